@@ -1,0 +1,54 @@
+#pragma once
+
+#include "common/all/binarystream.h"
+
+#include <type_traits>
+#include <utility>
+
+// Reads a count and then that many elements, appending to vectors and
+// inserting into maps and sets (a key already present keeps its first
+// element). Stops at the first element that fails; the elements read so far
+// stay. Include through streamelements.h, which supplies the element readers.
+template <class Container>
+class ContainerReader
+{
+public:
+    explicit ContainerReader(BinaryStream& stream) : mStream(stream) {}
+
+    bool read(Container& elements)
+    {
+        int32_t count = 0;
+        if (!mStream.readCount(count))
+            return false;
+        for (int32_t i = 0; i < count; ++i) {
+            if (!readOne(elements))
+                return false;
+        }
+        return mStream.endReadContainer();
+    }
+
+private:
+    template <class C>
+    static constexpr bool kIsMap = requires { typename C::mapped_type; };
+
+    bool readOne(Container& elements)
+    {
+        if constexpr (kIsMap<Container>) {
+            std::pair<typename Container::key_type, typename Container::mapped_type> element{};
+            if (!readElement(mStream, element))
+                return false;
+            elements.insert(std::move(element));
+        } else {
+            typename Container::value_type element{};
+            if (!readElement(mStream, element))
+                return false;
+            if constexpr (requires { elements.push_back(std::move(element)); })
+                elements.push_back(std::move(element));
+            else
+                elements.insert(std::move(element));
+        }
+        return true;
+    }
+
+    BinaryStream& mStream;
+};

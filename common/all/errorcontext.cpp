@@ -1,0 +1,13 @@
+#include "common/all/errorcontext.h"
+
+ErrorContext::Finder ErrorContext::sFinder = nullptr;
+
+void ErrorContext::setFinder(Finder finder)
+{
+    sFinder = finder;
+}
+
+ErrorContext* ErrorContext::find()
+{
+    return sFinder ? sFinder() : nullptr;
+}

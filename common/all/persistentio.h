@@ -1,0 +1,59 @@
+#pragma once
+
+// Reading and writing members whose class is known only by a base: the object
+// is stored with its header, so the reader peeks the class id and lets the
+// component factory create the right class before it reads itself.
+
+#include "common/all/binarystream.h"
+#include "common/all/componentfactory.h"
+#include "common/all/persistentcomponent.h"
+
+#include <memory>
+
+// The object's own archive, no presence flag.
+inline BinaryStream& writeComponent(BinaryStream& stream, const PersistentComponent& object)
+{
+    return object.convertComponentToData(stream);
+}
+
+// Creates the object by the peeked class id and lets it read itself. The object
+// belongs to the caller whatever the reader's result; an object that is not a T
+// is discarded and the read fails.
+template <class T>
+bool readComponent(BinaryStream& stream, std::unique_ptr<T>& object)
+{
+    object.reset();
+    int32_t classID = 0;
+    if (!stream.peekInt(classID))
+        return false;
+    std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(classID));
+    T* typed = dynamic_cast<T*>(created.get());
+    if (!typed)
+        return false;
+    created.release();
+    object.reset(typed);
+    return object->reconstructComponentFromData(stream);
+}
+
+// The integer 1 for no object, otherwise 0 followed by the object's archive.
+inline BinaryStream& writeOwnedPointer(BinaryStream& stream, const PersistentComponent* object)
+{
+    if (!object) {
+        stream.writeInt(1);
+        return stream;
+    }
+    stream.writeInt(0);
+    return writeComponent(stream, *object);
+}
+
+template <class T>
+bool readOwnedPointer(BinaryStream& stream, std::unique_ptr<T>& object)
+{
+    int32_t flag = 0;
+    if (!stream.readInt(flag))
+        return false;
+    object.reset();
+    if (flag != 0)
+        return true;
+    return readComponent(stream, object);
+}

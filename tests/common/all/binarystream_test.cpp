@@ -1,0 +1,307 @@
+#include "common/all/binarystream.h"
+#include "common/all/streamelements.h"
+
+#include "testsupport/streambytes.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+struct CompactIntegerCase
+{
+    int32_t value;
+    std::vector<uint8_t> bytes;
+};
+
+const CompactIntegerCase kCompactIntegers[] = {
+    {0, {0x00}},
+    {5, {0x05}},
+    {15, {0x0F}},
+    {16, {0x20, 0x01}},
+    {22, {0x26, 0x01}},
+    {255, {0x2F, 0x0F}},
+    {4096, {0x40, 0x00, 0x01}},
+    {20001, {0x41, 0xE2, 0x04}},
+    {2147483647, {0x8F, 0xFF, 0xFF, 0xFF, 0x07}},
+    {-1, {0x10}},
+    {-2, {0x11}},
+    {-17, {0x30, 0x01}},
+    {-100000, {0x5F, 0x69, 0x18}},
+    {INT32_MIN, {0x9F, 0xFF, 0xFF, 0xFF, 0x07}},
+};
+
+} // namespace
+
+TEST(BinaryStreamTest, CompactIntegersEncodeToTheirBytesAndBack)
+{
+    for (const auto& example : kCompactIntegers) {
+        BinaryStream stream;
+        ASSERT_TRUE(stream.writeInt(example.value));
+        EXPECT_EQ(bytesOf(stream), example.bytes) << example.value;
+
+        int32_t peeked = 0;
+        int32_t read = 0;
+        ASSERT_TRUE(stream.peekInt(peeked));
+        ASSERT_TRUE(stream.peekInt(peeked));
+        EXPECT_EQ(stream.getReadPosition(), 0);
+        ASSERT_TRUE(stream.readInt(read));
+        EXPECT_EQ(peeked, example.value);
+        EXPECT_EQ(read, example.value);
+        EXPECT_EQ(stream.getReadPosition(), static_cast<int32_t>(example.bytes.size()));
+        EXPECT_FALSE(stream.hasMoreData());
+    }
+}
+
+TEST(BinaryStreamTest, TruncatedIntegersFailAfterConsumingWhatIsThere)
+{
+    BinaryStream empty;
+    int32_t value = 42;
+    EXPECT_FALSE(empty.readInt(value));
+    EXPECT_FALSE(empty.peekInt(value));
+    EXPECT_EQ(empty.getReadPosition(), 0);
+    EXPECT_EQ(value, 42);
+
+    BinaryStream announced;
+    load(announced, {0x20});
+    EXPECT_FALSE(announced.peekInt(value));
+    EXPECT_EQ(announced.getReadPosition(), 0);
+    EXPECT_FALSE(announced.readInt(value));
+    EXPECT_EQ(announced.getReadPosition(), 1);
+
+    BinaryStream longForm;
+    load(longForm, {0x8F, 0xFF, 0xFF});
+    EXPECT_FALSE(longForm.readInt(value));
+    EXPECT_EQ(longForm.getReadPosition(), 3);
+    EXPECT_EQ(value, 42);
+}
+
+TEST(BinaryStreamTest, OverlongFirstBytesNeverReadPastTheEnd)
+{
+    // Seven following bytes are never written, but must decode within bounds.
+    BinaryStream stream;
+    load(stream, {0xE1, 1, 2, 3, 4, 5, 6, 7});
+    int32_t value = 0;
+    EXPECT_TRUE(stream.readInt(value));
+    EXPECT_EQ(stream.getReadPosition(), 8);
+
+    BinaryStream shortOne;
+    load(shortOne, {0xE1, 1, 2});
+    EXPECT_FALSE(shortOne.readInt(value));
+    EXPECT_EQ(shortOne.getReadPosition(), 3);
+}
+
+TEST(BinaryStreamTest, StringsCarryLengthAndTerminatingZero)
+{
+    BinaryStream stream;
+    ASSERT_TRUE(stream.writeString("abc"));
+    ASSERT_TRUE(stream.writeString(""));
+    EXPECT_EQ(bytesOf(stream), (std::vector<uint8_t>{0x03, 0x61, 0x62, 0x63, 0x00, 0x00, 0x00}));
+
+    std::string text;
+    ASSERT_TRUE(stream.readString(text));
+    EXPECT_EQ(text, "abc");
+    EXPECT_EQ(stream.getReadPosition(), 5);
+    ASSERT_TRUE(stream.readString(text));
+    EXPECT_EQ(text, "");
+}
+
+TEST(BinaryStreamTest, TruncatedOrNegativeStringsFail)
+{
+    const std::vector<std::vector<uint8_t>> broken = {
+        {},                       // no length
+        {0x03, 0x61, 0x62, 0x63}, // terminator missing
+        {0x05, 0x61},             // bytes missing
+        {0x10, 0x00},             // negative length
+    };
+    for (const auto& bytes : broken) {
+        BinaryStream stream;
+        load(stream, bytes);
+        std::string text = "kept";
+        EXPECT_FALSE(stream.readString(text));
+        EXPECT_EQ(text, "kept");
+    }
+}
+
+TEST(BinaryStreamTest, BufferGrowsInStepsOf64Bytes)
+{
+    BinaryStream stream;
+    EXPECT_EQ(stream.getCapacity(), 0);
+    const uint8_t byte = 7;
+    stream.writeBytes(&byte, 1);
+    EXPECT_EQ(stream.getCapacity(), 64);
+    for (int i = 1; i < 64; ++i)
+        stream.writeBytes(&byte, 1);
+    EXPECT_EQ(stream.getCapacity(), 64);
+    stream.writeBytes(&byte, 1);
+    EXPECT_EQ(stream.getCapacity(), 128);
+    EXPECT_EQ(stream.getLength(), 65);
+
+    BinaryStream small;
+    small.writeBytes("abc", 3);
+    uint8_t read = 0;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(small.readByte(read));
+    EXPECT_FALSE(small.hasMoreData());
+}
+
+TEST(BinaryStreamTest, SetLengthSizesTheBufferByWhetherOneExists)
+{
+    BinaryStream fresh;
+    ASSERT_TRUE(fresh.setLength(10));
+    EXPECT_EQ(fresh.getCapacity(), 10);
+    EXPECT_EQ(fresh.getLength(), 10);
+
+    BinaryStream grown;
+    grown.writeBytes("x", 1);
+    ASSERT_TRUE(grown.setLength(130));
+    EXPECT_EQ(grown.getCapacity(), 192);
+    ASSERT_TRUE(grown.setLength(3));
+    EXPECT_EQ(grown.getCapacity(), 64);
+
+    BinaryStream none;
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(1);
+    int32_t length = 5;
+    EXPECT_FALSE(none.getData(data, length));
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(length, 0);
+}
+
+TEST(BinaryStreamTest, IntPairsNeedFourBytesRemaining)
+{
+    std::pair<int32_t, int32_t> pair{9, 9};
+    BinaryStream two;
+    load(two, {0x01, 0x02});
+    EXPECT_FALSE(two.readIntPair(pair));
+    EXPECT_EQ(two.getReadPosition(), 0);
+    EXPECT_EQ(pair, std::make_pair(9, 9));
+
+    BinaryStream four;
+    load(four, {0x01, 0x02, 0x00, 0x00});
+    ASSERT_TRUE(four.readIntPair(pair));
+    EXPECT_EQ(pair, std::make_pair(1, 2));
+    EXPECT_EQ(four.getReadPosition(), 2);
+
+    BinaryStream partial;
+    load(partial, {0x01, 0x60, 0x00, 0x00});
+    EXPECT_FALSE(partial.readIntPair(pair));
+    EXPECT_EQ(partial.getReadPosition(), 0);
+}
+
+TEST(BinaryStreamTest, FixedWidthReadersAreLittleEndianAndAllOrNothing)
+{
+    BinaryStream stream;
+    load(stream, {0x2A, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0x02, 'h', 'i'});
+    uint8_t byte = 0;
+    int16_t half = 0;
+    int32_t word = 0;
+    std::string text;
+    ASSERT_TRUE(stream.readByte(byte));
+    ASSERT_TRUE(stream.readInt16(half));
+    ASSERT_TRUE(stream.readInt32(word));
+    ASSERT_TRUE(stream.readByteString(text));
+    EXPECT_EQ(byte, 0x2A);
+    EXPECT_EQ(half, 0x1234);
+    EXPECT_EQ(word, 0x12345678);
+    EXPECT_EQ(text, "hi");
+    EXPECT_FALSE(stream.readByte(byte));
+
+    BinaryStream shortWord;
+    load(shortWord, {1, 2, 3});
+    EXPECT_FALSE(shortWord.readInt32(word));
+    EXPECT_EQ(shortWord.getReadPosition(), 0);
+
+    BinaryStream longText;
+    load(longText, {0x80, 'a'});
+    EXPECT_FALSE(longText.readByteString(text));
+    BinaryStream cutText;
+    load(cutText, {0x03, 'a'});
+    EXPECT_FALSE(cutText.readByteString(text));
+    EXPECT_EQ(cutText.getReadPosition(), 0);
+}
+
+TEST(ContainerTest, WritesCountThenElements)
+{
+    BinaryStream stream;
+    ASSERT_TRUE(ContainerWriter<std::vector<int32_t>>(stream).write({1, 2, 3}));
+    EXPECT_EQ(bytesOf(stream), (std::vector<uint8_t>{0x03, 0x01, 0x02, 0x03}));
+
+    BinaryStream map;
+    using TextMap = std::map<int32_t, std::string>;
+    ASSERT_TRUE(ContainerWriter<TextMap>(map).write({{2, "b"}, {1, "a"}}));
+    EXPECT_EQ(bytesOf(map), (std::vector<uint8_t>{0x02, 0x01, 0x01, 'a', 0x00, 0x02, 0x01, 'b', 0x00}));
+}
+
+TEST(ContainerTest, ReaderKeepsWhatItReadBeforeFailing)
+{
+    BinaryStream stream;
+    load(stream, {0x05, 0x01, 0x02});
+    std::vector<int32_t> elements;
+    EXPECT_FALSE(ContainerReader<std::vector<int32_t>>(stream).read(elements));
+    EXPECT_EQ(elements, (std::vector<int32_t>{1, 2}));
+
+    BinaryStream negative;
+    load(negative, {0x10});
+    EXPECT_TRUE(ContainerReader<std::vector<int32_t>>(negative).read(elements));
+    EXPECT_EQ(elements.size(), 2u);
+}
+
+TEST(ContainerTest, MapReaderKeepsTheFirstOfADuplicateKey)
+{
+    BinaryStream stream;
+    load(stream, {0x02, 0x01, 0x05, 0x01, 0x06});
+    std::map<int32_t, int32_t> elements;
+    using IntMap = std::map<int32_t, int32_t>;
+    ASSERT_TRUE(ContainerReader<IntMap>(stream).read(elements));
+    EXPECT_EQ(elements, (std::map<int32_t, int32_t>{{1, 5}}));
+}
+
+TEST(ContainerTest, RecordElementsRoundTrip)
+{
+    using Record = std::tuple<int32_t, int32_t, bool, bool, std::string, std::vector<int32_t>>;
+    using PairsRecord = std::tuple<int32_t, std::vector<std::pair<int32_t, int32_t>>>;
+    const std::vector<Record> records = {{1, -2, true, false, "name", {4, 5}}, {0, 0, false, true, "", {}}};
+    const std::vector<PairsRecord> pairs = {{7, {{1, 2}, {3, 4}}}};
+    const std::vector<ByteBuffer> blocks = {{{0x00, 0xFF, 0x10}}, {}};
+
+    BinaryStream stream;
+    ASSERT_TRUE(ContainerWriter<std::vector<Record>>(stream).write(records));
+    ASSERT_TRUE(ContainerWriter<std::vector<PairsRecord>>(stream).write(pairs));
+    ASSERT_TRUE(ContainerWriter<std::vector<ByteBuffer>>(stream).write(blocks));
+
+    std::vector<Record> readRecords;
+    std::vector<PairsRecord> readPairs;
+    std::vector<ByteBuffer> readBlocks;
+    ASSERT_TRUE(ContainerReader<std::vector<Record>>(stream).read(readRecords));
+    ASSERT_TRUE(ContainerReader<std::vector<PairsRecord>>(stream).read(readPairs));
+    ASSERT_TRUE(ContainerReader<std::vector<ByteBuffer>>(stream).read(readBlocks));
+    EXPECT_EQ(readRecords, records);
+    EXPECT_EQ(readPairs, pairs);
+    EXPECT_EQ(readBlocks, blocks);
+    EXPECT_FALSE(stream.hasMoreData());
+}
+
+TEST(ContainerTest, FlagsReadAnyNonZeroAsTrue)
+{
+    BinaryStream stream;
+    load(stream, {0x07});
+    bool flag = false;
+    ASSERT_TRUE(readElement(stream, flag));
+    EXPECT_TRUE(flag);
+}
+
+TEST(ContainerTest, ByteBlockLongerThanTheStreamFailsBeforeAllocating)
+{
+    BinaryStream stream;
+    // A length of 2147483647 with two bytes behind it.
+    load(stream, {0x8F, 0xFF, 0xFF, 0xFF, 0x07, 0xAA, 0xBB});
+    ByteBuffer block;
+    EXPECT_FALSE(readElement(stream, block));
+    EXPECT_TRUE(block.bytes.empty());
+
+    BinaryStream negative;
+    load(negative, {0x10, 0xAA});
+    EXPECT_FALSE(readElement(negative, block));
+}

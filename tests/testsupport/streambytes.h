@@ -1,0 +1,22 @@
+#pragma once
+
+#include "common/all/binarystream.h"
+
+#include <cstdint>
+#include <vector>
+
+// The bytes a stream holds.
+inline std::vector<uint8_t> bytesOf(const BinaryStream& stream)
+{
+    const uint8_t* data = nullptr;
+    int32_t length = 0;
+    if (!stream.getData(data, length))
+        return {};
+    return std::vector<uint8_t>(data, data + length);
+}
+
+// Replaces what the stream holds by the bytes; the read position stays at 0.
+inline void load(BinaryStream& stream, const std::vector<uint8_t>& bytes)
+{
+    stream.setData(bytes.data(), static_cast<int32_t>(bytes.size()));
+}
