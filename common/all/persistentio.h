@@ -16,6 +16,24 @@ inline BinaryStream& writeComponent(BinaryStream& stream, const PersistentCompon
     return object.convertComponentToData(stream);
 }
 
+// Objects read from outside bytes may nest without end; a read nested deeper
+// than this fails instead of exhausting the stack.
+inline constexpr int kMaxComponentNesting = 256;
+
+// Counts the component reads under way while it lives.
+class ComponentNesting
+{
+public:
+    ComponentNesting() { ++sDepth; }
+    ~ComponentNesting() { --sDepth; }
+    ComponentNesting(const ComponentNesting&) = delete;
+    ComponentNesting& operator=(const ComponentNesting&) = delete;
+    bool tooDeep() const { return sDepth > kMaxComponentNesting; }
+
+private:
+    static inline int sDepth = 0;
+};
+
 // Creates the object by the peeked class id and lets it read itself. The object
 // belongs to the caller whatever the reader's result; an object that is not a T
 // is discarded and the read fails.
@@ -23,6 +41,9 @@ template <class T>
 bool readComponent(BinaryStream& stream, std::unique_ptr<T>& object)
 {
     object.reset();
+    const ComponentNesting nesting;
+    if (nesting.tooDeep())
+        return false;
     int32_t classID = 0;
     if (!stream.peekInt(classID))
         return false;

@@ -1,10 +1,13 @@
 #include "common/all/binarystream.h"
 #include "common/all/componentfactory.h"
 #include "common/all/exception.h"
+#include "common/all/propertyset.h"
+#include "common/all/valuedata.h"
 #include "common/all/streamelements.h"
 #include "testsupport/assertions.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/streambytes.h"
+#include "testsupport/testfactories.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,8 @@ void readEverything(const std::vector<uint8_t>& bytes)
     run([](BinaryStream& s) { std::unique_ptr<PersistentComponent> o; readOwnedPointer(s, o); });
     run([](BinaryStream& s) { std::vector<std::unique_ptr<PersistentComponent>> o; readElement(s, o); });
     run([](BinaryStream& s) { Exception e; e.reconstructComponentFromData(s); });
+    run([](BinaryStream& s) { ValueData v; while (s.hasMoreData() && v.reconstructComponentFromData(s)) {} });
+    run([](BinaryStream& s) { PropertySet p; p.reconstructComponentFromData(s); });
 }
 
 // A well-formed stream to cut short and to mutate.
@@ -47,6 +52,19 @@ std::vector<uint8_t> seedInput()
     writeElement(stream, std::vector<std::string>{"alpha", "beta"});
     writeElement(stream, ByteBuffer{{1, 2, 3, 4}});
     stream.writeInt(-100000);
+    ValueData list;
+    list.ensureValueDataList();
+    for (int32_t i = 0; i < 3; ++i)
+        list.getValueAsValueDataList().push_back(std::make_unique<ValueData>());
+    list.getValueAsValueDataList()[1]->setString("text");
+    list.convertComponentToData(stream);
+    PropertySet properties;
+    ValueData map;
+    map.setIntValueMapEntry(4, &list);
+    properties.setProperty(9, map);
+    ValueData nested;
+    nested.setPropertySet(&properties);
+    nested.convertComponentToData(stream);
     return bytesOf(stream);
 }
 
@@ -55,7 +73,7 @@ std::vector<uint8_t> seedInput()
 TEST(ReaderFuzzTest, TruncatedAndRandomBytesNeverReadOutOfBounds)
 {
     TemporaryLogDirectory logs;
-    ComponentFactory::registerPersistentClass<Exception>();
+    registerTestFactories();
     const std::vector<uint8_t> seed = seedInput();
     for (size_t length = 0; length <= seed.size(); ++length)
         readEverything(std::vector<uint8_t>(seed.begin(), seed.begin() + static_cast<long>(length)));
@@ -75,4 +93,26 @@ TEST(ReaderFuzzTest, TruncatedAndRandomBytesNeverReadOutOfBounds)
             b = static_cast<uint8_t>(byte(generator));
         readEverything(noise);
     }
+}
+
+TEST(ReaderFuzzTest, DeeplyNestedValuesFailInsteadOfExhaustingTheStack)
+{
+    registerTestFactories();
+    // A value list holding a value list holding ... 100000 levels deep.
+    BinaryStream stream;
+    for (int i = 0; i < 100000; ++i) {
+        ValueData().writeHeader(stream);
+        stream.writeInt(kValueDataListTypeID);
+        stream.writeInt(1);
+        stream.writeCount(1);
+    }
+    ValueData value;
+    value.reconstructComponentFromData(stream);
+    ASSERT_TRUE(value.isValueDataListValue());
+    int depth = 0;
+    for (const ValueData* level = &value; level->isValueDataListValue() && !level->getValueAsValueDataList().empty();
+         level = level->getValueAsValueDataList().front().get())
+        ++depth;
+    EXPECT_LT(depth, 100000);
+    EXPECT_GT(depth, 100);
 }
