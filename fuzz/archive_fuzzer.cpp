@@ -1,0 +1,56 @@
+// Feeds arbitrary bytes to the archive readers of the core values. A reader
+// may fail or throw an Exception record; it must never crash or read outside
+// the buffer.
+
+#include "common/all/binarystream.h"
+#include "common/all/corefactories.h"
+#include "common/all/exception.h"
+#include "common/all/hverror.h"
+#include "common/all/persistentio.h"
+#include "common/all/propertyset.h"
+#include "common/all/valuedata.h"
+#include "common/messages/messagefactories.h"
+#include "common/node/expressiontreenode.h"
+#include "common/property/recordfactories.h"
+
+#include <QDir>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+bool initialise()
+{
+    setLogDirectory(QDir::tempPath().toStdString());
+    registerCoreFactories();
+    registerMessageFactories();
+    registerRecordFactories();
+    ComponentFactory::registerPersistentClass<ExpressionTreeNode>();
+    return true;
+}
+
+template <class Read>
+void guarded(const uint8_t* data, size_t size, Read read)
+{
+    BinaryStream stream;
+    stream.setData(data, static_cast<int32_t>(size));
+    try {
+        read(stream);
+    } catch (Exception* thrown) {
+        delete thrown;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool initialised = initialise();
+    (void)initialised;
+    guarded(data, size, [](BinaryStream& s) { std::unique_ptr<PersistentComponent> o; readOwnedPointer(s, o); });
+    guarded(data, size, [](BinaryStream& s) { ValueData v; v.reconstructComponentFromData(s); });
+    guarded(data, size, [](BinaryStream& s) { PropertySet p; p.reconstructComponentFromData(s); });
+    guarded(data, size, [](BinaryStream& s) { Exception e; e.reconstructComponentFromData(s); });
+    return 0;
+}
