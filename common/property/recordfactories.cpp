@@ -1,9 +1,17 @@
 #include "common/property/recordfactories.h"
 
 #include "common/all/componentfactory.h"
+#include "common/property/action.h"
+#include "common/property/archetype.h"
+#include "common/property/argtree.h"
+#include "common/property/formatspecificdata.h"
 #include "common/property/instanceid.h"
 
 void registerRecordFactories()
 {
+    ComponentFactory::registerPersistentClass<Action>();
+    ComponentFactory::registerPersistentClass<Archetype>();
+    ComponentFactory::registerPersistentClass<ArgTree>();
+    ComponentFactory::registerPersistentClass<FormatSpecificData>();
     ComponentFactory::registerPersistentClass<InstanceID>();
 }

@@ -5,6 +5,7 @@
 #include "common/messages/messageparameters.h"
 #include "testsupport/assertions.h"
 #include "testsupport/streambytes.h"
+#include "testsupport/temporarydatadirectory.h"
 #include "testsupport/testfactories.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@ protected:
     }
 
     void TearDown() override { MessageDB::destroyInstance(); }
+
+    TemporaryDataDirectory mData;
 };
 
 Message gainsMessage()

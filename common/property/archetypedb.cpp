@@ -1,0 +1,181 @@
+#include "common/property/archetypedb.h"
+
+#include "common/all/datadirectory.h"
+#include "common/all/hverror.h"
+#include "common/db/storedrecordreader.h"
+#include "common/property/formatspecificdata.h"
+
+#include <memory>
+
+ArchetypeDB* ArchetypeDB::sInstance = nullptr;
+
+ArchetypeDB& ArchetypeDB::instance()
+{
+    if (!sInstance)
+        sInstance = new ArchetypeDB;
+    return *sInstance;
+}
+
+void ArchetypeDB::destroyInstance()
+{
+    ArchetypeDB* store = sInstance;
+    sInstance = nullptr;
+    delete store;
+}
+
+ArchetypeDB::ArchetypeDB() : mRecords("index", "storage")
+{
+    mRecords.open(dataPath("data/archetypes"));
+}
+
+ArchetypeDB::~ArchetypeDB()
+{
+    close();
+}
+
+bool ArchetypeDB::isDerivedID(int32_t archetypeID)
+{
+    const int32_t digit = archetypeID % 1000000 / 100000;
+    return digit == 3 || digit == 4;
+}
+
+Archetype* ArchetypeDB::getArchetype(int32_t archetypeID)
+{
+    if (Archetype* cached = mRecords.find(archetypeID))
+        return cached;
+    if (isDerivedID(archetypeID))
+        return buildDerived(archetypeID);
+    if (mReading.count(archetypeID))
+        return nullptr;
+    BinaryStream plain;
+    if (!mRecords.fetchPlain(archetypeID, plain))
+        return nullptr;
+    return readRecord(archetypeID, plain);
+}
+
+Archetype* ArchetypeDB::buildDerived(int32_t archetypeID)
+{
+    if (!getArchetype(archetypeID - kDerivedIDOffset))
+        return nullptr;
+    auto derived = std::make_unique<Archetype>();
+    derived->setArchetypeID(archetypeID);
+    derived->setDefiningArchetypeID(archetypeID - kDerivedIDOffset);
+    derived->setDisplayStyle(Archetype::kDerivedDisplayStyle);
+    if (derived->getFormatSpecificData())
+        derived->setCategory(derived->getCategory());
+    Archetype* built = derived.get();
+    mRecords.insert(archetypeID, derived);
+    return built;
+}
+
+Archetype* ArchetypeDB::readRecord(int32_t archetypeID, BinaryStream& plain)
+{
+    mReading.insert(archetypeID);
+    std::unique_ptr<Archetype> archetype = readStoredComponent<Archetype>(plain, archetypeID);
+    mReading.erase(archetypeID);
+    if (!archetype)
+        return nullptr;
+    if (archetype->getArchetypeID() != archetypeID) {
+        logError("Couldn't read the stored record %d: it holds archetype %d", archetypeID,
+                 archetype->getArchetypeID());
+        return nullptr;
+    }
+    Archetype* read = archetype.get();
+    return mRecords.insert(archetypeID, archetype) ? read : mRecords.find(archetypeID);
+}
+
+void ArchetypeDB::preloadAll()
+{
+    if (mAllLoaded)
+        return;
+    BinaryStream storage;
+    if (!mRecords.getRecords().fetchStorage(storage))
+        return;
+    for (const auto& [archetypeID, entry] : mRecords.getRecords().getIndex()) {
+        if (mRecords.find(archetypeID))
+            continue;
+        BinaryStream compressed;
+        if (!IndexedRecordFile::sliceRecord(storage, entry, compressed)) {
+            logError("Archetype %d lies outside the storage record; skipped", archetypeID);
+            continue;
+        }
+        BinaryStream plain;
+        if (uncompressRecord(archetypeID, compressed, entry.plainLength, plain))
+            readRecord(archetypeID, plain);
+    }
+    mAllLoaded = true;
+}
+
+bool ArchetypeDB::addToCache(Archetype* archetype)
+{
+    hv_assert(archetype);
+    if (archetype->getArchetypeID() == 0)
+        archetype->computeArchetypeID();
+    std::unique_ptr<Archetype> owned(archetype);
+    if (mRecords.insert(archetype->getArchetypeID(), owned))
+        return true;
+    owned.release();
+    return false;
+}
+
+void ArchetypeDB::removeArchetype(int32_t archetypeID)
+{
+    mRecords.erase(archetypeID);
+}
+
+bool ArchetypeDB::listIndexEntries(std::vector<int32_t>& archetypeIDs) const
+{
+    mRecords.getRecords().listIDs(archetypeIDs);
+    return true;
+}
+
+int32_t ArchetypeDB::getIndexSize() const
+{
+    return static_cast<int32_t>(mRecords.getRecords().getIndex().size());
+}
+
+int32_t ArchetypeDB::getDataVersion() const
+{
+    return mRecords.getRecords().getDataVersion();
+}
+
+void ArchetypeDB::setDataVersion(int32_t dataVersion)
+{
+    mRecords.getRecords().setDataVersion(dataVersion);
+}
+
+bool ArchetypeDB::isIndexLoaded() const
+{
+    return mRecords.getRecords().isIndexLoaded();
+}
+
+bool ArchetypeDB::save()
+{
+    return mRecords.save([this](int32_t id) { return getArchetype(id); });
+}
+
+void ArchetypeDB::close()
+{
+    mRecords.close();
+}
+
+void ArchetypeDB::removeLeagueAttachmentsEverywhere(int32_t accountID, int32_t leagueID)
+{
+    for (const auto& entry : mRecords.getCache())
+        entry.second->removeLeagueAttachments(accountID, leagueID);
+}
+
+void ArchetypeDB::addLeagueAttachment(int32_t accountID, int32_t attachedArchetypeID, int32_t leagueID,
+                                      int32_t archetypeID)
+{
+    if (Archetype* archetype = getArchetype(archetypeID))
+        archetype->addLeagueAttachment(accountID, attachedArchetypeID, leagueID);
+}
+
+void ArchetypeDB::collectCachedWithAction(int32_t actionID, std::vector<Archetype*>& archetypes) const
+{
+    for (const auto& entry : mRecords.getCache()) {
+        if (entry.second->hasAction(actionID))
+            archetypes.push_back(entry.second.get());
+    }
+}

@@ -1,0 +1,214 @@
+#include "common/all/binarystream.h"
+#include "common/all/persistentio.h"
+#include "common/client/clientapplication.h"
+#include "common/property/action.h"
+#include "common/property/actiondb.h"
+#include "recordstorefixture.h"
+#include "testsupport/assertions.h"
+#include "testsupport/streambytes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ArchetypeTest : public RecordStoreTest
+{
+protected:
+    void TearDown() override
+    {
+        ClientApplication::instance()->setLeagueID(0);
+        RecordStoreTest::TearDown();
+    }
+
+    // A stored card with a keyword list and one action, and its foil variant.
+    Archetype* addCardWithAction()
+    {
+        std::unique_ptr<Archetype> card = makeArchetype(2, 10, "Ember Drake");
+        card->setProperty(Archetype::kSubtitleKey, stringValue("Lord of Ash"));
+        card->setProperty(Archetype::kCategoryKey, integerValue(3));
+        card->setProperty(Archetype::kKeywordsKey, integerListValue({11}));
+        auto* action = new Action;
+        action->setActionID(77);
+        ActionDB::instance().addToCache(action);
+        card->getFormatSpecificData()->addAction(action);
+        Archetype* added = card.get();
+        EXPECT_TRUE(ArchetypeDB::instance().addToCache(card.release()));
+        return added;
+    }
+};
+
+} // namespace
+
+TEST_F(ArchetypeTest, AFoilVariantReportsItsDefiningCard)
+{
+    Archetype* card = addCardWithAction();
+    Archetype* foil = ArchetypeDB::instance().getArchetype(2300010);
+    ASSERT_NE(foil, nullptr);
+    EXPECT_EQ(titleOf(foil), "Ember Drake");
+    EXPECT_EQ(foil->getCategory(), 3);
+    EXPECT_EQ(foil->getFormatSpecificData(), card->getFormatSpecificData());
+    EXPECT_EQ(foil->getDisplayName(false), "Ember Drake, Lord of Ash (foil)");
+    EXPECT_EQ(card->getDisplayName(true), "Ember Drake, Lord of Ash");
+    ActionList actions;
+    EXPECT_TRUE(foil->getActions(actions));
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0]->getOwnerArchetypeID(), 2300010);
+    EXPECT_TRUE(foil->hasAction(77));
+    EXPECT_EQ(foil->findActionList(77), FormatSpecificData::kActionsKey);
+    EXPECT_EQ(foil->findActionList(78), 0);
+    EXPECT_HV_ASSERT(foil->setFormatSpecificData(std::make_unique<FormatSpecificData>()), "false");
+}
+
+TEST_F(ArchetypeTest, PropertiesForAnAccount)
+{
+    Archetype* card = addCardWithAction();
+    Archetype bare;
+    ValueData value;
+    EXPECT_FALSE(bare.getPropertyForAccount(Archetype::kSetKey, value, 0, 0));
+    EXPECT_HV_ASSERT(bare.hasProperty(1), "fsd");
+    EXPECT_EQ(bare.getCategory(), 1);
+
+    card->removeProperty(Archetype::kSetKey);
+    EXPECT_TRUE(card->getPropertyForAccount(Archetype::kSetKey, value, 0, 0));
+    EXPECT_TRUE(value.isIntegerValue());
+    EXPECT_EQ(value.getValueAsInteger(), 0);
+    EXPECT_TRUE(card->getSortValue(Archetype::kArchetypeIDKey, value));
+    EXPECT_EQ(value.getValueAsInteger(), 2000010);
+    EXPECT_TRUE(card->getSortValue(Archetype::kTitleFallbackKey, value));
+    EXPECT_EQ(value.getValueAsString(), "Ember Drake");
+    EXPECT_TRUE(card->hasKeyword(11));
+    EXPECT_FALSE(card->hasKeyword(12));
+    card->setProperty(Archetype::kCardTypeKey, integerValue(4));
+    EXPECT_TRUE(card->isCardType(4));
+    EXPECT_FALSE(card->isCardType(5));
+    EXPECT_EQ(card->getCategoryCount(), 3);
+    EXPECT_TRUE(card->isCategoryTwoOrThree());
+}
+
+TEST_F(ArchetypeTest, CostSymbols)
+{
+    Archetype archetype;
+    const struct {
+        int32_t cost;
+        char symbol;
+    } cases[] = {{0, '\xa3'}, {1, '\xa4'}, {5, '\xa8'}, {6, '\xaa'}, {7, '\xac'}, {9, '\xb0'}, {10, '\xa3'}};
+    for (const auto& testCase : cases)
+        EXPECT_EQ(archetype.getCostSymbol(testCase.cost), std::string("<symbol>") + testCase.symbol + "</symbol>")
+            << testCase.cost;
+}
+
+TEST_F(ArchetypeTest, SortTextIsNormalised)
+{
+    Archetype archetype;
+    const struct {
+        const char* text;
+        const char* normal;
+    } cases[] = {
+        {"The  Drake", "drake"},
+        {" Drake of the  Deep ", "drake of the deep"},
+        {"Pay <symbol>\xa6</symbol> or \xb1", "pay 3 or ttt symbol"},
+        {"\xc9t\xe9 \xd6ko", "ete oko"},
+        {"an  Apple", "apple"},
+    };
+    for (const auto& testCase : cases) {
+        ValueData text = stringValue(testCase.text);
+        EXPECT_TRUE(archetype.normalizeSortText(text, 0));
+        EXPECT_EQ(text.getValueAsString(), testCase.normal) << testCase.text;
+    }
+    ValueData number = integerValue(3);
+    EXPECT_FALSE(archetype.normalizeSortText(number, 0));
+}
+
+TEST_F(ArchetypeTest, PronounsAndSelfMarkers)
+{
+    Archetype* card = addCardWithAction();
+    ValueData text = stringValue("#title# sends #this_his# fleet; #this_he# wins, praise #this_him#");
+    EXPECT_TRUE(card->resolveSelfMarkers(text));
+    EXPECT_EQ(text.getValueAsString(), "Ember Drake sends his fleet; he wins, praise him");
+    EXPECT_HV_ASSERT(card->getPronoun(4), "!\"Unhandled pronoun type: %d in Card::getPronoun()\"");
+}
+
+TEST_F(ArchetypeTest, AttachmentsAddTextsValuesAndKeywords)
+{
+    Archetype* host = addCardWithAction();
+    std::unique_ptr<Archetype> boost = makeArchetype(2, 20, "Boost");
+    boost->setProperty(Archetype::kKeywordsKey, integerValue(31));
+    boost->setProperty(900, integerValue(2));
+    boost->setProperty(901, stringValue("Burns"));
+    ASSERT_TRUE(ArchetypeDB::instance().addToCache(boost.release()));
+    ClientApplication::instance()->setLeagueID(5);
+
+    // League 0 is the current league, 5; the foil acts on its defining card.
+    Archetype* foil = ArchetypeDB::instance().getArchetype(2300010);
+    foil->addLeagueAttachment(0, 2000020, 0);
+    foil->addLeagueAttachment(0, 2000099, 0);
+    std::vector<int32_t> attachments;
+    host->getLeagueAttachments(attachments, 5, 0);
+    EXPECT_EQ(attachments, (std::vector<int32_t>{2000020, 2000099}));
+
+    ValueData total = integerValue(1);
+    EXPECT_TRUE(host->accumulateAttachmentProperty(total, 900, 0, 0));
+    EXPECT_EQ(total.getValueAsInteger(), 3);
+    ValueData text = stringValue("Flies");
+    EXPECT_TRUE(host->appendAttachmentTexts(text, 901, 0, 0));
+    EXPECT_EQ(text.getValueAsString(), "Flies<br>Burns");
+    ValueData keywords;
+    EXPECT_FALSE(host->collectAttachmentKeywords(keywords, 0, 0));
+    EXPECT_TRUE(host->collectAttachmentKeywords(keywords, 0, 5));
+    EXPECT_EQ(keywords.getValueAsIntegerList(), (IntegerList{31}));
+
+    // Attached to itself in league 0, a card still answers its keywords.
+    host->addLeagueAttachment(0, 2000010, 0);
+    ClientApplication::instance()->setLeagueID(0);
+    host->addLeagueAttachment(0, 2000010, 0);
+    EXPECT_TRUE(host->getSortValue(Archetype::kKeywordsKey, keywords));
+    EXPECT_TRUE(host->removeLeagueAttachments(0, 5));
+    EXPECT_FALSE(host->removeLeagueAttachments(0, 5));
+}
+
+TEST_F(ArchetypeTest, ArchiveBytesOfVersion7)
+{
+    Archetype archetype;
+    archetype.setArchetypeID(5);
+    archetype.setNoFoil(true);
+    BinaryStream stream;
+    archetype.convertComponentToData(stream);
+    EXPECT_EQ(bytesOf(stream), (std::vector<uint8_t>{0x03, 0x07, 0x05, 0x00, 0x01, 0x01, 0x01, 0x00}));
+    std::unique_ptr<Archetype> read;
+    ASSERT_TRUE(readComponent(stream, read));
+    EXPECT_EQ(read->getArchetypeID(), 5);
+    EXPECT_TRUE(read->isNoFoil());
+    EXPECT_EQ(read->getFormatSpecificData(), nullptr);
+}
+
+TEST_F(ArchetypeTest, OlderRecordsKeepTheFormatOfTheSmallestKey)
+{
+    std::unique_ptr<Archetype> two = makeArchetype(1, 2, "Two");
+    std::unique_ptr<Archetype> five = makeArchetype(1, 5, "Five");
+    for (int32_t version : {5, 6}) {
+        SCOPED_TRACE(version);
+        BinaryStream stream;
+        stream.writeInt(Archetype::kClassID);
+        stream.writeInt(version);
+        stream.writeInt(1000002);
+        stream.writeInt(0);  // dropped
+        stream.writeInt(0);  // defining archetype
+        stream.writeInt(1);  // display style
+        if (version <= 5)
+            stream.writeInt(2);  // category
+        stream.writeInt(2);
+        stream.writeInt(5);
+        writeComponent(stream, *five->getFormatSpecificData());
+        stream.writeInt(2);
+        writeComponent(stream, *two->getFormatSpecificData());
+        stream.writeInt(1);  // no foil
+        stream.writeInt(1);  // only foil
+        Archetype read;
+        ASSERT_TRUE(read.reconstructComponentFromData(stream));
+        EXPECT_EQ(titleOf(&read), "Two");
+        EXPECT_EQ(read.getCategory(), version <= 5 ? 2 : 1);
+        EXPECT_TRUE(read.isNoFoil());
+        EXPECT_TRUE(read.isOnlyFoil());
+        EXPECT_FALSE(stream.hasMoreData());
+    }
+}
