@@ -1,0 +1,16 @@
+#include "common/node/lessequalexpression.h"
+
+#include "common/all/valuedata.h"
+#include "common/rules/evaluationenvironment.h"
+
+bool LessEqualExpression::evaluate(ValueData& result, EvaluationEnvironment* environment)
+{
+    environment->traceBegin("(less equal");
+    int32_t lhs = 0;
+    int32_t rhs = 0;
+    if (!evaluateIntegers(lhs, rhs, environment))
+        return closeLevel(environment, false);
+    result.setBoolean(lhs <= rhs);
+    closeLevel(environment, lhs <= rhs);
+    return true;
+}

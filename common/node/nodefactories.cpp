@@ -1,0 +1,49 @@
+#include "common/node/nodefactories.h"
+
+#include "common/all/componentfactory.h"
+#include "common/node/addexpression.h"
+#include "common/node/andexpression.h"
+#include "common/node/concatexpression.h"
+#include "common/node/divideexpression.h"
+#include "common/node/divideroundexpression.h"
+#include "common/node/equaltoexpression.h"
+#include "common/node/expression.h"
+#include "common/node/expressiontreenode.h"
+#include "common/node/greaterequalexpression.h"
+#include "common/node/greaterthanexpression.h"
+#include "common/node/lessequalexpression.h"
+#include "common/node/lessthanexpression.h"
+#include "common/node/maxexpression.h"
+#include "common/node/minexpression.h"
+#include "common/node/modulusexpression.h"
+#include "common/node/multiplyexpression.h"
+#include "common/node/negateexpression.h"
+#include "common/node/notequaltoexpression.h"
+#include "common/node/orexpression.h"
+#include "common/node/querynode.h"
+#include "common/node/subtractexpression.h"
+
+void registerNodeFactories()
+{
+    ComponentFactory::registerPersistentClass<AddExpression>();
+    ComponentFactory::registerPersistentClass<AndExpression>();
+    ComponentFactory::registerPersistentClass<ConcatExpression>();
+    ComponentFactory::registerPersistentClass<DivideExpression>();
+    ComponentFactory::registerPersistentClass<DivideRoundExpression>();
+    ComponentFactory::registerPersistentClass<EqualToExpression>();
+    ComponentFactory::registerPersistentClass<Expression>();
+    ComponentFactory::registerPersistentClass<ExpressionTreeNode>();
+    ComponentFactory::registerPersistentClass<GreaterEqualExpression>();
+    ComponentFactory::registerPersistentClass<GreaterThanExpression>();
+    ComponentFactory::registerPersistentClass<LessEqualExpression>();
+    ComponentFactory::registerPersistentClass<LessThanExpression>();
+    ComponentFactory::registerPersistentClass<MaxExpression>();
+    ComponentFactory::registerPersistentClass<MinExpression>();
+    ComponentFactory::registerPersistentClass<ModulusExpression>();
+    ComponentFactory::registerPersistentClass<MultiplyExpression>();
+    ComponentFactory::registerPersistentClass<NegateExpression>();
+    ComponentFactory::registerPersistentClass<NotEqualToExpression>();
+    ComponentFactory::registerPersistentClass<OrExpression>();
+    ComponentFactory::registerPersistentClass<QueryNode>();
+    ComponentFactory::registerPersistentClass<SubtractExpression>();
+}
