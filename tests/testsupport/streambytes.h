@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/all/binarystream.h"
+#include "common/all/persistentcomponent.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,4 +20,12 @@ inline std::vector<uint8_t> bytesOf(const BinaryStream& stream)
 inline void load(BinaryStream& stream, const std::vector<uint8_t>& bytes)
 {
     stream.setData(bytes.data(), static_cast<int32_t>(bytes.size()));
+}
+
+// The bytes of the object's archive.
+inline std::vector<uint8_t> archiveBytes(const PersistentComponent& object)
+{
+    BinaryStream stream;
+    object.convertComponentToData(stream);
+    return bytesOf(stream);
 }

@@ -8,6 +8,7 @@
 #include "common/node/expressiontreenode.h"
 #include "testsupport/assertions.h"
 #include "testsupport/logdirectory.h"
+#include "testsupport/temporarydatadirectory.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/testfactories.h"
 
@@ -197,13 +198,6 @@ std::string valueContents(const ValueData& value)
     return text;
 }
 
-std::vector<uint8_t> valueBytes(const ValueData& value)
-{
-    BinaryStream stream;
-    value.convertComponentToData(stream);
-    return bytesOf(stream);
-}
-
 ValuePointer readValueBack(const std::vector<uint8_t>& bytes)
 {
     BinaryStream stream;
@@ -252,6 +246,7 @@ protected:
     void TearDown() override { MessageDB::destroyInstance(); }
 
     TemporaryLogDirectory mLogs;
+    TemporaryDataDirectory mData;
 };
 
 } // namespace
@@ -425,10 +420,10 @@ TEST_F(ValueDataTest, CopyingAValueOntoItselfLeavesItUnchanged)
         SCOPED_TRACE(sample.name);
         auto value = sample.make();
         const std::string before = valueContents(*value);
-        const std::vector<uint8_t> bytesBefore = valueBytes(*value);
+        const std::vector<uint8_t> bytesBefore = archiveBytes(*value);
         value->copyFrom(*value);
         EXPECT_EQ(valueContents(*value), before);
-        EXPECT_EQ(valueBytes(*value), bytesBefore);
+        EXPECT_EQ(archiveBytes(*value), bytesBefore);
     }
 }
 
@@ -722,7 +717,7 @@ TEST_F(ValueDataTest, ValueWithoutATreeDoesNothing)
     CardList targets(2, nullptr);
     EXPECT_FALSE(value.evaluate(result, nullptr));
     EXPECT_FALSE(value.getValidTargets(targets, nullptr));
-    EXPECT_EQ(valueBytes(value), (std::vector<uint8_t>{0x26, 0x01, 0x04, 0x05, 0x01, 0x01}));
+    EXPECT_EQ(archiveBytes(value), (std::vector<uint8_t>{0x26, 0x01, 0x04, 0x05, 0x01, 0x01}));
 }
 
 TEST_F(ValueDataTest, ArchiveBytes)
@@ -753,7 +748,7 @@ TEST_F(ValueDataTest, ArchiveBytes)
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        EXPECT_EQ(valueBytes(*testCase.value), testCase.bytes);
+        EXPECT_EQ(archiveBytes(*testCase.value), testCase.bytes);
     }
 
     const auto read = readValueBack({0x26, 0x01, 0x04, 0x02, 0x01, 0x05});
@@ -766,7 +761,7 @@ TEST_F(ValueDataTest, EveryArchivableTagRoundTripsThroughTheFactory)
     for (const auto& sample : kArchivableSamples) {
         SCOPED_TRACE(sample.name);
         const auto value = sample.make();
-        const auto read = readValueBack(valueBytes(*value));
+        const auto read = readValueBack(archiveBytes(*value));
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(valueContents(*read), valueContents(*value));
         EXPECT_TRUE(read->isOwningReference());
@@ -812,7 +807,7 @@ TEST_F(ValueDataTest, ReadingReplacesWhatTheValueHeld)
 {
     auto value = intListValue({8, 9});
     BinaryStream stream;
-    load(stream, valueBytes(*intListValue({1})));
+    load(stream, archiveBytes(*intListValue({1})));
     EXPECT_TRUE(value->reconstructComponentFromData(stream));
     EXPECT_EQ(value->getValueAsIntegerList(), (IntegerList{1}));
 }

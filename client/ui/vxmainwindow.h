@@ -1,0 +1,12 @@
+#pragma once
+
+#include "common/ui/hvmainwindow.h"
+
+// The game's top-level window.
+class VXMainWindow : public HVMainWindow
+{
+    Q_OBJECT
+
+public:
+    VXMainWindow(QWidget* parent, const char* name, bool fullScreen) : HVMainWindow(parent, name, fullScreen) {}
+};

@@ -1,0 +1,3 @@
+#include "common/client/mainfactories.h"
+
+void registerMainFactories() {}

@@ -1,0 +1,3 @@
+#include "common/kernel/hvchangescreenevent.h"
+
+HVChangeScreenEvent::~HVChangeScreenEvent() = default;

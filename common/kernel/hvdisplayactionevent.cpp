@@ -1,0 +1,3 @@
+#include "common/kernel/hvdisplayactionevent.h"
+
+HVDisplayActionEvent::~HVDisplayActionEvent() = default;

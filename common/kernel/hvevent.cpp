@@ -1,0 +1,3 @@
+#include "common/kernel/hvevent.h"
+
+HVEvent::~HVEvent() = default;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QFrame>
+
+class HVScreen;
+class HVStyle;
+class QHBoxLayout;
+
+// The top-level frame of the client. It shows exactly one screen at a time,
+// filling the window, and is the one object that every screen, dialog and
+// widget can reach through sMainWindow.
+class HVMainWindow : public QFrame
+{
+    Q_OBJECT
+
+public:
+    // The largest size the window takes at construction.
+    static constexpr int kInitialWidth = 1024;
+    static constexpr int kInitialHeight = 768;
+
+    // The window takes the primary screen's available area, or its whole
+    // area when it is to be shown full screen, up to 1024 by 768 pixels.
+    HVMainWindow(QWidget* parent, const char* name, bool fullScreen);
+
+    // Makes the screen current, sizes it to the window and lays it out.
+    void setInitialScreen(HVScreen* screen);
+    // Null while a new screen is being built.
+    HVScreen* currentScreen() const { return mCurrentScreen; }
+
+    void setAppStyle(HVStyle* style) { mAppStyle = style; }
+    HVStyle* appStyle() const { return mAppStyle; }
+
+    // The window may grow to the primary screen's available area, or its
+    // whole area in full-screen mode.
+    void limitMaximumSize(bool fullScreen);
+
+private:
+    QRect usableScreenArea(bool fullScreen) const;
+
+    HVScreen* mCurrentScreen = nullptr;
+    QHBoxLayout* mScreenLayout = nullptr;
+    HVStyle* mAppStyle = nullptr;
+};
+
+// The application's main window, set by the start-up code right after the
+// window is constructed.
+extern HVMainWindow* sMainWindow;

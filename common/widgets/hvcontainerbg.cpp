@@ -1,0 +1,37 @@
+#include "common/widgets/hvcontainerbg.h"
+
+namespace {
+
+QString& storedPrefix()
+{
+    static QString prefix;
+    return prefix;
+}
+
+QString& storedSuffix()
+{
+    static QString suffix;
+    return suffix;
+}
+
+} // namespace
+
+void HVContainerBG::setHelpURLPrefix(const char* prefix)
+{
+    storedPrefix() = QString::fromUtf8(prefix);
+}
+
+void HVContainerBG::setHelpURLSuffix(const char* suffix)
+{
+    storedSuffix() = QString::fromUtf8(suffix);
+}
+
+const QString& HVContainerBG::helpURLPrefix()
+{
+    return storedPrefix();
+}
+
+const QString& HVContainerBG::helpURLSuffix()
+{
+    return storedSuffix();
+}

@@ -1,0 +1,29 @@
+#include "rules/state/allcomponentfactories.h"
+
+#include "common/all/corefactories.h"
+#include "common/client/mainfactories.h"
+#include "common/messages/messagefactories.h"
+#include "common/networking/networkingfactories.h"
+#include "common/node/nodefactories.h"
+#include "common/property/recordfactories.h"
+#include "common/rules/rulesfactories.h"
+
+namespace {
+
+bool sComponentFactoriesRegistered = false;
+
+} // namespace
+
+void registerAllComponentFactories()
+{
+    if (sComponentFactoriesRegistered)
+        return;
+    registerMainFactories();
+    registerCoreFactories();
+    registerMessageFactories();
+    registerNetworkingFactories();
+    registerNodeFactories();
+    registerRecordFactories();
+    registerRulesFactories();
+    sComponentFactoriesRegistered = true;
+}

@@ -1,0 +1,134 @@
+#include "common/all/datadirectory.h"
+#include "common/db/odb.h"
+#include "common/kernel/hvpaintutils.h"
+#include "common/kernel/hvpixmapfactory.h"
+#include "common/kernel/hvtextengine.h"
+#include "testsupport/qtapplication.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QPixmapCache>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+// A picture whose width tells which store it came from.
+std::vector<uint8_t> pngOfWidth(int width)
+{
+    QImage image(width, 1, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+class PixmapFactoryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testApplication();
+        setDataDirectory(mData.path().toStdString() + "/");
+        QDir(mData.path()).mkpath("odbs");
+    }
+
+    void TearDown() override
+    {
+        HVPixmapFactory::deleteInstance();
+        HVTextEngine::deleteInstance();
+        QPixmapCache::clear();
+    }
+
+    // An image store of named pictures, each of the width given.
+    void makeStore(const std::string& name, const std::map<std::string, int>& pictures)
+    {
+        ODBHandle* store = odb_create(mData.filePath(QString::fromStdString("odbs/" + name)).toStdString());
+        ASSERT_NE(store, nullptr);
+        for (const auto& [picture, width] : pictures) {
+            std::vector<uint8_t> bytes = pngOfWidth(width);
+            const int32_t id = odb_add_name(store, picture);
+            ASSERT_TRUE(odb_put(store, bytes.data(), static_cast<int32_t>(bytes.size()), id));
+        }
+        ASSERT_TRUE(odb_close(store, true));
+    }
+
+    static int widthOf(const QString& name, int kind, const QString& skin)
+    {
+        QImage image;
+        return HVPixmapFactory::instance()->loadImage(name, kind, image, skin) ? image.width() : -1;
+    }
+
+    QTemporaryDir mData;
+};
+
+TEST_F(PixmapFactoryTest, FindsPicturesInTheFixedOrderOfTheStores)
+{
+    makeStore("demoimages", {{"icon", 1}, {"frame", 2}});
+    makeStore("_Generic", {{"frame", 3}, {"button", 4}});
+    makeStore("_VXDefault", {{"frame", 5}});
+    makeStore("cards", {{"card7", 6}});
+    HVPixmapFactory* factory = HVPixmapFactory::instance();
+    ASSERT_TRUE(factory->registerImageODB("demoimages", HVPixmapFactory::kGeneralImage));
+    ASSERT_TRUE(factory->registerImageODB("_Generic", HVPixmapFactory::kSkinImage));
+    ASSERT_TRUE(factory->registerImageODB("_VXDefault", HVPixmapFactory::kSkinImage));
+    ASSERT_TRUE(factory->registerImageODB("cards", HVPixmapFactory::kCardImage));
+    EXPECT_FALSE(factory->registerImageODB("cards2", HVPixmapFactory::kCardImage));
+
+    const int skin = HVPixmapFactory::kSkinImage;
+    EXPECT_EQ(widthOf("frame", skin, "_VXDefault"), 5);
+    EXPECT_EQ(widthOf("button", skin, "_VXDefault"), 4) << "the generic skin before the general stores";
+    EXPECT_EQ(widthOf("icon", skin, "_VXDefault"), 1);
+    EXPECT_EQ(widthOf("frame", HVPixmapFactory::kGeneralImage, "_VXDefault"), 2);
+    EXPECT_EQ(widthOf("card7", HVPixmapFactory::kCardImage, "_VXDefault"), 6);
+    EXPECT_EQ(widthOf("icon", HVPixmapFactory::kCardImage, "_VXDefault"), -1) << "cards never come from general stores";
+    EXPECT_EQ(widthOf("card7", HVPixmapFactory::kGeneralImage, "_VXDefault"), -1);
+    EXPECT_TRUE(factory->hasImage("button", skin));
+    EXPECT_FALSE(factory->hasImage("icon", HVPixmapFactory::kCardImage));
+}
+
+TEST_F(PixmapFactoryTest, PaintUtilsCacheWhatTheStoresSupply)
+{
+    makeStore("demoimages", {{"table_icon_order", 7}});
+    HVPixmapFactory::instance()->registerImageODB("demoimages", HVPixmapFactory::kGeneralImage);
+
+    QPixmap pixmap;
+    ASSERT_TRUE(HVPaintUtils::getPixmap("Table_Icon_Order", HVPixmapFactory::kGeneralImage, pixmap));
+    EXPECT_EQ(pixmap.width(), 7);
+    QPixmap cached;
+    EXPECT_TRUE(QPixmapCache::find("table_icon_order", &cached));
+    EXPECT_FALSE(HVPaintUtils::getPixmap("table_icon_none", HVPixmapFactory::kGeneralImage, pixmap));
+    EXPECT_TRUE(pixmap.isNull());
+}
+
+TEST_F(PixmapFactoryTest, PixmapsFoundNowhereComeFromDiskUnreported)
+{
+    QDir(mData.path()).mkpath("images");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(mData.path());
+    QImage(9, 1, QImage::Format_ARGB32).save("images/loose.png");
+    QPixmap pixmap;
+    EXPECT_FALSE(HVPixmapFactory::instance()->loadPixmap("loose", HVPixmapFactory::kGeneralImage, pixmap, "_Generic"));
+    QDir::setCurrent(previous);
+    EXPECT_EQ(pixmap.width(), 9);
+}
+
+TEST_F(PixmapFactoryTest, TheTextEngineOpensTheFontStore)
+{
+    HVTextEngine::instance()->initialize();
+    EXPECT_FALSE(HVTextEngine::instance()->hasFontStore());
+    HVTextEngine::deleteInstance();
+
+    makeStore("fonts", {});
+    HVTextEngine::instance()->initialize();
+    EXPECT_TRUE(HVTextEngine::instance()->hasFontStore());
+}
+
+} // namespace

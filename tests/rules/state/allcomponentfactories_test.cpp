@@ -1,0 +1,27 @@
+#include "common/all/componentfactory.h"
+#include "common/all/persistentcomponent.h"
+#include "rules/state/allcomponentfactories.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(AllComponentFactoriesTest, EveryRegisteredClassCanBeCreatedByItsID)
+{
+    registerAllComponentFactories();
+    registerAllComponentFactories();
+    const std::pair<int32_t, const char*> classes[] = {
+        {22, "ValueData"},      {23, "PropertySet"},          {131, "Exception"},  {337, "Message"},
+        {54, "NetworkCommand"}, {112, "NetworkCommand_Ping"}, {350, "InstanceID"},
+        {5, "RuleSetData"},     {170, "EvaluationEnvironment"},
+    };
+    for (const auto& [classID, className] : classes) {
+        std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(classID));
+        EXPECT_EQ(created->getClassName(), className);
+        EXPECT_EQ(created->getClassID(), classID);
+    }
+}
+
+} // namespace
