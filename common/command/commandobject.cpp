@@ -1,12 +1,157 @@
 #include "common/command/commandobject.h"
 
-#include <utility>
+#include "common/all/binarystream.h"
+#include "common/all/hverror.h"
+#include "common/all/persistentio.h"
+#include "common/game/card.h"
+#include "common/game/game.h"
+#include "common/property/action.h"
+#include "common/rules/returnvaluemap.h"
 
-CommandObject::CommandObject() : CommandObject("CommandObject") {}
+#include <memory>
 
-CommandObject::CommandObject(std::string commandTypeName) : mCommandTypeName(std::move(commandTypeName)) {}
+namespace {
 
-bool CommandObject::checkPreconditions(EvaluationEnvironment* environment)
+// Any part of a stored command that cannot be read is an error in the data.
+void commandObjectRequireRead(bool read)
 {
+    if (!read)
+        hv_assert(false);
+}
+
+int32_t commandObjectElementID(const PlayElement* element)
+{
+    return element ? element->getElementID() : 0;
+}
+
+} // namespace
+
+CommandObject::CommandObject() = default;
+
+CommandObject::CommandObject(EvaluationEnvironment* environment)
+{
+    mEnvironment.copyFrom(environment);
+    addToGame(mEnvironment.getGame());
+}
+
+CommandObject::~CommandObject()
+{
+    removeFromGame();
+    if (!mStatePushed)
+        delete mReturnValueMap;
+}
+
+int32_t CommandObject::getDuration()
+{
+    if (!mWillExpire)
+        return 0;
+    if (const int32_t alternateDuration = mEnvironment.getAlternateDuration())
+        return alternateDuration;
+    const Action* action = mEnvironment.getCurrentAction();
+    return action ? action->getDuration() : 0;
+}
+
+// Every concrete command runs and undoes its own effect.
+bool CommandObject::doCommand(CommandResult& result)
+{
+    hvAssertFailed("false", __FILE__, __LINE__);
+}
+
+bool CommandObject::undoCommand()
+{
+    hvAssertFailed("false", __FILE__, __LINE__);
+}
+
+void CommandObject::copyEnvironmentTo(EvaluationEnvironment* environment)
+{
+    environment->copyFrom(&mEnvironment);
+}
+
+void CommandObject::copyEventEnvironmentTo(EvaluationEnvironment* environment)
+{
+    environment->copyFrom(&mEnvironment);
+}
+
+Card* CommandObject::getOriginatingCard()
+{
+    if (!mOriginatingCard)
+        mOriginatingCard = mEnvironment.getOriginCard();
+    return mOriginatingCard;
+}
+
+ReturnValueMap* CommandObject::takeReturnValueMap()
+{
+    if (!mReturnValueMap)
+        return nullptr;
+    mStatePushed = true;
+    return mReturnValueMap;
+}
+
+BinaryStream& CommandObject::convertComponentToData(BinaryStream& stream) const
+{
+    writeHeader(stream);
+    PlayElement::convertComponentToData(stream);
+    stream.writeString(mCommandTypeName);
+    stream.writeInt(commandObjectElementID(mOriginatingCard));
+    stream.writeInt(commandObjectElementID(mTarget));
+    stream.writeInt(mAction ? mAction->getActionID() : 0);
+    stream.writeInt(mEmittedPreEvent);
+    stream.writeInt(mEmittedEvent);
+    stream.writeFlag(mWillExpire);
+    stream.writeFlag(mIsOwned);
+    mEnvironment.convertComponentToData(stream);
+    stream.writeFlag(mPushesState);
+    stream.writeInt(mStateToPush);
+    stream.writeInt(mNumEmittedEvents);
+    stream.writeFlag(mStatePushed);
+    writeOwnedPointer(stream, mStatePushed ? nullptr : mReturnValueMap);
+    return endWriting(stream);
+}
+
+bool CommandObject::reconstructComponentFromData(BinaryStream& stream)
+{
+    int32_t version = 0;
+    if (!readHeader(stream, version))
+        return false;
+    commandObjectRequireRead(PlayElement::reconstructComponentFromData(stream));
+    commandObjectRequireRead(stream.readString(mCommandTypeName));
+    Game* game = getGame();
+    int32_t originatingCardID = 0;
+    commandObjectRequireRead(stream.readInt(originatingCardID));
+    if (originatingCardID != 0) {
+        mOriginatingCard = dynamic_cast<Card*>(game ? game->getPlayElement(originatingCardID) : nullptr);
+        commandObjectRequireRead(mOriginatingCard != nullptr);
+    }
+    int32_t targetID = 0;
+    commandObjectRequireRead(stream.readInt(targetID));
+    if (targetID != 0) {
+        mTarget = game ? game->getPlayElement(targetID) : nullptr;
+        commandObjectRequireRead(mTarget != nullptr);
+    }
+    int32_t actionID = 0;
+    commandObjectRequireRead(stream.readInt(actionID));
+    if (actionID != 0 && mOriginatingCard) {
+        mAction = mOriginatingCard->getActionByID(actionID);
+        commandObjectRequireRead(mAction != nullptr);
+    }
+    commandObjectRequireRead(stream.readInt(mEmittedPreEvent));
+    commandObjectRequireRead(stream.readInt(mEmittedEvent));
+    commandObjectRequireRead(stream.readFlag(mWillExpire));
+    commandObjectRequireRead(stream.readFlag(mIsOwned));
+    commandObjectRequireRead(mEnvironment.reconstructComponentFromData(stream));
+    commandObjectRequireRead(stream.readFlag(mPushesState));
+    commandObjectRequireRead(stream.readInt(mStateToPush));
+    if (version > 1)
+        commandObjectRequireRead(stream.readInt(mNumEmittedEvents));
+    // A map that a state took before belongs to the state machine.
+    const bool ownsMap = !mStatePushed;
+    commandObjectRequireRead(stream.readFlag(mStatePushed));
+    std::unique_ptr<ReturnValueMap> returnValues;
+    if (!mStatePushed)
+        commandObjectRequireRead(readOwnedPointer(stream, returnValues));
+    if (ownsMap)
+        delete mReturnValueMap;
+    mReturnValueMap = returnValues.release();
+    commandObjectRequireRead(endReading(stream));
     return true;
 }

@@ -4,11 +4,19 @@
 #include "common/account/accountregistry.h"
 #include "common/all/datadirectory.h"
 #include "common/all/hverror.h"
+#include "common/all/mtrandomsource.h"
+#include "common/all/textutilities.h"
+#include "common/game/card.h"
+#include "common/game/containmenttype.h"
 #include "common/game/gameturn.h"
+#include "common/game/playarea.h"
+#include "common/game/playerplayarea.h"
 #include "common/game/playelement.h"
 #include "common/game/player.h"
 #include "common/networking/networkservice.h"
+#include "common/rules/evaluationenvironment.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
@@ -128,6 +136,25 @@ std::string Game::getAccountDisplayName(int32_t accountID) const
     return name.empty() ? "Player " + std::to_string(accountID) : name;
 }
 
+// Suppressed game text
+
+void Game::suppressGameText(const Card* card)
+{
+    if (card && !isGameTextSuppressed(card))
+        mSuppressedGameTextCards.push_back(card->getElementID());
+}
+
+void Game::unsuppressGameText(const Card* card)
+{
+    if (card)
+        std::erase(mSuppressedGameTextCards, card->getElementID());
+}
+
+bool Game::isGameTextSuppressed(const Card* card) const
+{
+    return card && vectorContains(mSuppressedGameTextCards, card->getElementID());
+}
+
 void Game::setCurrentTurn(GameTurn* turn)
 {
     mCurrentTurn.reset(turn);
@@ -164,17 +191,42 @@ bool Game::removePlayElement(int32_t elementID)
     return true;
 }
 
+bool Game::isRegisteredElement(int32_t elementID, const PlayElement* element) const
+{
+    const auto found = mPlayElements.find(elementID);
+    return found != mPlayElements.end() && found->second == element;
+}
+
 PlayElement* Game::getPlayElement(int32_t elementID) const
 {
+    const auto clone = mClonePlayElements.find(elementID);
+    if (clone != mClonePlayElements.end())
+        return clone->second;
     const auto found = mPlayElements.find(elementID);
     return found == mPlayElements.end() ? nullptr : found->second;
 }
 
+void Game::setClonePlayElement(int32_t elementID, PlayElement* element)
+{
+    mClonePlayElements[elementID] = element;
+}
+
+void Game::removeClonePlayElement(int32_t elementID)
+{
+    mClonePlayElements.erase(elementID);
+}
+
+// Every element is detached first, so that no destructor reaches a container
+// deleted before it.
 void Game::deletePlayElements()
 {
     mDeletingElements = true;
-    for (auto& [elementID, element] : mPlayElements)
+    for (auto& [elementID, element] : mPlayElements) {
+        if (!element)
+            continue;
+        element->detach();
         delete element;
+    }
     mPlayElements.clear();
     mDeletingElements = false;
 }
@@ -184,9 +236,104 @@ void Game::setElementCounter(int32_t playerID, int32_t counter)
     mElementCounters[playerID] = counter;
 }
 
+int32_t Game::getElementCounter(int32_t playerID)
+{
+    return mElementCounters[playerID];
+}
+
+int32_t Game::getNextElementNumber(int32_t playerID)
+{
+    return getElementCounter(playerID) + 1;
+}
+
 int32_t Game::nextElementNumber(int32_t playerID)
 {
     return ++mElementCounters[playerID];
+}
+
+void Game::removeIgnoreActive(Card* card)
+{
+    const auto found = std::find(mIgnoreActive.begin(), mIgnoreActive.end(), card);
+    if (found != mIgnoreActive.end())
+        mIgnoreActive.erase(found);
+}
+
+bool Game::isIgnoreActive(const Card* card) const
+{
+    return std::find(mIgnoreActive.begin(), mIgnoreActive.end(), card) != mIgnoreActive.end();
+}
+
+void Game::addToIgnorePlayerList(const Card* card)
+{
+    hv_assert(card);
+    mIgnorePlayerList.push_back(card->getElementID());
+}
+
+void Game::removeFromIgnorePlayerList(const Card* card)
+{
+    hv_assert(card);
+    const auto found = std::find(mIgnorePlayerList.begin(), mIgnorePlayerList.end(), card->getElementID());
+    if (found != mIgnorePlayerList.end())
+        mIgnorePlayerList.erase(found);
+}
+
+bool Game::isCardInIgnorePlayerList(const Card* card) const
+{
+    hv_assert(card);
+    return vectorContains(mIgnorePlayerList, card->getElementID());
+}
+
+bool Game::getPlayAreas(PlayAreaList& playAreas)
+{
+    hv_assert(mCurrentTurn);
+    return mCurrentTurn->getPlayAreas(playAreas);
+}
+
+bool Game::collectAllCards(CardList& cards)
+{
+    constexpr size_t kCardsPerPlayer = 80;
+    cards.reserve(cards.size() + kCardsPerPlayer * mPlayers.size());
+    PlayAreaList playAreas;
+    if (!getPlayAreas(playAreas))
+        return false;
+    for (PlayArea* playArea : playAreas) {
+        hv_assert(playArea);
+        playArea->collectAllCards(cards);
+    }
+    return true;
+}
+
+bool Game::collectPlayerAreaCards(CardList& cards)
+{
+    for (const auto& player : mPlayers) {
+        if (PlayerPlayArea* playArea = player->getPlayArea())
+            playArea->collectAllCards(cards);
+    }
+    return true;
+}
+
+bool Game::findCardsWithProperty(const CardList& cards, int32_t key, const ValueData& value, CardList& result,
+                                 EvaluationEnvironment* environment)
+{
+    if (!environment->getKeepAllTargets())
+        std::erase_if(result, [](const Card* card) {
+            return card->getCurrentContainmentType() == kStackedContainmentType;
+        });
+    return !result.empty();
+}
+
+int32_t Game::getGameOption(const std::string& name) const
+{
+    const auto found = mGameOptions.find(name);
+    return found == mGameOptions.end() ? 0 : found->second;
+}
+
+void Game::seedRandomSource(int32_t seed)
+{
+    if (!mRandomSource)
+        mRandomSource = std::make_unique<MTRandomSource>();
+    mRandomSource->seed(static_cast<uint32_t>(seed));
+    mRandomSeed = seed;
 }
 
 void Game::log(const char* format, ...)

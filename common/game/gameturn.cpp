@@ -15,3 +15,16 @@ void GameTurn::setLastOwnerCard(Card* card)
     hv_assert(mGame);
     mLastOwnerCards[mGame->getEventID()] = card;
 }
+
+void GameTurn::setPhase(int32_t phaseID)
+{
+    mCurrentEvent = 27;
+    mCurrentPhase = phaseID;
+}
+
+int32_t GameTurn::getCurrentBroadPhaseID() const
+{
+    if (mCurrentPhase != 0)
+        hv_assert(!"Invalid phase in GameTurn::getCurrentBroadPhaseID()");
+    return 0;
+}

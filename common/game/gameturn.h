@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/game/playarealist.h"
+
 #include <cstdint>
 #include <map>
 
@@ -20,6 +22,19 @@ public:
     void setGame(Game* game) { mGame = game; }
     int32_t getCurrentEvent() const { return mCurrentEvent; }
     void setCurrentEvent(int32_t eventID) { mCurrentEvent = eventID; }
+    int32_t getCurrentPhase() const { return mCurrentPhase; }
+    // Entering a phase answers every event (27) until one is announced.
+    void setPhase(int32_t phaseID);
+    // The phase that actions and effects are matched against; the generic
+    // turn knows no phase but 0, and any other is an error.
+    virtual int32_t getCurrentBroadPhaseID() const;
+    // Whether a suspended command holds the attribute modifier back. The turn
+    // keeps no suspended elements yet, so no modifier is held back.
+    bool isModifierSuspended(int32_t modifierID) const { return false; }
+
+    // Play areas: the match's areas beyond the players' own; the generic
+    // turn has none.
+    virtual bool getPlayAreas(PlayAreaList& playAreas) { return true; }
 
     // The last owner card kept under the game's current event number; null
     // when there is none.
@@ -28,6 +43,7 @@ public:
 
 private:
     Game* mGame = nullptr;
+    int32_t mCurrentPhase = 0;
     int32_t mCurrentEvent = 0;
     std::map<int32_t, Card*> mLastOwnerCards;
 };

@@ -4,6 +4,7 @@
 #include "common/all/valuedata.h"
 #include "common/game/card.h"
 #include "common/game/game.h"
+#include "common/game/playerplayarea.h"
 #include "common/rules/evaluationenvironment.h"
 
 #include <string>
@@ -23,6 +24,9 @@ bool Player::addToGame(Game* game)
     ValueData title;
     title.setString("Player" + std::to_string(mPlayerID) + " HolderCard");
     mHolderCard->setProperty(kPlayerTitleKey, title);
+    mPlayArea = std::make_unique<PlayerPlayArea>();
+    mPlayArea->setPlayerID(mPlayerID);
+    mPlayArea->addToGame(game);
     return true;
 }
 

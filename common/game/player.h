@@ -1,8 +1,10 @@
 #pragma once
 
 #include "common/game/cardlist.h"
+#include "common/game/playerplayarea.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class Action;
@@ -18,10 +20,12 @@ public:
     Player() = default;
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
+    // Deletes the play area and its piles, which leave the game.
     virtual ~Player() = default;
 
-    // Entering the match: the player's element numbering starts again and the
-    // holder card enters the game as the player's first element.
+    // Entering the match: the player's element numbering starts again, the
+    // holder card enters the game as the player's first element and the play
+    // area with its draw deck, discard pile and hand as the next four.
     virtual bool addToGame(Game* game);
 
     // The card's valid targets for the action in the environment; without an
@@ -38,12 +42,16 @@ public:
     int32_t getAccountID() const { return mAccountID; }
     void setAccountID(int32_t accountID) { mAccountID = accountID; }
     Card* getHolderCard() const { return mHolderCard; }
+    // The player's area with draw deck, discard pile and hand; null until
+    // the player enters the match.
+    PlayerPlayArea* getPlayArea() const { return mPlayArea.get(); }
     // The game's display name for this player id.
     std::string getName() const;
 
 private:
     Game* mGame = nullptr;
     Card* mHolderCard = nullptr;
+    std::unique_ptr<PlayerPlayArea> mPlayArea;
     int32_t mPlayerID = 0;
     int32_t mAccountID = 0;
 };

@@ -3,12 +3,16 @@
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
 #include "common/all/streamelements.h"
+#include "common/all/textutilities.h"
+#include "common/game/card.h"
 #include "common/game/game.h"
+#include "common/game/gameturn.h"
 #include "common/messages/message.h"
 #include "common/messages/messagedb.h"
 #include "common/property/archetype.h"
 #include "common/property/archetypedb.h"
 #include "common/property/rulesetdb.h"
+#include "common/rules/evaluationenvironment.h"
 
 int32_t Action::sActionIDCounter = 0;
 
@@ -186,6 +190,38 @@ void Action::logAction(Game* game) const
         game->log("Action: %d, %s", mActionID, mPresentationName->getText().c_str());
     else
         game->log("Action: %d, NULL", mActionID);
+}
+
+bool Action::isPlayableNow(Card* card, EvaluationEnvironment* environment)
+{
+    if (card->isPlayerCard())
+        return true;
+    if (!environment->getPlayer()) {
+        environment->trace("couldn't get player from environment.");
+        return false;
+    }
+    const bool playAction = card->isPlayAction(this);
+    if (playAction && card->isInPlay()) {
+        environment->trace("card is in Play and action is play action.");
+        return false;
+    }
+    if (!playAction && !card->isInPlay()) {
+        environment->trace("card is not play action is not in play.");
+        return false;
+    }
+    Game* game = environment->getGame();
+    const GameTurn* turn = game->getCurrentTurn();
+    const int32_t phase = turn ? turn->getCurrentBroadPhaseID() : 0;
+    if (!environment->getIgnorePhase() && !phaseMatches(game, phase, getPhase())) {
+        environment->trace("failed phase check %d != %d", phase, getPhase());
+        return false;
+    }
+    const int32_t event = turn ? turn->getCurrentEvent() : 0;
+    if (!eventMatches(game, event, getEvent())) {
+        environment->trace("failed event check %d != %d", event, getEvent());
+        return false;
+    }
+    return true;
 }
 
 void Action::setOwnerArchetypeID(int32_t foo)

@@ -13,6 +13,8 @@
 
 class Action;
 class Archetype;
+class Card;
+class EvaluationEnvironment;
 class Game;
 class Message;
 class RuleSetData;
@@ -110,6 +112,11 @@ public:
     void copyFrom(const Action* action);
     // "Action: %d, %s" (the id and the text) in the game's log.
     void logAction(Game* game) const;
+    // Whether the card may use the action now: a player card always may;
+    // otherwise the environment needs an acting player, a play action a card
+    // out of play and any other action a card in play, and the current turn's
+    // phase and event must match the action's. A refusal is traced.
+    bool isPlayableNow(Card* card, EvaluationEnvironment* environment);
 
     int32_t getActionType() const { return getValue(kActionTypeKey); }
     void setActionType(int32_t value) { setValue(kActionTypeKey, value); }

@@ -2,6 +2,8 @@
 
 #include "common/all/corefactories.h"
 #include "common/client/mainfactories.h"
+#include "common/command/commandfactories.h"
+#include "common/game/genericgamefactories.h"
 #include "common/messages/messagefactories.h"
 #include "common/networking/networkingfactories.h"
 #include "common/node/nodefactories.h"
@@ -20,6 +22,8 @@ void registerAllComponentFactories()
         return;
     registerMainFactories();
     registerCoreFactories();
+    registerGenericGameFactories();
+    registerAllCommandObjects();
     registerMessageFactories();
     registerNetworkingFactories();
     registerNodeFactories();

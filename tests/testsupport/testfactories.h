@@ -2,6 +2,8 @@
 
 #include "common/all/componentfactory.h"
 #include "common/all/corefactories.h"
+#include "common/command/commandfactories.h"
+#include "common/game/genericgamefactories.h"
 #include "common/messages/messagefactories.h"
 #include "common/node/nodefactories.h"
 #include "common/property/recordfactories.h"
@@ -12,6 +14,8 @@
 inline void registerTestFactories()
 {
     registerCoreFactories();
+    registerGenericGameFactories();
+    registerAllCommandObjects();
     registerMessageFactories();
     registerRecordFactories();
     registerNodeFactories();

@@ -69,24 +69,26 @@ protected:
 TEST_F(CardRulesTest, ThePlayerAsksTheCardForTheTargetsOfTheAction)
 {
     mAction->setTargetRuleSet(storedRuleSet(new FilterTestNode({mCards[2], mCards[0]})));
+    // The holder card asks: a player card offers no actions of a definition.
     Player* player = mGame.getPlayer(1);
+    Card* asking = player->getHolderCard();
     CardList targets = mCards;
-    EXPECT_TRUE(player->getValidTargets(mCards[0], targets, mAction, &mEnvironment));
+    EXPECT_TRUE(player->getValidTargets(asking, targets, mAction, &mEnvironment));
     EXPECT_EQ(targets, (CardList{mCards[0], mCards[2]}));
     EXPECT_EQ(mEnvironment.getCurrentAction(), mAction);
 
     // Without an environment the player prepares one of its own.
     targets = mCards;
-    EXPECT_TRUE(player->getValidTargets(mCards[0], targets, mAction, nullptr));
+    EXPECT_TRUE(player->getValidTargets(asking, targets, mAction, nullptr));
     EXPECT_EQ(targets, (CardList{mCards[0], mCards[2]}));
     EXPECT_HV_ASSERT(player->getValidTargets(nullptr, targets, mAction, &mEnvironment), "card");
 
     mAction->setTargetRuleSet(storedRuleSet(new FilterTestNode({})));
     mGame.generalLog(true);
-    EXPECT_FALSE(player->getValidTargets(mCards[0], targets, mAction, &mEnvironment));
+    EXPECT_FALSE(player->getValidTargets(asking, targets, mAction, &mEnvironment));
     EXPECT_NE(mGame.generalLog().find("get Valid Targets failed in card.getvalidtargets"), std::string::npos);
 
-    EXPECT_HV_ASSERT(player->getValidTargets(mCards[0], targets, nullptr, &mEnvironment), "currentAction");
+    EXPECT_HV_ASSERT(player->getValidTargets(asking, targets, nullptr, &mEnvironment), "currentAction");
 }
 
 TEST_F(CardRulesTest, CostRulesFileTheirCommandsAsCosts)

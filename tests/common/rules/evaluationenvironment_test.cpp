@@ -219,7 +219,7 @@ TEST_F(EvaluationEnvironmentTest, PlayAreaCodesNameTheSlotTheyFill)
     mGame.generalLog(true);
     mEnvironment.SetTargetFromPlayAreaTarget(6, mCards[0]->getElementID());
     EXPECT_EQ(mEnvironment.getTarget(), nullptr);
-    EXPECT_EQ(mGame.generalLog(), "SetTargetFromPlayAreaTarget: 6, 200002\nUNKNOWN target!\n");
+    EXPECT_EQ(mGame.generalLog(), "SetTargetFromPlayAreaTarget: 6, 200006\nUNKNOWN target!\n");
 }
 
 TEST_F(EvaluationEnvironmentTest, NextTargetWalksTheTargetListToItsEnd)

@@ -24,8 +24,9 @@ int sLiveCostCommands = 0;
 class AffordCommand : public CommandObject
 {
 public:
-    explicit AffordCommand(bool affordable) : CommandObject("AffordCommand"), mAffordable(affordable)
+    explicit AffordCommand(bool affordable) : mAffordable(affordable)
     {
+        mCommandTypeName = "AffordCommand";
         ++sLiveCostCommands;
     }
     ~AffordCommand() override { --sLiveCostCommands; }
@@ -122,7 +123,7 @@ TEST_F(TargetAcquisitionTest, CandidatesWhoseCostsCannotBePaidAreDropped)
     EXPECT_EQ(mEnvironment.nextTarget(), mCards[2]);
     EXPECT_EQ(mGame.generalLog(), "getTargetWithEnterState:: 0\n"
                                   "Getting targets\n"
-                                  "Found:  3 cards: 200002 (unloaded card) 200003 (unloaded card) 200004 "
+                                  "Found:  3 cards: 200006 (unloaded card) 200007 (unloaded card) 200008 "
                                   "(unloaded card) \n"
                                   "Setting target2CardList to list of length: 0\n"
                                   "Setting target1CardList to list of length: 0\n"
@@ -138,7 +139,7 @@ TEST_F(TargetAcquisitionTest, CandidatesWhoseCostsCannotBePaidAreDropped)
                                   "adding element: 3\n"
                                   "Adding cost AffordCommand command\n"
                                   "Card passed cost validation:  (unloaded card)\n"
-                                  "Returning (200003)\n");
+                                  "Returning (200007)\n");
 }
 
 TEST_F(TargetAcquisitionTest, SkippingCostsKeepsEveryCandidate)

@@ -1,0 +1,162 @@
+#include "common/game/playerplayarea.h"
+
+#include "common/all/binarystream.h"
+#include "common/all/hverror.h"
+#include "common/game/game.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/player.h"
+#include "common/rules/evaluationenvironment.h"
+
+namespace {
+
+// The containment-type attributes of a player's area and of its draw deck.
+constexpr int32_t kPlayerPlayAreaOwnContainmentType = 0;
+constexpr int32_t kDrawDeckOwnContainmentType = 3;
+
+// The play-area codes that name piles.
+enum ePlayAreaPile : int32_t {
+    kOwnDrawDeckPlayArea = 6,
+    kOwnDiscardPilePlayArea = 7,
+    kOwnHandPlayArea = 11,
+    kSelectedPlayerHandPlayArea = 30,
+    kSelectedPlayerDrawDeckPlayArea = 35,
+};
+
+// The node targets that name piles.
+enum eNodeTargetPile : int32_t {
+    kOwnDrawDeckNodeTarget = 7,
+    kOwnDiscardPileNodeTarget = 11,
+    kOwnHandNodeTarget = 12,
+    kSelectedPlayerDrawDeckNodeTarget = 16,
+    kSelectedPlayerHandNodeTarget = 26,
+};
+
+} // namespace
+
+PlayerPlayArea::PlayerPlayArea()
+{
+    setContainmentType(kPlayerPlayAreaOwnContainmentType);
+}
+
+// While the game deletes all its elements it deletes the piles too, in an
+// order of its own.
+PlayerPlayArea::~PlayerPlayArea()
+{
+    for (std::unique_ptr<PilePlayArea>* pile : {&mDrawDeck, &mDiscardPile, &mHand}) {
+        if (getGame() && getGame()->isDeletingElements())
+            pile->release();
+        else
+            pile->reset();
+    }
+}
+
+void PlayerPlayArea::collectAllCards(CardList& cards)
+{
+    for (PilePlayArea* pile : {mDrawDeck.get(), mDiscardPile.get(), mHand.get()}) {
+        if (pile)
+            pile->collectAllCards(cards);
+    }
+}
+
+PilePlayArea* PlayerPlayArea::createPile(Game* game)
+{
+    auto* pile = new PilePlayArea;
+    pile->setPlayerID(getPlayerID());
+    pile->addToGame(game);
+    return pile;
+}
+
+bool PlayerPlayArea::addToGame(Game* game)
+{
+    PlayArea::addToGame(game);
+    mDrawDeck.reset(createPile(game));
+    mDrawDeck->setContainmentType(kDrawDeckOwnContainmentType);
+    mDiscardPile.reset(createPile(game));
+    mHand.reset(createPile(game));
+    return true;
+}
+
+PlayerPlayArea* PlayerPlayArea::getSelectedPlayerArea(EvaluationEnvironment* environment)
+{
+    hv_assert(environment->getSelectedPlayer());
+    return environment->getSelectedPlayer()->getPlayArea();
+}
+
+PilePlayArea* PlayerPlayArea::getPlayAreaByEnum(int32_t code, EvaluationEnvironment* environment)
+{
+    switch (code) {
+    case kOwnDrawDeckPlayArea:
+        return getDrawDeck();
+    case kOwnDiscardPilePlayArea:
+        return getDiscardPile();
+    case kOwnHandPlayArea:
+        return getHand();
+    case kSelectedPlayerHandPlayArea:
+        return getSelectedPlayerArea(environment)->getHand();
+    case kSelectedPlayerDrawDeckPlayArea:
+        return getSelectedPlayerArea(environment)->getDrawDeck();
+    default:
+        logToGame("Unhandled ePlayArea in  PlayPlayArea::getPlayAreaByEnum(%d)", code);
+        return nullptr;
+    }
+}
+
+PilePlayArea* PlayerPlayArea::getNodeTargetPlayArea(int32_t nodeTarget, EvaluationEnvironment* environment)
+{
+    switch (nodeTarget) {
+    case kOwnDrawDeckNodeTarget:
+        return getDrawDeck();
+    case kOwnDiscardPileNodeTarget:
+        return getDiscardPile();
+    case kOwnHandNodeTarget:
+        return getHand();
+    case kSelectedPlayerDrawDeckNodeTarget:
+        return getSelectedPlayerArea(environment)->getDrawDeck();
+    case kSelectedPlayerHandNodeTarget:
+        return getSelectedPlayerArea(environment)->getHand();
+    default:
+        logToGame("Couldn't get node target play area: %d", nodeTarget);
+        return nullptr;
+    }
+}
+
+BinaryStream& PlayerPlayArea::convertComponentToData(BinaryStream& stream) const
+{
+    writeHeader(stream);
+    PlayArea::convertComponentToData(stream);
+    for (const PilePlayArea* pile : {mDrawDeck.get(), mDiscardPile.get(), mHand.get()})
+        stream.writeInt(pile ? pile->getElementID() : 0);
+    return endWriting(stream);
+}
+
+void PlayerPlayArea::restorePile(std::unique_ptr<PilePlayArea>& pile, int32_t elementID)
+{
+    if (elementID == 0)
+        return;
+    auto* stored = dynamic_cast<PilePlayArea*>(getGame() ? getGame()->getPlayElement(elementID) : nullptr);
+    if (!stored)
+        hv_assert(false);
+    if (pile.get() == stored)
+        return;
+    // One pile in two places would be deleted twice.
+    for (const std::unique_ptr<PilePlayArea>* other : {&mDrawDeck, &mDiscardPile, &mHand}) {
+        if (other->get() == stored)
+            hv_assert(false);
+    }
+    pile.reset(stored);
+}
+
+bool PlayerPlayArea::reconstructComponentFromData(BinaryStream& stream)
+{
+    int32_t version = 0;
+    int32_t drawDeckID = 0;
+    int32_t discardPileID = 0;
+    int32_t handID = 0;
+    if (!readHeader(stream, version) || !PlayArea::reconstructComponentFromData(stream)
+        || !stream.readInt(drawDeckID) || !stream.readInt(discardPileID) || !stream.readInt(handID))
+        hv_assert(false);
+    restorePile(mDrawDeck, drawDeckID);
+    restorePile(mDiscardPile, discardPileID);
+    restorePile(mHand, handID);
+    return endReading(stream);
+}

@@ -1,0 +1,75 @@
+// Feeds arbitrary bytes to the archive readers of the rule elements of a
+// match: cards, attribute modifiers, the two filters and command objects,
+// each read into a game that holds a player and a card for stored ids to
+// name. A reader may fail or throw an Exception record; it must never crash
+// or read outside the buffer.
+
+#include "common/all/binarystream.h"
+#include "common/all/corefactories.h"
+#include "common/all/exception.h"
+#include "common/all/hverror.h"
+#include "common/command/commandfactories.h"
+#include "common/command/commandobject.h"
+#include "common/game/attributemodifier.h"
+#include "common/game/card.h"
+#include "common/game/game.h"
+#include "common/game/genericgamefactories.h"
+#include "common/game/player.h"
+#include "common/game/validactionfilter.h"
+#include "common/game/validattrmodfilter.h"
+#include "common/messages/messagefactories.h"
+#include "common/node/nodefactories.h"
+#include "common/property/recordfactories.h"
+#include "common/rules/rulesfactories.h"
+
+#include <QDir>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+Game* initialise()
+{
+    setLogDirectory(QDir::tempPath().toStdString());
+    registerCoreFactories();
+    registerMessageFactories();
+    registerRecordFactories();
+    registerNodeFactories();
+    registerRulesFactories();
+    registerGenericGameFactories();
+    registerAllCommandObjects();
+    auto* game = new Game;
+    game->addPlayer(new Player);
+    auto* card = new Card;
+    card->addCardToGameForPlayer(game, 1);
+    return game;
+}
+
+// The element is read as the game's restore reads it: with its game set.
+template <class Element>
+void guarded(Game* game, const uint8_t* data, size_t size)
+{
+    BinaryStream stream;
+    stream.setData(data, static_cast<int32_t>(size));
+    Element element;
+    element.setGame(game);
+    try {
+        element.reconstructComponentFromData(stream);
+    } catch (Exception* thrown) {
+        delete thrown;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Game* const game = initialise();
+    guarded<Card>(game, data, size);
+    guarded<AttributeModifier>(game, data, size);
+    guarded<ValidActionFilter>(game, data, size);
+    guarded<ValidAttrModFilter>(game, data, size);
+    guarded<CommandObject>(game, data, size);
+    return 0;
+}

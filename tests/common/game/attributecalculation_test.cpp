@@ -1,0 +1,321 @@
+#include "rulescardfixture.h"
+
+#include "common/game/validattrmodfilter.h"
+#include "testsupport/assertions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kStrengthKey = 40;
+
+class AttributeCalculationTest : public RulesCardTest
+{
+protected:
+    void SetUp() override
+    {
+        RulesCardTest::SetUp();
+        mHoldingRule = RuleTestNode::answering(integerValue(0));
+    }
+
+    int32_t strength(Card* card, int32_t base, int32_t mode = 1)
+    {
+        return card->calculateAttribute(&mEnvironment, kStrengthKey, base, mode);
+    }
+
+    // A filter installed on the card that holds back every modifier of the
+    // key: its expression evaluates. The filter shares the tree, which the
+    // test keeps.
+    ValidAttrModFilter* addHoldingFilter(Card* card, int32_t key, Card* parent)
+    {
+        auto* filter = new ValidAttrModFilter;
+        filter->addToGame(&mGame);
+        filter->setKey(key);
+        filter->setFilterExpression(mHoldingRule.get());
+        filter->setParentCard(parent);
+        card->addAttrModFilter(filter);
+        return filter;
+    }
+
+    std::unique_ptr<ValueData> mHoldingRule;
+};
+
+} // namespace
+
+TEST_F(AttributeCalculationTest, TheModeCombinesTheModifiersWithTheBase)
+{
+    const struct {
+        int32_t mode;
+        std::initializer_list<int32_t> values;
+        int32_t expected;
+    } cases[] = {
+        {1, {2, -1}, 6}, {2, {3, 8}, 8}, {3, {3, 8}, 3}, {4, {3, 8}, 8}, {4, {8, 3}, 3},
+        {5, {3, 0}, 3},  {5, {0, 3}, 3}, {6, {3, 8}, 5}, {2, {3, 4}, 5},
+    };
+    for (const auto& combined : cases) {
+        Card* card = addCardInPlay();
+        for (int32_t value : combined.values)
+            addNumberModifier(card, kStrengthKey, value);
+        EXPECT_EQ(strength(card, 5, combined.mode), combined.expected) << "mode " << combined.mode;
+    }
+}
+
+TEST_F(AttributeCalculationTest, NegativeResultsAreZeroUnlessAllowed)
+{
+    Card* card = addCardInPlay();
+    addNumberModifier(card, kStrengthKey, -6);
+    bool modified = false;
+    EXPECT_EQ(card->calculateAttribute(&mEnvironment, kStrengthKey, 2, 1, modified, false, true), -4);
+    EXPECT_EQ(strength(card, 2), 0);
+    EXPECT_EQ(card->calculateAttributeUncached(&mEnvironment, kStrengthKey, 2, 1, modified), 0);
+    EXPECT_TRUE(modified);
+    EXPECT_HV_ASSERT(card->calculateAttribute(nullptr, kStrengthKey, 2, 1), "environment");
+}
+
+TEST_F(AttributeCalculationTest, OnlyACardInPlayOrIgnoredActiveConsultsItsModifiers)
+{
+    const Archetype* definition = addDefinition(1, "Sentinel");
+    Card* card = addCard(definition->getArchetypeID());
+    addNumberModifier(card, kStrengthKey, 3);
+    EXPECT_EQ(strength(card, 5), 5);
+    card->setProperty(kStrengthKey, integerValue(7));
+    EXPECT_EQ(strength(card, 5), 7);
+    mGame.addIgnoreActive(card);
+    EXPECT_EQ(strength(card, 5), 10);
+    mGame.removeIgnoreActive(card);
+    card->setInPlay(true);
+    EXPECT_EQ(strength(card, 5), 10);
+}
+
+TEST_F(AttributeCalculationTest, AStaticModifierIsEvaluatedOnceADynamicOneEveryTime)
+{
+    const Archetype* definition = addDefinition(1, "Beacon");
+    Card* beacon = addCard(definition->getArchetypeID());
+    beacon->setProperty(50, integerValue(3));
+    Card* fixed = addCardInPlay();
+    Card* following = addCardInPlay();
+    RuleTestNode::sEvaluations = 0;
+    const auto rule = RuleTestNode::readingProperty(beacon, 50);
+    fixed->addModifier(kStrengthKey, newModifier(kStrengthKey, *rule, kStaticAttributeModifierType, mSource),
+                       &mEnvironment);
+    following->addModifier(kStrengthKey, newModifier(kStrengthKey, *rule, kDynamicAttributeModifierType, mSource),
+                           &mEnvironment);
+    EXPECT_EQ(RuleTestNode::sEvaluations, 1);
+    EXPECT_EQ(strength(fixed, 1), 4);
+    EXPECT_EQ(strength(following, 1), 4);
+
+    beacon->setProperty(50, integerValue(7));
+    EXPECT_EQ(strength(fixed, 1), 4);
+    EXPECT_EQ(strength(following, 1), 8);
+    EXPECT_EQ(RuleTestNode::sEvaluations, 3);
+}
+
+TEST_F(AttributeCalculationTest, AChangedAttributeIsPostedWithWhetherModifiersChangeIt)
+{
+    Card* card = addCardInPlay();
+    addNumberModifier(card, kStrengthKey, 2);
+    takeDisplayActions();
+    bool modified = false;
+    EXPECT_EQ(card->calculateAttribute(&mEnvironment, kStrengthKey, 5, 1, modified, true, false), 7);
+    EXPECT_TRUE(modified);
+    auto posted = takeDisplayActions(104);
+    ASSERT_EQ(posted.size(), 1u);
+    ASSERT_EQ(posted[0]->getNumArgs(), 5u);
+    EXPECT_EQ(posted[0]->getArg(0).getValueAsInteger(), mGame.getGameID());
+    EXPECT_EQ(posted[0]->getArg(1).getValueAsInteger(), card->getElementID());
+    EXPECT_EQ(posted[0]->getArg(2).getValueAsInteger(), kStrengthKey);
+    EXPECT_EQ(posted[0]->getArg(3).getValueAsInteger(), 7);
+    EXPECT_TRUE(posted[0]->getArg(4).getValueAsBoolean());
+
+    // Nothing changed: nothing is posted, unless the cache is bypassed.
+    EXPECT_EQ(strength(card, 5), 7);
+    EXPECT_TRUE(takeDisplayActions(104).empty());
+    EXPECT_EQ(card->calculateAttributeUncached(&mEnvironment, kStrengthKey, 5, 1, modified), 7);
+    EXPECT_EQ(takeDisplayActions(104).size(), 1u);
+}
+
+TEST_F(AttributeCalculationTest, DisabledAndBooleanModifiersContributeNothing)
+{
+    Card* card = addCardInPlay();
+    AttributeModifier* disabled = addNumberModifier(card, kStrengthKey, 4);
+    EXPECT_EQ(strength(card, 1), 5);
+    disabled->disable();
+    EXPECT_EQ(disabled->getLastValue(), -1);
+    EXPECT_FALSE(disabled->isModifying());
+    int32_t value = 9;
+    bool changed = false;
+    EXPECT_FALSE(disabled->calculate(&mEnvironment, value, changed));
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(disabled->getLastValue(), 0);
+    EXPECT_EQ(strength(card, 1), 1);
+
+    const auto yes = RuleTestNode::answering(booleanValue(true));
+    AttributeModifier* boolean = newModifier(kStrengthKey, *yes, kDynamicAttributeModifierType, mSource);
+    card->addModifier(kStrengthKey, boolean, &mEnvironment);
+    EXPECT_TRUE(boolean->calculate(&mEnvironment, value, changed));
+    EXPECT_EQ(value, 0);
+    EXPECT_FALSE(boolean->isModifying());
+    EXPECT_EQ(strength(card, 1), 1);
+
+    const auto text = RuleTestNode::answering(stringValue("x"));
+    AttributeModifier* textual = newModifier(kStrengthKey, *text, kDynamicAttributeModifierType, mSource);
+    EXPECT_HV_ASSERT(textual->calculate(&mEnvironment, value, changed), "false");
+    delete textual;
+}
+
+TEST_F(AttributeCalculationTest, AFilterHoldsBackPositiveModifiersOfItsKey)
+{
+    Card* card = addCardInPlay();
+    const Archetype* definition = addDefinition(2, "Warden");
+    Card* parent = addCard(definition->getArchetypeID());
+    addHoldingFilter(card, kStrengthKey, parent);
+    addNumberModifier(card, kStrengthKey, 4);
+    takeDisplayActions();
+    mGame.generalLog(true);
+    EXPECT_EQ(strength(card, 5), 5);
+    EXPECT_NE(mGame.generalLog().find("attrMod is filtered."), std::string::npos);
+    EXPECT_EQ(takeDisplayActions(104).size(), 1u);
+    // The modifier stays held back: no change.
+    EXPECT_EQ(strength(card, 5), 5);
+    EXPECT_TRUE(takeDisplayActions(104).empty());
+
+    addNumberModifier(card, kStrengthKey, -2);
+    EXPECT_EQ(strength(card, 5), 3);
+    // Other keys are not judged.
+    addNumberModifier(card, kStrengthKey + 1, 4);
+    EXPECT_EQ(card->calculateAttribute(&mEnvironment, kStrengthKey + 1, 5, 1), 9);
+    // While the parent's game text is suppressed the filter lets everything
+    // through; the release counts as a change.
+    strength(card, 5);
+    takeDisplayActions();
+    mGame.suppressGameText(parent);
+    EXPECT_EQ(strength(card, 5), 7);
+    EXPECT_EQ(takeDisplayActions(104).size(), 1u);
+
+    // Removing the parent's filters releases the modifiers for good.
+    mGame.unsuppressGameText(parent);
+    card->removeAttrModFiltersFrom(parent);
+    EXPECT_EQ(strength(card, 5), 7);
+}
+
+TEST_F(AttributeCalculationTest, RemovingModifiersDeletesThemAndRereadsTheAttribute)
+{
+    Card* card = addCardInPlay();
+    Card* other = addCardInPlay();
+    AttributeModifier* kept = addNumberModifier(card, kStrengthKey, 2);
+    card->addModifier(kStrengthKey, newModifier(kStrengthKey, integerValue(3), kStaticAttributeModifierType, other),
+                      &mEnvironment);
+    card->addModifier(kStrengthKey, newModifier(kStrengthKey, integerValue(4), kStaticAttributeModifierType, other),
+                      &mEnvironment);
+    EXPECT_TRUE(card->hasModifierFrom(other));
+    std::vector<AttributeModifier*> fromOther;
+    card->collectModifiersFrom(other, fromOther);
+    EXPECT_EQ(fromOther.size(), 2u);
+
+    card->removeModifiersFromAllKeys(other, false);
+    EXPECT_FALSE(card->hasModifierFrom(other));
+    EXPECT_EQ(strength(card, 0), 2);
+
+    // A modifier the card does not list changes nothing and posts nothing.
+    AttributeModifier* stranger = newModifier(kStrengthKey, integerValue(9), kStaticAttributeModifierType, mSource);
+    takeDisplayActions();
+    card->removeModifier(kStrengthKey, stranger, &mEnvironment);
+    EXPECT_TRUE(takeDisplayActions().empty());
+    EXPECT_EQ(mGame.getPlayElement(stranger->getElementID()), stranger);
+    delete stranger;
+
+    const int32_t keptID = kept->getElementID();
+    card->removeModifier(kStrengthKey, kept, &mEnvironment);
+    EXPECT_EQ(mGame.getPlayElement(keptID), nullptr);
+    EXPECT_EQ(strength(card, 0), 0);
+}
+
+TEST_F(AttributeCalculationTest, DynamicKeywordModifiersAreOnlyDroppedFromTheirList)
+{
+    Card* card = addCardInPlay();
+    AttributeModifier* keyword = addNumberModifier(card, Card::kDynamicKeywordKey, 12);
+    AttributeModifier* strengthModifier = addNumberModifier(card, kStrengthKey, 3);
+    const int32_t strengthID = strengthModifier->getElementID();
+    card->clearModifiers(Card::kDynamicKeywordKey);
+    card->clearModifiers(kStrengthKey);
+    std::vector<AttributeModifier*>* modifiers = nullptr;
+    EXPECT_TRUE(card->getModifierList(Card::kDynamicKeywordKey, modifiers));
+    EXPECT_TRUE(modifiers->empty());
+    EXPECT_TRUE(keyword->isEnabled());
+    EXPECT_EQ(mGame.getPlayElement(strengthID), nullptr);
+    delete keyword;
+}
+
+TEST_F(AttributeCalculationTest, MappedModifiersAddUpForTheirTarget)
+{
+    Card* target = addCardInPlay();
+    Card* holder = mPlayer->getHolderCard();
+    AttributeModifier* first = newModifier(kStrengthKey, integerValue(2), kStaticAttributeModifierType, mSource);
+    AttributeModifier* second = newModifier(kStrengthKey, integerValue(5), kStaticAttributeModifierType, mSource);
+    holder->addMappedModifier(target->getElementID(), kStrengthKey, first, &mEnvironment);
+    holder->addMappedModifier(target->getElementID(), kStrengthKey, second, &mEnvironment);
+    second->disable();
+    takeDisplayActions();
+    EXPECT_EQ(holder->calculateMappedModifier(target, kStrengthKey, &mEnvironment), 2);
+    auto posted = takeDisplayActions(123);
+    ASSERT_EQ(posted.size(), 1u);
+    ASSERT_EQ(posted[0]->getNumArgs(), 6u);
+    EXPECT_EQ(posted[0]->getArg(1).getValueAsInteger(), target->getElementID());
+    EXPECT_EQ(posted[0]->getArg(2).getValueAsInteger(), kStrengthKey);
+    EXPECT_EQ(posted[0]->getArg(3).getValueAsInteger(), holder->getElementID());
+    EXPECT_EQ(posted[0]->getArg(4).getValueAsInteger(), 2);
+
+    second->enable();
+    EXPECT_EQ(holder->calculateMappedModifier(target, kStrengthKey, &mEnvironment), 7);
+    holder->removeMappedModifier(target->getElementID(), kStrengthKey, first, &mEnvironment);
+    EXPECT_EQ(holder->calculateMappedModifier(target, kStrengthKey, &mEnvironment), 5);
+    EXPECT_EQ(holder->calculateMappedModifier(nullptr, kStrengthKey, &mEnvironment), 0);
+    delete first;
+    delete second;
+}
+
+TEST_F(AttributeCalculationTest, TheModifierTextIsTheLastTextOfASourceInPlay)
+{
+    const Archetype* definition = addDefinition(3, "Herald");
+    Card* card = addCard(definition->getArchetypeID());
+    card->setProperty(Card::kModifierTextKey, stringValue("Plain"));
+    Card* inPlay = addCardInPlay();
+    Card* outOfPlay = addCard(0);
+    std::string text;
+    card->getModifierText(text);
+    EXPECT_EQ(text, "plain");
+    for (auto [source, value] : {std::pair{inPlay, "First"}, std::pair{inPlay, "Second"}, std::pair{outOfPlay, "Third"}})
+        card->addModifier(Card::kModifierTextKey,
+                          newModifier(Card::kModifierTextKey, stringValue(value), kStaticAttributeModifierType, source),
+                          &mEnvironment);
+    card->getModifierText(text);
+    EXPECT_EQ(text, "second");
+}
+
+TEST_F(AttributeCalculationTest, AttributeValuesOfTheCard)
+{
+    const Archetype* definition = addDefinition(4, "Scout");
+    Card* card = addCard(definition->getArchetypeID());
+    card->setProperty(kStrengthKey, integerValue(6));
+    card->setProperty(kStrengthKey + 1, stringValue("six"));
+    for (int i = 0; i < 2; ++i)
+        mGame.addCard(1)->moveTo(mPlayer->getPlayArea()->getHand(), kPlayAreaContainmentType);
+    EXPECT_EQ(card->getAttributeValue(0, &mEnvironment), 0);
+    EXPECT_EQ(card->getAttributeValue(Card::kGenericIDKey, nullptr), card->getElementID());
+    EXPECT_EQ(card->getAttributeValue(Card::kCardsInHandKey, &mEnvironment), 2);
+    EXPECT_EQ(card->getAttributeValue(kStrengthKey, nullptr), 6);
+    EXPECT_EQ(card->getAttributeValue(kStrengthKey + 1, nullptr), 0);
+
+    EXPECT_TRUE(card->attributeValueIn(kStrengthKey, integerListValue({1, 6}), &mEnvironment));
+    EXPECT_FALSE(card->attributeValueIn(kStrengthKey, integerListValue({3}), &mEnvironment));
+    addNumberModifier(card, kStrengthKey, 3);
+    EXPECT_FALSE(card->attributeValueIn(kStrengthKey, integerListValue({3}), &mEnvironment));
+    card->setInPlay(true);
+    EXPECT_TRUE(card->attributeValueIn(kStrengthKey, integerListValue({3}), &mEnvironment));
+}

@@ -1,0 +1,421 @@
+#include "rulescardfixture.h"
+
+#include "common/all/exception.h"
+#include "common/rules/rulesetdata.h"
+#include "testsupport/assertions.h"
+#include "testsupport/testnodes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kPlayPhase = 20031;
+constexpr int32_t kPlayEvent = 5;
+
+// A card whose playability the test decides.
+class SelectiveCard : public Card
+{
+public:
+    bool isActionPlayable(Action* action, EvaluationEnvironment* environment, bool flag) override
+    {
+        return std::find(mRefused.begin(), mRefused.end(), action) == mRefused.end();
+    }
+
+    bool evaluatePreventBy(Action* action, EvaluationEnvironment* environment) override { return mPreventBy; }
+
+    ActionList mRefused;
+    bool mPreventBy = false;
+};
+
+class CardActionsTest : public RulesCardTest
+{
+protected:
+    void SetUp() override
+    {
+        RulesCardTest::SetUp();
+        mDefaultAction = addAction(Card::kDefaultPlayActionID, kPlayEvent, 27);
+        mTurn->mBroadPhase = kPlayPhase;
+        mTurn->setCurrentEvent(kPlayEvent);
+        mEnvironment.setPlayer(mPlayer);
+    }
+
+    // A definition whose play actions are those given, kept by the store.
+    Archetype* addDefinitionWithPlayActions(int32_t cardNumber, const ActionList& playActions)
+    {
+        Archetype* definition = addDefinition(cardNumber, "Card " + std::to_string(cardNumber));
+        for (Action* action : playActions)
+            definition->getFormatSpecificData()->addPlayAction(action);
+        return definition;
+    }
+
+    SelectiveCard* addSelectiveCard(const Archetype* definition)
+    {
+        auto* card = new SelectiveCard;
+        card->addCardToGameForPlayer(&mGame, 1);
+        card->setArchetypeID(definition->getArchetypeID());
+        return card;
+    }
+
+    // A rule set of the store over a rule node answering the value.
+    static RuleSetData* storedRule(const ValueData& answer, bool fails = false)
+    {
+        auto* node = new RuleTestNode;
+        node->setNodeValue(RuleTestNode::kResultKey, answer);
+        if (fails)
+            node->setNodeValue(RuleTestNode::kFailsKey, answer);
+        return storedTree(node);
+    }
+
+    static RuleSetData* storedTree(ExpressionTreeNode* tree)
+    {
+        auto* ruleSet = new RuleSetData;
+        ruleSet->setExpressionTree(tree);
+        RuleSetDB::instance().addRuleSet(ruleSet);
+        return ruleSet;
+    }
+
+    static size_t installedCount(const HasInstalledActions& table)
+    {
+        size_t count = 0;
+        for (const auto& [eventID, entry] : table.getInstalledActions())
+            count += std::count_if(entry.actions.begin(), entry.actions.end(),
+                                   [](const InstalledAction& record) { return !record.isBlank(); });
+        return count;
+    }
+
+    Action* mDefaultAction = nullptr;
+};
+
+} // namespace
+
+TEST_F(CardActionsTest, ACardWithoutActionsOffersTheDefaultPlayAction)
+{
+    Card* bare = addCard(addDefinition(1, "Bare")->getArchetypeID());
+    ActionList actions;
+    bare->getActions(actions);
+    EXPECT_EQ(actions, ActionList{mDefaultAction});
+    actions.clear();
+    bare->getPlayActions(actions, 1);
+    EXPECT_EQ(actions, ActionList{mDefaultAction});
+    EXPECT_EQ(bare->getDefaultAction(), mDefaultAction);
+    EXPECT_TRUE(bare->isPlayAction(mDefaultAction));
+
+    Action* first = addAction(9601, kPlayEvent, kPlayPhase);
+    Action* second = addAction(9602, kPlayEvent, kPlayPhase);
+    Card* played = addCard(addDefinitionWithPlayActions(2, {first, second})->getArchetypeID());
+    Action* installed = addAction(9603, kPlayEvent, kPlayPhase);
+    played->installAction(kPlayEvent, kPlayPhase, played, installed, 7);
+    actions.clear();
+    played->getActions(actions);
+    EXPECT_EQ(actions, (ActionList{installed, first, second}));
+    EXPECT_EQ(played->getDefaultAction(), first);
+    EXPECT_FALSE(played->isPlayAction(installed));
+    EXPECT_EQ(played->getActionByID(9603), installed);
+    std::vector<std::pair<Action*, int32_t>> sources;
+    played->collectActionSources(sources);
+    EXPECT_EQ(sources, (std::vector<std::pair<Action*, int32_t>>{
+                           {installed, 7}, {first, played->getElementID()}, {second, played->getElementID()}}));
+
+    // The store answers for an action the card does not have.
+    mGame.generalLog(true);
+    EXPECT_EQ(played->getActionByID(Card::kDefaultPlayActionID), mDefaultAction);
+    EXPECT_EQ(mGame.generalLog(), "couldn't get action 10001 card.getActionByID\n");
+}
+
+TEST_F(CardActionsTest, APlayerCardOffersOnlyItsInstalledActions)
+{
+    Action* installed = addAction(9611, kPlayEvent, kPlayPhase);
+    mSource->installAction(kPlayEvent, kPlayPhase, mSource, installed, mSource->getElementID());
+    ActionList actions;
+    mSource->getActions(actions);
+    EXPECT_EQ(actions, ActionList{installed});
+    actions.clear();
+    mSource->getPlayActions(actions, 1);
+    EXPECT_EQ(actions, ActionList{mDefaultAction});
+}
+
+TEST_F(CardActionsTest, ACardWithoutDefinitionCannotListItsPlayActions)
+{
+    Card* unloaded = addCard(0);
+    ActionList actions;
+    const auto thrown = catchException([&] { unloaded->getPlayActions(actions, 1); });
+    ASSERT_NE(thrown, nullptr);
+    const std::string message = "Couldnt' get instanceData for card: " + std::to_string(unloaded->getElementID()) + " (0)";
+    EXPECT_EQ(thrown->getErrorMsg(), message);
+    EXPECT_EQ(mLogs.read("hv_error.log"), message + "\n");
+}
+
+TEST_F(CardActionsTest, AvailableActionsAreSortedByWhetherTheyArePlayableNow)
+{
+    Action* playable = addAction(9621, kPlayEvent, kPlayPhase);
+    Action* refused = addAction(9622, kPlayEvent, kPlayPhase);
+    Action* automatic = addAction(9623, kPlayEvent, kPlayPhase);
+    automatic->setAutomatic(true);
+    Action* otherPhase = addAction(9624, kPlayEvent, kPlayPhase + 1);
+    Action* installed = addAction(9625, kPlayEvent, kPlayPhase);
+    Action unnumbered;
+    SelectiveCard* card = addSelectiveCard(addDefinitionWithPlayActions(3, {playable, refused, automatic, otherPhase}));
+    card->mRefused = {refused};
+    card->installAction(kPlayEvent, kPlayPhase, card, installed, card->getElementID());
+    card->installAction(kPlayEvent, kPlayPhase, card, &unnumbered, card->getElementID());
+    mEnvironment.setTestingPreconditions(false);
+
+    ActionList available;
+    ActionList unavailable;
+    EXPECT_TRUE(card->getAvailableActions(available, unavailable, &mEnvironment));
+    // The installed action is no play action of a card out of play, and the
+    // phases must match.
+    EXPECT_EQ(available, ActionList{playable});
+    EXPECT_EQ(unavailable, (ActionList{&unnumbered, refused}));
+    EXPECT_FALSE(mEnvironment.getTestingPreconditions());
+
+    card->setInPlay(true);
+    available.clear();
+    unavailable.clear();
+    card->getAvailableActions(available, unavailable, &mEnvironment);
+    EXPECT_EQ(available, ActionList{installed});
+
+    mEnvironment.setPlayer(nullptr);
+    available.clear();
+    unavailable.clear();
+    card->getAvailableActions(available, unavailable, &mEnvironment);
+    EXPECT_EQ(available.size() + unavailable.size(), 1u);
+}
+
+TEST_F(CardActionsTest, EffectRulesRunInTheirPhaseWithTheActionAsCurrent)
+{
+    Action* first = addAction(9631, kPlayEvent, 27);
+    Action* second = addAction(9632, kPlayEvent, kPlayPhase);
+    first->setRuleSet(storedRule(integerValue(1)));
+    second->setRuleSet(storedRule(integerValue(2)));
+    Card* card = addCard(addDefinitionWithPlayActions(4, {first, second})->getArchetypeID());
+    Action* before = addAction(9633, kPlayEvent, kPlayPhase);
+    mEnvironment.setCurrentAction(before);
+    mEnvironment.setCurrentEvaluationState(1);
+
+    // A play action runs the rules of every play action.
+    RuleTestNode::sEvaluations = 0;
+    EXPECT_TRUE(card->getCardActionEffects(second, &mEnvironment));
+    EXPECT_EQ(RuleTestNode::sEvaluations, 2);
+    EXPECT_EQ(RuleTestNode::sSeenEvaluationState, 2);
+    EXPECT_EQ(RuleTestNode::sSeenCurrentAction, second);
+    EXPECT_EQ(mEnvironment.getCurrentEvaluationState(), 1);
+    EXPECT_EQ(mEnvironment.getCurrentAction(), before);
+
+    const struct {
+        int32_t actionPhase;
+        int32_t turnPhase;
+        bool runs;
+    } phases[] = {{27, 1, true}, {27, kPlayPhase, true}, {kPlayPhase, kPlayPhase, true}, {0, kPlayPhase, false},
+                  {kPlayPhase, kPlayPhase + 1, false}};
+    Action* installed = addAction(9634, kPlayEvent, 0);
+    for (const auto& phase : phases) {
+        installed->setPhase(phase.actionPhase);
+        mTurn->mBroadPhase = phase.turnPhase;
+        mGame.generalLog(true);
+        EXPECT_EQ(card->getCardActionEffects(installed, &mEnvironment), phase.runs) << phase.actionPhase;
+        EXPECT_EQ(mGame.generalLog().find("game phase incorrect in card.getCardActionEffects") != std::string::npos,
+                  !phase.runs);
+    }
+
+    // A failing rule fails the effects; a borrowed action runs for its source.
+    mTurn->mBroadPhase = kPlayPhase;
+    installed->setRuleSet(storedRule(integerValue(1), true));
+    card->addBorrowedAction(300001, installed->getActionID());
+    EXPECT_FALSE(card->getCardActionEffects(installed, &mEnvironment));
+    EXPECT_EQ(RuleTestNode::sSeenActionSource, 300001);
+    EXPECT_EQ(card->getActionSource(installed->getActionID()), 300001);
+    card->removeBorrowedAction(300001, installed->getActionID());
+    EXPECT_EQ(card->getActionSource(installed->getActionID()), card->getElementID());
+}
+
+TEST_F(CardActionsTest, AnEmptyTargetListStartsFromEveryCardOfTheGame)
+{
+    Card* kept = addCardInPlay();
+    Card* dropped = addCardInPlay();
+    Action* targeting = addAction(9641, kPlayEvent, kPlayPhase);
+    targeting->setTargetRuleSet(storedTree(new FilterTestNode({kept})));
+    Card* card = addCard(addDefinitionWithPlayActions(5, {targeting})->getArchetypeID());
+    mEnvironment.setCurrentAction(targeting);
+    CardList targets;
+    EXPECT_TRUE(card->getValidTargets(targets, &mEnvironment));
+    EXPECT_EQ(targets, CardList{kept});
+    EXPECT_EQ(mEnvironment.getTarget2CardList(), (CardList{kept, dropped}));
+}
+
+TEST_F(CardActionsTest, ATransferIsValidWhenEveryTargetRuleHolds)
+{
+    Action* targeting = addAction(9651, kPlayEvent, kPlayPhase);
+    Card* card = addCard(addDefinitionWithPlayActions(6, {targeting})->getArchetypeID());
+    EXPECT_FALSE(card->validateTransfer(nullptr, &mEnvironment));
+    EXPECT_TRUE(card->validateTransfer(targeting, &mEnvironment));
+    targeting->setTargetRuleSet(storedRule(booleanValue(false)));
+    mGame.generalLog(true);
+    EXPECT_FALSE(card->validateTransfer(targeting, &mEnvironment));
+    EXPECT_NE(mGame.generalLog().find("pre condition failed,\nReturn value was:\n(value boolean false)\n"),
+              std::string::npos);
+    EXPECT_EQ(RuleTestNode::sSeenOrigin, card);
+    EXPECT_EQ(RuleTestNode::sSeenTarget, nullptr);
+    targeting->setTargetRuleSet(storedRule(integerValue(0)));
+    EXPECT_TRUE(card->validateTransfer(targeting, &mEnvironment));
+    targeting->setTargetRuleSet(storedRule(integerValue(0), true));
+    EXPECT_FALSE(card->validateTransfer(targeting, &mEnvironment));
+}
+
+TEST_F(CardActionsTest, PreventByHoldsWhenItsCostsCanBePaid)
+{
+    Action* preventing = addAction(9661, kPlayEvent, kPlayPhase);
+    SelectiveCard* card = addSelectiveCard(addDefinitionWithPlayActions(7, {preventing}));
+    EXPECT_FALSE(card->checkPreventBy(preventing->getActionID(), &mEnvironment));
+    preventing->setPreventByRuleSet(storedRule(integerValue(1)));
+    mGame.generalLog(true);
+    EXPECT_FALSE(card->checkPreventBy(preventing->getActionID(), &mEnvironment));
+    EXPECT_NE(mGame.generalLog().find("preventby evaluation failed."), std::string::npos);
+    card->mPreventBy = true;
+    EXPECT_TRUE(card->checkPreventBy(preventing->getActionID(), &mEnvironment));
+    EXPECT_EQ(mEnvironment.getCurrentAction(), preventing);
+}
+
+TEST_F(CardActionsTest, ActionUsesAreCountedAndReset)
+{
+    Action* counted = addAction(9671, kPlayEvent, kPlayPhase);
+    counted->setValue3(4);
+    Card* card = addCard(addDefinitionWithPlayActions(8, {counted})->getArchetypeID());
+    EXPECT_EQ(card->incrementActionUse(9671, 2), 1);
+    EXPECT_EQ(card->incrementActionUse(9671, 2), 2);
+    EXPECT_EQ(card->incrementActionUse(9671, 3), 1);
+    card->resetActionUses(5);
+    EXPECT_EQ(card->incrementActionUse(9671, 2), 3);
+    card->resetActionUses(4);
+    EXPECT_EQ(card->incrementActionUse(9671, 2), 1);
+
+    EXPECT_FALSE(card->isActionUsed(nullptr));
+    card->markActionUsed(counted);
+    card->markActionUsed(counted);
+    EXPECT_TRUE(card->isActionUsed(counted));
+    card->clearActionUse(counted);
+    EXPECT_TRUE(card->isActionUsed(counted));
+    card->clearActionUse(counted);
+    EXPECT_FALSE(card->isActionUsed(counted));
+    EXPECT_HV_ASSERT(card->clearActionUse(nullptr), "action");
+}
+
+TEST_F(CardActionsTest, BorrowedDefinitionsAddTheirActionsByKind)
+{
+    Action* offered = addAction(9681, kPlayEvent, kPlayPhase);
+    Action* installedByKind = addAction(9682, kPlayEvent, kPlayPhase);
+    Archetype* lender = addDefinitionWithPlayActions(9, {offered});
+    lender->getFormatSpecificData()->addAction(installedByKind);
+    Archetype* borrower = addDefinition(10, "Borrower");
+    borrower->getFormatSpecificData()->addInherit(3, lender->getArchetypeID());
+    borrower->getFormatSpecificData()->addInherit(4, lender->getArchetypeID());
+    Card* card = addCard(borrower->getArchetypeID());
+    ActionList actions;
+    card->getActions(actions);
+    // Kind 4 installed the lender's actions; kind 3 offers its play actions.
+    EXPECT_EQ(actions, (ActionList{installedByKind, offered}));
+    EXPECT_TRUE(card->isPlayAction(offered));
+
+    Archetype* broken = addDefinition(11, "Broken");
+    broken->getFormatSpecificData()->addInherit(2, 999999);
+    EXPECT_HV_ASSERT(addCard(broken->getArchetypeID()), "archetype");
+}
+
+TEST_F(CardActionsTest, ACardInheritsAnotherCardsActionsOnce)
+{
+    Action* lent = addAction(9691, kPlayEvent, kPlayPhase);
+    Archetype* lenderDefinition = addDefinition(12, "Lender");
+    lenderDefinition->getFormatSpecificData()->addAction(lent);
+    Card* lender = addCard(lenderDefinition->getArchetypeID());
+    Card* heir = addCard(addDefinition(13, "Heir")->getArchetypeID());
+    EXPECT_FALSE(heir->isInheritedAction(lent));
+    heir->inheritActionsFrom(lender);
+    heir->inheritActionsFrom(lender);
+    EXPECT_EQ(installedCount(*heir), 1u);
+    EXPECT_EQ(installedCount(mGame), 1u);
+    EXPECT_TRUE(heir->isInheritedAction(lent));
+    heir->removeInheritedActions();
+    EXPECT_EQ(installedCount(*heir), 0u);
+    EXPECT_EQ(installedCount(mGame), 0u);
+    EXPECT_FALSE(heir->isInheritedAction(lent));
+}
+
+TEST_F(CardActionsTest, AttachmentsAddDynamicCostsAndActions)
+{
+    Action* cost = addAction(9701, kPlayEvent, kPlayPhase);
+    cost->setFlag16(true);
+    cost->setRuleSet(storedRule(integerValue(3)));
+    Action* textual = addAction(9702, kPlayEvent, kPlayPhase);
+    textual->setFlag16(true);
+    textual->setRuleSet(storedRule(stringValue("x")));
+    Archetype* definition = addDefinition(14, "Attached");
+    definition->setLeagueAttachments(mPlayer->getAccountID(), {9701, 9702, 9999}, mGame.getLeagueID());
+    Card* card = addCard(definition->getArchetypeID());
+    EXPECT_EQ(card->getCardPlayCosts(&mEnvironment), 3);
+    EXPECT_EQ(RuleTestNode::sSeenEvaluationState, 1);
+    EXPECT_EQ(RuleTestNode::sSeenOrigin, card);
+    EXPECT_EQ(mEnvironment.getOriginCard(), mSource);
+    EXPECT_EQ(addCard(0)->getCardPlayCosts(&mEnvironment), 0);
+
+    ActionList actions;
+    card->getActions(actions);
+    EXPECT_EQ(std::count(actions.begin(), actions.end(), cost), 1);
+    EXPECT_EQ(std::count(actions.begin(), actions.end(), textual), 1);
+}
+
+TEST_F(CardActionsTest, PlayabilityAsksThePlayActionsInOrder)
+{
+    Action* first = addAction(9711, kPlayEvent, kPlayPhase);
+    Action* second = addAction(9712, kPlayEvent, kPlayPhase);
+    SelectiveCard* card = addSelectiveCard(addDefinitionWithPlayActions(15, {first, second}));
+    EXPECT_TRUE(card->hasPlayableAction(&mEnvironment));
+    EXPECT_EQ(card->getAlternativePlayableAction(&mEnvironment), second);
+    card->mRefused = {first, second};
+    EXPECT_FALSE(card->hasPlayableAction(&mEnvironment));
+    EXPECT_EQ(card->getAlternativePlayableAction(&mEnvironment), nullptr);
+    card->mRefused.clear();
+    EXPECT_FALSE(card->canPlayForPlayer(nullptr, mPlayer));
+    EXPECT_TRUE(card->checkCosts(first, &mEnvironment));
+}
+
+TEST_F(CardActionsTest, AnActionIsPlayableNowInItsPhaseAndEvent)
+{
+    Action* play = addAction(9721, kPlayEvent, kPlayPhase);
+    Card* card = addCard(addDefinitionWithPlayActions(16, {play})->getArchetypeID());
+    const struct {
+        int32_t phase;
+        int32_t event;
+        bool ignorePhase;
+        bool playable;
+    } cases[] = {
+        {kPlayPhase, kPlayEvent, false, true}, {27, 1, false, true},          {kPlayPhase + 1, kPlayEvent, false, false},
+        {kPlayPhase + 1, kPlayEvent, true, true}, {kPlayPhase, kPlayEvent + 1, false, false}, {0, kPlayEvent, true, true},
+    };
+    for (const auto& now : cases) {
+        play->setPhase(now.phase);
+        play->setEvent(now.event);
+        mEnvironment.setIgnorePhase(now.ignorePhase);
+        EXPECT_EQ(play->isPlayableNow(card, &mEnvironment), now.playable)
+            << "phase " << now.phase << ", event " << now.event;
+    }
+    // A player card may always; a play action of a card in play may not.
+    EXPECT_TRUE(play->isPlayableNow(mSource, &mEnvironment));
+    card->setInPlay(true);
+    EXPECT_FALSE(play->isPlayableNow(card, &mEnvironment));
+}
+
+TEST(GameTurnPhaseTest, TheGenericTurnKnowsNoPhaseButZero)
+{
+    GameTurn turn;
+    EXPECT_EQ(turn.getCurrentBroadPhaseID(), 0);
+    turn.setPhase(3);
+    EXPECT_EQ(turn.getCurrentEvent(), 27);
+    EXPECT_EQ(turn.getCurrentPhase(), 3);
+    EXPECT_HV_ASSERT(turn.getCurrentBroadPhaseID(), "!\"Invalid phase in GameTurn::getCurrentBroadPhaseID()\"");
+}
