@@ -1,6 +1,7 @@
 #include "common/account/account.h"
 
 #include "common/all/hverror.h"
+#include "common/all/textutilities.h"
 #include "common/networking/lobbyservice.h"
 
 #include <QCoreApplication>
@@ -14,13 +15,6 @@ namespace {
 std::string translated(const char* text)
 {
     return QCoreApplication::translate("Account", text).toStdString();
-}
-
-std::string toLowerCase(std::string text)
-{
-    for (char& character : text)
-        character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
-    return text;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/all/clock.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <climits>
 #include <cstdlib>
@@ -181,4 +182,11 @@ const std::string& emptyText()
 {
     static const std::string empty;
     return empty;
+}
+
+std::string toLowerCase(std::string text)
+{
+    for (char& character : text)
+        character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    return text;
 }

@@ -64,3 +64,6 @@ int32_t setMarkerBit(int32_t id);
 bool takeMarkerBit(int32_t& id);
 
 const std::string& emptyText();
+
+// The text with its ASCII letters in lower case.
+std::string toLowerCase(std::string text);

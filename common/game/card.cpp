@@ -45,12 +45,6 @@ void requireCardRead(bool read)
         hvAssertFailed("false", __FILE__, __LINE__);
 }
 
-std::string cardTextLowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 bool isKeywordTextKey(int32_t key)
 {
     return key == Card::kKeywordsKey || key == Card::kKeywords2Key || key == Card::kKeywords3Key;
@@ -272,8 +266,8 @@ bool Card::parseKeywords(int32_t key, const ValueData& pattern, const ValueData&
         wanted.erase(0, 1);
     if (!text.isStringValue())
         return negated;
-    wanted = cardTextLowerCase(wanted);
-    const std::string keywords = cardTextLowerCase(text.getValueAsString());
+    wanted = toLowerCase(wanted);
+    const std::string keywords = toLowerCase(text.getValueAsString());
     if (negated)
         logToGame("PARSEKEYWORDS: looking for '%s' not in '%s'\n", wanted.c_str(), keywords.c_str());
     else
@@ -1287,7 +1281,7 @@ void Card::getModifierText(std::string& text)
         if (calculatorValue.isStringValue())
             text = calculatorValue.getValueAsString();
     }
-    text = cardTextLowerCase(text);
+    text = toLowerCase(text);
 }
 
 void Card::refreshAttribute(int32_t key)

@@ -2,6 +2,7 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/datadirectory.h"
+#include "common/all/textutilities.h"
 #include "common/all/hverror.h"
 #include "common/db/indexedrecordfile.h"
 #include "common/db/storedrecordreader.h"
@@ -13,21 +14,14 @@ namespace {
 const char kMessageIndexKey[] = "msgIndex";
 const char kMessageStorageKey[] = "msgStorage";
 
-std::string messageLowerCase(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // Calls found(id, lower-cased text, whether it begins with the search text)
 // for every cached text that holds the search text, ids ascending.
 template <class Found>
 void messageSearch(const std::map<int32_t, std::string>& cache, const std::string& searchText, Found found)
 {
-    const std::string searched = messageLowerCase(searchText);
+    const std::string searched = toLowerCase(searchText);
     for (const auto& [id, text] : cache) {
-        const std::string lower = messageLowerCase(text);
+        const std::string lower = toLowerCase(text);
         const size_t position = lower.find(searched);
         if (position != std::string::npos)
             found(id, lower, position == 0);

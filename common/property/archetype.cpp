@@ -433,8 +433,7 @@ bool Archetype::normalizeSortText(ValueData& text, int32_t argument) const
             }
         }
     }
-    for (char& c : normal)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    normal = toLowerCase(normal);
     stripLeadingArticle(normal);
     text.setString(normal);
     return true;
