@@ -4,6 +4,7 @@
 #include "common/all/propertyset.h"
 #include "common/all/valuedata.h"
 #include "common/networking/lobbyservice.h"
+#include "testsupport/values.h"
 #include "testsupport/assertions.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,6 @@
 #include <vector>
 
 namespace {
-
-ValueData integerValue(int32_t number)
-{
-    ValueData value;
-    value.setInteger(number);
-    return value;
-}
 
 ValueData textValue(const std::string& text)
 {

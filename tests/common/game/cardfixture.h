@@ -10,6 +10,7 @@
 #include "common/property/archetypedb.h"
 #include "common/property/formatspecificdata.h"
 #include "common/property/rulesetdb.h"
+#include "testsupport/values.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/rulestestgame.h"
@@ -45,28 +46,6 @@ protected:
         ActionDB::destroyInstance();
         RuleSetDB::destroyInstance();
         MessageDB::destroyInstance();
-    }
-
-    static ValueData integerValue(int32_t value)
-    {
-        ValueData data;
-        data.setInteger(value);
-        return data;
-    }
-
-    static ValueData stringValue(const std::string& text)
-    {
-        ValueData data;
-        data.setString(text);
-        return data;
-    }
-
-    static ValueData integerListValue(const IntegerList& values)
-    {
-        ValueData data;
-        data.ensureIntegerList();
-        data.getValueAsIntegerList() = values;
-        return data;
     }
 
     // The definition of card 1000000 + number, titled, kept by the store.

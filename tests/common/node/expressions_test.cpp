@@ -20,6 +20,7 @@
 #include "common/node/orexpression.h"
 #include "common/node/subtractexpression.h"
 #include "common/rules/evaluationenvironment.h"
+#include "testsupport/values.h"
 #include "testsupport/assertions.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/rulestestgame.h"
@@ -36,35 +37,6 @@
 namespace {
 
 using NodeMaker = std::function<ExpressionTreeNode*()>;
-
-ValueData integerValue(int32_t number)
-{
-    ValueData value;
-    value.setInteger(number);
-    return value;
-}
-
-ValueData booleanValue(bool flag)
-{
-    ValueData value;
-    value.setBoolean(flag);
-    return value;
-}
-
-ValueData textValue(const std::string& text)
-{
-    ValueData value;
-    value.setString(text);
-    return value;
-}
-
-ValueData integerListValue(const IntegerList& numbers)
-{
-    ValueData value;
-    value.ensureIntegerList();
-    value.getValueAsIntegerList() = numbers;
-    return value;
-}
 
 template <class T>
 Expression* binary(ExpressionTreeNode* lhs, ExpressionTreeNode* rhs)
@@ -94,7 +66,7 @@ struct OperatorCase {
     std::string trace;
 };
 
-const ValueData kUntouched = textValue("untouched");
+const ValueData kUntouched = stringValue("untouched");
 
 std::vector<OperatorCase> operatorCases()
 {
@@ -158,7 +130,7 @@ std::vector<OperatorCase> operatorCases()
         {"MinTakesTheSmaller", [] { return binary<MinExpression>(C::integer(3), C::integer(5)); }, true,
          integerValue(3), "  (Min\n    min (3, 5) = 3\n  ) => true\n"},
         {"ConcatJoinsTexts", [] { return binary<ConcatExpression>(C::text("ab"), C::text("cd")); }, true,
-         textValue("abcd"), "  (Concat\n    ab & cd = abcd\n  ) => true\n"},
+         stringValue("abcd"), "  (Concat\n    ab & cd = abcd\n  ) => true\n"},
         {"ConcatOfAnIntegerFails", [] { return binary<ConcatExpression>(C::text("ab"), C::integer(1)); }, false,
          kUntouched, "  (Concat\n  ) => false\n"},
         {"EqualToOfTwoTypesFails",

@@ -9,6 +9,7 @@
 #include "common/property/archetypedb.h"
 #include "common/property/formatspecificdata.h"
 #include "common/property/rulesetdb.h"
+#include "testsupport/values.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/temporarydatadirectory.h"
@@ -49,28 +50,6 @@ protected:
         ActionDB::destroyInstance();
         RuleSetDB::destroyInstance();
         MessageDB::destroyInstance();
-    }
-
-    static ValueData integerValue(int32_t value)
-    {
-        ValueData data;
-        data.setInteger(value);
-        return data;
-    }
-
-    static ValueData stringValue(const std::string& value)
-    {
-        ValueData data;
-        data.setString(value);
-        return data;
-    }
-
-    static ValueData integerListValue(const IntegerList& values)
-    {
-        ValueData data;
-        data.ensureIntegerList();
-        data.getValueAsIntegerList() = values;
-        return data;
     }
 
     // A card of the set with the number and title, its id computed.
