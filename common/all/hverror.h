@@ -14,6 +14,10 @@
 #define hv_assert(expression) \
     ((expression) ? static_cast<void>(0) : hvAssertFailed(#expression, __FILE__, __LINE__))
 
+// For readers whose every field must read: a failed read is the assertion
+// "false".
+#define hv_require_read(read) ((read) ? static_cast<void>(0) : hvAssertFailed("false", __FILE__, __LINE__))
+
 [[noreturn]] void hvAssertFailed(const char* expression, const char* file, int line);
 [[noreturn]] void fatalError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Turns a structured exception (a crash caught by the platform) into the

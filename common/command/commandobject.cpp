@@ -12,13 +12,6 @@
 
 namespace {
 
-// Any part of a stored command that cannot be read is an error in the data.
-void commandObjectRequireRead(bool read)
-{
-    if (!read)
-        hv_assert(false);
-}
-
 int32_t commandObjectElementID(const PlayElement* element)
 {
     return element ? element->getElementID() : 0;
@@ -113,45 +106,45 @@ bool CommandObject::reconstructComponentFromData(BinaryStream& stream)
     int32_t version = 0;
     if (!readHeader(stream, version))
         return false;
-    commandObjectRequireRead(PlayElement::reconstructComponentFromData(stream));
-    commandObjectRequireRead(stream.readString(mCommandTypeName));
+    hv_require_read(PlayElement::reconstructComponentFromData(stream));
+    hv_require_read(stream.readString(mCommandTypeName));
     Game* game = getGame();
     int32_t originatingCardID = 0;
-    commandObjectRequireRead(stream.readInt(originatingCardID));
+    hv_require_read(stream.readInt(originatingCardID));
     if (originatingCardID != 0) {
         mOriginatingCard = dynamic_cast<Card*>(game ? game->getPlayElement(originatingCardID) : nullptr);
-        commandObjectRequireRead(mOriginatingCard != nullptr);
+        hv_require_read(mOriginatingCard != nullptr);
     }
     int32_t targetID = 0;
-    commandObjectRequireRead(stream.readInt(targetID));
+    hv_require_read(stream.readInt(targetID));
     if (targetID != 0) {
         mTarget = game ? game->getPlayElement(targetID) : nullptr;
-        commandObjectRequireRead(mTarget != nullptr);
+        hv_require_read(mTarget != nullptr);
     }
     int32_t actionID = 0;
-    commandObjectRequireRead(stream.readInt(actionID));
+    hv_require_read(stream.readInt(actionID));
     if (actionID != 0 && mOriginatingCard) {
         mAction = mOriginatingCard->getActionByID(actionID);
-        commandObjectRequireRead(mAction != nullptr);
+        hv_require_read(mAction != nullptr);
     }
-    commandObjectRequireRead(stream.readInt(mEmittedPreEvent));
-    commandObjectRequireRead(stream.readInt(mEmittedEvent));
-    commandObjectRequireRead(stream.readFlag(mWillExpire));
-    commandObjectRequireRead(stream.readFlag(mIsOwned));
-    commandObjectRequireRead(mEnvironment.reconstructComponentFromData(stream));
-    commandObjectRequireRead(stream.readFlag(mPushesState));
-    commandObjectRequireRead(stream.readInt(mStateToPush));
+    hv_require_read(stream.readInt(mEmittedPreEvent));
+    hv_require_read(stream.readInt(mEmittedEvent));
+    hv_require_read(stream.readFlag(mWillExpire));
+    hv_require_read(stream.readFlag(mIsOwned));
+    hv_require_read(mEnvironment.reconstructComponentFromData(stream));
+    hv_require_read(stream.readFlag(mPushesState));
+    hv_require_read(stream.readInt(mStateToPush));
     if (version > 1)
-        commandObjectRequireRead(stream.readInt(mNumEmittedEvents));
+        hv_require_read(stream.readInt(mNumEmittedEvents));
     // A map that a state took before belongs to the state machine.
     const bool ownsMap = !mStatePushed;
-    commandObjectRequireRead(stream.readFlag(mStatePushed));
+    hv_require_read(stream.readFlag(mStatePushed));
     std::unique_ptr<ReturnValueMap> returnValues;
     if (!mStatePushed)
-        commandObjectRequireRead(readOwnedPointer(stream, returnValues));
+        hv_require_read(readOwnedPointer(stream, returnValues));
     if (ownsMap)
         delete mReturnValueMap;
     mReturnValueMap = returnValues.release();
-    commandObjectRequireRead(endReading(stream));
+    hv_require_read(endReading(stream));
     return true;
 }

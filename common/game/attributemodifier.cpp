@@ -12,12 +12,6 @@
 
 namespace {
 
-void attributeModifierRequireRead(bool read)
-{
-    if (!read)
-        hv_assert(false);
-}
-
 // Sets the environment's action-source key to the card for the time of a
 // rule's work; the guard puts the previous value back on every way out.
 auto actOnBehalfOf(EvaluationEnvironment* environment, const Card* card)
@@ -156,21 +150,21 @@ BinaryStream& AttributeModifier::convertComponentToData(BinaryStream& stream) co
 bool AttributeModifier::reconstructComponentFromData(BinaryStream& stream)
 {
     int32_t version = 0;
-    attributeModifierRequireRead(readHeader(stream, version));
-    attributeModifierRequireRead(PlayElement::reconstructComponentFromData(stream));
-    attributeModifierRequireRead(stream.readInt(mCardID));
-    attributeModifierRequireRead(stream.readInt(mActionID));
-    attributeModifierRequireRead(stream.readInt(mProperty));
-    attributeModifierRequireRead(stream.readInt(mAttributeModifierType));
-    attributeModifierRequireRead(mCalculatorValue.reconstructComponentFromData(stream));
-    attributeModifierRequireRead(stream.readInt(mLastValue));
-    attributeModifierRequireRead(stream.readFlag(mEnabled));
-    attributeModifierRequireRead(stream.readFlag(mModifying));
-    attributeModifierRequireRead(mLastEnvironment.reconstructComponentFromData(stream));
+    hv_require_read(readHeader(stream, version));
+    hv_require_read(PlayElement::reconstructComponentFromData(stream));
+    hv_require_read(stream.readInt(mCardID));
+    hv_require_read(stream.readInt(mActionID));
+    hv_require_read(stream.readInt(mProperty));
+    hv_require_read(stream.readInt(mAttributeModifierType));
+    hv_require_read(mCalculatorValue.reconstructComponentFromData(stream));
+    hv_require_read(stream.readInt(mLastValue));
+    hv_require_read(stream.readFlag(mEnabled));
+    hv_require_read(stream.readFlag(mModifying));
+    hv_require_read(mLastEnvironment.reconstructComponentFromData(stream));
     if (version > 1)
-        attributeModifierRequireRead(stream.readInt(mStaticNumber));
+        hv_require_read(stream.readInt(mStaticNumber));
     if (version > 2)
-        attributeModifierRequireRead(stream.readFlag(mInheritedGameText));
-    attributeModifierRequireRead(endReading(stream));
+        hv_require_read(stream.readFlag(mInheritedGameText));
+    hv_require_read(endReading(stream));
     return true;
 }

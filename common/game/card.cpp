@@ -38,13 +38,6 @@ constexpr int32_t kCardInvalidValueType = 0;
 // The kinds of borrowed definitions that binding to a definition registers.
 constexpr int32_t kBoundActionArchetypeKinds[] = {2, 3, 4};
 
-// Every failed read of a card's archive is an assertion failure.
-void requireCardRead(bool read)
-{
-    if (!read)
-        hvAssertFailed("false", __FILE__, __LINE__);
-}
-
 bool isKeywordTextKey(int32_t key)
 {
     return key == Card::kKeywordsKey || key == Card::kKeywords2Key || key == Card::kKeywords3Key;
@@ -732,42 +725,42 @@ void Card::writeInstalledActions(BinaryStream& stream) const
 bool Card::reconstructComponentFromData(BinaryStream& stream)
 {
     int32_t version = 0;
-    requireCardRead(readHeader(stream, version));
-    requireCardRead(PlayElement::reconstructComponentFromData(stream));
+    hv_require_read(readHeader(stream, version));
+    hv_require_read(PlayElement::reconstructComponentFromData(stream));
     int32_t ignored = 0;
-    requireCardRead(stream.readInt(mArchetypeID) && stream.readInt(ignored));
+    hv_require_read(stream.readInt(mArchetypeID) && stream.readInt(ignored));
     if (mArchetypeID != 0)
         mArchetype = ArchetypeDB::instance().getArchetype(mArchetypeID);
-    requireCardRead(stream.readFlag(mInPlay) && stream.readFlag(mBeingDiscarded));
+    hv_require_read(stream.readFlag(mInPlay) && stream.readFlag(mBeingDiscarded));
     mUseMap.clear();
     mActionIntIDMap.clear();
     mPlayerActionIDPairMap.clear();
-    requireCardRead(readElement(stream, mUseMap) && readElement(stream, mActionIntIDMap) &&
+    hv_require_read(readElement(stream, mUseMap) && readElement(stream, mActionIntIDMap) &&
                     readElement(stream, mPlayerActionIDPairMap));
     if (version > 1) {
         mUsedActions.clear();
-        requireCardRead(readElement(stream, mUsedActions));
+        hv_require_read(readElement(stream, mUsedActions));
     }
     readModifiers(stream);
     mAttrModFilterIDs.clear();
-    requireCardRead(readElement(stream, mAttrModFilterIDs));
+    hv_require_read(readElement(stream, mAttrModFilterIDs));
     readInstalledActions(stream);
     if (version > 3)
-        requireCardRead(readElement(stream, mBorrowedActions));
-    requireCardRead(readElement(stream, mActionUseCounts));
+        hv_require_read(readElement(stream, mBorrowedActions));
+    hv_require_read(readElement(stream, mActionUseCounts));
     std::vector<int32_t> targetIDs;
-    requireCardRead(readElement(stream, targetIDs));
+    hv_require_read(readElement(stream, targetIDs));
     for (int32_t targetID : targetIDs)
-        requireCardRead(readElement(stream, mMappedModifiers[targetID]));
+        hv_require_read(readElement(stream, mMappedModifiers[targetID]));
     if (version > 4)
-        requireCardRead(readElement(stream, mPairList));
+        hv_require_read(readElement(stream, mPairList));
     return endReading(stream);
 }
 
 void Card::readModifiers(BinaryStream& stream)
 {
     std::map<int32_t, std::vector<int32_t>> modifierIDs;
-    requireCardRead(readElement(stream, modifierIDs));
+    hv_require_read(readElement(stream, modifierIDs));
     for (const auto& [key, ids] : modifierIDs) {
         for (int32_t id : ids) {
             auto* modifier = storedElementOf<AttributeModifier>(*this, id);
@@ -783,7 +776,7 @@ void Card::readInstalledActions(BinaryStream& stream)
 {
     using Triple = std::tuple<int32_t, int32_t, int32_t>;
     std::vector<std::tuple<int32_t, int32_t, std::vector<Triple>>> groups;
-    requireCardRead(readElement(stream, groups));
+    hv_require_read(readElement(stream, groups));
     clearInstalledActions();
     for (const auto& [eventID, phaseID, records] : groups) {
         for (const auto& [cardID, actionID, originID] : records) {

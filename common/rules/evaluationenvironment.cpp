@@ -37,13 +37,6 @@ int32_t environmentElementID(const PlayElement* element)
     return element ? element->getElementID() : 0;
 }
 
-// Every field of a stored environment must read.
-void environmentRequireRead(bool read)
-{
-    if (!read)
-        hv_assert(false);
-}
-
 IntegerList environmentCardIDs(const CardList& cards)
 {
     IntegerList ids;
@@ -732,45 +725,45 @@ BinaryStream& EvaluationEnvironment::convertComponentToData(BinaryStream& stream
 bool EvaluationEnvironment::reconstructComponentFromData(BinaryStream& stream)
 {
     int32_t version = 0;
-    environmentRequireRead(readHeader(stream, version));
+    hv_require_read(readHeader(stream, version));
     int32_t gameID = 0;
-    environmentRequireRead(stream.readInt(gameID));
+    hv_require_read(stream.readInt(gameID));
     mGame = Game::findGame(gameID);
     if (!mGame) {
         logError("couldn't get game for gameID: %d", gameID);
         hv_assert(mGame);
     }
-    environmentRequireRead(stream.readInt(mOriginCardID));
-    environmentRequireRead(stream.readInt(mTargetID));
-    environmentRequireRead(stream.readInt(mTarget2ID));
+    hv_require_read(stream.readInt(mOriginCardID));
+    hv_require_read(stream.readInt(mTargetID));
+    hv_require_read(stream.readInt(mTarget2ID));
     int32_t playerID = 0;
-    environmentRequireRead(stream.readInt(playerID));
+    hv_require_read(stream.readInt(playerID));
     mPlayer = playerID ? mGame->getPlayer(playerID) : nullptr;
-    environmentRequireRead(playerID == 0 || mPlayer);
-    environmentRequireRead(stream.readInt(mCurrentEvaluationState));
+    hv_require_read(playerID == 0 || mPlayer);
+    hv_require_read(stream.readInt(mCurrentEvaluationState));
     mCostCommandObjects.clear();
-    environmentRequireRead(ContainerReader<IntegerList>(stream).read(mCostCommandObjects));
+    hv_require_read(ContainerReader<IntegerList>(stream).read(mCostCommandObjects));
     mEffectCommandObjects.clear();
-    environmentRequireRead(ContainerReader<IntegerList>(stream).read(mEffectCommandObjects));
+    hv_require_read(ContainerReader<IntegerList>(stream).read(mEffectCommandObjects));
     mMessageParts.clear();
-    environmentRequireRead(ContainerReader<MessageParameterList>(stream).read(mMessageParts));
+    hv_require_read(ContainerReader<MessageParameterList>(stream).read(mMessageParts));
     mMessageList.clear();
-    environmentRequireRead(ContainerReader<std::vector<std::string>>(stream).read(mMessageList));
+    hv_require_read(ContainerReader<std::vector<std::string>>(stream).read(mMessageList));
     for (CardList* cards : {&mTarget1CardList, &mTarget2CardList}) {
         IntegerList ids;
-        environmentRequireRead(ContainerReader<IntegerList>(stream).read(ids));
+        hv_require_read(ContainerReader<IntegerList>(stream).read(ids));
         cards->clear();
         for (int32_t elementID : ids) {
             auto* card = dynamic_cast<Card*>(mGame->getPlayElement(elementID));
-            environmentRequireRead(card != nullptr);
+            hv_require_read(card != nullptr);
             cards->push_back(card);
         }
     }
-    environmentRequireRead(mPreconditionValue.reconstructComponentFromData(stream));
-    environmentRequireRead(stream.readInt(mDepth));
-    environmentRequireRead(stream.readFlag(mDebuggingEnabled));
-    environmentRequireRead(stream.readFlag(mCountTracingEnabled));
+    hv_require_read(mPreconditionValue.reconstructComponentFromData(stream));
+    hv_require_read(stream.readInt(mDepth));
+    hv_require_read(stream.readFlag(mDebuggingEnabled));
+    hv_require_read(stream.readFlag(mCountTracingEnabled));
     mKeyValueMap.clear();
-    environmentRequireRead(ContainerReader<IntValueMap>(stream).read(mKeyValueMap));
+    hv_require_read(ContainerReader<IntValueMap>(stream).read(mKeyValueMap));
     return endReading(stream);
 }
