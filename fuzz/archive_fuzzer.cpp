@@ -11,6 +11,7 @@
 #include "common/all/valuedata.h"
 #include "common/messages/messagefactories.h"
 #include "common/node/expressiontreenode.h"
+#include "common/property/collectiondata.h"
 #include "common/property/recordfactories.h"
 
 #include <QDir>
@@ -52,5 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     guarded(data, size, [](BinaryStream& s) { ValueData v; v.reconstructComponentFromData(s); });
     guarded(data, size, [](BinaryStream& s) { PropertySet p; p.reconstructComponentFromData(s); });
     guarded(data, size, [](BinaryStream& s) { Exception e; e.reconstructComponentFromData(s); });
+    guarded(data, size, [](BinaryStream& s) { CollectionData c; c.reconstructComponentFromData(s); });
     return 0;
 }

@@ -1,26 +1,33 @@
 // Feeds arbitrary bytes to the archive readers of the rule elements of a
-// match: cards, attribute modifiers, the two filters and command objects,
-// each read into a game that holds a player and a card for stored ids to
-// name. A reader may fail or throw an Exception record; it must never crash
+// match: cards, attribute modifiers, the two filters, command objects,
+// players, turns and state machines, each read into a game that holds a
+// player and a card for stored ids to name, and to every registered class
+// (game and synchronisation commands among them) through the factory. A reader may fail or throw an Exception record; it must never crash
 // or read outside the buffer.
 
 #include "common/all/binarystream.h"
 #include "common/all/corefactories.h"
 #include "common/all/exception.h"
 #include "common/all/hverror.h"
+#include "common/all/persistentio.h"
 #include "common/command/commandfactories.h"
 #include "common/command/commandobject.h"
 #include "common/game/attributemodifier.h"
 #include "common/game/card.h"
 #include "common/game/game.h"
+#include "common/game/gameturn.h"
 #include "common/game/genericgamefactories.h"
 #include "common/game/player.h"
 #include "common/game/validactionfilter.h"
 #include "common/game/validattrmodfilter.h"
 #include "common/messages/messagefactories.h"
+#include "common/networking/game_command/gamecommandfactories.h"
+#include "common/networking/synch_command/synchcommandfactories.h"
 #include "common/node/nodefactories.h"
 #include "common/property/recordfactories.h"
 #include "common/rules/rulesfactories.h"
+#include "common/state/genericstatefactories.h"
+#include "common/state/statemachine.h"
 
 #include <QDir>
 
@@ -39,6 +46,9 @@ Game* initialise()
     registerRulesFactories();
     registerGenericGameFactories();
     registerAllCommandObjects();
+    registerGenericStateFactories();
+    registerAllGameCommands();
+    registerSynchronizationCommandFactories();
     auto* game = new Game;
     game->addPlayer(new Player);
     auto* card = new Card;
@@ -71,5 +81,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     guarded<ValidActionFilter>(game, data, size);
     guarded<ValidAttrModFilter>(game, data, size);
     guarded<CommandObject>(game, data, size);
+    guarded<Player>(game, data, size);
+    guarded<GameTurn>(game, data, size);
+    guarded<StateMachine>(game, data, size);
+    BinaryStream stream;
+    stream.setData(data, static_cast<int32_t>(size));
+    try {
+        std::unique_ptr<PersistentComponent> object;
+        readOwnedPointer(stream, object);
+    } catch (Exception* thrown) {
+        delete thrown;
+    }
     return 0;
 }

@@ -77,18 +77,17 @@ int32_t Account::getListCategory() const
     return std::find(buddies.begin(), buddies.end(), mAccountID) != buddies.end() ? kBuddyCategory : kOtherCategory;
 }
 
-bool Account::getSortValue(int32_t key, ValueData* value) const
+bool Account::getSortValue(int32_t key, ValueData& value) const
 {
-    hv_assert(value);
     switch (key) {
     case kListCategoryKey:
-        value->setInteger(getListCategory());
+        value.setInteger(getListCategory());
         return true;
     case kLowerCaseNameKey:
-        value->setString(toLowerCase(mName));
+        value.setString(toLowerCase(mName));
         return true;
     default:
-        return mPropertySet.getProperty(key, *value);
+        return mPropertySet.getProperty(key, value);
     }
 }
 
@@ -122,7 +121,7 @@ int32_t Account::getGender()
     if (mGender != kUnsetGender)
         return mGender;
     ValueData serviceGender;
-    if (getSortValue(kServiceGenderKey, &serviceGender) && serviceGender.isIntegerValue()) {
+    if (getSortValue(kServiceGenderKey, serviceGender) && serviceGender.isIntegerValue()) {
         switch (serviceGender.getValueAsInteger()) {
         case 1:
             mGender = kFemaleGender;

@@ -2,6 +2,7 @@
 
 #include "common/account/serverqualifiedid.h"
 #include "common/all/propertyset.h"
+#include "common/sort/sortable.h"
 
 #include <cstdint>
 #include <string>
@@ -11,7 +12,7 @@ class ValueData;
 // What the client knows about one user of the service: the id, the name, the
 // properties the service told about the user, the online status and a few
 // values derived from them for display.
-class Account
+class Account : public Sortable
 {
 public:
     // Property keys an account reads or answers itself.
@@ -36,7 +37,7 @@ public:
     Account() = default;
     Account(const Account&) = delete;
     Account& operator=(const Account&) = delete;
-    virtual ~Account() = default;
+    ~Account() override = default;
 
     ServerQualifiedID getID() const { return mAccountID; }
     void setID(ServerQualifiedID accountID) { mAccountID = accountID; }
@@ -59,7 +60,7 @@ public:
 
     // Keys 4094 and 4095 are answered by the account; every other key is
     // looked up in its properties. False when there is no such value.
-    bool getSortValue(int32_t key, ValueData* value) const;
+    bool getSortValue(int32_t key, ValueData& value) const override;
 
     // Replaces the key's value by a copy of the value.
     bool setProperty(int32_t key, const ValueData& value);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <array>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -188,5 +189,33 @@ std::string toLowerCase(std::string text)
 {
     for (char& character : text)
         character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    return text;
+}
+
+std::string formatText(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::string text = formatTextV(format, arguments);
+    va_end(arguments);
+    return text;
+}
+
+std::string formatTextV(const char* format, va_list arguments)
+{
+    va_list measuring;
+    va_copy(measuring, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, measuring);
+    va_end(measuring);
+    return formatTextV(length < 0 ? 1 : static_cast<size_t>(length) + 1, format, arguments);
+}
+
+std::string formatTextV(size_t size, const char* format, va_list arguments)
+{
+    if (size == 0)
+        return {};
+    std::string text(size, '\0');
+    const int written = std::vsnprintf(text.data(), size, format, arguments);
+    text.resize(written < 0 ? 0 : std::min(static_cast<size_t>(written), size - 1));
     return text;
 }

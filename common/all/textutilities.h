@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -67,3 +69,9 @@ const std::string& emptyText();
 
 // The text with its ASCII letters in lower case.
 std::string toLowerCase(std::string text);
+
+// printf-style formatting into a text: in full, or cut to what a C buffer of
+// the size holds (size - 1 characters).
+std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string formatTextV(const char* format, va_list arguments);
+std::string formatTextV(size_t size, const char* format, va_list arguments);

@@ -17,6 +17,7 @@ class Archetype;
 class AttributeModifier;
 class EvaluationEnvironment;
 class FormatSpecificData;
+class PilePlayArea;
 class Player;
 class ValidAttrModFilter;
 class ValueData;
@@ -72,10 +73,50 @@ public:
     virtual bool addCardToGame(Game* game, int32_t playerID, int32_t elementID);
     virtual bool addCardToGameForPlayer(Game* game, int32_t playerID);
 
+    // Play state, attachment and discard
+    static constexpr int32_t kTurnEnteredPlayKey = 625;
+    static constexpr int32_t kEnteredPlayAttributeKey = 627;
+    static constexpr int32_t kEnteredPlayValueKey = 731;
     bool isInPlay() const { return mInPlay; }
     // In play and among the cards of the game's play areas.
     virtual bool isInPlayInGame();
     virtual void setInPlay(bool inPlay) { mInPlay = inPlay; }
+    // Notes the turn, keeps a positive attribute 627 as property 731 and
+    // lets the game install the card's actions; the card needs a definition.
+    virtual bool enterPlay(EvaluationEnvironment* environment);
+    // Drops every modifier of the card and lets the game drop the card's
+    // effects. The value is not used.
+    virtual bool leavePlay(const ValueData* value);
+    virtual bool leavePlayAndConfirm(const ValueData* value);
+    // Appends the held elements of the containment type that are cards.
+    void getContainedCards(int32_t containmentType, CardList& cards);
+    // Movement goes through the hooks, which the generic card leaves empty:
+    // the game layer's card moves itself there.
+    virtual bool moveToElement(PlayElement* element);
+    virtual bool moveHook(PlayElement* element, int32_t mode);
+    virtual bool discardMoveHook(PlayElement* element, int32_t mode);
+    virtual bool spareMoveHook(PlayElement* element, int32_t mode);
+    // Held by a card, the card is borne by it (display action 114), leaving
+    // the modifiers and commands it left with a former bearer card; any
+    // other element is moved into.
+    virtual bool attachTo(PlayElement* element);
+    // Takes the card's modifiers off a bearer card and sends the card to its
+    // owner's discard pile.
+    virtual bool detachFrom(PlayElement* element);
+    // The cards the card bears go to the discard pile, then the card itself
+    // through discardMoveHook. The value is not used.
+    virtual bool discard(const ValueData* value);
+    // As discard, with the card itself moved by moveToElement; false, doing
+    // nothing, while the card is being discarded already.
+    virtual bool moveToDiscardPile();
+    // Sends every card below this one to its discard pile, the last
+    // collected first.
+    virtual void discardAttachedCards();
+    // Takes the owner's next element number and enters the card in the
+    // game's clone map under it.
+    virtual int32_t takeNewElementID();
+    // Display action 121, and the number leaves the game's clone map.
+    virtual bool removeCardFromGame(int32_t number);
 
     // Keyword text: a pattern ("!" in front asks for its absence) matched,
     // ignoring case, as one comma-separated entry of the text. The key is
@@ -116,6 +157,12 @@ public:
     virtual std::string& getNameMarkup(std::string& markup) const;
     // As the name markup, with ", " and the subtitle after the name.
     virtual std::string& getTitleMarkup(std::string& markup) const;
+    // A holder card answers its player's possessive name; any other card its
+    // name with the possessive ending of the client's language.
+    virtual std::string& getPossessiveName(std::string& name) const;
+    // A holder card answers its player's pronoun of the form, any other card
+    // its definition's; empty without a definition.
+    virtual std::string& getPronoun(int32_t form, std::string& pronoun) const;
 
     // The card-type property (key 28); null without a definition or value.
     ValueData* getCardTypeValue() const;
@@ -322,6 +369,10 @@ private:
     bool isGameTextSuppressed() const;
     // The owning player's account, 0 without a player.
     int32_t getOwnerAccountID() const;
+    // Play state: sends the borne cards to their discard piles while the
+    // card counts as being discarded; the discard pile of the owning player,
+    // who must exist and have one.
+    PilePlayArea* discardBorneCards();
     void writeInstalledActions(BinaryStream& stream) const;
     void readInstalledActions(BinaryStream& stream);
     void readModifiers(BinaryStream& stream);

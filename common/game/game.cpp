@@ -2,23 +2,36 @@
 
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
+#include "common/all/clock.h"
 #include "common/all/datadirectory.h"
+#include "common/all/exception.h"
 #include "common/all/hverror.h"
 #include "common/all/mtrandomsource.h"
 #include "common/all/textutilities.h"
+#include "common/command/commandobject.h"
 #include "common/game/card.h"
+#include "common/game/commandlogtext.h"
 #include "common/game/containmenttype.h"
 #include "common/game/gameturn.h"
 #include "common/game/playarea.h"
-#include "common/game/playerplayarea.h"
 #include "common/game/playelement.h"
 #include "common/game/player.h"
+#include "common/game/playerplayarea.h"
+#include "common/networking/game_command/gamecommand.h"
+#include "common/networking/game_command/gamecommand_fatalerror.h"
+#include "common/networking/game_command/gamecommand_introducecard.h"
+#include "common/networking/game_command/gamecommand_outofsync.h"
+#include "common/networking/game_command/gamecommand_readyforstartofgame.h"
+#include "common/networking/lobbyservice.h"
 #include "common/networking/networkservice.h"
 #include "common/rules/evaluationenvironment.h"
+#include "common/state/statemachine.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
+#include <ctime>
+#include <exception>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -26,14 +39,52 @@ namespace {
 constexpr size_t kGameLogLineSize = 5000;
 constexpr size_t kGameLogMessageSize = 1000;
 constexpr size_t kGameLogFileNameSize = 1000;
+constexpr size_t kGameCommandLineSize = 1000;
+constexpr size_t kHistoryEntrySize = 1000;
+constexpr size_t kPlayerTextSize = 5000;
+constexpr size_t kPlayerMessageSize = 1000;
+constexpr size_t kHistorySize = 5;
+
+// Display actions the game posts.
+constexpr int32_t kGameNoticeDisplayAction = 20;
+constexpr int32_t kHintsDisplayAction = 112;
+constexpr int32_t kTextDisplayAction = 105;
+// The notices of display action 20 that end a match.
+constexpr int32_t kOutOfSyncNotice = 44;
+constexpr int32_t kFatalErrorNotice = 45;
+
+// The player id whose moves the command log marks as the computer's.
+constexpr int32_t kAIPlayerID = 2;
+
+// The local time in the C library's calendar form, which ends with a line
+// feed.
+std::string gameLocalTimeText()
+{
+    const std::time_t now = static_cast<std::time_t>(Clock::millisecondsSinceEpoch() / 1000);
+    const char* text = std::ctime(&now);
+    return text ? text : "";
+}
+
+void appendGameFileLine(const char* fileName, const std::string& line)
+{
+    std::FILE* file = std::fopen(fileName, "a+");
+    if (!file)
+        return;
+    std::fputs(line.c_str(), file);
+    std::fputc('\n', file);
+    std::fflush(file);
+    std::fclose(file);
+}
 
 } // namespace
 
 Game* Game::sCurrentGame = nullptr;
 
-std::multimap<int32_t, Game*>& Game::registry()
+// Registry and current game
+
+std::map<int32_t, Game*>& Game::registry()
 {
-    static std::multimap<int32_t, Game*> games;
+    static std::map<int32_t, Game*> games;
     return games;
 }
 
@@ -42,29 +93,60 @@ Game::Game()
     registry().emplace(mGameID, this);
     if (!sCurrentGame)
         sCurrentGame = this;
+    ErrorContext::setFinder(&Game::findErrorContext);
 }
 
+// The game owns its turns, players, elements, display actions and queued
+// commands; the commands held by duration are not deleted here.
 Game::~Game()
 {
+    log("KILLING GAME VIA DESTRUCTOR");
+    unregister();
+    // Whatever its mode, a game that is still the current one must not stay
+    // behind as it.
+    if (sCurrentGame == this)
+        sCurrentGame = nullptr;
+    deleteOwnedObjects();
+}
+
+void Game::deleteOwnedObjects()
+{
+    log("Deleting CurrentTurn.");
     mCurrentTurn.reset();
+    log("Deleting Players");
+    for (Player* player : mPlayers)
+        delete player;
     mPlayers.clear();
+    log("deleting Observers");
+    for (auto playerIter = mObservers.begin(); playerIter != mObservers.end(); ++playerIter) {
+        hv_assert(*playerIter);
+        log("Deleting observer %p", static_cast<void*>(*playerIter));
+        delete *playerIter;
+    }
+    mObservers.clear();
+    log("deleting Archived Turns");
+    for (GameTurn* turn : mArchivedTurns)
+        delete turn;
+    mArchivedTurns.clear();
+    log("Deleting Play Elements");
     deletePlayElements();
+    log("Deleting DisplayActions");
     for (DisplayAction* displayAction : mDisplayActions)
         delete displayAction;
-    unregister();
-    if (sCurrentGame == this && !mServerMode)
-        sCurrentGame = nullptr;
+    mDisplayActions.clear();
+    mRandomSource.reset();
+    for (auto& [playerID, commands] : mOutgoingCommands) {
+        for (GameCommand* command : commands)
+            delete command;
+    }
+    mOutgoingCommands.clear();
 }
 
 void Game::unregister()
 {
-    auto& games = registry();
-    for (auto entry = games.begin(); entry != games.end(); ++entry) {
-        if (entry->second == this) {
-            games.erase(entry);
-            return;
-        }
-    }
+    const auto found = registry().find(mGameID);
+    if (found != registry().end() && found->second == this)
+        registry().erase(found);
 }
 
 void Game::setGameID(int32_t gameID)
@@ -80,13 +162,13 @@ Game* Game::findGame(int32_t gameID)
     return found != registry().end() ? found->second : sCurrentGame;
 }
 
-Game* Game::getGame(int32_t gameID)
+Game* Game::getGame(int32_t gameid)
 {
-    Game* game = findGame(gameID);
-    hv_assert(game);
-    if (game->mServerMode)
-        hv_assert(game->mGameID == gameID);
-    return game;
+    Game* resultGame = findGame(gameid);
+    hv_assert(resultGame);
+    if (resultGame->mServerMode)
+        hv_assert(resultGame->getGameID() == gameid);
+    return resultGame;
 }
 
 Game* Game::getCurrentGame()
@@ -94,33 +176,104 @@ Game* Game::getCurrentGame()
     return sCurrentGame;
 }
 
-void Game::queueDisplayAction(DisplayAction* displayAction)
+ErrorContext* Game::findErrorContext()
 {
-    std::unique_ptr<DisplayAction> owned(displayAction);
-    hv_assert(displayAction->isValid());
-    if (filterDisplayAction(mMyPlayerID, owned.release()))
-        mDisplayActions.push_back(displayAction);
+    return findGame(1);
 }
 
-void Game::flushOutgoingCommands()
+std::string Game::getMatchIDText() const
 {
-    NetworkService::instance()->update();
+    return formatServerQualifiedID(mMatchID);
+}
+
+void Game::setServerMode(bool serverMode)
+{
+    mServerMode = serverMode;
+    if (serverMode)
+        sCurrentGame = nullptr;
+}
+
+// Time used by the players
+
+int32_t Game::getElapsedTime(int32_t playerID) const
+{
+    const auto found = mElapsedTime.find(playerID);
+    return found == mElapsedTime.end() ? 0 : found->second;
+}
+
+void Game::updateElapsedTime(int32_t playerID)
+{
+    std::pair<int32_t, int32_t> now;
+    getCurrentTime(now);
+    if (mServerMode && mTimerStart != std::pair<int32_t, int32_t>(0, 0))
+        mElapsedTime[playerID] += now.first - mTimerStart.first;
+    mTimerStart = now;
+}
+
+// Players and observers
+
+int32_t Game::getMyPlayerID() const
+{
+    hv_assert(mMyPlayerID);
+    return mMyPlayerID;
+}
+
+void Game::setMyPlayerID(int32_t playerid)
+{
+    hv_assert(playerid);
+    mMyPlayerID = playerid;
 }
 
 bool Game::addPlayer(Player* player)
 {
     player->setPlayerID(static_cast<int32_t>(mPlayers.size()) + 1);
-    mPlayers.emplace_back(player);
+    player->setGame(this);
+    mPlayers.push_back(player);
+    mPlayerIDs.push_back(player->getPlayerID());
     return player->addToGame(this);
+}
+
+bool Game::addObserver(int32_t playerID)
+{
+    if (isObserver(playerID)) {
+        log("Skipping adding Observer: %d", playerID);
+        return false;
+    }
+    log("Adding Observer: %d", playerID);
+    logGameCommand("#Adding Observer: %d", playerID);
+    auto* observer = new Player;
+    observer->setPlayerID(playerID);
+    observer->setGame(this);
+    mObservers.push_back(observer);
+    return true;
 }
 
 Player* Game::getPlayer(int32_t playerID) const
 {
-    for (const auto& player : mPlayers) {
-        if (player->getPlayerID() == playerID)
-            return player.get();
+    for (const std::vector<Player*>* seats : {&mPlayers, &mObservers}) {
+        for (Player* player : *seats) {
+            if (player->getPlayerID() == playerID)
+                return player;
+        }
     }
     return nullptr;
+}
+
+Player* Game::getPlayerByAccountID(int32_t accountID) const
+{
+    for (const std::vector<Player*>* seats : {&mPlayers, &mObservers}) {
+        for (Player* player : *seats) {
+            if (player->getAccountID() == accountID)
+                return player;
+        }
+    }
+    return nullptr;
+}
+
+bool Game::isObserver(int32_t playerID) const
+{
+    return std::any_of(mObservers.begin(), mObservers.end(),
+                       [playerID](const Player* observer) { return observer->getPlayerID() == playerID; });
 }
 
 std::string Game::getPlayerName(int32_t playerID) const
@@ -134,6 +287,516 @@ std::string Game::getAccountDisplayName(int32_t accountID) const
     const Account* account = AccountRegistry::instance()->find(accountID);
     const std::string name = account ? account->getDisplayName() : std::string();
     return name.empty() ? "Player " + std::to_string(accountID) : name;
+}
+
+void Game::setCurrentTurn(GameTurn* turn)
+{
+    mCurrentTurn.reset(turn);
+}
+
+// Routing of game commands
+
+void Game::sendGameCommand(int32_t playerID, GameCommand* command)
+{
+    if (playerID == 0)
+        broadcastCommand(command);
+    else if (mServerMode)
+        sendCommandToAllExcept(playerID, command);
+    else
+        sendCommandToPlayer(playerID, command);
+}
+
+void Game::sendCommandToPlayer(int32_t playerID, GameCommand* command)
+{
+    std::unique_ptr<GameCommand> owned(command);
+    if (playerID == 0) {
+        sendCommandToAllPlayers(owned.release());
+        return;
+    }
+    // An observer's client only reports that it is ready for the start.
+    if (mObserverMode && !dynamic_cast<GameCommand_ReadyForStartOfGame*>(command))
+        return;
+    if (!mGameOver && !mStandaloneGame)
+        mOutgoingCommands[playerID].push_back(owned.release());
+}
+
+void Game::broadcastCommand(GameCommand* command)
+{
+    sendToEveryoneExcept(0, 0, command);
+}
+
+void Game::sendCommandToAllPlayers(GameCommand* command)
+{
+    sendToEveryoneExcept(0, 0, command);
+}
+
+void Game::sendCommandToAllExcept(int32_t playerID, GameCommand* command)
+{
+    sendToEveryoneExcept(playerID, playerID, command);
+}
+
+void Game::sendCommandToAllExceptTwo(int32_t playerID, int32_t otherPlayerID, GameCommand* command)
+{
+    sendToEveryoneExcept(playerID, otherPlayerID, command);
+}
+
+// Player ids start at 1, so 0 skips nobody.
+void Game::sendToEveryoneExcept(int32_t skippedID, int32_t otherSkippedID, GameCommand* command)
+{
+    std::unique_ptr<GameCommand> owned(command);
+    for (const std::vector<Player*>* seats : {&mPlayers, &mObservers}) {
+        for (const Player* player : *seats) {
+            const int32_t playerID = player->getPlayerID();
+            if (playerID != skippedID && playerID != otherSkippedID)
+                sendCommandToPlayer(playerID, static_cast<GameCommand*>(command->clone()));
+        }
+    }
+}
+
+void Game::introduceCard(int32_t playerID, Card* card)
+{
+    hv_assert(card);
+    hv_assert(card->getPlayerID());
+    auto* command = new GameCommand_IntroduceCard(this);
+    command->setPlayerID(card->getPlayerID());
+    command->setIntroducedCard(card);
+    sendCommandToPlayer(playerID, command);
+}
+
+Game::OutgoingCommandList& Game::getOutgoingCommands(int32_t playerID)
+{
+    return mOutgoingCommands[playerID];
+}
+
+GameCommand* Game::popOutgoingCommand(int32_t playerID)
+{
+    const auto found = mOutgoingCommands.find(playerID);
+    if (found == mOutgoingCommands.end() || found->second.empty())
+        return nullptr;
+    GameCommand* command = found->second.front();
+    found->second.erase(found->second.begin());
+    return command;
+}
+
+GameCommand* Game::peekOutgoingCommand(int32_t playerID) const
+{
+    const auto found = mOutgoingCommands.find(playerID);
+    return found == mOutgoingCommands.end() || found->second.empty() ? nullptr : found->second.front();
+}
+
+void Game::discardOutgoingCommands(int32_t playerID)
+{
+    for (auto& [queuePlayerID, commands] : mOutgoingCommands) {
+        if (queuePlayerID != playerID) {
+            for (GameCommand* command : commands)
+                delete command;
+        }
+        commands.clear();
+    }
+}
+
+void Game::flushOutgoingCommands()
+{
+    NetworkService::instance()->update();
+}
+
+// Display actions
+
+void Game::queueDisplayAction(DisplayAction* displayAction)
+{
+    std::unique_ptr<DisplayAction> owned(displayAction);
+    hv_assert(displayAction->isValid());
+    if (!filterDisplayAction(mMyPlayerID, owned.release()))
+        return;
+    owned.reset(displayAction);
+    if (!mGameOver)
+        mDisplayActions.push_back(owned.release());
+}
+
+void Game::sendDisplayAction(int32_t playerID, DisplayAction* displayAction)
+{
+    std::unique_ptr<DisplayAction> owned(displayAction);
+    hv_assert(displayAction->isValid());
+    if (!filterDisplayAction(playerID, owned.release()))
+        return;
+    owned.reset(displayAction);
+    const bool forThisSeat = playerID == 0 || playerID == mMyPlayerID;
+    if (!mGameOver && forThisSeat && (mStandaloneGame || !mServerMode))
+        queueDisplayAction(owned.release());
+}
+
+// Texts to players
+
+bool Game::showsTextsOf(int32_t playerID) const
+{
+    return (mServerMode && !mStandaloneGame) || playerID == mMyPlayerID;
+}
+
+void Game::sendTextToPlayer(int32_t playerID, const std::string& text)
+{
+    if (text.empty() || !showsTextsOf(playerID))
+        return;
+    queueTextForPlayer(playerID, text);
+}
+
+void Game::sendFormattedTextToPlayer(int32_t playerID, const char* format, ...)
+{
+    if (!showsTextsOf(playerID))
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string text = formatTextV(kPlayerTextSize, format, arguments);
+    va_end(arguments);
+    queueTextForPlayer(playerID, text);
+}
+
+void Game::sendMessageToPlayer(Player* player, const std::string& text)
+{
+    sendTextToPlayer(player->getPlayerID(), text);
+}
+
+void Game::sendFormattedMessageToPlayer(Player* player, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string text = formatTextV(kPlayerMessageSize, format, arguments);
+    va_end(arguments);
+    sendMessageToPlayer(player, text);
+}
+
+void Game::sendTextsToPlayer(int32_t playerID, const StringList& texts)
+{
+    for (const std::string& text : texts)
+        sendTextToPlayer(playerID, text);
+}
+
+void Game::sendTextsToPlayer(Player* player, const StringList& texts)
+{
+    sendTextsToPlayer(player->getPlayerID(), texts);
+}
+
+void Game::queueTextForPlayer(int32_t playerID, const std::string& text)
+{
+    auto* displayAction = new DisplayAction(kTextDisplayAction);
+    displayAction->addArg(mGameID);
+    displayAction->addArg(text);
+    queueDisplayAction(displayAction);
+    logTextSent(playerID, text);
+}
+
+void Game::logTextSent(int32_t playerID, const std::string& text)
+{
+    if (mTextLogPlayerID == -1)
+        logAction("Sending '%s' to player %d", text.c_str(), playerID);
+    else if (mTextLogPlayerID == playerID)
+        logAction("%s", text.c_str());
+}
+
+// Logs
+
+void Game::logToCategory(const char* category, const char* format, va_list arguments)
+{
+    char fileName[kGameLogFileNameSize];
+    std::snprintf(fileName, sizeof fileName, "%s%s_%d.log", getDataDirectory().value_or("").c_str(), category,
+                  mMatchID);
+    appendGameFileLine(fileName, formatTextV(kGameLogLineSize, format, arguments));
+}
+
+void Game::log(const char* format, ...)
+{
+    if (!isLoggingEnabled() || !mGeneralLogEnabled)
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    logToCategory("hv_general", format, arguments);
+    va_end(arguments);
+}
+
+void Game::logMessage(const char* format, ...)
+{
+    if (!isLoggingEnabled())
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string message = formatTextV(kGameLogMessageSize, format, arguments);
+    va_end(arguments);
+    log("%s", message.c_str());
+}
+
+void Game::logAction(const char* format, ...)
+{
+    if (!isLoggingEnabled())
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    logToCategory("hv_action", format, arguments);
+    va_end(arguments);
+}
+
+void Game::logAI(const char* format, ...)
+{
+    if (!isLoggingEnabled())
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    logToCategory("hv_ai", format, arguments);
+    va_end(arguments);
+}
+
+void Game::logGameCommand(const char* format, ...)
+{
+    if (!((mServerMode && !mStandaloneGame) || isLoggingEnabled()))
+        return;
+    char fileName[kGameLogFileNameSize];
+    std::snprintf(fileName, sizeof fileName, "hv_game_%d.log", mMatchID);
+    std::FILE* file = std::fopen(fileName, "a+");
+    if (!file)
+        return;
+    const Player* activePlayer = mCurrentTurn ? mCurrentTurn->getActivePlayer() : nullptr;
+    if (mAIEnabled && activePlayer && activePlayer->getPlayerID() == kAIPlayerID)
+        std::fputs("# AI player move ahead!\n", file);
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string line = formatTextV(kGameCommandLineSize, format, arguments);
+    va_end(arguments);
+    std::fputs(line.c_str(), file);
+    std::fputc('\n', file);
+    std::fflush(file);
+    std::fclose(file);
+    log("%s", line.c_str());
+}
+
+void Game::logStateMachine()
+{
+    if (mCurrentTurn)
+        mCurrentTurn->getCurrentStateMachine()->logStates();
+}
+
+// The logs of the data directory are removed there, not under their bare
+// names in the working directory, where other files of the same name may be.
+void Game::deleteOldLogFiles()
+{
+    for (const char* fileName : {"hv_xtra.log", "hv_properties.log", "hv_network.log"})
+        std::remove(fileName);
+    const std::optional<std::string>& dataDirectory = getDataDirectory();
+    std::error_code error;
+    if (!dataDirectory || !std::filesystem::is_directory(*dataDirectory, error))
+        return;
+    std::vector<std::filesystem::path> logFiles;
+    for (const auto& entry : std::filesystem::directory_iterator(*dataDirectory, error)) {
+        if (entry.is_regular_file(error) && entry.path().filename().string().ends_with(".log"))
+            logFiles.push_back(entry.path());
+    }
+    for (const auto& path : logFiles)
+        std::filesystem::remove(path, error);
+}
+
+// Histories
+
+void Game::recordHistoryEntry(std::vector<std::string>& history, const std::string& entry)
+{
+    if (history.size() >= kHistorySize)
+        history.erase(history.begin());
+    history.push_back(entry);
+}
+
+void Game::recordClientCommand(const char* format, ...)
+{
+    if (mServerMode)
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string input = formatTextV(kHistoryEntrySize, format, arguments);
+    va_end(arguments);
+    recordHistoryEntry(mClientCommandHistory, input + ": " + gameLocalTimeText());
+}
+
+void Game::recordGameCommand(const std::string& text)
+{
+    if (mServerMode)
+        return;
+    recordHistoryEntry(mGameCommandHistory, text);
+}
+
+// Errors
+
+void Game::reportException(const Exception& exception)
+{
+    const std::string line =
+        formatText("ERROR: MatchID %d, Player %d, %s: %s: %d: %s: %s", mMatchID, exception.getPlayerID(),
+                       exception.getErrorMsg().c_str(), exception.getFileName().c_str(), exception.getLineNumber(),
+                       exception.getExpression().c_str(), gameLocalTimeText().c_str());
+    logError("%s", line.c_str());
+    log("%s", line.c_str());
+    // The texts may hold line feeds (a state dump, the time), which must not
+    // end the comment.
+    logGameCommand("#%s", escapeCommandLogText(line).c_str());
+}
+
+void Game::dumpStates(std::string& text) const
+{
+    StateMachine* stateMachine = currentStateMachineOrNull();
+    if (!stateMachine)
+        return;
+    std::string dump;
+    stateMachine->dumpStates(dump);
+    text += dump;
+}
+
+void Game::handleClientError(Exception* exceptObj)
+{
+    hv_assert(exceptObj);
+    if (exceptObj->getPlayerID() == 0)
+        exceptObj->setPlayerID(mMyPlayerID);
+    reportException(*exceptObj);
+    if (!exceptObj->isFromServer() && mSendFatalErrors && !mObserverMode) {
+        auto* command = new GameCommand_FatalError(this);
+        command->setPlayerID(mMyPlayerID);
+        command->setException(*exceptObj);
+        broadcastCommand(command);
+    }
+    auto* notice = new DisplayAction(kGameNoticeDisplayAction);
+    notice->addArg(kFatalErrorNotice);
+    notice->addArg(true);
+    queueDisplayAction(notice);
+    mGameOver = true;
+}
+
+void Game::handleServerError(Exception* exceptObj)
+{
+    hv_assert(exceptObj);
+    reportException(*exceptObj);
+    if (!exceptObj->isFromServer()) {
+        logMessage("Player %d had an error, continuing the game.", exceptObj->getPlayerID());
+        return;
+    }
+    auto* command = new GameCommand_FatalError(this);
+    command->setException(*exceptObj);
+    sendCommandToAllPlayers(command);
+    logMessage("FATAL ERROR CAUGHT! ENDING GAME.");
+    mGameOver = true;
+}
+
+void Game::runGuarded(const std::function<void()>& operation)
+{
+    try {
+        operation();
+    } catch (Exception* exception) {
+        handleCaughtException(exception);
+    } catch (const std::exception& error) {
+        handleStandardException(error.what());
+    } catch (...) {
+        logError("Caught an unknown exception!!");
+        log("Caught an unknown exception!!");
+    }
+}
+
+void Game::handleCaughtException(Exception* exception)
+{
+    std::unique_ptr<Exception> owned(exception);
+    if (mServerMode) {
+        exception->setFromServer(true);
+        handleServerError(exception);
+    } else {
+        exception->setPlayerID(mMyPlayerID);
+        handleClientError(exception);
+    }
+}
+
+void Game::handleStandardException(const char* what)
+{
+    const std::string message = formatText("CAUGHT A STD EXCEPTION caught: %s", what);
+    log("%s", message.c_str());
+    auto* exception = new Exception;
+    exception->setErrorMsg(message);
+    handleCaughtException(exception);
+}
+
+// Out of step with the authority
+
+void Game::setOutOfSync(bool outOfSync)
+{
+    log("SET OUT OF SYNC");
+    logGameCommand("#SET OUT OF SYNC");
+    mOutOfSync = outOfSync;
+    auto* notice = new DisplayAction(kGameNoticeDisplayAction);
+    notice->addArg(kOutOfSyncNotice);
+    notice->addArg(true);
+    queueDisplayAction(notice);
+    mGameOver = true;
+}
+
+void Game::pushOutOfSync()
+{
+    log("Pushing OUT OF SYNC.");
+    logGameCommand("#Pushing OUT OF SYNC");
+    GameCommand_OutOfSync command(this);
+    command.execute();
+}
+
+void Game::lostPlayer(int32_t playerID)
+{
+    log("LostPlayer #%d", playerID);
+}
+
+// Hints
+
+StateMachine* Game::currentStateMachineOrNull() const
+{
+    return mCurrentTurn ? mCurrentTurn->findCurrentStateMachine() : nullptr;
+}
+
+bool Game::getActiveCards(int32_t playerID, CardList& cards)
+{
+    if (!getPlayer(playerID))
+        return false;
+    CardList cardsInPlay;
+    collectAllCards(cardsInPlay);
+    return checkInstalledActions(playerID, mCurrentTurn->getCurrentBroadPhaseID(), mCurrentTurn->getCurrentEvent(),
+                                 cards, cardsInPlay, this, false);
+}
+
+bool Game::updateHintsForPlayer(Player* player)
+{
+    if (!mServerMode && player->getPlayerID() != mMyPlayerID)
+        return false;
+    CardList activeCards;
+    getActiveCards(player->getPlayerID(), activeCards);
+    log("Done with getActiveCArds.");
+    IntegerList elementIDs;
+    for (const Card* card : activeCards)
+        elementIDs.push_back(card->getElementID());
+    const size_t activeCount = elementIDs.size();
+    for (const auto& [key, element] : mClonePlayElements) {
+        const auto activeEnd = elementIDs.begin() + static_cast<std::ptrdiff_t>(activeCount);
+        if (element && std::find(elementIDs.begin(), activeEnd, element->getElementID()) != activeEnd)
+            elementIDs.push_back(key);
+    }
+    auto* hints = new DisplayAction(kHintsDisplayAction);
+    hints->addArg(mGameID);
+    hints->addArg(elementIDs);
+    hints->addArg(1);
+    sendDisplayAction(player->getPlayerID(), hints);
+    return !activeCards.empty();
+}
+
+void Game::collectPlayersWithHints(std::vector<Player*>& players)
+{
+    StateMachine* stateMachine = currentStateMachineOrNull();
+    if (stateMachine && stateMachine->getCurrentState() && stateMachine->currentStateHasHints()) {
+        stateMachine->updateHints(players);
+        return;
+    }
+    for (Player* player : mPlayers) {
+        if (updateHintsForPlayer(player))
+            players.push_back(player);
+    }
+}
+
+void Game::updateHints()
+{
+    std::vector<Player*> players;
+    collectPlayersWithHints(players);
 }
 
 // Suppressed game text
@@ -155,10 +818,46 @@ bool Game::isGameTextSuppressed(const Card* card) const
     return card && vectorContains(mSuppressedGameTextCards, card->getElementID());
 }
 
-void Game::setCurrentTurn(GameTurn* turn)
+// Cards entering and leaving play
+
+bool Game::addInstalledActionsFromCard(Card* card)
 {
-    mCurrentTurn.reset(turn);
+    installActionsFrom(*card);
+    hv_assert(card->getInstanceData() != NULL);
+    return true;
 }
+
+bool Game::removeCardEffects(Card* card)
+{
+    removeCommandFromCard(card);
+    clearInstalledActionsOfCard(card);
+    return true;
+}
+
+bool Game::removeCommandFromCard(Card* card)
+{
+    if (card)
+        log("Game::removeCommandsFromCard %d (%p)", card->getElementID(), static_cast<void*>(card));
+    for (auto& [duration, pairs] : mCommandDurations) {
+        if (isNonDiscardDuration(duration)) {
+            log("Game::removeCommandFromCard: command doesn't have discard duration. duration: %d", duration);
+            continue;
+        }
+        log("Game::removeCommandFromCard: Command has Discard Duration. %d", duration);
+        log("Game::removeCommandFromCard: length of pairList: %d", static_cast<int32_t>(pairs.size()));
+        std::erase_if(pairs, [&](const std::pair<Card*, CommandObject*>& pair) {
+            if (pair.first != card || !pair.second)
+                return false;
+            log("Found Command %s from sourceCard, doing undo.", pair.second->getCommandTypeName().c_str());
+            pair.second->undoCommand();
+            delete pair.second;
+            return true;
+        });
+    }
+    return true;
+}
+
+// The element registry
 
 bool Game::addPlayElement(int32_t elementID, PlayElement* element)
 {
@@ -214,6 +913,38 @@ void Game::setClonePlayElement(int32_t elementID, PlayElement* element)
 void Game::removeClonePlayElement(int32_t elementID)
 {
     mClonePlayElements.erase(elementID);
+}
+
+Card* Game::getOrCreateCardForID(int32_t elementID, int32_t playerID)
+{
+    return getOrCreateCard(elementID, playerID, "Couldn't get card from element may in getOrCreateCardForForID!",
+                           false);
+}
+
+Card* Game::getOrCreateCardForForcedID(int32_t elementID, int32_t playerID)
+{
+    return getOrCreateCard(elementID, playerID, "Couldn't get card from element may in getOrCreateCardForForcedID!",
+                           true);
+}
+
+// A command that names an element this side does not know is an error of
+// the match; it goes on with a new card in the element's place.
+Card* Game::getOrCreateCard(int32_t elementID, int32_t playerID, const char* message, bool forcedID)
+{
+    if (PlayElement* element = getPlayElement(elementID))
+        return dynamic_cast<Card*>(element);
+    auto* exception = new Exception;
+    exception->setErrorMsg(message);
+    exception->setFileName("Game.cpp");
+    exception->setLineNumber(__LINE__);
+    exception->setExpression(formatText("Card: %d, player: %d", elementID, playerID));
+    handleCaughtException(exception);
+    auto* card = new Card;
+    if (forcedID)
+        card->addCardToGame(this, playerID, elementID);
+    else
+        card->addCardToGameForPlayer(this, playerID);
+    return card;
 }
 
 // Every element is detached first, so that no destructor reaches a container
@@ -305,7 +1036,7 @@ bool Game::collectAllCards(CardList& cards)
 
 bool Game::collectPlayerAreaCards(CardList& cards)
 {
-    for (const auto& player : mPlayers) {
+    for (const Player* player : mPlayers) {
         if (PlayerPlayArea* playArea = player->getPlayArea())
             playArea->collectAllCards(cards);
     }
@@ -334,39 +1065,6 @@ void Game::seedRandomSource(int32_t seed)
         mRandomSource = std::make_unique<MTRandomSource>();
     mRandomSource->seed(static_cast<uint32_t>(seed));
     mRandomSeed = seed;
-}
-
-void Game::log(const char* format, ...)
-{
-    if (!mLoggingEnabled || !mGeneralLogEnabled)
-        return;
-    char fileName[kGameLogFileNameSize];
-    std::snprintf(fileName, sizeof fileName, "%s%s_%d.log", getDataDirectory().value_or("").c_str(), "hv_general",
-                  mMatchID);
-    std::FILE* file = std::fopen(fileName, "a+");
-    if (!file)
-        return;
-    char line[kGameLogLineSize];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    std::fputs(line, file);
-    std::fputc('\n', file);
-    std::fflush(file);
-    std::fclose(file);
-}
-
-void Game::logMessage(const char* format, ...)
-{
-    if (!mLoggingEnabled)
-        return;
-    char message[kGameLogMessageSize];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(message, sizeof message, format, arguments);
-    va_end(arguments);
-    log("%s", message);
 }
 
 // No turn carries a state machine yet, so there is no state to answer the

@@ -1,5 +1,6 @@
 #include "common/kernel/hvsettings.h"
 
+#include "common/all/clientlanguage.h"
 #include "common/all/hverror.h"
 
 #include <QLocale>
@@ -127,25 +128,28 @@ QString HVSettings::getLanguageCode()
     return kLanguageCodes[language];
 }
 
+// The engine reads the language through ClientLanguage, so every resolved
+// language is published there.
 void HVSettings::resolveLanguage()
 {
-    if (sLanguage != kUnresolvedLanguage)
-        return;
-    switch (QLocale::system().language()) {
-    case QLocale::French:
-        sLanguage = kFrench;
-        break;
-    case QLocale::German:
-        sLanguage = kGerman;
-        break;
-    case QLocale::Italian:
-        sLanguage = kItalian;
-        break;
-    case QLocale::Spanish:
-        sLanguage = kSpanish;
-        break;
-    default:
-        sLanguage = kEnglish;
-        break;
+    if (sLanguage == kUnresolvedLanguage) {
+        switch (QLocale::system().language()) {
+        case QLocale::French:
+            sLanguage = kFrench;
+            break;
+        case QLocale::German:
+            sLanguage = kGerman;
+            break;
+        case QLocale::Italian:
+            sLanguage = kItalian;
+            break;
+        case QLocale::Spanish:
+            sLanguage = kSpanish;
+            break;
+        default:
+            sLanguage = kEnglish;
+            break;
+        }
     }
+    ClientLanguage::set(sLanguage);
 }

@@ -3,6 +3,7 @@
 #include "common/all/persistentcomponent.h"
 #include "common/all/valuedata.h"
 #include "common/property/inheritslists.h"
+#include "common/sort/sortable.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -51,7 +52,7 @@ enum ActionValueKey : int32_t {
 // the rule-set store), phase, event, duration and flags live in a value map
 // keyed by ActionValueKey; the text shown for it is a message. An action may
 // inherit the actions of archetypes, listed per kind (2, 3 and 4).
-class Action : public PersistentComponent
+class Action : public PersistentComponent, public Sortable
 {
 public:
     static constexpr int32_t kClassID = 18;
@@ -82,7 +83,7 @@ public:
     virtual bool getFlag(int32_t key) const;
     virtual void setFlag(int32_t key, bool flag);
     // Actions sort as equals: true, giving no value.
-    virtual bool getSortValue(int32_t key, ValueData& value) const;
+    bool getSortValue(int32_t key, ValueData& value) const override;
 
     int32_t getActionID() const { return mActionID; }
     void setActionID(int32_t actionID) { mActionID = actionID; }

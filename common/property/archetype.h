@@ -2,6 +2,7 @@
 
 #include "common/all/persistentcomponent.h"
 #include "common/property/action.h"
+#include "common/sort/sortable.h"
 
 #include <cstdint>
 #include <map>
@@ -17,7 +18,7 @@ class ValueData;
 // actions, its display style and foil rules, and per league and account the
 // archetypes attached to it. A derived archetype (a foil variant) takes
 // everything but its id and display style from its defining archetype.
-class Archetype : public PersistentComponent
+class Archetype : public PersistentComponent, public Sortable
 {
 public:
     static constexpr int32_t kClassID = 3;
@@ -127,7 +128,7 @@ public:
     // The text made into the form that sorting and searching compare.
     virtual bool normalizeSortText(ValueData& text, int32_t argument) const;
     // The property as the logged-in account sees it, in league 0.
-    virtual bool getSortValue(int32_t key, ValueData& value) const;
+    bool getSortValue(int32_t key, ValueData& value) const override;
 
     bool isCategoryTwoToFour() const;
     bool isCategoryTwoOrThree() const;

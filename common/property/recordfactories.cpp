@@ -4,6 +4,8 @@
 #include "common/property/action.h"
 #include "common/property/archetype.h"
 #include "common/property/argtree.h"
+#include "common/property/collectionitem.h"
+#include "common/property/deck.h"
 #include "common/property/formatspecificdata.h"
 #include "common/property/instanceid.h"
 
@@ -12,6 +14,8 @@ void registerRecordFactories()
     ComponentFactory::registerPersistentClass<Action>();
     ComponentFactory::registerPersistentClass<Archetype>();
     ComponentFactory::registerPersistentClass<ArgTree>();
+    ComponentFactory::registerPersistentClass<CollectionItem>();
+    ComponentFactory::registerPersistentClass<Deck>();
     ComponentFactory::registerPersistentClass<FormatSpecificData>();
     ComponentFactory::registerPersistentClass<InstanceID>();
 }

@@ -5,10 +5,13 @@
 #include "common/command/commandfactories.h"
 #include "common/game/genericgamefactories.h"
 #include "common/messages/messagefactories.h"
+#include "common/networking/game_command/gamecommandfactories.h"
 #include "common/networking/networkingfactories.h"
+#include "common/networking/synch_command/synchcommandfactories.h"
 #include "common/node/nodefactories.h"
 #include "common/property/recordfactories.h"
 #include "common/rules/rulesfactories.h"
+#include "common/state/genericstatefactories.h"
 
 namespace {
 
@@ -26,8 +29,11 @@ void registerAllComponentFactories()
     registerAllCommandObjects();
     registerMessageFactories();
     registerNetworkingFactories();
+    registerAllGameCommands();
+    registerSynchronizationCommandFactories();
     registerNodeFactories();
     registerRecordFactories();
     registerRulesFactories();
+    registerGenericStateFactories();
     sComponentFactoriesRegistered = true;
 }

@@ -127,7 +127,7 @@ TEST_F(AccountTest, RoleAndListCategoryFollowTheGroupsInFixedOrder)
         EXPECT_EQ(account.getRole(), row.role);
         EXPECT_EQ(account.getListCategory(), row.category);
         ValueData category;
-        ASSERT_TRUE(account.getSortValue(Account::kListCategoryKey, &category));
+        ASSERT_TRUE(account.getSortValue(Account::kListCategoryKey, category));
         EXPECT_EQ(category.getValueAsInteger(), row.category);
     }
 }
@@ -162,16 +162,15 @@ TEST_F(AccountTest, SortValuesAnswerTheComputedKeysAndThePropertiesOtherwise)
     mAccount.setProperty(4030, integerValue(12));
 
     ValueData value;
-    ASSERT_TRUE(mAccount.getSortValue(Account::kLowerCaseNameKey, &value));
+    ASSERT_TRUE(mAccount.getSortValue(Account::kLowerCaseNameKey, value));
     EXPECT_EQ(value.getValueAsString(), "orla mckee");
-    ASSERT_TRUE(mAccount.getSortValue(4030, &value));
+    ASSERT_TRUE(mAccount.getSortValue(4030, value));
     EXPECT_EQ(value.getValueAsInteger(), 12);
 
     ValueData untouched = textValue("untouched");
-    EXPECT_FALSE(mAccount.getSortValue(4036, &untouched));
+    EXPECT_FALSE(mAccount.getSortValue(4036, untouched));
     EXPECT_EQ(untouched.getValueAsString(), "untouched");
 
-    EXPECT_HV_ASSERT(mAccount.getSortValue(4030, nullptr), "value");
 }
 
 TEST_F(AccountTest, GenderComesFromTheServicePropertyOnlyWhenUnset)
@@ -216,7 +215,7 @@ TEST_F(AccountTest, SetPropertyReplacesTheValueWithACopy)
     value.setInteger(4);
 
     ValueData stored;
-    ASSERT_TRUE(mAccount.getSortValue(7, &stored));
+    ASSERT_TRUE(mAccount.getSortValue(7, stored));
     EXPECT_EQ(stored.getValueAsString(), "three");
     EXPECT_EQ(mAccount.getPropertySet().getNumProperties(), 1);
 }

@@ -148,7 +148,8 @@ TEST_F(CardActionsTest, ACardWithoutDefinitionCannotListItsPlayActions)
     ASSERT_NE(thrown, nullptr);
     const std::string message = "Couldnt' get instanceData for card: " + std::to_string(unloaded->getElementID()) + " (0)";
     EXPECT_EQ(thrown->getErrorMsg(), message);
-    EXPECT_EQ(mLogs.read("hv_error.log"), message + "\n");
+    // The game's record of the error follows the fatal message.
+    EXPECT_EQ(mLogs.read("hv_error.log").rfind(message + "\nERROR: MatchID 7, Player 0, " + message + ": : 0: ", 0), 0u);
 }
 
 TEST_F(CardActionsTest, AvailableActionsAreSortedByWhetherTheyArePlayableNow)

@@ -9,13 +9,18 @@
 #include "common/game/playelement.h"
 #include "common/game/player.h"
 #include "common/game/playerplayarea.h"
+#include "common/networking/game_command/gamecommand_fatalerror.h"
 #include "testsupport/assertions.h"
+#include "testsupport/logdirectory.h"
 #include "testsupport/rulestestgame.h"
 #include "testsupport/streambytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -265,6 +270,73 @@ TEST(ElementRegistryTest, IgnoreListsHoldCardsOnce)
     game.removeFromIgnorePlayerList(other);
     EXPECT_FALSE(game.isCardInIgnorePlayerList(other));
     EXPECT_HV_ASSERT(game.isCardInIgnorePlayerList(nullptr), "card");
+}
+
+
+// A match seen from player 2, whose error log lies in a temporary directory.
+class CardLookupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { mGame.setMyPlayerID(2); }
+
+    TemporaryLogDirectory mLogs;
+    RulesTestGame mGame;
+};
+
+TEST_F(CardLookupTest, AKnownElementIsAnsweredAsACardOrNull)
+{
+    auto* area = new PlayArea;
+    area->addToGame(&mGame);
+    Card* card = mGame.addCard(1);
+    EXPECT_EQ(mGame.getOrCreateCardForID(area->getElementID(), 1), nullptr);
+    EXPECT_EQ(mGame.getOrCreateCardForForcedID(card->getElementID(), 1), card);
+    EXPECT_EQ(mLogs.read("hv_error.log"), "");
+    EXPECT_FALSE(mGame.isGameOver());
+}
+
+TEST_F(CardLookupTest, AnUnknownIdIsReportedAndGetsANewCard)
+{
+    Card* created = mGame.getOrCreateCardForID(100009, 1);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->getElementID(), 100001);
+    EXPECT_EQ(created->getPlayerID(), 1);
+    EXPECT_EQ(mGame.getPlayElement(100001), created);
+    Card* forced = mGame.getOrCreateCardForForcedID(100009, 1);
+    ASSERT_NE(forced, nullptr);
+    EXPECT_EQ(forced->getElementID(), 100009);
+    EXPECT_EQ(mGame.getPlayElement(100009), forced);
+
+    // Each miss is this client's error, reported under its player.
+    const std::string log = mLogs.read("hv_error.log");
+    EXPECT_NE(log.find("Player 2, Couldn't get card from element may in getOrCreateCardForForID!: Game.cpp: "),
+              std::string::npos);
+    EXPECT_NE(log.find("Player 2, Couldn't get card from element may in getOrCreateCardForForcedID!: Game.cpp: "),
+              std::string::npos);
+    EXPECT_NE(log.find(": Card: 100009, player: 1: "), std::string::npos);
+    EXPECT_TRUE(mGame.isGameOver());
+}
+
+TEST_F(CardLookupTest, TheAuthorityReportsAMissAsItsOwnError)
+{
+    mGame.addPlayer(new Player);
+    mGame.setServerMode(true);
+    EXPECT_NE(mGame.getOrCreateCardForID(300004, 3), nullptr);
+    EXPECT_NE(mLogs.read("hv_error.log").find("getOrCreateCardForForID!"), std::string::npos);
+    std::unique_ptr<GameCommand> fatalError(mGame.popOutgoingCommand(1));
+    EXPECT_NE(dynamic_cast<GameCommand_FatalError*>(fatalError.get()), nullptr);
+}
+
+TEST(ElementRegistryTest, ClearingForgetsTheElementsWithoutDeletingThem)
+{
+    Game game;
+    PlayElement element, clone;
+    game.addPlayElement(3, &element);
+    game.setClonePlayElement(4, &clone);
+    EXPECT_EQ(game.getClonePlayElements(), (std::map<int32_t, PlayElement*>{{4, &clone}}));
+    game.clearPlayElements();
+    EXPECT_EQ(game.getPlayElement(3), nullptr);
+    EXPECT_EQ(game.getPlayElement(4), &clone);
+    game.removeClonePlayElement(4);
 }
 
 } // namespace

@@ -344,6 +344,8 @@ TEST_F(TargetFilterTest, OperatorsWithoutATargetFilterRejectTheCall)
     EXPECT_HV_ASSERT(add.getValidTargets(targets, &mEnvironment), "false");
     Expression plain;
     EXPECT_HV_ASSERT(plain.getValidTargets(targets, &mEnvironment), "false");
+    // The game has recorded both assertions in its log.
+    mGame.generalLog(true);
 
     QueryNode query;
     EXPECT_FALSE(query.getValidTargets(targets, &mEnvironment));

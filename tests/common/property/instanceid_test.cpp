@@ -75,14 +75,12 @@ TEST_F(InstanceIDTest, ListsHoldCompleteObjects)
     const InstanceIDList instances = {InstanceID(1, 2, 3), InstanceID(4, 5), InstanceID(7, 8, 9)};
     BinaryStream stream;
     EXPECT_TRUE(ContainerWriter<InstanceIDList>(stream).write(instances));
-    std::vector<uint8_t> expected = {0x03};
-    for (const auto& instance : instances) {
-        expected.insert(expected.end(),
-                        {0x2E, 0x15, 0x01, static_cast<uint8_t>(instance.getArchetypeID()),
-                         static_cast<uint8_t>(instance.getSeriesID()),
-                         static_cast<uint8_t>(instance.getInstanceNumber())});
-    }
-    EXPECT_EQ(bytesOf(stream), expected);
+    // The count, then per instance its header (350, version 1) and its three
+    // fields.
+    EXPECT_EQ(bytesOf(stream), (std::vector<uint8_t>{0x03,                                     //
+                                                     0x2E, 0x15, 0x01, 0x01, 0x02, 0x03,       //
+                                                     0x2E, 0x15, 0x01, 0x04, 0x00, 0x05,       //
+                                                     0x2E, 0x15, 0x01, 0x07, 0x08, 0x09}));
 
     InstanceIDList read;
     EXPECT_TRUE(ContainerReader<InstanceIDList>(stream).read(read));

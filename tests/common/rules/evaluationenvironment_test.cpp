@@ -437,9 +437,16 @@ TEST_F(EvaluationEnvironmentTest, CommandObjectsAreFiledByEvaluationState)
     EXPECT_HV_ASSERT(mEnvironment.addCommandObject(command),
                      "!\"Invalid state in EvaluationEnvironment::addCommandObject, CommandObject name: %s, cost "
                      "objects size: %d, effect objects size\"");
-    EXPECT_EQ(mGame.generalLog(), "Adding cost CommandObject command\nAdding effect CommandObject command\n"
-                                  "Adding effect CommandObject command\n"
-                                  "got to addCommandObject with no currentEvaluation Environment.\n");
-    EXPECT_EQ(mLogs.read("hv_error.log"), "Invalid state in EvaluationEnvironment::addCommandObject, CommandObject "
-                                          "name: CommandObject, cost objects size: 0, effect objects size 0\n");
+    // The game records each assertion in its logs as well.
+    const std::string generalLog = mGame.generalLog();
+    EXPECT_EQ(generalLog.rfind("Adding cost CommandObject command\nAdding effect CommandObject command\n"
+                               "Adding effect CommandObject command\nERROR: ",
+                               0),
+              0u);
+    EXPECT_NE(generalLog.find("\ngot to addCommandObject with no currentEvaluation Environment.\nERROR: "),
+              std::string::npos);
+    EXPECT_NE(mLogs.read("hv_error.log")
+                  .find("\nInvalid state in EvaluationEnvironment::addCommandObject, CommandObject "
+                        "name: CommandObject, cost objects size: 0, effect objects size 0\nERROR: "),
+              std::string::npos);
 }

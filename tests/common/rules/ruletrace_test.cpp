@@ -115,7 +115,9 @@ TEST_F(RuleTraceTest, NestingDeeperThanAThousandColumnsStopsTheEvaluation)
         EXPECT_EQ(environment.getDepth(), 1004);
         mGame.generalLog(true);
         EXPECT_HV_ASSERT(environment.traceBegin("(level"), "\"Infinite recursion detected! aborting!!\" == false");
-        EXPECT_EQ(mGame.generalLog(),
+        // What follows is the game's record of the assertion.
+        const std::string log = mGame.generalLog();
+        EXPECT_EQ(log.substr(0, log.find("ERROR: ")),
                   tracing ? std::string(1004, ' ') + "INFINITE RECURSION DETECTED! > 1000 Depth! abort! abort!\n"
                           : "");
     }

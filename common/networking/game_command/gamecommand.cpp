@@ -1,0 +1,133 @@
+#include "common/networking/game_command/gamecommand.h"
+
+#include "common/all/binarystream.h"
+#include "common/all/streamelements.h"
+#include "common/all/textutilities.h"
+#include "common/game/game.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+GameCommand::GameCommand(Game* game)
+{
+    bindToGame(game);
+}
+
+bool GameCommand::reconstructComponentFromData(BinaryStream& stream)
+{
+    int32_t version = 0;
+    if (!readHeader(stream, version) || !NetworkCommand::reconstructComponentFromData(stream))
+        return false;
+    if (!stream.readInt(mPlayerID) || !stream.readInt(mGameID))
+        return false;
+    // A command is read before anybody asks whether a game exists.
+    mGame = Game::findGame(mGameID) ? Game::getGame(mGameID) : nullptr;
+    if (version > 1) {
+        mPlayerTimeUsed.clear();
+        if (!stream.readInt(mTimeStampLow) || !stream.readInt(mTimeStampHigh) || !readElement(stream, mPlayerTimeUsed))
+            return false;
+    }
+    return endReading(stream);
+}
+
+BinaryStream& GameCommand::convertComponentToData(BinaryStream& stream) const
+{
+    writeHeader(stream);
+    NetworkCommand::convertComponentToData(stream);
+    stream.writeInt(mPlayerID);
+    stream.writeInt(mGameID);
+    stream.writeInt(mTimeStampLow);
+    stream.writeInt(mTimeStampHigh);
+    writeElement(stream, mPlayerTimeUsed);
+    return endWriting(stream);
+}
+
+bool GameCommand::execute()
+{
+    Game* game = requireGame();
+    if (game->isServerMode())
+        return true;
+    for (const auto& [playerID, seconds] : mPlayerTimeUsed)
+        game->setElapsedTime(playerID, seconds);
+    std::string text;
+    describe(text);
+    game->recordGameCommand(text);
+    return true;
+}
+
+NetworkCommand* GameCommand::clone() const
+{
+    auto* copy = new GameCommand;
+    copyFrom(*copy);
+    return copy;
+}
+
+void GameCommand::copyFrom(NetworkCommand& target) const
+{
+    auto* gameCommand = dynamic_cast<GameCommand*>(&target);
+    hv_assert(gameCommand);
+    NetworkCommand::copyFrom(target);
+    gameCommand->mGameID = mGameID;
+    // An unbound command has no game to bind the target to.
+    if (mGame)
+        gameCommand->bindToGame(mGame);
+    gameCommand->mPlayerID = mPlayerID;
+    gameCommand->mTimeStampLow = mTimeStampLow;
+    gameCommand->mTimeStampHigh = mTimeStampHigh;
+    gameCommand->mPlayerTimeUsed = mPlayerTimeUsed;
+}
+
+void GameCommand::describe(std::string& text) const
+{
+    NetworkCommand::describe(text);
+    appendFormatted(text, "GameID: %d\n", mGameID);
+    appendFormatted(text, "PlayerID: %d\n", mPlayerID);
+}
+
+void GameCommand::bindToGame(Game* game)
+{
+    attachToGame(game);
+    mPlayerTimeUsed = game->getPlayerTimeUsed();
+    mTimeStampLow = 0;
+    mTimeStampHigh = 0;
+}
+
+void GameCommand::getTimeStamp(int32_t& low, int32_t& high) const
+{
+    low = mTimeStampLow;
+    high = mTimeStampHigh;
+}
+
+void GameCommand::setTimeStamp(int32_t low, int32_t high)
+{
+    mTimeStampLow = low;
+    mTimeStampHigh = high;
+}
+
+void GameCommand::attachToGame(Game* game)
+{
+    hv_assert(game);
+    mGame = game;
+    mGameID = game->getGameID();
+}
+
+Game* GameCommand::requireGame() const
+{
+    hv_assert(mGame);
+    return mGame;
+}
+
+int32_t GameCommand::requirePlayerID() const
+{
+    hv_assert(mPlayerID);
+    return mPlayerID;
+}
+
+void GameCommand::appendFormatted(std::string& text, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    text += formatTextV(format, arguments);
+    va_end(arguments);
+}

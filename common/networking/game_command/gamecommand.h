@@ -1,0 +1,88 @@
+#pragma once
+
+#include "common/all/hverror.h"
+#include "common/networking/networkcommand.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+class Game;
+
+// The base of every message that belongs to one running match: the player it
+// comes from or concerns, the match, a time stamp carried as two 32-bit halves
+// and a copy of the match's table of play time used per player. Each layer of
+// a game command writes its own header, so a command of a subclass begins
+// with its class id and version three times. Executed on a client, a command
+// first brings the game's clocks in step with the carried table and records
+// its description with the game.
+class GameCommand : public NetworkCommand
+{
+public:
+    static constexpr int32_t kClassID = 55;
+
+    GameCommand() = default;
+    // Bound to the game (bindToGame).
+    explicit GameCommand(Game* game);
+
+    int32_t getClassID() const override { return kClassID; }
+    int32_t getVersion() const override { return 2; }
+    // The game is the one registered under the stored game id, else the
+    // current game; none when there is no game at all.
+    bool reconstructComponentFromData(BinaryStream& stream) override;
+    BinaryStream& convertComponentToData(BinaryStream& stream) const override;
+    std::string getClassName() const override { return "GameCommand"; }
+
+    // Outside server mode: copies the carried times into the game and records
+    // the description with it. Asserts a game.
+    bool execute() override;
+    NetworkCommand* clone() const override;
+    // The target takes this command's game, player, time stamp and carried
+    // table.
+    void copyFrom(NetworkCommand& target) const override;
+    void describe(std::string& text) const override;
+    void getCommandName(std::string& text) const override { text += "Game Command"; }
+
+    // Takes the game, its id and a copy of its time table; the time stamp
+    // becomes 0.
+    void bindToGame(Game* game);
+    Game* getGame() const { return mGame; }
+    int32_t getPlayerID() const { return mPlayerID; }
+    void setPlayerID(int32_t playerID) { mPlayerID = playerID; }
+    int32_t getGameID() const { return mGameID; }
+    void setGameID(int32_t gameID) { mGameID = gameID; }
+    void getTimeStamp(int32_t& low, int32_t& high) const;
+    void setTimeStamp(int32_t low, int32_t high);
+    // Player id to seconds of play time used, as carried.
+    const std::map<int32_t, int32_t>& getPlayerTimeUsed() const { return mPlayerTimeUsed; }
+
+protected:
+    // The game and its id alone, for the commands that carry no time table.
+    void attachToGame(Game* game);
+    // The game, which must be set.
+    Game* requireGame() const;
+    // The player id, which must be set.
+    int32_t requirePlayerID() const;
+
+    // The clone of the subclass pattern: a command of the class built on the
+    // same game and filled by copyFrom.
+    template <class Command>
+    NetworkCommand* cloneOnGame() const
+    {
+        hv_assert(mGame);
+        auto* copy = new Command(mGame);
+        copyFrom(*copy);
+        return copy;
+    }
+
+    // Appends the formatted text.
+    static void appendFormatted(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+private:
+    int32_t mPlayerID = 0;
+    Game* mGame = nullptr;
+    int32_t mGameID = 0;
+    int32_t mTimeStampLow = 0;
+    int32_t mTimeStampHigh = 0;
+    std::map<int32_t, int32_t> mPlayerTimeUsed;
+};

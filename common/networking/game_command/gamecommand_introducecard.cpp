@@ -1,0 +1,59 @@
+#include "common/networking/game_command/gamecommand_introducecard.h"
+
+#include "common/all/binarystream.h"
+#include "common/game/card.h"
+
+GameCommand_IntroduceCard::GameCommand_IntroduceCard(Game* game)
+{
+    attachToGame(game);
+}
+
+bool GameCommand_IntroduceCard::reconstructComponentFromData(BinaryStream& stream)
+{
+    int32_t version = 0;
+    return readHeader(stream, version) && GameCommand::reconstructComponentFromData(stream)
+        && stream.readInt(mIntroducedCardID) && stream.readInt(mIntroducedPropertyInstanceID.first)
+        && stream.readInt(mIntroducedPropertyInstanceID.second) && endReading(stream);
+}
+
+BinaryStream& GameCommand_IntroduceCard::convertComponentToData(BinaryStream& stream) const
+{
+    writeHeader(stream);
+    GameCommand::convertComponentToData(stream);
+    stream.writeInt(mIntroducedCardID);
+    stream.writeInt(mIntroducedPropertyInstanceID.first);
+    stream.writeInt(mIntroducedPropertyInstanceID.second);
+    return endWriting(stream);
+}
+
+NetworkCommand* GameCommand_IntroduceCard::clone() const
+{
+    return cloneOnGame<GameCommand_IntroduceCard>();
+}
+
+void GameCommand_IntroduceCard::copyFrom(NetworkCommand& target) const
+{
+    auto* clone = dynamic_cast<GameCommand_IntroduceCard*>(&target);
+    hv_assert(clone);
+    GameCommand::copyFrom(target);
+    clone->mIntroducedCardID = mIntroducedCardID;
+    clone->mIntroducedPropertyInstanceID = mIntroducedPropertyInstanceID;
+}
+
+void GameCommand_IntroduceCard::describe(std::string& text) const
+{
+    text += "Introduce Card Game Command\n";
+    GameCommand::describe(text);
+    appendFormatted(text, "Introduced Card ID: %d\n", mIntroducedCardID);
+    appendFormatted(text, "Introduced Instance ID: %d, %d\n", mIntroducedPropertyInstanceID.first,
+                    mIntroducedPropertyInstanceID.second);
+}
+
+void GameCommand_IntroduceCard::setIntroducedCard(Card* card)
+{
+    hv_assert(card);
+    mIntroducedCardID = card->getElementID();
+    mIntroducedPropertyInstanceID.first = card->getArchetypeID();
+    hv_assert(mIntroducedCardID);
+    hv_assert(mIntroducedPropertyInstanceID.first);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class BinaryStream;
+
+// A whole match compressed with zlib, framed by the length of the saved game
+// and the length of the compressed bytes. Archived as the two lengths, then
+// the compressed bytes raw, with no count of their own. A copy holds its own
+// copy of the bytes.
+class SerializedGameBlob
+{
+public:
+    int32_t getLength() const { return mLength; }
+    int32_t getCompressedLength() const { return static_cast<int32_t>(mCompressedBytes.size()); }
+    const std::vector<uint8_t>& getCompressedBytes() const { return mCompressedBytes; }
+
+    // Fails, keeping the blob as it was, on a negative length or when fewer
+    // compressed bytes remain than announced.
+    bool read(BinaryStream& stream);
+    void write(BinaryStream& stream) const;
+
+private:
+    int32_t mLength = 0;
+    std::vector<uint8_t> mCompressedBytes;
+};

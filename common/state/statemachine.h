@@ -1,0 +1,129 @@
+#pragma once
+
+#include "common/all/persistentcomponent.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class EvaluationEnvironment;
+class Game;
+class GameTurn;
+class Player;
+class ReturnValueMap;
+class StateMachineState;
+
+// The control stack of one game turn: a stack of states, whose top is the
+// current state that every input of the turn reaches, a stack of evaluation
+// environments that carries the rule-evaluation context and a stack of
+// return-value maps on which finished states hand their results down. The
+// machine owns everything on its three stacks. State ids are handed out in
+// increasing order from 1 and kept across save and restore.
+class StateMachine : public PersistentComponent
+{
+public:
+    static constexpr int32_t kClassID = 233;
+    // Written after the states of an archive.
+    static constexpr int32_t kStateStackMarker = 666666;
+
+    StateMachine();
+    ~StateMachine() override;
+    StateMachine(const StateMachine&) = delete;
+    StateMachine& operator=(const StateMachine&) = delete;
+
+    int32_t getClassID() const override { return kClassID; }
+    int32_t getVersion() const override { return 3; }
+    bool reconstructComponentFromData(BinaryStream& stream) override;
+    BinaryStream& convertComponentToData(BinaryStream& stream) const override;
+    std::string getClassName() const override { return "StateMachine"; }
+
+    // The stack of states. Pushing takes ownership, links the state to the
+    // old top and answers the state's enterState. Popping leaves the top
+    // (the state below is already current while it leaves), deletes it and
+    // answers the uncovered state's restoreState, or true when the stack is
+    // left empty. Popping an empty stack is an assertion failure.
+    bool pushState(StateMachineState* state);
+    bool popState();
+    // Pops without restoring the uncovered state; true.
+    bool discardTopState();
+    // Deletes every state without leaving it, popping one environment for
+    // each; true.
+    bool clearStates();
+    // The top of the stack; null when it is empty.
+    StateMachineState* getCurrentState() const;
+    // The current state, else the lowest stacked state, else a state
+    // recreated by the read in progress with the id; null when none has it.
+    StateMachineState* findState(int32_t stateID) const;
+    int32_t nextStateID() { return ++mTopStateID; }
+    // The stack, bottom first, followed by the current state once more.
+    void collectStates(std::vector<StateMachineState*>& states) const;
+
+    // The environment stack. Pushing takes ownership and asserts that the
+    // environment has a game; popping deletes the top and answers the new
+    // top. Both getters answer the top, null when the stack is empty.
+    bool pushEnvironment(EvaluationEnvironment* environment);
+    EvaluationEnvironment* popEnvironment();
+    EvaluationEnvironment* getCurrentEnvironment() const;
+    EvaluationEnvironment* peekEnvironment() const;
+
+    // The return-value stack. Pushing takes ownership; a map popped or taken
+    // belongs to the caller, who gives it back to deleteReturnValueMap.
+    bool pushReturnValueMap(ReturnValueMap* map);
+    // The top map, or null.
+    ReturnValueMap* popReturnValueMap();
+    ReturnValueMap* peekReturnValueMap() const;
+    // The highest map that has the key, taken out of the stack; null when no
+    // map has it.
+    ReturnValueMap* takeReturnValueMapWithKey(int32_t key);
+    static void deleteReturnValueMap(ReturnValueMap* map);
+    void clearReturnValueMaps();
+
+    Game* getGame() const { return mGame; }
+    void setGame(Game* game) { mGame = game; }
+    // The game's current turn; asserts the game.
+    GameTurn* getCurrentTurn() const;
+    // The current turn's active player, which must exist.
+    Player* getActivePlayer() const;
+    // The current turn's phase advance.
+    bool advancePhase();
+
+    // Whether the current state supplies the hint list, and let it fill the
+    // list; both assert a current state.
+    bool currentStateHasHints();
+    void updateHints(std::vector<Player*>& players);
+
+    // Keeps the texts of the last phase dialog shown.
+    void savePhaseDialog(const std::string& phaseName, const std::string& dialogText, const std::string& button1,
+                         const std::string& button2, const std::string& waitText);
+
+    // The current state and the stack of states, for error records: empty
+    // when there is no current state.
+    void dumpStates(std::string& text) const;
+    // The same lines in the game's general log.
+    void logStates();
+
+private:
+    // The current state; its absence is the assertion "mCurrentState".
+    StateMachineState* currentStateOrFail() const;
+    // Leaves and deletes the top state; the one below becomes current first.
+    void removeTopState();
+    void deleteStates();
+    void writeStates(BinaryStream& stream) const;
+    void readStates(BinaryStream& stream);
+
+    Game* mGame = nullptr;
+    std::vector<std::unique_ptr<StateMachineState>> mStateStack;
+    std::vector<std::unique_ptr<ReturnValueMap>> mReturnValueStack;
+    std::vector<std::unique_ptr<EvaluationEnvironment>> mEnvironmentStack;
+    std::string mSavedStateName;
+    std::string mSavedPhaseName;
+    std::string mSavedPhaseDialogText;
+    std::string mSavedWaitDialogText;
+    std::string mSavedButton1;
+    std::string mSavedButton2;
+    int32_t mTopStateID = 0;
+    // The states recreated by the read in progress, by id; owns none.
+    std::map<int32_t, StateMachineState*> mStateStackMap;
+};
