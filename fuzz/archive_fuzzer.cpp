@@ -13,8 +13,8 @@
 #include "common/node/expressiontreenode.h"
 #include "common/property/collectiondata.h"
 #include "common/property/recordfactories.h"
+#include "unloggedruns.h"
 
-#include <QDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +23,7 @@ namespace {
 
 bool initialise()
 {
-    setLogDirectory(QDir::tempPath().toStdString());
+    discardErrorLogs();
     registerCoreFactories();
     registerMessageFactories();
     registerRecordFactories();

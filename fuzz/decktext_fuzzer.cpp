@@ -4,6 +4,7 @@
 
 #include "common/all/hverror.h"
 #include "common/property/deck.h"
+#include "unloggedruns.h"
 
 #include <QDir>
 
@@ -15,7 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::string path = [] {
-        setLogDirectory(QDir::tempPath().toStdString());
+        discardErrorLogs();
         return QDir::tempPath().toStdString() + "/vexhall_decktext_fuzz.txt";
     }();
     std::FILE* file = std::fopen(path.c_str(), "wb");

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the archive readers of the rule elements of a
 // match: cards, attribute modifiers, the two filters, command objects,
 // players, turns and state machines, each read into a game that holds a
-// player and a card for stored ids to name, and to every registered class
+// player and a card for stored ids to name, to the restore of a whole match
+// into a fresh game, and to every registered class
 // (game and synchronisation commands among them) through the factory. A reader may fail or throw an Exception record; it must never crash
 // or read outside the buffer.
 
@@ -28,8 +29,8 @@
 #include "common/rules/rulesfactories.h"
 #include "common/state/genericstatefactories.h"
 #include "common/state/statemachine.h"
+#include "unloggedruns.h"
 
-#include <QDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -38,7 +39,7 @@ namespace {
 
 Game* initialise()
 {
-    setLogDirectory(QDir::tempPath().toStdString());
+    discardErrorLogs();
     registerCoreFactories();
     registerMessageFactories();
     registerRecordFactories();
@@ -71,6 +72,20 @@ void guarded(Game* game, const uint8_t* data, size_t size)
     }
 }
 
+// A whole match is restored into a fresh game, which handles the errors of
+// its restore itself.
+void guardedRestore(const uint8_t* data, size_t size)
+{
+    BinaryStream stream;
+    stream.setData(data, static_cast<int32_t>(size));
+    try {
+        Game game;
+        game.reconstructComponentFromData(stream);
+    } catch (Exception* thrown) {
+        delete thrown;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -84,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     guarded<Player>(game, data, size);
     guarded<GameTurn>(game, data, size);
     guarded<StateMachine>(game, data, size);
+    guardedRestore(data, size);
     BinaryStream stream;
     stream.setData(data, static_cast<int32_t>(size));
     try {

@@ -9,6 +9,7 @@
 #include "common/all/persistentcomponent.h"
 
 #include <memory>
+#include <utility>
 
 // The object's own archive, no presence flag.
 inline BinaryStream& writeComponent(BinaryStream& stream, const PersistentComponent& object)
@@ -34,11 +35,12 @@ private:
     static inline int sDepth = 0;
 };
 
-// Creates the object by the peeked class id and lets it read itself. The object
-// belongs to the caller whatever the reader's result; an object that is not a T
-// is discarded and the read fails.
-template <class T>
-bool readComponent(BinaryStream& stream, std::unique_ptr<T>& object)
+// Creates the object by the peeked class id, lets prepare set it up (bind it to
+// its game, say) and lets it read itself. The object belongs to the caller
+// whatever the reader's result; an object that is not a T is discarded and the
+// read fails.
+template <class T, class Prepare>
+bool readComponent(BinaryStream& stream, std::unique_ptr<T>& object, Prepare&& prepare)
 {
     object.reset();
     const ComponentNesting nesting;
@@ -53,7 +55,14 @@ bool readComponent(BinaryStream& stream, std::unique_ptr<T>& object)
         return false;
     created.release();
     object.reset(typed);
+    prepare(*object);
     return object->reconstructComponentFromData(stream);
+}
+
+template <class T>
+bool readComponent(BinaryStream& stream, std::unique_ptr<T>& object)
+{
+    return readComponent(stream, object, [](T&) {});
 }
 
 // The integer 1 for no object, otherwise 0 followed by the object's archive.
@@ -67,8 +76,8 @@ inline BinaryStream& writeOwnedPointer(BinaryStream& stream, const PersistentCom
     return writeComponent(stream, *object);
 }
 
-template <class T>
-bool readOwnedPointer(BinaryStream& stream, std::unique_ptr<T>& object)
+template <class T, class Prepare>
+bool readOwnedPointer(BinaryStream& stream, std::unique_ptr<T>& object, Prepare&& prepare)
 {
     int32_t flag = 0;
     if (!stream.readInt(flag))
@@ -76,5 +85,11 @@ bool readOwnedPointer(BinaryStream& stream, std::unique_ptr<T>& object)
     object.reset();
     if (flag != 0)
         return true;
-    return readComponent(stream, object);
+    return readComponent(stream, object, std::forward<Prepare>(prepare));
+}
+
+template <class T>
+bool readOwnedPointer(BinaryStream& stream, std::unique_ptr<T>& object)
+{
+    return readOwnedPointer(stream, object, [](T&) {});
 }

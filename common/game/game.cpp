@@ -23,7 +23,6 @@
 #include "common/networking/game_command/gamecommand_outofsync.h"
 #include "common/networking/game_command/gamecommand_readyforstartofgame.h"
 #include "common/networking/lobbyservice.h"
-#include "common/networking/networkservice.h"
 #include "common/rules/evaluationenvironment.h"
 #include "common/state/statemachine.h"
 
@@ -47,7 +46,6 @@ constexpr size_t kHistorySize = 5;
 
 // Display actions the game posts.
 constexpr int32_t kGameNoticeDisplayAction = 20;
-constexpr int32_t kHintsDisplayAction = 112;
 constexpr int32_t kTextDisplayAction = 105;
 // The notices of display action 20 that end a match.
 constexpr int32_t kOutOfSyncNotice = 44;
@@ -113,6 +111,12 @@ void Game::deleteOwnedObjects()
 {
     log("Deleting CurrentTurn.");
     mCurrentTurn.reset();
+    // Decks chosen but never taken over by their player.
+    for (const auto& [playerID, deck] : mSelectedDecks) {
+        if (!isDeckOfAPlayer(deck))
+            delete deck;
+    }
+    mSelectedDecks.clear();
     log("Deleting Players");
     for (Player* player : mPlayers)
         delete player;
@@ -181,11 +185,6 @@ ErrorContext* Game::findErrorContext()
     return findGame(1);
 }
 
-std::string Game::getMatchIDText() const
-{
-    return formatServerQualifiedID(mMatchID);
-}
-
 void Game::setServerMode(bool serverMode)
 {
     mServerMode = serverMode;
@@ -199,15 +198,6 @@ int32_t Game::getElapsedTime(int32_t playerID) const
 {
     const auto found = mElapsedTime.find(playerID);
     return found == mElapsedTime.end() ? 0 : found->second;
-}
-
-void Game::updateElapsedTime(int32_t playerID)
-{
-    std::pair<int32_t, int32_t> now;
-    getCurrentTime(now);
-    if (mServerMode && mTimerStart != std::pair<int32_t, int32_t>(0, 0))
-        mElapsedTime[playerID] += now.first - mTimerStart.first;
-    mTimerStart = now;
 }
 
 // Players and observers
@@ -393,36 +383,6 @@ void Game::discardOutgoingCommands(int32_t playerID)
         }
         commands.clear();
     }
-}
-
-void Game::flushOutgoingCommands()
-{
-    NetworkService::instance()->update();
-}
-
-// Display actions
-
-void Game::queueDisplayAction(DisplayAction* displayAction)
-{
-    std::unique_ptr<DisplayAction> owned(displayAction);
-    hv_assert(displayAction->isValid());
-    if (!filterDisplayAction(mMyPlayerID, owned.release()))
-        return;
-    owned.reset(displayAction);
-    if (!mGameOver)
-        mDisplayActions.push_back(owned.release());
-}
-
-void Game::sendDisplayAction(int32_t playerID, DisplayAction* displayAction)
-{
-    std::unique_ptr<DisplayAction> owned(displayAction);
-    hv_assert(displayAction->isValid());
-    if (!filterDisplayAction(playerID, owned.release()))
-        return;
-    owned.reset(displayAction);
-    const bool forThisSeat = playerID == 0 || playerID == mMyPlayerID;
-    if (!mGameOver && forThisSeat && (mStandaloneGame || !mServerMode))
-        queueDisplayAction(owned.release());
 }
 
 // Texts to players
@@ -653,6 +613,7 @@ void Game::handleClientError(Exception* exceptObj)
         auto* command = new GameCommand_FatalError(this);
         command->setPlayerID(mMyPlayerID);
         command->setException(*exceptObj);
+        command->setSerializedGame(this);
         broadcastCommand(command);
     }
     auto* notice = new DisplayAction(kGameNoticeDisplayAction);
@@ -739,122 +700,11 @@ void Game::lostPlayer(int32_t playerID)
     log("LostPlayer #%d", playerID);
 }
 
-// Hints
+// The current turn's state machine
 
 StateMachine* Game::currentStateMachineOrNull() const
 {
     return mCurrentTurn ? mCurrentTurn->findCurrentStateMachine() : nullptr;
-}
-
-bool Game::getActiveCards(int32_t playerID, CardList& cards)
-{
-    if (!getPlayer(playerID))
-        return false;
-    CardList cardsInPlay;
-    collectAllCards(cardsInPlay);
-    return checkInstalledActions(playerID, mCurrentTurn->getCurrentBroadPhaseID(), mCurrentTurn->getCurrentEvent(),
-                                 cards, cardsInPlay, this, false);
-}
-
-bool Game::updateHintsForPlayer(Player* player)
-{
-    if (!mServerMode && player->getPlayerID() != mMyPlayerID)
-        return false;
-    CardList activeCards;
-    getActiveCards(player->getPlayerID(), activeCards);
-    log("Done with getActiveCArds.");
-    IntegerList elementIDs;
-    for (const Card* card : activeCards)
-        elementIDs.push_back(card->getElementID());
-    const size_t activeCount = elementIDs.size();
-    for (const auto& [key, element] : mClonePlayElements) {
-        const auto activeEnd = elementIDs.begin() + static_cast<std::ptrdiff_t>(activeCount);
-        if (element && std::find(elementIDs.begin(), activeEnd, element->getElementID()) != activeEnd)
-            elementIDs.push_back(key);
-    }
-    auto* hints = new DisplayAction(kHintsDisplayAction);
-    hints->addArg(mGameID);
-    hints->addArg(elementIDs);
-    hints->addArg(1);
-    sendDisplayAction(player->getPlayerID(), hints);
-    return !activeCards.empty();
-}
-
-void Game::collectPlayersWithHints(std::vector<Player*>& players)
-{
-    StateMachine* stateMachine = currentStateMachineOrNull();
-    if (stateMachine && stateMachine->getCurrentState() && stateMachine->currentStateHasHints()) {
-        stateMachine->updateHints(players);
-        return;
-    }
-    for (Player* player : mPlayers) {
-        if (updateHintsForPlayer(player))
-            players.push_back(player);
-    }
-}
-
-void Game::updateHints()
-{
-    std::vector<Player*> players;
-    collectPlayersWithHints(players);
-}
-
-// Suppressed game text
-
-void Game::suppressGameText(const Card* card)
-{
-    if (card && !isGameTextSuppressed(card))
-        mSuppressedGameTextCards.push_back(card->getElementID());
-}
-
-void Game::unsuppressGameText(const Card* card)
-{
-    if (card)
-        std::erase(mSuppressedGameTextCards, card->getElementID());
-}
-
-bool Game::isGameTextSuppressed(const Card* card) const
-{
-    return card && vectorContains(mSuppressedGameTextCards, card->getElementID());
-}
-
-// Cards entering and leaving play
-
-bool Game::addInstalledActionsFromCard(Card* card)
-{
-    installActionsFrom(*card);
-    hv_assert(card->getInstanceData() != NULL);
-    return true;
-}
-
-bool Game::removeCardEffects(Card* card)
-{
-    removeCommandFromCard(card);
-    clearInstalledActionsOfCard(card);
-    return true;
-}
-
-bool Game::removeCommandFromCard(Card* card)
-{
-    if (card)
-        log("Game::removeCommandsFromCard %d (%p)", card->getElementID(), static_cast<void*>(card));
-    for (auto& [duration, pairs] : mCommandDurations) {
-        if (isNonDiscardDuration(duration)) {
-            log("Game::removeCommandFromCard: command doesn't have discard duration. duration: %d", duration);
-            continue;
-        }
-        log("Game::removeCommandFromCard: Command has Discard Duration. %d", duration);
-        log("Game::removeCommandFromCard: length of pairList: %d", static_cast<int32_t>(pairs.size()));
-        std::erase_if(pairs, [&](const std::pair<Card*, CommandObject*>& pair) {
-            if (pair.first != card || !pair.second)
-                return false;
-            log("Found Command %s from sourceCard, doing undo.", pair.second->getCommandTypeName().c_str());
-            pair.second->undoCommand();
-            delete pair.second;
-            return true;
-        });
-    }
-    return true;
 }
 
 // The element registry
@@ -888,6 +738,14 @@ bool Game::removePlayElement(int32_t elementID)
     else
         mPlayElements.erase(found);
     return true;
+}
+
+void Game::forEachPlayElement(const std::function<void(PlayElement*)>& visit) const
+{
+    for (const auto& [elementID, element] : mPlayElements) {
+        if (element)
+            visit(element);
+    }
 }
 
 bool Game::isRegisteredElement(int32_t elementID, const PlayElement* element) const
@@ -1043,16 +901,6 @@ bool Game::collectPlayerAreaCards(CardList& cards)
     return true;
 }
 
-bool Game::findCardsWithProperty(const CardList& cards, int32_t key, const ValueData& value, CardList& result,
-                                 EvaluationEnvironment* environment)
-{
-    if (!environment->getKeepAllTargets())
-        std::erase_if(result, [](const Card* card) {
-            return card->getCurrentContainmentType() == kStackedContainmentType;
-        });
-    return !result.empty();
-}
-
 int32_t Game::getGameOption(const std::string& name) const
 {
     const auto found = mGameOptions.find(name);
@@ -1065,37 +913,4 @@ void Game::seedRandomSource(int32_t seed)
         mRandomSource = std::make_unique<MTRandomSource>();
     mRandomSource->seed(static_cast<uint32_t>(seed));
     mRandomSeed = seed;
-}
-
-// No turn carries a state machine yet, so there is no state to answer the
-// queries about the play in progress.
-void Game::failWithoutStateMachine() const
-{
-    hv_assert(mCurrentTurn);
-    hvAssertFailed("mCurrentTurn->getCurrentStateMachine()", __FILE__, __LINE__);
-}
-
-int32_t Game::getCurrentActionCardID()
-{
-    failWithoutStateMachine();
-}
-
-int32_t Game::getWhatCardSelected()
-{
-    failWithoutStateMachine();
-}
-
-int32_t Game::getWhatCardSelectedWithText(int32_t text)
-{
-    failWithoutStateMachine();
-}
-
-int32_t Game::getWhatCardSelected2()
-{
-    failWithoutStateMachine();
-}
-
-int32_t Game::getWhatCardSelected2WithText(int32_t text)
-{
-    failWithoutStateMachine();
 }

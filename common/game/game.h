@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/all/errorcontext.h"
+#include "common/all/persistentroot.h"
 #include "common/all/valuedata.h"
 #include "common/client/displayaction.h"
 #include "common/game/cardlist.h"
@@ -8,6 +9,7 @@
 #include "common/game/playarealist.h"
 #include "common/game/playeractioncount.h"
 #include "common/game/revealrecord.h"
+#include "common/messages/messageparameters.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -32,6 +34,7 @@ class MTRandomSource;
 class PlayElement;
 class Player;
 class StateMachine;
+class ValidActionFilter;
 
 // The match object of the rules engine: one instance per match. Every game is
 // kept in a registry by its game id; the first game constructed while there is
@@ -48,7 +51,7 @@ class StateMachine;
 // The game is the error context of the process: an assertion raised anywhere
 // is recorded in the logs of the game registered under id 1, else of the
 // current game.
-class Game : public HasInstalledActions, public ErrorContext
+class Game : public HasInstalledActions, public PersistentRoot, public ErrorContext
 {
 public:
     using OutgoingCommandList = std::vector<GameCommand*>;
@@ -208,8 +211,10 @@ public:
     // Deletes the commands queued for every other id and empties every queue;
     // those of the given id have been handed on by the caller.
     void discardOutgoingCommands(int32_t playerID);
-    // Hands the queued outgoing commands to the network service; called by
-    // the display pump once per pass.
+    // Called by the display pump once per pass: runs the network service's
+    // update and, once the first turn exists, sends the local player's
+    // queued commands, deletes those of every other id and runs the time
+    // limit. Errors are handled, never thrown.
     virtual void flushOutgoingCommands();
 
     // Display actions
@@ -223,8 +228,11 @@ public:
     // Addresses the action to a player (0: no particular one); only an
     // action for the local player of a client or a standalone game is shown.
     void sendDisplayAction(int32_t playerID, DisplayAction* displayAction);
-    // The queue that the display pump delivers and empties.
-    DisplayActionList& getDisplayActions() { return mDisplayActions; }
+    // The queue that the display pump delivers and empties, taken once per
+    // pass: each call steps the display-state counter (see setDisplayState).
+    DisplayActionList& getDisplayActions();
+    // Whether actions wait, without stepping the counter.
+    bool hasDisplayActions() const { return !mDisplayActions.empty(); }
 
     // Texts to players. A client shows only its own user's texts; the
     // authority shows every player's.
@@ -318,40 +326,6 @@ public:
     // The element counters of the authority; nothing is compared.
     void compareTopPlayElementIDMap(const std::map<int32_t, int32_t>& counters) {}
 
-    // Hints: the cards a player can use now.
-
-    // The player's active cards, posted as display action 112; a client
-    // looks only at its own user. Whether there is any.
-    virtual bool updateHintsForPlayer(Player* player);
-    // The players with hints: those the current state names when it supplies
-    // hints, else every seated player with an active card.
-    virtual void collectPlayersWithHints(std::vector<Player*>& players);
-    virtual void updateHints();
-    // The cards in play whose installed actions answer the current phase and
-    // event for the player; false when no player has the id.
-    virtual bool getActiveCards(int32_t playerID, CardList& cards);
-
-    // Suppressed game text: cards listed here have no keywords.
-    void suppressGameText(const Card* card);
-    void unsuppressGameText(const Card* card);
-    // False for no card.
-    bool isGameTextSuppressed(const Card* card) const;
-
-    // Cards entering and leaving play
-
-    // Copies the card's installed actions into the game's table; the card
-    // needs a definition.
-    virtual bool addInstalledActionsFromCard(Card* card);
-    // Undoes the card's commands of discard durations and blanks the card's
-    // records in the game's table of installed actions.
-    virtual bool removeCardEffects(Card* card);
-    // Undoes and deletes the commands the card left under every discard
-    // duration; emptied durations keep their entry.
-    virtual bool removeCommandFromCard(Card* card);
-    // Whether the commands of the duration outlast the discard of their
-    // card; the generic game has no such duration.
-    virtual bool isNonDiscardDuration(int32_t duration) { return false; }
-
     // The element registry: every play element of the match by element id.
     // The game owns its elements and deletes them with itself.
 
@@ -367,6 +341,8 @@ public:
     // Whether the element map holds this very element under the id; clones
     // are not looked at.
     bool isRegisteredElement(int32_t elementID, const PlayElement* element) const;
+    // Calls the function with every registered element, in element id order.
+    void forEachPlayElement(const std::function<void(PlayElement*)>& visit) const;
     bool isDeletingElements() const { return mDeletingElements; }
     // A clone registered under the id comes before the element of the id.
     PlayElement* getPlayElement(int32_t elementID) const;
@@ -407,12 +383,6 @@ public:
     // Appends every card of each seated player's area, in seat order.
     virtual bool collectPlayerAreaCards(CardList& cards);
 
-    // The generic game does no matching: it answers whether the result list
-    // holds a card, after dropping the stacked cards from it unless the
-    // environment keeps all targets.
-    virtual bool findCardsWithProperty(const CardList& cards, int32_t key, const ValueData& value, CardList& result,
-                                       EvaluationEnvironment* environment);
-
     // Named options of the match, switched on by 1; 0 for a name never set.
     void setGameOption(const std::string& name, int32_t value) { mGameOptions[name] = value; }
     int32_t getGameOption(const std::string& name) const;
@@ -423,14 +393,401 @@ public:
     int32_t getRandomSeed() const { return mRandomSeed; }
     void seedRandomSource(int32_t seed);
 
+    // Rule-evaluation services
+
+    // What a play-area code, or a node-target code, names for the
+    // environment: a card, a pile or another element; null for an unknown
+    // code and for a player or card the environment lacks. Every look-up is
+    // traced in the environment's rule trace. A play-area code of a pile of
+    // the acting or the selected player asserts that player.
+    virtual PlayElement* getPlayArea(int32_t code, EvaluationEnvironment* environment);
+    virtual PlayElement* getNodeTarget(int32_t code, EvaluationEnvironment* environment);
+    // Evaluates the rule set whose id the integer value holds, in a copy of
+    // the environment that iterates over the element, the environment's own
+    // iterated element enclosing it; false when the store lacks the rule set.
+    virtual bool EvaluateMacro(const ValueData* macroValue, PlayElement* element, EvaluationEnvironment* environment);
+
+    // Lets every card of the match that has a definition and a card type
+    // recompute its attributes, its owner acting; the environment's acting
+    // player and keep-all-targets flag are put back afterwards.
+    virtual void updateAttributes(EvaluationEnvironment* environment);
+    // Lets every card of the match and of the player's hand that has a
+    // definition recompute its attributes, the player acting.
+    virtual void updateAttributesForPlayer(Player* player, EvaluationEnvironment* environment);
+    // The generic game does no matching: it answers whether the result list
+    // holds a card, after dropping the stacked cards from it unless the
+    // environment keeps all targets.
+    virtual bool findCardsWithProperty(const CardList& cards, int32_t key, const ValueData& value, CardList& result,
+                                       EvaluationEnvironment* environment);
+    // findCardsWithProperty over every card of the match.
+    virtual bool findAllCardsWithProperty(int32_t key, const ValueData& value, CardList& result,
+                                          EvaluationEnvironment* environment);
+    // Parameters of the match for a text message of the player about the
+    // card, added before the message is resolved; the generic game has none.
+    virtual void addTextMessageParameters(MessageParameterList& parameters, Player* player, Card* card) {}
+
+    // Cards entering and leaving play
+
+    // Copies the card's installed actions into the game's table; the card
+    // needs a definition.
+    virtual bool addInstalledActionsFromCard(Card* card);
+    // Undoes the card's commands of discard durations and blanks the card's
+    // records in the game's table of installed actions.
+    virtual bool removeCardEffects(Card* card);
+    // The card that installed each action, by action id; null for an action
+    // without one or a card that has left the match.
+    void setInstalledActionCard(const Action* action, const Card* card);
+    Card* getInstalledActionCard(int32_t actionID) const;
+    void removeInstalledActionCard(int32_t actionID) { mInstalledActionCards.erase(actionID); }
+
+    // Valid-action filters: elements of the match that ban actions. Removing
+    // a filter deletes it, whether it was listed or not.
+    void addValidActionFilter(ValidActionFilter* validActionFilter);
+    void removeValidActionFilter(ValidActionFilter* validActionFilter);
+    // False as soon as a listed filter, in the order added, matches the
+    // action asked about.
+    virtual bool isActionAllowed(int32_t first, int32_t second, EvaluationEnvironment* environment);
+
+    // Actions known to the match ahead of the action store; the match does
+    // not own them.
+    void setGameAction(int32_t actionID, Action* action) { mGameActions[actionID] = action; }
+    // The match's action of the id, else the store's.
+    Action* getGameAction(int32_t actionID) const;
+    // The number of actions forgotten: 0 or 1.
+    int32_t removeGameAction(int32_t actionID) { return static_cast<int32_t>(mGameActions.erase(actionID)); }
+    // Attaches the league's card to the archetype; the command log keeps the
+    // line for the replay.
+    void addLeagueCardAction(int32_t accountID, int32_t attachedArchetypeID, int32_t leagueID, int32_t archetypeID);
+
+    // Reveals: ids are handed out from 1 and stay open until closed; each
+    // may keep one record of what it showed.
+    int32_t nextRevealID();
+    int32_t getRevealID() const { return mRevealID; }
+    // An id never seen is entered as closed.
+    bool isRevealOpen(int32_t revealID);
+    // Closes the reveal and forgets its record.
+    void closeReveal(int32_t revealID);
+    // Keeps a copy of the reveal's first record, when its first flag is set.
+    void addRevealRecord(int32_t revealID, const RevealRecord& record);
+    // Appends to the elements of the reveal's record, when it has one.
+    void addRevealedElements(int32_t revealID, const std::vector<int32_t>& elementIDs);
+    // The reveal's record; null when it has none.
+    const RevealRecord* findRevealRecord(int32_t revealID) const;
+
+    // Suppressed game text: cards listed here have no keywords.
+    void suppressGameText(const Card* card);
+    void unsuppressGameText(const Card* card);
+    // False for no card.
+    bool isGameTextSuppressed(const Card* card) const;
+    // Append the listed element ids, respectively those of them that are
+    // cards of the match.
+    void getSuppressedGameTextCards(std::vector<int32_t>& elementIDs) const;
+    void getSuppressedGameTextCardList(CardList& cards) const;
+
+    // Passing ahead of time: 1 while the player has passed, else 0.
+    void prepass(int32_t playerID);
+    void cancelPrepass(int32_t playerID) { mPrePassMap[playerID] = 0; }
+    int32_t getPrePass(int32_t playerID) const;
+
+    // Hints: the cards a player can use now.
+
+    // Announces the event in the current turn, which must exist; whether any
+    // player has something to play.
+    virtual bool generateEvent(int32_t eventID);
+    // The player's active cards, posted as display action 112; a client
+    // looks only at its own user. Whether there is any.
+    virtual bool updateHintsForPlayer(Player* player);
+    // The players with hints: those the current state names when it supplies
+    // hints, else every seated player with an active card.
+    virtual void collectPlayersWithHints(std::vector<Player*>& players);
+    virtual void updateHints();
+    // The cards in play whose installed actions answer the current phase and
+    // event for the player; false when no player has the id.
+    virtual bool getActiveCards(int32_t playerID, CardList& cards);
+
+    // Hands the player's message to the current state, after noting it in
+    // the command log, and answers whether the state took it; the three
+    // integers after the values are not used. A message refused in strict
+    // mode, as every message from the authority is, is an error of the match
+    // that carries the state stack and both histories.
+    virtual bool stateSpecificMessage(int32_t playerID, const ValueData* first, const ValueData* second,
+                                      int32_t originatingClassID, int32_t phaseID, int32_t eventID, bool strict);
+
+    // Command durations: effects that last a while. The game keeps their
+    // commands by duration code, each with the card it came from, in the
+    // order added, and owns them: a command that expires or whose card leaves
+    // play is undone and deleted.
+
+    using CommandDuration = std::pair<Card*, CommandObject*>;
+    using CommandDurationMap = std::map<int32_t, std::vector<CommandDuration>>;
+
+    // Takes the command. A command without a card is refused: it is undone
+    // and deleted.
+    bool addCommandWithDuration(int32_t duration, CommandObject* command, Card* card);
+    // Undoes and deletes the duration's commands, except those suspended in
+    // the current turn; a duration left empty loses its entry. True.
+    virtual bool expireCommands(int32_t duration);
+    // The same for the duration's commands of the card alone.
+    virtual void expireCommandsFromCard(int32_t duration, Card* card);
+    // Undoes and deletes the commands the card left under every discard
+    // duration; emptied durations keep their entry. True.
+    virtual bool removeCommandFromCard(Card* card);
+    // Hands the command back to the caller, neither undone nor deleted;
+    // emptied durations keep their entry.
+    void removeCommandFromCommandDurationMap(CommandObject* command);
+    // Deletes every command without undoing it; the durations keep their
+    // entries.
+    virtual void deleteDurationCommands();
+    // The commands stay the game's.
+    CommandDurationMap getCommandDurations() const { return mCommandDurations; }
+    // Whether the commands of the duration outlast the discard of their
+    // card; the generic game has no such duration.
+    virtual bool isNonDiscardDuration(int32_t duration);
+
+    // Archive of the whole match
+    //
+    // The archive holds the match's fields, each seated player and each play
+    // element in a block of its own, the match's installed actions and
+    // command durations, and the current turn. References between them are
+    // element ids: a restore creates every player and element by its class id
+    // before any of them reads its block.
+
+    static constexpr int32_t kClassID = 166;
+    int32_t getClassID() const override { return kClassID; }
+    int32_t getVersion() const override { return 30; }
+    // Appends the archive to the stream. A game without a turn is given one
+    // first, so saving changes the game although the persistent interface
+    // calls it const. An error raised while saving is handled as in every
+    // operation that runs rules; the stream then holds what was written.
+    BinaryStream& convertComponentToData(BinaryStream& stream) const override;
+    // The archive in a new stream; null after an error.
+    std::unique_ptr<BinaryStream> convertComponentToData();
+    // Replaces the seated players, the elements the archive holds, the
+    // installed actions, the command durations, the current turn and the
+    // stored fields; observers present and elements the archive does not
+    // hold stay, and fields an older archive lacks keep their values. While
+    // the serialized-restore flag is set, the players keep the accounts this
+    // side knows. False when a read fails or a stored id names nothing (a
+    // seat without an account, an unknown player or element); the error is
+    // handled as in every operation that runs rules.
+    bool reconstructComponentFromData(BinaryStream& stream) override;
+
+    // Outcomes
+    // A player wins: every other seated player has lost in the win map,
+    // everybody hears of it and the game is over. Nothing once the game is
+    // over; the winner must be a seated player.
+    virtual void gameWonByPlayer(int32_t playerID);
+    // The player's loss is logged; the game layer records it and decides
+    // whether the match ends. Observers cannot lose.
+    virtual void gameLostByPlayer(int32_t playerID, int32_t reason);
+    // The seated player of the account loses; an unknown account or an
+    // observer is only logged.
+    virtual void removePlayerFromGame(int32_t accountID, int32_t reason);
+    // The local user's concession in two steps: a first request asks the
+    // user to confirm it (display action 52), the next one concedes or
+    // withdraws it.
+    void requestConcede(bool confirm);
+    // The player concedes and loses; the other seats hear of it. Nothing
+    // once the game is over; observers cannot concede.
+    void concede(int32_t playerID);
+    // One offer, to draw or to adjourn, is open at a time. Every seated
+    // player's answer starts afresh, the offering player has agreed, and
+    // every other seat's user is asked; an offer or answer of an unknown
+    // player is recorded but names nobody in the texts.
+    virtual void offerDraw(int32_t playerID);
+    // The answer goes to the other seats. Once every recorded answer is
+    // yes, the match ends in a draw; a no withdraws the offer.
+    virtual void answerDrawOffer(int32_t playerID, bool accept);
+    virtual void endInDraw();
+    virtual void offerAdjourn(int32_t playerID);
+    // Asks whether to adjourn because the player has left; message 56 is
+    // that question, any other message asks with an empty text.
+    virtual void offerAdjournOnLeave(int32_t message, int32_t playerID);
+    virtual void answerAdjournOffer(int32_t playerID, bool accept);
+    virtual void endInAdjournment();
+    // Per player id: has agreed to the open offer.
+    std::map<int32_t, bool> getPlayerDrawMap() const { return mPlayerDrawMap; }
+
+    // Set-up, turn flow and stop
+
+    // A new turn of the game's own class, not yet bound to the game.
+    virtual GameTurn* createGameTurn();
+    // Sets the match up once, from the player count, the seat order, the
+    // accounts and the duration given before: seeds the random numbers with
+    // the seed (0: the clock's seconds; the seed used is written to the
+    // command log, so that a replay draws the same), seats the players with
+    // their accounts and tells the display. When a start was asked for
+    // before, the game starts and the answer is that of advanceTurn. False
+    // for a second set-up, and after an error.
+    virtual bool setup(int32_t seed);
+    // Log files cannot be played back here: false.
+    virtual bool playbackLogFile(const char* fileName);
+    // Gives the player the deck, which the game takes over, and answers the
+    // current state's deck set-up. The authority first collects one deck
+    // from every seated player and then hands them all out, telling every
+    // seat. A deck the player refuses (it has one) is deleted.
+    virtual bool setupDeckForPlayer(Player* player, Deck* deck);
+    // The time-limit step, at most once per second of wall time while the
+    // limit runs: tells the display the active player's remaining seconds;
+    // at the authority, a player whose time is up is removed from the match
+    // (loss type 2). Whether a step ran.
+    virtual bool checkTimeLimit();
+    // Logs and deletes the game, which must have been created with new; the
+    // caller must not touch it afterwards. True.
+    virtual bool stop();
+    // Refreshes the hints of the current turn, which must exist; true.
+    virtual bool refreshTurnHints();
+    // Starts the next turn. The first one, numbered 1, starts the game
+    // (outside server mode this side reports that it is ready for the start);
+    // asked for before set-up, it only records that the start is wanted and
+    // answers false. Every later turn keeps the finished one and counts on
+    // from it (0 when there was none); the cards' per-turn action uses start
+    // afresh.
+    virtual bool advanceTurn();
+    // The time limit runs only while this is set.
+    void setRunTimer(bool runTimer) { mRunTimer = runTimer; }
+    // Sets the player count and the original player count.
+    void setPlayerCount(int32_t count);
+    int32_t getOriginalPlayerCount() const { return mOriginalPlayerCount; }
+    // The player id of each seat, in the order of the accounts.
+    const std::vector<int32_t>& getPlayerOrderData() const { return mPlayerOrderData; }
+    void setPlayerOrderData(const std::vector<int32_t>& playerOrderData) { mPlayerOrderData = playerOrderData; }
+    const std::vector<int32_t>& getOrderedAccountIDs() const { return mOrderedAccountIDs; }
+    void setOrderedAccountIDs(const std::vector<int32_t>& accountIDs) { mOrderedAccountIDs = accountIDs; }
+    // The ids of the seated players, in seat order.
+    const std::vector<int32_t>& getPlayerIDs() const { return mPlayerIDs; }
+    // 0 when no player or observer has the id.
+    int32_t getAccountIDForPlayer(int32_t playerID) const;
+    // Appends every seated player, then every observer.
+    void collectPlayersAndObservers(std::vector<Player*>& seats) const;
+    // The running target number; next counts it on and answers it.
+    int32_t getTargetID() const { return mTargetID; }
+    int32_t nextTargetID() { return ++mTargetID; }
+    // The depth of event emission, kept as the running event number.
+    void beginEventEmission() { ++mEventID; }
+    void endEventEmission() { --mEventID; }
+
+    // Player input
+    //
+    // Every input of a player enters the rules through these entry points:
+    // from the user interface, from the game commands of the other seats
+    // (remote) and from the replay of a command log. An entry point writes
+    // its line to the command log, keeps the line of a local input in the
+    // history, and hands the input to the current state of the current
+    // turn's state machine, whose answer it returns. A remote input that the
+    // state refuses is an error of its sender: it is raised, with the state
+    // dump, and handled like every error of a game operation, which never
+    // leaves the entry point; the entry point then answers false.
+
+    // Whether a play action of the card is playable for the player now;
+    // false for an unknown player or an element that is no card.
+    virtual bool canPlayCard(int32_t playerID, int32_t elementID);
+    // Keeps the select-set flag for the commands built meanwhile. The loop
+    // check starts afresh, unless a remote play was refused.
+    virtual bool cardPlayed(int32_t playerID, int32_t cardID, bool remote, bool selectSet);
+    virtual bool cardIntroduced(int32_t playerID, int32_t cardID);
+    // The target ids are not logged.
+    virtual bool beginCardPlayed(int32_t playerID, int32_t cardID, IntegerList& targetIDs, bool remote);
+    // Once the game is over an action or a selection is only logged, and
+    // accepted. While one is handled, the player is the one who selects.
+    virtual bool actionPlayed(int32_t playerID, int32_t cardID, int32_t actionID, bool remote, bool selectSet);
+    // Card id 0 is a fatal error.
+    virtual bool cardSelected(int32_t playerID, int32_t cardID, bool remote, bool selectSet);
+    virtual bool cardDeselected(int32_t playerID, int32_t cardID);
+    virtual bool playAreaSelected(int32_t playerID, int32_t playAreaID);
+    virtual bool tokensMoved(int32_t first, int32_t second, int32_t third);
+    // Not logged.
+    virtual bool donePushed(int32_t playerID);
+    virtual bool buttonPressed(int32_t playerID, int32_t buttonID, bool remote);
+    virtual bool buttonPressedWithText(int32_t playerID, int32_t buttonID, const std::string& text);
+    // A press for a reveal that is not open is accepted and dropped, one for
+    // an open reveal other than the current one closes that reveal.
+    // Otherwise an empty text makes it a plain button press.
+    virtual bool buttonPressedWithTextAndRevealID(int32_t playerID, int32_t buttonID, const std::string& text,
+                                                  int32_t revealID);
+    // Appends the player's installed actions of the current phase and event
+    // whose cards are in play or count as active anywhere; whether the list
+    // holds any.
+    virtual bool collectActiveInstalledActions(int32_t playerID, InstalledActionList& actions);
+    // Kept in the history whatever the input's origin.
+    virtual bool dragStopped(int32_t first, int32_t second);
+    virtual bool synchPointReached(int32_t synchPointID);
+    // The select-set flag of the last card played, action played or card
+    // selected.
+    bool getSelectSet() const { return mInputFlag; }
+
     // What the current state of the current turn's state machine tells about
-    // the play in progress: the card of the action being resolved and the
-    // cards the player selected (element ids, 0 for none).
+    // the play in progress: the card action being resolved, the cards chosen
+    // in its target steps (element ids, 0 for none) and the token choice.
+    // Each asserts the turn and its machine.
     virtual int32_t getCurrentActionCardID();
+    virtual int32_t getCurrentActionPlayerID();
+    virtual int32_t getCurrentActionID();
+    virtual int32_t spareQuery1();
+    virtual int32_t getPlayedCardID();
     virtual int32_t getWhatCardSelected();
     virtual int32_t getWhatCardSelectedWithText(int32_t text);
+    // The player whose action or selection is being handled; 0 otherwise.
+    virtual int32_t getWhoSelectedCard() { return mWhoSelectedCard; }
     virtual int32_t getWhatCardSelected2();
     virtual int32_t getWhatCardSelected2WithText(int32_t text);
+    virtual int32_t spareQuery3();
+    virtual int32_t spareQuery4();
+    virtual int32_t spareQuery5();
+    virtual int32_t getTokenType();
+    int32_t getTokenNumber();
+
+    // The action-loop check: a player who plays the same action of the same
+    // card more than five times in a row, while another seated player has
+    // done the same, is in a loop and may not repeat it. Recording a repeat
+    // that is refused tells everybody.
+    virtual void recordActionForLoopCheck(int32_t playerID, int32_t cardID, int32_t actionID);
+    virtual bool isRepeatAllowed(int32_t playerID, int32_t cardID, int32_t actionID);
+    virtual void clearLoopCheck() { mPlayerActionCountMap.clear(); }
+
+    // Command log and replay
+    // Executes one line of the match command log through the entry points
+    // that live input uses and writes what it did to the general log. No
+    // line, a comment ("#...") or an unknown command executes nothing. The
+    // line is cut in place while it is read; missing integers read as 0 or
+    // repeat the line's last field. A replayed "setupDeckForPlayer" line
+    // hands on the deck selected for the player (setSelectedDeck), which
+    // must be there. The interpreter's own assertions reach the caller;
+    // errors inside the entry points are handled there.
+    virtual void executeLogCommand(char* line);
+    // Executes the lines of a command log one after another; a line whose
+    // execution fails an assertion is skipped with a line in the general
+    // log. Whether no line was skipped.
+    bool replayCommandLog(const std::string& text);
+    // The same with the lines of a file; false, logging it, when the file
+    // cannot be read.
+    bool replayCommandLogFile(const std::string& fileName);
+    // The deck chosen by each player for the match; null when none. The game
+    // owns a chosen deck until a player takes it over (setupDeckForPlayer);
+    // a deck replaced before that is deleted.
+    Deck* getSelectedDeck(int32_t playerID) const;
+    void setSelectedDeck(int32_t playerID, Deck* deck);
+
+    // Display actions and outgoing commands
+    // Queues display action 95: the board pauses for the milliseconds in the
+    // current turn's broad phase (0 without a turn).
+    void queuePause(int32_t milliseconds);
+    // Deletes every queued display action.
+    void deleteDisplayActions();
+    // Sends a copy of the action of its own to every seated player and then
+    // every observer whose id differs from the given ids; the action itself
+    // is deleted.
+    void sendDisplayActionToAllExcept(int32_t playerID, DisplayAction* displayAction);
+    void sendDisplayActionToAllExcept(int32_t playerID, int32_t otherPlayerID, DisplayAction* displayAction);
+    virtual void resetQueueMode();
+    // The display-state counter: while it is above 0, every call of
+    // getDisplayActions counts it down by one, running onDisplayStateFirst as
+    // it leaves 2 and onDisplayStateLast as it leaves 1. The generic hooks do
+    // nothing.
+    int32_t getDisplayState() const { return mDisplayState; }
+    void setDisplayState(int32_t displayState) { mDisplayState = displayState; }
+    virtual void onDisplayStateLast() {}
+    virtual void onDisplayStateFirst() {}
 
 private:
     static std::map<int32_t, Game*>& registry();
@@ -453,7 +810,103 @@ private:
     bool showsTextsOf(int32_t playerID) const;
     void recordHistoryEntry(std::vector<std::string>& history, const std::string& entry);
     Card* getOrCreateCard(int32_t elementID, int32_t playerID, const char* message, bool forcedID);
-    [[noreturn]] void failWithoutStateMachine() const;
+
+    // Rule-evaluation services
+    // Raises the error of a state-specific message that the current state
+    // refused in strict mode.
+    [[noreturn]] void failRefusedStateSpecificMessage(const StateMachine& stateMachine) const;
+
+    // Command durations
+    // Expires the duration's commands that the test picks, in the order
+    // added; a duration left empty loses its entry.
+    void expireDurationCommands(int32_t duration, const std::function<bool(const CommandDuration&)>& considered);
+    // Takes the pair out of the duration's list; false when it is not there.
+    bool takeCommandDuration(int32_t duration, const CommandDuration& pair);
+    // Takes every pair of the command out of the map, undoes the command and
+    // deletes it.
+    void undoAndDeleteCommand(CommandObject* command);
+
+    // Archive of the whole match
+    bool saveGuarded(BinaryStream& stream);
+    void writeArchive(BinaryStream& stream);
+    void writeSeats(BinaryStream& stream);
+    void writeElementBlocks(BinaryStream& stream);
+    void writeInstalledActionTable(BinaryStream& stream);
+    void writeCommandDurations(BinaryStream& stream) const;
+    void writeTail(BinaryStream& stream) const;
+    bool readArchive(BinaryStream& stream);
+    void readHead(BinaryStream& stream, int32_t version);
+    void readSeats(BinaryStream& stream);
+    void seatArchivedPlayer(int32_t playerID, int32_t classID);
+    void readElementBlocks(BinaryStream& stream);
+    void createArchivedElement(int32_t elementID, int32_t classID);
+    // The element of the id in the element map, clones aside; null when
+    // none.
+    PlayElement* registeredElement(int32_t elementID) const;
+    void readInstalledActionTable(BinaryStream& stream);
+    void readCommandDurations(BinaryStream& stream);
+    void readCurrentTurn(BinaryStream& stream);
+    void readTail(BinaryStream& stream, int32_t version);
+    void recomputeCardAttributes();
+
+    // Outcomes
+    // The texts, display actions and log lines of one kind of offer.
+    struct OutcomeOffer;
+    static const OutcomeOffer kDrawOffer;
+    static const OutcomeOffer kAdjournOffer;
+    void makeOffer(int32_t playerID, const OutcomeOffer& offer);
+    // Records the answer and tells the players; whether every recorded
+    // answer is now yes.
+    bool recordOfferAnswer(int32_t playerID, bool accept, const OutcomeOffer& offer);
+    // The display actions of the outcomes go to the application's queue,
+    // with the game id and, for a question, its text.
+    void postOutcomeQuestion(int32_t displayActionType, const std::string& question);
+    void postOutcomeNotice(int32_t displayActionType);
+    // The text to every seated player, then every observer.
+    void sendTextToEverybody(const std::string& text);
+
+    // Set-up, turn flow and stop
+    // Creates and seats the players and gives them their accounts.
+    void seatPlayers();
+    // Starts the scores and clocks of the seated players.
+    void startPlayerClocks();
+    // The player takes the deck; a refused deck is deleted unless it is the
+    // player's own.
+    bool giveDeck(Player* player, Deck* deck);
+    // The authority keeps the deck until every seated player has chosen
+    // one, then hands them out and tells every seat; the player's answer
+    // once handed out, else false.
+    bool selectDeckForPlayer(Player* player, Deck* deck);
+    void startFirstTurn();
+    void startNextTurn();
+    // Makes a new turn of the number, bound to the game, the current one.
+    void installTurn(int32_t turnNumber);
+    // The seconds each player may use; asserts an original player count.
+    int32_t getTimeAllowance() const;
+    // Tells everybody that the player's time is up and lets the player lose.
+    void removeTimedOutPlayer(const Player& player);
+    // Queues a display action of the game with the text of the setup
+    // phase named.
+    void queueSetupTurnLine(const char* phaseName);
+
+    // Player input
+    // The current turn's state machine; asserts the turn and the machine.
+    StateMachine* inputStateMachine() const;
+    // The line to the command log and, when asked, to the history.
+    void logInput(bool keepInHistory, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // Raises the error of a remote input that the current state refused,
+    // with the message, the state dump as its expression and the line.
+    void checkRemoteInput(bool accepted, bool remote, int line, const char* format, ...)
+        __attribute__((format(printf, 5, 6)));
+
+    // Command log and replay
+    // Whether a seated player holds the deck.
+    bool isDeckOfAPlayer(const Deck* deck) const;
+
+    // Display actions and outgoing commands
+    // A copy of the action to every seated player and observer whose id is
+    // not skipped, then deletes the action.
+    void sendDisplayActionToEveryoneExcept(int32_t skippedID, int32_t otherSkippedID, DisplayAction* displayAction);
 
     int32_t mGameID = 0;
     int32_t mGameServerID = 0;

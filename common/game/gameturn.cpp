@@ -226,7 +226,8 @@ bool GameTurn::reconstructComponentFromData(BinaryStream& stream)
     hv_require_read(stream.readInt(mCurrentPhase));
     hv_require_read(stream.readInt(mCurrentEvent));
     hv_require_read(stream.readInt(mTurnNumber));
-    hv_require_read(readOwnedPointer(stream, mCurrentStateMachine));
+    // The machine belongs to this turn's game, whichever game holds the id.
+    hv_require_read(readOwnedPointer(stream, mCurrentStateMachine, [this](StateMachine& machine) { machine.setGame(mGame); }));
     hv_require_read(readElement(stream, mCardsDrawnCountMap));
     hv_require_read(stream.readInt(mCardsTakenIntoHand));
     hv_require_read(readElement(stream, mSkipPhaseMap));

@@ -138,12 +138,21 @@ void PlayerPlayArea::restorePile(std::unique_ptr<PilePlayArea>& pile, int32_t el
         hv_assert(false);
     if (pile.get() == stored)
         return;
-    // One pile in two places would be deleted twice.
-    for (const std::unique_ptr<PilePlayArea>* other : {&mDrawDeck, &mDiscardPile, &mHand}) {
-        if (other->get() == stored)
-            hv_assert(false);
-    }
+    // One pile in two places, of this area or of another, would be deleted
+    // twice.
+    bool held = holdsPile(stored);
+    getGame()->forEachPlayElement([&](PlayElement* element) {
+        const auto* area = dynamic_cast<const PlayerPlayArea*>(element);
+        held = held || (area && area != this && area->holdsPile(stored));
+    });
+    if (held)
+        hv_assert(false);
     pile.reset(stored);
+}
+
+bool PlayerPlayArea::holdsPile(const PilePlayArea* pile) const
+{
+    return pile && (mDrawDeck.get() == pile || mDiscardPile.get() == pile || mHand.get() == pile);
 }
 
 bool PlayerPlayArea::reconstructComponentFromData(BinaryStream& stream)

@@ -46,6 +46,8 @@ public:
     PilePlayArea* getDrawDeck() const { return mDrawDeck.get(); }
     PilePlayArea* getDiscardPile() const { return mDiscardPile.get(); }
     PilePlayArea* getHand() const { return mHand.get(); }
+    // Whether the pile is one of this area's three.
+    bool holdsPile(const PilePlayArea* pile) const;
 
 private:
     // The area of the environment's selected player, which must exist.

@@ -74,7 +74,7 @@ bool HVEventLoop::hasDeliverableActions()
     if (!ClientApplication::instance()->getDisplayActionQueue().empty())
         return true;
     Game* game = Game::getCurrentGame();
-    return game && !game->getDisplayActions().empty() && mSink->isDeliveryAllowed();
+    return game && game->hasDisplayActions() && mSink->isDeliveryAllowed();
 }
 
 bool HVEventLoop::pumpDisplayActions()
@@ -97,14 +97,14 @@ bool HVEventLoop::pumpDisplayActions()
         delivered = true;
     }
 
-    // Handlers may hold delivery, append to the queue or end the game; each
-    // action leaves the queue before it is delivered.
-    while (Game* game = Game::getCurrentGame()) {
-        DisplayActionList& queue = game->getDisplayActions();
-        if (queue.empty() || !mSink->isDeliveryAllowed())
-            break;
-        DisplayAction* displayAction = queue.front();
-        queue.pop_front();
+    // The game's queue is taken once per pass. Handlers may hold delivery,
+    // append to the queue or end the game; each action leaves the queue
+    // before it is delivered.
+    Game* game = Game::getCurrentGame();
+    DisplayActionList* queue = game ? &game->getDisplayActions() : nullptr;
+    while (queue && Game::getCurrentGame() == game && !queue->empty() && mSink->isDeliveryAllowed()) {
+        DisplayAction* displayAction = queue->front();
+        queue->pop_front();
         deliver(displayAction);
         delivered = true;
     }

@@ -216,6 +216,155 @@ bool StateMachine::advancePhase()
     return mGame->getCurrentTurn()->advancePhase();
 }
 
+// Input
+
+bool StateMachine::cardPlayed(int32_t playerID, int32_t cardID)
+{
+    return currentStateOrFail()->cardPlayed(playerID, cardID);
+}
+
+bool StateMachine::cardIntroduced(int32_t playerID, int32_t cardID)
+{
+    return currentStateOrFail()->cardIntroduced(playerID, cardID);
+}
+
+bool StateMachine::beginCardPlayed(int32_t playerID, int32_t cardID, IntegerList& targetIDs)
+{
+    return currentStateOrFail()->beginCardPlayed(playerID, cardID, targetIDs);
+}
+
+bool StateMachine::actionPlayed(int32_t playerID, int32_t cardID, int32_t actionID)
+{
+    return currentStateOrFail()->actionPlayed(playerID, cardID, actionID);
+}
+
+bool StateMachine::cardSelected(int32_t playerID, int32_t cardID)
+{
+    return currentStateOrFail()->cardSelected(playerID, cardID);
+}
+
+bool StateMachine::cardDeselected(int32_t playerID, int32_t cardID)
+{
+    return currentStateOrFail()->cardDeselected(playerID, cardID);
+}
+
+bool StateMachine::playAreaSelected(int32_t playerID, int32_t playAreaID)
+{
+    return currentStateOrFail()->playAreaSelected(playerID, playAreaID);
+}
+
+bool StateMachine::tokensMoved(int32_t first, int32_t second, int32_t third)
+{
+    return currentStateOrFail()->tokensMoved(first, second, third);
+}
+
+bool StateMachine::donePushed(int32_t playerID)
+{
+    return currentStateOrFail()->donePushed(playerID);
+}
+
+bool StateMachine::buttonPressed(int32_t playerID, int32_t buttonID)
+{
+    return currentStateOrFail()->buttonPressed(playerID, buttonID);
+}
+
+bool StateMachine::buttonPressedWithString(int32_t playerID, int32_t buttonID, const std::string& text)
+{
+    return currentStateOrFail()->buttonPressedWithString(playerID, buttonID, text);
+}
+
+bool StateMachine::stateSpecificMessage(int32_t playerID, const ValueData* first, const ValueData* second)
+{
+    return currentStateOrFail()->stateSpecificMessage(playerID, first, second);
+}
+
+bool StateMachine::setupDeckForPlayer(int32_t playerID)
+{
+    return currentStateOrFail()->setupDeckForPlayer(playerID);
+}
+
+bool StateMachine::dragStopped(int32_t playerID, int32_t cardID)
+{
+    return currentStateOrFail()->dragStopped(playerID, cardID);
+}
+
+bool StateMachine::synchPointReached(int32_t playerID)
+{
+    return currentStateOrFail()->synchPointReached(playerID);
+}
+
+// The play in progress
+
+int32_t StateMachine::getCurrentActionCardID()
+{
+    return currentStateOrFail()->getCurrentActionCardID();
+}
+
+int32_t StateMachine::getCurrentActionPlayerID()
+{
+    return currentStateOrFail()->getCurrentActionPlayerID();
+}
+
+int32_t StateMachine::getCurrentActionID()
+{
+    return currentStateOrFail()->getCurrentActionID();
+}
+
+int32_t StateMachine::spareQuery1()
+{
+    return currentStateOrFail()->spareQuery1();
+}
+
+int32_t StateMachine::getPlayedCardID()
+{
+    return currentStateOrFail()->getPlayedCardID();
+}
+
+int32_t StateMachine::getWhatCardSelected()
+{
+    return currentStateOrFail()->getWhatCardSelected();
+}
+
+int32_t StateMachine::getWhatCardSelectedWithText(int32_t text)
+{
+    return currentStateOrFail()->getWhatCardSelectedWithText(text);
+}
+
+int32_t StateMachine::getWhatCardSelected2()
+{
+    return currentStateOrFail()->getWhatCardSelected2();
+}
+
+int32_t StateMachine::getWhatCardSelected2WithText(int32_t text)
+{
+    return currentStateOrFail()->getWhatCardSelected2WithText(text);
+}
+
+int32_t StateMachine::spareQuery3()
+{
+    return currentStateOrFail()->spareQuery3();
+}
+
+int32_t StateMachine::spareQuery4()
+{
+    return currentStateOrFail()->spareQuery4();
+}
+
+int32_t StateMachine::spareQuery5()
+{
+    return currentStateOrFail()->spareQuery5();
+}
+
+int32_t StateMachine::getTokenType()
+{
+    return currentStateOrFail()->getTokenType();
+}
+
+int32_t StateMachine::getTokenNumber()
+{
+    return currentStateOrFail()->getTokenNumber();
+}
+
 bool StateMachine::currentStateHasHints()
 {
     return currentStateOrFail()->hasHints();
@@ -235,6 +384,12 @@ void StateMachine::savePhaseDialog(const std::string& phaseName, const std::stri
     mSavedButton1 = button1;
     mSavedButton2 = button2;
     mSavedWaitDialogText = waitText;
+}
+
+void StateMachine::repeatPhaseDialog()
+{
+    currentStateOrFail()->showPhaseDialog(0, mSavedPhaseName, mSavedPhaseDialogText, mSavedButton1, mSavedButton2,
+                                          mSavedWaitDialogText);
 }
 
 void StateMachine::dumpStates(std::string& text) const

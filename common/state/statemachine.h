@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/all/persistentcomponent.h"
+#include "common/all/valuedata.h"
 
 #include <cstdint>
 #include <map>
@@ -89,6 +90,41 @@ public:
     // The current turn's phase advance.
     bool advancePhase();
 
+    // Input, handed to the current state, whose answer is returned: whether
+    // it took the input. Each asserts a current state.
+    bool cardPlayed(int32_t playerID, int32_t cardID);
+    bool cardIntroduced(int32_t playerID, int32_t cardID);
+    bool beginCardPlayed(int32_t playerID, int32_t cardID, IntegerList& targetIDs);
+    bool actionPlayed(int32_t playerID, int32_t cardID, int32_t actionID);
+    bool cardSelected(int32_t playerID, int32_t cardID);
+    bool cardDeselected(int32_t playerID, int32_t cardID);
+    bool playAreaSelected(int32_t playerID, int32_t playAreaID);
+    bool tokensMoved(int32_t first, int32_t second, int32_t third);
+    bool donePushed(int32_t playerID);
+    bool buttonPressed(int32_t playerID, int32_t buttonID);
+    bool buttonPressedWithString(int32_t playerID, int32_t buttonID, const std::string& text);
+    bool stateSpecificMessage(int32_t playerID, const ValueData* first, const ValueData* second);
+    bool setupDeckForPlayer(int32_t playerID);
+    bool dragStopped(int32_t playerID, int32_t cardID);
+    bool synchPointReached(int32_t playerID);
+
+    // The current state's answers about the play in progress; each asserts
+    // a current state.
+    int32_t getCurrentActionCardID();
+    int32_t getCurrentActionPlayerID();
+    int32_t getCurrentActionID();
+    int32_t spareQuery1();
+    int32_t getPlayedCardID();
+    int32_t getWhatCardSelected();
+    int32_t getWhatCardSelectedWithText(int32_t text);
+    int32_t getWhatCardSelected2();
+    int32_t getWhatCardSelected2WithText(int32_t text);
+    int32_t spareQuery3();
+    int32_t spareQuery4();
+    int32_t spareQuery5();
+    int32_t getTokenType();
+    int32_t getTokenNumber();
+
     // Whether the current state supplies the hint list, and let it fill the
     // list; both assert a current state.
     bool currentStateHasHints();
@@ -97,6 +133,9 @@ public:
     // Keeps the texts of the last phase dialog shown.
     void savePhaseDialog(const std::string& phaseName, const std::string& dialogText, const std::string& button1,
                          const std::string& button2, const std::string& waitText);
+    // Shows the last phase dialog again, to every player, through the
+    // current state, which must exist.
+    void repeatPhaseDialog();
 
     // The current state and the stack of states, for error records: empty
     // when there is no current state.

@@ -2,18 +2,38 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "common/all/textutilities.h"
 #include "common/game/game.h"
 #include "common/game/gameturn.h"
+#include "common/game/player.h"
 #include "common/rules/evaluationenvironment.h"
 #include "common/state/statemachine.h"
 
+#include <QString>
+
 #include <memory>
+
+namespace {
+
+// The seat of the computer opponent, whose dialogs have no buttons.
+constexpr int32_t kStateComputerPlayerID = 2;
+
+std::string upperCaseButtonText(const std::string& text)
+{
+    return QString::fromStdString(text).toUpper().toStdString();
+}
+
+} // namespace
 
 StateMachineState::StateMachineState() = default;
 
+// A machine not yet bound to a game with a turn gives the state no phase.
 StateMachineState::StateMachineState(StateMachine* machine) : mMachine(machine)
 {
     hv_assert(mMachine);
+    Game* game = mMachine->getGame();
+    if (game && game->getCurrentTurn())
+        mPhase = game->getCurrentTurn()->getCurrentBroadPhaseID();
     mStateID = mMachine->nextStateID();
 }
 
@@ -41,6 +61,113 @@ void StateMachineState::setStateMachine(StateMachine* machine)
 void StateMachineState::updateHints(std::vector<Player*>& players)
 {
     hv_assert(false);
+}
+
+// Input
+
+bool StateMachineState::refuseAndRepeat(const char* line)
+{
+    getGame()->logMessage("%s", line);
+    mMachine->repeatPhaseDialog();
+    return false;
+}
+
+bool StateMachineState::cardPlayed(int32_t playerID, int32_t cardID)
+{
+    return refuseAndRepeat("Card attempted to be played in an invalid state?");
+}
+
+bool StateMachineState::beginCardPlayed(int32_t playerID, int32_t cardID, IntegerList& targetIDs)
+{
+    return refuseAndRepeat("Card attempted to be drug in an invalid state.");
+}
+
+bool StateMachineState::dragStopped(int32_t playerID, int32_t cardID)
+{
+    getGame()->logMessage("Got drag stopped, no need for it.");
+    return false;
+}
+
+bool StateMachineState::actionPlayed(int32_t playerID, int32_t cardID, int32_t actionID)
+{
+    return refuseAndRepeat("Action attempted to be played in an invalid state.");
+}
+
+bool StateMachineState::cardSelected(int32_t playerID, int32_t cardID)
+{
+    return refuseAndRepeat("Card attempted to be selected in an invalid state.");
+}
+
+bool StateMachineState::cardDeselected(int32_t playerID, int32_t cardID)
+{
+    getGame()->logMessage("Card attempted to be deselected in an invalid state.");
+    return false;
+}
+
+bool StateMachineState::playAreaSelected(int32_t playerID, int32_t playAreaID)
+{
+    mMachine->repeatPhaseDialog();
+    return false;
+}
+
+bool StateMachineState::buttonPressed(int32_t playerID, int32_t buttonID)
+{
+    mMachine->repeatPhaseDialog();
+    return false;
+}
+
+bool StateMachineState::buttonPressedWithString(int32_t playerID, int32_t buttonID, const std::string& text)
+{
+    mMachine->repeatPhaseDialog();
+    return false;
+}
+
+bool StateMachineState::synchPointReached(int32_t playerID)
+{
+    return refuseAndRepeat("Synch point reached in an invalid state.");
+}
+
+// The phase dialog
+
+void StateMachineState::showPhaseDialog(int32_t playerID, const std::string& phaseName,
+                                        const std::string& dialogText, const std::string& button1,
+                                        const std::string& button2, const std::string& waitText)
+{
+    const auto orOwn = [](const std::string& given, const std::string& own) { return given.empty() ? own : given; };
+    const auto button = [](const std::string& text) { return text == "0" ? std::string() : text; };
+    setPhaseDialog(playerID, orOwn(phaseName, mPhaseName), orOwn(dialogText, mPhaseDialogText),
+                   button(orOwn(button1, mButton1)), button(orOwn(button2, mButton2)),
+                   orOwn(waitText, mWaitDialogText));
+}
+
+void StateMachineState::setPhaseDialog(int32_t playerID, const std::string& phaseName, const std::string& dialogText,
+                                       const std::string& button1, const std::string& button2,
+                                       const std::string& waitText)
+{
+    hv_assert(mMachine);
+    mMachine->savePhaseDialog(phaseName, dialogText, button1, button2, waitText);
+    hv_assert(mPhase != kInvalidPhase);
+    Game* game = getGame();
+    Player* activePlayer = game->getCurrentTurn() ? game->getCurrentTurn()->getActivePlayer() : nullptr;
+    if (!activePlayer)
+        return;
+    std::string shownButton1 = button1;
+    std::string shownButton2 = button2;
+    std::string shownText = dialogText;
+    const int32_t activePlayerID = activePlayer->getPlayerID();
+    if ((game->isAIEnabled() && activePlayerID == kStateComputerPlayerID) || game->getMyPlayerID() != activePlayerID) {
+        shownButton1.clear();
+        shownButton2.clear();
+    }
+    if (game->getMyPlayerID() != activePlayerID && !waitText.empty()) {
+        shownText = waitText;
+        replaceAll(shownText, " %1 ", " " + game->getPlayerName(activePlayerID) + " ");
+    }
+    shownButton1 = upperCaseButtonText(shownButton1);
+    shownButton2 = upperCaseButtonText(shownButton2);
+    game->log("Setting PhaseDialog for player: %d: %s, %s, %s, %s", playerID, phaseName.c_str(), shownText.c_str(),
+              shownButton1.c_str(), shownButton2.c_str());
+    phaseDialogChanged();
 }
 
 Game* StateMachineState::getGame() const

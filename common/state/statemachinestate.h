@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/all/persistentcomponent.h"
+#include "common/all/valuedata.h"
 
 #include <cstdint>
 #include <string>
@@ -21,6 +22,7 @@ class StateMachineState : public PersistentComponent
 {
 public:
     static constexpr int32_t kClassID = 234;
+    static constexpr int32_t kInvalidPhase = 0;
 
     // The state the component factory creates before a read: no machine and
     // no id yet.
@@ -55,6 +57,62 @@ public:
 
     virtual EvaluationEnvironment* getEnvironment() const { return mEnvironment; }
 
+    // Player input and server messages. Each handler answers whether the
+    // state took the input; the base refuses all but the introduction of a
+    // card, and where a player was expected to do something else it shows
+    // the last phase dialog again.
+    virtual bool cardPlayed(int32_t playerID, int32_t cardID);
+    virtual bool cardIntroduced(int32_t playerID, int32_t cardID) { return true; }
+    virtual bool beginCardPlayed(int32_t playerID, int32_t cardID, IntegerList& targetIDs);
+    virtual bool dragStopped(int32_t playerID, int32_t cardID);
+    virtual bool actionPlayed(int32_t playerID, int32_t cardID, int32_t actionID);
+    virtual bool cardSelected(int32_t playerID, int32_t cardID);
+    virtual bool cardDeselected(int32_t playerID, int32_t cardID);
+    virtual bool playAreaSelected(int32_t playerID, int32_t playAreaID);
+    virtual bool tokensMoved(int32_t first, int32_t second, int32_t third) { return false; }
+    virtual bool donePushed(int32_t playerID) { return false; }
+    virtual bool passPushed(int32_t playerID) { return false; }
+    virtual bool buttonPressed(int32_t playerID, int32_t buttonID);
+    virtual bool buttonPressedWithString(int32_t playerID, int32_t buttonID, const std::string& text);
+    virtual bool stateSpecificMessage(int32_t playerID, const ValueData* first, const ValueData* second)
+    {
+        return false;
+    }
+    virtual bool setupDeckForPlayer(int32_t playerID) { return false; }
+    virtual bool synchPointReached(int32_t playerID);
+
+    // What the state tells about the play in progress: the card action being
+    // resolved, the cards chosen in its target steps (element ids) and the
+    // token choice. The base knows of no action and answers 0.
+    virtual int32_t getCurrentActionCardID() { return 0; }
+    virtual int32_t getCurrentActionPlayerID() { return 0; }
+    virtual int32_t getCurrentActionID() { return 0; }
+    virtual int32_t spareQuery1() { return 0; }
+    virtual int32_t getPlayedCardID() { return 0; }
+    virtual int32_t getWhatCardSelected() { return 0; }
+    virtual int32_t getWhatCardSelectedWithText(int32_t text) { return 0; }
+    virtual int32_t getWhatCardSelected2() { return 0; }
+    virtual int32_t getWhatCardSelected2WithText(int32_t text) { return 0; }
+    virtual int32_t spareQuery3() { return 0; }
+    virtual int32_t spareQuery4() { return 0; }
+    virtual int32_t spareQuery5() { return 0; }
+    virtual int32_t getTokenType() { return mTokenType; }
+    virtual int32_t getTokenNumber() { return mTokenNumber; }
+
+    // The phase dialog: what the acting player is asked to do and what the
+    // others are told meanwhile. Showing it fills each empty text from the
+    // state's own and turns a button "0" into no button. Setting it is
+    // remembered by the machine, needs a phase, and gives the buttons to the
+    // acting player of this client alone; the other players see the wait
+    // text, with " %1 " standing for the acting player's name.
+    virtual void showPhaseDialog(int32_t playerID, const std::string& phaseName, const std::string& dialogText,
+                                 const std::string& button1, const std::string& button2,
+                                 const std::string& waitText);
+    virtual void setPhaseDialog(int32_t playerID, const std::string& phaseName, const std::string& dialogText,
+                                const std::string& button1, const std::string& button2, const std::string& waitText);
+    // Called with the dialog as this client shows it; the base shows nothing.
+    virtual void phaseDialogChanged() {}
+
     // The machine's game; asserts the machine.
     Game* getGame() const;
     StateMachineState* getPreviousState() const { return mPreviousState; }
@@ -64,10 +122,22 @@ public:
 
 protected:
     void setStateName(const char* name) { mStateName = name; }
+    // Refuses an input the state does not take: the line to the game's
+    // general log, then the last phase dialog once more.
+    bool refuseAndRepeat(const char* line);
 
     StateMachineState* mPreviousState = nullptr;
     StateMachine* mMachine = nullptr;
+    int32_t mTokenType = 0;
+    int32_t mTokenNumber = 0;
+    // The turn's broad phase when the state was made; 0 is no phase.
+    int32_t mPhase = kInvalidPhase;
     std::string mStateName = "Basic StateMachineState";
+    std::string mPhaseName;
+    std::string mPhaseDialogText;
+    std::string mWaitDialogText;
+    std::string mButton1;
+    std::string mButton2;
     EvaluationEnvironment* mEnvironment = nullptr;
     int32_t mStateID = 0;
 };

@@ -1,6 +1,7 @@
 #include "common/networking/game_command/gamecommand_fatalerror.h"
 
 #include "common/all/binarystream.h"
+#include "common/all/hverror.h"
 #include "common/game/game.h"
 
 bool GameCommand_FatalError::reconstructComponentFromData(BinaryStream& stream)
@@ -22,6 +23,22 @@ BinaryStream& GameCommand_FatalError::convertComponentToData(BinaryStream& strea
     mException.convertComponentToData(stream);
     mSerializedGame.write(stream);
     return endWriting(stream);
+}
+
+void GameCommand_FatalError::setSerializedGame(Game* game)
+{
+    hv_assert(game);
+    game->setSendFatalErrors(false);
+    const std::unique_ptr<BinaryStream> saved = game->convertComponentToData();
+    game->setSendFatalErrors(true);
+    mSerializedGame = SerializedGameBlob();
+    if (saved)
+        mSerializedGame.fill(*saved);
+}
+
+std::unique_ptr<BinaryStream> GameCommand_FatalError::getSerializedGame() const
+{
+    return mSerializedGame.inflate();
 }
 
 bool GameCommand_FatalError::execute()

@@ -4,6 +4,8 @@
 #include "common/networking/game_command/gamecommand.h"
 #include "common/networking/game_command/serializedgameblob.h"
 
+#include <memory>
+
 // A fatal error of one seat: a client's error goes to the authority with the
 // client's whole game, an error of the authority goes to every client. The
 // receiving side hands the record to its game's error handling.
@@ -33,6 +35,12 @@ public:
     void setException(const Exception& exception) { mException.copyFrom(exception); }
     const Exception& getException() const { return mException; }
     const SerializedGameBlob& getSerializedGameBlob() const { return mSerializedGame; }
+    // Compresses the whole game into the command. The game sends no fatal
+    // error of its own while it archives itself; a game that cannot be
+    // archived leaves the blob empty.
+    void setSerializedGame(Game* game);
+    // A new stream holding the saved game the command carries.
+    std::unique_ptr<BinaryStream> getSerializedGame() const;
 
 private:
     Exception mException;

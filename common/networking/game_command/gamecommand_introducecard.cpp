@@ -2,6 +2,7 @@
 
 #include "common/all/binarystream.h"
 #include "common/game/card.h"
+#include "common/game/game.h"
 
 GameCommand_IntroduceCard::GameCommand_IntroduceCard(Game* game)
 {
@@ -24,6 +25,20 @@ BinaryStream& GameCommand_IntroduceCard::convertComponentToData(BinaryStream& st
     stream.writeInt(mIntroducedPropertyInstanceID.first);
     stream.writeInt(mIntroducedPropertyInstanceID.second);
     return endWriting(stream);
+}
+
+bool GameCommand_IntroduceCard::execute()
+{
+    requireGame();
+    const int32_t playerID = requirePlayerID();
+    GameCommand::execute();
+    Game* game = getGame();
+    if (Card* card = game->getOrCreateCardForForcedID(mIntroducedCardID, playerID)) {
+        card->clearArchetype();
+        card->setArchetypeID(mIntroducedPropertyInstanceID.first);
+    }
+    game->cardIntroduced(playerID, mIntroducedCardID);
+    return true;
 }
 
 NetworkCommand* GameCommand_IntroduceCard::clone() const

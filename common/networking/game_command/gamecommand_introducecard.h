@@ -24,6 +24,10 @@ public:
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "GameCommand_IntroduceCard"; }
 
+    // The card of the element id (created under exactly that id when this
+    // side has none) becomes the carried archetype, and the game hears of
+    // its introduction. Asserts a player id.
+    bool execute() override;
     NetworkCommand* clone() const override;
     void copyFrom(NetworkCommand& target) const override;
     void describe(std::string& text) const override;

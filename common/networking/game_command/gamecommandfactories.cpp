@@ -2,20 +2,50 @@
 
 #include "common/all/componentfactory.h"
 #include "common/networking/game_command/gamecommand.h"
+#include "common/networking/game_command/gamecommand_acceptadjournment.h"
+#include "common/networking/game_command/gamecommand_acceptdraw.h"
+#include "common/networking/game_command/gamecommand_actionplayed.h"
+#include "common/networking/game_command/gamecommand_begincardplayed.h"
+#include "common/networking/game_command/gamecommand_buttonpressed.h"
+#include "common/networking/game_command/gamecommand_carddeselected.h"
+#include "common/networking/game_command/gamecommand_cardplayed.h"
+#include "common/networking/game_command/gamecommand_cardselected.h"
+#include "common/networking/game_command/gamecommand_concedegame.h"
+#include "common/networking/game_command/gamecommand_dragstopped.h"
 #include "common/networking/game_command/gamecommand_drawcards.h"
 #include "common/networking/game_command/gamecommand_fatalerror.h"
+#include "common/networking/game_command/gamecommand_gameoverreached.h"
 #include "common/networking/game_command/gamecommand_introducecard.h"
+#include "common/networking/game_command/gamecommand_offeradjournment.h"
+#include "common/networking/game_command/gamecommand_offerdraw.h"
 #include "common/networking/game_command/gamecommand_outofcards.h"
 #include "common/networking/game_command/gamecommand_outofsync.h"
 #include "common/networking/game_command/gamecommand_readyforstartofgame.h"
+#include "common/networking/game_command/gamecommand_removeplayer.h"
+#include "common/networking/game_command/gamecommand_selectdeckforplayer.h"
 
 void registerAllGameCommands()
 {
     ComponentFactory::registerPersistentClass<GameCommand>();
+    ComponentFactory::registerPersistentClass<GameCommand_AcceptAdjournment>();
+    ComponentFactory::registerPersistentClass<GameCommand_AcceptDraw>();
+    ComponentFactory::registerPersistentClass<GameCommand_ActionPlayed>();
+    ComponentFactory::registerPersistentClass<GameCommand_BeginCardPlayed>();
+    ComponentFactory::registerPersistentClass<GameCommand_ButtonPressed>();
+    ComponentFactory::registerPersistentClass<GameCommand_CardDeSelected>();
+    ComponentFactory::registerPersistentClass<GameCommand_CardPlayed>();
+    ComponentFactory::registerPersistentClass<GameCommand_CardSelected>();
+    ComponentFactory::registerPersistentClass<GameCommand_ConcedeGame>();
+    ComponentFactory::registerPersistentClass<GameCommand_DragStopped>();
     ComponentFactory::registerPersistentClass<GameCommand_DrawCards>();
     ComponentFactory::registerPersistentClass<GameCommand_FatalError>();
+    ComponentFactory::registerPersistentClass<GameCommand_GameOverReached>();
     ComponentFactory::registerPersistentClass<GameCommand_IntroduceCard>();
+    ComponentFactory::registerPersistentClass<GameCommand_OfferAdjournment>();
+    ComponentFactory::registerPersistentClass<GameCommand_OfferDraw>();
     ComponentFactory::registerPersistentClass<GameCommand_OutOfCards>();
     ComponentFactory::registerPersistentClass<GameCommand_OutOfSync>();
     ComponentFactory::registerPersistentClass<GameCommand_ReadyForStartOfGame>();
+    ComponentFactory::registerPersistentClass<GameCommand_RemovePlayer>();
+    ComponentFactory::registerPersistentClass<GameCommand_SelectDeckForPlayer>();
 }

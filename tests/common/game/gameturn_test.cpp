@@ -337,3 +337,20 @@ TEST_F(GameTurnTest, TheStateMachineTravelsWithTheTurn)
     ASSERT_NE(restored->getCurrentState(), nullptr);
     EXPECT_EQ(restored->getCurrentState()->getStateID(), 1);
 }
+
+TEST_F(GameTurnTest, ARestoredMachineBelongsToTheTurnsGameWhicheverGameHoldsTheID)
+{
+    StateMachine* machine = mTurn->createStateMachine();
+    machine->pushState(new StateMachineState(machine));
+    BinaryStream stream;
+    mTurn->convertComponentToData(stream);
+
+    // A fresh game restoring the match while the original still holds its id.
+    Game restoring;
+    restoring.addPlayer(new Player);
+    restoring.addPlayer(new Player);
+    GameTurn turn;
+    turn.setGame(&restoring);
+    ASSERT_TRUE(turn.reconstructComponentFromData(stream));
+    EXPECT_EQ(turn.getCurrentStateMachine()->getGame(), &restoring);
+}

@@ -365,6 +365,26 @@ TEST_F(PlayerPlayAreaTest, StoredPilesMustBeDistinctPilesOfTheGame)
     }
 }
 
+TEST_F(PlayerPlayAreaTest, APileOfAnotherAreaIsRefused)
+{
+    const std::vector<uint8_t> bytes = archiveBytes(*mArea);
+    RulesTestGame restoredGame;
+    for (int32_t id : {100003, 100004, 100005})
+        (new PilePlayArea)->addToGameWithID(&restoredGame, id);
+    auto* first = new PlayerPlayArea;
+    first->addToGameWithID(&restoredGame, 100002);
+    BinaryStream firstStream;
+    load(firstStream, bytes);
+    ASSERT_TRUE(first->reconstructComponentFromData(firstStream));
+
+    BinaryStream secondStream;
+    load(secondStream, bytes);
+    PlayerPlayArea second;
+    second.setGame(&restoredGame);
+    EXPECT_HV_ASSERT(second.reconstructComponentFromData(secondStream), "false");
+    EXPECT_EQ(second.getDrawDeck(), nullptr);
+}
+
 // Cards with definitions, so that they carry properties of their own.
 class PileFlagTest : public CardTest
 {

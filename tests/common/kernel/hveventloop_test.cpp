@@ -216,3 +216,35 @@ TEST(EventSinkTest, UnhandledActionsAreReportedExceptTheSilentOne)
 }
 
 } // namespace
+
+namespace {
+
+// A game that counts the steps of its display-state counter.
+class DisplayStateGame : public Game
+{
+public:
+    int32_t firstSteps = 0;
+    int32_t lastSteps = 0;
+
+    void onDisplayStateFirst() override { ++firstSteps; }
+    void onDisplayStateLast() override { ++lastSteps; }
+};
+
+} // namespace
+
+TEST_F(PumpTest, EachPassStepsTheDisplayStateOnce)
+{
+    DisplayStateGame game;
+    game.setDisplayState(2);
+    game.queueDisplayAction(new DisplayAction(20001));
+    game.queueDisplayAction(new DisplayAction(20002));
+
+    mLoop.pumpDisplayActions();
+    EXPECT_EQ(mListener.delivered, (std::vector<int32_t>{20001, 20002}));
+    EXPECT_EQ(game.firstSteps, 1);
+    EXPECT_EQ(game.lastSteps, 0);
+
+    mLoop.pumpDisplayActions();
+    EXPECT_EQ(game.lastSteps, 1);
+    EXPECT_EQ(game.getDisplayState(), 0);
+}

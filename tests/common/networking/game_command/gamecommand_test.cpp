@@ -78,7 +78,7 @@ TEST_F(GameCommandTest, TheGameKeepsTheDescriptionsOfTheLastFiveCommands)
     EXPECT_EQ(history.back(), "GameID: 9\nPlayerID: 6\n");
 }
 
-TEST_F(GameCommandTest, OnlyTheReadyForStartCommandExecutesWithoutAGame)
+TEST_F(GameCommandTest, OnlyTheReadyForStartAndGameOverCommandsExecuteWithoutAGame)
 {
     for (const GameCommandCase& commandCase : gameCommandCases()) {
         SCOPED_TRACE(commandCase.name);
@@ -86,7 +86,8 @@ TEST_F(GameCommandTest, OnlyTheReadyForStartCommandExecutesWithoutAGame)
         std::unique_ptr<GameCommand> unbound(
             dynamic_cast<GameCommand*>(ComponentFactory::instance().create(command->getClassID())));
         ASSERT_NE(unbound, nullptr);
-        if (command->getClassID() == GameCommand_ReadyForStartOfGame::kClassID)
+        if (command->getClassID() == GameCommand_ReadyForStartOfGame::kClassID
+            || command->getClassID() == GameCommand_GameOverReached::kClassID)
             EXPECT_TRUE(unbound->execute());
         else
             EXPECT_HV_ASSERT(unbound->execute(), "mGame");

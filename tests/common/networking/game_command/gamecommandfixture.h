@@ -6,12 +6,26 @@
 #include "common/game/cardfixture.h"
 #include "common/game/game.h"
 #include "common/networking/game_command/gamecommand.h"
+#include "common/networking/game_command/gamecommand_acceptadjournment.h"
+#include "common/networking/game_command/gamecommand_acceptdraw.h"
+#include "common/networking/game_command/gamecommand_actionplayed.h"
+#include "common/networking/game_command/gamecommand_begincardplayed.h"
+#include "common/networking/game_command/gamecommand_buttonpressed.h"
+#include "common/networking/game_command/gamecommand_carddeselected.h"
+#include "common/networking/game_command/gamecommand_cardplayed.h"
+#include "common/networking/game_command/gamecommand_cardselected.h"
+#include "common/networking/game_command/gamecommand_concedegame.h"
+#include "common/networking/game_command/gamecommand_dragstopped.h"
 #include "common/networking/game_command/gamecommand_drawcards.h"
 #include "common/networking/game_command/gamecommand_fatalerror.h"
+#include "common/networking/game_command/gamecommand_gameoverreached.h"
 #include "common/networking/game_command/gamecommand_introducecard.h"
+#include "common/networking/game_command/gamecommand_offeradjournment.h"
+#include "common/networking/game_command/gamecommand_offerdraw.h"
 #include "common/networking/game_command/gamecommand_outofcards.h"
 #include "common/networking/game_command/gamecommand_outofsync.h"
 #include "common/networking/game_command/gamecommand_readyforstartofgame.h"
+#include "common/networking/game_command/gamecommand_removeplayer.h"
 #include "testsupport/streambytes.h"
 
 #include <gtest/gtest.h>
@@ -107,5 +121,102 @@ inline std::vector<GameCommandCase> gameCommandCases()
          },
          {0x24, 0x08, 0x03, 0x24, 0x08, 0x03, 0x24, 0x08, 0x03}, "Fatal Error Game Command\n",
          "Error Message: Reached a hv_assert\n"},
+        {"GameCommand_AcceptAdjournment",
+         [](Game* game, Card*) {
+             auto* command = new GameCommand_AcceptAdjournment(game);
+             command->setAccept(true);
+             return command;
+         },
+         {0x27, 0x10, 0x02, 0x27, 0x10, 0x02, 0x27, 0x10, 0x02}, "Accept Adjourn Game Command\n", "mAccept: 1"},
+        {"GameCommand_AcceptDraw",
+         [](Game* game, Card*) {
+             auto* command = new GameCommand_AcceptDraw(game);
+             command->setAccept(true);
+             return command;
+         },
+         {0x21, 0x0a, 0x02, 0x21, 0x0a, 0x02, 0x21, 0x0a, 0x02}, "Accept Draw Game Command\n", "mAccept: 1"},
+        {"GameCommand_ActionPlayed",
+         [](Game* game, Card* card) {
+             auto* command = new GameCommand_ActionPlayed(game);
+             command->setOrigin(card);
+             command->setTarget1(card);
+             command->setActionID(40);
+             command->setFirstCardSelected(2);
+             command->setSelectSet(true);
+             return command;
+         },
+         {0x2b, 0x03, 0x03, 0x2b, 0x03, 0x03, 0x2b, 0x03, 0x03}, "Action Played Game Command\n",
+         "Origin Card ID: 100006\nOrigin Instance ID: 1000012, 0\nTarget 1 ID: 100006\n"
+         "Target 1 Instance ID: 1000012, 0\nTarget 1 Player ID: 1\nTarget 2 ID: 0\nTarget 2 Instance ID: 0, 0\n"
+         "Target 2 Player ID: 0\nAction ID: 40\nFirst Card Selected: 2\nSelect Set: 1\n"},
+        {"GameCommand_BeginCardPlayed",
+         [](Game* game, Card*) {
+             auto* command = new GameCommand_BeginCardPlayed(game);
+             command->setCardID(100006);
+             return command;
+         },
+         {0x26, 0x04, 0x02, 0x26, 0x04, 0x02, 0x26, 0x04, 0x02}, "Begin Card Played Game Command\n",
+         "Card ID: 100006\n"},
+        {"GameCommand_ButtonPressed",
+         [](Game* game, Card*) {
+             auto* command = new GameCommand_ButtonPressed(game);
+             command->setButtonID(7);
+             return command;
+         },
+         {0x2e, 0x03, 0x03, 0x2e, 0x03, 0x03, 0x2e, 0x03, 0x03}, "Button Pressed Game Command\n",
+         "Button: 7\nTurnNumber: 0\nState: 0\n"},
+        {"GameCommand_CardDeSelected",
+         [](Game* game, Card*) {
+             auto* command = new GameCommand_CardDeSelected(game);
+             command->setCardID(100006);
+             return command;
+         },
+         {0x2d, 0x03, 0x02, 0x2d, 0x03, 0x02, 0x2d, 0x03, 0x02}, "Card DeSelected Game Command\n",
+         "DeSelectedCardID: 100006\n"},
+        {"GameCommand_CardPlayed",
+         [](Game* game, Card* card) {
+             auto* command = new GameCommand_CardPlayed(game);
+             command->setOrigin(card);
+             command->setTargetID(100007);
+             return command;
+         },
+         {0x29, 0x03, 0x02, 0x29, 0x03, 0x02, 0x29, 0x03, 0x02}, "Card Played Game Command\n",
+         "Origin Card ID: 100006\nOrigin Instance ID: 1000012, 0\nTarget ID: 100007\n"},
+        {"GameCommand_CardSelected",
+         [](Game* game, Card* card) {
+             auto* command = new GameCommand_CardSelected(game);
+             command->setSelectedCard(card->getElementID());
+             command->setSelectSet(true);
+             return command;
+         },
+         {0x2c, 0x03, 0x03, 0x2c, 0x03, 0x03, 0x2c, 0x03, 0x03}, "Card Selected Game Command\n",
+         "SelectedCardID: 100006\nInstanceID: (1000012,0)\nSelected Card PlayerID: 1\nSelectSet: 1\n"},
+        {"GameCommand_ConcedeGame", [](Game* game, Card*) { return new GameCommand_ConcedeGame(game); },
+         {0x20, 0x0a, 0x02, 0x20, 0x0a, 0x02, 0x20, 0x0a, 0x02}, "Concede Game Game Command\n", ""},
+        {"GameCommand_DragStopped",
+         [](Game* game, Card*) {
+             auto* command = new GameCommand_DragStopped(game);
+             command->setCardID(100006);
+             return command;
+         },
+         {0x27, 0x04, 0x02, 0x27, 0x04, 0x02, 0x27, 0x04, 0x02}, "Drag Stopped Game Command\n", "Card ID: 100006\n"},
+        {"GameCommand_GameOverReached", [](Game* game, Card*) { return new GameCommand_GameOverReached(game); },
+         {0x2f, 0x17, 0x02, 0x2f, 0x17, 0x02, 0x2f, 0x17, 0x02}, "Game Over Reached Game Command\n", ""},
+        {"GameCommand_OfferAdjournment",
+         [](Game* game, Card*) {
+             auto* command = new GameCommand_OfferAdjournment(game);
+             command->setMessage(56);
+             return command;
+         },
+         {0x28, 0x10, 0x03, 0x28, 0x10, 0x03, 0x28, 0x10, 0x03}, "Offer Adjourn Game Command\n", "Message: 56"},
+        {"GameCommand_OfferDraw", [](Game* game, Card*) { return new GameCommand_OfferDraw(game); },
+         {0x22, 0x0a, 0x02, 0x22, 0x0a, 0x02, 0x22, 0x0a, 0x02}, "Offer Draw Game Command\n", ""},
+        {"GameCommand_RemovePlayer",
+         [](Game* game, Card*) {
+             auto* command = new GameCommand_RemovePlayer(game);
+             command->setLossType(2);
+             return command;
+         },
+         {0x2b, 0x10, 0x04, 0x2b, 0x10, 0x04, 0x2b, 0x10, 0x04}, "Remove Player Game Command\n", "Loss Type: 2"},
     };
 }

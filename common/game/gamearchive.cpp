@@ -1,0 +1,606 @@
+#include "common/game/game.h"
+
+#include "common/all/binarystream.h"
+#include "common/all/bytebuffer.h"
+#include "common/all/componentfactory.h"
+#include "common/all/hverror.h"
+#include "common/all/mtrandomsource.h"
+#include "common/all/streamelements.h"
+#include "common/command/commandobject.h"
+#include "common/game/card.h"
+#include "common/game/gameturn.h"
+#include "common/game/playelement.h"
+#include "common/game/player.h"
+#include "common/property/actiondb.h"
+#include "common/rules/evaluationenvironment.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The integer between the element blocks and the installed actions; a
+// restore that finds another one has lost its place in the archive.
+constexpr int32_t kArchiveElementSentinel = 99999;
+
+// One record of the game's installed actions: card element id, action id,
+// origin element id; and one entry: event id, phase id, records.
+using ArchivedInstalledAction = std::tuple<int32_t, int32_t, int32_t>;
+using ArchivedInstalledEntry = std::tuple<int32_t, int32_t, std::vector<ArchivedInstalledAction>>;
+// The (card, command) pairs of each duration as element ids.
+using ArchivedDurations = std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>>;
+// A reveal record: value, the two flags, text, element ids.
+using ArchivedRevealRecord = std::tuple<int32_t, bool, bool, std::string, std::vector<int32_t>>;
+// A player's action count: card id, action id, count.
+using ArchivedActionCount = std::tuple<int32_t, int32_t, int32_t>;
+
+// The object's own archive, in a block of its own.
+ByteBuffer archiveBlock(const PersistentComponent& object)
+{
+    BinaryStream stream;
+    object.convertComponentToData(stream);
+    const uint8_t* bytes = nullptr;
+    int32_t length = 0;
+    stream.getData(bytes, length);
+    ByteBuffer block;
+    block.bytes.assign(bytes, bytes + length);
+    return block;
+}
+
+// The object reads itself from its block, which is freed; a failed read
+// fails the restore.
+void readArchiveBlock(PersistentComponent& object, ByteBuffer& block)
+{
+    BinaryStream stream;
+    stream.setData(block.bytes.data(), static_cast<int32_t>(block.bytes.size()));
+    block.bytes = {};
+    hv_require_read(object.reconstructComponentFromData(stream));
+}
+
+// The element of the id when it is a T; anything else fails the restore.
+template <class T>
+T* archivedElementOf(const Game& game, int32_t elementID)
+{
+    auto* element = dynamic_cast<T*>(game.getPlayElement(elementID));
+    hv_assert(element);
+    return element;
+}
+
+// The card's own action of the id, else the action store's; a card without
+// its definition knows none of its own.
+Action* archivedActionOf(Card& card, int32_t actionID)
+{
+    if (card.getInstanceData() || card.isPlayerCard())
+        return card.getActionByID(actionID);
+    return ActionDB::instance().getAction(actionID);
+}
+
+// The players read their blocks once every element exists.
+void readArchivedPlayers(const Game& game, std::map<int32_t, ByteBuffer>& blocks, bool preserveAccounts)
+{
+    for (auto& [playerID, block] : blocks) {
+        Player* player = game.getPlayer(playerID);
+        hv_assert(player);
+        player->setPreserveAccountID(preserveAccounts);
+        readArchiveBlock(*player, block);
+    }
+}
+
+} // namespace
+
+// Saving
+
+BinaryStream& Game::convertComponentToData(BinaryStream& stream) const
+{
+    const_cast<Game*>(this)->saveGuarded(stream);
+    return stream;
+}
+
+std::unique_ptr<BinaryStream> Game::convertComponentToData()
+{
+    auto stream = std::make_unique<BinaryStream>();
+    if (!saveGuarded(*stream))
+        return nullptr;
+    return stream;
+}
+
+bool Game::saveGuarded(BinaryStream& stream)
+{
+    return runGuarded(false, [&] {
+        writeArchive(stream);
+        return true;
+    });
+}
+
+void Game::writeArchive(BinaryStream& stream)
+{
+    writeHeader(stream);
+    for (int32_t value : {mGameID, mMatchID, mServerID, mFirstPlayerID})
+        stream.writeInt(value);
+    for (bool flag : {mGameStarted, mAIEnabled, mGameEnded, mOutOfSync})
+        stream.writeFlag(flag);
+    for (int32_t value : {mBatchControlStatus, mPlayerCount, mOriginalPlayerCount})
+        stream.writeInt(value);
+    stream.writeFlag(mGameIsSetup);
+    stream.writeFlag(mGameIsReadyForStart);
+    for (int32_t value : {mRandomSeed, mVersion, mQueueMode, mDisplayState})
+        stream.writeInt(value);
+    stream.writeString(mMatchDirectory);
+    stream.writeInt(mRevealID);
+    stream.writeFlag(mGameOver);
+    stream.writeInt(mEventID);
+    stream.writeInt(mTargetID);
+    writeElement(stream, mPlayerOrderData);
+    writeElement(stream, mOrderedAccountIDs);
+    writeSeats(stream);
+    writeElement(stream, mRevealMap);
+    writeElement(stream, mPlayerDrawMap);
+    writeElementBlocks(stream);
+    stream.writeInt(kArchiveElementSentinel);
+    writeInstalledActionTable(stream);
+    std::vector<int32_t> ignoreActiveIDs;
+    for (const Card* card : mIgnoreActive) {
+        if (card)
+            ignoreActiveIDs.push_back(card->getElementID());
+    }
+    writeElement(stream, ignoreActiveIDs);
+    writeElement(stream, mValidActionFilters);
+    writeCommandDurations(stream);
+    if (!mCurrentTurn) {
+        setCurrentTurn(createGameTurn());
+        mCurrentTurn->setGame(this);
+    }
+    mCurrentTurn->convertComponentToData(stream);
+    writeTail(stream);
+    endWriting(stream);
+}
+
+// The seats, then each seated player's own archive in a block.
+void Game::writeSeats(BinaryStream& stream)
+{
+    std::vector<int32_t> seatedIDs;
+    std::map<int32_t, int32_t> classIDs;
+    std::map<int32_t, ByteBuffer> blocks;
+    for (const Player* player : mPlayers) {
+        const int32_t playerID = player->getPlayerID();
+        seatedIDs.push_back(playerID);
+        classIDs[playerID] = player->getClassID();
+        ByteBuffer block = archiveBlock(*player);
+        log("Serializing Player: %d, size: %d", playerID, static_cast<int32_t>(block.bytes.size()));
+        blocks[playerID] = std::move(block);
+    }
+    std::vector<int32_t> observerIDs;
+    std::vector<int32_t> observerAccountIDs;
+    for (const Player* observer : mObservers) {
+        observerIDs.push_back(observer->getPlayerID());
+        observerAccountIDs.push_back(observer->getAccountID());
+    }
+    writeElement(stream, seatedIDs);
+    writeElement(stream, observerIDs);
+    writeElement(stream, observerAccountIDs);
+    writeElement(stream, classIDs);
+    writeElement(stream, blocks);
+}
+
+// The class id of every element, then each element's own archive in a block.
+void Game::writeElementBlocks(BinaryStream& stream)
+{
+    std::map<int32_t, int32_t> classIDs;
+    std::map<int32_t, ByteBuffer> blocks;
+    int32_t totalSize = 0;
+    for (const auto& [elementID, element] : mPlayElements) {
+        if (elementID == 0 || !element)
+            continue;
+        classIDs[elementID] = element->getClassID();
+        ByteBuffer block = archiveBlock(*element);
+        const auto size = static_cast<int32_t>(block.bytes.size());
+        log("Serializing Element: %d, class: %d, size: %d", elementID, element->getClassID(), size);
+        totalSize += size;
+        blocks[elementID] = std::move(block);
+    }
+    writeElement(stream, classIDs);
+    writeElement(stream, blocks);
+    log("total size of play elements: %d", totalSize);
+}
+
+// Records without a card or an action are left out.
+void Game::writeInstalledActionTable(BinaryStream& stream)
+{
+    std::vector<ArchivedInstalledEntry> entries;
+    for (const auto& [eventID, entry] : getInstalledActions()) {
+        std::vector<ArchivedInstalledAction> records;
+        for (const InstalledAction& record : entry.actions) {
+            if (!record.card || !record.action)
+                continue;
+            log("ElementID: %d, actionID: %d", record.card->getElementID(), record.action->getActionID());
+            records.emplace_back(record.card->getElementID(), record.action->getActionID(), record.originElementID);
+        }
+        entries.emplace_back(eventID, entry.phaseID, std::move(records));
+    }
+    writeElement(stream, entries);
+}
+
+// Pairs with a missing card or command are left out.
+void Game::writeCommandDurations(BinaryStream& stream) const
+{
+    ArchivedDurations durations;
+    for (const auto& [duration, pairs] : mCommandDurations) {
+        std::vector<std::pair<int32_t, int32_t>>& ids = durations[duration];
+        for (const auto& [card, command] : pairs) {
+            if (card && command)
+                ids.emplace_back(card->getElementID(), command->getElementID());
+        }
+    }
+    writeElement(stream, durations);
+}
+
+// The fields after the current turn; a clone without an element is left out.
+void Game::writeTail(BinaryStream& stream) const
+{
+    std::map<int32_t, ArchivedRevealRecord> reveals;
+    for (const auto& [revealID, record] : mRevealedCards)
+        reveals[revealID] = {record.value, record.firstFlag, record.secondFlag, record.text, record.elementIDs};
+    writeElement(stream, reveals);
+    writeElement(stream, mIgnorePlayerList);
+    writeElement(stream, mWinMap);
+    writeElement(stream, mElapsedTime);
+    stream.writeInt(mDuration);
+    stream.writeFlag(mRunTimer);
+    std::map<int32_t, int32_t> cloneIDs;
+    for (const auto& [key, element] : mClonePlayElements) {
+        if (element)
+            cloneIDs[key] = element->getElementID();
+    }
+    writeElement(stream, cloneIDs);
+    stream.writeInt(mPlayType);
+    writeElement(stream, mLossTypeMap);
+    stream.writeInt(mWhoSelectedCard);
+    writeElement(stream, mInstalledActionCards);
+    writeElement(stream, mPrePassMap);
+    std::map<int32_t, ArchivedActionCount> actionCounts;
+    for (const auto& [playerID, count] : mPlayerActionCountMap)
+        actionCounts[playerID] = {count.cardID, count.actionID, count.count};
+    writeElement(stream, actionCounts);
+    stream.writeInt(mExtraFormatFlag);
+    writeElement(stream, mSuppressedGameTextCards);
+    stream.writeInt(mGameNum);
+    stream.writeInt(mLeagueID);
+    writeElement(stream, mElementCounters);
+    stream.writeInt(mTurnNumber);
+    writeElement(stream, mGameValues);
+    writeElement(stream, mPlayerIDs);
+    stream.writeFlag(mStandaloneGame);
+    writeElement(stream, mGameOptions);
+}
+
+// Restoring
+
+bool Game::reconstructComponentFromData(BinaryStream& stream)
+{
+    return runGuarded(false, [&] { return readArchive(stream); });
+}
+
+bool Game::readArchive(BinaryStream& stream)
+{
+    int32_t version = 0;
+    hv_require_read(readHeader(stream, version));
+    readHead(stream, version);
+    log("foo2");
+    mPlayerOrderData.clear();
+    hv_require_read(readElement(stream, mPlayerOrderData));
+    // A serialized restore keeps the accounts of this client.
+    std::vector<int32_t> storedAccountIDs;
+    hv_require_read(readElement(stream, storedAccountIDs));
+    if (!mSerializedRestore)
+        mOrderedAccountIDs = std::move(storedAccountIDs);
+    readSeats(stream);
+    log("foo4");
+    std::map<int32_t, ByteBuffer> playerBlocks;
+    hv_require_read(readElement(stream, playerBlocks));
+    hv_require_read(readElement(stream, mRevealMap));
+    mPlayerDrawMap.clear();
+    hv_require_read(readElement(stream, mPlayerDrawMap));
+    readElementBlocks(stream);
+    log("foo7");
+    readArchivedPlayers(*this, playerBlocks, mSerializedRestore);
+    log("foo8");
+    int32_t foo = 0;
+    hv_require_read(stream.readInt(foo));
+    if (foo != kArchiveElementSentinel)
+        hvAssertFailed("foo == 99999", __FILE__, __LINE__);
+    readInstalledActionTable(stream);
+    log("foo9");
+    std::vector<int32_t> ignoreActiveIDs;
+    hv_require_read(readElement(stream, ignoreActiveIDs));
+    for (int32_t elementID : ignoreActiveIDs)
+        mIgnoreActive.push_back(archivedElementOf<Card>(*this, elementID));
+    log("foo10");
+    mValidActionFilters.clear();
+    hv_require_read(readElement(stream, mValidActionFilters));
+    readCommandDurations(stream);
+    log("foo13");
+    readCurrentTurn(stream);
+    readTail(stream, version);
+    recomputeCardAttributes();
+    log("foo14");
+    return endReading(stream);
+}
+
+// The ids, flags and counters before the seats.
+void Game::readHead(BinaryStream& stream, int32_t version)
+{
+    log("foo1.1");
+    int32_t gameID = 0;
+    hv_require_read(stream.readInt(gameID));
+    setGameID(gameID);
+    log("foo1.2");
+    hv_require_read(stream.readInt(mMatchID));
+    mServerID = 0;
+    if (version > 24)
+        hv_require_read(stream.readInt(mServerID));
+    log("foo1.3");
+    hv_require_read(stream.readInt(mFirstPlayerID));
+    log("foo1.7");
+    hv_require_read(stream.readFlag(mGameStarted));
+    log("foo1.8");
+    hv_require_read(stream.readFlag(mAIEnabled));
+    log("foo1.9");
+    hv_require_read(stream.readFlag(mGameEnded) && stream.readFlag(mOutOfSync)
+                    && stream.readInt(mBatchControlStatus) && stream.readInt(mPlayerCount)
+                    && stream.readInt(mOriginalPlayerCount) && stream.readFlag(mGameIsSetup)
+                    && stream.readFlag(mGameIsReadyForStart) && stream.readInt(mRandomSeed));
+    if (!mRandomSource)
+        seedRandomSource(mRandomSeed);
+    hv_require_read(stream.readInt(mVersion) && stream.readInt(mQueueMode) && stream.readInt(mDisplayState)
+                    && stream.readString(mMatchDirectory) && stream.readInt(mRevealID) && stream.readFlag(mGameOver)
+                    && stream.readInt(mEventID) && stream.readInt(mTargetID));
+}
+
+// The seated players are replaced by new ones of their stored classes; the
+// observers present stay.
+void Game::readSeats(BinaryStream& stream)
+{
+    std::vector<int32_t> seatedIDs;
+    std::vector<int32_t> observerIDs;
+    std::vector<int32_t> observerAccountIDs;
+    std::map<int32_t, int32_t> classIDs;
+    hv_require_read(readElement(stream, seatedIDs) && readElement(stream, observerIDs)
+                    && readElement(stream, observerAccountIDs) && readElement(stream, classIDs));
+    log("foo3");
+    for (Player* player : mPlayers)
+        delete player;
+    mPlayers.clear();
+    for (int32_t playerID : seatedIDs) {
+        const auto classID = classIDs.find(playerID);
+        seatArchivedPlayer(playerID, classID == classIDs.end() ? 0 : classID->second);
+    }
+    // Each observer comes with its account.
+    hv_assert(observerIDs.size() == observerAccountIDs.size());
+    for (size_t index = 0; index < observerIDs.size(); ++index) {
+        if (isObserver(observerIDs[index]))
+            continue;
+        auto* observer = new Player;
+        observer->setPlayerID(observerIDs[index]);
+        observer->setAccountID(observerAccountIDs[index]);
+        observer->setGame(this);
+        observer->setGameID(mGameID);
+        mObservers.push_back(observer);
+    }
+}
+
+// Player n plays with the account of entry n - 1 of the ordered accounts, so
+// an id without an entry names no seat. A class id of 0, or one that makes
+// no player, gives a plain player.
+void Game::seatArchivedPlayer(int32_t playerID, int32_t classID)
+{
+    hv_assert(playerID >= 1 && static_cast<size_t>(playerID) <= mOrderedAccountIDs.size());
+    std::unique_ptr<Player> player;
+    if (classID != 0) {
+        std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(classID));
+        if (auto* typed = dynamic_cast<Player*>(created.get())) {
+            created.release();
+            player.reset(typed);
+        }
+    }
+    if (!player)
+        player = std::make_unique<Player>();
+    player->setPlayerID(playerID);
+    player->setAccountID(mOrderedAccountIDs[static_cast<size_t>(playerID) - 1]);
+    player->setGame(this);
+    player->setGameID(mGameID);
+    const auto same = std::find_if(mPlayers.begin(), mPlayers.end(),
+                                   [playerID](const Player* seated) { return seated->getPlayerID() == playerID; });
+    if (same != mPlayers.end()) {
+        delete *same;
+        mPlayers.erase(same);
+    }
+    mPlayers.push_back(player.release());
+}
+
+// Every element is created and registered before the first one reads
+// itself, so that the references between them find their targets; the cards
+// read first.
+void Game::readElementBlocks(BinaryStream& stream)
+{
+    std::map<int32_t, int32_t> classIDs;
+    hv_require_read(readElement(stream, classIDs));
+    log("foo5");
+    for (const auto& [elementID, classID] : classIDs)
+        createArchivedElement(elementID, classID);
+    log("foo6");
+    std::map<int32_t, ByteBuffer> blocks;
+    hv_require_read(readElement(stream, blocks));
+    for (const bool cards : {true, false}) {
+        for (auto& [elementID, block] : blocks) {
+            PlayElement* element = registeredElement(elementID);
+            hv_assert(element);
+            if ((dynamic_cast<Card*>(element) != nullptr) == cards)
+                readArchiveBlock(*element, block);
+        }
+    }
+}
+
+// An element registered under the id before is detached and deleted.
+void Game::createArchivedElement(int32_t elementID, int32_t classID)
+{
+    std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(classID));
+    auto* element = dynamic_cast<PlayElement*>(created.get());
+    hv_assert(element);
+    created.release();
+    element->setElementID(elementID);
+    element->setGame(this);
+    element->setGameID(mGameID);
+    if (PlayElement* replaced = registeredElement(elementID)) {
+        replaced->detach();
+        delete replaced;
+    }
+    setPlayElement(elementID, element);
+}
+
+PlayElement* Game::registeredElement(int32_t elementID) const
+{
+    const auto found = mPlayElements.find(elementID);
+    return found == mPlayElements.end() ? nullptr : found->second;
+}
+
+// A record whose action neither its card nor the action store knows is
+// dropped, and the rest of its entry is installed.
+void Game::readInstalledActionTable(BinaryStream& stream)
+{
+    clearInstalledActions();
+    std::vector<ArchivedInstalledEntry> entries;
+    hv_require_read(readElement(stream, entries));
+    for (const auto& [eventID, phaseID, records] : entries) {
+        for (const auto& [cardID, actionID, originID] : records) {
+            Card* card = archivedElementOf<Card>(*this, cardID);
+            Action* action = archivedActionOf(*card, actionID);
+            if (!action) {
+                log("Couldn't get action for actionID: %d, %d", actionID, originID);
+                continue;
+            }
+            installAction(eventID, phaseID, card, action, originID);
+        }
+    }
+}
+
+void Game::readCommandDurations(BinaryStream& stream)
+{
+    ArchivedDurations durations;
+    hv_require_read(readElement(stream, durations));
+    for (const auto& [duration, ids] : durations) {
+        std::vector<std::pair<Card*, CommandObject*>> pairs;
+        for (const auto& [cardID, commandID] : ids) {
+            pairs.emplace_back(archivedElementOf<Card>(*this, cardID),
+                               archivedElementOf<CommandObject>(*this, commandID));
+        }
+        mCommandDurations[duration] = std::move(pairs);
+    }
+}
+
+void Game::readCurrentTurn(BinaryStream& stream)
+{
+    setCurrentTurn(nullptr);
+    setCurrentTurn(createGameTurn());
+    mCurrentTurn->setGame(this);
+    hv_require_read(mCurrentTurn->reconstructComponentFromData(stream));
+}
+
+// The fields after the current turn, as far as the archive's version has
+// them; each container read is emptied first, except the clones.
+void Game::readTail(BinaryStream& stream, int32_t version)
+{
+    if (version > 1) {
+        std::map<int32_t, ArchivedRevealRecord> reveals;
+        hv_require_read(readElement(stream, reveals));
+        mRevealedCards.clear();
+        for (auto& [revealID, record] : reveals) {
+            auto& [value, firstFlag, secondFlag, text, elementIDs] = record;
+            mRevealedCards[revealID] = {value, firstFlag, secondFlag, std::move(text), std::move(elementIDs)};
+        }
+    }
+    if (version > 2) {
+        mIgnorePlayerList.clear();
+        hv_require_read(readElement(stream, mIgnorePlayerList));
+    }
+    if (version > 4) {
+        mWinMap.clear();
+        mElapsedTime.clear();
+        hv_require_read(readElement(stream, mWinMap) && readElement(stream, mElapsedTime));
+    }
+    if (version > 5)
+        hv_require_read(stream.readInt(mDuration));
+    if (version > 6)
+        hv_require_read(stream.readFlag(mRunTimer));
+    if (version > 7) {
+        std::map<int32_t, int32_t> cloneIDs;
+        hv_require_read(readElement(stream, cloneIDs));
+        for (const auto& [key, elementID] : cloneIDs) {
+            PlayElement* element = registeredElement(elementID);
+            hv_assert(element);
+            mClonePlayElements[key] = element;
+        }
+    }
+    if (version > 9)
+        hv_require_read(stream.readInt(mPlayType));
+    if (version > 10) {
+        mLossTypeMap.clear();
+        hv_require_read(readElement(stream, mLossTypeMap));
+    }
+    if (version > 11)
+        hv_require_read(stream.readInt(mWhoSelectedCard));
+    if (version > 12) {
+        mInstalledActionCards.clear();
+        hv_require_read(readElement(stream, mInstalledActionCards));
+    }
+    if (version > 13) {
+        mPrePassMap.clear();
+        hv_require_read(readElement(stream, mPrePassMap));
+    }
+    if (version > 14) {
+        std::map<int32_t, ArchivedActionCount> actionCounts;
+        hv_require_read(readElement(stream, actionCounts));
+        mPlayerActionCountMap.clear();
+        for (const auto& [playerID, count] : actionCounts)
+            mPlayerActionCountMap[playerID] = {std::get<0>(count), std::get<1>(count), std::get<2>(count)};
+        hv_require_read(stream.readInt(mExtraFormatFlag));
+    }
+    if (version > 15) {
+        mSuppressedGameTextCards.clear();
+        hv_require_read(readElement(stream, mSuppressedGameTextCards));
+    }
+    if (version > 17)
+        hv_require_read(stream.readInt(mGameNum));
+    if (version > 20)
+        hv_require_read(stream.readInt(mLeagueID));
+    mElementCounters.clear();
+    mGameValues.clear();
+    hv_require_read(readElement(stream, mElementCounters) && stream.readInt(mTurnNumber)
+                    && readElement(stream, mGameValues));
+    if (version > 25) {
+        mPlayerIDs.clear();
+        hv_require_read(readElement(stream, mPlayerIDs));
+    }
+    if (version > 28) {
+        mGameOptions.clear();
+        hv_require_read(stream.readFlag(mStandaloneGame) && readElement(stream, mGameOptions));
+    }
+}
+
+// Every card recomputes its attributes past its cache, its owner acting.
+void Game::recomputeCardAttributes()
+{
+    CardList cards;
+    collectAllCards(cards);
+    for (Card* card : cards) {
+        EvaluationEnvironment environment;
+        environment.setGame(this);
+        environment.setOriginCard(card);
+        environment.setPlayer(card->getPlayer());
+        card->updateAttributesUncached(&environment);
+    }
+}

@@ -1,0 +1,582 @@
+#include "common/all/binarystream.h"
+#include "common/all/bytebuffer.h"
+#include "common/all/streamelements.h"
+#include "common/all/valuedata.h"
+#include "common/command/commandobject.h"
+#include "common/game/attributemodifier.h"
+#include "common/game/card.h"
+#include "common/game/containmenttype.h"
+#include "common/game/game.h"
+#include "common/game/gameturn.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/playarea.h"
+#include "common/game/player.h"
+#include "common/game/playerplayarea.h"
+#include "common/networking/game_command/gamecommand_fatalerror.h"
+#include "common/networking/game_command/serializedgameblob.h"
+#include "common/property/action.h"
+#include "common/property/actiondb.h"
+#include "common/rules/evaluationenvironment.h"
+#include "common/state/statemachine.h"
+#include "common/state/statemachinestate.h"
+#include "testsupport/assertions.h"
+#include "testsupport/logdirectory.h"
+#include "testsupport/rulestestgame.h"
+#include "testsupport/streambytes.h"
+#include "testsupport/temporaryworkingdirectory.h"
+#include "testsupport/testfactories.h"
+#include "testsupport/values.h"
+#include "testsupport/playerareasturn.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kArchiveGameID = 5;
+constexpr int32_t kStrengthKey = 40;
+constexpr int32_t kInstalledActionID = 9401;
+constexpr int32_t kUnknownActionID = 9402;
+
+// A match that makes turns of its own class and keeps the expression of
+// every error it reports.
+class ArchiveTestGame : public RulesTestGame
+{
+public:
+    GameTurn* createGameTurn() override { return new PlayerAreasTurn; }
+
+    void reportException(const Exception& exception) override
+    {
+        mReportedExpressions.push_back(exception.getExpression());
+        RulesTestGame::reportException(exception);
+    }
+
+    bool reported(const std::string& expression) const
+    {
+        return std::find(mReportedExpressions.begin(), mReportedExpressions.end(), expression)
+               != mReportedExpressions.end();
+    }
+
+    std::vector<std::string> mReportedExpressions;
+};
+
+using ArchivedRecord = std::tuple<int32_t, int32_t, int32_t>;
+using ArchivedEntry = std::tuple<int32_t, int32_t, std::vector<ArchivedRecord>>;
+
+// The parts of an archive written by hand, field by field in the archive's
+// order: a match without players or elements unless given some, with the
+// tail values below, each field present as far as the version has it.
+struct ArchiveParts
+{
+    int32_t version = 30;
+    std::vector<int32_t> accountIDs;
+    std::vector<int32_t> seatedIDs;
+    std::vector<int32_t> observerIDs;
+    std::vector<int32_t> observerAccountIDs;
+    std::map<int32_t, int32_t> playerClassIDs;
+    std::map<int32_t, ByteBuffer> playerBlocks;
+    std::map<int32_t, int32_t> elementClassIDs;
+    std::map<int32_t, ByteBuffer> elementBlocks;
+    int32_t sentinel = 99999;
+    std::vector<ArchivedEntry> installedActions;
+    std::vector<int32_t> ignoreActiveIDs;
+    std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> durations;
+    std::map<int32_t, int32_t> cloneIDs;
+};
+
+// Values of the tail of a hand-written archive.
+constexpr int32_t kStreamServerID = 3;
+constexpr int32_t kStreamRevealID = 6;
+constexpr int32_t kStreamDuration = 300;
+constexpr int32_t kStreamPlayType = 2;
+constexpr int32_t kStreamGameNum = 3;
+constexpr int32_t kStreamLeagueID = 40;
+constexpr int32_t kStreamTurnNumber = 7;
+
+std::vector<uint8_t> handWrittenArchive(const ArchiveParts& parts)
+{
+    const int32_t v = parts.version;
+    BinaryStream stream;
+    stream.writeInt(Game::kClassID);
+    stream.writeInt(v);
+    stream.writeInt(kArchiveGameID);
+    stream.writeInt(RulesTestGame::kMatchID);
+    if (v > 24)
+        stream.writeInt(kStreamServerID);
+    for (int32_t value : {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 99, 22, 0, 0})
+        stream.writeInt(value);
+    stream.writeString("");
+    for (int32_t value : {0, 0, 0, 0})
+        stream.writeInt(value);
+    writeElement(stream, std::vector<int32_t>{});
+    writeElement(stream, parts.accountIDs);
+    writeElement(stream, parts.seatedIDs);
+    writeElement(stream, parts.observerIDs);
+    writeElement(stream, parts.observerAccountIDs);
+    writeElement(stream, parts.playerClassIDs);
+    writeElement(stream, parts.playerBlocks);
+    writeElement(stream, std::map<int32_t, bool>{});
+    writeElement(stream, std::map<int32_t, bool>{});
+    writeElement(stream, parts.elementClassIDs);
+    writeElement(stream, parts.elementBlocks);
+    stream.writeInt(parts.sentinel);
+    writeElement(stream, parts.installedActions);
+    writeElement(stream, parts.ignoreActiveIDs);
+    writeElement(stream, std::vector<int32_t>{});
+    writeElement(stream, parts.durations);
+    Game turnGame;
+    GameTurn turn;
+    turn.setGame(&turnGame);
+    turn.convertComponentToData(stream);
+    if (v > 1)
+        writeElement(stream, std::map<int32_t, std::tuple<int32_t, bool, bool, std::string, std::vector<int32_t>>>{
+                                 {kStreamRevealID, {1, true, false, "shown", {100003}}}});
+    if (v > 2)
+        writeElement(stream, std::vector<int32_t>{});
+    if (v > 4) {
+        writeElement(stream, std::map<int32_t, int32_t>{{11, 1}});
+        writeElement(stream, std::map<int32_t, int32_t>{});
+    }
+    if (v > 5)
+        stream.writeInt(kStreamDuration);
+    if (v > 6)
+        stream.writeFlag(false);
+    if (v > 7)
+        writeElement(stream, parts.cloneIDs);
+    if (v > 9)
+        stream.writeInt(kStreamPlayType);
+    if (v > 10)
+        writeElement(stream, std::map<int32_t, int32_t>{{1, 2}});
+    if (v > 11)
+        stream.writeInt(0);
+    if (v > 12)
+        writeElement(stream, std::map<int32_t, int32_t>{});
+    if (v > 13)
+        writeElement(stream, std::map<int32_t, int32_t>{});
+    if (v > 14) {
+        writeElement(stream, std::map<int32_t, ArchivedRecord>{});
+        stream.writeInt(0);
+    }
+    if (v > 15)
+        writeElement(stream, std::vector<int32_t>{});
+    if (v > 17)
+        stream.writeInt(kStreamGameNum);
+    if (v > 20)
+        stream.writeInt(kStreamLeagueID);
+    writeElement(stream, std::map<int32_t, int32_t>{{0, 0}, {1, 12}});
+    stream.writeInt(kStreamTurnNumber);
+    writeElement(stream, std::map<int32_t, int32_t>{{5, 50}});
+    if (v > 25)
+        writeElement(stream, std::vector<int32_t>{1});
+    if (v > 28) {
+        stream.writeFlag(false);
+        writeElement(stream, std::map<std::string, int32_t>{{"blackhole", 1}});
+    }
+    return bytesOf(stream);
+}
+
+bool restoreFrom(Game& game, const std::vector<uint8_t>& bytes)
+{
+    BinaryStream stream;
+    load(stream, bytes);
+    return game.reconstructComponentFromData(stream);
+}
+
+std::vector<uint8_t> saved(Game& game)
+{
+    BinaryStream stream;
+    game.convertComponentToData(stream);
+    return bytesOf(stream);
+}
+
+class GameArchiveTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerTestFactories();
+        auto* action = new Action;
+        action->setActionID(kInstalledActionID);
+        ActionDB::instance().addToCache(action);
+    }
+
+    void TearDown() override { ActionDB::destroyInstance(); }
+
+    // Two seated players with the accounts 11 and 12; cards in the hand and
+    // the draw deck of player 1 and in play in player 2's area, one of them
+    // with a static +3 strength modifier of player 1's holder card; an
+    // installed action of the holder card and a command of it with a
+    // duration; a reveal record, options and counters; and a turn of
+    // player 1 whose state machine holds a state.
+    std::unique_ptr<ArchiveTestGame> midGame()
+    {
+        auto game = std::make_unique<ArchiveTestGame>();
+        game->setGameID(kArchiveGameID);
+        game->setServerID(3);
+        game->setPlayerCount(2);
+        game->setPlayerOrderData({1, 2});
+        game->setOrderedAccountIDs({11, 12});
+        game->setFirstPlayerID(1);
+        game->setGameIsSetup(true);
+        game->setGameStarted();
+        game->seedRandomSource(4660);
+        for (int32_t accountID : {11, 12}) {
+            auto* player = new Player;
+            game->addPlayer(player);
+            player->setAccountID(accountID);
+        }
+        Player* first = game->getPlayer(1);
+        Player* second = game->getPlayer(2);
+        game->addCard(1)->moveTo(first->getPlayArea()->getHand(), kPlayAreaContainmentType);
+        game->addCard(1)->moveTo(first->getPlayArea()->getDrawDeck(), kPlayAreaContainmentType);
+        Card* inPlay = game->addCard(2);
+        inPlay->setInPlay(true);
+        inPlay->moveTo(second->getPlayArea(), kPlayAreaContainmentType);
+
+        EvaluationEnvironment environment;
+        environment.setGame(game.get());
+        environment.setOriginCard(first->getHolderCard());
+        auto* modifier = new AttributeModifier;
+        modifier->setGame(game.get());
+        modifier->setModifierType(kStaticAttributeModifierType);
+        const ValueData three = integerValue(3);
+        modifier->setup(first->getHolderCard(), nullptr, kStrengthKey, &three, &environment);
+        inPlay->addModifier(kStrengthKey, modifier, &environment);
+        game->installAction(1, 27, first->getHolderCard(), ActionDB::instance().getAction(kInstalledActionID), 0);
+        game->addCommandWithDuration(3, new CommandObject(&environment), first->getHolderCard());
+        game->addRevealRecord(game->nextRevealID(), RevealRecord{4, true, false, "revealed", {100002}});
+        game->setGameOption("noshuffle", 1);
+        game->setGameValue(5, 50);
+        game->setDuration(600);
+        game->setElapsedTime(1, 30);
+
+        GameTurn* turn = game->createGameTurn();
+        turn->setGame(game.get());
+        game->setCurrentTurn(turn);
+        turn->setActivePlayer(first);
+        StateMachine* machine = turn->createStateMachine();
+        machine->pushState(new StateMachineState(machine));
+        return game;
+    }
+
+    static int32_t strength(Game& game, int32_t elementID)
+    {
+        EvaluationEnvironment environment;
+        environment.setGame(&game);
+        auto* card = dynamic_cast<Card*>(game.getPlayElement(elementID));
+        return card ? card->calculateAttribute(&environment, kStrengthKey, 2, 1) : -1;
+    }
+
+    TemporaryLogDirectory mLogs;
+    TemporaryWorkingDirectory mWorkingDirectory;
+};
+
+TEST_F(GameArchiveTest, ARestoredMatchSavesTheSameBytes)
+{
+    std::vector<uint8_t> bytes;
+    int32_t inPlayID = 0;
+    {
+        auto original = midGame();
+        PlayerPlayArea* area = original->getPlayer(2)->getPlayArea();
+        inPlayID = area->getContainedElements(kPlayAreaContainmentType)[0]->getElementID();
+        ASSERT_EQ(strength(*original, inPlayID), 5);
+        bytes = saved(*original);
+    }
+    ArchiveTestGame restored;
+    ASSERT_TRUE(restoreFrom(restored, bytes));
+    EXPECT_EQ(saved(restored), bytes);
+
+    EXPECT_EQ(restored.getGameID(), kArchiveGameID);
+    ASSERT_EQ(restored.getPlayers().size(), 2u);
+    EXPECT_EQ(restored.getPlayer(2)->getAccountID(), 12);
+    EXPECT_EQ(restored.getPlayer(1)->getPlayArea()->getHand()->getContainedElements(kPlayAreaContainmentType).size(),
+              1u);
+    EXPECT_EQ(strength(restored, inPlayID), 5);
+    EXPECT_EQ(restored.getCommandDurations()[3].size(), 1u);
+    ASSERT_NE(restored.findRevealRecord(1), nullptr);
+    EXPECT_EQ(restored.findRevealRecord(1)->text, "revealed");
+    ASSERT_NE(restored.getCurrentTurn()->findCurrentStateMachine(), nullptr);
+    EXPECT_NE(restored.getCurrentTurn()->findCurrentStateMachine()->getCurrentState(), nullptr);
+    EXPECT_EQ(restored.getCurrentTurn()->getActivePlayer(), restored.getPlayer(1));
+    EXPECT_TRUE(restored.mReportedExpressions.empty());
+}
+
+// Header 166 (26 0A) and version 30 (2E 01), then game 5, match 7, server 3,
+// first player 1; started, no computer, not ended, in sync; batch status 0,
+// two players of two; set up, not ready; seed 4660 (44 23 01), rules
+// version 22 (26 01), queue mode 0, display state 0, no match directory
+// (00 00), reveal 1, not over, event 0, target 0; seat order 1, 2; accounts
+// 11, 12; seats 1, 2; no observers; both players of class 261 (25 10).
+TEST_F(GameArchiveTest, TheArchiveBeginsWithTheHeaderAndTheMatchFields)
+{
+    const std::vector<uint8_t> expected = {
+        0x26, 0x0A, 0x2E, 0x01, 0x05, 0x07, 0x03, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x02, 0x02,
+        0x01, 0x00, 0x44, 0x23, 0x01, 0x26, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
+        0x02, 0x01, 0x02, 0x02, 0x0B, 0x0C, 0x02, 0x01, 0x02, 0x00, 0x00, 0x02, 0x01, 0x25, 0x10,
+        0x02, 0x25, 0x10,
+    };
+    const std::vector<uint8_t> bytes = saved(*midGame());
+    ASSERT_GE(bytes.size(), expected.size());
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+              expected);
+}
+
+TEST_F(GameArchiveTest, AGameWithoutATurnIsGivenOneBeforeItIsSaved)
+{
+    ArchiveTestGame game;
+    game.setGameID(kArchiveGameID);
+    const std::vector<uint8_t> bytes = saved(game);
+    ASSERT_NE(game.getCurrentTurn(), nullptr);
+    EXPECT_NE(dynamic_cast<PlayerAreasTurn*>(game.getCurrentTurn()), nullptr);
+    ArchiveTestGame restored;
+    ASSERT_TRUE(restoreFrom(restored, bytes));
+    EXPECT_EQ(saved(restored), bytes);
+}
+
+TEST_F(GameArchiveTest, AWrongSentinelFailsTheRestoreWithItsAssertion)
+{
+    ArchiveParts parts;
+    parts.sentinel = 99998;
+    ArchiveTestGame game;
+    EXPECT_FALSE(restoreFrom(game, handWrittenArchive(parts)));
+    EXPECT_TRUE(game.reported("foo == 99999"));
+    EXPECT_TRUE(game.isGameOver());
+}
+
+// Each field an older archive lacks keeps the value the game had; the server
+// id becomes 0; counters, turn number and game values are read at every
+// version.
+TEST_F(GameArchiveTest, AnOlderArchiveReadsOnlyTheFieldsOfItsVersion)
+{
+    const struct {
+        const char* field;
+        int32_t readAfter;
+        std::function<bool(ArchiveTestGame&)> holdsStreamValue;
+        std::function<bool(ArchiveTestGame&)> holdsOwnValue;
+    } fields[] = {
+        {"server id", 24, [](auto& g) { return g.getServerID() == kStreamServerID; },
+         [](auto& g) { return g.getServerID() == 0; }},
+        {"reveal records", 1,
+         [](auto& g) { return g.findRevealRecord(kStreamRevealID) && !g.findRevealRecord(1); },
+         [](auto& g) { return !g.findRevealRecord(kStreamRevealID) && g.findRevealRecord(1); }},
+        {"win map", 4, [](auto& g) { return g.getWinMap() == std::map<int32_t, int32_t>{{11, 1}}; },
+         [](auto& g) { return g.getWinMap().empty(); }},
+        {"duration", 5, [](auto& g) { return g.getDuration() == kStreamDuration; },
+         [](auto& g) { return g.getDuration() == 600; }},
+        {"play type", 9, [](auto& g) { return g.getPlayType() == kStreamPlayType; },
+         [](auto& g) { return g.getPlayType() == 4; }},
+        {"loss types", 10, [](auto& g) { return g.getLossTypeMap() == std::map<int32_t, int32_t>{{1, 2}}; },
+         [](auto& g) { return g.getLossTypeMap().empty(); }},
+        {"game number", 17, [](auto& g) { return g.getGameNum() == kStreamGameNum; },
+         [](auto& g) { return g.getGameNum() == 9; }},
+        {"league", 20, [](auto& g) { return g.getLeagueID() == kStreamLeagueID; },
+         [](auto& g) { return g.getLeagueID() == 8; }},
+        {"standalone and options", 28,
+         [](auto& g) {
+             return !g.isStandaloneGame() && g.getGameOption("blackhole") == 1 && g.getGameOption("noshuffle") == 0;
+         },
+         [](auto& g) {
+             return g.isStandaloneGame() && g.getGameOption("blackhole") == 0 && g.getGameOption("noshuffle") == 1;
+         }},
+        {"counters, turn number and game values", 0,
+         [](auto& g) {
+             return g.getElementCounters() == std::map<int32_t, int32_t>{{0, 0}, {1, 12}}
+                    && g.getTurnNumber() == kStreamTurnNumber
+                    && g.getGameValues() == std::map<int32_t, int32_t>{{5, 50}};
+         },
+         [](auto&) { return false; }},
+    };
+    for (int32_t version : {1, 2, 4, 5, 9, 10, 17, 18, 20, 21, 24, 25, 28, 29, 30}) {
+        ArchiveTestGame game;
+        game.setServerID(9);
+        game.addRevealRecord(game.nextRevealID(), RevealRecord{4, true, false, "own", {}});
+        game.setDuration(600);
+        game.setPlayType(4);
+        game.setGameNum(9);
+        game.setLeagueID(8);
+        game.setStandaloneGame(true);
+        game.setGameOption("noshuffle", 1);
+        ArchiveParts parts;
+        parts.version = version;
+        ASSERT_TRUE(restoreFrom(game, handWrittenArchive(parts))) << "version " << version;
+        for (const auto& gated : fields) {
+            const bool read = version > gated.readAfter;
+            EXPECT_TRUE(read ? gated.holdsStreamValue(game) : gated.holdsOwnValue(game))
+                << gated.field << " at version " << version;
+        }
+    }
+}
+
+// Ids read from the archive that name no seat, player or element of the
+// match fail the restore, handled as an error of the game.
+TEST_F(GameArchiveTest, IdsThatNameNothingFailTheRestore)
+{
+    const ByteBuffer someBytes{{0x01, 0x02}};
+    const struct {
+        const char* name;
+        std::function<void(ArchiveParts&)> spoil;
+        const char* expression;
+    } cases[] = {
+        {"a seat without an account",
+         [](ArchiveParts& p) {
+             p.accountIDs = {11};
+             p.seatedIDs = {2};
+         },
+         "playerID >= 1 && static_cast<size_t>(playerID) <= mOrderedAccountIDs.size()"},
+        {"seat 0",
+         [](ArchiveParts& p) {
+             p.accountIDs = {11};
+             p.seatedIDs = {0};
+         },
+         "playerID >= 1 && static_cast<size_t>(playerID) <= mOrderedAccountIDs.size()"},
+        {"an observer without an account", [](ArchiveParts& p) { p.observerIDs = {10}; },
+         "observerIDs.size() == observerAccountIDs.size()"},
+        {"an element of a class that is no element",
+         [](ArchiveParts& p) { p.elementClassIDs = {{100, Player::kClassID}}; }, "element"},
+        {"the block of no element", [&](ArchiveParts& p) { p.elementBlocks = {{100, someBytes}}; }, "element"},
+        {"the block of no player", [&](ArchiveParts& p) { p.playerBlocks = {{3, someBytes}}; }, "player"},
+        {"an installed action of no card",
+         [](ArchiveParts& p) { p.installedActions = {{1, 27, {{100, kInstalledActionID, 0}}}}; }, "element"},
+        {"an installed action of a pile",
+         [](ArchiveParts& p) {
+             p.elementClassIDs = {{100, PilePlayArea::kClassID}};
+             p.installedActions = {{1, 27, {{100, kInstalledActionID, 0}}}};
+         },
+         "element"},
+        {"an unknown card active everywhere", [](ArchiveParts& p) { p.ignoreActiveIDs = {100}; }, "element"},
+        {"a duration of an unknown command",
+         [](ArchiveParts& p) {
+             p.elementClassIDs = {{100, Card::kClassID}};
+             p.durations = {{3, {{100, 101}}}};
+         },
+         "element"},
+        {"a clone of an unknown element", [](ArchiveParts& p) { p.cloneIDs = {{5, 100}}; }, "element"},
+    };
+    for (const auto& spoiled : cases) {
+        ArchiveParts parts;
+        spoiled.spoil(parts);
+        ArchiveTestGame game;
+        EXPECT_FALSE(restoreFrom(game, handWrittenArchive(parts))) << spoiled.name;
+        EXPECT_TRUE(game.reported(spoiled.expression)) << spoiled.name;
+    }
+}
+
+TEST_F(GameArchiveTest, AnArchiveCutShortFailsTheRestoreAtEveryLength)
+{
+    const std::vector<uint8_t> bytes = saved(*midGame());
+    for (size_t length = 0; length < bytes.size(); length += length < 64 ? 1 : 29) {
+        ArchiveTestGame game;
+        game.setLoggingEnabled(false);
+        EXPECT_FALSE(restoreFrom(game, std::vector<uint8_t>(bytes.begin(), bytes.begin() + length)))
+            << "length " << length;
+    }
+}
+
+// An installed action that neither its card nor the action store knows is
+// dropped with a log line; the rest of the entry is installed.
+TEST_F(GameArchiveTest, AnInstalledActionOfAnUnknownActionIsLeftOut)
+{
+    auto* unknown = new Action;
+    unknown->setActionID(kUnknownActionID);
+    ActionDB::instance().addToCache(unknown);
+    auto game = midGame();
+    Card* holder = game->getPlayer(1)->getHolderCard();
+    game->installAction(1, 27, holder, unknown, 7);
+    const std::vector<uint8_t> bytes = saved(*game);
+    game.reset();
+    ActionDB::instance().removeAction(kUnknownActionID);
+
+    ArchiveTestGame restored;
+    ASSERT_TRUE(restoreFrom(restored, bytes));
+    const auto& table = restored.getInstalledActions();
+    ASSERT_EQ(table.size(), 1u);
+    ASSERT_EQ(table.begin()->second.actions.size(), 1u);
+    EXPECT_EQ(table.begin()->second.actions[0].action->getActionID(), kInstalledActionID);
+    EXPECT_NE(restored.generalLog().find("Couldn't get action for actionID: 9402, 7"), std::string::npos);
+}
+
+// A serialized restore reads the stored accounts and drops them: each
+// player keeps the account this side gave it.
+TEST_F(GameArchiveTest, ASerializedRestoreKeepsTheAccountsOfThisSide)
+{
+    std::vector<uint8_t> bytes;
+    {
+        auto original = midGame();
+        original->setOrderedAccountIDs({21, 22});
+        original->getPlayer(1)->setAccountID(21);
+        original->getPlayer(2)->setAccountID(22);
+        bytes = saved(*original);
+    }
+    ArchiveTestGame game;
+    game.setOrderedAccountIDs({11, 12});
+    game.setSerializedRestore(true);
+    ASSERT_TRUE(restoreFrom(game, bytes));
+    EXPECT_EQ(game.getOrderedAccountIDs(), (std::vector<int32_t>{11, 12}));
+    EXPECT_EQ(game.getPlayer(1)->getAccountID(), 11);
+    EXPECT_EQ(game.getPlayer(2)->getAccountID(), 12);
+}
+
+// The fatal error carries the game compressed; inflated, it is the game's
+// archive, and the game sends fatal errors again afterwards.
+TEST_F(GameArchiveTest, TheFatalErrorCarriesTheWholeGame)
+{
+    auto game = midGame();
+    GameCommand_FatalError command(game.get());
+    command.setSerializedGame(game.get());
+    EXPECT_TRUE(game->isSendFatalErrors());
+    const std::vector<uint8_t> bytes = saved(*game);
+    EXPECT_EQ(command.getSerializedGameBlob().getLength(), static_cast<int32_t>(bytes.size()));
+    EXPECT_EQ(bytesOf(*command.getSerializedGame()), bytes);
+}
+
+// The message that tells the other seats of a client's error holds the
+// game, which restores.
+TEST_F(GameArchiveTest, AClientErrorSendsTheSerializedGame)
+{
+    auto game = midGame();
+    Exception error;
+    error.setErrorMsg("broken");
+    game->handleClientError(&error);
+    std::unique_ptr<GameCommand> sent(game->popOutgoingCommand(2));
+    auto* fatalError = dynamic_cast<GameCommand_FatalError*>(sent.get());
+    ASSERT_NE(fatalError, nullptr);
+    const std::unique_ptr<BinaryStream> carried = fatalError->getSerializedGame();
+    game.reset();
+    ArchiveTestGame copy;
+    EXPECT_TRUE(copy.reconstructComponentFromData(*carried));
+    EXPECT_EQ(copy.getPlayers().size(), 2u);
+}
+
+// Bytes that inflate to less than the length the blob announces, and a
+// length that no compressed form of that size can produce, are refused.
+TEST_F(GameArchiveTest, ADamagedSerializedGameIsRefused)
+{
+    BinaryStream game;
+    game.writeString("a saved game");
+    SerializedGameBlob blob;
+    blob.fill(game);
+    for (int32_t announced : {blob.getLength() + 1, blob.getLength() - 1, 1 << 30}) {
+        BinaryStream wire;
+        wire.writeInt(announced);
+        wire.writeInt(blob.getCompressedLength());
+        wire.writeBytes(blob.getCompressedBytes().data(), blob.getCompressedLength());
+        SerializedGameBlob damaged;
+        ASSERT_TRUE(damaged.read(wire));
+        auto thrown = catchException([&] { damaged.inflate(); });
+        ASSERT_NE(thrown, nullptr) << announced;
+        EXPECT_EQ(thrown->getExpression(), "zres == 0");
+    }
+    EXPECT_EQ(bytesOf(*blob.inflate()), bytesOf(game));
+}
+
+} // namespace
