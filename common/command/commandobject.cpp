@@ -30,8 +30,20 @@ CommandObject::CommandObject(EvaluationEnvironment* environment)
 CommandObject::~CommandObject()
 {
     removeFromGame();
+    if (Game* game = getGame())
+        game->forgetCommand(this);
     if (!mStatePushed)
         delete mReturnValueMap;
+}
+
+int32_t CommandObject::newElementID(Game* game)
+{
+    return game->nextCommandElementID();
+}
+
+void CommandObject::detachEnvironment()
+{
+    mEnvironment.detachFromParent();
 }
 
 int32_t CommandObject::getDuration()
@@ -139,12 +151,13 @@ bool CommandObject::reconstructComponentFromData(BinaryStream& stream)
     // A map that a state took before belongs to the state machine.
     const bool ownsMap = !mStatePushed;
     hv_require_read(stream.readFlag(mStatePushed));
+    // The pointer is read even after a push, when it is stored as missing,
+    // so that whatever follows the command reads from its own start.
     std::unique_ptr<ReturnValueMap> returnValues;
-    if (!mStatePushed)
-        hv_require_read(readOwnedPointer(stream, returnValues));
+    hv_require_read(readOwnedPointer(stream, returnValues));
     if (ownsMap)
         delete mReturnValueMap;
-    mReturnValueMap = returnValues.release();
+    mReturnValueMap = mStatePushed ? nullptr : returnValues.release();
     hv_require_read(endReading(stream));
     return true;
 }

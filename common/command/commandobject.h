@@ -15,8 +15,9 @@ class ReturnValueMap;
 
 // The undoable unit of game effect that rule evaluation builds: one change to
 // the game or one interactive step, run, undone, kept for a duration, saved
-// and restored. A command is a play element of its game, so environments and
-// states refer to it by its element id. Every concrete command overrides
+// and restored. A command is a play element of its game, numbered apart from
+// the players' elements, so environments and states refer to it by its
+// element id. Every concrete command overrides
 // doCommand and undoCommand and names itself in mCommandTypeName.
 class CommandObject : public PlayElement
 {
@@ -28,9 +29,14 @@ public:
     // Keeps a copy of the environment the command is built in and enters the
     // environment's game with a fresh element id.
     explicit CommandObject(EvaluationEnvironment* environment);
-    // Leaves the game; the return-value map goes with the command unless a
-    // state has taken it.
+    // Leaves the game, also where the game keeps it for a duration; the
+    // return-value map goes with the command unless a state has taken it.
     ~CommandObject() override;
+
+    // The command's environment takes over what it would read from the
+    // environments the command was built in and forgets them, so that the
+    // command can outlive the states that own them.
+    void detachEnvironment();
 
     int32_t getClassID() const override { return kClassID; }
     int32_t getVersion() const override { return 2; }
@@ -78,6 +84,9 @@ public:
     void decrementNumEmittedEvents() { --mNumEmittedEvents; }
 
 protected:
+    // The game's next command id, which no player's element can have.
+    int32_t newElementID(Game* game) override;
+
     std::string mCommandTypeName = "CommandObject";
     Card* mOriginatingCard = nullptr;
     PlayElement* mTarget = nullptr;

@@ -840,6 +840,17 @@ int32_t Game::nextElementNumber(int32_t playerID)
     return ++mElementCounters[playerID];
 }
 
+// Command objects
+
+int32_t Game::nextCommandElementID()
+{
+    int32_t elementID = 0;
+    do
+        elementID = -nextElementNumber(kCommandElementCounterKey);
+    while (mPlayElements.contains(elementID));
+    return elementID;
+}
+
 void Game::removeIgnoreActive(Card* card)
 {
     const auto found = std::find(mIgnoreActive.begin(), mIgnoreActive.end(), card);

@@ -365,6 +365,19 @@ public:
     // Counts the player's elements on by one and answers the new number.
     int32_t nextElementNumber(int32_t playerID);
 
+    // Command objects
+    //
+    // The element id of a new command object. Commands are numbered apart
+    // from the players' elements, downwards from -1, so that however many a
+    // match builds they neither use up nor meet a player's range. Their count
+    // is kept, and saved, with the players' counters under its own key; an id
+    // that is still registered is skipped.
+    static constexpr int32_t kCommandElementCounterKey = -1;
+    int32_t nextCommandElementID();
+    // Forgets a command that is being deleted wherever the game keeps it for
+    // a duration, neither undoing it nor logging.
+    void forgetCommand(const CommandObject* command);
+
     // Cards whose installed actions count as active wherever the cards are.
     void addIgnoreActive(Card* card) { mIgnoreActive.push_back(card); }
     // Drops the card's first entry.

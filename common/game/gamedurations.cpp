@@ -37,6 +37,8 @@ bool Game::addCommandWithDuration(int32_t duration, CommandObject* command, Card
     log("Adding Command: %s (%d) (%p) with duration: %d from card: %d (%p)", command->getCommandTypeName().c_str(),
         command->getElementID(), static_cast<void*>(command), duration, card->getElementID(),
         static_cast<void*>(card));
+    // The command outlives the state whose environment it was built in.
+    command->detachEnvironment();
     mCommandDurations[duration].emplace_back(card, command);
     return true;
 }
@@ -166,7 +168,12 @@ bool Game::takeCommandDuration(int32_t duration, const CommandDuration& pair)
 void Game::undoAndDeleteCommand(CommandObject* command)
 {
     std::unique_ptr<CommandObject> owned(command);
+    forgetCommand(command);
+    owned->undoCommand();
+}
+
+void Game::forgetCommand(const CommandObject* command)
+{
     for (auto& [duration, pairs] : mCommandDurations)
         std::erase_if(pairs, [command](const CommandDuration& pair) { return pair.second == command; });
-    owned->undoCommand();
 }

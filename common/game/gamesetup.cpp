@@ -152,7 +152,7 @@ bool Game::setupDeckForPlayer(Player* player, Deck* deck)
         else
             result = giveDeck(player, owned.release());
         hv_assert(getCurrentTurn());
-        result = mCurrentTurn->getCurrentStateMachine()->setupDeckForPlayer(playerID);
+        result = mCurrentTurn->getCurrentStateMachine()->deckSetUpForPlayer(playerID);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "common/all/streamelements.h"
 #include "common/all/valuedata.h"
 #include "common/client/displayaction.h"
+#include "common/command/commandobject_modifyproperty.h"
 #include "common/game/card.h"
 #include "common/game/game.h"
 #include "common/game/player.h"
@@ -171,6 +172,16 @@ void GameTurn::setLastOwnerCard(Card* card)
 bool GameTurn::isSuspended(int32_t elementID) const
 {
     return std::find(mSuspendedElements.begin(), mSuspendedElements.end(), elementID) != mSuspendedElements.end();
+}
+
+bool GameTurn::isModifierSuspended(int32_t modifierID) const
+{
+    if (!mGame)
+        return false;
+    return std::any_of(mSuspendedElements.begin(), mSuspendedElements.end(), [this, modifierID](int32_t elementID) {
+        const auto* command = dynamic_cast<const CommandObject_ModifyProperty*>(mGame->getPlayElement(elementID));
+        return command && command->getAttributeModifierID() == modifierID;
+    });
 }
 
 BinaryStream& GameTurn::convertComponentToData(BinaryStream& stream) const

@@ -103,7 +103,8 @@ public:
     void setLastOwnerCard(Card* card);
 
     bool isSuspended(int32_t elementID) const;
-    bool isModifierSuspended(int32_t modifierID) const { return false; }
+    // A suspended modify-property command made the modifier.
+    bool isModifierSuspended(int32_t modifierID) const;
 
     bool isCanceledCommand() const { return mCanceledCommand; }
     void setCanceledCommand(bool canceled) { mCanceledCommand = canceled; }

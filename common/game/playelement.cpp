@@ -51,10 +51,15 @@ int32_t PlayElement::getElementIDBase() const
     return mPlayerID * kPlayElementIDsPerPlayer;
 }
 
+int32_t PlayElement::newElementID(Game* game)
+{
+    return game->nextElementNumber(mPlayerID) + getElementIDBase();
+}
+
 bool PlayElement::addToGame(Game* game)
 {
     mGame = game;
-    mElementID = game->nextElementNumber(mPlayerID) + getElementIDBase();
+    mElementID = newElementID(game);
     game->addPlayElement(mElementID, this);
     mGameID = game->getGameID();
     return true;

@@ -16,7 +16,8 @@ class ValueData;
 // The base of every object that takes part in a match and that the game
 // knows by its element id: cards, piles, modifiers, command objects. Element
 // ids are the owning player's id times 100000 plus the player's running
-// element number, so that every seat of a match numbers its elements alike.
+// element number, so that every seat of a match numbers its elements alike;
+// command objects are numbered apart, below zero.
 // An element is held by at most one containing element and holds lists of
 // elements itself, one list per containment type; none of these pointers own.
 class PlayElement : public HasProperties, public PersistentComponent
@@ -47,8 +48,8 @@ public:
     virtual void collectContainedCards(CardList& cards);
     virtual int32_t getElementIDBase() const;
 
-    // Takes the owner's next element number and registers the element under
-    // the id it makes; true even when the game refused an id it already had.
+    // Takes a new element id from the game and registers the element under
+    // it; true even when the game refused an id it already had.
     virtual bool addToGame(Game* game);
     // Registers the element under exactly this id, replacing an entry there.
     bool addToGameWithID(Game* game, int32_t elementID);
@@ -113,6 +114,9 @@ public:
     int32_t getReinforceTarget() const { return getIntegerProperty(kReinforceTargetKey); }
 
 protected:
+    // The id addToGame registers the element under: the owner's element-id
+    // base plus the owner's next element number.
+    virtual int32_t newElementID(Game* game);
     // A line in the general log of the element's game, if it has one.
     void logToGame(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 

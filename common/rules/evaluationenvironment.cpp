@@ -76,6 +76,18 @@ void EvaluationEnvironment::inheritFrom(EvaluationEnvironment* environment)
     mParent = environment;
 }
 
+// The nearest parent holding a key gives its value, as a lookup would.
+void EvaluationEnvironment::detachFromParent()
+{
+    for (const EvaluationEnvironment* parent = mParent; parent; parent = parent->mParent) {
+        for (const auto& [key, value] : parent->mKeyValueMap) {
+            if (!mKeyValueMap.contains(key))
+                mKeyValueMap.emplace(key, std::make_unique<ValueData>(*value));
+        }
+    }
+    mParent = nullptr;
+}
+
 const ValueData* EvaluationEnvironment::findValue(int32_t key) const
 {
     const auto found = mKeyValueMap.find(key);

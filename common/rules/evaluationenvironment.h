@@ -64,6 +64,10 @@ public:
     // Takes the given environment's game, origin, targets and player and
     // makes it the parent, from which every key missing here is read.
     void inheritFrom(EvaluationEnvironment* environment);
+    // Takes over every keyed value it would read from its parents and forgets
+    // the parent, so that it no longer depends on the environments it came
+    // from; every key answers as before.
+    void detachFromParent();
 
     // Keyed values. A key present here answers from here even when it holds
     // another type (0, false, empty); a missing key is asked of the parent.

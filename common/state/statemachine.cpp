@@ -9,6 +9,7 @@
 #include "common/game/gameturn.h"
 #include "common/rules/evaluationenvironment.h"
 #include "common/rules/returnvaluemap.h"
+#include "common/state/handleresponsestate.h"
 #include "common/state/statemachinestate.h"
 
 #include <algorithm>
@@ -41,6 +42,11 @@ StateMachine::~StateMachine()
     deleteStates();
     mEnvironmentStack.clear();
     mStateStackMap.clear();
+}
+
+HandleResponseState* StateMachine::createHandleResponseState()
+{
+    return new HandleResponseState(this);
 }
 
 bool StateMachine::pushState(StateMachineState* state)
@@ -263,6 +269,11 @@ bool StateMachine::donePushed(int32_t playerID)
     return currentStateOrFail()->donePushed(playerID);
 }
 
+bool StateMachine::passPushed(int32_t playerID)
+{
+    return currentStateOrFail()->passPushed(playerID);
+}
+
 bool StateMachine::buttonPressed(int32_t playerID, int32_t buttonID)
 {
     return currentStateOrFail()->buttonPressed(playerID, buttonID);
@@ -278,9 +289,9 @@ bool StateMachine::stateSpecificMessage(int32_t playerID, const ValueData* first
     return currentStateOrFail()->stateSpecificMessage(playerID, first, second);
 }
 
-bool StateMachine::setupDeckForPlayer(int32_t playerID)
+bool StateMachine::deckSetUpForPlayer(int32_t playerID)
 {
-    return currentStateOrFail()->setupDeckForPlayer(playerID);
+    return currentStateOrFail()->deckSetUpForPlayer(playerID);
 }
 
 bool StateMachine::dragStopped(int32_t playerID, int32_t cardID)
@@ -291,6 +302,18 @@ bool StateMachine::dragStopped(int32_t playerID, int32_t cardID)
 bool StateMachine::synchPointReached(int32_t playerID)
 {
     return currentStateOrFail()->synchPointReached(playerID);
+}
+
+bool StateMachine::updateState()
+{
+    StateMachineState* state = getCurrentState();
+    return state ? state->updateState() : true;
+}
+
+bool StateMachine::endState()
+{
+    StateMachineState* state = getCurrentState();
+    return state ? state->endState() : false;
 }
 
 // The play in progress
@@ -328,6 +351,11 @@ int32_t StateMachine::getWhatCardSelected()
 int32_t StateMachine::getWhatCardSelectedWithText(int32_t text)
 {
     return currentStateOrFail()->getWhatCardSelectedWithText(text);
+}
+
+int32_t StateMachine::spareQuery2()
+{
+    return currentStateOrFail()->spareQuery2();
 }
 
 int32_t StateMachine::getWhatCardSelected2()

@@ -3,6 +3,7 @@
 #include "common/all/persistentcomponent.h"
 #include "common/all/valuedata.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 class EvaluationEnvironment;
 class Game;
 class GameTurn;
+class HandleResponseState;
 class Player;
 class ReturnValueMap;
 class StateMachineState;
@@ -40,6 +42,10 @@ public:
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "StateMachine"; }
 
+    // A new response-handling state bound to this machine, for the caller to
+    // push; a game's machine makes its own kind.
+    virtual HandleResponseState* createHandleResponseState();
+
     // The stack of states. Pushing takes ownership, links the state to the
     // old top and answers the state's enterState. Popping leaves the top
     // (the state below is already current while it leaves), deletes it and
@@ -60,6 +66,10 @@ public:
     int32_t nextStateID() { return ++mTopStateID; }
     // The stack, bottom first, followed by the current state once more.
     void collectStates(std::vector<StateMachineState*>& states) const;
+    // The depths of the three stacks.
+    size_t getStateCount() const { return mStateStack.size(); }
+    size_t getEnvironmentCount() const { return mEnvironmentStack.size(); }
+    size_t getReturnValueMapCount() const { return mReturnValueStack.size(); }
 
     // The environment stack. Pushing takes ownership and asserts that the
     // environment has a game; popping deletes the top and answers the new
@@ -101,12 +111,17 @@ public:
     bool playAreaSelected(int32_t playerID, int32_t playAreaID);
     bool tokensMoved(int32_t first, int32_t second, int32_t third);
     bool donePushed(int32_t playerID);
+    bool passPushed(int32_t playerID);
     bool buttonPressed(int32_t playerID, int32_t buttonID);
     bool buttonPressedWithString(int32_t playerID, int32_t buttonID, const std::string& text);
     bool stateSpecificMessage(int32_t playerID, const ValueData* first, const ValueData* second);
-    bool setupDeckForPlayer(int32_t playerID);
+    bool deckSetUpForPlayer(int32_t playerID);
     bool dragStopped(int32_t playerID, int32_t cardID);
     bool synchPointReached(int32_t playerID);
+    // The current state's updateState and endState; without a current state
+    // updating answers true and ending false.
+    bool updateState();
+    bool endState();
 
     // The current state's answers about the play in progress; each asserts
     // a current state.
@@ -117,6 +132,7 @@ public:
     int32_t getPlayedCardID();
     int32_t getWhatCardSelected();
     int32_t getWhatCardSelectedWithText(int32_t text);
+    int32_t spareQuery2();
     int32_t getWhatCardSelected2();
     int32_t getWhatCardSelected2WithText(int32_t text);
     int32_t spareQuery3();

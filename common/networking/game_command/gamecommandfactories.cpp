@@ -23,6 +23,7 @@
 #include "common/networking/game_command/gamecommand_readyforstartofgame.h"
 #include "common/networking/game_command/gamecommand_removeplayer.h"
 #include "common/networking/game_command/gamecommand_selectdeckforplayer.h"
+#include "common/networking/game_command/gamecommand_statespecificmessage.h"
 
 void registerAllGameCommands()
 {
@@ -48,4 +49,5 @@ void registerAllGameCommands()
     ComponentFactory::registerPersistentClass<GameCommand_ReadyForStartOfGame>();
     ComponentFactory::registerPersistentClass<GameCommand_RemovePlayer>();
     ComponentFactory::registerPersistentClass<GameCommand_SelectDeckForPlayer>();
+    ComponentFactory::registerPersistentClass<GameCommand_StateSpecificMessage>();
 }

@@ -1,20 +1,11 @@
-#include "common/all/binarystream.h"
-#include "common/all/componentfactory.h"
+#include "commandfixture.h"
+#include "storedcommand.h"
+
 #include "common/command/commandobject.h"
 #include "common/command/commandresult.h"
-#include "common/game/card.h"
-#include "common/game/player.h"
-#include "common/messages/messagedb.h"
 #include "common/property/action.h"
-#include "common/property/actiondb.h"
+#include "common/rules/environmentkey.h"
 #include "common/rules/returnvaluemap.h"
-#include "testsupport/assertions.h"
-#include "testsupport/logdirectory.h"
-#include "testsupport/rulestestgame.h"
-#include "testsupport/streambytes.h"
-#include "testsupport/testfactories.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
@@ -22,99 +13,35 @@
 
 namespace {
 
-// A command class of its own id and version; it has no fields of its own.
-class StoredCommand : public CommandObject
-{
-public:
-    static constexpr int32_t kClassID = 999;
-
-    StoredCommand() { mCommandTypeName = "StoredCommand"; }
-    explicit StoredCommand(EvaluationEnvironment* environment) : CommandObject(environment)
-    {
-        mCommandTypeName = "StoredCommand";
-    }
-
-    int32_t getClassID() const override { return kClassID; }
-    int32_t getVersion() const override { return 3; }
-    std::string getClassName() const override { return "StoredCommand"; }
-
-    BinaryStream& convertComponentToData(BinaryStream& stream) const override
-    {
-        writeHeader(stream);
-        CommandObject::convertComponentToData(stream);
-        return endWriting(stream);
-    }
-
-    bool reconstructComponentFromData(BinaryStream& stream) override
-    {
-        int32_t version = 0;
-        return readHeader(stream, version) && CommandObject::reconstructComponentFromData(stream);
-    }
-
-    void setReturnValues(ReturnValueMap* returnValues) { mReturnValueMap = returnValues; }
-    Action* getAction() const { return mAction; }
-    PlayElement* getTarget() const { return mTarget; }
-};
-
-// A command of the first format, whose stream lacks the count of emitted
-// events.
-class FirstFormatCommand : public CommandObject
-{
-public:
-    int32_t getVersion() const override { return 1; }
-};
-
-class CommandObjectTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        registerTestFactories();
-        mGame.addPlayer(new Player);
-        mCard = mGame.addCard(1);
-        mAction = new Action;
-        mAction->setActionID(9301);
-        mAction->setDuration(5);
-        ActionDB::instance().addToCache(mAction);
-        mEnvironment.setGame(&mGame);
-    }
-
-    void TearDown() override
-    {
-        ActionDB::destroyInstance();
-        MessageDB::destroyInstance();
-    }
-
-    TemporaryLogDirectory mLogs;
-    RulesTestGame mGame;
-    Card* mCard = nullptr;
-    Action* mAction = nullptr;
-    EvaluationEnvironment mEnvironment;
-};
+using CommandObjectTest = CommandTest;
 
 } // namespace
 
 TEST_F(CommandObjectTest, ACommandBuiltFromAnEnvironmentIsAnElementOfItsGame)
 {
-    mEnvironment.setOriginCard(mCard);
     auto* first = new CommandObject(&mEnvironment);
     auto* second = new CommandObject(&mEnvironment);
-    EXPECT_EQ(first->getElementID(), 1);
-    EXPECT_EQ(second->getElementID(), 2);
-    EXPECT_EQ(mGame.getPlayElement(2), second);
+    EXPECT_EQ(mGame.getPlayElement(first->getElementID()), first);
+    EXPECT_EQ(mGame.getPlayElement(second->getElementID()), second);
+    EXPECT_NE(first->getElementID(), second->getElementID());
+    EXPECT_EQ(first->getGameID(), kGameID);
     EXPECT_EQ(first->getCommandTypeName(), "CommandObject");
-    EXPECT_EQ(first->getOriginatingCard(), mCard);
+    EXPECT_EQ(first->getOriginatingCard(), mOrigin);
 
-    // The environment the command keeps is a copy of the one it was built in.
+    // The command keeps a copy of the environment it was built in.
     mEnvironment.setOriginCard(nullptr);
-    EXPECT_EQ(first->getOriginatingCard(), mCard);
+    EXPECT_EQ(first->getOriginatingCard(), mOrigin);
     EvaluationEnvironment copied;
     first->copyEventEnvironmentTo(&copied);
-    EXPECT_EQ(copied.getOriginCard(), mCard);
+    EXPECT_EQ(copied.getOriginCard(), mOrigin);
+    EXPECT_EQ(copied.getTarget(), mCard);
 
+    const int32_t firstID = first->getElementID();
     delete first;
-    EXPECT_EQ(mGame.getPlayElement(1), nullptr);
-    // Only concrete commands run and undo.
+    EXPECT_EQ(mGame.getPlayElement(firstID), nullptr);
+    delete second;
+
+    // Only concrete commands run and undo; a command needs a game.
     CommandObject plain(&copied);
     CommandResult result;
     EXPECT_HV_ASSERT(plain.doCommand(result), "false");
@@ -125,6 +52,7 @@ TEST_F(CommandObjectTest, ACommandBuiltFromAnEnvironmentIsAnElementOfItsGame)
 
 TEST_F(CommandObjectTest, TheDurationComesFromTheAlternateDurationOrTheCurrentAction)
 {
+    mAction->setDuration(5);
     struct Case {
         bool withAction;
         int32_t alternateDuration;
@@ -140,7 +68,8 @@ TEST_F(CommandObjectTest, TheDurationComesFromTheAlternateDurationOrTheCurrentAc
         CommandObject command(&environment);
         command.setWillExpire(durationCase.willExpire);
         EXPECT_EQ(command.getDuration(), durationCase.duration)
-            << "action " << durationCase.withAction << ", alternate " << durationCase.alternateDuration;
+            << "action " << durationCase.withAction << ", alternate " << durationCase.alternateDuration
+            << ", expiring " << durationCase.willExpire;
     }
 }
 
@@ -167,134 +96,59 @@ TEST_F(CommandObjectTest, TakingTheReturnValuesHandsThemOverForGood)
     // The command goes and the map stays with its new owner.
     auto* leaving = new StoredCommand(&mEnvironment);
     auto* kept = new ReturnValueMap;
+    kept->setIntegerValue(2, 22);
     leaving->setReturnValues(kept);
     std::unique_ptr<ReturnValueMap> keptOwner(leaving->takeReturnValueMap());
     delete leaving;
-    EXPECT_EQ(keptOwner->getIntegerValue(1), 0);
+    EXPECT_EQ(keptOwner->getIntegerValue(2), 22);
 }
 
-TEST_F(CommandObjectTest, AStoredCommandReadsBackWithItsReferences)
+// A command kept for its duration outlives the state that built it: what it
+// read from that state's environment it keeps, and its own values still win.
+TEST_F(CommandObjectTest, AKeptCommandNoLongerNeedsTheEnvironmentsItWasBuiltIn)
 {
-    mAction->setDuration(0);
-    mEnvironment.setOriginCard(mCard);
-    StoredCommand written(&mEnvironment);
-    written.setTarget(mCard);
-    written.setEmittedPreEvent(11);
-    written.setEmittedEvent(12);
-    written.setWillExpire(false);
-    written.setIsOwned(true);
-    written.setStateToPush(250);
-    written.decrementNumEmittedEvents();
-    auto* returnValues = new ReturnValueMap;
-    returnValues->setIntegerValue(3, 33);
-    written.setReturnValues(returnValues);
-    written.getOriginatingCard();
-    const std::vector<uint8_t> bytes = archiveBytes(written);
-    // The class's own header opens the class's part, the command part and the
-    // element part alike: 999 and version 3.
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 9),
-              (std::vector<uint8_t>{0x27, 0x3E, 0x03, 0x27, 0x3E, 0x03, 0x27, 0x3E, 0x03}));
+    constexpr int32_t kOwnKey = 700;
+    constexpr int32_t kInheritedKey = 701;
+    auto grandparent = std::make_unique<EvaluationEnvironment>();
+    grandparent->setGame(&mGame);
+    grandparent->setInt(kInheritedKey, 9);
+    grandparent->setInt(kOwnKey, 8);
+    auto parent = std::make_unique<EvaluationEnvironment>();
+    parent->inheritFrom(grandparent.get());
+    parent->setAlternateDuration(3);
+    EvaluationEnvironment building;
+    building.inheritFrom(parent.get());
+    building.setInt(kOwnKey, 1);
+    EvaluationEnvironment rule;
+    rule.copyFrom(&building);
 
-    // The game's restore gives every element its game and id first.
-    StoredCommand read;
-    read.setGame(&mGame);
-    read.setElementID(written.getElementID());
-    BinaryStream stream;
-    load(stream, bytes);
-    ASSERT_TRUE(read.reconstructComponentFromData(stream));
-    EXPECT_EQ(stream.remaining(), 0);
-    EXPECT_EQ(read.getCommandTypeName(), "StoredCommand");
-    EXPECT_EQ(read.getOriginatingCard(), mCard);
-    EXPECT_EQ(read.getTarget(), mCard);
-    EXPECT_EQ(read.getEmittedPreEvent(), 11);
-    EXPECT_EQ(read.getEmittedEvent(), 12);
-    EXPECT_FALSE(read.getWillExpire());
-    EXPECT_TRUE(read.getIsOwned());
-    EXPECT_EQ(read.getStateToPush(), 250);
-    EXPECT_EQ(read.getNumEmittedEvents(), 0);
-    EXPECT_EQ(archiveBytes(read), bytes);
-    std::unique_ptr<ReturnValueMap> readValues(read.takeReturnValueMap());
-    ASSERT_NE(readValues, nullptr);
-    EXPECT_EQ(readValues->getIntegerValue(3), 33);
+    auto* command = new StoredCommand(&rule);
+    ASSERT_EQ(command->getDuration(), 3);
+    ASSERT_TRUE(mGame.addCommandWithDuration(3, command, mOrigin));
+    parent.reset();
+    grandparent.reset();
 
-    // Read as another class, the stream fails at its first header.
-    CommandObject other;
-    other.setGame(&mGame);
-    BinaryStream again;
-    load(again, bytes);
-    EXPECT_FALSE(other.reconstructComponentFromData(again));
-    EXPECT_EQ(mLogs.read("hv_error.log"), "Wanted classID 178, but got 999\n");
+    EXPECT_EQ(command->getDuration(), 3);
+    EXPECT_EQ(command->getEnvironment().getInt(kAlternateDurationKey), 3);
+    EXPECT_EQ(command->getEnvironment().getInt(kInheritedKey), 9);
+    EXPECT_EQ(command->getEnvironment().getInt(kOwnKey), 1);
+    mGame.expireCommands(3);
+    EXPECT_TRUE(mGame.getCommandDurations()[3].empty());
 }
 
-TEST_F(CommandObjectTest, StoredReferencesMustResolve)
+// Whoever deletes a command the game keeps, the game never meets it again.
+TEST_F(CommandObjectTest, ADeletedCommandLeavesEveryDurationItWasKeptFor)
 {
-    Card* target = mGame.addCard(1);
-    StoredCommand written(&mEnvironment);
-    written.setTarget(target);
-    const std::vector<uint8_t> bytes = archiveBytes(written);
-    delete target;
-    StoredCommand read;
-    read.setGame(&mGame);
-    BinaryStream stream;
-    load(stream, bytes);
-    EXPECT_HV_ASSERT(read.reconstructComponentFromData(stream), "false");
-
-    // A stored command without target reads with none.
-    StoredCommand untargeted(&mEnvironment);
-    BinaryStream untargetedStream;
-    load(untargetedStream, archiveBytes(untargeted));
-    StoredCommand readUntargeted;
-    readUntargeted.setGame(&mGame);
-    ASSERT_TRUE(readUntargeted.reconstructComponentFromData(untargetedStream));
-    EXPECT_EQ(readUntargeted.getTarget(), nullptr);
-}
-
-TEST_F(CommandObjectTest, AFirstFormatStreamHasNoCountOfEmittedEvents)
-{
-    FirstFormatCommand written;
-    written.addToGame(&mGame);
-    BinaryStream stream;
-    written.writeHeader(stream);
-    written.PlayElement::convertComponentToData(stream);
-    stream.writeString("CommandObject");
-    for (int32_t field : {0, 0, 0, 7, 8, 1, 0})
-        stream.writeInt(field);
-    mEnvironment.convertComponentToData(stream);
-    for (int32_t field : {0, 0, 0, 1})
-        stream.writeInt(field);
-
-    FirstFormatCommand read;
-    read.setGame(&mGame);
-    read.decrementNumEmittedEvents();
-    ASSERT_TRUE(read.reconstructComponentFromData(stream));
-    EXPECT_EQ(stream.remaining(), 0);
-    EXPECT_EQ(read.getNumEmittedEvents(), 0);
-    EXPECT_EQ(read.getEmittedPreEvent(), 7);
-    EXPECT_EQ(read.getEmittedEvent(), 8);
-}
-
-TEST_F(CommandObjectTest, TheRegistryCreatesCommandsByClassID)
-{
-    std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(CommandObject::kClassID));
-    auto* command = dynamic_cast<CommandObject*>(created.get());
-    ASSERT_NE(command, nullptr);
-    EXPECT_EQ(command->getCommandTypeName(), "CommandObject");
-    EXPECT_EQ(command->getGame(), nullptr);
-    EXPECT_EQ(command->getNumEmittedEvents(), 1);
-    EXPECT_TRUE(command->getWillExpire());
-}
-
-TEST(CommandResultTest, TheReturnValuesAreTheResultsOwnCopy)
-{
-    ReturnValueMap top;
-    top.setIntegerValue(2, 20);
-    CommandResult result;
-    result.setReturnValueMap(top);
-    top.setIntegerValue(2, 21);
-    EXPECT_EQ(result.getReturnValueMap().getIntegerValue(2), 20);
-    ValueData value;
-    value.setInteger(30);
-    result.setReturnValue(3, value);
-    EXPECT_EQ(result.getReturnValueMap().getIntegerValue(3), 30);
-    EXPECT_FALSE(top.hasKey(3));
+    auto* deleted = new StoredCommand(&mEnvironment);
+    auto* kept = new StoredCommand(&mEnvironment);
+    mGame.addCommandWithDuration(3, deleted, mOrigin);
+    mGame.addCommandWithDuration(4, deleted, mOrigin);
+    mGame.addCommandWithDuration(4, kept, mOrigin);
+    delete deleted;
+    Game::CommandDurationMap durations = mGame.getCommandDurations();
+    EXPECT_TRUE(durations[3].empty());
+    EXPECT_EQ(durations[4], (std::vector<Game::CommandDuration>{{mOrigin, kept}}));
+    mGame.expireCommands(3);
+    mGame.expireCommands(4);
+    EXPECT_TRUE(mGame.getCommandDurations().empty());
 }

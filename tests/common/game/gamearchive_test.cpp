@@ -303,6 +303,9 @@ TEST_F(GameArchiveTest, ARestoredMatchSavesTheSameBytes)
               1u);
     EXPECT_EQ(strength(restored, inPlayID), 5);
     EXPECT_EQ(restored.getCommandDurations()[3].size(), 1u);
+    // The count of command ids goes on where the saved match left it.
+    EXPECT_EQ(restored.getElementCounter(Game::kCommandElementCounterKey), 1);
+    EXPECT_EQ(restored.getCommandDurations()[3][0].second->getElementID(), -1);
     ASSERT_NE(restored.findRevealRecord(1), nullptr);
     EXPECT_EQ(restored.findRevealRecord(1)->text, "revealed");
     ASSERT_NE(restored.getCurrentTurn()->findCurrentStateMachine(), nullptr);

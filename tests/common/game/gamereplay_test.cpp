@@ -32,9 +32,9 @@ class ReplayDealingState : public InputRecordingState
 public:
     using InputRecordingState::InputRecordingState;
 
-    bool setupDeckForPlayer(int32_t playerID) override
+    bool deckSetUpForPlayer(int32_t playerID) override
     {
-        InputRecordingState::setupDeckForPlayer(playerID);
+        InputRecordingState::deckSetUpForPlayer(playerID);
         Player* player = getGame()->getPlayer(playerID);
         PilePlayArea* drawDeck = player->getPlayArea()->getDrawDeck();
         for (int32_t entry = 0; entry < player->getDeck()->getCardCount(); ++entry) {

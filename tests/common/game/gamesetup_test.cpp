@@ -62,7 +62,7 @@ class SetupDealingState : public StateMachineState
 public:
     using StateMachineState::StateMachineState;
 
-    bool setupDeckForPlayer(int32_t playerID) override
+    bool deckSetUpForPlayer(int32_t playerID) override
     {
         auto* game = static_cast<RulesTestGame*>(getGame());
         Player* player = game->getPlayer(playerID);

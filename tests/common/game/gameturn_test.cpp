@@ -3,8 +3,11 @@
 #include "common/all/binarystream.h"
 #include "common/all/componentfactory.h"
 #include "common/all/persistentio.h"
+#include "common/command/commandobject_modifyproperty.h"
 #include "common/game/gameturn.h"
 #include "common/game/player.h"
+#include "common/property/action.h"
+#include "common/property/actiondb.h"
 #include "common/state/statemachine.h"
 #include "common/state/statemachinestate.h"
 #include "testsupport/assertions.h"
@@ -353,4 +356,36 @@ TEST_F(GameTurnTest, ARestoredMachineBelongsToTheTurnsGameWhicheverGameHoldsTheI
     turn.setGame(&restoring);
     ASSERT_TRUE(turn.reconstructComponentFromData(stream));
     EXPECT_EQ(turn.getCurrentStateMachine()->getGame(), &restoring);
+}
+
+TEST_F(GameTurnTest, AModifierIsSuspendedWithTheModifyPropertyCommandThatMadeIt)
+{
+    auto* action = new Action;
+    action->setActionID(9501);
+    ActionDB::instance().addToCache(action);
+    EvaluationEnvironment environment;
+    environment.setGame(&mGame);
+    environment.setOriginCard(holderCard());
+    environment.setTarget(holderCard());
+    environment.setCurrentAction(action);
+    ValueData two;
+    two.setInteger(2);
+    // Both commands are elements of the game, which deletes them.
+    auto* suspended = new CommandObject_ModifyProperty(true, 40, two, &environment, true);
+    auto* running = new CommandObject_ModifyProperty(true, 40, two, &environment, true);
+
+    // The turn of the bytes has element 9 suspended.
+    BinaryStream stream;
+    load(stream, kTurnBytes);
+    std::unique_ptr<GameTurn> turn = readTurn(stream);
+    ASSERT_EQ(mGame.getPlayElement(9), nullptr);
+    EXPECT_FALSE(turn->isModifierSuspended(suspended->getAttributeModifierID()));
+    mGame.setPlayElement(9, suspended);
+    EXPECT_TRUE(turn->isModifierSuspended(suspended->getAttributeModifierID()));
+    EXPECT_FALSE(turn->isModifierSuspended(running->getAttributeModifierID()));
+    // A suspended element of another kind suspends no modifier.
+    mGame.setPlayElement(9, holderCard());
+    EXPECT_FALSE(turn->isModifierSuspended(holderCard()->getElementID()));
+    mGame.removePlayElement(9);
+    ActionDB::destroyInstance();
 }

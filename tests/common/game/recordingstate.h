@@ -61,6 +61,7 @@ public:
         return record("tokensMoved", {first, second, third});
     }
     bool donePushed(int32_t playerID) override { return record("donePushed", {playerID}); }
+    bool passPushed(int32_t playerID) override { return record("passPushed", {playerID}); }
     bool buttonPressed(int32_t playerID, int32_t buttonID) override
     {
         return record("buttonPressed", {playerID, buttonID});
@@ -74,7 +75,7 @@ public:
         return record("stateSpecificMessage", {playerID, first ? first->getValueAsInteger() : -1,
                                                second ? second->getValueAsInteger() : -1});
     }
-    bool setupDeckForPlayer(int32_t playerID) override { return record("setupDeckForPlayer", {playerID}); }
+    bool deckSetUpForPlayer(int32_t playerID) override { return record("deckSetUpForPlayer", {playerID}); }
     bool synchPointReached(int32_t playerID) override { return record("synchPointReached", {playerID}); }
 
     int32_t getCurrentActionCardID() override { return kFirstQueryAnswer; }
@@ -99,6 +100,7 @@ public:
     int32_t spareQuery5() override { return kFirstQueryAnswer + 11; }
     int32_t getTokenType() override { return kFirstQueryAnswer + 12; }
     int32_t getTokenNumber() override { return kFirstQueryAnswer + 13; }
+    int32_t spareQuery2() override { return kFirstQueryAnswer + 14; }
 
     // The answer to every input but those of the refused handler.
     bool mAnswer = true;

@@ -4,6 +4,8 @@
 #include "common/all/streamelements.h"
 #include "common/rules/evaluationenvironment.h"
 #include "common/rules/returnvaluemap.h"
+#include "common/state/handleresponsestate.h"
+#include "common/state/stackbalance.h"
 #include "common/state/statemachine.h"
 #include "common/state/statemachinestate.h"
 #include "testsupport/assertions.h"
@@ -215,6 +217,16 @@ TEST_F(StateMachineTest, TheBaseStateEndsWhenTheStateItPushedEnds)
     EXPECT_FALSE(mMachine.pushState(base));
     push("Pushed");
     EXPECT_FALSE(mMachine.popState());
+    EXPECT_EQ(mMachine.getCurrentState(), nullptr);
+}
+
+TEST_F(StateMachineTest, TheResponseStateIsMadeForTheMachineAndLeftToTheCallerToPush)
+{
+    const StackBalance balance(mMachine);
+    std::unique_ptr<HandleResponseState> state(mMachine.createHandleResponseState());
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->getStateID(), 1);
+    EXPECT_EQ(state->getGame(), &mGame);
     EXPECT_EQ(mMachine.getCurrentState(), nullptr);
 }
 

@@ -94,10 +94,11 @@ TEST_F(StateMachineInputTest, EachInputGoesToTheCurrentStateWhoseAnswerIsReturne
         {[](StateMachine& m) { return m.playAreaSelected(1, 17); }, "playAreaSelected 1 17"},
         {[](StateMachine& m) { return m.tokensMoved(1, 2, 3); }, "tokensMoved 1 2 3"},
         {[](StateMachine& m) { return m.donePushed(2); }, "donePushed 2"},
+        {[](StateMachine& m) { return m.passPushed(1); }, "passPushed 1"},
         {[](StateMachine& m) { return m.buttonPressed(1, 6); }, "buttonPressed 1 6"},
         {[](StateMachine& m) { return m.buttonPressedWithString(1, 6, "yes"); }, "buttonPressedWithString 1 6 yes"},
         {[&](StateMachine& m) { return m.stateSpecificMessage(2, &first, nullptr); }, "stateSpecificMessage 2 3 -1"},
-        {[](StateMachine& m) { return m.setupDeckForPlayer(2); }, "setupDeckForPlayer 2"},
+        {[](StateMachine& m) { return m.deckSetUpForPlayer(2); }, "deckSetUpForPlayer 2"},
         {[](StateMachine& m) { return m.dragStopped(1, 18); }, "dragStopped 1 18"},
         {[](StateMachine& m) { return m.synchPointReached(2); }, "synchPointReached 2"},
     };
@@ -133,6 +134,7 @@ TEST_F(StateMachineInputTest, EachQueryIsAnsweredByTheCurrentState)
         [](StateMachine& m) { return m.spareQuery5(); },
         [](StateMachine& m) { return m.getTokenType(); },
         [](StateMachine& m) { return m.getTokenNumber(); },
+        [](StateMachine& m) { return m.spareQuery2(); },
     };
     StateMachine empty;
     auto* state = new InputRecordingState(mMachine);
@@ -171,7 +173,8 @@ TEST_F(StateMachineInputTest, TheBaseRefusesInputAndShowsTheLastDialogWhereSomet
         {[](StateMachine& m) { return m.tokensMoved(1, 2, 3); }, false, ""},
         {[](StateMachine& m) { return m.donePushed(1); }, false, ""},
         {[&](StateMachine& m) { return m.stateSpecificMessage(1, &value, &value); }, false, ""},
-        {[](StateMachine& m) { return m.setupDeckForPlayer(1); }, false, ""},
+        {[](StateMachine& m) { return m.deckSetUpForPlayer(1); }, false, ""},
+        {[](StateMachine& m) { return m.passPushed(1); }, false, ""},
     };
     auto* state = new DialogState(mMachine);
     mMachine->pushState(state);

@@ -26,6 +26,7 @@
 #include "common/networking/game_command/gamecommand_outofsync.h"
 #include "common/networking/game_command/gamecommand_readyforstartofgame.h"
 #include "common/networking/game_command/gamecommand_removeplayer.h"
+#include "common/networking/game_command/gamecommand_statespecificmessage.h"
 #include "testsupport/streambytes.h"
 
 #include <gtest/gtest.h>
@@ -218,5 +219,13 @@ inline std::vector<GameCommandCase> gameCommandCases()
              return command;
          },
          {0x2b, 0x10, 0x04, 0x2b, 0x10, 0x04, 0x2b, 0x10, 0x04}, "Remove Player Game Command\n", "Loss Type: 2"},
+        {"GameCommand_StateSpecificMessage",
+         [](Game* game, Card*) {
+             auto* command = new GameCommand_StateSpecificMessage(game);
+             command->setNumber1(7);
+             return command;
+         },
+         {0x2f, 0x03, 0x03, 0x2f, 0x03, 0x03, 0x2f, 0x03, 0x03}, "State Specific Message Game Command\n",
+         "OriginatingClassID: 0\nValue 1: 7\nValue 2: NULL\n"},
     };
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "common/rules/evaluationenvironment.h"
+
+class PlayElement;
+
+// The element a command acts on: the environment's target, or the origin card
+// itself when the rule asks the card to act on itself.
+inline PlayElement* commandTarget(bool useTarget, EvaluationEnvironment* environment)
+{
+    if (useTarget)
+        return environment->getTarget();
+    return environment->getOriginCard();
+}

@@ -1,0 +1,398 @@
+#include "common/all/mtrandom.h"
+#include "common/all/mtrandomsource.h"
+#include "common/game/card.h"
+#include "common/networking/game_command/gamecommand_statespecificmessage.h"
+#include "common/state/playstatefixture.h"
+#include "common/state/stackbalance.h"
+#include "common/state/statemachinestate.h"
+#include "testsupport/assertions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kWorkClass = 9001;
+
+class ResponseLoopTest : public PlayStateTest
+{
+protected:
+    // Runs the state as its creators do, over a map of their own, and takes
+    // that map back when the state has ended; the stacks must balance.
+    void run(HandleResponseState* state)
+    {
+        StackBalance balance(*mMachine);
+        mMachine->pushReturnValueMap(new ReturnValueMap);
+        mMachine->pushState(state);
+        EXPECT_EQ(mMachine->getCurrentState(), mBottom);
+        mTopMap.reset(mMachine->popReturnValueMap());
+    }
+
+    std::unique_ptr<ReturnValueMap> mTopMap;
+};
+
+} // namespace
+
+TEST_F(ResponseLoopTest, EachCommandRunsItsStepsInOrder)
+{
+    JournalCommand* plain = command("plain");
+    JournalCommand* evented = command("evented");
+    evented->setEmittedPreEvent(11);
+    evented->setEmittedEvent(12);
+    evented->setNumEmittedEvents(3);
+    // A command that pushes a state has no pre-event and is not run itself.
+    JournalCommand* pushing = command("pushing");
+    pushing->pushState(kWorkClass);
+    pushing->setEmittedPreEvent(13);
+    pushing->setEmittedEvent(14);
+    mTurn->setCurrentEvent(5);
+
+    run(responseState({plain, evented, pushing}));
+
+    EXPECT_EQ(mJournal, (Journal{"do plain", "delete plain", "emit 11", "do evented", "emit 12", "emit 12",
+                                 "emit 12", "delete evented", "work 9001 for 1", "emit 14", "delete pushing",
+                                 "restore bottom 0"}));
+    EXPECT_EQ(mTurn->getCurrentEvent(), 5);
+}
+
+TEST_F(ResponseLoopTest, FollowUpsRunAheadOfTheListAndReplacementsTakeItsPlace)
+{
+    struct Case
+    {
+        const char* name;
+        bool replace;
+        Journal expected;
+    };
+    const std::vector<Case> cases{
+        {"follow-ups", false,
+         {"do first", "delete first", "do extra 1", "delete extra 1", "do extra 2", "delete extra 2", "do second",
+          "delete second", "restore bottom 0"}},
+        // Replacing drops the waiting command and the follow-ups as well.
+        {"replacements", true,
+         {"do first", "delete second", "delete extra 2", "delete first", "do extra 1", "delete extra 1",
+          "restore bottom 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mJournal.clear();
+        JournalCommand* first = command("first");
+        JournalCommand* second = command("second");
+        if (c.replace) {
+            first->mReplacements = {command("extra 1")};
+            first->mFollowUps = {command("extra 2")};
+        } else {
+            first->mFollowUps = {command("extra 1"), command("extra 2")};
+        }
+        run(responseState({first, second}));
+        EXPECT_EQ(mJournal, c.expected);
+    }
+}
+
+TEST_F(ResponseLoopTest, ACommandWithADurationGoesToTheGameWhichUndoesAndDeletesItWhenRefused)
+{
+    struct Case
+    {
+        const char* name;
+        bool withCard;
+        int32_t duration;
+        Journal expected;
+    };
+    const std::vector<Case> cases{
+        {"with card", true, 7, {"do lasting", "restore bottom 0"}},
+        {"without card", false, 8, {"do lasting", "undo lasting", "delete lasting", "restore bottom 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mJournal.clear();
+        JournalCommand* lasting = command("lasting");
+        lasting->mDuration = c.duration;
+        if (c.withCard)
+            lasting->setOriginatingCard(mGame.addCard(1));
+        const int32_t changes = mGame.getChangeCounter();
+
+        run(responseState({lasting}));
+
+        EXPECT_EQ(mJournal, c.expected);
+        EXPECT_EQ(mGame.getChangeCounter(), changes + 1);
+        const Game::CommandDurationMap durations = mGame.getCommandDurations();
+        EXPECT_EQ(durations.count(c.duration), c.withCard ? 1u : 0u);
+        if (c.withCard) {
+            EXPECT_EQ(durations.at(c.duration).back().second, lasting);
+        }
+    }
+}
+
+TEST_F(ResponseLoopTest, CommandsStillWaitingWhenTheStateEndsEarlyAreDeleted)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ScriptedResponseState&, JournalCommand& first)> setUp;
+        // What ends the state when it is still waiting afterwards.
+        std::function<void()> end;
+        Journal expected;
+    };
+    const auto waitForRandomTargets = [this] {
+        ValueData candidates;
+        candidates.ensureIntValueMap();
+        mBottom->getEnvironment()->setRandomTargets(candidates);
+    };
+    const std::vector<Case> cases{
+        {"the pre-event ends everything",
+         [](ScriptedResponseState& state, JournalCommand& first) {
+             first.setEmittedPreEvent(11);
+             state.mAnswers[11] = HandleResponseState::kEndAllResponse;
+         },
+         nullptr, {"emit 11", "delete second", "delete first", "restore bottom 0"}},
+        {"the pre-event drops the command",
+         [](ScriptedResponseState& state, JournalCommand& first) {
+             first.setEmittedPreEvent(11);
+             state.mAnswers[11] = HandleResponseState::kDropCommandResponse;
+         },
+         nullptr, {"emit 11", "delete first", "do second", "delete second", "restore bottom 0"}},
+        {"the pushed state was cancelled",
+         [](ScriptedResponseState& state, JournalCommand& first) {
+             first.pushState(kWorkClass);
+             state.mCancelStrategies[kWorkClass] = 2;
+         },
+         nullptr, {"work 9001 for 1", "delete second", "delete first", "restore bottom 2"}},
+        {"a pass",
+         [&](ScriptedResponseState&, JournalCommand&) { waitForRandomTargets(); },
+         [this] { EXPECT_TRUE(mMachine->buttonPressed(1, 1)); },
+         {"delete first", "delete second", "restore bottom 0"}},
+        {"the pass button",
+         [&](ScriptedResponseState&, JournalCommand&) { waitForRandomTargets(); },
+         [this] {
+             EXPECT_TRUE(mMachine->buttonPressedWithString(2, 1, StateMachineState::translateButtonText("pass")));
+         },
+         {"delete first", "delete second", "restore bottom 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mJournal.clear();
+        JournalCommand* first = command("first");
+        JournalCommand* second = command("second");
+        ScriptedResponseState* state = responseState({first, second});
+        c.setUp(*state, *first);
+        StackBalance balance(*mMachine);
+        mMachine->pushReturnValueMap(new ReturnValueMap);
+        mMachine->pushState(state);
+        if (c.end)
+            c.end();
+        EXPECT_EQ(mMachine->getCurrentState(), mBottom);
+        delete mMachine->popReturnValueMap();
+        mBottom->getEnvironment()->removeKey(kRandomTargetsKey);
+        mBottom->setCancelStrategy(0);
+        EXPECT_EQ(mJournal, c.expected);
+    }
+}
+
+// A pushed state cancelled while its command has a duration: the command,
+// done by that state, still lasts.
+TEST_F(ResponseLoopTest, ACancelledCommandWithADurationStillGoesToTheGame)
+{
+    JournalCommand* lasting = command("lasting");
+    lasting->pushState(kWorkClass);
+    lasting->mDuration = 7;
+    lasting->setOriginatingCard(mGame.addCard(1));
+    ScriptedResponseState* state = responseState({lasting, command("waiting")});
+    state->mCancelStrategies[kWorkClass] = 2;
+
+    run(state);
+
+    EXPECT_EQ(mJournal, (Journal{"work 9001 for 1", "delete waiting", "restore bottom 2"}));
+    EXPECT_EQ(mGame.getCommandDurations().at(7).back().second, lasting);
+}
+
+TEST_F(ResponseLoopTest, InputWhileWaitingEndsTheStateOnlyForAPass)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> input;
+        bool answer;
+        bool ends;
+    };
+    const std::vector<Case> cases{
+        {"button 2", [this] { return mMachine->buttonPressed(1, 2); }, false, false},
+        {"button 1 with another text", [this] { return mMachine->buttonPressedWithString(1, 1, "done"); }, false,
+         false},
+        {"button 1 once the game has ended",
+         [this] {
+             mGame.setGameEnded(true);
+             const bool answer = mMachine->buttonPressed(1, 1);
+             mGame.setGameEnded(false);
+             return answer;
+         },
+         true, false},
+        {"button 1", [this] { return mMachine->buttonPressed(1, 1); }, true, true},
+    };
+    ValueData candidates;
+    candidates.ensureIntValueMap();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mJournal.clear();
+        mBottom->getEnvironment()->setRandomTargets(candidates);
+        HandleResponseState* state = responseState({command("waiting")});
+        mMachine->pushState(state);
+        ASSERT_EQ(mMachine->getCurrentState(), state);
+        EXPECT_EQ(c.input(), c.answer);
+        EXPECT_EQ(mMachine->getCurrentState() == mBottom, c.ends);
+        if (!c.ends)
+            mMachine->popState();
+        EXPECT_EQ(mJournal, (Journal{"delete waiting", "restore bottom 0"}));
+    }
+}
+
+TEST_F(ResponseLoopTest, TheStatePushedForACommandActsForTheSelectedPlayer)
+{
+    struct Case
+    {
+        const char* name;
+        bool select;
+        bool ignore;
+        int32_t player;
+    };
+    const std::vector<Case> cases{
+        {"no selected player", false, false, 1},
+        {"selected player", true, false, 2},
+        {"selected player ignored", true, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mJournal.clear();
+        mGame.generalLog(true);
+        EvaluationEnvironment built;
+        built.copyFrom(mBottom->getEnvironment());
+        if (c.select)
+            built.setSelectedPlayer(mGame.getPlayer(2));
+        built.setIgnorePlayer(c.ignore);
+        auto* pushing = new JournalCommand(&built, mJournal, "pushing");
+        pushing->pushState(kWorkClass);
+
+        run(responseState({pushing}));
+
+        EXPECT_EQ(mJournal, (Journal{"work 9001 for " + std::to_string(c.player), "delete pushing",
+                                     "restore bottom 0"}));
+        // The active player waits for the selected one, and acts again once
+        // the pushed state is done.
+        const std::string wait = "Please wait for " + mGame.getPlayer(2)->getName() + " to complete the action.";
+        EXPECT_EQ(mGame.generalLog().find(wait) != std::string::npos, c.player == 2);
+        EXPECT_EQ(mTurn->getActivePlayer(), mGame.getPlayer(1));
+    }
+}
+
+TEST_F(ResponseLoopTest, CostCardsGatheredOnceEachGoToTheEnvironmentBelow)
+{
+    Card* first = mGame.addCard(1);
+    Card* second = mGame.addCard(2);
+    CommandObjectList commands;
+    for (const CardList& costs : {CardList{first}, CardList{first, second}}) {
+        EvaluationEnvironment built;
+        built.copyFrom(mBottom->getEnvironment());
+        built.setCostCards(costs);
+        auto* paying = new JournalCommand(&built, mJournal, "paying");
+        paying->setEmittedEvent(12);
+        commands.push_back(paying);
+    }
+    run(responseState(commands));
+
+    CardList below;
+    mBottom->getEnvironment()->getCostCards(below);
+    EXPECT_EQ(below, (CardList{first, second}));
+}
+
+TEST_F(ResponseLoopTest, TheAuthorityDrawsTheRandomTargetsAndTellsEverySeat)
+{
+    Card* a = mGame.addCard(1);
+    Card* b = mGame.addCard(1);
+    Card* c = mGame.addCard(2);
+    Card* d = mGame.addCard(2);
+    ValueData candidates;
+    candidates.ensureIntValueMap();
+    ValueData three;
+    three.ensureIntegerList();
+    three.getValueAsIntegerList() = {a->getElementID(), b->getElementID(), c->getElementID()};
+    ValueData one;
+    one.ensureIntegerList();
+    one.getValueAsIntegerList() = {d->getElementID()};
+    ValueData none;
+    none.ensureIntegerList();
+    candidates.setIntValueMapEntry(1, &three);
+    candidates.setIntValueMapEntry(2, &one);
+    candidates.setIntValueMapEntry(1058, &none);
+    mBottom->getEnvironment()->setRandomTargets(candidates);
+    mGame.setServerMode(true);
+    mGame.seedRandomSource(4711);
+    MTRandomSource source;
+    source.seed(4711);
+    const int32_t drawn = three.getValueAsIntegerList()[MTRandom(&source, &mGame).nextInt(3)];
+
+    run(responseState({command("plain")}));
+
+    const IntIntMap expected{{1, drawn}, {2, d->getElementID()}, {1058, 0}};
+    ASSERT_TRUE(mTopMap->hasKey(kRandomReturn));
+    EXPECT_EQ(mTopMap->getValue(kRandomReturn)->getValueAsIntIntMap(), expected);
+    for (int32_t playerID : {1, 2}) {
+        auto* message = dynamic_cast<GameCommand_StateSpecificMessage*>(mGame.peekOutgoingCommand(playerID));
+        ASSERT_NE(message, nullptr) << playerID;
+        EXPECT_EQ(message->getValue1()->getValueAsIntIntMap(), expected);
+        EXPECT_EQ(message->getValue2()->getValueAsInteger(), 0);
+    }
+    EXPECT_EQ(mJournal, (Journal{"do plain", "delete plain", "restore bottom 0"}));
+}
+
+TEST_F(ResponseLoopTest, AClientRunsTheListOnceTheRandomTargetsArrive)
+{
+    ValueData candidates;
+    candidates.ensureIntValueMap();
+    mBottom->getEnvironment()->setRandomTargets(candidates);
+    HandleResponseState* state = responseState({command("plain")});
+    StackBalance balance(*mMachine);
+    mMachine->pushReturnValueMap(new ReturnValueMap);
+    mMachine->pushState(state);
+    EXPECT_TRUE(mJournal.empty());
+    EXPECT_EQ(mMachine->getCurrentState(), state);
+
+    ValueData chosen;
+    chosen.ensureIntIntMap();
+    chosen.getValueAsIntIntMap() = {{1, 42}};
+    EXPECT_TRUE(mMachine->stateSpecificMessage(2, &chosen, nullptr));
+
+    EXPECT_EQ(mJournal, (Journal{"do plain", "delete plain", "restore bottom 0"}));
+    std::unique_ptr<ReturnValueMap> top(mMachine->popReturnValueMap());
+    EXPECT_EQ(top->getValue(kRandomReturn)->getValueAsIntIntMap(), chosen.getValueAsIntIntMap());
+}
+
+// The state's environment starts as a copy of the one below, so the cost
+// cards below come back as they were.
+TEST_F(ResponseLoopTest, AnEmptyListEndsAtOnceAndStillHandsBackTheCostCards)
+{
+    Card* card = mGame.addCard(1);
+    mBottom->getEnvironment()->setCostCards({card});
+    mTurn->setCurrentEvent(5);
+    run(responseState({}));
+    CardList below;
+    mBottom->getEnvironment()->getCostCards(below);
+    EXPECT_EQ(below, (CardList{card}));
+    EXPECT_EQ(mTurn->getCurrentEvent(), 5);
+    EXPECT_EQ(mJournal, (Journal{"restore bottom 0"}));
+}
+
+TEST_F(ResponseLoopTest, AClassWithoutAStateIsAFatalError)
+{
+    JournalCommand* pushing = command("pushing");
+    pushing->pushState(kWorkClass);
+    auto* state = new HandleResponseState(mMachine);
+    state->setCommands({pushing});
+    EXPECT_EQ(state->getPushClass(kWorkClass), nullptr);
+    const std::unique_ptr<Exception> thrown = catchException([&] { mMachine->pushState(state); });
+    ASSERT_NE(thrown, nullptr);
+    EXPECT_EQ(thrown->getErrorMsg(), "couldn't get state to push! 9001");
+    EXPECT_NE(mGame.generalLog().find("Couldn't get pushClass 9001"), std::string::npos);
+}
