@@ -4,9 +4,11 @@
 #include "common/all/hverror.h"
 #include "common/all/propertyset.h"
 #include "common/all/streamelements.h"
+#include "common/game/game.h"
 #include "common/messages/message.h"
 #include "common/messages/messageparameters.h"
 #include "common/node/expressiontreenode.h"
+#include "common/rules/evaluationenvironment.h"
 
 #include <algorithm>
 #include <cctype>
@@ -676,10 +678,17 @@ bool ValueData::resolveExpression(EvaluationEnvironment* environment)
     return evaluated;
 }
 
+// An empty list starts from the environment's revealed cards or, when there
+// are none, from every card of the current turn's play areas.
 bool ValueData::getValidTargets(CardList& targets, EvaluationEnvironment* environment) const
 {
     if (!isExpressionTreeValue() || !mValue.tree)
         return false;
+    if (targets.empty()) {
+        environment->getRevealedCards(targets);
+        if (targets.empty())
+            environment->getGame()->collectAllCards(targets);
+    }
     return mValue.tree->getValidTargets(targets, environment);
 }
 

@@ -161,7 +161,9 @@ public:
     bool evaluate(ValueData& result, EvaluationEnvironment* environment) const;
     // Replaces the tree by the value it evaluates to and answers the outcome.
     bool resolveExpression(EvaluationEnvironment* environment);
-    // Narrows the candidate cards to the tree's valid targets.
+    // Narrows the candidate cards to the tree's valid targets; an empty list
+    // is first filled with the environment's revealed cards, or else with the
+    // cards of the game's play areas.
     bool getValidTargets(CardList& targets, EvaluationEnvironment* environment) const;
 
     void describe(std::string& text) const;

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "common/game/card.h"
 #include "common/rules/evaluationenvironment.h"
-
-class PlayElement;
 
 // The element a command acts on: the environment's target, or the origin card
 // itself when the rule asks the card to act on itself.

@@ -1174,6 +1174,25 @@ void Card::removeAttrModFiltersFrom(const Card* card)
         }
     }
     mAttrModFilterIDs = kept;
+    recalculateAfterFilterRemoval();
+}
+
+bool Card::removeAttrModFilter(int32_t filterID)
+{
+    const auto found = std::find(mAttrModFilterIDs.begin(), mAttrModFilterIDs.end(), filterID);
+    if (found == mAttrModFilterIDs.end())
+        return false;
+    mAttrModFilterIDs.erase(found);
+    if (auto* filter = dynamic_cast<ValidAttrModFilter*>(getGame()->getPlayElement(filterID))) {
+        filter->removeFromGame();
+        delete filter;
+    }
+    recalculateAfterFilterRemoval();
+    return true;
+}
+
+void Card::recalculateAfterFilterRemoval()
+{
     EvaluationEnvironment environment;
     environment.setGame(getGame());
     environment.setPlayer(getPlayer());
@@ -1692,6 +1711,12 @@ int32_t Card::getCardPlayCosts(EvaluationEnvironment* environment)
     return cost;
 }
 
+bool Card::getValidTargetsFroDragWithEnv(IntegerList& elementIDs, Player* player,
+                                         EvaluationEnvironment* environment)
+{
+    return false;
+}
+
 bool Card::getValidTargets(CardList& targets, EvaluationEnvironment* environment)
 {
     std::string name;
@@ -1885,13 +1910,34 @@ void Card::removeInheritedActions()
 {
     std::vector<Archetype*> inherited;
     inherited.swap(mActionArchetypes[5]);
-    for (Archetype* definition : inherited) {
-        ActionList actions;
-        definition->getActions(actions);
-        for (Action* action : actions) {
-            removeInstalledAction(action->getEvent(), action->getPhase(), this, action, getElementID());
-            getGame()->removeInstalledAction(action->getEvent(), action->getPhase(), this, action, getElementID());
-        }
+    for (Archetype* definition : inherited)
+        uninstallInheritedActions(definition);
+}
+
+bool Card::hasInheritedActionsFrom(const Archetype* definition) const
+{
+    const auto found = mActionArchetypes.find(5);
+    return found != mActionArchetypes.end() &&
+           std::find(found->second.begin(), found->second.end(), definition) != found->second.end();
+}
+
+void Card::removeInheritedActionsOf(Archetype* definition)
+{
+    std::vector<Archetype*>& inherited = mActionArchetypes[5];
+    const auto found = std::find(inherited.begin(), inherited.end(), definition);
+    if (found == inherited.end())
+        return;
+    inherited.erase(found);
+    uninstallInheritedActions(definition);
+}
+
+void Card::uninstallInheritedActions(Archetype* definition)
+{
+    ActionList actions;
+    definition->getActions(actions);
+    for (Action* action : actions) {
+        removeInstalledAction(action->getEvent(), action->getPhase(), this, action, getElementID());
+        getGame()->removeInstalledAction(action->getEvent(), action->getPhase(), this, action, getElementID());
     }
 }
 

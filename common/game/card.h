@@ -244,6 +244,9 @@ public:
     virtual void addAttrModFilter(const ValidAttrModFilter* filter);
     // Removes and deletes the filters that the card installed.
     virtual void removeAttrModFiltersFrom(const Card* card);
+    // Removes and deletes one filter of the card, found by element id; false
+    // when the card has no such filter.
+    bool removeAttrModFilter(int32_t filterID);
     virtual bool passesAttrModFilters(const AttributeModifier* modifier, EvaluationEnvironment* environment);
     // Modifiers this card holds on behalf of other cards, by target element id.
     virtual bool addMappedModifier(int32_t targetID, int32_t key, AttributeModifier* modifier,
@@ -315,6 +318,11 @@ public:
     // Narrows the targets to those the environment's current action accepts;
     // an empty list starts from every card of the game.
     virtual bool getValidTargets(CardList& targets, EvaluationEnvironment* environment);
+    // Drop targets of a drag: the element ids the card could be played onto
+    // for the player. The generic card names none and answers false; the
+    // game layer's card lists the targets of its first playable action.
+    virtual bool getValidTargetsFroDragWithEnv(IntegerList& elementIDs, Player* player,
+                                               EvaluationEnvironment* environment);
     virtual bool validateTransfer(Action* action, EvaluationEnvironment* environment);
     virtual bool evaluatePreventBy(Action* action, EvaluationEnvironment* environment);
     // Whether the action's prevent-by rules can be paid now.
@@ -343,6 +351,9 @@ public:
     // definition.
     virtual void inheritActionsFrom(Card* card);
     virtual void removeInheritedActions();
+    // Game text by definition, for a command that undoes only its own share.
+    bool hasInheritedActionsFrom(const Archetype* definition) const;
+    void removeInheritedActionsOf(Archetype* definition);
 
 private:
     // Binds the environment to the card's game, owner and the card itself.
@@ -376,6 +387,10 @@ private:
     void writeInstalledActions(BinaryStream& stream) const;
     void readInstalledActions(BinaryStream& stream);
     void readModifiers(BinaryStream& stream);
+    // Filters and game text: the attributes recomputed once filters went;
+    // the definition's actions taken off the card and the game.
+    void recalculateAfterFilterRemoval();
+    void uninstallInheritedActions(Archetype* definition);
 
     int32_t mArchetypeID = 0;
     Archetype* mArchetype = nullptr;

@@ -10,6 +10,8 @@
 #include "common/game/player.h"
 #include "common/game/playerplayarea.h"
 #include "common/game/validactionfilter.h"
+#include "common/node/eplayarea.h"
+#include "common/node/nodetarget.h"
 #include "common/property/action.h"
 #include "common/property/actiondb.h"
 #include "common/property/archetypedb.h"
@@ -84,83 +86,89 @@ PlayElement* rulesNodePileOf(EvaluationEnvironment& environment, Player* player,
 }
 
 const RulesCode kRulesPlayAreas[] = {
-    {1, "targetPlayArea", [](EvaluationEnvironment& e) { return e.getTarget(); }},
-    {2, "target2PlayArea", [](EvaluationEnvironment& e) { return e.getTarget2(); }},
-    {6, "DrawDeck",
+    {kTargetPlayArea, "targetPlayArea", [](EvaluationEnvironment& e) { return e.getTarget(); }},
+    {kTarget2PlayArea, "target2PlayArea", [](EvaluationEnvironment& e) { return e.getTarget2(); }},
+    {kDrawDeckPlayArea, "DrawDeck",
      [](EvaluationEnvironment& e) { return rulesPileOf<&PlayerPlayArea::getDrawDeck>(rulesActingArea(e)); }},
-    {7, "DiscardPile",
+    {kDiscardPilePlayArea, "DiscardPile",
      [](EvaluationEnvironment& e) { return rulesPileOf<&PlayerPlayArea::getDiscardPile>(rulesActingArea(e)); }},
-    {11, "handpile.",
+    {kHandPlayArea, "handpile.",
      [](EvaluationEnvironment& e) { return rulesPileOf<&PlayerPlayArea::getHand>(rulesActingArea(e)); }},
-    {17, "this.", [](EvaluationEnvironment& e) -> PlayElement* { return e.getOriginCard(); }},
-    {25, "owner of this", [](EvaluationEnvironment& e) { return rulesHolderOf(e.getOriginCard()); }},
-    {29, "Last Played Card", [](EvaluationEnvironment& e) -> PlayElement* { return e.getLastPlayedCard(); }},
-    {30, "Opponent's Hand",
+    {kThisPlayArea, "this.", [](EvaluationEnvironment& e) -> PlayElement* { return e.getOriginCard(); }},
+    {kOwnerOfThisPlayArea, "owner of this", [](EvaluationEnvironment& e) { return rulesHolderOf(e.getOriginCard()); }},
+    {kLastPlayedCardPlayArea, "Last Played Card",
+     [](EvaluationEnvironment& e) -> PlayElement* { return e.getLastPlayedCard(); }},
+    {kOpponentHandPlayArea, "Opponent's Hand",
      [](EvaluationEnvironment& e) { return rulesPileOf<&PlayerPlayArea::getHand>(rulesSelectedArea(e)); }},
-    {35, "Opponent's DrawDeck",
+    {kOpponentDrawDeckPlayArea, "Opponent's DrawDeck",
      [](EvaluationEnvironment& e) { return rulesPileOf<&PlayerPlayArea::getDrawDeck>(rulesSelectedArea(e)); }},
-    {48, "Dynamic Card", [](EvaluationEnvironment& e) -> PlayElement* { return e.getDynamicCard(); }},
-    {55, "Dynamic Card2", [](EvaluationEnvironment& e) -> PlayElement* { return e.getDynamicCard2(); }},
-    {58, "Opponent's DiscardPile",
+    {kDynamicCardPlayArea, "Dynamic Card", [](EvaluationEnvironment& e) -> PlayElement* { return e.getDynamicCard(); }},
+    {kDynamicCard2PlayArea, "Dynamic Card2",
+     [](EvaluationEnvironment& e) -> PlayElement* { return e.getDynamicCard2(); }},
+    {kOpponentDiscardPilePlayArea, "Opponent's DiscardPile",
      [](EvaluationEnvironment& e) { return rulesPileOf<&PlayerPlayArea::getDiscardPile>(rulesSelectedArea(e)); }},
-    {1055, "OriginObjPlayArea", [](EvaluationEnvironment& e) -> PlayElement* { return e.getOriginObject(); }},
-    {1058, "Target3PlayArea", [](EvaluationEnvironment& e) -> PlayElement* { return e.getTarget3(); }},
-    {1059, "Target3PlayArea", [](EvaluationEnvironment& e) -> PlayElement* { return e.getTarget4(); }},
-    {1060, "QueryIteratorPlayArea", [](EvaluationEnvironment& e) -> PlayElement* { return e.getQueryIterator(); }},
-    {1061, "OriginObjBearerPlayArea", [](EvaluationEnvironment& e) { return rulesHolderOf(e.getOriginObject()); }},
-    {1062, "ActivePlayerPlayArea", [](EvaluationEnvironment& e) { return rulesActingHolderCard(e); }},
+    {kOriginObjPlayArea, "OriginObjPlayArea",
+     [](EvaluationEnvironment& e) -> PlayElement* { return e.getOriginObject(); }},
+    {kTarget3PlayArea, "Target3PlayArea", [](EvaluationEnvironment& e) -> PlayElement* { return e.getTarget3(); }},
+    {kTarget4PlayArea, "Target4PlayArea", [](EvaluationEnvironment& e) -> PlayElement* { return e.getTarget4(); }},
+    {kQueryIteratorPlayArea, "QueryIteratorPlayArea",
+     [](EvaluationEnvironment& e) -> PlayElement* { return e.getQueryIterator(); }},
+    {kOriginObjHolderPlayArea, "OriginObjBearerPlayArea",
+     [](EvaluationEnvironment& e) { return rulesHolderOf(e.getOriginObject()); }},
+    {kActivePlayerPlayArea, "ActivePlayerPlayArea", [](EvaluationEnvironment& e) { return rulesActingHolderCard(e); }},
 };
 
 const RulesCode kRulesNodeTargets[] = {
-    {1, nullptr, [](EvaluationEnvironment& e) -> PlayElement* { return e.getOriginCard(); }},
-    {2, nullptr, [](EvaluationEnvironment& e) -> PlayElement* { return e.getTargetCard(); }},
-    {3, nullptr, [](EvaluationEnvironment& e) -> PlayElement* { return e.getTarget2Card(); }},
-    {4, nullptr, [](EvaluationEnvironment& e) -> PlayElement* { return e.getLastPlayedCard(); }},
-    {5, "kOwnerNodeTarget",
+    {kThisNodeTarget, nullptr, [](EvaluationEnvironment& e) -> PlayElement* { return e.getOriginCard(); }},
+    {kTarget1NodeTarget, nullptr, [](EvaluationEnvironment& e) -> PlayElement* { return e.getTargetCard(); }},
+    {kTarget2NodeTarget, nullptr, [](EvaluationEnvironment& e) -> PlayElement* { return e.getTarget2Card(); }},
+    {kLastPlayedCardNodeTarget, nullptr,
+     [](EvaluationEnvironment& e) -> PlayElement* { return e.getLastPlayedCard(); }},
+    {kOwnerNodeTarget, "kOwnerNodeTarget",
      [](EvaluationEnvironment& e) -> PlayElement* {
          Card* origin = e.getOriginCard();
          if (!origin)
              e.trace("Couldn't get parent!");
          return rulesHolderOf(origin);
      }},
-    {7, "DrawDeckNodeTarget",
+    {kDrawDeckNodeTarget, "DrawDeckNodeTarget",
      [](EvaluationEnvironment& e) {
          return rulesNodePileOf<&PlayerPlayArea::getDrawDeck>(e, e.getPlayer(), "couldn't get player!");
      }},
-    {11, "DiscardPileNodeTarget",
+    {kDiscardPileNodeTarget, "DiscardPileNodeTarget",
      [](EvaluationEnvironment& e) {
          return rulesNodePileOf<&PlayerPlayArea::getDiscardPile>(e, e.getPlayer(), "Couldn't get player!");
      }},
-    {12, "HandNodeTarget",
+    {kHandNodeTarget, "HandNodeTarget",
      [](EvaluationEnvironment& e) {
          return rulesNodePileOf<&PlayerPlayArea::getHand>(e, e.getPlayer(), "Couldn't get player!");
      }},
-    {16, "OpponentDrawDeckNodeTarget",
+    {kOpponentDrawDeckNodeTarget, "OpponentDrawDeckNodeTarget",
      [](EvaluationEnvironment& e) {
          return rulesNodePileOf<&PlayerPlayArea::getDrawDeck>(e, e.getSelectedPlayer(),
                                                               "Couldn't get selectedplayer!");
      }},
-    {17, "targetOwnerNodeTarget",
+    {kTargetOwnerNodeTarget, "targetOwnerNodeTarget",
      [](EvaluationEnvironment& e) {
          PlayElement* target = e.getTarget();
          if (!target)
              e.trace("Couldn't get target");
          return rulesHolderOf(target);
      }},
-    {20, nullptr, [](EvaluationEnvironment& e) -> PlayElement* { return e.getDynamicCard(); }},
-    {21, nullptr, [](EvaluationEnvironment& e) -> PlayElement* { return e.getDynamicCard2(); }},
-    {26, "OpponentHandNodeTarget",
+    {kDynamicCardNodeTarget, nullptr, [](EvaluationEnvironment& e) -> PlayElement* { return e.getDynamicCard(); }},
+    {kDynamicCard2NodeTarget, nullptr, [](EvaluationEnvironment& e) -> PlayElement* { return e.getDynamicCard2(); }},
+    {kOpponentHandNodeTarget, "OpponentHandNodeTarget",
      [](EvaluationEnvironment& e) {
          return rulesNodePileOf<&PlayerPlayArea::getHand>(e, e.getSelectedPlayer(), "Couldn't get selectedplayer!");
      }},
-    {55, nullptr, [](EvaluationEnvironment& e) -> PlayElement* { return e.getOriginObject(); }},
-    {56, nullptr, [](EvaluationEnvironment& e) { return rulesActingHolderCard(e); }},
-    {58, nullptr, [](EvaluationEnvironment& e) -> PlayElement* { return e.getTarget3(); }},
-    {59, nullptr, [](EvaluationEnvironment& e) -> PlayElement* { return e.getTarget4(); }},
-    {60, nullptr, [](EvaluationEnvironment& e) -> PlayElement* { return e.getQueryIterator(); }},
-    {61, nullptr, [](EvaluationEnvironment& e) { return rulesHolderOf(e.getOriginObject()); }},
-    {62, nullptr, [](EvaluationEnvironment& e) { return rulesActingHolderCard(e); }},
-    {64, nullptr, [](EvaluationEnvironment& e) { return rulesHolderOf(e.getMacroTarget()); }},
+    {kOriginObjNodeTarget, nullptr, [](EvaluationEnvironment& e) -> PlayElement* { return e.getOriginObject(); }},
+    {kPlayerNodeTarget, nullptr, [](EvaluationEnvironment& e) { return rulesActingHolderCard(e); }},
+    {kTarget3NodeTarget, nullptr, [](EvaluationEnvironment& e) -> PlayElement* { return e.getTarget3(); }},
+    {kTarget4NodeTarget, nullptr, [](EvaluationEnvironment& e) -> PlayElement* { return e.getTarget4(); }},
+    {kQueryIterNodeTarget, nullptr, [](EvaluationEnvironment& e) -> PlayElement* { return e.getQueryIterator(); }},
+    {kOriginObjHolderNodeTarget, nullptr, [](EvaluationEnvironment& e) { return rulesHolderOf(e.getOriginObject()); }},
+    {kActivePlayerNodeTarget, nullptr, [](EvaluationEnvironment& e) { return rulesActingHolderCard(e); }},
+    {kMacroTargetHolderNodeTarget, nullptr, [](EvaluationEnvironment& e) { return rulesHolderOf(e.getMacroTarget()); }},
 };
 
 template <size_t Count>

@@ -215,25 +215,28 @@ void PlayElement::addSuppressEffect(const ValueData& effect)
         logToGame("PlayElement::addSuppressEffect(ValueData) couldnt' get type: %d", effect.getType());
 }
 
-void PlayElement::removeSuppressEffect(int32_t effectID)
+bool PlayElement::removeSuppressEffect(int32_t effectID)
 {
     ValueData keywordData;
     if (!getProperty(kSuppressEffectKey, keywordData))
-        return;
+        return false;
     hv_assert(keywordData.isIntegerListValue());
     IntegerList& effects = keywordData.getValueAsIntegerList();
     const auto found = std::find(effects.begin(), effects.end(), effectID);
-    if (found != effects.end())
+    const bool removed = found != effects.end();
+    if (removed)
         effects.erase(found);
     setProperty(kSuppressEffectKey, keywordData);
+    return removed;
 }
 
-void PlayElement::removeSuppressEffect(const ValueData& effect)
+bool PlayElement::removeSuppressEffect(const ValueData& effect)
 {
     if (effect.isIntegerValue())
-        removeSuppressEffect(effect.getValueAsInteger());
-    else if (!effect.isStringValue())
+        return removeSuppressEffect(effect.getValueAsInteger());
+    if (!effect.isStringValue())
         logToGame("PlayElement::removeSuppressEffect(valueData) couldn't get type: %d", effect.getType());
+    return false;
 }
 
 int32_t PlayElement::getIntegerProperty(int32_t key) const

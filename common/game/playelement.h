@@ -101,11 +101,12 @@ public:
     // answers false either way.
     bool hasSuppressEffect(int32_t effectID);
     bool hasSuppressEffect(const ValueData& effect);
-    // Duplicates are kept; removing drops one occurrence.
+    // Duplicates are kept; removing drops one occurrence and tells whether
+    // there was one.
     void addSuppressEffect(int32_t effectID);
     void addSuppressEffect(const ValueData& effect);
-    void removeSuppressEffect(int32_t effectID);
-    void removeSuppressEffect(const ValueData& effect);
+    bool removeSuppressEffect(int32_t effectID);
+    bool removeSuppressEffect(const ValueData& effect);
 
     // The computer opponent's task properties, 0 when absent or no integer.
     int32_t getTaskType() const { return getIntegerProperty(kTaskTypeKey); }

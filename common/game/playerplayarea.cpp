@@ -5,6 +5,8 @@
 #include "common/game/game.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/player.h"
+#include "common/node/eplayarea.h"
+#include "common/node/nodetarget.h"
 #include "common/rules/evaluationenvironment.h"
 
 namespace {
@@ -12,24 +14,6 @@ namespace {
 // The containment-type attributes of a player's area and of its draw deck.
 constexpr int32_t kPlayerPlayAreaOwnContainmentType = 0;
 constexpr int32_t kDrawDeckOwnContainmentType = 3;
-
-// The play-area codes that name piles.
-enum ePlayAreaPile : int32_t {
-    kOwnDrawDeckPlayArea = 6,
-    kOwnDiscardPilePlayArea = 7,
-    kOwnHandPlayArea = 11,
-    kSelectedPlayerHandPlayArea = 30,
-    kSelectedPlayerDrawDeckPlayArea = 35,
-};
-
-// The node targets that name piles.
-enum eNodeTargetPile : int32_t {
-    kOwnDrawDeckNodeTarget = 7,
-    kOwnDiscardPileNodeTarget = 11,
-    kOwnHandNodeTarget = 12,
-    kSelectedPlayerDrawDeckNodeTarget = 16,
-    kSelectedPlayerHandNodeTarget = 26,
-};
 
 } // namespace
 
@@ -85,15 +69,15 @@ PlayerPlayArea* PlayerPlayArea::getSelectedPlayerArea(EvaluationEnvironment* env
 PilePlayArea* PlayerPlayArea::getPlayAreaByEnum(int32_t code, EvaluationEnvironment* environment)
 {
     switch (code) {
-    case kOwnDrawDeckPlayArea:
+    case kDrawDeckPlayArea:
         return getDrawDeck();
-    case kOwnDiscardPilePlayArea:
+    case kDiscardPilePlayArea:
         return getDiscardPile();
-    case kOwnHandPlayArea:
+    case kHandPlayArea:
         return getHand();
-    case kSelectedPlayerHandPlayArea:
+    case kOpponentHandPlayArea:
         return getSelectedPlayerArea(environment)->getHand();
-    case kSelectedPlayerDrawDeckPlayArea:
+    case kOpponentDrawDeckPlayArea:
         return getSelectedPlayerArea(environment)->getDrawDeck();
     default:
         logToGame("Unhandled ePlayArea in  PlayPlayArea::getPlayAreaByEnum(%d)", code);
@@ -104,15 +88,15 @@ PilePlayArea* PlayerPlayArea::getPlayAreaByEnum(int32_t code, EvaluationEnvironm
 PilePlayArea* PlayerPlayArea::getNodeTargetPlayArea(int32_t nodeTarget, EvaluationEnvironment* environment)
 {
     switch (nodeTarget) {
-    case kOwnDrawDeckNodeTarget:
+    case kDrawDeckNodeTarget:
         return getDrawDeck();
-    case kOwnDiscardPileNodeTarget:
+    case kDiscardPileNodeTarget:
         return getDiscardPile();
-    case kOwnHandNodeTarget:
+    case kHandNodeTarget:
         return getHand();
-    case kSelectedPlayerDrawDeckNodeTarget:
+    case kOpponentDrawDeckNodeTarget:
         return getSelectedPlayerArea(environment)->getDrawDeck();
-    case kSelectedPlayerHandNodeTarget:
+    case kOpponentHandNodeTarget:
         return getSelectedPlayerArea(environment)->getHand();
     default:
         logToGame("Couldn't get node target play area: %d", nodeTarget);

@@ -58,12 +58,6 @@ bool Expression::evaluateIntegers(int32_t& lhs, int32_t& rhs, EvaluationEnvironm
     return true;
 }
 
-bool Expression::closeLevel(EvaluationEnvironment* environment, bool outcome)
-{
-    environment->traceEnd(") => %s", outcome ? "true" : "false");
-    return outcome;
-}
-
 BinaryStream& Expression::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);

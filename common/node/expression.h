@@ -37,8 +37,6 @@ protected:
     // RHS is evaluated.
     bool evaluateIntegers(int32_t& lhs, int32_t& rhs, EvaluationEnvironment* environment,
                           bool lhsTypeFirst = false) const;
-    // Closes the node's trace level with its outcome and answers it.
-    static bool closeLevel(EvaluationEnvironment* environment, bool outcome);
 
 private:
     std::unique_ptr<ExpressionTreeNode> mLHS;

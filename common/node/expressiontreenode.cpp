@@ -3,6 +3,7 @@
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
 #include "common/all/streamelements.h"
+#include "common/rules/evaluationenvironment.h"
 
 bool ExpressionTreeNode::evaluate(ValueData& result, EvaluationEnvironment* environment)
 {
@@ -14,6 +15,12 @@ bool ExpressionTreeNode::getValidTargets(CardList& targets, EvaluationEnvironmen
 {
     hv_assert(false);
     return false;
+}
+
+bool ExpressionTreeNode::closeLevel(EvaluationEnvironment* environment, bool outcome)
+{
+    environment->traceEnd(") => %s", outcome ? "true" : "false");
+    return outcome;
 }
 
 IntValueMap& ExpressionTreeNode::getNodeKeyMap()

@@ -41,5 +41,8 @@ public:
     virtual void setNodeValue(int32_t key, const ValueData& value);
 
 protected:
+    // Closes the node's trace level with its outcome and answers it.
+    static bool closeLevel(EvaluationEnvironment* environment, bool outcome);
+
     IntValueMap mNodeKeyValueMap;
 };

@@ -2,6 +2,7 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/streamelements.h"
+#include "common/game/game.h"
 #include "common/rules/evaluationenvironment.h"
 
 bool QueryNode::evaluate(ValueData& result, EvaluationEnvironment* environment)
@@ -25,6 +26,41 @@ ValueData* QueryNode::getPropValue(int32_t key)
 void QueryNode::setPropValue(int32_t key, const ValueData& value)
 {
     mPropKeyValueMap[key] = std::make_unique<ValueData>(value);
+}
+
+// Matching cards against properties
+
+void QueryNode::matchProperty(CardList& cards, int32_t key, const ValueData& resolvedValue,
+                              EvaluationEnvironment* environment)
+{
+    CardList matches;
+    environment->getGame()->findCardsWithProperty(cards, key, resolvedValue, matches, environment);
+    cards.swap(matches);
+}
+
+void QueryNode::filterByProperty(CardList& cards, int32_t key, const ValueData& value,
+                                 EvaluationEnvironment* environment)
+{
+    matchProperty(cards, key, resolvedCopy(value, environment), environment);
+}
+
+ValueData QueryNode::resolvedCopy(const ValueData& value, EvaluationEnvironment* environment)
+{
+    ValueData copy(value);
+    copy.resolveExpression(environment);
+    return copy;
+}
+
+void QueryNode::filterByProperties(CardList& cards, EvaluationEnvironment* environment, bool skipFirst,
+                                   bool countTracing) const
+{
+    for (auto entry = mPropKeyValueMap.begin(); entry != mPropKeyValueMap.end(); ++entry) {
+        if (skipFirst && entry == mPropKeyValueMap.begin())
+            continue;
+        if (countTracing)
+            environment->trace("Examining %d cards.", static_cast<int32_t>(cards.size()));
+        filterByProperty(cards, entry->first, *entry->second, environment);
+    }
 }
 
 BinaryStream& QueryNode::convertComponentToData(BinaryStream& stream) const

@@ -25,5 +25,19 @@ public:
     void setPropValue(int32_t key, const ValueData& value);
 
 protected:
+    // Matching cards against properties: the game keeps of the cards those
+    // that meet the property, the matches replacing the cards. The value is
+    // compared as given, or copied and resolved first (a rule evaluated to
+    // its result).
+    static void matchProperty(CardList& cards, int32_t key, const ValueData& resolvedValue,
+                              EvaluationEnvironment* environment);
+    static void filterByProperty(CardList& cards, int32_t key, const ValueData& value,
+                                 EvaluationEnvironment* environment);
+    static ValueData resolvedCopy(const ValueData& value, EvaluationEnvironment* environment);
+    // Every property in key order, the first one skipped when asked; with
+    // countTracing each filter is preceded by "Examining %d cards.".
+    void filterByProperties(CardList& cards, EvaluationEnvironment* environment, bool skipFirst,
+                            bool countTracing) const;
+
     IntValueMap mPropKeyValueMap;
 };

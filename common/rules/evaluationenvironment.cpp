@@ -9,6 +9,7 @@
 #include "common/game/gameturn.h"
 #include "common/game/player.h"
 #include "common/messages/messagedb.h"
+#include "common/node/eplayarea.h"
 #include "common/property/action.h"
 #include "common/property/actiondb.h"
 #include "common/rules/evaluationstate.h"
@@ -23,14 +24,6 @@ constexpr int32_t kEnvironmentRecursionDepth = 1000;
 constexpr int32_t kEnvironmentLevelIndent = 2;
 constexpr size_t kEnvironmentLevelLineSize = 1000;
 constexpr size_t kEnvironmentTraceLineSize = 5000;
-
-// Play-area codes under which a rule names the element it sets.
-constexpr int32_t kEnvironmentTargetPlayArea = 1;
-constexpr int32_t kEnvironmentTarget2PlayArea = 2;
-constexpr int32_t kEnvironmentDynamicCardPlayArea = 48;
-constexpr int32_t kEnvironmentDynamicCard2PlayArea = 55;
-constexpr int32_t kEnvironmentTarget3PlayArea = 1058;
-constexpr int32_t kEnvironmentTarget4PlayArea = 1059;
 
 int32_t environmentElementID(const PlayElement* element)
 {
@@ -324,22 +317,22 @@ void EvaluationEnvironment::SetTargetFromPlayAreaTarget(int32_t playAreaCode, in
 {
     trace("SetTargetFromPlayAreaTarget: %d, %d", playAreaCode, elementID);
     switch (playAreaCode) {
-    case kEnvironmentTargetPlayArea:
+    case kTargetPlayArea:
         mTargetID = elementID;
         break;
-    case kEnvironmentTarget2PlayArea:
+    case kTarget2PlayArea:
         mTarget2ID = elementID;
         break;
-    case kEnvironmentDynamicCardPlayArea:
+    case kDynamicCardPlayArea:
         setInt(kDynamicCardKey, elementID);
         break;
-    case kEnvironmentDynamicCard2PlayArea:
+    case kDynamicCard2PlayArea:
         setInt(kDynamicCard2Key, elementID);
         break;
-    case kEnvironmentTarget3PlayArea:
+    case kTarget3PlayArea:
         setInt(kTarget3Key, elementID);
         break;
-    case kEnvironmentTarget4PlayArea:
+    case kTarget4PlayArea:
         setInt(kTarget4Key, elementID);
         break;
     default:

@@ -11,6 +11,7 @@
 #include "common/rules/evaluationenvironment.h"
 #include "testsupport/assertions.h"
 #include "testsupport/streambytes.h"
+#include "testsupport/treevalue.h"
 
 #include <cstdint>
 #include <memory>
@@ -68,15 +69,7 @@ protected:
     {
         FixedValueNode node;
         node.setNodeValue(1, answer);
-        BinaryStream stream;
-        stream.writeInt(ValueData::kClassID);
-        stream.writeInt(4);
-        stream.writeInt(kExpressionTreeTypeID);
-        stream.writeInt(1);
-        writeOwnedPointer(stream, &node);
-        auto tree = std::make_unique<ValueData>();
-        tree->reconstructComponentFromData(stream);
-        return tree;
+        return treeValueOf(node);
     }
 
     // The display actions of the types as (type, integer arguments), taken out

@@ -3,14 +3,20 @@
 #include "common/command/commandfactories.h"
 #include "common/command/commandobject_addkeyword.h"
 #include "common/command/commandobject_addtoken.h"
+#include "common/command/commandobject_attach.h"
+#include "common/command/commandobject_cancelcommand.h"
+#include "common/command/commandobject_clone.h"
 #include "common/command/commandobject_dummyevent.h"
 #include "common/command/commandobject_gameproperties.h"
+#include "common/command/commandobject_introducecard.h"
 #include "common/command/commandobject_modifyproperty.h"
 #include "common/command/commandobject_pause.h"
+#include "common/command/commandobject_prevent.h"
 #include "common/command/commandobject_readycard.h"
 #include "common/command/commandobject_removekeyword.h"
 #include "common/command/commandobject_removeproperty.h"
 #include "common/command/commandobject_removetoken.h"
+#include "common/command/commandobject_sendcardintroductions.h"
 #include "common/command/commandobject_setproperty.h"
 #include "common/command/commandobject_unreadycard.h"
 
@@ -99,6 +105,22 @@ const std::map<int32_t, StoredForm>& storedForms()
         // The key list [5, 7].
         {373, {buildRemoveProperty, {0x25, 0x17, 0x02}, 3, Bytes{0x26, 0x01, 0x04, 0x06, 0x01, 0x02, 0x05, 0x07}}},
         {345, {buildSetProperty, {0x29, 0x15, 0x02}, 3, Bytes{0x28, 0x02} + kIntegerValue + Bytes{0x06}}},
+        // Attach, cancel, prevent (value 4, property key 0), clone (no copy
+        // yet), card introductions.
+        {187, {[](EvaluationEnvironment* e) { return new CommandObject_Attach(e); }, {0x2B, 0x0B, 0x02}, 3, {}}},
+        {186,
+         {[](EvaluationEnvironment* e) { return new CommandObject_CancelCommand(e); }, {0x2A, 0x0B, 0x02}, 3, {}}},
+        {198,
+         {[](EvaluationEnvironment* e) { return new CommandObject_Prevent(0, integerValue(4), e); }, {0x26, 0x0C, 0x02}, 3,
+          kIntegerValue + Bytes{0x04, 0x00}}},
+        {315, {[](EvaluationEnvironment* e) { return new CommandObject_Clone(e); }, {0x2B, 0x13, 0x03}, 3, {0x00}}},
+        {371, {[](EvaluationEnvironment* e) { return new CommandObject_IntroduceCard(e); }, {0x23, 0x17, 0x02}, 3, {}}},
+        {222,
+         {[](EvaluationEnvironment* e) {
+              const ValueData value = integerValue(7);
+              return new CommandObject_SendCardIntroductions(&value, e);
+          },
+          {0x2E, 0x0D, 0x03}, 3, {}}},
     };
     return forms;
 }

@@ -7,6 +7,7 @@
 #include "common/game/game.h"
 #include "common/node/expressiontreenode.h"
 #include "common/rules/evaluationenvironment.h"
+#include "testsupport/treevalue.h"
 
 #include <cstdint>
 #include <memory>
@@ -59,7 +60,7 @@ public:
         node.setNodeValue(kResultKey, answer);
         if (fails)
             node.setNodeValue(kFailsKey, answer);
-        return treeOf(node);
+        return treeValueOf(node);
     }
 
     // A tree value owning a node that reads the card's property.
@@ -71,22 +72,7 @@ public:
         node.setNodeValue(kCardKey, number);
         number.setInteger(key);
         node.setNodeValue(kPropertyKey, number);
-        return treeOf(node);
-    }
-
-    // Trees come from archives, so the value owns the node it reads; a copy
-    // of it would only share the node.
-    static std::unique_ptr<ValueData> treeOf(const ExpressionTreeNode& node)
-    {
-        BinaryStream stream;
-        stream.writeInt(ValueData::kClassID);
-        stream.writeInt(4);
-        stream.writeInt(kExpressionTreeTypeID);
-        stream.writeInt(1);
-        writeOwnedPointer(stream, &node);
-        auto tree = std::make_unique<ValueData>();
-        tree->reconstructComponentFromData(stream);
-        return tree;
+        return treeValueOf(node);
     }
 
     // A tree value owning a node that answers the inherited values.
@@ -94,7 +80,7 @@ public:
     {
         RuleTestNode node;
         node.setNodeValue(kInheritedKey, ValueData());
-        return treeOf(node);
+        return treeValueOf(node);
     }
 
     static inline int sEvaluations = 0;

@@ -114,6 +114,13 @@ TEST_F(NodePersistenceTest, EveryRegisteredNodeClassRoundTripsThroughTheFactory)
         {145, "MaxExpression"},        {127, "MinExpression"},       {381, "ModulusExpression"},
         {38, "MultiplyExpression"},    {50, "NegateExpression"},     {34, "NotEqualToExpression"},
         {27, "OrExpression"},          {41, "QueryNode"},            {37, "SubtractExpression"},
+        {47, "LastActionQueryNode"},   {366, "MacroNode"},           {74, "SetEnvironmentNode"},
+        {40, "ValueNode"},
+        {35, "EachExpression"},        {28, "IfThenExpression"},     {135, "IsBorneByExpression"},
+        {53, "QueryPlayabilityNode"},  {367, "RepeatExpression"},    {368, "SumExpression"},
+        {380, "WhileExpression"},
+        {44, "ActionNode"},
+        {43, "QueryPropertiesNode"},   {75, "TargetQueryNode"},     {76, "PileQueryNode"},
     };
     ValueData three;
     three.setInteger(3);

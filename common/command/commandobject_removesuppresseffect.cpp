@@ -1,0 +1,23 @@
+#include "common/command/commandobject_removesuppresseffect.h"
+
+#include "common/all/hverror.h"
+#include "common/game/playelement.h"
+
+bool CommandObject_RemoveSuppressEffect::doCommand(CommandResult& result)
+{
+    hv_assert(mTarget);
+    mRemovedHere = mTarget->removeSuppressEffect(mSuppressEffect);
+    return true;
+}
+
+bool CommandObject_RemoveSuppressEffect::undoCommand()
+{
+    if (!mEnvironment.getWillExpire()) {
+        mEnvironment.trace("Will Expire set to false on environment.");
+        return true;
+    }
+    hv_assert(mTarget);
+    if (mRemovedHere)
+        mTarget->addSuppressEffect(mSuppressEffect);
+    return true;
+}

@@ -1,0 +1,47 @@
+#include "common/command/commandobject_suppressgametext.h"
+
+#include "common/all/binarystream.h"
+#include "common/all/hverror.h"
+#include "common/game/card.h"
+#include "common/game/game.h"
+
+CommandObject_SuppressGameText::CommandObject_SuppressGameText(EvaluationEnvironment* environment)
+    : CommandObject(environment)
+{
+    mCommandTypeName = "CommandObject_SuppressGameText";
+    Card* target = environment->getTargetCard();
+    hv_assert(target);
+    mTarget = target;
+    mOriginatingCard = environment->getOriginCard();
+}
+
+bool CommandObject_SuppressGameText::doCommand(CommandResult& result)
+{
+    auto* card = dynamic_cast<Card*>(mTarget);
+    mSuppressedHere = !getGame()->isGameTextSuppressed(card);
+    getGame()->suppressGameText(card);
+    return true;
+}
+
+bool CommandObject_SuppressGameText::undoCommand()
+{
+    if (mSuppressedHere)
+        getGame()->unsuppressGameText(dynamic_cast<Card*>(mTarget));
+    return true;
+}
+
+BinaryStream& CommandObject_SuppressGameText::convertComponentToData(BinaryStream& stream) const
+{
+    writeHeader(stream);
+    CommandObject::convertComponentToData(stream);
+    return endWriting(stream);
+}
+
+bool CommandObject_SuppressGameText::reconstructComponentFromData(BinaryStream& stream)
+{
+    int32_t version = 0;
+    hv_require_read(readHeader(stream, version));
+    hv_require_read(CommandObject::reconstructComponentFromData(stream));
+    hv_require_read(endReading(stream));
+    return true;
+}
