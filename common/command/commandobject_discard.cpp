@@ -13,6 +13,7 @@
 #include "common/game/pileplayarea.h"
 #include "common/game/player.h"
 #include "common/game/playerplayarea.h"
+#include "common/networking/game_command/gamecommand_discardcard.h"
 #include "common/rules/evaluationstate.h"
 #include "common/rules/returnvaluekey.h"
 
@@ -159,6 +160,15 @@ bool CommandObject_Discard::doCommand(CommandResult& result)
         result.addFollowUpCommand(move);
     discardedCount += static_cast<int32_t>(mMoveCommands.size());
     mMoveCommands.clear();
+    if (mUseGameCommand) {
+        // The other sides wait for the authority to name the hidden card.
+        game->log("sending game command for discardcard.");
+        auto* command = new GameCommand_DiscardCard(game);
+        command->setPlayerID(mPlayer ? mPlayer->getPlayerID() : 0);
+        command->setupCard(card);
+        command->setCostEffect(mCostEffect);
+        game->sendCommandToAllPlayers(command);
+    }
     ValueData discarded;
     discarded.setInteger(discardedCount);
     result.setReturnValue(kDiscardReturn, discarded);

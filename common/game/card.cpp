@@ -1717,6 +1717,23 @@ bool Card::getValidTargetsFroDragWithEnv(IntegerList& elementIDs, Player* player
     return false;
 }
 
+// Play windows
+bool Card::getValidTargetsForDrag(IntegerList& elementIDs, Player* player, Action* action)
+{
+    hv_assert(player);
+    EvaluationEnvironment environment;
+    player->setupEnvironment(&environment);
+    environment.setOriginCard(this);
+    CardList targets;
+    if (!player->getValidTargets(this, targets, action, &environment))
+        return false;
+    for (const Card* target : targets) {
+        if (target)
+            elementIDs.push_back(target->getElementID());
+    }
+    return true;
+}
+
 bool Card::getValidTargets(CardList& targets, EvaluationEnvironment* environment)
 {
     std::string name;

@@ -323,10 +323,19 @@ public:
     // game layer's card lists the targets of its first playable action.
     virtual bool getValidTargetsFroDragWithEnv(IntegerList& elementIDs, Player* player,
                                                EvaluationEnvironment* environment);
+    // Play windows: the drop targets of a drag that plays the action for
+    // the player, as element ids, in the player's environment with this card
+    // as origin.
+    virtual bool getValidTargetsForDrag(IntegerList& elementIDs, Player* player, Action* action);
     virtual bool validateTransfer(Action* action, EvaluationEnvironment* environment);
     virtual bool evaluatePreventBy(Action* action, EvaluationEnvironment* environment);
     // Whether the action's prevent-by rules can be paid now.
     virtual bool checkPreventBy(int32_t actionID, EvaluationEnvironment* environment);
+    // Card-play hooks for the game layer: whether the player meets the basic
+    // preconditions of playing the card (the generic card always does), and
+    // the start of the question who prevents the action (nothing here).
+    virtual bool checkBasicPreconditions(Player* player, EvaluationEnvironment* environment, bool flag) { return true; }
+    virtual void playStateHook(int32_t actionID) {}
 
     // The element on whose behalf the card plays the action; the card itself
     // unless the action is borrowed.

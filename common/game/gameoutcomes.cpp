@@ -1,4 +1,5 @@
 #include "common/game/game.h"
+#include "common/game/gametext.h"
 
 #include "common/all/hverror.h"
 #include "common/client/clientapplication.h"
@@ -40,25 +41,6 @@ const char* const kAdjournAnnouncementText = QT_TRANSLATE_NOOP(
     "Game", "The game has been adjourned. An adjourned game is resumed in the lobby with the \"/resume\" command.");
 const char* const kPlayerLeftQuestionText = QT_TRANSLATE_NOOP(
     "Game", "%1 has left the game, would you like to Adjourn? If you press no, the game will continue without %2.");
-
-// A text that players see, translated in the context of the game, with its
-// placeholders filled in one pass.
-std::string outcomeText(const char* text)
-{
-    return QCoreApplication::translate("Game", text).toStdString();
-}
-
-std::string outcomeText(const char* text, const std::string& first)
-{
-    return QCoreApplication::translate("Game", text).arg(QString::fromStdString(first)).toStdString();
-}
-
-std::string outcomeText(const char* text, const std::string& first, const std::string& second)
-{
-    return QCoreApplication::translate("Game", text)
-        .arg(QString::fromStdString(first), QString::fromStdString(second))
-        .toStdString();
-}
 
 } // namespace
 
@@ -130,10 +112,10 @@ void Game::gameWonByPlayer(int32_t playerID)
         // nobody.
         if (winner) {
             const bool reachedGoal = mPlayerCount > 1;
-            const std::string ownText = outcomeText(reachedGoal ? kReachedGoalOwnText : kDefeatedAllOwnText);
+            const std::string ownText = gameText(reachedGoal ? kReachedGoalOwnText : kDefeatedAllOwnText);
             const std::string otherText =
-                reachedGoal ? outcomeText(kReachedGoalOtherText, winner->getPossessiveName(), winner->getName())
-                            : outcomeText(kDefeatedAllOtherText, winner->getName(), winner->getName());
+                reachedGoal ? gameText(kReachedGoalOtherText, winner->getPossessiveName(), winner->getName())
+                            : gameText(kDefeatedAllOtherText, winner->getName(), winner->getName());
             for (const std::vector<Player*>* seats : {&mPlayers, &mObservers}) {
                 for (Player* player : *seats) {
                     if (player->getPlayerID() != playerID)
@@ -235,7 +217,7 @@ void Game::endInDraw()
 {
     runGuarded([&] {
         log("GAME ENDS IN A DRAW");
-        sendTextToEverybody(outcomeText(kDrawAnnouncementText));
+        sendTextToEverybody(gameText(kDrawAnnouncementText));
         setGameOver();
     });
 }
@@ -257,7 +239,7 @@ void Game::offerAdjournOnLeave(int32_t message, int32_t playerID)
             return;
         const std::string name = getPlayerName(playerID);
         postOutcomeQuestion(kAdjournQuestionDisplayAction,
-                            message == kPlayerLeftMessage ? outcomeText(kPlayerLeftQuestionText, name, name)
+                            message == kPlayerLeftMessage ? gameText(kPlayerLeftQuestionText, name, name)
                                                           : std::string());
     });
 }
@@ -279,7 +261,7 @@ void Game::endInAdjournment()
 {
     runGuarded([&] {
         log("GAME ENDS IN ADJOURNMENT");
-        sendTextToEverybody(outcomeText(kAdjournAnnouncementText));
+        sendTextToEverybody(gameText(kAdjournAnnouncementText));
         setGameOver();
     });
 }
@@ -294,14 +276,14 @@ void Game::makeOffer(int32_t playerID, const OutcomeOffer& offer)
     for (Player* player : mPlayers) {
         mPlayerDrawMap[player->getPlayerID()] = false;
         if (ownOffer && player->getPlayerID() == mMyPlayerID)
-            sendMessageToPlayer(player, outcomeText(offer.ownOfferText));
+            sendMessageToPlayer(player, gameText(offer.ownOfferText));
         else if (offering)
-            sendMessageToPlayer(player, outcomeText(offer.otherOfferText, offering->getName()));
+            sendMessageToPlayer(player, gameText(offer.otherOfferText, offering->getName()));
     }
     mPlayerDrawMap[playerID] = true;
     if (ownOffer || mObserverMode || !offering)
         return;
-    postOutcomeQuestion(offer.questionDisplayAction, outcomeText(offer.questionText, offering->getName()));
+    postOutcomeQuestion(offer.questionDisplayAction, gameText(offer.questionText, offering->getName()));
 }
 
 bool Game::recordOfferAnswer(int32_t playerID, bool accept, const OutcomeOffer& offer)
@@ -313,9 +295,9 @@ bool Game::recordOfferAnswer(int32_t playerID, bool accept, const OutcomeOffer& 
         if (!accept)
             mPlayerDrawMap[player->getPlayerID()] = false;
         if (ownAnswer && player->getPlayerID() == mMyPlayerID)
-            sendMessageToPlayer(player, outcomeText(accept ? offer.ownAcceptText : offer.ownDeclineText));
+            sendMessageToPlayer(player, gameText(accept ? offer.ownAcceptText : offer.ownDeclineText));
         else if (answering)
-            sendMessageToPlayer(player, outcomeText(accept ? offer.otherAcceptText : offer.otherDeclineText,
+            sendMessageToPlayer(player, gameText(accept ? offer.otherAcceptText : offer.otherDeclineText,
                                                     answering->getName()));
     }
     if (!accept) {

@@ -193,6 +193,10 @@ public:
     PlayElement* getTargetWithEnterStateWithText(int32_t text);
     PlayElement* getTarget2WithEnterState();
     PlayElement* getTarget2WithEnterStateWithText(int32_t text);
+    // Target choice: whether the costs of this environment's current action,
+    // built by its origin card in the child (which holds the candidate as a
+    // target), can be paid; the trace names the candidate under the label.
+    bool passesCostCheck(EvaluationEnvironment& child, Card* candidate, const char* checkingLabel);
 
     // Produced command objects.
     int32_t getCurrentEvaluationState() const { return mCurrentEvaluationState; }
@@ -254,7 +258,6 @@ private:
     PlayElement* acquireTarget(bool withText, int32_t text);
     PlayElement* acquireTarget2(bool withText, int32_t text);
     void queryValidTargets(CardList& candidates);
-    bool passesCostCheck(EvaluationEnvironment& child, Card* candidate, const char* checkingLabel);
 
     bool isTracing() const;
     void writeTraceLine(int32_t depth, const char* text);

@@ -13,6 +13,11 @@
 #include "common/networking/game_command/gamecommand_statespecificmessage.h"
 #include "common/rules/evaluationenvironment.h"
 #include "common/rules/returnvaluemap.h"
+#include "common/state/actionplayedstate.h"
+#include "common/state/gettargetstate.h"
+#include "common/state/playcardstate.h"
+#include "common/state/playsinglecardstate.h"
+#include "common/state/processeventemissionstate.h"
 #include "common/state/statemachine.h"
 
 #include <algorithm>
@@ -79,13 +84,19 @@ StateMachineState* HandleResponseState::getPushClass(int32_t classID)
     game->log("HandleResponseState::getPushClass %d", classID);
     // The play states that commands push join here as they are built; the
     // game layer's response state answers its own first.
+    // Play windows.
+    if (classID == PlayCardState::kClassID)
+        return new PlayCardState(mMachine);
+    if (classID == PlaySingleCardState::kClassID)
+        return new PlaySingleCardState(mMachine);
+    // Target choice: the candidates and the prompt come with the command.
+    if (classID == GetTargetState::kClassID)
+        return new GetTargetState(mMachine, true);
+    // Card plays.
+    if (classID == ActionPlayedState::kClassID)
+        return new ActionPlayedState(mMachine);
     game->log("Couldn't get pushClass %d", classID);
     return nullptr;
-}
-
-StateMachineState* HandleResponseState::createEventEmissionState(int32_t eventID)
-{
-    fatalError("no event emission state for event %d", eventID);
 }
 
 // Entering
@@ -245,7 +256,7 @@ bool HandleResponseState::nextState()
 
 bool HandleResponseState::pushEventEmission(int32_t eventID)
 {
-    StateMachineState* emission = createEventEmissionState(eventID);
+    ProcessEventEmissionState* emission = mMachine->createEventEmissionFor(eventID);
     mMachine->pushReturnValueMap(new ReturnValueMap);
     return mMachine->pushState(emission);
 }

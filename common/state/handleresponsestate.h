@@ -98,11 +98,6 @@ public:
     const std::vector<int32_t>& getCostCards() const { return mCostCards; }
     const ValueData& getRandomTargets() const { return mRandomTargets; }
 
-protected:
-    // The state that lets the players respond to the event, ready to push;
-    // the machine's stack holds a fresh return-value map for it.
-    virtual StateMachineState* createEventEmissionState(int32_t eventID);
-
 private:
     void deleteOwnedCommands();
     // The command loop.
@@ -110,6 +105,7 @@ private:
     // What a state of the class needs of this one before it is created.
     void prepareForPushClass(int32_t classID);
     bool pushCommandState();
+    // The machine's emission of the event, over a fresh return-value map.
     bool pushEventEmission(int32_t eventID);
     // Follow-ups go to the front of the waiting list; replacements take the
     // place of every waiting command, which is deleted with the follow-ups.

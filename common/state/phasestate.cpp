@@ -3,6 +3,7 @@
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
 #include "common/game/game.h"
+#include "common/state/processeventemissionstate.h"
 #include "common/state/statemachine.h"
 
 PhaseState::PhaseState()
@@ -47,12 +48,7 @@ bool PhaseState::updateState()
 bool PhaseState::emitEvent(int32_t nextStep, int32_t eventID)
 {
     mStep = nextStep;
-    return mMachine->pushState(createEventEmissionState(eventID));
-}
-
-StateMachineState* PhaseState::createEventEmissionState(int32_t eventID)
-{
-    fatalError("no event emission state for event %d", eventID);
+    return mMachine->pushState(mMachine->createEventEmissionFor(eventID));
 }
 
 bool PhaseState::restoreState()

@@ -48,11 +48,6 @@ public:
     int32_t getEndEventID() const { return mEndEventID; }
 
 protected:
-    // The state that lets the players respond to the event, ready to push.
-    // The event-emission state belongs to the play states built later; until
-    // a derived phase supplies one, emitting an event is a fatal error.
-    virtual StateMachineState* createEventEmissionState(int32_t eventID);
-
     int32_t mStep = kInvalidStep;
     int32_t mStartEventID = 0;
     int32_t mEndEventID = 0;

@@ -9,7 +9,9 @@
 #include "common/game/gameturn.h"
 #include "common/rules/evaluationenvironment.h"
 #include "common/rules/returnvaluemap.h"
+#include "common/state/actionplayedstate.h"
 #include "common/state/handleresponsestate.h"
+#include "common/state/processeventemissionstate.h"
 #include "common/state/statemachinestate.h"
 
 #include <algorithm>
@@ -47,6 +49,25 @@ StateMachine::~StateMachine()
 HandleResponseState* StateMachine::createHandleResponseState()
 {
     return new HandleResponseState(this);
+}
+
+// Event emission
+ProcessEventEmissionState* StateMachine::createProcessEventEmissionState()
+{
+    return new ProcessEventEmissionState(this);
+}
+
+ProcessEventEmissionState* StateMachine::createEventEmissionFor(int32_t eventID)
+{
+    ProcessEventEmissionState* emission = createProcessEventEmissionState();
+    emission->setEventID(eventID);
+    return emission;
+}
+
+// Card plays
+ActionPlayedState* StateMachine::createActionPlayedState()
+{
+    return new ActionPlayedState(this);
 }
 
 bool StateMachine::pushState(StateMachineState* state)

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+class ActionPlayedState;
 class EvaluationEnvironment;
 class Game;
 class GameTurn;
 class HandleResponseState;
 class Player;
+class ProcessEventEmissionState;
 class ReturnValueMap;
 class StateMachineState;
 
@@ -45,6 +47,14 @@ public:
     // A new response-handling state bound to this machine, for the caller to
     // push; a game's machine makes its own kind.
     virtual HandleResponseState* createHandleResponseState();
+    // Event emission: a new emission state bound to this machine, for the
+    // caller to push; a game's machine makes its own kind. The second gives
+    // it the event to emit as well.
+    virtual ProcessEventEmissionState* createProcessEventEmissionState();
+    ProcessEventEmissionState* createEventEmissionFor(int32_t eventID);
+    // Card plays: a new card-play resolution state bound to this machine, for
+    // the caller to push; a game's machine makes its own kind.
+    virtual ActionPlayedState* createActionPlayedState();
 
     // The stack of states. Pushing takes ownership, links the state to the
     // old top and answers the state's enterState. Popping leaves the top

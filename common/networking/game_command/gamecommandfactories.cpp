@@ -7,10 +7,12 @@
 #include "common/networking/game_command/gamecommand_actionplayed.h"
 #include "common/networking/game_command/gamecommand_begincardplayed.h"
 #include "common/networking/game_command/gamecommand_buttonpressed.h"
+#include "common/networking/game_command/gamecommand_canprevent.h"
 #include "common/networking/game_command/gamecommand_carddeselected.h"
 #include "common/networking/game_command/gamecommand_cardplayed.h"
 #include "common/networking/game_command/gamecommand_cardselected.h"
 #include "common/networking/game_command/gamecommand_concedegame.h"
+#include "common/networking/game_command/gamecommand_discardcard.h"
 #include "common/networking/game_command/gamecommand_dragstopped.h"
 #include "common/networking/game_command/gamecommand_drawcards.h"
 #include "common/networking/game_command/gamecommand_fatalerror.h"
@@ -24,6 +26,7 @@
 #include "common/networking/game_command/gamecommand_removeplayer.h"
 #include "common/networking/game_command/gamecommand_selectdeckforplayer.h"
 #include "common/networking/game_command/gamecommand_statespecificmessage.h"
+#include "common/networking/game_command/gamecommand_synchpoint.h"
 
 void registerAllGameCommands()
 {
@@ -33,10 +36,12 @@ void registerAllGameCommands()
     ComponentFactory::registerPersistentClass<GameCommand_ActionPlayed>();
     ComponentFactory::registerPersistentClass<GameCommand_BeginCardPlayed>();
     ComponentFactory::registerPersistentClass<GameCommand_ButtonPressed>();
+    ComponentFactory::registerPersistentClass<GameCommand_CanPrevent>();
     ComponentFactory::registerPersistentClass<GameCommand_CardDeSelected>();
     ComponentFactory::registerPersistentClass<GameCommand_CardPlayed>();
     ComponentFactory::registerPersistentClass<GameCommand_CardSelected>();
     ComponentFactory::registerPersistentClass<GameCommand_ConcedeGame>();
+    ComponentFactory::registerPersistentClass<GameCommand_DiscardCard>();
     ComponentFactory::registerPersistentClass<GameCommand_DragStopped>();
     ComponentFactory::registerPersistentClass<GameCommand_DrawCards>();
     ComponentFactory::registerPersistentClass<GameCommand_FatalError>();
@@ -50,4 +55,5 @@ void registerAllGameCommands()
     ComponentFactory::registerPersistentClass<GameCommand_RemovePlayer>();
     ComponentFactory::registerPersistentClass<GameCommand_SelectDeckForPlayer>();
     ComponentFactory::registerPersistentClass<GameCommand_StateSpecificMessage>();
+    ComponentFactory::registerPersistentClass<GameCommand_SynchPoint>();
 }

@@ -4,6 +4,7 @@
 #include "common/game/gameturn.h"
 #include "common/game/player.h"
 #include "common/state/phasestate.h"
+#include "common/state/processeventemissionstate.h"
 #include "common/state/stackbalance.h"
 #include "common/state/statemachine.h"
 #include "testsupport/assertions.h"
@@ -39,17 +40,23 @@ public:
     int mAdvances = 0;
 };
 
-// Stands for the emission of an event: it waits until the test pops it.
-class WaitingEmissionState : public StateMachineState
+// Stands for the emission of an event: it begins nothing and waits until the
+// test pops it.
+class WaitingEmissionState : public ProcessEventEmissionState
 {
 public:
-    WaitingEmissionState(StateMachine* machine, int32_t eventID) : StateMachineState(machine), mEventID(eventID)
+    explicit WaitingEmissionState(StateMachine* machine) : ProcessEventEmissionState(machine)
     {
         setStateName("WaitingEmissionState");
     }
     bool enterState() override { return true; }
+    bool leaveState() override { return true; }
+};
 
-    int32_t mEventID;
+class WaitingEmissionMachine : public StateMachine
+{
+public:
+    ProcessEventEmissionState* createProcessEventEmissionState() override { return new WaitingEmissionState(this); }
 };
 
 // A phase with both events whose work is done when the test says so.
@@ -77,12 +84,6 @@ public:
     void setStep(int32_t step) { mStep = step; }
 
     int mRuns = 0;
-
-protected:
-    StateMachineState* createEventEmissionState(int32_t eventID) override
-    {
-        return new WaitingEmissionState(mMachine, eventID);
-    }
 };
 
 class PhaseStateTest : public ::testing::Test
@@ -97,14 +98,16 @@ protected:
         mTurn->setGame(&mGame);
         mTurn->setActivePlayer(mGame.getPlayer(1));
         mGame.setCurrentTurn(mTurn);
-        mMachine = mTurn->createStateMachine();
+        mMachine = new WaitingEmissionMachine;
+        mMachine->setGame(&mGame);
+        mTurn->setCurrentStateMachine(mMachine);
         mGame.generalLog(true);
     }
 
     int32_t emittedEvent() const
     {
         const auto* emission = dynamic_cast<const WaitingEmissionState*>(mMachine->getCurrentState());
-        return emission ? emission->mEventID : 0;
+        return emission ? emission->getEventID() : -1;
     }
 
     TemporaryLogDirectory mLogs;
@@ -162,12 +165,17 @@ TEST_F(PhaseStateTest, AnInvalidStepIsLoggedAndChangesNothingAndAnUnknownStepIsA
     mMachine->clearStates();
 }
 
-TEST_F(PhaseStateTest, APlainPhaseHasNoEventStateOfItsOwnToEmit)
+TEST_F(PhaseStateTest, APlainPhaseEmitsItsEmptyStartEventThroughTheMachineAndThenWaits)
 {
     const StackBalance balance(*mMachine);
-    auto thrown = catchException([&] { mMachine->pushState(new PhaseState(mMachine)); });
-    ASSERT_NE(thrown, nullptr);
-    EXPECT_EQ(thrown->getErrorMsg(), "no event emission state for event 0");
+    auto* phase = new PhaseState(mMachine);
+    mMachine->pushState(phase);
+    EXPECT_EQ(emittedEvent(), 0);
+    EXPECT_TRUE(mMachine->popState());
+    EXPECT_EQ(mMachine->getCurrentState(), phase);
+    EXPECT_EQ(phase->getStep(), PhaseState::kRunPhaseStep);
+    EXPECT_TRUE(phase->updateState());
+    EXPECT_EQ(mMachine->getCurrentState(), phase);
     mMachine->clearStates();
 }
 

@@ -2,6 +2,7 @@
 #include "common/all/componentfactory.h"
 #include "common/state/playstatefixture.h"
 #include "common/state/stackbalance.h"
+#include "common/state/storedstate.h"
 #include "testsupport/streambytes.h"
 
 #include <gtest/gtest.h>
@@ -24,31 +25,10 @@ Bytes operator+(Bytes left, const Bytes& right)
 class PlayStateArchiveTest : public PlayStateTest
 {
 protected:
-    // The state of the class id made by the factory and read from the bytes
-    // on this test's machine; the read's answer goes to `read`, and the
-    // state's archive written straight after it to `rewritten`. The
-    // environment the read pushes is gone afterwards.
     template <class State>
     std::unique_ptr<State> readState(int32_t classID, const Bytes& bytes, bool& read, Bytes* rewritten = nullptr)
     {
-        std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(classID));
-        auto* state = dynamic_cast<State*>(created.get());
-        EXPECT_NE(state, nullptr);
-        if (!state)
-            return nullptr;
-        created.release();
-        std::unique_ptr<State> owned(state);
-        owned->setStateMachine(mMachine);
-        BinaryStream stream;
-        load(stream, bytes);
-        const size_t environments = mMachine->getEnvironmentCount();
-        read = owned->reconstructComponentFromData(stream);
-        if (read && rewritten)
-            *rewritten = archiveBytes(*owned);
-        // A state that read its environment has pushed it.
-        if (mMachine->getEnvironmentCount() > environments)
-            mMachine->popEnvironment();
-        return owned;
+        return readStoredState<State>(mMachine, classID, bytes, read, rewritten);
     }
 
     // The part a state's base writes, with the state's own headers.
@@ -66,9 +46,15 @@ protected:
 TEST_F(PlayStateArchiveTest, EveryStateClassOfTheRoomIsMadeByTheFactory)
 {
     const std::vector<std::pair<int32_t, std::string>> classes{
+        {251, "ActionPlayedState"},
         {245, "CancellableStateMachineState"},
+        {249, "DoublePassState"},
+        {250, "GetTargetState"},
         {253, "HandleResponseState"},
         {374, "PhaseState"},
+        {247, "PlayCardState"},
+        {331, "PlaySingleCardState"},
+        {252, "ProcessEventEmissionState"},
         {233, "StateMachine"},
         {234, "StateMachineState"},
     };

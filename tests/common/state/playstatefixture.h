@@ -8,6 +8,7 @@
 #include "common/rules/returnvaluemap.h"
 #include "common/state/cancellablestatemachinestate.h"
 #include "common/state/handleresponsestate.h"
+#include "common/state/processeventemissionstate.h"
 #include "common/state/statemachine.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/rulestestgame.h"
@@ -134,12 +135,12 @@ private:
 
 // The players' answer to an event: notes "emit" with the event, puts the
 // answer the test chose for it into the map pushed for the emission, and ends
-// at once.
-class EmissionState : public CancellableStateMachineState
+// at once, having begun no emission.
+class EmissionState : public ProcessEventEmissionState
 {
 public:
-    EmissionState(StateMachine* machine, Journal& journal, int32_t eventID, int32_t answer)
-        : CancellableStateMachineState(machine), mJournal(journal), mEventID(eventID), mAnswer(answer)
+    EmissionState(StateMachine* machine, Journal& journal, const std::map<int32_t, int32_t>& answers)
+        : ProcessEventEmissionState(machine), mJournal(journal), mAnswers(answers)
     {
         setStateName("EmissionState");
     }
@@ -147,20 +148,38 @@ public:
     bool enterState() override
     {
         mJournal.push_back("emit " + std::to_string(mEventID));
-        if (mAnswer != 0)
-            mMachine->peekReturnValueMap()->setIntegerValue(kActionReturn, mAnswer);
+        const auto answer = mAnswers.find(mEventID);
+        if (answer != mAnswers.end() && answer->second != 0)
+            mMachine->peekReturnValueMap()->setIntegerValue(kActionReturn, answer->second);
         return finishState();
     }
+    bool leaveState() override { return true; }
 
 private:
     Journal& mJournal;
-    int32_t mEventID;
-    int32_t mAnswer;
+    const std::map<int32_t, int32_t>& mAnswers;
 };
 
-// The response state with the test's own push classes and event emission:
-// every class id gets a WorkState with the cancel strategy mCancelStrategies
-// gives for it, every event an EmissionState answering what mAnswers gives.
+// A machine whose event emissions are EmissionStates answering what mAnswers
+// gives for their events.
+class ScriptedMachine : public StateMachine
+{
+public:
+    explicit ScriptedMachine(Journal& journal) : mJournal(journal) {}
+
+    ProcessEventEmissionState* createProcessEventEmissionState() override
+    {
+        return new EmissionState(this, mJournal, mAnswers);
+    }
+
+    std::map<int32_t, int32_t> mAnswers;
+
+private:
+    Journal& mJournal;
+};
+
+// The response state with the test's own push classes: every class id gets a
+// WorkState with the cancel strategy mCancelStrategies gives for it.
 class ScriptedResponseState : public HandleResponseState
 {
 public:
@@ -174,21 +193,14 @@ public:
         return state;
     }
 
-    std::map<int32_t, int32_t> mAnswers;
     std::map<int32_t, int32_t> mCancelStrategies;
-
-protected:
-    StateMachineState* createEventEmissionState(int32_t eventID) override
-    {
-        return new EmissionState(mMachine, mJournal, eventID, mAnswers[eventID]);
-    }
 
 private:
     Journal& mJournal;
 };
 
 // Two players of a match whose turn, in a phase, has player 1 active, with a
-// bottom state on the turn's machine.
+// bottom state on the turn's scripted machine.
 class PlayStateTest : public ::testing::Test
 {
 protected:
@@ -201,7 +213,9 @@ protected:
         mTurn->setGame(&mGame);
         mTurn->setActivePlayer(mGame.getPlayer(1));
         mGame.setCurrentTurn(mTurn);
-        mMachine = mTurn->createStateMachine();
+        mMachine = new ScriptedMachine(mJournal);
+        mMachine->setGame(&mGame);
+        mTurn->setCurrentStateMachine(mMachine);
         mBottom = new BottomState(mMachine, mJournal);
         mMachine->pushState(mBottom);
         mGame.generalLog(true);
@@ -225,6 +239,6 @@ protected:
     Journal mJournal;
     RulesTestGame mGame;
     PlayPhaseTurn* mTurn = nullptr;
-    StateMachine* mMachine = nullptr;
+    ScriptedMachine* mMachine = nullptr;
     BottomState* mBottom = nullptr;
 };

@@ -144,15 +144,15 @@ TEST_F(ResponseLoopTest, CommandsStillWaitingWhenTheStateEndsEarlyAreDeleted)
     };
     const std::vector<Case> cases{
         {"the pre-event ends everything",
-         [](ScriptedResponseState& state, JournalCommand& first) {
+         [this](ScriptedResponseState&, JournalCommand& first) {
              first.setEmittedPreEvent(11);
-             state.mAnswers[11] = HandleResponseState::kEndAllResponse;
+             mMachine->mAnswers[11] = HandleResponseState::kEndAllResponse;
          },
          nullptr, {"emit 11", "delete second", "delete first", "restore bottom 0"}},
         {"the pre-event drops the command",
-         [](ScriptedResponseState& state, JournalCommand& first) {
+         [this](ScriptedResponseState&, JournalCommand& first) {
              first.setEmittedPreEvent(11);
-             state.mAnswers[11] = HandleResponseState::kDropCommandResponse;
+             mMachine->mAnswers[11] = HandleResponseState::kDropCommandResponse;
          },
          nullptr, {"emit 11", "delete first", "do second", "delete second", "restore bottom 0"}},
         {"the pushed state was cancelled",
@@ -188,6 +188,7 @@ TEST_F(ResponseLoopTest, CommandsStillWaitingWhenTheStateEndsEarlyAreDeleted)
         delete mMachine->popReturnValueMap();
         mBottom->getEnvironment()->removeKey(kRandomTargetsKey);
         mBottom->setCancelStrategy(0);
+        mMachine->mAnswers.clear();
         EXPECT_EQ(mJournal, c.expected);
     }
 }

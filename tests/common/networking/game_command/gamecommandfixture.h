@@ -27,6 +27,7 @@
 #include "common/networking/game_command/gamecommand_readyforstartofgame.h"
 #include "common/networking/game_command/gamecommand_removeplayer.h"
 #include "common/networking/game_command/gamecommand_statespecificmessage.h"
+#include "common/networking/game_command/gamecommand_synchpoint.h"
 #include "testsupport/streambytes.h"
 
 #include <gtest/gtest.h>
@@ -227,5 +228,8 @@ inline std::vector<GameCommandCase> gameCommandCases()
          },
          {0x2f, 0x03, 0x03, 0x2f, 0x03, 0x03, 0x2f, 0x03, 0x03}, "State Specific Message Game Command\n",
          "OriginatingClassID: 0\nValue 1: 7\nValue 2: NULL\n"},
+        {"GameCommand_SynchPoint", [](Game* game, Card*) { return new GameCommand_SynchPoint(game); },
+         {0x29, 0x04, 0x03, 0x29, 0x04, 0x03, 0x29, 0x04, 0x03}, "Synch Point Game Command\n",
+         "phaseID: 0\nstateID: 0\n"},
     };
 }

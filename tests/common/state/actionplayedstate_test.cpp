@@ -1,0 +1,418 @@
+#include "common/all/binarystream.h"
+#include "common/all/componentfactory.h"
+#include "common/all/exception.h"
+#include "common/property/action.h"
+#include "common/property/actiondb.h"
+#include "common/state/actionplayedstate.h"
+#include "common/state/playstatefixture.h"
+#include "common/state/processeventemissionstate.h"
+#include "common/state/stackbalance.h"
+#include "testsupport/streambytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kPlayActionID = 9101;
+constexpr int32_t kResponseActionID = 9102;
+
+// A command that marks the result map it runs with: a prevention that
+// succeeded, or a declined cost.
+class MarkingCommand : public JournalCommand
+{
+public:
+    MarkingCommand(EvaluationEnvironment* environment, Journal& journal, std::string name, int32_t key, bool value)
+        : JournalCommand(environment, journal, std::move(name)), mKey(key), mValue(value)
+    {
+    }
+
+    bool doCommand(CommandResult& result) override
+    {
+        JournalCommand::doCommand(result);
+        StateMachine* machine = getGame()->getCurrentTurn()->getCurrentStateMachine();
+        machine->peekReturnValueMap()->setBooleanValue(mKey, mValue);
+        return true;
+    }
+
+private:
+    int32_t mKey;
+    bool mValue;
+};
+
+// A card whose play actions, costs, effects, prevent-by rules and
+// playability the test scripts; a card that needs a target asks the state
+// being played for it, through the machine.
+class ScriptedCard : public Card
+{
+public:
+    explicit ScriptedCard(Journal& journal) : mJournal(journal) {}
+
+    bool getArchetypePlayActions(ActionList& actions, int32_t kind) override
+    {
+        actions.insert(actions.end(), mPlayActions.begin(), mPlayActions.end());
+        return true;
+    }
+    bool enterPlay(EvaluationEnvironment* environment) override
+    {
+        mJournal.push_back("enter play");
+        return true;
+    }
+    bool isActionPlayable(Action* action, EvaluationEnvironment* environment, bool flag) override
+    {
+        if (!mNeedsTarget)
+            return true;
+        return getGame()->getCurrentTurn()->getCurrentStateMachine()->getWhatCardSelected() != 0;
+    }
+    bool getValidTargets(CardList& targets, EvaluationEnvironment* environment) override
+    {
+        targets = mCandidates;
+        return true;
+    }
+    bool getCardActionCosts(Action* action, EvaluationEnvironment* environment) override
+    {
+        environment->setCurrentEvaluationState(1);
+        environment->addCommandObject(mDeclineCost ? new MarkingCommand(environment, mJournal, "cost", kResultReturn,
+                                                                        false)
+                                                   : new JournalCommand(environment, mJournal, "cost"));
+        return true;
+    }
+    bool getCardActionEffects(Action* action, EvaluationEnvironment* environment) override
+    {
+        environment->setCurrentEvaluationState(2);
+        environment->addCommandObject(new JournalCommand(environment, mJournal, "effect"));
+        return true;
+    }
+    bool evaluatePreventBy(Action* action, EvaluationEnvironment* environment) override
+    {
+        environment->setCurrentEvaluationState(1);
+        environment->addCommandObject(new MarkingCommand(environment, mJournal, "prevent", kMarkerReturn, true));
+        return true;
+    }
+
+    ActionList mPlayActions;
+    bool mNeedsTarget = false;
+    bool mDeclineCost = false;
+    CardList mCandidates;
+
+private:
+    Journal& mJournal;
+};
+
+// The emission of an event: notes it and ends at once.
+class NotingEmission : public ProcessEventEmissionState
+{
+public:
+    NotingEmission(StateMachine* machine, Journal& journal) : ProcessEventEmissionState(machine), mJournal(journal) {}
+
+    bool enterState() override
+    {
+        mJournal.push_back("emit");
+        return finishState();
+    }
+    bool leaveState() override { return true; }
+
+private:
+    Journal& mJournal;
+};
+
+class EmittingMachine : public StateMachine
+{
+public:
+    explicit EmittingMachine(Journal& journal) : mJournal(journal) {}
+
+    ProcessEventEmissionState* createProcessEventEmissionState() override
+    {
+        return new NotingEmission(this, mJournal);
+    }
+
+private:
+    Journal& mJournal;
+};
+
+class EmittingTurn : public PlayPhaseTurn
+{
+public:
+    explicit EmittingTurn(Journal& journal) : mJournal(journal) {}
+
+    StateMachine* createStateMachine() override
+    {
+        auto* machine = new EmittingMachine(mJournal);
+        machine->setGame(getGame());
+        setCurrentStateMachine(machine);
+        return machine;
+    }
+
+private:
+    Journal& mJournal;
+};
+
+// The state below a play: it answers whether the input is the active
+// player's and notes the dialogs it is asked to show.
+class WindowState : public BottomState
+{
+public:
+    WindowState(StateMachine* machine, Journal& journal) : BottomState(machine, journal), mJournal(journal) {}
+
+    bool isInputFromActivePlayer(int32_t playerID) override
+    {
+        return StateMachineState::isInputFromActivePlayer(playerID);
+    }
+    void showPhaseDialog(int32_t playerID, const std::string& phaseName, const std::string& dialogText,
+                         const std::string& button1, const std::string& button2,
+                         const std::string& waitText) override
+    {
+        mJournal.push_back("ask " + std::to_string(getActivePlayer()->getPlayerID()));
+    }
+    void refreshPhaseDialog() override {}
+    bool shouldDoExpireEvent() override { return StateMachineState::shouldDoExpireEvent(); }
+
+private:
+    Journal& mJournal;
+};
+
+class ActionPlayedStateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerTestFactories();
+        mGame.addPlayer(new Player);
+        mGame.addPlayer(new Player);
+        mTurn = new EmittingTurn(mJournal);
+        mTurn->setGame(&mGame);
+        mTurn->setActivePlayer(mGame.getPlayer(1));
+        mGame.setCurrentTurn(mTurn);
+        mMachine = mTurn->createStateMachine();
+        mMachine->pushState(new WindowState(mMachine, mJournal));
+        mAction = ActionDB::instance().getAction(kPlayActionID);
+        if (!mAction) {
+            mAction = new Action;
+            mAction->setActionID(kPlayActionID);
+            ActionDB::instance().addToCache(mAction);
+        }
+        mCard = new ScriptedCard(mJournal);
+        mCard->addCardToGameForPlayer(&mGame, 1);
+        mCard->mPlayActions.push_back(mAction);
+    }
+
+    // Plays the card's action for the player, with the options of the map;
+    // answers the push's result.
+    bool play(int32_t playerID, const std::vector<std::pair<int32_t, bool>>& options = {})
+    {
+        auto* map = new ReturnValueMap;
+        map->setIntegerValue(kPlayerReturn, playerID);
+        map->setIntegerValue(kCardPlayedReturn, mCard->getElementID());
+        map->setIntegerValue(kActionReturn, kPlayActionID);
+        for (const auto& [key, value] : options)
+            map->setBooleanValue(key, value);
+        mMachine->pushReturnValueMap(map);
+        return mMachine->pushState(mMachine->createActionPlayedState());
+    }
+
+    ActionPlayedState* current() const { return dynamic_cast<ActionPlayedState*>(mMachine->getCurrentState()); }
+
+    // The result the play handed down, taken off the stack; -1 for none.
+    int32_t takeResult()
+    {
+        std::unique_ptr<ReturnValueMap> result(mMachine->popReturnValueMap());
+        if (!result || !result->hasBooleanKey(kResultReturn))
+            return -1;
+        return result->getBooleanValue(kResultReturn) ? 1 : 0;
+    }
+
+    TemporaryLogDirectory mLogs;
+    Journal mJournal;
+    RulesTestGame mGame;
+    EmittingTurn* mTurn = nullptr;
+    StateMachine* mMachine = nullptr;
+    Action* mAction = nullptr;
+    ScriptedCard* mCard = nullptr;
+};
+
+} // namespace
+
+TEST_F(ActionPlayedStateTest, APlayPaysItsCostsEmitsTheCardPlayedEventAndRunsItsEffects)
+{
+    mGame.setServerMode(true);
+    {
+        StackBalance balance(*mMachine);
+        EXPECT_TRUE(play(1));
+        EXPECT_EQ(takeResult(), 1);
+    }
+    EXPECT_EQ(mJournal, (Journal{"do cost", "delete cost", "emit", "enter play", "do effect", "delete effect", "restore bottom 0"}));
+    EXPECT_EQ(mTurn->getActivePlayer(), mGame.getPlayer(1));
+}
+
+TEST_F(ActionPlayedStateTest, APlayThatCannotStartEndsWithAFalseResult)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t activePlayerID;
+        int32_t playerID;
+        std::vector<std::pair<int32_t, bool>> options;
+        const char* logLine;
+    };
+    const std::vector<Case> cases{
+        {"a player who may not act", 1, 2, {}, "canPlayerPlayCard failed."},
+        {"another player's card", 2, 2, {}, "Player 2 tried to play player 1's card."},
+        {"an unknown player", 1, 7, {{kIgnorePlayerReturn, true}}, "Invalid player ID: 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mTurn->setActivePlayer(mGame.getPlayer(c.activePlayerID));
+        mGame.generalLog(true);
+        mJournal.clear();
+        {
+            StackBalance balance(*mMachine);
+            EXPECT_FALSE(play(c.playerID, c.options));
+            EXPECT_EQ(takeResult(), 0);
+        }
+        EXPECT_EQ(mJournal, (Journal{"restore bottom 0"}));
+        EXPECT_NE(mGame.generalLog().find(c.logLine), std::string::npos);
+    }
+}
+
+TEST_F(ActionPlayedStateTest, ADeclinedCostEndsThePlayWithoutEffects)
+{
+    mGame.setServerMode(true);
+    mCard->mDeclineCost = true;
+    {
+        StackBalance balance(*mMachine);
+        EXPECT_TRUE(play(1));
+        EXPECT_EQ(takeResult(), 0);
+    }
+    EXPECT_EQ(mJournal, (Journal{"do cost", "delete cost", "restore bottom 0"}));
+}
+
+TEST_F(ActionPlayedStateTest, SkippedCostsAreBuiltButNotPaid)
+{
+    mGame.setServerMode(true);
+    {
+        StackBalance balance(*mMachine);
+        EXPECT_TRUE(play(1, {{kSkipCostReturn, true}}));
+        EXPECT_EQ(takeResult(), 1);
+    }
+    EXPECT_EQ(mJournal, (Journal{"delete cost", "emit", "enter play", "do effect", "delete effect", "restore bottom 0"}));
+}
+
+// Player 1 plays; the authority names players 1 and 2 as preventers, so
+// player 2 is asked first.
+TEST_F(ActionPlayedStateTest, PreventersAreAskedLastToFirst)
+{
+    StackBalance balance(*mMachine);
+    EXPECT_TRUE(play(1));
+    ActionPlayedState* state = current();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->getNextStep(), ActionPlayedState::kWaitPreventersActionPlayedState);
+    EXPECT_EQ(mJournal, (Journal{"do cost", "delete cost"}));
+    mJournal.clear();
+
+    EXPECT_TRUE(state->setPreventingPlayers({1, 2, 9}));
+    EXPECT_EQ(state->getPreventingPlayer(), mGame.getPlayer(2));
+    EXPECT_EQ(mTurn->getActivePlayer(), mGame.getPlayer(2));
+
+    // Only the asked player answers.
+    mGame.generalLog(true);
+    EXPECT_FALSE(state->buttonPressed(1, 2));
+    EXPECT_NE(mGame.generalLog().find("ActionPlayedState::buttonPressed from player 1, expected player 2"),
+              std::string::npos);
+    EXPECT_FALSE(state->buttonPressedWithString(2, 1, "maybe"));
+
+    EXPECT_TRUE(state->buttonPressed(2, 2));
+    EXPECT_EQ(state->getPreventingPlayer(), mGame.getPlayer(1));
+    EXPECT_EQ(state->getPlayersLeftToAsk(), 1u);
+    EXPECT_TRUE(state->buttonPressed(1, 2));
+    EXPECT_EQ(takeResult(), 1);
+    EXPECT_EQ(mJournal, (Journal{"ask 2", "ask 1", "emit", "enter play", "do effect", "delete effect", "restore bottom 0"}));
+}
+
+TEST_F(ActionPlayedStateTest, APreventedPlayRunsThePreventionInsteadOfTheEffects)
+{
+    StackBalance balance(*mMachine);
+    EXPECT_TRUE(play(1));
+    mJournal.clear();
+    ActionPlayedState* state = current();
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->setPreventingPlayers({2}));
+    EXPECT_TRUE(state->buttonPressed(2, 1));
+    EXPECT_EQ(takeResult(), 1);
+    EXPECT_EQ(mJournal, (Journal{"ask 2", "do prevent", "delete prevent", "restore bottom 0"}));
+}
+
+TEST_F(ActionPlayedStateTest, ATargetChoiceWithoutCandidatesEndsThePlayOnce)
+{
+    mGame.setServerMode(true);
+    mCard->mNeedsTarget = true;
+    {
+        StackBalance balance(*mMachine);
+        EXPECT_FALSE(play(1));
+        std::unique_ptr<ReturnValueMap> result(mMachine->popReturnValueMap());
+        ASSERT_NE(result, nullptr);
+        EXPECT_FALSE(result->getBooleanValue(kResultReturn));
+        EXPECT_TRUE(result->hasIntegerKey(kTarget1Return));
+    }
+    EXPECT_EQ(mJournal, (Journal{"restore bottom 0"}));
+}
+
+TEST_F(ActionPlayedStateTest, ACancelledTargetChoiceEndsThePlay)
+{
+    mGame.setServerMode(true);
+    mCard->mNeedsTarget = true;
+    mCard->mCandidates = {mGame.addCard(2)};
+    StackBalance balance(*mMachine);
+    EXPECT_TRUE(play(1));
+    StateMachineState* choice = mMachine->getCurrentState();
+    ASSERT_EQ(choice->getClassID(), 250) << "a target choice waits above the play";
+    auto* state = dynamic_cast<ActionPlayedState*>(choice->getPreviousState());
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->getWaiting(), ActionPlayedState::kWaitTargetActionPlayedState);
+    // The play answers for the choice: its card, player and action.
+    EXPECT_EQ(choice->getCurrentActionCardID(), mCard->getElementID());
+    EXPECT_EQ(choice->getCurrentActionPlayerID(), 1);
+    EXPECT_EQ(choice->getCurrentActionID(), kPlayActionID);
+
+    EXPECT_TRUE(choice->buttonPressed(1, 1));
+    EXPECT_EQ(takeResult(), 0);
+    // The candidate's costs were checked and the choice shown to player 1.
+    EXPECT_EQ(mJournal, (Journal{"delete cost", "ask 1", "restore bottom 0"}));
+}
+
+TEST_F(ActionPlayedStateTest, TheStateRoundTripsAndStoresThePreventionPosition)
+{
+    auto* state = new ActionPlayedState(mMachine);
+    const std::vector<uint8_t> fresh = archiveBytes(*state);
+    // After the base part: five ids, two flags, step 0, waiting 9, response
+    // 0, three flags, no preventer, two flags, two empty texts (length and
+    // terminator), flags 0 1 1, first target 0, two holders, an empty list
+    // at -1, event, card and action holders, four flags.
+    const std::vector<uint8_t> tail{0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                    0, 1, 1, 0, 0, 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_GT(fresh.size(), tail.size());
+    EXPECT_EQ(std::vector<uint8_t>(fresh.end() - tail.size(), fresh.end()), tail);
+    EXPECT_EQ((std::vector<uint8_t>{fresh[0], fresh[1], fresh[2]}), (std::vector<uint8_t>{0x2B, 0x0F, 0x05}));
+
+    state->setPreventingPlayers({1, 2});
+    const std::vector<uint8_t> listed = archiveBytes(*state);
+    std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(ActionPlayedState::kClassID));
+    auto* restored = dynamic_cast<ActionPlayedState*>(created.get());
+    ASSERT_NE(restored, nullptr);
+    restored->setStateMachine(mMachine);
+    BinaryStream stream;
+    load(stream, listed);
+    const size_t environments = mMachine->getEnvironmentCount();
+    EXPECT_TRUE(restored->reconstructComponentFromData(stream));
+    EXPECT_EQ(restored->getPreventingPlayerList(),
+              (std::vector<Player*>{mGame.getPlayer(1), mGame.getPlayer(2)}));
+    EXPECT_EQ(restored->getPlayersLeftToAsk(), 2u);
+    EXPECT_EQ(archiveBytes(*restored), listed);
+    // The read pushed the environment it read.
+    while (mMachine->getEnvironmentCount() > environments)
+        mMachine->popEnvironment();
+    delete state;
+}

@@ -1,0 +1,334 @@
+#include "common/all/componentfactory.h"
+#include "common/all/textutilities.h"
+#include "common/client/displayaction.h"
+#include "common/game/card.h"
+#include "common/node/expressiontreenode.h"
+#include "common/state/gettargetstate.h"
+#include "common/state/playstatefixture.h"
+#include "common/state/stackbalance.h"
+#include "testsupport/streambytes.h"
+#include "testsupport/treevalue.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Keeps the candidates owned by the player its node value 1 names.
+class OwnedCardsTargetNode : public ExpressionTreeNode
+{
+public:
+    static constexpr int32_t kClassID = 19981;
+
+    int32_t getClassID() const override { return kClassID; }
+    std::string getClassName() const override { return "OwnedCardsTargetNode"; }
+
+    bool getValidTargets(CardList& targets, EvaluationEnvironment* environment) override
+    {
+        const int32_t ownerID = getNodeValue(1)->getValueAsInteger();
+        std::erase_if(targets, [ownerID](Card* card) { return card->getPlayer()->getPlayerID() != ownerID; });
+        return true;
+    }
+};
+
+// The state a target is chosen for, like a card-play resolution: it answers
+// the played card, the acting player and the action, notes the buttons it is
+// handed and stays when uncovered.
+class TargetRequester : public StateMachineState
+{
+public:
+    TargetRequester(StateMachine* machine, int32_t cardID) : StateMachineState(machine), mCardID(cardID) {}
+
+    bool enterState() override { return createEnvironment(); }
+    bool restoreState() override { return true; }
+    int32_t getCurrentActionCardID() override { return mCardID; }
+    int32_t getCurrentActionPlayerID() override { return 1; }
+    int32_t getCurrentActionID() override { return 0; }
+    bool buttonPressed(int32_t playerID, int32_t buttonID) override
+    {
+        mButtons.push_back(buttonID);
+        return true;
+    }
+    bool hasNoValidTargets() const { return mNoValidTargets; }
+
+    int32_t mCardID;
+    std::vector<int32_t> mButtons;
+};
+
+// Player 1 chooses among a card of each player, on player 1's client.
+class TargetChoiceTest : public PlayStateTest
+{
+protected:
+    void SetUp() override
+    {
+        PlayStateTest::SetUp();
+        ComponentFactory::registerPersistentClass<OwnedCardsTargetNode>();
+        mGame.setMyPlayerID(1);
+        mCandidates = {mGame.addCard(1), mGame.addCard(2)};
+        mOutsider = mGame.addCard(1);
+        mRequester = new TargetRequester(mMachine, mCandidates[0]->getElementID());
+        mMachine->pushState(mRequester);
+    }
+
+    int32_t candidateID(size_t index) const { return mCandidates[index]->getElementID(); }
+
+    // The element ids of every target offer queued since the last call.
+    std::vector<IntegerList> takeOffers()
+    {
+        std::vector<IntegerList> offers;
+        for (DisplayAction* action : mGame.getDisplayActions()) {
+            if (action->getType() == GetTargetState::kGetTargetDisplayAction)
+                offers.push_back(action->getArg(1).getValueAsIntegerList());
+            delete action;
+        }
+        mGame.getDisplayActions().clear();
+        return offers;
+    }
+
+    std::unique_ptr<ReturnValueMap> takeResult() { return std::unique_ptr<ReturnValueMap>(mMachine->popReturnValueMap()); }
+
+    CardList mCandidates;
+    Card* mOutsider = nullptr;
+    TargetRequester* mRequester = nullptr;
+};
+
+} // namespace
+
+TEST_F(TargetChoiceTest, EveryEndingLeavesOneMapForTheStateBelow)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool(GetTargetState&)> input;
+        size_t chosen; // index of the chosen candidate, or none
+        bool cancelled;
+        std::vector<int32_t> buttonsBelow;
+        bool noValidTargets;
+    };
+    constexpr size_t kNone = 99;
+    const std::vector<Case> cases{
+        {"a candidate chosen", [this](GetTargetState& s) { return s.cardSelected(1, candidateID(1)); }, 1, false, {},
+         false},
+        {"a play area chosen", [this](GetTargetState& s) { return s.playAreaSelected(1, candidateID(0)); }, 0, false,
+         {}, false},
+        {"cancel", [](GetTargetState& s) { return s.buttonPressed(1, 1); }, kNone, true, {}, false},
+        {"cancel by its text", [](GetTargetState& s) { return s.buttonPressedWithString(1, 1, "cancel"); }, kNone,
+         true, {}, false},
+        {"button 2 goes below", [](GetTargetState& s) { return s.buttonPressed(1, 2); }, kNone, false, {2}, false},
+        {"forced end", [](GetTargetState& s) { return s.forceEndGetTargetState(); }, kNone, false, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mRequester->mButtons.clear();
+        mRequester->setNoValidTargets(false);
+        {
+            StackBalance balance(*mMachine);
+            auto* state = new GetTargetState(mMachine, mCandidates, "Choose a target");
+            ASSERT_TRUE(mMachine->pushState(state));
+            EXPECT_EQ(takeOffers(), (std::vector<IntegerList>{{candidateID(0), candidateID(1)}}));
+            EXPECT_TRUE(c.input(*state));
+            EXPECT_EQ(mMachine->getCurrentState(), mRequester);
+            std::unique_ptr<ReturnValueMap> result = takeResult();
+            ASSERT_NE(result, nullptr);
+            EXPECT_EQ(result->getIntegerValue(kPlayerReturn), 1);
+            EXPECT_EQ(result->getIntegerValue(kTarget1Return), c.chosen == kNone ? 0 : candidateID(c.chosen));
+            EXPECT_EQ(result->getBooleanValue(kButton1Return), c.cancelled);
+        }
+        EXPECT_EQ(mRequester->mButtons, c.buttonsBelow);
+        EXPECT_EQ(mRequester->hasNoValidTargets(), c.noValidTargets);
+    }
+}
+
+TEST_F(TargetChoiceTest, InputOutsideTheChoiceIsRefusedAndTheChoiceOfferedAgain)
+{
+    struct Case
+    {
+        const char* name;
+        bool cancelable;
+        bool forced;
+        std::function<bool(GetTargetState&)> input;
+        const char* logLine;
+    };
+    const std::vector<Case> cases{
+        {"another seat's selection", true, false, [this](GetTargetState& s) { return s.cardSelected(2, candidateID(1)); },
+         "GetTargetState got a selection from player 2 instead of player 1."},
+        {"another seat's button", true, false, [](GetTargetState& s) { return s.buttonPressed(2, 1); },
+         "GetTargetState got a button from player 2 instead of player 1."},
+        {"an element that is no candidate", true, false,
+         [this](GetTargetState& s) { return s.cardSelected(1, mOutsider->getElementID()); },
+         "GetTargetState: %d is no valid target."},
+        {"an unknown button", true, false, [](GetTargetState& s) { return s.buttonPressed(1, 3); }, nullptr},
+        {"a button text that is not the button's", true, false,
+         [](GetTargetState& s) { return s.buttonPressedWithString(1, 1, "done"); }, nullptr},
+        {"cancel when not cancellable", false, false, [](GetTargetState& s) { return s.buttonPressed(1, 1); }, nullptr},
+        {"cancel while forced", true, true, [](GetTargetState& s) { return s.buttonPressed(1, 1); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mGame.generalLog(true);
+        mRequester->getEnvironment()->setForce(c.forced);
+        StackBalance balance(*mMachine);
+        auto* state = new GetTargetState(mMachine, mCandidates, "Choose a target");
+        state->setCancelable(c.cancelable);
+        mMachine->pushState(state);
+        takeOffers();
+        EXPECT_FALSE(c.input(*state));
+        EXPECT_EQ(mMachine->getCurrentState(), state);
+        EXPECT_EQ(takeOffers(), (std::vector<IntegerList>{{candidateID(0), candidateID(1)}}));
+        if (c.logLine) {
+            std::string line = c.logLine;
+            replaceAll(line, "%d", std::to_string(mOutsider->getElementID()));
+            EXPECT_NE(mGame.generalLog().find(line), std::string::npos) << mGame.generalLog();
+        }
+        mMachine->discardTopState();
+    }
+}
+
+TEST_F(TargetChoiceTest, WithNothingToChooseTheChoiceEndsAtOnceAndMarksTheStateBelow)
+{
+    StackBalance balance(*mMachine);
+    mMachine->pushState(new GetTargetState(mMachine, CardList{}, "Choose a target"));
+    EXPECT_EQ(mMachine->getCurrentState(), mRequester);
+    EXPECT_TRUE(mRequester->hasNoValidTargets());
+    std::unique_ptr<ReturnValueMap> result = takeResult();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->getIntegerValue(kPlayerReturn), 1);
+    EXPECT_EQ(result->getIntegerValue(kTarget1Return), 0);
+    EXPECT_TRUE(takeOffers().empty());
+    EXPECT_NE(mGame.generalLog().find("no valid targets, canceling gettarget"), std::string::npos);
+}
+
+TEST_F(TargetChoiceTest, PlayElementCandidatesNeedNotBeCardsAndAnEmptyListStillWaits)
+{
+    for (const IntegerList& elementIDs : {IntegerList{mGame.getPlayer(1)->getPlayArea()->getElementID()}, IntegerList{}}) {
+        SCOPED_TRACE(elementIDs.size());
+        StackBalance balance(*mMachine);
+        auto* state = new GetTargetState(mMachine, elementIDs, "Choose an area");
+        mMachine->pushState(state);
+        EXPECT_EQ(mMachine->getCurrentState(), state);
+        EXPECT_EQ(takeOffers(), std::vector<IntegerList>{elementIDs});
+        mMachine->discardTopState();
+    }
+}
+
+TEST_F(TargetChoiceTest, OnlyTheActivePlayersClientIsOfferedTheChoice)
+{
+    mGame.setMyPlayerID(2);
+    StackBalance balance(*mMachine);
+    auto* state = new GetTargetState(mMachine, mCandidates, "Choose a target");
+    mMachine->pushState(state);
+    EXPECT_TRUE(takeOffers().empty());
+    std::vector<Player*> players;
+    state->updateHints(players);
+    EXPECT_TRUE(takeOffers().empty());
+    // The active player's selection still ends the choice on this client.
+    EXPECT_TRUE(state->cardSelected(1, candidateID(0)));
+    takeResult();
+}
+
+TEST_F(TargetChoiceTest, ACommandsChoiceTakesItsCandidatesAndPromptFromTheMapBelow)
+{
+    StackBalance balance(*mMachine);
+    // The cards a command's tree narrows: those revealed, here all three.
+    mRequester->getEnvironment()->setRevealedCards({mCandidates[0], mCandidates[1], mOutsider});
+    OwnedCardsTargetNode node;
+    ValueData owner;
+    owner.setInteger(2);
+    node.setNodeValue(1, owner);
+    // The map shares the tree, which the test keeps.
+    const std::unique_ptr<ValueData> tree = treeValueOf(node);
+    auto* request = new ReturnValueMap;
+    request->setValue(kValidTargetsReturn, *tree);
+    ValueData prompt;
+    prompt.setString("#title# and #title#: choose");
+    request->setValue(kMultiActionPhaseDialogTextReturn, prompt);
+    mMachine->pushReturnValueMap(request);
+    HandleResponseState responses(mMachine);
+    StateMachineState* created = responses.getPushClass(GetTargetState::kClassID);
+    auto* state = dynamic_cast<GetTargetState*>(created);
+    ASSERT_NE(state, nullptr);
+    mMachine->pushState(state);
+    // Of the revealed cards, those of player 2; the map is taken.
+    EXPECT_EQ(state->getValidTargetsList(), (CardList{mCandidates[1]}));
+    EXPECT_EQ(mMachine->getReturnValueMapCount(), 0u);
+    std::string title;
+    mCandidates[0]->getName(title);
+    EXPECT_NE(mGame.generalLog().find(title + " and " + title + ": choose"), std::string::npos);
+    // A revealed card that is no candidate is refused.
+    EXPECT_FALSE(state->cardSelected(1, mOutsider->getElementID()));
+    EXPECT_TRUE(state->cardSelected(1, candidateID(1)));
+    EXPECT_EQ(takeResult()->getIntegerValue(kTarget1Return), candidateID(1));
+}
+
+TEST_F(TargetChoiceTest, TheArchiveCarriesTheCandidatesAfterTheBasePart)
+{
+    StackBalance balance(*mMachine);
+    auto* state = new GetTargetState(mMachine, mCandidates, "Choose a target");
+    mMachine->pushState(state);
+    BinaryStream base;
+    state->CancellableStateMachineState::convertComponentToData(base);
+    const Bytes ids = [this] {
+        BinaryStream stream;
+        stream.writeInt(candidateID(0));
+        stream.writeInt(candidateID(1));
+        return bytesOf(stream);
+    }();
+    Bytes expected{0x2A, 0x0F, 0x02};
+    const Bytes baseBytes = bytesOf(base);
+    expected.insert(expected.end(), baseBytes.begin(), baseBytes.end());
+    // mValidTargets, 2 cards, not play elements, no ids, cancellable, not
+    // from the map, target id 0, the two hinted ids.
+    const Bytes head{0x01, 0x02};
+    const Bytes middle{0x00, 0x00, 0x01, 0x00, 0x00, 0x02};
+    for (const Bytes* part : {&head, &ids, &middle, &ids})
+        expected.insert(expected.end(), part->begin(), part->end());
+    EXPECT_EQ(archiveBytes(*state), expected);
+
+    // Read back; a version 1 stream has no hinted ids; a target that is no
+    // card fails.
+    // The read's answer goes to `ok`, the archive written straight after it
+    // to `rewritten`; the environment the read pushes is gone afterwards.
+    Bytes rewritten;
+    const auto read = [this, &rewritten](const Bytes& bytes, bool& ok) {
+        std::unique_ptr<GetTargetState> restored(
+            dynamic_cast<GetTargetState*>(ComponentFactory::instance().create(GetTargetState::kClassID)));
+        restored->setStateMachine(mMachine);
+        BinaryStream stream;
+        load(stream, bytes);
+        const size_t environments = mMachine->getEnvironmentCount();
+        ok = restored->reconstructComponentFromData(stream);
+        rewritten = ok ? archiveBytes(*restored) : Bytes{};
+        if (mMachine->getEnvironmentCount() > environments)
+            mMachine->popEnvironment();
+        return restored;
+    };
+    bool ok = false;
+    std::unique_ptr<GetTargetState> restored = read(expected, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(restored->getValidTargetsList(), mCandidates);
+    EXPECT_EQ(restored->getHintingIDs(), (IntegerList{candidateID(0), candidateID(1)}));
+    EXPECT_EQ(rewritten, expected);
+
+    Bytes version1(expected.begin(), expected.end() - static_cast<long>(ids.size() + 1));
+    for (size_t position : {2u, 5u, 8u})
+        version1[position] = 0x01;
+    restored = read(version1, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(restored->getHintingIDs().empty());
+
+    Bytes notACard = expected;
+    // The first candidate's id (three bytes) becomes 9, which names nothing.
+    const size_t firstID = expected.size() - (ids.size() + middle.size() + ids.size());
+    notACard[firstID] = 0x09;
+    notACard.erase(notACard.begin() + static_cast<long>(firstID) + 1,
+                   notACard.begin() + static_cast<long>(firstID) + 3);
+    read(notACard, ok);
+    EXPECT_FALSE(ok);
+    mMachine->discardTopState();
+}
