@@ -14,6 +14,11 @@
 #define hv_assert(expression) \
     ((expression) ? static_cast<void>(0) : hvAssertFailed(#expression, __FILE__, __LINE__))
 
+// The same, failing with the expression text given (for a condition written
+// otherwise than the expression it stands for).
+#define hv_assert_quoted(condition, expression) \
+    ((condition) ? static_cast<void>(0) : hvAssertFailed(expression, __FILE__, __LINE__))
+
 // For readers whose every field must read: a failed read is the assertion
 // "false".
 #define hv_require_read(read) ((read) ? static_cast<void>(0) : hvAssertFailed("false", __FILE__, __LINE__))

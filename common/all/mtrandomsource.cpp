@@ -32,6 +32,7 @@ void MTRandomSource::seed(uint32_t seed)
     }
     mRemaining = 1;
     mSeeded = true;
+    mDrawCount = 0;
 }
 
 void MTRandomSource::seedByArray(const uint32_t* keys, int32_t length)
@@ -83,12 +84,19 @@ uint32_t MTRandomSource::next32()
         hv_assert(false);
     if (--mRemaining == 0)
         regenerate();
+    ++mDrawCount;
     uint32_t y = mState[mNext++];
     y ^= y >> 11;
     y ^= (y << 7) & 0x9D2C5680u;
     y ^= (y << 15) & 0xEFC60000u;
     y ^= y >> 18;
     return y;
+}
+
+void MTRandomSource::skip(uint32_t count)
+{
+    for (uint32_t drawn = 0; drawn < count; ++drawn)
+        next32();
 }
 
 int32_t MTRandomSource::next31()

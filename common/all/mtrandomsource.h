@@ -16,6 +16,10 @@ public:
     void seedByArray(const uint32_t* keys, int32_t length);
 
     uint32_t next32();
+    // The numbers drawn since the source was seeded; drawing that many from
+    // a source seeded alike brings it to the same place in its sequence.
+    uint32_t getDrawCount() const { return mDrawCount; }
+    void skip(uint32_t count);
     // next32 shifted right by one.
     int32_t next31();
     // In [0, 1].
@@ -32,4 +36,5 @@ private:
     int32_t mRemaining = 1;
     bool mSeeded = false;
     int32_t mNext = 0;
+    uint32_t mDrawCount = 0;
 };

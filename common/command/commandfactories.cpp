@@ -16,6 +16,7 @@
 #include "common/command/commandobject_discardpile.h"
 #include "common/command/commandobject_drawcard.h"
 #include "common/command/commandobject_dummyevent.h"
+#include "common/command/commandobject_emittextmessage.h"
 #include "common/command/commandobject_gameproperties.h"
 #include "common/command/commandobject_gettarget.h"
 #include "common/command/commandobject_installaction.h"
@@ -78,6 +79,7 @@ const std::vector<CommandObjectClass>& commandObjectClasses()
         commandObjectClass<CommandObject_DiscardPile>(),
         commandObjectClass<CommandObject_DrawCard>(),
         commandObjectClass<CommandObject_DummyEvent>(),
+        commandObjectClass<CommandObject_EmitTextMessage>(),
         commandObjectClass<CommandObject_GameProperties>(),
         commandObjectClass<CommandObject_GetTarget>(),
         commandObjectClass<CommandObject_InstallAction>(),

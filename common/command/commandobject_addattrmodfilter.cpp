@@ -2,11 +2,14 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "common/all/streamelements.h"
 #include "common/game/card.h"
 #include "common/game/game.h"
 #include "common/game/validattrmodfilter.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 CommandObject_AddAttrModFilter::CommandObject_AddAttrModFilter(int32_t propertyKey, const ValueData& expression,
                                                                EvaluationEnvironment* environment)
@@ -56,6 +59,9 @@ BinaryStream& CommandObject_AddAttrModFilter::convertComponentToData(BinaryStrea
     CommandObject::convertComponentToData(stream);
     mValue.convertComponentToData(stream);
     stream.writeInt(mPropertyKey);
+    // Version 3: whether the filters added are known, and their ids.
+    stream.writeFlag(mAddedFilterIDs.has_value());
+    writeElement(stream, mAddedFilterIDs.value_or(std::vector<int32_t>{}));
     return endWriting(stream);
 }
 
@@ -67,6 +73,14 @@ bool CommandObject_AddAttrModFilter::reconstructComponentFromData(BinaryStream& 
     hv_require_read(mValue.reconstructComponentFromData(stream));
     hv_require_read(stream.readInt(mPropertyKey));
     mAddedFilterIDs.reset();
+    if (version > 2) {
+        bool known = false;
+        std::vector<int32_t> filterIDs;
+        hv_require_read(stream.readFlag(known));
+        hv_require_read(readElement(stream, filterIDs));
+        if (known)
+            mAddedFilterIDs = std::move(filterIDs);
+    }
     hv_require_read(endReading(stream));
     return true;
 }

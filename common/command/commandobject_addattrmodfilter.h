@@ -12,9 +12,10 @@ class ValidAttrModFilter;
 
 // Puts a new attribute-modifier filter on the environment's target card: an
 // expression that decides which cards the modifiers of one property key apply
-// to. Undoing removes the filters this command put there and no other; a
-// command read back from a stream no longer knows them and removes every
-// filter its origin card put on the card.
+// to. Undoing removes the filters this command put there and no other. The
+// stream keeps them from version 3 on; a command read back from an older
+// stream no longer knows them and removes every filter its origin card put
+// on the card.
 class CommandObject_AddAttrModFilter : public CommandObject
 {
 public:
@@ -26,7 +27,7 @@ public:
                                    EvaluationEnvironment* environment);
 
     int32_t getClassID() const override { return kClassID; }
-    int32_t getVersion() const override { return 2; }
+    int32_t getVersion() const override { return 3; }
     bool reconstructComponentFromData(BinaryStream& stream) override;
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "CommandObject_AddAttrModFilter"; }
@@ -37,11 +38,12 @@ public:
 
     int32_t getPropertyKey() const { return mPropertyKey; }
     const ValueData& getValue() const { return mValue; }
+    const std::optional<std::vector<int32_t>>& getAddedFilterIDs() const { return mAddedFilterIDs; }
 
 private:
     ValueData mValue;
     int32_t mPropertyKey = 0;
     // The filters this command put on the card, by element id; unknown after
-    // a stream read.
+    // the read of a stream older than version 3.
     std::optional<std::vector<int32_t>> mAddedFilterIDs;
 };

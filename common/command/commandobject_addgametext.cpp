@@ -46,6 +46,7 @@ BinaryStream& CommandObject_AddGameText::convertComponentToData(BinaryStream& st
 {
     writeHeader(stream);
     CommandObject::convertComponentToData(stream);
+    stream.writeFlag(mInheritedHere);
     return endWriting(stream);
 }
 
@@ -54,6 +55,9 @@ bool CommandObject_AddGameText::reconstructComponentFromData(BinaryStream& strea
     int32_t version = 0;
     hv_require_read(readHeader(stream, version));
     hv_require_read(CommandObject::reconstructComponentFromData(stream));
+    mInheritedHere = true;
+    if (version > 2)
+        hv_require_read(stream.readFlag(mInheritedHere));
     hv_require_read(endReading(stream));
     return true;
 }

@@ -8,7 +8,8 @@
 // The origin card inherits the game text of the environment's target card:
 // every action the target offers is installed on the origin card. Undoing
 // drops the target's game text again, unless the origin card had inherited
-// it before the command ran; other inherited game text stays.
+// it before the command ran; other inherited game text stays. Version 3
+// stores which of the two it was.
 class CommandObject_AddGameText : public CommandObject
 {
 public:
@@ -18,7 +19,7 @@ public:
     explicit CommandObject_AddGameText(EvaluationEnvironment* environment);
 
     int32_t getClassID() const override { return kClassID; }
-    int32_t getVersion() const override { return 2; }
+    int32_t getVersion() const override { return 3; }
     bool reconstructComponentFromData(BinaryStream& stream) override;
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "CommandObject_AddGameText"; }
@@ -29,6 +30,7 @@ public:
 
 private:
     // False when the origin card had inherited the target's game text
-    // already; a command read back from a stream takes it for its own.
+    // already; a command read back from a stream older than version 3
+    // takes it for its own.
     bool mInheritedHere = true;
 };

@@ -1,5 +1,6 @@
 #include "common/command/commandobject_removesuppresseffect.h"
 
+#include "common/all/binarystream.h"
 #include "common/all/hverror.h"
 #include "common/game/playelement.h"
 
@@ -20,4 +21,15 @@ bool CommandObject_RemoveSuppressEffect::undoCommand()
     if (mRemovedHere)
         mTarget->addSuppressEffect(mSuppressEffect);
     return true;
+}
+
+void CommandObject_RemoveSuppressEffect::writeFieldsAfterEffect(BinaryStream& stream) const
+{
+    stream.writeFlag(mRemovedHere);
+}
+
+bool CommandObject_RemoveSuppressEffect::readFieldsAfterEffect(BinaryStream& stream, int32_t version)
+{
+    mRemovedHere = true;
+    return version <= 2 || stream.readFlag(mRemovedHere);
 }

@@ -34,6 +34,7 @@ BinaryStream& CommandObject_SuppressGameText::convertComponentToData(BinaryStrea
 {
     writeHeader(stream);
     CommandObject::convertComponentToData(stream);
+    stream.writeFlag(mSuppressedHere);
     return endWriting(stream);
 }
 
@@ -42,6 +43,9 @@ bool CommandObject_SuppressGameText::reconstructComponentFromData(BinaryStream& 
     int32_t version = 0;
     hv_require_read(readHeader(stream, version));
     hv_require_read(CommandObject::reconstructComponentFromData(stream));
+    mSuppressedHere = true;
+    if (version > 2)
+        hv_require_read(stream.readFlag(mSuppressedHere));
     hv_require_read(endReading(stream));
     return true;
 }

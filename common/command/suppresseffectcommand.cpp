@@ -20,6 +20,7 @@ BinaryStream& SuppressEffectCommand::convertComponentToData(BinaryStream& stream
     writeHeader(stream);
     CommandObject::convertComponentToData(stream);
     mSuppressEffect.convertComponentToData(stream);
+    writeFieldsAfterEffect(stream);
     return endWriting(stream);
 }
 
@@ -29,6 +30,7 @@ bool SuppressEffectCommand::reconstructComponentFromData(BinaryStream& stream)
     hv_require_read(readHeader(stream, version));
     hv_require_read(CommandObject::reconstructComponentFromData(stream));
     hv_require_read(mSuppressEffect.reconstructComponentFromData(stream));
+    hv_require_read(readFieldsAfterEffect(stream, version));
     hv_require_read(endReading(stream));
     return true;
 }

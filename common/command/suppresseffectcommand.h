@@ -24,5 +24,10 @@ public:
     const ValueData& getSuppressEffect() const { return mSuppressEffect; }
 
 protected:
+    // The fields a command of the two keeps after the id, in the versions
+    // that have them; none by default.
+    virtual void writeFieldsAfterEffect(BinaryStream& stream) const {}
+    virtual bool readFieldsAfterEffect(BinaryStream& stream, int32_t version) { return true; }
+
     ValueData mSuppressEffect;
 };

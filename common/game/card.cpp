@@ -1557,6 +1557,32 @@ Action* Card::getAlternativePlayableAction(EvaluationEnvironment* environment)
     return nullptr;
 }
 
+// Plays that an effect starts
+
+Action* Card::lastPlayableAction(EvaluationEnvironment* environment, int32_t& count)
+{
+    ActionList actions;
+    getPlayActions(actions, 3);
+    Action* last = nullptr;
+    for (Action* action : actions) {
+        if (!action || action->getActionID() == kSkippedPlayActionID)
+            continue;
+        EvaluationEnvironment test;
+        test.copyFrom(environment);
+        test.setTestingPreconditions(true);
+        test.setWithEnterState(false);
+        test.setCurrentAction(action);
+        test.setOriginCard(this);
+        test.setPlayabilityCheck(true);
+        test.setIgnorePhase(true);
+        if (isActionPlayable(action, &test, true)) {
+            ++count;
+            last = action;
+        }
+    }
+    return last;
+}
+
 bool Card::canPlayForPlayer(const ValueData* ignored, Player* player)
 {
     EvaluationEnvironment environment;

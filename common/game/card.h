@@ -298,6 +298,17 @@ public:
     virtual bool hasPlayableAction(EvaluationEnvironment* environment);
     // The first playable play action after the first one; null when none.
     virtual Action* getAlternativePlayableAction(EvaluationEnvironment* environment);
+    // Plays that an effect starts
+    // The play action that rules never play on a card.
+    static constexpr int32_t kSkippedPlayActionID = 99000016;
+    // The last play action of kind 3, but for the skipped one, that the card
+    // accepts in a precondition test on a copy of the environment (with the
+    // action and the card, the phase ignored); count grows by one for each
+    // accepted action. Null when none is accepted.
+    Action* lastPlayableAction(EvaluationEnvironment* environment, int32_t& count);
+    // The play action that plays the card without its effects; the generic
+    // card has none, and the game layer decides.
+    virtual Action* getNoEffectPlayAction() { return nullptr; }
     virtual bool canPlayForPlayer(const ValueData* ignored, Player* player);
     // The generic card asks its play actions and answers false.
     virtual bool canPlay(const ValueData* ignored, Player* player, EvaluationEnvironment* environment);

@@ -122,6 +122,7 @@ public:
     bool isGameReadyForStart() const { return mGameIsReadyForStart; }
     bool isAIEnabled() const { return mAIEnabled; }
     virtual void setAIEnabled(bool enabled) { mAIEnabled = enabled; }
+    int32_t getBatchControlStatus() const { return mBatchControlStatus; }
     void setBatchControlStatus(int32_t status) { mBatchControlStatus = status; }
     void setSerializedRestore(bool serializedRestore) { mSerializedRestore = serializedRestore; }
     int32_t getQueueMode() const { return mQueueMode; }
@@ -567,7 +568,9 @@ public:
 
     static constexpr int32_t kClassID = 166;
     int32_t getClassID() const override { return kClassID; }
-    int32_t getVersion() const override { return 30; }
+    // Version 31 keeps how far the random numbers have been drawn, so that
+    // a restored match draws on where the saved one stopped.
+    int32_t getVersion() const override { return 31; }
     // Appends the archive to the stream. A game without a turn is given one
     // first, so saving changes the game although the persistent interface
     // calls it const. An error raised while saving is handled as in every
@@ -725,6 +728,12 @@ public:
     // Kept in the history whatever the input's origin.
     virtual bool dragStopped(int32_t first, int32_t second);
     virtual bool synchPointReached(int32_t synchPointID);
+    // Raises the error of a remote input that the current state refused,
+    // with the message, the state dump as its expression and the line. The
+    // game commands that carry an outcome of the authority check it here
+    // too, inside runGuarded, which handles the error.
+    void checkRemoteInput(bool accepted, bool remote, int line, const char* format, ...)
+        __attribute__((format(printf, 5, 6)));
     // The select-set flag of the last card played, action played or card
     // selected.
     bool getSelectSet() const { return mInputFlag; }
@@ -907,10 +916,6 @@ private:
     StateMachine* inputStateMachine() const;
     // The line to the command log and, when asked, to the history.
     void logInput(bool keepInHistory, const char* format, ...) __attribute__((format(printf, 3, 4)));
-    // Raises the error of a remote input that the current state refused,
-    // with the message, the state dump as its expression and the line.
-    void checkRemoteInput(bool accepted, bool remote, int line, const char* format, ...)
-        __attribute__((format(printf, 5, 6)));
 
     // Command log and replay
     // Whether a seated player holds the deck.

@@ -276,6 +276,7 @@ void Game::writeTail(BinaryStream& stream) const
     writeElement(stream, mPlayerIDs);
     stream.writeFlag(mStandaloneGame);
     writeElement(stream, mGameOptions);
+    stream.writeInt(static_cast<int32_t>(mRandomSource ? mRandomSource->getDrawCount() : 0));
 }
 
 // Restoring
@@ -588,6 +589,13 @@ void Game::readTail(BinaryStream& stream, int32_t version)
     if (version > 28) {
         mGameOptions.clear();
         hv_require_read(stream.readFlag(mStandaloneGame) && readElement(stream, mGameOptions));
+    }
+    // The random numbers go on from where the saved match had drawn them.
+    if (version > 30) {
+        int32_t drawCount = 0;
+        hv_require_read(stream.readInt(drawCount));
+        seedRandomSource(mRandomSeed);
+        mRandomSource->skip(static_cast<uint32_t>(drawCount));
     }
 }
 

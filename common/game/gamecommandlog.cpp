@@ -5,6 +5,9 @@
 #include "common/all/exception.h"
 #include "common/all/hverror.h"
 #include "common/game/commandlogfields.h"
+#include "common/game/gameturn.h"
+#include "common/state/pickliststate.h"
+#include "common/state/statemachine.h"
 
 #include <algorithm>
 #include <QFile>
@@ -81,8 +84,8 @@ void replaySetupDeck(Game& game, CommandLogFields& fields)
     game.logMessage("setupDeckForPlayer(%d, %s) -> %d", playerID, deckID.c_str(), result);
 }
 
-// The chosen texts are meant for a waiting pick-list state, of which the
-// generic engine has none: the list reaches no state. A count beyond the
+// The chosen texts go to a waiting pick-list state as the picks of the
+// player it asked; without one the list reaches no state. A count beyond the
 // texts of the line is refused rather than read as that many repeats.
 void replayReceiveList(Game& game, CommandLogFields& fields)
 {
@@ -92,10 +95,17 @@ void replayReceiveList(Game& game, CommandLogFields& fields)
         game.logMessage("receiveList refused: %d texts announced, %d given.", count, present);
         return;
     }
+    std::vector<std::string> texts;
     std::string runTogether;
-    for (int32_t index = 0; index < count; ++index)
-        runTogether += fields.readText();
-    game.logMessage("receiveList(%d, %s) => %d", count, runTogether.c_str(), 0);
+    for (int32_t index = 0; index < count; ++index) {
+        texts.push_back(fields.readText());
+        runTogether += texts.back();
+    }
+    const GameTurn* turn = game.getCurrentTurn();
+    const StateMachine* machine = turn ? turn->findCurrentStateMachine() : nullptr;
+    auto* pickList = machine ? dynamic_cast<PickListState*>(machine->getCurrentState()) : nullptr;
+    const bool result = pickList && pickList->receiveList(pickList->getPickPlayerID(), texts);
+    game.logMessage("receiveList(%d, %s) => %d", count, runTogether.c_str(), static_cast<int32_t>(result));
 }
 
 // A command that reads integers and answers with an entry point's result.

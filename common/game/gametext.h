@@ -8,3 +8,10 @@
 std::string gameText(const char* text);
 std::string gameText(const char* text, const std::string& first);
 std::string gameText(const char* text, const std::string& first, const std::string& second);
+std::string gameText(const char* text, const std::string& first, const std::string& second,
+                     const std::string& third);
+std::string gameText(const char* text, const std::string& first, const std::string& second,
+                     const std::string& third, const std::string& fourth);
+
+// Told to a player whose card offers more than one valid play action.
+extern const char* const kSeveralValidActionsText;

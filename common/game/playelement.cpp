@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int32_t kPlayElementIDsPerPlayer = 100000;
 constexpr size_t kPlayElementLogLineSize = 5000;
 
 // The contained elements as archived: element ids by containment type.
@@ -48,7 +47,7 @@ void PlayElement::collectContainedCards(CardList& cards)
 
 int32_t PlayElement::getElementIDBase() const
 {
-    return mPlayerID * kPlayElementIDsPerPlayer;
+    return mPlayerID * kElementIDsPerPlayer;
 }
 
 int32_t PlayElement::newElementID(Game* game)

@@ -24,6 +24,8 @@ class PlayElement : public HasProperties, public PersistentComponent
 {
 public:
     static constexpr int32_t kClassID = 167;
+    // The size of each player's range of element ids.
+    static constexpr int32_t kElementIDsPerPlayer = 100000;
     // Integer list of the ids of the effects that do not apply to the element.
     static constexpr int32_t kSuppressEffectKey = 162;
 

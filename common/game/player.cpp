@@ -10,12 +10,15 @@
 #include "common/all/textutilities.h"
 #include "common/all/valuedata.h"
 #include "common/command/commandobject.h"
+#include "common/command/commandobject_emittextmessage.h"
 #include "common/command/commandresult.h"
 #include "common/game/card.h"
 #include "common/game/commandlogtext.h"
 #include "common/game/game.h"
 #include "common/game/gameturn.h"
 #include "common/game/pileplayarea.h"
+#include "common/messages/message.h"
+#include "common/messages/messagedb.h"
 #include "common/messages/messageparameters.h"
 #include "common/networking/game_command/gamecommand_drawcards.h"
 #include "common/networking/game_command/gamecommand_outofcards.h"
@@ -312,6 +315,46 @@ bool Player::playDefaultAction(Card* card, EvaluationEnvironment* environment)
             ActionDB::instance().getAction(attachmentID);
     }
     return true;
+}
+
+// Announcing an action
+
+bool Player::emitActionText(Card* card, int32_t actionID, EvaluationEnvironment* environment)
+{
+    Action* action = card->getActionByID(actionID);
+    if (!action)
+        return false;
+    EvaluationEnvironment copy;
+    copy.copyFrom(environment);
+    card->getCardActionEffects(action, &copy);
+    CommandObjectList effects;
+    copy.getEffectCommandObjects(effects);
+    MessageParameterList parts;
+    for (CommandObject* effect : effects) {
+        effect->getMessageParameters(parts);
+        delete effect;
+    }
+    CommandObject_EmitTextMessage announcement(actionMessageText(action, &copy),
+                                               CommandObject_EmitTextMessage::kActorAndOthersRead, parts, &copy);
+    CommandResult result;
+    announcement.doCommand(result);
+    return true;
+}
+
+// The default value, a boolean, is no message.
+std::string Player::actionMessageText(const Action* action, EvaluationEnvironment* environment)
+{
+    ValueData message(action->getMessageValue());
+    message.resolveExpression(environment);
+    if (message.isStringValue())
+        return message.getValueAsString();
+    if (message.isIntegerValue())
+        return MessageDB::instance().getMessage(message.getValueAsInteger());
+    if (message.isMessageValue())
+        return message.getValueAsMessage().getText();
+    if (message.isBooleanValue())
+        return {};
+    fatalError("couldn't get messageValue from valueData: %s", message.toString().c_str());
 }
 
 // Drawing

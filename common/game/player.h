@@ -95,6 +95,12 @@ public:
     // Runs the effects of the card's default action, evaluated in a copy of
     // the environment, and loads the card's attachment actions.
     virtual bool playDefaultAction(Card* card, EvaluationEnvironment* environment);
+    // Announces the card's action: its message, with the tokens its effects
+    // (evaluated in a copy of the environment and thrown away) contribute,
+    // read by the player in the second person and by everybody else in the
+    // third. An action without a message announces nothing; false when the
+    // card has no action of the id.
+    virtual bool emitActionText(Card* card, int32_t actionID, EvaluationEnvironment* environment);
 
     Game* getGame() const { return mGame; }
     // Binds the player to the game and takes over its id.
@@ -136,6 +142,10 @@ private:
     // Moves cards from the draw deck into the hand and lets the other seats
     // know.
     void drawFromDeck(int32_t count);
+    // The text of the action's message value, an expression resolved in the
+    // environment; any value that is no text, message id or message but the
+    // default is a fatal error.
+    static std::string actionMessageText(const Action* action, EvaluationEnvironment* environment);
     // "Playing Card" with the card's targets in the game's general log.
     void logCardPlayed(Card* card, EvaluationEnvironment* environment) const;
 

@@ -2,12 +2,14 @@
 
 #include "common/all/componentfactory.h"
 #include "common/node/actionnode.h"
+#include "common/node/actionplaynode.h"
 #include "common/node/addexpression.h"
 #include "common/node/andexpression.h"
 #include "common/node/concatexpression.h"
 #include "common/node/divideexpression.h"
 #include "common/node/divideroundexpression.h"
 #include "common/node/eachexpression.h"
+#include "common/node/emittextmessagenode.h"
 #include "common/node/equaltoexpression.h"
 #include "common/node/expression.h"
 #include "common/node/expressiontreenode.h"
@@ -22,6 +24,7 @@
 #include "common/node/maxexpression.h"
 #include "common/node/minexpression.h"
 #include "common/node/modulusexpression.h"
+#include "common/node/moveactionnode.h"
 #include "common/node/multiplyexpression.h"
 #include "common/node/negateexpression.h"
 #include "common/node/notequaltoexpression.h"
@@ -41,12 +44,14 @@
 void registerNodeFactories()
 {
     ComponentFactory::registerPersistentClass<ActionNode>();
+    ComponentFactory::registerPersistentClass<ActionPlayNode>();
     ComponentFactory::registerPersistentClass<AddExpression>();
     ComponentFactory::registerPersistentClass<AndExpression>();
     ComponentFactory::registerPersistentClass<ConcatExpression>();
     ComponentFactory::registerPersistentClass<DivideExpression>();
     ComponentFactory::registerPersistentClass<DivideRoundExpression>();
     ComponentFactory::registerPersistentClass<EachExpression>();
+    ComponentFactory::registerPersistentClass<EmitTextMessageNode>();
     ComponentFactory::registerPersistentClass<EqualToExpression>();
     ComponentFactory::registerPersistentClass<Expression>();
     ComponentFactory::registerPersistentClass<ExpressionTreeNode>();
@@ -61,6 +66,7 @@ void registerNodeFactories()
     ComponentFactory::registerPersistentClass<MaxExpression>();
     ComponentFactory::registerPersistentClass<MinExpression>();
     ComponentFactory::registerPersistentClass<ModulusExpression>();
+    ComponentFactory::registerPersistentClass<MoveActionNode>();
     ComponentFactory::registerPersistentClass<MultiplyExpression>();
     ComponentFactory::registerPersistentClass<NegateExpression>();
     ComponentFactory::registerPersistentClass<NotEqualToExpression>();

@@ -467,6 +467,7 @@ void ActionPlayedState::runCommands(const CommandObjectList& commands)
 bool ActionPlayedState::queryPreventersStep(Play& play)
 {
     mNextState = kAskPreventersActionPlayedState;
+    play.player->emitActionText(play.card, mActionID, mEnvironment);
     const PlayElement* target = mEnvironment->getTarget();
     const PlayElement* target2 = mEnvironment->getTarget2();
     mTarget1Holder = target ? target->getElementID() : 0;

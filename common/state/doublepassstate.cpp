@@ -31,8 +31,6 @@ const char* const kDoublePassYouPassText = QT_TRANSLATE_NOOP("Game", "You pass."
 const char* const kDoublePassAutoPassText = QT_TRANSLATE_NOOP("Game", "You pass (auto-pass).");
 const char* const kDoublePassPlayerPassesText = QT_TRANSLATE_NOOP("Game", "%1 passes.");
 const char* const kDoublePassOnlyFromHandText = QT_TRANSLATE_NOOP("Game", "You may only play cards out of hand.");
-const char* const kDoublePassSeveralActionsText = QT_TRANSLATE_NOOP(
-    "Game", "This card has more than 1 valid action, right-click to select which action to take.");
 
 int32_t doublePassNumber(const ValueData* value)
 {
@@ -381,7 +379,7 @@ bool DoublePassState::cardPlayed(int32_t playerID, int32_t cardID)
         return false;
     }
     if (playable > 1) {
-        game->sendMessageToPlayer(player, gameText(kDoublePassSeveralActionsText));
+        game->sendMessageToPlayer(player, gameText(kSeveralValidActionsText));
         return true;
     }
     return playResponse(player, card, chosen->getActionID(), nullptr);

@@ -15,6 +15,7 @@
 #include "common/messages/message.h"
 #include "common/networking/game_command/gamecommand_buttonpressed.h"
 #include "common/networking/game_command/gamecommand_cardselected.h"
+#include "common/networking/game_command/gamecommand_forceendgettarget.h"
 #include "common/rules/evaluationenvironment.h"
 #include "common/rules/returnvaluemap.h"
 #include "common/state/statemachine.h"
@@ -176,7 +177,20 @@ bool GetTargetState::endWithoutTarget(int32_t playerID)
     previousStateOrFail()->setNoValidTargets(true);
     pushResult(playerID, 0);
     refreshPhaseDialog();
+    sendForcedEndIfDependent(playerID);
     return finishState();
+}
+
+// The authority ends the same choice of a chained action on the other seats,
+// which cannot know that there is nothing to choose.
+void GetTargetState::sendForcedEndIfDependent(int32_t playerID)
+{
+    Game* game = getGame();
+    if (!game->isServerMode() || !mEnvironment->getDependentAction())
+        return;
+    auto* command = new GameCommand_ForceEndGetTarget(game);
+    command->setStateID(game->getTargetID());
+    game->sendCommandToAllExcept(playerID, command);
 }
 
 // The choice on the active player's client

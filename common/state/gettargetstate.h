@@ -85,6 +85,9 @@ private:
     void pushResult(int32_t playerID, int32_t targetID, bool cancelled = false);
     // The state below has no valid targets; the choice ends with none.
     bool endWithoutTarget(int32_t playerID);
+    // In server mode, a dependent choice ended here is ended on every other
+    // seat but the player's.
+    void sendForcedEndIfDependent(int32_t playerID);
     bool acceptsInputFrom(int32_t playerID, const char* input);
     void sendButtonIfDependent(int32_t playerID, int32_t buttonID);
 

@@ -14,10 +14,22 @@
 #include "common/rules/evaluationenvironment.h"
 #include "common/rules/returnvaluemap.h"
 #include "common/state/actionplayedstate.h"
+#include "common/state/alternatemultiactionstate.h"
+#include "common/state/chainedactionstate.h"
+#include "common/state/clonestate.h"
+#include "common/state/customchoicedialogstate.h"
+#include "common/state/discardcardstate.h"
+#include "common/state/drawcardstate.h"
 #include "common/state/gettargetstate.h"
+#include "common/state/introducecardstate.h"
+#include "common/state/multiactionstate.h"
+#include "common/state/multiplayerstate.h"
+#include "common/state/pickliststate.h"
 #include "common/state/playcardstate.h"
 #include "common/state/playsinglecardstate.h"
 #include "common/state/processeventemissionstate.h"
+#include "common/state/reshufflestate.h"
+#include "common/state/revealstate.h"
 #include "common/state/statemachine.h"
 
 #include <algorithm>
@@ -95,6 +107,39 @@ StateMachineState* HandleResponseState::getPushClass(int32_t classID)
     // Card plays.
     if (classID == ActionPlayedState::kClassID)
         return new ActionPlayedState(mMachine);
+    // One effect repeated over chosen targets.
+    if (classID == MultiActionState::kClassID)
+        return new MultiActionState(mMachine);
+    // The same with the players taking turns.
+    if (classID == AlternateMultiActionState::kClassID)
+        return new AlternateMultiActionState(mMachine);
+    // Drawing cards.
+    if (classID == DrawCardState::kClassID)
+        return new DrawCardState(mMachine);
+    // Discards from a pile.
+    if (classID == DiscardCardState::kClassID)
+        return new DiscardCardState(mMachine);
+    // A chain of further actions.
+    if (classID == ChainedActionState::kClassID)
+        return new ChainedActionState(mMachine);
+    // A choice between effects, each a button.
+    if (classID == CustomChoiceDialogState::kClassID)
+        return new CustomChoiceDialogState(mMachine);
+    // Reveals and the reshuffle offer.
+    if (classID == RevealState::kClassID)
+        return new RevealState(mMachine);
+    if (classID == ReshuffleState::kClassID)
+        return new ReshuffleState(mMachine);
+    // One effect for each of several players, and a pick from a list.
+    if (classID == MultiPlayerState::kClassID)
+        return new MultiPlayerState(mMachine);
+    if (classID == PickListState::kClassID)
+        return new PickListState(mMachine);
+    // Copies of cards, and cards made known to every seat.
+    if (classID == CloneState::kClassID)
+        return new CloneState(mMachine);
+    if (classID == IntroduceCardState::kClassID)
+        return new IntroduceCardState(mMachine);
     game->log("Couldn't get pushClass %d", classID);
     return nullptr;
 }

@@ -20,8 +20,6 @@ namespace {
 // Card::getPlayActions with filtering on.
 constexpr int32_t kFilteredPlayActionsKind = 1;
 
-const char* const kSeveralValidActionsText = QT_TRANSLATE_NOOP(
-    "Game", "This card has more than 1 valid action, right-click to select which action to take.");
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "common/game/gameturn.h"
 #include "common/game/player.h"
 #include "common/rules/evaluationenvironment.h"
+#include "common/state/discardcardstate.h"
 #include "common/state/statemachine.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,8 @@ bool GameCommand_DiscardCard::execute()
     Game* game = requireGame();
     const int32_t playerID = requirePlayerID();
     GameCommand::execute();
+    if (!currentStateTakesDiscard(game, playerID))
+        return false;
     // An element of the id that is no card leaves no card to work on.
     Card* card = game->getOrCreateCardForForcedID(mCardID, playerID);
     hv_assert(card);
@@ -65,6 +68,22 @@ bool GameCommand_DiscardCard::execute()
     if (mCostEffect)
         addToCostCards(game, card);
     return true;
+}
+
+// A discard state waiting for the authority's discards takes only those
+// that fit it; a refusal is the sender's error, which the game handles.
+bool GameCommand_DiscardCard::currentStateTakesDiscard(Game* game, int32_t playerID) const
+{
+    const GameTurn* turn = game->getCurrentTurn();
+    const StateMachine* stateMachine = turn ? turn->findCurrentStateMachine() : nullptr;
+    auto* state = stateMachine ? dynamic_cast<DiscardCardState*>(stateMachine->getCurrentState()) : nullptr;
+    if (!state)
+        return true;
+    return game->runGuarded(false, [&](bool& taken) {
+        taken = state->takeReportedDiscard(playerID, mCardID);
+        game->checkRemoteInput(taken, true, __LINE__, "discardCard refused! playerid: %d, cardID: %d matchID: %d",
+                               playerID, mCardID, game->getMatchID());
+    });
 }
 
 // Each text takes its arguments in one pass, so that a name cannot take the

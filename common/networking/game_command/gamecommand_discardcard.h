@@ -27,8 +27,10 @@ public:
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "GameCommand_DiscardCard"; }
 
-    // Makes the card known under its element id (created under that id,
-    // after the game reported the error, when this side has none), tells
+    // Refused (false, and the game reports the sender's error) while a
+    // discard state waits that does not take it. Otherwise makes the card
+    // known under its element id (created under that id, after the game
+    // reported the error, when this side has none), tells
     // the players, discards it, and names it as a cost card of the current
     // environment when the discard paid a cost. Asserts a player id, a
     // player of it and a card under the id.
@@ -50,6 +52,8 @@ public:
     const std::string& getMessagePrefix() const { return mMessagePrefix; }
 
 private:
+    // Whether the current state lets the discard be applied.
+    bool currentStateTakesDiscard(Game* game, int32_t playerID) const;
     // The discarding player's text and everybody else's.
     void tellPlayers(Game* game, Player* player, const Card* card) const;
     void addToCostCards(Game* game, Card* card) const;

@@ -5,6 +5,7 @@
 #include "common/networking/game_command/gamecommand_acceptadjournment.h"
 #include "common/networking/game_command/gamecommand_acceptdraw.h"
 #include "common/networking/game_command/gamecommand_actionplayed.h"
+#include "common/networking/game_command/gamecommand_batchcontrol.h"
 #include "common/networking/game_command/gamecommand_begincardplayed.h"
 #include "common/networking/game_command/gamecommand_buttonpressed.h"
 #include "common/networking/game_command/gamecommand_canprevent.h"
@@ -16,6 +17,9 @@
 #include "common/networking/game_command/gamecommand_dragstopped.h"
 #include "common/networking/game_command/gamecommand_drawcards.h"
 #include "common/networking/game_command/gamecommand_fatalerror.h"
+#include "common/networking/game_command/gamecommand_finishcustomchoice.h"
+#include "common/networking/game_command/gamecommand_finishmultiaction.h"
+#include "common/networking/game_command/gamecommand_forceendgettarget.h"
 #include "common/networking/game_command/gamecommand_gameoverreached.h"
 #include "common/networking/game_command/gamecommand_introducecard.h"
 #include "common/networking/game_command/gamecommand_offeradjournment.h"
@@ -24,9 +28,11 @@
 #include "common/networking/game_command/gamecommand_outofsync.h"
 #include "common/networking/game_command/gamecommand_readyforstartofgame.h"
 #include "common/networking/game_command/gamecommand_removeplayer.h"
+#include "common/networking/game_command/gamecommand_revealcards.h"
 #include "common/networking/game_command/gamecommand_selectdeckforplayer.h"
 #include "common/networking/game_command/gamecommand_statespecificmessage.h"
 #include "common/networking/game_command/gamecommand_synchpoint.h"
+#include "common/networking/game_command/gamecommand_valuelist.h"
 
 void registerAllGameCommands()
 {
@@ -34,6 +40,7 @@ void registerAllGameCommands()
     ComponentFactory::registerPersistentClass<GameCommand_AcceptAdjournment>();
     ComponentFactory::registerPersistentClass<GameCommand_AcceptDraw>();
     ComponentFactory::registerPersistentClass<GameCommand_ActionPlayed>();
+    ComponentFactory::registerPersistentClass<GameCommand_BatchControl>();
     ComponentFactory::registerPersistentClass<GameCommand_BeginCardPlayed>();
     ComponentFactory::registerPersistentClass<GameCommand_ButtonPressed>();
     ComponentFactory::registerPersistentClass<GameCommand_CanPrevent>();
@@ -45,6 +52,9 @@ void registerAllGameCommands()
     ComponentFactory::registerPersistentClass<GameCommand_DragStopped>();
     ComponentFactory::registerPersistentClass<GameCommand_DrawCards>();
     ComponentFactory::registerPersistentClass<GameCommand_FatalError>();
+    ComponentFactory::registerPersistentClass<GameCommand_FinishCustomChoice>();
+    ComponentFactory::registerPersistentClass<GameCommand_FinishMultiaction>();
+    ComponentFactory::registerPersistentClass<GameCommand_ForceEndGetTarget>();
     ComponentFactory::registerPersistentClass<GameCommand_GameOverReached>();
     ComponentFactory::registerPersistentClass<GameCommand_IntroduceCard>();
     ComponentFactory::registerPersistentClass<GameCommand_OfferAdjournment>();
@@ -53,7 +63,9 @@ void registerAllGameCommands()
     ComponentFactory::registerPersistentClass<GameCommand_OutOfSync>();
     ComponentFactory::registerPersistentClass<GameCommand_ReadyForStartOfGame>();
     ComponentFactory::registerPersistentClass<GameCommand_RemovePlayer>();
+    ComponentFactory::registerPersistentClass<GameCommand_RevealCards>();
     ComponentFactory::registerPersistentClass<GameCommand_SelectDeckForPlayer>();
     ComponentFactory::registerPersistentClass<GameCommand_StateSpecificMessage>();
     ComponentFactory::registerPersistentClass<GameCommand_SynchPoint>();
+    ComponentFactory::registerPersistentClass<GameCommand_ValueList>();
 }

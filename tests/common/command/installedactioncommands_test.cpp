@@ -288,7 +288,7 @@ TEST_F(InstalledActionCommandTest, RemovingAttrModFiltersTakesAllOfTheOriginCard
     EXPECT_EQ(card->mFilterIDs.size(), 3u);
 }
 
-TEST_F(InstalledActionCommandTest, ARestoredAttrModFilterCommandUndoesEveryFilterOfItsOriginCard)
+TEST_F(InstalledActionCommandTest, ARestoredAttrModFilterCommandUndoesOnlyTheFiltersItAdded)
 {
     auto* card = new FilterRecordingCard;
     card->addCardToGameForPlayer(&mGame, 1);
@@ -298,12 +298,12 @@ TEST_F(InstalledActionCommandTest, ARestoredAttrModFilterCommandUndoesEveryFilte
     CommandObject_AddAttrModFilter written(40, *tree, &mEnvironment);
     ASSERT_TRUE(run(other));
     ASSERT_TRUE(run(written));
-    // A command read back does not know which filters it added.
     CommandObject_AddAttrModFilter read;
     read.setGame(&mGame);
     BinaryStream stream;
     load(stream, archiveBytes(written));
     ASSERT_TRUE(read.reconstructComponentFromData(stream));
+    EXPECT_EQ(read.getAddedFilterIDs(), written.getAddedFilterIDs());
     ASSERT_TRUE(read.undoCommand());
-    EXPECT_EQ(filtersAlive(*card), (std::vector<bool>{false, false}));
+    EXPECT_EQ(filtersAlive(*card), (std::vector<bool>{true, false}));
 }

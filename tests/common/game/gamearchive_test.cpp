@@ -1,5 +1,6 @@
 #include "common/all/binarystream.h"
 #include "common/all/bytebuffer.h"
+#include "common/all/mtrandomsource.h"
 #include "common/all/streamelements.h"
 #include "common/all/valuedata.h"
 #include "common/command/commandobject.h"
@@ -78,7 +79,8 @@ using ArchivedEntry = std::tuple<int32_t, int32_t, std::vector<ArchivedRecord>>;
 // tail values below, each field present as far as the version has it.
 struct ArchiveParts
 {
-    int32_t version = 30;
+    int32_t version = 31;
+    int32_t randomDraws = 0;
     std::vector<int32_t> accountIDs;
     std::vector<int32_t> seatedIDs;
     std::vector<int32_t> observerIDs;
@@ -182,6 +184,8 @@ std::vector<uint8_t> handWrittenArchive(const ArchiveParts& parts)
         stream.writeFlag(false);
         writeElement(stream, std::map<std::string, int32_t>{{"blackhole", 1}});
     }
+    if (v > 30)
+        stream.writeInt(parts.randomDraws);
     return bytesOf(stream);
 }
 
@@ -314,7 +318,7 @@ TEST_F(GameArchiveTest, ARestoredMatchSavesTheSameBytes)
     EXPECT_TRUE(restored.mReportedExpressions.empty());
 }
 
-// Header 166 (26 0A) and version 30 (2E 01), then game 5, match 7, server 3,
+// Header 166 (26 0A) and version 31 (2F 01), then game 5, match 7, server 3,
 // first player 1; started, no computer, not ended, in sync; batch status 0,
 // two players of two; set up, not ready; seed 4660 (44 23 01), rules
 // version 22 (26 01), queue mode 0, display state 0, no match directory
@@ -323,7 +327,7 @@ TEST_F(GameArchiveTest, ARestoredMatchSavesTheSameBytes)
 TEST_F(GameArchiveTest, TheArchiveBeginsWithTheHeaderAndTheMatchFields)
 {
     const std::vector<uint8_t> expected = {
-        0x26, 0x0A, 0x2E, 0x01, 0x05, 0x07, 0x03, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x02, 0x02,
+        0x26, 0x0A, 0x2F, 0x01, 0x05, 0x07, 0x03, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x02, 0x02,
         0x01, 0x00, 0x44, 0x23, 0x01, 0x26, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
         0x02, 0x01, 0x02, 0x02, 0x0B, 0x0C, 0x02, 0x01, 0x02, 0x00, 0x00, 0x02, 0x01, 0x25, 0x10,
         0x02, 0x25, 0x10,
@@ -332,6 +336,34 @@ TEST_F(GameArchiveTest, TheArchiveBeginsWithTheHeaderAndTheMatchFields)
     ASSERT_GE(bytes.size(), expected.size());
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(expected.size())),
               expected);
+}
+
+// The archive ends with the count of random numbers drawn (here 3); a
+// restored match draws on from there, and an archive before version 31
+// starts the numbers afresh from the seed.
+TEST_F(GameArchiveTest, ARestoredMatchDrawsTheRandomNumbersTheSavedOneWouldHaveDrawn)
+{
+    auto original = midGame();
+    for (int32_t draw = 0; draw < 3; ++draw)
+        original->getRandomSource()->next32();
+    const std::vector<uint8_t> bytes = saved(*original);
+    EXPECT_EQ(bytes.back(), 0x03);
+    ArchiveTestGame restored;
+    ASSERT_TRUE(restoreFrom(restored, bytes));
+    EXPECT_EQ(restored.getRandomSource()->next32(), original->getRandomSource()->next32());
+
+    for (const int32_t version : {30, 31}) {
+        ArchiveParts parts;
+        parts.version = version;
+        parts.randomDraws = 2;
+        ArchiveTestGame game;
+        ASSERT_TRUE(restoreFrom(game, handWrittenArchive(parts))) << "version " << version;
+        MTRandomSource fromSeed;
+        fromSeed.seed(99);
+        if (version > 30)
+            fromSeed.skip(2);
+        EXPECT_EQ(game.getRandomSource()->next32(), fromSeed.next32()) << "version " << version;
+    }
 }
 
 TEST_F(GameArchiveTest, AGameWithoutATurnIsGivenOneBeforeItIsSaved)
@@ -399,7 +431,7 @@ TEST_F(GameArchiveTest, AnOlderArchiveReadsOnlyTheFieldsOfItsVersion)
          },
          [](auto&) { return false; }},
     };
-    for (int32_t version : {1, 2, 4, 5, 9, 10, 17, 18, 20, 21, 24, 25, 28, 29, 30}) {
+    for (int32_t version : {1, 2, 4, 5, 9, 10, 17, 18, 20, 21, 24, 25, 28, 29, 30, 31}) {
         ArchiveTestGame game;
         game.setServerID(9);
         game.addRevealRecord(game.nextRevealID(), RevealRecord{4, true, false, "own", {}});

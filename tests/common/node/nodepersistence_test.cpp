@@ -118,8 +118,8 @@ TEST_F(NodePersistenceTest, EveryRegisteredNodeClassRoundTripsThroughTheFactory)
         {40, "ValueNode"},
         {35, "EachExpression"},        {28, "IfThenExpression"},     {135, "IsBorneByExpression"},
         {53, "QueryPlayabilityNode"},  {367, "RepeatExpression"},    {368, "SumExpression"},
-        {380, "WhileExpression"},
-        {44, "ActionNode"},
+        {380, "WhileExpression"},     {48, "EmitTextMessageNode"},
+        {44, "ActionNode"},            {49, "ActionPlayNode"},       {115, "MoveActionNode"},
         {43, "QueryPropertiesNode"},   {75, "TargetQueryNode"},     {76, "PileQueryNode"},
     };
     ValueData three;

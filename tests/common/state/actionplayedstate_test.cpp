@@ -244,7 +244,10 @@ TEST_F(ActionPlayedStateTest, APlayPaysItsCostsEmitsTheCardPlayedEventAndRunsIts
         EXPECT_TRUE(play(1));
         EXPECT_EQ(takeResult(), 1);
     }
-    EXPECT_EQ(mJournal, (Journal{"do cost", "delete cost", "emit", "enter play", "do effect", "delete effect", "restore bottom 0"}));
+    // The announcement of the play builds the effects for their tokens and
+    // throws them away unrun.
+    EXPECT_EQ(mJournal, (Journal{"do cost", "delete cost", "delete effect", "emit", "enter play", "do effect",
+                                 "delete effect", "restore bottom 0"}));
     EXPECT_EQ(mTurn->getActivePlayer(), mGame.getPlayer(1));
 }
 
@@ -298,7 +301,8 @@ TEST_F(ActionPlayedStateTest, SkippedCostsAreBuiltButNotPaid)
         EXPECT_TRUE(play(1, {{kSkipCostReturn, true}}));
         EXPECT_EQ(takeResult(), 1);
     }
-    EXPECT_EQ(mJournal, (Journal{"delete cost", "emit", "enter play", "do effect", "delete effect", "restore bottom 0"}));
+    EXPECT_EQ(mJournal, (Journal{"delete cost", "delete effect", "emit", "enter play", "do effect", "delete effect",
+                                 "restore bottom 0"}));
 }
 
 // Player 1 plays; the authority names players 1 and 2 as preventers, so
@@ -310,7 +314,7 @@ TEST_F(ActionPlayedStateTest, PreventersAreAskedLastToFirst)
     ActionPlayedState* state = current();
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->getNextStep(), ActionPlayedState::kWaitPreventersActionPlayedState);
-    EXPECT_EQ(mJournal, (Journal{"do cost", "delete cost"}));
+    EXPECT_EQ(mJournal, (Journal{"do cost", "delete cost", "delete effect"}));
     mJournal.clear();
 
     EXPECT_TRUE(state->setPreventingPlayers({1, 2, 9}));

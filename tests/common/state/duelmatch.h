@@ -150,6 +150,8 @@ private:
 class MainPhaseState : public StateMachineState
 {
 public:
+    // A state to be read back.
+    MainPhaseState() = default;
     explicit MainPhaseState(StateMachine* machine) : StateMachineState(machine)
     {
         setStateName("MainPhaseState");
@@ -176,6 +178,87 @@ public:
 private:
     bool mOver = false;
 };
+
+// Rule data of the match's cards, kept by the stores.
+
+inline ValueData tokens(int32_t propertyKey, int32_t count)
+{
+    ValueData map;
+    map.setType(kIntValueMapTypeID);
+    map.getValueAsIntValueMap()[propertyKey] = std::make_unique<ValueData>(integerValue(count));
+    return map;
+}
+
+inline Action* newAction(int32_t actionID)
+{
+    auto* action = new Action;
+    action->setActionID(actionID);
+    action->setPhase(kMainPhase);
+    ActionDB::instance().addToCache(action);
+    return action;
+}
+
+inline RuleSetData* storedRuleSet(ExpressionTreeNode* tree)
+{
+    auto* ruleSet = new RuleSetData;
+    ruleSet->setExpressionTree(tree);
+    RuleSetDB::instance().addRuleSet(ruleSet);
+    return ruleSet;
+}
+
+// The definition of card 1000000 + number, kept by the store, with the
+// play actions.
+inline const Archetype* defineCard(int32_t cardNumber, const std::string& title, const ActionList& playActions)
+{
+    auto definition = std::make_unique<Archetype>();
+    auto data = std::make_unique<FormatSpecificData>();
+    data->setProperty(Archetype::kSetKey, integerValue(1));
+    data->setProperty(Archetype::kCardNumberKey, integerValue(cardNumber));
+    data->setProperty(Archetype::kTitleKey, stringValue(title));
+    for (Action* action : playActions)
+        data->addPlayAction(action);
+    definition->setFormatSpecificData(std::move(data));
+    definition->computeArchetypeID();
+    EXPECT_TRUE(ArchetypeDB::instance().addToCache(definition.get()));
+    return definition.release();
+}
+
+// Bolt: a spell whose target is a unit in play; playing it uses up
+// charges of the Bolt and deals damage to the target.
+inline Action* boltAction()
+{
+    auto* target = new TargetQueryNode;
+    target->setPile(kTargetPlayArea);
+    target->setPropValue(kKindProperty, integerValue(kUnitKind));
+    auto* cost = new ActionNode;
+    cost->setNodeTarget(kThisNodeTarget);
+    cost->setNodeValue(ActionNode::kRemoveTokenKeyword, tokens(kChargeProperty, kBoltCost));
+    auto* effect = new ActionNode;
+    effect->setNodeTarget(kTarget1NodeTarget);
+    effect->setNodeValue(ActionNode::kAddTokenKeyword, tokens(kDamageProperty, kBoltDamage));
+    Action* action = newAction(kBoltActionID);
+    action->setTargetRuleSet(storedRuleSet(target));
+    action->setCostRuleSet(storedRuleSet(cost));
+    action->setRuleSet(storedRuleSet(effect));
+    return action;
+}
+
+// Ward: a trick in play whose ability, usable while the Ward has no
+// shield, shields it.
+inline Action* wardAction()
+{
+    auto* unshielded = new TargetQueryNode;
+    unshielded->setPile(kThisPlayArea);
+    unshielded->setPropValue(kShieldProperty, integerValue(0));
+    auto* effect = new ActionNode;
+    effect->setNodeTarget(kThisNodeTarget);
+    effect->setNodeValue(ActionNode::kAddTokenKeyword, tokens(kShieldProperty, 1));
+    Action* action = newAction(kWardActionID);
+    action->setEvent(kAnyEvent);
+    action->setTargetRuleSet(storedRuleSet(unshielded));
+    action->setRuleSet(storedRuleSet(effect));
+    return action;
+}
 
 // A set-up match of two seated players, Ann (player 1, the local player and
 // the active one) and Bo (player 2), run as a standalone game, in which this
@@ -221,43 +304,6 @@ protected:
         MessageDB::destroyInstance();
     }
 
-    // Bolt: a spell whose target is a unit in play; playing it uses up
-    // charges of the Bolt and deals damage to the target.
-    Action* boltAction()
-    {
-        auto* target = new TargetQueryNode;
-        target->setPile(kTargetPlayArea);
-        target->setPropValue(kKindProperty, integerValue(kUnitKind));
-        auto* cost = new ActionNode;
-        cost->setNodeTarget(kThisNodeTarget);
-        cost->setNodeValue(ActionNode::kRemoveTokenKeyword, tokens(kChargeProperty, kBoltCost));
-        auto* effect = new ActionNode;
-        effect->setNodeTarget(kTarget1NodeTarget);
-        effect->setNodeValue(ActionNode::kAddTokenKeyword, tokens(kDamageProperty, kBoltDamage));
-        Action* action = newAction(kBoltActionID);
-        action->setTargetRuleSet(storedRuleSet(target));
-        action->setCostRuleSet(storedRuleSet(cost));
-        action->setRuleSet(storedRuleSet(effect));
-        return action;
-    }
-
-    // Ward: a trick in play whose ability, usable while the Ward has no
-    // shield, shields it.
-    Action* wardAction()
-    {
-        auto* unshielded = new TargetQueryNode;
-        unshielded->setPile(kThisPlayArea);
-        unshielded->setPropValue(kShieldProperty, integerValue(0));
-        auto* effect = new ActionNode;
-        effect->setNodeTarget(kThisNodeTarget);
-        effect->setNodeValue(ActionNode::kAddTokenKeyword, tokens(kShieldProperty, 1));
-        Action* action = newAction(kWardActionID);
-        action->setEvent(kAnyEvent);
-        action->setTargetRuleSet(storedRuleSet(unshielded));
-        action->setRuleSet(storedRuleSet(effect));
-        return action;
-    }
-
     void dealCards()
     {
         mBolt = addCard(mAnn, defineCard(1, "Bolt", {boltAction()}), kSpellKind);
@@ -297,48 +343,6 @@ protected:
         return element->getProperty(key, value) && value.isIntegerValue() ? value.getValueAsInteger() : 0;
     }
 
-
-    static ValueData tokens(int32_t propertyKey, int32_t count)
-    {
-        ValueData map;
-        map.setType(kIntValueMapTypeID);
-        map.getValueAsIntValueMap()[propertyKey] = std::make_unique<ValueData>(integerValue(count));
-        return map;
-    }
-
-    static Action* newAction(int32_t actionID)
-    {
-        auto* action = new Action;
-        action->setActionID(actionID);
-        action->setPhase(kMainPhase);
-        ActionDB::instance().addToCache(action);
-        return action;
-    }
-
-    static RuleSetData* storedRuleSet(ExpressionTreeNode* tree)
-    {
-        auto* ruleSet = new RuleSetData;
-        ruleSet->setExpressionTree(tree);
-        RuleSetDB::instance().addRuleSet(ruleSet);
-        return ruleSet;
-    }
-
-    // The definition of card 1000000 + number, kept by the store, with the
-    // play actions.
-    static const Archetype* defineCard(int32_t cardNumber, const std::string& title, const ActionList& playActions)
-    {
-        auto definition = std::make_unique<Archetype>();
-        auto data = std::make_unique<FormatSpecificData>();
-        data->setProperty(Archetype::kSetKey, integerValue(1));
-        data->setProperty(Archetype::kCardNumberKey, integerValue(cardNumber));
-        data->setProperty(Archetype::kTitleKey, stringValue(title));
-        for (Action* action : playActions)
-            data->addPlayAction(action);
-        definition->setFormatSpecificData(std::move(data));
-        definition->computeArchetypeID();
-        EXPECT_TRUE(ArchetypeDB::instance().addToCache(definition.get()));
-        return definition.release();
-    }
 
     template <class State>
     State* currentStateAs() const

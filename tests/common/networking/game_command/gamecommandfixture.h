@@ -9,6 +9,7 @@
 #include "common/networking/game_command/gamecommand_acceptadjournment.h"
 #include "common/networking/game_command/gamecommand_acceptdraw.h"
 #include "common/networking/game_command/gamecommand_actionplayed.h"
+#include "common/networking/game_command/gamecommand_batchcontrol.h"
 #include "common/networking/game_command/gamecommand_begincardplayed.h"
 #include "common/networking/game_command/gamecommand_buttonpressed.h"
 #include "common/networking/game_command/gamecommand_carddeselected.h"
@@ -18,6 +19,9 @@
 #include "common/networking/game_command/gamecommand_dragstopped.h"
 #include "common/networking/game_command/gamecommand_drawcards.h"
 #include "common/networking/game_command/gamecommand_fatalerror.h"
+#include "common/networking/game_command/gamecommand_finishcustomchoice.h"
+#include "common/networking/game_command/gamecommand_finishmultiaction.h"
+#include "common/networking/game_command/gamecommand_forceendgettarget.h"
 #include "common/networking/game_command/gamecommand_gameoverreached.h"
 #include "common/networking/game_command/gamecommand_introducecard.h"
 #include "common/networking/game_command/gamecommand_offeradjournment.h"
@@ -26,8 +30,10 @@
 #include "common/networking/game_command/gamecommand_outofsync.h"
 #include "common/networking/game_command/gamecommand_readyforstartofgame.h"
 #include "common/networking/game_command/gamecommand_removeplayer.h"
+#include "common/networking/game_command/gamecommand_revealcards.h"
 #include "common/networking/game_command/gamecommand_statespecificmessage.h"
 #include "common/networking/game_command/gamecommand_synchpoint.h"
+#include "common/networking/game_command/gamecommand_valuelist.h"
 #include "testsupport/streambytes.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +157,14 @@ inline std::vector<GameCommandCase> gameCommandCases()
          "Origin Card ID: 100006\nOrigin Instance ID: 1000012, 0\nTarget 1 ID: 100006\n"
          "Target 1 Instance ID: 1000012, 0\nTarget 1 Player ID: 1\nTarget 2 ID: 0\nTarget 2 Instance ID: 0, 0\n"
          "Target 2 Player ID: 0\nAction ID: 40\nFirst Card Selected: 2\nSelect Set: 1\n"},
+        {"GameCommand_BatchControl",
+         [](Game* game, Card*) {
+             auto* command = new GameCommand_BatchControl(game);
+             command->setStatus(3);
+             return command;
+         },
+         {0x28, 0x04, 0x02, 0x28, 0x04, 0x02, 0x28, 0x04, 0x02}, "Batch Control Game Command\n",
+         "Batch Control Status: 3\n"},
         {"GameCommand_BeginCardPlayed",
          [](Game* game, Card*) {
              auto* command = new GameCommand_BeginCardPlayed(game);
@@ -202,6 +216,29 @@ inline std::vector<GameCommandCase> gameCommandCases()
              return command;
          },
          {0x27, 0x04, 0x02, 0x27, 0x04, 0x02, 0x27, 0x04, 0x02}, "Drag Stopped Game Command\n", "Card ID: 100006\n"},
+        {"GameCommand_FinishCustomChoice",
+         [](Game* game, Card*) {
+             auto* command = new GameCommand_FinishCustomChoice(game);
+             command->setButtonID(2);
+             command->setStateID(12);
+             return command;
+         },
+         {0x2a, 0x13, 0x03, 0x2a, 0x13, 0x03, 0x2a, 0x13, 0x03}, "Finish Multiaction Game Command\n", "mButtonID: 2"},
+        {"GameCommand_FinishMultiaction",
+         [](Game* game, Card*) {
+             auto* command = new GameCommand_FinishMultiaction(game);
+             command->setGetTargetStateID(4);
+             return command;
+         },
+         {0x25, 0x0a, 0x02, 0x25, 0x0a, 0x02, 0x25, 0x0a, 0x02}, "Finish Multiaction Game Command\n",
+         "mGetTargetStateID: 4"},
+        {"GameCommand_ForceEndGetTarget",
+         [](Game* game, Card*) {
+             auto* command = new GameCommand_ForceEndGetTarget(game);
+             command->setStateID(5);
+             return command;
+         },
+         {0x22, 0x14, 0x02, 0x22, 0x14, 0x02, 0x22, 0x14, 0x02}, "Force End GetTarget Game Command\n", "mStateID: 5"},
         {"GameCommand_GameOverReached", [](Game* game, Card*) { return new GameCommand_GameOverReached(game); },
          {0x2f, 0x17, 0x02, 0x2f, 0x17, 0x02, 0x2f, 0x17, 0x02}, "Game Over Reached Game Command\n", ""},
         {"GameCommand_OfferAdjournment",
@@ -220,6 +257,14 @@ inline std::vector<GameCommandCase> gameCommandCases()
              return command;
          },
          {0x2b, 0x10, 0x04, 0x2b, 0x10, 0x04, 0x2b, 0x10, 0x04}, "Remove Player Game Command\n", "Loss Type: 2"},
+        {"GameCommand_RevealCards",
+         [](Game* game, Card* card) {
+             auto* command = new GameCommand_RevealCards(game);
+             command->setCards({card, card});
+             return command;
+         },
+         {0x20, 0x08, 0x02, 0x20, 0x08, 0x02, 0x20, 0x08, 0x02}, "Set Reveal CardsGame Command\n",
+         "CardID: 100006\nCardID: 100006\n"},
         {"GameCommand_StateSpecificMessage",
          [](Game* game, Card*) {
              auto* command = new GameCommand_StateSpecificMessage(game);
@@ -231,5 +276,12 @@ inline std::vector<GameCommandCase> gameCommandCases()
         {"GameCommand_SynchPoint", [](Game* game, Card*) { return new GameCommand_SynchPoint(game); },
          {0x29, 0x04, 0x03, 0x29, 0x04, 0x03, 0x29, 0x04, 0x03}, "Synch Point Game Command\n",
          "phaseID: 0\nstateID: 0\n"},
+        {"GameCommand_ValueList",
+         [](Game* game, Card*) {
+             auto* command = new GameCommand_ValueList(game);
+             command->setValues({"Alpha", "Beta"});
+             return command;
+         },
+         {0x20, 0x14, 0x02, 0x20, 0x14, 0x02, 0x20, 0x14, 0x02}, "ValueList Command\n", ""},
     };
 }

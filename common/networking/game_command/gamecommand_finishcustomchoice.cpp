@@ -1,0 +1,61 @@
+#include "common/networking/game_command/gamecommand_finishcustomchoice.h"
+
+#include "common/all/binarystream.h"
+#include "common/game/game.h"
+#include "common/game/gameturn.h"
+#include "common/state/customchoicedialogstate.h"
+#include "common/state/statemachine.h"
+
+bool GameCommand_FinishCustomChoice::reconstructComponentFromData(BinaryStream& stream)
+{
+    int32_t version = 0;
+    if (!readHeader(stream, version) || !GameCommand::reconstructComponentFromData(stream) ||
+        !stream.readInt(mButtonID))
+        return false;
+    mStateID = 0;
+    if (version > 2 && !stream.readInt(mStateID))
+        return false;
+    return endReading(stream);
+}
+
+BinaryStream& GameCommand_FinishCustomChoice::convertComponentToData(BinaryStream& stream) const
+{
+    writeHeader(stream);
+    GameCommand::convertComponentToData(stream);
+    stream.writeInt(mButtonID);
+    stream.writeInt(mStateID);
+    return endWriting(stream);
+}
+
+bool GameCommand_FinishCustomChoice::execute()
+{
+    Game* game = requireGame();
+    GameCommand::execute();
+    const GameTurn* turn = game->getCurrentTurn();
+    const StateMachine* stateMachine = turn ? turn->findCurrentStateMachine() : nullptr;
+    const auto* state = dynamic_cast<CustomChoiceDialogState*>(stateMachine ? stateMachine->getCurrentState() : nullptr);
+    if (state && game->getTargetID() == mStateID)
+        game->buttonPressed(getPlayerID(), mButtonID, false);
+    return true;
+}
+
+NetworkCommand* GameCommand_FinishCustomChoice::clone() const
+{
+    return cloneOnGame<GameCommand_FinishCustomChoice>();
+}
+
+void GameCommand_FinishCustomChoice::copyFrom(NetworkCommand& target) const
+{
+    auto* clone = dynamic_cast<GameCommand_FinishCustomChoice*>(&target);
+    hv_assert(clone);
+    GameCommand::copyFrom(target);
+    clone->mButtonID = mButtonID;
+    clone->mStateID = mStateID;
+}
+
+void GameCommand_FinishCustomChoice::describe(std::string& text) const
+{
+    text += "Finish Multiaction Game Command\n";
+    GameCommand::describe(text);
+    appendFormatted(text, "mButtonID: %d", mButtonID);
+}

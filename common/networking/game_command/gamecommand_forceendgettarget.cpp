@@ -1,0 +1,54 @@
+#include "common/networking/game_command/gamecommand_forceendgettarget.h"
+
+#include "common/all/binarystream.h"
+#include "common/game/game.h"
+#include "common/game/gameturn.h"
+#include "common/state/gettargetstate.h"
+#include "common/state/statemachine.h"
+
+bool GameCommand_ForceEndGetTarget::reconstructComponentFromData(BinaryStream& stream)
+{
+    int32_t version = 0;
+    return readHeader(stream, version) && GameCommand::reconstructComponentFromData(stream)
+        && stream.readInt(mStateID) && endReading(stream);
+}
+
+BinaryStream& GameCommand_ForceEndGetTarget::convertComponentToData(BinaryStream& stream) const
+{
+    writeHeader(stream);
+    GameCommand::convertComponentToData(stream);
+    stream.writeInt(mStateID);
+    return endWriting(stream);
+}
+
+bool GameCommand_ForceEndGetTarget::execute()
+{
+    Game* game = requireGame();
+    GameCommand::execute();
+    const GameTurn* turn = game->getCurrentTurn();
+    const StateMachine* stateMachine = turn ? turn->findCurrentStateMachine() : nullptr;
+    auto* state = dynamic_cast<GetTargetState*>(stateMachine ? stateMachine->getCurrentState() : nullptr);
+    if (state && game->getTargetID() == mStateID)
+        state->forceEndGetTargetState();
+    return true;
+}
+
+NetworkCommand* GameCommand_ForceEndGetTarget::clone() const
+{
+    return cloneOnGame<GameCommand_ForceEndGetTarget>();
+}
+
+void GameCommand_ForceEndGetTarget::copyFrom(NetworkCommand& target) const
+{
+    auto* clone = dynamic_cast<GameCommand_ForceEndGetTarget*>(&target);
+    hv_assert(clone);
+    GameCommand::copyFrom(target);
+    clone->mStateID = mStateID;
+}
+
+void GameCommand_ForceEndGetTarget::describe(std::string& text) const
+{
+    text += "Force End GetTarget Game Command\n";
+    GameCommand::describe(text);
+    appendFormatted(text, "mStateID: %d", mStateID);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "common/state/cancellablestatemachinestate.h"
+
+#include <cstdint>
+#include <string>
+
+class Player;
+
+// Asks one player whether to reshuffle the discard pile into the draw deck,
+// and ends as soon as that player answers yes (button 1) or no (button 2).
+// The answer goes to the other seats as a button press. A yes moves the
+// player's discard pile into the draw deck on every seat; the authority then
+// shuffles the deck. Nothing is handed to the state below.
+class ReshuffleState : public CancellableStateMachineState
+{
+public:
+    static constexpr int32_t kClassID = 310;
+    static constexpr int32_t kYesButton = 1;
+    static constexpr int32_t kNoButton = 2;
+
+    ReshuffleState();
+    explicit ReshuffleState(StateMachine* machine);
+
+    int32_t getClassID() const override { return kClassID; }
+    int32_t getVersion() const override { return 1; }
+    bool reconstructComponentFromData(BinaryStream& stream) override;
+    BinaryStream& convertComponentToData(BinaryStream& stream) const override;
+    std::string getClassName() const override { return "ReshuffleState"; }
+
+    // Takes the asked player from the pushed map and asks.
+    bool enterState() override;
+    bool restoreState() override;
+    bool leaveState() override;
+    // Only the asked player's yes or no, by button or by its translated
+    // text; anything else is refused and the question stays.
+    bool buttonPressed(int32_t playerID, int32_t buttonID) override;
+    bool buttonPressedWithString(int32_t playerID, int32_t buttonID, const std::string& text) override;
+
+    int32_t getAskedPlayerID() const { return mPlayerID; }
+
+private:
+    bool isAskedPlayer(int32_t playerID, const char* handler) const;
+    bool answer(int32_t buttonID);
+    // The discard pile goes into the draw deck, which the authority shuffles.
+    void reshuffleDiscardPile(Player* player);
+
+    std::string mOtherPlayerText;
+};

@@ -1,0 +1,599 @@
+#include "common/all/componentfactory.h"
+#include "common/game/card.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
+#include "common/networking/game_command/gamecommand_cardselected.h"
+#include "common/networking/game_command/gamecommand_finishmultiaction.h"
+#include "common/node/expressiontreenode.h"
+#include "common/state/gettargetstate.h"
+#include "common/state/multiactionstate.h"
+#include "common/state/playstatefixture.h"
+#include "common/state/stackbalance.h"
+#include "common/state/storedstate.h"
+#include "testsupport/streambytes.h"
+#include "testsupport/treevalue.h"
+#include "testsupport/values.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes operator+(Bytes left, const Bytes& right)
+{
+    left.insert(left.end(), right.begin(), right.end());
+    return left;
+}
+
+// Where the commands that the rule trees build note what they do.
+Journal* gMultiActionJournal = nullptr;
+
+int32_t elementIDOf(const PlayElement* element)
+{
+    return element ? element->getElementID() : 0;
+}
+
+// The effect on the environment's target: notes "effect <target id>"; its
+// preconditions fail for the element id it was given, and it may raise the
+// turn's end-multi-action flag.
+class MultiActionEffectCommand : public JournalCommand
+{
+public:
+    MultiActionEffectCommand(EvaluationEnvironment* environment, int32_t failingID, bool endsMultiAction)
+        : JournalCommand(environment, *gMultiActionJournal,
+                         "effect " + std::to_string(elementIDOf(environment->getTarget()))),
+          mTargetID(elementIDOf(environment->getTarget())), mFailingID(failingID), mEndsMultiAction(endsMultiAction)
+    {
+    }
+
+    bool checkPreconditions(EvaluationEnvironment* environment) override { return mTargetID != mFailingID; }
+    bool doCommand(CommandResult& result) override
+    {
+        if (mEndsMultiAction)
+            getGame()->getCurrentTurn()->setEndMultiAction(true);
+        return JournalCommand::doCommand(result);
+    }
+
+private:
+    int32_t mTargetID;
+    int32_t mFailingID;
+    bool mEndsMultiAction;
+};
+
+// Custom commands: one effect on the target; node value 1 names the target
+// whose effect cannot be done, node value 2 whether the effect ends the
+// multi-action.
+class MultiActionEffectNode : public ExpressionTreeNode
+{
+public:
+    static constexpr int32_t kClassID = 19962;
+
+    int32_t getClassID() const override { return kClassID; }
+    std::string getClassName() const override { return "MultiActionEffectNode"; }
+    bool evaluate(ValueData& result, EvaluationEnvironment* environment) override
+    {
+        environment->addCommandObject(new MultiActionEffectCommand(
+            environment, getNodeValue(1)->getValueAsInteger(), getNodeValue(2)->getValueAsBoolean()));
+        result.setBoolean(true);
+        return true;
+    }
+};
+
+// Targets: the candidates owned by the player node value 1 names.
+class MultiActionOwnerNode : public ExpressionTreeNode
+{
+public:
+    static constexpr int32_t kClassID = 19961;
+
+    int32_t getClassID() const override { return kClassID; }
+    std::string getClassName() const override { return "MultiActionOwnerNode"; }
+    bool getValidTargets(CardList& targets, EvaluationEnvironment* environment) override
+    {
+        const int32_t ownerID = getNodeValue(1)->getValueAsInteger();
+        std::erase_if(targets, [ownerID](Card* card) { return card->getPlayerID() != ownerID; });
+        return true;
+    }
+};
+
+// The until query: true once as many effects as node value 1 says were done.
+class MultiActionUntilNode : public ExpressionTreeNode
+{
+public:
+    static constexpr int32_t kClassID = 19963;
+
+    int32_t getClassID() const override { return kClassID; }
+    std::string getClassName() const override { return "MultiActionUntilNode"; }
+    bool evaluate(ValueData& result, EvaluationEnvironment* environment) override
+    {
+        const auto done = std::count_if(gMultiActionJournal->begin(), gMultiActionJournal->end(),
+                                        [](const std::string& entry) { return entry.rfind("do ", 0) == 0; });
+        const bool over = done >= getNodeValue(1)->getValueAsInteger();
+        result.setBoolean(over);
+        return over;
+    }
+};
+
+// The card play a multi-action belongs to: it answers the played card and
+// the acting player 1, notes the dialogs shown to it and stays when
+// uncovered.
+class MultiActionRequester : public StateMachineState
+{
+public:
+    MultiActionRequester(StateMachine* machine, int32_t cardID) : StateMachineState(machine), mCardID(cardID) {}
+
+    bool enterState() override { return createEnvironment(); }
+    bool restoreState() override { return true; }
+    int32_t getCurrentActionCardID() override { return mCardID; }
+    int32_t getCurrentActionPlayerID() override { return 1; }
+    int32_t getCurrentActionID() override { return 0; }
+    void refreshPhaseDialog() override {}
+    void showPhaseDialog(int32_t playerID, const std::string& phaseName, const std::string& dialogText,
+                         const std::string& button1, const std::string& button2, const std::string& waitText) override
+    {
+        mDialogs.push_back(dialogText + " [" + button1 + "|" + button2 + "] " + waitText);
+    }
+
+    int32_t mCardID;
+    std::vector<std::string> mDialogs;
+};
+
+// Player 1 plays a card whose effect repeats on player 1's client; cards A
+// and B of player 1 and C of player 2 are revealed.
+class MultiActionTest : public PlayStateTest
+{
+protected:
+    static constexpr int32_t kAction = 40;
+
+    void SetUp() override
+    {
+        PlayStateTest::SetUp();
+        ComponentFactory::registerPersistentClass<MultiActionEffectNode>();
+        ComponentFactory::registerPersistentClass<MultiActionOwnerNode>();
+        ComponentFactory::registerPersistentClass<MultiActionUntilNode>();
+        gMultiActionJournal = &mJournal;
+        mGame.setMyPlayerID(1);
+        mCards = {mGame.addCard(1), mGame.addCard(1), mGame.addCard(2)};
+        mPlayed = mGame.addCard(1);
+        mRequester = new MultiActionRequester(mMachine, mPlayed->getElementID());
+        mMachine->pushState(mRequester);
+        mRequester->getEnvironment()->setRevealedCards(mCards);
+        mOwnCards = ownedBy(1);
+        mEffects = effects(0, false);
+    }
+
+    void TearDown() override { gMultiActionJournal = nullptr; }
+
+    static std::unique_ptr<ValueData> ownedBy(int32_t playerID)
+    {
+        MultiActionOwnerNode node;
+        node.setNodeValue(1, integerValue(playerID));
+        return treeValueOf(node);
+    }
+
+    static std::unique_ptr<ValueData> effects(int32_t failingID, bool endsMultiAction)
+    {
+        MultiActionEffectNode node;
+        node.setNodeValue(1, integerValue(failingID));
+        node.setNodeValue(2, booleanValue(endsMultiAction));
+        return treeValueOf(node);
+    }
+
+    static std::unique_ptr<ValueData> until(int32_t effectsDone)
+    {
+        MultiActionUntilNode node;
+        node.setNodeValue(1, integerValue(effectsDone));
+        return treeValueOf(node);
+    }
+
+    // Pushes the multi-action over the map of the running command's results,
+    // as the response state that runs the command keeps it.
+    void start(int32_t commandType, const ValueData& numActions, const ValueData& targets, const std::string& text,
+               const ValueData* customCommands = nullptr, bool untilMode = false)
+    {
+        mMachine->pushReturnValueMap(new ReturnValueMap);
+        auto* map = new ReturnValueMap;
+        map->setIntegerValue(kPlayerReturn, 1);
+        map->setIntegerValue(kCardPlayedReturn, mPlayed->getElementID());
+        map->setIntegerValue(kActionReturn, kAction);
+        if (untilMode)
+            map->setBooleanValue(kUntilReturn, true);
+        map->setValue(kMultiActionNumReturn, numActions);
+        map->setIntegerValue(kMultiActionCommandObjectReturn, commandType);
+        map->setValue(kMultiActionCustomCommandObjectReturn, customCommands ? *customCommands : *mEffects);
+        map->setValue(kMultiActionTargetsReturn, targets);
+        map->setValue(kMultiActionPhaseDialogTextReturn, stringValue(text));
+        mMachine->pushReturnValueMap(map);
+        mMachine->pushState(new MultiActionState(mMachine));
+    }
+
+    // The results the ended multi-action handed down; the running command's
+    // map below them goes too.
+    std::unique_ptr<ReturnValueMap> takeResults()
+    {
+        EXPECT_EQ(mMachine->getCurrentState(), mRequester);
+        std::unique_ptr<ReturnValueMap> results(mMachine->popReturnValueMap());
+        std::unique_ptr<ReturnValueMap> running(mMachine->popReturnValueMap());
+        EXPECT_NE(running, nullptr);
+        return results;
+    }
+
+    GetTargetState* choice() const { return dynamic_cast<GetTargetState*>(mMachine->getCurrentState()); }
+    MultiActionState* multiAction() const
+    {
+        GetTargetState* current = choice();
+        return current ? dynamic_cast<MultiActionState*>(current->getPreviousState()) : nullptr;
+    }
+
+    // The effects done so far, in order.
+    std::vector<std::string> effectsDone() const
+    {
+        std::vector<std::string> done;
+        for (const std::string& entry : mJournal) {
+            if (entry.rfind("do ", 0) == 0)
+                done.push_back(entry.substr(3));
+        }
+        return done;
+    }
+
+    std::string effectOn(size_t card) const { return "effect " + std::to_string(mCards[card]->getElementID()); }
+
+    // The element ids of the selections queued for the seat.
+    IntegerList selectionsSentTo(int32_t playerID)
+    {
+        IntegerList selections;
+        while (GameCommand* sent = mGame.popOutgoingCommand(playerID)) {
+            std::unique_ptr<GameCommand> owned(sent);
+            if (auto* selection = dynamic_cast<GameCommand_CardSelected*>(sent))
+                selections.push_back(selection->getSelectedCardID());
+        }
+        return selections;
+    }
+
+    bool logHas(const std::string& line) { return mGame.generalLog().find(line) != std::string::npos; }
+
+    CardList mCards;
+    Card* mPlayed = nullptr;
+    MultiActionRequester* mRequester = nullptr;
+    std::unique_ptr<ValueData> mOwnCards;
+    std::unique_ptr<ValueData> mEffects;
+};
+
+} // namespace
+
+TEST_F(MultiActionTest, EachRepetitionRunsTheCustomCommandsOnTheChosenTarget)
+{
+    StackBalance balance(*mMachine);
+    mRequester->getEnvironment()->setCustomNumber(3);
+    mRequester->getEnvironment()->setCustomNumber2(5);
+    start(MultiActionState::kCustomCommandType, integerValue(2), *mOwnCards,
+          "%d more, #numselectedkey# done, #customnumberkey#/#customnumber2key#, 100%% %s #title#");
+    ASSERT_NE(choice(), nullptr);
+    EXPECT_EQ(choice()->getValidTargetsList(), (CardList{mCards[0], mCards[1]}));
+    const std::string waitText = "Waiting for " + mGame.getPlayer(1)->getName() + " to complete the action.";
+    EXPECT_EQ(mRequester->mDialogs,
+              std::vector<std::string>{"2 more, 0 done, 3/5, 100% %s a card [done|0] " + waitText});
+
+    ASSERT_TRUE(choice()->cardSelected(1, mCards[1]->getElementID()));
+    EXPECT_EQ(effectsDone(), std::vector<std::string>{effectOn(1)});
+    ASSERT_NE(choice(), nullptr);
+    EXPECT_EQ(mRequester->mDialogs.back(), "1 more, 1 done, 3/5, 100% %s a card [done|0] " + waitText);
+
+    ASSERT_TRUE(choice()->cardSelected(1, mCards[0]->getElementID()));
+    EXPECT_EQ(effectsDone(), (std::vector<std::string>{effectOn(1), effectOn(0)}));
+    std::unique_ptr<ReturnValueMap> results = takeResults();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->getIntegerValue(kMultiActionNumReturn), 2);
+    EXPECT_EQ(results->getValue(kRevealedCardsReturn)->getValueAsIntegerList(),
+              (IntegerList{mCards[0]->getElementID(), mCards[1]->getElementID(), mCards[2]->getElementID()}));
+    EXPECT_EQ(results->getIntegerValue(kCustomNumberReturn), 3);
+    EXPECT_EQ(results->getIntegerValue(kCustomNumber2Return), 5);
+    EXPECT_FALSE(results->hasKey(kDynamicCardReturn));
+    EXPECT_FALSE(results->hasKey(kRevealIDReturn));
+    // Each choice is told to the other seats.
+    EXPECT_EQ(selectionsSentTo(1), (IntegerList{mCards[1]->getElementID(), mCards[0]->getElementID()}));
+}
+
+TEST_F(MultiActionTest, TheNumberTokenIsReplacedAsTextAndNothingElseIsInterpreted)
+{
+    const struct {
+        const char* text;
+        int32_t number;
+        const char* shown;
+    } cases[] = {
+        {"%d left", 3, "3 left"},
+        {"%d and %d", 4, "4 and 4"},
+        {"100%% sure: %d", 2, "100% sure: 2"},
+        {"%s %n %x %1 %", 5, "%s %n %x %1 %"},
+        {"no token", 7, "no token"},
+        {"%%d", 9, "%d"},
+    };
+    for (const auto& testCase : cases)
+        EXPECT_EQ(MultiActionState::substituteNumberToken(testCase.text, testCase.number), testCase.shown)
+            << testCase.text;
+}
+
+TEST_F(MultiActionTest, NoRepetitionsEndTheStateAtOnceWithNothingDone)
+{
+    const std::vector<ValueData> counts = {integerValue(0), integerValue(-3), stringValue("two")};
+    for (const int32_t commandType :
+         {MultiActionState::kCustomCommandType, MultiActionState::kRepeatCustomCommandType}) {
+        for (const ValueData& count : counts) {
+            SCOPED_TRACE(commandType);
+            StackBalance balance(*mMachine);
+            start(commandType, count, *mOwnCards, "%d");
+            std::unique_ptr<ReturnValueMap> results = takeResults();
+            ASSERT_NE(results, nullptr);
+            EXPECT_EQ(results->getIntegerValue(kMultiActionNumReturn), 0);
+        }
+    }
+    EXPECT_TRUE(mRequester->mDialogs.empty());
+    EXPECT_TRUE(effectsDone().empty());
+}
+
+TEST_F(MultiActionTest, RepeatedCustomCommandsRunWithoutChoiceOnEverySeatAndTheAuthorityTellsTheEnd)
+{
+    const struct {
+        const char* name;
+        bool serverMode;
+        bool standalone;
+        bool endedByRule;
+        size_t runs;
+        bool finishSent;
+    } cases[] = {
+        {"client", false, false, false, 3, false},
+        {"authority", true, false, false, 3, true},
+        {"standalone game", true, true, false, 3, false},
+        {"ended by a rule", false, false, true, 1, false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        mJournal.clear();
+        mGame.setServerMode(testCase.serverMode);
+        mGame.setStandaloneGame(testCase.standalone);
+        const int32_t targetIDBefore = mGame.getTargetID();
+        const std::unique_ptr<ValueData> custom = effects(0, testCase.endedByRule);
+        StackBalance balance(*mMachine);
+        start(MultiActionState::kRepeatCustomCommandType, integerValue(3), *mOwnCards, "%d", custom.get());
+
+        EXPECT_EQ(effectsDone(), std::vector<std::string>(testCase.runs, "effect 0"));
+        EXPECT_EQ(mGame.getTargetID(), targetIDBefore + static_cast<int32_t>(testCase.runs));
+        EXPECT_FALSE(mTurn->isEndMultiAction());
+        std::unique_ptr<ReturnValueMap> results = takeResults();
+        ASSERT_NE(results, nullptr);
+        EXPECT_EQ(results->getIntegerValue(kMultiActionNumReturn), static_cast<int32_t>(testCase.runs));
+        EXPECT_TRUE(mRequester->mDialogs.empty());
+
+        EXPECT_EQ(mGame.popOutgoingCommand(1), nullptr);
+        std::unique_ptr<GameCommand> sent(mGame.popOutgoingCommand(2));
+        auto* finish = dynamic_cast<GameCommand_FinishMultiaction*>(sent.get());
+        EXPECT_EQ(finish != nullptr, testCase.finishSent);
+        if (finish) {
+            EXPECT_EQ(finish->getPlayerID(), 1);
+            EXPECT_EQ(finish->getGetTargetStateID(), mGame.getTargetID());
+        }
+        mGame.discardOutgoingCommands(0);
+    }
+}
+
+TEST_F(MultiActionTest, InUntilModeTheRepetitionsGoOnWhileTheQueryIsFalse)
+{
+    for (const int32_t threshold : {2, 0}) {
+        SCOPED_TRACE(threshold);
+        mJournal.clear();
+        const std::unique_ptr<ValueData> query = until(threshold);
+        StackBalance balance(*mMachine);
+        start(MultiActionState::kCustomCommandType, *query, *mOwnCards, "%d", nullptr, true);
+        for (int32_t repetition = 0; repetition < threshold; ++repetition) {
+            ASSERT_NE(choice(), nullptr) << repetition;
+            ASSERT_TRUE(choice()->cardSelected(1, mCards[0]->getElementID()));
+        }
+        EXPECT_EQ(effectsDone().size(), static_cast<size_t>(threshold));
+        std::unique_ptr<ReturnValueMap> results = takeResults();
+        ASSERT_NE(results, nullptr);
+        EXPECT_EQ(results->getIntegerValue(kMultiActionNumReturn), threshold);
+    }
+}
+
+TEST_F(MultiActionTest, CandidatesWhoseCommandsCannotBeDoneAreNotOffered)
+{
+    {
+        const std::unique_ptr<ValueData> custom = effects(mCards[1]->getElementID(), false);
+        StackBalance balance(*mMachine);
+        start(MultiActionState::kCustomCommandType, integerValue(1), *mOwnCards, "%d", custom.get());
+        ASSERT_NE(choice(), nullptr);
+        EXPECT_EQ(choice()->getValidTargetsList(), CardList{mCards[0]});
+        EXPECT_FALSE(choice()->cardSelected(1, mCards[1]->getElementID()));
+        ASSERT_TRUE(choice()->cardSelected(1, mCards[0]->getElementID()));
+        takeResults();
+    }
+    // Nothing left to choose ends the multi-action normally.
+    const std::unique_ptr<ValueData> opponents = ownedBy(2);
+    const std::unique_ptr<ValueData> custom = effects(mCards[2]->getElementID(), false);
+    StackBalance balance(*mMachine);
+    start(MultiActionState::kCustomCommandType, integerValue(2), *opponents, "%d", custom.get());
+    EXPECT_TRUE(logHas("No Valid targets in mulitaction state"));
+    std::unique_ptr<ReturnValueMap> results = takeResults();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->getIntegerValue(kMultiActionNumReturn), 0);
+    EXPECT_EQ(effectsDone(), std::vector<std::string>{effectOn(0)});
+}
+
+TEST_F(MultiActionTest, EndingTheChoiceEndsTheMultiActionWithTheRepetitionsDone)
+{
+    StackBalance balance(*mMachine);
+    start(MultiActionState::kCustomCommandType, integerValue(3), *mOwnCards, "%d");
+    ASSERT_TRUE(choice()->cardSelected(1, mCards[0]->getElementID()));
+    ASSERT_TRUE(choice()->buttonPressed(1, 1));
+    std::unique_ptr<ReturnValueMap> results = takeResults();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->getIntegerValue(kMultiActionNumReturn), 1);
+}
+
+TEST_F(MultiActionTest, OnlyTheActingPlayersOfferedButtonsAndChoicesAreTaken)
+{
+    StackBalance balance(*mMachine);
+    start(MultiActionState::kCustomCommandType, integerValue(1), *mOwnCards, "%d");
+    MultiActionState* state = multiAction();
+    ASSERT_NE(state, nullptr);
+    const struct {
+        int32_t playerID;
+        int32_t buttonID;
+        const char* logLine;
+    } refusals[] = {
+        {2, 2, "MultiActionState got a button from player 2 instead of player 1."},
+        {1, 2, "MultiActionState: button 2 was not offered."},
+        {1, 1, "MultiActionState: button 1 was not offered."},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.logLine);
+        EXPECT_FALSE(state->buttonPressed(refusal.playerID, refusal.buttonID));
+        EXPECT_FALSE(state->buttonPressedWithString(refusal.playerID, refusal.buttonID, "draw"));
+        EXPECT_TRUE(logHas(refusal.logLine));
+    }
+
+    // A choice made by another player is asked for again.
+    mMachine->discardTopState();
+    auto* stray = new ReturnValueMap;
+    stray->setIntegerValue(kPlayerReturn, 2);
+    stray->setIntegerValue(kTarget1Return, mCards[0]->getElementID());
+    mMachine->pushReturnValueMap(stray);
+    EXPECT_TRUE(state->restoreState());
+    EXPECT_TRUE(logHas("Got a card selected from the wrong player ID!! got 2, wanted 1"));
+    EXPECT_TRUE(effectsDone().empty());
+    ASSERT_NE(choice(), nullptr);
+    EXPECT_EQ(multiAction(), state);
+
+    ASSERT_TRUE(choice()->cardSelected(1, mCards[0]->getElementID()));
+    takeResults();
+}
+
+TEST_F(MultiActionTest, TheDrawDeckIsChosenByItsButtonOrAsTheElement)
+{
+    const int32_t deckID = mGame.getPlayer(1)->getPlayArea()->getDrawDeck()->getElementID();
+    for (const bool byButton : {true, false}) {
+        SCOPED_TRACE(byButton);
+        mRequester->mDialogs.clear();
+        StackBalance balance(*mMachine);
+        start(MultiActionState::kDrawCommandType, integerValue(1), integerValue(6), "Draw %d");
+        ASSERT_NE(choice(), nullptr);
+        EXPECT_EQ(choice()->getHintingIDs(), IntegerList{deckID});
+        ASSERT_EQ(mRequester->mDialogs.size(), 1u);
+        EXPECT_EQ(mRequester->mDialogs[0].substr(0, 18), "Draw 1 [done|draw]");
+        ASSERT_TRUE(byButton ? choice()->buttonPressed(1, 2) : choice()->playAreaSelected(1, deckID));
+        std::unique_ptr<ReturnValueMap> results = takeResults();
+        ASSERT_NE(results, nullptr);
+        EXPECT_EQ(results->getIntegerValue(kMultiActionNumReturn), 1);
+        EXPECT_EQ(selectionsSentTo(1), byButton ? IntegerList{} : IntegerList{deckID});
+    }
+}
+
+TEST_F(MultiActionTest, CommandsPushTheStateByItsClassID)
+{
+    HandleResponseState responses(mMachine);
+    std::unique_ptr<StateMachineState> created(responses.getPushClass(MultiActionState::kClassID));
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->getClassID(), 254);
+    EXPECT_EQ(created->getStateName(), "MultiActionState");
+}
+
+// The multi-action's fields after its base part, in a stream of version 5:
+// player 1 repeating kind 1 over element 7, two of three repetitions left,
+// until mode without query, one done.
+class MultiActionArchiveTest : public MultiActionTest
+{
+protected:
+    Bytes head(int32_t version) const
+    {
+        MultiActionState fresh(mMachine);
+        BinaryStream stream;
+        fresh.CancellableStateMachineState::convertComponentToData(stream);
+        Bytes bytes = Bytes{0x2E, 0x0F, 0x05} + bytesOf(stream);
+        // Every level's header carries the stored version.
+        for (size_t index = 0; index + 2 < bytes.size(); ++index) {
+            if (bytes[index] == 0x2E && bytes[index + 1] == 0x0F && bytes[index + 2] == 0x05)
+                bytes[index + 2] = static_cast<uint8_t>(version);
+        }
+        return bytes;
+    }
+
+    static Bytes fields(bool withUntil, const Bytes& validTargets = {0x00})
+    {
+        Bytes bytes = Bytes{0x01, 0x00, 0x01, 0x01, 0x00, 0x28, 0x02, 0x03, 0x02, 0x01} // player 1, command 0,
+                                                                                   // kind 1, player 1, card 0,
+                                                                                   // action 40, 3, 2 left, cancelable
+                      + archiveBytes(integerValue(7))                               // targets
+                      + Bytes{0x01, 0x00, 0x00}                                     // step 1, no selections
+                      + validTargets + Bytes{0x01, 0x07, 0x02}                      // candidates, ids {7}, button 2
+                      + archiveBytes(ValueData())                                   // no custom commands
+                      + Bytes{0x00, 0x01, 0x04};                                    // no second target, costs, reveal 4
+        if (withUntil)
+            bytes = bytes + Bytes{0x01, 0x01, 0x01}; // until mode, no query, 1 done
+        return bytes;
+    }
+};
+
+TEST_F(MultiActionArchiveTest, AStoredStateReadsBackToTheSameBytes)
+{
+    const Bytes bytes = head(5) + fields(true);
+    bool read = false;
+    Bytes rewritten;
+    std::unique_ptr<MultiActionState> restored =
+        readStoredState<MultiActionState>(mMachine, MultiActionState::kClassID, bytes, read, &rewritten);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(rewritten, bytes);
+    EXPECT_EQ(restored->getPlayer(), mGame.getPlayer(1));
+    EXPECT_EQ(restored->getCommandType(), MultiActionState::kDrawCommandType);
+    EXPECT_EQ(restored->getActionID(), 40);
+    EXPECT_EQ(restored->getMaxNumActions(), 3);
+    EXPECT_EQ(restored->getActionsLeft(), 2);
+    EXPECT_EQ(restored->getTargets().getValueAsInteger(), 7);
+    EXPECT_EQ(restored->getStep(), MultiActionState::kGetTargetMultiActionState);
+    EXPECT_TRUE(restored->isCostEvaluationState());
+    EXPECT_EQ(restored->getRevealID(), 4);
+    EXPECT_TRUE(restored->usesUntil());
+    EXPECT_EQ(restored->getUntilData(), nullptr);
+    EXPECT_EQ(restored->getNumActionsDone(), 1);
+}
+
+TEST_F(MultiActionArchiveTest, AVersionThreeStreamHasNoUntilModeAndCountsTheRepetitionsDoneByThoseLeft)
+{
+    bool read = false;
+    std::unique_ptr<MultiActionState> restored =
+        readStoredState<MultiActionState>(mMachine, MultiActionState::kClassID, head(3) + fields(false), read);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(restored->getRevealID(), 4);
+    EXPECT_FALSE(restored->usesUntil());
+    EXPECT_EQ(restored->getUntilData(), nullptr);
+    // Three repetitions, two left.
+    EXPECT_EQ(restored->getNumActionsDone(), 1);
+}
+
+TEST_F(MultiActionArchiveTest, ShortOrUnresolvableStreamsAreRefused)
+{
+    const Bytes bytes = head(5) + fields(true);
+    bool read = true;
+    // The multi-action's own fields cut short; the base part is checked
+    // with the base.
+    for (size_t length = head(5).size(); length < bytes.size(); ++length) {
+        readStoredState<MultiActionState>(mMachine, MultiActionState::kClassID, Bytes{bytes.begin(),
+                                          bytes.begin() + static_cast<std::ptrdiff_t>(length)}, read);
+        EXPECT_FALSE(read) << "cut at " << length;
+    }
+    Bytes unknownPlayer = bytes;
+    unknownPlayer[head(5).size()] = 0x09;
+    const std::vector<Bytes> unresolvable = {
+        unknownPlayer,
+        head(5) + fields(true, {0x01, 0x4F, 0x70, 0x02}), // candidate 9999, no such card
+    };
+    for (const Bytes& stream : unresolvable) {
+        readStoredState<MultiActionState>(mMachine, MultiActionState::kClassID, stream, read);
+        EXPECT_FALSE(read);
+    }
+}
