@@ -7,6 +7,7 @@
 #include "common/node/expressiontreenode.h"
 #include "common/state/alternatemultiactionstate.h"
 #include "common/state/gettargetstate.h"
+#include "common/state/multiactionfixture.h"
 #include "common/state/playstatefixture.h"
 #include "common/state/stackbalance.h"
 #include "common/state/storedstate.h"
@@ -26,147 +27,35 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes operator+(Bytes left, const Bytes& right)
-{
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
-}
-
-Journal* gAlternateJournal = nullptr;
-
-// What an effect does besides noting itself.
-enum AlternateEffectKind : int32_t {
-    kPlainEffect = 0,
-    // Raises the turn's end-multi-action flag.
-    kEndingEffect = 1,
-    // Cancels the running response state with strategy 2.
-    kCancellingEffect = 2,
-};
-
-// The effect on the environment's target: notes "effect <target id>".
-class AlternateEffectCommand : public JournalCommand
+// The card play the multi-action belongs to, noting the cancel strategy
+// handed to it.
+class AlternateRequester : public CardPlayRequester
 {
 public:
-    AlternateEffectCommand(EvaluationEnvironment* environment, int32_t kind)
-        : JournalCommand(environment, *gAlternateJournal,
-                         "effect " + std::to_string(environment->getTarget() ? environment->getTarget()->getElementID()
-                                                                             : 0)),
-          mKind(kind)
-    {
-    }
+    using CardPlayRequester::CardPlayRequester;
 
-    bool doCommand(CommandResult& result) override
-    {
-        GameTurn* turn = getGame()->getCurrentTurn();
-        if (mKind == kEndingEffect)
-            turn->setEndMultiAction(true);
-        if (mKind == kCancellingEffect)
-            turn->getCurrentStateMachine()->getCurrentState()->setCancelStrategy(2);
-        return JournalCommand::doCommand(result);
-    }
-
-private:
-    int32_t mKind;
-};
-
-// Custom commands: one effect of the kind node value 1 names.
-class AlternateEffectNode : public ExpressionTreeNode
-{
-public:
-    static constexpr int32_t kClassID = 19951;
-
-    int32_t getClassID() const override { return kClassID; }
-    std::string getClassName() const override { return "AlternateEffectNode"; }
-    bool evaluate(ValueData& result, EvaluationEnvironment* environment) override
-    {
-        environment->addCommandObject(new AlternateEffectCommand(environment, getNodeValue(1)->getValueAsInteger()));
-        result.setBoolean(true);
-        return true;
-    }
-};
-
-// Targets: the candidates owned by the player node value 1 names.
-class AlternateOwnerNode : public ExpressionTreeNode
-{
-public:
-    static constexpr int32_t kClassID = 19952;
-
-    int32_t getClassID() const override { return kClassID; }
-    std::string getClassName() const override { return "AlternateOwnerNode"; }
-    bool getValidTargets(CardList& targets, EvaluationEnvironment* environment) override
-    {
-        const int32_t ownerID = getNodeValue(1)->getValueAsInteger();
-        std::erase_if(targets, [ownerID](Card* card) { return card->getPlayerID() != ownerID; });
-        return true;
-    }
-};
-
-// The card play the multi-action belongs to: it notes the dialogs shown and
-// the cancel strategy handed to it, and stays when uncovered.
-class AlternateRequester : public StateMachineState
-{
-public:
-    AlternateRequester(StateMachine* machine, int32_t cardID) : StateMachineState(machine), mCardID(cardID) {}
-
-    bool enterState() override { return createEnvironment(); }
-    bool restoreState() override { return true; }
-    int32_t getCurrentActionCardID() override { return mCardID; }
     void setCancelStrategy(int32_t strategy) override { mCancelStrategy = strategy; }
-    void refreshPhaseDialog() override {}
-    void showPhaseDialog(int32_t playerID, const std::string& phaseName, const std::string& dialogText,
-                         const std::string& button1, const std::string& button2, const std::string& waitText) override
-    {
-        mDialogs.push_back(dialogText + " [" + button1 + "|" + button2 + "] " + waitText);
-    }
 
-    int32_t mCardID;
     int32_t mCancelStrategy = 0;
-    std::vector<std::string> mDialogs;
 };
 
 // Player 1 plays a card whose effect the players take turns at; cards A and
 // B of player 1 and C and D of player 2 are revealed. By default player 1
 // targets player 2's cards and player 2 targets player 1's.
-class AlternateMultiActionTest : public PlayStateTest
+class AlternateMultiActionTest : public MultiActionFixture<AlternateRequester, 19951, 19952>
 {
 protected:
     static constexpr int32_t kAction = 41;
 
     void SetUp() override
     {
-        PlayStateTest::SetUp();
-        ComponentFactory::registerPersistentClass<AlternateEffectNode>();
-        ComponentFactory::registerPersistentClass<AlternateOwnerNode>();
-        gAlternateJournal = &mJournal;
-        mGame.setMyPlayerID(1);
+        MultiActionFixture::SetUp();
         mGame.getPlayer(1)->setAccountID(11);
         mGame.getPlayer(2)->setAccountID(22);
-        mCards = {mGame.addCard(1), mGame.addCard(1), mGame.addCard(2), mGame.addCard(2)};
-        mPlayed = mGame.addCard(1);
-        mRequester = new AlternateRequester(mMachine, mPlayed->getElementID());
-        mMachine->pushState(mRequester);
-        mRequester->getEnvironment()->setRevealedCards(mCards);
+        playCardRevealing({mGame.addCard(1), mGame.addCard(1), mGame.addCard(2), mGame.addCard(2)});
         for (int32_t owner : {1, 2, 3})
             mOwnedBy.push_back(ownedBy(owner));
-        mEffects = effects(kPlainEffect);
-    }
-
-    void TearDown() override { gAlternateJournal = nullptr; }
-
-    static std::unique_ptr<ValueData> ownedBy(int32_t playerID)
-    {
-        AlternateOwnerNode node;
-        node.setNodeValue(1, integerValue(playerID));
-        return treeValueOf(node);
-    }
-
-    static std::unique_ptr<ValueData> effects(int32_t kind)
-    {
-        AlternateEffectNode node;
-        node.setNodeValue(1, integerValue(kind));
-        return treeValueOf(node);
+        mEffects = effectsOfKind(kPlainEffect);
     }
 
     // The two targets: the starting player's and the other player's.
@@ -221,7 +110,6 @@ protected:
         EXPECT_EQ(mMachine->peekReturnValueMap(), nullptr);
     }
 
-    GetTargetState* choice() const { return dynamic_cast<GetTargetState*>(mMachine->getCurrentState()); }
     AlternateMultiActionState* alternate() const
     {
         GetTargetState* current = choice();
@@ -229,16 +117,6 @@ protected:
     }
     int32_t activePlayerID() const { return mTurn->getActivePlayer()->getPlayerID(); }
 
-    std::vector<std::string> effectsDone() const
-    {
-        std::vector<std::string> done;
-        for (const std::string& entry : mJournal) {
-            if (entry.rfind("do ", 0) == 0)
-                done.push_back(entry.substr(3));
-        }
-        return done;
-    }
-    std::string effectOn(size_t card) const { return "effect " + std::to_string(mCards[card]->getElementID()); }
     int32_t idOf(size_t card) const { return mCards[card]->getElementID(); }
 
     std::string waitTextFor(int32_t playerID)
@@ -251,24 +129,7 @@ protected:
         return mPlayed->getName(name);
     }
 
-    IntegerList selectionsSentTo(int32_t playerID)
-    {
-        IntegerList selections;
-        while (GameCommand* sent = mGame.popOutgoingCommand(playerID)) {
-            std::unique_ptr<GameCommand> owned(sent);
-            if (auto* selection = dynamic_cast<GameCommand_CardSelected*>(sent))
-                selections.push_back(selection->getSelectedCardID());
-        }
-        return selections;
-    }
-
-    bool logHas(const std::string& line) { return mGame.generalLog().find(line) != std::string::npos; }
-
-    CardList mCards;
-    Card* mPlayed = nullptr;
-    AlternateRequester* mRequester = nullptr;
     std::vector<std::unique_ptr<ValueData>> mOwnedBy;
-    std::unique_ptr<ValueData> mEffects;
 };
 
 } // namespace
@@ -346,7 +207,7 @@ TEST_F(AlternateMultiActionTest, TheActionsEndWhenTheNextPlayerDeclinesHasNothin
         mGame.generalLog(true);
         mRequester->mCancelStrategy = 0;
         mTurn->setActivePlayer(mGame.getPlayer(1));
-        const std::unique_ptr<ValueData> custom = effects(testCase.effect);
+        const std::unique_ptr<ValueData> custom = effectsOfKind(testCase.effect);
         StackBalance balance(*mMachine);
         start(MultiActionState::kCustomCommandType,
               targetPair(*mOwnedBy[1], *mOwnedBy[testCase.secondPlayersTargets - 1]), custom.get());

@@ -6,6 +6,7 @@
 #include "common/networking/game_command/gamecommand_finishmultiaction.h"
 #include "common/node/expressiontreenode.h"
 #include "common/state/gettargetstate.h"
+#include "common/state/multiactionfixture.h"
 #include "common/state/multiactionstate.h"
 #include "common/state/playstatefixture.h"
 #include "common/state/stackbalance.h"
@@ -23,84 +24,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes operator+(Bytes left, const Bytes& right)
-{
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
-}
-
-// Where the commands that the rule trees build note what they do.
-Journal* gMultiActionJournal = nullptr;
-
-int32_t elementIDOf(const PlayElement* element)
-{
-    return element ? element->getElementID() : 0;
-}
-
-// The effect on the environment's target: notes "effect <target id>"; its
-// preconditions fail for the element id it was given, and it may raise the
-// turn's end-multi-action flag.
-class MultiActionEffectCommand : public JournalCommand
-{
-public:
-    MultiActionEffectCommand(EvaluationEnvironment* environment, int32_t failingID, bool endsMultiAction)
-        : JournalCommand(environment, *gMultiActionJournal,
-                         "effect " + std::to_string(elementIDOf(environment->getTarget()))),
-          mTargetID(elementIDOf(environment->getTarget())), mFailingID(failingID), mEndsMultiAction(endsMultiAction)
-    {
-    }
-
-    bool checkPreconditions(EvaluationEnvironment* environment) override { return mTargetID != mFailingID; }
-    bool doCommand(CommandResult& result) override
-    {
-        if (mEndsMultiAction)
-            getGame()->getCurrentTurn()->setEndMultiAction(true);
-        return JournalCommand::doCommand(result);
-    }
-
-private:
-    int32_t mTargetID;
-    int32_t mFailingID;
-    bool mEndsMultiAction;
-};
-
-// Custom commands: one effect on the target; node value 1 names the target
-// whose effect cannot be done, node value 2 whether the effect ends the
-// multi-action.
-class MultiActionEffectNode : public ExpressionTreeNode
-{
-public:
-    static constexpr int32_t kClassID = 19962;
-
-    int32_t getClassID() const override { return kClassID; }
-    std::string getClassName() const override { return "MultiActionEffectNode"; }
-    bool evaluate(ValueData& result, EvaluationEnvironment* environment) override
-    {
-        environment->addCommandObject(new MultiActionEffectCommand(
-            environment, getNodeValue(1)->getValueAsInteger(), getNodeValue(2)->getValueAsBoolean()));
-        result.setBoolean(true);
-        return true;
-    }
-};
-
-// Targets: the candidates owned by the player node value 1 names.
-class MultiActionOwnerNode : public ExpressionTreeNode
-{
-public:
-    static constexpr int32_t kClassID = 19961;
-
-    int32_t getClassID() const override { return kClassID; }
-    std::string getClassName() const override { return "MultiActionOwnerNode"; }
-    bool getValidTargets(CardList& targets, EvaluationEnvironment* environment) override
-    {
-        const int32_t ownerID = getNodeValue(1)->getValueAsInteger();
-        std::erase_if(targets, [ownerID](Card* card) { return card->getPlayerID() != ownerID; });
-        return true;
-    }
-};
 
 // The until query: true once as many effects as node value 1 says were done.
 class MultiActionUntilNode : public ExpressionTreeNode
@@ -120,69 +43,36 @@ public:
     }
 };
 
-// The card play a multi-action belongs to: it answers the played card and
-// the acting player 1, notes the dialogs shown to it and stays when
-// uncovered.
-class MultiActionRequester : public StateMachineState
+// The card play a multi-action belongs to, with the acting player 1.
+class MultiActionRequester : public CardPlayRequester
 {
 public:
-    MultiActionRequester(StateMachine* machine, int32_t cardID) : StateMachineState(machine), mCardID(cardID) {}
+    using CardPlayRequester::CardPlayRequester;
 
-    bool enterState() override { return createEnvironment(); }
-    bool restoreState() override { return true; }
-    int32_t getCurrentActionCardID() override { return mCardID; }
     int32_t getCurrentActionPlayerID() override { return 1; }
     int32_t getCurrentActionID() override { return 0; }
-    void refreshPhaseDialog() override {}
-    void showPhaseDialog(int32_t playerID, const std::string& phaseName, const std::string& dialogText,
-                         const std::string& button1, const std::string& button2, const std::string& waitText) override
-    {
-        mDialogs.push_back(dialogText + " [" + button1 + "|" + button2 + "] " + waitText);
-    }
-
-    int32_t mCardID;
-    std::vector<std::string> mDialogs;
 };
 
 // Player 1 plays a card whose effect repeats on player 1's client; cards A
 // and B of player 1 and C of player 2 are revealed.
-class MultiActionTest : public PlayStateTest
+class MultiActionTest : public MultiActionFixture<MultiActionRequester, 19962, 19961>
 {
 protected:
     static constexpr int32_t kAction = 40;
 
     void SetUp() override
     {
-        PlayStateTest::SetUp();
-        ComponentFactory::registerPersistentClass<MultiActionEffectNode>();
-        ComponentFactory::registerPersistentClass<MultiActionOwnerNode>();
+        MultiActionFixture::SetUp();
         ComponentFactory::registerPersistentClass<MultiActionUntilNode>();
-        gMultiActionJournal = &mJournal;
-        mGame.setMyPlayerID(1);
-        mCards = {mGame.addCard(1), mGame.addCard(1), mGame.addCard(2)};
-        mPlayed = mGame.addCard(1);
-        mRequester = new MultiActionRequester(mMachine, mPlayed->getElementID());
-        mMachine->pushState(mRequester);
-        mRequester->getEnvironment()->setRevealedCards(mCards);
+        playCardRevealing({mGame.addCard(1), mGame.addCard(1), mGame.addCard(2)});
         mOwnCards = ownedBy(1);
         mEffects = effects(0, false);
     }
 
-    void TearDown() override { gMultiActionJournal = nullptr; }
-
-    static std::unique_ptr<ValueData> ownedBy(int32_t playerID)
-    {
-        MultiActionOwnerNode node;
-        node.setNodeValue(1, integerValue(playerID));
-        return treeValueOf(node);
-    }
-
+    // Effects that cannot be done on the element id given.
     static std::unique_ptr<ValueData> effects(int32_t failingID, bool endsMultiAction)
     {
-        MultiActionEffectNode node;
-        node.setNodeValue(1, integerValue(failingID));
-        node.setNodeValue(2, booleanValue(endsMultiAction));
-        return treeValueOf(node);
+        return effectsOfKind(endsMultiAction ? kEndingEffect : kPlainEffect, failingID);
     }
 
     static std::unique_ptr<ValueData> until(int32_t effectsDone)
@@ -224,45 +114,13 @@ protected:
         return results;
     }
 
-    GetTargetState* choice() const { return dynamic_cast<GetTargetState*>(mMachine->getCurrentState()); }
     MultiActionState* multiAction() const
     {
         GetTargetState* current = choice();
         return current ? dynamic_cast<MultiActionState*>(current->getPreviousState()) : nullptr;
     }
 
-    // The effects done so far, in order.
-    std::vector<std::string> effectsDone() const
-    {
-        std::vector<std::string> done;
-        for (const std::string& entry : mJournal) {
-            if (entry.rfind("do ", 0) == 0)
-                done.push_back(entry.substr(3));
-        }
-        return done;
-    }
-
-    std::string effectOn(size_t card) const { return "effect " + std::to_string(mCards[card]->getElementID()); }
-
-    // The element ids of the selections queued for the seat.
-    IntegerList selectionsSentTo(int32_t playerID)
-    {
-        IntegerList selections;
-        while (GameCommand* sent = mGame.popOutgoingCommand(playerID)) {
-            std::unique_ptr<GameCommand> owned(sent);
-            if (auto* selection = dynamic_cast<GameCommand_CardSelected*>(sent))
-                selections.push_back(selection->getSelectedCardID());
-        }
-        return selections;
-    }
-
-    bool logHas(const std::string& line) { return mGame.generalLog().find(line) != std::string::npos; }
-
-    CardList mCards;
-    Card* mPlayed = nullptr;
-    MultiActionRequester* mRequester = nullptr;
     std::unique_ptr<ValueData> mOwnCards;
-    std::unique_ptr<ValueData> mEffects;
 };
 
 } // namespace

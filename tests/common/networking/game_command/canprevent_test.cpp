@@ -1,9 +1,8 @@
-#include "gamecommandfixture.h"
+#include "playphasecommandfixture.h"
 
 #include "common/networking/game_command/gamecommand_canprevent.h"
 #include "common/property/action.h"
 #include "common/state/actionplayedstate.h"
-#include "common/state/playstatefixture.h"
 #include "testsupport/assertions.h"
 
 #include <gtest/gtest.h>
@@ -86,20 +85,12 @@ public:
 
 // Match 9 of players 1 and 2 in a play phase, player 1 active; the machine
 // has a bottom state, above which player 1's card is played.
-class CanPreventTest : public GameCommandTest
+class CanPreventTest : public PlayPhaseCommandTest
 {
 protected:
     void SetUp() override
     {
-        GameCommandTest::SetUp();
-        mGame.addPlayer(new Player);
-        auto* turn = new PlayPhaseTurn;
-        turn->setGame(&mGame);
-        turn->setActivePlayer(mPlayer);
-        mGame.setCurrentTurn(turn);
-        mMachine = new ScriptedMachine(mJournal);
-        mMachine->setGame(&mGame);
-        turn->setCurrentStateMachine(mMachine);
+        PlayPhaseCommandTest::SetUp();
         mWindow = new PlayWindow(mMachine, mJournal);
         mMachine->pushState(mWindow);
         mAction = std::make_unique<Action>();
@@ -128,8 +119,6 @@ protected:
         return command;
     }
 
-    Journal mJournal;
-    ScriptedMachine* mMachine = nullptr;
     PlayWindow* mWindow = nullptr;
     std::unique_ptr<Action> mAction;
     PreventableCard* mCard = nullptr;

@@ -1,8 +1,7 @@
-#include "gamecommandfixture.h"
+#include "playphasecommandfixture.h"
 
 #include "common/networking/game_command/gamecommand_finishmultiaction.h"
 #include "common/state/gettargetstate.h"
-#include "common/state/playstatefixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,20 +26,12 @@ public:
 
 // Match 9 of players 1 and 2 in a play phase, player 1 active, the game's
 // target id at 5.
-class FinishMultiactionTest : public GameCommandTest
+class FinishMultiactionTest : public PlayPhaseCommandTest
 {
 protected:
     void SetUp() override
     {
-        GameCommandTest::SetUp();
-        mGame.addPlayer(new Player);
-        auto* turn = new PlayPhaseTurn;
-        turn->setGame(&mGame);
-        turn->setActivePlayer(mPlayer);
-        mGame.setCurrentTurn(turn);
-        mMachine = new ScriptedMachine(mJournal);
-        mMachine->setGame(&mGame);
-        turn->setCurrentStateMachine(mMachine);
+        PlayPhaseCommandTest::SetUp();
         mChoosing = new ChoosingState(mMachine);
         mMachine->pushState(mChoosing);
         while (mGame.getTargetID() < 5)
@@ -55,8 +46,6 @@ protected:
         return command;
     }
 
-    Journal mJournal;
-    ScriptedMachine* mMachine = nullptr;
     ChoosingState* mChoosing = nullptr;
 };
 

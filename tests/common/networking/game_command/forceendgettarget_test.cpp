@@ -1,8 +1,7 @@
-#include "gamecommandfixture.h"
+#include "playphasecommandfixture.h"
 
 #include "common/networking/game_command/gamecommand_forceendgettarget.h"
 #include "common/state/gettargetstate.h"
-#include "common/state/playstatefixture.h"
 #include "common/state/stackbalance.h"
 
 #include <gtest/gtest.h>
@@ -29,20 +28,12 @@ public:
 
 // Match 9 of players 1 and 2 in a play phase, player 1 active, the game's
 // target id at 4.
-class ForceEndGetTargetTest : public GameCommandTest
+class ForceEndGetTargetTest : public PlayPhaseCommandTest
 {
 protected:
     void SetUp() override
     {
-        GameCommandTest::SetUp();
-        mGame.addPlayer(new Player);
-        auto* turn = new PlayPhaseTurn;
-        turn->setGame(&mGame);
-        turn->setActivePlayer(mPlayer);
-        mGame.setCurrentTurn(turn);
-        mMachine = new ScriptedMachine(mJournal);
-        mMachine->setGame(&mGame);
-        turn->setCurrentStateMachine(mMachine);
+        PlayPhaseCommandTest::SetUp();
         mChoosing = new ChoosingForState(mMachine);
         mMachine->pushState(mChoosing);
         while (mGame.getTargetID() < 4)
@@ -71,8 +62,6 @@ protected:
         return stateIDs;
     }
 
-    Journal mJournal;
-    ScriptedMachine* mMachine = nullptr;
     ChoosingForState* mChoosing = nullptr;
 };
 
