@@ -9,6 +9,7 @@
 #include "common/game/game.h"
 #include "common/game/gametext.h"
 #include "common/game/pileplayarea.h"
+#include "common/node/eplayarea.h"
 #include "common/game/player.h"
 #include "common/game/playerplayarea.h"
 #include "common/game/revealrecord.h"
@@ -179,7 +180,7 @@ bool RevealState::waitsForAuthority() const
 
 void RevealState::pickCards(CardList& cards)
 {
-    if (mPlayArea == kTargetPlayArea || mPlayArea == kTarget2PlayArea || mPlayArea == kOriginCardPlayArea) {
+    if (mPlayArea == kTargetPlayArea || mPlayArea == kTarget2PlayArea || mPlayArea == kThisPlayArea) {
         PlayElement* element = mPlayArea == kTargetPlayArea    ? mEnvironment->getTarget()
                                : mPlayArea == kTarget2PlayArea ? mEnvironment->getTarget2()
                                                                : mEnvironment->getOriginCard();

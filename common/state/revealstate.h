@@ -33,12 +33,6 @@ public:
     static constexpr int32_t kOpenRevealDisplayAction = 106;
     static constexpr int32_t kAddToRevealDisplayAction = 107;
     static constexpr int32_t kCloseRevealDisplayAction = 108;
-    // The play areas that name one card of the environment rather than a
-    // pile of the revealing player.
-    static constexpr int32_t kTargetPlayArea = 1;
-    static constexpr int32_t kTarget2PlayArea = 2;
-    static constexpr int32_t kDrawDeckPlayArea = 6;
-    static constexpr int32_t kOriginCardPlayArea = 17;
 
     // Steps.
     enum Step : int32_t {

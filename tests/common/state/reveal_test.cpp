@@ -9,6 +9,7 @@
 #include "common/game/playerplayarea.h"
 #include "common/networking/game_command/gamecommand_revealcards.h"
 #include "common/networking/game_command/gamecommand_synchpoint.h"
+#include "common/node/eplayarea.h"
 #include "common/node/expressiontreenode.h"
 #include "common/property/archetype.h"
 #include "common/property/archetypedb.h"
@@ -155,7 +156,7 @@ protected:
     {
         auto* map = new ReturnValueMap;
         map->setIntegerValue(kPlayerReturn, 1);
-        map->setIntegerValue(kPlayAreaReturn, RevealState::kDrawDeckPlayArea);
+        map->setIntegerValue(kPlayAreaReturn, kDrawDeckPlayArea);
         map->setValue(kMultiActionPhaseDialogTextReturn, stringValue("Choose a card."));
         for (const auto& [key, value] : entries)
             map->setValue(key, value);
@@ -278,7 +279,7 @@ TEST_F(RevealTest, ARandomRevealTakesDistinctCardsAndLeavesThePileAsItWas)
 TEST_F(RevealTest, TheTargetIsRevealedAloneAndAnEmptyRevealEndsAtOnce)
 {
     mPhase->getEnvironment()->setTarget(mCards[3]);
-    EXPECT_EQ(revealWithoutChoice({{kPlayAreaReturn, integerValue(RevealState::kTargetPlayArea)}}),
+    EXPECT_EQ(revealWithoutChoice({{kPlayAreaReturn, integerValue(kTargetPlayArea)}}),
               (CardList{mCards[3]}));
 
     // No second target: nothing to show, no map handed down.
@@ -286,7 +287,7 @@ TEST_F(RevealTest, TheTargetIsRevealedAloneAndAnEmptyRevealEndsAtOnce)
     mGame.generalLog(true);
     expectStacksBalanced(*mMachine, [&] {
         EXPECT_EQ(pushReveal({{kGetTargetsReturn, booleanValue(false)},
-                              {kPlayAreaReturn, integerValue(RevealState::kTarget2PlayArea)}}),
+                              {kPlayAreaReturn, integerValue(kTarget2PlayArea)}}),
                   nullptr);
     });
     EXPECT_TRUE(logHas("No cards in pile to reveal!")) << mGame.generalLog();
@@ -483,7 +484,7 @@ TEST_F(RevealTest, ARevealCommandRunsTheRevealState)
     nodeKeys[25] = std::make_unique<ValueData>(booleanValue(false));
     nodeKeys[22] = std::make_unique<ValueData>(integerValue(2));
     nodeKeys[23] = std::make_unique<ValueData>(stringValue("Look."));
-    auto* command = new CommandObject_Reveal(RevealState::kDrawDeckPlayArea, nodeKeys, mPhase->getEnvironment());
+    auto* command = new CommandObject_Reveal(kDrawDeckPlayArea, nodeKeys, mPhase->getEnvironment());
     HandleResponseState* response = mMachine->StateMachine::createHandleResponseState();
     response->setCommands({command});
     ASSERT_TRUE(mMachine->pushState(response));

@@ -1,6 +1,7 @@
 #include "duelmatch.h"
 #include "stackbalance.h"
 
+#include "common/node/eplayarea.h"
 #include "common/rules/returnvaluemap.h"
 #include "common/state/doublepassstate.h"
 #include "common/state/gettargetstate.h"
@@ -55,7 +56,7 @@ protected:
         mSpells = treeValueOf(SpellsNode());
         auto* map = new ReturnValueMap;
         map->setIntegerValue(kPlayerReturn, 1);
-        map->setIntegerValue(kPlayAreaReturn, RevealState::kDrawDeckPlayArea);
+        map->setIntegerValue(kPlayAreaReturn, kDrawDeckPlayArea);
         map->setIntegerValue(kNumShownReturn, 2);
         map->setValue(kMultiActionPhaseDialogTextReturn, stringValue("Play a spell."));
         map->setValue(kValidTargetsReturn, *mSpells);
