@@ -1,3 +1,41 @@
+# Compiles a target's .cpp sources in batches of the given size: each batch is
+# one generated source that includes its files by their path from the
+# project's top. The batches hold no absolute path, so a clone of the tree in
+# another directory compiles the same bytes and ccache (with its base
+# directory at the clone's top) reuses what the last build made. Names in
+# anonymous namespaces must therefore be unique within a target.
+#
+#   vexhall_unity(<target> <batch size>)
+function(vexhall_unity target size)
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
+  set(batch "")
+  set(count 0)
+  set(index 0)
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${source}")
+    string(APPEND batch "#include \"${relative}\"\n")
+    math(EXPR count "${count} + 1")
+    if(count EQUAL size)
+      vexhall_unity_batch(${target} ${index} "${batch}")
+      set(batch "")
+      set(count 0)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  if(count GREATER 0)
+    vexhall_unity_batch(${target} ${index} "${batch}")
+  endif()
+endfunction()
+
+# Writes one batch (only when its text changed) and adds it to the target.
+function(vexhall_unity_batch target index text)
+  set(file "${CMAKE_CURRENT_BINARY_DIR}/${target}_unity/unity_${index}.cpp")
+  file(CONFIGURE OUTPUT "${file}" CONTENT "${text}" @ONLY)
+  target_sources(${target} PRIVATE "${file}")
+endfunction()
+
 # One static library per room. Sources are picked up from the room's directory;
 # a room names the rooms and packages it links to.
 #
@@ -19,26 +57,33 @@ function(vexhall_room target)
   add_library(${target} STATIC ${sources} ${headers})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${ROOM_LINKS})
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  vexhall_unity(${target} 16)
 endfunction()
 
-# One test executable per room, run through CTest.
+# One test program per room, run through CTest as one process (a process per
+# test case costs more than the tests), compiled in batches like the rooms.
+# The main is the engine's test main, which keeps the tests independent,
+# unless MAIN names another.
 #
-#   vexhall_room_tests(<target> DIR <dir> LINKS <targets>...)
+#   vexhall_room_tests(<target> DIR <dir> LINKS <targets>... [MAIN <target>])
 function(vexhall_room_tests target)
-  cmake_parse_arguments(ROOM "" "DIR" "LINKS" ${ARGN})
+  cmake_parse_arguments(ROOM "" "DIR;MAIN" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${ROOM_DIR}/*.cpp"
        "${PROJECT_SOURCE_DIR}/${ROOM_DIR}/*.h")
   if(NOT sources)
     return()
   endif()
+  if(NOT ROOM_MAIN)
+    set(ROOM_MAIN vh_testmain)
+  endif()
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ROOM_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${ROOM_LINKS} ${ROOM_MAIN} GTest::gtest GTest::gmock)
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-  # Test files keep their helpers in anonymous namespaces, so they are not
-  # merged; a shared precompiled header keeps them quick.
-  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <map> <memory> <string> <vector>)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  vexhall_unity(${target} 16)
+  # Inside a batch every test file is an included file, and GCC then warns of
+  # each test class whose fixture lives in the file's anonymous namespace, the
+  # way test files are written.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+  set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

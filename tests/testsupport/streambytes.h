@@ -4,6 +4,7 @@
 #include "common/all/persistentcomponent.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // The bytes a stream holds.
@@ -20,6 +21,26 @@ inline std::vector<uint8_t> bytesOf(const BinaryStream& stream)
 inline void load(BinaryStream& stream, const std::vector<uint8_t>& bytes)
 {
     stream.setData(bytes.data(), static_cast<int32_t>(bytes.size()));
+}
+
+// The bytes of the value written as a compact integer.
+inline std::vector<uint8_t> compactInteger(int32_t value)
+{
+    BinaryStream stream;
+    stream.writeInt(value);
+    return bytesOf(stream);
+}
+
+// The first bytes followed by the second.
+inline std::vector<uint8_t> joinedBytes(std::vector<uint8_t> first, const std::vector<uint8_t>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+inline std::vector<uint8_t> operator+(std::vector<uint8_t> first, const std::vector<uint8_t>& second)
+{
+    return joinedBytes(std::move(first), second);
 }
 
 // The bytes of the object's archive.

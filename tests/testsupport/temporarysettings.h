@@ -3,10 +3,12 @@
 #include "common/kernel/hvsettings.h"
 
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 // Keeps the settings of the test in a fresh temporary directory, under the
-// client's names, and forgets the settings object afterwards.
+// client's names; afterwards forgets the settings object and puts the names
+// and the settings directory back.
 class TemporarySettings
 {
 public:
@@ -17,7 +19,15 @@ public:
         HVSettings::sProductName = "Vexhall";
         HVSettings::sBaseDirName = "Vexhall";
     }
-    ~TemporarySettings() { HVSettings::deleteInstance(); }
+    ~TemporarySettings()
+    {
+        HVSettings::deleteInstance();
+        HVSettings::sCompanyName = mCompanyName;
+        HVSettings::sProductName = mProductName;
+        HVSettings::sBaseDirName = mBaseDirName;
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
     TemporarySettings(const TemporarySettings&) = delete;
     TemporarySettings& operator=(const TemporarySettings&) = delete;
 
@@ -26,4 +36,7 @@ public:
 
 private:
     QTemporaryDir mDirectory;
+    const char* mCompanyName = HVSettings::sCompanyName;
+    const char* mProductName = HVSettings::sProductName;
+    const char* mBaseDirName = HVSettings::sBaseDirName;
 };

@@ -26,6 +26,9 @@ inline ValueData stringValue(const std::string& text)
     return value;
 }
 
+// The result an evaluation that fails must leave as it was.
+inline const ValueData kUntouched = stringValue("untouched");
+
 inline ValueData integerListValue(const IntegerList& numbers)
 {
     ValueData value;

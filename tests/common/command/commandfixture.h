@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+// The event and phase under which the tests install actions.
+constexpr int32_t kEvent = 6;
+constexpr int32_t kPhase = 8;
+
 // A rule leaf that answers the value stored under its node key 1 and counts
 // its evaluations; stored trees read it back through the factory.
 class FixedValueNode : public ExpressionTreeNode

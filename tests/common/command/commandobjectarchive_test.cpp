@@ -3,6 +3,7 @@
 
 #include "common/command/commandobject.h"
 #include "common/rules/returnvaluemap.h"
+#include "testsupport/streambytes.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,12 +12,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes operator+(Bytes left, const Bytes& right)
-{
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
-}
 
 class CommandObjectArchiveTest : public CommandTest
 {

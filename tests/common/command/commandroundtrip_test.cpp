@@ -19,6 +19,7 @@
 #include "common/command/commandobject_sendcardintroductions.h"
 #include "common/command/commandobject_setproperty.h"
 #include "common/command/commandobject_unreadycard.h"
+#include "testsupport/streambytes.h"
 
 #include <functional>
 #include <map>
@@ -63,12 +64,6 @@ CommandObject* buildRemoveProperty(EvaluationEnvironment* environment)
 
 // Value headers (class 22, version 4), then tag and owning flag.
 const Bytes kIntegerValue{0x26, 0x01, 0x04, 0x02, 0x01};
-
-Bytes operator+(Bytes first, const Bytes& second)
-{
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
 
 const std::map<int32_t, StoredForm>& storedForms()
 {
@@ -123,13 +118,6 @@ const std::map<int32_t, StoredForm>& storedForms()
           {0x2E, 0x0D, 0x03}, 3, {}}},
     };
     return forms;
-}
-
-Bytes compactInteger(int32_t value)
-{
-    BinaryStream stream;
-    stream.writeInt(value);
-    return bytesOf(stream);
 }
 
 using CommandRoundTripTest = CommandTest;

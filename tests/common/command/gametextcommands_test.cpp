@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int32_t kEvent = 6;
-constexpr int32_t kPhase = 8;
-
 class GameTextCommandTest : public CommandTest
 {
 protected:

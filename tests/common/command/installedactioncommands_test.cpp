@@ -15,8 +15,6 @@
 namespace {
 
 constexpr int32_t kStoredActionID = 9402;
-constexpr int32_t kEvent = 6;
-constexpr int32_t kPhase = 8;
 
 // The records of the action installed on behalf of the element.
 size_t installedRecords(const HasInstalledActions& table, const Action* action, int32_t originID)

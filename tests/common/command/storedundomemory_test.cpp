@@ -5,6 +5,7 @@
 #include "common/command/commandobject_removesuppresseffect.h"
 #include "common/command/commandobject_suppressgametext.h"
 #include "common/game/game.h"
+#include "testsupport/streambytes.h"
 
 #include <gtest/gtest.h>
 
@@ -67,13 +68,6 @@ struct UndoMemoryCase {
     // nothing of its change.
     MemoryBytes memoryOfOlderStream;
 };
-
-MemoryBytes compactInteger(int32_t value)
-{
-    BinaryStream stream;
-    stream.writeInt(value);
-    return bytesOf(stream);
-}
 
 const UndoMemoryCase kUndoMemoryCases[] = {
     // Filters known, and the one this command added.

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t kStrengthKey = 40;
-
 class AttributeCalculationTest : public RulesCardTest
 {
 protected:

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t kStrengthKey = 40;
-
 // A modifier that writes the header of an older format.
 class OlderModifier : public AttributeModifier
 {

@@ -45,7 +45,7 @@
 namespace {
 
 constexpr int32_t kArchiveGameID = 5;
-constexpr int32_t kStrengthKey = 40;
+constexpr int32_t kArchivedStrengthKey = 40;
 constexpr int32_t kInstalledActionID = 9401;
 constexpr int32_t kUnknownActionID = 9402;
 
@@ -254,8 +254,8 @@ protected:
         modifier->setGame(game.get());
         modifier->setModifierType(kStaticAttributeModifierType);
         const ValueData three = integerValue(3);
-        modifier->setup(first->getHolderCard(), nullptr, kStrengthKey, &three, &environment);
-        inPlay->addModifier(kStrengthKey, modifier, &environment);
+        modifier->setup(first->getHolderCard(), nullptr, kArchivedStrengthKey, &three, &environment);
+        inPlay->addModifier(kArchivedStrengthKey, modifier, &environment);
         game->installAction(1, 27, first->getHolderCard(), ActionDB::instance().getAction(kInstalledActionID), 0);
         game->addCommandWithDuration(3, new CommandObject(&environment), first->getHolderCard());
         game->addRevealRecord(game->nextRevealID(), RevealRecord{4, true, false, "revealed", {100002}});
@@ -278,7 +278,7 @@ protected:
         EvaluationEnvironment environment;
         environment.setGame(&game);
         auto* card = dynamic_cast<Card*>(game.getPlayElement(elementID));
-        return card ? card->calculateAttribute(&environment, kStrengthKey, 2, 1) : -1;
+        return card ? card->calculateAttribute(&environment, kArchivedStrengthKey, 2, 1) : -1;
     }
 
     TemporaryLogDirectory mLogs;

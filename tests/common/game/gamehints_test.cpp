@@ -1,3 +1,5 @@
+#include "hintingstate.h"
+
 #include "common/game/card.h"
 #include "common/game/containmenttype.h"
 #include "common/game/game.h"
@@ -42,18 +44,6 @@ public:
 
 private:
     PlayArea* mArea;
-};
-
-// A state that names the players with hints itself.
-class HintingState : public StateMachineState
-{
-public:
-    HintingState(StateMachine* machine, Player* hinted) : StateMachineState(machine), mHinted(hinted) {}
-    bool hasHints() override { return true; }
-    void updateHints(std::vector<Player*>& players) override { players.push_back(mHinted); }
-
-private:
-    Player* mHinted;
 };
 
 // Two players; a card of player 1 in the turn's play area answers the

@@ -1,3 +1,4 @@
+#include "hintingstate.h"
 #include "ruletestnode.h"
 
 #include "common/all/binarystream.h"
@@ -42,18 +43,6 @@ public:
     std::vector<int32_t> mCharged;
     std::vector<Player*> mHinted;
     int mHintCollections = 0;
-};
-
-// A state that supplies the hint list: the given player.
-class HintingState : public StateMachineState
-{
-public:
-    HintingState(StateMachine* machine, Player* player) : StateMachineState(machine), mPlayer(player) {}
-    bool hasHints() override { return true; }
-    void updateHints(std::vector<Player*>& players) override { players.push_back(mPlayer); }
-
-private:
-    Player* mPlayer;
 };
 
 class GameTurnTest : public ::testing::Test

@@ -17,6 +17,9 @@
 #include <memory>
 #include <vector>
 
+// The attribute key the modifier tests change.
+constexpr int32_t kStrengthKey = 40;
+
 // A turn whose broad phase the test sets and whose one play area is the
 // board, so that cards placed there are in the game.
 class RulesTestTurn : public GameTurn

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int32_t kStrengthKey = 40;
-
 class ValidFilterTest : public RulesCardTest
 {
 protected:

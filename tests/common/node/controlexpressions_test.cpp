@@ -56,8 +56,6 @@ T* withOperands(ExpressionTreeNode* lhs, ExpressionTreeNode* rhs)
     return expression;
 }
 
-const ValueData kUntouched = stringValue("untouched");
-
 } // namespace
 
 TEST_F(ControlExpressionTest, IfThenTakesTheBranchOfTheCondition)

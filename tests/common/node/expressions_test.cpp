@@ -66,8 +66,6 @@ struct OperatorCase {
     std::string trace;
 };
 
-const ValueData kUntouched = stringValue("untouched");
-
 std::vector<OperatorCase> operatorCases()
 {
     using C = ConstantTestNode;

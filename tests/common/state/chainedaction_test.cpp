@@ -252,12 +252,6 @@ protected:
     CardList mCards;
 };
 
-Bytes operator+(Bytes left, const Bytes& right)
-{
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
-}
-
 ValueData integerList(const IntegerList& ids)
 {
     ValueData value;

@@ -113,13 +113,13 @@ std::ostream& operator<<(std::ostream& out, const ShownDialog& dialog)
 
 // The phase at the bottom of the stack: it has an environment for the
 // choice to copy, stays when uncovered and keeps the choice's dialogs.
-class ChoiceBottomState : public StateMachineState
+class CustomChoiceBottomState : public StateMachineState
 {
 public:
     static constexpr int32_t kClassID = 19976;
 
-    ChoiceBottomState() = default;
-    explicit ChoiceBottomState(StateMachine* machine) : StateMachineState(machine) {}
+    CustomChoiceBottomState() = default;
+    explicit CustomChoiceBottomState(StateMachine* machine) : StateMachineState(machine) {}
 
     int32_t getClassID() const override { return kClassID; }
     BinaryStream& convertComponentToData(BinaryStream& stream) const override
@@ -172,7 +172,7 @@ struct ChoiceSeat
         machine = new StateMachine;
         machine->setGame(&game);
         turn->setCurrentStateMachine(machine);
-        bottom = new ChoiceBottomState(machine);
+        bottom = new CustomChoiceBottomState(machine);
         machine->pushState(bottom);
         machine->pushReturnValueMap(new ReturnValueMap);
         game.generalLog(true);
@@ -206,7 +206,7 @@ struct ChoiceSeat
     RulesTestGame game;
     PlayPhaseTurn* turn = nullptr;
     StateMachine* machine = nullptr;
-    ChoiceBottomState* bottom = nullptr;
+    CustomChoiceBottomState* bottom = nullptr;
 };
 
 // An effect of a choice and whether the authority finds it possible.
@@ -235,7 +235,7 @@ protected:
     {
         registerTestFactories();
         ComponentFactory::registerPersistentClass<ChoiceEffectNode>();
-        ComponentFactory::registerPersistentClass<ChoiceBottomState>();
+        ComponentFactory::registerPersistentClass<CustomChoiceBottomState>();
         gChoiceEffects.clear();
     }
 
@@ -682,5 +682,5 @@ TEST_F(CustomChoiceTest, TheStateIsStoredAfterItsBasePartAndGoesOnAfterARestore)
     ASSERT_NE(seat.choice(), nullptr);
     EXPECT_TRUE(seat.game.buttonPressed(1, 2, false));
     EXPECT_EQ(effectsRun(), (std::vector<std::string>{"game 4: do second"}));
-    EXPECT_EQ(seat.machine->getCurrentState()->getClassID(), ChoiceBottomState::kClassID);
+    EXPECT_EQ(seat.machine->getCurrentState()->getClassID(), CustomChoiceBottomState::kClassID);
 }

@@ -27,12 +27,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes operator+(Bytes left, const Bytes& right)
-{
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
-}
-
 // The game layer's no-draw events: a full hand, an empty deck.
 constexpr int32_t kHandFullEvent = 20143;
 constexpr int32_t kDeckEmptyEvent = 20144;

@@ -18,12 +18,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes operator+(Bytes left, const Bytes& right)
-{
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
-}
-
 // An element id as the stream holds it.
 Bytes idBytes(int32_t elementID)
 {

@@ -8,6 +8,7 @@
 #include "common/state/playstatefixture.h"
 #include "testsupport/treevalue.h"
 #include "testsupport/values.h"
+#include "testsupport/streambytes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,6 @@
 #include <vector>
 
 using Bytes = std::vector<uint8_t>;
-
-inline Bytes operator+(Bytes left, const Bytes& right)
-{
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
-}
 
 // Where the commands that the rule trees build note what they do.
 inline Journal* gMultiActionJournal = nullptr;

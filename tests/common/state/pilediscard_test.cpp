@@ -26,7 +26,7 @@
 namespace {
 
 // A card that goes to the bottom of wherever it is moved or discarded to.
-class PileCard : public MovingCard
+class DiscardHookCard : public MovingCard
 {
 public:
     bool discardMoveHook(PlayElement* element, int32_t mode) override { return moveHook(element, mode); }
@@ -70,7 +70,7 @@ struct DiscardSeat
     // pile.
     Card* addCard(PlayElement* pile)
     {
-        auto* card = new PileCard;
+        auto* card = new DiscardHookCard;
         card->addCardToGameForPlayer(&game, 1);
         card->setArchetypeID(archetypeID);
         card->moveTo(pile, kPlayAreaContainmentType);

@@ -14,13 +14,13 @@ using namespace duel;
 
 namespace {
 
-constexpr int32_t kInsightActionID = 9321;
+constexpr int32_t kRoadInsightActionID = 9321;
 constexpr int32_t kPurgeActionID = 9322;
 constexpr int32_t kRecycleActionID = 9323;
 
 // A card of the match that goes where it is moved, to the bottom of the
 // element, as the game layer's cards do.
-class PileCard : public DuelCard
+class RoadCard : public DuelCard
 {
 public:
     bool moveHook(PlayElement* element, int32_t mode) override
@@ -63,7 +63,7 @@ protected:
         auto* draw = new ActionNode;
         draw->setNodeTarget(kDrawDeckNodeTarget);
         draw->setNodeValue(kNumActionsKey, integerValue(2));
-        mInsight = addPileCard(defineCard(11, "Insight", {effectAction(kInsightActionID, draw)}), hand());
+        mInsight = addPileCard(defineCard(11, "Insight", {effectAction(kRoadInsightActionID, draw)}), hand());
         auto* discard = new ActionNode;
         discard->setNodeTarget(kDiscardPileNodeTarget);
         discard->setNodeValue(kDiscardKey, integerValue(kDrawDeckPlayArea));
@@ -80,7 +80,7 @@ protected:
 
     Card* addPileCard(const Archetype* definition, PilePlayArea* pile)
     {
-        auto* card = new PileCard;
+        auto* card = new RoadCard;
         card->addCardToGameForPlayer(&mGame, mAnn->getPlayerID());
         card->setArchetypeID(definition->getArchetypeID());
         card->moveTo(pile, kPlayAreaContainmentType);

@@ -16,12 +16,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes operator+(Bytes left, const Bytes& right)
-{
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
-}
-
 class PlayStateArchiveTest : public PlayStateTest
 {
 protected:

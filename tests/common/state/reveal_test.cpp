@@ -34,12 +34,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes joinedBytes(Bytes left, const Bytes& right)
-{
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
-}
-
 // A rule over the cards whose element ids its value under key 1 lists: it
 // keeps those among the candidates and holds for such a target.
 class ListedCardsNode : public ExpressionTreeNode

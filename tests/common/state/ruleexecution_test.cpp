@@ -18,12 +18,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes joinedBytes(Bytes left, const Bytes& right)
-{
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
-}
-
 // A turn in a phase whose advance notes how many environments the machine
 // held at that moment.
 class AdvanceNotingTurn : public GameTurn
@@ -73,7 +67,7 @@ private:
 };
 
 // A plain state below that answers the questions about the play in progress.
-class AnsweringState : public StateMachineState
+class ExecutingState : public StateMachineState
 {
 public:
     using StateMachineState::StateMachineState;
@@ -232,7 +226,7 @@ TEST_F(RuleExecutionTest, AtTheBottomOfTheStackTheStateAnswersForItself)
     alone.showPhaseDialog(1, "Main", "text", "done", "0", "wait");
     alone.showPhaseDialogWithThreeButtons(1, "Main", "text", "yes", "no", "0", "wait");
 
-    AnsweringState below(mMachine);
+    ExecutingState below(mMachine);
     ExecuteRuleState above(mMachine);
     above.setPreviousState(&below);
     EXPECT_EQ(above.getCurrentActionCardID(), 31);

@@ -1,6 +1,7 @@
 #include "common/all/componentfactory.h"
 #include "common/all/persistentcomponent.h"
 #include "rules/state/allcomponentfactories.h"
+#include "testsupport/processstateguard.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@ namespace {
 
 TEST(AllComponentFactoriesTest, EveryRegisteredClassCanBeCreatedByItsID)
 {
+    // The start-up registers every class once per process, for good.
+    ProcessStateGuard::keepRegistrations();
     registerAllComponentFactories();
     registerAllComponentFactories();
     const std::pair<int32_t, const char*> classes[] = {

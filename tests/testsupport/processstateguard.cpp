@@ -1,0 +1,49 @@
+#include "testsupport/processstateguard.h"
+
+#include "common/account/accountregistry.h"
+#include "common/all/clock.h"
+#include "common/all/datadirectory.h"
+#include "common/all/deckbuilderutilities.h"
+#include "common/messages/messagedb.h"
+#include "common/property/actiondb.h"
+#include "common/property/archetypedb.h"
+#include "common/property/collectiondb.h"
+#include "common/property/deckdb.h"
+#include "common/property/rulesetdb.h"
+
+bool ProcessStateGuard::sKeepRegistrations = false;
+
+void ProcessStateGuard::keepRegistrations()
+{
+    sKeepRegistrations = true;
+}
+
+void ProcessStateGuard::OnTestStart(const ::testing::TestInfo&)
+{
+    mRegistrations.emplace(ComponentFactory::instance());
+    mDataDirectory = getDataDirectory();
+    sKeepRegistrations = false;
+}
+
+void ProcessStateGuard::OnTestEnd(const ::testing::TestInfo&)
+{
+    destroyStores();
+    Clock::useSystemTime();
+    if (getDataDirectory() != mDataDirectory)
+        setDataDirectory(mDataDirectory.value_or(std::string()));
+    if (!sKeepRegistrations)
+        ComponentFactory::instance() = *mRegistrations;
+    mRegistrations.reset();
+}
+
+void ProcessStateGuard::destroyStores()
+{
+    ArchetypeDB::destroyInstance();
+    ActionDB::destroyInstance();
+    RuleSetDB::destroyInstance();
+    MessageDB::destroyInstance();
+    DeckDB::destroyInstance();
+    CollectionDB::destroyInstance();
+    DeckBuilderUtilities::destroyInstance();
+    AccountRegistry::destroyInstance();
+}
