@@ -119,9 +119,7 @@ protected:
         game->nextPlaySequence();
         game->setBreakthroughSchedule(9, 3, 0);
         game->setMapID(3);
-        VXGameTurn* turn = game->startTurn(7);
-        turn->enterPhase(20028);
-        turn->getCurrentStateMachine()->popState();
+        VXGameTurn* turn = game->startPlanningTurn(7);
         turn->addWaypointFleet(1, 300);
         turn->addWaypointFleet(1, 301);
         turn->addWithdrawnElementID(302);

@@ -44,6 +44,16 @@ public:
         return turn;
     }
 
+    // The same turn in its planning phase, reached by leaving the begin-turn
+    // phase.
+    VXGameTurn* startPlanningTurn(int32_t turnNumber)
+    {
+        VXGameTurn* turn = startTurn(turnNumber);
+        turn->enterPhase(20028);
+        turn->getCurrentStateMachine()->popState();
+        return turn;
+    }
+
     // The phase numbers of the turn lines queued since the last call.
     std::vector<int32_t> takeTurnLinePhases()
     {

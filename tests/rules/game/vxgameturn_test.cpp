@@ -151,10 +151,8 @@ TEST(VXGameTurnTest, StartingAPhaseEmptiesTheMachineAndPushesOnlyTheFirstPhases)
 TEST(VXGameTurnTest, APendingStartPhaseIsStartedInPlaceOfTheNextPhase)
 {
     TurnTestGame game;
-    VXGameTurn* turn = game.startTurn(3);
+    VXGameTurn* turn = game.startPlanningTurn(3);
     StateMachine* machine = turn->getCurrentStateMachine();
-    turn->enterPhase(20028);
-    machine->popState();
     ASSERT_EQ(turn->getCurrentPhase(), 20040);
     turn->setPendingStartPhase(20028);
     machine->popState();
@@ -167,10 +165,8 @@ TEST(VXGameTurnTest, APendingStartPhaseIsStartedInPlaceOfTheNextPhase)
 TEST(VXGameTurnTest, ASuspendedPhaseOnlyRestoresItsID)
 {
     TurnTestGame game;
-    VXGameTurn* turn = game.startTurn(2);
+    VXGameTurn* turn = game.startPlanningTurn(2);
     StateMachine* machine = turn->getCurrentStateMachine();
-    turn->enterPhase(20028);
-    machine->popState();
     ASSERT_EQ(turn->getCurrentPhase(), 20040);
     game.takeTurnLinePhases();
     const int32_t updatesBefore = game.mAttributeUpdates;
