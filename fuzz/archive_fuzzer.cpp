@@ -1,18 +1,17 @@
-// Feeds arbitrary bytes to the archive readers of the core values. A reader
-// may fail or throw an Exception record; it must never crash or read outside
-// the buffer.
+// Feeds arbitrary bytes to the archive readers of the core values and of the
+// game's match and turn. A reader may fail or throw an Exception record; it
+// must never crash or read outside the buffer.
 
 #include "common/all/binarystream.h"
-#include "common/all/corefactories.h"
 #include "common/all/exception.h"
 #include "common/all/hverror.h"
 #include "common/all/persistentio.h"
 #include "common/all/propertyset.h"
 #include "common/all/valuedata.h"
-#include "common/messages/messagefactories.h"
-#include "common/node/expressiontreenode.h"
 #include "common/property/collectiondata.h"
-#include "common/property/recordfactories.h"
+#include "rules/game/vxgame.h"
+#include "rules/game/vxgameturn.h"
+#include "rules/state/allcomponentfactories.h"
 #include "unloggedruns.h"
 
 
@@ -24,10 +23,8 @@ namespace {
 bool initialise()
 {
     discardErrorLogs();
-    registerCoreFactories();
-    registerMessageFactories();
-    registerRecordFactories();
-    ComponentFactory::registerPersistentClass<ExpressionTreeNode>();
+    // A stored match holds persistent objects of every kind.
+    registerAllComponentFactories();
     return true;
 }
 
@@ -54,5 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     guarded(data, size, [](BinaryStream& s) { PropertySet p; p.reconstructComponentFromData(s); });
     guarded(data, size, [](BinaryStream& s) { Exception e; e.reconstructComponentFromData(s); });
     guarded(data, size, [](BinaryStream& s) { CollectionData c; c.reconstructComponentFromData(s); });
+    guarded(data, size, [](BinaryStream& s) { VXGame g; g.reconstructComponentFromData(s); });
+    guarded(data, size, [](BinaryStream& s) {
+        VXGame g;
+        VXGameTurn t;
+        t.setGame(&g);
+        t.reconstructComponentFromData(s);
+    });
     return 0;
 }

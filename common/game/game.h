@@ -576,8 +576,9 @@ public:
     // calls it const. An error raised while saving is handled as in every
     // operation that runs rules; the stream then holds what was written.
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
-    // The archive in a new stream; null after an error.
-    std::unique_ptr<BinaryStream> convertComponentToData();
+    // The archive in a new stream; null after an error. A game layer that
+    // archives more gives its whole archive here too.
+    virtual std::unique_ptr<BinaryStream> convertComponentToData();
     // Replaces the seated players, the elements the archive holds, the
     // installed actions, the command durations, the current turn and the
     // stored fields; observers present and elements the archive does not
@@ -587,6 +588,11 @@ public:
     // seat without an account, an unknown player or element); the error is
     // handled as in every operation that runs rules.
     bool reconstructComponentFromData(BinaryStream& stream) override;
+    // The form of this class's part of the archive for the version its
+    // header holds. The header carries the version of the object's own
+    // class; a game layer whose versions count apart maps its own onto the
+    // form of this part.
+    virtual int32_t getGameArchiveVersion(int32_t storedVersion) const { return storedVersion; }
 
     // Outcomes
     // A player wins: every other seated player has lost in the win map,

@@ -288,8 +288,9 @@ bool Game::reconstructComponentFromData(BinaryStream& stream)
 
 bool Game::readArchive(BinaryStream& stream)
 {
-    int32_t version = 0;
-    hv_require_read(readHeader(stream, version));
+    int32_t storedVersion = 0;
+    hv_require_read(readHeader(stream, storedVersion));
+    const int32_t version = getGameArchiveVersion(storedVersion);
     readHead(stream, version);
     log("foo2");
     mPlayerOrderData.clear();

@@ -74,6 +74,12 @@ void GameTurn::setPhase(int32_t phaseID)
     mCurrentPhase = phaseID;
 }
 
+void GameTurn::suspendPhase()
+{
+    mPhaseSuspended = true;
+    mSuspendedPhaseID = mCurrentPhase;
+}
+
 void GameTurn::showTurnLine()
 {
     hv_assert(mGame);

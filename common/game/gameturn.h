@@ -45,6 +45,17 @@ public:
     // How many of the cards the player may draw; the generic turn allows all.
     virtual int32_t canDrawCards(int32_t count, int32_t playerID) { return count; }
     virtual void enterPhase(int32_t phaseID) {}
+    // The phase to start at the next phase advance in place of the next
+    // phase; 0 when none. Not stored.
+    int32_t getPendingStartPhase() const { return mPendingStartPhase; }
+    void setPendingStartPhase(int32_t phaseID) { mPendingStartPhase = phaseID; }
+    // Suspending keeps the current phase while another one runs; the turn
+    // goes back to it at its next phase advance for as long as the phase
+    // stays suspended.
+    void suspendPhase();
+    void resumePhase() { mPhaseSuspended = false; }
+    bool isPhaseSuspended() const { return mPhaseSuspended; }
+    int32_t getSuspendedPhaseID() const { return mSuspendedPhaseID; }
     // Refreshes the game's hints; true.
     virtual bool advancePhase();
     // Announces the event and answers whether any player has something to
@@ -145,4 +156,5 @@ private:
     int32_t mSuspendedPhaseID = 0;
     bool mPreventByPrevented = false;
     int32_t mPhaseValue = 0;
+    int32_t mPendingStartPhase = 0;
 };

@@ -12,6 +12,8 @@
 #include "common/property/recordfactories.h"
 #include "common/rules/rulesfactories.h"
 #include "common/state/genericstatefactories.h"
+#include "rules/game/gameclassfactories.h"
+#include "rules/state/statefactories.h"
 
 namespace {
 
@@ -35,5 +37,7 @@ void registerAllComponentFactories()
     registerRecordFactories();
     registerRulesFactories();
     registerGenericStateFactories();
+    registerGameClassFactories();
+    registerStateFactories();
     sComponentFactoriesRegistered = true;
 }

@@ -19,6 +19,8 @@ TEST(AllComponentFactoriesTest, EveryRegisteredClassCanBeCreatedByItsID)
         {22, "ValueData"},      {23, "PropertySet"},          {131, "Exception"},  {337, "Message"},
         {54, "NetworkCommand"}, {112, "NetworkCommand_Ping"}, {350, "InstanceID"},
         {5, "RuleSetData"},     {170, "EvaluationEnvironment"},
+        {20003, "VXGameTurn"},  {20064, "VXStateMachine"},    {20011, "VXStartOfGameState"},
+        {20086, "VXCheckVictoryState"},
     };
     for (const auto& [classID, className] : classes) {
         std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(classID));

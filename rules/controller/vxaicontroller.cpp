@@ -1,0 +1,5 @@
+#include "rules/controller/vxaicontroller.h"
+
+VXAIController::VXAIController() = default;
+
+VXAIController::~VXAIController() = default;

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "common/all/valuedata.h"
+#include "common/game/game.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class BinaryStream;
+class GameTurn;
+class VXAIController;
+
+// The match of the game on a galaxy map: the generic game with the galaxy
+// and black-hole cards, the map the galaxy was built from, the lanes between
+// the star systems, every player's fleets, the tech-breakthrough schedule,
+// the classic clocks, the information boxes still to show and the computer
+// opponent. The same object is the authority of a match and the mirror of
+// it on every client.
+class VXGame : public Game
+{
+public:
+    static constexpr int32_t kClassID = 20002;
+    // (from node, to node) -> element id of the lane card.
+    using EdgeMap = std::map<std::pair<int32_t, int32_t>, int32_t>;
+
+    VXGame();
+    ~VXGame() override;
+
+    // Fields
+
+    void setMapID(int32_t mapID);
+    int32_t getMapID() const { return mMapID; }
+    int32_t getBlackHoleID() const { return mBlackHoleID; }
+    void setClassicTimer(int32_t seconds) { mClassicTimer = seconds; }
+    int32_t getClassicTimer() const { return mClassicTimer; }
+    void setClassicTimerGrace(int32_t grace) { mClassicTimerGrace = grace; }
+    int32_t getClassicTimerGrace() const { return mClassicTimerGrace; }
+    void setClassicTimerLengthIncrement(int32_t seconds) { mClassicTimerLengthIncrement = seconds; }
+    int32_t getClassicTimerLengthIncrement() const { return mClassicTimerLengthIncrement; }
+    void setPlayerExtraTime(int32_t seconds) { mPlayerExtraTime = seconds; }
+    int32_t getPlayerExtraTime() const { return mPlayerExtraTime; }
+    // Each council vote lengthens the classic clock by the increment.
+    void lengthenClassicTimer() { mClassicTimer += mClassicTimerLengthIncrement; }
+    // 0 for a player without extra time.
+    int32_t getExtraTimeLeft(int32_t playerID) const;
+    // Null while the match has no computer seat.
+    VXAIController* getAIController() const { return mAIController.get(); }
+
+    // Information boxes still to show: by turn number, or -2 for the
+    // centred notices, a list of boxes. The screen that shows them clears
+    // the value.
+    ValueData& getInfoBoxMessages() { return mInfoBoxMessages; }
+    void addCenterMessage(const std::string& text);
+    // Keeps a copy of the box under the current turn number.
+    void addInfoBoxMessage(const ValueData* value);
+
+    // Tech breakthroughs fall on the turn the schedule names; each one moves
+    // the schedule on, and every interval is used twice but the first.
+    int32_t getNextBreakthroughTurn() const { return mNextBreakthroughTurn; }
+    void setBreakthroughSchedule(int32_t nextTurn, int32_t interval, int32_t breakthroughsAtInterval);
+    // Whether this turn has a breakthrough; the argument is only traced.
+    bool hasTechBreakthrough(int32_t value);
+    // Moves the schedule past this turn's breakthrough; nothing on a turn
+    // without one, so a second call in a turn changes nothing.
+    void advanceBreakthroughSchedule();
+    // The stamp of the next card entering play.
+    int32_t nextPlaySequence() { return ++mPlaySequence; }
+
+    // Lanes. A two-way lane is kept under both directions, a one-way lane
+    // only from its origin. The adjacency lists follow the lanes in the
+    // order added and are rebuilt from the lanes in key order.
+
+    void addEdge(int32_t laneID, int32_t fromNode, int32_t toNode, bool oneWay);
+    void rebuildAdjacency();
+    // 0 when no lane runs from the one node to the other.
+    int32_t getEdgeID(int32_t fromNode, int32_t toNode) const;
+    // Replaces the list by the node's neighbours; a node without lanes
+    // leaves it as it was.
+    void getAdjacentNodes(int32_t node, std::vector<int32_t>& nodes) const;
+    // For the commands that change a lane; they rebuild the adjacency.
+    EdgeMap& getEdgeMap() { return mEdgeMap; }
+
+    // Overrides of the generic game
+
+    GameTurn* createGameTurn() override;
+    // The match charges no elapsed time at a change of turn.
+    void updateElapsedTime(int32_t playerID) override {}
+    // A computer opponent comes with the flag and stays for the match.
+    void setAIEnabled(bool enabled) override;
+    // Shows the end-of-game phase and the game log before the game is over.
+    void setGameOver() override;
+    // The game never blocks a repeated card action.
+    bool isRepeatAllowed(int32_t playerID, int32_t cardID, int32_t actionID) override { return true; }
+
+    // Archive: the match's own fields, then the generic game's whole
+    // archive. Version 26 to 29 archives lack the later fields, which keep
+    // their initial values. An error is handled as in every operation that
+    // runs rules.
+
+    int32_t getClassID() const override { return kClassID; }
+    int32_t getVersion() const override { return 30; }
+    BinaryStream& convertComponentToData(BinaryStream& stream) const override;
+    // The archive in a new stream; null after an error.
+    std::unique_ptr<BinaryStream> convertComponentToData() override;
+    bool reconstructComponentFromData(BinaryStream& stream) override;
+    // Version 30 holds the generic game's archive in its latest form.
+    int32_t getGameArchiveVersion(int32_t storedVersion) const override;
+
+private:
+    void appendInfoBox(int32_t key, const ValueData& box);
+    bool writeMatchArchive(BinaryStream& stream);
+    bool readMatchArchive(BinaryStream& stream);
+
+    int32_t mGalaxyID = 0;
+    int32_t mBlackHoleID = 0;
+    int32_t mMapID = 0;
+    int32_t mNextBreakthroughTurn = 1;
+    int32_t mBreakthroughInterval = 1;
+    int32_t mBreakthroughsAtInterval = 1;
+    std::map<int32_t, std::vector<int32_t>> mFleetMap;
+    EdgeMap mEdgeMap;
+    std::map<int32_t, std::vector<int32_t>> mAdjacency;
+    std::unique_ptr<VXAIController> mAIController;
+    std::map<int32_t, bool> mClockRunning;
+    int32_t mClassicTimer = 0;
+    int32_t mClassicTimerGrace = -1;
+    int32_t mClassicTimerLengthIncrement = 0;
+    int32_t mPlayerExtraTime = 0;
+    std::map<int32_t, bool> mClockAwaitingStart;
+    std::map<int32_t, int32_t> mExtraTimeLeft;
+    ValueData mInfoBoxMessages;
+    int32_t mPlaySequence = 0;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "common/state/statemachinestate.h"
+
+#include <cstdint>
+
+class BinaryStream;
+
+// What the game's phase states share, the start of the game and the victory
+// check among them: a state of the turn's machine, pushed when its phase
+// starts, that runs its steps from the step number it keeps and, when it
+// leaves the stack, hands the turn on to the next phase. Its stream carries
+// the stream of the engine's base state, the step number and the fields of
+// the phase.
+class VXTurnPhaseState : public StateMachineState
+{
+public:
+    // Creates the state's environment, enters the first step and runs it.
+    bool enterState() override;
+    // The phase's steps; until a phase brings its own, the state waits in
+    // the step it is in.
+    bool updateState() override;
+    bool restoreState() override;
+    // Drops the state's environment and advances the turn's phase.
+    bool leaveState() override;
+
+    bool reconstructComponentFromData(BinaryStream& stream) override;
+    BinaryStream& convertComponentToData(BinaryStream& stream) const override;
+
+    int32_t getStep() const { return mState; }
+
+protected:
+    // The state name is the class name.
+    explicit VXTurnPhaseState(const char* className);
+    VXTurnPhaseState(StateMachine* machine, const char* className);
+
+    // The step entering starts at.
+    virtual int32_t getFirstStep() const { return 1; }
+    // The fields a phase stores after the step number; none unless it says.
+    virtual void writePhaseFields(BinaryStream& stream) const {}
+    virtual void readPhaseFields(BinaryStream& stream, int32_t version) {}
+
+    int32_t mState = 0;
+
+private:
+    void logStep(const char* operation) const;
+};
