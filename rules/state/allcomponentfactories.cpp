@@ -12,6 +12,7 @@
 #include "common/property/recordfactories.h"
 #include "common/rules/rulesfactories.h"
 #include "common/state/genericstatefactories.h"
+#include "rules/property/propertyfactories.h"
 
 namespace {
 
@@ -35,5 +36,6 @@ void registerAllComponentFactories()
     registerRecordFactories();
     registerRulesFactories();
     registerGenericStateFactories();
+    registerPropertyFactories();
     sComponentFactoriesRegistered = true;
 }
