@@ -53,8 +53,8 @@ std::unique_ptr<MapGateway> MapGateway::clone() const
     auto copy = std::make_unique<MapGateway>();
     copy->mID = mID;
     copy->mPlanetPairs = mPlanetPairs;
-    copy->mDistance.copyFrom(mDistance);
-    copy->mLaneType.copyFrom(mLaneType);
+    copy->mDistance.copyOwnedFrom(mDistance);
+    copy->mLaneType.copyOwnedFrom(mLaneType);
     copy->mHidden = mHidden;
     copy->mChance = mChance;
     return copy;

@@ -41,9 +41,9 @@ public:
     void setPlanetPairs(const PlanetPairs& pairs) { mPlanetPairs = pairs; }
     void addPlanetPair(int32_t from, int32_t to) { mPlanetPairs.emplace_back(from, to); }
     ValueData& getDistanceValue() { return mDistance; }
-    void setDistanceValue(const ValueData& distance) { mDistance.copyFrom(distance); }
+    void setDistanceValue(const ValueData& distance) { mDistance.copyOwnedFrom(distance); }
     ValueData& getLaneTypeValue() { return mLaneType; }
-    void setLaneTypeValue(const ValueData& laneType) { mLaneType.copyFrom(laneType); }
+    void setLaneTypeValue(const ValueData& laneType) { mLaneType.copyOwnedFrom(laneType); }
     bool isHidden() const { return mHidden; }
     void setHidden(bool hidden) { mHidden = hidden; }
     int32_t getChance() const { return mChance; }

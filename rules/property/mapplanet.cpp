@@ -85,7 +85,7 @@ void MapPlanet::setType(int32_t kind)
 
 void MapPlanet::setTypeValue(const ValueData& kind)
 {
-    mType.copyFrom(kind);
+    mType.copyOwnedFrom(kind);
 }
 
 int32_t MapPlanet::getType(EvaluationEnvironment* environment) const
@@ -149,7 +149,7 @@ std::unique_ptr<MapPlanet> MapPlanet::clone() const
     copy->mName = mName;
     copy->mPlanetController = mPlanetController;
     copy->mSameAsID = mSameAsID;
-    copy->mType.copyFrom(mType);
+    copy->mType.copyOwnedFrom(mType);
     copy->mMapCoord = mMapCoord;
     copy->mHidden = mHidden;
     copy->mRaceType = mRaceType;
