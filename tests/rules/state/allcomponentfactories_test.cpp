@@ -19,6 +19,8 @@ TEST(AllComponentFactoriesTest, EveryRegisteredClassCanBeCreatedByItsID)
         {22, "ValueData"},      {23, "PropertySet"},          {131, "Exception"},  {337, "Message"},
         {54, "NetworkCommand"}, {112, "NetworkCommand_Ping"}, {350, "InstanceID"},
         {5, "RuleSetData"},     {170, "EvaluationEnvironment"},
+        {20084, "VXAction"},    {20083, "VXArchetype"},       {20005, "Map"},      {20007, "MapGateway"},
+        {20006, "MapPlanet"},
     };
     for (const auto& [classID, className] : classes) {
         std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(classID));
