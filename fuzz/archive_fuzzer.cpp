@@ -1,6 +1,6 @@
-// Feeds arbitrary bytes to the archive readers of the core values. A reader
-// may fail or throw an Exception record; it must never crash or read outside
-// the buffer.
+// Feeds arbitrary bytes to the archive readers of the core values and of the
+// game's actions and archetypes. A reader may fail or throw an Exception
+// record; it must never crash or read outside the buffer.
 
 #include "common/all/binarystream.h"
 #include "common/all/corefactories.h"
@@ -13,6 +13,9 @@
 #include "common/node/expressiontreenode.h"
 #include "common/property/collectiondata.h"
 #include "common/property/recordfactories.h"
+#include "rules/property/propertyfactories.h"
+#include "rules/property/vxaction.h"
+#include "rules/property/vxarchetype.h"
 #include "unloggedruns.h"
 
 
@@ -27,6 +30,7 @@ bool initialise()
     registerCoreFactories();
     registerMessageFactories();
     registerRecordFactories();
+    registerPropertyFactories();
     ComponentFactory::registerPersistentClass<ExpressionTreeNode>();
     return true;
 }
@@ -54,5 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     guarded(data, size, [](BinaryStream& s) { PropertySet p; p.reconstructComponentFromData(s); });
     guarded(data, size, [](BinaryStream& s) { Exception e; e.reconstructComponentFromData(s); });
     guarded(data, size, [](BinaryStream& s) { CollectionData c; c.reconstructComponentFromData(s); });
+    guarded(data, size, [](BinaryStream& s) { VXAction a; a.reconstructComponentFromData(s); });
+    guarded(data, size, [](BinaryStream& s) { VXArchetype a; a.reconstructComponentFromData(s); });
     return 0;
 }
