@@ -198,8 +198,7 @@ std::string Action::getText(const Card* card) const
     return resolveTextFor(card, {});
 }
 
-std::string Action::resolveTextFor(const Card* card,
-                                   const std::vector<std::pair<std::string, std::string>>& further) const
+std::string Action::resolveTextFor(const Card* card, const MessageParameterList& further) const
 {
     if (!mPresentationName)
         return {};

@@ -2,6 +2,7 @@
 
 #include "common/all/persistentcomponent.h"
 #include "common/all/valuedata.h"
+#include "common/messages/messageparameters.h"
 #include "common/property/inheritslists.h"
 #include "common/sort/sortable.h"
 
@@ -185,7 +186,7 @@ public:
 
 protected:
     // The rules text for the card with the further markers resolved as well.
-    std::string resolveTextFor(const Card* card, const std::vector<std::pair<std::string, std::string>>& further) const;
+    std::string resolveTextFor(const Card* card, const MessageParameterList& further) const;
 
 private:
     RuleSetData* getRuleSetOf(int32_t key) const;

@@ -97,6 +97,10 @@ TEST_F(VXActionTest, TheRulesTextResolvesTheCardMarkersAndTheCost)
     card->moveTo(holder, kBorneContainmentType);
     EXPECT_EQ(textOf("on #owner#, with #owner_he#", card), "On Flagship, with him");
     EXPECT_EQ(VXAction().getText(card), "");
+    // The cost marker is the game's: a plain action leaves it.
+    Action plain;
+    plain.setPresentationText("#title# [COST]");
+    EXPECT_EQ(plain.getText(card), "Scout Wing [COST]");
 }
 
 TEST_F(VXActionTest, ItsArchiveHoldsTwoHeadersAndReadsBackThroughTheFactory)
