@@ -40,6 +40,7 @@ public:
     const PlanetPairs& getPlanetPairs() const { return mPlanetPairs; }
     void setPlanetPairs(const PlanetPairs& pairs) { mPlanetPairs = pairs; }
     void addPlanetPair(int32_t from, int32_t to) { mPlanetPairs.emplace_back(from, to); }
+    // The setters keep copies of their own: a tree is copied, not shared.
     ValueData& getDistanceValue() { return mDistance; }
     void setDistanceValue(const ValueData& distance) { mDistance.copyOwnedFrom(distance); }
     ValueData& getLaneTypeValue() { return mLaneType; }

@@ -57,6 +57,7 @@ public:
     int32_t getRaceType() const { return mRaceType; }
     void setRaceType(int32_t race) { mRaceType = race; }
     void setType(int32_t kind);
+    // Keeps a copy of its own: a tree is copied, not shared.
     void setTypeValue(const ValueData& kind);
     const ValueData& getTypeValue() const { return mType; }
 
