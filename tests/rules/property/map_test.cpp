@@ -233,7 +233,7 @@ TEST_F(MapTest, AClonesSharesNoPlanetOrGateway)
     // Settling the clone leaves the stored map as it was.
     const Bytes stored = archiveBytes(*map);
     clone->getGateway(21)->rollDistance(&mEnvironment);
-    clone->getPlanet(3)->getTypeValue();
+    clone->getPlanet(3)->setType(MapPlanet::kArtifactWorld);
     clone->getPlanet(1)->setName("Changed");
     clone->getActions().push_back(9);
     EXPECT_EQ(archiveBytes(*map), stored);

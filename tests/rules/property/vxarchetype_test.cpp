@@ -23,7 +23,6 @@ protected:
     static ValueData sortValue(const Archetype& archetype, int32_t key)
     {
         ValueData value;
-        value.setString("no value");
         if (!archetype.getSortValue(key, value))
             value.setString("no value");
         return value;
