@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the archive readers of the core values and of the
-// game's match and turn. A reader may fail or throw an Exception record; it
-// must never crash or read outside the buffer.
+// game's match and turn, actions and archetypes. A reader may fail or throw
+// an Exception record; it must never crash or read outside the buffer.
 
 #include "common/all/binarystream.h"
 #include "common/all/exception.h"
@@ -11,6 +11,8 @@
 #include "common/property/collectiondata.h"
 #include "rules/game/vxgame.h"
 #include "rules/game/vxgameturn.h"
+#include "rules/property/vxaction.h"
+#include "rules/property/vxarchetype.h"
 #include "rules/state/allcomponentfactories.h"
 #include "unloggedruns.h"
 
@@ -58,5 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         t.setGame(&g);
         t.reconstructComponentFromData(s);
     });
+    guarded(data, size, [](BinaryStream& s) { VXAction a; a.reconstructComponentFromData(s); });
+    guarded(data, size, [](BinaryStream& s) { VXArchetype a; a.reconstructComponentFromData(s); });
     return 0;
 }

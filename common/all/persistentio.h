@@ -65,6 +65,17 @@ bool readComponent(BinaryStream& stream, std::unique_ptr<T>& object)
     return readComponent(stream, object, [](T&) {});
 }
 
+// As readComponent, for outside bytes that may name any class: a class id
+// the component factory does not know fails the read, creating nothing.
+template <class T>
+bool readKnownComponent(BinaryStream& stream, std::unique_ptr<T>& object)
+{
+    object.reset();
+    int32_t classID = 0;
+    return stream.peekInt(classID) && ComponentFactory::instance().isRegistered(classID)
+        && readComponent(stream, object);
+}
+
 // The integer 1 for no object, otherwise 0 followed by the object's archive.
 inline BinaryStream& writeOwnedPointer(BinaryStream& stream, const PersistentComponent* object)
 {

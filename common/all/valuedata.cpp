@@ -425,6 +425,13 @@ bool ValueData::holdsValues() const
     }
 }
 
+void ValueData::copyOwnedFrom(const ValueData& source)
+{
+    BinaryStream archive;
+    source.convertComponentToData(archive);
+    hv_require_read(reconstructComponentFromData(archive));
+}
+
 void ValueData::copyFrom(const ValueData& source)
 {
     if (&source == this)

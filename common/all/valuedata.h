@@ -147,6 +147,10 @@ public:
     // list or int-to-value map become non-owning copies. A property-set source
     // is merged into a value that already holds a set.
     void copyFrom(const ValueData& source);
+    // A copy that shares nothing with the source, trees and elements
+    // included: the source's archive read back. A tree of a node class the
+    // component factory does not know fails the assertion "false".
+    void copyOwnedFrom(const ValueData& source);
     // Equality; an integer and an integer list are equivalent when the list
     // holds the integer. Value lists and int-to-value maps compare the very
     // same element objects, not their contents.

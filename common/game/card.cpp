@@ -637,8 +637,7 @@ void Card::dump(int32_t flag)
             logToGame("Null Action!!");
             continue;
         }
-        const Message* text = action->getPresentationName();
-        std::string line = "    " + std::to_string(action->getActionID()) + " -- " + (text ? text->getText() : "");
+        std::string line = "    " + std::to_string(action->getActionID()) + " -- " + action->getText(this);
         if (isPlayAction(action)) {
             line += " (PLAY ACTION)";
             if (action == defaultAction || action->isDefaultAction())

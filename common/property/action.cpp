@@ -9,6 +9,7 @@
 #include "common/game/gameturn.h"
 #include "common/messages/message.h"
 #include "common/messages/messagedb.h"
+#include "common/messages/messageparameters.h"
 #include "common/property/archetype.h"
 #include "common/property/archetypedb.h"
 #include "common/property/rulesetdb.h"
@@ -190,6 +191,31 @@ void Action::logAction(Game* game) const
         game->log("Action: %d, %s", mActionID, mPresentationName->getText().c_str());
     else
         game->log("Action: %d, NULL", mActionID);
+}
+
+std::string Action::getText(const Card* card) const
+{
+    return resolveTextFor(card, {});
+}
+
+std::string Action::resolveTextFor(const Card* card, const MessageParameterList& further) const
+{
+    if (!mPresentationName)
+        return {};
+    MessageParameterList parameters;
+    std::string text;
+    addMessageParameter(parameters, "#title#", card->getName(text));
+    makeSingular(parameters);
+    for (const auto& [marker, form] : {std::pair{"#he#", 1}, {"#his#", 2}, {"#him#", 3}})
+        addMessageParameter(parameters, marker, card->getPronoun(form, text));
+    if (const auto* holder = dynamic_cast<const Card*>(card->getContainingElement())) {
+        addMessageParameter(parameters, "#owner#", holder->getName(text));
+        addMessageParameter(parameters, "#owner_he#", holder->getPronoun(3, text));
+    }
+    parameters.insert(parameters.end(), further.begin(), further.end());
+    text = mPresentationName->getText(parameters);
+    capitalizeFirst(text.data());
+    return text;
 }
 
 bool Action::isPlayableNow(Card* card, EvaluationEnvironment* environment)

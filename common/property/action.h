@@ -2,6 +2,7 @@
 
 #include "common/all/persistentcomponent.h"
 #include "common/all/valuedata.h"
+#include "common/messages/messageparameters.h"
 #include "common/property/inheritslists.h"
 #include "common/sort/sortable.h"
 
@@ -84,6 +85,11 @@ public:
     virtual void setFlag(int32_t key, bool flag);
     // Actions sort as equals: true, giving no value.
     bool getSortValue(int32_t key, ValueData& value) const override;
+    // The rules text for the card: the text's markers resolved for the card
+    // (title, singular endings, pronouns, and the holding card's title and
+    // object pronoun when a card holds it), the first letter in upper case;
+    // empty for an action without a text.
+    virtual std::string getText(const Card* card) const;
 
     int32_t getActionID() const { return mActionID; }
     void setActionID(int32_t actionID) { mActionID = actionID; }
@@ -177,6 +183,10 @@ public:
     // A process-wide counter from 0: the first id allocated is 1.
     static int32_t allocateActionID();
     static int32_t peekNextActionID();
+
+protected:
+    // The rules text for the card with the further markers resolved as well.
+    std::string resolveTextFor(const Card* card, const MessageParameterList& further) const;
 
 private:
     RuleSetData* getRuleSetOf(int32_t key) const;

@@ -139,9 +139,12 @@ public:
     // The account that is logged in, 0 for none.
     static int32_t getLoggedInAccountID();
 
+protected:
+    // The key's sort value when it is an integer, else the default.
+    int32_t integerSortValue(int32_t key, int32_t defaultValue) const;
+
 private:
     FormatSpecificData& requireData() const;
-    int32_t integerSortValue(int32_t key, int32_t defaultValue) const;
     bool stringSortValue(int32_t key, std::string& text) const;
     // The archetype whose attachments this one uses: itself, or for a derived
     // archetype its defining one (null when the store lacks it).

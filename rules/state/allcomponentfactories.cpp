@@ -13,6 +13,7 @@
 #include "common/rules/rulesfactories.h"
 #include "common/state/genericstatefactories.h"
 #include "rules/game/gameclassfactories.h"
+#include "rules/property/propertyfactories.h"
 #include "rules/state/statefactories.h"
 
 namespace {
@@ -37,6 +38,7 @@ void registerAllComponentFactories()
     registerRecordFactories();
     registerRulesFactories();
     registerGenericStateFactories();
+    registerPropertyFactories();
     registerGameClassFactories();
     registerStateFactories();
     sComponentFactoriesRegistered = true;

@@ -4,12 +4,15 @@
 #include "common/all/clock.h"
 #include "common/all/datadirectory.h"
 #include "common/all/deckbuilderutilities.h"
+#include "common/all/picturecheck.h"
 #include "common/messages/messagedb.h"
 #include "common/property/actiondb.h"
 #include "common/property/archetypedb.h"
 #include "common/property/collectiondb.h"
 #include "common/property/deckdb.h"
 #include "common/property/rulesetdb.h"
+#include "rules/all/enumnames.h"
+#include "rules/property/vxmapdb.h"
 
 bool ProcessStateGuard::sKeepRegistrations = false;
 
@@ -29,6 +32,7 @@ void ProcessStateGuard::OnTestEnd(const ::testing::TestInfo&)
 {
     destroyStores();
     Clock::useSystemTime();
+    setPictureCheck({});
     if (getDataDirectory() != mDataDirectory)
         setDataDirectory(mDataDirectory.value_or(std::string()));
     if (!sKeepRegistrations)
@@ -46,4 +50,6 @@ void ProcessStateGuard::destroyStores()
     CollectionDB::destroyInstance();
     DeckBuilderUtilities::destroyInstance();
     AccountRegistry::destroyInstance();
+    VXMapDB::destroyInstance();
+    clearEnumNameTables();
 }

@@ -9,8 +9,9 @@
 
 // Keeps the tests of a program independent of each other. After each test it
 // puts the component factory's registrations and the data directory back as
-// the test found them, hands the clock back to the system time and destroys
-// the record stores and registries, which every test finds not yet made.
+// the test found them, hands the clock back to the system time, removes the
+// picture check and destroys the record stores, registries and name tables,
+// which every test finds not yet made.
 // The tests' main installs it.
 class ProcessStateGuard : public ::testing::EmptyTestEventListener
 {

@@ -21,6 +21,8 @@ TEST(AllComponentFactoriesTest, EveryRegisteredClassCanBeCreatedByItsID)
         {5, "RuleSetData"},     {170, "EvaluationEnvironment"},
         {20003, "VXGameTurn"},  {20064, "VXStateMachine"},    {20011, "VXStartOfGameState"},
         {20086, "VXCheckVictoryState"},
+        {20084, "VXAction"},    {20083, "VXArchetype"},       {20005, "Map"},      {20007, "MapGateway"},
+        {20006, "MapPlanet"},
     };
     for (const auto& [classID, className] : classes) {
         std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(classID));

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "common/all/persistentcomponent.h"
+#include "rules/property/mapgateway.h"
+#include "rules/property/mapplanet.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A galaxy map: the board a match is played on, with its star systems by key,
+// its jump lanes, the actions that run when the galaxy is built, the number of
+// players it is made for and the texts and picture the map lists show. The
+// map owns its planets and gateways. Its archive is also the form in which the
+// authority sends the settled map to the other seats.
+class Map : public PersistentComponent
+{
+public:
+    static constexpr int32_t kClassID = 20005;
+
+    using Planets = std::map<int32_t, std::unique_ptr<MapPlanet>>;
+    using Gateways = std::vector<std::unique_ptr<MapGateway>>;
+
+    Map() = default;
+    Map(const Map&) = delete;
+    Map& operator=(const Map&) = delete;
+
+    int32_t getClassID() const override { return kClassID; }
+    int32_t getVersion() const override { return 6; }
+    bool reconstructComponentFromData(BinaryStream& stream) override;
+    BinaryStream& convertComponentToData(BinaryStream& stream) const override;
+    std::string getClassName() const override { return "Map"; }
+
+    int32_t getID() const { return mID; }
+    void setID(int32_t id) { mID = id; }
+    const std::string& getName() const { return mName; }
+    void setName(const std::string& name) { mName = name; }
+    const std::string& getImage() const { return mImage; }
+    void setImage(const std::string& image) { mImage = image; }
+    const std::string& getText() const { return mText; }
+    void setText(const std::string& text) { mText = text; }
+    const std::string& getFlavor() const { return mFlavor; }
+    void setFlavor(const std::string& flavor) { mFlavor = flavor; }
+    int32_t getPlayers() const { return mPlayers; }
+    void setPlayers(int32_t players) { mPlayers = players; }
+    int32_t getStatus() const { return mStatus; }
+    void setStatus(int32_t status) { mStatus = status; }
+    bool isTutorialMap() const { return mTutorialMap; }
+    void setTutorialMap(bool tutorialMap) { mTutorialMap = tutorialMap; }
+    int32_t getRulesArchetypeID() const { return mRulesArchetypeID; }
+    void setRulesArchetypeID(int32_t archetypeID) { mRulesArchetypeID = archetypeID; }
+
+    // Takes the planet; one already under the key is deleted.
+    void addPlanet(int32_t key, std::unique_ptr<MapPlanet> planet);
+    // Null for a key without a planet.
+    MapPlanet* getPlanet(int32_t key) const;
+    const Planets& getPlanets() const { return mPlanets; }
+    void addGateway(std::unique_ptr<MapGateway> gateway);
+    // The first gateway in list order with the id; null for none.
+    MapGateway* getGateway(int32_t id) const;
+    Gateways& getGateways() { return mGateways; }
+    void addAction(int32_t actionID) { mActions.push_back(actionID); }
+    std::vector<int32_t>& getActions() { return mActions; }
+
+    // A copy of every field with copies of every planet and gateway.
+    std::unique_ptr<Map> clone() const;
+
+private:
+    bool readPlanets(BinaryStream& stream);
+    bool readGateways(BinaryStream& stream);
+
+    int32_t mID = 0;
+    std::string mName;
+    std::string mImage;
+    std::string mText;
+    std::string mFlavor;
+    Planets mPlanets;
+    Gateways mGateways;
+    std::vector<int32_t> mActions;
+    bool mTutorialMap = false;
+    int32_t mPlayers = 2;
+    int32_t mStatus = 0;
+    int32_t mRulesArchetypeID = 0;
+};

@@ -1,0 +1,15 @@
+#include "rules/property/propertyfactories.h"
+
+#include "common/all/componentfactory.h"
+#include "rules/property/map.h"
+#include "rules/property/vxaction.h"
+#include "rules/property/vxarchetype.h"
+
+void registerPropertyFactories()
+{
+    ComponentFactory::registerPersistentClass<VXAction>();
+    ComponentFactory::registerPersistentClass<VXArchetype>();
+    ComponentFactory::registerPersistentClass<Map>();
+    ComponentFactory::registerPersistentClass<MapGateway>();
+    ComponentFactory::registerPersistentClass<MapPlanet>();
+}
