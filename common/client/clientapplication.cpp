@@ -64,7 +64,9 @@ int64_t ClientApplication::now()
 
 void ClientApplication::sendCommand(NetworkCommand* command)
 {
-    if (mNetworkService)
+    if (mCommandSink)
+        mCommandSink(*command);
+    else if (mNetworkService)
         mNetworkService->sendCommand(command);
 }
 

@@ -3,6 +3,7 @@
 #include "common/client/displayaction.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class Account;
@@ -26,9 +27,16 @@ public:
     ClientApplication& operator=(const ClientApplication&) = delete;
     virtual ~ClientApplication();
 
-    // Hands the command to the network service, which drops it; the caller
-    // keeps the command. Without a network service nothing happens.
+    // Receives each command sent in place of the network service; the
+    // command belongs to the sender and lives only for the call.
+    using CommandSink = std::function<void(NetworkCommand& command)>;
+
+    // Hands the command to the command sink when one is set, else to the
+    // network service, which drops it; the caller keeps the command. Without
+    // either nothing happens.
     void sendCommand(NetworkCommand* command);
+    // An empty sink restores sending to the network service.
+    void setCommandSink(CommandSink sink) { mCommandSink = std::move(sink); }
     // Takes ownership; the action waits for the pump.
     void postDisplayAction(DisplayAction* displayAction);
     // The queue, for the pump, which empties it.
@@ -111,6 +119,7 @@ private:
 
     Account* mCurrentAccount = nullptr;
     NetworkService* mNetworkService = nullptr;
+    CommandSink mCommandSink;
     DisplayActionList mDisplayActions;
     bool mDebugLogging = false;
     Countdown mMatchTimer;

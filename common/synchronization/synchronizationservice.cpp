@@ -311,8 +311,5 @@ CollectionItem& SynchronizationService::itemFor(int32_t archetypeID)
 
 void SynchronizationService::send(NetworkCommand& command)
 {
-    if (mCommandSink)
-        mCommandSink(command);
-    else
-        ClientApplication::instance()->sendCommand(&command);
+    ClientApplication::instance()->sendCommand(&command);
 }

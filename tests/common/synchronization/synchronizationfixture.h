@@ -27,7 +27,7 @@ protected:
         CollectionStoreTest::SetUp();
         AccountRegistry::instance()->findOrCreate(kAccountID)->setName("ann");
         ClientApplication::instance()->setCurrentAccount(kAccountID);
-        service().setCommandSink(
+        ClientApplication::instance()->setCommandSink(
             [this](NetworkCommand& command) { mSent.emplace_back(command.clone()); });
     }
 
