@@ -114,9 +114,9 @@ NetworkService::NetworkService()
     }
 }
 
+// The socket closes with its member.
 NetworkService::~NetworkService()
 {
-    closeConnection();
     if (sInstance == this)
         sInstance = nullptr;
 }

@@ -12,6 +12,7 @@
 #include "common/networking/networkcommand_updatelag.h"
 #include "common/networking/networkingfactories.h"
 #include "networkfixture.h"
+#include "networkframes.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/streambytes.h"
 
@@ -23,8 +24,6 @@
 #include <memory>
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 // A control command of every class, its fields set.
 std::vector<std::unique_ptr<NetworkCommand>> filledControlCommands()

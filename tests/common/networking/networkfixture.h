@@ -2,6 +2,7 @@
 
 #include "common/client/clientapplication.h"
 #include "common/networking/networkcommand.h"
+#include "common/networking/networkservice.h"
 #include "testsupport/networkdefaults.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,12 @@ protected:
             [this](NetworkCommand& command) { mSent.emplace_back(command.clone()); });
     }
 
-    void TearDown() override { delete ClientApplication::instance(); }
+    // The proxy settings outlive the service.
+    void TearDown() override
+    {
+        NetworkService::instance()->setProxy(false, 5, "", 1080, "", "");
+        delete ClientApplication::instance();
+    }
 
     // Each queued display action as its type and its arguments, separated by
     // spaces (flags as true and false); the queue is emptied.
