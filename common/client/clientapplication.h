@@ -32,8 +32,7 @@ public:
     using CommandSink = std::function<void(NetworkCommand& command)>;
 
     // Hands the command to the command sink when one is set, else to the
-    // network service, which drops it; the caller keeps the command. Without
-    // either nothing happens.
+    // network service, which drops it; the caller keeps the command.
     void sendCommand(NetworkCommand* command);
     // An empty sink restores sending to the network service.
     void setCommandSink(CommandSink sink) { mCommandSink = std::move(sink); }
@@ -47,7 +46,6 @@ public:
     // one tick per whole second of each running timer.
     void updateTimers();
     void updateNetwork();
-    NetworkService* attachNetworkService();
 
     Account* getCurrentAccount() const { return mCurrentAccount; }
     void clearCurrentAccount() { mCurrentAccount = nullptr; }
@@ -118,7 +116,6 @@ private:
     bool canTick() const;
 
     Account* mCurrentAccount = nullptr;
-    NetworkService* mNetworkService = nullptr;
     CommandSink mCommandSink;
     DisplayActionList mDisplayActions;
     bool mDebugLogging = false;
