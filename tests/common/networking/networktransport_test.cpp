@@ -122,6 +122,22 @@ protected:
         });
     }
 
+    // Connects through a SOCKS 5 proxy and answers its greeting with the
+    // method; the step after the method choice has run.
+    static void greetSocks5(LoopbackPeer& proxy, const std::string& user, uint8_t method)
+    {
+        network().setProxy(true, 5, "127.0.0.1", proxy.port(), user, "pw");
+        network().queueOutgoing(Bytes{9}.data(), 1);
+        ASSERT_TRUE(network().connect());
+        ASSERT_TRUE(runUntil([] { network().waitForConnect(10); },
+                             [] { return network().getState() == NetworkService::kNegotiatingProxy; }));
+        ASSERT_TRUE(proxy.accept());
+        negotiateUntilNextStep();
+        ASSERT_EQ(proxy.read(4), (Bytes{5, 2, 0, 2}));
+        proxy.write(Bytes{5, method});
+        negotiateUntilNextStep();
+    }
+
     TemporaryWorkingDirectory mDirectory;
     LoopbackPeer mPeer;
 };
@@ -234,6 +250,98 @@ TEST_F(NetworkTransportTest, Socks5LogsInAndConnectsByHostName)
         EXPECT_EQ(proxy.read(1), Bytes{9});
         network().poll();
         EXPECT_EQ(takeActions(), std::vector<std::string>{"24 behind"});
+    }
+}
+
+TEST_F(NetworkTransportTest, Socks5ReportsWhatTheProxyRefuses)
+{
+    struct Case {
+        uint8_t reply;
+        const char* action;
+    };
+    const Case cases[] = {{1, "14 false 7 0"},  {2, "14 false 10 0"}, {3, "14 false 6 0"}, {6, "14 false 6 0"},
+                          {7, "14 false 7 0"},  {8, "14 false 7 0"},  {9, "14 false 7 0"}, {255, "14 false 7 0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int{c.reply});
+        LoopbackPeer proxy;
+        greetSocks5(proxy, "", 0);
+        negotiateUntilNextStep();
+        proxy.read(27);
+        proxy.write(Bytes{5, c.reply, 0, 1, 10, 0, 0, 1, 0, 80});
+        negotiateUntilNextStep();
+        EXPECT_EQ(network().getState(), NetworkService::kFailed);
+        EXPECT_EQ(takeActions(), std::vector<std::string>{c.action});
+    }
+
+    // Neither method accepted.
+    LoopbackPeer proxy;
+    greetSocks5(proxy, "", 0xFF);
+    EXPECT_EQ(network().getState(), NetworkService::kFailed);
+    EXPECT_EQ(takeActions(), std::vector<std::string>{"14 false 8 0"});
+}
+
+TEST_F(NetworkTransportTest, Socks5SendsNoNameLongerThanItsLengthByte)
+{
+    LoopbackPeer proxy;
+    greetSocks5(proxy, std::string(256, 'u'), 2);
+    negotiateUntilNextStep();
+    EXPECT_EQ(network().getState(), NetworkService::kFailed);
+    EXPECT_EQ(takeActions(), std::vector<std::string>{"14 false 7 0"});
+    EXPECT_TRUE(proxy.read(1).empty());
+}
+
+TEST_F(NetworkTransportTest, ReportsAProxyThatCannotBeReachedOrResolved)
+{
+    network().setProxy(true, 5, "", 1080, "", "");
+    network().queueOutgoing(Bytes{9}.data(), 1);
+    EXPECT_FALSE(network().connect());
+    EXPECT_EQ(network().getState(), NetworkService::kFailed);
+    EXPECT_EQ(takeActions(), std::vector<std::string>{"14 false 11 0"});
+
+    // A port nobody listens on any more refuses at once or once the connect
+    // has run.
+    uint16_t closedPort = 0;
+    {
+        LoopbackPeer gone;
+        closedPort = gone.port();
+    }
+    network().prepareLogin();
+    network().setProxy(true, 5, "127.0.0.1", closedPort, "", "");
+    network().queueOutgoing(Bytes{9}.data(), 1);
+    ASSERT_TRUE(network().connect());
+    runUntil([] { network().waitForConnect(10); },
+             [] { return network().getState() != NetworkService::kConnecting; });
+    EXPECT_EQ(network().getState(), NetworkService::kFailed);
+    const std::vector<std::string> actions = takeActions();
+    EXPECT_TRUE(actions == std::vector<std::string>{"14 false 13 0"} ||
+                actions == std::vector<std::string>{"14 false 43 0"})
+        << (actions.empty() ? "" : actions.front());
+}
+
+TEST_F(NetworkTransportTest, HostFileOverridesTheServiceAddressLineByLine)
+{
+    struct Case {
+        const char* text;
+        const char* host;
+        int32_t port;
+    };
+    const Case cases[] = {
+        {"host: 127.0.0.1\nPORT, 4000\n", "127.0.0.1", 4000},
+        {"port\n\nHOST 127.0.0.2 extra\nname x\n", "127.0.0.2", 3984},
+        {"port 1\nport 2\n", "play.vexhall.example", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeHostFile(c.text);
+        // A fresh service reads the file on its first resolve.
+        delete ClientApplication::instance();
+        NetworkService::instance()->setServerPort(3984);
+        network().queueOutgoing(Bytes{9}.data(), 1);
+        network().connect();
+        EXPECT_EQ(network().getServerHost(), c.host);
+        EXPECT_EQ(network().getConnectHost(), c.host);
+        EXPECT_EQ(network().getServerPort(), c.port);
+        EXPECT_EQ(network().getConnectPort(), c.port);
     }
 }
 
