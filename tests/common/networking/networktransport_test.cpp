@@ -328,7 +328,7 @@ TEST_F(NetworkTransportTest, HostFileOverridesTheServiceAddressLineByLine)
     const Case cases[] = {
         {"host: 127.0.0.1\nPORT, 4000\n", "127.0.0.1", 4000},
         {"port\n\nHOST 127.0.0.2 extra\nname x\n", "127.0.0.2", 3984},
-        {"port 1\nport 2\n", "play.vexhall.example", 2},
+        {"host 127.0.0.3\nport 1\nport 2\n", "127.0.0.3", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
