@@ -6,6 +6,7 @@
 #include "common/game/genericgamefactories.h"
 #include "common/messages/messagefactories.h"
 #include "common/networking/game_command/gamecommandfactories.h"
+#include "common/networking/login_command/logincommandfactories.h"
 #include "common/networking/networkingfactories.h"
 #include "common/networking/synch_command/synchcommandfactories.h"
 #include "common/node/nodefactories.h"
@@ -33,6 +34,7 @@ void registerAllComponentFactories()
     registerMessageFactories();
     registerNetworkingFactories();
     registerAllGameCommands();
+    registerLoginCommandFactories();
     registerSynchronizationCommandFactories();
     registerNodeFactories();
     registerRecordFactories();
