@@ -5,6 +5,7 @@
 #include "common/command/commandfactories.h"
 #include "common/game/genericgamefactories.h"
 #include "common/messages/messagefactories.h"
+#include "common/networking/deck_command/deckcommandfactories.h"
 #include "common/networking/game_command/gamecommandfactories.h"
 #include "common/networking/login_command/logincommandfactories.h"
 #include "common/networking/networkingfactories.h"
@@ -35,6 +36,7 @@ void registerAllComponentFactories()
     registerNetworkingFactories();
     registerAllGameCommands();
     registerLoginCommandFactories();
+    registerDeckCommandFactories();
     registerSynchronizationCommandFactories();
     registerNodeFactories();
     registerRecordFactories();
