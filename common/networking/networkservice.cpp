@@ -238,12 +238,7 @@ bool NetworkService::connect()
         mState = kConnecting;
         break;
     default:
-        if (sUseSocks) {
-            mState = kNegotiatingProxy;
-            mSocksStep = kSendRequest;
-        } else {
-            setState(kConnected);
-        }
+        connectionUp();
     }
     return true;
 }
@@ -298,12 +293,7 @@ bool NetworkService::waitForConnect(uint32_t milliseconds)
         // pending.
         if (mSocket.pendingError(error) && error == 0) {
             log("SUCCESS select returned Read=%d, Write=%d, setting ourselves as connected", mReadable, mWritable);
-            if (sUseSocks) {
-                mState = kNegotiatingProxy;
-                mSocksStep = kSendRequest;
-            } else {
-                setState(kConnected);
-            }
+            connectionUp();
             return true;
         }
     }
@@ -655,6 +645,16 @@ void NetworkService::closeConnection()
     mSendBuffer = {};
     mPendingBuffer = {};
     mSocket.close();
+}
+
+void NetworkService::connectionUp()
+{
+    if (sUseSocks) {
+        mState = kNegotiatingProxy;
+        mSocksStep = kSendRequest;
+    } else {
+        setState(kConnected);
+    }
 }
 
 void NetworkService::setState(int32_t state)

@@ -108,6 +108,9 @@ private:
     void readHostFile();
     int32_t openSocket();
     void closeConnection();
+    // The TCP connection is up: the proxy negotiation starts, or without a
+    // proxy the service is connected.
+    void connectionUp();
     void setState(int32_t state);
     bool receiveChunk(int32_t& received);
     int32_t selectNow();

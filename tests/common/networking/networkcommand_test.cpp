@@ -11,6 +11,7 @@
 #include "common/networking/networkcommand_time.h"
 #include "common/networking/networkcommand_updatelag.h"
 #include "common/networking/networkingfactories.h"
+#include "commandarchive.h"
 #include "networkfixture.h"
 #include "networkframes.h"
 #include "testsupport/logdirectory.h"
@@ -56,13 +57,6 @@ std::vector<std::unique_ptr<NetworkCommand>> filledControlCommands()
     return commands;
 }
 
-std::string describedText(const NetworkCommand& command)
-{
-    std::string text;
-    command.describe(text);
-    return text;
-}
-
 class NetworkCommandTest : public NetworkTest
 {
 protected:
@@ -91,13 +85,8 @@ TEST_F(NetworkCommandTest, EveryControlCommandRoundTripsThroughTheFactory)
     for (const auto& command : filledControlCommands()) {
         SCOPED_TRACE(command->getClassName());
         const Bytes bytes = archiveBytes(*command);
-        BinaryStream stream;
-        load(stream, bytes);
-        std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(command->getClassID()));
-        auto* read = dynamic_cast<NetworkCommand*>(created.get());
+        const std::unique_ptr<NetworkCommand> read = readAs(command->getClassID(), bytes);
         ASSERT_NE(read, nullptr);
-        ASSERT_TRUE(read->reconstructComponentFromData(stream));
-        EXPECT_FALSE(stream.hasMoreData());
         EXPECT_EQ(archiveBytes(*read), bytes);
         EXPECT_EQ(describedText(*read), describedText(*command));
         EXPECT_EQ(read->getRoutingKey(), (CommandRoutingKey{1000000000, 0, 0}));
@@ -107,12 +96,7 @@ TEST_F(NetworkCommandTest, EveryControlCommandRoundTripsThroughTheFactory)
         EXPECT_EQ(archiveBytes(*copy), bytes);
         EXPECT_EQ(describedText(*copy), describedText(*command));
 
-        for (size_t cut = 0; cut < bytes.size(); ++cut) {
-            BinaryStream truncated;
-            load(truncated, Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)));
-            std::unique_ptr<PersistentComponent> fresh(ComponentFactory::instance().create(command->getClassID()));
-            EXPECT_FALSE(fresh->reconstructComponentFromData(truncated)) << "cut at " << cut;
-        }
+        expectEveryTruncationFails(command->getClassID(), bytes);
     }
 }
 

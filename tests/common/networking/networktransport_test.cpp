@@ -122,16 +122,24 @@ protected:
         });
     }
 
-    // Connects through a SOCKS 5 proxy and answers its greeting with the
-    // method; the step after the method choice has run.
-    static void greetSocks5(LoopbackPeer& proxy, const std::string& user, uint8_t method)
+    // Queues a byte and connects to the proxy, which accepts; the
+    // negotiation is about to begin.
+    static void openThroughProxy(LoopbackPeer& proxy, int32_t version, const std::string& user,
+                                 const std::string& password)
     {
-        network().setProxy(true, 5, "127.0.0.1", proxy.port(), user, "pw");
+        network().setProxy(true, version, "127.0.0.1", proxy.port(), user, password);
         network().queueOutgoing(Bytes{9}.data(), 1);
         ASSERT_TRUE(network().connect());
         ASSERT_TRUE(runUntil([] { network().waitForConnect(10); },
                              [] { return network().getState() == NetworkService::kNegotiatingProxy; }));
         ASSERT_TRUE(proxy.accept());
+    }
+
+    // Connects through a SOCKS 5 proxy and answers its greeting with the
+    // method; the step after the method choice has run.
+    static void greetSocks5(LoopbackPeer& proxy, const std::string& user, uint8_t method)
+    {
+        openThroughProxy(proxy, 5, user, "pw");
         negotiateUntilNextStep();
         ASSERT_EQ(proxy.read(4), (Bytes{5, 2, 0, 2}));
         proxy.write(Bytes{5, method});
@@ -184,12 +192,7 @@ TEST_F(NetworkTransportTest, Socks4GrantsOrRefusesTheConnection)
     for (const Case& c : cases) {
         SCOPED_TRACE(int{c.reply});
         LoopbackPeer proxy;
-        network().setProxy(true, 4, "127.0.0.1", proxy.port(), "ann", "");
-        network().queueOutgoing(Bytes{9}.data(), 1);
-        ASSERT_TRUE(network().connect());
-        ASSERT_TRUE(runUntil([] { network().waitForConnect(10); },
-                             [] { return network().getState() == NetworkService::kNegotiatingProxy; }));
-        ASSERT_TRUE(proxy.accept());
+        openThroughProxy(proxy, 4, "ann", "");
         negotiateUntilNextStep();
         EXPECT_EQ(proxy.read(12), (Bytes{4, 1, 0x0F, 0x90, 127, 0, 0, 1, 'a', 'n', 'n', 0}));
         // The reply, and a frame behind it, which stays for the frame reader.
@@ -218,12 +221,7 @@ TEST_F(NetworkTransportTest, Socks5LogsInAndConnectsByHostName)
     for (const Case& c : cases) {
         SCOPED_TRACE(int{c.loginReply});
         LoopbackPeer proxy;
-        network().setProxy(true, 5, "127.0.0.1", proxy.port(), "ann", "pw");
-        network().queueOutgoing(Bytes{9}.data(), 1);
-        ASSERT_TRUE(network().connect());
-        ASSERT_TRUE(runUntil([] { network().waitForConnect(10); },
-                             [] { return network().getState() == NetworkService::kNegotiatingProxy; }));
-        ASSERT_TRUE(proxy.accept());
+        openThroughProxy(proxy, 5, "ann", "pw");
         negotiateUntilNextStep();
         EXPECT_EQ(proxy.read(4), (Bytes{5, 2, 0, 2}));
         proxy.write(Bytes{5, 2});

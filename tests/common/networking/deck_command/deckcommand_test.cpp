@@ -5,6 +5,7 @@
 #include "common/networking/deck_command/deckcommand_deleteonlinedeck.h"
 #include "common/networking/deck_command/deckcommand_populateonlinedeckdata.h"
 #include "common/networking/deck_command/deckcommandfactories.h"
+#include "common/networking/commandarchive.h"
 #include "common/property/deckstorefixture.h"
 #include "common/property/recordfactories.h"
 #include "testsupport/streambytes.h"
@@ -17,28 +18,10 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-std::string describedText(const NetworkCommand& command)
+// The headers of a deck command: three, two for the base.
+std::vector<uint8_t> deckHeaders(int32_t classID, int count = 3)
 {
-    std::string text;
-    command.describe(text);
-    return text;
-}
-
-Bytes headers(int32_t classID, int count = 3)
-{
-    Bytes bytes;
-    for (int i = 0; i < count; ++i)
-        bytes = bytes + compactInteger(classID) + compactInteger(1);
-    return bytes;
-}
-
-std::unique_ptr<NetworkCommand> readAs(int32_t classID, const Bytes& bytes)
-{
-    BinaryStream stream;
-    load(stream, bytes);
-    std::unique_ptr<NetworkCommand> command(
-        dynamic_cast<NetworkCommand*>(ComponentFactory::instance().create(classID)));
-    return command && command->reconstructComponentFromData(stream) ? std::move(command) : nullptr;
+    return headers(classID, 1, count);
 }
 
 class DeckCommandTest : public DeckStoreTest
@@ -86,14 +69,13 @@ TEST_F(DeckCommandTest, EveryDeckCommandRoundTripsThroughTheFactory)
         EXPECT_EQ(describedText(*read), describedText(*command));
         const std::unique_ptr<NetworkCommand> copy(command->clone());
         EXPECT_EQ(archiveBytes(*copy), bytes);
-        for (size_t cut = 0; cut < bytes.size(); ++cut)
-            EXPECT_EQ(readAs(command->getClassID(), Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut))), nullptr) << "cut at " << cut;
+        expectEveryTruncationFails(command->getClassID(), bytes);
     }
-    EXPECT_EQ(archiveBytes(DeckCommand()), headers(360, 2));
-    EXPECT_EQ(archiveBytes(DeckCommand_PopulateOnlineDeckData()), headers(363) + Bytes{0x00});
-    const Bytes removeBytes = headers(362) + Bytes{0x02, 'd', '1', 0x00};
+    EXPECT_EQ(archiveBytes(DeckCommand()), deckHeaders(360, 2));
+    EXPECT_EQ(archiveBytes(DeckCommand_PopulateOnlineDeckData()), deckHeaders(363) + Bytes{0x00});
+    const Bytes removeBytes = deckHeaders(362) + Bytes{0x02, 'd', '1', 0x00};
     EXPECT_EQ(archiveBytes(*remove), removeBytes);
-    EXPECT_EQ(archiveBytes(*add), headers(361) + compactInteger(static_cast<int32_t>(add->getSerializedDeck().size())) +
+    EXPECT_EQ(archiveBytes(*add), deckHeaders(361) + compactInteger(static_cast<int32_t>(add->getSerializedDeck().size())) +
                                       Bytes{0x00} + archiveBytes(*deck));
     EXPECT_EQ(describedText(*fill), "Populate Deck Online Data Deck Command\nDeck Command\nDeckID: d1\nDeckID: d2\n");
 }
@@ -118,18 +100,18 @@ TEST_F(DeckCommandTest, AnUploadedDeckReadsBack)
 
     // A length beyond the bytes, or below zero, fails.
     for (int32_t length : {5, -1})
-        EXPECT_EQ(readAs(361, headers(361) + compactInteger(length) + Bytes{1, 2, 3}), nullptr) << length;
+        EXPECT_EQ(readAs(361, deckHeaders(361) + compactInteger(length) + Bytes{1, 2, 3}), nullptr) << length;
 }
 
 TEST_F(DeckCommandTest, PopulatingSkipsEmptyEntriesAndFailsOnUnknownDecks)
 {
-    const Bytes withEmpty = headers(363) + compactInteger(2) + Bytes{0x01} + Bytes{0x00} + archiveBytes(*makeDeck("d1"));
+    const Bytes withEmpty = deckHeaders(363) + compactInteger(2) + Bytes{0x01} + Bytes{0x00} + archiveBytes(*makeDeck("d1"));
     const auto read = readAs(363, withEmpty);
     ASSERT_NE(read, nullptr);
     const auto& decks = static_cast<const DeckCommand_PopulateOnlineDeckData&>(*read).getDecks();
     ASSERT_EQ(decks.size(), 1u);
     EXPECT_EQ(decks.front()->getDeckID(), "d1");
-    EXPECT_EQ(readAs(363, headers(363) + compactInteger(1) + Bytes{0x00} + compactInteger(4242) + compactInteger(1)),
+    EXPECT_EQ(readAs(363, deckHeaders(363) + compactInteger(1) + Bytes{0x00} + compactInteger(4242) + compactInteger(1)),
               nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include "common/networking/login_command/logincommand_sendchallenge.h"
 #include "common/networking/login_command/logincommandfactories.h"
 #include "common/networking/loginservice.h"
+#include "common/networking/commandarchive.h"
 #include "common/networking/serverregion.h"
 #include "common/property/actiondb.h"
 #include "common/property/archetypedb.h"
@@ -65,29 +66,10 @@ std::vector<std::unique_ptr<NetworkCommand>> filledLoginCommands()
     return commands;
 }
 
-std::string describedText(const NetworkCommand& command)
+// The three headers of a login command.
+std::vector<uint8_t> loginHeaders(int32_t classID, int32_t version)
 {
-    std::string text;
-    command.describe(text);
-    return text;
-}
-
-// Three headers of the class id and version.
-Bytes headers(int32_t classID, int32_t version, int count = 3)
-{
-    Bytes bytes;
-    for (int i = 0; i < count; ++i)
-        bytes = bytes + compactInteger(classID) + compactInteger(version);
-    return bytes;
-}
-
-std::unique_ptr<NetworkCommand> readAs(int32_t classID, const Bytes& bytes)
-{
-    BinaryStream stream;
-    load(stream, bytes);
-    std::unique_ptr<NetworkCommand> command(
-        dynamic_cast<NetworkCommand*>(ComponentFactory::instance().create(classID)));
-    return command && command->reconstructComponentFromData(stream) ? std::move(command) : nullptr;
+    return headers(classID, version, 3);
 }
 
 class LoginCommandTest : public ::testing::Test
@@ -122,7 +104,7 @@ TEST_F(LoginCommandTest, ArchivesCarryThreeHeadersBeforeTheFields)
     respond.setResponse(kResponse);
     respond.setVersionEntry(1, 22);
     // The map {1: 22}, an empty locale and an empty platform.
-    const Bytes expected = headers(80, 5) + Bytes(std::begin(kResponse), std::end(kResponse)) +
+    const Bytes expected = loginHeaders(80, 5) + Bytes(std::begin(kResponse), std::end(kResponse)) +
                            Bytes{0x01, 0x01, 0x26, 0x01, 0x00, 0x00, 0x00, 0x00};
     EXPECT_EQ(archiveBytes(respond), expected);
 }
@@ -139,8 +121,7 @@ TEST_F(LoginCommandTest, EveryLoginCommandRoundTripsThroughTheFactory)
         const std::unique_ptr<NetworkCommand> copy(command->clone());
         EXPECT_EQ(archiveBytes(*copy), bytes);
         EXPECT_EQ(copy->getClassName(), command->getClassName());
-        for (size_t cut = 0; cut < bytes.size(); ++cut)
-            EXPECT_EQ(readAs(command->getClassID(), Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut))), nullptr) << "cut at " << cut;
+        expectEveryTruncationFails(command->getClassID(), bytes);
     }
     // Another class's bytes fail at the header.
     EXPECT_EQ(readAs(LoginCommand_SendChallenge::kClassID, archiveBytes(LoginCommand_GetChallenge())), nullptr);
@@ -168,7 +149,7 @@ TEST_F(LoginCommandTest, OlderVersionsReadWithDefaults)
     const std::string text(reinterpret_cast<const char*>(kResponse) + 1, 15);
     // Version 2: the response in a text of 16 bytes (1 to 15 and 'x'), then
     // the version map.
-    const Bytes respondV2 = headers(80, 2) + compactInteger(16) + Bytes(text.begin(), text.end()) + Bytes{'x', 0} +
+    const Bytes respondV2 = loginHeaders(80, 2) + compactInteger(16) + Bytes(text.begin(), text.end()) + Bytes{'x', 0} +
                             Bytes{0x01, 0x01, 0x26, 0x01};
     const auto respond = readAs(80, respondV2);
     ASSERT_NE(respond, nullptr);
@@ -179,10 +160,10 @@ TEST_F(LoginCommandTest, OlderVersionsReadWithDefaults)
     EXPECT_EQ(read.getLocale(), "");
     EXPECT_EQ(read.getPlatform(), "");
     // A text shorter than a response holds none.
-    EXPECT_EQ(readAs(80, headers(80, 1) + Bytes{0x03, 'a', 'b', 'c', 0}), nullptr);
+    EXPECT_EQ(readAs(80, loginHeaders(80, 1) + Bytes{0x03, 'a', 'b', 'c', 0}), nullptr);
 
     // Version 2 results: a text in place of the explanation, no server id.
-    const auto results = readAs(81, headers(81, 2) + Bytes{0x01, 0x02, 'n', 'o', 0x00} + compactInteger(42) + Bytes{0x01});
+    const auto results = readAs(81, loginHeaders(81, 2) + Bytes{0x01, 0x02, 'n', 'o', 0x00} + compactInteger(42) + Bytes{0x01});
     ASSERT_NE(results, nullptr);
     const auto& verdict = static_cast<const LoginCommand_Results&>(*results);
     EXPECT_TRUE(verdict.getLoginSucceeded());
@@ -190,7 +171,7 @@ TEST_F(LoginCommandTest, OlderVersionsReadWithDefaults)
     EXPECT_EQ(verdict.getAccountID(), 42);
     EXPECT_EQ(verdict.getServerID(), 0);
 
-    const auto guest = readAs(323, headers(323, 1) + Bytes{0x01, 0x02, 0x05});
+    const auto guest = readAs(323, loginHeaders(323, 1) + Bytes{0x01, 0x02, 0x05});
     ASSERT_NE(guest, nullptr);
     EXPECT_EQ(static_cast<const LoginCommand_GuestLogin&>(*guest).getVersionEntry(2), 5);
     EXPECT_EQ(static_cast<const LoginCommand_GuestLogin&>(*guest).getLocale(), "");
