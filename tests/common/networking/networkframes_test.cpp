@@ -32,7 +32,10 @@ protected:
     }
 
     static NetworkService& network() { return *NetworkService::instance(); }
-    static void receive(const Bytes& bytes) { network().receiveBytes(bytes.data(), static_cast<int32_t>(bytes.size())); }
+    static void receive(const Bytes& bytes)
+    {
+        network().receiveBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+    }
 
     TemporaryLogDirectory mLogs;
 };

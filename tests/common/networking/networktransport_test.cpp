@@ -1,3 +1,4 @@
+#include "common/networking/networkcommand_systemmessage.h"
 #include "common/networking/networkingfactories.h"
 #include "networkfixture.h"
 #include "networkframes.h"
@@ -163,7 +164,8 @@ TEST_F(NetworkTransportTest, ConnectsDirectlyAndRunsTheFramesItReceives)
 
     // Two frames in one chunk, then one split across two.
     mPeer.write(frameOf(systemMessage("one")) + frameOf(systemMessage("two")));
-    ASSERT_TRUE(runUntil([] { network().poll(); }, [] { return ClientApplication::instance()->getDisplayActionQueue().size() == 2; }));
+    ASSERT_TRUE(runUntil([] { network().poll(); },
+                         [] { return ClientApplication::instance()->getDisplayActionQueue().size() == 2; }));
     EXPECT_EQ(takeActions(), (std::vector<std::string>{"24 one", "24 two"}));
     const Bytes split = frameOf(systemMessage("split"));
     mPeer.write(Bytes(split.begin(), split.begin() + 6));
@@ -314,6 +316,29 @@ TEST_F(NetworkTransportTest, ReportsAProxyThatCannotBeReachedOrResolved)
     EXPECT_TRUE(actions == std::vector<std::string>{"14 false 13 0"} ||
                 actions == std::vector<std::string>{"14 false 43 0"})
         << (actions.empty() ? "" : actions.front());
+}
+
+TEST_F(NetworkTransportTest, SendsNothingAndRecoversForTheNextLogin)
+{
+    NetworkCommand_SystemMessage message;
+    EXPECT_FALSE(network().sendCommand(&message));
+    EXPECT_FALSE(network().update());
+    EXPECT_EQ(network().getSendLength(), 0);
+    EXPECT_EQ(network().flushSendBuffer(), 0);
+
+    // Without a connection, queued bytes wait; resetting drops them.
+    network().queueOutgoing(Bytes{1, 2}.data(), 2);
+    EXPECT_EQ(network().getPendingLength(), 2);
+    network().resetConnectionState();
+    EXPECT_EQ(network().getPendingLength(), 0);
+
+    // A failed connection may be tried again after prepareLogin.
+    network().setProxy(true, 5, "", 1080, "", "");
+    network().queueOutgoing(Bytes{9}.data(), 1);
+    EXPECT_FALSE(network().connect());
+    EXPECT_EQ(network().getState(), NetworkService::kFailed);
+    network().prepareLogin();
+    EXPECT_EQ(network().getState(), NetworkService::kNotConnected);
 }
 
 TEST_F(NetworkTransportTest, HostFileOverridesTheServiceAddressLineByLine)

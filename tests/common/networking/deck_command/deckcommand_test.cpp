@@ -75,8 +75,9 @@ TEST_F(DeckCommandTest, EveryDeckCommandRoundTripsThroughTheFactory)
     EXPECT_EQ(archiveBytes(DeckCommand_PopulateOnlineDeckData()), deckHeaders(363) + Bytes{0x00});
     const Bytes removeBytes = deckHeaders(362) + Bytes{0x02, 'd', '1', 0x00};
     EXPECT_EQ(archiveBytes(*remove), removeBytes);
-    EXPECT_EQ(archiveBytes(*add), deckHeaders(361) + compactInteger(static_cast<int32_t>(add->getSerializedDeck().size())) +
-                                      Bytes{0x00} + archiveBytes(*deck));
+    const auto serializedLength = static_cast<int32_t>(add->getSerializedDeck().size());
+    const Bytes addBytes = deckHeaders(361) + compactInteger(serializedLength) + Bytes{0x00} + archiveBytes(*deck);
+    EXPECT_EQ(archiveBytes(*add), addBytes);
     EXPECT_EQ(describedText(*fill), "Populate Deck Online Data Deck Command\nDeck Command\nDeckID: d1\nDeckID: d2\n");
 }
 
@@ -105,14 +106,15 @@ TEST_F(DeckCommandTest, AnUploadedDeckReadsBack)
 
 TEST_F(DeckCommandTest, PopulatingSkipsEmptyEntriesAndFailsOnUnknownDecks)
 {
-    const Bytes withEmpty = deckHeaders(363) + compactInteger(2) + Bytes{0x01} + Bytes{0x00} + archiveBytes(*makeDeck("d1"));
+    const Bytes withEmpty =
+        deckHeaders(363) + compactInteger(2) + Bytes{0x01} + Bytes{0x00} + archiveBytes(*makeDeck("d1"));
     const auto read = readAs(363, withEmpty);
     ASSERT_NE(read, nullptr);
     const auto& decks = static_cast<const DeckCommand_PopulateOnlineDeckData&>(*read).getDecks();
     ASSERT_EQ(decks.size(), 1u);
     EXPECT_EQ(decks.front()->getDeckID(), "d1");
-    EXPECT_EQ(readAs(363, deckHeaders(363) + compactInteger(1) + Bytes{0x00} + compactInteger(4242) + compactInteger(1)),
-              nullptr);
+    const Bytes unknownDeck = deckHeaders(363) + compactInteger(1) + Bytes{0x00} + compactInteger(4242) + Bytes{0x01};
+    EXPECT_EQ(readAs(363, unknownDeck), nullptr);
 }
 
 TEST_F(DeckCommandTest, PopulatingReplacesOnlineDecksAndKeepsLocalOnes)

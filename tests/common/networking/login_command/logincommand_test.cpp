@@ -163,7 +163,8 @@ TEST_F(LoginCommandTest, OlderVersionsReadWithDefaults)
     EXPECT_EQ(readAs(80, loginHeaders(80, 1) + Bytes{0x03, 'a', 'b', 'c', 0}), nullptr);
 
     // Version 2 results: a text in place of the explanation, no server id.
-    const auto results = readAs(81, loginHeaders(81, 2) + Bytes{0x01, 0x02, 'n', 'o', 0x00} + compactInteger(42) + Bytes{0x01});
+    const auto results =
+        readAs(81, loginHeaders(81, 2) + Bytes{0x01, 0x02, 'n', 'o', 0x00} + compactInteger(42) + Bytes{0x01});
     ASSERT_NE(results, nullptr);
     const auto& verdict = static_cast<const LoginCommand_Results&>(*results);
     EXPECT_TRUE(verdict.getLoginSucceeded());
