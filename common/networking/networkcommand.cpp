@@ -3,14 +3,14 @@
 #include "common/account/serverqualifiedid.h"
 #include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
+#include "common/all/clock.h"
 #include "common/all/exception.h"
 #include "common/all/hverror.h"
 #include "common/all/textutilities.h"
 #include "common/networking/game_command/gamecommand.h"
 
-#include <QDateTime>
-
 #include <cstdarg>
+#include <ctime>
 #include <memory>
 
 bool NetworkCommand::reconstructComponentFromData(BinaryStream& stream)
@@ -34,8 +34,8 @@ bool NetworkCommand::executeSafely()
     } catch (Exception* thrown) {
         const std::unique_ptr<Exception> error(thrown);
         // The standard date-and-time text, which ends in a line break.
-        const std::string now =
-            QDateTime::currentDateTime().toString("ddd MMM d hh:mm:ss yyyy\n").toStdString();
+        const std::time_t seconds = static_cast<std::time_t>(Clock::millisecondsSinceEpoch() / 1000);
+        const std::string now = std::ctime(&seconds);
         if (const auto* gameCommand = dynamic_cast<const GameCommand*>(this)) {
             logError("NETWORKCOMMAND: ERROR: %s : %s : %s: %d: %s: %d", error->getErrorMsg().c_str(),
                      error->getExpression().c_str(), error->getFileName().c_str(), error->getLineNumber(),

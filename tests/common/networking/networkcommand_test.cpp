@@ -1,4 +1,5 @@
 #include "common/all/binarystream.h"
+#include "common/all/clock.h"
 #include "common/all/componentfactory.h"
 #include "common/all/hverror.h"
 #include "common/networking/game_command/gamecommand.h"
@@ -16,8 +17,6 @@
 #include "networkframes.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/streambytes.h"
-
-#include <QDate>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +205,7 @@ TEST_F(NetworkCommandTest, TranslatesServerQualifiedIDs)
 
 TEST_F(NetworkCommandTest, SafeExecutionLogsWhatExecutionThrew)
 {
+    Clock::setFixedTime(1'700'000'000'000);
     // A game command without a game fails its assertion.
     GameCommand gameCommand;
     gameCommand.setGameID(77);
@@ -233,7 +233,8 @@ TEST_F(NetworkCommandTest, SafeExecutionLogsWhatExecutionThrew)
     EXPECT_EQ(log.substr(log.find('\n', game), 6), "\n: 77\n");
     const size_t failed = log.find("NETWORKCOMMAND: ERROR: Reached a hv_assert : 1 == 2 : ");
     ASSERT_NE(failed, std::string::npos) << log;
-    const std::string year = std::to_string(QDate::currentDate().year());
+    // The clock set to a known time gives its date text.
+    const std::string year = "2023";
     EXPECT_EQ(log.substr(log.find('\n', failed) - year.size(), year.size() + 2), year + "\n\n");
     EXPECT_NE(log.find("NETWORKCOMMAND: UNKNOWN ERROR\n"), std::string::npos);
 }
