@@ -311,5 +311,8 @@ CollectionItem& SynchronizationService::itemFor(int32_t archetypeID)
 
 void SynchronizationService::send(NetworkCommand& command)
 {
-    ClientApplication::instance()->sendCommand(&command);
+    if (mCommandSink)
+        mCommandSink(command);
+    else
+        ClientApplication::instance()->sendCommand(&command);
 }

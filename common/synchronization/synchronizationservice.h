@@ -3,6 +3,7 @@
 #include "common/property/instanceid.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -26,6 +27,10 @@ using DesiredQuantityList = std::vector<std::pair<int32_t, int32_t>>;
 class SynchronizationService
 {
 public:
+    // Receives each command the service sends; the command belongs to the
+    // sender and lives only for the call.
+    using CommandSink = std::function<void(NetworkCommand& command)>;
+
     static SynchronizationService* instance();
     // The open collection is left to the collection store, which owns it.
     virtual ~SynchronizationService();
@@ -76,6 +81,9 @@ public:
     int32_t getExpectedModID() const { return mExpectedModID; }
     bool isSilent() const { return mSilent; }
 
+    // Commands go to the client application unless a sink is set; an empty
+    // sink restores that.
+    void setCommandSink(CommandSink sink) { mCommandSink = std::move(sink); }
 
 private:
     SynchronizationService() = default;
@@ -100,6 +108,7 @@ private:
     int32_t mExpectedModID = -1;
     bool mSilent = false;
     std::map<int32_t, InstanceIDList> mDeliveries;
+    CommandSink mCommandSink;
 
     static SynchronizationService* sInstance;
 };

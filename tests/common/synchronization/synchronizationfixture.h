@@ -27,7 +27,7 @@ protected:
         CollectionStoreTest::SetUp();
         AccountRegistry::instance()->findOrCreate(kAccountID)->setName("ann");
         ClientApplication::instance()->setCurrentAccount(kAccountID);
-        ClientApplication::instance()->setCommandSink(
+        service().setCommandSink(
             [this](NetworkCommand& command) { mSent.emplace_back(command.clone()); });
     }
 
