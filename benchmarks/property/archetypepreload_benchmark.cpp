@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
@@ -96,6 +97,17 @@ const GeneratedArchetypeStore& generatedStore(int32_t count)
     return *store;
 }
 
+// Makes the heap merge the small chunks that the last iteration freed, work
+// that glibc defers to the next large allocation: the loads then start from a
+// heap as settled as at start-up, and neither pays for the other's frees.
+void settleHeap()
+{
+    constexpr size_t kLargeAllocation = 1 << 20;
+    void* large = std::malloc(kLargeAllocation);
+    benchmark::DoNotOptimize(large);
+    std::free(large);
+}
+
 // A fresh store opens its index and reads the storage record in one piece.
 void BM_ArchetypePreloadAgainstXml(benchmark::State& state)
 {
@@ -110,10 +122,12 @@ void BM_ArchetypePreloadAgainstXml(benchmark::State& state)
         return;
     }
     SideBySide sides;
+    std::vector<XmlCard> cards;
     for (auto _ : state) {
         ArchetypeDB::destroyInstance();
+        cards = {};
+        settleHeap();
         sides.timeOurs([&] { ArchetypeDB::instance().preloadAll(); });
-        std::vector<XmlCard> cards;
         sides.timeAnchor([&] { cards = loadXmlCards(xmlPath); });
         benchmark::DoNotOptimize(cards.data());
     }

@@ -30,8 +30,23 @@ public:
     int32_t remaining() const { return mLength - mReadPosition; }
     void freeBuffer();
 
-    bool writeInt(int32_t value);
-    bool readInt(int32_t& value);
+    // The compact integer. Both take a fast path inline: writing when the
+    // buffer has room for the longest form, reading a one-byte form.
+    bool writeInt(int32_t value)
+    {
+        if (mCapacity - mLength < kMaxIntBytes || !mBuffer)
+            return writeIntGrowing(value);
+        mLength += encodeInt(value, mBuffer + mLength);
+        return true;
+    }
+    bool readInt(int32_t& value)
+    {
+        if (mReadPosition < mLength && mBuffer[mReadPosition] < kFirstByteWithFollowing) {
+            value = composeInt(mBuffer[mReadPosition++], 0);
+            return true;
+        }
+        return readLongInt(value);
+    }
     bool peekInt(int32_t& value) const;
     bool writeString(const std::string& text);
     bool readString(std::string& text);
@@ -55,6 +70,23 @@ public:
     bool readBytes(void* bytes, int32_t n);
 
 private:
+    // The longest form that writeInt produces.
+    static constexpr int32_t kMaxIntBytes = 5;
+    // Bits 5 to 7 of the first byte count the bytes that follow it.
+    static constexpr uint8_t kFirstByteWithFollowing = 0x20;
+    static constexpr uint8_t kComplementFlag = 0x10;
+
+    // Writes the compact form of the value, always kMaxIntBytes bytes of
+    // which only the returned number belong to it.
+    static int32_t encodeInt(int32_t value, uint8_t* bytes);
+    // The value of a first byte and the bits that its following bytes carry.
+    static int32_t composeInt(uint8_t first, uint32_t following)
+    {
+        const uint32_t bits = (first & 0x0Fu) | (following << 4);
+        return static_cast<int32_t>((first & kComplementFlag) ? ~bits : bits);
+    }
+    bool writeIntGrowing(int32_t value);
+    bool readLongInt(int32_t& value);
     bool reserve(int32_t n);
     bool decodeInt(int32_t& value, int32_t& consumed) const;
 

@@ -7,7 +7,8 @@
 
 // Reads a count and then that many elements, appending to vectors and
 // inserting into maps and sets (a key already present keeps its first
-// element). Stops at the first element that fails; the elements read so far
+// element; keys come in ascending order as written, so each is tried at the
+// end first). Stops at the first element that fails; the elements read so far
 // stay. Include through streamelements.h, which supplies the element readers.
 template <class Container>
 class ContainerReader
@@ -37,7 +38,7 @@ private:
             std::pair<typename Container::key_type, typename Container::mapped_type> element{};
             if (!readElement(mStream, element))
                 return false;
-            elements.insert(std::move(element));
+            elements.insert(elements.end(), std::move(element));
         } else {
             typename Container::value_type element{};
             if (!readElement(mStream, element))
@@ -45,7 +46,7 @@ private:
             if constexpr (requires { elements.push_back(std::move(element)); })
                 elements.push_back(std::move(element));
             else
-                elements.insert(std::move(element));
+                elements.insert(elements.end(), std::move(element));
         }
         return true;
     }

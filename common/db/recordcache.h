@@ -51,10 +51,7 @@ public:
     // cached already.
     bool insert(int32_t id, std::unique_ptr<T>& object)
     {
-        if (mCache.count(id))
-            return false;
-        mCache.emplace(id, std::move(object));
-        return true;
+        return mCache.try_emplace(id, std::move(object)).second;
     }
 
     // Deletes the cached object of the id; false when there is none.
