@@ -8,15 +8,6 @@
 namespace {
 
 constexpr int32_t kGrowthStep = 64;
-constexpr int kMaxFollowingBytes = 4;
-// The bits that 0 to 7 following bytes carry within a 32-bit value.
-constexpr uint32_t kFollowingMasks[8] = {0, 0xFF, 0xFFFF, 0xFFFFFF, ~0u, ~0u, ~0u, ~0u};
-
-uint32_t loadLittleEndian32(const uint8_t* bytes)
-{
-    return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8)
-         | (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
 
 void storeLittleEndian32(uint32_t word, uint8_t* bytes)
 {
@@ -146,7 +137,7 @@ bool BinaryStream::writeIntGrowing(int32_t value)
 // following bytes; those beyond the fourth carry nothing but are consumed.
 bool BinaryStream::decodeInt(int32_t& value, int32_t& consumed) const
 {
-    const int32_t left = mLength - mReadPosition;
+    const int32_t left = remaining();
     consumed = std::max(left, 0);
     if (left <= 0)
         return false;
@@ -156,17 +147,18 @@ bool BinaryStream::decodeInt(int32_t& value, int32_t& consumed) const
         return false;
     consumed = 1 + following;
     if (left >= kMaxIntBytes) {
-        value = composeInt(bytes[0], loadLittleEndian32(bytes + 1) & kFollowingMasks[following]);
+        value = decodeWithin(bytes);
         return true;
     }
-    // Near the end: fewer than four bytes follow, copied into a zeroed word.
-    uint8_t tail[kMaxFollowingBytes] = {};
-    std::memcpy(tail, bytes + 1, static_cast<size_t>(following));
-    value = composeInt(bytes[0], loadLittleEndian32(tail));
+    // Near the end: fewer than four bytes follow, copied after the first
+    // into a word that holds the whole form.
+    uint8_t whole[kMaxIntBytes] = {};
+    std::memcpy(whole, bytes, static_cast<size_t>(consumed));
+    value = decodeWithin(whole);
     return true;
 }
 
-bool BinaryStream::readLongInt(int32_t& value)
+bool BinaryStream::readIntNearEnd(int32_t& value)
 {
     int32_t consumed = 0;
     int32_t decoded = 0;
@@ -177,7 +169,7 @@ bool BinaryStream::readLongInt(int32_t& value)
     return ok;
 }
 
-bool BinaryStream::peekInt(int32_t& value) const
+bool BinaryStream::peekIntNearEnd(int32_t& value) const
 {
     int32_t consumed = 0;
     int32_t decoded = 0;
@@ -223,15 +215,6 @@ bool BinaryStream::readIntPair(std::pair<int32_t, int32_t>& pair)
         return false;
     }
     pair = read;
-    return true;
-}
-
-bool BinaryStream::readFlag(bool& flag)
-{
-    int32_t value = 0;
-    if (!readInt(value))
-        return false;
-    flag = value != 0;
     return true;
 }
 

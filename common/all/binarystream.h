@@ -31,7 +31,8 @@ public:
     void freeBuffer();
 
     // The compact integer. Both take a fast path inline: writing when the
-    // buffer has room for the longest form, reading a one-byte form.
+    // buffer has room for the longest form, reading when the bytes left hold
+    // it, with no check of each byte.
     bool writeInt(int32_t value)
     {
         if (mCapacity - mLength < kMaxIntBytes || !mBuffer)
@@ -41,13 +42,20 @@ public:
     }
     bool readInt(int32_t& value)
     {
-        if (mReadPosition < mLength && mBuffer[mReadPosition] < kFirstByteWithFollowing) {
-            value = composeInt(mBuffer[mReadPosition++], 0);
-            return true;
-        }
-        return readLongInt(value);
+        if (!holdsWholeInt())
+            return readIntNearEnd(value);
+        const uint8_t* bytes = mBuffer + mReadPosition;
+        value = decodeWithin(bytes);
+        mReadPosition += 1 + (bytes[0] >> 5);
+        return true;
     }
-    bool peekInt(int32_t& value) const;
+    bool peekInt(int32_t& value) const
+    {
+        if (!holdsWholeInt())
+            return peekIntNearEnd(value);
+        value = decodeWithin(mBuffer + mReadPosition);
+        return true;
+    }
     bool writeString(const std::string& text);
     bool readString(std::string& text);
     bool writeCount(int32_t n) { return writeInt(n); }
@@ -57,7 +65,14 @@ public:
     bool writeIntPair(int32_t first, int32_t second);
     bool readIntPair(std::pair<int32_t, int32_t>& pair);
     bool writeFlag(bool flag) { return writeInt(flag ? 1 : 0); }
-    bool readFlag(bool& flag);
+    bool readFlag(bool& flag)
+    {
+        int32_t value = 0;
+        if (!readInt(value))
+            return false;
+        flag = value != 0;
+        return true;
+    }
 
     // Fixed-width little-endian readers for foreign deck files.
     bool readByte(uint8_t& value);
@@ -72,21 +87,37 @@ public:
 private:
     // The longest form that writeInt produces.
     static constexpr int32_t kMaxIntBytes = 5;
-    // Bits 5 to 7 of the first byte count the bytes that follow it.
-    static constexpr uint8_t kFirstByteWithFollowing = 0x20;
+    static constexpr int32_t kMaxFollowingBytes = kMaxIntBytes - 1;
     static constexpr uint8_t kComplementFlag = 0x10;
+    // The bits that 0 to 7 following bytes carry within a 32-bit value.
+    static constexpr uint32_t kFollowingMasks[8] = {0, 0xFF, 0xFFFF, 0xFFFFFF, ~0u, ~0u, ~0u, ~0u};
 
+    static uint32_t loadLittleEndian32(const uint8_t* bytes)
+    {
+        return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8)
+             | (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    }
     // Writes the compact form of the value, always kMaxIntBytes bytes of
     // which only the returned number belong to it.
     static int32_t encodeInt(int32_t value, uint8_t* bytes);
-    // The value of a first byte and the bits that its following bytes carry.
-    static int32_t composeInt(uint8_t first, uint32_t following)
+    // The value of the compact form at the bytes, of which at least
+    // kMaxIntBytes lie within the buffer.
+    static int32_t decodeWithin(const uint8_t* bytes)
     {
-        const uint32_t bits = (first & 0x0Fu) | (following << 4);
-        return static_cast<int32_t>((first & kComplementFlag) ? ~bits : bits);
+        const uint32_t bits = (bytes[0] & 0x0Fu) | ((loadLittleEndian32(bytes + 1) & kFollowingMasks[bytes[0] >> 5]) << 4);
+        return static_cast<int32_t>((bytes[0] & kComplementFlag) ? ~bits : bits);
+    }
+    // The bytes left hold a compact form of at most kMaxIntBytes, and
+    // kMaxIntBytes bytes can be loaded.
+    bool holdsWholeInt() const
+    {
+        return remaining() >= kMaxIntBytes && (mBuffer[mReadPosition] >> 5) <= kMaxFollowingBytes;
     }
     bool writeIntGrowing(int32_t value);
-    bool readLongInt(int32_t& value);
+    // Fewer than kMaxIntBytes left, or a first byte announcing more than
+    // kMaxFollowingBytes.
+    bool readIntNearEnd(int32_t& value);
+    bool peekIntNearEnd(int32_t& value) const;
     bool reserve(int32_t n);
     bool decodeInt(int32_t& value, int32_t& consumed) const;
 

@@ -2,6 +2,7 @@
 
 #include "common/all/binarystream.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
@@ -21,6 +22,7 @@ public:
         int32_t count = 0;
         if (!mStream.readCount(count))
             return false;
+        reserveFor(elements, count);
         for (int32_t i = 0; i < count; ++i) {
             if (!readOne(elements))
                 return false;
@@ -29,6 +31,19 @@ public:
     }
 
 private:
+    // Vectors take room for the elements announced at once, but for no more
+    // than the bytes left could hold (each element takes one at least) and no
+    // more than kMaxReserved: the count comes from outside.
+    static constexpr int32_t kMaxReserved = 256;
+
+    void reserveFor(Container& elements, int32_t count)
+    {
+        if constexpr (requires { elements.reserve(elements.size()); }) {
+            if (count > 0)
+                elements.reserve(elements.size() + static_cast<size_t>(std::min({count, mStream.remaining(), kMaxReserved})));
+        }
+    }
+
     template <class C>
     static constexpr bool kIsMap = requires { typename C::mapped_type; };
 

@@ -52,9 +52,10 @@ bool RecordInflater::uncompress(int32_t id, const BinaryStream& compressed, int3
     return result == Z_OK;
 }
 
-// The whole stored form into at most room bytes in one call, which gives the
-// result that zlib's uncompress gives for the same bytes and room. The plain
-// stream holds what was uncompressed.
+// The whole stored form into at most room bytes of the scratch buffer in one
+// call, which gives the result that zlib's uncompress gives for the same
+// bytes and room. The plain stream receives what was uncompressed; it grows
+// but never shrinks from record to record.
 int RecordInflater::inflateInto(const uint8_t* bytes, int32_t length, int64_t room, BinaryStream& plain)
 {
     z_stream_s& stream = *mStream;
@@ -62,18 +63,18 @@ int RecordInflater::inflateInto(const uint8_t* bytes, int32_t length, int64_t ro
     if (ready != Z_OK)
         return ready;
     mInitialized = true;
-    if (!plain.setLength(static_cast<int32_t>(room)))
-        return Z_MEM_ERROR;
+    if (mScratch.size() < static_cast<size_t>(room))
+        mScratch.resize(static_cast<size_t>(room));
     stream.next_in = const_cast<Bytef*>(bytes);
     stream.avail_in = static_cast<uInt>(length);
-    stream.next_out = plain.getBufferRef();
+    stream.next_out = mScratch.data();
     stream.avail_out = static_cast<uInt>(room);
     int result = inflate(&stream, Z_FINISH);
     if (result == Z_STREAM_END)
         result = Z_OK;
     else if (result == Z_NEED_DICT || (result == Z_BUF_ERROR && stream.avail_out > 0))
         result = Z_DATA_ERROR;
-    if (!plain.setLength(static_cast<int32_t>(stream.total_out)))
+    if (!plain.setData(mScratch.data(), static_cast<int32_t>(stream.total_out)))
         return Z_MEM_ERROR;
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class BinaryStream;
 struct z_stream_s;
@@ -24,5 +25,6 @@ private:
     int inflateInto(const uint8_t* bytes, int32_t length, int64_t room, BinaryStream& plain);
 
     std::unique_ptr<z_stream_s> mStream;
+    std::vector<uint8_t> mScratch;
     bool mInitialized = false;
 };
