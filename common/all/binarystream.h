@@ -104,7 +104,8 @@ private:
     // kMaxIntBytes lie within the buffer.
     static int32_t decodeWithin(const uint8_t* bytes)
     {
-        const uint32_t bits = (bytes[0] & 0x0Fu) | ((loadLittleEndian32(bytes + 1) & kFollowingMasks[bytes[0] >> 5]) << 4);
+        const uint32_t following = loadLittleEndian32(bytes + 1) & kFollowingMasks[bytes[0] >> 5];
+        const uint32_t bits = (bytes[0] & 0x0Fu) | (following << 4);
         return static_cast<int32_t>((bytes[0] & kComplementFlag) ? ~bits : bits);
     }
     // The bytes left hold a compact form of at most kMaxIntBytes, and

@@ -39,8 +39,10 @@ private:
     void reserveFor(Container& elements, int32_t count)
     {
         if constexpr (requires { elements.reserve(elements.size()); }) {
-            if (count > 0)
-                elements.reserve(elements.size() + static_cast<size_t>(std::min({count, mStream.remaining(), kMaxReserved})));
+            if (count > 0) {
+                const int32_t room = std::min({count, mStream.remaining(), kMaxReserved});
+                elements.reserve(elements.size() + static_cast<size_t>(room));
+            }
         }
     }
 

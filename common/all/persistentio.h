@@ -52,7 +52,8 @@ bool readComponent(BinaryStream& stream, std::unique_ptr<T>& object, Prepare&& p
         return false;
     std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(classID));
     // Most often the object is exactly a T, which needs no search of its bases.
-    T* typed = typeid(*created) == typeid(T) ? static_cast<T*>(created.get()) : dynamic_cast<T*>(created.get());
+    PersistentComponent* made = created.get();
+    T* typed = typeid(*made) == typeid(T) ? static_cast<T*>(made) : dynamic_cast<T*>(made);
     if (!typed)
         return false;
     created.release();
