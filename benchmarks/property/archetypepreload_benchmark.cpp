@@ -87,6 +87,13 @@ std::vector<XmlCard> loadXmlCards(const QString& path)
     return cards;
 }
 
+bool sameCard(const XmlCard& read, int32_t number)
+{
+    const GeneratedCard card = GeneratedCard::numbered(number);
+    return read.archetypeID == card.archetypeID && read.title.toStdString() == card.title
+        && read.cardType == card.cardType && read.actionIDs == card.actionIDs;
+}
+
 const GeneratedArchetypeStore& generatedStore(int32_t count)
 {
     static std::map<int32_t, std::unique_ptr<GeneratedArchetypeStore>> stores;
@@ -115,9 +122,10 @@ void BM_ArchetypePreloadAgainstXml(benchmark::State& state)
     const QString xmlPath = xmlCardFile(store);
     const int32_t lastID = GeneratedCard::archetypeIDOf(store.getCount());
     ArchetypeDB::instance().preloadAll();
-    if (static_cast<int32_t>(loadXmlCards(xmlPath).size()) != store.getCount()
-        || static_cast<int32_t>(ArchetypeDB::instance().getIndexSize()) != store.getCount()
-        || !ArchetypeDB::instance().isAllLoaded() || !ArchetypeDB::instance().getArchetype(lastID)) {
+    const std::vector<XmlCard> loaded = loadXmlCards(xmlPath);
+    if (static_cast<int32_t>(loaded.size()) != store.getCount() || !sameCard(loaded.back(), store.getCount())
+        || ArchetypeDB::instance().getIndexSize() != store.getCount() || !ArchetypeDB::instance().isAllLoaded()
+        || !ArchetypeDB::instance().getArchetype(lastID)) {
         state.SkipWithError("the generated cards do not load");
         return;
     }
