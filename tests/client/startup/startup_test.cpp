@@ -19,6 +19,7 @@ ClientRun runClient(const QStringList& arguments, const QString& configDirectory
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("ALSOFT_DRIVERS", "null");
     environment.insert("XDG_CONFIG_HOME", configDirectory);
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
