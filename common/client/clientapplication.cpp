@@ -64,6 +64,8 @@ int64_t ClientApplication::now()
 
 void ClientApplication::sendCommand(NetworkCommand* command)
 {
+    if (mCommandObserver && command)
+        mCommandObserver(*command);
     if (mNetworkService)
         mNetworkService->sendCommand(command);
 }

@@ -3,6 +3,8 @@
 #include "common/client/displayaction.h"
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 class Account;
@@ -29,6 +31,10 @@ public:
     // Hands the command to the network service, which drops it; the caller
     // keeps the command. Without a network service nothing happens.
     void sendCommand(NetworkCommand* command);
+    // Shown every command handed to sendCommand before the network service
+    // gets it; an empty one shows nothing. For tests.
+    using CommandObserver = std::function<void(const NetworkCommand& command)>;
+    void setCommandObserver(CommandObserver observer) { mCommandObserver = std::move(observer); }
     // Takes ownership; the action waits for the pump.
     void postDisplayAction(DisplayAction* displayAction);
     // The queue, for the pump, which empties it.
@@ -111,6 +117,7 @@ private:
 
     Account* mCurrentAccount = nullptr;
     NetworkService* mNetworkService = nullptr;
+    CommandObserver mCommandObserver;
     DisplayActionList mDisplayActions;
     bool mDebugLogging = false;
     Countdown mMatchTimer;

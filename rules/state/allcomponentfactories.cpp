@@ -5,6 +5,7 @@
 #include "common/command/commandfactories.h"
 #include "common/game/genericgamefactories.h"
 #include "common/messages/messagefactories.h"
+#include "common/networking/account_command/accountcommandfactories.h"
 #include "common/networking/game_command/gamecommandfactories.h"
 #include "common/networking/networkingfactories.h"
 #include "common/networking/synch_command/synchcommandfactories.h"
@@ -34,6 +35,7 @@ void registerAllComponentFactories()
     registerNetworkingFactories();
     registerAllGameCommands();
     registerSynchronizationCommandFactories();
+    registerAccountCommandFactories();
     registerNodeFactories();
     registerRecordFactories();
     registerRulesFactories();
