@@ -1,59 +1,15 @@
-#include "common/all/corefactories.h"
-#include "common/all/datadirectory.h"
-#include "common/all/valuedata.h"
-#include "common/property/archetype.h"
-#include "common/property/archetypedb.h"
-#include "common/property/formatspecificdata.h"
-#include "common/property/recordfactories.h"
-
-#include <QTemporaryDir>
+#include "generatedarchetypestore.h"
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
-#include <string>
 
 namespace {
 
 constexpr int32_t kBenchmarkArchetypes = 5000;
 
-// A data directory holding an archetype store of generated cards, saved once
-// for every benchmark of the run.
-class GeneratedArchetypeStore
-{
-public:
-    GeneratedArchetypeStore()
-    {
-        registerCoreFactories();
-        registerRecordFactories();
-        setDataDirectory(mDirectory.path().toStdString() + "/");
-        ArchetypeDB& store = ArchetypeDB::instance();
-        for (int32_t number = 1; number <= kBenchmarkArchetypes; ++number) {
-            auto archetype = std::make_unique<Archetype>();
-            archetype->setArchetypeID(1000000 + number);
-            auto data = std::make_unique<FormatSpecificData>();
-            ValueData value;
-            value.setString("Generated card " + std::to_string(number));
-            data->setProperty(Archetype::kTitleKey, value);
-            value.setInteger(number % 7);
-            data->setProperty(Archetype::kCardTypeKey, value);
-            value.ensureIntegerList();
-            value.getValueAsIntegerList() = {number, number + 1, number + 2};
-            data->setProperty(FormatSpecificData::kActionsKey, value);
-            archetype->setFormatSpecificData(std::move(data));
-            store.addToCache(archetype.release());
-        }
-        store.save();
-        ArchetypeDB::destroyInstance();
-    }
-
-private:
-    QTemporaryDir mDirectory;
-};
-
 const GeneratedArchetypeStore& generatedStore()
 {
-    static const GeneratedArchetypeStore store;
+    static const GeneratedArchetypeStore store(kBenchmarkArchetypes);
+    store.use();
     return store;
 }
 
@@ -65,7 +21,7 @@ void BM_ArchetypeDBColdLookups(benchmark::State& state)
         ArchetypeDB::destroyInstance();
         ArchetypeDB& store = ArchetypeDB::instance();
         for (int32_t number = 1; number <= kBenchmarkArchetypes; ++number)
-            benchmark::DoNotOptimize(store.getArchetype(1000000 + number));
+            benchmark::DoNotOptimize(store.getArchetype(GeneratedCard::archetypeIDOf(number)));
     }
     ArchetypeDB::destroyInstance();
     state.SetItemsProcessed(state.iterations() * kBenchmarkArchetypes);
@@ -76,10 +32,11 @@ BENCHMARK(BM_ArchetypeDBColdLookups)->Unit(benchmark::kMillisecond);
 void BM_ArchetypeDBPreloadAll(benchmark::State& state)
 {
     generatedStore();
+    const int32_t lastID = GeneratedCard::archetypeIDOf(kBenchmarkArchetypes);
     for (auto _ : state) {
         ArchetypeDB::destroyInstance();
         ArchetypeDB::instance().preloadAll();
-        benchmark::DoNotOptimize(ArchetypeDB::instance().getArchetype(1000000 + kBenchmarkArchetypes));
+        benchmark::DoNotOptimize(ArchetypeDB::instance().getArchetype(lastID));
     }
     ArchetypeDB::destroyInstance();
     state.SetItemsProcessed(state.iterations() * kBenchmarkArchetypes);

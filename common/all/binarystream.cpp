@@ -1,13 +1,19 @@
 #include "common/all/binarystream.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
 constexpr int32_t kGrowthStep = 64;
-constexpr uint8_t kComplementFlag = 0x10;
-constexpr int kMaxFollowingBytes = 4;
+
+void storeLittleEndian32(uint32_t word, uint8_t* bytes)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<uint8_t>(word >> (8 * i));
+}
 
 int32_t roundedCapacity(int32_t n)
 {
@@ -107,55 +113,52 @@ void BinaryStream::freeBuffer()
     mReadPosition = 0;
 }
 
-bool BinaryStream::writeInt(int32_t value)
+int32_t BinaryStream::encodeInt(int32_t value, uint8_t* bytes)
 {
-    const uint32_t v = static_cast<uint32_t>(value);
-    const uint32_t complement = ~v;
-    const bool complemented = complement < v;
-    uint32_t s = complemented ? complement : v;
+    // Negative values store their complement, which has the top bit clear.
+    const uint32_t complement = value < 0 ? ~0u : 0u;
+    const uint32_t stored = static_cast<uint32_t>(value) ^ complement;
+    const uint32_t high = stored >> 4;
+    const auto following = static_cast<int32_t>((std::bit_width(high) + 7) / 8);
+    bytes[0] = static_cast<uint8_t>((stored & 0x0F) | (complement & kComplementFlag) | (following << 5));
+    storeLittleEndian32(high, bytes + 1);
+    return 1 + following;
+}
 
-    uint8_t bytes[1 + kMaxFollowingBytes];
-    bytes[0] = static_cast<uint8_t>(s & 0x0F);
-    s >>= 4;
-    int following = 0;
-    while (s != 0 && following < kMaxFollowingBytes) {
-        bytes[1 + following] = static_cast<uint8_t>(s & 0xFF);
-        s >>= 8;
-        ++following;
-    }
-    bytes[0] |= static_cast<uint8_t>((complemented ? kComplementFlag : 0) | (following << 5));
-    return writeBytes(bytes, 1 + following);
+bool BinaryStream::writeIntGrowing(int32_t value)
+{
+    uint8_t bytes[kMaxIntBytes];
+    return writeBytes(bytes, encodeInt(value, bytes));
 }
 
 // Decodes the compact integer at the read position without consuming it.
 // `consumed` tells how many bytes a reader would consume: on failure, the
-// bytes that lay within the buffer.
+// bytes that lay within the buffer. The first byte may announce up to seven
+// following bytes; those beyond the fourth carry nothing but are consumed.
 bool BinaryStream::decodeInt(int32_t& value, int32_t& consumed) const
 {
-    consumed = 0;
-    if (mReadPosition >= mLength)
+    const int32_t left = remaining();
+    consumed = std::max(left, 0);
+    if (left <= 0)
         return false;
-    const uint8_t first = mBuffer[mReadPosition];
-    consumed = 1;
-    uint32_t result = first & 0x0F;
-    const int following = first >> 5;
-    int shift = 4;
-    for (int i = 0; i < following; ++i) {
-        if (mReadPosition + consumed >= mLength)
-            return false;
-        const uint32_t byte = mBuffer[mReadPosition + consumed];
-        ++consumed;
-        if (shift < 32)
-            result |= byte << shift;
-        shift += 8;
+    const uint8_t* bytes = mBuffer + mReadPosition;
+    const int32_t following = bytes[0] >> 5;
+    if (left <= following)
+        return false;
+    consumed = 1 + following;
+    if (left >= kMaxIntBytes) {
+        value = decodeWithin(bytes);
+        return true;
     }
-    if (first & kComplementFlag)
-        result = ~result;
-    value = static_cast<int32_t>(result);
+    // Near the end: fewer than four bytes follow, copied after the first
+    // into a word that holds the whole form.
+    uint8_t whole[kMaxIntBytes] = {};
+    std::memcpy(whole, bytes, static_cast<size_t>(consumed));
+    value = decodeWithin(whole);
     return true;
 }
 
-bool BinaryStream::readInt(int32_t& value)
+bool BinaryStream::readIntNearEnd(int32_t& value)
 {
     int32_t consumed = 0;
     int32_t decoded = 0;
@@ -166,7 +169,7 @@ bool BinaryStream::readInt(int32_t& value)
     return ok;
 }
 
-bool BinaryStream::peekInt(int32_t& value) const
+bool BinaryStream::peekIntNearEnd(int32_t& value) const
 {
     int32_t consumed = 0;
     int32_t decoded = 0;
@@ -215,15 +218,6 @@ bool BinaryStream::readIntPair(std::pair<int32_t, int32_t>& pair)
     return true;
 }
 
-bool BinaryStream::readFlag(bool& flag)
-{
-    int32_t value = 0;
-    if (!readInt(value))
-        return false;
-    flag = value != 0;
-    return true;
-}
-
 bool BinaryStream::readBytes(void* bytes, int32_t n)
 {
     if (n < 0 || remaining() < n)
@@ -253,8 +247,7 @@ bool BinaryStream::readInt32(int32_t& value)
     uint8_t bytes[4];
     if (!readBytes(bytes, 4))
         return false;
-    value = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8)
-                                 | (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
+    value = static_cast<int32_t>(loadLittleEndian32(bytes));
     return true;
 }
 

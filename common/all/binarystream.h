@@ -30,9 +30,32 @@ public:
     int32_t remaining() const { return mLength - mReadPosition; }
     void freeBuffer();
 
-    bool writeInt(int32_t value);
-    bool readInt(int32_t& value);
-    bool peekInt(int32_t& value) const;
+    // The compact integer. Both take a fast path inline: writing when the
+    // buffer has room for the longest form, reading when the bytes left hold
+    // it, with no check of each byte.
+    bool writeInt(int32_t value)
+    {
+        if (mCapacity - mLength < kMaxIntBytes || !mBuffer)
+            return writeIntGrowing(value);
+        mLength += encodeInt(value, mBuffer + mLength);
+        return true;
+    }
+    bool readInt(int32_t& value)
+    {
+        if (!holdsWholeInt())
+            return readIntNearEnd(value);
+        const uint8_t* bytes = mBuffer + mReadPosition;
+        value = decodeWithin(bytes);
+        mReadPosition += 1 + (bytes[0] >> 5);
+        return true;
+    }
+    bool peekInt(int32_t& value) const
+    {
+        if (!holdsWholeInt())
+            return peekIntNearEnd(value);
+        value = decodeWithin(mBuffer + mReadPosition);
+        return true;
+    }
     bool writeString(const std::string& text);
     bool readString(std::string& text);
     bool writeCount(int32_t n) { return writeInt(n); }
@@ -42,7 +65,14 @@ public:
     bool writeIntPair(int32_t first, int32_t second);
     bool readIntPair(std::pair<int32_t, int32_t>& pair);
     bool writeFlag(bool flag) { return writeInt(flag ? 1 : 0); }
-    bool readFlag(bool& flag);
+    bool readFlag(bool& flag)
+    {
+        int32_t value = 0;
+        if (!readInt(value))
+            return false;
+        flag = value != 0;
+        return true;
+    }
 
     // Fixed-width little-endian readers for foreign deck files.
     bool readByte(uint8_t& value);
@@ -55,6 +85,40 @@ public:
     bool readBytes(void* bytes, int32_t n);
 
 private:
+    // The longest form that writeInt produces.
+    static constexpr int32_t kMaxIntBytes = 5;
+    static constexpr int32_t kMaxFollowingBytes = kMaxIntBytes - 1;
+    static constexpr uint8_t kComplementFlag = 0x10;
+    // The bits that 0 to 7 following bytes carry within a 32-bit value.
+    static constexpr uint32_t kFollowingMasks[8] = {0, 0xFF, 0xFFFF, 0xFFFFFF, ~0u, ~0u, ~0u, ~0u};
+
+    static uint32_t loadLittleEndian32(const uint8_t* bytes)
+    {
+        return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8)
+             | (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    }
+    // Writes the compact form of the value, always kMaxIntBytes bytes of
+    // which only the returned number belong to it.
+    static int32_t encodeInt(int32_t value, uint8_t* bytes);
+    // The value of the compact form at the bytes, of which at least
+    // kMaxIntBytes lie within the buffer.
+    static int32_t decodeWithin(const uint8_t* bytes)
+    {
+        const uint32_t following = loadLittleEndian32(bytes + 1) & kFollowingMasks[bytes[0] >> 5];
+        const uint32_t bits = (bytes[0] & 0x0Fu) | (following << 4);
+        return static_cast<int32_t>((bytes[0] & kComplementFlag) ? ~bits : bits);
+    }
+    // The bytes left hold a compact form of at most kMaxIntBytes, and
+    // kMaxIntBytes bytes can be loaded.
+    bool holdsWholeInt() const
+    {
+        return remaining() >= kMaxIntBytes && (mBuffer[mReadPosition] >> 5) <= kMaxFollowingBytes;
+    }
+    bool writeIntGrowing(int32_t value);
+    // Fewer than kMaxIntBytes left, or a first byte announcing more than
+    // kMaxFollowingBytes.
+    bool readIntNearEnd(int32_t& value);
+    bool peekIntNearEnd(int32_t& value) const;
     bool reserve(int32_t n);
     bool decodeInt(int32_t& value, int32_t& consumed) const;
 

@@ -2,12 +2,14 @@
 
 #include "common/all/binarystream.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
 // Reads a count and then that many elements, appending to vectors and
 // inserting into maps and sets (a key already present keeps its first
-// element). Stops at the first element that fails; the elements read so far
+// element; keys come in ascending order as written, so each is tried at the
+// end first). Stops at the first element that fails; the elements read so far
 // stay. Include through streamelements.h, which supplies the element readers.
 template <class Container>
 class ContainerReader
@@ -20,6 +22,7 @@ public:
         int32_t count = 0;
         if (!mStream.readCount(count))
             return false;
+        reserveFor(elements, count);
         for (int32_t i = 0; i < count; ++i) {
             if (!readOne(elements))
                 return false;
@@ -28,6 +31,21 @@ public:
     }
 
 private:
+    // Vectors take room for the elements announced at once, but for no more
+    // than the bytes left could hold (each element takes one at least) and no
+    // more than kMaxReserved: the count comes from outside.
+    static constexpr int32_t kMaxReserved = 256;
+
+    void reserveFor(Container& elements, int32_t count)
+    {
+        if constexpr (requires { elements.reserve(elements.size()); }) {
+            if (count > 0) {
+                const int32_t room = std::min({count, mStream.remaining(), kMaxReserved});
+                elements.reserve(elements.size() + static_cast<size_t>(room));
+            }
+        }
+    }
+
     template <class C>
     static constexpr bool kIsMap = requires { typename C::mapped_type; };
 
@@ -37,7 +55,7 @@ private:
             std::pair<typename Container::key_type, typename Container::mapped_type> element{};
             if (!readElement(mStream, element))
                 return false;
-            elements.insert(std::move(element));
+            elements.insert(elements.end(), std::move(element));
         } else {
             typename Container::value_type element{};
             if (!readElement(mStream, element))
@@ -45,7 +63,7 @@ private:
             if constexpr (requires { elements.push_back(std::move(element)); })
                 elements.push_back(std::move(element));
             else
-                elements.insert(std::move(element));
+                elements.insert(elements.end(), std::move(element));
         }
         return true;
     }

@@ -9,6 +9,7 @@
 #include "common/all/persistentcomponent.h"
 
 #include <memory>
+#include <typeinfo>
 #include <utility>
 
 // The object's own archive, no presence flag.
@@ -50,7 +51,9 @@ bool readComponent(BinaryStream& stream, std::unique_ptr<T>& object, Prepare&& p
     if (!stream.peekInt(classID))
         return false;
     std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(classID));
-    T* typed = dynamic_cast<T*>(created.get());
+    // Most often the object is exactly a T, which needs no search of its bases.
+    PersistentComponent* made = created.get();
+    T* typed = typeid(*made) == typeid(T) ? static_cast<T*>(made) : dynamic_cast<T*>(made);
     if (!typed)
         return false;
     created.release();

@@ -67,10 +67,9 @@ int64_t ClientApplication::now()
 
 void ClientApplication::sendCommand(NetworkCommand* command)
 {
-    if (mCommandSink)
-        mCommandSink(*command);
-    else
-        NetworkService::instance()->sendCommand(command);
+    if (mCommandObserver && command)
+        mCommandObserver(*command);
+    NetworkService::instance()->sendCommand(command);
 }
 
 void ClientApplication::postDisplayAction(DisplayAction* displayAction)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class Account;
@@ -27,15 +28,13 @@ public:
     ClientApplication& operator=(const ClientApplication&) = delete;
     virtual ~ClientApplication();
 
-    // Receives each command sent in place of the network service; the
-    // command belongs to the sender and lives only for the call.
-    using CommandSink = std::function<void(NetworkCommand& command)>;
-
-    // Hands the command to the command sink when one is set, else to the
-    // network service, which drops it; the caller keeps the command.
+    // Hands the command to the network service, which drops it; the caller
+    // keeps the command.
     void sendCommand(NetworkCommand* command);
-    // An empty sink restores sending to the network service.
-    void setCommandSink(CommandSink sink) { mCommandSink = std::move(sink); }
+    // Shown every command handed to sendCommand before the network service
+    // gets it; an empty one shows nothing. For tests.
+    using CommandObserver = std::function<void(const NetworkCommand& command)>;
+    void setCommandObserver(CommandObserver observer) { mCommandObserver = std::move(observer); }
     // Takes ownership; the action waits for the pump.
     void postDisplayAction(DisplayAction* displayAction);
     // The queue, for the pump, which empties it.
@@ -116,7 +115,7 @@ private:
     bool canTick() const;
 
     Account* mCurrentAccount = nullptr;
-    CommandSink mCommandSink;
+    CommandObserver mCommandObserver;
     DisplayActionList mDisplayActions;
     bool mDebugLogging = false;
     Countdown mMatchTimer;

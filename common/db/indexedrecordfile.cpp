@@ -73,7 +73,8 @@ bool IndexedRecordFile::parseIndex(BinaryStream& stream, int32_t& dataVersion, I
             return false;
         if (entry.compressedLength < 0 || entry.plainLength < 0 || entry.offset < 0)
             return false;
-        index.emplace(id, entry);
+        // Ids are written in ascending order.
+        index.emplace_hint(index.end(), id, entry);
     }
     return true;
 }

@@ -51,10 +51,10 @@ public:
     // cached already.
     bool insert(int32_t id, std::unique_ptr<T>& object)
     {
-        if (mCache.count(id))
-            return false;
-        mCache.emplace(id, std::move(object));
-        return true;
+        // A preload inserts in ascending order: the end is tried first.
+        const size_t cached = mCache.size();
+        mCache.try_emplace(mCache.end(), id, std::move(object));
+        return mCache.size() != cached;
     }
 
     // Deletes the cached object of the id; false when there is none.

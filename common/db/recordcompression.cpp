@@ -3,19 +3,11 @@
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
 #include "common/all/persistentcomponent.h"
+#include "common/db/recordinflater.h"
 
 #include <zlib.h>
 
 #include <vector>
-
-namespace {
-
-// zlib's deflate never expands data more than about 1032 times; a plain length
-// beyond this bound for its compressed length marks a damaged index.
-constexpr int64_t kRecordMaxExpansion = 1100;
-constexpr int64_t kRecordExpansionSlack = 64;
-
-} // namespace
 
 bool compressRecord(const PersistentComponent& object, BinaryStream& storage, int32_t& plainLength)
 {
@@ -38,20 +30,5 @@ bool compressRecord(const PersistentComponent& object, BinaryStream& storage, in
 
 bool uncompressRecord(int32_t id, const BinaryStream& compressed, int32_t plainLength, BinaryStream& plain)
 {
-    const uint8_t* bytes = nullptr;
-    int32_t length = 0;
-    compressed.getData(bytes, length);
-    if (plainLength < 0 || plainLength > length * kRecordMaxExpansion + kRecordExpansionSlack) {
-        logError("Couldn't uncompress an archetype: %d zres: %d", id, Z_DATA_ERROR);
-        return false;
-    }
-    auto destinationSize = static_cast<uLongf>(plainLength) + 1;
-    if (!plain.setLength(static_cast<int32_t>(destinationSize)))
-        return false;
-    const int result = uncompress(plain.getBufferRef(), &destinationSize, bytes, static_cast<uLong>(length));
-    if (result != Z_OK) {
-        logError("Couldn't uncompress an archetype: %d zres: %d", id, result);
-        return false;
-    }
-    return plain.setLength(static_cast<int32_t>(destinationSize));
+    return RecordInflater().uncompress(id, compressed, plainLength, plain);
 }

@@ -26,3 +26,8 @@ void interpolate(RgbColor& out, const RgbColor& a, const RgbColor& b, float f)
     out = RgbColor{interpolateInteger(a.red, b.red, f), interpolateInteger(a.green, b.green, f),
                    interpolateInteger(a.blue, b.blue, f)};
 }
+
+void interpolate(QString& out, const QString& a, const QString& b, float f)
+{
+    interpolateStep(out, a, b, f);
+}

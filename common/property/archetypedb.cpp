@@ -2,9 +2,11 @@
 
 #include "common/all/datadirectory.h"
 #include "common/all/hverror.h"
+#include "common/db/recordinflater.h"
 #include "common/db/storedrecordreader.h"
 #include "common/property/formatspecificdata.h"
 
+#include <algorithm>
 #include <memory>
 
 ArchetypeDB* ArchetypeDB::sInstance = nullptr;
@@ -45,7 +47,7 @@ Archetype* ArchetypeDB::getArchetype(int32_t archetypeID)
         return cached;
     if (isDerivedID(archetypeID))
         return buildDerived(archetypeID);
-    if (mReading.count(archetypeID))
+    if (std::find(mReading.begin(), mReading.end(), archetypeID) != mReading.end())
         return nullptr;
     BinaryStream plain;
     if (!mRecords.fetchPlain(archetypeID, plain))
@@ -70,9 +72,9 @@ Archetype* ArchetypeDB::buildDerived(int32_t archetypeID)
 
 Archetype* ArchetypeDB::readRecord(int32_t archetypeID, BinaryStream& plain)
 {
-    mReading.insert(archetypeID);
+    mReading.push_back(archetypeID);
     std::unique_ptr<Archetype> archetype = readStoredComponent<Archetype>(plain, archetypeID);
-    mReading.erase(archetypeID);
+    mReading.pop_back();
     if (!archetype)
         return nullptr;
     if (archetype->getArchetypeID() != archetypeID) {
@@ -84,6 +86,7 @@ Archetype* ArchetypeDB::readRecord(int32_t archetypeID, BinaryStream& plain)
     return mRecords.insert(archetypeID, archetype) ? read : mRecords.find(archetypeID);
 }
 
+// One inflater and one pair of streams serve every record.
 void ArchetypeDB::preloadAll()
 {
     if (mAllLoaded)
@@ -91,16 +94,18 @@ void ArchetypeDB::preloadAll()
     BinaryStream storage;
     if (!mRecords.getRecords().fetchStorage(storage))
         return;
+    RecordInflater inflater;
+    BinaryStream compressed;
+    BinaryStream plain;
     for (const auto& [archetypeID, entry] : mRecords.getRecords().getIndex()) {
         if (mRecords.find(archetypeID))
             continue;
-        BinaryStream compressed;
         if (!IndexedRecordFile::sliceRecord(storage, entry, compressed)) {
             logError("Archetype %d lies outside the storage record; skipped", archetypeID);
             continue;
         }
-        BinaryStream plain;
-        if (uncompressRecord(archetypeID, compressed, entry.plainLength, plain))
+        plain.rewind();
+        if (inflater.uncompress(archetypeID, compressed, entry.plainLength, plain))
             readRecord(archetypeID, plain);
     }
     mAllLoaded = true;

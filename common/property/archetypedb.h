@@ -4,7 +4,6 @@
 #include "common/property/archetype.h"
 
 #include <cstdint>
-#include <set>
 #include <vector>
 
 // The process-wide store of card definitions, read on demand from the indexed
@@ -64,9 +63,9 @@ private:
 
     RecordCache<Archetype> mRecords;
     bool mAllLoaded = false;
-    // Ids whose records are being read: an archetype whose parent leads back
-    // to itself is not read again.
-    std::set<int32_t> mReading;
+    // Ids whose records are being read, innermost last: an archetype whose
+    // parent leads back to itself is not read again.
+    std::vector<int32_t> mReading;
 
     static ArchetypeDB* sInstance;
 };

@@ -17,7 +17,10 @@ bool readInheritsLists(BinaryStream& stream, InheritsMap& inherits)
         std::vector<int32_t> archetypeIDs;
         if (!readElement(stream, archetypeIDs))
             return false;
-        inherits[kind] = std::move(archetypeIDs);
+        if (archetypeIDs.empty())
+            inherits.erase(kind);
+        else
+            inherits[kind] = std::move(archetypeIDs);
     }
     return true;
 }

@@ -15,5 +15,6 @@ inline constexpr int32_t kArchivedInheritanceKinds[] = {2, 3, 4};
 // The lists of the kinds 2, 3 and 4, in that order, each as a count and the
 // ids; a kind without a list is written as an empty list.
 void writeInheritsLists(BinaryStream& stream, const InheritsMap& inherits);
-// Replaces the lists of the kinds 2, 3 and 4; false when one cannot be read.
+// Replaces the lists of the kinds 2, 3 and 4, leaving a kind read as empty
+// without a list; false when one cannot be read.
 bool readInheritsLists(BinaryStream& stream, InheritsMap& inherits);

@@ -5,6 +5,7 @@
 #include "common/command/commandfactories.h"
 #include "common/game/genericgamefactories.h"
 #include "common/messages/messagefactories.h"
+#include "common/networking/account_command/accountcommandfactories.h"
 #include "common/networking/deck_command/deckcommandfactories.h"
 #include "common/networking/game_command/gamecommandfactories.h"
 #include "common/networking/login_command/logincommandfactories.h"
@@ -38,6 +39,7 @@ void registerAllComponentFactories()
     registerLoginCommandFactories();
     registerDeckCommandFactories();
     registerSynchronizationCommandFactories();
+    registerAccountCommandFactories();
     registerNodeFactories();
     registerRecordFactories();
     registerRulesFactories();

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 
 // Keeps the settings of the test in a fresh temporary directory, under the
-// client's names; afterwards forgets the settings object and puts the names
-// and the settings directory back.
+// client's names; afterwards forgets the settings object and the login facts
+// and puts the names and the settings directory back.
 class TemporarySettings
 {
 public:
@@ -22,6 +22,8 @@ public:
     ~TemporarySettings()
     {
         HVSettings::deleteInstance();
+        HVSettings::setAccountID(0);
+        HVSettings::setGuest(false);
         HVSettings::sCompanyName = mCompanyName;
         HVSettings::sProductName = mProductName;
         HVSettings::sBaseDirName = mBaseDirName;

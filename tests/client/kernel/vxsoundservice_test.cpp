@@ -1,6 +1,7 @@
 #include "client/kernel/vxsoundservice.h"
 #include "client/kernel/vxstyle.h"
 #include "testsupport/qtapplication.h"
+#include "testsupport/temporarysettings.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,14 @@ namespace {
 class SoundServiceTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { testApplication(); }
+    void SetUp() override
+    {
+        testApplication();
+        qputenv("ALSOFT_DRIVERS", "null");
+    }
     void TearDown() override { HVSoundService::deleteInstance(); }
+
+    TemporarySettings mSettings;
 };
 
 TEST_F(SoundServiceTest, TheGamesServiceIsTheOneService)

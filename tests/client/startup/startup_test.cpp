@@ -1,9 +1,15 @@
+#include "testsupport/soundstore.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -14,15 +20,17 @@ struct ClientRun {
     std::string output;
 };
 
-ClientRun runClient(const QStringList& arguments, const QString& configDirectory)
+ClientRun runClient(const QStringList& arguments, const QString& configDirectory,
+                    const QString& executable = VEXHALL_EXECUTABLE)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("ALSOFT_DRIVERS", "null");
     environment.insert("XDG_CONFIG_HOME", configDirectory);
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(VEXHALL_EXECUTABLE, arguments);
+    process.start(executable, arguments);
     ClientRun run;
     if (!process.waitForFinished(60000)) {
         process.kill();
@@ -42,6 +50,32 @@ TEST(StartupTest, RunsTheWholeStartUpShowsTheWindowAndQuits)
     EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << run.output;
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("Fatal"), std::string::npos) << run.output;
+}
+
+// The client takes its data from its executable's directory: a hard link to
+// it in a directory of its own sees a sound store there.
+TEST(StartupTest, StartsAndQuitsWithSoundUp)
+{
+    QTemporaryDir config;
+    const QFileInfo executable(VEXHALL_EXECUTABLE);
+    QTemporaryDir client(executable.dir().filePath("startup-XXXXXX"));
+    const QString linked = client.filePath(executable.fileName());
+    ASSERT_EQ(::link(VEXHALL_EXECUTABLE, linked.toLocal8Bit().constData()), 0);
+    const ClientRun silent = runClient({"--quit-after-start"}, config.path(), linked);
+    EXPECT_EQ(silent.exitCode, 0) << silent.output;
+    EXPECT_NE(silent.output.find("Failed to open: page_flip"), std::string::npos) << silent.output;
+
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> sounds;
+    for (const char* name : {"page_flip", "card_pickup", "card_drop", "shuffle", "button_click", "screen_change",
+                             "single_token", "multiple_token", "waiting", "reconcile"})
+        sounds.emplace_back(name, pcmWave(1, 16, 22050, 2205));
+    ASSERT_TRUE(QDir(client.path()).mkpath("odbs"));
+    ASSERT_TRUE(writeSoundStore(client.filePath("odbs/sounds").toStdString(), sounds));
+    const ClientRun run = runClient({"--quit-after-start"}, config.path(), linked);
+    EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    for (const char* trouble : {"Failed to open", "Failed to buffer", "OpenAL", "Invalid", "Fatal"})
+        EXPECT_EQ(run.output.find(trouble), std::string::npos) << run.output;
 }
 
 TEST(StartupTest, ShiftlessStartKeepsTheStoredGeometry)

@@ -55,6 +55,33 @@ TEST(BinaryStreamTest, CompactIntegersEncodeToTheirBytesAndBack)
     }
 }
 
+// Written back to back, each integer but the last is read with bytes to spare
+// after it, and each but the first is written into room left by the ones
+// before.
+TEST(BinaryStreamTest, CompactIntegersBackToBackKeepTheirBytes)
+{
+    BinaryStream stream;
+    std::vector<uint8_t> expected;
+    for (const auto& example : kCompactIntegers) {
+        ASSERT_TRUE(stream.writeInt(example.value));
+        expected = expected + example.bytes;
+    }
+    EXPECT_EQ(bytesOf(stream), expected);
+
+    int32_t position = 0;
+    for (const auto& example : kCompactIntegers) {
+        int32_t peeked = 0;
+        int32_t read = 0;
+        ASSERT_TRUE(stream.peekInt(peeked));
+        ASSERT_TRUE(stream.readInt(read));
+        EXPECT_EQ(peeked, example.value);
+        EXPECT_EQ(read, example.value);
+        position += static_cast<int32_t>(example.bytes.size());
+        EXPECT_EQ(stream.getReadPosition(), position) << example.value;
+    }
+    EXPECT_FALSE(stream.hasMoreData());
+}
+
 TEST(BinaryStreamTest, TruncatedIntegersFailAfterConsumingWhatIsThere)
 {
     BinaryStream empty;
@@ -91,6 +118,17 @@ TEST(BinaryStreamTest, OverlongFirstBytesNeverReadPastTheEnd)
     load(shortOne, {0xE1, 1, 2});
     EXPECT_FALSE(shortOne.readInt(value));
     EXPECT_EQ(shortOne.getReadPosition(), 3);
+
+    // Followed by more bytes, the bytes beyond the fourth still carry nothing.
+    BinaryStream followed;
+    load(followed, {0xE1, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x05, 0xFF, 0xFF});
+    ASSERT_TRUE(followed.peekInt(value));
+    EXPECT_EQ(value, 0x11);
+    ASSERT_TRUE(followed.readInt(value));
+    EXPECT_EQ(value, 0x11);
+    EXPECT_EQ(followed.getReadPosition(), 8);
+    ASSERT_TRUE(followed.readInt(value));
+    EXPECT_EQ(value, 5);
 }
 
 TEST(BinaryStreamTest, StringsCarryLengthAndTerminatingZero)

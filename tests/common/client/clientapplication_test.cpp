@@ -102,8 +102,8 @@ TEST_F(ClientApplicationTest, NoResponseWarningTellsTheUserToReconnect)
 TEST_F(ClientApplicationTest, PingsTheServerOnlyWhileAnAccountIsLoggedIn)
 {
     std::vector<int32_t> pings;
-    application().setCommandSink([&pings](NetworkCommand& command) {
-        auto* ping = dynamic_cast<NetworkCommand_Ping*>(&command);
+    application().setCommandObserver([&pings](const NetworkCommand& command) {
+        const auto* ping = dynamic_cast<const NetworkCommand_Ping*>(&command);
         ASSERT_NE(ping, nullptr);
         pings.push_back(ping->getSpoofValue());
     });

@@ -19,8 +19,8 @@ protected:
     void SetUp() override
     {
         setTestNetworkDefaults();
-        ClientApplication::instance()->setCommandSink(
-            [this](NetworkCommand& command) { mSent.emplace_back(command.clone()); });
+        ClientApplication::instance()->setCommandObserver(
+            [this](const NetworkCommand& command) { mSent.emplace_back(command.clone()); });
     }
 
     // The proxy settings outlive the service.

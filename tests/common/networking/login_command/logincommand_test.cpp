@@ -79,8 +79,8 @@ protected:
     {
         setTestNetworkDefaults();
         registerLoginCommandFactories();
-        ClientApplication::instance()->setCommandSink(
-            [this](NetworkCommand& command) { mSent.emplace_back(command.clone()); });
+        ClientApplication::instance()->setCommandObserver(
+            [this](const NetworkCommand& command) { mSent.emplace_back(command.clone()); });
     }
 
     void TearDown() override

@@ -1,0 +1,7 @@
+#include "common/kernel/hvsettingsobserver.h"
+
+HVSettingsObserver* HVSettingsObserver::instance()
+{
+    static HVSettingsObserver observer;
+    return &observer;
+}

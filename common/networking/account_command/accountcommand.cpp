@@ -1,0 +1,46 @@
+#include "common/networking/account_command/accountcommand.h"
+
+#include "common/all/binarystream.h"
+
+bool AccountCommand::reconstructComponentFromData(BinaryStream& stream)
+{
+    int32_t version = 0;
+    return readHeader(stream, version) && stream.readInt(mAccountID) && endReading(stream);
+}
+
+BinaryStream& AccountCommand::convertComponentToData(BinaryStream& stream) const
+{
+    writeHeader(stream);
+    stream.writeInt(mAccountID);
+    return endWriting(stream);
+}
+
+bool AccountCommand::readLayers(BinaryStream& stream, int32_t& version)
+{
+    return readHeader(stream, version) && AccountCommand::reconstructComponentFromData(stream);
+}
+
+BinaryStream& AccountCommand::writeLayers(BinaryStream& stream) const
+{
+    writeHeader(stream);
+    return AccountCommand::convertComponentToData(stream);
+}
+
+NetworkCommand* AccountCommand::clone() const
+{
+    auto* copy = new AccountCommand;
+    copyFrom(*copy);
+    return copy;
+}
+
+void AccountCommand::copyFrom(NetworkCommand& target) const
+{
+    if (auto* command = dynamic_cast<AccountCommand*>(&target))
+        command->mAccountID = mAccountID;
+}
+
+void AccountCommand::describe(std::string& text) const
+{
+    text += "Account Command\n";
+    text += "AccountID: " + std::to_string(mAccountID) + "\n";
+}
