@@ -48,3 +48,23 @@ inline void expectEveryTruncationFails(int32_t classID, const std::vector<uint8_
         EXPECT_EQ(readAs(classID, prefix), nullptr) << "cut at " << cut;
     }
 }
+
+// The command reads back through the factory by its class id, and clones,
+// with the same archive, class and description; every shorter prefix of the
+// archive fails to read. Routing keys are the general one unless the class
+// says otherwise.
+inline void expectRoundTrip(const NetworkCommand& command)
+{
+    SCOPED_TRACE(command.getClassName());
+    const std::vector<uint8_t> bytes = archiveBytes(command);
+    const std::unique_ptr<NetworkCommand> read = readAs(command.getClassID(), bytes);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(archiveBytes(*read), bytes);
+    EXPECT_EQ(describedText(*read), describedText(command));
+    EXPECT_EQ(read->getRoutingKey(), command.getRoutingKey());
+    const std::unique_ptr<NetworkCommand> copy(command.clone());
+    EXPECT_EQ(copy->getClassName(), command.getClassName());
+    EXPECT_EQ(archiveBytes(*copy), bytes);
+    EXPECT_EQ(describedText(*copy), describedText(command));
+    expectEveryTruncationFails(command.getClassID(), bytes);
+}

@@ -82,20 +82,8 @@ TEST_F(NetworkCommandTest, ArchivesArePinnedByteForByte)
 TEST_F(NetworkCommandTest, EveryControlCommandRoundTripsThroughTheFactory)
 {
     for (const auto& command : filledControlCommands()) {
-        SCOPED_TRACE(command->getClassName());
-        const Bytes bytes = archiveBytes(*command);
-        const std::unique_ptr<NetworkCommand> read = readAs(command->getClassID(), bytes);
-        ASSERT_NE(read, nullptr);
-        EXPECT_EQ(archiveBytes(*read), bytes);
-        EXPECT_EQ(describedText(*read), describedText(*command));
-        EXPECT_EQ(read->getRoutingKey(), (CommandRoutingKey{1000000000, 0, 0}));
-
-        std::unique_ptr<NetworkCommand> copy(command->clone());
-        EXPECT_EQ(copy->getClassName(), command->getClassName());
-        EXPECT_EQ(archiveBytes(*copy), bytes);
-        EXPECT_EQ(describedText(*copy), describedText(*command));
-
-        expectEveryTruncationFails(command->getClassID(), bytes);
+        expectRoundTrip(*command);
+        EXPECT_EQ(command->getRoutingKey(), (CommandRoutingKey{1000000000, 0, 0}));
     }
 }
 

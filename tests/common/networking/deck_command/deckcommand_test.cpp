@@ -60,17 +60,8 @@ TEST_F(DeckCommandTest, EveryDeckCommandRoundTripsThroughTheFactory)
     fill->addDeck(makeDeck("d1").release());
     fill->addDeck(makeDeck("d2").release());
     commands.emplace_back(fill);
-    for (const auto& command : commands) {
-        SCOPED_TRACE(command->getClassName());
-        const Bytes bytes = archiveBytes(*command);
-        const auto read = readAs(command->getClassID(), bytes);
-        ASSERT_NE(read, nullptr);
-        EXPECT_EQ(archiveBytes(*read), bytes);
-        EXPECT_EQ(describedText(*read), describedText(*command));
-        const std::unique_ptr<NetworkCommand> copy(command->clone());
-        EXPECT_EQ(archiveBytes(*copy), bytes);
-        expectEveryTruncationFails(command->getClassID(), bytes);
-    }
+    for (const auto& command : commands)
+        expectRoundTrip(*command);
     EXPECT_EQ(archiveBytes(DeckCommand()), deckHeaders(360, 2));
     EXPECT_EQ(archiveBytes(DeckCommand_PopulateOnlineDeckData()), deckHeaders(363) + Bytes{0x00});
     const Bytes removeBytes = deckHeaders(362) + Bytes{0x02, 'd', '1', 0x00};

@@ -111,18 +111,8 @@ TEST_F(LoginCommandTest, ArchivesCarryThreeHeadersBeforeTheFields)
 
 TEST_F(LoginCommandTest, EveryLoginCommandRoundTripsThroughTheFactory)
 {
-    for (const auto& command : filledLoginCommands()) {
-        SCOPED_TRACE(command->getClassName());
-        const Bytes bytes = archiveBytes(*command);
-        const std::unique_ptr<NetworkCommand> read = readAs(command->getClassID(), bytes);
-        ASSERT_NE(read, nullptr);
-        EXPECT_EQ(archiveBytes(*read), bytes);
-        EXPECT_EQ(describedText(*read), describedText(*command));
-        const std::unique_ptr<NetworkCommand> copy(command->clone());
-        EXPECT_EQ(archiveBytes(*copy), bytes);
-        EXPECT_EQ(copy->getClassName(), command->getClassName());
-        expectEveryTruncationFails(command->getClassID(), bytes);
-    }
+    for (const auto& command : filledLoginCommands())
+        expectRoundTrip(*command);
     // Another class's bytes fail at the header.
     EXPECT_EQ(readAs(LoginCommand_SendChallenge::kClassID, archiveBytes(LoginCommand_GetChallenge())), nullptr);
 }
