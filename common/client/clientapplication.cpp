@@ -47,12 +47,15 @@ ClientApplication* ClientApplication::instance()
     return sInstance;
 }
 
-ClientApplication::ClientApplication() : mNetworkService(NetworkService::instance()) {}
+ClientApplication::ClientApplication()
+{
+    NetworkService::instance();
+}
 
 ClientApplication::~ClientApplication()
 {
     clearDisplayActions();
-    delete mNetworkService;
+    NetworkService::release();
     if (sInstance == this)
         sInstance = nullptr;
 }
@@ -66,8 +69,7 @@ void ClientApplication::sendCommand(NetworkCommand* command)
 {
     if (mCommandObserver && command)
         mCommandObserver(*command);
-    if (mNetworkService)
-        mNetworkService->sendCommand(command);
+    NetworkService::instance()->sendCommand(command);
 }
 
 void ClientApplication::postDisplayAction(DisplayAction* displayAction)
@@ -139,14 +141,7 @@ void ClientApplication::updateTimers()
 
 void ClientApplication::updateNetwork()
 {
-    if (mNetworkService)
-        mNetworkService->update();
-}
-
-NetworkService* ClientApplication::attachNetworkService()
-{
-    mNetworkService = NetworkService::instance();
-    return mNetworkService;
+    NetworkService::instance()->update();
 }
 
 void ClientApplication::setCurrentAccount(int32_t accountID)

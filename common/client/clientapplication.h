@@ -29,7 +29,7 @@ public:
     virtual ~ClientApplication();
 
     // Hands the command to the network service, which drops it; the caller
-    // keeps the command. Without a network service nothing happens.
+    // keeps the command.
     void sendCommand(NetworkCommand* command);
     // Shown every command handed to sendCommand before the network service
     // gets it; an empty one shows nothing. For tests.
@@ -45,7 +45,6 @@ public:
     // one tick per whole second of each running timer.
     void updateTimers();
     void updateNetwork();
-    NetworkService* attachNetworkService();
 
     Account* getCurrentAccount() const { return mCurrentAccount; }
     void clearCurrentAccount() { mCurrentAccount = nullptr; }
@@ -116,7 +115,6 @@ private:
     bool canTick() const;
 
     Account* mCurrentAccount = nullptr;
-    NetworkService* mNetworkService = nullptr;
     CommandObserver mCommandObserver;
     DisplayActionList mDisplayActions;
     bool mDebugLogging = false;

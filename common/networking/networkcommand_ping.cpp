@@ -1,21 +1,24 @@
 #include "common/networking/networkcommand_ping.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
+#include "common/all/hverror.h"
 #include "common/client/clientapplication.h"
-
-#include <cstdio>
 
 bool NetworkCommand_Ping::reconstructComponentFromData(BinaryStream& stream)
 {
     int32_t version = 0;
-    return readHeader(stream, version) && stream.readInt(mSpoofValue);
+    return readHeader(stream, version) && stream.readInt(mSpoofValue) && endReading(stream);
 }
 
 BinaryStream& NetworkCommand_Ping::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting NetworkCommand_Ping\n");
+    annotateStream(stream, "Spoof Value: ");
     stream.writeInt(mSpoofValue);
-    return stream;
+    annotateStream(stream, "Ending NetworkCommand_Ping\n");
+    return endWriting(stream);
 }
 
 bool NetworkCommand_Ping::execute()
@@ -24,25 +27,19 @@ bool NetworkCommand_Ping::execute()
     return true;
 }
 
-NetworkCommand* NetworkCommand_Ping::clone() const
-{
-    auto* copy = new NetworkCommand_Ping;
-    copyFrom(*copy);
-    return copy;
-}
-
 void NetworkCommand_Ping::copyFrom(NetworkCommand& target) const
 {
-    if (auto* ping = dynamic_cast<NetworkCommand_Ping*>(&target))
-        ping->mSpoofValue = mSpoofValue;
+    auto* clone = dynamic_cast<NetworkCommand_Ping*>(&target);
+    hv_assert(clone);
+    NetworkCommand::copyFrom(target);
+    clone->mSpoofValue = mSpoofValue;
 }
 
 void NetworkCommand_Ping::describe(std::string& text) const
 {
-    char line[64];
-    std::snprintf(line, sizeof line, "Spoof value: %d\n", mSpoofValue);
     text += "Ping Network Command\n";
-    text += line;
+    NetworkCommand::describe(text);
+    appendFormatted(text, "Spoof value: %d\n", mSpoofValue);
 }
 
 NetworkCommand_Ping& NetworkCommand_Ping::setSpoofValue(int32_t value)

@@ -17,7 +17,7 @@ public:
 
     // An answer of the server: the client is no longer waiting for one.
     bool execute() override;
-    NetworkCommand* clone() const override;
+    NetworkCommand* clone() const override { return cloneAs<NetworkCommand_Ping>(); }
     void copyFrom(NetworkCommand& target) const override;
     void describe(std::string& text) const override;
     void getCommandName(std::string& text) const override { text += "Ping Network Command"; }

@@ -6,7 +6,9 @@
 #include "common/game/genericgamefactories.h"
 #include "common/messages/messagefactories.h"
 #include "common/networking/account_command/accountcommandfactories.h"
+#include "common/networking/deck_command/deckcommandfactories.h"
 #include "common/networking/game_command/gamecommandfactories.h"
+#include "common/networking/login_command/logincommandfactories.h"
 #include "common/networking/networkingfactories.h"
 #include "common/networking/synch_command/synchcommandfactories.h"
 #include "common/node/nodefactories.h"
@@ -34,6 +36,8 @@ void registerAllComponentFactories()
     registerMessageFactories();
     registerNetworkingFactories();
     registerAllGameCommands();
+    registerLoginCommandFactories();
+    registerDeckCommandFactories();
     registerSynchronizationCommandFactories();
     registerAccountCommandFactories();
     registerNodeFactories();

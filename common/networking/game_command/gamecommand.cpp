@@ -5,7 +5,6 @@
 #include "common/all/textutilities.h"
 #include "common/game/game.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <vector>
 
@@ -122,12 +121,4 @@ int32_t GameCommand::requirePlayerID() const
 {
     hv_assert(mPlayerID);
     return mPlayerID;
-}
-
-void GameCommand::appendFormatted(std::string& text, const char* format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    text += formatTextV(format, arguments);
-    va_end(arguments);
 }

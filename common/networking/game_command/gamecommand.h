@@ -42,6 +42,8 @@ public:
     void copyFrom(NetworkCommand& target) const override;
     void describe(std::string& text) const override;
     void getCommandName(std::string& text) const override { text += "Game Command"; }
+    // The game kind with the command's game id.
+    CommandRoutingKey getRoutingKey() const override { return {CommandRoutingKey::kGame, 0, mGameID}; }
 
     // Takes the game, its id and a copy of its time table; the time stamp
     // becomes 0.
@@ -74,9 +76,6 @@ protected:
         copyFrom(*copy);
         return copy;
     }
-
-    // Appends the formatted text.
-    static void appendFormatted(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 private:
     int32_t mPlayerID = 0;

@@ -30,15 +30,6 @@ public:
     void getCommandName(std::string& text) const override { text += "Synchronization Command"; }
 
 protected:
-    // A new command of the class filled by copyFrom.
-    template <class Command>
-    NetworkCommand* cloneAs() const
-    {
-        auto* copy = new Command;
-        copyFrom(*copy);
-        return copy;
-    }
-
     // Reads this layer's header into version, then the inner layers; false
     // at the first header that fails.
     bool readLayers(BinaryStream& stream, int32_t& version);

@@ -99,6 +99,21 @@ TEST_F(ClientApplicationTest, NoResponseWarningTellsTheUserToReconnect)
               "in which case you will need to reconnect.");
 }
 
+TEST_F(ClientApplicationTest, PingsTheServerOnlyWhileAnAccountIsLoggedIn)
+{
+    std::vector<int32_t> pings;
+    application().setCommandObserver([&pings](const NetworkCommand& command) {
+        const auto* ping = dynamic_cast<const NetworkCommand_Ping*>(&command);
+        ASSERT_NE(ping, nullptr);
+        pings.push_back(ping->getSpoofValue());
+    });
+    application().addNoResponseSeconds(10);
+    EXPECT_TRUE(pings.empty());
+    application().setCurrentAccount(kAccountID);
+    application().addNoResponseSeconds(10);
+    EXPECT_EQ(pings, std::vector<int32_t>{0});
+}
+
 TEST_F(ClientApplicationTest, AnAnswerOfTheServerStartsTheCountAgain)
 {
     application().addNoResponseSeconds(30);

@@ -18,6 +18,7 @@ TEST(AllComponentFactoriesTest, EveryRegisteredClassCanBeCreatedByItsID)
     const std::pair<int32_t, const char*> classes[] = {
         {22, "ValueData"},      {23, "PropertySet"},          {131, "Exception"},  {337, "Message"},
         {54, "NetworkCommand"}, {112, "NetworkCommand_Ping"}, {350, "InstanceID"},
+        {278, "NetworkCommand_Disconnect"}, {81, "LoginCommand_Results"}, {363, "DeckCommand_PopulateOnlineDeckData"},
         {5, "RuleSetData"},     {170, "EvaluationEnvironment"},
         {20003, "VXGameTurn"},  {20064, "VXStateMachine"},    {20011, "VXStartOfGameState"},
         {20086, "VXCheckVictoryState"},
