@@ -16,11 +16,19 @@ QString networkKey(const char* keyText)
     return QString("%1/%2").arg(HVSettings::sBaseDirName).arg(keyText);
 }
 
-std::string readProxyPassword(const HVSettings& settings)
+// The proxy password from the secret store. One found in clear text in the
+// settings (written there by an older client) moves into the secret store and
+// leaves the settings file.
+std::string readProxyPassword(HVSettings& settings)
 {
-    if (const auto secret = SecretStore::forSettings(settings).find(kProxyPasswordKey))
+    SecretStore secrets = SecretStore::forSettings(settings);
+    if (const auto secret = secrets.find(kProxyPasswordKey))
         return *secret;
-    return settings.readEntry(networkKey(kProxyPasswordKey)).toStdString();
+    const QString key = networkKey(kProxyPasswordKey);
+    const std::string clearText = settings.readEntry(key).toStdString();
+    if (!clearText.empty() && secrets.store(kProxyPasswordKey, clearText))
+        settings.removeEntry(key);
+    return clearText;
 }
 
 } // namespace

@@ -64,11 +64,20 @@ TEST_F(NetworkSettingsTest, HandsTheStoredProxyToTheNetworkService)
     EXPECT_FALSE(settingsFile.readAll().contains("hidden"));
 }
 
-TEST_F(NetworkSettingsTest, AcceptsAClearTextPasswordFromTheSettings)
+TEST_F(NetworkSettingsTest, MovesAClearTextPasswordFromTheSettingsIntoTheSecretStore)
 {
+    write("/netconfig/proxyuser", "someone");
     write("/netconfig/proxypass", "plain");
     readNetworkSettings();
     EXPECT_EQ(NetworkService::getProxyPassword(), "plain");
+    EXPECT_EQ(SecretStore::forSettings(mSettings.settings()).find("/netconfig/proxypass"), "plain");
+
+    mSettings.settings().sync();
+    QFile settingsFile(mSettings.settings().fileName());
+    ASSERT_TRUE(settingsFile.open(QIODevice::ReadOnly));
+    const QByteArray stored = settingsFile.readAll();
+    EXPECT_TRUE(stored.contains("someone"));
+    EXPECT_FALSE(stored.contains("plain"));
 }
 
 TEST_F(NetworkSettingsTest, Port80SelectsPort80)
