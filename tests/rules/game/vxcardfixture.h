@@ -13,6 +13,7 @@
 #include "rules/game/vxgame.h"
 #include "rules/game/vxgameturn.h"
 #include "rules/game/vxplayer.h"
+#include "rules/property/propertyfactories.h"
 #include "rules/property/vxaction.h"
 #include "rules/property/vxarchetype.h"
 #include "testsupport/logdirectory.h"
@@ -61,6 +62,7 @@ protected:
     void SetUp() override
     {
         registerGameTestFactories();
+        registerPropertyFactories();
         setTestNetworkDefaults();
         define(100, 16, {});
         define(100, 542, {});
