@@ -1683,6 +1683,11 @@ bool Card::getCardActionCosts(Action* action, EvaluationEnvironment* environment
 bool Card::getCardActionEffects(Action* action, EvaluationEnvironment* environment)
 {
     logToGame("Card::getCardActionEffects %d, %d", getElementID(), action->getActionID());
+    return evaluateActionEffects(action, environment, true);
+}
+
+bool Card::evaluateActionEffects(Action* action, EvaluationEnvironment* environment, bool checkPhase)
+{
     const int32_t source = getActionSource(action->getActionID());
     if (source != getElementID()) {
         logToGame("Got Origin card: %d", source);
@@ -1696,7 +1701,7 @@ bool Card::getCardActionEffects(Action* action, EvaluationEnvironment* environme
     const GameTurn* turn = getGame()->getCurrentTurn();
     const int32_t broadPhase = turn ? turn->getCurrentBroadPhaseID() : 0;
     for (Action* effect : actions) {
-        if (!phaseMatches(getGame(), effect->getPhase(), broadPhase)) {
+        if (checkPhase && !phaseMatches(getGame(), effect->getPhase(), broadPhase)) {
             logToGame("game phase incorrect in card.getCardActionEffects");
             return false;
         }

@@ -382,6 +382,12 @@ public:
     bool hasInheritedActionsFrom(const Archetype* definition) const;
     void removeInheritedActionsOf(Archetype* definition);
 
+protected:
+    // Runs the effect rules of the action, or of every play action for a play
+    // action, with the action's origin in the environment; the phase of each
+    // is checked when asked.
+    bool evaluateActionEffects(Action* action, EvaluationEnvironment* environment, bool checkPhase);
+
 private:
     // Binds the environment to the card's game, owner and the card itself.
     void prepareEnvironment(EvaluationEnvironment& environment) const;

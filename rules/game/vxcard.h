@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 class VXGame;
 
@@ -93,6 +94,10 @@ public:
     static constexpr int32_t kReservedCyberKey = 24048;
     static constexpr int32_t kReservedEntropyKey = 24049;
 
+    // The action store's designation and specialty checks.
+    static constexpr int32_t kDesignationCheckActionID = 9001;
+    static constexpr int32_t kSpecialtyCheckActionID = 9002;
+
     // System types
     static constexpr int32_t kArtifactSystem = 20002;
     static constexpr int32_t kIndustrialSystem = 20003;
@@ -153,6 +158,20 @@ public:
     // limits.
     bool isActionPlayable(Action* action, EvaluationEnvironment* environment, bool flag) override;
     bool hasPlayableAction(EvaluationEnvironment* environment) override;
+    // (action, element offering it) pairs.
+    using ActionSources = std::vector<std::pair<Action*, int32_t>>;
+    using Card::getAvailableActions;
+    // Queued actions count as playable; actions failing their basic
+    // preconditions land in neither list.
+    bool getAvailableActions(ActionSources& playable, ActionSources& unplayable, EvaluationEnvironment* environment);
+    // The effect rules without the phase check of the generic card.
+    bool getCardActionEffects(Action* action, EvaluationEnvironment* environment) override;
+    // The current action's targets, narrowed also by the designation and
+    // specialty checks for the main play action.
+    bool getValidTargets(CardList& targets, EvaluationEnvironment* environment) override;
+    // The targets of the main play action when the card can be played.
+    bool getValidTargetsFroDragWithEnv(IntegerList& elementIDs, Player* player,
+                                       EvaluationEnvironment* environment) override;
     // Every tech of the controlling player covers what is reserved plus the
     // action's cost.
     bool checkCosts(Action* action, EvaluationEnvironment* environment) override;

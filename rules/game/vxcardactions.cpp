@@ -14,10 +14,7 @@
 
 namespace {
 
-// The action store's designation and specialty checks, and the black-hole
-// ditch, which costs nothing.
-constexpr int32_t kDesignationCheckActionID = 9001;
-constexpr int32_t kSpecialtyCheckActionID = 9002;
+// The black-hole ditch costs nothing.
 constexpr int32_t kBlackHoleDitchActionID = 9000;
 constexpr int32_t kInvalidSpecialty = 20005;
 // Set while an action whose costs are paid already is checked again.
