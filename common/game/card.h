@@ -130,6 +130,7 @@ public:
 
     virtual void addPair(int32_t first, int32_t second);
     virtual void removePair(int32_t first, int32_t second);
+    const std::vector<std::pair<int32_t, int32_t>>& getPairs() const { return mPairList; }
 
     // The card's own or dynamic keyword, else one that the player's holder
     // card maps onto this card.

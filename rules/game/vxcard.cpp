@@ -480,6 +480,21 @@ std::map<int32_t, int32_t> VXCard::getInfluenceMap(EvaluationEnvironment* enviro
     return influence;
 }
 
+int32_t VXCard::getKeywordSourceID(int32_t keyword, EvaluationEnvironment* environment)
+{
+    for (const auto& [elementID, sourceKeyword] : getPairs()) {
+        if (sourceKeyword == keyword)
+            return elementID;
+    }
+    std::vector<AttributeModifier*>* modifiers = nullptr;
+    getModifierList(kDynamicKeywordKey, modifiers);
+    for (const AttributeModifier* modifier : *modifiers) {
+        if (modifier->getLastValue() == keyword && modifier->getSourceCard())
+            return modifier->getSourceCard()->getElementID();
+    }
+    return getElementID();
+}
+
 // Queued actions
 
 void VXCard::addQueuedAction(int32_t actionID, int32_t originID)

@@ -150,6 +150,9 @@ public:
     // Player id -> influence at this node; every player of the game has an
     // entry, a card that is no node answers none.
     std::map<int32_t, int32_t> getInfluenceMap(EvaluationEnvironment* environment);
+    // The card that gave this card the keyword: a recorded (element id,
+    // keyword) source, else the source of a dynamic-keyword modifier that
+    // yields it, else the card itself.
     int32_t getKeywordSourceID(int32_t keyword, EvaluationEnvironment* environment);
 
     // Actions and tech costs

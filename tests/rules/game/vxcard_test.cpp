@@ -278,3 +278,14 @@ TEST_F(VXCardTest, ACardStreamCarriesAHeaderOfItsClassPerClassLevel)
     ASSERT_GT(bytes.size(), 3 * header.size());
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 3 * header.size()), header + header + header);
 }
+
+TEST_F(VXCardTest, AKeywordComesFromItsRecordedSourceElseTheCardItself)
+{
+    addPlayer();
+    VXCard* card = addNode(1, define(1, {{Card::kCardTypeKey, integerValue(kShip)}}));
+    VXCard* giver = addNode(1, define(2, {{Card::kCardTypeKey, integerValue(kShip)}}));
+    EXPECT_EQ(card->getKeywordSourceID(20075, nullptr), card->getElementID());
+    card->addPair(giver->getElementID(), 20075);
+    EXPECT_EQ(card->getKeywordSourceID(20075, nullptr), giver->getElementID());
+    EXPECT_EQ(card->getKeywordSourceID(20064, nullptr), card->getElementID());
+}
