@@ -60,13 +60,11 @@ Card* VXPlayer::makeHolderCard() const
 
 bool VXPlayer::addToGame(Game* game)
 {
+    // The platform's part titles the holder card and makes the play area.
     Player::addToGame(game);
     Card* holder = getHolderCard();
     holder->setArchetypeID(mNeutral ? kNeutralHolderArchetypeID : kHolderArchetypeID);
     holder->setInPlay(true);
-    ValueData title;
-    title.setString("Player" + std::to_string(getPlayerID()) + " HolderCard");
-    holder->setProperty(Card::kTitleKey, title);
     const auto* vxGame = dynamic_cast<VXGame*>(game);
     holder->setProperty(kGalaxyIDKey, integerValueOf(vxGame ? vxGame->getGalaxyID() : 0));
     holder->setProperty(VXCard::kControllerKey, integerValueOf(holder->getElementID()));
