@@ -138,6 +138,28 @@ int32_t VXPlayer::getRace() const
     return race.getValueAsInteger();
 }
 
+// Standard units
+
+int32_t VXPlayer::getStandardArchetypeID(int32_t unitClass, int32_t race) const
+{
+    constexpr int32_t kStandardKeyword = 20080;
+    constexpr int32_t kClassKey = 105;
+    if (race == 0)
+        race = getRace();
+    ArchetypeDB& store = ArchetypeDB::instance();
+    std::vector<Archetype*> standard;
+    std::vector<Archetype*> ofClass;
+    std::vector<Archetype*> finalList;
+    const ValueData keyword = integerValueOf(kStandardKeyword);
+    const ValueData classValue = integerValueOf(unitClass);
+    const ValueData raceValue = integerValueOf(race);
+    store.findByProperty(Card::kKeywordsKey, &keyword, standard);
+    store.filterByProperty(kClassKey, &classValue, standard, ofClass);
+    store.filterByProperty(kRaceKey, &raceValue, ofClass, finalList);
+    hv_assert_quoted(!finalList.empty(), "finalList.size() > 0");
+    return finalList.front()->getArchetypeID();
+}
+
 // Tech values
 
 void VXPlayer::getTechValues(int32_t& life, int32_t& mind, int32_t& cyber, int32_t& entropy, int32_t& order)

@@ -42,6 +42,14 @@ public:
     // The holder card's race; 0 without one.
     int32_t getRace() const;
 
+    // The standard unit of the race (0: the player's own) of each class.
+    int32_t getScoutArchetypeID(int32_t race = 0) const { return getStandardArchetypeID(kScoutClass, race); }
+    int32_t getPlatformArchetypeID(int32_t race = 0) const { return getStandardArchetypeID(kPlatformClass, race); }
+    int32_t getHeroArchetypeID(int32_t race = 0) const { return getStandardArchetypeID(kHeroClass, race); }
+    int32_t getCruiserArchetypeID(int32_t race = 0) const { return getStandardArchetypeID(kCruiserClass, race); }
+    int32_t getBomberArchetypeID(int32_t race = 0) const { return getStandardArchetypeID(kBomberClass, race); }
+    int32_t getCitizenArchetypeID(int32_t race = 0) const { return getStandardArchetypeID(kCitizenClass, race); }
+
     // Life, mind, cyber, entropy and order: the holder card's values plus one
     // for every artifact planet the player controls.
     void getTechValues(int32_t& life, int32_t& mind, int32_t& cyber, int32_t& entropy, int32_t& order);
@@ -57,6 +65,16 @@ protected:
     Card* makeHolderCard() const override;
 
 private:
+    static constexpr int32_t kCitizenClass = 20027;
+    static constexpr int32_t kHeroClass = 20028;
+    static constexpr int32_t kScoutClass = 20031;
+    static constexpr int32_t kCruiserClass = 20032;
+    static constexpr int32_t kBomberClass = 20034;
+    static constexpr int32_t kPlatformClass = 20035;
+
+    // The first Standard archetype of the class and race; a race without
+    // one fails the assertion "finalList.size() > 0".
+    int32_t getStandardArchetypeID(int32_t unitClass, int32_t race) const;
     // Installs a modifier of the holder card from the default play action.
     void installHolderModifier(int32_t key, int32_t amount);
     // The race word the board shows: the racial card's title, lower case.

@@ -18,6 +18,7 @@
 #include "rules/property/vxarchetype.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/networkdefaults.h"
+#include "testsupport/temporarydatadirectory.h"
 #include "testsupport/values.h"
 #include "vxgamefixture.h"
 
@@ -149,6 +150,8 @@ protected:
 
     int32_t holderID(int32_t playerID) const { return mGame.getPlayer(playerID)->getHolderCard()->getElementID(); }
 
+    // The record stores keep their files here.
+    TemporaryDataDirectory mData;
     TemporaryLogDirectory mLogs;
     VXGame mGame;
     PlayArea* mBoard = nullptr;

@@ -3,6 +3,7 @@
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
 #include "rules/property/vxdeck.h"
+#include "testsupport/assertions.h"
 #include "testsupport/streambytes.h"
 #include "vxcardfixture.h"
 
@@ -204,4 +205,28 @@ TEST_F(VXPlayerTest, RacialCardsByRace)
         deck.setRace(race);
         EXPECT_EQ(deck.getRaceCardArchetypeID(), archetypeID) << race;
     }
+}
+
+TEST_F(VXPlayerTest, StandardUnitsAreTheFirstStandardArchetypesOfClassAndRace)
+{
+    const auto unit = [](int32_t number, std::vector<int32_t> keywords, int32_t unitClass, int32_t race) {
+        return define(number, {{Card::kKeywordsKey, integerListValue(keywords)},
+                               {105, integerValue(unitClass)},
+                               {VXPlayer::kRaceKey, integerValue(race)}});
+    };
+    unit(48, {20080}, 20031, 20017);
+    unit(49, {20064}, 20031, 20021);
+    const int32_t scout = unit(50, {20064, 20080}, 20031, 20021);
+    const int32_t cruiser = unit(51, {20080}, 20032, 20021);
+    unit(52, {20080}, 20031, 20021);
+    // The queries read the store's index, which a new store reads.
+    ASSERT_TRUE(ArchetypeDB::instance().save());
+    ArchetypeDB::destroyInstance();
+
+    VXPlayer* player = addPlayer();
+    player->getHolderCard()->setProperty(VXPlayer::kRaceKey, integerValue(20021));
+    EXPECT_EQ(player->getScoutArchetypeID(), scout);
+    EXPECT_EQ(player->getCruiserArchetypeID(), cruiser);
+    EXPECT_EQ(player->getScoutArchetypeID(20017), 1000048);
+    EXPECT_HV_ASSERT(player->getHeroArchetypeID(), "finalList.size() > 0");
 }
