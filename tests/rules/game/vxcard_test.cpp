@@ -289,3 +289,17 @@ TEST_F(VXCardTest, AKeywordComesFromItsRecordedSourceElseTheCardItself)
     EXPECT_EQ(card->getKeywordSourceID(20075, nullptr), giver->getElementID());
     EXPECT_EQ(card->getKeywordSourceID(20064, nullptr), card->getElementID());
 }
+
+TEST_F(VXCardTest, TheGalaxyIsNamedInPlainTextAndCardsDescribeTheirController)
+{
+    addPlayer();
+    VXCard* galaxy = addCard(0, define(1, {{Card::kCardTypeKey, integerValue(VXCard::kGalaxyType)},
+                                           {Card::kTitleKey, stringValue("Galaxy")}}));
+    VXCard* ship = addCard(1, define(2, {{Card::kCardTypeKey, integerValue(kShip)}, {Card::kTitleKey, stringValue("Lancer")}}));
+    std::string text;
+    EXPECT_EQ(galaxy->getNameMarkup(text), "Galaxy");
+    EXPECT_NE(ship->getNameMarkup(text).find("<cardtitle"), std::string::npos);
+    EXPECT_EQ(ship->describe(text), "Title: Lancer Card #" + std::to_string(ship->getElementID()) +
+                                        " Instance of archetype 1000002, controllingPlayer: 1");
+    EXPECT_EQ(addCard(1, 0)->describe(text), "(unloaded card)");
+}
