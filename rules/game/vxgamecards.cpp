@@ -207,6 +207,8 @@ bool VXGame::cardMatches(Card* card, int32_t key, const ValueData& value, Evalua
                (value.isIntegerValue() && card->matchesCardType(value.getValueAsInteger(), card->getCardTypeValue()));
     case 158:
         return value.containsInteger(card->getPlayerID());
+    case Card::kSuppressEffectKey:
+        return card->hasSuppressEffect(value);
     case 409:
         return value.isIntegerValue() && (value.getValueAsInteger() == 0) != card->hasProperty(409);
     case Card::kGenericIDKey:

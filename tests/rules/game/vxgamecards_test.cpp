@@ -22,7 +22,8 @@ protected:
                                            {Card::kKeywordsKey, integerListValue({20075})}}));
         mPersona = addOn(mNode, 1, define(3, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)},
                                               {VXCard::kLeadershipKey, integerValue(3)},
-                                              {20708, integerValue(1)}}));
+                                              {20708, integerValue(1)},
+                                              {Card::kSuppressEffectKey, integerListValue({5})}}));
         mHidden = addOn(mNode, 2, 0);
         mEnvironment.setPlayer(mGame.getPlayer(1));
     }
@@ -58,6 +59,8 @@ TEST_F(VXGameCardsTest, CardQueriesGiveTheGamesKeysTheirMeaning)
         {"the entity type", 28, integerValue(20017), {mShip, mPersona}},
         {"any type", 28, integerValue(25), {mNode, mShip, mPersona}},
         {"the node type", 28, integerValue(20019), {mNode}},
+        {"a suppressed effect", 162, integerValue(5), {mPersona}},
+        {"a suppressed effect as text", 162, stringValue("5"), {}},
         {"the player", 158, integerListValue({2, 5}), {mNode}},
         {"the element id", 574, integerValue(mShip->getElementID()), {mShip}},
         {"the bearer", 624, integerValue(mNode->getElementID()), {mShip, mPersona}},
