@@ -21,6 +21,7 @@ protected:
     void SetUp() override
     {
         VXCardTest::SetUp();
+        startGeneralLog();
         mPlayer = addPlayer();
         addPlayer();
         for (int32_t key : {VXCard::kLifeKey, VXCard::kMindKey, VXCard::kCyberKey, VXCard::kEntropyKey, VXCard::kOrderKey})
@@ -56,10 +57,13 @@ TEST_F(VXCardActionsTest, ValidityFollowsCostsPreconditionsAndUseLimits)
         const char* name;
         std::function<Action*()> prepare;
         bool expected;
+        // The refusal's line in the general log.
+        const char* refusal = nullptr;
     };
     const std::vector<Case> cases = {
         {"affordable", [&] { reserve(VXCard::kReservedLifeKey, 3); return mPlayAction; }, true},
-        {"reserved too much", [&] { reserve(VXCard::kReservedLifeKey, 4); return mPlayAction; }, false},
+        {"reserved too much", [&] { reserve(VXCard::kReservedLifeKey, 4); return mPlayAction; }, false,
+         "life is not high enough."},
         {"costs already paid",
          [&] {
              reserve(VXCard::kReservedLifeKey, 4);
@@ -68,13 +72,13 @@ TEST_F(VXCardActionsTest, ValidityFollowsCostsPreconditionsAndUseLimits)
          },
          true},
         {"another tech short",
-         [&] { reserve(VXCard::kReservedOrderKey, 6); return mPlayAction; }, false},
+         [&] { reserve(VXCard::kReservedOrderKey, 6); return mPlayAction; }, false, "order is not high enough."},
         {"precondition false",
          [&] {
              mPlayAction->setTargetRuleSet(storedTree(ConstantTestNode::boolean(false)));
              return mPlayAction;
          },
-         false},
+         false, "pre condition failed,"},
         {"precondition integer 0",
          [&] {
              mPlayAction->setTargetRuleSet(storedTree(ConstantTestNode::integer(0)));
@@ -96,7 +100,7 @@ TEST_F(VXCardActionsTest, ValidityFollowsCostsPreconditionsAndUseLimits)
              mUnit->incrementActionUse(501, mUnit->getElementID());
              return limited;
          },
-         false},
+         false, "Reached the Use Limit for this action."},
         {"use limit not reached",
          [&] {
              VXAction* limited = addAction(502);
@@ -140,7 +144,11 @@ TEST_F(VXCardActionsTest, ValidityFollowsCostsPreconditionsAndUseLimits)
         for (int32_t key : {VXCard::kReservedLifeKey, VXCard::kReservedOrderKey})
             reserve(key, 0);
         Action* action = entry.prepare();
+        takeGeneralLog();
         EXPECT_EQ(playable(mUnit, action), entry.expected) << entry.name;
+        const std::string log = takeGeneralLog();
+        if (entry.refusal)
+            EXPECT_NE(log.find(entry.refusal), std::string::npos) << entry.name << "\n" << log;
     }
 }
 

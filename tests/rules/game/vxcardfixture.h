@@ -24,9 +24,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QString>
+
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -58,6 +62,7 @@ private:
 class VXCardTest : public ::testing::Test
 {
 protected:
+    static constexpr int32_t kMatchID = 7;
     using Properties = std::initializer_list<std::pair<int32_t, ValueData>>;
 
     void SetUp() override
@@ -146,6 +151,24 @@ protected:
         const ValueData value = integerValue(amount);
         ASSERT_TRUE(modifier->setup(card, nullptr, key, &value, nullptr, &environment));
         card->addModifier(key, modifier, &environment);
+    }
+
+    // Switches the general log on; the rule traces go there.
+    void startGeneralLog()
+    {
+        mGame.setMatchID(kMatchID);
+        mGame.setLoggingEnabled(true);
+        mGame.setGeneralLogEnabled(true);
+    }
+    // The general log written so far, forgotten afterwards.
+    std::string takeGeneralLog()
+    {
+        QFile file(QString::fromStdString(mData.path()) + QString("/hv_general_%1.log").arg(kMatchID));
+        std::string text;
+        if (file.open(QIODevice::ReadOnly))
+            text = file.readAll().toStdString();
+        file.remove();
+        return text;
     }
 
     int32_t holderID(int32_t playerID) const { return mGame.getPlayer(playerID)->getHolderCard()->getElementID(); }
