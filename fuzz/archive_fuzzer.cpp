@@ -9,10 +9,15 @@
 #include "common/all/propertyset.h"
 #include "common/all/valuedata.h"
 #include "common/property/collectiondata.h"
+#include "rules/game/vxattributemodifier.h"
+#include "rules/game/vxcard.h"
+#include "rules/game/vxfleet.h"
 #include "rules/game/vxgame.h"
 #include "rules/game/vxgameturn.h"
+#include "rules/game/vxplayer.h"
 #include "rules/property/vxaction.h"
 #include "rules/property/vxarchetype.h"
+#include "rules/property/vxdeck.h"
 #include "rules/state/allcomponentfactories.h"
 #include "unloggedruns.h"
 
@@ -62,5 +67,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     });
     guarded(data, size, [](BinaryStream& s) { VXAction a; a.reconstructComponentFromData(s); });
     guarded(data, size, [](BinaryStream& s) { VXArchetype a; a.reconstructComponentFromData(s); });
+    guarded(data, size, [](BinaryStream& s) {
+        VXGame g;
+        VXCard c;
+        c.setGame(&g);
+        c.reconstructComponentFromData(s);
+    });
+    guarded(data, size, [](BinaryStream& s) {
+        VXGame g;
+        VXAttributeModifier m;
+        m.setGame(&g);
+        m.reconstructComponentFromData(s);
+    });
+    guarded(data, size, [](BinaryStream& s) {
+        VXGame g;
+        VXFleet f;
+        f.setGame(&g);
+        f.reconstructComponentFromData(s);
+    });
+    guarded(data, size, [](BinaryStream& s) {
+        VXGame g;
+        VXPlayer p;
+        p.setGame(&g);
+        p.reconstructComponentFromData(s);
+    });
+    guarded(data, size, [](BinaryStream& s) { VXDeck d; d.reconstructComponentFromData(s); });
     return 0;
 }

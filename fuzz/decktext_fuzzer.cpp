@@ -1,9 +1,11 @@
-// Feeds arbitrary bytes to the deck-text import, as a player's edited file.
+// Feeds arbitrary bytes to the deck-text imports of the platform's and the
+// game's decks, as a player's edited file.
 // The import may take or skip any line; it must never crash or read outside
 // what it has read.
 
 #include "common/all/hverror.h"
 #include "common/property/deck.h"
+#include "rules/property/vxdeck.h"
 #include "unloggedruns.h"
 
 #include <QDir>
@@ -26,5 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::fclose(file);
     Deck deck;
     deck.importText(path, nullptr);
+    VXDeck gameDeck;
+    gameDeck.importText(path, nullptr);
     return 0;
 }

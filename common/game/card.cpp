@@ -921,12 +921,17 @@ void Card::removeModifiersFrom(int32_t key, const Card* sourceCard, bool flag)
         refreshAttribute(key);
 }
 
-bool Card::removeModifiersFromAllKeys(const Card* sourceCard, bool flag)
+std::vector<int32_t> Card::getModifiedKeys() const
 {
     std::vector<int32_t> keys;
     for (const auto& entry : mAttrMods)
         keys.push_back(entry.first);
-    for (int32_t key : keys)
+    return keys;
+}
+
+bool Card::removeModifiersFromAllKeys(const Card* sourceCard, bool flag)
+{
+    for (int32_t key : getModifiedKeys())
         removeModifiersFrom(key, sourceCard, flag);
     return false;
 }
@@ -1250,6 +1255,16 @@ int32_t Card::calculateMappedModifier(Card* target, int32_t key, EvaluationEnvir
     notifyMappedPropertyChanged(target, key, posted, true);
     environment->trace("got returnVal: %d", sum);
     return sum;
+}
+
+std::vector<int32_t> Card::getMappedTargetIDs(int32_t key) const
+{
+    std::vector<int32_t> targetIDs;
+    for (const auto& [targetID, keys] : mMappedModifiers) {
+        if (keys.count(key) != 0)
+            targetIDs.push_back(targetID);
+    }
+    return targetIDs;
 }
 
 void Card::calculateMappedDynamicKeywords(EvaluationEnvironment* environment)
@@ -1668,6 +1683,11 @@ bool Card::getCardActionCosts(Action* action, EvaluationEnvironment* environment
 bool Card::getCardActionEffects(Action* action, EvaluationEnvironment* environment)
 {
     logToGame("Card::getCardActionEffects %d, %d", getElementID(), action->getActionID());
+    return evaluateActionEffects(action, environment, true);
+}
+
+bool Card::evaluateActionEffects(Action* action, EvaluationEnvironment* environment, bool checkPhase)
+{
     const int32_t source = getActionSource(action->getActionID());
     if (source != getElementID()) {
         logToGame("Got Origin card: %d", source);
@@ -1681,7 +1701,7 @@ bool Card::getCardActionEffects(Action* action, EvaluationEnvironment* environme
     const GameTurn* turn = getGame()->getCurrentTurn();
     const int32_t broadPhase = turn ? turn->getCurrentBroadPhaseID() : 0;
     for (Action* effect : actions) {
-        if (!phaseMatches(getGame(), effect->getPhase(), broadPhase)) {
+        if (checkPhase && !phaseMatches(getGame(), effect->getPhase(), broadPhase)) {
             logToGame("game phase incorrect in card.getCardActionEffects");
             return false;
         }
@@ -1888,6 +1908,15 @@ void Card::clearActionUse(const Action* action)
 int32_t Card::incrementActionUse(int32_t actionID, int32_t secondKey)
 {
     return ++mActionUseCounts[{actionID, secondKey}];
+}
+
+bool Card::getActionUseCount(int32_t actionID, int32_t secondKey, int32_t& count) const
+{
+    const auto found = mActionUseCounts.find({actionID, secondKey});
+    if (found == mActionUseCounts.end())
+        return false;
+    count = found->second;
+    return true;
 }
 
 bool Card::resetActionUses(int32_t value)

@@ -130,6 +130,7 @@ public:
 
     virtual void addPair(int32_t first, int32_t second);
     virtual void removePair(int32_t first, int32_t second);
+    const std::vector<std::pair<int32_t, int32_t>>& getPairs() const { return mPairList; }
 
     // The card's own or dynamic keyword, else one that the player's holder
     // card maps onto this card.
@@ -210,6 +211,8 @@ public:
     // The modifiers of the source card; the flag is not used.
     virtual void removeModifiersFrom(int32_t key, const Card* sourceCard, bool flag);
     virtual bool removeModifiersFromAllKeys(const Card* sourceCard, bool flag);
+    // The keys that have a list of modifiers, ascending.
+    std::vector<int32_t> getModifiedKeys() const;
     virtual void removeAllModifiers(int32_t key);
     virtual void removeAllModifiers();
     // Appends the modifiers of the source card, by ascending key.
@@ -236,6 +239,7 @@ public:
     virtual bool updateAttributes(EvaluationEnvironment* environment);
     void updateAttributesUncached(EvaluationEnvironment* environment);
     void setBypassAttributeCache(bool bypass) { mBypassAttributeCache = bypass; }
+    bool isBypassingAttributeCache() const { return mBypassAttributeCache; }
     // The element id for key 574, the hand size for key 757, else the
     // card's integer property (0 when there is none).
     virtual int32_t getAttributeValue(int32_t key, EvaluationEnvironment* environment);
@@ -255,6 +259,8 @@ public:
                                       EvaluationEnvironment* environment);
     // The sum of the active mapped modifiers of the target and key.
     virtual int32_t calculateMappedModifier(Card* target, int32_t key, EvaluationEnvironment* environment);
+    // The elements this card holds mapped modifiers of the key for.
+    std::vector<int32_t> getMappedTargetIDs(int32_t key) const;
     virtual void calculateMappedDynamicKeywords(EvaluationEnvironment* environment);
     // Display actions 104 and 123, except in a server that plays no game of
     // its own.
@@ -358,6 +364,8 @@ public:
     void clearActionUse(const Action* action);
     // The new count of uses of the pair.
     virtual int32_t incrementActionUse(int32_t actionID, int32_t secondKey);
+    // The recorded uses of the pair; false when the pair has no record.
+    bool getActionUseCount(int32_t actionID, int32_t secondKey, int32_t& count) const;
     // Zeroes the counts of the actions whose value key 3 is the value.
     virtual bool resetActionUses(int32_t value);
 
@@ -374,6 +382,12 @@ public:
     // Game text by definition, for a command that undoes only its own share.
     bool hasInheritedActionsFrom(const Archetype* definition) const;
     void removeInheritedActionsOf(Archetype* definition);
+
+protected:
+    // Runs the effect rules of the action, or of every play action for a play
+    // action, with the action's origin in the environment; the phase of each
+    // is checked when asked.
+    bool evaluateActionEffects(Action* action, EvaluationEnvironment* environment, bool checkPhase);
 
 private:
     // Binds the environment to the card's game, owner and the card itself.

@@ -84,7 +84,7 @@ Player::~Player()
 bool Player::addToGame(Game* game)
 {
     game->setElementCounter(mPlayerID, 0);
-    mHolderCard = new Card;
+    mHolderCard = makeHolderCard();
     mHolderCard->addCardToGameForPlayer(game, mPlayerID);
     ValueData title;
     title.setString("Player" + std::to_string(mPlayerID) + " HolderCard");
@@ -93,6 +93,11 @@ bool Player::addToGame(Game* game)
     mPlayArea->setPlayerID(mPlayerID);
     mPlayArea->addToGame(game);
     return true;
+}
+
+Card* Player::makeHolderCard() const
+{
+    return new Card;
 }
 
 bool Player::setDeck(Deck* deck)

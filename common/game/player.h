@@ -133,6 +133,11 @@ public:
     // Records the account's preferences in the match command log.
     void logAccountPreferences();
 
+protected:
+    // The holder card addToGame enters into the match; the game layer gives
+    // its own kind of card.
+    virtual Card* makeHolderCard() const;
+
 private:
     static constexpr int32_t kFullHandSize = 8;
 

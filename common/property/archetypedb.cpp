@@ -5,6 +5,8 @@
 #include "common/db/recordinflater.h"
 #include "common/db/storedrecordreader.h"
 #include "common/property/formatspecificdata.h"
+#include "common/sort/filtercriteria.h"
+#include "common/sort/sortservice.h"
 
 #include <algorithm>
 #include <memory>
@@ -126,6 +128,35 @@ bool ArchetypeDB::addToCache(Archetype* archetype)
 void ArchetypeDB::removeArchetype(int32_t archetypeID)
 {
     mRecords.erase(archetypeID);
+}
+
+bool ArchetypeDB::filterByProperty(int32_t key, const ValueData* value, const std::vector<Archetype*>& input,
+                                   std::vector<Archetype*>& output) const
+{
+    hv_assert(value);
+    FilterCriteria criterion;
+    criterion.setPropertyKey(key);
+    criterion.setComparison(1);
+    criterion.setValue(*value);
+    const SortableList sortables(input.begin(), input.end());
+    SortableList passed;
+    const bool filtered = SortService::instance()->filter(sortables, passed, {&criterion});
+    for (Sortable* sortable : passed)
+        output.push_back(static_cast<Archetype*>(sortable));
+    return filtered;
+}
+
+bool ArchetypeDB::findByProperty(int32_t key, const ValueData* value, std::vector<Archetype*>& output)
+{
+    std::vector<int32_t> archetypeIDs;
+    listIndexEntries(archetypeIDs);
+    std::sort(archetypeIDs.begin(), archetypeIDs.end());
+    std::vector<Archetype*> archetypes;
+    for (int32_t archetypeID : archetypeIDs) {
+        if (Archetype* archetype = getArchetype(archetypeID))
+            archetypes.push_back(archetype);
+    }
+    return filterByProperty(key, value, archetypes, output);
 }
 
 bool ArchetypeDB::listIndexEntries(std::vector<int32_t>& archetypeIDs) const

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+class ValueData;
+
 // The process-wide store of card definitions, read on demand from the indexed
 // record pair "index" and "storage" of the archetype directory and cached for
 // the rest of the run. Derived ids, the foil variants of stored cards, are
@@ -50,6 +52,11 @@ public:
 
     void removeLeagueAttachmentsEverywhere(int32_t accountID, int32_t leagueID);
     void addLeagueAttachment(int32_t accountID, int32_t attachedArchetypeID, int32_t leagueID, int32_t archetypeID);
+    // Queries: the archetypes of the input, or of the index in ascending id
+    // order, whose property equals the value, appended in that order; true.
+    bool filterByProperty(int32_t key, const ValueData* value, const std::vector<Archetype*>& input,
+                          std::vector<Archetype*>& output) const;
+    bool findByProperty(int32_t key, const ValueData* value, std::vector<Archetype*>& output);
     // Appends every cached archetype whose format-specific data lists the
     // action.
     void collectCachedWithAction(int32_t actionID, std::vector<Archetype*>& archetypes) const;

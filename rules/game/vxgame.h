@@ -13,6 +13,8 @@
 class BinaryStream;
 class GameTurn;
 class VXAIController;
+class VXCard;
+class VXFleet;
 
 // The match of the game on a galaxy map: the generic game with the galaxy
 // and black-hole cards, the map the galaxy was built from, the lanes between
@@ -34,7 +36,13 @@ public:
 
     void setMapID(int32_t mapID);
     int32_t getMapID() const { return mMapID; }
+    void setGalaxyID(int32_t galaxyID) { mGalaxyID = galaxyID; }
+    int32_t getGalaxyID() const { return mGalaxyID; }
+    void setBlackHoleID(int32_t blackHoleID) { mBlackHoleID = blackHoleID; }
     int32_t getBlackHoleID() const { return mBlackHoleID; }
+    // Null while the element is no card of the game.
+    VXCard* getGalaxy() const;
+    VXCard* getBlackHole() const;
     void setClassicTimer(int32_t seconds) { mClassicTimer = seconds; }
     int32_t getClassicTimer() const { return mClassicTimer; }
     void setClassicTimerGrace(int32_t grace) { mClassicTimerGrace = grace; }
@@ -84,7 +92,51 @@ public:
     // For the commands that change a lane; they rebuild the adjacency.
     EdgeMap& getEdgeMap() { return mEdgeMap; }
 
+    // Players and cards
+
+    // The last seat when it is neutral, else the first neutral seat; null
+    // when there is none. Players who lost are neutral as well.
+    Player* getNeutralPlayer() const;
+    int32_t getNeutralPlayerID() const;
+    // True for an unknown player id.
+    bool isNeutralOrAbsent(int32_t playerID) const;
+    // The influence the player's holder card maps onto the element; 0 when
+    // there is no such player or the element is no card of the game.
+    int32_t getPlayerInfluenceOn(int32_t playerID, int32_t elementID);
+
+    // Fleets. Every unit in play belongs to one fleet of its player.
+
+    // The first fleet of the player at the location that fits the unit, else
+    // a new one.
+    void addEntityToFleet(VXCard* entity, VXCard* location, int32_t playerID);
+    // The new fleet's element id; 0 without a location.
+    int32_t addEnittyToNewFleet(VXCard* entity, VXCard* location, int32_t playerID, bool newEntity);
+    // Fleets that lose their last member are deleted.
+    void removeEntityFromFleets(VXCard* entity);
+    std::vector<int32_t> getPlayerFleetIDs(int32_t playerID) const;
+    // Player id -> fleet id -> member ids.
+    using FleetMembership = std::map<int32_t, std::map<int32_t, std::vector<int32_t>>>;
+    FleetMembership getFleetMembership() const;
+    // A client takes the local player's fleets from the authority's message.
+    void applyFleetMembership(const FleetMembership& membership);
+    // Posts every player's destiny relative to the leader.
+    void updatePlayerDestinyTotals(EvaluationEnvironment* environment);
+
     // Overrides of the generic game
+
+    // The galaxy's CurrentTurn follows the number.
+    void setTurnNumber(int32_t turnNumber) override;
+    // Counts a change, then recomputes every loaded card for its
+    // controlling player.
+    void updateAttributes(EvaluationEnvironment* environment) override;
+    // The game's own meaning of the property keys of card queries.
+    bool findCardsWithProperty(const CardList& cards, int32_t key, const ValueData& value, CardList& result,
+                               EvaluationEnvironment* environment) override;
+    // 20057 the galaxy, 20063 the black hole, 20163 the origin's location.
+    PlayElement* getPlayArea(int32_t code, EvaluationEnvironment* environment) override;
+    // 20063 and 20165 the origin's location, 20163 the black hole, 20164 the
+    // location of the iterated card.
+    PlayElement* getNodeTarget(int32_t code, EvaluationEnvironment* environment) override;
 
     GameTurn* createGameTurn() override;
     // The match charges no elapsed time at a change of turn.
@@ -111,6 +163,12 @@ public:
     int32_t getGameArchiveVersion(int32_t storedVersion) const override;
 
 private:
+    bool cardMatches(Card* card, int32_t key, const ValueData& value, EvaluationEnvironment* environment);
+    // The location of the environment's origin card, of the card of the key
+    // when given.
+    VXCard* locationOfEnvironmentCard(EvaluationEnvironment* environment, int32_t cardKey) const;
+    VXFleet* createFleet(int32_t playerID, int32_t elementID);
+    void addEntityToTravelGroupFleet(VXCard* entity, VXCard* group, int32_t playerID, VXFleet* fleet);
     void appendInfoBox(int32_t key, const ValueData& box);
     bool writeMatchArchive(BinaryStream& stream);
     bool readMatchArchive(BinaryStream& stream);

@@ -4,6 +4,7 @@
 #include "rules/property/map.h"
 #include "rules/property/vxaction.h"
 #include "rules/property/vxarchetype.h"
+#include "rules/property/vxdeck.h"
 
 void registerPropertyFactories()
 {
@@ -12,4 +13,5 @@ void registerPropertyFactories()
     ComponentFactory::registerPersistentClass<Map>();
     ComponentFactory::registerPersistentClass<MapGateway>();
     ComponentFactory::registerPersistentClass<MapPlanet>();
+    ComponentFactory::registerPersistentClass<VXDeck>();
 }

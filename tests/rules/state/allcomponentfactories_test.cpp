@@ -23,7 +23,8 @@ TEST(AllComponentFactoriesTest, EveryRegisteredClassCanBeCreatedByItsID)
         {20003, "VXGameTurn"},  {20064, "VXStateMachine"},    {20011, "VXStartOfGameState"},
         {20086, "VXCheckVictoryState"},
         {20084, "VXAction"},    {20083, "VXArchetype"},       {20005, "Map"},      {20007, "MapGateway"},
-        {20006, "MapPlanet"},
+        {20006, "MapPlanet"},   {20008, "VXDeck"},            {20058, "VXAttributeModifier"},
+        {20001, "VXCard"},      {20013, "VXFleet"},           {20004, "VXPlayer"},
     };
     for (const auto& [classID, className] : classes) {
         std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(classID));

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "common/all/valuedata.h"
+#include "common/game/containmenttype.h"
+#include "common/game/playarea.h"
+#include "common/property/actiondb.h"
+#include "common/property/archetypedb.h"
+#include "common/property/formatspecificdata.h"
+#include "common/rules/evaluationenvironment.h"
+#include "rules/game/vxattributemodifier.h"
+#include "rules/game/vxcard.h"
+#include "rules/game/vxfleet.h"
+#include "rules/game/vxgame.h"
+#include "rules/game/vxgameturn.h"
+#include "rules/game/vxplayer.h"
+#include "rules/property/propertyfactories.h"
+#include "rules/property/vxaction.h"
+#include "rules/property/vxarchetype.h"
+#include "testsupport/logdirectory.h"
+#include "testsupport/networkdefaults.h"
+#include "testsupport/temporarydatadirectory.h"
+#include "testsupport/values.h"
+#include "vxgamefixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QString>
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A turn whose cards are those of the players' areas and of the board, the
+// area that holds the map's nodes.
+class BoardTurn : public VXGameTurn
+{
+public:
+    explicit BoardTurn(PlayArea* board) : mBoard(board) {}
+
+    bool getPlayAreas(PlayAreaList& playAreas) override
+    {
+        for (const Player* player : getGame()->getPlayers()) {
+            if (player->getPlayArea())
+                playAreas.push_back(player->getPlayArea());
+        }
+        playAreas.push_back(mBoard);
+        return true;
+    }
+
+private:
+    PlayArea* mBoard;
+};
+
+// A match of the game with a board and card definitions of set 1 kept by the
+// archetype store; the seats are added by the test. The default play action
+// 10001 is a play action of the game, so that a card's main play action
+// costs the card's own tech attributes.
+class VXCardTest : public ::testing::Test
+{
+protected:
+    static constexpr int32_t kMatchID = 7;
+    using Properties = std::initializer_list<std::pair<int32_t, ValueData>>;
+
+    void SetUp() override
+    {
+        registerGameTestFactories();
+        registerPropertyFactories();
+        setTestNetworkDefaults();
+        define(100, 16, {});
+        define(100, 542, {});
+        mPlayAction = addAction(Card::kDefaultPlayActionID);
+        mPlayAction->setActionType(1);
+        mBoard = new PlayArea;
+        mBoard->addToGame(&mGame);
+        auto* turn = new BoardTurn(mBoard);
+        turn->setGame(&mGame);
+        mGame.setCurrentTurn(turn);
+        mEnvironment.setGame(&mGame);
+    }
+
+    // The definition of card set × 1000000 + number with the properties.
+    static int32_t define(int32_t set, int32_t cardNumber, Properties properties)
+    {
+        auto archetype = std::make_unique<VXArchetype>();
+        auto data = std::make_unique<FormatSpecificData>();
+        data->setProperty(Archetype::kSetKey, integerValue(set));
+        data->setProperty(Archetype::kCardNumberKey, integerValue(cardNumber));
+        for (const auto& [key, value] : properties)
+            data->setProperty(key, value);
+        archetype->setFormatSpecificData(std::move(data));
+        archetype->computeArchetypeID();
+        EXPECT_TRUE(ArchetypeDB::instance().addToCache(archetype.get()));
+        return archetype.release()->getArchetypeID();
+    }
+    static int32_t define(int32_t cardNumber, Properties properties) { return define(1, cardNumber, properties); }
+
+    static VXAction* addAction(int32_t actionID)
+    {
+        auto* action = new VXAction;
+        action->setActionID(actionID);
+        ActionDB::instance().addToCache(action);
+        return action;
+    }
+
+    VXPlayer* addPlayer(bool neutral = false)
+    {
+        auto* player = new VXPlayer;
+        player->setNeutralPlayer(neutral);
+        mGame.addPlayer(player);
+        return player;
+    }
+
+    // A card of the player bound to the definition (0: none).
+    VXCard* addCard(int32_t playerID, int32_t archetypeID)
+    {
+        auto* card = new VXCard;
+        card->addCardToGameForPlayer(&mGame, playerID);
+        if (archetypeID != 0)
+            card->setArchetypeID(archetypeID);
+        return card;
+    }
+    // A card of the definition in play on the board.
+    VXCard* addNode(int32_t playerID, int32_t archetypeID)
+    {
+        VXCard* node = addCard(playerID, archetypeID);
+        node->moveTo(mBoard, kPlayAreaContainmentType);
+        node->setInPlay(true);
+        return node;
+    }
+    // A card of the definition in play, held by the other card.
+    VXCard* addOn(VXCard* holder, int32_t playerID, int32_t archetypeID)
+    {
+        VXCard* card = addCard(playerID, archetypeID);
+        card->moveTo(holder, kBorneContainmentType);
+        card->setInPlay(true);
+        return card;
+    }
+
+    // A static modifier of the card's key by the amount, from the card.
+    void modify(VXCard* card, int32_t key, int32_t amount)
+    {
+        auto* modifier = new VXAttributeModifier;
+        modifier->setGame(&mGame);
+        modifier->setModifierType(kStaticAttributeModifierType);
+        EvaluationEnvironment environment;
+        environment.setGame(&mGame);
+        const ValueData value = integerValue(amount);
+        ASSERT_TRUE(modifier->setup(card, nullptr, key, &value, nullptr, &environment));
+        card->addModifier(key, modifier, &environment);
+    }
+
+    // Switches the general log on; the rule traces go there.
+    void startGeneralLog()
+    {
+        mGame.setMatchID(kMatchID);
+        mGame.setLoggingEnabled(true);
+        mGame.setGeneralLogEnabled(true);
+    }
+    // The general log written so far, forgotten afterwards.
+    std::string takeGeneralLog()
+    {
+        QFile file(QString::fromStdString(mData.path()) + QString("/hv_general_%1.log").arg(kMatchID));
+        std::string text;
+        if (file.open(QIODevice::ReadOnly))
+            text = file.readAll().toStdString();
+        file.remove();
+        return text;
+    }
+
+    int32_t holderID(int32_t playerID) const { return mGame.getPlayer(playerID)->getHolderCard()->getElementID(); }
+
+    // The record stores keep their files here.
+    TemporaryDataDirectory mData;
+    TemporaryLogDirectory mLogs;
+    VXGame mGame;
+    PlayArea* mBoard = nullptr;
+    VXAction* mPlayAction = nullptr;
+    EvaluationEnvironment mEnvironment;
+};

@@ -1,0 +1,294 @@
+#include "common/all/componentfactory.h"
+#include "common/client/displayaction.h"
+#include "testsupport/streambytes.h"
+#include "vxcardfixture.h"
+
+#include <string>
+
+namespace {
+
+// The display actions the game queued, as their types and integer
+// arguments after the game id; forgotten by the game.
+std::vector<std::vector<int32_t>> takeShown(Game& game)
+{
+    std::vector<std::vector<int32_t>> shown;
+    for (const DisplayAction* action : game.getDisplayActions()) {
+        std::vector<int32_t> entry{action->getType()};
+        for (size_t index = 1; index < action->getNumArgs(); ++index)
+            entry.push_back(action->getArg(index).isIntegerValue() ? action->getArg(index).getValueAsInteger() : -1);
+        shown.push_back(entry);
+    }
+    game.deleteDisplayActions();
+    return shown;
+}
+
+int32_t integerPropertyOf(const PlayElement& element, int32_t key)
+{
+    ValueData value;
+    return element.getProperty(key, value) && value.isIntegerValue() ? value.getValueAsInteger() : -1;
+}
+
+} // namespace
+
+// Two seats, a node A with a lane of Distance 2 to node B, and ship and
+// persona definitions.
+class VXFleetTest : public VXCardTest
+{
+protected:
+    void SetUp() override
+    {
+        VXCardTest::SetUp();
+        mGame.setServerMode(true);
+        addPlayer();
+        addPlayer();
+        const int32_t node = define(1, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
+        mNodeA = addNode(0, node);
+        mNodeB = addNode(0, node);
+        mLane = addNode(0, define(2, {{VXCard::kDistanceKey, integerValue(2)}}));
+        mLane->setProperty(VXCard::kOriginKey, integerValue(mNodeA->getElementID()));
+        mGame.addEdge(mLane->getElementID(), mNodeA->getElementID(), mNodeB->getElementID(), false);
+        mGame.setTurnNumber(3);
+    }
+
+    VXCard* ship(int32_t jumpFactor, int32_t enteredTurn, bool stationary = false)
+    {
+        std::vector<int32_t> keywords;
+        if (stationary)
+            keywords.push_back(VXCard::kStationaryKeyword);
+        VXCard* card = addOn(mNodeA, 1, define(mNextNumber++, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)},
+                                                              {VXCard::kJumpFactorKey, integerValue(jumpFactor)},
+                                                              {Card::kKeywordsKey, integerListValue(keywords)}}));
+        card->setProperty(Card::kTurnEnteredPlayKey, integerValue(enteredTurn));
+        return card;
+    }
+    VXFleet* fleetOf(VXCard* card)
+    {
+        return dynamic_cast<VXFleet*>(mGame.getPlayElement(card->getAttributeValue(VXCard::kFleetKey, nullptr)));
+    }
+    VXFleet* fleetWith(std::initializer_list<VXCard*> members)
+    {
+        auto* fleet = new VXFleet;
+        fleet->setPlayerID(1);
+        fleet->addToGame(&mGame);
+        for (VXCard* member : members)
+            fleet->addEntity(member);
+        return fleet;
+    }
+
+    VXCard* mNodeA = nullptr;
+    VXCard* mNodeB = nullptr;
+    VXCard* mLane = nullptr;
+    int32_t mNextNumber = 10;
+};
+
+TEST_F(VXFleetTest, ArrivingUnitsJoinTheFirstFittingFleet)
+{
+    VXCard* first = ship(3, 3);
+    mGame.addEntityToFleet(first, mNodeA, 1);
+    VXFleet* fleet = fleetOf(first);
+    ASSERT_NE(fleet, nullptr);
+    EXPECT_EQ(fleet->getLocationID(), mNodeA->getElementID());
+    EXPECT_EQ(integerPropertyOf(*fleet, Card::kTurnEnteredPlayKey), 3);
+
+    VXCard* sameTurn = ship(3, 3);
+    mGame.addEntityToFleet(sameTurn, mNodeA, 1);
+    EXPECT_EQ(fleetOf(sameTurn), fleet);
+
+    VXCard* stationary = ship(1, 1, true);
+    mGame.addEntityToFleet(stationary, mNodeA, 1);
+    EXPECT_NE(fleetOf(stationary), fleet);
+
+    fleet->setDestination(mNodeB->getElementID());
+    VXCard* late = ship(3, 1);
+    mGame.addEntityToFleet(late, mNodeA, 1);
+    EXPECT_NE(fleetOf(late), fleet) << "a fleet under way takes no unit";
+    EXPECT_NE(fleetOf(late), fleetOf(stationary));
+    EXPECT_EQ(mGame.getPlayerFleetIDs(1).size(), 3u);
+    EXPECT_EQ(mGame.getPlayerFleetIDs(1).front(), fleet->getElementID());
+    EXPECT_TRUE(mGame.getPlayerFleetIDs(2).empty());
+    EXPECT_EQ(mGame.addEnittyToNewFleet(late, nullptr, 1, false), 0);
+}
+
+TEST_F(VXFleetTest, TheLastMembersRemovalDeletesTheFleet)
+{
+    VXCard* alone = ship(3, 1);
+    VXCard* other = ship(3, 1, true);
+    mGame.addEntityToFleet(alone, mNodeA, 1);
+    mGame.addEntityToFleet(other, mNodeA, 1);
+    const int32_t fleetID = alone->getAttributeValue(VXCard::kFleetKey, nullptr);
+    const int32_t kept = other->getAttributeValue(VXCard::kFleetKey, nullptr);
+    EXPECT_EQ(mGame.getFleetMembership()[1][fleetID], std::vector<int32_t>{alone->getElementID()});
+    mGame.deleteDisplayActions();
+    mGame.removeEntityFromFleets(alone);
+    const auto shown = takeShown(mGame);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), std::vector<int32_t>{20007, alone->getElementID(), fleetID}),
+              shown.end());
+    EXPECT_EQ(shown.back(), (std::vector<int32_t>{20003, fleetID}));
+    EXPECT_EQ(mGame.getPlayElement(fleetID), nullptr);
+    EXPECT_EQ(mGame.getPlayerFleetIDs(1), std::vector<int32_t>{kept});
+    EXPECT_FALSE(alone->hasProperty(VXCard::kFleetKey));
+}
+
+TEST_F(VXFleetTest, DestinyIsPostedRelativeToTheLeader)
+{
+    struct Case {
+        std::vector<int32_t> destinies;
+        std::vector<int32_t> relative;
+    };
+    const Case cases[] = {
+        {{7, 4}, {3, -3}},
+        {{7, 7}, {0, 0}},
+        {{7, 4, 7}, {0, -3, 0}},
+    };
+    for (const Case& entry : cases) {
+        VXGame game;
+        game.setPlayerCount(static_cast<int32_t>(entry.destinies.size()));
+        for (int32_t destiny : entry.destinies) {
+            auto* player = new VXPlayer;
+            game.addPlayer(player);
+            player->getHolderCard()->setProperty(VXCard::kDestinyKey, integerValue(destiny));
+        }
+        auto* neutral = new VXPlayer;
+        neutral->setNeutralPlayer(true);
+        game.addPlayer(neutral);
+        game.deleteDisplayActions();
+        EvaluationEnvironment environment;
+        environment.setGame(&game);
+        game.updatePlayerDestinyTotals(&environment);
+        std::vector<std::vector<int32_t>> expected;
+        for (size_t index = 0; index < entry.relative.size(); ++index)
+            expected.push_back({103, static_cast<int32_t>(index) + 1, VXCard::kDestinyKey, entry.relative[index]});
+        EXPECT_EQ(takeShown(game), expected) << entry.destinies.size();
+    }
+}
+
+TEST_F(VXFleetTest, AMoveOverALaneTakesTimeByJumpFactor)
+{
+    for (const auto& [jumpFactor, duration] : std::vector<std::pair<int32_t, int32_t>>{{3, 1000}, {9, 200}}) {
+        VXFleet* fleet = fleetWith({ship(jumpFactor, 1)});
+        fleet->setLocationID(mNodeA->getElementID());
+        mGame.deleteDisplayActions();
+        fleet->setLocationID(mNodeB->getElementID());
+        const auto shown = takeShown(mGame);
+        ASSERT_GE(shown.size(), 3u);
+        EXPECT_EQ(shown[0], (std::vector<int32_t>{20010, fleet->getElementID(), mNodeB->getElementID(), duration}));
+        EXPECT_EQ(shown[1][0], 95);
+        EXPECT_EQ(shown[1][1], duration + 100);
+        EXPECT_EQ(shown[2], (std::vector<int32_t>{20008, fleet->getElementID(), mNodeB->getElementID()}));
+        fleet->setLocationID(mNodeB->getElementID());
+        EXPECT_TRUE(takeShown(mGame).empty()) << "the same place again";
+    }
+}
+
+TEST_F(VXFleetTest, JumpFactorsAndTripEstimates)
+{
+    VXCard* persona = addOn(mNodeA, 1, define(5, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)}}));
+    EXPECT_EQ(fleetWith({persona})->getJumpFactor(), 0);
+    VXFleet* fleet = fleetWith({ship(3, 1), ship(1, 1, true)});
+    EXPECT_EQ(fleet->getJumpFactor(), 3);
+    EXPECT_TRUE(fleet->hasShip());
+    EXPECT_TRUE(fleet->hasStationaryMember());
+
+    mLane->setProperty(VXCard::kDistanceKey, integerValue(7));
+    fleet->setLocationID(mNodeA->getElementID());
+    fleet->setDestination(mNodeB->getElementID());
+    mGame.deleteDisplayActions();
+    fleet->sendTripEstimate();
+    auto shown = takeShown(mGame);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], (std::vector<int32_t>{20012, fleet->getElementID(), 3}));
+    EXPECT_EQ(shown[1], (std::vector<int32_t>{20013, fleet->getElementID(), mNodeB->getElementID(),
+                                              mLane->getElementID(), 3}));
+
+    VXFleet* slow = fleetWith({persona});
+    slow->setLocationID(mNodeA->getElementID());
+    slow->setDestination(mNodeB->getElementID());
+    mGame.deleteDisplayActions();
+    slow->sendTripEstimate();
+    shown = takeShown(mGame);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0], (std::vector<int32_t>{20012, slow->getElementID(), 0}));
+}
+
+TEST_F(VXFleetTest, NextDestinationsAndPatrolSteps)
+{
+    VXFleet* fleet = fleetWith({ship(3, 1)});
+    fleet->setLocationID(mNodeA->getElementID());
+    fleet->setDestination(mNodeA->getElementID());
+    EXPECT_EQ(fleet->getNextDestinationID(), mNodeA->getElementID());
+    fleet->setWaypoint(14);
+    EXPECT_EQ(fleet->getNextDestinationID(), 14);
+
+    mGame.setGameOption("Alpha", mNodeA->getElementID());
+    mGame.setGameOption("Beta", mNodeB->getElementID());
+    mGame.setGameOption("Gamma", 99);
+    ValueData route;
+    route.ensureStringList();
+    route.getValueAsStringList() = {"Alpha", "Beta", "Gamma"};
+    fleet->setProperty(VXFleet::kPatrolRouteKey, route);
+    const auto step = [fleet] { return integerPropertyOf(*fleet, VXFleet::kPatrolStepKey); };
+    fleet->advancePatrol();
+    EXPECT_EQ(step(), 0);
+    fleet->advancePatrol();
+    EXPECT_EQ(step(), 1) << "at Alpha, on to Beta";
+    EXPECT_EQ(fleet->getNextDestinationID(), mNodeB->getElementID());
+    fleet->advancePatrol();
+    EXPECT_EQ(step(), 1) << "not at Beta yet";
+    fleet->setProperty(VXFleet::kPatrolStepKey, integerValue(2));
+    fleet->advancePatrol();
+    EXPECT_EQ(step(), 2) << "not at Gamma";
+    fleet->setLocationID(99);
+    EXPECT_EQ(step(), 0) << "at Gamma, wraps to the first";
+
+    fleet->setProperty(VXFleet::kPatrolStepKey, integerValue(7));
+    fleet->setDestination(mNodeA->getElementID());
+    EXPECT_EQ(fleet->getNextDestinationID(), mNodeA->getElementID()) << "a step outside the route is none";
+    fleet->advancePatrol();
+    EXPECT_EQ(step(), 0);
+}
+
+TEST_F(VXFleetTest, AClientTakesOnlyItsOwnUnitsIntoAuthorityFleets)
+{
+    VXCard* mine = ship(3, 1);
+    VXCard* theirs = addOn(mNodeA, 2, define(6, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}}));
+    const int32_t newFleetID = 100900;
+    VXGame::FleetMembership membership;
+    membership[1][newFleetID] = {mine->getElementID(), theirs->getElementID()};
+    membership[1][mNodeB->getElementID()] = {mine->getElementID()};
+
+    mGame.applyFleetMembership(membership);
+    EXPECT_EQ(mGame.getPlayElement(newFleetID), nullptr) << "the authority keeps its own fleets";
+
+    mGame.setServerMode(false);
+    mGame.setMyPlayerID(1);
+    mGame.applyFleetMembership(membership);
+    auto* fleet = dynamic_cast<VXFleet*>(mGame.getPlayElement(newFleetID));
+    ASSERT_NE(fleet, nullptr);
+    std::vector<int32_t> members;
+    fleet->getEntityIDs(members);
+    EXPECT_EQ(members, std::vector<int32_t>{mine->getElementID()});
+    EXPECT_EQ(fleet->getLocationID(), mNodeA->getElementID());
+    EXPECT_EQ(mGame.getPlayElement(mNodeB->getElementID()), mNodeB) << "no fleet over another element";
+    EXPECT_EQ(mine->getAttributeValue(VXCard::kFleetKey, nullptr), newFleetID);
+    EXPECT_FALSE(theirs->hasProperty(VXCard::kFleetKey));
+    EXPECT_EQ(mGame.getPlayerFleetIDs(1), std::vector<int32_t>{newFleetID});
+}
+
+TEST_F(VXFleetTest, AFleetRoundTripsThroughTheFactory)
+{
+    VXFleet* fleet = fleetWith({ship(3, 1), ship(2, 1)});
+    fleet->setLocationID(mNodeA->getElementID());
+    fleet->setWaypoint(14);
+    const std::vector<uint8_t> bytes = archiveBytes(*fleet);
+    std::unique_ptr<PersistentComponent> copy(ComponentFactory::instance().create(VXFleet::kClassID));
+    auto* restored = dynamic_cast<VXFleet*>(copy.get());
+    ASSERT_NE(restored, nullptr);
+    restored->setGame(&mGame);
+    restored->setElementID(fleet->getElementID());
+    BinaryStream stream;
+    load(stream, bytes);
+    ASSERT_TRUE(restored->reconstructComponentFromData(stream));
+    EXPECT_EQ(restored->getMemberCount(), 2);
+    EXPECT_EQ(restored->getLocationID(), mNodeA->getElementID());
+    EXPECT_EQ(archiveBytes(*restored), bytes);
+}
