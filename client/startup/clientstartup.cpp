@@ -6,6 +6,7 @@
 #include "client/startup/clientdefaults.h"
 #include "client/startup/messagehandler.h"
 #include "client/startup/networksettings.h"
+#include "client/startup/picturelookup.h"
 #include "client/startup/structuredexception.h"
 #include "client/startup/windowgeometry.h"
 #include "client/ui/vxmainwindow.h"
@@ -122,6 +123,7 @@ int runClient(int& argc, char* argv[], bool quitAfterStart)
     readNetworkSettings();
     QCoreApplication::addLibraryPath(applicationDirectory + "/plugins/");
     registerImageStores();
+    installPictureLookup();
     VXSoundService::instance();
     QPixmap icon;
     registerTextIcons(icon);

@@ -23,6 +23,12 @@ bool storeHas(const ODBHandle* store, const QString& name)
     return store && odb_find(store, name.toStdString()) >= 0;
 }
 
+// Whether the name stays a single file name inside "images".
+bool isPlainPictureName(const QString& name)
+{
+    return !name.contains('/') && !name.contains('\\') && !name.contains("..");
+}
+
 } // namespace
 
 HVPixmapFactory* HVPixmapFactory::instance()
@@ -117,11 +123,17 @@ bool HVPixmapFactory::loadPixmap(const QString& name, int kind, QPixmap& pixmap,
         pixmap.loadFromData(bytes.data(), static_cast<uint>(bytes.size()));
         return true;
     });
-    if (!found) {
-        qDebug("Falling back to disk to load '%s'.", qPrintable(name));
-        pixmap.load(QString("images/%1.png").arg(name));
+    if (found)
+        return true;
+    // A name that could leave the picture directory is never read from disk.
+    if (!isPlainPictureName(name)) {
+        qWarning("Refusing to load the picture '%s' from disk.", qPrintable(name));
+        pixmap = QPixmap();
+        return false;
     }
-    return found;
+    qDebug("Falling back to disk to load '%s'.", qPrintable(name));
+    pixmap.load(QString("images/%1.png").arg(name));
+    return false;
 }
 
 QString skinNameForWidget(const QWidget* widget)

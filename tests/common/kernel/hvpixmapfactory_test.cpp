@@ -1,11 +1,10 @@
 #include "common/all/datadirectory.h"
-#include "common/db/odb.h"
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvtextengine.h"
+#include "testsupport/picturestore.h"
 #include "testsupport/qtapplication.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QPixmapCache>
@@ -17,18 +16,6 @@
 #include <string>
 
 namespace {
-
-// A picture whose width tells which store it came from.
-std::vector<uint8_t> pngOfWidth(int width)
-{
-    QImage image(width, 1, QImage::Format_ARGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
 
 class PixmapFactoryTest : public ::testing::Test
 {
@@ -47,17 +34,14 @@ protected:
         QPixmapCache::clear();
     }
 
-    // An image store of named pictures, each of the width given.
-    void makeStore(const std::string& name, const std::map<std::string, int>& pictures)
+    // An image store of named pictures, each of the width given, so that
+    // the width tells which store a picture came from.
+    void makeStore(const std::string& name, const std::map<std::string, int>& widths)
     {
-        ODBHandle* store = odb_create(mData.filePath(QString::fromStdString("odbs/" + name)).toStdString());
-        ASSERT_NE(store, nullptr);
-        for (const auto& [picture, width] : pictures) {
-            std::vector<uint8_t> bytes = pngOfWidth(width);
-            const int32_t id = odb_add_name(store, picture);
-            ASSERT_TRUE(odb_put(store, bytes.data(), static_cast<int32_t>(bytes.size()), id));
-        }
-        ASSERT_TRUE(odb_close(store, true));
+        std::map<std::string, SolidPicture> pictures;
+        for (const auto& [picture, width] : widths)
+            pictures[picture] = {{width, 1}, Qt::blue};
+        writePictureStore(mData.filePath(QString::fromStdString("odbs/" + name)).toStdString(), pictures);
     }
 
     static int widthOf(const QString& name, int kind, const QString& skin)

@@ -1,0 +1,31 @@
+#include "client/startup/picturelookup.h"
+#include "common/all/picturecheck.h"
+#include "common/kernel/hvpixmapfactory.h"
+#include "testsupport/picturestore.h"
+#include "testsupport/qtapplication.h"
+#include "testsupport/temporarydatadirectory.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PictureLookupTest, TheGameLayerSeesThePicturesOfTheImageStores)
+{
+    testApplication();
+    TemporaryDataDirectory data;
+    QDir(QString::fromStdString(data.path())).mkpath("odbs");
+    writePictureStore(data.path() + "/odbs/cards", {{"card_art_12", {{4, 4}, Qt::red}}});
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("cards", HVPixmapFactory::kCardImage));
+
+    EXPECT_FALSE(hasPicture("card_art_12", HVPixmapFactory::kCardImage)) << "no check before it is installed";
+    installPictureLookup();
+    EXPECT_TRUE(hasPicture("card_art_12", HVPixmapFactory::kCardImage));
+    EXPECT_TRUE(hasPicture("Card_Art_12", HVPixmapFactory::kCardImage)) << "names are looked up in lower case";
+    EXPECT_FALSE(hasPicture("card_art_13", HVPixmapFactory::kCardImage));
+    EXPECT_FALSE(hasPicture("card_art_12", HVPixmapFactory::kGeneralImage)) << "cards are not general pictures";
+    HVPixmapFactory::deleteInstance();
+}
+
+} // namespace
