@@ -378,6 +378,10 @@ public:
     // Forgets a command that is being deleted wherever the game keeps it for
     // a duration, neither undoing it nor logging.
     void forgetCommand(const CommandObject* command);
+    // Takes a card that is about to be deleted out of every list that names
+    // it: the installed-action table, the duration map (its commands stay),
+    // the ignore-active list, the current turn and its machines' environments.
+    void forgetCard(const Card* card);
 
     // Cards whose installed actions count as active wherever the cards are.
     void addIgnoreActive(Card* card) { mIgnoreActive.push_back(card); }

@@ -179,6 +179,12 @@ EvaluationEnvironment* StateMachine::peekEnvironment() const
     return mEnvironmentStack.empty() ? nullptr : mEnvironmentStack.back().get();
 }
 
+void StateMachine::forgetCard(const Card* card)
+{
+    for (const auto& environment : mEnvironmentStack)
+        environment->forgetCard(card);
+}
+
 bool StateMachine::pushReturnValueMap(ReturnValueMap* rvm)
 {
     hv_assert(rvm);

@@ -11,6 +11,7 @@
 #include <vector>
 
 class ActionPlayedState;
+class Card;
 class EvaluationEnvironment;
 class Game;
 class GameTurn;
@@ -88,6 +89,8 @@ public:
     EvaluationEnvironment* popEnvironment();
     EvaluationEnvironment* getCurrentEnvironment() const;
     EvaluationEnvironment* peekEnvironment() const;
+    // Drops a card that is being deleted from every environment's targets.
+    void forgetCard(const Card* card);
 
     // The return-value stack. Pushing takes ownership; a map popped or taken
     // belongs to the caller, who gives it back to deleteReturnValueMap.
