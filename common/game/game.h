@@ -924,6 +924,7 @@ private:
     // Command log and replay
     // Whether a seated player holds the deck.
     bool isDeckOfAPlayer(const Deck* deck) const;
+    bool isSelectedDeck(const Deck* deck) const;
 
     // Display actions and outgoing commands
     // A copy of the action to every seated player and observer whose id is
