@@ -625,7 +625,8 @@ public:
     virtual void offerAdjournOnLeave(int32_t message, int32_t playerID);
     virtual void answerAdjournOffer(int32_t playerID, bool accept);
     virtual void endInAdjournment();
-    // Per player id: has agreed to the open offer.
+    // Per player id: has agreed to the open offer. An answer counts only
+    // while its offer is open: until it is declined or accepted by all.
     std::map<int32_t, bool> getPlayerDrawMap() const { return mPlayerDrawMap; }
 
     // Set-up, turn flow and stop
@@ -881,6 +882,9 @@ private:
     static const OutcomeOffer kDrawOffer;
     static const OutcomeOffer kAdjournOffer;
     void makeOffer(int32_t playerID, const OutcomeOffer& offer);
+    // Whether the offer is the open one; an answer to any other is logged and
+    // ignored.
+    bool isOfferOpen(const OutcomeOffer& offer);
     // Records the answer and tells the players; whether every recorded
     // answer is now yes.
     bool recordOfferAnswer(int32_t playerID, bool accept, const OutcomeOffer& offer);
@@ -974,6 +978,9 @@ private:
     std::map<int32_t, bool> mRevealMap;
     bool mGameOver = false;
     std::map<int32_t, bool> mPlayerDrawMap;
+    // The offer awaiting answers; null when none is. Not archived: a restored
+    // match has no offer open.
+    const OutcomeOffer* mOpenOffer = nullptr;
     int32_t mEventID = 0;
     int32_t mTargetID = 0;
     std::map<int32_t, Action*> mGameActions;
