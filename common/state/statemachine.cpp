@@ -144,6 +144,17 @@ StateMachineState* StateMachine::findState(int32_t stateID) const
     return found == mStateStackMap.end() ? nullptr : found->second;
 }
 
+StateMachineState* StateMachine::findStateBelow(int32_t stateID, const StateMachineState* state) const
+{
+    for (const auto& below : mStateStack) {
+        if (below.get() == state)
+            return nullptr;
+        if (below->getStateID() == stateID)
+            return below.get();
+    }
+    return nullptr;
+}
+
 void StateMachine::collectStates(std::vector<StateMachineState*>& states) const
 {
     states.clear();

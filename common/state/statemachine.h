@@ -74,6 +74,9 @@ public:
     // The current state, else the lowest stacked state, else a state
     // recreated by the read in progress with the id; null when none has it.
     StateMachineState* findState(int32_t stateID) const;
+    // The state of the id on the stack below the given state, or anywhere on
+    // the stack when the given state is not on it; null otherwise.
+    StateMachineState* findStateBelow(int32_t stateID, const StateMachineState* state) const;
     int32_t nextStateID() { return ++mTopStateID; }
     // The stack, bottom first, followed by the current state once more.
     void collectStates(std::vector<StateMachineState*>& states) const;
