@@ -875,6 +875,7 @@ private:
     void readCurrentTurn(BinaryStream& stream);
     void readTail(BinaryStream& stream, int32_t version);
     void recomputeCardAttributes();
+    bool hasContainmentCycle() const;
 
     // Outcomes
     // The texts, display actions and log lines of one kind of offer.

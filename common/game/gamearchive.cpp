@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -27,6 +28,9 @@ namespace {
 // The integer between the element blocks and the installed actions; a
 // restore that finds another one has lost its place in the archive.
 constexpr int32_t kArchiveElementSentinel = 99999;
+// More random numbers than any match draws: a larger stored count is refused
+// rather than skipped through.
+constexpr int32_t kMaxArchivedRandomDraws = 10'000'000;
 
 // One record of the game's installed actions: card element id, action id,
 // origin element id; and one entry: event id, phase id, records.
@@ -309,6 +313,7 @@ bool Game::readArchive(BinaryStream& stream)
     readElementBlocks(stream);
     log("foo7");
     readArchivedPlayers(*this, playerBlocks, mSerializedRestore);
+    hv_assert(!hasContainmentCycle());
     log("foo8");
     int32_t foo = 0;
     hv_require_read(stream.readInt(foo));
@@ -489,13 +494,16 @@ void Game::readInstalledActionTable(BinaryStream& stream)
     }
 }
 
+// The map owns its commands: each is listed once.
 void Game::readCommandDurations(BinaryStream& stream)
 {
     ArchivedDurations durations;
     hv_require_read(readElement(stream, durations));
+    std::set<int32_t> listedCommandIDs;
     for (const auto& [duration, ids] : durations) {
         std::vector<std::pair<Card*, CommandObject*>> pairs;
         for (const auto& [cardID, commandID] : ids) {
+            hv_assert(listedCommandIDs.insert(commandID).second);
             pairs.emplace_back(archivedElementOf<Card>(*this, cardID),
                                archivedElementOf<CommandObject>(*this, commandID));
         }
@@ -594,9 +602,45 @@ void Game::readTail(BinaryStream& stream, int32_t version)
     if (version > 30) {
         int32_t drawCount = 0;
         hv_require_read(stream.readInt(drawCount));
+        hv_assert(drawCount >= 0 && drawCount <= kMaxArchivedRandomDraws);
         seedRandomSource(mRandomSeed);
         mRandomSource->skip(static_cast<uint32_t>(drawCount));
     }
+}
+
+// Whether following the containment lists from some element leads back to
+// it; walked with a stack of its own, so that a long chain cannot exhaust the
+// call stack.
+bool Game::hasContainmentCycle() const
+{
+    enum class Mark { kOnPath, kDone };
+    std::map<const PlayElement*, Mark> marks;
+    for (const auto& [elementID, root] : mPlayElements) {
+        if (marks.contains(root))
+            continue;
+        std::vector<std::pair<const PlayElement*, PlayElementList>> path;
+        marks[root] = Mark::kOnPath;
+        path.emplace_back(root, root->getAllContainedElements());
+        while (!path.empty()) {
+            PlayElementList& pending = path.back().second;
+            if (pending.empty()) {
+                marks[path.back().first] = Mark::kDone;
+                path.pop_back();
+                continue;
+            }
+            const PlayElement* next = pending.back();
+            pending.pop_back();
+            const auto mark = marks.find(next);
+            if (mark != marks.end()) {
+                if (mark->second == Mark::kOnPath)
+                    return true;
+                continue;
+            }
+            marks[next] = Mark::kOnPath;
+            path.emplace_back(next, next->getAllContainedElements());
+        }
+    }
+    return false;
 }
 
 // Every card recomputes its attributes past its cache, its owner acting.

@@ -155,6 +155,14 @@ StateMachineState* StateMachine::findStateBelow(int32_t stateID, const StateMach
     return nullptr;
 }
 
+bool StateMachine::isOwnedByAResponseState(const CommandObject* command) const
+{
+    return std::any_of(mStateStack.begin(), mStateStack.end(), [command](const auto& state) {
+        const auto* responses = dynamic_cast<const HandleResponseState*>(state.get());
+        return responses && responses->ownsCommand(command);
+    });
+}
+
 void StateMachine::collectStates(std::vector<StateMachineState*>& states) const
 {
     states.clear();

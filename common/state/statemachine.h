@@ -12,6 +12,7 @@
 
 class ActionPlayedState;
 class Card;
+class CommandObject;
 class EvaluationEnvironment;
 class Game;
 class GameTurn;
@@ -77,6 +78,8 @@ public:
     // The state of the id on the stack below the given state, or anywhere on
     // the stack when the given state is not on it; null otherwise.
     StateMachineState* findStateBelow(int32_t stateID, const StateMachineState* state) const;
+    // Whether a response state of the stack owns the command.
+    bool isOwnedByAResponseState(const CommandObject* command) const;
     int32_t nextStateID() { return ++mTopStateID; }
     // The stack, bottom first, followed by the current state once more.
     void collectStates(std::vector<StateMachineState*>& states) const;

@@ -506,6 +506,75 @@ TEST_F(GameArchiveTest, IdsThatNameNothingFailTheRestore)
     }
 }
 
+// Saved games are outside input: an object graph that no match makes fails
+// the restore rather than the match that goes on from it.
+TEST_F(GameArchiveTest, AGraphNoMatchMakesFailsTheRestore)
+{
+    // Each spoils the saved match and answers how to put it right again, so
+    // that the original goes as a match does.
+    using Repair = std::function<void()>;
+    const auto contain = [](Card* holder, Card* held) {
+        holder->addContainedElement(held, kPlayAreaContainmentType);
+        return [holder, held] { holder->removeContainedElement(held, kPlayAreaContainmentType); };
+    };
+    const auto listAgain = [](Game& game, int32_t duration) {
+        const auto [card, command] = game.getCommandDurations()[3].front();
+        game.addCommandWithDuration(duration, command, card);
+        return Repair([] {});
+    };
+    const struct {
+        const char* name;
+        std::function<Repair(ArchiveTestGame&)> spoil;
+        const char* expression;
+    } cases[] = {
+        {"a card containing itself",
+         [&](ArchiveTestGame& game) {
+             Card* card = game.addCard(1);
+             return Repair(contain(card, card));
+         },
+         "!hasContainmentCycle()"},
+        {"two cards containing each other",
+         [&](ArchiveTestGame& game) {
+             Card* first = game.addCard(1);
+             Card* second = game.addCard(1);
+             const Repair one = contain(first, second);
+             const Repair other = contain(second, first);
+             return Repair([one, other] {
+                 one();
+                 other();
+             });
+         },
+         "!hasContainmentCycle()"},
+        {"a command listed twice for one duration", [&](ArchiveTestGame& game) { return listAgain(game, 3); },
+         "listedCommandIDs.insert(commandID).second"},
+        {"a command listed for two durations", [&](ArchiveTestGame& game) { return listAgain(game, 4); },
+         "listedCommandIDs.insert(commandID).second"},
+    };
+    for (const auto& spoiled : cases) {
+        SCOPED_TRACE(spoiled.name);
+        std::vector<uint8_t> bytes;
+        {
+            auto original = midGame();
+            const Repair repair = spoiled.spoil(*original);
+            bytes = saved(*original);
+            repair();
+        }
+        ArchiveTestGame restored;
+        EXPECT_FALSE(restoreFrom(restored, bytes));
+        EXPECT_TRUE(restored.reported(spoiled.expression));
+    }
+
+    // A count of random numbers drawn beyond any match.
+    for (const int32_t draws : {-1, 10'000'001}) {
+        SCOPED_TRACE(draws);
+        ArchiveParts parts;
+        parts.randomDraws = draws;
+        ArchiveTestGame game;
+        EXPECT_FALSE(restoreFrom(game, handWrittenArchive(parts)));
+        EXPECT_TRUE(game.reported("drawCount >= 0 && drawCount <= kMaxArchivedRandomDraws"));
+    }
+}
+
 TEST_F(GameArchiveTest, AnArchiveCutShortFailsTheRestoreAtEveryLength)
 {
     const std::vector<uint8_t> bytes = saved(*midGame());
