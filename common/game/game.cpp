@@ -77,6 +77,7 @@ void appendGameFileLine(const char* fileName, const std::string& line)
 } // namespace
 
 Game* Game::sCurrentGame = nullptr;
+Game* Game::sRestoringGame = nullptr;
 
 // Registry and current game
 
@@ -153,15 +154,21 @@ void Game::unregister()
         registry().erase(found);
 }
 
-void Game::setGameID(int32_t gameID)
+bool Game::setGameID(int32_t gameID)
 {
     unregister();
     mGameID = gameID;
-    registry().emplace(mGameID, this);
+    if (registry().emplace(mGameID, this).second)
+        return true;
+    logError("Refused the game id %d: another game holds it", gameID);
+    return false;
 }
 
 Game* Game::findGame(int32_t gameID)
 {
+    // Whatever a restore reads belongs to the game that restores it.
+    if (sRestoringGame)
+        return sRestoringGame;
     const auto found = registry().find(gameID);
     return found != registry().end() ? found->second : sCurrentGame;
 }

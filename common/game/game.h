@@ -64,7 +64,7 @@ public:
     // Registry and current game
 
     // The game registered under the id, or the current game when the id is
-    // unknown; asserts that one was found and, in server mode, that its id is
+    // unknown; while a game restores itself, that game whatever the id. Asserts that one was found and, in server mode, that its id is
     // the one asked for.
     static Game* getGame(int32_t gameid);
     // The same look-up without the assertions: null when there is no game.
@@ -72,9 +72,9 @@ public:
     static Game* getCurrentGame();
 
     int32_t getGameID() const { return mGameID; }
-    // Registers the game again under the new id, unless another game holds
-    // it.
-    void setGameID(int32_t gameID);
+    // Registers the game again under the new id; false, logging the error,
+    // when another game holds it: the game then keeps the id unregistered.
+    bool setGameID(int32_t gameID);
     int32_t getGameServerID() const { return mGameServerID; }
     void setGameServerID(int32_t gameServerID) { mGameServerID = gameServerID; }
     int32_t getServerID() const { return mServerID; }
@@ -1021,4 +1021,6 @@ private:
     int32_t mChangeCounter = 0;
 
     static Game* sCurrentGame;
+    // The game whose restore is running, if any.
+    static Game* sRestoringGame;
 };

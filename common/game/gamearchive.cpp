@@ -287,7 +287,11 @@ void Game::writeTail(BinaryStream& stream) const
 
 bool Game::reconstructComponentFromData(BinaryStream& stream)
 {
-    return runGuarded(false, [&] { return readArchive(stream); });
+    Game* const outer = sRestoringGame;
+    sRestoringGame = this;
+    const bool read = runGuarded(false, [&] { return readArchive(stream); });
+    sRestoringGame = outer;
+    return read;
 }
 
 bool Game::readArchive(BinaryStream& stream)

@@ -575,6 +575,31 @@ TEST_F(GameArchiveTest, AGraphNoMatchMakesFailsTheRestore)
     }
 }
 
+// Another live game holds the id of the restored match: what the restore reads
+// binds to the game that restores it, and the refused id is an error.
+TEST_F(GameArchiveTest, ARestoreBindsToTheRestoringGameWhenAnotherHoldsTheID)
+{
+    std::vector<uint8_t> bytes;
+    {
+        auto original = midGame();
+        bytes = saved(*original);
+    }
+    ArchiveTestGame other;
+    ASSERT_TRUE(other.setGameID(kArchiveGameID));
+    ArchiveTestGame restored;
+    ASSERT_TRUE(restoreFrom(restored, bytes));
+    EXPECT_NE(mLogs.read("hv_error.log").find("Refused the game id 5: another game holds it\n"), std::string::npos);
+    EXPECT_EQ(Game::findGame(kArchiveGameID), &other);
+    EXPECT_EQ(restored.getCurrentTurn()->getGame(), &restored);
+    StateMachine* machine = restored.getCurrentTurn()->findCurrentStateMachine();
+    ASSERT_NE(machine, nullptr);
+    EXPECT_EQ(machine->getGame(), &restored);
+    ASSERT_NE(machine->getCurrentState(), nullptr);
+    EXPECT_EQ(machine->getCurrentState()->getGame(), &restored);
+    ASSERT_NE(machine->getCurrentEnvironment(), nullptr);
+    EXPECT_EQ(machine->getCurrentEnvironment()->getGame(), &restored);
+}
+
 TEST_F(GameArchiveTest, AnArchiveCutShortFailsTheRestoreAtEveryLength)
 {
     const std::vector<uint8_t> bytes = saved(*midGame());
