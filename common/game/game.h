@@ -876,6 +876,7 @@ private:
     void readTail(BinaryStream& stream, int32_t version);
     void recomputeCardAttributes();
     bool hasContainmentCycle() const;
+    void clearMatchForRestore();
 
     // Outcomes
     // The texts, display actions and log lines of one kind of offer.

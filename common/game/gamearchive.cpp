@@ -299,6 +299,7 @@ bool Game::readArchive(BinaryStream& stream)
     int32_t version = 0;
     hv_require_read(readHeader(stream, version));
     readHead(stream, version);
+    clearMatchForRestore();
     log("foo2");
     mPlayerOrderData.clear();
     hv_require_read(readElement(stream, mPlayerOrderData));
@@ -339,6 +340,30 @@ bool Game::readArchive(BinaryStream& stream)
     recomputeCardAttributes();
     log("foo14");
     return endReading(stream);
+}
+
+// A restore over a running match starts from an empty one, so that nothing
+// it replaces stays named anywhere: the turns with their states and the
+// commands these own go first, then the commands held for a duration, the
+// lists that name elements, the seated players with their areas and last
+// every element. The observers stay, and so do selections of decks that no
+// player holds.
+void Game::clearMatchForRestore()
+{
+    mCurrentTurn.reset();
+    for (GameTurn* turn : mArchivedTurns)
+        delete turn;
+    mArchivedTurns.clear();
+    deleteDurationCommands();
+    mCommandDurations.clear();
+    clearInstalledActions();
+    mIgnoreActive.clear();
+    mClonePlayElements.clear();
+    std::erase_if(mSelectedDecks, [this](const auto& selection) { return isDeckOfAPlayer(selection.second); });
+    for (Player* player : mPlayers)
+        delete player;
+    mPlayers.clear();
+    deletePlayElements();
 }
 
 // The ids, flags and counters before the seats.
@@ -524,7 +549,7 @@ void Game::readCurrentTurn(BinaryStream& stream)
 }
 
 // The fields after the current turn, as far as the archive's version has
-// them; each container read is emptied first, except the clones.
+// them; each container read is emptied first (the clones with the match).
 void Game::readTail(BinaryStream& stream, int32_t version)
 {
     if (version > 1) {

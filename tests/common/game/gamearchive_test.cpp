@@ -575,6 +575,36 @@ TEST_F(GameArchiveTest, AGraphNoMatchMakesFailsTheRestore)
     }
 }
 
+// A restore over the running match starts from an empty one: twice over
+// itself it leaves no pointer to what it replaced and appends to no list, and
+// the match saves the same bytes and plays on.
+TEST_F(GameArchiveTest, ARestoreOverTheRunningMatchReplacesItWhole)
+{
+    auto game = midGame();
+    Card* inPlay = dynamic_cast<Card*>(
+        game->getPlayer(2)->getPlayArea()->getContainedElements(kPlayAreaContainmentType)[0]);
+    ASSERT_NE(inPlay, nullptr);
+    game->addIgnoreActive(inPlay);
+    game->setClonePlayElement(1, inPlay);
+    CardList cardsBefore;
+    game->collectAllCards(cardsBefore);
+    const std::vector<uint8_t> bytes = saved(*game);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(restoreFrom(*game, bytes));
+        EXPECT_EQ(saved(*game), bytes);
+        EXPECT_EQ(game->getClonePlayElements().size(), 1u);
+        EXPECT_EQ(game->getCommandDurations()[3].size(), 1u);
+    }
+    CardList cards;
+    game->collectAllCards(cards);
+    EXPECT_EQ(cards.size(), cardsBefore.size());
+    // Play goes on: a card drawn into the hand is saved with the match.
+    game->addCard(1)->moveTo(game->getPlayer(1)->getPlayArea()->getHand(), kPlayAreaContainmentType);
+    EXPECT_NE(saved(*game), bytes);
+    EXPECT_TRUE(game->mReportedExpressions.empty());
+}
+
 // Another live game holds the id of the restored match: what the restore reads
 // binds to the game that restores it, and the refused id is an error.
 TEST_F(GameArchiveTest, ARestoreBindsToTheRestoringGameWhenAnotherHoldsTheID)
