@@ -9,6 +9,7 @@
 #include "common/command/commandobject_dummyevent.h"
 #include "common/command/commandobject_gameproperties.h"
 #include "common/command/commandobject_introducecard.h"
+#include "common/command/commandobject_kill.h"
 #include "common/command/commandobject_modifyproperty.h"
 #include "common/command/commandobject_pause.h"
 #include "common/command/commandobject_prevent.h"
@@ -103,6 +104,8 @@ const std::map<int32_t, StoredForm>& storedForms()
         // Attach, cancel, prevent (value 4, property key 0), clone (no copy
         // yet), card introductions.
         {187, {[](EvaluationEnvironment* e) { return new CommandObject_Attach(e); }, {0x2B, 0x0B, 0x02}, 3, {}}},
+        // No discard handed on yet, the acting player 1.
+        {190, {[](EvaluationEnvironment* e) { return new CommandObject_Kill(e); }, {0x2E, 0x0B, 0x02}, 3, {0x00, 0x01}}},
         {186,
          {[](EvaluationEnvironment* e) { return new CommandObject_CancelCommand(e); }, {0x2A, 0x0B, 0x02}, 3, {}}},
         {198,
@@ -124,14 +127,29 @@ using CommandRoundTripTest = CommandTest;
 
 } // namespace
 
+// A class of the registry without a stored form here round-trips from the
+// factory's fresh command: its bytes are pinned by the tests of its rule.
 TEST_F(CommandRoundTripTest, EveryRegisteredClassReadsBackToTheSameBytes)
 {
     for (const auto& [classID, factory] : commandObjectClasses()) {
-        const auto form = storedForms().find(classID);
-        // The classes built elsewhere round-trip in their own tests.
-        if (form == storedForms().end())
-            continue;
         SCOPED_TRACE(classID);
+        const auto form = storedForms().find(classID);
+        if (form == storedForms().end()) {
+            std::unique_ptr<PersistentComponent> fresh(ComponentFactory::instance().create(classID));
+            auto* written = dynamic_cast<CommandObject*>(fresh.get());
+            ASSERT_NE(written, nullptr);
+            written->setGame(&mGame);
+            const Bytes bytes = archiveBytes(*written);
+            std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(classID));
+            auto* read = dynamic_cast<CommandObject*>(created.get());
+            read->setGame(&mGame);
+            BinaryStream stream;
+            load(stream, bytes);
+            ASSERT_TRUE(read->reconstructComponentFromData(stream));
+            EXPECT_EQ(stream.remaining(), 0);
+            EXPECT_EQ(archiveBytes(*read), bytes);
+            continue;
+        }
         std::unique_ptr<CommandObject> written(form->second.build(&mEnvironment));
         const Bytes bytes = archiveBytes(*written);
         Bytes headers;
