@@ -3,6 +3,7 @@
 #include "common/account/accountregistry.h"
 #include "common/all/clock.h"
 #include "common/all/datadirectory.h"
+#include "common/all/hverror.h"
 #include "common/all/deckbuilderutilities.h"
 #include "common/messages/messagedb.h"
 #include "common/property/actiondb.h"
@@ -10,6 +11,8 @@
 #include "common/property/collectiondb.h"
 #include "common/property/deckdb.h"
 #include "common/property/rulesetdb.h"
+
+#include <QDir>
 
 bool ProcessStateGuard::sKeepRegistrations = false;
 
@@ -23,11 +26,19 @@ void ProcessStateGuard::OnTestStart(const ::testing::TestInfo&)
     mRegistrations.emplace(ComponentFactory::instance());
     mDataDirectory = getDataDirectory();
     sKeepRegistrations = false;
+    mWorkingDirectory = QDir::currentPath();
+    mLogDirectory = logDirectory();
+    mScratch = std::make_unique<QTemporaryDir>();
+    QDir::setCurrent(mScratch->path());
+    setLogDirectory(mScratch->path().toStdString());
 }
 
 void ProcessStateGuard::OnTestEnd(const ::testing::TestInfo&)
 {
     destroyStores();
+    setLogDirectory(mLogDirectory);
+    QDir::setCurrent(mWorkingDirectory);
+    mScratch.reset();
     Clock::useSystemTime();
     if (getDataDirectory() != mDataDirectory)
         setDataDirectory(mDataDirectory.value_or(std::string()));
