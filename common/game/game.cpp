@@ -118,6 +118,7 @@ void Game::deleteOwnedObjects()
             delete deck;
     }
     mSelectedDecks.clear();
+    detachPlayElements();
     log("Deleting Players");
     for (Player* player : mPlayers)
         delete player;
@@ -814,6 +815,17 @@ Card* Game::getOrCreateCard(int32_t elementID, int32_t playerID, const char* mes
 
 // Every element is detached first, so that no destructor reaches a container
 // deleted before it.
+// Whatever the elements name as their containers, deleting one of them then
+// never goes back to another that is gone: a restored match names what its
+// archive says.
+void Game::detachPlayElements()
+{
+    for (auto& [elementID, element] : mPlayElements) {
+        if (element)
+            element->detach();
+    }
+}
+
 void Game::deletePlayElements()
 {
     mDeletingElements = true;

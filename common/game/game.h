@@ -823,6 +823,7 @@ private:
     // The current turn's state machine; null without a turn or machine.
     StateMachine* currentStateMachineOrNull() const;
     void deleteOwnedObjects();
+    void detachPlayElements();
     void deletePlayElements();
     // Routes a clone of the command to every seated player and observer
     // whose id is not skipped, then deletes the command.

@@ -360,6 +360,7 @@ void Game::clearMatchForRestore()
     mIgnoreActive.clear();
     mClonePlayElements.clear();
     std::erase_if(mSelectedDecks, [this](const auto& selection) { return isDeckOfAPlayer(selection.second); });
+    detachPlayElements();
     for (Player* player : mPlayers)
         delete player;
     mPlayers.clear();
