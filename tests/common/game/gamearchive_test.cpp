@@ -605,6 +605,27 @@ TEST_F(GameArchiveTest, ARestoreOverTheRunningMatchReplacesItWhole)
     EXPECT_TRUE(game->mReportedExpressions.empty());
 }
 
+// A restored pile of player 2 that names player 1's area as its container:
+// the game that goes after the restore, player 1 first, never goes back to
+// that area.
+TEST_F(GameArchiveTest, ARestoredContainerThatIsDeletedFirstIsNotGoneBackTo)
+{
+    std::vector<uint8_t> bytes;
+    {
+        auto original = midGame();
+        PilePlayArea* hand = original->getPlayer(2)->getPlayArea()->getHand();
+        PlayElement* owner = hand->getContainingElement();
+        hand->setContainingElement(original->getPlayer(1)->getPlayArea());
+        bytes = saved(*original);
+        hand->setContainingElement(owner);
+    }
+    auto restored = std::make_unique<ArchiveTestGame>();
+    ASSERT_TRUE(restoreFrom(*restored, bytes));
+    EXPECT_EQ(restored->getPlayer(2)->getPlayArea()->getHand()->getContainingElement(),
+              restored->getPlayer(1)->getPlayArea());
+    restored.reset();
+}
+
 // Another live game holds the id of the restored match: what the restore reads
 // binds to the game that restores it, and the refused id is an error.
 TEST_F(GameArchiveTest, ARestoreBindsToTheRestoringGameWhenAnotherHoldsTheID)
