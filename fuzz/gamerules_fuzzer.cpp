@@ -7,28 +7,19 @@
 // or read outside the buffer.
 
 #include "common/all/binarystream.h"
-#include "common/all/corefactories.h"
 #include "common/all/exception.h"
 #include "common/all/hverror.h"
 #include "common/all/persistentio.h"
-#include "common/command/commandfactories.h"
 #include "common/command/commandobject.h"
 #include "common/game/attributemodifier.h"
 #include "common/game/card.h"
 #include "common/game/game.h"
 #include "common/game/gameturn.h"
-#include "common/game/genericgamefactories.h"
 #include "common/game/player.h"
 #include "common/game/validactionfilter.h"
 #include "common/game/validattrmodfilter.h"
-#include "common/messages/messagefactories.h"
-#include "common/networking/game_command/gamecommandfactories.h"
-#include "common/networking/synch_command/synchcommandfactories.h"
-#include "common/node/nodefactories.h"
-#include "common/property/recordfactories.h"
-#include "common/rules/rulesfactories.h"
-#include "common/state/genericstatefactories.h"
 #include "common/state/statemachine.h"
+#include "enginefactories.h"
 #include "unloggedruns.h"
 
 
@@ -40,16 +31,7 @@ namespace {
 Game* initialise()
 {
     discardErrorLogs();
-    registerCoreFactories();
-    registerMessageFactories();
-    registerRecordFactories();
-    registerNodeFactories();
-    registerRulesFactories();
-    registerGenericGameFactories();
-    registerAllCommandObjects();
-    registerGenericStateFactories();
-    registerAllGameCommands();
-    registerSynchronizationCommandFactories();
+    registerEngineFactories();
     auto* game = new Game;
     game->addPlayer(new Player);
     auto* card = new Card;

@@ -87,6 +87,17 @@ void showMainWindow(HVMainWindow& mainWindow, bool fullScreen, const WindowGeome
 
 } // namespace
 
+// Widgets with tips track the mouse themselves.
+void applyWidgetSettings()
+{
+    HVContainerBG::setHelpURLPrefix(kManualAddress);
+    HVContainerBG::setHelpURLSuffix(kManualPageExtension);
+    QApplication::setFont(QFont("Arial", 9));
+    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+    QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
+    HVToolTip::setFont(QFont("Arial", 10));
+}
+
 bool isShiftKeyDown()
 {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
@@ -94,9 +105,6 @@ bool isShiftKeyDown()
 
 int runClient(int& argc, char* argv[], bool quitAfterStart)
 {
-    HVContainerBG::setHelpURLPrefix(kManualAddress);
-    HVContainerBG::setHelpURLSuffix(kManualPageExtension);
-
     auto sink = std::make_unique<HVEventSink>();
     sEventSink = sink.get();
     auto loop = std::make_unique<HVEventLoop>(nullptr, nullptr, sink.get());
@@ -133,13 +141,7 @@ int runClient(int& argc, char* argv[], bool quitAfterStart)
 
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     const WindowGeometry geometry = WindowGeometry::read(*HVSettings::instance(), isShiftKeyDown());
-    // Widgets with tips track the mouse themselves.
-    auto applicationFont = std::make_unique<QFont>("Arial", 9);
-    QApplication::setFont(*applicationFont);
-    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
-    QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
-    auto tipFont = std::make_unique<QFont>("Arial", 10);
-    HVToolTip::setFont(*tipFont);
+    applyWidgetSettings();
     const bool fullScreen = WindowGeometry::isFullScreen(screen);
 
     auto mainWindow = std::make_unique<VXMainWindow>(nullptr, "mainWindow", fullScreen);
@@ -163,8 +165,6 @@ int runClient(int& argc, char* argv[], bool quitAfterStart)
 
     sMainWindow = nullptr;
     mainWindow.reset();
-    applicationFont.reset();
-    tipFont.reset();
     icon = QPixmap();
     translator.reset();
     application.reset();

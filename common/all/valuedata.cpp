@@ -100,9 +100,6 @@ void ValueData::createPayload()
     case kStringTypeID:
         mValue.string = new std::string;
         break;
-    case kExpressionTreeTypeID:
-        mValue.tree = nullptr;
-        break;
     case kIntegerListTypeID:
         mValue.integerList = new IntegerList;
         break;
@@ -142,8 +139,7 @@ void ValueData::freePayload()
         delete mValue.string;
         break;
     case kExpressionTreeTypeID:
-        if (mOwningReference)
-            delete mValue.tree;
+        mTree.reset();
         break;
     case kIntegerListTypeID:
         delete mValue.integerList;
@@ -307,7 +303,7 @@ const std::string& ValueData::getValueAsString() const
 ExpressionTreeNode* ValueData::getValueAsExpressionTree() const
 {
     hv_assert(mTypeID == kExpressionTreeTypeID);
-    return mValue.tree;
+    return mTree.get();
 }
 
 const IntegerList& ValueData::getValueAsIntegerList() const
@@ -419,7 +415,7 @@ bool ValueData::holdsValues() const
     case kIntValueMapTypeID:
         return true;
     case kExpressionTreeTypeID:
-        return mOwningReference && mValue.tree;
+        return mTree != nullptr;
     default:
         return false;
     }
@@ -480,11 +476,11 @@ void ValueData::copyPayload(const ValueData& source)
         break;
     case kExpressionTreeTypeID:
         setType(kExpressionTreeTypeID);
-        // A value that owns the very tree it is given keeps owning it.
-        if (mValue.tree != source.mValue.tree) {
-            if (mOwningReference)
-                delete mValue.tree;
-            mValue.tree = source.mValue.tree;
+        // The tree is shared: it lives while any value holds it. A copy is
+        // archived as a non-owning reference, unless the value already
+        // held the very tree it is given.
+        if (mTree != source.mTree) {
+            mTree = source.mTree;
             mOwningReference = false;
         }
         break;
@@ -670,14 +666,14 @@ bool ValueData::intersects(const ValueData& other) const
 
 bool ValueData::evaluate(ValueData& result, EvaluationEnvironment* environment) const
 {
-    if (!isExpressionTreeValue() || !mValue.tree)
+    if (!isExpressionTreeValue() || !mTree)
         return false;
-    return mValue.tree->evaluate(result, environment);
+    return mTree->evaluate(result, environment);
 }
 
 bool ValueData::resolveExpression(EvaluationEnvironment* environment)
 {
-    if (!isExpressionTreeValue() || !mValue.tree)
+    if (!isExpressionTreeValue() || !mTree)
         return false;
     ValueData result;
     const bool evaluated = evaluate(result, environment);
@@ -689,14 +685,14 @@ bool ValueData::resolveExpression(EvaluationEnvironment* environment)
 // are none, from every card of the current turn's play areas.
 bool ValueData::getValidTargets(CardList& targets, EvaluationEnvironment* environment) const
 {
-    if (!isExpressionTreeValue() || !mValue.tree)
+    if (!isExpressionTreeValue() || !mTree)
         return false;
     if (targets.empty()) {
         environment->getRevealedCards(targets);
         if (targets.empty())
             environment->getGame()->collectAllCards(targets);
     }
-    return mValue.tree->getValidTargets(targets, environment);
+    return mTree->getValidTargets(targets, environment);
 }
 
 void ValueData::describe(std::string& text) const
@@ -818,7 +814,7 @@ BinaryStream& ValueData::convertComponentToData(BinaryStream& stream) const
         stream.writeString(*mValue.string);
         break;
     case kExpressionTreeTypeID:
-        writeOwnedPointer(stream, mValue.tree);
+        writeOwnedPointer(stream, mTree.get());
         break;
     case kIntegerListTypeID:
         ContainerWriter<IntegerList>(stream).write(*mValue.integerList);
@@ -877,7 +873,7 @@ bool ValueData::reconstructComponentFromData(BinaryStream& stream)
     case kExpressionTreeTypeID: {
         std::unique_ptr<ExpressionTreeNode> tree;
         readOwnedPointer(stream, tree);
-        mValue.tree = tree.release();
+        mTree = std::move(tree);
         break;
     }
     case kIntegerListTypeID:

@@ -56,8 +56,9 @@ using IntValueMap = std::map<int32_t, std::unique_ptr<ValueData>>;
 
 // The tagged value of the whole system: a type tag and a payload of that type.
 // Typed access asserts the tag. A value owns its payload, except an expression
-// tree that it only shares: copying a tree value shares the tree and leaves the
-// copy non-owning, so the copy must not outlive the value that owns the tree.
+// tree that its copies share: the tree lives while any value holds it. The
+// owning-reference flag is only the archived word: a value read from an archive
+// is owning, a copy of a tree value or of a list's element is not.
 class ValueData : public PersistentComponent
 {
 public:
@@ -144,7 +145,7 @@ public:
     IntValueMap& getValueAsIntValueMap();
 
     // A deep copy, except that a tree is shared and the elements of a value
-    // list or int-to-value map become non-owning copies. A property-set source
+    // list or int-to-value map are archived as non-owning copies. A property-set source
     // is merged into a value that already holds a set.
     void copyFrom(const ValueData& source);
     // A copy that shares nothing with the source, trees and elements
@@ -194,7 +195,6 @@ private:
         bool boolean;
         int32_t integer;
         std::string* string;
-        ExpressionTreeNode* tree;
         IntegerList* integerList;
         StringList* stringList;
         ValueDataList* valueList;
@@ -205,5 +205,6 @@ private:
         IntIntMap* intIntMap;
         IntValueMap* intValueMap;
     } mValue{};
+    std::shared_ptr<ExpressionTreeNode> mTree;
     bool mOwningReference = true;
 };

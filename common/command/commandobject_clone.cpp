@@ -21,13 +21,18 @@ CommandObject_Clone::CommandObject_Clone(EvaluationEnvironment* environment) : C
     mStateToPush = kStateClassID;
 }
 
-// The copy goes to its owner's discard pile first, as a detached card does,
-// and then leaves the game for good.
+// The copy leaves play, goes to its owner's discard pile first, as a
+// detached card does, and then leaves the game for good: no list of the game
+// names it when it is deleted.
 bool CommandObject_Clone::undoCommand()
 {
-    auto* clone = dynamic_cast<Card*>(getGame()->getPlayElement(mCloneCardID));
+    Game* game = getGame();
+    auto* clone = dynamic_cast<Card*>(game->getPlayElement(mCloneCardID));
     if (!clone)
         return true;
+    if (clone->isInPlay())
+        clone->leavePlay(nullptr);
+    game->forgetCard(clone);
     clone->detachFrom(mOriginatingCard ? mOriginatingCard->getContainingElement() : nullptr);
     if (PlayElement* holder = clone->getContainingElement())
         holder->removeContainedElement(clone, kPlayAreaContainmentType);

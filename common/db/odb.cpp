@@ -137,8 +137,10 @@ bool odbOpenObjects(ODBHandle& handle, const char* mode, int64_t& size)
     return true;
 }
 
-// Loads the index and lays out the block map; an entry that lies beyond the
-// objects file is dropped, since its bytes are not there.
+// Loads the index and lays out the block map. An entry is dropped when it
+// lies beyond the objects file, since its bytes are not there; when its
+// blocks are another entry's, whose bytes its deletion would free; and when
+// its id is the last one, which leaves no id for the next object.
 bool odbLoadIndex(ODBHandle& handle, int64_t objectsSize)
 {
     if (!handle.index.load()) {
@@ -152,6 +154,17 @@ bool odbLoadIndex(ODBHandle& handle, int64_t objectsSize)
         if (static_cast<int64_t>(offset) + length > objectsSize || offset % ODBBlockMap::kBlockSize != 0) {
             std::fprintf(stderr, "Binary database (\"%s\"): object %d lies outside the objects file, dropped.\n",
                          handle.directory.c_str(), id);
+            handle.index.remove(id);
+            continue;
+        }
+        const char* refusal = nullptr;
+        if (id == INT32_MAX)
+            refusal = "leaves no id after it";
+        else if (!handle.blockMap.areFree(offset / ODBBlockMap::kBlockSize, ODBBlockMap::blocksFor(length)))
+            refusal = "overlaps another object";
+        if (refusal) {
+            std::fprintf(stderr, "Binary database (\"%s\"): object %d %s, dropped.\n", handle.directory.c_str(), id,
+                         refusal);
             handle.index.remove(id);
             continue;
         }

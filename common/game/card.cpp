@@ -4,6 +4,7 @@
 #include "common/all/clientlanguage.h"
 #include "common/all/hverror.h"
 #include "common/all/streamelements.h"
+#include "common/all/wrappingarithmetic.h"
 #include "common/all/textutilities.h"
 #include "common/all/valuedata.h"
 #include "common/client/displayaction.h"
@@ -319,7 +320,7 @@ bool Card::installKey(int32_t key, ValueData& value)
             value.setString(text + " " + value.getValueAsString());
             key = kKeywordsKey;
         } else if (current.isIntegerValue() && value.isIntegerValue()) {
-            value.setInteger(current.getValueAsInteger() + value.getValueAsInteger());
+            value.setInteger(wrappingAdd(current.getValueAsInteger(), value.getValueAsInteger()));
         }
     }
     return setProperty(key, value);
@@ -831,7 +832,7 @@ int32_t combineAttributeValue(int32_t value, int32_t modifierValue, int32_t mode
 {
     switch (mode) {
     case kAddMode:
-        return value + modifierValue;
+        return wrappingAdd(value, modifierValue);
     case kMaximumMode:
         return std::max(value, modifierValue);
     case kMinimumMode:
@@ -1248,7 +1249,7 @@ int32_t Card::calculateMappedModifier(Card* target, int32_t key, EvaluationEnvir
         auto* modifier = dynamic_cast<AttributeModifier*>(getGame()->getPlayElement(modifierID));
         int32_t value = 0;
         if (modifier && calculateMapped(target, modifier, environment, value))
-            sum += value;
+            sum = wrappingAdd(sum, value);
     }
     ValueData posted;
     posted.setInteger(sum);

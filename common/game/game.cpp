@@ -77,6 +77,7 @@ void appendGameFileLine(const char* fileName, const std::string& line)
 } // namespace
 
 Game* Game::sCurrentGame = nullptr;
+Game* Game::sRestoringGame = nullptr;
 
 // Registry and current game
 
@@ -117,6 +118,7 @@ void Game::deleteOwnedObjects()
             delete deck;
     }
     mSelectedDecks.clear();
+    detachPlayElements();
     log("Deleting Players");
     for (Player* player : mPlayers)
         delete player;
@@ -153,15 +155,21 @@ void Game::unregister()
         registry().erase(found);
 }
 
-void Game::setGameID(int32_t gameID)
+bool Game::setGameID(int32_t gameID)
 {
     unregister();
     mGameID = gameID;
-    registry().emplace(mGameID, this);
+    if (registry().emplace(mGameID, this).second)
+        return true;
+    logError("Refused the game id %d: another game holds it", gameID);
+    return false;
 }
 
 Game* Game::findGame(int32_t gameID)
 {
+    // Whatever a restore reads belongs to the game that restores it.
+    if (sRestoringGame)
+        return sRestoringGame;
     const auto found = registry().find(gameID);
     return found != registry().end() ? found->second : sCurrentGame;
 }
@@ -807,6 +815,17 @@ Card* Game::getOrCreateCard(int32_t elementID, int32_t playerID, const char* mes
 
 // Every element is detached first, so that no destructor reaches a container
 // deleted before it.
+// Whatever the elements name as their containers, deleting one of them then
+// never goes back to another that is gone: a restored match names what its
+// archive says.
+void Game::detachPlayElements()
+{
+    for (auto& [elementID, element] : mPlayElements) {
+        if (element)
+            element->detach();
+    }
+}
+
 void Game::deletePlayElements()
 {
     mDeletingElements = true;

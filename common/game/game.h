@@ -64,7 +64,7 @@ public:
     // Registry and current game
 
     // The game registered under the id, or the current game when the id is
-    // unknown; asserts that one was found and, in server mode, that its id is
+    // unknown; while a game restores itself, that game whatever the id. Asserts that one was found and, in server mode, that its id is
     // the one asked for.
     static Game* getGame(int32_t gameid);
     // The same look-up without the assertions: null when there is no game.
@@ -72,9 +72,9 @@ public:
     static Game* getCurrentGame();
 
     int32_t getGameID() const { return mGameID; }
-    // Registers the game again under the new id, unless another game holds
-    // it.
-    void setGameID(int32_t gameID);
+    // Registers the game again under the new id; false, logging the error,
+    // when another game holds it: the game then keeps the id unregistered.
+    bool setGameID(int32_t gameID);
     int32_t getGameServerID() const { return mGameServerID; }
     void setGameServerID(int32_t gameServerID) { mGameServerID = gameServerID; }
     int32_t getServerID() const { return mServerID; }
@@ -378,6 +378,10 @@ public:
     // Forgets a command that is being deleted wherever the game keeps it for
     // a duration, neither undoing it nor logging.
     void forgetCommand(const CommandObject* command);
+    // Takes a card that is about to be deleted out of every list that names
+    // it: the installed-action table, the duration map (its commands stay),
+    // the ignore-active list, the current turn and its machines' environments.
+    void forgetCard(const Card* card);
 
     // Cards whose installed actions count as active wherever the cards are.
     void addIgnoreActive(Card* card) { mIgnoreActive.push_back(card); }
@@ -627,7 +631,8 @@ public:
     virtual void offerAdjournOnLeave(int32_t message, int32_t playerID);
     virtual void answerAdjournOffer(int32_t playerID, bool accept);
     virtual void endInAdjournment();
-    // Per player id: has agreed to the open offer.
+    // Per player id: has agreed to the open offer. An answer counts only
+    // while its offer is open: until it is declined or accepted by all.
     std::map<int32_t, bool> getPlayerDrawMap() const { return mPlayerDrawMap; }
 
     // Set-up, turn flow and stop
@@ -824,6 +829,7 @@ private:
     // The current turn's state machine; null without a turn or machine.
     StateMachine* currentStateMachineOrNull() const;
     void deleteOwnedObjects();
+    void detachPlayElements();
     void deletePlayElements();
     // Routes a clone of the command to every seated player and observer
     // whose id is not skipped, then deletes the command.
@@ -876,6 +882,8 @@ private:
     void readCurrentTurn(BinaryStream& stream);
     void readTail(BinaryStream& stream, int32_t version);
     void recomputeCardAttributes();
+    bool hasContainmentCycle() const;
+    void clearMatchForRestore();
 
     // Outcomes
     // The texts, display actions and log lines of one kind of offer.
@@ -883,6 +891,9 @@ private:
     static const OutcomeOffer kDrawOffer;
     static const OutcomeOffer kAdjournOffer;
     void makeOffer(int32_t playerID, const OutcomeOffer& offer);
+    // Whether the offer is the open one; an answer to any other is logged and
+    // ignored.
+    bool isOfferOpen(const OutcomeOffer& offer);
     // Records the answer and tells the players; whether every recorded
     // answer is now yes.
     bool recordOfferAnswer(int32_t playerID, bool accept, const OutcomeOffer& offer);
@@ -926,6 +937,7 @@ private:
     // Command log and replay
     // Whether a seated player holds the deck.
     bool isDeckOfAPlayer(const Deck* deck) const;
+    bool isSelectedDeck(const Deck* deck) const;
 
     // Display actions and outgoing commands
     // A copy of the action to every seated player and observer whose id is
@@ -975,6 +987,9 @@ private:
     std::map<int32_t, bool> mRevealMap;
     bool mGameOver = false;
     std::map<int32_t, bool> mPlayerDrawMap;
+    // The offer awaiting answers; null when none is. Not archived: a restored
+    // match has no offer open.
+    const OutcomeOffer* mOpenOffer = nullptr;
     int32_t mEventID = 0;
     int32_t mTargetID = 0;
     std::map<int32_t, Action*> mGameActions;
@@ -1014,4 +1029,6 @@ private:
     int32_t mChangeCounter = 0;
 
     static Game* sCurrentGame;
+    // The game whose restore is running, if any.
+    static Game* sRestoringGame;
 };

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -27,6 +28,9 @@ namespace {
 // The integer between the element blocks and the installed actions; a
 // restore that finds another one has lost its place in the archive.
 constexpr int32_t kArchiveElementSentinel = 99999;
+// More random numbers than any match draws: a larger stored count is refused
+// rather than skipped through.
+constexpr int32_t kMaxArchivedRandomDraws = 10'000'000;
 
 // One record of the game's installed actions: card element id, action id,
 // origin element id; and one entry: event id, phase id, records.
@@ -283,7 +287,11 @@ void Game::writeTail(BinaryStream& stream) const
 
 bool Game::reconstructComponentFromData(BinaryStream& stream)
 {
-    return runGuarded(false, [&] { return readArchive(stream); });
+    Game* const outer = sRestoringGame;
+    sRestoringGame = this;
+    const bool read = runGuarded(false, [&] { return readArchive(stream); });
+    sRestoringGame = outer;
+    return read;
 }
 
 bool Game::readArchive(BinaryStream& stream)
@@ -292,6 +300,7 @@ bool Game::readArchive(BinaryStream& stream)
     hv_require_read(readHeader(stream, storedVersion));
     const int32_t version = getGameArchiveVersion(storedVersion);
     readHead(stream, version);
+    clearMatchForRestore();
     log("foo2");
     mPlayerOrderData.clear();
     hv_require_read(readElement(stream, mPlayerOrderData));
@@ -310,6 +319,7 @@ bool Game::readArchive(BinaryStream& stream)
     readElementBlocks(stream);
     log("foo7");
     readArchivedPlayers(*this, playerBlocks, mSerializedRestore);
+    hv_assert(!hasContainmentCycle());
     log("foo8");
     int32_t foo = 0;
     hv_require_read(stream.readInt(foo));
@@ -331,6 +341,31 @@ bool Game::readArchive(BinaryStream& stream)
     recomputeCardAttributes();
     log("foo14");
     return endReading(stream);
+}
+
+// A restore over a running match starts from an empty one, so that nothing
+// it replaces stays named anywhere: the turns with their states and the
+// commands these own go first, then the commands held for a duration, the
+// lists that name elements, the seated players with their areas and last
+// every element. The observers stay, and so do selections of decks that no
+// player holds.
+void Game::clearMatchForRestore()
+{
+    mCurrentTurn.reset();
+    for (GameTurn* turn : mArchivedTurns)
+        delete turn;
+    mArchivedTurns.clear();
+    deleteDurationCommands();
+    mCommandDurations.clear();
+    clearInstalledActions();
+    mIgnoreActive.clear();
+    mClonePlayElements.clear();
+    std::erase_if(mSelectedDecks, [this](const auto& selection) { return isDeckOfAPlayer(selection.second); });
+    detachPlayElements();
+    for (Player* player : mPlayers)
+        delete player;
+    mPlayers.clear();
+    deletePlayElements();
 }
 
 // The ids, flags and counters before the seats.
@@ -490,13 +525,16 @@ void Game::readInstalledActionTable(BinaryStream& stream)
     }
 }
 
+// The map owns its commands: each is listed once.
 void Game::readCommandDurations(BinaryStream& stream)
 {
     ArchivedDurations durations;
     hv_require_read(readElement(stream, durations));
+    std::set<int32_t> listedCommandIDs;
     for (const auto& [duration, ids] : durations) {
         std::vector<std::pair<Card*, CommandObject*>> pairs;
         for (const auto& [cardID, commandID] : ids) {
+            hv_assert(listedCommandIDs.insert(commandID).second);
             pairs.emplace_back(archivedElementOf<Card>(*this, cardID),
                                archivedElementOf<CommandObject>(*this, commandID));
         }
@@ -513,7 +551,7 @@ void Game::readCurrentTurn(BinaryStream& stream)
 }
 
 // The fields after the current turn, as far as the archive's version has
-// them; each container read is emptied first, except the clones.
+// them; each container read is emptied first (the clones with the match).
 void Game::readTail(BinaryStream& stream, int32_t version)
 {
     if (version > 1) {
@@ -595,9 +633,45 @@ void Game::readTail(BinaryStream& stream, int32_t version)
     if (version > 30) {
         int32_t drawCount = 0;
         hv_require_read(stream.readInt(drawCount));
+        hv_assert(drawCount >= 0 && drawCount <= kMaxArchivedRandomDraws);
         seedRandomSource(mRandomSeed);
         mRandomSource->skip(static_cast<uint32_t>(drawCount));
     }
+}
+
+// Whether following the containment lists from some element leads back to
+// it; walked with a stack of its own, so that a long chain cannot exhaust the
+// call stack.
+bool Game::hasContainmentCycle() const
+{
+    enum class Mark { kOnPath, kDone };
+    std::map<const PlayElement*, Mark> marks;
+    for (const auto& [elementID, root] : mPlayElements) {
+        if (marks.contains(root))
+            continue;
+        std::vector<std::pair<const PlayElement*, PlayElementList>> path;
+        marks[root] = Mark::kOnPath;
+        path.emplace_back(root, root->getAllContainedElements());
+        while (!path.empty()) {
+            PlayElementList& pending = path.back().second;
+            if (pending.empty()) {
+                marks[path.back().first] = Mark::kDone;
+                path.pop_back();
+                continue;
+            }
+            const PlayElement* next = pending.back();
+            pending.pop_back();
+            const auto mark = marks.find(next);
+            if (mark != marks.end()) {
+                if (mark->second == Mark::kOnPath)
+                    return true;
+                continue;
+            }
+            marks[next] = Mark::kOnPath;
+            path.emplace_back(next, next->getAllContainedElements());
+        }
+    }
+    return false;
 }
 
 // Every card recomputes its attributes past its cache, its owner acting.

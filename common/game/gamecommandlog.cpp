@@ -330,6 +330,12 @@ void Game::setSelectedDeck(int32_t playerID, Deck* deck)
     selected = deck;
 }
 
+bool Game::isSelectedDeck(const Deck* deck) const
+{
+    return std::any_of(mSelectedDecks.begin(), mSelectedDecks.end(),
+                       [deck](const auto& selection) { return selection.second == deck; });
+}
+
 bool Game::isDeckOfAPlayer(const Deck* deck) const
 {
     return std::any_of(mPlayers.begin(), mPlayers.end(), [deck](const Player* player) { return player->getDeck() == deck; });

@@ -172,6 +172,20 @@ void Game::undoAndDeleteCommand(CommandObject* command)
     owned->undoCommand();
 }
 
+void Game::forgetCard(const Card* card)
+{
+    forgetInstalledActionsOfCard(card);
+    for (auto& [duration, pairs] : mCommandDurations) {
+        for (CommandDuration& pair : pairs) {
+            if (pair.first == card)
+                pair.first = nullptr;
+        }
+    }
+    std::erase(mIgnoreActive, card);
+    if (mCurrentTurn)
+        mCurrentTurn->forgetCard(card);
+}
+
 void Game::forgetCommand(const CommandObject* command)
 {
     for (auto& [duration, pairs] : mCommandDurations)

@@ -203,6 +203,8 @@ void Game::offerDraw(int32_t playerID)
 void Game::answerDrawOffer(int32_t playerID, bool accept)
 {
     runGuarded([&] {
+        if (!isOfferOpen(kDrawOffer))
+            return;
         log("%s", kDrawOffer.answerLog);
         auto* command = new GameCommand_AcceptDraw(this);
         command->setPlayerID(playerID);
@@ -235,6 +237,7 @@ void Game::offerAdjournOnLeave(int32_t message, int32_t playerID)
         log("Offering Adjourn with message: %d, player: %d!", message, playerID);
         for (const Player* player : mPlayers)
             mPlayerDrawMap[player->getPlayerID()] = false;
+        mOpenOffer = &kAdjournOffer;
         if (mObserverMode)
             return;
         const std::string name = getPlayerName(playerID);
@@ -247,6 +250,8 @@ void Game::offerAdjournOnLeave(int32_t message, int32_t playerID)
 void Game::answerAdjournOffer(int32_t playerID, bool accept)
 {
     runGuarded([&] {
+        if (!isOfferOpen(kAdjournOffer))
+            return;
         log("%s", kAdjournOffer.answerLog);
         auto* command = new GameCommand_AcceptAdjournment(this);
         command->setPlayerID(playerID);
@@ -281,9 +286,18 @@ void Game::makeOffer(int32_t playerID, const OutcomeOffer& offer)
             sendMessageToPlayer(player, gameText(offer.otherOfferText, offering->getName()));
     }
     mPlayerDrawMap[playerID] = true;
+    mOpenOffer = &offer;
     if (ownOffer || mObserverMode || !offering)
         return;
     postOutcomeQuestion(offer.questionDisplayAction, gameText(offer.questionText, offering->getName()));
+}
+
+bool Game::isOfferOpen(const OutcomeOffer& offer)
+{
+    if (mOpenOffer == &offer)
+        return true;
+    log("Ignored an answer to an offer that is not open");
+    return false;
 }
 
 bool Game::recordOfferAnswer(int32_t playerID, bool accept, const OutcomeOffer& offer)
@@ -301,6 +315,7 @@ bool Game::recordOfferAnswer(int32_t playerID, bool accept, const OutcomeOffer& 
                                                     answering->getName()));
     }
     if (!accept) {
+        mOpenOffer = nullptr;
         postOutcomeNotice(offer.answeredDisplayAction);
         return false;
     }
@@ -309,6 +324,7 @@ bool Game::recordOfferAnswer(int32_t playerID, bool accept, const OutcomeOffer& 
     if (!allAccepted)
         return false;
     log("%s", offer.allAcceptedLog);
+    mOpenOffer = nullptr;
     postOutcomeNotice(offer.answeredDisplayAction);
     return true;
 }

@@ -156,11 +156,12 @@ bool Game::setupDeckForPlayer(Player* player, Deck* deck)
     });
 }
 
+// A refused deck is deleted unless a selection still holds it.
 bool Game::giveDeck(Player* player, Deck* deck)
 {
     if (player->setDeck(deck))
         return true;
-    if (player->getDeck() != deck)
+    if (!isSelectedDeck(deck))
         delete deck;
     return false;
 }
@@ -176,15 +177,15 @@ bool Game::selectDeckForPlayer(Player* player, Deck* deck)
         return false;
     bool result = false;
     for (Player* seated : mPlayers) {
-        Deck*& handedOut = mSelectedDecks[seated->getPlayerID()];
-        const bool taken = giveDeck(seated, handedOut);
-        // A refused deck is gone; the player keeps the one it has.
-        handedOut = seated->getDeck();
+        const int32_t seatedID = seated->getPlayerID();
+        const bool taken = giveDeck(seated, getSelectedDeck(seatedID));
+        // A refused deck goes; the player keeps the one it has.
+        setSelectedDeck(seatedID, seated->getDeck());
         if (seated == player)
             result = taken;
         auto* command = new GameCommand_SelectDeckForPlayer(this);
-        command->setPlayerID(seated->getPlayerID());
-        command->setDeck(handedOut);
+        command->setPlayerID(seatedID);
+        command->setDeck(getSelectedDeck(seatedID));
         sendCommandToAllPlayers(command);
     }
     return result;

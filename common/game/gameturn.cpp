@@ -175,6 +175,20 @@ void GameTurn::setLastOwnerCard(Card* card)
     mLastOwnerCards[mGame->getEventID()] = card;
 }
 
+void GameTurn::forgetCard(const Card* card)
+{
+    for (auto& [phaseID, cards] : mPhaseCardsPlayed)
+        std::erase(cards, card);
+    for (auto& [eventID, owner] : mLastOwnerCards) {
+        if (owner == card)
+            owner = nullptr;
+    }
+    if (mCurrentStateMachine)
+        mCurrentStateMachine->forgetCard(card);
+    for (const auto& machine : mOldStateMachines)
+        machine->forgetCard(card);
+}
+
 bool GameTurn::isSuspended(int32_t elementID) const
 {
     return std::find(mSuspendedElements.begin(), mSuspendedElements.end(), elementID) != mSuspendedElements.end();

@@ -112,6 +112,9 @@ public:
     // when there is none.
     Card* getLastOwnerCard() const;
     void setLastOwnerCard(Card* card);
+    // Drops a card that is being deleted from the played cards, the last
+    // owner cards and the environments of the turn's state machines.
+    void forgetCard(const Card* card);
 
     bool isSuspended(int32_t elementID) const;
     // A suspended modify-property command made the modifier.

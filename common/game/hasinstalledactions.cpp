@@ -75,6 +75,16 @@ bool HasInstalledActions::clearInstalledActionsOfCard(const Card* card)
     return true;
 }
 
+void HasInstalledActions::forgetInstalledActionsOfCard(const Card* card)
+{
+    for (auto& [eventID, entry] : mInstalledActions) {
+        for (InstalledAction& record : entry.actions) {
+            if (record.card == card)
+                record = InstalledAction{};
+        }
+    }
+}
+
 bool HasInstalledActions::collectInstalledActions(int32_t playerID, int32_t phaseID, int32_t eventID,
                                                   InstalledActionList& installedActions) const
 {

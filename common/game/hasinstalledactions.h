@@ -41,6 +41,8 @@ public:
     bool installActionsFrom(const HasInstalledActions& other);
     // Blanks the card's records except those of actions of type 5.
     bool clearInstalledActionsOfCard(const Card* card);
+    // Blanks every record of a card that is being deleted.
+    void forgetInstalledActionsOfCard(const Card* card);
     // Appends the non-blank records of every entry that matches the event
     // and phase, of all players alike.
     bool collectInstalledActions(int32_t playerID, int32_t phaseID, int32_t eventID,

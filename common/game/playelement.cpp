@@ -129,6 +129,14 @@ void PlayElement::removeContainedElementFromAll(PlayElement* element)
         removeContainedElement(element, containmentType);
 }
 
+PlayElementList PlayElement::getAllContainedElements() const
+{
+    PlayElementList all;
+    for (const auto& [containmentType, elements] : mContainedElements)
+        all.insert(all.end(), elements.begin(), elements.end());
+    return all;
+}
+
 int32_t PlayElement::countContainedElements() const
 {
     size_t count = 0;

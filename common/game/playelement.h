@@ -81,6 +81,8 @@ public:
     // Removes the first occurrence; nothing when it is not held.
     void removeContainedElement(PlayElement* element, int32_t containmentType);
     void removeContainedElementFromAll(PlayElement* element);
+    // Every contained element, of all containment types.
+    PlayElementList getAllContainedElements() const;
     int32_t countContainedElements() const;
     bool hasContainedElements() const;
     void setContainingElement(PlayElement* element) { mContainingElement = element; }

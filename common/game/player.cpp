@@ -102,9 +102,11 @@ Card* Player::makeHolderCard() const
 
 bool Player::setDeck(Deck* deck)
 {
-    if (!mDeckID.empty())
-        return false;
     hv_assert(deck);
+    if (deck == mDeck.get())
+        return true;
+    if (mDeck || !mDeckID.empty())
+        return false;
     mDeckID = deck->getDeckID();
     mDeck.reset(deck);
     return true;

@@ -46,8 +46,9 @@ public:
     // holder card enters the game as the player's first element and the play
     // area with its draw deck, discard pile and hand as the next four.
     virtual bool addToGame(Game* game);
-    // The deck the seat plays with, taken over; refused while a deck id is
-    // set, so that a player gets its deck once.
+    // The deck the seat plays with, taken over; refused while the player holds
+    // a deck or a deck id is set, so that a player gets its deck once. The
+    // deck it holds handed over again changes nothing.
     virtual bool setDeck(Deck* deck);
     virtual bool getAvailableActions(Card* card, ActionList& available, ActionList& unavailable);
     // The card's property, an expression resolved in an environment of the

@@ -1,6 +1,7 @@
 #include "common/node/addexpression.h"
 
 #include "common/all/valuedata.h"
+#include "common/all/wrappingarithmetic.h"
 #include "common/rules/evaluationenvironment.h"
 
 bool AddExpression::evaluate(ValueData& result, EvaluationEnvironment* environment)
@@ -10,7 +11,7 @@ bool AddExpression::evaluate(ValueData& result, EvaluationEnvironment* environme
     int32_t rhs = 0;
     if (!evaluateIntegers(lhs, rhs, environment))
         return closeLevel(environment, false);
-    const auto value = static_cast<int32_t>(static_cast<uint32_t>(lhs) + static_cast<uint32_t>(rhs));
+    const int32_t value = wrappingAdd(lhs, rhs);
     result.setInteger(value);
     environment->trace("%d + %d = %d", lhs, rhs, value);
     return closeLevel(environment, true);

@@ -2,6 +2,7 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/valuedata.h"
+#include "common/all/wrappingarithmetic.h"
 #include "common/game/card.h"
 #include "common/rules/evaluationenvironment.h"
 
@@ -19,7 +20,7 @@ bool SumExpression::evaluate(ValueData& result, EvaluationEnvironment* environme
         environment->setTarget(card);
         const int32_t value = card->getAttributeValue(mKey, environment);
         environment->trace("got value: %d", value);
-        total = static_cast<int32_t>(static_cast<uint32_t>(total) + static_cast<uint32_t>(value));
+        total = wrappingAdd(total, value);
     }
     result.setInteger(total);
     environment->setTarget(savedTarget);

@@ -93,6 +93,12 @@ Deck* DeckDB::loadDeck(const std::string& deckID)
     std::unique_ptr<Deck> deck;
     if (mDBMStorage->fetch(deckID, stream))
         deck = readDeck(stream);
+    // A deck is kept under its own id alone, so that saving it never writes
+    // over another deck's record.
+    if (deck && deck->getDeckID() != deckID) {
+        logError("Refused the deck record %s: it holds the deck %s", deckID.c_str(), deck->getDeckID().c_str());
+        deck.reset();
+    }
     std::unique_ptr<Deck>& cached = mCache[deckID];
     cached = std::move(deck);
     return cached.get();

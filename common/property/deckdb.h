@@ -39,7 +39,7 @@ public:
     // The cached deck, also a cached null, else loadDeck. Owned by the store.
     Deck* getCachedDeck(const std::string& deckID);
     // Reads the record of the id and caches the result, also a null one for a
-    // record that does not read. Null without caching when there is no record
+    // record that does not read or holds a deck of another id. Null without caching when there is no record
     // or the id is refused.
     Deck* loadDeck(const std::string& deckID);
     // A copy of the online deck of the id; otherwise the argument is a file

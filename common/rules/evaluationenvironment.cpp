@@ -353,6 +353,14 @@ void EvaluationEnvironment::setTarget2CardList(const CardList& cards)
     mTarget2CardList = cards;
 }
 
+void EvaluationEnvironment::forgetCard(const Card* card)
+{
+    const size_t iterated = std::min(mCurrentTarget, mTarget1CardList.size());
+    mCurrentTarget -= std::count(mTarget1CardList.begin(), mTarget1CardList.begin() + iterated, card);
+    std::erase(mTarget1CardList, card);
+    std::erase(mTarget2CardList, card);
+}
+
 PlayElement* EvaluationEnvironment::nextTarget()
 {
     if (mCurrentTarget >= mTarget1CardList.size()) {

@@ -181,6 +181,9 @@ public:
     void setTarget2CardList(const CardList& cards);
     CardList& getTarget1CardList() { return mTarget1CardList; }
     CardList& getTarget2CardList() { return mTarget2CardList; }
+    // Drops a card that is being deleted from both target lists; the
+    // iteration over target 1 goes on at the card it stood at.
+    void forgetCard(const Card* card);
     // Moves target 1 on to the next card of the target-1 list; null and no
     // target after the last.
     PlayElement* nextTarget();

@@ -512,6 +512,14 @@ BinaryStream& HandleResponseState::convertComponentToData(BinaryStream& stream) 
 
 // Every stored command must be a command of the game, named once: the state
 // owns what it reads.
+bool HandleResponseState::ownsCommand(const CommandObject* command) const
+{
+    return command == mCurrentCommand || std::find(mCommands.begin(), mCommands.end(), command) != mCommands.end()
+           || std::find(mProcessedCommands.begin(), mProcessedCommands.end(), command) != mProcessedCommands.end();
+}
+
+// A command belongs to one state: one named by another response state of the
+// machine is refused.
 bool HandleResponseState::readCommand(BinaryStream& stream, std::set<int32_t>& seen, CommandObject*& command)
 {
     int32_t elementID = 0;
@@ -521,7 +529,7 @@ bool HandleResponseState::readCommand(BinaryStream& stream, std::set<int32_t>& s
     if (elementID == 0)
         return true;
     command = dynamic_cast<CommandObject*>(getGame()->getPlayElement(elementID));
-    return command && seen.insert(elementID).second;
+    return command && seen.insert(elementID).second && !mMachine->isOwnedByAResponseState(command);
 }
 
 bool HandleResponseState::readCommands(BinaryStream& stream, std::set<int32_t>& seen, CommandObjectList& commands)

@@ -93,6 +93,8 @@ public:
 
     const CommandObjectList& getCommands() const { return mCommands; }
     CommandObject* getCurrentCommand() const { return mCurrentCommand; }
+    // Whether the command is one the state owns: processed, waiting or current.
+    bool ownsCommand(const CommandObject* command) const;
     int32_t getNextStep() const { return mNextState; }
     int32_t getWaiting() const { return mCurrentState; }
     const std::vector<int32_t>& getCostCards() const { return mCostCards; }

@@ -144,6 +144,25 @@ StateMachineState* StateMachine::findState(int32_t stateID) const
     return found == mStateStackMap.end() ? nullptr : found->second;
 }
 
+StateMachineState* StateMachine::findStateBelow(int32_t stateID, const StateMachineState* state) const
+{
+    for (const auto& below : mStateStack) {
+        if (below.get() == state)
+            return nullptr;
+        if (below->getStateID() == stateID)
+            return below.get();
+    }
+    return nullptr;
+}
+
+bool StateMachine::isOwnedByAResponseState(const CommandObject* command) const
+{
+    return std::any_of(mStateStack.begin(), mStateStack.end(), [command](const auto& state) {
+        const auto* responses = dynamic_cast<const HandleResponseState*>(state.get());
+        return responses && responses->ownsCommand(command);
+    });
+}
+
 void StateMachine::collectStates(std::vector<StateMachineState*>& states) const
 {
     states.clear();
@@ -177,6 +196,12 @@ EvaluationEnvironment* StateMachine::getCurrentEnvironment() const
 EvaluationEnvironment* StateMachine::peekEnvironment() const
 {
     return mEnvironmentStack.empty() ? nullptr : mEnvironmentStack.back().get();
+}
+
+void StateMachine::forgetCard(const Card* card)
+{
+    for (const auto& environment : mEnvironmentStack)
+        environment->forgetCard(card);
 }
 
 bool StateMachine::pushReturnValueMap(ReturnValueMap* rvm)

@@ -11,6 +11,8 @@
 #include <vector>
 
 class ActionPlayedState;
+class Card;
+class CommandObject;
 class EvaluationEnvironment;
 class Game;
 class GameTurn;
@@ -73,6 +75,11 @@ public:
     // The current state, else the lowest stacked state, else a state
     // recreated by the read in progress with the id; null when none has it.
     StateMachineState* findState(int32_t stateID) const;
+    // The state of the id on the stack below the given state, or anywhere on
+    // the stack when the given state is not on it; null otherwise.
+    StateMachineState* findStateBelow(int32_t stateID, const StateMachineState* state) const;
+    // Whether a response state of the stack owns the command.
+    bool isOwnedByAResponseState(const CommandObject* command) const;
     int32_t nextStateID() { return ++mTopStateID; }
     // The stack, bottom first, followed by the current state once more.
     void collectStates(std::vector<StateMachineState*>& states) const;
@@ -88,6 +95,8 @@ public:
     EvaluationEnvironment* popEnvironment();
     EvaluationEnvironment* getCurrentEnvironment() const;
     EvaluationEnvironment* peekEnvironment() const;
+    // Drops a card that is being deleted from every environment's targets.
+    void forgetCard(const Card* card);
 
     // The return-value stack. Pushing takes ownership; a map popped or taken
     // belongs to the caller, who gives it back to deleteReturnValueMap.

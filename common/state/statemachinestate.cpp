@@ -357,8 +357,10 @@ bool StateMachineState::reconstructComponentFromData(BinaryStream& stream)
     int32_t previousID = 0;
     hv_require_read(stream.readInt(previousID));
     mPreviousState = nullptr;
+    // Only a state below this one: any other would be popped before this
+    // one or lead back to it.
     if (previousID != 0) {
-        mPreviousState = mMachine->findState(previousID);
+        mPreviousState = mMachine->findStateBelow(previousID, this);
         hv_require_read(mPreviousState);
     }
     for (int32_t* number : {&mActiveCard, &mTokenType, &mTokenNumber, &mPhase})

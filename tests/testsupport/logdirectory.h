@@ -2,19 +2,18 @@
 
 #include "common/all/hverror.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <string>
 
 // Points the application's logs at a fresh temporary directory for the life
-// of the fixture.
+// of the fixture, then back where they went before.
 class TemporaryLogDirectory
 {
 public:
-    TemporaryLogDirectory() { setLogDirectory(mDirectory.path().toStdString()); }
-    ~TemporaryLogDirectory() { setLogDirectory(QDir::currentPath().toStdString()); }
+    TemporaryLogDirectory() : mPrevious(logDirectory()) { setLogDirectory(mDirectory.path().toStdString()); }
+    ~TemporaryLogDirectory() { setLogDirectory(mPrevious); }
 
     std::string path(const std::string& fileName) const
     {
@@ -30,5 +29,6 @@ public:
     }
 
 private:
+    std::string mPrevious;
     QTemporaryDir mDirectory;
 };

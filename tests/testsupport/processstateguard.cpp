@@ -4,6 +4,7 @@
 #include "common/all/clock.h"
 #include "common/all/datadirectory.h"
 #include "common/all/deckbuilderutilities.h"
+#include "common/all/hverror.h"
 #include "common/all/picturecheck.h"
 #include "common/messages/messagedb.h"
 #include "common/property/actiondb.h"
@@ -13,6 +14,8 @@
 #include "common/property/rulesetdb.h"
 #include "rules/all/enumnames.h"
 #include "rules/property/vxmapdb.h"
+
+#include <QDir>
 
 bool ProcessStateGuard::sKeepRegistrations = false;
 
@@ -26,11 +29,19 @@ void ProcessStateGuard::OnTestStart(const ::testing::TestInfo&)
     mRegistrations.emplace(ComponentFactory::instance());
     mDataDirectory = getDataDirectory();
     sKeepRegistrations = false;
+    mWorkingDirectory = QDir::currentPath();
+    mLogDirectory = logDirectory();
+    mScratch = std::make_unique<QTemporaryDir>();
+    QDir::setCurrent(mScratch->path());
+    setLogDirectory(mScratch->path().toStdString());
 }
 
 void ProcessStateGuard::OnTestEnd(const ::testing::TestInfo&)
 {
     destroyStores();
+    setLogDirectory(mLogDirectory);
+    QDir::setCurrent(mWorkingDirectory);
+    mScratch.reset();
     Clock::useSystemTime();
     setPictureCheck({});
     if (getDataDirectory() != mDataDirectory)

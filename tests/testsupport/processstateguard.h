@@ -2,17 +2,24 @@
 
 #include "common/all/componentfactory.h"
 
+#include <QString>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
-// Keeps the tests of a program independent of each other. After each test it
-// puts the component factory's registrations and the data directory back as
-// the test found them, hands the clock back to the system time, removes the
-// picture check and destroys the record stores, registries and name tables,
-// which every test finds not yet made.
-// The tests' main installs it.
+// Keeps the tests of a program independent of each other. Each test runs in
+// a scratch directory of its own, which is its working directory and holds
+// the logs, so that whatever it writes outside its own temporary directories
+// goes with the scratch directory. After each test it puts the component
+// factory's registrations, the data directory, the log directory and the
+// working directory back as the test found them, hands the clock back to the
+// system time, removes the picture check and destroys the record stores,
+// registries and name tables, which every test finds not yet made. The
+// tests' main installs it.
 class ProcessStateGuard : public ::testing::EmptyTestEventListener
 {
 public:
@@ -28,5 +35,8 @@ private:
 
     std::optional<ComponentFactory> mRegistrations;
     std::optional<std::string> mDataDirectory;
+    std::unique_ptr<QTemporaryDir> mScratch;
+    QString mWorkingDirectory;
+    std::string mLogDirectory;
     static bool sKeepRegistrations;
 };

@@ -4,6 +4,7 @@
 #include "common/all/persistentcomponent.h"
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -49,4 +50,17 @@ inline std::vector<uint8_t> archiveBytes(const PersistentComponent& object)
     BinaryStream stream;
     object.convertComponentToData(stream);
     return bytesOf(stream);
+}
+
+// A copy of the object made the way a restore makes it: written out and read
+// back into a fresh object, which owns everything it read.
+template <class Component>
+std::unique_ptr<Component> restoredCopy(const Component& object)
+{
+    BinaryStream stream;
+    object.convertComponentToData(stream);
+    stream.rewind();
+    auto copy = std::make_unique<Component>();
+    copy->reconstructComponentFromData(stream);
+    return copy;
 }

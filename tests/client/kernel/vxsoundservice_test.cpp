@@ -1,9 +1,16 @@
 #include "client/kernel/vxsoundservice.h"
 #include "client/kernel/vxstyle.h"
+#include "common/kernel/hvpixmapfactory.h"
 #include "testsupport/qtapplication.h"
 #include "testsupport/temporarysettings.h"
 
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
 #include <gtest/gtest.h>
+
+#include <initializer_list>
 
 namespace {
 
@@ -48,6 +55,13 @@ TEST(VXStyleTest, EveryWidgetBelongsToTheGamesSkin)
     VXStyle style;
     EXPECT_EQ(style.skinNameFor(nullptr), "_VXDefault");
     EXPECT_EQ(HVStyle::instance(), &style);
+    // Top-level windows, controls and the widgets inside them alike.
+    QWidget window;
+    QPushButton button(&window);
+    QLabel label(&button);
+    for (const QWidget* widget : std::initializer_list<const QWidget*>{&window, &button, &label})
+        EXPECT_EQ(style.skinNameFor(widget), "_VXDefault") << widget->metaObject()->className();
+    EXPECT_EQ(skinNameForWidget(&label), "_VXDefault");
 }
 
 } // namespace

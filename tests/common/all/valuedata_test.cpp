@@ -366,8 +366,19 @@ TEST_F(ValueDataTest, CopiesHoldTheSameContentsInPayloadsOfTheirOwn)
     EXPECT_FALSE(copy.getValueAsValueDataList()[1]->isOwningReference());
 }
 
+// Copies share the tree, which lives while any of them holds it; a copy is
+// archived as non-owning.
 TEST_F(ValueDataTest, CopyOfATreeSharesItWithoutOwningIt)
 {
+    {
+        auto read = treeValue();
+        ValueData outliving(*read);
+        read.reset();
+        ValueData result;
+        EXPECT_TRUE(outliving.evaluate(result, nullptr));
+        EXPECT_EQ(result.getValueAsInteger(), 9);
+    }
+
     const auto owner = treeValue();
     {
         ValueData copy(*owner);
@@ -378,7 +389,7 @@ TEST_F(ValueDataTest, CopyOfATreeSharesItWithoutOwningIt)
     EXPECT_TRUE(owner->evaluate(result, nullptr));
     EXPECT_EQ(result.getValueAsInteger(), 9);
 
-    // An owning value that takes another tree frees its own; taking back a
+    // An owning value that takes another tree lets go of its own; taking back a
     // copy of its own tree keeps it owning.
     auto other = treeValue();
     other->copyFrom(*owner);

@@ -9,6 +9,7 @@
 #include "common/command/commandobject_dummyevent.h"
 #include "common/command/commandobject_gameproperties.h"
 #include "common/command/commandobject_introducecard.h"
+#include "common/command/commandobject_kill.h"
 #include "common/command/commandobject_modifyproperty.h"
 #include "common/command/commandobject_pause.h"
 #include "common/command/commandobject_prevent.h"
@@ -23,6 +24,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -103,6 +105,8 @@ const std::map<int32_t, StoredForm>& storedForms()
         // Attach, cancel, prevent (value 4, property key 0), clone (no copy
         // yet), card introductions.
         {187, {[](EvaluationEnvironment* e) { return new CommandObject_Attach(e); }, {0x2B, 0x0B, 0x02}, 3, {}}},
+        // No discard handed on yet, the acting player 1.
+        {190, {[](EvaluationEnvironment* e) { return new CommandObject_Kill(e); }, {0x2E, 0x0B, 0x02}, 3, {0x00, 0x01}}},
         {186,
          {[](EvaluationEnvironment* e) { return new CommandObject_CancelCommand(e); }, {0x2A, 0x0B, 0x02}, 3, {}}},
         {198,
@@ -120,18 +124,27 @@ const std::map<int32_t, StoredForm>& storedForms()
     return forms;
 }
 
+// The registered classes whose commands the rules build with more than an
+// environment: their stored forms are pinned by the tests of those rules.
+const std::set<int32_t> kPinnedWithTheirRules{182, 193, 197, 201, 202, 203, 206, 207, 208, 209,
+                                              211, 212, 214, 217, 218, 219, 220, 221, 224, 225,
+                                              226, 227, 276, 311, 319, 327, 328, 369};
+
 using CommandRoundTripTest = CommandTest;
 
 } // namespace
 
+// Every class of the registry has its stored form pinned here or is one of
+// the classes above.
 TEST_F(CommandRoundTripTest, EveryRegisteredClassReadsBackToTheSameBytes)
 {
     for (const auto& [classID, factory] : commandObjectClasses()) {
-        const auto form = storedForms().find(classID);
-        // The classes built elsewhere round-trip in their own tests.
-        if (form == storedForms().end())
-            continue;
         SCOPED_TRACE(classID);
+        const auto form = storedForms().find(classID);
+        if (form == storedForms().end()) {
+            EXPECT_TRUE(kPinnedWithTheirRules.contains(classID)) << "no stored form for class " << classID;
+            continue;
+        }
         std::unique_ptr<CommandObject> written(form->second.build(&mEnvironment));
         const Bytes bytes = archiveBytes(*written);
         Bytes headers;

@@ -224,6 +224,31 @@ TEST_F(ODBTest, UnusableDatabasesAreRefusedWithoutEndingTheProcess)
     EXPECT_NE(refusal().find("Cannot open object database file"), std::string::npos);
 }
 
+// Object 1 claims the block of object 0, so that deleting either would free
+// the other's bytes; object 2147483647 would leave no id for the next object.
+TEST_F(ODBTest, OverlappingEntriesAndTheLastIdAreDropped)
+{
+    makeSmallDatabase();
+    odblookup index;
+    index.setPath(path("odb/index"));
+    index.set(0, 3, 0);
+    index.set(1, 2, 0);
+    index.set(INT32_MAX, 0, 0);
+    ASSERT_TRUE(index.save());
+    testing::internal::CaptureStderr();
+    ODBHandle* handle = odb_open(path());
+    const std::string messages = testing::internal::GetCapturedStderr();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_NE(messages.find("object 1 overlaps another object, dropped"), std::string::npos);
+    EXPECT_NE(messages.find("object 2147483647 leaves no id after it, dropped"), std::string::npos);
+    EXPECT_TRUE(odb_exists(handle, 0));
+    EXPECT_FALSE(odb_exists(handle, 1));
+    EXPECT_FALSE(odb_exists(handle, INT32_MAX));
+    EXPECT_EQ(odb_add_name(handle, "b"), 1);
+    EXPECT_EQ(handle->blockMap.getBlocksInUse(), 1);
+    EXPECT_TRUE(odb_close(handle, false));
+}
+
 TEST_F(ODBTest, EntriesBeyondTheObjectsFileAreDropped)
 {
     makeSmallDatabase();

@@ -75,6 +75,26 @@ TEST_F(AttributeCalculationTest, NegativeResultsAreZeroUnlessAllowed)
     EXPECT_HV_ASSERT(card->calculateAttribute(nullptr, kStrengthKey, 2, 1), "environment");
 }
 
+// Sums wrap around on overflow, as the rules' addition does (installed
+// integers: CardKeywordTest).
+TEST_F(AttributeCalculationTest, SumsWrapAroundOnOverflow)
+{
+    Card* card = addCardInPlay();
+    addNumberModifier(card, kStrengthKey, INT32_MAX);
+    bool modified = false;
+    EXPECT_EQ(card->calculateAttribute(&mEnvironment, kStrengthKey, 2, 1, modified, false, true), INT32_MIN + 1);
+
+    Card* target = addCardInPlay();
+    Card* holder = mPlayer->getHolderCard();
+    AttributeModifier* first = newModifier(kStrengthKey, integerValue(INT32_MAX), kStaticAttributeModifierType, mSource);
+    AttributeModifier* second = newModifier(kStrengthKey, integerValue(3), kStaticAttributeModifierType, mSource);
+    holder->addMappedModifier(target->getElementID(), kStrengthKey, first, &mEnvironment);
+    holder->addMappedModifier(target->getElementID(), kStrengthKey, second, &mEnvironment);
+    EXPECT_EQ(holder->calculateMappedModifier(target, kStrengthKey, &mEnvironment), INT32_MIN + 2);
+    delete first;
+    delete second;
+}
+
 TEST_F(AttributeCalculationTest, OnlyACardInPlayOrIgnoredActiveConsultsItsModifiers)
 {
     const Archetype* definition = addDefinition(1, "Sentinel");

@@ -133,6 +133,12 @@ TEST_F(CardKeywordTest, InstalledIntegersAreAddedToTheProperty)
     ValueData stored;
     ASSERT_TRUE(mCard->getProperty(kStrengthKey, stored));
     EXPECT_EQ(stored.getValueAsInteger(), 5);
+
+    // The sum wraps around on overflow, as the rules' addition does.
+    ValueData largest = integerValue(INT32_MAX);
+    EXPECT_TRUE(mCard->installKey(kStrengthKey, largest));
+    ASSERT_TRUE(mCard->getProperty(kStrengthKey, stored));
+    EXPECT_EQ(stored.getValueAsInteger(), INT32_MIN + 4);
 }
 
 TEST_F(CardKeywordTest, AnExpressionThatFailsInstallsNothing)

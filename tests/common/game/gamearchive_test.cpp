@@ -506,6 +506,151 @@ TEST_F(GameArchiveTest, IdsThatNameNothingFailTheRestore)
     }
 }
 
+// Saved games are outside input: an object graph that no match makes fails
+// the restore rather than the match that goes on from it.
+TEST_F(GameArchiveTest, AGraphNoMatchMakesFailsTheRestore)
+{
+    // Each spoils the saved match and answers how to put it right again, so
+    // that the original goes as a match does.
+    using Repair = std::function<void()>;
+    const auto contain = [](Card* holder, Card* held) {
+        holder->addContainedElement(held, kPlayAreaContainmentType);
+        return [holder, held] { holder->removeContainedElement(held, kPlayAreaContainmentType); };
+    };
+    const auto listAgain = [](Game& game, int32_t duration) {
+        const auto [card, command] = game.getCommandDurations()[3].front();
+        game.addCommandWithDuration(duration, command, card);
+        return Repair([] {});
+    };
+    const struct {
+        const char* name;
+        std::function<Repair(ArchiveTestGame&)> spoil;
+        const char* expression;
+    } cases[] = {
+        {"a card containing itself",
+         [&](ArchiveTestGame& game) {
+             Card* card = game.addCard(1);
+             return Repair(contain(card, card));
+         },
+         "!hasContainmentCycle()"},
+        {"two cards containing each other",
+         [&](ArchiveTestGame& game) {
+             Card* first = game.addCard(1);
+             Card* second = game.addCard(1);
+             const Repair one = contain(first, second);
+             const Repair other = contain(second, first);
+             return Repair([one, other] {
+                 one();
+                 other();
+             });
+         },
+         "!hasContainmentCycle()"},
+        {"a command listed twice for one duration", [&](ArchiveTestGame& game) { return listAgain(game, 3); },
+         "listedCommandIDs.insert(commandID).second"},
+        {"a command listed for two durations", [&](ArchiveTestGame& game) { return listAgain(game, 4); },
+         "listedCommandIDs.insert(commandID).second"},
+    };
+    for (const auto& spoiled : cases) {
+        SCOPED_TRACE(spoiled.name);
+        std::vector<uint8_t> bytes;
+        {
+            auto original = midGame();
+            const Repair repair = spoiled.spoil(*original);
+            bytes = saved(*original);
+            repair();
+        }
+        ArchiveTestGame restored;
+        EXPECT_FALSE(restoreFrom(restored, bytes));
+        EXPECT_TRUE(restored.reported(spoiled.expression));
+    }
+
+    // A count of random numbers drawn beyond any match.
+    for (const int32_t draws : {-1, 10'000'001}) {
+        SCOPED_TRACE(draws);
+        ArchiveParts parts;
+        parts.randomDraws = draws;
+        ArchiveTestGame game;
+        EXPECT_FALSE(restoreFrom(game, handWrittenArchive(parts)));
+        EXPECT_TRUE(game.reported("drawCount >= 0 && drawCount <= kMaxArchivedRandomDraws"));
+    }
+}
+
+// A restore over the running match starts from an empty one: twice over
+// itself it leaves no pointer to what it replaced and appends to no list, and
+// the match saves the same bytes and plays on.
+TEST_F(GameArchiveTest, ARestoreOverTheRunningMatchReplacesItWhole)
+{
+    auto game = midGame();
+    Card* inPlay = dynamic_cast<Card*>(
+        game->getPlayer(2)->getPlayArea()->getContainedElements(kPlayAreaContainmentType)[0]);
+    ASSERT_NE(inPlay, nullptr);
+    game->addIgnoreActive(inPlay);
+    game->setClonePlayElement(1, inPlay);
+    CardList cardsBefore;
+    game->collectAllCards(cardsBefore);
+    const std::vector<uint8_t> bytes = saved(*game);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(restoreFrom(*game, bytes));
+        EXPECT_EQ(saved(*game), bytes);
+        EXPECT_EQ(game->getClonePlayElements().size(), 1u);
+        EXPECT_EQ(game->getCommandDurations()[3].size(), 1u);
+    }
+    CardList cards;
+    game->collectAllCards(cards);
+    EXPECT_EQ(cards.size(), cardsBefore.size());
+    // Play goes on: a card drawn into the hand is saved with the match.
+    game->addCard(1)->moveTo(game->getPlayer(1)->getPlayArea()->getHand(), kPlayAreaContainmentType);
+    EXPECT_NE(saved(*game), bytes);
+    EXPECT_TRUE(game->mReportedExpressions.empty());
+}
+
+// A restored pile of player 2 that names player 1's area as its container:
+// the game that goes after the restore, player 1 first, never goes back to
+// that area.
+TEST_F(GameArchiveTest, ARestoredContainerThatIsDeletedFirstIsNotGoneBackTo)
+{
+    std::vector<uint8_t> bytes;
+    {
+        auto original = midGame();
+        PilePlayArea* hand = original->getPlayer(2)->getPlayArea()->getHand();
+        PlayElement* owner = hand->getContainingElement();
+        hand->setContainingElement(original->getPlayer(1)->getPlayArea());
+        bytes = saved(*original);
+        hand->setContainingElement(owner);
+    }
+    auto restored = std::make_unique<ArchiveTestGame>();
+    ASSERT_TRUE(restoreFrom(*restored, bytes));
+    EXPECT_EQ(restored->getPlayer(2)->getPlayArea()->getHand()->getContainingElement(),
+              restored->getPlayer(1)->getPlayArea());
+    restored.reset();
+}
+
+// Another live game holds the id of the restored match: what the restore reads
+// binds to the game that restores it, and the refused id is an error.
+TEST_F(GameArchiveTest, ARestoreBindsToTheRestoringGameWhenAnotherHoldsTheID)
+{
+    std::vector<uint8_t> bytes;
+    {
+        auto original = midGame();
+        bytes = saved(*original);
+    }
+    ArchiveTestGame other;
+    ASSERT_TRUE(other.setGameID(kArchiveGameID));
+    ArchiveTestGame restored;
+    ASSERT_TRUE(restoreFrom(restored, bytes));
+    EXPECT_NE(mLogs.read("hv_error.log").find("Refused the game id 5: another game holds it\n"), std::string::npos);
+    EXPECT_EQ(Game::findGame(kArchiveGameID), &other);
+    EXPECT_EQ(restored.getCurrentTurn()->getGame(), &restored);
+    StateMachine* machine = restored.getCurrentTurn()->findCurrentStateMachine();
+    ASSERT_NE(machine, nullptr);
+    EXPECT_EQ(machine->getGame(), &restored);
+    ASSERT_NE(machine->getCurrentState(), nullptr);
+    EXPECT_EQ(machine->getCurrentState()->getGame(), &restored);
+    ASSERT_NE(machine->getCurrentEnvironment(), nullptr);
+    EXPECT_EQ(machine->getCurrentEnvironment()->getGame(), &restored);
+}
+
 TEST_F(GameArchiveTest, AnArchiveCutShortFailsTheRestoreAtEveryLength)
 {
     const std::vector<uint8_t> bytes = saved(*midGame());

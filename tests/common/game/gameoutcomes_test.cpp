@@ -366,6 +366,45 @@ TEST_F(GameOutcomesTest, AnOfferAcceptedByEveryPlayerEndsTheMatch)
     }
 }
 
+// Yes from every player ends nothing without the offer: none was made, the
+// open one is of the other kind, or it was declined.
+TEST_F(GameOutcomesTest, AnAnswerCountsOnlyWhileItsOfferIsOpen)
+{
+    const std::vector<OfferKindCase> kinds = offerKindCases();
+    for (size_t index = 0; index < kinds.size(); ++index) {
+        const OfferKindCase& kind = kinds[index];
+        const OfferKindCase& other = kinds[1 - index];
+        SCOPED_TRACE(kind.name);
+        const struct {
+            const char* name;
+            std::function<void(Game&)> before;
+        } cases[] = {
+            {"no offer", [](Game&) {}},
+            {"the other kind's offer", [&other](Game& game) { other.offer(game, 2); }},
+            {"a declined offer", [&kind](Game& game) {
+                 kind.offer(game, 2);
+                 kind.answer(game, 1, false);
+             }},
+        };
+        for (const auto& answerCase : cases) {
+            SCOPED_TRACE(answerCase.name);
+            RulesTestGame game;
+            seat(game);
+            answerCase.before(game);
+            const DrawMap before = game.getPlayerDrawMap();
+            takeQueued(game, 1);
+            forget();
+            for (const int32_t playerID : {1, 2, 3})
+                kind.answer(game, playerID, true);
+            EXPECT_FALSE(game.isGameOver());
+            EXPECT_EQ(game.getPlayerDrawMap(), before);
+            EXPECT_TRUE(takeQueued(game, 1).empty());
+            EXPECT_TRUE(textsSent().empty());
+            EXPECT_NE(game.generalLog().find("Ignored an answer to an offer that is not open\n"), std::string::npos);
+        }
+    }
+}
+
 TEST_F(GameOutcomesTest, TheEndOfAMatchIsAnnouncedToEveryPlayerAndObserver)
 {
     mGame.setServerMode(true);

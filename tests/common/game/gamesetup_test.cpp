@@ -136,6 +136,20 @@ Deck* setupDeck(const std::string& deckID, int32_t cardCount)
     return deck;
 }
 
+// Counts its own deletion.
+class CountedDeck : public Deck
+{
+public:
+    explicit CountedDeck(int32_t& deleted, const std::string& deckID = "counted") : mDeleted(deleted)
+    {
+        setDeckID(deckID);
+    }
+    ~CountedDeck() override { ++mDeleted; }
+
+private:
+    int32_t& mDeleted;
+};
+
 class GameSetupTest : public ::testing::Test
 {
 protected:
@@ -492,17 +506,6 @@ TEST_F(GameSetupTest, TheAuthorityHandsOutTheDecksOnceEveryPlayerChoseOne)
 
 TEST_F(GameSetupTest, ADeckChosenButNeverHandedOutGoesWithTheGame)
 {
-    // Counts its own deletion.
-    class CountedDeck : public Deck
-    {
-    public:
-        explicit CountedDeck(int32_t& deleted) : mDeleted(deleted) { setDeckID("counted"); }
-        ~CountedDeck() override { ++mDeleted; }
-
-    private:
-        int32_t& mDeleted;
-    };
-
     int32_t deleted = 0;
     {
         SetupTestGame game(mDeletedTurns);
@@ -512,6 +515,31 @@ TEST_F(GameSetupTest, ADeckChosenButNeverHandedOutGoesWithTheGame)
         EXPECT_EQ(deleted, 0);
     }
     EXPECT_EQ(deleted, 1);
+}
+
+// Replayed set-up lines hand over the deck selected for the player. The deck
+// the player holds, even one without an id, handed over again changes
+// nothing; another deck is refused and stays with the selection that holds it.
+TEST_F(GameSetupTest, TheHeldDeckHandedOverAgainChangesNothingAndAnotherIsRefused)
+{
+    int32_t deleted = 0;
+    {
+        SetupTestGame game(mDeletedTurns);
+        startTwoPlayers(game);
+        auto* held = new CountedDeck(deleted, "");
+        game.setSelectedDeck(1, held);
+        EXPECT_TRUE(game.replayCommandLog("setupDeckForPlayer\t1\t\nsetupDeckForPlayer\t1\t\n"));
+        EXPECT_EQ(game.getPlayer(1)->getDeck(), held);
+        EXPECT_EQ(deleted, 0);
+
+        auto* other = new CountedDeck(deleted, "");
+        game.setSelectedDeck(1, other);
+        game.replayCommandLog("setupDeckForPlayer\t1\t\n");
+        EXPECT_EQ(game.getPlayer(1)->getDeck(), held);
+        EXPECT_EQ(game.getSelectedDeck(1), other);
+        EXPECT_EQ(deleted, 0);
+    }
+    EXPECT_EQ(deleted, 2);
 }
 
 TEST_F(GameSetupTest, ADeckHandedOutIsArchivedWithItsIdAndSetUpFromACopy)

@@ -316,11 +316,12 @@ TEST_F(DeckTest, FilesThatCannotBeWrittenOrReadAnswerFalse)
     EXPECT_FALSE(deck.exportText(&mGame));
     EXPECT_EQ(mGame.generalLog(true), "Couldn't open d1.txt for writing!\n\n");
 
-    if (QFile::link("/dev/full", QString::fromStdString(mDirectory.path("full.txt")))) {
-        deck.setDeckID("full");
-        EXPECT_FALSE(deck.exportText(&mGame));
-        EXPECT_EQ(mGame.generalLog(true), "Couldn't write full.txt!\n\n");
-    }
+    // A write that fails: the device that is always full.
+    ASSERT_TRUE(QFile::exists("/dev/full")) << "the failing write needs /dev/full";
+    ASSERT_TRUE(QFile::link("/dev/full", QString::fromStdString(mDirectory.path("full.txt"))));
+    deck.setDeckID("full");
+    EXPECT_FALSE(deck.exportText(&mGame));
+    EXPECT_EQ(mGame.generalLog(true), "Couldn't write full.txt!\n\n");
 
     const std::string missing = mDirectory.path("missing.txt");
     EXPECT_FALSE(deck.importText(missing, &mGame));

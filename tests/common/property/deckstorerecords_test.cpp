@@ -84,6 +84,21 @@ TEST_F(DeckStoreTest, ARecordThatHoldsNoDeckCachesNullAndIsNotReadAgain)
     }
 }
 
+// The record c holds deck b: it is refused, so that saving the store never
+// writes it over b's record.
+TEST_F(DeckStoreTest, ARecordHoldingAnotherIdIsRefusedAndNeverSavedOverThatDeck)
+{
+    storeRecord("b", *makeDeck("b", "Own"));
+    storeRecord("c", *makeDeck("b", "Misfiled"));
+    const std::vector<uint8_t> own = fileBytes(deckPath("b.vxk"));
+    EXPECT_EQ(store().getCachedDeck("c"), nullptr);
+    EXPECT_EQ(mLogs.read("hv_error.log"), "Refused the deck record c: it holds the deck b\n");
+    DeckDB::destroyInstance();
+    EXPECT_EQ(fileBytes(deckPath("b.vxk")), own);
+    ASSERT_NE(store().getCachedDeck("b"), nullptr);
+    EXPECT_EQ(store().getCachedDeck("b")->getDeckName(), "Own");
+}
+
 TEST_F(DeckStoreTest, CachedDecksAreSavedAtTeardown)
 {
     Deck* cached = makeDeck("kept").release();

@@ -92,10 +92,15 @@ protected:
 
     // Pushes the multi-action over the map of the running command's results,
     // as the response state that runs the command keeps it.
-    void start(int32_t commandType, const ValueData& targets, const ValueData* customCommands = nullptr)
+    // A restored map owns its trees alone.
+    void start(int32_t commandType, const ValueData& targets, const ValueData* customCommands = nullptr,
+               bool restoredMap = false)
     {
         mMachine->pushReturnValueMap(new ReturnValueMap);
-        mMachine->pushReturnValueMap(arguments(commandType, targets, customCommands));
+        std::unique_ptr<ReturnValueMap> map(arguments(commandType, targets, customCommands));
+        if (restoredMap)
+            map = restoredCopy(*map);
+        mMachine->pushReturnValueMap(map.release());
         mMachine->pushState(new AlternateMultiActionState(mMachine));
     }
 
@@ -170,6 +175,23 @@ TEST_F(AlternateMultiActionTest, AfterEachActionTheTargetsOwnerActsWithTheOtherT
     ASSERT_TRUE(choice()->buttonPressed(1, 1));
     expectEnded();
     EXPECT_EQ(effectsDone().size(), 2u);
+}
+
+// The state copies the targets and custom commands out of a restored
+// command's map, which then goes.
+TEST_F(AlternateMultiActionTest, TheTreesOfARestoredMapOutliveTheMap)
+{
+    StackBalance balance(*mMachine);
+    start(MultiActionState::kCustomCommandType, defaultTargets(), nullptr, true);
+    ASSERT_NE(choice(), nullptr);
+    EXPECT_EQ(choice()->getValidTargetsList(), (CardList{mCards[2], mCards[3]}));
+    ASSERT_TRUE(choice()->cardSelected(1, idOf(2)));
+    ASSERT_NE(choice(), nullptr);
+    EXPECT_EQ(choice()->getValidTargetsList(), (CardList{mCards[0], mCards[1]}));
+    ASSERT_TRUE(choice()->cardSelected(2, idOf(1)));
+    EXPECT_EQ(effectsDone(), (std::vector<std::string>{effectOn(2), effectOn(1)}));
+    ASSERT_TRUE(choice()->buttonPressed(1, 1));
+    expectEnded();
 }
 
 TEST_F(AlternateMultiActionTest, TargetingOnesOwnCardKeepsTheTurnAndTheTexts)

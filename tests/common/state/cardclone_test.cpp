@@ -9,6 +9,8 @@
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
 #include "common/networking/game_command/gamecommand_statespecificmessage.h"
+#include "common/property/action.h"
+#include "common/property/actiondb.h"
 #include "common/property/archetype.h"
 #include "common/property/archetypedb.h"
 #include "common/property/formatspecificdata.h"
@@ -424,6 +426,46 @@ TEST_F(CloneStateTest, TheCloneCommandsCopyLastsForTheCommandsDuration)
     ASSERT_NE(mGame.getPlayElement(cloneID), nullptr);
     mGame.expireCommands(kCopyDuration);
     EXPECT_EQ(mGame.getPlayElement(cloneID), nullptr);
+}
+
+// Undoing the copy takes it out of play and out of every list of the game
+// before it is deleted: saving and refreshing the hints meet nothing of it.
+TEST_F(CloneStateTest, UndoingTheCopyLeavesNoListNamingIt)
+{
+    mGame.setStandaloneGame(true);
+    const StackBalance balance(*mMachine);
+    ASSERT_TRUE(startClone());
+    auto* copy = dynamic_cast<Card*>(mGame.getPlayElement(kCopyID));
+    ASSERT_NE(copy, nullptr);
+    // An action of type 5 stays installed when its card merely leaves play.
+    auto* kept = new Action;
+    kept->setActionID(9701);
+    kept->setActionType(5);
+    ActionDB::instance().addToCache(kept);
+    mGame.installAction(1, 27, copy, kept, kCopyID);
+    mGame.addIgnoreActive(copy);
+    mTurn->addPhaseCardPlayed(copy);
+    mTurn->setLastOwnerCard(copy);
+    EvaluationEnvironment* environment = mBottom->getEnvironment();
+    environment->setTarget1CardList({mOrigin, copy});
+    environment->setTarget2CardList({copy});
+    mGame.addCommandWithDuration(kCopyDuration, new JournalCommand(environment, mJournal, "lasting"), copy);
+    mJournal.clear();
+
+    mCommand->undoCommand();
+
+    EXPECT_EQ(mGame.getPlayElement(kCopyID), nullptr);
+    EXPECT_EQ(mJournal, (Journal{"undo lasting", "delete lasting"}));
+    EXPECT_EQ(environment->getTarget1CardList(), CardList{mOrigin});
+    EXPECT_TRUE(environment->getTarget2CardList().empty());
+    EXPECT_EQ(mTurn->getLastOwnerCard(), nullptr);
+    for (const auto& [eventID, entry] : mGame.getInstalledActions()) {
+        for (const InstalledAction& record : entry.actions)
+            EXPECT_TRUE(record.isBlank());
+    }
+    BinaryStream saved;
+    mGame.convertComponentToData(saved);
+    mGame.updateHints();
 }
 
 // Class 317, version 1: after the base part the copy's id, the command's id,

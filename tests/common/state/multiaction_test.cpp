@@ -84,11 +84,12 @@ protected:
 
     // Pushes the multi-action over the map of the running command's results,
     // as the response state that runs the command keeps it.
+    // A restored map owns its trees alone.
     void start(int32_t commandType, const ValueData& numActions, const ValueData& targets, const std::string& text,
-               const ValueData* customCommands = nullptr, bool untilMode = false)
+               const ValueData* customCommands = nullptr, bool untilMode = false, bool restoredMap = false)
     {
         mMachine->pushReturnValueMap(new ReturnValueMap);
-        auto* map = new ReturnValueMap;
+        auto map = std::make_unique<ReturnValueMap>();
         map->setIntegerValue(kPlayerReturn, 1);
         map->setIntegerValue(kCardPlayedReturn, mPlayed->getElementID());
         map->setIntegerValue(kActionReturn, kAction);
@@ -99,7 +100,9 @@ protected:
         map->setValue(kMultiActionCustomCommandObjectReturn, customCommands ? *customCommands : *mEffects);
         map->setValue(kMultiActionTargetsReturn, targets);
         map->setValue(kMultiActionPhaseDialogTextReturn, stringValue(text));
-        mMachine->pushReturnValueMap(map);
+        if (restoredMap)
+            map = restoredCopy(*map);
+        mMachine->pushReturnValueMap(map.release());
         mMachine->pushState(new MultiActionState(mMachine));
     }
 
@@ -156,6 +159,24 @@ TEST_F(MultiActionTest, EachRepetitionRunsTheCustomCommandsOnTheChosenTarget)
     EXPECT_FALSE(results->hasKey(kRevealIDReturn));
     // Each choice is told to the other seats.
     EXPECT_EQ(selectionsSentTo(1), (IntegerList{mCards[1]->getElementID(), mCards[0]->getElementID()}));
+}
+
+// A restored command's map owns the trees that the state copies out of it
+// before the map goes.
+TEST_F(MultiActionTest, TheTreesOfARestoredMapOutliveTheMap)
+{
+    StackBalance balance(*mMachine);
+    {
+        const auto untilTwo = until(2);
+        start(MultiActionState::kCustomCommandType, *untilTwo, *ownedBy(1), "%d more", nullptr, true, true);
+    }
+    mEffects.reset();
+    ASSERT_NE(choice(), nullptr);
+    EXPECT_EQ(choice()->getValidTargetsList(), (CardList{mCards[0], mCards[1]}));
+    ASSERT_TRUE(choice()->cardSelected(1, mCards[1]->getElementID()));
+    ASSERT_TRUE(choice()->cardSelected(1, mCards[0]->getElementID()));
+    EXPECT_EQ(effectsDone(), (std::vector<std::string>{effectOn(1), effectOn(0)}));
+    EXPECT_NE(takeResults(), nullptr);
 }
 
 TEST_F(MultiActionTest, TheNumberTokenIsReplacedAsTextAndNothingElseIsInterpreted)

@@ -243,6 +243,19 @@ TEST_F(PickListTest, OncePerPickTheRuleRunsAgainstTheOriginCard)
     EXPECT_EQ(NotingTestNode::sNotes.size(), all.size());
 }
 
+// The state copies the rule out of a restored command's map, which then goes.
+TEST_F(PickListTest, TheTreesOfARestoredMapOutliveTheMap)
+{
+    const std::string origin = "target " + std::to_string(mCards[0]->getElementID());
+    StackBalance balance(*mMachine);
+    std::unique_ptr<ReturnValueMap> map(pickMap(1, texts({"4", "7"}), 1, 2, 5, integerValue(2)));
+    PickListState* state = push(restoredCopy(*map).release());
+    map.reset();
+    mRule.reset();
+    state->receiveList(1, {"7"});
+    EXPECT_EQ(NotingTestNode::sNotes, std::vector<std::string>{"actor 0 selected 0 " + origin + " number 7"});
+}
+
 // Picks from another player, of values not offered (each offered value
 // once) or out of the bounds are refused with a line and change nothing.
 TEST_F(PickListTest, OnlyThePickingPlayersOfferedPicksWithinTheBoundsAreTaken)

@@ -1,13 +1,19 @@
 #include "common/all/binarystream.h"
+#include "common/all/bytebuffer.h"
 #include "common/all/componentfactory.h"
+#include "common/all/streamelements.h"
+#include "common/state/handleresponsestate.h"
 #include "common/state/playstatefixture.h"
 #include "common/state/stackbalance.h"
+#include "common/state/statemachine.h"
 #include "common/state/storedstate.h"
+#include "testsupport/assertions.h"
 #include "testsupport/streambytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -204,4 +210,31 @@ TEST_F(ResponseStateArchiveTest, AStreamNamingSomethingElseThanOwnCommandsFails)
     // A failed read leaves the commands to the game.
     EXPECT_EQ(mGame.getPlayElement(-1), mCommands[0]);
     EXPECT_EQ(mGame.getPlayElement(-2), mCommands[1]);
+}
+
+// Two response states of a restored machine that name one command: the
+// second is refused, so that the command has one owner and goes once.
+TEST_F(ResponseStateArchiveTest, TwoStatesOfAMachineNeverOwnOneCommand)
+{
+    // Three headers, then the game id, the state id and the previous id.
+    const auto state = [this](uint8_t stateID, uint8_t previousID) {
+        Bytes bytes = mHead + fields(3, {0x01, 0x10, 0x00, 0x00});
+        bytes[10] = stateID;
+        bytes[11] = previousID;
+        return ByteBuffer{bytes};
+    };
+    BinaryStream stream;
+    stream.writeInt(StateMachine::kClassID);
+    stream.writeInt(3);
+    stream.writeInt(mGame.getGameID());
+    writeElement(stream, std::map<int32_t, int32_t>{{1, HandleResponseState::kClassID}, {2, HandleResponseState::kClassID}});
+    writeElement(stream, std::map<int32_t, ByteBuffer>{{1, state(0x01, 0x00)}, {2, state(0x02, 0x01)}});
+    writeElement(stream, std::vector<int32_t>{1, 2});
+    mJournal.clear();
+    {
+        StateMachine machine;
+        machine.setGame(&mGame);
+        EXPECT_NE(catchException([&] { machine.reconstructComponentFromData(stream); }), nullptr);
+    }
+    EXPECT_EQ(mJournal, Journal{"delete processed"});
 }

@@ -158,10 +158,13 @@ protected:
     }
 
     // Pushes a reveal with the map's entries; the state, or null when it has
-    // ended already.
-    RevealState* pushReveal(const std::map<int32_t, ValueData>& entries)
+    // ended already. A restored map owns its trees alone.
+    RevealState* pushReveal(const std::map<int32_t, ValueData>& entries, bool restoredMap = false)
     {
-        mMachine->pushReturnValueMap(revealMap(entries));
+        std::unique_ptr<ReturnValueMap> map(revealMap(entries));
+        if (restoredMap)
+            map = restoredCopy(*map);
+        mMachine->pushReturnValueMap(map.release());
         auto* state = new RevealState(mMachine);
         const int32_t stateID = state->getStateID();
         mMachine->pushState(state);
@@ -418,6 +421,18 @@ TEST_F(RevealTest, ClosingTheChoiceShufflesTheDeckAndCancelsTheReveal)
     ASSERT_EQ(closed.size(), 1u);
     EXPECT_EQ(closed.front()->getArg(1).getValueAsInteger(), revealID);
     EXPECT_NE(deckCards(), mCards);
+}
+
+// The state copies the rules out of a restored command's map, which then goes.
+TEST_F(RevealTest, TheTreesOfARestoredMapOutliveTheMap)
+{
+    StackBalance balance(*mMachine);
+    RevealState* reveal =
+        pushReveal({{kValidTargetsReturn, listed({mCards[1], mCards[2]})}, {kUntilReturn, listed({mCards[2]})}}, true);
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_EQ(reveal->getValidTargetIDs(), idsOf({mCards[1], mCards[2]}));
+    EXPECT_TRUE(mGame.buttonPressed(1, 1, false));
+    EXPECT_EQ(mMachine->getCurrentState(), mPhase);
 }
 
 TEST_F(RevealTest, UnderNoShuffleAClosedDeckRevealKeepsItsOrder)

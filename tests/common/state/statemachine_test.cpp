@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -342,6 +343,36 @@ TEST_F(StateMachineTest, ARestoredMachineHoldsTheSameStatesAndContinuesTheirIDs)
 
     RecordingState next(restored.get(), "Next");
     EXPECT_EQ(next.getStateID(), 8);
+}
+
+// A state's previous state lies below it on the same stack: a stored id that
+// names the state itself or one above it fails the read.
+TEST_F(StateMachineTest, APreviousStateThatIsNotBelowTheStateFails)
+{
+    RecordingState* first = push("First");
+    RecordingState* second = push("Second");
+    const std::vector<uint8_t> machineBytes = archiveBytes(mMachine);
+    // The previous id follows both headers (each of the state's class and
+    // version), the game id and the state id.
+    const size_t previousAt =
+        2 * (compactInteger(RecordingState::kClassID).size() + compactInteger(first->getVersion()).size()) + 2;
+    const struct {
+        const char* name;
+        RecordingState* state;
+        uint8_t previousID;
+    } cases[] = {{"itself", second, 0x02}, {"a state above", first, 0x02}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const std::vector<uint8_t> stateBytes = archiveBytes(*testCase.state);
+        const auto found = std::search(machineBytes.begin(), machineBytes.end(), stateBytes.begin(), stateBytes.end());
+        ASSERT_NE(found, machineBytes.end());
+        std::vector<uint8_t> bytes = machineBytes;
+        bytes[static_cast<size_t>(found - machineBytes.begin()) + previousAt] = testCase.previousID;
+        BinaryStream stream;
+        load(stream, bytes);
+        StateMachine machine;
+        EXPECT_NE(catchException([&] { machine.reconstructComponentFromData(stream); }), nullptr);
+    }
 }
 
 TEST_F(StateMachineTest, AWrongMarkerFails)

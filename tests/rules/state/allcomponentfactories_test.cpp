@@ -29,8 +29,18 @@ TEST(AllComponentFactoriesTest, EveryRegisteredClassCanBeCreatedByItsID)
     for (const auto& [classID, className] : classes) {
         std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(classID));
         EXPECT_EQ(created->getClassName(), className);
-        EXPECT_EQ(created->getClassID(), classID);
     }
+    // Every class of the registry makes an object of its own id; the scan
+    // goes far beyond the engine's ids, which lie below 1000.
+    int registered = 0;
+    for (int32_t classID = 0; classID <= 0xFFFF; ++classID) {
+        if (!ComponentFactory::instance().isRegistered(classID))
+            continue;
+        ++registered;
+        std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(classID));
+        EXPECT_EQ(created->getClassID(), classID) << created->getClassName();
+    }
+    EXPECT_GT(registered, 100);
 }
 
 } // namespace

@@ -77,6 +77,12 @@ TEST_F(GameCommandOutcomesTest, AnAnswerIsTheSendersAnswerToTheOpenOffer)
         RulesTestGame game;
         game.addPlayer(new Player);
         game.addPlayer(new Player);
+        // The local player 1 offers.
+        if (answer.adjournment)
+            game.offerAdjourn(1);
+        else
+            game.offerDraw(1);
+        takeApplicationActionTypes();
         std::unique_ptr<GameCommand> command;
         if (answer.adjournment) {
             auto* accept = new GameCommand_AcceptAdjournment(&game);
@@ -89,10 +95,10 @@ TEST_F(GameCommandOutcomesTest, AnAnswerIsTheSendersAnswerToTheOpenOffer)
         }
         command->setPlayerID(2);
         EXPECT_TRUE(command->execute());
-        // A yes is the only recorded answer and decides; a no withdraws the
+        // A yes is the last answer missing and decides; a no withdraws the
         // offer for everybody.
         const std::map<int32_t, bool> expected =
-            answer.accept ? std::map<int32_t, bool>{{2, true}} : std::map<int32_t, bool>{{1, false}, {2, false}};
+            answer.accept ? std::map<int32_t, bool>{{1, true}, {2, true}} : std::map<int32_t, bool>{{1, false}, {2, false}};
         EXPECT_EQ(game.getPlayerDrawMap(), expected);
         EXPECT_EQ(takeApplicationActionTypes(), std::vector<int32_t>{answer.answeredAction});
         EXPECT_EQ(game.isGameOver(), answer.accept);

@@ -44,7 +44,12 @@ TEST_F(ValueListCommandTest, WithoutAPickListTheValuesReachNoState)
 {
     GameCommand_ValueList command(&mGame);
     command.setValues({"Alpha"});
+    mGame.generalLog(true);
     EXPECT_TRUE(command.execute());
+    // Nothing took the values, and nothing counts them as refused input.
+    EXPECT_EQ(mGame.generalLog().find("receiveList"), std::string::npos);
+    EXPECT_FALSE(mGame.isOutOfSync());
+    EXPECT_FALSE(mGame.isGameOver());
 }
 
 } // namespace
