@@ -155,6 +155,12 @@ int32_t QueuedCommand::optionalParameter(int32_t key) const
     return finder == intMap.end() ? 0 : finder->second;
 }
 
+void QueuedCommand::removeParameter(int32_t key)
+{
+    if (mValue.isIntIntMapValue())
+        mValue.getValueAsIntIntMap().erase(key);
+}
+
 void QueuedCommand::writeParameterFields(std::string& text, std::initializer_list<int32_t> keys) const
 {
     const char* separator = "";
