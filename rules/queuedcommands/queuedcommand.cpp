@@ -155,6 +155,11 @@ int32_t QueuedCommand::optionalParameter(int32_t key) const
     return finder == intMap.end() ? 0 : finder->second;
 }
 
+int32_t& QueuedCommand::parameterEntry(int32_t key)
+{
+    return mValue.getValueAsIntIntMap()[key];
+}
+
 void QueuedCommand::removeParameter(int32_t key)
 {
     if (mValue.isIntIntMapValue())

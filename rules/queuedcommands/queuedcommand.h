@@ -81,6 +81,8 @@ protected:
     // 0 for an absent key.
     int32_t optionalParameter(int32_t key) const;
     void removeParameter(int32_t key);
+    // Adds an absent key with 0.
+    int32_t& parameterEntry(int32_t key);
     // Appends the keys' values joined by tabs; 0 for an absent key.
     void writeParameterFields(std::string& text, std::initializer_list<int32_t> keys) const;
     // Reads one field into each key.
