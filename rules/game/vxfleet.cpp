@@ -262,15 +262,24 @@ void VXFleet::sendTripEstimate()
     const int32_t turns = turnsFor(distance, jumpFactor);
     post(kTripTurnsAction, {getElementID(), turns});
     getGame()->log("sending tripEst fleetID: %d, time: %d", getElementID(), turns);
-    if (next == 0 || next == mLocationID) {
+    sendCourse(next == 0 ? mLocationID : next);
+}
+
+void VXFleet::sendCourse(int32_t nodeID)
+{
+    if (nodeID == mLocationID) {
         post(kDestinationAction, {getElementID(), -1});
         return;
     }
-    if (jumpFactor < distance) {
+    const int32_t laneID = getVXGame()->getEdgeID(mLocationID, nodeID);
+    auto* lane = dynamic_cast<VXCard*>(getGame()->getPlayElement(laneID));
+    const int32_t distance = lane ? lane->getAttributeValue(VXCard::kDistanceKey, nullptr) : 0;
+    const int32_t jumpFactor = getJumpFactor();
+    if (lane && jumpFactor < distance) {
         const bool forward = lane->getAttributeValue(VXCard::kOriginKey, nullptr) == mLocationID;
-        post(kDestinationAction, {getElementID(), next, laneID, forward ? jumpFactor : distance - jumpFactor});
+        post(kDestinationAction, {getElementID(), nodeID, laneID, forward ? jumpFactor : distance - jumpFactor});
     } else {
-        post(kDestinationAction, {getElementID(), next});
+        post(kDestinationAction, {getElementID(), nodeID});
     }
 }
 

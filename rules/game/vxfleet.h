@@ -53,6 +53,10 @@ public:
     // Moves on to the next patrol step once the fleet reached the current.
     void advancePatrol();
     void sendTripEstimate();
+    // Tells the board the fleet's course to the node: none (-1) for its own
+    // location, else the node and, when the fleet will not reach it within a
+    // turn, the lane and the position it will reach on it.
+    void sendCourse(int32_t nodeID);
 
 private:
     VXGame* getVXGame() const;

@@ -17,6 +17,7 @@
 #include "common/state/genericstatefactories.h"
 #include "rules/game/gameclassfactories.h"
 #include "rules/property/propertyfactories.h"
+#include "rules/queuedcommands/queuedcommandfactories.h"
 #include "rules/state/statefactories.h"
 
 namespace {
@@ -46,6 +47,7 @@ void registerAllComponentFactories()
     registerGenericStateFactories();
     registerPropertyFactories();
     registerGameClassFactories();
+    registerQueuedCommandFactories();
     registerStateFactories();
     sComponentFactoriesRegistered = true;
 }

@@ -1,0 +1,78 @@
+// Feeds arbitrary bytes to the planning orders' readers: the binary form of
+// every order class, as a game message carries it, and the game-record line,
+// as a record edited by hand would be replayed. A reader may fail or throw an
+// Exception record; it must never crash, leak or read outside the buffer, and
+// what it read must write back.
+
+#include "common/all/binarystream.h"
+#include "common/all/componentfactory.h"
+#include "common/all/exception.h"
+#include "common/game/game.h"
+#include "rules/queuedcommands/queuedcommand.h"
+#include "rules/state/allcomponentfactories.h"
+#include "unloggedruns.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace {
+
+bool initialise()
+{
+    discardErrorLogs();
+    registerAllComponentFactories();
+    return true;
+}
+
+template <class Run>
+void guarded(Run run)
+{
+    try {
+        run();
+    } catch (Exception* thrown) {
+        delete thrown;
+    }
+}
+
+void readBinary(Game& game, const uint8_t* data, size_t size)
+{
+    for (int32_t classID = 20020; classID <= 20024; ++classID) {
+        guarded([&] {
+            std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(classID));
+            auto* order = static_cast<QueuedCommand*>(created.get());
+            order->setGame(&game);
+            BinaryStream stream;
+            stream.setData(data, static_cast<int32_t>(size));
+            if (order->reconstructComponentFromData(stream) && order->getGame()) {
+                BinaryStream written;
+                order->convertComponentToData(written);
+            }
+        });
+    }
+}
+
+void readLine(Game& game, const uint8_t* data, size_t size)
+{
+    std::string line(reinterpret_cast<const char*>(data), size);
+    char* cursor = line.data();
+    guarded([&] {
+        const std::unique_ptr<QueuedCommand> order(QueuedCommand::createFromLogLine(&game, cursor));
+        if (order)
+            order->writeLogLine();
+    });
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool initialised = initialise();
+    (void)initialised;
+    Game game;
+    game.setGameID(3);
+    readBinary(game, data, size);
+    readLine(game, data, size);
+    return 0;
+}

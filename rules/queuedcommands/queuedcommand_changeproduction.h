@@ -1,0 +1,60 @@
+#pragma once
+
+#include "rules/queuedcommands/queuedcommand.h"
+
+class VXCard;
+
+// A change of how many units of one type a node is to build. While planning
+// each change is charged against the node's temporary build points: the
+// unit's cost times the difference to the former count, a lowered count
+// giving back alike; the deploy phase pays the whole count from the real
+// build points.
+class QueuedCommand_ChangeProduction : public QueuedCommand
+{
+public:
+    static constexpr int32_t kClassID = 20021;
+    static constexpr int32_t kElementIDKey = 1;
+    static constexpr int32_t kTypeKey = 2;
+    static constexpr int32_t kNumberKey = 3;
+    static constexpr int32_t kOldNumberKey = 4;
+    static constexpr int32_t kBuildQueueBomber = 20740;
+    static constexpr int32_t kBuildQueueCitizen = 20741;
+    static constexpr int32_t kBuildQueueCruiser = 20742;
+    static constexpr int32_t kBuildQueueScout = 20743;
+    static constexpr int32_t kBuildPointsKey = 20646;
+    static constexpr int32_t kTemporaryBuildPointsKey = 24030;
+    static constexpr int32_t kPreventBuildUnits = 20132;
+    static constexpr int32_t kPreventBuildCitizen = 20133;
+    static constexpr int32_t kPreventBuildScout = 20134;
+    static constexpr int32_t kPreventBuildCruiser = 20135;
+    static constexpr int32_t kPreventBuildBomber = 20136;
+    static constexpr int32_t kPreventBuildShips = 20137;
+    static constexpr int32_t kProductionDisplayType = 20032;
+
+    // The cost and the planning queue properties of a unit type; 0 for both
+    // of an unknown type.
+    static int32_t costKey(int32_t type);
+    static int32_t planningQueueKey(int32_t type);
+
+    int32_t getClassID() const override { return kClassID; }
+    int32_t getVersion() const override { return 1; }
+    bool reconstructComponentFromData(BinaryStream& stream) override;
+    BinaryStream& convertComponentToData(BinaryStream& stream) const override;
+    std::string getClassName() const override { return "QueuedCommand_ChangeProduction"; }
+
+    QueuedCommand* clone() const override;
+    bool runCommand(CommandObjectList& commands, EvaluationEnvironment* environment) override;
+    bool mergeCommand(QueuedCommand* other) override;
+    bool validateCommand(EvaluationEnvironment* environment) override;
+    bool validateCommandAndDisplay(EvaluationEnvironment* environment) override;
+    void writeValues(std::string& text) const override;
+    void readValues(char*& cursor) override;
+
+    void setParameters(int32_t elementID, int32_t type, int32_t number);
+
+private:
+    VXCard* node() const;
+    // The reasons the node cannot build the type for the ordering player,
+    // each traced; none when it can.
+    int32_t countRefusals(VXCard* node, int32_t type, EvaluationEnvironment* environment) const;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the planning orders with the component factory.
+void registerQueuedCommandFactories();

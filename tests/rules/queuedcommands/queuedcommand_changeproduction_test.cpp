@@ -1,0 +1,163 @@
+#include "rules/game/vxcardfixture.h"
+#include "rules/queuedcommands/queuedcommand_changeproduction.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kScout = QueuedCommand_ChangeProduction::kBuildQueueScout;
+constexpr int32_t kCitizen = QueuedCommand_ChangeProduction::kBuildQueueCitizen;
+
+// A node of player 1 with 10 temporary build points where a scout costs 4.
+class ChangeProductionTest : public VXCardTest
+{
+protected:
+    void SetUp() override
+    {
+        VXCardTest::SetUp();
+        addPlayer();
+        addPlayer();
+        mNode = addNode(1, define(20, {}));
+        mNode->setProperty(20721, integerValue(4));
+        mNode->setProperty(20720, integerValue(2));
+        mNode->setProperty(QueuedCommand_ChangeProduction::kTemporaryBuildPointsKey, integerValue(10));
+        mGame.deleteDisplayActions();
+    }
+
+    std::unique_ptr<QueuedCommand_ChangeProduction> order(int32_t playerID, int32_t type, int32_t number)
+    {
+        auto made = std::make_unique<QueuedCommand_ChangeProduction>();
+        made->setGame(&mGame);
+        made->setPlayerID(playerID);
+        made->setParameters(mNode->getElementID(), type, number);
+        return made;
+    }
+
+    // The newer change merged into the older order and validated, as a
+    // player's list takes it.
+    bool change(QueuedCommand_ChangeProduction& older, int32_t number)
+    {
+        const auto newer = order(older.getPlayerID(), older.getValue().getValueAsIntIntMap().at(2), number);
+        EXPECT_TRUE(older.mergeCommand(newer.get()));
+        return older.validateCommandAndDisplay(&mEnvironment);
+    }
+
+    int32_t property(int32_t key)
+    {
+        ValueData value;
+        return mNode->getProperty(key, value) ? value.getValueAsInteger() : 0;
+    }
+
+    // The counts shown by the production notices since the last call.
+    std::vector<int32_t> takeShownNumbers()
+    {
+        std::vector<int32_t> numbers;
+        for (const DisplayAction* action : mGame.getDisplayActions()) {
+            if (action->getType() == QueuedCommand_ChangeProduction::kProductionDisplayType)
+                numbers.push_back(action->getArg(3).getValueAsInteger());
+        }
+        mGame.deleteDisplayActions();
+        return numbers;
+    }
+
+    VXCard* mNode = nullptr;
+};
+
+TEST_F(ChangeProductionTest, ScoutsArePlannedUntilTheTemporaryPointsRunOut)
+{
+    startGeneralLog();
+    auto scouts = order(1, kScout, 1);
+    ASSERT_TRUE(scouts->validateCommandAndDisplay(&mEnvironment));
+    EXPECT_EQ(property(24030), 6);
+    EXPECT_TRUE(change(*scouts, 2));
+    EXPECT_EQ(property(24030), 2);
+    EXPECT_EQ(property(24034), 2);
+    takeGeneralLog();
+
+    EXPECT_FALSE(change(*scouts, 3));
+    EXPECT_NE(takeGeneralLog().find("tempbuildpoints - cost < 0"), std::string::npos);
+    EXPECT_EQ(scouts->getValue().getValueAsIntIntMap(), (IntIntMap{{1, mNode->getElementID()}, {2, kScout}, {3, 2}}));
+    EXPECT_EQ(property(24030), 2);
+    EXPECT_EQ(takeShownNumbers(), (std::vector<int32_t>{1, 2, 2}));
+
+    // A lowered count gives the unit's cost back.
+    EXPECT_TRUE(change(*scouts, 1));
+    EXPECT_EQ(property(24030), 6);
+    EXPECT_EQ(property(24034), 1);
+}
+
+// A change is charged for every unit it adds, not one unit whatever the
+// difference.
+TEST_F(ChangeProductionTest, AJumpOfSeveralUnitsIsChargedForEach)
+{
+    auto scouts = order(1, kScout, 3);
+    EXPECT_FALSE(scouts->validateCommand(&mEnvironment));
+    EXPECT_EQ(scouts->getValue().getValueAsIntIntMap().at(3), 0);
+    EXPECT_EQ(property(24030), 10);
+
+    auto citizens = order(1, kCitizen, 2);
+    EXPECT_TRUE(citizens->validateCommand(&mEnvironment));
+    EXPECT_EQ(property(24030), 6);
+    EXPECT_TRUE(change(*citizens, 0));
+    EXPECT_EQ(property(24030), 10);
+}
+
+TEST_F(ChangeProductionTest, RefusedNodes)
+{
+    const struct {
+        std::vector<int32_t> keywords;
+        int32_t playerID, type;
+        bool accepted;
+        const char* traced;
+    } cases[] = {
+        {{}, 2, kScout, false, "Node command from wring player! "},
+        {{20132}, 1, kCitizen, false, "Node has prevent buildUnits"},
+        {{20133}, 1, kCitizen, false, "node has prevent build citizen."},
+        {{20137}, 1, kCitizen, true, ""},
+        {{20137}, 1, kScout, false, "node has prevent build ships."},
+        {{20134}, 1, kScout, false, "node has prevent build scout."},
+        {{20135}, 1, QueuedCommand_ChangeProduction::kBuildQueueCruiser, false, "node has prevent build cruiser."},
+        {{20136}, 1, QueuedCommand_ChangeProduction::kBuildQueueBomber, false, "node has prevent build bomber."},
+    };
+    startGeneralLog();
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.traced);
+        ValueData keywords;
+        keywords.ensureIntegerList();
+        keywords.getValueAsIntegerList() = testCase.keywords;
+        mNode->setProperty(Card::kKeywordsKey, keywords);
+        mNode->setProperty(24030, integerValue(10));
+        takeGeneralLog();
+        auto made = order(testCase.playerID, testCase.type, 1);
+        EXPECT_EQ(made->validateCommand(&mEnvironment), testCase.accepted);
+        EXPECT_NE(takeGeneralLog().find(testCase.traced), std::string::npos);
+        EXPECT_EQ(property(24030) < 10, testCase.accepted);
+    }
+}
+
+TEST_F(ChangeProductionTest, DeployPaysTheWholeCountFlooredAtZero)
+{
+    const struct {
+        int32_t buildPoints, number, left;
+    } cases[] = {{20, 3, 8}, {10, 3, 0}, {0, 0, 0}};
+    for (const auto& testCase : cases) {
+        mNode->setProperty(QueuedCommand_ChangeProduction::kBuildPointsKey, integerValue(testCase.buildPoints));
+        auto scouts = order(1, kScout, testCase.number);
+        CommandObjectList commands;
+        EXPECT_TRUE(scouts->runCommand(commands, &mEnvironment));
+        EXPECT_TRUE(commands.empty());
+        EXPECT_EQ(property(kScout), testCase.number);
+        EXPECT_EQ(property(QueuedCommand_ChangeProduction::kBuildPointsKey), testCase.left);
+    }
+    auto gone = order(1, kScout, 1);
+    gone->setParameters(999, kScout, 1);
+    CommandObjectList commands;
+    EXPECT_FALSE(gone->runCommand(commands, &mEnvironment));
+    EXPECT_FALSE(gone->validateCommand(&mEnvironment));
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+#include "common/command/commandobject_emittextmessage.h"
+#include "common/command/commandobject_playcard.h"
+#include "rules/game/vxcardfixture.h"
+#include "rules/queuedcommands/queuedcommand_playcard.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kDitch = QueuedCommand_PlayCard::kDitchActionID;
+
+// Two seats; player 1 holds a card in hand and a card in play, and knows
+// action 600 (one life) and action 601 (two mind).
+class PlayCardOrderTest : public VXCardTest
+{
+protected:
+    void SetUp() override
+    {
+        VXCardTest::SetUp();
+        addPlayer();
+        addPlayer();
+        mLife = addAction(600);
+        mLife->setTechCost(VXAction::kLifeTech, 1);
+        mMind = addAction(601);
+        mMind->setTechCost(VXAction::kMindTech, 2);
+        mInHand = addCard(1, define(30, {}));
+        mInPlay = addNode(1, define(31, {}));
+    }
+
+    std::unique_ptr<QueuedCommand_PlayCard> order(int32_t playerID, VXCard* card, int32_t actionID, int32_t originID)
+    {
+        auto made = std::make_unique<QueuedCommand_PlayCard>();
+        made->setGame(&mGame);
+        made->setPlayerID(playerID);
+        made->setParameters(card->getElementID(), actionID, originID, 0, 0);
+        return made;
+    }
+    // The newer order added after the older one, as a player's list adds it:
+    // true when the older one absorbed it.
+    bool add(QueuedCommand_PlayCard& older, QueuedCommand_PlayCard& newer)
+    {
+        if (!older.mergeCommand(&newer))
+            return false;
+        EXPECT_TRUE(older.validateCommand(&mEnvironment));
+        return true;
+    }
+    int32_t holderProperty(int32_t playerID, int32_t key)
+    {
+        ValueData value;
+        return mGame.getPlayer(playerID)->getHolderCard()->getProperty(key, value) ? value.getValueAsInteger() : 0;
+    }
+    int32_t parameter(const QueuedCommand& command, int32_t key)
+    {
+        const IntIntMap& map = command.getValue().getValueAsIntIntMap();
+        return map.count(key) ? map.at(key) : -1;
+    }
+
+    VXAction* mLife = nullptr;
+    VXAction* mMind = nullptr;
+    VXCard* mInHand = nullptr;
+    VXCard* mInPlay = nullptr;
+};
+
+TEST_F(PlayCardOrderTest, ANewerPlayOfACardInHandReplacesTheOlder)
+{
+    const int32_t card = mInHand->getElementID();
+    auto first = order(1, mInHand, 600, card);
+    ASSERT_TRUE(first->validateCommand(&mEnvironment));
+    EXPECT_EQ(holderProperty(1, VXCard::kReservedLifeKey), 1);
+    auto second = order(1, mInHand, 601, 77);
+    ASSERT_TRUE(add(*first, *second));
+    EXPECT_EQ(parameter(*first, QueuedCommand_PlayCard::kActionIDKey), 601);
+    EXPECT_EQ(parameter(*first, QueuedCommand_PlayCard::kOriginCardIDKey), 77);
+    EXPECT_EQ(parameter(*first, QueuedCommand_PlayCard::kOldActionIDKey), 600);
+    EXPECT_EQ(parameter(*first, QueuedCommand_PlayCard::kOldOriginCardIDKey), card);
+    EXPECT_EQ(holderProperty(1, VXCard::kReservedLifeKey), 0);
+    EXPECT_EQ(holderProperty(1, VXCard::kReservedMindKey), 2);
+    EXPECT_FALSE(mInHand->isActionQueued(600, card));
+    EXPECT_TRUE(mInHand->isActionQueued(601, 77));
+
+    auto otherCard = order(1, mInPlay, 600, mInPlay->getElementID());
+    EXPECT_FALSE(first->mergeCommand(otherCard.get()));
+}
+
+TEST_F(PlayCardOrderTest, TheSameActivationOfACardInPlayCancelsIt)
+{
+    const int32_t card = mInPlay->getElementID();
+    auto first = order(1, mInPlay, 600, card);
+    ASSERT_TRUE(first->validateCommand(&mEnvironment));
+    auto other = order(1, mInPlay, 601, card);
+    EXPECT_FALSE(first->mergeCommand(other.get())) << "another ability stays an order of its own";
+
+    auto again = order(1, mInPlay, 600, card);
+    ASSERT_TRUE(add(*first, *again));
+    EXPECT_EQ(parameter(*first, QueuedCommand_PlayCard::kActionIDKey), 0);
+    EXPECT_EQ(holderProperty(1, VXCard::kReservedLifeKey), 0);
+    EXPECT_FALSE(mInPlay->isActionQueued(600, card));
+    CommandObjectList commands;
+    EXPECT_TRUE(first->runCommand(commands, &mEnvironment));
+    EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(PlayCardOrderTest, TheDitchCounterFollowsTheQueuedDitchPlays)
+{
+    auto played = order(1, mInHand, kDitch, mInHand->getElementID());
+    ASSERT_TRUE(played->validateCommand(&mEnvironment));
+    const struct {
+        int32_t actionID, count;
+    } steps[] = {{600, 0}, {kDitch, 1}, {kDitch, 2}, {600, 1}, {601, 1}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.actionID);
+        auto newer = order(1, mInHand, step.actionID, mInHand->getElementID());
+        ASSERT_TRUE(add(*played, *newer));
+        EXPECT_EQ(holderProperty(1, QueuedCommand_PlayCard::kDitchCountKey), step.count);
+    }
+}
+
+TEST_F(PlayCardOrderTest, AnotherPlayersCardIsRefusedAndAMissingCardAccepted)
+{
+    auto foreign = order(2, mInHand, 600, mInHand->getElementID());
+    EXPECT_FALSE(foreign->validateCommand(&mEnvironment));
+    EXPECT_EQ(holderProperty(1, VXCard::kReservedLifeKey), 0);
+    EXPECT_FALSE(mInHand->isActionQueued(600, mInHand->getElementID()));
+
+    auto missing = std::make_unique<QueuedCommand_PlayCard>();
+    missing->setGame(&mGame);
+    missing->setPlayerID(1);
+    missing->setParameters(999, 600, 999, 0, 0);
+    EXPECT_TRUE(missing->validateCommand(&mEnvironment));
+    CommandObjectList commands;
+    EXPECT_TRUE(missing->runCommand(commands, &mEnvironment));
+    EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(PlayCardOrderTest, ADitchShowsTheBlackHoleAndTheTechLeft)
+{
+    mGame.setBlackHoleID(555);
+    mGame.deleteDisplayActions();
+    auto ditch = order(1, mInHand, kDitch, mInHand->getElementID());
+    ASSERT_TRUE(ditch->validateCommandAndDisplay(&mEnvironment));
+    std::vector<std::vector<int32_t>> shown;
+    for (const DisplayAction* action : mGame.getDisplayActions()) {
+        if (action->getType() != 20069 && action->getType() != 103)
+            continue;
+        std::vector<int32_t> entry{action->getType()};
+        for (size_t index = 1; index < action->getNumArgs(); ++index)
+            entry.push_back(action->getArg(index).getValueAsInteger());
+        if (entry[0] == 103)
+            entry.pop_back();
+        shown.push_back(entry);
+    }
+    mGame.deleteDisplayActions();
+    EXPECT_EQ(shown, (std::vector<std::vector<int32_t>>{{20069, mInHand->getElementID(), 555},
+                                                       {103, 1, 24005},
+                                                       {103, 1, 24004},
+                                                       {103, 1, 24001},
+                                                       {103, 1, 24002},
+                                                       {103, 1, 24000}}));
+}
+
+// An activated ability announces itself before the play; a card's own play
+// action and the ditch do not.
+TEST_F(PlayCardOrderTest, RunningPushesThePlayAfterTheAbilitysMessage)
+{
+    const int32_t ability = mInPlay->getElementID();
+    const struct {
+        int32_t actionID, originID;
+        bool message;
+    } cases[] = {{600, ability, true}, {Card::kDefaultPlayActionID, ability, false}, {kDitch, ability, false}};
+    addAction(kDitch);
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.actionID);
+        auto played = order(1, mInHand, testCase.actionID, testCase.originID);
+        CommandObjectList commands;
+        ASSERT_TRUE(played->runCommand(commands, &mEnvironment));
+        ASSERT_EQ(commands.size(), testCase.message ? 2u : 1u);
+        if (testCase.message)
+            EXPECT_TRUE(dynamic_cast<CommandObject_EmitTextMessage*>(commands.front()));
+        auto* play = dynamic_cast<CommandObject_PlayCard*>(commands.back());
+        ASSERT_TRUE(play);
+        EXPECT_EQ(play->getStateToPush(), 20014);
+        for (CommandObject* command : commands)
+            delete command;
+    }
+    mInPlay->setInPlay(false);
+    auto stale = order(1, mInHand, 600, ability);
+    CommandObjectList commands;
+    EXPECT_FALSE(stale->runCommand(commands, &mEnvironment));
+    EXPECT_TRUE(commands.empty());
+}
+
+} // namespace
