@@ -5,6 +5,7 @@
 #include "common/all/hverror.h"
 #include "common/db/storedrecordreader.h"
 
+#include <limits>
 #include <memory>
 
 VXMapDB* VXMapDB::sInstance = nullptr;
@@ -23,11 +24,21 @@ void VXMapDB::destroyInstance()
     delete store;
 }
 
+namespace {
+
+constexpr int32_t kLastMapID = std::numeric_limits<int32_t>::max();
+
+} // namespace
+
 // New ids continue after the highest indexed id above the first id.
 VXMapDB::VXMapDB() : mRecords("mapIndex", "mapStorage")
 {
     mRecords.open(dataPath("data/archetypes"));
     for (const auto& entry : mRecords.getRecords().getIndex()) {
+        if (entry.first >= kLastMapID - 1) {
+            logError("Map %d leaves no id after it; new ids ignore it", entry.first);
+            continue;
+        }
         if (entry.first > mNextID)
             mNextID = entry.first + 1;
     }
@@ -68,8 +79,11 @@ void VXMapDB::addToCache(Map* map)
     hv_assert(map);
     // A refused map is deleted with the error, as the store owns it.
     std::unique_ptr<Map> owned(map);
-    if (map->getID() == 0)
+    if (map->getID() == 0) {
+        if (mNextID == kLastMapID)
+            fatalError("No map id is left after %d", mNextID);
         map->setID(++mNextID);
+    }
     const int32_t mapID = map->getID();
     if (!mRecords.insert(mapID, owned))
         fatalError("mapID: %d already in lookup Map!!", mapID);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,20 @@ TEST_F(VXMapDBTest, NewIdsFollowTheHighestIndexedIdAboveTheFirst)
         EXPECT_EQ(newMapID(), testCase.firstNewID + 1);
         VXMapDB::destroyInstance();
     }
+}
+
+TEST_F(VXMapDBTest, TheLastIdLeavesNoRoomForANewOne)
+{
+    constexpr int32_t kLast = std::numeric_limits<int32_t>::max();
+    saveMaps({kLast - 1});
+    EXPECT_EQ(newMapID(), 10001);
+    VXMapDB::destroyInstance();
+
+    std::filesystem::remove_all(mData.path() + "/data");
+    saveMaps({kLast - 2});
+    EXPECT_EQ(newMapID(), kLast);
+    // The store owns what it is handed and deletes the refused map.
+    EXPECT_NE(catchException([] { VXMapDB::instance().addToCache(new Map); }), nullptr);
 }
 
 TEST_F(VXMapDBTest, TheFilesHoldTheHeaderTheTimeAndEachMapCompressed)
