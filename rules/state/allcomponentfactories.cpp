@@ -4,6 +4,7 @@
 #include "common/client/mainfactories.h"
 #include "common/command/commandfactories.h"
 #include "common/game/genericgamefactories.h"
+#include "common/lobby/lobbyfactories.h"
 #include "common/messages/messagefactories.h"
 #include "common/networking/account_command/accountcommandfactories.h"
 #include "common/networking/deck_command/deckcommandfactories.h"
@@ -40,6 +41,7 @@ void registerAllComponentFactories()
     registerDeckCommandFactories();
     registerSynchronizationCommandFactories();
     registerAccountCommandFactories();
+    registerLobbyFactories();
     registerNodeFactories();
     registerRecordFactories();
     registerRulesFactories();
