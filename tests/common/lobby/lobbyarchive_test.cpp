@@ -7,6 +7,7 @@
 #include "common/property/recordfactories.h"
 #include "lobbyfixture.h"
 #include "testsupport/streambytes.h"
+#include "testsupport/temporarydatadirectory.h"
 #include "testsupport/values.h"
 
 namespace {
@@ -116,6 +117,7 @@ TEST_F(LobbyArchiveTest, FailsOnEveryTruncation)
 
 TEST_F(LobbyArchiveTest, FetchesItsDeckOnlyByStoreKey)
 {
+    const TemporaryDataDirectory dataDirectory;
     auto* stored = new Deck;
     stored->setDeckID("tourney-deck");
     ASSERT_TRUE(DeckDB::instance()->cacheDeck(stored));
@@ -130,6 +132,7 @@ TEST_F(LobbyArchiveTest, FetchesItsDeckOnlyByStoreKey)
     byPath.setFirstSetProperty(4016, stringValue("/etc/passwd"));
     archiveBytes(byPath);
     EXPECT_EQ(byPath.getDeck(), nullptr);
+    DeckDB::destroyInstance();
 }
 
 } // namespace
