@@ -1,15 +1,33 @@
 #include "common/networking/lobbyservice.h"
 
+#include "common/account/account.h"
 #include "common/all/hverror.h"
+#include "common/all/valuedata.h"
 #include "common/client/clientapplication.h"
 #include "common/lobby/lobby.h"
 #include "common/lobby/match.h"
+#include "common/networking/lobby_command/lobbycommand_leave.h"
 
 #include <algorithm>
 
 namespace {
 
 LobbyService* sInstance = nullptr;
+
+// The top room and the tournament room.
+constexpr int32_t kTopGroupID = 1;
+constexpr int32_t kTournamentRoomID = 5;
+// Rooms of this type stay when a league is entered, as general rooms do.
+constexpr int32_t kKeptWithLeagueType = 3;
+constexpr int32_t kTournamentIDKey = 4053;
+
+// The match belongs to the tournament under way.
+bool isCurrentTournamentMatch(const Lobby& lobby)
+{
+    ValueData tournamentID;
+    return lobby.getSortValue(kTournamentIDKey, tournamentID) && tournamentID.isIntegerValue()
+           && tournamentID.getValueAsInteger() == ClientApplication::instance()->getTournamentID();
+}
 
 } // namespace
 
@@ -44,6 +62,9 @@ void LobbyService::removeLobby(Lobby* lobby)
     if (found == mLobbies.end() || found->second != lobby)
         return;
     mLobbies.erase(found);
+    const auto joined = std::find(mJoinedLobbies.begin(), mJoinedLobbies.end(), lobby->getGroupID());
+    if (joined != mJoinedLobbies.end())
+        mJoinedLobbies.erase(joined);
     if (ClientApplication* application = ClientApplication::existingInstance())
         application->removeJoinedLobby(lobby);
 }
@@ -54,6 +75,80 @@ Lobby* LobbyService::getLobby(ServerQualifiedID groupID) const
     if (found == mLobbies.end())
         found = mLobbies.find(normalizeAccountID(groupID));
     return found != mLobbies.end() ? found->second : nullptr;
+}
+
+void LobbyService::reset()
+{
+    mAccountLists.clear();
+    mJoinedLobbies.clear();
+}
+
+bool LobbyService::replaces(const Lobby& entered, const Lobby& joined) const
+{
+    const int32_t groupID = entered.getGroupID();
+    if (joined.getGroupID() == groupID)
+        return false;
+    if (entered.isLeague())
+        return joined.getLobbyType() != Lobby::kGeneralRoomType && joined.getLobbyType() != kKeptWithLeagueType;
+    if (groupID == kTournamentRoomID && joined.isTournament())
+        return false;
+    return joined.getGroupID() != kTopGroupID && joined.getContainingGroupID() != groupID;
+}
+
+void LobbyService::enterLobby(int32_t groupID)
+{
+    const Lobby* entered = getLobby(groupID);
+    if (!entered)
+        return;
+    if (entered->isLeague() || entered->getLobbyType() == Lobby::kGeneralRoomType) {
+        const std::vector<int32_t> joined = mJoinedLobbies;
+        for (const int32_t joinedID : joined) {
+            const Lobby* lobby = getLobby(joinedID);
+            if (lobby && replaces(*entered, *lobby))
+                leaveLobby(joinedID);
+        }
+    } else if (entered->isMatch() && isCurrentTournamentMatch(*entered)) {
+        ClientApplication::instance()->setLeaveConfirmed(false);
+    }
+    if (std::find(mJoinedLobbies.begin(), mJoinedLobbies.end(), groupID) == mJoinedLobbies.end())
+        mJoinedLobbies.push_back(groupID);
+}
+
+bool LobbyService::tournamentRefusesLeave(int32_t groupID) const
+{
+    const ClientApplication* application = ClientApplication::instance();
+    if (application->getTournamentID() == 0 || application->isLeaveConfirmed())
+        return false;
+    if (groupID == application->getTournamentLobbyID() || groupID == kTournamentRoomID) {
+        logError("tried to leave lobby %d without confirm", groupID);
+        return true;
+    }
+    const Lobby* lobby = getLobby(groupID);
+    if (lobby && isCurrentTournamentMatch(*lobby)) {
+        logError("tried to leave tournament match without confirm %d", groupID);
+        return true;
+    }
+    return false;
+}
+
+void LobbyService::leaveLobby(int32_t groupID)
+{
+    if (tournamentRefusesLeave(groupID))
+        return;
+    ClientApplication* application = ClientApplication::instance();
+    const Account* me = application->getCurrentAccount();
+    if (!me)
+        return;
+    LobbyCommand_Leave request;
+    request.setAccountID(me->getID());
+    request.setGroupID(groupID);
+    application->sendCommand(&request);
+    const Lobby* lobby = getLobby(groupID);
+    if (lobby && lobby->isLeague())
+        application->setLeagueID(0);
+    const auto joined = std::find(mJoinedLobbies.begin(), mJoinedLobbies.end(), groupID);
+    if (joined != mJoinedLobbies.end())
+        mJoinedLobbies.erase(joined);
 }
 
 Match* LobbyService::getMatch(ServerQualifiedID groupID) const

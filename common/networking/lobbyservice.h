@@ -37,6 +37,17 @@ public:
     Match* getMatch(ServerQualifiedID groupID) const;
     size_t getLobbyCount() const { return mLobbies.size(); }
 
+    // Empties the account lists and the joined groups; the registered lobbies
+    // stay.
+    void reset();
+    // Records the group as joined after leaving the joined groups it
+    // replaces; an unknown group records nothing.
+    void enterLobby(int32_t groupID);
+    // Asks the service to let the user leave the group, unless a tournament
+    // runs and the leave was not confirmed.
+    void leaveLobby(int32_t groupID);
+    const std::vector<int32_t>& getJoinedLobbies() const { return mJoinedLobbies; }
+
     // A copy of the buddy list (account ids); empty when it was never filled.
     std::vector<int32_t> getBuddyList() const;
     void setBuddyList(const std::vector<int32_t>& accountIDs);
@@ -64,7 +75,13 @@ private:
     LobbyService() = default;
 
     std::map<ServerQualifiedID, Lobby*> mLobbies;
+    // Entering the group leaves the joined lobby.
+    bool replaces(const Lobby& entered, const Lobby& joined) const;
+    // A running tournament refuses to let the user leave the group unasked.
+    bool tournamentRefusesLeave(int32_t groupID) const;
+
     std::map<int32_t, std::vector<int32_t>> mAccountLists;
+    std::vector<int32_t> mJoinedLobbies;
 };
 
 // The id's low 29 bits in decimal, followed by "-" and the region code when

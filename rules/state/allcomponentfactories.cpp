@@ -9,6 +9,7 @@
 #include "common/networking/account_command/accountcommandfactories.h"
 #include "common/networking/deck_command/deckcommandfactories.h"
 #include "common/networking/game_command/gamecommandfactories.h"
+#include "common/networking/lobby_command/lobbycommandfactories.h"
 #include "common/networking/login_command/logincommandfactories.h"
 #include "common/networking/networkingfactories.h"
 #include "common/networking/synch_command/synchcommandfactories.h"
@@ -42,6 +43,7 @@ void registerAllComponentFactories()
     registerSynchronizationCommandFactories();
     registerAccountCommandFactories();
     registerLobbyFactories();
+    registerLobbyCommandFactories();
     registerNodeFactories();
     registerRecordFactories();
     registerRulesFactories();

@@ -1,0 +1,11 @@
+#include "common/networking/lobby_command/lobbycommandfactories.h"
+
+#include "common/all/componentfactory.h"
+#include "common/networking/lobby_command/lobbycommand.h"
+#include "common/networking/lobby_command/lobbycommand_leave.h"
+
+void registerLobbyCommandFactories()
+{
+    ComponentFactory::registerPersistentClass<LobbyCommand>();
+    ComponentFactory::registerPersistentClass<LobbyCommand_Leave>();
+}
