@@ -11,6 +11,7 @@
 #include "common/networking/game_command/gamecommandfactories.h"
 #include "common/networking/lobby_command/lobbycommandfactories.h"
 #include "common/networking/login_command/logincommandfactories.h"
+#include "common/networking/match_command/matchcommandfactories.h"
 #include "common/networking/networkingfactories.h"
 #include "common/networking/synch_command/synchcommandfactories.h"
 #include "common/node/nodefactories.h"
@@ -44,6 +45,7 @@ void registerAllComponentFactories()
     registerAccountCommandFactories();
     registerLobbyFactories();
     registerLobbyCommandFactories();
+    registerMatchCommandFactories();
     registerNodeFactories();
     registerRecordFactories();
     registerRulesFactories();
