@@ -330,7 +330,9 @@ void Lobby::setContainingGroupID(int32_t groupID)
 
 Lobby* Lobby::getContainer() const
 {
-    return mContainingGroupID == 0 ? nullptr : LobbyService::instance()->getLobby(mContainingGroupID);
+    // A group read from outside may name itself as its container; it has none.
+    Lobby* container = mContainingGroupID == 0 ? nullptr : LobbyService::instance()->getLobby(mContainingGroupID);
+    return container == this ? nullptr : container;
 }
 
 bool Lobby::isAncestorOf(const Lobby& other) const

@@ -142,6 +142,23 @@ TEST_F(GroupCommandsTest, ACopyOfARegisteredGroupGoesWithTheCommand)
     EXPECT_FALSE(held->hasFirstSetProperty(4006));
 }
 
+TEST_F(GroupCommandsTest, AGroupNamingItselfAsContainerIsRemovedSafely)
+{
+    Lobby self;
+    self.setGroupID(10);
+    self.setContainingGroupID(10);
+    ASSERT_TRUE(arrived({&self})->execute());
+    Lobby* added = LobbyService::instance()->getLobby(10);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->getContainer(), nullptr);
+    EXPECT_EQ(added->getChildCount(), 0);
+    LobbyCommand_RemoveGroups command;
+    command.addGroupID(10);
+    EXPECT_TRUE(command.execute());
+    EXPECT_EQ(LobbyService::instance()->getLobby(10), nullptr);
+    EXPECT_EQ(ClientApplication::instance()->getDisplayActionQueue().back()->getArg(0).getValueAsInteger(), 0);
+}
+
 TEST_F(GroupCommandsTest, AFailedReadKeepsNoGroups)
 {
     Lobby group;
