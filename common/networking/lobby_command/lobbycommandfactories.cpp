@@ -7,6 +7,7 @@
 #include "common/networking/lobby_command/lobbycommand_changebulkstatus.h"
 #include "common/networking/lobby_command/lobbycommand_changelobbydisplay.h"
 #include "common/networking/lobby_command/lobbycommand_changestatus.h"
+#include "common/networking/lobby_command/lobbycommand_configuregroup.h"
 #include "common/networking/lobby_command/lobbycommand_join.h"
 #include "common/networking/lobby_command/lobbycommand_leave.h"
 #include "common/networking/lobby_command/lobbycommand_removegroups.h"
@@ -22,4 +23,5 @@ void registerLobbyCommandFactories()
     ComponentFactory::registerPersistentClass<LobbyCommand_ChangeLobbyDisplay>();
     ComponentFactory::registerPersistentClass<LobbyCommand_AddGroups>();
     ComponentFactory::registerPersistentClass<LobbyCommand_RemoveGroups>();
+    ComponentFactory::registerPersistentClass<LobbyCommand_ConfigureGroup>();
 }

@@ -10,9 +10,11 @@
 #include "common/lobby/lobbyfactories.h"
 #include "common/lobby/match.h"
 #include "common/networking/lobby_command/lobbycommand_addgroups.h"
+#include "common/networking/lobby_command/lobbycommand_configuregroup.h"
 #include "common/networking/lobby_command/lobbycommand_removegroups.h"
 #include "common/networking/lobby_command/lobbycommandfactories.h"
 #include "common/networking/lobbyservice.h"
+#include "testsupport/logdirectory.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/values.h"
@@ -210,6 +212,40 @@ TEST_F(GroupCommandsTest, RemovingGroupsSkipsUnknownIdsAndMovesTheCurrentLobby)
     std::unique_ptr<LobbyCommand_RemoveGroups> read;
     ASSERT_TRUE(readComponent(stream, read));
     EXPECT_EQ(read->getGroupIDs(), (std::vector<int32_t>{10, 11}));
+}
+
+TEST_F(GroupCommandsTest, ConfiguringCreatesTheSetOfItsKindAndCopiesCarryIt)
+{
+    auto* room = new Lobby;
+    room->setGroupID(10);
+    LobbyService::instance()->addLobby(room);
+    auto* match = new Match;
+    match->setGroupID(12);
+    LobbyService::instance()->addLobby(match);
+    match->setContainer(room);
+    int childUpdates = 0;
+    QObject::connect(room, qOverload<>(&Lobby::updateChildren), [&] { ++childUpdates; });
+
+    LobbyCommand_ConfigureGroup command;
+    command.setGroupID(12);
+    command.setPropertySetKind(3);
+    command.setProperty(4006, stringValue("renamed"));
+    BinaryStream stream;
+    load(stream, archiveBytes(command));
+    std::unique_ptr<LobbyCommand_ConfigureGroup> read;
+    ASSERT_TRUE(readComponent(stream, read));
+    std::unique_ptr<NetworkCommand> copy(read->clone());
+    EXPECT_EQ(archiveBytes(*copy), archiveBytes(command));
+    ASSERT_TRUE(read->execute());
+    EXPECT_TRUE(match->hasProperty(3, 4006));
+    EXPECT_EQ(childUpdates, 1);
+    EXPECT_EQ(postedTypes(), std::vector<int32_t>{8});
+
+    const TemporaryLogDirectory logs;
+    read->setPropertySetKind(6);
+    EXPECT_FALSE(read->executeSafely());
+    read->setGroupID(404);
+    EXPECT_TRUE(read->execute());
 }
 
 } // namespace
