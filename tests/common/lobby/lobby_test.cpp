@@ -3,6 +3,7 @@
 #include "common/lobby/match.h"
 #include "lobbyfixture.h"
 #include "testsupport/assertions.h"
+#include "testsupport/logdirectory.h"
 #include "testsupport/values.h"
 
 #include <functional>
@@ -287,6 +288,7 @@ TEST_F(HierarchyTest, ChildCategoriesListTheirTypesInOrder)
 
 TEST_F(HierarchyTest, AGroupIsNeverFiledUnderItselfOrItsDescendant)
 {
+    const TemporaryLogDirectory logs;
     Lobby* top = registered(1);
     Lobby* middle = registered(2);
     Lobby* bottom = registered(3);
@@ -298,6 +300,7 @@ TEST_F(HierarchyTest, AGroupIsNeverFiledUnderItselfOrItsDescendant)
     EXPECT_EQ(middle->getContainingGroupID(), 1);
     bottom->addChild(top);
     EXPECT_EQ(bottom->getChildCount(), 0);
+    EXPECT_NE(logs.read("hv_error.log").find("Lobby: refused to file group 1 as a child of 3"), std::string::npos);
     delete top;
     EXPECT_EQ(LobbyService::instance()->getLobby(2), nullptr);
     EXPECT_EQ(LobbyService::instance()->getLobby(3), nullptr);

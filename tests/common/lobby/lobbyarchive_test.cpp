@@ -6,6 +6,7 @@
 #include "common/property/deckdb.h"
 #include "common/property/recordfactories.h"
 #include "lobbyfixture.h"
+#include "testsupport/logdirectory.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/temporarydatadirectory.h"
 #include "testsupport/values.h"
@@ -118,6 +119,7 @@ TEST_F(LobbyArchiveTest, FailsOnEveryTruncation)
 TEST_F(LobbyArchiveTest, FetchesItsDeckOnlyByStoreKey)
 {
     const TemporaryDataDirectory dataDirectory;
+    const TemporaryLogDirectory logs;
     auto* stored = new Deck;
     stored->setDeckID("tourney-deck");
     ASSERT_TRUE(DeckDB::instance()->cacheDeck(stored));
@@ -132,6 +134,7 @@ TEST_F(LobbyArchiveTest, FetchesItsDeckOnlyByStoreKey)
     byPath.setFirstSetProperty(4016, stringValue("/etc/passwd"));
     archiveBytes(byPath);
     EXPECT_EQ(byPath.getDeck(), nullptr);
+    EXPECT_NE(logs.read("hv_error.log").find("Refused a deck id"), std::string::npos);
     DeckDB::destroyInstance();
 }
 
