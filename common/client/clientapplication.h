@@ -23,6 +23,8 @@ class ClientApplication
 public:
     // Created on first use; the same object afterwards.
     static ClientApplication* instance();
+    // The application when one exists; creates none.
+    static ClientApplication* existingInstance() { return sInstance; }
 
     ClientApplication(const ClientApplication&) = delete;
     ClientApplication& operator=(const ClientApplication&) = delete;

@@ -4,11 +4,14 @@
 #include "common/client/mainfactories.h"
 #include "common/command/commandfactories.h"
 #include "common/game/genericgamefactories.h"
+#include "common/lobby/lobbyfactories.h"
 #include "common/messages/messagefactories.h"
 #include "common/networking/account_command/accountcommandfactories.h"
 #include "common/networking/deck_command/deckcommandfactories.h"
 #include "common/networking/game_command/gamecommandfactories.h"
+#include "common/networking/lobby_command/lobbycommandfactories.h"
 #include "common/networking/login_command/logincommandfactories.h"
+#include "common/networking/match_command/matchcommandfactories.h"
 #include "common/networking/networkingfactories.h"
 #include "common/networking/synch_command/synchcommandfactories.h"
 #include "common/node/nodefactories.h"
@@ -41,6 +44,9 @@ void registerAllComponentFactories()
     registerDeckCommandFactories();
     registerSynchronizationCommandFactories();
     registerAccountCommandFactories();
+    registerLobbyFactories();
+    registerLobbyCommandFactories();
+    registerMatchCommandFactories();
     registerNodeFactories();
     registerRecordFactories();
     registerRulesFactories();

@@ -1,6 +1,7 @@
 #include "testsupport/processstateguard.h"
 
 #include "common/account/accountregistry.h"
+#include "common/networking/lobbyservice.h"
 #include "common/all/clock.h"
 #include "common/all/datadirectory.h"
 #include "common/all/deckbuilderutilities.h"
@@ -61,6 +62,7 @@ void ProcessStateGuard::destroyStores()
     CollectionDB::destroyInstance();
     DeckBuilderUtilities::destroyInstance();
     AccountRegistry::destroyInstance();
+    LobbyService::destroyInstance();
     VXMapDB::destroyInstance();
     clearEnumNameTables();
 }

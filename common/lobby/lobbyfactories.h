@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers Lobby and Match with the component factory.
+void registerLobbyFactories();

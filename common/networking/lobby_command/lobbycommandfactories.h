@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the lobby commands with the component factory.
+void registerLobbyCommandFactories();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the match commands with the component factory.
+void registerMatchCommandFactories();

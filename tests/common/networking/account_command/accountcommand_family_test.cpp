@@ -1,0 +1,203 @@
+#include "common/account/account.h"
+#include "common/account/accountregistry.h"
+#include "common/all/binarystream.h"
+#include "common/all/corefactories.h"
+#include "common/all/persistentio.h"
+#include "common/all/propertyset.h"
+#include "common/client/clientapplication.h"
+#include "common/client/displayaction.h"
+#include "common/networking/account_command/accountcommand_bulkbriefintroduceaccount.h"
+#include "common/networking/account_command/accountcommand_bulkintroduceaccount.h"
+#include "common/networking/account_command/accountcommand_changepassword.h"
+#include "common/networking/account_command/accountcommand_getaccountinfo.h"
+#include "common/networking/account_command/accountcommand_introduceaccount.h"
+#include "common/networking/account_command/accountcommandfactories.h"
+#include "common/networking/account_command/accountlistblock.h"
+#include "common/networking/lobbyservice.h"
+#include "testsupport/networkdefaults.h"
+#include "testsupport/streambytes.h"
+#include "testsupport/values.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+class AccountFamilyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setTestNetworkDefaults();
+        registerCoreFactories();
+        registerAccountCommandFactories();
+    }
+    void TearDown() override { delete ClientApplication::instance(); }
+
+    static std::vector<int32_t> postedTypes()
+    {
+        std::vector<int32_t> types;
+        for (const DisplayAction* action : ClientApplication::instance()->getDisplayActionQueue())
+            types.push_back(action->getType());
+        return types;
+    }
+
+    template <class T>
+    static std::unique_ptr<T> roundTrip(const T& command)
+    {
+        BinaryStream stream;
+        load(stream, archiveBytes(command));
+        std::unique_ptr<T> read;
+        EXPECT_TRUE(readComponent(stream, read));
+        return read;
+    }
+};
+
+TEST_F(AccountFamilyTest, EveryClassRoundTripsAndFailsWhenCut)
+{
+    PropertySet properties;
+    properties.setProperty(4200, integerValue(3));
+    AccountCommand_BulkBriefIntroduceAccount brief;
+    brief.addAccount(3, "Ada");
+    AccountCommand_BulkIntroduceAccount full;
+    full.addAccount(4, "Bo", 2, properties);
+    AccountCommand_ChangePassword password;
+    password.setPassword("hunter2");
+    AccountCommand_GetAccountInfo info;
+    info.setProperties(properties);
+    info.setGroupID(12);
+    AccountCommand_IntroduceAccount introduce;
+    introduce.setAccountName("Cy");
+    introduce.setProperties(properties);
+    for (const AccountCommand* command : std::initializer_list<const AccountCommand*>{
+             &brief, &full, &password, &info, &introduce}) {
+        const std::vector<uint8_t> bytes = archiveBytes(*command);
+        BinaryStream stream;
+        load(stream, bytes);
+        std::unique_ptr<NetworkCommand> read;
+        ASSERT_TRUE(readComponent(stream, read)) << command->getClassName();
+        EXPECT_EQ(archiveBytes(*read), bytes) << command->getClassName();
+        std::unique_ptr<NetworkCommand> copy(read->clone());
+        EXPECT_EQ(archiveBytes(*copy), bytes) << command->getClassName();
+        for (size_t length = 0; length < bytes.size(); ++length) {
+            BinaryStream cut;
+            load(cut, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
+            std::unique_ptr<NetworkCommand> target(command->clone());
+            EXPECT_FALSE(target->reconstructComponentFromData(cut)) << command->getClassName() << " " << length;
+        }
+    }
+}
+
+TEST_F(AccountFamilyTest, APasswordTravelsAsItsDigestAndIsNeverDescribed)
+{
+    AccountCommand_ChangePassword command;
+    command.setAccountID(7);
+    command.setPassword("abc");
+    const std::string digest = command.getPassword();
+    ASSERT_EQ(digest.size(), 16u);
+    EXPECT_EQ(static_cast<uint8_t>(digest[0]), 0x90);
+    EXPECT_EQ(static_cast<uint8_t>(digest[15]), 0x72);
+    std::string text;
+    command.describe(text);
+    EXPECT_EQ(text, "Change Password Account Command\nAccount Command\nAccountID: 7\n");
+    const std::vector<uint8_t> bytes = archiveBytes(command);
+    EXPECT_EQ(std::search(bytes.begin(), bytes.end(), std::begin("abc"), std::end("abc") - 1), bytes.end());
+}
+
+TEST_F(AccountFamilyTest, AnEmptyBulkBlockIsTwoZeroCountsCompressed)
+{
+    AccountCommand_BulkBriefIntroduceAccount empty;
+    const std::vector<uint8_t> bytes = archiveBytes(empty);
+    // Two headers of class 290 and the account id, then the block.
+    const std::vector<uint8_t> head = {0x22, 0x12, 0x01, 0x22, 0x12, 0x01, 0x00, 0x02};
+    ASSERT_GT(bytes.size(), head.size());
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 8), head);
+    EXPECT_NE(roundTrip(empty), nullptr);
+}
+
+TEST_F(AccountFamilyTest, BlocksAnnouncingTooMuchFailBeforeInflating)
+{
+    for (const int32_t announced : {AccountListBlock::kMaxInnerLength + 1, 100000}) {
+        BinaryStream stream;
+        for (int i = 0; i < 2; ++i) {
+            stream.writeInt(AccountCommand_BulkBriefIntroduceAccount::kClassID);
+            stream.writeInt(1);
+        }
+        stream.writeInt(0);
+        stream.writeInt(announced);
+        const uint8_t compressed[4] = {};
+        stream.writeInt(4);
+        stream.writeBytes(compressed, 4);
+        AccountCommand_BulkBriefIntroduceAccount command;
+        EXPECT_FALSE(command.reconstructComponentFromData(stream)) << announced;
+    }
+}
+
+TEST_F(AccountFamilyTest, BulkIntroductionsNameAccountsUpToTheShorterList)
+{
+    AccountCommand_BulkBriefIntroduceAccount brief;
+    brief.addAccount(3, "Ada");
+    brief.addAccount(4, "Bo");
+    auto read = roundTrip(brief);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->execute());
+    EXPECT_EQ(AccountRegistry::instance()->find(4)->getName(), "Bo");
+    EXPECT_EQ(postedTypes(), (std::vector<int32_t>{67, 67}));
+
+    PropertySet properties;
+    properties.setProperty(4200, integerValue(9));
+    AccountCommand_BulkIntroduceAccount full;
+    full.addAccount(5, "Cy", 1, properties);
+    auto fullRead = roundTrip(full);
+    ASSERT_NE(fullRead, nullptr);
+    EXPECT_TRUE(fullRead->execute());
+    Account* cy = AccountRegistry::instance()->find(5);
+    ASSERT_NE(cy, nullptr);
+    EXPECT_EQ(cy->getGender(), 1);
+    EXPECT_TRUE(cy->getPropertySet().hasProperty(4200));
+    EXPECT_EQ(postedTypes().back(), 16);
+}
+
+TEST_F(AccountFamilyTest, IntroducingTheUserFillsTheSocialListsWithoutDuplicates)
+{
+    ClientApplication::instance()->setCurrentAccount(7);
+    LobbyService::instance()->addBuddy(30);
+    PropertySet properties;
+    properties.setProperty(4032, integerListValue({30, 31}));
+    properties.setProperty(4115, stringValue("not a list"));
+    AccountCommand_IntroduceAccount command;
+    command.setAccountID(7);
+    command.setAccountName("Me");
+    command.setProperties(properties);
+    EXPECT_TRUE(command.execute());
+    EXPECT_EQ(LobbyService::instance()->getBuddyList(), (std::vector<int32_t>{30, 31}));
+    EXPECT_TRUE(LobbyService::instance()->getIgnoreList().empty());
+
+    AccountCommand_IntroduceAccount other;
+    other.setAccountID(8);
+    PropertySet ignoring;
+    ignoring.setProperty(4115, integerListValue({40}));
+    other.setProperties(ignoring);
+    EXPECT_TRUE(other.execute());
+    EXPECT_TRUE(LobbyService::instance()->getIgnoreList().empty());
+}
+
+TEST_F(AccountFamilyTest, AccountInfoOfVersionOneHasNoGroup)
+{
+    BinaryStream older;
+    for (int i = 0; i < 2; ++i) {
+        older.writeInt(AccountCommand_GetAccountInfo::kClassID);
+        older.writeInt(1);
+    }
+    older.writeInt(7);
+    older.writeInt(1);
+    std::unique_ptr<AccountCommand_GetAccountInfo> info;
+    ASSERT_TRUE(readComponent(older, info));
+    EXPECT_EQ(info->getGroupID(), 0);
+    EXPECT_TRUE(info->execute());
+    EXPECT_EQ(postedTypes(), std::vector<int32_t>{75});
+}
+
+} // namespace

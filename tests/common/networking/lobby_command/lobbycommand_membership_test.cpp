@@ -1,0 +1,214 @@
+#include "common/account/account.h"
+#include "common/account/accountregistry.h"
+#include "common/all/binarystream.h"
+#include "common/all/corefactories.h"
+#include "common/all/persistentio.h"
+#include "common/client/clientapplication.h"
+#include "common/client/displayaction.h"
+#include "common/lobby/lobby.h"
+#include "common/lobby/lobbyfactories.h"
+#include "common/networking/lobby_command/lobbycommand_bulkjoin.h"
+#include "common/networking/lobby_command/lobbycommand_changebulkstatus.h"
+#include "common/networking/lobby_command/lobbycommand_changelobbydisplay.h"
+#include "common/networking/lobby_command/lobbycommand_changestatus.h"
+#include "common/networking/lobby_command/lobbycommand_join.h"
+#include "common/networking/lobby_command/lobbycommandfactories.h"
+#include "common/networking/lobbyservice.h"
+#include "testsupport/assertions.h"
+#include "testsupport/logdirectory.h"
+#include "testsupport/networkdefaults.h"
+#include "testsupport/streambytes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class MembershipTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setTestNetworkDefaults();
+        registerCoreFactories();
+        registerLobbyFactories();
+        registerLobbyCommandFactories();
+        mRoom = std::make_unique<Lobby>();
+        mRoom->setGroupID(7);
+        LobbyService::instance()->addLobby(mRoom.get());
+        ClientApplication::instance()->setCurrentAccount(5);
+    }
+    void TearDown() override
+    {
+        mRoom.reset();
+        delete ClientApplication::instance();
+    }
+
+    static const DisplayActionList& posted() { return ClientApplication::instance()->getDisplayActionQueue(); }
+
+    std::unique_ptr<Lobby> mRoom;
+};
+
+// Every class survives its own write and read, and fails on each truncation.
+TEST_F(MembershipTest, EveryClassRoundTripsAndFailsWhenCut)
+{
+    LobbyCommand_Join join;
+    join.setAccountID(5);
+    join.setGroupID(7);
+    join.setRole(2);
+    join.setPassword("s3cret");
+    join.addEntryFeeChoice(4);
+    LobbyCommand_BulkJoin bulkJoin;
+    bulkJoin.setGroupID(7);
+    bulkJoin.addMember(3, 9);
+    LobbyCommand_ChangeStatus status;
+    status.setStatus(3);
+    LobbyCommand_ChangeBulkStatus bulkStatus;
+    bulkStatus.addStatus(8, 2);
+    LobbyCommand_ChangeLobbyDisplay display;
+    display.setGroupID(7);
+    for (const NetworkCommand* command : std::initializer_list<const NetworkCommand*>{
+             &join, &bulkJoin, &status, &bulkStatus, &display}) {
+        const std::vector<uint8_t> bytes = archiveBytes(*command);
+        BinaryStream stream;
+        load(stream, bytes);
+        std::unique_ptr<NetworkCommand> read;
+        ASSERT_TRUE(readComponent(stream, read)) << command->getClassName();
+        EXPECT_EQ(archiveBytes(*read), bytes) << command->getClassName();
+        std::unique_ptr<NetworkCommand> copy(read->clone());
+        EXPECT_EQ(archiveBytes(*copy), bytes) << command->getClassName();
+        for (size_t length = 0; length < bytes.size(); ++length) {
+            BinaryStream cut;
+            load(cut, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
+            std::unique_ptr<NetworkCommand> target(command->clone());
+            EXPECT_FALSE(target->reconstructComponentFromData(cut)) << command->getClassName() << " " << length;
+        }
+    }
+    std::string text;
+    join.describe(text);
+    EXPECT_EQ(text, "Join Lobby Command\nAccountID: 5\nGroupID: 7\nRoleType: 2\n");
+    text.clear();
+    display.describe(text);
+    EXPECT_EQ(text, "Change Lobby display Lobby Command\nAccountID: 0\nGroup ID: 7\n");
+}
+
+TEST_F(MembershipTest, AVersionOneJoinReadsWithoutPasswordOrChoices)
+{
+    BinaryStream older;
+    for (int i = 0; i < 3; ++i) {
+        older.writeInt(LobbyCommand_Join::kClassID);
+        older.writeInt(1);
+    }
+    older.writeInt(6);
+    older.writeInt(7);
+    older.writeInt(0);
+    std::unique_ptr<LobbyCommand_Join> join;
+    ASSERT_TRUE(readComponent(older, join));
+    EXPECT_EQ(join->getGroupID(), 7);
+    EXPECT_STREQ(join->getPassword(), "");
+    EXPECT_TRUE(join->getEntryFeeChoices().empty());
+}
+
+TEST_F(MembershipTest, JoinFilesTheAccountAndRoleZeroMeansGeneral)
+{
+    Account* other = AccountRegistry::instance()->findOrCreate(6);
+    LobbyCommand_Join theirs;
+    theirs.setAccountID(6);
+    theirs.setGroupID(7);
+    EXPECT_TRUE(theirs.execute());
+    EXPECT_EQ(mRoom->getRoleOfAccount(6), kGeneralRole);
+    ValueData lastGroup;
+    ASSERT_TRUE(other->getPropertySet().getProperty(4030, lastGroup));
+    EXPECT_EQ(lastGroup.getValueAsInteger(), 7);
+    ASSERT_EQ(posted().size(), 1u);
+    EXPECT_EQ(posted().front()->getType(), 5);
+    EXPECT_EQ(posted().front()->getArg(2).getValueAsInteger(), kGeneralRole);
+    EXPECT_EQ(ClientApplication::instance()->getLobby(), nullptr);
+
+    LobbyCommand_Join mine;
+    mine.setAccountID(5);
+    mine.setGroupID(7);
+    mine.setRole(kObserverRole);
+    EXPECT_TRUE(mine.execute());
+    EXPECT_EQ(ClientApplication::instance()->getLobby(), mRoom.get());
+    EXPECT_EQ(mRoom->getRoleOfAccount(5), kObserverRole);
+}
+
+TEST_F(MembershipTest, JoiningAnAbsentGroupFailsForTheUserAndIsLoggedForOthers)
+{
+    TemporaryLogDirectory logs;
+    LobbyCommand_Join theirs;
+    theirs.setAccountID(6);
+    theirs.setGroupID(404);
+    EXPECT_TRUE(theirs.execute());
+    EXPECT_NE(logs.read("hv_error.log").find("Join: couldn't get group: 404 accountID: 6"), std::string::npos);
+    LobbyCommand_Join mine;
+    mine.setAccountID(5);
+    mine.setGroupID(404);
+    EXPECT_FALSE(mine.executeSafely());
+    LobbyCommand_BulkJoin bulk;
+    bulk.setGroupID(404);
+    EXPECT_FALSE(bulk.executeSafely());
+    EXPECT_TRUE(posted().empty());
+}
+
+TEST_F(MembershipTest, BulkJoinAnnouncesEveryMemberInRoleOrder)
+{
+    LobbyCommand_BulkJoin bulk;
+    bulk.setGroupID(7);
+    bulk.addMember(kPlayerRole, 12);
+    bulk.addMember(kGeneralRole, 11);
+    bulk.addMember(kPlayerRole, 13);
+    EXPECT_TRUE(bulk.execute());
+    EXPECT_EQ(mRoom->getRoleMembers(kPlayerRole), (std::vector<int32_t>{12, 13}));
+    ASSERT_EQ(posted().size(), 1u);
+    const DisplayAction& announced = *posted().front();
+    EXPECT_EQ(announced.getType(), 56);
+    EXPECT_EQ(announced.getArg(1).getValueAsIntegerList(), (IntegerList{11, 12, 13}));
+    EXPECT_EQ(announced.getArg(2).getValueAsIntegerList(), (IntegerList{1, 2, 2}));
+}
+
+TEST_F(MembershipTest, StatusesChangeKnownAccountsOnly)
+{
+    Account* first = AccountRegistry::instance()->findOrCreate(21);
+    Account* second = AccountRegistry::instance()->findOrCreate(22);
+    AccountRegistry::instance()->findOrCreate(23)->setStatus(2);
+    LobbyCommand_ChangeBulkStatus bulk;
+    bulk.addStatus(21, 3);
+    bulk.addStatus(404, 3);
+    bulk.addStatus(22, 5);
+    EXPECT_TRUE(bulk.execute());
+    EXPECT_EQ(first->getStatus(), 3);
+    EXPECT_EQ(second->getStatus(), 5);
+    ASSERT_EQ(posted().size(), 2u);
+    EXPECT_TRUE(posted().back()->getArg(2).getValueAsBoolean());
+
+    LobbyCommand_ChangeStatus unknown;
+    unknown.setAccountID(404);
+    unknown.setStatus(7);
+    EXPECT_TRUE(unknown.execute());
+    EXPECT_EQ(posted().size(), 2u);
+    LobbyCommand_ChangeStatus single;
+    single.setAccountID(21);
+    single.setStatus(6);
+    EXPECT_TRUE(single.execute());
+    EXPECT_EQ(first->getStatus(), 6);
+    EXPECT_FALSE(posted().back()->getArg(2).getValueAsBoolean());
+}
+
+TEST_F(MembershipTest, ChangeLobbyDisplayShowsAKnownGroup)
+{
+    LobbyCommand_ChangeLobbyDisplay display;
+    display.setGroupID(404);
+    EXPECT_TRUE(display.execute());
+    EXPECT_EQ(ClientApplication::instance()->getLobby(), nullptr);
+    display.setGroupID(7);
+    EXPECT_TRUE(display.execute());
+    EXPECT_EQ(ClientApplication::instance()->getLobby(), mRoom.get());
+    ASSERT_EQ(posted().size(), 2u);
+    EXPECT_EQ(posted().front()->getType(), 70);
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+#include "common/all/binarystream.h"
+#include "common/all/corefactories.h"
+#include "common/all/persistentio.h"
+#include "common/client/clientapplication.h"
+#include "common/client/displayaction.h"
+#include "common/game/game.h"
+#include "common/lobby/lobbyfactories.h"
+#include "common/lobby/match.h"
+#include "common/networking/lobbyservice.h"
+#include "common/networking/match_command/matchcommand_bidplaced.h"
+#include "common/networking/match_command/matchcommand_launchgame.h"
+#include "common/networking/match_command/matchcommand_selectdeck.h"
+#include "common/networking/match_command/matchcommand_selectstartposition.h"
+#include "common/networking/match_command/matchcommand_setbid.h"
+#include "common/networking/match_command/matchcommand_setbulkmatchstate.h"
+#include "common/networking/match_command/matchcommand_setmatchstate.h"
+#include "common/networking/match_command/matchcommand_setready.h"
+#include "common/networking/match_command/matchcommand_settimer.h"
+#include "common/networking/match_command/matchcommandfactories.h"
+#include "common/property/deck.h"
+#include "common/property/recordfactories.h"
+#include "testsupport/logdirectory.h"
+#include "testsupport/networkdefaults.h"
+#include "testsupport/streambytes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class MatchCommandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setTestNetworkDefaults();
+        registerCoreFactories();
+        registerRecordFactories();
+        registerLobbyFactories();
+        registerMatchCommandFactories();
+        mMatch = std::make_unique<Match>();
+        mMatch->setGroupID(9);
+        LobbyService::instance()->addLobby(mMatch.get());
+    }
+    void TearDown() override
+    {
+        mMatch.reset();
+        delete ClientApplication::instance();
+    }
+
+    static std::vector<int32_t> postedTypes()
+    {
+        std::vector<int32_t> types;
+        for (const DisplayAction* action : ClientApplication::instance()->getDisplayActionQueue())
+            types.push_back(action->getType());
+        return types;
+    }
+
+    static void identify(MatchCommand& command, int32_t accountID = 7)
+    {
+        command.setAccountID(accountID);
+        command.setMatchID(9);
+    }
+
+    template <class T>
+    static T made(int32_t accountID = 7)
+    {
+        T command;
+        identify(command, accountID);
+        return command;
+    }
+
+    std::unique_ptr<Match> mMatch;
+};
+
+TEST_F(MatchCommandTest, ABidIsFourHeadersTheIdsAndTheBid)
+{
+    auto bid = made<MatchCommand_SetBid>();
+    bid.setBid(5);
+    const std::vector<uint8_t> bytes = {0x24, 0x06, 0x01, 0x24, 0x06, 0x01, 0x24, 0x06,
+                                        0x01, 0x24, 0x06, 0x01, 0x07, 0x09, 0x05};
+    EXPECT_EQ(archiveBytes(bid), bytes);
+    MatchCommand plain;
+    plain.setAccountID(7);
+    plain.setMatchID(9);
+    EXPECT_EQ(archiveBytes(plain), (std::vector<uint8_t>{0x22, 0x06, 0x01, 0x22, 0x06, 0x01, 0x22, 0x06, 0x01, 0x07, 0x09}));
+    std::string text;
+    bid.describe(text);
+    EXPECT_EQ(text, "Set Bid Match Command\nAccountID: 7\nMatch ID: 9\nBid: 5\n");
+    plain.translateServerIDs(1, 2);
+    EXPECT_EQ(plain.getAccountID(), (1 << 29) | 7);
+    EXPECT_EQ(plain.getMatchID(), (1 << 29) | 9);
+    TemporaryLogDirectory logs;
+    EXPECT_FALSE(plain.executeSafely());
+}
+
+TEST_F(MatchCommandTest, EveryClassRoundTripsAndFailsWhenCut)
+{
+    MatchCommand_SelectDeck deck;
+    identify(deck);
+    Deck chosen;
+    chosen.setDeckID("red");
+    deck.setDeck(&chosen);
+    auto position = made<MatchCommand_SelectStartPosition>();
+    position.addAvailablePosition(2);
+    auto bulk = made<MatchCommand_SetBulkMatchState>();
+    bulk.addMatchState(9, 4);
+    auto state = made<MatchCommand_SetMatchState>();
+    state.setMatchState(3);
+    auto ready = made<MatchCommand_SetReady>();
+    ready.setReady(true);
+    auto timer = made<MatchCommand_SetTimer>();
+    timer.setDuration(30);
+    const auto placed = made<MatchCommand_BidPlaced>();
+    const auto launch = made<MatchCommand_LaunchGame>();
+    for (const MatchCommand* command : std::initializer_list<const MatchCommand*>{
+             &deck, &position, &bulk, &state, &ready, &timer, &placed, &launch}) {
+        const std::vector<uint8_t> bytes = archiveBytes(*command);
+        BinaryStream stream;
+        load(stream, bytes);
+        std::unique_ptr<NetworkCommand> read;
+        ASSERT_TRUE(readComponent(stream, read)) << command->getClassName();
+        EXPECT_EQ(archiveBytes(*read), bytes) << command->getClassName();
+        std::unique_ptr<NetworkCommand> copy(read->clone());
+        EXPECT_EQ(archiveBytes(*copy), bytes) << command->getClassName();
+        for (size_t length = 0; length < bytes.size(); ++length) {
+            BinaryStream cut;
+            load(cut, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
+            std::unique_ptr<NetworkCommand> target(command->clone());
+            EXPECT_FALSE(target->reconstructComponentFromData(cut)) << command->getClassName() << " " << length;
+        }
+    }
+}
+
+TEST_F(MatchCommandTest, ADeckByIdAloneHasNoDeck)
+{
+    MatchCommand_SelectDeck command;
+    identify(command);
+    command.setDeckID("blue");
+    BinaryStream stream;
+    load(stream, archiveBytes(command));
+    std::unique_ptr<MatchCommand_SelectDeck> read;
+    ASSERT_TRUE(readComponent(stream, read));
+    EXPECT_TRUE(read->isDeckIDOnly());
+    EXPECT_EQ(read->getDeck(), nullptr);
+    std::unique_ptr<NetworkCommand> copy(read->clone());
+    EXPECT_EQ(static_cast<MatchCommand_SelectDeck*>(copy.get())->getDeck(), nullptr);
+}
+
+TEST_F(MatchCommandTest, MatchStatesSetTheStartedFlag)
+{
+    std::vector<int> signalled;
+    QObject::connect(mMatch.get(), &Match::receiveSetMatchState, [&](int state) { signalled.push_back(state); });
+    auto launched = made<MatchCommand_SetMatchState>();
+    launched.setMatchState(4);
+    EXPECT_TRUE(launched.execute());
+    EXPECT_TRUE(mMatch->isStarted());
+    auto choosing = made<MatchCommand_SetMatchState>();
+    choosing.setMatchState(3);
+    EXPECT_TRUE(choosing.execute());
+    EXPECT_FALSE(mMatch->isStarted());
+    EXPECT_EQ(mMatch->getMatchState(), 3);
+
+    auto bulk = made<MatchCommand_SetBulkMatchState>();
+    bulk.addMatchState(9, 4);
+    bulk.addMatchState(404, 4);
+    EXPECT_TRUE(bulk.execute());
+    EXPECT_TRUE(mMatch->isStarted());
+    EXPECT_EQ(mMatch->getMatchState(), 3);
+    EXPECT_EQ(signalled, (std::vector<int>{4, 3}));
+    EXPECT_EQ(postedTypes(), (std::vector<int32_t>{125, 125, 125, 125}));
+}
+
+TEST_F(MatchCommandTest, SeatsBidsAndReadinessReachTheMatchSignals)
+{
+    std::vector<std::vector<int32_t>> offers;
+    std::vector<int> seats;
+    std::vector<int> bids;
+    std::vector<bool> readiness;
+    std::vector<int> placed;
+    QObject::connect(mMatch.get(), &Match::receiveSeatSelections,
+                     [&](int, IntegerList positions) { offers.push_back(positions); });
+    QObject::connect(mMatch.get(), &Match::receiveSeatSelection, [&](int, int seat) { seats.push_back(seat); });
+    QObject::connect(mMatch.get(), &Match::receiveBid, [&](int, int bid) { bids.push_back(bid); });
+    QObject::connect(mMatch.get(), &Match::receiveReady, [&](int, bool ready) { readiness.push_back(ready); });
+    QObject::connect(mMatch.get(), &Match::bidPlaced, [&](int accountID) { placed.push_back(accountID); });
+
+    auto offer = made<MatchCommand_SelectStartPosition>();
+    EXPECT_TRUE(offer.execute());
+    auto seat = made<MatchCommand_SelectStartPosition>();
+    seat.setSelectedPosition(2);
+    EXPECT_TRUE(seat.execute());
+    auto bid = made<MatchCommand_SetBid>();
+    bid.setBid(3);
+    EXPECT_TRUE(bid.execute());
+    auto ready = made<MatchCommand_SetReady>();
+    ready.setReady(true);
+    EXPECT_TRUE(ready.execute());
+    EXPECT_TRUE(made<MatchCommand_BidPlaced>(8).execute());
+
+    EXPECT_EQ(offers, std::vector<std::vector<int32_t>>{{}});
+    EXPECT_EQ(seats, std::vector<int>{2});
+    EXPECT_EQ(bids, std::vector<int>{3});
+    EXPECT_EQ(readiness, std::vector<bool>{true});
+    EXPECT_EQ(placed, std::vector<int>{8});
+    EXPECT_EQ(postedTypes(), (std::vector<int32_t>{122, 94}));
+    const DisplayAction& readyAction = *ClientApplication::instance()->getDisplayActionQueue().front();
+    EXPECT_EQ(readyAction.getArg(0).getValueAsInteger(), 7);
+    EXPECT_EQ(readyAction.getArg(1).getValueAsInteger(), 9);
+    EXPECT_TRUE(readyAction.getArg(2).getValueAsBoolean());
+}
+
+TEST_F(MatchCommandTest, ATimerOfZeroIsPostedAndStopsTheTimer)
+{
+    auto timer = made<MatchCommand_SetTimer>();
+    EXPECT_TRUE(timer.execute());
+    ASSERT_EQ(postedTypes(), std::vector<int32_t>{73});
+    EXPECT_EQ(ClientApplication::instance()->getDisplayActionQueue().front()->getArg(2).getValueAsInteger(), 0);
+}
+
+TEST_F(MatchCommandTest, LaunchingMakesAClientSideGameOnlyWhenNoneExists)
+{
+    ASSERT_EQ(Game::getCurrentGame(), nullptr);
+    auto launch = made<MatchCommand_LaunchGame>();
+    EXPECT_TRUE(launch.execute());
+    Game* created = Game::getCurrentGame();
+    ASSERT_NE(created, nullptr);
+    EXPECT_TRUE(launch.execute());
+    EXPECT_EQ(Game::getCurrentGame(), created);
+    EXPECT_EQ(postedTypes(), (std::vector<int32_t>{17, 17}));
+    delete created;
+}
+
+} // namespace
