@@ -3,9 +3,11 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/componentfactory.h"
+#include "common/node/actionplaynode.h"
 #include "common/node/nodekey.h"
 #include "common/state/alternatemultiactionstate.h"
 #include "common/state/multiactionstate.h"
+#include "common/state/revealstate.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/treevalue.h"
 
@@ -41,7 +43,9 @@ enum SkirmishActionID : int32_t {
     kScavengeActionID,
     kVolleyActionID,
     kParleyActionID,
+    kScryActionID,
 };
+
 
 // The cards of the match know what they are when a saved game is read back:
 // a class of their own, moved where the rules move them, whose attributes
@@ -290,6 +294,19 @@ protected:
         mSquire = defineCard(31, "Squire", {});
         mVolley = defineCard(32, "Volley", {effectAction(kVolleyActionID, volleyNode())});
         mParley = defineCard(33, "Parley", {effectAction(kParleyActionID, parleyNode())});
+        mScry = defineCard(34, "Scry", {effectAction(kScryActionID, scryNode())});
+    }
+
+    // Scry: Ann sees her draw deck and may play a spell of it; closing the
+    // dialog takes the Scry back.
+    ActionPlayNode* scryNode()
+    {
+        std::unique_ptr<TargetQueryNode> spells(unitQuery());
+        spells->setPropValue(kKindProperty, integerValue(kSpellKind));
+        auto* scry = new ActionPlayNode;
+        scry->setPlayAreaID(kDrawDeckPlayArea);
+        scry->setNodeValue(1, *treeValueOf(*spells));
+        return scry;
     }
 
     // A tree that shields the first target, kept by the test.
@@ -412,7 +429,7 @@ protected:
         for (const auto& [spell, name] : {std::pair{mInsight, "Insight"}, std::pair{mRally, "Rally"},
                                           std::pair{mGraft, "Graft"}, std::pair{mCombo, "Combo"},
                                           std::pair{mBolt, "Bolt"}, std::pair{mVolley, "Volley"},
-                                          std::pair{mParley, "Parley"}})
+                                          std::pair{mParley, "Parley"}, std::pair{mScry, "Scry"}})
             deal(*match, ann, spell, ann->getPlayArea()->getHand(), kSpellKind, name);
         match->getPlayElement(mCardIDs["Bolt"])->setProperty(kChargeProperty, integerValue(kStartingCharges));
         deal(*match, ann, mSquire, board, kUnitKind, "Squire");
@@ -557,6 +574,7 @@ protected:
     const Archetype* mSquire = nullptr;
     const Archetype* mVolley = nullptr;
     const Archetype* mParley = nullptr;
+    const Archetype* mScry = nullptr;
     TemporaryLogDirectory mLogs;
 };
 
@@ -651,4 +669,14 @@ TEST_F(WholeGameTest, AMatchSavedWhileAnAlternateMultiActionWaitsEndsAsAnUninter
                                                     {Input::kPress, 1, nullptr, 1}});
     expectEveryBreakEndsAsUninterrupted(inputs);
     expectShieldedWhileWaiting<AlternateMultiActionState>(inputs, 5, {});
+}
+
+// The same for a reveal of a draw deck that waits for Ann's choice, which
+// she closes.
+TEST_F(WholeGameTest, AMatchSavedWhileARevealWaitsEndsAsAnUninterruptedOne)
+{
+    const std::vector<Input> inputs =
+        matchWith(3, {{Input::kPlay, 1, "Scry", 0}, {Input::kPress, 1, nullptr, 1}});
+    expectEveryBreakEndsAsUninterrupted(inputs);
+    expectShieldedWhileWaiting<RevealState>(inputs, 4, {});
 }
