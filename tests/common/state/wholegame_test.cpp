@@ -3,10 +3,13 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/componentfactory.h"
+#include "common/networking/game_command/gamecommand_valuelist.h"
 #include "common/node/actionplaynode.h"
 #include "common/node/nodekey.h"
+#include "common/node/valuenode.h"
 #include "common/state/alternatemultiactionstate.h"
 #include "common/state/multiactionstate.h"
+#include "common/state/pickliststate.h"
 #include "common/state/revealstate.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/treevalue.h"
@@ -32,6 +35,17 @@ constexpr int32_t kUntilEndOfTurn = 4;
 constexpr int32_t kPowerProperty = 9505;
 constexpr int32_t kRallyPower = 2;
 constexpr int32_t kComboCharges = 2;
+// The node keys of a pick list.
+enum PickListNodeKey : int32_t {
+    kPickActionKey = 2,
+    kPickListKey = 28,
+    kPickNotClosableKey = 43,
+    kPickWaitTextKey = 44,
+    kPickPropertyKey = 45,
+    kPickNoAutoActionKey = 46,
+    kPickLowerBoundKey = 47,
+    kPickUpperBoundKey = 48,
+};
 
 enum SkirmishActionID : int32_t {
     kInsightActionID = 9341,
@@ -44,6 +58,7 @@ enum SkirmishActionID : int32_t {
     kVolleyActionID,
     kParleyActionID,
     kScryActionID,
+    kCensusActionID,
 };
 
 
@@ -166,10 +181,11 @@ void SkirmishMatch::endTurn()
     beginTurn(opponent);
 }
 
-// One input of a player, through the game's entry points.
+// One input of a player, through the game's entry points. A pick names its
+// value as the card.
 struct Input
 {
-    enum Kind { kPlay, kSelect, kUse, kPress };
+    enum Kind { kPlay, kSelect, kUse, kPress, kPick };
     Kind kind;
     int32_t playerID;
     const char* card;
@@ -295,6 +311,33 @@ protected:
         mVolley = defineCard(32, "Volley", {effectAction(kVolleyActionID, volleyNode())});
         mParley = defineCard(33, "Parley", {effectAction(kParleyActionID, parleyNode())});
         mScry = defineCard(34, "Scry", {effectAction(kScryActionID, scryNode())});
+        mCensus = defineCard(35, "Census", {effectAction(kCensusActionID, censusNode())});
+    }
+
+    // Census: Ann picks a kind of card from the kinds of the match's cards;
+    // every card of the kind is shielded.
+    ActionNode* censusNode()
+    {
+        ValueNode kindOfCard;
+        kindOfCard.setProperty(kKindProperty);
+        kindOfCard.setPlayArea(kTargetPlayArea);
+        mTrees.push_back(treeValueOf(kindOfCard));
+        const ValueData& kinds = *mTrees.back();
+        auto* census = new ActionNode;
+        census->setNodeTarget(kPickListNodeTarget);
+        for (const auto& [key, value] : std::vector<std::pair<int32_t, ValueData>>{
+                 {kPickLowerBoundKey, integerValue(1)},
+                 {kPickUpperBoundKey, integerValue(1)},
+                 {kTargetTextKey, stringValue("Name a kind.")},
+                 {kPickWaitTextKey, stringValue("Waiting for a kind.")},
+                 {kPickNotClosableKey, booleanValue(true)},
+                 {kPickPropertyKey, integerValue(kKindProperty)},
+                 {kPickListKey, kinds},
+                 {kPickNoAutoActionKey, integerValue(0)},
+             })
+            census->setNodeValue(key, value);
+        census->setNodeValue(kPickActionKey, shieldTree());
+        return census;
     }
 
     // Scry: Ann sees her draw deck and may play a spell of it; closing the
@@ -429,7 +472,8 @@ protected:
         for (const auto& [spell, name] : {std::pair{mInsight, "Insight"}, std::pair{mRally, "Rally"},
                                           std::pair{mGraft, "Graft"}, std::pair{mCombo, "Combo"},
                                           std::pair{mBolt, "Bolt"}, std::pair{mVolley, "Volley"},
-                                          std::pair{mParley, "Parley"}, std::pair{mScry, "Scry"}})
+                                          std::pair{mParley, "Parley"}, std::pair{mScry, "Scry"},
+                                          std::pair{mCensus, "Census"}})
             deal(*match, ann, spell, ann->getPlayArea()->getHand(), kSpellKind, name);
         match->getPlayElement(mCardIDs["Bolt"])->setProperty(kChargeProperty, integerValue(kStartingCharges));
         deal(*match, ann, mSquire, board, kUnitKind, "Squire");
@@ -470,7 +514,7 @@ protected:
     {
         for (size_t step = first; step < last; ++step) {
             const Input& input = inputs[step];
-            const int32_t cardID = input.card ? mCardIDs.at(input.card) : 0;
+            const int32_t cardID = input.card && input.kind != Input::kPick ? mCardIDs.at(input.card) : 0;
             bool taken = false;
             switch (input.kind) {
             case Input::kPlay:
@@ -485,6 +529,13 @@ protected:
             case Input::kPress:
                 taken = match.buttonPressed(input.playerID, input.value, false);
                 break;
+            case Input::kPick: {
+                GameCommand_ValueList pick(&match);
+                pick.setPlayerID(input.playerID);
+                pick.setValues({input.card});
+                taken = pick.execute();
+                break;
+            }
             }
             EXPECT_TRUE(taken) << "input " << step;
         }
@@ -534,7 +585,7 @@ protected:
     // After the inputs up to the one given, a state of the class waits on
     // the stack; at the end of the match the cards named are shielded.
     template <class State>
-    void expectShieldedWhileWaiting(const std::vector<Input>& inputs, size_t waitingAfter,
+    void expectWaitingThenShielded(const std::vector<Input>& inputs, size_t waitingAfter,
                                     const std::vector<const char*>& shielded)
     {
         auto match = newMatch();
@@ -575,6 +626,7 @@ protected:
     const Archetype* mVolley = nullptr;
     const Archetype* mParley = nullptr;
     const Archetype* mScry = nullptr;
+    const Archetype* mCensus = nullptr;
     TemporaryLogDirectory mLogs;
 };
 
@@ -656,7 +708,7 @@ TEST_F(WholeGameTest, AMatchSavedWhileAMultiActionWaitsEndsAsAnUninterruptedOne)
     const std::vector<Input> inputs =
         matchWith(3, {{Input::kPlay, 1, "Volley", 0}, {Input::kSelect, 1, "Grunt 1", 0}, {Input::kSelect, 1, "Squire", 0}});
     expectEveryBreakEndsAsUninterrupted(inputs);
-    expectShieldedWhileWaiting<MultiActionState>(inputs, 4, {"Grunt 1", "Squire"});
+    expectWaitingThenShielded<MultiActionState>(inputs, 4, {"Grunt 1", "Squire"});
 }
 
 // The same for a multi-action whose players take turns: Ann names a Grunt,
@@ -668,7 +720,7 @@ TEST_F(WholeGameTest, AMatchSavedWhileAnAlternateMultiActionWaitsEndsAsAnUninter
                                                     {Input::kSelect, 2, "Squire", 0},
                                                     {Input::kPress, 1, nullptr, 1}});
     expectEveryBreakEndsAsUninterrupted(inputs);
-    expectShieldedWhileWaiting<AlternateMultiActionState>(inputs, 5, {});
+    expectWaitingThenShielded<AlternateMultiActionState>(inputs, 5, {});
 }
 
 // The same for a reveal of a draw deck that waits for Ann's choice, which
@@ -678,5 +730,16 @@ TEST_F(WholeGameTest, AMatchSavedWhileARevealWaitsEndsAsAnUninterruptedOne)
     const std::vector<Input> inputs =
         matchWith(3, {{Input::kPlay, 1, "Scry", 0}, {Input::kPress, 1, nullptr, 1}});
     expectEveryBreakEndsAsUninterrupted(inputs);
-    expectShieldedWhileWaiting<RevealState>(inputs, 4, {});
+    expectWaitingThenShielded<RevealState>(inputs, 4, {});
+}
+
+// The same for a pick list that waits for Ann's pick: the units are
+// shielded.
+TEST_F(WholeGameTest, AMatchSavedWhileAPickListWaitsEndsAsAnUninterruptedOne)
+{
+    const std::string units = std::to_string(kUnitKind);
+    const std::vector<Input> inputs =
+        matchWith(3, {{Input::kPlay, 1, "Census", 0}, {Input::kPick, 1, units.c_str(), 0}});
+    expectEveryBreakEndsAsUninterrupted(inputs);
+    expectWaitingThenShielded<PickListState>(inputs, 4, {"Squire", "Grunt 1", "Grunt 2"});
 }
