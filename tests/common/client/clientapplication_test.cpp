@@ -114,6 +114,26 @@ TEST_F(ClientApplicationTest, PingsTheServerOnlyWhileAnAccountIsLoggedIn)
     EXPECT_EQ(pings, std::vector<int32_t>{0});
 }
 
+// Every count of silent seconds sends one ping, before, at and after the
+// warning alike.
+TEST_F(ClientApplicationTest, EachCountOfSilentSecondsSendsOnePing)
+{
+    int32_t pings = 0;
+    application().setCommandObserver([&pings](const NetworkCommand& command) {
+        EXPECT_NE(dynamic_cast<const NetworkCommand_Ping*>(&command), nullptr);
+        ++pings;
+    });
+    application().setCurrentAccount(kAccountID);
+    const struct {
+        int32_t seconds;
+        int32_t pingsSoFar;
+    } steps[] = {{1, 1}, {58, 2}, {1, 3}, {1, 4}, {30, 5}};
+    for (const auto& step : steps) {
+        application().addNoResponseSeconds(step.seconds);
+        EXPECT_EQ(pings, step.pingsSoFar) << application().getNoResponseSeconds();
+    }
+}
+
 TEST_F(ClientApplicationTest, AnAnswerOfTheServerStartsTheCountAgain)
 {
     application().addNoResponseSeconds(30);

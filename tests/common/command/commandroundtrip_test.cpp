@@ -16,10 +16,12 @@
 #include "common/command/commandobject_readycard.h"
 #include "common/command/commandobject_removekeyword.h"
 #include "common/command/commandobject_removeproperty.h"
+#include "common/command/commandobject_reveal.h"
 #include "common/command/commandobject_removetoken.h"
 #include "common/command/commandobject_sendcardintroductions.h"
 #include "common/command/commandobject_setproperty.h"
 #include "common/command/commandobject_unreadycard.h"
+#include "common/node/eplayarea.h"
 #include "testsupport/streambytes.h"
 
 #include <functional>
@@ -120,15 +122,19 @@ const std::map<int32_t, StoredForm>& storedForms()
               return new CommandObject_SendCardIntroductions(&value, e);
           },
           {0x2E, 0x0D, 0x03}, 3, {}}},
+        // A reveal keeps everything in the command part.
+        {208,
+         {[](EvaluationEnvironment* e) { return new CommandObject_Reveal(kDrawDeckPlayArea, IntValueMap(), e); },
+          {0x20, 0x0D, 0x03}, 3, {}}},
     };
     return forms;
 }
 
 // The registered classes whose commands the rules build with more than an
 // environment: their stored forms are pinned by the tests of those rules.
-const std::set<int32_t> kPinnedWithTheirRules{182, 193, 197, 201, 202, 203, 206, 207, 208, 209,
-                                              211, 212, 214, 217, 218, 219, 220, 221, 224, 225,
-                                              226, 227, 276, 311, 319, 327, 328, 369};
+const std::set<int32_t> kPinnedWithTheirRules{182, 193, 197, 201, 202, 203, 206, 207, 209, 211,
+                                              212, 214, 217, 218, 219, 220, 221, 224, 225, 226,
+                                              227, 276, 311, 319, 327, 328, 369};
 
 using CommandRoundTripTest = CommandTest;
 

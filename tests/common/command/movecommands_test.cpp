@@ -163,6 +163,70 @@ TEST_F(MoveCommandTest, AnExpiringMoveOutOfTheHandStaysWhereItWent)
     EXPECT_EQ(fromDeck->getContainingElement(), discardPile());
 }
 
+// An attaching move puts the card on its bearer; undone, the card leaves the
+// bearer for its discard pile.
+TEST_F(MoveCommandTest, AnAttachingMoveIsUndoneIntoTheDiscardPile)
+{
+    mEnvironment.setWillExpire(true);
+    Card* bearer = addPositionedCard(hand());
+    Card* card = addPositionedCard(hand());
+    auto move = moveOf(card, bearer, CommandObject_Move::kAttachMove);
+    ASSERT_TRUE(run(*move));
+    EXPECT_EQ(card->getContainingElement(), bearer);
+    EXPECT_TRUE(move->undoCommand());
+    EXPECT_EQ(card->getContainingElement(), discardPile());
+    EXPECT_EQ(bearer->getContainingElement(), hand());
+}
+
+// Only an attaching or an expiring move may be taken back, and only with its
+// card and target.
+TEST_F(MoveCommandTest, UndoingAMoveThatCannotBeTakenBackIsAnAssertion)
+{
+    mEnvironment.setWillExpire(true);
+    const struct {
+        int32_t property;
+        bool withTarget;
+        const char* failure;
+    } cases[] = {
+        {CommandObject_Move::kDiscardMove, true, "false"},
+        {CommandObject_Move::kPermanentMove, true, "false"},
+        {CommandObject_Move::kAttachMove, false, "mTarget"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.property);
+        Card* card = addPositionedCard(hand());
+        auto move = moveOf(card, testCase.withTarget ? drawDeck() : nullptr, testCase.property);
+        EXPECT_HV_ASSERT(move->undoCommand(), testCase.failure);
+    }
+}
+
+// A move into the owner's hand counts as a card taken into hand; into
+// another pile, or attached, it does not.
+TEST_F(MoveCommandTest, OnlyAMoveIntoTheOwnersHandCountsACardTakenIntoHand)
+{
+    auto* turn = new GameTurn;
+    turn->setGame(&mGame);
+    mGame.setCurrentTurn(turn);
+    const struct {
+        const char* name;
+        int32_t property;
+        bool toHand;
+        int32_t counted;
+    } cases[] = {
+        {"permanent, to the hand", CommandObject_Move::kPermanentMove, true, 1},
+        {"expiring, to the hand", CommandObject_Move::kExpiringMove, true, 1},
+        {"permanent, to the draw deck", CommandObject_Move::kPermanentMove, false, 0},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const int32_t before = turn->getCardsTakenIntoHand();
+        Card* card = addPositionedCard(discardPile());
+        auto move = moveOf(card, testCase.toHand ? static_cast<PlayElement*>(hand()) : drawDeck(), testCase.property);
+        ASSERT_TRUE(run(*move));
+        EXPECT_EQ(turn->getCardsTakenIntoHand() - before, testCase.counted);
+    }
+}
+
 TEST_F(MoveCommandTest, AMoveWithoutExpiryOnItsEnvironmentIsNotTakenBack)
 {
     Card* card = addPositionedCard(drawDeck());

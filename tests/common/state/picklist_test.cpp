@@ -256,6 +256,47 @@ TEST_F(PickListTest, TheTreesOfARestoredMapOutliveTheMap)
     EXPECT_EQ(NotingTestNode::sNotes, std::vector<std::string>{"actor 0 selected 0 " + origin + " number 7"});
 }
 
+// A map with an entry of the wrong type fails the entry's assertion; a list
+// or a "no automatic action" of no known type is a fatal error.
+TEST_F(PickListTest, MalformedEntriesFailTheirAssertionsOrAreFatal)
+{
+    const struct {
+        int32_t key;
+        ValueData value;
+        const char* expression;
+        std::string fatalMessage;
+    } cases[] = {
+        {kPlayerReturn, stringValue("1"), "returnValueMap->hasIntegerKey(kPlayerReturn)", ""},
+        {kCardPlayedReturn, stringValue("1"), "returnValueMap->hasIntegerKey(kCardPlayedReturn)", ""},
+        {kLowerBoundReturn, stringValue("0"), "returnValueMap->hasIntegerKey(kLowerBoundReturn)", ""},
+        {kUpperBoundReturn, stringValue("2"), "returnValueMap->hasIntegerKey(kUpperBoundReturn)", ""},
+        {kMultiActionPhaseDialogTextReturn, integerValue(1),
+         "returnValueMap->hasStringKey(kMultiActionPhaseDialogTextReturn)", ""},
+        {kMultiActionPhaseDialogText2Return, integerValue(1),
+         "returnValueMap->hasStringKey(kMultiActionPhaseDialogText2Return)", ""},
+        {kNotClosableReturn, integerValue(1), "returnValueMap->hasBooleanKey(kNotClosableReturn)", ""},
+        {kPropertyKeyReturn, stringValue("2"), "returnValueMap->hasIntegerKey(kPropertyKeyReturn)", ""},
+        {kStringListReturn, integerValue(4), nullptr, "Picklist couldn't get type! " + std::to_string(kIntegerTypeID)},
+        {kNoAutoActionReturn, stringValue("0"), nullptr, "kNoAutoActionReturn not a valid type!"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.key);
+        StackBalance balance(*mMachine);
+        ReturnValueMap* map = pickMap(1, texts({"A"}), 1, 1, 2, integerValue(0));
+        map->setValue(testCase.key, testCase.value);
+        mMachine->pushReturnValueMap(map);
+        auto* state = new PickListState(mMachine);
+        const std::unique_ptr<Exception> thrown = catchException([&] { mMachine->pushState(state); });
+        ASSERT_NE(thrown, nullptr);
+        if (testCase.expression)
+            EXPECT_EQ(thrown->getExpression(), testCase.expression);
+        else
+            EXPECT_EQ(thrown->getErrorMsg(), testCase.fatalMessage);
+        while (mMachine->getCurrentState() != mBottom)
+            mMachine->popState();
+    }
+}
+
 // Picks from another player, of values not offered (each offered value
 // once) or out of the bounds are refused with a line and change nothing.
 TEST_F(PickListTest, OnlyThePickingPlayersOfferedPicksWithinTheBoundsAreTaken)

@@ -223,6 +223,53 @@ TEST_F(ResponseWindowTest, AResolvedResponseClearsThePassesAndTheResponderAnswer
     EXPECT_EQ(mMachine.getCurrentState(), mOpener);
 }
 
+// A response card with two playable actions plays neither: the player is
+// told to choose one from the card's menu and keeps priority.
+TEST_F(ResponseWindowTest, AResponseCardWithTwoPlayableActionsAsksForTheMenu)
+{
+    auto archetype = std::make_unique<Archetype>();
+    auto data = std::make_unique<FormatSpecificData>();
+    data->setProperty(Archetype::kSetKey, integerValue(1));
+    data->setProperty(Archetype::kCardNumberKey, integerValue(2));
+    for (int32_t actionID : {41, 42}) {
+        auto* action = new Action;
+        action->setActionID(actionID);
+        ActionDB::instance().addToCache(action);
+        data->addPlayAction(action);
+    }
+    archetype->setFormatSpecificData(std::move(data));
+    archetype->computeArchetypeID();
+    ArchetypeDB::instance().addToCache(archetype.get());
+    Card* twoActions = mGame.addCard(2);
+    twoActions->setArchetypeID(archetype.release()->getArchetypeID());
+
+    // The texts shown to the players since the last call.
+    auto takeTexts = [this] {
+        std::vector<std::string> texts;
+        for (DisplayAction* action : mGame.getDisplayActions()) {
+            if (action->getType() == 105)
+                texts.push_back(action->getArg(1).getValueAsString());
+            delete action;
+        }
+        mGame.getDisplayActions().clear();
+        return texts;
+    };
+    mGame.mWithPlays = {1, 2};
+    StackBalance balance(mMachine);
+    DoublePassState* opened = openWindow();
+    EXPECT_TRUE(opened->passPushed(1));
+    takeTexts();
+    // The text is shown on player 2's seat.
+    mGame.setMyPlayerID(2);
+    EXPECT_TRUE(opened->cardPlayed(2, twoActions->getElementID()));
+    EXPECT_TRUE(mPlays.empty());
+    EXPECT_EQ(mMachine.getCurrentState(), opened);
+    EXPECT_EQ(priority(), 2);
+    EXPECT_EQ(takeTexts(), (std::vector<std::string>{
+                         "This card has more than 1 valid action, right-click to select which action to take."}));
+    EXPECT_TRUE(opened->passPushed(2));
+}
+
 TEST_F(ResponseWindowTest, InputThatIsNotThePlayerWithPriorityIsRefused)
 {
     mGame.mWithPlays = {1, 2};

@@ -17,6 +17,7 @@
 #include "common/state/gettargetstate.h"
 #include "common/state/revealstate.h"
 #include "testsupport/networkdefaults.h"
+#include "testsupport/assertions.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/treevalue.h"
 #include "testsupport/values.h"
@@ -258,6 +259,38 @@ TEST_F(RevealTest, TheAuthorityRevealsTheCardsTheMapAsksFor)
         SCOPED_TRACE(pick.name);
         EXPECT_EQ(revealWithoutChoice(pick.entries), pick.expected);
         EXPECT_EQ(deckCards(), mCards);
+    }
+}
+
+// An entry of the wrong type, or a choice without its rule, fails the
+// entry's assertion.
+TEST_F(RevealTest, MalformedEntriesFailTheirAssertions)
+{
+    const struct {
+        int32_t key;
+        ValueData value;
+        const char* expression;
+    } cases[] = {
+        {kPlayerReturn, stringValue("1"), "rvm->hasIntegerKey(kPlayerReturn)"},
+        {kGetTargetsReturn, integerValue(1), "getTargets.isBooleanValue()"},
+        {kGetTargetsReturn, booleanValue(true), "value && value->isExpressionTreeValue()"},
+        {kPlayAreaReturn, stringValue("6"), "rvm->hasIntegerKey(kPlayAreaReturn)"},
+        {kNumShownReturn, stringValue("3"), "numReturn.isIntegerValue()"},
+        {kRandomReturn, integerValue(1), "random.isBooleanValue()"},
+        {kShowAllReturn, integerValue(1), "rvm->hasBooleanKey(kShowAllReturn)"},
+        {kUntilReturn, integerValue(1), "value->isExpressionTreeValue()"},
+        {kDrawPositionReturn, stringValue("2"), "rvm->hasIntegerKey(kDrawPositionReturn)"},
+        {kForceReturn, integerValue(1), "rvm->hasBooleanKey(kForceReturn)"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.expression);
+        StackBalance balance(*mMachine);
+        std::map<int32_t, ValueData> entries{{kGetTargetsReturn, booleanValue(false)}};
+        entries.erase(testCase.key);
+        entries.emplace(testCase.key, testCase.value);
+        EXPECT_HV_ASSERT(pushReveal(entries), testCase.expression);
+        while (mMachine->getCurrentState() != mPhase)
+            mMachine->popState();
     }
 }
 

@@ -3,7 +3,14 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/componentfactory.h"
+#include "common/networking/game_command/gamecommand_valuelist.h"
+#include "common/node/actionplaynode.h"
 #include "common/node/nodekey.h"
+#include "common/node/valuenode.h"
+#include "common/state/alternatemultiactionstate.h"
+#include "common/state/multiactionstate.h"
+#include "common/state/pickliststate.h"
+#include "common/state/revealstate.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/treevalue.h"
 
@@ -28,6 +35,17 @@ constexpr int32_t kUntilEndOfTurn = 4;
 constexpr int32_t kPowerProperty = 9505;
 constexpr int32_t kRallyPower = 2;
 constexpr int32_t kComboCharges = 2;
+// The node keys of a pick list.
+enum PickListNodeKey : int32_t {
+    kPickActionKey = 2,
+    kPickListKey = 28,
+    kPickNotClosableKey = 43,
+    kPickWaitTextKey = 44,
+    kPickPropertyKey = 45,
+    kPickNoAutoActionKey = 46,
+    kPickLowerBoundKey = 47,
+    kPickUpperBoundKey = 48,
+};
 
 enum SkirmishActionID : int32_t {
     kInsightActionID = 9341,
@@ -37,7 +55,12 @@ enum SkirmishActionID : int32_t {
     kRummageActionID,
     kStudyActionID,
     kScavengeActionID,
+    kVolleyActionID,
+    kParleyActionID,
+    kScryActionID,
+    kCensusActionID,
 };
+
 
 // The cards of the match know what they are when a saved game is read back:
 // a class of their own, moved where the rules move them, whose attributes
@@ -158,10 +181,11 @@ void SkirmishMatch::endTurn()
     beginTurn(opponent);
 }
 
-// One input of a player, through the game's entry points.
+// One input of a player, through the game's entry points. A pick names its
+// value as the card.
 struct Input
 {
-    enum Kind { kPlay, kSelect, kUse, kPress };
+    enum Kind { kPlay, kSelect, kUse, kPress, kPick };
     Kind kind;
     int32_t playerID;
     const char* card;
@@ -198,6 +222,17 @@ const std::vector<Input> kMatchInputs = {
     {Input::kSelect, 1, "Grunt 2", 0},
     {Input::kPress, 1, nullptr, 1},
 };
+
+// The whole match with one more spell of Ann's, played while its state
+// waits for her: the inputs are played in the whole match's order after the
+// one given, the spell's inputs before them.
+std::vector<Input> matchWith(size_t after, const std::vector<Input>& spellInputs)
+{
+    std::vector<Input> inputs(kMatchInputs.begin(), kMatchInputs.begin() + after);
+    inputs.insert(inputs.end(), spellInputs.begin(), spellInputs.end());
+    inputs.insert(inputs.end(), kMatchInputs.begin() + after, kMatchInputs.end());
+    return inputs;
+}
 
 class WholeGameTest : public ::testing::Test
 {
@@ -273,6 +308,98 @@ protected:
         mStudy = defineCard(29, "Study", {effectAction(kStudyActionID, drawNode(1))});
         mScavenge = defineCard(30, "Scavenge", {effectAction(kScavengeActionID, randomDeckDiscard())});
         mSquire = defineCard(31, "Squire", {});
+        mVolley = defineCard(32, "Volley", {effectAction(kVolleyActionID, volleyNode())});
+        mParley = defineCard(33, "Parley", {effectAction(kParleyActionID, parleyNode())});
+        mScry = defineCard(34, "Scry", {effectAction(kScryActionID, scryNode())});
+        mCensus = defineCard(35, "Census", {effectAction(kCensusActionID, censusNode())});
+    }
+
+    // Census: Ann picks a kind of card from the kinds of the match's cards;
+    // every card of the kind is shielded.
+    ActionNode* censusNode()
+    {
+        ValueNode kindOfCard;
+        kindOfCard.setProperty(kKindProperty);
+        kindOfCard.setPlayArea(kTargetPlayArea);
+        mTrees.push_back(treeValueOf(kindOfCard));
+        const ValueData& kinds = *mTrees.back();
+        auto* census = new ActionNode;
+        census->setNodeTarget(kPickListNodeTarget);
+        for (const auto& [key, value] : std::vector<std::pair<int32_t, ValueData>>{
+                 {kPickLowerBoundKey, integerValue(1)},
+                 {kPickUpperBoundKey, integerValue(1)},
+                 {kTargetTextKey, stringValue("Name a kind.")},
+                 {kPickWaitTextKey, stringValue("Waiting for a kind.")},
+                 {kPickNotClosableKey, booleanValue(true)},
+                 {kPickPropertyKey, integerValue(kKindProperty)},
+                 {kPickListKey, kinds},
+                 {kPickNoAutoActionKey, integerValue(0)},
+             })
+            census->setNodeValue(key, value);
+        census->setNodeValue(kPickActionKey, shieldTree());
+        return census;
+    }
+
+    // Scry: Ann sees her draw deck and may play a spell of it; closing the
+    // dialog takes the Scry back.
+    ActionPlayNode* scryNode()
+    {
+        std::unique_ptr<TargetQueryNode> spells(unitQuery());
+        spells->setPropValue(kKindProperty, integerValue(kSpellKind));
+        auto* scry = new ActionPlayNode;
+        scry->setPlayAreaID(kDrawDeckPlayArea);
+        scry->setNodeValue(1, *treeValueOf(*spells));
+        return scry;
+    }
+
+    // A tree that shields the first target, kept by the test.
+    const ValueData& shieldTree()
+    {
+        ActionNode shield;
+        shield.setNodeTarget(kTarget1NodeTarget);
+        shield.setNodeValue(ActionNode::kAddTokenKeyword, tokens(kShieldProperty, 1));
+        mTrees.push_back(treeValueOf(shield));
+        return *mTrees.back();
+    }
+
+    // The units as a tree, kept by the test.
+    const ValueData& unitsTree()
+    {
+        std::unique_ptr<TargetQueryNode> units(unitQuery());
+        mTrees.push_back(treeValueOf(*units));
+        return *mTrees.back();
+    }
+
+    // Parley: Ann and Bo take turns naming a unit, the owner of the unit
+    // named last going next, until one of them is done; naming builds no
+    // commands.
+    ActionNode* parleyNode()
+    {
+        ValueData targets;
+        targets.ensureValueDataList();
+        for (int32_t side = 0; side < 2; ++side)
+            targets.getValueAsValueDataList().push_back(std::make_unique<ValueData>(unitsTree()));
+        auto* parley = new ActionNode;
+        parley->setNodeTarget(kAlternatePlayersNodeTarget);
+        parley->setNodeValue(kCommandObjectKey, integerValue(MultiActionState::kDrawCommandType));
+        parley->setNodeValue(kValidTargetsKey, targets);
+        parley->setNodeValue(kTargetTextKey, stringValue("Name a unit."));
+        parley->setNodeValue(kTextMessageKey, stringValue("Waiting for a name."));
+        return parley;
+    }
+
+    // Volley: Ann shields two units of her choice, one after the other.
+    ActionNode* volleyNode()
+    {
+        auto* volley = new ActionNode;
+        volley->setNodeTarget(kMultiActionNodeTarget);
+        volley->setNodeValue(kCommandObjectKey, integerValue(MultiActionState::kCustomCommandType));
+        volley->setNodeValue(kCustomCommandsKey, shieldTree());
+        volley->setNodeValue(kValidTargetsKey, unitsTree());
+        volley->setNodeValue(kNumActionsKey, integerValue(2));
+        volley->setNodeValue(kTargetTextKey, stringValue("Shield two units."));
+        volley->setNodeValue(kValidateNumActionKey, booleanValue(false));
+        return volley;
     }
 
     static ActionNode* drawNode(int32_t count)
@@ -344,7 +471,9 @@ protected:
         mCardIDs.clear();
         for (const auto& [spell, name] : {std::pair{mInsight, "Insight"}, std::pair{mRally, "Rally"},
                                           std::pair{mGraft, "Graft"}, std::pair{mCombo, "Combo"},
-                                          std::pair{mBolt, "Bolt"}})
+                                          std::pair{mBolt, "Bolt"}, std::pair{mVolley, "Volley"},
+                                          std::pair{mParley, "Parley"}, std::pair{mScry, "Scry"},
+                                          std::pair{mCensus, "Census"}})
             deal(*match, ann, spell, ann->getPlayArea()->getHand(), kSpellKind, name);
         match->getPlayElement(mCardIDs["Bolt"])->setProperty(kChargeProperty, integerValue(kStartingCharges));
         deal(*match, ann, mSquire, board, kUnitKind, "Squire");
@@ -381,11 +510,11 @@ protected:
     }
 
     // Plays the inputs from first to last; each is taken.
-    void play(SkirmishMatch& match, size_t first, size_t last)
+    void play(SkirmishMatch& match, size_t first, size_t last, const std::vector<Input>& inputs = kMatchInputs)
     {
         for (size_t step = first; step < last; ++step) {
-            const Input& input = kMatchInputs[step];
-            const int32_t cardID = input.card ? mCardIDs.at(input.card) : 0;
+            const Input& input = inputs[step];
+            const int32_t cardID = input.card && input.kind != Input::kPick ? mCardIDs.at(input.card) : 0;
             bool taken = false;
             switch (input.kind) {
             case Input::kPlay:
@@ -400,6 +529,13 @@ protected:
             case Input::kPress:
                 taken = match.buttonPressed(input.playerID, input.value, false);
                 break;
+            case Input::kPick: {
+                GameCommand_ValueList pick(&match);
+                pick.setPlayerID(input.playerID);
+                pick.setValues({input.card});
+                taken = pick.execute();
+                break;
+            }
             }
             EXPECT_TRUE(taken) << "input " << step;
         }
@@ -444,6 +580,27 @@ protected:
         return out.str();
     }
 
+    void expectEveryBreakEndsAsUninterrupted(const std::vector<Input>& inputs);
+
+    // After the inputs up to the one given, a state of the class waits on
+    // the stack; at the end of the match the cards named are shielded.
+    template <class State>
+    void expectWaitingThenShielded(const std::vector<Input>& inputs, size_t waitingAfter,
+                                    const std::vector<const char*>& shielded)
+    {
+        auto match = newMatch();
+        play(*match, 0, waitingAfter, inputs);
+        bool waiting = false;
+        for (StateMachineState* state = match->getCurrentTurn()->getCurrentStateMachine()->getCurrentState(); state;
+             state = state->getPreviousState())
+            waiting = waiting || dynamic_cast<State*>(state);
+        EXPECT_TRUE(waiting);
+        play(*match, waitingAfter, inputs.size(), inputs);
+        for (const char* name : shielded)
+            EXPECT_EQ(match->attribute(dynamic_cast<Card*>(match->getPlayElement(mCardIDs[name])), kShieldProperty), 1)
+                << name;
+    }
+
     static std::vector<uint8_t> saved(SkirmishMatch& match)
     {
         BinaryStream stream;
@@ -466,6 +623,10 @@ protected:
     const Archetype* mStudy = nullptr;
     const Archetype* mScavenge = nullptr;
     const Archetype* mSquire = nullptr;
+    const Archetype* mVolley = nullptr;
+    const Archetype* mParley = nullptr;
+    const Archetype* mScry = nullptr;
+    const Archetype* mCensus = nullptr;
     TemporaryLogDirectory mLogs;
 };
 
@@ -504,13 +665,14 @@ TEST_F(WholeGameTest, TheMatchIsPlayedToItsEnd)
 
 // Saved after any input, read back into a fresh match and played on, the
 // match ends as it does when played without a break.
-TEST_F(WholeGameTest, AMatchSavedAfterAnyInputEndsAsAnUninterruptedOne)
+void WholeGameTest::expectEveryBreakEndsAsUninterrupted(const std::vector<Input>& inputs)
 {
-    const size_t inputCount = kMatchInputs.size();
+    const size_t inputCount = inputs.size();
     std::string uninterrupted;
     {
         auto match = newMatch();
-        play(*match, 0, inputCount);
+        play(*match, 0, inputCount, inputs);
+        ASSERT_TRUE(match->isGameOver());
         uninterrupted = outcomeOf(*match);
     }
     for (size_t savedAfter = 1; savedAfter < inputCount; ++savedAfter) {
@@ -519,7 +681,7 @@ TEST_F(WholeGameTest, AMatchSavedAfterAnyInputEndsAsAnUninterruptedOne)
         std::string atTheBreak;
         {
             auto match = newMatch();
-            play(*match, 0, savedAfter);
+            play(*match, 0, savedAfter, inputs);
             bytes = saved(*match);
             atTheBreak = outcomeOf(*match);
         }
@@ -529,7 +691,55 @@ TEST_F(WholeGameTest, AMatchSavedAfterAnyInputEndsAsAnUninterruptedOne)
         load(stream, bytes);
         ASSERT_TRUE(restored.reconstructComponentFromData(stream));
         EXPECT_EQ(outcomeOf(restored), atTheBreak);
-        play(restored, savedAfter, inputCount);
+        play(restored, savedAfter, inputCount, inputs);
         EXPECT_EQ(outcomeOf(restored), uninterrupted);
     }
+}
+
+TEST_F(WholeGameTest, AMatchSavedAfterAnyInputEndsAsAnUninterruptedOne)
+{
+    expectEveryBreakEndsAsUninterrupted(kMatchInputs);
+}
+
+// Saved while a multi-action waits for the next target, the restored state
+// runs the trees of its restored command: the targets and the effect.
+TEST_F(WholeGameTest, AMatchSavedWhileAMultiActionWaitsEndsAsAnUninterruptedOne)
+{
+    const std::vector<Input> inputs =
+        matchWith(3, {{Input::kPlay, 1, "Volley", 0}, {Input::kSelect, 1, "Grunt 1", 0}, {Input::kSelect, 1, "Squire", 0}});
+    expectEveryBreakEndsAsUninterrupted(inputs);
+    expectWaitingThenShielded<MultiActionState>(inputs, 4, {"Grunt 1", "Squire"});
+}
+
+// The same for a multi-action whose players take turns: Ann names a Grunt,
+// Bo the Squire, and Ann is done.
+TEST_F(WholeGameTest, AMatchSavedWhileAnAlternateMultiActionWaitsEndsAsAnUninterruptedOne)
+{
+    const std::vector<Input> inputs = matchWith(3, {{Input::kPlay, 1, "Parley", 0},
+                                                    {Input::kSelect, 1, "Grunt 2", 0},
+                                                    {Input::kSelect, 2, "Squire", 0},
+                                                    {Input::kPress, 1, nullptr, 1}});
+    expectEveryBreakEndsAsUninterrupted(inputs);
+    expectWaitingThenShielded<AlternateMultiActionState>(inputs, 5, {});
+}
+
+// The same for a reveal of a draw deck that waits for Ann's choice, which
+// she closes.
+TEST_F(WholeGameTest, AMatchSavedWhileARevealWaitsEndsAsAnUninterruptedOne)
+{
+    const std::vector<Input> inputs =
+        matchWith(3, {{Input::kPlay, 1, "Scry", 0}, {Input::kPress, 1, nullptr, 1}});
+    expectEveryBreakEndsAsUninterrupted(inputs);
+    expectWaitingThenShielded<RevealState>(inputs, 4, {});
+}
+
+// The same for a pick list that waits for Ann's pick: the units are
+// shielded.
+TEST_F(WholeGameTest, AMatchSavedWhileAPickListWaitsEndsAsAnUninterruptedOne)
+{
+    const std::string units = std::to_string(kUnitKind);
+    const std::vector<Input> inputs =
+        matchWith(3, {{Input::kPlay, 1, "Census", 0}, {Input::kPick, 1, units.c_str(), 0}});
+    expectEveryBreakEndsAsUninterrupted(inputs);
+    expectWaitingThenShielded<PickListState>(inputs, 4, {"Squire", "Grunt 1", "Grunt 2"});
 }
