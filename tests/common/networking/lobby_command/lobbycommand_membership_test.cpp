@@ -18,6 +18,7 @@
 #include "testsupport/logdirectory.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/streambytes.h"
+#include "common/networking/commandarchive.h"
 
 #include <gtest/gtest.h>
 
@@ -71,20 +72,7 @@ TEST_F(MembershipTest, EveryClassRoundTripsAndFailsWhenCut)
     display.setGroupID(7);
     for (const NetworkCommand* command : std::initializer_list<const NetworkCommand*>{
              &join, &bulkJoin, &status, &bulkStatus, &display}) {
-        const std::vector<uint8_t> bytes = archiveBytes(*command);
-        BinaryStream stream;
-        load(stream, bytes);
-        std::unique_ptr<NetworkCommand> read;
-        ASSERT_TRUE(readComponent(stream, read)) << command->getClassName();
-        EXPECT_EQ(archiveBytes(*read), bytes) << command->getClassName();
-        std::unique_ptr<NetworkCommand> copy(read->clone());
-        EXPECT_EQ(archiveBytes(*copy), bytes) << command->getClassName();
-        for (size_t length = 0; length < bytes.size(); ++length) {
-            BinaryStream cut;
-            load(cut, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
-            std::unique_ptr<NetworkCommand> target(command->clone());
-            EXPECT_FALSE(target->reconstructComponentFromData(cut)) << command->getClassName() << " " << length;
-        }
+        expectRoundTrip(*command);
     }
     std::string text;
     join.describe(text);

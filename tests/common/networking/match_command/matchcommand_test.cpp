@@ -22,6 +22,7 @@
 #include "testsupport/logdirectory.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/streambytes.h"
+#include "common/networking/commandarchive.h"
 
 #include <gtest/gtest.h>
 
@@ -116,20 +117,7 @@ TEST_F(MatchCommandTest, EveryClassRoundTripsAndFailsWhenCut)
     const auto launch = made<MatchCommand_LaunchGame>();
     for (const MatchCommand* command : std::initializer_list<const MatchCommand*>{
              &deck, &position, &bulk, &state, &ready, &timer, &placed, &launch}) {
-        const std::vector<uint8_t> bytes = archiveBytes(*command);
-        BinaryStream stream;
-        load(stream, bytes);
-        std::unique_ptr<NetworkCommand> read;
-        ASSERT_TRUE(readComponent(stream, read)) << command->getClassName();
-        EXPECT_EQ(archiveBytes(*read), bytes) << command->getClassName();
-        std::unique_ptr<NetworkCommand> copy(read->clone());
-        EXPECT_EQ(archiveBytes(*copy), bytes) << command->getClassName();
-        for (size_t length = 0; length < bytes.size(); ++length) {
-            BinaryStream cut;
-            load(cut, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
-            std::unique_ptr<NetworkCommand> target(command->clone());
-            EXPECT_FALSE(target->reconstructComponentFromData(cut)) << command->getClassName() << " " << length;
-        }
+        expectRoundTrip(*command);
     }
 }
 
