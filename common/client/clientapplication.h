@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -43,9 +44,9 @@ public:
     template <class... Arguments>
     void postAction(int32_t type, const Arguments&... arguments)
     {
-        auto* action = new DisplayAction(type);
+        auto action = std::make_unique<DisplayAction>(type);
         (action->addArg(arguments), ...);
-        postDisplayAction(action);
+        postDisplayAction(action.release());
     }
     // The queue, for the pump, which empties it.
     DisplayActionList& getDisplayActionQueue() { return mDisplayActions; }

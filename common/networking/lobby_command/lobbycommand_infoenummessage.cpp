@@ -81,14 +81,15 @@ bool LobbyCommand_InfoEnumMessage::execute()
     ClientApplication* application = ClientApplication::instance();
     if (!application->getLobby())
         return true;
-    auto* notice = new DisplayAction(kLobbyNoticeAction);
+    // An argument of a kind no action carries fails its assertion here.
+    auto notice = std::make_unique<DisplayAction>(kLobbyNoticeAction);
     notice->addArg(application->getLobbyGroupID());
     notice->addArg(mMessage);
     for (const std::unique_ptr<ValueData>* argument : {&mArg1, &mArg2}) {
         if (*argument)
             notice->addArg(**argument);
     }
-    application->postDisplayAction(notice);
+    application->postDisplayAction(notice.release());
     return true;
 }
 

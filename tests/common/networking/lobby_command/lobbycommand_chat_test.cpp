@@ -182,6 +182,18 @@ TEST_F(ChatCommandTest, NoticesNameTheCurrentLobbyAndKeepTheirArgumentsInOrder)
     EXPECT_TRUE(takeActionTexts().empty());
 }
 
+TEST_F(ChatCommandTest, ANoticeWithAnArgumentNoActionCarriesPostsNothing)
+{
+    ValueData list;
+    list.ensureValueDataList();
+    const std::unique_ptr<NetworkCommand> notice = readAs(296,
+        headers(296, 1, 3) + std::vector<uint8_t>{0x05, 0x06, 0x00} + archiveBytes(list) + std::vector<uint8_t>{0x01});
+    ASSERT_NE(notice, nullptr);
+    TemporaryLogDirectory logs;
+    EXPECT_FALSE(notice->executeSafely());
+    EXPECT_TRUE(takeActionTexts().empty());
+}
+
 TEST_F(ChatCommandTest, NoticeArgumentsAreReplacedOnReadAndCopiedIntoClones)
 {
     LobbyCommand_InfoEnumMessage both;
