@@ -26,15 +26,10 @@
 
 namespace {
 
+// The room's chat lines are kept, each as its five values.
 class ChatCommandTest : public LobbyCommandTest
 {
 protected:
-    // Each line the room's chat received, as its five values.
-    std::vector<std::string> heard()
-    {
-        return mHeard;
-    }
-
     void SetUp() override
     {
         LobbyCommandTest::SetUp();
@@ -144,7 +139,7 @@ TEST_F(ChatCommandTest, TextsGoToTheirGroupUnlessIgnoredAndNoticesToThePanel)
         text.setTextDisposition(disposition);
         text.setText("hi");
         EXPECT_TRUE(text.execute());
-        EXPECT_EQ(heard(), lines);
+        EXPECT_EQ(mHeard, lines);
         EXPECT_EQ(takeActionTexts(), actions);
     }
 }
