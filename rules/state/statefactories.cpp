@@ -14,6 +14,7 @@
 #include "rules/state/vxmovementphasestate.h"
 #include "rules/state/vxplanningphasestate.h"
 #include "rules/state/vxproductionphasestate.h"
+#include "rules/state/vxsimultaneousqueuedplaystate.h"
 #include "rules/state/vxstartofgamestate.h"
 #include "rules/state/vxstatemachine.h"
 #include "rules/state/vxvotingphasestate.h"
@@ -34,6 +35,7 @@ void registerStateFactories()
     ComponentFactory::registerPersistentClass<VXMovementPhaseState>();
     ComponentFactory::registerPersistentClass<VXPlanningPhaseState>();
     ComponentFactory::registerPersistentClass<VXProductionPhaseState>();
+    ComponentFactory::registerPersistentClass<VXSimultaneousQueuedPlayState>();
     ComponentFactory::registerPersistentClass<VXStartOfGameState>();
     ComponentFactory::registerPersistentClass<VXStateMachine>();
     ComponentFactory::registerPersistentClass<VXVotingPhaseState>();
