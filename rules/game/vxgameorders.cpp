@@ -4,6 +4,7 @@
 #include "common/state/statemachine.h"
 #include "rules/game/vxgame.h"
 #include "rules/queuedcommands/queuedcommand.h"
+#include "rules/state/vxlistselectstate.h"
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
 #include "rules/state/vxvotingphasestate.h"
 
@@ -119,10 +120,13 @@ bool VXGame::listItemSelected(int32_t playerID, int32_t listID, int32_t item, bo
             accepted = true;
             return;
         }
-        if (auto* state = currentStateAs<VXSimultaneousQueuedPlayState>(*this)) {
-            if (!state->listItemSelected(playerID, listID, item, localInput))
-                logGameCommand("# listItemSelected returned false!");
-        }
+        bool taken = true;
+        if (auto* lists = currentStateAs<VXListSelectState>(*this))
+            taken = lists->listItemSelectd(playerID, listID, item, localInput);
+        else if (auto* orders = currentStateAs<VXSimultaneousQueuedPlayState>(*this))
+            taken = orders->listItemSelected(playerID, listID, item, localInput);
+        if (!taken)
+            logGameCommand("# listItemSelected returned false!");
         accepted = true;
     });
 }

@@ -11,6 +11,7 @@
 #include "rules/state/vxdestinyphasestate.h"
 #include "rules/state/vxdrawphasestate.h"
 #include "rules/state/vxendturnphasestate.h"
+#include "rules/state/vxlistselectstate.h"
 #include "rules/state/vxmovementphasestate.h"
 #include "rules/state/vxplanningphasestate.h"
 #include "rules/state/vxproductionphasestate.h"
@@ -32,6 +33,7 @@ void registerStateFactories()
     ComponentFactory::registerPersistentClass<VXDestinyPhaseState>();
     ComponentFactory::registerPersistentClass<VXDrawPhaseState>();
     ComponentFactory::registerPersistentClass<VXEndTurnPhaseState>();
+    ComponentFactory::registerPersistentClass<VXListSelectState>();
     ComponentFactory::registerPersistentClass<VXMovementPhaseState>();
     ComponentFactory::registerPersistentClass<VXPlanningPhaseState>();
     ComponentFactory::registerPersistentClass<VXProductionPhaseState>();

@@ -7,6 +7,7 @@
 #include "common/all/streamelements.h"
 #include "common/client/displayaction.h"
 #include "common/game/game.h"
+#include "common/networking/game_command/gamecommand_buttonpressed.h"
 #include "common/state/statemachine.h"
 #include "rules/game/gamevalues.h"
 #include "rules/game/vxcard.h"
@@ -16,33 +17,21 @@
 #include "rules/queuedcommands/queuedcommand_changeproduction.h"
 #include "rules/queuedcommands/queuedcommand_moveentitytofleet.h"
 #include "rules/queuedcommands/queuedcommand_setwaypointforfleet.h"
+#include "rules/state/listchoices.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-// Display actions: a technology choice dialog closes, the planning controls
-// open or close, a star system's artifact tech is set.
-constexpr int32_t kCloseTechChoiceAction = 20074;
+// Display actions: the planning controls open or close, a star system's
+// artifact tech is set, a player's orders are done.
 constexpr int32_t kInteractionAction = 20075;
 constexpr int32_t kArtifactTechSetAction = 20027;
-// The list key of a power-play choice, and the keys below this one, which
-// are the extra research lists.
-constexpr int32_t kPowerPlayListKey = -1;
+constexpr int32_t kCommandsDoneAction = 20076;
+constexpr int32_t kDoneButton = 1;
+// The keys below this one are the extra research lists.
 constexpr int32_t kLastExtraResearchListKey = -100;
-
-// The inner map of the player in a map of int-to-value maps, null when
-// absent.
-const IntValueMap* playerMap(const ValueData& maps, int32_t playerID)
-{
-    const IntValueMap& players = maps.getValueAsIntValueMap();
-    const auto found = players.find(playerID);
-    if (found == players.end())
-        return nullptr;
-    hv_assert(found->second->isIntValueMapValue());
-    return &found->second->getValueAsIntValueMap();
-}
 
 } // namespace
 
@@ -148,6 +137,53 @@ bool VXSimultaneousQueuedPlayState::donePushed(int32_t playerID)
     mState = kDoneQueuedPlayState;
     updateState();
     return true;
+}
+
+bool VXSimultaneousQueuedPlayState::buttonPressed(int32_t playerID, int32_t buttonID)
+{
+    Game* game = getGame();
+    game->log("VXSimultaneousQueuedPlayState::buttonPressed player: %d, button: %d", playerID, buttonID);
+    if (hasOpenLists(playerID))
+        return false;
+    if (game->isServerMode()) {
+        sendDonePressed(playerID);
+    } else {
+        auto* done = new DisplayAction(kCommandsDoneAction);
+        done->addArg(game->getGameID());
+        done->addArg(playerID);
+        done->addArg(true);
+        game->queueDisplayAction(done);
+    }
+    return donePushed(playerID);
+}
+
+bool VXSimultaneousQueuedPlayState::buttonPressedWithString(int32_t playerID, int32_t buttonID,
+                                                            const std::string& text)
+{
+    getGame()->log("VXSimultaneousQueuedPlayState::buttonPressedWithString player: %d, button: %d string: %s",
+                   playerID, buttonID, text.c_str());
+    if (hasOpenLists(playerID))
+        return false;
+    sendDonePressed(playerID);
+    return donePushed(playerID);
+}
+
+bool VXSimultaneousQueuedPlayState::hasOpenLists(int32_t playerID) const
+{
+    const auto found = mOpenLists.find(playerID);
+    if (found == mOpenLists.end() || found->second == 0)
+        return false;
+    getGame()->log("Player has not finished list choices yet.");
+    return true;
+}
+
+void VXSimultaneousQueuedPlayState::sendDonePressed(int32_t playerID)
+{
+    Game* game = getGame();
+    auto* command = new GameCommand_ButtonPressed(game);
+    command->setPlayerID(playerID);
+    command->setButtonID(kDoneButton);
+    game->sendGameCommand(playerID, command);
 }
 
 bool VXSimultaneousQueuedPlayState::isPlayerDone(int32_t playerID) const
@@ -277,20 +313,10 @@ bool VXSimultaneousQueuedPlayState::listItemSelected(int32_t playerID, int32_t l
         game->reportException(error);
         return true;
     }
-    auto& players = mChoices.getValueAsIntValueMap();
-    std::unique_ptr<ValueData>& choices = players[playerID];
-    if (!choices)
-        choices = std::make_unique<ValueData>();
-    choices->ensureIntValueMap();
-    auto chosen = std::make_unique<ValueData>();
-    chosen->setInteger(value);
-    choices->getValueAsIntValueMap()[listKey] = std::move(chosen);
+    recordListChoice(mChoices, playerID, listKey, value);
     processPlayerListChoice(playerID, listKey, value);
-    if (!game->isServerMode() && !localInput && playerID == game->getMyPlayerID()) {
-        auto* close = new DisplayAction(kCloseTechChoiceAction);
-        close->addArg(game->getGameID());
-        game->queueDisplayAction(close);
-    }
+    if (!game->isServerMode() && !localInput && playerID == game->getMyPlayerID())
+        closeTechChoiceDialog(game);
     if (haveAllChoicesForPlayer(playerID)) {
         mOpenLists[playerID] = 0;
         postLocalInteraction(playerID, false);
@@ -302,11 +328,7 @@ bool VXSimultaneousQueuedPlayState::haveAllChoicesForPlayer(int32_t playerID) co
 {
     getGame()->log("VXListSelectState::haveAllChoicesForPlayer %d lists: %s, choices: %s", playerID,
                    mListsMaps.toString().c_str(), mChoices.toString().c_str());
-    const IntValueMap* lists = playerMap(mListsMaps, playerID);
-    if (!lists || lists->empty())
-        return true;
-    const IntValueMap* choices = playerMap(mChoices, playerID);
-    return choices && choices->size() == lists->size();
+    return hasChoiceForEveryList(mListsMaps, mChoices, playerID);
 }
 
 void VXSimultaneousQueuedPlayState::processPlayerListChoice(int32_t playerID, int32_t listKey, int32_t value)

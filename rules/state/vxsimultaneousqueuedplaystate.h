@@ -50,6 +50,11 @@ public:
     bool leaveState() override;
     // The last player to press Done ends the state.
     bool donePushed(int32_t playerID) override;
+    // The Done button, refused while the player still has choices to make.
+    // The side that computes outcomes tells the other seats, the others
+    // show the press; a press with a text always goes to the other seats.
+    bool buttonPressed(int32_t playerID, int32_t buttonID) override;
+    bool buttonPressedWithString(int32_t playerID, int32_t buttonID, const std::string& text) override;
 
     // Orders of this side's own user interface, validated with display. The
     // authority of an online match refuses them: its orders come from the
@@ -87,6 +92,9 @@ private:
     // The order of the user interface, bound to the game and the player.
     bool queueOwnOrder(int32_t playerID, std::unique_ptr<QueuedCommand> order);
     bool isOnlineAuthority() const;
+    // Logs the refusal of Done while choices are open.
+    bool hasOpenLists(int32_t playerID) const;
+    void sendDonePressed(int32_t playerID);
     void processPlayerListChoice(int32_t playerID, int32_t listKey, int32_t value);
     void postLocalInteraction(int32_t playerID, bool open);
     void deleteQueuedCommands();

@@ -146,6 +146,28 @@ TEST_F(OrdersStateTest, TheLastDoneEndsTheOrdersAndTheAuthorityHandsItsListsToTh
     }
 }
 
+TEST_F(OrdersStateTest, TheDoneButtonIsShownOnAClientAndEndsTheOrdersOfTheLastPlayer)
+{
+    for (const bool serverMode : {true, false}) {
+        SCOPED_TRACE(serverMode ? "authority" : "client");
+        PlanningMatch match(7, mNodeArchetype);
+        match.game.setServerMode(serverMode);
+        EXPECT_TRUE(match.game.buttonPressed(2, 1, false));
+        EXPECT_TRUE(match.orders->isPlayerDone(2));
+        int32_t shown = 0;
+        for (const DisplayAction* action : match.game.getDisplayActions()) {
+            if (action->getType() == 20076) {
+                ++shown;
+                EXPECT_EQ(action->getArg(1).getValueAsInteger(), 2);
+                EXPECT_TRUE(action->getArg(2).getValueAsBoolean());
+            }
+        }
+        EXPECT_EQ(shown, serverMode ? 0 : 1);
+        EXPECT_TRUE(match.game.buttonPressed(1, 1, false));
+        EXPECT_NE(dynamic_cast<VXPlanningPhaseState*>(match.machine->getCurrentState()), nullptr);
+    }
+}
+
 TEST_F(OrdersStateTest, StoredWithItsOrdersAndReadBack)
 {
     PlanningMatch match(7, mNodeArchetype);
