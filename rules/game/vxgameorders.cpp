@@ -1,4 +1,5 @@
 #include "common/all/hverror.h"
+#include "common/all/textutilities.h"
 #include "common/game/commandlogfields.h"
 #include "common/game/gameturn.h"
 #include "common/state/statemachine.h"
@@ -23,152 +24,134 @@ T* currentStateAs(const Game& game)
     return machine ? dynamic_cast<T*>(machine->getCurrentState()) : nullptr;
 }
 
-void assertCurrentTurn(const Game& game)
+// The steps every input of the planning orders and the vote takes, inside
+// the game's guard: the current turn, the record line, and nothing more once
+// the game is over; otherwise the state takes the input. True once handed
+// on, or when the game is over; false after an error.
+template <class Record, class Hand>
+bool runInput(VXGame& game, const char* name, Record record, Hand hand)
 {
-    hv_assert_quoted(game.getCurrentTurn(), "mCurrentTurn");
+    return game.runGuarded(false, [&](bool& accepted) {
+        hv_assert_quoted(game.getCurrentTurn(), "mCurrentTurn");
+        record();
+        if (game.isGameOver()) {
+            game.log("Game is ended, not doing %s", name);
+        } else {
+            hand();
+        }
+        accepted = true;
+    });
+}
+
+// The orders state, which must be current: otherwise the failure is raised
+// with the state dump, as for a refused input.
+VXSimultaneousQueuedPlayState* ordersStateOrFail(VXGame& game, int line, const std::string& failure)
+{
+    auto* state = currentStateAs<VXSimultaneousQueuedPlayState>(game);
+    game.checkRemoteInput(state != nullptr, true, line, "%s", failure.c_str());
+    return state;
 }
 
 constexpr const char kQueuedCommandPrefix[] = "queuedCommand\t";
 
 } // namespace
 
-// The three orders and the cancel raise their failure with the state dump
-// when the orders state is not current; checkRemoteInput raises it for a
-// refused input.
-
 bool VXGame::changeProduction(int32_t playerID, int32_t cardID, int32_t type, int32_t number)
 {
-    return runGuarded(false, [&](bool& accepted) {
-        assertCurrentTurn(*this);
-        logGameCommand("changeProduction\t%d\t%d\t%d\t%d", playerID, cardID, type, number);
-        if (isGameOver()) {
-            log("Game is ended, not doing changeProduction");
-            accepted = true;
-            return;
-        }
-        auto* state = currentStateAs<VXSimultaneousQueuedPlayState>(*this);
-        checkRemoteInput(state != nullptr, true, __LINE__,
-                         "changeProduction returned false! playerid: %d, cardID: %d type: %d number: %d, matchID: %d",
-                         playerID, cardID, type, number, getMatchID());
-        state->changeProduction(playerID, cardID, type, number);
-        accepted = true;
-    });
+    return runInput(
+        *this, "changeProduction",
+        [&] { logGameCommand("changeProduction\t%d\t%d\t%d\t%d", playerID, cardID, type, number); },
+        [&] {
+            ordersStateOrFail(*this, __LINE__,
+                              formatText("changeProduction returned false! playerid: %d, cardID: %d type: %d "
+                                         "number: %d, matchID: %d",
+                                         playerID, cardID, type, number, getMatchID()))
+                ->changeProduction(playerID, cardID, type, number);
+        });
 }
 
 bool VXGame::moveEntityToFleet(int32_t playerID, int32_t cardID, int32_t fleetID)
 {
-    return runGuarded(false, [&](bool& accepted) {
-        assertCurrentTurn(*this);
-        logGameCommand("moveEntityToFleet\t%d\t%d\t%d", playerID, cardID, fleetID);
-        if (isGameOver()) {
-            log("Game is ended, not doing moveEntityToFleet");
-            accepted = true;
-            return;
-        }
-        auto* state = currentStateAs<VXSimultaneousQueuedPlayState>(*this);
-        checkRemoteInput(state != nullptr, true, __LINE__,
-                         "moveEntityttoFleet returned false! playerid: %d, cardID: %d fleetID: %d, matchID: %d",
-                         playerID, cardID, fleetID, getMatchID());
-        state->moveEntityToFleet(playerID, cardID, fleetID);
-        accepted = true;
-    });
+    return runInput(
+        *this, "moveEntityToFleet", [&] { logGameCommand("moveEntityToFleet\t%d\t%d\t%d", playerID, cardID, fleetID); },
+        [&] {
+            ordersStateOrFail(*this, __LINE__,
+                              formatText("moveEntityttoFleet returned false! playerid: %d, cardID: %d fleetID: %d, "
+                                         "matchID: %d",
+                                         playerID, cardID, fleetID, getMatchID()))
+                ->moveEntityToFleet(playerID, cardID, fleetID);
+        });
 }
 
 bool VXGame::setWaypointForFleet(int32_t playerID, int32_t fleetID, int32_t waypointID)
 {
-    return runGuarded(false, [&](bool& accepted) {
-        assertCurrentTurn(*this);
-        logGameCommand("setWaypointForFleet\t%d\t%d\t%d", playerID, fleetID, waypointID);
-        if (isGameOver()) {
-            log("Game is ended, not doing setWaypointForFleet");
-            accepted = true;
-            return;
-        }
-        auto* state = currentStateAs<VXSimultaneousQueuedPlayState>(*this);
-        checkRemoteInput(state != nullptr, true, __LINE__,
-                         "setWaypointForFleet returned false! playerid: %d, fleetID: %d, waypointID: %dmatchID: %d",
-                         playerID, fleetID, waypointID, getMatchID());
-        state->setWaypointForFleet(playerID, fleetID, waypointID);
-        accepted = true;
-    });
+    return runInput(
+        *this, "setWaypointForFleet",
+        [&] { logGameCommand("setWaypointForFleet\t%d\t%d\t%d", playerID, fleetID, waypointID); },
+        [&] {
+            ordersStateOrFail(*this, __LINE__,
+                              formatText("setWaypointForFleet returned false! playerid: %d, fleetID: %d, "
+                                         "waypointID: %dmatchID: %d",
+                                         playerID, fleetID, waypointID, getMatchID()))
+                ->setWaypointForFleet(playerID, fleetID, waypointID);
+        });
 }
 
 bool VXGame::cancelCardPlay(int32_t playerID, int32_t elementID)
 {
-    return runGuarded(false, [&](bool& accepted) {
-        assertCurrentTurn(*this);
-        logGameCommand("cancelCardPlay\t%d\t%d", playerID, elementID);
-        if (isGameOver()) {
-            log("Game is ended, not doing cancelCardPlay");
-            accepted = true;
-            return;
-        }
-        checkRemoteInput(currentStateAs<VXSimultaneousQueuedPlayState>(*this) != nullptr, true, __LINE__,
-                         "cancelCardPlay returned false! playerid: %d, elementID: %d matchID: %d", playerID,
-                         elementID, getMatchID());
-        accepted = true;
-    });
+    return runInput(
+        *this, "cancelCardPlay", [&] { logGameCommand("cancelCardPlay\t%d\t%d", playerID, elementID); },
+        [&] {
+            ordersStateOrFail(*this, __LINE__,
+                              formatText("cancelCardPlay returned false! playerid: %d, elementID: %d matchID: %d",
+                                         playerID, elementID, getMatchID()));
+        });
 }
 
 bool VXGame::listItemSelected(int32_t playerID, int32_t listID, int32_t item, bool localInput)
 {
-    return runGuarded(false, [&](bool& accepted) {
-        assertCurrentTurn(*this);
-        logGameCommand("listItemSelected\t%d\t%d\t%d", playerID, listID, item);
-        if (isGameOver()) {
-            log("Game is ended, not doing listItemSelected");
-            accepted = true;
-            return;
-        }
-        bool taken = true;
-        if (auto* lists = currentStateAs<VXListSelectState>(*this))
-            taken = lists->listItemSelectd(playerID, listID, item, localInput);
-        else if (auto* orders = currentStateAs<VXSimultaneousQueuedPlayState>(*this))
-            taken = orders->listItemSelected(playerID, listID, item, localInput);
-        if (!taken)
-            logGameCommand("# listItemSelected returned false!");
-        accepted = true;
-    });
+    return runInput(
+        *this, "listItemSelected", [&] { logGameCommand("listItemSelected\t%d\t%d\t%d", playerID, listID, item); },
+        [&] {
+            bool taken = true;
+            if (auto* lists = currentStateAs<VXListSelectState>(*this))
+                taken = lists->listItemSelectd(playerID, listID, item, localInput);
+            else if (auto* orders = currentStateAs<VXSimultaneousQueuedPlayState>(*this))
+                taken = orders->listItemSelected(playerID, listID, item, localInput);
+            if (!taken)
+                logGameCommand("# listItemSelected returned false!");
+        });
 }
 
 bool VXGame::voterDrag(int32_t playerID, int32_t category, int32_t entityID)
 {
-    return runGuarded(false, [&](bool& accepted) {
-        assertCurrentTurn(*this);
-        logGameCommand("voterDrag\t%d\t%d\t%d", playerID, category, entityID);
-        if (isGameOver()) {
-            log("Game is ended, not doing voterDrag");
-            accepted = true;
-            return;
-        }
-        if (auto* state = currentStateAs<VXVotingPhaseState>(*this))
-            state->voterDrag(playerID, category, entityID);
-        else
-            logGameCommand("# voterDrag rejected.");
-        accepted = true;
-    });
+    return runInput(
+        *this, "voterDrag", [&] { logGameCommand("voterDrag\t%d\t%d\t%d", playerID, category, entityID); },
+        [&] {
+            if (auto* state = currentStateAs<VXVotingPhaseState>(*this))
+                state->voterDrag(playerID, category, entityID);
+            else
+                logGameCommand("# voterDrag rejected.");
+        });
 }
 
 bool VXGame::receiveQueuedCommand(int32_t playerID, QueuedCommand* order)
 {
     std::unique_ptr<QueuedCommand> owned(order);
-    return runGuarded(false, [&](bool& accepted) {
-        assertCurrentTurn(*this);
-        hv_assert(owned);
-        owned->writeLogLine();
-        if (isGameOver()) {
-            log("Game is ended, not doing receiveQueuedCommand");
-            accepted = true;
-            return;
-        }
-        if (auto* state = currentStateAs<VXSimultaneousQueuedPlayState>(*this)) {
-            if (!state->receiveQueuedCommand(playerID, owned))
-                logGameCommand("# queuedCommand returned false!");
-        } else {
-            logGameCommand("# queuedCommand receieved in wrong state.");
-        }
-        accepted = true;
-    });
+    return runInput(
+        *this, "receiveQueuedCommand",
+        [&] {
+            hv_assert(owned);
+            owned->writeLogLine();
+        },
+        [&] {
+            if (auto* state = currentStateAs<VXSimultaneousQueuedPlayState>(*this)) {
+                if (!state->receiveQueuedCommand(playerID, owned))
+                    logGameCommand("# queuedCommand returned false!");
+            } else {
+                logGameCommand("# queuedCommand receieved in wrong state.");
+            }
+        });
 }
 
 // Replay

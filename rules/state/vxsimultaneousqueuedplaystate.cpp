@@ -237,6 +237,8 @@ bool VXSimultaneousQueuedPlayState::addDisplayedCommand(int32_t playerID, std::u
 
 bool VXSimultaneousQueuedPlayState::queueOwnOrder(int32_t playerID, std::unique_ptr<QueuedCommand> order)
 {
+    if (isOnlineAuthority())
+        return false;
     order->setGame(getGame());
     order->setPlayerID(playerID);
     return addDisplayedCommand(playerID, order);
@@ -247,8 +249,6 @@ bool VXSimultaneousQueuedPlayState::changeProduction(int32_t playerID, int32_t e
 {
     getGame()->log("VXSimultaneousQueuedPlayState::changeProduction player: %d, elementID: %d, type: %d, number: %d",
                    playerID, elementID, type, number);
-    if (isOnlineAuthority())
-        return false;
     auto order = std::make_unique<QueuedCommand_ChangeProduction>();
     order->setParameters(elementID, type, number);
     return queueOwnOrder(playerID, std::move(order));
@@ -258,8 +258,6 @@ bool VXSimultaneousQueuedPlayState::moveEntityToFleet(int32_t playerID, int32_t 
 {
     getGame()->log("VXSimultaneousQueuedPlayState::moveEntityToFleet player: %d, elementID: %d, fleetID: %d",
                    playerID, elementID, fleetID);
-    if (isOnlineAuthority())
-        return false;
     auto order = std::make_unique<QueuedCommand_MoveEntityToFleet>();
     order->setParameters(elementID, fleetID);
     return queueOwnOrder(playerID, std::move(order));
@@ -269,8 +267,6 @@ bool VXSimultaneousQueuedPlayState::setWaypointForFleet(int32_t playerID, int32_
 {
     getGame()->log("VXSimultaneousQueuedPlayState::setWaypointForFleet player: %d, fleetID: %d, wayPointID: %d",
                    playerID, fleetID, wayPointID);
-    if (isOnlineAuthority())
-        return false;
     auto order = std::make_unique<QueuedCommand_SetWaypointForFleet>();
     order->setParameters(fleetID, wayPointID);
     return queueOwnOrder(playerID, std::move(order));

@@ -89,7 +89,8 @@ public:
 private:
     bool addCommand(int32_t playerID, std::unique_ptr<QueuedCommand>& order, bool display);
     bool validate(QueuedCommand& order, bool display);
-    // The order of the user interface, bound to the game and the player.
+    // The order of the user interface, bound to the game and the player;
+    // refused on the authority of an online match.
     bool queueOwnOrder(int32_t playerID, std::unique_ptr<QueuedCommand> order);
     bool isOnlineAuthority() const;
     // Logs the refusal of Done while choices are open.
