@@ -8,6 +8,7 @@
 #include "common/client/displayaction.h"
 #include "common/game/game.h"
 #include "common/networking/game_command/gamecommand_buttonpressed.h"
+#include "common/state/handleresponsestate.h"
 #include "common/state/statemachine.h"
 #include "rules/game/gamevalues.h"
 #include "rules/game/vxcard.h"
@@ -16,6 +17,7 @@
 #include "rules/queuedcommands/queuedcommand.h"
 #include "rules/queuedcommands/queuedcommand_changeproduction.h"
 #include "rules/queuedcommands/queuedcommand_moveentitytofleet.h"
+#include "rules/queuedcommands/queuedcommand_playcard.h"
 #include "rules/queuedcommands/queuedcommand_setwaypointforfleet.h"
 #include "rules/state/listchoices.h"
 
@@ -96,12 +98,37 @@ bool VXSimultaneousQueuedPlayState::updateState()
         game->log("VXSimultaneousQueuedPlayState::updateState kWaitForCommandsPlayState");
         mState = kWaitForCommandsPlayState;
         return true;
+    case kDoScriptedCommandsPlayState:
+        game->log("VXSimultaneousQueuedPlayState::updateState kDoScriptedCommandsPlayState");
+        mState = kWaitForCommandsPlayState;
+        if (game->isStandaloneGame())
+            addScriptedCommands();
+        return true;
     case kDoneQueuedPlayState:
         game->log("VXSimultaneousQueuedPlayState::updateState kDoneQueuedPlayState");
         return mMachine->popState();
     default:
         return mMachine->popState();
     }
+}
+
+void VXSimultaneousQueuedPlayState::runScriptedCommands(const CommandObjectList& commands)
+{
+    mState = kDoScriptedCommandsPlayState;
+    HandleResponseState* responses = mMachine->createHandleResponseState();
+    responses->setCommands(commands);
+    mMachine->pushState(responses);
+}
+
+void VXSimultaneousQueuedPlayState::addScriptedCommands()
+{
+    auto* turn = dynamic_cast<VXGameTurn*>(getGame()->getCurrentTurn());
+    hv_assert(turn);
+    QueuedCommandList& scripted = turn->getScriptedCommands();
+    getGame()->log("Adding %d aiCommands To QueuedCommandList", static_cast<int32_t>(scripted.size()));
+    for (QueuedCommand* order : scripted)
+        mQueuedCommands[order->getPlayerID()].push_back(order);
+    scripted.clear();
 }
 
 bool VXSimultaneousQueuedPlayState::restoreState()
@@ -270,6 +297,17 @@ bool VXSimultaneousQueuedPlayState::setWaypointForFleet(int32_t playerID, int32_
     auto order = std::make_unique<QueuedCommand_SetWaypointForFleet>();
     order->setParameters(fleetID, wayPointID);
     return queueOwnOrder(playerID, std::move(order));
+}
+
+bool VXSimultaneousQueuedPlayState::dragStopped(int32_t playerID, int32_t cardID)
+{
+    getGame()->log("VXSimultaneousQueuedPlayState::dragStopped player: %d, cardID: %d", playerID, cardID);
+    std::unique_ptr<QueuedCommand> order = std::make_unique<QueuedCommand_PlayCard>();
+    order->setGame(getGame());
+    order->setPlayerID(playerID);
+    static_cast<QueuedCommand_PlayCard&>(*order).setParameters(cardID, 0, 0, 0, 0);
+    addCommand(playerID, order, !isOnlineAuthority());
+    return true;
 }
 
 bool VXSimultaneousQueuedPlayState::receiveQueuedCommand(int32_t playerID, std::unique_ptr<QueuedCommand>& order)

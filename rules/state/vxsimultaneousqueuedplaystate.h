@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/all/valuedata.h"
+#include "common/command/commandobjectlist.h"
 #include "common/state/cancellablestatemachinestate.h"
 #include "rules/game/vxgameturn.h"
 
@@ -62,6 +63,14 @@ public:
     bool changeProduction(int32_t playerID, int32_t elementID, int32_t type, int32_t number);
     bool moveEntityToFleet(int32_t playerID, int32_t elementID, int32_t fleetID);
     bool setWaypointForFleet(int32_t playerID, int32_t fleetID, int32_t wayPointID);
+    // The end of a card's drag: a play of the card with no action, which
+    // cancels the player's queued play of the card it merges with. True
+    // whatever the check gave.
+    bool dragStopped(int32_t playerID, int32_t cardID) override;
+    // A scripted seat's commands, run by a response state; the orders they
+    // leave in the turn join their players' lists afterwards, in a
+    // standalone game, unchecked. The commands pass to the response state.
+    void runScriptedCommands(const CommandObjectList& commands);
     // An order of another seat, of the computer player or of a replayed
     // record, validated without display. An order the list takes is owned
     // by the state; otherwise it stays with the caller. An order that names
@@ -99,6 +108,7 @@ private:
     void processPlayerListChoice(int32_t playerID, int32_t listKey, int32_t value);
     void postLocalInteraction(int32_t playerID, bool open);
     void deleteQueuedCommands();
+    void addScriptedCommands();
 
     QueuedCommandListMap mQueuedCommands;
     std::map<int32_t, bool> mPlayerDone;

@@ -185,8 +185,9 @@ TEST_F(EntryPointTest, AReceivedOrderIsKeptOnlyByTheListItJoins)
         const int before = deletions;
         EXPECT_EQ(testCase.call(), testCase.result);
         EXPECT_EQ(deletions - before, testCase.deleted);
-        if (testCase.comment)
+        if (testCase.comment) {
             EXPECT_EQ(lastLine(match.commandLog()), testCase.comment);
+        }
     }
     EXPECT_EQ(match.listOf(2).size(), 1u);
 }

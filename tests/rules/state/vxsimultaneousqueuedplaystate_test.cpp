@@ -1,6 +1,7 @@
 #include "common/all/binarystream.h"
 #include "common/client/displayaction.h"
 #include "rules/queuedcommands/queuedcommand_moveentitytofleet.h"
+#include "rules/queuedcommands/queuedcommand_playcard.h"
 #include "rules/queuedcommands/queuedcommand_setwaypointforfleet.h"
 #include "planningfixture.h"
 #include "testsupport/assertions.h"
@@ -95,8 +96,9 @@ TEST_F(OrdersStateTest, AReceivedOrderStaysWithItsSenderUnlessItJoinsAList)
         QueuedCommand* given = testCase.order.get();
         EXPECT_EQ(match.orders->receiveQueuedCommand(testCase.sender, testCase.order), testCase.accepted);
         EXPECT_EQ(testCase.order == nullptr, testCase.kept);
-        if (testCase.kept)
+        if (testCase.kept) {
             EXPECT_EQ(match.orders->getQueuedCommands().at(2).back(), given);
+        }
     }
     // One order, carrying the second number; player 1's list untouched.
     ASSERT_EQ(match.listOf(2).size(), 1u);
@@ -165,6 +167,58 @@ TEST_F(OrdersStateTest, TheDoneButtonIsShownOnAClientAndEndsTheOrdersOfTheLastPl
         EXPECT_EQ(shown, serverMode ? 0 : 1);
         EXPECT_TRUE(match.game.buttonPressed(1, 1, false));
         EXPECT_NE(dynamic_cast<VXPlanningPhaseState*>(match.machine->getCurrentState()), nullptr);
+    }
+}
+
+TEST_F(OrdersStateTest, TheEndOfACardsDragCancelsItsQueuedPlay)
+{
+    PlanningMatch match(7, mNodeArchetype);
+    addAction(600)->setTechCost(VXAction::kLifeTech, 1);
+    auto* card = new VXCard;
+    card->addCardToGameForPlayer(&match.game, 1);
+    card->setArchetypeID(define(30, {}));
+    const int32_t cardID = card->getElementID();
+    std::unique_ptr<QueuedCommand> play = std::make_unique<QueuedCommand_PlayCard>();
+    play->setGame(&match.game);
+    play->setPlayerID(1);
+    static_cast<QueuedCommand_PlayCard&>(*play).setParameters(cardID, 600, cardID, 0, 0);
+    ASSERT_TRUE(match.orders->receiveQueuedCommand(1, play));
+    ASSERT_TRUE(card->isActionQueued(600, cardID));
+    const auto reservedLife = [&] {
+        ValueData reserved;
+        return match.game.getPlayer(1)->getHolderCard()->getProperty(VXCard::kReservedLifeKey, reserved)
+                   ? reserved.getValueAsInteger()
+                   : 0;
+    };
+    ASSERT_EQ(reservedLife(), 1);
+    EXPECT_TRUE(match.game.dragStopped(1, cardID));
+    // One order of the card, now without an action; its tech is free again.
+    ASSERT_EQ(match.listOf(1).size(), 1u);
+    EXPECT_EQ(match.listOf(1)[0].second.at(QueuedCommand_PlayCard::kActionIDKey), 0);
+    EXPECT_FALSE(card->isActionQueued(600, cardID));
+    EXPECT_EQ(reservedLife(), 0);
+}
+
+TEST_F(OrdersStateTest, ScriptedOrdersJoinTheListsUncheckedInAStandaloneGame)
+{
+    for (const bool standalone : {true, false}) {
+        SCOPED_TRACE(standalone ? "standalone" : "online");
+        PlanningMatch match(7, mNodeArchetype);
+        match.game.setStandaloneGame(standalone);
+        // Player 2 could not give this order himself: the node is player 1's.
+        std::unique_ptr<QueuedCommand> scripted = productionOrder(match, 2, 1, kScout, 1);
+        QueuedCommand* order = scripted.get();
+        match.turn->addScriptedCommand(scripted.release());
+        match.orders->runScriptedCommands({});
+        EXPECT_EQ(match.machine->getCurrentState(), match.orders);
+        EXPECT_EQ(match.orders->getStep(), VXSimultaneousQueuedPlayState::kWaitForCommandsPlayState);
+        if (standalone) {
+            EXPECT_EQ(match.orders->getQueuedCommands().at(2), (std::vector<QueuedCommand*>{order}));
+            EXPECT_TRUE(match.turn->getScriptedCommands().empty());
+        } else {
+            EXPECT_TRUE(match.listOf(2).empty());
+            EXPECT_EQ(match.turn->getScriptedCommands(), (std::vector<QueuedCommand*>{order}));
+        }
     }
 }
 
