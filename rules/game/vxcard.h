@@ -63,6 +63,7 @@ public:
     static constexpr int32_t kDistanceKey = 20639;
     static constexpr int32_t kInfluenceKey = 20640;
     static constexpr int32_t kLeadershipKey = 20642;
+    static constexpr int32_t kArtifactTechKey = 20644;
     static constexpr int32_t kCultureKey = 20645;
     static constexpr int32_t kProductionKey = 20647;
     static constexpr int32_t kHullCurrentKey = 20649;
