@@ -18,7 +18,9 @@
 #include "common/property/recordfactories.h"
 #include "common/rules/rulesfactories.h"
 #include "common/state/genericstatefactories.h"
+#include "rules/command/commandobjectfactories.h"
 #include "rules/game/gameclassfactories.h"
+#include "rules/node/gamenodefactories.h"
 #include "rules/property/propertyfactories.h"
 #include "rules/queuedcommands/queuedcommandfactories.h"
 #include "rules/state/statefactories.h"
@@ -33,27 +35,33 @@ void registerAllComponentFactories()
 {
     if (sComponentFactoriesRegistered)
         return;
-    registerMainFactories();
+    // In the order of the source directories; the groups of the directories
+    // without persistent classes of their own register nothing and are left
+    // out, as are the game-layer commands of the lobby and the match and the
+    // deck rules, which do not exist yet.
     registerCoreFactories();
-    registerGenericGameFactories();
+    registerMainFactories();
     registerAllCommandObjects();
+    registerGenericGameFactories();
+    registerLobbyFactories();
     registerMessageFactories();
     registerNetworkingFactories();
-    registerAllGameCommands();
-    registerLoginCommandFactories();
-    registerDeckCommandFactories();
-    registerSynchronizationCommandFactories();
     registerAccountCommandFactories();
-    registerLobbyFactories();
+    registerDeckCommandFactories();
+    registerAllGameCommands();
     registerLobbyCommandFactories();
+    registerLoginCommandFactories();
     registerMatchCommandFactories();
+    registerSynchronizationCommandFactories();
     registerNodeFactories();
     registerRecordFactories();
-    registerRulesFactories();
-    registerGenericStateFactories();
-    registerPropertyFactories();
-    registerGameClassFactories();
     registerQueuedCommandFactories();
+    registerRulesFactories();
+    registerCommandObjectFactories();
+    registerGameClassFactories();
+    registerGameNodeFactories();
+    registerPropertyFactories();
     registerStateFactories();
+    registerGenericStateFactories();
     sComponentFactoriesRegistered = true;
 }
