@@ -5,11 +5,9 @@
 #include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
-#include "common/all/persistentio.h"
 #include "common/client/clientapplication.h"
 #include "common/client/displayaction.h"
 #include "common/lobby/lobby.h"
-#include "common/property/deck.h"
 
 #include <QCoreApplication>
 
@@ -20,16 +18,12 @@ constexpr int32_t kChallengeAnsweredAction = 88;
 
 } // namespace
 
-LobbyCommand_ChallengeLeaguePlayerResponse::LobbyCommand_ChallengeLeaguePlayerResponse() = default;
-
-LobbyCommand_ChallengeLeaguePlayerResponse::~LobbyCommand_ChallengeLeaguePlayerResponse() = default;
-
 bool LobbyCommand_ChallengeLeaguePlayerResponse::reconstructComponentFromData(BinaryStream& stream)
 {
     int32_t version = 0;
     if (!readLayers(stream, version) || !stream.readInt(mLeagueID) || !stream.readInt(mRespondingAccountID)
-        || !stream.readInt(mResponseCode) || !stream.readInt(mResponseValue) || !stream.readString(mDeckID)
-        || !readOwnedPointer(stream, mDeck))
+        || !stream.readInt(mResponseCode) || !stream.readInt(mResponseValue) || !mDeck.readID(stream)
+        || !mDeck.readDeck(stream))
         return false;
     if (version > 1 && !stream.readFlag(mObserversAllowed))
         return false;
@@ -46,9 +40,9 @@ BinaryStream& LobbyCommand_ChallengeLeaguePlayerResponse::convertComponentToData
     stream.writeInt(mResponseCode);
     stream.writeInt(mResponseValue);
     annotateStream(stream, "Deck ID: ");
-    stream.writeString(mDeckID);
+    mDeck.writeID(stream);
     annotateStream(stream, "Deck:");
-    writeOwnedPointer(stream, mDeck.get());
+    mDeck.writeDeck(stream);
     annotateStream(stream, "AllowObserver");
     stream.writeFlag(mObserversAllowed);
     annotateStream(stream, "Ending LobbyCommand_ChallengeLeaguePlayerResponse\n");
@@ -88,24 +82,6 @@ std::string LobbyCommand_ChallengeLeaguePlayerResponse::cancelNotice() const
         .toStdString();
 }
 
-void LobbyCommand_ChallengeLeaguePlayerResponse::setDeck(Deck* deck)
-{
-    hv_assert(deck);
-    deck->clearInstanceNumbers();
-    mDeckID = deck->getDeckID();
-    mDeck.reset(deck->clone());
-}
-
-std::unique_ptr<Deck> LobbyCommand_ChallengeLeaguePlayerResponse::getDeck() const
-{
-    if (!mDeck)
-        return nullptr;
-    std::unique_ptr<Deck> copy(mDeck->clone());
-    hv_assert(copy);
-    copy->setDeckID(mDeckID);
-    return copy;
-}
-
 void LobbyCommand_ChallengeLeaguePlayerResponse::copyFrom(NetworkCommand& target) const
 {
     LobbyCommand::copyFrom(target);
@@ -115,8 +91,7 @@ void LobbyCommand_ChallengeLeaguePlayerResponse::copyFrom(NetworkCommand& target
     command->mRespondingAccountID = mRespondingAccountID;
     command->mResponseCode = mResponseCode;
     command->mResponseValue = mResponseValue;
-    command->mDeckID = mDeckID;
-    command->mDeck.reset(mDeck ? mDeck->clone() : nullptr);
+    mDeck.copyTo(command->mDeck);
     command->mObserversAllowed = mObserversAllowed;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/networking/lobby_command/carrieddeck.h"
 #include "common/networking/lobby_command/lobbycommand.h"
 
 #include <cstdint>
@@ -16,9 +17,6 @@ class LobbyCommand_ChallengeLeaguePlayerResponse : public LobbyCommand
 public:
     static constexpr int32_t kClassID = 339;
     static constexpr int32_t kCancelledCode = 40;
-
-    LobbyCommand_ChallengeLeaguePlayerResponse();
-    ~LobbyCommand_ChallengeLeaguePlayerResponse() override;
 
     int32_t getClassID() const override { return kClassID; }
     int32_t getVersion() const override { return 2; }
@@ -39,12 +37,12 @@ public:
 
     // Clears the instance numbers of the given deck (asserts a deck), then
     // keeps a copy of it and its id.
-    void setDeck(Deck* deck);
+    void setDeck(Deck* deck) { mDeck.set(deck); }
     // A new copy of the kept deck under the command's deck id, owned by the
     // caller; null without one.
-    std::unique_ptr<Deck> getDeck() const;
-    const std::string& getDeckID() const { return mDeckID; }
-    void setDeckID(const std::string& deckID) { mDeckID = deckID; }
+    std::unique_ptr<Deck> getDeck() const { return mDeck.get(); }
+    const std::string& getDeckID() const { return mDeck.getDeckID(); }
+    void setDeckID(const std::string& deckID) { mDeck.setDeckID(deckID); }
 
     int32_t getLeagueID() const { return mLeagueID; }
     void setLeagueID(int32_t leagueID) { mLeagueID = leagueID; }
@@ -65,7 +63,6 @@ private:
     int32_t mRespondingAccountID = 0;
     int32_t mResponseCode = 0;
     int32_t mResponseValue = 0;
-    std::string mDeckID;
-    std::unique_ptr<Deck> mDeck;
+    CarriedDeck mDeck;
     bool mObserversAllowed = false;
 };

@@ -3,7 +3,6 @@
 #include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
-#include "common/all/persistentio.h"
 #include "common/client/clientapplication.h"
 #include "common/client/displayaction.h"
 #include "common/property/deck.h"
@@ -18,14 +17,10 @@ constexpr int32_t kTournamentDeckStoredAction = 124;
 
 } // namespace
 
-LobbyCommand_SelectTournamentDeck::LobbyCommand_SelectTournamentDeck() = default;
-
-LobbyCommand_SelectTournamentDeck::~LobbyCommand_SelectTournamentDeck() = default;
-
 bool LobbyCommand_SelectTournamentDeck::reconstructComponentFromData(BinaryStream& stream)
 {
     int32_t version = 0;
-    return readLayers(stream, version) && stream.readString(mDeckID) && readOwnedPointer(stream, mDeck)
+    return readLayers(stream, version) && mDeck.readID(stream) && mDeck.readDeck(stream)
            && stream.readInt(mTournamentID) && stream.readInt(mGroupID) && stream.readFlag(mOverwrite)
            && endReading(stream);
 }
@@ -35,9 +30,9 @@ BinaryStream& LobbyCommand_SelectTournamentDeck::convertComponentToData(BinarySt
     writeLayers(stream);
     annotateStream(stream, "Starting LobbyCommand_SelectTournamentDeck\n");
     annotateStream(stream, "Deck ID: ");
-    stream.writeString(mDeckID);
+    mDeck.writeID(stream);
     annotateStream(stream, "Deck:");
-    writeOwnedPointer(stream, mDeck.get());
+    mDeck.writeDeck(stream);
     annotateStream(stream, "TournamentID: ");
     stream.writeInt(mTournamentID);
     annotateStream(stream, "GroupID: ");
@@ -82,31 +77,12 @@ bool LobbyCommand_SelectTournamentDeck::storeDeckFile(std::unique_ptr<Deck> deck
     return true;
 }
 
-void LobbyCommand_SelectTournamentDeck::setDeck(Deck* deck)
-{
-    hv_assert(deck);
-    deck->clearInstanceNumbers();
-    mDeckID = deck->getDeckID();
-    mDeck.reset(deck->clone());
-}
-
-std::unique_ptr<Deck> LobbyCommand_SelectTournamentDeck::getDeck() const
-{
-    if (!mDeck)
-        return nullptr;
-    std::unique_ptr<Deck> copy(mDeck->clone());
-    hv_assert(copy);
-    copy->setDeckID(mDeckID);
-    return copy;
-}
-
 void LobbyCommand_SelectTournamentDeck::copyFrom(NetworkCommand& target) const
 {
     LobbyCommand::copyFrom(target);
     auto* command = dynamic_cast<LobbyCommand_SelectTournamentDeck*>(&target);
     hv_assert(command);
-    command->mDeckID = mDeckID;
-    command->mDeck.reset(mDeck ? mDeck->clone() : nullptr);
+    mDeck.copyTo(command->mDeck);
     command->mTournamentID = mTournamentID;
     command->mGroupID = mGroupID;
     command->mOverwrite = mOverwrite;
@@ -116,5 +92,5 @@ void LobbyCommand_SelectTournamentDeck::describe(std::string& text) const
 {
     text += "Select Deck Tournament Lobby Command\n";
     LobbyCommand::describe(text);
-    text += "DeckID: " + mDeckID + "\n";
+    text += "DeckID: " + mDeck.getDeckID() + "\n";
 }

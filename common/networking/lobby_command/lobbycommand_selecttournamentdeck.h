@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/networking/lobby_command/carrieddeck.h"
 #include "common/networking/lobby_command/lobbycommand.h"
 
 #include <cstdint>
@@ -15,9 +16,6 @@ class LobbyCommand_SelectTournamentDeck : public LobbyCommand
 {
 public:
     static constexpr int32_t kClassID = 307;
-
-    LobbyCommand_SelectTournamentDeck();
-    ~LobbyCommand_SelectTournamentDeck() override;
 
     int32_t getClassID() const override { return kClassID; }
     int32_t getVersion() const override { return 1; }
@@ -37,11 +35,11 @@ public:
 
     // Clears the instance numbers of the given deck (asserts a deck), then
     // keeps a copy of it and its id.
-    void setDeck(Deck* deck);
+    void setDeck(Deck* deck) { mDeck.set(deck); }
     // A new copy of the kept deck under the command's deck id, owned by the
     // caller; null without one.
-    std::unique_ptr<Deck> getDeck() const;
-    const std::string& getDeckID() const { return mDeckID; }
+    std::unique_ptr<Deck> getDeck() const { return mDeck.get(); }
+    const std::string& getDeckID() const { return mDeck.getDeckID(); }
     int32_t getTournamentID() const { return mTournamentID; }
     void setTournamentID(int32_t tournamentID) { mTournamentID = tournamentID; }
     int32_t getGroupID() const { return mGroupID; }
@@ -54,8 +52,7 @@ private:
     // cannot be written.
     static bool storeDeckFile(std::unique_ptr<Deck> deck, const std::string& path);
 
-    std::string mDeckID;
-    std::unique_ptr<Deck> mDeck;
+    CarriedDeck mDeck;
     int32_t mTournamentID = 0;
     int32_t mGroupID = 0;
     bool mOverwrite = true;

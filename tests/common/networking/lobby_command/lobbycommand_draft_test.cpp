@@ -280,8 +280,9 @@ TEST_F(DraftCommandTest, ADraftRunsFromSetUpToTheSentDeck)
         EXPECT_EQ(limited->getCollectionType(), kLimitedCollection);
         // The command gives its reference back; the store's search for the
         // owner's collection keeps one of every collection it visits.
-        if (step.round != LobbyCommand_SetDraft::kDraftOverRound)
+        if (step.round != LobbyCommand_SetDraft::kDraftOverRound) {
             EXPECT_EQ(limited->getReferenceCount(), 0);
+        }
         InstanceIDList expected = step.cards;
         std::stable_sort(expected.begin(), expected.end(), [](const InstanceID& a, const InstanceID& b) {
             return a.getArchetypeID() < b.getArchetypeID();
