@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the readers of the lobby commands: the first byte
-// picks the class, the rest is read as its archive, then written and read
-// back. A read may fail or throw an Exception record; it must never crash or
-// read outside the buffer.
+// picks the class and the second a version it can read; the headers of that
+// class and version come first, then the rest of the bytes as its fields.
+// What reads is written and read back. A read may fail or throw an Exception
+// record; it must never crash or read outside the buffer.
 
 #include "common/all/binarystream.h"
 #include "common/all/componentfactory.h"
@@ -89,12 +90,36 @@ std::unique_ptr<LobbyCommand> created(int32_t classID)
     return std::unique_ptr<LobbyCommand>(dynamic_cast<LobbyCommand*>(ComponentFactory::instance().create(classID)));
 }
 
-void readAndRewrite(int32_t classID, const uint8_t* data, size_t size)
+// How many headers of its own class and version a command of the class
+// writes before its fields.
+int headerCount(const LobbyCommand& command)
 {
     BinaryStream stream;
-    stream.setData(data, static_cast<int32_t>(size));
+    command.convertComponentToData(stream);
+    stream.rewind();
+    int count = 0;
+    int32_t classID = 0;
+    int32_t version = 0;
+    while (stream.readInt(classID) && stream.readInt(version) && classID == command.getClassID()
+           && version == command.getVersion())
+        ++count;
+    return count;
+}
+
+void readAndRewrite(int32_t classID, uint8_t versionChoice, const uint8_t* data, size_t size)
+{
     const std::unique_ptr<LobbyCommand> command = created(classID);
-    if (!command || !command->reconstructComponentFromData(stream))
+    if (!command)
+        return;
+    const int32_t version = 1 + versionChoice % command->getVersion();
+    BinaryStream stream;
+    for (int i = headerCount(*command); i > 0; --i) {
+        stream.writeInt(classID);
+        stream.writeInt(version);
+    }
+    stream.writeBytes(data, static_cast<int32_t>(size));
+    stream.rewind();
+    if (!command->reconstructComponentFromData(stream))
         return;
     BinaryStream written;
     command->convertComponentToData(written);
@@ -108,11 +133,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool initialised = initialise();
     (void)initialised;
-    if (size == 0)
+    if (size < 2)
         return 0;
     const int32_t classID = kLobbyCommandClasses[data[0] % std::size(kLobbyCommandClasses)];
     try {
-        readAndRewrite(classID, data + 1, size - 1);
+        readAndRewrite(classID, data[1], data + 2, size - 2);
     } catch (Exception* thrown) {
         delete thrown;
     }

@@ -8,6 +8,7 @@
 #include "common/client/clientapplication.h"
 #include "common/client/displayaction.h"
 #include "common/lobby/lobby.h"
+#include "common/property/deck.h"
 
 #include <QCoreApplication>
 
@@ -80,6 +81,11 @@ std::string LobbyCommand_ChallengeLeaguePlayerResponse::cancelNotice() const
     return QCoreApplication::translate("League", "%1 cancels the challenge request.")
         .arg(QString::fromStdString(responder->getDisplayName()))
         .toStdString();
+}
+
+std::unique_ptr<Deck> LobbyCommand_ChallengeLeaguePlayerResponse::getDeck() const
+{
+    return mDeck.get();
 }
 
 void LobbyCommand_ChallengeLeaguePlayerResponse::copyFrom(NetworkCommand& target) const

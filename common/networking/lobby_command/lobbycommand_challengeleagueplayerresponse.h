@@ -40,7 +40,7 @@ public:
     void setDeck(Deck* deck) { mDeck.set(deck); }
     // A new copy of the kept deck under the command's deck id, owned by the
     // caller; null without one.
-    std::unique_ptr<Deck> getDeck() const { return mDeck.get(); }
+    std::unique_ptr<Deck> getDeck() const;
     const std::string& getDeckID() const { return mDeck.getDeckID(); }
     void setDeckID(const std::string& deckID) { mDeck.setDeckID(deckID); }
 

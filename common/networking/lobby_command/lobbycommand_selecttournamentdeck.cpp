@@ -77,6 +77,11 @@ bool LobbyCommand_SelectTournamentDeck::storeDeckFile(std::unique_ptr<Deck> deck
     return true;
 }
 
+std::unique_ptr<Deck> LobbyCommand_SelectTournamentDeck::getDeck() const
+{
+    return mDeck.get();
+}
+
 void LobbyCommand_SelectTournamentDeck::copyFrom(NetworkCommand& target) const
 {
     LobbyCommand::copyFrom(target);

@@ -38,7 +38,7 @@ public:
     void setDeck(Deck* deck) { mDeck.set(deck); }
     // A new copy of the kept deck under the command's deck id, owned by the
     // caller; null without one.
-    std::unique_ptr<Deck> getDeck() const { return mDeck.get(); }
+    std::unique_ptr<Deck> getDeck() const;
     const std::string& getDeckID() const { return mDeck.getDeckID(); }
     int32_t getTournamentID() const { return mTournamentID; }
     void setTournamentID(int32_t tournamentID) { mTournamentID = tournamentID; }
