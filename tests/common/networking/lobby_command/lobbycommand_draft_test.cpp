@@ -250,15 +250,17 @@ TEST_F(DraftCommandTest, ADraftRunsFromSetUpToTheSentDeck)
         int32_t round;
         int32_t timer;
         InstanceIDList cards;
+        const char* direction;
         std::vector<std::string> notices;
     };
     const std::vector<Step> steps = {
-        {0, 60, {InstanceID(1005, 7), InstanceID(1006, 4)}, {kViewingNotice}},
-        {1, 45, {InstanceID(1005, 7), InstanceID(1007, 1)}, {announcement(1, titles[0])}},
-        {2, 40, {InstanceID(1005, 7), InstanceID(1007, 1), InstanceID(1005, 9)}, {announcement(2, titles[1])}},
-        {3, 35, {InstanceID(1005, 7), InstanceID(1007, 1), InstanceID(1005, 9), InstanceID(1006, 4)},
+        {0, 60, {InstanceID(1005, 7), InstanceID(1006, 4)}, "clockwise", {kViewingNotice}},
+        {1, 45, {InstanceID(1005, 7), InstanceID(1007, 1)}, "clockwise", {announcement(1, titles[0])}},
+        {2, 40, {InstanceID(1005, 7), InstanceID(1007, 1), InstanceID(1005, 9)}, "counterClockwise",
+         {announcement(2, titles[1])}},
+        {3, 35, {InstanceID(1005, 7), InstanceID(1007, 1), InstanceID(1005, 9), InstanceID(1006, 4)}, "clockwise",
          {announcement(3, titles[2])}},
-        {4, 0, {InstanceID(1005, 7), InstanceID(1006, 4)}, {}},
+        {4, 0, {InstanceID(1005, 7), InstanceID(1006, 4)}, "counterClockwise", {}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.round);
@@ -267,7 +269,7 @@ TEST_F(DraftCommandTest, ADraftRunsFromSetUpToTheSentDeck)
         const std::vector<int32_t> types =
             step.notices.empty() ? std::vector<int32_t>{82, 79, 54} : std::vector<int32_t>{82, 79, 54, 2};
         EXPECT_EQ(postedTypes(), types);
-        EXPECT_EQ(postedOfType(82)->getArg(1).getValueAsString(), LobbyCommand_SetDraft::passingDirection(step.round));
+        EXPECT_EQ(postedOfType(82)->getArg(1).getValueAsString(), step.direction);
         EXPECT_EQ(postedOfType(79)->getArg(0).getValueAsString(), "draftTimer");
         EXPECT_EQ(postedOfType(79)->getArg(1).getValueAsInteger(), step.timer);
         EXPECT_EQ(postedOfType(54)->getArg(0).getValueAsString(), "limitedCollection-5");
