@@ -268,7 +268,7 @@ TEST_F(DraftCommandTest, ADraftRunsFromSetUpToTheSentDeck)
         ASSERT_TRUE(draftStep(step.round, step.timer, step.cards)->execute());
         const std::vector<int32_t> types =
             step.notices.empty() ? std::vector<int32_t>{82, 79, 54} : std::vector<int32_t>{82, 79, 54, 2};
-        EXPECT_EQ(postedTypes(), types);
+        ASSERT_EQ(postedTypes(), types);
         EXPECT_EQ(postedOfType(82)->getArg(1).getValueAsString(), step.direction);
         EXPECT_EQ(postedOfType(79)->getArg(0).getValueAsString(), "draftTimer");
         EXPECT_EQ(postedOfType(79)->getArg(1).getValueAsInteger(), step.timer);
