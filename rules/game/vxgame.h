@@ -15,6 +15,7 @@ class GameTurn;
 class VXAIController;
 class VXCard;
 class VXFleet;
+class VXPlayer;
 
 // The match of the game on a galaxy map: the generic game with the galaxy
 // and black-hole cards, the map the galaxy was built from, the lanes between
@@ -55,6 +56,7 @@ public:
     void lengthenClassicTimer() { mClassicTimer += mClassicTimerLengthIncrement; }
     // 0 for a player without extra time.
     int32_t getExtraTimeLeft(int32_t playerID) const;
+    void setExtraTimeLeft(int32_t playerID, int32_t seconds) { mExtraTimeLeft[playerID] = seconds; }
     // Null while the match has no computer seat.
     VXAIController* getAIController() const { return mAIController.get(); }
 
@@ -91,6 +93,49 @@ public:
     void getAdjacentNodes(int32_t node, std::vector<int32_t>& nodes) const;
     // For the commands that change a lane; they rebuild the adjacency.
     EdgeMap& getEdgeMap() { return mEdgeMap; }
+
+    // Clocks. With classic clocks (a planning length other than 0) every
+    // player gets a phase time in each phase that waits for the players,
+    // then its extra time; the authority owns the clocks, acts for a player
+    // whose time is up and sends every seat the clock maps, which the
+    // clients mirror and show. Without classic clocks a match with a
+    // duration counts each player's thinking time, and a player who uses up
+    // the duration loses. In either kind "ElapsedTime" holds the players'
+    // seconds: left in the phase, respectively used so far.
+
+    bool isClassicTimerOn() const { return mClassicTimer != 0; }
+    // A player without an entry counts as running.
+    bool isClockRunning(int32_t playerID) const;
+    const std::map<int32_t, bool>& getClockRunning() const { return mClockRunning; }
+    void setClockRunning(int32_t playerID, bool running) { mClockRunning[playerID] = running; }
+    // Whether the authority started the player's clock in this phase and the
+    // player's own clock command has not arrived since.
+    const std::map<int32_t, bool>& getClockAwaitingStart() const { return mClockAwaitingStart; }
+    // The seconds of the current turn's broad phase: 45 to begin or end a
+    // turn and for the council vote, the planning length to plan, 60 else.
+    int32_t getPhaseClockTime() const;
+    // The authority starts the clocks of every player who is not neutral, or
+    // of one, on the grace time; without one they wait, stopped on the
+    // planning length, for the player's clock command. Every seat hears of
+    // it. Nothing on a client or without classic clocks.
+    void startClassicTimers();
+    void startClassicTimerForPlayer(int32_t playerID);
+    void stopClassicTimerForPlayer(int32_t playerID);
+    // A client asks the authority to start its user's clock.
+    void sendClockCommand();
+    // The authority starts the sender's clock, on the phase time unless the
+    // sender's clock runs on it already in this phase; a client takes the
+    // maps as they are.
+    void receiveClockCommand(int32_t senderID, const std::map<int32_t, bool>& running,
+                             const std::map<int32_t, int32_t>& time, const std::map<int32_t, int32_t>& extra);
+    // Acts for the player, by the current state, whose time is up.
+    void timeUpForPlayer(int32_t playerID);
+    // Duration timing: the player stops or starts owing input. Only a
+    // player with an entry of the other state changes; nothing with classic
+    // clocks or without a duration.
+    void stopPlayerTimer(int32_t playerID);
+    void startPlayerTimer(int32_t playerID);
+    void startPlayerTimers();
 
     // Players and cards
 
@@ -145,6 +190,10 @@ public:
     void setAIEnabled(bool enabled) override;
     // Shows the end-of-game phase and the game log before the game is over.
     void setGameOver() override;
+    // The clocks' step, at most once per second of wall time: the classic
+    // clocks count down and run out, or the players owing input use up the
+    // duration. Whether a step ran.
+    bool checkTimeLimit() override;
     // The game never blocks a repeated card action.
     bool isRepeatAllowed(int32_t playerID, int32_t cardID, int32_t actionID) override { return true; }
 
@@ -163,6 +212,22 @@ public:
     int32_t getGameArchiveVersion(int32_t storedVersion) const override;
 
 private:
+    // The seated players who are not neutral, in seat order.
+    std::vector<VXPlayer*> getPlayingSeats() const;
+    void startClassicClock(int32_t playerID, const char* caller);
+    // Sends every seat the running, time and extra-time maps.
+    void broadcastClocks();
+    // The seconds since the last step, which starts the count when it is
+    // the first; whether a whole second has passed.
+    bool startTick(int32_t& elapsed);
+    bool tickClassicClocks();
+    void tickAuthorityClocks(int32_t elapsed);
+    void tickMirroredClocks(int32_t elapsed);
+    // The player's phase time counted down, never below -2; 0 without one.
+    int32_t countDownPhaseTime(int32_t playerID, int32_t elapsed);
+    int32_t countDownExtraTime(int32_t playerID, int32_t elapsed, int32_t phaseTime);
+    void queueTimeBar(int32_t playerID, int32_t seconds);
+    void setDurationClock(int32_t playerID, bool from, bool to);
     bool cardMatches(Card* card, int32_t key, const ValueData& value, EvaluationEnvironment* environment);
     // The location of the environment's origin card, of the card of the key
     // when given.

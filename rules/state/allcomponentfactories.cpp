@@ -19,6 +19,7 @@
 #include "common/rules/rulesfactories.h"
 #include "common/state/genericstatefactories.h"
 #include "rules/game/gameclassfactories.h"
+#include "rules/networking/game_command/vxgamecommandfactories.h"
 #include "rules/property/propertyfactories.h"
 #include "rules/queuedcommands/queuedcommandfactories.h"
 #include "rules/state/statefactories.h"
@@ -54,6 +55,7 @@ void registerAllComponentFactories()
     registerPropertyFactories();
     registerGameClassFactories();
     registerQueuedCommandFactories();
+    registerGameCommandFactories();
     registerStateFactories();
     sComponentFactoriesRegistered = true;
 }
