@@ -140,6 +140,10 @@ public:
     void setFirstPlayerID(int32_t playerID) { mFirstPlayerID = playerID; }
     std::map<int32_t, int32_t> getWinMap() const { return mWinMap; }
     std::map<int32_t, int32_t> getLossTypeMap() const { return mLossTypeMap; }
+    // By account id: 1 won, -1 lost, 0 still playing; respectively how the
+    // player lost.
+    void setWinMapEntry(int32_t accountID, int32_t result) { mWinMap[accountID] = result; }
+    void setLossTypeEntry(int32_t accountID, int32_t lossType) { mLossTypeMap[accountID] = lossType; }
     // Integer values kept for the game layer.
     virtual void setGameValue(int32_t key, int32_t value) { mGameValues[key] = value; }
     virtual std::map<int32_t, int32_t>& getGameValues() { return mGameValues; }

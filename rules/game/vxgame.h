@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -190,6 +191,17 @@ public:
     void setAIEnabled(bool enabled) override;
     // Shows the end-of-game phase and the game log before the game is over.
     void setGameOver() override;
+    // Outcomes. A player who loses is told of with the kind of loss,
+    // becomes neutral and, once one player is left standing, that player
+    // wins; the victory is announced in a box with the defeated, the turn
+    // and the map. Nothing once the game is over; observers cannot lose.
+    void removePlayerFromGame(int32_t accountID, int32_t reason) override;
+    // A loss before the first turn ends the match as a concession, without
+    // texts or winner; a loss of an unknown player ends it as well.
+    void gameLostByPlayer(int32_t playerID, int32_t reason) override;
+    // An id that names no seated player ends the match without a winner.
+    void gameWonByPlayer(int32_t playerID) override;
+
     // The clocks' step, at most once per second of wall time: the classic
     // clocks count down and run out, or the players owing input use up the
     // duration. Whether a step ran.
@@ -211,7 +223,16 @@ public:
     // Version 30 holds the generic game's archive in its latest form.
     int32_t getGameArchiveVersion(int32_t storedVersion) const override;
 
+protected:
+    // Neutral players, those who lost among them, take no part in offers.
+    bool takesPartInOffers(const Player& player) const override;
+    std::string getDrawAnnouncement() const override;
+    std::string getAdjournmentAnnouncement() const override;
+
 private:
+    void tellPlayersOfLoss(const VXPlayer& loser, int32_t reason);
+    void neutraliseLoser(VXPlayer& loser);
+    void queueVictoryBox(const Player& winner);
     // The seated players who are not neutral, in seat order.
     std::vector<VXPlayer*> getPlayingSeats() const;
     void startClassicClock(int32_t playerID, const char* caller);
@@ -257,4 +278,7 @@ private:
     std::map<int32_t, int32_t> mExtraTimeLeft;
     ValueData mInfoBoxMessages;
     int32_t mPlaySequence = 0;
+    // The type of the loss that is leaving one player standing, while its
+    // winner is declared.
+    std::optional<int32_t> mDecidingLossType;
 };

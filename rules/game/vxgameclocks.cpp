@@ -304,7 +304,7 @@ void VXGame::timeUpForPlayer(int32_t playerID)
 {
     runGuarded([&] {
         GameTurn* turn = getCurrentTurn();
-        StateMachine* machine = turn ? turn->getCurrentStateMachine() : nullptr;
+        StateMachine* machine = turn ? turn->findCurrentStateMachine() : nullptr;
         StateMachineState* state = machine ? machine->getCurrentState() : nullptr;
         if (dynamic_cast<VXPlanningPhaseState*>(state))
             state->synchPointReached(playerID);

@@ -1,7 +1,6 @@
 #include "common/networking/game_command/gamecommand_removeplayer.h"
 #include "common/state/statemachine.h"
 #include "rules/networking/game_command/vxgamecommand_clockcommand.h"
-#include "rules/state/vxplanningphasestate.h"
 #include "vxmatchfixture.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +17,6 @@ namespace {
 using Running = std::map<int32_t, bool>;
 using Seconds = std::map<int32_t, int32_t>;
 
-// A planning phase that records the players the game reports as synched.
-class SynchRecordingPlanningState : public VXPlanningPhaseState
-{
-public:
-    explicit SynchRecordingPlanningState(StateMachine* machine) : VXPlanningPhaseState(machine) {}
-    bool synchPointReached(int32_t playerID) override
-    {
-        mSynched.push_back(playerID);
-        return true;
-    }
-    std::vector<int32_t> mSynched;
-};
-
 // The match with classic clocks of 90 seconds per planning phase, in its
 // planning phase, on the authority.
 class VXGameClocksTest : public VXMatchTest
@@ -42,14 +28,6 @@ protected:
         mGame.setClassicTimer(90);
         mGame.setServerMode(true);
         mGame.getCurrentTurn()->setPhase(20040);
-    }
-
-    SynchRecordingPlanningState* pushPlanningState()
-    {
-        StateMachine* machine = mGame.getCurrentTurn()->createStateMachine();
-        auto* state = new SynchRecordingPlanningState(machine);
-        machine->pushState(state);
-        return state;
     }
 
     // The clock maps of the one clock command queued for each seat, which
@@ -302,7 +280,9 @@ TEST_F(VXGameDurationTest, PlayersOwingInputUseTimeAndThePlayerWhoUsesUpTheDurat
     mGame.startPlayerTimers();
     EXPECT_EQ(mGame.getClockRunning(), (Running{{1, true}, {2, true}, {3, false}}));
     tickAt(5);
-    EXPECT_EQ(takeDisplayActions(), (std::vector<std::string>{"69|9|1|98", "69|9|2|0"}));
+    // The loss shows the exhausted clock once more.
+    EXPECT_EQ(takeDisplayActions(), (std::vector<std::string>{"69|9|1|98", "69|9|2|0", "69|9|2|0"}));
+    EXPECT_EQ(mGame.getLossTypeMap().at(502), 2);
     EXPECT_EQ(mGame.getElapsedTime(3), 0);
     EXPECT_NE(commandLog().find("#Time up for player: 2\n"), std::string::npos);
     std::vector<std::unique_ptr<GameCommand>> queued = takeQueued(1);
