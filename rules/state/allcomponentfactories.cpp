@@ -21,6 +21,7 @@
 #include "rules/game/gameclassfactories.h"
 #include "rules/networking/game_command/vxgamecommandfactories.h"
 #include "rules/property/propertyfactories.h"
+#include "rules/property/vxdeckbuilderutilities.h"
 #include "rules/queuedcommands/queuedcommandfactories.h"
 #include "rules/state/statefactories.h"
 
@@ -57,5 +58,6 @@ void registerAllComponentFactories()
     registerQueuedCommandFactories();
     registerGameCommandFactories();
     registerStateFactories();
+    createDeckBuilderUtilities();
     sComponentFactoriesRegistered = true;
 }
