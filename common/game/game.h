@@ -24,6 +24,7 @@
 
 class Action;
 class Card;
+class CommandLogFields;
 class CommandObject;
 class Deck;
 class EvaluationEnvironment;
@@ -832,6 +833,19 @@ public:
     virtual void onDisplayStateFirst() {}
 
 protected:
+    // The line to the command log and, when asked, to the history.
+    void logInput(bool keepInHistory, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // Whether the seated player takes a deck into the match: the authority
+    // hands the decks out once every such player has chosen one. Every
+    // seated player does here.
+    virtual bool needsDeck(const Player& player) const { return true; }
+    // Queues a display action of the game with the text of the setup
+    // phase named.
+    void queueSetupTurnLine(const char* phaseName);
+    // The command log's words of a game layer, asked before the generic
+    // ones: whether the word is one of them, which has then been executed
+    // with its fields.
+    virtual bool executeGameLogCommand(const std::string& name, CommandLogFields& fields) { return false; }
     // The wall-clock second of the last time-limit step; 0 before the first.
     int32_t getLastTickSecond() const { return mLastTickSecond; }
     void setLastTickSecond(int32_t second) { mLastTickSecond = second; }
@@ -945,15 +959,10 @@ private:
     void installTurn(int32_t turnNumber);
     // The seconds each player may use; asserts an original player count.
     int32_t getTimeAllowance() const;
-    // Queues a display action of the game with the text of the setup
-    // phase named.
-    void queueSetupTurnLine(const char* phaseName);
 
     // Player input
     // The current turn's state machine; asserts the turn and the machine.
     StateMachine* inputStateMachine() const;
-    // The line to the command log and, when asked, to the history.
-    void logInput(bool keepInHistory, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
     // Command log and replay
     // Whether a seated player holds the deck.

@@ -202,6 +202,31 @@ public:
     // An id that names no seated player ends the match without a winner.
     void gameWonByPlayer(int32_t playerID) override;
 
+    // Set-up and input
+
+    // Sets the match up once from the player count, the accounts in seat
+    // order, the seat order and the clocks given before: seeds the random
+    // numbers (0: the clock's seconds), records the clocks and the seed
+    // used, makes the galaxy card, seats the players and the neutral seat,
+    // starts every clock and, in a match of this client alone without a
+    // map, chooses one; then starts the first turn and answers whether it
+    // did. False for a second set-up, and after an error.
+    bool setup(int32_t seed) override;
+    // The authority also records the deck, its race and then each card.
+    bool setupDeckForPlayer(Player* player, Deck* deck) override;
+    // Durations 7, 20, 22, 20024 and 20025.
+    bool isNonDiscardDuration(int32_t duration) override;
+    // The authority with classic clocks stops the player's clock first.
+    bool buttonPressed(int32_t playerID, int32_t buttonID, bool remote) override;
+    // The player ditches the card: the state is handed action -1. A remote
+    // ditch that the state refuses is an error of its sender.
+    virtual bool ditchCard(int32_t playerID, int32_t cardID, bool remote);
+    // Every player's installed actions that answer the current phase and
+    // event, wherever their cards are.
+    bool collectActiveInstalledActions(int32_t playerID, InstalledActionList& actions) override;
+    // Whether the player has a card to use now; nothing is posted.
+    bool updateHintsForPlayer(Player* player) override;
+
     // The clocks' step, at most once per second of wall time: the classic
     // clocks count down and run out, or the players owing input use up the
     // duration. Whether a step ran.
@@ -224,12 +249,20 @@ public:
     int32_t getGameArchiveVersion(int32_t storedVersion) const override;
 
 protected:
-    // Neutral players, those who lost among them, take no part in offers.
+    // Neutral players, those who lost among them, take no part in offers
+    // and need no deck.
     bool takesPartInOffers(const Player& player) const override;
+    bool needsDeck(const Player& player) const override;
+    // The set-up's clocks and map, the decks and ditches.
+    bool executeGameLogCommand(const std::string& name, CommandLogFields& fields) override;
     std::string getDrawAnnouncement() const override;
     std::string getAdjournmentAnnouncement() const override;
 
 private:
+    void createGalaxyCard();
+    void seatSetUpPlayers();
+    void startSetUpClocks();
+    void chooseMap();
     void tellPlayersOfLoss(const VXPlayer& loser, int32_t reason);
     void neutraliseLoser(VXPlayer& loser);
     void queueVictoryBox(const Player& winner);
