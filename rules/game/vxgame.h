@@ -224,6 +224,9 @@ public:
     // Every player's installed actions that answer the current phase and
     // event, wherever their cards are.
     bool collectActiveInstalledActions(int32_t playerID, InstalledActionList& actions) override;
+    // In the planning phase the cards of the player's hand that can be
+    // played now come before the cards in play; false for an unknown player.
+    bool getActiveCards(int32_t playerID, CardList& cards) override;
     // Whether the player has a card to use now; nothing is posted.
     bool updateHintsForPlayer(Player* player) override;
 
@@ -259,6 +262,7 @@ protected:
     std::string getAdjournmentAnnouncement() const override;
 
 private:
+    void collectPlayableHandCards(Player& player, CardList& cards);
     void createGalaxyCard();
     void seatSetUpPlayers();
     void startSetUpClocks();

@@ -2,6 +2,9 @@
 
 #include "common/all/hverror.h"
 #include "common/game/gameturn.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
+#include "common/rules/evaluationenvironment.h"
 #include "common/property/deck.h"
 #include "common/state/statemachine.h"
 #include "rules/game/vxplayer.h"
@@ -15,6 +18,9 @@ namespace {
 
 // The action a state takes as the ditch of a card.
 constexpr int32_t kDitchActionID = -1;
+
+// The phase in which the hand's cards are played.
+constexpr int32_t kHintPlanningPhase = 20040;
 
 // The durations whose commands outlast the card they came from.
 constexpr int32_t kNonDiscardDurations[] = {7, 20, 22, 20024, 20025};
@@ -94,6 +100,46 @@ bool VXGame::collectActiveInstalledActions(int32_t playerID, InstalledActionList
         actions.push_back(record);
     }
     return !actions.empty();
+}
+
+// In the planning phase the hand's cards whose play action is playable
+// now come first, then the cards in play.
+bool VXGame::getActiveCards(int32_t playerID, CardList& cards)
+{
+    Player* player = getPlayer(playerID);
+    if (!player)
+        return false;
+    GameTurn* turn = getCurrentTurn();
+    if (turn && turn->getCurrentBroadPhaseID() == kHintPlanningPhase && player->getPlayArea())
+        collectPlayableHandCards(*player, cards);
+    return Game::getActiveCards(playerID, cards);
+}
+
+void VXGame::collectPlayableHandCards(Player& player, CardList& cards)
+{
+    EvaluationEnvironment environment;
+    player.setupEnvironment(&environment);
+    environment.setTestingPreconditions(true);
+    environment.setWithEnterState(false);
+    environment.setTarget(nullptr);
+    environment.setTarget2(nullptr);
+    CardList hand;
+    player.getPlayArea()->getHand()->collectContainedCards(hand);
+    for (Card* card : hand) {
+        EvaluationEnvironment cardEnvironment;
+        cardEnvironment.copyFrom(&environment);
+        cardEnvironment.setOriginCard(card);
+        cardEnvironment.setKeepAllTargets(false);
+        cardEnvironment.setTestingPreconditions(true);
+        cardEnvironment.setWithEnterState(false);
+        log("Checking card %d in hand", card->getElementID());
+        card->dump(0);
+        if (card->hasPlayableAction(&cardEnvironment)) {
+            log("Pushing, accepted.");
+            cards.push_back(card);
+        }
+        log("Done");
+    }
 }
 
 bool VXGame::updateHintsForPlayer(Player* player)

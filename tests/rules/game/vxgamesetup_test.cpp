@@ -1,6 +1,8 @@
 #include "common/all/mtrandom.h"
 #include "common/all/mtrandomsource.h"
 #include "common/command/commandobject.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
 #include "common/game/recordingstate.h"
 #include "common/networking/game_command/gamecommand_selectdeckforplayer.h"
 #include "rules/networking/game_command/vxgamecommand_clockcommand.h"
@@ -404,6 +406,40 @@ TEST_F(VXGameInputTest, APressStopsThePlayersClassicClockOnlyOnTheAuthority)
         EXPECT_EQ(clockSent, check.clockCommand);
         EXPECT_EQ(mGame.isClockRunning(2), !check.clockCommand);
     }
+}
+
+} // namespace
+
+namespace {
+
+// In the planning phase the hand's playable cards are active: player 1 has
+// 5 of every tech and holds a unit costing 2 life and one costing 9.
+TEST_F(VXGameInputTest, OnlyThePlanningPhaseLooksAtTheHandsPlayableCards)
+{
+    Player* player = mGame.getPlayer(1);
+    for (int32_t key : {VXCard::kLifeKey, VXCard::kMindKey, VXCard::kCyberKey, VXCard::kEntropyKey, VXCard::kOrderKey})
+        player->getHolderCard()->setProperty(key, integerValue(5));
+    std::vector<Card*> hand;
+    for (int32_t life : {2, 9}) {
+        VXCard* unit = addCard(1, define(40 + life, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)},
+                                                      {VXCard::kLifeKey, integerValue(life)}}));
+        unit->moveTo(player->getPlayArea()->getHand(), kPlayAreaContainmentType);
+        hand.push_back(unit);
+    }
+    const std::pair<int32_t, CardList> cases[] = {{20040, {hand[0]}}, {20030, {}}};
+    for (const auto& [phase, expected] : cases) {
+        SCOPED_TRACE(phase);
+        mGame.getCurrentTurn()->setPhase(phase);
+        CardList active;
+        mGame.getActiveCards(1, active);
+        EXPECT_EQ(active, expected);
+        EXPECT_EQ(mGame.updateHintsForPlayer(player), !expected.empty());
+    }
+    CardList none;
+    EXPECT_FALSE(mGame.getActiveCards(9, none));
+    // A client gives hints for its own player only.
+    mGame.getCurrentTurn()->setPhase(20040);
+    EXPECT_FALSE(mGame.updateHintsForPlayer(mGame.getPlayer(2)));
 }
 
 } // namespace
