@@ -197,6 +197,17 @@ TEST_F(VXGameSetupTest, ASetUpThatFailsAnAssertionAnswersFalse)
 class VXGameReplayTest : public VXGameSetupTest
 {
 protected:
+    // The archetypes of the player's draw deck, in pile order.
+    static Ids drawDeckOf(const VXGame& game, int32_t playerID)
+    {
+        CardList cards;
+        game.getPlayer(playerID)->getPlayArea()->getDrawDeck()->collectContainedCards(cards);
+        Ids archetypes;
+        for (const Card* card : cards)
+            archetypes.push_back(card->getArchetypeID());
+        return archetypes;
+    }
+
     // Writes the line into a fresh general log and answers what the line
     // left there.
     std::string replay(VXGame& game, const std::string& line)
@@ -288,6 +299,8 @@ TEST_F(VXGameReplayTest, AnAuthoritysRecordReplayedIntoAFreshGameRepeatsItsSetUp
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->getCards(), original->getCards());
         EXPECT_EQ(copy->getRace(), 20018 + playerID);
+        EXPECT_EQ(drawDeckOf(replayed, playerID), drawDeckOf(mGame, playerID));
+        EXPECT_EQ(drawDeckOf(replayed, playerID).size(), static_cast<size_t>(playerID + 1));
         EXPECT_EQ(replayed.getPlayer(playerID)->getAccountID(), 500 + playerID);
     }
 }
