@@ -234,9 +234,13 @@ void VXGame::tellPlayersOfLoss(const VXPlayer& loser, int32_t reason)
     if (texts == std::end(kLossTexts))
         return;
     const bool ownLoss = loser.getPlayerID() == getMyPlayerID();
-    const std::string text = ownLoss           ? gameText(texts->own)
-                             : texts->possessive ? gameText(texts->other, loser.getPossessiveName(), loser.getPronoun(1))
-                                                 : gameText(texts->other, loser.getName());
+    std::string text;
+    if (ownLoss)
+        text = gameText(texts->own);
+    else if (texts->possessive)
+        text = gameText(texts->other, loser.getPossessiveName(), loser.getPronoun(1));
+    else
+        text = gameText(texts->other, loser.getName());
     for (const Player* player : getPlayers())
         sendTextToPlayer(player->getPlayerID(), text);
 }
