@@ -19,7 +19,9 @@
 #include "common/rules/rulesfactories.h"
 #include "common/state/genericstatefactories.h"
 #include "rules/game/gameclassfactories.h"
+#include "rules/networking/game_command/vxgamecommandfactories.h"
 #include "rules/property/propertyfactories.h"
+#include "rules/property/vxdeckbuilderutilities.h"
 #include "rules/queuedcommands/queuedcommandfactories.h"
 #include "rules/state/statefactories.h"
 
@@ -54,6 +56,8 @@ void registerAllComponentFactories()
     registerPropertyFactories();
     registerGameClassFactories();
     registerQueuedCommandFactories();
+    registerGameCommandFactories();
     registerStateFactories();
+    createDeckBuilderUtilities();
     sComponentFactoriesRegistered = true;
 }
