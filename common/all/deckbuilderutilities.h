@@ -39,6 +39,8 @@ public:
     // creation asserts that the lists load.
     static DeckBuilderUtilities* instance();
     static void destroyInstance();
+    // Whether utilities are installed, creating none.
+    static bool hasInstance() { return sInstance != nullptr; }
 
     ~DeckBuilderUtilities() override;
     DeckBuilderUtilities(const DeckBuilderUtilities&) = delete;

@@ -92,6 +92,7 @@ public:
     // A length of 0 stops the timer.
     void setMatchTimer(int32_t seconds);
     void setDraftTimer(int32_t seconds);
+    int32_t getDraftTimerSeconds() const { return mDraftTimer.seconds; }
 
     int32_t getLeagueID() const { return mLeagueID; }
     void setLeagueID(int32_t leagueID) { mLeagueID = leagueID; }

@@ -6,6 +6,7 @@
 #include "common/db/dirdbm.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 IndexedRecordFile::IndexedRecordFile(const std::string& indexKey, const std::string& storageKey)
@@ -54,16 +55,19 @@ bool IndexedRecordFile::fetchIndex(const std::string& indexKey, int32_t& dataVer
     BinaryStream stream;
     if (!mDBMStorage || !mDBMStorage->fetch(indexKey, stream))
         return false;
-    if (!parseIndex(stream, dataVersion, index))
+    if (!parseIndex(stream, dataVersion, index, mReadPrefix))
         logError("The index record \"%s\" is damaged; %d entries were read", indexKey.c_str(),
                  static_cast<int>(index.size()));
     return true;
 }
 
-bool IndexedRecordFile::parseIndex(BinaryStream& stream, int32_t& dataVersion, Index& index)
+bool IndexedRecordFile::parseIndex(BinaryStream& stream, int32_t& dataVersion, Index& index,
+                                   const PrefixReader& readPrefix)
 {
     int32_t timeStamp = 0;
     if (!stream.readInt(dataVersion) || !stream.readInt(timeStamp))
+        return false;
+    if (readPrefix && !readPrefix(stream))
         return false;
     while (stream.hasMoreData()) {
         int32_t id = 0;
@@ -89,6 +93,26 @@ void IndexedRecordFile::listIDs(std::vector<int32_t>& ids) const
 {
     for (const auto& entry : mIndex)
         ids.push_back(entry.first);
+}
+
+int32_t IndexedRecordFile::counterAfterIndex(int32_t counter) const
+{
+    for (const auto& entry : mIndex) {
+        if (entry.first >= std::numeric_limits<int32_t>::max() - 1) {
+            logError("Record %d of \"%s\" leaves no id after it; new ids ignore it", entry.first,
+                     mStorageKey.c_str());
+            continue;
+        }
+        if (entry.first > counter)
+            counter = entry.first + 1;
+    }
+    return counter;
+}
+
+void IndexedRecordFile::setIndexPrefix(PrefixReader read, PrefixWriter write)
+{
+    mReadPrefix = std::move(read);
+    mWritePrefix = std::move(write);
 }
 
 bool IndexedRecordFile::readRecord(const RecordIndexEntry& entry, BinaryStream& stream)
@@ -128,6 +152,8 @@ bool IndexedRecordFile::saveAs(const std::string& indexKey, const std::string& s
         stream->writeInt(mDataVersion);
         stream->writeInt(now.first);
     }
+    if (mWritePrefix)
+        mWritePrefix(index);
 
     std::vector<int32_t> ids;
     listIDs(ids);
@@ -137,6 +163,7 @@ bool IndexedRecordFile::saveAs(const std::string& indexKey, const std::string& s
         if (!mIndex.count(id))
             ids.push_back(id);
     }
+    Index written;
     for (int32_t id : ids) {
         const int32_t offset = storage.getLength();
         int32_t plainLength = 0;
@@ -146,10 +173,12 @@ bool IndexedRecordFile::saveAs(const std::string& indexKey, const std::string& s
         }
         if (storage.getLength() == offset)
             continue;
+        const RecordIndexEntry entry{storage.getLength() - offset, plainLength, offset};
         index.writeInt(id);
-        index.writeInt(storage.getLength() - offset);
-        index.writeInt(plainLength);
-        index.writeInt(offset);
+        index.writeInt(entry.compressedLength);
+        index.writeInt(entry.plainLength);
+        index.writeInt(entry.offset);
+        written.emplace_hint(written.end(), id, entry);
     }
 
     if (!mDBMStorage->store(storageKey, storage)) {
@@ -159,9 +188,7 @@ bool IndexedRecordFile::saveAs(const std::string& indexKey, const std::string& s
     // The storage record is new: from here on only the new index describes it.
     mIndexKey = indexKey;
     mStorageKey = storageKey;
-    mIndex.clear();
-    int32_t dataVersion = 0;
-    parseIndex(index, dataVersion, mIndex);
+    mIndex = std::move(written);
     mIndexLoaded = true;
     if (!mDBMStorage->store(indexKey, index)) {
         logError("Couldn't write the record \"%s\"", indexKey.c_str());

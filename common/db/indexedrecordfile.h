@@ -30,6 +30,11 @@ public:
     // sets its plain length. Appending nothing skips the id; false abandons
     // the save.
     using RecordWriter = std::function<bool(int32_t id, BinaryStream& storage, int32_t& plainLength)>;
+    // A store may keep objects of its own in the index record, between its
+    // head and its entries: the reader takes them from the index record,
+    // failing on damaged ones; the writer puts them there.
+    using PrefixReader = std::function<bool(BinaryStream& index)>;
+    using PrefixWriter = std::function<void(BinaryStream& index)>;
 
     IndexedRecordFile(const std::string& indexKey, const std::string& storageKey);
     ~IndexedRecordFile();
@@ -41,6 +46,8 @@ public:
     // Syncs and deletes the directory store; reads and saves fail afterwards.
     void close();
     bool isOpen() const { return mDBMStorage != nullptr; }
+    // Set before the index is read.
+    void setIndexPrefix(PrefixReader read, PrefixWriter write);
 
     // Reads the index record on the first call; later calls do nothing. A
     // missing index record leaves the index empty.
@@ -57,6 +64,10 @@ public:
     const RecordIndexEntry* findEntry(int32_t id) const;
     // Appends every id in ascending order.
     void listIDs(std::vector<int32_t>& ids) const;
+    // The id counter of a store that numbers new records on from the
+    // counter: raised past every indexed id above it, to that id + 1. An id
+    // that leaves no id after it is logged and passed over.
+    int32_t counterAfterIndex(int32_t counter) const;
     const std::string& getIndexKey() const { return mIndexKey; }
     const std::string& getStorageKey() const { return mStorageKey; }
 
@@ -81,8 +92,10 @@ public:
 
     // Decodes an index record. Entries are read up to the end of the record;
     // a damaged entry (cut short, or with a negative length or offset) ends
-    // the reading with false, keeping the entries before it.
-    static bool parseIndex(BinaryStream& stream, int32_t& dataVersion, Index& index);
+    // the reading with false, keeping the entries before it. Damaged objects
+    // of the store's own end it before the first entry.
+    static bool parseIndex(BinaryStream& stream, int32_t& dataVersion, Index& index,
+                           const PrefixReader& readPrefix = {});
 
 private:
     bool fetchIndex(const std::string& indexKey, int32_t& dataVersion, Index& index);
@@ -91,6 +104,8 @@ private:
     std::string mStorageKey;
     std::unique_ptr<DirDBM> mDBMStorage;
     Index mIndex;
+    PrefixReader mReadPrefix;
+    PrefixWriter mWritePrefix;
     int32_t mDataVersion = 0;
     bool mIndexLoaded = false;
 };

@@ -24,6 +24,7 @@
 
 class Action;
 class Card;
+class CommandLogFields;
 class CommandObject;
 class Deck;
 class EvaluationEnvironment;
@@ -143,6 +144,10 @@ public:
     void setFirstPlayerID(int32_t playerID) { mFirstPlayerID = playerID; }
     std::map<int32_t, int32_t> getWinMap() const { return mWinMap; }
     std::map<int32_t, int32_t> getLossTypeMap() const { return mLossTypeMap; }
+    // By account id: 1 won, -1 lost, 0 still playing; respectively how the
+    // player lost.
+    void setWinMapEntry(int32_t accountID, int32_t result) { mWinMap[accountID] = result; }
+    void setLossTypeEntry(int32_t accountID, int32_t lossType) { mLossTypeMap[accountID] = lossType; }
     // Integer values kept for the game layer.
     virtual void setGameValue(int32_t key, int32_t value) { mGameValues[key] = value; }
     virtual std::map<int32_t, int32_t>& getGameValues() { return mGameValues; }
@@ -154,6 +159,10 @@ public:
     // The seconds the player has used; 0 for a player without an entry.
     int32_t getElapsedTime(int32_t playerID) const;
     void setElapsedTime(int32_t playerID, int32_t seconds) { mElapsedTime[playerID] = seconds; }
+    bool hasElapsedTime(int32_t playerID) const { return mElapsedTime.contains(playerID); }
+    // Replaces every player's seconds, as a client takes them from the
+    // authority.
+    void setPlayerTimeUsed(const std::map<int32_t, int32_t>& seconds) { mElapsedTime = seconds; }
     // Closes the running time period: the authority charges it to the
     // player; every side starts the next period now.
     virtual void updateElapsedTime(int32_t playerID);
@@ -676,6 +685,7 @@ public:
     virtual bool advanceTurn();
     // The time limit runs only while this is set.
     void setRunTimer(bool runTimer) { mRunTimer = runTimer; }
+    bool isRunTimer() const { return mRunTimer; }
     // Sets the player count and the original player count.
     void setPlayerCount(int32_t count);
     int32_t getOriginalPlayerCount() const { return mOriginalPlayerCount; }
@@ -825,6 +835,33 @@ public:
     virtual void onDisplayStateLast() {}
     virtual void onDisplayStateFirst() {}
 
+protected:
+    // The line to the command log and, when asked, to the history.
+    void logInput(bool keepInHistory, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // Whether the seated player takes a deck into the match: the authority
+    // hands the decks out once every such player has chosen one. Every
+    // seated player does here.
+    virtual bool needsDeck(const Player& player) const { return true; }
+    // Queues a display action of the game with the text of the setup
+    // phase named.
+    void queueSetupTurnLine(const char* phaseName);
+    // The command log's words of a game layer, asked before the generic
+    // ones: whether the word is one of them, which has then been executed
+    // with its fields.
+    virtual bool executeGameLogCommand(const std::string& name, CommandLogFields& fields) { return false; }
+    // The wall-clock second of the last time-limit step; 0 before the first.
+    int32_t getLastTickSecond() const { return mLastTickSecond; }
+    void setLastTickSecond(int32_t second) { mLastTickSecond = second; }
+    // Tells everybody that the player's time is up and lets the player lose.
+    void removeTimedOutPlayer(const Player& player);
+    // Whether the seated player is asked, and answers, when a draw or an
+    // adjournment is offered; a player who does not take part neither hears
+    // of the offer nor holds it up. Every seated player takes part here.
+    virtual bool takesPartInOffers(const Player& player) const { return true; }
+    // What everybody is told when the match ends in a draw or is adjourned.
+    virtual std::string getDrawAnnouncement() const;
+    virtual std::string getAdjournmentAnnouncement() const;
+
 private:
     static std::map<int32_t, Game*>& registry();
     static ErrorContext* findErrorContext();
@@ -925,17 +962,10 @@ private:
     void installTurn(int32_t turnNumber);
     // The seconds each player may use; asserts an original player count.
     int32_t getTimeAllowance() const;
-    // Tells everybody that the player's time is up and lets the player lose.
-    void removeTimedOutPlayer(const Player& player);
-    // Queues a display action of the game with the text of the setup
-    // phase named.
-    void queueSetupTurnLine(const char* phaseName);
 
     // Player input
     // The current turn's state machine; asserts the turn and the machine.
     StateMachine* inputStateMachine() const;
-    // The line to the command log and, when asked, to the history.
-    void logInput(bool keepInHistory, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
     // Command log and replay
     // Whether a seated player holds the deck.

@@ -269,6 +269,8 @@ void Game::executeLogCommand(char* line)
         return;
     CommandLogFields fields(line);
     const std::string name = fields.readName();
+    if (executeGameLogCommand(name, fields))
+        return;
     static const std::map<std::string, CommandLogHandler> handlers = makeCommandLogHandlers();
     const auto found = handlers.find(name);
     if (found == handlers.end()) {

@@ -219,7 +219,7 @@ void Game::endInDraw()
 {
     runGuarded([&] {
         log("GAME ENDS IN A DRAW");
-        sendTextToEverybody(gameText(kDrawAnnouncementText));
+        sendTextToEverybody(getDrawAnnouncement());
         setGameOver();
     });
 }
@@ -235,8 +235,10 @@ void Game::offerAdjournOnLeave(int32_t message, int32_t playerID)
 {
     runGuarded([&] {
         log("Offering Adjourn with message: %d, player: %d!", message, playerID);
-        for (const Player* player : mPlayers)
-            mPlayerDrawMap[player->getPlayerID()] = false;
+        for (const Player* player : mPlayers) {
+            if (takesPartInOffers(*player))
+                mPlayerDrawMap[player->getPlayerID()] = false;
+        }
         mOpenOffer = &kAdjournOffer;
         if (mObserverMode)
             return;
@@ -266,7 +268,7 @@ void Game::endInAdjournment()
 {
     runGuarded([&] {
         log("GAME ENDS IN ADJOURNMENT");
-        sendTextToEverybody(gameText(kAdjournAnnouncementText));
+        sendTextToEverybody(getAdjournmentAnnouncement());
         setGameOver();
     });
 }
@@ -279,6 +281,8 @@ void Game::makeOffer(int32_t playerID, const OutcomeOffer& offer)
     const Player* offering = getPlayer(playerID);
     const bool ownOffer = playerID == mMyPlayerID;
     for (Player* player : mPlayers) {
+        if (!takesPartInOffers(*player))
+            continue;
         mPlayerDrawMap[player->getPlayerID()] = false;
         if (ownOffer && player->getPlayerID() == mMyPlayerID)
             sendMessageToPlayer(player, gameText(offer.ownOfferText));
@@ -306,6 +310,8 @@ bool Game::recordOfferAnswer(int32_t playerID, bool accept, const OutcomeOffer& 
     const Player* answering = getPlayer(playerID);
     const bool ownAnswer = playerID == mMyPlayerID;
     for (Player* player : mPlayers) {
+        if (!takesPartInOffers(*player))
+            continue;
         if (!accept)
             mPlayerDrawMap[player->getPlayerID()] = false;
         if (ownAnswer && player->getPlayerID() == mMyPlayerID)
@@ -319,14 +325,28 @@ bool Game::recordOfferAnswer(int32_t playerID, bool accept, const OutcomeOffer& 
         postOutcomeNotice(offer.answeredDisplayAction);
         return false;
     }
-    const bool allAccepted = std::all_of(mPlayerDrawMap.begin(), mPlayerDrawMap.end(),
-                                         [](const std::pair<const int32_t, bool>& entry) { return entry.second; });
+    // Only the answers of the players who take part count: an entry left by
+    // anybody else, such as a player who has lost since, holds nothing up.
+    const bool allAccepted = std::all_of(mPlayers.begin(), mPlayers.end(), [this](const Player* player) {
+        const auto answer = mPlayerDrawMap.find(player->getPlayerID());
+        return !takesPartInOffers(*player) || (answer != mPlayerDrawMap.end() && answer->second);
+    });
     if (!allAccepted)
         return false;
     log("%s", offer.allAcceptedLog);
     mOpenOffer = nullptr;
     postOutcomeNotice(offer.answeredDisplayAction);
     return true;
+}
+
+std::string Game::getDrawAnnouncement() const
+{
+    return gameText(kDrawAnnouncementText);
+}
+
+std::string Game::getAdjournmentAnnouncement() const
+{
+    return gameText(kAdjournAnnouncementText);
 }
 
 void Game::postOutcomeQuestion(int32_t displayActionType, const std::string& question)

@@ -171,12 +171,14 @@ bool Game::selectDeckForPlayer(Player* player, Deck* deck)
     // A deck chosen again replaces one that was never handed out.
     setSelectedDeck(player->getPlayerID(), deck);
     const bool everyDeckChosen = std::all_of(mPlayers.begin(), mPlayers.end(), [this](const Player* seated) {
-        return mSelectedDecks.contains(seated->getPlayerID());
+        return !needsDeck(*seated) || mSelectedDecks.contains(seated->getPlayerID());
     });
     if (!everyDeckChosen)
         return false;
     bool result = false;
     for (Player* seated : mPlayers) {
+        if (!needsDeck(*seated))
+            continue;
         const int32_t seatedID = seated->getPlayerID();
         const bool taken = giveDeck(seated, getSelectedDeck(seatedID));
         // A refused deck goes; the player keeps the one it has.

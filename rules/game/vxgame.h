@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@ class QueuedCommand;
 class VXAIController;
 class VXCard;
 class VXFleet;
+class VXPlayer;
 
 // The match of the game on a galaxy map: the generic game with the galaxy
 // and black-hole cards, the map the galaxy was built from, the lanes between
@@ -56,6 +58,7 @@ public:
     void lengthenClassicTimer() { mClassicTimer += mClassicTimerLengthIncrement; }
     // 0 for a player without extra time.
     int32_t getExtraTimeLeft(int32_t playerID) const;
+    void setExtraTimeLeft(int32_t playerID, int32_t seconds) { mExtraTimeLeft[playerID] = seconds; }
     // Null while the match has no computer seat.
     VXAIController* getAIController() const { return mAIController.get(); }
 
@@ -92,6 +95,49 @@ public:
     void getAdjacentNodes(int32_t node, std::vector<int32_t>& nodes) const;
     // For the commands that change a lane; they rebuild the adjacency.
     EdgeMap& getEdgeMap() { return mEdgeMap; }
+
+    // Clocks. With classic clocks (a planning length other than 0) every
+    // player gets a phase time in each phase that waits for the players,
+    // then its extra time; the authority owns the clocks, acts for a player
+    // whose time is up and sends every seat the clock maps, which the
+    // clients mirror and show. Without classic clocks a match with a
+    // duration counts each player's thinking time, and a player who uses up
+    // the duration loses. In either kind "ElapsedTime" holds the players'
+    // seconds: left in the phase, respectively used so far.
+
+    bool isClassicTimerOn() const { return mClassicTimer != 0; }
+    // A player without an entry counts as running.
+    bool isClockRunning(int32_t playerID) const;
+    const std::map<int32_t, bool>& getClockRunning() const { return mClockRunning; }
+    void setClockRunning(int32_t playerID, bool running) { mClockRunning[playerID] = running; }
+    // Whether the authority started the player's clock in this phase and the
+    // player's own clock command has not arrived since.
+    const std::map<int32_t, bool>& getClockAwaitingStart() const { return mClockAwaitingStart; }
+    // The seconds of the current turn's broad phase: 45 to begin or end a
+    // turn and for the council vote, the planning length to plan, 60 else.
+    int32_t getPhaseClockTime() const;
+    // The authority starts the clocks of every player who is not neutral, or
+    // of one, on the grace time; without one they wait, stopped on the
+    // planning length, for the player's clock command. Every seat hears of
+    // it. Nothing on a client or without classic clocks.
+    void startClassicTimers();
+    void startClassicTimerForPlayer(int32_t playerID);
+    void stopClassicTimerForPlayer(int32_t playerID);
+    // A client asks the authority to start its user's clock.
+    void sendClockCommand();
+    // The authority starts the sender's clock, on the phase time unless the
+    // sender's clock runs on it already in this phase; a client takes the
+    // maps as they are.
+    void receiveClockCommand(int32_t senderID, const std::map<int32_t, bool>& running,
+                             const std::map<int32_t, int32_t>& time, const std::map<int32_t, int32_t>& extra);
+    // Acts for the player, by the current state, whose time is up.
+    void timeUpForPlayer(int32_t playerID);
+    // Duration timing: the player stops or starts owing input. Only a
+    // player with an entry of the other state changes; nothing with classic
+    // clocks or without a duration.
+    void stopPlayerTimer(int32_t playerID);
+    void startPlayerTimer(int32_t playerID);
+    void startPlayerTimers();
 
     // Players and cards
 
@@ -169,6 +215,49 @@ public:
     void setAIEnabled(bool enabled) override;
     // Shows the end-of-game phase and the game log before the game is over.
     void setGameOver() override;
+    // Outcomes. A player who loses is told of with the kind of loss,
+    // becomes neutral and, once one player is left standing, that player
+    // wins; the victory is announced in a box with the defeated, the turn
+    // and the map. Nothing once the game is over; observers cannot lose.
+    void removePlayerFromGame(int32_t accountID, int32_t reason) override;
+    // A loss before the first turn ends the match as a concession, without
+    // texts or winner; a loss of an unknown player ends it as well.
+    void gameLostByPlayer(int32_t playerID, int32_t reason) override;
+    // An id that names no seated player ends the match without a winner.
+    void gameWonByPlayer(int32_t playerID) override;
+
+    // Set-up and input
+
+    // Sets the match up once from the player count, the accounts in seat
+    // order, the seat order and the clocks given before: seeds the random
+    // numbers (0: the clock's seconds), records the clocks and the seed
+    // used, makes the galaxy card, seats the players and the neutral seat,
+    // starts every clock and, in a match of this client alone without a
+    // map, chooses one; then starts the first turn and answers whether it
+    // did. False for a second set-up, and after an error.
+    bool setup(int32_t seed) override;
+    // The authority also records the deck, its race and then each card.
+    bool setupDeckForPlayer(Player* player, Deck* deck) override;
+    // Durations 7, 20, 22, 20024 and 20025.
+    bool isNonDiscardDuration(int32_t duration) override;
+    // The authority with classic clocks stops the player's clock first.
+    bool buttonPressed(int32_t playerID, int32_t buttonID, bool remote) override;
+    // The player ditches the card: the state is handed action -1. A remote
+    // ditch that the state refuses is an error of its sender.
+    virtual bool ditchCard(int32_t playerID, int32_t cardID, bool remote);
+    // Every player's installed actions that answer the current phase and
+    // event, wherever their cards are.
+    bool collectActiveInstalledActions(int32_t playerID, InstalledActionList& actions) override;
+    // In the planning phase the cards of the player's hand that can be
+    // played now come before the cards in play; false for an unknown player.
+    bool getActiveCards(int32_t playerID, CardList& cards) override;
+    // Whether the player has a card to use now; nothing is posted.
+    bool updateHintsForPlayer(Player* player) override;
+
+    // The clocks' step, at most once per second of wall time: the classic
+    // clocks count down and run out, or the players owing input use up the
+    // duration. Whether a step ran.
+    bool checkTimeLimit() override;
     // The game never blocks a repeated card action.
     bool isRepeatAllowed(int32_t playerID, int32_t cardID, int32_t actionID) override { return true; }
 
@@ -186,7 +275,41 @@ public:
     // Version 30 holds the generic game's archive in its latest form.
     int32_t getGameArchiveVersion(int32_t storedVersion) const override;
 
+protected:
+    // Neutral players, those who lost among them, take no part in offers
+    // and need no deck.
+    bool takesPartInOffers(const Player& player) const override;
+    bool needsDeck(const Player& player) const override;
+    // The set-up's clocks and map, the decks and ditches.
+    bool executeGameLogCommand(const std::string& name, CommandLogFields& fields) override;
+    std::string getDrawAnnouncement() const override;
+    std::string getAdjournmentAnnouncement() const override;
+
 private:
+    void collectPlayableHandCards(Player& player, CardList& cards);
+    void createGalaxyCard();
+    void seatSetUpPlayers();
+    void startSetUpClocks();
+    void chooseMap();
+    void tellPlayersOfLoss(const VXPlayer& loser, int32_t reason);
+    void neutraliseLoser(VXPlayer& loser);
+    void queueVictoryBox(const Player& winner);
+    // The seated players who are not neutral, in seat order.
+    std::vector<VXPlayer*> getPlayingSeats() const;
+    void startClassicClock(int32_t playerID, const char* caller);
+    // Sends every seat the running, time and extra-time maps.
+    void broadcastClocks();
+    // The seconds since the last step, which starts the count when it is
+    // the first; whether a whole second has passed.
+    bool startTick(int32_t& elapsed);
+    bool tickClassicClocks();
+    void tickAuthorityClocks(int32_t elapsed);
+    void tickMirroredClocks(int32_t elapsed);
+    // The player's phase time counted down, never below -2; 0 without one.
+    int32_t countDownPhaseTime(int32_t playerID, int32_t elapsed);
+    int32_t countDownExtraTime(int32_t playerID, int32_t elapsed, int32_t phaseTime);
+    void queueTimeBar(int32_t playerID, int32_t seconds);
+    void setDurationClock(int32_t playerID, bool from, bool to);
     bool cardMatches(Card* card, int32_t key, const ValueData& value, EvaluationEnvironment* environment);
     // The location of the environment's origin card, of the card of the key
     // when given.
@@ -216,4 +339,7 @@ private:
     std::map<int32_t, int32_t> mExtraTimeLeft;
     ValueData mInfoBoxMessages;
     int32_t mPlaySequence = 0;
+    // The type of the loss that is leaving one player standing, while its
+    // winner is declared.
+    std::optional<int32_t> mDecidingLossType;
 };

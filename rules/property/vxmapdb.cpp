@@ -34,14 +34,7 @@ constexpr int32_t kLastMapID = std::numeric_limits<int32_t>::max();
 VXMapDB::VXMapDB() : mRecords("mapIndex", "mapStorage")
 {
     mRecords.open(dataPath("data/archetypes"));
-    for (const auto& entry : mRecords.getRecords().getIndex()) {
-        if (entry.first >= kLastMapID - 1) {
-            logError("Map %d leaves no id after it; new ids ignore it", entry.first);
-            continue;
-        }
-        if (entry.first > mNextID)
-            mNextID = entry.first + 1;
-    }
+    mNextID = mRecords.getRecords().counterAfterIndex(mNextID);
 }
 
 VXMapDB::~VXMapDB()

@@ -20,8 +20,10 @@
 #include "common/state/genericstatefactories.h"
 #include "rules/command/commandobjectfactories.h"
 #include "rules/game/gameclassfactories.h"
+#include "rules/networking/game_command/vxgamecommandfactories.h"
 #include "rules/node/gamenodefactories.h"
 #include "rules/property/propertyfactories.h"
+#include "rules/property/vxdeckbuilderutilities.h"
 #include "rules/queuedcommands/queuedcommandfactories.h"
 #include "rules/state/statefactories.h"
 
@@ -37,8 +39,8 @@ void registerAllComponentFactories()
         return;
     // In the order of the source directories; the groups of the directories
     // without persistent classes of their own register nothing and are left
-    // out, as are the game-layer commands of the lobby and the match and the
-    // deck rules, which do not exist yet.
+    // out, as are the game-layer commands of the lobby and the match, which
+    // do not exist yet. Last the game's deck rules are installed.
     registerCoreFactories();
     registerMainFactories();
     registerAllCommandObjects();
@@ -59,9 +61,11 @@ void registerAllComponentFactories()
     registerRulesFactories();
     registerCommandObjectFactories();
     registerGameClassFactories();
+    registerGameCommandFactories();
     registerGameNodeFactories();
     registerPropertyFactories();
     registerStateFactories();
     registerGenericStateFactories();
+    createDeckBuilderUtilities();
     sComponentFactoriesRegistered = true;
 }

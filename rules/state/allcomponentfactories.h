@@ -1,6 +1,7 @@
 #pragma once
 
 // Registers every persistent class of both layers with the component factory,
-// one registration group per source directory. Only its first call does so;
-// later calls do nothing. Called once at start-up, before anything is read.
+// one registration group per source directory, and installs the game's deck
+// rules. Only its first call does so; later calls do nothing. Called once at
+// start-up, before anything is read.
 void registerAllComponentFactories();

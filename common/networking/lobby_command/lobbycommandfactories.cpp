@@ -40,6 +40,25 @@
 #include "common/networking/lobby_command/lobbycommand_asktojoinguild.h"
 #include "common/networking/lobby_command/lobbycommand_asktojoinguildresponse.h"
 #include "common/networking/lobby_command/lobbycommand_guildkick.h"
+// Leagues, tournaments and drafts.
+#include "common/networking/lobby_command/lobbycommand_addbooster.h"
+#include "common/networking/lobby_command/lobbycommand_addleaguecards.h"
+#include "common/networking/lobby_command/lobbycommand_buyleagueactions.h"
+#include "common/networking/lobby_command/lobbycommand_challengeleagueplayer.h"
+#include "common/networking/lobby_command/lobbycommand_challengeleagueplayerresponse.h"
+#include "common/networking/lobby_command/lobbycommand_joinleague.h"
+#include "common/networking/lobby_command/lobbycommand_leaveleague.h"
+#include "common/networking/lobby_command/lobbycommand_setleaguecards.h"
+#include "common/networking/lobby_command/lobbycommand_setleaguecollection.h"
+#include "common/networking/lobby_command/lobbycommand_setleagueinfo.h"
+#include "common/networking/lobby_command/lobbycommand_settournament.h"
+#include "common/networking/lobby_command/lobbycommand_starttournamentround.h"
+#include "common/networking/lobby_command/lobbycommand_updatetournament.h"
+#include "common/networking/lobby_command/lobbycommand_selecttournamentdeck.h"
+#include "common/networking/lobby_command/lobbycommand_setupdraft.h"
+#include "common/networking/lobby_command/lobbycommand_setdraft.h"
+#include "common/networking/lobby_command/lobbycommand_setdraftready.h"
+#include "common/networking/lobby_command/lobbycommand_selectcard.h"
 
 void registerLobbyCommandFactories()
 {
@@ -82,4 +101,23 @@ void registerLobbyCommandFactories()
     ComponentFactory::registerPersistentClass<LobbyCommand_AskToJoinGuild>();
     ComponentFactory::registerPersistentClass<LobbyCommand_AskToJoinGuildResponse>();
     ComponentFactory::registerPersistentClass<LobbyCommand_GuildKick>();
+    // Leagues, tournaments and drafts.
+    ComponentFactory::registerPersistentClass<LobbyCommand_AddBooster>();
+    ComponentFactory::registerPersistentClass<LobbyCommand_AddLeagueCards>();
+    ComponentFactory::registerPersistentClass<LobbyCommand_BuyLeagueActions>();
+    ComponentFactory::registerPersistentClass<LobbyCommand_ChallengeLeaguePlayer>();
+    ComponentFactory::registerPersistentClass<LobbyCommand_ChallengeLeaguePlayerResponse>();
+    ComponentFactory::registerPersistentClass<LobbyCommand_JoinLeague>();
+    ComponentFactory::registerPersistentClass<LobbyCommand_LeaveLeague>();
+    ComponentFactory::registerPersistentClass<LobbyCommand_SetLeagueCards>();
+    ComponentFactory::registerPersistentClass<LobbyCommand_SetLeagueCollection>();
+    ComponentFactory::registerPersistentClass<LobbyCommand_SetLeagueInfo>();
+    ComponentFactory::registerPersistentClass<LobbyCommand_SetTournament>();
+    ComponentFactory::registerPersistentClass<LobbyCommand_StartTournamentRound>();
+    ComponentFactory::registerPersistentClass<LobbyCommand_UpdateTournament>();
+    ComponentFactory::registerPersistentClass<LobbyCommand_SelectTournamentDeck>();
+    ComponentFactory::registerPersistentClass<LobbyCommand_SetupDraft>();
+    ComponentFactory::registerPersistentClass<LobbyCommand_SetDraft>();
+    ComponentFactory::registerPersistentClass<LobbyCommand_SetDraftReady>();
+    ComponentFactory::registerPersistentClass<LobbyCommand_SelectCard>();
 }

@@ -27,6 +27,7 @@ TEST(AllComponentFactoriesTest, EveryRegisteredClassCanBeCreatedByItsID)
         {20084, "VXAction"},    {20083, "VXArchetype"},       {20005, "Map"},      {20007, "MapGateway"},
         {20006, "MapPlanet"},   {20008, "VXDeck"},            {20058, "VXAttributeModifier"},
         {20001, "VXCard"},      {20013, "VXFleet"},           {20004, "VXPlayer"},
+        {20092, "VXGameCommand_ClockCommand"}, {20100, "VXCampaign"}, {20101, "VXCampaignScenario"},
     };
     for (const auto& [classID, className] : classes) {
         std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(classID));
