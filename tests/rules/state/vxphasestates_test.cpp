@@ -1,3 +1,4 @@
+#include "common/state/stackbalance.h"
 #include "common/state/statemachine.h"
 #include "rules/game/vxcardfixture.h"
 #include "rules/game/vxgameturn.h"
@@ -79,6 +80,7 @@ TEST_F(VXPhaseStatesTest, APhaseTheGalaxySkipsEndsAtOnceAndTheNextPhaseTakesItsP
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         for (const bool skipped : {false, true}) {
+            StackBalance balance(*mMachine);
             IntegerList keywords{testCase.keyword};
             if (!skipped) {
                 keywords.clear();
@@ -108,6 +110,7 @@ TEST_F(VXPhaseStatesTest, ThePlanningPhaseWaitsWithoutAStepOnceTheGameIsOver)
 {
     addGalaxy({});
     for (const bool over : {false, true}) {
+        StackBalance balance(*mMachine);
         if (over)
             mGame.setGameOver();
         auto* planning = new VXPlanningPhaseState(mMachine);
@@ -140,6 +143,7 @@ TEST_F(VXPhaseStatesTest, TheCardBeingPlayedIsAnActiveResponseWhileItsEventIsPro
     const auto activeResponses = [&] { return galaxy->getContainedElements(3); };
     for (const int32_t eventID : {20140, 20082}) {
         SCOPED_TRACE(eventID);
+        StackBalance balance(*mMachine);
         mMachine->pushState(new CardPlayingState(mMachine, played->getElementID()));
         auto* emission = new VXProcessEventEmissionState(mMachine);
         emission->setEventID(eventID);

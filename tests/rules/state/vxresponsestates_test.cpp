@@ -1,6 +1,7 @@
 #include "common/all/binarystream.h"
 #include "common/all/componentfactory.h"
 #include "common/state/actionplayedstate.h"
+#include "common/state/stackbalance.h"
 #include "common/state/statemachine.h"
 #include "rules/controller/vxmaincontroller.h"
 #include "rules/game/gameclassfactories.h"
@@ -161,6 +162,7 @@ TEST_F(VXResponseStatesTest, AnEventWithoutResponsesEndsAsTheSeatDecides)
 {
     for (const bool serverMode : {false, true}) {
         SCOPED_TRACE(serverMode);
+        StackBalance balance(*mMachine);
         mGame.setServerMode(serverMode);
         mMachine->pushState(new VXCombatPhaseState(mMachine));
         auto* emission = new VXProcessEventEmissionState(mMachine);
@@ -184,6 +186,7 @@ TEST(VXMainControllerTest, AnEventWithoutResponsesEndsOnTheControllersSynch)
     VXMainController& controller = match.mGame;
     StateMachine* machine = match.mMachine;
     controller.setServerMode(true);
+    StackBalance balance(*machine);
     machine->pushState(new VXCombatPhaseState(machine));
     auto* emission = new VXProcessEventEmissionState(machine);
     emission->setEventID(20082);
