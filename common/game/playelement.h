@@ -112,6 +112,8 @@ public:
     bool removeSuppressEffect(int32_t effectID);
     bool removeSuppressEffect(const ValueData& effect);
 
+    // The property as an integer, 0 when absent or no integer.
+    int32_t getIntegerProperty(int32_t key) const;
     // The computer opponent's task properties, 0 when absent or no integer.
     int32_t getTaskType() const { return getIntegerProperty(kTaskTypeKey); }
     int32_t getTaskTarget() const { return getIntegerProperty(kTaskTargetKey); }
@@ -131,7 +133,6 @@ private:
     static constexpr int32_t kTransportTargetKey = 4123;
     static constexpr int32_t kReinforceTargetKey = 4124;
 
-    int32_t getIntegerProperty(int32_t key) const;
     // The registered element of a stored id; an unknown id fails.
     PlayElement* resolveStoredElement(int32_t elementID) const;
 

@@ -122,8 +122,27 @@ public:
     // Posts every player's destiny relative to the leader.
     void updatePlayerDestinyTotals(EvaluationEnvironment* environment);
 
+    // Turns
+
+    // Hands the current turn, which must exist, its next phase.
+    bool advancePhase();
+    // Writes each player's initiative order, counted from the first player
+    // in seat order and wrapping round to the seats before it, onto the
+    // holder cards (the neutral player is always 4) and tells the board. An
+    // unknown id numbers the seats from the first.
+    void setPlayerOrder(int32_t firstPlayerID);
+
     // Overrides of the generic game
 
+    // Before set-up only notes that the start is wanted; the first call
+    // starts turn 0 with the start of the game, each later one keeps the
+    // finished turn and starts the next with the begin-turn phase, after
+    // resetting the cards' per-turn uses, council votes and queued plays. A
+    // match that is over gets no further turn.
+    bool advanceTurn() override;
+    // The cards of the play areas, then each player's holder card and the
+    // galaxy with everything they hold; the galaxy is listed once.
+    bool collectAllCards(CardList& cards) override;
     // The galaxy's CurrentTurn follows the number.
     void setTurnNumber(int32_t turnNumber) override;
     // Counts a change, then recomputes every loaded card for its

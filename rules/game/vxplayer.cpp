@@ -28,7 +28,6 @@ constexpr int32_t kGalaxyIDKey = 624;
 constexpr int32_t kDeckCardKey = 746;
 constexpr int32_t kHasArtifactsKeyword = 20130;
 constexpr int32_t kArtifactTechSuppressedKeyword = 20099;
-constexpr int32_t kArtifactTechKey = 20644;
 constexpr int32_t kDefaultPlayActionID = 10001;
 constexpr int32_t kAddPlayerAction = 102;
 
@@ -179,7 +178,7 @@ void VXPlayer::getTechValues(int32_t& life, int32_t& mind, int32_t& cyber, int32
                                    &environment);
     for (Card* planet : artifactPlanets) {
         const int32_t controller = planet->getAttributeValue(VXCard::kControllerKey, &environment);
-        const int32_t tech = planet->getAttributeValue(kArtifactTechKey, &environment);
+        const int32_t tech = planet->getAttributeValue(VXCard::kArtifactTechKey, &environment);
         if (controller == 0 || tech == 0 || controller != holder->getElementID())
             continue;
         if (planet->hasKeyword(kArtifactTechSuppressedKeyword)) {
