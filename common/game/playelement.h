@@ -46,6 +46,8 @@ public:
     // Appends every card at or below this element, each card before the cards
     // it holds, walking the containment types in ascending order.
     virtual void collectAllCards(CardList& cards);
+    // The number of cards collectAllCards finds.
+    int32_t countAllCards();
     // Appends the directly held elements that are cards.
     virtual void collectContainedCards(CardList& cards);
     virtual int32_t getElementIDBase() const;

@@ -66,6 +66,12 @@ public:
     static constexpr int32_t kLeadershipKey = 20642;
     static constexpr int32_t kArtifactTechKey = 20644;
     static constexpr int32_t kCultureKey = 20645;
+    static constexpr int32_t kAtWarKey = 20648;
+    // The board's key of the elements a card holds.
+    static constexpr int32_t kChildrenKey = 672;
+    static constexpr int32_t kBuildPointsKey = 20646;
+    // Build points left while planning, shown to the controller.
+    static constexpr int32_t kPlanningBuildPointsKey = 24030;
     static constexpr int32_t kProductionKey = 20647;
     static constexpr int32_t kHullCurrentKey = 20649;
     static constexpr int32_t kHullMaxKey = 20650;

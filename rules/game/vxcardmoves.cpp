@@ -32,10 +32,7 @@ constexpr int32_t kHandCountKey = 757;
 constexpr int32_t kDrawDeckCountKey = 4083;
 constexpr int32_t kDiscardCountKey = 24003;
 constexpr int32_t kCardsDitchedKey = 20745;
-constexpr int32_t kChildrenKey = 672;
 constexpr int32_t kInBattleKey = 20708;
-constexpr int32_t kBuildPointsKey = 20646;
-constexpr int32_t kPlanningBuildPointsKey = 24030;
 constexpr int32_t kPlaySequenceKey = 20755;
 
 // The properties of a card that the board shows, in the order sent.
@@ -45,14 +42,6 @@ constexpr int32_t kShownPropertyKeys[] = {
     VXCard::kMissileKey,       VXCard::kMissileFireRateKey, VXCard::kTorpedoKey,       VXCard::kTorpedoFireRateKey,
     VXCard::kCannonKey,        VXCard::kCannonFireRateKey, VXCard::kLeadershipKey,     VXCard::kInfluenceKey,
     20705,                     Card::kKeywordsKey};
-
-// The cards a pile holds, with everything they hold.
-int32_t countCardsIn(PlayElement* pile)
-{
-    CardList cards;
-    pile->collectAllCards(cards);
-    return static_cast<int32_t>(cards.size());
-}
 
 } // namespace
 
@@ -139,9 +128,9 @@ bool VXCard::moveHook(PlayElement* destination, int32_t mode)
         postPileCounters(owner, oldParent, destination, ditch);
     if (isCardType(kModificationType) || isCardType(kMarkerType)) {
         if (destinationCard)
-            queueNotice(kChildAddedAction, {destination->getElementID(), kChildrenKey, getElementID()});
+            queueNotice(kChildAddedAction, {destination->getElementID(), VXCard::kChildrenKey, getElementID()});
         if (dynamic_cast<VXCard*>(oldParent))
-            queueNotice(kChildRemovedAction, {oldParent->getElementID(), kChildrenKey, getElementID()});
+            queueNotice(kChildRemovedAction, {oldParent->getElementID(), VXCard::kChildrenKey, getElementID()});
     }
     if (leavesPlay)
         resetModifiersAndUses();
@@ -158,22 +147,17 @@ void VXCard::postPileCounters(const Player* owner, PlayElement* oldParent, PlayE
     if (const PlayerPlayArea* area = owner->getPlayArea()) {
         PilePlayArea* hand = area->getHand();
         if (hand && (destination == hand || oldParent == hand))
-            postPileCounter(owner, kHandCountKey, countCardsIn(hand));
+            postPileCounter(owner, kHandCountKey, hand->countAllCards());
         PilePlayArea* deck = area->getDrawDeck();
         if (deck && (destination == deck || oldParent == deck))
-            postPileCounter(owner, kDrawDeckCountKey, countCardsIn(deck));
+            postPileCounter(owner, kDrawDeckCountKey, deck->countAllCards());
         PilePlayArea* discard = area->getDiscardPile();
         if (discard && (destination == discard || oldParent == discard))
             postPileCounter(owner, kDiscardCountKey, discard->countContainedElements());
     }
     if (!ditch)
         return;
-    CardList ditched;
-    getVXGame()->getBlackHole()->collectAllCards(ditched);
-    int32_t count = 0;
-    for (const Card* card : ditched)
-        count += card->getPlayerID() == owner->getPlayerID() ? 1 : 0;
-    postPileCounter(owner, kCardsDitchedKey, count);
+    postPileCounter(owner, kCardsDitchedKey, getVXGame()->countDitchedCards(owner->getPlayerID()));
 }
 
 bool VXCard::attachTo(PlayElement* host)
@@ -186,12 +170,12 @@ bool VXCard::attachTo(PlayElement* host)
     if (hostCard) {
         queueNotice(kModificationsAction, {hostCard->getElementID()});
         if (child)
-            queueNotice(kChildAddedAction, {hostCard->getElementID(), kChildrenKey, getElementID()});
+            queueNotice(kChildAddedAction, {hostCard->getElementID(), VXCard::kChildrenKey, getElementID()});
     }
     if (oldParent) {
         queueNotice(kModificationsAction, {oldParent->getElementID()});
         if (child)
-            queueNotice(kChildRemovedAction, {oldParent->getElementID(), kChildrenKey, getElementID()});
+            queueNotice(kChildRemovedAction, {oldParent->getElementID(), VXCard::kChildrenKey, getElementID()});
     }
     return true;
 }
@@ -217,7 +201,7 @@ void VXCard::notifyPropertyChanged(int32_t key, const ValueData& value, bool fla
     const bool localControl = getControllerPlayerID() == game->getMyPlayerID();
     if (value.isIntegerValue()) {
         const int32_t number = value.getValueAsInteger();
-        if (key == kBuildPointsKey || (key == kPlanningBuildPointsKey && localControl)) {
+        if (key == VXCard::kBuildPointsKey || (key == VXCard::kPlanningBuildPointsKey && localControl)) {
             auto* notice = new DisplayAction(kBuildPointsAction);
             notice->addArg(game->getGameID());
             notice->addArg(getElementID());
@@ -261,7 +245,7 @@ void VXCard::postEntityProperties()
         ValueData childIDs;
         childIDs.ensureIntegerList();
         childIDs.getValueAsIntegerList() = children;
-        shown.setProperty(kChildrenKey, childIDs);
+        shown.setProperty(VXCard::kChildrenKey, childIDs);
     }
     if (shown.getNumProperties() == 0)
         return;

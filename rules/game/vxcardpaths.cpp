@@ -1,6 +1,7 @@
 #include "rules/game/vxcard.h"
 
 #include "common/game/player.h"
+#include "rules/game/gamevalues.h"
 #include "rules/game/vxgame.h"
 
 #include <algorithm>
@@ -22,7 +23,6 @@ constexpr int32_t kWormholeSystems[] = {20008, 20009};
 // The distance a route must beat to be chosen at all.
 constexpr int64_t kNoRouteDistance = 999;
 
-constexpr int32_t kAtWarKey = 20648;
 constexpr int32_t kPreventBuildUnitsKeyword = 20132;
 constexpr int32_t kPreventBuildCitizenKeyword = 20133;
 constexpr int32_t kPreventBuildScoutKeyword = 20134;
@@ -250,8 +250,7 @@ int32_t VXCard::turnsToNeighbour(int32_t nodeID, int32_t jumpFactor)
 {
     if (nodeID == getElementID() || jumpFactor <= 0)
         return 0;
-    const int32_t distance = distanceTo(nodeID);
-    return distance > 0 ? (distance + jumpFactor - 1) / jumpFactor : distance / jumpFactor;
+    return ceilDivide(distanceTo(nodeID), jumpFactor);
 }
 
 void VXCard::findPath(std::vector<int32_t>& path, int32_t destinationID, int32_t maximumLength)
@@ -334,7 +333,7 @@ void VXCard::getBuildableUnitTypes(std::vector<int32_t>& unitTypes)
     if (hasKeyword(kPreventBuildShipsKeyword))
         return;
     VXCard* galaxy = getVXGame()->getGalaxy();
-    if (!hasKeyword(kPreventBuildBomberKeyword) && galaxy && galaxy->getAttributeValue(kAtWarKey, nullptr) == 1)
+    if (!hasKeyword(kPreventBuildBomberKeyword) && galaxy && galaxy->getAttributeValue(VXCard::kAtWarKey, nullptr) == 1)
         unitTypes.push_back(kBomberQueueKey);
     if (!hasKeyword(kPreventBuildCruiserKeyword))
         unitTypes.push_back(kCruiserQueueKey);

@@ -4,6 +4,7 @@
 #include "common/game/game.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class BinaryStream;
+class DisplayAction;
 class GameTurn;
 class VXAIController;
 class VXCard;
@@ -100,6 +102,8 @@ public:
     int32_t getNeutralPlayerID() const;
     // True for an unknown player id.
     bool isNeutralOrAbsent(int32_t playerID) const;
+    // The cards of the player in the black hole; 0 without a black hole.
+    int32_t countDitchedCards(int32_t playerID) const;
     // The influence the player's holder card maps onto the element; 0 when
     // there is no such player or the element is no card of the game.
     int32_t getPlayerInfluenceOn(int32_t playerID, int32_t elementID);
@@ -157,6 +161,15 @@ public:
     // location of the iterated card.
     PlayElement* getNodeTarget(int32_t code, EvaluationEnvironment* environment) override;
 
+    // Display state 3 holds back every action, display state 2 (an
+    // observer) the generic board and text actions and drops the rest.
+    bool filterDisplayAction(int32_t playerID, DisplayAction* displayAction) override;
+    // Releases the held actions, then tells the board the whole match again:
+    // the players' panels and counters, every star system, lane, fleet and
+    // unit, the phase and turn, the information boxes of this turn, the war
+    // state and the next council vote.
+    void resetQueueMode() override;
+
     GameTurn* createGameTurn() override;
     // The match charges no elapsed time at a change of turn.
     void updateElapsedTime(int32_t playerID) override {}
@@ -182,6 +195,9 @@ public:
     int32_t getGameArchiveVersion(int32_t storedVersion) const override;
 
 private:
+    // Player id -> the display actions held back for the player.
+    using HeldDisplayActions = std::map<int32_t, std::vector<std::unique_ptr<DisplayAction>>>;
+
     bool cardMatches(Card* card, int32_t key, const ValueData& value, EvaluationEnvironment* environment);
     // The location of the environment's origin card, of the card of the key
     // when given.
@@ -189,6 +205,16 @@ private:
     VXFleet* createFleet(int32_t playerID, int32_t elementID);
     void addEntityToTravelGroupFleet(VXCard* entity, VXCard* group, int32_t playerID, VXFleet* fleet);
     void appendInfoBox(int32_t key, const ValueData& box);
+    void releaseHeldDisplayActions(HeldDisplayActions& held);
+    void postPlayerPanels();
+    void postSystem(VXCard* system);
+    void postLane(VXCard* lane);
+    void postFleets();
+    void postFleetAtSystem(const VXFleet* fleet, VXCard* system);
+    void postFleetOnLane(const VXFleet* fleet, VXCard* group);
+    void postUnit(VXCard* unit);
+    void postInfoBoxes();
+    void queueIntegerAction(int32_t type, std::initializer_list<int32_t> arguments);
     bool writeMatchArchive(BinaryStream& stream);
     bool readMatchArchive(BinaryStream& stream);
 
@@ -211,4 +237,6 @@ private:
     std::map<int32_t, int32_t> mExtraTimeLeft;
     ValueData mInfoBoxMessages;
     int32_t mPlaySequence = 0;
+    HeldDisplayActions mHeldDisplayActions;
+    HeldDisplayActions mHeldTextDisplayActions;
 };

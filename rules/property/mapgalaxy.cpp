@@ -49,7 +49,6 @@ constexpr int32_t kBoardXKey = 4090;
 constexpr int32_t kBoardYKey = 4091;
 constexpr int32_t kDirectionKey = 20633;
 constexpr int32_t kOneWayKey = 20638;
-constexpr int32_t kBuildPointsKey = 20646;
 constexpr int32_t kHiddenKey = 24055;
 constexpr int32_t kShownImageKey = 24066;
 constexpr int32_t kCardKey = 20001;
@@ -210,7 +209,7 @@ void Map::createAndDisplayMap(Game* game, CommandObjectList& commands)
             if (kind == MapPlanet::kHomeWorld) {
                 player->setHomePlanet(card->getElementID());
                 if (!noStartingBuildPoints)
-                    card->setProperty(kBuildPointsKey, integerValueOf(kStartingBuildPoints));
+                    card->setProperty(VXCard::kBuildPointsKey, integerValueOf(kStartingBuildPoints));
             }
             const int32_t holderID = player->getHolderCard()->getElementID();
             game->log("setting controller/owner: %s", std::to_string(holderID).c_str());
