@@ -7,21 +7,6 @@
 
 namespace {
 
-// The display actions the game queued, as their types and integer
-// arguments after the game id; forgotten by the game.
-std::vector<std::vector<int32_t>> takeShown(Game& game)
-{
-    std::vector<std::vector<int32_t>> shown;
-    for (const DisplayAction* action : game.getDisplayActions()) {
-        std::vector<int32_t> entry{action->getType()};
-        for (size_t index = 1; index < action->getNumArgs(); ++index)
-            entry.push_back(action->getArg(index).isIntegerValue() ? action->getArg(index).getValueAsInteger() : -1);
-        shown.push_back(entry);
-    }
-    game.deleteDisplayActions();
-    return shown;
-}
-
 int32_t integerPropertyOf(const PlayElement& element, int32_t key)
 {
     ValueData value;
