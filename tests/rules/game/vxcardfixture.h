@@ -35,16 +35,20 @@
 #include <utility>
 #include <vector>
 
-// The display actions the game queued, as their types and integer
-// arguments after the game id (-1 for any other argument); forgotten by the
-// game.
+// The display actions the game queued, as their types and integer and
+// boolean (0 or 1) arguments after the game id (-1 for any other argument);
+// forgotten by the game.
 inline std::vector<std::vector<int32_t>> takeShown(Game& game)
 {
     std::vector<std::vector<int32_t>> shown;
     for (const DisplayAction* action : game.getDisplayActions()) {
         std::vector<int32_t> entry{action->getType()};
-        for (size_t index = 1; index < action->getNumArgs(); ++index)
-            entry.push_back(action->getArg(index).isIntegerValue() ? action->getArg(index).getValueAsInteger() : -1);
+        for (size_t index = 1; index < action->getNumArgs(); ++index) {
+            const ValueData& argument = action->getArg(index);
+            entry.push_back(argument.isIntegerValue()   ? argument.getValueAsInteger()
+                            : argument.isBooleanValue() ? (argument.getValueAsBoolean() ? 1 : 0)
+                                                        : -1);
+        }
         shown.push_back(entry);
     }
     game.deleteDisplayActions();
