@@ -116,8 +116,12 @@ bool VXCard::moveHook(PlayElement* destination, int32_t mode)
         queueNotice(kEntityLeftBoardAction, {getElementID()});
     }
 
-    moveTo(destination, kPlayAreaContainmentType);
-    if (mode != kAppendMoveMode) {
+    // A unit joining a fleet on a lane has been put onto its own player's
+    // travel group already; it stays there.
+    const bool placedByFleet = entity && getContainingElement() != oldParent && !leavesPlay;
+    if (!placedByFleet)
+        moveTo(destination, kPlayAreaContainmentType);
+    if (!placedByFleet && mode != kAppendMoveMode) {
         destination->removeContainedElement(this, kPlayAreaContainmentType);
         destination->addContainedElementAtFront(this, kPlayAreaContainmentType);
     }
