@@ -280,7 +280,8 @@ TEST_F(VXFleetTest, AFleetRoundTripsThroughTheFactory)
 
 TEST_F(VXFleetTest, AUnitArrivingOnALaneTravelsOnAGroupOfItsOwnPlayer)
 {
-    const int32_t groupType = define(70, {{Card::kCardTypeKey, integerValue(VXCard::kTravelGroupType)}});
+    // The travel-group card that carries the fleets of a player.
+    const int32_t groupType = define(100, 22, {{Card::kCardTypeKey, integerValue(VXCard::kTravelGroupType)}});
     VXCard* foreignGroup = addOn(mLane, 2, groupType);
     for (const auto& [key, value] : {std::pair{VXCard::kOriginKey, mNodeA->getElementID()},
                                      {VXCard::kDestinationKey, mNodeB->getElementID()},

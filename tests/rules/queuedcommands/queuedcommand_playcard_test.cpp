@@ -202,7 +202,8 @@ TEST_F(PlayCardOrderTest, AtDeployThePlayedCardWaitsInTheLimboUnlessItsActionKee
     PlayElement* hand = mGame.getPlayer(1)->getPlayArea()->getHand();
     PlayElement* limbo = static_cast<VXPlayer*>(mGame.getPlayer(1))->getDeploymentLimbo();
     mInHand->moveTo(hand, kPlayAreaContainmentType);
-    mMind->setActionType(4);
+    // A new action keeps its card where it is (type 4).
+    mLife->setActionType(1);
     mGame.deleteDisplayActions();
     struct Case {
         const char* name;
