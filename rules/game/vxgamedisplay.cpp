@@ -218,8 +218,9 @@ void VXGame::resetQueueMode()
         shown->addArg(blackHole->getElementID());
         shown->addArg(name);
         shown->addArg("blackhole");
-        shown->addArg(0);
-        shown->addArg(0);
+        // Where the galaxy build put it.
+        shown->addArg(blackHole->getIntegerProperty(kBoardXKey));
+        shown->addArg(blackHole->getIntegerProperty(kBoardYKey));
         shown->addArg(kBlackHoleSystem);
         queueDisplayAction(shown);
     }

@@ -189,12 +189,13 @@ void Map::createAndDisplayMap(Game* game, CommandObjectList& commands)
 
         VXCard* card = createMapCard(vxGame, kPlanetArchetypeID, &environment);
         const int32_t displayKind = planet->getDisplayType(&environment);
-        if (displayKind == kBlackHoleKind) {
+        // Every system card carries its kind, so that the board can be told
+        // it again and routes see the wormholes before any rule has run.
+        card->setProperty(VXCard::kSystemTypeKey, integerValueOf(displayKind));
+        if (displayKind == kBlackHoleKind)
             vxGame->setBlackHoleID(card->getElementID());
-            card->setProperty(VXCard::kSystemTypeKey, integerValueOf(kBlackHoleKind));
-        } else {
+        else
             card->moveToElement(galaxy);
-        }
         planetCards[key] = card->getElementID();
         environment.setInt(kCardKey, card->getElementID());
         environment.setInt(kSystemCardKey, card->getElementID());
