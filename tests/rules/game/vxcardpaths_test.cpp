@@ -9,64 +9,6 @@ namespace {
 
 using Path = std::vector<int32_t>;
 
-// The route search as the rules describe it: every simple route collected
-// depth first, then the first of least distance chosen among them, skipping
-// routes with more nodes than the best distance so far.
-class ExhaustiveRoutes
-{
-public:
-    ExhaustiveRoutes(VXGame& game, VXCard* start, int32_t destinationID, int32_t maximumLength) :
-        mGame(game), mStart(start), mDestinationID(destinationID), mMaximumLength(maximumLength)
-    {
-    }
-
-    Path choose()
-    {
-        if (mDestinationID == mStart->getElementID())
-            return {mDestinationID};
-        collect(mStart, {});
-        int32_t best = 999;
-        Path chosen;
-        for (const Path& path : mPaths) {
-            if (static_cast<int32_t>(path.size()) > best)
-                continue;
-            const int32_t distance = mStart->pathDistance(path);
-            if (distance < best) {
-                best = distance;
-                chosen = path;
-            }
-        }
-        return chosen;
-    }
-
-private:
-    void collect(VXCard* node, Path path)
-    {
-        path.push_back(node->getElementID());
-        if (node->getElementID() == mDestinationID) {
-            mPaths.push_back(path);
-            return;
-        }
-        std::vector<int32_t> neighbours;
-        node->getNeighbourNodes(neighbours);
-        for (int32_t neighbourID : neighbours) {
-            if (std::find(path.begin(), path.end(), neighbourID) != path.end())
-                continue;
-            auto* neighbour = dynamic_cast<VXCard*>(mGame.getPlayElement(neighbourID));
-            if (!neighbour || neighbour->getIntegerProperty(20806) != 0)
-                continue;
-            if (static_cast<int32_t>(path.size()) <= mMaximumLength)
-                collect(neighbour, path);
-        }
-    }
-
-    VXGame& mGame;
-    VXCard* mStart;
-    int32_t mDestinationID;
-    int32_t mMaximumLength;
-    std::vector<Path> mPaths;
-};
-
 } // namespace
 
 // A row of nodes on the board and lanes between them.
