@@ -1,6 +1,8 @@
 #include "rules/command/vxcommandobject_createcard.h"
 
+#include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "common/command/storedreferences.h"
 #include "common/game/player.h"
 #include "common/property/archetype.h"
 #include "common/property/archetypedb.h"
@@ -18,6 +20,11 @@ constexpr int32_t kCreatedByKey = 20714;
 constexpr int32_t kLastCreatedCardKey = 20801;
 
 } // namespace
+
+VXCommandObject_CreateCard::VXCommandObject_CreateCard()
+{
+    mCommandTypeName = "VXCommandObject_CreateCard";
+}
 
 VXCommandObject_CreateCard::VXCommandObject_CreateCard(int32_t archetypeID, EvaluationEnvironment* environment) :
     CommandObject(environment), mPlayer(environment->getPlayer())
@@ -54,4 +61,27 @@ VXCommandObject_CreateCard::VXCommandObject_CreateCard(int32_t archetypeID, Eval
     }
     if (mOriginatingCard)
         card->setProperty(kCreatedByKey, integerValueOf(originatingID));
+}
+
+BinaryStream& VXCommandObject_CreateCard::convertComponentToData(BinaryStream& stream) const
+{
+    writeHeader(stream);
+    CommandObject::convertComponentToData(stream);
+    stream.writeInt(storedPlayerID(mPlayer));
+    stream.writeInt(mNewCardID);
+    stream.writeFlag(mShowCreationMessage);
+    return endWriting(stream);
+}
+
+bool VXCommandObject_CreateCard::reconstructComponentFromData(BinaryStream& stream)
+{
+    int32_t version = 0;
+    hv_require_read(readHeader(stream, version));
+    hv_require_read(CommandObject::reconstructComponentFromData(stream));
+    hv_require_read(readStoredPlayer(stream, getGame(), mPlayer));
+    hv_require_read(stream.readInt(mNewCardID));
+    if (version > 3)
+        hv_require_read(stream.readFlag(mShowCreationMessage));
+    hv_require_read(endReading(stream));
+    return true;
 }

@@ -21,6 +21,8 @@ public:
     static constexpr int32_t kNewCardKey = 20001;
     static constexpr int32_t kOriginatingCardKey = 20002;
 
+    // For the component factory, before a stored command is read.
+    VXCommandObject_CreateCard();
     // An archetype the store does not know is the fatal error "Couldn't get
     // instance data for card created with %s"; archetype id 0 fails the
     // assertion "archID".
@@ -29,6 +31,11 @@ public:
     int32_t getClassID() const override { return kClassID; }
     int32_t getVersion() const override { return 4; }
     std::string getClassName() const override { return "VXCommandObject_CreateCard"; }
+    // The command's own fields follow the base command's: the player (0 for
+    // the neutral player), the new card and, from version 4, whether the
+    // creation is announced. An unknown player fails the read.
+    BinaryStream& convertComponentToData(BinaryStream& stream) const override;
+    bool reconstructComponentFromData(BinaryStream& stream) override;
 
     // The player the card is created for; null for the neutral player.
     Player* getCreatingPlayer() const { return mPlayer; }

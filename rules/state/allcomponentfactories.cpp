@@ -18,6 +18,7 @@
 #include "common/property/recordfactories.h"
 #include "common/rules/rulesfactories.h"
 #include "common/state/genericstatefactories.h"
+#include "rules/command/commandobjectfactories.h"
 #include "rules/game/gameclassfactories.h"
 #include "rules/property/propertyfactories.h"
 #include "rules/queuedcommands/queuedcommandfactories.h"
@@ -54,6 +55,7 @@ void registerAllComponentFactories()
     registerPropertyFactories();
     registerGameClassFactories();
     registerQueuedCommandFactories();
+    registerCommandObjectFactories();
     registerStateFactories();
     sComponentFactoriesRegistered = true;
 }

@@ -1,6 +1,8 @@
 #include "rules/command/vxcommandobject_createcard.h"
 #include "rules/game/vxcardfixture.h"
+#include "common/all/binarystream.h"
 #include "testsupport/assertions.h"
+#include "testsupport/streambytes.h"
 
 #include <string>
 
@@ -74,4 +76,46 @@ TEST_F(CreateCardTest, AMissingOrUnknownArchetypeFails)
     const auto thrown = catchException([&] { new VXCommandObject_CreateCard(999, &mEnvironment); });
     ASSERT_NE(thrown, nullptr);
     EXPECT_EQ(thrown->getErrorMsg(), "Couldn't get instance data for card created with 999");
+}
+
+TEST_F(CreateCardTest, TheCommandIsStoredWithItsPlayerCardAndAnnouncementFlag)
+{
+    std::unique_ptr<VXCommandObject_CreateCard> written(new VXCommandObject_CreateCard(define(84, {}), &mEnvironment));
+    written->setShowCreationMessage(false);
+    BinaryStream stream;
+    written->convertComponentToData(stream);
+    const std::vector<uint8_t> bytes = bytesOf(stream);
+    const std::vector<uint8_t> ownFields =
+        joinedBytes(joinedBytes(compactInteger(1), compactInteger(written->getNewCardID())), compactInteger(0));
+    ASSERT_GT(bytes.size(), ownFields.size());
+    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - ownFields.size(), bytes.end()), ownFields);
+    const std::vector<uint8_t> header = joinedBytes(compactInteger(20012), compactInteger(4));
+    ASSERT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + header.size()), header);
+
+    auto readBack = [&](const std::vector<uint8_t>& stored) {
+        auto read = std::make_unique<VXCommandObject_CreateCard>();
+        read->setGame(&mGame);
+        read->setGameID(written->getGameID());
+        read->setElementID(written->getElementID());
+        BinaryStream input;
+        load(input, stored);
+        EXPECT_TRUE(read->reconstructComponentFromData(input));
+        EXPECT_EQ(input.remaining(), 0);
+        return read;
+    };
+    const auto read = readBack(bytes);
+    EXPECT_EQ(read->getCreatingPlayer(), mGame.getPlayer(1));
+    EXPECT_EQ(read->getNewCardID(), written->getNewCardID());
+    EXPECT_FALSE(read->getShowCreationMessage());
+
+    // A version 3 command has no flag and announces its card.
+    std::vector<uint8_t> older = joinedBytes(compactInteger(20012), compactInteger(3));
+    older.insert(older.end(), bytes.begin() + header.size(), bytes.end() - 1);
+    EXPECT_TRUE(readBack(older)->getShowCreationMessage());
+
+    // A player the game does not know fails the read.
+    std::vector<uint8_t> unknown(bytes.begin(), bytes.end() - ownFields.size());
+    unknown = joinedBytes(joinedBytes(joinedBytes(unknown, compactInteger(9)), compactInteger(written->getNewCardID())),
+                          compactInteger(1));
+    EXPECT_HV_ASSERT(readBack(unknown), "false");
 }
