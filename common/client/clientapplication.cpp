@@ -161,6 +161,16 @@ void ClientApplication::setServerRegion(int32_t region)
     ::setServerRegion(region);
 }
 
+int32_t ClientApplication::getCurrentAccountID() const
+{
+    return mCurrentAccount ? mCurrentAccount->getID() : 0;
+}
+
+int32_t ClientApplication::getLobbyGroupID() const
+{
+    return mLobby ? mLobby->getGroupID() : 0;
+}
+
 void ClientApplication::setLobby(Lobby* lobby)
 {
     hv_assert(lobby);

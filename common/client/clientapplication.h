@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,14 @@ public:
     void setCommandObserver(CommandObserver observer) { mCommandObserver = std::move(observer); }
     // Takes ownership; the action waits for the pump.
     void postDisplayAction(DisplayAction* displayAction);
+    // Posts an action of the type with the arguments in their order.
+    template <class... Arguments>
+    void postAction(int32_t type, const Arguments&... arguments)
+    {
+        auto action = std::make_unique<DisplayAction>(type);
+        (action->addArg(arguments), ...);
+        postDisplayAction(action.release());
+    }
     // The queue, for the pump, which empties it.
     DisplayActionList& getDisplayActionQueue() { return mDisplayActions; }
     void clearDisplayActions();
@@ -50,6 +59,8 @@ public:
 
     Account* getCurrentAccount() const { return mCurrentAccount; }
     void clearCurrentAccount() { mCurrentAccount = nullptr; }
+    // The current account's id; 0 without one.
+    int32_t getCurrentAccountID() const;
     // The registry's account of the id, created when unknown.
     void setCurrentAccount(int32_t accountID);
 
@@ -58,6 +69,9 @@ public:
     void setServerRegion(int32_t region);
 
     Lobby* getLobby() const { return mLobby; }
+    // The current lobby's group id, the group of every lobby notice; 0
+    // without one.
+    int32_t getLobbyGroupID() const;
     void setLobby(Lobby* lobby);
     void clearLobbyIfCurrent(Lobby* lobby);
     void addJoinedLobby(Lobby* lobby);
@@ -78,6 +92,7 @@ public:
     // A length of 0 stops the timer.
     void setMatchTimer(int32_t seconds);
     void setDraftTimer(int32_t seconds);
+    int32_t getDraftTimerSeconds() const { return mDraftTimer.seconds; }
 
     int32_t getLeagueID() const { return mLeagueID; }
     void setLeagueID(int32_t leagueID) { mLeagueID = leagueID; }

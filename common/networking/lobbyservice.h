@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Lobby;
@@ -37,8 +38,8 @@ public:
     Match* getMatch(ServerQualifiedID groupID) const;
     size_t getLobbyCount() const { return mLobbies.size(); }
 
-    // Empties the account lists and the joined groups; the registered lobbies
-    // stay.
+    // Empties the account lists, the adjourned games, the pending resume
+    // offer and the joined groups; the registered lobbies stay.
     void reset();
     // Records the group as joined after leaving the joined groups it
     // replaces; an unknown group records nothing.
@@ -63,6 +64,35 @@ public:
     void removeBuddy(int32_t accountID);
     void removeIgnore(int32_t accountID);
 
+    // Adjourned games, known by (match id, game id), with their players'
+    // account ids in the order the service gave them.
+    using AdjournedGameKey = std::pair<int32_t, int32_t>;
+    // Replaces an earlier record of the key.
+    void setAdjournedGame(const AdjournedGameKey& key, const std::vector<int32_t>& players);
+    // False when the game was not recorded.
+    bool removeAdjournedGame(int32_t matchID, int32_t gameID);
+    // An unrecorded key is recorded with no players.
+    std::vector<int32_t> getAdjournedGamePlayers(int32_t matchID, int32_t gameID);
+    // Appends, in key order, the account's games whose players are all
+    // members of the current lobby and online or away; nothing without a
+    // current lobby.
+    void getRestartableGames(std::vector<AdjournedGameKey>& games, int32_t accountID) const;
+    // Tells the current lobby which of the known account's games can be
+    // resumed; true when it told anything.
+    bool announceAdjournedGames(int32_t accountID);
+    // Forgets the game; the user's own deletion is sent to the service, and
+    // the user hears of it or of another player's.
+    void deleteAdjournedGame(int32_t matchID, int32_t gameID, int32_t deletingAccountID);
+    // Remembers the offer; the user's own is sent, another player's is put
+    // to the user as a question. An unknown offering account fails an
+    // assertion.
+    void offerResume(int32_t matchID, int32_t gameID, int32_t offeringAccountID);
+    // The answer to the pending offer: the user's own is sent. A refusal
+    // withdraws the question and, unless quiet, says who refused or, for the
+    // service's error codes (0 and below), why the resume failed.
+    void answerResumeOffer(int32_t answeringAccountID, bool accept, bool quiet);
+    AdjournedGameKey getPendingOffer() const { return {mPendingOfferMatchID, mPendingOfferGameID}; }
+
 private:
     // The kinds of account lists.
     static constexpr int32_t kBuddyList = 1;
@@ -82,6 +112,9 @@ private:
 
     std::map<int32_t, std::vector<int32_t>> mAccountLists;
     std::vector<int32_t> mJoinedLobbies;
+    std::map<AdjournedGameKey, std::vector<int32_t>> mAdjournedGames;
+    int32_t mPendingOfferMatchID = 0;
+    int32_t mPendingOfferGameID = 0;
 };
 
 // The id's low 29 bits in decimal, followed by "-" and the region code when

@@ -159,6 +159,8 @@ void NetworkService::prepareLogin()
 
 bool NetworkService::sendCommand(const NetworkCommand* command)
 {
+    if (mCommandObserver && command)
+        mCommandObserver(*command);
     return false;
 }
 

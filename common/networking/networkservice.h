@@ -3,7 +3,9 @@
 #include "platform/platformsocket.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class NetworkCommand;
@@ -58,6 +60,10 @@ public:
 
     // The caller keeps the command. Nothing is sent; the result is false.
     bool sendCommand(const NetworkCommand* command);
+    // Shown every command handed to sendCommand; an empty one shows nothing.
+    // For tests of the code that sends past the client application.
+    using CommandObserver = std::function<void(const NetworkCommand& command)>;
+    void setCommandObserver(CommandObserver observer) { mCommandObserver = std::move(observer); }
     // The periodic network step: nothing to do, false.
     bool update();
     // Sends what the socket takes of the send buffer: the bytes sent, -1 when
@@ -145,6 +151,7 @@ private:
     std::vector<uint8_t> mReceiveBuffer;
     std::vector<uint8_t> mSendBuffer;
     std::vector<uint8_t> mPendingBuffer;
+    CommandObserver mCommandObserver;
     int32_t mState = kNotConnected;
     bool mReadable = false;
     bool mWritable = false;

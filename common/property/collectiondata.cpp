@@ -41,6 +41,23 @@ bool CollectionData::addItem(int32_t archetypeID, std::unique_ptr<CollectionItem
     return true;
 }
 
+CollectionItem& CollectionData::itemFor(int32_t archetypeID)
+{
+    if (CollectionItem* item = getItem(archetypeID))
+        return *item;
+    auto item = std::make_unique<CollectionItem>();
+    item->setArchetypeID(archetypeID);
+    CollectionItem& added = *item;
+    mItems.emplace(archetypeID, std::move(item));
+    return added;
+}
+
+void CollectionData::addInstances(const InstanceIDList& instances)
+{
+    for (const InstanceID& instance : instances)
+        itemFor(instance.getArchetypeID()).addInstance(instance);
+}
+
 void CollectionData::removeItem(int32_t archetypeID)
 {
     mItems.erase(archetypeID);

@@ -75,6 +75,11 @@ public:
     // Takes the item, unless it is null or the archetype has an item already:
     // then false, and the caller keeps it.
     bool addItem(int32_t archetypeID, std::unique_ptr<CollectionItem>& item);
+    // The item of the archetype, created empty when the collection has none.
+    CollectionItem& itemFor(int32_t archetypeID);
+    // Adds each instance to the item of its archetype (itemFor); an instance
+    // the item holds already is not added twice.
+    void addInstances(const InstanceIDList& instances);
     void removeItem(int32_t archetypeID);
     void clearItems() { mItems.clear(); }
     // Removes the items of which nothing is owned, wanted or not.

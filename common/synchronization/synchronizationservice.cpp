@@ -299,14 +299,7 @@ int32_t SynchronizationService::requireCurrentAccountID()
 
 CollectionItem& SynchronizationService::itemFor(int32_t archetypeID)
 {
-    CollectionData& collection = requireCollection();
-    if (CollectionItem* item = collection.getItem(archetypeID))
-        return *item;
-    auto item = std::make_unique<CollectionItem>();
-    item->setArchetypeID(archetypeID);
-    CollectionItem& added = *item;
-    collection.addItem(archetypeID, item);
-    return added;
+    return requireCollection().itemFor(archetypeID);
 }
 
 void SynchronizationService::send(NetworkCommand& command)

@@ -14,6 +14,7 @@
 class BinaryStream;
 class DisplayAction;
 class GameTurn;
+class QueuedCommand;
 class VXAIController;
 class VXCard;
 class VXFleet;
@@ -135,6 +136,29 @@ public:
     // holder cards (the neutral player is always 4) and tells the board. An
     // unknown id numbers the seats from the first.
     void setPlayerOrder(int32_t firstPlayerID);
+
+    // Player input of the planning phase and the council vote. Each entry
+    // point writes its record line first, does nothing more once the game
+    // is over (true), and hands the input to the current state when it is
+    // of the kind that takes it. The three orders and the card-play cancel
+    // reaching another state are an error of the input, handled as every
+    // error of a game operation; false then, and after any error.
+
+    virtual bool changeProduction(int32_t playerID, int32_t cardID, int32_t type, int32_t number);
+    virtual bool moveEntityToFleet(int32_t playerID, int32_t cardID, int32_t fleetID);
+    virtual bool setWaypointForFleet(int32_t playerID, int32_t fleetID, int32_t waypointID);
+    virtual bool cancelCardPlay(int32_t playerID, int32_t elementID);
+    // A list state takes the choice first, then the orders state; the flag
+    // is not recorded. True unless an error ended it.
+    virtual bool listItemSelected(int32_t playerID, int32_t listID, int32_t item, bool localInput);
+    // True unless an error ended it, also when no vote is open.
+    virtual bool voterDrag(int32_t playerID, int32_t category, int32_t entityID);
+    // Takes the order over: the orders state keeps it when it joins a list,
+    // otherwise it is deleted here. True unless an error ended it.
+    virtual bool receiveQueuedCommand(int32_t playerID, QueuedCommand* order);
+    // The record lines of the entry points above and of queued orders; the
+    // other lines go to the generic game's replay.
+    void executeLogCommand(char* line) override;
 
     // Overrides of the generic game
 

@@ -11,9 +11,11 @@
 #include "rules/state/vxdestinyphasestate.h"
 #include "rules/state/vxdrawphasestate.h"
 #include "rules/state/vxendturnphasestate.h"
+#include "rules/state/vxlistselectstate.h"
 #include "rules/state/vxmovementphasestate.h"
 #include "rules/state/vxplanningphasestate.h"
 #include "rules/state/vxproductionphasestate.h"
+#include "rules/state/vxsimultaneousqueuedplaystate.h"
 #include "rules/state/vxstartofgamestate.h"
 #include "rules/state/vxstatemachine.h"
 #include "rules/state/vxvotingphasestate.h"
@@ -31,9 +33,11 @@ void registerStateFactories()
     ComponentFactory::registerPersistentClass<VXDestinyPhaseState>();
     ComponentFactory::registerPersistentClass<VXDrawPhaseState>();
     ComponentFactory::registerPersistentClass<VXEndTurnPhaseState>();
+    ComponentFactory::registerPersistentClass<VXListSelectState>();
     ComponentFactory::registerPersistentClass<VXMovementPhaseState>();
     ComponentFactory::registerPersistentClass<VXPlanningPhaseState>();
     ComponentFactory::registerPersistentClass<VXProductionPhaseState>();
+    ComponentFactory::registerPersistentClass<VXSimultaneousQueuedPlayState>();
     ComponentFactory::registerPersistentClass<VXStartOfGameState>();
     ComponentFactory::registerPersistentClass<VXStateMachine>();
     ComponentFactory::registerPersistentClass<VXVotingPhaseState>();

@@ -80,6 +80,8 @@ bool LobbyCommand_Join::execute()
     joined->addArg(mRole);
     ClientApplication::instance()->postDisplayAction(joined);
     lobby->addMember(getAccountID(), mRole);
+    if (lobby->getLobbyType() == Lobby::kGeneralRoomType)
+        LobbyService::instance()->announceAdjournedGames(getAccountID());
     lobby->emitUpdateParticipants();
     return true;
 }

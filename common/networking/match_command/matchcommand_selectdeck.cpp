@@ -32,9 +32,10 @@ BinaryStream& MatchCommand_SelectDeck::convertComponentToData(BinaryStream& stre
     return endWriting(stream);
 }
 
-void MatchCommand_SelectDeck::setDeck(const Deck* deck)
+void MatchCommand_SelectDeck::setDeck(Deck* deck)
 {
     hv_assert(deck);
+    deck->clearInstanceNumbers();
     mDeckIDOnly = false;
     mDeckID = deck->getDeckID();
     mDeck.reset(deck->clone());

@@ -30,8 +30,9 @@ public:
     void describe(std::string& text) const override;
     void getCommandName(std::string& text) const override { text += "Select Deck Match Command"; }
 
-    // Keeps a copy of the deck and its id.
-    void setDeck(const Deck* deck);
+    // Keeps a copy of the deck and its id. The service assigns the cards'
+    // instances, so the given deck's instance numbers are cleared first.
+    void setDeck(Deck* deck);
     // The id alone; no deck is kept.
     void setDeckID(const std::string& deckID);
     // A new copy of the kept deck, owned by the caller; null without one.

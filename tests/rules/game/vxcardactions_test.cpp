@@ -147,8 +147,9 @@ TEST_F(VXCardActionsTest, ValidityFollowsCostsPreconditionsAndUseLimits)
         takeGeneralLog();
         EXPECT_EQ(playable(mUnit, action), entry.expected) << entry.name;
         const std::string log = takeGeneralLog();
-        if (entry.refusal)
+        if (entry.refusal) {
             EXPECT_NE(log.find(entry.refusal), std::string::npos) << entry.name << "\n" << log;
+        }
     }
 }
 

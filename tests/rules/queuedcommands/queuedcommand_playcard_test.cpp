@@ -180,8 +180,9 @@ TEST_F(PlayCardOrderTest, RunningPushesThePlayAfterTheAbilitysMessage)
         CommandObjectList commands;
         ASSERT_TRUE(played->runCommand(commands, &mEnvironment));
         ASSERT_EQ(commands.size(), testCase.message ? 2u : 1u);
-        if (testCase.message)
+        if (testCase.message) {
             EXPECT_TRUE(dynamic_cast<CommandObject_EmitTextMessage*>(commands.front()));
+        }
         auto* play = dynamic_cast<CommandObject_PlayCard*>(commands.back());
         ASSERT_TRUE(play);
         EXPECT_EQ(play->getStateToPush(), 20014);

@@ -121,6 +121,24 @@ TEST_F(MatchCommandTest, EveryClassRoundTripsAndFailsWhenCut)
     }
 }
 
+TEST_F(MatchCommandTest, AChosenDeckTravelsWithoutInstanceNumbers)
+{
+    Deck chosen;
+    chosen.setDeckID("red");
+    chosen.addCard({301, 17});
+    chosen.addCard({302, 0});
+    chosen.addCard({301, 18});
+    MatchCommand_SelectDeck command;
+    command.setDeck(&chosen);
+    const Deck::CardPairs cleared{{301, 0}, {302, 0}, {301, 0}};
+    EXPECT_EQ(chosen.getCards(), cleared);
+    const std::unique_ptr<Deck> kept = command.getDeck();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->getCards(), cleared);
+    EXPECT_EQ(command.getDeckID(), "red");
+    EXPECT_FALSE(command.isDeckIDOnly());
+}
+
 TEST_F(MatchCommandTest, ADeckByIdAloneHasNoDeck)
 {
     MatchCommand_SelectDeck command;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "common/networking/lobby_command/accountlistcommand.h"
+
+#include <cstdint>
+#include <string>
+
+// Accounts put on the user's ignore list, or the user's request to.
+class LobbyCommand_AddIgnore : public AccountListCommand
+{
+public:
+    static constexpr int32_t kClassID = 110;
+
+    int32_t getClassID() const override { return kClassID; }
+    int32_t getVersion() const override { return 1; }
+    std::string getClassName() const override { return "LobbyCommand_AddIgnore"; }
+    NetworkCommand* clone() const override;
+    void getCommandName(std::string& text) const override { text += "Add Ignore Lobby Command"; }
+
+protected:
+    void applyTo(LobbyService& service, int32_t accountID) const override;
+    int32_t getListAction() const override { return 12; }
+    const char* getTitle() const override { return "Add Ignore Lobby Command\n"; }
+    const char* getIDLabel() const override { return "Ignore account ID: "; }
+};

@@ -1,0 +1,45 @@
+#include "rules/state/listchoices.h"
+
+#include "common/all/hverror.h"
+#include "common/client/displayaction.h"
+#include "common/game/game.h"
+
+#include <memory>
+
+const IntValueMap* findPlayerLists(const ValueData& maps, int32_t playerID)
+{
+    const IntValueMap& players = maps.getValueAsIntValueMap();
+    const auto found = players.find(playerID);
+    if (found == players.end())
+        return nullptr;
+    const ValueData* value = found->second.get();
+    hv_assert(value->isIntValueMapValue());
+    return &value->getValueAsIntValueMap();
+}
+
+void recordListChoice(ValueData& choices, int32_t playerID, int32_t listKey, int32_t value)
+{
+    std::unique_ptr<ValueData>& playerChoices = choices.getValueAsIntValueMap()[playerID];
+    if (!playerChoices)
+        playerChoices = std::make_unique<ValueData>();
+    playerChoices->ensureIntValueMap();
+    auto chosen = std::make_unique<ValueData>();
+    chosen->setInteger(value);
+    playerChoices->getValueAsIntValueMap()[listKey] = std::move(chosen);
+}
+
+bool hasChoiceForEveryList(const ValueData& lists, const ValueData& choices, int32_t playerID)
+{
+    const IntValueMap* playerLists = findPlayerLists(lists, playerID);
+    if (!playerLists || playerLists->empty())
+        return true;
+    const IntValueMap* playerChoices = findPlayerLists(choices, playerID);
+    return playerChoices && playerChoices->size() == playerLists->size();
+}
+
+void closeTechChoiceDialog(Game* game)
+{
+    auto* close = new DisplayAction(kCloseTechChoiceAction);
+    close->addArg(game->getGameID());
+    game->queueDisplayAction(close);
+}

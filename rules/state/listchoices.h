@@ -1,0 +1,27 @@
+#pragma once
+
+#include "common/all/valuedata.h"
+
+#include <cstdint>
+
+class Game;
+
+// The list key of the power-play choice.
+constexpr int32_t kPowerPlayListKey = -1;
+// The display action that closes the local player's technology choice.
+constexpr int32_t kCloseTechChoiceAction = 20074;
+
+// The list choices of several players, as the list states keep them: int-to-
+// value maps from player id to list key to the values offered (the lists)
+// or to the value chosen (the choices). A player entry that is no map is the
+// assertion of its expression.
+
+// The player's lists or choices; null when the player has none.
+const IntValueMap* findPlayerLists(const ValueData& maps, int32_t playerID);
+// Records the player's value for the list, replacing an earlier one.
+void recordListChoice(ValueData& choices, int32_t playerID, int32_t listKey, int32_t value);
+// True for a player without lists, false for one with lists and no
+// choices, otherwise whether he has as many choices as lists.
+bool hasChoiceForEveryList(const ValueData& lists, const ValueData& choices, int32_t playerID);
+// Closes the local player's technology choice, answered elsewhere.
+void closeTechChoiceDialog(Game* game);

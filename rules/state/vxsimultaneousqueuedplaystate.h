@@ -1,0 +1,122 @@
+#pragma once
+
+#include "common/all/valuedata.h"
+#include "common/command/commandobjectlist.h"
+#include "common/state/cancellablestatemachinestate.h"
+#include "rules/game/vxgameturn.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+class QueuedCommand;
+
+// The planning phase's orders, given by all players at once: every order
+// becomes a queued order in its player's list, where it merges with the
+// player's earlier orders. The state owns the orders it holds; on the side
+// that computes outcomes it hands them to the turn when it leaves, elsewhere
+// they go with the state. It ends once every player has pressed Done.
+class VXSimultaneousQueuedPlayState : public CancellableStateMachineState
+{
+public:
+    static constexpr int32_t kClassID = 20025;
+    using QueuedCommandList = VXGameTurn::QueuedCommandList;
+    using QueuedCommandListMap = VXGameTurn::QueuedCommandListMap;
+
+    // The steps.
+    static constexpr int32_t kInitialQueuedPlayState = 1;
+    static constexpr int32_t kGetActionsPlayState = 2;
+    static constexpr int32_t kDoneQueuedPlayState = 3;
+    static constexpr int32_t kDoScriptedCommandsPlayState = 4;
+    static constexpr int32_t kWaitForCommandsPlayState = 5;
+
+    VXSimultaneousQueuedPlayState();
+    explicit VXSimultaneousQueuedPlayState(StateMachine* machine);
+    // Deletes the orders still held.
+    ~VXSimultaneousQueuedPlayState() override;
+
+    int32_t getClassID() const override { return kClassID; }
+    int32_t getVersion() const override { return 3; }
+    std::string getClassName() const override { return "VXSimultaneousQueuedPlayState"; }
+    // The engine state's stream (without the cancel strategy), the step, the
+    // orders per player, who is done and, from version 3 on, the choices.
+    bool reconstructComponentFromData(BinaryStream& stream) override;
+    BinaryStream& convertComponentToData(BinaryStream& stream) const override;
+
+    bool enterState() override;
+    bool updateState() override;
+    bool restoreState() override;
+    // Hands the orders to the turn on the side that computes outcomes.
+    bool leaveState() override;
+    // The last player to press Done ends the state.
+    bool donePushed(int32_t playerID) override;
+    // The Done button, refused while the player still has choices to make.
+    // The side that computes outcomes tells the other seats, the others
+    // show the press; a press with a text always goes to the other seats.
+    bool buttonPressed(int32_t playerID, int32_t buttonID) override;
+    bool buttonPressedWithString(int32_t playerID, int32_t buttonID, const std::string& text) override;
+
+    // Orders of this side's own user interface, validated with display. The
+    // authority of an online match refuses them: its orders come from the
+    // clients. True when the order was accepted.
+    bool changeProduction(int32_t playerID, int32_t elementID, int32_t type, int32_t number);
+    bool moveEntityToFleet(int32_t playerID, int32_t elementID, int32_t fleetID);
+    bool setWaypointForFleet(int32_t playerID, int32_t fleetID, int32_t wayPointID);
+    // The end of a card's drag: a play of the card with no action, which
+    // cancels the player's queued play of the card it merges with. True
+    // whatever the check gave.
+    bool dragStopped(int32_t playerID, int32_t cardID) override;
+    // A scripted seat's commands, run by a response state; the orders they
+    // leave in the turn join their players' lists afterwards, in a
+    // standalone game, unchecked. The commands pass to the response state.
+    void runScriptedCommands(const CommandObjectList& commands);
+    // An order of another seat, of the computer player or of a replayed
+    // record, validated without display. An order the list takes is owned
+    // by the state; otherwise it stays with the caller. An order that names
+    // another player than its sender is refused.
+    bool receiveQueuedCommand(int32_t playerID, std::unique_ptr<QueuedCommand>& order);
+
+    // A research or artifact choice; list key 0 stands for the player's
+    // holder card. A power-play choice is not taken here: an error.
+    bool listItemSelected(int32_t playerID, int32_t listKey, int32_t value, bool localInput);
+    bool haveAllChoicesForPlayer(int32_t playerID) const;
+
+    // Adds an order to the player's list: the first of his orders that
+    // merges it is validated again and, when accepted, moves to the end;
+    // otherwise the order itself is validated and appended when accepted.
+    // The result is that one validation's. The order passes to the list
+    // only when appended; an absorbed or refused order stays with the
+    // caller.
+    bool addValidatedCommand(int32_t playerID, std::unique_ptr<QueuedCommand>& order);
+    bool addDisplayedCommand(int32_t playerID, std::unique_ptr<QueuedCommand>& order);
+
+    bool isPlayerDone(int32_t playerID) const;
+    const QueuedCommandListMap& getQueuedCommands() const { return mQueuedCommands; }
+    int32_t getStep() const { return mState; }
+
+private:
+    bool addCommand(int32_t playerID, std::unique_ptr<QueuedCommand>& order, bool display);
+    bool validate(QueuedCommand& order, bool display);
+    // The order of the user interface, bound to the game and the player;
+    // refused on the authority of an online match.
+    bool queueOwnOrder(int32_t playerID, std::unique_ptr<QueuedCommand> order);
+    bool isOnlineAuthority() const;
+    // Logs the refusal of Done while choices are open.
+    bool hasOpenLists(int32_t playerID) const;
+    void sendDonePressed(int32_t playerID);
+    void processPlayerListChoice(int32_t playerID, int32_t listKey, int32_t value);
+    void postLocalInteraction(int32_t playerID, bool open);
+    void deleteQueuedCommands();
+    void addScriptedCommands();
+
+    QueuedCommandListMap mQueuedCommands;
+    std::map<int32_t, bool> mPlayerDone;
+    int32_t mState = 0;
+    // Player id -> 2 while the player has choices to make, 0 otherwise.
+    std::map<int32_t, int32_t> mOpenLists;
+    // Player id -> list key -> the values offered.
+    ValueData mListsMaps;
+    // Player id -> list key -> the value chosen.
+    ValueData mChoices;
+};

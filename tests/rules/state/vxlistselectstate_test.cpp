@@ -1,0 +1,152 @@
+#include "common/client/displayaction.h"
+#include "common/rules/returnvaluekey.h"
+#include "common/rules/returnvaluemap.h"
+#include "common/state/statemachine.h"
+#include "rules/game/vxcardfixture.h"
+#include "rules/state/vxlistselectstate.h"
+#include "rules/state/vxplanningphasestate.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Players 1 (the local player) and 2 and a neutral seat 3, in a turn whose
+// machine runs the planning phase; a node of player 1 to choose an artifact
+// technology for.
+class ListSelectTest : public VXCardTest
+{
+protected:
+    void SetUp() override
+    {
+        VXCardTest::SetUp();
+        addPlayer();
+        addPlayer();
+        addPlayer(true);
+        mGame.setMyPlayerID(1);
+        mGame.setServerMode(true);
+        mNode = addNode(1, define(20, {}))->getElementID();
+        mMachine = static_cast<VXGameTurn*>(mGame.getCurrentTurn())->createStateMachine();
+        mMachine->pushState(new VXPlanningPhaseState(mMachine));
+        startGeneralLog();
+        mGame.deleteDisplayActions();
+    }
+
+    // Pushes the state with the lists: player id -> list key -> items.
+    VXListSelectState* push(const std::vector<std::pair<int32_t, std::vector<std::pair<int32_t, IntegerList>>>>& lists)
+    {
+        ValueData value;
+        value.ensureIntValueMap();
+        for (const auto& [playerID, playerLists] : lists) {
+            auto entry = std::make_unique<ValueData>();
+            entry->ensureIntValueMap();
+            for (const auto& [listKey, items] : playerLists) {
+                auto list = std::make_unique<ValueData>();
+                list->ensureIntegerList();
+                list->getValueAsIntegerList() = items;
+                entry->getValueAsIntValueMap()[listKey] = std::move(list);
+            }
+            value.getValueAsIntValueMap()[playerID] = std::move(entry);
+        }
+        auto* rvm = new ReturnValueMap;
+        rvm->setValue(kValueListReturn, value);
+        mMachine->pushReturnValueMap(rvm);
+        auto* state = new VXListSelectState(mMachine);
+        mMachine->pushState(state);
+        return state;
+    }
+
+    // The answers the state handed down: player id -> list key -> item.
+    std::map<int32_t, std::map<int32_t, int32_t>> takeAnswers()
+    {
+        std::unique_ptr<ReturnValueMap> rvm(mMachine->popReturnValueMap());
+        std::map<int32_t, std::map<int32_t, int32_t>> answers;
+        if (!rvm || !rvm->getValue(kValueListReturn))
+            return answers;
+        for (const auto& [playerID, choices] : rvm->getValue(kValueListReturn)->getValueAsIntValueMap()) {
+            for (const auto& [listKey, item] : choices->getValueAsIntValueMap())
+                answers[playerID][listKey] = item->getValueAsInteger();
+        }
+        return answers;
+    }
+
+    bool listStateIsCurrent() const
+    {
+        return dynamic_cast<VXListSelectState*>(mMachine->getCurrentState()) != nullptr;
+    }
+
+    int32_t mNode = 0;
+    StateMachine* mMachine = nullptr;
+};
+
+TEST_F(ListSelectTest, WithoutListsOfPlayersWhoTakePartTheStateEndsAtOnce)
+{
+    push({{3, {{-1, {1, 2}}}}, {9, {{-1, {1}}}}});
+    EXPECT_FALSE(listStateIsCurrent());
+    EXPECT_NE(takeGeneralLog().find("didn't get any lists"), std::string::npos);
+    EXPECT_TRUE(takeAnswers().empty());
+    EXPECT_EQ(mMachine->getReturnValueMapCount(), 0u);
+}
+
+TEST_F(ListSelectTest, TheAnswersOfEveryPlayerToEveryListAreHandedBack)
+{
+    const int32_t holder = holderID(1);
+    push({{1, {{holder, {20002, 20003}}, {mNode, {20006, 20003}}}}, {2, {{-1, {}}}}});
+    ASSERT_TRUE(listStateIsCurrent());
+    // Only the local player's dialogs are shown: his research list, then
+    // the artifact list of his node.
+    std::vector<std::vector<int32_t>> dialogs;
+    for (const DisplayAction* action : mGame.getDisplayActions()) {
+        if (action->getType() == 20025)
+            dialogs.push_back({20025, action->getArg(1).getValueAsInteger(), action->getArg(3).getValueAsInteger()});
+        if (action->getType() == 20026)
+            dialogs.push_back({20026, action->getArg(1).getValueAsInteger()});
+    }
+    EXPECT_EQ(dialogs, (std::vector<std::vector<int32_t>>{{20025, mGame.getNextBreakthroughTurn(), holder},
+                                                           {20026, mNode}}));
+    // List key 0 is the research list; the game hands the answers over.
+    EXPECT_TRUE(mGame.listItemSelected(1, 0, 20003, true));
+    EXPECT_TRUE(listStateIsCurrent());
+    EXPECT_TRUE(mGame.listItemSelected(1, mNode, 20006, true));
+    auto* state = static_cast<VXListSelectState*>(mMachine->getCurrentState());
+    EXPECT_TRUE(state->haveAllChoicesForPlayer(1));
+    EXPECT_FALSE(state->haveAllChoicesForPlayer(2));
+    EXPECT_TRUE(listStateIsCurrent());
+    EXPECT_TRUE(mGame.listItemSelected(2, -1, 5, false));
+    EXPECT_FALSE(listStateIsCurrent());
+    EXPECT_EQ(takeAnswers(), (std::map<int32_t, std::map<int32_t, int32_t>>{{1, {{holder, 20003}, {mNode, 20006}}},
+                                                                           {2, {{-1, 5}}}}));
+}
+
+TEST_F(ListSelectTest, ThePowerPlayOptionsFollowTheHolderCardsKeywords)
+{
+    const struct {
+        IntegerList keywords;
+        IntegerList options;
+    } cases[] = {
+        {{}, {}},
+        {{20170, 20160}, {1, 5}},
+        {{20161, 20162, 20163, 20164, 20165, 20166, 20167, 20168, 20169}, {10, 11, 9, 8, 7, 6, 2, 3, 4}},
+    };
+    Card* holder = mGame.getPlayer(1)->getHolderCard();
+    for (const auto& testCase : cases) {
+        holder->setProperty(Card::kKeywordsKey, integerListValue(testCase.keywords));
+        IntegerList options;
+        VXListSelectState::getPowerPlayOptions(holder, options);
+        EXPECT_EQ(options, testCase.options);
+    }
+    // The local player's power-play dialog offers them.
+    mGame.deleteDisplayActions();
+    push({{1, {{-1, {}}}}});
+    const DisplayActionList& shown = mGame.getDisplayActions();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back()->getType(), 20030);
+    EXPECT_EQ(shown.back()->getArg(1).getValueAsIntegerList(), cases[2].options);
+}
+
+} // namespace

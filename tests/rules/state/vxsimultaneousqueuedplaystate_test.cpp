@@ -1,0 +1,300 @@
+#include "common/all/binarystream.h"
+#include "common/client/displayaction.h"
+#include "rules/queuedcommands/queuedcommand_moveentitytofleet.h"
+#include "rules/queuedcommands/queuedcommand_playcard.h"
+#include "rules/queuedcommands/queuedcommand_setwaypointforfleet.h"
+#include "planningfixture.h"
+#include "testsupport/assertions.h"
+#include "testsupport/streambytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kScout = PlanningMatch::kScout;
+constexpr int32_t kCitizen = PlanningMatch::kCitizen;
+constexpr int32_t kProductionClass = QueuedCommand_ChangeProduction::kClassID;
+
+using OrdersStateTest = PlanningTest;
+
+std::unique_ptr<QueuedCommand> productionOrder(PlanningMatch& match, int32_t playerID, int32_t nodeOwner,
+                                               int32_t type, int32_t number)
+{
+    auto order = std::make_unique<QueuedCommand_ChangeProduction>();
+    order->setGame(&match.game);
+    order->setPlayerID(playerID);
+    order->setParameters(match.nodeID(nodeOwner), type, number);
+    return order;
+}
+
+// The build types of the player's production orders, in list order.
+std::vector<int32_t> productionTypes(const PlanningMatch& match, int32_t playerID)
+{
+    std::vector<int32_t> types;
+    for (const auto& [classID, parameters] : match.listOf(playerID))
+        types.push_back(classID == kProductionClass ? parameters.at(QueuedCommand_ChangeProduction::kTypeKey) : 0);
+    return types;
+}
+
+int32_t countDisplayActions(VXGame& game, int32_t type)
+{
+    int32_t count = 0;
+    for (const DisplayAction* action : game.getDisplayActions())
+        count += action->getType() == type ? 1 : 0;
+    return count;
+}
+
+TEST_F(OrdersStateTest, AMergedOrderMovesToTheEndOnlyWhenItsNewValuesPass)
+{
+    PlanningMatch match(7, mNodeArchetype);
+    VXSimultaneousQueuedPlayState& orders = *match.orders;
+    const int32_t node = match.nodeID(1);
+    EXPECT_TRUE(orders.changeProduction(1, node, kScout, 1));
+    EXPECT_TRUE(orders.changeProduction(1, node, kCitizen, 1));
+    EXPECT_EQ(productionTypes(match, 1), (std::vector<int32_t>{kScout, kCitizen}));
+    // 4 points left: a second scout is charged 4 and its order moves to the
+    // end; a third citizen would need 4 more and is refused in place.
+    EXPECT_TRUE(orders.changeProduction(1, node, kScout, 2));
+    EXPECT_EQ(productionTypes(match, 1), (std::vector<int32_t>{kCitizen, kScout}));
+    EXPECT_EQ(match.listOf(1).back().second.at(QueuedCommand_ChangeProduction::kNumberKey), 2);
+    EXPECT_FALSE(orders.changeProduction(1, node, kCitizen, 3));
+    EXPECT_EQ(productionTypes(match, 1), (std::vector<int32_t>{kCitizen, kScout}));
+    // Another player's node is refused and nothing joins a list.
+    EXPECT_FALSE(orders.changeProduction(1, match.nodeID(2), kScout, 1));
+    EXPECT_TRUE(match.listOf(2).empty());
+    EXPECT_EQ(match.listOf(1).size(), 2u);
+    // The board was shown each accepted change.
+    EXPECT_GE(countDisplayActions(match.game, QueuedCommand_ChangeProduction::kProductionDisplayType), 3);
+}
+
+TEST_F(OrdersStateTest, AReceivedOrderStaysWithItsSenderUnlessItJoinsAList)
+{
+    PlanningMatch match(7, mNodeArchetype);
+    struct {
+        const char* name;
+        int32_t sender;
+        std::unique_ptr<QueuedCommand> order;
+        bool accepted;
+        bool kept;
+    } cases[] = {
+        {"a new order joins the list", 2, productionOrder(match, 2, 2, kScout, 1), true, true},
+        {"an order absorbed by the first", 2, productionOrder(match, 2, 2, kScout, 2), true, false},
+        {"another player's node", 2, productionOrder(match, 2, 1, kScout, 1), false, false},
+        {"an order naming another player", 2, productionOrder(match, 1, 1, kScout, 1), false, false},
+        {"an order that is no order", 2, std::make_unique<QueuedCommand>(), false, false},
+    };
+    for (auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        testCase.order->setGame(&match.game);
+        if (testCase.order->getPlayerID() == 0)
+            testCase.order->setPlayerID(testCase.sender);
+        QueuedCommand* given = testCase.order.get();
+        EXPECT_EQ(match.orders->receiveQueuedCommand(testCase.sender, testCase.order), testCase.accepted);
+        EXPECT_EQ(testCase.order == nullptr, testCase.kept);
+        if (testCase.kept) {
+            EXPECT_EQ(match.orders->getQueuedCommands().at(2).back(), given);
+        }
+    }
+    // One order, carrying the second number; player 1's list untouched.
+    ASSERT_EQ(match.listOf(2).size(), 1u);
+    EXPECT_EQ(match.listOf(2)[0].second.at(QueuedCommand_ChangeProduction::kNumberKey), 2);
+    EXPECT_TRUE(match.listOf(1).empty());
+    // Received orders are not shown on this board.
+    EXPECT_EQ(countDisplayActions(match.game, QueuedCommand_ChangeProduction::kProductionDisplayType), 0);
+}
+
+TEST_F(OrdersStateTest, TheAuthorityOfAnOnlineMatchTakesOrdersOnlyFromTheClients)
+{
+    PlanningMatch match(7, mNodeArchetype);
+    match.game.setStandaloneGame(false);
+    VXSimultaneousQueuedPlayState& orders = *match.orders;
+    EXPECT_FALSE(orders.changeProduction(1, match.nodeID(1), kScout, 1));
+    EXPECT_FALSE(orders.moveEntityToFleet(1, match.nodeID(1), QueuedCommand_MoveEntityToFleet::kNewFleet));
+    EXPECT_FALSE(orders.setWaypointForFleet(1, match.nodeID(1), match.nodeID(2)));
+    EXPECT_TRUE(match.listOf(1).empty());
+    std::unique_ptr<QueuedCommand> received = productionOrder(match, 1, 1, kScout, 1);
+    EXPECT_TRUE(orders.receiveQueuedCommand(1, received));
+    EXPECT_EQ(match.listOf(1).size(), 1u);
+}
+
+TEST_F(OrdersStateTest, TheLastDoneEndsTheOrdersAndTheAuthorityHandsItsListsToTheTurn)
+{
+    for (const bool serverMode : {true, false}) {
+        SCOPED_TRACE(serverMode ? "authority" : "client");
+        PlanningMatch match(7, mNodeArchetype);
+        match.game.setServerMode(serverMode);
+        match.game.setGeneralLogEnabled(true);
+        ASSERT_TRUE(match.orders->changeProduction(1, match.nodeID(1), kScout, 1));
+        const QueuedCommand* given = match.orders->getQueuedCommands().at(1).front();
+        EXPECT_TRUE(match.game.donePushed(1));
+        EXPECT_TRUE(match.orders->isPlayerDone(1));
+        EXPECT_FALSE(match.orders->isPlayerDone(2));
+        EXPECT_NE(takeGeneralLog().find("player 2 hasn't hit done yet."), std::string::npos);
+        EXPECT_EQ(match.machine->getCurrentState(), match.orders);
+        EXPECT_TRUE(match.game.donePushed(2));
+        EXPECT_NE(dynamic_cast<VXPlanningPhaseState*>(match.machine->getCurrentState()), nullptr);
+        auto& handed = match.turn->getQueuedCommandListMap();
+        if (serverMode) {
+            ASSERT_EQ(handed.count(1), 1u);
+            EXPECT_EQ(handed.at(1), (std::vector<QueuedCommand*>{const_cast<QueuedCommand*>(given)}));
+        } else {
+            EXPECT_TRUE(handed.empty());
+        }
+    }
+}
+
+TEST_F(OrdersStateTest, TheDoneButtonIsShownOnAClientAndEndsTheOrdersOfTheLastPlayer)
+{
+    for (const bool serverMode : {true, false}) {
+        SCOPED_TRACE(serverMode ? "authority" : "client");
+        PlanningMatch match(7, mNodeArchetype);
+        match.game.setServerMode(serverMode);
+        EXPECT_TRUE(match.game.buttonPressed(2, 1, false));
+        EXPECT_TRUE(match.orders->isPlayerDone(2));
+        int32_t shown = 0;
+        for (const DisplayAction* action : match.game.getDisplayActions()) {
+            if (action->getType() == 20076) {
+                ++shown;
+                EXPECT_EQ(action->getArg(1).getValueAsInteger(), 2);
+                EXPECT_TRUE(action->getArg(2).getValueAsBoolean());
+            }
+        }
+        EXPECT_EQ(shown, serverMode ? 0 : 1);
+        EXPECT_TRUE(match.game.buttonPressed(1, 1, false));
+        EXPECT_NE(dynamic_cast<VXPlanningPhaseState*>(match.machine->getCurrentState()), nullptr);
+    }
+}
+
+TEST_F(OrdersStateTest, TheEndOfACardsDragCancelsItsQueuedPlay)
+{
+    PlanningMatch match(7, mNodeArchetype);
+    addAction(600)->setTechCost(VXAction::kLifeTech, 1);
+    auto* card = new VXCard;
+    card->addCardToGameForPlayer(&match.game, 1);
+    card->setArchetypeID(define(30, {}));
+    const int32_t cardID = card->getElementID();
+    std::unique_ptr<QueuedCommand> play = std::make_unique<QueuedCommand_PlayCard>();
+    play->setGame(&match.game);
+    play->setPlayerID(1);
+    static_cast<QueuedCommand_PlayCard&>(*play).setParameters(cardID, 600, cardID, 0, 0);
+    ASSERT_TRUE(match.orders->receiveQueuedCommand(1, play));
+    ASSERT_TRUE(card->isActionQueued(600, cardID));
+    const auto reservedLife = [&] {
+        ValueData reserved;
+        return match.game.getPlayer(1)->getHolderCard()->getProperty(VXCard::kReservedLifeKey, reserved)
+                   ? reserved.getValueAsInteger()
+                   : 0;
+    };
+    ASSERT_EQ(reservedLife(), 1);
+    EXPECT_TRUE(match.game.dragStopped(1, cardID));
+    // One order of the card, now without an action; its tech is free again.
+    ASSERT_EQ(match.listOf(1).size(), 1u);
+    EXPECT_EQ(match.listOf(1)[0].second.at(QueuedCommand_PlayCard::kActionIDKey), 0);
+    EXPECT_FALSE(card->isActionQueued(600, cardID));
+    EXPECT_EQ(reservedLife(), 0);
+}
+
+TEST_F(OrdersStateTest, ScriptedOrdersJoinTheListsUncheckedInAStandaloneGame)
+{
+    for (const bool standalone : {true, false}) {
+        SCOPED_TRACE(standalone ? "standalone" : "online");
+        PlanningMatch match(7, mNodeArchetype);
+        match.game.setStandaloneGame(standalone);
+        // Player 2 could not give this order himself: the node is player 1's.
+        std::unique_ptr<QueuedCommand> scripted = productionOrder(match, 2, 1, kScout, 1);
+        QueuedCommand* order = scripted.get();
+        match.turn->addScriptedCommand(scripted.release());
+        match.orders->runScriptedCommands({});
+        EXPECT_EQ(match.machine->getCurrentState(), match.orders);
+        EXPECT_EQ(match.orders->getStep(), VXSimultaneousQueuedPlayState::kWaitForCommandsPlayState);
+        if (standalone) {
+            EXPECT_EQ(match.orders->getQueuedCommands().at(2), (std::vector<QueuedCommand*>{order}));
+            EXPECT_TRUE(match.turn->getScriptedCommands().empty());
+        } else {
+            EXPECT_TRUE(match.listOf(2).empty());
+            EXPECT_EQ(match.turn->getScriptedCommands(), (std::vector<QueuedCommand*>{order}));
+        }
+    }
+}
+
+TEST_F(OrdersStateTest, StoredWithItsOrdersAndReadBack)
+{
+    PlanningMatch match(7, mNodeArchetype);
+    ASSERT_TRUE(match.orders->changeProduction(1, match.nodeID(1), kScout, 1));
+    ASSERT_TRUE(match.orders->changeProduction(1, match.nodeID(1), kCitizen, 2));
+    std::unique_ptr<QueuedCommand> received = productionOrder(match, 2, 2, kScout, 2);
+    ASSERT_TRUE(match.orders->receiveQueuedCommand(2, received));
+    match.orders->donePushed(2);
+    const std::vector<uint8_t> bytes = archiveBytes(*match.orders);
+
+    VXSimultaneousQueuedPlayState read;
+    read.setStateMachine(match.machine);
+    BinaryStream stream;
+    load(stream, bytes);
+    ASSERT_TRUE(read.reconstructComponentFromData(stream));
+    EXPECT_FALSE(stream.hasMoreData());
+    EXPECT_EQ(read.getStep(), VXSimultaneousQueuedPlayState::kWaitForCommandsPlayState);
+    EXPECT_TRUE(read.isPlayerDone(2));
+    EXPECT_FALSE(read.isPlayerDone(1));
+    for (const int32_t playerID : {1, 2}) {
+        const auto& original = match.orders->getQueuedCommands().at(playerID);
+        const auto& copy = read.getQueuedCommands().at(playerID);
+        ASSERT_EQ(copy.size(), original.size());
+        for (size_t index = 0; index < copy.size(); ++index) {
+            EXPECT_NE(copy[index], original[index]);
+            EXPECT_EQ(copy[index]->getClassID(), original[index]->getClassID());
+            EXPECT_EQ(copy[index]->getGame(), &match.game);
+            EXPECT_EQ(copy[index]->getValue().getValueAsIntIntMap(), original[index]->getValue().getValueAsIntIntMap());
+        }
+    }
+    // A stream cut short in the orders fails, and leaves nothing behind.
+    VXSimultaneousQueuedPlayState cut;
+    cut.setStateMachine(match.machine);
+    BinaryStream shortStream;
+    load(shortStream, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2)));
+    EXPECT_HV_ASSERT(cut.reconstructComponentFromData(shortStream), "false");
+}
+
+TEST_F(OrdersStateTest, ResearchAndArtifactChoicesAreApplied)
+{
+    PlanningMatch match(7, mNodeArchetype);
+    auto* player = static_cast<VXPlayer*>(match.game.getPlayer(1));
+    int32_t before[5] = {};
+    player->getTechValues(before[0], before[1], before[2], before[3], before[4]);
+    // List key 0 is the research list under the holder card: one more life.
+    EXPECT_TRUE(match.orders->listItemSelected(1, 0, 20002, true));
+    int32_t after[5] = {};
+    player->getTechValues(after[0], after[1], after[2], after[3], after[4]);
+    EXPECT_EQ(after[0], before[0] + 1);
+    EXPECT_EQ(after[1], before[1]);
+    // A star system's list sets its artifact tech and shows it.
+    match.game.deleteDisplayActions();
+    EXPECT_TRUE(match.orders->listItemSelected(1, match.nodeID(1), 20003, true));
+    ValueData tech;
+    ASSERT_TRUE(match.nodes[0]->getProperty(VXCard::kArtifactTechKey, tech));
+    EXPECT_EQ(tech.getValueAsInteger(), 20003);
+    const DisplayActionList& shown = match.game.getDisplayActions();
+    ASSERT_EQ(countDisplayActions(match.game, 20027), 1);
+    for (const DisplayAction* action : shown) {
+        if (action->getType() == 20027) {
+            EXPECT_EQ(action->getArg(1).getValueAsInteger(), match.nodeID(1));
+            EXPECT_EQ(action->getArg(2).getValueAsIntegerList(), (IntegerList{20003}));
+        }
+    }
+    // A power-play choice is no choice of this state: an error on the
+    // authority, which goes on, a fatal error on a client.
+    EXPECT_TRUE(match.orders->listItemSelected(1, -1, 3, false));
+    EXPECT_NE(mLogs.read("hv_error.log").find("got power play choice in vxsimulataneousqueuedplaystate."),
+              std::string::npos);
+    match.game.setServerMode(false);
+    const std::unique_ptr<Exception> fatal = catchException([&] { match.orders->listItemSelected(1, -1, 3, false); });
+    ASSERT_NE(fatal, nullptr);
+    EXPECT_EQ(fatal->getErrorMsg(), "got power play choice in vxsimulataneousqueuedplaystate.");
+}
+
+} // namespace
