@@ -246,6 +246,11 @@ public:
     void getBuildQueue(std::map<int32_t, int32_t>& queue);
     // Whether the points buy a unit of a type the node may build.
     bool canBuildAny(int32_t points);
+    // Orders of the unit's controlling player that move this unit into the
+    // fleet, or (-1) into a new fleet, handed to the game as that player's
+    // queued order. The new-fleet order answers the unit's fleet afterwards.
+    void queueMoveToFleet(int32_t fleetID);
+    int32_t queueMoveToNewFleet();
 
     void addQueuedAction(int32_t actionID, int32_t originID);
     bool isActionQueued(int32_t actionID, int32_t originID) const;

@@ -3,6 +3,7 @@
 #include "common/game/player.h"
 #include "rules/game/gamevalues.h"
 #include "rules/game/vxgame.h"
+#include "rules/queuedcommands/queuedcommand_moveentitytofleet.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -359,4 +360,21 @@ bool VXCard::canBuildAny(int32_t points)
             return true;
     }
     return false;
+}
+
+void VXCard::queueMoveToFleet(int32_t fleetID)
+{
+    const int32_t playerID = getControllerPlayerID();
+    auto* order = new QueuedCommand_MoveEntityToFleet;
+    order->setGame(getGame());
+    order->setPlayerID(playerID);
+    order->setParameters(getElementID(), fleetID);
+    getVXGame()->receiveQueuedCommand(playerID, order);
+}
+
+int32_t VXCard::queueMoveToNewFleet()
+{
+    constexpr int32_t kNewFleet = -1;
+    queueMoveToFleet(kNewFleet);
+    return getAttributeValue(kFleetKey, nullptr);
 }

@@ -238,6 +238,7 @@ private:
     void postFleetOnLane(const VXFleet* fleet, VXCard* group);
     void postUnit(VXCard* unit);
     void postInfoBoxes();
+    void postPendingChoices();
     void queueIntegerAction(int32_t type, std::initializer_list<int32_t> arguments);
     bool writeMatchArchive(BinaryStream& stream);
     bool readMatchArchive(BinaryStream& stream);

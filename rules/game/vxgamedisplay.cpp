@@ -12,12 +12,16 @@
 #include "common/property/archetype.h"
 #include "common/property/archetypedb.h"
 #include "common/rules/evaluationenvironment.h"
+#include "common/state/statemachine.h"
 #include "rules/game/gamevalues.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxfleet.h"
 #include "rules/game/vxgameturn.h"
 #include "rules/game/vxplayer.h"
 #include "rules/property/vxdeck.h"
+#include "rules/queuedcommands/queuedcommand_playcard.h"
+#include "rules/state/vxlistselectstate.h"
+#include "rules/state/vxsimultaneousqueuedplaystate.h"
 
 #include <algorithm>
 #include <cctype>
@@ -69,6 +73,9 @@ constexpr int32_t kModificationsPanelAction = 20057;
 constexpr int32_t kHeldChildAction = 20067;
 constexpr int32_t kInfoBoxAction = 20070;
 constexpr int32_t kCentreMapAction = 20078;
+constexpr int32_t kQueuedTargetAction = 20069;
+constexpr int32_t kDonePressedAction = 20073;
+constexpr int32_t kInteractionAction = 20075;
 
 constexpr int32_t kLaneCardType = 20033;
 constexpr int32_t kBlackHoleSystem = 20011;
@@ -251,6 +258,7 @@ void VXGame::resetQueueMode()
     if (local && local->getHomePlanetID() != 0)
         queueIntegerAction(kCentreMapAction, {local->getHomePlanetID()});
     postInfoBoxes();
+    postPendingChoices();
     EvaluationEnvironment environment;
     environment.setGame(this);
     updatePlayerDestinyTotals(&environment);
@@ -521,5 +529,52 @@ void VXGame::postInfoBoxes()
             shown->addArg(position);
         }
         queueDisplayAction(shown);
+    }
+}
+
+// The local player's queued card plays with their targets and his Done, or
+// the open lists of a list choice.
+void VXGame::postPendingChoices()
+{
+    GameTurn* turn = getCurrentTurn();
+    StateMachine* machine = turn ? turn->findCurrentStateMachine() : nullptr;
+    StateMachineState* state = machine ? machine->getCurrentState() : nullptr;
+    if (auto* lists = dynamic_cast<VXListSelectState*>(state)) {
+        lists->showDialogs();
+        return;
+    }
+    auto* orders = dynamic_cast<VXSimultaneousQueuedPlayState*>(state);
+    if (!orders)
+        return;
+    const int32_t localID = getMyPlayerID();
+    const auto local = orders->getQueuedCommands().find(localID);
+    if (local != orders->getQueuedCommands().end()) {
+        for (const QueuedCommand* order : local->second) {
+            if (!dynamic_cast<const QueuedCommand_PlayCard*>(order))
+                continue;
+            const IntIntMap& values = order->getValue().getValueAsIntIntMap();
+            const auto card = values.find(QueuedCommand_PlayCard::kCardIDKey);
+            const auto action = values.find(QueuedCommand_PlayCard::kActionIDKey);
+            hv_assert_quoted(card != values.end() && action != values.end(), "finder != intMap->end()");
+            const auto target = values.find(QueuedCommand_PlayCard::kTarget1Key);
+            const bool targeted = target != values.end() && target->second != 0;
+            if (!targeted && action->second != QueuedCommand_PlayCard::kDitchActionID)
+                continue;
+            const int32_t shownTarget = targeted ? target->second : mBlackHoleID;
+            auto* shown = new DisplayAction(kQueuedTargetAction);
+            shown->addArg(getGameID());
+            shown->addArg(card->second);
+            shown->addArg(shownTarget);
+            shown->addArg(false);
+            shown->addArg(false);
+            queueDisplayAction(shown);
+        }
+    }
+    if (orders->isPlayerDone(localID)) {
+        queueIntegerAction(kDonePressedAction, {});
+        auto* interaction = new DisplayAction(kInteractionAction);
+        interaction->addArg(getGameID());
+        interaction->addArg(true);
+        queueDisplayAction(interaction);
     }
 }
