@@ -18,6 +18,7 @@
 #include "common/property/recordfactories.h"
 #include "common/rules/rulesfactories.h"
 #include "common/state/genericstatefactories.h"
+#include "rules/command/commandobjectfactories.h"
 #include "rules/game/gameclassfactories.h"
 #include "rules/networking/game_command/vxgamecommandfactories.h"
 #include "rules/property/propertyfactories.h"
@@ -56,6 +57,7 @@ void registerAllComponentFactories()
     registerPropertyFactories();
     registerGameClassFactories();
     registerQueuedCommandFactories();
+    registerCommandObjectFactories();
     registerGameCommandFactories();
     registerStateFactories();
     createDeckBuilderUtilities();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Enters the game's command objects into the component factory.
+void registerCommandObjectFactories();
