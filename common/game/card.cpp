@@ -2179,6 +2179,19 @@ void Card::discardAttachedCards()
     }
 }
 
+void Card::releaseContainedCards()
+{
+    CardList cards;
+    collectAllCards(cards);
+    for (auto card = cards.rbegin(); card != cards.rend(); ++card) {
+        if (*card == this)
+            continue;
+        if (PlayElement* container = (*card)->getContainingElement())
+            container->removeContainedElementFromAll(*card);
+        (*card)->setContainingElement(nullptr);
+    }
+}
+
 int32_t Card::takeNewElementID()
 {
     const int32_t number = getGame()->nextElementNumber(getPlayerID());

@@ -112,6 +112,9 @@ public:
     // Sends every card below this one to its discard pile, the last
     // collected first.
     virtual void discardAttachedCards();
+    // Takes every card below this one out of its container, the last
+    // collected first; the cards stay in the game, held by nothing.
+    void releaseContainedCards();
     // Takes the owner's next element number and enters the card in the
     // game's clone map under it.
     virtual int32_t takeNewElementID();

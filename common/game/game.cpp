@@ -292,6 +292,12 @@ void Game::setCurrentTurn(GameTurn* turn)
     mCurrentTurn.reset(turn);
 }
 
+void Game::archiveCurrentTurn()
+{
+    if (mCurrentTurn)
+        mArchivedTurns.push_back(mCurrentTurn.release());
+}
+
 // Routing of game commands
 
 void Game::sendGameCommand(int32_t playerID, GameCommand* command)

@@ -124,6 +124,7 @@ public:
     bool isGameSetup() const { return mGameIsSetup; }
     void setGameIsSetup(bool setUp) { mGameIsSetup = setUp; }
     bool isGameReadyForStart() const { return mGameIsReadyForStart; }
+    void setGameReadyForStart(bool ready) { mGameIsReadyForStart = ready; }
     bool isAIEnabled() const { return mAIEnabled; }
     virtual void setAIEnabled(bool enabled) { mAIEnabled = enabled; }
     int32_t getBatchControlStatus() const { return mBatchControlStatus; }
@@ -196,6 +197,11 @@ public:
     GameTurn* getCurrentTurn() const { return mCurrentTurn.get(); }
     // Takes ownership of the turn; the turn before is deleted.
     void setCurrentTurn(GameTurn* turn);
+    // Keeps the current turn, if any, after the earlier turns and leaves the
+    // game without a current turn.
+    void archiveCurrentTurn();
+    // The finished turns, oldest first; the game owns them.
+    const std::list<GameTurn*>& getArchivedTurns() const { return mArchivedTurns; }
 
     // Routing of game commands. Every send operation takes ownership of the
     // command.
@@ -238,6 +244,9 @@ public:
     // Takes ownership of a valid action and queues it for the local player
     // unless the filter refuses it or the game is over.
     void queueDisplayAction(DisplayAction* displayAction);
+    // Takes ownership and appends the action to the queue as it is, past the
+    // filter; the queue of a game that is over takes nothing.
+    void appendDisplayAction(DisplayAction* displayAction);
     // Addresses the action to a player (0: no particular one); only an
     // action for the local player of a client or a standalone game is shown.
     void sendDisplayAction(int32_t playerID, DisplayAction* displayAction);

@@ -23,9 +23,13 @@ void Game::queueDisplayAction(DisplayAction* displayAction)
 {
     std::unique_ptr<DisplayAction> owned(displayAction);
     hv_assert(displayAction->isValid());
-    if (!filterDisplayAction(mMyPlayerID, owned.release()))
-        return;
-    owned.reset(displayAction);
+    if (filterDisplayAction(mMyPlayerID, owned.release()))
+        appendDisplayAction(displayAction);
+}
+
+void Game::appendDisplayAction(DisplayAction* displayAction)
+{
+    std::unique_ptr<DisplayAction> owned(displayAction);
     if (!mGameOver)
         mDisplayActions.push_back(owned.release());
 }

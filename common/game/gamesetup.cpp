@@ -233,8 +233,7 @@ void Game::startNextTurn()
 {
     log("game is already started.");
     const int32_t turnNumber = mCurrentTurn ? mCurrentTurn->getTurnNumber() + 1 : 0;
-    if (mCurrentTurn)
-        mArchivedTurns.push_back(mCurrentTurn.release());
+    archiveCurrentTurn();
     mGameEnded = false;
     installTurn(turnNumber);
     CardList cards;

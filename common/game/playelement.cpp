@@ -35,6 +35,13 @@ void PlayElement::collectAllCards(CardList& cards)
     }
 }
 
+int32_t PlayElement::countAllCards()
+{
+    CardList cards;
+    collectAllCards(cards);
+    return static_cast<int32_t>(cards.size());
+}
+
 void PlayElement::collectContainedCards(CardList& cards)
 {
     for (auto& [containmentType, elements] : mContainedElements) {

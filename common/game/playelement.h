@@ -46,6 +46,8 @@ public:
     // Appends every card at or below this element, each card before the cards
     // it holds, walking the containment types in ascending order.
     virtual void collectAllCards(CardList& cards);
+    // The number of cards collectAllCards finds.
+    int32_t countAllCards();
     // Appends the directly held elements that are cards.
     virtual void collectContainedCards(CardList& cards);
     virtual int32_t getElementIDBase() const;
@@ -112,6 +114,8 @@ public:
     bool removeSuppressEffect(int32_t effectID);
     bool removeSuppressEffect(const ValueData& effect);
 
+    // The property as an integer, 0 when absent or no integer.
+    int32_t getIntegerProperty(int32_t key) const;
     // The computer opponent's task properties, 0 when absent or no integer.
     int32_t getTaskType() const { return getIntegerProperty(kTaskTypeKey); }
     int32_t getTaskTarget() const { return getIntegerProperty(kTaskTargetKey); }
@@ -131,7 +135,6 @@ private:
     static constexpr int32_t kTransportTargetKey = 4123;
     static constexpr int32_t kReinforceTargetKey = 4124;
 
-    int32_t getIntegerProperty(int32_t key) const;
     // The registered element of a stored id; an unknown id fails.
     PlayElement* resolveStoredElement(int32_t elementID) const;
 

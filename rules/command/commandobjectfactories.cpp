@@ -6,6 +6,7 @@
 #include "rules/command/vxcommandobject_changesystemtype.h"
 #include "rules/command/vxcommandobject_changesystemtypedisplay.h"
 #include "rules/command/vxcommandobject_changeturn.h"
+#include "rules/command/vxcommandobject_createcard.h"
 #include "rules/command/vxcommandobject_createqueuedcommand.h"
 #include "rules/command/vxcommandobject_createtravelgroup.h"
 #include "rules/command/vxcommandobject_createtravelgroupcard.h"
@@ -47,6 +48,7 @@ void registerCommandObjectFactories()
     ComponentFactory::registerPersistentClass<VXCommandObject_ChangeSystemType>();
     ComponentFactory::registerPersistentClass<VXCommandObject_ChangeSystemTypeDisplay>();
     ComponentFactory::registerPersistentClass<VXCommandObject_ChangeTurn>();
+    ComponentFactory::registerPersistentClass<VXCommandObject_CreateCard>();
     ComponentFactory::registerPersistentClass<VXCommandObject_CreateQueuedCommand>();
     ComponentFactory::registerPersistentClass<VXCommandObject_CreateTravelGroup>();
     ComponentFactory::registerPersistentClass<VXCommandObject_CreateTravelGroupCard>();

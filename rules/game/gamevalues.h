@@ -16,3 +16,9 @@ inline ValueData integerValueOf(int32_t number)
 // The display action that shows a player's attribute: (game id, player id,
 // key, value).
 constexpr int32_t kPlayerAttributeAction = 103;
+
+// The quotient rounded up, for a divisor above 0.
+inline int32_t ceilDivide(int32_t dividend, int32_t divisor)
+{
+    return dividend > 0 ? (dividend + divisor - 1) / divisor : dividend / divisor;
+}

@@ -3,6 +3,7 @@
 #include "common/game/card.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -65,6 +66,12 @@ public:
     static constexpr int32_t kLeadershipKey = 20642;
     static constexpr int32_t kArtifactTechKey = 20644;
     static constexpr int32_t kCultureKey = 20645;
+    static constexpr int32_t kAtWarKey = 20648;
+    // The board's key of the elements a card holds.
+    static constexpr int32_t kChildrenKey = 672;
+    static constexpr int32_t kBuildPointsKey = 20646;
+    // Build points left while planning, shown to the controller.
+    static constexpr int32_t kPlanningBuildPointsKey = 24030;
     static constexpr int32_t kProductionKey = 20647;
     static constexpr int32_t kHullCurrentKey = 20649;
     static constexpr int32_t kHullMaxKey = 20650;
@@ -187,6 +194,64 @@ public:
     // A refund never takes a reserved value below 0.
     bool unpayTechCosts(Action* action, EvaluationEnvironment* environment);
 
+    // Movement and the board's notices
+
+    // Moves the card into a pile or onto a card and tells the board: leaving
+    // the local hand, a unit appearing on the board and joining a fleet at
+    // its new place, leaving play to the discard pile, the hand, the draw
+    // deck or the black hole, the owner's pile counters and the children of
+    // modified cards. Mode 2 appends the card to the destination's cards,
+    // any other mode puts it first. Always true.
+    bool moveHook(PlayElement* element, int32_t mode) override;
+    // The generic attach, then the modification notices of the new and the
+    // former host.
+    bool attachTo(PlayElement* element) override;
+    // A ship enters play undamaged and every card takes the next play
+    // sequence number before the generic step.
+    bool enterPlay(EvaluationEnvironment* environment) override;
+    // Build points, power and artifact tech have notices of their own;
+    // nothing is posted on a server that is not standalone.
+    void notifyPropertyChanged(int32_t key, const ValueData& value, bool flag) override;
+    // Display action 100 with the shown properties the card has and the
+    // elements below it that are not units.
+    void postEntityProperties();
+
+    // Paths, build options and strength at a node
+
+    // Appends the nodes one lane away and, for a wormhole system, the
+    // wormhole destinations of the star systems at it; duplicates stay.
+    void getNeighbourNodes(std::vector<int32_t>& nodeIDs);
+    // The Distance of the lane to the node; 0 without a lane card.
+    int32_t distanceTo(int32_t nodeID);
+    // Turns to the neighbour at the jump factor, rounded up; 0 for this node
+    // or a jump factor that is not above 0.
+    int32_t turnsToNeighbour(int32_t nodeID, int32_t jumpFactor);
+    // The route of shortest distance from this node to the destination (both
+    // included) over at most maximum length lanes (-1: 8), passing no node
+    // excluded from route search; of equal routes the first in the order of
+    // the neighbour lists. Empty when there is none.
+    void findPath(std::vector<int32_t>& path, int32_t destinationID, int32_t maximumLength);
+    // The summed Distance of the lanes between consecutive nodes; -1 for an
+    // empty list.
+    int32_t pathDistance(const std::vector<int32_t>& path);
+    // The turns a unit needs from its location to the destination; -1
+    // without a location, a jump factor above 0 or a path.
+    int32_t travelTurnsTo(int32_t destinationID, int32_t maximumLength);
+    // The controller with the highest combined strength of the ships here,
+    // the lower id winning a tie; -1 when no player has any.
+    int32_t getStrongestPlayerID();
+    // The queue keys of the unit types the node may build.
+    void getBuildableUnitTypes(std::vector<int32_t>& unitTypes);
+    // Queue key -> units queued, for the types with units queued.
+    void getBuildQueue(std::map<int32_t, int32_t>& queue);
+    // Whether the points buy a unit of a type the node may build.
+    bool canBuildAny(int32_t points);
+    // Orders of the unit's controlling player that move this unit into the
+    // fleet, or (-1) into a new fleet, handed to the game as that player's
+    // queued order. The new-fleet order answers the unit's fleet afterwards.
+    void queueMoveToFleet(int32_t fleetID);
+    int32_t queueMoveToNewFleet();
+
     void addQueuedAction(int32_t actionID, int32_t originID);
     bool isActionQueued(int32_t actionID, int32_t originID) const;
     void removeQueuedAction(int32_t actionID, int32_t originID);
@@ -202,6 +267,9 @@ private:
     int32_t fleetLeadershipBonus(EvaluationEnvironment* environment);
     int32_t controlledShipCount(EvaluationEnvironment* environment);
     void updateShownAttributes(EvaluationEnvironment* environment);
+    void queueNotice(int32_t type, std::initializer_list<int32_t> arguments) const;
+    void postPileCounter(const Player* owner, int32_t key, int32_t count) const;
+    void postPileCounters(const Player* owner, PlayElement* oldParent, PlayElement* destination, bool ditch) const;
     void traceLine(EvaluationEnvironment* environment, const char* format, ...) const
         __attribute__((format(printf, 3, 4)));
     bool isUniqueTwinInPlay(EvaluationEnvironment* environment);

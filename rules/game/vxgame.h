@@ -4,6 +4,7 @@
 #include "common/game/game.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 class BinaryStream;
+class DisplayAction;
 class GameTurn;
 class QueuedCommand;
 class VXAIController;
@@ -147,6 +149,8 @@ public:
     int32_t getNeutralPlayerID() const;
     // True for an unknown player id.
     bool isNeutralOrAbsent(int32_t playerID) const;
+    // The cards of the player in the black hole; 0 without a black hole.
+    int32_t countDitchedCards(int32_t playerID) const;
     // The influence the player's holder card maps onto the element; 0 when
     // there is no such player or the element is no card of the game.
     int32_t getPlayerInfluenceOn(int32_t playerID, int32_t elementID);
@@ -168,6 +172,16 @@ public:
     void applyFleetMembership(const FleetMembership& membership);
     // Posts every player's destiny relative to the leader.
     void updatePlayerDestinyTotals(EvaluationEnvironment* environment);
+
+    // Turns
+
+    // Hands the current turn, which must exist, its next phase.
+    bool advancePhase();
+    // Writes each player's initiative order, counted from the first player
+    // in seat order and wrapping round to the seats before it, onto the
+    // holder cards (the neutral player is always 4) and tells the board. An
+    // unknown id numbers the seats from the first.
+    void setPlayerOrder(int32_t firstPlayerID);
 
     // Player input of the planning phase and the council vote. Each entry
     // point writes its record line first, does nothing more once the game
@@ -194,6 +208,15 @@ public:
 
     // Overrides of the generic game
 
+    // Before set-up only notes that the start is wanted; the first call
+    // starts turn 0 with the start of the game, each later one keeps the
+    // finished turn and starts the next with the begin-turn phase, after
+    // resetting the cards' per-turn uses, council votes and queued plays. A
+    // match that is over gets no further turn.
+    bool advanceTurn() override;
+    // The cards of the play areas, then each player's holder card and the
+    // galaxy with everything they hold; the galaxy is listed once.
+    bool collectAllCards(CardList& cards) override;
     // The galaxy's CurrentTurn follows the number.
     void setTurnNumber(int32_t turnNumber) override;
     // Counts a change, then recomputes every loaded card for its
@@ -207,6 +230,15 @@ public:
     // 20063 and 20165 the origin's location, 20163 the black hole, 20164 the
     // location of the iterated card.
     PlayElement* getNodeTarget(int32_t code, EvaluationEnvironment* environment) override;
+
+    // Display state 3 holds back every action, display state 2 (an
+    // observer) the generic board and text actions and drops the rest.
+    bool filterDisplayAction(int32_t playerID, DisplayAction* displayAction) override;
+    // Releases the held actions, then tells the board the whole match again:
+    // the players' panels and counters, every star system, lane, fleet and
+    // unit, the phase and turn, the information boxes of this turn, the war
+    // state and the next council vote.
+    void resetQueueMode() override;
 
     GameTurn* createGameTurn() override;
     // The match charges no elapsed time at a change of turn.
@@ -310,6 +342,9 @@ private:
     int32_t countDownExtraTime(int32_t playerID, int32_t elapsed, int32_t phaseTime);
     void queueTimeBar(int32_t playerID, int32_t seconds);
     void setDurationClock(int32_t playerID, bool from, bool to);
+    // Player id -> the display actions held back for the player.
+    using HeldDisplayActions = std::map<int32_t, std::vector<std::unique_ptr<DisplayAction>>>;
+
     bool cardMatches(Card* card, int32_t key, const ValueData& value, EvaluationEnvironment* environment);
     // The location of the environment's origin card, of the card of the key
     // when given.
@@ -317,6 +352,17 @@ private:
     VXFleet* createFleet(int32_t playerID, int32_t elementID);
     void addEntityToTravelGroupFleet(VXCard* entity, VXCard* group, int32_t playerID, VXFleet* fleet);
     void appendInfoBox(int32_t key, const ValueData& box);
+    void releaseHeldDisplayActions(HeldDisplayActions& held);
+    void postPlayerPanels();
+    void postSystem(VXCard* system);
+    void postLane(VXCard* lane);
+    void postFleets();
+    void postFleetAtSystem(const VXFleet* fleet, VXCard* system);
+    void postFleetOnLane(const VXFleet* fleet, VXCard* group);
+    void postUnit(VXCard* unit);
+    void postInfoBoxes();
+    void postPendingChoices();
+    void queueIntegerAction(int32_t type, std::initializer_list<int32_t> arguments);
     bool writeMatchArchive(BinaryStream& stream);
     bool readMatchArchive(BinaryStream& stream);
 
@@ -342,4 +388,6 @@ private:
     // The type of the loss that is leaving one player standing, while its
     // winner is declared.
     std::optional<int32_t> mDecidingLossType;
+    HeldDisplayActions mHeldDisplayActions;
+    HeldDisplayActions mHeldTextDisplayActions;
 };

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int32_t kCurrentTurnKey = 20697;
@@ -80,6 +82,17 @@ void VXGame::setTurnNumber(int32_t turnNumber)
 }
 
 // Players
+
+int32_t VXGame::countDitchedCards(int32_t playerID) const
+{
+    VXCard* blackHole = getBlackHole();
+    if (!blackHole)
+        return 0;
+    CardList ditched;
+    blackHole->collectAllCards(ditched);
+    return static_cast<int32_t>(
+        std::count_if(ditched.begin(), ditched.end(), [playerID](const Card* card) { return card->getPlayerID() == playerID; }));
+}
 
 Player* VXGame::getNeutralPlayer() const
 {

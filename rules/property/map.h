@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/all/persistentcomponent.h"
+#include "common/command/commandobjectlist.h"
 #include "rules/property/mapgateway.h"
 #include "rules/property/mapplanet.h"
 
@@ -9,6 +10,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+class Game;
+class VXCard;
+class VXGame;
 
 // A galaxy map: the board a match is played on, with its star systems by key,
 // its jump lanes, the actions that run when the galaxy is built, the number of
@@ -67,7 +72,22 @@ public:
     // A copy of every field with copies of every planet and gateway.
     std::unique_ptr<Map> clone() const;
 
+    // Builds the match's galaxy from the map: runs the load actions (on the
+    // authority), names the galaxy card, creates a card for every star
+    // system (and the black hole) and every lane, settles drawn and copied
+    // kinds, generated names and drawn lane lengths into the map, gives the
+    // home worlds to their players, tells the board, registers the lanes
+    // with the game and removes the gateways that lose their chance roll
+    // (drawn on the authority only). The event notices and card creations
+    // are appended to the commands for the caller to run; the game owns
+    // them. The game must be the game's match with its galaxy card.
+    void createAndDisplayMap(Game* game, CommandObjectList& commands);
+
 private:
+    // The lane cards of every gateway between the planets' cards (planet key
+    // -> card id); the gateways that lose their chance roll are removed.
+    void createLanes(VXGame* game, VXCard* galaxy, const std::map<int32_t, int32_t>& planetCards,
+                     CommandObjectList& commands);
     bool readPlanets(BinaryStream& stream);
     bool readGateways(BinaryStream& stream);
 

@@ -29,7 +29,6 @@ namespace {
 // Display actions: the planning controls open or close, a star system's
 // artifact tech is set, a player's orders are done.
 constexpr int32_t kInteractionAction = 20075;
-constexpr int32_t kArtifactTechSetAction = 20027;
 constexpr int32_t kCommandsDoneAction = 20076;
 constexpr int32_t kDoneButton = 1;
 // The keys below this one are the extra research lists.
@@ -381,12 +380,8 @@ void VXSimultaneousQueuedPlayState::processPlayerListChoice(int32_t playerID, in
     auto* planet = dynamic_cast<VXCard*>(game->getPlayElement(listKey));
     if (!planet)
         return;
+    // The planet tells the board its new artifact tech itself.
     planet->setProperty(VXCard::kArtifactTechKey, integerValueOf(value));
-    auto* shown = new DisplayAction(kArtifactTechSetAction);
-    shown->addArg(game->getGameID());
-    shown->addArg(listKey);
-    shown->addArg(IntegerList{value});
-    game->queueDisplayAction(shown);
     player->updateTechValues();
 }
 

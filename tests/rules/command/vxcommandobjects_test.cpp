@@ -75,7 +75,7 @@ std::unique_ptr<CommandObject> createCommand(int32_t classID)
     return std::unique_ptr<CommandObject>(command);
 }
 
-// One class of the game's commands: its name, its own fields set to values
+// One class of the game's commands (the card creation has tests of its own): its name, its own fields set to values
 // other than their defaults, and those fields' stored form, which ends the
 // command's stream.
 struct CommandClass {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/all/valuedata.h"
+#include "common/client/displayaction.h"
 #include "common/game/containmenttype.h"
 #include "common/game/playarea.h"
 #include "common/property/actiondb.h"
@@ -33,6 +34,26 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// The display actions the game queued, as their types and integer and
+// boolean (0 or 1) arguments after the game id (-1 for any other argument);
+// forgotten by the game.
+inline std::vector<std::vector<int32_t>> takeShown(Game& game)
+{
+    std::vector<std::vector<int32_t>> shown;
+    for (const DisplayAction* action : game.getDisplayActions()) {
+        std::vector<int32_t> entry{action->getType()};
+        for (size_t index = 1; index < action->getNumArgs(); ++index) {
+            const ValueData& argument = action->getArg(index);
+            entry.push_back(argument.isIntegerValue()   ? argument.getValueAsInteger()
+                            : argument.isBooleanValue() ? (argument.getValueAsBoolean() ? 1 : 0)
+                                                        : -1);
+        }
+        shown.push_back(entry);
+    }
+    game.deleteDisplayActions();
+    return shown;
+}
 
 // A turn whose cards are those of the players' areas and of the board, the
 // area that holds the map's nodes.

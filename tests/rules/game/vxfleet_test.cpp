@@ -7,21 +7,6 @@
 
 namespace {
 
-// The display actions the game queued, as their types and integer
-// arguments after the game id; forgotten by the game.
-std::vector<std::vector<int32_t>> takeShown(Game& game)
-{
-    std::vector<std::vector<int32_t>> shown;
-    for (const DisplayAction* action : game.getDisplayActions()) {
-        std::vector<int32_t> entry{action->getType()};
-        for (size_t index = 1; index < action->getNumArgs(); ++index)
-            entry.push_back(action->getArg(index).isIntegerValue() ? action->getArg(index).getValueAsInteger() : -1);
-        shown.push_back(entry);
-    }
-    game.deleteDisplayActions();
-    return shown;
-}
-
 int32_t integerPropertyOf(const PlayElement& element, int32_t key)
 {
     ValueData value;
@@ -291,4 +276,42 @@ TEST_F(VXFleetTest, AFleetRoundTripsThroughTheFactory)
     EXPECT_EQ(restored->getMemberCount(), 2);
     EXPECT_EQ(restored->getLocationID(), mNodeA->getElementID());
     EXPECT_EQ(archiveBytes(*restored), bytes);
+}
+
+TEST_F(VXFleetTest, AUnitArrivingOnALaneTravelsOnAGroupOfItsOwnPlayer)
+{
+    // The travel-group card that carries the fleets of a player.
+    const int32_t groupType = define(100, 22, {{Card::kCardTypeKey, integerValue(VXCard::kTravelGroupType)}});
+    VXCard* foreignGroup = addOn(mLane, 2, groupType);
+    for (const auto& [key, value] : {std::pair{VXCard::kOriginKey, mNodeA->getElementID()},
+                                     {VXCard::kDestinationKey, mNodeB->getElementID()},
+                                     {VXCard::kDistanceKey, 1},
+                                     {VXCard::kJumpFactorKey, 2}})
+        foreignGroup->setProperty(key, integerValue(value));
+    VXCard* first = ship(2, 1);
+    ASSERT_TRUE(first->moveToElement(foreignGroup));
+
+    auto* group = dynamic_cast<VXCard*>(first->getContainingElement());
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(group, foreignGroup) << "a group of another player carries no unit of this one";
+    EXPECT_EQ(group->getContainingElement(), mLane);
+    EXPECT_EQ(group->getPlayerID(), 1);
+    EXPECT_EQ(group->getArchetypeID(), 100000022);
+    for (const auto& [key, value] : {std::pair{VXCard::kOriginKey, mNodeA->getElementID()},
+                                     {VXCard::kDestinationKey, mNodeB->getElementID()},
+                                     {VXCard::kDistanceKey, 1},
+                                     {VXCard::kJumpFactorKey, 2}})
+        EXPECT_EQ(integerPropertyOf(*group, key), value) << key;
+    VXFleet* fleet = fleetOf(first);
+    ASSERT_NE(fleet, nullptr);
+    EXPECT_EQ(integerPropertyOf(*group, VXCard::kFleetKey), fleet->getElementID());
+    EXPECT_EQ(fleet->getLocationID(), group->getElementID());
+    EXPECT_EQ(integerPropertyOf(*fleet, VXCard::kDestinationKey), mNodeB->getElementID());
+
+    // On the lane the fleet there takes even a stationary unit of its player.
+    VXCard* second = ship(2, 1, true);
+    ASSERT_TRUE(second->moveToElement(group));
+    EXPECT_EQ(fleetOf(second), fleet);
+    EXPECT_EQ(second->getContainingElement(), group);
+    EXPECT_EQ(mGame.getPlayerFleetIDs(1), (std::vector<int32_t>{fleet->getElementID()}));
 }

@@ -1,5 +1,7 @@
 #include "common/command/commandobject_emittextmessage.h"
 #include "common/command/commandobject_playcard.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
 #include "rules/game/vxcardfixture.h"
 #include "rules/queuedcommands/queuedcommand_playcard.h"
 
@@ -195,3 +197,25 @@ TEST_F(PlayCardOrderTest, RunningPushesThePlayAfterTheAbilitysMessage)
 }
 
 } // namespace
+
+TEST_F(PlayCardOrderTest, AtDeployThePlayedCardWaitsInTheLimboUnlessItsActionKeepsItWhereItIs)
+{
+    PlayElement* hand = mGame.getPlayer(1)->getPlayArea()->getHand();
+    PlayElement* limbo = static_cast<VXPlayer*>(mGame.getPlayer(1))->getDeploymentLimbo();
+    mInHand->moveTo(hand, kPlayAreaContainmentType);
+    // A new action keeps its card where it is (type 4).
+    mLife->setActionType(1);
+    mGame.deleteDisplayActions();
+    struct Case {
+        const char* name;
+        int32_t actionID;
+        PlayElement* container;
+    };
+    for (const Case& entry : {Case{"withdrawn", 0, hand}, Case{"kept in place", 601, hand}, Case{"played", 600, limbo}}) {
+        order(1, mInHand, entry.actionID, mInHand->getElementID())->moveToDeploymentLimbo();
+        EXPECT_EQ(mInHand->getContainingElement(), entry.container) << entry.name;
+    }
+    const int32_t id = mInHand->getElementID();
+    EXPECT_EQ(takeShown(mGame), (std::vector<std::vector<int32_t>>{{98, id}, {103, 1, 757, 0}}))
+        << "the card leaves the hand";
+}

@@ -1,0 +1,121 @@
+#include "rules/command/vxcommandobject_createcard.h"
+#include "rules/game/vxcardfixture.h"
+#include "common/all/binarystream.h"
+#include "testsupport/assertions.h"
+#include "testsupport/streambytes.h"
+
+#include <string>
+
+// Seat 1, the neutral seat 2, a galaxy card and a turn in its begin-turn
+// phase (an environment without an origin card asks the current state for
+// one).
+class CreateCardTest : public VXCardTest
+{
+protected:
+    void SetUp() override
+    {
+        VXCardTest::SetUp();
+        addPlayer();
+        addPlayer(true);
+        mGalaxy = addNode(0, define(80, {{Card::kCardTypeKey, integerValue(VXCard::kGalaxyType)}}));
+        mGame.setGalaxyID(mGalaxy->getElementID());
+        mEnvironment.setPlayer(mGame.getPlayer(1));
+        auto* turn = static_cast<VXGameTurn*>(mGame.getCurrentTurn());
+        turn->createStateMachine();
+        turn->enterPhase(20028);
+    }
+
+    VXCard* created(const VXCommandObject_CreateCard& command)
+    {
+        return dynamic_cast<VXCard*>(mGame.getPlayElement(command.getNewCardID()));
+    }
+
+    VXCard* mGalaxy = nullptr;
+};
+
+TEST_F(CreateCardTest, TheCardExistsFromTheConstructionOnForTheActingOrTheNeutralPlayer)
+{
+    const int32_t plain = define(81, {});
+    const int32_t neutral = define(82, {{Card::kKeywordsKey, integerListValue({VXCard::kNeutralKeyword})}});
+    struct Case {
+        int32_t archetypeID;
+        int32_t playerID;
+    };
+    for (const Case& entry : {Case{plain, 1}, Case{neutral, 2}}) {
+        auto* command = new VXCommandObject_CreateCard(entry.archetypeID, &mEnvironment);
+        VXCard* card = created(*command);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->getArchetypeID(), entry.archetypeID);
+        EXPECT_EQ(card->getPlayerID(), entry.playerID);
+        EXPECT_EQ(card->getIntegerProperty(VXCard::kControllerKey), holderID(entry.playerID));
+        EXPECT_EQ(mEnvironment.getInt(VXCommandObject_CreateCard::kNewCardKey), card->getElementID());
+        EXPECT_EQ(mEnvironment.getInt(VXCommandObject_CreateCard::kOriginatingCardKey), 0);
+        EXPECT_FALSE(card->hasProperty(20714)) << "no originating card";
+        EXPECT_EQ(mGalaxy->getIntegerProperty(20801), card->getElementID());
+        EXPECT_EQ(command->getEmittedEvent(), 20122);
+        EXPECT_EQ(command->getCreatingPlayer(), entry.playerID == 1 ? mGame.getPlayer(1) : nullptr);
+    }
+}
+
+TEST_F(CreateCardTest, ATravelGroupLeavesTheGalaxysLastCreatedCardAndTheOriginIsRecorded)
+{
+    mGalaxy->setProperty(20801, integerValue(77));
+    mEnvironment.setOriginCard(mGalaxy);
+    auto* command = new VXCommandObject_CreateCard(
+        define(83, {{Card::kCardTypeKey, integerValue(VXCard::kTravelGroupType)}}), &mEnvironment);
+    VXCard* group = created(*command);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(mGalaxy->getIntegerProperty(20801), 77);
+    EXPECT_EQ(group->getIntegerProperty(20714), mGalaxy->getElementID());
+    EXPECT_EQ(mEnvironment.getInt(VXCommandObject_CreateCard::kOriginatingCardKey), mGalaxy->getElementID());
+}
+
+TEST_F(CreateCardTest, AMissingOrUnknownArchetypeFails)
+{
+    EXPECT_HV_ASSERT(new VXCommandObject_CreateCard(0, &mEnvironment), "archID");
+    const auto thrown = catchException([&] { new VXCommandObject_CreateCard(999, &mEnvironment); });
+    ASSERT_NE(thrown, nullptr);
+    EXPECT_EQ(thrown->getErrorMsg(), "Couldn't get instance data for card created with 999");
+}
+
+TEST_F(CreateCardTest, TheCommandIsStoredWithItsPlayerCardAndAnnouncementFlag)
+{
+    std::unique_ptr<VXCommandObject_CreateCard> written(new VXCommandObject_CreateCard(define(84, {}), &mEnvironment));
+    written->setShowCreationMessage(false);
+    BinaryStream stream;
+    written->convertComponentToData(stream);
+    const std::vector<uint8_t> bytes = bytesOf(stream);
+    const std::vector<uint8_t> ownFields =
+        joinedBytes(joinedBytes(compactInteger(1), compactInteger(written->getNewCardID())), compactInteger(0));
+    ASSERT_GT(bytes.size(), ownFields.size());
+    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - ownFields.size(), bytes.end()), ownFields);
+    const std::vector<uint8_t> header = joinedBytes(compactInteger(20012), compactInteger(4));
+    ASSERT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + header.size()), header);
+
+    auto readBack = [&](const std::vector<uint8_t>& stored) {
+        auto read = std::make_unique<VXCommandObject_CreateCard>();
+        read->setGame(&mGame);
+        read->setGameID(written->getGameID());
+        read->setElementID(written->getElementID());
+        BinaryStream input;
+        load(input, stored);
+        EXPECT_TRUE(read->reconstructComponentFromData(input));
+        EXPECT_EQ(input.remaining(), 0);
+        return read;
+    };
+    const auto read = readBack(bytes);
+    EXPECT_EQ(read->getCreatingPlayer(), mGame.getPlayer(1));
+    EXPECT_EQ(read->getNewCardID(), written->getNewCardID());
+    EXPECT_FALSE(read->getShowCreationMessage());
+
+    // A version 3 command has no flag and announces its card.
+    std::vector<uint8_t> older = joinedBytes(compactInteger(20012), compactInteger(3));
+    older.insert(older.end(), bytes.begin() + header.size(), bytes.end() - 1);
+    EXPECT_TRUE(readBack(older)->getShowCreationMessage());
+
+    // A player the game does not know fails the read.
+    std::vector<uint8_t> unknown(bytes.begin(), bytes.end() - ownFields.size());
+    unknown = joinedBytes(joinedBytes(joinedBytes(unknown, compactInteger(9)), compactInteger(written->getNewCardID())),
+                          compactInteger(1));
+    EXPECT_HV_ASSERT(readBack(unknown), "false");
+}

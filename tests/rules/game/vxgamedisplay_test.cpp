@@ -1,0 +1,308 @@
+#include "common/state/statemachine.h"
+#include "rules/property/vxdeck.h"
+#include "testsupport/assertions.h"
+#include "vxcardfixture.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Shown = std::vector<std::vector<int32_t>>;
+
+// The shown actions of the types.
+Shown shownOf(Game& game, std::initializer_list<int32_t> types)
+{
+    Shown shown = takeShown(game);
+    std::erase_if(shown, [&types](const std::vector<int32_t>& action) {
+        return std::find(types.begin(), types.end(), action[0]) == types.end();
+    });
+    return shown;
+}
+
+DisplayAction* actionOf(int32_t type, int32_t number)
+{
+    auto* action = new DisplayAction(type);
+    action->addArg(number);
+    return action;
+}
+
+} // namespace
+
+// Seats 1 (this client's) and 2 of race 20021 with their decks, the neutral
+// seat 3, a galaxy with two systems A and B joined by a lane of Distance 5
+// starting at A, and a turn with its machine.
+class VXGameDisplayTest : public VXCardTest
+{
+protected:
+    void SetUp() override
+    {
+        VXCardTest::SetUp();
+        define(100, 575, {{Card::kTitleKey, stringValue("Human")}});
+        for (int32_t seat = 0; seat < 2; ++seat) {
+            VXPlayer* player = addPlayer();
+            auto* deck = new VXDeck;
+            deck->setRace(20021);
+            player->setDeck(deck);
+        }
+        addPlayer(true);
+        mGalaxy = addNode(0, define(70, {{Card::kCardTypeKey, integerValue(VXCard::kGalaxyType)}}));
+        mGame.setGalaxyID(mGalaxy->getElementID());
+        mNodeType = define(71, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
+        mLaneType = define(72, {{Card::kCardTypeKey, integerValue(20033)}});
+        mShipType = define(73, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)},
+                                {VXCard::kJumpFactorKey, integerValue(2)}});
+        mA = addOn(mGalaxy, 0, mNodeType);
+        mB = addOn(mGalaxy, 0, mNodeType);
+        mLane = lane(mA, mB, 5, false);
+        mGame.getCurrentTurn()->createStateMachine();
+        mGame.deleteDisplayActions();
+    }
+
+    VXCard* lane(VXCard* from, VXCard* to, int32_t distance, bool oneWay)
+    {
+        VXCard* made = addOn(mGalaxy, 0, mLaneType);
+        made->setProperty(VXCard::kOriginKey, integerValue(from->getElementID()));
+        made->setProperty(VXCard::kDestinationKey, integerValue(to->getElementID()));
+        made->setProperty(VXCard::kDistanceKey, integerValue(distance));
+        made->setProperty(20638, integerValue(oneWay ? 1 : 0));
+        mGame.addEdge(made->getElementID(), from->getElementID(), to->getElementID(), oneWay);
+        return made;
+    }
+    // A fleet of the player with one ship, at the location.
+    VXFleet* fleetAt(int32_t playerID, VXCard* location)
+    {
+        VXCard* ship = addOn(location, playerID, mShipType);
+        const int32_t fleetID = mGame.addEnittyToNewFleet(ship, location, playerID, false);
+        mGame.deleteDisplayActions();
+        return dynamic_cast<VXFleet*>(mGame.getPlayElement(fleetID));
+    }
+    Shown repost(std::initializer_list<int32_t> types)
+    {
+        mGame.resetQueueMode();
+        return shownOf(mGame, types);
+    }
+
+    VXCard* mGalaxy = nullptr;
+    int32_t mNodeType = 0;
+    int32_t mLaneType = 0;
+    int32_t mShipType = 0;
+    VXCard* mA = nullptr;
+    VXCard* mB = nullptr;
+    VXCard* mLane = nullptr;
+};
+
+TEST_F(VXGameDisplayTest, TheDisplayStateHoldsOrDropsActionsAndTheRepostReleasesThemInOrder)
+{
+    struct Case {
+        int32_t queueMode;
+        int32_t type;
+        // Queued, held, held as text, or dropped.
+        const char* fate;
+    };
+    const Case cases[] = {
+        {0, 7, "queued"},       {0, 20015, "queued"},   {3, 7, "held"},       {3, 20015, "held"},
+        {2, 7, "text"},         {2, 15, "text"},        {2, 3, "held"},       {2, 122, "held"},
+        {2, 20015, "dropped"},  {2, 21, "dropped"},     {1, 20015, "queued"},
+    };
+    for (const Case& entry : cases) {
+        VXGame game;
+        game.setQueueMode(entry.queueMode);
+        game.queueDisplayAction(actionOf(entry.type, 1));
+        const bool queued = !game.getDisplayActions().empty();
+        EXPECT_EQ(queued, std::string(entry.fate) == "queued") << entry.queueMode << " " << entry.type;
+    }
+
+    // Held for players 2 and 1, ordinary and text, released by player id,
+    // the ordinary ones first.
+    mGame.setQueueMode(2);
+    mGame.sendDisplayAction(2, actionOf(7, 21));
+    mGame.sendDisplayAction(2, actionOf(3, 22));
+    mGame.sendDisplayAction(1, actionOf(15, 11));
+    mGame.sendDisplayAction(1, actionOf(4, 12));
+    mGame.sendDisplayAction(1, actionOf(20015, 13));
+    EXPECT_TRUE(mGame.getDisplayActions().empty());
+    mGame.resetQueueMode();
+    EXPECT_EQ(mGame.getQueueMode(), 0);
+    std::vector<std::pair<int32_t, int32_t>> released;
+    for (const DisplayAction* action : mGame.getDisplayActions()) {
+        if (action->getType() < 20)
+            released.emplace_back(action->getType(), action->getArg(0).getValueAsInteger());
+    }
+    EXPECT_EQ(released, (std::vector<std::pair<int32_t, int32_t>>{{4, 12}, {3, 22}, {15, 11}, {7, 21}}));
+}
+
+TEST_F(VXGameDisplayTest, PlayerPanelsLeaveOutTheNeutralSeat)
+{
+    mGame.getPlayer(1)->getHolderCard()->setProperty(20812, integerValue(1));
+    mGame.getPlayer(2)->getHolderCard()->setProperty(20812, integerValue(0));
+    mGame.resetQueueMode();
+    std::vector<std::string> races;
+    std::vector<int32_t> seats;
+    IntIntMap orders;
+    for (const DisplayAction* action : mGame.getDisplayActions()) {
+        if (action->getType() == 102) {
+            seats.push_back(action->getArg(2).getValueAsInteger());
+            races.push_back(action->getArg(4).getValueAsString());
+        }
+        if (action->getType() == 20001)
+            orders = action->getArg(1).getValueAsIntIntMap();
+    }
+    EXPECT_EQ(seats, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(races, (std::vector<std::string>{"human", "human"}));
+    EXPECT_EQ(orders, (IntIntMap{{1, 1}, {2, 0}}));
+}
+
+TEST_F(VXGameDisplayTest, SystemsTellTheirOwnerControllerAndProduction)
+{
+    const int32_t a = mA->getElementID();
+    const int32_t b = mB->getElementID();
+    // A owned and controlled by player 2, B owned by 2 and controlled by 1.
+    mA->setProperty(VXCard::kOwnerKey, integerValue(holderID(2)));
+    mA->setProperty(VXCard::kControllerKey, integerValue(holderID(2)));
+    mA->setProperty(VXCard::kBuildPointsKey, integerValue(4));
+    mA->setProperty(24032, integerValue(2));
+    mA->setProperty(VXCard::kArtifactTechKey, integerValue(20002));
+    mB->setProperty(VXCard::kOwnerKey, integerValue(holderID(2)));
+    mB->setProperty(VXCard::kControllerKey, integerValue(holderID(1)));
+    mB->setProperty(VXCard::kPlanningBuildPointsKey, integerValue(3));
+    mB->setProperty(VXCard::kArtifactTechKey, integerValue(20007));
+    mGame.deleteDisplayActions();
+    EXPECT_EQ(repost({20023, 20024, 20020, 20032, 20027}),
+              (Shown{{20023, a, 2}, {20020, a, 4, 0}, {20032, a, 20741, 2}, {20027, a, -1},
+                     {20023, b, 2}, {20024, b, 1}, {20020, b, 3, 1}}));
+}
+
+TEST_F(VXGameDisplayTest, HiddenLanesAreLeftOutAndOneWayLanesSaySo)
+{
+    VXCard* oneWay = lane(mB, mA, 2, true);
+    VXCard* hidden = lane(mA, mB, 3, false);
+    hidden->setProperty(24055, integerValue(1));
+    mGame.deleteDisplayActions();
+    const int32_t a = mA->getElementID();
+    const int32_t b = mB->getElementID();
+    EXPECT_EQ(repost({20017, 20018}), (Shown{{20017, mLane->getElementID(), a, b, 4},
+                                              {20017, oneWay->getElementID(), b, a, 1},
+                                              {20018, oneWay->getElementID(), 1}}));
+}
+
+TEST_F(VXGameDisplayTest, FleetsAtSystemsShowTheirNextJumpOnlyToTheirOwnSeat)
+{
+    struct Case {
+        const char* name;
+        int32_t playerID;
+        VXCard* from;
+        VXCard* to;
+        // The destination notice and the trip notice, empty for none.
+        std::vector<int32_t> destination;
+        std::vector<int32_t> trip;
+    };
+    VXCard* far = addOn(mGalaxy, 0, mNodeType);
+    const int32_t lane = mLane->getElementID();
+    const Case cases[] = {
+        {"from the lane's origin", 1, mA, mB, {20013, 0, mB->getElementID(), lane, 2}, {20012, 0, 3}},
+        {"towards the lane's origin", 1, mB, mA, {20013, 0, mA->getElementID(), lane, 3}, {20012, 0, 3}},
+        {"without a lane", 1, mA, far, {20013, 0, far->getElementID()}, {}},
+        {"another seat's fleet", 2, mA, mB, {}, {}},
+    };
+    for (const Case& entry : cases) {
+        VXFleet* fleet = fleetAt(entry.playerID, entry.from);
+        fleet->setDestination(entry.to->getElementID());
+        Shown expected{{20002, fleet->getElementID(), entry.playerID},
+                       {20008, fleet->getElementID(), entry.from->getElementID()}};
+        for (std::vector<int32_t> notice : {entry.destination, entry.trip}) {
+            if (notice.empty())
+                continue;
+            notice[1] = fleet->getElementID();
+            expected.push_back(notice);
+        }
+        EXPECT_EQ(repost({20002, 20008, 20011, 20012, 20013}), expected) << entry.name;
+        std::vector<int32_t> members;
+        fleet->getEntityIDs(members);
+        mGame.removeEntityFromFleets(static_cast<VXCard*>(mGame.getPlayElement(members.front())));
+        mGame.deleteDisplayActions();
+    }
+}
+
+TEST_F(VXGameDisplayTest, AFleetUnderWayStandsOnItsLaneCountedFromTheLanesOrigin)
+{
+    struct Case {
+        VXCard* from;
+        VXCard* to;
+        int32_t travelled;
+        int32_t jumpFactor;
+        Shown expected;
+    };
+    const int32_t lane = mLane->getElementID();
+    const int32_t a = mA->getElementID();
+    const int32_t b = mB->getElementID();
+    const Case cases[] = {
+        {mA, mB, 1, 2, {{20011, 0, lane, 0, 0}, {20013, 0, b, lane, 3}, {20012, 0, 1}}},
+        {mB, mA, 1, 2, {{20011, 0, lane, 3, 0}, {20013, 0, a, lane, 2}, {20012, 0, 1}}},
+        {mA, mB, 2, 5, {{20011, 0, lane, 1, 0}, {20013, 0, b}, {20012, 0, 0}}},
+    };
+    const int32_t groupType = define(100, 22, {{Card::kCardTypeKey, integerValue(VXCard::kTravelGroupType)}});
+    for (const Case& entry : cases) {
+        VXCard* group = addOn(mLane, 1, groupType);
+        group->setProperty(VXCard::kOriginKey, integerValue(entry.from->getElementID()));
+        group->setProperty(VXCard::kDestinationKey, integerValue(entry.to->getElementID()));
+        group->setProperty(VXCard::kDistanceKey, integerValue(entry.travelled));
+        group->setProperty(VXCard::kJumpFactorKey, integerValue(entry.jumpFactor));
+        VXFleet* fleet = fleetAt(1, group);
+        Shown expected{{20002, fleet->getElementID(), 1}};
+        for (std::vector<int32_t> notice : entry.expected) {
+            notice[1] = fleet->getElementID();
+            expected.push_back(notice);
+        }
+        EXPECT_EQ(repost({20002, 20008, 20011, 20012, 20013}), expected) << entry.travelled;
+        mGame.removeEntityFromFleets(static_cast<VXCard*>(group->getContainedElements(kBorneContainmentType).front()));
+        mGame.deleteDisplayActions();
+    }
+}
+
+TEST_F(VXGameDisplayTest, InformationBoxesOfThisTurnAreShownWithTheirPlaceOrPositionName)
+{
+    mGame.setTurnNumber(4);
+    auto box = [](std::initializer_list<std::pair<int32_t, ValueData>> fields) {
+        ValueData made;
+        made.ensureIntValueMap();
+        for (const auto& [key, value] : fields)
+            made.setIntValueMapEntry(key, &value);
+        return made;
+    };
+    const ValueData placed = box({{0, integerValue(30)}, {1, integerValue(40)}, {3, stringValue("Welcome")},
+                                  {4, stringValue("ok")}, {6, integerValue(2)}});
+    const ValueData centred = box({{2, stringValue("Left")}, {7, stringValue("Center")}, {3, stringValue("Hello")}});
+    mGame.addInfoBoxMessage(&placed);
+    mGame.addInfoBoxMessage(&centred);
+    mGame.setTurnNumber(5);
+    const ValueData later = box({{3, stringValue("Later")}});
+    mGame.addInfoBoxMessage(&later);
+    mGame.setTurnNumber(4);
+    mGame.resetQueueMode();
+    std::vector<std::string> boxes;
+    for (const DisplayAction* action : mGame.getDisplayActions()) {
+        if (action->getType() != 20070)
+            continue;
+        std::string text = action->getArg(1).getValueAsString() + "|" + action->getArg(2).getValueAsString() + "|"
+                           + std::to_string(action->getArg(4).getValueAsInteger());
+        for (size_t index = 5; index < action->getNumArgs(); ++index)
+            text += "|" + (action->getArg(index).isIntegerValue() ? std::to_string(action->getArg(index).getValueAsInteger())
+                                                                   : action->getArg(index).getValueAsString());
+        boxes.push_back(text);
+    }
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Welcome|ok|2|30|40", "Hello||0|Center"}));
+}
+
+TEST_F(VXGameDisplayTest, TheMatchWideValuesCloseTheRepost)
+{
+    EXPECT_EQ(repost({20031, 20033, 20057}),
+              (Shown{{20031, 0}, {20033, 6}, {20057, mGalaxy->getElementID()}}))
+        << "no war, the default next council vote";
+    mGalaxy->setProperty(VXCard::kAtWarKey, integerValue(1));
+    mGalaxy->setProperty(24065, integerValue(12));
+    mGame.deleteDisplayActions();
+    EXPECT_EQ(repost({20031, 20033}), (Shown{{20031, 1}, {20033, 12}}));
+}
