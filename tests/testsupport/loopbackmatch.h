@@ -3,7 +3,6 @@
 #include "common/all/binarystream.h"
 #include "common/all/componentfactory.h"
 #include "common/all/hverror.h"
-#include "common/game/playerplayarea.h"
 #include "common/networking/game_command/gamecommand.h"
 #include "common/state/statemachine.h"
 #include "common/state/statemachinestate.h"
@@ -60,10 +59,12 @@ public:
     VXGame& authority() { return *mAuthority; }
     VXGame& client() { return *mClient; }
 
-    // Both games in a turn of the number, each on a fresh machine.
+    // Both games in a turn of the number, each on a fresh machine, the game
+    // started.
     void startTurn(int32_t turnNumber)
     {
         for (VXGame* game : {mAuthority.get(), mClient.get()}) {
+            game->setGameStarted();
             auto* turn = static_cast<VXGameTurn*>(game->createGameTurn());
             turn->setGame(game);
             turn->setTurnNumber(turnNumber);
@@ -132,7 +133,7 @@ private:
         for (int32_t seat = 0; seat < 2; ++seat)
             game.addPlayer(new VXPlayer);
         game.setMyPlayerID(localSeat);
-        game.setGameStarted();
+        game.setGameIsSetup(true);
     }
 
     // What the game sends through the network to the other seat; everything
@@ -190,17 +191,12 @@ private:
         return counters;
     }
 
-    // Each card of the seats' play areas and of the galaxy: where it is, who
-    // owns and who controls it.
+    // Each card of the game: where it is, who owns and who controls it.
     static std::map<int32_t, std::string> cardsOf(VXGame& game)
     {
         CardList cards;
-        for (Player* player : game.getPlayers()) {
-            if (player && player->getPlayArea())
-                player->getPlayArea()->collectAllCards(cards);
-        }
-        if (VXCard* galaxy = game.getGalaxy())
-            galaxy->collectAllCards(cards);
+        if (game.getCurrentTurn())
+            game.collectAllCards(cards);
         std::map<int32_t, std::string> described;
         for (Card* card : cards) {
             const PlayElement* container = card->getContainingElement();

@@ -1,7 +1,7 @@
 #include "common/all/componentfactory.h"
 #include "common/command/commandobject_dummyevent.h"
 #include "common/game/containmenttype.h"
-#include "common/game/pileplayarea.h"
+#include "common/game/card.h"
 #include "common/rules/evaluationenvironment.h"
 #include "common/state/stackbalance.h"
 #include "common/state/statemachine.h"
@@ -98,13 +98,13 @@ TEST_F(LoopbackTest, ACardChangedOnTheClientIsReported)
     for (VXGame* game : {&mMatch.authority(), &mMatch.client()}) {
         auto* card = new VXCard;
         card->addCardToGameForPlayer(game, 1);
-        card->moveTo(game->getPlayer(1)->getPlayArea()->getHand(), kPlayAreaContainmentType);
+        card->moveTo(game->getPlayer(1)->getHolderCard(), kPlayAreaContainmentType);
         cards.push_back(card);
     }
     ASSERT_EQ(cards[0]->getElementID(), cards[1]->getElementID());
     EXPECT_EQ(mMatch.firstDifference(), "");
-    // Into the other seat's hand.
-    cards[1]->moveTo(mMatch.client().getPlayer(2)->getPlayArea()->getHand(), kPlayAreaContainmentType);
+    // Over to the other seat.
+    cards[1]->moveTo(mMatch.client().getPlayer(2)->getHolderCard(), kPlayAreaContainmentType);
     const std::string difference = mMatch.firstDifference();
     EXPECT_EQ(difference.rfind("card " + std::to_string(cards[1]->getElementID()) + ": authority in ", 0), 0u)
         << difference;
@@ -138,6 +138,31 @@ TEST_F(LoopbackTest, AMessageLoopEndsAtTheBoundOfDeliveries)
     EXPECT_EQ(mMatch.getDeliveries(), LoopbackMatch::kMaxDeliveries + 1);
     // Nothing is left queued.
     EXPECT_TRUE(mMatch.deliverAll());
+}
+
+// Until the phases bring their steps, each seat ends its current phase in
+// turn; the seats exchange what they send after each end.
+TEST(LoopbackMatchTest, AGameRunsIntoItsSecondTurnWithoutADifference)
+{
+    ProcessStateGuard::keepRegistrations();
+    registerAllComponentFactories();
+    LoopbackMatch match;
+    for (VXGame* game : {&match.authority(), &match.client()})
+        ASSERT_TRUE(game->advanceTurn());
+    ASSERT_TRUE(match.deliverAll());
+    EXPECT_EQ(match.firstDifference(), "");
+    std::vector<int32_t> phases;
+    for (int ended = 0; ended < 40 && match.authority().getTurnNumber() < 2; ++ended) {
+        phases.push_back(match.authority().getCurrentTurn()->getCurrentPhase());
+        for (VXGame* game : {&match.authority(), &match.client()})
+            game->getCurrentTurn()->getCurrentStateMachine()->popState();
+        ASSERT_TRUE(match.deliverAll());
+        ASSERT_EQ(match.firstDifference(), "") << "after phase " << phases.back();
+    }
+    EXPECT_EQ(phases, (std::vector<int32_t>{41, 20037, 20039, 20042, 20028, 20040, 20029, 20030, 20031, 20032,
+                                            20033, 20034, 20035, 20036, 20037, 20039, 20042}));
+    EXPECT_EQ(match.client().getTurnNumber(), 2);
+    EXPECT_EQ(match.authority().getCurrentTurn()->getCurrentPhase(), 20028);
 }
 
 TEST(LoopbackMatchTest, TheProcessWideGameStateIsLeftAsItWasFound)
