@@ -2,6 +2,7 @@
 
 #include "common/all/hverror.h"
 #include "common/client/displayaction.h"
+#include "common/game/card.h"
 #include "common/game/gameturn.h"
 #include "common/game/gametext.h"
 #include "rules/all/enumnames.h"
