@@ -184,6 +184,11 @@ int HVTextEngine::lookupSize(FT_Face& face, FT_Size& size)
         qWarning("Freetype not initialized. Was the text engine initialized?");
         return -1;
     }
+    // The face first: a size lookup whose face fails to load would free a
+    // recycled size of the cache twice.
+    face = nullptr;
+    if (const FT_Error error = FTC_Manager_LookupFace(mCacheManager, mScaler.face_id, &face))
+        return error;
     const FT_Error error = FTC_Manager_LookupSize(mCacheManager, &mScaler, &size);
     face = error ? nullptr : size->face;
     return error;
