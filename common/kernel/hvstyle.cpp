@@ -1,6 +1,51 @@
 #include "common/kernel/hvstyle.h"
 
+#include "common/kernel/hvpaintutils.h"
+#include "common/kernel/hvpixmapfactory.h"
+#include "common/widgets/hvframebox.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QPainter>
+#include <QScrollBar>
 #include <QStyleFactory>
+#include <QTransform>
+
+#include <cstdlib>
+
+namespace {
+
+// The maximal gap between two stacked widgets that still gets a divider.
+constexpr int kJunctionReach = 200;
+constexpr int kCheckBoxWidth = 22;
+
+QPixmap skinPiece(const QString& name, const QWidget* widget)
+{
+    QPixmap pixmap;
+    HVPaintUtils::getPixmap(name, HVPixmapFactory::kSkinImage, pixmap, widget);
+    return pixmap;
+}
+
+QPixmap generalPiece(const QString& name)
+{
+    QPixmap pixmap;
+    HVPaintUtils::getPixmap(name, HVPixmapFactory::kGeneralImage, pixmap);
+    return pixmap;
+}
+
+void setTrack(QScrollBar* bar, const QPixmap& pixmap)
+{
+    if (!bar)
+        return;
+    QPalette palette = bar->palette();
+    palette.setBrush(QPalette::Window, QBrush(pixmap));
+    palette.setBrush(QPalette::Button, QBrush(pixmap));
+    bar->setPalette(palette);
+    bar->setAutoFillBackground(true);
+}
+
+} // namespace
 
 HVStyle* HVStyle::sInstance = nullptr;
 
@@ -13,4 +58,179 @@ HVStyle::~HVStyle()
 {
     if (sInstance == this)
         sInstance = nullptr;
+}
+
+void HVStyle::polish(QApplication* application)
+{
+    QProxyStyle::polish(application);
+    QPalette tips;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        tips.setColor(group, QPalette::WindowText, Qt::black);
+        tips.setColor(group, QPalette::Button, Qt::white);
+        tips.setColor(group, QPalette::Light, QColor(96, 96, 96));
+        tips.setColor(group, QPalette::Dark, Qt::black);
+        tips.setColor(group, QPalette::Mid, Qt::black);
+        tips.setColor(group, QPalette::Text, Qt::black);
+        tips.setColor(group, QPalette::Base, Qt::white);
+    }
+    QApplication::setPalette(tips, "HVTipLabel");
+}
+
+void HVStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                          const QWidget* widget) const
+{
+    if (widget)
+        QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void HVStyle::drawScrollBarTrack(QAbstractScrollArea* view)
+{
+    const QPixmap track = skinPiece("scrollbar_middle", view);
+    setTrack(view->verticalScrollBar(), track);
+    setTrack(view->horizontalScrollBar(), track.transformed(QTransform().rotate(270)));
+}
+
+void HVStyle::applyPalette(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    const QString skin = skinNameFor(widget);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        adjustColorGroup(skin, palette, group);
+    widget->setPalette(palette);
+}
+
+void HVStyle::adjustColorGroup(const QString& skinName, QPalette& palette, QPalette::ColorGroup group)
+{
+    palette.setColor(group, QPalette::Button, QColor("#949C7B"));
+    palette.setColor(group, QPalette::Light, QColor("#C0C5B2"));
+    palette.setColor(group, QPalette::Dark, QColor("#707955"));
+    palette.setColor(group, QPalette::Highlight, QColor("#BBA47A"));
+    palette.setColor(group, QPalette::HighlightedText, Qt::black);
+}
+
+void HVStyle::menuItemColors(const QWidget* widget, QColor& text, QColor& disabledText)
+{
+    text = Qt::black;
+    disabledText = QColor(128, 128, 128);
+}
+
+void HVStyle::drawDropDownButton(QPainter& painter, const QSize& size, bool withCheckBox, int checkState,
+                                 const QWidget* widget)
+{
+    const QPixmap left = skinPiece("dd_button_left", widget);
+    const QPixmap middle = skinPiece("dd_button_middle", widget);
+    const QPixmap right = skinPiece("dd_button_right", widget);
+    const int width = size.width();
+    painter.drawPixmap(0, 0, left);
+    HVPaintUtils::fillWithPixmap(painter, left.width(), 0, width - left.width() - right.width(), size.height(),
+                                 middle);
+    painter.drawPixmap(width - right.width(), 0, right);
+    if (withCheckBox) {
+        static const char* const kStates[] = {"checkbox_off", "checkbox_on", "checkbox_inactive"};
+        if (checkState >= 0 && checkState <= 2)
+            painter.drawPixmap(width - 36, 4, skinPiece(kStates[checkState], widget));
+    }
+    painter.drawPixmap(width - 18, 4, skinPiece("dd_arrow_down", widget));
+}
+
+QBitmap HVStyle::containerMask(const QWidget* widget)
+{
+    QBitmap mask(widget->size());
+    mask.fill(Qt::color1);
+    return mask;
+}
+
+void HVStyle::drawFrameBoxBackground(QPainter& painter, const HVFrameBox* box)
+{
+    const QPixmap& fill = box->fillPixmap();
+    if (fill.isNull())
+        return;
+    const QMargins& margins = box->contentMargins();
+    const QRect area(margins.left() + 5, margins.top() + 5, box->width() - margins.left() - 10,
+                     box->height() - margins.top() - 5);
+    if (box->fillFlags() & 2)
+        painter.drawTiledPixmap(area, fill, QPoint(fill.width() - box->width(), 0));
+    else
+        HVPaintUtils::fillWithPixmap(painter, area, fill);
+}
+
+void HVStyle::drawTJunction(QPainter& painter, const HVFrameBox* box)
+{
+    const QString& base = box->pixmapName();
+    HVPaintUtils::drawFrame(base, HVPixmapFactory::kSkinImage, painter, box->rect(), box, true);
+    if (!box->drawJunctions())
+        return;
+    const QPixmap top = skinPiece(base + "_top", box);
+    const QPixmap left = skinPiece(base + "_tjunction_left", box);
+    const QPixmap right = skinPiece(base + "_tjunction_right", box);
+    for (const HVFrameBox::Junction& junction : box->junctions()) {
+        if (!junction.first || !junction.second) {
+            qWarning("Got Null widget");
+            continue;
+        }
+        const int upperBottom = junction.first->geometry().bottom();
+        const int lowerTop = junction.second->geometry().top();
+        if (upperBottom == 0 || lowerTop == 0 || std::abs(lowerTop - upperBottom) > kJunctionReach)
+            continue;
+        const int y = (upperBottom + lowerTop) / 2 - 5;
+        HVPaintUtils::fillWithPixmap(painter, 10, y + 5, box->width() - box->contentMargins().right(), top.height(),
+                                     top);
+        painter.drawPixmap(0, y - 3, left);
+        painter.drawPixmap(box->width() - right.width(), y - 3, right);
+    }
+}
+
+void HVStyle::drawCheckBox(QPainter& painter, const QAbstractButton* box)
+{
+    const QPixmap left = skinPiece("dd_button_left", box);
+    const QPixmap middle = skinPiece("dd_button_middle", box);
+    const QPixmap right = skinPiece("dd_button_right", box);
+    painter.drawPixmap(0, 0, left);
+    const int middleWidth = kCheckBoxWidth - right.width() - left.width();
+    if (!middle.isNull() && middleWidth > 0)
+        painter.drawTiledPixmap(left.width(), 0, middleWidth, box->height(), middle);
+    painter.drawPixmap(kCheckBoxWidth - right.width(), 0, right);
+    painter.drawPixmap(3, 4, box->isChecked() ? skinPiece("checkbox_on", box) : generalPiece("checkbox_off"));
+}
+
+void HVStyle::drawDropDownFill(QPainter& painter, const QWidget* widget, bool highlighted, bool leaveArrowSpace)
+{
+    const int width = widget->width();
+    HVPaintUtils::fillWithPixmap(painter, widget->rect(), skinPiece("dd_fill", widget));
+    painter.drawPixmap(0, 0, generalPiece("dd_overlay_left"));
+    const QPixmap middle = generalPiece("dd_overlay_middle");
+    if (!middle.isNull())
+        painter.drawPixmap(QRect(QPoint(1, 0), QPoint(width - 25, 15)), middle);
+    painter.drawPixmap(width - 24, 0, generalPiece("dd_overlay_right"));
+    if (!highlighted)
+        return;
+    const int highlightWidth = leaveArrowSpace ? width - 21 : width;
+    const QPixmap highlight = skinPiece("dd_highlight", widget);
+    const QPixmap end = skinPiece("dd_highlight_end", widget);
+    HVPaintUtils::fillWithPixmap(painter, 0, 0, highlightWidth - end.width(), highlight.height(), highlight);
+    painter.drawPixmap(highlightWidth - end.width(), 0, end);
+}
+
+QPixmap HVStyle::parchmentPixmap(const QWidget* widget)
+{
+    return skinPiece("parchment", widget);
+}
+
+void HVStyle::placeInCorner(QWidget* widget, QWidget* child)
+{
+    child->setGeometry(widget->width() - child->width(), widget->height() - child->height(), child->width(),
+                       child->height());
+}
+
+void HVStyle::drawScrollBarArrow(QPainter& painter, const QPoint& position, int direction, bool pressed)
+{
+    if (direction < kArrowUp || direction > kArrowRight)
+        return;
+    QString name = direction == kArrowUp || direction == kArrowLeft ? "scrollbar_up" : "scrollbar_down";
+    if (pressed)
+        name += "_down";
+    QPixmap arrow = skinPiece(name, nullptr);
+    if (direction == kArrowLeft || direction == kArrowRight)
+        arrow = arrow.transformed(QTransform().scale(-1, 1)).transformed(QTransform().rotate(90));
+    painter.drawPixmap(position, arrow);
 }

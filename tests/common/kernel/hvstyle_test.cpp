@@ -1,0 +1,313 @@
+#include "common/kernel/hvpixmapfactory.h"
+#include "common/kernel/hvstyle.h"
+#include "common/widgets/hvframebox.h"
+#include "testsupport/messagecapture.h"
+#include "testsupport/picturestore.h"
+#include "testsupport/qtapplication.h"
+#include "testsupport/temporarydatadirectory.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+const QColor kPieceLeft(200, 0, 0), kMiddle(0, 200, 0), kPieceRight(0, 0, 200), kOff(10, 10, 10), kOn(20, 120, 20),
+    kInactive(90, 90, 90), kArrow(250, 250, 0), kGeneralOff(0, 250, 250), kUp(255, 0, 128), kDown(128, 0, 255),
+    kUpPressed(128, 255, 0), kJunctionLeft(255, 128, 0), kJunctionRight(0, 128, 255), kBoxTop(40, 40, 160),
+    kRowFill(160, 40, 40), kHighlight(240, 240, 240), kHighlightEnd(60, 0, 60), kBoxFill(0, 90, 0),
+    kBoxEdge(90, 60, 30);
+
+std::map<std::string, SolidPicture> skinPieces()
+{
+    return {
+        {"dd_button_left", {{5, 24}, kPieceLeft}},
+        {"dd_button_middle", {{2, 24}, kMiddle}},
+        {"dd_button_right", {{5, 24}, kPieceRight}},
+        {"checkbox_off", {{14, 14}, kOff}},
+        {"checkbox_on", {{14, 14}, kOn}},
+        {"checkbox_inactive", {{14, 14}, kInactive}},
+        {"dd_arrow_down", {{12, 12}, kArrow}},
+        {"scrollbar_up", {{8, 12}, kUp}},
+        {"scrollbar_down", {{8, 12}, kDown}},
+        {"scrollbar_up_down", {{8, 12}, kUpPressed}},
+        {"scrollbar_middle", {{16, 4}, kMiddle}},
+        {"box_top", {{2, 3}, kBoxTop}},
+        {"box_ul", {{2, 2}, kBoxEdge}},
+        {"box_ur", {{2, 2}, kBoxEdge}},
+        {"box_ll", {{2, 2}, kBoxEdge}},
+        {"box_lr", {{2, 2}, kBoxEdge}},
+        {"box_left", {{2, 2}, kBoxEdge}},
+        {"box_right", {{2, 2}, kBoxEdge}},
+        {"box_bottom", {{2, 2}, kBoxEdge}},
+        {"box_tjunction_left", {{6, 9}, kJunctionLeft}},
+        {"box_tjunction_right", {{7, 9}, kJunctionRight}},
+        {"dd_fill", {{2, 2}, kRowFill}},
+        {"dd_highlight", {{1, 16}, kHighlight}},
+        {"dd_highlight_end", {{4, 16}, kHighlightEnd}},
+    };
+}
+
+class StyleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testApplication();
+        QDir(QString::fromStdString(mData.path())).mkpath("odbs");
+        writePictureStore(mData.path() + "/odbs/_Generic", skinPieces());
+        writePictureStore(mData.path() + "/odbs/demoimages",
+                          {{"checkbox_off", {{14, 14}, kGeneralOff}}, {"boxfill", {{3, 3}, kBoxFill}}});
+        ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("_Generic", HVPixmapFactory::kSkinImage));
+        ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("demoimages", HVPixmapFactory::kGeneralImage));
+        mStyle = std::make_unique<HVStyle>();
+    }
+
+    void TearDown() override
+    {
+        mStyle.reset();
+        HVPixmapFactory::deleteInstance();
+        QPixmapCache::clear();
+    }
+
+    static QImage canvas(int width, int height)
+    {
+        QImage image(width, height, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        return image;
+    }
+
+    TemporaryDataDirectory mData;
+    std::unique_ptr<HVStyle> mStyle;
+};
+
+TEST_F(StyleTest, TheStyleConstructedLastIsTheCurrentOne)
+{
+    EXPECT_EQ(HVStyle::instance(), mStyle.get());
+    auto gameStyle = std::make_unique<HVStyle>();
+    EXPECT_EQ(HVStyle::instance(), gameStyle.get());
+    gameStyle.reset();
+    EXPECT_EQ(HVStyle::instance(), nullptr);
+}
+
+TEST_F(StyleTest, ADropDownButtonPutsItsCheckBoxAndArrowBeforeTheRightEnd)
+{
+    const struct {
+        bool withCheckBox;
+        int state;
+        QColor atCheckBox;
+    } cases[] = {
+        {true, 0, kOff}, {true, 1, kOn}, {true, 2, kInactive}, {false, 2, kMiddle},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.state);
+        QImage image = canvas(100, 24);
+        {
+            QPainter painter(&image);
+            mStyle->drawDropDownButton(painter, QSize(100, 24), each.withCheckBox, each.state, nullptr);
+        }
+        EXPECT_EQ(image.pixelColor(2, 2), kPieceLeft);
+        EXPECT_EQ(image.pixelColor(63, 4), kMiddle);
+        EXPECT_EQ(image.pixelColor(64, 4), each.atCheckBox);
+        EXPECT_EQ(image.pixelColor(77, 17), each.atCheckBox);
+        EXPECT_EQ(image.pixelColor(81, 4), kMiddle);
+        EXPECT_EQ(image.pixelColor(82, 4), kArrow);
+        EXPECT_EQ(image.pixelColor(93, 15), kArrow);
+        EXPECT_EQ(image.pixelColor(94, 4), kMiddle);
+        EXPECT_EQ(image.pixelColor(95, 4), kPieceRight);
+        EXPECT_EQ(image.pixelColor(99, 23), kPieceRight);
+    }
+}
+
+TEST_F(StyleTest, ACheckedBoxTakesTheSkinPictureAndAnUncheckedOneTheGeneralPicture)
+{
+    QCheckBox box;
+    box.resize(22, 24);
+    for (const bool checked : {true, false}) {
+        SCOPED_TRACE(checked);
+        box.setChecked(checked);
+        QImage image = canvas(30, 24);
+        {
+            QPainter painter(&image);
+            mStyle->drawCheckBox(painter, &box);
+        }
+        EXPECT_EQ(image.pixelColor(1, 1), kPieceLeft);
+        EXPECT_EQ(image.pixelColor(18, 1), kPieceRight);
+        EXPECT_EQ(image.pixelColor(3, 4), checked ? kOn : kGeneralOff);
+        EXPECT_EQ(image.pixelColor(16, 17), checked ? kOn : kGeneralOff);
+        EXPECT_EQ(image.pixelColor(10, 20), kMiddle);
+        EXPECT_EQ(image.pixelColor(22, 1).alpha(), 0);
+    }
+}
+
+TEST_F(StyleTest, ScrollArrowsMirrorAndTurnTheUpAndDownPictures)
+{
+    const struct {
+        int direction;
+        bool pressed;
+        QColor colour;
+        QSize size;
+    } cases[] = {
+        {0, false, kUp, {8, 12}}, {1, false, kDown, {8, 12}}, {0, true, kUpPressed, {8, 12}},
+        {2, false, kUp, {12, 8}}, {3, false, kDown, {12, 8}}, {2, true, kUpPressed, {12, 8}},
+        {4, false, QColor(), {}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.direction);
+        QImage image = canvas(40, 40);
+        {
+            QPainter painter(&image);
+            mStyle->drawScrollBarArrow(painter, QPoint(5, 6), each.direction, each.pressed);
+        }
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() != 0) {
+                    ink |= QRect(x, y, 1, 1);
+                    EXPECT_EQ(image.pixelColor(x, y), each.colour);
+                }
+        EXPECT_EQ(ink, each.size.isValid() ? QRect(QPoint(5, 6), each.size) : QRect());
+    }
+}
+
+TEST_F(StyleTest, JunctionsDivideStackedWidgetsThatAreCloseEnough)
+{
+    HVFrameBox box(nullptr, "box");
+    box.resize(120, 400);
+    box.setContentMargins(0, 0, 4, 0);
+    QWidget upper(&box), lower(&box), far(&box);
+    upper.setGeometry(0, 1, 120, 49);   // bottom 49
+    lower.setGeometry(0, 70, 120, 30);  // top 70: divider at y = 54
+    far.setGeometry(0, 351, 120, 30);   // 251 below the lower one's bottom
+    box.addJunction(&upper, &lower);
+    box.addJunction(&lower, &far);
+    auto gone = std::make_unique<QWidget>(&box);
+    box.addJunction(gone.get(), &lower);
+    gone.reset();
+
+    for (const bool draw : {false, true}) {
+        SCOPED_TRACE(draw);
+        box.setDrawJunctions(draw);
+        QImage image = canvas(120, 400);
+        MessageCapture messages;
+        {
+            QPainter painter(&image);
+            mStyle->drawTJunction(painter, &box);
+        }
+        // The frame's own edges.
+        EXPECT_EQ(image.pixelColor(60, 0), kBoxTop);
+        EXPECT_EQ(image.pixelColor(0, 200), kBoxEdge);
+        EXPECT_EQ(image.pixelColor(0, 51), draw ? kJunctionLeft : kBoxEdge);
+        EXPECT_EQ(image.pixelColor(5, 59), draw ? kJunctionLeft : QColor(Qt::transparent));
+        EXPECT_EQ(image.pixelColor(113, 51), draw ? kJunctionRight : QColor(Qt::transparent));
+        EXPECT_EQ(image.pixelColor(60, 59), draw ? kBoxTop : QColor(Qt::transparent));
+        EXPECT_EQ(image.pixelColor(60, 61), draw ? kBoxTop : QColor(Qt::transparent));
+        EXPECT_EQ(image.pixelColor(60, 62).alpha(), 0);
+        // Nothing between the pair 251 pixels apart.
+        for (int y = 100; y < 351; ++y)
+            ASSERT_EQ(image.pixelColor(60, y).alpha(), 0) << y;
+        EXPECT_EQ(messages.contains("Got Null widget"), draw);
+    }
+}
+
+TEST_F(StyleTest, AFrameBoxFillsTheAreaInsideItsMargins)
+{
+    HVFrameBox box(nullptr, "box");
+    box.resize(60, 50);
+    box.setContentMargins(4, 6, 0, 0);
+    QImage empty = canvas(60, 50);
+    {
+        QPainter painter(&empty);
+        mStyle->drawFrameBoxBackground(painter, &box);
+    }
+    EXPECT_EQ(empty, canvas(60, 50));
+    ASSERT_TRUE(box.loadPixmap("boxfill", HVPixmapFactory::kGeneralImage));
+    for (const int flags : {0, 2}) {
+        SCOPED_TRACE(flags);
+        box.setFillFlags(flags);
+        QImage image = canvas(60, 50);
+        {
+            QPainter painter(&image);
+            mStyle->drawFrameBoxBackground(painter, &box);
+        }
+        // From (9, 11), 46 wide and 44 high.
+        EXPECT_EQ(image.pixelColor(9, 11), kBoxFill);
+        EXPECT_EQ(image.pixelColor(54, 49), kBoxFill);
+        EXPECT_EQ(image.pixelColor(8, 11).alpha(), 0);
+        EXPECT_EQ(image.pixelColor(9, 10).alpha(), 0);
+        EXPECT_EQ(image.pixelColor(55, 20).alpha(), 0);
+    }
+}
+
+TEST_F(StyleTest, AHighlightedMenuRowLeavesRoomForTheArrow)
+{
+    QWidget row;
+    row.resize(100, 16);
+    const struct {
+        bool highlighted;
+        bool arrowSpace;
+        QColor at10, at76, at85, at98;
+    } cases[] = {
+        {false, false, kRowFill, kRowFill, kRowFill, kRowFill},
+        {true, true, kHighlight, kHighlightEnd, kRowFill, kRowFill},
+        {true, false, kHighlight, kHighlight, kHighlight, kHighlightEnd},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.arrowSpace);
+        QImage image = canvas(100, 16);
+        {
+            QPainter painter(&image);
+            mStyle->drawDropDownFill(painter, &row, each.highlighted, each.arrowSpace);
+        }
+        EXPECT_EQ(image.pixelColor(10, 5), each.at10);
+        EXPECT_EQ(image.pixelColor(76, 5), each.at76);
+        EXPECT_EQ(image.pixelColor(85, 5), each.at85);
+        EXPECT_EQ(image.pixelColor(98, 5), each.at98);
+    }
+}
+
+TEST_F(StyleTest, PalettesTakeTheSkinColoursInEveryGroup)
+{
+    QWidget widget;
+    mStyle->applyPalette(&widget);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        SCOPED_TRACE(group);
+        const QPalette& palette = widget.palette();
+        EXPECT_EQ(palette.color(group, QPalette::Button), QColor("#949C7B"));
+        EXPECT_EQ(palette.color(group, QPalette::Light), QColor("#C0C5B2"));
+        EXPECT_EQ(palette.color(group, QPalette::Dark), QColor("#707955"));
+        EXPECT_EQ(palette.color(group, QPalette::Highlight), QColor("#BBA47A"));
+        EXPECT_EQ(palette.color(group, QPalette::HighlightedText), QColor(Qt::black));
+    }
+    const QPalette before = QApplication::palette("HVTipLabel");
+    mStyle->polish(qApp);
+    const QPalette tips = QApplication::palette("HVTipLabel");
+    EXPECT_EQ(tips.color(QPalette::Inactive, QPalette::Light), QColor(96, 96, 96));
+    EXPECT_EQ(tips.color(QPalette::Active, QPalette::Button), QColor(Qt::white));
+    EXPECT_EQ(tips.color(QPalette::Disabled, QPalette::Text), QColor(Qt::black));
+    QApplication::setPalette(before, "HVTipLabel");
+}
+
+TEST_F(StyleTest, ScrollBarsGetTheSkinTrackTheHorizontalOneTurned)
+{
+    QScrollArea view;
+    mStyle->drawScrollBarTrack(&view);
+    const QPixmap vertical = view.verticalScrollBar()->palette().brush(QPalette::Window).texture();
+    const QPixmap horizontal = view.horizontalScrollBar()->palette().brush(QPalette::Window).texture();
+    EXPECT_EQ(vertical.size(), QSize(16, 4));
+    EXPECT_EQ(horizontal.size(), QSize(4, 16));
+    EXPECT_EQ(vertical.toImage().pixelColor(0, 0), kMiddle);
+    EXPECT_TRUE(view.verticalScrollBar()->autoFillBackground());
+}
+
+} // namespace
