@@ -167,11 +167,15 @@ QPoint HVCanvasItem::getCentre() const
     return QPoint(getX() + getWidth() / 2, getY() + getHeight() / 2);
 }
 
+QRect HVCanvasItem::toViewport(const QRect& rect) const
+{
+    const HVCanvasView* view = mContainer ? mContainer->getCanvasView() : nullptr;
+    return view ? QRect(view->mapFromScene(QPointF(rect.topLeft())), rect.size()) : rect;
+}
+
 QRect HVCanvasItem::getViewportRect() const
 {
-    const QRect rect = getRect();
-    const HVCanvasView* view = mContainer ? mContainer->getCanvasView() : nullptr;
-    return view ? view->mapFromScene(QRectF(rect)).boundingRect() : rect;
+    return toViewport(getRect());
 }
 
 QRect HVCanvasItem::getRightLabelRect() const
@@ -220,9 +224,7 @@ const HVLinkArea* HVCanvasItem::linkAreaAt(const QPointF& canvasPoint) const
 
 QRect HVCanvasItem::viewportArea(const HVLinkArea& area) const
 {
-    const QRect moved = area.rect.translated(getX(), getY());
-    const HVCanvasView* view = mContainer ? mContainer->getCanvasView() : nullptr;
-    return view ? view->mapFromScene(QRectF(moved)).boundingRect() : moved;
+    return toViewport(area.rect.translated(getX(), getY()));
 }
 
 void HVCanvasItem::setLinkCursor(bool on)

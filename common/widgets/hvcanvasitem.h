@@ -119,6 +119,8 @@ private:
 
     // The first link area holding the canvas point, or null.
     const HVLinkArea* linkAreaAt(const QPointF& canvasPoint) const;
+    // A canvas rectangle in viewport coordinates of the container's view.
+    QRect toViewport(const QRect& rect) const;
     // The area moved to the item's position, in viewport coordinates.
     QRect viewportArea(const HVLinkArea& area) const;
     void setLinkCursor(bool on);

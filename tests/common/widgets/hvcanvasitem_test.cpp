@@ -147,7 +147,7 @@ QMouseEvent mouseEvent(QEvent::Type type, QPointF at, Qt::MouseButton button)
 TEST_F(CanvasItemTest, LinkAreasOfAnItemEmitTheContainersLinkSignals)
 {
     enum Step { kEnter, kLeave, kMove, kLeftPress, kLeftRelease, kRightPress, kRightRelease, kMiddlePress };
-    const QPointF inA(22, 32), inB(33, 32), outside(55, 45);
+    const QPointF inA(22, 32), inB(33, 32), outside(65, 45);
     const struct {
         const char* name;
         std::vector<std::pair<Step, QPointF>> steps;
