@@ -1,14 +1,13 @@
 #include "common/kernel/hvtextchunklist.h"
 
 #include "common/kernel/hvfonttable.h"
+#include "common/kernel/hvtextflags.h"
 
 #include <QColor>
 #include <QtGlobal>
 
 namespace {
 
-constexpr int kDoNotClip = 0x100;
-constexpr int kWordBreak = 0x800;
 const QRgb kDefaultLinkBackground = QColor("#aaa").rgb();
 
 QString replaceEntities(QString text)
@@ -203,7 +202,7 @@ bool HVTextChunkList::parse(const QRect& layoutRect, int flags)
         mText.remove(0, 1);
 
     QString working = mText;
-    const HVTextChunk::LayoutRules rules{(flags & kWordBreak) != 0, (flags & kDoNotClip) == 0, layoutRect};
+    const HVTextChunk::LayoutRules rules{(flags & kTextWordBreak) != 0, (flags & kTextDoNotClip) == 0, layoutRect};
     HVTextChunk::LayoutState state;
     Element defaults;
     defaults.pointSize = mPointSize;

@@ -5,6 +5,7 @@
 #include "common/db/odb.h"
 #include "common/kernel/hvfonttable.h"
 #include "common/kernel/hvtextchunklist.h"
+#include "common/kernel/hvtextflags.h"
 #include "common/kernel/textcleaning.h"
 
 #include <QImage>
@@ -17,14 +18,6 @@
 
 namespace {
 
-constexpr int kAlignLeft = 0x1;
-constexpr int kAlignRight = 0x2;
-constexpr int kAlignHCenter = 0x4;
-constexpr int kAlignTop = 0x10;
-constexpr int kAlignBottom = 0x20;
-constexpr int kAlignVCenter = 0x40;
-constexpr int kDoNotClip = 0x100;
-constexpr int kWordBreak = 0x800;
 // Glyphs smaller than this come ready-made from the small-bitmap cache.
 constexpr int kSmallBitmapLimit = 48;
 
@@ -318,14 +311,14 @@ void HVTextEngine::fillRect(const QRect& rect, QRgb colour, const QRect& deviceR
 QRect HVTextEngine::alignRect(const QRect& bounds, const QRect& layoutRect, int flags)
 {
     int x = layoutRect.left();
-    if (flags & kAlignHCenter)
+    if (flags & kTextAlignHCenter)
         x = layoutRect.left() + (pixelWidth(layoutRect) - pixelWidth(bounds)) / 2;
-    else if (flags & kAlignRight)
+    else if (flags & kTextAlignRight)
         x = layoutRect.right() - bounds.width();
     int y = layoutRect.top();
-    if (flags & kAlignVCenter)
+    if (flags & kTextAlignVCenter)
         y = std::max(layoutRect.top(), layoutRect.top() + (pixelHeight(layoutRect) - pixelHeight(bounds)) / 2);
-    else if (flags & kAlignBottom)
+    else if (flags & kTextAlignBottom)
         y = layoutRect.bottom() - bounds.height();
     return QRect(x, y, bounds.width(), bounds.height());
 }
@@ -353,7 +346,7 @@ void HVTextEngine::drawText(const QString& text, int pointSize, int fontId, QPai
                             const QRect& deviceRect, const QRect& layoutRect, QRgb colour, int flags, int rotation,
                             QRect* bounds, bool bracketed)
 {
-    if ((flags & (kAlignRight | kAlignHCenter)) && (text.contains('\n') || text.contains("<br>"))) {
+    if ((flags & (kTextAlignRight | kTextAlignHCenter)) && (text.contains('\n') || text.contains("<br>"))) {
         drawLines(text, pointSize, fontId, device, deviceRect, layoutRect, colour, flags, rotation, bounds,
                   bracketed);
         return;
@@ -380,9 +373,9 @@ void HVTextEngine::renderText(HVTextChunkList& list, QPaintDevice* device, const
         const int x = layoutRect.left() + (first.bottom() - first.top() + 1) +
                       (pixelHeight(layoutRect) - pixelHeight(aligned)) / 2;
         int y = layoutRect.top() + aligned.width();
-        if (flags & kAlignLeft)
+        if (flags & kTextAlignLeft)
             y = layoutRect.top() + layoutRect.width();
-        else if (flags & kAlignHCenter)
+        else if (flags & kTextAlignHCenter)
             y = layoutRect.top() + layoutRect.width() - (pixelWidth(layoutRect) - pixelWidth(aligned)) / 2;
         origin = QPoint(x, y);
         break;
@@ -390,9 +383,9 @@ void HVTextEngine::renderText(HVTextChunkList& list, QPaintDevice* device, const
     case -90: {
         const int x = layoutRect.left() + pixelHeight(layoutRect) - (first.bottom() - first.top());
         int y = layoutRect.top();
-        if (flags & kAlignHCenter)
+        if (flags & kTextAlignHCenter)
             y += (pixelWidth(layoutRect) - pixelWidth(aligned)) / 2;
-        else if (flags & kAlignRight)
+        else if (flags & kTextAlignRight)
             y += pixelWidth(layoutRect) - pixelWidth(aligned);
         origin = QPoint(x, y);
         break;
@@ -469,7 +462,7 @@ void HVTextEngine::drawLines(const QString& text, int pointSize, int fontId, QPa
         qWarning("Error %d getting sized face: %d %d", error, fontId, pointSize);
         return;
     }
-    const bool clip = (flags & kDoNotClip) == 0;
+    const bool clip = (flags & kTextDoNotClip) == 0;
     const int lineStep = static_cast<int>(size->metrics.ascender >> 6) - static_cast<int>(size->metrics.descender >> 7);
     QString lines = text;
     lines.replace("<br>", "\n");
@@ -477,7 +470,7 @@ void HVTextEngine::drawLines(const QString& text, int pointSize, int fontId, QPa
     QRect lineRect = layoutRect;
     QRect united;
     int lineFlags = flags;
-    if (flags & kAlignVCenter) {
+    if (flags & kTextAlignVCenter) {
         HVTextChunkList whole;
         prepareText(whole, lines, pointSize, fontId, colour, layoutRect, flags);
         const QRect wholeBounds = whole.boundingRect();
@@ -487,7 +480,7 @@ void HVTextEngine::drawLines(const QString& text, int pointSize, int fontId, QPa
             lineRect.setLeft(lineRect.left() + shift);
         else
             lineRect.setTop(lineRect.top() + shift);
-        lineFlags = (flags & 0xf) | kAlignTop;
+        lineFlags = (flags & 0xf) | kTextAlignTop;
     }
     if (!bracketed && device && !beginRender(device, deviceRect))
         return;

@@ -40,6 +40,11 @@ public slots:
 signals:
     // One batched update went to the canvas.
     void canvasUpdated();
+    void buttonClicked(int element, int button);
+    void buttonClickedWithButtonState(int element, int button, int state);
+    void buttonPressed(int element, int button);
+    void buttonReleased(int element, int button);
+    void buttonToggled(int element, int button, bool on);
     void linkPressed(int element, const QString& target, const QRect& area);
     void linkReleased(int element, const QString& target, const QRect& area);
     void linkClicked(int element, const QString& target, const QRect& area);

@@ -1,5 +1,6 @@
 #include "common/widgets/hvcanvasitem.h"
 
+#include "common/all/exception.h"
 #include "common/widgets/hvcanvas.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasview.h"
@@ -44,7 +45,7 @@ void HVCanvasItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
     if (!mRendered) {
         cache();
         mRendering = true;
-        render();
+        renderGuarded();
         mRendering = false;
     }
     if (mPendingDelete) {
@@ -55,12 +56,28 @@ void HVCanvasItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
         painter->drawPixmap(QPointF(getX() - pos().x(), getY() - pos().y()), *mCache);
 }
 
+void HVCanvasItem::renderGuarded()
+{
+    // Painting runs inside Qt's event loop, which an assertion must not cross.
+    try {
+        render();
+    } catch (Exception* thrown) {
+        qWarning("A canvas item failed to render: %s", thrown->getExpression().c_str());
+        delete thrown;
+    }
+}
+
 void HVCanvasItem::deleteAfterPaint()
 {
     hide();
     QObject* context = mContainer ? static_cast<QObject*>(mContainer) : static_cast<QObject*>(scene());
     if (context)
         QTimer::singleShot(0, context, [this] { delete this; });
+}
+
+void HVCanvasItem::setCache(const QPixmap& pixmap)
+{
+    mCache = std::make_unique<QPixmap>(pixmap);
 }
 
 QPixmap& HVCanvasItem::cache()
@@ -86,18 +103,17 @@ void HVCanvasItem::updateScale()
     int height = static_cast<int>(base.height() * scale);
     if (mRotation == 90 || mRotation == 270 || mRotation == -90)
         std::swap(width, height);
-    setSize(width, height);
+    setItemSize(width, height);
     mRendered = false;
     afterRescale();
 }
 
-void HVCanvasItem::setSize(int width, int height)
+void HVCanvasItem::setItemSize(int width, int height)
 {
     if (QSize(width, height) == mSize)
         return;
     prepareGeometryChange();
     mSize = QSize(width, height);
-    mCache.reset();
 }
 
 void HVCanvasItem::placeAt(int layoutIndex, int x, int y, int z)

@@ -88,7 +88,7 @@ public:
     QRect getLeftLabelRect() const;
 
     // The size the item occupies on the canvas.
-    void setSize(int width, int height);
+    void setItemSize(int width, int height);
     void setRotation(int degrees);
     int rotation() const { return mRotation; }
     void setDrawable(bool drawable) { mDrawable = drawable; }
@@ -109,6 +109,10 @@ protected:
     void setRendered(bool rendered) { mRendered = rendered; }
     // The cache, made when missing, for render to paint into.
     QPixmap& cache();
+    bool hasCache() const { return mCache != nullptr; }
+    // Renders, catching an assertion at the boundary of the paint pass.
+    void renderGuarded();
+    void setCache(const QPixmap& pixmap);
     void setLinkAreas(const QList<HVLinkArea>& areas) { mLinkAreas = areas; }
 
 private:

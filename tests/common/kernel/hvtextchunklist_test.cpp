@@ -1,7 +1,7 @@
 #include "common/kernel/hvfonttable.h"
 #include "common/kernel/hvtextchunklist.h"
 #include "common/kernel/hvtextengine.h"
-#include "tests/common/kernel/bundledfonts.h"
+#include "testsupport/bundledfonts.h"
 #include "testsupport/messagecapture.h"
 
 #include <QColor>

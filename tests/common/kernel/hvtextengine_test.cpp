@@ -1,6 +1,6 @@
 #include "common/all/hverror.h"
 #include "common/kernel/hvtextengine.h"
-#include "tests/common/kernel/bundledfonts.h"
+#include "testsupport/bundledfonts.h"
 #include "testsupport/messagecapture.h"
 
 #include <QPixmap>

@@ -34,7 +34,9 @@ public:
     void render() override
     {
         ++mRenders;
-        cache().fill(mColour);
+        QPixmap picture(getWidth(), getHeight());
+        picture.fill(mColour);
+        setCache(picture);
         if (mDuringRender)
             mDuringRender();
         setRendered(true);
