@@ -1,8 +1,12 @@
 #include "common/widgets/hvcanvascontainer.h"
 
+#include "common/kernel/hvdatasource.h"
 #include "common/kernel/hvstyle.h"
 #include "common/widgets/hvcanvas.h"
+#include "common/widgets/hvcanvasitem.h"
 #include "common/widgets/hvcanvasview.h"
+
+#include <cmath>
 
 #include <QHBoxLayout>
 #include <QTimer>
@@ -26,6 +30,89 @@ void HVCanvasContainer::buildCanvas()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(mView);
+    connect(mCanvas, &QGraphicsScene::sceneRectChanged, this, &HVCanvasContainer::resized);
+}
+
+void HVCanvasContainer::changeScale(float scale)
+{
+    if (std::fabs(scale - mScale) <= 0.001f)
+        return;
+    mScale = scale;
+    updateScale();
+}
+
+void HVCanvasContainer::updateScale()
+{
+    if (mDataSource)
+        mDataSource->rescaleSprites();
+    if (mCanvas)
+        mCanvas->update();
+}
+
+void HVCanvasContainer::setDataSource(HVDataSource* dataSource)
+{
+    if (mDataSource) {
+        disconnect(this, &HVCanvasContainer::resized, mDataSource, nullptr);
+        refresh();
+    }
+    mDataSource = dataSource;
+    if (!dataSource)
+        return;
+    dataSource->setupCanvas(this);
+    connect(this, &HVCanvasContainer::resized, dataSource, &HVDataSource::performLayout);
+}
+
+void HVCanvasContainer::rebuild()
+{
+    if (mDataSource)
+        mDataSource->populateCanvas(this);
+}
+
+void HVCanvasContainer::refresh()
+{
+    if (mDataSource)
+        mDataSource->releaseCanvas();
+}
+
+QSize HVCanvasContainer::viewportSize() const
+{
+    return mView ? mView->viewport()->size() : QSize();
+}
+
+int HVCanvasContainer::visibleWidth() const
+{
+    return mView ? mView->viewport()->width() : 0;
+}
+
+int HVCanvasContainer::visibleHeight() const
+{
+    return mView ? mView->viewport()->height() : 0;
+}
+
+void HVCanvasContainer::setCanvasSize(int width, int height)
+{
+    if (mView)
+        mView->setMinimumCanvasSize(width, height);
+}
+
+int HVCanvasContainer::elementAt(const QPoint& viewportPoint) const
+{
+    if (!mView)
+        return -1;
+    for (QGraphicsItem* item : mView->items(viewportPoint)) {
+        const auto* canvasItem = dynamic_cast<const HVCanvasItem*>(item);
+        if (canvasItem && canvasItem->isHittable())
+            return canvasItem->getElementIndex();
+    }
+    return -1;
+}
+
+QPoint HVCanvasContainer::elementOffset(int element, const QPoint& viewportPoint) const
+{
+    const HVCanvasItem* sprite = mDataSource ? mDataSource->spriteForElement(element) : nullptr;
+    if (!sprite)
+        return QPoint(0, 0);
+    return sprite->getViewportRect().topLeft() - viewportPoint;
 }
 
 void HVCanvasContainer::setScale(float scale)

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "common/kernel/hvdatasource.h"
+
 #include <QFrame>
 #include <QList>
+#include <QPoint>
+#include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class HVCanvas;
@@ -28,6 +33,37 @@ public:
     // Sets the scale, nothing else.
     void setScale(float scale);
     float getScale() const { return mScale; }
+    // A real change of scale rescales the sprites.
+    void changeScale(float scale);
+
+    // The former data source releases its sprites; the new one is set up and
+    // lays out again whenever the canvas is resized.
+    void setDataSource(HVDataSource* dataSource);
+    HVDataSource* dataSource() const { return mDataSource; }
+    // The data source fills the canvas again, or releases it.
+    void rebuild();
+    void refresh();
+
+    // What the data source's layouts read.
+    int getLayoutStrategy() const { return mLayoutStrategy; }
+    void setLayoutStrategy(int strategy) { mLayoutStrategy = strategy; }
+    QPoint getMargin() const { return mMargin; }
+    void setMargin(const QPoint& margin) { mMargin = margin; }
+    QPoint getSpacing() const { return mSpacing; }
+    void setSpacing(const QPoint& spacing) { mSpacing = spacing; }
+    int getLayoutAlignment() const { return mLayoutAlignment; }
+    void setLayoutAlignment(int alignment) { mLayoutAlignment = alignment; }
+    QSize viewportSize() const;
+    int visibleWidth() const;
+    int visibleHeight() const;
+    // A minimum size the view grows the canvas to.
+    void setCanvasSize(int width, int height);
+
+    // The element of the topmost hittable item at the viewport point, or -1.
+    int elementAt(const QPoint& viewportPoint) const;
+    // The element's sprite's top-left corner in viewport coordinates minus
+    // the point; (0, 0) without a sprite.
+    QPoint elementOffset(int element, const QPoint& viewportPoint) const;
 
     // Marks the rectangle of the canvas changed and schedules one update.
     void invalidateRect(const QRect& rect);
@@ -36,8 +72,11 @@ public:
 public slots:
     // Updates the changed parts of the canvas once when an update is due.
     void performUpdate();
+    // The data source rescales its sprites.
+    void updateScale();
 
 signals:
+    void resized();
     // One batched update went to the canvas.
     void canvasUpdated();
     void buttonClicked(int element, int button);
@@ -53,7 +92,12 @@ signals:
 private:
     HVCanvas* mCanvas = nullptr;
     HVCanvasView* mView = nullptr;
+    QPointer<HVDataSource> mDataSource;
     float mScale = 0;
+    QPoint mSpacing{-1, -1};
+    QPoint mMargin{-1, -1};
+    int mLayoutStrategy = 0;
+    int mLayoutAlignment = Qt::AlignLeft | Qt::AlignTop;
     bool mUpdatePending = false;
     QList<QRect> mChangedRects;
 };
