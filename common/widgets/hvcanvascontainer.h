@@ -44,7 +44,8 @@ public:
     void rebuild();
     void refresh();
 
-    // What the data source's layouts read.
+    // What the data source's layouts read; the alignment in our flag numbers
+    // (right 0x2, bottom 0x20, vertical centre 0x40).
     int getLayoutStrategy() const { return mLayoutStrategy; }
     void setLayoutStrategy(int strategy) { mLayoutStrategy = strategy; }
     QPoint getMargin() const { return mMargin; }
@@ -97,7 +98,8 @@ private:
     QPoint mSpacing{-1, -1};
     QPoint mMargin{-1, -1};
     int mLayoutStrategy = 0;
-    int mLayoutAlignment = Qt::AlignLeft | Qt::AlignTop;
+    // Our alignment numbers: left 0x1 and top 0x10.
+    int mLayoutAlignment = 0x11;
     bool mUpdatePending = false;
     QList<QRect> mChangedRects;
 };

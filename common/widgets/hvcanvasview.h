@@ -20,6 +20,7 @@ public:
     HVCanvasContainer* container() const { return mContainer; }
 
     void setMinimumCanvasSize(int width, int height);
+    QSize minimumCanvasSize() const { return QSize(mMinimumWidth, mMinimumHeight); }
     void setAutoResize(bool autoResize) { mAutoResize = autoResize; }
     void setFixedCanvasWidth(bool fixed) { mFixedWidth = fixed; }
     void setFixedCanvasHeight(bool fixed) { mFixedHeight = fixed; }

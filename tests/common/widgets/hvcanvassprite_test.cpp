@@ -1,6 +1,6 @@
 #include "common/all/exception.h"
 #include "common/widgets/hvcanvassprite.h"
-#include "tests/common/widgets/canvasfixture.h"
+#include "testsupport/canvasfixture.h"
 
 #include <gtest/gtest.h>
 

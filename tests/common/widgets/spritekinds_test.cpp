@@ -4,7 +4,7 @@
 #include "common/widgets/hvpixmapsprite.h"
 #include "common/widgets/hvtextsprite.h"
 #include "common/widgets/hvtokensprite.h"
-#include "tests/common/widgets/canvasfixture.h"
+#include "testsupport/canvasfixture.h"
 #include "testsupport/bundledfonts.h"
 
 #include <QMouseEvent>
