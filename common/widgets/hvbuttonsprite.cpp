@@ -4,6 +4,7 @@
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvtextengine.h"
 #include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvcanvasview.h"
 
 #include <QMouseEvent>
 #include <QTransform>
@@ -23,6 +24,12 @@ int markOf(Qt::MouseButton button)
 HVButtonSprite::HVButtonSprite(HVCanvasContainer* container, HVDataSource* dataSource, int elementIndex)
     : HVPixmapSprite(container, dataSource, elementIndex)
 {
+}
+
+HVButtonSprite::~HVButtonSprite()
+{
+    if (getContainer() && getContainer()->getCanvasView())
+        getContainer()->getCanvasView()->forgetButton(this);
 }
 
 void HVButtonSprite::loadPixmaps(const QString& base, int kind)

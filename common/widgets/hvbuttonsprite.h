@@ -15,6 +15,7 @@ public:
     static constexpr int kRtti = 1005;
 
     HVButtonSprite(HVCanvasContainer* container, HVDataSource* dataSource, int elementIndex);
+    ~HVButtonSprite() override;
 
     int rtti() const override { return kRtti; }
     void mousePress(QMouseEvent* event) override;

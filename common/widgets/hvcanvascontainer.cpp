@@ -9,10 +9,18 @@
 #include <cmath>
 
 #include <QHBoxLayout>
+#include <QTimerEvent>
 #include <QTimer>
 
-HVCanvasContainer::HVCanvasContainer(QWidget* parent) : QFrame(parent)
+HVCanvasContainer::HVCanvasContainer(QWidget* parent) : HVContainer(parent)
 {
+}
+
+HVCanvasContainer::~HVCanvasContainer()
+{
+    // The items go while the container and its view are whole.
+    delete mCanvas;
+    mCanvas = nullptr;
 }
 
 void HVCanvasContainer::buildCanvas()
@@ -31,6 +39,118 @@ void HVCanvasContainer::buildCanvas()
     layout->setSpacing(0);
     layout->addWidget(mView);
     connect(mCanvas, &QGraphicsScene::sceneRectChanged, this, &HVCanvasContainer::resized);
+    connect(mView, &HVCanvasView::canvasItemClicked, this, &HVCanvasContainer::receivedClick);
+    connect(mView, &HVCanvasView::defaultClicked, this, &HVCanvasContainer::receivedDefaultClick);
+    connect(mView, &HVCanvasView::canvasItemDoubleClicked, this, &HVCanvasContainer::receivedDoubleClick);
+    connect(mView, &HVCanvasView::defaultDoubleClicked, this, &HVCanvasContainer::receivedDefaultDoubleClick);
+    connect(mView, &HVCanvasView::canvasItemContextMenuRequested, this,
+            &HVCanvasContainer::receivedContextMenuRequest);
+    connect(mView, &HVCanvasView::defaultContextMenuRequested, this,
+            &HVCanvasContainer::receivedDefaultContextMenuRequest);
+    connect(mView, &HVCanvasView::canvasItemFocused, this, &HVCanvasContainer::receivedFocusChange);
+    connect(this, qOverload<int, const QString&, const QRect&>(&HVCanvasContainer::linkClicked), this,
+            &HVCanvasContainer::handleLinkClicked);
+    connect(this, &HVCanvasContainer::linkPressed, this, &HVCanvasContainer::handleLinkPressed);
+    connect(this, &HVCanvasContainer::linkReleased, this, &HVCanvasContainer::handleLinkReleased);
+}
+
+void HVCanvasContainer::handleResize()
+{
+    update();
+    QTimer::singleShot(0, this, qOverload<>(&QWidget::update));
+}
+
+void HVCanvasContainer::receivedClick(HVCanvasItem* item, const QPoint& point)
+{
+    if (!item)
+        return;
+    const int element = item->getElementIndex();
+    emit elementSelected(element);
+    emit elementSelected(element, point);
+}
+
+void HVCanvasContainer::receivedDefaultClick(const QPoint& point)
+{
+    emit defaultSelected();
+    emit defaultSelected(point);
+}
+
+void HVCanvasContainer::receivedDoubleClick(HVCanvasItem* item, const QPoint& point)
+{
+    if (!item)
+        return;
+    const int element = item->getElementIndex();
+    emit elementExecuted(element);
+    emit elementExecuted(element, point);
+}
+
+void HVCanvasContainer::receivedDefaultDoubleClick(const QPoint& point)
+{
+    emit defaultExecuted();
+    emit defaultExecuted(point);
+}
+
+void HVCanvasContainer::receivedContextMenuRequest(HVCanvasItem* item, const QPoint& point)
+{
+    if (item)
+        emit elementRequestedContextMenu(item->getElementIndex(), point);
+}
+
+void HVCanvasContainer::receivedDefaultContextMenuRequest(const QPoint& point)
+{
+    emit defaultRequestedContextMenu(point);
+}
+
+void HVCanvasContainer::receivedFocusChange(HVCanvasItem* item, const QPoint& point)
+{
+    if (!item || !mHoverTips)
+        return;
+    mHoveredElement = item->getElementIndex();
+    stopHoverTimer();
+    mHoverTimerId = startTimer(kHoverMilliseconds);
+}
+
+void HVCanvasContainer::stopHoverTimer()
+{
+    if (mHoverTimerId)
+        killTimer(mHoverTimerId);
+    mHoverTimerId = 0;
+}
+
+void HVCanvasContainer::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != mHoverTimerId) {
+        HVContainer::timerEvent(event);
+        return;
+    }
+    stopHoverTimer();
+    emit elementFocused(mHoveredElement);
+}
+
+void HVCanvasContainer::leaveEvent(QEvent* event)
+{
+    stopHoverTimer();
+    if (mHoverTips)
+        emit elementFocused(-1);
+    HVContainer::leaveEvent(event);
+}
+
+void HVCanvasContainer::handleLinkClicked(int element, const QString& target, const QRect& area)
+{
+    if (mDataSource)
+        mDataSource->linkClicked(element, target, area);
+}
+
+void HVCanvasContainer::handleLinkPressed(int element, const QString& target, const QRect& area)
+{
+    if (mDataSource)
+        mDataSource->linkPressed(element, target, area);
+}
+
+void HVCanvasContainer::handleLinkReleased(int element, const QString& target, const QRect& area)
+{
+    if (mDataSource)
+        mDataSource->linkReleased(element, target, area);
 }
 
 void HVCanvasContainer::changeScale(float scale)

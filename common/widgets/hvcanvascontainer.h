@@ -2,7 +2,8 @@
 
 #include "common/kernel/hvdatasource.h"
 
-#include <QFrame>
+#include "common/widgets/hvcontainer.h"
+
 #include <QList>
 #include <QPoint>
 #include <QPointer>
@@ -11,18 +12,26 @@
 #include <QString>
 
 class HVCanvas;
+class HVCanvasItem;
 class HVCanvasView;
 
 // The widget in which sprites stand: it owns the canvas and its view, holds
-// the scale the sprites are drawn at, batches the repaints of one pass of the
-// event loop into one canvas update and carries the link signals of its
-// items (the first argument the item's element index).
-class HVCanvasContainer : public QFrame
+// the scale the sprites are drawn at and the parameters of its data source's
+// layouts, batches the repaints of one pass of the event loop into one canvas
+// update, turns clicks on items into element signals, reports an element as
+// focused once the pointer has rested on it for 250 ms and carries the link
+// and button signals of its items (the first argument the item's element
+// index).
+class HVCanvasContainer : public HVContainer
 {
     Q_OBJECT
 
 public:
+    // How long the pointer rests on an element before it counts as focused.
+    static constexpr int kHoverMilliseconds = 250;
+
     explicit HVCanvasContainer(QWidget* parent);
+    ~HVCanvasContainer() override;
 
     // Creates the canvas (512 by 100) and its view.
     virtual void buildCanvas();
@@ -59,6 +68,7 @@ public:
     int visibleHeight() const;
     // A minimum size the view grows the canvas to.
     void setCanvasSize(int width, int height);
+    void setHoverTips(bool hoverTips) { mHoverTips = hoverTips; }
 
     // The element of the topmost hittable item at the viewport point, or -1.
     int elementAt(const QPoint& viewportPoint) const;
@@ -75,6 +85,19 @@ public slots:
     void performUpdate();
     // The data source rescales its sprites.
     void updateScale();
+    // Repaints now and once more after this pass of the event loop.
+    virtual void handleResize();
+    void receivedClick(HVCanvasItem* item, const QPoint& point);
+    void receivedDefaultClick(const QPoint& point);
+    void receivedDoubleClick(HVCanvasItem* item, const QPoint& point);
+    void receivedDefaultDoubleClick(const QPoint& point);
+    void receivedContextMenuRequest(HVCanvasItem* item, const QPoint& point);
+    void receivedDefaultContextMenuRequest(const QPoint& point);
+    // Restarts the hover timer for the item's element.
+    void receivedFocusChange(HVCanvasItem* item, const QPoint& point);
+    void handleLinkClicked(int element, const QString& target, const QRect& area);
+    void handleLinkPressed(int element, const QString& target, const QRect& area);
+    void handleLinkReleased(int element, const QString& target, const QRect& area);
 
 signals:
     void resized();
@@ -90,7 +113,13 @@ signals:
     void linkClicked(int element, const QString& target, const QRect& area);
     void linkClicked(int element, const QString& target);
 
+protected:
+    void timerEvent(QTimerEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
 private:
+    void stopHoverTimer();
+
     HVCanvas* mCanvas = nullptr;
     HVCanvasView* mView = nullptr;
     QPointer<HVDataSource> mDataSource;
@@ -102,4 +131,7 @@ private:
     int mLayoutAlignment = 0x11;
     bool mUpdatePending = false;
     QList<QRect> mChangedRects;
+    bool mHoverTips = true;
+    int mHoveredElement = -1;
+    int mHoverTimerId = 0;
 };

@@ -31,6 +31,8 @@ HVCanvasItem::HVCanvasItem(HVCanvasContainer* container, HVDataSource* dataSourc
 HVCanvasItem::~HVCanvasItem()
 {
     setLinkCursor(false);
+    if (mContainer && mContainer->getCanvasView())
+        mContainer->getCanvasView()->forgetItem(this);
 }
 
 QRectF HVCanvasItem::boundingRect() const

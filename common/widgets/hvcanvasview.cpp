@@ -1,6 +1,15 @@
 #include "common/widgets/hvcanvasview.h"
 
+#include "common/widgets/hvbuttonsprite.h"
 #include "common/widgets/hvcanvas.h"
+#include "common/widgets/hvcanvasitem.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -42,4 +51,155 @@ void HVCanvasView::resizeEvent(QResizeEvent* event)
 {
     QGraphicsView::resizeEvent(event);
     resizeCanvas();
+}
+
+HVCanvasItem* HVCanvasView::itemAt(const QPointF& canvasPoint) const
+{
+    if (!scene())
+        return nullptr;
+    for (QGraphicsItem* item : scene()->items(canvasPoint)) {
+        auto* canvasItem = dynamic_cast<HVCanvasItem*>(item);
+        if (canvasItem && canvasItem->isVisible() && canvasItem->isHittable())
+            return canvasItem;
+    }
+    return nullptr;
+}
+
+HVCanvasItem* HVCanvasView::buttonAt(const QPointF& canvasPoint) const
+{
+    if (!scene())
+        return nullptr;
+    for (QGraphicsItem* item : scene()->items(canvasPoint)) {
+        auto* canvasItem = dynamic_cast<HVCanvasItem*>(item);
+        if (canvasItem && canvasItem->isVisible() && canvasItem->rtti() == HVButtonSprite::kRtti)
+            return canvasItem;
+    }
+    return nullptr;
+}
+
+void HVCanvasView::forgetItem(const HVCanvasItem* item)
+{
+    if (mHoveredItem == item)
+        mHoveredItem = nullptr;
+    if (mPressedItem == item)
+        mPressedItem = nullptr;
+}
+
+void HVCanvasView::forgetButton(const HVCanvasItem* button)
+{
+    if (mHoveredButton == button)
+        mHoveredButton = nullptr;
+    if (mPressedButton == button)
+        mPressedButton = nullptr;
+}
+
+QMouseEvent HVCanvasView::canvasEvent(const QMouseEvent& event) const
+{
+    const QPointF canvasPoint = mapToScene(event.position().toPoint());
+    return QMouseEvent(event.type(), canvasPoint, canvasPoint, event.globalPosition(), event.button(),
+                       event.buttons(), event.modifiers());
+}
+
+void HVCanvasView::mousePressEvent(QMouseEvent* event)
+{
+    QMouseEvent canvas = canvasEvent(*event);
+    if (HVCanvasItem* button = buttonAt(canvas.position())) {
+        button->mousePress(&canvas);
+        mPressedButton = button;
+    }
+    if (HVCanvasItem* item = itemAt(canvas.position())) {
+        item->mousePress(&canvas);
+        mPressedItem = item;
+    }
+    event->ignore();
+}
+
+void HVCanvasView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QMouseEvent canvas = canvasEvent(*event);
+    const QPoint global = event->globalPosition().toPoint();
+    HVCanvasItem* button = buttonAt(canvas.position());
+    if (button)
+        button->mouseRelease(&canvas);
+    if (mPressedButton && mPressedButton != button)
+        mPressedButton->mouseRelease(&canvas);
+    mPressedButton = nullptr;
+    if (!button && event->button() == Qt::LeftButton) {
+        HVCanvasItem* item = itemAt(canvas.position());
+        if (QDateTime::currentMSecsSinceEpoch() > mSuppressClicksUntil) {
+            if (item)
+                emit canvasItemClicked(item, global);
+            else
+                emit defaultClicked(global);
+            // The click may have changed the canvas.
+            item = itemAt(canvas.position());
+        }
+        if (item)
+            item->mouseRelease(&canvas);
+        if (mPressedItem && mPressedItem != item)
+            mPressedItem->mouseRelease(&canvas);
+    }
+    event->ignore();
+}
+
+void HVCanvasView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mSuppressClicksUntil = QDateTime::currentMSecsSinceEpoch() + QApplication::doubleClickInterval();
+    const QPoint global = event->globalPosition().toPoint();
+    if (HVCanvasItem* item = itemAt(mapToScene(event->position().toPoint())))
+        emit canvasItemDoubleClicked(item, global);
+    else
+        emit defaultDoubleClicked(global);
+}
+
+void HVCanvasView::mouseMoveEvent(QMouseEvent* event)
+{
+    QMouseEvent canvas = canvasEvent(*event);
+    HVCanvasItem* button = buttonAt(canvas.position());
+    if (button != mHoveredButton) {
+        if (button)
+            button->hoverEnter();
+        if (mHoveredButton)
+            mHoveredButton->hoverLeave();
+        mHoveredButton = button;
+    }
+    HVCanvasItem* item = itemAt(canvas.position());
+    if (item)
+        emit canvasItemFocused(item, event->globalPosition().toPoint());
+    // A slot of the focus signal may have changed the canvas.
+    item = itemAt(canvas.position());
+    if (item != mHoveredItem) {
+        if (item)
+            item->hoverEnter();
+        if (mHoveredItem)
+            mHoveredItem->hoverLeave();
+        mHoveredItem = item;
+    }
+    if (mHoveredItem)
+        mHoveredItem->mouseMove(&canvas);
+    event->ignore();
+}
+
+void HVCanvasView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QPoint global = event->globalPos();
+    if (HVCanvasItem* item = itemAt(mapToScene(event->pos())))
+        emit canvasItemContextMenuRequested(item, global);
+    else
+        emit defaultContextMenuRequested(global);
+}
+
+void HVCanvasView::wheelEvent(QWheelEvent* event)
+{
+    if (mWheelAsSignal) {
+        emit wheelRolled(event->angleDelta().y());
+        event->accept();
+        return;
+    }
+    const bool bothOff = horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+                         verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+    if (!bothOff && (horizontalScrollBar()->isVisible() || verticalScrollBar()->isVisible()))
+        QGraphicsView::wheelEvent(event);
+    else
+        event->ignore();
 }

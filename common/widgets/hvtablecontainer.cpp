@@ -5,7 +5,7 @@
 
 #include <QHBoxLayout>
 
-HVTableContainer::HVTableContainer(QWidget* parent) : QWidget(parent), mTable(new HVTable(this))
+HVTableContainer::HVTableContainer(QWidget* parent) : HVContainer(parent), mTable(new HVTable(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

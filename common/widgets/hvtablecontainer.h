@@ -2,13 +2,14 @@
 
 #include "common/kernel/hvdatasource.h"
 
+#include "common/widgets/hvcontainer.h"
+
 #include <QPointer>
-#include <QWidget>
 
 class HVTable;
 
 // The widget in which a data source shows its elements as table rows.
-class HVTableContainer : public QWidget
+class HVTableContainer : public HVContainer
 {
     Q_OBJECT
 
