@@ -20,7 +20,13 @@ void HVPixmapSprite::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
 
 QSize HVPixmapSprite::baseSize() const
 {
-    return hasCache() ? getPixmap().size() : QSize(0, 0);
+    if (hasCache())
+        return getPixmap().size();
+    // Not rendered yet: the size it will render at, so that a rescale before
+    // the first render does not shrink it to nothing.
+    if (mTargetWidth != 0)
+        return QSize(mTargetWidth, mTargetHeight);
+    return QSize(std::max(mNaturalWidth, 0), std::max(mNaturalHeight, 0));
 }
 
 void HVPixmapSprite::takeSize(int width, int height)

@@ -20,7 +20,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     bool isHittable() const override { return mHittable; }
     void render() override;
-    // The cache's size.
+    // The cache's size; before the first render the target size, else the
+    // natural size.
     QSize baseSize() const override;
 
     // Stores the name and learns the picture's natural size; unless tiled
