@@ -2,6 +2,7 @@
 
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvpixmapfactory.h"
+#include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvframebox.h"
 
 #include <QAbstractButton>
@@ -209,6 +210,16 @@ void HVStyle::drawDropDownFill(QPainter& painter, const QWidget* widget, bool hi
     const QPixmap end = skinPiece("dd_highlight_end", widget);
     HVPaintUtils::fillWithPixmap(painter, 0, 0, highlightWidth - end.width(), highlight.height(), highlight);
     painter.drawPixmap(highlightWidth - end.width(), 0, end);
+}
+
+void HVStyle::setCanvasParchment(HVCanvasContainer* container)
+{
+    container->setBackground("parchment", HVPixmapFactory::kSkinImage);
+}
+
+void HVStyle::setMozPanelParchment(HVCanvasContainer* container)
+{
+    container->setBackground("parchment", HVPixmapFactory::kSkinImage);
 }
 
 QPixmap HVStyle::parchmentPixmap(const QWidget* widget)

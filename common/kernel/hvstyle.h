@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 
+class HVCanvasContainer;
 class HVFrameBox;
 class QAbstractButton;
 class QAbstractScrollArea;
@@ -83,6 +84,10 @@ public:
     // between its stacked pairs of widgets.
     virtual void drawTJunction(QPainter& painter, const HVFrameBox* box);
     virtual void drawCheckBox(QPainter& painter, const QAbstractButton* box);
+    // The "parchment" skin picture behind a canvas container, and behind the
+    // magnified-card panel's.
+    virtual void setCanvasParchment(HVCanvasContainer* container);
+    virtual void setMozPanelParchment(HVCanvasContainer* container);
     // The row background of a popup menu, highlighted or not, with or
     // without room for a sub-menu arrow.
     virtual void drawDropDownFill(QPainter& painter, const QWidget* widget, bool highlighted, bool leaveArrowSpace);

@@ -1,6 +1,9 @@
 #include "common/widgets/hvcanvas.h"
 
 #include <QGraphicsItem>
+#include <QPainter>
+
+#include <cmath>
 
 void HVCanvas::advance()
 {
@@ -9,4 +12,25 @@ void HVCanvas::advance()
     for (QGraphicsItem* item : current)
         item->advance(1);
     emit advanced();
+}
+
+void HVCanvas::setBackgroundPixmap(const QPixmap& pixmap)
+{
+    setBackgroundBrush(QBrush(pixmap));
+}
+
+void HVCanvas::setBackgroundLayer(const QPixmap& pixmap)
+{
+    mBackgroundLayer = pixmap;
+    update();
+}
+
+void HVCanvas::drawBackground(QPainter* painter, const QRectF& rect)
+{
+    QGraphicsScene::drawBackground(painter, rect);
+    if (mBackgroundLayer.isNull())
+        return;
+    // Tiled from the canvas origin whatever part is repainted.
+    const QPointF offset(std::fmod(rect.x(), mBackgroundLayer.width()), std::fmod(rect.y(), mBackgroundLayer.height()));
+    painter->drawTiledPixmap(rect, mBackgroundLayer, offset);
 }

@@ -1,6 +1,7 @@
 #include "common/widgets/hvcanvascontainer.h"
 
 #include "common/kernel/hvdatasource.h"
+#include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvstyle.h"
 #include "common/widgets/hvcanvas.h"
 #include "common/widgets/hvcanvasitem.h"
@@ -151,6 +152,53 @@ void HVCanvasContainer::handleLinkReleased(int element, const QString& target, c
 {
     if (mDataSource)
         mDataSource->linkReleased(element, target, area);
+}
+
+namespace {
+
+Qt::ScrollBarPolicy scrollBarPolicy(int mode)
+{
+    return mode == 1 ? Qt::ScrollBarAlwaysOff : mode == 2 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+}
+
+} // namespace
+
+void HVCanvasContainer::setBackground(const QString& name, int kind)
+{
+    QPixmap pixmap;
+    HVPaintUtils::getPixmap(name, kind, pixmap, this);
+    if (mCanvas)
+        mCanvas->setBackgroundPixmap(pixmap);
+    if (mView)
+        mView->setBackgroundBrush(QBrush(pixmap));
+}
+
+void HVCanvasContainer::setBackgroundLayer(const QString& name, int kind)
+{
+    QPixmap pixmap;
+    HVPaintUtils::getPixmap(name, kind, pixmap, this);
+    if (mCanvas)
+        mCanvas->setBackgroundLayer(pixmap);
+}
+
+void HVCanvasContainer::setBackgroundColor(const QColor& colour)
+{
+    if (mCanvas)
+        mCanvas->setBackgroundBrush(colour);
+    if (mView)
+        mView->setBackgroundBrush(colour);
+}
+
+void HVCanvasContainer::setHScrollBarMode(int mode)
+{
+    if (mView)
+        mView->setHorizontalScrollBarPolicy(scrollBarPolicy(mode));
+}
+
+void HVCanvasContainer::setVScrollBarMode(int mode)
+{
+    if (mView)
+        mView->setVerticalScrollBarPolicy(scrollBarPolicy(mode));
 }
 
 void HVCanvasContainer::changeScale(float scale)

@@ -39,6 +39,15 @@ public:
     HVCanvas* getCanvas() const { return mCanvas; }
     HVCanvasView* getCanvasView() const { return mView; }
 
+    // The named picture of the kind as the canvas background, or its second
+    // layer; a colour in place of a background picture.
+    void setBackground(const QString& name, int kind);
+    void setBackgroundLayer(const QString& name, int kind);
+    void setBackgroundColor(const QColor& colour);
+    // Scroll bar modes: 0 automatic, 1 always off, 2 always on.
+    void setHScrollBarMode(int mode);
+    void setVScrollBarMode(int mode);
+
     // Sets the scale, nothing else.
     void setScale(float scale);
     float getScale() const { return mScale; }

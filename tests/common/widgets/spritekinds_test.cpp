@@ -1,12 +1,15 @@
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/widgets/hvbuttonsprite.h"
+#include "common/kernel/hvstyle.h"
 #include "common/widgets/hvnumbersprite.h"
+#include "common/widgets/hvpilecanvascontainer.h"
 #include "common/widgets/hvpixmapsprite.h"
 #include "common/widgets/hvtextsprite.h"
 #include "common/widgets/hvtokensprite.h"
 #include "testsupport/canvasfixture.h"
 #include "testsupport/bundledfonts.h"
 
+#include <QDir>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -16,7 +19,8 @@
 
 namespace {
 
-const QColor kPicture(200, 40, 40), kNormal(10, 200, 10), kOver(10, 10, 200), kDown(200, 200, 10);
+const QColor kPicture(200, 40, 40), kNormal(10, 200, 10), kOver(10, 10, 200), kDown(200, 200, 10),
+    kGround(120, 60, 0), kLayer(0, 60, 120), kParchment(230, 220, 180), kSkirm(30, 30, 30);
 
 class SpriteKindsTest : public BundledFontsTest
 {
@@ -26,6 +30,7 @@ protected:
         BundledFontsTest::SetUp();
         std::map<std::string, SolidPicture> pictures = {
             {"crest", {{30, 20}, kPicture}},  {"button", {{40, 16}, kNormal}},
+            {"ground", {{4, 4}, kGround}},    {"layer", {{2, 2}, kLayer}},
             {"button_over", {{40, 16}, kOver}}, {"button_down", {{40, 16}, kDown}},
         };
         for (int digit = 0; digit <= 9; ++digit)
@@ -264,6 +269,53 @@ TEST_F(SpriteKindsTest, ATokenRescalesFromItsNaturalSize)
     EXPECT_EQ(QSize(token.getWidth(), token.getHeight()), QSize(15, 10));
     EXPECT_EQ(token.rtti(), 1006);
     EXPECT_EQ(token.tokenName(), "shield");
+}
+
+TEST_F(SpriteKindsTest, ACanvasBackgroundIsAColourOrAPictureWithALayerOverIt)
+{
+    mContainer->setBackgroundColor(Qt::green);
+    EXPECT_EQ(renderCanvas().pixelColor(300, 50), QColor(Qt::green));
+    mContainer->setBackground("ground", HVPixmapFactory::kGeneralImage);
+    EXPECT_EQ(renderCanvas().pixelColor(301, 53), kGround);
+    mContainer->setBackgroundLayer("layer", HVPixmapFactory::kGeneralImage);
+    EXPECT_EQ(renderCanvas().pixelColor(301, 53), kLayer);
+    EXPECT_EQ(mContainer->getCanvas()->backgroundLayer().size(), QSize(2, 2));
+}
+
+TEST_F(SpriteKindsTest, TheStyleLaysParchmentUnderACanvas)
+{
+    QDir(QString::fromStdString(mPictures->path())).mkpath("odbs");
+    writePictureStore(mPictures->path() + "/odbs/_Generic", {{"parchment", {{8, 8}, kParchment}}});
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("_Generic", HVPixmapFactory::kSkinImage));
+    HVStyle style;
+    style.setCanvasParchment(mContainer.get());
+    EXPECT_EQ(renderCanvas().pixelColor(100, 50), kParchment);
+}
+
+TEST_F(SpriteKindsTest, APileStandsOnItsFrameWithoutScrollBars)
+{
+    QDir(QString::fromStdString(mPictures->path())).mkpath("odbs");
+    std::map<std::string, SolidPicture> frame;
+    for (const char* piece : {"ul", "ur", "ll", "lr", "top", "left", "bottom", "right", "fill"})
+        frame[std::string("skirm_") + piece] = {{4, 4}, kSkirm};
+    writePictureStore(mPictures->path() + "/odbs/_Generic", frame);
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("_Generic", HVPixmapFactory::kSkinImage));
+    HVPileCanvasContainer pile(nullptr);
+    pile.buildCanvas();
+    pile.setScale(2.0f);
+    pile.resize(120, 80);
+    pile.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pile.getCanvasView()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(pile.getCanvasView()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    HVPixmapSprite* background = pile.backgroundSprite();
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->zValue(), -10000);
+    EXPECT_EQ(QSize(background->getWidth(), background->getHeight()), QSize(120, 80));
+    EXPECT_EQ(background->getPixmap().toImage().pixelColor(60, 40), kSkirm);
+    // The game container's clamp.
+    EXPECT_FLOAT_EQ(pile.getScale(), 1.0f);
 }
 
 } // namespace
