@@ -4,6 +4,11 @@
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvframebox.h"
+#include "common/widgets/hvlistviewitem.h"
+#include "common/widgets/hvuserlistview.h"
+#include "common/ui/hvmainwindow.h"
+#include "common/account/account.h"
+#include "common/account/accountregistry.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -225,6 +230,41 @@ void HVStyle::setMozPanelParchment(HVCanvasContainer* container)
 QPixmap HVStyle::parchmentPixmap(const QWidget* widget)
 {
     return skinPiece("parchment", widget);
+}
+
+namespace {
+
+QColor statusColour(int status)
+{
+    switch (status) {
+    case 3: return QColor(Qt::gray);
+    case 4: return QColor("#3D7526");
+    case 5:
+    case 6:
+    case 7: return QColor(Qt::red);
+    case 8: return QColor(Qt::blue);
+    case 9: return QColor(Qt::magenta);
+    default: return QColor(Qt::black);
+    }
+}
+
+} // namespace
+
+void HVStyle::fillUserListItem(HVListViewItem* item, int accountId, const HVUserListView* list)
+{
+    const Account* account = AccountRegistry::instance()->find(accountId);
+    const bool icons = list->showsStatusIcon();
+    const int textColumn = icons ? 1 : 0;
+    if (account) {
+        if (icons && sMainWindow)
+            item->setIcon(0, sMainWindow->playerListIcon(accountId));
+        item->setText(textColumn, QString::fromStdString(account->getDisplayName()));
+    }
+    QColor colour = Qt::black;
+    if (list->showsStatusColours())
+        colour = statusColour(account ? account->getStatus() : 0);
+    item->setTextColor(colour);
+    item->setBackgroundColor(Qt::white);
 }
 
 void HVStyle::placeInCorner(QWidget* widget, QWidget* child)

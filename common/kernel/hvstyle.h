@@ -13,6 +13,8 @@
 
 class HVCanvasContainer;
 class HVFrameBox;
+class HVListViewItem;
+class HVUserListView;
 class QAbstractButton;
 class QAbstractScrollArea;
 class QApplication;
@@ -100,6 +102,9 @@ public:
     virtual int navTabBarHeight(bool compact) const { return compact ? 36 : 20; }
     virtual QRect adjustRect(const QRect& rect) const { return rect; }
     virtual int navTabBarOffset() const { return 0; }
+    // A user row: the account's icon and display name, coloured by its online
+    // status, on white.
+    virtual void fillUserListItem(HVListViewItem* item, int accountId, const HVUserListView* list);
     // Puts the child in the widget's bottom-right corner at its own size.
     virtual void placeInCorner(QWidget* widget, QWidget* child);
     virtual int timerBarHeight(const QWidget* widget) const { return 21; }

@@ -1,4 +1,10 @@
+#include "common/account/account.h"
+#include "common/account/accountregistry.h"
+#include "common/all/valuedata.h"
 #include "common/kernel/hvpixmapfactory.h"
+#include "common/ui/hvmainwindow.h"
+#include "common/widgets/hvlistviewitem.h"
+#include "common/widgets/hvuserlistview.h"
 #include "common/kernel/hvstyle.h"
 #include "common/widgets/hvframebox.h"
 #include "testsupport/messagecapture.h"
@@ -26,7 +32,8 @@ const QColor kPieceLeft(200, 0, 0), kMiddle(0, 200, 0), kPieceRight(0, 0, 200), 
     kInactive(90, 90, 90), kArrow(250, 250, 0), kGeneralOff(0, 250, 250), kUp(255, 0, 128), kDown(128, 0, 255),
     kUpPressed(128, 255, 0), kJunctionLeft(255, 128, 0), kJunctionRight(0, 128, 255), kBoxTop(40, 40, 160),
     kRowFill(160, 40, 40), kHighlight(240, 240, 240), kHighlightEnd(60, 0, 60), kBoxFill(0, 90, 0),
-    kBoxEdge(90, 60, 30);
+    kBoxEdge(90, 60, 30), kBronze(140, 90, 40), kGold(250, 200, 0), kStaff(0, 0, 90),
+    kDeckBuilder(0, 90, 90);
 
 std::map<std::string, SolidPicture> skinPieces()
 {
@@ -67,7 +74,12 @@ protected:
         QDir(QString::fromStdString(mData.path())).mkpath("odbs");
         writePictureStore(mData.path() + "/odbs/_Generic", skinPieces());
         writePictureStore(mData.path() + "/odbs/demoimages",
-                          {{"checkbox_off", {{14, 14}, kGeneralOff}}, {"boxfill", {{3, 3}, kBoxFill}}});
+                          {{"checkbox_off", {{14, 14}, kGeneralOff}},
+                           {"boxfill", {{3, 3}, kBoxFill}},
+                           {"playerlist_icon_bronze", {{6, 6}, kBronze}},
+                           {"playerlist_icon_gold", {{6, 6}, kGold}},
+                           {"playerlist_icon_staff", {{6, 6}, kStaff}},
+                           {"playerlist_icon_deckbuilder", {{6, 6}, kDeckBuilder}}});
         ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("_Generic", HVPixmapFactory::kSkinImage));
         ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("demoimages", HVPixmapFactory::kGeneralImage));
         mStyle = std::make_unique<HVStyle>();
@@ -308,6 +320,57 @@ TEST_F(StyleTest, ScrollBarsGetTheSkinTrackTheHorizontalOneTurned)
     EXPECT_EQ(horizontal.size(), QSize(4, 16));
     EXPECT_EQ(vertical.toImage().pixelColor(0, 0), kMiddle);
     EXPECT_TRUE(view.verticalScrollBar()->autoFillBackground());
+}
+
+TEST_F(StyleTest, UserRowsTakeTheAccountsNameIconAndStatusColour)
+{
+    HVMainWindow window(nullptr, "main", false);
+    sMainWindow = &window;
+    const struct {
+        int status;
+        QColor colour;
+    } cases[] = {
+        {2, Qt::black}, {3, Qt::gray}, {4, QColor("#3D7526")}, {5, Qt::red}, {6, Qt::red},
+        {7, Qt::red},   {8, Qt::blue}, {9, Qt::magenta},
+    };
+    HVUserListView list;
+    list.setColumnCount(2);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.status);
+        Account* account = AccountRegistry::instance()->findOrCreate(100 + each.status);
+        account->setName("pilot" + std::to_string(each.status));
+        account->setStatus(each.status);
+        HVListViewItem item(&list);
+        mStyle->fillUserListItem(&item, 100 + each.status, &list);
+        EXPECT_EQ(item.text(1), QString::fromStdString("pilot" + std::to_string(each.status)));
+        EXPECT_EQ(item.textColor(), each.colour);
+        EXPECT_EQ(item.foreground(1).color(), each.colour);
+        EXPECT_EQ(item.backgroundColor(), QColor(Qt::white));
+        EXPECT_FALSE(item.icon(0).isNull());
+    }
+    // The icon by status and rating.
+    EXPECT_EQ(window.playerListIcon(106).toImage().pixelColor(0, 0), kDeckBuilder);
+    Account* rated = AccountRegistry::instance()->findOrCreate(300);
+    ValueData rating;
+    rating.setInteger(1950);
+    rated->getPropertySet().setProperty(4040, rating);
+    EXPECT_EQ(window.playerListIcon(300).toImage().pixelColor(0, 0), kGold);
+    EXPECT_EQ(window.playerListIcon(102).toImage().pixelColor(0, 0), kBronze);
+    EXPECT_TRUE(window.playerListIcon(999).isNull());
+
+    // Unknown: black, without icon or name; without status colours, black.
+    HVListViewItem unknown(&list);
+    mStyle->fillUserListItem(&unknown, 999, &list);
+    EXPECT_TRUE(unknown.text(1).isEmpty());
+    EXPECT_TRUE(unknown.icon(0).isNull());
+    EXPECT_EQ(unknown.textColor(), QColor(Qt::black));
+    list.setShowStatusColours(false);
+    list.setShowStatusIcon(false);
+    HVListViewItem plain(&list);
+    mStyle->fillUserListItem(&plain, 105, &list);
+    EXPECT_EQ(plain.text(0), "pilot5");
+    EXPECT_EQ(plain.textColor(), QColor(Qt::black));
+    sMainWindow = nullptr;
 }
 
 } // namespace
