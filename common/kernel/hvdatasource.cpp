@@ -7,7 +7,9 @@
 #include "common/widgets/hvtable.h"
 #include "common/widgets/hvtablecontainer.h"
 
+#include <QBitmap>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QTimer>
 
 #include <algorithm>
@@ -239,6 +241,52 @@ void HVDataSource::handleColumnMoved(int section, int fromIndex, int toIndex)
     }
 }
 
+void HVDataSource::requestColumnAdjustment(int column)
+{
+    if (std::find(mColumnsToFit.begin(), mColumnsToFit.end(), column) != mColumnsToFit.end())
+        return;
+    const bool first = mColumnsToFit.empty();
+    mColumnsToFit.push_back(column);
+    if (first)
+        QTimer::singleShot(0, this, &HVDataSource::processColumnAdjustments);
+}
+
+void HVDataSource::processColumnAdjustments()
+{
+    HVTable* table = mTableContainer ? mTableContainer->table() : nullptr;
+    if (table)
+        for (const int column : mColumnsToFit)
+            table->resizeColumnToContents(column);
+    mColumnsToFit.clear();
+}
+
+void HVDataSource::adjustColumns()
+{
+    if (HVTable* table = mTableContainer ? mTableContainer->table() : nullptr)
+        table->resizeColumnsToContents();
+}
+
+void HVDataSource::setupDrag(int elementId, QLabel* dragLabel)
+{
+    const HVCanvasItem* sprite = spriteForElement(elementId);
+    if (!sprite) {
+        qDebug("Could not find sprite for %d to setup drag label", elementId);
+        return;
+    }
+    const QPixmap pixmap = sprite->getPixmap();
+    dragLabel->setPixmap(pixmap);
+    QBitmap mask;
+    if (dragMask(mask, pixmap, elementId) && !mask.isNull())
+        dragLabel->setMask(mask);
+}
+
+QPoint HVDataSource::dragOffset(int elementId, const QPoint& point) const
+{
+    if (mCanvasContainer)
+        return mCanvasContainer->elementOffset(elementId, point);
+    return QPoint(0, 0);
+}
+
 void HVDataSource::addSortCriterion(SortCriteria* criterion)
 {
     const auto same = std::find_if(mSortCriteria.rbegin(), mSortCriteria.rend(), [criterion](SortCriteria* each) {
@@ -334,7 +382,8 @@ void HVDataSource::rebuildTable()
     }
     if (table->rowCount() > count)
         table->setRowCount(count);
-    table->resizeColumnsToContents();
+    clearColumnAdjustments();
+    adjustColumns();
     table->viewport()->update();
 }
 

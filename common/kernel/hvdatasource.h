@@ -19,6 +19,9 @@
 class HVCanvasContainer;
 class HVCanvasItem;
 class HVTableContainer;
+class QBitmap;
+class QLabel;
+class QPixmap;
 class ValueData;
 
 // The model behind every table and every sprite canvas: a set of elements,
@@ -98,6 +101,10 @@ public:
     virtual int keyForColumn(int column) const;
     virtual int sortKeyForColumn(int column) const { return keyForColumn(column); }
     virtual int columnForKey(int key) const;
+    // Width fitting of columns, coalesced per pass of the event loop.
+    void requestColumnAdjustment(int column);
+    void clearColumnAdjustments() { mColumnsToFit.clear(); }
+    virtual void adjustColumns();
     virtual QString valueToString(const ValueData& value) const;
 
     // Sorting: the first criterion is the primary key.
@@ -112,6 +119,13 @@ public:
     virtual bool canDropOnEmpty(int elementId, QObject* source, int extra) const { return elementId == -1; }
     virtual QCursor dragAcceptCursor(int elementId) const { return QCursor(Qt::ArrowCursor); }
     virtual QCursor dragRefuseCursor(int elementId) const { return QCursor(Qt::ForbiddenCursor); }
+    // Whether a picture of the element follows the pointer while it is
+    // dragged, and that picture on the label.
+    virtual bool showsDragLabel() const { return true; }
+    virtual void setupDrag(int elementId, QLabel* dragLabel);
+    virtual bool dragMask(QBitmap& mask, const QPixmap& pixmap, int elementId) { return false; }
+    // Where the dragged picture sits against the pointer.
+    virtual QPoint dragOffset(int elementId, const QPoint& point) const;
 
     // Tool tips and links of the elements; none in the base.
     virtual QString toolTipText(int elementId, int layoutIndex) { return QString(); }
@@ -147,6 +161,7 @@ public slots:
     virtual void handleColumnMoved(int section, int fromIndex, int toIndex);
     void populateTablePartTwo();
     void populateCanvasPartTwo();
+    void processColumnAdjustments();
 
 private slots:
     // The canvas went and took the sprites with it.
@@ -198,5 +213,6 @@ private:
     bool mUpdateAllPending = false;
     bool mCreatingSprite = false;
     int mLayoutDepth = 0;
+    std::vector<int> mColumnsToFit;
     bool mLayoutPending = false;
 };

@@ -6,6 +6,9 @@
 #include "testsupport/canvasfixture.h"
 #include "testsupport/messagecapture.h"
 
+#include <QHeaderView>
+#include <QLabel>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -428,6 +431,42 @@ TEST_F(DataSourceTest, ThePipelineFeedsEachStepsOutputToTheNext)
     mSource->mPrepared = {&prepared};
     mSource->filterPerformed(none, none, sort, none);
     EXPECT_EQ(mSource->mResult, std::vector<int>{9});
+}
+
+TEST_F(DataSourceTest, RequestedColumnsFitTheirContentsAfterThePass)
+{
+    HVTableContainer tables(nullptr);
+    tables.setDataSource(mSource.get());
+    mSource->addColumn(&tables, 100, 0, "N");
+    mSource->mElements = {{123456789, {1, 1}}};
+    tables.rebuild();
+    processEvents();
+    HVTable* table = tables.table();
+    table->horizontalHeader()->setMinimumSectionSize(1);
+    table->setColumnWidth(0, 3);
+    mSource->requestColumnAdjustment(0);
+    mSource->requestColumnAdjustment(0);
+    EXPECT_EQ(table->columnWidth(0), 3);
+    processEvents();
+    EXPECT_GT(table->columnWidth(0), 3);
+}
+
+TEST_F(DataSourceTest, ADragShowsTheSpritesPictureAtItsOffset)
+{
+    fill({{1, {20, 10}}, {2, {30, 12}}}, HVDataSource::kFlowLayout, {200, 100});
+    renderCanvas();
+    QLabel label;
+    mSource->setupDrag(2, &label);
+    EXPECT_EQ(label.pixmap().size(), QSize(30, 12));
+    EXPECT_EQ(mSource->dragOffset(2, QPoint(30, 8)), QPoint(26 - 30, 4 - 8));
+    MessageCapture messages;
+    QLabel untouched;
+    mSource->setupDrag(9, &untouched);
+    EXPECT_TRUE(untouched.pixmap().isNull());
+    EXPECT_TRUE(messages.contains("Could not find sprite for 9 to setup drag label"));
+    EXPECT_TRUE(mSource->canDropOnEmpty(-1, nullptr, 0));
+    EXPECT_FALSE(mSource->canDropOnEmpty(2, nullptr, 0));
+    EXPECT_FALSE(mSource->canDrag(0, nullptr, 0));
 }
 
 } // namespace
