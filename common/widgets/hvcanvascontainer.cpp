@@ -189,6 +189,12 @@ void HVCanvasContainer::setBackgroundColor(const QColor& colour)
         mView->setBackgroundBrush(colour);
 }
 
+void HVCanvasContainer::setBackdrop(const QString& name, bool centred, bool)
+{
+    if (mView)
+        mView->setBackdrop(name, centred);
+}
+
 void HVCanvasContainer::setHScrollBarMode(int mode)
 {
     if (mView)

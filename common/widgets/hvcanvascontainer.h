@@ -44,6 +44,9 @@ public:
     void setBackground(const QString& name, int kind);
     void setBackgroundLayer(const QString& name, int kind);
     void setBackgroundColor(const QColor& colour);
+    // A picture behind the sprites, centred in the view when asked; the last
+    // argument has no effect.
+    void setBackdrop(const QString& name, bool centred, bool flag);
     // Scroll bar modes: 0 automatic, 1 always off, 2 always on.
     void setHScrollBarMode(int mode);
     void setVScrollBarMode(int mode);

@@ -3,6 +3,8 @@
 #include "common/widgets/hvbuttonsprite.h"
 #include "common/widgets/hvcanvas.h"
 #include "common/widgets/hvcanvasitem.h"
+#include "common/widgets/hvpixmapsprite.h"
+#include "common/kernel/hvpixmapfactory.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -17,6 +19,39 @@ HVCanvasView::HVCanvasView(HVCanvas* canvas, QWidget* parent) : QGraphicsView(ca
 {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     viewport()->setMouseTracking(true);
+    verticalScrollBar()->installEventFilter(this);
+    horizontalScrollBar()->installEventFilter(this);
+}
+
+bool HVCanvasView::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (!press && event->type() != QEvent::MouseButtonRelease)
+        return QGraphicsView::eventFilter(watched, event);
+    const int bit = watched == horizontalScrollBar() ? 0x10 : watched == verticalScrollBar() ? 0x1 : 0;
+    if (!bit)
+        return QGraphicsView::eventFilter(watched, event);
+    mScrollBarState = press ? mScrollBarState | bit : mScrollBarState ^ bit;
+    emit scrollBarChanged(mScrollBarState);
+    emit scrollBarChanged();
+    return false;
+}
+
+void HVCanvasView::setBackdrop(const QString& name, bool centred)
+{
+    if (!mBackdrop)
+        mBackdrop = new HVPixmapSprite(mContainer, nullptr, -1);
+    mBackdrop->setPixmapName(name, HVPixmapFactory::kGeneralImage, false);
+    mBackdrop->setZValue(-1000.0);
+    mCentreBackdrop = centred;
+}
+
+void HVCanvasView::centreBackdrop()
+{
+    if (!mBackdrop || !mCentreBackdrop)
+        return;
+    mBackdrop->setPos((width() - mBackdrop->getWidth()) / 2, (height() - mBackdrop->getHeight()) / 2);
+    mBackdrop->show();
 }
 
 void HVCanvasView::setMinimumCanvasSize(int width, int height)
@@ -51,6 +86,7 @@ void HVCanvasView::resizeEvent(QResizeEvent* event)
 {
     QGraphicsView::resizeEvent(event);
     resizeCanvas();
+    centreBackdrop();
 }
 
 HVCanvasItem* HVCanvasView::itemAt(const QPointF& canvasPoint) const

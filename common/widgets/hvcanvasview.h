@@ -6,6 +6,7 @@
 class HVCanvas;
 class HVCanvasContainer;
 class HVCanvasItem;
+class HVPixmapSprite;
 
 // The scrolling view of a canvas container. It turns mouse, wheel and
 // context-menu events of its viewport into calls of the items under the
@@ -36,6 +37,14 @@ public:
     // point.
     HVCanvasItem* itemAt(const QPointF& canvasPoint) const;
     HVCanvasItem* buttonAt(const QPointF& canvasPoint) const;
+    // A picture (general kind) behind everything, moved to the middle of the
+    // view after each resize when centred.
+    void setBackdrop(const QString& name, bool centred);
+    HVPixmapSprite* backdrop() const { return mBackdrop; }
+    // Scroll bar press bits: 0x1 the vertical bar, 0x10 the horizontal one.
+    int scrollBarState() const { return mScrollBarState; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // A deleted item is never sent an event.
     void forgetItem(const HVCanvasItem* item);
     void forgetButton(const HVCanvasItem* button);
@@ -49,6 +58,8 @@ signals:
     void defaultContextMenuRequested(const QPoint& globalPoint);
     void canvasItemFocused(HVCanvasItem* item, const QPoint& globalPoint);
     void wheelRolled(int delta);
+    void scrollBarChanged(int state);
+    void scrollBarChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -63,15 +74,21 @@ private:
     // The event at its canvas position, for the items.
     QMouseEvent canvasEvent(const QMouseEvent& event) const;
 
+    void centreBackdrop();
+
     int mMinimumWidth = -1;
     int mMinimumHeight = -1;
     HVCanvasContainer* mContainer = nullptr;
+    // Owned by the canvas.
+    HVPixmapSprite* mBackdrop = nullptr;
+    bool mCentreBackdrop = false;
     HVCanvasItem* mHoveredButton = nullptr;
     HVCanvasItem* mPressedButton = nullptr;
     HVCanvasItem* mHoveredItem = nullptr;
     HVCanvasItem* mPressedItem = nullptr;
     // Releases before this moment (ms since the epoch) end a double click.
     qint64 mSuppressClicksUntil = 0;
+    int mScrollBarState = 0;
     bool mAutoResize = true;
     bool mFixedWidth = false;
     bool mFixedHeight = false;

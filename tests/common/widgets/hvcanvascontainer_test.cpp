@@ -4,6 +4,7 @@
 
 #include <QEventLoop>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -154,6 +155,24 @@ TEST_F(CanvasContainerTest, TheWheelOverAViewWithoutScrollBarsGoesToTheParent)
     QCoreApplication::sendEvent(view->viewport(), &again);
     EXPECT_EQ(rolled, 120);
     EXPECT_TRUE(again.isAccepted());
+}
+
+TEST_F(CanvasContainerTest, PressesOnTheScrollBarsAreReported)
+{
+    HVCanvasView* view = mContainer->getCanvasView();
+    std::vector<int> states;
+    QObject::connect(view, qOverload<int>(&HVCanvasView::scrollBarChanged),
+                     [&states](int state) { states.push_back(state); });
+    const auto press = [](QWidget* bar, QEvent::Type type) {
+        QMouseEvent event(type, QPointF(2, 2), QPointF(2, 2), bar->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &event);
+    };
+    press(view->verticalScrollBar(), QEvent::MouseButtonPress);
+    press(view->horizontalScrollBar(), QEvent::MouseButtonPress);
+    press(view->verticalScrollBar(), QEvent::MouseButtonRelease);
+    press(view->horizontalScrollBar(), QEvent::MouseButtonRelease);
+    EXPECT_EQ(states, (std::vector<int>{0x1, 0x11, 0x10, 0x0}));
 }
 
 TEST_F(CanvasContainerTest, AGameContainerClampsItsScale)

@@ -318,4 +318,19 @@ TEST_F(SpriteKindsTest, APileStandsOnItsFrameWithoutScrollBars)
     EXPECT_FLOAT_EQ(pile.getScale(), 1.0f);
 }
 
+TEST_F(SpriteKindsTest, ACentredBackdropFollowsTheViewsSize)
+{
+    mContainer->setBackdrop("crest", true, false);
+    HVPixmapSprite* backdrop = mContainer->getCanvasView()->backdrop();
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->zValue(), -1000.0);
+    EXPECT_EQ(backdrop->getElementIndex(), -1);
+    mContainer->resize(200, 100);
+    mContainer->show();
+    QCoreApplication::processEvents();
+    const QSize view = mContainer->getCanvasView()->size();
+    EXPECT_EQ(QPoint(backdrop->getX(), backdrop->getY()), QPoint((view.width() - 30) / 2, (view.height() - 20) / 2));
+    EXPECT_TRUE(backdrop->isVisible());
+}
+
 } // namespace
