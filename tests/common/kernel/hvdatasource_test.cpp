@@ -426,6 +426,31 @@ TEST_F(DataSourceTest, ThePipelineFeedsEachStepsOutputToTheNext)
     mSource->filterPerformed(none, none, sort, none);
     EXPECT_EQ(mSource->mResult, (std::vector<int>{3, 2, 1}));
 
+    // Pre-search puts the records matching its first criterion first, the
+    // filter keeps that order, the sort comes last.
+    const auto greaterThan = [](int operand) {
+        auto criterion = std::make_unique<FilterCriteria>();
+        criterion->setPropertyKey(1);
+        criterion->setComparison(2);
+        ValueData value;
+        value.setInteger(operand);
+        criterion->setValue(value);
+        return criterion;
+    };
+    mSource->mRecords = {Record(3), Record(1), Record(2), Record(5)};
+    const auto aboveTwo = greaterThan(2);
+    const auto aboveZero = greaterThan(0);
+    const auto aboveOne = greaterThan(1);
+    FilterCriteriaList preSearch{aboveTwo.get(), aboveZero.get()};
+    FilterCriteriaList filter{aboveOne.get()};
+    mSource->filterPerformed(preSearch, filter, noSort, none);
+    EXPECT_EQ(mSource->mResult, (std::vector<int>{3, 5, 2}));
+    SortCriteria ascending;
+    ascending.setPropertyKey(1);
+    SortCriteriaList sortUp{&ascending};
+    mSource->filterPerformed(preSearch, filter, sortUp, none);
+    EXPECT_EQ(mSource->mResult, (std::vector<int>{2, 3, 5}));
+
     // A preparation that answers false hands over what it left.
     Record prepared(9);
     mSource->mPrepared = {&prepared};
