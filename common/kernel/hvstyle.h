@@ -21,11 +21,11 @@ class QApplication;
 class QPainter;
 
 // The platform's widget style, built on Qt's Windows style, and the one place
-// where the skinned widgets ask how they look: their skin, the skin pieces
+// where the skinned widgets ask how they look: their skin, the skin pictures
 // (named pictures of the skin kind) of scroll bars, drop-down buttons, check
 // boxes and frame boxes, palettes and a number of sizes. The game's style
 // derives from it and overrides most of it; the style constructed last is
-// the current one. Missing skin pieces draw nothing.
+// the current one. Missing skin pictures draw nothing.
 class HVStyle : public QProxyStyle
 {
     Q_OBJECT

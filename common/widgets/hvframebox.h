@@ -8,9 +8,9 @@
 #include <QString>
 #include <QWidget>
 
-// A skinned box that groups content: a frame of named skin pieces around an
+// A skinned box that groups content: a frame of named skin pictures around an
 // optional fill picture, with dividers between registered pairs of stacked
-// child widgets. The style draws the pieces from what the box holds.
+// child widgets. The style draws the pictures from what the box holds.
 class HVFrameBox : public QWidget
 {
     Q_OBJECT
@@ -20,7 +20,7 @@ public:
 
     HVFrameBox(QWidget* parent, const QString& pixmapName);
 
-    // The base name of the frame's pieces ("<base>_ul" .. "<base>_fill").
+    // The base name of the frame's pictures ("<base>_ul" .. "<base>_fill").
     const QString& pixmapName() const { return mPixmapName; }
     // Loads the named picture of the kind as the fill picture.
     bool loadPixmap(const QString& name, int kind);

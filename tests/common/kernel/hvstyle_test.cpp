@@ -28,19 +28,19 @@
 
 namespace {
 
-const QColor kPieceLeft(200, 0, 0), kMiddle(0, 200, 0), kPieceRight(0, 0, 200), kOff(10, 10, 10), kOn(20, 120, 20),
+const QColor kButtonLeft(200, 0, 0), kMiddle(0, 200, 0), kButtonRight(0, 0, 200), kOff(10, 10, 10), kOn(20, 120, 20),
     kInactive(90, 90, 90), kArrow(250, 250, 0), kGeneralOff(0, 250, 250), kUp(255, 0, 128), kDown(128, 0, 255),
     kUpPressed(128, 255, 0), kJunctionLeft(255, 128, 0), kJunctionRight(0, 128, 255), kBoxTop(40, 40, 160),
     kRowFill(160, 40, 40), kHighlight(240, 240, 240), kHighlightEnd(60, 0, 60), kBoxFill(0, 90, 0),
     kBoxEdge(90, 60, 30), kBronze(140, 90, 40), kGold(250, 200, 0), kStaff(0, 0, 90),
     kDeckBuilder(0, 90, 90);
 
-std::map<std::string, SolidPicture> skinPieces()
+std::map<std::string, SolidPicture> skinPictures()
 {
     return {
-        {"dd_button_left", {{5, 24}, kPieceLeft}},
+        {"dd_button_left", {{5, 24}, kButtonLeft}},
         {"dd_button_middle", {{2, 24}, kMiddle}},
-        {"dd_button_right", {{5, 24}, kPieceRight}},
+        {"dd_button_right", {{5, 24}, kButtonRight}},
         {"checkbox_off", {{14, 14}, kOff}},
         {"checkbox_on", {{14, 14}, kOn}},
         {"checkbox_inactive", {{14, 14}, kInactive}},
@@ -72,7 +72,7 @@ protected:
     {
         testApplication();
         QDir(QString::fromStdString(mData.path())).mkpath("odbs");
-        writePictureStore(mData.path() + "/odbs/_Generic", skinPieces());
+        writePictureStore(mData.path() + "/odbs/_Generic", skinPictures());
         writePictureStore(mData.path() + "/odbs/demoimages",
                           {{"checkbox_off", {{14, 14}, kGeneralOff}},
                            {"boxfill", {{3, 3}, kBoxFill}},
@@ -128,7 +128,7 @@ TEST_F(StyleTest, ADropDownButtonPutsItsCheckBoxAndArrowBeforeTheRightEnd)
             QPainter painter(&image);
             mStyle->drawDropDownButton(painter, QSize(100, 24), each.withCheckBox, each.state, nullptr);
         }
-        EXPECT_EQ(image.pixelColor(2, 2), kPieceLeft);
+        EXPECT_EQ(image.pixelColor(2, 2), kButtonLeft);
         EXPECT_EQ(image.pixelColor(63, 4), kMiddle);
         EXPECT_EQ(image.pixelColor(64, 4), each.atCheckBox);
         EXPECT_EQ(image.pixelColor(77, 17), each.atCheckBox);
@@ -136,8 +136,8 @@ TEST_F(StyleTest, ADropDownButtonPutsItsCheckBoxAndArrowBeforeTheRightEnd)
         EXPECT_EQ(image.pixelColor(82, 4), kArrow);
         EXPECT_EQ(image.pixelColor(93, 15), kArrow);
         EXPECT_EQ(image.pixelColor(94, 4), kMiddle);
-        EXPECT_EQ(image.pixelColor(95, 4), kPieceRight);
-        EXPECT_EQ(image.pixelColor(99, 23), kPieceRight);
+        EXPECT_EQ(image.pixelColor(95, 4), kButtonRight);
+        EXPECT_EQ(image.pixelColor(99, 23), kButtonRight);
     }
 }
 
@@ -153,8 +153,8 @@ TEST_F(StyleTest, ACheckedBoxTakesTheSkinPictureAndAnUncheckedOneTheGeneralPictu
             QPainter painter(&image);
             mStyle->drawCheckBox(painter, &box);
         }
-        EXPECT_EQ(image.pixelColor(1, 1), kPieceLeft);
-        EXPECT_EQ(image.pixelColor(18, 1), kPieceRight);
+        EXPECT_EQ(image.pixelColor(1, 1), kButtonLeft);
+        EXPECT_EQ(image.pixelColor(18, 1), kButtonRight);
         EXPECT_EQ(image.pixelColor(3, 4), checked ? kOn : kGeneralOff);
         EXPECT_EQ(image.pixelColor(16, 17), checked ? kOn : kGeneralOff);
         EXPECT_EQ(image.pixelColor(10, 20), kMiddle);

@@ -296,8 +296,8 @@ TEST_F(SpriteKindsTest, APileStandsOnItsFrameWithoutScrollBars)
 {
     QDir(QString::fromStdString(mPictures->path())).mkpath("odbs");
     std::map<std::string, SolidPicture> frame;
-    for (const char* piece : {"ul", "ur", "ll", "lr", "top", "left", "bottom", "right", "fill"})
-        frame[std::string("skirm_") + piece] = {{4, 4}, kSkirm};
+    for (const char* name : {"ul", "ur", "ll", "lr", "top", "left", "bottom", "right", "fill"})
+        frame[std::string("skirm_") + name] = {{4, 4}, kSkirm};
     writePictureStore(mPictures->path() + "/odbs/_Generic", frame);
     ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("_Generic", HVPixmapFactory::kSkinImage));
     HVPileCanvasContainer pile(nullptr);
