@@ -26,14 +26,14 @@ namespace {
 constexpr int kJunctionReach = 200;
 constexpr int kCheckBoxWidth = 22;
 
-QPixmap skinPiece(const QString& name, const QWidget* widget)
+QPixmap skinPicture(const QString& name, const QWidget* widget)
 {
     QPixmap pixmap;
     HVPaintUtils::getPixmap(name, HVPixmapFactory::kSkinImage, pixmap, widget);
     return pixmap;
 }
 
-QPixmap generalPiece(const QString& name)
+QPixmap generalPicture(const QString& name)
 {
     QPixmap pixmap;
     HVPaintUtils::getPixmap(name, HVPixmapFactory::kGeneralImage, pixmap);
@@ -91,7 +91,7 @@ void HVStyle::drawControl(ControlElement element, const QStyleOption* option, QP
 
 void HVStyle::drawScrollBarTrack(QAbstractScrollArea* view)
 {
-    const QPixmap track = skinPiece("scrollbar_middle", view);
+    const QPixmap track = skinPicture("scrollbar_middle", view);
     setTrack(view->verticalScrollBar(), track);
     setTrack(view->horizontalScrollBar(), track.transformed(QTransform().rotate(270)));
 }
@@ -123,9 +123,9 @@ void HVStyle::menuItemColors(const QWidget* widget, QColor& text, QColor& disabl
 void HVStyle::drawDropDownButton(QPainter& painter, const QSize& size, bool withCheckBox, int checkState,
                                  const QWidget* widget)
 {
-    const QPixmap left = skinPiece("dd_button_left", widget);
-    const QPixmap middle = skinPiece("dd_button_middle", widget);
-    const QPixmap right = skinPiece("dd_button_right", widget);
+    const QPixmap left = skinPicture("dd_button_left", widget);
+    const QPixmap middle = skinPicture("dd_button_middle", widget);
+    const QPixmap right = skinPicture("dd_button_right", widget);
     const int width = size.width();
     painter.drawPixmap(0, 0, left);
     HVPaintUtils::fillWithPixmap(painter, left.width(), 0, width - left.width() - right.width(), size.height(),
@@ -134,9 +134,9 @@ void HVStyle::drawDropDownButton(QPainter& painter, const QSize& size, bool with
     if (withCheckBox) {
         static const char* const kStates[] = {"checkbox_off", "checkbox_on", "checkbox_inactive"};
         if (checkState >= 0 && checkState <= 2)
-            painter.drawPixmap(width - 36, 4, skinPiece(kStates[checkState], widget));
+            painter.drawPixmap(width - 36, 4, skinPicture(kStates[checkState], widget));
     }
-    painter.drawPixmap(width - 18, 4, skinPiece("dd_arrow_down", widget));
+    painter.drawPixmap(width - 18, 4, skinPicture("dd_arrow_down", widget));
 }
 
 QBitmap HVStyle::containerMask(const QWidget* widget)
@@ -166,9 +166,9 @@ void HVStyle::drawTJunction(QPainter& painter, const HVFrameBox* box)
     HVPaintUtils::drawFrame(base, HVPixmapFactory::kSkinImage, painter, box->rect(), box, true);
     if (!box->drawJunctions())
         return;
-    const QPixmap top = skinPiece(base + "_top", box);
-    const QPixmap left = skinPiece(base + "_tjunction_left", box);
-    const QPixmap right = skinPiece(base + "_tjunction_right", box);
+    const QPixmap top = skinPicture(base + "_top", box);
+    const QPixmap left = skinPicture(base + "_tjunction_left", box);
+    const QPixmap right = skinPicture(base + "_tjunction_right", box);
     for (const HVFrameBox::Junction& junction : box->junctions()) {
         if (!junction.first || !junction.second) {
             qWarning("Got Null widget");
@@ -188,31 +188,31 @@ void HVStyle::drawTJunction(QPainter& painter, const HVFrameBox* box)
 
 void HVStyle::drawCheckBox(QPainter& painter, const QAbstractButton* box)
 {
-    const QPixmap left = skinPiece("dd_button_left", box);
-    const QPixmap middle = skinPiece("dd_button_middle", box);
-    const QPixmap right = skinPiece("dd_button_right", box);
+    const QPixmap left = skinPicture("dd_button_left", box);
+    const QPixmap middle = skinPicture("dd_button_middle", box);
+    const QPixmap right = skinPicture("dd_button_right", box);
     painter.drawPixmap(0, 0, left);
     const int middleWidth = kCheckBoxWidth - right.width() - left.width();
     if (!middle.isNull() && middleWidth > 0)
         painter.drawTiledPixmap(left.width(), 0, middleWidth, box->height(), middle);
     painter.drawPixmap(kCheckBoxWidth - right.width(), 0, right);
-    painter.drawPixmap(3, 4, box->isChecked() ? skinPiece("checkbox_on", box) : generalPiece("checkbox_off"));
+    painter.drawPixmap(3, 4, box->isChecked() ? skinPicture("checkbox_on", box) : generalPicture("checkbox_off"));
 }
 
 void HVStyle::drawDropDownFill(QPainter& painter, const QWidget* widget, bool highlighted, bool leaveArrowSpace)
 {
     const int width = widget->width();
-    HVPaintUtils::fillWithPixmap(painter, widget->rect(), skinPiece("dd_fill", widget));
-    painter.drawPixmap(0, 0, generalPiece("dd_overlay_left"));
-    const QPixmap middle = generalPiece("dd_overlay_middle");
+    HVPaintUtils::fillWithPixmap(painter, widget->rect(), skinPicture("dd_fill", widget));
+    painter.drawPixmap(0, 0, generalPicture("dd_overlay_left"));
+    const QPixmap middle = generalPicture("dd_overlay_middle");
     if (!middle.isNull())
         painter.drawPixmap(QRect(QPoint(1, 0), QPoint(width - 25, 15)), middle);
-    painter.drawPixmap(width - 24, 0, generalPiece("dd_overlay_right"));
+    painter.drawPixmap(width - 24, 0, generalPicture("dd_overlay_right"));
     if (!highlighted)
         return;
     const int highlightWidth = leaveArrowSpace ? width - 21 : width;
-    const QPixmap highlight = skinPiece("dd_highlight", widget);
-    const QPixmap end = skinPiece("dd_highlight_end", widget);
+    const QPixmap highlight = skinPicture("dd_highlight", widget);
+    const QPixmap end = skinPicture("dd_highlight_end", widget);
     HVPaintUtils::fillWithPixmap(painter, 0, 0, highlightWidth - end.width(), highlight.height(), highlight);
     painter.drawPixmap(highlightWidth - end.width(), 0, end);
 }
@@ -229,7 +229,7 @@ void HVStyle::setMozPanelParchment(HVCanvasContainer* container)
 
 QPixmap HVStyle::parchmentPixmap(const QWidget* widget)
 {
-    return skinPiece("parchment", widget);
+    return skinPicture("parchment", widget);
 }
 
 namespace {
@@ -280,7 +280,7 @@ void HVStyle::drawScrollBarArrow(QPainter& painter, const QPoint& position, int 
     QString name = direction == kArrowUp || direction == kArrowLeft ? "scrollbar_up" : "scrollbar_down";
     if (pressed)
         name += "_down";
-    QPixmap arrow = skinPiece(name, nullptr);
+    QPixmap arrow = skinPicture(name, nullptr);
     if (direction == kArrowLeft || direction == kArrowRight)
         arrow = arrow.transformed(QTransform().scale(-1, 1)).transformed(QTransform().rotate(90));
     painter.drawPixmap(position, arrow);
