@@ -3,7 +3,9 @@
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/widgets/hvcanvascontainer.h"
+#include "common/kernel/hvtextengine.h"
 #include "common/widgets/hvframebox.h"
+#include "common/widgets/hvroundedframebox.h"
 #include "common/widgets/hvlistviewitem.h"
 #include "common/widgets/hvuserlistview.h"
 #include "common/ui/hvmainwindow.h"
@@ -146,18 +148,63 @@ QBitmap HVStyle::containerMask(const QWidget* widget)
     return mask;
 }
 
-void HVStyle::drawFrameBoxBackground(QPainter& painter, const HVFrameBox* box)
+namespace {
+
+// The box's fill picture over the area: tiled from the picture's column
+// (its width - the box's) with flag 2, else by the fill rule.
+void fillBoxArea(QPainter& painter, const HVFrameBox* box, const QRect& area)
 {
     const QPixmap& fill = box->fillPixmap();
     if (fill.isNull())
         return;
-    const QMargins& margins = box->contentMargins();
-    const QRect area(margins.left() + 5, margins.top() + 5, box->width() - margins.left() - 10,
-                     box->height() - margins.top() - 5);
     if (box->fillFlags() & 2)
         painter.drawTiledPixmap(area, fill, QPoint(fill.width() - box->width(), 0));
     else
         HVPaintUtils::fillWithPixmap(painter, area, fill);
+}
+
+} // namespace
+
+void HVStyle::drawFrameBoxBackground(QPainter& painter, const HVFrameBox* box)
+{
+    const QMargins& margins = box->contentMargins();
+    fillBoxArea(painter, box,
+                QRect(margins.left() + 5, margins.top() + 5, box->width() - margins.left() - 10,
+                      box->height() - margins.top() - 5));
+}
+
+void HVStyle::drawRoundedFrameBoxBackground(QPainter& painter, const HVRoundedFrameBox* box)
+{
+    const QMargins& margins = box->contentMargins();
+    const int band = box->headerHeight() + margins.top();
+    const QRect area(margins.left() + 5, margins.top() + band + 5, box->width() - margins.left() - 10,
+                     box->height() - margins.top() - band - 5);
+    if (box->parchmentFill()) {
+        const QPixmap parchment = parchmentPixmap(box);
+        if (!parchment.isNull())
+            painter.drawTiledPixmap(area, parchment);
+    }
+    fillBoxArea(painter, box, area);
+}
+
+void HVStyle::drawRoundedFrameBoxTitle(QPainter& painter, const HVRoundedFrameBox* box)
+{
+    drawTJunction(painter, box);
+    if (box->title().isEmpty() || box->width() <= 0 || box->height() <= 0)
+        return;
+    const QMargins& margins = box->contentMargins();
+    const int band = box->headerHeight() + margins.top();
+    // Drawn into a transparent picture of the box, then over it: the painter
+    // keeps the device to itself.
+    QImage title(box->size(), QImage::Format_ARGB32);
+    title.fill(0);
+    HVTextEngine* engine = HVTextEngine::instance();
+    engine->setBitmapBits(reinterpret_cast<uint32_t*>(title.bits()));
+    engine->drawText(box->title(), box->titleSize(), box->titleFace(), nullptr, title.rect(),
+                     QRect(margins.left() + 5, margins.top(), box->width() - margins.left() - margins.right() - 10,
+                           band),
+                     box->titleColor().rgba(), box->titleAlignment(), 0);
+    painter.drawImage(0, 0, title);
 }
 
 void HVStyle::drawTJunction(QPainter& painter, const HVFrameBox* box)

@@ -13,6 +13,7 @@
 
 class HVCanvasContainer;
 class HVFrameBox;
+class HVRoundedFrameBox;
 class HVListViewItem;
 class HVUserListView;
 class QAbstractButton;
@@ -85,6 +86,10 @@ public:
     // The frame box's frame and, when it draws junctions, the dividers
     // between its stacked pairs of widgets.
     virtual void drawTJunction(QPainter& painter, const HVFrameBox* box);
+    // A rounded box's parchment and fill picture below its header band, and
+    // its frame, junctions and title.
+    virtual void drawRoundedFrameBoxBackground(QPainter& painter, const HVRoundedFrameBox* box);
+    virtual void drawRoundedFrameBoxTitle(QPainter& painter, const HVRoundedFrameBox* box);
     virtual void drawCheckBox(QPainter& painter, const QAbstractButton* box);
     // The "parchment" skin picture behind a canvas container, and behind the
     // magnified-card panel's.

@@ -1,9 +1,12 @@
 #include "common/account/account.h"
+#include "common/all/datadirectory.h"
 #include "common/account/accountregistry.h"
 #include "common/all/valuedata.h"
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/ui/hvmainwindow.h"
+#include "common/kernel/hvtextengine.h"
 #include "common/widgets/hvlistviewitem.h"
+#include "common/widgets/hvroundedframebox.h"
 #include "common/widgets/hvuserlistview.h"
 #include "common/kernel/hvstyle.h"
 #include "common/widgets/hvframebox.h"
@@ -22,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -33,7 +38,7 @@ const QColor kButtonLeft(200, 0, 0), kMiddle(0, 200, 0), kButtonRight(0, 0, 200)
     kUpPressed(128, 255, 0), kJunctionLeft(255, 128, 0), kJunctionRight(0, 128, 255), kBoxTop(40, 40, 160),
     kRowFill(160, 40, 40), kHighlight(240, 240, 240), kHighlightEnd(60, 0, 60), kBoxFill(0, 90, 0),
     kBoxEdge(90, 60, 30), kBronze(140, 90, 40), kGold(250, 200, 0), kStaff(0, 0, 90),
-    kDeckBuilder(0, 90, 90);
+    kDeckBuilder(0, 90, 90), kParchmentTone(235, 225, 190);
 
 std::map<std::string, SolidPicture> skinPictures()
 {
@@ -50,6 +55,8 @@ std::map<std::string, SolidPicture> skinPictures()
         {"scrollbar_up_down", {{8, 12}, kUpPressed}},
         {"scrollbar_middle", {{16, 4}, kMiddle}},
         {"box_top", {{2, 3}, kBoxTop}},
+        {"hdr_top", {{2, 10}, kBoxTop}},
+        {"parchment", {{5, 5}, kParchmentTone}},
         {"box_ul", {{2, 2}, kBoxEdge}},
         {"box_ur", {{2, 2}, kBoxEdge}},
         {"box_ll", {{2, 2}, kBoxEdge}},
@@ -371,6 +378,43 @@ TEST_F(StyleTest, UserRowsTakeTheAccountsNameIconAndStatusColour)
     EXPECT_EQ(plain.text(0), "pilot5");
     EXPECT_EQ(plain.textColor(), QColor(Qt::black));
     sMainWindow = nullptr;
+}
+
+TEST_F(StyleTest, ARoundedBoxFillsBelowItsHeaderAndTitlesIt)
+{
+    const std::optional<std::string> pictures = getDataDirectory();
+    setDataDirectory(VEXHALL_BUNDLED_STORES);
+    HVTextEngine::instance()->initialize();
+    setDataDirectory(pictures.value_or(std::string()));
+    HVRoundedFrameBox box(nullptr, "hdr");
+    box.resize(100, 60);
+    box.setContentMargins(2, 3, 2, 0);
+    box.setParchmentFill(true);
+    box.setTitle("Fleet");
+    box.setTitleSize(9);
+    EXPECT_EQ(box.headerHeight(), 10);
+    QImage image = canvas(100, 60);
+    {
+        QPainter painter(&image);
+        mStyle->drawRoundedFrameBoxBackground(painter, &box);
+        mStyle->drawRoundedFrameBoxTitle(painter, &box);
+    }
+    // Below the band of 10 + 3: from (7, 21), 88 by 39.
+    EXPECT_EQ(image.pixelColor(7, 21), kParchmentTone);
+    EXPECT_EQ(image.pixelColor(94, 59), kParchmentTone);
+    EXPECT_NE(image.pixelColor(7, 20), kParchmentTone);
+    EXPECT_NE(image.pixelColor(6, 21), kParchmentTone);
+    // The title's ink lies in the band, right of the margin.
+    QRect ink;
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (image.pixelColor(x, y).alpha() != 0 && image.pixelColor(x, y) != kBoxTop)
+                ink |= QRect(x, y, 1, 1);
+    ASSERT_TRUE(ink.isValid());
+    EXPECT_GE(ink.left(), 7);
+    EXPECT_GE(ink.top(), 3);
+    EXPECT_LT(ink.bottom(), 16);
+    HVTextEngine::deleteInstance();
 }
 
 } // namespace
