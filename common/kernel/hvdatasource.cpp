@@ -2,6 +2,7 @@
 
 #include "common/all/valuedata.h"
 #include "common/sort/sortservice.h"
+#include "common/ui/hvscreen.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasitem.h"
 #include "common/widgets/hvtable.h"
@@ -264,6 +265,31 @@ void HVDataSource::adjustColumns()
 {
     if (HVTable* table = mTableContainer ? mTableContainer->table() : nullptr)
         table->resizeColumnsToContents();
+}
+
+void HVDataSource::setOwnerScreen(HVScreen* screen)
+{
+    mOwnerScreen = screen;
+}
+
+HVScreen* HVDataSource::ownerScreen() const
+{
+    return mOwnerScreen;
+}
+
+bool HVDataSource::canDrag(int elementId, QObject* source, int extra) const
+{
+    return mOwnerScreen ? mOwnerScreen->canDrag(elementId, source, extra) : elementId != 0;
+}
+
+QCursor HVDataSource::dragAcceptCursor(int elementId) const
+{
+    return mOwnerScreen ? mOwnerScreen->dragAcceptCursor(elementId) : QCursor(Qt::ArrowCursor);
+}
+
+QCursor HVDataSource::dragRefuseCursor(int elementId) const
+{
+    return mOwnerScreen ? mOwnerScreen->dragRefuseCursor(elementId) : QCursor(Qt::ForbiddenCursor);
 }
 
 void HVDataSource::setupDrag(int elementId, QLabel* dragLabel)

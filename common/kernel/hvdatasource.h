@@ -18,6 +18,7 @@
 
 class HVCanvasContainer;
 class HVCanvasItem;
+class HVScreen;
 class HVTableContainer;
 class QBitmap;
 class QLabel;
@@ -114,11 +115,14 @@ public:
     virtual void sortCriteriaChanged() {}
     virtual bool keyNeedsCollection(int key) const { return false; }
 
-    // Drag and drop defaults.
-    virtual bool canDrag(int elementId, QObject* source, int extra) const { return elementId != 0; }
+    // The screen that made the data source answers its drag questions.
+    void setOwnerScreen(HVScreen* screen);
+    HVScreen* ownerScreen() const;
+    // Drag and drop: the owner screen's answers, else the defaults.
+    virtual bool canDrag(int elementId, QObject* source, int extra) const;
     virtual bool canDropOnEmpty(int elementId, QObject* source, int extra) const { return elementId == -1; }
-    virtual QCursor dragAcceptCursor(int elementId) const { return QCursor(Qt::ArrowCursor); }
-    virtual QCursor dragRefuseCursor(int elementId) const { return QCursor(Qt::ForbiddenCursor); }
+    virtual QCursor dragAcceptCursor(int elementId) const;
+    virtual QCursor dragRefuseCursor(int elementId) const;
     // Whether a picture of the element follows the pointer while it is
     // dragged, and that picture on the label.
     virtual bool showsDragLabel() const { return true; }
@@ -208,6 +212,7 @@ private:
     std::map<int, int> mCurrentColumnMap;
     QMap<int, int> mRowMap;
     std::map<int, HVCanvasItem*> mSpriteMap;
+    QPointer<HVScreen> mOwnerScreen;
     int mSpriteIDCounter = 1;
     SortCriteriaList mSortCriteria;
     bool mUpdateAllPending = false;

@@ -1,4 +1,5 @@
 #include "common/kernel/hvdatasource.h"
+#include "common/ui/hvscreen.h"
 #include "common/all/valuedata.h"
 #include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvtable.h"
@@ -489,9 +490,35 @@ TEST_F(DataSourceTest, ADragShowsTheSpritesPictureAtItsOffset)
     mSource->setupDrag(9, &untouched);
     EXPECT_TRUE(untouched.pixmap().isNull());
     EXPECT_TRUE(messages.contains("Could not find sprite for 9 to setup drag label"));
-    EXPECT_TRUE(mSource->canDropOnEmpty(-1, nullptr, 0));
-    EXPECT_FALSE(mSource->canDropOnEmpty(2, nullptr, 0));
+}
+
+// A screen that lets nothing be dragged and refuses with a wait cursor.
+class StrictScreen : public HVScreen
+{
+public:
+    StrictScreen() : HVScreen(nullptr, "strict") {}
+    bool canDrag(int, QObject*, int) const override { return false; }
+    QCursor dragRefuseCursor(int) const override { return QCursor(Qt::WaitCursor); }
+};
+
+TEST_F(DataSourceTest, TheOwnerScreenAnswersDragQuestions)
+{
+    EXPECT_TRUE(mSource->canDrag(2, nullptr, 0));
     EXPECT_FALSE(mSource->canDrag(0, nullptr, 0));
+    EXPECT_EQ(mSource->dragRefuseCursor(2).shape(), Qt::ForbiddenCursor);
+    {
+        StrictScreen screen;
+        mSource->setOwnerScreen(&screen);
+        EXPECT_FALSE(mSource->canDrag(2, nullptr, 0));
+        EXPECT_EQ(mSource->dragRefuseCursor(2).shape(), Qt::WaitCursor);
+        EXPECT_EQ(mSource->dragAcceptCursor(2).shape(), Qt::ArrowCursor);
+        // Dropping on empty space is the data source's own answer.
+        EXPECT_TRUE(mSource->canDropOnEmpty(-1, nullptr, 0));
+        EXPECT_FALSE(mSource->canDropOnEmpty(2, nullptr, 0));
+    }
+    // A screen that went is no owner any more.
+    EXPECT_EQ(mSource->ownerScreen(), nullptr);
+    EXPECT_TRUE(mSource->canDrag(2, nullptr, 0));
 }
 
 } // namespace
