@@ -4,6 +4,7 @@
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/kernel/hvtextengine.h"
+#include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvframebox.h"
 #include "common/widgets/hvroundedframebox.h"
 #include "common/widgets/hvlistviewitem.h"
@@ -13,6 +14,8 @@
 #include "common/account/accountregistry.h"
 
 #include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QPainter>
@@ -139,6 +142,61 @@ void HVStyle::drawDropDownButton(QPainter& painter, const QSize& size, bool with
             painter.drawPixmap(width - 36, 4, skinPicture(kStates[checkState], widget));
     }
     painter.drawPixmap(width - 18, 4, skinPicture("dd_arrow_down", widget));
+}
+
+namespace {
+
+// Adds the panel's child of that name, when it has one.
+void addNamed(QBoxLayout* layout, HVContainerBG* panel, const char* name, int stretch, Qt::Alignment alignment)
+{
+    if (QWidget* child = panel->findChild<QWidget*>(name))
+        layout->addWidget(child, stretch, alignment);
+}
+
+} // namespace
+
+QVBoxLayout* HVStyle::buildTitleBar(HVContainerBG* panel)
+{
+    auto* outer = new QHBoxLayout(panel);
+    outer->setContentsMargins(13, 13, 13, 13);
+    outer->setSpacing(0);
+    outer->addSpacing(3);
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    outer->addLayout(column);
+    if (panel->isSlim()) {
+        column->addSpacing(1);
+    } else {
+        auto* titleRow = new QHBoxLayout;
+        addNamed(titleRow, panel, "titleLabel", 0, Qt::AlignLeft);
+        titleRow->addStretch(2);
+        addNamed(titleRow, panel, "helpbutton", 0, Qt::AlignRight);
+        titleRow->addSpacing(3);
+        addNamed(titleRow, panel, "closebutton", 0, Qt::AlignRight);
+        column->addLayout(titleRow);
+    }
+    auto* subRow = new QHBoxLayout;
+    if (panel->hasViewToggle()) {
+        addNamed(subRow, panel, "toggleButton", 0, Qt::AlignLeft | Qt::AlignVCenter);
+        addNamed(subRow, panel, "toggleTextLabel", 0, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    addNamed(subRow, panel, "subTitleLabel", 0, Qt::AlignLeft);
+    if (panel->hasTabs())
+        addNamed(subRow, panel, "containerBGTabBar", 1, Qt::AlignRight | Qt::AlignBottom);
+    else
+        subRow->addStretch();
+    column->addLayout(subRow);
+    column->addSpacing(4);
+    if (QWidget* content = panel->findChild<QWidget*>("containerBGFrameContent")) {
+        column->addWidget(content, 1);
+        auto* pages = new QVBoxLayout(content);
+        pages->setContentsMargins(0, 0, 0, 0);
+        addNamed(pages, panel, "containerBGWidgetStack", 1, {});
+    }
+    column->addSpacing(7);
+    outer->addSpacing(7);
+    return column;
 }
 
 QBitmap HVStyle::containerMask(const QWidget* widget)

@@ -12,6 +12,7 @@
 #include <QString>
 
 class HVCanvasContainer;
+class HVContainerBG;
 class HVFrameBox;
 class HVRoundedFrameBox;
 class HVListViewItem;
@@ -20,6 +21,7 @@ class QAbstractButton;
 class QAbstractScrollArea;
 class QApplication;
 class QPainter;
+class QVBoxLayout;
 
 // The platform's widget style, built on Qt's Windows style, and the one place
 // where the skinned widgets ask how they look: their skin, the skin pictures
@@ -78,6 +80,10 @@ public:
                                     const QWidget* widget);
     virtual int dropDownButtonMetric() const { return 23; }
     virtual bool allowContainerTabs() const { return true; }
+    // Lays the panel's named children out: the title row, the toggle, sub
+    // title and tab row, the content frame with its page stack. Returns the
+    // column that holds them.
+    virtual QVBoxLayout* buildTitleBar(HVContainerBG* panel);
     // A mask of the widget's size with every bit set.
     virtual QBitmap containerMask(const QWidget* widget);
 

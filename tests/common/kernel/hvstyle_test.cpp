@@ -5,6 +5,7 @@
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/ui/hvmainwindow.h"
 #include "common/kernel/hvtextengine.h"
+#include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvlistviewitem.h"
 #include "common/widgets/hvroundedframebox.h"
 #include "common/widgets/hvuserlistview.h"
@@ -17,6 +18,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QPainter>
 #include <QPixmapCache>
@@ -26,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include <map>
 #include <memory>
@@ -415,6 +419,69 @@ TEST_F(StyleTest, ARoundedBoxFillsBelowItsHeaderAndTitlesIt)
     EXPECT_GE(ink.top(), 3);
     EXPECT_LT(ink.bottom(), 16);
     HVTextEngine::deleteInstance();
+}
+
+// The widgets of a layout in order, and "|" for a stretch, "<n>" for a fixed
+// space.
+std::vector<std::string> layoutOrder(QLayout* layout)
+{
+    std::vector<std::string> order;
+    for (int index = 0; index < layout->count(); ++index) {
+        QLayoutItem* item = layout->itemAt(index);
+        if (item->widget()) {
+            order.push_back(item->widget()->objectName().toStdString());
+        } else if (item->spacerItem()) {
+            const QSize size = item->spacerItem()->sizeHint();
+            const bool stretch = item->spacerItem()->expandingDirections() != Qt::Orientations();
+            order.push_back(stretch ? "|" : "<" + std::to_string(std::max(size.width(), size.height())) + ">");
+        } else if (item->layout()) {
+            order.push_back("[row]");
+        }
+    }
+    return order;
+}
+
+TEST_F(StyleTest, TheTitleBarLaysOutThePanelsNamedChildren)
+{
+    const struct {
+        bool slim;
+        bool toggle;
+        bool tabs;
+        std::vector<std::string> column;
+        std::vector<std::string> titleRow;
+        std::vector<std::string> subRow;
+    } cases[] = {
+        {false, true, true, {"[row]", "[row]", "<4>", "containerBGFrameContent", "<7>"},
+         {"titleLabel", "|", "helpbutton", "<3>", "closebutton"},
+         {"toggleButton", "toggleTextLabel", "subTitleLabel", "containerBGTabBar"}},
+        {true, false, false, {"<1>", "[row]", "<4>", "containerBGFrameContent", "<7>"}, {}, {"subTitleLabel", "|"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.slim);
+        HVContainerBG panel;
+        panel.setSlim(each.slim);
+        panel.setViewToggle(each.toggle);
+        panel.setTabsEnabled(each.tabs);
+        for (const char* name : {"titleLabel", "helpbutton", "closebutton", "toggleButton", "toggleTextLabel",
+                                 "subTitleLabel", "containerBGTabBar", "containerBGFrameContent"}) {
+            auto* child = new QWidget(&panel);
+            child->setObjectName(name);
+        }
+        auto* stack = new QWidget(panel.findChild<QWidget*>("containerBGFrameContent"));
+        stack->setObjectName("containerBGWidgetStack");
+        QVBoxLayout* column = mStyle->buildTitleBar(&panel);
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ(layoutOrder(column), each.column);
+        if (!each.slim)
+            EXPECT_EQ(layoutOrder(column->itemAt(0)->layout()), each.titleRow);
+        EXPECT_EQ(layoutOrder(column->itemAt(1)->layout()), each.subRow);
+        EXPECT_EQ(layoutOrder(panel.findChild<QWidget*>("containerBGFrameContent")->layout()),
+                  std::vector<std::string>{"containerBGWidgetStack"});
+        QLayout* outer = panel.layout();
+        ASSERT_NE(outer, nullptr);
+        EXPECT_EQ(outer->contentsMargins(), QMargins(13, 13, 13, 13));
+        EXPECT_EQ(layoutOrder(outer), (std::vector<std::string>{"<3>", "[row]", "<7>"}));
+    }
 }
 
 } // namespace
