@@ -9,6 +9,7 @@
 #include "common/all/persistentcomponent.h"
 
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
@@ -66,6 +67,26 @@ template <class T>
 bool readComponent(BinaryStream& stream, std::unique_ptr<T>& object)
 {
     return readComponent(stream, object, [](T&) {});
+}
+
+// As readComponent, into a fresh object held by value, of a class that no
+// other class derives from: an archive of another class fails the read as it
+// fails readComponent, fatally when the component factory does not know it.
+template <class T>
+bool readComponentInPlace(BinaryStream& stream, T& object)
+{
+    static_assert(std::is_final_v<T>);
+    const ComponentNesting nesting;
+    if (nesting.tooDeep())
+        return false;
+    int32_t classID = 0;
+    if (!stream.peekInt(classID))
+        return false;
+    if (classID != T::kClassID) {
+        delete ComponentFactory::instance().create(classID);
+        return false;
+    }
+    return object.reconstructComponentFromData(stream);
 }
 
 // As readComponent, for outside bytes that may name any class: a class id
