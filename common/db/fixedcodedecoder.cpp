@@ -96,7 +96,12 @@ public:
         }
     }
     bool holds(int n) const { return mCount >= n; }
-    uint32_t peek(int n) const { return static_cast<uint32_t>(mBits & ((uint64_t{1} << n) - 1)); }
+    uint32_t peek(int n) const { return peekAfter(0, n); }
+    // The n bits that follow the next skipped ones.
+    uint32_t peekAfter(int skipped, int n) const
+    {
+        return static_cast<uint32_t>((mBits >> skipped) & ((uint64_t{1} << n) - 1));
+    }
     void drop(int n)
     {
         mBits >>= n;
@@ -157,10 +162,14 @@ bool decodeFixedBlock(BitInput& bits, uint8_t* out, int64_t room, int64_t& produ
                 if (produced >= room)
                     return false;
                 out[produced++] = static_cast<uint8_t>(code.symbol);
+                // A literal's code takes eight or nine bits: the code after
+                // it is looked up at both places while its length is read.
+                const FixedCode afterEight = kLiteralCodes[bits.peekAfter(8, kLiteralBits)];
+                const FixedCode afterNine = kLiteralCodes[bits.peekAfter(9, kLiteralBits)];
                 bits.drop(code.length);
                 if (literals == kLiteralsPerRefill || !bits.holds(kLiteralBits))
                     break;
-                code = kLiteralCodes[bits.peek(kLiteralBits)];
+                code = code.length == 8 ? afterEight : afterNine;
                 if (code.symbol >= kEndOfBlock)
                     break;
             }
