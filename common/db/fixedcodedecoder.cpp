@@ -13,7 +13,7 @@ namespace {
 // with and the code's length.
 constexpr int kLiteralBits = 9;
 constexpr int kDistanceBits = 5;
-constexpr int32_t kEndOfBlock = 256;
+constexpr uint32_t kEndOfBlock = 256;
 constexpr int32_t kFirstLength = 257;
 constexpr int32_t kLengthSymbols = 29;
 constexpr int32_t kDistanceSymbols = 30;
@@ -22,11 +22,21 @@ constexpr int kCheckBytes = 4;
 // Literals of at most nine bits each that 56 buffered bits hold.
 constexpr int kLiteralsPerRefill = 6;
 
-struct FixedCode
+// A table entry: the symbol in the low 16 bits, the code's length above.
+using FixedCode = uint32_t;
+
+constexpr FixedCode fixedCode(uint32_t symbol, int length)
 {
-    uint16_t symbol = 0;
-    uint8_t length = 0;
-};
+    return symbol | (static_cast<uint32_t>(length) << 16);
+}
+constexpr uint32_t symbolOf(FixedCode code)
+{
+    return code & 0xFFFFu;
+}
+constexpr int lengthOf(FixedCode code)
+{
+    return static_cast<int>(code >> 16);
+}
 
 constexpr uint32_t reversedBits(uint32_t code, int length)
 {
@@ -56,7 +66,7 @@ constexpr std::array<FixedCode, 1u << kLiteralBits> literalCodeTable()
         }
         const uint32_t reversed = reversedBits(code, length);
         for (uint32_t fill = 0; fill < (1u << (kLiteralBits - length)); ++fill)
-            table[reversed | (fill << length)] = {static_cast<uint16_t>(symbol), static_cast<uint8_t>(length)};
+            table[reversed | (fill << length)] = fixedCode(symbol, length);
     }
     return table;
 }
@@ -157,30 +167,30 @@ bool decodeFixedBlock(BitInput& bits, uint8_t* out, int64_t room, int64_t& produ
         if (!bits.holds(kLiteralBits))
             return false;
         FixedCode code = kLiteralCodes[bits.peek(kLiteralBits)];
-        if (code.symbol < kEndOfBlock) {
+        if (symbolOf(code) < kEndOfBlock) {
             for (int literals = 1;; ++literals) {
                 if (produced >= room)
                     return false;
-                out[produced++] = static_cast<uint8_t>(code.symbol);
+                out[produced++] = static_cast<uint8_t>(symbolOf(code));
                 // A literal's code takes eight or nine bits: the code after
                 // it is looked up at both places while its length is read.
                 const FixedCode afterEight = kLiteralCodes[bits.peekAfter(8, kLiteralBits)];
                 const FixedCode afterNine = kLiteralCodes[bits.peekAfter(9, kLiteralBits)];
-                bits.drop(code.length);
+                bits.drop(lengthOf(code));
                 if (literals == kLiteralsPerRefill || !bits.holds(kLiteralBits))
                     break;
-                code = code.length == 8 ? afterEight : afterNine;
-                if (code.symbol >= kEndOfBlock)
+                code = lengthOf(code) == 8 ? afterEight : afterNine;
+                if (symbolOf(code) >= kEndOfBlock)
                     break;
             }
             continue;
         }
-        bits.drop(code.length);
-        if (code.symbol == kEndOfBlock)
+        bits.drop(lengthOf(code));
+        if (symbolOf(code) == kEndOfBlock)
             return true;
         // A length code, its extra bits, a distance code and its extra bits
         // take at most 32 bits after the refill above.
-        const int32_t lengthIndex = code.symbol - kFirstLength;
+        const auto lengthIndex = static_cast<int32_t>(symbolOf(code)) - kFirstLength;
         if (lengthIndex >= kLengthSymbols || !bits.holds(kLengthExtraBits[lengthIndex] + kDistanceBits))
             return false;
         const int64_t length = kLengthBases[lengthIndex] + bits.take(kLengthExtraBits[lengthIndex]);
