@@ -12,11 +12,14 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// The zlib stream of the plain bytes at the level with the strategy.
-Bytes zlibStream(const Bytes& plain, int level, int strategy)
+// The zlib stream of the plain bytes at the level with the strategy, after
+// the preset dictionary when one is given.
+Bytes zlibStream(const Bytes& plain, int level, int strategy, const Bytes& dictionary = {})
 {
     z_stream stream{};
     EXPECT_EQ(deflateInit2(&stream, level, Z_DEFLATED, 15, 8, strategy), Z_OK);
+    if (!dictionary.empty())
+        EXPECT_EQ(deflateSetDictionary(&stream, dictionary.data(), static_cast<uInt>(dictionary.size())), Z_OK);
     Bytes stored(deflateBound(&stream, static_cast<uLong>(plain.size())));
     stream.next_in = const_cast<Bytef*>(plain.data());
     stream.avail_in = static_cast<uInt>(plain.size());
@@ -129,18 +132,9 @@ TEST(FixedCodeDecoderTest, DeclinesOtherStreams)
     ASSERT_EQ(zlibPlain(stored, 4000), text);
     EXPECT_EQ(decoded(stored, 4000), std::nullopt) << "stored block";
 
-    z_stream stream{};
-    ASSERT_EQ(deflateInit2(&stream, 6, Z_DEFLATED, 15, 8, Z_FIXED), Z_OK);
-    const Bytes dictionary = textBytes("words");
-    ASSERT_EQ(deflateSetDictionary(&stream, dictionary.data(), static_cast<uInt>(dictionary.size())), Z_OK);
-    Bytes withDictionary(256);
-    stream.next_in = const_cast<Bytef*>(dictionary.data());
-    stream.avail_in = static_cast<uInt>(dictionary.size());
-    stream.next_out = withDictionary.data();
-    stream.avail_out = static_cast<uInt>(withDictionary.size());
-    ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-    withDictionary.resize(stream.total_out);
-    deflateEnd(&stream);
+    const Bytes words = textBytes("words");
+    const Bytes withDictionary = zlibStream(words, 6, Z_FIXED, words);
+    ASSERT_EQ((withDictionary[1] & 0x20), 0x20) << "the header announces the dictionary";
     EXPECT_EQ(decoded(withDictionary, 100), std::nullopt) << "preset dictionary";
     EXPECT_EQ(decoded({}, 100), std::nullopt) << "no bytes";
 }
