@@ -109,10 +109,15 @@ private:
         return static_cast<int32_t>((bytes[0] & kComplementFlag) ? ~bits : bits);
     }
     // The bytes left hold a compact form of at most kMaxIntBytes, and
-    // kMaxIntBytes bytes can be loaded.
+    // kMaxIntBytes bytes can be loaded. Near the end of the bytes held the
+    // load may take bytes of the buffer's spare capacity, which the decoding
+    // masks off: they never reach the value.
     bool holdsWholeInt() const
     {
-        return remaining() >= kMaxIntBytes && (mBuffer[mReadPosition] >> 5) <= kMaxFollowingBytes;
+        if (mCapacity - mReadPosition < kMaxIntBytes || remaining() <= 0)
+            return false;
+        const int32_t following = mBuffer[mReadPosition] >> 5;
+        return following <= kMaxFollowingBytes && following < remaining();
     }
     bool writeIntGrowing(int32_t value);
     // Fewer than kMaxIntBytes left, or a first byte announcing more than

@@ -9,6 +9,7 @@
 #include "common/all/persistentcomponent.h"
 
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
@@ -36,6 +37,13 @@ private:
     static inline int sDepth = 0;
 };
 
+// The class id of the archive at the read position; false when there is
+// none or the reads under way nest too deep.
+inline bool peekComponentClass(const ComponentNesting& nesting, BinaryStream& stream, int32_t& classID)
+{
+    return !nesting.tooDeep() && stream.peekInt(classID);
+}
+
 // Creates the object by the peeked class id, lets prepare set it up (bind it to
 // its game, say) and lets it read itself. The object belongs to the caller
 // whatever the reader's result; an object that is not a T is discarded and the
@@ -45,10 +53,8 @@ bool readComponent(BinaryStream& stream, std::unique_ptr<T>& object, Prepare&& p
 {
     object.reset();
     const ComponentNesting nesting;
-    if (nesting.tooDeep())
-        return false;
     int32_t classID = 0;
-    if (!stream.peekInt(classID))
+    if (!peekComponentClass(nesting, stream, classID))
         return false;
     std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(classID));
     // Most often the object is exactly a T, which needs no search of its bases.
@@ -66,6 +72,24 @@ template <class T>
 bool readComponent(BinaryStream& stream, std::unique_ptr<T>& object)
 {
     return readComponent(stream, object, [](T&) {});
+}
+
+// As readComponent, into a fresh object held by value, of a class that no
+// other class derives from: an archive of another class fails the read as it
+// fails readComponent, fatally when the component factory does not know it.
+template <class T>
+bool readComponentInPlace(BinaryStream& stream, T& object)
+{
+    static_assert(std::is_final_v<T>);
+    const ComponentNesting nesting;
+    int32_t classID = 0;
+    if (!peekComponentClass(nesting, stream, classID))
+        return false;
+    if (classID != T::kClassID) {
+        delete ComponentFactory::instance().create(classID);
+        return false;
+    }
+    return object.reconstructComponentFromData(stream);
 }
 
 // As readComponent, for outside bytes that may name any class: a class id

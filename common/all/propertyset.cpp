@@ -16,8 +16,7 @@ bool PropertySet::sLoggingEnabled = false;
 
 bool PropertySet::hasProperty(int32_t key) const
 {
-    const auto found = mProperties.find(key);
-    return found != mProperties.end() && found->second;
+    return hasKey(key);
 }
 
 bool PropertySet::hasKey(int32_t key) const
@@ -27,24 +26,25 @@ bool PropertySet::hasKey(int32_t key) const
 
 bool PropertySet::addProperty(int32_t key)
 {
-    if (hasProperty(key))
-        return false;
-    mProperties[key] = std::make_unique<ValueData>();
-    return true;
+    return mProperties.try_emplace(key).second;
 }
 
 bool PropertySet::setProperty(int32_t key, const ValueData& value)
 {
-    if (!replaceProperty(key, value))
-        mProperties[key] = std::make_unique<ValueData>(value);
+    // A new key's value is built from the value before it enters the set,
+    // which leaves the set's other values, the value among them, untouched.
+    const auto [stored, added] = mProperties.try_emplace(key, value);
+    if (!added)
+        stored->second.copyFrom(value);
     return true;
 }
 
 bool PropertySet::replaceProperty(int32_t key, const ValueData& value)
 {
-    if (!hasProperty(key))
+    const auto found = mProperties.find(key);
+    if (found == mProperties.end())
         return false;
-    mProperties[key]->copyFrom(value);
+    found->second.copyFrom(value);
     return true;
 }
 
@@ -59,8 +59,9 @@ bool PropertySet::getProperty(int32_t key, ValueData& value) const
 
 bool PropertySet::getPropertyPointer(int32_t key, ValueData*& value) const
 {
+    // The set hands out its own values for editing in place.
     const auto found = mProperties.find(key);
-    value = found == mProperties.end() ? nullptr : found->second.get();
+    value = found == mProperties.end() ? nullptr : const_cast<ValueData*>(&found->second);
     return value != nullptr;
 }
 
@@ -71,18 +72,13 @@ bool PropertySet::removeProperty(int32_t key)
 
 void PropertySet::mergeFrom(const PropertySet& other)
 {
-    for (auto iter = other.mProperties.begin(); iter != other.mProperties.end(); ++iter) {
-        hv_assert(iter->second);
-        setProperty(iter->first, *iter->second);
-    }
+    for (const auto& [key, value] : other.mProperties)
+        setProperty(key, value);
 }
 
 void PropertySet::copyProperties(const PropertySet& other)
 {
-    for (const auto& [key, value] : other.mProperties) {
-        if (value)
-            setProperty(key, *value);
-    }
+    mergeFrom(other);
 }
 
 // The keys are taken first: the other set may be this set.
@@ -92,10 +88,9 @@ bool PropertySet::removeMatching(const PropertySet& other)
     other.getKeys(keys);
     bool differs = false;
     for (const int32_t key : keys) {
-        const ValueData* otherValue = other.mProperties.at(key).get();
+        const ValueData& otherValue = other.mProperties.at(key);
         const auto found = mProperties.find(key);
-        const bool matches = found != mProperties.end() && !found->second == !otherValue
-            && (!otherValue || found->second->equivalentTo(*otherValue));
+        const bool matches = found != mProperties.end() && found->second.equivalentTo(otherValue);
         if (matches)
             mProperties.erase(found);
         else
@@ -117,11 +112,8 @@ void PropertySet::dump() const
     const auto address = reinterpret_cast<uintptr_t>(this);
     appendLog(kPropertiesLogName, "PropertySet <begin> 0x%" PRIXPTR, address);
     for (const auto& [key, value] : mProperties) {
-        std::string text = "<NULL>";
-        if (value) {
-            text.clear();
-            value->describe(text);
-        }
+        std::string text;
+        value.describe(text);
         appendLog(kPropertiesLogName, "\t Property Type = %3d, Value = %s", key, text.c_str());
     }
     appendLog(kPropertiesLogName, "PropertySet <end> 0x%" PRIXPTR, address);
@@ -130,7 +122,7 @@ void PropertySet::dump() const
 BinaryStream& PropertySet::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
-    ContainerWriter<IntValueMap>(stream).write(mProperties);
+    ContainerWriter<Properties>(stream).write(mProperties);
     return endWriting(stream);
 }
 
@@ -138,6 +130,36 @@ bool PropertySet::reconstructComponentFromData(BinaryStream& stream)
 {
     int32_t version = 0;
     readHeader(stream, version);
-    ContainerReader<IntValueMap>(stream).read(mProperties);
+    // A count and that many keys, each followed by its value's archive, in
+    // ascending order as written: each key is tried at the end first. The
+    // properties read before one that fails stay.
+    int32_t count = 0;
+    if (stream.readCount(count)) {
+        for (int32_t i = 0; i < count; ++i) {
+            int32_t key = 0;
+            if (!stream.readInt(key) || !readProperty(stream, key))
+                break;
+        }
+    }
     return endReading(stream);
+}
+
+bool PropertySet::readProperty(BinaryStream& stream, int32_t key)
+{
+    const size_t held = mProperties.size();
+    const auto stored = mProperties.try_emplace(mProperties.end(), key);
+    if (mProperties.size() == held) {
+        ValueData repeated;
+        return readComponentInPlace(stream, repeated);
+    }
+    bool read = false;
+    try {
+        read = readComponentInPlace(stream, stored->second);
+    } catch (...) {
+        mProperties.erase(stored);
+        throw;
+    }
+    if (!read)
+        mProperties.erase(stored);
+    return read;
 }

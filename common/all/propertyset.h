@@ -4,10 +4,12 @@
 #include "common/all/valuedata.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 // The attribute store of game elements, cards, commands and accounts: a map
-// from property key to an owned value, iterated in ascending key order.
+// from property key to an owned value, iterated in ascending key order. Each
+// value lives in its map node, where it stays until its key is removed.
 class PropertySet : public PersistentComponent
 {
 public:
@@ -24,9 +26,8 @@ public:
     std::string getClassName() const override { return "PropertySet"; }
 
     int32_t getNumProperties() const { return static_cast<int32_t>(mProperties.size()); }
-    // The key holds a value.
+    // Every key present holds a value: both tell whether the key is present.
     bool hasProperty(int32_t key) const;
-    // The key is present at all.
     bool hasKey(int32_t key) const;
     // Stores the boolean false under a key that has no value yet.
     bool addProperty(int32_t key);
@@ -42,7 +43,7 @@ public:
     bool removeProperty(int32_t key);
     // Sets every property of the other set; keys that only this set holds stay.
     void mergeFrom(const PropertySet& other);
-    // The same as mergeFrom, passing over keys of the other set without value.
+    // The same as mergeFrom.
     void copyProperties(const PropertySet& other);
     // Removes every key whose value matches the other set's value of that key
     // and answers whether the other set holds a key that this set does not
@@ -60,6 +61,12 @@ public:
     static bool isLoggingEnabled() { return sLoggingEnabled; }
 
 private:
-    IntValueMap mProperties;
+    using Properties = std::map<int32_t, ValueData>;
+
+    // Reads the value of a key that the set already holds, which keeps its
+    // first value, or of a new key; false, adding nothing, when it fails.
+    bool readProperty(BinaryStream& stream, int32_t key);
+
+    Properties mProperties;
     static bool sLoggingEnabled;
 };

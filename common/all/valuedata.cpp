@@ -14,7 +14,7 @@
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -98,10 +98,10 @@ void ValueData::createPayload()
 {
     switch (mTypeID) {
     case kStringTypeID:
-        mValue.string = new std::string;
+        std::construct_at(&mValue.string);
         break;
     case kIntegerListTypeID:
-        mValue.integerList = new IntegerList;
+        std::construct_at(&mValue.integerList);
         break;
     case kStringListTypeID:
         mValue.stringList = new StringList;
@@ -136,13 +136,13 @@ void ValueData::freePayload()
 {
     switch (mTypeID) {
     case kStringTypeID:
-        delete mValue.string;
+        std::destroy_at(&mValue.string);
         break;
     case kExpressionTreeTypeID:
         mTree.reset();
         break;
     case kIntegerListTypeID:
-        delete mValue.integerList;
+        std::destroy_at(&mValue.integerList);
         break;
     case kStringListTypeID:
         delete mValue.stringList;
@@ -172,7 +172,7 @@ void ValueData::freePayload()
         break;
     }
     // A boolean or integer stored next starts from a clear word.
-    std::memset(&mValue, 0, sizeof mValue);
+    std::construct_at(&mValue.integer, 0);
 }
 
 // Setters copy their argument before the tag changes: the argument may live
@@ -192,11 +192,11 @@ void ValueData::setInteger(int32_t value)
 
 void ValueData::setString(const std::string& value)
 {
-    if (isStringValue() && &value == mValue.string)
+    if (isStringValue() && &value == &mValue.string)
         return;
     std::string copy = value;
     setType(kStringTypeID);
-    *mValue.string = std::move(copy);
+    mValue.string = std::move(copy);
 }
 
 void ValueData::setMessage(const Message* message)
@@ -297,7 +297,7 @@ int32_t ValueData::getValueAsInteger() const
 const std::string& ValueData::getValueAsString() const
 {
     hv_assert(mTypeID == kStringTypeID);
-    return *mValue.string;
+    return mValue.string;
 }
 
 ExpressionTreeNode* ValueData::getValueAsExpressionTree() const
@@ -309,7 +309,7 @@ ExpressionTreeNode* ValueData::getValueAsExpressionTree() const
 const IntegerList& ValueData::getValueAsIntegerList() const
 {
     hv_assert(mTypeID == kIntegerListTypeID);
-    return *mValue.integerList;
+    return mValue.integerList;
 }
 
 IntegerList& ValueData::getValueAsIntegerList()
@@ -451,11 +451,11 @@ void ValueData::copyPayload(const ValueData& source)
         setInteger(source.mValue.integer);
         break;
     case kStringTypeID:
-        setString(*source.mValue.string);
+        setString(source.mValue.string);
         break;
     case kIntegerListTypeID:
         setType(kIntegerListTypeID);
-        *mValue.integerList = *source.mValue.integerList;
+        mValue.integerList = source.mValue.integerList;
         break;
     case kStringListTypeID:
         setType(kStringListTypeID);
@@ -519,9 +519,9 @@ void ValueData::copyPayload(const ValueData& source)
 bool ValueData::equivalentTo(const ValueData& other) const
 {
     if (isIntegerListValue() && other.isIntegerValue())
-        return valueListHolds(*mValue.integerList, other.mValue.integer);
+        return valueListHolds(mValue.integerList, other.mValue.integer);
     if (isIntegerValue() && other.isIntegerListValue())
-        return valueListHolds(*other.mValue.integerList, mValue.integer);
+        return valueListHolds(other.mValue.integerList, mValue.integer);
     if (mTypeID != other.mTypeID)
         return false;
     switch (mTypeID) {
@@ -530,10 +530,10 @@ bool ValueData::equivalentTo(const ValueData& other) const
     case kIntegerTypeID:
         return mValue.integer == other.mValue.integer;
     case kStringTypeID:
-        return mValue.string->size() == other.mValue.string->size()
-            && valueTextsEqualIgnoringCase(*mValue.string, *other.mValue.string, mValue.string->size());
+        return mValue.string.size() == other.mValue.string.size()
+            && valueTextsEqualIgnoringCase(mValue.string, other.mValue.string, mValue.string.size());
     case kIntegerListTypeID:
-        return *mValue.integerList == *other.mValue.integerList;
+        return mValue.integerList == other.mValue.integerList;
     case kStringListTypeID:
         return *mValue.stringList == *other.mValue.stringList;
     case kValueDataListTypeID:
@@ -560,16 +560,16 @@ bool ValueData::containsInteger(int32_t value) const
     if (isIntegerValue())
         return mValue.integer == value;
     if (isIntegerListValue())
-        return valueListHolds(*mValue.integerList, value);
+        return valueListHolds(mValue.integerList, value);
     return false;
 }
 
 bool ValueData::equalsString(const std::string& text) const
 {
-    if (!isStringValue() || mValue.string->empty())
+    if (!isStringValue() || mValue.string.empty())
         return false;
-    const size_t length = mValue.string->size();
-    return text.size() >= length && valueTextsEqualIgnoringCase(text, *mValue.string, length);
+    const size_t length = mValue.string.size();
+    return text.size() >= length && valueTextsEqualIgnoringCase(text, mValue.string, length);
 }
 
 bool ValueData::compare(const ValueData& other, int32_t comparison) const
@@ -588,11 +588,11 @@ bool ValueData::compare(const ValueData& other, int32_t comparison) const
     case kLessOrEqualComparison:
         if (integers)
             return mValue.integer <= other.mValue.integer;
-        return strings && !(*other.mValue.string < *mValue.string);
+        return strings && !(other.mValue.string < mValue.string);
     case kGreaterOrEqualComparison:
         if (integers)
             return mValue.integer >= other.mValue.integer;
-        return strings && !(*mValue.string < *other.mValue.string);
+        return strings && !(mValue.string < other.mValue.string);
     case kContainsComparison:
         return contains(other);
     case kIsInComparison:
@@ -613,9 +613,9 @@ bool ValueData::isLess(const ValueData& other) const
     case kIntegerTypeID:
         return mValue.integer < other.mValue.integer;
     case kStringTypeID:
-        return *mValue.string < *other.mValue.string;
+        return mValue.string < other.mValue.string;
     case kIntegerListTypeID:
-        return firstValueOf(*mValue.integerList) < firstValueOf(*other.mValue.integerList);
+        return firstValueOf(mValue.integerList) < firstValueOf(other.mValue.integerList);
     case kStringListTypeID:
         return firstValueOf(*mValue.stringList) < firstValueOf(*other.mValue.stringList);
     default:
@@ -626,11 +626,11 @@ bool ValueData::isLess(const ValueData& other) const
 bool ValueData::contains(const ValueData& other) const
 {
     if (isIntegerListValue() && other.isIntegerValue())
-        return valueListHolds(*mValue.integerList, other.mValue.integer);
+        return valueListHolds(mValue.integerList, other.mValue.integer);
     if (isIntegerListValue() && other.isIntegerListValue())
-        return valueListHoldsAll(*mValue.integerList, *other.mValue.integerList);
+        return valueListHoldsAll(mValue.integerList, other.mValue.integerList);
     if (isStringListValue() && other.isStringValue())
-        return valueListHolds(*mValue.stringList, *other.mValue.string);
+        return valueListHolds(*mValue.stringList, other.mValue.string);
     if (isStringListValue() && other.isStringListValue())
         return valueListHoldsAll(*mValue.stringList, *other.mValue.stringList);
     return false;
@@ -639,13 +639,13 @@ bool ValueData::contains(const ValueData& other) const
 bool ValueData::isIn(const ValueData& other) const
 {
     if (isIntegerValue() && other.isIntegerListValue())
-        return valueListHolds(*other.mValue.integerList, mValue.integer);
+        return valueListHolds(other.mValue.integerList, mValue.integer);
     if (isIntegerValue() && other.isIntegerValue())
         return mValue.integer == other.mValue.integer;
     if (isStringValue() && other.isStringListValue())
-        return valueListHolds(*other.mValue.stringList, *mValue.string);
+        return valueListHolds(*other.mValue.stringList, mValue.string);
     if (isStringValue() && other.isStringValue())
-        return other.mValue.string->find(*mValue.string) != std::string::npos;
+        return other.mValue.string.find(mValue.string) != std::string::npos;
     if (isIntegerListValue() || isStringListValue())
         return other.contains(*this);
     return false;
@@ -654,7 +654,7 @@ bool ValueData::isIn(const ValueData& other) const
 bool ValueData::intersects(const ValueData& other) const
 {
     if (isIntegerListValue() && other.isIntegerListValue())
-        return valueListsShare(*mValue.integerList, *other.mValue.integerList);
+        return valueListsShare(mValue.integerList, other.mValue.integerList);
     if (isStringListValue() && other.isStringListValue())
         return valueListsShare(*mValue.stringList, *other.mValue.stringList);
     if (other.isIntegerValue() || other.isStringValue())
@@ -708,14 +708,14 @@ void ValueData::describe(std::string& text) const
         appendDescribePiece(text, "(value integer %d)", mValue.integer);
         break;
     case kStringTypeID:
-        appendDescribePiece(text, "(value string \"%s\")", mValue.string->c_str());
+        appendDescribePiece(text, "(value string \"%s\")", mValue.string.c_str());
         break;
     case kExpressionTreeTypeID:
         text += "(value unhandled type: expression tree)";
         break;
     case kIntegerListTypeID:
         text += "(value integer list:";
-        for (const int32_t element : *mValue.integerList)
+        for (const int32_t element : mValue.integerList)
             appendDescribePiece(text, "%d ", element);
         text += ")";
         break;
@@ -763,7 +763,7 @@ std::string ValueData::toString() const
     case kIntegerTypeID:
         return std::to_string(mValue.integer);
     case kStringTypeID:
-        return *mValue.string;
+        return mValue.string;
     case kMessageTypeID:
         return mValue.message->getText();
     default: {
@@ -780,7 +780,7 @@ std::string ValueData::toSignedString() const
     case kIntegerTypeID:
         return formatSignedNumber(mValue.integer);
     case kStringTypeID:
-        return *mValue.string;
+        return mValue.string;
     case kMessageTypeID:
         return mValue.message->getText();
     default:
@@ -811,13 +811,13 @@ BinaryStream& ValueData::convertComponentToData(BinaryStream& stream) const
         stream.writeInt(mValue.integer);
         break;
     case kStringTypeID:
-        stream.writeString(*mValue.string);
+        stream.writeString(mValue.string);
         break;
     case kExpressionTreeTypeID:
         writeOwnedPointer(stream, mTree.get());
         break;
     case kIntegerListTypeID:
-        ContainerWriter<IntegerList>(stream).write(*mValue.integerList);
+        ContainerWriter<IntegerList>(stream).write(mValue.integerList);
         break;
     case kStringListTypeID:
         ContainerWriter<StringList>(stream).write(*mValue.stringList);
@@ -868,7 +868,7 @@ bool ValueData::reconstructComponentFromData(BinaryStream& stream)
         stream.readInt(mValue.integer);
         break;
     case kStringTypeID:
-        stream.readString(*mValue.string);
+        stream.readString(mValue.string);
         break;
     case kExpressionTreeTypeID: {
         std::unique_ptr<ExpressionTreeNode> tree;
@@ -877,7 +877,7 @@ bool ValueData::reconstructComponentFromData(BinaryStream& stream)
         break;
     }
     case kIntegerListTypeID:
-        ContainerReader<IntegerList>(stream).read(*mValue.integerList);
+        ContainerReader<IntegerList>(stream).read(mValue.integerList);
         break;
     case kStringListTypeID:
         ContainerReader<StringList>(stream).read(*mValue.stringList);

@@ -59,7 +59,7 @@ using IntValueMap = std::map<int32_t, std::unique_ptr<ValueData>>;
 // tree that its copies share: the tree lives while any value holds it. The
 // owning-reference flag is only the archived word: a value read from an archive
 // is owning, a copy of a tree value or of a list's element is not.
-class ValueData : public PersistentComponent
+class ValueData final : public PersistentComponent
 {
 public:
     static constexpr int32_t kClassID = 22;
@@ -191,11 +191,19 @@ private:
     bool intersects(const ValueData& other) const;
 
     int32_t mTypeID = kBooleanTypeID;
+    // Strings and integer lists, the payloads of most stored values, live in
+    // the value itself; the others on the heap. The member of the tag is the
+    // one alive: createPayload and freePayload begin and end its life.
     union Payload {
+        Payload() : integer(0) {}
+        ~Payload() {}
+        Payload(const Payload&) = delete;
+        Payload& operator=(const Payload&) = delete;
+
         bool boolean;
         int32_t integer;
-        std::string* string;
-        IntegerList* integerList;
+        std::string string;
+        IntegerList integerList;
         StringList* stringList;
         ValueDataList* valueList;
         PropertySet* propertySet;
@@ -204,7 +212,7 @@ private:
         InstanceIDList* instanceIDList;
         IntIntMap* intIntMap;
         IntValueMap* intValueMap;
-    } mValue{};
+    } mValue;
     std::shared_ptr<ExpressionTreeNode> mTree;
     bool mOwningReference = true;
 };

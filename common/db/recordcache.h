@@ -43,6 +43,9 @@ public:
 
     T* find(int32_t id) const
     {
+        // A preload asks for ids above every cached one: no search for them.
+        if (mCache.empty() || mCache.rbegin()->first < id)
+            return nullptr;
         const auto found = mCache.find(id);
         return found == mCache.end() ? nullptr : found->second.get();
     }

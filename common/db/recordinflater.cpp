@@ -2,6 +2,7 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "common/db/fixedcodedecoder.h"
 
 #include <zlib.h>
 
@@ -40,9 +41,16 @@ bool RecordInflater::uncompress(int32_t id, const BinaryStream& compressed, int3
     const int64_t room = static_cast<int64_t>(plainLength) + 1;
     if (room > INT32_MAX)
         return false;
-    // First with the room zlib's fast decoder needs; a record that does not
-    // fit the announced room, or fails, is uncompressed again within that
-    // room, which gives zlib's exact result for it.
+    if (mScratch.size() < static_cast<size_t>(room))
+        mScratch.resize(static_cast<size_t>(room));
+    int64_t decoded = 0;
+    if (FixedCodeDecoder::decode(bytes, length, mScratch.data(), room, decoded)
+        && plain.setData(mScratch.data(), static_cast<int32_t>(decoded)))
+        return true;
+    // Any other record goes to zlib's inflate: first with the room its fast
+    // decoder needs; a record that does not fit the announced room, or
+    // fails, is uncompressed again within that room, which gives zlib's exact
+    // result for it.
     const int64_t fastRoom = std::min<int64_t>(room + kFastDecodingRoom, INT32_MAX);
     if (inflateInto(bytes, length, fastRoom, plain) == Z_OK && plain.getLength() <= room)
         return true;

@@ -7,9 +7,10 @@
 class BinaryStream;
 struct z_stream_s;
 
-// Uncompresses stored records one after the other through one zlib stream: a
-// run of records costs one set-up of zlib instead of one each, and a record
-// that uncompresses in one go needs no window.
+// Uncompresses stored records one after the other. A record of deflate's
+// fixed codes, as small records are, is decoded without zlib; any other goes
+// through one zlib stream: a run of records costs one set-up of zlib instead
+// of one each, and a record that uncompresses in one go needs no window.
 class RecordInflater
 {
 public:

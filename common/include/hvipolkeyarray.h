@@ -21,6 +21,10 @@ public:
     };
 
     void addKey(float time, const T& value) { mKeyArray.push_back(Key{time, value}); }
+    void clear() { mKeyArray.clear(); }
+    size_t size() const { return mKeyArray.size(); }
+    // The first key's value, or null without keys.
+    const T* firstValue() const { return mKeyArray.empty() ? nullptr : &mKeyArray.front().value; }
 
     // Sets the value at the time and answers true; false, leaving the value,
     // when the track has fewer than two keys or no length.

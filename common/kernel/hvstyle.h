@@ -1,11 +1,34 @@
 #pragma once
 
+#include <QBitmap>
+#include <QColor>
+#include <QImage>
+#include <QPalette>
+#include <QPixmap>
+#include <QPoint>
 #include <QProxyStyle>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
-// The platform's widget style, built on Qt's Windows style, and the place
-// where the skinned widgets ask which skin they belong to. The game's style
-// derives from it; the style constructed last is the current one.
+class HVCanvasContainer;
+class HVContainerBG;
+class HVFrameBox;
+class HVRoundedFrameBox;
+class HVListViewItem;
+class HVUserListView;
+class QAbstractButton;
+class QAbstractScrollArea;
+class QApplication;
+class QPainter;
+class QVBoxLayout;
+
+// The platform's widget style, built on Qt's Windows style, and the one place
+// where the skinned widgets ask how they look: their skin, the skin pictures
+// (named pictures of the skin kind) of scroll bars, drop-down buttons, check
+// boxes and frame boxes, palettes and a number of sizes. The game's style
+// derives from it and overrides most of it; the style constructed last is
+// the current one. Missing skin pictures draw nothing.
 class HVStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -13,14 +36,94 @@ class HVStyle : public QProxyStyle
 public:
     static constexpr const char* kGenericSkin = "_Generic";
 
+    // Scroll arrow directions.
+    enum ScrollArrow { kArrowUp = 0, kArrowDown = 1, kArrowLeft = 2, kArrowRight = 3 };
+
     HVStyle();
     ~HVStyle() override;
 
     // The current style, or null before one is constructed.
     static HVStyle* instance() { return sInstance; }
 
+    // QStyle: the tool-tip labels' palette; controls draw nothing without a
+    // widget.
+    void polish(QApplication* application) override;
+    using QProxyStyle::polish;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+
+    // The view's scroll bars get the "scrollbar_middle" track, the horizontal
+    // one turned.
+    virtual void drawScrollBarTrack(QAbstractScrollArea* view);
+    // The widget's palette through adjustColorGroup in each group.
+    virtual void applyPalette(QWidget* widget);
+    virtual void adjustColorGroup(const QString& skinName, QPalette& palette, QPalette::ColorGroup group);
+    virtual void menuItemColors(const QWidget* widget, QColor& text, QColor& disabledText);
     virtual QString skinName() const { return kGenericSkin; }
     virtual QString skinNameFor(const QWidget* widget) const { return skinName(); }
+
+    // Hooks of the widget classes.
+    virtual void polishPushButton(QWidget* widget) {}
+    virtual void polishLabel(QWidget* widget) {}
+    virtual void polishContainerBG(QWidget* widget) {}
+    virtual void polishPopupMenuItem(QWidget* widget) {}
+    virtual void polishTabBar(QWidget* widget) {}
+    virtual void polishDropDownButton(QWidget* widget) {}
+    virtual void polishLobbyScreen(QWidget* widget) {}
+    virtual void polishTableContainer(QWidget* widget) {}
+    virtual void polishScreen(QWidget* widget) {}
+    virtual void polishUserListView(QWidget* widget) {}
+
+    // A drop-down button of the size, with an optional check box (state 0
+    // off, 1 on, 2 inactive) before the arrow.
+    virtual void drawDropDownButton(QPainter& painter, const QSize& size, bool withCheckBox, int checkState,
+                                    const QWidget* widget);
+    virtual int dropDownButtonMetric() const { return 23; }
+    virtual bool allowContainerTabs() const { return true; }
+    // Lays the panel's named children out: the title row, the toggle, sub
+    // title and tab row, the content frame with its page stack. Returns the
+    // column that holds them.
+    virtual QVBoxLayout* buildTitleBar(HVContainerBG* panel);
+    // A mask of the widget's size with every bit set.
+    virtual QBitmap containerMask(const QWidget* widget);
+
+    // The frame box's fill picture inside its margins.
+    virtual void drawFrameBoxBackground(QPainter& painter, const HVFrameBox* box);
+    // The frame box's frame and, when it draws junctions, the dividers
+    // between its stacked pairs of widgets.
+    virtual void drawTJunction(QPainter& painter, const HVFrameBox* box);
+    // A rounded box's parchment and fill picture below its header band, and
+    // its frame, junctions and title.
+    virtual void drawRoundedFrameBoxBackground(QPainter& painter, const HVRoundedFrameBox* box);
+    virtual void drawRoundedFrameBoxTitle(QPainter& painter, const HVRoundedFrameBox* box);
+    virtual void drawCheckBox(QPainter& painter, const QAbstractButton* box);
+    // The "parchment" skin picture behind a canvas container, and behind the
+    // magnified-card panel's.
+    virtual void setCanvasParchment(HVCanvasContainer* container);
+    virtual void setMozPanelParchment(HVCanvasContainer* container);
+    // The row background of a popup menu, highlighted or not, with or
+    // without room for a sub-menu arrow.
+    virtual void drawDropDownFill(QPainter& painter, const QWidget* widget, bool highlighted, bool leaveArrowSpace);
+
+    virtual int spareMetric() const { return 20; }
+    virtual int menuItemMetric() const { return 20; }
+    virtual int tabBarMetric() const { return 42; }
+    virtual QPixmap parchmentPixmap(const QWidget* widget);
+    virtual QColor defaultTextColor() const { return Qt::black; }
+    virtual int navTabBarHeight(bool compact) const { return compact ? 36 : 20; }
+    virtual QRect adjustRect(const QRect& rect) const { return rect; }
+    virtual int navTabBarOffset() const { return 0; }
+    // A user row: the account's icon and display name, coloured by its online
+    // status, on white.
+    virtual void fillUserListItem(HVListViewItem* item, int accountId, const HVUserListView* list);
+    // Puts the child in the widget's bottom-right corner at its own size.
+    virtual void placeInCorner(QWidget* widget, QWidget* child);
+    virtual int timerBarHeight(const QWidget* widget) const { return 21; }
+    virtual QImage avatarImage(const QWidget* widget) { return QImage(); }
+    virtual QImage seatImage(const QWidget* widget) { return QImage(); }
+    // The scroll arrow picture at the position at its own size; directions
+    // 2 and 3 mirror and turn the up and down pictures.
+    virtual void drawScrollBarArrow(QPainter& painter, const QPoint& position, int direction, bool pressed);
 
 private:
     static HVStyle* sInstance;

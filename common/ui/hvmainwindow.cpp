@@ -1,6 +1,11 @@
 #include "common/ui/hvmainwindow.h"
 
+#include "common/account/account.h"
+#include "common/account/accountregistry.h"
+#include "common/all/valuedata.h"
 #include "common/kernel/hveventsink.h"
+#include "common/kernel/hvpaintutils.h"
+#include "common/kernel/hvpixmapfactory.h"
 #include "common/ui/hvscreen.h"
 
 #include <QGuiApplication>
@@ -43,4 +48,40 @@ void HVMainWindow::setInitialScreen(HVScreen* screen)
     mCurrentScreen = screen;
     screen->resize(size());
     mScreenLayout->addWidget(screen);
+}
+
+namespace {
+
+// The account's overall rating, 0 when it is not an integer.
+constexpr int32_t kOverallRatingKey = 4040;
+// In the deck builder.
+constexpr int32_t kDeckBuilderStatus = 6;
+
+const char* playerIconName(const Account& account)
+{
+    const int32_t role = account.getRole();
+    if (role == 1 || role == 2)
+        return "playerlist_icon_staff";
+    if (role == 3)
+        return "playerlist_icon_volunteer";
+    if (account.getStatus() == kDeckBuilderStatus)
+        return "playerlist_icon_deckbuilder";
+    ValueData rating;
+    const int32_t value = account.getPropertySet().getProperty(kOverallRatingKey, rating) && rating.isIntegerValue()
+                              ? rating.getValueAsInteger()
+                              : 0;
+    if (value < 1750)
+        return "playerlist_icon_bronze";
+    return value < 1900 ? "playerlist_icon_silver" : "playerlist_icon_gold";
+}
+
+} // namespace
+
+QPixmap HVMainWindow::playerListIcon(int accountId) const
+{
+    const Account* account = AccountRegistry::instance()->find(accountId);
+    QPixmap icon;
+    if (account)
+        HVPaintUtils::getPixmap(playerIconName(*account), HVPixmapFactory::kGeneralImage, icon);
+    return icon;
 }

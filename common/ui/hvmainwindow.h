@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QPixmap>
 
 class HVScreen;
 class HVStyle;
@@ -33,6 +34,10 @@ public:
     // The window may grow to the primary screen's available area, or its
     // whole area in full-screen mode.
     void limitMaximumSize(bool fullScreen);
+
+    // The icon of the account in player lists: staff, volunteer, deck
+    // builder or the rating's medal; null for an unknown account.
+    virtual QPixmap playerListIcon(int accountId) const;
 
 private:
     QRect usableScreenArea(bool fullScreen) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCursor>
 #include <QFrame>
 #include <QString>
 
@@ -21,4 +22,9 @@ public:
     virtual void leaveScreen() {}
     // The skin of the screen and of the dialogs made while it is current.
     virtual QString skinName() const;
+
+    // The drag answers of the data sources the screen owns.
+    virtual bool canDrag(int elementId, QObject* source, int extra) const { return elementId != 0; }
+    virtual QCursor dragAcceptCursor(int elementId) const { return QCursor(Qt::ArrowCursor); }
+    virtual QCursor dragRefuseCursor(int elementId) const { return QCursor(Qt::ForbiddenCursor); }
 };

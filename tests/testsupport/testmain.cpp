@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+// Fontconfig, which Qt asks the first time a widget measures text, keeps a
+// cache it never frees: not a leak of ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);

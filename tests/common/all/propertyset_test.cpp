@@ -214,6 +214,44 @@ TEST_F(PropertySetTest, AnEntryThatIsNotAValueEndsTheEntriesButNotTheRead)
     EXPECT_EQ(propertiesText(properties), "7=1 ");
 }
 
+// Archives of one property set: a key the archive repeats keeps its first
+// value and the entries after it are read; an entry whose value is missing is
+// not added; a value of a class the factory does not know is fatal and adds
+// nothing.
+TEST_F(PropertySetTest, ReadingRepeatedMissingAndUnknownEntries)
+{
+    const auto value = [](uint8_t number) { return std::vector<uint8_t>{0x26, 0x01, 0x04, 0x02, 0x01, number}; };
+    const auto archive = [](uint8_t count, const std::vector<std::vector<uint8_t>>& entries) {
+        std::vector<uint8_t> bytes{0x27, 0x01, 0x01, count};
+        for (const auto& entry : entries)
+            bytes.insert(bytes.end(), entry.begin(), entry.end());
+        return bytes;
+    };
+    const auto keyed = [](uint8_t key, std::vector<uint8_t> bytes) {
+        bytes.insert(bytes.begin(), key);
+        return bytes;
+    };
+
+    BinaryStream repeated;
+    load(repeated, archive(3, {keyed(7, value(1)), keyed(7, value(2)), keyed(8, value(3))}));
+    PropertySet properties;
+    EXPECT_TRUE(properties.reconstructComponentFromData(repeated));
+    EXPECT_EQ(propertiesText(properties), "7=1 8=3 ");
+    EXPECT_FALSE(repeated.hasMoreData());
+
+    BinaryStream missing;
+    load(missing, archive(2, {keyed(7, value(1)), {0x08}}));
+    PropertySet truncated;
+    EXPECT_TRUE(truncated.reconstructComponentFromData(missing));
+    EXPECT_EQ(propertiesText(truncated), "7=1 ");
+
+    BinaryStream unknown;
+    load(unknown, archive(2, {keyed(7, value(1)), {0x08, 0x28, 0x3E, 0x01}}));
+    PropertySet partial;
+    EXPECT_NE(catchException([&] { partial.reconstructComponentFromData(unknown); }), nullptr);
+    EXPECT_EQ(propertiesText(partial), "7=1 ");
+}
+
 TEST_F(PropertySetTest, DumpWritesThePropertiesLogOnlyWhileLoggingIsOn)
 {
     PropertySet properties;

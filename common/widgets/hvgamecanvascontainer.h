@@ -1,0 +1,20 @@
+#pragma once
+
+#include "common/widgets/hvcanvascontainer.h"
+
+// The canvas container of a game's play area: after a resize it clamps its
+// scale to 0.1 .. 1.0 and lays its data source out again.
+class HVGameCanvasContainer : public HVCanvasContainer
+{
+    Q_OBJECT
+
+public:
+    static constexpr float kMinimumScale = 0.1f;
+    static constexpr float kMaximumScale = 1.0f;
+
+    using HVCanvasContainer::HVCanvasContainer;
+
+public slots:
+    void handleResize() override;
+    virtual void handleRescale();
+};
