@@ -71,6 +71,9 @@ public:
     // The same look-up without the assertions: null when there is no game.
     static Game* findGame(int32_t gameID);
     static Game* getCurrentGame();
+    // Makes the game, which may be null, the current one (to put back the
+    // current game after games were made and switched to server mode).
+    static void setCurrentGame(Game* game) { sCurrentGame = game; }
 
     int32_t getGameID() const { return mGameID; }
     // Registers the game again under the new id; false, logging the error,

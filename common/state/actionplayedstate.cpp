@@ -1007,8 +1007,11 @@ BinaryStream& ActionPlayedState::convertComponentToData(BinaryStream& stream) co
     stream.writeInt(mEventHolder);
     stream.writeInt(mLastPlayedCardHolder);
     stream.writeInt(mLastActionHolder);
-    for (bool flag : {mDoExpireEvent, mSkipPayingCosts, mSkipPrePlayEvent, mSkipPreconditions})
-        stream.writeFlag(flag);
+    // Each flag from the version that added it, as the reader takes them: a
+    // derived state of an older version stores fewer.
+    const bool laterFlags[] = {mDoExpireEvent, mSkipPayingCosts, mSkipPrePlayEvent, mSkipPreconditions};
+    for (int32_t since = 2; since <= 5 && since <= getVersion(); ++since)
+        stream.writeFlag(laterFlags[since - 2]);
     return endWriting(stream);
 }
 

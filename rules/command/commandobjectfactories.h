@@ -1,4 +1,5 @@
 #pragma once
 
-// Enters the game's command objects into the component factory.
+// Registers the game's command objects with the component factory, so that a
+// stored game recreates them by class id.
 void registerCommandObjectFactories();

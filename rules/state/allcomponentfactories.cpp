@@ -21,6 +21,7 @@
 #include "rules/command/commandobjectfactories.h"
 #include "rules/game/gameclassfactories.h"
 #include "rules/networking/game_command/vxgamecommandfactories.h"
+#include "rules/node/gamenodefactories.h"
 #include "rules/property/propertyfactories.h"
 #include "rules/property/vxdeckbuilderutilities.h"
 #include "rules/queuedcommands/queuedcommandfactories.h"
@@ -36,30 +37,35 @@ void registerAllComponentFactories()
 {
     if (sComponentFactoriesRegistered)
         return;
-    registerMainFactories();
+    // In the order of the source directories; the groups of the directories
+    // without persistent classes of their own register nothing and are left
+    // out, as are the game-layer commands of the lobby and the match, which
+    // do not exist yet. Last the game's deck rules are installed.
     registerCoreFactories();
-    registerGenericGameFactories();
+    registerMainFactories();
     registerAllCommandObjects();
+    registerGenericGameFactories();
+    registerLobbyFactories();
     registerMessageFactories();
     registerNetworkingFactories();
-    registerAllGameCommands();
-    registerLoginCommandFactories();
-    registerDeckCommandFactories();
-    registerSynchronizationCommandFactories();
     registerAccountCommandFactories();
-    registerLobbyFactories();
+    registerDeckCommandFactories();
+    registerAllGameCommands();
     registerLobbyCommandFactories();
+    registerLoginCommandFactories();
     registerMatchCommandFactories();
+    registerSynchronizationCommandFactories();
     registerNodeFactories();
     registerRecordFactories();
-    registerRulesFactories();
-    registerGenericStateFactories();
-    registerPropertyFactories();
-    registerGameClassFactories();
     registerQueuedCommandFactories();
+    registerRulesFactories();
     registerCommandObjectFactories();
+    registerGameClassFactories();
     registerGameCommandFactories();
+    registerGameNodeFactories();
+    registerPropertyFactories();
     registerStateFactories();
+    registerGenericStateFactories();
     createDeckBuilderUtilities();
     sComponentFactoriesRegistered = true;
 }

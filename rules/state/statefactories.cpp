@@ -1,6 +1,8 @@
 #include "rules/state/statefactories.h"
 
 #include "common/all/componentfactory.h"
+#include "rules/state/vxactionplayedstate.h"
+#include "rules/state/vxbattlestate.h"
 #include "rules/state/vxbeginturnphasestate.h"
 #include "rules/state/vxbombingphasestate.h"
 #include "rules/state/vxcheckvictorystate.h"
@@ -9,12 +11,16 @@
 #include "rules/state/vxconquerphasestate.h"
 #include "rules/state/vxdeployphasestate.h"
 #include "rules/state/vxdestinyphasestate.h"
+#include "rules/state/vxdrawcardstate.h"
 #include "rules/state/vxdrawphasestate.h"
 #include "rules/state/vxendturnphasestate.h"
+#include "rules/state/vxhandleresponsestate.h"
 #include "rules/state/vxlistselectstate.h"
 #include "rules/state/vxmovementphasestate.h"
 #include "rules/state/vxplanningphasestate.h"
+#include "rules/state/vxprocesseventemissionstate.h"
 #include "rules/state/vxproductionphasestate.h"
+#include "rules/state/vxqueuedactionplayedstate.h"
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
 #include "rules/state/vxstartofgamestate.h"
 #include "rules/state/vxstatemachine.h"
@@ -23,6 +29,8 @@
 void registerStateFactories()
 {
     // In the order of the class names.
+    ComponentFactory::registerPersistentClass<VXActionPlayedState>();
+    ComponentFactory::registerPersistentClass<VXBattleState>();
     ComponentFactory::registerPersistentClass<VXBeginTurnPhaseState>();
     ComponentFactory::registerPersistentClass<VXBombingPhaseState>();
     ComponentFactory::registerPersistentClass<VXCheckVictoryState>();
@@ -31,12 +39,16 @@ void registerStateFactories()
     ComponentFactory::registerPersistentClass<VXConquerPhaseState>();
     ComponentFactory::registerPersistentClass<VXDeployPhaseState>();
     ComponentFactory::registerPersistentClass<VXDestinyPhaseState>();
+    ComponentFactory::registerPersistentClass<VXDrawCardState>();
     ComponentFactory::registerPersistentClass<VXDrawPhaseState>();
     ComponentFactory::registerPersistentClass<VXEndTurnPhaseState>();
+    ComponentFactory::registerPersistentClass<VXHandleResponseState>();
     ComponentFactory::registerPersistentClass<VXListSelectState>();
     ComponentFactory::registerPersistentClass<VXMovementPhaseState>();
     ComponentFactory::registerPersistentClass<VXPlanningPhaseState>();
+    ComponentFactory::registerPersistentClass<VXProcessEventEmissionState>();
     ComponentFactory::registerPersistentClass<VXProductionPhaseState>();
+    ComponentFactory::registerPersistentClass<VXQueuedActionPlayedState>();
     ComponentFactory::registerPersistentClass<VXSimultaneousQueuedPlayState>();
     ComponentFactory::registerPersistentClass<VXStartOfGameState>();
     ComponentFactory::registerPersistentClass<VXStateMachine>();

@@ -17,4 +17,8 @@ public:
     int32_t getClassID() const override { return kClassID; }
     int32_t getVersion() const override { return 2; }
     std::string getClassName() const override { return "VXCombatPhaseState"; }
+
+protected:
+    int32_t getSkipKeyword() const override { return 20121; }
+    const char* getSkipLine() const override { return "Skipping CombatPhase."; }
 };

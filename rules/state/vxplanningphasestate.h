@@ -20,6 +20,7 @@ public:
     std::string getClassName() const override { return "VXPlanningPhaseState"; }
 
 protected:
+    bool isHeldWhileGameOver() const override { return true; }
     // Per player id: a synch point of the player has arrived in this phase;
     // stored from version 3 on.
     void writePhaseFields(BinaryStream& stream) const override;

@@ -2,8 +2,20 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "rules/state/vxhandleresponsestate.h"
+#include "rules/state/vxprocesseventemissionstate.h"
 
 VXStateMachine::VXStateMachine() = default;
+
+HandleResponseState* VXStateMachine::createHandleResponseState()
+{
+    return new VXHandleResponseState(this);
+}
+
+ProcessEventEmissionState* VXStateMachine::createProcessEventEmissionState()
+{
+    return new VXProcessEventEmissionState(this);
+}
 
 BinaryStream& VXStateMachine::convertComponentToData(BinaryStream& stream) const
 {

@@ -19,4 +19,8 @@ public:
     bool reconstructComponentFromData(BinaryStream& stream) override;
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXStateMachine"; }
+
+    // The game's versions of the engine's response and emission states.
+    HandleResponseState* createHandleResponseState() override;
+    ProcessEventEmissionState* createProcessEventEmissionState() override;
 };

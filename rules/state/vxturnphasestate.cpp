@@ -4,6 +4,8 @@
 #include "common/all/hverror.h"
 #include "common/game/game.h"
 #include "common/state/statemachine.h"
+#include "rules/game/vxcard.h"
+#include "rules/game/vxgame.h"
 
 VXTurnPhaseState::VXTurnPhaseState(const char* className)
 {
@@ -19,8 +21,22 @@ bool VXTurnPhaseState::enterState()
 {
     createEnvironment();
     logStep("enterState");
+    if (isSkipped()) {
+        getGame()->log("%s", getSkipLine());
+        return mMachine->popState();
+    }
+    if (isHeldWhileGameOver() && getGame()->isGameOver())
+        return true;
     mState = getFirstStep();
     return updateState();
+}
+
+bool VXTurnPhaseState::isSkipped() const
+{
+    if (getSkipKeyword() == 0)
+        return false;
+    VXCard* galaxy = static_cast<VXGame*>(getGame())->getGalaxy();
+    return galaxy && galaxy->hasKeyword(getSkipKeyword());
 }
 
 bool VXTurnPhaseState::updateState()

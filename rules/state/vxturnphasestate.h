@@ -15,7 +15,8 @@ class BinaryStream;
 class VXTurnPhaseState : public StateMachineState
 {
 public:
-    // Creates the state's environment, enters the first step and runs it.
+    // Creates the state's environment, enters the first step and runs it. A
+    // phase the galaxy skips ends at once, without a step.
     bool enterState() override;
     // The phase's steps; until a phase brings its own, the state waits in
     // the step it is in.
@@ -36,6 +37,12 @@ protected:
 
     // The step entering starts at.
     virtual int32_t getFirstStep() const { return 1; }
+    // The galaxy's keyword that skips the phase, 0 for none, and the line
+    // logged for the skip.
+    virtual int32_t getSkipKeyword() const { return 0; }
+    virtual const char* getSkipLine() const { return nullptr; }
+    // Whether entering stops, without a step, while the game is over.
+    virtual bool isHeldWhileGameOver() const { return false; }
     // The fields a phase stores after the step number; none unless it says.
     virtual void writePhaseFields(BinaryStream& stream) const {}
     virtual void readPhaseFields(BinaryStream& stream, int32_t version) {}
@@ -44,4 +51,5 @@ protected:
 
 private:
     void logStep(const char* operation) const;
+    bool isSkipped() const;
 };

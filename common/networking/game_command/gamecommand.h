@@ -48,6 +48,9 @@ public:
     // Takes the game, its id and a copy of its time table; the time stamp
     // becomes 0.
     void bindToGame(Game* game);
+    // The game and its id alone, for the commands that carry no time table
+    // and for a command read for another game than the one it names.
+    void attachToGame(Game* game);
     Game* getGame() const { return mGame; }
     int32_t getPlayerID() const { return mPlayerID; }
     void setPlayerID(int32_t playerID) { mPlayerID = playerID; }
@@ -59,8 +62,6 @@ public:
     const std::map<int32_t, int32_t>& getPlayerTimeUsed() const { return mPlayerTimeUsed; }
 
 protected:
-    // The game and its id alone, for the commands that carry no time table.
-    void attachToGame(Game* game);
     // The game, which must be set.
     Game* requireGame() const;
     // The player id, which must be set.

@@ -2,6 +2,7 @@
 #include "common/rules/returnvaluekey.h"
 #include "common/rules/returnvaluemap.h"
 #include "common/state/statemachine.h"
+#include "rules/controller/vxaicontroller.h"
 #include "rules/game/vxcardfixture.h"
 #include "rules/state/vxlistselectstate.h"
 #include "rules/state/vxplanningphasestate.h"
@@ -147,6 +148,29 @@ TEST_F(ListSelectTest, ThePowerPlayOptionsFollowTheHolderCardsKeywords)
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back()->getType(), 20030);
     EXPECT_EQ(shown.back()->getArg(1).getValueAsIntegerList(), cases[2].options);
+}
+
+} // namespace
+
+namespace {
+
+// The computer seat answers a list with its first item, at once; an empty
+// list gets no answer.
+TEST_F(ListSelectTest, TheComputerSeatTakesTheFirstItemOfItsList)
+{
+    VXAIController computer;
+    computer.setGame(&mGame);
+    computer.setPlayerID(2);
+    const int32_t holder = holderID(1);
+    push({{1, {{holder, {20002}}}}, {2, {{-1, {7, 5}}}}});
+    computer.doListSelected({}, -1);
+    ASSERT_TRUE(listStateIsCurrent());
+    EXPECT_FALSE(static_cast<VXListSelectState*>(mMachine->getCurrentState())->haveAllChoicesForPlayer(2));
+    computer.doListSelected({7, 5}, -1);
+    EXPECT_TRUE(listStateIsCurrent());
+    EXPECT_TRUE(mGame.listItemSelected(1, 0, 20002, true));
+    EXPECT_EQ(takeAnswers(),
+              (std::map<int32_t, std::map<int32_t, int32_t>>{{1, {{holder, 20002}}}, {2, {{-1, 7}}}}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "common/all/binarystream.h"
 #include "common/client/displayaction.h"
+#include "rules/controller/vxaicontroller.h"
 #include "rules/queuedcommands/queuedcommand_moveentitytofleet.h"
 #include "rules/queuedcommands/queuedcommand_playcard.h"
 #include "rules/queuedcommands/queuedcommand_setwaypointforfleet.h"
@@ -295,6 +296,29 @@ TEST_F(OrdersStateTest, ResearchAndArtifactChoicesAreApplied)
     const std::unique_ptr<Exception> fatal = catchException([&] { match.orders->listItemSelected(1, -1, 3, false); });
     ASSERT_NE(fatal, nullptr);
     EXPECT_EQ(fatal->getErrorMsg(), "got power play choice in vxsimulataneousqueuedplaystate.");
+}
+
+} // namespace
+
+namespace {
+
+// The computer seat gives no orders yet: it presses Done, unless the game
+// is over.
+TEST_F(OrdersStateTest, TheComputerSeatPressesDoneUnlessTheGameIsOver)
+{
+    for (const bool over : {false, true}) {
+        SCOPED_TRACE(over);
+        PlanningMatch match(7, mNodeArchetype);
+        VXAIController computer;
+        computer.setGame(&match.game);
+        computer.setPlayerID(2);
+        if (over)
+            match.game.setGameOver();
+        computer.doPlanningPhase();
+        EXPECT_EQ(match.orders->isPlayerDone(2), !over);
+        EXPECT_FALSE(match.orders->isPlayerDone(1));
+        EXPECT_EQ(match.machine->getCurrentState(), match.orders);
+    }
 }
 
 } // namespace

@@ -1,0 +1,32 @@
+#include "rules/command/vxcommandobject_emitsound.h"
+
+#include "common/all/binarystream.h"
+#include "common/all/hverror.h"
+
+VXCommandObject_EmitSound::VXCommandObject_EmitSound()
+{
+    mCommandTypeName = "VXCommandObject_EmitSound";
+}
+
+VXCommandObject_EmitSound::VXCommandObject_EmitSound(EvaluationEnvironment* environment) : CommandObject(environment)
+{
+    mCommandTypeName = "VXCommandObject_EmitSound";
+}
+
+BinaryStream& VXCommandObject_EmitSound::convertComponentToData(BinaryStream& stream) const
+{
+    writeHeader(stream);
+    CommandObject::convertComponentToData(stream);
+    stream.writeInt(mSoundID);
+    return endWriting(stream);
+}
+
+bool VXCommandObject_EmitSound::reconstructComponentFromData(BinaryStream& stream)
+{
+    int32_t version = 0;
+    hv_require_read(readHeader(stream, version));
+    hv_require_read(CommandObject::reconstructComponentFromData(stream));
+    hv_require_read(stream.readInt(mSoundID));
+    hv_require_read(endReading(stream));
+    return true;
+}

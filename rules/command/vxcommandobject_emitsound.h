@@ -1,0 +1,28 @@
+#pragma once
+
+#include "common/command/commandobject.h"
+
+#include <cstdint>
+#include <string>
+
+// Plays a sound.
+class VXCommandObject_EmitSound : public CommandObject
+{
+public:
+    static constexpr int32_t kClassID = 20090;
+
+    VXCommandObject_EmitSound();
+    explicit VXCommandObject_EmitSound(EvaluationEnvironment* environment);
+
+    int32_t getClassID() const override { return kClassID; }
+    int32_t getVersion() const override { return 3; }
+    bool reconstructComponentFromData(BinaryStream& stream) override;
+    BinaryStream& convertComponentToData(BinaryStream& stream) const override;
+    std::string getClassName() const override { return "VXCommandObject_EmitSound"; }
+
+    int32_t getSoundID() const { return mSoundID; }
+    void setSoundID(int32_t soundID) { mSoundID = soundID; }
+
+private:
+    int32_t mSoundID = 0;
+};

@@ -1,0 +1,30 @@
+#include "rules/command/vxcommandobject_endpatrol.h"
+
+#include "common/all/binarystream.h"
+#include "common/all/hverror.h"
+
+VXCommandObject_EndPatrol::VXCommandObject_EndPatrol()
+{
+    mCommandTypeName = "VXCommandObject_EndPatrol";
+}
+
+VXCommandObject_EndPatrol::VXCommandObject_EndPatrol(EvaluationEnvironment* environment) : CommandObject(environment)
+{
+    mCommandTypeName = "VXCommandObject_EndPatrol";
+}
+
+BinaryStream& VXCommandObject_EndPatrol::convertComponentToData(BinaryStream& stream) const
+{
+    writeHeader(stream);
+    CommandObject::convertComponentToData(stream);
+    return endWriting(stream);
+}
+
+bool VXCommandObject_EndPatrol::reconstructComponentFromData(BinaryStream& stream)
+{
+    int32_t version = 0;
+    hv_require_read(readHeader(stream, version));
+    hv_require_read(CommandObject::reconstructComponentFromData(stream));
+    hv_require_read(endReading(stream));
+    return true;
+}

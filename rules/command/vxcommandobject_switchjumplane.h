@@ -1,0 +1,31 @@
+#pragma once
+
+#include "common/command/commandobject.h"
+
+#include <cstdint>
+#include <string>
+
+// Moves a travel group onto another jump lane.
+class VXCommandObject_SwitchJumpLane : public CommandObject
+{
+public:
+    static constexpr int32_t kClassID = 20099;
+
+    VXCommandObject_SwitchJumpLane();
+    explicit VXCommandObject_SwitchJumpLane(EvaluationEnvironment* environment);
+
+    int32_t getClassID() const override { return kClassID; }
+    int32_t getVersion() const override { return 3; }
+    bool reconstructComponentFromData(BinaryStream& stream) override;
+    BinaryStream& convertComponentToData(BinaryStream& stream) const override;
+    std::string getClassName() const override { return "VXCommandObject_SwitchJumpLane"; }
+
+    int32_t getNodeA() const { return mNodeA; }
+    void setNodeA(int32_t nodeA) { mNodeA = nodeA; }
+    int32_t getNodeB() const { return mNodeB; }
+    void setNodeB(int32_t nodeB) { mNodeB = nodeB; }
+
+private:
+    int32_t mNodeA = 0;
+    int32_t mNodeB = 0;
+};

@@ -1,0 +1,37 @@
+#include "rules/command/vxcommandobject_waitfor.h"
+
+#include "common/all/binarystream.h"
+#include "common/all/hverror.h"
+
+VXCommandObject_WaitFor::VXCommandObject_WaitFor()
+{
+    mCommandTypeName = "VXCommandObject_WaitFor";
+}
+
+VXCommandObject_WaitFor::VXCommandObject_WaitFor(EvaluationEnvironment* environment) : CommandObject(environment)
+{
+    mCommandTypeName = "VXCommandObject_WaitFor";
+}
+
+void VXCommandObject_WaitFor::setValue(const ValueData& value)
+{
+    mValue.copyFrom(value);
+}
+
+BinaryStream& VXCommandObject_WaitFor::convertComponentToData(BinaryStream& stream) const
+{
+    writeHeader(stream);
+    CommandObject::convertComponentToData(stream);
+    mValue.convertComponentToData(stream);
+    return endWriting(stream);
+}
+
+bool VXCommandObject_WaitFor::reconstructComponentFromData(BinaryStream& stream)
+{
+    int32_t version = 0;
+    hv_require_read(readHeader(stream, version));
+    hv_require_read(CommandObject::reconstructComponentFromData(stream));
+    hv_require_read(mValue.reconstructComponentFromData(stream));
+    hv_require_read(endReading(stream));
+    return true;
+}

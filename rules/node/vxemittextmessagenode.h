@@ -1,0 +1,26 @@
+#pragma once
+
+#include "common/node/emittextmessagenode.h"
+
+#include <cstdint>
+#include <string>
+
+// Sends a text message to the card of a node target.
+// Its stream is the engine node's, under this class's id and version, then its own field.
+class VXEmitTextMessageNode : public EmitTextMessageNode
+{
+public:
+    static constexpr int32_t kClassID = 20078;
+
+    int32_t getClassID() const override { return kClassID; }
+    int32_t getVersion() const override { return 2; }
+    bool reconstructComponentFromData(BinaryStream& stream) override;
+    BinaryStream& convertComponentToData(BinaryStream& stream) const override;
+    std::string getClassName() const override { return "VXEmitTextMessageNode"; }
+
+    int32_t getNodeTarget() const { return mNodeTarget; }
+    void setNodeTarget(int32_t nodeTarget) { mNodeTarget = nodeTarget; }
+
+private:
+    int32_t mNodeTarget = 0;
+};

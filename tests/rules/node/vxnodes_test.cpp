@@ -1,0 +1,125 @@
+#include "common/all/binarystream.h"
+#include "common/all/componentfactory.h"
+#include "common/node/actionnode.h"
+#include "common/node/expressiontreenode.h"
+#include "rules/node/gamenodefactories.h"
+#include "rules/node/vxactionnode.h"
+#include "rules/node/vxemittextmessagenode.h"
+#include "rules/node/vxsetenvironmentnode.h"
+#include "testsupport/logdirectory.h"
+#include "testsupport/streambytes.h"
+#include "testsupport/testfactories.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::unique_ptr<ExpressionTreeNode> createNode(int32_t classID)
+{
+    std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(classID));
+    auto* node = dynamic_cast<ExpressionTreeNode*>(created.get());
+    if (node)
+        created.release();
+    return std::unique_ptr<ExpressionTreeNode>(node);
+}
+
+bool readInto(ExpressionTreeNode& node, const Bytes& bytes)
+{
+    BinaryStream stream;
+    load(stream, bytes);
+    return node.reconstructComponentFromData(stream) && stream.remaining() == 0;
+}
+
+class VXNodeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerTestFactories();
+        registerGameNodeFactories();
+    }
+
+    TemporaryLogDirectory mLogs;
+};
+
+// Each node carries its engine base's whole stream under its own id and
+// version, so the base's version-dependent fields are all there.
+TEST_F(VXNodeTest, EveryNodeClassIsStoredUnderItsOwnHeaderAndReadsBackToTheSameBytes)
+{
+    const struct {
+        int32_t classID;
+        const char* name;
+        int32_t version;
+    } classes[] = {
+        {20047, "VXActionNode", 3},          {20082, "VXActionPlayNode", 4},     {20061, "VXEachExpression", 1},
+        {20078, "VXEmitTextMessageNode", 2}, {20060, "VXLastActionQueryNode", 1}, {20050, "VXMacroNode", 1},
+        {20065, "VXMoveActionNode", 1},      {20062, "VXPileQueryNode", 1},      {20051, "VXSetEnvironmentNode", 2},
+        {20081, "VXSumExpression", 1},       {20066, "VXTargetQueryNode", 2},    {20048, "VXValueNode", 1},
+    };
+    for (const auto& nodeClass : classes) {
+        SCOPED_TRACE(nodeClass.name);
+        auto written = createNode(nodeClass.classID);
+        ASSERT_NE(written, nullptr);
+        EXPECT_EQ(written->getClassName(), nodeClass.name);
+        EXPECT_EQ(written->getVersion(), nodeClass.version);
+        const Bytes bytes = archiveBytes(*written);
+        const Bytes header = compactInteger(nodeClass.classID) + compactInteger(nodeClass.version);
+        EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(2 * header.size())),
+                  header + header);
+        auto read = createNode(nodeClass.classID);
+        EXPECT_TRUE(readInto(*read, bytes));
+        EXPECT_EQ(archiveBytes(*read), bytes);
+        // A stream cut in half fails the read without an assertion.
+        auto cut = createNode(nodeClass.classID);
+        EXPECT_FALSE(readInto(*cut, Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2))));
+    }
+}
+
+TEST_F(VXNodeTest, TheTwoNodesWithAFieldOfTheirOwnStoreItLast)
+{
+    VXEmitTextMessageNode text;
+    text.setNodeTarget(20057);
+    Bytes bytes = archiveBytes(text);
+    EXPECT_EQ(Bytes(bytes.end() - 3, bytes.end()), compactInteger(20057));
+    VXEmitTextMessageNode textRead;
+    textRead.setNodeTarget(9);
+    ASSERT_TRUE(readInto(textRead, archiveBytes(VXEmitTextMessageNode())));
+    EXPECT_EQ(textRead.getNodeTarget(), 0);
+
+    VXSetEnvironmentNode environment;
+    EXPECT_EQ(environment.getTargetPlayArea(), 0);
+    environment.setRecordTarget(true);
+    bytes = archiveBytes(environment);
+    ASSERT_EQ(bytes.back(), 1);
+    // Any value but 0 reads back as set.
+    bytes.back() = 5;
+    VXSetEnvironmentNode environmentRead;
+    ASSERT_TRUE(readInto(environmentRead, bytes));
+    EXPECT_TRUE(environmentRead.isRecordTarget());
+}
+
+TEST_F(VXNodeTest, AnEngineActionNodeIsNotReadAsTheGamesOne)
+{
+    ActionNode engineNode;
+    engineNode.setPropertyKey(20);
+    VXActionNode node;
+    EXPECT_FALSE(readInto(node, archiveBytes(engineNode)));
+    EXPECT_EQ(mLogs.read("hv_error.log"), "Wanted classID 20047, but got 44\n");
+}
+
+TEST_F(VXNodeTest, TheActionNodeKeepsItsPropertyKey)
+{
+    VXActionNode node;
+    node.setPropertyKey(20646);
+    VXActionNode read;
+    ASSERT_TRUE(readInto(read, archiveBytes(node)));
+    EXPECT_EQ(read.getPropertyKey(), 20646);
+}
+
+} // namespace

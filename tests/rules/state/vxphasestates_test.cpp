@@ -1,0 +1,163 @@
+#include "common/state/stackbalance.h"
+#include "common/state/statemachine.h"
+#include "rules/game/vxcardfixture.h"
+#include "rules/game/vxgameturn.h"
+#include "rules/state/statefactories.h"
+#include "rules/state/vxbombingphasestate.h"
+#include "rules/state/vxcombatphasestate.h"
+#include "rules/state/vxconquerphasestate.h"
+#include "rules/state/vxdestinyphasestate.h"
+#include "rules/state/vxdrawphasestate.h"
+#include "rules/state/vxendturnphasestate.h"
+#include "rules/state/vxmovementphasestate.h"
+#include "rules/state/vxplanningphasestate.h"
+#include "rules/state/vxprocesseventemissionstate.h"
+#include "rules/state/vxproductionphasestate.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+
+namespace {
+
+// A match of the game in turn 2 whose galaxy is a card of the test's
+// keywords, on a fresh machine of the game's kind.
+class VXPhaseStatesTest : public VXCardTest
+{
+protected:
+    void SetUp() override
+    {
+        VXCardTest::SetUp();
+        registerStateFactories();
+        mGame.setGameID(kMatchID);
+        auto* turn = static_cast<VXGameTurn*>(mGame.createGameTurn());
+        turn->setGame(&mGame);
+        turn->setTurnNumber(2);
+        mGame.setCurrentTurn(turn);
+        mMachine = turn->createStateMachine();
+    }
+
+    VXCard* addGalaxy(const IntegerList& keywords)
+    {
+        VXCard* galaxy = addCard(0, define(900 + mGalaxies++, {{Card::kKeywordsKey, integerListValue(keywords)}}));
+        mGame.setGalaxyID(galaxy->getElementID());
+        return galaxy;
+    }
+
+    StateMachine* mMachine = nullptr;
+    // Each galaxy has a definition of its own.
+    int32_t mGalaxies = 0;
+};
+
+// The phase that has just ended, the state of the next phase with its skip
+// keyword, and the phase that follows a skip.
+TEST_F(VXPhaseStatesTest, APhaseTheGalaxySkipsEndsAtOnceAndTheNextPhaseTakesItsPlace)
+{
+    using Make = std::function<StateMachineState*(StateMachine*)>;
+    const struct {
+        const char* name;
+        int32_t phase;
+        Make make;
+        int32_t keyword;
+        int32_t nextPhase;
+        int32_t nextClass;
+    } cases[] = {
+        {"movement", 20030, [](StateMachine* m) { return new VXMovementPhaseState(m); }, 20120, 20031, 20036},
+        {"combat", 20031, [](StateMachine* m) { return new VXCombatPhaseState(m); }, 20121, 20032, 20038},
+        {"bombing", 20032, [](StateMachine* m) { return new VXBombingPhaseState(m); }, 20123, 20033, 20039},
+        {"conquest", 20033, [](StateMachine* m) { return new VXConquerPhaseState(m); }, 20124, 20034, 20040},
+        {"production", 20034, [](StateMachine* m) { return new VXProductionPhaseState(m); }, 20125, 20035, 20041},
+        {"destiny", 20035, [](StateMachine* m) { return new VXDestinyPhaseState(m); }, 20126, 20036, 20043},
+        {"draw", 20036, [](StateMachine* m) { return new VXDrawPhaseState(m); }, 20127, 20037, 20044},
+    };
+    // Without its own keyword a phase runs, even with every other phase's
+    // keyword on the galaxy.
+    IntegerList others;
+    for (const auto& testCase : cases)
+        others.push_back(testCase.keyword);
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        for (const bool skipped : {false, true}) {
+            StackBalance balance(*mMachine);
+            IntegerList keywords{testCase.keyword};
+            if (!skipped) {
+                keywords.clear();
+                std::copy_if(others.begin(), others.end(), std::back_inserter(keywords),
+                             [&](int32_t keyword) { return keyword != testCase.keyword; });
+            }
+            addGalaxy(keywords);
+            mGame.getCurrentTurn()->setPhase(testCase.phase);
+            auto* state = static_cast<VXTurnPhaseState*>(testCase.make(mMachine));
+            mMachine->pushState(state);
+            ASSERT_EQ(mMachine->getStateCount(), 1u);
+            EXPECT_EQ(mMachine->getEnvironmentCount(), 1u);
+            if (skipped) {
+                EXPECT_EQ(mMachine->getCurrentState()->getClassID(), testCase.nextClass);
+                EXPECT_EQ(mGame.getCurrentTurn()->getCurrentPhase(), testCase.nextPhase);
+            } else {
+                EXPECT_EQ(mMachine->getCurrentState(), state);
+                EXPECT_EQ(state->getStep(), 1);
+            }
+            mMachine->clearStates();
+            EXPECT_EQ(mMachine->getEnvironmentCount(), 0u);
+        }
+    }
+}
+
+TEST_F(VXPhaseStatesTest, ThePlanningPhaseWaitsWithoutAStepOnceTheGameIsOver)
+{
+    addGalaxy({});
+    for (const bool over : {false, true}) {
+        StackBalance balance(*mMachine);
+        if (over)
+            mGame.setGameOver();
+        auto* planning = new VXPlanningPhaseState(mMachine);
+        mMachine->pushState(planning);
+        EXPECT_EQ(mMachine->getCurrentState(), planning);
+        EXPECT_EQ(planning->getStep(), over ? 0 : 1) << over;
+        mMachine->clearStates();
+    }
+}
+
+// The state below an emission that plays a card.
+class CardPlayingState : public StateMachineState
+{
+public:
+    CardPlayingState(StateMachine* machine, int32_t cardID) : StateMachineState(machine), mCardID(cardID) {}
+    bool enterState() override { return true; }
+    bool restoreState() override { return true; }
+    int32_t getPlayedCardID() override { return mCardID; }
+
+private:
+    int32_t mCardID;
+};
+
+// The card being played is in play and among the galaxy's active responses
+// while the emission of event 20140 is on the stack, and only then.
+TEST_F(VXPhaseStatesTest, TheCardBeingPlayedIsAnActiveResponseWhileItsEventIsProcessed)
+{
+    VXCard* galaxy = addGalaxy({});
+    VXCard* played = addCard(0, define(899, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}}));
+    const auto activeResponses = [&] { return galaxy->getContainedElements(3); };
+    for (const int32_t eventID : {20140, 20082}) {
+        SCOPED_TRACE(eventID);
+        StackBalance balance(*mMachine);
+        mMachine->pushState(new CardPlayingState(mMachine, played->getElementID()));
+        auto* emission = new VXProcessEventEmissionState(mMachine);
+        emission->setEventID(eventID);
+        mMachine->pushState(emission);
+        ASSERT_EQ(mMachine->getCurrentState(), emission);
+        const bool active = eventID == 20140;
+        EXPECT_EQ(activeResponses().size(), active ? 1u : 0u);
+        EXPECT_EQ(played->isInPlay(), active);
+        mGame.synchPointReached(1);
+        EXPECT_EQ(mMachine->getStateCount(), 1u);
+        EXPECT_TRUE(activeResponses().empty());
+        EXPECT_FALSE(played->isInPlay());
+        mMachine->clearStates();
+    }
+}
+
+} // namespace
