@@ -202,9 +202,6 @@ public:
     // Takes the order over: the orders state keeps it when it joins a list,
     // otherwise it is deleted here. True unless an error ended it.
     virtual bool receiveQueuedCommand(int32_t playerID, QueuedCommand* order);
-    // The record lines of the entry points above and of queued orders; the
-    // other lines go to the generic game's replay.
-    void executeLogCommand(char* line) override;
 
     // Overrides of the generic game
 
@@ -277,6 +274,14 @@ public:
     // The player ditches the card: the state is handed action -1. A remote
     // ditch that the state refuses is an error of its sender.
     virtual bool ditchCard(int32_t playerID, int32_t cardID, bool remote);
+    // The player chose the card's action, offered by the origin card: only
+    // the planning orders take it, whatever they answer; any other state
+    // refuses it. Recorded first and, once the game is over, only recorded
+    // (true). The select-set flag and the player stand while the state has
+    // the input. A remote input refused is an error of its sender.
+    using Game::actionPlayed;
+    bool actionPlayed(int32_t playerID, int32_t cardID, int32_t actionID, int32_t originCardID, bool remote,
+                      bool selectSet);
     // Every player's installed actions that answer the current phase and
     // event, wherever their cards are.
     bool collectActiveInstalledActions(int32_t playerID, InstalledActionList& actions) override;
@@ -312,7 +317,8 @@ protected:
     // and need no deck.
     bool takesPartInOffers(const Player& player) const override;
     bool needsDeck(const Player& player) const override;
-    // The set-up's clocks and map, the decks and ditches.
+    // The set-up's clocks and map, the decks, the game's inputs and the
+    // queued orders.
     bool executeGameLogCommand(const std::string& name, CommandLogFields& fields) override;
     std::string getDrawAnnouncement() const override;
     std::string getAdjournmentAnnouncement() const override;
