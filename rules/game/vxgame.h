@@ -132,7 +132,10 @@ public:
     // maps as they are.
     void receiveClockCommand(int32_t senderID, const std::map<int32_t, bool>& running,
                              const std::map<int32_t, int32_t>& time, const std::map<int32_t, int32_t>& extra);
-    // Acts for the player, by the current state, whose time is up.
+    // Acts for the player whose time is up, by the current state: the list
+    // choices and the planning orders choose for him (the orders press Done
+    // too), the planning phase takes his synch point; the council vote is
+    // not timed out yet.
     void timeUpForPlayer(int32_t playerID);
     // Duration timing: the player stops or starts owing input. Only a
     // player with an entry of the other state changes; nothing with classic

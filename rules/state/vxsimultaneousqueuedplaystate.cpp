@@ -426,6 +426,36 @@ bool VXSimultaneousQueuedPlayState::listItemSelected(int32_t playerID, int32_t l
     return updateState();
 }
 
+void VXSimultaneousQueuedPlayState::handleTimeExpired(int32_t playerID)
+{
+    Game* game = getGame();
+    if (mOpenLists[playerID] != 0)
+        pickFirstValidForPlayer(playerID);
+    mOpenLists[playerID] = 0;
+    // Done may end the state: nothing of it is used afterwards.
+    auto* command = new GameCommand_ButtonPressed(game);
+    command->setPlayerID(playerID);
+    command->setButtonID(kDoneButton);
+    game->sendCommandToPlayer(playerID, command);
+    game->buttonPressed(playerID, kDoneButton, false);
+}
+
+void VXSimultaneousQueuedPlayState::pickFirstValidForPlayer(int32_t playerID)
+{
+    Game* game = getGame();
+    game->log("VXSimultaneousQueuedPlayState::pickFirstValidForPlayer %d", playerID);
+    const IntValueMap* lists = findPlayerLists(mListsMaps, playerID);
+    if (!lists)
+        return;
+    const IntValueMap* answered = findPlayerLists(mChoices, playerID);
+    DefaultChoices choices;
+    for (const auto& [listKey, items] : *lists) {
+        if (!answered || answered->find(listKey) == answered->end())
+            choices.emplace_back(listKey, firstOfferedValue(*items));
+    }
+    applyDefaultChoices(game, playerID, choices);
+}
+
 bool VXSimultaneousQueuedPlayState::haveAllChoicesForPlayer(int32_t playerID) const
 {
     getGame()->log("VXListSelectState::haveAllChoicesForPlayer %d lists: %s, choices: %s", playerID,

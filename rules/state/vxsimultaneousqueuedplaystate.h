@@ -88,6 +88,10 @@ public:
     // holder card. A power-play choice is not taken here: an error.
     bool listItemSelected(int32_t playerID, int32_t listKey, int32_t value, bool localInput);
     bool haveAllChoicesForPlayer(int32_t playerID) const;
+    // The player's time ran out: his open lists get their first values, in
+    // key order, and Done is pressed for him.
+    void handleTimeExpired(int32_t playerID);
+    void pickFirstValidForPlayer(int32_t playerID);
 
     // Adds an order to the player's list: the first of his orders that
     // merges it is validated again and, when accepted, moves to the end;

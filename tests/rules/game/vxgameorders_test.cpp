@@ -305,4 +305,16 @@ TEST_F(EntryPointTest, ReplayedInputWordsReachTheEntryPointsWithTheirFields)
     EXPECT_EQ(match.listOf(1)[0].first, QueuedCommand_PlayCard::kClassID);
 }
 
+// A player whose time runs out in the planning orders has Done pressed for
+// him; the orders wait for the other player.
+TEST_F(EntryPointTest, ATimeOutInThePlanningOrdersPressesDoneForThePlayer)
+{
+    PlanningMatch match(7, mNodeArchetype);
+    match.game.timeUpForPlayer(2);
+    EXPECT_TRUE(match.orders->isPlayerDone(2));
+    EXPECT_FALSE(match.orders->isPlayerDone(1));
+    EXPECT_EQ(match.machine->getCurrentState(), match.orders);
+    EXPECT_EQ(lastLine(match.commandLog()), "buttonPressed\t2\t1");
+}
+
 } // namespace
