@@ -96,7 +96,8 @@ bool VXGame::actionPlayed(int32_t playerID, int32_t cardID, int32_t actionID, in
         setInputPlayer(playerID);
         setSelectSet(selectSet);
         const StateMachine* machine = turn->findCurrentStateMachine();
-        if (auto* orders = machine ? dynamic_cast<VXSimultaneousQueuedPlayState*>(machine->getCurrentState()) : nullptr) {
+        StateMachineState* state = machine ? machine->getCurrentState() : nullptr;
+        if (auto* orders = dynamic_cast<VXSimultaneousQueuedPlayState*>(state)) {
             orders->actionPlayed(playerID, cardID, actionID, originCardID);
             result = true;
         }

@@ -356,7 +356,9 @@ void VXSimultaneousQueuedPlayState::queueCheckedPlay()
     hv_assert_quoted(result->hasIntegerKey(kActionReturn), "rvm->hasIntegerKey(kActionReturn)");
     hv_assert_quoted(result->hasIntegerKey(kOriginCardReturn), "rvm->hasIntegerKey(kOriginCardReturn)");
     const int32_t playerID = result->getIntegerValue(kPlayerReturn);
-    const auto targetOf = [&result](int32_t key) { return result->hasIntegerKey(key) ? result->getIntegerValue(key) : 0; };
+    const auto targetOf = [&result](int32_t key) {
+        return result->hasIntegerKey(key) ? result->getIntegerValue(key) : 0;
+    };
     auto play = std::make_unique<QueuedCommand_PlayCard>();
     play->setGame(game);
     play->setPlayerID(playerID);
