@@ -845,6 +845,10 @@ public:
     virtual void onDisplayStateFirst() {}
 
 protected:
+    // The player whose input a state is handling, 0 once it is handled,
+    // and the select-set flag of that input.
+    void setInputPlayer(int32_t playerID) { mWhoSelectedCard = playerID; }
+    void setSelectSet(bool selectSet) { mInputFlag = selectSet; }
     // The line to the command log and, when asked, to the history.
     void logInput(bool keepInHistory, const char* format, ...) __attribute__((format(printf, 3, 4)));
     // Whether the seated player takes a deck into the match: the authority

@@ -208,6 +208,14 @@ protected:
         return archetypes;
     }
 
+    // The class of the current state of the current turn; empty without one.
+    static std::string currentStateName(const VXGame& game)
+    {
+        const StateMachine* machine = game.getCurrentTurn()->findCurrentStateMachine();
+        const StateMachineState* state = machine ? machine->getCurrentState() : nullptr;
+        return state ? state->getClassName() : std::string();
+    }
+
     // Writes the line into a fresh general log and answers what the line
     // left there.
     std::string replay(VXGame& game, const std::string& line)
@@ -237,7 +245,11 @@ TEST_F(VXGameReplayTest, TheRecordsWordsReachTheirOperations)
         {"duration\t900", "duration set."},
         {"mapID\t10003", "setting MapID: 10003"},
         {"# voterDrag rejected.", ""},
+        // The game's own action word has four fields.
+        {"actionPlayed\t1\t2\t3\t4", "actionPlayed(1, 2, 3, 4) => 0"},
         {"ditchCard", "ditchCard(0, 0) => 0"},
+        {"queuedCommand\t2\t999", "Couldn't get queuedCommand! 2 999"},
+        {"queuedCommand", "Couldn't get queuedCommand! 0 0"},
         {"", "Unknown command: ''"},
         {"Player2 Deck: Race:\t20019", ""},
         {"Player2 Deck: DrawDeck:\t100000688\t4", ""},
@@ -262,7 +274,7 @@ TEST_F(VXGameReplayTest, TheRecordsWordsReachTheirOperations)
     EXPECT_EQ(deck->getCards(), (Deck::CardPairs{{100000688, 4}, {100000688, 7}}));
 }
 
-TEST_F(VXGameReplayTest, AnAuthoritysRecordReplayedIntoAFreshGameRepeatsItsSetUpAndDecks)
+TEST_F(VXGameReplayTest, AnAuthoritysRecordReplayedIntoAFreshGameRepeatsItsSetUpDecksAndTurn)
 {
     addSecondMap();
     mGame.setServerMode(true);
@@ -281,6 +293,11 @@ TEST_F(VXGameReplayTest, AnAuthoritysRecordReplayedIntoAFreshGameRepeatsItsSetUp
     }
     const std::string record = commandLog();
     ASSERT_NE(record.find("Player2 Deck: Race:\t20020\nPlayer2 Deck: DrawDeck:\t100000702\t1\n"), std::string::npos);
+    // The set-up started turn 0 with the start of the game.
+    ASSERT_NE(mGame.getCurrentTurn(), nullptr);
+    EXPECT_EQ(mGame.getTurnNumber(), 0);
+    EXPECT_EQ(mGame.getCurrentTurn()->getCurrentPhase(), 41);
+    EXPECT_FALSE(currentStateName(mGame).empty());
 
     TemporaryWorkingDirectory replayDirectory;
     VXGame replayed;
@@ -290,6 +307,10 @@ TEST_F(VXGameReplayTest, AnAuthoritysRecordReplayedIntoAFreshGameRepeatsItsSetUp
     EXPECT_EQ(replayed.getMapID(), mGame.getMapID());
     EXPECT_EQ(replayed.getRandomSeed(), mGame.getRandomSeed());
     EXPECT_EQ(replayed.getClassicTimer(), 60);
+    ASSERT_NE(replayed.getCurrentTurn(), nullptr);
+    EXPECT_EQ(replayed.getTurnNumber(), 0);
+    EXPECT_EQ(replayed.getCurrentTurn()->getCurrentPhase(), 41);
+    EXPECT_EQ(currentStateName(replayed), currentStateName(mGame));
     ASSERT_EQ(replayed.getPlayers().size(), 4u);
     for (int32_t playerID : {1, 2, 3}) {
         SCOPED_TRACE(playerID);
