@@ -1,0 +1,128 @@
+#pragma once
+
+#include "common/all/valuedata.h"
+#include "common/property/actiondb.h"
+#include "common/property/archetype.h"
+#include "common/property/archetypedb.h"
+#include "common/property/deckdb.h"
+#include "common/property/formatspecificdata.h"
+#include "rules/property/map.h"
+#include "rules/property/vxaction.h"
+#include "rules/property/vxarchetype.h"
+#include "rules/property/vxdeck.h"
+#include "rules/property/vxmapdb.h"
+#include "testsupport/networkdefaults.h"
+#include "testsupport/values.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The records a match reads from the stores: card definitions, actions, maps
+// and decks, gathered by the test and written by the stores' own writers
+// into the data directory. Each store is closed afterwards, so that the
+// games read the records back from the files, as a client reads its bundled
+// data. Nothing reaches a store before write. A definition's id is that of
+// the card for the signed-in account, so the client application (and its
+// network service) is created with the test service address.
+class MatchRecords
+{
+public:
+    using Properties = std::initializer_list<std::pair<int32_t, ValueData>>;
+
+    MatchRecords() { setTestNetworkDefaults(); }
+
+    // A card definition of the set and card number with the properties; its
+    // id.
+    int32_t define(int32_t set, int32_t cardNumber, Properties properties = {})
+    {
+        auto archetype = std::make_unique<VXArchetype>();
+        auto data = std::make_unique<FormatSpecificData>();
+        data->setProperty(Archetype::kSetKey, integerValue(set));
+        data->setProperty(Archetype::kCardNumberKey, integerValue(cardNumber));
+        for (const auto& [key, value] : properties)
+            data->setProperty(key, value);
+        archetype->setFormatSpecificData(std::move(data));
+        archetype->computeArchetypeID();
+        mArchetypes.push_back(std::move(archetype));
+        return mArchetypes.back()->getArchetypeID();
+    }
+
+    // An action of the id, for the test to fill in before write.
+    VXAction& addAction(int32_t actionID)
+    {
+        mActions.push_back(std::make_unique<VXAction>());
+        mActions.back()->setActionID(actionID);
+        return *mActions.back();
+    }
+
+    // A map of the id for the number of players, playable, for the test to
+    // fill in before write.
+    Map& addMap(int32_t mapID, int32_t players)
+    {
+        mMaps.push_back(std::make_unique<Map>());
+        Map& map = *mMaps.back();
+        map.setID(mapID);
+        map.setPlayers(players);
+        map.setStatus(1);
+        return map;
+    }
+
+    // A deck of the id and race with a copy of each listed definition, in
+    // order, its instances numbered from 1.
+    VXDeck& addDeck(const std::string& deckID, int32_t race, const std::vector<int32_t>& archetypeIDs)
+    {
+        mDecks.push_back(std::make_unique<VXDeck>());
+        VXDeck& deck = *mDecks.back();
+        deck.setDeckID(deckID);
+        deck.setDeckName(deckID);
+        deck.setRace(race);
+        int32_t instance = 0;
+        for (const int32_t archetypeID : archetypeIDs)
+            deck.addCard(Deck::CardPair(archetypeID, ++instance));
+        return deck;
+    }
+
+    // Hands what was gathered to the stores, saves them and closes them; the
+    // gathered records are then forgotten.
+    ::testing::AssertionResult write()
+    {
+        ArchetypeDB& archetypes = ArchetypeDB::instance();
+        for (std::unique_ptr<VXArchetype>& archetype : mArchetypes) {
+            if (!archetypes.addToCache(archetype.get()))
+                return ::testing::AssertionFailure() << "card definition " << archetype->getArchetypeID() << " twice";
+            archetype.release();
+        }
+        for (std::unique_ptr<VXAction>& action : mActions)
+            ActionDB::instance().addToCache(action.release());
+        for (std::unique_ptr<Map>& map : mMaps)
+            VXMapDB::instance().addToCache(map.release());
+        for (const std::unique_ptr<VXDeck>& deck : mDecks) {
+            if (!DeckDB::instance()->saveDeck(deck.get()))
+                return ::testing::AssertionFailure() << "deck " << deck->getDeckID() << " was not saved";
+        }
+        const bool saved = ArchetypeDB::instance().save() && ActionDB::instance().save() && VXMapDB::instance().saveAll();
+        mArchetypes.clear();
+        mActions.clear();
+        mMaps.clear();
+        mDecks.clear();
+        ArchetypeDB::destroyInstance();
+        ActionDB::destroyInstance();
+        VXMapDB::destroyInstance();
+        DeckDB::destroyInstance();
+        if (!saved)
+            return ::testing::AssertionFailure() << "a store was not saved";
+        return ::testing::AssertionSuccess();
+    }
+
+private:
+    std::vector<std::unique_ptr<VXArchetype>> mArchetypes;
+    std::vector<std::unique_ptr<VXAction>> mActions;
+    std::vector<std::unique_ptr<Map>> mMaps;
+    std::vector<std::unique_ptr<VXDeck>> mDecks;
+};
