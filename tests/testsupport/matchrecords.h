@@ -25,9 +25,9 @@
 
 // The records a match reads from the stores: card definitions, actions, maps
 // and decks, gathered by the test and written by the stores' own writers
-// into the data directory. Each store is closed afterwards, so that the
-// games read the records back from the files, as a client reads its bundled
-// data. Nothing reaches a store before write. A definition's id is that of
+// into the data directory. Each store that received records is closed
+// afterwards, so that the games read them back from the files, as a client
+// reads its bundled data. Nothing reaches a store before write. A definition's id is that of
 // the card for the signed-in account, so the client application (and its
 // network service) is created with the test service address.
 class MatchRecords
@@ -88,39 +88,75 @@ public:
         return deck;
     }
 
-    // Hands what was gathered to the stores, saves them and closes them; the
+    // Hands what was gathered to the stores, saves each store that received
+    // records and closes it; stores that received none stay as they are. The
     // gathered records are then forgotten.
     ::testing::AssertionResult write()
     {
-        ArchetypeDB& archetypes = ArchetypeDB::instance();
-        for (std::unique_ptr<VXArchetype>& archetype : mArchetypes) {
-            if (!archetypes.addToCache(archetype.get()))
-                return ::testing::AssertionFailure() << "card definition " << archetype->getArchetypeID() << " twice";
-            archetype.release();
-        }
-        for (std::unique_ptr<VXAction>& action : mActions)
-            ActionDB::instance().addToCache(action.release());
-        for (std::unique_ptr<Map>& map : mMaps)
-            VXMapDB::instance().addToCache(map.release());
-        for (const std::unique_ptr<VXDeck>& deck : mDecks) {
-            if (!DeckDB::instance()->saveDeck(deck.get()))
-                return ::testing::AssertionFailure() << "deck " << deck->getDeckID() << " was not saved";
-        }
-        const bool saved = ArchetypeDB::instance().save() && ActionDB::instance().save() && VXMapDB::instance().saveAll();
-        mArchetypes.clear();
-        mActions.clear();
-        mMaps.clear();
-        mDecks.clear();
-        ArchetypeDB::destroyInstance();
-        ActionDB::destroyInstance();
-        VXMapDB::destroyInstance();
-        DeckDB::destroyInstance();
-        if (!saved)
-            return ::testing::AssertionFailure() << "a store was not saved";
+        const std::string failure = writeArchetypes() + writeActions() + writeMaps() + writeDecks();
+        if (!failure.empty())
+            return ::testing::AssertionFailure() << failure;
         return ::testing::AssertionSuccess();
     }
 
 private:
+    // Each answers what failed, empty when nothing did.
+    std::string writeArchetypes()
+    {
+        if (mArchetypes.empty())
+            return {};
+        std::string failure;
+        for (std::unique_ptr<VXArchetype>& archetype : mArchetypes) {
+            if (ArchetypeDB::instance().addToCache(archetype.get()))
+                archetype.release();
+            else
+                failure += "card definition " + std::to_string(archetype->getArchetypeID()) + " twice; ";
+        }
+        mArchetypes.clear();
+        if (!ArchetypeDB::instance().save())
+            failure += "card definitions not saved; ";
+        ArchetypeDB::destroyInstance();
+        return failure;
+    }
+
+    std::string writeActions()
+    {
+        if (mActions.empty())
+            return {};
+        for (std::unique_ptr<VXAction>& action : mActions)
+            ActionDB::instance().addToCache(action.release());
+        mActions.clear();
+        const bool saved = ActionDB::instance().save();
+        ActionDB::destroyInstance();
+        return saved ? std::string() : "actions not saved; ";
+    }
+
+    std::string writeMaps()
+    {
+        if (mMaps.empty())
+            return {};
+        for (std::unique_ptr<Map>& map : mMaps)
+            VXMapDB::instance().addToCache(map.release());
+        mMaps.clear();
+        const bool saved = VXMapDB::instance().saveAll();
+        VXMapDB::destroyInstance();
+        return saved ? std::string() : "maps not saved; ";
+    }
+
+    std::string writeDecks()
+    {
+        if (mDecks.empty())
+            return {};
+        std::string failure;
+        for (const std::unique_ptr<VXDeck>& deck : mDecks) {
+            if (!DeckDB::instance()->saveDeck(deck.get()))
+                failure += "deck " + deck->getDeckID() + " not saved; ";
+        }
+        mDecks.clear();
+        DeckDB::destroyInstance();
+        return failure;
+    }
+
     std::vector<std::unique_ptr<VXArchetype>> mArchetypes;
     std::vector<std::unique_ptr<VXAction>> mActions;
     std::vector<std::unique_ptr<Map>> mMaps;

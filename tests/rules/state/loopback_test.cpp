@@ -30,8 +30,6 @@ namespace {
 // The records of the seats' match: ships of set 1, the racial card of race
 // 20017 (card 579 of set 100) and a deck for each seat.
 constexpr int32_t kRace = 20017;
-constexpr int32_t kScoutNumber = 31;
-constexpr int32_t kCruiserNumber = 32;
 const std::vector<std::string> kDeckIDs = {"first", "second"};
 // The display of a seat joining the table, its race text fifth.
 constexpr int32_t kAddPlayerDisplay = 102;
@@ -40,11 +38,11 @@ void writeMatchRecords()
 {
     MatchRecords records;
     const auto ship = [&records](int32_t number, const char* title) {
-        return records.define(1, number,
-                              {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}, {Card::kTitleKey, stringValue(title)}});
+        return records.define(
+            1, number, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}, {Card::kTitleKey, stringValue(title)}});
     };
-    const int32_t scout = ship(kScoutNumber, "Scout");
-    const int32_t cruiser = ship(kCruiserNumber, "Cruiser");
+    const int32_t scout = ship(31, "Scout");
+    const int32_t cruiser = ship(32, "Cruiser");
     records.define(100, 579, {{Card::kTitleKey, stringValue("Vanguard")}});
     records.addDeck(kDeckIDs[0], kRace, {scout, scout, cruiser});
     records.addDeck(kDeckIDs[1], kRace, {cruiser, scout});
