@@ -23,6 +23,22 @@
 #include <utility>
 #include <vector>
 
+// A game card definition of the set and card number with the properties, its
+// id computed; in no store.
+inline std::unique_ptr<VXArchetype> makeGameArchetype(int32_t set, int32_t cardNumber,
+                                                      std::initializer_list<std::pair<int32_t, ValueData>> properties)
+{
+    auto archetype = std::make_unique<VXArchetype>();
+    auto data = std::make_unique<FormatSpecificData>();
+    data->setProperty(Archetype::kSetKey, integerValue(set));
+    data->setProperty(Archetype::kCardNumberKey, integerValue(cardNumber));
+    for (const auto& [key, value] : properties)
+        data->setProperty(key, value);
+    archetype->setFormatSpecificData(std::move(data));
+    archetype->computeArchetypeID();
+    return archetype;
+}
+
 // The records a match reads from the stores: card definitions, actions, maps
 // and decks, gathered by the test and written by the stores' own writers
 // into the data directory. Each store that received records is closed
@@ -41,15 +57,7 @@ public:
     // id.
     int32_t define(int32_t set, int32_t cardNumber, Properties properties = {})
     {
-        auto archetype = std::make_unique<VXArchetype>();
-        auto data = std::make_unique<FormatSpecificData>();
-        data->setProperty(Archetype::kSetKey, integerValue(set));
-        data->setProperty(Archetype::kCardNumberKey, integerValue(cardNumber));
-        for (const auto& [key, value] : properties)
-            data->setProperty(key, value);
-        archetype->setFormatSpecificData(std::move(data));
-        archetype->computeArchetypeID();
-        mArchetypes.push_back(std::move(archetype));
+        mArchetypes.push_back(makeGameArchetype(set, cardNumber, properties));
         return mArchetypes.back()->getArchetypeID();
     }
 
