@@ -24,10 +24,13 @@
 #include <vector>
 
 // A game card definition of the set and card number with the properties, its
-// id computed; in no store.
+// id computed; in no store. The id is that of the card for the signed-in
+// account, so the client application (and its network service) is created,
+// with the test service address.
 inline std::unique_ptr<VXArchetype> makeGameArchetype(int32_t set, int32_t cardNumber,
                                                       std::initializer_list<std::pair<int32_t, ValueData>> properties)
 {
+    setTestNetworkDefaults();
     auto archetype = std::make_unique<VXArchetype>();
     auto data = std::make_unique<FormatSpecificData>();
     data->setProperty(Archetype::kSetKey, integerValue(set));
@@ -43,15 +46,11 @@ inline std::unique_ptr<VXArchetype> makeGameArchetype(int32_t set, int32_t cardN
 // and decks, gathered by the test and written by the stores' own writers
 // into the data directory. Each store that received records is closed
 // afterwards, so that the games read them back from the files, as a client
-// reads its bundled data. Nothing reaches a store before write. A definition's id is that of
-// the card for the signed-in account, so the client application (and its
-// network service) is created with the test service address.
+// reads its bundled data. Nothing reaches a store before write.
 class MatchRecords
 {
 public:
     using Properties = std::initializer_list<std::pair<int32_t, ValueData>>;
-
-    MatchRecords() { setTestNetworkDefaults(); }
 
     // A card definition of the set and card number with the properties; its
     // id.

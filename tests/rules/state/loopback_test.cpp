@@ -156,17 +156,26 @@ TEST_F(LoopbackTest, TheExchangeEndsWhenBothGamesAreQuiet)
     EXPECT_EQ(mMatch.getDeliveries(), 0);
 }
 
+// Also a card that stays in its pile is compared.
 TEST_F(LoopbackTest, ACardChangedOnTheClientIsReported)
 {
     EXPECT_EQ(mMatch.firstDifference(), "");
     CardList cards;
     mMatch.client().getPlayer(1)->getPlayArea()->getDrawDeck()->collectAllCards(cards);
-    ASSERT_FALSE(cards.empty());
+    ASSERT_EQ(cards.size(), 3u);
+    const auto reported = [this](const Card* card) {
+        const std::string difference = mMatch.firstDifference();
+        EXPECT_EQ(difference.rfind("card " + std::to_string(card->getElementID()) + ": authority in ", 0), 0u)
+            << difference;
+    };
+    // Handed to the other seat in the pile.
+    cards.back()->setPlayerID(2);
+    reported(cards.back());
+    cards.back()->setPlayerID(1);
+    EXPECT_EQ(mMatch.firstDifference(), "");
     // Over to the other seat.
     cards.front()->moveTo(mMatch.client().getPlayer(2)->getHolderCard(), kPlayAreaContainmentType);
-    const std::string difference = mMatch.firstDifference();
-    EXPECT_EQ(difference.rfind("card " + std::to_string(cards.front()->getElementID()) + ": authority in ", 0), 0u)
-        << difference;
+    reported(cards.front());
 }
 
 // A message that every game answers with the same message to every seat.
