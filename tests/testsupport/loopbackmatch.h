@@ -4,6 +4,8 @@
 #include "common/all/componentfactory.h"
 #include "common/all/hverror.h"
 #include "common/networking/game_command/gamecommand.h"
+#include "common/property/deck.h"
+#include "common/property/deckdb.h"
 #include "common/state/statemachine.h"
 #include "common/state/statemachinestate.h"
 #include "rules/game/vxcard.h"
@@ -37,6 +39,9 @@ public:
     static constexpr int32_t kClientSeat = 2;
     // More deliveries than this are a message loop.
     static constexpr int kMaxDeliveries = 1000;
+    // Both games draw from a source of this seed, as the match's set-up
+    // seeds every seat alike.
+    static constexpr int32_t kRandomSeed = 1700000000;
 
     LoopbackMatch() : mCurrentGame(Game::getCurrentGame())
     {
@@ -72,6 +77,26 @@ public:
             game->setCurrentTurn(turn);
             turn->createStateMachine();
         }
+    }
+
+    // Gives each seat, on both games, a copy of its deck from the deck store,
+    // seat 1's deck first. False when the store holds no such deck or a seat
+    // has a deck already.
+    bool dealDecks(const std::string& firstSeatDeckID, const std::string& secondSeatDeckID)
+    {
+        for (VXGame* game : {mAuthority.get(), mClient.get()}) {
+            int32_t seat = 0;
+            for (const std::string& deckID : {firstSeatDeckID, secondSeatDeckID}) {
+                const Deck* stored = DeckDB::instance()->getCachedDeck(deckID);
+                if (!stored)
+                    return false;
+                std::unique_ptr<Deck> copy(stored->clone());
+                if (!game->getPlayer(++seat)->setDeck(copy.get()))
+                    return false;
+                copy.release();
+            }
+        }
+        return true;
     }
 
     // Hands on what both games queue until both are quiet; false, dropping
@@ -133,6 +158,7 @@ private:
         for (int32_t seat = 0; seat < 2; ++seat)
             game.addPlayer(new VXPlayer);
         game.setMyPlayerID(localSeat);
+        game.seedRandomSource(kRandomSeed);
         game.setGameIsSetup(true);
     }
 
@@ -191,20 +217,21 @@ private:
         return counters;
     }
 
-    // Each card of the game: where it is, who owns and who controls it.
-    static std::map<int32_t, std::string> cardsOf(VXGame& game)
+    // Each card the game registered, also those in piles: where it is, who
+    // owns and who controls it.
+    static std::map<int32_t, std::string> cardsOf(const VXGame& game)
     {
-        CardList cards;
-        if (game.getCurrentTurn())
-            game.collectAllCards(cards);
         std::map<int32_t, std::string> described;
-        for (Card* card : cards) {
+        game.forEachPlayElement([&described](PlayElement* element) {
+            const auto* card = dynamic_cast<const Card*>(element);
+            if (!card)
+                return;
             const PlayElement* container = card->getContainingElement();
-            const auto* gameCard = dynamic_cast<VXCard*>(card);
+            const auto* gameCard = dynamic_cast<const VXCard*>(card);
             described[card->getElementID()] = "in " + std::to_string(container ? container->getElementID() : 0)
                                               + " owner " + std::to_string(card->getPlayerID()) + " controller "
                                               + std::to_string(gameCard ? gameCard->getControllerPlayerID() : 0);
-        }
+        });
         return described;
     }
 

@@ -8,8 +8,8 @@
 #include "rules/networking/game_command/vxgamecommand_clockcommand.h"
 #include "rules/property/map.h"
 #include "rules/property/vxdeck.h"
-#include "rules/property/vxmapdb.h"
 #include "testsupport/assertions.h"
+#include "testsupport/matchrecords.h"
 #include "vxmatchfixture.h"
 
 #include <gtest/gtest.h>
@@ -70,17 +70,14 @@ protected:
             int32_t status;
             bool tutorial;
         };
+        MatchRecords records;
         for (const MapCase& each : {MapCase{10001, 3, 1, false}, MapCase{10002, 3, 0, false},
                                     MapCase{10003, 2, 1, false}, MapCase{10004, 3, 1, true}}) {
-            auto* map = new Map;
-            map->setID(each.id);
-            map->setPlayers(each.players);
-            map->setStatus(each.status);
-            map->setTutorialMap(each.tutorial);
-            VXMapDB::instance().addToCache(map);
+            Map& map = records.addMap(each.id, each.players);
+            map.setStatus(each.status);
+            map.setTutorialMap(each.tutorial);
         }
-        ASSERT_TRUE(VXMapDB::instance().saveAll());
-        VXMapDB::destroyInstance();
+        ASSERT_TRUE(records.write());
         prepare(mGame);
         Clock::setFixedTime(1700000000000);
     }
@@ -99,13 +96,9 @@ protected:
     // Adds a further playable map for three players.
     static void addSecondMap()
     {
-        auto* map = new Map;
-        map->setID(10005);
-        map->setPlayers(3);
-        map->setStatus(1);
-        VXMapDB::instance().addToCache(map);
-        ASSERT_TRUE(VXMapDB::instance().saveAll());
-        VXMapDB::destroyInstance();
+        MatchRecords records;
+        records.addMap(10005, 3);
+        ASSERT_TRUE(records.write());
     }
 
     std::string commandLog() const { return mWorkingDirectory.read("hv_game_7.log"); }
