@@ -9,6 +9,7 @@
 #include "common/sort/sortservice.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasitem.h"
+#include "common/widgets/hvcardsprite.h"
 
 #include <QBitmap>
 #include <QPixmap>
@@ -298,8 +299,28 @@ void HVCardDataSource::updateCanvasElement(int elementId, int key)
 {
     if (getHelper())
         getHelper()->updateCanvasElement(elementId, key);
-    if (HVCanvasItem* sprite = spriteForElement(elementId))
-        sprite->invalidate();
+    auto* sprite = dynamic_cast<HVCardSprite*>(spriteForElement(elementId));
+    if (!sprite)
+        return;
+    switch (key) {
+    case 4039:
+        sprite->updateQuantity(true);
+        break;
+    case 4084:
+        sprite->updateHighlight();
+        break;
+    case 4085:
+        sprite->updateTokens();
+        break;
+    case 4089:
+        sprite->updateRotation();
+        break;
+    case 4092:
+        sprite->updateMask();
+        break;
+    default:
+        break;
+    }
 }
 
 HVCanvasItem* HVCardDataSource::createSpriteForElement(HVCanvasContainer* container, int elementId)

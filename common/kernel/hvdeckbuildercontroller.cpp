@@ -189,9 +189,7 @@ bool HVDeckBuilderController::selectCollection(int tab)
         if (entry->tab != tab || !entry->source)
             continue;
         mCurrentCollection = entry;
-        mScreen->collectionCanvas()->setDataSource(entry->source);
-        mScreen->collectionTable()->setDataSource(entry->source);
-        mScreen->collectionTable()->rebuild();
+        showSource(entry->source, mScreen->collectionCanvas(), mScreen->collectionTable());
         return true;
     }
     return false;
@@ -203,12 +201,22 @@ bool HVDeckBuilderController::selectDeck(int tab)
         if (entry->tab != tab || !entry->source)
             continue;
         mCurrentDeck = entry;
-        mScreen->deckCanvas()->setDataSource(entry->source);
-        mScreen->deckTable()->setDataSource(entry->source);
-        mScreen->deckTable()->rebuild();
+        showSource(entry->source, mScreen->deckCanvas(), mScreen->deckTable());
         return true;
     }
     return false;
+}
+
+void HVDeckBuilderController::showSource(HVDBCardDataSource* source, HVCanvasContainer* canvas,
+                                         HVTableContainer* table)
+{
+    canvas->setDataSource(source);
+    table->setDataSource(source);
+    // The view the panel shows is filled.
+    if (table->isHidden())
+        source->populateCanvas(canvas);
+    else
+        table->rebuild();
 }
 
 void HVDeckBuilderController::releaseCollections()

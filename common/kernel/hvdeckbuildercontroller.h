@@ -18,6 +18,7 @@ class HVContainer;
 class HVContainerBG;
 class HVDBCardDataSource;
 class HVDeckBuilderScreen;
+class HVTableContainer;
 class QMenu;
 
 
@@ -110,6 +111,7 @@ private:
     void afterMove();
     QMenu* newMenu(const char* name);
     int splitterLength(int panes) const;
+    static void showSource(HVDBCardDataSource* source, HVCanvasContainer* canvas, HVTableContainer* table);
 
     HVDeckBuilderScreen* mScreen = nullptr;
     QPointer<QSplitter> mSplitter;

@@ -92,6 +92,9 @@ public:
         CollectionDB::instance()->releaseCollection(collection);
     }
 
+    // The data directory, where picture stores go under "odbs".
+    std::string path() const { return mData.path(); }
+
 private:
     TemporaryDataDirectory mData;
     TemporarySettings mSettings;
