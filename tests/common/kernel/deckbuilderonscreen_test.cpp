@@ -86,6 +86,7 @@ protected:
         mController.addCollectionEntry("Offline", HVDeckBuilderEntry::kOffline, "default");
         mController.addDeckEntry("Draw Deck (%1)", 0);
         for (HVCanvasContainer* canvas : {mScreen->collectionCanvas(), mScreen->deckCanvas()}) {
+            canvas->buildCanvas();
             canvas->setScale(0.5f);
             canvas->setLayoutStrategy(HVDataSource::kFlowLayout);
         }
