@@ -323,6 +323,13 @@ bool HVDataSource::canDrag(int elementId, QObject* source, int extra) const
     return mOwnerScreen ? mOwnerScreen->canDrag(elementId, source, extra) : elementId != 0;
 }
 
+bool HVDataSource::acceptDrop(int elementId, QObject* target, QObject* source, const QPoint& point, int* index)
+{
+    if (mHelper && mHelper->decidesAcceptDrop())
+        return mHelper->acceptDrop(elementId, target, source, point, index);
+    return mOwnerScreen && mOwnerScreen->acceptDrop(elementId, target, 0, point, index);
+}
+
 QCursor HVDataSource::dragAcceptCursor(int elementId) const
 {
     if (mHelper && mHelper->decidesDragAcceptCursor())

@@ -132,6 +132,9 @@ public:
     HVScreen* ownerScreen() const;
     // Drag and drop: the owner screen's answers, else the defaults.
     virtual bool canDrag(int elementId, QObject* source, int extra) const;
+    // Whether the element dragged out of the source container may drop on
+    // the target container at the point; the answer may set the drop index.
+    virtual bool acceptDrop(int elementId, QObject* target, QObject* source, const QPoint& point, int* index);
     virtual bool canDropOnEmpty(int elementId, QObject* source, int extra) const { return elementId == -1; }
     virtual QCursor dragAcceptCursor(int elementId) const;
     virtual QCursor dragRefuseCursor(int elementId) const;

@@ -61,7 +61,7 @@ public:
     virtual QCursor dragAcceptCursor(int elementId) const { return QCursor(Qt::ArrowCursor); }
     virtual QCursor dragRefuseCursor(int elementId) const { return QCursor(Qt::ForbiddenCursor); }
     virtual bool canDrag(int elementId, QObject* container, int extra) const { return elementId != 0; }
-    virtual bool acceptDrop(int elementId, QObject* from, QObject* to, int targetId, const QPoint& point)
+    virtual bool acceptDrop(int elementId, QObject* target, QObject* source, const QPoint& point, int* index)
     {
         return false;
     }

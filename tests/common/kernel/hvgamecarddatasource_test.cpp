@@ -2,7 +2,9 @@
 #include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvcontainercarddatasource.h"
 #include "common/kernel/hvgamecarddatasource.h"
+#include "common/kernel/hvdatasourcehelper.h"
 #include "common/ui/hvbasegamescreen.h"
+#include "common/widgets/hvgamecanvascontainer.h"
 #include "testsupport/qtapplication.h"
 #include "testsupport/rulestestgame.h"
 
@@ -164,6 +166,53 @@ TEST_F(GameCardDataSourceTest, MarkLastMarksTheLastCardOnlyOnAChange)
     EXPECT_EQ(hand->getRepForElement(last)->getMark(), 5);
     reveal->setMarkLast(false);
     EXPECT_EQ(hand->getRepForElement(last)->getMark(), 0);
+}
+
+// Lets every drop through, as a game's card helper does while drops are on.
+class DropHelper : public HVDataSourceHelper
+{
+public:
+    bool decidesAcceptDrop() const override { return true; }
+    bool acceptDrop(int elementId, QObject* target, QObject* source, const QPoint& point, int* index) override
+    {
+        return true;
+    }
+};
+
+TEST_F(GameCardDataSourceTest, ADropOnAGameContainerFallsBackToAShownContainer)
+{
+    mScreen.createContainerSource(3, 1);
+    mScreen.createContainerSource(4, 1);
+    mScreen.setDropTargetIDs({9, 4});
+    HVGameCanvasContainer board(&mScreen);
+    board.buildCanvas();
+    struct Case {
+        const char* name;
+        bool helper;
+        bool gameSource;
+        bool accepted;
+        int index;
+    };
+    const Case cases[] = {
+        {"first shown container that is a target", true, true, true, 4},
+        {"the data source refuses", false, true, false, 0},
+        {"not a game card data source", true, false, false, 0},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::unique_ptr<CountingGameSource> reveal = revealOf({3, 4});
+        HVCardDataSource* source = reveal.get();
+        if (!each.gameSource)
+            source = mScreen.findContainerSource(3);
+        source->setOwnerScreen(&mScreen);
+        source->setHelper(each.helper ? new DropHelper : nullptr);
+        board.setDataSource(source);
+        int index = -5;
+        EXPECT_EQ(board.acceptDrop(17, nullptr, QPoint(2, 2), &index), each.accepted);
+        EXPECT_EQ(index, each.index);
+        board.setDataSource(nullptr);
+        source->setHelper(nullptr);
+    }
 }
 
 } // namespace
