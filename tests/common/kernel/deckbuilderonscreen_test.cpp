@@ -7,6 +7,7 @@
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/ui/hvdeckbuilderscreen.h"
 #include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvcardsprite.h"
 #include "testsupport/picturestore.h"
 #include "testsupport/qtapplication.h"
@@ -14,6 +15,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPixmapCache>
 
@@ -193,6 +196,31 @@ TEST_F(DeckBuilderOnScreenTest, DoubleClicksDragsAndMenusMoveOneCopyEachWay)
     deck()->getSpriteElementIDs(sprites);
     EXPECT_TRUE(sprites.empty());
     expectFaces(collection());
+}
+
+TEST_F(DeckBuilderOnScreenTest, APointerRestingOnACardShowsItMagnified)
+{
+    HVCanvasContainer* canvas = mScreen->collectionCanvas();
+    canvas->setHoverTips(true);
+    // The screen hands the collection's focus to the controller.
+    QObject::connect(canvas, &HVContainer::elementFocused, &mController,
+                     &HVDeckBuilderController::updateMOZFromCollection);
+    std::vector<int> shown;
+    QObject::connect(&mController, &HVDeckBuilderController::updateMOZ,
+                     [&shown](int archetypeId) { shown.push_back(archetypeId); });
+    HVCardRep* second = collection()->getRepForDataID(mCards[1]);
+    HVCanvasItem* sprite = collection()->spriteForElement(second->getElementID());
+    ASSERT_NE(sprite, nullptr);
+    HVCanvasView* view = canvas->getCanvasView();
+    const QPoint at = view->mapFromScene(sprite->sceneBoundingRect().center());
+    QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &move);
+    QElapsedTimer waited;
+    waited.start();
+    while (shown.empty() && waited.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(shown, std::vector<int>{mCards[1]});
 }
 
 } // namespace
