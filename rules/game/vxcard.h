@@ -61,6 +61,8 @@ public:
     static constexpr int32_t kSystemTypeKey = 20635;
     static constexpr int32_t kOriginKey = 20636;
     static constexpr int32_t kDestinationKey = 20637;
+    static constexpr int32_t kDirectionKey = 20633;
+    static constexpr int32_t kOneWayKey = 20638;
     static constexpr int32_t kDistanceKey = 20639;
     static constexpr int32_t kInfluenceKey = 20640;
     static constexpr int32_t kLeadershipKey = 20642;
