@@ -2,6 +2,7 @@
 
 #include "common/command/commandobject_dummyevent.h"
 #include "common/command/commandresult.h"
+#include "common/game/player.h"
 #include "common/rules/evaluationenvironment.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxfleet.h"

@@ -39,6 +39,7 @@ public:
     static constexpr int32_t kUniqueKeyword = 20064;
     static constexpr int32_t kDesignationKeyword = 20065;
     static constexpr int32_t kMinorKeyword = 20067;
+    static constexpr int32_t kHomeworldKeyword = 20068;
     static constexpr int32_t kStationaryKeyword = 20075;
     static constexpr int32_t kPlanetKeyword = 20085;
     static constexpr int32_t kDisabledBeamKeyword = 20089;
