@@ -21,10 +21,20 @@ inline int32_t playerOfHolderCard(Game& game, int32_t holderID)
     return holder && holder->getPlayerID() > 0 ? holder->getPlayerID() : 0;
 }
 
+// The holder card of the card's controller as the rules see it, computed
+// afresh: a modifier laid or lifted within the change counts at once.
+inline int32_t controllerCardOf(VXCard& card)
+{
+    card.setBypassAttributeCache(true);
+    const int32_t holderID = card.getAttributeValue(VXCard::kControllerKey, nullptr);
+    card.setBypassAttributeCache(false);
+    return holderID;
+}
+
 // The player who controls the card as the rules see it, modifiers applied.
 inline int32_t realControllerOf(VXCard& card)
 {
-    return playerOfHolderCard(*card.getGame(), card.getAttributeValue(VXCard::kControllerKey, nullptr));
+    return playerOfHolderCard(*card.getGame(), controllerCardOf(card));
 }
 
 // An entity leaves its fleets for a new fleet of the player where it stands.

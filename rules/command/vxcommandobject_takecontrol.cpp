@@ -48,13 +48,16 @@ bool VXCommandObject_TakeControl::doCommand(CommandResult& result)
     if (!target)
         return false;
     Player* player = mEnvironment.getPlayer();
-    const int32_t oldControllerCard = attributeOf(*target, VXCard::kControllerKey);
+    const int32_t oldControllerCard = controllerCardOf(*target);
     const int32_t newController = player->getPlayerID();
     const int32_t newControllerCard = player->getHolderCard()->getElementID();
     mEnvironment.trace("oldControllerID: %d, newControllerID: %d, newControllerCardID: %d", oldControllerCard,
                        newController, newControllerCard);
     auto* modifier = new VXAttributeModifier;
     modifier->setGame(getGame());
+    // Static also where no action names a kind, as for the change of a
+    // system's type.
+    modifier->setModifierType(kStaticAttributeModifierType);
     const ValueData value = integerValueOf(newControllerCard);
     modifier->setup(mEnvironment.getOriginCard(), mEnvironment.getCurrentAction(), VXCard::kControllerKey, &value,
                     nullptr, &mEnvironment);
@@ -80,13 +83,11 @@ bool VXCommandObject_TakeControl::undoCommand()
         return false;
     }
     Game* game = getGame();
-    const int32_t takenCardID = attributeOf(*target, VXCard::kControllerKey);
+    const int32_t takenCardID = controllerCardOf(*target);
     const int32_t takingPlayer = playerOfHolderCard(*game, takenCardID);
     target->removeModifier(VXCard::kControllerKey, modifier, &mEnvironment);
     mModifierID = 0;
-    target->setBypassAttributeCache(true);
-    const int32_t restoredCardID = attributeOf(*target, VXCard::kControllerKey);
-    target->setBypassAttributeCache(false);
+    const int32_t restoredCardID = controllerCardOf(*target);
     const int32_t restoredPlayer = playerOfHolderCard(*game, restoredCardID);
     std::vector<AttributeModifier*>* remaining = nullptr;
     const bool stillTaken = target->getModifierList(VXCard::kControllerKey, remaining) && remaining &&

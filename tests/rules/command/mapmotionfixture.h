@@ -86,6 +86,11 @@ protected:
     bool run(CommandObject* command)
     {
         mCommands.emplace_back(command);
+        return runKept(command);
+    }
+    // Runs a command the fixture keeps already, a follow-up of an earlier one.
+    bool runKept(CommandObject* command)
+    {
         CommandResult result;
         const bool done = command->doCommand(result);
         mFollowUps.clear();
