@@ -46,6 +46,7 @@ public:
     static constexpr int32_t kDisabledTorpedoKeyword = 20090;
     static constexpr int32_t kDisabledMissileKeyword = 20091;
     static constexpr int32_t kDisabledCannonKeyword = 20092;
+    static constexpr int32_t kBlockadedKeyword = 20128;
     static constexpr int32_t kNeutralKeyword = 20142;
 
     // Attributes and properties
