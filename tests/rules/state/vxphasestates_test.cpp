@@ -91,10 +91,10 @@ TEST_F(VXPhaseStatesTest, APhaseTheGalaxySkipsEndsAtOnceAndTheNextPhaseTakesItsP
             mGame.getCurrentTurn()->setPhase(testCase.phase);
             auto* state = static_cast<VXTurnPhaseState*>(testCase.make(mMachine));
             mMachine->pushState(state);
-            // Production and destiny open with an event whose emission waits
+            // Conquest, production and destiny open with an event whose emission waits
             // on this seat, a client's.
             const int32_t running = skipped ? testCase.nextPhase : testCase.phase;
-            const bool opensWithEvent = running == 20034 || running == 20035;
+            const bool opensWithEvent = running == 20033 || running == 20034 || running == 20035;
             ASSERT_EQ(mMachine->getStateCount(), opensWithEvent ? 2u : 1u);
             EXPECT_EQ(mMachine->getEnvironmentCount(), opensWithEvent ? 2u : 1u);
             if (opensWithEvent)

@@ -1,18 +1,22 @@
+#include "common/all/binarystream.h"
 #include "common/state/handleresponsestate.h"
 #include "common/state/statemachine.h"
 #include "rules/command/vxcommandobject_generatedestiny.h"
 #include "rules/game/vxcardfixture.h"
 #include "rules/game/vxgameturn.h"
 #include "rules/state/statefactories.h"
+#include "rules/state/vxconquerphasestate.h"
 #include "rules/state/vxdestinyphasestate.h"
 #include "rules/state/vxhandleresponsestate.h"
 #include "rules/state/vxstatemachine.h"
+#include "testsupport/streambytes.h"
 #include "rules/state/vxprocesseventemissionstate.h"
 #include "rules/state/vxproductionphasestate.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace {
@@ -22,7 +26,7 @@ constexpr int32_t kBuildPointsShownAction = 20020;
 constexpr int32_t kUnitCosts[] = {20720, 20721, 20722, 20723};
 
 // Notes the destiny commands it is handed, (system, amount) in order, and
-// runs none of them: the destiny grant has tests of its own.
+// runs only the others: the destiny grant has tests of its own.
 class NotedResponses : public VXHandleResponseState
 {
 public:
@@ -32,14 +36,17 @@ public:
     }
     bool enterState() override
     {
+        CommandObjectList others;
         for (CommandObject* command : getCommands()) {
             auto* destiny = dynamic_cast<VXCommandObject_GenerateDestiny*>(command);
-            mNoted.emplace_back(destiny ? destiny->getOriginatingCard()->getElementID() : 0,
-                                destiny ? destiny->getAmount() : -1);
+            if (!destiny) {
+                others.push_back(command);
+                continue;
+            }
+            mNoted.emplace_back(destiny->getOriginatingCard()->getElementID(), destiny->getAmount());
+            delete destiny;
         }
-        for (CommandObject* command : getCommands())
-            delete command;
-        setCommands({});
+        setCommands(others);
         return VXHandleResponseState::enterState();
     }
 
@@ -231,5 +238,169 @@ TEST_F(MapPhaseTest, WithoutAGeneratingSystemTheEmptyListStillRuns)
     EXPECT_TRUE(mMachine->noted.empty());
     EXPECT_EQ(mMachine->responsesRun, 1);
     finish<VXProcessEventEmissionState>();
+    mMachine->clearStates();
+}
+
+class ConquestTest : public MapPhaseTest
+{
+protected:
+    // A unit of the seat on the system with the influence.
+    VXCard* unitOn(VXCard* node, int32_t playerID, int32_t influence, int32_t cardType = VXCard::kEntityType)
+    {
+        VXCard* unit = addOn(node, playerID,
+                             define(mNextNumber++, {{Card::kCardTypeKey, integerValue(cardType)},
+                                                    {VXCard::kInfluenceKey, integerValue(influence)}}));
+        unit->setProperty(VXCard::kControllerKey, integerValue(holderID(playerID)));
+        return unit;
+    }
+    VXCard* planet(int32_t ownerID, IntegerList keywords = {VXCard::kPlanetKeyword})
+    {
+        VXCard* node = system(ownerID, {{VXCard::kCultureKey, integerValue(1)}}, keywords);
+        if (ownerID != 0)
+            node->setProperty(VXCard::kOwnerKey, integerValue(holderID(ownerID)));
+        return node;
+    }
+    int32_t ownerOf(VXCard* node)
+    {
+        const auto* holder = dynamic_cast<Card*>(mGame.getPlayElement(node->getIntegerProperty(VXCard::kOwnerKey)));
+        return holder ? holder->getPlayerID() : 0;
+    }
+    // Runs the phase to its end, ending every emission it waits for.
+    void runConquest()
+    {
+        mGame.getCurrentTurn()->setPhase(20033);
+        auto* conquest = new VXConquerPhaseState(mMachine);
+        mMachine->pushState(conquest);
+        for (int ended = 0; ended < 40 && mGame.getCurrentTurn()->getCurrentPhase() == 20033; ++ended) {
+            ASSERT_NE(mMachine->getCurrentState(), nullptr);
+            ASSERT_NE(mMachine->getCurrentState(), conquest) << "the phase waits for nothing of its own";
+            mMachine->popState();
+        }
+        EXPECT_EQ(mGame.getCurrentTurn()->getCurrentPhase(), 20034);
+        mMachine->clearStates();
+    }
+};
+
+TEST_F(ConquestTest, TheInfluenceLeaderTakesAPlanetUnlessTiedOrProtected)
+{
+    struct Case {
+        const char* name;
+        int32_t owner;
+        std::vector<std::pair<int32_t, int32_t>> influence; // (seat, influence) of units there
+        IntegerList keywords;
+        int32_t ownerAfter;
+    };
+    const IntegerList planetKeywords{VXCard::kPlanetKeyword};
+    const Case cases[] = {
+        {"neutral, nobody's influence", 3, {}, planetKeywords, 3},
+        {"neutral seat's, tied", 3, {{1, 2}, {2, 2}}, planetKeywords, 3},
+        {"neutral, one leader", 3, {{1, 3}}, planetKeywords, 1},
+        {"owned, a stronger player", 2, {{1, 3}, {2, 2}}, planetKeywords, 1},
+        {"owned, the owner tied", 1, {{1, 2}, {2, 2}}, planetKeywords, 1},
+        {"owned, two others tied", 3, {{1, 2}, {2, 2}}, planetKeywords, 3},
+        {"owned, no influence", 2, {}, planetKeywords, 2},
+        {"protected", 2, {{1, 3}}, {VXCard::kPlanetKeyword, 20105}, 2},
+        {"no planet", 2, {{1, 3}}, {}, 2},
+    };
+    std::vector<VXCard*> planets;
+    for (const Case& entry : cases) {
+        VXCard* node = planet(entry.owner, entry.keywords);
+        for (const auto& [seat, influence] : entry.influence)
+            unitOn(node, seat, influence);
+        planets.push_back(node);
+    }
+    VXCard* vexhall = planet(3);
+    vexhall->setProperty(VXCard::kSystemTypeKey, integerValue(VXCard::kVexhallSystem));
+    unitOn(vexhall, 1, 5);
+    runConquest();
+    for (size_t index = 0; index < planets.size(); ++index) {
+        SCOPED_TRACE(cases[index].name);
+        EXPECT_EQ(ownerOf(planets[index]), cases[index].ownerAfter);
+        if (cases[index].ownerAfter != cases[index].owner)
+            EXPECT_EQ(planets[index]->getControllerPlayerID(), cases[index].ownerAfter);
+    }
+    EXPECT_EQ(ownerOf(vexhall), 3);
+}
+
+TEST_F(ConquestTest, TheBlockadeFollowsShipsInfluenceAndKeywords)
+{
+    struct Case {
+        const char* name;
+        int32_t controller;
+        IntegerList keywords;
+        int32_t culture;
+        std::vector<std::pair<int32_t, int32_t>> ships; // (seat, influence)
+        bool blockaded;
+    };
+    const int32_t planetKeyword = VXCard::kPlanetKeyword;
+    const int32_t blockaded = VXCard::kBlockadedKeyword;
+    // Conquest is prevented so that only the blockade decides.
+    const Case cases[] = {
+        {"forced", 1, {20171, 20105}, 0, {}, true},
+        {"not a planet", 1, {blockaded, 20105}, 1, {{2, 0}}, false},
+        {"no culture or production", 1, {planetKeyword, blockaded, 20105}, 0, {{2, 0}}, false},
+        {"neutral seat's", 3, {planetKeyword, blockaded, 20105}, 1, {{2, 0}}, false},
+        {"blockade prevented", 1, {planetKeyword, 20143, 20105}, 1, {{2, 0}}, false},
+        {"only another seat's ship", 1, {planetKeyword, 20105}, 1, {{2, 0}, {1, 5}}, true},
+        {"the controller's ship leads", 1, {planetKeyword, blockaded, 20105}, 1, {{1, 1}}, false},
+        {"nobody's influence", 1, {planetKeyword, 20105}, 1, {}, true},
+    };
+    std::vector<VXCard*> systems;
+    for (const Case& entry : cases) {
+        VXCard* node = system(entry.controller, {{VXCard::kCultureKey, integerValue(entry.culture)},
+                                                 {VXCard::kBuildPointsKey, integerValue(3)}},
+                              entry.keywords);
+        for (const auto& [seat, influence] : entry.ships)
+            unitOn(node, seat, influence, seat == 1 && influence == 5 ? VXCard::kEntityType : VXCard::kShipType);
+        systems.push_back(node);
+    }
+    runConquest();
+    for (size_t index = 0; index < systems.size(); ++index) {
+        SCOPED_TRACE(cases[index].name);
+        EXPECT_EQ(systems[index]->hasKeyword(VXCard::kBlockadedKeyword), cases[index].blockaded);
+    }
+    EXPECT_FALSE(systems[3]->hasProperty(VXCard::kBuildPointsKey)) << "the neutral seat's points go";
+    EXPECT_TRUE(systems[4]->hasProperty(VXCard::kBuildPointsKey));
+}
+
+TEST_F(ConquestTest, PendingConquestsAreStoredAndAnUnknownPlayerIsSkipped)
+{
+    VXCard* first = planet(0);
+    unitOn(first, 1, 3);
+    VXCard* second = planet(0);
+    unitOn(second, 2, 3);
+    mGame.getCurrentTurn()->setPhase(20033);
+    auto* conquest = new VXConquerPhaseState(mMachine);
+    mMachine->pushState(conquest);
+    finish<VXProcessEventEmissionState>();
+    // The first conquest runs; the second waits in the state's stream.
+    EXPECT_EQ(conquest->getConquests(), (std::map<int32_t, int32_t>{{second->getElementID(), 2}}));
+    BinaryStream stream;
+    conquest->convertComponentToData(stream);
+    std::vector<uint8_t> bytes = bytesOf(stream);
+    mMachine->clearStates();
+    VXConquerPhaseState restored;
+    restored.setStateMachine(mMachine);
+    BinaryStream input;
+    load(input, bytes);
+    ASSERT_TRUE(restored.reconstructComponentFromData(input));
+    EXPECT_EQ(restored.getConquests(), (std::map<int32_t, int32_t>{{second->getElementID(), 2}}));
+    EXPECT_EQ(restored.getStep(), 3);
+
+    // A restored conquest by a player the game does not know is left out
+    // and the phase goes on to its closing event.
+    ASSERT_EQ(bytes.back(), 2);
+    bytes.back() = 9;
+    VXConquerPhaseState unknown;
+    unknown.setStateMachine(mMachine);
+    BinaryStream changed;
+    load(changed, bytes);
+    ASSERT_TRUE(unknown.reconstructComponentFromData(changed));
+    ASSERT_EQ(unknown.getConquests(), (std::map<int32_t, int32_t>{{second->getElementID(), 9}}));
+    ASSERT_TRUE(unknown.updateState());
+    EXPECT_TRUE(unknown.getConquests().empty());
+    EXPECT_EQ(unknown.getStep(), 6);
+    EXPECT_EQ(ownerOf(second), 3) << "still the neutral seat's";
+    EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXProcessEventEmissionState::kClassID);
     mMachine->clearStates();
 }
