@@ -158,6 +158,9 @@ public:
     // there is no such player or the element is no card of the game.
     int32_t getPlayerInfluenceOn(int32_t playerID, int32_t elementID);
 
+    // Queues a display action of the game id and the integers.
+    void queueIntegerAction(int32_t type, std::initializer_list<int32_t> arguments);
+
     // Fleets. Every unit in play belongs to one fleet of its player.
 
     // The first fleet of the player at the location that fits the unit, else
@@ -371,7 +374,6 @@ private:
     void postUnit(VXCard* unit);
     void postInfoBoxes();
     void postPendingChoices();
-    void queueIntegerAction(int32_t type, std::initializer_list<int32_t> arguments);
     bool writeMatchArchive(BinaryStream& stream);
     bool readMatchArchive(BinaryStream& stream);
 

@@ -9,6 +9,7 @@
 #include "common/game/playerplayarea.h"
 #include "common/state/statemachine.h"
 #include "rules/game/vxgameturn.h"
+#include "rules/state/vxprocesseventemissionstate.h"
 #include "rules/state/vxstatemachine.h"
 #include "rules/state/vxturnphasestate.h"
 #include "testsupport/networkdefaults.h"
@@ -43,7 +44,17 @@ PhaseRun runTurn(TurnTestGame& game, int32_t turnNumber, int32_t startPhase)
     StateMachine* machine = turn->getCurrentStateMachine();
     turn->enterPhase(startPhase);
     PhaseRun run;
-    for (int guard = 0; guard < 30 && game.mTurnsAdvanced == 0; ++guard) {
+    for (int guard = 0; guard < 60 && game.mTurnsAdvanced == 0; ++guard) {
+        // A phase that opens or closes with an event waits in its emission;
+        // ending the emission lets the phase go on.
+        if (auto* emission = dynamic_cast<VXProcessEventEmissionState*>(machine->getCurrentState())) {
+            auto* phase = dynamic_cast<VXTurnPhaseState*>(emission->getPreviousState());
+            const PhaseState entry{turn->getCurrentPhase(), phase ? phase->getClassID() : 0};
+            if (run.phases.empty() || run.phases.back() != entry)
+                run.phases.push_back(entry);
+            machine->popState();
+            continue;
+        }
         EXPECT_EQ(machine->getStateCount(), 1u);
         auto* state = dynamic_cast<VXTurnPhaseState*>(machine->getCurrentState());
         if (!state)

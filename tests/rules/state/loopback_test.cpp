@@ -209,7 +209,9 @@ TEST_F(LoopbackTest, AMessageLoopEndsAtTheBoundOfDeliveries)
 }
 
 // Until the phases bring their steps, each seat ends its current phase in
-// turn; the seats exchange what they send after each end.
+// turn; the seats exchange what they send after each end. Conquest,
+// production and destiny, whose events nothing answers, run through on
+// their own.
 TEST(LoopbackMatchTest, AGameRunsIntoItsSecondTurnWithoutADifference)
 {
     ProcessStateGuard::keepRegistrations();
@@ -230,7 +232,7 @@ TEST(LoopbackMatchTest, AGameRunsIntoItsSecondTurnWithoutADifference)
         ASSERT_EQ(match.firstDifference(), "") << "after phase " << phases.back();
     }
     EXPECT_EQ(phases, (std::vector<int32_t>{41, 20037, 20039, 20042, 20028, 20040, 20029, 20030, 20031, 20032,
-                                            20033, 20034, 20035, 20036, 20037, 20039, 20042}));
+                                            20036, 20037, 20039, 20042}));
     EXPECT_EQ(match.client().getTurnNumber(), 2);
     EXPECT_EQ(match.authority().getCurrentTurn()->getCurrentPhase(), 20028);
 }

@@ -91,14 +91,22 @@ TEST_F(VXPhaseStatesTest, APhaseTheGalaxySkipsEndsAtOnceAndTheNextPhaseTakesItsP
             mGame.getCurrentTurn()->setPhase(testCase.phase);
             auto* state = static_cast<VXTurnPhaseState*>(testCase.make(mMachine));
             mMachine->pushState(state);
-            ASSERT_EQ(mMachine->getStateCount(), 1u);
-            EXPECT_EQ(mMachine->getEnvironmentCount(), 1u);
+            // Conquest, production and destiny open with an event whose emission waits
+            // on this seat, a client's.
+            const int32_t running = skipped ? testCase.nextPhase : testCase.phase;
+            const bool opensWithEvent = running == 20033 || running == 20034 || running == 20035;
+            ASSERT_EQ(mMachine->getStateCount(), opensWithEvent ? 2u : 1u);
+            EXPECT_EQ(mMachine->getEnvironmentCount(), opensWithEvent ? 2u : 1u);
+            if (opensWithEvent)
+                EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXProcessEventEmissionState::kClassID);
             if (skipped) {
-                EXPECT_EQ(mMachine->getCurrentState()->getClassID(), testCase.nextClass);
+                if (!opensWithEvent)
+                    EXPECT_EQ(mMachine->getCurrentState()->getClassID(), testCase.nextClass);
                 EXPECT_EQ(mGame.getCurrentTurn()->getCurrentPhase(), testCase.nextPhase);
             } else {
-                EXPECT_EQ(mMachine->getCurrentState(), state);
-                EXPECT_EQ(state->getStep(), 1);
+                if (!opensWithEvent)
+                    EXPECT_EQ(mMachine->getCurrentState(), state);
+                EXPECT_EQ(state->getStep(), opensWithEvent ? 2 : 1);
             }
             mMachine->clearStates();
             EXPECT_EQ(mMachine->getEnvironmentCount(), 0u);
