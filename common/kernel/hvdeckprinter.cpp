@@ -1,11 +1,21 @@
 #include "common/kernel/hvdeckprinter.h"
 
+#include "common/kernel/hvpaintutils.h"
 #include "common/kernel/textcleaning.h"
 #include "common/property/archetype.h"
 #include "common/property/archetypedb.h"
 #include "common/property/deck.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextOption>
+
+#include <algorithm>
 
 namespace {
 
@@ -13,6 +23,103 @@ QString printerText(const char* text)
 {
     return QCoreApplication::translate("HVDeckPrinter", text);
 }
+
+constexpr int kPictureKind = 3;
+constexpr int kTabStop = 60;
+
+QPixmap decoration(const char* name)
+{
+    QPixmap pixmap;
+    HVPaintUtils::loadPixmap(QString::fromLatin1(name), kPictureKind, pixmap, nullptr);
+    return pixmap;
+}
+
+// The factor that fits the picture into the width, never enlarging it.
+double fitScale(const QPixmap& pixmap, int width)
+{
+    if (pixmap.isNull())
+        return 1.0;
+    return std::min(1.0, double(width) / pixmap.width());
+}
+
+// Header at the top, the logo below it at the right margin, the footer at
+// the bottom; a missing picture is left out.
+void drawDecorations(QPainter& painter, const QSize& page)
+{
+    const int width = page.width() - HVDeckPrinter::kMargin;
+    const QPixmap header = decoration("decklist_header");
+    const QPixmap footer = decoration("decklist_footer");
+    const QPixmap logo = decoration("decklist_logo");
+    const double s = fitScale(header, width);
+    const int headerHeight = int(header.height() * s);
+    if (!header.isNull())
+        painter.drawPixmap(QRect(36, 36, int(header.width() * s), headerHeight), header);
+    if (!logo.isNull())
+        painter.drawPixmap(QRect(page.width() - 72 - logo.width() / 2 + 36, headerHeight + 36,
+                                 logo.width() / 2, logo.height() / 2),
+                           logo);
+    if (!footer.isNull()) {
+        const double f = fitScale(footer, width);
+        const int footerHeight = int(footer.height() * f);
+        painter.drawPixmap(QRect(36, page.height() - 72 + 36 - footerHeight, int(footer.width() * f),
+                                 footerHeight),
+                           footer);
+    }
+}
+
+QFont arial(int points, QFont::Weight weight)
+{
+    QFont font(QStringLiteral("Arial"), points);
+    font.setWeight(weight);
+    return font;
+}
+
+// The running position of a printout over its columns and pages.
+struct PageCursor
+{
+    QPainter& painter;
+    QSize page;
+    const std::function<void()>& newPage;
+    int x = HVDeckPrinter::kMargin;
+    int y = HVDeckPrinter::kFirstLineY;
+    bool leftColumn = true;
+
+    int columnWidth() const { return (page.width() - HVDeckPrinter::kMargin) / 2; }
+
+    void startPage()
+    {
+        drawDecorations(painter, page);
+        x = HVDeckPrinter::kMargin;
+        y = HVDeckPrinter::kFirstLineY;
+        leftColumn = true;
+    }
+
+    void breakIfNeeded(int reserve)
+    {
+        if (y + reserve <= page.height() - HVDeckPrinter::kBottomReserve)
+            return;
+        if (leftColumn) {
+            x = columnWidth() + HVDeckPrinter::kMargin;
+            y = HVDeckPrinter::kRightColumnY;
+            leftColumn = false;
+            return;
+        }
+        newPage();
+        startPage();
+    }
+
+    // Draws the text in a box one column wide and one line high and moves
+    // down by the line spacing plus the extra.
+    void drawLine(const QString& text, int extra)
+    {
+        QTextOption option(Qt::AlignLeft | Qt::AlignVCenter);
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTabStopDistance(kTabStop);
+        const QFontMetrics metrics(painter.font(), painter.device());
+        painter.drawText(QRectF(x, y, columnWidth(), metrics.height()), text, option);
+        y += metrics.lineSpacing() + extra;
+    }
+};
 
 } // namespace
 
@@ -96,4 +203,57 @@ QString HVDeckPrinter::deckListHtml(const Deck* deck)
     Sections sections;
     printDrawDeck(deck, title, sections);
     return toHtml(title, sections);
+}
+
+void HVDeckPrinter::drawDocument(QPainter& painter, const QSize& page, const std::function<void()>& newPage,
+                                 const QString& title, const Sections& sections)
+{
+    PageCursor cursor{painter, page, newPage};
+    cursor.startPage();
+    if (!title.isEmpty()) {
+        painter.setFont(arial(12, QFont::Black));
+        cursor.drawLine(title, 10);
+    }
+    for (const Section& section : sections) {
+        cursor.breakIfNeeded(30);
+        if (!section.heading.isEmpty()) {
+            painter.setFont(arial(9, QFont::Bold));
+            cursor.drawLine(QStringLiteral(" ") + section.heading, 10);
+        }
+        painter.setFont(arial(8, QFont::Normal));
+        for (const QString& line : section.lines) {
+            cursor.drawLine(QStringLiteral("      ") + line, 0);
+            cursor.breakIfNeeded(0);
+        }
+        cursor.y += QFontMetrics(painter.font(), painter.device()).lineSpacing();
+    }
+}
+
+void HVDeckPrinter::print(const QString& title, const Sections& sections)
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setDocName(title);
+    QPrintDialog dialog(&printer, mParentWidget);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    QPainter painter(&printer);
+    const QSize page(printer.width(), printer.height());
+    drawDocument(painter, page, [&printer] { printer.newPage(); }, title, sections);
+    painter.end();
+    QApplication::restoreOverrideCursor();
+}
+
+void HVDeckPrinter::printDeck(const Deck* deck)
+{
+    QString title;
+    Sections sections;
+    printDrawDeck(deck, title, sections);
+    print(title, sections);
 }

@@ -7,9 +7,12 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class Deck;
+class QPainter;
+class QSize;
 class QWidget;
 
 // Turns card lists into a document of a title and sections, one line per
@@ -45,6 +48,9 @@ public:
 
     // The deck's title and sections as HTML; the texts are escaped.
     virtual QString deckListHtml(const Deck* deck);
+    // Prints the deck's title and sections through the system's print
+    // dialog; nothing when the user cancels.
+    virtual void printDeck(const Deck* deck);
     // The deck's id as the title and a "Draw deck" section; nothing for a
     // null deck.
     virtual void printDrawDeck(const Deck* deck, QString& title, Sections& sections);
@@ -55,6 +61,18 @@ public:
                             int flags);
 
     static QString toHtml(const QString& title, const Sections& sections);
+    // Draws the document on pages of the size in two columns, with the page
+    // decorations on every page; newPage starts the next page.
+    static void drawDocument(QPainter& painter, const QSize& page, const std::function<void()>& newPage,
+                             const QString& title, const Sections& sections);
+    // Where a column starts and where it must break.
+    static constexpr int kMargin = 72;
+    static constexpr int kFirstLineY = 136;
+    static constexpr int kRightColumnY = 286;
+    static constexpr int kBottomReserve = 150;
+
+protected:
+    void print(const QString& title, const Sections& sections);
 
 private:
     QWidget* mParentWidget = nullptr;
