@@ -67,7 +67,10 @@ BinaryStream& TradeCommand::writeLayers(BinaryStream& stream) const
 
 int32_t TradeCommand::me()
 {
-    return ClientApplication::instance()->getCurrentAccountID();
+    // Without an application nobody is logged in; a command made by the
+    // factory creates none.
+    const ClientApplication* application = ClientApplication::existingInstance();
+    return application ? application->getCurrentAccountID() : 0;
 }
 
 Account* TradeCommand::findAccount(int32_t accountID)

@@ -8,6 +8,8 @@
 #include "common/property/collectiondata.h"
 #include "common/property/collectiondb.h"
 
+#include <QtGlobal>
+
 #include <memory>
 
 namespace {
@@ -15,10 +17,10 @@ namespace {
 constexpr int32_t kAddCardToTradeAction = 36;
 
 const TradeCommand::CardTexts kAddTexts = {
-    "You add %1's %2 to the trade.",
-    "%1 adds your %2 to the trade.",
-    "You add your %1 to the trade.",
-    "%1 adds %2 %3 to the trade.",
+    QT_TRANSLATE_NOOP("Trade", "You add %1's %2 to the trade."),
+    QT_TRANSLATE_NOOP("Trade", "%1 adds your %2 to the trade."),
+    QT_TRANSLATE_NOOP("Trade", "You add your %1 to the trade."),
+    QT_TRANSLATE_NOOP("Trade", "%1 adds %2 %3 to the trade."),
 };
 
 } // namespace

@@ -7,16 +7,17 @@
 #include "common/property/archetypedb.h"
 
 #include <QString>
+#include <QtGlobal>
 
 namespace {
 
 constexpr int32_t kRemoveCardFromTradeAction = 37;
 
 const TradeCommand::CardTexts kRemoveTexts = {
-    "You remove %1's %2 from the trade.",
-    "%1 removes your %2 from the trade.",
-    "You remove your %1 from the trade.",
-    "%1 removes %2 %3 from the trade.",
+    QT_TRANSLATE_NOOP("Trade", "You remove %1's %2 from the trade."),
+    QT_TRANSLATE_NOOP("Trade", "%1 removes your %2 from the trade."),
+    QT_TRANSLATE_NOOP("Trade", "You remove your %1 from the trade."),
+    QT_TRANSLATE_NOOP("Trade", "%1 removes %2 %3 from the trade."),
 };
 
 } // namespace
