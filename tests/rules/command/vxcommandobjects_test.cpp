@@ -1,3 +1,4 @@
+#include "effectfixture.h"
 #include "common/all/binarystream.h"
 #include "common/all/componentfactory.h"
 #include "common/command/commandobject.h"
@@ -217,6 +218,7 @@ protected:
     {
         registerTestFactories();
         registerCommandObjectFactories();
+        defineDamageCard();
         mGame.setGameID(4);
         // The game owns the card.
         auto* origin = new VXCard;
