@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/command/commandobject.h"
+#include "common/command/commandobject_emittextmessage.h"
 #include "common/command/commandresult.h"
 #include "rules/game/vxcardfixture.h"
 
@@ -61,6 +62,8 @@ protected:
         if (command->getEmittedPreEvent() != 0)
             mRecord.push_back("e" + std::to_string(command->getEmittedPreEvent()));
         mRecord.push_back(command->getClassName());
+        if (auto* message = dynamic_cast<CommandObject_EmitTextMessage*>(command))
+            mMessageParts.push_back(message->getMessageParts());
         CommandResult result;
         mResults.push_back(command->doCommand(result));
         if (command->getEmittedEvent() != 0)
@@ -75,5 +78,7 @@ protected:
     std::vector<std::string> mRecord;
     // What each doCommand returned, in the order they ran.
     std::vector<bool> mResults;
+    // The parts of each text message that ran.
+    std::vector<MessageParameterList> mMessageParts;
     int32_t mNextNumber = 200;
 };
