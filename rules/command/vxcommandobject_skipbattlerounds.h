@@ -21,6 +21,9 @@ public:
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXCommandObject_SkipBattleRounds"; }
 
+    bool doCommand(CommandResult& result) override;
+    bool undoCommand() override;
+
     const ValueData& getRoundData() const { return mRoundData; }
     void setRoundData(const ValueData& roundData);
 
