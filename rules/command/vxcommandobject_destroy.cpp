@@ -4,11 +4,10 @@
 #include "common/all/hverror.h"
 #include "common/command/commandobject_discard.h"
 #include "common/command/commandobject_dummyevent.h"
-#include "common/command/commandobject_emittextmessage.h"
 #include "common/command/commandresult.h"
-#include "common/messages/message.h"
 #include "common/property/archetype.h"
 #include "rules/command/damagecard.h"
+#include "rules/command/storetextmessage.h"
 #include "rules/command/targetkeyword.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
@@ -143,11 +142,7 @@ void VXCommandObject_Destroy::announceDestruction(CommandResult& result, VXCard*
 
 void VXCommandObject_Destroy::announce(CommandResult& result, int32_t messageID, MessageParameterList& parameters)
 {
-    Message message;
-    message.setMessageID(messageID);
-    result.addFollowUpCommand(new CommandObject_EmitTextMessage(
-        message.getText(parameters), CommandObject_EmitTextMessage::kEverybodyReadsThirdPerson, parameters,
-        &mEnvironment));
+    result.addFollowUpCommand(storeTextMessage(messageID, parameters, &mEnvironment));
 }
 
 BinaryStream& VXCommandObject_Destroy::convertComponentToData(BinaryStream& stream) const

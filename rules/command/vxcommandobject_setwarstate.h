@@ -22,6 +22,9 @@ public:
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXCommandObject_SetWarState"; }
 
+    bool doCommand(CommandResult& result) override;
+    bool undoCommand() override { return true; }
+
     bool isAtWar() const { return mAtWar; }
     void setAtWar(bool atWar) { mAtWar = atWar; }
 

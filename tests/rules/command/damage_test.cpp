@@ -18,11 +18,14 @@ bool recorded(const std::vector<std::string>& record, const std::string& entry)
     return std::find(record.begin(), record.end(), entry) != record.end();
 }
 
-// The board's actions of a hit, without the property updates of the cards.
+// The board's actions of a hit, without the property updates of the cards
+// and the text log.
 std::vector<std::vector<int32_t>> hitShown(Game& game)
 {
     std::vector<std::vector<int32_t>> shown = takeShown(game);
-    std::erase_if(shown, [](const std::vector<int32_t>& action) { return action.front() == 103 || action.front() == 104; });
+    std::erase_if(shown, [](const std::vector<int32_t>& action) { 
+        return action.front() == 103 || action.front() == 104 || action.front() == 105;
+    });
     return shown;
 }
 

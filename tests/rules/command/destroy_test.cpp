@@ -126,6 +126,7 @@ TEST_F(DestroyTest, TheLossIsToldWithItsPlaceOrSilently)
             card->addKeyword(20138);
         VXCard* origin = entry.origin == 0 ? mCause : entry.origin == 1 ? card : entry.origin == 2 ? mGalaxy : nullptr;
         mMessageParts.clear();
+        mMessages.clear();
         mEnvironment.setTarget(card);
         mEnvironment.setOriginCard(origin);
         run(new VXCommandObject_Destroy(&mEnvironment));
@@ -135,6 +136,8 @@ TEST_F(DestroyTest, TheLossIsToldWithItsPlaceOrSilently)
             continue;
         }
         ASSERT_EQ(mMessageParts.size(), 1u);
+        const char* messageID = entry.location_text == "-" ? "10224" : entry.origin == 1 ? "10216" : "10082";
+        EXPECT_EQ(mMessages.front().substr(0, 5), messageID);
         const std::string shown = partValue(mMessageParts.front(), "#location#");
         EXPECT_EQ(shown.substr(0, entry.location_text.size()), entry.location_text);
         if (entry.location_text == "at ")

@@ -3,6 +3,7 @@
 #include "common/command/commandobject.h"
 #include "common/command/commandobject_emittextmessage.h"
 #include "common/command/commandresult.h"
+#include "common/messages/messagedb.h"
 #include "rules/game/vxcardfixture.h"
 
 #include <memory>
@@ -34,6 +35,9 @@ protected:
     {
         VXCardTest::SetUp();
         defineDamageCard();
+        // Each text is its id, then the location when it has one.
+        for (const int32_t messageID : {10082, 10216, 10224, 10083, 10086, 10084, 10100, 10171, 10172, 10173, 10174})
+            MessageDB::instance().setCachedText(messageID, std::to_string(messageID) + " #location#");
         addPlayer();
         addPlayer();
         addPlayer(true);
@@ -63,7 +67,10 @@ protected:
             mRecord.push_back("e" + std::to_string(command->getEmittedPreEvent()));
         mRecord.push_back(command->getClassName());
         if (auto* message = dynamic_cast<CommandObject_EmitTextMessage*>(command))
+        {
             mMessageParts.push_back(message->getMessageParts());
+            mMessages.push_back(message->getMessageText());
+        }
         CommandResult result;
         mResults.push_back(command->doCommand(result));
         if (command->getEmittedEvent() != 0)
@@ -80,5 +87,7 @@ protected:
     std::vector<bool> mResults;
     // The parts of each text message that ran.
     std::vector<MessageParameterList> mMessageParts;
+    // Their texts.
+    std::vector<std::string> mMessages;
     int32_t mNextNumber = 200;
 };
