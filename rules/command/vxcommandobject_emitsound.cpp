@@ -2,6 +2,8 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "common/client/displayaction.h"
+#include "common/game/game.h"
 
 VXCommandObject_EmitSound::VXCommandObject_EmitSound()
 {
@@ -28,5 +30,16 @@ bool VXCommandObject_EmitSound::reconstructComponentFromData(BinaryStream& strea
     hv_require_read(CommandObject::reconstructComponentFromData(stream));
     hv_require_read(stream.readInt(mSoundID));
     hv_require_read(endReading(stream));
+    return true;
+}
+
+bool VXCommandObject_EmitSound::doCommand(CommandResult& result)
+{
+    Game* game = getGame();
+    game->log("VXCommandObject_EmitSound::doCommand %d", mSoundID);
+    auto* sound = new DisplayAction(101);
+    sound->addArg(game->getGameID());
+    sound->addArg(mSoundID);
+    game->queueDisplayAction(sound);
     return true;
 }
