@@ -4,6 +4,7 @@
 #include "common/command/commandobject_emittextmessage.h"
 #include "common/command/commandresult.h"
 #include "common/messages/messagedb.h"
+#include "rules/command/commandobjectfactories.h"
 #include "rules/game/vxcardfixture.h"
 
 #include <memory>
@@ -24,6 +25,18 @@ inline void defineDamageCard()
     archetype.release();
 }
 
+// A play action of the store whose modifiers are static, lasting for the
+// duration.
+inline VXAction* defineModifyingAction(int32_t actionID, int32_t duration)
+{
+    auto* action = new VXAction;
+    action->setActionID(actionID);
+    action->setValue4(kStaticAttributeModifierType);
+    action->setDuration(duration);
+    ActionDB::instance().addToCache(action);
+    return action;
+}
+
 // Seat 1, seat 2, the neutral seat 3 and a galaxy card; the turn is in the
 // phase the test enters. Commands run as the game's response state runs
 // them: pre-event, the effect, the event, then the follow-ups in order,
@@ -34,6 +47,7 @@ protected:
     void SetUp() override
     {
         VXCardTest::SetUp();
+        registerCommandObjectFactories();
         defineDamageCard();
         // Each text is its id, then the location when it has one.
         for (const int32_t messageID : {10082, 10216, 10224, 10083, 10086, 10084, 10100, 10171, 10172, 10173, 10174})

@@ -155,7 +155,11 @@ const std::vector<CommandClass>& commandClasses()
          built<VXCommandObject_LoseGame>([](auto& c) { c.setLossType(20001); }), compactInteger(20001)},
         {20059, "VXCommandObject_ModifyProperty", 2,
          [](EvaluationEnvironment* e) -> CommandObject* {
-             auto* command = new VXCommandObject_ModifyProperty(true, 40, integerValue(2), e, false);
+             const ValueData two = integerValue(2);
+             EvaluationEnvironment modifying;
+             modifying.copyFrom(e);
+             modifying.setCurrentAction(defineModifyingAction(555, 0));
+             auto* command = new VXCommandObject_ModifyProperty(true, 40, &two, nullptr, &modifying);
              command->setMappedMod(integerValue(4));
              return command;
          },
