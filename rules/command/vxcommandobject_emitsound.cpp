@@ -2,6 +2,7 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "common/all/valuedata.h"
 #include "common/client/displayaction.h"
 #include "common/game/game.h"
 
@@ -13,6 +14,16 @@ VXCommandObject_EmitSound::VXCommandObject_EmitSound()
 VXCommandObject_EmitSound::VXCommandObject_EmitSound(EvaluationEnvironment* environment) : CommandObject(environment)
 {
     mCommandTypeName = "VXCommandObject_EmitSound";
+}
+
+VXCommandObject_EmitSound::VXCommandObject_EmitSound(const ValueData* sound, EvaluationEnvironment* environment) :
+    VXCommandObject_EmitSound(environment)
+{
+    hv_assert_quoted(sound, "soundValue");
+    ValueData resolved = *sound;
+    resolved.resolveExpression(environment);
+    resolved.ensureInteger(0);
+    mSoundID = resolved.getValueAsInteger();
 }
 
 BinaryStream& VXCommandObject_EmitSound::convertComponentToData(BinaryStream& stream) const

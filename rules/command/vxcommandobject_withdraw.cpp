@@ -27,7 +27,12 @@ VXCommandObject_Withdraw::VXCommandObject_Withdraw(EvaluationEnvironment* enviro
     if (!targetHasKeyword(environment, kPreventWithdrawKeyword)) {
         mEmittedPreEvent = 20108;
         mEmittedEvent = 20109;
+    } else {
+        getGame()->log("card has prevent withdraw keyword");
     }
+    // The leaving ship is the source of its events.
+    if (const Card* target = environment->getTargetCard())
+        mEnvironment.setInt(kLastActionSourceKey, target->getElementID());
 }
 
 BinaryStream& VXCommandObject_Withdraw::convertComponentToData(BinaryStream& stream) const

@@ -83,6 +83,9 @@ TEST_F(BattleAndTurnTest, AWithdrawalIsRefusedWhenTheShipMayNotLeave)
             ship->addKeyword(20108);
         mEnvironment.setTarget(ship);
         auto* command = new VXCommandObject_Withdraw(&mEnvironment);
+        EvaluationEnvironment seen;
+        command->copyEnvironmentTo(&seen);
+        EXPECT_EQ(seen.getInt(51), ship->getElementID());
         if (entry.keywordLater)
             ship->addKeyword(20108);
         const std::vector<int32_t> before = withdrawn();

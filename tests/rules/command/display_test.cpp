@@ -66,12 +66,13 @@ TEST_F(DisplayTest, AFloatingTextNamesItsCardTwiceAndKeepsTheReplacement)
     EXPECT_TRUE(takeShown(mGame).empty());
 }
 
-TEST_F(DisplayTest, ASoundIsPlayed)
+TEST_F(DisplayTest, ASoundIsPlayedAndAValueThatIsNoNumberIsSoundZero)
 {
-    auto* command = new VXCommandObject_EmitSound(&mEnvironment);
-    command->setSoundID(20024);
-    run(command);
-    EXPECT_EQ(takeShown(mGame), (Shown{{101, 20024}}));
+    for (const auto& [value, sound] : {std::pair{integerValue(20024), 20024}, std::pair{stringValue("deploy"), 0}}) {
+        run(new VXCommandObject_EmitSound(&value, &mEnvironment));
+        EXPECT_EQ(takeShown(mGame), (Shown{{101, sound}}));
+    }
+    EXPECT_HV_ASSERT(VXCommandObject_EmitSound(nullptr, &mEnvironment), "soundValue");
 }
 
 TEST_F(DisplayTest, ACardEffectIsShownWithTheShownCardFirstForItsTime)
