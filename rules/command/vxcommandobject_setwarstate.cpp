@@ -2,6 +2,7 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "common/all/valuedata.h"
 #include "common/client/displayaction.h"
 #include "common/command/commandresult.h"
 #include "rules/command/storetextmessage.h"
@@ -31,6 +32,28 @@ VXCommandObject_SetWarState::VXCommandObject_SetWarState(EvaluationEnvironment* 
     const bool wasAtWar = galaxy && galaxy->getAttributeValue(kAtWarProperty, environment) != 0;
     if (atWar != wasAtWar)
         mEmittedEvent = atWar ? kWarEvent : kPeaceEvent;
+}
+
+namespace {
+
+bool warOf(const ValueData* warValue, EvaluationEnvironment* environment)
+{
+    hv_assert_quoted(warValue, "warValue");
+    ValueData resolved = *warValue;
+    resolved.resolveExpression(environment);
+    if (resolved.isIntegerValue())
+        return resolved.getValueAsInteger() != 0;
+    if (resolved.isBooleanValue())
+        return resolved.getValueAsBoolean();
+    environment->getGame()->log("warValue didn't reduce to int or bool! %s", resolved.toString().c_str());
+    return false;
+}
+
+} // namespace
+
+VXCommandObject_SetWarState::VXCommandObject_SetWarState(const ValueData* warValue, EvaluationEnvironment* environment)
+    : VXCommandObject_SetWarState(environment, warOf(warValue, environment))
+{
 }
 
 BinaryStream& VXCommandObject_SetWarState::convertComponentToData(BinaryStream& stream) const

@@ -2,6 +2,7 @@
 #include "rules/command/vxcommandobject_generatedestiny.h"
 #include "rules/command/vxcommandobject_giveedge.h"
 #include "rules/command/vxcommandobject_setwarstate.h"
+#include "testsupport/assertions.h"
 
 #include <string>
 #include <vector>
@@ -64,6 +65,22 @@ TEST_F(GalaxyStateTest, WarAndPeaceAreSetAndToldByWhoDeclaredThem)
         EXPECT_NE(std::find(shown.begin(), shown.end(), std::vector<int32_t>{20031, entry.atWar ? 1 : 0}),
                   shown.end());
     }
+}
+
+TEST_F(GalaxyStateTest, AWarValueIsANumberOrAFlag)
+{
+    struct Case {
+        ValueData value;
+        bool atWar;
+    };
+    mGalaxy->setProperty(VXCard::kAtWarKey, integerValue(1));
+    for (const Case& entry : {Case{integerValue(3), true}, Case{integerValue(0), false}, Case{booleanValue(true), true},
+                              Case{stringValue("war"), false}}) {
+        SCOPED_TRACE(entry.value.toString());
+        std::unique_ptr<VXCommandObject_SetWarState> command(new VXCommandObject_SetWarState(&entry.value, &mEnvironment));
+        EXPECT_EQ(command->getEmittedEvent(), entry.atWar ? 0 : 20105);
+    }
+    EXPECT_HV_ASSERT(VXCommandObject_SetWarState(nullptr, &mEnvironment), "warValue");
 }
 
 TEST_F(GalaxyStateTest, TheEdgeGoesToTheCardsOwner)
