@@ -24,6 +24,14 @@ VXCommandObject_SkipBattleRounds::VXCommandObject_SkipBattleRounds(EvaluationEnv
     mCommandTypeName = "VXCommandObject_SkipBattleRounds";
 }
 
+VXCommandObject_SkipBattleRounds::VXCommandObject_SkipBattleRounds(const ValueData* roundData,
+                                                                   EvaluationEnvironment* environment) :
+    VXCommandObject_SkipBattleRounds(environment)
+{
+    hv_assert_quoted(roundData, "roundData");
+    mRoundData.copyFrom(*roundData);
+}
+
 void VXCommandObject_SkipBattleRounds::setRoundData(const ValueData& roundData)
 {
     mRoundData.copyFrom(roundData);

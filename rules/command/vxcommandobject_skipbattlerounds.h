@@ -14,6 +14,8 @@ public:
 
     VXCommandObject_SkipBattleRounds();
     explicit VXCommandObject_SkipBattleRounds(EvaluationEnvironment* environment);
+    // Keeps a copy of the rounds, not evaluated; they must be given.
+    VXCommandObject_SkipBattleRounds(const ValueData* roundData, EvaluationEnvironment* environment);
 
     int32_t getClassID() const override { return kClassID; }
     int32_t getVersion() const override { return 3; }

@@ -3,6 +3,7 @@
 #include "rules/command/vxcommandobject_enterbattle.h"
 #include "rules/command/vxcommandobject_skipbattlerounds.h"
 #include "rules/command/vxcommandobject_withdraw.h"
+#include "testsupport/assertions.h"
 
 #include <string>
 #include <vector>
@@ -52,8 +53,7 @@ TEST_F(BattleAndTurnTest, SkippedRoundsReplaceTheListAndTheirUndoTakesOnlyThemBa
         SCOPED_TRACE(entry.name);
         VXCard* system = addTyped(0, VXCard::kNodeType, {{24042, entry.before}});
         mEnvironment.setTarget(system);
-        auto* command = new VXCommandObject_SkipBattleRounds(&mEnvironment);
-        command->setRoundData(entry.rounds);
+        auto* command = new VXCommandObject_SkipBattleRounds(&entry.rounds, &mEnvironment);
         CommandResult result;
         EXPECT_TRUE(command->doCommand(result));
         EXPECT_EQ(skipped(system), entry.set);
@@ -61,6 +61,7 @@ TEST_F(BattleAndTurnTest, SkippedRoundsReplaceTheListAndTheirUndoTakesOnlyThemBa
         EXPECT_EQ(skipped(system), entry.undone);
         delete command;
     }
+    EXPECT_HV_ASSERT(VXCommandObject_SkipBattleRounds(nullptr, &mEnvironment), "roundData");
 }
 
 TEST_F(BattleAndTurnTest, AWithdrawalIsRefusedWhenTheShipMayNotLeave)
