@@ -75,6 +75,8 @@ public:
     // Tech breakthroughs fall on the turn the schedule names; each one moves
     // the schedule on, and every interval is used twice but the first.
     int32_t getNextBreakthroughTurn() const { return mNextBreakthroughTurn; }
+    int32_t getBreakthroughInterval() const { return mBreakthroughInterval; }
+    int32_t getBreakthroughsAtInterval() const { return mBreakthroughsAtInterval; }
     void setBreakthroughSchedule(int32_t nextTurn, int32_t interval, int32_t breakthroughsAtInterval);
     // Whether this turn has a breakthrough; the argument is only traced.
     bool hasTechBreakthrough(int32_t value);
