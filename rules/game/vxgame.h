@@ -255,6 +255,8 @@ public:
     // A loss before the first turn ends the match as a concession, without
     // texts or winner; a loss of an unknown player ends it as well.
     void gameLostByPlayer(int32_t playerID, int32_t reason) override;
+    // Queues a display action of the type with the game id and the integers.
+    void queueIntegerAction(int32_t type, std::initializer_list<int32_t> arguments);
     // An id that names no seated player ends the match without a winner.
     void gameWonByPlayer(int32_t playerID) override;
 
@@ -362,7 +364,6 @@ private:
     void postUnit(VXCard* unit);
     void postInfoBoxes();
     void postPendingChoices();
-    void queueIntegerAction(int32_t type, std::initializer_list<int32_t> arguments);
     bool writeMatchArchive(BinaryStream& stream);
     bool readMatchArchive(BinaryStream& stream);
 

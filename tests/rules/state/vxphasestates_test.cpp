@@ -90,16 +90,22 @@ TEST_F(VXPhaseStatesTest, APhaseTheGalaxySkipsEndsAtOnceAndTheNextPhaseTakesItsP
             addGalaxy(keywords);
             mGame.getCurrentTurn()->setPhase(testCase.phase);
             auto* state = static_cast<VXTurnPhaseState*>(testCase.make(mMachine));
+            const int32_t runningClass = skipped ? testCase.nextClass : state->getClassID();
+            // The draw and end-of-turn phases wait, in their second step,
+            // for the emission of their opening event above them.
+            const bool opensWithEvent = runningClass == 20043 || runningClass == 20044;
+            const size_t depth = opensWithEvent ? 2u : 1u;
             mMachine->pushState(state);
-            ASSERT_EQ(mMachine->getStateCount(), 1u);
-            EXPECT_EQ(mMachine->getEnvironmentCount(), 1u);
-            if (skipped) {
-                EXPECT_EQ(mMachine->getCurrentState()->getClassID(), testCase.nextClass);
+            ASSERT_EQ(mMachine->getStateCount(), depth);
+            EXPECT_EQ(mMachine->getEnvironmentCount(), depth);
+            if (opensWithEvent)
+                EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXProcessEventEmissionState::kClassID);
+            else
+                EXPECT_EQ(mMachine->getCurrentState()->getClassID(), runningClass);
+            if (skipped)
                 EXPECT_EQ(mGame.getCurrentTurn()->getCurrentPhase(), testCase.nextPhase);
-            } else {
-                EXPECT_EQ(mMachine->getCurrentState(), state);
-                EXPECT_EQ(state->getStep(), 1);
-            }
+            else
+                EXPECT_EQ(state->getStep(), opensWithEvent ? 2 : 1);
             mMachine->clearStates();
             EXPECT_EQ(mMachine->getEnvironmentCount(), 0u);
         }

@@ -7,6 +7,7 @@
 #include "rules/state/statefactories.h"
 #include "rules/state/vxbeginturnphasestate.h"
 #include "rules/state/vxcombatphasestate.h"
+#include "rules/state/vxdeployphasestate.h"
 #include "rules/state/vxplanningphasestate.h"
 #include "rules/state/vxstartofgamestate.h"
 #include "rules/state/vxstatemachine.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -84,11 +86,14 @@ TEST_F(VXTurnPhaseStateTest, EveryPhaseStateIsStoredWithItsStepAndNameAndReadBac
         EXPECT_EQ(created->getStateName(), className);
         EXPECT_EQ(created->getStep(), 0);
         created->setStateMachine(mMachine);
+        // A phase that opens with an event waits in the step after it.
+        const std::map<int32_t, int32_t> waitingSteps = {{20017, 2}, {20043, 2}, {20044, 2}, {20045, 2}};
+        const bool waiting = waitingSteps.count(classID) > 0;
+        const int32_t firstStep = classID == 20086 ? 0 : waiting ? waitingSteps.at(classID) : 1;
         VXTurnPhaseState* state = created.release();
         mMachine->pushState(state);
-        const int32_t firstStep = classID == 20086 ? 0 : 1;
         EXPECT_EQ(state->getStep(), firstStep);
-        EXPECT_EQ(mMachine->getEnvironmentCount(), 1u);
+        EXPECT_EQ(mMachine->getEnvironmentCount(), waiting ? 2u : 1u);
         const std::vector<uint8_t> bytes = archiveBytes(*state);
         const std::vector<uint8_t> header = compactInteger(classID) + compactInteger(state->getVersion());
         EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(header.size())),
@@ -110,12 +115,12 @@ TEST_F(VXTurnPhaseStateTest, EveryPhaseStateIsStoredWithItsStepAndNameAndReadBac
 
 TEST_F(VXTurnPhaseStateTest, LeavingAPhaseDropsItsEnvironmentAndLeavesTheNextPhaseAlone)
 {
-    mGame.getCurrentTurn()->enterPhase(20028);
+    mGame.getCurrentTurn()->enterPhase(20040);
     ASSERT_EQ(mMachine->getEnvironmentCount(), 1u);
     mMachine->popState();
     ASSERT_EQ(mMachine->getStateCount(), 1u);
     EXPECT_EQ(mMachine->getEnvironmentCount(), 1u);
-    EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXPlanningPhaseState::kClassID);
+    EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXDeployPhaseState::kClassID);
     EXPECT_EQ(mMachine->getCurrentState()->getPreviousState(), nullptr);
 }
 
@@ -162,7 +167,7 @@ TEST_F(VXTurnPhaseStateTest, AStateOfAnotherClassFailsTheRead)
 
 TEST_F(VXTurnPhaseStateTest, TheGamesMachineFramesTheEngineMachinesStream)
 {
-    mGame.getCurrentTurn()->enterPhase(20028);
+    mGame.getCurrentTurn()->enterPhase(20040);
     const std::vector<uint8_t> bytes = archiveBytes(*mMachine);
     const std::vector<uint8_t> header = compactInteger(VXStateMachine::kClassID) + compactInteger(3);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(2 * header.size())),
@@ -173,7 +178,7 @@ TEST_F(VXTurnPhaseStateTest, TheGamesMachineFramesTheEngineMachinesStream)
     load(stream, bytes);
     ASSERT_TRUE(restored.reconstructComponentFromData(stream));
     ASSERT_EQ(restored.getStateCount(), 1u);
-    EXPECT_EQ(restored.getCurrentState()->getClassID(), VXBeginTurnPhaseState::kClassID);
+    EXPECT_EQ(restored.getCurrentState()->getClassID(), VXPlanningPhaseState::kClassID);
     EXPECT_EQ(archiveBytes(restored), bytes);
 }
 

@@ -1,0 +1,239 @@
+#include "common/command/commandobject_drawcard.h"
+#include "common/messages/messagedb.h"
+#include "common/node/eplayarea.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
+#include "common/rules/returnvaluekey.h"
+#include "common/rules/returnvaluemap.h"
+#include "common/state/handleresponsestate.h"
+#include "rules/state/vxhandleresponsestate.h"
+#include "rules/state/vxstatemachine.h"
+#include "common/state/stackbalance.h"
+#include "common/state/statemachine.h"
+#include "rules/command/vxcommandobject_generatedestiny.h"
+#include "rules/game/vxmatchfixture.h"
+#include "rules/state/vxbeginturnphasestate.h"
+#include "rules/state/vxcleanupphasestate.h"
+#include "rules/state/vxdrawcardstate.h"
+#include "rules/state/vxdrawphasestate.h"
+#include "rules/state/vxendturnphasestate.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Ana (1) and Boris (2) with the neutral seat (3), on the authority of the
+// match, so that events nobody answers end at once; the turn has no phase,
+// so a phase that ends hands over to none.
+class VXTurnFrameTest : public VXMatchTest
+{
+protected:
+    void SetUp() override
+    {
+        VXMatchTest::SetUp();
+        mGame.setServerMode(true);
+        mMachine = mGame.getCurrentTurn()->createStateMachine();
+        mCardID = define(700, {{Card::kTitleKey, stringValue("Probe")}});
+        takeGeneralLog();
+    }
+
+    Card* holder(int32_t playerID) const { return mGame.getPlayer(playerID)->getHolderCard(); }
+    void setHolder(int32_t playerID, int32_t key, int32_t value)
+    {
+        holder(playerID)->setProperty(key, integerValue(value));
+    }
+    // Cards of the player put into his pile.
+    void fill(int32_t playerID, PilePlayArea* pile, int count)
+    {
+        for (int index = 0; index < count; ++index)
+            addCard(playerID, mCardID)->moveTo(pile, kPlayAreaContainmentType);
+    }
+    PlayerPlayArea* areas(int32_t playerID) const { return mGame.getPlayer(playerID)->getPlayArea(); }
+
+    StateMachine* mMachine = nullptr;
+    int32_t mCardID = 0;
+};
+
+// A draw of two cards by Ana that ends in passes: every recipient reads the
+// pass text once per card not drawn, unless the match skips those texts.
+TEST_F(VXTurnFrameTest, ADrawThatCannotGoOnTellsEverySeatOfThePass)
+{
+    const struct {
+        const char* name;
+        int handCards;
+        int deckCards;
+        int32_t skipTexts;
+        TextsSent texts;
+    } cases[] = {
+        {"deck empty", 0, 0, 0,
+         {{1, "You pass on a card drawing opportunity (deck empty)."},
+          {2, "Ana passes on a card drawing opportunity (deck empty)."},
+          {3, "Ana passes on a card drawing opportunity (deck empty)."}}},
+        {"hand full", 6, 2, 0,
+         {{1, "You pass on a card drawing opportunity (hand full)."},
+          {2, "Ana passes on a card drawing opportunity (hand full)"},
+          {3, "Ana passes on a card drawing opportunity (hand full)"}}},
+        {"texts skipped", 0, 0, 1, {}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        StackBalance balance(*mMachine);
+        fill(1, areas(1)->getHand(), testCase.handCards);
+        fill(1, areas(1)->getDrawDeck(), testCase.deckCards);
+        mGame.setGameOption("skipnodrawmsgs", testCase.skipTexts);
+        auto* map = new ReturnValueMap;
+        map->setIntegerValue(kPlayerReturn, 1);
+        map->setIntegerValue(kCardPlayedReturn, holder(1)->getElementID());
+        map->setIntegerValue(kNumShownReturn, 1);
+        map->setIntegerValue(kDrawPositionReturn, kDrawDeckPlayArea);
+        mMachine->pushReturnValueMap(map);
+        mMachine->pushState(new VXDrawCardState(mMachine));
+        TextsSent expected = testCase.texts;
+        EXPECT_EQ(takeTextsSent(), expected);
+        mMachine->clearStates();
+        mMachine->clearReturnValueMaps();
+        for (PilePlayArea* pile : {areas(1)->getHand(), areas(1)->getDrawDeck()}) {
+            CardList cards;
+            pile->collectAllCards(cards);
+            for (Card* card : cards)
+                card->moveTo(mBoard, kPlayAreaContainmentType);
+        }
+    }
+}
+
+TEST_F(VXTurnFrameTest, TheEndOfATurnTellsTheLocalPlayerWhichTurnHasEnded)
+{
+    MessageDB::instance().setCachedText(VXEndTurnPhaseState::kTurnEndedMessage, "Turn [TURN] is over, 100% done.");
+    for (const int32_t turn : {0, 5}) {
+        SCOPED_TRACE(turn);
+        mGame.setTurnNumber(turn);
+        mMachine->pushState(new VXEndTurnPhaseState(mMachine));
+        EXPECT_EQ(mMachine->getStateCount(), 0u);
+        if (turn == 0)
+            EXPECT_TRUE(takeTextsSent().empty());
+        else
+            EXPECT_EQ(takeTextsSent(), (TextsSent{{1, "Turn 5 is over, 100% done."}}));
+        const auto shown = takeDisplayActions();
+        ASSERT_FALSE(shown.empty());
+        const std::string prefix = "115|9|";
+        EXPECT_EQ(shown.front().rfind(prefix, 0), 0u) << shown.front();
+        EXPECT_EQ(shown.front().substr(shown.front().rfind('|') + 1), std::to_string(turn));
+    }
+}
+
+// The command lists the game's response states are given, each command as
+// (drawing player, cards) for a draw, (0, amount) for a destiny change and
+// (-1, class id) for any other. The response state runs none of them: it
+// ends at once and deletes them.
+using CommandLists = std::vector<std::vector<std::pair<int32_t, int32_t>>>;
+
+class RecordingResponseState : public VXHandleResponseState
+{
+public:
+    RecordingResponseState(StateMachine* machine, CommandLists& lists) : VXHandleResponseState(machine), mLists(lists)
+    {
+    }
+    bool enterState() override
+    {
+        auto& described = mLists.emplace_back();
+        for (CommandObject* command : getCommands()) {
+            if (auto* draw = dynamic_cast<CommandObject_DrawCard*>(command))
+                described.emplace_back(draw->getPlayer() ? draw->getPlayer()->getPlayerID() : 0,
+                                       draw->getNumberToDraw());
+            else if (auto* destiny = dynamic_cast<VXCommandObject_GenerateDestiny*>(command))
+                described.emplace_back(0, destiny->getAmount());
+            else
+                described.emplace_back(-1, command->getClassID());
+        }
+        createEnvironment();
+        return mMachine->popState();
+    }
+
+private:
+    CommandLists& mLists;
+};
+
+class RecordingMachine : public VXStateMachine
+{
+public:
+    explicit RecordingMachine(CommandLists& lists) : mLists(lists) {}
+    HandleResponseState* createHandleResponseState() override { return new RecordingResponseState(this, mLists); }
+
+private:
+    CommandLists& mLists;
+};
+
+// A card's remaining duration counts down in each cleanup while it is in
+// play and runs out, with the expiry event, once it reaches 0.
+TEST_F(VXTurnFrameTest, ACardsDurationRunsOutAtTheCleanupWhereItReachesZero)
+{
+    CommandLists lists;
+    auto* machine = new RecordingMachine(lists);
+    machine->setGame(&mGame);
+    mGame.getCurrentTurn()->setCurrentStateMachine(machine);
+    VXCard* galaxy = addNode(0, mCardID);
+    mGame.setGalaxyID(galaxy->getElementID());
+    VXCard* timed = addNode(1, mCardID);
+    VXCard* held = addNode(1, define(701, {{Card::kKeywordsKey, integerListValue({20159})}}));
+    VXCard* inHand = addCard(1, mCardID);
+    inHand->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+    for (VXCard* card : {timed, held, inHand})
+        card->setProperty(VXCleanupPhaseState::kRemainingDurationKey, integerValue(2));
+    setHolder(1, VXCleanupPhaseState::kCardsDitchedKey, 2);
+    setHolder(2, VXCleanupPhaseState::kTurnCounterKey, 1);
+    const auto duration = [](Card* card) {
+        ValueData value;
+        card->getProperty(VXCleanupPhaseState::kRemainingDurationKey, value);
+        return value.getValueAsInteger();
+    };
+    machine->pushState(new VXCleanupPhaseState(machine));
+    EXPECT_EQ(machine->getStateCount(), 0u);
+    EXPECT_EQ(duration(timed), 1);
+    EXPECT_FALSE(holder(1)->hasProperty(VXCleanupPhaseState::kCardsDitchedKey));
+    EXPECT_FALSE(holder(2)->hasProperty(VXCleanupPhaseState::kTurnCounterKey));
+
+    machine->pushState(new VXCleanupPhaseState(machine));
+    using Commands = std::vector<std::pair<int32_t, int32_t>>;
+    // The expiry event, then the destruction; nothing in the first cleanup.
+    EXPECT_EQ(lists, (CommandLists{Commands{}, Commands{{-1, 329}, {-1, 20046}}}));
+    EXPECT_EQ(duration(held), 2);
+    EXPECT_EQ(duration(inHand), 2);
+}
+
+// Replacements for ditched cards come after the turn's draws: Ana has
+// ditched 2 with a hand of 5 under the limit of 6 and 10 cards in her deck,
+// so she draws 1 and loses 1 destiny; Boris has ditched 3 with an empty hand
+// and draws all 3.
+TEST_F(VXTurnFrameTest, DitchedCardsAreReplacedAsFarAsTheHandLimitAllowsEachForADestiny)
+{
+    CommandLists lists;
+    auto* machine = new RecordingMachine(lists);
+    machine->setGame(&mGame);
+    mGame.getCurrentTurn()->setCurrentStateMachine(machine);
+    VXCard* blackHole = addNode(0, mCardID);
+    mGame.setBlackHoleID(blackHole->getElementID());
+    fill(1, areas(1)->getHand(), 5);
+    fill(1, areas(1)->getDrawDeck(), 10);
+    fill(2, areas(2)->getDrawDeck(), 10);
+    setHolder(1, VXDrawPhaseState::kCardsDitchedKey, 2);
+    setHolder(2, VXDrawPhaseState::kCardsDitchedKey, 3);
+    setHolder(1, VXDrawPhaseState::kNumDrawCardsKey, 0);
+    setHolder(2, VXDrawPhaseState::kNumDrawCardsKey, 1);
+    setHolder(3, VXDrawPhaseState::kCardsDitchedKey, 4);
+    machine->pushState(new VXDrawPhaseState(machine));
+    EXPECT_EQ(machine->getStateCount(), 0u);
+    ASSERT_GE(lists.size(), 2u);
+    EXPECT_EQ(lists[0], (std::vector<std::pair<int32_t, int32_t>>{{1, 0}, {2, 1}}));
+    EXPECT_EQ(lists[1], (std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {0, -1}, {2, 3}, {0, -3}}));
+    // Every counter is gone once the phase is over, the neutral seat's too.
+    for (const int32_t playerID : {1, 2, 3})
+        EXPECT_FALSE(holder(playerID)->hasProperty(VXDrawPhaseState::kCardsDitchedKey)) << playerID;
+}
+
+} // namespace
