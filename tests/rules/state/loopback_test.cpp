@@ -140,8 +140,10 @@ TEST_F(LoopbackTest, AMessageLoopEndsAtTheBoundOfDeliveries)
     EXPECT_TRUE(mMatch.deliverAll());
 }
 
-// Until the phases bring their steps, each seat ends its current phase in
-// turn; the seats exchange what they send after each end.
+// Each seat ends in turn the phase it waits in while that phase has no steps
+// yet; the begin-turn, draw, end-of-turn and cleanup phases run by
+// themselves, the client's behind the authority's synch points. The seats
+// exchange what they send after each end.
 TEST(LoopbackMatchTest, AGameRunsIntoItsSecondTurnWithoutADifference)
 {
     ProcessStateGuard::keepRegistrations();
@@ -159,10 +161,11 @@ TEST(LoopbackMatchTest, AGameRunsIntoItsSecondTurnWithoutADifference)
         ASSERT_TRUE(match.deliverAll());
         ASSERT_EQ(match.firstDifference(), "") << "after phase " << phases.back();
     }
-    EXPECT_EQ(phases, (std::vector<int32_t>{41, 20037, 20039, 20042, 20028, 20040, 20029, 20030, 20031, 20032,
-                                            20033, 20034, 20035, 20036, 20037, 20039, 20042}));
+    EXPECT_EQ(phases, (std::vector<int32_t>{41, 20042, 20040, 20029, 20030, 20031, 20032, 20033, 20034, 20035,
+                                            20042}));
     EXPECT_EQ(match.client().getTurnNumber(), 2);
-    EXPECT_EQ(match.authority().getCurrentTurn()->getCurrentPhase(), 20028);
+    for (VXGame* game : {&match.authority(), &match.client()})
+        EXPECT_EQ(game->getCurrentTurn()->getCurrentPhase(), 20040);
 }
 
 TEST(LoopbackMatchTest, TheProcessWideGameStateIsLeftAsItWasFound)

@@ -6,7 +6,6 @@
 #include "rules/game/vxgameturn.h"
 #include "rules/state/statefactories.h"
 #include "rules/state/vxbeginturnphasestate.h"
-#include "rules/state/vxcombatphasestate.h"
 #include "rules/state/vxdeployphasestate.h"
 #include "rules/state/vxplanningphasestate.h"
 #include "rules/state/vxstartofgamestate.h"
@@ -115,8 +114,13 @@ TEST_F(VXTurnPhaseStateTest, EveryPhaseStateIsStoredWithItsStepAndNameAndReadBac
 
 TEST_F(VXTurnPhaseStateTest, LeavingAPhaseDropsItsEnvironmentAndLeavesTheNextPhaseAlone)
 {
-    mGame.getCurrentTurn()->enterPhase(20040);
-    ASSERT_EQ(mMachine->getEnvironmentCount(), 1u);
+    // On the authority the begin-turn phase ends by itself, its event
+    // answered by nobody, and the planning phase takes its place.
+    mGame.setServerMode(true);
+    mGame.getCurrentTurn()->enterPhase(20028);
+    ASSERT_EQ(mMachine->getStateCount(), 1u);
+    EXPECT_EQ(mMachine->getEnvironmentCount(), 1u);
+    EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXPlanningPhaseState::kClassID);
     mMachine->popState();
     ASSERT_EQ(mMachine->getStateCount(), 1u);
     EXPECT_EQ(mMachine->getEnvironmentCount(), 1u);
@@ -167,7 +171,8 @@ TEST_F(VXTurnPhaseStateTest, AStateOfAnotherClassFailsTheRead)
 
 TEST_F(VXTurnPhaseStateTest, TheGamesMachineFramesTheEngineMachinesStream)
 {
-    mGame.getCurrentTurn()->enterPhase(20040);
+    mGame.setServerMode(true);
+    mGame.getCurrentTurn()->enterPhase(20028);
     const std::vector<uint8_t> bytes = archiveBytes(*mMachine);
     const std::vector<uint8_t> header = compactInteger(VXStateMachine::kClassID) + compactInteger(3);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(2 * header.size())),
