@@ -11,6 +11,7 @@
 #include "rules/state/vxhandleresponsestate.h"
 #include "rules/state/vxprocesseventemissionstate.h"
 #include "testsupport/loopbackmatch.h"
+#include "testsupport/networkdefaults.h"
 #include "testsupport/processstateguard.h"
 
 #include <gtest/gtest.h>
@@ -141,16 +142,19 @@ TEST_F(LoopbackTest, AMessageLoopEndsAtTheBoundOfDeliveries)
 }
 
 // Each seat ends in turn the phase it waits in while that phase has no steps
-// yet; the begin-turn, draw, end-of-turn and cleanup phases run by
-// themselves, the client's behind the authority's synch points. The seats
+// yet; the begin-turn, draw, end-of-turn and cleanup phases and the victory
+// check run by themselves, the client's behind the authority's synch points,
+// and nobody loses. The seats
 // exchange what they send after each end.
 TEST(LoopbackMatchTest, AGameRunsIntoItsSecondTurnWithoutADifference)
 {
     ProcessStateGuard::keepRegistrations();
     registerAllComponentFactories();
+    setTestNetworkDefaults();
     LoopbackMatch match;
     for (VXGame* game : {&match.authority(), &match.client()})
         ASSERT_TRUE(game->advanceTurn());
+    match.giveStandings();
     ASSERT_TRUE(match.deliverAll());
     EXPECT_EQ(match.firstDifference(), "");
     std::vector<int32_t> phases;
@@ -161,8 +165,7 @@ TEST(LoopbackMatchTest, AGameRunsIntoItsSecondTurnWithoutADifference)
         ASSERT_TRUE(match.deliverAll());
         ASSERT_EQ(match.firstDifference(), "") << "after phase " << phases.back();
     }
-    EXPECT_EQ(phases, (std::vector<int32_t>{41, 20042, 20040, 20029, 20030, 20031, 20032, 20033, 20034, 20035,
-                                            20042}));
+    EXPECT_EQ(phases, (std::vector<int32_t>{41, 20040, 20029, 20030, 20031, 20032, 20033, 20034, 20035}));
     EXPECT_EQ(match.client().getTurnNumber(), 2);
     for (VXGame* game : {&match.authority(), &match.client()})
         EXPECT_EQ(game->getCurrentTurn()->getCurrentPhase(), 20040);

@@ -1,22 +1,25 @@
+#include "common/client/clientapplication.h"
 #include "common/command/commandobject_drawcard.h"
-#include "common/messages/messagedb.h"
-#include "common/node/eplayarea.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
+#include "common/messages/messagedb.h"
+#include "common/node/eplayarea.h"
 #include "common/rules/returnvaluekey.h"
 #include "common/rules/returnvaluemap.h"
 #include "common/state/handleresponsestate.h"
-#include "rules/state/vxhandleresponsestate.h"
-#include "rules/state/vxstatemachine.h"
 #include "common/state/stackbalance.h"
 #include "common/state/statemachine.h"
 #include "rules/command/vxcommandobject_generatedestiny.h"
+#include "rules/command/vxcommandobject_losegame.h"
 #include "rules/game/vxmatchfixture.h"
 #include "rules/state/vxbeginturnphasestate.h"
+#include "rules/state/vxcheckvictorystate.h"
 #include "rules/state/vxcleanupphasestate.h"
 #include "rules/state/vxdrawcardstate.h"
 #include "rules/state/vxdrawphasestate.h"
 #include "rules/state/vxendturnphasestate.h"
+#include "rules/state/vxhandleresponsestate.h"
+#include "rules/state/vxstatemachine.h"
 
 #include <gtest/gtest.h>
 
@@ -128,8 +131,8 @@ TEST_F(VXTurnFrameTest, TheEndOfATurnTellsTheLocalPlayerWhichTurnHasEnded)
 }
 
 // The command lists the game's response states are given, each command as
-// (drawing player, cards) for a draw, (0, amount) for a destiny change and
-// (-1, class id) for any other. The response state runs none of them: it
+// (drawing player, cards) for a draw, (0, amount) for a destiny change,
+// (losing player, reason) for a loss and (-1, class id) for any other. The response state runs none of them: it
 // ends at once and deletes them.
 using CommandLists = std::vector<std::vector<std::pair<int32_t, int32_t>>>;
 
@@ -143,11 +146,16 @@ public:
     {
         auto& described = mLists.emplace_back();
         for (CommandObject* command : getCommands()) {
+            EvaluationEnvironment environment;
+            command->copyEnvironmentTo(&environment);
+            const PlayElement* target = environment.getTarget();
             if (auto* draw = dynamic_cast<CommandObject_DrawCard*>(command))
                 described.emplace_back(draw->getPlayer() ? draw->getPlayer()->getPlayerID() : 0,
                                        draw->getNumberToDraw());
             else if (auto* destiny = dynamic_cast<VXCommandObject_GenerateDestiny*>(command))
                 described.emplace_back(0, destiny->getAmount());
+            else if (auto* loss = dynamic_cast<VXCommandObject_LoseGame*>(command))
+                described.emplace_back(target ? target->getPlayerID() : 0, loss->getLossType());
             else
                 described.emplace_back(-1, command->getClassID());
         }
@@ -234,6 +242,154 @@ TEST_F(VXTurnFrameTest, DitchedCardsAreReplacedAsFarAsTheHandLimitAllowsEachForA
     // Every counter is gone once the phase is over, the neutral seat's too.
     for (const int32_t playerID : {1, 2, 3})
         EXPECT_FALSE(holder(playerID)->hasProperty(VXDrawPhaseState::kCardsDitchedKey)) << playerID;
+}
+
+// The losses of a check as (losing player, reason), in the order they run;
+// the commands are deleted.
+std::vector<std::pair<int32_t, int32_t>> describeLosses(CommandObjectList& losses)
+{
+    std::vector<std::pair<int32_t, int32_t>> described;
+    for (CommandObject* command : losses) {
+        auto* loss = dynamic_cast<VXCommandObject_LoseGame*>(command);
+        EvaluationEnvironment environment;
+        command->copyEnvironmentTo(&environment);
+        const PlayElement* target = environment.getTarget();
+        described.emplace_back(target ? target->getPlayerID() : 0, loss ? loss->getLossType() : 0);
+        delete command;
+    }
+    losses.clear();
+    return described;
+}
+
+// Ana, Boris and Cass with the neutral seat (4).
+class VXVictoryTest : public VXTurnFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        mSeats = 3;
+        VXTurnFrameTest::SetUp();
+        mCheck = new VXCheckVictoryState(mMachine);
+        mCheck->createEnvironment();
+    }
+    void TearDown() override
+    {
+        delete mCheck;
+        ClientApplication::instance()->setTournamentInfo(0, 0, 0, 0);
+        VXTurnFrameTest::TearDown();
+    }
+    // Destiny, power and tiebreaker of each of the three seats.
+    void give(int32_t key, std::initializer_list<int32_t> values)
+    {
+        int32_t playerID = 1;
+        for (const int32_t value : values)
+            setHolder(playerID++, key, value);
+    }
+
+    VXCheckVictoryState* mCheck = nullptr;
+};
+
+TEST_F(VXVictoryTest, APlayerTooFarBehindTheLeadersDestinyLoses)
+{
+    give(VXCard::kDestinyKey, {50, 21, 20});
+    give(VXCheckVictoryState::kGoalDestinyKey, {30, 5, 5});
+    CommandObjectList losses;
+    mCheck->checkDestinyVictory(losses);
+    EXPECT_EQ(describeLosses(losses), (std::vector<std::pair<int32_t, int32_t>>{{3, 20002}}));
+    // A leader who cannot win sets no goal: only a destiny of -30 or less
+    // loses, his own included.
+    holder(1)->addKeyword(VXCheckVictoryState::kPreventWinKeyword);
+    give(VXCard::kDestinyKey, {-30, 0, 0});
+    mCheck->checkDestinyVictory(losses);
+    EXPECT_EQ(describeLosses(losses), (std::vector<std::pair<int32_t, int32_t>>{{1, 20002}}));
+}
+
+TEST_F(VXVictoryTest, ThePowerGoalReachedLastInSeatOrderWinsAndEveryoneElseLoses)
+{
+    give(VXCard::kPowerKey, {3, 1, 3});
+    give(VXCheckVictoryState::kPowerGoalKey, {3, 3, 3});
+    give(VXCard::kDestinyKey, {10, 5, 0});
+    CommandObjectList losses;
+    mCheck->checkPowerVictory(losses);
+    // Boris (destiny 5) goes before Ana (10).
+    EXPECT_EQ(describeLosses(losses), (std::vector<std::pair<int32_t, int32_t>>{{2, 20003}, {1, 20003}}));
+    give(VXCheckVictoryState::kPowerGoalKey, {4, 4, 4});
+    mCheck->checkPowerVictory(losses);
+    EXPECT_TRUE(losses.empty());
+}
+
+// Who loses first among players losing together: lowest destiny, then lowest
+// power, then highest tiebreaker, and the lowest player id when even the
+// tiebreakers tell nobody apart.
+TEST_F(VXVictoryTest, LossesRunLowestDestinyFirstWithTheTiesBrokenInOrder)
+{
+    const struct {
+        const char* name;
+        std::initializer_list<int32_t> destiny, power, tiebreaker;
+        std::vector<int32_t> order;
+    } cases[] = {
+        {"destiny", {7, 3, 5}, {0, 0, 0}, {0, 1, 2}, {2, 3, 1}},
+        {"power", {4, 4, 4}, {2, 1, 3}, {0, 1, 2}, {2, 1, 3}},
+        {"tiebreaker", {4, 4, 4}, {1, 1, 1}, {1, 2, 0}, {2, 1, 3}},
+        {"player id", {4, 4, 4}, {1, 1, 1}, {-5, -5, -5}, {1, 2, 3}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        give(VXCard::kDestinyKey, testCase.destiny);
+        give(VXCard::kPowerKey, testCase.power);
+        give(VXCheckVictoryState::kTiebreakerKey, testCase.tiebreaker);
+        std::map<int32_t, CommandObject*> byPlayer;
+        for (const int32_t playerID : {1, 2, 3}) {
+            auto* loss = new VXCommandObject_LoseGame(mCheck->getEnvironment());
+            loss->setLossType(playerID);
+            byPlayer[playerID] = loss;
+        }
+        CommandObjectList losses;
+        mCheck->orderLosses(losses, byPlayer);
+        EXPECT_TRUE(byPlayer.empty());
+        std::vector<int32_t> order;
+        for (const auto& [player, reason] : describeLosses(losses))
+            order.push_back(reason);
+        EXPECT_EQ(order, testCase.order);
+    }
+}
+
+// The whole check on the authority, its losses recorded and not run: a
+// homeworld owned by someone else loses first; in a tournament match from
+// turn 31 on every player loses, the best last.
+TEST_F(VXVictoryTest, TheChecksRunInTheirOrderAndATournamentEndsAtTurnThirtyOne)
+{
+    CommandLists lists;
+    auto* machine = new RecordingMachine(lists);
+    machine->setGame(&mGame);
+    mGame.getCurrentTurn()->setCurrentStateMachine(machine);
+    const int32_t planetID = define(702, {{Card::kKeywordsKey, integerListValue({VXCard::kPlanetKeyword})}});
+    for (const int32_t playerID : {1, 2, 3}) {
+        // Ana has taken Boris's homeworld.
+        const int32_t ownerID = playerID == 2 ? 1 : playerID;
+        VXCard* homeworld = addNode(ownerID, planetID);
+        homeworld->setProperty(VXCard::kOwnerKey, integerValue(holderID(ownerID)));
+        setHolder(playerID, VXCard::kHomePlanetKey, homeworld->getElementID());
+    }
+    give(VXCard::kDestinyKey, {9, 8, 7});
+    give(VXCheckVictoryState::kGoalDestinyKey, {30, 30, 30});
+    give(VXCheckVictoryState::kPowerGoalKey, {3, 3, 3});
+    using Commands = std::vector<std::pair<int32_t, int32_t>>;
+    for (const int32_t tournament : {0, 12}) {
+        SCOPED_TRACE(tournament);
+        lists.clear();
+        ClientApplication::instance()->setTournamentInfo(tournament, 1, 0, 0);
+        for (const int32_t turn : {30, 31}) {
+            mGame.setTurnNumber(turn);
+            machine->pushState(new VXCheckVictoryState(machine));
+            EXPECT_EQ(machine->getStateCount(), 0u);
+        }
+        // The losses are not run, so Boris is still there at turn 31.
+        CommandLists expected{Commands{{2, 20001}}, Commands{{2, 20001}}};
+        if (tournament != 0)
+            expected.push_back(Commands{{3, 2}, {2, 2}, {1, 2}});
+        EXPECT_EQ(lists, expected);
+    }
 }
 
 } // namespace

@@ -87,12 +87,19 @@ TEST_F(VXTurnPhaseStateTest, EveryPhaseStateIsStoredWithItsStepAndNameAndReadBac
         created->setStateMachine(mMachine);
         // A phase that opens with an event waits in the step after it.
         const std::map<int32_t, int32_t> waitingSteps = {{20017, 2}, {20043, 2}, {20044, 2}, {20045, 2}};
+        // The victory check of a match without players ends when entered,
+        // so it is stored as it was made.
         const bool waiting = waitingSteps.count(classID) > 0;
-        const int32_t firstStep = classID == 20086 ? 0 : waiting ? waitingSteps.at(classID) : 1;
-        VXTurnPhaseState* state = created.release();
-        mMachine->pushState(state);
+        const bool entered = classID != 20086;
+        const int32_t firstStep = !entered ? 0 : waiting ? waitingSteps.at(classID) : 1;
+        std::unique_ptr<VXTurnPhaseState> kept;
+        VXTurnPhaseState* state = created.get();
+        if (entered)
+            mMachine->pushState(created.release());
+        else
+            kept = std::move(created);
         EXPECT_EQ(state->getStep(), firstStep);
-        EXPECT_EQ(mMachine->getEnvironmentCount(), waiting ? 2u : 1u);
+        EXPECT_EQ(mMachine->getEnvironmentCount(), !entered ? 0u : waiting ? 2u : 1u);
         const std::vector<uint8_t> bytes = archiveBytes(*state);
         const std::vector<uint8_t> header = compactInteger(classID) + compactInteger(state->getVersion());
         EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(header.size())),
