@@ -262,13 +262,65 @@ std::vector<std::pair<int32_t, int32_t>> describeLosses(CommandObjectList& losse
 }
 
 // Ana, Boris and Cass with the neutral seat (4).
-class VXVictoryTest : public VXTurnFrameTest
+class VXThreeSeatTest : public VXTurnFrameTest
 {
 protected:
     void SetUp() override
     {
         mSeats = 3;
         VXTurnFrameTest::SetUp();
+    }
+    // The values of the key for Ana, Boris and Cass.
+    void give(int32_t key, std::initializer_list<int32_t> values)
+    {
+        int32_t playerID = 1;
+        for (const int32_t value : values)
+            setHolder(playerID++, key, value);
+    }
+};
+
+// An edge player who has lost the game hands the edge to the living player
+// with the lowest tiebreaker value below 999, the first in seat order on a
+// tie; a living edge player keeps it.
+TEST_F(VXThreeSeatTest, ALostEdgePlayerIsReplacedByTheFirstInTheTiebreakerOrder)
+{
+    VXCard* galaxy = addNode(0, mCardID);
+    mGame.setGalaxyID(galaxy->getElementID());
+    const struct {
+        const char* name;
+        bool edgeLost;
+        std::initializer_list<int32_t> tiebreakers;
+        int32_t edgePlayer;
+    } cases[] = {
+        {"edge alive", false, {0, 2, 1}, 1},
+        {"lowest value", true, {0, 2, 1}, 3},
+        {"tie", true, {0, 1, 1}, 2},
+        {"nobody below 999", true, {0, 999, 1200}, 1},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        static_cast<VXPlayer*>(mGame.getPlayer(1))->setNeutralPlayer(testCase.edgeLost);
+        galaxy->setProperty(VXBeginTurnPhaseState::kEdgePlayerKey, integerValue(1));
+        give(VXBeginTurnPhaseState::kTiebreakerKey, testCase.tiebreakers);
+        mMachine->pushState(new VXBeginTurnPhaseState(mMachine));
+        EXPECT_EQ(mMachine->getStateCount(), 0u);
+        EXPECT_EQ(galaxy->getAttributeValue(VXBeginTurnPhaseState::kEdgePlayerKey, &mEnvironment),
+                  testCase.edgePlayer);
+        // The new edge player leads the tiebreaker order.
+        if (testCase.edgePlayer != 1)
+            EXPECT_EQ(holder(testCase.edgePlayer)->getAttributeValue(VXBeginTurnPhaseState::kTiebreakerKey,
+                                                                     &mEnvironment),
+                      0);
+        mGame.deleteDisplayActions();
+    }
+}
+
+class VXVictoryTest : public VXThreeSeatTest
+{
+protected:
+    void SetUp() override
+    {
+        VXThreeSeatTest::SetUp();
         mCheck = new VXCheckVictoryState(mMachine);
         mCheck->createEnvironment();
     }
@@ -276,14 +328,7 @@ protected:
     {
         delete mCheck;
         ClientApplication::instance()->setTournamentInfo(0, 0, 0, 0);
-        VXTurnFrameTest::TearDown();
-    }
-    // Destiny, power and tiebreaker of each of the three seats.
-    void give(int32_t key, std::initializer_list<int32_t> values)
-    {
-        int32_t playerID = 1;
-        for (const int32_t value : values)
-            setHolder(playerID++, key, value);
+        VXThreeSeatTest::TearDown();
     }
 
     VXCheckVictoryState* mCheck = nullptr;
