@@ -2,8 +2,10 @@
 
 #include "common/all/componentfactory.h"
 #include "rules/networking/game_command/vxgamecommand_clockcommand.h"
+#include "rules/networking/game_command/vxgamecommand_map.h"
 
 void registerGameCommandFactories()
 {
     ComponentFactory::registerPersistentClass<VXGameCommand_ClockCommand>();
+    ComponentFactory::registerPersistentClass<VXGameCommand_Map>();
 }

@@ -85,8 +85,9 @@ TEST_F(VXTurnPhaseStateTest, EveryPhaseStateIsStoredWithItsStepAndNameAndReadBac
         EXPECT_EQ(created->getStateName(), className);
         EXPECT_EQ(created->getStep(), 0);
         created->setStateMachine(mMachine);
-        // A phase that opens with an event waits in the step after it.
-        const std::map<int32_t, int32_t> waitingSteps = {{20017, 2}, {20043, 2}, {20044, 2}, {20045, 2}};
+        // A phase that opens with an event waits in the step after it; the
+        // start of a game without players waits for the authority.
+        const std::map<int32_t, int32_t> waitingSteps = {{20011, 3}, {20017, 2}, {20043, 2}, {20044, 2}, {20045, 2}};
         // The victory check of a match without players ends when entered,
         // so it is stored as it was made.
         const bool waiting = waitingSteps.count(classID) > 0;
@@ -99,7 +100,8 @@ TEST_F(VXTurnPhaseStateTest, EveryPhaseStateIsStoredWithItsStepAndNameAndReadBac
         else
             kept = std::move(created);
         EXPECT_EQ(state->getStep(), firstStep);
-        EXPECT_EQ(mMachine->getEnvironmentCount(), !entered ? 0u : waiting ? 2u : 1u);
+        const bool underEmission = waiting && classID != 20011;
+        EXPECT_EQ(mMachine->getEnvironmentCount(), !entered ? 0u : underEmission ? 2u : 1u);
         const std::vector<uint8_t> bytes = archiveBytes(*state);
         const std::vector<uint8_t> header = compactInteger(classID) + compactInteger(state->getVersion());
         EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(header.size())),
