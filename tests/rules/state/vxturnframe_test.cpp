@@ -1,4 +1,7 @@
+#include "common/all/mtrandom.h"
+#include "common/all/mtrandomsource.h"
 #include "common/client/clientapplication.h"
+#include "common/networking/game_command/gamecommand_statespecificmessage.h"
 #include "common/command/commandobject_drawcard.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
@@ -11,8 +14,13 @@
 #include "common/state/statemachine.h"
 #include "rules/command/vxcommandobject_generatedestiny.h"
 #include "rules/command/vxcommandobject_losegame.h"
+#include "rules/networking/game_command/vxgamecommand_map.h"
+#include "rules/property/map.h"
+#include "rules/property/vxdeck.h"
+#include "rules/property/vxmapdb.h"
 #include "rules/game/vxmatchfixture.h"
 #include "rules/state/vxbeginturnphasestate.h"
+#include "rules/state/vxstartofgamestate.h"
 #include "rules/state/vxcheckvictorystate.h"
 #include "rules/state/vxcleanupphasestate.h"
 #include "rules/state/vxdrawcardstate.h"
@@ -435,6 +443,129 @@ TEST_F(VXVictoryTest, TheChecksRunInTheirOrderAndATournamentEndsAtTurnThirtyOne)
             expected.push_back(Commands{{3, 2}, {2, 2}, {1, 2}});
         EXPECT_EQ(lists, expected);
     }
+}
+
+// A start of the game on a recording machine: a galaxy, an empty map 5,
+// Ana of race 20017 and Boris of race 20018 with their decks, Ana with a
+// hand limit of 4 and Boris with one that is no integer.
+class VXStartTest : public VXTurnFrameTest
+{
+protected:
+    static constexpr int32_t kMapID = 5;
+
+    void SetUp() override
+    {
+        VXTurnFrameTest::SetUp();
+        mMachine = new RecordingMachine(mLists);
+        mMachine->setGame(&mGame);
+        mGame.getCurrentTurn()->setCurrentStateMachine(mMachine);
+        mGalaxy = addNode(0, define(703, {{Card::kCardTypeKey, integerValue(VXCard::kGalaxyType)}}));
+        mGame.setGalaxyID(mGalaxy->getElementID());
+        define(100, 579, {});
+        define(100, 572, {});
+        // The node and star system of the map's black hole.
+        define(100, 20, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
+        define(100, 19, {{Card::kCardTypeKey, integerValue(VXCard::kStarSystemType)}});
+        const int32_t races[] = {20017, 20018};
+        for (const int32_t playerID : {1, 2}) {
+            auto* deck = new VXDeck;
+            deck->setRace(races[playerID - 1]);
+            ASSERT_TRUE(mGame.getPlayer(playerID)->setDeck(deck));
+        }
+        setHolder(1, VXStartOfGameState::kHandLimitKey, 4);
+        holder(2)->setProperty(VXStartOfGameState::kHandLimitKey, stringValue("many"));
+        auto* map = new Map;
+        map->setID(kMapID);
+        VXMapDB::instance().addToCache(map);
+        mGame.setMapID(kMapID);
+        mGame.setGameOption("nostartingunits", 1);
+        mGame.seedRandomSource(11);
+    }
+
+    int32_t edgePlayer() const
+    {
+        return mGalaxy->getAttributeValue(VXStartOfGameState::kEdgePlayerKey, nullptr);
+    }
+
+    CommandLists mLists;
+    VXCard* mGalaxy = nullptr;
+};
+
+using Commands = std::vector<std::pair<int32_t, int32_t>>;
+
+// The last deck set up runs the authority's start through in one call: one
+// draw for the edge player, whether the match names him or not, the racial
+// cards, the map sent to the seats and the first hands.
+TEST_F(VXStartTest, TheAuthorityStartsTheGameOnceTheLastDeckIsSetUp)
+{
+    for (const int32_t named : {0, 2}) {
+        SCOPED_TRACE(named);
+        mLists.clear();
+        mGame.seedRandomSource(11);
+        mGame.setGameOption("edgeplayer", named);
+        auto* start = new VXStartOfGameState(mMachine);
+        mMachine->pushState(start);
+        start->deckSetUpForPlayer(1);
+        EXPECT_EQ(start->getStep(), VXStartOfGameState::kWaitForDeckStartOfGameState);
+        start->deckSetUpForPlayer(2);
+        EXPECT_EQ(mMachine->getStateCount(), 0u);
+
+        MTRandomSource reference;
+        reference.seed(11);
+        MTRandom drawn(&reference, nullptr);
+        const int32_t shuffledFirst = drawn.nextInt(2) == 0 ? 2 : 1;
+        EXPECT_EQ(edgePlayer(), named != 0 ? named : shuffledFirst);
+        // The game's generator stands where the reference does after one draw.
+        MTRandom game(mGame.getRandomSource(), nullptr);
+        EXPECT_EQ(game.nextInt(1000000), drawn.nextInt(1000000));
+
+        ASSERT_EQ(mLists.size(), 4u);
+        EXPECT_EQ(mLists[0], (Commands{{-1, 20012}, {-1, 20012}}));
+        EXPECT_EQ(mLists[2], Commands{});
+        EXPECT_EQ(mLists[3], (Commands{{1, 4}, {2, 6}}));
+        const auto sent = takeQueued(2);
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_EQ(sent[0]->getClassID(), GameCommand_StateSpecificMessage::kClassID);
+        const auto* mapCommand = dynamic_cast<const VXGameCommand_Map*>(sent[1].get());
+        ASSERT_NE(mapCommand, nullptr);
+        ASSERT_NE(mapCommand->getMap(), nullptr);
+        EXPECT_EQ(mapCommand->getMap()->getID(), kMapID);
+        takeQueued(1);
+        mGame.deleteDisplayActions();
+    }
+}
+
+// A client waits for the authority's edge player and map, takes each only
+// while it waits for it and refuses a repeat.
+TEST_F(VXStartTest, AClientTakesTheEdgePlayerAndTheMapOnlyWhileItWaitsForThem)
+{
+    mGame.setServerMode(false);
+    startGeneralLog();
+    auto* start = new VXStartOfGameState(mMachine);
+    mMachine->pushState(start);
+    start->deckSetUpForPlayer(1);
+    start->deckSetUpForPlayer(2);
+    EXPECT_EQ(start->getStep(), VXStartOfGameState::kGetEdgePlayerStartOfGameState);
+    EXPECT_NE(takeGeneralLog().find("Waiting for server info."), std::string::npos);
+    Map map;
+    map.setID(kMapID);
+    EXPECT_FALSE(start->receiveMap(&map));
+
+    const ValueData step = integerValue(3);
+    const ValueData boris = integerValue(2);
+    EXPECT_TRUE(start->stateSpecificMessage(0, &step, &boris));
+    EXPECT_EQ(edgePlayer(), 2);
+    EXPECT_EQ(start->getStep(), VXStartOfGameState::kLoadMapStartOfGameState);
+    ASSERT_EQ(mLists.size(), 1u);
+    EXPECT_EQ(mLists[0], (Commands{{-1, 20012}, {-1, 20012}}));
+    const ValueData ana = integerValue(1);
+    EXPECT_FALSE(start->stateSpecificMessage(0, &step, &ana));
+    EXPECT_EQ(edgePlayer(), 2);
+    EXPECT_EQ(mLists.size(), 1u);
+
+    EXPECT_TRUE(start->receiveMap(&map));
+    EXPECT_EQ(mMachine->getStateCount(), 0u);
+    EXPECT_EQ(mLists.back(), (Commands{{1, 4}, {2, 6}}));
 }
 
 } // namespace
