@@ -315,10 +315,11 @@ TEST_F(VXThreeSeatTest, ALostEdgePlayerIsReplacedByTheFirstInTheTiebreakerOrder)
         EXPECT_EQ(galaxy->getAttributeValue(VXBeginTurnPhaseState::kEdgePlayerKey, &mEnvironment),
                   testCase.edgePlayer);
         // The new edge player leads the tiebreaker order.
-        if (testCase.edgePlayer != 1)
+        if (testCase.edgePlayer != 1) {
             EXPECT_EQ(holder(testCase.edgePlayer)->getAttributeValue(VXBeginTurnPhaseState::kTiebreakerKey,
                                                                      &mEnvironment),
                       0);
+        }
         mGame.deleteDisplayActions();
     }
 }
