@@ -19,6 +19,7 @@
 #include "rules/property/vxdeck.h"
 #include "rules/property/vxmapdb.h"
 #include "rules/game/vxmatchfixture.h"
+#include "rules/state/vxactionplayedstate.h"
 #include "rules/state/vxbeginturnphasestate.h"
 #include "rules/state/vxstartofgamestate.h"
 #include "rules/state/vxcheckvictorystate.h"
@@ -567,6 +568,53 @@ TEST_F(VXStartTest, AClientTakesTheEdgePlayerAndTheMapOnlyWhileItWaitsForThem)
     EXPECT_TRUE(start->receiveMap(&map));
     EXPECT_EQ(mMachine->getStateCount(), 0u);
     EXPECT_EQ(mLists.back(), (Commands{{1, 4}, {2, 6}}));
+}
+
+// A refused play puts the card back into its player's hand; he reads that
+// he tries to deploy it, every other seat that he does; the "blocked" sound
+// plays and the card is shown briefly to its own player, long to the others.
+TEST_F(VXTurnFrameTest, ARefusedPlayReturnsTheCardToTheHandAndTellsEverySeat)
+{
+    const struct {
+        int32_t playerID;
+        const char* name;
+        int32_t milliseconds;
+    } cases[] = {{1, "Ana", 3000}, {2, "Boris", 30000}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        VXCard* card = addNode(testCase.playerID, mCardID);
+        std::string markup;
+        card->getNameMarkup(markup);
+        ASSERT_FALSE(markup.empty());
+        VXActionPlayedState play(mMachine);
+        play.moveCardBackToOrigin(card);
+        EXPECT_EQ(card->getContainingElement(), areas(testCase.playerID)->getHand());
+        const std::string own = "You try to deploy " + markup + ", but deployment is blocked (card returns to hand).";
+        const std::string other = std::string(testCase.name) + " tries to deploy " + markup
+                                  + ", but deployment is blocked (card returns to hand).";
+        TextsSent expected;
+        for (const int32_t seat : {1, 2, 3})
+            expected.emplace_back(seat, seat == testCase.playerID ? own : other);
+        EXPECT_EQ(takeTextsSent(), expected);
+        const std::string id = std::to_string(card->getElementID());
+        const bool local = testCase.playerID == 1;
+        // The texts reach the board as text actions (105) too.
+        std::vector<std::string> shown;
+        for (const std::string& action : takeDisplayActions()) {
+            if (action.rfind("105|", 0) != 0)
+                shown.push_back(action);
+        }
+        EXPECT_EQ(shown,
+                  (std::vector<std::string>{"101|9|20009", "20058|9|" + id + "|" + std::to_string(holderID(testCase.playerID))
+                                                               + "|" + id + "|1|10|"
+                                                               + std::to_string(testCase.milliseconds) + "|"
+                                                               + (local ? "true" : "false")}));
+    }
+    // Without a card nothing happens.
+    VXActionPlayedState play(mMachine);
+    play.moveCardBackToOrigin(nullptr);
+    EXPECT_TRUE(takeTextsSent().empty());
+    EXPECT_TRUE(takeDisplayActions().empty());
 }
 
 } // namespace
