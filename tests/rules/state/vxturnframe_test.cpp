@@ -3,6 +3,7 @@
 #include "common/client/clientapplication.h"
 #include "common/networking/game_command/gamecommand_statespecificmessage.h"
 #include "common/command/commandobject_drawcard.h"
+#include "common/command/commandobject_dummyevent.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
 #include "common/messages/messagedb.h"
@@ -141,7 +142,8 @@ TEST_F(VXTurnFrameTest, TheEndOfATurnTellsTheLocalPlayerWhichTurnHasEnded)
 
 // The command lists the game's response states are given, each command as
 // (drawing player, cards) for a draw, (0, amount) for a destiny change,
-// (losing player, reason) for a loss and (-1, class id) for any other. The response state runs none of them: it
+// (losing player, reason) for a loss, (event, class id) for an event alone
+// and (-1, class id) for any other. The response state runs none of them: it
 // ends at once and deletes them.
 using CommandLists = std::vector<std::vector<std::pair<int32_t, int32_t>>>;
 
@@ -165,6 +167,8 @@ public:
                 described.emplace_back(0, destiny->getAmount());
             else if (auto* loss = dynamic_cast<VXCommandObject_LoseGame*>(command))
                 described.emplace_back(target ? target->getPlayerID() : 0, loss->getLossType());
+            else if (dynamic_cast<CommandObject_DummyEvent*>(command))
+                described.emplace_back(command->getEmittedEvent(), command->getClassID());
             else
                 described.emplace_back(-1, command->getClassID());
         }
@@ -218,7 +222,7 @@ TEST_F(VXTurnFrameTest, ACardsDurationRunsOutAtTheCleanupWhereItReachesZero)
     machine->pushState(new VXCleanupPhaseState(machine));
     using Commands = std::vector<std::pair<int32_t, int32_t>>;
     // The expiry event, then the destruction; nothing in the first cleanup.
-    EXPECT_EQ(lists, (CommandLists{Commands{}, Commands{{-1, 329}, {-1, 20046}}}));
+    EXPECT_EQ(lists, (CommandLists{Commands{}, Commands{{20120, 329}, {-1, 20046}}}));
     EXPECT_EQ(duration(held), 2);
     EXPECT_EQ(duration(inHand), 2);
 }
