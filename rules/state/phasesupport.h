@@ -8,7 +8,6 @@
 #include "common/state/statemachine.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
-#include "rules/state/vxprocesseventemissionstate.h"
 
 #include <cstdint>
 
@@ -16,22 +15,6 @@
 
 // The pause that ends a phase of the map, in milliseconds.
 constexpr int32_t kPhaseClosingPause = 250;
-
-// The board shows the phase of the turn: (game id, broad phase, turn).
-inline void showPhase(VXGame& game)
-{
-    constexpr int32_t kPhaseShownAction = 115;
-    game.queueIntegerAction(kPhaseShownAction,
-                            {game.getCurrentTurn()->getCurrentBroadPhaseID(), game.getTurnNumber()});
-}
-
-// Pushes the emission of the event on the machine.
-inline bool pushEventEmission(StateMachine& machine, int32_t eventID)
-{
-    auto* emission = new VXProcessEventEmissionState(&machine);
-    emission->setEventID(eventID);
-    return machine.pushState(emission);
-}
 
 // Every star system of the game, in the game's order.
 inline CardList allStarSystems(Game& game, EvaluationEnvironment* environment)

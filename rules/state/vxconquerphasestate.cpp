@@ -48,9 +48,8 @@ bool VXConquerPhaseState::updateState()
     switch (mState) {
     case kInitialConquerState:
         game->log("VXConquerPhaseState::updateState kInitialConquerState");
-        showPhase(*static_cast<VXGame*>(game));
-        mState = kGetConquerNodesConquerState;
-        return pushEventEmission(*mMachine, kConquestBeginsEvent);
+        postPhaseAndTurn();
+        return pushEventEmission(kConquestBeginsEvent, kGetConquerNodesConquerState);
     case kGetConquerNodesConquerState:
         game->log("VXConquerPhaseState::updateState kGetConquerNodesConquerState");
         for (Card* card : allStarSystems(*game, getEnvironment())) {
@@ -69,8 +68,7 @@ bool VXConquerPhaseState::updateState()
         [[fallthrough]];
     case kEmitEndEventConquerState:
         game->log("VXConquerPhaseState::updateState kEmitEndEventConquerState");
-        mState = kSetBlockadedStatusState;
-        return pushEventEmission(*mMachine, kConquestEndsEvent);
+        return pushEventEmission(kConquestEndsEvent, kSetBlockadedStatusState);
     case kSetBlockadedStatusState:
         game->log("VXConquerPhaseState::updateState kSetBlockadedStatusState");
         mState = kDoneConquerState;

@@ -32,9 +32,8 @@ bool VXDestinyPhaseState::updateState()
     switch (mState) {
     case kInitialDestinyState:
         game->log("VXDestinyPhaseState::updateState kInitialDestinyState");
-        showPhase(*static_cast<VXGame*>(game));
-        mState = kGetDestinyNodesDestinyState;
-        return pushEventEmission(*mMachine, kDestinyBeginsEvent);
+        postPhaseAndTurn();
+        return pushEventEmission(kDestinyBeginsEvent, kGetDestinyNodesDestinyState);
     case kGetDestinyNodesDestinyState: {
         game->log("VXDestinyPhaseState::updateState kGetDestinyNodesDestinyState");
         const CommandObjectList commands = collectDestiny();
@@ -45,8 +44,7 @@ bool VXDestinyPhaseState::updateState()
     }
     case kEmitEndEventDestinyState:
         game->log("VXDestinyPhaseState::updateState kEmitEndEventDestinyState");
-        mState = kDoneDestinyState;
-        return pushEventEmission(*mMachine, kDestinyEndsEvent);
+        return pushEventEmission(kDestinyEndsEvent, kDoneDestinyState);
     case kDoneDestinyState:
         game->log("VXDestinyPhaseState::updateState kDoneDestinyState");
         game->queuePause(kPhaseClosingPause);

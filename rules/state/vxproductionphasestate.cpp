@@ -32,9 +32,8 @@ bool VXProductionPhaseState::updateState()
     switch (mState) {
     case kInitialProductionState:
         game->log("VXProductionPhaseState::updateState kInitialProductionState");
-        showPhase(*static_cast<VXGame*>(game));
-        mState = kGetProductionNodesProductionState;
-        return pushEventEmission(*mMachine, kProductionBeginsEvent);
+        postPhaseAndTurn();
+        return pushEventEmission(kProductionBeginsEvent, kGetProductionNodesProductionState);
     case kGetProductionNodesProductionState:
         game->log("VXProductionPhaseState::updateState kGetProductionNodesProductionState");
         produce();
@@ -42,8 +41,7 @@ bool VXProductionPhaseState::updateState()
         [[fallthrough]];
     case kEmitEndEventProductionState:
         game->log("VXProductionPhaseState::updateState kEmitEndEventProductionState");
-        mState = kDoneProductionState;
-        return pushEventEmission(*mMachine, kProductionEndsEvent);
+        return pushEventEmission(kProductionEndsEvent, kDoneProductionState);
     case kDoneProductionState:
         game->log("VXProductionPhaseState::updateState kDoneProductionState");
         game->queuePause(kPhaseClosingPause);

@@ -40,6 +40,9 @@ protected:
         mGame.setTurnNumber(3);
     }
 
+    // The broad phase a pause is shown in.
+    int32_t shownPhase() { return mGame.getCurrentTurn()->getCurrentBroadPhaseID(); }
+
     VXCard* addLane(VXCard* from, VXCard* to, int32_t length, bool oneWay)
     {
         VXCard* lane = addNode(0, define(mNextNumber++, {{VXCard::kDistanceKey, integerValue(length)}}));

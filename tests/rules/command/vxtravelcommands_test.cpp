@@ -97,7 +97,7 @@ TEST_F(TravelTest, AGroupStepsAlongItsLaneShowingWaypointsAndTurnsLeft)
         const std::vector<std::vector<int32_t>> expected = {
             {kLaneWaypointAction, fleet->getElementID(), lane->getElementID(), entry.waypoint, entry.duration},
             {kTripTurnsAction, fleet->getElementID(), entry.turnsLeft},
-            {kPauseAction, entry.duration + 100, 20028}};
+            {kPauseAction, entry.duration + 100, shownPhase()}};
         EXPECT_EQ(takeShownOf({kLaneWaypointAction, kTripTurnsAction, kPauseAction}), expected);
     }
 }
@@ -153,7 +153,7 @@ TEST_F(TravelTest, ArrivingUnitsLandWithTheirEventsAndAPersonaNotesTheShipsBesid
     EXPECT_EQ(fleet->getIntegerProperty(VXCard::kDestinationKey), 0);
     const std::vector<std::vector<int32_t>> shown = {{kCourseAction, fleet->getElementID(), -1},
                                                      {kTripTurnsAction, fleet->getElementID(), 0},
-                                                     {kPauseAction, 1000, 20028}};
+                                                     {kPauseAction, 1000, shownPhase()}};
     const auto actual = takeShownOf({kCourseAction, kTripTurnsAction, kPauseAction});
     ASSERT_GE(actual.size(), shown.size());
     EXPECT_EQ(std::vector<std::vector<int32_t>>(actual.end() - 3, actual.end()), shown);

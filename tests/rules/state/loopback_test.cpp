@@ -14,6 +14,7 @@
 #include "rules/state/vxprocesseventemissionstate.h"
 #include "testsupport/loopbackmatch.h"
 #include "testsupport/matchrecords.h"
+#include "testsupport/networkdefaults.h"
 #include "testsupport/processstateguard.h"
 #include "testsupport/temporarydatadirectory.h"
 #include "testsupport/values.h"
@@ -208,19 +209,23 @@ TEST_F(LoopbackTest, AMessageLoopEndsAtTheBoundOfDeliveries)
     EXPECT_TRUE(mMatch.deliverAll());
 }
 
-// Until the phases bring their steps, each seat ends its current phase in
-// turn; the seats exchange what they send after each end. Conquest,
-// production and destiny, whose events nothing answers, run through on
-// their own.
+// Each seat ends in turn the phase it waits in while that phase has no steps
+// yet; the begin-turn, draw, end-of-turn and cleanup phases and the victory
+// check run by themselves, the client's behind the authority's synch points,
+// and nobody loses; conquest, production and destiny, whose events nothing
+// answers, run through on their own. The seats exchange what they send after
+// each end.
 TEST(LoopbackMatchTest, AGameRunsIntoItsSecondTurnWithoutADifference)
 {
     ProcessStateGuard::keepRegistrations();
     registerAllComponentFactories();
     TemporaryDataDirectory data;
+    setTestNetworkDefaults();
     LoopbackMatch match;
     ASSERT_NO_FATAL_FAILURE(dealStoredDecks(match));
     for (VXGame* game : {&match.authority(), &match.client()})
         ASSERT_TRUE(game->advanceTurn());
+    match.giveStandings();
     ASSERT_TRUE(match.deliverAll());
     EXPECT_EQ(match.firstDifference(), "");
     std::vector<int32_t> phases;
@@ -231,10 +236,10 @@ TEST(LoopbackMatchTest, AGameRunsIntoItsSecondTurnWithoutADifference)
         ASSERT_TRUE(match.deliverAll());
         ASSERT_EQ(match.firstDifference(), "") << "after phase " << phases.back();
     }
-    EXPECT_EQ(phases, (std::vector<int32_t>{41, 20037, 20039, 20042, 20028, 20040, 20029, 20030, 20031, 20032,
-                                            20036, 20037, 20039, 20042}));
+    EXPECT_EQ(phases, (std::vector<int32_t>{41, 20040, 20029, 20030, 20031, 20032}));
     EXPECT_EQ(match.client().getTurnNumber(), 2);
-    EXPECT_EQ(match.authority().getCurrentTurn()->getCurrentPhase(), 20028);
+    for (VXGame* game : {&match.authority(), &match.client()})
+        EXPECT_EQ(game->getCurrentTurn()->getCurrentPhase(), 20040);
 }
 
 TEST(LoopbackMatchTest, TheProcessWideGameStateIsLeftAsItWasFound)

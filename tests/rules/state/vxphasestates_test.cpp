@@ -90,24 +90,24 @@ TEST_F(VXPhaseStatesTest, APhaseTheGalaxySkipsEndsAtOnceAndTheNextPhaseTakesItsP
             addGalaxy(keywords);
             mGame.getCurrentTurn()->setPhase(testCase.phase);
             auto* state = static_cast<VXTurnPhaseState*>(testCase.make(mMachine));
+            const int32_t runningClass = skipped ? testCase.nextClass : state->getClassID();
+            // Conquest, production, destiny, the draw and end-of-turn phases
+            // wait, in their second step, for the emission of their opening
+            // event above them.
+            const bool opensWithEvent = runningClass == 20039 || runningClass == 20040 || runningClass == 20041 ||
+                                        runningClass == 20043 || runningClass == 20044;
+            const size_t depth = opensWithEvent ? 2u : 1u;
             mMachine->pushState(state);
-            // Conquest, production and destiny open with an event whose emission waits
-            // on this seat, a client's.
-            const int32_t running = skipped ? testCase.nextPhase : testCase.phase;
-            const bool opensWithEvent = running == 20033 || running == 20034 || running == 20035;
-            ASSERT_EQ(mMachine->getStateCount(), opensWithEvent ? 2u : 1u);
-            EXPECT_EQ(mMachine->getEnvironmentCount(), opensWithEvent ? 2u : 1u);
+            ASSERT_EQ(mMachine->getStateCount(), depth);
+            EXPECT_EQ(mMachine->getEnvironmentCount(), depth);
             if (opensWithEvent)
                 EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXProcessEventEmissionState::kClassID);
-            if (skipped) {
-                if (!opensWithEvent)
-                    EXPECT_EQ(mMachine->getCurrentState()->getClassID(), testCase.nextClass);
+            else
+                EXPECT_EQ(mMachine->getCurrentState()->getClassID(), runningClass);
+            if (skipped)
                 EXPECT_EQ(mGame.getCurrentTurn()->getCurrentPhase(), testCase.nextPhase);
-            } else {
-                if (!opensWithEvent)
-                    EXPECT_EQ(mMachine->getCurrentState(), state);
+            else
                 EXPECT_EQ(state->getStep(), opensWithEvent ? 2 : 1);
-            }
             mMachine->clearStates();
             EXPECT_EQ(mMachine->getEnvironmentCount(), 0u);
         }
