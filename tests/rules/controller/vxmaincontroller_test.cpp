@@ -1,10 +1,16 @@
 #include "controllerfixture.h"
 
+#include "common/account/account.h"
+#include "common/account/accountregistry.h"
 #include "common/game/player.h"
+#include "common/networking/networkcommand.h"
+#include "common/state/statemachine.h"
+#include "common/state/statemachinestate.h"
 #include "rules/game/vxfleet.h"
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -155,5 +161,184 @@ TEST_F(VXMainControllerInputTest, EveryEntryPointIsGatedByTheSeatWithItsKindAndA
                     EXPECT_EQ(seat->getStep(), accepted ? 2 : 1);
             }
         }
+    }
+}
+
+TEST_F(VXMainControllerInputTest, ASelectionOfNoCardIsRefusedAndOtherwiseOnlyTheSeatIsAsked)
+{
+    for (const bool withSeat : {false, true}) {
+        SCOPED_TRACE(withSeat);
+        std::unique_ptr<VXMainController> controller = seatedController();
+        const InputScene scene = buildScene(*controller);
+        if (withSeat)
+            giveSeat(*controller, 0, {});
+        takeRecord();
+        EXPECT_FALSE(controller->cardSelected(1, 0, false, false));
+        EXPECT_TRUE(controller->cardSelected(1, scene.ship->getElementID(), false, false));
+        EXPECT_EQ(takeRecord(), "");
+        EXPECT_EQ(takeShownTypes(*controller).size(), withSeat ? 1u : 0u);
+    }
+}
+
+// Gathering moves the local player's units at the location, the location's
+// own contents depth first, into the fleet the first of them opens; a
+// stationary unit, another player's unit and a card that is no unit stay.
+// Another mode, or a location without a movable unit of his, moves
+// nothing.
+TEST_F(VXMainControllerInputTest, GatheringMovesOnlyTheLocalPlayersMovableUnitsIntoOneFleet)
+{
+    const int32_t shipType = define(802, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}});
+    const int32_t stationaryType = define(804, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)},
+                                                {Card::kKeywordsKey, integerListValue({VXCard::kStationaryKeyword})}});
+    const int32_t nodeType = define(801, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
+    const int32_t plainType = define(805, {});
+    const struct
+    {
+        const char* name;
+        int32_t mode;
+        // The cards at the location: owner and definition.
+        std::vector<std::pair<int32_t, int32_t>> cards;
+        // Indices of the cards moved, in order.
+        std::vector<size_t> moved;
+    } cases[] = {
+        {"two ships", 1, {{1, shipType}, {1, shipType}}, {0, 1}},
+        {"stationary and foreign units stay", 1,
+         {{1, stationaryType}, {1, shipType}, {2, shipType}, {1, plainType}, {1, shipType}}, {1, 4}},
+        {"no movable unit", 1, {{1, stationaryType}, {2, shipType}}, {}},
+        {"another mode", 0, {{1, shipType}}, {}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::unique_ptr<VXMainController> controller = seatedController();
+        VXCard* location = addCard(*controller, 0, nodeType);
+        std::vector<VXCard*> cards;
+        for (const auto& [owner, type] : testCase.cards)
+            cards.push_back(addCard(*controller, owner, type, location));
+        VXPlayerController& seat = giveSeat(*controller, 14, {});
+        const size_t fleetsBefore = controller->getPlayerFleetIDs(1).size();
+        takeRecord();
+        const bool result = controller->gatherFleet(1, testCase.mode, location->getElementID());
+        EXPECT_EQ(seat.getStep(), 2);
+        std::string expected;
+        for (size_t index = 0; index < testCase.moved.size(); ++index) {
+            const int32_t fleet = index == 0 ? -1 : cards[testCase.moved.front()]->getIntegerProperty(VXCard::kFleetKey);
+            expected += "moveEntityToFleet\t1\t" + std::to_string(cards[testCase.moved[index]]->getElementID()) + "\t"
+                        + std::to_string(fleet) + "\n";
+        }
+        std::string moves;
+        std::istringstream record(takeRecord());
+        for (std::string line; std::getline(record, line);) {
+            if (line.rfind("moveEntityToFleet", 0) == 0)
+                moves += line + "\n";
+        }
+        EXPECT_EQ(moves, expected);
+        if (testCase.moved.empty()) {
+            EXPECT_FALSE(result);
+            EXPECT_EQ(controller->getPlayerFleetIDs(1).size(), fleetsBefore);
+        }
+    }
+}
+
+namespace {
+
+// Takes synch points; the first one it takes marks another as pending.
+class ChainedSynchState : public StateMachineState
+{
+public:
+    ChainedSynchState(StateMachine* machine, VXMainController& controller)
+        : StateMachineState(machine), mController(controller)
+    {
+    }
+    bool synchPointReached(int32_t playerID) override
+    {
+        mSynched.push_back(playerID);
+        if (mSynched.size() == 1)
+            mController.setSynchPending(true);
+        return true;
+    }
+    VXMainController& mController;
+    std::vector<int32_t> mSynched;
+};
+
+} // namespace
+
+TEST_F(ControllerTest, OneSynchCompletesEveryPointRaisedWhileItRuns)
+{
+    std::unique_ptr<VXMainController> controller = seatedController();
+    StateMachine* machine = controller->getCurrentTurn()->getCurrentStateMachine();
+    auto* state = new ChainedSynchState(machine, *controller);
+    machine->pushState(state);
+    controller->handleSynch();
+    EXPECT_TRUE(state->mSynched.empty());
+    controller->setSynchPending(true);
+    controller->handleSynch();
+    EXPECT_EQ(state->mSynched, (std::vector<int32_t>{0, 0}));
+    EXPECT_FALSE(controller->isSynchPending());
+    machine->clearStates();
+}
+
+// A win of a campaign scenario raises the progress on the account and in
+// the setting its key names; progress never goes down, and neither a loss
+// nor a draw nor a game outside a campaign records any. Without an account
+// only the setting changes.
+TEST_F(ControllerTest, ACampaignWinRaisesTheProgressAndNothingElseDoes)
+{
+    constexpr int32_t kAccountID = 4242;
+    constexpr int32_t kCoalitionKey = 24075;
+    constexpr int32_t kRebelKey = VXMainController::kRebelProgressKey;
+    const struct
+    {
+        const char* name;
+        bool loggedIn;
+        int32_t key;
+        // The result of account -1000; 0 leaves it out.
+        int32_t result;
+        int32_t accountBefore;
+        int32_t settingBefore;
+        int32_t accountAfter;
+        int32_t settingAfter;
+        bool sent;
+    } cases[] = {
+        {"rebel win", true, kRebelKey, 1, 1, 0, 3, 3, true},
+        {"coalition win", true, kCoalitionKey, 1, 0, 2, 3, 3, true},
+        {"account already there", true, kRebelKey, 1, 3, 0, 3, 0, false},
+        {"setting already beyond", true, kRebelKey, 1, 1, 5, 1, 5, false},
+        {"loss", true, kRebelKey, -1, 1, 1, 1, 1, false},
+        {"draw", true, kRebelKey, 0, 1, 1, 1, 1, false},
+        {"no campaign", true, 0, 1, 1, 1, 1, 1, false},
+        {"no account", false, kRebelKey, 1, 0, 2, 0, 3, false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const int32_t settingKey = testCase.key == kRebelKey ? kRebelKey : kCoalitionKey;
+        const QString setting = settingKey == kRebelKey ? "/account_rebel" : "/account_coalition";
+        HVSettings::setAccountID(kAccountID);
+        mSettings.settings().writeAccountEntry(setting, static_cast<int>(testCase.settingBefore));
+        Account* account = AccountRegistry::instance()->findOrCreate(kAccountID);
+        account->setProperty(settingKey, integerValue(testCase.accountBefore));
+        if (testCase.loggedIn)
+            ClientApplication::instance()->setCurrentAccount(kAccountID);
+        else
+            ClientApplication::instance()->clearCurrentAccount();
+        std::vector<std::string> sent;
+        ClientApplication::instance()->setCommandObserver(
+            [&sent](const NetworkCommand& command) { sent.push_back(command.getClassName()); });
+
+        std::unique_ptr<VXMainController> controller = seatedController();
+        controller->setCampaignProgressKey(testCase.key);
+        controller->setCampaignProgressValue(3);
+        if (testCase.result != 0)
+            controller->setWinMapEntry(VXMainController::kHumanAccountID, testCase.result);
+        controller->setGameOver();
+
+        EXPECT_TRUE(controller->isGameOver());
+        ValueData stored;
+        ASSERT_TRUE(account->getSortValue(settingKey, stored));
+        EXPECT_EQ(stored.getValueAsInteger(), testCase.accountAfter);
+        EXPECT_EQ(mSettings.settings().readAccountNumEntry(setting, -1), testCase.settingAfter);
+        EXPECT_EQ(sent, testCase.sent ? std::vector<std::string>{"AccountCommand_SetPreferences"}
+                                      : std::vector<std::string>{});
+        ClientApplication::instance()->setCommandObserver({});
+        ClientApplication::instance()->clearCurrentAccount();
     }
 }
