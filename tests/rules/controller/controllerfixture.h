@@ -84,6 +84,7 @@ protected:
         turn->setGame(controller.get());
         controller->setCurrentTurn(turn);
         turn->createStateMachine();
+        controller->deleteDisplayActions();
         return controller;
     }
 
