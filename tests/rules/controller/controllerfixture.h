@@ -3,6 +3,9 @@
 #include "common/client/clientapplication.h"
 #include "common/client/displayaction.h"
 #include "common/game/containmenttype.h"
+#include "common/node/expressiontreenode.h"
+#include "common/rules/evaluationenvironment.h"
+#include "common/rules/rulesetdata.h"
 #include "common/game/playarea.h"
 #include "common/property/archetypedb.h"
 #include "rules/controller/vxmaincontroller.h"
@@ -12,6 +15,7 @@
 #include "rules/game/vxgameturn.h"
 #include "rules/game/vxplayer.h"
 #include "rules/property/propertyfactories.h"
+#include "rules/property/vxtutorialdb.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/matchrecords.h"
 #include "testsupport/networkdefaults.h"
@@ -26,6 +30,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -46,6 +51,26 @@ public:
 
 private:
     PlayArea* mBoard;
+};
+
+// The rule tree of a script step or of a scenario's start-of-game rule: it
+// builds what the function builds into the environment, and its result is
+// whether it succeeds.
+class StepTestNode : public ExpressionTreeNode
+{
+public:
+    using Build = std::function<void(EvaluationEnvironment*)>;
+    StepTestNode(Build build, bool succeeds) : mBuild(std::move(build)), mSucceeds(succeeds) {}
+    bool evaluate(ValueData& result, EvaluationEnvironment* environment) override
+    {
+        mBuild(environment);
+        result.setBoolean(mSucceeds);
+        return true;
+    }
+
+private:
+    Build mBuild;
+    bool mSucceeds;
 };
 
 // Controllers of Ana (1), the computer (2) and the neutral seat, in a turn
@@ -114,6 +139,15 @@ protected:
             wait.setIntValueMapEntry(key, &value);
         }
         return wait;
+    }
+
+    // Adds rule set n with the tree to the store's cache.
+    static void addRuleSet(VXTutorialDB& store, int32_t ruleSetID, StepTestNode::Build build, bool succeeds = true)
+    {
+        auto* ruleSet = new RuleSetData;
+        ruleSet->setRuleSetID(ruleSetID);
+        ruleSet->setExpressionTree(new StepTestNode(std::move(build), succeeds));
+        store.addToCache(ruleSet);
     }
 
     // The card definition of set 1 with the properties, in the archetype store.

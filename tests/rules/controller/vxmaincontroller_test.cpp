@@ -6,6 +6,7 @@
 #include "common/networking/networkcommand.h"
 #include "common/state/statemachine.h"
 #include "common/state/statemachinestate.h"
+#include "rules/command/vxcommandobject_waitfor.h"
 #include "rules/game/vxfleet.h"
 
 #include <algorithm>
@@ -341,4 +342,45 @@ TEST_F(ControllerTest, ACampaignWinRaisesTheProgressAndNothingElseDoes)
         ClientApplication::instance()->setCommandObserver({});
         ClientApplication::instance()->clearCurrentAccount();
     }
+}
+
+// The scenario's rules 1, 2, ... run as the neutral player, from his holder
+// card, until a number has no rule; a rule that fails is logged with its
+// number, and its commands are collected like every other rule's.
+TEST_F(ControllerTest, TheStartOfGameRulesRunInOrderAndAFailingOneIsLogged)
+{
+    std::unique_ptr<VXMainController> controller = seatedController();
+    CommandObjectList none;
+    controller->doStartOfGameInit(none);
+    EXPECT_TRUE(none.empty());
+
+    controller->loadTutorialDB("opening");
+    std::vector<int32_t> ran;
+    std::vector<const Player*> players;
+    std::vector<const Card*> origins;
+    const auto rule = [&](int32_t number) {
+        return [&, number](EvaluationEnvironment* environment) {
+            ran.push_back(number);
+            players.push_back(environment->getPlayer());
+            origins.push_back(environment->getOriginCard());
+            auto* wait = new VXCommandObject_WaitFor(environment);
+            wait->setValue(waitValue(number, {}));
+            environment->addCommandObject(wait);
+        };
+    };
+    addRuleSet(*controller->getTutorialDB(), 1, rule(1), false);
+    addRuleSet(*controller->getTutorialDB(), 2, rule(2));
+    addRuleSet(*controller->getTutorialDB(), 4, rule(4));
+    CommandObjectList commands;
+    controller->doStartOfGameInit(commands);
+    EXPECT_EQ(ran, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(commands.size(), 2u);
+    const Player* neutral = controller->getNeutralPlayer();
+    EXPECT_EQ(players, (std::vector<const Player*>{neutral, neutral}));
+    EXPECT_EQ(origins, (std::vector<const Card*>{neutral->getHolderCard(), neutral->getHolderCard()}));
+    for (CommandObject* command : commands)
+        delete command;
+    const std::string errors = mLogs.read("hv_error.log");
+    EXPECT_NE(errors.find("Failed evaluation for rule in doStartOfGameInit 1"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("doStartOfGameInit 2"), std::string::npos) << errors;
 }

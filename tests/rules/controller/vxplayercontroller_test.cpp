@@ -41,25 +41,6 @@ public:
     CommandObjectList mReplacements;
 };
 
-// A script step: the commands it builds into the environment, and whether
-// its evaluation succeeds.
-class StepTestNode : public ExpressionTreeNode
-{
-public:
-    using Build = std::function<void(EvaluationEnvironment*)>;
-    StepTestNode(Build build, bool succeeds) : mBuild(std::move(build)), mSucceeds(succeeds) {}
-    bool evaluate(ValueData& result, EvaluationEnvironment* environment) override
-    {
-        mBuild(environment);
-        result.setBoolean(mSucceeds);
-        return true;
-    }
-
-private:
-    Build mBuild;
-    bool mSucceeds;
-};
-
 } // namespace
 
 class VXPlayerControllerTest : public ControllerTest
@@ -79,10 +60,7 @@ protected:
     // Step n of the script builds what the function builds.
     void addStep(int32_t step, StepTestNode::Build build, bool succeeds = true)
     {
-        auto* ruleSet = new RuleSetData;
-        ruleSet->setRuleSetID(step);
-        ruleSet->setExpressionTree(new StepTestNode(std::move(build), succeeds));
-        mSeat->getScript()->addToCache(ruleSet);
+        addRuleSet(*mSeat->getScript(), step, std::move(build), succeeds);
     }
     // A step that waits for the kind and arguments.
     void addWaitStep(int32_t step, int32_t kind, const Integers& expected)
