@@ -174,10 +174,10 @@ protected:
         return card;
     }
 
-    // The record lines written so far, forgotten afterwards.
-    std::string takeRecord()
+    // The record lines of the match written so far, forgotten afterwards.
+    std::string takeRecord(int32_t matchID = kMatchID)
     {
-        const std::string name = "hv_game_" + std::to_string(kMatchID) + ".log";
+        const std::string name = "hv_game_" + std::to_string(matchID) + ".log";
         std::string record = mWorkingDirectory.read(name);
         QFile::remove(QString::fromStdString(mWorkingDirectory.path(name)));
         return record;
