@@ -5,6 +5,7 @@
 #include "common/all/clock.h"
 #include "common/all/propertyset.h"
 #include "common/game/pileplayarea.h"
+#include "common/networking/networkcommand.h"
 #include "common/game/playerplayarea.h"
 #include "common/state/statemachine.h"
 #include "common/state/statemachinestate.h"
@@ -122,15 +123,29 @@ protected:
     StandaloneMatchRecords mRecords;
 };
 
-// A practice match against the computer: the human at 1 with the deck from
-// the deck store, the computer at 2 with the scenario's, the fixed accounts
-// and ids, the scenario's options; the start of the game runs through to
+// A practice match against the computer counts a started game on the
+// logged-in account and sets up the human at 1 with the deck from the deck
+// store, the computer at 2 with the scenario's, the fixed accounts and ids
+// and the scenario's options; the start of the game runs through to
 // the first planning phase with both hands dealt, and the shuffle is seeded
 // from the clock.
 TEST_F(StandaloneMatchTest, APracticeMatchStartsFromTheScenarioAndTheDeckStore)
 {
+    constexpr int32_t kAccountID = 4242;
+    Account* account = AccountRegistry::instance()->findOrCreate(kAccountID);
+    account->setProperty(VXMainController::kGamesStartedKey, integerValue(4));
+    ClientApplication::instance()->setCurrentAccount(kAccountID);
+    std::vector<std::string> sent;
+    ClientApplication::instance()->setCommandObserver(
+        [&sent](const NetworkCommand& command) { sent.push_back(command.getClassName()); });
     std::unique_ptr<VXMainController> controller = practiceController();
     ASSERT_TRUE(controller->startGame());
+    ClientApplication::instance()->setCommandObserver({});
+    ClientApplication::instance()->clearCurrentAccount();
+    EXPECT_EQ(sent, std::vector<std::string>{"AccountCommand_SetPreferences"});
+    ValueData started;
+    ASSERT_TRUE(account->getSortValue(VXMainController::kGamesStartedKey, started));
+    EXPECT_EQ(started.getValueAsInteger(), 5);
     EXPECT_EQ(takePosted(kOpenGameScreenAction), std::vector<std::string>{"-5"});
     passFirstSynch();
     EXPECT_EQ(controller->getMatchID(), -5);

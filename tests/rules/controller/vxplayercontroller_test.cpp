@@ -5,8 +5,11 @@
 #include "common/node/expressiontreenode.h"
 #include "common/node/valuenode.h"
 #include "common/rules/rulesetdata.h"
+#include "common/state/statemachine.h"
 #include "rules/command/vxcommandobject_waitfor.h"
 #include "rules/property/vxtutorialdb.h"
+#include "rules/state/vxplanningphasestate.h"
+#include "rules/state/vxsimultaneousqueuedplaystate.h"
 #include "testsupport/treevalue.h"
 
 #include <algorithm>
@@ -234,4 +237,34 @@ TEST_F(VXPlayerControllerTest, AStepRunsItsCommandsWithTheirFollowUpsFirst)
     const std::string errors = mLogs.read("hv_error.log");
     EXPECT_NE(errors.find("Failed evaluation for rule in stepScript 2"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("stepScript 1"), std::string::npos) << errors;
+}
+
+// While the simultaneous orders are the current state, a step's commands
+// are handed to them: they run in a response state of their own, after
+// which the orders wait for commands again.
+TEST_F(VXPlayerControllerTest, AStepDuringTheOrdersIsRunByTheOrdersState)
+{
+    StateMachine* machine = mController->getCurrentTurn()->getCurrentStateMachine();
+    machine->pushState(new VXPlanningPhaseState(machine));
+    auto* orders = new VXSimultaneousQueuedPlayState(machine);
+    machine->pushState(orders);
+    ASSERT_EQ(machine->getCurrentState(), orders);
+    mController->setGeneralLogEnabled(true);
+    std::vector<std::string> ran;
+    std::vector<std::string> deleted;
+    addStep(1, [&](EvaluationEnvironment* environment) {
+        environment->addCommandObject(new NotingCommand(environment, "scripted", ran, deleted));
+    });
+    addWaitStep(2, 2, {});
+    mSeat->stepScript();
+    EXPECT_EQ(ran, std::vector<std::string>{"scripted"});
+    EXPECT_EQ(deleted, std::vector<std::string>{"scripted"});
+    EXPECT_EQ(machine->getCurrentState(), orders);
+    EXPECT_EQ(orders->getStep(), VXSimultaneousQueuedPlayState::kWaitForCommandsPlayState);
+    QFile log(QString::fromStdString(mData.path() + "/hv_general_" + std::to_string(kMatchID) + ".log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const std::string general = log.readAll().toStdString();
+    EXPECT_NE(general.find("kDoScriptedCommandsPlayState"), std::string::npos);
+    EXPECT_EQ(mSeat->getStep(), 2);
+    machine->clearStates();
 }
