@@ -244,6 +244,9 @@ TEST_F(StandaloneMatchTest, ATutorialRefusesWrongInputAndPlaysItsScriptToTheEnd)
 // the missing part is logged and shown in an error box.
 TEST_F(StandaloneMatchTest, AMatchWithoutAScenarioOrADeckDoesNotStart)
 {
+    // The human's deck is looked up by its key, never read from a file.
+    const std::string deckFile = mData.path() + "/data/decks/" + StandaloneMatchRecords::kHumanDeckID + ".vxk";
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(deckFile)));
     const struct
     {
         const char* name;
@@ -253,7 +256,7 @@ TEST_F(StandaloneMatchTest, AMatchWithoutAScenarioOrADeckDoesNotStart)
     } cases[] = {
         {"no scenario", nullptr, StandaloneMatchRecords::kHumanDeckID, "no scenario is loaded"},
         {"unknown deck", "practice", "Nobody's fleet", "no deck \"Nobody's fleet\""},
-        {"deck named by a path", "practice", mData.path() + "/data/decks/Vudezu's fleet.vxk", "no deck"},
+        {"deck named by its file", "practice", deckFile, "no deck"},
         {"scenario without an opponent", "missing", StandaloneMatchRecords::kHumanDeckID, "no deck for the opponent"},
     };
     for (const auto& testCase : cases) {
