@@ -59,7 +59,7 @@ public:
 
     // The former data source releases its sprites; the new one is set up and
     // lays out again whenever the canvas is resized.
-    void setDataSource(HVDataSource* dataSource);
+    virtual void setDataSource(HVDataSource* dataSource);
     HVDataSource* dataSource() const { return mDataSource; }
     HVDataSource* containerDataSource() const override { return mDataSource; }
     int dropElementAt(const QPoint& point) const override { return elementAt(point); }
@@ -98,7 +98,7 @@ public slots:
     // Updates the changed parts of the canvas once when an update is due.
     void performUpdate();
     // The data source rescales its sprites.
-    void updateScale();
+    virtual void updateScale();
     // Repaints now and once more after this pass of the event loop.
     virtual void handleResize();
     void receivedClick(HVCanvasItem* item, const QPoint& point);

@@ -1,0 +1,243 @@
+#include "common/widgets/hvbindercanvascontainer.h"
+
+#include "common/kernel/hvcmcarddatasource.h"
+#include "common/kernel/hvpaintutils.h"
+#include "common/kernel/hvpixmapfactory.h"
+#include "common/widgets/hvcanvas.h"
+#include "common/widgets/hvcanvasview.h"
+#include "common/widgets/hvpixmapsprite.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kSideMargin = 10;
+constexpr int kBottomMargin = 50;
+constexpr int kPageZ = -1000;
+
+QPixmap binderPiece(const QString& name)
+{
+    QPixmap pixmap;
+    HVPaintUtils::getPixmap(name, HVPixmapFactory::kGeneralImage, pixmap);
+    return pixmap;
+}
+
+} // namespace
+
+HVBinderCanvasContainer::HVBinderCanvasContainer(QWidget* parent, const QString& name) : HVCanvasContainer(parent)
+{
+    setObjectName(name);
+}
+
+HVBinderCanvasContainer::~HVBinderCanvasContainer() = default;
+
+void HVBinderCanvasContainer::initBinder()
+{
+    createPageSprite();
+    createSetButtons();
+    setupBinderArrowButtons();
+}
+
+void HVBinderCanvasContainer::buildCanvas()
+{
+    HVCanvasContainer::buildCanvas();
+    getCanvasView()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    getCanvasView()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    getCanvasView()->setAutoResize(false);
+    setBinderBackground();
+}
+
+void HVBinderCanvasContainer::setBinderBackground()
+{
+    setBackground("parchment", HVPixmapFactory::kSkinImage);
+}
+
+void HVBinderCanvasContainer::setDataSource(HVDataSource* dataSource)
+{
+    if (this->dataSource())
+        refresh();
+    HVCanvasContainer::setDataSource(dataSource);
+}
+
+void HVBinderCanvasContainer::setArrowItems(QGraphicsItem* previous, QGraphicsItem* next)
+{
+    mPrevArrow = previous;
+    mNextArrow = next;
+    setPrevArrowShown(mPrevArrowShown);
+    setNextArrowShown(mNextArrowShown);
+}
+
+void HVBinderCanvasContainer::setPrevArrowShown(bool shown)
+{
+    mPrevArrowShown = shown;
+    if (mPrevArrow)
+        mPrevArrow->setVisible(shown);
+}
+
+void HVBinderCanvasContainer::setNextArrowShown(bool shown)
+{
+    mNextArrowShown = shown;
+    if (mNextArrow)
+        mNextArrow->setVisible(shown);
+}
+
+void HVBinderCanvasContainer::setCurrentSet(int set)
+{
+    if (set == mCurrentSet)
+        return;
+    mCurrentSet = set;
+    QTimer::singleShot(0, this, &HVBinderCanvasContainer::updateBinderSetButtons);
+}
+
+QSize HVBinderCanvasContainer::getCardSize()
+{
+    qWarning("HVBinderCanvasContainer::getCardSize() needs to be implemented.");
+    return QSize(20, 20);
+}
+
+QSize HVBinderCanvasContainer::minimumCanvasSize()
+{
+    return QSize(40, 10);
+}
+
+void HVBinderCanvasContainer::createPageSprite()
+{
+    if (mPageSprite)
+        return;
+    mPageSprite = new HVPixmapSprite(this, nullptr, 0);
+    mPageSprite->setSize(0, 0);
+}
+
+void HVBinderCanvasContainer::resizeEvent(QResizeEvent* event)
+{
+    HVCanvasContainer::resizeEvent(event);
+    if (mFirstResizePending) {
+        mFirstResizePending = false;
+        return;
+    }
+    QTimer::singleShot(0, this, &HVBinderCanvasContainer::handleResize);
+}
+
+void HVBinderCanvasContainer::handleResize()
+{
+    if (size() == mLastSize)
+        return;
+    mLastSize = size();
+    if (!mPageSprite)
+        return;
+    drawBinder();
+    auto* source = qobject_cast<HVCMCardDataSource*>(dataSource());
+    if (!source)
+        return;
+    source->rebuildPages();
+    const int rows = source->getRows();
+    const int columns = source->getColumns();
+    const QSize card = getCardSize();
+    double pageWidth = mCardArea.width();
+    if (mTwoPage == 1)
+        pageWidth = mCardArea.width() / 2 - mPageGap;
+    const double horizontal = pageWidth / columns / card.width();
+    const double vertical = double(mCardArea.height()) / rows / card.height();
+    mCardScale = std::min({horizontal, vertical, 1.0});
+    changeScale(static_cast<float>(mCardScale));
+    updateScale();
+    if (getCanvas())
+        getCanvas()->setSceneRect(0, 0, width(), height());
+    setCanvasSize(width(), height());
+}
+
+void HVBinderCanvasContainer::updateScale()
+{
+    drawBinder();
+    HVCanvasContainer::updateScale();
+    if (HVDataSource* source = dataSource()) {
+        source->updateAllElements();
+        source->performLayout();
+    }
+    const QSize minimum = minimumCanvasSize();
+    if (getCanvas())
+        getCanvas()->setSceneRect(0, 0, minimum.width(), minimum.height());
+    setCanvasSize(minimum.width(), minimum.height());
+    updateBinderSetButtons();
+    setupBinderArrowButtons();
+}
+
+HVBinderCanvasContainer::BinderPieces HVBinderCanvasContainer::loadPieces() const
+{
+    if (mTwoPage == 1)
+        return {binderPiece("binder_fill"),      binderPiece("binder_bottom_middle"),
+                binderPiece("binder_top_middle"), binderPiece("binder_bind_bottom"),
+                binderPiece("binder_bind_top"),   binderPiece("binder_bind_middle_ring"),
+                binderPiece("binder_bind_middle_spacer")};
+    return {binderPiece("left_binder_fill"),     binderPiece("left_binder_ll"),
+            binderPiece("left_binder_ul"),       binderPiece("left_binder_bind_bottom"),
+            binderPiece("left_binder_bind_top"), binderPiece("left_binder_bind_middle_ring"),
+            binderPiece("left_binder_bind_middle_spacer")};
+}
+
+int HVBinderCanvasContainer::pieceLeft(const QPixmap& piece, int centre)
+{
+    return centre < 0 ? 0 : centre - piece.width() / 2;
+}
+
+void HVBinderCanvasContainer::drawBindingColumn(QPainter& painter, const BinderPieces& pieces, int centre, int height)
+{
+    const int ringHeight = pieces.ring.height();
+    const int free = height - pieces.bindBottom.height() - pieces.bindTop.height();
+    const int rings = free / ringHeight + 1;
+    const int spacerHeight = (free % ringHeight) / rings;
+    const int end = height - pieces.bindBottom.height();
+    const int spacerLeft = pieceLeft(pieces.spacer, centre);
+    int y = pieces.bindTop.height();
+    while (y < end - ringHeight) {
+        HVPaintUtils::fillWithPixmap(painter, spacerLeft, y, pieces.spacer.width(), spacerHeight, pieces.spacer);
+        y += spacerHeight;
+        painter.drawPixmap(pieceLeft(pieces.ring, centre), y, pieces.ring);
+        y += ringHeight;
+    }
+    if (end > y)
+        HVPaintUtils::fillWithPixmap(painter, spacerLeft, y, pieces.spacer.width(), end - y, pieces.spacer);
+}
+
+void HVBinderCanvasContainer::drawBinder()
+{
+    const QRect area = rect().adjusted(kSideMargin, kSideMargin, -kSideMargin, -kBottomMargin);
+    mCardArea = QRect(QPoint(0, 0), area.size())
+                    .adjusted(mPageInsets.left(), mPageInsets.top(), -mPageInsets.right(), -mPageInsets.bottom());
+    if (!mPageSprite || area.width() <= 0 || area.height() <= 0)
+        return;
+    const BinderPieces pieces = loadPieces();
+    const int width = area.width();
+    const int height = area.height();
+    const int free = height - pieces.bindBottom.height() - pieces.bindTop.height();
+    if (free > 0 && pieces.ring.height() > 0) {
+        QPixmap page(width, height);
+        page.fill(Qt::transparent);
+        QPainter painter(&page);
+        const bool spread = mTwoPage == 1;
+        const int inset = spread ? 10 : 20;
+        HVPaintUtils::fillWithPixmap(painter, QRect(QPoint(inset, 10), QPoint(width - inset, height - 10)),
+                                     pieces.fill);
+        HVPaintUtils::drawFrame(spread ? "binder" : "left_binder", HVPixmapFactory::kGeneralImage, painter,
+                                page.rect(), nullptr, false);
+        // The binding: centred on a spread, along the left edge of a page.
+        const int centre = spread ? width / 2 : -1;
+        painter.drawPixmap(pieceLeft(pieces.upper, centre), 0, pieces.upper);
+        painter.drawPixmap(pieceLeft(pieces.bindTop, centre), 0, pieces.bindTop);
+        painter.drawPixmap(pieceLeft(pieces.lower, centre), height - pieces.lower.height(), pieces.lower);
+        painter.drawPixmap(pieceLeft(pieces.bindBottom, centre), height - pieces.bindBottom.height(),
+                           pieces.bindBottom);
+        drawBindingColumn(painter, pieces, centre, height);
+        painter.end();
+        mPageSprite->setPixmap(page, false);
+        mPageSprite->setSize(width, height);
+    }
+    const QPoint origin = area.topLeft();
+    mPageSprite->placeAt(0, origin.x(), origin.y(), kPageZ);
+    mPageSprite->show();
+    mCardArea.translate(origin);
+}
