@@ -2,6 +2,8 @@
 
 #include "common/kernel/hvtextflags.h"
 
+#include <QSignalBlocker>
+
 void HVTable::setCellItem(int row, int column, const QString& text, int alignment, int editorType)
 {
     if (rowCount() <= row)
@@ -12,6 +14,8 @@ void HVTable::setCellItem(int row, int column, const QString& text, int alignmen
     cell->setTextAlignment(toQtAlignment(alignment));
     cell->setData(kHasEditorRole, editorType != kNoEditor);
     setEditable(cell, editorType != kNoEditor && !isColumnReadOnly(column));
+    // Only what the user types counts as a change of the cell.
+    const QSignalBlocker quiet(this);
     setItem(row, column, cell);
 }
 
@@ -26,6 +30,7 @@ void HVTable::setColumnReadOnly(int column, bool readOnly)
         mReadOnlyColumns.insert(column);
     else
         mReadOnlyColumns.remove(column);
+    const QSignalBlocker quiet(this);
     for (int row = 0; row < rowCount(); ++row)
         if (QTableWidgetItem* cell = item(row, column))
             setEditable(cell, !readOnly && cell->data(kHasEditorRole).toBool());

@@ -9,6 +9,8 @@
 #include "common/widgets/hvtablecontainer.h"
 
 #include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -192,6 +194,25 @@ public:
     }
     HVTable* table() { return container.table(); }
 
+    // Types the text into the cell's editor and presses Return.
+    void type(int row, int column, const QString& text)
+    {
+        container.show();
+        HVTable* cells = table();
+        cells->setCurrentCell(row, column);
+        cells->editItem(cells->item(row, column));
+        auto* editor = cells->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        for (const QChar character : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+            QCoreApplication::sendEvent(editor, &press);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor, &enter);
+        settleBinder();
+    }
+
     HVTableDriver driver{nullptr, "driver"};
     HVTableContainer container{nullptr};
 };
@@ -203,7 +224,7 @@ TEST_F(CMCardDataSourceTest, TypingACountIntoACardWithoutItemCreatesIt)
     const int row = source().rowForElement(element);
     ASSERT_GE(row, 0);
     ASSERT_EQ(source().heldCollection()->getItem(mSetOne[5]), nullptr);
-    source().setElementValue(element, 4039, 3);
+    counts.type(row, 0, "3");
     const CollectionItem* item = source().heldCollection()->getItem(mSetOne[5]);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->getArchetypeID(), mSetOne[5]);
@@ -212,7 +233,7 @@ TEST_F(CMCardDataSourceTest, TypingACountIntoACardWithoutItemCreatesIt)
     EXPECT_EQ(counts.table()->item(row, 0)->text(), "3");
     EXPECT_EQ(counts.table()->item(row, 2)->text(), "3");
     EXPECT_EQ(counts.table()->item(row, 3)->text(), "-3");
-    source().setElementValue(element, 4086, 5);
+    counts.type(row, 1, "5");
     EXPECT_EQ(item->getQuantityDesired(), 5);
     EXPECT_EQ(counts.table()->item(row, 2)->text(), "-2");
     EXPECT_EQ(counts.table()->item(row, 3)->text(), "2");
