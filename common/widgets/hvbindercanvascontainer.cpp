@@ -56,13 +56,6 @@ void HVBinderCanvasContainer::setBinderBackground()
     setBackground("parchment", HVPixmapFactory::kSkinImage);
 }
 
-void HVBinderCanvasContainer::setDataSource(HVDataSource* dataSource)
-{
-    if (this->dataSource())
-        refresh();
-    HVCanvasContainer::setDataSource(dataSource);
-}
-
 void HVBinderCanvasContainer::setArrowItems(QGraphicsItem* previous, QGraphicsItem* next)
 {
     mPrevArrow = previous;

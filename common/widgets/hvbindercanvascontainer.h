@@ -30,7 +30,6 @@ public:
     void initBinder();
 
     void buildCanvas() override;
-    void setDataSource(HVDataSource* dataSource) override;
 
     void setPageInsets(const QRect& insets) { mPageInsets = insets; }
     QRect cardArea() const { return mCardArea; }

@@ -59,7 +59,7 @@ public:
 
     // The former data source releases its sprites; the new one is set up and
     // lays out again whenever the canvas is resized.
-    virtual void setDataSource(HVDataSource* dataSource);
+    void setDataSource(HVDataSource* dataSource);
     HVDataSource* dataSource() const { return mDataSource; }
     HVDataSource* containerDataSource() const override { return mDataSource; }
     int dropElementAt(const QPoint& point) const override { return elementAt(point); }
