@@ -133,10 +133,10 @@ void HVBinderCanvasContainer::handleResize()
     double pageWidth = mCardArea.width();
     if (mTwoPage == 1)
         pageWidth = mCardArea.width() / 2 - mPageGap;
-    const double horizontal = pageWidth / columns / card.width();
-    const double vertical = double(mCardArea.height()) / rows / card.height();
+    const double horizontal = pageWidth / columns / std::max(card.width(), 1);
+    const double vertical = double(mCardArea.height()) / rows / std::max(card.height(), 1);
     mCardScale = std::min({horizontal, vertical, 1.0});
-    changeScale(static_cast<float>(mCardScale));
+    setScale(static_cast<float>(mCardScale));
     updateScale();
     if (getCanvas())
         getCanvas()->setSceneRect(0, 0, width(), height());

@@ -167,6 +167,25 @@ TEST_F(BinderCanvasTest, CardScaleFitsTheGridAndNeverGrows)
     }
 }
 
+TEST_F(BinderCanvasTest, ResizesAfterTheFirstRecomputeTheScale)
+{
+    HVCMCardDataSource source(nullptr);
+    binder().setPageInsets(QRect(QPoint(0, 0), QPoint(0, 0)));
+    binder().setDataSource(&source);
+    binder().rebuild();
+    source.setMinimumGrid(2, 4);
+    binder().resize(420, 360);
+    binder().show();
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(binder().cardScale(), 1.0) << "the first resize only arms the later ones";
+    binder().resize(420, 360 + 227);
+    EXPECT_DOUBLE_EQ(binder().cardScale(), 1.0) << "after this pass of the event loop";
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(binder().cardScale(), 100.0 / 125, 1e-6);
+    EXPECT_EQ(binder().cardArea(), QRect(10, 10, 400, 300 + 227));
+    binder().setDataSource(nullptr);
+}
+
 TEST_F(BinderCanvasTest, SetAndArrowStateReachTheirItems)
 {
     const int before = binder().mSetButtonUpdates;
