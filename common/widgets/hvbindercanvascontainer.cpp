@@ -19,7 +19,7 @@ constexpr int kSideMargin = 10;
 constexpr int kBottomMargin = 50;
 constexpr int kPageZ = -1000;
 
-QPixmap binderPiece(const QString& name)
+QPixmap binderPicture(const QString& name)
 {
     QPixmap pixmap;
     HVPaintUtils::getPixmap(name, HVPixmapFactory::kGeneralImage, pixmap);
@@ -159,41 +159,41 @@ void HVBinderCanvasContainer::updateScale()
     setupBinderArrowButtons();
 }
 
-HVBinderCanvasContainer::BinderPieces HVBinderCanvasContainer::loadPieces() const
+HVBinderCanvasContainer::BinderPictures HVBinderCanvasContainer::loadPictures() const
 {
     if (mTwoPage == 1)
-        return {binderPiece("binder_fill"),      binderPiece("binder_bottom_middle"),
-                binderPiece("binder_top_middle"), binderPiece("binder_bind_bottom"),
-                binderPiece("binder_bind_top"),   binderPiece("binder_bind_middle_ring"),
-                binderPiece("binder_bind_middle_spacer")};
-    return {binderPiece("left_binder_fill"),     binderPiece("left_binder_ll"),
-            binderPiece("left_binder_ul"),       binderPiece("left_binder_bind_bottom"),
-            binderPiece("left_binder_bind_top"), binderPiece("left_binder_bind_middle_ring"),
-            binderPiece("left_binder_bind_middle_spacer")};
+        return {binderPicture("binder_fill"),      binderPicture("binder_bottom_middle"),
+                binderPicture("binder_top_middle"), binderPicture("binder_bind_bottom"),
+                binderPicture("binder_bind_top"),   binderPicture("binder_bind_middle_ring"),
+                binderPicture("binder_bind_middle_spacer")};
+    return {binderPicture("left_binder_fill"),     binderPicture("left_binder_ll"),
+            binderPicture("left_binder_ul"),       binderPicture("left_binder_bind_bottom"),
+            binderPicture("left_binder_bind_top"), binderPicture("left_binder_bind_middle_ring"),
+            binderPicture("left_binder_bind_middle_spacer")};
 }
 
-int HVBinderCanvasContainer::pieceLeft(const QPixmap& piece, int centre)
+int HVBinderCanvasContainer::pictureLeft(const QPixmap& picture, int centre)
 {
-    return centre < 0 ? 0 : centre - piece.width() / 2;
+    return centre < 0 ? 0 : centre - picture.width() / 2;
 }
 
-void HVBinderCanvasContainer::drawBindingColumn(QPainter& painter, const BinderPieces& pieces, int centre, int height)
+void HVBinderCanvasContainer::drawBindingColumn(QPainter& painter, const BinderPictures& pictures, int centre, int height)
 {
-    const int ringHeight = pieces.ring.height();
-    const int free = height - pieces.bindBottom.height() - pieces.bindTop.height();
+    const int ringHeight = pictures.ring.height();
+    const int free = height - pictures.bindBottom.height() - pictures.bindTop.height();
     const int rings = free / ringHeight + 1;
     const int spacerHeight = (free % ringHeight) / rings;
-    const int end = height - pieces.bindBottom.height();
-    const int spacerLeft = pieceLeft(pieces.spacer, centre);
-    int y = pieces.bindTop.height();
+    const int end = height - pictures.bindBottom.height();
+    const int spacerLeft = pictureLeft(pictures.spacer, centre);
+    int y = pictures.bindTop.height();
     while (y < end - ringHeight) {
-        HVPaintUtils::fillWithPixmap(painter, spacerLeft, y, pieces.spacer.width(), spacerHeight, pieces.spacer);
+        HVPaintUtils::fillWithPixmap(painter, spacerLeft, y, pictures.spacer.width(), spacerHeight, pictures.spacer);
         y += spacerHeight;
-        painter.drawPixmap(pieceLeft(pieces.ring, centre), y, pieces.ring);
+        painter.drawPixmap(pictureLeft(pictures.ring, centre), y, pictures.ring);
         y += ringHeight;
     }
     if (end > y)
-        HVPaintUtils::fillWithPixmap(painter, spacerLeft, y, pieces.spacer.width(), end - y, pieces.spacer);
+        HVPaintUtils::fillWithPixmap(painter, spacerLeft, y, pictures.spacer.width(), end - y, pictures.spacer);
 }
 
 void HVBinderCanvasContainer::drawBinder()
@@ -203,28 +203,28 @@ void HVBinderCanvasContainer::drawBinder()
                     .adjusted(mPageInsets.left(), mPageInsets.top(), -mPageInsets.right(), -mPageInsets.bottom());
     if (!mPageSprite || area.width() <= 0 || area.height() <= 0)
         return;
-    const BinderPieces pieces = loadPieces();
+    const BinderPictures pictures = loadPictures();
     const int width = area.width();
     const int height = area.height();
-    const int free = height - pieces.bindBottom.height() - pieces.bindTop.height();
-    if (free > 0 && pieces.ring.height() > 0) {
+    const int free = height - pictures.bindBottom.height() - pictures.bindTop.height();
+    if (free > 0 && pictures.ring.height() > 0) {
         QPixmap page(width, height);
         page.fill(Qt::transparent);
         QPainter painter(&page);
         const bool spread = mTwoPage == 1;
         const int inset = spread ? 10 : 20;
         HVPaintUtils::fillWithPixmap(painter, QRect(QPoint(inset, 10), QPoint(width - inset, height - 10)),
-                                     pieces.fill);
+                                     pictures.fill);
         HVPaintUtils::drawFrame(spread ? "binder" : "left_binder", HVPixmapFactory::kGeneralImage, painter,
                                 page.rect(), nullptr, false);
         // The binding: centred on a spread, along the left edge of a page.
         const int centre = spread ? width / 2 : -1;
-        painter.drawPixmap(pieceLeft(pieces.upper, centre), 0, pieces.upper);
-        painter.drawPixmap(pieceLeft(pieces.bindTop, centre), 0, pieces.bindTop);
-        painter.drawPixmap(pieceLeft(pieces.lower, centre), height - pieces.lower.height(), pieces.lower);
-        painter.drawPixmap(pieceLeft(pieces.bindBottom, centre), height - pieces.bindBottom.height(),
-                           pieces.bindBottom);
-        drawBindingColumn(painter, pieces, centre, height);
+        painter.drawPixmap(pictureLeft(pictures.upper, centre), 0, pictures.upper);
+        painter.drawPixmap(pictureLeft(pictures.bindTop, centre), 0, pictures.bindTop);
+        painter.drawPixmap(pictureLeft(pictures.lower, centre), height - pictures.lower.height(), pictures.lower);
+        painter.drawPixmap(pictureLeft(pictures.bindBottom, centre), height - pictures.bindBottom.height(),
+                           pictures.bindBottom);
+        drawBindingColumn(painter, pictures, centre, height);
         painter.end();
         mPageSprite->setPixmap(page, false);
         mPageSprite->setSize(width, height);

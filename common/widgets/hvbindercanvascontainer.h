@@ -73,15 +73,15 @@ protected:
     void setArrowItems(QGraphicsItem* previous, QGraphicsItem* next);
 
 private:
-    // The pieces of one binding, in drawing order.
-    struct BinderPieces {
+    // The pictures of one binding, in drawing order.
+    struct BinderPictures {
         QPixmap fill, lower, upper, bindBottom, bindTop, ring, spacer;
     };
-    BinderPieces loadPieces() const;
-    // A piece's left edge: centred on the centre, or 0 for a negative one.
-    static int pieceLeft(const QPixmap& piece, int centre);
-    // The rings and spacers of the binding from its top to its bottom piece.
-    static void drawBindingColumn(QPainter& painter, const BinderPieces& pieces, int centre, int height);
+    BinderPictures loadPictures() const;
+    // A picture's left edge: centred on the centre, or 0 for a negative one.
+    static int pictureLeft(const QPixmap& picture, int centre);
+    // The rings and spacers of the binding from its top to its bottom picture.
+    static void drawBindingColumn(QPainter& painter, const BinderPictures& pictures, int centre, int height);
 
     HVPixmapSprite* mPageSprite = nullptr;
     QGraphicsItem* mPrevArrow = nullptr;

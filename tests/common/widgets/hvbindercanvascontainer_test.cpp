@@ -44,18 +44,18 @@ protected:
     void SetUp() override
     {
         BundledFontsTest::SetUp();
-        std::map<std::string, SolidPicture> pieces;
+        std::map<std::string, SolidPicture> pictures;
         for (const std::string prefix : {"left_binder_", "binder_"}) {
             const bool spread = prefix == "binder_";
-            pieces[prefix + "fill"] = {{8, 8}, kFill};
-            pieces[prefix + "bind_top"] = {{30, 20}, kCorner};
-            pieces[prefix + "bind_bottom"] = {{30, 20}, kCorner};
-            pieces[prefix + "bind_middle_ring"] = {{30, 25}, kRing};
-            pieces[prefix + "bind_middle_spacer"] = {{30, 4}, kSpacer};
-            pieces[prefix + (spread ? "top_middle" : "ul")] = {{10, 10}, kCorner};
-            pieces[prefix + (spread ? "bottom_middle" : "ll")] = {{40, 10}, kLower};
+            pictures[prefix + "fill"] = {{8, 8}, kFill};
+            pictures[prefix + "bind_top"] = {{30, 20}, kCorner};
+            pictures[prefix + "bind_bottom"] = {{30, 20}, kCorner};
+            pictures[prefix + "bind_middle_ring"] = {{30, 25}, kRing};
+            pictures[prefix + "bind_middle_spacer"] = {{30, 4}, kSpacer};
+            pictures[prefix + (spread ? "top_middle" : "ul")] = {{10, 10}, kCorner};
+            pictures[prefix + (spread ? "bottom_middle" : "ll")] = {{40, 10}, kLower};
         }
-        addPictures(pieces);
+        addPictures(pictures);
         mBinderWidget = std::make_unique<GameBinder>();
         binder().buildCanvas();
         binder().initBinder();
@@ -96,7 +96,7 @@ TEST_F(BinderCanvasTest, SinglePageIsBoundOnTheLeft)
     const QImage image = renderCanvas();
     EXPECT_EQ(image.pixelColor(200, 80), kFill);
     EXPECT_EQ(image.pixelColor(15, 12), kCorner) << "binding top at the page's corner";
-    EXPECT_EQ(image.pixelColor(45, 145), kLower) << "lower piece on the bottom edge";
+    EXPECT_EQ(image.pixelColor(45, 145), kLower) << "lower picture on the bottom edge";
     // 99 pixels between the binding's ends: spacers of 99 % 25 / 4 = 6, each
     // above a ring of 25 while a whole ring still fits, then spacer.
     for (const auto& [y, colour] : {std::pair{30, kSpacer}, {35, kSpacer}, {36, kRing}, {60, kRing}, {61, kSpacer},
