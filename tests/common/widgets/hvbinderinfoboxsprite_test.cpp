@@ -92,6 +92,30 @@ TEST_F(BinderInfoBoxTest, BoxSitsBelowItsCardWithItsButtons)
     EXPECT_EQ(QPoint(card.getX(), card.getY()), QPoint(50, 60));
 }
 
+TEST_F(BinderInfoBoxTest, ABinderGoesWithItsCardsBoxesAndButtons)
+{
+    for (const int z : {0, 5, -5}) {
+        SCOPED_TRACE(z);
+        mBinder = std::make_unique<HVBinderCanvasContainer>(nullptr, "binder");
+        mBinder->buildCanvas();
+        mBinder->setScale(1.0f);
+        mBinder->resize(400, 400);
+        mBinder->show();
+        auto* card = new HVCardSprite(mBinder.get(), mSource.get(), mElement);
+        card->setShowInfoBox(true);
+        card->rescale();
+        card->placeAt(HVCardSprite::kBinderLayout, 10, 10, 0);
+        // Another layout moves the card in front of or behind its box.
+        card->placeAt(1, 10, 10, z);
+        QImage image(400, 400, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        mBinder->getCanvas()->render(&painter);
+        painter.end();
+        ASSERT_EQ(mBinder->getCanvas()->items().size(), 6);
+        mBinder.reset();
+    }
+}
+
 TEST_F(BinderInfoBoxTest, BoxDrawsItsLabelsLeftAndNumbersRight)
 {
     HVBinderInfoBoxSprite box(mBinder.get(), mSource.get(), mElement);
