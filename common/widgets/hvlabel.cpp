@@ -1,0 +1,8 @@
+#include "common/widgets/hvlabel.h"
+
+HVLabel::HVLabel(QWidget* parent, const char* name, Qt::WindowFlags flags) : QLabel(parent, flags)
+{
+    if (name)
+        setObjectName(name);
+    setTextFormat(Qt::RichText);
+}
