@@ -1,5 +1,7 @@
 #include "common/kernel/hvlobbydatasource.h"
 #include "common/kernel/hvsettingsobserver.h"
+#include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvcanvasitem.h"
 #include "common/widgets/hvuserlistview.h"
 #include "lobbysourcefixture.h"
 #include "testsupport/assertions.h"
@@ -246,6 +248,34 @@ TEST_F(LobbySourceTest, ABurstOfParticipantChangesRefreshesEachMatchOnce)
     mRoom->emitUpdateParticipantsFor(12);
     processEvents();
     EXPECT_EQ(source.mUpdates, (std::vector<std::pair<int, int>>{{12, 4021}}));
+}
+
+TEST_F(LobbySourceTest, EachVisibleMatchGetsATileOnTheCanvas)
+{
+    setServerRegion(1);
+    mSettings.settings().writeAccountEntry("/prefs/crossweaveMatches", false);
+    child<Match>(51, Lobby::kMatchType, "a");
+    child<Match>((2 << 29) | 52, Lobby::kMatchType, "b");
+    child<Match>(53, Lobby::kMatchType, "c");
+    HVLobbyDataSource source(nullptr, "lobbySource");
+    source.setData(kRoomID);
+    HVCanvasContainer canvas(nullptr);
+    canvas.buildCanvas();
+    canvas.setScale(1.0f);
+    canvas.setLayoutStrategy(HVDataSource::kFlowLayout);
+    canvas.resize(600, 400);
+    canvas.show();
+    canvas.setDataSource(&source);
+    canvas.rebuild();
+    processEvents();
+    for (const int32_t id : {51, 53}) {
+        HVCanvasItem* tile = source.spriteForElement(id);
+        ASSERT_NE(tile, nullptr) << id;
+        EXPECT_EQ(tile->rtti(), 1003);
+        EXPECT_EQ(tile->getRect().size(), QSize(169, 174));
+    }
+    EXPECT_EQ(source.spriteForElement((2 << 29) | 52), nullptr);
+    canvas.setDataSource(nullptr);
 }
 
 TEST_F(LobbySourceTest, MatchStateChangesRefreshTheStatus)
