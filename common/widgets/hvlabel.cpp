@@ -6,3 +6,10 @@ HVLabel::HVLabel(QWidget* parent, const char* name, Qt::WindowFlags flags) : QLa
         setObjectName(name);
     setTextFormat(Qt::RichText);
 }
+
+void HVLabel::setText(const QString& text)
+{
+    mText = text;
+    QString shown = text;
+    QLabel::setText(shown.replace('\n', QLatin1String("<br>")));
+}

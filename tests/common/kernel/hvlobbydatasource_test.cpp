@@ -352,6 +352,8 @@ TEST_F(LobbySourceTest, MatchInfoEscapesWhatItPutsIntoMarkup)
               "<b>Game Type</b>: Sealed\n"
               "<b>Special</b>: Allow Observers, Password Protected\n"
               "\n<b>Players</b>:\n");
+    // Six lines, a blank one and the players' heading.
+    EXPECT_EQ(drawnLines(*dialog->findChild<HVLabel*>("infoLabel")), 7);
     auto* players = dialog->findChild<HVUserListView*>("userList");
     auto* observers = dialog->findChild<HVUserListView*>("obsList");
     ASSERT_NE(players, nullptr);

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTreeWidget>
 
@@ -80,6 +81,24 @@ protected:
                               Qt::NoModifier);
             QApplication::sendEvent(&widget, &event);
         }
+    }
+
+    // How many separate lines of text the label shows on screen.
+    static int drawnLines(HVLabel& label)
+    {
+        label.resize(label.sizeHint());
+        const QImage image = label.grab().toImage();
+        int lines = 0;
+        bool inLine = false;
+        for (int y = 0; y < image.height(); ++y) {
+            bool ink = false;
+            for (int x = 0; x < image.width() && !ink; ++x)
+                ink = qGray(image.pixel(x, y)) < 100;
+            if (ink && !inLine)
+                ++lines;
+            inLine = ink;
+        }
+        return lines;
     }
 
     static void processEvents() { QCoreApplication::processEvents(); }
