@@ -29,10 +29,11 @@ void HVScreen::placeWidget(QWidget* widget, int x, int y)
 
 void HVScreen::centerWidget(QWidget* widget, bool jitter)
 {
-    constexpr int kUnlimited = 32767;
-    const int width = widget->maximumWidth() != kUnlimited ? widget->maximumWidth() : widget->sizeHint().width();
+    // An unlimited maximum gives way to the size hint.
+    const int width =
+        widget->maximumWidth() != QWIDGETSIZE_MAX ? widget->maximumWidth() : widget->sizeHint().width();
     const int height =
-        widget->maximumHeight() != kUnlimited ? widget->maximumHeight() : widget->sizeHint().height();
+        widget->maximumHeight() != QWIDGETSIZE_MAX ? widget->maximumHeight() : widget->sizeHint().height();
     int x = (this->width() - width) / 2;
     int y = (this->height() - height) / 2;
     if (jitter) {

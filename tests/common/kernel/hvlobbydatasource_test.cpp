@@ -1,5 +1,6 @@
 #include "common/kernel/hvlobbydatasource.h"
 #include "common/kernel/hvsettingsobserver.h"
+#include "common/ui/hvscreen.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasitem.h"
 #include "common/widgets/hvuserlistview.h"
@@ -375,6 +376,29 @@ TEST_F(LobbySourceTest, MatchInfoEscapesWhatItPutsIntoMarkup)
 
     source.createGetElementInfoDialog(4242);
     EXPECT_TRUE(openDialogs().empty());
+}
+
+TEST_F(LobbySourceTest, TheMatchInfoBelongsToItsScreenAndIsCentredOverIt)
+{
+    child<Match>(44, Lobby::kMatchType, "x");
+    HVScreen screen(nullptr, "lobbyScreen");
+    screen.resize(1024, 768);
+    screen.move(0, 0);
+    HVLobbyDataSource source(nullptr, "lobbySource");
+    source.setOwnerScreen(&screen);
+    source.createGetElementInfoDialog(44);
+    HVGenericDialog* dialog = onlyDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->parentWidget(), &screen);
+    const QSize size = dialog->sizeHint();
+    EXPECT_EQ(dialog->pos(), QPoint((1024 - size.width()) / 2, (768 - size.height()) / 2));
+
+    // A widget larger than the screen goes to its corner.
+    QWidget large(&screen, Qt::Window);
+    large.setFixedSize(1200, 900);
+    screen.centerWidget(&large, false);
+    EXPECT_EQ(large.pos(), QPoint(0, 0));
+    closeDialogs();
 }
 
 TEST_F(LobbySourceTest, AClickOnOkClosesTheMatchInfo)
