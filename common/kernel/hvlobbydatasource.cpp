@@ -310,15 +310,19 @@ void HVLobbyDataSource::updateMatchState(int groupId)
     updateElement(groupId, 4019);
 }
 
+bool HVLobbyDataSource::addPending(std::vector<int>& pending, int groupId)
+{
+    if (std::find(pending.begin(), pending.end(), groupId) != pending.end())
+        return false;
+    pending.push_back(groupId);
+    return pending.size() == 1;
+}
+
 void HVLobbyDataSource::requestUpdateLobbyUserInfo(int groupId)
 {
     if (!isElementVisible(groupId))
         return;
-    if (std::find(mPendingUserInfo.begin(), mPendingUserInfo.end(), groupId) != mPendingUserInfo.end())
-        return;
-    const bool first = mPendingUserInfo.empty();
-    mPendingUserInfo.push_back(groupId);
-    if (first)
+    if (addPending(mPendingUserInfo, groupId))
         QTimer::singleShot(0, this, &HVLobbyDataSource::processPendingLobbyUserInfoUpdates);
 }
 
@@ -360,18 +364,29 @@ QString HVLobbyDataSource::infoLine(const QString& label, const QString& value)
     return QString("<b>%1</b>: %2\n").arg(label, value.toHtmlEscaped());
 }
 
+QStringList HVLobbyDataSource::specialOptions(Lobby* lobby, bool withGuild)
+{
+    const struct {
+        int key;
+        const char* name;
+    } options[] = {
+        {4012, QT_TR_NOOP("Allow Observers")},
+        {4014, QT_TR_NOOP("Buddies Only")},
+        {4026, QT_TR_NOOP("Password Protected")},
+        {4015, QT_TR_NOOP("Guild Only")},
+    };
+    QStringList special;
+    for (const auto& option : options) {
+        if ((withGuild || option.key != 4015) && lobbyText(lobby, option.key) == tr("Yes"))
+            special.append(tr(option.name));
+    }
+    return special;
+}
+
 QString HVLobbyDataSource::elementInfoText(Lobby* lobby)
 {
     const auto textOf = [&](int key) { return lobbyText(lobby, key); };
-    QStringList special;
-    if (textOf(4012) == tr("Yes"))
-        special.append(tr("Allow Observers"));
-    if (textOf(4014) == tr("Yes"))
-        special.append(tr("Buddies Only"));
-    if (textOf(4026) == tr("Yes"))
-        special.append(tr("Password Protected"));
-    if (textOf(4015) == tr("Yes"))
-        special.append(tr("Guild Only"));
+    const QStringList special = specialOptions(lobby, true);
     QString text;
     // No lobby value gives a league's number yet.
     if (lobby->isLeague())

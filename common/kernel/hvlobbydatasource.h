@@ -72,6 +72,12 @@ public slots:
 protected:
     // The columns of the table, in column order.
     virtual const std::vector<Column>& columns() const;
+    // Appends the id unless pending already; true when it is the first, so
+    // that the caller posts the one pass that takes them all.
+    static bool addPending(std::vector<int>& pending, int groupId);
+    // "Allow Observers", "Buddies Only", "Password Protected" and, when
+    // asked, "Guild Only", for the options the lobby's texts answer "Yes".
+    QStringList specialOptions(Lobby* lobby, bool withGuild);
     // "<b>%1</b>: %2\n" with the value escaped.
     static QString infoLine(const QString& label, const QString& value);
     // Adds the table's columns, with the stored sort column marked.

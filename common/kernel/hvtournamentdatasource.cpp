@@ -112,11 +112,7 @@ void HVTournamentDataSource::updateStatusForLobbyID(int groupId)
 
 void HVTournamentDataSource::requestUpdateParticipantsForLobbyID(int groupId)
 {
-    if (std::find(mPendingParticipants.begin(), mPendingParticipants.end(), groupId) != mPendingParticipants.end())
-        return;
-    const bool first = mPendingParticipants.empty();
-    mPendingParticipants.push_back(groupId);
-    if (first)
+    if (addPending(mPendingParticipants, groupId))
         QTimer::singleShot(0, this, &HVTournamentDataSource::processPendingUpdateLobbyParticipants);
 }
 
@@ -228,13 +224,7 @@ QString HVTournamentDataSource::lobbyText(Lobby* lobby, int key)
 QString HVTournamentDataSource::elementInfoText(Lobby* lobby)
 {
     const auto textOf = [&](int key) { return lobbyText(lobby, key); };
-    QStringList special;
-    if (textOf(4012) == tr("Yes"))
-        special.append(tr("Allow Observers"));
-    if (textOf(4014) == tr("Yes"))
-        special.append(tr("Buddies Only"));
-    if (textOf(4026) == tr("Yes"))
-        special.append(tr("Password Protected"));
+    const QStringList special = specialOptions(lobby, false);
     QString text = infoLine(tr("Title"), textOf(4031));
     text += infoLine(tr("Format"), textOf(4020));
     text += infoLine(tr("Match Structure"), textOf(4027));

@@ -213,8 +213,9 @@ TEST_F(LobbySourceTest, TheSortIsKeptPerLobbyAndAccount)
         HVTableContainer tables(nullptr);
         auto source = tableSource(tables, each.lobby);
         EXPECT_EQ(tables.table()->horizontalHeaderItem(2)->text(), each.header);
-        if (!each.titles.isEmpty())
+        if (!each.titles.isEmpty()) {
             EXPECT_EQ(columnTexts(*tables.table(), 2), each.titles);
+        }
     }
     HVSettings::setAccountID(kMe);
     {
