@@ -233,11 +233,6 @@ QString HVTournamentDataSource::elementInfoText(Lobby* lobby)
     text += infoLine(tr("Game Type"), textOf(4023));
     if (!special.isEmpty())
         text += infoLine(tr("Special"), special.join(", "));
-    QStringList limits;
-    for (const std::string& limit : lobby->getRestrictionTexts())
-        limits.append(QString::fromStdString(limit));
-    if (!limits.isEmpty())
-        text += infoLine(tr("Limits:"), limits.join(", ") + ".");
     return text;
 }
 

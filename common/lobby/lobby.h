@@ -169,9 +169,6 @@ public:
     std::unique_ptr<Deck> takeDeck();
     int32_t getTournamentStructure() const;
     bool requiresDeckSelection() const;
-    // The texts of the group's entry limits; no lobby value feeds them yet,
-    // so the list is empty.
-    std::vector<std::string> getRestrictionTexts() const { return {}; }
     // The client keeps no league challenge records.
     bool isTiebreakerChallenge(int32_t) const { return false; }
 
