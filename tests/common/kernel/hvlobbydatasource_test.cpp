@@ -280,7 +280,7 @@ TEST_F(LobbySourceTest, EachVisibleMatchGetsATileOnTheCanvas)
     canvas.setDataSource(nullptr);
 }
 
-TEST_F(LobbySourceTest, MatchStateChangesRefreshTheStatus)
+TEST_F(LobbySourceTest, MatchStateAndNewMatchesRefreshTheTable)
 {
     Match* match = child<Match>(21, Lobby::kMatchType, "x");
     HVTableContainer tables(nullptr);
@@ -289,6 +289,12 @@ TEST_F(LobbySourceTest, MatchStateChangesRefreshTheStatus)
     match->setStarted(true);
     mRoom->emitUpdateMatchState(21);
     EXPECT_EQ(columnTexts(*tables.table(), 1), QStringList({"Started"}));
+    // A new match reaches the table in the next pass of the event loop.
+    child<Match>(22, Lobby::kMatchType, "y");
+    mRoom->emitUpdateChildren();
+    EXPECT_EQ(columnTexts(*tables.table(), 2), QStringList({"x"}));
+    processEvents();
+    EXPECT_EQ(columnTexts(*tables.table(), 2), QStringList({"x", "y"}));
 }
 
 TEST_F(LobbySourceTest, TheSummaryCountsMatchesAndUsers)
