@@ -113,20 +113,20 @@ bool VXMovementPhaseState::doWanderLust()
     return doMovement();
 }
 
-bool VXMovementPhaseState::stateSpecificMessage(int32_t playerID, const ValueData* first, const ValueData* second)
+bool VXMovementPhaseState::stateSpecificMessage(int32_t playerID, const ValueData* arg1, const ValueData* arg2)
 {
-    hv_assert(first);
-    hv_assert(second);
-    getGame()->log("VXMovementPhaseState::stateSpecificMessage %d, %s, %s", playerID, messageValueText(first).c_str(),
-                   messageValueText(second).c_str());
+    hv_assert(arg1);
+    hv_assert(arg2);
+    getGame()->log("VXMovementPhaseState::stateSpecificMessage %d, %s, %s", playerID, messageValueText(arg1).c_str(),
+                   messageValueText(arg2).c_str());
     // Only a seat waiting for the wandering takes it, once.
     hv_assert(mState == kDoMovementState && !getGame()->isServerMode());
-    hv_assert(first->isIntValueMapValue());
-    hv_assert(second->isIntIntMapValue());
-    const DestinationMap destinations = second->getValueAsIntIntMap();
+    hv_assert(arg1->isIntValueMapValue());
+    hv_assert(arg2->isIntIntMapValue());
+    const DestinationMap destinations = arg2->getValueAsIntIntMap();
     LocationMap locations;
-    for (const auto& [systemID, data] : first->getValueAsIntValueMap()) {
-        hv_assert(data && data->isIntegerListValue());
+    for (const auto& [systemID, data] : arg1->getValueAsIntValueMap()) {
+        hv_assert_quoted(data && data->isIntegerListValue(), "data->isIntegerListValue()");
         locations[systemID] = data->getValueAsIntegerList();
     }
     doWandering(locations, destinations);
