@@ -29,18 +29,12 @@ enum BombingStep : int32_t {
 
 constexpr int32_t kBombingBeginsEvent = 20080;
 constexpr int32_t kBombingEndsEvent = 20081;
-constexpr int32_t kHasBombsKeyword = 20097;
-constexpr int32_t kCanBombHeroesKeyword = 20098;
 constexpr int32_t kPreventBombingKeyword = 20103;
 constexpr int32_t kCannotBeBombedKeyword = 20110;
 constexpr int32_t kDisabledBombsKeyword = 20115;
 constexpr int32_t kAllowNonWarBombingKeyword = 20122;
 constexpr int32_t kAllowVexhallBombingKeyword = 20140;
 constexpr int32_t kPoweringUpKeyword = 20144;
-constexpr int32_t kClassKey = 105;
-constexpr int32_t kAdditionalBombsKey = 20730;
-constexpr int32_t kCitizenClass = 20027;
-constexpr int32_t kHeroClass = 20028;
 constexpr int32_t kBombSound = 20010;
 
 std::string messageValueText(const ValueData* value)

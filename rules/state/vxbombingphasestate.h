@@ -16,6 +16,12 @@ class VXBombingPhaseState : public VXTurnPhaseState
 {
 public:
     static constexpr int32_t kClassID = 20038;
+    static constexpr int32_t kHasBombsKeyword = 20097;
+    static constexpr int32_t kCanBombHeroesKeyword = 20098;
+    static constexpr int32_t kClassKey = 105;
+    static constexpr int32_t kAdditionalBombsKey = 20730;
+    static constexpr int32_t kCitizenClass = 20027;
+    static constexpr int32_t kHeroClass = 20028;
 
     VXBombingPhaseState() : VXTurnPhaseState("VXBombingPhaseState") {}
     explicit VXBombingPhaseState(StateMachine* machine) : VXTurnPhaseState(machine, "VXBombingPhaseState") {}

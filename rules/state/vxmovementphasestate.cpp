@@ -17,6 +17,7 @@
 #include "rules/game/vxgameturn.h"
 #include "rules/game/vxplayer.h"
 #include "rules/state/phasesupport.h"
+#include "rules/state/vxbeginturnphasestate.h"
 
 #include <algorithm>
 
@@ -33,9 +34,6 @@ enum MovementStep : int32_t {
 constexpr int32_t kMovementBeginsEvent = 20093;
 constexpr int32_t kMovementEndsEvent = 20094;
 constexpr int32_t kUnitLeavesEvent = 20100;
-constexpr int32_t kEdgePlayerKey = 20701;
-constexpr int32_t kWanderlustKey = 20689;
-constexpr int32_t kOffLimitsKeyword = 20114;
 constexpr int32_t kFleetDestinationAction = 20013;
 constexpr int32_t kFleetTripAction = 20012;
 constexpr int32_t kDepartureSystemKey = 52;
@@ -261,7 +259,7 @@ std::vector<int32_t> VXMovementPhaseState::movingPlayerIDs() const
 {
     auto* game = static_cast<VXGame*>(getGame());
     VXCard* galaxy = game->getGalaxy();
-    const int32_t edgePlayerID = galaxy ? galaxy->getAttributeValue(kEdgePlayerKey, getEnvironment()) : 0;
+    const int32_t edgePlayerID = galaxy ? galaxy->getAttributeValue(VXBeginTurnPhaseState::kEdgePlayerKey, getEnvironment()) : 0;
     const Player* neutral = game->getNeutralPlayer();
     const std::vector<Player*>& players = game->getPlayers();
     const auto edge = std::find_if(players.begin(), players.end(), [edgePlayerID](const Player* player) {

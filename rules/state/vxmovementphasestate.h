@@ -21,6 +21,8 @@ class VXMovementPhaseState : public VXTurnPhaseState
 {
 public:
     static constexpr int32_t kClassID = 20029;
+    static constexpr int32_t kWanderlustKey = 20689;
+    static constexpr int32_t kOffLimitsKeyword = 20114;
 
     // System element id -> the wandering units there, in the order found.
     using LocationMap = std::map<int32_t, std::vector<int32_t>>;

@@ -12,11 +12,6 @@
 
 namespace {
 
-constexpr int32_t kHasBombsKeyword = 20097;
-constexpr int32_t kClassKey = 105;
-constexpr int32_t kCitizenClass = 20027;
-constexpr int32_t kHeroClass = 20028;
-constexpr int32_t kAdditionalBombsKey = 20730;
 const std::vector<std::string> kDropCommands{"VXCommandObject_Destroy", "VXCommandObject_EmitSound",
                                              "VXCommandObject_ShowCardEffect"};
 
@@ -43,15 +38,15 @@ protected:
     }
     VXCard* bomber(VXCard* node, IntegerList keywords = {}, int32_t additionalBombs = 0)
     {
-        keywords.push_back(kHasBombsKeyword);
+        keywords.push_back(VXBombingPhaseState::kHasBombsKeyword);
         return unitOf(node, 1, VXCard::kShipType,
                       {{Card::kKeywordsKey, integerListValue(keywords)},
-                       {kAdditionalBombsKey, integerValue(additionalBombs)}});
+                       {VXBombingPhaseState::kAdditionalBombsKey, integerValue(additionalBombs)}});
     }
-    VXCard* persona(VXCard* node, int32_t playerID = 2, int32_t personaClass = kCitizenClass, IntegerList keywords = {})
+    VXCard* persona(VXCard* node, int32_t playerID = 2, int32_t personaClass = VXBombingPhaseState::kCitizenClass, IntegerList keywords = {})
     {
         return unitOf(node, playerID, VXCard::kPersonaType,
-                      {{kClassKey, integerValue(personaClass)}, {Card::kKeywordsKey, integerListValue(keywords)}});
+                      {{VXBombingPhaseState::kClassKey, integerValue(personaClass)}, {Card::kKeywordsKey, integerListValue(keywords)}});
     }
     // The phase entered on a seat of the mode; a client waits for the
     // emission of the opening event, the authority runs on.
@@ -143,20 +138,20 @@ TEST_F(BombingPhaseTest, EachUnitWithBombsAndATargetIsEnteredOncePerBomb)
     const int32_t barren = VXCard::kBarrenSystem;
     const int32_t vexhall = VXCard::kVexhallSystem;
     const Case cases[] = {
-        {"another seat's citizen", {planetKeyword}, barren, {}, 0, 2, kCitizenClass, {}, 1},
-        {"two additional bombs", {planetKeyword}, barren, {}, 2, 2, kCitizenClass, {}, 3},
-        {"only its own seat's citizen", {planetKeyword}, barren, {}, 2, 1, kCitizenClass, {}, 0},
-        {"a hero", {planetKeyword}, barren, {}, 0, 2, kHeroClass, {}, 0},
-        {"a hero for a hero bomber", {planetKeyword}, barren, {20098}, 0, 2, kHeroClass, {}, 1},
-        {"a citizen that cannot be bombed", {planetKeyword}, barren, {}, 0, 2, kCitizenClass, {20110}, 0},
-        {"a hero that cannot be bombed", {planetKeyword}, barren, {20098}, 0, 2, kHeroClass, {20110}, 0},
+        {"another seat's citizen", {planetKeyword}, barren, {}, 0, 2, VXBombingPhaseState::kCitizenClass, {}, 1},
+        {"two additional bombs", {planetKeyword}, barren, {}, 2, 2, VXBombingPhaseState::kCitizenClass, {}, 3},
+        {"only its own seat's citizen", {planetKeyword}, barren, {}, 2, 1, VXBombingPhaseState::kCitizenClass, {}, 0},
+        {"a hero", {planetKeyword}, barren, {}, 0, 2, VXBombingPhaseState::kHeroClass, {}, 0},
+        {"a hero for a hero bomber", {planetKeyword}, barren, {20098}, 0, 2, VXBombingPhaseState::kHeroClass, {}, 1},
+        {"a citizen that cannot be bombed", {planetKeyword}, barren, {}, 0, 2, VXBombingPhaseState::kCitizenClass, {20110}, 0},
+        {"a hero that cannot be bombed", {planetKeyword}, barren, {20098}, 0, 2, VXBombingPhaseState::kHeroClass, {20110}, 0},
         {"a persona of another class", {planetKeyword}, barren, {20098}, 0, 2, 20029, {}, 0},
-        {"bombs disabled", {planetKeyword}, barren, {20115}, 0, 2, kCitizenClass, {}, 0},
-        {"powering up", {planetKeyword}, barren, {20144}, 0, 2, kCitizenClass, {}, 0},
-        {"no planet", {}, barren, {}, 0, 2, kCitizenClass, {}, 0},
-        {"bombing prevented", {planetKeyword, 20103}, barren, {}, 0, 2, kCitizenClass, {}, 0},
-        {"the Vexhall", {planetKeyword}, vexhall, {}, 0, 2, kCitizenClass, {}, 0},
-        {"the Vexhall, bombing allowed", {planetKeyword, 20140}, vexhall, {}, 0, 2, kCitizenClass, {}, 1},
+        {"bombs disabled", {planetKeyword}, barren, {20115}, 0, 2, VXBombingPhaseState::kCitizenClass, {}, 0},
+        {"powering up", {planetKeyword}, barren, {20144}, 0, 2, VXBombingPhaseState::kCitizenClass, {}, 0},
+        {"no planet", {}, barren, {}, 0, 2, VXBombingPhaseState::kCitizenClass, {}, 0},
+        {"bombing prevented", {planetKeyword, 20103}, barren, {}, 0, 2, VXBombingPhaseState::kCitizenClass, {}, 0},
+        {"the Vexhall", {planetKeyword}, vexhall, {}, 0, 2, VXBombingPhaseState::kCitizenClass, {}, 0},
+        {"the Vexhall, bombing allowed", {planetKeyword, 20140}, vexhall, {}, 0, 2, VXBombingPhaseState::kCitizenClass, {}, 1},
     };
     std::vector<int32_t> expected;
     for (const Case& entry : cases) {

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_statespecificmessage.h"
 #include "rules/state/movementfixture.h"
+#include "rules/state/vxbeginturnphasestate.h"
 #include "rules/state/vxmovementphasestate.h"
 #include "rules/state/vxprocesseventemissionstate.h"
 
@@ -12,9 +13,6 @@
 
 namespace {
 
-constexpr int32_t kWanderlustKey = 20689;
-constexpr int32_t kOffLimitsKeyword = 20114;
-constexpr int32_t kEdgePlayerKey = 20701;
 
 // The lists one after the other.
 std::vector<std::string> commandsInOrder(std::initializer_list<std::vector<std::string>> lists)
@@ -67,7 +65,7 @@ protected:
     }
     VXCard* neutralUnit(VXCard* node, int32_t cardType, int32_t wanderlust)
     {
-        return unitOf(node, 3, cardType, {{kWanderlustKey, integerValue(wanderlust)}});
+        return unitOf(node, 3, cardType, {{VXMovementPhaseState::kWanderlustKey, integerValue(wanderlust)}});
     }
     std::vector<std::string> notedList(size_t index = 0)
     {
@@ -106,7 +104,7 @@ TEST_F(MovementPhaseTest, ANeutralUnitWandersWhenItsWanderlustReachesTheDraw)
         VXCard* next = addNode(0, mNodeDefinition);
         VXCard* system = nodeNextTo(next);
         VXCard* unit = unitOf(system, entry.playerID, entry.cardType,
-                              {{kWanderlustKey, integerValue(entry.wanderlust)},
+                              {{VXMovementPhaseState::kWanderlustKey, integerValue(entry.wanderlust)},
                                {Card::kTurnEnteredPlayKey, integerValue(entry.enteredTurn)}});
         if (entry.stationary)
             unit->setProperty(Card::kKeywordsKey, integerListValue({VXCard::kStationaryKeyword}));
@@ -161,7 +159,7 @@ TEST_F(MovementPhaseTest, TheWanderersOfASystemLeaveTogetherForADrawnNeighbour)
     // A one-way lane into the system leads nowhere from it.
     addLane(addNode(0, mNodeDefinition), system, 4, true);
     VXCard* ship = unitOf(system, 3, VXCard::kShipType,
-                          {{kWanderlustKey, integerValue(99)}, {VXCard::kJumpFactorKey, integerValue(2)}});
+                          {{VXMovementPhaseState::kWanderlustKey, integerValue(99)}, {VXCard::kJumpFactorKey, integerValue(2)}});
     VXCard* persona = neutralUnit(system, VXCard::kPersonaType, 99);
     VXFleet* old = fleetOf(system, 3, {ship, persona});
     const int32_t oldID = old->getElementID();
@@ -250,7 +248,7 @@ TEST_F(MovementPhaseTest, FleetsSetOffInTheOrderOfTheEdgeAndOfTheirWaypoints)
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.edgePlayer);
         mMachine->noted.clear();
-        mGalaxy->setProperty(kEdgePlayerKey, integerValue(entry.edgePlayer));
+        mGalaxy->setProperty(VXBeginTurnPhaseState::kEdgePlayerKey, integerValue(entry.edgePlayer));
         runAsAuthority();
         EXPECT_EQ(notedList(), entry.expected);
     }
@@ -261,7 +259,7 @@ TEST_F(MovementPhaseTest, FleetsSetOffInTheOrderOfTheEdgeAndOfTheirWaypoints)
 TEST_F(MovementPhaseTest, FleetsThatCannotTravelStayAndOnlyTheirMobileShipsLeave)
 {
     VXCard* offLimits = addNode(0, define(mNextNumber++, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)},
-                                                          {Card::kKeywordsKey, integerListValue({kOffLimitsKeyword})}}));
+                                                          {Card::kKeywordsKey, integerListValue({VXMovementPhaseState::kOffLimitsKeyword})}}));
     addLane(mNodeA, offLimits, 3, false);
     VXCard* unreachable = addNode(0, mNodeDefinition);
     const auto ship = [this](int32_t jumpFactor, bool stationary = false) {
