@@ -37,11 +37,6 @@ constexpr int32_t kAllowVexhallBombingKeyword = 20140;
 constexpr int32_t kPoweringUpKeyword = 20144;
 constexpr int32_t kBombSound = 20010;
 
-std::string messageValueText(const ValueData* value)
-{
-    return value ? value->toString() : std::string();
-}
-
 } // namespace
 
 bool VXBombingPhaseState::updateState()

@@ -39,20 +39,6 @@ constexpr int32_t kFleetTripAction = 20012;
 constexpr int32_t kDepartureSystemKey = 52;
 constexpr int32_t kDepartingUnitKey = 51;
 
-std::string messageValueText(const ValueData* value)
-{
-    return value ? value->toString() : std::string();
-}
-
-CardList cardsOfType(Game& game, int32_t cardType, EvaluationEnvironment* environment)
-{
-    ValueData type;
-    type.setInteger(cardType);
-    CardList cards;
-    game.findAllCardsWithProperty(Card::kCardTypeKey, type, cards, environment);
-    return cards;
-}
-
 } // namespace
 
 bool VXMovementPhaseState::updateState()
@@ -143,7 +129,7 @@ void VXMovementPhaseState::getWanderingShips(LocationMap& locations, Destination
     if (!neutral)
         return;
     CardList entities;
-    for (Card* card : cardsOfType(*game, VXCard::kEntityType, environment)) {
+    for (Card* card : allCardsOfType(*game, VXCard::kEntityType, environment)) {
         auto* entity = dynamic_cast<VXCard*>(card);
         if (entity && entity->getControllerPlayerID() == neutral->getPlayerID())
             entities.push_back(entity);
@@ -295,7 +281,7 @@ void VXMovementPhaseState::doTravelGroupMoves(CommandObjectList& commands)
 {
     Game* game = getGame();
     EvaluationEnvironment* environment = getEnvironment();
-    for (Card* card : cardsOfType(*game, VXCard::kTravelGroupType, environment)) {
+    for (Card* card : allCardsOfType(*game, VXCard::kTravelGroupType, environment)) {
         if (!card)
             continue;
         environment->traceCard("examining travelgroup: ", card);
