@@ -245,7 +245,8 @@ std::vector<int32_t> VXMovementPhaseState::movingPlayerIDs() const
 {
     auto* game = static_cast<VXGame*>(getGame());
     VXCard* galaxy = game->getGalaxy();
-    const int32_t edgePlayerID = galaxy ? galaxy->getAttributeValue(VXBeginTurnPhaseState::kEdgePlayerKey, getEnvironment()) : 0;
+    const int32_t edgePlayerID =
+        galaxy ? galaxy->getAttributeValue(VXBeginTurnPhaseState::kEdgePlayerKey, getEnvironment()) : 0;
     const Player* neutral = game->getNeutralPlayer();
     const std::vector<Player*>& players = game->getPlayers();
     const auto edge = std::find_if(players.begin(), players.end(), [edgePlayerID](const Player* player) {
@@ -388,9 +389,10 @@ bool VXMovementPhaseState::splitOffStayingMembers(VXFleet& fleet, VXCard& locati
         return false;
     }
     game->log("got both stationary and non-stationary units in fleet");
+    for (VXCard* member : staying)
+        fleet.removeEntity(member);
     VXFleet* stayingFleet = nullptr;
     for (VXCard* member : staying) {
-        fleet.removeEntity(member);
         if (stayingFleet)
             stayingFleet->addEntity(member);
         else

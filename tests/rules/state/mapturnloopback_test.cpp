@@ -159,10 +159,12 @@ protected:
                                    {Card::kKeywordsKey, integerListValue({VXBombingPhaseState::kHasBombsKeyword})}});
             VXCard* envoy = unit(1, planets[0], VXCard::kPersonaType, {{VXCard::kInfluenceKey, integerValue(3)}});
             VXCard* raider = unit(2, planets[2], VXCard::kShipType, {{VXCard::kJumpFactorKey, integerValue(2)}});
-            VXCard* wanderer = unit(kNeutralSeat, planets[3], VXCard::kShipType,
-                                    {{VXCard::kJumpFactorKey, integerValue(2)}, {VXMovementPhaseState::kWanderlustKey, integerValue(99)}});
+            VXCard* wanderer = unit(
+                kNeutralSeat, planets[3], VXCard::kShipType,
+                {{VXCard::kJumpFactorKey, integerValue(2)}, {VXMovementPhaseState::kWanderlustKey, integerValue(99)}});
             VXCard* citizen =
-                unit(kNeutralSeat, planets[1], VXCard::kPersonaType, {{VXBombingPhaseState::kClassKey, integerValue(VXBombingPhaseState::kCitizenClass)}});
+                unit(kNeutralSeat, planets[1], VXCard::kPersonaType,
+                     {{VXBombingPhaseState::kClassKey, integerValue(VXBombingPhaseState::kCitizenClass)}});
             auto* fleet = dynamic_cast<VXFleet*>(
                 game->getPlayElement(game->addEnittyToNewFleet(bomber, planets[0], 1, false)));
             fleet->addEntity(envoy);

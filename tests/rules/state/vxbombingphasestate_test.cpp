@@ -43,10 +43,12 @@ protected:
                       {{Card::kKeywordsKey, integerListValue(keywords)},
                        {VXBombingPhaseState::kAdditionalBombsKey, integerValue(additionalBombs)}});
     }
-    VXCard* persona(VXCard* node, int32_t playerID = 2, int32_t personaClass = VXBombingPhaseState::kCitizenClass, IntegerList keywords = {})
+    VXCard* persona(VXCard* node, int32_t playerID = 2, int32_t personaClass = VXBombingPhaseState::kCitizenClass,
+                    IntegerList keywords = {})
     {
         return unitOf(node, playerID, VXCard::kPersonaType,
-                      {{VXBombingPhaseState::kClassKey, integerValue(personaClass)}, {Card::kKeywordsKey, integerListValue(keywords)}});
+                      {{VXBombingPhaseState::kClassKey, integerValue(personaClass)},
+                       {Card::kKeywordsKey, integerListValue(keywords)}});
     }
     // The phase entered on a seat of the mode; a client waits for the
     // emission of the opening event, the authority runs on.
@@ -137,21 +139,23 @@ TEST_F(BombingPhaseTest, EachUnitWithBombsAndATargetIsEnteredOncePerBomb)
     const int32_t planetKeyword = VXCard::kPlanetKeyword;
     const int32_t barren = VXCard::kBarrenSystem;
     const int32_t vexhall = VXCard::kVexhallSystem;
+    const int32_t citizen = VXBombingPhaseState::kCitizenClass;
+    const int32_t hero = VXBombingPhaseState::kHeroClass;
     const Case cases[] = {
-        {"another seat's citizen", {planetKeyword}, barren, {}, 0, 2, VXBombingPhaseState::kCitizenClass, {}, 1},
-        {"two additional bombs", {planetKeyword}, barren, {}, 2, 2, VXBombingPhaseState::kCitizenClass, {}, 3},
-        {"only its own seat's citizen", {planetKeyword}, barren, {}, 2, 1, VXBombingPhaseState::kCitizenClass, {}, 0},
-        {"a hero", {planetKeyword}, barren, {}, 0, 2, VXBombingPhaseState::kHeroClass, {}, 0},
-        {"a hero for a hero bomber", {planetKeyword}, barren, {20098}, 0, 2, VXBombingPhaseState::kHeroClass, {}, 1},
-        {"a citizen that cannot be bombed", {planetKeyword}, barren, {}, 0, 2, VXBombingPhaseState::kCitizenClass, {20110}, 0},
-        {"a hero that cannot be bombed", {planetKeyword}, barren, {20098}, 0, 2, VXBombingPhaseState::kHeroClass, {20110}, 0},
+        {"another seat's citizen", {planetKeyword}, barren, {}, 0, 2, citizen, {}, 1},
+        {"two additional bombs", {planetKeyword}, barren, {}, 2, 2, citizen, {}, 3},
+        {"only its own seat's citizen", {planetKeyword}, barren, {}, 2, 1, citizen, {}, 0},
+        {"a hero", {planetKeyword}, barren, {}, 0, 2, hero, {}, 0},
+        {"a hero for a hero bomber", {planetKeyword}, barren, {20098}, 0, 2, hero, {}, 1},
+        {"a citizen that cannot be bombed", {planetKeyword}, barren, {}, 0, 2, citizen, {20110}, 0},
+        {"a hero that cannot be bombed", {planetKeyword}, barren, {20098}, 0, 2, hero, {20110}, 0},
         {"a persona of another class", {planetKeyword}, barren, {20098}, 0, 2, 20029, {}, 0},
-        {"bombs disabled", {planetKeyword}, barren, {20115}, 0, 2, VXBombingPhaseState::kCitizenClass, {}, 0},
-        {"powering up", {planetKeyword}, barren, {20144}, 0, 2, VXBombingPhaseState::kCitizenClass, {}, 0},
-        {"no planet", {}, barren, {}, 0, 2, VXBombingPhaseState::kCitizenClass, {}, 0},
-        {"bombing prevented", {planetKeyword, 20103}, barren, {}, 0, 2, VXBombingPhaseState::kCitizenClass, {}, 0},
-        {"the Vexhall", {planetKeyword}, vexhall, {}, 0, 2, VXBombingPhaseState::kCitizenClass, {}, 0},
-        {"the Vexhall, bombing allowed", {planetKeyword, 20140}, vexhall, {}, 0, 2, VXBombingPhaseState::kCitizenClass, {}, 1},
+        {"bombs disabled", {planetKeyword}, barren, {20115}, 0, 2, citizen, {}, 0},
+        {"powering up", {planetKeyword}, barren, {20144}, 0, 2, citizen, {}, 0},
+        {"no planet", {}, barren, {}, 0, 2, citizen, {}, 0},
+        {"bombing prevented", {planetKeyword, 20103}, barren, {}, 0, 2, citizen, {}, 0},
+        {"the Vexhall", {planetKeyword}, vexhall, {}, 0, 2, citizen, {}, 0},
+        {"the Vexhall, bombing allowed", {planetKeyword, 20140}, vexhall, {}, 0, 2, citizen, {}, 1},
     };
     std::vector<int32_t> expected;
     for (const Case& entry : cases) {
@@ -195,7 +199,8 @@ TEST_F(BombingPhaseTest, TheAuthorityDrawsEachBombsTargetAnewAndSendsIt)
     predicted.nextInt(3);
     std::vector<std::pair<int32_t, int32_t>> expected;
     for (int bomb = 0; bomb < 3; ++bomb)
-        expected.emplace_back(unit->getElementID(), citizens[static_cast<size_t>(predicted.nextInt(3))]->getElementID());
+        expected.emplace_back(unit->getElementID(),
+                              citizens[static_cast<size_t>(predicted.nextInt(3))]->getElementID());
 
     runAsAuthority();
     EXPECT_EQ(sentDrops(), expected);

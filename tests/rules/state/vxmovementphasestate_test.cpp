@@ -158,8 +158,9 @@ TEST_F(MovementPhaseTest, TheWanderersOfASystemLeaveTogetherForADrawnNeighbour)
     }
     // A one-way lane into the system leads nowhere from it.
     addLane(addNode(0, mNodeDefinition), system, 4, true);
-    VXCard* ship = unitOf(system, 3, VXCard::kShipType,
-                          {{VXMovementPhaseState::kWanderlustKey, integerValue(99)}, {VXCard::kJumpFactorKey, integerValue(2)}});
+    VXCard* ship =
+        unitOf(system, 3, VXCard::kShipType,
+               {{VXMovementPhaseState::kWanderlustKey, integerValue(99)}, {VXCard::kJumpFactorKey, integerValue(2)}});
     VXCard* persona = neutralUnit(system, VXCard::kPersonaType, 99);
     VXFleet* old = fleetOf(system, 3, {ship, persona});
     const int32_t oldID = old->getElementID();
@@ -258,8 +259,9 @@ TEST_F(MovementPhaseTest, FleetsSetOffInTheOrderOfTheEdgeAndOfTheirWaypoints)
 // stationary members behind.
 TEST_F(MovementPhaseTest, FleetsThatCannotTravelStayAndOnlyTheirMobileShipsLeave)
 {
-    VXCard* offLimits = addNode(0, define(mNextNumber++, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)},
-                                                          {Card::kKeywordsKey, integerListValue({VXMovementPhaseState::kOffLimitsKeyword})}}));
+    VXCard* offLimits = addNode(
+        0, define(mNextNumber++, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)},
+                                  {Card::kKeywordsKey, integerListValue({VXMovementPhaseState::kOffLimitsKeyword})}}));
     addLane(mNodeA, offLimits, 3, false);
     VXCard* unreachable = addNode(0, mNodeDefinition);
     const auto ship = [this](int32_t jumpFactor, bool stationary = false) {
@@ -385,7 +387,8 @@ TEST_F(MovementMessageTest, AClientWaitsForTheWanderingAndCarriesItOut)
     EXPECT_EQ(fleet->getPlayerID(), 3);
     EXPECT_EQ(fleet->getNextDestinationID(), mNodeB->getElementID());
     EXPECT_EQ(fleetOfUnit(mPersona), nullptr) << "the persona stays where it was";
-    EXPECT_EQ(notedList(), (std::vector<std::string>{"leave " + id(mShip) + " of " + id(fleet), "depart " + id(fleet)}));
+    EXPECT_EQ(notedList(),
+              (std::vector<std::string>{"leave " + id(mShip) + " of " + id(fleet), "depart " + id(fleet)}));
     EXPECT_EQ(mMovement->getStep(), 4);
     EXPECT_FALSE(mGame.isGameOver());
     mMachine->clearStates();
