@@ -426,6 +426,13 @@ TEST_F(MovementMessageTest, AWanderingMessageOfTheWrongShapeIsAnErrorAndChangesN
         EXPECT_TRUE(mMachine->noted.empty());
     }
     EXPECT_TRUE(mGame.isGameOver());
+
+    // The seat that draws the wandering takes none from another.
+    mGame.setServerMode(true);
+    EXPECT_FALSE(receive(&good, &bound));
+    EXPECT_NE(mLogs.read("hv_error.log").find(": mState == kDoMovementState && !getGame()->isServerMode():"),
+              std::string::npos);
+    EXPECT_EQ(fleetOfUnit(mShip), nullptr);
     mMachine->clearStates();
 }
 
