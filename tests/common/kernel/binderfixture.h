@@ -2,6 +2,7 @@
 
 #include "cardcatalog.h"
 #include "common/kernel/hvcmcarddatasource.h"
+#include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvdatasourcehelper.h"
 #include "common/kernel/hvsettings.h"
 #include "common/widgets/hvbindercanvascontainer.h"
