@@ -7,7 +7,7 @@
 #include "common/state/statemachine.h"
 #include "rules/game/gameclassfactories.h"
 #include "rules/state/allcomponentfactories.h"
-#include "rules/state/vxcombatphasestate.h"
+#include "rules/state/vxvotingphasestate.h"
 #include "rules/state/vxhandleresponsestate.h"
 #include "rules/state/vxprocesseventemissionstate.h"
 #include "testsupport/loopbackmatch.h"
@@ -33,12 +33,12 @@ protected:
 
     static StateMachine* machineOf(VXGame& game) { return game.getCurrentTurn()->getCurrentStateMachine(); }
 
-    // The combat phase, waiting, and over it the commands' run: one dummy
+    // The council vote, waiting, and over it the commands' run: one dummy
     // event per id.
     static void runDummyEvents(VXGame& game, const std::vector<int32_t>& eventIDs)
     {
         StateMachine* machine = machineOf(game);
-        machine->pushState(new VXCombatPhaseState(machine));
+        machine->pushState(new VXVotingPhaseState(machine));
         EvaluationEnvironment environment;
         environment.setGame(&game);
         CommandObjectList commands;
@@ -74,7 +74,7 @@ TEST_F(LoopbackTest, DummyEventsRunOnBothSeatsTheClientWaitingForTheAuthoritysSy
     ASSERT_TRUE(mMatch.deliverAll());
     EXPECT_EQ(mMatch.getDeliveries(), 2);
     EXPECT_EQ(mMatch.firstDifference(), "");
-    EXPECT_EQ(client->getCurrentState()->getClassID(), VXCombatPhaseState::kClassID);
+    EXPECT_EQ(client->getCurrentState()->getClassID(), VXVotingPhaseState::kClassID);
     // The run's results were handed down to the combat phase.
     for (StateMachine* machine : {machineOf(mMatch.authority()), client}) {
         EXPECT_EQ(machine->getReturnValueMapCount(), 1u);
@@ -141,7 +141,8 @@ TEST_F(LoopbackTest, AMessageLoopEndsAtTheBoundOfDeliveries)
 }
 
 // Until the phases bring their steps, each seat ends its current phase in
-// turn; the seats exchange what they send after each end.
+// turn; the seats exchange what they send after each end. The combat phase
+// ends by itself when no system is contested.
 TEST(LoopbackMatchTest, AGameRunsIntoItsSecondTurnWithoutADifference)
 {
     ProcessStateGuard::keepRegistrations();
@@ -159,8 +160,8 @@ TEST(LoopbackMatchTest, AGameRunsIntoItsSecondTurnWithoutADifference)
         ASSERT_TRUE(match.deliverAll());
         ASSERT_EQ(match.firstDifference(), "") << "after phase " << phases.back();
     }
-    EXPECT_EQ(phases, (std::vector<int32_t>{41, 20037, 20039, 20042, 20028, 20040, 20029, 20030, 20031, 20032,
-                                            20033, 20034, 20035, 20036, 20037, 20039, 20042}));
+    EXPECT_EQ(phases, (std::vector<int32_t>{41, 20037, 20039, 20042, 20028, 20040, 20029, 20030, 20032, 20033,
+                                            20034, 20035, 20036, 20037, 20039, 20042}));
     EXPECT_EQ(match.client().getTurnNumber(), 2);
     EXPECT_EQ(match.authority().getCurrentTurn()->getCurrentPhase(), 20028);
 }

@@ -91,14 +91,21 @@ TEST_F(VXPhaseStatesTest, APhaseTheGalaxySkipsEndsAtOnceAndTheNextPhaseTakesItsP
             mGame.getCurrentTurn()->setPhase(testCase.phase);
             auto* state = static_cast<VXTurnPhaseState*>(testCase.make(mMachine));
             mMachine->pushState(state);
-            ASSERT_EQ(mMachine->getStateCount(), 1u);
-            EXPECT_EQ(mMachine->getEnvironmentCount(), 1u);
+            // A combat phase in play waits in its second step for the
+            // emission of its start event, one state and environment more.
+            const int32_t inPlay = skipped ? testCase.nextClass : state->getClassID();
+            const size_t depth = inPlay == VXCombatPhaseState::kClassID ? 2u : 1u;
+            ASSERT_EQ(mMachine->getStateCount(), depth);
+            EXPECT_EQ(mMachine->getEnvironmentCount(), depth);
+            StateMachineState* phase = mMachine->getCurrentState();
+            while (phase->getPreviousState())
+                phase = phase->getPreviousState();
             if (skipped) {
-                EXPECT_EQ(mMachine->getCurrentState()->getClassID(), testCase.nextClass);
+                EXPECT_EQ(phase->getClassID(), testCase.nextClass);
                 EXPECT_EQ(mGame.getCurrentTurn()->getCurrentPhase(), testCase.nextPhase);
             } else {
-                EXPECT_EQ(mMachine->getCurrentState(), state);
-                EXPECT_EQ(state->getStep(), 1);
+                EXPECT_EQ(phase, state);
+                EXPECT_EQ(state->getStep(), static_cast<int32_t>(depth));
             }
             mMachine->clearStates();
             EXPECT_EQ(mMachine->getEnvironmentCount(), 0u);

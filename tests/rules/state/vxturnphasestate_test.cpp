@@ -86,9 +86,12 @@ TEST_F(VXTurnPhaseStateTest, EveryPhaseStateIsStoredWithItsStepAndNameAndReadBac
         created->setStateMachine(mMachine);
         VXTurnPhaseState* state = created.release();
         mMachine->pushState(state);
-        const int32_t firstStep = classID == 20086 ? 0 : 1;
+        // The combat phase waits in its second step for its start event,
+        // whose emission holds an environment of its own.
+        const bool combat = classID == VXCombatPhaseState::kClassID;
+        const int32_t firstStep = classID == 20086 ? 0 : combat ? 2 : 1;
         EXPECT_EQ(state->getStep(), firstStep);
-        EXPECT_EQ(mMachine->getEnvironmentCount(), 1u);
+        EXPECT_EQ(mMachine->getEnvironmentCount(), combat ? 2u : 1u);
         const std::vector<uint8_t> bytes = archiveBytes(*state);
         const std::vector<uint8_t> header = compactInteger(classID) + compactInteger(state->getVersion());
         EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(header.size())),
