@@ -196,7 +196,8 @@ protected:
                     dropCommand();
                 }
             }
-            if (run && run->getPreviousState() == battle && battle->getStep() == VXBattleState::kDoneBattleState) {
+            if (run && run->getPreviousState() == battle && battle->getStep() == VXBattleState::kDoneBattleState
+                && mOutcome.empty()) {
                 for (CommandObject* command : commandsOf(*run))
                     mOutcome.emplace_back(command->getClassID(), targetOf(*command));
                 dropCommand();
@@ -247,7 +248,8 @@ protected:
     std::function<void(VXBattleState&, const BattleShot&)> mOnShot;
     // The events the battle emitted, in order.
     std::vector<int32_t> mBattleEvents;
-    // The battle's closing commands as class id and target element.
+    // The battle's closing commands as class id and target element, as the
+    // first of them waits.
     std::vector<std::pair<int32_t, int32_t>> mOutcome;
     int32_t mNodeArchetype = 0;
     int32_t mPersonaArchetype = 0;
