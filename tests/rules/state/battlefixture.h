@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -49,8 +50,8 @@ struct BattleShot
     bool operator==(const BattleShot&) const = default;
 };
 
-// A match of the game in its combat phase with a galaxy and one star system
-// on the board; players, ships and personas are added by the test. The seat
+// A match of the game in turn 2, in its combat phase, with a galaxy and one
+// star system on the board; players, ships and personas are added by the test. The seat
 // is a client by default: it waits for the initiative and the targets, which
 // the test hands it, and each shot's run waits for the authority's end of its
 // first emission, where the test takes the shot back so that the battle goes
@@ -68,11 +69,9 @@ protected:
         VXCardTest::SetUp();
         registerStateFactories();
         mGame.setGameID(kMatchID);
-        auto* turn = static_cast<VXGameTurn*>(mGame.createGameTurn());
-        turn->setGame(&mGame);
+        auto* turn = static_cast<VXGameTurn*>(mGame.getCurrentTurn());
         turn->setTurnNumber(2);
         turn->setPhase(20031);
-        mGame.setCurrentTurn(turn);
         mMachine = turn->createStateMachine();
         VXCard* galaxy = addCard(0, define(901, {}));
         mGame.setGalaxyID(galaxy->getElementID());
@@ -169,25 +168,41 @@ protected:
         return 0;
     }
 
-    // Runs the battle on this client until it pops: the initiative of each
-    // round is what the seat computes itself, each target the first ship of
-    // another player in the groups. Every shot is recorded and taken back.
-    // Stops after a bound of steps so that a battle that never ends fails.
-    std::vector<BattleShot> fightOut(VXBattleState* battle)
+    // The battle on the stack, null when none is.
+    VXBattleState* currentBattle() const
+    {
+        for (StateMachineState* state = mMachine->getCurrentState(); state; state = state->getPreviousState()) {
+            if (auto* battle = dynamic_cast<VXBattleState*>(state))
+                return battle;
+        }
+        return nullptr;
+    }
+
+    // Runs the machine on this client until only its bottom state is left:
+    // the initiative of each round is what the seat computes itself, each
+    // target the first ship of another player in the groups. Every shot is
+    // recorded and dropped, and so is every run of the battle's or the
+    // phase's closing commands. Stops after a bound of steps so that a
+    // battle that never ends fails.
+    std::vector<BattleShot> fightOut()
     {
         std::vector<BattleShot> shots;
-        for (int step = 0; step < 2000 && mMachine->getStateCount() > 1; ++step) {
+        for (int step = 0; step < 4000 && mMachine->getStateCount() > 1; ++step) {
             StateMachineState* current = mMachine->getCurrentState();
+            VXBattleState* battle = currentBattle();
             auto* emission = dynamic_cast<VXProcessEventEmissionState*>(current);
-            if (emission && emission->getPreviousState() == battle)
+            if (emission && battle && emission->getPreviousState() == battle) {
                 mBattleEvents.push_back(emission->getEventID());
+                if (emission->getEventID() == 20110)
+                    mFoughtAt.push_back(battle->getBattleLocation());
+            }
             if (current == battle) {
                 answer(battle);
                 continue;
             }
             auto* run = dynamic_cast<HandleResponseState*>(current->getPreviousState());
-            if (run && run->getPreviousState() == battle
-                && battle->getStep() == VXBattleState::kShipFiringBattleState) {
+            StateMachineState* runner = run ? run->getPreviousState() : nullptr;
+            if (runner && runner == battle && battle->getStep() == VXBattleState::kShipFiringBattleState) {
                 if (const int32_t target = damageTarget(*run)) {
                     shots.push_back(
                         {battle->getBattleRound(), battle->getCurrentShip(), battle->getShotsFired() - 1, target});
@@ -196,20 +211,34 @@ protected:
                     dropCommand();
                 }
             }
-            if (run && run->getPreviousState() == battle && battle->getStep() == VXBattleState::kDoneBattleState
-                && mOutcome.empty()) {
-                for (CommandObject* command : commandsOf(*run))
-                    mOutcome.emplace_back(command->getClassID(), targetOf(*command));
+            const bool closing = runner && runner == battle && battle->getStep() == VXBattleState::kDoneBattleState;
+            auto& outcome = closing ? mOutcome : mPhaseOutcome;
+            if (closing || (runner && !battle)) {
+                if (outcome.empty()) {
+                    for (CommandObject* command : commandsOf(*run))
+                        outcome.emplace_back(command->getClassID(), targetOf(*command));
+                }
                 dropCommand();
             }
-            EXPECT_TRUE(mGame.synchPointReached(1));
+            if (!mGame.synchPointReached(1)) {
+                std::string states;
+                mMachine->dumpStates(states);
+                ADD_FAILURE() << "stuck in " << states;
+                break;
+            }
         }
         EXPECT_EQ(mMachine->getStateCount(), 1u) << "the battle did not end";
-        // The runs hand their results down in one map, which the council
-        // vote below has no use for.
+        // The runs hand their results down in one map, which the state below
+        // has no use for.
         EXPECT_LE(mMachine->getReturnValueMapCount(), 1u);
         mMachine->clearReturnValueMaps();
         return shots;
+    }
+
+    std::vector<BattleShot> fightOutAt(VXCard* node)
+    {
+        startBattle(node);
+        return fightOut();
     }
 
     // A response to the pre-event of the command being played drops it.
@@ -248,9 +277,12 @@ protected:
     std::function<void(VXBattleState&, const BattleShot&)> mOnShot;
     // The events the battle emitted, in order.
     std::vector<int32_t> mBattleEvents;
-    // The battle's closing commands as class id and target element, as the
-    // first of them waits.
+    // The battle's and the combat phase's closing commands as class id and
+    // target element, as the first of them waits.
     std::vector<std::pair<int32_t, int32_t>> mOutcome;
+    std::vector<std::pair<int32_t, int32_t>> mPhaseOutcome;
+    // The nodes of the battles fought, in order.
+    std::vector<int32_t> mFoughtAt;
     int32_t mNodeArchetype = 0;
     int32_t mPersonaArchetype = 0;
     int32_t mShipDesigns = 0;

@@ -57,7 +57,7 @@ TEST_F(BattleTest, EachRoundFiresItsOwnWeapon)
             if (disabled)
                 ship->addKeyword(testCase.disabledKeyword);
             mBattleEvents.clear();
-            const std::vector<BattleShot> shots = fightOut(startBattle(node));
+            const std::vector<BattleShot> shots = fightOutAt(node);
             std::set<int32_t> rounds;
             for (const BattleShot& shot : shots) {
                 EXPECT_EQ(shot.ship, ship->getElementID());
@@ -86,7 +86,7 @@ TEST_F(BattleTest, FireRateDisruptionAndAMissingWeaponValue)
     VXCard* disrupted = addShip(mNode, 2, {.torpedo = 1, .torpedoRate = 3, .keywords = {kHasTorpedo}});
     disrupted->addKeyword(VXBattleState::kDisruptedKeyword);
     StackBalance balance(*mMachine);
-    const std::vector<BattleShot> shots = fightOut(startBattle(mNode));
+    const std::vector<BattleShot> shots = fightOutAt(mNode);
     EXPECT_EQ(shotsPerRound(shots, gunship->getElementID()), (std::map<int32_t, int32_t>{{1, 3}, {2, 3}}));
     // The disruption costs the first shot of round 1, then it is gone.
     EXPECT_EQ(shotsPerRound(shots, disrupted->getElementID()), (std::map<int32_t, int32_t>{{1, 2}, {2, 3}}));
@@ -111,7 +111,7 @@ TEST_F(BattleTest, ASkippedRoundHasNoEventsNoDisplayAndNoShots)
     mNode->setProperty(VXBattleState::kSkippedRoundsKey, integerListValue({2, 5}));
     StackBalance balance(*mMachine);
     mGame.deleteDisplayActions();
-    const std::vector<BattleShot> shots = fightOut(startBattle(mNode));
+    const std::vector<BattleShot> shots = fightOutAt(mNode);
     EXPECT_EQ(shotsPerRound(shots, ship->getElementID()), (std::map<int32_t, int32_t>{{1, 1}, {4, 1}}));
     EXPECT_EQ(std::count(mBattleEvents.begin(), mBattleEvents.end(), 20106), 8);
     std::vector<int32_t> started;
@@ -238,7 +238,7 @@ TEST_F(BattleTest, LeadersAndTheirLossWithTheFleet)
         for (VXCard* ship : {doomed, lost})
             ship->setProperty(VXBattleState::kDestroyedKey, integerValue(1));
     };
-    fightOut(battle);
+    fightOut();
     ASSERT_EQ(mOutcome.size(), 3u);
     EXPECT_EQ(mOutcome[0], std::pair(VXCommandObject_Destroy::kClassID, secondLeader->getElementID()));
     EXPECT_EQ(mOutcome[1], std::pair(CommandObject_EmitTextMessage::kClassID, secondLeader->getElementID()));
@@ -260,7 +260,7 @@ TEST_F(BattleTest, AShotsDamageAddsHalfTheLeadersLeadership)
     addShip(mNode, 2, {.torpedo = 4, .keywords = {kHasTorpedo}});
     addPersona(mNode, 1, 5);
     StackBalance balance(*mMachine);
-    fightOut(startBattle(mNode));
+    fightOutAt(mNode);
     const std::string log = takeGeneralLog();
     EXPECT_NE(log.find("weaponValue: 3, leadership: 2\n"), std::string::npos);
     EXPECT_NE(log.find("weaponValue: 4, leadership: 0\n"), std::string::npos);
@@ -292,7 +292,7 @@ TEST_F(BattleTest, CardsWithdrawAndEnterDuringTheBattle)
         turn->addEnteredBattleElementID(newcomer->getElementID());
         turn->addEnteredBattleElementID(hero->getElementID());
     };
-    const std::vector<BattleShot> shots = fightOut(battle);
+    const std::vector<BattleShot> shots = fightOut();
     ASSERT_GE(groups.size(), 2u);
     EXPECT_EQ(groups[1],
               (VXBattleState::BattleGroups{{1, {gunship->getElementID(), newcomer->getElementID()}},
@@ -324,7 +324,7 @@ TEST_F(BattleTest, AnEnteringPersonaLeadsAtOnce)
         leaders.push_back(fighting.getBattleLeaders().at(2));
         static_cast<VXGameTurn*>(mGame.getCurrentTurn())->addEnteredBattleElementID(hero->getElementID());
     };
-    fightOut(battle);
+    fightOut();
     ASSERT_EQ(leaders.size(), 2u);
     EXPECT_NE(leaders[0], hero->getElementID());
     EXPECT_EQ(leaders[1], hero->getElementID());
