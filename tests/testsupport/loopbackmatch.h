@@ -3,6 +3,7 @@
 #include "common/all/binarystream.h"
 #include "common/all/componentfactory.h"
 #include "common/all/hverror.h"
+#include "common/game/containmenttype.h"
 #include "common/networking/game_command/gamecommand.h"
 #include "common/state/statemachine.h"
 #include "common/state/statemachinestate.h"
@@ -72,6 +73,33 @@ public:
             game->setCurrentTurn(turn);
             turn->createStateMachine();
         }
+    }
+
+    // The same card of the player, bound to the definition, in play on both
+    // seats under one element id; borne by the card of the holder id unless
+    // that is 0. The authority's copy.
+    VXCard* addCard(int32_t playerID, int32_t archetypeID, int32_t holderID)
+    {
+        VXCard* copies[2] = {};
+        int32_t index = 0;
+        for (VXGame* game : {mAuthority.get(), mClient.get()}) {
+            auto* card = new VXCard;
+            card->addCardToGameForPlayer(game, playerID);
+            card->setArchetypeID(archetypeID);
+            card->setInPlay(true);
+            if (holderID != 0)
+                card->moveTo(game->getPlayElement(holderID), kBorneContainmentType);
+            copies[index++] = card;
+        }
+        hv_assert(copies[0]->getElementID() == copies[1]->getElementID());
+        return copies[0];
+    }
+
+    // A property set on the card of the element id on both seats.
+    void setProperty(int32_t elementID, int32_t key, const ValueData& value)
+    {
+        for (VXGame* game : {mAuthority.get(), mClient.get()})
+            game->getPlayElement(elementID)->setProperty(key, value);
     }
 
     // Hands on what both games queue until both are quiet; false, dropping

@@ -1,0 +1,127 @@
+#include "common/all/mtrandomsource.h"
+#include "common/property/archetypedb.h"
+#include "common/property/formatspecificdata.h"
+#include "common/state/stackbalance.h"
+#include "rules/property/vxarchetype.h"
+#include "rules/state/allcomponentfactories.h"
+#include "rules/state/vxbattlestate.h"
+#include "rules/state/vxvotingphasestate.h"
+#include "testsupport/loopbackmatch.h"
+#include "testsupport/networkdefaults.h"
+#include "testsupport/processstateguard.h"
+#include "testsupport/temporarydatadirectory.h"
+#include "testsupport/values.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+int32_t defineFleetCard(int32_t cardNumber, std::vector<std::pair<int32_t, ValueData>> properties)
+{
+    auto archetype = std::make_unique<VXArchetype>();
+    auto data = std::make_unique<FormatSpecificData>();
+    data->setProperty(Archetype::kSetKey, integerValue(3));
+    data->setProperty(Archetype::kCardNumberKey, integerValue(cardNumber));
+    for (const auto& [key, value] : properties)
+        data->setProperty(key, value);
+    archetype->setFormatSpecificData(std::move(data));
+    archetype->computeArchetypeID();
+    EXPECT_TRUE(ArchetypeDB::instance().addToCache(archetype.get()));
+    return archetype.release()->getArchetypeID();
+}
+
+// Two fleets with their leaders at one star system on both seats of an
+// online match. The ships carry every weapon with its fire rate, shields and
+// hull, but their weapons are disabled, so that no shot is fired and the
+// battle's exchange is the initiative of each round.
+class BattleLoopbackTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ProcessStateGuard::keepRegistrations();
+        registerAllComponentFactories();
+        setTestNetworkDefaults();
+        mMatch.startTurn(2);
+        const int32_t system = defineFleetCard(1, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
+        const int32_t ship
+            = defineFleetCard(2,
+                              {{Card::kCardTypeKey, integerValue(VXCard::kShipType)},
+                               {Card::kKeywordsKey,
+                                integerListValue({20081, 20082, 20083, 20084, VXCard::kDisabledTorpedoKeyword,
+                                                  VXCard::kDisabledMissileKeyword, VXCard::kDisabledBeamKeyword,
+                                                  VXCard::kDisabledCannonKeyword})},
+                               {VXCard::kTorpedoKey, integerValue(2)},
+                               {VXCard::kMissileKey, integerValue(3)},
+                               {VXCard::kBeamKey, integerValue(1)},
+                               {VXCard::kCannonKey, integerValue(4)},
+                               {VXCard::kTorpedoFireRateKey, integerValue(2)},
+                               {VXCard::kCannonFireRateKey, integerValue(3)},
+                               {VXCard::kShieldsMaxKey, integerValue(2)},
+                               {VXCard::kHullMaxKey, integerValue(6)}});
+        const int32_t persona = defineFleetCard(3, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)}});
+        mNode = mMatch.addCard(0, system, 0)->getElementID();
+        for (int32_t playerID : {LoopbackMatch::kAuthoritySeat, LoopbackMatch::kClientSeat}) {
+            for (int32_t index = 0; index < 3; ++index) {
+                const int32_t shipID = mMatch.addCard(playerID, ship, mNode)->getElementID();
+                mMatch.setProperty(shipID, VXCard::kHullCurrentKey, integerValue(4 + index));
+            }
+            const int32_t leaderID = mMatch.addCard(playerID, persona, mNode)->getElementID();
+            mMatch.setProperty(leaderID, VXCard::kLeadershipKey, integerValue(2 * playerID));
+            mLeaders.push_back(leaderID);
+        }
+    }
+
+    static StateMachine* machineOf(VXGame& game) { return game.getCurrentTurn()->getCurrentStateMachine(); }
+
+    // The record stores keep their files here.
+    TemporaryDataDirectory mData;
+    LoopbackMatch mMatch;
+    int32_t mNode = 0;
+    std::vector<int32_t> mLeaders;
+};
+
+TEST_F(BattleLoopbackTest, ABattleRunsOnBothSeatsTheClientTakingTheAuthoritysInitiative)
+{
+    for (VXGame* game : {&mMatch.authority(), &mMatch.client()}) {
+        StateMachine* machine = machineOf(*game);
+        machine->pushState(new VXVotingPhaseState(machine));
+    }
+    StackBalance authorityBalance(*machineOf(mMatch.authority()));
+    StackBalance clientBalance(*machineOf(mMatch.client()));
+    std::vector<VXBattleState*> battles;
+    for (VXGame* game : {&mMatch.authority(), &mMatch.client()}) {
+        StateMachine* machine = machineOf(*game);
+        auto* battle = new VXBattleState(machine);
+        battle->setBattleLocation(mNode);
+        machine->pushState(battle);
+        battles.push_back(battle);
+    }
+    // The authority fights on to the end; the client waits for its first
+    // synch point.
+    EXPECT_EQ(machineOf(mMatch.authority())->getStateCount(), 1u);
+    ASSERT_GT(machineOf(mMatch.client())->getStateCount(), 1u);
+    EXPECT_EQ(battles[1]->getBattleLeaders(), (VXBattleState::BattleLeaders{{1, mLeaders[0]}, {2, mLeaders[1]}}));
+    ASSERT_TRUE(mMatch.deliverAll());
+    EXPECT_EQ(machineOf(mMatch.client())->getStateCount(), 1u);
+    EXPECT_EQ(mMatch.firstDifference(), "");
+    EXPECT_FALSE(mMatch.client().isOutOfSync());
+    // Ten rounds' initiative at least crossed over.
+    EXPECT_GE(mMatch.getDeliveries(), 10);
+    MTRandomSource* clientRandom = mMatch.client().getRandomSource();
+    EXPECT_TRUE(!clientRandom || clientRandom->getDrawCount() == 0);
+    // Both seats keep their leaders and their ships.
+    for (VXGame* game : {&mMatch.authority(), &mMatch.client()}) {
+        for (const int32_t leaderID : mLeaders)
+            EXPECT_FALSE(game->getPlayElement(leaderID)->hasProperty(VXBattleState::kDestroyedKey));
+        StateMachine* machine = machineOf(*game);
+        machine->clearReturnValueMaps();
+    }
+}
+
+} // namespace
