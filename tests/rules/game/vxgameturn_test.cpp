@@ -44,14 +44,23 @@ PhaseRun runTurn(TurnTestGame& game, int32_t turnNumber, int32_t startPhase)
     turn->enterPhase(startPhase);
     PhaseRun run;
     for (int guard = 0; guard < 30 && game.mTurnsAdvanced == 0; ++guard) {
-        EXPECT_EQ(machine->getStateCount(), 1u);
-        auto* state = dynamic_cast<VXTurnPhaseState*>(machine->getCurrentState());
+        StateMachineState* bottom = machine->getCurrentState();
+        while (bottom && bottom->getPreviousState())
+            bottom = bottom->getPreviousState();
+        auto* state = dynamic_cast<VXTurnPhaseState*>(bottom);
         if (!state)
             break;
-        run.phases.emplace_back(turn->getCurrentPhase(), state->getClassID());
-        // Entering runs the first step; the victory check starts at step 0.
-        EXPECT_EQ(state->getStep(), state->getClassID() == 20086 ? 0 : 1);
-        machine->popState();
+        const int32_t phase = turn->getCurrentPhase();
+        run.phases.emplace_back(phase, state->getClassID());
+        // Entering runs the first step; the victory check starts at step 0,
+        // and the combat phase waits in its second step for the emission of
+        // its start event.
+        const bool combat = state->getClassID() == 20036;
+        EXPECT_EQ(machine->getStateCount(), combat ? 2u : 1u);
+        EXPECT_EQ(state->getStep(), state->getClassID() == 20086 ? 0 : combat ? 2 : 1);
+        // The states a phase pushed over it leave first.
+        for (int pops = 0; pops < 10 && game.mTurnsAdvanced == 0 && turn->getCurrentPhase() == phase; ++pops)
+            machine->popState();
     }
     run.turnLines = game.takeTurnLinePhases();
     return run;
