@@ -6,6 +6,7 @@
 #include "common/messages/messagefactories.h"
 #include "common/networking/game_command/gamecommandfactories.h"
 #include "common/networking/synch_command/synchcommandfactories.h"
+#include "common/networking/trade_command/tradecommandfactories.h"
 #include "common/node/nodefactories.h"
 #include "common/property/recordfactories.h"
 #include "common/rules/rulesfactories.h"
@@ -25,4 +26,5 @@ inline void registerEngineFactories()
     registerGenericStateFactories();
     registerAllGameCommands();
     registerSynchronizationCommandFactories();
+    registerTradeCommandFactories();
 }

@@ -22,16 +22,9 @@ BinaryStream& PersistentBase::endWriting(BinaryStream& stream) const
     return stream;
 }
 
-bool PersistentBase::readHeader(BinaryStream& stream, int32_t& version) const
+void PersistentBase::logWrongClass(int32_t wanted, int32_t classID)
 {
-    int32_t classID = 0;
-    if (!stream.readInt(classID))
-        return false;
-    if (classID != getClassID()) {
-        logError("Wanted classID %d, but got %d", getClassID(), classID);
-        return false;
-    }
-    return stream.readInt(version);
+    logError("Wanted classID %d, but got %d", wanted, classID);
 }
 
 bool PersistentBase::endReading(BinaryStream& stream) const

@@ -40,11 +40,15 @@ public:
     int32_t getPropertyKey() const { return mPropertyKey; }
     const ValueData& getValue() const { return mValue; }
 
+protected:
+    // The command's modifier while it exists; null for a command without one.
+    AttributeModifier* findModifier() const;
+    // For a command that builds a modifier of its own kind.
+    void setAttributeModifierID(int32_t modifierID) { mAttributeModifierID = modifierID; }
+
 private:
     // The value capped by the action's effect limit, or the value as given.
     void applyEffectLimit(const Action* action, const ValueData& value, EvaluationEnvironment* environment);
-    // The command's modifier while it exists; null for a command without one.
-    AttributeModifier* findModifier() const;
 
     int32_t mPropertyKey = 0;
     ValueData mValue;

@@ -21,6 +21,8 @@ constexpr uint32_t kFixedBlockType = 1;
 constexpr int kCheckBytes = 4;
 // Literals of at most nine bits each that 56 buffered bits hold.
 constexpr int kLiteralsPerRefill = 6;
+// The code length of the literals 0-143, most bytes of text and small numbers.
+constexpr int kEightBitCode = 8;
 
 // A table entry: the symbol in the low 16 bits, the code's length above.
 using FixedCode = uint32_t;
@@ -154,6 +156,26 @@ bool isPlainZlibHeader(uint8_t method, uint8_t flags)
         && ((method << 8) | flags) % 31 == 0 && (flags & kPresetDictionary) == 0;
 }
 
+// Literals of eight-bit codes in a row, at most kLiteralsPerRefill, which the
+// buffered bits and the output room hold. Their codes lie at known places, so
+// they are looked up side by side; the symbols from the first code that is no
+// such literal on are written too but not counted, and that code stays in the
+// buffer. Answers the number taken.
+int takeEightBitLiterals(BitInput& bits, uint8_t* out)
+{
+    FixedCode codes[kLiteralsPerRefill];
+    for (int i = 0; i < kLiteralsPerRefill; ++i)
+        codes[i] = kLiteralCodes[bits.peekAfter(i * kEightBitCode, kLiteralBits)];
+    for (int i = 0; i < kLiteralsPerRefill; ++i)
+        out[i] = static_cast<uint8_t>(symbolOf(codes[i]));
+    int taken = 0;
+    while (taken < kLiteralsPerRefill && lengthOf(codes[taken]) == kEightBitCode
+           && symbolOf(codes[taken]) < kEndOfBlock)
+        ++taken;
+    bits.drop(taken * kEightBitCode);
+    return taken;
+}
+
 // One block's symbols after its header, up to its end-of-block code; false
 // on a code fixed blocks do not use, a distance before the first byte, output
 // beyond the room or a stream that ends first.
@@ -166,6 +188,12 @@ bool decodeFixedBlock(BitInput& bits, uint8_t* out, int64_t room, int64_t& produ
         bits.refill();
         if (!bits.holds(kLiteralBits))
             return false;
+        if (room - produced >= kLiteralsPerRefill && bits.holds(kLiteralsPerRefill * kEightBitCode)) {
+            const int taken = takeEightBitLiterals(bits, out + produced);
+            produced += taken;
+            if (taken > 0)
+                continue;
+        }
         FixedCode code = kLiteralCodes[bits.peek(kLiteralBits)];
         if (symbolOf(code) < kEndOfBlock) {
             for (int literals = 1;; ++literals) {

@@ -69,24 +69,39 @@ bool IndexedRecordFile::parseIndex(BinaryStream& stream, int32_t& dataVersion, I
         return false;
     if (readPrefix && !readPrefix(stream))
         return false;
+    bool complete = true;
     while (stream.hasMoreData()) {
         int32_t id = 0;
         RecordIndexEntry entry;
         if (!stream.readInt(id) || !stream.readInt(entry.compressedLength) || !stream.readInt(entry.plainLength)
-            || !stream.readInt(entry.offset))
-            return false;
-        if (entry.compressedLength < 0 || entry.plainLength < 0 || entry.offset < 0)
-            return false;
-        // Ids are written in ascending order.
-        index.emplace_hint(index.end(), id, entry);
+            || !stream.readInt(entry.offset) || entry.compressedLength < 0 || entry.plainLength < 0
+            || entry.offset < 0) {
+            complete = false;
+            break;
+        }
+        index.emplace_back(id, entry);
     }
-    return true;
+    orderByID(index);
+    return complete;
+}
+
+void IndexedRecordFile::orderByID(Index& index)
+{
+    const auto before = [](const Index::value_type& a, const Index::value_type& b) { return a.first < b.first; };
+    const auto notBefore = [&before](const Index::value_type& a, const Index::value_type& b) { return !before(a, b); };
+    // Ids are written in ascending order: most indexes are in order already.
+    if (std::adjacent_find(index.begin(), index.end(), notBefore) == index.end())
+        return;
+    std::stable_sort(index.begin(), index.end(), before);
+    const auto sameID = [](const Index::value_type& a, const Index::value_type& b) { return a.first == b.first; };
+    index.erase(std::unique(index.begin(), index.end(), sameID), index.end());
 }
 
 const RecordIndexEntry* IndexedRecordFile::findEntry(int32_t id) const
 {
-    const auto found = mIndex.find(id);
-    return found == mIndex.end() ? nullptr : &found->second;
+    const auto found = std::lower_bound(mIndex.begin(), mIndex.end(), id,
+                                        [](const Index::value_type& entry, int32_t key) { return entry.first < key; });
+    return found == mIndex.end() || found->first != id ? nullptr : &found->second;
 }
 
 void IndexedRecordFile::listIDs(std::vector<int32_t>& ids) const
@@ -160,7 +175,7 @@ bool IndexedRecordFile::saveAs(const std::string& indexKey, const std::string& s
     std::vector<int32_t> further = furtherIDs;
     std::sort(further.begin(), further.end());
     for (int32_t id : further) {
-        if (!mIndex.count(id))
+        if (!findEntry(id))
             ids.push_back(id);
     }
     Index written;
@@ -178,8 +193,9 @@ bool IndexedRecordFile::saveAs(const std::string& indexKey, const std::string& s
         index.writeInt(entry.compressedLength);
         index.writeInt(entry.plainLength);
         index.writeInt(entry.offset);
-        written.emplace_hint(written.end(), id, entry);
+        written.emplace_back(id, entry);
     }
+    orderByID(written);
 
     if (!mDBMStorage->store(storageKey, storage)) {
         logError("Couldn't write the record \"%s\"", storageKey.c_str());

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +24,9 @@ class DirDBM;
 class IndexedRecordFile
 {
 public:
-    using Index = std::map<int32_t, RecordIndexEntry>;
+    // The entries by id in ascending order, each id once: a flat list, read
+    // in one pass with one allocation.
+    using Index = std::vector<std::pair<int32_t, RecordIndexEntry>>;
     // Appends the stored form of the id's record to the storage stream and
     // sets its plain length. Appending nothing skips the id; false abandons
     // the save.
@@ -98,6 +99,8 @@ public:
                            const PrefixReader& readPrefix = {});
 
 private:
+    // Orders the entries by id, keeping the first entry of a repeated id.
+    static void orderByID(Index& index);
     bool fetchIndex(const std::string& indexKey, int32_t& dataVersion, Index& index);
 
     std::string mIndexKey;

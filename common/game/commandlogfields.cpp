@@ -50,6 +50,14 @@ int32_t CommandLogFields::countRemainingFields() const
     return 1 + static_cast<int32_t>(std::count(mCursor, mCursor + std::strlen(mCursor), '\t'));
 }
 
+char* CommandLogFields::takeRest()
+{
+    char* rest = mUsedUp ? mCursor + std::strlen(mCursor) : mCursor;
+    mUsedUp = true;
+    mCursor += std::strlen(mCursor);
+    return rest;
+}
+
 void CommandLogFields::skipPastTab(bool cut)
 {
     char* tab = std::strchr(mCursor, '\t');

@@ -32,6 +32,9 @@ public:
     // How many fields lie between the cursor and the end of the line: none
     // once a read has found no further tab.
     int32_t countRemainingFields() const;
+    // The rest of the line from the cursor, for a reader of its own; empty
+    // once the fields are used up. The fields are used up afterwards.
+    char* takeRest();
 
 private:
     // Moves past the next tab, cutting it off when asked to; without one the

@@ -152,6 +152,10 @@ public:
     // Integer values kept for the game layer.
     virtual void setGameValue(int32_t key, int32_t value) { mGameValues[key] = value; }
     virtual std::map<int32_t, int32_t>& getGameValues() { return mGameValues; }
+    // Timed card effects: command element id -> turns the effect still lasts.
+    // The commands themselves are the game's, kept under their durations.
+    void setEffectDuration(int32_t commandID, int32_t duration) { mEffectDurations[commandID] = duration; }
+    std::map<int32_t, int32_t>& getEffectDurationMap() { return mEffectDurations; }
 
     // Time used by the players
 
@@ -594,8 +598,9 @@ public:
     static constexpr int32_t kClassID = 166;
     int32_t getClassID() const override { return kClassID; }
     // Version 31 keeps how far the random numbers have been drawn, so that
-    // a restored match draws on where the saved one stopped.
-    int32_t getVersion() const override { return 31; }
+    // a restored match draws on where the saved one stopped; version 32 the
+    // timed card effects.
+    int32_t getVersion() const override { return 32; }
     // Appends the archive to the stream. A game without a turn is given one
     // first, so saving changes the game although the persistent interface
     // calls it const. An error raised while saving is handled as in every
@@ -845,6 +850,10 @@ public:
     virtual void onDisplayStateFirst() {}
 
 protected:
+    // The player whose input a state is handling, 0 once it is handled,
+    // and the select-set flag of that input.
+    void setInputPlayer(int32_t playerID) { mWhoSelectedCard = playerID; }
+    void setSelectSet(bool selectSet) { mInputFlag = selectSet; }
     // The line to the command log and, when asked, to the history.
     void logInput(bool keepInHistory, const char* format, ...) __attribute__((format(printf, 3, 4)));
     // Whether the seated player takes a deck into the match: the authority
@@ -1066,6 +1075,7 @@ private:
     bool mSerializedRestore = false;
     int32_t mTurnNumber = 0;
     std::map<int32_t, int32_t> mGameValues;
+    std::map<int32_t, int32_t> mEffectDurations;
     bool mStandaloneGame = false;
     std::map<std::string, int32_t> mGameOptions;
     int32_t mChangeCounter = 0;

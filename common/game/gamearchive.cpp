@@ -280,6 +280,7 @@ void Game::writeTail(BinaryStream& stream) const
     writeElement(stream, mPlayerIDs);
     stream.writeFlag(mStandaloneGame);
     writeElement(stream, mGameOptions);
+    writeElement(stream, mEffectDurations);
     stream.writeInt(static_cast<int32_t>(mRandomSource ? mRandomSource->getDrawCount() : 0));
 }
 
@@ -629,6 +630,9 @@ void Game::readTail(BinaryStream& stream, int32_t version)
         mGameOptions.clear();
         hv_require_read(stream.readFlag(mStandaloneGame) && readElement(stream, mGameOptions));
     }
+    mEffectDurations.clear();
+    if (version > 31)
+        hv_require_read(readElement(stream, mEffectDurations));
     // The random numbers go on from where the saved match had drawn them.
     if (version > 30) {
         int32_t drawCount = 0;

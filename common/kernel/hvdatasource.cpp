@@ -1,5 +1,8 @@
 #include "common/kernel/hvdatasource.h"
 
+#include "common/kernel/hvdatasourcehelper.h"
+#include "common/kernel/hvtabledriver.h"
+
 #include "common/all/valuedata.h"
 #include "common/sort/sortservice.h"
 #include "common/ui/hvscreen.h"
@@ -14,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -35,6 +39,10 @@ HVDataSource::HVDataSource(QObject* parent) : QObject(parent)
 
 HVDataSource::~HVDataSource()
 {
+    if (mHelper) {
+        mHelper->forgetDataSource(this);
+        delete std::exchange(mHelper, nullptr);
+    }
     clearSortCriteria();
     if (mTableContainer && mTableContainer->dataSource() == this)
         mTableContainer->setDataSource(nullptr);
@@ -82,9 +90,35 @@ void HVDataSource::connectElementSignals(QObject* view)
             SIGNAL(defaultRequestedContextMenu(const QPoint&)));
 }
 
+void HVDataSource::setHelper(HVDataSourceHelper* helper)
+{
+    if (helper == mHelper)
+        return;
+    if (mHelper) {
+        mHelper->forgetDataSource(this);
+        delete mHelper;
+    }
+    mHelper = helper;
+    if (helper)
+        helper->setDataSource(this);
+}
+
+void HVDataSource::forgetHelper(QObject* helper)
+{
+    if (mHelper == helper)
+        mHelper = nullptr;
+}
+
+void HVDataSource::setTableDriver(HVTableDriver* driver)
+{
+    mTableDriver = driver;
+}
+
 void HVDataSource::setupTable(HVTableContainer* tableContainer)
 {
     connectElementSignals(tableContainer);
+    if (mTableDriver)
+        mTableDriver->setTable(tableContainer);
 }
 
 void HVDataSource::setupCanvas(HVCanvasContainer* canvasContainer)
@@ -183,7 +217,7 @@ int HVDataSource::elementForRow(int row) const
 
 int HVDataSource::nextSpriteID(int dataId)
 {
-    return mSpriteIDCounter++;
+    return mHelper ? mHelper->nextSpriteID(dataId) : mSpriteIDCounter++;
 }
 
 void HVDataSource::rescaleSprites()
@@ -255,15 +289,20 @@ void HVDataSource::requestColumnAdjustment(int column)
 void HVDataSource::processColumnAdjustments()
 {
     HVTable* table = mTableContainer ? mTableContainer->table() : nullptr;
-    if (table)
-        for (const int column : mColumnsToFit)
+    for (const int column : mColumnsToFit) {
+        if (mTableDriver)
+            mTableDriver->adjustColumn(column);
+        else if (table)
             table->resizeColumnToContents(column);
+    }
     mColumnsToFit.clear();
 }
 
 void HVDataSource::adjustColumns()
 {
-    if (HVTable* table = mTableContainer ? mTableContainer->table() : nullptr)
+    if (mTableDriver)
+        mTableDriver->adjustAllColumns();
+    else if (HVTable* table = mTableContainer ? mTableContainer->table() : nullptr)
         table->resizeColumnsToContents();
 }
 
@@ -279,16 +318,29 @@ HVScreen* HVDataSource::ownerScreen() const
 
 bool HVDataSource::canDrag(int elementId, QObject* source, int extra) const
 {
+    if (mHelper && mHelper->decidesCanDrag())
+        return mHelper->canDrag(elementId, source, extra);
     return mOwnerScreen ? mOwnerScreen->canDrag(elementId, source, extra) : elementId != 0;
+}
+
+bool HVDataSource::acceptDrop(int elementId, QObject* target, QObject* source, const QPoint& point, int* index)
+{
+    if (mHelper && mHelper->decidesAcceptDrop())
+        return mHelper->acceptDrop(elementId, target, source, point, index);
+    return mOwnerScreen && mOwnerScreen->acceptDrop(elementId, target, 0, point, index);
 }
 
 QCursor HVDataSource::dragAcceptCursor(int elementId) const
 {
+    if (mHelper && mHelper->decidesDragAcceptCursor())
+        return mHelper->dragAcceptCursor(elementId);
     return mOwnerScreen ? mOwnerScreen->dragAcceptCursor(elementId) : QCursor(Qt::ArrowCursor);
 }
 
 QCursor HVDataSource::dragRefuseCursor(int elementId) const
 {
+    if (mHelper && mHelper->decidesDragRefuseCursor())
+        return mHelper->dragRefuseCursor(elementId);
     return mOwnerScreen ? mOwnerScreen->dragRefuseCursor(elementId) : QCursor(Qt::ForbiddenCursor);
 }
 
@@ -502,4 +554,27 @@ void HVDataSource::filterPerformed(FilterCriteriaList& preSearch, FilterCriteria
     }
     applyFilterResult(result);
     updateAllElements();
+}
+
+QString HVDataSource::linkText(int elementId, const QString& link)
+{
+    return mHelper ? mHelper->linkText(elementId, link) : QString();
+}
+
+void HVDataSource::linkClicked(int elementId, const QString& link, const QRect& area)
+{
+    if (mHelper)
+        mHelper->linkClicked(elementId, link, area);
+}
+
+void HVDataSource::linkPressed(int elementId, const QString& link, const QRect& area)
+{
+    if (mHelper)
+        mHelper->linkPressed(elementId, link, area);
+}
+
+void HVDataSource::linkReleased(int elementId, const QString& link, const QRect& area)
+{
+    if (mHelper)
+        mHelper->linkReleased(elementId, link, area);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/kernel/hvtabledriver.h"
 #include "common/sort/filtercriteria.h"
 #include "common/sort/sortable.h"
 #include "common/sort/sortcriteria.h"
@@ -18,6 +19,8 @@
 
 class HVCanvasContainer;
 class HVCanvasItem;
+class HVDataSourceHelper;
+
 class HVScreen;
 class HVTableContainer;
 class QBitmap;
@@ -63,6 +66,15 @@ public:
 
     HVCanvasContainer* getCanvasContainer() const;
     HVTableContainer* getTableContainer() const;
+    // The helper is owned: the data source deletes it, and a helper deleted
+    // first tells it with forgetHelper.
+    void setHelper(HVDataSourceHelper* helper);
+    HVDataSourceHelper* getHelper() const { return mHelper; }
+    void forgetHelper(QObject* helper);
+    // The driver of the table's columns, not owned.
+    void setTableDriver(HVTableDriver* driver);
+    HVTableDriver* getTableDriver() const { return mTableDriver; }
+
     // The container's scale, 1 without a canvas container.
     float getScale() const;
 
@@ -120,6 +132,9 @@ public:
     HVScreen* ownerScreen() const;
     // Drag and drop: the owner screen's answers, else the defaults.
     virtual bool canDrag(int elementId, QObject* source, int extra) const;
+    // Whether the element dragged out of the source container may drop on
+    // the target container at the point; the answer may set the drop index.
+    virtual bool acceptDrop(int elementId, QObject* target, QObject* source, const QPoint& point, int* index);
     virtual bool canDropOnEmpty(int elementId, QObject* source, int extra) const { return elementId == -1; }
     virtual QCursor dragAcceptCursor(int elementId) const;
     virtual QCursor dragRefuseCursor(int elementId) const;
@@ -135,10 +150,11 @@ public:
     virtual QString toolTipText(int elementId, int layoutIndex) { return QString(); }
     virtual QRect toolTipRect(int elementId, int layoutIndex) { return QRect(); }
     virtual QRect toolTipArea(int elementId, int layoutIndex) { return QRect(); }
-    virtual QString linkText(int elementId, const QString& link) { return QString(); }
-    virtual void linkClicked(int elementId, const QString& link, const QRect& area) {}
-    virtual void linkPressed(int elementId, const QString& link, const QRect& area) {}
-    virtual void linkReleased(int elementId, const QString& link, const QRect& area) {}
+    // The helper's answers when there is one.
+    virtual QString linkText(int elementId, const QString& link);
+    virtual void linkClicked(int elementId, const QString& link, const QRect& area);
+    virtual void linkPressed(int elementId, const QString& link, const QRect& area);
+    virtual void linkReleased(int elementId, const QString& link, const QRect& area);
     virtual bool drawsGameCards() const { return false; }
 
     // Table updates.
@@ -213,6 +229,8 @@ private:
     QMap<int, int> mRowMap;
     std::map<int, HVCanvasItem*> mSpriteMap;
     QPointer<HVScreen> mOwnerScreen;
+    HVDataSourceHelper* mHelper = nullptr;
+    QPointer<HVTableDriver> mTableDriver;
     int mSpriteIDCounter = 1;
     SortCriteriaList mSortCriteria;
     bool mUpdateAllPending = false;

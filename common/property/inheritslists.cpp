@@ -17,8 +17,10 @@ bool readInheritsLists(BinaryStream& stream, InheritsMap& inherits)
         std::vector<int32_t> archetypeIDs;
         if (!readElement(stream, archetypeIDs))
             return false;
-        if (archetypeIDs.empty())
-            inherits.erase(kind);
+        if (archetypeIDs.empty()) {
+            if (!inherits.empty())
+                inherits.erase(kind);
+        }
         else
             inherits[kind] = std::move(archetypeIDs);
     }

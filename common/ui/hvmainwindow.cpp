@@ -6,6 +6,7 @@
 #include "common/kernel/hveventsink.h"
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvpixmapfactory.h"
+#include "common/ui/hvgenericdialog.h"
 #include "common/ui/hvscreen.h"
 
 #include <QGuiApplication>
@@ -48,6 +49,17 @@ void HVMainWindow::setInitialScreen(HVScreen* screen)
     mCurrentScreen = screen;
     screen->resize(size());
     mScreenLayout->addWidget(screen);
+}
+
+void HVMainWindow::showError(const QString& text)
+{
+    auto* dialog = new HVGenericDialog(this, nullptr, Qt::Window | Qt::FramelessWindowHint);
+    dialog->setDialogTitle(tr("Error"));
+    dialog->setupOkMessage(text);
+    dialog->setErrorAction(0);
+    dialog->adjustSize();
+    dialog->move(mapToGlobal(rect().center()) - dialog->rect().center());
+    dialog->show();
 }
 
 namespace {

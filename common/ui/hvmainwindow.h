@@ -39,6 +39,10 @@ public:
     // builder or the rating's medal; null for an unknown account.
     virtual QPixmap playerListIcon(int accountId) const;
 
+    // A box titled "Error" with the text and an "OK" button that closes it,
+    // centred over the window. It is not modal: the call returns at once.
+    void showError(const QString& text);
+
 private:
     QRect usableScreenArea(bool fullScreen) const;
 

@@ -27,4 +27,9 @@ public:
     virtual bool canDrag(int elementId, QObject* source, int extra) const { return elementId != 0; }
     virtual QCursor dragAcceptCursor(int elementId) const { return QCursor(Qt::ArrowCursor); }
     virtual QCursor dragRefuseCursor(int elementId) const { return QCursor(Qt::ForbiddenCursor); }
+    // Whether the element may drop on the target; it may set the drop index.
+    virtual bool acceptDrop(int elementId, QObject* target, int extra, const QPoint& point, int* index) const
+    {
+        return false;
+    }
 };

@@ -61,6 +61,8 @@ public:
     // lays out again whenever the canvas is resized.
     void setDataSource(HVDataSource* dataSource);
     HVDataSource* dataSource() const { return mDataSource; }
+    HVDataSource* containerDataSource() const override { return mDataSource; }
+    int dropElementAt(const QPoint& point) const override { return elementAt(point); }
     // The data source fills the canvas again, or releases it.
     void rebuild();
     void refresh();

@@ -90,6 +90,7 @@ public:
     // The size the item occupies on the canvas.
     void setItemSize(int width, int height);
     void setRotation(int degrees);
+    int getRotation() const { return mRotation; }
     int rotation() const { return mRotation; }
     void setDrawable(bool drawable) { mDrawable = drawable; }
     bool isDrawable() const { return mDrawable; }

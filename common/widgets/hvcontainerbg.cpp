@@ -1,5 +1,7 @@
 #include "common/widgets/hvcontainerbg.h"
 
+#include <QTabBar>
+
 namespace {
 
 QString& storedPrefix()
@@ -34,4 +36,23 @@ const QString& HVContainerBG::helpURLPrefix()
 const QString& HVContainerBG::helpURLSuffix()
 {
     return storedSuffix();
+}
+
+QTabBar* HVContainerBG::createTabBar()
+{
+    if (!mTabBar)
+        mTabBar = new QTabBar(this);
+    return mTabBar;
+}
+
+void HVContainerBG::setTitleText(const QString& text)
+{
+    mTitleText = text;
+    update();
+}
+
+void HVContainerBG::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    emit resized();
 }

@@ -9,4 +9,18 @@ class HVTable : public QTableWidget
 
 public:
     using QTableWidget::QTableWidget;
+
+    // Editor types of a cell.
+    static constexpr int kLineEditor = 0;
+    static constexpr int kSpinEditor = 1;
+    static constexpr int kComboEditor = 2;
+    static constexpr int kNoEditor = 3;
+
+    // The cell's text with an alignment in the text engine's flags (left 0x1,
+    // right 0x2, centre 0x4, top 0x10, bottom 0x20, vertical centre 0x40);
+    // a cell without an editor cannot be edited. Rows and columns grow as
+    // needed.
+    void setCellItem(int row, int column, const QString& text, int alignment, int editorType);
+    // Qt's alignment for the text engine's flags.
+    static Qt::Alignment toQtAlignment(int alignment);
 };

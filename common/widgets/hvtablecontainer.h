@@ -20,6 +20,7 @@ public:
     // Releases the former data source's rows and sets the new one up.
     void setDataSource(HVDataSource* dataSource);
     HVDataSource* dataSource() const { return mDataSource; }
+    HVDataSource* containerDataSource() const override { return mDataSource; }
     // The data source fills the table again.
     void rebuild();
 

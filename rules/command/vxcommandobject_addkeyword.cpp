@@ -2,6 +2,9 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "common/game/card.h"
+#include "common/game/game.h"
+#include "rules/command/timedeffect.h"
 
 VXCommandObject_AddKeyword::VXCommandObject_AddKeyword()
 {
@@ -28,5 +31,17 @@ bool VXCommandObject_AddKeyword::reconstructComponentFromData(BinaryStream& stre
     hv_require_read(readHeader(stream, version));
     hv_require_read(CommandObject_AddKeyword::reconstructComponentFromData(stream));
     hv_require_read(endReading(stream));
+    return true;
+}
+
+bool VXCommandObject_AddKeyword::doCommand(CommandResult& result)
+{
+    getGame()->log("VXCommandObject_AddKeyword::doCommand");
+    CommandObject_AddKeyword::doCommand(result);
+    if (!dynamic_cast<Card*>(mTarget)) {
+        getGame()->log("Couldn't get card!!");
+        return false;
+    }
+    registerTimedEffect(*this, mEnvironment);
     return true;
 }

@@ -19,4 +19,7 @@ public:
     bool reconstructComponentFromData(BinaryStream& stream) override;
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXCommandObject_AddKeyword"; }
+
+    // The platform's change, then the timed effect; undone by the platform.
+    bool doCommand(CommandResult& result) override;
 };

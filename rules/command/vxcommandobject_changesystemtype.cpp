@@ -2,6 +2,10 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "rules/command/travelsupport.h"
+#include "rules/command/vxcommandobject_changesystemtypedisplay.h"
+#include "rules/command/vxcommandobject_createcard.h"
+#include "rules/command/vxcommandobject_destroy.h"
 
 VXCommandObject_ChangeSystemType::VXCommandObject_ChangeSystemType()
 {
@@ -35,5 +39,57 @@ bool VXCommandObject_ChangeSystemType::reconstructComponentFromData(BinaryStream
     hv_require_read(stream.readInt(mNodeID));
     hv_require_read(mArchetype.reconstructComponentFromData(stream));
     hv_require_read(endReading(stream));
+    return true;
+}
+
+namespace {
+
+// The star-system cards in the element and everything it holds, at any depth.
+void collectStarSystems(PlayElement& element, std::vector<Card*>& found)
+{
+    auto* card = dynamic_cast<Card*>(&element);
+    if (card && card->isCardType(VXCard::kStarSystemType))
+        found.push_back(card);
+    for (PlayElement* contained : element.getAllContainedElements())
+        collectStarSystems(*contained, found);
+}
+
+} // namespace
+
+bool VXCommandObject_ChangeSystemType::doCommand(CommandResult& result)
+{
+    mEnvironment.trace("VXCommandObject_ChangeSystemType::doCommand ");
+    VXCard* system = gameCardOf(getGame(), mNodeID);
+    if (!system) {
+        mEnvironment.trace("Couldn't get target card.");
+        return false;
+    }
+    if (!system->isCardType(VXCard::kNodeType)) {
+        mEnvironment.trace("card is not a node.");
+        return false;
+    }
+    std::vector<Card*> oldSystems;
+    collectStarSystems(*system, oldSystems);
+    for (Card* old : oldSystems) {
+        std::string name;
+        mEnvironment.trace("found old system type: %s", old->getName(name).c_str());
+        EvaluationEnvironment removal;
+        removal.copyFrom(&mEnvironment);
+        removal.setTarget(old);
+        result.addFollowUpCommand(new VXCommandObject_Destroy(&removal));
+    }
+    system->removeProperty(VXCard::kBuildPointsKey);
+    system->removeProperty(VXCard::kArtifactTechKey);
+
+    EvaluationEnvironment creation;
+    creation.copyFrom(&mEnvironment);
+    creation.setPlayer(nullptr);
+    auto* create = new VXCommandObject_CreateCard(mArchetype.getValueAsInteger(), &creation);
+    create->setTarget(system);
+    result.addFollowUpCommand(create);
+    auto* display = new VXCommandObject_ChangeSystemTypeDisplay(&creation);
+    display->setNodeID(system->getElementID());
+    display->setNewCardID(creation.getInt(VXCommandObject_CreateCard::kNewCardKey));
+    result.addFollowUpCommand(display);
     return true;
 }

@@ -20,6 +20,8 @@ public:
     bool reconstructComponentFromData(BinaryStream& stream) override;
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXCommandObject_ChangeSystemType"; }
+    bool doCommand(CommandResult& result) override;
+    bool undoCommand() override { return true; }
 
     int32_t getNodeID() const { return mNodeID; }
     void setNodeID(int32_t nodeID) { mNodeID = nodeID; }

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+class VXCard;
+class VXGame;
+
 // Changes the system type a star system shows.
 class VXCommandObject_ChangeSystemTypeDisplay : public CommandObject
 {
@@ -19,6 +22,8 @@ public:
     bool reconstructComponentFromData(BinaryStream& stream) override;
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXCommandObject_ChangeSystemTypeDisplay"; }
+    bool doCommand(CommandResult& result) override;
+    bool undoCommand() override { return true; }
 
     int32_t getNodeID() const { return mNodeID; }
     void setNodeID(int32_t nodeID) { mNodeID = nodeID; }
@@ -26,6 +31,8 @@ public:
     void setNewCardID(int32_t newCardID) { mNewCardID = newCardID; }
 
 private:
+    void showNewPicture(VXGame& game, VXCard& system, VXCard& newCard);
+
     int32_t mNodeID = 0;
     int32_t mNewCardID = 0;
 };

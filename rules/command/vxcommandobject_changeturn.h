@@ -20,6 +20,9 @@ public:
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXCommandObject_ChangeTurn"; }
 
+    bool doCommand(CommandResult& result) override;
+    bool undoCommand() override { return true; }
+
     int32_t getTurnNumber() const { return mTurnNumber; }
     void setTurnNumber(int32_t turnNumber) { mTurnNumber = turnNumber; }
 

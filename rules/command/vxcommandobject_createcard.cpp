@@ -2,7 +2,14 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "common/client/displayaction.h"
+#include "common/command/commandobject_move.h"
+#include "common/command/commandobject_playcard.h"
+#include "common/command/commandresult.h"
 #include "common/command/storedreferences.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
+#include "rules/command/storetextmessage.h"
 #include "common/game/player.h"
 #include "common/property/archetype.h"
 #include "common/property/archetypedb.h"
@@ -18,6 +25,14 @@ constexpr int32_t kCardCreatedEvent = 20122;
 constexpr int32_t kCreatedByKey = 20714;
 // The galaxy's record of the card created last.
 constexpr int32_t kLastCreatedCardKey = 20801;
+constexpr int32_t kPlayedCardKey = 20003;
+constexpr int32_t kPlayedTargetKey = 20004;
+constexpr int32_t kAddEntityAction = 20004;
+constexpr int32_t kCreatedMessage = 10100;
+// The move that puts a card into its hand.
+constexpr int32_t kHandMove = 50;
+// The state that plays a card's action.
+constexpr int32_t kActionPlayedStateClassID = 20014;
 
 } // namespace
 
@@ -84,4 +99,67 @@ bool VXCommandObject_CreateCard::reconstructComponentFromData(BinaryStream& stre
         hv_require_read(stream.readFlag(mShowCreationMessage));
     hv_require_read(endReading(stream));
     return true;
+}
+
+bool VXCommandObject_CreateCard::doCommand(CommandResult& result)
+{
+    auto* game = static_cast<VXGame*>(getGame());
+    game->log("VXCommandObject_CreateCard::doCommand %d", mNewCardID);
+    auto* card = dynamic_cast<VXCard*>(game->getPlayElement(mNewCardID));
+    if (!card)
+        return false;
+    if (card->isCardType(VXCard::kEntityType))
+        announceEntity(card, result);
+
+    EvaluationEnvironment played;
+    copyEnvironment(played);
+    played.setInt(kPlayedCardKey, mNewCardID);
+    bool toHand = false;
+    if (mTarget) {
+        game->log("card: %d, target: %d", mNewCardID, mTarget->getElementID());
+        played.setInt(kPlayedTargetKey, mTarget->getElementID());
+        const Player* actor = mEnvironment.getPlayer();
+        toHand = actor && actor->getPlayArea() && mTarget == static_cast<PlayElement*>(actor->getPlayArea()->getHand());
+    }
+    played.setOriginCard(card);
+    played.setTarget(mTarget);
+    if (toHand) {
+        result.addFollowUpCommand(new CommandObject_Move(&played, kHandMove));
+        return true;
+    }
+    played.setCurrentAction(card->getDefaultAction());
+    auto* play = new CommandObject_PlayCard(&played);
+    play->setStateToPush(kActionPlayedStateClassID);
+    play->setSkipCost(true);
+    play->setDependentAction(true);
+    play->setSkipPreconditions(true);
+    play->setOriginCardReturn(mNewCardID);
+    result.addFollowUpCommand(play);
+    return true;
+}
+
+void VXCommandObject_CreateCard::announceEntity(VXCard* card, CommandResult& result)
+{
+    auto* game = static_cast<VXGame*>(getGame());
+    auto* sprite = new DisplayAction(kAddEntityAction);
+    sprite->addArg(game->getGameID());
+    sprite->addArg(card->getElementID());
+    game->queueDisplayAction(sprite);
+    card->postEntityProperties();
+    EvaluationEnvironment told;
+    copyEnvironment(told);
+    const Player* neutral = game->getNeutralPlayer();
+    const bool byNeutral = neutral && told.getOriginCard() == neutral->getHolderCard();
+    if (byNeutral || game->getTurnNumber() == 0 || !mShowCreationMessage)
+        return;
+    told.setTarget(card);
+    MessageParameterList parameters;
+    result.addFollowUpCommand(storeTextMessage(kCreatedMessage, parameters, &told));
+}
+
+void VXCommandObject_CreateCard::copyEnvironment(EvaluationEnvironment& copy)
+{
+    copy.copyFrom(&mEnvironment);
+    if (!copy.getOriginCard())
+        copy.setOriginCard(static_cast<VXGame*>(getGame())->getGalaxy());
 }

@@ -13,6 +13,8 @@ class Player;
 // left in the caller's environment under key 20001 (the originating card's
 // under 20002), so that the caller can go on working with the card before
 // the command runs.
+class VXCard;
+
 class VXCommandObject_CreateCard : public CommandObject
 {
 public:
@@ -31,6 +33,11 @@ public:
     int32_t getClassID() const override { return kClassID; }
     int32_t getVersion() const override { return 4; }
     std::string getClassName() const override { return "VXCommandObject_CreateCard"; }
+
+    // Announces the card and hands it on: into the acting player's hand, or
+    // into play through its first play action.
+    bool doCommand(CommandResult& result) override;
+    bool undoCommand() override { return true; }
     // The command's own fields follow the base command's: the player (0 for
     // the neutral player), the new card and, from version 4, whether the
     // creation is announced. An unknown player fails the read.
@@ -40,10 +47,17 @@ public:
     // The player the card is created for; null for the neutral player.
     Player* getCreatingPlayer() const { return mPlayer; }
     int32_t getNewCardID() const { return mNewCardID; }
+    void setNewCardID(int32_t newCardID) { mNewCardID = newCardID; }
     bool getShowCreationMessage() const { return mShowCreationMessage; }
     void setShowCreationMessage(bool show) { mShowCreationMessage = show; }
 
 private:
+    // The board's sprite of a new entity and, during the game, its message.
+    void announceEntity(VXCard* card, CommandResult& result);
+    // The environment copied from the command's, the galaxy its origin when
+    // it has none.
+    void copyEnvironment(EvaluationEnvironment& copy);
+
     Player* mPlayer = nullptr;
     int32_t mNewCardID = 0;
     bool mShowCreationMessage = true;

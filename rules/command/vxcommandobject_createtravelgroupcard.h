@@ -19,6 +19,8 @@ public:
     bool reconstructComponentFromData(BinaryStream& stream) override;
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXCommandObject_CreateTravelGroupCard"; }
+    bool doCommand(CommandResult& result) override;
+    bool undoCommand() override { return true; }
 
     int32_t getOriginID() const { return mOriginID; }
     void setOriginID(int32_t originID) { mOriginID = originID; }

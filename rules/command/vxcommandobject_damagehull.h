@@ -20,6 +20,9 @@ public:
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXCommandObject_DamageHull"; }
 
+    bool doCommand(CommandResult& result) override;
+    bool undoCommand() override { return true; }
+
     int32_t getDamageCardID() const { return mDamageCardID; }
     void setDamageCardID(int32_t damageCardID) { mDamageCardID = damageCardID; }
 

@@ -2,7 +2,15 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "common/command/commandobject_discard.h"
+#include "common/command/commandobject_dummyevent.h"
+#include "common/command/commandresult.h"
+#include "common/property/archetype.h"
+#include "rules/command/damagecard.h"
+#include "rules/command/storetextmessage.h"
 #include "rules/command/targetkeyword.h"
+#include "rules/game/vxcard.h"
+#include "rules/game/vxgame.h"
 
 namespace {
 
@@ -12,6 +20,24 @@ constexpr int32_t kRemoveRatherThanDestroyKeyword = 20150;
 constexpr int32_t kDestroyEvent = 20142;
 constexpr int32_t kRemoveEvent = 20188;
 constexpr int32_t kDestroyedEvent = 20123;
+constexpr int32_t kRemovedEvent = 20139;
+constexpr int32_t kPreventDestroyKeyword = 20172;
+constexpr int32_t kNegatedKeyword = 20138;
+constexpr int32_t kRemovedKey = 24029;
+constexpr int32_t kZapType = 20016;
+constexpr int32_t kGatewayType = 20033;
+constexpr int32_t kDestroyedByMessage = 10082;
+constexpr int32_t kDestroyedItselfMessage = 10216;
+constexpr int32_t kDestroyedNowhereMessage = 10224;
+constexpr int32_t kEscapedMessage = 10083;
+constexpr int32_t kRemovedMessage = 10086;
+
+ValueData flagValue(bool flag)
+{
+    ValueData value;
+    value.setBoolean(flag);
+    return value;
+}
 
 } // namespace
 
@@ -25,8 +51,98 @@ VXCommandObject_Destroy::VXCommandObject_Destroy()
 VXCommandObject_Destroy::VXCommandObject_Destroy(EvaluationEnvironment* environment) : CommandObject(environment)
 {
     mCommandTypeName = "VXCommandObject_Destroy";
-    mEmittedPreEvent = targetHasKeyword(environment, kRemoveRatherThanDestroyKeyword) ? kRemoveEvent : kDestroyEvent;
+    mEmittedPreEvent = kDestroyEvent;
     mEmittedEvent = kDestroyedEvent;
+    if (Card* origin = environment->getOriginCard())
+        mEnvironment.setInt(kLastActionSourceKey, origin->getElementID());
+    if (Card* target = environment->getTargetCard()) {
+        mEnvironment.setInt(kLastActionTargetKey, target->getElementID());
+        // A refused destruction takes back only a mark it set itself.
+        if (target->hasProperty(damagecard::kDeadKey))
+            setProperty(damagecard::kDeadKey, flagValue(true));
+        target->setProperty(damagecard::kDeadKey, flagValue(true));
+        if (targetHasKeyword(environment, kRemoveRatherThanDestroyKeyword))
+            mEmittedPreEvent = kRemoveEvent;
+    }
+}
+
+bool VXCommandObject_Destroy::doCommand(CommandResult& result)
+{
+    Game* game = getGame();
+    auto* target = dynamic_cast<VXCard*>(mEnvironment.getTargetCard());
+    mEnvironment.traceCard("VXCommandObject_Destory::doCommand: ", target);
+    if (!target)
+        return false;
+    if (target->isCardType(kGatewayType) || target->isCardType(VXCard::kNodeType)) {
+        game->log("Card is a node or gateway, bailing.");
+        if (!hasProperty(damagecard::kDeadKey))
+            target->removeProperty(damagecard::kDeadKey);
+        return false;
+    }
+    const bool announced = isAnnounced(target);
+    MessageParameterList parameters;
+    if (target->hasKeyword(kPreventDestroyKeyword)) {
+        game->log("Card has prevent destroy. Removing keyword and aborting.");
+        target->removeKeyword(kPreventDestroyKeyword);
+        target->removeProperty(damagecard::kDeadKey);
+        mEmittedEvent = 0;
+        if (announced)
+            announce(result, kEscapedMessage, parameters);
+        return true;
+    }
+    target->setProperty(damagecard::kDeadKey, flagValue(true));
+    if (target->hasKeyword(kRemoveRatherThanDestroyKeyword)) {
+        game->log("removing rather than destroying");
+        target->setProperty(kRemovedKey, flagValue(true));
+        result.addFollowUpCommand(new CommandObject_Discard(&mEnvironment, 1));
+        mEmittedEvent = kRemovedEvent;
+        if (announced)
+            announce(result, kRemovedMessage, parameters);
+        return true;
+    }
+    result.addFollowUpCommand(new CommandObject_Discard(&mEnvironment, 1));
+    auto* removed = new CommandObject_DummyEvent(&mEnvironment);
+    removed->setEmittedEvent(kRemovedEvent);
+    result.addFollowUpCommand(removed);
+    if (announced)
+        announceDestruction(result, target);
+    return true;
+}
+
+bool VXCommandObject_Destroy::isAnnounced(VXCard* target)
+{
+    const int32_t type = target->getIntegerProperty(Card::kCardTypeKey);
+    if (type == kZapType || type == VXCard::kTravelGroupType || type == 0 || target->hasKeyword(kNegatedKeyword))
+        return false;
+    Card* origin = mEnvironment.getOriginCard();
+    if (!origin || origin->isCardType(VXCard::kGalaxyType))
+        return false;
+    if (origin == target)
+        return type != VXCard::kMarkerType && target->getIntegerProperty(Archetype::kCardNumberKey) > 0;
+    return true;
+}
+
+void VXCommandObject_Destroy::announceDestruction(CommandResult& result, VXCard* target)
+{
+    MessageParameterList parameters;
+    VXCard* location = target->getLocationCard();
+    if (!location) {
+        announce(result, kDestroyedNowhereMessage, parameters);
+        return;
+    }
+    std::string where = "in hyperspace";
+    if (location->isCardType(VXCard::kNodeType)) {
+        std::string markup;
+        where = "at " + location->getNameMarkup(markup);
+    }
+    addMessageParameter(parameters, "#location#", where);
+    announce(result, mEnvironment.getOriginCard() == target ? kDestroyedItselfMessage : kDestroyedByMessage,
+             parameters);
+}
+
+void VXCommandObject_Destroy::announce(CommandResult& result, int32_t messageID, MessageParameterList& parameters)
+{
+    result.addFollowUpCommand(storeTextMessage(messageID, parameters, &mEnvironment));
 }
 
 BinaryStream& VXCommandObject_Destroy::convertComponentToData(BinaryStream& stream) const

@@ -6,6 +6,8 @@
 #include <string>
 
 // Destroys a card, or removes it when it is to be removed rather than destroyed.
+class VXCard;
+
 class VXCommandObject_Destroy : public CommandObject
 {
 public:
@@ -19,4 +21,14 @@ public:
     bool reconstructComponentFromData(BinaryStream& stream) override;
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXCommandObject_Destroy"; }
+
+    bool doCommand(CommandResult& result) override;
+    bool undoCommand() override { return true; }
+
+private:
+    // Whether the loss is told in the game's text log.
+    bool isAnnounced(VXCard* target);
+    // Adds the text message of the id as the last follow-up.
+    void announce(CommandResult& result, int32_t messageID, MessageParameterList& parameters);
+    void announceDestruction(CommandResult& result, VXCard* target);
 };

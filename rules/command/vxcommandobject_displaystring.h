@@ -20,6 +20,9 @@ public:
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXCommandObject_DisplayString"; }
 
+    bool doCommand(CommandResult& result) override;
+    bool undoCommand() override { return true; }
+
     const std::string& getText() const { return mText; }
     void setText(const std::string& text);
 

@@ -2,6 +2,9 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "common/all/valuedata.h"
+#include "common/client/displayaction.h"
+#include "common/game/game.h"
 
 VXCommandObject_EmitSound::VXCommandObject_EmitSound()
 {
@@ -11,6 +14,16 @@ VXCommandObject_EmitSound::VXCommandObject_EmitSound()
 VXCommandObject_EmitSound::VXCommandObject_EmitSound(EvaluationEnvironment* environment) : CommandObject(environment)
 {
     mCommandTypeName = "VXCommandObject_EmitSound";
+}
+
+VXCommandObject_EmitSound::VXCommandObject_EmitSound(const ValueData* sound, EvaluationEnvironment* environment) :
+    VXCommandObject_EmitSound(environment)
+{
+    hv_assert_quoted(sound, "soundValue");
+    ValueData resolved = *sound;
+    resolved.resolveExpression(environment);
+    resolved.ensureInteger(0);
+    mSoundID = resolved.getValueAsInteger();
 }
 
 BinaryStream& VXCommandObject_EmitSound::convertComponentToData(BinaryStream& stream) const
@@ -28,5 +41,16 @@ bool VXCommandObject_EmitSound::reconstructComponentFromData(BinaryStream& strea
     hv_require_read(CommandObject::reconstructComponentFromData(stream));
     hv_require_read(stream.readInt(mSoundID));
     hv_require_read(endReading(stream));
+    return true;
+}
+
+bool VXCommandObject_EmitSound::doCommand(CommandResult& result)
+{
+    Game* game = getGame();
+    game->log("VXCommandObject_EmitSound::doCommand %d", mSoundID);
+    auto* sound = new DisplayAction(101);
+    sound->addArg(game->getGameID());
+    sound->addArg(mSoundID);
+    game->queueDisplayAction(sound);
     return true;
 }

@@ -19,4 +19,6 @@ public:
     bool reconstructComponentFromData(BinaryStream& stream) override;
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXCommandObject_EndPatrol"; }
+    bool doCommand(CommandResult& result) override;
+    bool undoCommand() override { return true; }
 };

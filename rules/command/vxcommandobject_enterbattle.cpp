@@ -2,6 +2,10 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "common/client/displayaction.h"
+#include "rules/game/vxcard.h"
+#include "rules/game/vxgame.h"
+#include "rules/game/vxgameturn.h"
 
 VXCommandObject_EnterBattle::VXCommandObject_EnterBattle()
 {
@@ -26,5 +30,25 @@ bool VXCommandObject_EnterBattle::reconstructComponentFromData(BinaryStream& str
     hv_require_read(readHeader(stream, version));
     hv_require_read(CommandObject::reconstructComponentFromData(stream));
     hv_require_read(endReading(stream));
+    return true;
+}
+
+bool VXCommandObject_EnterBattle::doCommand(CommandResult& result)
+{
+    Game* game = getGame();
+    game->log("VXCommandObject_EnterBattle::doCommand");
+    Card* target = mEnvironment.getTargetCard();
+    if (!target) {
+        game->log("couldn't get target card");
+        return false;
+    }
+    // A ship joins as a ship, anything else as a leader.
+    auto* shown = new DisplayAction(target->isCardType(VXCard::kShipType) ? 20064 : 20065);
+    shown->addArg(game->getGameID());
+    shown->addArg(target->getPlayerID());
+    shown->addArg(target->getElementID());
+    game->queueDisplayAction(shown);
+    if (auto* turn = dynamic_cast<VXGameTurn*>(game->getCurrentTurn()))
+        turn->addEnteredBattleElementID(target->getElementID());
     return true;
 }

@@ -19,4 +19,7 @@ public:
     bool reconstructComponentFromData(BinaryStream& stream) override;
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXCommandObject_EnterBattle"; }
+
+    bool doCommand(CommandResult& result) override;
+    bool undoCommand() override { return true; }
 };

@@ -2,6 +2,50 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "common/client/displayaction.h"
+#include "common/messages/message.h"
+#include "rules/game/vxgame.h"
+
+#include <string>
+
+namespace {
+
+const ValueData* entryOf(const ValueData& map, int32_t key)
+{
+    const IntValueMap& entries = map.getValueAsIntValueMap();
+    const auto found = entries.find(key);
+    return found != entries.end() ? found->second.get() : nullptr;
+}
+
+int32_t integerEntry(const ValueData& map, int32_t key)
+{
+    const ValueData* entry = entryOf(map, key);
+    return entry ? entry->getValueAsInteger() : 0;
+}
+
+std::string stringEntry(const ValueData& map, int32_t key)
+{
+    const ValueData* entry = entryOf(map, key);
+    return entry && entry->isStringValue() ? entry->getValueAsString() : std::string();
+}
+
+// A text, a message id of the store or a message.
+std::string textEntry(const ValueData& map, int32_t key)
+{
+    const ValueData* entry = entryOf(map, key);
+    if (!entry)
+        return {};
+    if (entry->isIntegerValue()) {
+        Message message;
+        message.setMessageID(entry->getValueAsInteger());
+        return message.getText();
+    }
+    if (entry->isMessageValue())
+        return entry->getValueAsMessage().getText();
+    return entry->isStringValue() ? entry->getValueAsString() : std::string();
+}
+
+} // namespace
 
 VXCommandObject_InfoBox::VXCommandObject_InfoBox()
 {
@@ -33,5 +77,32 @@ bool VXCommandObject_InfoBox::reconstructComponentFromData(BinaryStream& stream)
     hv_require_read(CommandObject::reconstructComponentFromData(stream));
     hv_require_read(mValue.reconstructComponentFromData(stream));
     hv_require_read(endReading(stream));
+    return true;
+}
+
+bool VXCommandObject_InfoBox::doCommand(CommandResult& result)
+{
+    mEnvironment.trace("VXCommandObject_InfoBox::doCommand ");
+    hv_assert(this->mValue.isIntValueMapValue());
+    const int32_t x = integerEntry(mValue, 0);
+    const int32_t y = integerEntry(mValue, 1);
+    std::string place = stringEntry(mValue, 2);
+    if (entryOf(mValue, 7))
+        place = stringEntry(mValue, 7);
+    auto* game = static_cast<VXGame*>(getGame());
+    auto* box = new DisplayAction(20070);
+    box->addArg(game->getGameID());
+    box->addArg(textEntry(mValue, 3));
+    box->addArg(textEntry(mValue, 4));
+    box->addArg(stringEntry(mValue, 5));
+    box->addArg(integerEntry(mValue, 6));
+    if (place.empty()) {
+        box->addArg(x);
+        box->addArg(y);
+    } else {
+        box->addArg(place);
+    }
+    game->queueDisplayAction(box);
+    game->addInfoBoxMessage(&mValue);
     return true;
 }

@@ -22,6 +22,8 @@ public:
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXCommandObject_InfoBox"; }
 
+    bool doCommand(CommandResult& result) override;
+
     bool undoCommand() override { return true; }
 
     const ValueData& getValue() const { return mValue; }

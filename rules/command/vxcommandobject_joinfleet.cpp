@@ -2,6 +2,7 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "rules/command/travelsupport.h"
 
 VXCommandObject_JoinFleet::VXCommandObject_JoinFleet()
 {
@@ -26,5 +27,26 @@ bool VXCommandObject_JoinFleet::reconstructComponentFromData(BinaryStream& strea
     hv_require_read(readHeader(stream, version));
     hv_require_read(CommandObject::reconstructComponentFromData(stream));
     hv_require_read(endReading(stream));
+    return true;
+}
+
+bool VXCommandObject_JoinFleet::doCommand(CommandResult& result)
+{
+    mEnvironment.trace("VXCommandObject_JoinFleet::doCommand ");
+    auto* unit = dynamic_cast<VXCard*>(mEnvironment.getOriginCard());
+    if (!unit)
+        return false;
+    auto* location = dynamic_cast<VXCard*>(unit->getContainingElement());
+    if (!location)
+        return false;
+    PlayElement* target = mEnvironment.getTarget();
+    const int32_t fleetID = target ? target->getElementID() : 0;
+    auto* game = static_cast<VXGame*>(getGame());
+    game->removeEntityFromFleets(unit);
+    // The fleet is looked up again: leaving it may have emptied and deleted it.
+    if (auto* fleet = dynamic_cast<VXFleet*>(game->getPlayElement(fleetID)))
+        fleet->addEntity(unit);
+    else
+        game->addEnittyToNewFleet(unit, location, unit->getControllerPlayerID(), false);
     return true;
 }

@@ -20,8 +20,12 @@ public:
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXCommandObject_LoseGame"; }
 
+    bool doCommand(CommandResult& result) override;
+    bool undoCommand() override { return true; }
+
     int32_t getLossType() const { return mLossType; }
-    void setLossType(int32_t lossType) { mLossType = lossType; }
+    // Card queries read the type from the command's environment.
+    void setLossType(int32_t lossType);
 
 private:
     int32_t mLossType = 20004;

@@ -13,8 +13,11 @@ public:
     static constexpr int32_t kClassID = 20059;
 
     VXCommandObject_ModifyProperty();
-    VXCommandObject_ModifyProperty(bool useTarget, int32_t key, const ValueData& value,
-                                   EvaluationEnvironment* environment, bool createModifier);
+    // Lays a game modifier of the key on the environment's target, or on its
+    // origin card unless useTarget; through the holder card the mapped
+    // modifier names, when it names one. The value must be given.
+    VXCommandObject_ModifyProperty(bool useTarget, int32_t key, const ValueData* value, const ValueData* mappedMod,
+                                   EvaluationEnvironment* environment);
 
     int32_t getClassID() const override { return kClassID; }
     int32_t getVersion() const override { return 2; }
@@ -22,9 +25,15 @@ public:
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXCommandObject_ModifyProperty"; }
 
+    bool doCommand(CommandResult& result) override;
+    bool undoCommand() override;
+
     const ValueData& getMappedMod() const { return mMappedMod; }
     void setMappedMod(const ValueData& mappedMod);
 
 private:
+    // The player's holder card the mapped modifier names, or null.
+    Card* mappedHolder() const;
+
     ValueData mMappedMod;
 };

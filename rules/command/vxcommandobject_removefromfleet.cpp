@@ -2,6 +2,7 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "rules/command/travelsupport.h"
 
 VXCommandObject_RemoveFromFleet::VXCommandObject_RemoveFromFleet()
 {
@@ -26,5 +27,18 @@ bool VXCommandObject_RemoveFromFleet::reconstructComponentFromData(BinaryStream&
     hv_require_read(readHeader(stream, version));
     hv_require_read(CommandObject::reconstructComponentFromData(stream));
     hv_require_read(endReading(stream));
+    return true;
+}
+
+bool VXCommandObject_RemoveFromFleet::doCommand(CommandResult& result)
+{
+    getGame()->log("VXCommandObject_RemoveFromFleet");
+    auto* unit = dynamic_cast<VXCard*>(mEnvironment.getOriginCard());
+    if (!unit)
+        return false;
+    std::string name;
+    mEnvironment.trace("Removing card from fleet: %s", unit->getName(name).c_str());
+    mEnvironment.trace("got fleetID: %d", unit->getIntegerProperty(VXCard::kFleetKey));
+    static_cast<VXGame*>(getGame())->removeEntityFromFleets(unit);
     return true;
 }

@@ -30,3 +30,10 @@ bool VXCommandObject_SetAIMode::reconstructComponentFromData(BinaryStream& strea
     hv_require_read(endReading(stream));
     return true;
 }
+
+// The computer opponent has no modes yet: the command is only traced.
+bool VXCommandObject_SetAIMode::doCommand(CommandResult& result)
+{
+    mEnvironment.trace("VXCommandObject_SetAIMode::doCommand ");
+    return true;
+}

@@ -20,6 +20,9 @@ public:
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXCommandObject_SetAIMode"; }
 
+    bool doCommand(CommandResult& result) override;
+    bool undoCommand() override { return true; }
+
     int32_t getAIMode() const { return mAIMode; }
     void setAIMode(int32_t aIMode) { mAIMode = aIMode; }
 

@@ -20,6 +20,8 @@ public:
     bool reconstructComponentFromData(BinaryStream& stream) override;
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXCommandObject_SetPatrolPath"; }
+    bool doCommand(CommandResult& result) override;
+    bool undoCommand() override { return true; }
 
     const ValueData& getPatrolPath() const { return mPatrolPath; }
     void setPatrolPath(const ValueData& patrolPath);

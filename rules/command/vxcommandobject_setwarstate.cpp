@@ -2,6 +2,12 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "common/all/valuedata.h"
+#include "common/client/displayaction.h"
+#include "common/command/commandresult.h"
+#include "rules/command/storetextmessage.h"
+#include "rules/game/gamevalues.h"
+#include "rules/game/vxplayer.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
 
@@ -28,6 +34,28 @@ VXCommandObject_SetWarState::VXCommandObject_SetWarState(EvaluationEnvironment* 
         mEmittedEvent = atWar ? kWarEvent : kPeaceEvent;
 }
 
+namespace {
+
+bool warOf(const ValueData* warValue, EvaluationEnvironment* environment)
+{
+    hv_assert_quoted(warValue, "warValue");
+    ValueData resolved = *warValue;
+    resolved.resolveExpression(environment);
+    if (resolved.isIntegerValue())
+        return resolved.getValueAsInteger() != 0;
+    if (resolved.isBooleanValue())
+        return resolved.getValueAsBoolean();
+    environment->getGame()->log("warValue didn't reduce to int or bool! %s", resolved.toString().c_str());
+    return false;
+}
+
+} // namespace
+
+VXCommandObject_SetWarState::VXCommandObject_SetWarState(const ValueData* warValue, EvaluationEnvironment* environment)
+    : VXCommandObject_SetWarState(environment, warOf(warValue, environment))
+{
+}
+
 BinaryStream& VXCommandObject_SetWarState::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
@@ -43,5 +71,24 @@ bool VXCommandObject_SetWarState::reconstructComponentFromData(BinaryStream& str
     hv_require_read(CommandObject::reconstructComponentFromData(stream));
     hv_require_read(stream.readFlag(mAtWar));
     hv_require_read(endReading(stream));
+    return true;
+}
+
+bool VXCommandObject_SetWarState::doCommand(CommandResult& result)
+{
+    auto* game = static_cast<VXGame*>(getGame());
+    game->log("VXCommandObject_SetWareState::doCommand %d", mAtWar ? 1 : 0);
+    if (VXCard* galaxy = game->getGalaxy())
+        galaxy->setProperty(kAtWarProperty, integerValueOf(mAtWar ? 1 : 0));
+    auto* shown = new DisplayAction(20031);
+    shown->addArg(game->getGameID());
+    shown->addArg(mAtWar);
+    game->queueDisplayAction(shown);
+    // A player's declaration, or the galaxy's own.
+    const auto* player = dynamic_cast<const VXPlayer*>(mEnvironment.getPlayer());
+    const bool byPlayer = player && !player->isNeutralPlayer();
+    const int32_t messageID = byPlayer ? (mAtWar ? 10171 : 10172) : (mAtWar ? 10174 : 10173);
+    MessageParameterList parameters;
+    result.addFollowUpCommand(storeTextMessage(messageID, parameters, &mEnvironment));
     return true;
 }

@@ -2,6 +2,9 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "common/client/displayaction.h"
+#include "common/game/card.h"
+#include "common/game/game.h"
 
 VXCommandObject_ShowCardEffect::VXCommandObject_ShowCardEffect()
 {
@@ -34,5 +37,27 @@ bool VXCommandObject_ShowCardEffect::reconstructComponentFromData(BinaryStream& 
     hv_require_read(stream.readInt(mDeploymentStatus));
     hv_require_read(stream.readFlag(mLocalPlayer));
     hv_require_read(endReading(stream));
+    return true;
+}
+
+bool VXCommandObject_ShowCardEffect::doCommand(CommandResult& result)
+{
+    mEnvironment.trace("VXCommandObject_ShowCardEffect::doCommand ");
+    Card* origin = mEnvironment.getOriginCard();
+    Card* target = mEnvironment.getTargetCard();
+    if (!origin || !target)
+        return false;
+    Game* game = getGame();
+    // The board shows the first card it is given.
+    auto* shown = new DisplayAction(20058);
+    shown->addArg(game->getGameID());
+    shown->addArg(mShownCardID != 0 ? mShownCardID : target->getElementID());
+    shown->addArg(origin->getElementID());
+    shown->addArg(target->getElementID());
+    shown->addArg(mDeploymentStatus);
+    shown->addArg(10);
+    shown->addArg(mQuickShow ? 1000 : mLocalPlayer ? 3000 : 30000);
+    shown->addArg(mLocalPlayer);
+    game->queueDisplayAction(shown);
     return true;
 }

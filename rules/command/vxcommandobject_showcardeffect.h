@@ -20,6 +20,9 @@ public:
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXCommandObject_ShowCardEffect"; }
 
+    bool doCommand(CommandResult& result) override;
+    bool undoCommand() override { return true; }
+
     bool isQuickShow() const { return mQuickShow; }
     void setQuickShow(bool quickShow) { mQuickShow = quickShow; }
     int32_t getShownCardID() const { return mShownCardID; }

@@ -2,6 +2,29 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "common/client/displayaction.h"
+#include "common/game/player.h"
+#include "rules/game/vxcard.h"
+#include "rules/game/vxfleet.h"
+#include "rules/game/vxgame.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The mark that keeps a card hidden on the map.
+constexpr int32_t kHiddenKey = 24055;
+constexpr int32_t kGatewayType = 20033;
+
+DisplayAction* boardAction(int32_t type, const Game* game)
+{
+    auto* action = new DisplayAction(type);
+    action->addArg(game->getGameID());
+    return action;
+}
+
+} // namespace
 
 VXCommandObject_ShowObject::VXCommandObject_ShowObject()
 {
@@ -27,4 +50,79 @@ bool VXCommandObject_ShowObject::reconstructComponentFromData(BinaryStream& stre
     hv_require_read(CommandObject::reconstructComponentFromData(stream));
     hv_require_read(endReading(stream));
     return true;
+}
+
+bool VXCommandObject_ShowObject::doCommand(CommandResult& result)
+{
+    mEnvironment.trace("VXCommandObject_ShowObject::doCommand ");
+    auto* shown = dynamic_cast<VXCard*>(mEnvironment.getTargetCard());
+    mEnvironment.traceCard("show planet: ", shown);
+    if (!shown)
+        return false;
+    shown->removeProperty(kHiddenKey);
+    if (shown->isCardType(VXCard::kNodeType))
+        showStarSystem(shown);
+    else if (shown->getIntegerProperty(Card::kCardTypeKey) == 0 || shown->isCardType(kGatewayType))
+        showJumpLane(shown);
+    return true;
+}
+
+void VXCommandObject_ShowObject::showStarSystem(VXCard* system)
+{
+    auto* game = static_cast<VXGame*>(getGame());
+    ValueData image;
+    system->getProperty(300, image);
+    std::string title;
+    system->getName(title);
+    DisplayAction* star = boardAction(20015, game);
+    star->addArg(system->getElementID());
+    star->addArg(title);
+    star->addArg(image.getValueAsString());
+    star->addArg(system->getIntegerProperty(4090));
+    star->addArg(system->getIntegerProperty(4091));
+    star->addArg(system->getAttributeValue(VXCard::kSystemTypeKey, &mEnvironment));
+    game->queueDisplayAction(star);
+    if (const int32_t controller = system->getControllerPlayerID()) {
+        // The board's controller action; 20023 would name the owner.
+        DisplayAction* controlled = boardAction(20024, game);
+        controlled->addArg(system->getElementID());
+        controlled->addArg(controller);
+        game->queueDisplayAction(controlled);
+    }
+    for (const Player* player : game->getPlayers()) {
+        for (const int32_t fleetID : game->getPlayerFleetIDs(player->getPlayerID())) {
+            auto* fleet = dynamic_cast<VXFleet*>(game->getPlayElement(fleetID));
+            if (!fleet || fleet->getLocationID() != system->getElementID())
+                continue;
+            DisplayAction* fleetShown = boardAction(20008, game);
+            fleetShown->addArg(fleetID);
+            fleetShown->addArg(system->getElementID());
+            game->queueDisplayAction(fleetShown);
+            std::vector<int32_t> members;
+            fleet->getEntityIDs(members);
+            for (const int32_t member : members) {
+                DisplayAction* memberShown = boardAction(20006, game);
+                memberShown->addArg(member);
+                memberShown->addArg(fleetID);
+                game->queueDisplayAction(memberShown);
+            }
+        }
+    }
+}
+
+void VXCommandObject_ShowObject::showJumpLane(VXCard* lane)
+{
+    Game* game = getGame();
+    DisplayAction* shown = boardAction(20017, game);
+    shown->addArg(lane->getElementID());
+    shown->addArg(lane->getAttributeValue(VXCard::kOriginKey, &mEnvironment));
+    shown->addArg(lane->getAttributeValue(VXCard::kDestinationKey, &mEnvironment));
+    shown->addArg(lane->getAttributeValue(VXCard::kDistanceKey, &mEnvironment) - 1);
+    game->queueDisplayAction(shown);
+    if (lane->getAttributeValue(20638, &mEnvironment) == 1) {
+        DisplayAction* oneWay = boardAction(20018, game);
+        oneWay->addArg(lane->getElementID());
+        oneWay->addArg(1);
+        game->queueDisplayAction(oneWay);
+    }
 }

@@ -7,6 +7,8 @@
 
 // Shows an object on the map.
 // It changes nothing in the game, so undoing it does nothing.
+class VXCard;
+
 class VXCommandObject_ShowObject : public CommandObject
 {
 public:
@@ -20,6 +22,12 @@ public:
     bool reconstructComponentFromData(BinaryStream& stream) override;
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXCommandObject_ShowObject"; }
+
+    bool doCommand(CommandResult& result) override;
+
+private:
+    void showStarSystem(VXCard* system);
+    void showJumpLane(VXCard* lane);
 
     bool undoCommand() override { return true; }
 };

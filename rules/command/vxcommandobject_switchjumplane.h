@@ -19,6 +19,8 @@ public:
     bool reconstructComponentFromData(BinaryStream& stream) override;
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXCommandObject_SwitchJumpLane"; }
+    bool doCommand(CommandResult& result) override;
+    bool undoCommand() override { return true; }
 
     int32_t getNodeA() const { return mNodeA; }
     void setNodeA(int32_t nodeA) { mNodeA = nodeA; }

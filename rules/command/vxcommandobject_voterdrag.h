@@ -20,6 +20,9 @@ public:
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXCommandObject_VoterDrag"; }
 
+    bool doCommand(CommandResult& result) override;
+    bool undoCommand() override { return true; }
+
     int32_t getEntityID() const { return mEntityID; }
     void setEntityID(int32_t entityID) { mEntityID = entityID; }
     int32_t getFromCategory() const { return mFromCategory; }

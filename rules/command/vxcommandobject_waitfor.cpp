@@ -35,3 +35,10 @@ bool VXCommandObject_WaitFor::reconstructComponentFromData(BinaryStream& stream)
     hv_require_read(endReading(stream));
     return true;
 }
+
+bool VXCommandObject_WaitFor::doCommand(CommandResult& result)
+{
+    mEnvironment.trace("VXCommandObject_WaitFor::doCommand ");
+    hv_assert(this->mValue.isIntValueMapValue());
+    return true;
+}

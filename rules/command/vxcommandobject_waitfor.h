@@ -22,6 +22,8 @@ public:
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXCommandObject_WaitFor"; }
 
+    // Only a tutorial seat waits; no controller has one yet.
+    bool doCommand(CommandResult& result) override;
     bool undoCommand() override { return true; }
 
     const ValueData& getValue() const { return mValue; }

@@ -39,12 +39,14 @@ public:
     static constexpr int32_t kUniqueKeyword = 20064;
     static constexpr int32_t kDesignationKeyword = 20065;
     static constexpr int32_t kMinorKeyword = 20067;
+    static constexpr int32_t kHomeworldKeyword = 20068;
     static constexpr int32_t kStationaryKeyword = 20075;
     static constexpr int32_t kPlanetKeyword = 20085;
     static constexpr int32_t kDisabledBeamKeyword = 20089;
     static constexpr int32_t kDisabledTorpedoKeyword = 20090;
     static constexpr int32_t kDisabledMissileKeyword = 20091;
     static constexpr int32_t kDisabledCannonKeyword = 20092;
+    static constexpr int32_t kBlockadedKeyword = 20128;
     static constexpr int32_t kNeutralKeyword = 20142;
 
     // Attributes and properties
@@ -61,6 +63,8 @@ public:
     static constexpr int32_t kSystemTypeKey = 20635;
     static constexpr int32_t kOriginKey = 20636;
     static constexpr int32_t kDestinationKey = 20637;
+    static constexpr int32_t kDirectionKey = 20633;
+    static constexpr int32_t kOneWayKey = 20638;
     static constexpr int32_t kDistanceKey = 20639;
     static constexpr int32_t kInfluenceKey = 20640;
     static constexpr int32_t kLeadershipKey = 20642;

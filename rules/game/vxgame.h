@@ -75,6 +75,8 @@ public:
     // Tech breakthroughs fall on the turn the schedule names; each one moves
     // the schedule on, and every interval is used twice but the first.
     int32_t getNextBreakthroughTurn() const { return mNextBreakthroughTurn; }
+    int32_t getBreakthroughInterval() const { return mBreakthroughInterval; }
+    int32_t getBreakthroughsAtInterval() const { return mBreakthroughsAtInterval; }
     void setBreakthroughSchedule(int32_t nextTurn, int32_t interval, int32_t breakthroughsAtInterval);
     // Whether this turn has a breakthrough; the argument is only traced.
     bool hasTechBreakthrough(int32_t value);
@@ -132,7 +134,10 @@ public:
     // maps as they are.
     void receiveClockCommand(int32_t senderID, const std::map<int32_t, bool>& running,
                              const std::map<int32_t, int32_t>& time, const std::map<int32_t, int32_t>& extra);
-    // Acts for the player, by the current state, whose time is up.
+    // Acts for the player whose time is up, by the current state: the list
+    // choices and the planning orders choose for him (the orders press Done
+    // too), the planning phase takes his synch point; the council vote is
+    // not timed out yet.
     void timeUpForPlayer(int32_t playerID);
     // Duration timing: the player stops or starts owing input. Only a
     // player with an entry of the other state changes; nothing with classic
@@ -154,6 +159,9 @@ public:
     // The influence the player's holder card maps onto the element; 0 when
     // there is no such player or the element is no card of the game.
     int32_t getPlayerInfluenceOn(int32_t playerID, int32_t elementID);
+
+    // Queues a display action of the game id and the integers.
+    void queueIntegerAction(int32_t type, std::initializer_list<int32_t> arguments);
 
     // Fleets. Every unit in play belongs to one fleet of its player.
 
@@ -202,9 +210,6 @@ public:
     // Takes the order over: the orders state keeps it when it joins a list,
     // otherwise it is deleted here. True unless an error ended it.
     virtual bool receiveQueuedCommand(int32_t playerID, QueuedCommand* order);
-    // The record lines of the entry points above and of queued orders; the
-    // other lines go to the generic game's replay.
-    void executeLogCommand(char* line) override;
 
     // Overrides of the generic game
 
@@ -277,6 +282,14 @@ public:
     // The player ditches the card: the state is handed action -1. A remote
     // ditch that the state refuses is an error of its sender.
     virtual bool ditchCard(int32_t playerID, int32_t cardID, bool remote);
+    // The player chose the card's action, offered by the origin card: only
+    // the planning orders take it, whatever they answer; any other state
+    // refuses it. Recorded first and, once the game is over, only recorded
+    // (true). The select-set flag and the player stand while the state has
+    // the input. A remote input refused is an error of its sender.
+    using Game::actionPlayed;
+    bool actionPlayed(int32_t playerID, int32_t cardID, int32_t actionID, int32_t originCardID, bool remote,
+                      bool selectSet);
     // Every player's installed actions that answer the current phase and
     // event, wherever their cards are.
     bool collectActiveInstalledActions(int32_t playerID, InstalledActionList& actions) override;
@@ -312,7 +325,8 @@ protected:
     // and need no deck.
     bool takesPartInOffers(const Player& player) const override;
     bool needsDeck(const Player& player) const override;
-    // The set-up's clocks and map, the decks and ditches.
+    // The set-up's clocks and map, the decks, the game's inputs and the
+    // queued orders.
     bool executeGameLogCommand(const std::string& name, CommandLogFields& fields) override;
     std::string getDrawAnnouncement() const override;
     std::string getAdjournmentAnnouncement() const override;
@@ -362,7 +376,6 @@ private:
     void postUnit(VXCard* unit);
     void postInfoBoxes();
     void postPendingChoices();
-    void queueIntegerAction(int32_t type, std::initializer_list<int32_t> arguments);
     bool writeMatchArchive(BinaryStream& stream);
     bool readMatchArchive(BinaryStream& stream);
 

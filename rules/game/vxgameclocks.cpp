@@ -7,7 +7,9 @@
 #include "common/state/statemachine.h"
 #include "rules/game/vxplayer.h"
 #include "rules/networking/game_command/vxgamecommand_clockcommand.h"
+#include "rules/state/vxlistselectstate.h"
 #include "rules/state/vxplanningphasestate.h"
+#include "rules/state/vxsimultaneousqueuedplaystate.h"
 
 #include <algorithm>
 #include <vector>
@@ -306,7 +308,11 @@ void VXGame::timeUpForPlayer(int32_t playerID)
         GameTurn* turn = getCurrentTurn();
         StateMachine* machine = turn ? turn->findCurrentStateMachine() : nullptr;
         StateMachineState* state = machine ? machine->getCurrentState() : nullptr;
-        if (dynamic_cast<VXPlanningPhaseState*>(state))
+        if (auto* lists = dynamic_cast<VXListSelectState*>(state))
+            lists->pickFirstValidForPlayer(playerID);
+        else if (auto* orders = dynamic_cast<VXSimultaneousQueuedPlayState*>(state))
+            orders->handleTimeExpired(playerID);
+        else if (dynamic_cast<VXPlanningPhaseState*>(state))
             state->synchPointReached(playerID);
     });
 }

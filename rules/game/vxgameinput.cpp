@@ -9,6 +9,7 @@
 #include "common/state/statemachine.h"
 #include "rules/game/vxplayer.h"
 #include "rules/property/vxdeck.h"
+#include "rules/state/vxsimultaneousqueuedplaystate.h"
 
 #include <algorithm>
 #include <memory>
@@ -77,6 +78,34 @@ bool VXGame::ditchCard(int32_t playerID, int32_t cardID, bool remote)
         checkRemoteInput(result, remote, __LINE__, "ditchCard returned false! playerid: %d, cardID: %d, matchID: %d",
                          playerID, cardID, getMatchID());
         clearLoopCheck();
+    });
+}
+
+bool VXGame::actionPlayed(int32_t playerID, int32_t cardID, int32_t actionID, int32_t originCardID, bool remote,
+                          bool selectSet)
+{
+    return runGuarded(false, [&](bool& result) {
+        GameTurn* turn = getCurrentTurn();
+        hv_assert_quoted(turn, "mCurrentTurn");
+        logInput(!remote, "actionPlayed\t%d\t%d\t%d\t%d", playerID, cardID, actionID, originCardID);
+        if (isGameOver()) {
+            log("Game is ended, not doing ActionPlayed");
+            result = true;
+            return;
+        }
+        setInputPlayer(playerID);
+        setSelectSet(selectSet);
+        const StateMachine* machine = turn->findCurrentStateMachine();
+        StateMachineState* state = machine ? machine->getCurrentState() : nullptr;
+        if (auto* orders = dynamic_cast<VXSimultaneousQueuedPlayState*>(state)) {
+            orders->actionPlayed(playerID, cardID, actionID, originCardID);
+            result = true;
+        }
+        setInputPlayer(0);
+        checkRemoteInput(result, remote, __LINE__,
+                         "actionPlayed returned false! playerid: %d, cardID: %d actionID: %d originCardID: %d "
+                         "matchID: %d",
+                         playerID, cardID, actionID, originCardID, getMatchID());
     });
 }
 

@@ -1,6 +1,5 @@
 #include "common/all/hverror.h"
 #include "common/all/textutilities.h"
-#include "common/game/commandlogfields.h"
 #include "common/game/gameturn.h"
 #include "common/state/statemachine.h"
 #include "rules/game/vxgame.h"
@@ -9,7 +8,6 @@
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
 #include "rules/state/vxvotingphasestate.h"
 
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -51,8 +49,6 @@ VXSimultaneousQueuedPlayState* ordersStateOrFail(VXGame& game, int line, const s
     game.checkRemoteInput(state != nullptr, true, line, "%s", failure.c_str());
     return state;
 }
-
-constexpr const char kQueuedCommandPrefix[] = "queuedCommand\t";
 
 } // namespace
 
@@ -152,55 +148,4 @@ bool VXGame::receiveQueuedCommand(int32_t playerID, QueuedCommand* order)
                 logGameCommand("# queuedCommand receieved in wrong state.");
             }
         });
-}
-
-// Replay
-
-void VXGame::executeLogCommand(char* line)
-{
-    if (line && std::strncmp(line, kQueuedCommandPrefix, sizeof(kQueuedCommandPrefix) - 1) == 0) {
-        char* cursor = line + sizeof(kQueuedCommandPrefix) - 1;
-        QueuedCommand* order = QueuedCommand::createFromLogLine(this, cursor);
-        if (!order)
-            return;
-        const int32_t playerID = order->getPlayerID();
-        const int32_t orderID = order->getID();
-        const bool result = receiveQueuedCommand(playerID, order);
-        log("receiveQueuedCommand(%d, %d) => %d", playerID, orderID, static_cast<int32_t>(result));
-        return;
-    }
-    if (!line || line[0] == '#') {
-        Game::executeLogCommand(line);
-        return;
-    }
-    std::string copy(line);
-    CommandLogFields fields(copy.data());
-    const std::string name = fields.readName();
-    const auto read = [&fields] { return fields.readInteger(); };
-    if (name == "changeProduction") {
-        const int32_t player = read(), card = read(), type = read(), number = read();
-        log("changeProduction(%d, %d, %d, %d) => %d", player, card, type, number,
-            static_cast<int32_t>(changeProduction(player, card, type, number)));
-    } else if (name == "moveEntityToFleet") {
-        const int32_t player = read(), card = read(), fleet = read();
-        log("moveEntityToFleet(%d, %d, %d) => %d", player, card, fleet,
-            static_cast<int32_t>(moveEntityToFleet(player, card, fleet)));
-    } else if (name == "setWaypointForFleet") {
-        const int32_t player = read(), fleet = read(), waypoint = read();
-        log("setWaypointForFleet(%d, %d, %d) => %d", player, fleet, waypoint,
-            static_cast<int32_t>(setWaypointForFleet(player, fleet, waypoint)));
-    } else if (name == "cancelCardPlay") {
-        const int32_t player = read(), element = read();
-        log("cancelCardPlay(%d, %d) => %d", player, element, static_cast<int32_t>(cancelCardPlay(player, element)));
-    } else if (name == "listItemSelected") {
-        const int32_t player = read(), list = read(), item = read();
-        log("listItemSelected(%d, %d, %d) => %d", player, list, item,
-            static_cast<int32_t>(listItemSelected(player, list, item, false)));
-    } else if (name == "voterDrag") {
-        const int32_t player = read(), category = read(), entity = read();
-        log("voterDrag(%d, %d, %d) => %d", player, category, entity,
-            static_cast<int32_t>(voterDrag(player, category, entity)));
-    } else {
-        Game::executeLogCommand(line);
-    }
 }

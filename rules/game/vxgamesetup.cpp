@@ -6,15 +6,11 @@
 #include "common/all/valuedata.h"
 #include "common/client/displayaction.h"
 #include "common/game/card.h"
-#include "common/game/commandlogfields.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxplayer.h"
 #include "rules/property/map.h"
-#include "rules/property/vxdeck.h"
 #include "rules/property/vxmapdb.h"
 
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -24,13 +20,10 @@ constexpr int32_t kGalaxyArchetypeID = 100000018;
 constexpr int32_t kNeutralAccountID = -1;
 // A map open to play.
 constexpr int32_t kPlayableMapStatus = 1;
-constexpr int32_t kRecordSeats = 6;
 
 // The display actions of the set-up: a player's clock, the local player.
 constexpr int32_t kSetupPlayerTimeBarAction = 68;
 constexpr int32_t kSetupLocalPlayerAction = 96;
-
-using GameLogHandler = std::function<void(VXGame& game, CommandLogFields& fields)>;
 
 } // namespace
 
@@ -147,78 +140,4 @@ void VXGame::chooseMap()
             ? 0
             : static_cast<size_t>(MTRandom(getRandomSource(), this).nextInt(static_cast<int32_t>(mapList.size())));
     setMapID(mapList[chosen]);
-}
-
-// The record's words of the game
-
-namespace {
-
-// The deck that the record's deck lines of the seat fill, made a deck of
-// the game when the seat has none of that kind.
-VXDeck* replayedDeck(VXGame& game, int32_t seat)
-{
-    if (auto* deck = dynamic_cast<VXDeck*>(game.getSelectedDeck(seat)))
-        return deck;
-    auto* deck = new VXDeck;
-    game.setSelectedDeck(seat, deck);
-    return deck;
-}
-
-std::map<std::string, GameLogHandler> makeGameLogHandlers()
-{
-    std::map<std::string, GameLogHandler> handlers = {
-        {"setup",
-         [](VXGame& game, CommandLogFields& fields) {
-             const int32_t seed = fields.readInteger();
-             game.logMessage("setup(%d) => %d", seed, static_cast<int32_t>(game.setup(seed)));
-         }},
-        {"classicTimer",
-         [](VXGame& game, CommandLogFields& fields) {
-             game.setClassicTimer(fields.readInteger());
-             game.logMessage("classicTimer set.");
-         }},
-        {"duration",
-         [](VXGame& game, CommandLogFields& fields) {
-             game.setDuration(fields.readInteger());
-             game.logMessage("duration set.");
-         }},
-        {"mapID",
-         [](VXGame& game, CommandLogFields& fields) {
-             const int32_t mapID = fields.readInteger();
-             game.setMapID(mapID);
-             game.logMessage("setting MapID: %d", mapID);
-         }},
-        {"ditchCard",
-         [](VXGame& game, CommandLogFields& fields) {
-             const int32_t playerID = fields.readInteger();
-             const int32_t cardID = fields.readInteger();
-             game.logMessage("ditchCard(%d, %d) => %d", playerID, cardID,
-                             static_cast<int32_t>(game.ditchCard(playerID, cardID, false)));
-         }},
-    };
-    for (int32_t seat = 1; seat <= kRecordSeats; ++seat) {
-        const std::string prefix = "Player" + std::to_string(seat) + " Deck:";
-        handlers[prefix + " Race:"] = [seat](VXGame& game, CommandLogFields& fields) {
-            replayedDeck(game, seat)->setRace(fields.readInteger());
-        };
-        // Each line is one card, as the authority wrote it.
-        handlers[prefix + " DrawDeck:"] = [seat](VXGame& game, CommandLogFields& fields) {
-            const int32_t archetypeID = fields.readInteger();
-            const int32_t instanceNumber = fields.readInteger();
-            replayedDeck(game, seat)->addCard({archetypeID, instanceNumber});
-        };
-    }
-    return handlers;
-}
-
-} // namespace
-
-bool VXGame::executeGameLogCommand(const std::string& name, CommandLogFields& fields)
-{
-    static const std::map<std::string, GameLogHandler> handlers = makeGameLogHandlers();
-    const auto found = handlers.find(name);
-    if (found == handlers.end())
-        return false;
-    found->second(*this, fields);
-    return true;
 }

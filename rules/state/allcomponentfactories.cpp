@@ -14,6 +14,7 @@
 #include "common/networking/match_command/matchcommandfactories.h"
 #include "common/networking/networkingfactories.h"
 #include "common/networking/synch_command/synchcommandfactories.h"
+#include "common/networking/trade_command/tradecommandfactories.h"
 #include "common/node/nodefactories.h"
 #include "common/property/recordfactories.h"
 #include "common/rules/rulesfactories.h"
@@ -55,6 +56,7 @@ void registerAllComponentFactories()
     registerLoginCommandFactories();
     registerMatchCommandFactories();
     registerSynchronizationCommandFactories();
+    registerTradeCommandFactories();
     registerNodeFactories();
     registerRecordFactories();
     registerQueuedCommandFactories();

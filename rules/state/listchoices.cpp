@@ -3,6 +3,8 @@
 #include "common/all/hverror.h"
 #include "common/client/displayaction.h"
 #include "common/game/game.h"
+#include "rules/game/vxgame.h"
+#include "rules/networking/game_command/vxgamecommand_listitemselected.h"
 
 #include <memory>
 
@@ -42,4 +44,25 @@ void closeTechChoiceDialog(Game* game)
     auto* close = new DisplayAction(kCloseTechChoiceAction);
     close->addArg(game->getGameID());
     game->queueDisplayAction(close);
+}
+
+int32_t firstOfferedValue(const ValueData& list)
+{
+    hv_assert_quoted(list.isIntegerListValue(), "iter->second->isIntegerListValue()");
+    const IntegerList& values = list.getValueAsIntegerList();
+    return values.empty() ? 0 : values.front();
+}
+
+void applyDefaultChoices(Game* game, int32_t playerID, const DefaultChoices& choices)
+{
+    auto* match = dynamic_cast<VXGame*>(game);
+    hv_assert(match);
+    for (const auto& [listKey, value] : choices) {
+        auto* command = new VXGameCommand_ListItemSelected(game);
+        command->setPlayerID(playerID);
+        command->setListID(listKey);
+        command->setChoice(value);
+        game->sendCommandToPlayer(playerID, command);
+        match->listItemSelected(playerID, listKey, value, false);
+    }
 }

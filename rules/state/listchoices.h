@@ -3,6 +3,8 @@
 #include "common/all/valuedata.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class Game;
 
@@ -25,3 +27,12 @@ void recordListChoice(ValueData& choices, int32_t playerID, int32_t listKey, int
 bool hasChoiceForEveryList(const ValueData& lists, const ValueData& choices, int32_t playerID);
 // Closes the local player's technology choice, answered elsewhere.
 void closeTechChoiceDialog(Game* game);
+
+// (list key, value) choices made for a player.
+using DefaultChoices = std::vector<std::pair<int32_t, int32_t>>;
+// The first value offered by a technology list, 0 for an empty one; a list
+// that is no integer list is the assertion.
+int32_t firstOfferedValue(const ValueData& list);
+// Makes the choices for the player whose time ran out: each is sent to him
+// and applied here as a choice from the network.
+void applyDefaultChoices(Game* game, int32_t playerID, const DefaultChoices& choices);

@@ -2,6 +2,8 @@
 
 #include "common/state/actionplayedstate.h"
 
+class Card;
+
 #include <cstdint>
 #include <string>
 
@@ -20,6 +22,11 @@ public:
     bool reconstructComponentFromData(BinaryStream& stream) override;
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXActionPlayedState"; }
+
+    // A refused play returns the card to its player's hand: its player reads
+    // that he tries to deploy it, everyone else that he does, the "blocked"
+    // sound plays and the board shows the card.
+    void moveCardBackToOrigin(Card* card) override;
 
     int32_t getOriginCardID() const { return mOriginCardID; }
     void setOriginCardID(int32_t originCardID) { mOriginCardID = originCardID; }

@@ -49,15 +49,6 @@ constexpr int32_t kEventTargetKey = 52;
 constexpr int32_t kLeaderLostMessage = 10087;
 constexpr int32_t kTextMessageKind = 4;
 
-void postBattleAction(Game* game, int32_t type, std::initializer_list<int32_t> arguments)
-{
-    auto* action = new DisplayAction(type);
-    action->addArg(game->getGameID());
-    for (const int32_t argument : arguments)
-        action->addArg(argument);
-    game->queueDisplayAction(action);
-}
-
 } // namespace
 
 VXBattleState::VXBattleState()
@@ -152,13 +143,13 @@ bool VXBattleState::updateState()
 
 bool VXBattleState::initialStep()
 {
-    Game* game = getGame();
+    VXGame* game = this->game();
     game->log("VXBattleState::updateState kInitialBattleState");
     if (VXCard* galaxy = this->game()->getGalaxy())
         galaxy->setProperty(kCurrentBattleLocationKey, integerValueOf(mBattleLocation));
-    postBattleAction(game, kPhaseChangeAction,
+    game->queueIntegerAction(kPhaseChangeAction,
                      {game->getCurrentTurn()->getCurrentBroadPhaseID(), game->getTurnNumber()});
-    postBattleAction(game, kBattleAboutToStartAction, {mBattleLocation});
+    game->queueIntegerAction(kBattleAboutToStartAction, {mBattleLocation});
     mState = kGetBattleGroupsBattleState;
     return updateState();
 }
@@ -261,16 +252,16 @@ void VXBattleState::joinBattle(VXCard* card)
 
 void VXBattleState::postSides()
 {
-    Game* game = getGame();
-    postBattleAction(game, kBattleStartedAction, {mBattleLocation});
+    VXGame* game = this->game();
+    game->queueIntegerAction(kBattleStartedAction, {mBattleLocation});
     for (const auto& [playerID, ships] : mBattleGroups)
-        postBattleAction(game, kPlayerAddedAction, {playerID});
+        game->queueIntegerAction(kPlayerAddedAction, {playerID});
     for (const auto& [playerID, leaderID] : mBattleLeaders)
-        postBattleAction(game, kLeaderAddedAction, {playerID, leaderID});
+        game->queueIntegerAction(kLeaderAddedAction, {playerID, leaderID});
     for (const auto& [playerID, ships] : mBattleGroups) {
         for (const int32_t shipID : ships) {
             if (card(shipID))
-                postBattleAction(game, kShipAddedAction, {playerID, shipID});
+                game->queueIntegerAction(kShipAddedAction, {playerID, shipID});
         }
     }
 }
@@ -300,13 +291,13 @@ bool VXBattleState::startRound()
 
 bool VXBattleState::announceRoundStart()
 {
-    Game* game = getGame();
+    VXGame* game = this->game();
     game->log("VXBattleState::updateState kStartRoundReturnBattleState %d", mBattleRound);
     game->incrementChangeCounter();
     game->queuePause(100);
     if (mBattleRound > 1)
-        postBattleAction(game, kRoundEndedAction, {mBattleRound - 1});
-    postBattleAction(game, kRoundStartedAction, {mBattleRound});
+        game->queueIntegerAction(kRoundEndedAction, {mBattleRound - 1});
+    game->queueIntegerAction(kRoundStartedAction, {mBattleRound});
     mState = kDoBattleRoundBattleState;
     if (!game->isServerMode())
         return true;
@@ -418,10 +409,10 @@ bool VXBattleState::shipStruck()
     shot.setValue(kEventSourceKey, &source);
     shot.setValue(kEventTargetKey, &target);
     auto* damage = new VXCommandObject_BeginDamage(&shot);
-    // The hit's amount (value + bonus) and the round's damage type go onto
-    // the damage card once the damage command carries them.
     const int32_t bonus = getHalfLeadership(ship->getControllerPlayerID());
     game->log("weaponValue: %d, leadership: %d", value, bonus);
+    damage->setDamageAmount(value + bonus);
+    damage->setDamageType(weapon.damageType);
     mState = kShipFiringBattleState;
     pushResponses({damage});
     return true;
@@ -476,10 +467,10 @@ bool VXBattleState::emitEndEvent()
 
 bool VXBattleState::done()
 {
-    Game* game = getGame();
+    VXGame* game = this->game();
     game->log("VXBattleState::updateState kDoneBattleState");
     game->queuePause(120);
-    postBattleAction(game, kBattleEndedAction, {});
+    game->queueIntegerAction(kBattleEndedAction, {});
     return mMachine->popState();
 }
 

@@ -53,6 +53,8 @@ public:
     static constexpr int32_t kReverseInitiativeKey = 20739;
     static constexpr int32_t kEnteredPlayStampKey = 20755;
     static constexpr int32_t kPlayerOrderKey = 20812;
+    // Player orders at or above this are no tiebreaker.
+    static constexpr int32_t kNoTiebreaker = 999;
     static constexpr int32_t kPhasedOutKeyword = 20113;
     static constexpr int32_t kPreventCombatKeyword = 20104;
     static constexpr int32_t kDisruptedKeyword = 20093;

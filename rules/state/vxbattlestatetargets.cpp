@@ -15,14 +15,12 @@ namespace {
 constexpr int32_t kHullEffectiveModifierKey = 20652;
 constexpr int32_t kVanguardKeyword = 20156;
 constexpr int32_t kVanguardHullKey = 20751;
-// Player orders at or above this are no tiebreaker.
-constexpr int32_t kNoTiebreaker = 999;
 
 int32_t tiebreakerOf(Game* game, int32_t playerID)
 {
     Player* player = game->getPlayer(playerID);
     Card* holder = player ? player->getHolderCard() : nullptr;
-    return holder ? holder->getIntegerProperty(VXBattleState::kPlayerOrderKey) : kNoTiebreaker;
+    return holder ? holder->getIntegerProperty(VXBattleState::kPlayerOrderKey) : VXBattleState::kNoTiebreaker;
 }
 
 } // namespace

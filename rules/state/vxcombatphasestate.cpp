@@ -15,6 +15,7 @@
 #include "rules/game/gamevalues.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
+#include "rules/state/phasesupport.h"
 #include "rules/state/vxbattlestate.h"
 #include "rules/state/vxprocesseventemissionstate.h"
 
@@ -22,8 +23,7 @@
 
 namespace {
 
-constexpr int32_t kCombatPhaseChangeAction = 115;
-constexpr int32_t kShowCardAndWaitAction = 20058;
+constexpr int32_t kPreventingCardShownAction = 20058;
 constexpr int32_t kCombatStartsEvent = 20082;
 constexpr int32_t kCombatEndsEvent = 20083;
 constexpr int32_t kBlackHoleSystem = 20011;
@@ -43,6 +43,7 @@ VXCard* combatCard(Game* game, int32_t elementID)
 
 bool VXCombatPhaseState::updateState()
 {
+    VXTurnPhaseState::updateState();
     switch (mState) {
     case kInitialCombatState:
         return initialStep();
@@ -61,27 +62,16 @@ bool VXCombatPhaseState::updateState()
 
 bool VXCombatPhaseState::initialStep()
 {
-    Game* game = getGame();
-    game->log("VXCombatPhaseState::updateState kInitialCombatState");
-    auto* action = new DisplayAction(kCombatPhaseChangeAction);
-    action->addArg(game->getGameID());
-    action->addArg(game->getCurrentTurn()->getCurrentBroadPhaseID());
-    action->addArg(game->getTurnNumber());
-    game->queueDisplayAction(action);
-    auto* emission = new VXProcessEventEmissionState(mMachine);
-    emission->setEventID(kCombatStartsEvent);
-    mState = kGetCombtNodesCombatState;
-    mMachine->pushState(emission);
-    return true;
+    logStepName("kInitialCombatState");
+    postPhaseAndTurn();
+    return pushEventEmission(kCombatStartsEvent, kGetCombtNodesCombatState);
 }
 
 bool VXCombatPhaseState::findBattleNodes()
 {
     Game* game = getGame();
-    game->log("VXCombatPhaseState::updateState kGetCombtNodesCombatState");
-    CardList nodes;
-    game->findAllCardsWithProperty(Card::kCardTypeKey, integerValueOf(VXCard::kNodeType), nodes, mEnvironment);
-    for (Card* each : nodes) {
+    logStepName("kGetCombtNodesCombatState");
+    for (Card* each : allStarSystems(*game, mEnvironment)) {
         auto* node = dynamic_cast<VXCard*>(each);
         if (!node)
             continue;
@@ -129,7 +119,7 @@ void VXCombatPhaseState::announcePreventedBattle(VXCard* node)
     VXCard* source = combatCard(game, node->getKeywordSourceID(VXBattleState::kPreventCombatKeyword, mEnvironment));
     if (!source || source->getIntegerProperty(kCardNumberKey) <= 0)
         return;
-    auto* action = new DisplayAction(kShowCardAndWaitAction);
+    auto* action = new DisplayAction(kPreventingCardShownAction);
     for (const int32_t argument :
          {game->getGameID(), source->getElementID(), source->getElementID(), node->getElementID(), 0, 10, 1000})
         action->addArg(argument);
@@ -151,7 +141,7 @@ void VXCombatPhaseState::announcePreventedBattle(VXCard* node)
 bool VXCombatPhaseState::doCombat()
 {
     Game* game = getGame();
-    game->log("VXCombatPhaseState::updateState kDoCombatState");
+    logStepName("kDoCombatState");
     if (mBattleNodes.empty()) {
         mState = kEmitEndEventCombatState;
         return updateState();
@@ -167,7 +157,7 @@ bool VXCombatPhaseState::doCombat()
 bool VXCombatPhaseState::emitEndEvent()
 {
     Game* game = getGame();
-    game->log("VXCombatPhaseState::updateState kEmitEndEventCombatState");
+    logStepName("kEmitEndEventCombatState");
     CommandObjectList commands;
     auto* end = new CommandObject_DummyEvent(mEnvironment);
     end->setEmittedEvent(kCombatEndsEvent);
@@ -178,11 +168,7 @@ bool VXCombatPhaseState::emitEndEvent()
         if (auto* persona = dynamic_cast<VXCard*>(each))
             strandPersona(persona, commands);
     }
-    HandleResponseState* responses = mMachine->createHandleResponseState();
-    responses->setCommands(commands);
-    mState = kDoneCombatState;
-    mMachine->pushState(responses);
-    return true;
+    return pushCommands(commands, kDoneCombatState);
 }
 
 void VXCombatPhaseState::strandPersona(VXCard* persona, CommandObjectList& commands)
@@ -222,7 +208,7 @@ void VXCombatPhaseState::strandPersona(VXCard* persona, CommandObjectList& comma
 
 bool VXCombatPhaseState::done()
 {
-    getGame()->log("VXCombatPhaseState::updateState kDoneCombatState");
+    logStepName("kDoneCombatState");
     getGame()->queuePause(kBattlePause);
     return mMachine->popState();
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "common/command/commandobjectlist.h"
 #include "rules/state/vxturnphasestate.h"
 
 #include <cstdint>
 #include <string>
 
-// The destiny phase (20035).
+class CommandObject;
+class VXCard;
+
+// The destiny phase (20035): the same on every seat, without messages.
 class VXDestinyPhaseState : public VXTurnPhaseState
 {
 public:
@@ -18,7 +22,16 @@ public:
     int32_t getVersion() const override { return 2; }
     std::string getClassName() const override { return "VXDestinyPhaseState"; }
 
+    bool updateState() override;
+
 protected:
     int32_t getSkipKeyword() const override { return 20126; }
     const char* getSkipLine() const override { return "Skipping DestinyPhase."; }
+
+private:
+    // One destiny command for each system with culture that a player
+    // controls: its culture, half of it when blockaded, and the player's
+    // mapped culture for it.
+    CommandObjectList collectDestiny();
+    CommandObject* destinyFrom(VXCard& system);
 };

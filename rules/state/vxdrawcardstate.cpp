@@ -1,6 +1,10 @@
 #include "rules/state/vxdrawcardstate.h"
 
 #include "common/all/binarystream.h"
+#include "common/game/game.h"
+#include "common/game/player.h"
+
+#include <vector>
 
 VXDrawCardState::VXDrawCardState()
 {
@@ -23,4 +27,30 @@ bool VXDrawCardState::reconstructComponentFromData(BinaryStream& stream)
 {
     int32_t version = 0;
     return readHeader(stream, version) && DrawCardState::reconstructComponentFromData(stream) && endReading(stream);
+}
+
+int32_t VXDrawCardState::getNoDrawEvent(bool limited)
+{
+    return limited ? kHandFullPassEvent : kDeckEmptyPassEvent;
+}
+
+void VXDrawCardState::showNoDrawMessage(int32_t event)
+{
+    Game* game = getGame();
+    Player* drawer = game->getPlayer(getDrawingPlayerID());
+    if (!drawer)
+        return;
+    const bool handFull = event == kHandFullPassEvent;
+    const std::string own = handFull ? "You pass on a card drawing opportunity (hand full)."
+                                     : "You pass on a card drawing opportunity (deck empty).";
+    const std::string others = handFull ? " passes on a card drawing opportunity (hand full)"
+                                        : " passes on a card drawing opportunity (deck empty).";
+    std::vector<Player*> seats;
+    game->collectPlayersAndObservers(seats);
+    for (Player* seat : seats) {
+        if (seat == drawer)
+            game->sendMessageToPlayer(seat, own);
+        else
+            game->sendMessageToPlayer(seat, drawer->getName() + others);
+    }
 }

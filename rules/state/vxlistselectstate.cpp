@@ -158,6 +158,37 @@ void VXListSelectState::showDialog(int32_t playerID, int32_t listKey, const Valu
     game->queueDisplayAction(dialog);
 }
 
+void VXListSelectState::pickFirstValidForPlayer(int32_t playerID)
+{
+    Game* game = getGame();
+    game->log("VXListSelectState::pickFirstValidForPlayer %d", playerID);
+    hv_assert(mListsMaps.isIntValueMapValue());
+    hv_assert(mChoices.isIntValueMapValue());
+    const IntValueMap* lists = findPlayerLists(mListsMaps, playerID);
+    if (!lists)
+        return;
+    const IntValueMap* answered = findPlayerLists(mChoices, playerID);
+    size_t skipped = answered ? answered->size() : 0;
+    Player* player = game->getPlayer(playerID);
+    DefaultChoices choices;
+    for (const auto& [listKey, items] : *lists) {
+        if (skipped > 0) {
+            --skipped;
+            continue;
+        }
+        int32_t item = 0;
+        if (listKey == kPowerPlayListKey) {
+            IntegerList options;
+            getPowerPlayOptions(player ? player->getHolderCard() : nullptr, options);
+            item = options.empty() ? 0 : options.front();
+        } else {
+            item = firstOfferedValue(*items);
+        }
+        choices.emplace_back(listKey, item);
+    }
+    applyDefaultChoices(game, playerID, choices);
+}
+
 void VXListSelectState::getPowerPlayOptions(Card* holder, IntegerList& options)
 {
     if (!holder)

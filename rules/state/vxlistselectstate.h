@@ -49,6 +49,9 @@ public:
     bool listItemSelectd(int32_t playerID, int32_t listKey, int32_t item, bool localInput);
     bool haveAllChoicesForPlayer(int32_t playerID) const;
     bool haveAllChoices() const;
+    // The player's time ran out: the lists after as many as he answered, in
+    // key order, get their first item (the power play its first option).
+    void pickFirstValidForPlayer(int32_t playerID);
     // The power-play options the holder card's keywords allow, in the
     // order of the dialog.
     static void getPowerPlayOptions(Card* holder, IntegerList& options);

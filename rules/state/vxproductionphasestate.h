@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
-// The production phase (20034).
+class VXCard;
+
+// The production phase (20034): the same on every seat, without messages.
 class VXProductionPhaseState : public VXTurnPhaseState
 {
 public:
@@ -18,7 +20,15 @@ public:
     int32_t getVersion() const override { return 2; }
     std::string getClassName() const override { return "VXProductionPhaseState"; }
 
+    bool updateState() override;
+
 protected:
     int32_t getSkipKeyword() const override { return 20125; }
     const char* getSkipLine() const override { return "Skipping Production Phase."; }
+
+private:
+    // Every industrial planet of a player adds its production to its build
+    // points, half of it when blockaded.
+    void produce();
+    void produceAt(VXCard& system);
 };

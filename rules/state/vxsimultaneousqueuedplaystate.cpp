@@ -8,6 +8,7 @@
 #include "common/client/displayaction.h"
 #include "common/game/game.h"
 #include "common/networking/game_command/gamecommand_buttonpressed.h"
+#include "common/rules/returnvaluemap.h"
 #include "common/state/handleresponsestate.h"
 #include "common/state/statemachine.h"
 #include "rules/game/gamevalues.h"
@@ -96,6 +97,9 @@ bool VXSimultaneousQueuedPlayState::updateState()
     case kWaitForCommandsPlayState:
         game->log("VXSimultaneousQueuedPlayState::updateState kWaitForCommandsPlayState");
         mState = kWaitForCommandsPlayState;
+        return true;
+    case kGetActionsPlayState:
+        queueCheckedPlay();
         return true;
     case kDoScriptedCommandsPlayState:
         game->log("VXSimultaneousQueuedPlayState::updateState kDoScriptedCommandsPlayState");
@@ -298,6 +302,73 @@ bool VXSimultaneousQueuedPlayState::setWaypointForFleet(int32_t playerID, int32_
     return queueOwnOrder(playerID, std::move(order));
 }
 
+bool VXSimultaneousQueuedPlayState::refuseActionPlayed(const char* format, int32_t id)
+{
+    getGame()->log(format, id);
+    refreshPhaseDialog();
+    return false;
+}
+
+bool VXSimultaneousQueuedPlayState::actionPlayed(int32_t playerID, int32_t cardID, int32_t actionID,
+                                                 int32_t originCardID)
+{
+    Game* game = getGame();
+    game->log("QueuedPlayState::actionPlayed %d, %d, %d, %d", playerID, cardID, actionID, originCardID);
+    PlayElement* element = game->getPlayElement(cardID);
+    if (!element)
+        return refuseActionPlayed("couldn't get element from id %d!\n", cardID);
+    auto* card = dynamic_cast<VXCard*>(element);
+    if (!card)
+        return refuseActionPlayed("couldn't get card from element %d!\n", cardID);
+    if (actionID == -1)
+        actionID = QueuedCommand_PlayCard::kDitchActionID;
+    Action* action = card->getActionByID(actionID);
+    if (!action)
+        return refuseActionPlayed("Couldnt'g et action from card %d\n", cardID);
+    if (!card->isActionQueued(actionID, originCardID) || card->isPlayAction(action)) {
+        game->log("QueuedPlayState::actionPlayed: the play of card %d waits for its check.", cardID);
+        return false;
+    }
+    auto* input = new ReturnValueMap;
+    input->setIntegerValue(kPlayerReturn, playerID);
+    input->setIntegerValue(kCardPlayedReturn, cardID);
+    input->setIntegerValue(kActionReturn, actionID);
+    input->setIntegerValue(kOriginCardReturn, originCardID);
+    input->setBooleanValue(kResultReturn, true);
+    mState = kGetActionsPlayState;
+    mMachine->pushReturnValueMap(input);
+    return updateState();
+}
+
+void VXSimultaneousQueuedPlayState::queueCheckedPlay()
+{
+    Game* game = getGame();
+    mState = kWaitForCommandsPlayState;
+    std::unique_ptr<ReturnValueMap, void (*)(ReturnValueMap*)> result(mMachine->popReturnValueMap(),
+                                                                      &StateMachine::deleteReturnValueMap);
+    hv_assert_quoted(result && result->hasBooleanKey(kResultReturn), "rvm->hasBooleanKey(kResultReturn)");
+    if (!result->getBooleanValue(kResultReturn)) {
+        game->log("Play Card Failed!!");
+        return;
+    }
+    hv_assert_quoted(result->hasIntegerKey(kCardPlayedReturn), "rvm->hasIntegerKey(kCardPlayedReturn)");
+    hv_assert_quoted(result->hasIntegerKey(kPlayerReturn), "rvm->hasIntegerKey(kPlayerReturn)");
+    hv_assert_quoted(result->hasIntegerKey(kActionReturn), "rvm->hasIntegerKey(kActionReturn)");
+    hv_assert_quoted(result->hasIntegerKey(kOriginCardReturn), "rvm->hasIntegerKey(kOriginCardReturn)");
+    const int32_t playerID = result->getIntegerValue(kPlayerReturn);
+    const auto targetOf = [&result](int32_t key) {
+        return result->hasIntegerKey(key) ? result->getIntegerValue(key) : 0;
+    };
+    auto play = std::make_unique<QueuedCommand_PlayCard>();
+    play->setGame(game);
+    play->setPlayerID(playerID);
+    play->setParameters(result->getIntegerValue(kCardPlayedReturn), result->getIntegerValue(kActionReturn),
+                        result->getIntegerValue(kOriginCardReturn), targetOf(kTarget1Return),
+                        targetOf(kTarget2Return));
+    std::unique_ptr<QueuedCommand> order = std::move(play);
+    addCommand(playerID, order, !isOnlineAuthority());
+}
+
 bool VXSimultaneousQueuedPlayState::dragStopped(int32_t playerID, int32_t cardID)
 {
     getGame()->log("VXSimultaneousQueuedPlayState::dragStopped player: %d, cardID: %d", playerID, cardID);
@@ -355,6 +426,36 @@ bool VXSimultaneousQueuedPlayState::listItemSelected(int32_t playerID, int32_t l
         postLocalInteraction(playerID, false);
     }
     return updateState();
+}
+
+void VXSimultaneousQueuedPlayState::handleTimeExpired(int32_t playerID)
+{
+    Game* game = getGame();
+    if (mOpenLists[playerID] != 0)
+        pickFirstValidForPlayer(playerID);
+    mOpenLists[playerID] = 0;
+    // Done may end the state: nothing of it is used afterwards.
+    auto* command = new GameCommand_ButtonPressed(game);
+    command->setPlayerID(playerID);
+    command->setButtonID(kDoneButton);
+    game->sendCommandToPlayer(playerID, command);
+    game->buttonPressed(playerID, kDoneButton, false);
+}
+
+void VXSimultaneousQueuedPlayState::pickFirstValidForPlayer(int32_t playerID)
+{
+    Game* game = getGame();
+    game->log("VXSimultaneousQueuedPlayState::pickFirstValidForPlayer %d", playerID);
+    const IntValueMap* lists = findPlayerLists(mListsMaps, playerID);
+    if (!lists)
+        return;
+    const IntValueMap* answered = findPlayerLists(mChoices, playerID);
+    DefaultChoices choices;
+    for (const auto& [listKey, items] : *lists) {
+        if (!answered || answered->find(listKey) == answered->end())
+            choices.emplace_back(listKey, firstOfferedValue(*items));
+    }
+    applyDefaultChoices(game, playerID, choices);
 }
 
 bool VXSimultaneousQueuedPlayState::haveAllChoicesForPlayer(int32_t playerID) const

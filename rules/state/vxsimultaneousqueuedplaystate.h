@@ -63,6 +63,13 @@ public:
     bool changeProduction(int32_t playerID, int32_t elementID, int32_t type, int32_t number);
     bool moveEntityToFleet(int32_t playerID, int32_t elementID, int32_t fleetID);
     bool setWaypointForFleet(int32_t playerID, int32_t fleetID, int32_t wayPointID);
+    // The player chose the card's action, offered by the origin card (-1
+    // ditches the card). A repeat of an action queued this turn that is no
+    // play action becomes an order at once; a play that first needs its
+    // check is refused for now. False, with the phase dialog shown again,
+    // for an element that is no card or a card without the action.
+    using CancellableStateMachineState::actionPlayed;
+    bool actionPlayed(int32_t playerID, int32_t cardID, int32_t actionID, int32_t originCardID);
     // The end of a card's drag: a play of the card with no action, which
     // cancels the player's queued play of the card it merges with. True
     // whatever the check gave.
@@ -81,6 +88,10 @@ public:
     // holder card. A power-play choice is not taken here: an error.
     bool listItemSelected(int32_t playerID, int32_t listKey, int32_t value, bool localInput);
     bool haveAllChoicesForPlayer(int32_t playerID) const;
+    // The player's time ran out: his open lists get their first values, in
+    // key order, and Done is pressed for him.
+    void handleTimeExpired(int32_t playerID);
+    void pickFirstValidForPlayer(int32_t playerID);
 
     // Adds an order to the player's list: the first of his orders that
     // merges it is validated again and, when accepted, moves to the end;
@@ -97,6 +108,10 @@ public:
 
 private:
     bool addCommand(int32_t playerID, std::unique_ptr<QueuedCommand>& order, bool display);
+    // The step after a card play's check: the play's order from the map the
+    // check left.
+    void queueCheckedPlay();
+    bool refuseActionPlayed(const char* format, int32_t id);
     bool validate(QueuedCommand& order, bool display);
     // The order of the user interface, bound to the game and the player;
     // refused on the authority of an online match.

@@ -3,6 +3,9 @@
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
 #include "common/game/game.h"
+#include "common/game/gameturn.h"
+#include "common/state/handleresponsestate.h"
+#include "common/state/processeventemissionstate.h"
 #include "common/state/statemachine.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
@@ -61,6 +64,33 @@ bool VXTurnPhaseState::leaveState()
 void VXTurnPhaseState::logStep(const char* operation) const
 {
     getGame()->log("%s::%s", getStateName().c_str(), operation);
+}
+
+void VXTurnPhaseState::logStepName(const char* stepName) const
+{
+    getGame()->log("%s::updateState %s", getStateName().c_str(), stepName);
+}
+
+void VXTurnPhaseState::postPhaseAndTurn() const
+{
+    auto* game = static_cast<VXGame*>(getGame());
+    game->queueIntegerAction(115, {getCurrentTurn()->getCurrentBroadPhaseID(), game->getTurnNumber()});
+}
+
+bool VXTurnPhaseState::pushEventEmission(int32_t eventID, int32_t nextStep)
+{
+    mState = nextStep;
+    ProcessEventEmissionState* emission = mMachine->createProcessEventEmissionState();
+    emission->setEventID(eventID);
+    return mMachine->pushState(emission);
+}
+
+bool VXTurnPhaseState::pushCommands(const CommandObjectList& commands, int32_t nextStep)
+{
+    mState = nextStep;
+    HandleResponseState* response = mMachine->createHandleResponseState();
+    response->setCommands(commands);
+    return mMachine->pushState(response);
 }
 
 BinaryStream& VXTurnPhaseState::convertComponentToData(BinaryStream& stream) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/command/commandobjectlist.h"
 #include "common/state/statemachinestate.h"
 
 #include <cstdint>
@@ -46,6 +47,18 @@ protected:
     // The fields a phase stores after the step number; none unless it says.
     virtual void writePhaseFields(BinaryStream& stream) const {}
     virtual void readPhaseFields(BinaryStream& stream, int32_t version) {}
+
+    // Logs the class name, "::updateState " and the step's name.
+    void logStepName(const char* stepName) const;
+    // Announces the phase on the board: the turn's broad phase and the turn
+    // number (display action 115).
+    void postPhaseAndTurn() const;
+    // The step that follows, then the game's emission of the event on this
+    // machine, pushed; answers what the push answers.
+    bool pushEventEmission(int32_t eventID, int32_t nextStep);
+    // The step that follows, then the game's response state running the
+    // commands, which it takes over, pushed (also with no commands).
+    bool pushCommands(const CommandObjectList& commands, int32_t nextStep);
 
     int32_t mState = 0;
 

@@ -5,20 +5,28 @@
 #include "common/all/hverror.h"
 #include "common/game/containmenttype.h"
 #include "common/networking/game_command/gamecommand.h"
+#include "common/property/deck.h"
+#include "common/property/deckdb.h"
 #include "common/state/statemachine.h"
 #include "common/state/statemachinestate.h"
+#include "common/property/archetypedb.h"
+#include "common/property/formatspecificdata.h"
+#include "rules/game/gamevalues.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
 #include "rules/game/vxgameturn.h"
 #include "rules/game/vxplayer.h"
+#include "rules/property/vxarchetype.h"
 #include "testsupport/streambytes.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 // Two seats of an online match in one process: the authority, a game in
@@ -38,6 +46,13 @@ public:
     static constexpr int32_t kClientSeat = 2;
     // More deliveries than this are a message loop.
     static constexpr int kMaxDeliveries = 1000;
+    // Both games draw from a source of this seed, as the match's set-up
+    // seeds every seat alike.
+    static constexpr int32_t kRandomSeed = 1700000000;
+
+    // The homeworlds' definition, of card set 1.
+    static constexpr int32_t kHomeworldCardNumber = 990;
+    static constexpr int32_t kPowerGoalKey = 20764;
 
     LoopbackMatch() : mCurrentGame(Game::getCurrentGame())
     {
@@ -102,6 +117,52 @@ public:
             game->getPlayElement(elementID)->setProperty(key, value);
     }
 
+    // Gives each seat, on both games, a copy of its deck from the deck store,
+    // seat 1's deck first. False when the store holds no such deck or a seat
+    // has a deck already.
+    bool dealDecks(const std::string& firstSeatDeckID, const std::string& secondSeatDeckID)
+    {
+        for (VXGame* game : {mAuthority.get(), mClient.get()}) {
+            int32_t seat = 0;
+            for (const std::string& deckID : {firstSeatDeckID, secondSeatDeckID}) {
+                const Deck* stored = DeckDB::instance()->getCachedDeck(deckID);
+                if (!stored)
+                    return false;
+                std::unique_ptr<Deck> copy(stored->clone());
+                if (!game->getPlayer(++seat)->setDeck(copy.get()))
+                    return false;
+                copy.release();
+            }
+        }
+        return true;
+    }
+
+    // Each seat of both games gets what the victory check looks at: a
+    // homeworld of its own, a planet node it owns, made in the same order on
+    // both sides, and a power goal of three votes.
+    void giveStandings()
+    {
+        // The holder cards read their properties through their definition.
+        defineCard(VXPlayer::kHolderArchetypeID / 1000000, VXPlayer::kHolderArchetypeID % 1000000, {});
+        ValueData keywords;
+        keywords.ensureIntegerList();
+        keywords.getValueAsIntegerList().push_back(VXCard::kPlanetKeyword);
+        const int32_t homeworldID = defineCard(
+            1, kHomeworldCardNumber, {{Card::kCardTypeKey, integerValueOf(VXCard::kNodeType)}, {Card::kKeywordsKey, keywords}});
+        for (VXGame* game : {mAuthority.get(), mClient.get()}) {
+            for (int32_t seat = 1; seat <= 2; ++seat) {
+                Card* holder = game->getPlayer(seat)->getHolderCard();
+                hv_assert(holder);
+                holder->setArchetypeID(VXPlayer::kHolderArchetypeID);
+                auto* homeworld = new VXCard;
+                homeworld->addCardToGameForPlayer(game, seat);
+                homeworld->setArchetypeID(homeworldID);
+                holder->setProperty(VXCard::kHomePlanetKey, integerValueOf(homeworld->getElementID()));
+                holder->setProperty(kPowerGoalKey, integerValueOf(3));
+            }
+        }
+    }
+
     // Hands on what both games queue until both are quiet; false, dropping
     // the rest, once the bound is reached.
     bool deliverAll()
@@ -155,12 +216,30 @@ public:
     }
 
 private:
+    // Adds the definition of card set × 1000000 + number, with the
+    // properties, to the archetype store; answers its id.
+    static int32_t defineCard(int32_t set, int32_t cardNumber,
+                              std::initializer_list<std::pair<int32_t, ValueData>> properties)
+    {
+        auto archetype = std::make_unique<VXArchetype>();
+        auto data = std::make_unique<FormatSpecificData>();
+        data->setProperty(Archetype::kSetKey, integerValueOf(set));
+        data->setProperty(Archetype::kCardNumberKey, integerValueOf(cardNumber));
+        for (const auto& [key, value] : properties)
+            data->setProperty(key, value);
+        archetype->setFormatSpecificData(std::move(data));
+        archetype->computeArchetypeID();
+        hv_assert(ArchetypeDB::instance().addToCache(archetype.get()));
+        return archetype.release()->getArchetypeID();
+    }
+
     static void seat(VXGame& game, int32_t gameID, int32_t localSeat)
     {
         game.setGameID(gameID);
         for (int32_t seat = 0; seat < 2; ++seat)
             game.addPlayer(new VXPlayer);
         game.setMyPlayerID(localSeat);
+        game.seedRandomSource(kRandomSeed);
         game.setGameIsSetup(true);
     }
 
@@ -219,20 +298,21 @@ private:
         return counters;
     }
 
-    // Each card of the game: where it is, who owns and who controls it.
-    static std::map<int32_t, std::string> cardsOf(VXGame& game)
+    // Each card the game registered, also those in piles: where it is, who
+    // owns and who controls it.
+    static std::map<int32_t, std::string> cardsOf(const VXGame& game)
     {
-        CardList cards;
-        if (game.getCurrentTurn())
-            game.collectAllCards(cards);
         std::map<int32_t, std::string> described;
-        for (Card* card : cards) {
+        game.forEachPlayElement([&described](PlayElement* element) {
+            const auto* card = dynamic_cast<const Card*>(element);
+            if (!card)
+                return;
             const PlayElement* container = card->getContainingElement();
-            const auto* gameCard = dynamic_cast<VXCard*>(card);
+            const auto* gameCard = dynamic_cast<const VXCard*>(card);
             described[card->getElementID()] = "in " + std::to_string(container ? container->getElementID() : 0)
                                               + " owner " + std::to_string(card->getPlayerID()) + " controller "
                                               + std::to_string(gameCard ? gameCard->getControllerPlayerID() : 0);
-        }
+        });
         return described;
     }
 

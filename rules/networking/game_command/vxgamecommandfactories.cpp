@@ -2,8 +2,12 @@
 
 #include "common/all/componentfactory.h"
 #include "rules/networking/game_command/vxgamecommand_clockcommand.h"
+#include "rules/networking/game_command/vxgamecommand_listitemselected.h"
+#include "rules/networking/game_command/vxgamecommand_map.h"
 
 void registerGameCommandFactories()
 {
     ComponentFactory::registerPersistentClass<VXGameCommand_ClockCommand>();
+    ComponentFactory::registerPersistentClass<VXGameCommand_ListItemSelected>();
+    ComponentFactory::registerPersistentClass<VXGameCommand_Map>();
 }

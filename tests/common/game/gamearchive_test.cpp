@@ -79,8 +79,9 @@ using ArchivedEntry = std::tuple<int32_t, int32_t, std::vector<ArchivedRecord>>;
 // tail values below, each field present as far as the version has it.
 struct ArchiveParts
 {
-    int32_t version = 31;
+    int32_t version = 32;
     int32_t randomDraws = 0;
+    std::map<int32_t, int32_t> effectDurations{{40, 2}};
     std::vector<int32_t> accountIDs;
     std::vector<int32_t> seatedIDs;
     std::vector<int32_t> observerIDs;
@@ -184,6 +185,8 @@ std::vector<uint8_t> handWrittenArchive(const ArchiveParts& parts)
         stream.writeFlag(false);
         writeElement(stream, std::map<std::string, int32_t>{{"blackhole", 1}});
     }
+    if (v > 31)
+        writeElement(stream, parts.effectDurations);
     if (v > 30)
         stream.writeInt(parts.randomDraws);
     return bytesOf(stream);
@@ -318,7 +321,7 @@ TEST_F(GameArchiveTest, ARestoredMatchSavesTheSameBytes)
     EXPECT_TRUE(restored.mReportedExpressions.empty());
 }
 
-// Header 166 (26 0A) and version 31 (2F 01), then game 5, match 7, server 3,
+// Header 166 (26 0A) and version 32 (20 02), then game 5, match 7, server 3,
 // first player 1; started, no computer, not ended, in sync; batch status 0,
 // two players of two; set up, not ready; seed 4660 (44 23 01), rules
 // version 22 (26 01), queue mode 0, display state 0, no match directory
@@ -327,7 +330,7 @@ TEST_F(GameArchiveTest, ARestoredMatchSavesTheSameBytes)
 TEST_F(GameArchiveTest, TheArchiveBeginsWithTheHeaderAndTheMatchFields)
 {
     const std::vector<uint8_t> expected = {
-        0x26, 0x0A, 0x2F, 0x01, 0x05, 0x07, 0x03, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x02, 0x02,
+        0x26, 0x0A, 0x20, 0x02, 0x05, 0x07, 0x03, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x02, 0x02,
         0x01, 0x00, 0x44, 0x23, 0x01, 0x26, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
         0x02, 0x01, 0x02, 0x02, 0x0B, 0x0C, 0x02, 0x01, 0x02, 0x00, 0x00, 0x02, 0x01, 0x25, 0x10,
         0x02, 0x25, 0x10,
@@ -423,6 +426,10 @@ TEST_F(GameArchiveTest, AnOlderArchiveReadsOnlyTheFieldsOfItsVersion)
          [](auto& g) {
              return g.isStandaloneGame() && g.getGameOption("blackhole") == 0 && g.getGameOption("noshuffle") == 1;
          }},
+        // An older archive has no timed effects: the restored match keeps none.
+        {"timed effects", 31,
+         [](auto& g) { return g.getEffectDurationMap() == std::map<int32_t, int32_t>{{40, 2}}; },
+         [](auto& g) { return g.getEffectDurationMap().empty(); }},
         {"counters, turn number and game values", 0,
          [](auto& g) {
              return g.getElementCounters() == std::map<int32_t, int32_t>{{0, 0}, {1, 12}}
@@ -431,7 +438,7 @@ TEST_F(GameArchiveTest, AnOlderArchiveReadsOnlyTheFieldsOfItsVersion)
          },
          [](auto&) { return false; }},
     };
-    for (int32_t version : {1, 2, 4, 5, 9, 10, 17, 18, 20, 21, 24, 25, 28, 29, 30, 31}) {
+    for (int32_t version : {1, 2, 4, 5, 9, 10, 17, 18, 20, 21, 24, 25, 28, 29, 30, 31, 32}) {
         ArchiveTestGame game;
         game.setServerID(9);
         game.addRevealRecord(game.nextRevealID(), RevealRecord{4, true, false, "own", {}});
@@ -441,6 +448,7 @@ TEST_F(GameArchiveTest, AnOlderArchiveReadsOnlyTheFieldsOfItsVersion)
         game.setLeagueID(8);
         game.setStandaloneGame(true);
         game.setGameOption("noshuffle", 1);
+        game.setEffectDuration(9, 9);
         ArchiveParts parts;
         parts.version = version;
         ASSERT_TRUE(restoreFrom(game, handWrittenArchive(parts))) << "version " << version;

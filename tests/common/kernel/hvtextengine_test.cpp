@@ -1,3 +1,4 @@
+#include "common/all/exception.h"
 #include "common/all/hverror.h"
 #include "common/kernel/hvtextengine.h"
 #include "testsupport/bundledfonts.h"

@@ -1,6 +1,9 @@
 #include "rules/command/vxcommandobject_createcard.h"
 #include "rules/game/vxcardfixture.h"
 #include "common/all/binarystream.h"
+#include "common/command/commandresult.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
 #include "testsupport/assertions.h"
 #include "testsupport/streambytes.h"
 
@@ -31,6 +34,7 @@ protected:
     }
 
     VXCard* mGalaxy = nullptr;
+    int32_t mNumber = 100;
 };
 
 TEST_F(CreateCardTest, TheCardExistsFromTheConstructionOnForTheActingOrTheNeutralPlayer)
@@ -118,4 +122,76 @@ TEST_F(CreateCardTest, TheCommandIsStoredWithItsPlayerCardAndAnnouncementFlag)
     unknown = joinedBytes(joinedBytes(joinedBytes(unknown, compactInteger(9)), compactInteger(written->getNewCardID())),
                           compactInteger(1));
     EXPECT_HV_ASSERT(readBack(unknown), "false");
+}
+
+TEST_F(CreateCardTest, TheCardGoesIntoTheHandOrIsPlayedThroughItsFirstPlayAction)
+{
+    PlayElement* hand = mGame.getPlayer(1)->getPlayArea()->getHand();
+    struct Case {
+        const char* name;
+        PlayElement* target;
+        const char* followUp;
+    };
+    for (const Case& entry : {Case{"the hand", hand, "CommandObject_Move"}, Case{"a system", mGalaxy, "CommandObject_PlayCard"},
+                              Case{"nowhere", nullptr, "CommandObject_PlayCard"}}) {
+        SCOPED_TRACE(entry.name);
+        mEnvironment.setTarget(entry.target);
+        std::unique_ptr<VXCommandObject_CreateCard> command(new VXCommandObject_CreateCard(define(++mNumber, {}), &mEnvironment));
+        CommandResult result;
+        ASSERT_TRUE(command->doCommand(result));
+        ASSERT_EQ(result.getFollowUpCommands().size(), 1u);
+        std::unique_ptr<CommandObject> followUp(result.getFollowUpCommands().front());
+        result.clearFollowUpCommands();
+        EXPECT_EQ(followUp->getClassName(), entry.followUp);
+        EvaluationEnvironment seen;
+        followUp->copyEnvironmentTo(&seen);
+        EXPECT_EQ(seen.getInt(20003), command->getNewCardID());
+        EXPECT_EQ(seen.getInt(20004), entry.target ? entry.target->getElementID() : 0);
+        EXPECT_EQ(seen.getOriginCard(), created(*command));
+        if (std::string(entry.followUp) == "CommandObject_PlayCard")
+            EXPECT_EQ(followUp->getStateToPush(), 20014);
+    }
+}
+
+TEST_F(CreateCardTest, AnEntityIsShownAndAnnouncedOnlyDuringTheGame)
+{
+    const int32_t entity = define(90, {{Card::kCardTypeKey, integerValue(VXCard::kEntityType)}});
+    struct Case {
+        const char* name;
+        int32_t turn;
+        bool show, byNeutral, announced;
+    };
+    for (const Case& entry : {Case{"during the game", 2, true, false, true}, Case{"before the first turn", 0, true, false, false},
+                              Case{"without its message", 2, false, false, false},
+                              Case{"by the neutral seat", 2, true, true, false}}) {
+        SCOPED_TRACE(entry.name);
+        mGame.setTurnNumber(entry.turn);
+        mEnvironment.setOriginCard(entry.byNeutral ? mGame.getPlayer(2)->getHolderCard() : mGalaxy);
+        std::unique_ptr<VXCommandObject_CreateCard> command(new VXCommandObject_CreateCard(entity, &mEnvironment));
+        command->setShowCreationMessage(entry.show);
+        takeShown(mGame);
+        CommandResult result;
+        ASSERT_TRUE(command->doCommand(result));
+        const auto shown = takeShown(mGame);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), (std::vector<int32_t>{20004, command->getNewCardID()}));
+        size_t messages = 0;
+        for (CommandObject* followUp : result.getFollowUpCommands()) {
+            messages += followUp->getClassName() == "CommandObject_EmitTextMessage";
+            delete followUp;
+        }
+        result.clearFollowUpCommands();
+        EXPECT_EQ(messages, entry.announced ? 1u : 0u);
+    }
+}
+
+TEST_F(CreateCardTest, ACardThatIsGoneIsNotHandedOnAndUndoLeavesIt)
+{
+    std::unique_ptr<VXCommandObject_CreateCard> command(new VXCommandObject_CreateCard(define(91, {}), &mEnvironment));
+    EXPECT_TRUE(command->undoCommand());
+    ASSERT_NE(created(*command), nullptr);
+    command->setNewCardID(command->getNewCardID() + 1000);
+    CommandResult result;
+    EXPECT_FALSE(command->doCommand(result));
+    EXPECT_TRUE(result.getFollowUpCommands().empty());
 }

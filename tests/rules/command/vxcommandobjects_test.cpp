@@ -1,3 +1,4 @@
+#include "effectfixture.h"
 #include "common/all/binarystream.h"
 #include "common/all/componentfactory.h"
 #include "common/command/commandobject.h"
@@ -154,7 +155,11 @@ const std::vector<CommandClass>& commandClasses()
          built<VXCommandObject_LoseGame>([](auto& c) { c.setLossType(20001); }), compactInteger(20001)},
         {20059, "VXCommandObject_ModifyProperty", 2,
          [](EvaluationEnvironment* e) -> CommandObject* {
-             auto* command = new VXCommandObject_ModifyProperty(true, 40, integerValue(2), e, false);
+             const ValueData two = integerValue(2);
+             EvaluationEnvironment modifying;
+             modifying.copyFrom(e);
+             modifying.setCurrentAction(defineModifyingAction(555, 0));
+             auto* command = new VXCommandObject_ModifyProperty(true, 40, &two, nullptr, &modifying);
              command->setMappedMod(integerValue(4));
              return command;
          },
@@ -217,6 +222,7 @@ protected:
     {
         registerTestFactories();
         registerCommandObjectFactories();
+        defineDamageCard();
         mGame.setGameID(4);
         // The game owns the card.
         auto* origin = new VXCard;

@@ -18,6 +18,7 @@
 #include "rules/property/vxaction.h"
 #include "rules/property/vxarchetype.h"
 #include "testsupport/logdirectory.h"
+#include "testsupport/matchrecords.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/temporarydatadirectory.h"
 #include "testsupport/values.h"
@@ -106,14 +107,7 @@ protected:
     // The definition of card set × 1000000 + number with the properties.
     static int32_t define(int32_t set, int32_t cardNumber, Properties properties)
     {
-        auto archetype = std::make_unique<VXArchetype>();
-        auto data = std::make_unique<FormatSpecificData>();
-        data->setProperty(Archetype::kSetKey, integerValue(set));
-        data->setProperty(Archetype::kCardNumberKey, integerValue(cardNumber));
-        for (const auto& [key, value] : properties)
-            data->setProperty(key, value);
-        archetype->setFormatSpecificData(std::move(data));
-        archetype->computeArchetypeID();
+        std::unique_ptr<VXArchetype> archetype = makeGameArchetype(set, cardNumber, properties);
         EXPECT_TRUE(ArchetypeDB::instance().addToCache(archetype.get()));
         return archetype.release()->getArchetypeID();
     }

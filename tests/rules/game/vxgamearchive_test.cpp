@@ -218,7 +218,7 @@ TEST_F(VXGameArchiveTest, AMatchSavedMidTurnIsRestoredAndSavesTheSameBytes)
 
 // An archive before version 30 lacks the fields added since, and its generic
 // part lacks what the generic archive of that version lacks: the options
-// before 29 and the random draws before 31.
+// before 29, the random draws before 31 and the timed effects before 32.
 TEST_F(VXGameArchiveTest, OlderArchivesLeaveTheLaterFieldsAsANewMatchHasThem)
 {
     std::vector<uint8_t> genericPart;
@@ -228,7 +228,7 @@ TEST_F(VXGameArchiveTest, OlderArchivesLeaveTheLaterFieldsAsANewMatchHasThem)
         const std::vector<uint8_t> written = saved(fresh);
         const size_t headSize = matchHead(MatchFields(), 30).size();
         genericPart = tail(written, headSize + 5);
-        ASSERT_EQ(std::vector<uint8_t>(genericPart.end() - 3, genericPart.end()), (std::vector<uint8_t>{0, 0, 0}));
+        ASSERT_EQ(std::vector<uint8_t>(genericPart.end() - 4, genericPart.end()), (std::vector<uint8_t>{0, 0, 0, 0}));
     }
     auto source = midTurnGame();
     MatchFields fields = midTurnFields(*source);
@@ -236,7 +236,7 @@ TEST_F(VXGameArchiveTest, OlderArchivesLeaveTheLaterFieldsAsANewMatchHasThem)
     addFleetsAndClocks(fields);
     for (int32_t version : {26, 27, 28, 29}) {
         SCOPED_TRACE(version);
-        const size_t missing = version > 28 ? 1 : 3;
+        const size_t missing = version > 28 ? 2 : 4;
         const std::vector<uint8_t> olderGenericPart(genericPart.begin(),
                                                     genericPart.end() - static_cast<std::ptrdiff_t>(missing));
         const std::vector<uint8_t> bytes = matchHead(fields, version) + std::vector<uint8_t>{0x42, 0xE2, 0x04}

@@ -1,5 +1,6 @@
 #include "common/state/statemachine.h"
 #include "rules/queuedcommands/queuedcommand_changeproduction.h"
+#include "rules/queuedcommands/queuedcommand_playcard.h"
 #include "rules/state/planningfixture.h"
 #include "rules/state/vxvotingphasestate.h"
 
@@ -236,6 +237,84 @@ TEST_F(EntryPointTest, PlanningOrdersReplayedIntoAFreshGameGiveTheSameLists)
     }
     // The replay gave every input again, in the same order.
     EXPECT_EQ(replayed.commandLog(), played.commandLog());
+}
+
+// A card action chosen with its origin card reaches only the planning
+// orders, which answer for themselves; elsewhere it is refused, an error
+// when it came from another seat.
+TEST_F(EntryPointTest, AChosenActionReachesOnlyThePlanningOrders)
+{
+    constexpr int32_t kRepeatedAction = 4711;
+    addAction(kRepeatedAction);
+    PlanningMatch match(7, mNodeArchetype);
+    VXGame& game = match.game;
+    const int32_t node = match.nodeID(1);
+    match.nodes[0]->addQueuedAction(kRepeatedAction, node);
+    const std::string line = "actionPlayed\t1\t" + std::to_string(node) + "\t4711\t" + std::to_string(node);
+
+    // A repeat of an action queued this turn becomes the player's order.
+    EXPECT_TRUE(game.actionPlayed(1, node, kRepeatedAction, node, false, true));
+    EXPECT_EQ(lastLine(match.commandLog()), line);
+    ASSERT_EQ(match.listOf(1).size(), 1u);
+    EXPECT_EQ(match.listOf(1)[0].first, QueuedCommand_PlayCard::kClassID);
+    EXPECT_TRUE(game.getSelectSet());
+    EXPECT_EQ(game.getWhoSelectedCard(), 0);
+    // The orders' own refusal, of an action that waits for its check, is
+    // not the game's answer.
+    EXPECT_TRUE(game.actionPlayed(1, node, kRepeatedAction, match.nodeID(2), true, false));
+    EXPECT_EQ(match.listOf(1).size(), 1u);
+
+    // In the vote the action is refused; from another seat that is an error.
+    startVote(match);
+    EXPECT_FALSE(game.actionPlayed(1, node, kRepeatedAction, node, false, false));
+    EXPECT_EQ(lastLine(match.commandLog()), line);
+    EXPECT_EQ(match.commandLog().find("actionPlayed returned false!"), std::string::npos);
+    EXPECT_FALSE(game.actionPlayed(1, node, kRepeatedAction, node, true, false));
+    EXPECT_NE(match.commandLog().find("actionPlayed returned false! playerid: 1, cardID: " + std::to_string(node)
+                                      + " actionID: 4711 originCardID: " + std::to_string(node) + " matchID: 7"),
+              std::string::npos);
+
+    // Once the game is over the action is only recorded.
+    game.setGameOver();
+    const std::string before = match.commandLog();
+    EXPECT_TRUE(game.actionPlayed(2, node, 12, 13, true, false));
+    EXPECT_EQ(match.commandLog().substr(before.size()),
+              "actionPlayed\t2\t" + std::to_string(node) + "\t12\t13\n");
+}
+
+// The record's input words hand their fields, in the order written, to the
+// entry points, which record them again; a list choice is no local input.
+TEST_F(EntryPointTest, ReplayedInputWordsReachTheEntryPointsWithTheirFields)
+{
+    constexpr int32_t kRepeatedAction = 4711;
+    addAction(kRepeatedAction);
+    PlanningMatch match(7, mNodeArchetype);
+    match.game.setGeneralLogEnabled(true);
+    const int32_t node = match.nodeID(1);
+    match.nodes[0]->addQueuedAction(kRepeatedAction, node);
+    const std::string actionLine = "actionPlayed\t1\t" + std::to_string(node) + "\t4711\t" + std::to_string(node);
+    takeGeneralLog();
+    EXPECT_TRUE(match.game.replayCommandLog("listItemSelected\t2\t11\t4\n" + actionLine + "\n"));
+    EXPECT_EQ(match.commandLog(), "listItemSelected\t2\t11\t4\n" + actionLine + "\n");
+    const std::string trace = takeGeneralLog();
+    EXPECT_NE(trace.find("VXSimultaneousQueuedPlayState::listItemSelected 2, 11, 4, 0\n"), std::string::npos);
+    EXPECT_NE(trace.find("listItemSelected(2, 11, 4) => 1\n"), std::string::npos);
+    EXPECT_NE(trace.find("actionPlayed(1, " + std::to_string(node) + ", 4711, " + std::to_string(node) + ") => 1\n"),
+              std::string::npos);
+    ASSERT_EQ(match.listOf(1).size(), 1u);
+    EXPECT_EQ(match.listOf(1)[0].first, QueuedCommand_PlayCard::kClassID);
+}
+
+// A player whose time runs out in the planning orders has Done pressed for
+// him; the orders wait for the other player.
+TEST_F(EntryPointTest, ATimeOutInThePlanningOrdersPressesDoneForThePlayer)
+{
+    PlanningMatch match(7, mNodeArchetype);
+    match.game.timeUpForPlayer(2);
+    EXPECT_TRUE(match.orders->isPlayerDone(2));
+    EXPECT_FALSE(match.orders->isPlayerDone(1));
+    EXPECT_EQ(match.machine->getCurrentState(), match.orders);
+    EXPECT_EQ(lastLine(match.commandLog()), "buttonPressed\t2\t1");
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 #include "rules/networking/game_command/vxgamecommand_clockcommand.h"
 #include "rules/property/map.h"
 #include "rules/property/vxdeck.h"
-#include "rules/property/vxmapdb.h"
 #include "testsupport/assertions.h"
+#include "testsupport/matchrecords.h"
 #include "vxmatchfixture.h"
 
 #include <gtest/gtest.h>
@@ -70,17 +70,14 @@ protected:
             int32_t status;
             bool tutorial;
         };
+        MatchRecords records;
         for (const MapCase& each : {MapCase{10001, 3, 1, false}, MapCase{10002, 3, 0, false},
                                     MapCase{10003, 2, 1, false}, MapCase{10004, 3, 1, true}}) {
-            auto* map = new Map;
-            map->setID(each.id);
-            map->setPlayers(each.players);
-            map->setStatus(each.status);
-            map->setTutorialMap(each.tutorial);
-            VXMapDB::instance().addToCache(map);
+            Map& map = records.addMap(each.id, each.players);
+            map.setStatus(each.status);
+            map.setTutorialMap(each.tutorial);
         }
-        ASSERT_TRUE(VXMapDB::instance().saveAll());
-        VXMapDB::destroyInstance();
+        ASSERT_TRUE(records.write());
         prepare(mGame);
         Clock::setFixedTime(1700000000000);
     }
@@ -99,13 +96,9 @@ protected:
     // Adds a further playable map for three players.
     static void addSecondMap()
     {
-        auto* map = new Map;
-        map->setID(10005);
-        map->setPlayers(3);
-        map->setStatus(1);
-        VXMapDB::instance().addToCache(map);
-        ASSERT_TRUE(VXMapDB::instance().saveAll());
-        VXMapDB::destroyInstance();
+        MatchRecords records;
+        records.addMap(10005, 3);
+        ASSERT_TRUE(records.write());
     }
 
     std::string commandLog() const { return mWorkingDirectory.read("hv_game_7.log"); }
@@ -208,6 +201,14 @@ protected:
         return archetypes;
     }
 
+    // The class of the current state of the current turn; empty without one.
+    static std::string currentStateName(const VXGame& game)
+    {
+        const StateMachine* machine = game.getCurrentTurn()->findCurrentStateMachine();
+        const StateMachineState* state = machine ? machine->getCurrentState() : nullptr;
+        return state ? state->getClassName() : std::string();
+    }
+
     // Writes the line into a fresh general log and answers what the line
     // left there.
     std::string replay(VXGame& game, const std::string& line)
@@ -237,7 +238,11 @@ TEST_F(VXGameReplayTest, TheRecordsWordsReachTheirOperations)
         {"duration\t900", "duration set."},
         {"mapID\t10003", "setting MapID: 10003"},
         {"# voterDrag rejected.", ""},
+        // The game's own action word has four fields.
+        {"actionPlayed\t1\t2\t3\t4", "actionPlayed(1, 2, 3, 4) => 0"},
         {"ditchCard", "ditchCard(0, 0) => 0"},
+        {"queuedCommand\t2\t999", "Couldn't get queuedCommand! 2 999"},
+        {"queuedCommand", "Couldn't get queuedCommand! 0 0"},
         {"", "Unknown command: ''"},
         {"Player2 Deck: Race:\t20019", ""},
         {"Player2 Deck: DrawDeck:\t100000688\t4", ""},
@@ -262,7 +267,7 @@ TEST_F(VXGameReplayTest, TheRecordsWordsReachTheirOperations)
     EXPECT_EQ(deck->getCards(), (Deck::CardPairs{{100000688, 4}, {100000688, 7}}));
 }
 
-TEST_F(VXGameReplayTest, AnAuthoritysRecordReplayedIntoAFreshGameRepeatsItsSetUpAndDecks)
+TEST_F(VXGameReplayTest, AnAuthoritysRecordReplayedIntoAFreshGameRepeatsItsSetUpDecksAndTurn)
 {
     addSecondMap();
     mGame.setServerMode(true);
@@ -281,6 +286,11 @@ TEST_F(VXGameReplayTest, AnAuthoritysRecordReplayedIntoAFreshGameRepeatsItsSetUp
     }
     const std::string record = commandLog();
     ASSERT_NE(record.find("Player2 Deck: Race:\t20020\nPlayer2 Deck: DrawDeck:\t100000702\t1\n"), std::string::npos);
+    // The set-up started turn 0 with the start of the game.
+    ASSERT_NE(mGame.getCurrentTurn(), nullptr);
+    EXPECT_EQ(mGame.getTurnNumber(), 0);
+    EXPECT_EQ(mGame.getCurrentTurn()->getCurrentPhase(), 41);
+    EXPECT_FALSE(currentStateName(mGame).empty());
 
     TemporaryWorkingDirectory replayDirectory;
     VXGame replayed;
@@ -290,6 +300,10 @@ TEST_F(VXGameReplayTest, AnAuthoritysRecordReplayedIntoAFreshGameRepeatsItsSetUp
     EXPECT_EQ(replayed.getMapID(), mGame.getMapID());
     EXPECT_EQ(replayed.getRandomSeed(), mGame.getRandomSeed());
     EXPECT_EQ(replayed.getClassicTimer(), 60);
+    ASSERT_NE(replayed.getCurrentTurn(), nullptr);
+    EXPECT_EQ(replayed.getTurnNumber(), 0);
+    EXPECT_EQ(replayed.getCurrentTurn()->getCurrentPhase(), 41);
+    EXPECT_EQ(currentStateName(replayed), currentStateName(mGame));
     ASSERT_EQ(replayed.getPlayers().size(), 4u);
     for (int32_t playerID : {1, 2, 3}) {
         SCOPED_TRACE(playerID);

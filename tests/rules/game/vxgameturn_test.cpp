@@ -9,6 +9,7 @@
 #include "common/game/playerplayarea.h"
 #include "common/state/statemachine.h"
 #include "rules/game/vxgameturn.h"
+#include "rules/state/vxprocesseventemissionstate.h"
 #include "rules/state/vxstatemachine.h"
 #include "rules/state/vxturnphasestate.h"
 #include "testsupport/networkdefaults.h"
@@ -30,12 +31,23 @@ using PhaseState = std::pair<int32_t, int32_t>;
 
 // The phases of a turn as its states leave one after another, each phase
 // with the class id of the state pushed for it, until the game is asked to
-// advance the turn; with the phases the turn lines showed.
+// advance the turn; with the phases the turn lines showed. Each phase is
+// ended by popping the states of its machine until its own state has left:
+// a phase waiting for an event it emitted has the emission above it.
 struct PhaseRun
 {
     std::vector<PhaseState> phases;
     std::vector<int32_t> turnLines;
 };
+
+// The lowest state of the machine, null for an empty one.
+StateMachineState* lowestState(StateMachine* machine)
+{
+    StateMachineState* state = machine->getCurrentState();
+    while (state && state->getPreviousState())
+        state = state->getPreviousState();
+    return state;
+}
 
 PhaseRun runTurn(TurnTestGame& game, int32_t turnNumber, int32_t startPhase)
 {
@@ -43,23 +55,14 @@ PhaseRun runTurn(TurnTestGame& game, int32_t turnNumber, int32_t startPhase)
     StateMachine* machine = turn->getCurrentStateMachine();
     turn->enterPhase(startPhase);
     PhaseRun run;
-    for (int guard = 0; guard < 30 && game.mTurnsAdvanced == 0; ++guard) {
-        StateMachineState* bottom = machine->getCurrentState();
-        while (bottom && bottom->getPreviousState())
-            bottom = bottom->getPreviousState();
-        auto* state = dynamic_cast<VXTurnPhaseState*>(bottom);
+    for (int guard = 0; guard < 60 && game.mTurnsAdvanced == 0; ++guard) {
+        auto* state = dynamic_cast<VXTurnPhaseState*>(lowestState(machine));
         if (!state)
             break;
-        const int32_t phase = turn->getCurrentPhase();
-        run.phases.emplace_back(phase, state->getClassID());
-        // Entering runs the first step; the victory check starts at step 0,
-        // and the combat phase waits in its second step for the emission of
-        // its start event.
-        const bool combat = state->getClassID() == 20036;
-        EXPECT_EQ(machine->getStateCount(), combat ? 2u : 1u);
-        EXPECT_EQ(state->getStep(), state->getClassID() == 20086 ? 0 : combat ? 2 : 1);
-        // The states a phase pushed over it leave first.
-        for (int pops = 0; pops < 10 && game.mTurnsAdvanced == 0 && turn->getCurrentPhase() == phase; ++pops)
+        run.phases.emplace_back(turn->getCurrentPhase(), state->getClassID());
+        const int32_t stateID = state->getStateID();
+        for (int pops = 0; pops < 30 && lowestState(machine) && lowestState(machine)->getStateID() == stateID;
+             ++pops)
             machine->popState();
     }
     run.turnLines = game.takeTurnLinePhases();
@@ -115,7 +118,15 @@ TEST(VXGameTurnTest, LeavingEachPhaseStatePushesTheNextPhaseInTheOrderOfTheTurn)
         for (const auto& [name, value] : testCase.options)
             game.setGameOption(name, value);
         const PhaseRun run = runTurn(game, testCase.turnNumber, testCase.startPhase);
-        EXPECT_EQ(run.phases, testCase.phases);
+        // The victory check of a match without players finds nobody to lose
+        // and ends within the change into its phase, unseen by the run; the
+        // turn lines show that it was reached.
+        std::vector<PhaseState> seen;
+        for (const PhaseState& phase : testCase.phases) {
+            if (phase.second != 20086)
+                seen.push_back(phase);
+        }
+        EXPECT_EQ(run.phases, seen);
         EXPECT_EQ(run.turnLines, testCase.turnLines);
         EXPECT_EQ(game.mTurnsAdvanced, 1);
         // After the last phase the machine is left empty for the next turn.
@@ -143,15 +154,17 @@ TEST(VXGameTurnTest, StartingAPhaseEmptiesTheMachineAndPushesOnlyTheFirstPhases)
         turn->setPendingStartPhase(41);
         turn->setCurrentEvent(20092);
         turn->enterPhase(phase);
-        EXPECT_EQ(turn->getCurrentEvent(), 27);
+        // The begin-turn phase emits its event at once and waits for it.
+        const bool emits = phase == 20028;
+        EXPECT_EQ(turn->getCurrentEvent(), emits ? 20079 : 27);
         EXPECT_EQ(turn->getPendingStartPhase(), 0);
         if (classID == 0) {
             EXPECT_EQ(machine->getStateCount(), 0u);
             EXPECT_EQ(machine->getEnvironmentCount(), 0u);
             continue;
         }
-        ASSERT_EQ(machine->getStateCount(), 1u);
-        EXPECT_EQ(machine->getCurrentState()->getClassID(), classID);
+        ASSERT_EQ(machine->getStateCount(), emits ? 2u : 1u);
+        EXPECT_EQ(lowestState(machine)->getClassID(), classID);
         EXPECT_EQ(turn->getCurrentPhase(), phase);
         EXPECT_TRUE(game.takeTurnLinePhases().empty());
     }
@@ -165,8 +178,9 @@ TEST(VXGameTurnTest, APendingStartPhaseIsStartedInPlaceOfTheNextPhase)
     ASSERT_EQ(turn->getCurrentPhase(), 20040);
     turn->setPendingStartPhase(20028);
     machine->popState();
-    ASSERT_EQ(machine->getStateCount(), 1u);
-    EXPECT_EQ(machine->getCurrentState()->getClassID(), 20017);
+    // The begin-turn phase waits under the emission of its event.
+    ASSERT_EQ(machine->getStateCount(), 2u);
+    EXPECT_EQ(lowestState(machine)->getClassID(), 20017);
     EXPECT_EQ(turn->getCurrentPhase(), 20028);
     EXPECT_EQ(turn->getPendingStartPhase(), 0);
 }

@@ -13,7 +13,6 @@ constexpr int32_t kCurrentTurnKey = 20697;
 constexpr int32_t kVotedForKey = 20734;
 constexpr int32_t kInitiativeKey = 20812;
 constexpr int32_t kStartOfGameStateID = 20011;
-constexpr int32_t kBeginTurnStateID = 20017;
 
 // A turn that tells the test when it is deleted.
 class DeletionTrackedTurn : public VXGameTurn
@@ -66,8 +65,12 @@ TEST_F(VXGameTurnsTest, TheFirstTurnStartsTheGameAndEachLaterOneKeepsTheTurnBefo
         const char* name;
         bool serverMode;
         int32_t readyCommands;
+        // The current state once the second turn has begun: a client waits
+        // for the authority to end the begin-turn event, the authority's
+        // begin-turn phase ends by itself.
+        int32_t turnOneState;
     };
-    for (const Case& entry : {Case{"client", false, 1}, Case{"server", true, 0}}) {
+    for (const Case& entry : {Case{"client", false, 1, 20063}, Case{"server", true, 0, 20018}}) {
         VXGame game;
         game.addPlayer(new VXPlayer);
         game.setServerMode(entry.serverMode);
@@ -93,7 +96,7 @@ TEST_F(VXGameTurnsTest, TheFirstTurnStartsTheGameAndEachLaterOneKeepsTheTurnBefo
         EXPECT_EQ(game.getTurnNumber(), 1);
         EXPECT_EQ(game.getCurrentTurn()->getTurnNumber(), 1);
         EXPECT_EQ(galaxy->getIntegerProperty(kCurrentTurnKey), 1);
-        EXPECT_EQ(currentStateID(game), kBeginTurnStateID);
+        EXPECT_EQ(currentStateID(game), entry.turnOneState);
         EXPECT_EQ(game.getArchivedTurns(), (std::list<GameTurn*>{first}));
         EXPECT_EQ(readyCommandsFor(game, game.getMyPlayerID()), entry.readyCommands) << "only the first turn";
     }

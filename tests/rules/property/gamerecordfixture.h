@@ -8,6 +8,7 @@
 #include "rules/property/propertyfactories.h"
 #include "rules/property/vxarchetype.h"
 #include "testsupport/logdirectory.h"
+#include "testsupport/matchrecords.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/temporarydatadirectory.h"
 #include "testsupport/testfactories.h"
@@ -46,15 +47,7 @@ protected:
     // in the store.
     static std::unique_ptr<VXArchetype> makeArchetype(int32_t cardNumber, Properties properties)
     {
-        auto archetype = std::make_unique<VXArchetype>();
-        auto data = std::make_unique<FormatSpecificData>();
-        data->setProperty(Archetype::kSetKey, integerValue(1));
-        data->setProperty(Archetype::kCardNumberKey, integerValue(cardNumber));
-        for (const auto& [key, value] : properties)
-            data->setProperty(key, value);
-        archetype->setFormatSpecificData(std::move(data));
-        archetype->computeArchetypeID();
-        return archetype;
+        return makeGameArchetype(1, cardNumber, properties);
     }
 
     // The same, kept by the archetype store.

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -176,8 +178,13 @@ TEST_F(VXMapDBTest, ASaveWritesCachedMapsAfterTheIndexedOnesAndKeepsThemCached)
     IndexedRecordFile::Index entries;
     ASSERT_TRUE(IndexedRecordFile::parseIndex(index, header, entries));
     ASSERT_EQ(entries.size(), 3u);
-    EXPECT_EQ(entries[10005].offset, 3);
-    EXPECT_LT(entries[10007].offset, entries[10006].offset);
+    const auto offsetOf = [&entries](int32_t id) {
+        const auto found =
+            std::find_if(entries.begin(), entries.end(), [id](const auto& entry) { return entry.first == id; });
+        return found == entries.end() ? -1 : found->second.offset;
+    };
+    EXPECT_EQ(offsetOf(10005), 3);
+    EXPECT_LT(offsetOf(10007), offsetOf(10006));
     // The index in memory describes the new files.
     store.removeMap(10005);
     EXPECT_EQ(archiveBytes(*store.getMap(10005)), archiveBytes(*makeFullMap(10005, "Map 10005")));

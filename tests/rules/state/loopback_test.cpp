@@ -2,6 +2,8 @@
 #include "common/command/commandobject_dummyevent.h"
 #include "common/game/containmenttype.h"
 #include "common/game/card.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
 #include "common/rules/evaluationenvironment.h"
 #include "common/state/stackbalance.h"
 #include "common/state/statemachine.h"
@@ -11,15 +13,49 @@
 #include "rules/state/vxhandleresponsestate.h"
 #include "rules/state/vxprocesseventemissionstate.h"
 #include "testsupport/loopbackmatch.h"
+#include "testsupport/matchrecords.h"
+#include "testsupport/networkdefaults.h"
 #include "testsupport/processstateguard.h"
+#include "testsupport/temporarydatadirectory.h"
+#include "testsupport/values.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The records of the seats' match: ships of set 1, the racial card of race
+// 20017 (card 579 of set 100) and a deck for each seat.
+constexpr int32_t kRace = 20017;
+const std::vector<std::string> kDeckIDs = {"first", "second"};
+// The display of a seat joining the table, its race text fifth.
+constexpr int32_t kAddPlayerDisplay = 102;
+
+void writeMatchRecords()
+{
+    MatchRecords records;
+    const auto ship = [&records](int32_t number, const char* title) {
+        return records.define(
+            1, number, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}, {Card::kTitleKey, stringValue(title)}});
+    };
+    const int32_t scout = ship(31, "Scout");
+    const int32_t cruiser = ship(32, "Cruiser");
+    records.define(100, 579, {{Card::kTitleKey, stringValue("Vanguard")}});
+    records.addDeck(kDeckIDs[0], kRace, {scout, scout, cruiser});
+    records.addDeck(kDeckIDs[1], kRace, {cruiser, scout});
+    ASSERT_TRUE(records.write());
+}
+
+// Both seats' games dealt the stored decks.
+void dealStoredDecks(LoopbackMatch& match)
+{
+    ASSERT_NO_FATAL_FAILURE(writeMatchRecords());
+    ASSERT_TRUE(match.dealDecks(kDeckIDs[0], kDeckIDs[1]));
+}
 
 class LoopbackTest : public ::testing::Test
 {
@@ -28,6 +64,7 @@ protected:
     {
         ProcessStateGuard::keepRegistrations();
         registerAllComponentFactories();
+        ASSERT_NO_FATAL_FAILURE(dealStoredDecks(mMatch));
         mMatch.startTurn(1);
     }
 
@@ -52,8 +89,36 @@ protected:
         machine->pushState(running);
     }
 
+    TemporaryDataDirectory mData;
     LoopbackMatch mMatch;
 };
+
+// The seats read the same records from the files: the authority binds its
+// cards to the stored definitions, the client knows none of them, and both
+// name the race by the stored racial card.
+TEST_F(LoopbackTest, BothSeatsDealTheStoredDecks)
+{
+    for (VXGame* game : {&mMatch.authority(), &mMatch.client()}) {
+        std::vector<std::string> races;
+        for (const DisplayAction* shown : game->getDisplayActions()) {
+            if (shown->getType() == kAddPlayerDisplay)
+                races.push_back(shown->getArg(4).getValueAsString());
+        }
+        EXPECT_EQ(races, (std::vector<std::string>{"vanguard", "vanguard"}));
+        CardList cards;
+        game->getPlayer(1)->getPlayArea()->getDrawDeck()->collectAllCards(cards);
+        std::multiset<std::string> titles;
+        for (Card* card : cards) {
+            std::string title;
+            titles.insert(card->getName(title));
+        }
+        const std::multiset<std::string> expected = game == &mMatch.authority()
+                                                        ? std::multiset<std::string>{"Scout", "Scout", "Cruiser"}
+                                                        : std::multiset<std::string>{"a card", "a card", "a card"};
+        EXPECT_EQ(titles, expected);
+    }
+    EXPECT_EQ(mMatch.firstDifference(), "");
+}
 
 // The authority ends each event's emission at once and sends its synch
 // point; the client waits in each emission until that synch point arrives.
@@ -92,22 +157,26 @@ TEST_F(LoopbackTest, TheExchangeEndsWhenBothGamesAreQuiet)
     EXPECT_EQ(mMatch.getDeliveries(), 0);
 }
 
+// Also a card that stays in its pile is compared.
 TEST_F(LoopbackTest, ACardChangedOnTheClientIsReported)
 {
-    std::vector<VXCard*> cards;
-    for (VXGame* game : {&mMatch.authority(), &mMatch.client()}) {
-        auto* card = new VXCard;
-        card->addCardToGameForPlayer(game, 1);
-        card->moveTo(game->getPlayer(1)->getHolderCard(), kPlayAreaContainmentType);
-        cards.push_back(card);
-    }
-    ASSERT_EQ(cards[0]->getElementID(), cards[1]->getElementID());
+    EXPECT_EQ(mMatch.firstDifference(), "");
+    CardList cards;
+    mMatch.client().getPlayer(1)->getPlayArea()->getDrawDeck()->collectAllCards(cards);
+    ASSERT_EQ(cards.size(), 3u);
+    const auto reported = [this](const Card* card) {
+        const std::string difference = mMatch.firstDifference();
+        EXPECT_EQ(difference.rfind("card " + std::to_string(card->getElementID()) + ": authority in ", 0), 0u)
+            << difference;
+    };
+    // Handed to the other seat in the pile.
+    cards.back()->setPlayerID(2);
+    reported(cards.back());
+    cards.back()->setPlayerID(1);
     EXPECT_EQ(mMatch.firstDifference(), "");
     // Over to the other seat.
-    cards[1]->moveTo(mMatch.client().getPlayer(2)->getHolderCard(), kPlayAreaContainmentType);
-    const std::string difference = mMatch.firstDifference();
-    EXPECT_EQ(difference.rfind("card " + std::to_string(cards[1]->getElementID()) + ": authority in ", 0), 0u)
-        << difference;
+    cards.front()->moveTo(mMatch.client().getPlayer(2)->getHolderCard(), kPlayAreaContainmentType);
+    reported(cards.front());
 }
 
 // A message that every game answers with the same message to every seat.
@@ -140,16 +209,23 @@ TEST_F(LoopbackTest, AMessageLoopEndsAtTheBoundOfDeliveries)
     EXPECT_TRUE(mMatch.deliverAll());
 }
 
-// Until the phases bring their steps, each seat ends its current phase in
-// turn; the seats exchange what they send after each end. The combat phase
-// ends by itself when no system is contested.
+// Each seat ends in turn the phase it waits in while that phase has no steps
+// yet; the begin-turn, draw, end-of-turn and cleanup phases and the victory
+// check run by themselves, the client's behind the authority's synch points,
+// and nobody loses; combat with no contested system, conquest, production
+// and destiny, whose events nothing answers, run through on their own. The
+// seats exchange what they send after each end.
 TEST(LoopbackMatchTest, AGameRunsIntoItsSecondTurnWithoutADifference)
 {
     ProcessStateGuard::keepRegistrations();
     registerAllComponentFactories();
+    TemporaryDataDirectory data;
+    setTestNetworkDefaults();
     LoopbackMatch match;
+    ASSERT_NO_FATAL_FAILURE(dealStoredDecks(match));
     for (VXGame* game : {&match.authority(), &match.client()})
         ASSERT_TRUE(game->advanceTurn());
+    match.giveStandings();
     ASSERT_TRUE(match.deliverAll());
     EXPECT_EQ(match.firstDifference(), "");
     std::vector<int32_t> phases;
@@ -160,10 +236,10 @@ TEST(LoopbackMatchTest, AGameRunsIntoItsSecondTurnWithoutADifference)
         ASSERT_TRUE(match.deliverAll());
         ASSERT_EQ(match.firstDifference(), "") << "after phase " << phases.back();
     }
-    EXPECT_EQ(phases, (std::vector<int32_t>{41, 20037, 20039, 20042, 20028, 20040, 20029, 20030, 20032, 20033,
-                                            20034, 20035, 20036, 20037, 20039, 20042}));
+    EXPECT_EQ(phases, (std::vector<int32_t>{41, 20040, 20029, 20030, 20032}));
     EXPECT_EQ(match.client().getTurnNumber(), 2);
-    EXPECT_EQ(match.authority().getCurrentTurn()->getCurrentPhase(), 20028);
+    for (VXGame* game : {&match.authority(), &match.client()})
+        EXPECT_EQ(game->getCurrentTurn()->getCurrentPhase(), 20040);
 }
 
 TEST(LoopbackMatchTest, TheProcessWideGameStateIsLeftAsItWasFound)

@@ -4,6 +4,7 @@
 #include "common/state/statemachine.h"
 #include "rules/controller/vxaicontroller.h"
 #include "rules/game/vxcardfixture.h"
+#include "rules/networking/game_command/vxgamecommand_listitemselected.h"
 #include "rules/state/vxlistselectstate.h"
 #include "rules/state/vxplanningphasestate.h"
 
@@ -148,6 +149,37 @@ TEST_F(ListSelectTest, ThePowerPlayOptionsFollowTheHolderCardsKeywords)
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back()->getType(), 20030);
     EXPECT_EQ(shown.back()->getArg(1).getValueAsIntegerList(), cases[2].options);
+}
+
+// A player whose time runs out gets the first item of each list after as
+// many as he answered, in key order, each sent to him and applied here; a
+// power play without options is option 0.
+TEST_F(ListSelectTest, ATimeOutAnswersTheRemainingListsWithTheirFirstItems)
+{
+    const int32_t holder = holderID(1);
+    push({{1, {{-1, {}}, {holder, {20002, 20003}}, {mNode, {20006, 20003}}}}, {2, {{-1, {}}}}});
+    ASSERT_TRUE(listStateIsCurrent());
+    EXPECT_TRUE(mGame.listItemSelected(1, -1, 3, true));
+    const auto sentChoices = [this](int32_t playerID) {
+        std::vector<std::pair<int32_t, int32_t>> choices;
+        while (GameCommand* command = mGame.popOutgoingCommand(playerID)) {
+            std::unique_ptr<GameCommand> owned(command);
+            if (auto* choice = dynamic_cast<VXGameCommand_ListItemSelected*>(command)) {
+                EXPECT_EQ(choice->getPlayerID(), playerID);
+                choices.emplace_back(choice->getListID(), choice->getChoice());
+            }
+        }
+        return choices;
+    };
+    sentChoices(1);
+    mGame.timeUpForPlayer(1);
+    EXPECT_EQ(sentChoices(1), (std::vector<std::pair<int32_t, int32_t>>{{holder, 20002}, {mNode, 20006}}));
+    ASSERT_TRUE(listStateIsCurrent());
+    mGame.timeUpForPlayer(2);
+    EXPECT_EQ(sentChoices(2), (std::vector<std::pair<int32_t, int32_t>>{{-1, 0}}));
+    EXPECT_FALSE(listStateIsCurrent());
+    EXPECT_EQ(takeAnswers(), (std::map<int32_t, std::map<int32_t, int32_t>>{
+                                 {1, {{-1, 3}, {holder, 20002}, {mNode, 20006}}}, {2, {{-1, 0}}}}));
 }
 
 } // namespace

@@ -90,23 +90,24 @@ TEST_F(VXPhaseStatesTest, APhaseTheGalaxySkipsEndsAtOnceAndTheNextPhaseTakesItsP
             addGalaxy(keywords);
             mGame.getCurrentTurn()->setPhase(testCase.phase);
             auto* state = static_cast<VXTurnPhaseState*>(testCase.make(mMachine));
+            const int32_t runningClass = skipped ? testCase.nextClass : state->getClassID();
+            // Combat, conquest, production, destiny, the draw and end-of-turn
+            // phases wait, in their second step, for the emission of their
+            // opening event above them.
+            const bool opensWithEvent = runningClass == 20036 || runningClass == 20039 || runningClass == 20040 ||
+                                        runningClass == 20041 || runningClass == 20043 || runningClass == 20044;
+            const size_t depth = opensWithEvent ? 2u : 1u;
             mMachine->pushState(state);
-            // A combat phase in play waits in its second step for the
-            // emission of its start event, one state and environment more.
-            const int32_t inPlay = skipped ? testCase.nextClass : state->getClassID();
-            const size_t depth = inPlay == VXCombatPhaseState::kClassID ? 2u : 1u;
             ASSERT_EQ(mMachine->getStateCount(), depth);
             EXPECT_EQ(mMachine->getEnvironmentCount(), depth);
-            StateMachineState* phase = mMachine->getCurrentState();
-            while (phase->getPreviousState())
-                phase = phase->getPreviousState();
-            if (skipped) {
-                EXPECT_EQ(phase->getClassID(), testCase.nextClass);
+            if (opensWithEvent)
+                EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXProcessEventEmissionState::kClassID);
+            else
+                EXPECT_EQ(mMachine->getCurrentState()->getClassID(), runningClass);
+            if (skipped)
                 EXPECT_EQ(mGame.getCurrentTurn()->getCurrentPhase(), testCase.nextPhase);
-            } else {
-                EXPECT_EQ(phase, state);
-                EXPECT_EQ(state->getStep(), static_cast<int32_t>(depth));
-            }
+            else
+                EXPECT_EQ(state->getStep(), opensWithEvent ? 2 : 1);
             mMachine->clearStates();
             EXPECT_EQ(mMachine->getEnvironmentCount(), 0u);
         }

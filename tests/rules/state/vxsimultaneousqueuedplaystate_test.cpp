@@ -298,6 +298,64 @@ TEST_F(OrdersStateTest, ResearchAndArtifactChoicesAreApplied)
     EXPECT_EQ(fatal->getErrorMsg(), "got power play choice in vxsimulataneousqueuedplaystate.");
 }
 
+// A card action chosen again in the same turn becomes the card's order at
+// once: it merges with the card's queued play.
+TEST_F(OrdersStateTest, ARepeatedActionOfAQueuedCardJoinsItsOrder)
+{
+    PlanningMatch match(7, mNodeArchetype);
+    addAction(600);
+    auto* card = new VXCard;
+    card->addCardToGameForPlayer(&match.game, 1);
+    card->setArchetypeID(define(30, {}));
+    const int32_t cardID = card->getElementID();
+    std::unique_ptr<QueuedCommand> play = std::make_unique<QueuedCommand_PlayCard>();
+    play->setGame(&match.game);
+    play->setPlayerID(1);
+    static_cast<QueuedCommand_PlayCard&>(*play).setParameters(cardID, 600, cardID, 0, 0);
+    ASSERT_TRUE(match.orders->receiveQueuedCommand(1, play));
+    std::unique_ptr<QueuedCommand> production = productionOrder(match, 1, 1, kScout, 1);
+    ASSERT_TRUE(match.orders->receiveQueuedCommand(1, production));
+    EXPECT_TRUE(match.orders->actionPlayed(1, cardID, 600, cardID));
+    // The play that merged it was checked again and moved to the end.
+    ASSERT_EQ(match.listOf(1).size(), 2u);
+    EXPECT_EQ(match.listOf(1)[0].first, kProductionClass);
+    EXPECT_EQ(match.listOf(1)[1].first, QueuedCommand_PlayCard::kClassID);
+    EXPECT_EQ(match.listOf(1)[1].second.at(QueuedCommand_PlayCard::kActionIDKey), 600);
+    EXPECT_EQ(match.orders->getStep(), VXSimultaneousQueuedPlayState::kWaitForCommandsPlayState);
+    EXPECT_EQ(match.machine->getReturnValueMapCount(), 0u);
+}
+
+TEST_F(OrdersStateTest, AChosenActionOfAnElementThatIsNoCardOrOfAnotherActionIsRefused)
+{
+    PlanningMatch match(7, mNodeArchetype);
+    match.game.setGeneralLogEnabled(true);
+    // States of the planning phase, which can show its dialog again.
+    match.turn->setPhase(20040);
+    StateMachine* machine = match.turn->createStateMachine();
+    machine->pushState(new VXPlanningPhaseState(machine));
+    auto* orders = new VXSimultaneousQueuedPlayState(machine);
+    machine->pushState(orders);
+    const int32_t board = match.board->getElementID();
+    const int32_t node = match.nodeID(1);
+    const struct {
+        int32_t elementID;
+        int32_t actionID;
+        std::string trace;
+    } cases[] = {
+        {99999, 600, "couldn't get element from id 99999!"},
+        {board, 600, "couldn't get card from element " + std::to_string(board) + "!"},
+        {node, 4999, "Couldnt'g et action from card " + std::to_string(node)},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.trace);
+        takeGeneralLog();
+        EXPECT_FALSE(orders->actionPlayed(1, testCase.elementID, testCase.actionID, node));
+        EXPECT_NE(takeGeneralLog().find(testCase.trace), std::string::npos);
+        EXPECT_TRUE(match.listOf(1).empty());
+        EXPECT_EQ(machine->getReturnValueMapCount(), 0u);
+    }
+}
+
 } // namespace
 
 namespace {

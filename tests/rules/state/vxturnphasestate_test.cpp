@@ -7,6 +7,7 @@
 #include "rules/state/statefactories.h"
 #include "rules/state/vxbeginturnphasestate.h"
 #include "rules/state/vxcombatphasestate.h"
+#include "rules/state/vxdeployphasestate.h"
 #include "rules/state/vxplanningphasestate.h"
 #include "rules/state/vxstartofgamestate.h"
 #include "rules/state/vxstatemachine.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -84,14 +86,23 @@ TEST_F(VXTurnPhaseStateTest, EveryPhaseStateIsStoredWithItsStepAndNameAndReadBac
         EXPECT_EQ(created->getStateName(), className);
         EXPECT_EQ(created->getStep(), 0);
         created->setStateMachine(mMachine);
-        VXTurnPhaseState* state = created.release();
-        mMachine->pushState(state);
-        // The combat phase waits in its second step for its start event,
-        // whose emission holds an environment of its own.
-        const bool combat = classID == VXCombatPhaseState::kClassID;
-        const int32_t firstStep = classID == 20086 ? 0 : combat ? 2 : 1;
+        // A phase that opens with an event waits in the step after it; the
+        // start of a game without players waits for the authority.
+        const std::map<int32_t, int32_t> waitingSteps = {{20011, 3}, {20017, 2}, {20036, 2}, {20039, 2}, {20040, 2}, {20041, 2}, {20043, 2}, {20044, 2}, {20045, 2}};
+        // The victory check of a match without players ends when entered,
+        // so it is stored as it was made.
+        const bool waiting = waitingSteps.count(classID) > 0;
+        const bool entered = classID != 20086;
+        const int32_t firstStep = !entered ? 0 : waiting ? waitingSteps.at(classID) : 1;
+        std::unique_ptr<VXTurnPhaseState> kept;
+        VXTurnPhaseState* state = created.get();
+        if (entered)
+            mMachine->pushState(created.release());
+        else
+            kept = std::move(created);
         EXPECT_EQ(state->getStep(), firstStep);
-        EXPECT_EQ(mMachine->getEnvironmentCount(), combat ? 2u : 1u);
+        const bool underEmission = waiting && classID != 20011;
+        EXPECT_EQ(mMachine->getEnvironmentCount(), !entered ? 0u : underEmission ? 2u : 1u);
         const std::vector<uint8_t> bytes = archiveBytes(*state);
         const std::vector<uint8_t> header = compactInteger(classID) + compactInteger(state->getVersion());
         EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(header.size())),
@@ -113,12 +124,17 @@ TEST_F(VXTurnPhaseStateTest, EveryPhaseStateIsStoredWithItsStepAndNameAndReadBac
 
 TEST_F(VXTurnPhaseStateTest, LeavingAPhaseDropsItsEnvironmentAndLeavesTheNextPhaseAlone)
 {
+    // On the authority the begin-turn phase ends by itself, its event
+    // answered by nobody, and the planning phase takes its place.
+    mGame.setServerMode(true);
     mGame.getCurrentTurn()->enterPhase(20028);
-    ASSERT_EQ(mMachine->getEnvironmentCount(), 1u);
-    mMachine->popState();
     ASSERT_EQ(mMachine->getStateCount(), 1u);
     EXPECT_EQ(mMachine->getEnvironmentCount(), 1u);
     EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXPlanningPhaseState::kClassID);
+    mMachine->popState();
+    ASSERT_EQ(mMachine->getStateCount(), 1u);
+    EXPECT_EQ(mMachine->getEnvironmentCount(), 1u);
+    EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXDeployPhaseState::kClassID);
     EXPECT_EQ(mMachine->getCurrentState()->getPreviousState(), nullptr);
 }
 
@@ -165,6 +181,7 @@ TEST_F(VXTurnPhaseStateTest, AStateOfAnotherClassFailsTheRead)
 
 TEST_F(VXTurnPhaseStateTest, TheGamesMachineFramesTheEngineMachinesStream)
 {
+    mGame.setServerMode(true);
     mGame.getCurrentTurn()->enterPhase(20028);
     const std::vector<uint8_t> bytes = archiveBytes(*mMachine);
     const std::vector<uint8_t> header = compactInteger(VXStateMachine::kClassID) + compactInteger(3);
@@ -176,7 +193,7 @@ TEST_F(VXTurnPhaseStateTest, TheGamesMachineFramesTheEngineMachinesStream)
     load(stream, bytes);
     ASSERT_TRUE(restored.reconstructComponentFromData(stream));
     ASSERT_EQ(restored.getStateCount(), 1u);
-    EXPECT_EQ(restored.getCurrentState()->getClassID(), VXBeginTurnPhaseState::kClassID);
+    EXPECT_EQ(restored.getCurrentState()->getClassID(), VXPlanningPhaseState::kClassID);
     EXPECT_EQ(archiveBytes(restored), bytes);
 }
 

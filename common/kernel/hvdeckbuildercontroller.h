@@ -1,0 +1,125 @@
+#pragma once
+
+#include "common/kernel/hvdeckbuilderentry.h"
+#include "common/sort/filtercriteria.h"
+#include "common/sort/sortcriteria.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSplitter>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class HVCanvasContainer;
+class HVCardRep;
+class HVContainer;
+class HVContainerBG;
+class HVDBCardDataSource;
+class HVDeckBuilderScreen;
+class HVTableContainer;
+class QMenu;
+
+
+// The logic behind the deck builder screen: the collections the player can
+// build from and the decks being built, each shown by a database card data
+// source; cards move between the current collection (quantity mode, its
+// count the copies still available) and the current deck (copy mode, further
+// copies under the first) one copy at a time, so a deck and its collection
+// always sum to the copies owned. It keeps the panel and tab titles and the
+// splitter's proportions in the settings.
+class HVDeckBuilderController : public QObject
+{
+    Q_OBJECT
+
+public:
+    HVDeckBuilderController(QObject* parent, const char* name);
+    ~HVDeckBuilderController() override;
+
+    void setScreen(HVDeckBuilderScreen* screen) { mScreen = screen; }
+
+    // "Offline", "Online" and "Draw Deck (%1)".
+    virtual void setupEntries();
+    // Gives the panel a tab bar.
+    virtual void prepareContainer(HVContainerBG* panel);
+    virtual void configureDataSource(HVDBCardDataSource* source) {}
+    // A horizontal box: the left column, then the splitter of the collection
+    // and deck panels (and the third pane).
+    virtual void buildLayout();
+    virtual void connectSignals();
+    virtual void setBackground(HVCanvasContainer* container);
+    virtual QSplitter* getSplitter() const { return mSplitter; }
+    virtual HVDBCardDataSource* currentCollectionSource() const;
+    HVDBCardDataSource* currentDeckSource() const;
+    virtual bool hasDeckCards() const;
+    // The menus, owned by the caller; null when an entry they need is missing.
+    virtual QMenu* deckPopup(int elementId);
+    virtual QMenu* collectionPopup(int elementId);
+    virtual QMenu* clearDeckPopup();
+    virtual void setDeckTitle(const QString& name, bool online);
+    virtual HVDBCardDataSource* createCardDataSource(HVDeckBuilderScreen* screen);
+    virtual void entryAdded(HVDeckBuilderEntry* entry) {}
+    virtual void refreshDeckTitle() { updateDeckContainerTitle(); }
+    virtual void refreshCollectionTitle() { updateCollectionContainerTitle(); }
+
+    int addCollectionEntry(const QString& title, int kind, const QString& collectionId);
+    int addDeckEntry(const QString& title, int kind);
+    bool selectCollection(int tab);
+    bool selectDeck(int tab);
+    void releaseCollections();
+    bool isOnlineCollectionSelected() const;
+    // Both stop at the first copy missing and answer whether all moved.
+    bool moveToDeck(int elementId, int count);
+    bool moveToCollection(int elementId, int count);
+    void clearDeckEntry(HVDeckBuilderEntry* entry);
+    const std::vector<HVDeckBuilderEntry*>& deckEntries() const { return mDeckEntries; }
+    const std::vector<HVDeckBuilderEntry*>& collectionEntries() const { return mCollectionEntries; }
+    const QString& deckTitle() const { return mDeckTitle; }
+
+public slots:
+    virtual void respondToDeckPopup(int id);
+    virtual void respondToCollectionPopup(int id);
+    virtual void updateDeckContainerTitle();
+    virtual void updateCollectionContainerTitle() {}
+    void filterPerformed(FilterCriteriaList& preSearch, FilterCriteriaList& filter, SortCriteriaList& sort,
+                         FilterCriteriaList& search);
+    void updateMOZFromCollection(int elementId);
+    void updateMOZFromDeck(int elementId);
+    void respondToDrag(int elementId, HVContainer* from, HVContainer* to, int target, const QPoint& point,
+                       int buttonState);
+    void clearDeck();
+    void clearCurrentDeckContainer();
+    // Adds the cards to the deck; a card the collection lacks shows masked.
+    void performOpenDeckHelper(const std::vector<int>& archetypeIds, HVDBCardDataSource* deckSource,
+                               bool takeFromCollection);
+    void handleMoveCardToDeck(int elementId);
+    void handleMoveCardToCollection(int elementId);
+    void storeSplitter();
+    void setSplitter();
+    void updateDeckTabTitle(int tab);
+    void updateDeckTabTitles();
+
+signals:
+    void updateMOZ(int archetypeId);
+
+private:
+    HVDeckBuilderEntry* newEntry(const QString& title, int kind);
+    // The deck's first copy of the card standing for the entry.
+    static HVCardRep* firstCopy(HVCardRep* rep);
+    static int copiesInDeck(HVCardRep* first);
+    void afterMove();
+    QMenu* newMenu(const char* name);
+    int splitterLength(int panes) const;
+    static void showSource(HVDBCardDataSource* source, HVCanvasContainer* canvas, HVTableContainer* table);
+
+    HVDeckBuilderScreen* mScreen = nullptr;
+    QPointer<QSplitter> mSplitter;
+    std::vector<HVDeckBuilderEntry*> mCollectionEntries;
+    HVDeckBuilderEntry* mCurrentCollection = nullptr;
+    std::vector<HVDeckBuilderEntry*> mDeckEntries;
+    HVDeckBuilderEntry* mCurrentDeck = nullptr;
+    int mPopupElement = 0;
+    QString mDeckTitle;
+    bool mSplitterRestored = false;
+};

@@ -1,0 +1,218 @@
+#include "common/game/card.h"
+#include "common/kernel/hvcardrep.h"
+#include "common/kernel/hvcontainercarddatasource.h"
+#include "common/kernel/hvgamecarddatasource.h"
+#include "common/kernel/hvdatasourcehelper.h"
+#include "common/ui/hvbasegamescreen.h"
+#include "common/widgets/hvgamecanvascontainer.h"
+#include "testsupport/qtapplication.h"
+#include "testsupport/rulestestgame.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Counts the refills of its views, one per rebuild that ran.
+class CountingGameSource : public HVGameCardDataSource
+{
+public:
+    using HVGameCardDataSource::HVGameCardDataSource;
+    void updateAllElements() override
+    {
+        ++refills;
+        HVGameCardDataSource::updateAllElements();
+    }
+    int refills = 0;
+};
+
+class GameCardDataSourceTest : public ::testing::Test
+{
+protected:
+    GameCardDataSourceTest() : mScreen((testApplication(), nullptr), "screen", &mGame) {}
+
+    // A card of player 1 in the game; its element id.
+    int newCard() { return mGame.addCard(1)->getElementID(); }
+
+    std::unique_ptr<CountingGameSource> revealOf(std::vector<int> containers)
+    {
+        auto source = std::make_unique<CountingGameSource>(nullptr);
+        source->setScreen(&mScreen);
+        for (const int container : containers)
+            source->addContainer(container);
+        QCoreApplication::processEvents();
+        source->refills = 0;
+        return source;
+    }
+
+    static std::vector<int> layoutOf(HVCardDataSource& source)
+    {
+        std::vector<int> ids;
+        source.getLayoutElementIDs(ids);
+        return ids;
+    }
+
+    RulesTestGame mGame;
+    HVBaseGameScreen mScreen;
+};
+
+TEST_F(GameCardDataSourceTest, ABurstOfAdditionsGivesOneRebuild)
+{
+    HVContainerCardDataSource* hand = mScreen.createContainerSource(3, 1);
+    std::unique_ptr<CountingGameSource> reveal = revealOf({3, 3});
+    std::vector<int> expected;
+    for (int card = 0; card < 10; ++card) {
+        expected.push_back(newCard());
+        hand->addElement(expected.back(), 0, 0, false);
+    }
+    EXPECT_EQ(reveal->refills, 0);
+    EXPECT_TRUE(reveal->isRebuildPending());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reveal->refills, 1);
+    EXPECT_EQ(layoutOf(*reveal), expected);
+    std::vector<int> shown;
+    reveal->getContainerIDs(shown);
+    EXPECT_EQ(shown, std::vector<int>{3});
+    // The representations are the container's own.
+    EXPECT_EQ(reveal->getRepForElement(expected[4]), hand->getRepForElement(expected[4]));
+    EXPECT_EQ(hand->getRepForElement(expected[4])->getElement(), mGame.getPlayElement(expected[4]));
+}
+
+TEST_F(GameCardDataSourceTest, LookupsSeeAPendingRebuildAtOnce)
+{
+    HVContainerCardDataSource* hand = mScreen.createContainerSource(3, 1);
+    std::unique_ptr<CountingGameSource> reveal = revealOf({3});
+    const int card = newCard();
+    hand->addElement(card, 0, 0, false);
+    ASSERT_TRUE(reveal->isRebuildPending());
+    EXPECT_EQ(reveal->getRepForDataID(card), hand->getRepForElement(card));
+    EXPECT_FALSE(reveal->isRebuildPending());
+    EXPECT_EQ(reveal->getContainerForElement(card), 3);
+    EXPECT_EQ(reveal->getContainerForElement(card + 1), -1);
+}
+
+TEST_F(GameCardDataSourceTest, RemovalReachesDependentsBeforeTheContainer)
+{
+    HVContainerCardDataSource* hand = mScreen.createContainerSource(3, 1);
+    HVContainerCardDataSource* deck = mScreen.createContainerSource(4, 1);
+    const int kept = newCard();
+    const int removed = newCard();
+    hand->addElement(kept, 0, 0, false);
+    hand->addElement(removed, 0, 0, false);
+    deck->addElement(newCard(), 0, 0, false);
+    std::unique_ptr<CountingGameSource> reveal = revealOf({3, 4});
+    ASSERT_EQ(layoutOf(*reveal).size(), 3u);
+
+    hand->removeElement(removed, false);
+    // Before any rebuild ran, the dependent holds nothing of the deleted one.
+    EXPECT_EQ(reveal->getRepForElement(removed), nullptr);
+    std::vector<int> all;
+    reveal->getAllElementIDs(all);
+    EXPECT_EQ(all.size(), 2u);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(layoutOf(*reveal).size(), 2u);
+
+    // A container source that goes takes its cards out of the dependents.
+    delete deck;
+    all.clear();
+    reveal->getAllElementIDs(all);
+    EXPECT_TRUE(all.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(layoutOf(*reveal), std::vector<int>{kept});
+    std::vector<int> shown;
+    reveal->getContainerIDs(shown);
+    EXPECT_EQ(shown, std::vector<int>{3});
+}
+
+TEST_F(GameCardDataSourceTest, SelectionsNameTheirContainer)
+{
+    HVContainerCardDataSource* hand = mScreen.createContainerSource(3, 1);
+    const int card = newCard();
+    hand->addElement(card, 0, 0, false);
+    std::unique_ptr<CountingGameSource> reveal = revealOf({3});
+    std::vector<std::pair<int, int>> clicks;
+    const auto record = [&clicks](int container, int element) { clicks.emplace_back(container, element); };
+    QObject::connect(hand, &HVContainerCardDataSource::cardClicked, record);
+    QObject::connect(reveal.get(), &HVGameCardDataSource::cardClicked, record);
+
+    hand->handleElementSelected(card);
+    reveal->handleElementSelected(card);
+    reveal->handleElementSelected(card + 50);
+    reveal->handleElementSelected(999999);
+    reveal->setPileElementID(77);
+    reveal->handleElementSelected(999999);
+    const std::vector<std::pair<int, int>> expected{{3, card}, {3, card}, {77, 77}};
+    EXPECT_EQ(clicks, expected);
+}
+
+TEST_F(GameCardDataSourceTest, MarkLastMarksTheLastCardOnlyOnAChange)
+{
+    HVContainerCardDataSource* hand = mScreen.createContainerSource(3, 1);
+    const int first = newCard();
+    const int last = newCard();
+    hand->addElement(first, 0, 0, false);
+    hand->addElement(last, 0, 0, false);
+    std::unique_ptr<CountingGameSource> reveal = revealOf({3});
+    reveal->setMarkLast(true);
+    EXPECT_EQ(hand->getRepForElement(last)->getMark(), 1);
+    EXPECT_EQ(hand->getRepForElement(first)->getMark(), 0);
+    hand->getRepForElement(last)->setMark(5);
+    reveal->setMarkLast(true);
+    EXPECT_EQ(hand->getRepForElement(last)->getMark(), 5);
+    reveal->setMarkLast(false);
+    EXPECT_EQ(hand->getRepForElement(last)->getMark(), 0);
+}
+
+// Lets every drop through, as a game's card helper does while drops are on.
+class DropHelper : public HVDataSourceHelper
+{
+public:
+    bool decidesAcceptDrop() const override { return true; }
+    bool acceptDrop(int elementId, QObject* target, QObject* source, const QPoint& point, int* index) override
+    {
+        return true;
+    }
+};
+
+TEST_F(GameCardDataSourceTest, ADropOnAGameContainerFallsBackToAShownContainer)
+{
+    mScreen.createContainerSource(3, 1);
+    mScreen.createContainerSource(4, 1);
+    mScreen.setDropTargetIDs({9, 4});
+    HVGameCanvasContainer board(&mScreen);
+    board.buildCanvas();
+    struct Case {
+        const char* name;
+        bool helper;
+        bool gameSource;
+        bool accepted;
+        int index;
+    };
+    const Case cases[] = {
+        {"first shown container that is a target", true, true, true, 4},
+        {"the data source refuses", false, true, false, 0},
+        {"not a game card data source", true, false, false, 0},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::unique_ptr<CountingGameSource> reveal = revealOf({3, 4});
+        HVCardDataSource* source = reveal.get();
+        if (!each.gameSource)
+            source = mScreen.findContainerSource(3);
+        source->setOwnerScreen(&mScreen);
+        source->setHelper(each.helper ? new DropHelper : nullptr);
+        board.setDataSource(source);
+        int index = -5;
+        EXPECT_EQ(board.acceptDrop(17, nullptr, QPoint(2, 2), &index), each.accepted);
+        EXPECT_EQ(index, each.index);
+        board.setDataSource(nullptr);
+        source->setHelper(nullptr);
+    }
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+#include "effectfixture.h"
+#include "rules/command/vxcommandobject_changeturn.h"
+#include "rules/command/vxcommandobject_enterbattle.h"
+#include "rules/command/vxcommandobject_skipbattlerounds.h"
+#include "rules/command/vxcommandobject_withdraw.h"
+#include "testsupport/assertions.h"
+
+#include <string>
+#include <vector>
+
+class BattleAndTurnTest : public EffectTest
+{
+protected:
+    std::vector<int32_t> withdrawn() const
+    {
+        std::vector<int32_t> ids;
+        static_cast<VXGameTurn*>(mGame.getCurrentTurn())->getWithdrawnElementIDs(ids);
+        return ids;
+    }
+    IntegerList skipped(VXCard* system) const
+    {
+        ValueData value;
+        system->getProperty(24042, value);
+        value.ensureIntegerList();
+        return value.getValueAsIntegerList();
+    }
+};
+
+TEST_F(BattleAndTurnTest, AShipOrALeaderJoinsTheBattle)
+{
+    std::vector<int32_t> joined;
+    for (const int32_t type : {VXCard::kShipType, VXCard::kPersonaType}) {
+        VXCard* card = addTyped(2, type);
+        mEnvironment.setTarget(card);
+        takeShown(mGame);
+        run(new VXCommandObject_EnterBattle(&mEnvironment));
+        EXPECT_EQ(takeShown(mGame), (std::vector<std::vector<int32_t>>{
+                                        {type == VXCard::kShipType ? 20064 : 20065, 2, card->getElementID()}}));
+        joined.push_back(card->getElementID());
+        // The battle finds the joining cards in the turn's list, in order.
+        std::vector<int32_t> entering;
+        static_cast<VXGameTurn*>(mGame.getCurrentTurn())->getEnteredBattleElementIDs(entering);
+        EXPECT_EQ(entering, joined);
+    }
+    EXPECT_TRUE(withdrawn().empty());
+}
+
+TEST_F(BattleAndTurnTest, SkippedRoundsReplaceTheListAndTheirUndoTakesOnlyThemBack)
+{
+    struct Case {
+        const char* name;
+        ValueData before, rounds;
+        IntegerList set, undone;
+    };
+    const std::vector<Case> cases = {
+        {"a list over a list", integerListValue({1}), integerListValue({2, 3}), {2, 3}, {}},
+        {"a single round", integerListValue({1}), integerValue(2), {}, {}},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        VXCard* system = addTyped(0, VXCard::kNodeType, {{24042, entry.before}});
+        mEnvironment.setTarget(system);
+        auto* command = new VXCommandObject_SkipBattleRounds(&entry.rounds, &mEnvironment);
+        CommandResult result;
+        EXPECT_TRUE(command->doCommand(result));
+        EXPECT_EQ(skipped(system), entry.set);
+        EXPECT_TRUE(command->undoCommand());
+        EXPECT_EQ(skipped(system), entry.undone);
+        delete command;
+    }
+    EXPECT_HV_ASSERT(VXCommandObject_SkipBattleRounds(nullptr, &mEnvironment), "roundData");
+}
+
+TEST_F(BattleAndTurnTest, AWithdrawalIsRefusedWhenTheShipMayNotLeave)
+{
+    struct Case {
+        const char* name;
+        bool keywordWhenBuilt, keywordLater;
+        std::vector<std::string> record;
+        bool leaves;
+    };
+    const std::vector<Case> cases = {
+        {"leaves", false, false, {"e20108", "VXCommandObject_Withdraw", "e20109"}, true},
+        {"held when built", true, false, {"VXCommandObject_Withdraw"}, false},
+        {"held later", false, true, {"e20108", "VXCommandObject_Withdraw", "e20109"}, false},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        VXCard* ship = addTyped(2, VXCard::kShipType, {{20708, integerValue(1)}});
+        if (entry.keywordWhenBuilt)
+            ship->addKeyword(20108);
+        mEnvironment.setTarget(ship);
+        auto* command = new VXCommandObject_Withdraw(&mEnvironment);
+        EvaluationEnvironment seen;
+        command->copyEnvironmentTo(&seen);
+        EXPECT_EQ(seen.getInt(51), ship->getElementID());
+        if (entry.keywordLater)
+            ship->addKeyword(20108);
+        const std::vector<int32_t> before = withdrawn();
+        mRecord.clear();
+        run(command);
+        EXPECT_EQ(mRecord, entry.record);
+        EXPECT_EQ(ship->hasProperty(20708), !entry.leaves);
+        EXPECT_EQ(withdrawn().size(), before.size() + (entry.leaves ? 1 : 0));
+    }
+}
+
+TEST_F(BattleAndTurnTest, TheTurnNumberSetsTheBreakthroughSchedule)
+{
+    struct Case {
+        int32_t turn, next, interval, counter;
+    };
+    for (const Case& entry : {Case{1, 2, 2, 0}, Case{6, 9, 3, 1}, Case{12, 16, 4, 1}, Case{0, 1, 1, 1}, Case{-3, 1, 1, 1}}) {
+        SCOPED_TRACE(entry.turn);
+        auto* command = new VXCommandObject_ChangeTurn(&mEnvironment);
+        command->setTurnNumber(entry.turn);
+        run(command);
+        EXPECT_EQ(mGame.getTurnNumber(), entry.turn);
+        EXPECT_EQ(mGame.getNextBreakthroughTurn(), entry.next);
+        EXPECT_EQ(mGame.getBreakthroughInterval(), entry.interval);
+        EXPECT_EQ(mGame.getBreakthroughsAtInterval(), entry.counter);
+    }
+}

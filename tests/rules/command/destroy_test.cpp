@@ -1,0 +1,164 @@
+#include "effectfixture.h"
+#include "rules/command/vxcommandobject_destroy.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kDeadMark = 409;
+constexpr int32_t kPreventDestroy = 20172;
+constexpr int32_t kRemoveRather = 20150;
+
+// The value of the token among the parts, "-" when it is missing.
+std::string partValue(const MessageParameterList& parts, const std::string& token)
+{
+    for (const auto& [key, value] : parts) {
+        if (key == token)
+            return value;
+    }
+    return "-";
+}
+
+} // namespace
+
+class DestroyTest : public EffectTest
+{
+protected:
+    VXCommandObject_Destroy* destroy(VXCard* target, VXCard* origin)
+    {
+        mEnvironment.setTarget(target);
+        mEnvironment.setOriginCard(origin ? origin : nullptr);
+        return new VXCommandObject_Destroy(&mEnvironment);
+    }
+
+    void SetUp() override
+    {
+        EffectTest::SetUp();
+        mCause = addTyped(1, VXCard::kShipType);
+        mSystem = addTyped(0, VXCard::kNodeType, {{Card::kTitleKey, stringValue("Aldor")}});
+    }
+
+    VXCard* mCause = nullptr;
+    VXCard* mSystem = nullptr;
+};
+
+TEST_F(DestroyTest, TheThreeOutcomesRunInTheirOrder)
+{
+    struct Case {
+        const char* name;
+        int32_t keyword;
+        std::vector<std::string> record;
+        bool inPlay;
+    };
+    const std::vector<Case> cases = {
+        {"destroyed", 0,
+         {"e20142", "VXCommandObject_Destroy", "e20123", "e50", "CommandObject_Discard", "e78", "CommandObject_Move", "e13",
+          "CommandObject_DummyEvent", "e20139", "CommandObject_EmitTextMessage"},
+         false},
+        {"removed", kRemoveRather,
+         {"e20188", "VXCommandObject_Destroy", "e20139", "e50", "CommandObject_Discard", "e78", "CommandObject_Move", "e13",
+          "CommandObject_EmitTextMessage"},
+         false},
+        {"escaping", kPreventDestroy, {"e20142", "VXCommandObject_Destroy", "CommandObject_EmitTextMessage"}, true},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        VXCard* ship = addOn(mSystem, 2, define(++mNextNumber, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}}));
+        if (entry.keyword)
+            ship->addKeyword(entry.keyword);
+        VXCommandObject_Destroy* command = destroy(ship, mCause);
+        EXPECT_TRUE(ship->hasProperty(kDeadMark)) << "marked when built";
+        mRecord.clear();
+        run(command);
+        EXPECT_EQ(mRecord, entry.record);
+        EXPECT_EQ(ship->isInPlay(), entry.inPlay);
+        EXPECT_EQ(ship->hasProperty(kDeadMark), !entry.inPlay);
+        EXPECT_EQ(ship->hasProperty(24029), entry.keyword == kRemoveRather);
+    }
+}
+
+TEST_F(DestroyTest, TheEscapeSavesOnce)
+{
+    VXCard* ship = addOn(mSystem, 2, define(++mNextNumber, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}}));
+    ship->addKeyword(kPreventDestroy);
+    run(destroy(ship, mCause));
+    EXPECT_TRUE(ship->isInPlay());
+    EXPECT_FALSE(ship->hasKeyword(kPreventDestroy));
+    run(destroy(ship, mCause));
+    EXPECT_FALSE(ship->isInPlay());
+}
+
+TEST_F(DestroyTest, TheLossIsToldWithItsPlaceOrSilently)
+{
+    const int32_t ship = VXCard::kShipType;
+    VXCard* lane = addTyped(0, VXCard::kTravelGroupType);
+    struct Case {
+        const char* name;
+        int32_t cardType;
+        VXCard* location;  // null: on the board
+        int32_t origin;    // 0 the cause, 1 itself, 2 the galaxy, 3 none
+        int32_t cardNumber;
+        bool negated;
+        std::string location_text;  // "-": no parameter, "" silent
+    };
+    const std::vector<Case> cases = {
+        {"at a system", ship, mSystem, 0, 1, false, "at "},
+        {"in hyperspace", ship, lane, 0, 1, false, "in hyperspace"},
+        {"nowhere", ship, nullptr, 0, 1, false, "-"},
+        {"itself, numbered", ship, mSystem, 1, 5, false, "at "},
+        {"itself, unnumbered", ship, mSystem, 1, 0, false, ""},
+        {"a zap", 20016, mSystem, 0, 1, false, ""},
+        {"a travel group", VXCard::kTravelGroupType, mSystem, 0, 1, false, ""},
+        {"negated", ship, mSystem, 0, 1, true, ""},
+        {"without a cause", ship, mSystem, 3, 1, false, ""},
+        {"by the galaxy", ship, mSystem, 2, 1, false, ""},
+        {"a marker of itself", VXCard::kMarkerType, mSystem, 1, 5, false, ""},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const int32_t archetype = define(2, entry.cardNumber == 0 ? 0 : ++mNextNumber,
+                                         {{Card::kCardTypeKey, integerValue(entry.cardType)}});
+        VXCard* card = entry.location ? addOn(entry.location, 2, archetype) : addNode(2, archetype);
+        if (entry.cardNumber == 0)
+            card->setProperty(74, stringValue("none"));
+        if (entry.negated)
+            card->addKeyword(20138);
+        VXCard* origin = entry.origin == 0 ? mCause : entry.origin == 1 ? card : entry.origin == 2 ? mGalaxy : nullptr;
+        mMessageParts.clear();
+        mMessages.clear();
+        mEnvironment.setTarget(card);
+        mEnvironment.setOriginCard(origin);
+        run(new VXCommandObject_Destroy(&mEnvironment));
+        EXPECT_FALSE(card->isInPlay());
+        if (entry.location_text.empty()) {
+            EXPECT_TRUE(mMessageParts.empty());
+            continue;
+        }
+        ASSERT_EQ(mMessageParts.size(), 1u);
+        const char* messageID = entry.location_text == "-" ? "10224" : entry.origin == 1 ? "10216" : "10082";
+        EXPECT_EQ(mMessages.front().substr(0, 5), messageID);
+        const std::string shown = partValue(mMessageParts.front(), "#location#");
+        EXPECT_EQ(shown.substr(0, entry.location_text.size()), entry.location_text);
+        if (entry.location_text == "at ")
+            EXPECT_NE(shown.find("Aldor"), std::string::npos) << shown;
+    }
+}
+
+TEST_F(DestroyTest, ANodeIsRefusedAndOnlyItsOwnMarkIsTakenBack)
+{
+    for (const bool markedBefore : {false, true}) {
+        SCOPED_TRACE(markedBefore);
+        VXCard* node = addTyped(0, VXCard::kNodeType);
+        if (markedBefore)
+            node->setProperty(kDeadMark, integerValue(1));
+        mResults.clear();
+        mRecord.clear();
+        run(destroy(node, mCause));
+        EXPECT_EQ(mResults, std::vector<bool>{false});
+        EXPECT_TRUE(node->isInPlay());
+        EXPECT_EQ(node->hasProperty(kDeadMark), markedBefore);
+    }
+    std::unique_ptr<VXCommandObject_Destroy> undone(destroy(addTyped(2, VXCard::kShipType), mCause));
+    EXPECT_TRUE(undone->undoCommand());
+}
