@@ -11,6 +11,7 @@
 #include "rules/state/vxbattlestate.h"
 #include "rules/state/vxprocesseventemissionstate.h"
 #include "rules/state/vxvotingphasestate.h"
+#include "testsupport/damagecarddefinition.h"
 
 #include <gtest/gtest.h>
 
@@ -63,11 +64,14 @@ protected:
     static constexpr int32_t kHasMissile = 20082;
     static constexpr int32_t kHasBeam = 20083;
     static constexpr int32_t kHasCannon = 20084;
+    static constexpr int32_t kDamageAmountKey = 20724;
+    static constexpr int32_t kDamageTypeKey = 20725;
 
     void SetUp() override
     {
         VXCardTest::SetUp();
         registerStateFactories();
+        defineDamageCard();
         mGame.setGameID(kMatchID);
         auto* turn = static_cast<VXGameTurn*>(mGame.getCurrentTurn());
         turn->setTurnNumber(2);
@@ -157,15 +161,14 @@ protected:
         return commands;
     }
 
-    // The ship the shot the run is about to play strikes; 0 when the run
-    // plays no shot.
-    static int32_t damageTarget(const HandleResponseState& run)
+    // The shot the run is about to play, null when it plays none.
+    static VXCommandObject_BeginDamage* shotOf(const HandleResponseState& run)
     {
         for (CommandObject* command : commandsOf(run)) {
             if (command->getClassID() == VXCommandObject_BeginDamage::kClassID)
-                return targetOf(*command);
+                return static_cast<VXCommandObject_BeginDamage*>(command);
         }
-        return 0;
+        return nullptr;
     }
 
     // The battle on the stack, null when none is.
@@ -203,9 +206,14 @@ protected:
             auto* run = dynamic_cast<HandleResponseState*>(current->getPreviousState());
             StateMachineState* runner = run ? run->getPreviousState() : nullptr;
             if (runner && runner == battle && battle->getStep() == VXBattleState::kShipFiringBattleState) {
-                if (const int32_t target = damageTarget(*run)) {
-                    shots.push_back(
-                        {battle->getBattleRound(), battle->getCurrentShip(), battle->getShotsFired() - 1, target});
+                if (VXCommandObject_BeginDamage* shot = shotOf(*run)) {
+                    shots.push_back({battle->getBattleRound(), battle->getCurrentShip(), battle->getShotsFired() - 1,
+                                     targetOf(*shot)});
+                    VXCard* damageCard = card(shot->getDamageCardID());
+                    EXPECT_NE(damageCard, nullptr);
+                    if (damageCard)
+                        mShotDamage.emplace_back(damageCard->getIntegerProperty(kDamageAmountKey),
+                                                 damageCard->getIntegerProperty(kDamageTypeKey));
                     if (mOnShot)
                         mOnShot(*battle, shots.back());
                     dropCommand();
@@ -275,6 +283,8 @@ protected:
     VXCard* mNode = nullptr;
     // Called at each shot before it is taken back.
     std::function<void(VXBattleState&, const BattleShot&)> mOnShot;
+    // Each shot's damage amount and type as its damage card carries them.
+    std::vector<std::pair<int32_t, int32_t>> mShotDamage;
     // The events the battle emitted, in order.
     std::vector<int32_t> mBattleEvents;
     // The battle's and the combat phase's closing commands as class id and

@@ -37,13 +37,14 @@ TEST_F(BattleTest, EachRoundFiresItsOwnWeapon)
         ShipDesign design;
         int32_t disabledKeyword;
         std::set<int32_t> rounds;
+        int32_t damageType;
     } cases[] = {
-        {"torpedo", {.torpedo = 2, .keywords = {kHasTorpedo}}, VXCard::kDisabledTorpedoKeyword, {1, 2}},
-        {"missile", {.missile = 2, .keywords = {kHasMissile}}, VXCard::kDisabledMissileKeyword, {3, 6}},
-        {"beam", {.beam = 2, .keywords = {kHasBeam}}, VXCard::kDisabledBeamKeyword, {4, 5}},
-        {"cannon", {.cannon = 2, .keywords = {kHasCannon}}, VXCard::kDisabledCannonKeyword, {7, 8, 9}},
+        {"torpedo", {.torpedo = 2, .keywords = {kHasTorpedo}}, VXCard::kDisabledTorpedoKeyword, {1, 2}, 20002},
+        {"missile", {.missile = 2, .keywords = {kHasMissile}}, VXCard::kDisabledMissileKeyword, {3, 6}, 20003},
+        {"beam", {.beam = 2, .keywords = {kHasBeam}}, VXCard::kDisabledBeamKeyword, {4, 5}, 20004},
+        {"cannon", {.cannon = 2, .keywords = {kHasCannon}}, VXCard::kDisabledCannonKeyword, {7, 8, 9}, 20005},
         // A value without the keyword that says the ship carries the weapon.
-        {"torpedo without its keyword", {.torpedo = 2}, 0, {}},
+        {"torpedo without its keyword", {.torpedo = 2}, 0, {}, 0},
     };
     addSeat(0);
     addSeat(1);
@@ -57,7 +58,12 @@ TEST_F(BattleTest, EachRoundFiresItsOwnWeapon)
             if (disabled)
                 ship->addKeyword(testCase.disabledKeyword);
             mBattleEvents.clear();
+            mShotDamage.clear();
             const std::vector<BattleShot> shots = fightOutAt(node);
+            for (const auto& [amount, type] : mShotDamage) {
+                EXPECT_EQ(amount, 2);
+                EXPECT_EQ(type, testCase.damageType);
+            }
             std::set<int32_t> rounds;
             for (const BattleShot& shot : shots) {
                 EXPECT_EQ(shot.ship, ship->getElementID());
@@ -243,9 +249,11 @@ TEST_F(BattleTest, LeadersAndTheirLossWithTheFleet)
     EXPECT_EQ(mOutcome[0], std::pair(VXCommandObject_Destroy::kClassID, secondLeader->getElementID()));
     EXPECT_EQ(mOutcome[1], std::pair(CommandObject_EmitTextMessage::kClassID, secondLeader->getElementID()));
     EXPECT_EQ(mOutcome[2].first, CommandObject_DummyEvent::kClassID);
-    // The battle's marks are gone with it.
-    for (VXCard* card : {survivor, firstLeader, secondLeader})
+    // The battle's marks are gone with it; the lost leader is marked for
+    // destruction and is no leader any more.
+    for (VXCard* card : {survivor, firstLeader})
         EXPECT_FALSE(card->hasProperty(VXBattleState::kInBattleKey));
+    EXPECT_TRUE(secondLeader->hasProperty(VXBattleState::kDestroyedKey));
     mMachine->clearStates();
 }
 
@@ -264,6 +272,9 @@ TEST_F(BattleTest, AShotsDamageAddsHalfTheLeadersLeadership)
     const std::string log = takeGeneralLog();
     EXPECT_NE(log.find("weaponValue: 3, leadership: 2\n"), std::string::npos);
     EXPECT_NE(log.find("weaponValue: 4, leadership: 0\n"), std::string::npos);
+    // The led side fires first in both torpedo rounds.
+    const std::vector<std::pair<int32_t, int32_t>> damage = {{5, 20002}, {4, 20002}, {5, 20002}, {4, 20002}};
+    EXPECT_EQ(mShotDamage, damage);
     mMachine->clearStates();
 }
 
