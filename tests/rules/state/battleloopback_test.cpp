@@ -6,6 +6,7 @@
 #include "rules/state/allcomponentfactories.h"
 #include "rules/state/vxbattlestate.h"
 #include "rules/state/vxvotingphasestate.h"
+#include "testsupport/damagecarddefinition.h"
 #include "testsupport/loopbackmatch.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/processstateguard.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -35,10 +37,20 @@ int32_t defineFleetCard(int32_t cardNumber, std::vector<std::pair<int32_t, Value
     return archetype.release()->getArchetypeID();
 }
 
+// What a seat's game shows of one card after a battle: its hull and
+// shields, whether it is marked for destruction and whether it is in play.
+std::vector<int32_t> battleMarks(VXGame& game, int32_t elementID)
+{
+    Card* card = dynamic_cast<Card*>(game.getPlayElement(elementID));
+    if (!card)
+        return {};
+    return {card->getIntegerProperty(VXCard::kHullCurrentKey), card->getIntegerProperty(VXCard::kShieldsCurrentKey),
+            card->hasProperty(VXBattleState::kDestroyedKey) ? 1 : 0, card->isInPlay() ? 1 : 0};
+}
+
 // Two fleets with their leaders at one star system on both seats of an
 // online match. The ships carry every weapon with its fire rate, shields and
-// hull, but their weapons are disabled, so that no shot is fired and the
-// battle's exchange is the initiative of each round.
+// hull; the first seat has the better leader, the second the larger fleet.
 class BattleLoopbackTest : public ::testing::Test
 {
 protected:
@@ -47,32 +59,32 @@ protected:
         ProcessStateGuard::keepRegistrations();
         registerAllComponentFactories();
         setTestNetworkDefaults();
+        defineDamageCard();
         mMatch.startTurn(2);
         const int32_t system = defineFleetCard(1, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
         const int32_t ship
             = defineFleetCard(2,
                               {{Card::kCardTypeKey, integerValue(VXCard::kShipType)},
-                               {Card::kKeywordsKey,
-                                integerListValue({20081, 20082, 20083, 20084, VXCard::kDisabledTorpedoKeyword,
-                                                  VXCard::kDisabledMissileKeyword, VXCard::kDisabledBeamKeyword,
-                                                  VXCard::kDisabledCannonKeyword})},
-                               {VXCard::kTorpedoKey, integerValue(2)},
-                               {VXCard::kMissileKey, integerValue(3)},
+                               {Card::kKeywordsKey, integerListValue({20081, 20082, 20083, 20084})},
+                               {VXCard::kTorpedoKey, integerValue(1)},
+                               {VXCard::kMissileKey, integerValue(1)},
                                {VXCard::kBeamKey, integerValue(1)},
-                               {VXCard::kCannonKey, integerValue(4)},
+                               {VXCard::kCannonKey, integerValue(1)},
                                {VXCard::kTorpedoFireRateKey, integerValue(2)},
-                               {VXCard::kCannonFireRateKey, integerValue(3)},
+                               {VXCard::kCannonFireRateKey, integerValue(1)},
                                {VXCard::kShieldsMaxKey, integerValue(2)},
                                {VXCard::kHullMaxKey, integerValue(6)}});
         const int32_t persona = defineFleetCard(3, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)}});
         mNode = mMatch.addCard(0, system, 0)->getElementID();
         for (int32_t playerID : {LoopbackMatch::kAuthoritySeat, LoopbackMatch::kClientSeat}) {
-            for (int32_t index = 0; index < 3; ++index) {
+            for (int32_t index = 0; index < 2 + playerID; ++index) {
                 const int32_t shipID = mMatch.addCard(playerID, ship, mNode)->getElementID();
                 mMatch.setProperty(shipID, VXCard::kHullCurrentKey, integerValue(4 + index));
+                mMatch.setProperty(shipID, VXCard::kShieldsCurrentKey, integerValue(2));
+                mShips.push_back(shipID);
             }
             const int32_t leaderID = mMatch.addCard(playerID, persona, mNode)->getElementID();
-            mMatch.setProperty(leaderID, VXCard::kLeadershipKey, integerValue(2 * playerID));
+            mMatch.setProperty(leaderID, VXCard::kLeadershipKey, integerValue(6 - 2 * playerID));
             mLeaders.push_back(leaderID);
         }
     }
@@ -83,10 +95,11 @@ protected:
     TemporaryDataDirectory mData;
     LoopbackMatch mMatch;
     int32_t mNode = 0;
+    std::vector<int32_t> mShips;
     std::vector<int32_t> mLeaders;
 };
 
-TEST_F(BattleLoopbackTest, ABattleRunsOnBothSeatsTheClientTakingTheAuthoritysInitiative)
+TEST_F(BattleLoopbackTest, ABattleRunsOnBothSeatsTheClientTakingTheAuthoritysDecisions)
 {
     for (VXGame* game : {&mMatch.authority(), &mMatch.client()}) {
         StateMachine* machine = machineOf(*game);
@@ -115,13 +128,31 @@ TEST_F(BattleLoopbackTest, ABattleRunsOnBothSeatsTheClientTakingTheAuthoritysIni
     EXPECT_GE(mMatch.getDeliveries(), 10);
     MTRandomSource* clientRandom = mMatch.client().getRandomSource();
     EXPECT_TRUE(!clientRandom || clientRandom->getDrawCount() == 0);
-    // Both seats keep their leaders and their ships.
-    for (VXGame* game : {&mMatch.authority(), &mMatch.client()}) {
-        for (const int32_t leaderID : mLeaders)
-            EXPECT_FALSE(game->getPlayElement(leaderID)->hasProperty(VXBattleState::kDestroyedKey));
-        StateMachine* machine = machineOf(*game);
-        machine->clearReturnValueMaps();
+    // Both seats end with the same hulls, losses and leaders.
+    // The better led first seat fires first and wipes out the second
+    // seat's fleet, which costs that seat its leader; two of its own ships
+    // survive, damaged.
+    std::map<int32_t, int32_t> lost;
+    int32_t damagedSurvivors = 0;
+    for (const int32_t cardID : mShips) {
+        SCOPED_TRACE(cardID);
+        const std::vector<int32_t> marks = battleMarks(mMatch.authority(), cardID);
+        EXPECT_EQ(battleMarks(mMatch.client(), cardID), marks);
+        ASSERT_EQ(marks.size(), 4u);
+        const int32_t seat = mMatch.authority().getPlayElement(cardID)->getPlayerID();
+        lost[seat] += marks[2];
+        damagedSurvivors += marks[2] == 0 && marks[1] < 2 ? 1 : 0;
     }
+    EXPECT_EQ(lost, (std::map<int32_t, int32_t>{{1, 1}, {2, 4}}));
+    EXPECT_EQ(damagedSurvivors, 2);
+    for (const int32_t cardID : mLeaders)
+        EXPECT_EQ(battleMarks(mMatch.client(), cardID), battleMarks(mMatch.authority(), cardID));
+    for (VXGame* game : {&mMatch.authority(), &mMatch.client()}) {
+        EXPECT_FALSE(game->getPlayElement(mLeaders[0])->hasProperty(VXBattleState::kDestroyedKey));
+        EXPECT_TRUE(game->getPlayElement(mLeaders[1])->hasProperty(VXBattleState::kDestroyedKey));
+    }
+    for (VXGame* game : {&mMatch.authority(), &mMatch.client()})
+        machineOf(*game)->clearReturnValueMaps();
 }
 
 } // namespace
