@@ -1,8 +1,6 @@
+#include "battlecards.h"
 #include "common/all/mtrandomsource.h"
-#include "common/property/archetypedb.h"
-#include "common/property/formatspecificdata.h"
 #include "common/state/stackbalance.h"
-#include "rules/property/vxarchetype.h"
 #include "rules/state/allcomponentfactories.h"
 #include "rules/state/vxbattlestate.h"
 #include "rules/state/vxvotingphasestate.h"
@@ -22,20 +20,6 @@
 #include <vector>
 
 namespace {
-
-int32_t defineFleetCard(int32_t cardNumber, std::vector<std::pair<int32_t, ValueData>> properties)
-{
-    auto archetype = std::make_unique<VXArchetype>();
-    auto data = std::make_unique<FormatSpecificData>();
-    data->setProperty(Archetype::kSetKey, integerValue(3));
-    data->setProperty(Archetype::kCardNumberKey, integerValue(cardNumber));
-    for (const auto& [key, value] : properties)
-        data->setProperty(key, value);
-    archetype->setFormatSpecificData(std::move(data));
-    archetype->computeArchetypeID();
-    EXPECT_TRUE(ArchetypeDB::instance().addToCache(archetype.get()));
-    return archetype.release()->getArchetypeID();
-}
 
 // What a seat's game shows of one card after a battle: its hull and
 // shields, whether it is marked for destruction and whether it is in play.
@@ -61,9 +45,9 @@ protected:
         setTestNetworkDefaults();
         defineDamageCard();
         mMatch.startTurn(2);
-        const int32_t system = defineFleetCard(1, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
+        const int32_t system = storeBattleCard(3, 1, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
         const int32_t ship
-            = defineFleetCard(2,
+            = storeBattleCard(3, 2,
                               {{Card::kCardTypeKey, integerValue(VXCard::kShipType)},
                                {Card::kKeywordsKey, integerListValue({20081, 20082, 20083, 20084})},
                                {VXCard::kTorpedoKey, integerValue(1)},
@@ -74,7 +58,7 @@ protected:
                                {VXCard::kCannonFireRateKey, integerValue(1)},
                                {VXCard::kShieldsMaxKey, integerValue(2)},
                                {VXCard::kHullMaxKey, integerValue(6)}});
-        const int32_t persona = defineFleetCard(3, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)}});
+        const int32_t persona = storeBattleCard(3, 3, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)}});
         mNode = mMatch.addCard(0, system, 0)->getElementID();
         for (int32_t playerID : {LoopbackMatch::kAuthoritySeat, LoopbackMatch::kClientSeat}) {
             for (int32_t index = 0; index < 2 + playerID; ++index) {
