@@ -59,9 +59,10 @@ int32_t defineCard(int32_t cardNumber, std::vector<std::pair<int32_t, ValueData>
 
 // Two fleets of 40 ships, each ship with all four weapons and fire rate 2,
 // and a leader each, at one star system over a waiting council vote. The seat
-// is a client fed with the decisions an authority computes; every shot is
-// dropped by a response to its first event, so the battle measures the
-// rounds, the firing order and the targets, not the damage.
+// is a client fed with the decisions an authority computes; every shot gets
+// its damage card and is then dropped by a response to its first event, so
+// the battle measures the rounds, the firing order and the targets, not the
+// damage.
 class TwoFleets
 {
 public:
@@ -69,6 +70,8 @@ public:
     {
         setTestNetworkDefaults();
         defineCard(100016, {});
+        // The card that carries each hit.
+        defineCard(100582, {{Card::kCardTypeKey, integerOf(20016)}});
         const int32_t system = defineCard(1, {{Card::kCardTypeKey, integerOf(VXCard::kNodeType)}});
         const int32_t ship = defineCard(2,
                                         {{Card::kCardTypeKey, integerOf(VXCard::kShipType)},

@@ -46,18 +46,15 @@ protected:
         defineDamageCard();
         mMatch.startTurn(2);
         const int32_t system = storeBattleCard(3, 1, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
-        const int32_t ship
-            = storeBattleCard(3, 2,
-                              {{Card::kCardTypeKey, integerValue(VXCard::kShipType)},
-                               {Card::kKeywordsKey, integerListValue({20081, 20082, 20083, 20084})},
-                               {VXCard::kTorpedoKey, integerValue(1)},
-                               {VXCard::kMissileKey, integerValue(1)},
-                               {VXCard::kBeamKey, integerValue(1)},
-                               {VXCard::kCannonKey, integerValue(1)},
-                               {VXCard::kTorpedoFireRateKey, integerValue(2)},
-                               {VXCard::kCannonFireRateKey, integerValue(1)},
-                               {VXCard::kShieldsMaxKey, integerValue(2)},
-                               {VXCard::kHullMaxKey, integerValue(6)}});
+        const int32_t ship = storeArmedShip(3, 2,
+                                            {.torpedo = 1,
+                                             .missile = 1,
+                                             .beam = 1,
+                                             .cannon = 1,
+                                             .torpedoRate = 2,
+                                             .cannonRate = 1,
+                                             .shieldsMax = 2,
+                                             .hullMax = 6});
         const int32_t persona = storeBattleCard(3, 3, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)}});
         mNode = mMatch.addCard(0, system, 0)->getElementID();
         for (int32_t playerID : {LoopbackMatch::kAuthoritySeat, LoopbackMatch::kClientSeat}) {

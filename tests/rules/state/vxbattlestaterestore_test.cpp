@@ -47,17 +47,8 @@ protected:
         defineDamageCard();
         mSystem = storeBattleCard(4, 1, {{Card::kCardTypeKey, integerValueOf(VXCard::kNodeType)}});
         mGalaxy = storeBattleCard(4, 2, {{Card::kCardTypeKey, integerValueOf(VXCard::kGalaxyType)}});
-        mShip = storeBattleCard(
-            4, 3,
-            {{Card::kCardTypeKey, integerValueOf(VXCard::kShipType)},
-             {Card::kKeywordsKey, integerListValue({20081, 20082, 20083, 20084})},
-             {VXCard::kTorpedoKey, integerValueOf(1)},
-             {VXCard::kMissileKey, integerValueOf(2)},
-             {VXCard::kBeamKey, integerValueOf(1)},
-             {VXCard::kCannonKey, integerValueOf(1)},
-             {VXCard::kCannonFireRateKey, integerValueOf(2)},
-             {VXCard::kShieldsMaxKey, integerValueOf(1)},
-             {VXCard::kHullMaxKey, integerValueOf(9)}});
+        mShip = storeArmedShip(
+            4, 3, {.torpedo = 1, .missile = 2, .beam = 1, .cannon = 1, .cannonRate = 2, .shieldsMax = 1, .hullMax = 9});
         mPersona = storeBattleCard(4, 4, {{Card::kCardTypeKey, integerValueOf(VXCard::kPersonaType)}});
     }
 
@@ -115,6 +106,19 @@ protected:
 
     static StateMachine* machineOf(VXGame& game) { return game.getCurrentTurn()->getCurrentStateMachine(); }
 
+    // After the battle only the phase below it is left with its environment;
+    // the runs hand their results down in one map, which that phase has no
+    // use for.
+    static void expectBattleGone(VXGame& game)
+    {
+        StateMachine* machine = machineOf(game);
+        EXPECT_EQ(machine->getStateCount(), 1u);
+        EXPECT_EQ(machine->getEnvironmentCount(), 1u);
+        EXPECT_LE(machine->getReturnValueMapCount(), 1u);
+        machine->clearStates();
+        machine->clearReturnValueMaps();
+    }
+
     static VXBattleState* battleOf(VXGame& game)
     {
         for (StateMachineState* state = machineOf(game)->getCurrentState(); state; state = state->getPreviousState()) {
@@ -153,10 +157,9 @@ TEST_F(BattleRestoreTest, ABattleSavedInTheMiddleOfARoundAndRestoredEndsAsAnUnin
     {
         std::unique_ptr<VXMainController> game = startMatch();
         game->handleSynch();
-        ASSERT_EQ(machineOf(*game)->getStateCount(), 1u);
         uninterrupted = marksOf(*game);
         draws = game->getRandomSource()->getDrawCount();
-        machineOf(*game)->clearStates();
+        expectBattleGone(*game);
     }
     // The battle did something worth restoring: shots were drawn and ships
     // were lost.
@@ -204,10 +207,9 @@ TEST_F(BattleRestoreTest, ABattleSavedInTheMiddleOfARoundAndRestoredEndsAsAnUnin
     restored.setServerMode(true);
     restored.setSynchPending(true);
     restored.handleSynch();
-    EXPECT_EQ(machineOf(restored)->getStateCount(), 1u);
     EXPECT_EQ(marksOf(restored), uninterrupted);
     EXPECT_EQ(restored.getRandomSource()->getDrawCount(), draws);
-    machineOf(restored)->clearStates();
+    expectBattleGone(restored);
 }
 
 } // namespace
