@@ -4,6 +4,7 @@
 #include "common/property/archetypedb.h"
 #include "common/property/formatspecificdata.h"
 #include "rules/game/vxcard.h"
+#include "rules/game/vxplayer.h"
 #include "testsupport/matchrecords.h"
 #include "testsupport/values.h"
 
@@ -25,7 +26,8 @@ inline int32_t storeBattleCard(int32_t set, int32_t cardNumber,
 }
 
 // A ship that carries all four weapons: their values, the fire rates of the
-// torpedo and the cannon (0: left out, so one shot), its shields and hull.
+// torpedo and the cannon (0: left out, so one shot), its shields and hull,
+// and its race (0: none).
 struct ArmedShip
 {
     int32_t torpedo = 0;
@@ -36,6 +38,7 @@ struct ArmedShip
     int32_t cannonRate = 0;
     int32_t shieldsMax = 0;
     int32_t hullMax = 0;
+    int32_t race = 0;
 };
 
 inline int32_t storeArmedShip(int32_t set, int32_t cardNumber, const ArmedShip& ship)
@@ -51,10 +54,11 @@ inline int32_t storeArmedShip(int32_t set, int32_t cardNumber, const ArmedShip& 
                              {VXCard::kShieldsMaxKey, integerValue(ship.shieldsMax)},
                              {VXCard::kHullMaxKey, integerValue(ship.hullMax)}});
     FormatSpecificData* data = archetype->getFormatSpecificData();
-    for (const auto& [key, rate] : {std::pair(VXCard::kTorpedoFireRateKey, ship.torpedoRate),
-                                    std::pair(VXCard::kCannonFireRateKey, ship.cannonRate)}) {
-        if (rate != 0)
-            data->setProperty(key, integerValue(rate));
+    for (const auto& [key, value] : {std::pair(VXCard::kTorpedoFireRateKey, ship.torpedoRate),
+                                     std::pair(VXCard::kCannonFireRateKey, ship.cannonRate),
+                                     std::pair(VXPlayer::kRaceKey, ship.race)}) {
+        if (value != 0)
+            data->setProperty(key, integerValue(value));
     }
     EXPECT_TRUE(ArchetypeDB::instance().addToCache(archetype.get()));
     return archetype.release()->getArchetypeID();

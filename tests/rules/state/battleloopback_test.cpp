@@ -2,6 +2,7 @@
 #include "common/all/mtrandomsource.h"
 #include "common/state/stackbalance.h"
 #include "rules/state/allcomponentfactories.h"
+#include "rules/game/vxplayer.h"
 #include "rules/state/vxbattlestate.h"
 #include "rules/state/vxvotingphasestate.h"
 #include "testsupport/damagecarddefinition.h"
@@ -34,10 +35,14 @@ std::vector<int32_t> battleMarks(VXGame& game, int32_t elementID)
 
 // Two fleets with their leaders at one star system on both seats of an
 // online match. The ships carry every weapon with its fire rate, shields and
-// hull; the first seat has the better leader, the second the larger fleet.
+// hull, each seat's of its own race; the first seat has the better leader,
+// the second the larger fleet.
 class BattleLoopbackTest : public ::testing::Test
 {
 protected:
+    static constexpr int32_t kFirstRace = 20021;
+    static constexpr int32_t kSecondRace = 20026;
+
     void SetUp() override
     {
         ProcessStateGuard::keepRegistrations();
@@ -46,20 +51,37 @@ protected:
         defineDamageCard();
         mMatch.startTurn(2);
         const int32_t system = storeBattleCard(3, 1, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
-        const int32_t ship = storeArmedShip(3, 2,
-                                            {.torpedo = 1,
-                                             .missile = 1,
-                                             .beam = 1,
-                                             .cannon = 1,
-                                             .torpedoRate = 2,
-                                             .cannonRate = 1,
-                                             .shieldsMax = 2,
-                                             .hullMax = 6});
+        // Each seat flies the ships of its own race.
+        const std::map<int32_t, int32_t> ships = {
+            {LoopbackMatch::kAuthoritySeat,
+             storeArmedShip(3, 2,
+                            {.torpedo = 1,
+                             .missile = 1,
+                             .beam = 1,
+                             .cannon = 1,
+                             .torpedoRate = 2,
+                             .cannonRate = 1,
+                             .shieldsMax = 2,
+                             .hullMax = 6,
+                             .race = kFirstRace})},
+            {LoopbackMatch::kClientSeat,
+             storeArmedShip(3, 4,
+                            {.torpedo = 1,
+                             .missile = 2,
+                             .beam = 1,
+                             .cannon = 1,
+                             .cannonRate = 2,
+                             .shieldsMax = 1,
+                             .hullMax = 7,
+                             .race = kSecondRace})}};
         const int32_t persona = storeBattleCard(3, 3, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)}});
         mNode = mMatch.addCard(0, system, 0)->getElementID();
         for (int32_t playerID : {LoopbackMatch::kAuthoritySeat, LoopbackMatch::kClientSeat}) {
+            const int32_t race = playerID == LoopbackMatch::kAuthoritySeat ? kFirstRace : kSecondRace;
+            for (VXGame* game : {&mMatch.authority(), &mMatch.client()})
+                game->getPlayer(playerID)->getHolderCard()->setProperty(VXPlayer::kRaceKey, integerValue(race));
             for (int32_t index = 0; index < 2 + playerID; ++index) {
-                const int32_t shipID = mMatch.addCard(playerID, ship, mNode)->getElementID();
+                const int32_t shipID = mMatch.addCard(playerID, ships.at(playerID), mNode)->getElementID();
                 mMatch.setProperty(shipID, VXCard::kHullCurrentKey, integerValue(4 + index));
                 mMatch.setProperty(shipID, VXCard::kShieldsCurrentKey, integerValue(2));
                 mShips.push_back(shipID);
@@ -111,8 +133,8 @@ TEST_F(BattleLoopbackTest, ABattleRunsOnBothSeatsTheClientTakingTheAuthoritysDec
     EXPECT_TRUE(!clientRandom || clientRandom->getDrawCount() == 0);
     // Both seats end with the same hulls, losses and leaders.
     // The better led first seat fires first and wipes out the second
-    // seat's fleet, which costs that seat its leader; two of its own ships
-    // survive, damaged.
+    // seat's fleet, which costs that seat its leader; its own ships lose
+    // their shields.
     std::map<int32_t, int32_t> lost;
     int32_t damagedSurvivors = 0;
     for (const int32_t cardID : mShips) {
@@ -124,8 +146,8 @@ TEST_F(BattleLoopbackTest, ABattleRunsOnBothSeatsTheClientTakingTheAuthoritysDec
         lost[seat] += marks[2];
         damagedSurvivors += marks[2] == 0 && marks[1] < 2 ? 1 : 0;
     }
-    EXPECT_EQ(lost, (std::map<int32_t, int32_t>{{1, 1}, {2, 4}}));
-    EXPECT_EQ(damagedSurvivors, 2);
+    EXPECT_EQ(lost, (std::map<int32_t, int32_t>{{1, 0}, {2, 4}}));
+    EXPECT_EQ(damagedSurvivors, 3);
     for (const int32_t cardID : mLeaders)
         EXPECT_EQ(battleMarks(mMatch.client(), cardID), battleMarks(mMatch.authority(), cardID));
     for (VXGame* game : {&mMatch.authority(), &mMatch.client()}) {
