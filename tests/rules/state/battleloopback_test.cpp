@@ -1,5 +1,6 @@
 #include "battlecards.h"
 #include "common/all/mtrandomsource.h"
+#include "common/networking/game_command/gamecommand_statespecificmessage.h"
 #include "common/state/stackbalance.h"
 #include "rules/state/allcomponentfactories.h"
 #include "rules/game/vxplayer.h"
@@ -94,6 +95,45 @@ protected:
 
     static StateMachine* machineOf(VXGame& game) { return game.getCurrentTurn()->getCurrentStateMachine(); }
 
+    // The client's battle, entered over a waiting phase and taken through
+    // the synch points of its start and of its first round's start, up to
+    // the first message it waits for: the round's initiative.
+    VXBattleState* clientBattle()
+    {
+        VXGame& client = mMatch.client();
+        client.setSendFatalErrors(false);
+        StateMachine* machine = machineOf(client);
+        machine->pushState(new VXVotingPhaseState(machine));
+        auto* battle = new VXBattleState(machine);
+        battle->setBattleLocation(mNode);
+        machine->pushState(battle);
+        for (int synch = 0; synch < 10 && machine->getCurrentState() != battle; ++synch)
+            EXPECT_TRUE(client.synchPointReached(1));
+        EXPECT_EQ(battle->getStep(), VXBattleState::kDoBattleRoundBattleState);
+        return battle;
+    }
+
+    // The authority's message with the two values, handled by the client.
+    void sendToClient(const ValueData& first, const ValueData& second)
+    {
+        GameCommand_StateSpecificMessage message(&mMatch.authority());
+        message.setValue1(&first);
+        message.setValue2(&second);
+        message.attachToGame(&mMatch.client());
+        message.execute();
+    }
+
+    // A refused message is the client's error: its game is over and the
+    // battle waits as it did.
+    void expectRefused(VXBattleState* battle, int32_t step)
+    {
+        EXPECT_TRUE(mMatch.client().isGameOver());
+        EXPECT_EQ(battle->getStep(), step);
+        EXPECT_EQ(machineOf(mMatch.client())->getCurrentState(), battle);
+        machineOf(mMatch.client())->clearStates();
+        machineOf(mMatch.client())->clearReturnValueMaps();
+    }
+
     // The record stores keep their files here.
     TemporaryDataDirectory mData;
     LoopbackMatch mMatch;
@@ -156,6 +196,29 @@ TEST_F(BattleLoopbackTest, ABattleRunsOnBothSeatsTheClientTakingTheAuthoritysDec
     }
     for (VXGame* game : {&mMatch.authority(), &mMatch.client()})
         machineOf(*game)->clearReturnValueMaps();
+}
+
+TEST_F(BattleLoopbackTest, AnInitiativeForAnotherRoundIsTheClientsErrorAndIsNotTaken)
+{
+    VXBattleState* battle = clientBattle();
+    ASSERT_EQ(battle->getBattleRound(), 1);
+    sendToClient(integerListValue({1, 2}), integerValue(2));
+    EXPECT_TRUE(battle->getInitiativeList().empty());
+    expectRefused(battle, VXBattleState::kDoBattleRoundBattleState);
+}
+
+TEST_F(BattleLoopbackTest, ATargetForAnotherShipIsTheClientsErrorAndIsNotTaken)
+{
+    VXBattleState* battle = clientBattle();
+    sendToClient(integerListValue({1, 2}), integerValue(1));
+    ASSERT_FALSE(mMatch.client().isGameOver());
+    ASSERT_EQ(battle->getStep(), VXBattleState::kShipStruckBattleState);
+    const int32_t firing = battle->getCurrentShip();
+    ASSERT_NE(firing, 0);
+    sendToClient(integerValue(firing + 1), integerValue(mShips.back()));
+    EXPECT_EQ(battle->getCurrentShip(), firing);
+    EXPECT_EQ(battle->getTargetShip(), 0);
+    expectRefused(battle, VXBattleState::kShipStruckBattleState);
 }
 
 } // namespace
