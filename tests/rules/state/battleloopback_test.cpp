@@ -200,6 +200,7 @@ TEST_F(BattleLoopbackTest, ABattleRunsOnBothSeatsTheClientTakingTheAuthoritysDec
 
 TEST_F(BattleLoopbackTest, AnInitiativeForAnotherRoundIsTheClientsErrorAndIsNotTaken)
 {
+    StackBalance balance(*machineOf(mMatch.client()));
     VXBattleState* battle = clientBattle();
     ASSERT_EQ(battle->getBattleRound(), 1);
     sendToClient(integerListValue({1, 2}), integerValue(2));
@@ -209,6 +210,7 @@ TEST_F(BattleLoopbackTest, AnInitiativeForAnotherRoundIsTheClientsErrorAndIsNotT
 
 TEST_F(BattleLoopbackTest, ATargetForAnotherShipIsTheClientsErrorAndIsNotTaken)
 {
+    StackBalance balance(*machineOf(mMatch.client()));
     VXBattleState* battle = clientBattle();
     sendToClient(integerListValue({1, 2}), integerValue(1));
     ASSERT_FALSE(mMatch.client().isGameOver());
