@@ -5,6 +5,7 @@
 #include "common/client/displayaction.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
+#include "rules/game/vxgameturn.h"
 
 VXCommandObject_EnterBattle::VXCommandObject_EnterBattle()
 {
@@ -47,5 +48,7 @@ bool VXCommandObject_EnterBattle::doCommand(CommandResult& result)
     shown->addArg(target->getPlayerID());
     shown->addArg(target->getElementID());
     game->queueDisplayAction(shown);
+    if (auto* turn = dynamic_cast<VXGameTurn*>(game->getCurrentTurn()))
+        turn->addEnteredBattleElementID(target->getElementID());
     return true;
 }

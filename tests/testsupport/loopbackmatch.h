@@ -3,6 +3,7 @@
 #include "common/all/binarystream.h"
 #include "common/all/componentfactory.h"
 #include "common/all/hverror.h"
+#include "common/game/containmenttype.h"
 #include "common/networking/game_command/gamecommand.h"
 #include "common/property/deck.h"
 #include "common/property/deckdb.h"
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -89,6 +91,33 @@ public:
         }
     }
 
+    // The same card of the player, bound to the definition, in play on both
+    // seats under one element id; borne by the card of the holder id unless
+    // that is 0. The authority's copy.
+    VXCard* addCard(int32_t playerID, int32_t archetypeID, int32_t holderID)
+    {
+        VXCard* copies[2] = {};
+        int32_t index = 0;
+        for (VXGame* game : {mAuthority.get(), mClient.get()}) {
+            auto* card = new VXCard;
+            card->addCardToGameForPlayer(game, playerID);
+            card->setArchetypeID(archetypeID);
+            card->setInPlay(true);
+            if (holderID != 0)
+                card->moveTo(game->getPlayElement(holderID), kBorneContainmentType);
+            copies[index++] = card;
+        }
+        hv_assert(copies[0]->getElementID() == copies[1]->getElementID());
+        return copies[0];
+    }
+
+    // A property set on the card of the element id on both seats.
+    void setProperty(int32_t elementID, int32_t key, const ValueData& value)
+    {
+        for (VXGame* game : {mAuthority.get(), mClient.get()})
+            game->getPlayElement(elementID)->setProperty(key, value);
+    }
+
     // Gives each seat, on both games, a copy of its deck from the deck store,
     // seat 1's deck first. False when the store holds no such deck or a seat
     // has a deck already.
@@ -139,6 +168,13 @@ public:
     // the rest, once the bound is reached.
     bool deliverAll()
     {
+        return deliverUntil([] { return false; });
+    }
+    // Hands on what both games queue, as deliverAll does, until the
+    // condition holds after a delivery; what was taken from the queues and
+    // not yet handed on is then dropped.
+    bool deliverUntil(const std::function<bool()>& reached)
+    {
         for (;;) {
             std::vector<std::unique_ptr<GameCommand>> toClient = takeSent(*mAuthority, kClientSeat);
             std::vector<std::unique_ptr<GameCommand>> toAuthority = takeSent(*mClient, kClientSeat);
@@ -147,10 +183,14 @@ public:
             for (const auto& command : toClient) {
                 if (!deliver(*command, *mClient))
                     return false;
+                if (reached())
+                    return true;
             }
             for (const auto& command : toAuthority) {
                 if (!deliver(*command, *mAuthority))
                     return false;
+                if (reached())
+                    return true;
             }
         }
     }

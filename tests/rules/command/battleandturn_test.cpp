@@ -28,6 +28,7 @@ protected:
 
 TEST_F(BattleAndTurnTest, AShipOrALeaderJoinsTheBattle)
 {
+    std::vector<int32_t> joined;
     for (const int32_t type : {VXCard::kShipType, VXCard::kPersonaType}) {
         VXCard* card = addTyped(2, type);
         mEnvironment.setTarget(card);
@@ -35,7 +36,13 @@ TEST_F(BattleAndTurnTest, AShipOrALeaderJoinsTheBattle)
         run(new VXCommandObject_EnterBattle(&mEnvironment));
         EXPECT_EQ(takeShown(mGame), (std::vector<std::vector<int32_t>>{
                                         {type == VXCard::kShipType ? 20064 : 20065, 2, card->getElementID()}}));
+        joined.push_back(card->getElementID());
+        // The battle finds the joining cards in the turn's list, in order.
+        std::vector<int32_t> entering;
+        static_cast<VXGameTurn*>(mGame.getCurrentTurn())->getEnteredBattleElementIDs(entering);
+        EXPECT_EQ(entering, joined);
     }
+    EXPECT_TRUE(withdrawn().empty());
 }
 
 TEST_F(BattleAndTurnTest, SkippedRoundsReplaceTheListAndTheirUndoTakesOnlyThemBack)

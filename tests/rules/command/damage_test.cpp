@@ -180,13 +180,23 @@ TEST_F(DamageTest, AHitThatCannotLandStopsAndItsCardIsStillDiscarded)
     EXPECT_TRUE(hitShown(mGame).empty());
     EXPECT_EQ(target->getIntegerProperty(kHull), 5);
 
-    // Not a ship.
-    VXCard* planet = addTyped(2, VXCard::kStarSystemType, {{kHull, integerValue(5)}});
-    mRecord.clear();
-    run(hit(planet, 3));
-    EXPECT_EQ(mRecord, (std::vector<std::string>{"e20131", "VXCommandObject_BeginDamage"}));
-    EXPECT_TRUE(hitShown(mGame).empty());
-    EXPECT_EQ(mResults.back(), false);
+    // Not a ship: nothing is dealt, and as at the end of a hit only a heal
+    // leaves its card.
+    for (const int32_t type : {1, 20009}) {
+        SCOPED_TRACE(type);
+        const bool heal = type == 20009;
+        VXCard* planet = addTyped(2, VXCard::kStarSystemType, {{kHull, integerValue(5)}});
+        mRecord.clear();
+        mResults.clear();
+        run(hit(planet, 3, type));
+        EXPECT_EQ(recorded(mRecord, "CommandObject_Discard"), !heal);
+        EXPECT_FALSE(recorded(mRecord, "VXCommandObject_DamageShield"));
+        EXPECT_EQ(mDamageCard->isInPlay(), heal);
+        for (const std::vector<int32_t>& action : hitShown(mGame))
+            EXPECT_TRUE(action.front() != 20044 && action.front() != 20079) << "no hit is shown";
+        EXPECT_EQ(mResults.front(), false);
+        EXPECT_EQ(planet->getIntegerProperty(kHull), 5);
+    }
 
     // The target is gone before the end step.
     VXCard* gone = ship(0, 5);

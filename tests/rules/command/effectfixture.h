@@ -6,24 +6,11 @@
 #include "common/messages/messagedb.h"
 #include "rules/command/commandobjectfactories.h"
 #include "rules/game/vxcardfixture.h"
+#include "testsupport/damagecarddefinition.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-// The definition of the card that carries a hit.
-inline void defineDamageCard()
-{
-    auto archetype = std::make_unique<VXArchetype>();
-    auto data = std::make_unique<FormatSpecificData>();
-    data->setProperty(Archetype::kSetKey, integerValue(100));
-    data->setProperty(Archetype::kCardNumberKey, integerValue(582));
-    data->setProperty(Card::kCardTypeKey, integerValue(20016));
-    archetype->setFormatSpecificData(std::move(data));
-    archetype->computeArchetypeID();
-    EXPECT_TRUE(ArchetypeDB::instance().addToCache(archetype.get()));
-    archetype.release();
-}
 
 // A play action of the store whose modifiers are static, lasting for the
 // duration.

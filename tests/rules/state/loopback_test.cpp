@@ -9,7 +9,7 @@
 #include "common/state/statemachine.h"
 #include "rules/game/gameclassfactories.h"
 #include "rules/state/allcomponentfactories.h"
-#include "rules/state/vxcombatphasestate.h"
+#include "rules/state/vxvotingphasestate.h"
 #include "rules/state/vxhandleresponsestate.h"
 #include "rules/state/vxprocesseventemissionstate.h"
 #include "testsupport/loopbackmatch.h"
@@ -70,12 +70,12 @@ protected:
 
     static StateMachine* machineOf(VXGame& game) { return game.getCurrentTurn()->getCurrentStateMachine(); }
 
-    // The combat phase, waiting, and over it the commands' run: one dummy
+    // The council vote, waiting, and over it the commands' run: one dummy
     // event per id.
     static void runDummyEvents(VXGame& game, const std::vector<int32_t>& eventIDs)
     {
         StateMachine* machine = machineOf(game);
-        machine->pushState(new VXCombatPhaseState(machine));
+        machine->pushState(new VXVotingPhaseState(machine));
         EvaluationEnvironment environment;
         environment.setGame(&game);
         CommandObjectList commands;
@@ -139,7 +139,7 @@ TEST_F(LoopbackTest, DummyEventsRunOnBothSeatsTheClientWaitingForTheAuthoritysSy
     ASSERT_TRUE(mMatch.deliverAll());
     EXPECT_EQ(mMatch.getDeliveries(), 2);
     EXPECT_EQ(mMatch.firstDifference(), "");
-    EXPECT_EQ(client->getCurrentState()->getClassID(), VXCombatPhaseState::kClassID);
+    EXPECT_EQ(client->getCurrentState()->getClassID(), VXVotingPhaseState::kClassID);
     // The run's results were handed down to the combat phase.
     for (StateMachine* machine : {machineOf(mMatch.authority()), client}) {
         EXPECT_EQ(machine->getReturnValueMapCount(), 1u);
@@ -212,9 +212,9 @@ TEST_F(LoopbackTest, AMessageLoopEndsAtTheBoundOfDeliveries)
 // Each seat ends in turn the phase it waits in while that phase has no steps
 // yet; the begin-turn, draw, end-of-turn and cleanup phases and the victory
 // check run by themselves, the client's behind the authority's synch points,
-// and nobody loses; movement, bombing (there is no war), conquest,
-// production and destiny, whose events nothing answers, run through on their
-// own. The seats exchange what they send after
+// and nobody loses; movement, bombing (there is no war), combat with no
+// contested system, conquest, production and destiny, whose events nothing
+// answers, run through on their own. The seats exchange what they send after
 // each end.
 TEST(LoopbackMatchTest, AGameRunsIntoItsSecondTurnWithoutADifference)
 {
@@ -237,7 +237,7 @@ TEST(LoopbackMatchTest, AGameRunsIntoItsSecondTurnWithoutADifference)
         ASSERT_TRUE(match.deliverAll());
         ASSERT_EQ(match.firstDifference(), "") << "after phase " << phases.back();
     }
-    EXPECT_EQ(phases, (std::vector<int32_t>{41, 20040, 20029, 20031}));
+    EXPECT_EQ(phases, (std::vector<int32_t>{41, 20040, 20029}));
     EXPECT_EQ(match.client().getTurnNumber(), 2);
     for (VXGame* game : {&match.authority(), &match.client()})
         EXPECT_EQ(game->getCurrentTurn()->getCurrentPhase(), 20040);

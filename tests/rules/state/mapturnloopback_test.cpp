@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -186,14 +187,15 @@ protected:
     static StateMachine* machineOf(VXGame& game) { return game.getCurrentTurn()->getCurrentStateMachine(); }
     static int32_t phaseOf(VXGame& game) { return game.getCurrentTurn()->getCurrentPhase(); }
 
-    // Both seats enter the movement phase and hand on what they send.
-    void startMovement()
+    // Both seats enter the movement phase; what they send is handed on
+    // until the condition holds, or until both are quiet.
+    void startMovement(const std::function<bool()>& reached = [] { return false; })
     {
         for (VXGame* game : {&mMatch.authority(), &mMatch.client()}) {
             game->getCurrentTurn()->setPhase(20030);
             machineOf(*game)->pushState(new VXMovementPhaseState(machineOf(*game)));
         }
-        ASSERT_TRUE(mMatch.deliverAll());
+        ASSERT_TRUE(mMatch.deliverUntil(reached));
     }
     VXCard* cardOn(VXGame& game, int32_t elementID) { return dynamic_cast<VXCard*>(game.getPlayElement(elementID)); }
 
@@ -215,15 +217,9 @@ TEST_F(MapTurnLoopbackTest, BothSeatsEndTheMapPhasesAlike)
 {
     const std::string before = mapStanding(mMatch.authority(), mSystemIDs);
     ASSERT_EQ(before, mapStanding(mMatch.client(), mSystemIDs));
+    // Combat, where nobody meets, and the rest of the turn follow by
+    // themselves.
     ASSERT_NO_FATAL_FAILURE(startMovement());
-    // The combat phase has no steps yet: each seat ends it.
-    ASSERT_EQ(phaseOf(mMatch.authority()), 20031);
-    ASSERT_EQ(phaseOf(mMatch.client()), 20031);
-    ASSERT_EQ(mMatch.firstDifference(), "");
-    ASSERT_EQ(mapStanding(mMatch.authority(), mSystemIDs), mapStanding(mMatch.client(), mSystemIDs));
-    for (VXGame* game : {&mMatch.authority(), &mMatch.client()})
-        machineOf(*game)->popState();
-    ASSERT_TRUE(mMatch.deliverAll());
 
     for (VXGame* game : {&mMatch.authority(), &mMatch.client()}) {
         SCOPED_TRACE(game == &mMatch.authority() ? "authority" : "client");
@@ -252,12 +248,11 @@ TEST_F(MapTurnLoopbackTest, BothSeatsEndTheMapPhasesAlike)
 // shape, is the match's error on the client, which crashes nowhere.
 TEST_F(MapTurnLoopbackTest, AWrongMapMessageIsTheClientsError)
 {
-    ASSERT_NO_FATAL_FAILURE(startMovement());
-    for (VXGame* game : {&mMatch.authority(), &mMatch.client()})
-        machineOf(*game)->popState();
+    VXGame& client = mMatch.client();
     // The client, in its bombing phase, waits for the authority; what comes
     // is a wandering.
-    VXGame& client = mMatch.client();
+    ASSERT_NO_FATAL_FAILURE(startMovement([&client] { return phaseOf(client) == 20032; }));
+    ASSERT_EQ(phaseOf(client), 20032);
     client.setSendFatalErrors(false);
     ValueData wanderers;
     wanderers.ensureIntValueMap();

@@ -46,15 +46,16 @@ protected:
         EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXProcessEventEmissionState::kClassID);
         return movement;
     }
-    // On the authority, whose events nobody answers, the phase runs through
-    // and the combat phase follows.
+    // On the authority, whose events nobody answers, the phase runs through;
+    // the turn is held in it instead of going on to combat.
     void runAsAuthority()
     {
         mGame.setServerMode(true);
         mGame.getCurrentTurn()->setPhase(20030);
+        mGame.getCurrentTurn()->suspendPhase();
         mMachine->pushState(new VXMovementPhaseState(mMachine));
-        EXPECT_EQ(mGame.getCurrentTurn()->getCurrentPhase(), 20031);
-        mMachine->clearStates();
+        EXPECT_EQ(mMachine->getStateCount(), 0u);
+        mGame.getCurrentTurn()->resumePhase();
     }
     // A node joined to the other by a lane that starts there.
     VXCard* nodeNextTo(VXCard* other)

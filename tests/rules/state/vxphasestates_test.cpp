@@ -93,13 +93,13 @@ TEST_F(VXPhaseStatesTest, APhaseTheGalaxySkipsEndsAtOnceAndTheNextPhaseTakesItsP
             mGame.getCurrentTurn()->setPhase(testCase.phase);
             auto* state = static_cast<VXTurnPhaseState*>(testCase.make(mMachine));
             const int32_t runningClass = skipped ? testCase.nextClass : state->getClassID();
-            // Movement, bombing, conquest, production, destiny, the draw and
-            // end-of-turn phases wait, in the step after their first (the
-            // wandering's for movement), for the emission of their opening
-            // event above them.
-            const bool opensWithEvent = runningClass == 20029 || runningClass == 20038 || runningClass == 20039 ||
-                                        runningClass == 20040 || runningClass == 20041 || runningClass == 20043 ||
-                                        runningClass == 20044;
+            // Movement, bombing, combat, conquest, production, destiny, the
+            // draw and end-of-turn phases wait, in the step after their first
+            // (the wandering's for movement), for the emission of their
+            // opening event above them.
+            const bool opensWithEvent = runningClass == 20029 || runningClass == 20036 || runningClass == 20038 ||
+                                        runningClass == 20039 || runningClass == 20040 || runningClass == 20041 ||
+                                        runningClass == 20043 || runningClass == 20044;
             const size_t depth = opensWithEvent ? 2u : 1u;
             mMachine->pushState(state);
             ASSERT_EQ(mMachine->getStateCount(), depth);
