@@ -22,28 +22,44 @@ public:
         int32_t count = 0;
         if (!mStream.readCount(count))
             return false;
-        reserveFor(elements, count);
-        for (int32_t i = 0; i < count; ++i) {
-            if (!readOne(elements))
+        if constexpr (kReadsInChunks<Container>) {
+            if (!readInChunks(elements, count))
                 return false;
+        } else {
+            for (int32_t i = 0; i < count; ++i) {
+                if (!readOne(elements))
+                    return false;
+            }
         }
         return mStream.endReadContainer();
     }
 
 private:
-    // Vectors take room for the elements announced at once, but for no more
-    // than the bytes left could hold (each element takes one at least) and no
-    // more than kMaxReserved: the count comes from outside.
-    static constexpr int32_t kMaxReserved = 256;
+    // The count comes from outside, so no room is taken for it: containers
+    // grow only by elements actually read. Vectors of plain values read up to
+    // kChunkElements of them at a time into a local buffer and append each
+    // chunk at once; a short list thus takes exactly the room it needs.
+    static constexpr int32_t kChunkElements = 16;
 
-    void reserveFor(Container& elements, int32_t count)
+    template <class C>
+    static constexpr bool kReadsInChunks = requires(C& c) {
+        c.insert(c.end(), c.data(), c.data());
+    } && std::is_trivially_copyable_v<typename C::value_type>;
+
+    bool readInChunks(Container& elements, int32_t count)
     {
-        if constexpr (requires { elements.reserve(elements.size()); }) {
-            if (count > 0) {
-                const int32_t room = std::min({count, mStream.remaining(), kMaxReserved});
-                elements.reserve(elements.size() + static_cast<size_t>(room));
-            }
+        typename Container::value_type chunk[kChunkElements]{};
+        for (int32_t done = 0; done < count;) {
+            const int32_t wanted = std::min(count - done, kChunkElements);
+            int32_t read = 0;
+            while (read < wanted && readElement(mStream, chunk[read]))
+                ++read;
+            elements.insert(elements.end(), chunk, chunk + read);
+            if (read < wanted)
+                return false;
+            done += read;
         }
+        return true;
     }
 
     template <class C>

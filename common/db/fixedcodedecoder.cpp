@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -21,6 +22,10 @@ constexpr uint32_t kFixedBlockType = 1;
 constexpr int kCheckBytes = 4;
 // Literals of at most nine bits each that 56 buffered bits hold.
 constexpr int kLiteralsPerRefill = 6;
+// Literals of eight bits each that 56 buffered bits hold, and the bytes that
+// a run of them writes at once.
+constexpr int kEightBitRun = 7;
+constexpr int64_t kEightBitRunBytes = 8;
 // The code length of the literals 0-143, most bytes of text and small numbers.
 constexpr int kEightBitCode = 8;
 
@@ -109,6 +114,8 @@ public:
     }
     bool holds(int n) const { return mCount >= n; }
     uint32_t peek(int n) const { return peekAfter(0, n); }
+    // The whole buffer: only the bits held count.
+    uint64_t peekWord() const { return mBits; }
     // The n bits that follow the next skipped ones.
     uint32_t peekAfter(int skipped, int n) const
     {
@@ -156,24 +163,62 @@ bool isPlainZlibHeader(uint8_t method, uint8_t flags)
         && ((method << 8) | flags) % 31 == 0 && (flags & kPresetDictionary) == 0;
 }
 
-// Literals of eight-bit codes in a row, at most kLiteralsPerRefill, which the
-// buffered bits and the output room hold. Their codes lie at known places, so
-// they are looked up side by side; the symbols from the first code that is no
-// such literal on are written too but not counted, and that code stays in the
-// buffer. Answers the number taken.
+// The eight-bit codes of the literals 0-143 run from 0x30 to 0xBF; no other
+// code begins with those eight bits.
+constexpr uint32_t kFirstEightBitCode = 0x30;
+constexpr uint32_t kEightBitLiterals = 144;
+constexpr uint64_t kEveryByte = 0x0101010101010101u;
+
+// Each byte of the word with its bits in reverse order.
+uint64_t bytesReversed(uint64_t word)
+{
+    word = ((word >> 1) & (0x55 * kEveryByte)) | ((word & (0x55 * kEveryByte)) << 1);
+    word = ((word >> 2) & (0x33 * kEveryByte)) | ((word & (0x33 * kEveryByte)) << 2);
+    return ((word >> 4) & (0x0F * kEveryByte)) | ((word & (0x0F * kEveryByte)) << 4);
+}
+
+// The code in the low byte, reversed, is one of a literal 0-143.
+bool isEightBitLiteral(uint64_t codes)
+{
+    return (codes & 0xFFu) - kFirstEightBitCode < kEightBitLiterals;
+}
+
+// Literals of eight-bit codes in a row, at most kEightBitRun, which the
+// buffered bits hold; the output room must hold eight bytes. Read eight bits
+// at a time and reversed, each such code is its literal plus 0x30: all eight
+// bytes are turned into literals at once and written, and those up to the
+// first other code are counted. That code stays in the buffer. Answers the
+// number taken.
 int takeEightBitLiterals(BitInput& bits, uint8_t* out)
 {
-    FixedCode codes[kLiteralsPerRefill];
-    for (int i = 0; i < kLiteralsPerRefill; ++i)
-        codes[i] = kLiteralCodes[bits.peekAfter(i * kEightBitCode, kLiteralBits)];
-    for (int i = 0; i < kLiteralsPerRefill; ++i)
-        out[i] = static_cast<uint8_t>(symbolOf(codes[i]));
+    const uint64_t codes = bytesReversed(bits.peekWord());
+    // A byte below 0x30 borrows from the next one, which lies beyond it and
+    // is not counted.
+    uint64_t literals = codes - kFirstEightBitCode * kEveryByte;
+    if constexpr (std::endian::native == std::endian::big)
+        literals = __builtin_bswap64(literals);
+    std::memcpy(out, &literals, sizeof literals);
     int taken = 0;
-    while (taken < kLiteralsPerRefill && lengthOf(codes[taken]) == kEightBitCode
-           && symbolOf(codes[taken]) < kEndOfBlock)
+    while (taken < kEightBitRun && isEightBitLiteral(codes >> (taken * kEightBitCode)))
         ++taken;
     bits.drop(taken * kEightBitCode);
     return taken;
+}
+
+// The length bytes from distance bytes back to the bytes at to. A match may
+// overlap the bytes it produces, repeating the last distance bytes: it is
+// copied in pieces that do not overlap, each as long as the bytes from the
+// match's start to the piece, which repeat with that period.
+void copyMatch(uint8_t* to, int64_t distance, int64_t length)
+{
+    const uint8_t* from = to - distance;
+    for (int64_t period = distance; length > 0;) {
+        const int64_t piece = std::min(period, length);
+        std::memcpy(to, from, static_cast<size_t>(piece));
+        to += piece;
+        length -= piece;
+        period += piece;
+    }
 }
 
 // One block's symbols after its header, up to its end-of-block code; false
@@ -188,7 +233,7 @@ bool decodeFixedBlock(BitInput& bits, uint8_t* out, int64_t room, int64_t& produ
         bits.refill();
         if (!bits.holds(kLiteralBits))
             return false;
-        if (room - produced >= kLiteralsPerRefill && bits.holds(kLiteralsPerRefill * kEightBitCode)) {
+        if (room - produced >= kEightBitRunBytes && bits.holds(kEightBitRun * kEightBitCode)) {
             const int taken = takeEightBitLiterals(bits, out + produced);
             produced += taken;
             if (taken > 0)
@@ -228,9 +273,8 @@ bool decodeFixedBlock(BitInput& bits, uint8_t* out, int64_t room, int64_t& produ
         const int64_t distance = kDistanceBases[distanceIndex] + bits.take(kDistanceExtraBits[distanceIndex]);
         if (distance > produced || room - produced < length)
             return false;
-        // Byte by byte: a match may overlap the bytes it produces.
-        for (int64_t i = 0; i < length; ++i, ++produced)
-            out[produced] = out[produced - distance];
+        copyMatch(out + produced, distance, length);
+        produced += length;
     }
 }
 

@@ -140,14 +140,15 @@ bool IndexedRecordFile::fetchStorage(BinaryStream& storage)
     return mDBMStorage && mDBMStorage->fetch(mStorageKey, storage);
 }
 
-bool IndexedRecordFile::sliceRecord(const BinaryStream& storage, const RecordIndexEntry& entry, BinaryStream& stream)
+bool IndexedRecordFile::sliceRecord(const BinaryStream& storage, const RecordIndexEntry& entry, const uint8_t*& stored)
 {
     const uint8_t* bytes = nullptr;
     int32_t length = 0;
     storage.getData(bytes, length);
     if (static_cast<int64_t>(entry.offset) + entry.compressedLength > length)
         return false;
-    return stream.setData(bytes + entry.offset, entry.compressedLength);
+    stored = bytes + entry.offset;
+    return true;
 }
 
 bool IndexedRecordFile::save(const std::vector<int32_t>& furtherIDs, const RecordWriter& write)

@@ -77,9 +77,10 @@ public:
     bool readRecord(const RecordIndexEntry& entry, BinaryStream& stream);
     // The whole storage record.
     bool fetchStorage(BinaryStream& storage);
-    // The entry's stored form cut out of a whole storage record; false when
-    // the entry's range lies outside it.
-    static bool sliceRecord(const BinaryStream& storage, const RecordIndexEntry& entry, BinaryStream& stream);
+    // The first byte of the entry's stored form within a whole storage
+    // record, whose buffer holds it; false when the entry's range lies
+    // outside the record.
+    static bool sliceRecord(const BinaryStream& storage, const RecordIndexEntry& entry, const uint8_t*& stored);
 
     // Rewrites both records: the data version and the current time head both;
     // then the records of the index's ids in ascending order, then those of

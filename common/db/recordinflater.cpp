@@ -33,6 +33,12 @@ bool RecordInflater::uncompress(int32_t id, const BinaryStream& compressed, int3
     const uint8_t* bytes = nullptr;
     int32_t length = 0;
     compressed.getData(bytes, length);
+    return uncompress(id, bytes, length, plainLength, plain);
+}
+
+bool RecordInflater::uncompress(int32_t id, const uint8_t* bytes, int32_t length, int32_t plainLength,
+                                BinaryStream& plain)
+{
     if (plainLength < 0 || plainLength > length * kRecordMaxExpansion + kRecordExpansionSlack) {
         logError("Couldn't uncompress an archetype: %d zres: %d", id, Z_DATA_ERROR);
         return false;

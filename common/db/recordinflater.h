@@ -21,6 +21,8 @@ public:
 
     // As uncompressRecord, with the same results and log lines.
     bool uncompress(int32_t id, const BinaryStream& compressed, int32_t plainLength, BinaryStream& plain);
+    // The same for the length stored bytes at bytes.
+    bool uncompress(int32_t id, const uint8_t* bytes, int32_t length, int32_t plainLength, BinaryStream& plain);
 
 private:
     int inflateInto(const uint8_t* bytes, int32_t length, int64_t room, BinaryStream& plain);

@@ -97,17 +97,17 @@ void ArchetypeDB::preloadAll()
     if (!mRecords.getRecords().fetchStorage(storage))
         return;
     RecordInflater inflater;
-    BinaryStream compressed;
     BinaryStream plain;
     for (const auto& [archetypeID, entry] : mRecords.getRecords().getIndex()) {
         if (mRecords.find(archetypeID))
             continue;
-        if (!IndexedRecordFile::sliceRecord(storage, entry, compressed)) {
+        const uint8_t* stored = nullptr;
+        if (!IndexedRecordFile::sliceRecord(storage, entry, stored)) {
             logError("Archetype %d lies outside the storage record; skipped", archetypeID);
             continue;
         }
         plain.rewind();
-        if (inflater.uncompress(archetypeID, compressed, entry.plainLength, plain))
+        if (inflater.uncompress(archetypeID, stored, entry.compressedLength, entry.plainLength, plain))
             readRecord(archetypeID, plain);
     }
     mAllLoaded = true;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -284,6 +285,29 @@ TEST(ContainerTest, ReaderKeepsWhatItReadBeforeFailing)
     load(negative, {0x10});
     EXPECT_TRUE(ContainerReader<std::vector<int32_t>>(negative).read(elements));
     EXPECT_EQ(elements.size(), 2u);
+}
+
+// A count from outside takes no room: the list grows only by the elements
+// that are there. Five-byte elements make the bytes left cover the count
+// without holding that many elements.
+TEST(ContainerTest, ReaderTakesNoRoomForTheCountItRead)
+{
+    struct Case
+    {
+        int32_t count;
+        std::vector<int32_t> elements;
+    };
+    std::vector<int32_t> wide(40, INT32_MAX);
+    for (const Case& sample : {Case{INT32_MAX, {1, 2}}, Case{200, wide}, Case{17, std::vector<int32_t>(16, -7)}}) {
+        BinaryStream stream;
+        stream.writeCount(sample.count);
+        for (int32_t element : sample.elements)
+            stream.writeInt(element);
+        std::vector<int32_t> elements;
+        EXPECT_FALSE(ContainerReader<std::vector<int32_t>>(stream).read(elements));
+        EXPECT_EQ(elements, sample.elements);
+        EXPECT_LT(elements.capacity(), 2 * sample.elements.size());
+    }
 }
 
 TEST(ContainerTest, MapReaderKeepsTheFirstOfADuplicateKey)

@@ -112,9 +112,9 @@ TEST_F(IndexedRecordFileTest, SlicesMustLieInsideTheStorage)
 {
     BinaryStream storage;
     load(storage, {1, 2, 3, 4});
-    BinaryStream slice;
+    const uint8_t* slice = nullptr;
     ASSERT_TRUE(IndexedRecordFile::sliceRecord(storage, {2, 0, 2}, slice));
-    EXPECT_EQ(bytesOf(slice), (std::vector<uint8_t>{3, 4}));
+    EXPECT_EQ(std::vector<uint8_t>(slice, slice + 2), (std::vector<uint8_t>{3, 4}));
     EXPECT_FALSE(IndexedRecordFile::sliceRecord(storage, {2, 0, 3}, slice));
     EXPECT_FALSE(IndexedRecordFile::sliceRecord(storage, {INT32_MAX, 0, INT32_MAX}, slice));
 }
