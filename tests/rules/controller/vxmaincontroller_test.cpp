@@ -148,18 +148,21 @@ TEST_F(VXMainControllerInputTest, EveryEntryPointIsGatedByTheSeatWithItsKindAndA
                 const bool asked = seat && (player == 1 || !entry.playerTest);
                 const bool refused = asked && seatKind != kAccepting;
                 const bool informOnly = entry.record == nullptr;
-                if (entry.record)
+                if (entry.record) {
                     EXPECT_EQ(takeRecord().find(entry.record) != std::string::npos, !refused);
-                if (informOnly && entry.kind != 5)
+                }
+                if (informOnly && entry.kind != 5) {
                     EXPECT_TRUE(result);
-                else if (refused)
+                } else if (refused) {
                     EXPECT_FALSE(result);
-                else if (entry.kind == 5)
+                } else if (entry.kind == 5) {
                     EXPECT_TRUE(result);
+                }
                 const bool accepted = asked && seatKind == kAccepting;
                 EXPECT_EQ(contains(takeShownTypes(*controller), VXPlayerController::kInputAcceptedAction), accepted);
-                if (seat)
+                if (seat) {
                     EXPECT_EQ(seat->getStep(), accepted ? 2 : 1);
+                }
             }
         }
     }
