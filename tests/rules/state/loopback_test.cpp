@@ -236,7 +236,9 @@ TEST(LoopbackMatchTest, AGameRunsIntoItsSecondTurnWithoutADifference)
         ASSERT_TRUE(match.deliverAll());
         ASSERT_EQ(match.firstDifference(), "") << "after phase " << phases.back();
     }
-    EXPECT_EQ(phases, (std::vector<int32_t>{41, 20040, 20029, 20030, 20031, 20032}));
+    // Ending the planning orders ends the planning phase, and the deploy
+    // phase, with no orders, runs through on its own.
+    EXPECT_EQ(phases, (std::vector<int32_t>{41, 20040, 20030, 20031, 20032}));
     EXPECT_EQ(match.client().getTurnNumber(), 2);
     for (VXGame* game : {&match.authority(), &match.client()})
         EXPECT_EQ(game->getCurrentTurn()->getCurrentPhase(), 20040);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/all/hverror.h"
 #include "common/game/containmenttype.h"
 #include "common/game/playarea.h"
 #include "common/state/statemachine.h"
@@ -45,9 +46,11 @@ public:
         nodes[0] = addNode(1, archetypeID, {{20721, 4}, {20720, 2}}, 10);
         nodes[1] = addNode(2, archetypeID, {{20721, 3}}, 6);
         machine = turn->createStateMachine();
+        // A standalone planning phase passes its wait at once and pushes
+        // the orders.
         machine->pushState(new VXPlanningPhaseState(machine));
-        orders = new VXSimultaneousQueuedPlayState(machine);
-        machine->pushState(orders);
+        orders = dynamic_cast<VXSimultaneousQueuedPlayState*>(machine->getCurrentState());
+        hv_assert(orders);
         game.deleteDisplayActions();
     }
 

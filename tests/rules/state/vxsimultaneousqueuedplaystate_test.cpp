@@ -138,7 +138,8 @@ TEST_F(OrdersStateTest, TheLastDoneEndsTheOrdersAndTheAuthorityHandsItsListsToTh
         EXPECT_NE(takeGeneralLog().find("player 2 hasn't hit done yet."), std::string::npos);
         EXPECT_EQ(match.machine->getCurrentState(), match.orders);
         EXPECT_TRUE(match.game.donePushed(2));
-        EXPECT_NE(dynamic_cast<VXPlanningPhaseState*>(match.machine->getCurrentState()), nullptr);
+        // The planning phase ends with its orders.
+        EXPECT_EQ(match.machine->getStateCount(), 0u);
         auto& handed = match.turn->getQueuedCommandListMap();
         if (serverMode) {
             ASSERT_EQ(handed.count(1), 1u);
@@ -167,7 +168,8 @@ TEST_F(OrdersStateTest, TheDoneButtonIsShownOnAClientAndEndsTheOrdersOfTheLastPl
         }
         EXPECT_EQ(shown, serverMode ? 0 : 1);
         EXPECT_TRUE(match.game.buttonPressed(1, 1, false));
-        EXPECT_NE(dynamic_cast<VXPlanningPhaseState*>(match.machine->getCurrentState()), nullptr);
+        // The planning phase ends with its orders.
+        EXPECT_EQ(match.machine->getStateCount(), 0u);
     }
 }
 
@@ -265,6 +267,13 @@ TEST_F(OrdersStateTest, ResearchAndArtifactChoicesAreApplied)
 {
     PlanningMatch match(7, mNodeArchetype);
     auto* player = static_cast<VXPlayer*>(match.game.getPlayer(1));
+    // A breakthrough turn for a player who knows Life, and an artifact
+    // planet of his without a tech.
+    player->getHolderCard()->setProperty(Card::kKeywordsKey, integerListValue({20147}));
+    match.game.setBreakthroughSchedule(match.game.getTurnNumber(), 2, 1);
+    match.nodes[0]->setProperty(Card::kKeywordsKey, integerListValue({20130}));
+    match.nodes[0]->setProperty(VXCard::kControllerKey, integerValue(player->getHolderCard()->getElementID()));
+    match.orders->setupListChoicesForPlayer(1);
     int32_t before[5] = {};
     player->getTechValues(before[0], before[1], before[2], before[3], before[4]);
     // List key 0 is the research list under the holder card: one more life.

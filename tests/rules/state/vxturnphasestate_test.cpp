@@ -7,7 +7,9 @@
 #include "rules/state/statefactories.h"
 #include "rules/state/vxbeginturnphasestate.h"
 #include "rules/state/vxdeployphasestate.h"
+#include "rules/state/vxmovementphasestate.h"
 #include "rules/state/vxplanningphasestate.h"
+#include "rules/state/vxsimultaneousqueuedplaystate.h"
 #include "rules/state/vxstartofgamestate.h"
 #include "rules/state/vxstatemachine.h"
 #include "rules/state/vxturnphasestate.h"
@@ -86,8 +88,10 @@ TEST_F(VXTurnPhaseStateTest, EveryPhaseStateIsStoredWithItsStepAndNameAndReadBac
         EXPECT_EQ(created->getStep(), 0);
         created->setStateMachine(mMachine);
         // A phase that opens with an event waits in the step after it; the
-        // start of a game without players waits for the authority.
-        const std::map<int32_t, int32_t> waitingSteps = {{20011, 3}, {20017, 2}, {20039, 2}, {20040, 2}, {20041, 2}, {20043, 2}, {20044, 2}, {20045, 2}};
+        // start of a game without players waits for the authority; the
+        // planning phase of a match without players waits for nobody and
+        // sits under its orders.
+        const std::map<int32_t, int32_t> waitingSteps = {{20011, 3}, {20017, 2}, {20018, 3}, {20027, 2}, {20039, 2}, {20040, 2}, {20041, 2}, {20043, 2}, {20044, 2}, {20045, 2}};
         // The victory check of a match without players ends when entered,
         // so it is stored as it was made.
         const bool waiting = waitingSteps.count(classID) > 0;
@@ -127,13 +131,17 @@ TEST_F(VXTurnPhaseStateTest, LeavingAPhaseDropsItsEnvironmentAndLeavesTheNextPha
     // answered by nobody, and the planning phase takes its place.
     mGame.setServerMode(true);
     mGame.getCurrentTurn()->enterPhase(20028);
-    ASSERT_EQ(mMachine->getStateCount(), 1u);
-    EXPECT_EQ(mMachine->getEnvironmentCount(), 1u);
-    EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXPlanningPhaseState::kClassID);
+    // The planning phase pushes its orders at once, with nobody to wait for.
+    ASSERT_EQ(mMachine->getStateCount(), 2u);
+    EXPECT_EQ(mMachine->getEnvironmentCount(), 2u);
+    EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXSimultaneousQueuedPlayState::kClassID);
+    EXPECT_EQ(mMachine->getCurrentState()->getPreviousState()->getClassID(), VXPlanningPhaseState::kClassID);
+    // The last Done ends the orders and the planning phase; the deploy phase
+    // on the authority, with no orders, runs through to the movement phase.
     mMachine->popState();
     ASSERT_EQ(mMachine->getStateCount(), 1u);
     EXPECT_EQ(mMachine->getEnvironmentCount(), 1u);
-    EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXDeployPhaseState::kClassID);
+    EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXMovementPhaseState::kClassID);
     EXPECT_EQ(mMachine->getCurrentState()->getPreviousState(), nullptr);
 }
 
@@ -191,8 +199,9 @@ TEST_F(VXTurnPhaseStateTest, TheGamesMachineFramesTheEngineMachinesStream)
     BinaryStream stream;
     load(stream, bytes);
     ASSERT_TRUE(restored.reconstructComponentFromData(stream));
-    ASSERT_EQ(restored.getStateCount(), 1u);
-    EXPECT_EQ(restored.getCurrentState()->getClassID(), VXPlanningPhaseState::kClassID);
+    ASSERT_EQ(restored.getStateCount(), 2u);
+    EXPECT_EQ(restored.getCurrentState()->getClassID(), VXSimultaneousQueuedPlayState::kClassID);
+    EXPECT_EQ(restored.getCurrentState()->getPreviousState()->getClassID(), VXPlanningPhaseState::kClassID);
     EXPECT_EQ(archiveBytes(restored), bytes);
 }
 
