@@ -259,12 +259,16 @@ void VXDeployPhaseState::buildUnitsAt(int32_t playerID, VXCard& system, CommandO
     unitEnvironment.copyFrom(environment);
     unitEnvironment.setPlayer(player);
     unitEnvironment.setOriginCard(&system);
-    const std::pair<int32_t, int32_t> units[] = {{player->getBomberArchetypeID(race), bombers},
-                                                 {player->getCitizenArchetypeID(race), citizens},
-                                                 {player->getCruiserArchetypeID(race), cruisers},
-                                                 {player->getScoutArchetypeID(race), scouts}};
+    using StandardUnit = int32_t (VXPlayer::*)(int32_t) const;
+    const std::pair<StandardUnit, int32_t> units[] = {{&VXPlayer::getBomberArchetypeID, bombers},
+                                                      {&VXPlayer::getCitizenArchetypeID, citizens},
+                                                      {&VXPlayer::getCruiserArchetypeID, cruisers},
+                                                      {&VXPlayer::getScoutArchetypeID, scouts}};
     const std::string builtText = MessageDB::instance().getMessage(kUnitBuiltMessage);
-    for (const auto& [archetypeID, count] : units) {
+    for (const auto& [standardUnit, count] : units) {
+        if (count <= 0)
+            continue;
+        const int32_t archetypeID = (player->*standardUnit)(race);
         for (int32_t unit = 0; unit < count; ++unit) {
             unitEnvironment.setTarget(target);
             auto* create = new VXCommandObject_CreateCard(archetypeID, &unitEnvironment);

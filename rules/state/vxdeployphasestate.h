@@ -50,11 +50,14 @@ public:
     void buildUnitsForPlayer(int32_t playerID, const std::vector<int32_t>& systemIDs,
                              CommandObjectList& commands);
 
+    // Player id -> the industrial planets he controls that may build: not
+    // those that prevent building, nor those of the neutral player or of a
+    // controller that is no card.
+    std::map<int32_t, std::vector<int32_t>> collectBuildingSystems();
+
 private:
     void announce();
     void sendQueuedCommandMap();
-    // Player id -> the industrial planets he controls that may build.
-    std::map<int32_t, std::vector<int32_t>> collectBuildingSystems();
     void buildUnits(CommandObjectList& commands);
     void buildUnitsAt(int32_t playerID, VXCard& system, CommandObjectList& commands);
 };
