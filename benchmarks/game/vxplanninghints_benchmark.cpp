@@ -1,21 +1,20 @@
-#include "common/all/valuedata.h"
 #include "common/game/containmenttype.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/playarea.h"
 #include "common/game/playerplayarea.h"
 #include "common/property/actiondb.h"
 #include "common/property/archetypedb.h"
-#include "common/property/formatspecificdata.h"
 #include "common/state/statemachine.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
 #include "rules/game/vxgameturn.h"
 #include "rules/game/vxplayer.h"
 #include "rules/property/vxaction.h"
-#include "rules/property/vxarchetype.h"
 #include "rules/state/vxplanningphasestate.h"
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
 #include "testsupport/networkdefaults.h"
+
+#include "benchmarkmatch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,41 +31,6 @@ constexpr int32_t kAnyEvent = 1;
 constexpr int32_t kAnyPhase = 1;
 constexpr int32_t kFirstAbilityID = 700;
 
-// A turn whose cards are the players' and the board's.
-class HintsTurn : public VXGameTurn
-{
-public:
-    explicit HintsTurn(PlayArea* board) : mBoard(board) {}
-
-    bool getPlayAreas(PlayAreaList& playAreas) override
-    {
-        for (const Player* player : getGame()->getPlayers())
-            playAreas.push_back(player->getPlayArea());
-        playAreas.push_back(mBoard);
-        return true;
-    }
-
-private:
-    PlayArea* mBoard;
-};
-
-int32_t defineHintCard(int32_t cardNumber, int32_t cardType)
-{
-    auto archetype = std::make_unique<VXArchetype>();
-    auto data = std::make_unique<FormatSpecificData>();
-    ValueData value;
-    value.setInteger(cardNumber > 1000 ? 100 : 1);
-    data->setProperty(Archetype::kSetKey, value);
-    value.setInteger(cardNumber % 1000);
-    data->setProperty(Archetype::kCardNumberKey, value);
-    value.setInteger(cardType);
-    data->setProperty(Card::kCardTypeKey, value);
-    archetype->setFormatSpecificData(std::move(data));
-    archetype->computeArchetypeID();
-    ArchetypeDB::instance().addToCache(archetype.get());
-    return archetype.release()->getArchetypeID();
-}
-
 // The local player's planning orders in a standalone match: 60 abilities of
 // his ships in play answer the phase, and he holds 10 cards. The stores are
 // emptied with the match, which is made again for each run.
@@ -76,8 +40,8 @@ public:
     PlanningHints()
     {
         setTestNetworkDefaults();
-        defineHintCard(100016, VXCard::kPlayerCardType);
-        const int32_t ship = defineHintCard(2, VXCard::kShipType);
+        defineCard(100016, VXCard::kPlayerCardType, {});
+        const int32_t ship = defineCard(2, VXCard::kShipType, {});
         auto* play = new VXAction;
         play->setActionID(Card::kDefaultPlayActionID);
         play->setActionType(1);
@@ -88,7 +52,7 @@ public:
             mGame.addPlayer(new VXPlayer);
         auto* board = new PlayArea;
         board->addToGame(&mGame);
-        auto* turn = new HintsTurn(board);
+        auto* turn = new BoardTurn(board);
         turn->setGame(&mGame);
         mGame.setCurrentTurn(turn);
         Player* local = mGame.getPlayer(1);

@@ -32,16 +32,14 @@ constexpr int32_t kDeployStartsMessage = 10088;
 constexpr int32_t kUnitBuiltMessage = 10018;
 constexpr int32_t kUnitBuiltMessageTarget = 3;
 
-constexpr int32_t kPreventBuildUnitsKeyword = 20132;
-constexpr int32_t kPreventBuildCitizenKeyword = 20133;
-constexpr int32_t kPreventBuildScoutKeyword = 20134;
-constexpr int32_t kPreventBuildCruiserKeyword = 20135;
-constexpr int32_t kPreventBuildBomberKeyword = 20136;
-constexpr int32_t kPreventBuildShipsKeyword = 20137;
 // A planet's race for the units it builds, and the card its units appear at
 // instead of itself.
 constexpr int32_t kBuildRaceKey = 20813;
 constexpr int32_t kBuildTargetKey = 20767;
+constexpr int32_t kBomberQueue = QueuedCommand_ChangeProduction::kBuildQueueBomber;
+constexpr int32_t kCitizenQueue = QueuedCommand_ChangeProduction::kBuildQueueCitizen;
+constexpr int32_t kCruiserQueue = QueuedCommand_ChangeProduction::kBuildQueueCruiser;
+constexpr int32_t kScoutQueue = QueuedCommand_ChangeProduction::kBuildQueueScout;
 // Environment keys of a built unit's event: the planet and the unit.
 constexpr int32_t kBuiltAtKey = 51;
 constexpr int32_t kBuiltUnitKey = 52;
@@ -188,7 +186,7 @@ std::map<int32_t, std::vector<int32_t>> VXDeployPhaseState::collectBuildingSyste
     std::map<int32_t, std::vector<int32_t>> building;
     for (Card* system : systems) {
         environment->traceCard("examining Card: ", system);
-        if (system->hasKeyword(kPreventBuildUnitsKeyword)) {
+        if (system->hasKeyword(VXCard::kPreventBuildUnitsKeyword)) {
             environment->trace("has preventBuildUnits");
             continue;
         }
@@ -237,15 +235,15 @@ void VXDeployPhaseState::buildUnitsAt(int32_t playerID, VXCard& system, CommandO
     const auto queued = [&](int32_t queueKey, int32_t preventKeyword) {
         return system.hasKeyword(preventKeyword) ? 0 : system.getAttributeValue(queueKey, environment);
     };
+    const bool shipsPrevented = system.hasKeyword(VXCard::kPreventBuildShipsKeyword);
+    const auto queuedShips = [&](int32_t queueKey, int32_t preventKeyword) {
+        return shipsPrevented ? 0 : queued(queueKey, preventKeyword);
+    };
     const int32_t race = system.getIntegerProperty(kBuildRaceKey);
-    const bool shipsPrevented = system.hasKeyword(kPreventBuildShipsKeyword);
-    const int32_t citizens = queued(QueuedCommand_ChangeProduction::kBuildQueueCitizen, kPreventBuildCitizenKeyword);
-    const int32_t bombers =
-        shipsPrevented ? 0 : queued(QueuedCommand_ChangeProduction::kBuildQueueBomber, kPreventBuildBomberKeyword);
-    const int32_t cruisers =
-        shipsPrevented ? 0 : queued(QueuedCommand_ChangeProduction::kBuildQueueCruiser, kPreventBuildCruiserKeyword);
-    const int32_t scouts =
-        shipsPrevented ? 0 : queued(QueuedCommand_ChangeProduction::kBuildQueueScout, kPreventBuildScoutKeyword);
+    const int32_t citizens = queued(kCitizenQueue, VXCard::kPreventBuildCitizenKeyword);
+    const int32_t bombers = queuedShips(kBomberQueue, VXCard::kPreventBuildBomberKeyword);
+    const int32_t cruisers = queuedShips(kCruiserQueue, VXCard::kPreventBuildCruiserKeyword);
+    const int32_t scouts = queuedShips(kScoutQueue, VXCard::kPreventBuildScoutKeyword);
     game->log("build queue: bomber: %d, citizen: %d, cruiser: %d, scout: %d", bombers, citizens, cruisers, scouts);
     PlayElement* target = &system;
     const int32_t targetID = system.getAttributeValue(kBuildTargetKey, environment);
@@ -287,8 +285,6 @@ void VXDeployPhaseState::buildUnitsAt(int32_t playerID, VXCard& system, CommandO
                 new CommandObject_EmitTextMessage(builtText, kUnitBuiltMessageTarget, noParameters, &unitEnvironment));
         }
     }
-    for (const int32_t queueKey :
-         {QueuedCommand_ChangeProduction::kBuildQueueBomber, QueuedCommand_ChangeProduction::kBuildQueueCitizen,
-          QueuedCommand_ChangeProduction::kBuildQueueCruiser, QueuedCommand_ChangeProduction::kBuildQueueScout})
+    for (const int32_t queueKey : {kBomberQueue, kCitizenQueue, kCruiserQueue, kScoutQueue})
         system.setProperty(queueKey, integerValueOf(0));
 }

@@ -111,11 +111,7 @@ VXSimultaneousQueuedPlayState::~VXSimultaneousQueuedPlayState()
 
 void VXSimultaneousQueuedPlayState::deleteQueuedCommands()
 {
-    for (auto& [playerID, list] : mQueuedCommands) {
-        for (QueuedCommand* order : list)
-            delete order;
-    }
-    mQueuedCommands.clear();
+    VXGameTurn::deleteQueuedCommands(mQueuedCommands);
 }
 
 // Steps

@@ -5,30 +5,15 @@
 #include "common/all/persistentio.h"
 #include "common/all/textutilities.h"
 #include "common/game/game.h"
-#include "common/game/gameturn.h"
-#include "common/state/statemachine.h"
-#include "common/state/statemachinestate.h"
 #include "rules/game/vxgame.h"
 #include "rules/queuedcommands/queuedcommand.h"
-
-namespace {
-
-const StateMachineState* currentStateOfOrders(const Game* game)
-{
-    const GameTurn* turn = game->getCurrentTurn();
-    StateMachine* machine = turn ? turn->findCurrentStateMachine() : nullptr;
-    return machine ? machine->getCurrentState() : nullptr;
-}
-
-} // namespace
 
 VXGameCommand_QueuedCommand::VXGameCommand_QueuedCommand() = default;
 
 VXGameCommand_QueuedCommand::VXGameCommand_QueuedCommand(Game* game) : GameCommand(game)
 {
     mTurnNumber = game->getTurnNumber();
-    const StateMachineState* state = currentStateOfOrders(game);
-    mState = state ? state->getClassID() : 0;
+    mState = currentStateClassID(game);
 }
 
 VXGameCommand_QueuedCommand::~VXGameCommand_QueuedCommand() = default;
@@ -65,30 +50,12 @@ bool VXGameCommand_QueuedCommand::execute()
     hv_assert_quoted(game, "mGame");
     GameCommand::execute();
     // Without an order there is nothing to queue.
-    if (isCurrent() && mQueuedCommand) {
+    if (isCurrentInput("queueCommand", mTurnNumber, mState) && mQueuedCommand) {
         QueuedCommand* copy = mQueuedCommand->clone();
         copy->setGame(game);
         game->receiveQueuedCommand(getPlayerID(), copy);
     }
     return true;
-}
-
-bool VXGameCommand_QueuedCommand::isCurrent() const
-{
-    Game* game = getGame();
-    bool current = true;
-    if (game->getTurnNumber() != mTurnNumber) {
-        game->logGameCommand("# queueCommand with wrong turnNumber received from player %d: (%d != %d)",
-                             getPlayerID(), game->getTurnNumber(), mTurnNumber);
-        current = false;
-    }
-    const StateMachineState* state = currentStateOfOrders(game);
-    if (state && state->getClassID() != mState) {
-        game->logGameCommand("# queueCommand with wrong state received from player %d: (%d != %d)", getPlayerID(),
-                             state->getClassID(), mState);
-        current = false;
-    }
-    return current;
 }
 
 NetworkCommand* VXGameCommand_QueuedCommand::clone() const

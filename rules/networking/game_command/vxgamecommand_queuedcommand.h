@@ -44,8 +44,6 @@ public:
     int32_t getState() const { return mState; }
 
 private:
-    bool isCurrent() const;
-
     std::unique_ptr<QueuedCommand> mQueuedCommand;
     int32_t mTurnNumber = 0;
     int32_t mState = 0;

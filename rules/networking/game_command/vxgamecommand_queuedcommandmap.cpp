@@ -44,11 +44,7 @@ VXGameCommand_QueuedCommandMap::~VXGameCommand_QueuedCommandMap()
 
 void VXGameCommand_QueuedCommandMap::deleteQueuedCommands()
 {
-    for (auto& [playerID, list] : mQueuedCommands) {
-        for (QueuedCommand* order : list)
-            delete order;
-    }
-    mQueuedCommands.clear();
+    VXGameTurn::deleteQueuedCommands(mQueuedCommands);
 }
 
 bool VXGameCommand_QueuedCommandMap::reconstructComponentFromData(BinaryStream& stream)
