@@ -151,8 +151,8 @@ TEST_F(DeployPhaseTest, PreventionKeywordsHoldBackTheirUnits)
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testing::Message() << testCase.keywords.size() << " keywords");
-        VXCard* planet =
-            addPlanet(1, {{kBomberQueue, 1}, {kCitizenQueue, 1}, {kCruiserQueue, 1}, {kScoutQueue, 1}}, testCase.keywords);
+        VXCard* planet = addPlanet(1, {{kBomberQueue, 1}, {kCitizenQueue, 1}, {kCruiserQueue, 1}, {kScoutQueue, 1}},
+                                   testCase.keywords);
         mDeploy->buildUnitsForPlayer(1, {planet->getElementID()}, mCommands);
         std::vector<int32_t> expected;
         for (const int32_t unitClass : testCase.classes)
@@ -196,7 +196,9 @@ TEST_F(DeployPhaseTest, QueuedPlaysStartWithTheEdgePlayer)
     }
     static_cast<VXGameTurn*>(mGame.getCurrentTurn())->setQueuedCommandListMap(queued);
     ASSERT_EQ(orders.size(), 3u);
-    const std::pair<int32_t, std::vector<int32_t>> cases[] = {{2, {2, 3, 1}}, {4, {1, 2, 3}}, {1, {1, 2, 3}}, {3, {3, 1, 2}}};
+    // Edge player -> the order of the players' plays.
+    const std::pair<int32_t, std::vector<int32_t>> cases[] = {
+        {2, {2, 3, 1}}, {4, {1, 2, 3}}, {1, {1, 2, 3}}, {3, {3, 1, 2}}};
     for (const auto& [edgePlayer, expected] : cases) {
         SCOPED_TRACE(edgePlayer);
         mGalaxy->setProperty(VXBeginTurnPhaseState::kEdgePlayerKey, integerValue(edgePlayer));

@@ -155,8 +155,12 @@ TEST(OrdersLoopbackTest, BothSeatsDeployTheSameOrdersWithoutADifference)
     ASSERT_EQ(planned.size(), 2u);
     ASSERT_EQ(planned.at(1).size(), 1u);
     ASSERT_EQ(planned.at(2).size(), 1u);
-    EXPECT_EQ(planned.at(2).front()->getValue().getValueAsIntIntMap().at(QueuedCommand_ChangeProduction::kNumberKey), 2);
-    EXPECT_EQ(planned.at(1).front()->getValue().getValueAsIntIntMap().at(QueuedCommand_ChangeProduction::kNumberKey), 1);
+    const auto scoutsOf = [&planned](int32_t seat) {
+        const IntIntMap& values = planned.at(seat).front()->getValue().getValueAsIntIntMap();
+        return values.at(QueuedCommand_ChangeProduction::kNumberKey);
+    };
+    EXPECT_EQ(scoutsOf(2), 2);
+    EXPECT_EQ(scoutsOf(1), 1);
     EXPECT_EQ(countOf(takeLog(data, authority), "queuedcommand failed validation!"), 1u);
 
     // Turn 1 brings a breakthrough; without knowledge each seat answers its

@@ -187,7 +187,8 @@ TEST_F(PlanningPhaseTest, IndustrialPlanetsShowTheirBuildPointsAndEmptyQueues)
         EXPECT_FALSE(action->getType() == 100 && action->getArg(1).getValueAsInteger() == artifact->getElementID());
     }
     const int32_t id = industrial->getElementID();
-    EXPECT_EQ(queues, (std::vector<std::vector<int32_t>>{{id, 20740, 0}, {id, 20742, 0}, {id, 20741, 0}, {id, 20743, 0}}));
+    const std::vector<std::vector<int32_t>> emptied{{id, 20740, 0}, {id, 20742, 0}, {id, 20741, 0}, {id, 20743, 0}};
+    EXPECT_EQ(queues, emptied);
     ASSERT_NE(update, nullptr);
     for (const int32_t key : planningKeys) {
         ValueData shown;
