@@ -57,6 +57,7 @@ function(vexhall_room target)
   add_library(${target} STATIC ${sources} ${headers})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${ROOM_LINKS})
+  target_compile_options(${target} PRIVATE ${VEXHALL_ROOM_SANITIZERS})
   vexhall_unity(${target} 16)
 endfunction()
 

@@ -431,12 +431,13 @@ void Game::readSeats(BinaryStream& stream)
     }
 }
 
-// Player n plays with the account of entry n - 1 of the ordered accounts, so
-// an id without an entry names no seat. A class id of 0, or one that makes
-// no player, gives a plain player.
+// Player n plays with the account of entry n - 1 of the ordered accounts. A
+// seat beyond them, as the game layer's neutral seat is, takes the account
+// its own block holds. A class id of 0, or one that makes no player, gives a
+// plain player.
 void Game::seatArchivedPlayer(int32_t playerID, int32_t classID)
 {
-    hv_assert(playerID >= 1 && static_cast<size_t>(playerID) <= mOrderedAccountIDs.size());
+    hv_assert(playerID >= 1);
     std::unique_ptr<Player> player;
     if (classID != 0) {
         std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(classID));
@@ -448,7 +449,8 @@ void Game::seatArchivedPlayer(int32_t playerID, int32_t classID)
     if (!player)
         player = std::make_unique<Player>();
     player->setPlayerID(playerID);
-    player->setAccountID(mOrderedAccountIDs[static_cast<size_t>(playerID) - 1]);
+    if (static_cast<size_t>(playerID) <= mOrderedAccountIDs.size())
+        player->setAccountID(mOrderedAccountIDs[static_cast<size_t>(playerID) - 1]);
     player->setGame(this);
     player->setGameID(mGameID);
     const auto same = std::find_if(mPlayers.begin(), mPlayers.end(),

@@ -472,24 +472,8 @@ void HVDataSource::rebuildCanvas()
     WaitCursor wait;
     std::vector<int> ids;
     getSpriteElementIDs(ids);
-    for (const int id : ids) {
-        if (spriteForElement(id))
-            continue;
-        mCreatingSprite = true;
-        HVCanvasItem* sprite = createSpriteForElement(mCanvasContainer, id);
-        mCreatingSprite = false;
-        if (!sprite) {
-            qWarning("Failed to create a sprite for %d", id);
-            continue;
-        }
-        sprite->rescale();
-        if (sprite->isPlaced()) {
-            sprite->show();
-            sprite->repaint();
-        }
-        if (!mSpriteMap.emplace(id, sprite).second)
-            qWarning("sprite %d is already in map! %p", id, static_cast<void*>(this));
-    }
+    for (const int id : ids)
+        createMissingSprite(id);
     for (auto it = mSpriteMap.begin(); it != mSpriteMap.end();) {
         if (std::find(ids.begin(), ids.end(), it->first) != ids.end()) {
             ++it;
@@ -500,6 +484,36 @@ void HVDataSource::rebuildCanvas()
         removeSprite(sprite);
     }
     performLayout();
+}
+
+bool HVDataSource::createMissingSprite(int elementId)
+{
+    if (spriteForElement(elementId))
+        return true;
+    mCreatingSprite = true;
+    HVCanvasItem* sprite = createSpriteForElement(mCanvasContainer, elementId);
+    mCreatingSprite = false;
+    if (!sprite) {
+        qWarning("Failed to create a sprite for %d", elementId);
+        return false;
+    }
+    sprite->rescale();
+    if (sprite->isPlaced()) {
+        sprite->show();
+        sprite->repaint();
+    }
+    mSpriteMap.emplace(elementId, sprite);
+    return true;
+}
+
+void HVDataSource::discardSprite(int elementId)
+{
+    const auto found = mSpriteMap.find(elementId);
+    if (found == mSpriteMap.end())
+        return;
+    HVCanvasItem* sprite = found->second;
+    mSpriteMap.erase(found);
+    removeSprite(sprite);
 }
 
 void HVDataSource::updateAllElements()

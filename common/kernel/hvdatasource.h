@@ -51,6 +51,7 @@ public:
         kCustomLayout = 5,
         kOtherCustomLayout = 6,
         kPileLayout = 8,
+        kBinderLayout = 9,
     };
     // Nested layouts beyond this many return at once.
     static constexpr int kMaxLayoutDepth = 5;
@@ -98,6 +99,8 @@ public:
     virtual void updateCanvasElement(int elementId, int key) = 0;
     virtual void fillTableCell(int row, int elementId, int key, bool rebuilding) = 0;
     virtual int cellAlignment(int key) = 0;
+    // A value typed into the element's cell of the key; ignored here.
+    virtual void setElementValue(int elementId, int key, int value) {}
 
     virtual HVCanvasItem* spriteForElement(int elementId) const;
     virtual int elementForSprite(const HVCanvasItem* sprite) const;
@@ -197,6 +200,13 @@ signals:
 protected:
     // The single-pile layout of strategies 5 and 6.
     virtual void performCustomLayout();
+    // The page layout of strategy 9, which only binder sources know.
+    virtual void performBinderLayout();
+    // Makes, scales and files the element's sprite unless it has one; false
+    // when none could be made.
+    bool createMissingSprite(int elementId);
+    // Takes the element's sprite out of the map and deletes it.
+    void discardSprite(int elementId);
     // Pipeline hooks: a false preparation skips to the result.
     virtual bool prepareFilter(FilterCriteriaList& preSearch, FilterCriteriaList& filter, SortCriteriaList& sort,
                                FilterCriteriaList& search, SortableList& result)

@@ -59,6 +59,7 @@ void HVDataSource::performLayout()
     case kCustomLayout:
     case kOtherCustomLayout: performCustomLayout(); break;
     case kPileLayout: layoutPile(); break;
+    case kBinderLayout: performBinderLayout(); break;
     default: qWarning("Unimplemented layout strategy: %d\n", strategy); break;
     }
     --mLayoutDepth;
@@ -190,6 +191,11 @@ void HVDataSource::performCustomLayout()
     if (!sprites.empty())
         place(sprites.back(), kCustomIndex, margin.x(), margin.y(), 0);
     finishLayout(mCanvasContainer->width(), mCanvasContainer->height());
+}
+
+void HVDataSource::performBinderLayout()
+{
+    qWarning("Unimplemented layout strategy: %d\n", static_cast<int>(kBinderLayout));
 }
 
 void HVDataSource::layoutPile()

@@ -29,6 +29,8 @@ public:
     // The held collection, else a fresh lookup by the data value (which then
     // holds a reference the caller gives back); null for no data value.
     CollectionData* getCollection() const;
+    // The collection the source holds, or null; no lookup.
+    CollectionData* heldCollection() const { return mCollection; }
     // Lists the database again against the collection the data value names.
     void reloadCollection();
     // Shows exactly the cards the collection holds, in its item order.

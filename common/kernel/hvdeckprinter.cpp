@@ -1,9 +1,13 @@
 #include "common/kernel/hvdeckprinter.h"
 
+#include "common/kernel/hvcardrep.h"
+#include "common/kernel/hvdbcarddatasource.h"
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/textcleaning.h"
 #include "common/property/archetype.h"
 #include "common/property/archetypedb.h"
+#include "common/property/collectiondata.h"
+#include "common/property/collectionitem.h"
 #include "common/property/deck.h"
 
 #include <QApplication>
@@ -256,4 +260,72 @@ void HVDeckPrinter::printDeck(const Deck* deck)
     Sections sections;
     printDrawDeck(deck, title, sections);
     print(title, sections);
+}
+
+void HVDeckPrinter::setScreen(HVFilterPanelScreen* screen)
+{
+    mScreen = screen;
+    mParentWidget = screen;
+}
+
+bool HVDeckPrinter::collectionDocument(CollectionList list, QString& title, Sections& sections)
+{
+    HVDBCardDataSource* source = mScreen ? mScreen->cardPoolDataSource() : nullptr;
+    const CollectionData* collection = source ? source->getCollection() : nullptr;
+    if (!collection)
+        return false;
+    CardCounts counts;
+    if (list == kCurrentCardPool) {
+        for (const HVCardRep* rep : source->topLevelReps())
+            counts.append({rep->getArchetypeID(), rep->getCount()});
+    } else {
+        for (const auto& [archetypeID, item] : collection->getItems()) {
+            const int owned = item->getQuantityOwned();
+            const int desired = item->getQuantityDesired();
+            const int count = list == kHaveList ? owned : list == kWantList ? desired - owned : owned - desired;
+            if (count > 0)
+                counts.append({archetypeID, count});
+        }
+    }
+    static const char* const kHeadings[] = {QT_TRANSLATE_NOOP("HVDeckPrinter", "Current Card Pool (%1 cards)"), "",
+                                            QT_TRANSLATE_NOOP("HVDeckPrinter", "Wanted (%1 cards)"),
+                                            QT_TRANSLATE_NOOP("HVDeckPrinter", "For Trade (%1 cards)")};
+    const QString heading = list == kHaveList ? QString() : printerText(kHeadings[list]);
+    addSection(heading, counts, sections, kTabSeparator | kAlwaysCount | kCountFirst);
+    title = printerText("%1 (%2 cards)")
+                .arg(QString::fromStdString(collection->getCollectionName()))
+                .arg(collection->getItemCount());
+    return true;
+}
+
+void HVDeckPrinter::printCollectionList(CollectionList list)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    QString title;
+    Sections sections;
+    const bool built = collectionDocument(list, title, sections);
+    QApplication::restoreOverrideCursor();
+    if (built)
+        print(title, sections);
+}
+
+void HVDeckPrinter::doPrintCurrentCardPool()
+{
+    printCollectionList(kCurrentCardPool);
+}
+
+void HVDeckPrinter::doPrintHaveList()
+{
+    printCollectionList(kHaveList);
+}
+
+void HVDeckPrinter::doPrintWantList()
+{
+    printCollectionList(kWantList);
+}
+
+void HVDeckPrinter::doPrintTradeList()
+{
+    printCollectionList(kTradeList);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "common/ui/hvfilterpanelscreen.h"
+
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -40,7 +43,17 @@ public:
 
     HVDeckPrinter(QObject* parent, const char* name);
 
+    // The lists printed from a filter-panel screen.
+    enum CollectionList {
+        kCurrentCardPool,
+        kHaveList,
+        kWantList,
+        kTradeList,
+    };
+
     void setParentWidget(QWidget* widget) { mParentWidget = widget; }
+    // The screen whose card pool the lists print; also the parent widget.
+    void setScreen(HVFilterPanelScreen* screen);
     QWidget* parentWidget() const { return mParentWidget; }
 
     // Counts the ids: each new id is appended with 1, a repeated one adds 1.
@@ -60,6 +73,11 @@ public:
     virtual void addSection(const QString& heading, const CardCounts& counts, Sections& sections,
                             int flags);
 
+    // The title "<collection> (<n> cards)" and the list's one section, with
+    // the count first and a tab; false without a screen, card pool or
+    // collection.
+    bool collectionDocument(CollectionList list, QString& title, Sections& sections);
+
     static QString toHtml(const QString& title, const Sections& sections);
     // Draws the document on pages of the size in two columns, with the page
     // decorations on every page; newPage starts the next page.
@@ -71,9 +89,18 @@ public:
     static constexpr int kRightColumnY = 286;
     static constexpr int kBottomReserve = 150;
 
+public slots:
+    void doPrintCurrentCardPool();
+    void doPrintHaveList();
+    void doPrintWantList();
+    void doPrintTradeList();
+
 protected:
     void print(const QString& title, const Sections& sections);
 
 private:
+    void printCollectionList(CollectionList list);
+
     QWidget* mParentWidget = nullptr;
+    QPointer<HVFilterPanelScreen> mScreen;
 };

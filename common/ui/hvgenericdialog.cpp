@@ -1,5 +1,6 @@
 #include "common/ui/hvgenericdialog.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,4 +29,36 @@ void HVGenericDialog::setupOkMessage(const QString& text)
     auto* ok = new QPushButton(tr("OK"), this);
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
+}
+
+void HVGenericDialog::buildFrame()
+{
+    if (mFrameLayout)
+        return;
+    mFrameLayout = new QVBoxLayout(this);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addStretch(1);
+    mCloseButton = new QPushButton(tr("X"), this);
+    mCloseButton->setObjectName("closebutton");
+    mCloseButton->hide();
+    connect(mCloseButton, &QPushButton::clicked, this, &QWidget::close);
+    titleRow->addWidget(mCloseButton);
+    mFrameLayout->addLayout(titleRow);
+}
+
+void HVGenericDialog::enableCloseButton(bool enable)
+{
+    buildFrame();
+    mCloseButton->setVisible(enable);
+}
+
+void HVGenericDialog::setupOkDialog(QWidget* content)
+{
+    buildFrame();
+    content->setParent(this);
+    mFrameLayout->addWidget(content);
+    auto* ok = new QPushButton(tr("OK"), this);
+    ok->setObjectName("okButton");
+    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    mFrameLayout->addWidget(ok, 0, Qt::AlignHCenter);
 }

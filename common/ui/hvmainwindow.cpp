@@ -1,5 +1,7 @@
 #include "common/ui/hvmainwindow.h"
 
+#include "common/kernel/hvdeckprinter.h"
+
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
 #include "common/all/valuedata.h"
@@ -96,4 +98,9 @@ QPixmap HVMainWindow::playerListIcon(int accountId) const
     if (account)
         HVPaintUtils::getPixmap(playerIconName(*account), HVPixmapFactory::kGeneralImage, icon);
     return icon;
+}
+
+HVDeckPrinter* HVMainWindow::createDeckPrinter(HVScreen* screen)
+{
+    return new HVDeckPrinter(screen, "deckPrinter");
 }

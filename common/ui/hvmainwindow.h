@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QPixmap>
 
+class HVDeckPrinter;
 class HVScreen;
 class HVStyle;
 class QHBoxLayout;
@@ -42,6 +43,9 @@ public:
     // A box titled "Error" with the text and an "OK" button that closes it,
     // centred over the window. It is not modal: the call returns at once.
     void showError(const QString& text);
+    // The deck printer of a filter-panel screen, a child of the screen named
+    // "deckPrinter"; the game's window makes its own kind.
+    virtual HVDeckPrinter* createDeckPrinter(HVScreen* screen);
 
 private:
     QRect usableScreenArea(bool fullScreen) const;

@@ -23,6 +23,12 @@ public:
     // The skin of the screen and of the dialogs made while it is current.
     virtual QString skinName() const;
 
+    // Moves the widget to the point relative to the screen, each coordinate
+    // at least 0.
+    void placeWidget(QWidget* widget, int x, int y);
+    // Places the widget in the middle of the screen; with jitter up to 70
+    // pixels away, so that windows opened in a row do not cover each other.
+    void centerWidget(QWidget* widget, bool jitter);
     // The drag answers of the data sources the screen owns.
     virtual bool canDrag(int elementId, QObject* source, int extra) const { return elementId != 0; }
     virtual QCursor dragAcceptCursor(int elementId) const { return QCursor(Qt::ArrowCursor); }

@@ -98,7 +98,7 @@ public slots:
     // Updates the changed parts of the canvas once when an update is due.
     void performUpdate();
     // The data source rescales its sprites.
-    void updateScale();
+    virtual void updateScale();
     // Repaints now and once more after this pass of the event loop.
     virtual void handleResize();
     void receivedClick(HVCanvasItem* item, const QPoint& point);

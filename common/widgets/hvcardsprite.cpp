@@ -3,6 +3,9 @@
 #include "common/kernel/hvcarddatasource.h"
 #include "common/kernel/hvcardpixmapfactory.h"
 #include "common/kernel/hvcardrep.h"
+#include "common/kernel/hvcmcarddatasource.h"
+#include "common/kernel/hvtradecarddatasource.h"
+#include "common/widgets/hvbinderinfoboxsprite.h"
 
 #include <QPainter>
 
@@ -10,6 +13,8 @@ HVCardSprite::HVCardSprite(HVCanvasContainer* container, HVCardDataSource* dataS
     : HVCanvasItem(container, dataSource, elementId), mCardSource(dataSource)
 {
 }
+
+HVCardSprite::~HVCardSprite() = default;
 
 HVCardRep* HVCardSprite::cardRep() const
 {
@@ -83,4 +88,66 @@ void HVCardSprite::updateRotation()
     else
         setItemSize(height, width);
     invalidate();
+}
+
+void HVCardSprite::setShowInfoBox(bool on)
+{
+    mInfoBoxShown = on;
+    if (!on) {
+        mInfoBox.reset();
+        return;
+    }
+    if (!mInfoBox)
+        mInfoBox = std::make_unique<HVBinderInfoBoxSprite>(getContainer(), mCardSource, getElementIndex());
+    if (auto* binderSource = qobject_cast<HVCMCardDataSource*>(mCardSource)) {
+        mInfoBox->setOwnedButtonsHidden(binderSource->ownedCountsLocked());
+        mInfoBox->setButtonsVisible(binderSource->countsEditable());
+    }
+    if (qobject_cast<HVTradeCardDataSource*>(mCardSource))
+        mInfoBox->setTradeBox(true);
+}
+
+void HVCardSprite::refreshInfoBox()
+{
+    if (!mInfoBox)
+        return;
+    mInfoBox->invalidate();
+    mInfoBox->repaint();
+}
+
+void HVCardSprite::placeAt(int layoutIndex, int x, int y, int z)
+{
+    if (!hasBinderBox(layoutIndex)) {
+        HVCanvasItem::placeAt(layoutIndex, x, y, z);
+        return;
+    }
+    const int cardWidth = HVCanvasItem::getWidth(layoutIndex);
+    const int boxWidth = mInfoBox->getWidth();
+    const int boxTop = y + HVCanvasItem::getHeight(layoutIndex) + mInfoBoxGap;
+    if (boxWidth < cardWidth) {
+        HVCanvasItem::placeAt(layoutIndex, x, y, z);
+        mInfoBox->placeAt(0, x + (cardWidth - boxWidth) / 2, boxTop, z);
+    } else {
+        HVCanvasItem::placeAt(layoutIndex, x + (boxWidth - cardWidth) / 2, y, z);
+        mInfoBox->placeAt(0, x, boxTop, z);
+    }
+    mInfoBox->show();
+}
+
+void HVCardSprite::afterRescale()
+{
+    if (mInfoBox)
+        mInfoBox->updateScale();
+}
+
+int HVCardSprite::getHeight(int layoutIndex) const
+{
+    const int card = HVCanvasItem::getHeight(layoutIndex);
+    return hasBinderBox(layoutIndex) ? card + mInfoBox->getHeight() + mInfoBoxGap : card;
+}
+
+int HVCardSprite::getWidth(int layoutIndex) const
+{
+    const int card = HVCanvasItem::getWidth(layoutIndex);
+    return hasBinderBox(layoutIndex) ? std::max(card, mInfoBox->getWidth()) : card;
 }

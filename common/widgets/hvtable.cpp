@@ -2,6 +2,8 @@
 
 #include "common/kernel/hvtextflags.h"
 
+#include <QSignalBlocker>
+
 void HVTable::setCellItem(int row, int column, const QString& text, int alignment, int editorType)
 {
     if (rowCount() <= row)
@@ -10,9 +12,28 @@ void HVTable::setCellItem(int row, int column, const QString& text, int alignmen
         setColumnCount(column + 1);
     auto* cell = new QTableWidgetItem(text);
     cell->setTextAlignment(toQtAlignment(alignment));
-    if (editorType == kNoEditor)
-        cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+    cell->setData(kHasEditorRole, editorType != kNoEditor);
+    setEditable(cell, editorType != kNoEditor && !isColumnReadOnly(column));
+    // Only what the user types counts as a change of the cell.
+    const QSignalBlocker quiet(this);
     setItem(row, column, cell);
+}
+
+void HVTable::setEditable(QTableWidgetItem* cell, bool editable)
+{
+    cell->setFlags(editable ? cell->flags() | Qt::ItemIsEditable : cell->flags() & ~Qt::ItemIsEditable);
+}
+
+void HVTable::setColumnReadOnly(int column, bool readOnly)
+{
+    if (readOnly)
+        mReadOnlyColumns.insert(column);
+    else
+        mReadOnlyColumns.remove(column);
+    const QSignalBlocker quiet(this);
+    for (int row = 0; row < rowCount(); ++row)
+        if (QTableWidgetItem* cell = item(row, column))
+            setEditable(cell, !readOnly && cell->data(kHasEditorRole).toBool());
 }
 
 Qt::Alignment HVTable::toQtAlignment(int alignment)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSet>
+
 #include <QTableWidget>
 
 // The skinned table of a table container.
@@ -21,6 +23,18 @@ public:
     // a cell without an editor cannot be edited. Rows and columns grow as
     // needed.
     void setCellItem(int row, int column, const QString& text, int alignment, int editorType);
+    // The column's cells, present and future, cannot be edited while it is
+    // read-only.
+    void setColumnReadOnly(int column, bool readOnly);
+    bool isColumnReadOnly(int column) const { return mReadOnlyColumns.contains(column); }
     // Qt's alignment for the text engine's flags.
     static Qt::Alignment toQtAlignment(int alignment);
+
+private:
+    // Whether the cell was given an editor.
+    static constexpr int kHasEditorRole = Qt::UserRole + 1;
+
+    static void setEditable(QTableWidgetItem* cell, bool editable);
+
+    QSet<int> mReadOnlyColumns;
 };

@@ -8,7 +8,9 @@
 
 class HVTable;
 
-// The widget in which a data source shows its elements as table rows.
+// The widget in which a data source shows its elements as table rows. A
+// value typed into a cell goes to the data source as the value of the row's
+// element for the column's key.
 class HVTableContainer : public HVContainer
 {
     Q_OBJECT

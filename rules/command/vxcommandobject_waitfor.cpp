@@ -2,6 +2,8 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "rules/controller/vxmaincontroller.h"
+#include "rules/controller/vxplayercontroller.h"
 
 VXCommandObject_WaitFor::VXCommandObject_WaitFor()
 {
@@ -40,5 +42,15 @@ bool VXCommandObject_WaitFor::doCommand(CommandResult& result)
 {
     mEnvironment.trace("VXCommandObject_WaitFor::doCommand ");
     hv_assert(this->mValue.isIntValueMapValue());
+    int32_t kind = 0;
+    const IntValueMap& wanted = mValue.getValueAsIntValueMap();
+    if (const auto found = wanted.find(0); found != wanted.end() && found->second)
+        kind = found->second->getValueAsInteger();
+    // Only the tutorial seat of a match of this client alone waits.
+    auto* controller = dynamic_cast<VXMainController*>(getGame());
+    if (VXPlayerController* seat = controller ? controller->getPlayerController() : nullptr) {
+        seat->setExpectedInput(kind);
+        seat->setExpectedArgs(mValue);
+    }
     return true;
 }

@@ -10,18 +10,31 @@
 #include "rules/game/vxgame.h"
 
 #include <cstdint>
+#include <string>
 
 // What the phases of the map share.
 
 // The pause that ends a phase of the map, in milliseconds.
 constexpr int32_t kPhaseClosingPause = 250;
 
+// Every card of the game of the card type, in the game's order.
+inline CardList allCardsOfType(Game& game, int32_t cardType, EvaluationEnvironment* environment)
+{
+    ValueData type;
+    type.setInteger(cardType);
+    CardList cards;
+    game.findAllCardsWithProperty(Card::kCardTypeKey, type, cards, environment);
+    return cards;
+}
+
 // Every star system of the game, in the game's order.
 inline CardList allStarSystems(Game& game, EvaluationEnvironment* environment)
 {
-    ValueData nodeType;
-    nodeType.setInteger(VXCard::kNodeType);
-    CardList systems;
-    game.findAllCardsWithProperty(Card::kCardTypeKey, nodeType, systems, environment);
-    return systems;
+    return allCardsOfType(game, VXCard::kNodeType, environment);
+}
+
+// A value of a state-specific message as logged: empty for none.
+inline std::string messageValueText(const ValueData* value)
+{
+    return value ? value->toString() : std::string();
 }

@@ -12,6 +12,7 @@
 #include "common/rules/evaluationenvironment.h"
 #include "common/state/statemachine.h"
 #include "rules/command/vxcommandobject_createcard.h"
+#include "rules/controller/vxmaincontroller.h"
 #include "rules/game/gamevalues.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
@@ -261,6 +262,10 @@ CommandObjectList VXStartOfGameState::startingUnits()
         for (VXPlayer* player : livingPlayers())
             createStartingUnits(player, commands);
     }
+    Game* game = getGame();
+    auto* controller = dynamic_cast<VXMainController*>(game);
+    if (controller && game->isServerMode() && game->isStandaloneGame())
+        controller->doStartOfGameInit(commands);
     return commands;
 }
 

@@ -108,12 +108,15 @@ TEST_F(FlowCommandMapTest, EachCommandCarriesTheKeysOfTheStateItPushes)
             if (forced && flow.takesForce)
                 expected.insert(kForceReturn);
             EXPECT_EQ(keysOf(*map), expected);
-            if (map->hasKey(kPlayerReturn))
+            if (map->hasKey(kPlayerReturn)) {
                 EXPECT_EQ(map->getIntegerValue(kPlayerReturn), mPlayer->getPlayerID());
-            if (map->hasKey(kCardPlayedReturn))
+            }
+            if (map->hasKey(kCardPlayedReturn)) {
                 EXPECT_EQ(map->getIntegerValue(kCardPlayedReturn), mOrigin->getElementID());
-            if (map->hasKey(kForceReturn))
+            }
+            if (map->hasKey(kForceReturn)) {
                 EXPECT_TRUE(map->getBooleanValue(kForceReturn));
+            }
         }
     }
     EXPECT_TRUE(takeDisplayActions().empty());

@@ -18,8 +18,9 @@ Bytes zlibStream(const Bytes& plain, int level, int strategy, const Bytes& dicti
 {
     z_stream stream{};
     EXPECT_EQ(deflateInit2(&stream, level, Z_DEFLATED, 15, 8, strategy), Z_OK);
-    if (!dictionary.empty())
+    if (!dictionary.empty()) {
         EXPECT_EQ(deflateSetDictionary(&stream, dictionary.data(), static_cast<uInt>(dictionary.size())), Z_OK);
+    }
     Bytes stored(deflateBound(&stream, static_cast<uLong>(plain.size())));
     stream.next_in = const_cast<Bytef*>(plain.data());
     stream.avail_in = static_cast<uInt>(plain.size());

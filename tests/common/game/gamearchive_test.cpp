@@ -321,6 +321,28 @@ TEST_F(GameArchiveTest, ARestoredMatchSavesTheSameBytes)
     EXPECT_TRUE(restored.mReportedExpressions.empty());
 }
 
+// A seat beyond the ordered accounts, as the game layer's neutral seat is,
+// comes back with the account its own block holds.
+TEST_F(GameArchiveTest, ASeatWithoutAnOrderedAccountKeepsTheAccountOfItsBlock)
+{
+    std::vector<uint8_t> bytes;
+    {
+        auto original = midGame();
+        auto* neutral = new Player;
+        original->addPlayer(neutral);
+        neutral->setAccountID(-1);
+        ASSERT_EQ(neutral->getPlayerID(), 3);
+        bytes = saved(*original);
+    }
+    ArchiveTestGame restored;
+    ASSERT_TRUE(restoreFrom(restored, bytes));
+    ASSERT_EQ(restored.getPlayers().size(), 3u);
+    EXPECT_EQ(restored.getPlayer(2)->getAccountID(), 12);
+    EXPECT_EQ(restored.getPlayer(3)->getAccountID(), -1);
+    EXPECT_EQ(saved(restored), bytes);
+    EXPECT_TRUE(restored.mReportedExpressions.empty());
+}
+
 // Header 166 (26 0A) and version 32 (20 02), then game 5, match 7, server 3,
 // first player 1; started, no computer, not ended, in sync; batch status 0,
 // two players of two; set up, not ready; seed 4660 (44 23 01), rules
@@ -470,18 +492,12 @@ TEST_F(GameArchiveTest, IdsThatNameNothingFailTheRestore)
         std::function<void(ArchiveParts&)> spoil;
         const char* expression;
     } cases[] = {
-        {"a seat without an account",
-         [](ArchiveParts& p) {
-             p.accountIDs = {11};
-             p.seatedIDs = {2};
-         },
-         "playerID >= 1 && static_cast<size_t>(playerID) <= mOrderedAccountIDs.size()"},
         {"seat 0",
          [](ArchiveParts& p) {
              p.accountIDs = {11};
              p.seatedIDs = {0};
          },
-         "playerID >= 1 && static_cast<size_t>(playerID) <= mOrderedAccountIDs.size()"},
+         "playerID >= 1"},
         {"an observer without an account", [](ArchiveParts& p) { p.observerIDs = {10}; },
          "observerIDs.size() == observerAccountIDs.size()"},
         {"an element of a class that is no element",

@@ -472,8 +472,9 @@ TEST_F(StyleTest, TheTitleBarLaysOutThePanelsNamedChildren)
         QVBoxLayout* column = mStyle->buildTitleBar(&panel);
         ASSERT_NE(column, nullptr);
         EXPECT_EQ(layoutOrder(column), each.column);
-        if (!each.slim)
+        if (!each.slim) {
             EXPECT_EQ(layoutOrder(column->itemAt(0)->layout()), each.titleRow);
+        }
         EXPECT_EQ(layoutOrder(column->itemAt(1)->layout()), each.subRow);
         EXPECT_EQ(layoutOrder(panel.findChild<QWidget*>("containerBGFrameContent")->layout()),
                   std::vector<std::string>{"containerBGWidgetStack"});

@@ -98,8 +98,9 @@ TEST_F(ControlExpressionTest, IfThenTakesTheBranchOfTheCondition)
         EXPECT_EQ(ifThen->evaluate(result, &mEnvironment), c.succeeds);
         EXPECT_TRUE(result.equivalentTo(c.expected)) << result.toString();
         EXPECT_EQ(c.thenBranch->mEvaluations, c.thenRuns);
-        if (c.elseBranch)
+        if (c.elseBranch) {
             EXPECT_EQ(c.elseBranch->mEvaluations, c.elseRuns);
+        }
         EXPECT_EQ(trace(), c.trace);
     }
 }

@@ -242,8 +242,9 @@ TEST_F(QueryPlayabilityNodeTest, TheTargetFilterNarrowsToOneSideOfThePairs)
         EXPECT_EQ(targets, c.expected);
         EXPECT_EQ(environment.getTarget2CardList(), c.expectedCompanions);
         // A search without pairs also forgets the target-1 candidates.
-        if (c.expected.empty() && !c.companions.empty())
+        if (c.expected.empty() && !c.companions.empty()) {
             EXPECT_TRUE(environment.getTarget1CardList().empty());
+        }
         // Each companion is added once, however often it is found.
         const std::string written = trace();
         size_t added = 0;

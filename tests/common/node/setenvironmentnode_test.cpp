@@ -188,11 +188,13 @@ TEST_F(SetEnvironmentNodeTest, EachJobSetsOrTestsItsPartOfTheEnvironment)
         node.setStringValue("mark");
         ValueData result = booleanValue(false);
         EXPECT_EQ(node.evaluate(result, &environment), job.succeeds);
-        if (job.key != 56)
+        if (job.key != 56) {
             EXPECT_TRUE(result.equivalentTo(booleanValue(job.succeeds)));
+        }
         EXPECT_EQ(environment.getDepth(), 0);
-        if (job.succeeds)
+        if (job.succeeds) {
             EXPECT_TRUE(job.holds(environment));
+        }
     }
 }
 

@@ -396,8 +396,9 @@ TEST_F(ChainedActionTest, RevealsOpenedDuringTheChainAreClosedByWhetherATargetWa
         ASSERT_EQ(close->getNumArgs(), targetChosen ? 2u : 3u);
         EXPECT_EQ(close->getArg(0).getValueAsInteger(), mGame.getGameID());
         EXPECT_EQ(close->getArg(1).getValueAsInteger(), 7);
-        if (!targetChosen)
+        if (!targetChosen) {
             EXPECT_FALSE(close->getArg(2).getValueAsBoolean());
+        }
     }
 }
 

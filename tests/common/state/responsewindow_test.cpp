@@ -306,8 +306,9 @@ TEST_F(ResponseWindowTest, InputThatIsNotThePlayerWithPriorityIsRefused)
         EXPECT_EQ(mMachine.getCurrentState(), opened);
         EXPECT_EQ(priority(), 1);
         EXPECT_EQ(opened->getWindowState(), DoublePassState::kAwaitingPlayerWindow);
-        if (c.logLine)
+        if (c.logLine) {
             EXPECT_NE(mGame.generalLog().find(c.logLine), std::string::npos) << mGame.generalLog();
+        }
     }
     EXPECT_TRUE(mPlays.empty());
     // Nothing is taken while the window looks for the next player.

@@ -174,7 +174,7 @@ TEST_F(RuleExecutionTest, ARuleWithoutEffectsEndsTheStateOnTheEmptyResponse)
     EXPECT_EQ(followed(), (Journal{"rule for 1, state for 2", "restore bottom 0"}));
     const std::string log = mGame.generalLog();
     size_t after = 0;
-    for (const std::string line : {std::string("Entering ExecuteRuleState"),
+    for (const std::string& line : {std::string("Entering ExecuteRuleState"),
                                    "ExecuteRuleState::updateState " + std::to_string(ruleSetID),
                                    std::string("HandleResponsState::enterState"),
                                    std::string("ExecuteRuleState::restoreState"),

@@ -140,8 +140,9 @@ TEST_F(DestroyTest, TheLossIsToldWithItsPlaceOrSilently)
         EXPECT_EQ(mMessages.front().substr(0, 5), messageID);
         const std::string shown = partValue(mMessageParts.front(), "#location#");
         EXPECT_EQ(shown.substr(0, entry.location_text.size()), entry.location_text);
-        if (entry.location_text == "at ")
+        if (entry.location_text == "at ") {
             EXPECT_NE(shown.find("Aldor"), std::string::npos) << shown;
+        }
     }
 }
 

@@ -148,8 +148,9 @@ TEST_F(CreateCardTest, TheCardGoesIntoTheHandOrIsPlayedThroughItsFirstPlayAction
         EXPECT_EQ(seen.getInt(20003), command->getNewCardID());
         EXPECT_EQ(seen.getInt(20004), entry.target ? entry.target->getElementID() : 0);
         EXPECT_EQ(seen.getOriginCard(), created(*command));
-        if (std::string(entry.followUp) == "CommandObject_PlayCard")
+        if (std::string(entry.followUp) == "CommandObject_PlayCard") {
             EXPECT_EQ(followUp->getStateToPush(), 20014);
+        }
     }
 }
 

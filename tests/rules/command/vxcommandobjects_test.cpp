@@ -44,6 +44,7 @@
 #include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
 #include "testsupport/assertions.h"
+#include "testsupport/networkdefaults.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/testfactories.h"
 #include "testsupport/values.h"
@@ -222,6 +223,9 @@ protected:
     {
         registerTestFactories();
         registerCommandObjectFactories();
+        // A definition's id reads the account of the client, which creates
+        // the network service.
+        setTestNetworkDefaults();
         defineDamageCard();
         mGame.setGameID(4);
         // The game owns the card.

@@ -119,11 +119,12 @@ TEST(VXGameTurnTest, LeavingEachPhaseStatePushesTheNextPhaseInTheOrderOfTheTurn)
             game.setGameOption(name, value);
         const PhaseRun run = runTurn(game, testCase.turnNumber, testCase.startPhase);
         // The victory check of a match without players finds nobody to lose
-        // and ends within the change into its phase, unseen by the run; the
-        // turn lines show that it was reached.
+        // and the bombing of a match at peace drops nothing: each ends
+        // within the change into its phase, unseen by the run; the turn
+        // lines show that the victory check was reached.
         std::vector<PhaseState> seen;
         for (const PhaseState& phase : testCase.phases) {
-            if (phase.second != 20086)
+            if (phase.second != 20086 && phase.second != 20038)
                 seen.push_back(phase);
         }
         EXPECT_EQ(run.phases, seen);

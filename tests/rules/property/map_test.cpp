@@ -362,10 +362,12 @@ TEST_F(MapTest, RandomKindsAndNamesAreDrawnFromTheGamesSource)
         const int32_t index = draws.nextInt(52);
         const std::string name = MapPlanet::makeRandomName(&mGame);
         EXPECT_FALSE(name.empty());
-        if (index < 3)
+        if (index < 3) {
             EXPECT_EQ(name, names[index]);
-        if (index == 51)
+        }
+        if (index == 51) {
             EXPECT_EQ(name, "Zerian");
+        }
     }
     EXPECT_EQ(mGame.getRandomSource()->getDrawCount(), mSameSource.getDrawCount());
 }

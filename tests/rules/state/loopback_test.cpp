@@ -212,8 +212,9 @@ TEST_F(LoopbackTest, AMessageLoopEndsAtTheBoundOfDeliveries)
 // Each seat ends in turn the phase it waits in while that phase has no steps
 // yet; the begin-turn, draw, end-of-turn and cleanup phases and the victory
 // check run by themselves, the client's behind the authority's synch points,
-// and nobody loses; conquest, production and destiny, whose events nothing
-// answers, run through on their own. The seats exchange what they send after
+// and nobody loses; movement, bombing (there is no war), conquest,
+// production and destiny, whose events nothing answers, run through on their
+// own. The seats exchange what they send after
 // each end.
 TEST(LoopbackMatchTest, AGameRunsIntoItsSecondTurnWithoutADifference)
 {
@@ -238,7 +239,7 @@ TEST(LoopbackMatchTest, AGameRunsIntoItsSecondTurnWithoutADifference)
     }
     // Ending the planning orders ends the planning phase, and the deploy
     // phase, with no orders, runs through on its own.
-    EXPECT_EQ(phases, (std::vector<int32_t>{41, 20040, 20030, 20031, 20032}));
+    EXPECT_EQ(phases, (std::vector<int32_t>{41, 20040, 20031}));
     EXPECT_EQ(match.client().getTurnNumber(), 2);
     for (VXGame* game : {&match.authority(), &match.client()})
         EXPECT_EQ(game->getCurrentTurn()->getCurrentPhase(), 20040);

@@ -316,8 +316,9 @@ TEST_F(ConquestTest, TheInfluenceLeaderTakesAPlanetUnlessTiedOrProtected)
     for (size_t index = 0; index < planets.size(); ++index) {
         SCOPED_TRACE(cases[index].name);
         EXPECT_EQ(ownerOf(planets[index]), cases[index].ownerAfter);
-        if (cases[index].ownerAfter != cases[index].owner)
+        if (cases[index].ownerAfter != cases[index].owner) {
             EXPECT_EQ(planets[index]->getControllerPlayerID(), cases[index].ownerAfter);
+        }
     }
     EXPECT_EQ(ownerOf(vexhall), 3);
 }

@@ -88,15 +88,19 @@ TEST_F(VXPhaseStatesTest, APhaseTheGalaxySkipsEndsAtOnceAndTheNextPhaseTakesItsP
                 std::copy_if(others.begin(), others.end(), std::back_inserter(keywords),
                              [&](int32_t keyword) { return keyword != testCase.keyword; });
             }
+            // Bombing runs in peace too.
+            keywords.push_back(20122);
             addGalaxy(keywords);
             mGame.getCurrentTurn()->setPhase(testCase.phase);
             auto* state = static_cast<VXTurnPhaseState*>(testCase.make(mMachine));
             const int32_t runningClass = skipped ? testCase.nextClass : state->getClassID();
-            // Conquest, production, destiny, the draw and end-of-turn phases
-            // wait, in their second step, for the emission of their opening
+            // Movement, bombing, conquest, production, destiny, the draw and
+            // end-of-turn phases wait, in the step after their first (the
+            // wandering's for movement), for the emission of their opening
             // event above them.
-            const bool opensWithEvent = runningClass == 20039 || runningClass == 20040 || runningClass == 20041 ||
-                                        runningClass == 20043 || runningClass == 20044;
+            const bool opensWithEvent = runningClass == 20029 || runningClass == 20038 || runningClass == 20039 ||
+                                        runningClass == 20040 || runningClass == 20041 || runningClass == 20043 ||
+                                        runningClass == 20044;
             const size_t depth = opensWithEvent ? 2u : 1u;
             mMachine->pushState(state);
             ASSERT_EQ(mMachine->getStateCount(), depth);
@@ -108,7 +112,7 @@ TEST_F(VXPhaseStatesTest, APhaseTheGalaxySkipsEndsAtOnceAndTheNextPhaseTakesItsP
             if (skipped)
                 EXPECT_EQ(mGame.getCurrentTurn()->getCurrentPhase(), testCase.nextPhase);
             else
-                EXPECT_EQ(state->getStep(), opensWithEvent ? 2 : 1);
+                EXPECT_EQ(state->getStep(), runningClass == 20029 ? 5 : opensWithEvent ? 2 : 1);
             mMachine->clearStates();
             EXPECT_EQ(mMachine->getEnvironmentCount(), 0u);
         }

@@ -91,11 +91,14 @@ TEST_F(VXTurnPhaseStateTest, EveryPhaseStateIsStoredWithItsStepAndNameAndReadBac
         // start of a game without players waits for the authority; the
         // planning phase of a match without players waits for nobody and
         // sits under its orders.
-        const std::map<int32_t, int32_t> waitingSteps = {{20011, 3}, {20017, 2}, {20018, 3}, {20027, 2}, {20039, 2}, {20040, 2}, {20041, 2}, {20043, 2}, {20044, 2}, {20045, 2}};
-        // The victory check of a match without players ends when entered,
-        // so it is stored as it was made.
+        const std::map<int32_t, int32_t> waitingSteps = {{20011, 3}, {20017, 2}, {20018, 3}, {20027, 2}, {20029, 5},
+                                                         {20039, 2}, {20040, 2}, {20041, 2}, {20043, 2}, {20044, 2},
+                                                         {20045, 2}};
+        // The victory check of a match without players and the bombing of a
+        // match without a war end when entered, so they are stored as they
+        // were made.
         const bool waiting = waitingSteps.count(classID) > 0;
-        const bool entered = classID != 20086;
+        const bool entered = classID != 20086 && classID != 20038;
         const int32_t firstStep = !entered ? 0 : waiting ? waitingSteps.at(classID) : 1;
         std::unique_ptr<VXTurnPhaseState> kept;
         VXTurnPhaseState* state = created.get();

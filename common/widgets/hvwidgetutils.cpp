@@ -1,0 +1,126 @@
+#include "common/widgets/hvwidgetutils.h"
+
+#include "common/all/valuedata.h"
+#include "common/lobby/lobby.h"
+#include "common/property/archetype.h"
+#include "common/property/archetypedb.h"
+#include "common/property/collectiondata.h"
+#include "common/property/collectionitem.h"
+#include "common/widgets/hvlabel.h"
+#include "common/widgets/hvlistviewitem.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kRowHeight = 25;
+constexpr int kMaximumFeeHeight = 160;
+constexpr int kChoiceHeight = 100;
+constexpr int kLeftTop = 33;
+
+QString utilsText(const char* text)
+{
+    return QCoreApplication::translate("HVWidgetUtils", text);
+}
+
+int ownedQuantity(const CollectionData* collection, int32_t archetypeID)
+{
+    const CollectionItem* item = collection ? collection->getItem(archetypeID) : nullptr;
+    return item ? item->getQuantityOwned() : 0;
+}
+
+QString archetypeName(int32_t archetypeID)
+{
+    const Archetype* archetype = ArchetypeDB::instance().getArchetype(archetypeID);
+    return archetype ? QString::fromStdString(archetype->getDisplayName(true)) : utilsText("Unknown");
+}
+
+const IntegerList* integerList(const ValueData& value)
+{
+    return value.isIntegerListValue() ? &value.getValueAsIntegerList() : nullptr;
+}
+
+void addLabel(QWidget* parent, QBoxLayout* layout, const char* name, const QString& text)
+{
+    auto* label = new HVLabel(parent, name);
+    label->setText(text);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    static_assert((Qt::AlignLeft | Qt::AlignTop) == kLeftTop);
+    layout->addWidget(label, 0);
+}
+
+QTreeWidget* addList(QWidget* parent, QBoxLayout* layout, const char* name, const QStringList& columns)
+{
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setHeaderLabels(columns);
+    list->setRootIsDecorated(false);
+    list->header()->setStretchLastSection(true);
+    layout->addWidget(list, 0);
+    return list;
+}
+
+// A row of the texts, red when the player falls short.
+void addRow(QTreeWidget* list, const QStringList& texts, bool shortOf)
+{
+    auto* row = new HVListViewItem(list);
+    for (int column = 0; column < texts.size(); ++column)
+        row->setText(column, texts[column]);
+    if (shortOf)
+        row->setTextColor(Qt::red);
+}
+
+} // namespace
+
+void HVWidgetUtils::tournamentEntryFeeTable(QWidget* parent, QBoxLayout* layout, const QString& label,
+                                            const CollectionData* collection, const Lobby* lobby, bool& ownsAll)
+{
+    ownsAll = true;
+    ValueData archetypesValue;
+    ValueData quantitiesValue;
+    lobby->getSortValue(4055, archetypesValue);
+    lobby->getSortValue(4056, quantitiesValue);
+    const IntegerList* archetypes = integerList(archetypesValue);
+    const IntegerList* quantities = integerList(quantitiesValue);
+    if (!archetypes || !quantities || archetypes->empty() || quantities->empty())
+        return;
+    addLabel(parent, layout, "entryFeeLabel", label);
+    QTreeWidget* list =
+        addList(parent, layout, "entryFeeList", {utilsText("Required"), utilsText("Have"), utilsText("Name")});
+    const size_t rows = std::min(archetypes->size(), quantities->size());
+    for (size_t index = 0; index < rows; ++index) {
+        const int owned = ownedQuantity(collection, (*archetypes)[index]);
+        const bool shortOf = owned < (*quantities)[index];
+        addRow(list, {QString::number((*quantities)[index]), QString::number(owned), archetypeName((*archetypes)[index])},
+               shortOf);
+        if (shortOf)
+            ownsAll = false;
+    }
+    list->setFixedHeight(std::min(kRowHeight * static_cast<int>(rows) + kRowHeight, kMaximumFeeHeight));
+}
+
+void HVWidgetUtils::tournamentEntryChoiceTable(QWidget* parent, QBoxLayout* layout, const QString& label,
+                                               const CollectionData* collection, const Lobby* lobby)
+{
+    ValueData choices;
+    lobby->getSortValue(4057, choices);
+    if (!choices.isValueDataListValue() || choices.getValueAsValueDataList().empty())
+        return;
+    addLabel(parent, layout, "choicesLabel", label);
+    QTreeWidget* list = addList(parent, layout, "entryChoiceList", {utilsText("Have"), utilsText("Name")});
+    list->setFixedHeight(kChoiceHeight);
+    for (const auto& choice : choices.getValueAsValueDataList()) {
+        const IntegerList* archetypes = integerList(*choice);
+        if (!archetypes)
+            continue;
+        for (const int32_t archetypeID : *archetypes) {
+            const int owned = ownedQuantity(collection, archetypeID);
+            addRow(list, {QString::number(owned), archetypeName(archetypeID)}, owned == 0);
+        }
+    }
+}

@@ -1,0 +1,233 @@
+#pragma once
+
+#include "common/all/componentfactory.h"
+#include "common/all/propertyset.h"
+#include "common/all/valuedata.h"
+#include "common/game/card.h"
+#include "common/node/expressiontreenode.h"
+#include "common/rules/evaluationenvironment.h"
+#include "common/rules/rulesetdata.h"
+#include "rules/command/vxcommandobject_waitfor.h"
+#include "rules/game/vxcard.h"
+#include "rules/property/map.h"
+#include "rules/property/mapgateway.h"
+#include "rules/property/mapplanet.h"
+#include "rules/property/vxdeck.h"
+#include "rules/property/vxtutorialdb.h"
+#include "testsupport/matchrecords.h"
+#include "testsupport/values.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A step of a stored tutorial script: it waits for the input its node value
+// 1 describes, a map of the kind under 0 and the expected arguments.
+class ScriptWaitTestNode : public ExpressionTreeNode
+{
+public:
+    static constexpr int32_t kClassID = 99301;
+    static constexpr int32_t kWaitKey = 1;
+
+    int32_t getClassID() const override { return kClassID; }
+    std::string getClassName() const override { return "ScriptWaitTestNode"; }
+    bool evaluate(ValueData& result, EvaluationEnvironment* environment) override
+    {
+        auto* wait = new VXCommandObject_WaitFor(environment);
+        wait->setValue(*getNodeValue(kWaitKey));
+        environment->addCommandObject(wait);
+        result.setBoolean(true);
+        return true;
+    }
+};
+
+// The records of a match played in this client alone, written by the
+// stores' own writers into the data directory: the card definitions, each of a card type, that the
+// set-up, the map and the start of the game create (the nodes are planets, the seats play
+// for a power goal), a generated map for two
+// with a home world at each end, a deck for each seat and two scenario
+// stores. The practice scenario brings the computer's deck and takes the
+// human's from the deck store; the tutorial scenario brings both decks and
+// names a script whose steps wait for the given inputs. Both switch the
+// starting units off and name the computer "Gorx".
+class StandaloneMatchRecords
+{
+public:
+    static constexpr int32_t kMapID = 301;
+    static constexpr int32_t kHumanRace = 20017;
+    static constexpr int32_t kComputerRace = 20018;
+    static constexpr int32_t kDeckSize = 12;
+    static constexpr int32_t kFirstDeckCardNumber = 901;
+    // Every seat plays for three votes.
+    static constexpr int32_t kPowerGoalKey = 20764;
+    inline static const std::string kHumanDeckID = "Vudezu's fleet";
+    inline static const std::string kPracticeScenario = "practice";
+    inline static const std::string kTutorialScenario = "tutorial";
+    inline static const std::string kTutorialScript = "tutorial steps";
+
+    // The stored script steps and the scenarios read their nodes through the
+    // component factory.
+    static void registerFactories() { ComponentFactory::registerPersistentClass<ScriptWaitTestNode>(); }
+
+    // A map of the kind under 0 and the integer arguments, as a script's
+    // wait holds it.
+    static ValueData waitValue(int32_t kind, const std::vector<std::pair<int32_t, int32_t>>& arguments)
+    {
+        ValueData wait;
+        wait.ensureIntValueMap();
+        const ValueData kindValue = integerValue(kind);
+        wait.setIntValueMapEntry(0, &kindValue);
+        for (const auto& [key, integer] : arguments) {
+            const ValueData value = integerValue(integer);
+            wait.setIntValueMapEntry(key, &value);
+        }
+        return wait;
+    }
+
+    // Writes every record; the map has the number of star systems, placed
+    // and joined by the seed. Each wait is one script step.
+    ::testing::AssertionResult write(int32_t systems, uint32_t seed, const std::vector<ValueData>& scriptWaits)
+    {
+        registerFactories();
+        defineCards();
+        mRecords.addAction(Card::kDefaultPlayActionID).setActionType(1);
+        generateMap(mRecords.addMap(kMapID, 2), systems, seed);
+        mRecords.addDeck(kHumanDeckID, kHumanRace, deckCards());
+        if (::testing::AssertionResult written = mRecords.write(); !written)
+            return written;
+        if (!writeScenario(kPracticeScenario, false) || !writeScenario(kTutorialScenario, true)
+            || !writeScript(scriptWaits))
+            return ::testing::AssertionFailure() << "a scenario store was not saved";
+        return ::testing::AssertionSuccess();
+    }
+
+    // A deck of the race with every card of the fixture's deck.
+    std::unique_ptr<VXDeck> makeDeck(const std::string& deckID, int32_t race) const
+    {
+        auto deck = std::make_unique<VXDeck>();
+        deck->setDeckID(deckID);
+        deck->setDeckName(deckID);
+        deck->setRace(race);
+        int32_t instance = 0;
+        for (const int32_t archetypeID : deckCards())
+            deck->addCard(Deck::CardPair(archetypeID, ++instance));
+        return deck;
+    }
+
+private:
+    void defineCards()
+    {
+        using Type = std::pair<int32_t, int32_t>;
+        // Card number and card type of set 100: holders, galaxy, node, lane,
+        // the black hole, the home worlds of both races and the random kinds.
+        const Type definitions[] = {
+            {16, VXCard::kMarkerType}, {542, VXCard::kMarkerType}, {18, VXCard::kGalaxyType}, {20, VXCard::kNodeType}, {23, 20033},
+            {19, VXCard::kStarSystemType}, {604, VXCard::kStarSystemType}, {597, VXCard::kStarSystemType},
+            {527, VXCard::kStarSystemType}, {528, VXCard::kStarSystemType}, {529, VXCard::kStarSystemType},
+            {594, VXCard::kStarSystemType}, {579, VXCard::kModificationType}, {572, VXCard::kModificationType},
+        };
+        for (const auto& [number, type] : definitions) {
+            if (number == 16)
+                mRecords.define(100, number, {{Card::kCardTypeKey, integerValue(type)}, {kPowerGoalKey, integerValue(3)}});
+            else if (type == VXCard::kNodeType)
+                mRecords.define(100, number, {{Card::kCardTypeKey, integerValue(type)},
+                                              {Card::kKeywordsKey, integerListValue({VXCard::kPlanetKeyword})}});
+            else
+                mRecords.define(100, number, {{Card::kCardTypeKey, integerValue(type)}});
+        }
+        for (int32_t number = kFirstDeckCardNumber; number < kFirstDeckCardNumber + kDeckSize; ++number)
+            mRecords.define(1, number, {{Card::kTitleKey, stringValue("Card " + std::to_string(number))},
+                                        {Card::kCardTypeKey, integerValue(VXCard::kModificationType)}});
+    }
+
+    static std::vector<int32_t> deckCards()
+    {
+        std::vector<int32_t> cards;
+        for (int32_t number = kFirstDeckCardNumber; number < kFirstDeckCardNumber + kDeckSize; ++number)
+            cards.push_back(1000000 + number);
+        return cards;
+    }
+
+    // Systems on a ring of lanes of distance 1 to 3, with a chord now and
+    // then; the first and the middle system are the two home worlds, the
+    // others of a random kind.
+    static void generateMap(Map& map, int32_t systems, uint32_t seed)
+    {
+        map.setName("Generated " + std::to_string(seed));
+        uint32_t state = seed;
+        const auto next = [&state](uint32_t bound) {
+            state = state * 1103515245u + 12345u;
+            return (state >> 16) % bound;
+        };
+        for (int32_t key = 1; key <= systems; ++key) {
+            auto planet = std::make_unique<MapPlanet>();
+            const bool first = key == 1;
+            const bool middle = key == systems / 2 + 1;
+            planet->setType(first || middle ? MapPlanet::kHomeWorld : MapPlanet::kRandomKind);
+            planet->setPlanetController(first ? 1 : middle ? 2 : 0);
+            planet->setMapCoord(static_cast<int32_t>(next(900)), static_cast<int32_t>(next(600)));
+            map.addPlanet(key, std::move(planet));
+        }
+        for (int32_t key = 1; key <= systems; ++key) {
+            auto lane = std::make_unique<MapGateway>();
+            lane->addPlanetPair(key, key % systems + 1);
+            lane->addPlanetPair(key % systems + 1, key);
+            if (next(4) == 0) {
+                const int32_t other = static_cast<int32_t>(next(systems)) + 1;
+                if (other != key) {
+                    lane->addPlanetPair(key, other);
+                    lane->addPlanetPair(other, key);
+                }
+            }
+            lane->setDistanceValue(integerValue(static_cast<int32_t>(next(3)) + 1));
+            lane->setLaneTypeValue(integerValue(1));
+            lane->setChance(-1);
+            map.addGateway(std::move(lane));
+        }
+    }
+
+    bool writeScenario(const std::string& name, bool tutorial) const
+    {
+        VXTutorialDB store;
+        store.setName(name);
+        auto* properties = new PropertySet;
+        properties->setProperty(24053, integerValue(kMapID));
+        ValueData options;
+        options.setType(kValueDataListTypeID);
+        ValueData noStartingUnits;
+        noStartingUnits.ensureIntValueMap();
+        const ValueData optionName = stringValue("nostartingunits");
+        noStartingUnits.setIntValueMapEntry(1, &optionName);
+        options.getValueAsValueDataList().push_back(std::make_unique<ValueData>(noStartingUnits));
+        properties->setProperty(24054, options);
+        properties->setProperty(24068, stringValue("Gorx"));
+        if (tutorial) {
+            properties->setProperty(158, stringValue(kTutorialScript));
+            store.setFirstDeck(makeDeck("tutorial player", kHumanRace).release());
+        }
+        store.setScenarioProperties(properties);
+        store.setSecondDeck(makeDeck("computer", kComputerRace).release());
+        return store.saveAll();
+    }
+
+    static bool writeScript(const std::vector<ValueData>& waits)
+    {
+        VXTutorialDB script;
+        script.setName(kTutorialScript);
+        int32_t step = 0;
+        for (const ValueData& wait : waits) {
+            auto* node = new ScriptWaitTestNode;
+            node->setNodeValue(ScriptWaitTestNode::kWaitKey, wait);
+            auto* ruleSet = new RuleSetData;
+            ruleSet->setRuleSetID(++step);
+            ruleSet->setExpressionTree(node);
+            script.addToCache(ruleSet);
+        }
+        return script.saveAll();
+    }
+
+    MatchRecords mRecords;
+};
