@@ -6,8 +6,8 @@
 #include "rules/game/vxgameturn.h"
 #include "rules/state/statefactories.h"
 #include "rules/state/vxbeginturnphasestate.h"
+#include "rules/state/vxcombatphasestate.h"
 #include "rules/state/vxdeployphasestate.h"
-#include "rules/state/vxmovementphasestate.h"
 #include "rules/state/vxplanningphasestate.h"
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
 #include "rules/state/vxstartofgamestate.h"
@@ -139,12 +139,13 @@ TEST_F(VXTurnPhaseStateTest, LeavingAPhaseDropsItsEnvironmentAndLeavesTheNextPha
     EXPECT_EQ(mMachine->getEnvironmentCount(), 2u);
     EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXSimultaneousQueuedPlayState::kClassID);
     EXPECT_EQ(mMachine->getCurrentState()->getPreviousState()->getClassID(), VXPlanningPhaseState::kClassID);
-    // The last Done ends the orders and the planning phase; the deploy phase
-    // on the authority, with no orders, runs through to the movement phase.
+    // The last Done ends the orders and the planning phase; on the authority
+    // the deploy phase, with no orders, and the movement phase, with nothing
+    // to move, run through to the combat phase.
     mMachine->popState();
     ASSERT_EQ(mMachine->getStateCount(), 1u);
     EXPECT_EQ(mMachine->getEnvironmentCount(), 1u);
-    EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXMovementPhaseState::kClassID);
+    EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXCombatPhaseState::kClassID);
     EXPECT_EQ(mMachine->getCurrentState()->getPreviousState(), nullptr);
 }
 
