@@ -12,6 +12,8 @@
 #include "rules/property/vxarchetype.h"
 #include "testsupport/networkdefaults.h"
 
+#include "benchmarkmatch.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -23,46 +25,6 @@ namespace {
 constexpr int32_t kSystemCount = 40;
 constexpr int32_t kUnitCount = 120;
 constexpr int32_t kPlayerCount = 2;
-
-// A turn whose cards are the players' and the board's.
-class BoardTurn : public VXGameTurn
-{
-public:
-    explicit BoardTurn(PlayArea* board) : mBoard(board) {}
-
-    bool getPlayAreas(PlayAreaList& playAreas) override
-    {
-        for (const Player* player : getGame()->getPlayers())
-            playAreas.push_back(player->getPlayArea());
-        playAreas.push_back(mBoard);
-        return true;
-    }
-
-private:
-    PlayArea* mBoard;
-};
-
-ValueData integer(int32_t number)
-{
-    ValueData value;
-    value.setInteger(number);
-    return value;
-}
-
-int32_t defineCard(int32_t cardNumber, int32_t cardType, std::vector<std::pair<int32_t, int32_t>> properties)
-{
-    auto archetype = std::make_unique<VXArchetype>();
-    auto data = std::make_unique<FormatSpecificData>();
-    data->setProperty(Archetype::kSetKey, integer(cardNumber > 1000 ? 100 : 1));
-    data->setProperty(Archetype::kCardNumberKey, integer(cardNumber % 1000));
-    data->setProperty(Card::kCardTypeKey, integer(cardType));
-    for (const auto& [key, value] : properties)
-        data->setProperty(key, integer(value));
-    archetype->setFormatSpecificData(std::move(data));
-    archetype->computeArchetypeID();
-    ArchetypeDB::instance().addToCache(archetype.get());
-    return archetype.release()->getArchetypeID();
-}
 
 // A mid-game galaxy: two players, 40 star systems in play with three units
 // each, ships and personas carrying a static modifier on two of the

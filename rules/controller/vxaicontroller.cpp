@@ -12,7 +12,7 @@ VXAIController::VXAIController() = default;
 
 VXAIController::~VXAIController() = default;
 
-void VXAIController::doListSelected(const IntegerList& items, int32_t listKey)
+void VXAIController::doListSelected(int32_t listKey, const IntegerList& items)
 {
     if (items.empty())
         return;

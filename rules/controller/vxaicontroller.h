@@ -24,7 +24,7 @@ public:
     void setPlayerID(int32_t playerID) { mPlayerID = playerID; }
 
     // Answers a list choice at once; an empty list gets no answer.
-    void doListSelected(const IntegerList& items, int32_t listKey);
+    void doListSelected(int32_t listKey, const IntegerList& items);
     // Plans the seat's turn: presses Done, unless the game is over.
     void doPlanningPhase();
 

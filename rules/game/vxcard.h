@@ -48,6 +48,13 @@ public:
     static constexpr int32_t kDisabledCannonKeyword = 20092;
     static constexpr int32_t kBlockadedKeyword = 20128;
     static constexpr int32_t kNeutralKeyword = 20142;
+    // What a star system may not build.
+    static constexpr int32_t kPreventBuildUnitsKeyword = 20132;
+    static constexpr int32_t kPreventBuildCitizenKeyword = 20133;
+    static constexpr int32_t kPreventBuildScoutKeyword = 20134;
+    static constexpr int32_t kPreventBuildCruiserKeyword = 20135;
+    static constexpr int32_t kPreventBuildBomberKeyword = 20136;
+    static constexpr int32_t kPreventBuildShipsKeyword = 20137;
 
     // Attributes and properties
     static constexpr int32_t kMindKey = 20612;

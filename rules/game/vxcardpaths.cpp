@@ -24,13 +24,6 @@ constexpr int32_t kWormholeSystems[] = {20008, 20009};
 // The distance a route must beat to be chosen at all.
 constexpr int64_t kNoRouteDistance = 999;
 
-constexpr int32_t kPreventBuildUnitsKeyword = 20132;
-constexpr int32_t kPreventBuildCitizenKeyword = 20133;
-constexpr int32_t kPreventBuildScoutKeyword = 20134;
-constexpr int32_t kPreventBuildCruiserKeyword = 20135;
-constexpr int32_t kPreventBuildBomberKeyword = 20136;
-constexpr int32_t kPreventBuildShipsKeyword = 20137;
-
 constexpr int32_t kBomberQueueKey = 20740;
 constexpr int32_t kCitizenQueueKey = 20741;
 constexpr int32_t kCruiserQueueKey = 20742;

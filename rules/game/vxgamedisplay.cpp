@@ -546,6 +546,7 @@ void VXGame::postPendingChoices()
     auto* orders = dynamic_cast<VXSimultaneousQueuedPlayState*>(state);
     if (!orders)
         return;
+    orders->reconnectPlayer();
     const int32_t localID = getMyPlayerID();
     const auto local = orders->getQueuedCommands().find(localID);
     if (local != orders->getQueuedCommands().end()) {

@@ -178,6 +178,15 @@ VXGameTurn::~VXGameTurn()
         delete command;
 }
 
+void VXGameTurn::deleteQueuedCommands(QueuedCommandListMap& commands)
+{
+    for (auto& [playerID, list] : commands) {
+        for (QueuedCommand* command : list)
+            delete command;
+    }
+    commands.clear();
+}
+
 StateMachine* VXGameTurn::createStateMachine()
 {
     auto* machine = new VXStateMachine;

@@ -30,6 +30,8 @@ public:
     using QueuedCommandList = std::vector<QueuedCommand*>;
     // Player id -> that player's orders, in order.
     using QueuedCommandListMap = std::map<int32_t, QueuedCommandList>;
+    // Deletes every order of the map and empties it.
+    static void deleteQueuedCommands(QueuedCommandListMap& commands);
 
     VXGameTurn();
     // Deletes every order the turn holds, each once.

@@ -6,7 +6,13 @@
 #include "common/all/persistentio.h"
 #include "common/all/streamelements.h"
 #include "common/client/displayaction.h"
+#include "common/game/cardlist.h"
 #include "common/game/game.h"
+#include "common/game/installedaction.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
+#include "common/property/action.h"
+#include "common/rules/evaluationenvironment.h"
 #include "common/networking/game_command/gamecommand_buttonpressed.h"
 #include "common/rules/returnvaluemap.h"
 #include "common/state/handleresponsestate.h"
@@ -15,6 +21,10 @@
 #include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
 #include "rules/game/vxplayer.h"
+#include "rules/controller/vxaicontroller.h"
+#include "rules/networking/game_command/vxgamecommand_listitemselected.h"
+#include "rules/networking/game_command/vxgamecommand_queuedcommand.h"
+#include "rules/state/vxqueuedactionplayedstate.h"
 #include "rules/queuedcommands/queuedcommand.h"
 #include "rules/queuedcommands/queuedcommand_changeproduction.h"
 #include "rules/queuedcommands/queuedcommand_moveentitytofleet.h"
@@ -23,6 +33,8 @@
 #include "rules/state/listchoices.h"
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -31,9 +43,49 @@ namespace {
 // artifact tech is set, a player's orders are done.
 constexpr int32_t kInteractionAction = 20075;
 constexpr int32_t kCommandsDoneAction = 20076;
+constexpr int32_t kTurnTechChoiceAction = 20025;
+constexpr int32_t kSystemTechChoiceAction = 20026;
+constexpr int32_t kActiveCardsAction = 112;
 constexpr int32_t kDoneButton = 1;
 // The keys below this one are the extra research lists.
 constexpr int32_t kLastExtraResearchListKey = -100;
+// The holder card's count of extra research choices this turn.
+constexpr int32_t kExtraResearchKey = 20800;
+constexpr int32_t kHasArtifactsKeyword = 20130;
+constexpr int32_t kNoArtifactTech = 20001;
+// The environment key of the card offering an action it does not hold.
+constexpr int32_t kActionOriginKey = 56;
+
+// Knowledge keyword -> the tech a research list offers for it, in the
+// order the list offers them.
+constexpr std::pair<int32_t, int32_t> kKnowledgeTechs[] = {
+    {20145, 20006}, {20146, 20003}, {20147, 20002}, {20148, 20004}, {20149, 20005}};
+// The techs an artifact planet offers, in the order offered.
+constexpr int32_t kArtifactTechs[] = {20006, 20003, 20002, 20004, 20005};
+
+// The player's map of lists under the player id, created when absent.
+IntValueMap& playerListsOf(ValueData& maps, int32_t playerID)
+{
+    std::unique_ptr<ValueData>& lists = maps.getValueAsIntValueMap()[playerID];
+    if (!lists)
+        lists = std::make_unique<ValueData>();
+    lists->ensureIntValueMap();
+    return lists->getValueAsIntValueMap();
+}
+
+void storeList(ValueData& maps, int32_t playerID, int32_t listKey, const IntegerList& values)
+{
+    auto list = std::make_unique<ValueData>();
+    list->ensureIntegerList();
+    list->getValueAsIntegerList() = values;
+    playerListsOf(maps, playerID)[listKey] = std::move(list);
+}
+
+bool isAnswered(const ValueData& choices, int32_t playerID, int32_t listKey)
+{
+    const IntValueMap* answered = findPlayerLists(choices, playerID);
+    return answered && answered->find(listKey) != answered->end();
+}
 
 } // namespace
 
@@ -59,11 +111,7 @@ VXSimultaneousQueuedPlayState::~VXSimultaneousQueuedPlayState()
 
 void VXSimultaneousQueuedPlayState::deleteQueuedCommands()
 {
-    for (auto& [playerID, list] : mQueuedCommands) {
-        for (QueuedCommand* order : list)
-            delete order;
-    }
-    mQueuedCommands.clear();
+    VXGameTurn::deleteQueuedCommands(mQueuedCommands);
 }
 
 // Steps
@@ -83,22 +131,16 @@ bool VXSimultaneousQueuedPlayState::updateState()
     switch (mState) {
     case kInitialQueuedPlayState:
         game->log("VXSimultaneousQueuedPlayState::updateState kInitialQueuedPlayState");
-        // No research or artifact choices are offered yet, so nobody has
-        // lists open.
-        for (Player* player : game->getPlayers()) {
-            const auto* seat = dynamic_cast<VXPlayer*>(player);
-            if (seat && seat->isNeutralPlayer())
-                continue;
-            mPlayerDone[player->getPlayerID()] = false;
-            mOpenLists[player->getPlayerID()] = 0;
-        }
-        mState = kWaitForCommandsPlayState;
-        [[fallthrough]];
+        // The computer seat's Done may end the state: nothing follows.
+        startOrders();
+        return true;
     case kWaitForCommandsPlayState:
         game->log("VXSimultaneousQueuedPlayState::updateState kWaitForCommandsPlayState");
+        game->updateHints();
         mState = kWaitForCommandsPlayState;
         return true;
     case kGetActionsPlayState:
+        game->log("VXSimultaneousQueuedPlayState::updateState kGetActionsPlayState");
         queueCheckedPlay();
         return true;
     case kDoScriptedCommandsPlayState:
@@ -109,10 +151,34 @@ bool VXSimultaneousQueuedPlayState::updateState()
         return true;
     case kDoneQueuedPlayState:
         game->log("VXSimultaneousQueuedPlayState::updateState kDoneQueuedPlayState");
+        static_cast<VXGame*>(game)->startPlayerTimers();
         return mMachine->popState();
     default:
         return mMachine->popState();
     }
+}
+
+void VXSimultaneousQueuedPlayState::startOrders()
+{
+    auto* game = static_cast<VXGame*>(getGame());
+    for (Player* player : game->getPlayers()) {
+        const auto* seat = dynamic_cast<VXPlayer*>(player);
+        if (!seat || seat->isNeutralPlayer())
+            continue;
+        mPlayerDone[player->getPlayerID()] = false;
+        mOpenLists[player->getPlayerID()] = 1;
+        setupListChoicesForPlayer(player->getPlayerID());
+        if (Card* holder = player->getHolderCard())
+            holder->removeProperty(kExtraResearchKey);
+    }
+    mState = kWaitForCommandsPlayState;
+    game->advanceBreakthroughSchedule();
+    game->startPlayerTimers();
+    showDialogs();
+    game->log("VXSimultaneousQueuedPlayState::updateState kWaitForCommandsPlayState");
+    game->updateHints();
+    if (game->getAIController() && game->isServerMode())
+        game->getAIController()->doPlanningPhase();
 }
 
 void VXSimultaneousQueuedPlayState::runScriptedCommands(const CommandObjectList& commands)
@@ -271,7 +337,24 @@ bool VXSimultaneousQueuedPlayState::queueOwnOrder(int32_t playerID, std::unique_
         return false;
     order->setGame(getGame());
     order->setPlayerID(playerID);
-    return addDisplayedCommand(playerID, order);
+    // The list may take the order over; it lives on until this returns.
+    const QueuedCommand* given = order.get();
+    if (!addDisplayedCommand(playerID, order))
+        return false;
+    sendQueuedCommandToServer(playerID, *given);
+    return true;
+}
+
+void VXSimultaneousQueuedPlayState::sendQueuedCommandToServer(int32_t playerID, const QueuedCommand& order)
+{
+    Game* game = getGame();
+    game->log("sendQueuedCommandToServer %d", playerID);
+    if (isOnlineAuthority())
+        return;
+    auto* command = new VXGameCommand_QueuedCommand(game);
+    command->setPlayerID(playerID);
+    command->setQueuedCommand(order.clone());
+    game->sendGameCommand(playerID, command);
 }
 
 bool VXSimultaneousQueuedPlayState::changeProduction(int32_t playerID, int32_t elementID, int32_t type,
@@ -325,19 +408,32 @@ bool VXSimultaneousQueuedPlayState::actionPlayed(int32_t playerID, int32_t cardI
     Action* action = card->getActionByID(actionID);
     if (!action)
         return refuseActionPlayed("Couldnt'g et action from card %d\n", cardID);
-    if (!card->isActionQueued(actionID, originCardID) || card->isPlayAction(action)) {
-        game->log("QueuedPlayState::actionPlayed: the play of card %d waits for its check.", cardID);
-        return false;
-    }
     auto* input = new ReturnValueMap;
     input->setIntegerValue(kPlayerReturn, playerID);
     input->setIntegerValue(kCardPlayedReturn, cardID);
     input->setIntegerValue(kActionReturn, actionID);
     input->setIntegerValue(kOriginCardReturn, originCardID);
-    input->setBooleanValue(kResultReturn, true);
     mState = kGetActionsPlayState;
+    if (card->isActionQueued(actionID, originCardID) && !card->isPlayAction(action)) {
+        // A repeat of an ability queued this turn needs no second check.
+        input->setBooleanValue(kResultReturn, true);
+        mMachine->pushReturnValueMap(input);
+        return updateState();
+    }
     mMachine->pushReturnValueMap(input);
-    return updateState();
+    return mMachine->pushState(new VXQueuedActionPlayedState(mMachine));
+}
+
+bool VXSimultaneousQueuedPlayState::cardPlayed(int32_t playerID, int32_t cardID)
+{
+    getGame()->log("QueuedPlayState::cardPlayed %d, %d", playerID, cardID);
+    auto* card = dynamic_cast<Card*>(getGame()->getPlayElement(cardID));
+    ActionList plays;
+    if (!card || !card->getPlayActions(plays, 1) || plays.empty() || !plays.front()) {
+        refreshPhaseDialog();
+        return false;
+    }
+    return actionPlayed(playerID, cardID, plays.front()->getActionID(), 0);
 }
 
 void VXSimultaneousQueuedPlayState::queueCheckedPlay()
@@ -346,7 +442,12 @@ void VXSimultaneousQueuedPlayState::queueCheckedPlay()
     mState = kWaitForCommandsPlayState;
     std::unique_ptr<ReturnValueMap, void (*)(ReturnValueMap*)> result(mMachine->popReturnValueMap(),
                                                                       &StateMachine::deleteReturnValueMap);
-    hv_assert_quoted(result && result->hasBooleanKey(kResultReturn), "rvm->hasBooleanKey(kResultReturn)");
+    // A play whose check ended without an answer failed as well.
+    if (!result) {
+        game->log("Play Card Failed!!");
+        return;
+    }
+    hv_assert_quoted(result->hasBooleanKey(kResultReturn), "rvm->hasBooleanKey(kResultReturn)");
     if (!result->getBooleanValue(kResultReturn)) {
         game->log("Play Card Failed!!");
         return;
@@ -366,7 +467,10 @@ void VXSimultaneousQueuedPlayState::queueCheckedPlay()
                         result->getIntegerValue(kOriginCardReturn), targetOf(kTarget1Return),
                         targetOf(kTarget2Return));
     std::unique_ptr<QueuedCommand> order = std::move(play);
-    addCommand(playerID, order, !isOnlineAuthority());
+    const QueuedCommand* given = order.get();
+    if (addCommand(playerID, order, !isOnlineAuthority()))
+        sendQueuedCommandToServer(playerID, *given);
+    game->updateHints();
 }
 
 bool VXSimultaneousQueuedPlayState::dragStopped(int32_t playerID, int32_t cardID)
@@ -376,7 +480,10 @@ bool VXSimultaneousQueuedPlayState::dragStopped(int32_t playerID, int32_t cardID
     order->setGame(getGame());
     order->setPlayerID(playerID);
     static_cast<QueuedCommand_PlayCard&>(*order).setParameters(cardID, 0, 0, 0, 0);
+    const QueuedCommand* given = order.get();
     addCommand(playerID, order, !isOnlineAuthority());
+    sendQueuedCommandToServer(playerID, *given);
+    getGame()->updateHints();
     return true;
 }
 
@@ -399,6 +506,178 @@ bool VXSimultaneousQueuedPlayState::receiveQueuedCommand(int32_t playerID, std::
 
 // Research and artifact choices
 
+void VXSimultaneousQueuedPlayState::setupListChoicesForPlayer(int32_t playerID)
+{
+    auto* game = static_cast<VXGame*>(getGame());
+    game->log("VXSimultaneousQueuedPlayState::setupListChoicesForPlayer %d", playerID);
+    bool hasLists = false;
+    if (game->getGameOption("noartifacts") != 1) {
+        IntegerList planetIDs;
+        getArtifactListForPlayer(playerID, planetIDs);
+        if (!planetIDs.empty()) {
+            buildArtifactTechMap(playerID, planetIDs, mListsMaps);
+            hasLists = true;
+        }
+    }
+    if (game->hasTechBreakthrough(playerID) && game->getGameOption("noresearch") == 0) {
+        buildBreakthroughTechList(playerID, mListsMaps, -1);
+        hasLists = true;
+    } else {
+        game->log("Player does not have a tech breakthrough.");
+    }
+    Player* player = game->getPlayer(playerID);
+    Card* holder = player ? player->getHolderCard() : nullptr;
+    const int32_t extraLists = holder ? holder->getAttributeValue(kExtraResearchKey, getEnvironment()) : 0;
+    for (int32_t index = 0; index < extraLists; ++index)
+        buildBreakthroughTechList(playerID, mListsMaps, index);
+    mOpenLists[playerID] = hasLists ? 2 : 0;
+    postLocalInteraction(playerID, hasLists);
+}
+
+void VXSimultaneousQueuedPlayState::getArtifactListForPlayer(int32_t playerID, IntegerList& planetIDs)
+{
+    Game* game = getGame();
+    EvaluationEnvironment* environment = getEnvironment();
+    game->log("VXSimultaneousQueuedPlayState::getArtifactListForPlayer %d", playerID);
+    CardList cards;
+    game->collectAllCards(cards);
+    for (Card* card : cards) {
+        environment->traceCard("examining Card: ", card);
+        if (!card->hasKeyword(kHasArtifactsKeyword)) {
+            card->removeProperty(VXCard::kArtifactTechKey);
+            continue;
+        }
+        const int32_t tech = card->getAttributeValue(VXCard::kArtifactTechKey, environment);
+        if (tech != 0 && tech != kNoArtifactTech)
+            continue;
+        const int32_t controllerID = card->getAttributeValue(VXCard::kControllerKey, environment);
+        const auto* controller = dynamic_cast<Card*>(game->getPlayElement(controllerID));
+        if (controllerID == 0 || !controller || controller->getPlayerID() != playerID)
+            continue;
+        game->log("planet is owned by player %d by has no tech set.", playerID);
+        planetIDs.push_back(card->getElementID());
+    }
+}
+
+void VXSimultaneousQueuedPlayState::buildArtifactTechMap(int32_t playerID, const IntegerList& planetIDs,
+                                                         ValueData& lists)
+{
+    getGame()->log("VXSimultaneousQueuedPlayState::buildArtifactTechMap %d", playerID);
+    const IntegerList techs(std::begin(kArtifactTechs), std::end(kArtifactTechs));
+    for (const int32_t planetID : planetIDs)
+        storeList(lists, playerID, planetID, techs);
+}
+
+void VXSimultaneousQueuedPlayState::buildBreakthroughTechList(int32_t playerID, ValueData& lists, int32_t index)
+{
+    Game* game = getGame();
+    game->log("VXSimultaneousQueuedPlayState::buildBreakthroughTechList %d %d", playerID, index);
+    Player* player = game->getPlayer(playerID);
+    Card* card = player ? player->getHolderCard() : nullptr;
+    hv_assert(card);
+    const int32_t listKey = index < 0 ? card->getElementID() : -index - 100;
+    IntegerList techs;
+    for (const auto& [keyword, tech] : kKnowledgeTechs) {
+        if (card->hasKeyword(keyword))
+            techs.push_back(tech);
+    }
+    storeList(lists, playerID, listKey, techs);
+}
+
+bool VXSimultaneousQueuedPlayState::isResearchList(int32_t playerID, int32_t listKey) const
+{
+    const Player* player = getGame()->getPlayer(playerID);
+    const Card* holder = player ? player->getHolderCard() : nullptr;
+    return (holder && listKey == holder->getElementID()) || listKey <= kLastExtraResearchListKey;
+}
+
+void VXSimultaneousQueuedPlayState::postListDialog(int32_t playerID, int32_t listKey, const IntegerList& values)
+{
+    auto* game = static_cast<VXGame*>(getGame());
+    DisplayAction* dialog = nullptr;
+    if (isResearchList(playerID, listKey)) {
+        dialog = new DisplayAction(kTurnTechChoiceAction);
+        dialog->addArg(game->getGameID());
+        dialog->addArg(game->getNextBreakthroughTurn());
+        dialog->addArg(values);
+        dialog->addArg(listKey);
+    } else {
+        dialog = new DisplayAction(kSystemTechChoiceAction);
+        dialog->addArg(game->getGameID());
+        dialog->addArg(listKey);
+        dialog->addArg(values);
+    }
+    game->queueDisplayAction(dialog);
+}
+
+int32_t VXSimultaneousQueuedPlayState::showDialogs()
+{
+    auto* game = static_cast<VXGame*>(getGame());
+    game->log("VXListSelectState::showDialogs %s", mListsMaps.toString().c_str());
+    VXAIController* computer = game->isServerMode() ? game->getAIController() : nullptr;
+    // The computer seat's answers change the choices, never the lists; the
+    // lists are copied so that nothing is read from under an answer.
+    std::vector<std::tuple<int32_t, int32_t, IntegerList>> shown;
+    for (const auto& [playerID, value] : mListsMaps.getValueAsIntValueMap()) {
+        hv_assert_quoted(value->isIntValueMapValue(), "value->isIntValueMapValue()");
+        const auto* seat = dynamic_cast<VXPlayer*>(game->getPlayer(playerID));
+        if (!seat || seat->isNeutralPlayer())
+            continue;
+        for (const auto& [listKey, subValue] : value->getValueAsIntValueMap()) {
+            hv_assert_quoted(subValue->isIntegerListValue(), "subValue->isIntegerListValue()");
+            shown.emplace_back(playerID, listKey, subValue->getValueAsIntegerList());
+        }
+    }
+    for (const auto& [playerID, listKey, values] : shown) {
+        if (playerID == game->getMyPlayerID())
+            postListDialog(playerID, listKey, values);
+        else if (computer && playerID == computer->getPlayerID())
+            computer->doListSelected(listKey, values);
+    }
+    return static_cast<int32_t>(shown.size());
+}
+
+void VXSimultaneousQueuedPlayState::reconnectPlayer()
+{
+    Game* game = getGame();
+    game->log("VXSimultaneousQueuedPlayState::reconnectPlayer");
+    const int32_t localID = game->getMyPlayerID();
+    const auto open = mOpenLists.find(localID);
+    if (open == mOpenLists.end() || open->second == 0)
+        return;
+    auto* interaction = new DisplayAction(kInteractionAction);
+    interaction->addArg(game->getGameID());
+    interaction->addArg(true);
+    game->queueDisplayAction(interaction);
+    const IntValueMap* lists = findPlayerLists(mListsMaps, localID);
+    hv_assert_quoted(lists, "intList");
+    for (const auto& [listKey, values] : *lists) {
+        hv_assert_quoted(values->isIntegerListValue(), "iter->second->isIntegerListValue()");
+        if (!isAnswered(mChoices, localID, listKey))
+            postListDialog(localID, listKey, values->getValueAsIntegerList());
+    }
+}
+
+bool VXSimultaneousQueuedPlayState::isOfferedChoice(int32_t playerID, int32_t listKey, int32_t value) const
+{
+    const IntValueMap* lists = findPlayerLists(mListsMaps, playerID);
+    const auto list = lists ? lists->find(listKey) : IntValueMap::const_iterator();
+    if (!lists || list == lists->end()) {
+        getGame()->log("list %d was not offered to player %d.", listKey, playerID);
+        return false;
+    }
+    if (isAnswered(mChoices, playerID, listKey)) {
+        getGame()->log("list %d of player %d is answered already.", listKey, playerID);
+        return false;
+    }
+    hv_assert_quoted(list->second->isIntegerListValue(), "subValue->isIntegerListValue()");
+    const IntegerList& offered = list->second->getValueAsIntegerList();
+    if (offered.empty() ? value == 0 : std::find(offered.begin(), offered.end(), value) != offered.end())
+        return true;
+    getGame()->log("list %d of player %d does not offer %d.", listKey, playerID, value);
+    return false;
+}
+
 bool VXSimultaneousQueuedPlayState::listItemSelected(int32_t playerID, int32_t listKey, int32_t value,
                                                      bool localInput)
 {
@@ -417,10 +696,19 @@ bool VXSimultaneousQueuedPlayState::listItemSelected(int32_t playerID, int32_t l
         game->reportException(error);
         return true;
     }
+    if (!isOfferedChoice(playerID, listKey, value))
+        return false;
     recordListChoice(mChoices, playerID, listKey, value);
     processPlayerListChoice(playerID, listKey, value);
-    if (!game->isServerMode() && !localInput && playerID == game->getMyPlayerID())
+    if (game->isServerMode() || localInput) {
+        auto* command = new VXGameCommand_ListItemSelected(game);
+        command->setPlayerID(playerID);
+        command->setListID(listKey);
+        command->setChoice(value);
+        game->sendGameCommand(playerID, command);
+    } else if (playerID == game->getMyPlayerID()) {
         closeTechChoiceDialog(game);
+    }
     if (haveAllChoicesForPlayer(playerID)) {
         mOpenLists[playerID] = 0;
         postLocalInteraction(playerID, false);
@@ -471,8 +759,7 @@ void VXSimultaneousQueuedPlayState::processPlayerListChoice(int32_t playerID, in
     game->log("VXSimultaneousQueuedPlayState::processPlayerListChoice %d, %d, %d", playerID, listKey, value);
     auto* player = dynamic_cast<VXPlayer*>(game->getPlayer(playerID));
     hv_assert(player);
-    const Card* holder = player->getHolderCard();
-    if ((holder && listKey == holder->getElementID()) || listKey <= kLastExtraResearchListKey) {
+    if (isResearchList(playerID, listKey)) {
         player->addTechModifier(value, 1);
         if (game->isServerMode() || playerID == game->getMyPlayerID())
             player->updateTechValues();
@@ -553,4 +840,96 @@ bool VXSimultaneousQueuedPlayState::reconstructComponentFromData(BinaryStream& s
         hv_require_read(mChoices.reconstructComponentFromData(stream) && mChoices.isIntValueMapValue());
     }
     return endReading(stream);
+}
+
+// Hints
+
+void VXSimultaneousQueuedPlayState::updateHints(std::vector<Player*>& players)
+{
+    auto* game = static_cast<VXGame*>(getGame());
+    if (isOnlineAuthority()) {
+        for (Player* player : game->getPlayers()) {
+            if (game->updateHintsForPlayer(player))
+                players.push_back(player);
+        }
+        return;
+    }
+    for (Player* player : game->getPlayers()) {
+        if (player->getPlayerID() == game->getMyPlayerID()) {
+            if (postUsableCards(*player))
+                players.push_back(player);
+        } else if (game->updateHintsForPlayer(player)) {
+            players.push_back(player);
+        }
+    }
+}
+
+bool VXSimultaneousQueuedPlayState::postUsableCards(Player& player)
+{
+    auto* game = static_cast<VXGame*>(getGame());
+    CardList cards;
+    game->collectAllCards(cards);
+    const std::set<const Card*> gameCards(cards.begin(), cards.end());
+    InstalledActionList active;
+    game->collectActiveInstalledActions(player.getPlayerID(), active);
+    EvaluationEnvironment test;
+    test.copyFrom(getEnvironment());
+    player.setupEnvironment(&test);
+    test.setTestingPreconditions(true);
+    test.setTarget(nullptr);
+    test.setTarget2(nullptr);
+    IntegerList usable;
+    const auto count = [&usable](const Card* card) {
+        if (std::find(usable.begin(), usable.end(), card->getElementID()) == usable.end())
+            usable.push_back(card->getElementID());
+    };
+    for (const InstalledAction& record : active) {
+        auto* card = dynamic_cast<VXCard*>(record.card);
+        Action* action = record.action;
+        if (!card || !action || action->isAutomatic() || action->isDefaultAction()
+            || card->getControllerPlayerID() != player.getPlayerID() || !gameCards.contains(card))
+            continue;
+        EvaluationEnvironment environment;
+        environment.copyFrom(&test);
+        environment.setOriginCard(card);
+        environment.setCurrentAction(action);
+        if (record.originElementID != card->getElementID()) {
+            game->log("Action is from %d", record.originElementID);
+            environment.setInt(kActionOriginKey, record.originElementID);
+        }
+        game->log("Checking action %d on card %d", action->getActionID(), card->getElementID());
+        if (card->isActionQueued(action->getActionID(), record.originElementID)) {
+            game->log("Already activated action, push as valid.");
+            count(card);
+        } else if (card->isActionPlayable(action, &environment, true)) {
+            game->log("Accepted and pushing.");
+            count(card);
+        }
+        game->log("(Done)");
+    }
+    game->log("VXSimultaneous::Done with getActiveCArds.");
+    if (PlayerPlayArea* area = player.getPlayArea()) {
+        CardList hand;
+        area->getHand()->collectContainedCards(hand);
+        for (Card* card : hand) {
+            game->log("Checking card %d in hand", card->getElementID());
+            ActionList plays;
+            card->getPlayActions(plays, 1);
+            EvaluationEnvironment environment;
+            environment.copyFrom(&test);
+            environment.setOriginCard(card);
+            environment.setCurrentAction(plays.empty() ? nullptr : plays.front());
+            if (!plays.empty() && plays.front() && card->isActionPlayable(plays.front(), &environment, true)) {
+                game->log("Pushing, accepted.");
+                count(card);
+            }
+            game->log("Done");
+        }
+    }
+    auto* hints = new DisplayAction(kActiveCardsAction);
+    hints->addArg(game->getGameID());
+    hints->addArg(usable);
+    hints->addArg(1);
+    game->queueDisplayAction(hints);
+    return !usable.empty();
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QueuedCommand;
 
@@ -65,11 +66,15 @@ public:
     bool setWaypointForFleet(int32_t playerID, int32_t fleetID, int32_t wayPointID);
     // The player chose the card's action, offered by the origin card (-1
     // ditches the card). A repeat of an action queued this turn that is no
-    // play action becomes an order at once; a play that first needs its
-    // check is refused for now. False, with the phase dialog shown again,
-    // for an element that is no card or a card without the action.
+    // play action becomes an order at once; any other play is first checked
+    // by a queued play state, whose answer the orders take up when it pops.
+    // False, with the phase dialog shown again, for an element that is no
+    // card or a card without the action.
     using CancellableStateMachineState::actionPlayed;
     bool actionPlayed(int32_t playerID, int32_t cardID, int32_t actionID, int32_t originCardID);
+    // The card's first play action chosen; refused, with the phase dialog
+    // shown again, for an element that is no card or has no play action.
+    bool cardPlayed(int32_t playerID, int32_t cardID) override;
     // The end of a card's drag: a play of the card with no action, which
     // cancels the player's queued play of the card it merges with. True
     // whatever the check gave.
@@ -84,8 +89,32 @@ public:
     // another player than its sender is refused.
     bool receiveQueuedCommand(int32_t playerID, std::unique_ptr<QueuedCommand>& order);
 
+    // Copies of the orders this client gives, for the authority; nothing on
+    // the authority of an online match.
+    void sendQueuedCommandToServer(int32_t playerID, const QueuedCommand& order);
+
+    // Research and artifact choices. Each player not neutral gets, when the
+    // orders start, a list per artifact planet of his without a tech (key:
+    // the planet), on a breakthrough turn a research list of the techs he
+    // has knowledge of (key: his holder card) and the extra research lists
+    // his holder card grants (keys -100, -101, ...); only the first two
+    // kinds keep him from pressing Done until answered.
+    void setupListChoicesForPlayer(int32_t playerID);
+    void getArtifactListForPlayer(int32_t playerID, IntegerList& planetIDs);
+    void buildArtifactTechMap(int32_t playerID, const IntegerList& planetIDs, ValueData& lists);
+    // Index -1 the breakthrough's list, 0, 1, ... the extra ones.
+    void buildBreakthroughTechList(int32_t playerID, ValueData& lists, int32_t index);
+    // Shows the local player his lists and lets the computer seat answer
+    // its own; the number of lists of the players taking part.
+    int32_t showDialogs();
+    // Shows the local player's unanswered lists again.
+    void reconnectPlayer();
     // A research or artifact choice; list key 0 stands for the player's
-    // holder card. A power-play choice is not taken here: an error.
+    // holder card. Taken only for a list offered to the player and not
+    // answered yet, with a value the list offers (0 for an empty list);
+    // anything else is refused (false) and not passed on. The authority
+    // passes every choice on to the other seats, a client only its user's.
+    // A power-play choice is not taken here: an error.
     bool listItemSelected(int32_t playerID, int32_t listKey, int32_t value, bool localInput);
     bool haveAllChoicesForPlayer(int32_t playerID) const;
     // The player's time ran out: his open lists get their first values, in
@@ -101,6 +130,11 @@ public:
     // caller.
     bool addValidatedCommand(int32_t playerID, std::unique_ptr<QueuedCommand>& order);
     bool addDisplayedCommand(int32_t playerID, std::unique_ptr<QueuedCommand>& order);
+
+    // The hints: on the authority of an online match the players with a
+    // card to use; elsewhere the local player's usable cards are posted.
+    bool hasHints() override { return true; }
+    void updateHints(std::vector<Player*>& players) override;
 
     bool isPlayerDone(int32_t playerID) const;
     const QueuedCommandListMap& getQueuedCommands() const { return mQueuedCommands; }
@@ -122,6 +156,12 @@ private:
     void sendDonePressed(int32_t playerID);
     void processPlayerListChoice(int32_t playerID, int32_t listKey, int32_t value);
     void postLocalInteraction(int32_t playerID, bool open);
+    void startOrders();
+    bool isResearchList(int32_t playerID, int32_t listKey) const;
+    bool isOfferedChoice(int32_t playerID, int32_t listKey, int32_t value) const;
+    void postListDialog(int32_t playerID, int32_t listKey, const IntegerList& values);
+    // Posts the local player's usable cards; whether there is any.
+    bool postUsableCards(Player& player);
     void deleteQueuedCommands();
     void addScriptedCommands();
 

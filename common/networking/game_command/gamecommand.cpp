@@ -4,6 +4,9 @@
 #include "common/all/streamelements.h"
 #include "common/all/textutilities.h"
 #include "common/game/game.h"
+#include "common/game/gameturn.h"
+#include "common/state/statemachine.h"
+#include "common/state/statemachinestate.h"
 
 #include <cstdio>
 #include <vector>
@@ -115,6 +118,32 @@ Game* GameCommand::requireGame() const
 {
     hv_assert(mGame);
     return mGame;
+}
+
+int32_t GameCommand::currentStateClassID(const Game* game)
+{
+    const GameTurn* turn = game->getCurrentTurn();
+    StateMachine* machine = turn ? turn->findCurrentStateMachine() : nullptr;
+    const StateMachineState* state = machine ? machine->getCurrentState() : nullptr;
+    return state ? state->getClassID() : 0;
+}
+
+bool GameCommand::isCurrentInput(const char* input, int32_t turnNumber, int32_t stateClassID) const
+{
+    Game* game = requireGame();
+    bool current = true;
+    if (game->getTurnNumber() != turnNumber) {
+        game->logGameCommand("# %s with wrong turnNumber received from player %d: (%d != %d)", input, mPlayerID,
+                             game->getTurnNumber(), turnNumber);
+        current = false;
+    }
+    const int32_t stateID = currentStateClassID(game);
+    if (stateID != 0 && stateID != stateClassID) {
+        game->logGameCommand("# %s with wrong state received from player %d: (%d != %d)", input, mPlayerID, stateID,
+                             stateClassID);
+        current = false;
+    }
+    return current;
 }
 
 int32_t GameCommand::requirePlayerID() const

@@ -66,6 +66,14 @@ protected:
     Game* requireGame() const;
     // The player id, which must be set.
     int32_t requirePlayerID() const;
+    // The class id of the current state of the game's current turn, 0 when
+    // there is none: the stamp of player input.
+    static int32_t currentStateClassID(const Game* game);
+    // Whether input stamped with the turn number and the state is for the
+    // game's turn and current state (any state when there is none); each
+    // difference is commented in the game record as "# <input> with wrong
+    // turnNumber ..." or "... wrong state ...".
+    bool isCurrentInput(const char* input, int32_t turnNumber, int32_t stateClassID) const;
 
     // The clone of the subclass pattern: a command of the class built on the
     // same game and filled by copyFrom.

@@ -2,26 +2,11 @@
 
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
-#include "common/game/gameturn.h"
-#include "common/state/statemachine.h"
-#include "common/state/statemachinestate.h"
-
-namespace {
-
-StateMachineState* buttonPressedCurrentState(const Game* game)
-{
-    const GameTurn* turn = game->getCurrentTurn();
-    StateMachine* stateMachine = turn ? turn->findCurrentStateMachine() : nullptr;
-    return stateMachine ? stateMachine->getCurrentState() : nullptr;
-}
-
-} // namespace
 
 GameCommand_ButtonPressed::GameCommand_ButtonPressed(Game* game) : GameCommand(game)
 {
     mTurnNumber = game->getTurnNumber();
-    const StateMachineState* state = buttonPressedCurrentState(game);
-    mState = state ? state->getClassID() : 0;
+    mState = currentStateClassID(game);
 }
 
 bool GameCommand_ButtonPressed::reconstructComponentFromData(BinaryStream& stream)
@@ -55,20 +40,7 @@ bool GameCommand_ButtonPressed::execute()
 
 bool GameCommand_ButtonPressed::isCurrent() const
 {
-    Game* game = getGame();
-    bool current = true;
-    if (game->getTurnNumber() != mTurnNumber) {
-        game->logGameCommand("# buttonPressed with wrong turnNumber received from player %d: (%d != %d)",
-                             getPlayerID(), game->getTurnNumber(), mTurnNumber);
-        current = false;
-    }
-    const StateMachineState* state = buttonPressedCurrentState(game);
-    if (state && state->getClassID() != mState) {
-        game->logGameCommand("# buttonPressed with wrong state received from player %d: (%d != %d)", getPlayerID(),
-                             state->getClassID(), mState);
-        current = false;
-    }
-    return current;
+    return isCurrentInput("buttonPressed", mTurnNumber, mState);
 }
 
 NetworkCommand* GameCommand_ButtonPressed::clone() const

@@ -4,10 +4,14 @@
 #include "rules/networking/game_command/vxgamecommand_clockcommand.h"
 #include "rules/networking/game_command/vxgamecommand_listitemselected.h"
 #include "rules/networking/game_command/vxgamecommand_map.h"
+#include "rules/networking/game_command/vxgamecommand_queuedcommand.h"
+#include "rules/networking/game_command/vxgamecommand_queuedcommandmap.h"
 
 void registerGameCommandFactories()
 {
     ComponentFactory::registerPersistentClass<VXGameCommand_ClockCommand>();
     ComponentFactory::registerPersistentClass<VXGameCommand_ListItemSelected>();
     ComponentFactory::registerPersistentClass<VXGameCommand_Map>();
+    ComponentFactory::registerPersistentClass<VXGameCommand_QueuedCommand>();
+    ComponentFactory::registerPersistentClass<VXGameCommand_QueuedCommandMap>();
 }

@@ -6,6 +6,7 @@
 #include "rules/game/vxgame.h"
 #include "rules/game/vxgameturn.h"
 #include "rules/state/vxplanningphasestate.h"
+#include "rules/state/vxsimultaneousqueuedplaystate.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/temporaryworkingdirectory.h"
@@ -209,9 +210,12 @@ TEST_F(VXGameArchiveTest, AMatchSavedMidTurnIsRestoredAndSavesTheSameBytes)
     EXPECT_EQ(turn->getCurrentPhase(), 20040);
     EXPECT_EQ(turn->getWaypointFleets(1), (std::vector<int32_t>{300, 301}));
     StateMachine* machine = turn->getCurrentStateMachine();
-    ASSERT_EQ(machine->getStateCount(), 1u);
-    EXPECT_NE(dynamic_cast<VXPlanningPhaseState*>(machine->getCurrentState()), nullptr);
-    // The restored phase goes on in the order of the turn.
+    // The planning phase under its orders.
+    ASSERT_EQ(machine->getStateCount(), 2u);
+    EXPECT_NE(dynamic_cast<VXSimultaneousQueuedPlayState*>(machine->getCurrentState()), nullptr);
+    EXPECT_NE(dynamic_cast<VXPlanningPhaseState*>(machine->getCurrentState()->getPreviousState()), nullptr);
+    // The restored phase goes on in the order of the turn once the orders
+    // end.
     machine->popState();
     EXPECT_EQ(turn->getCurrentPhase(), 20029);
 }

@@ -295,7 +295,9 @@ TEST_F(EntryPointTest, ReplayedInputWordsReachTheEntryPointsWithTheirFields)
     const std::string actionLine = "actionPlayed\t1\t" + std::to_string(node) + "\t4711\t" + std::to_string(node);
     takeGeneralLog();
     EXPECT_TRUE(match.game.replayCommandLog("listItemSelected\t2\t11\t4\n" + actionLine + "\n"));
-    EXPECT_EQ(match.commandLog(), "listItemSelected\t2\t11\t4\n" + actionLine + "\n");
+    // List 11 was never offered: the orders refuse the choice.
+    EXPECT_EQ(match.commandLog(),
+              "listItemSelected\t2\t11\t4\n# listItemSelected returned false!\n" + actionLine + "\n");
     const std::string trace = takeGeneralLog();
     EXPECT_NE(trace.find("VXSimultaneousQueuedPlayState::listItemSelected 2, 11, 4, 0\n"), std::string::npos);
     EXPECT_NE(trace.find("listItemSelected(2, 11, 4) => 1\n"), std::string::npos);

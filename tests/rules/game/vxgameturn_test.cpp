@@ -203,8 +203,9 @@ TEST(VXGameTurnTest, ASuspendedPhaseOnlyRestoresItsID)
     EXPECT_EQ(turn->getCurrentEvent(), 27);
     EXPECT_EQ(game.takeTurnLinePhases(), std::vector<int32_t>{20040});
     EXPECT_EQ(game.mAttributeUpdates, updatesBefore);
-    ASSERT_EQ(machine->getStateCount(), 1u);
-    EXPECT_EQ(machine->getCurrentState()->getClassID(), 20018);
+    // The planning phase stays, under its orders.
+    ASSERT_EQ(machine->getStateCount(), 2u);
+    EXPECT_EQ(lowestState(machine)->getClassID(), 20018);
     EXPECT_TRUE(turn->isPhaseSuspended());
 
     // Resumed, the turn moves on from the phase.

@@ -122,6 +122,8 @@ protected:
         StateMachine* machine = mGame.getCurrentTurn()->createStateMachine();
         auto* state = new SynchRecordingPlanningState(machine);
         machine->pushState(state);
+        // What the phase shows as it starts is no concern of these tests.
+        mGame.deleteDisplayActions();
         return state;
     }
 

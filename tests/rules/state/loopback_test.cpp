@@ -237,7 +237,9 @@ TEST(LoopbackMatchTest, AGameRunsIntoItsSecondTurnWithoutADifference)
         ASSERT_TRUE(match.deliverAll());
         ASSERT_EQ(match.firstDifference(), "") << "after phase " << phases.back();
     }
-    EXPECT_EQ(phases, (std::vector<int32_t>{41, 20040, 20029}));
+    // Ending the planning orders ends the planning phase; deploy, with no
+    // orders, and the rest of the turn run through on their own.
+    EXPECT_EQ(phases, (std::vector<int32_t>{41, 20040}));
     EXPECT_EQ(match.client().getTurnNumber(), 2);
     for (VXGame* game : {&match.authority(), &match.client()})
         EXPECT_EQ(game->getCurrentTurn()->getCurrentPhase(), 20040);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/all/hverror.h"
 #include "common/game/containmenttype.h"
 #include "common/game/playarea.h"
 #include "common/state/statemachine.h"
@@ -14,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,14 +23,16 @@
 // A standalone match of two players whose planning phase waits for the
 // orders: player 1 holds a node where a scout costs 4 and a citizen 2, with
 // 10 build points to plan with; player 2 a node where a scout costs 3, with
-// 6 points. Each match keeps its command log under its match id.
+// 6 points. Each match keeps its command log under its match id. Player 1
+// is the local seat.
 class PlanningMatch
 {
 public:
     static constexpr int32_t kScout = QueuedCommand_ChangeProduction::kBuildQueueScout;
     static constexpr int32_t kCitizen = QueuedCommand_ChangeProduction::kBuildQueueCitizen;
 
-    PlanningMatch(int32_t matchID, int32_t archetypeID)
+    // Prepare sets the match up further before the planning starts.
+    PlanningMatch(int32_t matchID, int32_t archetypeID, const std::function<void(PlanningMatch&)>& prepare = {})
     {
         game.setGameID(matchID);
         game.setMatchID(matchID);
@@ -45,9 +49,13 @@ public:
         nodes[0] = addNode(1, archetypeID, {{20721, 4}, {20720, 2}}, 10);
         nodes[1] = addNode(2, archetypeID, {{20721, 3}}, 6);
         machine = turn->createStateMachine();
+        if (prepare)
+            prepare(*this);
+        // A standalone planning phase passes its wait at once and pushes
+        // the orders.
         machine->pushState(new VXPlanningPhaseState(machine));
-        orders = new VXSimultaneousQueuedPlayState(machine);
-        machine->pushState(orders);
+        orders = dynamic_cast<VXSimultaneousQueuedPlayState*>(machine->getCurrentState());
+        hv_assert(orders);
         game.deleteDisplayActions();
     }
 

@@ -195,10 +195,10 @@ TEST_F(ListSelectTest, TheComputerSeatTakesTheFirstItemOfItsList)
     computer.setPlayerID(2);
     const int32_t holder = holderID(1);
     push({{1, {{holder, {20002}}}}, {2, {{-1, {7, 5}}}}});
-    computer.doListSelected({}, -1);
+    computer.doListSelected(-1, {});
     ASSERT_TRUE(listStateIsCurrent());
     EXPECT_FALSE(static_cast<VXListSelectState*>(mMachine->getCurrentState())->haveAllChoicesForPlayer(2));
-    computer.doListSelected({7, 5}, -1);
+    computer.doListSelected(-1, {7, 5});
     EXPECT_TRUE(listStateIsCurrent());
     EXPECT_TRUE(mGame.listItemSelected(1, 0, 20002, true));
     EXPECT_EQ(takeAnswers(),

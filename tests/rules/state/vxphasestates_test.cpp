@@ -11,6 +11,7 @@
 #include "rules/state/vxendturnphasestate.h"
 #include "rules/state/vxmovementphasestate.h"
 #include "rules/state/vxplanningphasestate.h"
+#include "rules/state/vxsimultaneousqueuedplaystate.h"
 #include "rules/state/vxprocesseventemissionstate.h"
 #include "rules/state/vxproductionphasestate.h"
 
@@ -127,8 +128,12 @@ TEST_F(VXPhaseStatesTest, ThePlanningPhaseWaitsWithoutAStepOnceTheGameIsOver)
             mGame.setGameOver();
         auto* planning = new VXPlanningPhaseState(mMachine);
         mMachine->pushState(planning);
-        EXPECT_EQ(mMachine->getCurrentState(), planning);
-        EXPECT_EQ(planning->getStep(), over ? 0 : 1) << over;
+        // A match without players waits for nobody: the orders follow.
+        if (over)
+            EXPECT_EQ(mMachine->getCurrentState(), planning);
+        else
+            EXPECT_NE(dynamic_cast<VXSimultaneousQueuedPlayState*>(mMachine->getCurrentState()), nullptr);
+        EXPECT_EQ(planning->getStep(), over ? 0 : VXPlanningPhaseState::kDonePlanningState) << over;
         mMachine->clearStates();
     }
 }

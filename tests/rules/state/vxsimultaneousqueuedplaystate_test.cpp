@@ -1,15 +1,21 @@
 #include "common/all/binarystream.h"
 #include "common/client/displayaction.h"
+#include "common/rules/returnvaluemap.h"
 #include "rules/controller/vxaicontroller.h"
+#include "rules/networking/game_command/vxgamecommand_listitemselected.h"
+#include "rules/networking/game_command/vxgamecommand_queuedcommand.h"
 #include "rules/queuedcommands/queuedcommand_moveentitytofleet.h"
 #include "rules/queuedcommands/queuedcommand_playcard.h"
 #include "rules/queuedcommands/queuedcommand_setwaypointforfleet.h"
+#include "rules/state/listchoices.h"
+#include "rules/state/vxqueuedactionplayedstate.h"
 #include "planningfixture.h"
 #include "testsupport/assertions.h"
 #include "testsupport/streambytes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -138,7 +144,8 @@ TEST_F(OrdersStateTest, TheLastDoneEndsTheOrdersAndTheAuthorityHandsItsListsToTh
         EXPECT_NE(takeGeneralLog().find("player 2 hasn't hit done yet."), std::string::npos);
         EXPECT_EQ(match.machine->getCurrentState(), match.orders);
         EXPECT_TRUE(match.game.donePushed(2));
-        EXPECT_NE(dynamic_cast<VXPlanningPhaseState*>(match.machine->getCurrentState()), nullptr);
+        // The planning phase ends with its orders.
+        EXPECT_EQ(match.machine->getStateCount(), 0u);
         auto& handed = match.turn->getQueuedCommandListMap();
         if (serverMode) {
             ASSERT_EQ(handed.count(1), 1u);
@@ -167,7 +174,8 @@ TEST_F(OrdersStateTest, TheDoneButtonIsShownOnAClientAndEndsTheOrdersOfTheLastPl
         }
         EXPECT_EQ(shown, serverMode ? 0 : 1);
         EXPECT_TRUE(match.game.buttonPressed(1, 1, false));
-        EXPECT_NE(dynamic_cast<VXPlanningPhaseState*>(match.machine->getCurrentState()), nullptr);
+        // The planning phase ends with its orders.
+        EXPECT_EQ(match.machine->getStateCount(), 0u);
     }
 }
 
@@ -265,6 +273,13 @@ TEST_F(OrdersStateTest, ResearchAndArtifactChoicesAreApplied)
 {
     PlanningMatch match(7, mNodeArchetype);
     auto* player = static_cast<VXPlayer*>(match.game.getPlayer(1));
+    // A breakthrough turn for a player who knows Life, and an artifact
+    // planet of his without a tech.
+    player->getHolderCard()->setProperty(Card::kKeywordsKey, integerListValue({20147}));
+    match.game.setBreakthroughSchedule(match.game.getTurnNumber(), 2, 1);
+    match.nodes[0]->setProperty(Card::kKeywordsKey, integerListValue({20130}));
+    match.nodes[0]->setProperty(VXCard::kControllerKey, integerValue(player->getHolderCard()->getElementID()));
+    match.orders->setupListChoicesForPlayer(1);
     int32_t before[5] = {};
     player->getTechValues(before[0], before[1], before[2], before[3], before[4]);
     // List key 0 is the research list under the holder card: one more life.
@@ -376,6 +391,274 @@ TEST_F(OrdersStateTest, TheComputerSeatPressesDoneUnlessTheGameIsOver)
         EXPECT_EQ(match.orders->isPlayerDone(2), !over);
         EXPECT_FALSE(match.orders->isPlayerDone(1));
         EXPECT_EQ(match.machine->getCurrentState(), match.orders);
+    }
+}
+
+} // namespace
+
+namespace {
+
+constexpr int32_t kHasArtifacts = 20130;
+constexpr int32_t kKnowsOrder = 20145;
+const IntegerList kArtifactTechs{20006, 20003, 20002, 20004, 20005};
+
+// An artifact planet without a tech on the board, controlled by the player.
+VXCard* addArtifactPlanet(PlanningMatch& match, int32_t playerID, int32_t archetypeID)
+{
+    auto* planet = new VXCard;
+    planet->addCardToGameForPlayer(&match.game, playerID);
+    planet->setArchetypeID(archetypeID);
+    planet->moveTo(match.board, kPlayAreaContainmentType);
+    planet->setInPlay(true);
+    planet->setProperty(Card::kKeywordsKey, integerListValue({kHasArtifacts}));
+    planet->setProperty(VXCard::kControllerKey,
+                        integerValue(match.game.getPlayer(playerID)->getHolderCard()->getElementID()));
+    return planet;
+}
+
+// This turn has a breakthrough.
+void breakthroughNow(PlanningMatch& match)
+{
+    match.game.setBreakthroughSchedule(match.game.getTurnNumber(), 3, 1);
+}
+
+int32_t matchHolderID(PlanningMatch& match, int32_t playerID)
+{
+    return match.game.getPlayer(playerID)->getHolderCard()->getElementID();
+}
+
+// The list choices queued for the seat, as (player, list, choice).
+std::vector<std::vector<int32_t>> takeSentChoices(VXGame& game, int32_t seat)
+{
+    std::vector<std::vector<int32_t>> sent;
+    while (GameCommand* command = game.popOutgoingCommand(seat)) {
+        if (auto* choice = dynamic_cast<VXGameCommand_ListItemSelected*>(command))
+            sent.push_back({choice->getPlayerID(), choice->getListID(), choice->getChoice()});
+        delete command;
+    }
+    return sent;
+}
+
+// A breakthrough without knowledge still asks for a choice, from an empty
+// list; Done waits for it, and a time-out answers it with 0 and presses
+// Done.
+TEST_F(OrdersStateTest, AnEmptyResearchListIsAnsweredWithZeroWhenTimeRunsOut)
+{
+    PlanningMatch match(7, mNodeArchetype, breakthroughNow);
+    EXPECT_FALSE(match.game.buttonPressed(1, 1, false) && match.orders->isPlayerDone(1));
+    EXPECT_FALSE(match.orders->isPlayerDone(1));
+    match.orders->handleTimeExpired(1);
+    EXPECT_TRUE(match.orders->isPlayerDone(1));
+    EXPECT_TRUE(match.orders->haveAllChoicesForPlayer(1));
+    EXPECT_NE(match.commandLog().find("listItemSelected\t1\t" + std::to_string(matchHolderID(match, 1)) + "\t0\n"),
+              std::string::npos);
+}
+
+TEST_F(OrdersStateTest, ArtifactPlanetsOfferTheFiveTechsAndKeepDoneWaitingUntilBothAreAnswered)
+{
+    VXCard* planets[2] = {};
+    const int32_t planetArchetype = define(40, {});
+    PlanningMatch match(7, mNodeArchetype, [&](PlanningMatch& m) {
+        for (VXCard*& planet : planets)
+            planet = addArtifactPlanet(m, 1, planetArchetype);
+        m.game.setBreakthroughSchedule(m.game.getTurnNumber() + 5, 3, 1);
+    });
+    match.game.setGeneralLogEnabled(true);
+    // Rebuilding the display shows both lists, with the planning controls.
+    match.orders->reconnectPlayer();
+    std::vector<std::vector<int32_t>> dialogs;
+    for (const DisplayAction* action : match.game.getDisplayActions()) {
+        if (action->getType() == 20026) {
+            EXPECT_EQ(action->getArg(2).getValueAsIntegerList(), kArtifactTechs);
+            dialogs.push_back({action->getArg(1).getValueAsInteger()});
+        }
+    }
+    EXPECT_EQ(dialogs, (std::vector<std::vector<int32_t>>{{planets[0]->getElementID()}, {planets[1]->getElementID()}}));
+    EXPECT_EQ(countDisplayActions(match.game, 20075), 1);
+    match.game.deleteDisplayActions();
+
+    EXPECT_TRUE(match.game.listItemSelected(1, planets[1]->getElementID(), 20004, true));
+    EXPECT_EQ(planets[1]->getIntegerProperty(VXCard::kArtifactTechKey), 20004);
+    EXPECT_FALSE(match.game.buttonPressed(1, 1, false) && match.orders->isPlayerDone(1));
+    EXPECT_NE(takeGeneralLog().find("Player has not finished list choices yet."), std::string::npos);
+    // Only the open list is shown again.
+    match.game.deleteDisplayActions();
+    match.orders->reconnectPlayer();
+    ASSERT_EQ(countDisplayActions(match.game, 20026), 1);
+    for (const DisplayAction* action : match.game.getDisplayActions()) {
+        if (action->getType() == 20026) {
+            EXPECT_EQ(action->getArg(1).getValueAsInteger(), planets[0]->getElementID());
+        }
+    }
+    match.game.deleteDisplayActions();
+
+    EXPECT_TRUE(match.game.listItemSelected(1, planets[0]->getElementID(), 20006, true));
+    EXPECT_TRUE(match.orders->haveAllChoicesForPlayer(1));
+    match.game.deleteDisplayActions();
+    match.orders->reconnectPlayer();
+    EXPECT_EQ(countDisplayActions(match.game, 20075), 0);
+    EXPECT_EQ(countDisplayActions(match.game, 20026), 0);
+    EXPECT_TRUE(match.game.buttonPressed(1, 1, false));
+    EXPECT_TRUE(match.orders->isPlayerDone(1));
+}
+
+// With "noartifacts" and no breakthrough nobody gets a list; the local
+// player is told his planning controls have nothing to ask.
+TEST_F(OrdersStateTest, WithoutArtifactsOrBreakthroughThereIsNoList)
+{
+    PlanningMatch match(7, mNodeArchetype, [&](PlanningMatch& m) {
+        addArtifactPlanet(m, 1, define(40, {}));
+        m.game.setGameOption("noartifacts", 1);
+        m.game.setBreakthroughSchedule(m.game.getTurnNumber() + 5, 3, 1);
+    });
+    EXPECT_TRUE(match.orders->haveAllChoicesForPlayer(1));
+    match.orders->setupListChoicesForPlayer(1);
+    ASSERT_EQ(countDisplayActions(match.game, 20075), 1);
+    for (const DisplayAction* action : match.game.getDisplayActions()) {
+        if (action->getType() == 20075) {
+            EXPECT_FALSE(action->getArg(1).getValueAsBoolean());
+        }
+    }
+    EXPECT_TRUE(match.game.buttonPressed(1, 1, false));
+    EXPECT_TRUE(match.orders->isPlayerDone(1));
+}
+
+// Only an open list offered to the player takes a choice, and only a value
+// it offers; a refused choice changes nothing and is not passed on. A
+// client passes on its user's choices, not those it is told of.
+TEST_F(OrdersStateTest, AChoiceIsTakenOnlyOnceForAnOfferedListAndValue)
+{
+    VXCard* planet = nullptr;
+    PlanningMatch match(7, mNodeArchetype, [&](PlanningMatch& m) {
+        planet = addArtifactPlanet(m, 1, define(40, {}));
+        m.game.getPlayer(1)->getHolderCard()->setProperty(Card::kKeywordsKey, integerListValue({kKnowsOrder}));
+        breakthroughNow(m);
+    });
+    match.game.setStandaloneGame(false);
+    match.game.setServerMode(false);
+    auto* player = static_cast<VXPlayer*>(match.game.getPlayer(1));
+    const auto orderTech = [player] {
+        int32_t values[5] = {};
+        player->getTechValues(values[0], values[1], values[2], values[3], values[4]);
+        return values[4];
+    };
+    const int32_t before = orderTech();
+    const int32_t research = matchHolderID(match, 1);
+    // Key 0 stands for the holder card's research list.
+    EXPECT_TRUE(match.orders->listItemSelected(1, 0, 20006, true));
+    EXPECT_EQ(orderTech(), before + 1);
+    EXPECT_EQ(takeSentChoices(match.game, 1), (std::vector<std::vector<int32_t>>{{1, research, 20006}}));
+    const struct {
+        int32_t playerID;
+        int32_t listKey;
+        int32_t value;
+    } refused[] = {
+        {1, research, 20006},                   // answered already
+        {1, planet->getElementID(), 20001},     // not offered
+        {1, planet->getElementID(), 0},         // not offered by a list with values
+        {1, match.nodeID(1), 20003},            // no list of his
+        {2, planet->getElementID(), 20003},     // another player's list
+    };
+    for (const auto& choice : refused) {
+        SCOPED_TRACE(testing::Message() << choice.playerID << " " << choice.listKey << " " << choice.value);
+        EXPECT_FALSE(match.orders->listItemSelected(choice.playerID, choice.listKey, choice.value, true));
+        EXPECT_TRUE(takeSentChoices(match.game, choice.playerID).empty());
+    }
+    EXPECT_EQ(orderTech(), before + 1);
+    EXPECT_FALSE(planet->hasProperty(VXCard::kArtifactTechKey) &&
+                 planet->getIntegerProperty(VXCard::kArtifactTechKey) != 0);
+    // The user's choice made elsewhere closes his dialog and goes nowhere.
+    match.game.deleteDisplayActions();
+    EXPECT_TRUE(match.orders->listItemSelected(1, planet->getElementID(), 20003, false));
+    EXPECT_EQ(countDisplayActions(match.game, kCloseTechChoiceAction), 1);
+    EXPECT_TRUE(takeSentChoices(match.game, 1).empty());
+    EXPECT_TRUE(match.orders->haveAllChoicesForPlayer(1));
+}
+
+// The computer seat answers its lists as the orders start and only then
+// plans, so its Done is taken.
+TEST_F(OrdersStateTest, TheComputerSeatAnswersItsListsBeforeItPlans)
+{
+    PlanningMatch match(7, mNodeArchetype, [](PlanningMatch& m) {
+        m.game.setGeneralLogEnabled(true);
+        m.game.setAIEnabled(true);
+        m.game.getAIController()->setPlayerID(2);
+        m.game.getPlayer(2)->getHolderCard()->setProperty(Card::kKeywordsKey, integerListValue({kKnowsOrder}));
+        breakthroughNow(m);
+    });
+    EXPECT_TRUE(match.orders->isPlayerDone(2));
+    EXPECT_TRUE(match.orders->haveAllChoicesForPlayer(2));
+    const std::string log = takeGeneralLog();
+    const size_t answered = log.find("VXSimultaneousQueuedPlayState::listItemSelected 2, " +
+                                     std::to_string(matchHolderID(match, 2)) + ", 20006, 0");
+    ASSERT_NE(answered, std::string::npos);
+    EXPECT_LT(answered, log.find("TURN # "));
+    EXPECT_FALSE(match.orders->isPlayerDone(1));
+}
+
+// A card play whose check ends without an answer, or with a refusal, is a
+// failed play: no order, and the orders wait again. The orders stand in the
+// step after a check, as a saved game can hold them.
+TEST_F(OrdersStateTest, APlayWhoseCheckGivesNoAnswerOrARefusalFails)
+{
+    for (const bool answered : {false, true}) {
+        SCOPED_TRACE(answered);
+        PlanningMatch match(7, mNodeArchetype);
+        match.game.setGeneralLogEnabled(true);
+        std::vector<uint8_t> bytes = archiveBytes(*match.orders);
+        // Waiting (5), no orders, nobody done, no lists open: the step
+        // becomes the one after a check (2).
+        const std::vector<uint8_t> waiting{0x05, 0x00, 0x02, 0x01, 0x00, 0x02, 0x00, 0x02, 0x01, 0x00, 0x02, 0x00};
+        const auto step = std::search(bytes.begin(), bytes.end(), waiting.begin(), waiting.end());
+        ASSERT_NE(step, bytes.end());
+        *step = VXSimultaneousQueuedPlayState::kGetActionsPlayState;
+        VXSimultaneousQueuedPlayState restored(match.machine);
+        BinaryStream stream;
+        load(stream, bytes);
+        ASSERT_TRUE(restored.reconstructComponentFromData(stream));
+        ASSERT_EQ(restored.getStep(), VXSimultaneousQueuedPlayState::kGetActionsPlayState);
+        if (answered) {
+            auto* refusal = new ReturnValueMap;
+            refusal->setBooleanValue(kResultReturn, false);
+            match.machine->pushReturnValueMap(refusal);
+        }
+        takeGeneralLog();
+        EXPECT_TRUE(restored.restoreState());
+        EXPECT_EQ(restored.getStep(), VXSimultaneousQueuedPlayState::kWaitForCommandsPlayState);
+        EXPECT_NE(takeGeneralLog().find("Play Card Failed!!"), std::string::npos);
+        EXPECT_TRUE(restored.getQueuedCommands().empty());
+        EXPECT_EQ(match.machine->getReturnValueMapCount(), 0u);
+    }
+}
+
+// A client sends a copy of each order it takes; the authority's own and a
+// standalone game's orders go nowhere.
+TEST_F(OrdersStateTest, AClientSendsACopyOfEachOrderItTakes)
+{
+    for (const bool standalone : {false, true}) {
+        SCOPED_TRACE(standalone);
+        PlanningMatch match(7, mNodeArchetype);
+        match.game.setStandaloneGame(standalone);
+        match.game.setServerMode(standalone);
+        ASSERT_TRUE(match.orders->changeProduction(1, match.nodeID(1), kScout, 1));
+        ASSERT_FALSE(match.orders->changeProduction(1, match.nodeID(2), kScout, 1));
+        std::vector<IntIntMap> sent;
+        while (GameCommand* command = match.game.popOutgoingCommand(1)) {
+            auto* order = dynamic_cast<VXGameCommand_QueuedCommand*>(command);
+            if (order && order->getQueuedCommand())
+                sent.push_back(order->getQueuedCommand()->getValue().getValueAsIntIntMap());
+            if (order) {
+                EXPECT_EQ(order->getPlayerID(), 1);
+                EXPECT_EQ(order->getState(), VXSimultaneousQueuedPlayState::kClassID);
+            }
+            delete command;
+        }
+        if (standalone) {
+            EXPECT_TRUE(sent.empty());
+        } else {
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0], match.listOf(1).at(0).second);
+        }
     }
 }
 

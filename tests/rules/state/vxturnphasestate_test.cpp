@@ -9,6 +9,7 @@
 #include "rules/state/vxcombatphasestate.h"
 #include "rules/state/vxdeployphasestate.h"
 #include "rules/state/vxplanningphasestate.h"
+#include "rules/state/vxsimultaneousqueuedplaystate.h"
 #include "rules/state/vxstartofgamestate.h"
 #include "rules/state/vxstatemachine.h"
 #include "rules/state/vxturnphasestate.h"
@@ -87,8 +88,12 @@ TEST_F(VXTurnPhaseStateTest, EveryPhaseStateIsStoredWithItsStepAndNameAndReadBac
         EXPECT_EQ(created->getStep(), 0);
         created->setStateMachine(mMachine);
         // A phase that opens with an event waits in the step after it; the
-        // start of a game without players waits for the authority.
-        const std::map<int32_t, int32_t> waitingSteps = {{20011, 3}, {20017, 2}, {20029, 5}, {20036, 2}, {20039, 2}, {20040, 2}, {20041, 2}, {20043, 2}, {20044, 2}, {20045, 2}};
+        // start of a game without players waits for the authority; the
+        // planning phase of a match without players waits for nobody and
+        // sits under its orders.
+        const std::map<int32_t, int32_t> waitingSteps = {{20011, 3}, {20017, 2}, {20018, 3}, {20027, 2},
+                                                         {20029, 5}, {20036, 2}, {20039, 2}, {20040, 2},
+                                                         {20041, 2}, {20043, 2}, {20044, 2}, {20045, 2}};
         // The victory check of a match without players and the bombing of a
         // match without a war end when entered, so they are stored as they
         // were made.
@@ -129,14 +134,20 @@ TEST_F(VXTurnPhaseStateTest, LeavingAPhaseDropsItsEnvironmentAndLeavesTheNextPha
     // answered by nobody, and the planning phase takes its place.
     mGame.setServerMode(true);
     mGame.getCurrentTurn()->enterPhase(20028);
-    ASSERT_EQ(mMachine->getStateCount(), 1u);
-    EXPECT_EQ(mMachine->getEnvironmentCount(), 1u);
-    EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXPlanningPhaseState::kClassID);
+    // The planning phase pushes its orders at once, with nobody to wait for.
+    ASSERT_EQ(mMachine->getStateCount(), 2u);
+    EXPECT_EQ(mMachine->getEnvironmentCount(), 2u);
+    EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXSimultaneousQueuedPlayState::kClassID);
+    StateMachineState* planning = mMachine->getCurrentState()->getPreviousState();
+    EXPECT_EQ(planning->getClassID(), VXPlanningPhaseState::kClassID);
+    EXPECT_EQ(planning->getPreviousState(), nullptr);
+    // The last Done ends the orders and the planning phase, which takes its
+    // environment with it; the turn is held in the phase, so nothing follows.
+    mGame.getCurrentTurn()->suspendPhase();
     mMachine->popState();
-    ASSERT_EQ(mMachine->getStateCount(), 1u);
-    EXPECT_EQ(mMachine->getEnvironmentCount(), 1u);
-    EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXDeployPhaseState::kClassID);
-    EXPECT_EQ(mMachine->getCurrentState()->getPreviousState(), nullptr);
+    EXPECT_EQ(mMachine->getStateCount(), 0u);
+    EXPECT_EQ(mMachine->getEnvironmentCount(), 0u);
+    mGame.getCurrentTurn()->resumePhase();
 }
 
 // The planning phase keeps a flag per player from version 3 on; the start of
@@ -193,8 +204,9 @@ TEST_F(VXTurnPhaseStateTest, TheGamesMachineFramesTheEngineMachinesStream)
     BinaryStream stream;
     load(stream, bytes);
     ASSERT_TRUE(restored.reconstructComponentFromData(stream));
-    ASSERT_EQ(restored.getStateCount(), 1u);
-    EXPECT_EQ(restored.getCurrentState()->getClassID(), VXPlanningPhaseState::kClassID);
+    ASSERT_EQ(restored.getStateCount(), 2u);
+    EXPECT_EQ(restored.getCurrentState()->getClassID(), VXSimultaneousQueuedPlayState::kClassID);
+    EXPECT_EQ(restored.getCurrentState()->getPreviousState()->getClassID(), VXPlanningPhaseState::kClassID);
     EXPECT_EQ(archiveBytes(restored), bytes);
 }
 

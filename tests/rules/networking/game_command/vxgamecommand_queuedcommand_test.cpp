@@ -1,0 +1,234 @@
+#include "common/all/binarystream.h"
+#include "common/all/componentfactory.h"
+#include "common/state/statemachine.h"
+#include "rules/game/vxgame.h"
+#include "rules/game/vxgameturn.h"
+#include "rules/game/vxplayer.h"
+#include "rules/networking/game_command/vxgamecommand_queuedcommand.h"
+#include "rules/networking/game_command/vxgamecommand_queuedcommandmap.h"
+#include "rules/networking/game_command/vxgamecommandfactories.h"
+#include "rules/queuedcommands/queuedcommand_changeproduction.h"
+#include "rules/queuedcommands/queuedcommandfactories.h"
+#include "rules/state/statefactories.h"
+#include "rules/state/vxplanningphasestate.h"
+#include "testsupport/assertions.h"
+#include "testsupport/streambytes.h"
+#include "testsupport/temporaryworkingdirectory.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Game 9 in turn 3 on the authority, its machine in the planning phase
+// (20018), which waits for seat 2's synch point.
+class QueuedOrderMessageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerGameCommandFactories();
+        registerQueuedCommandFactories();
+        registerStateFactories();
+        mGame.setGameID(9);
+        mGame.setMatchID(9);
+        mGame.setLoggingEnabled(true);
+        mGame.setServerMode(true);
+        auto* turn = static_cast<VXGameTurn*>(mGame.createGameTurn());
+        turn->setGame(&mGame);
+        mGame.setCurrentTurn(turn);
+        mGame.setTurnNumber(3);
+        mGame.addPlayer(new VXPlayer);
+        mGame.addPlayer(new VXPlayer);
+        mTurn = turn;
+        mTurn->createStateMachine()->pushState(new VXPlanningPhaseState(mTurn->getCurrentStateMachine()));
+    }
+
+    // Player 2's order to build 1 scout at element 40.
+    QueuedCommand* order(int32_t playerID = 2, int32_t number = 1)
+    {
+        auto* production = new QueuedCommand_ChangeProduction;
+        production->setGame(&mGame);
+        production->setPlayerID(playerID);
+        production->setParameters(40, QueuedCommand_ChangeProduction::kBuildQueueScout, number);
+        return production;
+    }
+
+    template <class T>
+    static std::unique_ptr<T> read(const std::vector<uint8_t>& bytes, bool& complete)
+    {
+        BinaryStream stream;
+        load(stream, bytes);
+        auto command = std::make_unique<T>();
+        complete = command->reconstructComponentFromData(stream) && !stream.hasMoreData();
+        return command;
+    }
+
+    // Whether the bytes read as a whole; a reader that throws reads nothing.
+    template <class T>
+    static bool readsWhole(const std::vector<uint8_t>& bytes)
+    {
+        bool complete = false;
+        const std::unique_ptr<Exception> thrown = catchException([&] { read<T>(bytes, complete); });
+        return !thrown && complete;
+    }
+
+    static std::vector<uint8_t> headers(int32_t classID, int32_t version)
+    {
+        const std::vector<uint8_t> header = compactInteger(classID) + compactInteger(version);
+        return header + header + header;
+    }
+
+    TemporaryWorkingDirectory mWorkingDirectory;
+    VXGame mGame;
+    VXGameTurn* mTurn = nullptr;
+};
+
+TEST_F(QueuedOrderMessageTest, AnOrderTravelsWithTheTurnAndStateItWasGivenIn)
+{
+    VXGameCommand_QueuedCommand command(&mGame);
+    command.setPlayerID(2);
+    std::unique_ptr<QueuedCommand> given(order());
+    command.setQueuedCommand(given->clone());
+    // Player, game, time stamp, no times.
+    const std::vector<uint8_t> common{0x02, 0x09, 0x00, 0x00, 0x00};
+    const std::vector<uint8_t> bytes = archiveBytes(command);
+    // Present (0), the order, turn 3, state 20018.
+    EXPECT_EQ(bytes, headers(20019, 9) + common + std::vector<uint8_t>{0x00} + archiveBytes(*given)
+                         + std::vector<uint8_t>{0x03} + compactInteger(20018));
+    bool complete = false;
+    auto copy = read<VXGameCommand_QueuedCommand>(bytes, complete);
+    ASSERT_TRUE(complete);
+    EXPECT_EQ(copy->getTurnNumber(), 3);
+    EXPECT_EQ(copy->getState(), 20018);
+    ASSERT_NE(copy->getQueuedCommand(), nullptr);
+    EXPECT_EQ(archiveBytes(*copy->getQueuedCommand()), archiveBytes(*given));
+    for (size_t length = 0; length < bytes.size(); ++length)
+        EXPECT_FALSE(readsWhole<VXGameCommand_QueuedCommand>(
+            std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length))))
+            << length << " bytes";
+    // Version 8 stops after the order: turn and state read as 0.
+    const std::vector<uint8_t> older = headers(20019, 8) + common + std::vector<uint8_t>{0x01};
+    copy = read<VXGameCommand_QueuedCommand>(older, complete);
+    ASSERT_TRUE(complete);
+    EXPECT_EQ(copy->getQueuedCommand(), nullptr);
+    EXPECT_EQ(copy->getTurnNumber(), 0);
+    EXPECT_EQ(copy->getState(), 0);
+    // An order of a class the factory does not know fails the read.
+    const std::vector<uint8_t> unknown =
+        headers(20019, 9) + common + std::vector<uint8_t>{0x00} + compactInteger(31999) + compactInteger(1);
+    read<VXGameCommand_QueuedCommand>(unknown, complete);
+    EXPECT_FALSE(complete);
+    std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(20019));
+    EXPECT_NE(dynamic_cast<VXGameCommand_QueuedCommand*>(created.get()), nullptr);
+}
+
+TEST_F(QueuedOrderMessageTest, AStaleOrderIsDroppedWithItsRecordComment)
+{
+    struct Case {
+        int32_t turnNumber;
+        int32_t state;
+        std::string record;
+    };
+    const std::string handed = "queuedCommand\t2\t20021\t0\t40\t20743\t1\n# queuedCommand receieved in wrong state.\n";
+    const Case cases[] = {
+        {3, 20018, handed},
+        {2, 20018, "# queueCommand with wrong turnNumber received from player 2: (3 != 2)\n"},
+        {3, 20025, "# queueCommand with wrong state received from player 2: (20018 != 20025)\n"},
+        {4, 0,
+         "# queueCommand with wrong turnNumber received from player 2: (3 != 4)\n"
+         "# queueCommand with wrong state received from player 2: (20018 != 0)\n"},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.record);
+        const std::vector<uint8_t> bytes = headers(20019, 9) + std::vector<uint8_t>{0x02, 0x09, 0x00, 0x00, 0x00, 0x00}
+                                           + archiveBytes(*std::unique_ptr<QueuedCommand>(order()))
+                                           + compactInteger(testCase.turnNumber) + compactInteger(testCase.state);
+        bool complete = false;
+        auto command = read<VXGameCommand_QueuedCommand>(bytes, complete);
+        ASSERT_TRUE(complete);
+        command->attachToGame(&mGame);
+        EXPECT_TRUE(command->execute());
+        EXPECT_EQ(mWorkingDirectory.read("hv_game_9.log"), testCase.record);
+        QFile::remove("hv_game_9.log");
+    }
+    VXGameCommand_QueuedCommand unbound;
+    EXPECT_HV_ASSERT(unbound.execute(), "mGame");
+}
+
+TEST_F(QueuedOrderMessageTest, TheOrderMapIsWrittenInPlayerOrderWithTheFleets)
+{
+    std::unique_ptr<QueuedCommand> third(order(3, 2));
+    std::unique_ptr<QueuedCommand> first(order(1, 1));
+    std::unique_ptr<QueuedCommand> second(order(1, 4));
+    VXGameCommand_QueuedCommandMap command(&mGame);
+    command.setPlayerID(0);
+    command.setQueuedCommands({{3, {third.get()}}, {1, {first.get(), second.get()}}});
+    command.setFleetEntityMap({{1, {{50, {51, 52}}}}});
+    const std::vector<uint8_t> common{0x00, 0x09, 0x00, 0x00, 0x00};
+    const std::vector<uint8_t> bytes = archiveBytes(command);
+    // Players 1 and 3; two orders of player 1, one of player 3; the fleets
+    // of player 1: fleet 50 of 51 and 52.
+    const std::vector<uint8_t> expected = headers(20028, 9) + common + std::vector<uint8_t>{0x02, 0x01, 0x03, 0x02}
+                                          + archiveBytes(*first) + archiveBytes(*second) + std::vector<uint8_t>{0x01}
+                                          + archiveBytes(*third)
+                                          + std::vector<uint8_t>{0x01, 0x01, 0x01} + compactInteger(50)
+                                          + std::vector<uint8_t>{0x02} + compactInteger(51) + compactInteger(52);
+    EXPECT_EQ(bytes, expected);
+
+    bool complete = false;
+    auto copy = read<VXGameCommand_QueuedCommandMap>(bytes, complete);
+    ASSERT_TRUE(complete);
+    EXPECT_EQ(archiveBytes(*copy), bytes);
+    std::string text;
+    copy->describe(text);
+    EXPECT_EQ(text, "VXGame Command Queued Command Map\nGameID: 9\nPlayerID: 0\nMap Size: 2\nfleetEntityMap Size: 1\n");
+    // Version 8 has no fleets.
+    const std::vector<uint8_t> older = headers(20028, 8) + common + std::vector<uint8_t>{0x01, 0x03, 0x01}
+                                       + archiveBytes(*third);
+    copy = read<VXGameCommand_QueuedCommandMap>(older, complete);
+    ASSERT_TRUE(complete);
+    EXPECT_TRUE(copy->getFleetEntityMap().empty());
+    EXPECT_EQ(copy->getQueuedCommands().at(3).size(), 1u);
+    // An order cut short in its headers fails the read (the values of an
+    // order are read leniently); fleets cut short are an error.
+    const size_t orderStart = older.size() - archiveBytes(*third).size();
+    EXPECT_FALSE(readsWhole<VXGameCommand_QueuedCommandMap>(
+        std::vector<uint8_t>(older.begin(), older.begin() + static_cast<std::ptrdiff_t>(orderStart + 5))));
+    EXPECT_HV_ASSERT(
+        read<VXGameCommand_QueuedCommandMap>(std::vector<uint8_t>(bytes.begin(), bytes.end() - 1), complete), "false");
+}
+
+// Each execution gives the turn copies of its own; the command keeps its
+// orders.
+TEST_F(QueuedOrderMessageTest, ExecutingTheMapTwiceInstallsIndependentCopies)
+{
+    std::unique_ptr<QueuedCommand> given(order(1, 1));
+    VXGameCommand_QueuedCommandMap command(&mGame);
+    command.setQueuedCommands({{1, {given.get()}}});
+    std::unique_ptr<NetworkCommand> clone(command.clone());
+    auto* copy = dynamic_cast<VXGameCommand_QueuedCommandMap*>(clone.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->getQueuedCommands().at(1).front(), command.getQueuedCommands().at(1).front());
+
+    EXPECT_TRUE(command.execute());
+    const QueuedCommand* installed = mTurn->getQueuedCommandListMap().at(1).front();
+    EXPECT_NE(installed, command.getQueuedCommands().at(1).front());
+    EXPECT_EQ(installed->getGame(), &mGame);
+    EXPECT_EQ(archiveBytes(*installed), archiveBytes(*given));
+    EXPECT_TRUE(command.execute());
+    const QueuedCommand* again = mTurn->getQueuedCommandListMap().at(1).front();
+    EXPECT_NE(again, installed);
+    EXPECT_NE(again, command.getQueuedCommands().at(1).front());
+    EXPECT_EQ(archiveBytes(*again), archiveBytes(*given));
+    VXGameCommand_QueuedCommandMap unbound;
+    EXPECT_HV_ASSERT(unbound.execute(), "mGame");
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+#include "common/command/commandobject_dummyevent.h"
+#include "common/command/commandobject_emittextmessage.h"
+#include "common/command/commandobject_playcard.h"
+#include "common/messages/messagedb.h"
+#include "common/property/archetypedb.h"
+#include "common/rules/evaluationenvironment.h"
+#include "common/state/statemachine.h"
+#include "rules/command/vxcommandobject_createcard.h"
+#include "rules/game/vxcardfixture.h"
+#include "rules/queuedcommands/queuedcommand_changeproduction.h"
+#include "rules/queuedcommands/queuedcommand_playcard.h"
+#include "rules/state/statefactories.h"
+#include "rules/state/vxbeginturnphasestate.h"
+#include "rules/state/vxdeployphasestate.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kBomberQueue = QueuedCommand_ChangeProduction::kBuildQueueBomber;
+constexpr int32_t kCitizenQueue = QueuedCommand_ChangeProduction::kBuildQueueCitizen;
+constexpr int32_t kCruiserQueue = QueuedCommand_ChangeProduction::kBuildQueueCruiser;
+constexpr int32_t kScoutQueue = QueuedCommand_ChangeProduction::kBuildQueueScout;
+constexpr int32_t kStandardKeyword = 20080;
+constexpr int32_t kUnitClassKey = 105;
+// The standard unit classes.
+constexpr int32_t kBomberClass = 20034;
+constexpr int32_t kCitizenClass = 20027;
+constexpr int32_t kCruiserClass = 20032;
+constexpr int32_t kScoutClass = 20031;
+
+// Three seats and the neutral seat, the standard units of every class, a
+// galaxy and the deploy phase on the turn's machine, not entered.
+class DeployPhaseTest : public VXCardTest
+{
+protected:
+    void SetUp() override
+    {
+        VXCardTest::SetUp();
+        registerStateFactories();
+        for (const auto& [number, unitClass] :
+             std::map<int32_t, int32_t>{{60, kBomberClass}, {61, kCitizenClass},
+                                        {62, kCruiserClass}, {63, kScoutClass}})
+            mUnits[unitClass] = define(number, {{Card::kKeywordsKey, integerListValue({kStandardKeyword})},
+                                                {kUnitClassKey, integerValue(unitClass)},
+                                                {VXPlayer::kRaceKey, integerValue(0)}});
+        // The unit queries read the store's index, which a new store reads.
+        ASSERT_TRUE(ArchetypeDB::instance().save());
+        ArchetypeDB::destroyInstance();
+        mIndustrial = define(70, {{VXCard::kSystemTypeKey, integerValue(VXCard::kIndustrialSystem)}});
+        for (int32_t seat = 0; seat < 3; ++seat)
+            addPlayer();
+        addPlayer(true);
+        mGalaxy = addNode(0, define(71, {}));
+        mGame.setGalaxyID(mGalaxy->getElementID());
+        mMachine = mGame.getCurrentTurn()->createStateMachine();
+        mDeploy = new VXDeployPhaseState(mMachine);
+        mDeploy->setStateMachine(mMachine);
+        mOwned.reset(mDeploy);
+        mDeploy->createEnvironment();
+    }
+    void TearDown() override
+    {
+        for (CommandObject* command : mCommands)
+            delete command;
+        VXCardTest::TearDown();
+    }
+
+    // An industrial planet controlled by the player, with its queues.
+    VXCard* addPlanet(int32_t playerID, std::map<int32_t, int32_t> queues, IntegerList keywords = {})
+    {
+        VXCard* planet = addNode(playerID, mIndustrial);
+        planet->setProperty(VXCard::kControllerKey,
+                            integerValue(mGame.getPlayer(playerID)->getHolderCard()->getElementID()));
+        for (const auto& [key, number] : queues)
+            planet->setProperty(key, integerValue(number));
+        if (!keywords.empty())
+            planet->setProperty(Card::kKeywordsKey, integerListValue(keywords));
+        return planet;
+    }
+
+    // The archetypes of the units the commands create, in order.
+    std::vector<int32_t> createdUnits() const
+    {
+        std::vector<int32_t> units;
+        for (CommandObject* command : mCommands) {
+            if (auto* create = dynamic_cast<VXCommandObject_CreateCard*>(command))
+                units.push_back(static_cast<Card*>(mGame.getPlayElement(create->getNewCardID()))->getArchetypeID());
+        }
+        return units;
+    }
+
+    std::map<int32_t, int32_t> mUnits;
+    int32_t mIndustrial = 0;
+    VXCard* mGalaxy = nullptr;
+    StateMachine* mMachine = nullptr;
+    VXDeployPhaseState* mDeploy = nullptr;
+    std::unique_ptr<VXDeployPhaseState> mOwned;
+    CommandObjectList mCommands;
+};
+
+// Each unit is created, announced as built at its planet and told of.
+TEST_F(DeployPhaseTest, EachQueuedUnitIsCreatedWithItsEventAndMessage)
+{
+    VXCard* planet = addPlanet(1, {{kScoutQueue, 2}});
+    mDeploy->buildUnitsForPlayer(1, {planet->getElementID()}, mCommands);
+    ASSERT_EQ(mCommands.size(), 6u);
+    std::vector<int32_t> builtUnits;
+    for (size_t unit = 0; unit < 2; ++unit) {
+        auto* create = dynamic_cast<VXCommandObject_CreateCard*>(mCommands[3 * unit]);
+        auto* event = dynamic_cast<CommandObject_DummyEvent*>(mCommands[3 * unit + 1]);
+        auto* message = dynamic_cast<CommandObject_EmitTextMessage*>(mCommands[3 * unit + 2]);
+        ASSERT_NE(create, nullptr);
+        ASSERT_NE(event, nullptr);
+        ASSERT_NE(message, nullptr);
+        EXPECT_FALSE(create->getShowCreationMessage());
+        EXPECT_EQ(event->getEmittedEvent(), 20137);
+        EvaluationEnvironment built;
+        event->copyEnvironmentTo(&built);
+        EXPECT_EQ(built.getInt(51), planet->getElementID());
+        EXPECT_EQ(built.getInt(52), create->getNewCardID());
+        EXPECT_EQ(built.getPlayer(), mGame.getPlayer(1));
+        EXPECT_EQ(message->getMessageText(), MessageDB::instance().getMessage(10018));
+        EXPECT_EQ(message->getMessageTargetClass(), 3);
+        builtUnits.push_back(create->getNewCardID());
+    }
+    EXPECT_NE(builtUnits[0], builtUnits[1]);
+    EXPECT_EQ(createdUnits(), (std::vector<int32_t>{mUnits[kScoutClass], mUnits[kScoutClass]}));
+    for (const int32_t queue : {kBomberQueue, kCitizenQueue, kCruiserQueue, kScoutQueue}) {
+        ASSERT_TRUE(planet->hasProperty(queue)) << queue;
+        EXPECT_EQ(planet->getIntegerProperty(queue), 0) << queue;
+    }
+}
+
+TEST_F(DeployPhaseTest, PreventionKeywordsHoldBackTheirUnits)
+{
+    struct Case {
+        IntegerList keywords;
+        std::vector<int32_t> classes;
+    };
+    const Case cases[] = {
+        {{}, {kBomberClass, kCitizenClass, kCruiserClass, kScoutClass}},
+        {{20137}, {kCitizenClass}},
+        {{20133}, {kBomberClass, kCruiserClass, kScoutClass}},
+        {{20134, 20135, 20136}, {kCitizenClass}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testing::Message() << testCase.keywords.size() << " keywords");
+        VXCard* planet = addPlanet(1, {{kBomberQueue, 1}, {kCitizenQueue, 1}, {kCruiserQueue, 1}, {kScoutQueue, 1}},
+                                   testCase.keywords);
+        mDeploy->buildUnitsForPlayer(1, {planet->getElementID()}, mCommands);
+        std::vector<int32_t> expected;
+        for (const int32_t unitClass : testCase.classes)
+            expected.push_back(mUnits[unitClass]);
+        EXPECT_EQ(createdUnits(), expected);
+        for (CommandObject* command : mCommands)
+            delete command;
+        mCommands.clear();
+    }
+}
+
+// Planets that prevent building, that the neutral seat controls or whose
+// controller is no card build nothing and keep their queues.
+TEST_F(DeployPhaseTest, OnlyPlanetsOfPlayingSeatsThatMayBuildAreCollected)
+{
+    VXCard* first = addPlanet(1, {{kScoutQueue, 1}});
+    VXCard* prevented = addPlanet(1, {{kScoutQueue, 1}}, {20132});
+    VXCard* neutral = addPlanet(4, {{kScoutQueue, 1}});
+    VXCard* unknown = addPlanet(2, {{kScoutQueue, 1}});
+    unknown->setProperty(VXCard::kControllerKey, integerValue(9999));
+    VXCard* second = addPlanet(3, {{kScoutQueue, 1}});
+    addNode(1, define(72, {{VXCard::kSystemTypeKey, integerValue(VXCard::kArtifactSystem)}}));
+    EXPECT_EQ(mDeploy->collectBuildingSystems(),
+              (std::map<int32_t, std::vector<int32_t>>{{1, {first->getElementID()}}, {3, {second->getElementID()}}}));
+    for (VXCard* kept : {prevented, neutral, unknown})
+        EXPECT_EQ(kept->getIntegerProperty(kScoutQueue), 1);
+}
+
+// The queued plays run per player, from the edge player on and round.
+TEST_F(DeployPhaseTest, QueuedPlaysStartWithTheEdgePlayer)
+{
+    auto& orders = static_cast<VXGameTurn*>(mGame.getCurrentTurn())->getQueuedCommandListMap();
+    VXGameTurn::QueuedCommandListMap queued;
+    for (const int32_t playerID : {1, 2, 3}) {
+        VXCard* card = addNode(playerID, define(80 + playerID, {}));
+        auto* play = new QueuedCommand_PlayCard;
+        play->setGame(&mGame);
+        play->setPlayerID(playerID);
+        play->setParameters(card->getElementID(), Card::kDefaultPlayActionID, card->getElementID(), 0, 0);
+        queued[playerID].push_back(play);
+    }
+    static_cast<VXGameTurn*>(mGame.getCurrentTurn())->setQueuedCommandListMap(queued);
+    ASSERT_EQ(orders.size(), 3u);
+    // Edge player -> the order of the players' plays.
+    const std::pair<int32_t, std::vector<int32_t>> cases[] = {
+        {2, {2, 3, 1}}, {4, {1, 2, 3}}, {1, {1, 2, 3}}, {3, {3, 1, 2}}};
+    for (const auto& [edgePlayer, expected] : cases) {
+        SCOPED_TRACE(edgePlayer);
+        mGalaxy->setProperty(VXBeginTurnPhaseState::kEdgePlayerKey, integerValue(edgePlayer));
+        mDeploy->processPlayCardsQueuedCommandMap(mCommands);
+        std::vector<int32_t> players;
+        for (CommandObject* command : mCommands) {
+            if (!dynamic_cast<CommandObject_PlayCard*>(command))
+                continue;
+            EvaluationEnvironment played;
+            command->copyEnvironmentTo(&played);
+            players.push_back(played.getPlayer()->getPlayerID());
+        }
+        EXPECT_EQ(players, expected);
+        for (CommandObject* command : mCommands)
+            delete command;
+        mCommands.clear();
+    }
+}
+
+// The orders other than plays run at once; a play's card waits in its
+// player's deployment limbo for the plays.
+TEST_F(DeployPhaseTest, AQueuedPlaysCardWaitsInDeploymentLimbo)
+{
+    VXCard* planet = addPlanet(1, {});
+    VXCard* card = addNode(1, define(90, {}));
+    auto* play = new QueuedCommand_PlayCard;
+    play->setGame(&mGame);
+    play->setPlayerID(1);
+    play->setParameters(card->getElementID(), Card::kDefaultPlayActionID, card->getElementID(), 0, 0);
+    auto* production = new QueuedCommand_ChangeProduction;
+    production->setGame(&mGame);
+    production->setPlayerID(1);
+    production->setParameters(planet->getElementID(), kScoutQueue, 1);
+    auto* turn = static_cast<VXGameTurn*>(mGame.getCurrentTurn());
+    turn->setQueuedCommandListMap({{1, {play, production}}});
+
+    mDeploy->processInitialQueuedCommandMap(mCommands);
+    PlayArea* limbo = static_cast<VXPlayer*>(mGame.getPlayer(1))->getDeploymentLimbo();
+    EXPECT_EQ(card->getContainingElement(), limbo);
+    for (CommandObject* command : mCommands)
+        EXPECT_EQ(dynamic_cast<CommandObject_PlayCard*>(command), nullptr);
+    const size_t setUp = mCommands.size();
+    mDeploy->processPlayCardsQueuedCommandMap(mCommands);
+    EXPECT_EQ(card->getContainingElement(), limbo);
+    ASSERT_GT(mCommands.size(), setUp);
+    EXPECT_NE(dynamic_cast<CommandObject_PlayCard*>(mCommands.back()), nullptr);
+}
+
+} // namespace

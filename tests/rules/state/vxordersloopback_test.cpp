@@ -1,0 +1,202 @@
+#include "common/game/containmenttype.h"
+#include "common/game/card.h"
+#include "common/state/statemachine.h"
+#include "rules/networking/game_command/vxgamecommand_queuedcommand.h"
+#include "rules/queuedcommands/queuedcommand_changeproduction.h"
+#include "rules/state/allcomponentfactories.h"
+#include "rules/state/vxsimultaneousqueuedplaystate.h"
+#include "testsupport/loopbackmatch.h"
+#include "testsupport/matchrecords.h"
+#include "testsupport/networkdefaults.h"
+#include "testsupport/processstateguard.h"
+#include "testsupport/temporarydatadirectory.h"
+#include "testsupport/values.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kOrdersRace = 20017;
+constexpr int32_t kScoutCostKey = 20721;
+constexpr int32_t kStandardUnitKeyword = 20080;
+constexpr int32_t kScoutUnitClass = 20031;
+constexpr int32_t kOrdersUnitClassKey = 105;
+
+// Each seat's deck of scouts, which are the race's standard scout too.
+void writeOrdersRecords()
+{
+    MatchRecords records;
+    const int32_t scout = records.define(1, 41,
+                                         {{Card::kCardTypeKey, integerValue(VXCard::kShipType)},
+                                          {Card::kTitleKey, stringValue("Scout")},
+                                          {Card::kKeywordsKey, integerListValue({kStandardUnitKeyword})},
+                                          {kOrdersUnitClassKey, integerValue(kScoutUnitClass)},
+                                          {VXPlayer::kRaceKey, integerValue(kOrdersRace)}});
+    records.define(100, 579, {{Card::kTitleKey, stringValue("Vanguard")}});
+    records.addDeck("first", kOrdersRace, {scout, scout});
+    records.addDeck("second", kOrdersRace, {scout});
+    ASSERT_TRUE(records.write());
+}
+
+// The seat's homeworld, on both games an industrial planet of the seat held
+// by its holder card, with 8 build points and scouts at 3.
+VXCard* homeworldOf(VXGame& game, int32_t seat)
+{
+    Card* holder = game.getPlayer(seat)->getHolderCard();
+    return dynamic_cast<VXCard*>(game.getPlayElement(holder->getIntegerProperty(VXCard::kHomePlanetKey)));
+}
+
+void makeIndustrial(VXGame& game, int32_t seat)
+{
+    VXCard* homeworld = homeworldOf(game, seat);
+    Card* holder = game.getPlayer(seat)->getHolderCard();
+    homeworld->moveTo(holder, kBorneContainmentType);
+    homeworld->setInPlay(true);
+    homeworld->setProperty(VXCard::kSystemTypeKey, integerValue(VXCard::kIndustrialSystem));
+    homeworld->setProperty(VXCard::kControllerKey, integerValue(holder->getElementID()));
+    homeworld->setProperty(VXCard::kBuildPointsKey, integerValue(8));
+    homeworld->setProperty(kScoutCostKey, integerValue(3));
+}
+
+VXSimultaneousQueuedPlayState* ordersOf(VXGame& game)
+{
+    return dynamic_cast<VXSimultaneousQueuedPlayState*>(
+        game.getCurrentTurn()->getCurrentStateMachine()->getCurrentState());
+}
+
+// Player's order to build scouts at the element, on the game.
+QueuedCommand* scoutOrder(VXGame& game, int32_t playerID, int32_t elementID, int32_t scouts)
+{
+    auto* order = new QueuedCommand_ChangeProduction;
+    order->setGame(&game);
+    order->setPlayerID(playerID);
+    order->setParameters(elementID, QueuedCommand_ChangeProduction::kBuildQueueScout, scouts);
+    return order;
+}
+
+// The general log of the game so far, forgotten.
+std::string takeLog(const TemporaryDataDirectory& data, const VXGame& game)
+{
+    QFile file(QString::fromStdString(data.path()) + QString("/hv_general_%1.log").arg(game.getMatchID()));
+    std::string text;
+    if (file.open(QIODevice::ReadOnly))
+        text = file.readAll().toStdString();
+    file.remove();
+    return text;
+}
+
+size_t countOf(const std::string& text, const std::string& line)
+{
+    size_t count = 0;
+    for (size_t found = text.find(line); found != std::string::npos; found = text.find(line, found + 1))
+        ++count;
+    return count;
+}
+
+// Both seats plan: the client's production change and Done travel to the
+// authority, seat 1 orders as the authority's input; the authority's orders
+// reach the client once before the deploy phase, and both build the same
+// units. A foreign or malformed order from the client changes nothing.
+TEST(OrdersLoopbackTest, BothSeatsDeployTheSameOrdersWithoutADifference)
+{
+    ProcessStateGuard::keepRegistrations();
+    registerAllComponentFactories();
+    TemporaryDataDirectory data;
+    setTestNetworkDefaults();
+    LoopbackMatch match;
+    ASSERT_NO_FATAL_FAILURE(writeOrdersRecords());
+    ASSERT_TRUE(match.dealDecks("first", "second"));
+    VXGame& authority = match.authority();
+    VXGame& client = match.client();
+    for (VXGame* game : {&authority, &client}) {
+        ASSERT_TRUE(game->advanceTurn());
+        game->setMatchID(game->getGameID());
+        game->setLoggingEnabled(true);
+        game->setGeneralLogEnabled(true);
+    }
+    match.giveStandings();
+    for (VXGame* game : {&authority, &client}) {
+        makeIndustrial(*game, 1);
+        makeIndustrial(*game, 2);
+    }
+    ASSERT_TRUE(match.deliverAll());
+    // The start of the game has no steps of its own yet.
+    for (VXGame* game : {&authority, &client})
+        game->getCurrentTurn()->getCurrentStateMachine()->popState();
+    ASSERT_TRUE(match.deliverAll());
+    ASSERT_EQ(match.firstDifference(), "");
+    ASSERT_NE(ordersOf(authority), nullptr);
+    ASSERT_NE(ordersOf(client), nullptr);
+    const int32_t home1 = homeworldOf(authority, 1)->getElementID();
+    const int32_t home2 = homeworldOf(authority, 2)->getElementID();
+
+    // Seat 2 plans on its client; seat 1's order comes in as input of the
+    // authority, whose own interface gives none.
+    EXPECT_TRUE(client.changeProduction(2, home2, QueuedCommand_ChangeProduction::kBuildQueueScout, 2));
+    EXPECT_TRUE(authority.changeProduction(1, home1, QueuedCommand_ChangeProduction::kBuildQueueScout, 1));
+    EXPECT_TRUE(ordersOf(authority)->getQueuedCommands().empty());
+    EXPECT_TRUE(authority.receiveQueuedCommand(1, scoutOrder(authority, 1, home1, 1)));
+    // The client also sends an order in seat 1's name and one for no planet.
+    for (QueuedCommand* bad : {scoutOrder(client, 1, home1, 2), scoutOrder(client, 2, 99999, 1)}) {
+        auto* command = new VXGameCommand_QueuedCommand(&client);
+        command->setPlayerID(2);
+        command->setQueuedCommand(bad);
+        client.sendGameCommand(2, command);
+    }
+    ASSERT_TRUE(match.deliverAll());
+    const auto& planned = ordersOf(authority)->getQueuedCommands();
+    ASSERT_EQ(planned.size(), 2u);
+    ASSERT_EQ(planned.at(1).size(), 1u);
+    ASSERT_EQ(planned.at(2).size(), 1u);
+    const auto scoutsOf = [&planned](int32_t seat) {
+        const IntIntMap& values = planned.at(seat).front()->getValue().getValueAsIntIntMap();
+        return values.at(QueuedCommand_ChangeProduction::kNumberKey);
+    };
+    EXPECT_EQ(scoutsOf(2), 2);
+    EXPECT_EQ(scoutsOf(1), 1);
+    EXPECT_EQ(countOf(takeLog(data, authority), "queuedcommand failed validation!"), 1u);
+
+    // Turn 1 brings a breakthrough; without knowledge each seat answers its
+    // empty research list with 0, which reaches the other game once.
+    EXPECT_TRUE(client.listItemSelected(2, 0, 0, true));
+    EXPECT_TRUE(authority.listItemSelected(1, 0, 0, true));
+    ASSERT_TRUE(match.deliverAll());
+    for (VXGame* game : {&authority, &client}) {
+        EXPECT_TRUE(ordersOf(*game)->haveAllChoicesForPlayer(1));
+        EXPECT_TRUE(ordersOf(*game)->haveAllChoicesForPlayer(2));
+        EXPECT_EQ(countOf(takeLog(data, *game), "VXSimultaneousQueuedPlayState::processPlayerListChoice"), 2u);
+    }
+    // Done on the client goes to the authority, the authority's to the
+    // client.
+    EXPECT_TRUE(client.buttonPressedWithText(2, 1, ""));
+    EXPECT_TRUE(authority.buttonPressed(1, 1, false));
+    ASSERT_TRUE(match.deliverAll());
+    EXPECT_EQ(match.firstDifference(), "");
+    const std::string authorityLog = takeLog(data, authority);
+    const std::string clientLog = takeLog(data, client);
+    EXPECT_EQ(countOf(authorityLog, "sending queuedcomamndmap"), 1u);
+    EXPECT_EQ(countOf(clientLog, "VXDeployPhaseState::synchPointReached"), 1u);
+    for (VXGame* game : {&authority, &client}) {
+        SCOPED_TRACE(game == &authority ? "authority" : "client");
+        const std::string& log = game == &authority ? authorityLog : clientLog;
+        // Each seat's planet builds its queue, seat 1's first.
+        const size_t first = log.find("build queue: bomber: 0, citizen: 0, cruiser: 0, scout: 1");
+        const size_t second = log.find("build queue: bomber: 0, citizen: 0, cruiser: 0, scout: 2");
+        EXPECT_NE(first, std::string::npos);
+        EXPECT_NE(second, std::string::npos);
+        EXPECT_LT(first, second);
+        EXPECT_NE(game->getCurrentTurn()->getCurrentPhase(), 20040);
+        EXPECT_EQ(homeworldOf(*game, 2)->getIntegerProperty(QueuedCommand_ChangeProduction::kBuildQueueScout), 0);
+        EXPECT_EQ(homeworldOf(*game, 1)->getIntegerProperty(VXCard::kBuildPointsKey), 5);
+        EXPECT_EQ(homeworldOf(*game, 2)->getIntegerProperty(VXCard::kBuildPointsKey), 2);
+    }
+}
+
+} // namespace

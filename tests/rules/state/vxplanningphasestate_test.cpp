@@ -1,0 +1,229 @@
+#include "common/all/binarystream.h"
+#include "common/all/propertyset.h"
+#include "common/client/displayaction.h"
+#include "common/networking/game_command/gamecommand_synchpoint.h"
+#include "common/state/statemachine.h"
+#include "rules/game/vxcardfixture.h"
+#include "rules/state/statefactories.h"
+#include "rules/state/vxplanningphasestate.h"
+#include "rules/state/vxsimultaneousqueuedplaystate.h"
+#include "testsupport/assertions.h"
+#include "testsupport/streambytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kTimeBarTextAction = 20077;
+const std::string kWaiting = "Waiting for opponent.";
+
+// Two seats of a match whose planning phase starts on the turn's machine.
+class PlanningPhaseTest : public VXCardTest
+{
+protected:
+    void SetUp() override
+    {
+        VXCardTest::SetUp();
+        registerStateFactories();
+        addPlayer();
+        addPlayer();
+        mMachine = mGame.getCurrentTurn()->createStateMachine();
+    }
+
+    VXPlanningPhaseState* startPlanning()
+    {
+        auto* planning = new VXPlanningPhaseState(mMachine);
+        mMachine->pushState(planning);
+        return planning;
+    }
+
+    bool ordersStarted() const
+    {
+        return dynamic_cast<VXSimultaneousQueuedPlayState*>(mMachine->getCurrentState()) != nullptr;
+    }
+
+    // The players of the synch points queued for the seat, forgotten.
+    std::vector<int32_t> takeSynchPoints(int32_t seat)
+    {
+        std::vector<int32_t> players;
+        while (GameCommand* command = mGame.popOutgoingCommand(seat)) {
+            if (auto* point = dynamic_cast<GameCommand_SynchPoint*>(command))
+                players.push_back(point->getPlayerID());
+            delete command;
+        }
+        return players;
+    }
+
+    // (player, text) of every time-bar text, forgotten with the other
+    // display actions.
+    std::vector<std::pair<int32_t, std::string>> takeTimeBarTexts()
+    {
+        std::vector<std::pair<int32_t, std::string>> texts;
+        for (const DisplayAction* action : mGame.getDisplayActions()) {
+            if (action->getType() == kTimeBarTextAction)
+                texts.emplace_back(action->getArg(1).getValueAsInteger(), action->getArg(2).getValueAsString());
+        }
+        mGame.deleteDisplayActions();
+        return texts;
+    }
+
+    StateMachine* mMachine = nullptr;
+};
+
+TEST_F(PlanningPhaseTest, TheWaitForTheSeatsHoldsOnlyAnOnlineMatchWithoutDurationOrGrace)
+{
+    struct Case {
+        bool standalone;
+        int32_t duration;
+        int32_t grace;
+        bool waits;
+    };
+    const Case cases[] = {
+        {true, 0, -1, false},
+        {false, 600, -1, false},
+        {false, 0, 10, false},
+        {false, 0, -1, true},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testing::Message() << testCase.standalone << " " << testCase.duration << " " << testCase.grace);
+        mGame.setServerMode(true);
+        mGame.setStandaloneGame(testCase.standalone);
+        mGame.setDuration(testCase.duration);
+        mGame.setClassicTimerGrace(testCase.grace);
+        VXPlanningPhaseState* planning = startPlanning();
+        EXPECT_EQ(ordersStarted(), !testCase.waits);
+        EXPECT_EQ(planning->getStep(), testCase.waits ? VXPlanningPhaseState::kWaitForClientSyncPlanningState
+                                                      : VXPlanningPhaseState::kDonePlanningState);
+        mMachine->clearStates();
+        takeSynchPoints(1);
+        takeSynchPoints(2);
+    }
+}
+
+// The authority's own seat reaches its point with the phase; every point is
+// relayed once to the other seat, with one waiting text, and the last one
+// ends the wait.
+TEST_F(PlanningPhaseTest, TheAuthorityRelaysEachPointOnceAndGoesOnWithTheLast)
+{
+    mGame.setServerMode(true);
+    mGame.setMyPlayerID(1);
+    VXPlanningPhaseState* planning = startPlanning();
+    EXPECT_EQ(planning->getStep(), VXPlanningPhaseState::kWaitForClientSyncPlanningState);
+    EXPECT_EQ(takeSynchPoints(2), std::vector<int32_t>{1});
+    EXPECT_EQ(takeTimeBarTexts(), (std::vector<std::pair<int32_t, std::string>>{{1, kWaiting}}));
+    EXPECT_EQ(planning->getClientSynched(), (std::map<int32_t, bool>{{1, true}, {2, false}}));
+
+    EXPECT_TRUE(mGame.synchPointReached(2));
+    EXPECT_TRUE(ordersStarted());
+    EXPECT_EQ(takeSynchPoints(1), std::vector<int32_t>{2});
+    EXPECT_TRUE(takeSynchPoints(2).empty());
+    // The waiting text, then the texts cleared as the wait ends.
+    EXPECT_EQ(takeTimeBarTexts(), (std::vector<std::pair<int32_t, std::string>>{{2, kWaiting}, {1, ""}, {2, ""}}));
+}
+
+// A client sends its own point once and takes the relayed ones without
+// sending them back.
+TEST_F(PlanningPhaseTest, AClientSendsOnlyItsOwnPointAndOnlyOnce)
+{
+    mGame.setMyPlayerID(2);
+    VXPlanningPhaseState* planning = startPlanning();
+    EXPECT_EQ(takeSynchPoints(2), std::vector<int32_t>{2});
+    EXPECT_EQ(planning->getStep(), VXPlanningPhaseState::kWaitForClientSyncPlanningState);
+    // Its own point coming back changes nothing and is not sent again.
+    EXPECT_TRUE(mGame.synchPointReached(2));
+    EXPECT_EQ(planning->getStep(), VXPlanningPhaseState::kWaitForClientSyncPlanningState);
+    EXPECT_TRUE(mGame.synchPointReached(1));
+    EXPECT_TRUE(ordersStarted());
+    EXPECT_TRUE(takeSynchPoints(1).empty());
+    EXPECT_TRUE(takeSynchPoints(2).empty());
+}
+
+TEST_F(PlanningPhaseTest, ASynchPointOfPlayerZeroIsFatal)
+{
+    mGame.setServerMode(true);
+    startPlanning();
+    auto* planning = static_cast<VXPlanningPhaseState*>(mMachine->getCurrentState());
+    const std::unique_ptr<Exception> fatal = catchException([&] { planning->synchPointReached(0); });
+    ASSERT_NE(fatal, nullptr);
+    EXPECT_EQ(fatal->getErrorMsg(), "Synch point reached in PlanningPhaseState got pID 0 !?!?");
+}
+
+// An industrial planet shows its build points and four empty queues; a
+// planet of another type keeps its planning values.
+TEST_F(PlanningPhaseTest, IndustrialPlanetsShowTheirBuildPointsAndEmptyQueues)
+{
+    const std::vector<int32_t> planningKeys = {24031, 24032, 24033, 24034};
+    VXCard* industrial = addNode(1, define(30, {{VXCard::kSystemTypeKey, integerValue(20003)}}));
+    VXCard* artifact = addNode(1, define(31, {{VXCard::kSystemTypeKey, integerValue(20002)}}));
+    for (VXCard* system : {industrial, artifact}) {
+        system->setProperty(VXCard::kBuildPointsKey, integerValue(7));
+        for (const int32_t key : planningKeys)
+            system->setProperty(key, integerValue(3));
+    }
+    mGame.setStandaloneGame(true);
+    mGame.setServerMode(true);
+    mGame.deleteDisplayActions();
+    startPlanning();
+
+    EXPECT_EQ(industrial->getIntegerProperty(VXCard::kPlanningBuildPointsKey), 7);
+    EXPECT_FALSE(artifact->hasProperty(VXCard::kPlanningBuildPointsKey));
+    for (const int32_t key : planningKeys) {
+        EXPECT_FALSE(industrial->hasProperty(key)) << key;
+        EXPECT_TRUE(artifact->hasProperty(key)) << key;
+    }
+    std::vector<std::vector<int32_t>> queues;
+    const PropertySet* update = nullptr;
+    for (const DisplayAction* action : mGame.getDisplayActions()) {
+        if (action->getType() == 20032)
+            queues.push_back({action->getArg(1).getValueAsInteger(), action->getArg(2).getValueAsInteger(),
+                              action->getArg(3).getValueAsInteger()});
+        if (action->getType() == 100 && action->getArg(1).getValueAsInteger() == industrial->getElementID())
+            update = &action->getArg(2).getValueAsPropertySet();
+        EXPECT_FALSE(action->getType() == 100 && action->getArg(1).getValueAsInteger() == artifact->getElementID());
+    }
+    const int32_t id = industrial->getElementID();
+    const std::vector<std::vector<int32_t>> emptied{{id, 20740, 0}, {id, 20742, 0}, {id, 20741, 0}, {id, 20743, 0}};
+    EXPECT_EQ(queues, emptied);
+    ASSERT_NE(update, nullptr);
+    for (const int32_t key : planningKeys) {
+        ValueData shown;
+        ASSERT_TRUE(update->getProperty(key, shown)) << key;
+        EXPECT_EQ(shown.getValueAsInteger(), 0);
+    }
+}
+
+// A state stored before the seats were recorded waits for nobody once read.
+TEST_F(PlanningPhaseTest, AStateOfVersionTwoReadsNoSeatsAndGoesOnAtOnce)
+{
+    mGame.setServerMode(true);
+    VXPlanningPhaseState* waiting = startPlanning();
+    ASSERT_EQ(waiting->getStep(), VXPlanningPhaseState::kWaitForClientSyncPlanningState);
+    const std::vector<uint8_t> bytes = archiveBytes(*waiting);
+    // Both headers say 2 and the two seats' map, last in the stream (a
+    // count of 2 and two pairs of a seat and a flag), is cut.
+    const std::vector<uint8_t> header = compactInteger(VXPlanningPhaseState::kClassID) + compactInteger(3);
+    const std::vector<uint8_t> olderHeader = compactInteger(VXPlanningPhaseState::kClassID) + compactInteger(2);
+    ASSERT_EQ(bytes[bytes.size() - 5], 2);
+    const std::vector<uint8_t> older =
+        olderHeader + olderHeader
+        + std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(2 * header.size()), bytes.end() - 5);
+    mMachine->clearStates();
+
+    VXPlanningPhaseState restored(mMachine);
+    BinaryStream stream;
+    load(stream, older);
+    ASSERT_TRUE(restored.reconstructComponentFromData(stream));
+    EXPECT_TRUE(restored.getClientSynched().empty());
+    EXPECT_EQ(restored.getStep(), VXPlanningPhaseState::kWaitForClientSyncPlanningState);
+    restored.updateState();
+    EXPECT_EQ(restored.getStep(), VXPlanningPhaseState::kDonePlanningState);
+    EXPECT_TRUE(ordersStarted());
+    mMachine->clearStates();
+}
+
+} // namespace
