@@ -75,8 +75,9 @@ TEST_F(VXGamePilesTest, EachGamePileCodeListsItsCards)
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.code);
-        if (entry.query)
+        if (entry.query) {
             EXPECT_EQ(pileQuery(entry.code), entry.expected());
+        }
         if (entry.expressions) {
             EXPECT_EQ(expression<VXEachExpression>(entry.code), entry.expected());
             EXPECT_EQ(expression<VXSumExpression>(entry.code), entry.expected());
@@ -95,8 +96,9 @@ TEST_F(VXGamePilesTest, MissingSourcesListNothing)
     for (const int32_t code : {20057, 20161, 20162, 20163, 20164, 20165, 20166}) {
         SCOPED_TRACE(code);
         EXPECT_EQ(pileQuery(code), Cards{});
-        if (code != 20166)
+        if (code != 20166) {
             EXPECT_EQ(expression<VXEachExpression>(code), Cards{});
+        }
     }
     // A target whose owner the game does not know.
     VXCard* stray = addCard(9, mPlainType);
