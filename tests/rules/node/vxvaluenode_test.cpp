@@ -111,6 +111,37 @@ TEST_F(VXValueNodeTest, GameSourcesAndProperties)
     EXPECT_EQ(result.getValueAsInteger(), -5);
 }
 
+// The influence of the player whose holder card the constant names, at the
+// origin card's star system.
+TEST_F(VXValueNodeTest, TotalInfluenceOfAPlayerAtTheOriginsSystem)
+{
+    mUnit->setProperty(VXCard::kInfluenceKey, integerValue(3));
+    mAttachment->setProperty(VXCard::kInfluenceKey, integerValue(2));
+    mEnvironment.setTarget3(mShip);
+    const struct {
+        const char* name;
+        int32_t code;
+        std::function<Player*()> actor;
+        ValueData expected;
+    } cases[] = {
+        {"the acting seat's units", 56, [&] { return mSeat1; }, integerValue(5)},
+        {"a seat without units there", 56, [&] { return mSeat2; }, integerValue(0)},
+        {"a card that is no player's", 58, [&] { return mSeat1; }, booleanValue(false)},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        mEnvironment.setPlayer(entry.actor());
+        VXValueNode node;
+        node.setNodeProperty(VXValueNode::kTotalInfluenceNodeProperty);
+        node.setNodeTarget(20063);
+        node.setValue(integerValue(entry.code));
+        ValueData result;
+        EXPECT_TRUE(node.evaluate(result, &mEnvironment));
+        EXPECT_EQ(result.toString(), entry.expected.toString());
+    }
+    EXPECT_EQ(mEnvironment.getDepth(), 0);
+}
+
 TEST_F(VXValueNodeTest, RepeatedTargetSearchesKeepTheTraceDepth)
 {
     VXValueNode node;
