@@ -293,7 +293,7 @@ bool TargetQueryNode::isPlayable(Card* card, EvaluationEnvironment* environment)
 bool TargetQueryNode::evaluate(ValueData& result, EvaluationEnvironment* environment)
 {
     ensureFirstProperty();
-    environment->traceBegin("(Target Query Node");
+    environment->traceBegin("(%sTarget Query Node", tracePrefix());
     environment->trace("mNot: %d", mNot ? 1 : 0);
     CardList matches;
     if (mPile == kDrawDeckPlayArea || mPile == kOpponentDrawDeckPlayArea) {
@@ -301,7 +301,7 @@ bool TargetQueryNode::evaluate(ValueData& result, EvaluationEnvironment* environ
         bool outcome = false;
         if (answersSuppressEffect(outcome, result, environment))
             return closeLevel(environment, outcome);
-        environment->trace("Unknown targetenum in TargetQueryNode: %d", mPile);
+        environment->trace("Unknown targetenum in %sTargetQueryNode: %d", tracePrefix(), mPile);
     } else if (!collectPileMatches(matches, environment)) {
         return closeLevel(environment, false);
     }
@@ -359,7 +359,8 @@ bool TargetQueryNode::collectPileMatches(CardList& matches, EvaluationEnvironmen
     }
     case kThisPlayArea: {
         environment->trace("pile: This");
-        hv_assert(environment->getOriginCard());
+        if (!environment->getOriginCard())
+            originCardMissing(environment);
         Card* origin = environment->getOriginCard();
         std::string description;
         environment->trace("checking card: %d (%s)", origin->getElementID(), origin->describe(description).c_str());
@@ -416,7 +417,9 @@ bool TargetQueryNode::collectPileMatches(CardList& matches, EvaluationEnvironmen
         }
         return checkEach({card}, matches, environment);
     }
-    environment->trace("Unknown targetenum in TargetQueryNode: %d", mPile);
+    if (Card* card = nullptr; findExtraPileCard(false, card, environment))
+        return card && checkEach({card}, matches, environment);
+    environment->trace("Unknown targetenum in %sTargetQueryNode: %d", tracePrefix(), mPile);
     return true;
 }
 
@@ -435,7 +438,7 @@ bool TargetQueryNode::needsTarget2(EvaluationEnvironment* environment)
 bool TargetQueryNode::getValidTargets(CardList& targets, EvaluationEnvironment* environment)
 {
     ensureFirstProperty();
-    environment->traceBegin("(gvt:TargetQueryNode");
+    environment->traceBegin("(gvt:%sTargetQueryNode", tracePrefix());
     const bool targetsTarget2 = mPile == kTarget2PlayArea || mPile == kTarget2WithHeldPlayArea;
     Candidates lists{targets, targetsTarget2 ? environment->getTarget2CardList() : targets, targets,
                      resolvedCopy(firstValue(), environment)};
@@ -535,7 +538,7 @@ TargetQueryNode::Narrowing TargetQueryNode::narrowTarget1(Candidates& lists, Car
         }
         return Narrowing::kFilterFurther;
     default:
-        return narrowByFirstProperty(lists, targets, "pile: all active cards (target 1)", environment);
+        return narrowByFirstProperty(lists, targets, "pile: all active cards (target 1)", environment, true);
     }
 }
 
@@ -593,10 +596,17 @@ TargetQueryNode::Narrowing TargetQueryNode::narrowHeldCards(const Candidates& li
 
 TargetQueryNode::Narrowing TargetQueryNode::narrowByFirstProperty(const Candidates& lists, CardList& targets,
                                                                   const char* pileLabel,
-                                                                  EvaluationEnvironment* environment)
+                                                                  EvaluationEnvironment* environment,
+                                                                  bool lastEventShortCut)
 {
     environment->trace("%s", pileLabel);
     environment->traceValue("Looking for Value: ", lists.searchValue);
+    if (lastEventShortCut && asksForLastEventCard(lists.searchValue, environment)) {
+        if (Card* lastEvent = environment->getLastEventCard()) {
+            targets = {lastEvent};
+            return Narrowing::kFilterFurther;
+        }
+    }
     targets = lists.candidates;
     matchProperty(targets, firstKey(), lists.searchValue, environment);
     return Narrowing::kFilterFurther;
@@ -621,7 +631,28 @@ TargetQueryNode::Narrowing TargetQueryNode::narrowOtherPile(const Candidates& li
         matchProperty(targets, firstKey(), lists.searchValue, environment);
         return Narrowing::kFilterFurther;
     }
+    if (Card* card = nullptr; findExtraPileCard(true, card, environment)) {
+        if (card)
+            targets.push_back(card);
+        matchProperty(targets, firstKey(), lists.searchValue, environment);
+        return Narrowing::kFilterFurther;
+    }
     return narrowByFirstProperty(lists, targets, "pile: all active cards", environment);
+}
+
+bool TargetQueryNode::findExtraPileCard(bool narrowing, Card*& card, EvaluationEnvironment* environment)
+{
+    return false;
+}
+
+void TargetQueryNode::originCardMissing(EvaluationEnvironment* environment)
+{
+    hv_assert(environment->getOriginCard());
+}
+
+bool TargetQueryNode::asksForLastEventCard(const ValueData& searchValue, EvaluationEnvironment* environment)
+{
+    return false;
 }
 
 TargetQueryNode::Narrowing TargetQueryNode::narrowNotOwner(const CardList& candidates, CardList& targets,

@@ -68,6 +68,22 @@ public:
     void setTarget1Text(int32_t messageID);
     void setTarget2Text(int32_t messageID);
 
+protected:
+    // The game layer's extensions. The word before "Target Query Node" and
+    // "TargetQueryNode" in the trace.
+    virtual const char* tracePrefix() const { return ""; }
+    // The card of a pile the platform does not know, its trace lines written;
+    // false when the pile is not the game's either. Narrowing asks with
+    // narrowing set, evaluation without.
+    virtual bool findExtraPileCard(bool narrowing, Card*& card, EvaluationEnvironment* environment);
+    // A query on the origin card without one: an assertion.
+    virtual void originCardMissing(EvaluationEnvironment* environment);
+    // Whether the first criterion, looking for the search value, asks for the
+    // last event card, which then stands for the criterion's matches.
+    virtual bool asksForLastEventCard(const ValueData& searchValue, EvaluationEnvironment* environment);
+
+    int32_t firstKey() const { return mPropKeyValueMap.begin()->first; }
+
 private:
     // How a branch of the narrowing ends: at once, either way, or with the
     // remaining properties.
@@ -75,7 +91,6 @@ private:
     struct Candidates;
 
     void ensureFirstProperty();
-    int32_t firstKey() const { return mPropKeyValueMap.begin()->first; }
     const ValueData& firstValue() const { return *mPropKeyValueMap.begin()->second; }
 
     // Targets and the test of one card.
@@ -98,7 +113,7 @@ private:
     Narrowing narrowHeldCards(const Candidates& lists, CardList& targets, const char* pileLabel,
                               EvaluationEnvironment* environment);
     Narrowing narrowByFirstProperty(const Candidates& lists, CardList& targets, const char* pileLabel,
-                                    EvaluationEnvironment* environment);
+                                    EvaluationEnvironment* environment, bool lastEventShortCut = false);
     Narrowing narrowOtherPile(const Candidates& lists, CardList& targets, EvaluationEnvironment* environment);
     Narrowing narrowNotOwner(const CardList& candidates, CardList& targets, EvaluationEnvironment* environment);
     Narrowing keepCandidates(const CardList& candidates, CardList& targets, const char* text,

@@ -229,7 +229,7 @@ PlayElement* ValueNode::getPropertySource(EvaluationEnvironment* environment)
     return getTarget(mNodeTarget, environment);
 }
 
-Card* ValueNode::getTarget(int32_t code, EvaluationEnvironment* environment)
+PlayElement* ValueNode::getTarget(int32_t code, EvaluationEnvironment* environment)
 {
     environment->trace("ValueNode::getTarget(%d)", code);
     return dynamic_cast<Card*>(environment->getGame()->getNodeTarget(code, environment));

@@ -46,7 +46,9 @@ public:
     // The element the play area names; for a code of no pile or card of its
     // own, the game's play area for the code or else the node target's card.
     virtual PlayElement* getPropertySource(EvaluationEnvironment* environment);
-    virtual Card* getTarget(int32_t code, EvaluationEnvironment* environment);
+    // The card of the node-target code; the game layer's codes also name
+    // elements that are no cards, such as a hand pile.
+    virtual PlayElement* getTarget(int32_t code, EvaluationEnvironment* environment);
 
     const ValueData& getValue() const { return mValue; }
     void setValue(const ValueData& value) { mValue.copyFrom(value); }

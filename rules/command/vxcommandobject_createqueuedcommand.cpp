@@ -1,7 +1,16 @@
 #include "rules/command/vxcommandobject_createqueuedcommand.h"
 
 #include "common/all/binarystream.h"
+#include "common/all/componentfactory.h"
 #include "common/all/hverror.h"
+#include "common/game/player.h"
+#include "rules/game/vxgame.h"
+#include "rules/game/vxgameturn.h"
+#include "rules/queuedcommands/queuedcommand.h"
+#include "rules/queuedcommands/queuedcommand_changeproduction.h"
+#include "rules/queuedcommands/queuedcommand_setwaypointforfleet.h"
+
+#include <memory>
 
 VXCommandObject_CreateQueuedCommand::VXCommandObject_CreateQueuedCommand()
 {
@@ -35,5 +44,26 @@ bool VXCommandObject_CreateQueuedCommand::reconstructComponentFromData(BinaryStr
     hv_require_read(mParameters.reconstructComponentFromData(stream));
     hv_require_read(stream.readInt(mQueuedClassID));
     hv_require_read(endReading(stream));
+    return true;
+}
+
+bool VXCommandObject_CreateQueuedCommand::doCommand(CommandResult& result)
+{
+    mEnvironment.trace("VXCommandObject_CreateQueuedCommand::doCommand ");
+    auto* turn = dynamic_cast<VXGameTurn*>(getGame()->getCurrentTurn());
+    const bool orderClass = mQueuedClassID >= QueuedCommand_ChangeProduction::kClassID
+                            && mQueuedClassID <= QueuedCommand_SetWaypointForFleet::kClassID;
+    std::unique_ptr<PersistentComponent> created(orderClass ? ComponentFactory::instance().create(mQueuedClassID) : nullptr);
+    auto* order = dynamic_cast<QueuedCommand*>(created.get());
+    if (!order || !turn) {
+        mEnvironment.trace("Couldn't create queued command!!");
+        return false;
+    }
+    created.release();
+    order->setGame(getGame());
+    order->setValue(mParameters);
+    if (const Player* player = mEnvironment.getPlayer())
+        order->setPlayerID(player->getPlayerID());
+    turn->addScriptedCommand(order);
     return true;
 }

@@ -26,6 +26,14 @@ public:
     int32_t getQueuedClassID() const { return mQueuedClassID; }
     void setQueuedClassID(int32_t queuedClassID) { mQueuedClassID = queuedClassID; }
 
+    // Puts a new order of the class, with a copy of the parameters and the
+    // acting player (0 without one), on the current turn's scripted orders.
+    // Only the four order classes are created; any other class id, whether
+    // from rules or from a saved game, is refused before the factory is asked.
+    bool doCommand(CommandResult& result) override;
+    // The order stays on the turn's list.
+    bool undoCommand() override { return true; }
+
 private:
     ValueData mParameters;
     int32_t mQueuedClassID = 0;

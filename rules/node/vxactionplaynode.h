@@ -17,4 +17,14 @@ public:
     bool reconstructComponentFromData(BinaryStream& stream) override;
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXActionPlayNode"; }
+
+    // The engine's play container inside a level of this node's own.
+    bool evaluate(ValueData& result, EvaluationEnvironment* environment) override;
+    // Plays the target card with its first play action through the game's
+    // card-play state, costs, preconditions and dependency waived; a card
+    // this side does not know yet that another seat plays builds nothing.
+    bool playTarget(EvaluationEnvironment* environment) override;
+
+    // The card-play state the play pushes.
+    static constexpr int32_t kActionPlayedStateClassID = 20014;
 };

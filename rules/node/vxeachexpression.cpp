@@ -1,6 +1,7 @@
 #include "rules/node/vxeachexpression.h"
 
 #include "common/all/binarystream.h"
+#include "rules/node/gamepiles.h"
 
 BinaryStream& VXEachExpression::convertComponentToData(BinaryStream& stream) const
 {
@@ -15,4 +16,10 @@ bool VXEachExpression::reconstructComponentFromData(BinaryStream& stream)
     return readHeader(stream, version)
            && EachExpression::reconstructComponentFromData(stream)
            && endReading(stream);
+}
+
+void VXEachExpression::getCardList(CardList& cards, EvaluationEnvironment* environment)
+{
+    if (!GamePiles::collectExpressionPile(getPlayArea(), "VXEachExpression", cards, environment))
+        EachExpression::getCardList(cards, environment);
 }

@@ -17,4 +17,7 @@ public:
     bool reconstructComponentFromData(BinaryStream& stream) override;
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXEachExpression"; }
+
+    // The game's named piles; any other code is the engine's.
+    void getCardList(CardList& cards, EvaluationEnvironment* environment) override;
 };

@@ -18,6 +18,14 @@ public:
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXEmitTextMessageNode"; }
 
+    // Builds a display-string command of the node's text for the node
+    // target's card; always true.
+    bool evaluate(ValueData& result, EvaluationEnvironment* environment) override;
+    // The node narrows nothing: false, the list untouched.
+    bool getValidTargets(CardList& targets, EvaluationEnvironment* environment) override;
+    // The element the node target code names, or null.
+    PlayElement* getNodeTarget(EvaluationEnvironment* environment) const;
+
     int32_t getNodeTarget() const { return mNodeTarget; }
     void setNodeTarget(int32_t nodeTarget) { mNodeTarget = nodeTarget; }
 

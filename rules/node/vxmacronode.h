@@ -3,6 +3,8 @@
 #include "common/node/macronode.h"
 
 #include <cstdint>
+
+class VXCard;
 #include <string>
 
 // Answers one of the game's numbered conditions on the card a query tests.
@@ -17,4 +19,35 @@ public:
     bool reconstructComponentFromData(BinaryStream& stream) override;
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXMacroNode"; }
+
+    // The game's macros about the query iterator; any other number is the
+    // engine's. Macros 0 and 20000 are false and leave the result alone.
+    bool evaluate(ValueData& result, EvaluationEnvironment* environment) override;
+    // Matches every target: the list is left as it is.
+    bool getValidTargets(CardList& targets, EvaluationEnvironment* environment) override;
+    // Code 20063 is the origin card's location; the engine's otherwise.
+    Card* getTarget(int32_t code, EvaluationEnvironment* environment) override;
+
+    // How a macro answers: the boolean of the match, the integer 1 for a
+    // match, or no change to the result.
+    enum class Answer { kBoolean, kOne, kUntouched };
+
+private:
+    struct Outcome
+    {
+        bool match = false;
+        Answer answer = Answer::kBoolean;
+    };
+    // False for a macro number the game leaves to the engine.
+    bool answerMacro(Outcome& outcome, VXCard* query, EvaluationEnvironment* environment);
+    // The card named by node key 47; the outcome when it is missing.
+    VXCard* secondCard(const char* missingKey, const char* missingCard, Outcome& outcome,
+                       EvaluationEnvironment* environment);
+    bool sameOrAdjacentLocation(bool adjacent, bool reversed, VXCard* card, const char* cardLabel, VXCard* query,
+                                EvaluationEnvironment* environment);
+    bool controllerRelation(int32_t macro, VXCard* query, EvaluationEnvironment* environment);
+    bool keywordPermission(int32_t macro, VXCard* query, EvaluationEnvironment* environment);
+    Outcome rankPlayersAt(int32_t macro, VXCard* query, EvaluationEnvironment* environment);
+    bool hasFewestPlanets(VXCard* query, EvaluationEnvironment* environment);
+    bool hasLocalPresence(VXCard* query, EvaluationEnvironment* environment);
 };

@@ -1,6 +1,7 @@
 #include "rules/node/vxsumexpression.h"
 
 #include "common/all/binarystream.h"
+#include "rules/node/gamepiles.h"
 
 BinaryStream& VXSumExpression::convertComponentToData(BinaryStream& stream) const
 {
@@ -15,4 +16,10 @@ bool VXSumExpression::reconstructComponentFromData(BinaryStream& stream)
     return readHeader(stream, version)
            && SumExpression::reconstructComponentFromData(stream)
            && endReading(stream);
+}
+
+void VXSumExpression::getCardList(CardList& cards, EvaluationEnvironment* environment)
+{
+    if (!GamePiles::collectExpressionPile(getPlayArea(), "VXSumExpression", cards, environment))
+        SumExpression::getCardList(cards, environment);
 }

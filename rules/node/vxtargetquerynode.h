@@ -17,4 +17,14 @@ public:
     bool reconstructComponentFromData(BinaryStream& stream) override;
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXTargetQueryNode"; }
+
+protected:
+    const char* tracePrefix() const override { return "VX"; }
+    // The galaxy (20057) and the origin card's location (20163); as a target
+    // search also the bearer of the origin object (1061).
+    bool findExtraPileCard(bool narrowing, Card*& card, EvaluationEnvironment* environment) override;
+    // A fatal error naming the phase, the event and the current action.
+    void originCardMissing(EvaluationEnvironment* environment) override;
+    // Key 4119, or a macro criterion whose rule set is the last-event-card macro.
+    bool asksForLastEventCard(const ValueData& searchValue, EvaluationEnvironment* environment) override;
 };

@@ -1,0 +1,266 @@
+#include "common/command/commandobject_drawcard.h"
+#include "common/command/commandresult.h"
+#include "common/node/actionnode.h"
+#include "common/rules/evaluationstate.h"
+#include "rules/command/vxcommandobject_createcard.h"
+#include "rules/command/vxcommandobject_createqueuedcommand.h"
+#include "rules/command/vxcommandobject_destroy.h"
+#include "rules/command/vxcommandobject_losegame.h"
+#include "rules/command/vxcommandobject_modifyproperty.h"
+#include "rules/command/vxcommandobject_switchjumplane.h"
+#include "rules/command/vxcommandobject_voterdrag.h"
+#include "rules/node/vxactionnode.h"
+#include "testsupport/assertions.h"
+#include "testsupport/values.h"
+#include "vxnodefixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Commands = std::vector<std::unique_ptr<CommandObject>>;
+
+class VXActionNodeTest : public VXNodeBoardTest
+{
+protected:
+    void SetUp() override
+    {
+        VXNodeBoardTest::SetUp();
+        placeGalaxyAndBlackHole();
+        mEnvironment.setPlayer(mSeat1);
+        mEnvironment.setOriginCard(mUnit);
+        mEnvironment.setTarget(mShip);
+        mEnvironment.setCurrentEvaluationState(kEvaluatingEffects);
+    }
+
+    Commands takeEffects()
+    {
+        CommandObjectList effects;
+        mEnvironment.getEffectCommandObjects(effects);
+        mEnvironment.clearEffectCommandObjects();
+        Commands owned;
+        for (CommandObject* command : effects)
+            owned.emplace_back(command);
+        return owned;
+    }
+    // A node of the target with one entry.
+    static std::unique_ptr<VXActionNode> node(int32_t nodeTarget, int32_t key, const ValueData& value)
+    {
+        auto action = std::make_unique<VXActionNode>();
+        action->setNodeTarget(nodeTarget);
+        action->getNodeKeyMap()[key] = std::make_unique<ValueData>(value);
+        return action;
+    }
+    static ValueData parameterMap(std::vector<std::pair<int32_t, ValueData>> entries)
+    {
+        ValueData map;
+        for (const auto& [key, value] : entries)
+            map.setIntValueMapEntry(key, &value);
+        return map;
+    }
+    bool run(VXActionNode& action)
+    {
+        ValueData result;
+        const bool outcome = action.evaluate(result, &mEnvironment);
+        EXPECT_EQ(result.getValueAsBoolean(), outcome);
+        EXPECT_EQ(mEnvironment.getDepth(), 0);
+        return outcome;
+    }
+    static void environmentOf(CommandObject& command, EvaluationEnvironment& environment)
+    {
+        environment.setGame(command.getGame());
+        command.copyEnvironmentTo(&environment);
+    }
+};
+
+TEST_F(VXActionNodeTest, GalaxyAndLocationTargets)
+{
+    // An empty key map builds nothing and keeps the target.
+    VXActionNode empty;
+    empty.setNodeTarget(20057);
+    EXPECT_FALSE(run(empty));
+    EXPECT_EQ(mEnvironment.getTarget(), mShip);
+    EXPECT_TRUE(takeEffects().empty());
+
+    // Effects at the origin's location act on the location.
+    auto atLocation = node(20063, 20012, booleanValue(true));
+    EXPECT_TRUE(run(*atLocation));
+    EXPECT_EQ(mEnvironment.getTarget(), mShip);
+    Commands effects = takeEffects();
+    ASSERT_EQ(effects.size(), 1u);
+    EvaluationEnvironment destroying;
+    environmentOf(*effects[0], destroying);
+    EXPECT_EQ(destroying.getTarget(), mNode);
+
+    // An origin card that is no game card.
+    startGeneralLog();
+    mEnvironment.enableDebugging();
+    auto* plain = new Card;
+    plain->addCardToGameForPlayer(&mGame, 1);
+    mEnvironment.setOriginCard(plain);
+    EXPECT_FALSE(run(*atLocation));
+    EXPECT_NE(takeGeneralLog().find("couldn't get originCard!"), std::string::npos);
+    EXPECT_TRUE(takeEffects().empty());
+}
+
+TEST_F(VXActionNodeTest, ActionKeysBuildTheirCommands)
+{
+    // Key 76 marks the target while the rule is evaluated; undoing the
+    // destruction leaves the mark.
+    auto remove = node(2, 76, booleanValue(true));
+    EXPECT_FALSE(mShip->hasKeyword(20150));
+    EXPECT_TRUE(run(*remove));
+    EXPECT_TRUE(mShip->hasKeyword(20150));
+    Commands effects = takeEffects();
+    ASSERT_EQ(effects.size(), 1u);
+    ASSERT_NE(dynamic_cast<VXCommandObject_Destroy*>(effects[0].get()), nullptr);
+    EXPECT_TRUE(effects[0]->undoCommand());
+    EXPECT_TRUE(mShip->hasKeyword(20150));
+
+    // A draw whose number is text draws nothing.
+    auto draw = node(2, 49, stringValue("three"));
+    EXPECT_TRUE(run(*draw));
+    effects = takeEffects();
+    ASSERT_EQ(effects.size(), 1u);
+    auto* drawing = dynamic_cast<CommandObject_DrawCard*>(effects[0].get());
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(drawing->getNumberToDraw(), 0);
+    EXPECT_EQ(drawing->getCardSource(), 6);
+
+    // A loss whose type is text keeps the default type.
+    const int32_t defaultLoss = VXCommandObject_LoseGame(&mEnvironment).getLossType();
+    takeEffects();
+    for (const auto& [value, lossType] : {std::pair{stringValue("badly"), defaultLoss}, std::pair{integerValue(3), 3}}) {
+        auto lose = node(2, 20022, value);
+        EXPECT_TRUE(run(*lose));
+        effects = takeEffects();
+        ASSERT_EQ(effects.size(), 1u);
+        EXPECT_EQ(static_cast<VXCommandObject_LoseGame*>(effects[0].get())->getLossType(), lossType);
+    }
+
+    // A modifier with a plain value; a map of three entries is a rule-data error.
+    VXAction* modifying = addAction(30017);
+    modifying->setValue4(kStaticAttributeModifierType);
+    mEnvironment.setCurrentAction(modifying);
+    auto modify = node(2, 17, integerValue(2));
+    modify->setPropertyKey(VXCard::kInfluenceKey);
+    EXPECT_TRUE(run(*modify));
+    effects = takeEffects();
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_NE(dynamic_cast<VXCommandObject_ModifyProperty*>(effects[0].get()), nullptr);
+    auto broken = node(2, 17, parameterMap({{1, integerValue(1)}, {2, integerValue(2)}, {3, integerValue(3)}}));
+    EXPECT_HV_ASSERT(run(*broken), "intValueMap->size() == 2");
+    EXPECT_TRUE(takeEffects().empty());
+}
+
+// A key the game leaves alone is built as the engine builds it.
+TEST_F(VXActionNodeTest, OtherKeysAreTheEngines)
+{
+    ActionNode engine;
+    engine.setNodeTarget(2);
+    engine.getNodeKeyMap()[20009] = std::make_unique<ValueData>(integerValue(1));
+    ValueData result;
+    const bool engineOutcome = engine.evaluate(result, &mEnvironment);
+    Commands engineEffects = takeEffects();
+    auto game = node(2, 20009, integerValue(1));
+    ValueData gameResult;
+    EXPECT_EQ(game->evaluate(gameResult, &mEnvironment), engineOutcome);
+    Commands effects = takeEffects();
+    ASSERT_EQ(effects.size(), engineEffects.size());
+    for (size_t index = 0; index < effects.size(); ++index)
+        EXPECT_EQ(effects[index]->getClassID(), engineEffects[index]->getClassID());
+}
+
+TEST_F(VXActionNodeTest, CreateGoesToTheHandWithoutEvents)
+{
+    for (const bool toDeckToo : {false, true}) {
+        SCOPED_TRACE(toDeckToo);
+        auto create = node(20266, 0,
+                           parameterMap({{0, integerValue(20063)},
+                                         {1, integerValue(mPlainType)},
+                                         {3, booleanValue(true)},
+                                         {4, booleanValue(toDeckToo)}}));
+        EXPECT_TRUE(run(*create));
+        Commands effects = takeEffects();
+        ASSERT_EQ(effects.size(), 1u);
+        auto* card = dynamic_cast<VXCommandObject_CreateCard*>(effects[0].get());
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->getEmittedEvent(), 0);
+        EXPECT_EQ(card->getEmittedPreEvent(), 0);
+        EvaluationEnvironment creating;
+        environmentOf(*card, creating);
+        EXPECT_EQ(creating.getTarget(), mSeat1->getPlayArea()->getHand());
+        EXPECT_EQ(creating.getPlayer(), mSeat1);
+    }
+}
+
+TEST_F(VXActionNodeTest, ParameterHandlers)
+{
+    // Taking under another key builds nothing.
+    auto take = node(20271, 20014, parameterMap({{0, integerValue(2)}, {1, integerValue(2)}}));
+    EXPECT_TRUE(run(*take));
+    EXPECT_TRUE(takeEffects().empty());
+
+    // A queued card play of card 7 on 9.
+    VXCard* played = addCard(1, mPlainType);
+    mGame.setGameOption("seat", mUnit->getElementID());
+    auto order = node(20273, 0,
+                      parameterMap({{0, stringValue("seat")},
+                                    {1, integerValue(20023)},
+                                    {2, parameterMap({{0, integerValue(played->getElementID())}, {1, integerValue(9)}})}}));
+    EXPECT_TRUE(run(*order));
+    Commands effects = takeEffects();
+    ASSERT_EQ(effects.size(), 1u);
+    auto* queued = dynamic_cast<VXCommandObject_CreateQueuedCommand*>(effects[0].get());
+    ASSERT_NE(queued, nullptr);
+    EXPECT_EQ(queued->getQueuedClassID(), 20023);
+    const int32_t cardID = played->getElementID();
+    EXPECT_EQ(queued->getParameters().getValueAsIntIntMap(),
+              (IntIntMap{{1, cardID}, {2, played->getDefaultAction()->getActionID()}, {3, 9}, {4, 0},
+                         {5, mPlainType}, {6, 0}, {7, cardID}}));
+
+    // Another order class keeps the arguments under their keys plus one.
+    auto production = node(20273, 0,
+                           parameterMap({{0, stringValue("seat")},
+                                         {1, integerValue(20021)},
+                                         {2, parameterMap({{0, integerValue(4)}, {1, stringValue("seat")}})}}));
+    EXPECT_TRUE(run(*production));
+    effects = takeEffects();
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(static_cast<VXCommandObject_CreateQueuedCommand*>(effects[0].get())->getParameters().getValueAsIntIntMap(),
+              (IntIntMap{{1, 4}, {2, mUnit->getElementID()}}));
+
+    // Names the game does not know switch the lane between nodes 0 and 0.
+    auto lane = node(20276, 0, parameterMap({{0, stringValue("nowhere")}, {1, stringValue("elsewhere")}}));
+    EXPECT_TRUE(run(*lane));
+    effects = takeEffects();
+    ASSERT_EQ(effects.size(), 1u);
+    auto* switching = dynamic_cast<VXCommandObject_SwitchJumpLane*>(effects[0].get());
+    ASSERT_NE(switching, nullptr);
+    EXPECT_EQ(switching->getNodeA(), 0);
+    EXPECT_EQ(switching->getNodeB(), 0);
+
+    // An entity given as an integer is dragged as it is.
+    auto drag = node(20274, 0,
+                     parameterMap({{0, stringValue("seat")}, {1, integerValue(42)}, {2, integerValue(1)}, {3, integerValue(2)}}));
+    EXPECT_TRUE(run(*drag));
+    effects = takeEffects();
+    ASSERT_EQ(effects.size(), 1u);
+    auto* dragging = dynamic_cast<VXCommandObject_VoterDrag*>(effects[0].get());
+    ASSERT_NE(dragging, nullptr);
+    EXPECT_EQ(dragging->getEntityID(), 42);
+    EXPECT_EQ(dragging->getFromCategory(), 1);
+    EXPECT_EQ(dragging->getToCategory(), 2);
+
+    // A handler without a parameter map is a rule-data error.
+    auto missing = node(20276, 0, integerValue(1));
+    EXPECT_HV_ASSERT(run(*missing), "value->isIntValueMapValue()");
+    EXPECT_TRUE(takeEffects().empty());
+}
+
+} // namespace

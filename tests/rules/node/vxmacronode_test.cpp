@@ -1,0 +1,171 @@
+#include "rules/node/vxmacronode.h"
+#include "testsupport/values.h"
+#include "vxnodefixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The origin card's location, as the macros' second card.
+constexpr int32_t kOriginLocationCode = 20063;
+
+class VXMacroNodeTest : public VXNodeBoardTest
+{
+protected:
+    void SetUp() override
+    {
+        VXNodeBoardTest::SetUp();
+        placeGalaxyAndBlackHole();
+        mSeat3 = addPlayer();
+        mPlanetType = define(24, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)},
+                                  {Card::kKeywordsKey, integerListValue({VXCard::kPlanetKeyword})}});
+        mTravelGroupType = define(25, {{Card::kCardTypeKey, integerValue(VXCard::kTravelGroupType)}});
+        mEnvironment.setPlayer(mSeat1);
+        freshArena();
+    }
+
+    // A new star system without influence, where the origin card is.
+    void freshArena()
+    {
+        mArena = addNode(0, mNodeType);
+        mEnvironment.setOriginCard(addOn(mArena, 0, mPlainType));
+    }
+
+    // Cards of seats 1, 2, 3 at the arena with these influences.
+    void influence(std::vector<int32_t> values)
+    {
+        for (size_t seat = 0; seat < values.size(); ++seat) {
+            VXCard* card = addOn(mArena, static_cast<int32_t>(seat) + 1, mPlainType);
+            card->setProperty(VXCard::kInfluenceKey, integerValue(values[seat]));
+        }
+    }
+    // Planets controlled by each of seats 1, 2, 3.
+    void planets(std::vector<int32_t> counts)
+    {
+        for (size_t seat = 0; seat < counts.size(); ++seat) {
+            for (int32_t planet = 0; planet < counts[seat]; ++planet)
+                addNode(static_cast<int32_t>(seat) + 1, mPlanetType);
+        }
+    }
+    Card* holderOf(int32_t seat) { return mGame.getPlayer(seat)->getHolderCard(); }
+
+    VXPlayer* mSeat3 = nullptr;
+    int32_t mPlanetType = 0;
+    int32_t mTravelGroupType = 0;
+    VXCard* mArena = nullptr;
+};
+
+TEST_F(VXMacroNodeTest, EachMacroAnswersForTheQueryIterator)
+{
+    const struct {
+        const char* name;
+        int32_t macro;
+        std::function<void()> setUp;
+        std::function<const Card*()> queryIterator;
+        bool matched;
+        ValueData result;
+    } cases[] = {
+        {"nobody's card is neutral", 20006, [] {}, [&] { return mGalaxy; }, true, booleanValue(true)},
+        {"nobody's card is uncontrolled", 20007, [] {}, [&] { return mGalaxy; }, true, booleanValue(true)},
+        {"nobody's card is not neutral either", 20027, [] {}, [&] { return mGalaxy; }, true, booleanValue(true)},
+        {"nobody's card is not controlled", 20008, [] {}, [&] { return mGalaxy; }, false, booleanValue(false)},
+        {"highest influence 3, 5, 5 is tied", 20017, [&] { influence({3, 5, 5}); }, [&] { return holderOf(2); },
+         false, booleanValue(false)},
+        {"highest influence 3, 5", 20017, [&] { influence({3, 5}); }, [&] { return holderOf(2); }, true, integerValue(1)},
+        {"highest influence 3, 5 for the other seat", 20017, [&] { influence({3, 5}); }, [&] { return holderOf(1); },
+         false, booleanValue(false)},
+        {"lowest influence with nobody there", 20018, [] {}, [&] { return holderOf(1); }, false, booleanValue(false)},
+        {"lowest influence 4, 2, 6", 20018, [&] { influence({4, 2, 6}); }, [&] { return holderOf(2); }, true, integerValue(1)},
+        {"tied highest 5, 5, 2 for the first", 20029, [&] { influence({5, 5, 2}); }, [&] { return holderOf(1); },
+         true, integerValue(1)},
+        {"tied highest 5, 5, 2 for the second", 20029, [&] { influence({5, 5, 2}); }, [&] { return holderOf(2); },
+         true, integerValue(1)},
+        {"tied highest 5, 5, 2 for the third", 20029, [&] { influence({5, 5, 2}); }, [&] { return holderOf(3); },
+         false, booleanValue(false)},
+        {"tied highest with a single highest", 20029, [&] { influence({3, 5}); }, [&] { return holderOf(2); },
+         false, booleanValue(false)},
+        {"adjacent at the same system", 20003, [] {}, [&] { return addOn(mArena, 2, mShipType); }, false, booleanValue(false)},
+        {"adjacent along a lane", 20003, [&] { mGame.addEdge(900, mArena->getElementID(), mNode->getElementID(), true); },
+         [&] { return mUnit; }, true, booleanValue(true)},
+        {"adjacent without a lane", 20003, [] {}, [&] { return mUnit; }, false, booleanValue(false)},
+        {"adjacent from a travel group", 20003,
+         [&] { mGame.addEdge(900, mArena->getElementID(), mNode->getElementID(), false); },
+         [&] { return addOn(addNode(2, mTravelGroupType), 2, mShipType); }, false, booleanValue(false)},
+        {"local at the same system", 20001, [] {}, [&] { return addOn(mArena, 2, mShipType); }, true, booleanValue(true)},
+        {"non-local elsewhere", 20002, [] {}, [&] { return mUnit; }, true, booleanValue(true)},
+        {"friendly to the acting seat", 20004, [] {}, [&] { return mUnit; }, true, booleanValue(true)},
+        {"unfriendly to the acting seat", 3, [] {}, [&] { return mShip; }, true, booleanValue(true)},
+        {"the current battle's system", 20015,
+         [&] { mGalaxy->setProperty(20707, integerValue(mOtherNode->getElementID())); },
+         [&] { return mOtherNode; }, true, booleanValue(true)},
+        {"another system than the battle's", 20015,
+         [&] { mGalaxy->setProperty(20707, integerValue(mOtherNode->getElementID())); }, [&] { return mNode; },
+         false, booleanValue(false)},
+        {"modified by an attachment", 20010, [&] { mAttachment->setProperty(Card::kCardTypeKey, integerValue(VXCard::kModificationType)); },
+         [&] { return mUnit; }, true, booleanValue(true)},
+        {"macro 20000", 20000, [] {}, [&] { return mUnit; }, false, stringValue("untouched")},
+        {"macro 20020 is the engine's", 20020, [] {}, [&] { return mUnit; }, false, booleanValue(false)},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        freshArena();
+        entry.setUp();
+        mEnvironment.setQueryIterator(entry.queryIterator());
+        VXMacroNode node;
+        node.setMacro(entry.macro);
+        node.getNodeKeyMap()[47] = std::make_unique<ValueData>(integerValue(kOriginLocationCode));
+        ValueData result = stringValue("untouched");
+        EXPECT_EQ(node.evaluate(result, &mEnvironment), entry.matched);
+        EXPECT_EQ(result.toString(), entry.result.toString());
+        EXPECT_EQ(mEnvironment.getDepth(), 0);
+    }
+}
+
+// Seat 1 controls no planet, seat 2 one, seat 3 two; a system without the
+// planet keyword counts for nobody.
+TEST_F(VXMacroNodeTest, FewestPlanets)
+{
+    planets({0, 1, 2});
+    addNode(1, mNodeType);
+    const struct {
+        const Card* queryIterator;
+        bool matched;
+    } cases[] = {{holderOf(2), true}, {holderOf(3), false}, {holderOf(1), false}, {mUnit, false}};
+    for (const auto& entry : cases) {
+        mEnvironment.setQueryIterator(entry.queryIterator);
+        VXMacroNode node;
+        node.setMacro(20031);
+        ValueData result;
+        EXPECT_EQ(node.evaluate(result, &mEnvironment), entry.matched);
+        EXPECT_EQ(result.getValueAsBoolean(), entry.matched);
+    }
+    // Seat 1 takes a planet: one each for seats 1 and 2, tied.
+    addNode(1, mPlanetType);
+    mEnvironment.setQueryIterator(holderOf(1));
+    VXMacroNode node;
+    node.setMacro(20031);
+    ValueData result;
+    EXPECT_FALSE(node.evaluate(result, &mEnvironment));
+}
+
+TEST_F(VXMacroNodeTest, UnknownMacrosAreTracedByTheEngine)
+{
+    startGeneralLog();
+    mEnvironment.enableDebugging();
+    mEnvironment.setQueryIterator(mUnit);
+    VXMacroNode node;
+    node.setMacro(20020);
+    ValueData result;
+    EXPECT_FALSE(node.evaluate(result, &mEnvironment));
+    EXPECT_NE(takeGeneralLog().find("Couldn't get macro! 20020"), std::string::npos);
+    CardList targets = {mUnit};
+    EXPECT_TRUE(node.getValidTargets(targets, &mEnvironment));
+    EXPECT_EQ(targets, CardList{mUnit});
+}
+
+} // namespace
