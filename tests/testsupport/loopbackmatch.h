@@ -3,6 +3,9 @@
 #include "common/all/binarystream.h"
 #include "common/all/componentfactory.h"
 #include "common/all/hverror.h"
+#include "common/game/containmenttype.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
 #include "common/networking/game_command/gamecommand.h"
 #include "common/property/deck.h"
 #include "common/property/deckdb.h"
@@ -185,6 +188,26 @@ public:
                 return difference.str();
         }
         return {};
+    }
+
+    // A card of the definition for the seat on both games, made in the same
+    // order so that it has the same id on both: in the seat's hand, or in
+    // play on its own. Answers its id.
+    int32_t addCard(int32_t seat, int32_t archetypeID, bool inHand)
+    {
+        int32_t elementID = 0;
+        for (VXGame* game : {mAuthority.get(), mClient.get()}) {
+            auto* card = new VXCard;
+            card->addCardToGameForPlayer(game, seat);
+            card->setArchetypeID(archetypeID);
+            if (inHand)
+                card->moveTo(game->getPlayer(seat)->getPlayArea()->getHand(), kPlayAreaContainmentType);
+            else
+                card->setInPlay(true);
+            hv_assert(elementID == 0 || elementID == card->getElementID());
+            elementID = card->getElementID();
+        }
+        return elementID;
     }
 
 private:

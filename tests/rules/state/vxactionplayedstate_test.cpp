@@ -50,7 +50,7 @@ TEST_F(VXActionPlayTest, APlayThatCannotStartOrIsRefusedEndsWithFalse)
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         const size_t environments = mMachine->getEnvironmentCount();
-        EXPECT_FALSE(play(playMap(testCase.playerID, testCase.cardID, 0, {}, Card::kDefaultPlayActionID,
+        EXPECT_FALSE(play(cardPlayMap(testCase.playerID, testCase.cardID, 0, {}, Card::kDefaultPlayActionID,
                                   testCase.originID),
                           new VXActionPlayedState(mMachine)));
         EXPECT_FALSE(resultOf(*takeResult()));
@@ -71,7 +71,7 @@ TEST_F(VXActionPlayTest, APlayThatCannotStartOrIsRefusedEndsWithFalse)
 TEST_F(VXActionPlayTest, AShipDeployedToANodeIsAnnouncedAndEmitsThePlayEvents)
 {
     VXCard* ship = inHand(1, mShip);
-    EXPECT_TRUE(play(playMap(1, ship->getElementID(), mNode->getElementID()), new VXActionPlayedState(mMachine)));
+    EXPECT_TRUE(play(cardPlayMap(1, ship->getElementID(), mNode->getElementID()), new VXActionPlayedState(mMachine)));
     EXPECT_TRUE(resultOf(*takeResult()));
     EXPECT_EQ(ship->getContainingElement(), mNode);
     EXPECT_TRUE(ship->isInPlay());
@@ -119,7 +119,7 @@ TEST_F(VXActionPlayTest, TheDeploymentTextNamesWhereTheTargetStands)
         VXCard* armour = inHand(2, mModification);
         if (testCase.sound != 0)
             armour->setProperty(20795, integerValue(testCase.sound));
-        EXPECT_TRUE(play(playMap(2, armour->getElementID(), testCase.target->getElementID()),
+        EXPECT_TRUE(play(cardPlayMap(2, armour->getElementID(), testCase.target->getElementID()),
                          new VXActionPlayedState(mMachine)));
         EXPECT_TRUE(resultOf(*takeResult()));
         EXPECT_EQ(armour->getContainingElement(), testCase.target) << "a modification is attached";
@@ -144,7 +144,7 @@ TEST_F(VXActionPlayTest, ANegatedCardIsDiscardedAndThePlayEndsWithTrue)
 {
     VXCard* ship = inHand(1, mShip);
     ship->addKeyword(20138);
-    EXPECT_TRUE(play(playMap(1, ship->getElementID(), mNode->getElementID()), new VXActionPlayedState(mMachine)));
+    EXPECT_TRUE(play(cardPlayMap(1, ship->getElementID(), mNode->getElementID()), new VXActionPlayedState(mMachine)));
     EXPECT_TRUE(resultOf(*takeResult()));
     EXPECT_EQ(ship->getContainingElement(), areas(1)->getDiscardPile());
     const Events events = takeEvents();
@@ -192,7 +192,7 @@ TEST_F(VXActionPlayTest, TheSkipOptionsLeaveOutTheirStep)
         holder(1)->setProperty(VXCard::kReservedLifeKey, integerValue(0));
         VXCard* ship = inHand(1, mShip);
         ship->setProperty(VXCard::kLifeKey, integerValue(testCase.life));
-        EXPECT_TRUE(play(playMap(1, ship->getElementID(), mNode->getElementID(), testCase.options),
+        EXPECT_TRUE(play(cardPlayMap(1, ship->getElementID(), mNode->getElementID(), testCase.options),
                          new VXActionPlayedState(mMachine)));
         EXPECT_TRUE(resultOf(*takeResult()));
         EXPECT_EQ(ship->getContainingElement(), mNode);
@@ -225,7 +225,7 @@ TEST_F(VXActionPlayTest, AZapIsDiscardedUnlessDitchedOrProtected)
             flare->addKeyword(20172);
             flare->setProperty(409, integerValue(1));
         }
-        EXPECT_TRUE(play(playMap(1, flare->getElementID(), 0, {}, testCase.actionID),
+        EXPECT_TRUE(play(cardPlayMap(1, flare->getElementID(), 0, {}, testCase.actionID),
                          new VXActionPlayedState(mMachine)));
         EXPECT_TRUE(resultOf(*takeResult()));
         EXPECT_EQ(flare->getContainingElement() == areas(1)->getDiscardPile(), testCase.discarded);
@@ -262,7 +262,7 @@ TEST_F(VXActionPlayTest, ATargetWantedByTheRulesIsAskedForOnce)
         card->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
         card->mWanted = wanted->getElementID();
         card->mCandidates = {wanted, other};
-        EXPECT_TRUE(play(playMap(1, card->getElementID()), new VXActionPlayedState(mMachine)));
+        EXPECT_TRUE(play(cardPlayMap(1, card->getElementID()), new VXActionPlayedState(mMachine)));
         ASSERT_EQ(mMachine->getStateCount(), 3u) << "one target choice waits";
         auto* choice = dynamic_cast<GetTargetState*>(mMachine->getCurrentState());
         ASSERT_NE(choice, nullptr);

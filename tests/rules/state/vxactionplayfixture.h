@@ -29,6 +29,25 @@ public:
     void updateHints(std::vector<Player*>& players) override {}
 };
 
+using PlayOptions = std::initializer_list<std::pair<int32_t, bool>>;
+
+// The input of a play of the card's action (the main play action unless
+// given) by the player, with the target and boolean options.
+inline ReturnValueMap* cardPlayMap(int32_t playerID, int32_t cardID, int32_t targetID = 0, PlayOptions options = {},
+                                   int32_t actionID = Card::kDefaultPlayActionID, int32_t originID = 0)
+{
+    auto* map = new ReturnValueMap;
+    map->setIntegerValue(kPlayerReturn, playerID);
+    map->setIntegerValue(kCardPlayedReturn, cardID);
+    map->setIntegerValue(kActionReturn, actionID);
+    map->setIntegerValue(kOriginCardReturn, originID != 0 ? originID : cardID);
+    if (targetID != 0)
+        map->setIntegerValue(kTarget1Return, targetID);
+    for (const auto& [key, value] : options)
+        map->setBooleanValue(key, value);
+    return map;
+}
+
 // A card whose play needs a target: its playability asks the play being
 // resolved for one and accepts only the wanted card; the candidates of a
 // target choice are given by the test.
@@ -60,7 +79,7 @@ class VXActionPlayTest : public VXMatchTest
 protected:
     static constexpr int32_t kDeployedMessage = 10017;
     static constexpr int32_t kNegatedMessage = 10091;
-    using Options = std::initializer_list<std::pair<int32_t, bool>>;
+    using Options = PlayOptions;
 
     void SetUp() override
     {
@@ -105,22 +124,6 @@ protected:
         VXCard* card = addCard(playerID, archetypeID);
         card->moveTo(areas(playerID)->getHand(), kPlayAreaContainmentType);
         return card;
-    }
-
-    // The input of a play of the card's main action by the player.
-    static ReturnValueMap* playMap(int32_t playerID, int32_t cardID, int32_t targetID = 0, Options options = {},
-                                   int32_t actionID = Card::kDefaultPlayActionID, int32_t originID = 0)
-    {
-        auto* map = new ReturnValueMap;
-        map->setIntegerValue(kPlayerReturn, playerID);
-        map->setIntegerValue(kCardPlayedReturn, cardID);
-        map->setIntegerValue(kActionReturn, actionID);
-        map->setIntegerValue(kOriginCardReturn, originID != 0 ? originID : cardID);
-        if (targetID != 0)
-            map->setIntegerValue(kTarget1Return, targetID);
-        for (const auto& [key, value] : options)
-            map->setBooleanValue(key, value);
-        return map;
     }
 
     // Pushes the input and the play state; the machine's answer.

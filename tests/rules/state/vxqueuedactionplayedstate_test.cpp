@@ -30,7 +30,7 @@ std::map<int32_t, int32_t> integersOf(const ReturnValueMap& map)
 TEST_F(QueuedPlayTest, APlayThatPassesHandsBackItsIdsAndPaysNothing)
 {
     VXCard* ship = inHand(1, mShip);
-    EXPECT_TRUE(play(playMap(1, ship->getElementID()), new VXQueuedActionPlayedState(mMachine)));
+    EXPECT_TRUE(play(cardPlayMap(1, ship->getElementID()), new VXQueuedActionPlayedState(mMachine)));
     std::unique_ptr<ReturnValueMap> result = takeResult();
     ASSERT_TRUE(result->hasBooleanKey(kResultReturn));
     EXPECT_TRUE(result->getBooleanValue(kResultReturn));
@@ -52,7 +52,7 @@ TEST_F(QueuedPlayTest, APlayThatPassesHandsBackItsIdsAndPaysNothing)
     card->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
     card->mWanted = wanted->getElementID();
     card->mCandidates = {wanted};
-    EXPECT_TRUE(play(playMap(1, card->getElementID()), new VXQueuedActionPlayedState(mMachine)));
+    EXPECT_TRUE(play(cardPlayMap(1, card->getElementID()), new VXQueuedActionPlayedState(mMachine)));
     auto* choice = dynamic_cast<GetTargetState*>(mMachine->getCurrentState());
     ASSERT_NE(choice, nullptr);
     EXPECT_TRUE(choice->cardSelected(1, wanted->getElementID()));
@@ -84,7 +84,7 @@ TEST_F(QueuedPlayTest, AnUnaffordableOrForeignPlayEndsWithFalse)
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        EXPECT_FALSE(play(playMap(testCase.playerID, testCase.card->getElementID()),
+        EXPECT_FALSE(play(cardPlayMap(testCase.playerID, testCase.card->getElementID()),
                           new VXQueuedActionPlayedState(mMachine)));
         const std::unique_ptr<ReturnValueMap> result = takeResult();
         EXPECT_FALSE(result->getBooleanValue(kResultReturn));
