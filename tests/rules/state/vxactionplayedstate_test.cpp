@@ -162,40 +162,46 @@ TEST_F(VXActionPlayTest, ANegatedCardIsDiscardedAndThePlayEndsWithTrue)
     EXPECT_EQ(takeTextsSent(), expected);
 }
 
-// The play's options: without preconditions an unaffordable card still
-// plays; without costs nothing is reserved; without the pre-play event
-// event 76 is not emitted. A dependent play is not announced and emits no
-// card-played event.
+// The play's options: without preconditions a unique card whose twin is in
+// play still plays, while checked it goes back to the hand; without costs
+// nothing is reserved; without the pre-play event event 76 is not emitted.
+// A dependent play is not announced and emits no card-played event.
 TEST_F(VXActionPlayTest, TheSkipOptionsLeaveOutTheirStep)
 {
+    const int32_t flagship = define(805, {{Card::kTitleKey, stringValue("Flagship")},
+                                          {Card::kCardTypeKey, integerValue(VXCard::kShipType)},
+                                          {Card::kKeywordsKey, integerListValue({VXCard::kUniqueKeyword})},
+                                          {VXCard::kLifeKey, integerValue(2)}});
+    addOn(mNode, 1, flagship);
+    const Events allEvents{kPrePlayEvent, kPreventionEvent, kCardPlayedEvent, kEntersPlayEvent, kEntersLocationEvent};
     const struct {
         const char* name;
         Options options;
-        int32_t life;
+        int32_t kind;
+        bool played;
         int32_t reserved;
         Events events;
         size_t texts;
     } cases[] = {
-        {"all steps", {}, 2, 2,
-         {kPrePlayEvent, kPreventionEvent, kCardPlayedEvent, kEntersPlayEvent, kEntersLocationEvent}, 3},
-        {"preconditions skipped", {{kSkipPreconditionsReturn, true}}, 9, 9,
-         {kPrePlayEvent, kPreventionEvent, kCardPlayedEvent, kEntersPlayEvent, kEntersLocationEvent}, 3},
-        {"costs skipped", {{kSkipCostReturn, true}}, 2, 0,
-         {kPrePlayEvent, kPreventionEvent, kCardPlayedEvent, kEntersPlayEvent, kEntersLocationEvent}, 3},
-        {"pre-play event skipped", {{kEmittedEventReturn, true}}, 2, 2,
+        {"all steps", {}, mShip, true, 2, allEvents, 3},
+        {"a unique twin checked", {}, flagship, false, 0, {}, 3},
+        {"a unique twin, preconditions skipped", {{kSkipPreconditionsReturn, true}}, flagship, true, 2, allEvents, 3},
+        {"costs skipped", {{kSkipCostReturn, true}}, mShip, true, 0, allEvents, 3},
+        {"pre-play event skipped", {{kEmittedEventReturn, true}}, mShip, true, 2,
          {kPreventionEvent, kCardPlayedEvent, kEntersPlayEvent, kEntersLocationEvent}, 3},
-        {"dependent", {{kDependentActionReturn, true}}, 2, 2,
+        {"dependent", {{kDependentActionReturn, true}}, mShip, true, 2,
          {kPrePlayEvent, kPreventionEvent, kEntersPlayEvent, kEntersLocationEvent}, 0},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         holder(1)->setProperty(VXCard::kReservedLifeKey, integerValue(0));
-        VXCard* ship = inHand(1, mShip);
-        ship->setProperty(VXCard::kLifeKey, integerValue(testCase.life));
-        EXPECT_TRUE(play(cardPlayMap(1, ship->getElementID(), mNode->getElementID(), testCase.options),
-                         new VXActionPlayedState(mMachine)));
-        EXPECT_TRUE(resultOf(*takeResult()));
-        EXPECT_EQ(ship->getContainingElement(), mNode);
+        VXCard* ship = inHand(1, testCase.kind);
+        EXPECT_EQ(play(cardPlayMap(1, ship->getElementID(), mNode->getElementID(), testCase.options),
+                       new VXActionPlayedState(mMachine)),
+                  testCase.played);
+        EXPECT_EQ(resultOf(*takeResult()), testCase.played);
+        EXPECT_EQ(ship->getContainingElement(), testCase.played ? static_cast<PlayElement*>(mNode)
+                                                                : areas(1)->getHand());
         EXPECT_EQ(reservedLife(1), testCase.reserved);
         EXPECT_EQ(takeEvents(), testCase.events);
         EXPECT_EQ(takeTextsSent().size(), testCase.texts);
