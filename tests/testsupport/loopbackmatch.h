@@ -55,6 +55,7 @@ public:
     // The homeworlds' definition, of card set 1.
     static constexpr int32_t kHomeworldCardNumber = 990;
     static constexpr int32_t kPowerGoalKey = 20764;
+    static constexpr int32_t kGalaxyArchetypeID = 100000018;
 
     LoopbackMatch() : mCurrentGame(Game::getCurrentGame())
     {
@@ -208,6 +209,31 @@ public:
             elementID = card->getElementID();
         }
         return elementID;
+    }
+
+    // What a start needs beside the decks, on both games alike: the galaxy,
+    // the neutral seat after the two, each seat's race on its holder card
+    // (the holders' definitions the test stores) and the map the authority
+    // loads.
+    void prepareStart(int32_t mapID, int32_t race)
+    {
+        for (VXGame* game : {mAuthority.get(), mClient.get()}) {
+            auto* galaxy = new VXCard;
+            galaxy->addCardToGameForPlayer(game, 0);
+            galaxy->setArchetypeID(kGalaxyArchetypeID);
+            galaxy->setInPlay(true);
+            game->setGalaxyID(galaxy->getElementID());
+            auto* neutral = new VXPlayer;
+            neutral->setNeutralPlayer(true);
+            game->addPlayer(neutral);
+            neutral->getHolderCard()->setArchetypeID(VXPlayer::kNeutralHolderArchetypeID);
+            for (int32_t seat = 1; seat <= 2; ++seat) {
+                Card* holder = game->getPlayer(seat)->getHolderCard();
+                holder->setArchetypeID(VXPlayer::kHolderArchetypeID);
+                holder->setProperty(VXPlayer::kRaceKey, integerValueOf(race));
+            }
+            game->setMapID(mapID);
+        }
     }
 
 private:
