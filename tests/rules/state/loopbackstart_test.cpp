@@ -4,6 +4,7 @@
 #include "common/game/playerplayarea.h"
 #include "common/state/statemachine.h"
 #include "rules/property/map.h"
+#include "rules/property/mapfixture.h"
 #include "rules/property/mapgateway.h"
 #include "rules/property/mapplanet.h"
 #include "rules/state/allcomponentfactories.h"
@@ -28,15 +29,6 @@ constexpr int32_t kStartRace = 20017;
 constexpr int32_t kStartMapID = 5;
 constexpr int32_t kRacialCardID = 100000579;
 const std::vector<std::string> kStartDeckIDs = {"first", "second"};
-
-std::unique_ptr<MapPlanet> mapPlanet(int32_t kind, int32_t x, int32_t y, int32_t controller = 0)
-{
-    auto planet = std::make_unique<MapPlanet>();
-    planet->setType(kind);
-    planet->setMapCoord(x, y);
-    planet->setPlanetController(controller);
-    return planet;
-}
 
 // The records of a start: the holder cards, the standard units of race 20017, its racial
 // card, the hero's companion, the galaxy's and the map's cards, the main
@@ -72,10 +64,10 @@ void writeStartRecords()
     play.setActionType(1);
     play.setDefaultAction(true);
     Map& map = records.addMap(kStartMapID, 2);
-    map.addPlanet(1, mapPlanet(MapPlanet::kHomeWorld, 100, 100, 1));
-    map.addPlanet(2, mapPlanet(MapPlanet::kHomeWorld, 300, 100, 2));
-    map.addPlanet(3, mapPlanet(MapPlanet::kCouncilLocation, 200, 200));
-    map.addPlanet(4, mapPlanet(MapPlanet::kIndustrialWorld, 200, 0));
+    map.addPlanet(1, planet(MapPlanet::kHomeWorld, 100, 100, 1));
+    map.addPlanet(2, planet(MapPlanet::kHomeWorld, 300, 100, 2));
+    map.addPlanet(3, planet(MapPlanet::kCouncilLocation, 200, 200));
+    map.addPlanet(4, planet(MapPlanet::kIndustrialWorld, 200, 0));
     auto lanes = std::make_unique<MapGateway>();
     for (const auto& [from, to] : std::vector<std::pair<int32_t, int32_t>>{{1, 3}, {3, 1}, {2, 3}, {3, 2}, {3, 4}, {4, 3}})
         lanes->addPlanetPair(from, to);
