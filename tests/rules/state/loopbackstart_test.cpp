@@ -1,3 +1,4 @@
+#include "common/client/displayaction.h"
 #include "common/game/card.h"
 #include "common/game/gameturn.h"
 #include "common/game/pileplayarea.h"
@@ -91,67 +92,105 @@ int countCardsOf(const std::vector<PlayElement*>& elements, int32_t archetypeID)
     return count;
 }
 
+// A loopback match on the start records, with nobody near his power goal
+// when the first victory check runs.
+class LoopbackStartTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ProcessStateGuard::keepRegistrations();
+        registerAllComponentFactories();
+        setTestNetworkDefaults();
+        ASSERT_NO_FATAL_FAILURE(writeStartRecords());
+        ASSERT_TRUE(mMatch.dealDecks(kStartDeckIDs[0], kStartDeckIDs[1]));
+        mMatch.prepareStart(kStartMapID, kStartRace);
+        for (VXGame* game : {&mMatch.authority(), &mMatch.client()}) {
+            for (int32_t seat = 1; seat <= 2; ++seat)
+                game->getPlayer(seat)->getHolderCard()->setProperty(LoopbackMatch::kPowerGoalKey, integerValue(3));
+        }
+    }
+
+    // The game starts and both decks are set up.
+    static void start(VXGame& game)
+    {
+        ASSERT_TRUE(game.advanceTurn());
+        for (int32_t seat = 1; seat <= 2; ++seat)
+            game.getCurrentTurn()->getCurrentStateMachine()->deckSetUpForPlayer(seat);
+    }
+
+    static int32_t edgePlayer(VXGame& game)
+    {
+        return game.getGalaxy()->getAttributeValue(VXStartOfGameState::kEdgePlayerKey, nullptr);
+    }
+
+    // The start's turn ran its end, cleanup and victory check and the first
+    // turn waits in its planning phase; every seat has its home planet with
+    // its scout, its racial card on its holder card and its first hand.
+    static void expectStarted(VXGame& game)
+    {
+        SCOPED_TRACE(game.getGameID());
+        EXPECT_EQ(game.getTurnNumber(), 1);
+        EXPECT_EQ(game.getCurrentTurn()->getCurrentPhase(), 20040);
+        EXPECT_FALSE(game.isGameOver());
+        EXPECT_NE(edgePlayer(game), 0);
+        for (int32_t seat = 1; seat <= 2; ++seat) {
+            auto* player = static_cast<VXPlayer*>(game.getPlayer(seat));
+            auto* home = dynamic_cast<Card*>(game.getPlayElement(player->getHomePlanetID()));
+            ASSERT_NE(home, nullptr);
+            EXPECT_EQ(countCardsOf(home->getContainedElements(kPlayAreaContainmentType), player->getScoutArchetypeID()),
+                      1);
+            EXPECT_EQ(countCardsOf(player->getHolderCard()->getContainedElements(kBorneContainmentType), kRacialCardID),
+                      1)
+                << "the racial card is played onto the holder card";
+            EXPECT_EQ(player->getPlayArea()->getHand()->getContainedElements(kPlayAreaContainmentType).size(), 6u);
+        }
+    }
+
+    TemporaryDataDirectory mData;
+    LoopbackMatch mMatch;
+};
+
 // Both seats start the game: the decks are set up, the authority draws the
 // edge player and loads the map, the racial cards are played through the
 // card-play state, the starting units are created and the first hands
 // drawn; the client follows the authority's messages and both end alike.
 // The first turn then runs on both seats in step, each phase that waits
 // ended by hand.
-TEST(LoopbackStartTest, BothSeatsStartTheGameAlike)
+TEST_F(LoopbackStartTest, BothSeatsStartTheGameAlike)
 {
-    ProcessStateGuard::keepRegistrations();
-    registerAllComponentFactories();
-    TemporaryDataDirectory data;
-    setTestNetworkDefaults();
-    ASSERT_NO_FATAL_FAILURE(writeStartRecords());
-    LoopbackMatch match;
-    ASSERT_TRUE(match.dealDecks(kStartDeckIDs[0], kStartDeckIDs[1]));
-    match.prepareStart(kStartMapID, kStartRace);
-    // Nobody has reached his power goal when the first victory check runs.
-    for (VXGame* game : {&match.authority(), &match.client()}) {
-        for (int32_t seat = 1; seat <= 2; ++seat)
-            game->getPlayer(seat)->getHolderCard()->setProperty(LoopbackMatch::kPowerGoalKey, integerValue(3));
-    }
-    for (VXGame* game : {&match.authority(), &match.client()})
-        ASSERT_TRUE(game->advanceTurn());
-    for (VXGame* game : {&match.authority(), &match.client()}) {
-        for (int32_t seat = 1; seat <= 2; ++seat)
-            game->getCurrentTurn()->getCurrentStateMachine()->deckSetUpForPlayer(seat);
-    }
-    ASSERT_TRUE(match.deliverAll());
-    EXPECT_EQ(match.firstDifference(), "");
-    const auto edgePlayer = [](VXGame& game) {
-        return game.getGalaxy()->getAttributeValue(VXStartOfGameState::kEdgePlayerKey, nullptr);
-    };
-    EXPECT_NE(edgePlayer(match.authority()), 0);
-    EXPECT_EQ(edgePlayer(match.client()), edgePlayer(match.authority()));
-    for (VXGame* game : {&match.authority(), &match.client()}) {
-        SCOPED_TRACE(game->getGameID());
-        // The start's turn ran its end, cleanup and victory check; the
-        // first turn waits in its planning phase.
-        EXPECT_EQ(game->getTurnNumber(), 1);
-        EXPECT_EQ(game->getCurrentTurn()->getCurrentPhase(), 20040);
-        EXPECT_FALSE(game->isGameOver());
-        for (int32_t seat = 1; seat <= 2; ++seat) {
-            auto* player = static_cast<VXPlayer*>(game->getPlayer(seat));
-            EXPECT_NE(player->getHomePlanetID(), 0);
-            auto* home = dynamic_cast<Card*>(game->getPlayElement(player->getHomePlanetID()));
-            ASSERT_NE(home, nullptr);
-            EXPECT_EQ(countCardsOf(home->getContainedElements(kPlayAreaContainmentType), player->getScoutArchetypeID()), 1);
-            EXPECT_EQ(countCardsOf(player->getHolderCard()->getContainedElements(kBorneContainmentType), kRacialCardID), 1)
-                << "the racial card is played onto the holder card";
-            EXPECT_EQ(player->getPlayArea()->getHand()->getContainedElements(kPlayAreaContainmentType).size(), 6u);
-        }
-    }
-    for (int ended = 0; ended < 40 && match.authority().getTurnNumber() < 2; ++ended) {
-        const int32_t phase = match.authority().getCurrentTurn()->getCurrentPhase();
-        for (VXGame* game : {&match.authority(), &match.client()})
+    for (VXGame* game : {&mMatch.authority(), &mMatch.client()})
+        ASSERT_NO_FATAL_FAILURE(start(*game));
+    ASSERT_TRUE(mMatch.deliverAll());
+    EXPECT_EQ(mMatch.firstDifference(), "");
+    EXPECT_EQ(edgePlayer(mMatch.client()), edgePlayer(mMatch.authority()));
+    for (VXGame* game : {&mMatch.authority(), &mMatch.client()})
+        expectStarted(*game);
+    for (int ended = 0; ended < 40 && mMatch.authority().getTurnNumber() < 2; ++ended) {
+        const int32_t phase = mMatch.authority().getCurrentTurn()->getCurrentPhase();
+        for (VXGame* game : {&mMatch.authority(), &mMatch.client()})
             game->getCurrentTurn()->getCurrentStateMachine()->popState();
-        ASSERT_TRUE(match.deliverAll());
-        ASSERT_EQ(match.firstDifference(), "") << "after phase " << phase;
+        ASSERT_TRUE(mMatch.deliverAll());
+        ASSERT_EQ(mMatch.firstDifference(), "") << "after phase " << phase;
     }
-    EXPECT_EQ(match.client().getTurnNumber(), 2);
-    EXPECT_FALSE(match.client().isGameOver());
+    EXPECT_EQ(mMatch.client().getTurnNumber(), 2);
+    EXPECT_FALSE(mMatch.client().isGameOver());
+}
+
+// The same start in a standalone game runs through on its own and shows the
+// local player's home planet on the map.
+TEST_F(LoopbackStartTest, TheSameStartRunsStandalone)
+{
+    VXGame& game = mMatch.authority();
+    game.setStandaloneGame(true);
+    game.deleteDisplayActions();
+    ASSERT_NO_FATAL_FAILURE(start(game));
+    expectStarted(game);
+    const int32_t home = static_cast<VXPlayer*>(game.getPlayer(1))->getHomePlanetID();
+    int shown = 0;
+    for (const DisplayAction* action : game.getDisplayActions())
+        shown += action->getType() == 20078 && action->getNumArgs() == 2 && action->getArg(1).getValueAsInteger() == home;
+    EXPECT_EQ(shown, 1);
 }
 
 } // namespace
