@@ -135,6 +135,12 @@ void GameTurn::addPhaseCardPlayed(Card* card)
     mPhaseCardsPlayed[getCurrentBroadPhaseID()].push_back(card);
 }
 
+std::vector<Card*> GameTurn::getPhaseCardsPlayed() const
+{
+    const auto found = mPhaseCardsPlayed.find(getCurrentBroadPhaseID());
+    return found != mPhaseCardsPlayed.end() ? found->second : std::vector<Card*>{};
+}
+
 bool GameTurn::phaseCardPlayedMatches(const ValueData& value)
 {
     if (!value.isExpressionTreeValue())

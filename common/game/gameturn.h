@@ -100,6 +100,7 @@ public:
 
     // Cards played in each broad phase, in playing order.
     void addPhaseCardPlayed(Card* card);
+    std::vector<Card*> getPhaseCardsPlayed() const;
     // Whether the expression tree holds for a card played in the current
     // broad phase, evaluated with the card as origin and target; false for a
     // value that is no tree.

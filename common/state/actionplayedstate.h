@@ -169,6 +169,7 @@ private:
     void sendToPlayersExcept(const Player* skipped, const std::string& text) const;
     void runCommands(const CommandObjectList& commands);
 
+protected:
     // Pushes a target choice while the target is unknown and may be asked
     // for; a choice that ends as it is pushed leaves its answer here and the
     // play goes on in the query's caller.

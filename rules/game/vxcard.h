@@ -113,6 +113,9 @@ public:
     static constexpr int32_t kReservedCyberKey = 24048;
     static constexpr int32_t kReservedEntropyKey = 24049;
 
+    // Environment flag: the action is checked without its costs.
+    static constexpr int32_t kCostsPaidEnvironmentKey = 20010;
+
     // The action store's designation and specialty checks.
     static constexpr int32_t kDesignationCheckActionID = 9001;
     static constexpr int32_t kSpecialtyCheckActionID = 9002;

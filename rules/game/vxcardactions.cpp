@@ -17,8 +17,6 @@ namespace {
 // The black-hole ditch costs nothing.
 constexpr int32_t kBlackHoleDitchActionID = 9000;
 constexpr int32_t kInvalidSpecialty = 20005;
-// Set while an action whose costs are paid already is checked again.
-constexpr int32_t kCostsPaidKey = 20010;
 constexpr int32_t kPlayActionType = 1;
 constexpr int32_t kGamePlayActionType = 20001;
 
@@ -72,7 +70,7 @@ bool VXCard::isActionPlayable(Action* action, EvaluationEnvironment* environment
             return false;
         }
     }
-    if (!environment->getBool(kCostsPaidKey) && !checkCosts(action, environment)) {
+    if (!environment->getBool(kCostsPaidEnvironmentKey) && !checkCosts(action, environment)) {
         environment->trace("Card failed costs check!");
         return false;
     }

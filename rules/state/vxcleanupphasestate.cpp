@@ -1,5 +1,6 @@
 #include "rules/state/vxcleanupphasestate.h"
 
+#include "common/command/commandobject.h"
 #include "common/command/commandobject_dummyevent.h"
 #include "common/game/card.h"
 #include "common/game/cardlist.h"
@@ -10,6 +11,9 @@
 #include "rules/command/vxcommandobject_destroy.h"
 #include "rules/game/gamevalues.h"
 #include "rules/game/vxgame.h"
+
+#include <map>
+#include <vector>
 
 bool VXCleanupPhaseState::updateState()
 {
@@ -24,6 +28,7 @@ bool VXCleanupPhaseState::updateState()
         return pushCommands(expireCardDurations(), kEndEventCleanupState);
     case kEndEventCleanupState:
         logStepName("kEndEventCleanupState");
+        expireEffectDurations();
         return pushEventEmission(kCleanupEndsEvent, kDoneCleanupState);
     case kDoneCleanupState:
         logStepName("kDoneCleanupState");
@@ -79,4 +84,30 @@ void VXCleanupPhaseState::expireCardDuration(Card* card, CommandObjectList& comm
     expiry->setEmittedEvent(kDurationExpiredEvent);
     commands.push_back(expiry);
     commands.push_back(new VXCommandObject_Destroy(&environment));
+}
+
+void VXCleanupPhaseState::expireEffectDurations()
+{
+    Game* game = getGame();
+    std::map<int32_t, int32_t>& durations = game->getEffectDurationMap();
+    std::vector<int32_t> expired;
+    for (auto& [commandID, duration] : durations) {
+        game->log("Found Effect Duration Obj: %d, duration: %d", commandID, duration);
+        if (--duration > 0)
+            continue;
+        game->log("Duration expried.");
+        expired.push_back(commandID);
+    }
+    for (int32_t commandID : expired) {
+        // An entry whose command is gone would be reported expired in every
+        // later cleanup: it goes as well.
+        durations.erase(commandID);
+        auto* command = dynamic_cast<CommandObject*>(game->getPlayElement(commandID));
+        if (!command)
+            continue;
+        game->log("Found Command %s with expired effect duration, doing undo.", command->getCommandTypeName().c_str());
+        command->undoCommand();
+        game->removeCommandFromCommandDurationMap(command);
+        delete command;
+    }
 }

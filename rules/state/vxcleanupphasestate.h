@@ -11,7 +11,8 @@ class Card;
 // The cleanup phase (20039): between the events of its beginning and its end
 // the remaining duration of every card in play counts down, and a card whose
 // duration runs out emits the expiry event and is destroyed. The holder
-// cards' ditch counters are cleared.
+// cards' ditch counters are cleared. Before the closing event every timed
+// effect counts down, and a command whose effect has run out is undone.
 class VXCleanupPhaseState : public VXTurnPhaseState
 {
 public:
@@ -46,4 +47,7 @@ private:
     // run out, after counting every card's duration down.
     CommandObjectList expireCardDurations();
     void expireCardDuration(Card* card, CommandObjectList& commands);
+    // Counts every effect duration down; a command whose effect has run out
+    // is undone and deleted, and an entry whose command is gone is dropped.
+    void expireEffectDurations();
 };

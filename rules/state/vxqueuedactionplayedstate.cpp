@@ -1,6 +1,13 @@
 #include "rules/state/vxqueuedactionplayedstate.h"
 
 #include "common/all/binarystream.h"
+#include "common/all/hverror.h"
+#include "common/game/game.h"
+#include "common/rules/evaluationenvironment.h"
+#include "common/rules/returnvaluekey.h"
+#include "common/rules/returnvaluemap.h"
+#include "common/state/statemachine.h"
+#include "rules/game/vxcard.h"
 
 BinaryStream& VXQueuedActionPlayedState::convertComponentToData(BinaryStream& stream) const
 {
@@ -14,4 +21,77 @@ bool VXQueuedActionPlayedState::reconstructComponentFromData(BinaryStream& strea
     int32_t version = 0;
     return readHeader(stream, version) && VXActionPlayedState::reconstructComponentFromData(stream)
            && endReading(stream);
+}
+
+bool VXQueuedActionPlayedState::updateState()
+{
+    Run run;
+    if (const std::optional<bool> ended = beginRun(run, "VXQueuedActionPlayedState::updateState"))
+        return *ended;
+    Game* game = getGame();
+    switch (mNextState) {
+    case kInitialActionPlayedState:
+        initialStep(run, "VXQueuedActionPlayedState::updateSate kInitialActionPlayedState");
+        [[fallthrough]];
+    case kPreconditionsActionPlayedState:
+        game->log("VXQueuedActionPlayedState::updateSate kPreconditionsActionPlayedState");
+        mNextState = kCanBePlayedActionPlayedState;
+        if (const std::optional<bool> refused = checkPlayer(run))
+            return *refused;
+        [[fallthrough]];
+    case kCanBePlayedActionPlayedState:
+        return canBePlayedStep(run);
+    case kCompletedActionPlayedState:
+        game->log("VXQueuedActionPlayedState::updateState kCompletedActionPlayedState");
+        return complete(run);
+    default: {
+        // This state sets no other step of the play.
+        const bool step = (mNextState >= 3 && mNextState <= 7) || (mNextState >= 9 && mNextState <= 22);
+        if (step)
+            hv_assert(false);
+        return complete(run);
+    }
+    }
+}
+
+bool VXQueuedActionPlayedState::canBePlayedStep(Run& run)
+{
+    Game* game = getGame();
+    game->log("VXQueuedActionPlayedState::updateSate kCanBePlayedActionPlayedState");
+    if (mNoValidTargets) {
+        run.result->setIntegerValue(kTarget1Return, 0);
+        mMachine->pushReturnValueMap(run.result.release());
+        game->log("No Valid targets in Can Be played, preventing infinite recursion.");
+        mMachine->popState();
+        return false;
+    }
+    mEnvironment->setWithEnterState(true);
+    mEnvironment->setTestingPreconditions(false);
+    // The costs are checked here although nothing is paid.
+    if (!run.card->isActionPlayable(run.action, mEnvironment, true))
+        return playabilityFailed(run, false);
+    mEnvironment->clearMessageList();
+    game->log("VXQueuedActionPlayedState::updateState kCompletedActionPlayedState");
+    return complete(run);
+}
+
+bool VXQueuedActionPlayedState::complete(Run& run)
+{
+    mEnvironment->setBool(kSkipPreconditionsEnvironmentKey, false);
+    ReturnValueMap* result = run.result.get();
+    result->setIntegerValue(kCardPlayedReturn, mPlayedCardID);
+    result->setIntegerValue(kPlayerReturn, mActingPlayerID);
+    result->setIntegerValue(kActionReturn, mActionID);
+    result->setIntegerValue(kOriginCardReturn, getOriginCardID());
+    if (mTargetID != 0)
+        result->setIntegerValue(kTarget1Return, mTargetID);
+    if (mTargetID2 != 0)
+        result->setIntegerValue(kTarget2Return, mTargetID2);
+    return finish(run, true);
+}
+
+bool VXQueuedActionPlayedState::leaveState()
+{
+    mMachine->popEnvironment();
+    return true;
 }

@@ -68,6 +68,8 @@ bool VXStartOfGameState::runStep()
             if (!selected)
                 return true;
         }
+        // Every deck is ready: the players' clocks run from now on.
+        game->setRunTimer(true);
         mState = kGetEdgePlayerStartOfGameState;
         [[fallthrough]];
     case kGetEdgePlayerStartOfGameState:

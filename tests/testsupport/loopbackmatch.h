@@ -4,6 +4,8 @@
 #include "common/all/componentfactory.h"
 #include "common/all/hverror.h"
 #include "common/game/containmenttype.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
 #include "common/networking/game_command/gamecommand.h"
 #include "common/property/deck.h"
 #include "common/property/deckdb.h"
@@ -54,6 +56,7 @@ public:
     // The homeworlds' definition, of card set 1.
     static constexpr int32_t kHomeworldCardNumber = 990;
     static constexpr int32_t kPowerGoalKey = 20764;
+    static constexpr int32_t kGalaxyArchetypeID = 100000018;
 
     LoopbackMatch() : mCurrentGame(Game::getCurrentGame())
     {
@@ -225,6 +228,51 @@ public:
                 return difference.str();
         }
         return {};
+    }
+
+    // A card of the definition for the seat on both games, made in the same
+    // order so that it has the same id on both: in the seat's hand, or in
+    // play on its own. Answers its id.
+    int32_t addCard(int32_t seat, int32_t archetypeID, bool inHand)
+    {
+        int32_t elementID = 0;
+        for (VXGame* game : {mAuthority.get(), mClient.get()}) {
+            auto* card = new VXCard;
+            card->addCardToGameForPlayer(game, seat);
+            card->setArchetypeID(archetypeID);
+            if (inHand)
+                card->moveTo(game->getPlayer(seat)->getPlayArea()->getHand(), kPlayAreaContainmentType);
+            else
+                card->setInPlay(true);
+            hv_assert(elementID == 0 || elementID == card->getElementID());
+            elementID = card->getElementID();
+        }
+        return elementID;
+    }
+
+    // What a start needs beside the decks, on both games alike: the galaxy,
+    // the neutral seat after the two, each seat's race on its holder card
+    // (the holders' definitions the test stores) and the map the authority
+    // loads.
+    void prepareStart(int32_t mapID, int32_t race)
+    {
+        for (VXGame* game : {mAuthority.get(), mClient.get()}) {
+            auto* galaxy = new VXCard;
+            galaxy->addCardToGameForPlayer(game, 0);
+            galaxy->setArchetypeID(kGalaxyArchetypeID);
+            galaxy->setInPlay(true);
+            game->setGalaxyID(galaxy->getElementID());
+            auto* neutral = new VXPlayer;
+            neutral->setNeutralPlayer(true);
+            game->addPlayer(neutral);
+            neutral->getHolderCard()->setArchetypeID(VXPlayer::kNeutralHolderArchetypeID);
+            for (int32_t seat = 1; seat <= 2; ++seat) {
+                Card* holder = game->getPlayer(seat)->getHolderCard();
+                holder->setArchetypeID(VXPlayer::kHolderArchetypeID);
+                holder->setProperty(VXPlayer::kRaceKey, integerValueOf(race));
+            }
+            game->setMapID(mapID);
+        }
     }
 
 private:

@@ -259,10 +259,11 @@ TEST_F(EntryPointTest, AChosenActionReachesOnlyThePlanningOrders)
     EXPECT_EQ(match.listOf(1)[0].first, QueuedCommand_PlayCard::kClassID);
     EXPECT_TRUE(game.getSelectSet());
     EXPECT_EQ(game.getWhoSelectedCard(), 0);
-    // The orders' own refusal, of an action that waits for its check, is
-    // not the game's answer.
+    // An action on another target waits for the queued play's check, which
+    // it passes: it joins the orders as well.
     EXPECT_TRUE(game.actionPlayed(1, node, kRepeatedAction, match.nodeID(2), true, false));
-    EXPECT_EQ(match.listOf(1).size(), 1u);
+    ASSERT_EQ(match.listOf(1).size(), 2u);
+    EXPECT_EQ(match.listOf(1)[1].first, QueuedCommand_PlayCard::kClassID);
 
     // In the vote the action is refused; from another seat that is an error.
     startVote(match);

@@ -1,10 +1,22 @@
 #pragma once
 
 #include "rules/property/map.h"
+#include "rules/property/mapplanet.h"
 #include "testsupport/values.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+
+// A planet of the kind at the map place, of the controller (0: none).
+inline std::unique_ptr<MapPlanet> planet(int32_t kind, int32_t x, int32_t y, int32_t controller = 0)
+{
+    auto made = std::make_unique<MapPlanet>();
+    made->setType(kind);
+    made->setMapCoord(x, y);
+    made->setPlanetController(controller);
+    return made;
+}
 
 // A map of every field: planets 1 (a home world of player 1) and 3 (random),
 // a two-pair gateway and a hidden one-way gateway, and two load actions.

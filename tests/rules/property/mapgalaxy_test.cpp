@@ -3,6 +3,7 @@
 #include "rules/command/vxcommandobject_createcard.h"
 #include "rules/game/vxcardfixture.h"
 #include "rules/property/map.h"
+#include "rules/property/mapfixture.h"
 #include "testsupport/assertions.h"
 
 #include <set>
@@ -18,15 +19,6 @@ constexpr int32_t kMapNameKey = 4006;
 constexpr int32_t kHiddenKey = 24055;
 
 using Shown = std::vector<std::vector<int32_t>>;
-
-std::unique_ptr<MapPlanet> planet(int32_t kind, int32_t x, int32_t y, int32_t controller = 0)
-{
-    auto made = std::make_unique<MapPlanet>();
-    made->setType(kind);
-    made->setMapCoord(x, y);
-    made->setPlanetController(controller);
-    return made;
-}
 
 std::unique_ptr<MapGateway> gateway(std::initializer_list<std::pair<int32_t, int32_t>> pairs, int32_t distance,
                                     int32_t laneType, int32_t chance = -1)

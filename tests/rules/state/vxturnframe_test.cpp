@@ -511,10 +511,13 @@ TEST_F(VXStartTest, TheAuthorityStartsTheGameOnceTheLastDeckIsSetUp)
         mGame.setGameOption("edgeplayer", named);
         auto* start = new VXStartOfGameState(mMachine);
         mMachine->pushState(start);
+        mGame.setRunTimer(false);
         start->deckSetUpForPlayer(1);
         EXPECT_EQ(start->getStep(), VXStartOfGameState::kWaitForDeckStartOfGameState);
+        EXPECT_FALSE(mGame.isRunTimer()) << "the clocks wait for the last deck";
         start->deckSetUpForPlayer(2);
         EXPECT_EQ(mMachine->getStateCount(), 0u);
+        EXPECT_TRUE(mGame.isRunTimer());
 
         MTRandomSource reference;
         reference.seed(11);

@@ -1,0 +1,300 @@
+#include "common/game/gameturn.h"
+#include "common/state/gettargetstate.h"
+#include "rules/state/vxactionplayedstate.h"
+#include "vxactionplayfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kPrePlayEvent = 76;
+constexpr int32_t kPreventionEvent = 55;
+constexpr int32_t kCardPlayedEvent = 22;
+constexpr int32_t kEntersPlayEvent = 20138;
+constexpr int32_t kEntersLocationEvent = 20101;
+
+using Events = std::vector<int32_t>;
+
+bool resultOf(const ReturnValueMap& map)
+{
+    EXPECT_TRUE(map.hasBooleanKey(kResultReturn));
+    return map.getBooleanValue(kResultReturn);
+}
+
+// Plays that cannot start or are refused end with false and leave one map;
+// only a refusal of a card that exists hands the card back.
+TEST_F(VXActionPlayTest, APlayThatCannotStartOrIsRefusedEndsWithFalse)
+{
+    VXCard* anasCard = inHand(1, mShip);
+    VXCard* gone = addCard(1, mShip);
+    const struct {
+        const char* name;
+        int32_t playerID;
+        int32_t cardID;
+        int32_t originID;
+        std::string logLine;
+        bool returned;
+    } cases[] = {
+        {"no element", 1, 99999, 0, "Invalid element ID: 99999", false},
+        {"no card", 1, mBoard->getElementID(), 0, "That wasn't a card. " + std::to_string(mBoard->getElementID()),
+         false},
+        {"origin left play", 1, anasCard->getElementID(), gone->getElementID(), "Source card is not in play! bailing..",
+         false},
+        {"another player's card", 2, anasCard->getElementID(), 0, "Player 2 tried to play player 1's card.", true},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const size_t environments = mMachine->getEnvironmentCount();
+        EXPECT_FALSE(play(cardPlayMap(testCase.playerID, testCase.cardID, 0, {}, Card::kDefaultPlayActionID,
+                                  testCase.originID),
+                          new VXActionPlayedState(mMachine)));
+        EXPECT_FALSE(resultOf(*takeResult()));
+        EXPECT_EQ(mMachine->getEnvironmentCount(), environments);
+        EXPECT_NE(takeGeneralLog().find(testCase.logLine), std::string::npos);
+        EXPECT_EQ(takeDisplays({101}), testCase.returned ? std::vector<std::string>{"101|9|20009"}
+                                                         : std::vector<std::string>{});
+        EXPECT_EQ(anasCard->getContainingElement(), areas(1)->getHand());
+        EXPECT_FALSE(anasCard->isInPlay());
+        takeTextsSent();
+    }
+}
+
+// A main play goes through its checks, the pre-play event, the costs, the
+// prevention event, into play at its target with the announcement, the
+// played, enters-play and enters-location events, and completes: the card is
+// listed as played in the phase and its tech is reserved.
+TEST_F(VXActionPlayTest, AShipDeployedToANodeIsAnnouncedAndEmitsThePlayEvents)
+{
+    VXCard* ship = inHand(1, mShip);
+    EXPECT_TRUE(play(cardPlayMap(1, ship->getElementID(), mNode->getElementID()), new VXActionPlayedState(mMachine)));
+    EXPECT_TRUE(resultOf(*takeResult()));
+    EXPECT_EQ(ship->getContainingElement(), mNode);
+    EXPECT_TRUE(ship->isInPlay());
+    EXPECT_EQ(reservedLife(1), 2);
+    EXPECT_EQ(takeEvents(), (Events{kPrePlayEvent, kPreventionEvent, kCardPlayedEvent, kEntersPlayEvent,
+                                    kEntersLocationEvent}));
+    const std::string id = std::to_string(ship->getElementID());
+    const std::string node = std::to_string(mNode->getElementID());
+    EXPECT_EQ(takeDisplays({101, 20058}),
+              (std::vector<std::string>{"101|9|20024", "20058|9|" + std::to_string(holderID(1)) + "|" + id + "|" + node
+                                                           + "|0|10|3000|true"}));
+    TextsSent expected;
+    for (int32_t seat : {1, 2, 3})
+        expected.emplace_back(seat, "A card is deployed .");
+    EXPECT_EQ(takeTextsSent(), expected);
+    int played = 0;
+    for (Card* card : mGame.getCurrentTurn()->getPhaseCardsPlayed())
+        played += card == ship ? 1 : 0;
+    EXPECT_EQ(played, 1);
+}
+
+// The "#location#" of the announcement: empty for a node or the galaxy, the
+// node's name for a card standing on one, a travel group for one in a group.
+// Another player's deployment is shown long, and a card's own deploy sound
+// replaces the usual one.
+TEST_F(VXActionPlayTest, TheDeploymentTextNamesWhereTheTargetStands)
+{
+    VXCard* shipOnNode = addOn(mNode, 2, mShip);
+    VXCard* group = addOn(mNode, 2, mGroupKind);
+    VXCard* shipInGroup = addOn(group, 2, mShip);
+    std::string nodeMarkup;
+    mNode->getNameMarkup(nodeMarkup);
+    const struct {
+        const char* name;
+        VXCard* target;
+        std::string location;
+        int32_t sound;
+    } cases[] = {
+        {"a node", mNode, "", 0},
+        {"a ship at a node", shipOnNode, "at " + nodeMarkup, 20401},
+        {"a ship in a travel group", shipInGroup, "in a travel group", 0},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        VXCard* armour = inHand(2, mModification);
+        if (testCase.sound != 0)
+            armour->setProperty(20795, integerValue(testCase.sound));
+        EXPECT_TRUE(play(cardPlayMap(2, armour->getElementID(), testCase.target->getElementID()),
+                         new VXActionPlayedState(mMachine)));
+        EXPECT_TRUE(resultOf(*takeResult()));
+        EXPECT_EQ(armour->getContainingElement(), testCase.target) << "a modification is attached";
+        // The actor reads the text first.
+        TextsSent expected;
+        for (int32_t seat : {2, 1, 3})
+            expected.emplace_back(seat, "A card is deployed " + testCase.location + ".");
+        EXPECT_EQ(takeTextsSent(), expected);
+        const std::vector<std::string> displays = takeDisplays({101, 20058});
+        ASSERT_EQ(displays.size(), 2u);
+        EXPECT_EQ(displays[0], "101|9|" + std::to_string(testCase.sound != 0 ? testCase.sound : 20024));
+        EXPECT_NE(displays[1].find("|30000|false"), std::string::npos) << displays[1];
+        EXPECT_EQ(takeEvents(), (Events{kPrePlayEvent, kPreventionEvent, kCardPlayedEvent, kEntersPlayEvent}))
+            << "no enters-location event for a modification";
+    }
+}
+
+// A negated card is discarded with its text, the "negated" sound and a card
+// display of status 2; the play still counts as completed, without the
+// events of a card put into play.
+TEST_F(VXActionPlayTest, ANegatedCardIsDiscardedAndThePlayEndsWithTrue)
+{
+    VXCard* ship = inHand(1, mShip);
+    ship->addKeyword(20138);
+    EXPECT_TRUE(play(cardPlayMap(1, ship->getElementID(), mNode->getElementID()), new VXActionPlayedState(mMachine)));
+    EXPECT_TRUE(resultOf(*takeResult()));
+    EXPECT_EQ(ship->getContainingElement(), areas(1)->getDiscardPile());
+    const Events events = takeEvents();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(Events(events.begin(), events.begin() + 2), (Events{kPrePlayEvent, kPreventionEvent}));
+    for (int32_t putIntoPlay : {kCardPlayedEvent, kEntersPlayEvent, kEntersLocationEvent})
+        EXPECT_EQ(std::count(events.begin(), events.end(), putIntoPlay), 0) << putIntoPlay;
+    const std::string id = std::to_string(ship->getElementID());
+    EXPECT_EQ(takeDisplays({101, 20058}),
+              (std::vector<std::string>{"101|9|20064", "20058|9|" + std::to_string(holderID(1)) + "|" + id + "|" + id
+                                                           + "|2|10|3000|true"}));
+    TextsSent expected;
+    for (int32_t seat : {1, 2, 3})
+        expected.emplace_back(seat, "A card is negated.");
+    EXPECT_EQ(takeTextsSent(), expected);
+}
+
+// The play's options: without preconditions a unique card whose twin is in
+// play still plays, while checked it goes back to the hand; without costs
+// nothing is reserved; without the pre-play event event 76 is not emitted.
+// A dependent play is not announced and emits no card-played event.
+TEST_F(VXActionPlayTest, TheSkipOptionsLeaveOutTheirStep)
+{
+    const int32_t flagship = define(805, {{Card::kTitleKey, stringValue("Flagship")},
+                                          {Card::kCardTypeKey, integerValue(VXCard::kShipType)},
+                                          {Card::kKeywordsKey, integerListValue({VXCard::kUniqueKeyword})},
+                                          {VXCard::kLifeKey, integerValue(2)}});
+    addOn(mNode, 1, flagship);
+    const Events allEvents{kPrePlayEvent, kPreventionEvent, kCardPlayedEvent, kEntersPlayEvent, kEntersLocationEvent};
+    const struct {
+        const char* name;
+        Options options;
+        int32_t kind;
+        bool played;
+        int32_t reserved;
+        Events events;
+        size_t texts;
+    } cases[] = {
+        {"all steps", {}, mShip, true, 2, allEvents, 3},
+        {"a unique twin checked", {}, flagship, false, 0, {}, 3},
+        {"a unique twin, preconditions skipped", {{kSkipPreconditionsReturn, true}}, flagship, true, 2, allEvents, 3},
+        {"costs skipped", {{kSkipCostReturn, true}}, mShip, true, 0, allEvents, 3},
+        {"pre-play event skipped", {{kEmittedEventReturn, true}}, mShip, true, 2,
+         {kPreventionEvent, kCardPlayedEvent, kEntersPlayEvent, kEntersLocationEvent}, 3},
+        {"dependent", {{kDependentActionReturn, true}}, mShip, true, 2,
+         {kPrePlayEvent, kPreventionEvent, kEntersPlayEvent, kEntersLocationEvent}, 0},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        holder(1)->setProperty(VXCard::kReservedLifeKey, integerValue(0));
+        VXCard* ship = inHand(1, testCase.kind);
+        EXPECT_EQ(play(cardPlayMap(1, ship->getElementID(), mNode->getElementID(), testCase.options),
+                       new VXActionPlayedState(mMachine)),
+                  testCase.played);
+        EXPECT_EQ(resultOf(*takeResult()), testCase.played);
+        EXPECT_EQ(ship->getContainingElement(), testCase.played ? static_cast<PlayElement*>(mNode)
+                                                                : areas(1)->getHand());
+        EXPECT_EQ(reservedLife(1), testCase.reserved);
+        EXPECT_EQ(takeEvents(), testCase.events);
+        EXPECT_EQ(takeTextsSent().size(), testCase.texts);
+        mGame.deleteDisplayActions();
+    }
+}
+
+// A zap is discarded after its play, unless it was played with the
+// black-hole ditch or is protected once from destruction, which it loses.
+TEST_F(VXActionPlayTest, AZapIsDiscardedUnlessDitchedOrProtected)
+{
+    addAction(9000)->setActionType(1);
+    const struct {
+        const char* name;
+        int32_t actionID;
+        bool protectedOnce;
+        bool discarded;
+    } cases[] = {
+        {"played", Card::kDefaultPlayActionID, false, true},
+        {"ditched", 9000, false, false},
+        {"protected", Card::kDefaultPlayActionID, true, false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        VXCard* flare = inHand(1, mZap);
+        if (testCase.protectedOnce) {
+            flare->addKeyword(20172);
+            flare->setProperty(409, integerValue(1));
+        }
+        EXPECT_TRUE(play(cardPlayMap(1, flare->getElementID(), 0, {}, testCase.actionID),
+                         new VXActionPlayedState(mMachine)));
+        EXPECT_TRUE(resultOf(*takeResult()));
+        EXPECT_EQ(flare->getContainingElement() == areas(1)->getDiscardPile(), testCase.discarded);
+        EXPECT_FALSE(flare->hasKeyword(20172));
+        ValueData protection;
+        EXPECT_FALSE(flare->getProperty(409, protection));
+        takeTextsSent();
+        mGame.deleteDisplayActions();
+    }
+}
+
+// A rule that wants a target makes the play ask its player once; the
+// chosen target is played, a declined choice cancels the play, and a second
+// choice that finds nothing to choose ends the play instead of asking again.
+TEST_F(VXActionPlayTest, ATargetWantedByTheRulesIsAskedForOnce)
+{
+    enum class Answer { kWanted, kDecline, kWrongThenNothing };
+    const struct {
+        const char* name;
+        Answer answer;
+        bool result;
+    } cases[] = {
+        {"the wanted target", Answer::kWanted, true},
+        {"declined", Answer::kDecline, false},
+        {"a wrong target, then nothing to choose", Answer::kWrongThenNothing, false},
+    };
+    VXCard* wanted = addOn(mNode, 1, mShip);
+    VXCard* other = addOn(mNode, 1, mShip);
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        auto* card = new TargetWantingCard;
+        card->addCardToGameForPlayer(&mGame, 1);
+        card->setArchetypeID(mModification);
+        card->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+        card->mWanted = wanted->getElementID();
+        card->mCandidates = {wanted, other};
+        EXPECT_TRUE(play(cardPlayMap(1, card->getElementID()), new VXActionPlayedState(mMachine)));
+        ASSERT_EQ(mMachine->getStateCount(), 3u) << "one target choice waits";
+        auto* choice = dynamic_cast<GetTargetState*>(mMachine->getCurrentState());
+        ASSERT_NE(choice, nullptr);
+        switch (testCase.answer) {
+        case Answer::kWanted:
+            EXPECT_TRUE(choice->cardSelected(1, wanted->getElementID()));
+            break;
+        case Answer::kDecline:
+            EXPECT_TRUE(choice->buttonPressed(1, 1));
+            break;
+        case Answer::kWrongThenNothing:
+            card->mCandidates.clear();
+            EXPECT_TRUE(choice->cardSelected(1, other->getElementID()));
+            break;
+        }
+        const std::unique_ptr<ReturnValueMap> result = takeResult();
+        EXPECT_EQ(resultOf(*result), testCase.result);
+        EXPECT_EQ(card->getContainingElement() == wanted, testCase.result);
+        const std::string log = takeGeneralLog();
+        if (testCase.answer == Answer::kWrongThenNothing) {
+            EXPECT_NE(log.find("No Valid targets in Can Be played, preventing infinite recursion."), std::string::npos);
+            EXPECT_TRUE(result->hasBooleanKey(kTarget1Return));
+        }
+        takeTextsSent();
+        mGame.deleteDisplayActions();
+    }
+}
+
+} // namespace
