@@ -3,6 +3,7 @@
 #include "common/all/hasproperties.h"
 #include "common/all/valuedata.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -114,6 +115,11 @@ public:
     int32_t gaMilitaryThreshold();
     int32_t gaDestinyThreshold();
     int32_t gaPoliticalThreshold();
+    // The smallest non-zero threshold, military before destiny before
+    // political among equals.
+    static int32_t strategyForThresholds(int32_t m, int32_t d, int32_t p);
+    // Military, destiny and political weight of the lottery, each at least 10.
+    std::array<float, 3> strategyWeights();
     eAISubStrategy decideMilitarySubStrategy();
     eAISubStrategy decideDestinySubStrategy();
 

@@ -7,6 +7,7 @@
 #include "rules/game/vxplayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace VXAIValueKeys;
@@ -92,8 +93,7 @@ void VXAIController::globalAssessmentDataCollection()
             otherPower = std::max(otherPower, playerPower);
         }
     }
-    // Without another seat the largest other Power stays at its start.
-    const double winRatio = politicalWinRatio(power, otherPower == -9999 ? 0 : otherPower);
+    const double winRatio = politicalWinRatio(power, otherPower);
     aiLog("PoliticalWinRatio: %f", winRatio);
     setFloatValue(kPoliticalWinRatioKey, winRatio);
     const int32_t adjustment = 10 - smallestDestiny;
@@ -209,6 +209,33 @@ int32_t VXAIController::gaPoliticalThreshold()
     return cycle <= 4 ? cycle : 0;
 }
 
+int32_t VXAIController::strategyForThresholds(int32_t m, int32_t d, int32_t p)
+{
+    if (m != 0 && (d == 0 || m <= d) && (p == 0 || m <= p))
+        return kMilitaryStrategy;
+    if (d != 0 && (m == 0 || d < m) && (p == 0 || d <= p))
+        return kDestinyStrategy;
+    if (p != 0 && (m == 0 || p < m) && (d == 0 || p < d))
+        return kPoliticalStrategy;
+    return kInvalidStrategy;
+}
+
+std::array<float, 3> VXAIController::strategyWeights()
+{
+    const int32_t turn = mGame->getTurnNumber();
+    const auto off = [this](int32_t key) { return std::fabs(static_cast<float>(getFloatValue(key)) - 1); };
+    std::array<float, 3> weights{
+        getIntValue(kMilitaryBiasKey) + off(kMilitaryRatioKey) * 50 + off(kProductionRatioKey) * 25,
+        getIntValue(kDestinyBiasKey) + off(kCultureRatioKey) * 50 + off(kDestinyRatioKey) * 25,
+        getIntValue(kPoliticalBiasKey) + off(kPoliticalWinRatioKey) * 25 + off(kPoliticalInfRatioKey) * 25
+            + static_cast<float>((5 - (turn % 6 + turn)) * 10),
+    };
+    for (float& weight : weights)
+        weight = std::max(weight, kStrategyWeightFloor);
+    aiLog("m_weight: %f, d_weight: %f, p_weight: %f", weights[0], weights[1], weights[2]);
+    return weights;
+}
+
 void VXAIController::globalAssessment()
 {
     aiLog("globalAssessment()");
@@ -219,27 +246,9 @@ void VXAIController::globalAssessment()
     aiLog("mThresh: %d, dThresh: %d, pThresth: %d", m, d, p);
     int32_t strategy = kInvalidStrategy;
     if (m != 0 || d != 0 || p != 0) {
-        if (m != 0 && (d == 0 || m <= d) && (p == 0 || m <= p))
-            strategy = kMilitaryStrategy;
-        else if (d != 0 && (m == 0 || d < m) && (p == 0 || d <= p))
-            strategy = kDestinyStrategy;
-        else if (p != 0 && (m == 0 || p < m) && (d == 0 || p < d))
-            strategy = kPoliticalStrategy;
+        strategy = strategyForThresholds(m, d, p);
     } else {
-        const int32_t turn = mGame->getTurnNumber();
-        float weights[3] = {
-            getIntValue(kMilitaryBiasKey) + std::fabs(static_cast<float>(getFloatValue(kMilitaryRatioKey)) - 1) * 50
-                + std::fabs(static_cast<float>(getFloatValue(kProductionRatioKey)) - 1) * 25,
-            getIntValue(kDestinyBiasKey) + std::fabs(static_cast<float>(getFloatValue(kCultureRatioKey)) - 1) * 50
-                + std::fabs(static_cast<float>(getFloatValue(kDestinyRatioKey)) - 1) * 25,
-            getIntValue(kPoliticalBiasKey)
-                + std::fabs(static_cast<float>(getFloatValue(kPoliticalWinRatioKey)) - 1) * 25
-                + std::fabs(static_cast<float>(getFloatValue(kPoliticalInfRatioKey)) - 1) * 25
-                + static_cast<float>((5 - (turn % 6 + turn)) * 10),
-        };
-        for (float& weight : weights)
-            weight = std::max(weight, kStrategyWeightFloor);
-        aiLog("m_weight: %f, d_weight: %f, p_weight: %f", weights[0], weights[1], weights[2]);
+        std::array<float, 3> weights = strategyWeights();
         const int32_t cohesion = getIntValue(kCohesionConstantKey);
         if (mStrategy >= kMilitaryStrategy && mStrategy <= kPoliticalStrategy && cohesion != 0)
             weights[mStrategy - 1] += static_cast<float>(cohesion);

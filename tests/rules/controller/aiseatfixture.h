@@ -62,6 +62,7 @@ public:
         return true;
     }
     void setBoardListings(int32_t listings) { mListings = listings; }
+    void setBoard(PlayArea* board) { mBoard = board; }
 
 private:
     PlayArea* mBoard;
@@ -147,6 +148,13 @@ protected:
     void setHolder(int32_t playerID, int32_t key, int32_t value)
     {
         mGame.getPlayer(playerID)->getHolderCard()->setProperty(key, integerValue(value));
+    }
+    // A fresh empty board in place of the old one, whose cards leave play.
+    void clearBoard()
+    {
+        mBoard = new PlayArea;
+        mBoard->addToGame(&mGame);
+        mSeatTurn->setBoard(mBoard);
     }
     void setPhase(int32_t phaseID) { mGame.getCurrentTurn()->setPhase(phaseID); }
 
