@@ -51,6 +51,7 @@ void VXAIController::runPrePlanning()
 {
     aiLog("doing PrePlanning");
     globalAssessment();
+    baseValuations();
     mPrePlanningDone = true;
 }
 

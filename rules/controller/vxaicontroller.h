@@ -123,8 +123,28 @@ public:
     eAISubStrategy decideMilitarySubStrategy();
     eAISubStrategy decideDestinySubStrategy();
 
+    // Every node's base value for the seat's strategy, into the base
+    // planetary values.
+    void baseValuations();
+    int32_t homeworldBaseValue();
+    int32_t vexhallBaseValue();
+    int32_t inherentValue(VXCard* node) const;
+    int32_t getStrategyModToBaseValue(VXCard* node);
+    int32_t proximityModifier(VXCard* node) const;
+    int32_t vexhallProximityModifier(VXCard* node, int32_t vexhallID) const;
+    int32_t enemyHomeworldModifier(VXCard* node) const;
+    // Tests and the benchmark set the course the valuations follow.
+    void setStrategy(int32_t strategy, int32_t subStrategy)
+    {
+        mStrategy = strategy;
+        mSubStrategy = subStrategy;
+    }
+
 private:
     void runPrePlanning();
+    // The value less 5 per unit of the route's length, for a route of some
+    // length.
+    int32_t valueLessRoute(int32_t value, int32_t fromID, int32_t toID) const;
 
     int32_t mMode = 0;
     int32_t mPlayerID = 0;
