@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int32_t kDoneButton = 1;
 constexpr int32_t kCurrentTurnKey = 20697;
 constexpr int32_t kBeginTurnPhase = 20028;
 constexpr size_t kAILogLineSize = 5000;

@@ -59,6 +59,8 @@ class VXAIController : public HasProperties
 public:
     // The tuning record in the store of "data/ai".
     static constexpr const char* kValuesRecordName = "ai-values";
+    // The done button of the planning phase and the council vote.
+    static constexpr int32_t kDoneButton = 1;
 
     VXAIController();
     ~VXAIController() override;
@@ -83,6 +85,19 @@ public:
     void doPlanningPhase();
     // Answers a list choice; an empty list is logged and gets no answer.
     void doListSelected(const IntegerList& items, int32_t listKey);
+
+    // Places the seat's voters and presses Done; without a Vexhall system
+    // it does neither.
+    void doVoterDrag();
+    void dragVoter(int32_t category, int32_t voterID);
+    // Drags movable voters (voter id -> votes) into the category until the
+    // need is met: the largest that fit first, then the smallest. Each
+    // dragged voter leaves the map. The votes placed.
+    int32_t placeVoters(int32_t category, int32_t need, std::map<int32_t, int32_t>& movable);
+    // The votes of the voter dragged, 0 when none fits.
+    int32_t placeLargestFittingVoter(int32_t category, int32_t need, std::map<int32_t, int32_t>& movable);
+    // Tells whether one was dragged; a voter of 9999 votes or more never is.
+    int32_t placeSmallestVoter(int32_t category, std::map<int32_t, int32_t>& movable, bool& placed);
 
     // The value store; a missing key reads 0.
     int32_t getIntValue(int32_t key) const;

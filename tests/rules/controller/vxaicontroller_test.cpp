@@ -258,3 +258,43 @@ TEST_F(AISeatTest, CardsInPlayAreListedOnceWhereTheyFirstAppear)
     EXPECT_EQ(std::count(cards.begin(), cards.end(), second), 1);
     EXPECT_LT(std::find(cards.begin(), cards.end(), first), std::find(cards.begin(), cards.end(), second));
 }
+
+TEST_F(AISeatTest, APassiveSeatPressesDoneAndTakesTheFirstItem)
+{
+    mSeat.doPlanningPhase();
+    mSeat.doListSelected({7, 8}, 55);
+    mSeat.doListSelected({}, 56);
+    mSeat.doVoterDrag();
+    EXPECT_EQ(mGame.takeInputs(), (Inputs{{0, kComputer, 1}, {1, kComputer, 55, 7}, {0, kComputer, 1}}))
+        << "an empty list gets no answer";
+    EXPECT_FALSE(mSeat.hasProperty(kOverallFriendlyFleetStrengthKey)) << "no assessment";
+
+    mGame.setGameOver();
+    mSeat.doPlanningPhase();
+    EXPECT_TRUE(mGame.takeInputs().empty());
+}
+
+// The assessment stores the seat's fleet strength: a value written over it
+// shows whether it ran again.
+TEST_F(AISeatTest, ThePrePlanningRunsOncePerTurn)
+{
+    mSeat.setAIMode(2);
+    addShip(kComputer, addNode(kComputer, VXCard::kIndustrialSystem), 4);
+    setPhase(20028);
+    mSeat.doListSelected({3, 4}, 9);
+    EXPECT_EQ(mSeat.getIntValue(kOverallFriendlyFleetStrengthKey), 4) << "a breakthrough choice runs it";
+    EXPECT_TRUE(mSeat.hasProperty(kBasePlanetaryValuesKey));
+    mSeat.setIntValue(kOverallFriendlyFleetStrengthKey, 999);
+    mSeat.doListSelected({3, 4}, 9);
+    setPhase(20030);
+    mSeat.doPlanningPhase();
+    EXPECT_EQ(mSeat.getIntValue(kOverallFriendlyFleetStrengthKey), 999) << "not again in the same turn";
+    mSeat.doPlanningPhase();
+    EXPECT_EQ(mSeat.getIntValue(kOverallFriendlyFleetStrengthKey), 4) << "the next turn runs it";
+    EXPECT_EQ(mGame.takeInputs(), (Inputs{{1, kComputer, 9, 3}, {1, kComputer, 9, 3}, {0, kComputer, 1}, {0, kComputer, 1}}));
+
+    // Outside the begin-turn phase a list choice runs nothing.
+    mSeat.setIntValue(kOverallFriendlyFleetStrengthKey, 999);
+    mSeat.doListSelected({3}, 9);
+    EXPECT_EQ(mSeat.getIntValue(kOverallFriendlyFleetStrengthKey), 999);
+}
