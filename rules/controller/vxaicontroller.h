@@ -11,6 +11,7 @@
 
 class Game;
 class VXCard;
+class VXFleet;
 class VXGame;
 
 enum eAIStrategy : int32_t {
@@ -117,6 +118,11 @@ public:
     // The summed lane Distance; -1 for an empty route.
     int32_t getRouteLength(const std::vector<int32_t>& route) const;
     std::vector<int32_t> getPathBetween(int32_t fromID, int32_t toID, int32_t maximumLength) const;
+    // A safe route (threat nowhere above access) of the least length, drawn
+    // among equals; empty when there is none.
+    std::vector<int32_t> getPathOptions(int32_t fromID, int32_t toID, int32_t maximumLength) const;
+    // Turns until the fleet reaches the target, -1 when it cannot.
+    int32_t getFleetETA(const VXFleet* fleet, int32_t targetID) const;
     int32_t getFriendlyStrengthWithin(int32_t planetID, int32_t turns) const;
     int32_t getEnemyStrengthWithin(int32_t planetID, int32_t turns) const;
     int32_t getAccessValue(int32_t planetID) const;

@@ -8,9 +8,12 @@
 #include "common/db/dirdbm.h"
 #include "rules/controller/vxaivaluekeys.h"
 
+#include "rules/game/vxfleet.h"
+
 #include <QFile>
 
 #include <functional>
+#include <set>
 #include <string>
 
 using namespace VXAIValueKeys;
@@ -297,4 +300,70 @@ TEST_F(AISeatTest, ThePrePlanningRunsOncePerTurn)
     mSeat.setIntValue(kOverallFriendlyFleetStrengthKey, 999);
     mSeat.doListSelected({3}, 9);
     EXPECT_EQ(mSeat.getIntValue(kOverallFriendlyFleetStrengthKey), 999);
+}
+
+// A diamond of two routes from A to D, over B (lanes 1 + 1) and over C
+// (lanes 1 + 1), and a short cut A-D of 5.
+class AIRouteTest : public AISeatTest
+{
+protected:
+    void SetUp() override
+    {
+        AISeatTest::SetUp();
+        for (VXCard*& node : mNodes)
+            node = addNode(0, VXCard::kBarrenSystem);
+        lane(mNodes[0], mNodes[1], 1);
+        lane(mNodes[0], mNodes[2], 1);
+        lane(mNodes[1], mNodes[3], 1);
+        lane(mNodes[2], mNodes[3], 1);
+        lane(mNodes[0], mNodes[3], 5);
+    }
+    int32_t id(int32_t node) const { return mNodes[node]->getElementID(); }
+    // Threat above access at the nodes.
+    void threaten(std::initializer_list<int32_t> nodes)
+    {
+        IntIntMap threat;
+        for (const int32_t node : nodes)
+            threat[id(node)] = 1;
+        mSeat.setMapValue(kThreatDataKey, threat);
+    }
+
+    VXCard* mNodes[4] = {};
+};
+
+TEST_F(AIRouteTest, SafeRoutesOfTheLeastLengthAreDrawnAmong)
+{
+    EXPECT_EQ(mSeat.getPathOptions(id(2), id(2), -1), (std::vector<int32_t>{id(2)}));
+    EXPECT_TRUE(mSeat.getPathOptions(-7, id(3), -1).empty());
+    std::set<std::vector<int32_t>> drawn;
+    for (int32_t seed = 1; seed <= 12; ++seed) {
+        mGame.seedRandomSource(seed);
+        drawn.insert(mSeat.getPathOptions(id(0), id(3), -1));
+    }
+    EXPECT_EQ(drawn, (std::set<std::vector<int32_t>>{{id(0), id(1), id(3)}, {id(0), id(2), id(3)}}));
+
+    threaten({1});
+    EXPECT_EQ(mSeat.getPathOptions(id(0), id(3), -1), (std::vector<int32_t>{id(0), id(2), id(3)}));
+    threaten({1, 2});
+    EXPECT_EQ(mSeat.getPathOptions(id(0), id(3), -1), (std::vector<int32_t>{id(0), id(3)})) << "the long lane";
+    threaten({3});
+    EXPECT_TRUE(mSeat.getPathOptions(id(0), id(3), -1).empty()) << "the destination itself unsafe";
+    threaten({});
+    EXPECT_EQ(mSeat.getPathOptions(id(0), id(3), 0), (std::vector<int32_t>{})) << "no lane allowed";
+}
+
+TEST_F(AIRouteTest, AFleetsTimeFollowsItsRouteAtItsJumpFactor)
+{
+    VXCard* ship = addShip(kComputer, mNodes[0], 3);
+    auto* fleet = new VXFleet;
+    fleet->setPlayerID(kComputer);
+    fleet->addToGame(&mGame);
+    fleet->addEntity(ship);
+    fleet->setLocationID(id(0));
+    EXPECT_EQ(mSeat.getFleetETA(fleet, id(0)), 0);
+    EXPECT_EQ(mSeat.getFleetETA(fleet, id(3)), 2);
+    ship->setProperty(VXCard::kJumpFactorKey, integerValue(2));
+    EXPECT_EQ(mSeat.getFleetETA(fleet, id(3)), 2) << "each lane rounds up";
+    ship->setProperty(VXCard::kJumpFactorKey, integerValue(0));
+    EXPECT_EQ(mSeat.getFleetETA(fleet, id(3)), -1);
 }
