@@ -92,8 +92,11 @@ void VXAIController::loadValues(const std::string& name)
     BinaryStream stream;
     if (!store.fetch(name, stream))
         logError("couldn't get %s", name.c_str());
-    else if (!readElement(stream, values))
+    else if (!readElement(stream, values)) {
+        // Nothing of a damaged record is used.
         logError("The record \"%s\" is damaged", name.c_str());
+        values.clear();
+    }
     for (const auto& [key, value] : values) {
         if (!known.contains(key))
             continue;

@@ -127,6 +127,23 @@ TEST_F(AISeatTest, TheTuningRecordSetsOnlyNamedKeys)
     EXPECT_EQ(mSeat.getIntValue(kMilitaryBiasKey), 25);
 }
 
+TEST_F(AISeatTest, NothingOfADamagedRecordIsUsed)
+{
+    DirDBM store;
+    ASSERT_TRUE(store.open(dataPath("data/ai"), ".dat"));
+    BinaryStream stream;
+    writeElement(stream, IntIntMap{{26001, 25}, {26004, 30}});
+    const uint8_t* bytes = nullptr;
+    int32_t length = 0;
+    ASSERT_TRUE(stream.getData(bytes, length));
+    BinaryStream cut;
+    cut.writeBytes(bytes, length - 1);
+    ASSERT_TRUE(store.store("ai-values", cut));
+    mSeat.loadValues("ai-values");
+    EXPECT_FALSE(mSeat.hasProperty(kMilitaryBiasKey));
+    EXPECT_NE(mLogs.read("hv_error.log").find("damaged"), std::string::npos);
+}
+
 TEST_F(AISeatTest, AMissingRecordIsReportedOnceAndOnlyModeOneLoads)
 {
     mSeat.setAIMode(2);
