@@ -78,10 +78,6 @@ constexpr int32_t kRequiredFleetStrengthKey = 26066;
 constexpr int32_t kWantedFleetStrengthKey = 26067;
 constexpr int32_t kRequiredInfluenceKey = 26068;
 constexpr int32_t kUnachievableKey = 26069;
-constexpr int32_t kMOScoutValueKey = 26070;
-constexpr int32_t kWantedToBuildKey = 26109;
-constexpr int32_t kEnemyPresenceToGarrisonModKey = 26112;
-constexpr int32_t kBreakBlockadeValueKey = 26115;
 
 // Adds the names of the keys read as integers, respectively as reals, with
 // their ids.
