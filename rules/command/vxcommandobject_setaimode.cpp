@@ -2,6 +2,8 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "rules/controller/vxaicontroller.h"
+#include "rules/game/vxgame.h"
 
 VXCommandObject_SetAIMode::VXCommandObject_SetAIMode()
 {
@@ -31,9 +33,11 @@ bool VXCommandObject_SetAIMode::reconstructComponentFromData(BinaryStream& strea
     return true;
 }
 
-// The computer opponent has no modes yet: the command is only traced.
 bool VXCommandObject_SetAIMode::doCommand(CommandResult& result)
 {
     mEnvironment.trace("VXCommandObject_SetAIMode::doCommand ");
+    auto* game = dynamic_cast<VXGame*>(mEnvironment.getGame());
+    if (game && game->getAIController())
+        game->getAIController()->setAIMode(mAIMode);
     return true;
 }

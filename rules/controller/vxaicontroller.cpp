@@ -1,10 +1,19 @@
 #include "rules/controller/vxaicontroller.h"
 
+#include "common/all/datadirectory.h"
+#include "common/all/textutilities.h"
+#include "common/game/gameturn.h"
+#include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
+
+#include <cstdarg>
+#include <cstdio>
 
 namespace {
 
-constexpr int32_t kDoneButton = 1;
+constexpr int32_t kCurrentTurnKey = 20697;
+constexpr int32_t kBeginTurnPhase = 20028;
+constexpr size_t kAILogLineSize = 5000;
 
 } // namespace
 
@@ -12,17 +21,70 @@ VXAIController::VXAIController() = default;
 
 VXAIController::~VXAIController() = default;
 
-void VXAIController::doListSelected(int32_t listKey, const IntegerList& items)
+void VXAIController::setAIMode(int32_t mode)
 {
-    if (items.empty())
+    mMode = mode;
+    if (mode == 1 && !mValuesLoaded)
+        loadValues(kValuesRecordName);
+}
+
+void VXAIController::aiLog(const char* format, ...)
+{
+    if (!mLogging || !mGame)
         return;
-    mGame->listItemSelected(mPlayerID, listKey, items.front(), false);
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string line = formatTextV(kAILogLineSize, format, arguments);
+    va_end(arguments);
+    const std::string path =
+        getDataDirectory().value_or("") + "hv_ai_" + std::to_string(mGame->getMatchID()) + ".log";
+    FILE* file = std::fopen(path.c_str(), "a+");
+    if (!file)
+        return;
+    std::fprintf(file, "%s\n", line.c_str());
+    std::fflush(file);
+    std::fclose(file);
+}
+
+void VXAIController::runPrePlanning()
+{
+    aiLog("doing PrePlanning");
+    globalAssessment();
+    baseValuations();
+    mPrePlanningDone = true;
 }
 
 void VXAIController::doPlanningPhase()
 {
+    mGame->log("VXAIController::doPlanningPhase");
+    aiLog("VXAIController::doPlanningPhase");
     if (mGame->isGameOver())
         return;
-    mGame->log("TURN # %d", mGame->getTurnNumber());
+    VXCard* galaxy = mGame->getGalaxy();
+    aiLog("----------");
+    aiLog("TURN # %d", galaxy ? galaxy->getIntegerProperty(kCurrentTurnKey) : 0);
+    aiLog("----------");
+    if (mMode != 0) {
+        if (!mPrePlanningDone)
+            runPrePlanning();
+        // The tasks, production and card play of the turn come here.
+        aiLog("doing tasks");
+    }
     mGame->buttonPressed(mPlayerID, kDoneButton, false);
+    mPrePlanningDone = false;
+}
+
+void VXAIController::doListSelected(int32_t listKey, const IntegerList& items)
+{
+    mGame->log("VXAIController::doListSelected  %d size:%d", listKey, static_cast<int32_t>(items.size()));
+    aiLog("VXAIController::doListSelected  %d", listKey);
+    if (items.empty()) {
+        mGame->log("VXAIController::doListSelected: list %d offers nothing", listKey);
+        return;
+    }
+    const GameTurn* turn = mGame->getCurrentTurn();
+    if (mMode != 0 && turn && turn->getCurrentPhase() == kBeginTurnPhase && !mPrePlanningDone)
+        runPrePlanning();
+    // The choices of the computer's own come here; until then the first item.
+    mGame->listItemSelected(mPlayerID, listKey, items.front(), false);
 }

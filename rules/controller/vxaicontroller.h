@@ -1,34 +1,178 @@
 #pragma once
 
+#include "common/all/hasproperties.h"
 #include "common/all/valuedata.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
+class Game;
+class VXCard;
+class VXFleet;
 class VXGame;
 
+enum eAIStrategy : int32_t {
+    kInvalidStrategy = 0,
+    kMilitaryStrategy = 1,
+    kDestinyStrategy = 2,
+    kPoliticalStrategy = 3,
+};
+
+enum eAISubStrategy : int32_t {
+    kInvalidSubStrategy = 0,
+    kOffensiveMilitarySubStrategy = 1,
+    kDefensiveMilitarySubStrategy = 2,
+    kOffensiveDestinySubStrategy = 3,
+    kMaintanenceDestinySubStrategy = 4,
+};
+
+enum eAITaskType : int32_t {
+    kVexhallTask = 20000,
+    kControlTask = 20001,
+    kTransportTask = 20002,
+    kReinforcementTask = 20003,
+    kGarrisonTask = 20004,
+};
+
+// The printed names of the computer opponent's enumerations, for its trace.
+std::string aiStrategyName(int32_t strategy);
+std::string aiSubStrategyName(int32_t subStrategy);
+std::string aiTaskTypeName(int32_t taskType);
+std::string aiTechColourName(int32_t colour);
+std::string aiPowerPlayOptionName(int32_t option);
+std::string aiBuildChoiceName(int32_t choice);
+// The card's name while the game's seat traces, else empty.
+std::string aiCardNameForLog(VXGame* game, int32_t elementID);
+// "((name, value) ...)" in ascending key order, "?" for an element that is
+// no card.
+std::string aiDescribeValueMap(VXGame* game, const IntIntMap& values);
+
 // The computer opponent of a match: it gives the orders and the choices of
-// the game's computer seat. The match creates it, binds it to itself and
-// owns it. Until it plans, it takes the first item of every list and gives
-// no orders.
-class VXAIController
+// the game's computer seat, only through the game's player entry points.
+// The match creates it, binds it to itself and owns it. Its property set is
+// its value store: tuning values and the results of each turn's
+// assessment, reals times 100.
+class VXAIController : public HasProperties
 {
 public:
+    // The tuning record in the store of "data/ai".
+    static constexpr const char* kValuesRecordName = "ai-values";
+    // The done button of the planning phase and the council vote.
+    static constexpr int32_t kDoneButton = 1;
+
     VXAIController();
-    ~VXAIController();
-    VXAIController(const VXAIController&) = delete;
-    VXAIController& operator=(const VXAIController&) = delete;
+    ~VXAIController() override;
 
     VXGame* getGame() const { return mGame; }
     void setGame(VXGame* game) { mGame = game; }
     int32_t getPlayerID() const { return mPlayerID; }
     void setPlayerID(int32_t playerID) { mPlayerID = playerID; }
+    // Mode 0 is passive; any other plays. The first switch to 1 loads the
+    // tuning values.
+    void setAIMode(int32_t mode);
+    int32_t getAIMode() const { return mMode; }
+    int32_t getStrategy() const { return mStrategy; }
+    int32_t getSubStrategy() const { return mSubStrategy; }
 
-    // Answers a list choice at once; an empty list gets no answer.
-    void doListSelected(int32_t listKey, const IntegerList& items);
-    // Plans the seat's turn: presses Done, unless the game is over.
+    // The "hv_ai" trace; nothing in the client switches it on.
+    bool isLogging() const { return mLogging; }
+    void setLogging(bool logging) { mLogging = logging; }
+    void aiLog(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    // The seat's planning turn: the pre-planning once a turn, then Done.
     void doPlanningPhase();
+    // Answers a list choice; an empty list is logged and gets no answer.
+    void doListSelected(int32_t listKey, const IntegerList& items);
+
+    // Places the seat's voters and presses Done; without a Vexhall system
+    // it does neither.
+    void doVoterDrag();
+    void dragVoter(int32_t category, int32_t voterID);
+    // Drags movable voters (voter id -> votes) into the category until the
+    // need is met: the largest that fit first, then the smallest. Each
+    // dragged voter leaves the map. The votes placed.
+    int32_t placeVoters(int32_t category, int32_t need, std::map<int32_t, int32_t>& movable);
+    // The votes of the voter dragged, 0 when none fits.
+    int32_t placeLargestFittingVoter(int32_t category, int32_t need, std::map<int32_t, int32_t>& movable);
+    // Tells whether one was dragged; a voter of 9999 votes or more never is.
+    int32_t placeSmallestVoter(int32_t category, std::map<int32_t, int32_t>& movable, bool& placed);
+
+    // The value store; a missing key reads 0.
+    int32_t getIntValue(int32_t key) const;
+    void setIntValue(int32_t key, int32_t value);
+    double getFloatValue(int32_t key) const;
+    void setFloatValue(int32_t key, double value);
+    // An empty map when the key holds none.
+    IntIntMap getMapValue(int32_t key) const;
+    void setMapValue(int32_t key, const IntIntMap& values);
+    void loadValues(const std::string& name);
+    void importValuesText(const std::string& path);
+
+    // The weighted lottery: weight tickets of the choice, numbered on.
+    void addWeightedChoice(int32_t choice, int32_t weight, IntIntMap& tickets) const;
+    // One draw from the match's random source when two tickets or more.
+    int32_t chooseWeighted(const IntIntMap& tickets) const;
+    // The summed lane Distance; -1 for an empty route.
+    int32_t getRouteLength(const std::vector<int32_t>& route) const;
+    std::vector<int32_t> getPathBetween(int32_t fromID, int32_t toID, int32_t maximumLength) const;
+    // A safe route (threat nowhere above access) of the least length, drawn
+    // among equals; empty when there is none.
+    std::vector<int32_t> getPathOptions(int32_t fromID, int32_t toID, int32_t maximumLength) const;
+    // Turns until the fleet reaches the target, -1 when it cannot.
+    int32_t getFleetETA(const VXFleet* fleet, int32_t targetID) const;
+    int32_t getFriendlyStrengthWithin(int32_t planetID, int32_t turns) const;
+    int32_t getEnemyStrengthWithin(int32_t planetID, int32_t turns) const;
+    int32_t getAccessValue(int32_t planetID) const;
+    int32_t getThreatValue(int32_t planetID) const;
+
+    // Every card in play, each once, in the order the game lists them.
+    std::vector<VXCard*> getCardsInPlay() const;
+
+    void globalAssessment();
+    void globalAssessmentDataCollection();
+    int32_t gaMilitaryThreshold();
+    int32_t gaDestinyThreshold();
+    int32_t gaPoliticalThreshold();
+    // The smallest non-zero threshold, military before destiny before
+    // political among equals.
+    static int32_t strategyForThresholds(int32_t m, int32_t d, int32_t p);
+    // Military, destiny and political weight of the lottery, each at least 10.
+    std::array<float, 3> strategyWeights();
+    eAISubStrategy decideMilitarySubStrategy();
+    eAISubStrategy decideDestinySubStrategy();
+
+    // Every node's base value for the seat's strategy, into the base
+    // planetary values.
+    void baseValuations();
+    int32_t homeworldBaseValue();
+    int32_t vexhallBaseValue();
+    int32_t inherentValue(VXCard* node) const;
+    int32_t getStrategyModToBaseValue(VXCard* node);
+    int32_t proximityModifier(VXCard* node) const;
+    int32_t vexhallProximityModifier(VXCard* node, int32_t vexhallID) const;
+    int32_t enemyHomeworldModifier(VXCard* node) const;
+    // Tests and the benchmark set the course the valuations follow.
+    void setStrategy(int32_t strategy, int32_t subStrategy)
+    {
+        mStrategy = strategy;
+        mSubStrategy = subStrategy;
+    }
 
 private:
-    VXGame* mGame = nullptr;
+    void runPrePlanning();
+    // The value less 5 per unit of the route's length, for a route of some
+    // length.
+    int32_t valueLessRoute(int32_t value, int32_t fromID, int32_t toID) const;
+
+    int32_t mMode = 0;
     int32_t mPlayerID = 0;
+    VXGame* mGame = nullptr;
+    bool mPrePlanningDone = false;
+    int32_t mStrategy = kInvalidStrategy;
+    int32_t mSubStrategy = kInvalidSubStrategy;
+    bool mLogging = false;
+    bool mValuesLoaded = false;
 };

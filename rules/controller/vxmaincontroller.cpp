@@ -140,6 +140,9 @@ void VXMainController::setFixedIdentities()
     setServerID(1);
     setAIEnabled(true);
     getAIController()->setPlayerID(kComputerPlayerID);
+    // Practice games play the computer on its tuning values.
+    if (mUseAIValues)
+        getAIController()->setAIMode(1);
     setGameType(1);
     setPlayType(0);
     setExtraFormatFlag(0);

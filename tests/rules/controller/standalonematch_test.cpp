@@ -156,6 +156,7 @@ TEST_F(StandaloneMatchTest, APracticeMatchStartsFromTheScenarioAndTheDeckStore)
     EXPECT_EQ(Game::getCurrentGame(), controller.get());
     ASSERT_NE(controller->getAIController(), nullptr);
     EXPECT_EQ(controller->getAIController()->getPlayerID(), 2);
+    EXPECT_EQ(controller->getAIController()->getAIMode(), 1) << "practice plays on the tuning values";
     EXPECT_EQ(controller->getPlayer(1)->getAccountID(), -1000);
     EXPECT_EQ(controller->getPlayer(2)->getAccountID(), -1001);
     EXPECT_EQ(AccountRegistry::instance()->find(-1000)->getName(), "Vudezu");
@@ -211,6 +212,7 @@ TEST_F(StandaloneMatchTest, ATutorialRefusesWrongInputAndPlaysItsScriptToTheEnd)
     ASSERT_NE(seat, nullptr);
     EXPECT_EQ(seat->getPlayerID(), 1);
     EXPECT_EQ(seat->getScriptName(), StandaloneMatchRecords::kTutorialScript);
+    EXPECT_EQ(controller->getAIController()->getAIMode(), 0) << "a tutorial's computer stays passive";
     EXPECT_EQ(seat->getStep(), 0);
     passFirstSynch();
     EXPECT_EQ(seat->getStep(), 1);

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "common/all/valuedata.h"
+#include "common/game/containmenttype.h"
+#include "common/game/playarea.h"
+#include "common/property/archetypedb.h"
+#include "rules/controller/vxaicontroller.h"
+#include "rules/game/vxcard.h"
+#include "rules/game/vxgame.h"
+#include "rules/game/vxgamefixture.h"
+#include "rules/game/vxgameturn.h"
+#include "rules/game/vxplayer.h"
+#include "rules/property/propertyfactories.h"
+#include "testsupport/logdirectory.h"
+#include "testsupport/matchrecords.h"
+#include "testsupport/networkdefaults.h"
+#include "testsupport/temporarydatadirectory.h"
+#include "testsupport/values.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// A match that keeps the player input it is given instead of acting on it:
+// {0, player, button} for a button, {1, player, list, item} for a list
+// choice, {2, player, category, voter} for a voter drag.
+class SeatInputGame : public VXGame
+{
+public:
+    bool buttonPressed(int32_t playerID, int32_t buttonID, bool remote) override
+    {
+        mInputs.push_back({0, playerID, buttonID});
+        return true;
+    }
+    bool listItemSelected(int32_t playerID, int32_t listID, int32_t item, bool localInput) override
+    {
+        mInputs.push_back({1, playerID, listID, item});
+        return true;
+    }
+    bool voterDrag(int32_t playerID, int32_t category, int32_t entityID) override
+    {
+        mInputs.push_back({2, playerID, category, entityID});
+        return true;
+    }
+    std::vector<std::vector<int32_t>> takeInputs() { return std::exchange(mInputs, {}); }
+
+private:
+    std::vector<std::vector<int32_t>> mInputs;
+};
+
+// A turn whose cards are those of the board, listed once or more often.
+class SeatBoardTurn : public VXGameTurn
+{
+public:
+    explicit SeatBoardTurn(PlayArea* board) : mBoard(board) {}
+    bool getPlayAreas(PlayAreaList& playAreas) override
+    {
+        for (int32_t listing = 0; listing < mListings; ++listing)
+            playAreas.push_back(mBoard);
+        return true;
+    }
+    void setBoardListings(int32_t listings) { mListings = listings; }
+    void setBoard(PlayArea* board) { mBoard = board; }
+
+private:
+    PlayArea* mBoard;
+    int32_t mListings = 1;
+};
+
+// The computer's seat (player 2) in a match of Ana (1), the computer and
+// the neutral seat (3), with a board of nodes joined by lanes and ships of
+// jump factor 1 and the given strength. The seat is the test's own.
+class AISeatTest : public ::testing::Test
+{
+protected:
+    static constexpr int32_t kAna = 1;
+    static constexpr int32_t kComputer = 2;
+
+    void SetUp() override
+    {
+        registerGameTestFactories();
+        registerPropertyFactories();
+        setTestNetworkDefaults();
+        define(100, 16, {});
+        define(100, 542, {});
+        mNodeType = define(1, 40, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
+        mLaneType = define(1, 41, {{Card::kCardTypeKey, integerValue(20033)}});
+        mShipType = define(1, 42, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}});
+        mUnitType = define(1, 43, {{Card::kCardTypeKey, integerValue(20)}});
+        mBoard = new PlayArea;
+        mBoard->addToGame(&mGame);
+        mSeatTurn = new SeatBoardTurn(mBoard);
+        mSeatTurn->setGame(&mGame);
+        mGame.setCurrentTurn(mSeatTurn);
+        for (int32_t seat = 0; seat < 3; ++seat) {
+            auto* player = new VXPlayer;
+            player->setNeutralPlayer(seat == 2);
+            mGame.addPlayer(player);
+        }
+        mGame.seedRandomSource(5);
+        mSeat.setGame(&mGame);
+        mSeat.setPlayerID(kComputer);
+    }
+
+    static int32_t define(int32_t set, int32_t cardNumber, MatchRecords::Properties properties)
+    {
+        std::unique_ptr<VXArchetype> archetype = makeGameArchetype(set, cardNumber, properties);
+        const int32_t archetypeID = archetype->getArchetypeID();
+        if (!ArchetypeDB::instance().getArchetype(archetypeID))
+            ArchetypeDB::instance().addToCache(archetype.release());
+        return archetypeID;
+    }
+
+    VXCard* addCard(int32_t playerID, int32_t archetypeID, VXCard* holder)
+    {
+        auto* card = new VXCard;
+        card->addCardToGameForPlayer(&mGame, playerID);
+        card->setArchetypeID(archetypeID);
+        if (holder)
+            card->moveTo(holder, kBorneContainmentType);
+        else
+            card->moveTo(mBoard, kPlayAreaContainmentType);
+        card->setInPlay(true);
+        return card;
+    }
+    // A node of the player (0: nobody) and system type.
+    VXCard* addNode(int32_t playerID, int32_t systemType)
+    {
+        VXCard* node = addCard(playerID, mNodeType, nullptr);
+        node->setProperty(VXCard::kSystemTypeKey, integerValue(systemType));
+        return node;
+    }
+    void lane(VXCard* from, VXCard* to, int32_t distance)
+    {
+        VXCard* card = addCard(0, mLaneType, nullptr);
+        card->setProperty(VXCard::kDistanceKey, integerValue(distance));
+        mGame.addEdge(card->getElementID(), from->getElementID(), to->getElementID(), false);
+    }
+    VXCard* addShip(int32_t playerID, VXCard* at, int32_t strength)
+    {
+        VXCard* ship = addCard(playerID, mShipType, at);
+        ship->setProperty(VXCard::kJumpFactorKey, integerValue(1));
+        ship->setProperty(VXCard::kCombatStrengthKey, integerValue(strength));
+        return ship;
+    }
+    void setHolder(int32_t playerID, int32_t key, int32_t value)
+    {
+        mGame.getPlayer(playerID)->getHolderCard()->setProperty(key, integerValue(value));
+    }
+    // A fresh empty board in place of the old one, whose cards leave play.
+    void clearBoard()
+    {
+        mBoard = new PlayArea;
+        mBoard->addToGame(&mGame);
+        mSeatTurn->setBoard(mBoard);
+    }
+    void setPhase(int32_t phaseID) { mGame.getCurrentTurn()->setPhase(phaseID); }
+
+    TemporaryDataDirectory mData;
+    TemporaryLogDirectory mLogs;
+    SeatInputGame mGame;
+    VXAIController mSeat;
+    PlayArea* mBoard = nullptr;
+    SeatBoardTurn* mSeatTurn = nullptr;
+    int32_t mNodeType = 0;
+    int32_t mLaneType = 0;
+    int32_t mShipType = 0;
+    int32_t mUnitType = 0;
+};
