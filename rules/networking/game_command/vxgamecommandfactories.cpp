@@ -4,10 +4,12 @@
 #include "rules/networking/game_command/vxgamecommand_clockcommand.h"
 #include "rules/networking/game_command/vxgamecommand_listitemselected.h"
 #include "rules/networking/game_command/vxgamecommand_map.h"
+#include "rules/networking/game_command/vxgamecommand_setupgame.h"
 
 void registerGameCommandFactories()
 {
     ComponentFactory::registerPersistentClass<VXGameCommand_ClockCommand>();
     ComponentFactory::registerPersistentClass<VXGameCommand_ListItemSelected>();
     ComponentFactory::registerPersistentClass<VXGameCommand_Map>();
+    ComponentFactory::registerPersistentClass<VXGameCommand_SetupGame>();
 }
