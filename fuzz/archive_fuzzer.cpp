@@ -3,6 +3,7 @@
 // an Exception record; it must never crash or read outside the buffer.
 
 #include "common/all/binarystream.h"
+#include "common/all/componentfactory.h"
 #include "common/all/exception.h"
 #include "common/all/hverror.h"
 #include "common/all/persistentio.h"
@@ -24,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -92,5 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         p.reconstructComponentFromData(s);
     });
     guarded(data, size, [](BinaryStream& s) { VXDeck d; d.reconstructComponentFromData(s); });
+    // The match messages: the session, setup and serialized-game commands,
+    // the game's setup, launch and end-of-game statistics.
+    for (int32_t classID : {140, 262, 67, 144, 308, 65, 66, 139, 325, 326, 20009, 20049, 20102}) {
+        guarded(data, size, [classID](BinaryStream& s) {
+            std::unique_ptr<PersistentComponent> command(ComponentFactory::instance().create(classID));
+            command->reconstructComponentFromData(s);
+        });
+    }
     return 0;
 }

@@ -100,6 +100,7 @@ public:
     void setExtraFormatFlag(int32_t flag) { mExtraFormatFlag = flag; }
     // The rules version of the match.
     int32_t getGameVersion() const { return mVersion; }
+    void setGameVersion(int32_t version) { mVersion = version; }
     const std::string& getMatchDirectory() const { return mMatchDirectory; }
 
     // Modes
@@ -130,6 +131,7 @@ public:
     int32_t getBatchControlStatus() const { return mBatchControlStatus; }
     void setBatchControlStatus(int32_t status) { mBatchControlStatus = status; }
     void setSerializedRestore(bool serializedRestore) { mSerializedRestore = serializedRestore; }
+    bool isSerializedRestore() const { return mSerializedRestore; }
     int32_t getQueueMode() const { return mQueueMode; }
     void setQueueMode(int32_t queueMode) { mQueueMode = queueMode; }
     virtual void setTurnNumber(int32_t turnNumber) { mTurnNumber = turnNumber; }

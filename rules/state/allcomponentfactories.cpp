@@ -22,6 +22,8 @@
 #include "rules/command/commandobjectfactories.h"
 #include "rules/game/gameclassfactories.h"
 #include "rules/networking/game_command/vxgamecommandfactories.h"
+#include "rules/networking/lobby_command/vxlobbycommandfactories.h"
+#include "rules/networking/match_command/vxmatchcommandfactories.h"
 #include "rules/node/gamenodefactories.h"
 #include "rules/property/propertyfactories.h"
 #include "rules/property/vxdeckbuilderutilities.h"
@@ -40,8 +42,7 @@ void registerAllComponentFactories()
         return;
     // In the order of the source directories; the groups of the directories
     // without persistent classes of their own register nothing and are left
-    // out, as are the game-layer commands of the lobby and the match, which
-    // do not exist yet. Last the game's deck rules are installed.
+    // out. Last the game's deck rules are installed.
     registerCoreFactories();
     registerMainFactories();
     registerAllCommandObjects();
@@ -64,6 +65,8 @@ void registerAllComponentFactories()
     registerCommandObjectFactories();
     registerGameClassFactories();
     registerGameCommandFactories();
+    registerVXLobbyCommandFactories();
+    registerVXMatchCommandFactories();
     registerGameNodeFactories();
     registerPropertyFactories();
     registerStateFactories();

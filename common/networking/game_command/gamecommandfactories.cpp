@@ -16,24 +16,35 @@
 #include "common/networking/game_command/gamecommand_discardcard.h"
 #include "common/networking/game_command/gamecommand_dragstopped.h"
 #include "common/networking/game_command/gamecommand_drawcards.h"
+#include "common/networking/game_command/gamecommand_endobservermode.h"
 #include "common/networking/game_command/gamecommand_fatalerror.h"
 #include "common/networking/game_command/gamecommand_finishcustomchoice.h"
 #include "common/networking/game_command/gamecommand_finishmultiaction.h"
 #include "common/networking/game_command/gamecommand_forceendgettarget.h"
 #include "common/networking/game_command/gamecommand_gameoverreached.h"
 #include "common/networking/game_command/gamecommand_introducecard.h"
+#include "common/networking/game_command/gamecommand_lostplayer.h"
 #include "common/networking/game_command/gamecommand_offeradjournment.h"
 #include "common/networking/game_command/gamecommand_offerdraw.h"
 #include "common/networking/game_command/gamecommand_outofcards.h"
 #include "common/networking/game_command/gamecommand_outofsync.h"
+#include "common/networking/game_command/gamecommand_prepass.h"
+#include "common/networking/game_command/gamecommand_prepasscancel.h"
 #include "common/networking/game_command/gamecommand_readyforstartofgame.h"
 #include "common/networking/game_command/gamecommand_removeplayer.h"
+#include "common/networking/game_command/gamecommand_replacecard.h"
+#include "common/networking/game_command/gamecommand_reshuffle.h"
 #include "common/networking/game_command/gamecommand_revealcards.h"
 #include "common/networking/game_command/gamecommand_selectdeckforplayer.h"
+#include "common/networking/game_command/gamecommand_sendserializedgame.h"
+#include "common/networking/game_command/gamecommand_setobservermode.h"
+#include "common/networking/game_command/gamecommand_setplayer.h"
+#include "common/networking/game_command/gamecommand_setupgame.h"
 #include "common/networking/game_command/gamecommand_statespecificmessage.h"
 #include "common/networking/game_command/gamecommand_synchpoint.h"
 #include "common/networking/game_command/gamecommand_valuelist.h"
 
+// In the order the service lists the classes.
 void registerAllGameCommands()
 {
     ComponentFactory::registerPersistentClass<GameCommand>();
@@ -51,20 +62,30 @@ void registerAllGameCommands()
     ComponentFactory::registerPersistentClass<GameCommand_DiscardCard>();
     ComponentFactory::registerPersistentClass<GameCommand_DragStopped>();
     ComponentFactory::registerPersistentClass<GameCommand_DrawCards>();
+    ComponentFactory::registerPersistentClass<GameCommand_EndObserverMode>();
     ComponentFactory::registerPersistentClass<GameCommand_FatalError>();
     ComponentFactory::registerPersistentClass<GameCommand_FinishCustomChoice>();
     ComponentFactory::registerPersistentClass<GameCommand_FinishMultiaction>();
     ComponentFactory::registerPersistentClass<GameCommand_ForceEndGetTarget>();
     ComponentFactory::registerPersistentClass<GameCommand_GameOverReached>();
     ComponentFactory::registerPersistentClass<GameCommand_IntroduceCard>();
+    ComponentFactory::registerPersistentClass<GameCommand_LostPlayer>();
     ComponentFactory::registerPersistentClass<GameCommand_OfferAdjournment>();
     ComponentFactory::registerPersistentClass<GameCommand_OfferDraw>();
     ComponentFactory::registerPersistentClass<GameCommand_OutOfCards>();
     ComponentFactory::registerPersistentClass<GameCommand_OutOfSync>();
+    ComponentFactory::registerPersistentClass<GameCommand_PrePass>();
+    ComponentFactory::registerPersistentClass<GameCommand_PrePassCancel>();
     ComponentFactory::registerPersistentClass<GameCommand_ReadyForStartOfGame>();
     ComponentFactory::registerPersistentClass<GameCommand_RemovePlayer>();
+    ComponentFactory::registerPersistentClass<GameCommand_ReplaceCard>();
+    ComponentFactory::registerPersistentClass<GameCommand_Reshuffle>();
     ComponentFactory::registerPersistentClass<GameCommand_RevealCards>();
     ComponentFactory::registerPersistentClass<GameCommand_SelectDeckForPlayer>();
+    ComponentFactory::registerPersistentClass<GameCommand_SendSerializedGame>();
+    ComponentFactory::registerPersistentClass<GameCommand_SetObserverMode>();
+    ComponentFactory::registerPersistentClass<GameCommand_SetPlayer>();
+    ComponentFactory::registerPersistentClass<GameCommand_SetupGame>();
     ComponentFactory::registerPersistentClass<GameCommand_StateSpecificMessage>();
     ComponentFactory::registerPersistentClass<GameCommand_SynchPoint>();
     ComponentFactory::registerPersistentClass<GameCommand_ValueList>();

@@ -26,11 +26,16 @@ BinaryStream& MatchCommand_LaunchGame::convertComponentToData(BinaryStream& stre
 
 bool MatchCommand_LaunchGame::execute()
 {
+    return launch([]() -> Game* { return new Game; });
+}
+
+bool MatchCommand_LaunchGame::launch(Game* (*createGame)()) const
+{
     postAction(kLaunchedAction, {getMatchID()});
     if (!Game::getCurrentGame()) {
         // The first game constructed while none exists is the client-side
         // game, which owns itself until the client ends it.
-        const Game* game = new Game;
+        const Game* game = createGame();
         hv_assert(Game::getCurrentGame() == game);
     }
     return true;

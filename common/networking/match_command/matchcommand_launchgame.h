@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+class Game;
+
 // The match is launched: the client makes sure a client-side game exists for
 // the game commands that follow.
 class MatchCommand_LaunchGame : public MatchCommand
@@ -22,4 +24,9 @@ public:
     NetworkCommand* clone() const override;
     void describe(std::string& text) const override;
     void getCommandName(std::string& text) const override { text += "Launch Game Match Command"; }
+
+protected:
+    // Posts the launch with the match id and, when the client has no game,
+    // makes one with the function, which must become the current game.
+    bool launch(Game* (*createGame)()) const;
 };

@@ -6,6 +6,7 @@
 #include "rules/networking/game_command/vxgamecommand_map.h"
 #include "rules/networking/game_command/vxgamecommand_queuedcommand.h"
 #include "rules/networking/game_command/vxgamecommand_queuedcommandmap.h"
+#include "rules/networking/game_command/vxgamecommand_setupgame.h"
 
 void registerGameCommandFactories()
 {
@@ -14,4 +15,5 @@ void registerGameCommandFactories()
     ComponentFactory::registerPersistentClass<VXGameCommand_Map>();
     ComponentFactory::registerPersistentClass<VXGameCommand_QueuedCommand>();
     ComponentFactory::registerPersistentClass<VXGameCommand_QueuedCommandMap>();
+    ComponentFactory::registerPersistentClass<VXGameCommand_SetupGame>();
 }

@@ -28,6 +28,8 @@ TEST(AllComponentFactoriesTest, EveryRegisteredClassCanBeCreatedByItsID)
         {20006, "MapPlanet"},   {20008, "VXDeck"},            {20058, "VXAttributeModifier"},
         {20001, "VXCard"},      {20013, "VXFleet"},           {20004, "VXPlayer"},
         {20092, "VXGameCommand_ClockCommand"}, {20100, "VXCampaign"}, {20101, "VXCampaignScenario"},
+        {20009, "VXGameCommand_SetupGame"}, {20049, "VXMatchCommand_LaunchGame"},
+        {20102, "VXLobbyCommand_GameEndStats"}, {262, "GameCommand_SendSerializedGame"},
     };
     for (const auto& [classID, className] : classes) {
         std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(classID));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -87,6 +88,20 @@ TEST_F(GameCommandArchiveTest, TheInstanceDataOfDrawnCardsIsCarriedButNotCopied)
     std::unique_ptr<NetworkCommand> clone(draw->clone());
     EXPECT_TRUE(dynamic_cast<GameCommand_DrawCards&>(*clone).getInstanceData().empty());
     EXPECT_EQ(dynamic_cast<GameCommand_DrawCards&>(*clone).getCards(), std::vector<int32_t>{100006});
+}
+
+TEST_F(GameCommandArchiveTest, EveryCommandRefusesTheArchiveOfAnotherClass)
+{
+    const std::vector<GameCommandCase> cases = gameCommandCases();
+    for (size_t index = 0; index < cases.size(); ++index) {
+        const GameCommandCase& foreign = cases[(index + 1) % cases.size()];
+        SCOPED_TRACE(std::string(cases[index].name) + " reading " + foreign.name);
+        std::unique_ptr<GameCommand> written(foreign.make(&mGame, mCard));
+        BinaryStream stream;
+        load(stream, archiveBytes(*written));
+        std::unique_ptr<GameCommand> read(cases[index].make(&mGame, mCard));
+        EXPECT_FALSE(read->reconstructComponentFromData(stream));
+    }
 }
 
 TEST_F(GameCommandArchiveTest, AnArchiveOfAnotherClassIsRefused)

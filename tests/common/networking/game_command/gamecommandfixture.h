@@ -34,6 +34,16 @@
 #include "common/networking/game_command/gamecommand_statespecificmessage.h"
 #include "common/networking/game_command/gamecommand_synchpoint.h"
 #include "common/networking/game_command/gamecommand_valuelist.h"
+#include "common/networking/game_command/gamecommand_endobservermode.h"
+#include "common/networking/game_command/gamecommand_lostplayer.h"
+#include "common/networking/game_command/gamecommand_prepass.h"
+#include "common/networking/game_command/gamecommand_prepasscancel.h"
+#include "common/networking/game_command/gamecommand_replacecard.h"
+#include "common/networking/game_command/gamecommand_reshuffle.h"
+#include "common/networking/game_command/gamecommand_sendserializedgame.h"
+#include "common/networking/game_command/gamecommand_setobservermode.h"
+#include "common/networking/game_command/gamecommand_setplayer.h"
+#include "common/networking/game_command/gamecommand_setupgame.h"
 #include "testsupport/streambytes.h"
 
 #include <gtest/gtest.h>
@@ -283,5 +293,75 @@ inline std::vector<GameCommandCase> gameCommandCases()
              return command;
          },
          {0x20, 0x14, 0x02, 0x20, 0x14, 0x02, 0x20, 0x14, 0x02}, "ValueList Command\n", ""},
+        {"GameCommand_EndObserverMode",
+         [](Game* game, Card*) {
+             auto* command = new GameCommand_EndObserverMode(game);
+             command->setObserverMode(1);
+             return command;
+         },
+         {0x2c, 0x08, 0x02, 0x2c, 0x08, 0x02, 0x2c, 0x08, 0x02}, "Set Observer Mode Game Command\n",
+         "Observer Mode: 1\n"},
+        {"GameCommand_LostPlayer",
+         [](Game* game, Card*) {
+             auto* command = new GameCommand_LostPlayer(game);
+             command->setAccountID(42);
+             return command;
+         },
+         {0x2b, 0x08, 0x02, 0x2b, 0x08, 0x02, 0x2b, 0x08, 0x02}, "Lost Player Game Command\n", "Account ID: 42\n"},
+        {"GameCommand_PrePass", [](Game* game, Card*) { return new GameCommand_PrePass(game); },
+         {0x25, 0x14, 0x02, 0x25, 0x14, 0x02, 0x25, 0x14, 0x02}, "Pre Pass Game Command\n", ""},
+        {"GameCommand_PrePassCancel", [](Game* game, Card*) { return new GameCommand_PrePassCancel(game); },
+         {0x26, 0x14, 0x02, 0x26, 0x14, 0x02, 0x26, 0x14, 0x02}, "Pre Pass Cancel Game Command\n", ""},
+        {"GameCommand_ReplaceCard",
+         [](Game* game, Card* card) {
+             auto* command = new GameCommand_ReplaceCard(game);
+             command->setupCard(card);
+             command->setTargetCardID(100007);
+             return command;
+         },
+         {0x20, 0x09, 0x03, 0x20, 0x09, 0x03, 0x20, 0x09, 0x03}, "Replace Card Game Command\n",
+         "Card ID: 100006\nInstance ID: 1000012, 0\nTarget Card ID: 100007\n"},
+        {"GameCommand_Reshuffle", [](Game* game, Card*) { return new GameCommand_Reshuffle(game); },
+         {0x24, 0x13, 0x02, 0x24, 0x13, 0x02, 0x24, 0x13, 0x02}, "Reshuffle Command\n", ""},
+        {"GameCommand_SendSerializedGame",
+         [](Game* game, Card*) {
+             auto* command = new GameCommand_SendSerializedGame(game);
+             BinaryStream saved;  // 16 one-byte and 24 two-byte integers
+             for (int32_t value = 0; value < 40; ++value)
+                 saved.writeInt(value);
+             command->setSerializedGame(&saved);
+             return command;
+         },
+         {0x26, 0x10, 0x02, 0x26, 0x10, 0x02, 0x26, 0x10, 0x02}, "Send Serialized Game Command\n",
+         "mSerializedGame.size: 64(60)\n"},
+        {"GameCommand_SetObserverMode",
+         [](Game* game, Card*) {
+             auto* command = new GameCommand_SetObserverMode(game);
+             command->setObserverMode(true);
+             command->setAccountID(42);
+             return command;
+         },
+         {0x22, 0x04, 0x02, 0x22, 0x04, 0x02, 0x22, 0x04, 0x02}, "Set Observer Mode Game Command\n",
+         "Observer Mode: 1\nAccount ID: 42\n"},
+        {"GameCommand_SetPlayer", [](Game* game, Card*) { return new GameCommand_SetPlayer(game); },
+         {0x21, 0x04, 0x02, 0x21, 0x04, 0x02, 0x21, 0x04, 0x02}, "Set Player Game Command\n", ""},
+        {"GameCommand_SetupGame",
+         [](Game* game, Card*) {
+             auto* command = new GameCommand_SetupGame(game);
+             command->setGameServerID(3);
+             command->setServerID(2);
+             command->setPlayerCount(2);
+             command->setPlayerOrderData({1, 2});
+             command->setOrderedAccountIDs({501, 502});
+             command->setGameVersion(14);
+             command->setMatchID(77);
+             command->addKeyedIntList(4, {8, 9});
+             command->setLeagueID(6);
+             return command;
+         },
+         {0x23, 0x04, 0x09, 0x23, 0x04, 0x09, 0x23, 0x04, 0x09}, "Setup Game Game Command\n",
+         "Game Server ID: 3\nServer ID: 2\nPlayer Count: 2\n\nPlayer Order Data: 1 2\nOrdered Account IDs: 501 502\n"
+         "GameVersion: 1.14\nMatch ID: 77\nDuration: 0\nGameType: 0\nPlayType: 0\nExtraFormatFlag: 0\nGameNum: 0\n"
+         "LeagueID: 6\n"},
     };
 }

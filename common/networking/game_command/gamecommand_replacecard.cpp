@@ -1,0 +1,105 @@
+#include "common/networking/game_command/gamecommand_replacecard.h"
+
+#include "common/all/binarystream.h"
+#include "common/game/card.h"
+#include "common/game/cardlist.h"
+#include "common/game/containmenttype.h"
+#include "common/game/game.h"
+
+#include <string>
+
+bool GameCommand_ReplaceCard::reconstructComponentFromData(BinaryStream& stream)
+{
+    int32_t version = 0;
+    return readHeader(stream, version) && GameCommand::reconstructComponentFromData(stream)
+        && stream.readInt(mCardID) && stream.readInt(mPropertyInstanceID.first)
+        && stream.readInt(mPropertyInstanceID.second) && stream.readInt(mTargetCardID) && endReading(stream);
+}
+
+BinaryStream& GameCommand_ReplaceCard::convertComponentToData(BinaryStream& stream) const
+{
+    writeHeader(stream);
+    GameCommand::convertComponentToData(stream);
+    stream.writeInt(mCardID);
+    stream.writeInt(mPropertyInstanceID.first);
+    stream.writeInt(mPropertyInstanceID.second);
+    stream.writeInt(mTargetCardID);
+    return endWriting(stream);
+}
+
+bool GameCommand_ReplaceCard::execute()
+{
+    Game* game = requireGame();
+    const int32_t playerID = requirePlayerID();
+    GameCommand::execute();
+    Card* card = game->getOrCreateCardForForcedID(mCardID, playerID);
+    if (card) {
+        card->clearArchetype();
+        card->setArchetypeID(mPropertyInstanceID.first);
+    }
+    game->cardIntroduced(playerID, mCardID);
+    auto* target = dynamic_cast<Card*>(game->getPlayElement(mTargetCardID));
+    if (card && target && target != card)
+        takePlaceOf(card, target);
+    return true;
+}
+
+void GameCommand_ReplaceCard::takePlaceOf(Card* card, Card* target)
+{
+    placeBy(card, target->getContainingElement(), target->getCurrentContainmentType());
+    CardList held;
+    target->collectAllCards(held);
+    for (Card* heldCard : held) {
+        // The cards on the cards it holds stay where they are.
+        if (heldCard != target && heldCard->getContainingElement() == target)
+            placeBy(heldCard, card, heldCard->getCurrentContainmentType());
+    }
+    target->discard(nullptr);
+}
+
+void GameCommand_ReplaceCard::placeBy(Card* card, PlayElement* holder, int32_t containmentType)
+{
+    if (!holder)
+        return;
+    if (containmentType == kBorneContainmentType)
+        card->attachTo(holder);
+    else if (containmentType == kPlayAreaContainmentType)
+        card->moveToElement(holder);
+}
+
+NetworkCommand* GameCommand_ReplaceCard::clone() const
+{
+    return cloneOnGame<GameCommand_ReplaceCard>();
+}
+
+void GameCommand_ReplaceCard::copyFrom(NetworkCommand& target) const
+{
+    auto* clone = dynamic_cast<GameCommand_ReplaceCard*>(&target);
+    hv_assert(clone);
+    GameCommand::copyFrom(target);
+    clone->mCardID = mCardID;
+    clone->mPropertyInstanceID = mPropertyInstanceID;
+    clone->mTargetCardID = mTargetCardID;
+}
+
+void GameCommand_ReplaceCard::describe(std::string& text) const
+{
+    text += "Replace Card Game Command\n";
+    GameCommand::describe(text);
+    appendFormatted(text, "Card ID: %d\n", mCardID);
+    appendFormatted(text, "Instance ID: %d, %d\n", mPropertyInstanceID.first, mPropertyInstanceID.second);
+    appendFormatted(text, "Target Card ID: %d\n", mTargetCardID);
+}
+
+void GameCommand_ReplaceCard::setupCard(Card* card)
+{
+    hv_assert(card);
+    mCardID = card->getElementID();
+    mPropertyInstanceID.first = card->getArchetypeID();
+    if (Game* game = getGame()) {
+        std::string name;
+        game->log("GameCommand_ReplaceCard::setupCard: %s", card->getName(name).c_str());
+    }
+    hv_assert(mCardID);
+    hv_assert(mPropertyInstanceID.first);
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the game's lobby commands with the component factory.
+void registerVXLobbyCommandFactories();
