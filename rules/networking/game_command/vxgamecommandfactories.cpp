@@ -2,12 +2,16 @@
 
 #include "common/all/componentfactory.h"
 #include "rules/networking/game_command/vxgamecommand_clockcommand.h"
+#include "rules/networking/game_command/vxgamecommand_dragvoter.h"
 #include "rules/networking/game_command/vxgamecommand_listitemselected.h"
 #include "rules/networking/game_command/vxgamecommand_map.h"
+#include "rules/networking/game_command/vxgamecommand_sendvotes.h"
 
 void registerGameCommandFactories()
 {
     ComponentFactory::registerPersistentClass<VXGameCommand_ClockCommand>();
+    ComponentFactory::registerPersistentClass<VXGameCommand_DragVoter>();
     ComponentFactory::registerPersistentClass<VXGameCommand_ListItemSelected>();
     ComponentFactory::registerPersistentClass<VXGameCommand_Map>();
+    ComponentFactory::registerPersistentClass<VXGameCommand_SendVotes>();
 }

@@ -87,7 +87,7 @@ TEST_F(VXTurnPhaseStateTest, EveryPhaseStateIsStoredWithItsStepAndNameAndReadBac
         created->setStateMachine(mMachine);
         // A phase that opens with an event waits in the step after it; the
         // start of a game without players waits for the authority.
-        const std::map<int32_t, int32_t> waitingSteps = {{20011, 3}, {20017, 2}, {20029, 5}, {20039, 2}, {20040, 2}, {20041, 2}, {20043, 2}, {20044, 2}, {20045, 2}};
+        const std::map<int32_t, int32_t> waitingSteps = {{20011, 3}, {20017, 2}, {20029, 5}, {20039, 2}, {20040, 2}, {20041, 2}, {20043, 2}, {20044, 2}, {20045, 2}, {20057, 11}};
         // The victory check of a match without players and the bombing of a
         // match without a war end when entered, so they are stored as they
         // were made.
