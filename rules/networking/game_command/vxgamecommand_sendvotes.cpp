@@ -2,7 +2,6 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
-#include "common/all/streamelements.h"
 #include "common/game/game.h"
 #include "common/game/gameturn.h"
 #include "common/state/statemachine.h"
@@ -11,28 +10,15 @@
 bool VXGameCommand_SendVotes::reconstructComponentFromData(BinaryStream& stream)
 {
     int32_t version = 0;
-    std::vector<int32_t> playerIDs;
-    if (!readHeader(stream, version) || !GameCommand::reconstructComponentFromData(stream)
-        || !readElement(stream, playerIDs))
-        return false;
-    mVotes.clear();
-    for (const int32_t playerID : playerIDs) {
-        if (!readElement(stream, mVotes[playerID]))
-            return false;
-    }
-    return endReading(stream);
+    return readHeader(stream, version) && GameCommand::reconstructComponentFromData(stream)
+        && VXVotingPhaseState::readVoteMap(stream, mVotes) && endReading(stream);
 }
 
 BinaryStream& VXGameCommand_SendVotes::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
     GameCommand::convertComponentToData(stream);
-    std::vector<int32_t> playerIDs;
-    for (const auto& [playerID, categories] : mVotes)
-        playerIDs.push_back(playerID);
-    writeElement(stream, playerIDs);
-    for (const auto& [playerID, categories] : mVotes)
-        writeElement(stream, categories);
+    VXVotingPhaseState::writeVoteMap(stream, mVotes);
     return endWriting(stream);
 }
 

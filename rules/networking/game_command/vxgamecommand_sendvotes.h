@@ -1,11 +1,10 @@
 #pragma once
 
 #include "common/networking/game_command/gamecommand.h"
+#include "rules/state/vxvotingphasestate.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
-#include <vector>
 
 // The final council votes of every player, sent by the authority to all
 // seats once every player is done voting.
@@ -13,8 +12,7 @@ class VXGameCommand_SendVotes : public GameCommand
 {
 public:
     static constexpr int32_t kClassID = 20056;
-    // Player id -> category -> voter element ids.
-    using VoteMap = std::map<int32_t, std::map<int32_t, std::vector<int32_t>>>;
+    using VoteMap = VXVotingPhaseState::VoteMap;
 
     VXGameCommand_SendVotes() = default;
     explicit VXGameCommand_SendVotes(Game* game) : GameCommand(game) {}

@@ -1,0 +1,258 @@
+#include "common/all/binarystream.h"
+#include "common/client/displayaction.h"
+#include "common/networking/game_command/gamecommand_buttonpressed.h"
+#include "common/state/statemachine.h"
+#include "rules/game/vxcardfixture.h"
+#include "rules/state/vxvotingphasestate.h"
+#include "testsupport/streambytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kVotePowerPlay = 20002;
+constexpr int32_t kVoteAlienSupport = 20003;
+constexpr int32_t kVotePeacekeepers = 20004;
+constexpr int32_t kInfluenceKey = 20640;
+constexpr int32_t kVoteLockKey = 20678;
+constexpr int32_t kTiebreakerKey = 20812;
+constexpr int32_t kCannotVote = 20100;
+constexpr int32_t kAllowVoteFromAfar = 20112;
+
+// Players 1 to 3 and a neutral seat 4; the galaxy, the Vexhall system and
+// another star system on the board.
+class CouncilTest : public VXCardTest
+{
+protected:
+    void SetUp() override
+    {
+        VXCardTest::SetUp();
+        for (int32_t seat = 1; seat <= 3; ++seat)
+            addPlayer();
+        addPlayer(true);
+        mGame.setMyPlayerID(1);
+        mGame.setServerMode(true);
+        VXCard* galaxy = addNode(4, define(80, {{Card::kCardTypeKey, integerValue(VXCard::kGalaxyType)}}));
+        mGame.setGalaxyID(galaxy->getElementID());
+        mGalaxy = galaxy;
+        const int32_t system = define(81, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
+        mVexhall = addNode(4, system);
+        mVexhall->setProperty(VXCard::kSystemTypeKey, integerValue(VXCard::kVexhallSystem));
+        mElsewhere = addNode(4, system);
+        mShip = define(82, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}});
+        for (int32_t seat = 1; seat <= 3; ++seat)
+            holder(seat)->setProperty(kTiebreakerKey, integerValue(seat - 1));
+        mMachine = static_cast<VXGameTurn*>(mGame.getCurrentTurn())->createStateMachine();
+        startGeneralLog();
+    }
+
+    Card* holder(int32_t playerID) { return mGame.getPlayer(playerID)->getHolderCard(); }
+
+    VXCard* ship(int32_t playerID, VXCard* location, int32_t influence, IntegerList keywords = {})
+    {
+        VXCard* unit = addOn(location, playerID, mShip);
+        unit->setProperty(kInfluenceKey, integerValue(influence));
+        if (!keywords.empty())
+            unit->setProperty(Card::kKeywordsKey, integerListValue(keywords));
+        return unit;
+    }
+
+    VXVotingPhaseState* pushVote()
+    {
+        auto* vote = new VXVotingPhaseState(mMachine);
+        mMachine->pushState(vote);
+        return vote;
+    }
+
+    VXCard* mGalaxy = nullptr;
+    VXCard* mVexhall = nullptr;
+    VXCard* mElsewhere = nullptr;
+    int32_t mShip = 0;
+    StateMachine* mMachine = nullptr;
+};
+
+// Ships vote at the Vexhall system, or from afar with the keyword; a voter
+// bound to a category starts there, shown locked, and cannot be moved.
+TEST_F(CouncilTest, AStandaloneVoteGathersTheVotersAndWaitsForDone)
+{
+    mGame.setStandaloneGame(true);
+    const int32_t atVexhall = ship(1, mVexhall, 2)->getElementID();
+    ship(1, mElsewhere, 1);
+    const int32_t fromAfar = ship(2, mElsewhere, 1, {kAllowVoteFromAfar})->getElementID();
+    VXCard* bound = ship(2, mVexhall, 1);
+    bound->setProperty(kVoteLockKey, integerValue(kVotePeacekeepers));
+    ship(3, mVexhall, 3, {kCannotVote});
+    ship(3, mVexhall, 0);
+    mGame.deleteDisplayActions();
+    VXVotingPhaseState* vote = pushVote();
+    EXPECT_EQ(mMachine->getCurrentState(), vote);
+    EXPECT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+    const VXVotingPhaseState::VoteMap expected = {
+        {1, {{kVotePowerPlay, {atVexhall}}}},
+        {2, {{kVotePowerPlay, {fromAfar}}, {kVotePeacekeepers, {bound->getElementID()}}}},
+    };
+    EXPECT_EQ(vote->getVoteMap(), expected);
+    std::vector<std::vector<int32_t>> shownVoters;
+    for (const std::vector<int32_t>& action : takeShown(mGame)) {
+        if (action[0] == 20049)
+            shownVoters.push_back(action);
+    }
+    EXPECT_EQ(shownVoters, (std::vector<std::vector<int32_t>>{{20049, 1, kVotePowerPlay, atVexhall, 0},
+                                                              {20049, 2, kVotePowerPlay, fromAfar, 0},
+                                                              {20049, 2, kVotePeacekeepers, bound->getElementID(), 1}}));
+    takeGeneralLog();
+    EXPECT_FALSE(vote->voterDrag(2, kVoteAlienSupport, bound->getElementID()));
+    EXPECT_NE(takeGeneralLog().find("card is locked: 20004"), std::string::npos);
+    EXPECT_EQ(vote->getVoteMap(), expected);
+    // Done of two of the three players leaves the vote waiting.
+    EXPECT_TRUE(vote->buttonPressed(1, 1));
+    EXPECT_TRUE(vote->buttonPressed(2, 1));
+    EXPECT_FALSE(vote->buttonPressed(3, 2));
+    EXPECT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+    EXPECT_NE(takeGeneralLog().find("Player 3 hasn't finished voting"), std::string::npos);
+}
+
+// The only player with the greatest votes wins; in the power play the
+// tiebreaker decides between equal votes.
+TEST_F(CouncilTest, TheCountFindsTheOnlyPlayerWithTheMostVotes)
+{
+    const struct {
+        const char* name;
+        int32_t category;
+        std::vector<std::pair<int32_t, int32_t>> voters; // player, influence
+        int32_t winner;
+    } cases[] = {
+        {"a tie", kVoteAlienSupport, {{1, 10}, {2, 10}}, 0},
+        {"a later greater score", kVoteAlienSupport, {{1, 10}, {2, 10}, {3, 15}}, 3},
+        {"one voter", kVotePeacekeepers, {{2, 1}}, 2},
+        {"nobody", kVotePeacekeepers, {}, 0},
+        {"equal power-play votes", kVotePowerPlay, {{1, 2}, {2, 2}}, 2},
+        {"more power-play votes", kVotePowerPlay, {{1, 3}, {3, 2}}, 1},
+        {"no power-play votes", kVotePowerPlay, {}, 3},
+    };
+    VXVotingPhaseState* vote = pushVote();
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        vote->getVoteMap().clear();
+        for (const auto& [playerID, influence] : testCase.voters)
+            vote->getVoteMap()[playerID][testCase.category].push_back(
+                ship(playerID, mVexhall, influence)->getElementID());
+        EXPECT_EQ(vote->getCategoryWinner(testCase.category), testCase.winner);
+    }
+}
+
+TEST_F(CouncilTest, TheAtStakeTextsTellWhatACategoryWouldGive)
+{
+    VXVotingPhaseState* vote = pushVote();
+    const std::pair<int32_t, const char*> places[] = {{0, "1st"}, {1, "2nd"}, {2, "3rd"}, {3, "4th"}, {10, "11th"}};
+    for (const auto& [power, text] : places) {
+        holder(1)->setProperty(VXVotingPhaseState::kPowerKey, integerValue(power));
+        EXPECT_EQ(vote->getAtStakeText(1, kVotePowerPlay), text);
+    }
+    holder(1)->setProperty(VXVotingPhaseState::kSpoilsAlienSupportDestinyKey, integerValue(3));
+    mGalaxy->setProperty(VXVotingPhaseState::kSpoilsAlienSupportDestinyKey, integerValue(2));
+    holder(1)->setProperty(VXVotingPhaseState::kSpoilsPeacekeepersKey, integerValue(2));
+    EXPECT_EQ(vote->getAtStakeText(1, kVoteAlienSupport), "+5");
+    EXPECT_EQ(vote->getAtStakeText(1, kVotePeacekeepers), "2");
+    EXPECT_EQ(vote->getAtStakeText(1, 20001), "");
+}
+
+// On a client with a match duration the vote does not wait for synch
+// points; the local done locks the voters and sends one press; a synch
+// point after the start is in the wrong step.
+TEST_F(CouncilTest, AClientsDonePressIsShownAndSentOnce)
+{
+    mGame.setServerMode(false);
+    mGame.setDuration(600);
+    ship(1, mVexhall, 1);
+    VXVotingPhaseState* vote = pushVote();
+    ASSERT_NE(mMachine->getCurrentState(), vote);
+    // The authority's synch point ends the opening event.
+    mMachine->getCurrentState()->synchPointReached(0);
+    ASSERT_EQ(mMachine->getCurrentState(), vote);
+    EXPECT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+    mGame.deleteDisplayActions();
+    while (GameCommand* command = mGame.popOutgoingCommand(1))
+        delete command;
+    EXPECT_TRUE(vote->buttonPressedWithString(1, 1, ""));
+    int32_t presses = 0;
+    while (GameCommand* command = mGame.popOutgoingCommand(1)) {
+        std::unique_ptr<GameCommand> owned(command);
+        presses += dynamic_cast<GameCommand_ButtonPressed*>(command) != nullptr;
+    }
+    EXPECT_EQ(presses, 1);
+    std::vector<std::vector<int32_t>> notices;
+    for (const std::vector<int32_t>& action : takeShown(mGame)) {
+        if (action[0] == 20060 || action[0] == 20076)
+            notices.push_back(action);
+    }
+    EXPECT_EQ(notices, (std::vector<std::vector<int32_t>>{{20060, 1}, {20076, 1, 1}}));
+    takeGeneralLog();
+    EXPECT_TRUE(vote->synchPointReached(2));
+    EXPECT_NE(takeGeneralLog().find("SynchPoint REached in wrong state! 3"), std::string::npos);
+    EXPECT_TRUE(vote->hasPlayerSynched(2));
+}
+
+// Without a duration an online vote waits for every seat's synch point.
+TEST_F(CouncilTest, AnOnlineVoteWaitsForEverySeatsSynchPoint)
+{
+    VXVotingPhaseState* vote = pushVote();
+    ASSERT_EQ(mMachine->getCurrentState(), vote);
+    EXPECT_EQ(vote->getStep(), VXVotingPhaseState::kWaitForClientSynchVotingState);
+    EXPECT_FALSE(vote->hasPlayerSynched(2));
+    for (int32_t seat = 1; seat <= 3; ++seat) {
+        EXPECT_EQ(vote->getStep(), VXVotingPhaseState::kWaitForClientSynchVotingState);
+        vote->synchPointReached(seat);
+    }
+    EXPECT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+}
+
+// Version 2 stores no synch flags and no choice, version 3 no choice; a
+// version-4 stream missing its last field does not read.
+TEST_F(CouncilTest, OlderStreamsReadWithoutTheLaterFields)
+{
+    mGame.setStandaloneGame(true);
+    ship(1, mVexhall, 1);
+    VXVotingPhaseState* vote = pushVote();
+    const std::vector<uint8_t> bytes = archiveBytes(*vote);
+    const std::vector<uint8_t> synchFlags = {0x03, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00};
+    ASSERT_GT(bytes.size(), synchFlags.size() + 1);
+    ASSERT_EQ(std::vector<uint8_t>(bytes.end() - 8, bytes.end() - 1), synchFlags);
+    const size_t versionAt = compactInteger(VXVotingPhaseState::kClassID).size();
+    const auto withVersion = [&](int32_t version, size_t dropped) {
+        std::vector<uint8_t> older(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(dropped));
+        older[versionAt] = static_cast<uint8_t>(version);
+        return older;
+    };
+    std::vector<uint8_t> withoutFlags(bytes.begin(), bytes.end() - 8);
+    withoutFlags.insert(withoutFlags.end(), {0x00, 0x00});
+    const struct {
+        std::vector<uint8_t> stored;
+        bool reads;
+        std::vector<uint8_t> rewritten;
+    } cases[] = {
+        {bytes, true, bytes},
+        {withVersion(3, 1), true, bytes},
+        {withVersion(2, 8), true, withoutFlags},
+        {withVersion(4, 1), false, {}},
+    };
+    for (const auto& testCase : cases) {
+        VXVotingPhaseState restored(mMachine);
+        BinaryStream stream;
+        load(stream, testCase.stored);
+        const bool read = restored.reconstructComponentFromData(stream) && !stream.hasMoreData();
+        EXPECT_EQ(read, testCase.reads);
+        if (!read)
+            continue;
+        EXPECT_EQ(restored.getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+        EXPECT_EQ(restored.getVoteMap(), vote->getVoteMap());
+        EXPECT_EQ(archiveBytes(restored), testCase.rewritten);
+    }
+}
+
+} // namespace
