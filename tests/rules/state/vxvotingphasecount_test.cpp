@@ -3,6 +3,7 @@
 #include "common/networking/game_command/gamecommand_buttonpressed.h"
 #include "common/state/statemachine.h"
 #include "rules/game/vxcardfixture.h"
+#include "rules/state/vxlistselectstate.h"
 #include "rules/state/vxvotingphasestate.h"
 #include "testsupport/streambytes.h"
 
@@ -253,6 +254,113 @@ TEST_F(CouncilTest, OlderStreamsReadWithoutTheLaterFields)
         EXPECT_EQ(restored.getVoteMap(), vote->getVoteMap());
         EXPECT_EQ(archiveBytes(restored), testCase.rewritten);
     }
+}
+
+} // namespace
+
+namespace {
+
+constexpr int32_t kSpoilsPowerPlayOptionsKey = 20717;
+constexpr int32_t kEdgePlayerKey = 20701;
+constexpr int32_t kAtWarKey = 20648;
+
+// A standalone vote in which player 1 wins the power play, player 2 alien
+// support and player 3 the peacekeepers; every player presses done.
+class CouncilSpoilsTest : public CouncilTest
+{
+protected:
+    void SetUp() override
+    {
+        CouncilTest::SetUp();
+        mGame.setStandaloneGame(true);
+        define(100, 640, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}});
+        ship(1, mVexhall, 3);
+        ship(2, mVexhall, 2)->setProperty(kVoteLockKey, integerValue(kVoteAlienSupport));
+        ship(3, mVexhall, 1)->setProperty(kVoteLockKey, integerValue(kVotePeacekeepers));
+        holder(2)->setProperty(VXVotingPhaseState::kSpoilsAlienSupportDestinyKey, integerValue(3));
+        mGalaxy->setProperty(VXVotingPhaseState::kSpoilsAlienSupportDestinyKey, integerValue(2));
+        holder(3)->setProperty(VXVotingPhaseState::kSpoilsPeacekeepersKey, integerValue(2));
+        for (int32_t seat = 1; seat <= 3; ++seat)
+            holder(seat)->setProperty(VXCard::kDestinyKey, integerValue(10));
+    }
+
+    // Runs the vote up to the power-play choice of player 1.
+    VXVotingPhaseState* voteUntilTheChoice()
+    {
+        VXVotingPhaseState* vote = pushVote();
+        for (int32_t seat = 1; seat <= 3; ++seat)
+            vote->buttonPressed(seat, 1);
+        return vote;
+    }
+
+    int32_t destiny(int32_t playerID) { return holder(playerID)->getAttributeValue(VXCard::kDestinyKey, &mEnvironment); }
+    int32_t property(Card* card, int32_t key) { return card->getAttributeValue(key, &mEnvironment); }
+
+    // The peacekeeper cruisers created, as the general log tells them.
+    static int32_t cruisersCreated(const std::string& log)
+    {
+        int32_t count = 0;
+        for (size_t at = log.find("archID: 100000640"); at != std::string::npos;
+             at = log.find("archID: 100000640", at + 1))
+            ++count;
+        return count;
+    }
+};
+
+TEST_F(CouncilSpoilsTest, TheCategoryWinnersGetDestinyCruisersAndThePowerPlay)
+{
+    takeGeneralLog();
+    VXVotingPhaseState* vote = voteUntilTheChoice();
+    const std::string log = takeGeneralLog();
+    // Alien support: 3 + 2 destiny, and 4 more next time.
+    EXPECT_EQ(destiny(2), 15);
+    EXPECT_EQ(property(holder(2), VXVotingPhaseState::kSpoilsAlienSupportDestinyKey), 7);
+    // Peacekeepers: two cruisers, one more next time.
+    EXPECT_EQ(cruisersCreated(log), 2);
+    EXPECT_EQ(property(holder(3), VXVotingPhaseState::kSpoilsPeacekeepersKey), 3);
+    // The power-play winner is asked for his option.
+    ASSERT_NE(mMachine->getCurrentState(), vote);
+    EXPECT_EQ(vote->getPowerPlayWinner(), 1);
+    // Buy Life: Life +1 for 3 destiny.
+    int32_t life = 0, mind = 0, cyber = 0, entropy = 0, order = 0;
+    static_cast<VXPlayer*>(mGame.getPlayer(1))->getTechValues(life, mind, cyber, entropy, order);
+    const int32_t lifeBefore = life;
+    takeGeneralLog();
+    EXPECT_TRUE(mGame.listItemSelected(1, -1, 9, true));
+    // The vote is over.
+    EXPECT_EQ(mMachine->getStateCount(), 0u);
+    EXPECT_NE(takeGeneralLog().find("got powerplay choice 12 from player 1"), std::string::npos);
+    static_cast<VXPlayer*>(mGame.getPlayer(1))->getTechValues(life, mind, cyber, entropy, order);
+    EXPECT_EQ(life, lifeBefore + 1);
+    EXPECT_EQ(destiny(1), 7);
+    EXPECT_EQ(property(holder(1), VXVotingPhaseState::kPowerKey), 1);
+    // The chooser holds the Edge and comes first in the tiebreaker order.
+    EXPECT_EQ(property(mGalaxy, kEdgePlayerKey), 1);
+    EXPECT_EQ(property(holder(1), kTiebreakerKey), 0);
+    EXPECT_EQ(property(holder(2), kTiebreakerKey), 1);
+    EXPECT_EQ(property(mGalaxy, 24065), mGame.getTurnNumber() + 6);
+}
+
+// With two power-play options the winner chooses twice and the power grows
+// by one; choice 0 at war brokers peace for 3 destiny.
+TEST_F(CouncilSpoilsTest, TwoOptionsAreChosenOneAfterTheOther)
+{
+    holder(1)->setProperty(kSpoilsPowerPlayOptionsKey, integerValue(2));
+    mGalaxy->setProperty(kAtWarKey, integerValue(1));
+    VXVotingPhaseState* vote = voteUntilTheChoice();
+    EXPECT_TRUE(mGame.listItemSelected(1, -1, 1, true)); // Broker Peace
+    EXPECT_EQ(vote->getPowerPlayChoice(), 0);
+    EXPECT_EQ(property(mGalaxy, kAtWarKey), 0);
+    EXPECT_EQ(destiny(1), 13);
+    EXPECT_EQ(property(holder(1), VXVotingPhaseState::kPowerKey), 1);
+    // Asked again; in peace Broker Peace is no longer offered.
+    ASSERT_NE(mMachine->getCurrentState(), vote);
+    mGame.listItemSelected(1, -1, 1, true);
+    ASSERT_NE(dynamic_cast<VXListSelectState*>(mMachine->getCurrentState()), nullptr);
+    EXPECT_TRUE(mGame.listItemSelected(1, -1, 9, true)); // Buy Life
+    EXPECT_EQ(mMachine->getStateCount(), 0u);
+    EXPECT_EQ(destiny(1), 10);
+    EXPECT_EQ(property(holder(1), VXVotingPhaseState::kPowerKey), 1);
 }
 
 } // namespace
