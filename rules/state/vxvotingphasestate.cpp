@@ -387,6 +387,23 @@ bool VXVotingPhaseState::hasPlayerSynched(int32_t playerID) const
     return found == mClientSynched.end() || found->second;
 }
 
+void VXVotingPhaseState::handleTimeExpired(int32_t playerID)
+{
+    // Either call may end the vote and with it this state.
+    Game* game = getGame();
+    if (!hasPlayerSynched(playerID)) {
+        auto* synch = new GameCommand_SynchPoint(game);
+        synch->setPlayerID(playerID);
+        game->sendCommandToAllPlayers(synch);
+        game->synchPointReached(playerID);
+    }
+    auto* press = new GameCommand_ButtonPressed(game);
+    press->setPlayerID(playerID);
+    press->setButtonID(kVoteDoneButton);
+    game->sendCommandToPlayer(playerID, press);
+    game->buttonPressed(playerID, kVoteDoneButton, false);
+}
+
 bool VXVotingPhaseState::isPlayerDone(int32_t playerID) const
 {
     const auto found = mDoneVoting.find(playerID);

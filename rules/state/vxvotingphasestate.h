@@ -76,6 +76,9 @@ public:
     // False only while the vote waits for the player's synch point.
     bool hasPlayerSynched(int32_t playerID) const;
     bool isPlayerDone(int32_t playerID) const;
+    // The player's time ran out: his synch point, when it is still awaited,
+    // and his done are given for him and sent to the seats.
+    void handleTimeExpired(int32_t playerID);
 
     // The only player with the greatest votes (times five, the power play
     // adding the tiebreaker), 0 for none.

@@ -213,6 +213,18 @@ TEST_F(CouncilTest, AnOnlineVoteWaitsForEverySeatsSynchPoint)
     EXPECT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
 }
 
+// A seat whose time runs out is synched and done as if it had answered.
+TEST_F(CouncilTest, ATimeOutGivesTheSynchPointAndTheDone)
+{
+    VXVotingPhaseState* vote = pushVote();
+    ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kWaitForClientSynchVotingState);
+    mGame.timeUpForPlayer(2);
+    EXPECT_TRUE(vote->hasPlayerSynched(2));
+    EXPECT_FALSE(vote->hasPlayerSynched(3));
+    EXPECT_TRUE(vote->isPlayerDone(2));
+    EXPECT_FALSE(vote->isPlayerDone(1));
+}
+
 // Version 2 stores no synch flags and no choice, version 3 no choice; a
 // version-4 stream missing its last field does not read.
 TEST_F(CouncilTest, OlderStreamsReadWithoutTheLaterFields)
