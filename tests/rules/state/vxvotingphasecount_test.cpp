@@ -1,6 +1,7 @@
 #include "common/all/binarystream.h"
 #include "common/client/displayaction.h"
 #include "common/networking/game_command/gamecommand_buttonpressed.h"
+#include "common/networking/game_command/gamecommand_synchpoint.h"
 #include "common/state/statemachine.h"
 #include "rules/game/vxcardfixture.h"
 #include "rules/state/vxlistselectstate.h"
@@ -211,6 +212,36 @@ TEST_F(CouncilTest, AnOnlineVoteWaitsForEverySeatsSynchPoint)
         vote->synchPointReached(seat);
     }
     EXPECT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+}
+
+// A client told of a seat's synch point by the authority sends nothing
+// back; the authority relays each one to the other seats.
+TEST_F(CouncilTest, OnlyTheAuthorityRelaysSynchPoints)
+{
+    const auto synchPointsSent = [this](int32_t playerID) {
+        int32_t count = 0;
+        while (GameCommand* command = mGame.popOutgoingCommand(playerID)) {
+            std::unique_ptr<GameCommand> owned(command);
+            count += dynamic_cast<GameCommand_SynchPoint*>(command) != nullptr;
+        }
+        return count;
+    };
+    for (const bool authority : {false, true}) {
+        SCOPED_TRACE(authority ? "authority" : "client");
+        mGame.setServerMode(authority);
+        VXVotingPhaseState* vote = pushVote();
+        if (!authority)
+            mMachine->getCurrentState()->synchPointReached(0);
+        ASSERT_EQ(mMachine->getCurrentState(), vote);
+        ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kWaitForClientSynchVotingState);
+        for (int32_t seat = 1; seat <= 3; ++seat)
+            synchPointsSent(seat);
+        vote->synchPointReached(2);
+        EXPECT_TRUE(vote->hasPlayerSynched(2));
+        // The authority to seats 1 and 3; a client would send to the
+        // authority under seat 2.
+        EXPECT_EQ(synchPointsSent(1) + synchPointsSent(2) + synchPointsSent(3), authority ? 2 : 0);
+    }
 }
 
 // A seat whose time runs out is synched and done as if it had answered.
