@@ -269,3 +269,26 @@ TEST_F(ListSelectTest, OnlyOfferedValuesOfOfferedListsCount)
 }
 
 } // namespace
+
+namespace {
+
+// In a standalone game the computer seat answers while the dialogs are
+// shown, from the same options the dialog offers; the choice still waits
+// for the local player.
+TEST_F(ListSelectTest, TheComputerAnswersAtOnceAndTheLocalPlayerIsAwaited)
+{
+    mGame.setAIEnabled(true);
+    mGame.getAIController()->setPlayerID(2);
+    mGame.getPlayer(2)->getHolderCard()->setProperty(Card::kKeywordsKey, integerListValue({20167, 20168}));
+    push({{1, {{-1, {}}}}, {2, {{-1, {}}}}});
+    ASSERT_TRUE(listStateIsCurrent());
+    auto* state = static_cast<VXListSelectState*>(mMachine->getCurrentState());
+    EXPECT_TRUE(state->haveAllChoicesForPlayer(2));
+    EXPECT_FALSE(state->haveAllChoicesForPlayer(1));
+    EXPECT_TRUE(mGame.listItemSelected(1, -1, 11, true));
+    EXPECT_FALSE(listStateIsCurrent());
+    // The computer's first option: neither war option nor Hire Assassin.
+    EXPECT_EQ(takeAnswers(), (std::map<int32_t, std::map<int32_t, int32_t>>{{1, {{-1, 11}}}, {2, {{-1, 4}}}}));
+}
+
+} // namespace
