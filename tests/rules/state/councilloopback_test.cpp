@@ -1,3 +1,4 @@
+#include "common/all/binarystream.h"
 #include "common/game/containmenttype.h"
 #include "common/property/archetypedb.h"
 #include "common/state/statemachine.h"
@@ -10,6 +11,7 @@
 #include "testsupport/matchrecords.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/processstateguard.h"
+#include "testsupport/streambytes.h"
 #include "testsupport/temporarydatadirectory.h"
 #include "testsupport/values.h"
 
@@ -150,6 +152,38 @@ TEST_F(CouncilLoopbackTest, BothSeatsEndTheVoteAlike)
             << "won alien support with the dragged voter";
         EXPECT_EQ(winner->getAttributeValue(20812, nullptr), 0) << "the Edge";
     }
+    EXPECT_EQ(councilStanding(mMatch.authority()), councilStanding(mMatch.client()));
+    EXPECT_EQ(mMatch.firstDifference(), "");
+}
+
+// The authority stored while it waits for its own done, read back into a
+// fresh turn and finished, ends the vote as the client does.
+TEST_F(CouncilLoopbackTest, AStoredAuthorityFinishesTheVoteAlike)
+{
+    for (VXGame* game : {&mMatch.authority(), &mMatch.client()})
+        machineOf(*game)->pushState(new VXVotingPhaseState(machineOf(*game)));
+    ASSERT_TRUE(mMatch.deliverAll());
+    EXPECT_TRUE(voteOf(mMatch.client())->voterDrag(2, kCouncilAlienSupport, mDragged));
+    EXPECT_TRUE(voteOf(mMatch.client())->buttonPressedWithString(2, 1, ""));
+    ASSERT_TRUE(mMatch.deliverAll());
+    VXGame& authority = mMatch.authority();
+    const std::vector<uint8_t> stored = archiveBytes(*authority.getCurrentTurn());
+    auto* restored = authority.createGameTurn();
+    restored->setGame(&authority);
+    BinaryStream stream;
+    load(stream, stored);
+    ASSERT_TRUE(restored->reconstructComponentFromData(stream));
+    authority.setCurrentTurn(restored);
+    ASSERT_NE(voteOf(authority), nullptr);
+    EXPECT_TRUE(voteOf(authority)->isPlayerDone(2));
+    EXPECT_EQ(voteOf(authority)->getVoteMap(), voteOf(mMatch.client())->getVoteMap());
+    EXPECT_EQ(archiveBytes(*authority.getCurrentTurn()), stored);
+    EXPECT_TRUE(voteOf(authority)->buttonPressedWithString(1, 1, ""));
+    ASSERT_TRUE(mMatch.deliverAll());
+    EXPECT_TRUE(mMatch.client().listItemSelected(2, -1, 9, true));
+    ASSERT_TRUE(mMatch.deliverAll());
+    for (VXGame* game : {&mMatch.authority(), &mMatch.client()})
+        EXPECT_EQ(game->getPlayer(2)->getHolderCard()->getAttributeValue(VXVotingPhaseState::kPowerKey, nullptr), 1);
     EXPECT_EQ(councilStanding(mMatch.authority()), councilStanding(mMatch.client()));
     EXPECT_EQ(mMatch.firstDifference(), "");
 }
