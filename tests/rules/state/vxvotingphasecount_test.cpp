@@ -200,6 +200,28 @@ TEST_F(CouncilTest, AClientsDonePressIsShownAndSentOnce)
     EXPECT_TRUE(vote->hasPlayerSynched(2));
 }
 
+// A client's rebuilt board shows the other seats' free voters in the power
+// play until the votes are final; bound voters and its own stay.
+TEST_F(CouncilTest, ARedisplayOnAClientGathersTheOthersFreeVotersInThePowerPlay)
+{
+    mGame.setServerMode(false);
+    mGame.setDuration(600);
+    const int32_t own = ship(1, mVexhall, 1)->getElementID();
+    const int32_t free = ship(2, mVexhall, 1)->getElementID();
+    VXCard* bound = ship(2, mVexhall, 1);
+    bound->setProperty(kVoteLockKey, integerValue(kVotePeacekeepers));
+    VXVotingPhaseState* vote = pushVote();
+    mMachine->getCurrentState()->synchPointReached(0);
+    ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+    vote->getVoteMap() = {{1, {{kVoteAlienSupport, {own}}}},
+                          {2, {{kVoteAlienSupport, {free}}, {kVotePeacekeepers, {bound->getElementID()}}}}};
+    vote->redisplayVoting();
+    const VXVotingPhaseState::VoteMap expected = {
+        {1, {{kVoteAlienSupport, {own}}}},
+        {2, {{kVotePowerPlay, {free}}, {kVoteAlienSupport, {}}, {kVotePeacekeepers, {bound->getElementID()}}}}};
+    EXPECT_EQ(vote->getVoteMap(), expected);
+}
+
 // Without a duration an online vote waits for every seat's synch point.
 TEST_F(CouncilTest, AnOnlineVoteWaitsForEverySeatsSynchPoint)
 {
