@@ -187,3 +187,88 @@ TEST_F(CouncilLoopbackTest, AStoredAuthorityFinishesTheVoteAlike)
     EXPECT_EQ(councilStanding(mMatch.authority()), councilStanding(mMatch.client()));
     EXPECT_EQ(mMatch.firstDifference(), "");
 }
+
+namespace {
+
+// Both seats dealt decks of one ship each, a galaxy with the Vexhall system
+// where seat 1 has a ship of influence 1 and seat 2 two of influence 2.
+void setUpCouncilMatch(LoopbackMatch& match, int32_t& seat2Voter)
+{
+    MatchRecords records;
+    const int32_t scout = records.define(1, 31, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}});
+    records.define(100, 579, {});
+    records.addDeck("first", 20017, {scout});
+    records.addDeck("second", 20017, {scout});
+    ASSERT_TRUE(records.write());
+    ASSERT_TRUE(match.dealDecks("first", "second"));
+    const int32_t galaxyType = defineCouncilCard(80, {{Card::kCardTypeKey, integerValue(VXCard::kGalaxyType)}});
+    const int32_t systemType = defineCouncilCard(81, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
+    for (VXGame* game : {&match.authority(), &match.client()}) {
+        ASSERT_TRUE(game->advanceTurn());
+        game->setDuration(600);
+    }
+    match.giveStandings();
+    for (VXGame* game : {&match.authority(), &match.client()}) {
+        VXCard* galaxy = councilCard(*game, 0, galaxyType, nullptr);
+        game->setGalaxyID(galaxy->getElementID());
+        VXCard* vexhall = councilCard(*game, 0, systemType, galaxy);
+        vexhall->setProperty(VXCard::kSystemTypeKey, integerValue(VXCard::kVexhallSystem));
+        for (int32_t seat : {1, 2, 2}) {
+            VXCard* unit = councilCard(*game, seat, scout, vexhall);
+            unit->setProperty(VXCard::kInfluenceKey, integerValue(seat));
+            seat2Voter = unit->getElementID();
+        }
+    }
+}
+
+} // namespace
+
+// Six turns, each waiting phase ended by hand on both seats; in the sixth
+// the council votes: the client's player drags his voter, both press done,
+// the votes travel, seat 2 chooses Buy Life and the authority announces it.
+// No turn ends with a difference between the seats.
+TEST(CouncilSixTurnsTest, BothSeatsVoteAndPlaySixTurnsAlike)
+{
+    ProcessStateGuard::keepRegistrations();
+    registerAllComponentFactories();
+    TemporaryDataDirectory data;
+    setTestNetworkDefaults();
+    LoopbackMatch match;
+    int32_t voter = 0;
+    ASSERT_NO_FATAL_FAILURE(setUpCouncilMatch(match, voter));
+    ASSERT_TRUE(match.deliverAll());
+    ASSERT_EQ(match.firstDifference(), "");
+    const auto voteOn = [](VXGame& game) {
+        return dynamic_cast<VXVotingPhaseState*>(game.getCurrentTurn()->getCurrentStateMachine()->getCurrentState());
+    };
+    bool voted = false;
+    for (int ended = 0; ended < 200 && match.authority().getTurnNumber() < 7; ++ended) {
+        const int32_t turn = match.authority().getTurnNumber();
+        if (VXVotingPhaseState* vote = voteOn(match.client())) {
+            ASSERT_NE(voteOn(match.authority()), nullptr);
+            EXPECT_EQ(turn, 6);
+            EXPECT_TRUE(vote->voterDrag(2, kCouncilAlienSupport, voter));
+            EXPECT_TRUE(vote->buttonPressedWithString(2, 1, ""));
+            ASSERT_TRUE(match.deliverAll());
+            EXPECT_TRUE(voteOn(match.authority())->buttonPressedWithString(1, 1, ""));
+            ASSERT_TRUE(match.deliverAll());
+            EXPECT_TRUE(match.client().listItemSelected(2, -1, 9, true));
+            voted = true;
+        } else {
+            for (VXGame* game : {&match.authority(), &match.client()})
+                game->getCurrentTurn()->getCurrentStateMachine()->popState();
+        }
+        ASSERT_TRUE(match.deliverAll());
+        if (match.authority().getTurnNumber() != turn)
+            ASSERT_EQ(match.firstDifference(), "") << "at the end of turn " << turn;
+    }
+    EXPECT_TRUE(voted);
+    EXPECT_EQ(match.client().getTurnNumber(), 7);
+    for (VXGame* game : {&match.authority(), &match.client()}) {
+        Card* winner = game->getPlayer(2)->getHolderCard();
+        EXPECT_EQ(winner->getAttributeValue(VXVotingPhaseState::kPowerKey, nullptr), 1);
+        EXPECT_EQ(winner->getAttributeValue(VXVotingPhaseState::kSpoilsAlienSupportDestinyKey, nullptr), 4);
+    }
+    EXPECT_EQ(councilStanding(match.authority()), councilStanding(match.client()));
+    EXPECT_EQ(match.firstDifference(), "");
+}
