@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t kAtWarProperty = 20648;
 constexpr int32_t kWarEvent = 20104;
 constexpr int32_t kPeaceEvent = 20105;
 
@@ -29,7 +28,7 @@ VXCommandObject_SetWarState::VXCommandObject_SetWarState(EvaluationEnvironment* 
 {
     mCommandTypeName = "VXCommandObject_SetWarState";
     VXCard* galaxy = static_cast<VXGame*>(getGame())->getGalaxy();
-    const bool wasAtWar = galaxy && galaxy->getAttributeValue(kAtWarProperty, environment) != 0;
+    const bool wasAtWar = galaxy && galaxy->getAttributeValue(VXCard::kAtWarKey, environment) != 0;
     if (atWar != wasAtWar)
         mEmittedEvent = atWar ? kWarEvent : kPeaceEvent;
 }
@@ -79,7 +78,7 @@ bool VXCommandObject_SetWarState::doCommand(CommandResult& result)
     auto* game = static_cast<VXGame*>(getGame());
     game->log("VXCommandObject_SetWareState::doCommand %d", mAtWar ? 1 : 0);
     if (VXCard* galaxy = game->getGalaxy())
-        galaxy->setProperty(kAtWarProperty, integerValueOf(mAtWar ? 1 : 0));
+        galaxy->setProperty(VXCard::kAtWarKey, integerValueOf(mAtWar ? 1 : 0));
     auto* shown = new DisplayAction(20031);
     shown->addArg(game->getGameID());
     shown->addArg(mAtWar);

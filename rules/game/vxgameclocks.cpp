@@ -10,6 +10,7 @@
 #include "rules/state/vxlistselectstate.h"
 #include "rules/state/vxplanningphasestate.h"
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
+#include "rules/state/vxvotingphasestate.h"
 
 #include <algorithm>
 #include <vector>
@@ -312,6 +313,8 @@ void VXGame::timeUpForPlayer(int32_t playerID)
             lists->pickFirstValidForPlayer(playerID);
         else if (auto* orders = dynamic_cast<VXSimultaneousQueuedPlayState*>(state))
             orders->handleTimeExpired(playerID);
+        else if (auto* vote = dynamic_cast<VXVotingPhaseState*>(state))
+            vote->handleTimeExpired(playerID);
         else if (dynamic_cast<VXPlanningPhaseState*>(state))
             state->synchPointReached(playerID);
     });

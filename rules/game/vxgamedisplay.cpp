@@ -21,6 +21,7 @@
 #include "rules/property/vxdeck.h"
 #include "rules/queuedcommands/queuedcommand_playcard.h"
 #include "rules/state/vxlistselectstate.h"
+#include "rules/state/vxvotingphasestate.h"
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
 
 #include <algorithm>
@@ -532,8 +533,8 @@ void VXGame::postInfoBoxes()
     }
 }
 
-// The local player's queued card plays with their targets and his Done, or
-// the open lists of a list choice.
+// The local player's queued card plays with their targets and his Done, the
+// open lists of a list choice, or the council vote.
 void VXGame::postPendingChoices()
 {
     GameTurn* turn = getCurrentTurn();
@@ -541,6 +542,10 @@ void VXGame::postPendingChoices()
     StateMachineState* state = machine ? machine->getCurrentState() : nullptr;
     if (auto* lists = dynamic_cast<VXListSelectState*>(state)) {
         lists->showDialogs();
+        return;
+    }
+    if (auto* vote = dynamic_cast<VXVotingPhaseState*>(state)) {
+        vote->redisplayVoting();
         return;
     }
     auto* orders = dynamic_cast<VXSimultaneousQueuedPlayState*>(state);

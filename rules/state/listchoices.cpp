@@ -36,7 +36,13 @@ bool hasChoiceForEveryList(const ValueData& lists, const ValueData& choices, int
     if (!playerLists || playerLists->empty())
         return true;
     const IntValueMap* playerChoices = findPlayerLists(choices, playerID);
-    return playerChoices && playerChoices->size() == playerLists->size();
+    if (!playerChoices)
+        return false;
+    for (const auto& [listKey, items] : *playerLists) {
+        if (!playerChoices->count(listKey))
+            return false;
+    }
+    return true;
 }
 
 void closeTechChoiceDialog(Game* game)

@@ -22,8 +22,8 @@ constexpr int32_t kCloseTechChoiceAction = 20074;
 const IntValueMap* findPlayerLists(const ValueData& maps, int32_t playerID);
 // Records the player's value for the list, replacing an earlier one.
 void recordListChoice(ValueData& choices, int32_t playerID, int32_t listKey, int32_t value);
-// True for a player without lists, false for one with lists and no
-// choices, otherwise whether he has as many choices as lists.
+// True for a player without lists, otherwise whether he has answered each
+// of his lists.
 bool hasChoiceForEveryList(const ValueData& lists, const ValueData& choices, int32_t playerID);
 // Closes the local player's technology choice, answered elsewhere.
 void closeTechChoiceDialog(Game* game);

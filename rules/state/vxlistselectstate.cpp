@@ -8,10 +8,14 @@
 #include "common/rules/returnvaluekey.h"
 #include "common/rules/returnvaluemap.h"
 #include "common/state/statemachine.h"
+#include "rules/controller/vxaicontroller.h"
+#include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
 #include "rules/game/vxplayer.h"
+#include "rules/networking/game_command/vxgamecommand_listitemselected.h"
 #include "rules/state/listchoices.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -22,10 +26,24 @@ constexpr int32_t kBreakthroughChoiceAction = 20025;
 constexpr int32_t kArtifactChoiceAction = 20026;
 constexpr int32_t kPowerPlayChoiceAction = 20030;
 
-// Holder-card keyword -> power-play option, in the order of the dialog.
-constexpr std::pair<int32_t, int32_t> kPowerPlayOptions[] = {
-    {20160, 1}, {20161, 10}, {20162, 11}, {20163, 9}, {20164, 8}, {20165, 7},
-    {20166, 6}, {20167, 2},  {20168, 3},  {20169, 4}, {20170, 5},
+
+// The power-play options of the dialog, in its order: the holder-card
+// keyword that bars the option, and the choice value the council carries
+// out for it. The first two are the war options; only one of them is
+// offered.
+struct PowerPlayOption {
+    int32_t option;
+    int32_t barringKeyword;
+    int32_t choice;
+};
+
+constexpr int32_t kBrokerPeaceOption = 1;
+constexpr int32_t kDeclareWarOption = 2;
+
+constexpr PowerPlayOption kPowerPlayOptions[] = {
+    {kBrokerPeaceOption, 20160, 0}, {kDeclareWarOption, 20167, 0}, {3, 20168, 1},  {4, 20169, 2},
+    {5, 20170, 3},                  {6, 20166, 4},                 {7, 20165, 10}, {8, 20164, 11},
+    {9, 20163, 12},                 {10, 20161, 13},               {11, 20162, 14},
 };
 
 } // namespace
@@ -114,16 +132,30 @@ int32_t VXListSelectState::showDialogs()
     game->log("VXListSelectState::showDialogs %s", mListsMaps.toString().c_str());
     hv_assert(mListsMaps.isIntValueMapValue());
     mState = kWaitForSelectsSelectState;
+    auto* match = static_cast<VXGame*>(game);
+    VXAIController* computer = match->getAIController();
     int32_t count = 0;
     for (const auto& [playerID, value] : mListsMaps.getValueAsIntValueMap()) {
         const auto* player = dynamic_cast<VXPlayer*>(game->getPlayer(playerID));
         if (!player || player->isNeutralPlayer())
             continue;
         hv_assert(value->isIntValueMapValue());
+        const bool local = playerID == game->getMyPlayerID();
         for (const auto& [listKey, items] : value->getValueAsIntValueMap()) {
             ++count;
-            if (playerID == game->getMyPlayerID())
+            match->startPlayerTimer(playerID);
+            if (!game->isServerMode() && match->isClassicTimerOn() && local)
+                match->sendClockCommand();
+            if (local) {
                 showDialog(playerID, listKey, *items);
+            } else if (computer && game->isServerMode() && playerID == computer->getPlayerID()) {
+                if (listKey == kPowerPlayListKey) {
+                    computer->doListSelected(listKey, powerPlayOptionsFor(playerID));
+                } else {
+                    hv_assert_quoted(items->isIntegerListValue(), "subValue->isIntegerListValue()");
+                    computer->doListSelected(listKey, items->getValueAsIntegerList());
+                }
+            }
         }
     }
     return count;
@@ -138,9 +170,7 @@ void VXListSelectState::showDialog(int32_t playerID, int32_t listKey, const Valu
     if (listKey == kPowerPlayListKey) {
         dialog = new DisplayAction(kPowerPlayChoiceAction);
         dialog->addArg(game->getGameID());
-        IntegerList options;
-        getPowerPlayOptions(holder, options);
-        dialog->addArg(options);
+        dialog->addArg(powerPlayOptionsFor(playerID));
     } else if (holder && listKey == holder->getElementID()) {
         hv_assert_quoted(items.isIntegerListValue(), "subValue->isIntegerListValue()");
         dialog = new DisplayAction(kBreakthroughChoiceAction);
@@ -168,18 +198,13 @@ void VXListSelectState::pickFirstValidForPlayer(int32_t playerID)
     if (!lists)
         return;
     const IntValueMap* answered = findPlayerLists(mChoices, playerID);
-    size_t skipped = answered ? answered->size() : 0;
-    Player* player = game->getPlayer(playerID);
     DefaultChoices choices;
     for (const auto& [listKey, items] : *lists) {
-        if (skipped > 0) {
-            --skipped;
+        if (answered && answered->count(listKey))
             continue;
-        }
         int32_t item = 0;
         if (listKey == kPowerPlayListKey) {
-            IntegerList options;
-            getPowerPlayOptions(player ? player->getHolderCard() : nullptr, options);
+            const IntegerList options = powerPlayOptionsFor(playerID);
             item = options.empty() ? 0 : options.front();
         } else {
             item = firstOfferedValue(*items);
@@ -189,14 +214,47 @@ void VXListSelectState::pickFirstValidForPlayer(int32_t playerID)
     applyDefaultChoices(game, playerID, choices);
 }
 
-void VXListSelectState::getPowerPlayOptions(Card* holder, IntegerList& options)
+void VXListSelectState::getPowerPlayOptions(Card* holder, bool atWar, IntegerList& options)
 {
-    if (!holder)
-        return;
-    for (const auto& [keyword, option] : kPowerPlayOptions) {
-        if (holder->hasKeyword(keyword))
-            options.push_back(option);
+    const int32_t unfitWarOption = atWar ? kDeclareWarOption : kBrokerPeaceOption;
+    for (const PowerPlayOption& option : kPowerPlayOptions) {
+        if (option.option != unfitWarOption && !(holder && holder->hasKeyword(option.barringKeyword)))
+            options.push_back(option.option);
     }
+}
+
+int32_t VXListSelectState::getPowerPlayChoice(int32_t option)
+{
+    for (const PowerPlayOption& offered : kPowerPlayOptions) {
+        if (offered.option == option)
+            return offered.choice;
+    }
+    return -1;
+}
+
+IntegerList VXListSelectState::powerPlayOptionsFor(int32_t playerID) const
+{
+    auto* game = static_cast<VXGame*>(getGame());
+    Player* player = game->getPlayer(playerID);
+    VXCard* galaxy = game->getGalaxy();
+    const bool atWar = galaxy && galaxy->getAttributeValue(VXCard::kAtWarKey, mEnvironment) != 0;
+    IntegerList options;
+    getPowerPlayOptions(player ? player->getHolderCard() : nullptr, atWar, options);
+    return options;
+}
+
+bool VXListSelectState::isOfferedValue(int32_t playerID, int32_t listKey, int32_t item) const
+{
+    const IntValueMap* lists = findPlayerLists(mListsMaps, playerID);
+    const auto list = lists ? lists->find(listKey) : IntValueMap::const_iterator();
+    if (!lists || list == lists->end())
+        return false;
+    const IntegerList offered = listKey == kPowerPlayListKey ? powerPlayOptionsFor(playerID)
+                                : list->second->isIntegerListValue() ? list->second->getValueAsIntegerList()
+                                                                     : IntegerList();
+    if (offered.empty())
+        return item == 0;
+    return std::find(offered.begin(), offered.end(), item) != offered.end();
 }
 
 bool VXListSelectState::listItemSelectd(int32_t playerID, int32_t listKey, int32_t item, bool localInput)
@@ -207,12 +265,33 @@ bool VXListSelectState::listItemSelectd(int32_t playerID, int32_t listKey, int32
     if (listKey == 0 && player && player->getHolderCard())
         listKey = player->getHolderCard()->getElementID();
     hv_assert_quoted(mChoices.isIntValueMapValue(), "mTypeID == kIntValueMapTypeID");
+    if (!isOfferedValue(playerID, listKey, item)) {
+        game->log("list %d with item %d was not offered to player %d", listKey, item, playerID);
+        return false;
+    }
     recordListChoice(mChoices, playerID, listKey, item);
+    auto* match = static_cast<VXGame*>(game);
     if (player)
         player->updateTechValues();
-    if (!localInput && !game->isServerMode() && playerID == game->getMyPlayerID())
-        closeTechChoiceDialog(game);
+    match->stopPlayerTimer(playerID);
+    passOnChoice(playerID, listKey, item, localInput);
+    if (haveAllChoicesForPlayer(playerID))
+        match->stopClassicTimerForPlayer(playerID);
     return updateState();
+}
+
+void VXListSelectState::passOnChoice(int32_t playerID, int32_t listKey, int32_t item, bool localInput)
+{
+    Game* game = getGame();
+    if (game->isServerMode() || localInput) {
+        auto* command = new VXGameCommand_ListItemSelected(game);
+        command->setPlayerID(playerID);
+        command->setListID(listKey);
+        command->setChoice(item);
+        game->sendGameCommand(playerID, command);
+    } else if (playerID == game->getMyPlayerID()) {
+        closeTechChoiceDialog(game);
+    }
 }
 
 bool VXListSelectState::haveAllChoicesForPlayer(int32_t playerID) const
@@ -226,12 +305,19 @@ bool VXListSelectState::haveAllChoices() const
 {
     getGame()->log("VXListSelectState::haveAllChoices lists: %s, choices: %s", mListsMaps.toString().c_str(),
                    mChoices.toString().c_str());
+    auto* game = static_cast<VXGame*>(getGame());
     for (const auto& [playerID, lists] : mListsMaps.getValueAsIntValueMap()) {
-        const IntValueMap* choices = findPlayerLists(mChoices, playerID);
         hv_assert(lists->isIntValueMapValue());
-        if (!choices || choices->size() < lists->getValueAsIntValueMap().size())
+        // A seat that takes no part is never asked, so never waited for.
+        const auto* player = dynamic_cast<VXPlayer*>(game->getPlayer(playerID));
+        if (!player || player->isNeutralPlayer())
+            continue;
+        if (!hasChoiceForEveryList(mListsMaps, mChoices, playerID)) {
+            game->startPlayerTimer(playerID);
             return false;
+        }
     }
+    game->startPlayerTimers();
     return true;
 }
 

@@ -49,18 +49,29 @@ public:
     bool listItemSelectd(int32_t playerID, int32_t listKey, int32_t item, bool localInput);
     bool haveAllChoicesForPlayer(int32_t playerID) const;
     bool haveAllChoices() const;
-    // The player's time ran out: the lists after as many as he answered, in
-    // key order, get their first item (the power play its first option).
+    // The player's time ran out: each list he has not answered, in key
+    // order, gets its first item (the power play its first option).
     void pickFirstValidForPlayer(int32_t playerID);
-    // The power-play options the holder card's keywords allow, in the
-    // order of the dialog.
-    static void getPowerPlayOptions(Card* holder, IntegerList& options);
+    // The power-play options (the dialog's ids) the holder card does not
+    // bar with their keywords, in the order of the dialog: of the two war
+    // options only the one that fits the galaxy (Broker Peace at war,
+    // Declare War in peace).
+    static void getPowerPlayOptions(Card* holder, bool atWar, IntegerList& options);
+    // The choice value the council carries out for a dialog option; -1 for
+    // an id that is no option.
+    static int32_t getPowerPlayChoice(int32_t option);
 
     int32_t getStep() const { return mState; }
     const ValueData& getChoices() const { return mChoices; }
 
 private:
     void showDialog(int32_t playerID, int32_t listKey, const ValueData& items);
+    // The power-play options offered to the player.
+    IntegerList powerPlayOptionsFor(int32_t playerID) const;
+    // Whether the list was offered to the player and holds the item (an
+    // empty list takes the default 0).
+    bool isOfferedValue(int32_t playerID, int32_t listKey, int32_t item) const;
+    void passOnChoice(int32_t playerID, int32_t listKey, int32_t item, bool localInput);
 
     int32_t mState = 0;
     // Player id -> list key -> the items offered.

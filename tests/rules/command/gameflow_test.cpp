@@ -37,9 +37,16 @@ TEST_F(GameFlowTest, ALossIsForTheTargetsPlayerWithItsType)
 
 TEST_F(GameFlowTest, AVoterMovesBetweenTheCategoriesOfTheVote)
 {
+    // A standalone vote at the Vexhall system waits for the players' done.
+    mGame.setServerMode(true);
+    mGame.setStandaloneGame(true);
+    addTyped(1, VXCard::kNodeType)->setProperty(VXCard::kSystemTypeKey, integerValue(VXCard::kVexhallSystem));
     StateMachine* machine = mGame.getCurrentTurn()->findCurrentStateMachine();
     auto* voting = new VXVotingPhaseState(machine);
     machine->pushState(voting);
+    ASSERT_EQ(machine->getCurrentState(), voting);
+    // The command runs as on a client, straight away.
+    mGame.setServerMode(false);
     struct Case {
         const char* name;
         int32_t entity;

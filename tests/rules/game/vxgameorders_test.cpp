@@ -43,9 +43,11 @@ std::string lastLine(const std::string& text)
     return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
-// Makes a fresh machine of the turn current, in the council vote.
+// Makes a fresh machine of the turn current, in the council vote, which
+// waits for the players' done at the Vexhall system, player 1's node.
 VXVotingPhaseState* startVote(PlanningMatch& match)
 {
+    match.nodes[0]->setProperty(VXCard::kSystemTypeKey, integerValue(VXCard::kVexhallSystem));
     StateMachine* machine = match.turn->createStateMachine();
     auto* vote = new VXVotingPhaseState(machine);
     machine->pushState(vote);

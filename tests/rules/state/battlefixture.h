@@ -10,8 +10,8 @@
 #include "rules/state/statefactories.h"
 #include "rules/state/vxbattlestate.h"
 #include "rules/state/vxprocesseventemissionstate.h"
-#include "rules/state/vxvotingphasestate.h"
 #include "testsupport/damagecarddefinition.h"
+#include "testsupport/waitingstate.h"
 
 #include <gtest/gtest.h>
 
@@ -132,11 +132,11 @@ protected:
         return persona;
     }
 
-    // A battle at the node over a waiting council vote, entered.
+    // A battle at the node over a waiting state, entered.
     VXBattleState* startBattle(VXCard* node)
     {
         if (mMachine->getStateCount() == 0)
-            mMachine->pushState(new VXVotingPhaseState(mMachine));
+            mMachine->pushState(new WaitingState(mMachine));
         auto* battle = new VXBattleState(mMachine);
         battle->setBattleLocation(node->getElementID());
         mMachine->pushState(battle);

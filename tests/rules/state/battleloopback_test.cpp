@@ -5,13 +5,13 @@
 #include "rules/state/allcomponentfactories.h"
 #include "rules/game/vxplayer.h"
 #include "rules/state/vxbattlestate.h"
-#include "rules/state/vxvotingphasestate.h"
 #include "testsupport/damagecarddefinition.h"
 #include "testsupport/loopbackmatch.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/processstateguard.h"
 #include "testsupport/temporarydatadirectory.h"
 #include "testsupport/values.h"
+#include "testsupport/waitingstate.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +103,7 @@ protected:
         VXGame& client = mMatch.client();
         client.setSendFatalErrors(false);
         StateMachine* machine = machineOf(client);
-        machine->pushState(new VXVotingPhaseState(machine));
+        machine->pushState(new WaitingState(machine));
         auto* battle = new VXBattleState(machine);
         battle->setBattleLocation(mNode);
         machine->pushState(battle);
@@ -146,7 +146,7 @@ TEST_F(BattleLoopbackTest, ABattleRunsOnBothSeatsTheClientTakingTheAuthoritysDec
 {
     for (VXGame* game : {&mMatch.authority(), &mMatch.client()}) {
         StateMachine* machine = machineOf(*game);
-        machine->pushState(new VXVotingPhaseState(machine));
+        machine->pushState(new WaitingState(machine));
     }
     StackBalance authorityBalance(*machineOf(mMatch.authority()));
     StackBalance clientBalance(*machineOf(mMatch.client()));

@@ -9,7 +9,6 @@
 #include "common/state/statemachine.h"
 #include "rules/game/gameclassfactories.h"
 #include "rules/state/allcomponentfactories.h"
-#include "rules/state/vxvotingphasestate.h"
 #include "rules/state/vxhandleresponsestate.h"
 #include "rules/state/vxprocesseventemissionstate.h"
 #include "testsupport/loopbackmatch.h"
@@ -18,6 +17,7 @@
 #include "testsupport/processstateguard.h"
 #include "testsupport/temporarydatadirectory.h"
 #include "testsupport/values.h"
+#include "testsupport/waitingstate.h"
 
 #include <gtest/gtest.h>
 
@@ -70,12 +70,12 @@ protected:
 
     static StateMachine* machineOf(VXGame& game) { return game.getCurrentTurn()->getCurrentStateMachine(); }
 
-    // The council vote, waiting, and over it the commands' run: one dummy
+    // A waiting state, and over it the commands' run: one dummy
     // event per id.
     static void runDummyEvents(VXGame& game, const std::vector<int32_t>& eventIDs)
     {
         StateMachine* machine = machineOf(game);
-        machine->pushState(new VXVotingPhaseState(machine));
+        machine->pushState(new WaitingState(machine));
         EvaluationEnvironment environment;
         environment.setGame(&game);
         CommandObjectList commands;
@@ -139,7 +139,7 @@ TEST_F(LoopbackTest, DummyEventsRunOnBothSeatsTheClientWaitingForTheAuthoritysSy
     ASSERT_TRUE(mMatch.deliverAll());
     EXPECT_EQ(mMatch.getDeliveries(), 2);
     EXPECT_EQ(mMatch.firstDifference(), "");
-    EXPECT_EQ(client->getCurrentState()->getClassID(), VXVotingPhaseState::kClassID);
+    EXPECT_EQ(client->getCurrentState()->getClassID(), WaitingState::kClassID);
     // The run's results were handed down to the combat phase.
     for (StateMachine* machine : {machineOf(mMatch.authority()), client}) {
         EXPECT_EQ(machine->getReturnValueMapCount(), 1u);

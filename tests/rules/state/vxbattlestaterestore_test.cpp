@@ -1,4 +1,5 @@
 #include "battlecards.h"
+#include "common/all/componentfactory.h"
 #include "common/all/binarystream.h"
 #include "common/all/mtrandomsource.h"
 #include "common/game/containmenttype.h"
@@ -9,13 +10,13 @@
 #include "rules/game/vxplayer.h"
 #include "rules/state/allcomponentfactories.h"
 #include "rules/state/vxbattlestate.h"
-#include "rules/state/vxvotingphasestate.h"
 #include "testsupport/damagecarddefinition.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/processstateguard.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/temporarydatadirectory.h"
 #include "testsupport/values.h"
+#include "testsupport/waitingstate.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@ protected:
     {
         ProcessStateGuard::keepRegistrations();
         registerAllComponentFactories();
+        ComponentFactory::registerPersistentClass<WaitingState>();
         setTestNetworkDefaults();
         defineDamageCard();
         mSystem = storeBattleCard(4, 1, {{Card::kCardTypeKey, integerValueOf(VXCard::kNodeType)}});
@@ -86,7 +88,7 @@ protected:
             leader->setProperty(VXCard::kLeadershipKey, integerValueOf(2 * seat));
             mCards.push_back(leader->getElementID());
         }
-        machine->pushState(new VXVotingPhaseState(machine));
+        machine->pushState(new WaitingState(machine));
         auto* battle = new VXBattleState(machine);
         battle->setBattleLocation(node);
         machine->pushState(battle);

@@ -125,24 +125,30 @@ TEST_F(ListSelectTest, TheAnswersOfEveryPlayerToEveryListAreHandedBack)
                                                                            {2, {{-1, 5}}}}));
 }
 
-TEST_F(ListSelectTest, ThePowerPlayOptionsFollowTheHolderCardsKeywords)
+// A keyword of the holder card bars its option; of the two war options only
+// the one that fits the galaxy is offered.
+TEST_F(ListSelectTest, ThePowerPlayOptionsAreThoseTheHolderCardsKeywordsDoNotBar)
 {
     const struct {
         IntegerList keywords;
+        bool atWar;
         IntegerList options;
     } cases[] = {
-        {{}, {}},
-        {{20170, 20160}, {1, 5}},
-        {{20161, 20162, 20163, 20164, 20165, 20166, 20167, 20168, 20169}, {10, 11, 9, 8, 7, 6, 2, 3, 4}},
+        {{}, false, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {{}, true, {1, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {{20167, 20168, 20163}, false, {4, 5, 6, 7, 8, 10, 11}},
+        {{20160, 20170}, true, {3, 4, 6, 7, 8, 9, 10, 11}},
+        {{20160, 20161, 20162, 20163, 20164, 20165, 20166, 20167, 20168, 20169, 20170}, true, {}},
     };
     Card* holder = mGame.getPlayer(1)->getHolderCard();
     for (const auto& testCase : cases) {
         holder->setProperty(Card::kKeywordsKey, integerListValue(testCase.keywords));
         IntegerList options;
-        VXListSelectState::getPowerPlayOptions(holder, options);
+        VXListSelectState::getPowerPlayOptions(holder, testCase.atWar, options);
         EXPECT_EQ(options, testCase.options);
     }
-    // The local player's power-play dialog offers them.
+    // The local player's power-play dialog offers them (no galaxy: peace).
+    holder->setProperty(Card::kKeywordsKey, integerListValue(cases[2].keywords));
     mGame.deleteDisplayActions();
     push({{1, {{-1, {}}}}});
     const DisplayActionList& shown = mGame.getDisplayActions();
@@ -151,9 +157,19 @@ TEST_F(ListSelectTest, ThePowerPlayOptionsFollowTheHolderCardsKeywords)
     EXPECT_EQ(shown.back()->getArg(1).getValueAsIntegerList(), cases[2].options);
 }
 
-// A player whose time runs out gets the first item of each list after as
-// many as he answered, in key order, each sent to him and applied here; a
-// power play without options is option 0.
+// Each option of the dialog stands for one choice value of the council.
+TEST_F(ListSelectTest, EveryDialogOptionHasItsChoiceValue)
+{
+    const std::pair<int32_t, int32_t> cases[] = {{1, 0},  {2, 0},   {3, 1},   {4, 2},   {5, 3},  {6, 4},
+                                                 {7, 10}, {8, 11},  {9, 12},  {10, 13}, {11, 14}, {0, -1},
+                                                 {12, -1}};
+    for (const auto& [option, choice] : cases)
+        EXPECT_EQ(VXListSelectState::getPowerPlayChoice(option), choice) << option;
+}
+
+// A player whose time runs out gets the first item of each list he has not
+// answered, in key order, each sent to him and applied here; the power play
+// its first option, the war option that fits.
 TEST_F(ListSelectTest, ATimeOutAnswersTheRemainingListsWithTheirFirstItems)
 {
     const int32_t holder = holderID(1);
@@ -164,10 +180,10 @@ TEST_F(ListSelectTest, ATimeOutAnswersTheRemainingListsWithTheirFirstItems)
         std::vector<std::pair<int32_t, int32_t>> choices;
         while (GameCommand* command = mGame.popOutgoingCommand(playerID)) {
             std::unique_ptr<GameCommand> owned(command);
-            if (auto* choice = dynamic_cast<VXGameCommand_ListItemSelected*>(command)) {
-                EXPECT_EQ(choice->getPlayerID(), playerID);
+            // The other seats' answers are relayed to him as well.
+            auto* choice = dynamic_cast<VXGameCommand_ListItemSelected*>(command);
+            if (choice && choice->getPlayerID() == playerID)
                 choices.emplace_back(choice->getListID(), choice->getChoice());
-            }
         }
         return choices;
     };
@@ -176,10 +192,10 @@ TEST_F(ListSelectTest, ATimeOutAnswersTheRemainingListsWithTheirFirstItems)
     EXPECT_EQ(sentChoices(1), (std::vector<std::pair<int32_t, int32_t>>{{holder, 20002}, {mNode, 20006}}));
     ASSERT_TRUE(listStateIsCurrent());
     mGame.timeUpForPlayer(2);
-    EXPECT_EQ(sentChoices(2), (std::vector<std::pair<int32_t, int32_t>>{{-1, 0}}));
+    EXPECT_EQ(sentChoices(2), (std::vector<std::pair<int32_t, int32_t>>{{-1, 2}}));
     EXPECT_FALSE(listStateIsCurrent());
     EXPECT_EQ(takeAnswers(), (std::map<int32_t, std::map<int32_t, int32_t>>{
-                                 {1, {{-1, 3}, {holder, 20002}, {mNode, 20006}}}, {2, {{-1, 0}}}}));
+                                 {1, {{-1, 3}, {holder, 20002}, {mNode, 20006}}}, {2, {{-1, 2}}}}));
 }
 
 } // namespace
@@ -203,6 +219,76 @@ TEST_F(ListSelectTest, TheComputerSeatTakesTheFirstItemOfItsList)
     EXPECT_TRUE(mGame.listItemSelected(1, 0, 20002, true));
     EXPECT_EQ(takeAnswers(),
               (std::map<int32_t, std::map<int32_t, int32_t>>{{1, {{holder, 20002}}}, {2, {{-1, 7}}}}));
+}
+
+} // namespace
+
+namespace {
+
+// A time-out answers exactly the lists still open, whichever were answered.
+TEST_F(ListSelectTest, ATimeOutAfterAnAnswerToALaterListAnswersTheOthers)
+{
+    const int32_t holder = holderID(1);
+    push({{1, {{-1, {}}, {holder, {20002, 20003}}, {mNode, {20006, 20003}}}}});
+    EXPECT_TRUE(mGame.listItemSelected(1, mNode, 20003, true));
+    mGame.timeUpForPlayer(1);
+    EXPECT_FALSE(listStateIsCurrent());
+    EXPECT_EQ(takeAnswers(), (std::map<int32_t, std::map<int32_t, int32_t>>{
+                                 {1, {{-1, 2}, {holder, 20002}, {mNode, 20003}}}}));
+}
+
+// Answers to a list the player was not offered, or with a value it does
+// not hold, are refused and never end the choice.
+TEST_F(ListSelectTest, OnlyOfferedValuesOfOfferedListsCount)
+{
+    const int32_t holder = holderID(1);
+    push({{1, {{mNode, {20006, 20003}}}}, {2, {{-1, {}}}}});
+    const struct {
+        int32_t player;
+        int32_t listKey;
+        int32_t item;
+    } refused[] = {
+        {1, holder, 20002}, // a list nobody offered him
+        {1, mNode, 20004},  // a value the list does not hold
+        {2, mNode, 20006},  // another player's list
+        {2, -1, 1},         // Broker Peace while at peace
+        {2, -1, 0},         // no option at all
+    };
+    for (const auto& answer : refused) {
+        SCOPED_TRACE(answer.item);
+        mGame.listItemSelected(answer.player, answer.listKey, answer.item, false);
+        ASSERT_TRUE(listStateIsCurrent());
+        EXPECT_FALSE(static_cast<VXListSelectState*>(mMachine->getCurrentState())->haveAllChoicesForPlayer(2));
+    }
+    EXPECT_FALSE(static_cast<VXListSelectState*>(mMachine->getCurrentState())->haveAllChoicesForPlayer(1));
+    EXPECT_TRUE(mGame.listItemSelected(1, mNode, 20006, true));
+    EXPECT_TRUE(mGame.listItemSelected(2, -1, 2, false));
+    EXPECT_FALSE(listStateIsCurrent());
+    EXPECT_EQ(takeAnswers(),
+              (std::map<int32_t, std::map<int32_t, int32_t>>{{1, {{mNode, 20006}}}, {2, {{-1, 2}}}}));
+}
+
+} // namespace
+
+namespace {
+
+// In a standalone game the computer seat answers while the dialogs are
+// shown, from the same options the dialog offers; the choice still waits
+// for the local player.
+TEST_F(ListSelectTest, TheComputerAnswersAtOnceAndTheLocalPlayerIsAwaited)
+{
+    mGame.setAIEnabled(true);
+    mGame.getAIController()->setPlayerID(2);
+    mGame.getPlayer(2)->getHolderCard()->setProperty(Card::kKeywordsKey, integerListValue({20167, 20168}));
+    push({{1, {{-1, {}}}}, {2, {{-1, {}}}}});
+    ASSERT_TRUE(listStateIsCurrent());
+    auto* state = static_cast<VXListSelectState*>(mMachine->getCurrentState());
+    EXPECT_TRUE(state->haveAllChoicesForPlayer(2));
+    EXPECT_FALSE(state->haveAllChoicesForPlayer(1));
+    EXPECT_TRUE(mGame.listItemSelected(1, -1, 11, true));
+    EXPECT_FALSE(listStateIsCurrent());
+    // The computer's first option: neither war option nor Hire Assassin.
+    EXPECT_EQ(takeAnswers(), (std::map<int32_t, std::map<int32_t, int32_t>>{{1, {{-1, 11}}}, {2, {{-1, 4}}}}));
 }
 
 } // namespace

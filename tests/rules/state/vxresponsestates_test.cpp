@@ -16,10 +16,10 @@
 #include "rules/state/vxprocesseventemissionstate.h"
 #include "rules/state/vxqueuedactionplayedstate.h"
 #include "rules/state/vxturnphasestate.h"
-#include "rules/state/vxvotingphasestate.h"
 #include "testsupport/assertions.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/testfactories.h"
+#include "testsupport/waitingstate.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +165,7 @@ TEST_F(VXResponseStatesTest, AnEventWithoutResponsesEndsAsTheSeatDecides)
         SCOPED_TRACE(serverMode);
         StackBalance balance(*mMachine);
         mGame.setServerMode(serverMode);
-        mMachine->pushState(new VXVotingPhaseState(mMachine));
+        mMachine->pushState(new WaitingState(mMachine));
         auto* emission = new VXProcessEventEmissionState(mMachine);
         emission->setEventID(20082);
         mMachine->pushState(emission);
@@ -188,7 +188,7 @@ TEST(VXMainControllerTest, AnEventWithoutResponsesEndsOnTheControllersSynch)
     StateMachine* machine = match.mMachine;
     controller.setServerMode(true);
     StackBalance balance(*machine);
-    machine->pushState(new VXVotingPhaseState(machine));
+    machine->pushState(new WaitingState(machine));
     auto* emission = new VXProcessEventEmissionState(machine);
     emission->setEventID(20082);
     machine->pushState(emission);

@@ -93,7 +93,8 @@ TEST_F(VXTurnPhaseStateTest, EveryPhaseStateIsStoredWithItsStepAndNameAndReadBac
         // sits under its orders.
         const std::map<int32_t, int32_t> waitingSteps = {{20011, 3}, {20017, 2}, {20018, 3}, {20027, 2},
                                                          {20029, 5}, {20036, 2}, {20039, 2}, {20040, 2},
-                                                         {20041, 2}, {20043, 2}, {20044, 2}, {20045, 2}};
+                                                         {20041, 2}, {20043, 2}, {20044, 2}, {20045, 2},
+                                                         {20057, 11}};
         // The victory check of a match without players and the bombing of a
         // match without a war end when entered, so they are stored as they
         // were made.

@@ -1,0 +1,431 @@
+#include "common/all/binarystream.h"
+#include "common/client/displayaction.h"
+#include "common/networking/game_command/gamecommand_buttonpressed.h"
+#include "common/networking/game_command/gamecommand_synchpoint.h"
+#include "common/state/statemachine.h"
+#include "rules/game/vxcardfixture.h"
+#include "rules/state/vxlistselectstate.h"
+#include "rules/state/vxvotingphasestate.h"
+#include "testsupport/streambytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kVotePowerPlay = 20002;
+constexpr int32_t kVoteAlienSupport = 20003;
+constexpr int32_t kVotePeacekeepers = 20004;
+constexpr int32_t kInfluenceKey = 20640;
+constexpr int32_t kVoteLockKey = 20678;
+constexpr int32_t kTiebreakerKey = 20812;
+constexpr int32_t kCannotVote = 20100;
+constexpr int32_t kAllowVoteFromAfar = 20112;
+
+// Players 1 to 3 and a neutral seat 4; the galaxy, the Vexhall system and
+// another star system on the board.
+class CouncilTest : public VXCardTest
+{
+protected:
+    void SetUp() override
+    {
+        VXCardTest::SetUp();
+        for (int32_t seat = 1; seat <= 3; ++seat)
+            addPlayer();
+        addPlayer(true);
+        mGame.setMyPlayerID(1);
+        mGame.setServerMode(true);
+        VXCard* galaxy = addNode(4, define(80, {{Card::kCardTypeKey, integerValue(VXCard::kGalaxyType)}}));
+        mGame.setGalaxyID(galaxy->getElementID());
+        mGalaxy = galaxy;
+        const int32_t system = define(81, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
+        mVexhall = addNode(4, system);
+        mVexhall->setProperty(VXCard::kSystemTypeKey, integerValue(VXCard::kVexhallSystem));
+        mElsewhere = addNode(4, system);
+        mShip = define(82, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}});
+        for (int32_t seat = 1; seat <= 3; ++seat)
+            holder(seat)->setProperty(kTiebreakerKey, integerValue(seat - 1));
+        mMachine = static_cast<VXGameTurn*>(mGame.getCurrentTurn())->createStateMachine();
+        startGeneralLog();
+    }
+
+    Card* holder(int32_t playerID) { return mGame.getPlayer(playerID)->getHolderCard(); }
+
+    VXCard* ship(int32_t playerID, VXCard* location, int32_t influence, IntegerList keywords = {})
+    {
+        VXCard* unit = addOn(location, playerID, mShip);
+        unit->setProperty(kInfluenceKey, integerValue(influence));
+        if (!keywords.empty())
+            unit->setProperty(Card::kKeywordsKey, integerListValue(keywords));
+        return unit;
+    }
+
+    VXVotingPhaseState* pushVote()
+    {
+        auto* vote = new VXVotingPhaseState(mMachine);
+        mMachine->pushState(vote);
+        return vote;
+    }
+
+    VXCard* mGalaxy = nullptr;
+    VXCard* mVexhall = nullptr;
+    VXCard* mElsewhere = nullptr;
+    int32_t mShip = 0;
+    StateMachine* mMachine = nullptr;
+};
+
+// Ships vote at the Vexhall system, or from afar with the keyword; a voter
+// bound to a category starts there, shown locked, and cannot be moved.
+TEST_F(CouncilTest, AStandaloneVoteGathersTheVotersAndWaitsForDone)
+{
+    mGame.setStandaloneGame(true);
+    const int32_t atVexhall = ship(1, mVexhall, 2)->getElementID();
+    ship(1, mElsewhere, 1);
+    const int32_t fromAfar = ship(2, mElsewhere, 1, {kAllowVoteFromAfar})->getElementID();
+    VXCard* bound = ship(2, mVexhall, 1);
+    bound->setProperty(kVoteLockKey, integerValue(kVotePeacekeepers));
+    ship(3, mVexhall, 3, {kCannotVote});
+    ship(3, mVexhall, 0);
+    mGame.deleteDisplayActions();
+    VXVotingPhaseState* vote = pushVote();
+    EXPECT_EQ(mMachine->getCurrentState(), vote);
+    EXPECT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+    const VXVotingPhaseState::VoteMap expected = {
+        {1, {{kVotePowerPlay, {atVexhall}}}},
+        {2, {{kVotePowerPlay, {fromAfar}}, {kVotePeacekeepers, {bound->getElementID()}}}},
+    };
+    EXPECT_EQ(vote->getVoteMap(), expected);
+    std::vector<std::vector<int32_t>> shownVoters;
+    for (const std::vector<int32_t>& action : takeShown(mGame)) {
+        if (action[0] == 20049)
+            shownVoters.push_back(action);
+    }
+    EXPECT_EQ(shownVoters, (std::vector<std::vector<int32_t>>{{20049, 1, kVotePowerPlay, atVexhall, 0},
+                                                              {20049, 2, kVotePowerPlay, fromAfar, 0},
+                                                              {20049, 2, kVotePeacekeepers, bound->getElementID(), 1}}));
+    takeGeneralLog();
+    EXPECT_FALSE(vote->voterDrag(2, kVoteAlienSupport, bound->getElementID()));
+    EXPECT_NE(takeGeneralLog().find("card is locked: 20004"), std::string::npos);
+    EXPECT_EQ(vote->getVoteMap(), expected);
+    // Done of two of the three players leaves the vote waiting.
+    EXPECT_TRUE(vote->buttonPressed(1, 1));
+    EXPECT_TRUE(vote->buttonPressed(2, 1));
+    EXPECT_FALSE(vote->buttonPressed(3, 2));
+    EXPECT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+    EXPECT_NE(takeGeneralLog().find("Player 3 hasn't finished voting"), std::string::npos);
+}
+
+// The only player with the greatest votes wins; in the power play the
+// tiebreaker decides between equal votes.
+TEST_F(CouncilTest, TheCountFindsTheOnlyPlayerWithTheMostVotes)
+{
+    const struct {
+        const char* name;
+        int32_t category;
+        std::vector<std::pair<int32_t, int32_t>> voters; // player, influence
+        int32_t winner;
+    } cases[] = {
+        {"a tie", kVoteAlienSupport, {{1, 10}, {2, 10}}, 0},
+        {"a later greater score", kVoteAlienSupport, {{1, 10}, {2, 10}, {3, 15}}, 3},
+        {"one voter", kVotePeacekeepers, {{2, 1}}, 2},
+        {"nobody", kVotePeacekeepers, {}, 0},
+        {"equal power-play votes", kVotePowerPlay, {{1, 2}, {2, 2}}, 2},
+        {"more power-play votes", kVotePowerPlay, {{1, 3}, {3, 2}}, 1},
+        {"no power-play votes", kVotePowerPlay, {}, 3},
+    };
+    VXVotingPhaseState* vote = pushVote();
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        vote->getVoteMap().clear();
+        for (const auto& [playerID, influence] : testCase.voters)
+            vote->getVoteMap()[playerID][testCase.category].push_back(
+                ship(playerID, mVexhall, influence)->getElementID());
+        EXPECT_EQ(vote->getCategoryWinner(testCase.category), testCase.winner);
+    }
+}
+
+TEST_F(CouncilTest, TheAtStakeTextsTellWhatACategoryWouldGive)
+{
+    VXVotingPhaseState* vote = pushVote();
+    const std::pair<int32_t, const char*> places[] = {{0, "1st"}, {1, "2nd"}, {2, "3rd"}, {3, "4th"}, {10, "11th"}};
+    for (const auto& [power, text] : places) {
+        holder(1)->setProperty(VXVotingPhaseState::kPowerKey, integerValue(power));
+        EXPECT_EQ(vote->getAtStakeText(1, kVotePowerPlay), text);
+    }
+    holder(1)->setProperty(VXVotingPhaseState::kSpoilsAlienSupportDestinyKey, integerValue(3));
+    mGalaxy->setProperty(VXVotingPhaseState::kSpoilsAlienSupportDestinyKey, integerValue(2));
+    holder(1)->setProperty(VXVotingPhaseState::kSpoilsPeacekeepersKey, integerValue(2));
+    EXPECT_EQ(vote->getAtStakeText(1, kVoteAlienSupport), "+5");
+    EXPECT_EQ(vote->getAtStakeText(1, kVotePeacekeepers), "2");
+    EXPECT_EQ(vote->getAtStakeText(1, 20001), "");
+}
+
+// On a client with a match duration the vote does not wait for synch
+// points; the local done locks the voters and sends one press; a synch
+// point after the start is in the wrong step.
+TEST_F(CouncilTest, AClientsDonePressIsShownAndSentOnce)
+{
+    mGame.setServerMode(false);
+    mGame.setDuration(600);
+    ship(1, mVexhall, 1);
+    VXVotingPhaseState* vote = pushVote();
+    ASSERT_NE(mMachine->getCurrentState(), vote);
+    // The authority's synch point ends the opening event.
+    mMachine->getCurrentState()->synchPointReached(0);
+    ASSERT_EQ(mMachine->getCurrentState(), vote);
+    EXPECT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+    mGame.deleteDisplayActions();
+    while (GameCommand* command = mGame.popOutgoingCommand(1))
+        delete command;
+    EXPECT_TRUE(vote->buttonPressedWithString(1, 1, ""));
+    int32_t presses = 0;
+    while (GameCommand* command = mGame.popOutgoingCommand(1)) {
+        std::unique_ptr<GameCommand> owned(command);
+        presses += dynamic_cast<GameCommand_ButtonPressed*>(command) != nullptr;
+    }
+    EXPECT_EQ(presses, 1);
+    std::vector<std::vector<int32_t>> notices;
+    for (const std::vector<int32_t>& action : takeShown(mGame)) {
+        if (action[0] == 20060 || action[0] == 20076)
+            notices.push_back(action);
+    }
+    EXPECT_EQ(notices, (std::vector<std::vector<int32_t>>{{20060, 1}, {20076, 1, 1}}));
+    takeGeneralLog();
+    EXPECT_TRUE(vote->synchPointReached(2));
+    EXPECT_NE(takeGeneralLog().find("SynchPoint REached in wrong state! 3"), std::string::npos);
+    EXPECT_TRUE(vote->hasPlayerSynched(2));
+}
+
+// A client's rebuilt board shows the other seats' free voters in the power
+// play until the votes are final; bound voters and its own stay.
+TEST_F(CouncilTest, ARedisplayOnAClientGathersTheOthersFreeVotersInThePowerPlay)
+{
+    mGame.setServerMode(false);
+    mGame.setDuration(600);
+    const int32_t own = ship(1, mVexhall, 1)->getElementID();
+    const int32_t free = ship(2, mVexhall, 1)->getElementID();
+    VXCard* bound = ship(2, mVexhall, 1);
+    bound->setProperty(kVoteLockKey, integerValue(kVotePeacekeepers));
+    VXVotingPhaseState* vote = pushVote();
+    mMachine->getCurrentState()->synchPointReached(0);
+    ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+    vote->getVoteMap() = {{1, {{kVoteAlienSupport, {own}}}},
+                          {2, {{kVoteAlienSupport, {free}}, {kVotePeacekeepers, {bound->getElementID()}}}}};
+    vote->redisplayVoting();
+    const VXVotingPhaseState::VoteMap expected = {
+        {1, {{kVoteAlienSupport, {own}}}},
+        {2, {{kVotePowerPlay, {free}}, {kVoteAlienSupport, {}}, {kVotePeacekeepers, {bound->getElementID()}}}}};
+    EXPECT_EQ(vote->getVoteMap(), expected);
+}
+
+// Without a duration an online vote waits for every seat's synch point.
+TEST_F(CouncilTest, AnOnlineVoteWaitsForEverySeatsSynchPoint)
+{
+    VXVotingPhaseState* vote = pushVote();
+    ASSERT_EQ(mMachine->getCurrentState(), vote);
+    EXPECT_EQ(vote->getStep(), VXVotingPhaseState::kWaitForClientSynchVotingState);
+    EXPECT_FALSE(vote->hasPlayerSynched(2));
+    for (int32_t seat = 1; seat <= 3; ++seat) {
+        EXPECT_EQ(vote->getStep(), VXVotingPhaseState::kWaitForClientSynchVotingState);
+        vote->synchPointReached(seat);
+    }
+    EXPECT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+}
+
+// A client told of a seat's synch point by the authority sends nothing
+// back; the authority relays each one to the other seats.
+TEST_F(CouncilTest, OnlyTheAuthorityRelaysSynchPoints)
+{
+    const auto synchPointsSent = [this](int32_t playerID) {
+        int32_t count = 0;
+        while (GameCommand* command = mGame.popOutgoingCommand(playerID)) {
+            std::unique_ptr<GameCommand> owned(command);
+            count += dynamic_cast<GameCommand_SynchPoint*>(command) != nullptr;
+        }
+        return count;
+    };
+    for (const bool authority : {false, true}) {
+        SCOPED_TRACE(authority ? "authority" : "client");
+        mGame.setServerMode(authority);
+        VXVotingPhaseState* vote = pushVote();
+        if (!authority)
+            mMachine->getCurrentState()->synchPointReached(0);
+        ASSERT_EQ(mMachine->getCurrentState(), vote);
+        ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kWaitForClientSynchVotingState);
+        for (int32_t seat = 1; seat <= 3; ++seat)
+            synchPointsSent(seat);
+        vote->synchPointReached(2);
+        EXPECT_TRUE(vote->hasPlayerSynched(2));
+        // The authority to seats 1 and 3; a client would send to the
+        // authority under seat 2.
+        EXPECT_EQ(synchPointsSent(1) + synchPointsSent(2) + synchPointsSent(3), authority ? 2 : 0);
+    }
+}
+
+// A seat whose time runs out is synched and done as if it had answered.
+TEST_F(CouncilTest, ATimeOutGivesTheSynchPointAndTheDone)
+{
+    VXVotingPhaseState* vote = pushVote();
+    ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kWaitForClientSynchVotingState);
+    mGame.timeUpForPlayer(2);
+    EXPECT_TRUE(vote->hasPlayerSynched(2));
+    EXPECT_FALSE(vote->hasPlayerSynched(3));
+    EXPECT_TRUE(vote->isPlayerDone(2));
+    EXPECT_FALSE(vote->isPlayerDone(1));
+}
+
+// Version 2 stores no synch flags and no choice, version 3 no choice; a
+// version-4 stream missing its last field does not read.
+TEST_F(CouncilTest, OlderStreamsReadWithoutTheLaterFields)
+{
+    mGame.setStandaloneGame(true);
+    ship(1, mVexhall, 1);
+    VXVotingPhaseState* vote = pushVote();
+    const std::vector<uint8_t> bytes = archiveBytes(*vote);
+    const std::vector<uint8_t> synchFlags = {0x03, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00};
+    ASSERT_GT(bytes.size(), synchFlags.size() + 1);
+    ASSERT_EQ(std::vector<uint8_t>(bytes.end() - 8, bytes.end() - 1), synchFlags);
+    const size_t versionAt = compactInteger(VXVotingPhaseState::kClassID).size();
+    const auto withVersion = [&](int32_t version, size_t dropped) {
+        std::vector<uint8_t> older(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(dropped));
+        older[versionAt] = static_cast<uint8_t>(version);
+        return older;
+    };
+    std::vector<uint8_t> withoutFlags(bytes.begin(), bytes.end() - 8);
+    withoutFlags.insert(withoutFlags.end(), {0x00, 0x00});
+    const struct {
+        std::vector<uint8_t> stored;
+        bool reads;
+        std::vector<uint8_t> rewritten;
+    } cases[] = {
+        {bytes, true, bytes},
+        {withVersion(3, 1), true, bytes},
+        {withVersion(2, 8), true, withoutFlags},
+        {withVersion(4, 1), false, {}},
+    };
+    for (const auto& testCase : cases) {
+        VXVotingPhaseState restored(mMachine);
+        BinaryStream stream;
+        load(stream, testCase.stored);
+        const bool read = restored.reconstructComponentFromData(stream) && !stream.hasMoreData();
+        EXPECT_EQ(read, testCase.reads);
+        if (!read)
+            continue;
+        EXPECT_EQ(restored.getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+        EXPECT_EQ(restored.getVoteMap(), vote->getVoteMap());
+        EXPECT_EQ(archiveBytes(restored), testCase.rewritten);
+    }
+}
+
+} // namespace
+
+namespace {
+
+constexpr int32_t kSpoilsPowerPlayOptionsKey = 20717;
+constexpr int32_t kEdgePlayerKey = 20701;
+constexpr int32_t kAtWarKey = 20648;
+
+// A standalone vote in which player 1 wins the power play, player 2 alien
+// support and player 3 the peacekeepers; every player presses done.
+class CouncilSpoilsTest : public CouncilTest
+{
+protected:
+    void SetUp() override
+    {
+        CouncilTest::SetUp();
+        mGame.setStandaloneGame(true);
+        define(100, 640, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}});
+        ship(1, mVexhall, 3);
+        ship(2, mVexhall, 2)->setProperty(kVoteLockKey, integerValue(kVoteAlienSupport));
+        ship(3, mVexhall, 1)->setProperty(kVoteLockKey, integerValue(kVotePeacekeepers));
+        holder(2)->setProperty(VXVotingPhaseState::kSpoilsAlienSupportDestinyKey, integerValue(3));
+        mGalaxy->setProperty(VXVotingPhaseState::kSpoilsAlienSupportDestinyKey, integerValue(2));
+        holder(3)->setProperty(VXVotingPhaseState::kSpoilsPeacekeepersKey, integerValue(2));
+        for (int32_t seat = 1; seat <= 3; ++seat)
+            holder(seat)->setProperty(VXCard::kDestinyKey, integerValue(10));
+    }
+
+    // Runs the vote up to the power-play choice of player 1.
+    VXVotingPhaseState* voteUntilTheChoice()
+    {
+        VXVotingPhaseState* vote = pushVote();
+        for (int32_t seat = 1; seat <= 3; ++seat)
+            vote->buttonPressed(seat, 1);
+        return vote;
+    }
+
+    int32_t destiny(int32_t playerID) { return holder(playerID)->getAttributeValue(VXCard::kDestinyKey, &mEnvironment); }
+    int32_t property(Card* card, int32_t key) { return card->getAttributeValue(key, &mEnvironment); }
+
+    // The peacekeeper cruisers created, as the general log tells them.
+    static int32_t cruisersCreated(const std::string& log)
+    {
+        int32_t count = 0;
+        for (size_t at = log.find("archID: 100000640"); at != std::string::npos;
+             at = log.find("archID: 100000640", at + 1))
+            ++count;
+        return count;
+    }
+};
+
+TEST_F(CouncilSpoilsTest, TheCategoryWinnersGetDestinyCruisersAndThePowerPlay)
+{
+    takeGeneralLog();
+    VXVotingPhaseState* vote = voteUntilTheChoice();
+    const std::string log = takeGeneralLog();
+    // Alien support: 3 + 2 destiny, and 4 more next time.
+    EXPECT_EQ(destiny(2), 15);
+    EXPECT_EQ(property(holder(2), VXVotingPhaseState::kSpoilsAlienSupportDestinyKey), 7);
+    // Peacekeepers: two cruisers, one more next time.
+    EXPECT_EQ(cruisersCreated(log), 2);
+    EXPECT_EQ(property(holder(3), VXVotingPhaseState::kSpoilsPeacekeepersKey), 3);
+    // The power-play winner is asked for his option.
+    ASSERT_NE(mMachine->getCurrentState(), vote);
+    EXPECT_EQ(vote->getPowerPlayWinner(), 1);
+    // Buy Life: Life +1 for 3 destiny.
+    int32_t life = 0, mind = 0, cyber = 0, entropy = 0, order = 0;
+    static_cast<VXPlayer*>(mGame.getPlayer(1))->getTechValues(life, mind, cyber, entropy, order);
+    const int32_t lifeBefore = life;
+    takeGeneralLog();
+    EXPECT_TRUE(mGame.listItemSelected(1, -1, 9, true));
+    // The vote is over.
+    EXPECT_EQ(mMachine->getStateCount(), 0u);
+    EXPECT_NE(takeGeneralLog().find("got powerplay choice 12 from player 1"), std::string::npos);
+    static_cast<VXPlayer*>(mGame.getPlayer(1))->getTechValues(life, mind, cyber, entropy, order);
+    EXPECT_EQ(life, lifeBefore + 1);
+    EXPECT_EQ(destiny(1), 7);
+    EXPECT_EQ(property(holder(1), VXVotingPhaseState::kPowerKey), 1);
+    // The chooser holds the Edge and comes first in the tiebreaker order.
+    EXPECT_EQ(property(mGalaxy, kEdgePlayerKey), 1);
+    EXPECT_EQ(property(holder(1), kTiebreakerKey), 0);
+    EXPECT_EQ(property(holder(2), kTiebreakerKey), 1);
+    EXPECT_EQ(property(mGalaxy, 24065), mGame.getTurnNumber() + 6);
+}
+
+// With two power-play options the winner chooses twice and the power grows
+// by one; choice 0 at war brokers peace for 3 destiny.
+TEST_F(CouncilSpoilsTest, TwoOptionsAreChosenOneAfterTheOther)
+{
+    holder(1)->setProperty(kSpoilsPowerPlayOptionsKey, integerValue(2));
+    mGalaxy->setProperty(kAtWarKey, integerValue(1));
+    VXVotingPhaseState* vote = voteUntilTheChoice();
+    EXPECT_TRUE(mGame.listItemSelected(1, -1, 1, true)); // Broker Peace
+    EXPECT_EQ(vote->getPowerPlayChoice(), 0);
+    EXPECT_EQ(property(mGalaxy, kAtWarKey), 0);
+    EXPECT_EQ(destiny(1), 13);
+    EXPECT_EQ(property(holder(1), VXVotingPhaseState::kPowerKey), 1);
+    // Asked again; in peace Broker Peace is no longer offered.
+    ASSERT_NE(mMachine->getCurrentState(), vote);
+    mGame.listItemSelected(1, -1, 1, true);
+    ASSERT_NE(dynamic_cast<VXListSelectState*>(mMachine->getCurrentState()), nullptr);
+    EXPECT_TRUE(mGame.listItemSelected(1, -1, 9, true)); // Buy Life
+    EXPECT_EQ(mMachine->getStateCount(), 0u);
+    EXPECT_EQ(destiny(1), 10);
+    EXPECT_EQ(property(holder(1), VXVotingPhaseState::kPowerKey), 1);
+}
+
+} // namespace
