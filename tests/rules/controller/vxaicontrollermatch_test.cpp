@@ -171,3 +171,68 @@ TEST_F(AISeatMatchTest, TheComputersSeatChoosesAndPressesDoneInEveryMode)
         EXPECT_EQ(occurrences(mLogs.read("hv_error.log"), "couldn't get ai-values") - readsBefore, entry.recordReads);
     }
 }
+
+// What a match of two computer seats left after the given number of turns.
+struct PlayedMatch
+{
+    std::string record;
+    std::vector<uint8_t> endState;
+    int32_t turn = 0;
+    int32_t turnsPlanned = 0;
+    std::string trace;
+};
+
+// Two computer seats on the tuning values, the match's own at 2 tracing
+// its work, play the first turns of a practice match.
+class AISeatsMatchTest : public AISeatMatchTest
+{
+protected:
+    PlayedMatch play(int32_t turns)
+    {
+        PlayedMatch played;
+        std::unique_ptr<VXMainController> match =
+            startMatch(true, [](VXMainController& game) { game.getAIController()->setLogging(true); });
+        if (!match)
+            return played;
+        HumanChairSeat human(*match);
+        while (match->getTurnNumber() <= turns && !match->isGameOver() && human.playTurn())
+            ++played.turnsPlanned;
+        played.turn = match->getTurnNumber();
+        played.record = takeRecord(VXMainController::kMatchID);
+        const std::unique_ptr<BinaryStream> state = match->convertComponentToData();
+        const uint8_t* bytes = nullptr;
+        int32_t length = 0;
+        if (state && state->getData(bytes, length))
+            played.endState.assign(bytes, bytes + length);
+        const QString trace = QString::fromStdString(mData.path() + "/hv_ai_" +
+                                                     std::to_string(VXMainController::kMatchID) + ".log");
+        QFile file(trace);
+        if (file.open(QIODevice::ReadOnly))
+            played.trace = file.readAll().toStdString();
+        file.close();
+        QFile::remove(trace);
+        return played;
+    }
+};
+
+// The match goes on turn after turn with no human input, each turn's
+// breakthrough choice and orders running the seat's assessment once, and
+// a second match from the same seed plays the same moves to the same end.
+TEST_F(AISeatsMatchTest, TwoTunedSeatsPlayTheSameTurnsFromTheSameSeed)
+{
+    constexpr int32_t kTurns = 5;
+    const PlayedMatch first = play(kTurns);
+    EXPECT_EQ(first.turn, kTurns + 1);
+    EXPECT_EQ(first.turnsPlanned, kTurns);
+    // The match's own seat has given the orders of the next turn too.
+    EXPECT_EQ(occurrences(first.trace, "TURN #"), kTurns + 1);
+    EXPECT_EQ(occurrences(first.trace, "doing PrePlanning"), kTurns + 1);
+    EXPECT_NE(first.record.find("buttonPressed\t1\t1"), std::string::npos) << first.record;
+    ASSERT_FALSE(first.endState.empty());
+
+    const PlayedMatch second = play(kTurns);
+    EXPECT_EQ(second.turn, first.turn);
+    EXPECT_EQ(second.record, first.record);
+    EXPECT_EQ(second.trace, first.trace);
+    EXPECT_TRUE(second.endState == first.endState) << "the archived matches differ";
+}
