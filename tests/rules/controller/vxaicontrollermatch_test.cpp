@@ -218,6 +218,8 @@ protected:
 // The match goes on turn after turn with no human input, each turn's
 // breakthrough choice and orders running the seat's assessment once, and
 // a second match from the same seed plays the same moves to the same end.
+// Neither seat knows a tech, so their breakthroughs offer empty lists,
+// which must be answered before Done is taken.
 TEST_F(AISeatsMatchTest, TwoTunedSeatsPlayTheSameTurnsFromTheSameSeed)
 {
     constexpr int32_t kTurns = 5;
