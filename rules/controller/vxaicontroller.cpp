@@ -14,6 +14,10 @@ namespace {
 constexpr int32_t kCurrentTurnKey = 20697;
 constexpr int32_t kBeginTurnPhase = 20028;
 constexpr size_t kAILogLineSize = 5000;
+// The answer to a list that offers nothing: the orders take it as the
+// choice of such a list, which otherwise stays open and keeps the seat
+// from pressing Done.
+constexpr int32_t kNoItem = 0;
 
 } // namespace
 
@@ -80,6 +84,7 @@ void VXAIController::doListSelected(int32_t listKey, const IntegerList& items)
     aiLog("VXAIController::doListSelected  %d", listKey);
     if (items.empty()) {
         mGame->log("VXAIController::doListSelected: list %d offers nothing", listKey);
+        mGame->listItemSelected(mPlayerID, listKey, kNoItem, false);
         return;
     }
     const GameTurn* turn = mGame->getCurrentTurn();

@@ -84,7 +84,8 @@ public:
 
     // The seat's planning turn: the pre-planning once a turn, then Done.
     void doPlanningPhase();
-    // Answers a list choice; an empty list is logged and gets no answer.
+    // Answers a list choice; an empty list is logged and answered with 0,
+    // no item of it being read.
     void doListSelected(int32_t listKey, const IntegerList& items);
 
     // Places the seat's voters and presses Done; without a Vexhall system

@@ -285,8 +285,9 @@ TEST_F(AISeatTest, APassiveSeatPressesDoneAndTakesTheFirstItem)
     mSeat.doListSelected(55, {7, 8});
     mSeat.doListSelected(56, {});
     mSeat.doVoterDrag();
-    EXPECT_EQ(mGame.takeInputs(), (Inputs{{0, kComputer, 1}, {1, kComputer, 55, 7}, {0, kComputer, 1}}))
-        << "an empty list gets no answer";
+    EXPECT_EQ(mGame.takeInputs(),
+              (Inputs{{0, kComputer, 1}, {1, kComputer, 55, 7}, {1, kComputer, 56, 0}, {0, kComputer, 1}}))
+        << "an empty list is answered with no item";
     EXPECT_FALSE(mSeat.hasProperty(kOverallFriendlyFleetStrengthKey)) << "no assessment";
 
     mGame.setGameOver();

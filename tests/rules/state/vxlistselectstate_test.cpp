@@ -203,22 +203,23 @@ TEST_F(ListSelectTest, ATimeOutAnswersTheRemainingListsWithTheirFirstItems)
 namespace {
 
 // The computer seat answers a list with its first item, at once; an empty
-// list gets no answer.
+// list with 0, as the state's own default for it.
 TEST_F(ListSelectTest, TheComputerSeatTakesTheFirstItemOfItsList)
 {
     VXAIController computer;
     computer.setGame(&mGame);
     computer.setPlayerID(2);
     const int32_t holder = holderID(1);
-    push({{1, {{holder, {20002}}}}, {2, {{-1, {7, 5}}}}});
-    computer.doListSelected(-1, {});
+    push({{1, {{holder, {20002}}}}, {2, {{-1, {7, 5}}, {mNode, {}}}}});
+    computer.doListSelected(mNode, {});
     ASSERT_TRUE(listStateIsCurrent());
     EXPECT_FALSE(static_cast<VXListSelectState*>(mMachine->getCurrentState())->haveAllChoicesForPlayer(2));
     computer.doListSelected(-1, {7, 5});
+    EXPECT_TRUE(static_cast<VXListSelectState*>(mMachine->getCurrentState())->haveAllChoicesForPlayer(2));
     EXPECT_TRUE(listStateIsCurrent());
     EXPECT_TRUE(mGame.listItemSelected(1, 0, 20002, true));
     EXPECT_EQ(takeAnswers(),
-              (std::map<int32_t, std::map<int32_t, int32_t>>{{1, {{holder, 20002}}}, {2, {{-1, 7}}}}));
+              (std::map<int32_t, std::map<int32_t, int32_t>>{{1, {{holder, 20002}}}, {2, {{-1, 7}, {mNode, 0}}}}));
 }
 
 } // namespace
