@@ -632,9 +632,22 @@ int32_t VXSimultaneousQueuedPlayState::showDialogs()
         if (playerID == game->getMyPlayerID())
             postListDialog(playerID, listKey, values);
         else if (computer && playerID == computer->getPlayerID())
-            computer->doListSelected(listKey, values);
+            answerComputerList(*computer, listKey, values);
     }
     return static_cast<int32_t>(shown.size());
+}
+
+void VXSimultaneousQueuedPlayState::answerComputerList(VXAIController& computer, int32_t listKey,
+                                                       const IntegerList& values)
+{
+    if (!values.empty()) {
+        computer.doListSelected(listKey, values);
+        return;
+    }
+    // The seat answers only lists with something to choose; an empty one
+    // takes 0, as at a time-out, or the seat could never press Done.
+    getGame()->log("VXSimultaneousQueuedPlayState::showDialogs: list %d of the computer is empty", listKey);
+    static_cast<VXGame*>(getGame())->listItemSelected(computer.getPlayerID(), listKey, 0, false);
 }
 
 void VXSimultaneousQueuedPlayState::reconnectPlayer()

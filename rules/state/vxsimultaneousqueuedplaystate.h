@@ -12,6 +12,7 @@
 #include <vector>
 
 class QueuedCommand;
+class VXAIController;
 
 // The planning phase's orders, given by all players at once: every order
 // becomes a queued order in its player's list, where it merges with the
@@ -160,6 +161,7 @@ private:
     bool isResearchList(int32_t playerID, int32_t listKey) const;
     bool isOfferedChoice(int32_t playerID, int32_t listKey, int32_t value) const;
     void postListDialog(int32_t playerID, int32_t listKey, const IntegerList& values);
+    void answerComputerList(VXAIController& computer, int32_t listKey, const IntegerList& values);
     // Posts the local player's usable cards; whether there is any.
     bool postUsableCards(Player& player);
     void deleteQueuedCommands();

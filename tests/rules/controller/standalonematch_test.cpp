@@ -11,6 +11,7 @@
 #include "common/state/statemachinestate.h"
 #include "rules/controller/vxaicontroller.h"
 #include "rules/state/vxplanningphasestate.h"
+#include "rules/state/vxsimultaneousqueuedplaystate.h"
 #include "testsupport/qtapplication.h"
 #include "testsupport/standalonematch.h"
 
@@ -44,6 +45,18 @@ std::vector<int32_t> stackOf(Game& game)
          state = state->getPreviousState())
         stack.push_back(state->getClassID());
     return stack;
+}
+
+// The orders state when it is the current state and waits for the player's
+// Done, else null.
+VXSimultaneousQueuedPlayState* ordersWaitingFor(Game& game, int32_t playerID)
+{
+    StateMachine* machine = game.getCurrentTurn() ? game.getCurrentTurn()->findCurrentStateMachine() : nullptr;
+    auto* orders = dynamic_cast<VXSimultaneousQueuedPlayState*>(machine ? machine->getCurrentState() : nullptr);
+    if (!orders || orders->getStep() != VXSimultaneousQueuedPlayState::kWaitForCommandsPlayState
+        || orders->isPlayerDone(playerID))
+        return nullptr;
+    return orders;
 }
 
 int32_t phaseOf(Game& game)
@@ -297,4 +310,32 @@ TEST_F(StandaloneMatchTest, AScenarioPropertyOfTheWrongTypeIsSkipped)
     const std::string errors = mLogs.read("hv_error.log");
     EXPECT_NE(errors.find("the name of account -1000 is no text"), std::string::npos) << errors;
     EXPECT_NE(errors.find("scenario property 24054 is no list"), std::string::npos) << errors;
+}
+
+// A practice match plays whole turns with nobody but the two seats: the
+// human answers a breakthrough's research list (empty, as his holder knows
+// nothing) and presses Done in each planning phase, the computer, left
+// passive, answers and presses its own, and the press carries the match
+// through the rest of the turn into the next turn's planning.
+TEST_F(StandaloneMatchTest, APracticeMatchPlaysWholeTurns)
+{
+    std::unique_ptr<VXMainController> controller = practiceController();
+    ASSERT_TRUE(controller->startGame());
+    controller->getAIController()->setAIMode(0);
+    passFirstSynch();
+    for (int32_t turn = 1; turn <= 4; ++turn) {
+        SCOPED_TRACE(turn);
+        ASSERT_EQ(controller->getTurnNumber(), turn);
+        ASSERT_EQ(phaseOf(*controller), kPlanningPhase);
+        VXSimultaneousQueuedPlayState* orders = ordersWaitingFor(*controller, 1);
+        ASSERT_NE(orders, nullptr) << "stack " << ::testing::PrintToString(stackOf(*controller));
+        EXPECT_TRUE(orders->isPlayerDone(2)) << "the computer pressed Done in its planning turn";
+        if (!orders->haveAllChoicesForPlayer(1))
+            EXPECT_TRUE(controller->listItemSelected(1, 0, 0, true));
+        takeRecord(VXMainController::kMatchID);
+        controller->buttonPressed(1, 1, false);
+        EXPECT_NE(takeRecord(VXMainController::kMatchID).find("buttonPressed\t1\t1"), std::string::npos);
+        ASSERT_FALSE(controller->isGameOver());
+        EXPECT_EQ(controller->getTurnNumber(), turn + 1);
+    }
 }
