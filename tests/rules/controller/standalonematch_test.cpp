@@ -2,6 +2,7 @@
 
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
+#include "common/all/binarystream.h"
 #include "common/all/clock.h"
 #include "common/all/propertyset.h"
 #include "common/game/pileplayarea.h"
@@ -14,6 +15,7 @@
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
 #include "testsupport/qtapplication.h"
 #include "testsupport/standalonematch.h"
+#include "testsupport/streambytes.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -131,6 +133,23 @@ protected:
         const std::string record = takeRecord(VXMainController::kMatchID);
         const size_t line = record.find("setup\t");
         return line == std::string::npos ? "" : record.substr(line + 6, record.find('\n', line) - line - 6);
+    }
+
+    // The human answers his open research list, empty on these records,
+    // and presses Done where the planning waits for him; the computer has
+    // pressed its own. The press is recorded and the match is not over.
+    void playHumanTurn(VXMainController& controller)
+    {
+        ASSERT_EQ(phaseOf(controller), kPlanningPhase);
+        VXSimultaneousQueuedPlayState* orders = ordersWaitingFor(controller, 1);
+        ASSERT_NE(orders, nullptr) << "stack " << ::testing::PrintToString(stackOf(controller));
+        EXPECT_TRUE(orders->isPlayerDone(2)) << "the computer pressed Done in its planning turn";
+        if (!orders->haveAllChoicesForPlayer(1))
+            EXPECT_TRUE(controller.listItemSelected(1, 0, 0, true));
+        takeRecord(VXMainController::kMatchID);
+        controller.buttonPressed(1, 1, false);
+        EXPECT_NE(takeRecord(VXMainController::kMatchID).find("buttonPressed\t1\t1"), std::string::npos);
+        ASSERT_FALSE(controller.isGameOver());
     }
 
     StandaloneMatchRecords mRecords;
@@ -326,16 +345,56 @@ TEST_F(StandaloneMatchTest, APracticeMatchPlaysWholeTurns)
     for (int32_t turn = 1; turn <= 4; ++turn) {
         SCOPED_TRACE(turn);
         ASSERT_EQ(controller->getTurnNumber(), turn);
-        ASSERT_EQ(phaseOf(*controller), kPlanningPhase);
-        VXSimultaneousQueuedPlayState* orders = ordersWaitingFor(*controller, 1);
-        ASSERT_NE(orders, nullptr) << "stack " << ::testing::PrintToString(stackOf(*controller));
-        EXPECT_TRUE(orders->isPlayerDone(2)) << "the computer pressed Done in its planning turn";
-        if (!orders->haveAllChoicesForPlayer(1))
-            EXPECT_TRUE(controller->listItemSelected(1, 0, 0, true));
-        takeRecord(VXMainController::kMatchID);
-        controller->buttonPressed(1, 1, false);
-        EXPECT_NE(takeRecord(VXMainController::kMatchID).find("buttonPressed\t1\t1"), std::string::npos);
-        ASSERT_FALSE(controller->isGameOver());
+        ASSERT_NO_FATAL_FAILURE(playHumanTurn(*controller));
         EXPECT_EQ(controller->getTurnNumber(), turn + 1);
     }
+}
+
+// A match saved in its planning phase and restored into a new controller
+// stands where it stood: turn, phase, states, hands and element counters;
+// its next input is taken and recorded and carries it into the next turn.
+TEST_F(StandaloneMatchTest, ARestoredMatchGoesOnAtTheNextInput)
+{
+    std::vector<uint8_t> bytes;
+    std::vector<int32_t> stack;
+    std::vector<int32_t> hands[2];
+    std::map<int32_t, int32_t> counters;
+    {
+        std::unique_ptr<VXMainController> original = practiceController();
+        ASSERT_TRUE(original->startGame());
+        original->getAIController()->setAIMode(0);
+        passFirstSynch();
+        ASSERT_NO_FATAL_FAILURE(playHumanTurn(*original));
+        ASSERT_EQ(original->getTurnNumber(), 2);
+        ASSERT_NE(ordersWaitingFor(*original, 1), nullptr);
+        stack = stackOf(*original);
+        hands[0] = handOf(*original, 1);
+        hands[1] = handOf(*original, 2);
+        counters = original->getElementCounters();
+        std::unique_ptr<BinaryStream> saved = original->convertComponentToData();
+        ASSERT_NE(saved, nullptr);
+        bytes = bytesOf(*saved);
+    }
+    takeRecord(VXMainController::kMatchID);
+    auto restored = std::make_unique<VXMainController>();
+    restored->setLoggingEnabled(true);
+    restored->setAIEnabled(true);
+    restored->setMyPlayerID(1);
+    restored->setServerMode(true);
+    BinaryStream stream;
+    load(stream, bytes);
+    ASSERT_TRUE(restored->reconstructComponentFromData(stream));
+    EXPECT_FALSE(stream.hasMoreData());
+    Game::setCurrentGame(restored.get());
+    EXPECT_EQ(restored->getTurnNumber(), 2);
+    EXPECT_EQ(phaseOf(*restored), kPlanningPhase);
+    EXPECT_EQ(stackOf(*restored), stack);
+    EXPECT_EQ(handOf(*restored, 1), hands[0]);
+    EXPECT_EQ(handOf(*restored, 2), hands[1]);
+    EXPECT_EQ(restored->getElementCounters(), counters);
+    ASSERT_NO_FATAL_FAILURE(playHumanTurn(*restored));
+    EXPECT_EQ(restored->getTurnNumber(), 3);
+    // The restored computer seat plans the new turn itself.
+    ASSERT_NO_FATAL_FAILURE(playHumanTurn(*restored));
+    EXPECT_EQ(restored->getTurnNumber(), 4);
 }
