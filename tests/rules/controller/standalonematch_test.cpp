@@ -10,9 +10,11 @@
 #include "common/game/playerplayarea.h"
 #include "common/state/statemachine.h"
 #include "common/state/statemachinestate.h"
+#include "rules/command/vxcommandobject_setaimode.h"
 #include "rules/controller/vxaicontroller.h"
 #include "rules/state/vxplanningphasestate.h"
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
+#include "rules/state/vxstartofgamestate.h"
 #include "testsupport/qtapplication.h"
 #include "testsupport/standalonematch.h"
 #include "testsupport/streambytes.h"
@@ -26,6 +28,7 @@ constexpr int64_t kClockSeconds = 1750000000;
 constexpr int32_t kPlanningPhase = 20040;
 constexpr int32_t kErrorBoxAction = 9;
 constexpr int32_t kOpenGameScreenAction = 17;
+constexpr int32_t kElementDisplayAction = 20059;
 
 // The archetype ids of the cards in the player's hand, in order.
 std::vector<int32_t> handOf(Game& game, int32_t playerID)
@@ -397,4 +400,47 @@ TEST_F(StandaloneMatchTest, ARestoredMatchGoesOnAtTheNextInput)
     // The restored computer seat plans the new turn itself.
     ASSERT_NO_FATAL_FAILURE(playHumanTurn(*restored));
     EXPECT_EQ(restored->getTurnNumber(), 4);
+}
+
+// The scenario's start-of-game rules run in the start's starting-units step,
+// with the starting units switched off too: after the map and the element
+// display, before the first hands; their commands run with the step's,
+// so the rule's switch of the computer to passive play holds when the
+// first planning begins.
+TEST_F(StandaloneMatchTest, TheScenarioRulesRunAfterTheMapAndBeforeTheFirstHands)
+{
+    std::unique_ptr<VXMainController> controller = practiceController();
+    struct Seen
+    {
+        int32_t step = 0;
+        bool galaxy = false;
+        bool elementsShown = false;
+        size_t hands = 0;
+    };
+    std::vector<Seen> seen;
+    VXMainController* game = controller.get();
+    addRuleSet(*controller->getTutorialDB(), 1, [&seen, game](EvaluationEnvironment* environment) {
+        StateMachine* machine = game->getCurrentTurn()->findCurrentStateMachine();
+        const auto* start = dynamic_cast<VXStartOfGameState*>(machine ? machine->getCurrentState() : nullptr);
+        Seen now;
+        now.step = start ? start->getStep() : -1;
+        now.galaxy = game->getGalaxy() != nullptr;
+        for (const DisplayAction* action : game->getDisplayActions())
+            now.elementsShown = now.elementsShown || action->getType() == kElementDisplayAction;
+        now.hands = handOf(*game, 1).size() + handOf(*game, 2).size();
+        seen.push_back(now);
+        auto* passive = new VXCommandObject_SetAIMode(environment);
+        passive->setAIMode(0);
+        environment->addCommandObject(passive);
+    });
+    ASSERT_TRUE(controller->startGame());
+    passFirstSynch();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].step, VXStartOfGameState::kCreateStartingUnitsStartOfGameState);
+    EXPECT_TRUE(seen[0].galaxy);
+    EXPECT_TRUE(seen[0].elementsShown);
+    EXPECT_EQ(seen[0].hands, 0u);
+    EXPECT_EQ(controller->getAIController()->getAIMode(), 0);
+    EXPECT_EQ(handOf(*controller, 1).size(), 6u);
+    EXPECT_EQ(phaseOf(*controller), kPlanningPhase);
 }
