@@ -139,7 +139,6 @@ void VXMainController::setFixedIdentities()
     setServerMode(true);
     setServerID(1);
     setAIEnabled(true);
-    getAIController()->setPlayerID(kComputerPlayerID);
     // Practice games play the computer on its tuning values.
     if (mUseAIValues)
         getAIController()->setAIMode(1);
@@ -283,6 +282,13 @@ void VXMainController::setServerMode(bool serverMode)
     Game* current = Game::getCurrentGame();
     Game::setServerMode(serverMode);
     Game::setCurrentGame(current);
+}
+
+void VXMainController::setAIEnabled(bool enabled)
+{
+    VXGame::setAIEnabled(enabled);
+    if (VXAIController* computer = getAIController())
+        computer->setPlayerID(kComputerPlayerID);
 }
 
 void VXMainController::setGameOver()

@@ -121,6 +121,9 @@ public:
     bool dragStopped(int32_t playerID, int32_t cardID) override;
     // Stores the flag only: the controller stays the process's current game.
     void setServerMode(bool serverMode) override;
+    // The computer seat always plays at 2, in a new match and in a restored
+    // one alike.
+    void setAIEnabled(bool enabled) override;
     // Records campaign progress of a win, then ends the match.
     void setGameOver() override;
     bool ditchCard(int32_t playerID, int32_t cardID, bool remote) override;

@@ -2,6 +2,7 @@
 
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
+#include "common/all/binarystream.h"
 #include "common/all/clock.h"
 #include "common/all/propertyset.h"
 #include "common/game/pileplayarea.h"
@@ -9,10 +10,14 @@
 #include "common/game/playerplayarea.h"
 #include "common/state/statemachine.h"
 #include "common/state/statemachinestate.h"
+#include "rules/command/vxcommandobject_setaimode.h"
 #include "rules/controller/vxaicontroller.h"
 #include "rules/state/vxplanningphasestate.h"
+#include "rules/state/vxsimultaneousqueuedplaystate.h"
+#include "rules/state/vxstartofgamestate.h"
 #include "testsupport/qtapplication.h"
 #include "testsupport/standalonematch.h"
+#include "testsupport/streambytes.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -23,6 +28,7 @@ constexpr int64_t kClockSeconds = 1750000000;
 constexpr int32_t kPlanningPhase = 20040;
 constexpr int32_t kErrorBoxAction = 9;
 constexpr int32_t kOpenGameScreenAction = 17;
+constexpr int32_t kElementDisplayAction = 20059;
 
 // The archetype ids of the cards in the player's hand, in order.
 std::vector<int32_t> handOf(Game& game, int32_t playerID)
@@ -44,6 +50,18 @@ std::vector<int32_t> stackOf(Game& game)
          state = state->getPreviousState())
         stack.push_back(state->getClassID());
     return stack;
+}
+
+// The orders state when it is the current state and waits for the player's
+// Done, else null.
+VXSimultaneousQueuedPlayState* ordersWaitingFor(Game& game, int32_t playerID)
+{
+    StateMachine* machine = game.getCurrentTurn() ? game.getCurrentTurn()->findCurrentStateMachine() : nullptr;
+    auto* orders = dynamic_cast<VXSimultaneousQueuedPlayState*>(machine ? machine->getCurrentState() : nullptr);
+    if (!orders || orders->getStep() != VXSimultaneousQueuedPlayState::kWaitForCommandsPlayState
+        || orders->isPlayerDone(playerID))
+        return nullptr;
+    return orders;
 }
 
 int32_t phaseOf(Game& game)
@@ -118,6 +136,24 @@ protected:
         const std::string record = takeRecord(VXMainController::kMatchID);
         const size_t line = record.find("setup\t");
         return line == std::string::npos ? "" : record.substr(line + 6, record.find('\n', line) - line - 6);
+    }
+
+    // The human answers his open research list, empty on these records,
+    // and presses Done where the planning waits for him; the computer has
+    // pressed its own. The press is recorded and the match is not over.
+    void playHumanTurn(VXMainController& controller)
+    {
+        ASSERT_EQ(phaseOf(controller), kPlanningPhase);
+        VXSimultaneousQueuedPlayState* orders = ordersWaitingFor(controller, 1);
+        ASSERT_NE(orders, nullptr) << "stack " << ::testing::PrintToString(stackOf(controller));
+        EXPECT_TRUE(orders->isPlayerDone(2)) << "the computer pressed Done in its planning turn";
+        if (!orders->haveAllChoicesForPlayer(1)) {
+            EXPECT_TRUE(controller.listItemSelected(1, 0, 0, true));
+        }
+        takeRecord(VXMainController::kMatchID);
+        controller.buttonPressed(1, 1, false);
+        EXPECT_NE(takeRecord(VXMainController::kMatchID).find("buttonPressed\t1\t1"), std::string::npos);
+        ASSERT_FALSE(controller.isGameOver());
     }
 
     StandaloneMatchRecords mRecords;
@@ -297,4 +333,115 @@ TEST_F(StandaloneMatchTest, AScenarioPropertyOfTheWrongTypeIsSkipped)
     const std::string errors = mLogs.read("hv_error.log");
     EXPECT_NE(errors.find("the name of account -1000 is no text"), std::string::npos) << errors;
     EXPECT_NE(errors.find("scenario property 24054 is no list"), std::string::npos) << errors;
+}
+
+// A practice match plays whole turns with nobody but the two seats: the
+// human answers a breakthrough's research list (empty, as his holder knows
+// nothing) and presses Done in each planning phase, the computer, left
+// passive, answers and presses its own, and the press carries the match
+// through the rest of the turn into the next turn's planning.
+TEST_F(StandaloneMatchTest, APracticeMatchPlaysWholeTurns)
+{
+    std::unique_ptr<VXMainController> controller = practiceController();
+    ASSERT_TRUE(controller->startGame());
+    controller->getAIController()->setAIMode(0);
+    passFirstSynch();
+    for (int32_t turn = 1; turn <= 4; ++turn) {
+        SCOPED_TRACE(turn);
+        ASSERT_EQ(controller->getTurnNumber(), turn);
+        ASSERT_NO_FATAL_FAILURE(playHumanTurn(*controller));
+        EXPECT_EQ(controller->getTurnNumber(), turn + 1);
+    }
+}
+
+// A match saved in its planning phase and restored into a new controller
+// stands where it stood: turn, phase, states, hands and element counters;
+// its next input is taken and recorded and carries it into the next turn.
+TEST_F(StandaloneMatchTest, ARestoredMatchGoesOnAtTheNextInput)
+{
+    std::vector<uint8_t> bytes;
+    std::vector<int32_t> stack;
+    std::vector<int32_t> hands[2];
+    std::map<int32_t, int32_t> counters;
+    {
+        std::unique_ptr<VXMainController> original = practiceController();
+        ASSERT_TRUE(original->startGame());
+        original->getAIController()->setAIMode(0);
+        passFirstSynch();
+        ASSERT_NO_FATAL_FAILURE(playHumanTurn(*original));
+        ASSERT_EQ(original->getTurnNumber(), 2);
+        ASSERT_NE(ordersWaitingFor(*original, 1), nullptr);
+        stack = stackOf(*original);
+        hands[0] = handOf(*original, 1);
+        hands[1] = handOf(*original, 2);
+        counters = original->getElementCounters();
+        std::unique_ptr<BinaryStream> saved = original->convertComponentToData();
+        ASSERT_NE(saved, nullptr);
+        bytes = bytesOf(*saved);
+    }
+    takeRecord(VXMainController::kMatchID);
+    auto restored = std::make_unique<VXMainController>();
+    restored->setLoggingEnabled(true);
+    restored->setAIEnabled(true);
+    restored->setMyPlayerID(1);
+    restored->setServerMode(true);
+    BinaryStream stream;
+    load(stream, bytes);
+    ASSERT_TRUE(restored->reconstructComponentFromData(stream));
+    EXPECT_FALSE(stream.hasMoreData());
+    Game::setCurrentGame(restored.get());
+    EXPECT_EQ(restored->getTurnNumber(), 2);
+    EXPECT_EQ(phaseOf(*restored), kPlanningPhase);
+    EXPECT_EQ(stackOf(*restored), stack);
+    EXPECT_EQ(handOf(*restored, 1), hands[0]);
+    EXPECT_EQ(handOf(*restored, 2), hands[1]);
+    EXPECT_EQ(restored->getElementCounters(), counters);
+    ASSERT_NO_FATAL_FAILURE(playHumanTurn(*restored));
+    EXPECT_EQ(restored->getTurnNumber(), 3);
+    // The restored computer seat plans the new turn itself.
+    ASSERT_NO_FATAL_FAILURE(playHumanTurn(*restored));
+    EXPECT_EQ(restored->getTurnNumber(), 4);
+}
+
+// The scenario's start-of-game rules run in the start's starting-units step,
+// with the starting units switched off too: after the map and the element
+// display, before the first hands; their commands run with the step's,
+// so the rule's switch of the computer to passive play holds when the
+// first planning begins.
+TEST_F(StandaloneMatchTest, TheScenarioRulesRunAfterTheMapAndBeforeTheFirstHands)
+{
+    std::unique_ptr<VXMainController> controller = practiceController();
+    struct Seen
+    {
+        int32_t step = 0;
+        bool galaxy = false;
+        bool elementsShown = false;
+        size_t hands = 0;
+    };
+    std::vector<Seen> seen;
+    VXMainController* game = controller.get();
+    addRuleSet(*controller->getTutorialDB(), 1, [&seen, game](EvaluationEnvironment* environment) {
+        StateMachine* machine = game->getCurrentTurn()->findCurrentStateMachine();
+        const auto* start = dynamic_cast<VXStartOfGameState*>(machine ? machine->getCurrentState() : nullptr);
+        Seen now;
+        now.step = start ? start->getStep() : -1;
+        now.galaxy = game->getGalaxy() != nullptr;
+        for (const DisplayAction* action : game->getDisplayActions())
+            now.elementsShown = now.elementsShown || action->getType() == kElementDisplayAction;
+        now.hands = handOf(*game, 1).size() + handOf(*game, 2).size();
+        seen.push_back(now);
+        auto* passive = new VXCommandObject_SetAIMode(environment);
+        passive->setAIMode(0);
+        environment->addCommandObject(passive);
+    });
+    ASSERT_TRUE(controller->startGame());
+    passFirstSynch();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].step, VXStartOfGameState::kCreateStartingUnitsStartOfGameState);
+    EXPECT_TRUE(seen[0].galaxy);
+    EXPECT_TRUE(seen[0].elementsShown);
+    EXPECT_EQ(seen[0].hands, 0u);
+    EXPECT_EQ(controller->getAIController()->getAIMode(), 0);
+    EXPECT_EQ(handOf(*controller, 1).size(), 6u);
+    EXPECT_EQ(phaseOf(*controller), kPlanningPhase);
 }

@@ -576,24 +576,34 @@ TEST_F(OrdersStateTest, AChoiceIsTakenOnlyOnceForAnOfferedListAndValue)
 }
 
 // The computer seat answers its lists as the orders start and only then
-// plans, so its Done is taken.
+// plans, so its Done is taken; a research list of a seat without knowledge
+// is empty, the seat is not asked and the list takes 0.
 TEST_F(OrdersStateTest, TheComputerSeatAnswersItsListsBeforeItPlans)
 {
-    PlanningMatch match(7, mNodeArchetype, [](PlanningMatch& m) {
-        m.game.setGeneralLogEnabled(true);
-        m.game.setAIEnabled(true);
-        m.game.getAIController()->setPlayerID(2);
-        m.game.getPlayer(2)->getHolderCard()->setProperty(Card::kKeywordsKey, integerListValue({kKnowsOrder}));
-        breakthroughNow(m);
-    });
-    EXPECT_TRUE(match.orders->isPlayerDone(2));
-    EXPECT_TRUE(match.orders->haveAllChoicesForPlayer(2));
-    const std::string log = takeGeneralLog();
-    const size_t answered = log.find("VXSimultaneousQueuedPlayState::listItemSelected 2, " +
-                                     std::to_string(matchHolderID(match, 2)) + ", 20006, 0");
-    ASSERT_NE(answered, std::string::npos);
-    EXPECT_LT(answered, log.find("TURN # "));
-    EXPECT_FALSE(match.orders->isPlayerDone(1));
+    const struct
+    {
+        IntegerList keywords;
+        int32_t answer;
+    } cases[] = {{{kKnowsOrder}, 20006}, {{}, 0}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.answer);
+        PlanningMatch match(7, mNodeArchetype, [&testCase](PlanningMatch& m) {
+            m.game.setGeneralLogEnabled(true);
+            m.game.setAIEnabled(true);
+            m.game.getAIController()->setPlayerID(2);
+            m.game.getPlayer(2)->getHolderCard()->setProperty(Card::kKeywordsKey, integerListValue(testCase.keywords));
+            breakthroughNow(m);
+        });
+        EXPECT_TRUE(match.orders->isPlayerDone(2));
+        EXPECT_TRUE(match.orders->haveAllChoicesForPlayer(2));
+        const std::string log = takeGeneralLog();
+        const size_t answered = log.find("VXSimultaneousQueuedPlayState::listItemSelected 2, " +
+                                         std::to_string(matchHolderID(match, 2)) + ", " +
+                                         std::to_string(testCase.answer) + ", 0");
+        ASSERT_NE(answered, std::string::npos);
+        EXPECT_LT(answered, log.find("TURN # "));
+        EXPECT_FALSE(match.orders->isPlayerDone(1));
+    }
 }
 
 // A card play whose check ends without an answer, or with a refusal, is a
