@@ -161,6 +161,21 @@ public:
         mSubStrategy = subStrategy;
     }
 
+    // The list choices: a breakthrough's and an artifact's tech colour and
+    // the council's power-play option (the voting phase's numbers). Each
+    // draws among the items of positive weight, else takes the first;
+    // an empty tech list gives 0.
+    int32_t getBreakThroughChoice(const IntegerList& items);
+    int32_t getArtifactChoice(const IntegerList& items);
+    int32_t getPowerPlayOptionChoice(const IntegerList& items);
+    // Adds to the weights of the offered colours (Order, Mind, Life, Cyber,
+    // Entropy) what the hand's and the draw deck's cards lack of them.
+    void techChoiceWeights(const std::array<bool, 5>& offered, std::array<int32_t, 5>& weights);
+    // Tech colour -> the seat's tech value.
+    IntIntMap getTechLevels(bool trace);
+    // The element's strategic planetary value, 0 when it has none.
+    int32_t getStrategicValue(int32_t elementID) const;
+
 private:
     void runPrePlanning();
     // The value less 5 per unit of the route's length, for a route of some
