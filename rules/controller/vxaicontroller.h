@@ -176,6 +176,21 @@ public:
     // The element's strategic planetary value, 0 when it has none.
     int32_t getStrategicValue(int32_t elementID) const;
 
+    // Production: every Industrial Planet of the seat orders units drawn by
+    // weight until it draws one it cannot pay, which it remembers as its
+    // wish; an order that does not lower its build points ends it too.
+    void productionDetermination();
+    void producePlanet(VXCard* planet, const std::vector<VXCard*>& cards);
+    // The choice's weight at the planet, at least 5.
+    int32_t buildWeight(VXCard* planet, int32_t choice, bool citizenOrdered, const std::vector<VXCard*>& cards);
+    // What the planets judged unachievable add to the choice.
+    int32_t unachievableBonus(int32_t choice, bool atWar) const;
+    // Up to turn 4: scouts while personas keep up with ships, else citizens.
+    int32_t earlyExpansionBonus(int32_t choice, const std::vector<VXCard*>& cards) const;
+    // Blockaded, without own influence or without an influential unit that
+    // stays: the planet wants a Citizen.
+    bool needsInfluenceAt(VXCard* planet) const;
+
 private:
     void runPrePlanning();
     // The value less 5 per unit of the route's length, for a route of some

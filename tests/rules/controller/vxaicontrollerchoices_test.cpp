@@ -15,8 +15,8 @@ constexpr int32_t kOrder = 20006;
 constexpr int32_t kBeginTurn = 20028;
 constexpr int32_t kVoting = 20038;
 constexpr int32_t kClassKey = 105;
-constexpr int32_t kCitizen = 20027;
-constexpr int32_t kHero = 20028;
+constexpr int32_t kCitizenClassID = 20027;
+constexpr int32_t kHeroClassID = 20028;
 constexpr int32_t kBuyMind = 11;
 
 // Five values in the order Order, Mind, Life, Cyber, Entropy.
@@ -166,9 +166,9 @@ TEST_F(AIChoiceTest, PowerPlayOptionsByTheirWeights)
         setAtWar(test.atWar);
         VXCard* node = addNode(0, VXCard::kBarrenSystem);
         for (int32_t citizen = 0; citizen < test.ownCitizens; ++citizen)
-            addUnit(kComputer, kCitizen, node);
+            addUnit(kComputer, kCitizenClassID, node);
         for (int32_t citizen = 0; citizen < test.otherCitizens; ++citizen)
-            addUnit(kAna, kCitizen, node);
+            addUnit(kAna, kCitizenClassID, node);
         setHolder(kComputer, VXCard::kDestinyKey, test.ownDestiny);
         setHolder(kAna, VXCard::kDestinyKey, test.otherDestiny);
         mSeat.setFloatValue(VXAIValueKeys::kMilitaryRatioKey, test.militaryRatio);
@@ -188,9 +188,9 @@ TEST_F(AIChoiceTest, AnEnemyHeroMakesTheAssassinWorthHiring)
     VXCard* group = addCard(kAna, define(1, 45, {{Card::kCardTypeKey, integerValue(VXCard::kTravelGroupType)}}), node);
     group->setProperty(VXCard::kDestinationKey, integerValue(target->getElementID()));
     mSeat.setMapValue(VXAIValueKeys::kStrategicPlanetaryValuesKey, {{target->getElementID(), 2}});
-    VXCard* hero = addUnit(kComputer, kHero, group);
+    VXCard* hero = addUnit(kComputer, kHeroClassID, group);
     EXPECT_EQ(answerIn(kVoting, {0, 1}), 0) << "the seat's own Hero is no target";
-    hero = addUnit(kAna, kHero, group);
+    hero = addUnit(kAna, kHeroClassID, group);
     EXPECT_EQ(answerIn(kVoting, {0, 1}), 0) << "a value of 2 / 3 weighs 0";
     mSeat.setMapValue(VXAIValueKeys::kStrategicPlanetaryValuesKey, {{target->getElementID(), 3}});
     EXPECT_EQ(answerIn(kVoting, {0, 1}), 1);
