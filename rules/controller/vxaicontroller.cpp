@@ -68,8 +68,9 @@ void VXAIController::doPlanningPhase()
     if (mMode != 0) {
         if (!mPrePlanningDone)
             runPrePlanning();
-        // The tasks, production and card play of the turn come here.
+        // The task queue comes before production and card play after it.
         aiLog("doing tasks");
+        productionDetermination();
     }
     mGame->buttonPressed(mPlayerID, kDoneButton, false);
     mPrePlanningDone = false;

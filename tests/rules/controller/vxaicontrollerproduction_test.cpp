@@ -290,3 +290,13 @@ TEST_F(AIProductionTest, ARefusedOrderEndsThePlanet)
     EXPECT_EQ(planet->getAttributeValue(VXCard::kPlanningBuildPointsKey, nullptr), 5) << "outside planning";
     EXPECT_EQ(planet->getIntegerProperty(kWantedToBuild), 0) << "it ended on the order, not on a wish";
 }
+
+TEST_F(AIProductionTest, ThePlanningTurnOrdersProductionBeforeDone)
+{
+    mSeat.setAIMode(2);
+    VXCard* planet = addPlanet(3, {9, 1, 9, 9}, mShipsBarredType);
+    startPlanning();
+    mSeat.doPlanningPhase();
+    EXPECT_EQ(orders(), (std::vector<std::array<int32_t, 3>>{{planet->getElementID(), kCitizen, 3}}));
+    EXPECT_EQ(mGame.takeInputs(), (std::vector<std::vector<int32_t>>{{0, kComputer, 1}}));
+}
