@@ -81,6 +81,11 @@ std::vector<VXCard*> pileCards(PilePlayArea* pile)
     return cards;
 }
 
+int32_t truncated(double value)
+{
+    return static_cast<int32_t>(std::trunc(value));
+}
+
 int32_t holderDestiny(Player* player)
 {
     Card* holder = player->getHolderCard();
@@ -221,22 +226,16 @@ int32_t VXAIController::getPowerPlayOptionChoice(const IntegerList& items)
         ownCitizens > 0 ? std::min(2.0, static_cast<double>(mostOtherCitizens) / ownCitizens) : 2.0;
 
     IntIntMap tickets;
-    if (brokerPeace) {
-        const int32_t weight =
-            static_cast<int32_t>(std::trunc((1 - militaryRatio) * 200)) + static_cast<int32_t>(std::trunc((1 - citizenRatio) * 100));
-        if (weight > 0) {
-            aiLog("[power play option] Broker Peace Weight = %d", weight);
-            addWeightedChoice(kWarOption, weight, tickets);
-        }
-    }
-    if (declareWar) {
-        const int32_t weight =
-            static_cast<int32_t>(std::trunc((militaryRatio - 1) * 200)) + static_cast<int32_t>(std::trunc((citizenRatio - 1) * 100));
-        if (weight > 0) {
-            aiLog("[power play option] Declare War Weight = %d", weight);
-            addWeightedChoice(kWarOption, weight, tickets);
-        }
-    }
+    const auto weighWar = [&](const char* name, int32_t weight) {
+        if (weight <= 0)
+            return;
+        aiLog("[power play option] %s Weight = %d", name, weight);
+        addWeightedChoice(kWarOption, weight, tickets);
+    };
+    if (brokerPeace)
+        weighWar("Broker Peace", truncated((1 - militaryRatio) * 200) + truncated((1 - citizenRatio) * 100));
+    if (declareWar)
+        weighWar("Declare War", truncated((militaryRatio - 1) * 200) + truncated((citizenRatio - 1) * 100));
     if (offers(items, kHireAssassinOption)) {
         aiLog("[power play option] Hire Assassin Weight = %d", assassinWeight);
         if (assassinWeight > 0)

@@ -104,6 +104,15 @@ protected:
         mFleet->setLocationID(planet->getElementID());
     }
 
+    void sendFleetTo(int32_t nodeID) { mFleet->setProperty(VXFleet::kWaypointKey, integerValue(nodeID)); }
+    // Turn 4 with the seat's ships at the planet.
+    void earlyWithShips(VXCard* planet, int32_t ships)
+    {
+        makeGalaxy(4, false);
+        for (int32_t ship = 0; ship < ships; ++ship)
+            addShip(kComputer, planet, 1);
+    }
+
     TemporaryWorkingDirectory mWorkingDirectory;
     int32_t mGalaxyType = 0;
     int32_t mShipsBarredType = 0;
@@ -130,41 +139,44 @@ TEST_F(AIProductionTest, EachChoiceIsWeighedByCourseQueueTurnWishAndNeed)
              planet->setProperty(QueuedCommand_ChangeProduction::planningQueueKey(kScout), integerValue(2));
          },
          kCruiser, 54},
-        {"early cruisers on turn 5", [this](VXAIController& seat, VXCard*) { seat.setIntValue(kEarlyGameCruiserMod, 1), makeGalaxy(5, false); },
+        {"early cruisers on turn 5",
+         [this](VXAIController& seat, VXCard*) {
+             seat.setIntValue(kEarlyGameCruiserMod, 1);
+             makeGalaxy(5, false);
+         },
          kCruiser, 30},
         {"early cruisers on turn 1 floor at 5",
-         [this](VXAIController& seat, VXCard*) { seat.setIntValue(kEarlyGameCruiserMod, 1), makeGalaxy(1, false); },
+         [this](VXAIController& seat, VXCard*) {
+             seat.setIntValue(kEarlyGameCruiserMod, 1);
+             makeGalaxy(1, false);
+         },
          kCruiser, 5},
         {"early cruisers off", [this](VXAIController&, VXCard*) { makeGalaxy(1, false); }, kCruiser, 40},
         {"up to turn 4 more personas than ships: Scouts", [this](VXAIController&, VXCard*) { makeGalaxy(4, false); },
          kScout, 25},
         {"and no Citizens", [this](VXAIController&, VXCard*) { makeGalaxy(4, false); }, kCitizen, 5},
-        {"as many ships: Citizens",
-         [this](VXAIController&, VXCard* planet) { makeGalaxy(4, false), addShip(kComputer, planet, 1); }, kCitizen, 25},
-        {"as many ships: Scouts too",
-         [this](VXAIController&, VXCard* planet) { makeGalaxy(4, false), addShip(kComputer, planet, 1); }, kScout, 25},
-        {"more ships: no Scouts",
-         [this](VXAIController&, VXCard* planet) {
-             makeGalaxy(4, false), addShip(kComputer, planet, 1), addShip(kComputer, planet, 1);
-         },
-         kScout, 5},
-        {"the influential unit leaves: Citizens",
-         [this](VXAIController&, VXCard*) { mFleet->setProperty(VXFleet::kWaypointKey, integerValue(999)); }, kCitizen,
+        {"as many ships: Citizens", [this](VXAIController&, VXCard* planet) { earlyWithShips(planet, 1); }, kCitizen,
+         25},
+        {"as many ships: Scouts too", [this](VXAIController&, VXCard* planet) { earlyWithShips(planet, 1); }, kScout,
+         25},
+        {"more ships: no Scouts", [this](VXAIController&, VXCard* planet) { earlyWithShips(planet, 2); }, kScout, 5},
+        {"the influential unit leaves: Citizens", [this](VXAIController&, VXCard*) { sendFleetTo(999); }, kCitizen,
          200},
-        {"and the rest lose 40", [this](VXAIController&, VXCard*) { mFleet->setProperty(VXFleet::kWaypointKey, integerValue(999)); },
-         kCruiser, 5},
+        {"and the rest lose 40", [this](VXAIController&, VXCard*) { sendFleetTo(999); }, kCruiser, 5},
         {"it heads here: it stays",
-         [this](VXAIController&, VXCard* planet) {
-             mFleet->setProperty(VXFleet::kWaypointKey, integerValue(planet->getElementID()));
-         },
-         kCitizen, 5},
+         [this](VXAIController&, VXCard* planet) { sendFleetTo(planet->getElementID()); }, kCitizen, 5},
         {"without a fleet it does not count",
-         [this](VXAIController&, VXCard*) { mFleet->removeEntity(mUnit); mUnit->setProperty(VXCard::kFleetKey, integerValue(0)); },
+         [this](VXAIController&, VXCard*) {
+             mFleet->removeEntity(mUnit);
+             mUnit->setProperty(VXCard::kFleetKey, integerValue(0));
+         },
          kCitizen, 200},
-        {"the wish adds 30", [](VXAIController&, VXCard* planet) { planet->setProperty(kWantedToBuild, integerValue(kCruiser)); },
+        {"the wish adds 30",
+         [](VXAIController&, VXCard* planet) { planet->setProperty(kWantedToBuild, integerValue(kCruiser)); },
          kCruiser, 70},
         {"another wish adds nothing",
-         [](VXAIController&, VXCard* planet) { planet->setProperty(kWantedToBuild, integerValue(kScout)); }, kCruiser, 40},
+         [](VXAIController&, VXCard* planet) { planet->setProperty(kWantedToBuild, integerValue(kScout)); }, kCruiser,
+         40},
         {"a strong unachievable planet wants Cruisers",
          [](VXAIController& seat, VXCard* planet) {
              seat.setProperty(VXAIValueKeys::kUnachievableKey, integerListValue({71, 72}));
