@@ -13,6 +13,7 @@ namespace {
 
 constexpr int32_t kCurrentTurnKey = 20697;
 constexpr int32_t kBeginTurnPhase = 20028;
+constexpr int32_t kVotingPhase = 20038;
 constexpr size_t kAILogLineSize = 5000;
 // The answer to a list that offers nothing: the orders take it as the
 // choice of such a list, which otherwise stays open and keeps the seat
@@ -71,8 +72,9 @@ void VXAIController::doPlanningPhase()
     if (mMode != 0) {
         if (!mPrePlanningDone)
             runPrePlanning();
-        // The tasks, production and card play of the turn come here.
+        // The task queue comes before production and card play after it.
         aiLog("doing tasks");
+        productionDetermination();
     }
     mGame->buttonPressed(mPlayerID, kDoneButton, false);
     mPrePlanningDone = false;
@@ -88,8 +90,16 @@ void VXAIController::doListSelected(int32_t listKey, const IntegerList& items)
         return;
     }
     const GameTurn* turn = mGame->getCurrentTurn();
-    if (mMode != 0 && turn && turn->getCurrentPhase() == kBeginTurnPhase && !mPrePlanningDone)
-        runPrePlanning();
-    // The choices of the computer's own come here; until then the first item.
-    mGame->listItemSelected(mPlayerID, listKey, items.front(), false);
+    const int32_t phase = turn ? turn->getCurrentPhase() : 0;
+    int32_t answer = items.front();
+    if (mMode != 0 && phase == kVotingPhase) {
+        answer = getPowerPlayOptionChoice(items);
+    } else if (mMode != 0 && phase == kBeginTurnPhase) {
+        if (!mPrePlanningDone)
+            runPrePlanning();
+        answer = getBreakThroughChoice(items);
+    } else if (mMode != 0) {
+        answer = getArtifactChoice(items);
+    }
+    mGame->listItemSelected(mPlayerID, listKey, answer, false);
 }

@@ -162,6 +162,36 @@ public:
         mSubStrategy = subStrategy;
     }
 
+    // The list choices: a breakthrough's and an artifact's tech colour and
+    // the council's power-play option (the voting phase's numbers). Each
+    // draws among the items of positive weight, else takes the first;
+    // an empty tech list gives 0.
+    int32_t getBreakThroughChoice(const IntegerList& items);
+    int32_t getArtifactChoice(const IntegerList& items);
+    int32_t getPowerPlayOptionChoice(const IntegerList& items);
+    // Adds to the weights of the offered colours (Order, Mind, Life, Cyber,
+    // Entropy) what the hand's and the draw deck's cards lack of them.
+    void techChoiceWeights(const std::array<bool, 5>& offered, std::array<int32_t, 5>& weights);
+    // Tech colour -> the seat's tech value.
+    IntIntMap getTechLevels(bool trace);
+    // The element's strategic planetary value, 0 when it has none.
+    int32_t getStrategicValue(int32_t elementID) const;
+
+    // Production: every Industrial Planet of the seat orders units drawn by
+    // weight until it draws one it cannot pay, which it remembers as its
+    // wish; an order that does not lower its build points ends it too.
+    void productionDetermination();
+    void producePlanet(VXCard* planet, const std::vector<VXCard*>& cards);
+    // The choice's weight at the planet, at least 5.
+    int32_t buildWeight(VXCard* planet, int32_t choice, bool citizenOrdered, const std::vector<VXCard*>& cards);
+    // What the planets judged unachievable add to the choice.
+    int32_t unachievableBonus(int32_t choice, bool atWar) const;
+    // Up to turn 4: scouts while personas keep up with ships, else citizens.
+    int32_t earlyExpansionBonus(int32_t choice, const std::vector<VXCard*>& cards) const;
+    // Blockaded, without own influence or without an influential unit that
+    // stays: the planet wants a Citizen.
+    bool needsInfluenceAt(VXCard* planet) const;
+
 private:
     void runPrePlanning();
     // The value less 5 per unit of the route's length, for a route of some

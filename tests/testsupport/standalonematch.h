@@ -118,9 +118,10 @@ public:
     }
 
 private:
+    using Type = std::pair<int32_t, int32_t>;
+
     void defineCards()
     {
-        using Type = std::pair<int32_t, int32_t>;
         // Card number and card type of set 100: holders, galaxy, node, lane,
         // the black hole, the home worlds of both races and the random kinds.
         const Type definitions[] = {
@@ -141,6 +142,25 @@ private:
         for (int32_t number = kFirstDeckCardNumber; number < kFirstDeckCardNumber + kDeckSize; ++number)
             mRecords.define(1, number, {{Card::kTitleKey, stringValue("Card " + std::to_string(number))},
                                         {Card::kCardTypeKey, integerValue(VXCard::kModificationType)}});
+        defineStandardUnits();
+    }
+
+    // The standard units a planet of either race builds: citizen, scout,
+    // cruiser and bomber, of set 101.
+    void defineStandardUnits()
+    {
+        constexpr int32_t kStandardKeyword = 20080;
+        constexpr int32_t kUnitClassKey = 105;
+        const Type units[] = {{20027, VXCard::kPersonaType}, {20031, VXCard::kShipType},
+                              {20032, VXCard::kShipType}, {20034, VXCard::kShipType}};
+        int32_t number = 1;
+        for (int32_t race : {kHumanRace, kComputerRace}) {
+            for (const auto& [unitClass, type] : units)
+                mRecords.define(101, number++, {{Card::kCardTypeKey, integerValue(type)},
+                                                {Card::kKeywordsKey, integerListValue({kStandardKeyword})},
+                                                {kUnitClassKey, integerValue(unitClass)},
+                                                {VXPlayer::kRaceKey, integerValue(race)}});
+        }
     }
 
     static std::vector<int32_t> deckCards()

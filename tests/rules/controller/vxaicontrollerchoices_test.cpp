@@ -1,0 +1,200 @@
+#include "aiseatfixture.h"
+
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
+#include "common/property/actiondb.h"
+#include "rules/controller/vxaivaluekeys.h"
+#include "rules/property/vxaction.h"
+
+namespace {
+
+constexpr int32_t kLife = 20002;
+constexpr int32_t kMind = 20003;
+constexpr int32_t kCyber = 20004;
+constexpr int32_t kOrder = 20006;
+constexpr int32_t kBeginTurn = 20028;
+constexpr int32_t kVoting = 20038;
+constexpr int32_t kClassKey = 105;
+constexpr int32_t kCitizenClassID = 20027;
+constexpr int32_t kHeroClassID = 20028;
+constexpr int32_t kBuyMind = 11;
+
+// Five values in the order Order, Mind, Life, Cyber, Entropy.
+using Five = std::array<int32_t, 5>;
+
+} // namespace
+
+// The seat's cards cost what their definitions' tech attributes say; its
+// tech values are its holder card's.
+class AIChoiceTest : public AISeatTest
+{
+protected:
+    void SetUp() override
+    {
+        AISeatTest::SetUp();
+        auto* play = new VXAction;
+        play->setActionID(Card::kDefaultPlayActionID);
+        play->setActionType(1);
+        ActionDB::instance().addToCache(play);
+        mSeat.setAIMode(2);
+    }
+    static constexpr std::array<int32_t, 5> kTechKeys = {VXCard::kOrderKey, VXCard::kMindKey, VXCard::kLifeKey,
+                                                        VXCard::kCyberKey, VXCard::kEntropyKey};
+    void setLevels(const Five& levels)
+    {
+        for (size_t colour = 0; colour < levels.size(); ++colour)
+            setHolder(kComputer, kTechKeys[colour], levels[colour]);
+    }
+    // A card of the costs in the seat's hand, or its draw deck.
+    void addPileCard(const Five& costs, bool hand)
+    {
+        auto* card = new VXCard;
+        card->addCardToGameForPlayer(&mGame, kComputer);
+        card->setArchetypeID(define(100, 600 + mPileCards++, {}));
+        for (size_t colour = 0; colour < costs.size(); ++colour)
+            card->setProperty(kTechKeys[colour], integerValue(costs[colour]));
+        PlayerPlayArea* area = mGame.getPlayer(kComputer)->getPlayArea();
+        card->moveTo(hand ? static_cast<PlayElement*>(area->getHand()) : area->getDrawDeck(),
+                     kPlayAreaContainmentType);
+        mPile.push_back(card);
+    }
+    // The hand's and the deck's cards go to the board.
+    void emptyPiles()
+    {
+        for (VXCard* card : std::exchange(mPile, {}))
+            card->moveTo(mBoard, kPlayAreaContainmentType);
+    }
+    VXCard* addUnit(int32_t playerID, int32_t unitClass, VXCard* at)
+    {
+        VXCard* unit = addCard(playerID, mUnitType, at);
+        unit->setProperty(kClassKey, integerValue(unitClass));
+        return unit;
+    }
+    void setAtWar(bool atWar)
+    {
+        VXCard* galaxy = addCard(0, define(1, 44, {{Card::kCardTypeKey, integerValue(VXCard::kGalaxyType)}}), nullptr);
+        galaxy->setProperty(VXCard::kAtWarKey, integerValue(atWar ? 1 : 0));
+        mGame.setGalaxyID(galaxy->getElementID());
+    }
+    int32_t answerIn(int32_t phase, const IntegerList& items)
+    {
+        setPhase(phase);
+        mSeat.doListSelected(77, items);
+        const auto inputs = mGame.takeInputs();
+        return inputs.size() == 1 && inputs[0].size() == 4 ? inputs[0][3] : -1;
+    }
+
+    int32_t mPileCards = 0;
+    std::vector<VXCard*> mPile;
+};
+
+TEST_F(AIChoiceTest, ColoursGainWhatTheCardsLackOfThem)
+{
+    const struct {
+        const char* what;
+        Five levels;
+        std::vector<std::pair<Five, bool>> cards;
+        std::array<bool, 5> offered;
+        Five weights;
+    } cases[] = {
+        {"a hand card one Mind short", {0, 2, 0, 0, 0}, {{{0, 3, 0, 0, 0}, true}}, {false, true, true, false, false},
+         {0, 20, 0, 0, 0}},
+        {"a deck card one Mind short", {0, 2, 0, 0, 0}, {{{0, 3, 0, 0, 0}, false}}, {true, true, true, true, true},
+         {0, 4, 0, 0, 0}},
+        {"nothing lacking", {1, 3, 1, 1, 1}, {{{1, 3, 1, 0, 0}, true}, {{0, 2, 0, 0, 0}, false}},
+         {true, true, true, true, true}, {0, 0, 0, 0, 0}},
+        {"two lacking, one not offered, still counts", {0, 0, 0, 0, 0}, {{{1, 1, 0, 0, 0}, true}},
+         {false, true, true, true, true}, {0, 10, 0, 0, 0}},
+        {"hand and deck add up", {0, 0, 0, 0, 0},
+         {{{0, 0, 0, 2, 2}, true}, {{0, 0, 0, 2, 2}, false}, {{0, 0, 0, 0, 1}, false}},
+         {true, true, true, true, true}, {0, 0, 0, 12, 16}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        emptyPiles();
+        setLevels(test.levels);
+        for (const auto& [costs, hand] : test.cards)
+            addPileCard(costs, hand);
+        Five weights = {0, 0, 0, 0, 0};
+        mSeat.techChoiceWeights(test.offered, weights);
+        EXPECT_EQ(weights, test.weights);
+    }
+}
+
+// Mode 0 takes the first item; otherwise the phase picks the choice.
+TEST_F(AIChoiceTest, TheTechChoicesDrawAmongTheColoursOfPositiveWeight)
+{
+    setLevels({0, 2, 0, 0, 0});
+    EXPECT_EQ(answerIn(kBeginTurn, {kLife, kMind}), kLife) << "nothing lacking: the first item";
+    EXPECT_EQ(answerIn(20030, {kCyber, kOrder}), kCyber);
+    addPileCard({0, 3, 0, 0, 0}, true);
+    EXPECT_EQ(answerIn(kBeginTurn, {kLife, kMind}), kMind) << "breakthrough";
+    EXPECT_EQ(answerIn(20030, {kLife, kMind}), kMind) << "artifact";
+    EXPECT_EQ(answerIn(20030, {kLife, 55}), kLife) << "Mind not offered";
+    EXPECT_EQ(mSeat.getArtifactChoice({}), 0);
+    mSeat.setAIMode(0);
+    EXPECT_EQ(answerIn(20030, {kLife, kMind}), kLife);
+}
+
+TEST_F(AIChoiceTest, PowerPlayOptionsByTheirWeights)
+{
+    const struct {
+        const char* what;
+        bool atWar;
+        double militaryRatio;
+        int32_t ownCitizens, otherCitizens;
+        int32_t ownDestiny, otherDestiny;
+        IntegerList items;
+        int32_t answer;
+    } cases[] = {
+        {"Broker Peace 100 + 50", true, 0.5, 4, 2, 0, 0, {1, 0}, 0},
+        {"no citizens: Broker Peace 100 - 100", true, 0.5, 0, 0, 0, 0, {1, 0}, 1},
+        {"weak and outnumbered: Broker Peace negative", true, 1.5, 1, 2, 0, 0, {2, 0}, 2},
+        {"27 ahead of the last: Broker Peace at once", true, 2.0, 0, 0, 30, 3, {1, 0}, 0},
+        {"26 ahead is not enough", true, 2.0, 0, 0, 29, 3, {1, 0}, 1},
+        {"Declare War 100 + 100", false, 1.5, 0, 0, 0, 0, {1, 0}, 0},
+        {"not at war no Broker Peace", false, 0.5, 4, 2, 30, 3, {1, 0}, 1},
+        {"Declare War 0", false, 0.5, 0, 0, 0, 0, {2, 0}, 2},
+        {"Buy Mind while near the leader", false, 1.0, 1, 1, 0, 26, {2, kBuyMind}, kBuyMind},
+        {"no Buy 27 behind", false, 1.0, 1, 1, 0, 27, {2, kBuyMind}, 2},
+    };
+    setLevels({0, 2, 0, 0, 0});
+    addPileCard({0, 3, 0, 0, 0}, true);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        clearBoard();
+        setAtWar(test.atWar);
+        VXCard* node = addNode(0, VXCard::kBarrenSystem);
+        for (int32_t citizen = 0; citizen < test.ownCitizens; ++citizen)
+            addUnit(kComputer, kCitizenClassID, node);
+        for (int32_t citizen = 0; citizen < test.otherCitizens; ++citizen)
+            addUnit(kAna, kCitizenClassID, node);
+        setHolder(kComputer, VXCard::kDestinyKey, test.ownDestiny);
+        setHolder(kAna, VXCard::kDestinyKey, test.otherDestiny);
+        mSeat.setFloatValue(VXAIValueKeys::kMilitaryRatioKey, test.militaryRatio);
+        EXPECT_EQ(answerIn(kVoting, test.items), test.answer);
+    }
+}
+
+// An enemy Hero weighs a third of its place's strategic value, five per
+// Influence and fifteen per Leadership; in a travel group its place is the
+// group's destination.
+TEST_F(AIChoiceTest, AnEnemyHeroMakesTheAssassinWorthHiring)
+{
+    setAtWar(false);
+    mSeat.setFloatValue(VXAIValueKeys::kMilitaryRatioKey, 0.5);
+    VXCard* node = addNode(0, VXCard::kBarrenSystem);
+    VXCard* target = addNode(0, VXCard::kBarrenSystem);
+    VXCard* group = addCard(kAna, define(1, 45, {{Card::kCardTypeKey, integerValue(VXCard::kTravelGroupType)}}), node);
+    group->setProperty(VXCard::kDestinationKey, integerValue(target->getElementID()));
+    mSeat.setMapValue(VXAIValueKeys::kStrategicPlanetaryValuesKey, {{target->getElementID(), 2}});
+    VXCard* hero = addUnit(kComputer, kHeroClassID, group);
+    EXPECT_EQ(answerIn(kVoting, {0, 1}), 0) << "the seat's own Hero is no target";
+    hero = addUnit(kAna, kHeroClassID, group);
+    EXPECT_EQ(answerIn(kVoting, {0, 1}), 0) << "a value of 2 / 3 weighs 0";
+    mSeat.setMapValue(VXAIValueKeys::kStrategicPlanetaryValuesKey, {{target->getElementID(), 3}});
+    EXPECT_EQ(answerIn(kVoting, {0, 1}), 1);
+    mSeat.setMapValue(VXAIValueKeys::kStrategicPlanetaryValuesKey, {});
+    hero->setProperty(VXCard::kInfluenceKey, integerValue(1));
+    EXPECT_EQ(answerIn(kVoting, {0, 1}), 1);
+}
