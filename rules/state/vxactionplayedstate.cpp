@@ -808,7 +808,8 @@ bool VXActionPlayedState::restoreState()
 
 void VXActionPlayedState::dropResponseMaps()
 {
-    const size_t below = mMapsBelowResponse.value_or(mMachine->getReturnValueMapCount() - 1);
+    const size_t count = mMachine->getReturnValueMapCount();
+    const size_t below = mMapsBelowResponse.value_or(count > 0 ? count - 1 : 0);
     mMapsBelowResponse.reset();
     while (mMachine->getReturnValueMapCount() > below)
         StateMachine::deleteReturnValueMap(mMachine->popReturnValueMap());
