@@ -695,8 +695,10 @@ CommandObject* VXActionPlayedState::newCardDisplay(const Run& run, EvaluationEnv
 bool VXActionPlayedState::runCommands(Run& run, CommandObjectList& commands, bool withMap)
 {
     run.result.reset();
-    if (withMap)
+    if (withMap) {
+        mMapsBelowResponse = mMachine->getReturnValueMapCount();
         mMachine->pushReturnValueMap(new ReturnValueMap);
+    }
     HandleResponseState* response = mMachine->createHandleResponseState();
     response->setCommands(commands);
     return mMachine->pushState(response);
@@ -797,11 +799,20 @@ bool VXActionPlayedState::restoreState()
         // move into play, the effects, the negation or the zap discard.
         if (mNextState == kEmitCardPlayedEventActionPlayedState ||
             mNextState == kEmitCardEntersPlayEventActionPlayedState || mNextState == kCompletedActionPlayedState)
-            StateMachine::deleteReturnValueMap(mMachine->popReturnValueMap());
+            dropResponseMaps();
         break;
     }
     result.reset();
     return updateState();
+}
+
+void VXActionPlayedState::dropResponseMaps()
+{
+    const size_t count = mMachine->getReturnValueMapCount();
+    const size_t below = mMapsBelowResponse.value_or(count > 0 ? count - 1 : 0);
+    mMapsBelowResponse.reset();
+    while (mMachine->getReturnValueMapCount() > below)
+        StateMachine::deleteReturnValueMap(mMachine->popReturnValueMap());
 }
 
 bool VXActionPlayedState::leaveState()

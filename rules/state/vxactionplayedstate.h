@@ -130,6 +130,13 @@ private:
     void placeAtTarget(const Run& run, CommandObjectList& commands);
     // Takes the answer of a target choice; true when the play goes on.
     bool takeTarget(bool second);
+    // Deletes the maps a finished response state left: its own and the
+    // results of the states its commands pushed. Without the count of the
+    // push (a state read from a stream) only the top map goes.
+    void dropResponseMaps();
 
     int32_t mOriginCardID = 0;
+    // The machine's map count before the last response state's map was
+    // pushed; not part of the stream.
+    std::optional<size_t> mMapsBelowResponse;
 };

@@ -3,6 +3,7 @@
 #include "common/state/statemachine.h"
 #include "rules/networking/game_command/vxgamecommand_queuedcommand.h"
 #include "rules/queuedcommands/queuedcommand_changeproduction.h"
+#include "rules/queuedcommands/queuedcommand_playcard.h"
 #include "rules/state/allcomponentfactories.h"
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
 #include "testsupport/loopbackmatch.h"
@@ -28,9 +29,11 @@ constexpr int32_t kScoutCostKey = 20721;
 constexpr int32_t kStandardUnitKeyword = 20080;
 constexpr int32_t kScoutUnitClass = 20031;
 constexpr int32_t kOrdersUnitClassKey = 105;
+constexpr int32_t kOrdersZapType = 20016;
 
-// Each seat's deck of scouts, which are the race's standard scout too.
-void writeOrdersRecords()
+// Each seat's deck of scouts, which are the race's standard scout too, a
+// flare to play, and the main play action.
+void writeOrdersRecords(int32_t& flare)
 {
     MatchRecords records;
     const int32_t scout = records.define(1, 41,
@@ -40,6 +43,11 @@ void writeOrdersRecords()
                                           {kOrdersUnitClassKey, integerValue(kScoutUnitClass)},
                                           {VXPlayer::kRaceKey, integerValue(kOrdersRace)}});
     records.define(100, 579, {{Card::kTitleKey, stringValue("Vanguard")}});
+    flare = records.define(1, 42,
+                           {{Card::kCardTypeKey, integerValue(kOrdersZapType)}, {Card::kTitleKey, stringValue("Flare")}});
+    VXAction& play = records.addAction(Card::kDefaultPlayActionID);
+    play.setActionType(1);
+    play.setDefaultAction(true);
     records.addDeck("first", kOrdersRace, {scout, scout});
     records.addDeck("second", kOrdersRace, {scout});
     ASSERT_TRUE(records.write());
@@ -100,10 +108,11 @@ size_t countOf(const std::string& text, const std::string& line)
     return count;
 }
 
-// Both seats plan: the client's production change and Done travel to the
-// authority, seat 1 orders as the authority's input; the authority's orders
-// reach the client once before the deploy phase, and both build the same
-// units. A foreign or malformed order from the client changes nothing.
+// Both seats plan: the client's card play, production change and Done
+// travel to the authority, seat 1 orders as the authority's input; the
+// authority's orders reach the client once before the deploy phase, and both
+// build the same units and resolve the same play. A foreign or malformed
+// order from the client changes nothing.
 TEST(OrdersLoopbackTest, BothSeatsDeployTheSameOrdersWithoutADifference)
 {
     ProcessStateGuard::keepRegistrations();
@@ -111,7 +120,8 @@ TEST(OrdersLoopbackTest, BothSeatsDeployTheSameOrdersWithoutADifference)
     TemporaryDataDirectory data;
     setTestNetworkDefaults();
     LoopbackMatch match;
-    ASSERT_NO_FATAL_FAILURE(writeOrdersRecords());
+    int32_t flare = 0;
+    ASSERT_NO_FATAL_FAILURE(writeOrdersRecords(flare));
     ASSERT_TRUE(match.dealDecks("first", "second"));
     VXGame& authority = match.authority();
     VXGame& client = match.client();
@@ -137,6 +147,10 @@ TEST(OrdersLoopbackTest, BothSeatsDeployTheSameOrdersWithoutADifference)
     const int32_t home1 = homeworldOf(authority, 1)->getElementID();
     const int32_t home2 = homeworldOf(authority, 2)->getElementID();
 
+    // Seat 2 plays a flare of its hand on its client: the play is queued.
+    const int32_t played = match.addCard(2, flare, true);
+    EXPECT_TRUE(client.actionPlayed(2, played, Card::kDefaultPlayActionID, 0, false, false));
+
     // Seat 2 plans on its client; seat 1's order comes in as input of the
     // authority, whose own interface gives none.
     EXPECT_TRUE(client.changeProduction(2, home2, QueuedCommand_ChangeProduction::kBuildQueueScout, 2));
@@ -154,9 +168,14 @@ TEST(OrdersLoopbackTest, BothSeatsDeployTheSameOrdersWithoutADifference)
     const auto& planned = ordersOf(authority)->getQueuedCommands();
     ASSERT_EQ(planned.size(), 2u);
     ASSERT_EQ(planned.at(1).size(), 1u);
-    ASSERT_EQ(planned.at(2).size(), 1u);
+    ASSERT_EQ(planned.at(2).size(), 2u);
+    EXPECT_NE(dynamic_cast<QueuedCommand_PlayCard*>(planned.at(2).front()), nullptr);
+    for (VXGame* game : {&authority, &client}) {
+        EXPECT_EQ(game->getPlayElement(played)->getContainingElement(), game->getPlayer(2)->getPlayArea()->getHand())
+            << "a queued play waits for the deploy phase";
+    }
     const auto scoutsOf = [&planned](int32_t seat) {
-        const IntIntMap& values = planned.at(seat).front()->getValue().getValueAsIntIntMap();
+        const IntIntMap& values = planned.at(seat).back()->getValue().getValueAsIntIntMap();
         return values.at(QueuedCommand_ChangeProduction::kNumberKey);
     };
     EXPECT_EQ(scoutsOf(2), 2);
@@ -192,7 +211,12 @@ TEST(OrdersLoopbackTest, BothSeatsDeployTheSameOrdersWithoutADifference)
         EXPECT_NE(first, std::string::npos);
         EXPECT_NE(second, std::string::npos);
         EXPECT_LT(first, second);
-        EXPECT_NE(game->getCurrentTurn()->getCurrentPhase(), 20040);
+        // The turn went on past the deploy phase into the next one.
+        EXPECT_FALSE(game->isGameOver());
+        EXPECT_EQ(game->getTurnNumber(), 2);
+        // The flare was played and went to its discard pile.
+        EXPECT_EQ(game->getPlayElement(played)->getContainingElement(),
+                  game->getPlayer(2)->getPlayArea()->getDiscardPile());
         EXPECT_EQ(homeworldOf(*game, 2)->getIntegerProperty(QueuedCommand_ChangeProduction::kBuildQueueScout), 0);
         EXPECT_EQ(homeworldOf(*game, 1)->getIntegerProperty(VXCard::kBuildPointsKey), 5);
         EXPECT_EQ(homeworldOf(*game, 2)->getIntegerProperty(VXCard::kBuildPointsKey), 2);
