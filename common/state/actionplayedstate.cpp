@@ -877,6 +877,18 @@ bool ActionPlayedState::takeTargetChoice(bool second)
     return targetID == 0 && !mNoValidTargets;
 }
 
+bool ActionPlayedState::takeCostsResult()
+{
+    const std::unique_ptr<ReturnValueMap> costs(mMachine->popReturnValueMap());
+    if (!costs)
+        return true;
+    if (costs->hasIntegerKey(kMultiActionNumReturn))
+        mEnvironment->setMultiActionNum(costs->getIntegerValue(kMultiActionNumReturn));
+    if (costs->hasIntegerKey(kCustomNumberReturn))
+        mEnvironment->setCustomNumber(costs->getIntegerValue(kCustomNumberReturn));
+    return !costs->hasBooleanKey(kResultReturn) || costs->getBooleanValue(kResultReturn);
+}
+
 bool ActionPlayedState::restoreState()
 {
     if (mCancelStrategy != 0 && mCancelStrategy != 4) {
@@ -909,17 +921,9 @@ bool ActionPlayedState::restoreState()
     }
     case kWaitCostsActionPlayedState: {
         mCurrentState = kIdleActionPlayedState;
-        std::unique_ptr<ReturnValueMap> costs(mMachine->popReturnValueMap());
-        if (costs) {
-            if (costs->hasIntegerKey(kMultiActionNumReturn))
-                mEnvironment->setMultiActionNum(costs->getIntegerValue(kMultiActionNumReturn));
-            if (costs->hasIntegerKey(kCustomNumberReturn))
-                mEnvironment->setCustomNumber(costs->getIntegerValue(kCustomNumberReturn));
-            if (costs->hasBooleanKey(kResultReturn) && !costs->getBooleanValue(kResultReturn)) {
-                costs.reset();
-                mMachine->pushReturnValueMap(result.release());
-                return finishState();
-            }
+        if (!takeCostsResult()) {
+            mMachine->pushReturnValueMap(result.release());
+            return finishState();
         }
         break;
     }

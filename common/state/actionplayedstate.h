@@ -179,6 +179,9 @@ protected:
     std::string promptText(int32_t messageID);
     // Takes the choice's answer; true when the choice was cancelled.
     bool takeTargetChoice(bool second);
+    // Takes the costs' result map, if any, into the environment; false when
+    // the costs failed.
+    bool takeCostsResult();
     bool readPlayer(BinaryStream& stream, Player*& player) const;
     bool readElementID(BinaryStream& stream, int32_t& elementID) const;
 

@@ -774,18 +774,10 @@ bool VXActionPlayedState::restoreState()
     }
     case kWaitCostsActionPlayedState: {
         mCurrentState = kIdleActionPlayedState;
-        std::unique_ptr<ReturnValueMap> costs(mMachine->popReturnValueMap());
-        if (costs) {
-            if (costs->hasIntegerKey(kMultiActionNumReturn))
-                mEnvironment->setMultiActionNum(costs->getIntegerValue(kMultiActionNumReturn));
-            if (costs->hasIntegerKey(kCustomNumberReturn))
-                mEnvironment->setCustomNumber(costs->getIntegerValue(kCustomNumberReturn));
-            if (costs->hasBooleanKey(kResultReturn) && !costs->getBooleanValue(kResultReturn)) {
-                costs.reset();
-                mMachine->pushReturnValueMap(result.release());
-                finishState();
-                return true;
-            }
+        if (!takeCostsResult()) {
+            mMachine->pushReturnValueMap(result.release());
+            finishState();
+            return true;
         }
         break;
     }
