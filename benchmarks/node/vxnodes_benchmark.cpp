@@ -13,6 +13,7 @@
 #include "rules/node/vxtargetquerynode.h"
 #include "rules/property/vxarchetype.h"
 #include "testsupport/networkdefaults.h"
+#include "../game/benchmarkmatch.h"
 
 #include <QTemporaryDir>
 
@@ -29,45 +30,6 @@ constexpr int32_t kCandidateCount = 300;
 constexpr int32_t kPlayerCount = 3;
 // The origin card's location, the macro's star system.
 constexpr int32_t kOriginLocationCode = 20063;
-
-class NodeBoardTurn : public VXGameTurn
-{
-public:
-    explicit NodeBoardTurn(PlayArea* board) : mBoard(board) {}
-
-    bool getPlayAreas(PlayAreaList& playAreas) override
-    {
-        for (const Player* player : getGame()->getPlayers())
-            playAreas.push_back(player->getPlayArea());
-        playAreas.push_back(mBoard);
-        return true;
-    }
-
-private:
-    PlayArea* mBoard;
-};
-
-ValueData integerOf(int32_t number)
-{
-    ValueData value;
-    value.setInteger(number);
-    return value;
-}
-
-int32_t defineCard(int32_t cardNumber, int32_t cardType, std::vector<std::pair<int32_t, int32_t>> properties)
-{
-    auto archetype = std::make_unique<VXArchetype>();
-    auto data = std::make_unique<FormatSpecificData>();
-    data->setProperty(Archetype::kSetKey, integerOf(1));
-    data->setProperty(Archetype::kCardNumberKey, integerOf(cardNumber));
-    data->setProperty(Card::kCardTypeKey, integerOf(cardType));
-    for (const auto& [key, value] : properties)
-        data->setProperty(key, integerOf(value));
-    archetype->setFormatSpecificData(std::move(data));
-    archetype->computeArchetypeID();
-    ArchetypeDB::instance().addToCache(archetype.get());
-    return archetype.release()->getArchetypeID();
-}
 
 // 80 star systems in play, each with a unit of every player of differing
 // influence; 300 ships of four kinds spread over the systems.
@@ -88,7 +50,7 @@ public:
             mGame.addPlayer(new VXPlayer);
         auto* board = new PlayArea;
         board->addToGame(&mGame);
-        auto* turn = new NodeBoardTurn(board);
+        auto* turn = new BoardTurn(board);
         turn->setGame(&mGame);
         mGame.setCurrentTurn(turn);
         mEnvironment.setGame(&mGame);
@@ -99,7 +61,7 @@ public:
             for (int32_t seat = 1; seat <= kPlayerCount; ++seat) {
                 VXCard* unit = addCard(seat, persona);
                 unit->moveTo(node, kBorneContainmentType);
-                unit->setProperty(VXCard::kInfluenceKey, integerOf((index + seat) % 4));
+                unit->setProperty(VXCard::kInfluenceKey, integer((index + seat) % 4));
                 if (seat == 1)
                     mVisitors.push_back(unit);
             }
@@ -142,9 +104,9 @@ void BM_VXTargetQueryThreeCriteria(benchmark::State& state)
     NodeGalaxy galaxy;
     VXTargetQueryNode query;
     query.setPile(1);
-    query.setPropValue(Card::kCardTypeKey, integerOf(VXCard::kShipType));
-    query.setPropValue(VXCard::kHullMaxKey, integerOf(5));
-    query.setPropValue(VXCard::kBeamKey, integerOf(2));
+    query.setPropValue(Card::kCardTypeKey, integer(VXCard::kShipType));
+    query.setPropValue(VXCard::kHullMaxKey, integer(5));
+    query.setPropValue(VXCard::kBeamKey, integer(2));
     EvaluationEnvironment& environment = galaxy.environment();
     environment.setTestingPreconditions(true);
     size_t valid = 0;
@@ -164,7 +126,7 @@ void BM_VXMacroHighestInfluenceAt80Systems(benchmark::State& state)
     NodeGalaxy galaxy;
     VXMacroNode macro;
     macro.setMacro(20017);
-    macro.getNodeKeyMap()[47] = std::make_unique<ValueData>(integerOf(kOriginLocationCode));
+    macro.getNodeKeyMap()[47] = std::make_unique<ValueData>(integer(kOriginLocationCode));
     EvaluationEnvironment& environment = galaxy.environment();
     environment.setQueryIterator(galaxy.holderOf(1));
     int32_t matches = 0;
