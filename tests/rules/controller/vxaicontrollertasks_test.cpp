@@ -225,3 +225,71 @@ TEST_F(AITaskQueueTest, GarrisonTasksGoToPersonasWithInfluence)
     EXPECT_EQ(without->getTaskTarget(), 0);
     EXPECT_EQ(enemy->getTaskTarget(), 0);
 }
+
+TEST_F(AITaskQueueTest, ValuelessPlanetIsNeitherPlannedNorDrawn)
+{
+    struct Case {
+        const char* name;
+        int32_t otherValue;   // 0: no other planet
+        bool otherUnachievable;
+    };
+    const Case cases[] = {{"only a valueless planet", 0, false}, {"beside a neutral planet of value 5", 5, true}};
+    for (const Case& c : cases) {
+        clearBoard();
+        VXCard* valueless = addPlanet(kOwnOwner, VXCard::kIndustrialSystem);
+        VXCard* ship = addShip(kComputer, valueless, 3);
+        IntIntMap values{{valueless->getElementID(), 0}};
+        VXCard* other = nullptr;
+        if (c.otherValue) {
+            other = addPlanet(kNeutralOwner, VXCard::kIndustrialSystem);
+            values[other->getElementID()] = c.otherValue;
+        }
+        mSeat.setIntValue(kOverallFriendlyFleetStrengthKey, 3);
+        mSeat.setMapValue(kStrategicPlanetaryValuesKey, values);
+        mSeat.setMapValue(kRequiredFleetStrengthKey, {});
+        mSeat.taskSelection();
+        EXPECT_EQ(ship->getTaskTarget(), other ? other->getElementID() : 0) << c.name;
+        ValueData unachievable;
+        mSeat.getProperty(kUnachievableKey, unachievable);
+        const IntegerList expected = c.otherUnachievable ? IntegerList{other->getElementID()} : IntegerList{};
+        EXPECT_EQ(unachievable.getValueAsIntegerList(), expected) << c.name;
+    }
+}
+
+TEST_F(AITaskQueueTest, StationaryShipWithoutTaskControlsItsNode)
+{
+    const int32_t stationaryType = define(1, 63, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)},
+                                                  {Card::kKeywordsKey, integerListValue({VXCard::kStationaryKeyword})}});
+    VXCard* node = addPlanet(kOwnOwner, VXCard::kIndustrialSystem);
+    VXCard* station = addCard(kComputer, stationaryType, node);
+    mSeat.setMapValue(kStrategicPlanetaryValuesKey, {{node->getElementID(), 0}});
+    mSeat.taskSelection();
+    EXPECT_EQ(station->getTaskType(), kControlTask);
+    EXPECT_EQ(station->getTaskTarget(), node->getElementID());
+}
+
+TEST_F(AITaskQueueTest, ReinforcementsGoFirstToShipsWithoutRoute)
+{
+    VXCard* enemyPlanet = addPlanet(kEnemyOwner, VXCard::kIndustrialSystem);
+    VXCard* near = addPlanet(kOwnOwner, VXCard::kIndustrialSystem);
+    VXCard* cutOff = addPlanet(kOwnOwner, VXCard::kIndustrialSystem);
+    lane(near, enemyPlanet, 1);
+    const int32_t target = enemyPlanet->getElementID();
+    VXCard* tasked = addShip(kComputer, near, 1);
+    tasked->setTaskType(kControlTask);
+    tasked->setTaskTarget(target);
+    VXCard* nearShip = addShip(kComputer, near, 4);
+    VXCard* cutOffShip = addShip(kComputer, cutOff, 4);
+    mSeat.setIntValue(kOverallFriendlyFleetStrengthKey, 100);
+    mSeat.setMapValue(kStrategicPlanetaryValuesKey, {{target, 10}});
+    mSeat.setMapValue(kRequiredFleetStrengthKey, {{target, 1}});
+    // One more strength than the tasked ship brings: one ship suffices.
+    mSeat.setMapValue(kWantedFleetStrengthKey, {{target, 4}});
+    mSeat.taskSelection();
+    EXPECT_EQ(cutOffShip->getTaskType(), kReinforcementTask);
+    EXPECT_EQ(cutOffShip->getTaskTarget(), target);
+    // The near ship is left to the draw, which has only this planet.
+    EXPECT_EQ(nearShip->getTaskType(), kControlTask);
+    EXPECT_EQ(nearShip->getTaskTarget(), target);
+    EXPECT_EQ(tasked->getTaskType(), kControlTask);
+}
