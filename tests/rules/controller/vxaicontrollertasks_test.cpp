@@ -293,3 +293,41 @@ TEST_F(AITaskQueueTest, ReinforcementsGoFirstToShipsWithoutRoute)
     EXPECT_EQ(nearShip->getTaskTarget(), target);
     EXPECT_EQ(tasked->getTaskType(), kControlTask);
 }
+
+TEST_F(AITaskQueueTest, GarrisonValueAtAMinorPlanet)
+{
+    const int32_t minorType = define(1, 64, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)},
+                                             {Card::kKeywordsKey, integerListValue({VXCard::kMinorKeyword})}});
+    struct Case {
+        const char* name;
+        int32_t garrisonInfluence;   // another own persona garrisoning, 0: none
+        int32_t enemyInfluence;
+        int32_t enemyFactor;
+        int32_t expected;
+    };
+    // Production 1 and Culture 1 hold 120, the strategic value 10 more.
+    const Case cases[] = {
+        {"alone", 0, 0, 3, 100 + 130},
+        {"with a garrison it is not needed for", 1, 0, 3, 0},
+        {"outweighing an enemy", 0, 1, 3, 300 + 130},
+        {"outweighed by an enemy", 0, 3, 3, 300},
+        {"negative factor counts as 1", 0, 1, -2, 100 + 130},
+    };
+    for (const Case& c : cases) {
+        clearBoard();
+        VXCard* planet = addPlanet(kOwnOwner, VXCard::kIndustrialSystem, minorType);
+        planet->setProperty(VXCard::kBuildPointsKey, integerValue(2));
+        planet->setProperty(VXCard::kProductionKey, integerValue(1));
+        planet->setProperty(VXCard::kCultureKey, integerValue(1));
+        const int32_t id = planet->getElementID();
+        mSeat.setMapValue(kStrategicPlanetaryValuesKey, {{id, 10}});
+        mSeat.setMapValue(kAccessDataKey, {{id, 4}});
+        mSeat.setIntValue(26112, c.enemyFactor);
+        VXCard* persona = addPersona(kComputer, planet, 2);
+        if (c.garrisonInfluence)
+            addPersona(kComputer, planet, c.garrisonInfluence)->setTaskType(kGarrisonTask);
+        if (c.enemyInfluence)
+            addPersona(kAna, planet, c.enemyInfluence);
+        EXPECT_EQ(mSeat.garrisonTaskValue(persona), c.expected) << c.name;
+    }
+}
