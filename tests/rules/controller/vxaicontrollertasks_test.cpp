@@ -331,3 +331,36 @@ TEST_F(AITaskQueueTest, GarrisonValueAtAMinorPlanet)
         EXPECT_EQ(mSeat.garrisonTaskValue(persona), c.expected) << c.name;
     }
 }
+
+TEST_F(AITaskQueueTest, BlockadedOwnPlanetGainsTheBreakBlockadeValue)
+{
+    const int32_t blockadedType = define(1, 65, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)},
+                                                 {Card::kKeywordsKey, integerListValue({VXCard::kBlockadedKeyword})}});
+    struct Case {
+        const char* name;
+        int32_t turn;
+        int32_t ownShip, enemyShip;   // strengths, 0: none
+        int32_t expected;
+    };
+    // Base 4 scaled by 2 x 1.25 makes 10.
+    const Case cases[] = {
+        {"no fleet there", 3, 0, 0, 10 + 50},
+        {"own fleet strongest", 3, 5, 2, 10 + 50},
+        {"enemy fleet strongest", 3, 2, 5, 10},
+        {"before the turn", 2, 0, 0, 10},
+    };
+    mSeat.setIntValue(26114, 3);
+    mSeat.setIntValue(26115, 50);
+    for (const Case& c : cases) {
+        clearBoard();
+        mGame.setTurnNumber(c.turn);
+        VXCard* planet = addPlanet(kOwnOwner, VXCard::kIndustrialSystem, blockadedType);
+        if (c.ownShip)
+            addShip(kComputer, planet, c.ownShip);
+        if (c.enemyShip)
+            addShip(kAna, planet, c.enemyShip);
+        mSeat.setMapValue(kBasePlanetaryValuesKey, {{planet->getElementID(), 4}});
+        mSeat.tqMinorPlanetValue();
+        EXPECT_EQ(entry(kStrategicPlanetaryValuesKey, planet->getElementID()), c.expected) << c.name;
+    }
+}
