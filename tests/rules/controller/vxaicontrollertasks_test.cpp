@@ -364,3 +364,35 @@ TEST_F(AITaskQueueTest, BlockadedOwnPlanetGainsTheBreakBlockadeValue)
         EXPECT_EQ(entry(kStrategicPlanetaryValuesKey, planet->getElementID()), c.expected) << c.name;
     }
 }
+
+TEST_F(AITaskQueueTest, FastestShipCarriesInfluenceToTheVexhall)
+{
+    struct Case {
+        int32_t firstJump, secondJump;
+        bool firstSent;
+    };
+    const Case cases[] = {{1, 1, true}, {1, 2, false}, {2, 1, true}};
+    for (const Case& c : cases) {
+        clearBoard();
+        VXCard* vexhall = addPlanet(kNeutralOwner, VXCard::kVexhallSystem);
+        VXCard* node = addPlanet(kOwnOwner, VXCard::kIndustrialSystem);
+        lane(node, vexhall, 1);
+        addPersona(kComputer, node, 1);
+        VXCard* first = addShip(kComputer, node, 2);
+        first->setProperty(VXCard::kJumpFactorKey, integerValue(c.firstJump));
+        VXCard* second = addShip(kComputer, node, 2);
+        second->setProperty(VXCard::kJumpFactorKey, integerValue(c.secondJump));
+        // No strength at all: the Vexhall is planned nonetheless.
+        mSeat.setIntValue(kOverallFriendlyFleetStrengthKey, 0);
+        mSeat.setMapValue(kStrategicPlanetaryValuesKey, {{vexhall->getElementID(), 10}, {node->getElementID(), 0}});
+        mSeat.setMapValue(kRequiredFleetStrengthKey, {{vexhall->getElementID(), 1}});
+        mSeat.taskSelection();
+        VXCard* sent = c.firstSent ? first : second;
+        VXCard* other = c.firstSent ? second : first;
+        EXPECT_EQ(sent->getTaskType(), kTransportTask) << c.firstJump << "/" << c.secondJump;
+        EXPECT_EQ(sent->getTaskTarget(), vexhall->getElementID());
+        // The other ship is drawn to the only planet of value.
+        EXPECT_EQ(other->getTaskType(), kControlTask) << c.firstJump << "/" << c.secondJump;
+        EXPECT_EQ(other->getTaskTarget(), vexhall->getElementID());
+    }
+}
