@@ -261,6 +261,13 @@ int32_t PlayElement::getIntegerProperty(int32_t key) const
     return value.getValueAsInteger();
 }
 
+void PlayElement::setIntegerProperty(int32_t key, int32_t number)
+{
+    ValueData value;
+    value.setInteger(number);
+    setProperty(key, value);
+}
+
 void PlayElement::logToGame(const char* format, ...) const
 {
     if (!mGame)

@@ -116,11 +116,15 @@ public:
 
     // The property as an integer, 0 when absent or no integer.
     int32_t getIntegerProperty(int32_t key) const;
+    void setIntegerProperty(int32_t key, int32_t number);
     // The computer opponent's task properties, 0 when absent or no integer.
     int32_t getTaskType() const { return getIntegerProperty(kTaskTypeKey); }
     int32_t getTaskTarget() const { return getIntegerProperty(kTaskTargetKey); }
     int32_t getTransportTarget() const { return getIntegerProperty(kTransportTargetKey); }
     int32_t getReinforceTarget() const { return getIntegerProperty(kReinforceTargetKey); }
+    void setTaskType(int32_t taskType) { setIntegerProperty(kTaskTypeKey, taskType); }
+    void setTaskTarget(int32_t elementID) { setIntegerProperty(kTaskTargetKey, elementID); }
+    void setTransportTarget(int32_t elementID) { setIntegerProperty(kTransportTargetKey, elementID); }
 
 protected:
     // The id addToGame registers the element under: the owner's element-id

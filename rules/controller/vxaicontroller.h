@@ -10,6 +10,7 @@
 #include <vector>
 
 class Game;
+class PlayElement;
 class VXCard;
 class VXFleet;
 class VXGame;
@@ -192,7 +193,44 @@ public:
     // stays: the planet wants a Citizen.
     bool needsInfluenceAt(VXCard* planet) const;
 
+    // The task queue's first steps: strategic values from the base values,
+    // access and threat; the fleet strength and influence each planet needs;
+    // garrison tasks for the seat's personas with influence.
+    void tqMinorPlanetValue();
+    void tqSetRequiredResources();
+    void garrisonTasks();
+    // What the seat gains by leaving the persona where it stands.
+    int32_t garrisonTaskValue(VXCard* card);
+    // Sets the unit's task and target and clears what it transports.
+    void giveTask(PlayElement* unit, int32_t taskType, int32_t targetID);
+    // Ships to the planets from the highest strategic value down; ships
+    // left without a task go to a planet drawn by value.
+    void taskSelection();
+    // Attack plus shields and hull.
+    static int32_t shipStrength(VXCard* ship);
+    // A persona's political value.
+    static constexpr int32_t kPersonaPoliticalValueKey = 20749;
+
 private:
+    struct PlanetPlan;
+    int32_t homePlanetID() const;
+    // Plans one achievable planet; false when it proves unachievable.
+    bool planPlanet(int32_t planetID, const std::vector<VXCard*>& cards);
+    void surveyShips(PlanetPlan& plan, const std::vector<VXCard*>& cards);
+    bool hasInfluenceToSend(const PlanetPlan& plan, const std::vector<VXCard*>& cards);
+    void sendShips(PlanetPlan& plan, bool vexhall, bool home, bool neutral);
+    void sendFastestShip(PlanetPlan& plan, bool traced);
+    // Control or reinforcement tasks in ETA order while needed (or wanted)
+    // strength is left.
+    void sendByETA(PlanetPlan& plan, int32_t taskType, bool byWanted);
+    void sendShipsOfList(PlanetPlan& plan, const std::vector<int32_t>& shipIDs, int32_t taskType, bool byWanted);
+    void sendWithInfluence(PlanetPlan& plan);
+    VXCard* planetCard(int32_t elementID) const;
+    // The value scaled by the planet's access and threat for its owner.
+    int32_t strategicScaling(VXCard* planet, int32_t value, int32_t access, int32_t threat) const;
+    // The garrison value away from the Vexhall; holdingValue is added when
+    // the persona's influence decides the planet.
+    int32_t garrisonValueElsewhere(VXCard* card, VXCard* location, int32_t holdingValue);
     void runPrePlanning();
     // The value less 5 per unit of the route's length, for a route of some
     // length.

@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <set>
 
-namespace {
-
-int32_t shipStrength(VXCard* ship)
+int32_t VXAIController::shipStrength(VXCard* ship)
 {
     return ship->getAttributeValue(VXCard::kCombatStrengthKey, nullptr)
            + ship->getAttributeValue(VXCard::kDurabilityKey, nullptr);
 }
+
+namespace {
 
 bool isWithin(VXCard* ship, int32_t planetID, int32_t turns)
 {

@@ -344,6 +344,24 @@ TEST_F(PlayElementArchiveTest, RestoresThroughTheGame)
     restored.setContainingElement(nullptr);
 }
 
+TEST_F(PlayElementArchiveTest, TaskPropertiesAreSavedWithTheElement)
+{
+    mElement->setTaskType(20002);
+    mElement->setTaskTarget(100007);
+    mElement->setTransportTarget(100008);
+    BinaryStream stream;
+    mElement->convertComponentToData(stream);
+
+    PlayElement restored;
+    restored.setGame(&mGame);
+    ASSERT_TRUE(restored.reconstructComponentFromData(stream));
+    EXPECT_EQ(restored.getTaskType(), 20002);
+    EXPECT_EQ(restored.getTaskTarget(), 100007);
+    EXPECT_EQ(restored.getTransportTarget(), 100008);
+    EXPECT_EQ(restored.getReinforceTarget(), 0);
+    restored.setContainingElement(nullptr);
+}
+
 TEST_F(PlayElementArchiveTest, ANoneContainerAndUnstoredTypesLeaveWhatIsThere)
 {
     PlayElement loose;
