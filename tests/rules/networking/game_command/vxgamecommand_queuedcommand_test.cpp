@@ -197,12 +197,17 @@ TEST_F(QueuedOrderMessageTest, TheOrderMapIsWrittenInPlayerOrderWithTheFleets)
     EXPECT_TRUE(copy->getFleetEntityMap().empty());
     EXPECT_EQ(copy->getQueuedCommands().at(3).size(), 1u);
     // An order cut short in its headers fails the read (the values of an
-    // order are read leniently); fleets cut short are an error.
+    // order are read leniently), and so do fleets cut anywhere.
     const size_t orderStart = older.size() - archiveBytes(*third).size();
     EXPECT_FALSE(readsWhole<VXGameCommand_QueuedCommandMap>(
         std::vector<uint8_t>(older.begin(), older.begin() + static_cast<std::ptrdiff_t>(orderStart + 5))));
-    EXPECT_HV_ASSERT(
-        read<VXGameCommand_QueuedCommandMap>(std::vector<uint8_t>(bytes.begin(), bytes.end() - 1), complete), "false");
+    const std::vector<uint8_t> fleets = std::vector<uint8_t>{0x01, 0x01, 0x01} + compactInteger(50)
+                                        + std::vector<uint8_t>{0x02} + compactInteger(51) + compactInteger(52);
+    const size_t fleetStart = bytes.size() - fleets.size();
+    for (size_t length = fleetStart; length < bytes.size(); ++length)
+        EXPECT_FALSE(readsWhole<VXGameCommand_QueuedCommandMap>(
+            std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length))))
+            << length << " bytes";
 }
 
 // Each execution gives the turn copies of its own; the command keeps its
