@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -210,28 +211,34 @@ TEST_F(QueuedOrderMessageTest, TheOrderMapIsWrittenInPlayerOrderWithTheFleets)
             << length << " bytes";
 }
 
-// Each execution gives the turn copies of its own; the command keeps its
-// orders.
+// Each execution, of the command or of its clone, gives the turn copies of
+// its own for every player; the command keeps its orders.
 TEST_F(QueuedOrderMessageTest, ExecutingTheMapTwiceInstallsIndependentCopies)
 {
-    std::unique_ptr<QueuedCommand> given(order(1, 1));
+    std::unique_ptr<QueuedCommand> third(order(3, 2));
+    std::unique_ptr<QueuedCommand> first(order(1, 1));
     VXGameCommand_QueuedCommandMap command(&mGame);
-    command.setQueuedCommands({{1, {given.get()}}});
+    command.setQueuedCommands({{3, {third.get()}}, {1, {first.get()}}});
     std::unique_ptr<NetworkCommand> clone(command.clone());
     auto* copy = dynamic_cast<VXGameCommand_QueuedCommandMap*>(clone.get());
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy->getQueuedCommands().at(1).front(), command.getQueuedCommands().at(1).front());
 
-    EXPECT_TRUE(command.execute());
-    const QueuedCommand* installed = mTurn->getQueuedCommandListMap().at(1).front();
-    EXPECT_NE(installed, command.getQueuedCommands().at(1).front());
-    EXPECT_EQ(installed->getGame(), &mGame);
-    EXPECT_EQ(archiveBytes(*installed), archiveBytes(*given));
-    EXPECT_TRUE(command.execute());
-    const QueuedCommand* again = mTurn->getQueuedCommandListMap().at(1).front();
-    EXPECT_NE(again, installed);
-    EXPECT_NE(again, command.getQueuedCommands().at(1).front());
-    EXPECT_EQ(archiveBytes(*again), archiveBytes(*given));
+    for (VXGameCommand_QueuedCommandMap* run : {&command, &command, copy}) {
+        EXPECT_TRUE(run->execute());
+        const VXGameTurn::QueuedCommandListMap& installed = mTurn->getQueuedCommandListMap();
+        ASSERT_EQ(installed.size(), 2u);
+        for (const auto& [playerID, given] : {std::pair{1, first.get()}, std::pair{3, third.get()}}) {
+            SCOPED_TRACE(playerID);
+            ASSERT_EQ(installed.at(playerID).size(), 1u);
+            const QueuedCommand* order = installed.at(playerID).front();
+            EXPECT_NE(order, command.getQueuedCommands().at(playerID).front());
+            EXPECT_NE(order, copy->getQueuedCommands().at(playerID).front());
+            EXPECT_EQ(order->getGame(), &mGame);
+            EXPECT_EQ(archiveBytes(*order), archiveBytes(*given));
+            EXPECT_EQ(archiveBytes(*command.getQueuedCommands().at(playerID).front()), archiveBytes(*given));
+        }
+    }
     VXGameCommand_QueuedCommandMap unbound;
     EXPECT_HV_ASSERT(unbound.execute(), "mGame");
 }
