@@ -6,6 +6,7 @@
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
 #include "common/state/statemachine.h"
+#include "rules/networking/game_command/vxgamecommand_setupgame.h"
 #include "rules/property/map.h"
 #include "rules/property/mapfixture.h"
 #include "rules/property/mapgateway.h"
@@ -221,6 +222,44 @@ TEST_F(LoopbackStartTest, AClientRebuiltFromTheSentGameSavesBackTheBytesItReceiv
     EXPECT_EQ(bytesOf(*mMatch.client().convertComponentToData()), sentBytes);
     EXPECT_EQ(mMatch.firstDifference(), "");
     expectStarted(mMatch.client());
+}
+
+// The authority sets the client's seat up with its map and clocks; the
+// client, which knew neither, takes them, follows the start with the map the
+// authority loads and ends the start as the authority does.
+TEST_F(LoopbackStartTest, TheClientSetUpByTheAuthorityStartsAlike)
+{
+    VXGame& authority = mMatch.authority();
+    VXGame& client = mMatch.client();
+    client.setMapID(0);
+    authority.setClassicTimer(300);
+    authority.setClassicTimerGrace(30);
+    authority.setClassicTimerLengthIncrement(10);
+    authority.setPlayerExtraTime(60);
+    authority.setMatchID(77);
+    auto* setup = new VXGameCommand_SetupGame(&authority);
+    setup->setPlayerID(LoopbackMatch::kClientSeat);
+    setup->setPlayerCount(2);
+    setup->setPlayerOrderData({1, 2});
+    setup->setOrderedAccountIDs({501, 502});
+    setup->setMatchID(77);
+    authority.sendCommandToPlayer(LoopbackMatch::kClientSeat, setup);
+    ASSERT_TRUE(mMatch.deliverAll());
+    EXPECT_EQ(client.getMyPlayerID(), LoopbackMatch::kClientSeat);
+    EXPECT_EQ(client.getGameID(), LoopbackMatch::kClientGameID);
+    EXPECT_EQ(client.getMatchID(), 77);
+    EXPECT_EQ(client.getMapID(), kStartMapID);
+    EXPECT_EQ(client.getClassicTimer(), 300);
+    EXPECT_EQ(client.getClassicTimerGrace(), 30);
+    EXPECT_EQ(client.getClassicTimerLengthIncrement(), 10);
+    EXPECT_EQ(client.getPlayerExtraTime(), 60);
+
+    for (VXGame* game : {&authority, &client})
+        ASSERT_NO_FATAL_FAILURE(start(*game));
+    ASSERT_TRUE(mMatch.deliverAll());
+    EXPECT_EQ(mMatch.firstDifference(), "");
+    for (VXGame* game : {&authority, &client})
+        expectStarted(*game);
 }
 
 } // namespace
