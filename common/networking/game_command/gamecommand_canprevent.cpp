@@ -13,8 +13,7 @@ bool GameCommand_CanPrevent::reconstructComponentFromData(BinaryStream& stream)
     if (!readHeader(stream, version) || !GameCommand::reconstructComponentFromData(stream))
         return false;
     mPlayers.clear();
-    hv_require_read(readElement(stream, mPlayers));
-    return endReading(stream);
+    return readElement(stream, mPlayers) && endReading(stream);
 }
 
 BinaryStream& GameCommand_CanPrevent::convertComponentToData(BinaryStream& stream) const

@@ -29,8 +29,9 @@ bool VXGameCommand_Map::execute()
     GameCommand::execute();
     GameTurn* turn = game->getCurrentTurn();
     StateMachine* machine = turn ? turn->findCurrentStateMachine() : nullptr;
+    // A message without a map is the sender's error, which the game handles.
     if (auto* start = dynamic_cast<VXStartOfGameState*>(machine ? machine->getCurrentState() : nullptr))
-        start->receiveMap(mMap.get());
+        game->runGuarded([&] { start->receiveMap(mMap.get()); });
     return true;
 }
 

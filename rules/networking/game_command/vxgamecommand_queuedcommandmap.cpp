@@ -73,9 +73,12 @@ bool VXGameCommand_QueuedCommandMap::reconstructComponentFromData(BinaryStream& 
     }
     if (version > 8) {
         std::vector<int32_t> fleetPlayerIDs;
-        hv_assert_quoted(readElement(stream, fleetPlayerIDs), "false");
-        for (const int32_t playerID : fleetPlayerIDs)
-            hv_assert_quoted(readElement(stream, mFleetEntityMap[playerID]), "false");
+        if (!readElement(stream, fleetPlayerIDs))
+            return false;
+        for (const int32_t playerID : fleetPlayerIDs) {
+            if (!readElement(stream, mFleetEntityMap[playerID]))
+                return false;
+        }
     }
     return endReading(stream);
 }

@@ -1,9 +1,12 @@
+#include "common/all/binarystream.h"
 #include "common/client/displayaction.h"
 #include "common/game/card.h"
 #include "common/game/gameturn.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
+#include "common/networking/game_command/gamecommand_sendserializedgame.h"
 #include "common/state/statemachine.h"
+#include "rules/networking/game_command/vxgamecommand_setupgame.h"
 #include "rules/property/map.h"
 #include "rules/property/mapfixture.h"
 #include "rules/property/mapgateway.h"
@@ -14,6 +17,7 @@
 #include "testsupport/matchrecords.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/processstateguard.h"
+#include "testsupport/streambytes.h"
 #include "testsupport/temporarydatadirectory.h"
 #include "testsupport/values.h"
 
@@ -52,9 +56,11 @@ void writeStartRecords()
     standardUnit(28, "Hero", 20028);
     standardUnit(27, "Citizen", 20027);
     for (int32_t holder : {VXPlayer::kHolderArchetypeID, VXPlayer::kNeutralHolderArchetypeID})
-        records.define(holder / 1000000, holder % 1000000);
-    records.define(100, 579, {{Card::kTitleKey, stringValue("Vanguard")}});
-    records.define(100, 195, {{Card::kTitleKey, stringValue("Companion")}});
+        records.define(holder / 1000000, holder % 1000000, {{Card::kCardTypeKey, integerValue(VXCard::kPlayerCardType)}});
+    records.define(100, 579, {{Card::kCardTypeKey, integerValue(VXCard::kModificationType)},
+                              {Card::kTitleKey, stringValue("Vanguard")}});
+    records.define(100, 195, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)},
+                              {Card::kTitleKey, stringValue("Companion")}});
     records.define(100, 18, {{Card::kCardTypeKey, integerValue(VXCard::kGalaxyType)}});
     records.define(100, 20, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)},
                              {Card::kKeywordsKey, integerListValue({VXCard::kPlanetKeyword})}});
@@ -191,6 +197,69 @@ TEST_F(LoopbackStartTest, TheSameStartRunsStandalone)
     for (const DisplayAction* action : game.getDisplayActions())
         shown += action->getType() == 20078 && action->getNumArgs() == 2 && action->getArg(1).getValueAsInteger() == home;
     EXPECT_EQ(shown, 1);
+}
+
+// After the start the authority sends the client a saved match of the
+// client's seat; the client, changed since, is rebuilt from it, saves back
+// the very bytes it received and is in step with the authority again.
+TEST_F(LoopbackStartTest, AClientRebuiltFromTheSentGameSavesBackTheBytesItReceived)
+{
+    for (VXGame* game : {&mMatch.authority(), &mMatch.client()})
+        ASSERT_NO_FATAL_FAILURE(start(*game));
+    ASSERT_TRUE(mMatch.deliverAll());
+    const std::unique_ptr<BinaryStream> saved = mMatch.client().convertComponentToData();
+    ASSERT_NE(saved, nullptr);
+    const std::vector<uint8_t> sentBytes = bytesOf(*saved);
+    mMatch.client().getPlayer(1)->getHolderCard()->setProperty(LoopbackMatch::kPowerGoalKey, integerValue(9));
+    ASSERT_NE(bytesOf(*mMatch.client().convertComponentToData()), sentBytes);
+
+    auto* command = new GameCommand_SendSerializedGame(&mMatch.authority());
+    command->setSerializedGame(saved.get());
+    mMatch.authority().sendCommandToPlayer(LoopbackMatch::kClientSeat, command);
+    ASSERT_TRUE(mMatch.deliverAll());
+    EXPECT_FALSE(mMatch.client().isOutOfSync());
+    EXPECT_FALSE(mMatch.client().isGameOver());
+    EXPECT_EQ(bytesOf(*mMatch.client().convertComponentToData()), sentBytes);
+    EXPECT_EQ(mMatch.firstDifference(), "");
+    expectStarted(mMatch.client());
+}
+
+// The authority sets the client's seat up with its map and clocks; the
+// client, which knew neither, takes them, follows the start with the map the
+// authority loads and ends the start as the authority does.
+TEST_F(LoopbackStartTest, TheClientSetUpByTheAuthorityStartsAlike)
+{
+    VXGame& authority = mMatch.authority();
+    VXGame& client = mMatch.client();
+    client.setMapID(0);
+    authority.setClassicTimer(300);
+    authority.setClassicTimerGrace(30);
+    authority.setClassicTimerLengthIncrement(10);
+    authority.setPlayerExtraTime(60);
+    authority.setMatchID(77);
+    auto* setup = new VXGameCommand_SetupGame(&authority);
+    setup->setPlayerID(LoopbackMatch::kClientSeat);
+    setup->setPlayerCount(2);
+    setup->setPlayerOrderData({1, 2});
+    setup->setOrderedAccountIDs({501, 502});
+    setup->setMatchID(77);
+    authority.sendCommandToPlayer(LoopbackMatch::kClientSeat, setup);
+    ASSERT_TRUE(mMatch.deliverAll());
+    EXPECT_EQ(client.getMyPlayerID(), LoopbackMatch::kClientSeat);
+    EXPECT_EQ(client.getGameID(), LoopbackMatch::kClientGameID);
+    EXPECT_EQ(client.getMatchID(), 77);
+    EXPECT_EQ(client.getMapID(), kStartMapID);
+    EXPECT_EQ(client.getClassicTimer(), 300);
+    EXPECT_EQ(client.getClassicTimerGrace(), 30);
+    EXPECT_EQ(client.getClassicTimerLengthIncrement(), 10);
+    EXPECT_EQ(client.getPlayerExtraTime(), 60);
+
+    for (VXGame* game : {&authority, &client})
+        ASSERT_NO_FATAL_FAILURE(start(*game));
+    ASSERT_TRUE(mMatch.deliverAll());
+    EXPECT_EQ(mMatch.firstDifference(), "");
+    for (VXGame* game : {&authority, &client})
+        expectStarted(*game);
 }
 
 } // namespace

@@ -14,8 +14,10 @@
 #include "common/networking/game_command/gamecommand_buttonpressed.h"
 #include "common/networking/game_command/gamecommand_carddeselected.h"
 #include "common/networking/game_command/gamecommand_cardplayed.h"
+#include "common/networking/game_command/gamecommand_canprevent.h"
 #include "common/networking/game_command/gamecommand_cardselected.h"
 #include "common/networking/game_command/gamecommand_concedegame.h"
+#include "common/networking/game_command/gamecommand_discardcard.h"
 #include "common/networking/game_command/gamecommand_dragstopped.h"
 #include "common/networking/game_command/gamecommand_drawcards.h"
 #include "common/networking/game_command/gamecommand_fatalerror.h"
@@ -43,7 +45,9 @@
 #include "common/networking/game_command/gamecommand_sendserializedgame.h"
 #include "common/networking/game_command/gamecommand_setobservermode.h"
 #include "common/networking/game_command/gamecommand_setplayer.h"
+#include "common/networking/game_command/gamecommand_selectdeckforplayer.h"
 #include "common/networking/game_command/gamecommand_setupgame.h"
+#include "common/property/deck.h"
 #include "testsupport/streambytes.h"
 
 #include <gtest/gtest.h>
@@ -363,5 +367,33 @@ inline std::vector<GameCommandCase> gameCommandCases()
          "Game Server ID: 3\nServer ID: 2\nPlayer Count: 2\n\nPlayer Order Data: 1 2\nOrdered Account IDs: 501 502\n"
          "GameVersion: 1.14\nMatch ID: 77\nDuration: 0\nGameType: 0\nPlayType: 0\nExtraFormatFlag: 0\nGameNum: 0\n"
          "LeagueID: 6\n"},
+        {"GameCommand_CanPrevent",
+         [](Game* game, Card*) {
+             auto* command = new GameCommand_CanPrevent(game);
+             command->setPlayers({3, 5});
+             return command;
+         },
+         {0x2e, 0x09, 0x02, 0x2e, 0x09, 0x02, 0x2e, 0x09, 0x02}, "Can Prevent Game Command\n",
+         "Player 3 can prevent\nPlayer 5 can prevent\n"},
+        {"GameCommand_DiscardCard",
+         [](Game* game, Card* card) {
+             auto* command = new GameCommand_DiscardCard(game);
+             command->setupCard(card);
+             command->setCostEffect(true);
+             return command;
+         },
+         {0x22, 0x08, 0x02, 0x22, 0x08, 0x02, 0x22, 0x08, 0x02}, "Discard Card Game Command\n",
+         "Card ID: 100006\nInstance ID: 1000012, 0\nCost Effect: 1\n"},
+        {"GameCommand_SelectDeckForPlayer",
+         [](Game* game, Card*) {
+             auto* command = new GameCommand_SelectDeckForPlayer(game);
+             Deck deck;
+             deck.setDeckID("Vanguard");
+             deck.addCard(1000012);
+             deck.addCard(1000013);
+             command->setDeck(&deck);
+             return command;
+         },
+         {0x2a, 0x03, 0x02, 0x2a, 0x03, 0x02, 0x2a, 0x03, 0x02}, "Select Deck Game Command\n", "DeckID: Vanguard\n"},
     };
 }

@@ -1,10 +1,13 @@
 #include "common/all/binarystream.h"
 #include "common/all/componentfactory.h"
+#include "common/state/statemachine.h"
 #include "rules/game/vxgame.h"
+#include "rules/game/vxgameturn.h"
 #include "rules/networking/game_command/vxgamecommand_map.h"
 #include "rules/networking/game_command/vxgamecommandfactories.h"
 #include "rules/property/map.h"
 #include "rules/property/propertyfactories.h"
+#include "rules/state/vxstartofgamestate.h"
 #include "testsupport/streambytes.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +97,34 @@ TEST_F(MapCommandTest, TheMapTravelsAsItsOwnArchiveAndEveryCopyOwnsItsMap)
     std::string text;
     copy->describe(text);
     EXPECT_EQ(text, "VX Game Command Map\nGameID: 9\nPlayerID: 1\nMap ID: 42\n");
+}
+
+// On a client whose start of game is not yet waiting for the map, a map is
+// refused and the game goes on, while a message without one is an error that
+// the game's error handling takes and ends the game with.
+TEST_F(MapCommandTest, AMessageWithoutAMapEndsTheGameWhereAMapIsOnlyRefused)
+{
+    for (const bool withMap : {true, false}) {
+        SCOPED_TRACE(withMap);
+        VXGame game;
+        game.setGameID(9);
+        game.setServerMode(false);
+        auto* turn = static_cast<VXGameTurn*>(game.createGameTurn());
+        turn->setGame(&game);
+        game.setCurrentTurn(turn);
+        StateMachine* machine = turn->createStateMachine();
+        auto* start = new VXStartOfGameState(machine);
+        machine->pushState(start);
+        VXGameCommand_Map command(&game);
+        command.setPlayerID(0);
+        Map map;
+        map.setID(42);
+        if (withMap)
+            command.setMap(&map);
+        EXPECT_TRUE(command.execute());
+        EXPECT_EQ(game.isGameOver(), !withMap);
+        EXPECT_EQ(machine->getCurrentState(), start);
+    }
 }
 
 } // namespace

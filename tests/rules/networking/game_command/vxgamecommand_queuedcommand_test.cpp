@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -197,36 +198,47 @@ TEST_F(QueuedOrderMessageTest, TheOrderMapIsWrittenInPlayerOrderWithTheFleets)
     EXPECT_TRUE(copy->getFleetEntityMap().empty());
     EXPECT_EQ(copy->getQueuedCommands().at(3).size(), 1u);
     // An order cut short in its headers fails the read (the values of an
-    // order are read leniently); fleets cut short are an error.
+    // order are read leniently), and so do fleets cut anywhere.
     const size_t orderStart = older.size() - archiveBytes(*third).size();
     EXPECT_FALSE(readsWhole<VXGameCommand_QueuedCommandMap>(
         std::vector<uint8_t>(older.begin(), older.begin() + static_cast<std::ptrdiff_t>(orderStart + 5))));
-    EXPECT_HV_ASSERT(
-        read<VXGameCommand_QueuedCommandMap>(std::vector<uint8_t>(bytes.begin(), bytes.end() - 1), complete), "false");
+    const std::vector<uint8_t> fleets = std::vector<uint8_t>{0x01, 0x01, 0x01} + compactInteger(50)
+                                        + std::vector<uint8_t>{0x02} + compactInteger(51) + compactInteger(52);
+    const size_t fleetStart = bytes.size() - fleets.size();
+    for (size_t length = fleetStart; length < bytes.size(); ++length)
+        EXPECT_FALSE(readsWhole<VXGameCommand_QueuedCommandMap>(
+            std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length))))
+            << length << " bytes";
 }
 
-// Each execution gives the turn copies of its own; the command keeps its
-// orders.
+// Each execution, of the command or of its clone, gives the turn copies of
+// its own for every player; the command keeps its orders.
 TEST_F(QueuedOrderMessageTest, ExecutingTheMapTwiceInstallsIndependentCopies)
 {
-    std::unique_ptr<QueuedCommand> given(order(1, 1));
+    std::unique_ptr<QueuedCommand> third(order(3, 2));
+    std::unique_ptr<QueuedCommand> first(order(1, 1));
     VXGameCommand_QueuedCommandMap command(&mGame);
-    command.setQueuedCommands({{1, {given.get()}}});
+    command.setQueuedCommands({{3, {third.get()}}, {1, {first.get()}}});
     std::unique_ptr<NetworkCommand> clone(command.clone());
     auto* copy = dynamic_cast<VXGameCommand_QueuedCommandMap*>(clone.get());
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy->getQueuedCommands().at(1).front(), command.getQueuedCommands().at(1).front());
 
-    EXPECT_TRUE(command.execute());
-    const QueuedCommand* installed = mTurn->getQueuedCommandListMap().at(1).front();
-    EXPECT_NE(installed, command.getQueuedCommands().at(1).front());
-    EXPECT_EQ(installed->getGame(), &mGame);
-    EXPECT_EQ(archiveBytes(*installed), archiveBytes(*given));
-    EXPECT_TRUE(command.execute());
-    const QueuedCommand* again = mTurn->getQueuedCommandListMap().at(1).front();
-    EXPECT_NE(again, installed);
-    EXPECT_NE(again, command.getQueuedCommands().at(1).front());
-    EXPECT_EQ(archiveBytes(*again), archiveBytes(*given));
+    for (VXGameCommand_QueuedCommandMap* run : {&command, &command, copy}) {
+        EXPECT_TRUE(run->execute());
+        const VXGameTurn::QueuedCommandListMap& installed = mTurn->getQueuedCommandListMap();
+        ASSERT_EQ(installed.size(), 2u);
+        for (const auto& [playerID, given] : {std::pair{1, first.get()}, std::pair{3, third.get()}}) {
+            SCOPED_TRACE(playerID);
+            ASSERT_EQ(installed.at(playerID).size(), 1u);
+            const QueuedCommand* order = installed.at(playerID).front();
+            EXPECT_NE(order, command.getQueuedCommands().at(playerID).front());
+            EXPECT_NE(order, copy->getQueuedCommands().at(playerID).front());
+            EXPECT_EQ(order->getGame(), &mGame);
+            EXPECT_EQ(archiveBytes(*order), archiveBytes(*given));
+            EXPECT_EQ(archiveBytes(*command.getQueuedCommands().at(playerID).front()), archiveBytes(*given));
+        }
+    }
     VXGameCommand_QueuedCommandMap unbound;
     EXPECT_HV_ASSERT(unbound.execute(), "mGame");
 }

@@ -63,8 +63,9 @@ TEST_F(SendVotesTest, ThePlayersComeFirstThenEachPlayersCategories)
             VXGameCommand_SendVotes copy;
             const bool complete = copy.reconstructComponentFromData(stream) && !stream.hasMoreData();
             EXPECT_EQ(complete, length == bytes.size()) << length << " bytes";
-            if (complete)
+            if (complete) {
                 EXPECT_EQ(copy.getVotes(), testCase.votes);
+            }
         }
     }
     std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(20056));
