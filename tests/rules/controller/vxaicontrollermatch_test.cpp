@@ -25,6 +25,7 @@ constexpr int64_t kMatchClockSeconds = 1760000000;
 constexpr int32_t kTechChoiceDialog = 20025;
 constexpr int32_t kArtifactChoiceDialog = 20026;
 constexpr int32_t kPowerPlayChoiceDialog = 20030;
+constexpr int32_t kHomeWorldVotesKey = 20705;
 // Holder keywords of knowledge of the mind and the life tech: a
 // breakthrough offers mind first.
 constexpr int32_t kMindKnowledgeKeyword = 20146;
@@ -240,6 +241,14 @@ protected:
         });
         if (!match)
             return played;
+        // The home worlds vote, the human's with the most votes.
+        for (const int32_t playerID : {VXMainController::kHumanPlayerID, VXMainController::kComputerPlayerID}) {
+            const auto* player = static_cast<VXPlayer*>(match->getPlayer(playerID));
+            PlayElement* home = match->getPlayElement(player->getHomePlanetID());
+            if (!home)
+                return played;
+            home->setProperty(kHomeWorldVotesKey, integerValue(playerID == VXMainController::kHumanPlayerID ? 2 : 1));
+        }
         HumanChairSeat human(*match);
         while (match->getTurnNumber() <= turns && !match->isGameOver() && human.playTurn()) {
         }
@@ -277,6 +286,7 @@ TEST_F(AISeatsMatchTest, TwoTunedSeatsPlayTheSameTurnsFromTheSameSeed)
     EXPECT_EQ(first.turn, kTurns + 1);
     EXPECT_EQ(first.turnsPlanned, kTurns);
     EXPECT_EQ(first.votesPlaced, 1) << "the council of turn 6";
+    EXPECT_EQ(first.powerPlaysChosen, 1) << "the human's home world wins the power play";
     // The match's own seat has given the orders of the next turn too.
     EXPECT_EQ(occurrences(first.trace, "TURN #"), kTurns + 1);
     EXPECT_EQ(occurrences(first.trace, "doing PrePlanning"), kTurns + 1);
