@@ -9,6 +9,7 @@
 #include "common/networking/game_command/gamecommand_buttonpressed.h"
 #include "common/networking/game_command/gamecommand_synchpoint.h"
 #include "common/state/statemachine.h"
+#include "rules/controller/vxaicontroller.h"
 #include "rules/game/gamevalues.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
@@ -234,6 +235,12 @@ bool VXVotingPhaseState::gatherVoters()
         placeVoter(*voter, playerID, mustVote);
     }
     setVotersInDisplay();
+    // The seat's done press runs the vote on from here, so nothing may follow it.
+    VXAIController* computer = game->isServerMode() ? static_cast<VXGame*>(game)->getAIController() : nullptr;
+    if (computer) {
+        computer->doVoterDrag();
+        return true;
+    }
     return runStep();
 }
 

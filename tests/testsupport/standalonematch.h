@@ -87,6 +87,10 @@ public:
         return wait;
     }
 
+    // Makes the map's system of the key the council's seat, the Vexhall
+    // system; set before writing. By default the map has none.
+    void setCouncilSystem(int32_t key) { mCouncilSystem = key; }
+
     // Writes every record; the map has the number of star systems, placed
     // and joined by the seed. Each wait is one script step.
     ::testing::AssertionResult write(int32_t systems, uint32_t seed, const std::vector<ValueData>& scriptWaits)
@@ -94,7 +98,7 @@ public:
         registerFactories();
         defineCards();
         mRecords.addAction(Card::kDefaultPlayActionID).setActionType(1);
-        generateMap(mRecords.addMap(kMapID, 2), systems, seed);
+        generateMap(mRecords.addMap(kMapID, 2), systems, seed, mCouncilSystem);
         mRecords.addDeck(kHumanDeckID, kHumanRace, deckCards());
         if (::testing::AssertionResult written = mRecords.write(); !written)
             return written;
@@ -142,6 +146,8 @@ private:
         for (int32_t number = kFirstDeckCardNumber; number < kFirstDeckCardNumber + kDeckSize; ++number)
             mRecords.define(1, number, {{Card::kTitleKey, stringValue("Card " + std::to_string(number))},
                                         {Card::kCardTypeKey, integerValue(VXCard::kModificationType)}});
+        if (mCouncilSystem != 0)
+            mRecords.define(100, 530, {{Card::kCardTypeKey, integerValue(VXCard::kStarSystemType)}});
         defineStandardUnits();
     }
 
@@ -173,8 +179,8 @@ private:
 
     // Systems on a ring of lanes of distance 1 to 3, with a chord now and
     // then; the first and the middle system are the two home worlds, the
-    // others of a random kind.
-    static void generateMap(Map& map, int32_t systems, uint32_t seed)
+    // others of a random kind but the council's.
+    static void generateMap(Map& map, int32_t systems, uint32_t seed, int32_t councilSystem)
     {
         map.setName("Generated " + std::to_string(seed));
         uint32_t state = seed;
@@ -186,7 +192,9 @@ private:
             auto planet = std::make_unique<MapPlanet>();
             const bool first = key == 1;
             const bool middle = key == systems / 2 + 1;
-            planet->setType(first || middle ? MapPlanet::kHomeWorld : MapPlanet::kRandomKind);
+            planet->setType(first || middle           ? MapPlanet::kHomeWorld
+                            : key == councilSystem ? MapPlanet::kCouncilLocation
+                                                   : MapPlanet::kRandomKind);
             planet->setPlanetController(first ? 1 : middle ? 2 : 0);
             planet->setMapCoord(static_cast<int32_t>(next(900)), static_cast<int32_t>(next(600)));
             map.addPlanet(key, std::move(planet));
@@ -250,4 +258,5 @@ private:
     }
 
     MatchRecords mRecords;
+    int32_t mCouncilSystem = 0;
 };

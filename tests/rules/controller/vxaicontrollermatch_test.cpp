@@ -7,6 +7,8 @@
 #include "rules/controller/vxaicontroller.h"
 #include "rules/controller/vxaivaluekeys.h"
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
+#include "rules/state/vxvotingphasestate.h"
+#include "rules/state/listchoices.h"
 #include "testsupport/qtapplication.h"
 #include "testsupport/standalonematch.h"
 
@@ -22,17 +24,23 @@ namespace {
 constexpr int64_t kMatchClockSeconds = 1760000000;
 constexpr int32_t kTechChoiceDialog = 20025;
 constexpr int32_t kArtifactChoiceDialog = 20026;
+constexpr int32_t kPowerPlayChoiceDialog = 20030;
+constexpr int32_t kHomeWorldVotesKey = 20705;
 // Holder keywords of knowledge of the mind and the life tech: a
 // breakthrough offers mind first.
 constexpr int32_t kMindKnowledgeKeyword = 20146;
 constexpr int32_t kLifeKnowledgeKeyword = 20147;
 
+StateMachineState* topStateOf(Game& game)
+{
+    StateMachine* machine = game.getCurrentTurn() ? game.getCurrentTurn()->findCurrentStateMachine() : nullptr;
+    return machine ? machine->getCurrentState() : nullptr;
+}
+
 // The orders state on top of the match's state stack, or null.
 VXSimultaneousQueuedPlayState* ordersStateOf(Game& game)
 {
-    StateMachine* machine = game.getCurrentTurn() ? game.getCurrentTurn()->findCurrentStateMachine() : nullptr;
-    StateMachineState* top = machine ? machine->getCurrentState() : nullptr;
-    return dynamic_cast<VXSimultaneousQueuedPlayState*>(top);
+    return dynamic_cast<VXSimultaneousQueuedPlayState*>(topStateOf(game));
 }
 
 int32_t occurrences(const std::string& text, const std::string& part)
@@ -44,8 +52,8 @@ int32_t occurrences(const std::string& text, const std::string& part)
 }
 
 // A computer seat of its own in the human's chair: it answers where the
-// orders wait for the human, his list choices as their dialogs show them,
-// then his planning turn.
+// match waits for the human, his list choices as their dialogs show them,
+// then his planning turn or his voters in the council vote.
 class HumanChairSeat
 {
 public:
@@ -56,30 +64,58 @@ public:
         mSeat.setAIMode(1);
     }
 
-    // False when the orders do not wait for the human.
+    // False when the match does not wait for the human.
     bool playTurn()
     {
+        const bool answered = answerDialogs();
+        if (const auto* vote = dynamic_cast<const VXVotingPhaseState*>(topStateOf(mMatch))) {
+            if (vote->getStep() != VXVotingPhaseState::kPlaceVotesVotingState
+                || vote->isPlayerDone(VXMainController::kHumanPlayerID))
+                return answered;
+            ++mVotesPlaced;
+            mSeat.doVoterDrag();
+            return true;
+        }
         const VXSimultaneousQueuedPlayState* orders = ordersStateOf(mMatch);
         if (!orders || orders->getStep() != VXSimultaneousQueuedPlayState::kWaitForCommandsPlayState
             || orders->isPlayerDone(VXMainController::kHumanPlayerID))
-            return false;
+            return answered;
+        ++mTurnsPlanned;
+        mSeat.doPlanningPhase();
+        return true;
+    }
+
+    int32_t getTurnsPlanned() const { return mTurnsPlanned; }
+    int32_t getVotesPlaced() const { return mVotesPlaced; }
+    int32_t getPowerPlaysChosen() const { return mPowerPlaysChosen; }
+
+private:
+    // Answers the choice dialogs shown to the human; false for none.
+    bool answerDialogs()
+    {
         std::vector<std::pair<int32_t, IntegerList>> lists;
         for (const DisplayAction* dialog : mMatch.getDisplayActions()) {
             if (dialog->getType() == kTechChoiceDialog)
                 lists.emplace_back(dialog->getArg(3).getValueAsInteger(), dialog->getArg(2).getValueAsIntegerList());
             else if (dialog->getType() == kArtifactChoiceDialog)
                 lists.emplace_back(dialog->getArg(1).getValueAsInteger(), dialog->getArg(2).getValueAsIntegerList());
+            else if (dialog->getType() == kPowerPlayChoiceDialog)
+                lists.emplace_back(kPowerPlayListKey, dialog->getArg(1).getValueAsIntegerList());
         }
         mMatch.deleteDisplayActions();
-        for (const auto& [listKey, items] : lists)
+        for (const auto& [listKey, items] : lists) {
+            if (listKey == kPowerPlayListKey)
+                ++mPowerPlaysChosen;
             mSeat.doListSelected(listKey, items);
-        mSeat.doPlanningPhase();
-        return true;
+        }
+        return !lists.empty();
     }
 
-private:
     VXMainController& mMatch;
     VXAIController mSeat;
+    int32_t mTurnsPlanned = 0;
+    int32_t mVotesPlaced = 0;
+    int32_t mPowerPlaysChosen = 0;
 };
 
 } // namespace
@@ -179,24 +215,46 @@ struct PlayedMatch
     std::vector<uint8_t> endState;
     int32_t turn = 0;
     int32_t turnsPlanned = 0;
+    int32_t votesPlaced = 0;
+    int32_t powerPlaysChosen = 0;
     std::string trace;
 };
 
 // Two computer seats on the tuning values, the match's own at 2 tracing
-// its work, play the first turns of a practice match.
+// its work in the given mode, play the first turns of a practice match on
+// a map with the council's system, which votes at turn 6.
 class AISeatsMatchTest : public AISeatMatchTest
 {
 protected:
-    PlayedMatch play(int32_t turns)
+    void SetUp() override
+    {
+        mRecords.setCouncilSystem(4);
+        AISeatMatchTest::SetUp();
+    }
+
+    PlayedMatch play(int32_t turns, int32_t seatMode = 1)
     {
         PlayedMatch played;
-        std::unique_ptr<VXMainController> match =
-            startMatch(true, [](VXMainController& game) { game.getAIController()->setLogging(true); });
+        std::unique_ptr<VXMainController> match = startMatch(true, [seatMode](VXMainController& game) {
+            game.getAIController()->setLogging(true);
+            game.getAIController()->setAIMode(seatMode);
+        });
         if (!match)
             return played;
+        // The home worlds vote, the human's with the most votes.
+        for (const int32_t playerID : {VXMainController::kHumanPlayerID, VXMainController::kComputerPlayerID}) {
+            const auto* player = static_cast<VXPlayer*>(match->getPlayer(playerID));
+            PlayElement* home = match->getPlayElement(player->getHomePlanetID());
+            if (!home)
+                return played;
+            home->setProperty(kHomeWorldVotesKey, integerValue(playerID == VXMainController::kHumanPlayerID ? 2 : 1));
+        }
         HumanChairSeat human(*match);
-        while (match->getTurnNumber() <= turns && !match->isGameOver() && human.playTurn())
-            ++played.turnsPlanned;
+        while (match->getTurnNumber() <= turns && !match->isGameOver() && human.playTurn()) {
+        }
+        played.turnsPlanned = human.getTurnsPlanned();
+        played.votesPlaced = human.getVotesPlaced();
+        played.powerPlaysChosen = human.getPowerPlaysChosen();
         played.turn = match->getTurnNumber();
         played.record = takeRecord(VXMainController::kMatchID);
         const std::unique_ptr<BinaryStream> state = match->convertComponentToData();
@@ -216,16 +274,19 @@ protected:
 };
 
 // The match goes on turn after turn with no human input, each turn's
-// breakthrough choice and orders running the seat's assessment once, and
-// a second match from the same seed plays the same moves to the same end.
+// breakthrough choice and orders running the seat's assessment once, the
+// council of turn 6 taking both seats' voters and Done, and a second
+// match from the same seed plays the same moves to the same end.
 // Neither seat knows a tech, so their breakthroughs offer empty lists,
 // which must be answered before Done is taken.
 TEST_F(AISeatsMatchTest, TwoTunedSeatsPlayTheSameTurnsFromTheSameSeed)
 {
-    constexpr int32_t kTurns = 5;
+    constexpr int32_t kTurns = 7;
     const PlayedMatch first = play(kTurns);
     EXPECT_EQ(first.turn, kTurns + 1);
     EXPECT_EQ(first.turnsPlanned, kTurns);
+    EXPECT_EQ(first.votesPlaced, 1) << "the council of turn 6";
+    EXPECT_EQ(first.powerPlaysChosen, 1) << "the human's home world wins the power play";
     // The match's own seat has given the orders of the next turn too.
     EXPECT_EQ(occurrences(first.trace, "TURN #"), kTurns + 1);
     EXPECT_EQ(occurrences(first.trace, "doing PrePlanning"), kTurns + 1);
@@ -234,7 +295,19 @@ TEST_F(AISeatsMatchTest, TwoTunedSeatsPlayTheSameTurnsFromTheSameSeed)
 
     const PlayedMatch second = play(kTurns);
     EXPECT_EQ(second.turn, first.turn);
+    EXPECT_EQ(second.votesPlaced, first.votesPlaced);
+    EXPECT_EQ(second.powerPlaysChosen, first.powerPlaysChosen);
     EXPECT_EQ(second.record, first.record);
     EXPECT_EQ(second.trace, first.trace);
     EXPECT_TRUE(second.endState == first.endState) << "the archived matches differ";
+}
+
+// The vote waits for every seat's Done: a passive seat gives it at once,
+// so the council of turn 6 ends and the match goes on.
+TEST_F(AISeatsMatchTest, APassiveSeatPressesDoneInTheCouncilVote)
+{
+    const PlayedMatch played = play(7, 0);
+    EXPECT_EQ(played.votesPlaced, 1);
+    EXPECT_EQ(played.turn, 8);
+    EXPECT_EQ(occurrences(played.trace, "doing PrePlanning"), 0) << "a passive seat plans nothing";
 }

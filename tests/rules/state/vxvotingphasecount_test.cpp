@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -361,6 +362,21 @@ protected:
     int32_t destiny(int32_t playerID) { return holder(playerID)->getAttributeValue(VXCard::kDestinyKey, &mEnvironment); }
     int32_t property(Card* card, int32_t key) { return card->getAttributeValue(key, &mEnvironment); }
 
+    // The peacekeeper cruisers the player controls in the location.
+    int32_t cruisersAt(VXCard* location, int32_t playerID)
+    {
+        CardList cards;
+        mGame.collectAllCards(cards);
+        std::set<Card*> cruisers;
+        for (Card* card : cards) {
+            auto* unit = dynamic_cast<VXCard*>(card);
+            if (unit && unit->getArchetypeID() == 100000640 && unit->getLocationCard() == location
+                && unit->getControllerPlayerID() == playerID)
+                cruisers.insert(unit);
+        }
+        return static_cast<int32_t>(cruisers.size());
+    }
+
     // The peacekeeper cruisers created, as the general log tells them.
     static int32_t cruisersCreated(const std::string& log)
     {
@@ -380,8 +396,10 @@ TEST_F(CouncilSpoilsTest, TheCategoryWinnersGetDestinyCruisersAndThePowerPlay)
     // Alien support: 3 + 2 destiny, and 4 more next time.
     EXPECT_EQ(destiny(2), 15);
     EXPECT_EQ(property(holder(2), VXVotingPhaseState::kSpoilsAlienSupportDestinyKey), 7);
-    // Peacekeepers: two cruisers, one more next time.
+    // Peacekeepers: two cruisers, played into the Vexhall system for their
+    // winner, one more next time.
     EXPECT_EQ(cruisersCreated(log), 2);
+    EXPECT_EQ(cruisersAt(mVexhall, 3), 2);
     EXPECT_EQ(property(holder(3), VXVotingPhaseState::kSpoilsPeacekeepersKey), 3);
     // The power-play winner is asked for his option.
     ASSERT_NE(mMachine->getCurrentState(), vote);
