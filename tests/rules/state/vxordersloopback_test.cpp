@@ -2,6 +2,7 @@
 #include "common/game/card.h"
 #include "common/state/statemachine.h"
 #include "rules/networking/game_command/vxgamecommand_queuedcommand.h"
+#include "rules/game/vxfleet.h"
 #include "rules/queuedcommands/queuedcommand_changeproduction.h"
 #include "rules/queuedcommands/queuedcommand_playcard.h"
 #include "rules/state/allcomponentfactories.h"
@@ -33,15 +34,15 @@ constexpr int32_t kOrdersZapType = 20016;
 
 // Each seat's deck of scouts, which are the race's standard scout too, a
 // flare to play, and the main play action.
-void writeOrdersRecords(int32_t& flare)
+void writeOrdersRecords(int32_t& flare, int32_t& scout)
 {
     MatchRecords records;
-    const int32_t scout = records.define(1, 41,
-                                         {{Card::kCardTypeKey, integerValue(VXCard::kShipType)},
-                                          {Card::kTitleKey, stringValue("Scout")},
-                                          {Card::kKeywordsKey, integerListValue({kStandardUnitKeyword})},
-                                          {kOrdersUnitClassKey, integerValue(kScoutUnitClass)},
-                                          {VXPlayer::kRaceKey, integerValue(kOrdersRace)}});
+    scout = records.define(1, 41,
+                           {{Card::kCardTypeKey, integerValue(VXCard::kShipType)},
+                            {Card::kTitleKey, stringValue("Scout")},
+                            {Card::kKeywordsKey, integerListValue({kStandardUnitKeyword})},
+                            {kOrdersUnitClassKey, integerValue(kScoutUnitClass)},
+                            {VXPlayer::kRaceKey, integerValue(kOrdersRace)}});
     records.define(100, 579, {{Card::kTitleKey, stringValue("Vanguard")}});
     flare = records.define(1, 42,
                            {{Card::kCardTypeKey, integerValue(kOrdersZapType)}, {Card::kTitleKey, stringValue("Flare")}});
@@ -77,6 +78,33 @@ VXSimultaneousQueuedPlayState* ordersOf(VXGame& game)
 {
     return dynamic_cast<VXSimultaneousQueuedPlayState*>(
         game.getCurrentTurn()->getCurrentStateMachine()->getCurrentState());
+}
+
+// Both games in turn 1's planning orders, each seat with an industrial
+// homeworld, on the records written first.
+void startPlanning(LoopbackMatch& match, int32_t& flare, int32_t& scout)
+{
+    ASSERT_NO_FATAL_FAILURE(writeOrdersRecords(flare, scout));
+    ASSERT_TRUE(match.dealDecks("first", "second"));
+    for (VXGame* game : {&match.authority(), &match.client()}) {
+        ASSERT_TRUE(game->advanceTurn());
+        game->setMatchID(game->getGameID());
+        game->setLoggingEnabled(true);
+        game->setGeneralLogEnabled(true);
+    }
+    match.giveStandings();
+    for (VXGame* game : {&match.authority(), &match.client()}) {
+        makeIndustrial(*game, 1);
+        makeIndustrial(*game, 2);
+    }
+    ASSERT_TRUE(match.deliverAll());
+    // The start of the game has no steps of its own yet.
+    for (VXGame* game : {&match.authority(), &match.client()})
+        game->getCurrentTurn()->getCurrentStateMachine()->popState();
+    ASSERT_TRUE(match.deliverAll());
+    ASSERT_EQ(match.firstDifference(), "");
+    ASSERT_NE(ordersOf(match.authority()), nullptr);
+    ASSERT_NE(ordersOf(match.client()), nullptr);
 }
 
 // Player's order to build scouts at the element, on the game.
@@ -121,29 +149,10 @@ TEST(OrdersLoopbackTest, BothSeatsDeployTheSameOrdersWithoutADifference)
     setTestNetworkDefaults();
     LoopbackMatch match;
     int32_t flare = 0;
-    ASSERT_NO_FATAL_FAILURE(writeOrdersRecords(flare));
-    ASSERT_TRUE(match.dealDecks("first", "second"));
+    int32_t scout = 0;
+    ASSERT_NO_FATAL_FAILURE(startPlanning(match, flare, scout));
     VXGame& authority = match.authority();
     VXGame& client = match.client();
-    for (VXGame* game : {&authority, &client}) {
-        ASSERT_TRUE(game->advanceTurn());
-        game->setMatchID(game->getGameID());
-        game->setLoggingEnabled(true);
-        game->setGeneralLogEnabled(true);
-    }
-    match.giveStandings();
-    for (VXGame* game : {&authority, &client}) {
-        makeIndustrial(*game, 1);
-        makeIndustrial(*game, 2);
-    }
-    ASSERT_TRUE(match.deliverAll());
-    // The start of the game has no steps of its own yet.
-    for (VXGame* game : {&authority, &client})
-        game->getCurrentTurn()->getCurrentStateMachine()->popState();
-    ASSERT_TRUE(match.deliverAll());
-    ASSERT_EQ(match.firstDifference(), "");
-    ASSERT_NE(ordersOf(authority), nullptr);
-    ASSERT_NE(ordersOf(client), nullptr);
     const int32_t home1 = homeworldOf(authority, 1)->getElementID();
     const int32_t home2 = homeworldOf(authority, 2)->getElementID();
 
@@ -224,3 +233,63 @@ TEST(OrdersLoopbackTest, BothSeatsDeployTheSameOrdersWithoutADifference)
 }
 
 } // namespace
+
+// A unit that seat 2 moves out of its fleet of two into a new fleet on its
+// client: the order goes to the authority, whose order map brings the fleets
+// back, and both seats end the planning with the unit in the same new fleet.
+TEST(OrdersLoopbackTest, AUnitMovedIntoANewFleetComesBackInTheOrderMapAlike)
+{
+    ProcessStateGuard::keepRegistrations();
+    registerAllComponentFactories();
+    TemporaryDataDirectory data;
+    setTestNetworkDefaults();
+    LoopbackMatch match;
+    int32_t flare = 0;
+    int32_t scout = 0;
+    ASSERT_NO_FATAL_FAILURE(startPlanning(match, flare, scout));
+    VXGame& authority = match.authority();
+    VXGame& client = match.client();
+    const int32_t unit = match.addCard(2, scout, false);
+    const int32_t companion = match.addCard(2, scout, false);
+    int32_t firstFleet = 0;
+    for (VXGame* game : {&authority, &client}) {
+        const int32_t holderID = game->getPlayer(2)->getHolderCard()->getElementID();
+        for (int32_t id : {unit, companion}) {
+            PlayElement* card = game->getPlayElement(id);
+            card->moveTo(homeworldOf(*game, 2), kBorneContainmentType);
+            card->setProperty(VXCard::kControllerKey, integerValue(holderID));
+        }
+        const int32_t fleetID = game->addEnittyToNewFleet(dynamic_cast<VXCard*>(game->getPlayElement(unit)),
+                                                          homeworldOf(*game, 2), 2, false);
+        auto* fleet = dynamic_cast<VXFleet*>(game->getPlayElement(fleetID));
+        ASSERT_NE(fleet, nullptr);
+        fleet->addEntity(dynamic_cast<VXCard*>(game->getPlayElement(companion)));
+        ASSERT_TRUE(firstFleet == 0 || fleetID == firstFleet);
+        firstFleet = fleetID;
+    }
+    ASSERT_EQ(match.firstDifference(), "");
+
+    EXPECT_TRUE(client.moveEntityToFleet(2, unit, -1));
+    const int32_t newFleet = client.getPlayElement(unit)->getIntegerProperty(VXCard::kFleetKey);
+    EXPECT_NE(newFleet, firstFleet) << "the order applies on the client at once";
+    ASSERT_TRUE(match.deliverAll());
+    ASSERT_EQ(ordersOf(authority)->getQueuedCommands().at(2).size(), 1u);
+    // The breakthrough's empty lists, then Done on both seats.
+    EXPECT_TRUE(client.listItemSelected(2, 0, 0, true));
+    EXPECT_TRUE(authority.listItemSelected(1, 0, 0, true));
+    EXPECT_TRUE(client.buttonPressedWithText(2, 1, ""));
+    EXPECT_TRUE(authority.buttonPressed(1, 1, false));
+    ASSERT_TRUE(match.deliverAll());
+
+    EXPECT_EQ(match.firstDifference(), "");
+    for (VXGame* game : {&authority, &client}) {
+        SCOPED_TRACE(game == &authority ? "authority" : "client");
+        EXPECT_FALSE(game->isGameOver());
+        EXPECT_EQ(game->getTurnNumber(), 2);
+        EXPECT_EQ(game->getPlayElement(unit)->getIntegerProperty(VXCard::kFleetKey), newFleet);
+        EXPECT_EQ(game->getPlayElement(companion)->getIntegerProperty(VXCard::kFleetKey), firstFleet);
+        auto* fleet = dynamic_cast<VXFleet*>(game->getPlayElement(newFleet));
+        ASSERT_NE(fleet, nullptr);
+        EXPECT_EQ(fleet->getLocationID(), homeworldOf(*game, 2)->getElementID());
+    }
+}
