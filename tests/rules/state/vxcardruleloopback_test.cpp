@@ -12,6 +12,7 @@
 #include "rules/node/gamepiles.h"
 #include "rules/node/vxactionnode.h"
 #include "rules/node/vxactionplaynode.h"
+#include "rules/node/vxmacronode.h"
 #include "rules/node/vxpilequerynode.h"
 #include "rules/node/vxsetenvironmentnode.h"
 #include "rules/property/vxaction.h"
@@ -46,6 +47,10 @@ constexpr int32_t kCreateTarget = 20266;
 constexpr int32_t kTakeNodeTarget = 20271;
 constexpr int32_t kTakeControlKey = 20013;
 constexpr int32_t kThisLocationTarget = 20063;
+constexpr int32_t kEnemyOfMacro = 4;
+constexpr int32_t kSecondCardKey = 47;
+constexpr int32_t kMacroRuleKey = 671;
+constexpr int32_t kEnemyOfOriginRuleSetID = 8900;
 // The first play action of the rule cards; each card has its own.
 constexpr int32_t kFirstRuleActionID = 8800;
 
@@ -66,13 +71,28 @@ ValueData parameterMap(const std::vector<std::pair<int32_t, ValueData>>& entries
     return map;
 }
 
-// The rule that hits, for 2, the card with the highest hull among those at
-// the played card's system.
+// The rule set of the macro that matches a card whose controller is not the
+// played card's.
+void defineEnemyOfOrigin()
+{
+    auto* macro = new VXMacroNode;
+    macro->setMacro(kEnemyOfMacro);
+    macro->getNodeKeyMap()[kSecondCardKey] = std::make_unique<ValueData>(integerValue(kThisNodeTarget));
+    auto* ruleSet = new RuleSetData;
+    ruleSet->setRuleSetID(kEnemyOfOriginRuleSetID);
+    ruleSet->setExpressionTree(macro);
+    RuleSetDB::instance().addRuleSet(ruleSet);
+}
+
+// The rule that hits, for 2, the enemy ship with the highest hull among the
+// cards at the played card's system.
 std::unique_ptr<ExpressionTreeNode> hitHighestHullRule()
 {
     auto choose = std::make_unique<VXSetEnvironmentNode>();
     VXPileQueryNode atSystem;
     atSystem.setPile(GamePiles::kOriginLocationPile);
+    atSystem.setPropValue(Card::kCardTypeKey, integerValue(VXCard::kShipType));
+    atSystem.setPropValue(kMacroRuleKey, integerValue(kEnemyOfOriginRuleSetID));
     const ValueData hull = integerValue(VXCard::kHullMaxKey);
     ValueData parameters;
     parameters.setIntValueMapEntry(0, treeValueOf(atSystem).get());
@@ -110,6 +130,7 @@ protected:
                                    {Card::kKeywordsKey, integerListValue({VXCard::kPlanetKeyword})}});
         mShipKind = define(822, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}});
         mUnitKind = define(823, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)}});
+        defineEnemyOfOrigin();
     }
 
     // A fresh match in its first turn, with the carrier at its home.
@@ -205,15 +226,17 @@ TEST_F(VXCardRuleLoopbackTest, RulePlaysLeaveBothSeatsAlike)
     };
     int32_t weak = 0;
     int32_t strong = 0;
+    int32_t friendly = 0;
     int32_t planet = 0;
     std::vector<int32_t> deck;
     const Case cases[] = {
-        {"hit the ship with the highest hull at the system",
+        {"hit the enemy ship with the highest hull at the system",
          [&] {
              const int32_t battle = mMatch->addCard(2, mNodeKind, false);
              weak = mMatch->addCard(2, mShipKind, battle)->getElementID();
              strong = mMatch->addCard(2, mShipKind, battle)->getElementID();
-             for (const auto& [ship, hull] : {std::pair{weak, 3}, {strong, 5}}) {
+             friendly = mMatch->addCard(1, mShipKind, battle)->getElementID();
+             for (const auto& [ship, hull] : {std::pair{weak, 3}, {strong, 5}, {friendly, 7}}) {
                  mMatch->setProperty(ship, VXCard::kHullMaxKey, integerValue(hull));
                  mMatch->setProperty(ship, VXCard::kHullCurrentKey, integerValue(hull));
              }
@@ -223,6 +246,7 @@ TEST_F(VXCardRuleLoopbackTest, RulePlaysLeaveBothSeatsAlike)
          [&](VXGame& game) {
              EXPECT_EQ(cardOf(game, strong)->getIntegerProperty(VXCard::kHullCurrentKey), 3);
              EXPECT_EQ(cardOf(game, weak)->getIntegerProperty(VXCard::kHullCurrentKey), 3);
+             EXPECT_EQ(cardOf(game, friendly)->getIntegerProperty(VXCard::kHullCurrentKey), 7);
          }},
         {"create a unit in the hand",
          [&] {
