@@ -14,8 +14,6 @@
 
 // What the phases of the map share.
 
-// The pause that ends a phase of the map, in milliseconds.
-constexpr int32_t kPhaseClosingPause = 250;
 
 // Every card of the game of the card type, in the game's order.
 inline CardList allCardsOfType(Game& game, int32_t cardType, EvaluationEnvironment* environment)

@@ -64,8 +64,7 @@ bool VXBombingPhaseState::updateState()
         return pushEventEmission(kBombingEndsEvent, kDoneBombingState);
     case kDoneBombingState:
         logStepName("kDoneBombingState");
-        game->queuePause(kPhaseClosingPause);
-        return mMachine->popState();
+        return closeWithPause();
     default:
         return mMachine->popState();
     }

@@ -87,8 +87,7 @@ bool VXConquerPhaseState::updateState()
 bool VXConquerPhaseState::finish()
 {
     getGame()->log("VXConquerPhaseState::updateState kDoneConquerState");
-    getGame()->queuePause(kPhaseClosingPause);
-    return mMachine->popState();
+    return closeWithPause();
 }
 
 bool VXConquerPhaseState::conquerNext()

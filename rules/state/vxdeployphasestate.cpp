@@ -107,8 +107,7 @@ bool VXDeployPhaseState::updateState()
         return pushEventEmission(kDeployEndsEvent, kDoneDeployState);
     case kDoneDeployState:
         logStepName("kDoneDeployState");
-        game->queuePause(kPhaseClosingPause);
-        return mMachine->popState();
+        return closeWithPause();
     default:
         return mMachine->popState();
     }

@@ -1,7 +1,6 @@
 #include "rules/state/vxdestinyphasestate.h"
 
 #include "common/rules/evaluationenvironment.h"
-#include "common/state/handleresponsestate.h"
 #include "common/state/statemachine.h"
 #include "rules/command/vxcommandobject_generatedestiny.h"
 #include "rules/game/vxcard.h"
@@ -34,21 +33,15 @@ bool VXDestinyPhaseState::updateState()
         game->log("VXDestinyPhaseState::updateState kInitialDestinyState");
         postPhaseAndTurn();
         return pushEventEmission(kDestinyBeginsEvent, kGetDestinyNodesDestinyState);
-    case kGetDestinyNodesDestinyState: {
+    case kGetDestinyNodesDestinyState:
         game->log("VXDestinyPhaseState::updateState kGetDestinyNodesDestinyState");
-        const CommandObjectList commands = collectDestiny();
-        mState = kEmitEndEventDestinyState;
-        HandleResponseState* responses = mMachine->createHandleResponseState();
-        responses->setCommands(commands);
-        return mMachine->pushState(responses);
-    }
+        return pushCommands(collectDestiny(), kEmitEndEventDestinyState);
     case kEmitEndEventDestinyState:
         game->log("VXDestinyPhaseState::updateState kEmitEndEventDestinyState");
         return pushEventEmission(kDestinyEndsEvent, kDoneDestinyState);
     case kDoneDestinyState:
         game->log("VXDestinyPhaseState::updateState kDoneDestinyState");
-        game->queuePause(kPhaseClosingPause);
-        return mMachine->popState();
+        return closeWithPause();
     default:
         return mMachine->popState();
     }

@@ -60,8 +60,7 @@ bool VXMovementPhaseState::updateState()
         return pushEventEmission(kMovementEndsEvent, kDoneMovementState);
     case kDoneMovementState:
         logStepName("kDoneMovementState");
-        game->queuePause(kPhaseClosingPause);
-        return mMachine->popState();
+        return closeWithPause();
     default:
         return mMachine->popState();
     }

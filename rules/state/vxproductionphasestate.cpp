@@ -44,8 +44,7 @@ bool VXProductionPhaseState::updateState()
         return pushEventEmission(kProductionEndsEvent, kDoneProductionState);
     case kDoneProductionState:
         game->log("VXProductionPhaseState::updateState kDoneProductionState");
-        game->queuePause(kPhaseClosingPause);
-        return mMachine->popState();
+        return closeWithPause();
     default:
         return mMachine->popState();
     }

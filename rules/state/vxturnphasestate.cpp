@@ -93,6 +93,13 @@ bool VXTurnPhaseState::pushCommands(const CommandObjectList& commands, int32_t n
     return mMachine->pushState(response);
 }
 
+bool VXTurnPhaseState::closeWithPause()
+{
+    constexpr int32_t kPhaseClosingPause = 250;
+    getGame()->queuePause(kPhaseClosingPause);
+    return mMachine->popState();
+}
+
 BinaryStream& VXTurnPhaseState::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);

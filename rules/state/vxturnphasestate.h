@@ -59,6 +59,8 @@ protected:
     // The step that follows, then the game's response state running the
     // commands, which it takes over, pushed (also with no commands).
     bool pushCommands(const CommandObjectList& commands, int32_t nextStep);
+    // Queues the pause that ends a phase of the map, then leaves the phase.
+    bool closeWithPause();
 
     int32_t mState = 0;
 
