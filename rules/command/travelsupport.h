@@ -17,6 +17,21 @@ inline VXCard* gameCardOf(Game* game, int32_t elementID)
     return game ? dynamic_cast<VXCard*>(game->getPlayElement(elementID)) : nullptr;
 }
 
+// The node of the id, or null with the reason traced.
+inline VXCard* targetNodeOf(Game* game, int32_t elementID, EvaluationEnvironment& environment)
+{
+    VXCard* node = gameCardOf(game, elementID);
+    if (!node) {
+        environment.trace("Couldn't get target card.");
+        return nullptr;
+    }
+    if (!node->isCardType(VXCard::kNodeType)) {
+        environment.trace("card is not a node.");
+        return nullptr;
+    }
+    return node;
+}
+
 // The lane card from the one node to the other, else, when asked, the one
 // the other way; null without a lane.
 inline VXCard* laneCardBetween(Game* game, int32_t fromNode, int32_t toNode, bool eitherWay)

@@ -59,15 +59,9 @@ void collectStarSystems(PlayElement& element, std::vector<Card*>& found)
 bool VXCommandObject_ChangeSystemType::doCommand(CommandResult& result)
 {
     mEnvironment.trace("VXCommandObject_ChangeSystemType::doCommand ");
-    VXCard* system = gameCardOf(getGame(), mNodeID);
-    if (!system) {
-        mEnvironment.trace("Couldn't get target card.");
+    VXCard* system = targetNodeOf(getGame(), mNodeID, mEnvironment);
+    if (!system)
         return false;
-    }
-    if (!system->isCardType(VXCard::kNodeType)) {
-        mEnvironment.trace("card is not a node.");
-        return false;
-    }
     std::vector<Card*> oldSystems;
     collectStarSystems(*system, oldSystems);
     for (Card* old : oldSystems) {

@@ -51,15 +51,9 @@ constexpr int32_t kSystemShownAction = 20066;
 bool VXCommandObject_ChangeSystemTypeDisplay::doCommand(CommandResult& result)
 {
     mEnvironment.trace("VXCommandObject_ChangeSystemTypeDisplay::doCommand ");
-    VXCard* system = gameCardOf(getGame(), mNodeID);
-    if (!system) {
-        mEnvironment.trace("Couldn't get target card.");
+    VXCard* system = targetNodeOf(getGame(), mNodeID, mEnvironment);
+    if (!system)
         return false;
-    }
-    if (!system->isCardType(VXCard::kNodeType)) {
-        mEnvironment.trace("card is not a node.");
-        return false;
-    }
     auto* game = static_cast<VXGame*>(getGame());
     if (VXCard* newCard = gameCardOf(game, mNewCardID))
         showNewPicture(*game, *system, *newCard);
