@@ -185,23 +185,24 @@ int HVDeckBuilderController::addDeckEntry(const QString& title, int kind)
 
 bool HVDeckBuilderController::selectCollection(int tab)
 {
-    for (HVDeckBuilderEntry* entry : mCollectionEntries) {
-        if (entry->tab != tab || !entry->source)
-            continue;
-        mCurrentCollection = entry;
-        showSource(entry->source, mScreen->collectionCanvas(), mScreen->collectionTable());
-        return true;
-    }
-    return false;
+    return selectEntry(mCollectionEntries, tab, mCurrentCollection, mScreen->collectionCanvas(),
+                       mScreen->collectionTable());
 }
 
 bool HVDeckBuilderController::selectDeck(int tab)
 {
-    for (HVDeckBuilderEntry* entry : mDeckEntries) {
+    return selectEntry(mDeckEntries, tab, mCurrentDeck, mScreen->deckCanvas(), mScreen->deckTable());
+}
+
+bool HVDeckBuilderController::selectEntry(const std::vector<HVDeckBuilderEntry*>& entries, int tab,
+                                          HVDeckBuilderEntry*& current, HVCanvasContainer* canvas,
+                                          HVTableContainer* table)
+{
+    for (HVDeckBuilderEntry* entry : entries) {
         if (entry->tab != tab || !entry->source)
             continue;
-        mCurrentDeck = entry;
-        showSource(entry->source, mScreen->deckCanvas(), mScreen->deckTable());
+        current = entry;
+        showSource(entry->source, canvas, table);
         return true;
     }
     return false;

@@ -111,6 +111,10 @@ private:
     void afterMove();
     QMenu* newMenu(const char* name);
     int splitterLength(int panes) const;
+    // Makes the entry of the tab the current one and shows its source; false
+    // when no entry of the tab has one.
+    static bool selectEntry(const std::vector<HVDeckBuilderEntry*>& entries, int tab, HVDeckBuilderEntry*& current,
+                            HVCanvasContainer* canvas, HVTableContainer* table);
     static void showSource(HVDBCardDataSource* source, HVCanvasContainer* canvas, HVTableContainer* table);
 
     HVDeckBuilderScreen* mScreen = nullptr;
