@@ -11,6 +11,7 @@
 #include "common/networking/lobby_command/lobbycommandfactories.h"
 #include "common/networking/lobbyservice.h"
 #include "common/networking/networkfixture.h"
+#include "testsupport/queuedactiontexts.h"
 
 #include <gtest/gtest.h>
 
@@ -58,16 +59,7 @@ protected:
     // integer lists in brackets; the queue is emptied.
     static std::vector<std::string> takeActionTexts()
     {
-        std::vector<std::string> taken;
-        ClientApplication* application = ClientApplication::instance();
-        for (const DisplayAction* action : application->getDisplayActionQueue()) {
-            std::string text = std::to_string(action->getType());
-            for (size_t i = 0; i < action->getNumArgs(); ++i)
-                text += " " + argumentText(action->getArg(i));
-            taken.push_back(text);
-        }
-        application->clearDisplayActions();
-        return taken;
+        return takeQueuedActionTexts(argumentText);
     }
 
     std::unique_ptr<Lobby> mRoom;

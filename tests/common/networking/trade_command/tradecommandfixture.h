@@ -7,6 +7,7 @@
 #include "common/lobby/lobby.h"
 #include "common/networking/trade_command/tradecommandfactories.h"
 #include "common/property/collectionstorefixture.h"
+#include "testsupport/queuedactiontexts.h"
 
 #include <gtest/gtest.h>
 
@@ -58,16 +59,7 @@ protected:
     // lists in brackets. The queue is emptied.
     static std::vector<std::string> takeActions()
     {
-        std::vector<std::string> taken;
-        ClientApplication* application = ClientApplication::instance();
-        for (const DisplayAction* action : application->getDisplayActionQueue()) {
-            std::string text = std::to_string(action->getType());
-            for (size_t i = 0; i < action->getNumArgs(); ++i)
-                text += " " + argumentText(action->getArg(i));
-            taken.push_back(text);
-        }
-        application->clearDisplayActions();
-        return taken;
+        return takeQueuedActionTexts(argumentText);
     }
 
     // The status line of room 7 with the text.
