@@ -72,8 +72,8 @@ void VXAIController::doPlanningPhase()
     if (mMode != 0) {
         if (!mPrePlanningDone)
             runPrePlanning();
-        // The task queue comes before production and card play after it.
         aiLog("doing tasks");
+        taskQueue();
         productionDetermination();
     }
     mGame->buttonPressed(mPlayerID, kDoneButton, false);

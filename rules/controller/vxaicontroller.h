@@ -193,6 +193,9 @@ public:
     // stays: the planet wants a Citizen.
     bool needsInfluenceAt(VXCard* planet) const;
 
+    // A task for every unit of the seat, from this turn's assessment, and
+    // the orders that carry the tasks out.
+    void taskQueue();
     // The task queue's first steps: strategic values from the base values,
     // access and threat; the fleet strength and influence each planet needs;
     // garrison tasks for the seat's personas with influence.

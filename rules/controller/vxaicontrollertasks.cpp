@@ -70,6 +70,15 @@ int32_t vexhallGarrisonWeight(int32_t turn)
 
 } // namespace
 
+void VXAIController::taskQueue()
+{
+    aiLog("taskQueue");
+    tqMinorPlanetValue();
+    tqSetRequiredResources();
+    garrisonTasks();
+    taskSelection();
+}
+
 VXCard* VXAIController::planetCard(int32_t elementID) const
 {
     return dynamic_cast<VXCard*>(mGame->getPlayElement(elementID));
