@@ -8,6 +8,8 @@
 #include "rules/state/vxplanningphasestate.h"
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
 
+#include <QFile>
+
 #include <map>
 #include <set>
 #include <string>
@@ -451,4 +453,42 @@ TEST_F(AIFleetOrderTest, OnlyFleetsWithAShipATaskAndSomewhereToGoAreOrdered)
     mSeat.fleetOrders();
 
     EXPECT_EQ(waypoints(), (std::map<int32_t, int32_t>{{moving->getElementID(), b->getElementID()}}));
+}
+
+// The trace names who fetches whom and where each waypoint leads; names
+// are printed while the match's own seat traces.
+TEST_F(AIFleetOrderTest, TheTraceTellsThePickUpAndTheWaypoint)
+{
+    mGame.setMatchID(32);
+    mGame.setAIEnabled(true);
+    mGame.getAIController()->setLogging(true);
+    mSeat.setLogging(true);
+    VXCard* a = addNode(kComputer, VXCard::kIndustrialSystem);
+    VXCard* b = addNode(0, VXCard::kIndustrialSystem);
+    VXCard* t = addNode(0, VXCard::kIndustrialSystem);
+    lane(a, b, 1);
+    lane(b, t, 1);
+    mSeat.setMapValue(kStrategicPlanetaryValuesKey, {{t->getElementID(), 50}});
+    VXCard* persona = addPersona(kComputer, b, 1);
+    VXCard* ship = addShip(kComputer, a, 1);
+    VXFleet* fleet = fleetOf(ship, a);
+    mSeat.giveTask(ship, kTransportTask, t->getElementID());
+    setTask(fleet, kControlTask, t->getElementID());
+    startPlanning();
+    mSeat.fleetOrders();
+
+    const auto name = [&](VXCard* card) { return aiCardNameForLog(&mGame, card->getElementID()); };
+    ASSERT_FALSE(name(a).empty());
+    QFile file(QString::fromStdString(mData.path() + "/hv_ai_32.log"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string trace = file.readAll().toStdString();
+    const std::string pickUp =
+        name(ship) + " at " + name(a) + " is going to pick up " + name(persona) + " at " + name(b) + "\n";
+    const std::string waypoint = "SetWaypointForFleet " + std::to_string(fleet->getElementID()) + ", "
+                                 + std::to_string(b->getElementID()) + " (" + name(b) + "), locationID: "
+                                 + std::to_string(a->getElementID()) + " (" + name(a) + ")\n";
+    const std::string control = std::to_string(fleet->getElementID()) + " has control Task ("
+                                + std::to_string(t->getElementID()) + " " + name(t) + ")\n";
+    EXPECT_NE(trace.find(pickUp), std::string::npos) << trace;
+    EXPECT_NE(trace.find("fleetOrders\n" + control + waypoint), std::string::npos) << trace;
 }
