@@ -204,8 +204,30 @@ public:
     void garrisonTasks();
     // What the seat gains by leaving the persona where it stands.
     int32_t garrisonTaskValue(VXCard* card);
-    // Sets the unit's task and target and clears what it transports.
+    // Sets the unit's task and target and clears what it transports. A
+    // transporting ship picks the persona it fetches (none: it goes home
+    // to hold it); a reinforcing unit the ship it joins (none: it controls
+    // the target itself).
     void giveTask(PlayElement* unit, int32_t taskType, int32_t targetID);
+    // The persona the ship fetches for the target: one at the ship's node,
+    // else one drawn among the nearest; null when none qualifies.
+    VXCard* choosePassenger(VXCard* ship, int32_t targetID);
+    // The seat's ship holding the target that the unit joins, chosen the
+    // same way.
+    VXCard* chooseReinforcedShip(PlayElement* unit, int32_t targetID);
+    // One waypoint order a hop along its route for every fleet of the seat
+    // with a task: control fleets towards their target, transports and
+    // reinforcements towards their partner. Garrisons stay.
+    void fleetOrders();
+    // False when the fleet waits one hop from its target for companions
+    // while an enemy could strike there first.
+    bool controlFleetMoves(VXFleet* fleet, int32_t hop, const std::vector<VXFleet*>& companions);
+    // The turns until the companions, nearest first, outweigh the enemy;
+    // that of the last when they never do, hop + 1 without any.
+    int32_t gatheringTime(const std::vector<VXFleet*>& companions, int32_t enemyStrength, int32_t hop) const;
+    void controlFleetOrder(VXFleet* fleet, const std::vector<VXFleet*>& companions);
+    void partnerFleetOrder(VXFleet* fleet);
+    void queueWaypoint(VXFleet* fleet, int32_t wayPointID);
     // Ships to the planets from the highest strategic value down; ships
     // left without a task go to a planet drawn by value.
     void taskSelection();
