@@ -208,6 +208,11 @@ public:
     int32_t evaluateDeployTarget(VXCard* card, VXCard* target) const;
     // The integer the rule set gives with the card played on the target.
     int32_t evaluateSpecial(int32_t ruleSetID, VXCard* card, VXCard* target);
+    // Of the recorded cards with their worths, highest first: the cards that
+    // the start position of most worth takes while the tech values pay for
+    // them, the earlier start winning a tie; none when no set is worth
+    // anything.
+    std::vector<VXCard*> chooseCardsToPlay(const std::vector<std::pair<VXCard*, int32_t>>& byWorth);
 
     // A task for every unit of the seat, from this turn's assessment, and
     // the orders that carry the tasks out.
@@ -258,10 +263,6 @@ private:
     // target is worth anything.
     VXCard* bestCardTarget(VXCard* card, const std::vector<VXCard*>& candidates,
                            const EvaluationEnvironment& environment, int32_t& bestWorth);
-    // The cards (highest worth first) that the start position of most worth
-    // takes while the tech values pay for them; none when no set is worth
-    // anything.
-    std::vector<VXCard*> chooseCardsToPlay(const std::vector<std::pair<VXCard*, int32_t>>& byWorth);
     void queueCardPlay(VXCard* card, int32_t targetID);
     // The worths shared by the target valuations: a unit's from the value of
     // its place, its influence and leadership and a ship's strength; a

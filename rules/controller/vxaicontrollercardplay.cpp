@@ -54,11 +54,6 @@ bool affordable(const IntIntMap& levels, const TechCosts& costs)
     return true;
 }
 
-int32_t attribute(VXCard* card, int32_t key)
-{
-    return card->getAttributeValue(key, nullptr);
-}
-
 bool isBoardWide(VXCard* target)
 {
     return target->isCardType(VXCard::kGalaxyType) || target->isCardType(VXCard::kPlayerCardType);
@@ -242,8 +237,8 @@ int32_t VXAIController::evaluateCardTarget(int32_t kind, VXCard* card, VXCard* t
 int32_t VXAIController::unitWorth(VXCard* unit, int32_t placeValue, int32_t influenceFactor,
                                   int32_t leadershipFactor) const
 {
-    int32_t worth = placeValue + influenceFactor * attribute(unit, VXCard::kInfluenceKey)
-                    + leadershipFactor * attribute(unit, VXCard::kLeadershipKey);
+    int32_t worth = placeValue + influenceFactor * unit->getAttributeValue(VXCard::kInfluenceKey, nullptr)
+                    + leadershipFactor * unit->getAttributeValue(VXCard::kLeadershipKey, nullptr);
     if (unit->isCardType(VXCard::kShipType))
         worth += shipStrength(unit);
     return worth;
@@ -251,8 +246,8 @@ int32_t VXAIController::unitWorth(VXCard* unit, int32_t placeValue, int32_t infl
 
 int32_t VXAIController::nodeWorth(VXCard* node) const
 {
-    return getStrategicValue(node->getElementID()) + 30 * attribute(node, VXCard::kProductionKey)
-           + 30 * attribute(node, VXCard::kCultureKey);
+    return getStrategicValue(node->getElementID()) + 30 * node->getAttributeValue(VXCard::kProductionKey, nullptr)
+           + 30 * node->getAttributeValue(VXCard::kCultureKey, nullptr);
 }
 
 int32_t VXAIController::modificationsWorth(VXCard* target, int32_t ownWorth, int32_t otherWorth) const
@@ -322,7 +317,7 @@ int32_t VXAIController::evaluateDeployTarget(VXCard* card, VXCard* target) const
     if (!card->isCardType(VXCard::kEntityType))
         return 0;
     const bool ship = target->isCardType(VXCard::kShipType);
-    const bool leader = card->isCardType(VXCard::kPersonaType) && attribute(card, VXCard::kLeadershipKey) > 0;
+    const bool leader = card->isCardType(VXCard::kPersonaType) && card->getAttributeValue(VXCard::kLeadershipKey, nullptr) > 0;
     // Ship target, leader, any other unit.
     std::array<int32_t, 3> worths{};
     if (mStrategy == kMilitaryStrategy)
