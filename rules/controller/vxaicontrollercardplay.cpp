@@ -268,7 +268,8 @@ int32_t VXAIController::evaluateOwnTarget(VXCard* target) const
     if (target->getControllerPlayerID() != mPlayerID)
         return -1;
     if (target->isCardType(VXCard::kEntityType))
-        return unitWorth(target, getStrategicValue(target->getTaskTarget()), 5, 10) + modificationsWorth(target, -25, -25);
+        return unitWorth(target, getStrategicValue(target->getTaskTarget()), 5, 10)
+               + modificationsWorth(target, -25, -25);
     if (target->isCardType(VXCard::kNodeType))
         return nodeWorth(target) + modificationsWorth(target, -25, -25);
     return isBoardWide(target) ? 40 : 0;
@@ -317,7 +318,8 @@ int32_t VXAIController::evaluateDeployTarget(VXCard* card, VXCard* target) const
     if (!card->isCardType(VXCard::kEntityType))
         return 0;
     const bool ship = target->isCardType(VXCard::kShipType);
-    const bool leader = card->isCardType(VXCard::kPersonaType) && card->getAttributeValue(VXCard::kLeadershipKey, nullptr) > 0;
+    const bool leader =
+        card->isCardType(VXCard::kPersonaType) && card->getAttributeValue(VXCard::kLeadershipKey, nullptr) > 0;
     // Ship target, leader, any other unit.
     std::array<int32_t, 3> worths{};
     if (mStrategy == kMilitaryStrategy)
