@@ -75,6 +75,7 @@ void VXAIController::doPlanningPhase()
         aiLog("doing tasks");
         taskQueue();
         productionDetermination();
+        cardPlay();
     }
     mGame->buttonPressed(mPlayerID, kDoneButton, false);
     mPrePlanningDone = false;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class EvaluationEnvironment;
 class Game;
 class PlayElement;
 class VXCard;
@@ -193,6 +194,26 @@ public:
     // stays: the planet wants a Citizen.
     bool needsInfluenceAt(VXCard* planet) const;
 
+    // Card play: the best target of every affordable hand card, then the
+    // cards of most worth together that the seat's tech pays for, queued as
+    // plays on their targets.
+    void cardPlay();
+    // The target's worth for a card of the evaluation kind; 0 for a kind
+    // that plays nothing, -1 for a target the kind refuses.
+    int32_t evaluateCardTarget(int32_t kind, VXCard* card, VXCard* target, int32_t ruleSetID);
+    int32_t evaluateOwnTarget(VXCard* target) const;
+    int32_t evaluateEnemyTarget(VXCard* target) const;
+    int32_t evaluateNeutralTarget(VXCard* target) const;
+    int32_t evaluateModifiedTarget(VXCard* target) const;
+    int32_t evaluateDeployTarget(VXCard* card, VXCard* target) const;
+    // The integer the rule set gives with the card played on the target.
+    int32_t evaluateSpecial(int32_t ruleSetID, VXCard* card, VXCard* target);
+    // Of the recorded cards with their worths, highest first: the cards that
+    // the start position of most worth takes while the tech values pay for
+    // them, the earlier start winning a tie; none when no set is worth
+    // anything.
+    std::vector<VXCard*> chooseCardsToPlay(const std::vector<std::pair<VXCard*, int32_t>>& byWorth);
+
     // A task for every unit of the seat, from this turn's assessment, and
     // the orders that carry the tasks out.
     void taskQueue();
@@ -204,8 +225,30 @@ public:
     void garrisonTasks();
     // What the seat gains by leaving the persona where it stands.
     int32_t garrisonTaskValue(VXCard* card);
-    // Sets the unit's task and target and clears what it transports.
+    // Sets the unit's task and target and clears what it transports. A
+    // transporting ship picks the persona it fetches (none: it goes home
+    // to hold it); a reinforcing unit the ship it joins (none: it controls
+    // the target itself).
     void giveTask(PlayElement* unit, int32_t taskType, int32_t targetID);
+    // The persona the ship fetches for the target: one at the ship's node,
+    // else one drawn among the nearest; null when none qualifies.
+    VXCard* choosePassenger(VXCard* ship, int32_t targetID);
+    // The seat's ship holding the target that the unit joins, chosen the
+    // same way.
+    VXCard* chooseReinforcedShip(PlayElement* unit, int32_t targetID);
+    // One waypoint order a hop along its route for every fleet of the seat
+    // with a task: control fleets towards their target, transports and
+    // reinforcements towards their partner. Garrisons stay.
+    void fleetOrders();
+    // False when the fleet waits one hop from its target for companions
+    // while an enemy could strike there first.
+    bool controlFleetMoves(VXFleet* fleet, int32_t hop, const std::vector<VXFleet*>& companions);
+    // The turns until the companions, nearest first, outweigh the enemy;
+    // that of the last when they never do, hop + 1 without any.
+    int32_t gatheringTime(const std::vector<VXFleet*>& companions, int32_t enemyStrength, int32_t hop) const;
+    void controlFleetOrder(VXFleet* fleet, const std::vector<VXFleet*>& companions);
+    void partnerFleetOrder(VXFleet* fleet);
+    void queueWaypoint(VXFleet* fleet, int32_t wayPointID);
     // Ships to the planets from the highest strategic value down; ships
     // left without a task go to a planet drawn by value.
     void taskSelection();
@@ -238,6 +281,21 @@ private:
     // The value less 5 per unit of the route's length, for a route of some
     // length.
     int32_t valueLessRoute(int32_t value, int32_t fromID, int32_t toID) const;
+    // The best target of the hand card and its worth; null when no valid
+    // target is worth anything.
+    VXCard* bestCardTarget(VXCard* card, const std::vector<VXCard*>& candidates,
+                           const EvaluationEnvironment& environment, int32_t& bestWorth);
+    void queueCardPlay(VXCard* card, int32_t targetID);
+    // The worths shared by the target valuations: a unit's from the value of
+    // its place, its influence and leadership and a ship's strength; a
+    // node's from its value, production and culture; the Modifications a
+    // card holds, by who controls them.
+    int32_t unitWorth(VXCard* unit, int32_t placeValue, int32_t influenceFactor, int32_t leadershipFactor) const;
+    int32_t nodeWorth(VXCard* node) const;
+    int32_t modificationsWorth(VXCard* target, int32_t ownWorth, int32_t otherWorth) const;
+    // An enemy's or the neutral seat's target; an enemy node's
+    // Modifications count.
+    int32_t evaluateOthersTarget(VXCard* target, bool countModifications) const;
 
     int32_t mMode = 0;
     int32_t mPlayerID = 0;

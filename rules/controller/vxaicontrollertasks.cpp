@@ -77,6 +77,7 @@ void VXAIController::taskQueue()
     tqSetRequiredResources();
     garrisonTasks();
     taskSelection();
+    fleetOrders();
 }
 
 VXCard* VXAIController::planetCard(int32_t elementID) const
@@ -192,19 +193,6 @@ void VXAIController::garrisonTasks()
         VXCard* location = card->getLocationCard();
         giveTask(card, kGarrisonTask, location ? location->getElementID() : 0);
     }
-}
-
-void VXAIController::giveTask(PlayElement* unit, int32_t taskType, int32_t targetID)
-{
-    assert(mGame->getPlayer(mPlayerID) && "player");
-    if (mLogging) {
-        aiLog("giveTask %d (%s), %s, %s", unit->getElementID(),
-              aiCardNameForLog(mGame, unit->getElementID()).c_str(), aiTaskTypeName(taskType).c_str(),
-              aiCardNameForLog(mGame, targetID).c_str());
-    }
-    unit->setTaskTarget(targetID);
-    unit->setTransportTarget(0);
-    unit->setTaskType(taskType);
 }
 
 int32_t VXAIController::garrisonTaskValue(VXCard* card)

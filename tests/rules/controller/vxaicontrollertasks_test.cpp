@@ -286,7 +286,10 @@ TEST_F(AITaskQueueTest, ReinforcementsGoFirstToShipsWithoutRoute)
     // One more strength than the tasked ship brings: one ship suffices.
     mSeat.setMapValue(kWantedFleetStrengthKey, {{target, 4}});
     mSeat.taskSelection();
-    EXPECT_EQ(cutOffShip->getTaskType(), kReinforcementTask);
+    // Sent to reinforce first, it has no route to the ship it would join
+    // and so holds the target itself.
+    EXPECT_EQ(cutOffShip->getTaskType(), kControlTask);
+    EXPECT_EQ(cutOffShip->getReinforceTarget(), 0);
     EXPECT_EQ(cutOffShip->getTaskTarget(), target);
     // The near ship is left to the draw, which has only this planet.
     EXPECT_EQ(nearShip->getTaskType(), kControlTask);
