@@ -335,7 +335,7 @@ TEST_F(AICardPlayTest, CardsThatEachNeedAllTheOrderTechAreNeverBothQueued)
 {
     setTech(3, 0);
     accept({mMine});
-    VXCard* lesser = inHand(20001, 3, 0, 0);
+    inHand(20001, 3, 0, 0);
     VXCard* greater = inHand(20001, 3, 0, 100);
     EXPECT_EQ(playCards(), plays({{greater, mMine}}));
 }
