@@ -1,10 +1,14 @@
 #include "benchmarkmatch.h"
 
 #include "common/game/containmenttype.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
+#include "common/property/actiondb.h"
 #include "common/state/statemachine.h"
 #include "rules/controller/vxaicontroller.h"
 #include "rules/game/generatedgalaxy.h"
 #include "rules/game/vxfleet.h"
+#include "rules/property/vxaction.h"
 #include "rules/queuedcommands/queuedcommand_changeproduction.h"
 #include "rules/state/vxplanningphasestate.h"
 #include "testsupport/networkdefaults.h"
@@ -95,6 +99,32 @@ void addFleet(VXGame& game, int32_t playerID, VXCard* at, int32_t shipType, int3
     fleet->setLocationID(at->getElementID());
 }
 
+// The evaluation kinds of the cards in the computer's hand: own, enemy,
+// neutral and enemy-else-neutral targets, and modified ones.
+constexpr int32_t kEvaluationKindKey = 20803;
+constexpr int32_t kEventCardType = 20016;
+constexpr int32_t kHandKinds[] = {20001, 20002, 20007, 20008, 20003, 20001};
+
+// Cards of the computer's hand, whose play action takes any target.
+void dealHand(VXGame& game)
+{
+    static const int32_t eventType = defineCard(1907, kEventCardType, {});
+    if (!ActionDB::instance().getAction(Card::kDefaultPlayActionID)) {
+        auto* play = new VXAction;
+        play->setActionID(Card::kDefaultPlayActionID);
+        play->setActionType(1);
+        ActionDB::instance().addToCache(play);
+    }
+    PilePlayArea* hand = game.getPlayer(kComputerPlayerID)->getPlayArea()->getHand();
+    for (const int32_t kind : kHandKinds) {
+        auto* card = new VXCard;
+        card->addCardToGameForPlayer(&game, kComputerPlayerID);
+        card->setArchetypeID(eventType);
+        card->setProperty(kEvaluationKindKey, integerValue(kind));
+        card->moveTo(hand, kPlayAreaContainmentType);
+    }
+}
+
 // The four units a system builds and their costs.
 constexpr int32_t kUnitCosts[][2] = {{QueuedCommand_ChangeProduction::kBuildQueueBomber, 6},
                                      {QueuedCommand_ChangeProduction::kBuildQueueCitizen, 4},
@@ -131,7 +161,8 @@ void startPlanning(VXGame& game, StateMachine* machine, const std::vector<VXCard
 // phase each time, in the middle of a match on a generated galaxy: each
 // seat holds the quarter of the systems at its end of the list, its home
 // the first of them, with a fleet of ships at each and personas at every
-// other one; the free systems between are of every kind.
+// other one; the free systems between are of every kind. The computer
+// holds a hand of cards of every kind valued.
 void BM_PlanningTurn(benchmark::State& state)
 {
     setTestNetworkDefaults();
@@ -170,6 +201,7 @@ void BM_PlanningTurn(benchmark::State& state)
         if (Card* holder = game.getPlayer(playerID)->getHolderCard())
             holder->setProperty(VXCard::kHomePlanetKey, integerValue(home->getElementID()));
     }
+    dealHand(game);
     VXAIController seat;
     seat.setGame(&game);
     seat.setPlayerID(kComputerPlayerID);
