@@ -125,6 +125,7 @@ public:
     void setTaskType(int32_t taskType) { setIntegerProperty(kTaskTypeKey, taskType); }
     void setTaskTarget(int32_t elementID) { setIntegerProperty(kTaskTargetKey, elementID); }
     void setTransportTarget(int32_t elementID) { setIntegerProperty(kTransportTargetKey, elementID); }
+    void setReinforceTarget(int32_t elementID) { setIntegerProperty(kReinforceTargetKey, elementID); }
 
 protected:
     // The id addToGame registers the element under: the owner's element-id

@@ -77,6 +77,9 @@ void VXAIController::taskQueue()
     tqSetRequiredResources();
     garrisonTasks();
     taskSelection();
+    groupAssignedUnits();
+    influenceAssignments();
+    leaderAssignments();
 }
 
 VXCard* VXAIController::planetCard(int32_t elementID) const
