@@ -112,6 +112,8 @@ public:
     // An empty map when the key holds none.
     IntIntMap getMapValue(int32_t key) const;
     void setMapValue(int32_t key, const IntIntMap& values);
+    // The map's entry for the key, 0 when it has none.
+    static int32_t entryOrZero(const IntIntMap& values, int32_t key);
     void loadValues(const std::string& name);
     void importValuesText(const std::string& path);
 

@@ -17,12 +17,6 @@ constexpr int32_t kTerritorialValueKey = 20750;
 // Personas of this keyword go along with a fleet even without leadership.
 constexpr int32_t kFollowsLeaderKeyword = 20157;
 
-int32_t groupingEntry(const IntIntMap& values, int32_t key)
-{
-    const auto found = values.find(key);
-    return found == values.end() ? 0 : found->second;
-}
-
 bool containsCard(const CardList& cards, int32_t elementID)
 {
     return std::any_of(cards.begin(), cards.end(),
@@ -279,8 +273,8 @@ void VXAIController::influenceAssignments()
         if (!location || !location->isCardType(VXCard::kNodeType))
             continue;
         const int32_t target = fleet->getTaskTarget();
-        const int32_t needed = groupingEntry(required, target);
-        int32_t assigned = groupingEntry(onWay, target);
+        const int32_t needed = entryOrZero(required, target);
+        int32_t assigned = entryOrZero(onWay, target);
         const int32_t value = getStrategicValue(target);
         const int32_t locationID = location->getElementID();
         aiLog("fleet: %d, location: %d (%s), reqInfluence: %d, assignedInfluence: %d, stratValue: %d",
@@ -339,7 +333,7 @@ void VXAIController::leaderAssignments()
         const int32_t target = fleet->getTaskTarget();
         if (!location || !location->isCardType(VXCard::kNodeType) || location->getElementID() == target)
             continue;
-        int32_t lead = groupingEntry(leading, target);
+        int32_t lead = entryOrZero(leading, target);
         const int32_t value = getStrategicValue(target);
         for (VXCard* persona : mobilePersonasAt(location)) {
             const bool untasked = persona->getTaskTarget() == 0;

@@ -1,12 +1,9 @@
 #include "aiseatfixture.h"
 
-#include "common/state/statemachine.h"
 #include "rules/controller/vxaivaluekeys.h"
 #include "rules/game/vxfleet.h"
 #include "rules/queuedcommands/queuedcommand_moveentitytofleet.h"
 #include "rules/queuedcommands/queuedcommandfactories.h"
-#include "rules/state/vxplanningphasestate.h"
-#include "rules/state/vxsimultaneousqueuedplaystate.h"
 
 #include <set>
 #include <utility>
@@ -64,21 +61,10 @@ protected:
         planet->setProperty(VXCard::kSystemTypeKey, integerValue(VXCard::kIndustrialSystem));
         return planet;
     }
-    void startPlanning()
-    {
-        mMachine = mSeatTurn->createStateMachine();
-        mMachine->pushState(new VXPlanningPhaseState(mMachine));
-        mOrders = dynamic_cast<VXSimultaneousQueuedPlayState*>(mMachine->getCurrentState());
-        ASSERT_NE(mOrders, nullptr);
-    }
     std::vector<MoveOrder> orders() const
     {
         std::vector<MoveOrder> list;
-        const auto found = mOrders->getQueuedCommands().find(kComputer);
-        if (found == mOrders->getQueuedCommands().end())
-            return list;
-        for (const QueuedCommand* order : found->second) {
-            const IntIntMap values = order->getValue().getValueAsIntIntMap();
+        for (const IntIntMap& values : seatOrderValues()) {
             list.emplace_back(values.at(QueuedCommand_MoveEntityToFleet::kElementIDKey),
                               values.at(QueuedCommand_MoveEntityToFleet::kFleetIDKey));
         }
@@ -132,8 +118,6 @@ protected:
     VXCard* mThere = nullptr;
     VXCard* mFirst = nullptr;
     VXCard* mSecond = nullptr;
-    StateMachine* mMachine = nullptr;
-    VXSimultaneousQueuedPlayState* mOrders = nullptr;
 };
 
 TEST_F(AIGroupingTest, UnitsOfOneObjectiveShareOneFleetPerKindOfTask)
