@@ -12,6 +12,7 @@
 #include "rules/game/vxgameturn.h"
 #include "rules/game/vxplayer.h"
 #include "rules/property/propertyfactories.h"
+#include "rules/queuedcommands/queuedcommandfactories.h"
 #include "rules/state/vxplanningphasestate.h"
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
 #include "testsupport/logdirectory.h"
@@ -160,6 +161,13 @@ protected:
         mSeatTurn->setBoard(mBoard);
     }
     void setPhase(int32_t phaseID) { mGame.getCurrentTurn()->setPhase(phaseID); }
+    // A standalone match that keeps the orders it takes as their authority.
+    void playStandalone()
+    {
+        registerQueuedCommandFactories();
+        mGame.setServerMode(true);
+        mGame.setStandaloneGame(true);
+    }
     // The planning phase takes the orders from here on.
     void startPlanning()
     {

@@ -28,9 +28,7 @@ protected:
     void SetUp() override
     {
         AISeatTest::SetUp();
-        registerQueuedCommandFactories();
-        mGame.setServerMode(true);
-        mGame.setStandaloneGame(true);
+        playStandalone();
         mPersonaType = define(1, 80, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)}});
         mPlanetNodeType = define(1, 81, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)},
                                          {Card::kKeywordsKey, integerListValue({VXCard::kPlanetKeyword})}});

@@ -37,9 +37,7 @@ protected:
     void SetUp() override
     {
         AISeatTest::SetUp();
-        registerQueuedCommandFactories();
-        mGame.setServerMode(true);
-        mGame.setStandaloneGame(true);
+        playStandalone();
         mSeat.setStrategy(kPoliticalStrategy, kInvalidSubStrategy);
         mGalaxyType = define(1, 44, {{Card::kCardTypeKey, integerValue(VXCard::kGalaxyType)}});
         mShipsBarredType = define(1, 46, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)},
