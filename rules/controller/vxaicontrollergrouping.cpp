@@ -17,10 +17,12 @@ constexpr int32_t kTerritorialValueKey = 20750;
 // Personas of this keyword go along with a fleet even without leadership.
 constexpr int32_t kFollowsLeaderKeyword = 20157;
 
-bool containsCard(const CardList& cards, int32_t elementID)
+// The card of the id among the node's elements, else null.
+VXCard* elementWithID(const CardList& elements, int32_t elementID)
 {
-    return std::any_of(cards.begin(), cards.end(),
-                       [elementID](const Card* card) { return card->getElementID() == elementID; });
+    const auto found = std::find_if(elements.begin(), elements.end(),
+                                    [elementID](const Card* card) { return card->getElementID() == elementID; });
+    return found == elements.end() ? nullptr : dynamic_cast<VXCard*>(*found);
 }
 
 } // namespace
@@ -157,9 +159,8 @@ void VXAIController::joinReinforcedFleets(const std::vector<VXCard*>& units, con
         const int32_t reinforcedID = unit->getReinforceTarget();
         aiLog("reinforcer = %d (%s)", unitID, unitName(unitID).c_str());
         aiLog("reinforceTarget = %d (%s)", reinforcedID, unitName(reinforcedID).c_str());
-        if (!containsCard(elements, reinforcedID))
-            continue;
-        const VXFleet* fleet = fleetOfUnit(mGame, *mGame->getPlayElement(reinforcedID));
+        const VXCard* reinforced = elementWithID(elements, reinforcedID);
+        const VXFleet* fleet = reinforced ? fleetOfUnit(mGame, *reinforced) : nullptr;
         if (!fleet)
             continue;
         aiLog("moving %d (%s) to group %d", unitID, unitName(unitID).c_str(), fleet->getElementID());
@@ -177,9 +178,9 @@ void VXAIController::loadPassengers(const std::vector<VXCard*>& transports, cons
         const int32_t passengerID = ship->getTransportTarget();
         aiLog("ship %d (%s) has transportTarget %d (%s)", ship->getElementID(),
               unitName(ship->getElementID()).c_str(), passengerID, unitName(passengerID).c_str());
-        if (!containsCard(elements, passengerID))
+        VXCard* passenger = elementWithID(elements, passengerID);
+        if (!passenger)
             continue;
-        auto* passenger = dynamic_cast<VXCard*>(mGame->getPlayElement(passengerID));
         const int32_t fleetID = ship->getIntegerProperty(VXCard::kFleetKey);
         passenger->queueMoveToFleet(fleetID);
         aiLog("moving %d (%s) to group %d", passengerID, unitName(passengerID).c_str(), fleetID);
