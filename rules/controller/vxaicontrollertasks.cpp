@@ -77,6 +77,9 @@ void VXAIController::taskQueue()
     tqSetRequiredResources();
     garrisonTasks();
     taskSelection();
+    groupAssignedUnits();
+    influenceAssignments();
+    leaderAssignments();
     fleetOrders();
 }
 
