@@ -2,9 +2,11 @@
 
 #include "common/all/hasproperties.h"
 #include "common/all/valuedata.h"
+#include "common/game/cardlist.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -111,6 +113,8 @@ public:
     // An empty map when the key holds none.
     IntIntMap getMapValue(int32_t key) const;
     void setMapValue(int32_t key, const IntIntMap& values);
+    // The map's entry for the key, 0 when it has none.
+    static int32_t entryOrZero(const IntIntMap& values, int32_t key);
     void loadValues(const std::string& name);
     void importValuesText(const std::string& path);
 
@@ -252,6 +256,15 @@ public:
     // Ships to the planets from the highest strategic value down; ships
     // left without a task go to a planet drawn by value.
     void taskSelection();
+    // The units of a node with one objective into one fleet per kind of
+    // task, transport ships into fleets of their own with their passengers,
+    // reinforcing units into the fleet they reinforce, lone personas into a
+    // fleet with ships; then personas with influence and with leadership
+    // into fleets heading where they are worth more. Every move is a queued
+    // order.
+    void groupAssignedUnits();
+    void influenceAssignments();
+    void leaderAssignments();
     // Attack plus shields and hull.
     static int32_t shipStrength(VXCard* ship);
     // A persona's political value.
@@ -259,6 +272,24 @@ public:
 
 private:
     struct PlanetPlan;
+    struct ObjectiveGroups;
+    std::string unitName(int32_t elementID) const;
+    void groupUnitsAt(VXCard* node);
+    ObjectiveGroups sortByTask(const std::vector<VXCard*>& units, std::vector<VXCard*>& transportUnion);
+    // Into the first unit's fleet when that one already has the task, else
+    // into a new fleet that takes the first unit's task.
+    void gatherIntoFleet(const std::vector<VXCard*>& units, int32_t taskType);
+    void separateTransports(const std::vector<VXCard*>& units);
+    void joinReinforcedFleets(const std::vector<VXCard*>& units, const CardList& elements);
+    void loadPassengers(const std::vector<VXCard*>& transports, const CardList& elements);
+    void joinLonePersonas(const CardList& elements);
+    // The seat's fleets with a ship and a target, each surveyed in list
+    // order, then ordered by their target's value, highest first.
+    std::vector<VXFleet*> fleetsByTargetValue(const std::function<void(VXFleet*)>& survey);
+    std::vector<VXCard*> mobilePersonasAt(VXCard* location) const;
+    // Orders the unit into the fleet and gives it the fleet's task.
+    void joinFleet(VXCard* unit, VXFleet* fleet);
+    bool mayLeaveForInfluence(VXCard* persona, int32_t locationID, int32_t value);
     int32_t homePlanetID() const;
     // Plans one achievable planet; false when it proves unachievable.
     bool planPlanet(int32_t planetID, const std::vector<VXCard*>& cards);

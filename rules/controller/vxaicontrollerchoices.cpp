@@ -113,9 +113,7 @@ IntIntMap VXAIController::getTechLevels(bool trace)
 
 int32_t VXAIController::getStrategicValue(int32_t elementID) const
 {
-    const IntIntMap values = getMapValue(kStrategicPlanetaryValuesKey);
-    const auto found = values.find(elementID);
-    return found == values.end() ? 0 : found->second;
+    return entryOrZero(getMapValue(kStrategicPlanetaryValuesKey), elementID);
 }
 
 void VXAIController::techChoiceWeights(const std::array<bool, 5>& offered, std::array<int32_t, 5>& weights)

@@ -147,20 +147,16 @@ int32_t VXAIController::unachievableBonus(int32_t choice, bool atWar) const
         return 0;
     const IntIntMap fleetStrength = getMapValue(kRequiredFleetStrengthKey);
     const IntIntMap influence = getMapValue(kRequiredInfluenceKey);
-    const auto entry = [](const IntIntMap& values, int32_t planetID) {
-        const auto found = values.find(planetID);
-        return found == values.end() ? 0 : found->second;
-    };
     int32_t bonus = 0;
     for (const int32_t planetID : unachievable.getValueAsIntegerList()) {
-        const int32_t strength = entry(fleetStrength, planetID);
+        const int32_t strength = entryOrZero(fleetStrength, planetID);
         if (strength > 50 && choice == kCruiserChoice)
             bonus += 10;
         else if (strength > 0 && strength <= 50 && choice == kScoutChoice)
             bonus += 5;
-        if (entry(influence, planetID) > 0 && choice == kCitizenChoice)
+        if (entryOrZero(influence, planetID) > 0 && choice == kCitizenChoice)
             bonus += 5;
-        if (entry(influence, planetID) > 0 && choice == kBomberChoice && atWar)
+        if (entryOrZero(influence, planetID) > 0 && choice == kBomberChoice && atWar)
             bonus += 10;
     }
     return bonus;

@@ -17,12 +17,6 @@ constexpr int32_t kDefaultRouteLength = 8;
 // Nodes with this integer property set are never passed through.
 constexpr int32_t kNoRouteKey = 20806;
 
-int32_t mapEntry(const IntIntMap& values, int32_t key)
-{
-    const auto found = values.find(key);
-    return found == values.end() ? 0 : found->second;
-}
-
 // Every simple route from a node to the destination over at most the
 // maximum of lanes, in the order of the neighbour lists, as the game's
 // route search walks them; a branch ends at its first node where the threat
@@ -43,7 +37,10 @@ public:
     }
 
 private:
-    bool isSafe(int32_t nodeID) const { return mapEntry(mThreat, nodeID) <= mapEntry(mAccess, nodeID); }
+    bool isSafe(int32_t nodeID) const
+    {
+        return VXAIController::entryOrZero(mThreat, nodeID) <= VXAIController::entryOrZero(mAccess, nodeID);
+    }
 
     void walk(VXCard* node)
     {

@@ -12,12 +12,6 @@ using namespace VXAIValueKeys;
 
 namespace {
 
-int32_t valueAt(const IntIntMap& values, int32_t key)
-{
-    const auto found = values.find(key);
-    return found == values.end() ? 0 : found->second;
-}
-
 // The mobile ship of the highest jump factor above 0, the first of equals.
 VXCard* fastestShip(VXGame* game, const std::vector<int32_t>& shipIDs)
 {
@@ -80,7 +74,7 @@ void VXAIController::taskSelection()
         const std::string name = aiCardNameForLog(mGame, planetID);
         if (value <= 0) {
             aiLog("undesirable: %d (%s)", planetID, name.c_str());
-        } else if (totalStrength < valueAt(required, planetID) && !planet->isSystemType(VXCard::kVexhallSystem)
+        } else if (totalStrength < entryOrZero(required, planetID) && !planet->isSystemType(VXCard::kVexhallSystem)
                    && planetID != homeID) {
             aiLog("unachievable: %d (%s)", planetID, name.c_str());
             unachievable.push_back(planetID);
@@ -130,11 +124,11 @@ bool VXAIController::planPlanet(int32_t planetID, const std::vector<VXCard*>& ca
     if (!plan.planet)
         return true;
     plan.value = getStrategicValue(planetID);
-    plan.influence = valueAt(getMapValue(kRequiredInfluenceKey), planetID);
+    plan.influence = entryOrZero(getMapValue(kRequiredInfluenceKey), planetID);
     aiLog("stratValue: %d, reqInfluence: %d", plan.value, plan.influence);
     surveyShips(plan, cards);
-    plan.needed = valueAt(getMapValue(kRequiredFleetStrengthKey), planetID) - plan.assigned;
-    plan.wanted = valueAt(getMapValue(kWantedFleetStrengthKey), planetID) - plan.assigned;
+    plan.needed = entryOrZero(getMapValue(kRequiredFleetStrengthKey), planetID) - plan.assigned;
+    plan.wanted = entryOrZero(getMapValue(kWantedFleetStrengthKey), planetID) - plan.assigned;
     if (plan.needed < 0) {
         aiLog("needed_strength < 0, achieved: %d (%s)", planetID, name.c_str());
         return true;

@@ -21,12 +21,6 @@ constexpr int32_t kTurnToMaximizeFriendlyEfficiencyKey = 26114;
 constexpr int32_t kBreakBlockadeValueKey = 26115;
 constexpr int32_t kAllowVexhallCombatKeyword = 20139;
 
-int32_t entryOf(const IntIntMap& values, int32_t key)
-{
-    const auto found = values.find(key);
-    return found == values.end() ? 0 : found->second;
-}
-
 int32_t attributeOf(VXCard* card, int32_t key)
 {
     return card->getAttributeValue(key, nullptr);
@@ -77,6 +71,9 @@ void VXAIController::taskQueue()
     tqSetRequiredResources();
     garrisonTasks();
     taskSelection();
+    groupAssignedUnits();
+    influenceAssignments();
+    leaderAssignments();
     fleetOrders();
 }
 
@@ -122,8 +119,8 @@ void VXAIController::tqMinorPlanetValue()
         aiLog("examiningPlanet: %d (%s) baseValue: %d", planetID, aiCardNameForLog(mGame, planetID).c_str(),
               baseValue);
         const int32_t owner = planet->getControllerPlayerID();
-        int32_t value = strategicScaling(planet, std::max(baseValue, 1), entryOf(access, planetID),
-                                         entryOf(threat, planetID));
+        int32_t value = strategicScaling(planet, std::max(baseValue, 1), entryOrZero(access, planetID),
+                                         entryOrZero(threat, planetID));
         if (mGame->getTurnNumber() >= getIntValue(kTurnToMaximizeFriendlyEfficiencyKey) && owner == mPlayerID
             && planet->hasKeyword(VXCard::kBlockadedKeyword)) {
             const int32_t strongest = planet->getStrongestPlayerID();
@@ -152,8 +149,8 @@ void VXAIController::tqSetRequiredResources()
         if (!planet)
             continue;
         const int32_t owner = planet->getControllerPlayerID();
-        const int32_t enemy = entryOf(enemyStrength, planetID);
-        const int32_t planetThreat = entryOf(threat, planetID);
+        const int32_t enemy = entryOrZero(enemyStrength, planetID);
+        const int32_t planetThreat = entryOrZero(threat, planetID);
         int32_t r = 0, w = 0, i = 0;
         if (planet->hasKeyword(VXCard::kHomeworldKeyword) && owner == mPlayerID) {
             r = planetThreat;
@@ -203,8 +200,8 @@ int32_t VXAIController::garrisonTaskValue(VXCard* card)
         return 0;
     const int32_t locationID = location->getElementID();
     const bool atVexhall = location->isSystemType(VXCard::kVexhallSystem);
-    const int32_t access = entryOf(getMapValue(kAccessDataKey), locationID);
-    if (!atVexhall && access * 1.5 <= entryOf(getMapValue(kThreatDataKey), locationID))
+    const int32_t access = entryOrZero(getMapValue(kAccessDataKey), locationID);
+    if (!atVexhall && access * 1.5 <= entryOrZero(getMapValue(kThreatDataKey), locationID))
         return 1;
     const int32_t base = (attributeOf(location, VXCard::kProductionKey) + attributeOf(location, VXCard::kCultureKey))
                          * 60;

@@ -70,6 +70,12 @@ IntIntMap VXAIController::getMapValue(int32_t key) const
     return value.getValueAsIntIntMap();
 }
 
+int32_t VXAIController::entryOrZero(const IntIntMap& values, int32_t key)
+{
+    const auto found = values.find(key);
+    return found == values.end() ? 0 : found->second;
+}
+
 void VXAIController::setMapValue(int32_t key, const IntIntMap& values)
 {
     ValueData data;

@@ -3,6 +3,7 @@
 #include "common/all/valuedata.h"
 #include "common/game/containmenttype.h"
 #include "common/game/playarea.h"
+#include "common/state/statemachine.h"
 #include "common/property/archetypedb.h"
 #include "rules/controller/vxaicontroller.h"
 #include "rules/game/vxcard.h"
@@ -11,6 +12,9 @@
 #include "rules/game/vxgameturn.h"
 #include "rules/game/vxplayer.h"
 #include "rules/property/propertyfactories.h"
+#include "rules/queuedcommands/queuedcommandfactories.h"
+#include "rules/state/vxplanningphasestate.h"
+#include "rules/state/vxsimultaneousqueuedplaystate.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/matchrecords.h"
 #include "testsupport/networkdefaults.h"
@@ -157,6 +161,33 @@ protected:
         mSeatTurn->setBoard(mBoard);
     }
     void setPhase(int32_t phaseID) { mGame.getCurrentTurn()->setPhase(phaseID); }
+    // A standalone match that keeps the orders it takes as their authority.
+    void playStandalone()
+    {
+        registerQueuedCommandFactories();
+        mGame.setServerMode(true);
+        mGame.setStandaloneGame(true);
+    }
+    // The planning phase takes the orders from here on.
+    void startPlanning()
+    {
+        mMachine = mSeatTurn->createStateMachine();
+        mMachine->pushState(new VXPlanningPhaseState(mMachine));
+        mOrders = dynamic_cast<VXSimultaneousQueuedPlayState*>(mMachine->getCurrentState());
+        ASSERT_NE(mOrders, nullptr);
+        mGame.deleteDisplayActions();
+    }
+    // The parameters of the orders the planning phase took from the seat.
+    std::vector<IntIntMap> seatOrderValues() const
+    {
+        std::vector<IntIntMap> list;
+        const auto found = mOrders->getQueuedCommands().find(kComputer);
+        if (found != mOrders->getQueuedCommands().end()) {
+            for (const QueuedCommand* order : found->second)
+                list.push_back(order->getValue().getValueAsIntIntMap());
+        }
+        return list;
+    }
 
     TemporaryDataDirectory mData;
     TemporaryLogDirectory mLogs;
@@ -168,4 +199,6 @@ protected:
     int32_t mLaneType = 0;
     int32_t mShipType = 0;
     int32_t mUnitType = 0;
+    StateMachine* mMachine = nullptr;
+    VXSimultaneousQueuedPlayState* mOrders = nullptr;
 };

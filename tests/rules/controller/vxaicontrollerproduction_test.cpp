@@ -37,9 +37,7 @@ protected:
     void SetUp() override
     {
         AISeatTest::SetUp();
-        registerQueuedCommandFactories();
-        mGame.setServerMode(true);
-        mGame.setStandaloneGame(true);
+        playStandalone();
         mSeat.setStrategy(kPoliticalStrategy, kInvalidSubStrategy);
         mGalaxyType = define(1, 44, {{Card::kCardTypeKey, integerValue(VXCard::kGalaxyType)}});
         mShipsBarredType = define(1, 46, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)},
@@ -67,24 +65,11 @@ protected:
             planet->setProperty(QueuedCommand_ChangeProduction::costKey(choices[index]), integerValue(costs[index]));
         return planet;
     }
-    // The planning phase takes the orders from here on.
-    void startPlanning()
-    {
-        mMachine = mSeatTurn->createStateMachine();
-        mMachine->pushState(new VXPlanningPhaseState(mMachine));
-        mOrders = dynamic_cast<VXSimultaneousQueuedPlayState*>(mMachine->getCurrentState());
-        ASSERT_NE(mOrders, nullptr);
-        mGame.deleteDisplayActions();
-    }
     // The seat's orders as {planet, choice, number}.
     std::vector<std::array<int32_t, 3>> orders() const
     {
         std::vector<std::array<int32_t, 3>> list;
-        const auto found = mOrders->getQueuedCommands().find(kComputer);
-        if (found == mOrders->getQueuedCommands().end())
-            return list;
-        for (const QueuedCommand* order : found->second) {
-            const IntIntMap values = order->getValue().getValueAsIntIntMap();
+        for (const IntIntMap& values : seatOrderValues()) {
             list.push_back({values.at(QueuedCommand_ChangeProduction::kElementIDKey),
                             values.at(QueuedCommand_ChangeProduction::kTypeKey),
                             values.at(QueuedCommand_ChangeProduction::kNumberKey)});
@@ -119,8 +104,6 @@ protected:
     int32_t mPersonaType = 0;
     VXCard* mUnit = nullptr;
     VXFleet* mFleet = nullptr;
-    StateMachine* mMachine = nullptr;
-    VXSimultaneousQueuedPlayState* mOrders = nullptr;
 };
 
 TEST_F(AIProductionTest, EachChoiceIsWeighedByCourseQueueTurnWishAndNeed)
