@@ -23,6 +23,9 @@
 #include <utility>
 #include <vector>
 
+// What the tests of practice matches with computer seats share: the seat in
+// the human's chair, the match's start and a match played by two seats.
+
 constexpr int64_t kMatchClockSeconds = 1760000000;
 constexpr int32_t kTechChoiceDialog = 20025;
 constexpr int32_t kArtifactChoiceDialog = 20026;
