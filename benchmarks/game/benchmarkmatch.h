@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/all/valuedata.h"
+#include "common/game/game.h"
+#include "common/game/player.h"
 #include "common/game/playarea.h"
 #include "common/property/archetypedb.h"
 #include "common/property/formatspecificdata.h"

@@ -37,6 +37,24 @@ constexpr std::array<int32_t, 5> kCostColours = {20002, 20003, 20004, 20005, 200
 
 using TechCosts = std::array<int32_t, 5>;
 
+// Whether targets are valued for cards of the evaluation kind; a card of
+// any other kind is worth nothing on every target.
+bool isValuedKind(int32_t kind)
+{
+    switch (kind) {
+    case kOwnTargetKind:
+    case kEnemyTargetKind:
+    case kModifiedTargetKind:
+    case kDeployKind:
+    case kSpecialKind:
+    case kNeutralTargetKind:
+    case kEnemyElseNeutralKind:
+        return true;
+    default:
+        return false;
+    }
+}
+
 TechCosts playCosts(VXCard* card)
 {
     TechCosts costs{};
@@ -148,6 +166,10 @@ VXCard* VXAIController::bestCardTarget(VXCard* card, const std::vector<VXCard*>&
     MTRandom random(mGame->getRandomSource(), mGame);
     VXCard* best = nullptr;
     bestWorth = 0;
+    // Checking the targets of a card that is worth nothing on any of them
+    // would cost a play check per card in play, and change nothing.
+    if (!isValuedKind(kind))
+        return nullptr;
     for (VXCard* candidate : candidates) {
         if (candidate->getIntegerProperty(kNeverTargetedKey) != 0)
             continue;

@@ -57,20 +57,23 @@ int32_t laneDistance(VXGame* game, int32_t fromID, int32_t toID)
     return lane ? lane->getAttributeValue(VXCard::kDistanceKey, nullptr) : 0;
 }
 
-// The nodes a route search from one node can reach, each lane as the search
-// takes it. The search is a depth-first walk over the simple routes in the
-// order of the neighbour lists, choosing the first route of least distance;
-// it leaves out branches that cannot end in a route it would choose, bounded
-// by the fewest lanes and, when no lane is negative, the least distance from
-// each node to the destination.
+// The nodes a route from one node can reach within its maximum of lanes, each
+// lane as the search takes it. The search is a depth-first walk over the
+// simple routes in the order of the neighbour lists, choosing the first route
+// of least distance; it leaves out branches that cannot end in a route it
+// would choose, bounded by the fewest lanes and, when no lane is negative,
+// the least distance from each node to the destination.
 class RouteSearch
 {
 public:
     RouteSearch(VXCard* start, int32_t destinationID, int32_t maximumLength) :
         mGame(dynamic_cast<VXGame*>(start->getGame())), mMaximumLength(maximumLength)
     {
-        mark(start->getElementID());
-        for (size_t node = 0; node < mNodeIDs.size(); ++node)
+        mark(start->getElementID(), 0);
+        // Nodes are marked in order of their lanes from the start; a route
+        // holds at most the maximum of lanes, so it goes on from none of the
+        // nodes that far out.
+        for (size_t node = 0; node < mNodeIDs.size() && mLanesFromStart[node] < mMaximumLength; ++node)
             addLanes(node);
         const auto destination = mIndexes.find(destinationID);
         if (destination != mIndexes.end())
@@ -95,13 +98,14 @@ private:
         int32_t distance;
     };
 
-    size_t mark(int32_t nodeID)
+    size_t mark(int32_t nodeID, int64_t lanesFromStart)
     {
         const auto [found, added] = mIndexes.emplace(nodeID, mNodeIDs.size());
         if (!added)
             return found->second;
         mNodeIDs.push_back(nodeID);
         mLanes.emplace_back();
+        mLanesFromStart.push_back(lanesFromStart);
         return mNodeIDs.size() - 1;
     }
 
@@ -116,7 +120,7 @@ private:
                 continue;
             const int32_t distance = laneDistance(mGame, mNodeIDs[node], neighbourID);
             mNonNegative = mNonNegative && distance >= 0;
-            const size_t to = mark(neighbourID);
+            const size_t to = mark(neighbourID, mLanesFromStart[node] + 1);
             mLanes[node].push_back({to, distance});
         }
     }
@@ -204,6 +208,7 @@ private:
     std::vector<int32_t> mNodeIDs;
     std::map<int32_t, size_t> mIndexes;
     std::vector<std::vector<Lane>> mLanes;
+    std::vector<int64_t> mLanesFromStart;
     bool mNonNegative = true;
     std::vector<int64_t> mLanesToDestination;
     std::vector<int64_t> mDistanceToDestination;

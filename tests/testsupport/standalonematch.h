@@ -61,8 +61,11 @@ public:
     static constexpr int32_t kComputerRace = 20018;
     static constexpr int32_t kDeckSize = 12;
     static constexpr int32_t kFirstDeckCardNumber = 901;
-    // Every seat plays for three votes.
+    // Every seat plays for three votes and loses when its destiny falls
+    // thirty behind the leader's.
     static constexpr int32_t kPowerGoalKey = 20764;
+    static constexpr int32_t kGoalDestinyKey = 20765;
+    static constexpr int32_t kGoalDestiny = 30;
     inline static const std::string kHumanDeckID = "Vudezu's fleet";
     inline static const std::string kPracticeScenario = "practice";
     inline static const std::string kTutorialScenario = "tutorial";
@@ -136,7 +139,9 @@ private:
         };
         for (const auto& [number, type] : definitions) {
             if (number == 16)
-                mRecords.define(100, number, {{Card::kCardTypeKey, integerValue(type)}, {kPowerGoalKey, integerValue(3)}});
+                mRecords.define(100, number, {{Card::kCardTypeKey, integerValue(type)},
+                                              {kPowerGoalKey, integerValue(3)},
+                                              {kGoalDestinyKey, integerValue(kGoalDestiny)}});
             else if (type == VXCard::kNodeType)
                 mRecords.define(100, number, {{Card::kCardTypeKey, integerValue(type)},
                                               {Card::kKeywordsKey, integerListValue({VXCard::kPlanetKeyword})}});

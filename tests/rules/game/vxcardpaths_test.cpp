@@ -223,7 +223,7 @@ TEST_F(VXCardRoutesTest, TheRouteSearchChoosesTheRoutesOfTheExhaustiveOne)
         for (int32_t sample = 0; sample < entry.samples; ++sample) {
             VXCard* start = nodes[galaxy.draw(systems)];
             const int32_t destination = nodes[galaxy.draw(systems)]->getElementID();
-            for (int32_t maximumLength : {-1, 2, 4}) {
+            for (int32_t maximumLength : {-1, 1, 2, 3, 4}) {
                 Path fast;
                 start->findPath(fast, destination, maximumLength);
                 const int32_t limit = maximumLength == -1 ? 8 : maximumLength;

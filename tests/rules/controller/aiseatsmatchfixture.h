@@ -1,0 +1,241 @@
+#pragma once
+
+#include "controllerfixture.h"
+
+#include "common/all/binarystream.h"
+#include "common/all/clock.h"
+#include "common/state/statemachine.h"
+#include "common/state/statemachinestate.h"
+#include "rules/controller/vxaicontroller.h"
+#include "rules/controller/vxaivaluekeys.h"
+#include "rules/state/vxsimultaneousqueuedplaystate.h"
+#include "rules/state/vxvotingphasestate.h"
+#include "rules/state/listchoices.h"
+#include "testsupport/qtapplication.h"
+#include "testsupport/standalonematch.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What the tests of practice matches with computer seats share: the seat in
+// the human's chair, the match's start and a match played by two seats.
+
+constexpr int64_t kMatchClockSeconds = 1760000000;
+constexpr int32_t kTechChoiceDialog = 20025;
+constexpr int32_t kArtifactChoiceDialog = 20026;
+constexpr int32_t kPowerPlayChoiceDialog = 20030;
+constexpr int32_t kHomeWorldVotesKey = 20705;
+// Holder keywords of knowledge of the mind and the life tech: a
+// breakthrough offers mind first.
+constexpr int32_t kMindKnowledgeKeyword = 20146;
+constexpr int32_t kLifeKnowledgeKeyword = 20147;
+
+inline StateMachineState* topStateOf(Game& game)
+{
+    StateMachine* machine = game.getCurrentTurn() ? game.getCurrentTurn()->findCurrentStateMachine() : nullptr;
+    return machine ? machine->getCurrentState() : nullptr;
+}
+
+// The orders state on top of the match's state stack, or null.
+inline VXSimultaneousQueuedPlayState* ordersStateOf(Game& game)
+{
+    return dynamic_cast<VXSimultaneousQueuedPlayState*>(topStateOf(game));
+}
+
+inline int32_t occurrences(const std::string& text, const std::string& part)
+{
+    int32_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// A computer seat of its own in the human's chair: it answers where the
+// match waits for the human, his list choices as their dialogs show them,
+// then his planning turn or his voters in the council vote.
+class HumanChairSeat
+{
+public:
+    explicit HumanChairSeat(VXMainController& match) : mMatch(match)
+    {
+        mSeat.setGame(&match);
+        mSeat.setPlayerID(VXMainController::kHumanPlayerID);
+        mSeat.setAIMode(1);
+    }
+
+    // False when the match does not wait for the human. An answer may run
+    // the match on to new dialogs (a power play to the next turn's
+    // breakthrough), so a call that answers dialogs does nothing more: the
+    // orders are planned only when every dialog is answered.
+    bool playTurn()
+    {
+        if (answerDialogs())
+            return true;
+        if (const auto* vote = dynamic_cast<const VXVotingPhaseState*>(topStateOf(mMatch))) {
+            if (vote->getStep() != VXVotingPhaseState::kPlaceVotesVotingState
+                || vote->isPlayerDone(VXMainController::kHumanPlayerID))
+                return false;
+            ++mVotesPlaced;
+            mSeat.doVoterDrag();
+            return true;
+        }
+        const VXSimultaneousQueuedPlayState* orders = ordersStateOf(mMatch);
+        if (!orders || orders->getStep() != VXSimultaneousQueuedPlayState::kWaitForCommandsPlayState
+            || orders->isPlayerDone(VXMainController::kHumanPlayerID))
+            return false;
+        ++mTurnsPlanned;
+        mSeat.doPlanningPhase();
+        return true;
+    }
+
+    int32_t getTurnsPlanned() const { return mTurnsPlanned; }
+    int32_t getVotesPlaced() const { return mVotesPlaced; }
+    int32_t getPowerPlaysChosen() const { return mPowerPlaysChosen; }
+
+private:
+    // Answers the choice dialogs shown to the human; false for none.
+    bool answerDialogs()
+    {
+        std::vector<std::pair<int32_t, IntegerList>> lists;
+        for (const DisplayAction* dialog : mMatch.getDisplayActions()) {
+            if (dialog->getType() == kTechChoiceDialog)
+                lists.emplace_back(dialog->getArg(3).getValueAsInteger(), dialog->getArg(2).getValueAsIntegerList());
+            else if (dialog->getType() == kArtifactChoiceDialog)
+                lists.emplace_back(dialog->getArg(1).getValueAsInteger(), dialog->getArg(2).getValueAsIntegerList());
+            else if (dialog->getType() == kPowerPlayChoiceDialog)
+                lists.emplace_back(kPowerPlayListKey, dialog->getArg(1).getValueAsIntegerList());
+        }
+        mMatch.deleteDisplayActions();
+        for (const auto& [listKey, items] : lists) {
+            if (listKey == kPowerPlayListKey)
+                ++mPowerPlaysChosen;
+            mSeat.doListSelected(listKey, items);
+        }
+        return !lists.empty();
+    }
+
+    VXMainController& mMatch;
+    VXAIController mSeat;
+    int32_t mTurnsPlanned = 0;
+    int32_t mVotesPlaced = 0;
+    int32_t mPowerPlaysChosen = 0;
+};
+
+
+// Practice matches of this client alone on a generated map of twelve
+// systems; the fixed clock seeds the shuffle, so each start is the same.
+class AISeatMatchTest : public ControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        ControllerTest::SetUp();
+        testApplication();
+        Clock::setFixedTime(kMatchClockSeconds * 1000);
+        ASSERT_TRUE(mRecords.write(12, 9, {}));
+    }
+    void TearDown() override
+    {
+        Game::setCurrentGame(nullptr);
+        ControllerTest::TearDown();
+    }
+
+    // Starts a practice match, on the tuning values or not, and lets the
+    // set-up change it before its first synch starts the orders.
+    static std::unique_ptr<VXMainController> startMatch(bool useAIValues,
+                                                        const std::function<void(VXMainController&)>& setUp)
+    {
+        auto match = std::make_unique<VXMainController>();
+        match->setLoggingEnabled(true);
+        match->loadTutorialDB(StandaloneMatchRecords::kPracticeScenario);
+        match->setUseAIValues(useAIValues);
+        match->setPlayerDeckName(StandaloneMatchRecords::kHumanDeckID);
+        if (!match->startGame())
+            return nullptr;
+        EXPECT_EQ(ordersStateOf(*match), nullptr) << "the orders start at the first synch";
+        setUp(*match);
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+        return match;
+    }
+
+    StandaloneMatchRecords mRecords;
+};
+
+// What a match of two computer seats left after the given number of turns.
+struct PlayedMatch
+{
+    std::string record;
+    std::vector<uint8_t> endState;
+    int32_t turn = 0;
+    int32_t turnsPlanned = 0;
+    int32_t votesPlaced = 0;
+    int32_t powerPlaysChosen = 0;
+    bool gameOver = false;
+    std::string trace;
+};
+
+// Two computer seats on the tuning values, the match's own at 2 tracing
+// its work in the given mode, play a practice match up to the given turn or
+// its end on a map with the council's system, which votes every sixth turn
+// from turn 6. The human's home world may be given the most votes.
+class AISeatsMatchTest : public AISeatMatchTest
+{
+protected:
+    void SetUp() override
+    {
+        mRecords.setCouncilSystem(4);
+        AISeatMatchTest::SetUp();
+    }
+
+    PlayedMatch play(int32_t turns, int32_t seatMode = 1, bool humanHomeLeadsVote = true)
+    {
+        PlayedMatch played;
+        std::unique_ptr<VXMainController> match = startMatch(true, [seatMode](VXMainController& game) {
+            game.getAIController()->setLogging(true);
+            game.getAIController()->setAIMode(seatMode);
+        });
+        if (!match)
+            return played;
+        // The home worlds vote, the human's with the most votes.
+        for (const int32_t playerID : {VXMainController::kHumanPlayerID, VXMainController::kComputerPlayerID}) {
+            const auto* player = static_cast<VXPlayer*>(match->getPlayer(playerID));
+            PlayElement* home = match->getPlayElement(player->getHomePlanetID());
+            if (!home)
+                return played;
+            if (humanHomeLeadsVote)
+                home->setProperty(kHomeWorldVotesKey,
+                                  integerValue(playerID == VXMainController::kHumanPlayerID ? 2 : 1));
+        }
+        HumanChairSeat human(*match);
+        while (match->getTurnNumber() <= turns && !match->isGameOver() && human.playTurn()) {
+        }
+        played.turnsPlanned = human.getTurnsPlanned();
+        played.votesPlaced = human.getVotesPlaced();
+        played.powerPlaysChosen = human.getPowerPlaysChosen();
+        played.turn = match->getTurnNumber();
+        played.gameOver = match->isGameOver();
+        played.record = takeRecord(VXMainController::kMatchID);
+        const std::unique_ptr<BinaryStream> state = match->convertComponentToData();
+        const uint8_t* bytes = nullptr;
+        int32_t length = 0;
+        if (state && state->getData(bytes, length))
+            played.endState.assign(bytes, bytes + length);
+        const QString trace = QString::fromStdString(mData.path() + "/hv_ai_" +
+                                                     std::to_string(VXMainController::kMatchID) + ".log");
+        QFile file(trace);
+        if (file.open(QIODevice::ReadOnly))
+            played.trace = file.readAll().toStdString();
+        file.close();
+        QFile::remove(trace);
+        return played;
+    }
+};
+
