@@ -93,6 +93,7 @@ protected:
         mLaneType = define(1, 41, {{Card::kCardTypeKey, integerValue(20033)}});
         mShipType = define(1, 42, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}});
         mUnitType = define(1, 43, {{Card::kCardTypeKey, integerValue(20)}});
+        mPersonaType = define(1, 48, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)}});
         mBoard = new PlayArea;
         mBoard->addToGame(&mGame);
         mSeatTurn = new SeatBoardTurn(mBoard);
@@ -149,6 +150,20 @@ protected:
         ship->setProperty(VXCard::kCombatStrengthKey, integerValue(strength));
         return ship;
     }
+    VXCard* addPersona(int32_t playerID, VXCard* at, int32_t influence, int32_t political = 0)
+    {
+        VXCard* persona = addCard(playerID, mPersonaType, at);
+        persona->setProperty(VXCard::kInfluenceKey, integerValue(influence));
+        persona->setProperty(VXAIController::kPersonaPoliticalValueKey, integerValue(political));
+        return persona;
+    }
+    // The planet's entry in one of the seat's per-planet maps.
+    void setEntry(int32_t key, int32_t planetID, int32_t value)
+    {
+        IntIntMap values = mSeat.getMapValue(key);
+        values[planetID] = value;
+        mSeat.setMapValue(key, values);
+    }
     void setHolder(int32_t playerID, int32_t key, int32_t value)
     {
         mGame.getPlayer(playerID)->getHolderCard()->setProperty(key, integerValue(value));
@@ -199,6 +214,7 @@ protected:
     int32_t mLaneType = 0;
     int32_t mShipType = 0;
     int32_t mUnitType = 0;
+    int32_t mPersonaType = 0;
     StateMachine* mMachine = nullptr;
     VXSimultaneousQueuedPlayState* mOrders = nullptr;
 };

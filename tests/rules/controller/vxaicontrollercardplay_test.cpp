@@ -52,11 +52,8 @@ protected:
     void SetUp() override
     {
         AISeatTest::SetUp();
-        registerQueuedCommandFactories();
-        mGame.setServerMode(true);
-        mGame.setStandaloneGame(true);
+        playStandalone();
         mSeat.setStrategy(kMilitaryStrategy, kInvalidSubStrategy);
-        mPersonaType = define(1, 60, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)}});
         mModificationType = define(1, 61, {{Card::kCardTypeKey, integerValue(VXCard::kModificationType)}});
         mGroupType = define(1, 62, {{Card::kCardTypeKey, integerValue(VXCard::kTravelGroupType)}});
         mEventType = define(1, 63, {{Card::kCardTypeKey, integerValue(kEventCardType)}});
@@ -141,20 +138,10 @@ protected:
     // action, origin, target 1, target 2}.
     std::vector<std::array<int32_t, 5>> playCards()
     {
-        StateMachine* machine = mSeatTurn->createStateMachine();
-        machine->pushState(new VXPlanningPhaseState(machine));
-        auto* orders = dynamic_cast<VXSimultaneousQueuedPlayState*>(machine->getCurrentState());
-        EXPECT_NE(orders, nullptr);
-        if (!orders)
-            return {};
+        startPlanning();
         mSeat.cardPlay();
         std::vector<std::array<int32_t, 5>> list;
-        const auto found = orders->getQueuedCommands().find(kComputer);
-        if (found == orders->getQueuedCommands().end())
-            return list;
-        for (const QueuedCommand* order : found->second) {
-            EXPECT_EQ(order->getClassID(), QueuedCommand_PlayCard::kClassID);
-            const IntIntMap values = order->getValue().getValueAsIntIntMap();
+        for (const IntIntMap& values : seatOrderValues()) {
             const auto entry = [&](int32_t key) {
                 const auto value = values.find(key);
                 return value == values.end() ? -1 : value->second;
@@ -176,7 +163,6 @@ protected:
     }
 
     std::set<int32_t> mAccepted;
-    int32_t mPersonaType = 0;
     int32_t mModificationType = 0;
     int32_t mGroupType = 0;
     int32_t mEventType = 0;

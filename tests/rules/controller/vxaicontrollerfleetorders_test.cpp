@@ -23,30 +23,15 @@ protected:
     void SetUp() override
     {
         AISeatTest::SetUp();
-        registerQueuedCommandFactories();
-        mGame.setServerMode(true);
-        mGame.setStandaloneGame(true);
-        mPersonaType = define(1, 70, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)}});
-    }
-    void startPlanning()
-    {
-        mMachine = mSeatTurn->createStateMachine();
-        mMachine->pushState(new VXPlanningPhaseState(mMachine));
-        mOrders = dynamic_cast<VXSimultaneousQueuedPlayState*>(mMachine->getCurrentState());
-        ASSERT_NE(mOrders, nullptr);
+        playStandalone();
     }
     // Fleet -> the waypoint the game took from the seat.
     std::map<int32_t, int32_t> waypoints() const
     {
         std::map<int32_t, int32_t> taken;
-        const auto found = mOrders->getQueuedCommands().find(kComputer);
-        if (found == mOrders->getQueuedCommands().end())
-            return taken;
-        for (const QueuedCommand* order : found->second) {
-            const IntIntMap values = order->getValue().getValueAsIntIntMap();
+        for (const IntIntMap& values : seatOrderValues())
             taken[values.at(QueuedCommand_SetWaypointForFleet::kFleetIDKey)] =
                 values.at(QueuedCommand_SetWaypointForFleet::kWayPointIDKey);
-        }
         return taken;
     }
     int32_t waypointOf(VXFleet* fleet) const
@@ -54,13 +39,6 @@ protected:
         const std::map<int32_t, int32_t> taken = waypoints();
         const auto found = taken.find(fleet->getElementID());
         return found == taken.end() ? 0 : found->second;
-    }
-    VXCard* addPersona(int32_t playerID, VXCard* at, int32_t influence, int32_t political = 0)
-    {
-        VXCard* persona = addCard(playerID, mPersonaType, at);
-        persona->setProperty(VXCard::kInfluenceKey, integerValue(influence));
-        persona->setProperty(VXAIController::kPersonaPoliticalValueKey, integerValue(political));
-        return persona;
     }
     VXFleet* fleetOf(VXCard* unit, VXCard* at)
     {
@@ -72,16 +50,6 @@ protected:
         unit->setTaskType(taskType);
         unit->setTaskTarget(targetID);
     }
-    void setEntry(int32_t key, int32_t planetID, int32_t value)
-    {
-        IntIntMap values = mSeat.getMapValue(key);
-        values[planetID] = value;
-        mSeat.setMapValue(key, values);
-    }
-
-    int32_t mPersonaType = 0;
-    StateMachine* mMachine = nullptr;
-    VXSimultaneousQueuedPlayState* mOrders = nullptr;
 };
 
 // A transport ship at A fetches a persona for T (value 50): A - B - C - T,

@@ -13,7 +13,6 @@ using namespace VXAIValueKeys;
 namespace {
 
 constexpr int32_t kNewFleet = QueuedCommand_MoveEntityToFleet::kNewFleet;
-constexpr int32_t kPoliticalValue = 20749;
 
 // A move order as the planning phase received it: {unit, fleet}.
 using MoveOrder = std::pair<int32_t, int32_t>;
@@ -29,7 +28,6 @@ protected:
     {
         AISeatTest::SetUp();
         playStandalone();
-        mPersonaType = define(1, 80, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)}});
         mPlanetNodeType = define(1, 81, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)},
                                          {Card::kKeywordsKey, integerListValue({VXCard::kPlanetKeyword})}});
         mHere = addPlanet();
@@ -73,11 +71,10 @@ protected:
         unit->setTaskType(taskType);
         unit->setTaskTarget(target ? target->getElementID() : 0);
     }
+    // A persona of the seat.
     VXCard* addPersona(VXCard* at, int32_t influence, int32_t political = 0, int32_t leadership = 0)
     {
-        VXCard* persona = addCard(kComputer, mPersonaType, at);
-        persona->setProperty(VXCard::kInfluenceKey, integerValue(influence));
-        persona->setProperty(kPoliticalValue, integerValue(political));
+        VXCard* persona = AISeatTest::addPersona(kComputer, at, influence, political);
         persona->setProperty(VXCard::kLeadershipKey, integerValue(leadership));
         return persona;
     }
@@ -110,7 +107,6 @@ protected:
     void setValues(int32_t key, IntIntMap values) { mSeat.setMapValue(key, values); }
     static int32_t id(const PlayElement* element) { return element->getElementID(); }
 
-    int32_t mPersonaType = 0;
     int32_t mPlanetNodeType = 0;
     VXCard* mHere = nullptr;
     VXCard* mThere = nullptr;

@@ -42,7 +42,6 @@ protected:
         mGalaxyType = define(1, 44, {{Card::kCardTypeKey, integerValue(VXCard::kGalaxyType)}});
         mShipsBarredType = define(1, 46, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)},
                                           {Card::kKeywordsKey, integerListValue({VXCard::kPreventBuildShipsKeyword})}});
-        mPersonaType = define(1, 47, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)}});
         makeGalaxy(10, false);
     }
     void makeGalaxy(int32_t turn, bool atWar)
@@ -101,7 +100,6 @@ protected:
     TemporaryWorkingDirectory mWorkingDirectory;
     int32_t mGalaxyType = 0;
     int32_t mShipsBarredType = 0;
-    int32_t mPersonaType = 0;
     VXCard* mUnit = nullptr;
     VXFleet* mFleet = nullptr;
 };

@@ -11,7 +11,6 @@ constexpr int32_t kRequiredFleetAssetsMod = 26110;
 constexpr int32_t kWantedFleetAssetsMod = 26111;
 constexpr int32_t kTaskRandomFactor = 26113;
 constexpr int32_t kAllowVexhallCombat = 20139;
-constexpr int32_t kPolitical = 20749;
 
 // Who holds the planet in a case.
 enum TaskOwner { kNeutralOwner, kOwnOwner, kEnemyOwner };
@@ -32,7 +31,6 @@ protected:
                                         {Card::kKeywordsKey, integerListValue({VXCard::kHomeworldKeyword})}});
         mCombatVexhallType = define(1, 61, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)},
                                             {Card::kKeywordsKey, integerListValue({kAllowVexhallCombat})}});
-        mPersonaType = define(1, 62, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)}});
     }
     int32_t ownerID(TaskOwner owner)
     {
@@ -46,19 +44,6 @@ protected:
         planet->setProperty(VXCard::kSystemTypeKey, integerValue(systemType));
         return planet;
     }
-    VXCard* addPersona(int32_t playerID, VXCard* at, int32_t influence, int32_t political = 0)
-    {
-        VXCard* persona = addCard(playerID, mPersonaType, at);
-        persona->setProperty(VXCard::kInfluenceKey, integerValue(influence));
-        persona->setProperty(kPolitical, integerValue(political));
-        return persona;
-    }
-    void setEntry(int32_t key, int32_t planetID, int32_t value)
-    {
-        IntIntMap values = mSeat.getMapValue(key);
-        values[planetID] = value;
-        mSeat.setMapValue(key, values);
-    }
     int32_t entry(int32_t key, int32_t planetID) const
     {
         const IntIntMap values = mSeat.getMapValue(key);
@@ -68,7 +53,6 @@ protected:
 
     int32_t mHomeworldType = 0;
     int32_t mCombatVexhallType = 0;
-    int32_t mPersonaType = 0;
 };
 
 TEST_F(AITaskQueueTest, StrategicValueScalesBaseByOwnerAccessAndThreat)
