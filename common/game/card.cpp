@@ -659,15 +659,14 @@ void Card::prepareEnvironment(EvaluationEnvironment& environment) const
 
 void Card::logToGame(const char* format, ...) const
 {
-    Game* game = getGame();
-    if (!game)
+    if (!isTracing())
         return;
     char line[kCardLogLineSize];
     va_list arguments;
     va_start(arguments, format);
     std::vsnprintf(line, sizeof line, format, arguments);
     va_end(arguments);
-    game->log("%s", line);
+    getGame()->log("%s", line);
 }
 
 bool Card::isTracing() const

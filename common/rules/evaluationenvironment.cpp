@@ -668,6 +668,8 @@ void EvaluationEnvironment::countTrace(const char* format, ...)
 
 void EvaluationEnvironment::traceValue(const char* label, const ValueData& value)
 {
+    if (!isTracing())
+        return;
     std::string description;
     value.describe(description);
     trace("%s %s", label, description.c_str());
@@ -675,6 +677,8 @@ void EvaluationEnvironment::traceValue(const char* label, const ValueData& value
 
 void EvaluationEnvironment::traceValue(const ValueData& value)
 {
+    if (!isTracing())
+        return;
     std::string description;
     value.describe(description);
     trace("%s", description.c_str());
@@ -687,6 +691,8 @@ void EvaluationEnvironment::traceBracketed(const std::string& text)
 
 void EvaluationEnvironment::traceCard(const char* label, const Card* card)
 {
+    if (!isTracing())
+        return;
     std::string name = "(nil)";
     if (card && !card->getInstanceData())
         name = "(unloaded card)";

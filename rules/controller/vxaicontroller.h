@@ -271,6 +271,13 @@ public:
     static constexpr int32_t kPersonaPoliticalValueKey = 20749;
 
 private:
+    // The ships among the cards in play, in their order, and the strengths
+    // and values over them: what every planet's reach counts, listed once.
+    std::vector<VXCard*> getShipsInPlay() const;
+    int32_t getFriendlyStrengthWithin(int32_t planetID, int32_t turns, const std::vector<VXCard*>& ships) const;
+    int32_t getEnemyStrengthWithin(int32_t planetID, int32_t turns, const std::vector<VXCard*>& ships) const;
+    int32_t getAccessValue(int32_t planetID, const std::vector<VXCard*>& ships) const;
+    int32_t getThreatValue(int32_t planetID, const std::vector<VXCard*>& ships) const;
     struct PlanetPlan;
     struct ObjectiveGroups;
     std::string unitName(int32_t elementID) const;

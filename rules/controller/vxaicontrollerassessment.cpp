@@ -131,13 +131,14 @@ void VXAIController::globalAssessmentDataCollection()
                   divisor == 0 ? 1.0 : static_cast<double>(destiny + adjustment) / divisor);
 
     IntIntMap access, threat, enemyStrength;
+    const std::vector<VXCard*> ships = getShipsInPlay();
     for (VXCard* card : cards) {
         if (!card->isCardType(VXCard::kNodeType))
             continue;
         const int32_t nodeID = card->getElementID();
-        access[nodeID] = getAccessValue(nodeID);
-        threat[nodeID] = getThreatValue(nodeID);
-        enemyStrength[nodeID] = getEnemyStrengthWithin(nodeID, 1);
+        access[nodeID] = getAccessValue(nodeID, ships);
+        threat[nodeID] = getThreatValue(nodeID, ships);
+        enemyStrength[nodeID] = getEnemyStrengthWithin(nodeID, 1, ships);
     }
     aiLog("AccessData: %s", aiDescribeValueMap(mGame, access).c_str());
     aiLog("threatData: %s", aiDescribeValueMap(mGame, threat).c_str());

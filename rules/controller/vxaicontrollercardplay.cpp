@@ -89,6 +89,28 @@ int32_t placeOf(VXCard* unit)
     return location->getElementID();
 }
 
+// Holds the seat's tech values while its cards' targets are checked: each
+// check would count them again.
+class TechValuesHold
+{
+public:
+    explicit TechValuesHold(VXPlayer* seat) : mSeat(seat)
+    {
+        if (mSeat)
+            mSeat->holdTechValues(true);
+    }
+    ~TechValuesHold()
+    {
+        if (mSeat)
+            mSeat->holdTechValues(false);
+    }
+    TechValuesHold(const TechValuesHold&) = delete;
+    TechValuesHold& operator=(const TechValuesHold&) = delete;
+
+private:
+    VXPlayer* mSeat;
+};
+
 } // namespace
 
 void VXAIController::cardPlay()
@@ -114,6 +136,7 @@ void VXAIController::cardPlay()
     // Equal worths keep the order they were recorded in.
     std::multimap<int32_t, VXCard*> recorded;
     std::map<int32_t, int32_t> bestTargets;
+    const TechValuesHold hold(dynamic_cast<VXPlayer*>(player));
     for (Card* handCard : handCards) {
         auto* card = dynamic_cast<VXCard*>(handCard);
         if (!card)

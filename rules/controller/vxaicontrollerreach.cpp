@@ -71,24 +71,44 @@ std::vector<int32_t> VXAIController::getPathBetween(int32_t fromID, int32_t toID
     return route;
 }
 
+std::vector<VXCard*> VXAIController::getShipsInPlay() const
+{
+    std::vector<VXCard*> ships;
+    for (VXCard* card : getCardsInPlay()) {
+        if (card->isCardType(VXCard::kShipType))
+            ships.push_back(card);
+    }
+    return ships;
+}
+
 int32_t VXAIController::getFriendlyStrengthWithin(int32_t planetID, int32_t turns) const
 {
+    return getFriendlyStrengthWithin(planetID, turns, getShipsInPlay());
+}
+
+int32_t VXAIController::getFriendlyStrengthWithin(int32_t planetID, int32_t turns,
+                                                  const std::vector<VXCard*>& ships) const
+{
     int32_t strength = 0;
-    for (VXCard* card : getCardsInPlay()) {
-        if (card->isCardType(VXCard::kShipType) && card->getControllerPlayerID() == mPlayerID
-            && isWithin(card, planetID, turns))
-            strength += shipStrength(card);
+    for (VXCard* ship : ships) {
+        if (ship->getControllerPlayerID() == mPlayerID && isWithin(ship, planetID, turns))
+            strength += shipStrength(ship);
     }
     return strength;
 }
 
 int32_t VXAIController::getEnemyStrengthWithin(int32_t planetID, int32_t turns) const
 {
+    return getEnemyStrengthWithin(planetID, turns, getShipsInPlay());
+}
+
+int32_t VXAIController::getEnemyStrengthWithin(int32_t planetID, int32_t turns,
+                                               const std::vector<VXCard*>& ships) const
+{
     std::map<int32_t, int32_t> totals;
-    for (VXCard* card : getCardsInPlay()) {
-        if (card->isCardType(VXCard::kShipType) && card->getControllerPlayerID() != mPlayerID
-            && isWithin(card, planetID, turns))
-            totals[card->getControllerPlayerID()] += shipStrength(card);
+    for (VXCard* ship : ships) {
+        if (ship->getControllerPlayerID() != mPlayerID && isWithin(ship, planetID, turns))
+            totals[ship->getControllerPlayerID()] += shipStrength(ship);
     }
     int32_t strongest = 0;
     for (const auto& [playerID, total] : totals)
@@ -98,17 +118,27 @@ int32_t VXAIController::getEnemyStrengthWithin(int32_t planetID, int32_t turns) 
 
 int32_t VXAIController::getAccessValue(int32_t planetID) const
 {
-    const int32_t f1 = getFriendlyStrengthWithin(planetID, 1);
-    const int32_t f2 = getFriendlyStrengthWithin(planetID, 2);
-    const int32_t f3 = getFriendlyStrengthWithin(planetID, 3);
+    return getAccessValue(planetID, getShipsInPlay());
+}
+
+int32_t VXAIController::getAccessValue(int32_t planetID, const std::vector<VXCard*>& ships) const
+{
+    const int32_t f1 = getFriendlyStrengthWithin(planetID, 1, ships);
+    const int32_t f2 = getFriendlyStrengthWithin(planetID, 2, ships);
+    const int32_t f3 = getFriendlyStrengthWithin(planetID, 3, ships);
     return f1 + (f2 - f1) / 2 + (f3 - f2) / 4;
 }
 
 int32_t VXAIController::getThreatValue(int32_t planetID) const
 {
-    const int32_t e1 = getEnemyStrengthWithin(planetID, 1);
-    const int32_t e2 = getEnemyStrengthWithin(planetID, 2);
-    const int32_t e3 = getEnemyStrengthWithin(planetID, 3);
+    return getThreatValue(planetID, getShipsInPlay());
+}
+
+int32_t VXAIController::getThreatValue(int32_t planetID, const std::vector<VXCard*>& ships) const
+{
+    const int32_t e1 = getEnemyStrengthWithin(planetID, 1, ships);
+    const int32_t e2 = getEnemyStrengthWithin(planetID, 2, ships);
+    const int32_t e3 = getEnemyStrengthWithin(planetID, 3, ships);
     int32_t buildPointTerm = 0;
     auto* planet = dynamic_cast<VXCard*>(mGame->getPlayElement(planetID));
     if (planet && planet->isSystemType(VXCard::kIndustrialSystem) && planet->getControllerPlayerID() != mPlayerID) {

@@ -163,6 +163,29 @@ int32_t VXPlayer::getStandardArchetypeID(int32_t unitClass, int32_t race) const
 
 void VXPlayer::getTechValues(int32_t& life, int32_t& mind, int32_t& cyber, int32_t& entropy, int32_t& order)
 {
+    const int32_t counter = getGame()->getChangeCounter();
+    if (mTechValuesHeld && mHeldTechValues && mHeldTechValues->first == counter) {
+        const std::array<int32_t, 5>& held = mHeldTechValues->second;
+        life = held[0];
+        mind = held[1];
+        cyber = held[2];
+        entropy = held[3];
+        order = held[4];
+        return;
+    }
+    countTechValues(life, mind, cyber, entropy, order);
+    if (mTechValuesHeld)
+        mHeldTechValues = {counter, {life, mind, cyber, entropy, order}};
+}
+
+void VXPlayer::holdTechValues(bool held)
+{
+    mTechValuesHeld = held;
+    mHeldTechValues.reset();
+}
+
+void VXPlayer::countTechValues(int32_t& life, int32_t& mind, int32_t& cyber, int32_t& entropy, int32_t& order)
+{
     Card* holder = getHolderCard();
     std::array<int32_t*, 5> values = {&life, &mind, &cyber, &entropy, &order};
     for (size_t index = 0; index < kTechKinds.size(); ++index)

@@ -2,8 +2,11 @@
 
 #include "common/game/player.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 class PlayArea;
 
@@ -53,6 +56,10 @@ public:
     // Life, mind, cyber, entropy and order: the holder card's values plus one
     // for every artifact planet the player controls.
     void getTechValues(int32_t& life, int32_t& mind, int32_t& cyber, int32_t& entropy, int32_t& order);
+    // While held, the values are counted once and reused until the game's
+    // change counter moves: for a run of play checks that change nothing,
+    // each of which would count them again.
+    void holdTechValues(bool held);
     // Shows the values and clears the reserved tech.
     void updateTechValues();
     void clearReservedTech();
@@ -75,12 +82,17 @@ private:
     // The first Standard archetype of the class and race; a race without
     // one fails the assertion "finalList.size() > 0".
     int32_t getStandardArchetypeID(int32_t unitClass, int32_t race) const;
+    // The tech values counted from the holder card and every artifact planet.
+    void countTechValues(int32_t& life, int32_t& mind, int32_t& cyber, int32_t& entropy, int32_t& order);
     // Installs a modifier of the holder card from the default play action.
     void installHolderModifier(int32_t key, int32_t amount);
     // The race word the board shows: the racial card's title, lower case.
     std::string raceText(const Deck* deck) const;
 
     bool mNeutral = false;
+    bool mTechValuesHeld = false;
+    // The held values and the change counter they were counted at.
+    std::optional<std::pair<int32_t, std::array<int32_t, 5>>> mHeldTechValues;
     int32_t mHomeworld = 0;
     int32_t mDeploymentLimbo = 0;
 };

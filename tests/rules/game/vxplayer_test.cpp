@@ -94,6 +94,39 @@ TEST_F(VXPlayerTest, ControlledArtifactPlanetsAddTech)
     EXPECT_EQ(player->getHolderCard()->getAttributeValue(VXCard::kReservedLifeKey, nullptr), 0);
 }
 
+// Held, the tech values are counted once and again when the game's change
+// counter moves; released, each read counts them.
+TEST_F(VXPlayerTest, HeldTechValuesAreCountedAgainWhenTheGameChanges)
+{
+    VXPlayer* player = addPlayer();
+    addPlayer();
+    const int32_t lifePlanet = define(1, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)},
+                                          {Card::kKeywordsKey, integerListValue({kHasArtifacts})},
+                                          {kArtifactTechKey, integerValue(20002)}});
+    const auto life = [player] {
+        std::array<int32_t, 5> values{};
+        player->getTechValues(values[0], values[1], values[2], values[3], values[4]);
+        return values[0];
+    };
+    addNode(1, lifePlanet);
+    player->holdTechValues(true);
+    EXPECT_EQ(life(), 1);
+    addNode(1, lifePlanet);
+    EXPECT_EQ(life(), 1) << "the game counts no change";
+
+    player->addTechModifier(20002, 1);
+    EXPECT_EQ(life(), 3) << "the new planet and the modifier";
+    addNode(1, lifePlanet);
+    mGame.incrementChangeCounter();
+    EXPECT_EQ(life(), 4);
+
+    addNode(1, lifePlanet);
+    player->holdTechValues(false);
+    EXPECT_EQ(life(), 5);
+    addNode(1, lifePlanet);
+    EXPECT_EQ(life(), 6);
+}
+
 TEST_F(VXPlayerTest, AHomePlanetWrittenOnACardIsThePlayers)
 {
     VXPlayer* player = addPlayer();
