@@ -191,6 +191,8 @@ private:
     bool intersects(const ValueData& other) const;
 
     int32_t mTypeID = kBooleanTypeID;
+    // Beside the tag, where it takes no room of its own.
+    bool mOwningReference = true;
     // Strings and integer lists, the payloads of most stored values, live in
     // the value itself; the others on the heap. The member of the tag is the
     // one alive: createPayload and freePayload begin and end its life.
@@ -214,5 +216,4 @@ private:
         IntValueMap* intValueMap;
     } mValue;
     std::shared_ptr<ExpressionTreeNode> mTree;
-    bool mOwningReference = true;
 };
