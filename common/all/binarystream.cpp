@@ -194,7 +194,13 @@ bool BinaryStream::readString(std::string& text)
         return false;
     if (n < 0 || remaining() < n || remaining() - n < 1)
         return false;
-    text.assign(reinterpret_cast<const char*>(mBuffer + mReadPosition), static_cast<size_t>(n));
+    const char* bytes = reinterpret_cast<const char*>(mBuffer + mReadPosition);
+    // A string too long for the text's room is made anew, which takes just
+    // its room: assigning it would take twice the room the text had.
+    if (text.capacity() < static_cast<size_t>(n))
+        text = std::string(bytes, static_cast<size_t>(n));
+    else
+        text.assign(bytes, static_cast<size_t>(n));
     mReadPosition += n + 1;
     return true;
 }

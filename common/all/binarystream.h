@@ -44,9 +44,14 @@ public:
     {
         if (!holdsWholeInt())
             return readIntNearEnd(value);
+        // Both stores come after every load: a store may alias the bytes,
+        // and a load after it would wait for it. The next read then waits
+        // only for the position.
         const uint8_t* bytes = mBuffer + mReadPosition;
-        value = decodeWithin(bytes);
-        mReadPosition += 1 + (bytes[0] >> 5);
+        const int32_t decoded = decodeWithin(bytes);
+        const int32_t consumed = 1 + (bytes[0] >> 5);
+        mReadPosition += consumed;
+        value = decoded;
         return true;
     }
     bool peekInt(int32_t& value) const

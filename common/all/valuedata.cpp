@@ -100,6 +100,9 @@ void ValueData::createPayload()
     case kStringTypeID:
         std::construct_at(&mValue.string);
         break;
+    case kExpressionTreeTypeID:
+        std::construct_at(&mValue.tree);
+        break;
     case kIntegerListTypeID:
         std::construct_at(&mValue.integerList);
         break;
@@ -139,7 +142,7 @@ void ValueData::freePayload()
         std::destroy_at(&mValue.string);
         break;
     case kExpressionTreeTypeID:
-        mTree.reset();
+        std::destroy_at(&mValue.tree);
         break;
     case kIntegerListTypeID:
         std::destroy_at(&mValue.integerList);
@@ -303,7 +306,7 @@ const std::string& ValueData::getValueAsString() const
 ExpressionTreeNode* ValueData::getValueAsExpressionTree() const
 {
     hv_assert(mTypeID == kExpressionTreeTypeID);
-    return mTree.get();
+    return mValue.tree.get();
 }
 
 const IntegerList& ValueData::getValueAsIntegerList() const
@@ -415,7 +418,7 @@ bool ValueData::holdsValues() const
     case kIntValueMapTypeID:
         return true;
     case kExpressionTreeTypeID:
-        return mTree != nullptr;
+        return mValue.tree != nullptr;
     default:
         return false;
     }
@@ -479,8 +482,8 @@ void ValueData::copyPayload(const ValueData& source)
         // The tree is shared: it lives while any value holds it. A copy is
         // archived as a non-owning reference, unless the value already
         // held the very tree it is given.
-        if (mTree != source.mTree) {
-            mTree = source.mTree;
+        if (mValue.tree != source.mValue.tree) {
+            mValue.tree = source.mValue.tree;
             mOwningReference = false;
         }
         break;
@@ -666,14 +669,14 @@ bool ValueData::intersects(const ValueData& other) const
 
 bool ValueData::evaluate(ValueData& result, EvaluationEnvironment* environment) const
 {
-    if (!isExpressionTreeValue() || !mTree)
+    if (!isExpressionTreeValue() || !mValue.tree)
         return false;
-    return mTree->evaluate(result, environment);
+    return mValue.tree->evaluate(result, environment);
 }
 
 bool ValueData::resolveExpression(EvaluationEnvironment* environment)
 {
-    if (!isExpressionTreeValue() || !mTree)
+    if (!isExpressionTreeValue() || !mValue.tree)
         return false;
     ValueData result;
     const bool evaluated = evaluate(result, environment);
@@ -685,14 +688,14 @@ bool ValueData::resolveExpression(EvaluationEnvironment* environment)
 // are none, from every card of the current turn's play areas.
 bool ValueData::getValidTargets(CardList& targets, EvaluationEnvironment* environment) const
 {
-    if (!isExpressionTreeValue() || !mTree)
+    if (!isExpressionTreeValue() || !mValue.tree)
         return false;
     if (targets.empty()) {
         environment->getRevealedCards(targets);
         if (targets.empty())
             environment->getGame()->collectAllCards(targets);
     }
-    return mTree->getValidTargets(targets, environment);
+    return mValue.tree->getValidTargets(targets, environment);
 }
 
 void ValueData::describe(std::string& text) const
@@ -814,7 +817,7 @@ BinaryStream& ValueData::convertComponentToData(BinaryStream& stream) const
         stream.writeString(mValue.string);
         break;
     case kExpressionTreeTypeID:
-        writeOwnedPointer(stream, mTree.get());
+        writeOwnedPointer(stream, mValue.tree.get());
         break;
     case kIntegerListTypeID:
         ContainerWriter<IntegerList>(stream).write(mValue.integerList);
@@ -873,7 +876,7 @@ bool ValueData::reconstructComponentFromData(BinaryStream& stream)
     case kExpressionTreeTypeID: {
         std::unique_ptr<ExpressionTreeNode> tree;
         readOwnedPointer(stream, tree);
-        mTree = std::move(tree);
+        mValue.tree = std::move(tree);
         break;
     }
     case kIntegerListTypeID:

@@ -191,9 +191,12 @@ private:
     bool intersects(const ValueData& other) const;
 
     int32_t mTypeID = kBooleanTypeID;
-    // Strings and integer lists, the payloads of most stored values, live in
-    // the value itself; the others on the heap. The member of the tag is the
-    // one alive: createPayload and freePayload begin and end its life.
+    // Beside the tag, where it takes no room of its own.
+    bool mOwningReference = true;
+    // Strings and integer lists, the payloads of most stored values, and the
+    // shared expression tree live in the value itself; the others on the
+    // heap. The member of the tag is the one alive: createPayload and
+    // freePayload begin and end its life.
     union Payload {
         Payload() : integer(0) {}
         ~Payload() {}
@@ -204,6 +207,7 @@ private:
         int32_t integer;
         std::string string;
         IntegerList integerList;
+        std::shared_ptr<ExpressionTreeNode> tree;
         StringList* stringList;
         ValueDataList* valueList;
         PropertySet* propertySet;
@@ -213,6 +217,4 @@ private:
         IntIntMap* intIntMap;
         IntValueMap* intValueMap;
     } mValue;
-    std::shared_ptr<ExpressionTreeNode> mTree;
-    bool mOwningReference = true;
 };

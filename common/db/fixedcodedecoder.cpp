@@ -80,6 +80,18 @@ constexpr std::array<FixedCode, 1u << kLiteralBits> literalCodeTable()
 
 constexpr std::array<FixedCode, 1u << kLiteralBits> kLiteralCodes = literalCodeTable();
 
+// Deflate's fixed distance code: the five bits of each code, read least
+// significant first, name the symbol of their reversed value.
+constexpr std::array<uint8_t, 1u << kDistanceBits> distanceCodeTable()
+{
+    std::array<uint8_t, 1u << kDistanceBits> table{};
+    for (uint32_t bits = 0; bits < table.size(); ++bits)
+        table[bits] = static_cast<uint8_t>(reversedBits(bits, kDistanceBits));
+    return table;
+}
+
+constexpr std::array<uint8_t, 1u << kDistanceBits> kDistanceCodes = distanceCodeTable();
+
 constexpr uint16_t kLengthBases[kLengthSymbols] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                                    31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr uint8_t kLengthExtraBits[kLengthSymbols] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
@@ -205,6 +217,9 @@ int takeEightBitLiterals(BitInput& bits, uint8_t* out)
     return taken;
 }
 
+// Matches up to this length are copied byte by byte.
+constexpr int64_t kShortMatch = 16;
+
 // The length bytes from distance bytes back to the bytes at to. A match may
 // overlap the bytes it produces, repeating the last distance bytes: it is
 // copied in pieces that do not overlap, each as long as the bytes from the
@@ -212,6 +227,13 @@ int takeEightBitLiterals(BitInput& bits, uint8_t* out)
 void copyMatch(uint8_t* to, int64_t distance, int64_t length)
 {
     const uint8_t* from = to - distance;
+    // The short matches of small records byte by byte, which repeats the
+    // bytes of an overlapping match as it goes: a call of memcpy costs more.
+    if (length <= kShortMatch) {
+        for (int64_t i = 0; i < length; ++i)
+            to[i] = from[i];
+        return;
+    }
     for (int64_t period = distance; length > 0;) {
         const int64_t piece = std::min(period, length);
         std::memcpy(to, from, static_cast<size_t>(piece));
@@ -267,7 +289,7 @@ bool decodeFixedBlock(BitInput& bits, uint8_t* out, int64_t room, int64_t& produ
         if (lengthIndex >= kLengthSymbols || !bits.holds(kLengthExtraBits[lengthIndex] + kDistanceBits))
             return false;
         const int64_t length = kLengthBases[lengthIndex] + bits.take(kLengthExtraBits[lengthIndex]);
-        const auto distanceIndex = static_cast<int32_t>(reversedBits(bits.take(kDistanceBits), kDistanceBits));
+        const auto distanceIndex = static_cast<int32_t>(kDistanceCodes[bits.take(kDistanceBits)]);
         if (distanceIndex >= kDistanceSymbols || !bits.holds(kDistanceExtraBits[distanceIndex]))
             return false;
         const int64_t distance = kDistanceBases[distanceIndex] + bits.take(kDistanceExtraBits[distanceIndex]);

@@ -152,14 +152,15 @@ private:
     std::vector<int32_t> attachmentsFor(int32_t accountID, int32_t leagueID, bool currentLeagueForZero) const;
     bool appendActionsOf(ActionList& actions, bool playActions);
 
+    // The integers and flags first, where they pack without padding.
     int32_t mArchetypeID = 0;
-    std::unique_ptr<FormatSpecificData> mFormatSpecificData;
     int32_t mDefiningArchetypeID = 0;
-    mutable Archetype* mDefiningArchetype = nullptr;
     int32_t mDisplayStyle = kDefaultDisplayStyle;
     bool mNoFoil = false;
     bool mOnlyFoil = false;
-    std::map<int32_t, std::map<int32_t, std::vector<int32_t>>> mLeagueAttachments;
     // Breaks cycles of attachments while keywords are collected.
     mutable bool mCollectingKeywords = false;
+    std::unique_ptr<FormatSpecificData> mFormatSpecificData;
+    mutable Archetype* mDefiningArchetype = nullptr;
+    std::map<int32_t, std::map<int32_t, std::vector<int32_t>>> mLeagueAttachments;
 };

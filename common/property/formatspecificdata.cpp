@@ -138,16 +138,25 @@ void FormatSpecificData::keepOrdered(const std::map<int32_t, int32_t>& ordering,
     }
 }
 
+FormatSpecificData::ActionOrderings& FormatSpecificData::orderings()
+{
+    if (!mActionOrderings)
+        mActionOrderings = std::make_unique<ActionOrderings>();
+    return *mActionOrderings;
+}
+
 // The kept play actions follow the kept actions in the same list, so when any
 // action was kept, property 566 receives those ids followed by the kept
 // play-action ids.
 void FormatSpecificData::restrictActions()
 {
+    if (!mActionOrderings)
+        return;
     IntegerList kept;
-    keepOrdered(mActionOrdering, integerListProperty(kActionsKey), kept);
+    keepOrdered(mActionOrderings->actions, integerListProperty(kActionsKey), kept);
     if (!kept.empty())
         setIntegerListProperty(kActionsKey, kept);
-    keepOrdered(mPlayActionOrdering, integerListProperty(kPlayActionsKey), kept);
+    keepOrdered(mActionOrderings->playActions, integerListProperty(kPlayActionsKey), kept);
     if (!kept.empty())
         setIntegerListProperty(kPlayActionsKey, kept);
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 class Archetype;
@@ -68,8 +69,8 @@ public:
     // A number already present keeps its old value.
     void setAIParameter(int32_t number, int32_t value);
 
-    void setActionOrder(int32_t value, int32_t position) { mActionOrdering[position] = value; }
-    void setPlayActionOrder(int32_t value, int32_t position) { mPlayActionOrdering[position] = value; }
+    void setActionOrder(int32_t value, int32_t position) { orderings().actions[position] = value; }
+    void setPlayActionOrder(int32_t value, int32_t position) { orderings().playActions[position] = value; }
 
 private:
     // The own (or inherited) property as an integer list; empty when absent.
@@ -84,7 +85,14 @@ private:
 
     InheritsMap mInheritsMap;
     std::map<int32_t, int32_t> mAIParameters;
-    std::map<int32_t, int32_t> mActionOrdering;
-    std::map<int32_t, int32_t> mPlayActionOrdering;
+    // The action ids that restrictActions keeps, by position; few
+    // definitions set any, so they are made with the first one set.
+    struct ActionOrderings
+    {
+        std::map<int32_t, int32_t> actions;
+        std::map<int32_t, int32_t> playActions;
+    };
+    ActionOrderings& orderings();
+    std::unique_ptr<ActionOrderings> mActionOrderings;
     Archetype* mParent = nullptr;
 };

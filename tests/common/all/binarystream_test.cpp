@@ -147,6 +147,22 @@ TEST(BinaryStreamTest, StringsCarryLengthAndTerminatingZero)
     EXPECT_EQ(text, "");
 }
 
+// A string longer than the text's room replaces it as well as a shorter one.
+TEST(BinaryStreamTest, StringsReplaceTextsShorterAndLonger)
+{
+    const std::string longText(40, 'x');
+    BinaryStream stream;
+    ASSERT_TRUE(stream.writeString(longText));
+    ASSERT_TRUE(stream.writeString("abc"));
+
+    std::string text = "short";
+    ASSERT_TRUE(stream.readString(text));
+    EXPECT_EQ(text, longText);
+    ASSERT_TRUE(stream.readString(text));
+    EXPECT_EQ(text, "abc");
+    EXPECT_FALSE(stream.hasMoreData());
+}
+
 TEST(BinaryStreamTest, TruncatedOrNegativeStringsFail)
 {
     const std::vector<std::vector<uint8_t>> broken = {
