@@ -807,13 +807,6 @@ void VXActionPlayedState::dropResponseMaps()
         StateMachine::deleteReturnValueMap(mMachine->popReturnValueMap());
 }
 
-bool VXActionPlayedState::leaveState()
-{
-    getCurrentTurn()->setLastOwnerCard(nullptr);
-    mMachine->popEnvironment();
-    return true;
-}
-
 void VXActionPlayedState::moveCardBackToOrigin(Card* card)
 {
     Game* game = getGame();

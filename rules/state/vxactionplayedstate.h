@@ -57,8 +57,6 @@ public:
     bool enterState() override;
     bool updateState() override;
     bool restoreState() override;
-    // Forgets the turn's last-owner card and pops the state's environment.
-    bool leaveState() override;
 
     // A refused play returns the card to its player's hand: its player reads
     // that he tries to deploy it, everyone else that he does, the "blocked"
