@@ -126,8 +126,6 @@ private:
     void announceDeployment(const Run& run, CommandObjectList& commands);
     std::string locationText(PlayElement* target) const;
     void placeAtTarget(const Run& run, CommandObjectList& commands);
-    // Takes the answer of a target choice; true when the play goes on.
-    bool takeTarget(bool second);
     // Deletes the maps a finished response state left: its own and the
     // results of the states its commands pushed. Without the count of the
     // push (a state read from a stream) only the top map goes.
