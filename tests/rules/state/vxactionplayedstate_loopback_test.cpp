@@ -1,7 +1,5 @@
 #include "battlecards.h"
 #include "common/game/gameturn.h"
-#include "common/property/actiondb.h"
-#include "rules/property/vxaction.h"
 #include "rules/state/allcomponentfactories.h"
 #include "rules/state/vxactionplayedstate.h"
 #include "testsupport/loopbackmatch.h"
@@ -26,11 +24,7 @@ TEST(LoopbackPlayTest, BothSeatsResolveTheSamePlayWithoutADifference)
     registerAllComponentFactories();
     TemporaryDataDirectory data;
     setTestNetworkDefaults();
-    auto* action = new VXAction;
-    action->setActionID(Card::kDefaultPlayActionID);
-    action->setActionType(1);
-    action->setDefaultAction(true);
-    ActionDB::instance().addToCache(action);
+    storeDefaultPlayAction();
     const int32_t shipKind = storeBattleCard(1, 810, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}});
     const int32_t nodeKind = storeBattleCard(1, 811, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
 

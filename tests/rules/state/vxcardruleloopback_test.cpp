@@ -121,11 +121,7 @@ protected:
         registerAllComponentFactories();
         setTestNetworkDefaults();
         defineDamageCard();
-        auto* action = new VXAction;
-        action->setActionID(Card::kDefaultPlayActionID);
-        action->setActionType(1);
-        action->setDefaultAction(true);
-        ActionDB::instance().addToCache(action);
+        storeDefaultPlayAction();
         mNodeKind = storeBattleCard(1, 820, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
         mPlanetKind = storeBattleCard(1, 821, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)},
                                    {Card::kKeywordsKey, integerListValue({VXCard::kPlanetKeyword})}});
