@@ -14,21 +14,33 @@
 
 // What the phases of the map share.
 
+// Every card of the game whose property of the key has the integer value, in
+// the game's order.
+inline CardList allCardsWithValue(Game& game, int32_t key, int32_t value, EvaluationEnvironment* environment)
+{
+    ValueData wanted;
+    wanted.setInteger(value);
+    CardList cards;
+    game.findAllCardsWithProperty(key, wanted, cards, environment);
+    return cards;
+}
 
 // Every card of the game of the card type, in the game's order.
 inline CardList allCardsOfType(Game& game, int32_t cardType, EvaluationEnvironment* environment)
 {
-    ValueData type;
-    type.setInteger(cardType);
-    CardList cards;
-    game.findAllCardsWithProperty(Card::kCardTypeKey, type, cards, environment);
-    return cards;
+    return allCardsWithValue(game, Card::kCardTypeKey, cardType, environment);
 }
 
 // Every star system of the game, in the game's order.
 inline CardList allStarSystems(Game& game, EvaluationEnvironment* environment)
 {
     return allCardsOfType(game, VXCard::kNodeType, environment);
+}
+
+// Every industrial star system of the game, in the game's order.
+inline CardList allIndustrialSystems(Game& game, EvaluationEnvironment* environment)
+{
+    return allCardsWithValue(game, VXCard::kSystemTypeKey, VXCard::kIndustrialSystem, environment);
 }
 
 // A value of a state-specific message as logged: empty for none.

@@ -721,12 +721,6 @@ bool VXActionPlayedState::emitEvent(Run& run, int32_t eventID)
 
 // Resuming
 
-bool VXActionPlayedState::takeTarget(bool second)
-{
-    const bool cancelled = takeTargetChoice(second);
-    return !cancelled;
-}
-
 bool VXActionPlayedState::restoreState()
 {
     Game* game = getGame();
@@ -760,12 +754,12 @@ bool VXActionPlayedState::restoreState()
     switch (mCurrentState) {
     case kWaitTargetActionPlayedState:
     case kWaitTarget2ActionPlayedState: {
-        const bool goesOn = takeTarget(mCurrentState == kWaitTarget2ActionPlayedState);
+        const bool cancelled = takeTargetChoice(mCurrentState == kWaitTarget2ActionPlayedState);
         // A choice a rule asked for and that ended at once: the rule goes on
         // with the answer.
         if (mQueryingTarget)
             return true;
-        if (!goesOn) {
+        if (cancelled) {
             mMachine->pushReturnValueMap(result.release());
             finishState();
             return true;
@@ -805,13 +799,6 @@ void VXActionPlayedState::dropResponseMaps()
     mMapsBelowResponse.reset();
     while (mMachine->getReturnValueMapCount() > below)
         StateMachine::deleteReturnValueMap(mMachine->popReturnValueMap());
-}
-
-bool VXActionPlayedState::leaveState()
-{
-    getCurrentTurn()->setLastOwnerCard(nullptr);
-    mMachine->popEnvironment();
-    return true;
 }
 
 void VXActionPlayedState::moveCardBackToOrigin(Card* card)

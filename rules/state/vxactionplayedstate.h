@@ -57,8 +57,6 @@ public:
     bool enterState() override;
     bool updateState() override;
     bool restoreState() override;
-    // Forgets the turn's last-owner card and pops the state's environment.
-    bool leaveState() override;
 
     // A refused play returns the card to its player's hand: its player reads
     // that he tries to deploy it, everyone else that he does, the "blocked"
@@ -128,8 +126,6 @@ private:
     void announceDeployment(const Run& run, CommandObjectList& commands);
     std::string locationText(PlayElement* target) const;
     void placeAtTarget(const Run& run, CommandObjectList& commands);
-    // Takes the answer of a target choice; true when the play goes on.
-    bool takeTarget(bool second);
     // Deletes the maps a finished response state left: its own and the
     // results of the states its commands pushed. Without the count of the
     // push (a state read from a stream) only the top map goes.

@@ -162,9 +162,7 @@ bool VXCombatPhaseState::emitEndEvent()
     auto* end = new CommandObject_DummyEvent(mEnvironment);
     end->setEmittedEvent(kCombatEndsEvent);
     commands.push_back(end);
-    CardList personas;
-    game->findAllCardsWithProperty(Card::kCardTypeKey, integerValueOf(VXCard::kPersonaType), personas, mEnvironment);
-    for (Card* each : personas) {
+    for (Card* each : allCardsOfType(*game, VXCard::kPersonaType, mEnvironment)) {
         if (auto* persona = dynamic_cast<VXCard*>(each))
             strandPersona(persona, commands);
     }

@@ -178,12 +178,8 @@ std::map<int32_t, std::vector<int32_t>> VXDeployPhaseState::collectBuildingSyste
 {
     Game* game = getGame();
     EvaluationEnvironment* environment = getEnvironment();
-    ValueData industrial;
-    industrial.setInteger(VXCard::kIndustrialSystem);
-    CardList systems;
-    game->findAllCardsWithProperty(VXCard::kSystemTypeKey, industrial, systems, environment);
     std::map<int32_t, std::vector<int32_t>> building;
-    for (Card* system : systems) {
+    for (Card* system : allIndustrialSystems(*game, environment)) {
         environment->traceCard("examining Card: ", system);
         if (system->hasKeyword(VXCard::kPreventBuildUnitsKeyword)) {
             environment->trace("has preventBuildUnits");

@@ -12,6 +12,7 @@
 #include "rules/game/vxgame.h"
 #include "rules/game/vxplayer.h"
 #include "rules/queuedcommands/queuedcommand_changeproduction.h"
+#include "rules/state/phasesupport.h"
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
 
 #include <QCoreApplication>
@@ -88,11 +89,7 @@ bool VXPlanningPhaseState::updateState()
 
 void VXPlanningPhaseState::showProduction()
 {
-    ValueData industrial;
-    industrial.setInteger(VXCard::kIndustrialSystem);
-    CardList systems;
-    getGame()->findAllCardsWithProperty(VXCard::kSystemTypeKey, industrial, systems, getEnvironment());
-    for (Card* card : systems) {
+    for (Card* card : allIndustrialSystems(*getGame(), getEnvironment())) {
         if (auto* system = dynamic_cast<VXCard*>(card))
             showProductionAt(*system);
     }

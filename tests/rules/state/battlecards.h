@@ -1,9 +1,12 @@
 #pragma once
 
 #include "common/game/card.h"
+#include "common/game/containmenttype.h"
+#include "common/game/playelement.h"
 #include "common/property/archetypedb.h"
 #include "common/property/formatspecificdata.h"
 #include "rules/game/vxcard.h"
+#include "rules/game/vxgame.h"
 #include "rules/game/vxplayer.h"
 #include "testsupport/matchrecords.h"
 #include "testsupport/values.h"
@@ -23,6 +26,19 @@ inline int32_t storeBattleCard(int32_t set, int32_t cardNumber,
     std::unique_ptr<VXArchetype> archetype = makeGameArchetype(set, cardNumber, properties);
     EXPECT_TRUE(ArchetypeDB::instance().addToCache(archetype.get()));
     return archetype.release()->getArchetypeID();
+}
+
+// A card of the seat (0: the board's) of the definition, entered into the
+// game, which owns it, and in play; borne by the holder when there is one.
+inline VXCard* placeGameCard(VXGame& game, int32_t playerID, int32_t archetypeID, PlayElement* holder)
+{
+    auto* card = new VXCard;
+    card->addCardToGameForPlayer(&game, playerID);
+    card->setArchetypeID(archetypeID);
+    if (holder)
+        card->moveTo(holder, kBorneContainmentType);
+    card->setInPlay(true);
+    return card;
 }
 
 // A ship that carries all four weapons: their values, the fire rates of the

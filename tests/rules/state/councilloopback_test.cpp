@@ -1,3 +1,4 @@
+#include "battlecards.h"
 #include "common/all/binarystream.h"
 #include "common/game/containmenttype.h"
 #include "common/property/archetypedb.h"
@@ -27,24 +28,6 @@ namespace {
 constexpr int32_t kCouncilNeutralSeat = 3;
 constexpr int32_t kCouncilAlienSupport = 20003;
 
-int32_t defineCouncilCard(int32_t number, std::initializer_list<std::pair<int32_t, ValueData>> properties)
-{
-    std::unique_ptr<VXArchetype> archetype = makeGameArchetype(1, number, properties);
-    EXPECT_TRUE(ArchetypeDB::instance().addToCache(archetype.get()));
-    return archetype.release()->getArchetypeID();
-}
-
-VXCard* councilCard(VXGame& game, int32_t playerID, int32_t archetypeID, PlayElement* holder)
-{
-    auto* card = new VXCard;
-    card->addCardToGameForPlayer(&game, playerID);
-    card->setArchetypeID(archetypeID);
-    if (holder)
-        card->moveTo(holder, kBorneContainmentType);
-    card->setInPlay(true);
-    return card;
-}
-
 // What the vote leaves: each seat's power, destiny, tiebreaker and spoils.
 std::string councilStanding(VXGame& game)
 {
@@ -71,9 +54,9 @@ protected:
         ProcessStateGuard::keepRegistrations();
         registerAllComponentFactories();
         setTestNetworkDefaults();
-        const int32_t galaxyType = defineCouncilCard(80, {{Card::kCardTypeKey, integerValue(VXCard::kGalaxyType)}});
-        const int32_t systemType = defineCouncilCard(81, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
-        const int32_t shipType = defineCouncilCard(83, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}});
+        const int32_t galaxyType = storeBattleCard(1, 80, {{Card::kCardTypeKey, integerValue(VXCard::kGalaxyType)}});
+        const int32_t systemType = storeBattleCard(1, 81, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
+        const int32_t shipType = storeBattleCard(1, 83, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}});
         mMatch.startTurn(6);
         mMatch.giveStandings();
         for (VXGame* game : {&mMatch.authority(), &mMatch.client()}) {
@@ -87,12 +70,12 @@ protected:
                 holder->setProperty(20812, integerValue(seat - 1));
                 holder->setProperty(VXCard::kDestinyKey, integerValue(10));
             }
-            VXCard* galaxy = councilCard(*game, 0, galaxyType, nullptr);
+            VXCard* galaxy = placeGameCard(*game, 0, galaxyType, nullptr);
             game->setGalaxyID(galaxy->getElementID());
-            VXCard* vexhall = councilCard(*game, 0, systemType, galaxy);
+            VXCard* vexhall = placeGameCard(*game, 0, systemType, galaxy);
             vexhall->setProperty(VXCard::kSystemTypeKey, integerValue(VXCard::kVexhallSystem));
             const auto ship = [&](int32_t seat, int32_t influence) {
-                VXCard* unit = councilCard(*game, seat, shipType, vexhall);
+                VXCard* unit = placeGameCard(*game, seat, shipType, vexhall);
                 unit->setProperty(VXCard::kInfluenceKey, integerValue(influence));
                 return unit->getElementID();
             };
@@ -201,20 +184,20 @@ void setUpCouncilMatch(LoopbackMatch& match, int32_t& seat2Voter)
     records.addDeck("second", 20017, {scout});
     ASSERT_TRUE(records.write());
     ASSERT_TRUE(match.dealDecks("first", "second"));
-    const int32_t galaxyType = defineCouncilCard(80, {{Card::kCardTypeKey, integerValue(VXCard::kGalaxyType)}});
-    const int32_t systemType = defineCouncilCard(81, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
+    const int32_t galaxyType = storeBattleCard(1, 80, {{Card::kCardTypeKey, integerValue(VXCard::kGalaxyType)}});
+    const int32_t systemType = storeBattleCard(1, 81, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
     for (VXGame* game : {&match.authority(), &match.client()}) {
         ASSERT_TRUE(game->advanceTurn());
         game->setDuration(600);
     }
     match.giveStandings();
     for (VXGame* game : {&match.authority(), &match.client()}) {
-        VXCard* galaxy = councilCard(*game, 0, galaxyType, nullptr);
+        VXCard* galaxy = placeGameCard(*game, 0, galaxyType, nullptr);
         game->setGalaxyID(galaxy->getElementID());
-        VXCard* vexhall = councilCard(*game, 0, systemType, galaxy);
+        VXCard* vexhall = placeGameCard(*game, 0, systemType, galaxy);
         vexhall->setProperty(VXCard::kSystemTypeKey, integerValue(VXCard::kVexhallSystem));
         for (int32_t seat : {1, 2, 2}) {
-            VXCard* unit = councilCard(*game, seat, scout, vexhall);
+            VXCard* unit = placeGameCard(*game, seat, scout, vexhall);
             unit->setProperty(VXCard::kInfluenceKey, integerValue(seat));
             seat2Voter = unit->getElementID();
         }

@@ -1,3 +1,4 @@
+#include "battlecards.h"
 #include "common/game/containmenttype.h"
 #include "common/networking/game_command/gamecommand_statespecificmessage.h"
 #include "common/property/actiondb.h"
@@ -28,26 +29,6 @@
 namespace {
 
 constexpr int32_t kNeutralSeat = 3;
-
-int32_t defineMapCard(int32_t set, int32_t number, std::initializer_list<std::pair<int32_t, ValueData>> properties)
-{
-    std::unique_ptr<VXArchetype> archetype = makeGameArchetype(set, number, properties);
-    EXPECT_TRUE(ArchetypeDB::instance().addToCache(archetype.get()));
-    return archetype.release()->getArchetypeID();
-}
-
-// A card of the seat (0: the board's) of the definition, in play, held by
-// the holder when there is one.
-VXCard* mapCard(VXGame& game, int32_t playerID, int32_t archetypeID, PlayElement* holder)
-{
-    auto* card = new VXCard;
-    card->addCardToGameForPlayer(&game, playerID);
-    card->setArchetypeID(archetypeID);
-    if (holder)
-        card->moveTo(holder, kBorneContainmentType);
-    card->setInPlay(true);
-    return card;
-}
 
 int32_t holderOf(VXGame& game, int32_t playerID)
 {
@@ -96,17 +77,17 @@ protected:
         ProcessStateGuard::keepRegistrations();
         registerAllComponentFactories();
         setTestNetworkDefaults();
-        defineMapCard(100, 22, {{Card::kCardTypeKey, integerValue(VXCard::kTravelGroupType)}});
+        storeBattleCard(100, 22, {{Card::kCardTypeKey, integerValue(VXCard::kTravelGroupType)}});
         // New cards, the travel groups among them, come into play by the
         // default play action.
         auto* play = new VXAction;
         play->setActionID(Card::kDefaultPlayActionID);
         play->setActionType(1);
         ActionDB::instance().addToCache(play);
-        const int32_t galaxyType = defineMapCard(1, 80, {{Card::kCardTypeKey, integerValue(VXCard::kGalaxyType)}});
-        const int32_t planetType = defineMapCard(1, 81, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
-        const int32_t laneType = defineMapCard(1, 82, {});
-        const int32_t unitType = defineMapCard(1, 83, {});
+        const int32_t galaxyType = storeBattleCard(1, 80, {{Card::kCardTypeKey, integerValue(VXCard::kGalaxyType)}});
+        const int32_t planetType = storeBattleCard(1, 81, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
+        const int32_t laneType = storeBattleCard(1, 82, {});
+        const int32_t unitType = storeBattleCard(1, 83, {});
         mMatch.startTurn(3);
         // What the victory check at the end of the turn looks at.
         mMatch.giveStandings();
@@ -118,13 +99,13 @@ protected:
             for (int32_t seat : {1, 2})
                 game->getPlayer(seat)->getHolderCard()->setProperty(VXCheckVictoryState::kGoalDestinyKey,
                                                                     integerValue(30));
-            VXCard* galaxy = mapCard(*game, 0, galaxyType, nullptr);
+            VXCard* galaxy = placeGameCard(*game, 0, galaxyType, nullptr);
             game->setGalaxyID(galaxy->getElementID());
             galaxy->setProperty(VXCard::kAtWarKey, integerValue(1));
             galaxy->setProperty(VXBeginTurnPhaseState::kEdgePlayerKey, integerValue(2));
             std::vector<VXCard*> planets;
             for (int index = 0; index < 4; ++index) {
-                VXCard* planet = mapCard(*game, 0, planetType, galaxy);
+                VXCard* planet = placeGameCard(*game, 0, planetType, galaxy);
                 planet->setProperty(Card::kKeywordsKey, integerListValue({VXCard::kPlanetKeyword}));
                 const int32_t owner = holderOf(*game, index == 0 ? 2 : kNeutralSeat);
                 planet->setProperty(VXCard::kOwnerKey, integerValue(owner));
@@ -136,7 +117,7 @@ protected:
             planets[0]->setProperty(VXCard::kProductionKey, integerValue(5));
             planets[0]->setProperty(VXCard::kBuildPointsKey, integerValue(2));
             for (int index = 0; index < 3; ++index) {
-                VXCard* lane = mapCard(*game, 0, laneType, galaxy);
+                VXCard* lane = placeGameCard(*game, 0, laneType, galaxy);
                 VXCard* from = planets[static_cast<size_t>(index)];
                 VXCard* to = planets[static_cast<size_t>(index) + 1];
                 lane->setProperty(VXCard::kDistanceKey, integerValue(index == 0 ? 2 : 5));
@@ -147,7 +128,7 @@ protected:
             }
             const auto unit = [&](int32_t seat, VXCard* at, int32_t cardType,
                                   std::initializer_list<std::pair<int32_t, ValueData>> properties) {
-                VXCard* card = mapCard(*game, seat, unitType, at);
+                VXCard* card = placeGameCard(*game, seat, unitType, at);
                 card->setProperty(Card::kCardTypeKey, integerValue(cardType));
                 card->setProperty(VXCard::kControllerKey, integerValue(holderOf(*game, seat)));
                 card->setProperty(Card::kTurnEnteredPlayKey, integerValue(1));

@@ -1,6 +1,5 @@
+#include "battlecards.h"
 #include "common/game/gameturn.h"
-#include "common/property/actiondb.h"
-#include "rules/property/vxaction.h"
 #include "rules/state/allcomponentfactories.h"
 #include "rules/state/vxactionplayedstate.h"
 #include "testsupport/loopbackmatch.h"
@@ -16,14 +15,6 @@
 
 namespace {
 
-int32_t defineLoopbackCard(int32_t cardNumber, int32_t cardType)
-{
-    std::unique_ptr<VXArchetype> archetype =
-        makeGameArchetype(1, cardNumber, {{Card::kCardTypeKey, integerValue(cardType)}});
-    EXPECT_TRUE(ArchetypeDB::instance().addToCache(archetype.get()));
-    return archetype.release()->getArchetypeID();
-}
-
 // Seat 1 deploys a ship from his hand to a node on both games: the
 // authority resolves the play in one go, the client behind the authority's
 // synch points, and both end alike.
@@ -33,13 +24,9 @@ TEST(LoopbackPlayTest, BothSeatsResolveTheSamePlayWithoutADifference)
     registerAllComponentFactories();
     TemporaryDataDirectory data;
     setTestNetworkDefaults();
-    auto* action = new VXAction;
-    action->setActionID(Card::kDefaultPlayActionID);
-    action->setActionType(1);
-    action->setDefaultAction(true);
-    ActionDB::instance().addToCache(action);
-    const int32_t shipKind = defineLoopbackCard(810, VXCard::kShipType);
-    const int32_t nodeKind = defineLoopbackCard(811, VXCard::kNodeType);
+    storeDefaultPlayAction();
+    const int32_t shipKind = storeBattleCard(1, 810, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}});
+    const int32_t nodeKind = storeBattleCard(1, 811, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
 
     LoopbackMatch match;
     match.startTurn(1);

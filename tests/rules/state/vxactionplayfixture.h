@@ -3,11 +3,13 @@
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
 #include "common/messages/messagedb.h"
+#include "common/property/actiondb.h"
 #include "common/rules/returnvaluekey.h"
 #include "common/rules/returnvaluemap.h"
 #include "common/state/statemachine.h"
 #include "common/state/statemachinestate.h"
 #include "rules/game/vxmatchfixture.h"
+#include "rules/property/vxaction.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,16 @@ public:
     bool restoreState() override { return true; }
     void updateHints(std::vector<Player*>& players) override {}
 };
+
+// Stores the main play action of the cards, a default play of type 1.
+inline void storeDefaultPlayAction()
+{
+    auto* action = new VXAction;
+    action->setActionID(Card::kDefaultPlayActionID);
+    action->setActionType(1);
+    action->setDefaultAction(true);
+    ActionDB::instance().addToCache(action);
+}
 
 using PlayOptions = std::initializer_list<std::pair<int32_t, bool>>;
 

@@ -1,3 +1,4 @@
+#include "battlecards.h"
 #include "common/command/commandobject.h"
 #include "common/command/commandobject_playcard.h"
 #include "common/game/gameturn.h"
@@ -120,16 +121,12 @@ protected:
         registerAllComponentFactories();
         setTestNetworkDefaults();
         defineDamageCard();
-        auto* action = new VXAction;
-        action->setActionID(Card::kDefaultPlayActionID);
-        action->setActionType(1);
-        action->setDefaultAction(true);
-        ActionDB::instance().addToCache(action);
-        mNodeKind = define(820, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
-        mPlanetKind = define(821, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)},
+        storeDefaultPlayAction();
+        mNodeKind = storeBattleCard(1, 820, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
+        mPlanetKind = storeBattleCard(1, 821, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)},
                                    {Card::kKeywordsKey, integerListValue({VXCard::kPlanetKeyword})}});
-        mShipKind = define(822, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}});
-        mUnitKind = define(823, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)}});
+        mShipKind = storeBattleCard(1, 822, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}});
+        mUnitKind = storeBattleCard(1, 823, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)}});
         defineEnemyOfOrigin();
     }
 
@@ -141,13 +138,6 @@ protected:
         const int32_t home = mMatch->addCard(1, mNodeKind, false);
         mCarrier = mMatch->addCard(1, mShipKind, home)->getElementID();
         return *mMatch;
-    }
-
-    static int32_t define(int32_t cardNumber, std::initializer_list<std::pair<int32_t, ValueData>> properties)
-    {
-        std::unique_ptr<VXArchetype> archetype = makeGameArchetype(1, cardNumber, properties);
-        EXPECT_TRUE(ArchetypeDB::instance().addToCache(archetype.get()));
-        return archetype.release()->getArchetypeID();
     }
 
     // A card kind of the type whose one play action has the rule as its
@@ -163,7 +153,7 @@ protected:
         action->setDefaultAction(true);
         action->setRuleSet(ruleSet);
         ActionDB::instance().addToCache(action);
-        return define(830 + mRuleCards++, {{Card::kCardTypeKey, integerValue(cardType)},
+        return storeBattleCard(1, 830 + mRuleCards++, {{Card::kCardTypeKey, integerValue(cardType)},
                                            {FormatSpecificData::kPlayActionsKey,
                                             integerListValue({action->getActionID()})}});
     }

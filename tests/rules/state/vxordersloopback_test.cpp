@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,28 +137,41 @@ size_t countOf(const std::string& text, const std::string& line)
     return count;
 }
 
+// Both games in turn 1's planning orders, on a data directory of the test's
+// own; the records' flare and scout.
+class OrdersLoopbackTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ProcessStateGuard::keepRegistrations();
+        registerAllComponentFactories();
+        mData.emplace();
+        setTestNetworkDefaults();
+        mMatch.emplace();
+        ASSERT_NO_FATAL_FAILURE(startPlanning(*mMatch, mFlare, mScout));
+    }
+
+    std::optional<TemporaryDataDirectory> mData;
+    std::optional<LoopbackMatch> mMatch;
+    int32_t mFlare = 0;
+    int32_t mScout = 0;
+};
+
 // Both seats plan: the client's card play, production change and Done
 // travel to the authority, seat 1 orders as the authority's input; the
 // authority's orders reach the client once before the deploy phase, and both
 // build the same units and resolve the same play. A foreign or malformed
 // order from the client changes nothing.
-TEST(OrdersLoopbackTest, BothSeatsDeployTheSameOrdersWithoutADifference)
+TEST_F(OrdersLoopbackTest, BothSeatsDeployTheSameOrdersWithoutADifference)
 {
-    ProcessStateGuard::keepRegistrations();
-    registerAllComponentFactories();
-    TemporaryDataDirectory data;
-    setTestNetworkDefaults();
-    LoopbackMatch match;
-    int32_t flare = 0;
-    int32_t scout = 0;
-    ASSERT_NO_FATAL_FAILURE(startPlanning(match, flare, scout));
-    VXGame& authority = match.authority();
-    VXGame& client = match.client();
+    VXGame& authority = mMatch->authority();
+    VXGame& client = mMatch->client();
     const int32_t home1 = homeworldOf(authority, 1)->getElementID();
     const int32_t home2 = homeworldOf(authority, 2)->getElementID();
 
     // Seat 2 plays a flare of its hand on its client: the play is queued.
-    const int32_t played = match.addCard(2, flare, true);
+    const int32_t played = mMatch->addCard(2, mFlare, true);
     EXPECT_TRUE(client.actionPlayed(2, played, Card::kDefaultPlayActionID, 0, false, false));
 
     // Seat 2 plans on its client; seat 1's order comes in as input of the
@@ -173,7 +187,7 @@ TEST(OrdersLoopbackTest, BothSeatsDeployTheSameOrdersWithoutADifference)
         command->setQueuedCommand(bad);
         client.sendGameCommand(2, command);
     }
-    ASSERT_TRUE(match.deliverAll());
+    ASSERT_TRUE(mMatch->deliverAll());
     const auto& planned = ordersOf(authority)->getQueuedCommands();
     ASSERT_EQ(planned.size(), 2u);
     ASSERT_EQ(planned.at(1).size(), 1u);
@@ -189,26 +203,26 @@ TEST(OrdersLoopbackTest, BothSeatsDeployTheSameOrdersWithoutADifference)
     };
     EXPECT_EQ(scoutsOf(2), 2);
     EXPECT_EQ(scoutsOf(1), 1);
-    EXPECT_EQ(countOf(takeLog(data, authority), "queuedcommand failed validation!"), 1u);
+    EXPECT_EQ(countOf(takeLog(*mData, authority), "queuedcommand failed validation!"), 1u);
 
     // Turn 1 brings a breakthrough; without knowledge each seat answers its
     // empty research list with 0, which reaches the other game once.
     EXPECT_TRUE(client.listItemSelected(2, 0, 0, true));
     EXPECT_TRUE(authority.listItemSelected(1, 0, 0, true));
-    ASSERT_TRUE(match.deliverAll());
+    ASSERT_TRUE(mMatch->deliverAll());
     for (VXGame* game : {&authority, &client}) {
         EXPECT_TRUE(ordersOf(*game)->haveAllChoicesForPlayer(1));
         EXPECT_TRUE(ordersOf(*game)->haveAllChoicesForPlayer(2));
-        EXPECT_EQ(countOf(takeLog(data, *game), "VXSimultaneousQueuedPlayState::processPlayerListChoice"), 2u);
+        EXPECT_EQ(countOf(takeLog(*mData, *game), "VXSimultaneousQueuedPlayState::processPlayerListChoice"), 2u);
     }
     // Done on the client goes to the authority, the authority's to the
     // client.
     EXPECT_TRUE(client.buttonPressedWithText(2, 1, ""));
     EXPECT_TRUE(authority.buttonPressed(1, 1, false));
-    ASSERT_TRUE(match.deliverAll());
-    EXPECT_EQ(match.firstDifference(), "");
-    const std::string authorityLog = takeLog(data, authority);
-    const std::string clientLog = takeLog(data, client);
+    ASSERT_TRUE(mMatch->deliverAll());
+    EXPECT_EQ(mMatch->firstDifference(), "");
+    const std::string authorityLog = takeLog(*mData, authority);
+    const std::string clientLog = takeLog(*mData, client);
     EXPECT_EQ(countOf(authorityLog, "sending queuedcomamndmap"), 1u);
     EXPECT_EQ(countOf(clientLog, "VXDeployPhaseState::synchPointReached"), 1u);
     for (VXGame* game : {&authority, &client}) {
@@ -237,20 +251,12 @@ TEST(OrdersLoopbackTest, BothSeatsDeployTheSameOrdersWithoutADifference)
 // A unit that seat 2 moves out of its fleet of two into a new fleet on its
 // client: the order goes to the authority, whose order map brings the fleets
 // back, and both seats end the planning with the unit in the same new fleet.
-TEST(OrdersLoopbackTest, AUnitMovedIntoANewFleetComesBackInTheOrderMapAlike)
+TEST_F(OrdersLoopbackTest, AUnitMovedIntoANewFleetComesBackInTheOrderMapAlike)
 {
-    ProcessStateGuard::keepRegistrations();
-    registerAllComponentFactories();
-    TemporaryDataDirectory data;
-    setTestNetworkDefaults();
-    LoopbackMatch match;
-    int32_t flare = 0;
-    int32_t scout = 0;
-    ASSERT_NO_FATAL_FAILURE(startPlanning(match, flare, scout));
-    VXGame& authority = match.authority();
-    VXGame& client = match.client();
-    const int32_t unit = match.addCard(2, scout, false);
-    const int32_t companion = match.addCard(2, scout, false);
+    VXGame& authority = mMatch->authority();
+    VXGame& client = mMatch->client();
+    const int32_t unit = mMatch->addCard(2, mScout, false);
+    const int32_t companion = mMatch->addCard(2, mScout, false);
     int32_t firstFleet = 0;
     for (VXGame* game : {&authority, &client}) {
         const int32_t holderID = game->getPlayer(2)->getHolderCard()->getElementID();
@@ -267,21 +273,21 @@ TEST(OrdersLoopbackTest, AUnitMovedIntoANewFleetComesBackInTheOrderMapAlike)
         ASSERT_TRUE(firstFleet == 0 || fleetID == firstFleet);
         firstFleet = fleetID;
     }
-    ASSERT_EQ(match.firstDifference(), "");
+    ASSERT_EQ(mMatch->firstDifference(), "");
 
     EXPECT_TRUE(client.moveEntityToFleet(2, unit, -1));
     const int32_t newFleet = client.getPlayElement(unit)->getIntegerProperty(VXCard::kFleetKey);
     EXPECT_NE(newFleet, firstFleet) << "the order applies on the client at once";
-    ASSERT_TRUE(match.deliverAll());
+    ASSERT_TRUE(mMatch->deliverAll());
     ASSERT_EQ(ordersOf(authority)->getQueuedCommands().at(2).size(), 1u);
     // The breakthrough's empty lists, then Done on both seats.
     EXPECT_TRUE(client.listItemSelected(2, 0, 0, true));
     EXPECT_TRUE(authority.listItemSelected(1, 0, 0, true));
     EXPECT_TRUE(client.buttonPressedWithText(2, 1, ""));
     EXPECT_TRUE(authority.buttonPressed(1, 1, false));
-    ASSERT_TRUE(match.deliverAll());
+    ASSERT_TRUE(mMatch->deliverAll());
 
-    EXPECT_EQ(match.firstDifference(), "");
+    EXPECT_EQ(mMatch->firstDifference(), "");
     for (VXGame* game : {&authority, &client}) {
         SCOPED_TRACE(game == &authority ? "authority" : "client");
         EXPECT_FALSE(game->isGameOver());
