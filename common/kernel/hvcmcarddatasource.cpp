@@ -8,6 +8,7 @@
 #include "common/property/archetype.h"
 #include "common/property/collectiondata.h"
 #include "common/property/collectiondb.h"
+#include "common/sort/collectionsortkeys.h"
 #include "common/widgets/hvbindercanvascontainer.h"
 #include "common/widgets/hvcardsprite.h"
 #include "common/widgets/hvtable.h"
@@ -20,16 +21,7 @@
 
 namespace {
 
-constexpr int kOwnedKey = 4039;
-constexpr int kWantedKey = 4086;
-constexpr int kTradeKey = 4087;
-constexpr int kNeedKey = 4088;
 constexpr int kLayoutCanvasSize = 2000;
-
-bool isCountKey(int key)
-{
-    return key == kOwnedKey || key == kWantedKey || key == kTradeKey || key == kNeedKey;
-}
 
 bool loggedIn()
 {
@@ -253,10 +245,10 @@ int HVCMCardDataSource::getCollectionCount(int elementId, int key)
     if (!item)
         return 0;
     switch (key) {
-    case kOwnedKey: return item->getQuantityOwned();
-    case kWantedKey: return item->getQuantityDesired();
-    case kTradeKey: return item->getSurplus();
-    case kNeedKey: return item->getShortfall();
+    case kQuantityOwnedSortKey: return item->getQuantityOwned();
+    case kQuantityDesiredSortKey: return item->getQuantityDesired();
+    case kSurplusSortKey: return item->getSurplus();
+    case kShortfallSortKey: return item->getShortfall();
     default: return 0;
     }
 }
@@ -337,9 +329,9 @@ void HVCMCardDataSource::getSpriteElementIDs(std::vector<int>& ids)
 void HVCMCardDataSource::updateElement(int elementId, int key)
 {
     HVDBCardDataSource::updateElement(elementId, key);
-    if (key == kOwnedKey || key == kWantedKey) {
-        HVDBCardDataSource::updateElement(elementId, kTradeKey);
-        HVDBCardDataSource::updateElement(elementId, kNeedKey);
+    if (key == kQuantityOwnedSortKey || key == kQuantityDesiredSortKey) {
+        HVDBCardDataSource::updateElement(elementId, kSurplusSortKey);
+        HVDBCardDataSource::updateElement(elementId, kShortfallSortKey);
     }
     if (getCanvasContainer())
         if (auto* sprite = dynamic_cast<HVCardSprite*>(spriteForElement(elementId)))
@@ -348,7 +340,7 @@ void HVCMCardDataSource::updateElement(int elementId, int key)
 
 QString HVCMCardDataSource::getElementText(int elementId, int key)
 {
-    if (isCountKey(key) && heldCollection())
+    if (isCollectionSortKey(key) && heldCollection())
         return QString::number(getCollectionCount(elementId, key));
     return HVCardDataSource::getElementText(elementId, key);
 }
@@ -356,7 +348,7 @@ QString HVCMCardDataSource::getElementText(int elementId, int key)
 void HVCMCardDataSource::setElementValue(int elementId, int key, int value)
 {
     CollectionData* collection = heldCollection();
-    if (!collection || (key != kOwnedKey && key != kWantedKey))
+    if (!collection || (key != kQuantityOwnedSortKey && key != kQuantityDesiredSortKey))
         return;
     HVCardRep* rep = getRepForElement(elementId);
     Archetype* archetype = rep ? rep->getArchetype() : nullptr;
@@ -371,16 +363,11 @@ void HVCMCardDataSource::setElementValue(int elementId, int key, int value)
         collection->removeItem(archetypeId);
         collection->addItem(archetypeId, created);
     }
-    if (key == kOwnedKey)
+    if (key == kQuantityOwnedSortKey)
         item->setQuantityOwned(value);
     else
         item->setQuantityDesired(value);
     updateElement(elementId, key);
-}
-
-bool HVCMCardDataSource::keyNeedsCollection(int key) const
-{
-    return isCountKey(key);
 }
 
 HVCanvasItem* HVCMCardDataSource::createSpriteForElement(HVCanvasContainer* container, int elementId)

@@ -75,7 +75,6 @@ public:
     void getSpriteElementIDs(std::vector<int>& ids) override;
     QString getElementText(int elementId, int key) override;
     void setElementValue(int elementId, int key, int value) override;
-    bool keyNeedsCollection(int key) const override;
     HVCanvasItem* createSpriteForElement(HVCanvasContainer* container, int elementId) override;
 
 public slots:

@@ -280,9 +280,9 @@ bool HVDeckPrinter::collectionDocument(CollectionList list, QString& title, Sect
             counts.append({rep->getArchetypeID(), rep->getCount()});
     } else {
         for (const auto& [archetypeID, item] : collection->getItems()) {
-            const int owned = item->getQuantityOwned();
-            const int desired = item->getQuantityDesired();
-            const int count = list == kHaveList ? owned : list == kWantList ? desired - owned : owned - desired;
+            const int count = list == kHaveList ? item->getQuantityOwned()
+                              : list == kWantList ? item->getShortfall()
+                                                  : item->getSurplus();
             if (count > 0)
                 counts.append({archetypeID, count});
         }

@@ -3,15 +3,9 @@
 #include "common/kernel/hvcardrep.h"
 #include "common/property/collectiondata.h"
 #include "common/property/collectionitem.h"
+#include "common/sort/collectionsortkeys.h"
 
 #include <algorithm>
-
-namespace {
-
-constexpr int kWantedKey = 4086;
-constexpr int kTradeKey = 4087;
-
-} // namespace
 
 HVTradeCardDataSource::HVTradeCardDataSource(QObject* parent, const QString& name) : HVCMCardDataSource(parent)
 {
@@ -87,9 +81,9 @@ void HVTradeCardDataSource::dataChanged()
 
 QString HVTradeCardDataSource::getElementText(int elementId, int key)
 {
-    if (heldCollection() && mCompareMode && key == kWantedKey)
+    if (heldCollection() && mCompareMode && key == kQuantityDesiredSortKey)
         return QString("%1").arg(partnerCount(elementId));
-    if (heldCollection() && mCompareMode && key == kTradeKey)
+    if (heldCollection() && mCompareMode && key == kSurplusSortKey)
         return QString("%1").arg(partnerWanted(elementId));
     return HVCMCardDataSource::getElementText(elementId, key);
 }

@@ -26,9 +26,15 @@ void HVGenericDialog::setupOkMessage(const QString& text)
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     layout->addWidget(label);
+    addOkButton(layout);
+}
+
+QPushButton* HVGenericDialog::addOkButton(QVBoxLayout* layout)
+{
     auto* ok = new QPushButton(tr("OK"), this);
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
+    return ok;
 }
 
 void HVGenericDialog::buildFrame()
@@ -57,8 +63,5 @@ void HVGenericDialog::setupOkDialog(QWidget* content)
     buildFrame();
     content->setParent(this);
     mFrameLayout->addWidget(content);
-    auto* ok = new QPushButton(tr("OK"), this);
-    ok->setObjectName("okButton");
-    connect(ok, &QPushButton::clicked, this, &QWidget::close);
-    mFrameLayout->addWidget(ok, 0, Qt::AlignHCenter);
+    addOkButton(mFrameLayout)->setObjectName("okButton");
 }

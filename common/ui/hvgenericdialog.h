@@ -35,6 +35,9 @@ public:
     int errorAction() const { return mErrorAction; }
 
 private:
+    // One "OK" button that closes the dialog, centred at the layout's end.
+    QPushButton* addOkButton(QVBoxLayout* layout);
+
     QVBoxLayout* mFrameLayout = nullptr;
     QPushButton* mCloseButton = nullptr;
     QString mTitle;

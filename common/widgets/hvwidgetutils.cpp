@@ -21,7 +21,6 @@ namespace {
 constexpr int kRowHeight = 25;
 constexpr int kMaximumFeeHeight = 160;
 constexpr int kChoiceHeight = 100;
-constexpr int kLeftTop = 33;
 
 QString utilsText(const char* text)
 {
@@ -50,7 +49,6 @@ void addLabel(QWidget* parent, QBoxLayout* layout, const char* name, const QStri
     auto* label = new HVLabel(parent, name);
     label->setText(text);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    static_assert((Qt::AlignLeft | Qt::AlignTop) == kLeftTop);
     layout->addWidget(label, 0);
 }
 

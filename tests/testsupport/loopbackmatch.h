@@ -1,7 +1,5 @@
 #pragma once
 
-#include "common/all/binarystream.h"
-#include "common/all/componentfactory.h"
 #include "common/all/hverror.h"
 #include "common/game/containmenttype.h"
 #include "common/game/pileplayarea.h"
@@ -19,7 +17,7 @@
 #include "rules/game/vxgameturn.h"
 #include "rules/game/vxplayer.h"
 #include "rules/property/vxarchetype.h"
-#include "testsupport/streambytes.h"
+#include "testsupport/receivedcommand.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -321,14 +319,9 @@ private:
             takeSent(*mClient, kClientSeat);
             return false;
         }
-        BinaryStream stream;
-        load(stream, archiveBytes(command));
-        int32_t classID = 0;
-        hv_assert(stream.peekInt(classID));
-        std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(classID));
-        auto* received = dynamic_cast<GameCommand*>(created.get());
+        const std::unique_ptr<NetworkCommand> copy = receivedCopy(command);
+        auto* received = dynamic_cast<GameCommand*>(copy.get());
         hv_assert(received);
-        hv_assert(received->reconstructComponentFromData(stream));
         received->attachToGame(&receiver);
         received->execute();
         return true;

@@ -17,8 +17,10 @@ inline std::unique_ptr<NetworkCommand> receivedCopy(const NetworkCommand& sent)
     int32_t classID = 0;
     if (!stream.peekInt(classID))
         return nullptr;
-    std::unique_ptr<NetworkCommand> received(dynamic_cast<NetworkCommand*>(ComponentFactory::instance().create(classID)));
+    std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(classID));
+    auto* received = dynamic_cast<NetworkCommand*>(created.get());
     if (!received || !received->reconstructComponentFromData(stream))
         return nullptr;
-    return received;
+    created.release();
+    return std::unique_ptr<NetworkCommand>(received);
 }
