@@ -120,11 +120,16 @@ Game* GameCommand::requireGame() const
     return mGame;
 }
 
-int32_t GameCommand::currentStateClassID(const Game* game)
+StateMachineState* GameCommand::currentState(const Game* game)
 {
     const GameTurn* turn = game->getCurrentTurn();
     StateMachine* machine = turn ? turn->findCurrentStateMachine() : nullptr;
-    const StateMachineState* state = machine ? machine->getCurrentState() : nullptr;
+    return machine ? machine->getCurrentState() : nullptr;
+}
+
+int32_t GameCommand::currentStateClassID(const Game* game)
+{
+    const StateMachineState* state = currentState(game);
     return state ? state->getClassID() : 0;
 }
 

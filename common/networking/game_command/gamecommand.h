@@ -8,6 +8,7 @@
 #include <string>
 
 class Game;
+class StateMachineState;
 
 // The base of every message that belongs to one running match: the player it
 // comes from or concerns, the match, a time stamp carried as two 32-bit halves
@@ -66,6 +67,9 @@ protected:
     Game* requireGame() const;
     // The player id, which must be set.
     int32_t requirePlayerID() const;
+    // The current state of the game's current turn; null without a turn, a
+    // state machine or a state.
+    static StateMachineState* currentState(const Game* game);
     // The class id of the current state of the game's current turn, 0 when
     // there is none: the stamp of player input.
     static int32_t currentStateClassID(const Game* game);

@@ -150,26 +150,22 @@ void GameCommand_SetupGame::copyFrom(NetworkCommand& target) const
     auto* clone = dynamic_cast<GameCommand_SetupGame*>(&target);
     hv_assert(clone);
     GameCommand::copyFrom(target);
-    copySetupInto(*clone);
-}
-
-void GameCommand_SetupGame::copySetupInto(GameCommand_SetupGame& target) const
-{
-    target.setGameID(getGameID());
-    target.mGameServerID = mGameServerID;
-    target.mServerID = mServerID;
-    target.mPlayerCount = mPlayerCount;
-    target.mPlayerOrderData = mPlayerOrderData;
-    target.mOrderedAccountIDs = mOrderedAccountIDs;
-    target.mGameVersion = mGameVersion;
-    target.mMatchID = mMatchID;
-    target.mDuration = mDuration;
-    target.mGameType = mGameType;
-    target.mPlayType = mPlayType;
-    target.mExtraFormatFlag = mExtraFormatFlag;
-    target.mGameNum = mGameNum;
-    target.mKeyedIntLists = mKeyedIntLists;
-    target.mLeagueID = mLeagueID;
+    // The setup carries its own game id, which binding to the game replaced.
+    clone->setGameID(getGameID());
+    clone->mGameServerID = mGameServerID;
+    clone->mServerID = mServerID;
+    clone->mPlayerCount = mPlayerCount;
+    clone->mPlayerOrderData = mPlayerOrderData;
+    clone->mOrderedAccountIDs = mOrderedAccountIDs;
+    clone->mGameVersion = mGameVersion;
+    clone->mMatchID = mMatchID;
+    clone->mDuration = mDuration;
+    clone->mGameType = mGameType;
+    clone->mPlayType = mPlayType;
+    clone->mExtraFormatFlag = mExtraFormatFlag;
+    clone->mGameNum = mGameNum;
+    clone->mKeyedIntLists = mKeyedIntLists;
+    clone->mLeagueID = mLeagueID;
 }
 
 void GameCommand_SetupGame::describe(std::string& text) const

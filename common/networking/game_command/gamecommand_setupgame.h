@@ -64,8 +64,6 @@ protected:
     // Stores the values in the game, the server id only when asked, in the
     // order the game's setup expects them.
     void applyToGame(Game& game, bool withServerID) const;
-    // Copies the fields into another setup command.
-    void copySetupInto(GameCommand_SetupGame& target) const;
 
 private:
     int32_t mGameServerID = 0;

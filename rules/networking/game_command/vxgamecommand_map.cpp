@@ -4,8 +4,6 @@
 #include "common/all/hverror.h"
 #include "common/all/persistentio.h"
 #include "common/game/game.h"
-#include "common/game/gameturn.h"
-#include "common/state/statemachine.h"
 #include "rules/state/vxstartofgamestate.h"
 
 bool VXGameCommand_Map::reconstructComponentFromData(BinaryStream& stream)
@@ -27,10 +25,8 @@ bool VXGameCommand_Map::execute()
 {
     Game* game = requireGame();
     GameCommand::execute();
-    GameTurn* turn = game->getCurrentTurn();
-    StateMachine* machine = turn ? turn->findCurrentStateMachine() : nullptr;
     // A message without a map is the sender's error, which the game handles.
-    if (auto* start = dynamic_cast<VXStartOfGameState*>(machine ? machine->getCurrentState() : nullptr))
+    if (auto* start = dynamic_cast<VXStartOfGameState*>(currentState(game)))
         game->runGuarded([&] { start->receiveMap(mMap.get()); });
     return true;
 }

@@ -3,8 +3,6 @@
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
 #include "common/game/game.h"
-#include "common/game/gameturn.h"
-#include "common/state/statemachine.h"
 #include "rules/state/vxvotingphasestate.h"
 
 bool VXGameCommand_SendVotes::reconstructComponentFromData(BinaryStream& stream)
@@ -26,9 +24,7 @@ bool VXGameCommand_SendVotes::execute()
 {
     Game* game = requireGame();
     GameCommand::execute();
-    GameTurn* turn = game->getCurrentTurn();
-    StateMachine* machine = turn ? turn->findCurrentStateMachine() : nullptr;
-    if (auto* vote = dynamic_cast<VXVotingPhaseState*>(machine ? machine->getCurrentState() : nullptr))
+    if (auto* vote = dynamic_cast<VXVotingPhaseState*>(currentState(game)))
         vote->setVoteMap(mVotes);
     return true;
 }
