@@ -123,6 +123,25 @@ int32_t requiredInteger(const IntValueMap& map, int32_t parameter)
     return value.getValueAsInteger();
 }
 
+// A required parameter evaluated in the environment; it must come out an integer.
+int32_t requiredEvaluatedInteger(const IntValueMap& map, int32_t parameter, EvaluationEnvironment* environment)
+{
+    ValueData resolved(required(map, parameter));
+    resolved.resolveExpression(environment);
+    hv_assert_quoted(resolved.isIntegerValue(), "mTypeID == kIntegerTypeID");
+    return resolved.getValueAsInteger();
+}
+
+// An optional flag; false when it is missing.
+bool optionalFlag(const IntValueMap& map, int32_t parameter)
+{
+    const ValueData* value = optional(map, parameter);
+    if (!value)
+        return false;
+    hv_assert_quoted(value->isBooleanValue(), "mTypeID == kBooleanTypeID");
+    return value->getValueAsBoolean();
+}
+
 // A named integer of the game for a text, 0 for anything else.
 int32_t named(const ValueData& value, EvaluationEnvironment* environment)
 {
@@ -370,11 +389,7 @@ bool VXActionNode::buildDamage(const ValueData& value, EvaluationEnvironment* en
     Card* source = environment->getOriginCard();
     if (const ValueData* sourceCode = optional(map, 3))
         source = dynamic_cast<Card*>(getNodeTarget(evaluatedInteger(*sourceCode, environment), environment));
-    bool noPauses = false;
-    if (const ValueData* pauses = optional(map, 4)) {
-        hv_assert_quoted(pauses->isBooleanValue(), "mTypeID == kBooleanTypeID");
-        noPauses = pauses->getValueAsBoolean();
-    }
+    const bool noPauses = optionalFlag(map, 4);
     EvaluationEnvironment damaging;
     damaging.copyFrom(environment);
     damaging.setOriginCard(source);
@@ -400,11 +415,9 @@ const IntValueMap& VXActionNode::parameters(const char* target, const char* labe
 bool VXActionNode::handleCreate(EvaluationEnvironment* environment)
 {
     const IntValueMap& map = parameters("create", "CreateObject: ", environment);
-    ValueData locationCode(required(map, 0));
-    locationCode.resolveExpression(environment);
-    hv_assert_quoted(locationCode.isIntegerValue(), "mTypeID == kIntegerTypeID");
+    const int32_t locationCode = requiredEvaluatedInteger(map, 0, environment);
     const ValueData& archetype = required(map, 1);
-    PlayElement* location = getNodeTarget(locationCode.getValueAsInteger(), environment);
+    PlayElement* location = getNodeTarget(locationCode, environment);
 
     Player* player = environment->getPlayer();
     if (Card* origin = environment->getOriginCard())
@@ -421,15 +434,8 @@ bool VXActionNode::handleCreate(EvaluationEnvironment* environment)
             player = ownerOf(owners.front(), environment);
         }
     }
-    const auto flag = [&map](int32_t parameter) {
-        const ValueData* value = optional(map, parameter);
-        if (!value)
-            return false;
-        hv_assert_quoted(value->isBooleanValue(), "mTypeID == kBooleanTypeID");
-        return value->getValueAsBoolean();
-    };
-    const bool toHand = flag(3);
-    const bool toDeck = flag(4);
+    const bool toHand = optionalFlag(map, 3);
+    const bool toDeck = optionalFlag(map, 4);
     EvaluationEnvironment creating;
     creating.copyFrom(environment);
     creating.setPlayer(player);
@@ -453,10 +459,7 @@ bool VXActionNode::handleCreate(EvaluationEnvironment* environment)
 bool VXActionNode::handleGenerateDestiny(EvaluationEnvironment* environment)
 {
     const IntValueMap& map = parameters("GenerateDestiny", "GenerateDestiny: ", environment);
-    ValueData nodeCode(required(map, 0));
-    nodeCode.resolveExpression(environment);
-    hv_assert_quoted(nodeCode.isIntegerValue(), "mTypeID == kIntegerTypeID");
-    PlayElement* node = getNodeTarget(nodeCode.getValueAsInteger(), environment);
+    PlayElement* node = getNodeTarget(requiredEvaluatedInteger(map, 0, environment), environment);
     environment->traceCard("Node: ", dynamic_cast<Card*>(node));
     const int32_t amount = evaluatedInteger(required(map, 1), environment);
     EvaluationEnvironment generating;
