@@ -42,7 +42,7 @@
 #include "rules/command/vxcommandobject_withdraw.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxfleet.h"
-#include "rules/game/vxgame.h"
+#include "rules/node/gamepiles.h"
 #include "rules/queuedcommands/queuedcommand_playcard.h"
 
 BinaryStream& VXActionNode::convertComponentToData(BinaryStream& stream) const
@@ -89,11 +89,6 @@ const GameNodeTarget kGameNodeTargets[] = {
     {20275, &VXActionNode::handleCreateTravelGroup},
     {20276, &VXActionNode::handleSwitchLane},
 };
-
-VXGame* vxGame(EvaluationEnvironment* environment)
-{
-    return dynamic_cast<VXGame*>(environment->getGame());
-}
 
 // The value evaluated in the environment as an integer; 0 for any other result.
 int32_t evaluatedInteger(const ValueData& value, EvaluationEnvironment* environment)
@@ -193,16 +188,13 @@ bool VXActionNode::evaluate(ValueData& result, EvaluationEnvironment* environmen
 PlayElement* VXActionNode::getNodeTarget(int32_t code, EvaluationEnvironment* environment)
 {
     environment->trace("VXActionNode::getNodeTarget %d", code);
-    VXGame* game = vxGame(environment);
     switch (code) {
     case 20057:
-        return game ? game->getGalaxy() : nullptr;
-    case 20063: {
-        auto* origin = dynamic_cast<VXCard*>(environment->getOriginCard());
-        return origin ? origin->getLocationCard() : nullptr;
-    }
+        return GamePiles::galaxyOf(environment);
+    case 20063:
+        return GamePiles::originLocationOf(environment);
     case 20163:
-        return game ? game->getBlackHole() : nullptr;
+        return GamePiles::blackHoleOf(environment);
     default:
         return ActionNode::getNodeTarget(code, environment);
     }
@@ -222,8 +214,7 @@ bool VXActionNode::buildOnTarget(PlayElement* target, EvaluationEnvironment* env
 bool VXActionNode::handleTargetGalaxy(EvaluationEnvironment* environment)
 {
     environment->trace("target == targetgalaxy");
-    VXGame* game = vxGame(environment);
-    return buildOnTarget(game ? game->getGalaxy() : nullptr, environment);
+    return buildOnTarget(GamePiles::galaxyOf(environment), environment);
 }
 
 bool VXActionNode::handleThisLocation(EvaluationEnvironment* environment)
