@@ -5,6 +5,7 @@
 #include "common/command/commandobject_drawcard.h"
 #include "common/game/card.h"
 #include "common/game/game.h"
+#include "common/game/pileplayarea.h"
 #include "common/game/player.h"
 #include "common/game/playerplayarea.h"
 #include "common/property/action.h"

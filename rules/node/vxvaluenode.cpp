@@ -4,6 +4,7 @@
 #include "common/all/hverror.h"
 #include "common/game/card.h"
 #include "common/game/game.h"
+#include "common/game/pileplayarea.h"
 #include "common/game/player.h"
 #include "common/game/playerplayarea.h"
 #include "common/rules/evaluationenvironment.h"
