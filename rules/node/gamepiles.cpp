@@ -12,11 +12,6 @@ namespace GamePiles {
 
 namespace {
 
-VXGame* gameOf(EvaluationEnvironment* environment)
-{
-    return dynamic_cast<VXGame*>(environment->getGame());
-}
-
 // The hand or the draw deck of the player who owns the environment's target.
 void collectTargetOwnerPile(bool hand, CardList& cards, EvaluationEnvironment* environment)
 {
@@ -54,10 +49,9 @@ bool isSharedPile(int32_t code)
 
 void collectSharedPile(int32_t code, CardList& cards, EvaluationEnvironment* environment)
 {
-    VXGame* game = gameOf(environment);
     switch (code) {
     case kGalaxyPile:
-        if (Card* galaxy = game ? game->getGalaxy() : nullptr)
+        if (Card* galaxy = galaxyOf(environment))
             cards.push_back(galaxy);
         break;
     case kTargetHandPile:
@@ -65,13 +59,13 @@ void collectSharedPile(int32_t code, CardList& cards, EvaluationEnvironment* env
         collectTargetOwnerPile(code == kTargetHandPile, cards, environment);
         break;
     case kBlackHolePile:
-        collectWithContents(game ? game->getBlackHole() : nullptr, cards);
+        collectWithContents(blackHoleOf(environment), cards);
         break;
     case kQueryIteratorLocationPile:
         collectLocationOf(environment->getQueryIterator(), cards);
         break;
     case kOriginLocationPile:
-        collectLocationOf(environment->getOriginCard(), cards);
+        collectWithContents(originLocationOf(environment), cards);
         break;
     default:
         break;
@@ -101,6 +95,24 @@ void collectWithContents(Card* card, CardList& cards)
 {
     if (card)
         card->collectAllCards(cards);
+}
+
+VXCard* galaxyOf(EvaluationEnvironment* environment)
+{
+    const auto* game = dynamic_cast<VXGame*>(environment->getGame());
+    return game ? game->getGalaxy() : nullptr;
+}
+
+VXCard* blackHoleOf(EvaluationEnvironment* environment)
+{
+    const auto* game = dynamic_cast<VXGame*>(environment->getGame());
+    return game ? game->getBlackHole() : nullptr;
+}
+
+VXCard* originLocationOf(EvaluationEnvironment* environment)
+{
+    auto* origin = dynamic_cast<VXCard*>(environment->getOriginCard());
+    return origin ? origin->getLocationCard() : nullptr;
 }
 
 } // namespace GamePiles

@@ -6,6 +6,7 @@
 
 class Card;
 class EvaluationEnvironment;
+class VXCard;
 
 // The game's named piles that the pile query and the pile expressions share.
 // Each appends to the list and never clears it; a missing source appends
@@ -35,5 +36,13 @@ bool collectExpressionPile(int32_t code, const char* className, CardList& cards,
 
 // The card followed by everything it holds, recursively.
 void collectWithContents(Card* card, CardList& cards);
+
+// The galaxy and the black hole of the environment's game; null outside a
+// game of these rules or when the game has none.
+VXCard* galaxyOf(EvaluationEnvironment* environment);
+VXCard* blackHoleOf(EvaluationEnvironment* environment);
+// The location of the environment's origin card; null when the origin is no
+// game card or is nowhere.
+VXCard* originLocationOf(EvaluationEnvironment* environment);
 
 } // namespace GamePiles

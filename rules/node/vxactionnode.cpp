@@ -5,6 +5,7 @@
 #include "common/command/commandobject_drawcard.h"
 #include "common/game/card.h"
 #include "common/game/game.h"
+#include "common/game/pileplayarea.h"
 #include "common/game/player.h"
 #include "common/game/playerplayarea.h"
 #include "common/property/action.h"
@@ -42,7 +43,7 @@
 #include "rules/command/vxcommandobject_withdraw.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxfleet.h"
-#include "rules/game/vxgame.h"
+#include "rules/node/gamepiles.h"
 #include "rules/queuedcommands/queuedcommand_playcard.h"
 
 BinaryStream& VXActionNode::convertComponentToData(BinaryStream& stream) const
@@ -90,11 +91,6 @@ const GameNodeTarget kGameNodeTargets[] = {
     {20276, &VXActionNode::handleSwitchLane},
 };
 
-VXGame* vxGame(EvaluationEnvironment* environment)
-{
-    return dynamic_cast<VXGame*>(environment->getGame());
-}
-
 // The value evaluated in the environment as an integer; 0 for any other result.
 int32_t evaluatedInteger(const ValueData& value, EvaluationEnvironment* environment)
 {
@@ -121,6 +117,25 @@ int32_t requiredInteger(const IntValueMap& map, int32_t parameter)
     const ValueData& value = required(map, parameter);
     hv_assert_quoted(value.isIntegerValue(), "finder->second->isIntegerValue()");
     return value.getValueAsInteger();
+}
+
+// A required parameter evaluated in the environment; it must come out an integer.
+int32_t requiredEvaluatedInteger(const IntValueMap& map, int32_t parameter, EvaluationEnvironment* environment)
+{
+    ValueData resolved(required(map, parameter));
+    resolved.resolveExpression(environment);
+    hv_assert_quoted(resolved.isIntegerValue(), "mTypeID == kIntegerTypeID");
+    return resolved.getValueAsInteger();
+}
+
+// An optional flag; false when it is missing.
+bool optionalFlag(const IntValueMap& map, int32_t parameter)
+{
+    const ValueData* value = optional(map, parameter);
+    if (!value)
+        return false;
+    hv_assert_quoted(value->isBooleanValue(), "mTypeID == kBooleanTypeID");
+    return value->getValueAsBoolean();
 }
 
 // A named integer of the game for a text, 0 for anything else.
@@ -174,16 +189,13 @@ bool VXActionNode::evaluate(ValueData& result, EvaluationEnvironment* environmen
 PlayElement* VXActionNode::getNodeTarget(int32_t code, EvaluationEnvironment* environment)
 {
     environment->trace("VXActionNode::getNodeTarget %d", code);
-    VXGame* game = vxGame(environment);
     switch (code) {
     case 20057:
-        return game ? game->getGalaxy() : nullptr;
-    case 20063: {
-        auto* origin = dynamic_cast<VXCard*>(environment->getOriginCard());
-        return origin ? origin->getLocationCard() : nullptr;
-    }
+        return GamePiles::galaxyOf(environment);
+    case 20063:
+        return GamePiles::originLocationOf(environment);
     case 20163:
-        return game ? game->getBlackHole() : nullptr;
+        return GamePiles::blackHoleOf(environment);
     default:
         return ActionNode::getNodeTarget(code, environment);
     }
@@ -203,8 +215,7 @@ bool VXActionNode::buildOnTarget(PlayElement* target, EvaluationEnvironment* env
 bool VXActionNode::handleTargetGalaxy(EvaluationEnvironment* environment)
 {
     environment->trace("target == targetgalaxy");
-    VXGame* game = vxGame(environment);
-    return buildOnTarget(game ? game->getGalaxy() : nullptr, environment);
+    return buildOnTarget(GamePiles::galaxyOf(environment), environment);
 }
 
 bool VXActionNode::handleThisLocation(EvaluationEnvironment* environment)
@@ -370,11 +381,7 @@ bool VXActionNode::buildDamage(const ValueData& value, EvaluationEnvironment* en
     Card* source = environment->getOriginCard();
     if (const ValueData* sourceCode = optional(map, 3))
         source = dynamic_cast<Card*>(getNodeTarget(evaluatedInteger(*sourceCode, environment), environment));
-    bool noPauses = false;
-    if (const ValueData* pauses = optional(map, 4)) {
-        hv_assert_quoted(pauses->isBooleanValue(), "mTypeID == kBooleanTypeID");
-        noPauses = pauses->getValueAsBoolean();
-    }
+    const bool noPauses = optionalFlag(map, 4);
     EvaluationEnvironment damaging;
     damaging.copyFrom(environment);
     damaging.setOriginCard(source);
@@ -400,11 +407,9 @@ const IntValueMap& VXActionNode::parameters(const char* target, const char* labe
 bool VXActionNode::handleCreate(EvaluationEnvironment* environment)
 {
     const IntValueMap& map = parameters("create", "CreateObject: ", environment);
-    ValueData locationCode(required(map, 0));
-    locationCode.resolveExpression(environment);
-    hv_assert_quoted(locationCode.isIntegerValue(), "mTypeID == kIntegerTypeID");
+    const int32_t locationCode = requiredEvaluatedInteger(map, 0, environment);
     const ValueData& archetype = required(map, 1);
-    PlayElement* location = getNodeTarget(locationCode.getValueAsInteger(), environment);
+    PlayElement* location = getNodeTarget(locationCode, environment);
 
     Player* player = environment->getPlayer();
     if (Card* origin = environment->getOriginCard())
@@ -421,15 +426,8 @@ bool VXActionNode::handleCreate(EvaluationEnvironment* environment)
             player = ownerOf(owners.front(), environment);
         }
     }
-    const auto flag = [&map](int32_t parameter) {
-        const ValueData* value = optional(map, parameter);
-        if (!value)
-            return false;
-        hv_assert_quoted(value->isBooleanValue(), "mTypeID == kBooleanTypeID");
-        return value->getValueAsBoolean();
-    };
-    const bool toHand = flag(3);
-    const bool toDeck = flag(4);
+    const bool toHand = optionalFlag(map, 3);
+    const bool toDeck = optionalFlag(map, 4);
     EvaluationEnvironment creating;
     creating.copyFrom(environment);
     creating.setPlayer(player);
@@ -453,10 +451,7 @@ bool VXActionNode::handleCreate(EvaluationEnvironment* environment)
 bool VXActionNode::handleGenerateDestiny(EvaluationEnvironment* environment)
 {
     const IntValueMap& map = parameters("GenerateDestiny", "GenerateDestiny: ", environment);
-    ValueData nodeCode(required(map, 0));
-    nodeCode.resolveExpression(environment);
-    hv_assert_quoted(nodeCode.isIntegerValue(), "mTypeID == kIntegerTypeID");
-    PlayElement* node = getNodeTarget(nodeCode.getValueAsInteger(), environment);
+    PlayElement* node = getNodeTarget(requiredEvaluatedInteger(map, 0, environment), environment);
     environment->traceCard("Node: ", dynamic_cast<Card*>(node));
     const int32_t amount = evaluatedInteger(required(map, 1), environment);
     EvaluationEnvironment generating;

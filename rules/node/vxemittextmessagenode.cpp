@@ -6,7 +6,8 @@
 #include "common/messages/message.h"
 #include "common/rules/evaluationenvironment.h"
 #include "rules/command/vxcommandobject_displaystring.h"
-#include "rules/game/vxgame.h"
+#include "rules/game/vxcard.h"
+#include "rules/node/gamepiles.h"
 
 BinaryStream& VXEmitTextMessageNode::convertComponentToData(BinaryStream& stream) const
 {
@@ -67,10 +68,8 @@ PlayElement* VXEmitTextMessageNode::getNodeTarget(EvaluationEnvironment* environ
         return environment->getQueryIterator();
     case 61:
         return containerOf(environment->getOriginObject());
-    case 20057: {
-        auto* game = dynamic_cast<VXGame*>(environment->getGame());
-        return game ? game->getGalaxy() : nullptr;
-    }
+    case 20057:
+        return GamePiles::galaxyOf(environment);
     default:
         environment->trace("Couldn't get node target: %d", mNodeTarget);
         return nullptr;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+class PlayElement;
+
 // Sends a text message to the card of a node target.
 // Its stream is the engine node's, under this class's id and version, then its own field.
 class VXEmitTextMessageNode : public EmitTextMessageNode

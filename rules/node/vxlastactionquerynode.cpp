@@ -2,10 +2,11 @@
 
 #include "common/all/binarystream.h"
 #include "common/game/card.h"
+#include "common/game/game.h"
 #include "common/game/player.h"
 #include "common/rules/evaluationenvironment.h"
 #include "rules/game/vxcard.h"
-#include "rules/game/vxgame.h"
+#include "rules/node/gamepiles.h"
 
 #include <algorithm>
 #include <iterator>
@@ -105,12 +106,11 @@ VXLastActionQueryNode::EventCard VXLastActionQueryNode::findGameEventCard(const 
     case kOriginCardSource:
         return {environment->getOriginCard()};
     case kBattleLocationSource: {
-        auto* game = dynamic_cast<VXGame*>(environment->getGame());
-        VXCard* galaxy = game ? game->getGalaxy() : nullptr;
+        VXCard* galaxy = GamePiles::galaxyOf(environment);
         if (!galaxy)
             return {};
         return {dynamic_cast<VXCard*>(
-            game->getPlayElement(galaxy->getAttributeValue(kCurrentBattleLocationKey, environment)))};
+            environment->getGame()->getPlayElement(galaxy->getAttributeValue(kCurrentBattleLocationKey, environment)))};
     }
     case kEventPlayerSource: {
         Card* holder = holderCardOf(environment->getEventPlayer());

@@ -8,6 +8,7 @@
 #include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
 #include "rules/game/vxplayer.h"
+#include "rules/node/gamepiles.h"
 
 #include <map>
 
@@ -91,7 +92,7 @@ Card* VXMacroNode::getTarget(int32_t code, EvaluationEnvironment* environment)
 {
     environment->trace("VXMacroNode getTarget %d", code);
     if (code == kThisLocationCode)
-        return locationOf(dynamic_cast<VXCard*>(environment->getOriginCard()));
+        return GamePiles::originLocationOf(environment);
     return MacroNode::getTarget(code, environment);
 }
 
@@ -241,8 +242,7 @@ bool VXMacroNode::answerMacro(Outcome& outcome, VXCard* query, EvaluationEnviron
         return true;
     case 20015: {
         environment->trace("CurrentBattleNode Macro");
-        auto* game = dynamic_cast<VXGame*>(environment->getGame());
-        VXCard* galaxy = game ? game->getGalaxy() : nullptr;
+        VXCard* galaxy = GamePiles::galaxyOf(environment);
         hv_assert_quoted(galaxy, "galaxy");
         match = reportMacro(environment, galaxy->getAttributeValue(kBattleLocationAttribute, environment) == queryID);
         return true;

@@ -7,7 +7,7 @@
 #include "common/rules/evaluationenvironment.h"
 #include "rules/command/vxcommandobject_removefromfleet.h"
 #include "rules/game/vxcard.h"
-#include "rules/game/vxgame.h"
+#include "rules/node/gamepiles.h"
 
 BinaryStream& VXMoveActionNode::convertComponentToData(BinaryStream& stream) const
 {
@@ -42,14 +42,10 @@ PlayElement* VXMoveActionNode::getPlayArea(int32_t code, EvaluationEnvironment* 
         return environment->getTarget3();
     case 1059:
         return environment->getTarget4();
-    case 20063: {
-        auto* game = dynamic_cast<VXGame*>(environment->getGame());
-        return game ? game->getBlackHole() : nullptr;
-    }
-    case 20163: {
-        auto* origin = dynamic_cast<VXCard*>(environment->getOriginCard());
-        return origin ? origin->getLocationCard() : nullptr;
-    }
+    case 20063:
+        return GamePiles::blackHoleOf(environment);
+    case 20163:
+        return GamePiles::originLocationOf(environment);
     default:
         return MoveActionNode::getPlayArea(code, environment);
     }

@@ -11,7 +11,7 @@
 #include "common/rules/evaluationenvironment.h"
 #include "common/rules/rulesetdata.h"
 #include "rules/game/vxcard.h"
-#include "rules/game/vxgame.h"
+#include "rules/node/gamepiles.h"
 
 namespace {
 
@@ -49,14 +49,12 @@ bool VXTargetQueryNode::findExtraPileCard(bool narrowing, Card*& card, Evaluatio
         environment->trace("pile: Target Galaxy");
         if (narrowing)
             environment->trace("adding Galaxy");
-        auto* game = dynamic_cast<VXGame*>(environment->getGame());
-        card = game ? game->getGalaxy() : nullptr;
+        card = GamePiles::galaxyOf(environment);
         return true;
     }
     case kThisLocationPile: {
         environment->trace(narrowing ? "pile: This Location" : "pile: this location");
-        auto* origin = dynamic_cast<VXCard*>(environment->getOriginCard());
-        card = origin ? origin->getLocationCard() : nullptr;
+        card = GamePiles::originLocationOf(environment);
         return true;
     }
     case kOriginObjectBearerPile: {

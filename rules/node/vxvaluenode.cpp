@@ -4,12 +4,13 @@
 #include "common/all/hverror.h"
 #include "common/game/card.h"
 #include "common/game/game.h"
+#include "common/game/pileplayarea.h"
 #include "common/game/player.h"
 #include "common/game/playerplayarea.h"
 #include "common/rules/evaluationenvironment.h"
 #include "rules/game/vxcard.h"
-#include "rules/game/vxgame.h"
 #include "rules/game/vxplayer.h"
+#include "rules/node/gamepiles.h"
 
 BinaryStream& VXValueNode::convertComponentToData(BinaryStream& stream) const
 {
@@ -119,16 +120,12 @@ PlayElement* VXValueNode::getTarget(int32_t code, EvaluationEnvironment* environ
     case 64:
         environment->trace("QueryIterParent");
         return environment->getMacroTarget();
-    case 20057: {
+    case 20057:
         environment->trace("Galaxy");
-        auto* game = dynamic_cast<VXGame*>(environment->getGame());
-        return game ? game->getGalaxy() : nullptr;
-    }
-    case 20063: {
+        return GamePiles::galaxyOf(environment);
+    case 20063:
         environment->trace("This Location");
-        auto* origin = dynamic_cast<VXCard*>(environment->getOriginCard());
-        return origin ? origin->getLocationCard() : nullptr;
-    }
+        return GamePiles::originLocationOf(environment);
     case 20161: {
         environment->trace("Target Handpile.");
         const Player* player = environment->getSelectedPlayer();

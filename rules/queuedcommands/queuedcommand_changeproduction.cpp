@@ -92,12 +92,12 @@ int32_t QueuedCommand_ChangeProduction::countRefusals(VXCard* node, int32_t type
         const char* text;
     } tests[] = {
         {node->getControllerPlayerID() != getPlayerID(), "Node command from wring player! "},
-        {node->hasKeyword(kPreventBuildUnits), "Node has prevent buildUnits"},
-        {type == kBuildQueueCitizen && node->hasKeyword(kPreventBuildCitizen), "node has prevent build citizen."},
-        {type != kBuildQueueCitizen && node->hasKeyword(kPreventBuildShips), "node has prevent build ships."},
-        {type == kBuildQueueBomber && node->hasKeyword(kPreventBuildBomber), "node has prevent build bomber."},
-        {type == kBuildQueueCruiser && node->hasKeyword(kPreventBuildCruiser), "node has prevent build cruiser."},
-        {type == kBuildQueueScout && node->hasKeyword(kPreventBuildScout), "node has prevent build scout."},
+        {node->hasKeyword(VXCard::kPreventBuildUnitsKeyword), "Node has prevent buildUnits"},
+        {type == kBuildQueueCitizen && node->hasKeyword(VXCard::kPreventBuildCitizenKeyword), "node has prevent build citizen."},
+        {type != kBuildQueueCitizen && node->hasKeyword(VXCard::kPreventBuildShipsKeyword), "node has prevent build ships."},
+        {type == kBuildQueueBomber && node->hasKeyword(VXCard::kPreventBuildBomberKeyword), "node has prevent build bomber."},
+        {type == kBuildQueueCruiser && node->hasKeyword(VXCard::kPreventBuildCruiserKeyword), "node has prevent build cruiser."},
+        {type == kBuildQueueScout && node->hasKeyword(VXCard::kPreventBuildScoutKeyword), "node has prevent build scout."},
     };
     int32_t refusals = 0;
     for (const auto& test : tests) {

@@ -23,12 +23,6 @@ public:
     static constexpr int32_t kBuildQueueScout = 20743;
     static constexpr int32_t kBuildPointsKey = 20646;
     static constexpr int32_t kTemporaryBuildPointsKey = 24030;
-    static constexpr int32_t kPreventBuildUnits = 20132;
-    static constexpr int32_t kPreventBuildCitizen = 20133;
-    static constexpr int32_t kPreventBuildScout = 20134;
-    static constexpr int32_t kPreventBuildCruiser = 20135;
-    static constexpr int32_t kPreventBuildBomber = 20136;
-    static constexpr int32_t kPreventBuildShips = 20137;
     static constexpr int32_t kProductionDisplayType = 20032;
 
     // The cost and the planning queue properties of a unit type; 0 for both

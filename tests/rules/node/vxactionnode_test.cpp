@@ -23,8 +23,6 @@
 
 namespace {
 
-using Commands = std::vector<std::unique_ptr<CommandObject>>;
-
 class VXActionNodeTest : public VXNodeBoardTest
 {
 protected:
@@ -38,16 +36,6 @@ protected:
         mEnvironment.setCurrentEvaluationState(kEvaluatingEffects);
     }
 
-    Commands takeEffects()
-    {
-        CommandObjectList effects;
-        mEnvironment.getEffectCommandObjects(effects);
-        mEnvironment.clearEffectCommandObjects();
-        Commands owned;
-        for (CommandObject* command : effects)
-            owned.emplace_back(command);
-        return owned;
-    }
     // A node of the target with one entry.
     static std::unique_ptr<VXActionNode> node(int32_t nodeTarget, int32_t key, const ValueData& value)
     {
@@ -70,11 +58,6 @@ protected:
         EXPECT_EQ(result.getValueAsBoolean(), outcome);
         EXPECT_EQ(mEnvironment.getDepth(), 0);
         return outcome;
-    }
-    static void environmentOf(CommandObject& command, EvaluationEnvironment& environment)
-    {
-        environment.setGame(command.getGame());
-        command.copyEnvironmentTo(&environment);
     }
 };
 

@@ -24,8 +24,6 @@
 
 namespace {
 
-using Commands = std::vector<std::unique_ptr<CommandObject>>;
-
 class VXGameEffectNodesTest : public VXNodeBoardTest
 {
 protected:
@@ -38,23 +36,6 @@ protected:
         mEnvironment.setOriginCard(mUnit);
     }
     void TearDown() override { MessageDB::destroyInstance(); }
-
-    // The effects the evaluation filed, owned by the test from then on.
-    Commands takeEffects()
-    {
-        CommandObjectList effects;
-        mEnvironment.getEffectCommandObjects(effects);
-        mEnvironment.clearEffectCommandObjects();
-        Commands owned;
-        for (CommandObject* command : effects)
-            owned.emplace_back(command);
-        return owned;
-    }
-    static void environmentOf(CommandObject& command, EvaluationEnvironment& environment)
-    {
-        environment.setGame(command.getGame());
-        command.copyEnvironmentTo(&environment);
-    }
 };
 
 TEST_F(VXGameEffectNodesTest, TextIsShownForTheCardItsCodeNames)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/command/commandobject.h"
 #include "common/game/containmenttype.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/player.h"
@@ -8,6 +9,7 @@
 #include "rules/node/gamenodefactories.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,26 @@ protected:
         VXCard* card = addCard(playerID, mPlainType);
         card->moveTo(container, kPlayAreaContainmentType);
         return card;
+    }
+
+    using Commands = std::vector<std::unique_ptr<CommandObject>>;
+
+    // The effects the evaluation filed, owned by the test from then on.
+    Commands takeEffects()
+    {
+        CommandObjectList effects;
+        mEnvironment.getEffectCommandObjects(effects);
+        mEnvironment.clearEffectCommandObjects();
+        Commands owned;
+        for (CommandObject* command : effects)
+            owned.emplace_back(command);
+        return owned;
+    }
+    // The environment a filed command carries.
+    static void environmentOf(CommandObject& command, EvaluationEnvironment& environment)
+    {
+        environment.setGame(command.getGame());
+        command.copyEnvironmentTo(&environment);
     }
 
     static std::vector<const Card*> listed(const CardList& cards) { return {cards.begin(), cards.end()}; }
