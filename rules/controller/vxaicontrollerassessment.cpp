@@ -157,8 +157,9 @@ int32_t VXAIController::gaMilitaryThreshold()
     const IntIntMap access = getMapValue(kAccessDataKey);
     const auto found = access.find(home);
     const int32_t homeAccess = found == access.end() ? 0 : found->second;
+    const std::vector<VXCard*> ships = getShipsInPlay();
     for (int32_t turns = 1; turns <= 3; ++turns) {
-        if (getEnemyStrengthWithin(home, turns) > homeAccess)
+        if (getEnemyStrengthWithin(home, turns, ships) > homeAccess)
             return turns;
     }
     return 0;
