@@ -278,6 +278,8 @@ private:
     int32_t getEnemyStrengthWithin(int32_t planetID, int32_t turns, const std::vector<VXCard*>& ships) const;
     int32_t getAccessValue(int32_t planetID, const std::vector<VXCard*>& ships) const;
     int32_t getThreatValue(int32_t planetID, const std::vector<VXCard*>& ships) const;
+    // The fleet's members that are cards of the game, in the fleet's order.
+    std::vector<VXCard*> fleetMembers(const VXFleet* fleet) const;
     struct PlanetPlan;
     struct ObjectiveGroups;
     std::string unitName(int32_t elementID) const;

@@ -282,12 +282,8 @@ void VXAIController::sendWithInfluence(PlanetPlan& plan)
         auto* fleet = dynamic_cast<VXFleet*>(mGame->getPlayElement(fleetID));
         if (!fleet || fleet->getTaskTarget() != planetID)
             continue;
-        std::vector<int32_t> members;
-        fleet->getEntityIDs(members);
-        for (const int32_t memberID : members) {
-            if (auto* member = dynamic_cast<VXCard*>(mGame->getPlayElement(memberID)))
-                enRoute += member->getAttributeValue(VXCard::kInfluenceKey, nullptr);
-        }
+        for (VXCard* member : fleetMembers(fleet))
+            enRoute += member->getAttributeValue(VXCard::kInfluenceKey, nullptr);
     }
     for (const auto& [eta, shipIDs] : plan.byETA) {
         if (enRoute < plan.influence) {
