@@ -152,9 +152,9 @@ VXCard* VXAIController::choosePassenger(VXCard* ship, int32_t targetID)
 VXCard* VXAIController::chooseReinforcedShip(PlayElement* unit, int32_t targetID)
 {
     PartnerChoice choice(*this, unitLocation(unit));
-    for (VXCard* ship : getCardsInPlay()) {
-        if (!ship->isCardType(VXCard::kShipType) || ship->getControllerPlayerID() != mPlayerID
-            || ship->getTaskTarget() != targetID || ship->getTaskType() != kControlTask)
+    for (VXCard* ship : getShipsInPlay()) {
+        if (ship->getControllerPlayerID() != mPlayerID || ship->getTaskTarget() != targetID
+            || ship->getTaskType() != kControlTask)
             continue;
         if (VXCard* location = ship->getLocationCard())
             choice.consider(ship, location);
