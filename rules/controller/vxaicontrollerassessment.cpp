@@ -140,9 +140,11 @@ void VXAIController::globalAssessmentDataCollection()
         threat[nodeID] = getThreatValue(nodeID, ships);
         enemyStrength[nodeID] = getEnemyStrengthWithin(nodeID, 1, ships);
     }
-    aiLog("AccessData: %s", aiDescribeValueMap(mGame, access).c_str());
-    aiLog("threatData: %s", aiDescribeValueMap(mGame, threat).c_str());
-    aiLog("enemyStrData: %s", aiDescribeValueMap(mGame, enemyStrength).c_str());
+    if (mLogging) {
+        aiLog("AccessData: %s", aiDescribeValueMap(mGame, access).c_str());
+        aiLog("threatData: %s", aiDescribeValueMap(mGame, threat).c_str());
+        aiLog("enemyStrData: %s", aiDescribeValueMap(mGame, enemyStrength).c_str());
+    }
     setMapValue(kAccessDataKey, access);
     setMapValue(kThreatDataKey, threat);
     setMapValue(kEnemyStrengthDataKey, enemyStrength);
