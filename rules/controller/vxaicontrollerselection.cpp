@@ -124,11 +124,11 @@ bool VXAIController::planPlanet(int32_t planetID, const std::vector<VXCard*>& ca
     if (!plan.planet)
         return true;
     plan.value = getStrategicValue(planetID);
-    plan.influence = entryOrZero(getMapValue(kRequiredInfluenceKey), planetID);
+    plan.influence = getMapEntry(kRequiredInfluenceKey, planetID);
     aiLog("stratValue: %d, reqInfluence: %d", plan.value, plan.influence);
     surveyShips(plan, cards);
-    plan.needed = entryOrZero(getMapValue(kRequiredFleetStrengthKey), planetID) - plan.assigned;
-    plan.wanted = entryOrZero(getMapValue(kWantedFleetStrengthKey), planetID) - plan.assigned;
+    plan.needed = getMapEntry(kRequiredFleetStrengthKey, planetID) - plan.assigned;
+    plan.wanted = getMapEntry(kWantedFleetStrengthKey, planetID) - plan.assigned;
     if (plan.needed < 0) {
         aiLog("needed_strength < 0, achieved: %d (%s)", planetID, name.c_str());
         return true;

@@ -195,8 +195,8 @@ int32_t VXAIController::garrisonTaskValue(VXCard* card)
         return 0;
     const int32_t locationID = location->getElementID();
     const bool atVexhall = location->isSystemType(VXCard::kVexhallSystem);
-    const int32_t access = entryOrZero(getMapValue(kAccessDataKey), locationID);
-    if (!atVexhall && access * 1.5 <= entryOrZero(getMapValue(kThreatDataKey), locationID))
+    const int32_t access = getMapEntry(kAccessDataKey, locationID);
+    if (!atVexhall && access * 1.5 <= getMapEntry(kThreatDataKey, locationID))
         return 1;
     const int32_t base = (attributeOf(location, VXCard::kProductionKey) + attributeOf(location, VXCard::kCultureKey))
                          * 60;
