@@ -2,7 +2,6 @@
 #include "common/game/containmenttype.h"
 #include "common/game/playarea.h"
 #include "common/property/archetypedb.h"
-#include "common/property/formatspecificdata.h"
 #include "common/rules/returnvaluekey.h"
 #include "common/rules/returnvaluemap.h"
 #include "common/state/handleresponsestate.h"
@@ -11,11 +10,12 @@
 #include "rules/game/vxgame.h"
 #include "rules/game/vxgameturn.h"
 #include "rules/game/vxplayer.h"
-#include "rules/property/vxarchetype.h"
 #include "rules/state/vxbattlestate.h"
 #include "rules/state/vxprocesseventemissionstate.h"
 #include "rules/state/vxvotingphasestate.h"
 #include "testsupport/networkdefaults.h"
+
+#include "benchmarkmatch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,35 +27,6 @@
 namespace {
 
 constexpr int32_t kShipsPerFleet = 40;
-
-ValueData integerOf(int32_t number)
-{
-    ValueData value;
-    value.setInteger(number);
-    return value;
-}
-
-ValueData integersOf(const std::vector<int32_t>& numbers)
-{
-    ValueData value;
-    value.ensureIntegerList();
-    value.getValueAsIntegerList() = numbers;
-    return value;
-}
-
-int32_t defineCard(int32_t cardNumber, std::vector<std::pair<int32_t, ValueData>> properties)
-{
-    auto archetype = std::make_unique<VXArchetype>();
-    auto data = std::make_unique<FormatSpecificData>();
-    data->setProperty(Archetype::kSetKey, integerOf(cardNumber > 1000 ? 100 : 1));
-    data->setProperty(Archetype::kCardNumberKey, integerOf(cardNumber % 1000));
-    for (const auto& [key, value] : properties)
-        data->setProperty(key, value);
-    archetype->setFormatSpecificData(std::move(data));
-    archetype->computeArchetypeID();
-    ArchetypeDB::instance().addToCache(archetype.get());
-    return archetype.release()->getArchetypeID();
-}
 
 // Two fleets of 40 ships, each ship with all four weapons and fire rate 2,
 // and a leader each, at one star system over a waiting council vote. The seat
@@ -71,22 +42,22 @@ public:
         setTestNetworkDefaults();
         defineCard(100016, {});
         // The card that carries each hit.
-        defineCard(100582, {{Card::kCardTypeKey, integerOf(20016)}});
-        const int32_t system = defineCard(1, {{Card::kCardTypeKey, integerOf(VXCard::kNodeType)}});
+        defineCard(100582, {{Card::kCardTypeKey, integerValue(20016)}});
+        const int32_t system = defineCard(1, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
         const int32_t ship = defineCard(2,
-                                        {{Card::kCardTypeKey, integerOf(VXCard::kShipType)},
-                                         {Card::kKeywordsKey, integersOf({20081, 20082, 20083, 20084})},
-                                         {VXCard::kTorpedoKey, integerOf(2)},
-                                         {VXCard::kMissileKey, integerOf(2)},
-                                         {VXCard::kBeamKey, integerOf(2)},
-                                         {VXCard::kCannonKey, integerOf(2)},
-                                         {VXCard::kTorpedoFireRateKey, integerOf(2)},
-                                         {VXCard::kMissileFireRateKey, integerOf(2)},
-                                         {VXCard::kBeamFireRateKey, integerOf(2)},
-                                         {VXCard::kCannonFireRateKey, integerOf(2)},
-                                         {VXCard::kHullMaxKey, integerOf(6)}});
+                                        {{Card::kCardTypeKey, integerValue(VXCard::kShipType)},
+                                         {Card::kKeywordsKey, integerListValue({20081, 20082, 20083, 20084})},
+                                         {VXCard::kTorpedoKey, integerValue(2)},
+                                         {VXCard::kMissileKey, integerValue(2)},
+                                         {VXCard::kBeamKey, integerValue(2)},
+                                         {VXCard::kCannonKey, integerValue(2)},
+                                         {VXCard::kTorpedoFireRateKey, integerValue(2)},
+                                         {VXCard::kMissileFireRateKey, integerValue(2)},
+                                         {VXCard::kBeamFireRateKey, integerValue(2)},
+                                         {VXCard::kCannonFireRateKey, integerValue(2)},
+                                         {VXCard::kHullMaxKey, integerValue(6)}});
         const int32_t persona = defineCard(
-            3, {{Card::kCardTypeKey, integerOf(VXCard::kPersonaType)}, {VXCard::kLeadershipKey, integerOf(3)}});
+            3, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)}, {VXCard::kLeadershipKey, integerValue(3)}});
         for (int32_t seat = 0; seat < 2; ++seat)
             mGame.addPlayer(new VXPlayer);
         mGame.seedRandomSource(5);
@@ -105,7 +76,7 @@ public:
             addCard(playerID, persona)->moveTo(mNode, kBorneContainmentType);
             for (int32_t index = 0; index < kShipsPerFleet; ++index) {
                 VXCard* fighter = addCard(playerID, ship);
-                fighter->setProperty(VXCard::kHullCurrentKey, integerOf(1 + index % 6));
+                fighter->setProperty(VXCard::kHullCurrentKey, integerValue(1 + index % 6));
                 fighter->moveTo(mNode, kBorneContainmentType);
             }
         }
@@ -144,19 +115,12 @@ private:
     {
         const bool initiative = battle.getStep() == VXBattleState::kDoBattleRoundBattleState;
         const ValueData first
-            = initiative ? integersOf(battle.getInitPlayerList()) : integerOf(battle.getCurrentShip());
-        const ValueData second = integerOf(initiative ? battle.getBattleRound() : battle.getRandomShip());
+            = initiative ? integerListValue(battle.getInitPlayerList()) : integerValue(battle.getCurrentShip());
+        const ValueData second = integerValue(initiative ? battle.getBattleRound() : battle.getRandomShip());
         mGame.stateSpecificMessage(2, &first, &second, 0, 0, 0, true);
     }
 
-    VXCard* addCard(int32_t playerID, int32_t archetypeID)
-    {
-        auto* card = new VXCard;
-        card->addCardToGameForPlayer(&mGame, playerID);
-        card->setArchetypeID(archetypeID);
-        card->setInPlay(true);
-        return card;
-    }
+    VXCard* addCard(int32_t playerID, int32_t archetypeID) { return addCardInPlay(mGame, playerID, archetypeID); }
 
     VXGame mGame;
     StateMachine* mMachine = nullptr;

@@ -42,13 +42,7 @@ public:
                                          {VXCard::kJumpFactorKey, 3}, {VXCard::kInfluenceKey, 1}});
         const int32_t persona = defineCard(3, VXCard::kPersonaType, {{VXCard::kLeadershipKey, 3}, {VXCard::kInfluenceKey, 2}});
         mGame.setStandaloneGame(true);
-        for (int32_t index = 0; index < kPlayerCount; ++index)
-            mGame.addPlayer(new VXPlayer);
-        auto* board = new PlayArea;
-        board->addToGame(&mGame);
-        auto* turn = new BoardTurn(board);
-        turn->setGame(&mGame);
-        mGame.setCurrentTurn(turn);
+        PlayArea* board = startBoardMatch(mGame, kPlayerCount);
         mEnvironment.setGame(&mGame);
         for (int32_t index = 0; index < kSystemCount; ++index) {
             VXCard* node = addCard(0, system);
@@ -71,21 +65,14 @@ public:
     }
 
 private:
-    VXCard* addCard(int32_t playerID, int32_t archetypeID)
-    {
-        auto* card = new VXCard;
-        card->addCardToGameForPlayer(&mGame, playerID);
-        card->setArchetypeID(archetypeID);
-        card->setInPlay(true);
-        return card;
-    }
+    VXCard* addCard(int32_t playerID, int32_t archetypeID) { return addCardInPlay(mGame, playerID, archetypeID); }
 
     void modify(VXCard* card, int32_t key, int32_t amount)
     {
         auto* modifier = new VXAttributeModifier;
         modifier->setGame(&mGame);
         modifier->setModifierType(kStaticAttributeModifierType);
-        const ValueData value = integer(amount);
+        const ValueData value = integerValue(amount);
         modifier->setup(card, nullptr, key, &value, nullptr, &mEnvironment);
         card->addModifier(key, modifier, &mEnvironment);
     }

@@ -48,16 +48,9 @@ public:
         ActionDB::instance().addToCache(play);
         mGame.setStandaloneGame(true);
         mGame.setServerMode(true);
-        for (int32_t seat = 0; seat < 2; ++seat)
-            mGame.addPlayer(new VXPlayer);
-        auto* board = new PlayArea;
-        board->addToGame(&mGame);
-        auto* turn = new BoardTurn(board);
-        turn->setGame(&mGame);
-        mGame.setCurrentTurn(turn);
+        PlayArea* board = startBoardMatch(mGame, 2);
         Player* local = mGame.getPlayer(1);
-        ValueData controller;
-        controller.setInteger(local->getHolderCard()->getElementID());
+        const ValueData controller = integerValue(local->getHolderCard()->getElementID());
         for (int32_t index = 0; index < kActiveAbilities; ++index) {
             VXCard* card = addCard(ship);
             card->moveTo(board, kPlayAreaContainmentType);
@@ -70,7 +63,7 @@ public:
         }
         for (int32_t index = 0; index < kHandCards; ++index)
             addCard(ship)->moveTo(local->getPlayArea()->getHand(), kPlayAreaContainmentType);
-        StateMachine* machine = turn->createStateMachine();
+        StateMachine* machine = mGame.getCurrentTurn()->createStateMachine();
         machine->pushState(new VXPlanningPhaseState(machine));
         mOrders = dynamic_cast<VXSimultaneousQueuedPlayState*>(machine->getCurrentState());
         mGame.deleteDisplayActions();

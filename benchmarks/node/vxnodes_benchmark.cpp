@@ -46,13 +46,7 @@ public:
         for (int32_t kind = 0; kind < 4; ++kind)
             ships.push_back(defineCard(10 + kind, VXCard::kShipType,
                                        {{VXCard::kHullMaxKey, 4 + kind % 2}, {VXCard::kBeamKey, 1 + kind / 2}}));
-        for (int32_t index = 0; index < kPlayerCount; ++index)
-            mGame.addPlayer(new VXPlayer);
-        auto* board = new PlayArea;
-        board->addToGame(&mGame);
-        auto* turn = new BoardTurn(board);
-        turn->setGame(&mGame);
-        mGame.setCurrentTurn(turn);
+        PlayArea* board = startBoardMatch(mGame, kPlayerCount);
         mEnvironment.setGame(&mGame);
         mEnvironment.setPlayer(mGame.getPlayer(1));
         for (int32_t index = 0; index < kSystemCount; ++index) {
@@ -61,7 +55,7 @@ public:
             for (int32_t seat = 1; seat <= kPlayerCount; ++seat) {
                 VXCard* unit = addCard(seat, persona);
                 unit->moveTo(node, kBorneContainmentType);
-                unit->setProperty(VXCard::kInfluenceKey, integer((index + seat) % 4));
+                unit->setProperty(VXCard::kInfluenceKey, integerValue((index + seat) % 4));
                 if (seat == 1)
                     mVisitors.push_back(unit);
             }
@@ -81,14 +75,7 @@ public:
     Card* holderOf(int32_t seat) { return mGame.getPlayer(seat)->getHolderCard(); }
 
 private:
-    VXCard* addCard(int32_t playerID, int32_t archetypeID)
-    {
-        auto* card = new VXCard;
-        card->addCardToGameForPlayer(&mGame, playerID);
-        card->setArchetypeID(archetypeID);
-        card->setInPlay(true);
-        return card;
-    }
+    VXCard* addCard(int32_t playerID, int32_t archetypeID) { return addCardInPlay(mGame, playerID, archetypeID); }
 
     QTemporaryDir mDirectory;
     VXGame mGame;
@@ -104,9 +91,9 @@ void BM_VXTargetQueryThreeCriteria(benchmark::State& state)
     NodeGalaxy galaxy;
     VXTargetQueryNode query;
     query.setPile(1);
-    query.setPropValue(Card::kCardTypeKey, integer(VXCard::kShipType));
-    query.setPropValue(VXCard::kHullMaxKey, integer(5));
-    query.setPropValue(VXCard::kBeamKey, integer(2));
+    query.setPropValue(Card::kCardTypeKey, integerValue(VXCard::kShipType));
+    query.setPropValue(VXCard::kHullMaxKey, integerValue(5));
+    query.setPropValue(VXCard::kBeamKey, integerValue(2));
     EvaluationEnvironment& environment = galaxy.environment();
     environment.setTestingPreconditions(true);
     size_t valid = 0;
@@ -126,7 +113,7 @@ void BM_VXMacroHighestInfluenceAt80Systems(benchmark::State& state)
     NodeGalaxy galaxy;
     VXMacroNode macro;
     macro.setMacro(20017);
-    macro.getNodeKeyMap()[47] = std::make_unique<ValueData>(integer(kOriginLocationCode));
+    macro.getNodeKeyMap()[47] = std::make_unique<ValueData>(integerValue(kOriginLocationCode));
     EvaluationEnvironment& environment = galaxy.environment();
     environment.setQueryIterator(galaxy.holderOf(1));
     int32_t matches = 0;

@@ -112,6 +112,9 @@ public:
     void setFloatValue(int32_t key, double value);
     // An empty map when the key holds none.
     IntIntMap getMapValue(int32_t key) const;
+    // The element's entry of the map under the key, read in place; 0 when
+    // either is missing.
+    int32_t getMapEntry(int32_t key, int32_t elementID) const;
     void setMapValue(int32_t key, const IntIntMap& values);
     // The map's entry for the key, 0 when it has none.
     static int32_t entryOrZero(const IntIntMap& values, int32_t key);
@@ -278,6 +281,10 @@ private:
     int32_t getEnemyStrengthWithin(int32_t planetID, int32_t turns, const std::vector<VXCard*>& ships) const;
     int32_t getAccessValue(int32_t planetID, const std::vector<VXCard*>& ships) const;
     int32_t getThreatValue(int32_t planetID, const std::vector<VXCard*>& ships) const;
+    // The map stored under the key; null when it holds none.
+    const IntIntMap* storedMap(int32_t key) const;
+    // The fleet's members that are cards of the game, in the fleet's order.
+    std::vector<VXCard*> fleetMembers(const VXFleet* fleet) const;
     struct PlanetPlan;
     struct ObjectiveGroups;
     std::string unitName(int32_t elementID) const;

@@ -140,9 +140,11 @@ void VXAIController::globalAssessmentDataCollection()
         threat[nodeID] = getThreatValue(nodeID, ships);
         enemyStrength[nodeID] = getEnemyStrengthWithin(nodeID, 1, ships);
     }
-    aiLog("AccessData: %s", aiDescribeValueMap(mGame, access).c_str());
-    aiLog("threatData: %s", aiDescribeValueMap(mGame, threat).c_str());
-    aiLog("enemyStrData: %s", aiDescribeValueMap(mGame, enemyStrength).c_str());
+    if (mLogging) {
+        aiLog("AccessData: %s", aiDescribeValueMap(mGame, access).c_str());
+        aiLog("threatData: %s", aiDescribeValueMap(mGame, threat).c_str());
+        aiLog("enemyStrData: %s", aiDescribeValueMap(mGame, enemyStrength).c_str());
+    }
     setMapValue(kAccessDataKey, access);
     setMapValue(kThreatDataKey, threat);
     setMapValue(kEnemyStrengthDataKey, enemyStrength);
@@ -157,8 +159,9 @@ int32_t VXAIController::gaMilitaryThreshold()
     const IntIntMap access = getMapValue(kAccessDataKey);
     const auto found = access.find(home);
     const int32_t homeAccess = found == access.end() ? 0 : found->second;
+    const std::vector<VXCard*> ships = getShipsInPlay();
     for (int32_t turns = 1; turns <= 3; ++turns) {
-        if (getEnemyStrengthWithin(home, turns) > homeAccess)
+        if (getEnemyStrengthWithin(home, turns, ships) > homeAccess)
             return turns;
     }
     return 0;

@@ -113,7 +113,7 @@ IntIntMap VXAIController::getTechLevels(bool trace)
 
 int32_t VXAIController::getStrategicValue(int32_t elementID) const
 {
-    return entryOrZero(getMapValue(kStrategicPlanetaryValuesKey), elementID);
+    return getMapEntry(kStrategicPlanetaryValuesKey, elementID);
 }
 
 void VXAIController::techChoiceWeights(const std::array<bool, 5>& offered, std::array<int32_t, 5>& weights)

@@ -72,16 +72,12 @@ private:
 };
 
 // Attack counts seven tenths against the enemy's strength.
-int32_t gatheringStrength(VXGame* game, VXFleet* fleet)
+int32_t gatheringStrength(const std::vector<VXCard*>& members)
 {
-    std::vector<int32_t> memberIDs;
-    fleet->getEntityIDs(memberIDs);
     int32_t strength = 0;
-    for (const int32_t memberID : memberIDs) {
-        if (auto* member = dynamic_cast<VXCard*>(game->getPlayElement(memberID)))
-            strength += member->getAttributeValue(VXCard::kCombatStrengthKey, nullptr) * 7 / 10
-                        + member->getAttributeValue(VXCard::kDurabilityKey, nullptr);
-    }
+    for (VXCard* member : members)
+        strength += member->getAttributeValue(VXCard::kCombatStrengthKey, nullptr) * 7 / 10
+                    + member->getAttributeValue(VXCard::kDurabilityKey, nullptr);
     return strength;
 }
 
@@ -156,9 +152,9 @@ VXCard* VXAIController::choosePassenger(VXCard* ship, int32_t targetID)
 VXCard* VXAIController::chooseReinforcedShip(PlayElement* unit, int32_t targetID)
 {
     PartnerChoice choice(*this, unitLocation(unit));
-    for (VXCard* ship : getCardsInPlay()) {
-        if (!ship->isCardType(VXCard::kShipType) || ship->getControllerPlayerID() != mPlayerID
-            || ship->getTaskTarget() != targetID || ship->getTaskType() != kControlTask)
+    for (VXCard* ship : getShipsInPlay()) {
+        if (ship->getControllerPlayerID() != mPlayerID || ship->getTaskTarget() != targetID
+            || ship->getTaskType() != kControlTask)
             continue;
         if (VXCard* location = ship->getLocationCard())
             choice.consider(ship, location);
@@ -237,7 +233,7 @@ int32_t VXAIController::gatheringTime(const std::vector<VXFleet*>& companions, i
     int32_t gathered = 0;
     for (const auto& [eta, group] : byETA) {
         for (VXFleet* companion : group)
-            gathered += gatheringStrength(mGame, companion);
+            gathered += gatheringStrength(fleetMembers(companion));
         if (gathered > enemyStrength)
             return eta;
     }

@@ -262,12 +262,8 @@ void VXAIController::influenceAssignments()
     const IntIntMap required = getMapValue(kRequiredInfluenceKey);
     IntIntMap onWay;
     const std::vector<VXFleet*> candidates = fleetsByTargetValue([&](VXFleet* fleet) {
-        std::vector<int32_t> members;
-        fleet->getEntityIDs(members);
-        for (const int32_t memberID : members) {
-            if (auto* member = dynamic_cast<VXCard*>(mGame->getPlayElement(memberID)))
-                onWay[fleet->getTaskTarget()] += member->getAttributeValue(VXCard::kInfluenceKey, nullptr);
-        }
+        for (VXCard* member : fleetMembers(fleet))
+            onWay[fleet->getTaskTarget()] += member->getAttributeValue(VXCard::kInfluenceKey, nullptr);
     });
     for (VXFleet* fleet : candidates) {
         VXCard* location = fleet->getLocationCard();
@@ -320,12 +316,8 @@ void VXAIController::leaderAssignments()
     IntIntMap leading;
     const std::vector<VXFleet*> candidates = fleetsByTargetValue([&](VXFleet* fleet) {
         int32_t best = 0;
-        std::vector<int32_t> members;
-        fleet->getEntityIDs(members);
-        for (const int32_t memberID : members) {
-            if (auto* member = dynamic_cast<VXCard*>(mGame->getPlayElement(memberID)))
-                best = std::max(best, member->getAttributeValue(VXCard::kLeadershipKey, nullptr));
-        }
+        for (VXCard* member : fleetMembers(fleet))
+            best = std::max(best, member->getAttributeValue(VXCard::kLeadershipKey, nullptr));
         int32_t& onWay = leading[fleet->getTaskTarget()];
         onWay = std::max(onWay, best);
     });

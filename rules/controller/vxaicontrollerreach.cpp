@@ -3,6 +3,7 @@
 #include "common/all/mtrandom.h"
 #include "rules/controller/vxaivaluekeys.h"
 #include "rules/game/vxcard.h"
+#include "rules/game/vxfleet.h"
 #include "rules/game/vxgame.h"
 
 #include <algorithm>
@@ -79,6 +80,18 @@ std::vector<VXCard*> VXAIController::getShipsInPlay() const
             ships.push_back(card);
     }
     return ships;
+}
+
+std::vector<VXCard*> VXAIController::fleetMembers(const VXFleet* fleet) const
+{
+    std::vector<int32_t> memberIDs;
+    fleet->getEntityIDs(memberIDs);
+    std::vector<VXCard*> members;
+    for (const int32_t memberID : memberIDs) {
+        if (auto* member = dynamic_cast<VXCard*>(mGame->getPlayElement(memberID)))
+            members.push_back(member);
+    }
+    return members;
 }
 
 int32_t VXAIController::getFriendlyStrengthWithin(int32_t planetID, int32_t turns) const

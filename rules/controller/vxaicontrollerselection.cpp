@@ -124,11 +124,11 @@ bool VXAIController::planPlanet(int32_t planetID, const std::vector<VXCard*>& ca
     if (!plan.planet)
         return true;
     plan.value = getStrategicValue(planetID);
-    plan.influence = entryOrZero(getMapValue(kRequiredInfluenceKey), planetID);
+    plan.influence = getMapEntry(kRequiredInfluenceKey, planetID);
     aiLog("stratValue: %d, reqInfluence: %d", plan.value, plan.influence);
     surveyShips(plan, cards);
-    plan.needed = entryOrZero(getMapValue(kRequiredFleetStrengthKey), planetID) - plan.assigned;
-    plan.wanted = entryOrZero(getMapValue(kWantedFleetStrengthKey), planetID) - plan.assigned;
+    plan.needed = getMapEntry(kRequiredFleetStrengthKey, planetID) - plan.assigned;
+    plan.wanted = getMapEntry(kWantedFleetStrengthKey, planetID) - plan.assigned;
     if (plan.needed < 0) {
         aiLog("needed_strength < 0, achieved: %d (%s)", planetID, name.c_str());
         return true;
@@ -282,12 +282,8 @@ void VXAIController::sendWithInfluence(PlanetPlan& plan)
         auto* fleet = dynamic_cast<VXFleet*>(mGame->getPlayElement(fleetID));
         if (!fleet || fleet->getTaskTarget() != planetID)
             continue;
-        std::vector<int32_t> members;
-        fleet->getEntityIDs(members);
-        for (const int32_t memberID : members) {
-            if (auto* member = dynamic_cast<VXCard*>(mGame->getPlayElement(memberID)))
-                enRoute += member->getAttributeValue(VXCard::kInfluenceKey, nullptr);
-        }
+        for (VXCard* member : fleetMembers(fleet))
+            enRoute += member->getAttributeValue(VXCard::kInfluenceKey, nullptr);
     }
     for (const auto& [eta, shipIDs] : plan.byETA) {
         if (enRoute < plan.influence) {

@@ -26,11 +26,6 @@ int32_t attributeOf(VXCard* card, int32_t key)
     return card->getAttributeValue(key, nullptr);
 }
 
-float clampedRatio(float ratio, float lowest, float highest)
-{
-    return std::clamp(ratio, lowest, highest);
-}
-
 // The largest influence any player has at the planet, from -9999.
 int32_t largestInfluence(VXCard* planet)
 {
@@ -92,14 +87,14 @@ int32_t VXAIController::strategicScaling(VXCard* planet, int32_t value, int32_t 
     float ratio = 0;
     float modifier = 0;
     if (owner == mGame->getNeutralPlayerID()) {
-        ratio = clampedRatio(static_cast<float>(access) / static_cast<float>(threat), 1.0f, 2.5f);
+        ratio = std::clamp(static_cast<float>(access) / static_cast<float>(threat), 1.0f, 2.5f);
         modifier = static_cast<float>(getFloatValue(kNeutralPlanetRatioKey));
     } else if (owner == mPlayerID) {
         ratio = access == 0 ? 1.25f
-                            : clampedRatio(static_cast<float>(threat) / static_cast<float>(access), 0.25f, 1.25f);
+                            : std::clamp(static_cast<float>(threat) / static_cast<float>(access), 0.25f, 1.25f);
         modifier = static_cast<float>(getFloatValue(kFriendlyPlanetRatioKey));
     } else {
-        ratio = clampedRatio(static_cast<float>(access) / static_cast<float>(threat), 1.0f, 2.0f);
+        ratio = std::clamp(static_cast<float>(access) / static_cast<float>(threat), 1.0f, 2.0f);
         modifier = static_cast<float>(getFloatValue(kEnemyPlanetRatioKey));
     }
     return static_cast<int32_t>(static_cast<float>(value) * modifier * ratio);
@@ -200,8 +195,8 @@ int32_t VXAIController::garrisonTaskValue(VXCard* card)
         return 0;
     const int32_t locationID = location->getElementID();
     const bool atVexhall = location->isSystemType(VXCard::kVexhallSystem);
-    const int32_t access = entryOrZero(getMapValue(kAccessDataKey), locationID);
-    if (!atVexhall && access * 1.5 <= entryOrZero(getMapValue(kThreatDataKey), locationID))
+    const int32_t access = getMapEntry(kAccessDataKey, locationID);
+    if (!atVexhall && access * 1.5 <= getMapEntry(kThreatDataKey, locationID))
         return 1;
     const int32_t base = (attributeOf(location, VXCard::kProductionKey) + attributeOf(location, VXCard::kCultureKey))
                          * 60;

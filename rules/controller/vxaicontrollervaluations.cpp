@@ -216,6 +216,7 @@ void VXAIController::baseValuations()
         }
         values[node->getElementID()] = value;
     }
-    aiLog("basePlanetaryValues: %s", aiDescribeValueMap(mGame, values).c_str());
+    if (mLogging)
+        aiLog("basePlanetaryValues: %s", aiDescribeValueMap(mGame, values).c_str());
     setMapValue(kBasePlanetaryValuesKey, values);
 }

@@ -62,12 +62,24 @@ void VXAIController::setFloatValue(int32_t key, double value)
     setIntValue(key, static_cast<int32_t>(value * 100));
 }
 
+const IntIntMap* VXAIController::storedMap(int32_t key) const
+{
+    ValueData* value = nullptr;
+    if (!getPropertyPointer(key, value) || !value->isIntIntMapValue())
+        return nullptr;
+    return &value->getValueAsIntIntMap();
+}
+
 IntIntMap VXAIController::getMapValue(int32_t key) const
 {
-    ValueData value;
-    if (!getProperty(key, value) || !value.isIntIntMapValue())
-        return {};
-    return value.getValueAsIntIntMap();
+    const IntIntMap* values = storedMap(key);
+    return values ? *values : IntIntMap{};
+}
+
+int32_t VXAIController::getMapEntry(int32_t key, int32_t elementID) const
+{
+    const IntIntMap* values = storedMap(key);
+    return values ? entryOrZero(*values, elementID) : 0;
 }
 
 int32_t VXAIController::entryOrZero(const IntIntMap& values, int32_t key)

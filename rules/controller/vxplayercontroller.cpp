@@ -61,7 +61,7 @@ void VXPlayerController::loadScript(const std::string& name)
     mScript->setName(name);
 }
 
-bool VXPlayerController::checkInput(int32_t kind, std::map<int32_t, ValueData> arguments)
+bool VXPlayerController::checkInput(int32_t kind, const std::map<int32_t, ValueData>& arguments)
 {
     if (mExpectedInput != 0 && mExpectedInput != kind)
         return false;

@@ -51,7 +51,7 @@ public:
     // expected argument is an integer, the name of a game option or an
     // expression evaluated for the seat's player. Accepting tells the board;
     // the seat itself does not change.
-    bool checkInput(int32_t kind, std::map<int32_t, ValueData> arguments);
+    bool checkInput(int32_t kind, const std::map<int32_t, ValueData>& arguments);
     // Clears the expectation and runs steps until one waits again or the
     // script ends. While the simultaneous orders are the current state they
     // run the step's commands, followed by a synch; otherwise the seat runs
