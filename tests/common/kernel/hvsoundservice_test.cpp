@@ -146,6 +146,9 @@ TEST_F(SoundServiceDeathTest, WithoutADeviceEveryRequestIsRefused)
                 TableSoundService service;
                 service.playSound(HVSoundService::kShuffle);
                 service.playSound(kThemeID, true);
+                // With a device this logs "Failed to get Index for soundID
+                // 201"; a refused request never reaches the sound table.
+                service.playSound(kMissingID);
                 service.setMasterVolume(5);
                 service.checkForOneOffTermination();
                 silent = !service.isOpenALUp() && service.getSourceCount() == 0 && service.beep();
