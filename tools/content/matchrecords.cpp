@@ -1,11 +1,13 @@
 #include "tools/content/matchrecords.h"
 
 #include "client/startup/clientdefaults.h"
+#include "common/messages/messagedb.h"
 #include "common/property/actiondb.h"
 #include "common/property/archetype.h"
 #include "common/property/archetypedb.h"
 #include "common/property/deckdb.h"
 #include "common/property/formatspecificdata.h"
+#include "common/property/rulesetdb.h"
 #include "common/networking/networkservice.h"
 #include "rules/property/vxmapdb.h"
 
@@ -74,6 +76,19 @@ VXDeck& MatchRecords::addDeck(const std::string& deckID, int32_t race, const std
     return *mDecks.back();
 }
 
+RuleSetData& MatchRecords::addRuleSet(int32_t ruleSetID, ExpressionTreeNode* expressionTree)
+{
+    mRuleSets.push_back(std::make_unique<RuleSetData>());
+    mRuleSets.back()->setRuleSetID(ruleSetID);
+    mRuleSets.back()->setExpressionTree(expressionTree);
+    return *mRuleSets.back();
+}
+
+void MatchRecords::addMessage(int32_t messageID, const std::string& text)
+{
+    mMessages.emplace_back(messageID, text);
+}
+
 VXTutorialDB& MatchRecords::addScenario(const std::string& name)
 {
     mScenarios.push_back(std::make_unique<VXTutorialDB>());
@@ -83,7 +98,8 @@ VXTutorialDB& MatchRecords::addScenario(const std::string& name)
 
 std::string MatchRecords::write()
 {
-    return writeArchetypes() + writeActions() + writeMaps() + writeDecks() + writeScenarios();
+    return writeArchetypes() + writeActions() + writeRuleSets() + writeMessages() + writeMaps() + writeDecks()
+           + writeScenarios();
 }
 
 std::string MatchRecords::writeArchetypes()
@@ -151,4 +167,28 @@ std::string MatchRecords::writeScenarios()
     }
     mScenarios.clear();
     return failure;
+}
+
+std::string MatchRecords::writeRuleSets()
+{
+    if (mRuleSets.empty())
+        return {};
+    for (std::unique_ptr<RuleSetData>& ruleSet : mRuleSets)
+        RuleSetDB::instance().addRuleSet(ruleSet.release());
+    mRuleSets.clear();
+    const bool saved = RuleSetDB::instance().save();
+    RuleSetDB::destroyInstance();
+    return saved ? std::string() : "rule sets not saved; ";
+}
+
+std::string MatchRecords::writeMessages()
+{
+    if (mMessages.empty())
+        return {};
+    for (const auto& [messageID, text] : mMessages)
+        MessageDB::instance().cacheMessage(messageID, text);
+    mMessages.clear();
+    const bool saved = MessageDB::instance().save();
+    MessageDB::destroyInstance();
+    return saved ? std::string() : "messages not saved; ";
 }

@@ -6,6 +6,7 @@
 #include "rules/property/vxarchetype.h"
 #include "rules/property/vxdeck.h"
 #include "rules/property/vxtutorialdb.h"
+#include "common/rules/rulesetdata.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -45,6 +46,11 @@ public:
     // A deck of the id and race with a copy of each listed definition, in
     // order, its instances numbered from 1.
     VXDeck& addDeck(const std::string& deckID, int32_t race, const std::vector<int32_t>& archetypeIDs);
+    // A rule set of the id with the expression tree, which it takes; for
+    // the caller's actions to name.
+    RuleSetData& addRuleSet(int32_t ruleSetID, ExpressionTreeNode* expressionTree);
+    // A message text of the id.
+    void addMessage(int32_t messageID, const std::string& text);
     // A scenario or script store of the name, for the caller to fill in
     // before write.
     VXTutorialDB& addScenario(const std::string& name);
@@ -61,12 +67,16 @@ private:
     std::string writeMaps();
     std::string writeDecks();
     std::string writeScenarios();
+    std::string writeRuleSets();
+    std::string writeMessages();
 
     std::vector<std::unique_ptr<VXArchetype>> mArchetypes;
     std::vector<std::unique_ptr<VXAction>> mActions;
     std::vector<std::unique_ptr<Map>> mMaps;
     std::vector<std::unique_ptr<VXDeck>> mDecks;
     std::vector<std::unique_ptr<VXTutorialDB>> mScenarios;
+    std::vector<std::unique_ptr<RuleSetData>> mRuleSets;
+    std::vector<std::pair<int32_t, std::string>> mMessages;
 };
 
 // A deck of the id and race with a copy of each listed definition, in order,
