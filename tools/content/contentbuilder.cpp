@@ -1,6 +1,7 @@
 #include "tools/content/contentbuilder.h"
 
 #include "common/all/binarystream.h"
+#include "common/all/clock.h"
 #include "common/all/datadirectory.h"
 #include "common/all/formatarchetypelists.h"
 #include "common/all/streamelements.h"
@@ -40,6 +41,9 @@ constexpr std::pair<int32_t, int32_t> kTuning[] = {
     {26110, 100}, {26111, 150}, {26112, 100}, {26113, 20}, {26114, 20}, {26115, 30},
 };
 constexpr int32_t kDefaultTuning = 10;
+// The time the stores stamp on their records: fixed, so that every build
+// writes the same bytes.
+constexpr int64_t kContentTimeMilliseconds = 1767225600000;
 
 bool writeFile(const std::string& path, const BinaryStream& stream)
 {
@@ -72,8 +76,11 @@ std::string ContentBuilder::write(const std::string& directory)
             return std::string("cannot create ") + path + "; ";
     }
     setDataDirectory(directory + "/");
-    return writeRules() + writeArtists() + writeCampaign() + writeTuning() + writeFormatLists() + writeSounds()
-           + writePictures();
+    Clock::setFixedTime(kContentTimeMilliseconds);
+    const std::string failure = writeRules() + writeArtists() + writeCampaign() + writeTuning() + writeFormatLists()
+                                + writeSounds() + writePictures();
+    Clock::useSystemTime();
+    return failure;
 }
 
 std::string ContentBuilder::writeRules()

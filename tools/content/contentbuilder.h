@@ -11,7 +11,9 @@ class ContentBuilder
 {
 public:
     // The directory that receives "data/..." and "odbs/..."; it becomes the
-    // process's data directory. Answers what failed, empty when nothing did.
+    // process's data directory. The records are stamped with a fixed time,
+    // after which the clock is the system's. Answers what failed, empty when
+    // nothing did.
     std::string write(const std::string& directory);
 
     // The computer's tuning value of every named key.

@@ -33,8 +33,8 @@ constexpr const char* kSkinPieces[] = {
     "scrollbar_slider_top", "scrollbar_slider_middle", "scrollbar_slider_bottom", "scrollbar_corner",
     "checkbox_on", "checkbox_off", "checkbox_base", "checkbox_inactive", "radiobutton_on", "radiobutton_off",
     "dd_arrow_down", "dd_fill", "dd_highlight", "dd_highlight_end", "timerbase_right", "tt_fill", "sidetab",
-    "handle", "header", "stretch_panel_fill", "trim_ul", "trim_lr", "trim_with_bg", "mask_trim",
-    "bluewindow_mask", "aoverlay_fill", "aoverlay_hdr", "iaoverlay", "buttonbar", "highlight",
+    "handle", "header", "stretch_panel_fill", "trim_with_bg", "mask_trim",
+    "bluewindow_mask", "aoverlay_hdr", "iaoverlay", "buttonbar", "highlight",
     "avatar_cavity", "left_avatar_cavity", "middle_avatar_cavity", "right_avatar_cavity", "avatar_checkmark",
     "avatar_death", "avatar_destiny", "avatar_edge", "avatar_power", "avatar_seat_bronze", "avatar_seat_silver",
     "avatar_seat_gold", "blueframe_avatar_left_rounded", "blueframe_avatar_middle", "blueframe_battle",
@@ -129,6 +129,13 @@ void addPieces(std::vector<ContentPictures::Entry>& table, const char* store, co
     }
 }
 
+std::string lowerCase(std::string name)
+{
+    for (char& letter : name)
+        letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    return name;
+}
+
 // The text drawn into a picture, fitted into its rect.
 void drawFitted(QPainter& painter, const QRect& rect, const std::string& words, int pointSize)
 {
@@ -181,16 +188,15 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
             {std::string("statbar_icon_") + statistic, std::string("small_statbar_icon_") + statistic});
     }
     for (const int32_t race : {RulesContent::kHumanRace, RulesContent::kComputerRace}) {
-        std::string race_name = RulesContent::raceName(race);
-        for (char& letter : race_name)
-            letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+        const std::string name = lowerCase(RulesContent::raceName(race));
         for (const char* kind : kCardKinds)
-            add(table, kPieceStore, QSize(24, 24), {"icon_" + race_name + "_" + kind});
+            add(table, kPieceStore, QSize(24, 24), {"icon_" + name + "_" + kind});
     }
 
+    // The stores are looked up by the lower-case name.
     for (const RulesContent::CardFace& face : RulesContent::cardFaces())
-        table.push_back({face.race == RulesContent::kComputerRace ? kSecondCardStore : kCardStore, face.imageName,
-                         kCardSize});
+        table.push_back({face.race == RulesContent::kComputerRace ? kSecondCardStore : kCardStore,
+                         lowerCase(face.imageName), kCardSize});
     return table;
 }
 
@@ -202,7 +208,7 @@ std::map<std::string, std::map<std::string, QImage>> ContentPictures::draw()
     std::map<std::string, const RulesContent::CardFace*> faces;
     const std::vector<RulesContent::CardFace> cardFaces = RulesContent::cardFaces();
     for (const RulesContent::CardFace& face : cardFaces)
-        faces.emplace(face.imageName, &face);
+        faces.emplace(lowerCase(face.imageName), &face);
     for (const Entry& entry : table()) {
         const auto face = faces.find(entry.name);
         const bool card = entry.store == kCardStore || entry.store == kSecondCardStore;
