@@ -19,6 +19,7 @@ constexpr const char* kCardStore = "cards";
 constexpr const char* kSecondCardStore = "cards2";
 
 const QSize kCardSize(160, 224);
+const QSize kSmallCardSize(40, 56);
 
 // The nine pieces of a frame and the three of a bar, as the paint utilities
 // name them after the base name.
@@ -44,6 +45,9 @@ constexpr const char* kSkinPieces[] = {
 constexpr const char* kSkinBars[] = {
     "tab", "active_atab", "dd_button", "dd_overlay", "timerbar", "tt_divider", "chat", "system_title",
 };
+constexpr const char* kButtons[] = {"button",      "button_sm",  "button_sm2",      "button_lg",
+                                    "button_huge", "button_tiny", "button_race_base", "helpbutton"};
+constexpr const char* kButtonStates[] = {"", "over", "down", "disabled"};
 constexpr const char* kSkinFrames[] = {"border", "bluewindow", "aoverlay", "lobbyoverlay", "blueframe", "trim"};
 // Backgrounds of the skin, drawn large.
 constexpr const char* kSkinBackgrounds[] = {"dialog_bg", "filler_left", "filler_left_rounded", "filler_middle",
@@ -118,14 +122,15 @@ void addAll(std::vector<ContentPictures::Entry>& table, const char* store, const
         table.push_back({store, name, size});
 }
 
-// Pieces named by the pattern base + "_%1" with each suffix.
+// Pieces named by the pattern base + "_%1" with each suffix; an empty suffix
+// names the base alone.
 template <size_t N, size_t M>
 void addPieces(std::vector<ContentPictures::Entry>& table, const char* store, const QSize& size,
                const char* const (&bases)[N], const char* const (&suffixes)[M])
 {
     for (const char* base : bases) {
         for (const char* suffix : suffixes)
-            table.push_back({store, std::string(base) + "_" + suffix, size});
+            table.push_back({store, *suffix ? std::string(base) + "_" + suffix : std::string(base), size});
     }
 }
 
@@ -164,9 +169,9 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     addPieces(table, kSkinStore, QSize(12, 24), kSkinBars, kBarPieces);
     addPieces(table, kSkinStore, QSize(12, 12), kSkinFrames, kFramePieces);
     addAll(table, kSkinStore, QSize(256, 192), kSkinBackgrounds);
-    add(table, kSkinStore, QSize(96, 28),
-        {"button", "button_sm", "button_sm2", "button_lg", "button_huge", "button_tiny", "button_race_base",
-         "button_race_base_down", "button_race_base_over", "button_race_silica", "button_race_android"});
+    // A push button's face in each state: normal, hover, pressed, disabled.
+    addPieces(table, kSkinStore, QSize(96, 28), kButtons, kButtonStates);
+    add(table, kSkinStore, QSize(96, 28), {"button_race_silica", "button_race_android"});
 
     addAll(table, kGeneralStore, QSize(800, 600), kGeneralBackgrounds);
     addAll(table, kGeneralStore, QSize(24, 24), kGeneralPieces);
@@ -193,10 +198,14 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
             add(table, kPieceStore, QSize(24, 24), {"icon_" + name + "_" + kind});
     }
 
-    // The stores are looked up by the lower-case name.
-    for (const RulesContent::CardFace& face : RulesContent::cardFaces())
-        table.push_back({face.race == RulesContent::kComputerRace ? kSecondCardStore : kCardStore,
-                         lowerCase(face.imageName), kCardSize});
+    // The stores are looked up by the lower-case name. A card that names its
+    // image also has the small picture rich text shows.
+    for (const RulesContent::CardFace& face : RulesContent::cardFaces()) {
+        const char* store = face.race == RulesContent::kComputerRace ? kSecondCardStore : kCardStore;
+        table.push_back({store, lowerCase(face.imageName), kCardSize});
+        if (face.named)
+            table.push_back({store, "small_" + lowerCase(face.imageName), kSmallCardSize});
+    }
     return table;
 }
 
@@ -210,7 +219,8 @@ std::map<std::string, std::map<std::string, QImage>> ContentPictures::draw()
     for (const RulesContent::CardFace& face : cardFaces)
         faces.emplace(lowerCase(face.imageName), &face);
     for (const Entry& entry : table()) {
-        const auto face = faces.find(entry.name);
+        const bool small = entry.name.starts_with("small_");
+        const auto face = faces.find(small ? entry.name.substr(6) : entry.name);
         const bool card = entry.store == kCardStore || entry.store == kSecondCardStore;
         stores[entry.store][entry.name] = card && face != faces.end() ? drawCard(*face->second, entry.size)
                                                                       : drawPiece(entry);
@@ -239,9 +249,11 @@ QImage ContentPictures::drawPiece(const Entry& entry)
 }
 
 // A card: a frame of the race's colour, the title at the top, an art panel
-// and the costs at the bottom.
+// and the costs at the bottom; a smaller picture is the card scaled down.
 QImage ContentPictures::drawCard(const RulesContent::CardFace& face, const QSize& size)
 {
+    if (size != kCardSize)
+        return drawCard(face, kCardSize).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);

@@ -480,7 +480,7 @@ std::vector<RulesContent::CardFace> RulesContent::cardFaces()
 {
     std::vector<CardFace> faces;
     for (const System& system : kSystems)
-        faces.push_back({system.image, system.title, "", 0});
+        faces.push_back({system.image, system.title, "", 0, true});
     for (const int32_t race : {kHumanRace, kComputerRace}) {
         faces.push_back({raceName(race), raceName(race), "", race});
         int32_t number = race == kHumanRace ? 1 : static_cast<int32_t>(std::size(kUnits)) + 1;

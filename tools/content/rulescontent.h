@@ -34,12 +34,14 @@ public:
     // The race's name as its racial card titles it.
     static std::string raceName(int32_t race);
     // What a card picture shows: its image name, title, tech costs (as
-    // "2 order 1 life") and race (0 for none).
+    // "2 order 1 life") and race (0 for none); whether the card names its
+    // image (property 300) rather than being shown by its id.
     struct CardFace {
         std::string imageName;
         std::string title;
         std::string costs;
         int32_t race = 0;
+        bool named = false;
     };
     // The faces of every card that has a picture of its own: the systems,
     // the racial cards and both races' units and deck cards.
