@@ -35,7 +35,7 @@ constexpr const char* kSkinPieces[] = {
     "checkbox_on", "checkbox_off", "checkbox_base", "checkbox_inactive", "radiobutton_on", "radiobutton_off",
     "dd_arrow_down", "dd_fill", "dd_highlight", "dd_highlight_end", "timerbase_right", "tt_fill", "sidetab",
     "handle", "header", "stretch_panel_fill", "trim_with_bg", "mask_trim",
-    "bluewindow_mask", "aoverlay_hdr", "iaoverlay", "buttonbar", "highlight",
+    "bluewindow_mask", "aoverlay_hdr", "iaoverlay",
     "avatar_cavity", "left_avatar_cavity", "middle_avatar_cavity", "right_avatar_cavity", "avatar_checkmark",
     "avatar_death", "avatar_destiny", "avatar_edge", "avatar_power", "avatar_seat_bronze", "avatar_seat_silver",
     "avatar_seat_gold", "blueframe_avatar_left_rounded", "blueframe_avatar_middle", "blueframe_battle",
@@ -79,8 +79,7 @@ constexpr const char* kGeneralBars[] = {"clock", "clock_21"};
 
 // The card pieces: frames, masks and the icons drawn on cards and the board.
 constexpr const char* kCardPieces[] = {
-    "cardmask", "cardmask_zero_qty", "cardmask_small_zero_qty", "card_template_cardback", "small_highlight",
-    "battle_round", "battle_highlight_misc", "industrial_world_battle", "bar_galaxy", "bar_black_hole",
+    "cardmask", "battle_round", "battle_highlight_misc", "industrial_world_battle", "bar_galaxy", "bar_black_hole",
     "cultureelement", "dragentitybox", "description_box", "duration_clock", "tech_number_inset",
     "tech_slider_bar", "tech_slider_base", "tech_slider_cavity", "tech_switch", "small_icon_blank",
     "small_icon_unique", "outlinearrow",
@@ -169,6 +168,8 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     addPieces(table, kSkinStore, QSize(12, 24), kSkinBars, kBarPieces);
     addPieces(table, kSkinStore, QSize(12, 12), kSkinFrames, kFramePieces);
     addAll(table, kSkinStore, QSize(256, 192), kSkinBackgrounds);
+    // The button bar's background, tiled across the bar.
+    add(table, kSkinStore, QSize(64, 35), {"buttonbar"});
     // A push button's face in each state: normal, hover, pressed, disabled.
     addPieces(table, kSkinStore, QSize(96, 28), kButtons, kButtonStates);
     add(table, kSkinStore, QSize(96, 28), {"button_race_silica", "button_race_android"});
@@ -184,6 +185,9 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     }
 
     addAll(table, kPieceStore, QSize(32, 32), kCardPieces);
+    // What the card lists draw over a card, at the card's size.
+    add(table, kPieceStore, kCardSize, {"highlight", "cardmask_zero_qty", "card_template_cardback"});
+    add(table, kPieceStore, kSmallCardSize, {"small_highlight", "cardmask_small_zero_qty"});
     for (const char* tech : kTechs) {
         add(table, kPieceStore, QSize(20, 20),
             {std::string("tech_icon_") + tech, std::string("tech_slider_") + tech});
