@@ -33,12 +33,11 @@ constexpr const char* kSkinPieces[] = {
     "scrollbar_up", "scrollbar_up_down", "scrollbar_down", "scrollbar_down_down", "scrollbar_middle",
     "scrollbar_slider_top", "scrollbar_slider_middle", "scrollbar_slider_bottom", "scrollbar_corner",
     "checkbox_on", "checkbox_off", "checkbox_base", "checkbox_inactive", "radiobutton_on", "radiobutton_off",
-    "dd_arrow_down", "dd_fill", "dd_highlight", "dd_highlight_end", "timerbase_right", "tt_fill", "sidetab",
+    "dd_arrow_down", "dd_highlight", "dd_highlight_end", "timerbase_right", "tt_fill", "sidetab",
     "handle", "header", "stretch_panel_fill", "trim_with_bg", "mask_trim",
     "bluewindow_mask", "aoverlay_hdr", "iaoverlay",
     "avatar_cavity", "left_avatar_cavity", "middle_avatar_cavity", "right_avatar_cavity", "avatar_checkmark",
-    "avatar_death", "avatar_destiny", "avatar_edge", "avatar_power", "avatar_seat_bronze", "avatar_seat_silver",
-    "avatar_seat_gold", "blueframe_avatar_left_rounded", "blueframe_avatar_middle", "blueframe_battle",
+    "avatar_death", "avatar_destiny", "avatar_edge", "avatar_power", "blueframe_avatar_left_rounded", "blueframe_avatar_middle", "blueframe_battle",
     "blueframe_tech", "blueframe_zoom", "blueframe_war_peace_left", "blueframe_war_peace_right",
     "blueframe_war_peace_stretch", "tjunction_left", "tjunction_right",
 };
@@ -48,7 +47,7 @@ constexpr const char* kSkinBars[] = {
 constexpr const char* kButtons[] = {"button",      "button_sm",  "button_sm2",      "button_lg",
                                     "button_huge", "button_tiny", "button_race_base", "helpbutton"};
 constexpr const char* kButtonStates[] = {"", "over", "down", "disabled"};
-constexpr const char* kSkinFrames[] = {"border", "bluewindow", "aoverlay", "lobbyoverlay", "blueframe", "trim"};
+constexpr const char* kSkinFrames[] = {"border", "bluewindow", "aoverlay", "lobbyoverlay", "blueframe", "trim", "dd"};
 // Backgrounds of the skin, drawn large.
 constexpr const char* kSkinBackgrounds[] = {"dialog_bg", "filler_left", "filler_left_rounded", "filler_middle",
                                             "filler_right", "advfillerleft", "advfillermiddle", "advfillerright",
@@ -84,8 +83,12 @@ constexpr const char* kCardPieces[] = {
     "tech_slider_bar", "tech_slider_base", "tech_slider_cavity", "tech_switch", "small_icon_blank",
     "small_icon_unique", "outlinearrow",
 };
-constexpr const char* kStatistics[] = {"attack", "shieldshull", "jump", "influence", "leadership", "culture",
-                                       "production", "destiny", "power"};
+constexpr const char* kStatistics[] = {"jump", "attack", "shieldshull", "leadership", "territorial", "political"};
+// The seats' colour names in the board's pictures, and the ratings' tiers.
+constexpr const char* kPlayerColours[] = {"green", "red", "purple", "teal", "white"};
+constexpr const char* kTiers[] = {"bronze", "silver", "gold"};
+// The drop-down menu's mask pieces.
+constexpr const char* kMaskPieces[] = {"ul", "ur", "ll", "lr", "top", "left", "bottom", "right"};
 constexpr const char* kCardKinds[] = {"modification", "persona", "ship", "zap"};
 
 QColor colourOfStore(const std::string& store)
@@ -178,6 +181,20 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     addAll(table, kGeneralStore, QSize(24, 24), kGeneralPieces);
     addPieces(table, kGeneralStore, QSize(12, 12), kGeneralFrames, kFramePieces);
     addPieces(table, kGeneralStore, QSize(12, 21), kGeneralBars, kBarPieces);
+    addPieces(table, kGeneralStore, QSize(8, 8), {"mask_dd"}, kMaskPieces);
+    for (const char* tier : kTiers)
+        add(table, kGeneralStore, QSize(48, 48), {std::string("avatar_seat_") + tier});
+    for (const char* colour : kPlayerColours) {
+        add(table, kGeneralStore, QSize(12, 12),
+            {std::string("map_selected_") + colour + "_0000", std::string("line_") + colour,
+             std::string("line_arrow_") + colour, std::string("laser_fire_") + colour});
+    }
+    for (int number = 1; number <= 12; ++number)
+        add(table, kSkinStore, QSize(109, 20), {"burdens_" + std::to_string(number)});
+    for (int number = 1; number <= 9; ++number) {
+        add(table, kPieceStore, QSize(20, 20),
+            {"icon_duration_" + std::to_string(number), "small_icon_duration_" + std::to_string(number)});
+    }
     for (const char* tech : kTechs) {
         add(table, kGeneralStore, QSize(16, 16),
             {std::string("table_icon_") + tech, std::string("icon_") + tech, std::string("small_icon_") + tech,
@@ -200,6 +217,7 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
         const std::string name = lowerCase(RulesContent::raceName(race));
         for (const char* kind : kCardKinds)
             add(table, kPieceStore, QSize(24, 24), {"icon_" + name + "_" + kind});
+        add(table, kPieceStore, QSize(20, 20), {"icon_influence_" + name});
     }
 
     // The stores are looked up by the lower-case name. A card that names its
