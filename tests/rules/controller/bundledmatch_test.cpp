@@ -148,7 +148,9 @@ TEST_F(BundledMatchTest, TheCampaignsFirstMatchIsFoughtToItsEnd)
 {
     const BundledMatch first = play(startCampaign());
     expectFoughtToItsEnd(first);
-    EXPECT_EQ(mLogs.read("hv_error.log").find("couldn't get"), std::string::npos) << "the tuning values are read";
+    EXPECT_GE(occurrences(first.record, "queuedCommand\t"), 1) << "the seats give orders";
+    EXPECT_GE(occurrences(first.record, "\t20023\t"), 1) << "the seats play deck cards";
+    EXPECT_EQ(mLogs.read("hv_error.log"), "") << "the tuning values are read, every card's rules too";
 
     const BundledMatch second = play(startCampaign());
     EXPECT_EQ(second.turn, first.turn);
