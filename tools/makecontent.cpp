@@ -3,7 +3,6 @@
 //
 //   vexhall_makecontent <data directory>
 
-#include "rules/state/allcomponentfactories.h"
 #include "tools/content/contentbuilder.h"
 
 #include <QGuiApplication>
@@ -21,7 +20,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int arguments = 1;
     QGuiApplication application(arguments, argv);
-    registerAllComponentFactories();
     const std::string failure = ContentBuilder().write(argv[1]);
     if (!failure.empty()) {
         std::fprintf(stderr, "The bundled data was not written: %s\n", failure.c_str());
