@@ -1,8 +1,7 @@
 #pragma once
 
-#include "common/db/odb.h"
+#include "tools/content/imagestore.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QImage>
 #include <QSize>
@@ -11,7 +10,6 @@
 
 #include <map>
 #include <string>
-#include <vector>
 
 // Generated pictures and the image stores that hold them, written with the
 // object database's own writer.
@@ -21,15 +19,6 @@ struct SolidPicture {
     QSize size;
     QColor colour;
 };
-
-inline std::vector<uint8_t> pngBytes(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
 
 inline QImage solidImage(const SolidPicture& picture)
 {
@@ -41,12 +30,8 @@ inline QImage solidImage(const SolidPicture& picture)
 // Writes the store at the path with the named pictures as PNG objects.
 inline void writePictureStore(const std::string& path, const std::map<std::string, SolidPicture>& pictures)
 {
-    ODBHandle* store = odb_create(path);
-    ASSERT_NE(store, nullptr) << path;
-    for (const auto& [name, picture] : pictures) {
-        std::vector<uint8_t> bytes = pngBytes(solidImage(picture));
-        const int32_t id = odb_add_name(store, name);
-        ASSERT_TRUE(odb_put(store, bytes.data(), static_cast<int32_t>(bytes.size()), id));
-    }
-    ASSERT_TRUE(odb_close(store, true));
+    std::map<std::string, QImage> images;
+    for (const auto& [name, picture] : pictures)
+        images.emplace(name, solidImage(picture));
+    ASSERT_TRUE(writeImageStore(path, images)) << path;
 }

@@ -224,6 +224,10 @@ TEST_F(SoundServiceTest, IndexesOfSoundsThatCannotBeLoaded)
     EXPECT_EQ(service.getIndex(kMissingID), -1);
     EXPECT_EQ(messages.texts(), (std::vector<std::string>{"attempted to load invalid sound id 999.",
                                                           "Failed to open: missing"}));
+    // A sound missing from the store is logged once with its name.
+    messages.clear();
+    EXPECT_EQ(service.getIndex(kMissingID), -1);
+    EXPECT_TRUE(messages.texts().empty());
     // The failed load marked nothing and used no buffer.
     EXPECT_EQ(service.soundTable().at(kMissingID).bufferIndex, -1);
     EXPECT_EQ(service.getIndex(kFirstExtraID), 12);
