@@ -1,0 +1,434 @@
+#include "client/kernel/vxgamedatasource.h"
+
+#include "client/kernel/vxplaymatedge.h"
+#include "client/kernel/vxplaymatentity.h"
+#include "client/kernel/vxplaymatfleet.h"
+#include "client/kernel/vxplaymatnode.h"
+#include "client/kernel/vxplaymatplayer.h"
+#include "client/kernel/vxplaymatsummary.h"
+#include "client/ui/vxgamescreen.h"
+#include "common/all/hverror.h"
+#include "common/game/card.h"
+#include "common/kernel/hveventsink.h"
+#include "common/kernel/hvsettings.h"
+#include "common/widgets/hvcanvas.h"
+#include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvtable.h"
+#include "common/widgets/hvtablecontainer.h"
+#include "rules/game/vxgame.h"
+#include "rules/game/vxplayer.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kScaleFactorKey = QStringLiteral("/playmat/scaleFactor");
+
+// A stored zoom that is not a finite number counts as 1.
+double storedScaleFactor()
+{
+    const double stored = HVSettings::instance()->readAccountDoubleEntry(kScaleFactorKey, 1.0);
+    const double scale = std::isfinite(stored) ? stored : 1.0;
+    if (scale >= VXGameDataSource::kMaxStoredScaleFactor)
+        return VXGameDataSource::kMaxStoredScaleFactor;
+    if (scale < VXGameDataSource::kMinStoredScaleFactor)
+        return VXGameDataSource::kMinStoredScaleFactor;
+    return scale;
+}
+
+template <class T>
+T* lookup(const std::map<int, T*>& map, int elementID)
+{
+    const auto found = map.find(elementID);
+    return found == map.end() ? nullptr : found->second;
+}
+
+} // namespace
+
+VXGameDataSource::VXGameDataSource(QObject* parent, const char* name) : HVDataSource(parent)
+{
+    setObjectName(QString::fromLatin1(name ? name : ""));
+    if (sEventSink)
+        sEventSink->installEventFilter(this);
+    connect(this, &VXGameDataSource::phaseTurnChange, this, &VXGameDataSource::handlePhaseTurnChange);
+    mScaleFactor = storedScaleFactor();
+    mAdvanceTimer.setInterval(kAdvanceMilliseconds);
+}
+
+VXGameDataSource::~VXGameDataSource()
+{
+    mAdvanceTimer.stop();
+    if (mGame) {
+        mGame->stop();
+        mGame = nullptr;
+    }
+    // The board objects go first, while the maps that name them are alive.
+    qDeleteAll(findChildren<VXPlaymatBase*>(Qt::FindDirectChildrenOnly));
+}
+
+void VXGameDataSource::setGameScreen(VXGameScreen* screen)
+{
+    mGameScreen = screen;
+    setOwnerScreen(screen);
+    if (screen)
+        connect(screen, &VXGameScreen::waypointSet, this, &VXGameDataSource::handleWaypointSet);
+}
+
+void VXGameDataSource::dataChanged()
+{
+    if (!mSummary) {
+        mSummary = new VXPlaymatSummary(this, "summary!");
+        registerPlaymatObject(mSummary);
+        if (auto* screen = qobject_cast<VXGameScreen*>(ownerScreen()))
+            connect(screen, &VXGameScreen::resized, mSummary, &VXPlaymatSummary::handleResize);
+    }
+    auto* game = dynamic_cast<VXGame*>(Game::getCurrentGame());
+    hv_assert(game);
+    mGame = game;
+    mGameID = game->getGameID();
+}
+
+void VXGameDataSource::setupTable(HVTableContainer* tableContainer)
+{
+    HVDataSource::setupTable(tableContainer);
+    if (tableContainer->table())
+        tableContainer->table()->setColumnCount(0);
+}
+
+void VXGameDataSource::setupCanvas(HVCanvasContainer* canvasContainer)
+{
+    populateCanvas(canvasContainer);
+    connect(canvasContainer->getCanvas(), &HVCanvas::advanced, this, &VXGameDataSource::handleCanvasAdvanced,
+            Qt::UniqueConnection);
+    disconnect(&mAdvanceTimer, nullptr, nullptr, nullptr);
+    connect(&mAdvanceTimer, &QTimer::timeout, canvasContainer->getCanvas(), &HVCanvas::advance);
+    mAdvanceTimer.start();
+}
+
+void VXGameDataSource::fillTableCell(int row, int elementId, int key, bool rebuilding)
+{
+    // The board shows no table columns.
+}
+
+template <class T>
+T* VXGameDataSource::registerInMap(std::map<int, T*>& map, int elementID, T* object)
+{
+    T*& slot = map[elementID];
+    // The full re-post describes the board again: the new object takes the
+    // place of the old one, which leaves the board.
+    if (slot && slot != object)
+        delete slot;
+    slot = object;
+    return object;
+}
+
+VXPlaymatNode* VXGameDataSource::createStarSystem(int elementID, int systemType)
+{
+    auto* system = new VXPlaymatNode(this, "star system!");
+    registerPlaymatObject(system);
+    system->setElementID(elementID);
+    system->setSystemType(systemType);
+    registerInMap(mStarSystems, elementID, system);
+    requestPerformLayout();
+    return system;
+}
+
+VXPlaymatEdge* VXGameDataSource::createJumpLane(int elementID, int startID, int endID, int waypoints)
+{
+    VXPlaymatNode* start = getStarSystem(startID);
+    VXPlaymatNode* end = getStarSystem(endID);
+    if (!start || !end) {
+        qWarning("ending node: 0x%p (%d) starting node: 0x%p (%d)", static_cast<void*>(end), endID,
+                 static_cast<void*>(start), startID);
+        return nullptr;
+    }
+    auto* lane = new VXPlaymatEdge(this, "edge!");
+    registerPlaymatObject(lane);
+    lane->setElementID(elementID);
+    lane->setStartNode(start);
+    lane->setEndNode(end);
+    lane->setLength(waypoints);
+    registerInMap(mJumpLanes, elementID, lane);
+    requestPerformLayout();
+    return lane;
+}
+
+VXPlaymatFleet* VXGameDataSource::createFleet(int elementID, int ownerID)
+{
+    auto* fleet = new VXPlaymatFleet(this, "fleet!");
+    registerPlaymatObject(fleet);
+    fleet->setElementID(elementID);
+    fleet->setOwnerID(ownerID);
+    registerInMap(mFleets, elementID, fleet);
+    emit fleetAdded(elementID);
+    return fleet;
+}
+
+void VXGameDataSource::removeFleet(int elementID)
+{
+    const auto found = mFleets.find(elementID);
+    if (found == mFleets.end())
+        return;
+    VXPlaymatFleet* fleet = found->second;
+    mFleets.erase(found);
+    delete fleet;
+    emit fleetRemoved(elementID);
+}
+
+VXPlaymatPlayer* VXGameDataSource::createPlayer(int elementID, int playerID)
+{
+    auto* player = new VXPlaymatPlayer(this, "player!");
+    registerPlaymatObject(player);
+    player->setElementID(elementID);
+    player->setPlayerID(playerID);
+    return registerInMap(mPlayers, elementID, player);
+}
+
+VXPlaymatEntity* VXGameDataSource::createEntity(int elementID)
+{
+    auto* entity = new VXPlaymatEntity(this, "entity!");
+    registerPlaymatObject(entity);
+    entity->setElementID(elementID);
+    return registerInMap(mEntities, elementID, entity);
+}
+
+void VXGameDataSource::removeEntity(int elementID)
+{
+    const auto found = mEntities.find(elementID);
+    if (found == mEntities.end())
+        return;
+    VXPlaymatEntity* entity = found->second;
+    mEntities.erase(found);
+    delete entity;
+}
+
+VXPlaymatNode* VXGameDataSource::getStarSystem(int elementID) const
+{
+    return lookup(mStarSystems, elementID);
+}
+
+VXPlaymatEdge* VXGameDataSource::getJumpLane(int elementID) const
+{
+    return lookup(mJumpLanes, elementID);
+}
+
+VXPlaymatFleet* VXGameDataSource::getFleet(int elementID) const
+{
+    return lookup(mFleets, elementID);
+}
+
+VXPlaymatPlayer* VXGameDataSource::getPlayer(int elementID) const
+{
+    return lookup(mPlayers, elementID);
+}
+
+VXPlaymatEntity* VXGameDataSource::getEntity(int elementID) const
+{
+    return lookup(mEntities, elementID);
+}
+
+VXPlaymatPlayer* VXGameDataSource::getPlayerByPlayerID(int playerID) const
+{
+    for (const auto& [elementID, player] : mPlayers) {
+        if (player->getPlayerID() == playerID)
+            return player;
+    }
+    return nullptr;
+}
+
+VXPlaymatBase* VXGameDataSource::getPlaymatElement(int elementID) const
+{
+    if (VXPlaymatBase* player = getPlayer(elementID))
+        return player;
+    if (VXPlaymatBase* fleet = getFleet(elementID))
+        return fleet;
+    if (VXPlaymatBase* system = getStarSystem(elementID))
+        return system;
+    if (VXPlaymatBase* lane = getJumpLane(elementID))
+        return lane;
+    if (VXPlaymatBase* entity = getEntity(elementID))
+        return entity;
+    return elementID == kSummaryElementID ? mSummary : nullptr;
+}
+
+void VXGameDataSource::registerPlaymatObject(VXPlaymatBase* object)
+{
+    object->setContainer(getCanvasContainer());
+    object->attachToCanvas(this);
+}
+
+void VXGameDataSource::addAnimatedObject(VXPlaymatBase* object)
+{
+    for (const QPointer<VXPlaymatBase>& entry : mAnimatedObjects) {
+        if (entry == object)
+            return;
+    }
+    mAnimatedObjects.append(QPointer<VXPlaymatBase>(object));
+}
+
+void VXGameDataSource::removeAnimatedObject(VXPlaymatBase* object)
+{
+    mAnimatedObjects.removeIf([object](const QPointer<VXPlaymatBase>& entry) { return entry == object; });
+}
+
+bool VXGameDataSource::hasJumpLane(int elementID) const
+{
+    return mGame && mJumpLanes.count(elementID) != 0;
+}
+
+int VXGameDataSource::getNeutralPlayerID() const
+{
+    const Player* neutral = mGame ? mGame->getNeutralPlayer() : nullptr;
+    return neutral ? neutral->getPlayerID() : 0;
+}
+
+void VXGameDataSource::collectPlayerIDs(IntegerList& ids, bool skipNeutralPlayer, bool skipNeutralPlayers) const
+{
+    if (!mGame)
+        return;
+    const Player* neutral = mGame->getNeutralPlayer();
+    for (Player* player : mGame->getPlayers()) {
+        if (skipNeutralPlayer && player == neutral)
+            continue;
+        const auto* seat = dynamic_cast<const VXPlayer*>(player);
+        if (skipNeutralPlayers && seat && seat->isNeutralPlayer())
+            continue;
+        ids.push_back(player->getPlayerID());
+    }
+}
+
+void VXGameDataSource::collectOrderedPlayerIDs(IntegerList& ids, bool skipNeutral) const
+{
+    if (!mGame)
+        return;
+    if (!skipNeutral) {
+        ids = mGame->getPlayerIDs();
+        return;
+    }
+    const Player* neutral = mGame->getNeutralPlayer();
+    for (int playerID : mGame->getPlayerIDs()) {
+        const Player* player = mGame->getPlayer(playerID);
+        if (dynamic_cast<const VXPlayer*>(player) && player != neutral)
+            ids.push_back(playerID);
+    }
+}
+
+void VXGameDataSource::collectFleetCards(IntegerList& ids, int fleetID) const
+{
+    VXPlaymatFleet* fleet = getFleet(fleetID);
+    if (!fleet)
+        return;
+    const int displayPlayer = fleet->getDisplayPlayerID();
+    IntegerList stacked;
+    fleet->collectFleetsAtLocation(stacked, displayPlayer);
+    for (int stackedID : stacked) {
+        VXPlaymatFleet* each = getFleet(stackedID);
+        if (!each || each->getDisplayPlayerID() != displayPlayer)
+            continue;
+        IntegerList units;
+        each->appendEntityIDs(units);
+        for (int unitID : units) {
+            PlayElement* unit = mGame ? mGame->getPlayElement(unitID) : nullptr;
+            if (!unit)
+                continue;
+            CardList cards;
+            unit->collectContainedCards(cards);
+            for (Card* card : cards) {
+                CardList held;
+                card->collectAllCards(held);
+                for (Card* each : held)
+                    ids.push_back(each->getElementID());
+            }
+        }
+    }
+}
+
+bool VXGameDataSource::noPlaymatScrolling() const
+{
+    return mGame && mGame->getGameOption("noplaymatscrolling") == 1;
+}
+
+bool VXGameDataSource::isObserver() const
+{
+    return mGame && mGame->isObserverMode();
+}
+
+void VXGameDataSource::setScaleFactor(double scale, bool relayout)
+{
+    if (noPlaymatScrolling())
+        return;
+    const double old = mScaleFactor;
+    mScaleFactor = scale;
+    emit scalingFactorChanged(scale);
+    mScrollPosition = QPoint(static_cast<int>(std::lround(mScrollPosition.x() / old) * scale),
+                             static_cast<int>(std::lround(mScrollPosition.y() / old) * scale));
+    mPanOffset = QPoint(0, 0);
+    if (relayout)
+        performLayout();
+    HVSettings::instance()->writeAccountEntry(kScaleFactorKey, scale);
+}
+
+void VXGameDataSource::zoomBy(int delta)
+{
+    const double scale = mScaleFactor;
+    const bool atOne = scale > 0.999 && scale < 1.001;
+    const bool slow = atOne ? delta < 0 : scale < 1.0;
+    const double step = delta / (slow ? 2400.0 : 480.0);
+    double next = scale + step;
+    if (next >= kMaxScaleFactor)
+        next = kMaxScaleFactor;
+    if (next <= kMinScaleFactor)
+        next = kMinScaleFactor;
+    setScaleFactor(next, true);
+}
+
+void VXGameDataSource::setScrollPosition(const QPoint& position, bool relayout)
+{
+    if (noPlaymatScrolling())
+        return;
+    mScrollPosition = position;
+    if (relayout)
+        performLayout();
+}
+
+void VXGameDataSource::setPanOffset(const QPoint& offset)
+{
+    if (!noPlaymatScrolling())
+        mPanOffset = offset;
+}
+
+QString VXGameDataSource::toolTipText(int elementId, int layoutIndex)
+{
+    VXPlaymatBase* element = getPlaymatElement(elementId);
+    return element ? element->getInfoText(layoutIndex) : QString();
+}
+
+QRect VXGameDataSource::toolTipRect(int elementId, int layoutIndex)
+{
+    VXPlaymatBase* element = getPlaymatElement(elementId);
+    return element ? element->getRightLabelRect(layoutIndex) : QRect();
+}
+
+QRect VXGameDataSource::toolTipArea(int elementId, int layoutIndex)
+{
+    VXPlaymatBase* element = getPlaymatElement(elementId);
+    return element ? element->getLeftLabelRect(layoutIndex) : QRect();
+}
+
+void VXGameDataSource::setSkipBattleAnimations(bool skip)
+{
+    if (mCurrentPhase != kCombatPhase)
+        return;
+    mSkipBattleAnimations = skip;
+    if (skip)
+        mAnimationTimeFactor = 0.0;
+}
+
+void VXGameDataSource::setSkipToNextTurn(bool skip)
+{
+    if (mCurrentPhase == kPlanningPhase)
+        return;
+    mSkipToNextTurn = skip;
+    if (skip)
+        mSkipBattleAnimations = true;
+}

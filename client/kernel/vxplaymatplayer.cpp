@@ -1,0 +1,39 @@
+#include "client/kernel/vxplaymatplayer.h"
+
+namespace {
+
+struct PlayerColour {
+    int playerID;
+    QColor colour;
+    const char* name;
+};
+
+const PlayerColour kPlayerColours[] = {
+    {1, QColor(Qt::green), "green"},
+    {2, QColor(Qt::red), "red"},
+    {3, QColor(0x69, 0x6B, 0xFF), "purple"},
+    {4, QColor(0x18, 0xFF, 0xFF), "teal"},
+};
+
+const PlayerColour* colourOf(int playerID)
+{
+    for (const PlayerColour& entry : kPlayerColours) {
+        if (entry.playerID == playerID)
+            return &entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QColor VXPlaymatPlayer::getPlayerColor() const
+{
+    const PlayerColour* entry = colourOf(mPlayerID);
+    return entry ? entry->colour : QColor(Qt::white);
+}
+
+QString VXPlaymatPlayer::getPlayerColorName() const
+{
+    const PlayerColour* entry = colourOf(mPlayerID);
+    return QString::fromLatin1(entry ? entry->name : "white");
+}
