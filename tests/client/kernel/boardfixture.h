@@ -7,7 +7,10 @@
 #include "common/kernel/hvdisplayactionevent.h"
 #include "common/kernel/hveventloop.h"
 #include "common/kernel/hveventsink.h"
+#include "common/property/archetypedb.h"
+#include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
+#include "testsupport/matchrecords.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/qtapplication.h"
 #include "testsupport/temporarysettings.h"
@@ -151,6 +154,24 @@ protected:
         mSink.reset();
         sEventSink = mPreviousSink;
         ClientApplication::instance()->clearDisplayActions();
+    }
+
+    using Properties = std::initializer_list<std::pair<int32_t, ValueData>>;
+
+    // A card definition of set 1 kept by the archetype store.
+    static int32_t define(int32_t cardNumber, Properties properties)
+    {
+        std::unique_ptr<VXArchetype> archetype = makeGameArchetype(1, cardNumber, properties);
+        EXPECT_TRUE(ArchetypeDB::instance().addToCache(archetype.get()));
+        return archetype.release()->getArchetypeID();
+    }
+    // A card of the player and definition in the match.
+    VXCard* addCard(int32_t playerID, int32_t archetypeID)
+    {
+        auto* card = new VXCard;
+        card->addCardToGameForPlayer(mGame, playerID);
+        card->setArchetypeID(archetypeID);
+        return card;
     }
 
     // Posts the action with the match's id first and delivers it.
