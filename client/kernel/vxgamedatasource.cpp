@@ -111,24 +111,23 @@ void VXGameDataSource::fillTableCell(int row, int elementId, int key, bool rebui
 }
 
 template <class T>
-T* VXGameDataSource::registerInMap(std::map<int, T*>& map, int elementID, T* object)
+T* VXGameDataSource::findOrCreate(std::map<int, T*>& map, int elementID, const char* name)
 {
+    // The full re-post describes the board again: an object the id already
+    // has takes the new values, so that no second one stays on the board.
     T*& slot = map[elementID];
-    // The full re-post describes the board again: the new object takes the
-    // place of the old one, which leaves the board.
-    if (slot && slot != object)
-        delete slot;
-    slot = object;
-    return object;
+    if (!slot) {
+        slot = new T(this, name);
+        registerPlaymatObject(slot);
+        slot->setElementID(elementID);
+    }
+    return slot;
 }
 
 VXPlaymatNode* VXGameDataSource::createStarSystem(int elementID, int systemType)
 {
-    auto* system = new VXPlaymatNode(this, "star system!");
-    registerPlaymatObject(system);
-    system->setElementID(elementID);
+    VXPlaymatNode* system = findOrCreate(mStarSystems, elementID, "star system!");
     system->setSystemType(systemType);
-    registerInMap(mStarSystems, elementID, system);
     requestPerformLayout();
     return system;
 }
@@ -142,24 +141,18 @@ VXPlaymatEdge* VXGameDataSource::createJumpLane(int elementID, int startID, int 
                  static_cast<void*>(start), startID);
         return nullptr;
     }
-    auto* lane = new VXPlaymatEdge(this, "edge!");
-    registerPlaymatObject(lane);
-    lane->setElementID(elementID);
+    VXPlaymatEdge* lane = findOrCreate(mJumpLanes, elementID, "edge!");
     lane->setStartNode(start);
     lane->setEndNode(end);
     lane->setLength(waypoints);
-    registerInMap(mJumpLanes, elementID, lane);
     requestPerformLayout();
     return lane;
 }
 
 VXPlaymatFleet* VXGameDataSource::createFleet(int elementID, int ownerID)
 {
-    auto* fleet = new VXPlaymatFleet(this, "fleet!");
-    registerPlaymatObject(fleet);
-    fleet->setElementID(elementID);
+    VXPlaymatFleet* fleet = findOrCreate(mFleets, elementID, "fleet!");
     fleet->setOwnerID(ownerID);
-    registerInMap(mFleets, elementID, fleet);
     emit fleetAdded(elementID);
     return fleet;
 }
@@ -177,19 +170,14 @@ void VXGameDataSource::removeFleet(int elementID)
 
 VXPlaymatPlayer* VXGameDataSource::createPlayer(int elementID, int playerID)
 {
-    auto* player = new VXPlaymatPlayer(this, "player!");
-    registerPlaymatObject(player);
-    player->setElementID(elementID);
+    VXPlaymatPlayer* player = findOrCreate(mPlayers, elementID, "player!");
     player->setPlayerID(playerID);
-    return registerInMap(mPlayers, elementID, player);
+    return player;
 }
 
 VXPlaymatEntity* VXGameDataSource::createEntity(int elementID)
 {
-    auto* entity = new VXPlaymatEntity(this, "entity!");
-    registerPlaymatObject(entity);
-    entity->setElementID(elementID);
-    return registerInMap(mEntities, elementID, entity);
+    return findOrCreate(mEntities, elementID, "entity!");
 }
 
 void VXGameDataSource::removeEntity(int elementID)

@@ -278,10 +278,9 @@ private:
     bool isObserver() const;
     // The match's own answer to reaching the synchronisation point.
     void reachSynchPoint();
-    // An object of the id in the map, with the leftover of a second creation
-    // for the same id deleted first.
+    // The object of the id in the map, made and bound when there is none.
     template <class T>
-    T* registerInMap(std::map<int, T*>& map, int elementID, T* object);
+    T* findOrCreate(std::map<int, T*>& map, int elementID, const char* name);
 
     VXGameScreen* mGameScreen = nullptr;
     std::map<int, VXPlaymatNode*> mStarSystems;

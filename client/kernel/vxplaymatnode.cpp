@@ -230,6 +230,13 @@ void VXPlaymatNode::updateTitle(bool dimmed)
     placeTitle();
 }
 
+void VXPlaymatNode::setImageName(const QString& name)
+{
+    if (name != mImageName)
+        deleteSprite();
+    mImageName = name;
+}
+
 void VXPlaymatNode::centreBuildPointsSprite()
 {
     if (!mBuildPointsSprite)

@@ -62,7 +62,8 @@ public:
     void setName(const QString& name) { mName = name; }
     void setMapPosition(const QPoint& position) { mMapPosition = position; }
     QPoint getMapPosition() const { return mMapPosition; }
-    void setImageName(const QString& name) { mImageName = name; }
+    // A new picture name makes the next layout draw the picture anew.
+    void setImageName(const QString& name);
     QString getImageName() const { return mImageName; }
     void addEdge(VXPlaymatEdge* edge) { mEdges.append(edge); }
     void removeEdge(VXPlaymatEdge* edge) { mEdges.removeOne(edge); }
