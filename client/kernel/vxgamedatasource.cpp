@@ -58,6 +58,10 @@ VXGameDataSource::VXGameDataSource(QObject* parent, const char* name) : HVDataSo
 VXGameDataSource::~VXGameDataSource()
 {
     mAdvanceTimer.stop();
+    // The platform's part lets the canvas go afterwards; our layout must not
+    // run then.
+    if (HVCanvasContainer* container = getCanvasContainer())
+        disconnect(container, nullptr, this, nullptr);
     if (mGame) {
         mGame->stop();
         mGame = nullptr;

@@ -141,8 +141,13 @@ protected:
         mGame->setGameID(kGameID);
         Game::setCurrentGame(mGame);
         mSource = std::make_unique<RecordingGameDataSource>(nullptr, "gameDataSource");
+        // As the game screen does: the board first, then the match.
+        attachBoard();
         mSource->setData(QVariant(kGameID));
     }
+
+    // A test with a canvas attaches it here.
+    virtual void attachBoard() {}
 
     void TearDown() override
     {
@@ -158,10 +163,10 @@ protected:
 
     using Properties = std::initializer_list<std::pair<int32_t, ValueData>>;
 
-    // A card definition of set 1 kept by the archetype store.
-    static int32_t define(int32_t cardNumber, Properties properties)
+    // A card definition of the set kept by the archetype store.
+    static int32_t define(int32_t cardNumber, Properties properties, int32_t set = 1)
     {
-        std::unique_ptr<VXArchetype> archetype = makeGameArchetype(1, cardNumber, properties);
+        std::unique_ptr<VXArchetype> archetype = makeGameArchetype(set, cardNumber, properties);
         EXPECT_TRUE(ArchetypeDB::instance().addToCache(archetype.get()));
         return archetype.release()->getArchetypeID();
     }
