@@ -141,8 +141,9 @@ VXPlaymatEdge* VXGameDataSource::createJumpLane(int elementID, int startID, int 
     VXPlaymatNode* start = getStarSystem(startID);
     VXPlaymatNode* end = getStarSystem(endID);
     if (!start || !end) {
-        qWarning("ending node: 0x%p (%d) starting node: 0x%p (%d)", static_cast<void*>(end), endID,
-                 static_cast<void*>(start), startID);
+        qWarning("ending node: 0x%llx (%d) starting node: 0x%llx (%d)",
+                 static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(end)), endID,
+                 static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(start)), startID);
         return nullptr;
     }
     VXPlaymatEdge* lane = findOrCreate(mJumpLanes, elementID, "edge!");
