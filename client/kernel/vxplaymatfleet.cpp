@@ -62,6 +62,11 @@ void VXPlaymatFleet::collectFleetsAtLocation(IntegerList& ids, int ownerID) cons
 
 void VXPlaymatFleet::travelTo(const QPoint& target, double seconds)
 {
+    // A fleet that stood at a system shows itself where it sets out.
+    if (!mSprite) {
+        VXPlaymatNode* origin = mDataSource ? mDataSource->getStarSystem(mMoveOriginID) : nullptr;
+        moveSprite(origin ? origin->getPosition() : target, true);
+    }
     if (!addPathPoint(static_cast<float>(seconds), target))
         handleMotionEnded();
 }
