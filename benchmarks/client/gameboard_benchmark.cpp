@@ -19,6 +19,7 @@
 #include "rules/game/vxgame.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/temporarydatadirectory.h"
+#include "testsupport/temporarysettings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,9 +48,10 @@ QApplication& application()
     return *app;
 }
 
-// The skin and the fonts, once for the program.
+// The settings, the skin and the fonts, once for the program.
 bool prepareSkin()
 {
+    static TemporarySettings settings;
     static std::optional<TemporaryDataDirectory> pictures;
     static bool ready = false;
     if (pictures)
