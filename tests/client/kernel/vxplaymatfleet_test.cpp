@@ -94,3 +94,37 @@ TEST_F(PlaymatFleetTest, UnitsJoinAndLeaveTheirFleetAndOwnershipRegroupsIt)
     post(20023, 1, 2);
     EXPECT_EQ(slotOf(1, 40), VXPlaymatNode::kFleetSlotTopRight);
 }
+
+TEST_F(PlaymatFleetTest, TheFleetsCardsAreThoseItsUnitsHold)
+{
+    const int shipType = define(73, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}});
+    const int leaderType = define(74, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}});
+    VXCard* ship = addCard(1, shipType);
+    VXCard* leader = addCard(1, leaderType);
+    leader->moveTo(ship, kBorneContainmentType);
+    VXCard* badge = addCard(1, leaderType);
+    badge->moveTo(leader, kBorneContainmentType);
+    post(20004, ship->getElementID());
+    post(20006, ship->getElementID(), 40);
+    post(20006, 999, 40);
+    IntegerList cards;
+    mSource->collectFleetCards(cards, 40);
+    EXPECT_EQ(cards, (IntegerList{leader->getElementID(), badge->getElementID()}));
+    cards.clear();
+    mSource->collectFleetCards(cards, 41);
+    EXPECT_TRUE(cards.empty());
+}
+
+TEST_F(PlaymatFleetTest, PlayerListsLeaveOutTheNeutralSeatsWhenAsked)
+{
+    EXPECT_EQ(mSource->getNeutralPlayerID(), 3);
+    IntegerList all, seated, ordered, orderedSeated;
+    mSource->collectPlayerIDs(all, false, false);
+    mSource->collectPlayerIDs(seated, true, false);
+    mSource->collectOrderedPlayerIDs(ordered, false);
+    mSource->collectOrderedPlayerIDs(orderedSeated, true);
+    EXPECT_EQ(all, (IntegerList{1, 2, 3}));
+    EXPECT_EQ(seated, (IntegerList{1, 2}));
+    EXPECT_EQ(ordered, (IntegerList{1, 2, 3}));
+    EXPECT_EQ(orderedSeated, (IntegerList{1, 2}));
+}
