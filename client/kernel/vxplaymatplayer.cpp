@@ -1,5 +1,8 @@
 #include "client/kernel/vxplaymatplayer.h"
 
+#include "client/kernel/vxgamedatasource.h"
+#include "common/widgets/hvpixmapsprite.h"
+
 namespace {
 
 struct PlayerColour {
@@ -36,4 +39,26 @@ QString VXPlaymatPlayer::getPlayerColorName() const
 {
     const PlayerColour* entry = colourOf(mPlayerID);
     return QString::fromLatin1(entry ? entry->name : "white");
+}
+
+VXPlaymatPlayer::~VXPlaymatPlayer()
+{
+    delete mDeathOverlay;
+}
+
+void VXPlaymatPlayer::setDead(bool dead)
+{
+    mDead = dead;
+    if (!dead) {
+        if (mDeathOverlay)
+            mDeathOverlay->hide();
+        return;
+    }
+    if (!mDeathOverlay) {
+        mDeathOverlay = new HVPixmapSprite(mContainer, mDataSource, mElementID);
+        mDeathOverlay->setPixmapName(QStringLiteral("avatar_death"), 0, false);
+        mDeathOverlay->setZValue(getZOrder() + 15);
+    }
+    mDeathOverlay->setPos(getPosition());
+    mDeathOverlay->show();
 }

@@ -3,6 +3,8 @@
 #include "client/kernel/vxplaymatbase.h"
 
 #include <QColor>
+
+class HVPixmapSprite;
 #include <QString>
 
 // The board's object of one player, under the element id of the player's
@@ -15,6 +17,7 @@ class VXPlaymatPlayer : public VXPlaymatBase
 
 public:
     using VXPlaymatBase::VXPlaymatBase;
+    ~VXPlaymatPlayer() override;
 
     QString getDisplayName() const override { return mPlayerName; }
     int getZOrder() const override { return 4 * mPlayerID + 110; }
@@ -26,7 +29,9 @@ public:
     void setAvatarKey(const QString& key) { mAvatarKey = key; }
     QString getAvatarPixmapName() const { return QStringLiteral("avatar_") + mAvatarKey; }
     bool isDead() const { return mDead; }
-    void setDead(bool dead) { mDead = dead; }
+    // Out of the game: the death overlay over the panel.
+    void setDead(bool dead);
+    HVPixmapSprite* getDeathOverlay() const { return mDeathOverlay; }
     // The colour of the player id: 1 green, 2 red, 3 purple, 4 teal, any
     // other white.
     QColor getPlayerColor() const;
@@ -37,4 +42,5 @@ private:
     QString mPlayerName;
     QString mAvatarKey;
     bool mDead = false;
+    HVPixmapSprite* mDeathOverlay = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "client/kernel/vxplaymatnode.h"
 #include "client/kernel/vxplaymatplayer.h"
 #include "client/kernel/vxplaymatsummary.h"
+#include "common/widgets/hvpixmapsprite.h"
 #include "testsupport/messagecapture.h"
 
 #include <cmath>
@@ -198,4 +199,21 @@ TEST_F(GameDataSourceRegistryTest, ToolTipsOfUnknownElementsAreEmpty)
     post(20031, true);
     EXPECT_EQ(mSource->toolTipText(-5, 2), "The galaxy is at <b>war</b>.");
     EXPECT_EQ(mSource->toolTipText(-5, 14), "Amount of Entropy Tech you have to spend.");
+}
+
+TEST_F(GameDataSourceRegistryTest, APlayerWhoLeavesIsMarkedOutOfTheGame)
+{
+    post(102, 60, 2, "Bea", "silica");
+    VXPlaymatPlayer* player = mSource->getPlayer(60);
+    EXPECT_FALSE(player->isDead());
+    EXPECT_EQ(player->getZOrder(), 118);
+    EXPECT_EQ(player->getPlayerColorName(), "red");
+    EXPECT_EQ(player->getAvatarPixmapName(), "avatar_silica");
+    post(32, 2);
+    EXPECT_TRUE(player->isDead());
+    ASSERT_NE(player->getDeathOverlay(), nullptr);
+    EXPECT_EQ(player->getDeathOverlay()->zValue(), 133);
+    EXPECT_TRUE(player->getDeathOverlay()->isVisible());
+    player->setDead(false);
+    EXPECT_FALSE(player->getDeathOverlay()->isVisible());
 }
