@@ -73,6 +73,17 @@ constexpr const char* kGeneralPieces[] = {
     "ml_selection", "ml_title", "table_icon_arrow", "table_icon_unique", "binder_fill", "binder_infobox",
     "binder_button_big", "binder_top_middle", "binder_bottom_middle",
 };
+// What the galaxy board draws, looked up among the general pictures: the
+// systems' title strips, the summary's frame and zoom buttons, the tech
+// counters and the build points' digits.
+constexpr const char* kBoardPieces[] = {
+    "blueframe_war_peace_left", "blueframe_war_peace_stretch", "blueframe_war_peace_right", "blueframe_ul",
+    "blueframe_ur", "blueframe_ll", "blueframe_lr", "blueframe_left", "blueframe_right", "blueframe_top",
+    "blueframe_bottom", "blueframe_tech", "blueframe_zoom", "blueframe_avatar_right", "avatar_death",
+};
+constexpr const char* kBoardBars[] = {"system_title"};
+constexpr const char* kZoomButtons[] = {"button_zoom_in", "button_zoom_out", "button_zoom_reset"};
+constexpr const char* kZoomButtonStates[] = {"", "over", "down"};
 constexpr const char* kGeneralFrames[] = {"grayprefsoverlay"};
 constexpr const char* kGeneralBars[] = {"clock", "clock_21"};
 
@@ -189,6 +200,13 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
             {std::string("map_selected_") + colour + "_0000", std::string("line_") + colour,
              std::string("line_arrow_") + colour, std::string("laser_fire_") + colour});
     }
+    addAll(table, kGeneralStore, QSize(16, 16), kBoardPieces);
+    addPieces(table, kGeneralStore, QSize(12, 24), kBoardBars, kBarPieces);
+    addPieces(table, kGeneralStore, QSize(20, 20), kZoomButtons, kZoomButtonStates);
+    for (int digit = 0; digit <= 9; ++digit)
+        add(table, kGeneralStore, QSize(8, 12), {std::to_string(digit), std::to_string(digit) + "_yellow"});
+    for (const char* tech : kTechs)
+        add(table, kGeneralStore, QSize(16, 16), {std::string("tech_") + tech});
     for (int number = 1; number <= 12; ++number)
         add(table, kSkinStore, QSize(109, 20), {"burdens_" + std::to_string(number)});
     for (int number = 1; number <= 9; ++number) {
