@@ -243,6 +243,7 @@ TEST_F(LabelTest, TheDoubleBufferedLabelRendersOnResizeOnlyWhenAsked)
         label.setScaledPixmap(true);
         label.setPixmap(picture);
         label.setGeometry(0, 0, 20, 20);
+        label.show();
         label.paintPixmap();
         label.setRepaintOnResize(repaintOnResize);
         label.resize(40, 20);
