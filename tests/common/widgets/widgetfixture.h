@@ -4,7 +4,9 @@
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvstyle.h"
 #include "common/widgets/hvtooltip.h"
+#include "common/kernel/hvsoundservice.h"
 #include "testsupport/bundledfonts.h"
+#include "testsupport/temporarysettings.h"
 
 #include <QApplication>
 #include <QImage>
@@ -97,6 +99,7 @@ protected:
         HVToolTip::hide();
         HVToolTip::setWakeUpDelay(700);
         mStyle.reset();
+        HVSoundService::deleteInstance();
         BundledFontsTest::TearDown();
     }
 
@@ -121,5 +124,6 @@ protected:
         void operator()(const char* name) { names.push_back(name); }
     };
 
+    TemporarySettings mSettings;
     std::unique_ptr<HVStyle> mStyle;
 };
