@@ -52,6 +52,7 @@ protected:
             {"dd_highlight", {{1, 16}, skin::kHighlight}},
             {"dd_highlight_end", {{4, 16}, skin::kHighlightEnd}},
             {"checkbox_on", {{12, 12}, skin::kCheckOn}},
+            {"checkbox_off", {{12, 12}, skin::kCheckOff}},
             {"checkbox_inactive", {{12, 12}, skin::kDisabled}},
             {"dd_button_left", {{4, 23}, skin::kButtonLeft}},
             {"dd_button_middle", {{2, 23}, skin::kButtonMiddle}},
@@ -87,6 +88,9 @@ protected:
         };
         for (const char* piece : {"ul", "ur", "ll", "lr", "top", "bottom", "left", "right", "fill"})
             general[std::string("grayprefsoverlay_") + piece] = {{3, 3}, skin::kGray};
+        // Mask corners that cut 3 by 3 pixels off the menus.
+        for (const char* corner : {"ul", "ur", "ll", "lr"})
+            general[std::string("mask_dd_") + corner] = {{3, 3}, Qt::white};
         QDir(QString::fromStdString(mPictures->path())).mkpath("odbs");
         writePictureStore(mPictures->path() + "/odbs/_Generic", skinned);
         ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("_Generic", HVPixmapFactory::kSkinImage));
