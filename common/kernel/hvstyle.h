@@ -120,6 +120,19 @@ public:
     virtual void placeInCorner(QWidget* widget, QWidget* child);
     virtual int timerBarHeight(const QWidget* widget) const { return 21; }
     virtual QImage avatarImage(const QWidget* widget) { return QImage(); }
+    // An avatar label's size at the scale; 32 by 32 here.
+    virtual QSize avatarSize(double scale, const QWidget* widget) const { return QSize(32, 32); }
+    // An account's avatar, or one by its image name, at the position and
+    // scale in the flash phase; the game's style draws them, this one
+    // nothing.
+    virtual void drawAvatar(int accountId, const QString& avatarName, QWidget* widget, QPainter& painter, int x, int y,
+                            double scale, bool flashPhase, int styleParameter)
+    {
+    }
+    virtual void drawAvatarByName(const QString& avatarName, QWidget* widget, QPainter& painter, int x, int y,
+                                  double scale, bool flashPhase, int styleParameter)
+    {
+    }
     virtual QImage seatImage(const QWidget* widget) { return QImage(); }
     // The scroll arrow picture at the position at its own size; directions
     // 2 and 3 mirror and turn the up and down pictures.
