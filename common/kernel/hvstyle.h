@@ -55,6 +55,9 @@ public:
     // The view's scroll bars get the "scrollbar_middle" track, the horizontal
     // one turned.
     virtual void drawScrollBarTrack(QAbstractScrollArea* view);
+    // The view's corner widget: its label "scrollViewCorner", made once,
+    // showing "scrollbar_corner".
+    virtual void drawScrollViewCorner(QAbstractScrollArea* view);
     // The widget's palette through adjustColorGroup in each group.
     virtual void applyPalette(QWidget* widget);
     virtual void adjustColorGroup(const QString& skinName, QPalette& palette, QPalette::ColorGroup group);
@@ -104,6 +107,11 @@ public:
     // The row background of a popup menu, highlighted or not, with or
     // without room for a sub-menu arrow.
     virtual void drawDropDownFill(QPainter& painter, const QWidget* widget, bool highlighted, bool leaveArrowSpace);
+
+    // The skinned bar "buttonBar" in the parent, as high as its picture
+    // "buttonbar": the fillers "bbfillerleft", "bbfillermiddle" (stretched)
+    // and "bbfillerright" in its horizontal layout, which takes the buttons.
+    virtual QWidget* buildButtonBar(QWidget* parent);
 
     virtual int spareMetric() const { return 20; }
     virtual int menuItemMetric() const { return 20; }
