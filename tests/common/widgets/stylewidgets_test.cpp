@@ -55,9 +55,10 @@ TEST_F(StyleWidgetsTest, TheScrollViewCornerIsMadeOnce)
     EXPECT_EQ(view.findChildren<HVLabel*>("scrollViewCorner").size(), 1);
     EXPECT_EQ(view.cornerWidget(), corner);
     QTest::qWait(10);
+    EXPECT_TRUE(corner->isVisible());
     const QImage image = view.grab().toImage();
-    const QPoint inCorner(view.verticalScrollBar()->geometry().center().x(),
-                          view.horizontalScrollBar()->geometry().center().y());
+    const QPoint inCorner = corner->mapTo(&view, corner->rect().center());
+    EXPECT_GT(inCorner.x(), 130);
     EXPECT_EQ(pixel(image, inCorner.x(), inCorner.y()), skin::kCorner);
 }
 
