@@ -14,9 +14,11 @@ HVTipManager* HVTipManager::sInstance = nullptr;
 
 namespace {
 
+// A geometry is set when it has a size: the unset one is (-1, -1) by
+// (-1, -1), and an empty one could place no label.
 bool isSet(const QRect& geometry)
 {
-    return geometry.x() != -1 || geometry.y() != -1 || geometry.width() != -1 || geometry.height() != -1;
+    return geometry.isValid();
 }
 
 } // namespace
