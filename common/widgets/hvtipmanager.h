@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/widgets/hvtooltipgroup.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -13,7 +15,6 @@
 
 class HVTipLabel;
 class HVToolTip;
-#include "common/widgets/hvtooltipgroup.h"
 class QMouseEvent;
 class QWidget;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/widgets/hvtooltipgroup.h"
+
 #include <QFont>
 #include <QPalette>
 #include <QPoint>
@@ -7,7 +9,6 @@
 #include <QRect>
 #include <QString>
 
-#include "common/widgets/hvtooltipgroup.h"
 class QWidget;
 
 // The tool tips of the client, all shown by the one tip manager: texts

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
@@ -121,12 +120,6 @@ protected:
     // The grab's pixel as an opaque colour.
     static QColor pixel(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)).toRgb(); }
     static QColor pixel(QWidget& widget, int x, int y) { return pixel(widget.grab().toImage(), x, y); }
-
-    // The names of the signals a spy saw, in order.
-    struct Recorder {
-        std::vector<std::string> names;
-        void operator()(const char* name) { names.push_back(name); }
-    };
 
     TemporarySettings mSettings;
     std::unique_ptr<HVStyle> mStyle;
