@@ -1,6 +1,9 @@
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvwidgetutils.h"
+#include "testsupport/soundstore.h"
 #include "widgetfixture.h"
+
+#include <al.h>
 
 #include <functional>
 
@@ -165,6 +168,56 @@ TEST_F(PushButtonTest, TheEngineLabelTakesTheDisabledColour)
     mButton->setEnabled(false);
     EXPECT_EQ(inked(Qt::white), 0);
     EXPECT_GT(inked(Qt::black), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Empties every source of the service.
+void clearSources(HVSoundService* service)
+{
+    for (int source = 0; source < service->getSourceCount(); ++source) {
+        alSourceStop(service->getSource(source));
+        alSourcei(service->getSource(source), AL_BUFFER, 0);
+    }
+}
+
+// The sources that hold the sound's buffer.
+int sourcesWithSound(HVSoundService* service, int soundID)
+{
+    const int index = service->soundTable().at(soundID).bufferIndex;
+    int holding = 0;
+    for (int source = 0; source < service->getSourceCount(); ++source) {
+        ALint buffer = 0;
+        alGetSourcei(service->getSource(source), AL_BUFFER, &buffer);
+        holding += index >= 0 && ALuint(buffer) == service->getBuffer(index);
+    }
+    return holding;
+}
+
+TEST_F(PushButtonTest, ACompletedClickRequestsTheClickSound)
+{
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> sounds;
+    for (const char* name : {"page_flip", "card_pickup", "card_drop", "shuffle", "button_click", "screen_change",
+                             "single_token", "multiple_token", "waiting", "reconcile"})
+        sounds.emplace_back(name, pcmWave(1, 8, 22050, 441));
+    ASSERT_TRUE(writeSoundStore(mPictures->path() + "/odbs/sounds", sounds));
+    HVSoundService* service = HVSoundService::instance();
+    if (!service->isOpenALUp())
+        GTEST_SKIP() << "no OpenAL device";
+    const struct {
+        bool sound;
+        Qt::MouseButton button;
+        int sources;
+    } cases[] = {{true, Qt::LeftButton, 1}, {true, Qt::RightButton, 1}, {false, Qt::LeftButton, 0}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.sources);
+        clearSources(service);
+        mButton->setClickSound(each.sound);
+        QTest::mouseClick(mButton, each.button, {}, QPoint(5, 5));
+        EXPECT_EQ(sourcesWithSound(service, HVSoundService::kButtonClick), each.sources);
+    }
 }
 
 } // namespace

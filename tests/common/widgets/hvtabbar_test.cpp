@@ -1,7 +1,21 @@
 #include "common/widgets/hvtabbar.h"
 #include "widgetfixture.h"
 
+#include <QProxyStyle>
+
 namespace {
+
+// A style whose tabs overlap by the given pixels.
+class OverlapStyle : public QProxyStyle
+{
+public:
+    explicit OverlapStyle(int overlap) : mOverlap(overlap) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        return metric == PM_TabBarTabOverlap ? mOverlap : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    int mOverlap;
+};
 
 class TabBarTest : public WidgetTest
 {
@@ -17,22 +31,24 @@ protected:
 
 TEST_F(TabBarTest, TabsArePackedAgainstTheRightEdge)
 {
-    HVTabBar probe(mWindow.get(), "probe");
-    const int overlap = probe.style()->pixelMetric(QStyle::PM_TabBarTabOverlap, nullptr, &probe);
     const struct {
         int barWidth;
+        int overlap;
         bool narrow;
         int tabs;
         std::vector<int> lefts;
     } cases[] = {
-        {400, false, 3, {400 - 3 * (120 - overlap), 400 - 2 * (120 - overlap), 285}},
-        {500, false, 2, {500 - 2 * (120 - overlap), 385}},
-        {200, true, 4, {200 - 4 * (60 - overlap), 200 - 3 * (60 - overlap), 200 - 2 * (60 - overlap), 145}},
-        {300, false, 4, {300 - 4 * (120 - overlap), 300 - 3 * (120 - overlap), 300 - 2 * (120 - overlap), 185}},
+        {400, 0, false, 3, {40, 160, 285}},
+        {400, 10, false, 3, {70, 180, 285}},
+        {500, 0, false, 2, {260, 385}},
+        {200, 4, true, 4, {-24, 32, 88, 145}},
+        {300, 0, false, 4, {-180, -60, 60, 185}},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.barWidth);
+        OverlapStyle style(each.overlap);
         HVTabBar bar(mWindow.get(), "tabs");
+        bar.setStyle(&style);
         bar.setNarrowTabs(each.narrow);
         for (int tab = 0; tab < each.tabs; ++tab)
             bar.addTab(QString("Tab %1").arg(tab));
