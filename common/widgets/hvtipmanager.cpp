@@ -96,8 +96,12 @@ void HVTipManager::erase(const Tip* tip)
     QWidget* widget = tip->widget;
     if (mPreviousTip == tip)
         mPreviousTip = nullptr;
-    if (mCurrentTip == tip)
+    if (mCurrentTip == tip) {
+        // The label of a forgotten tip does not stay.
+        if (isLabelShown())
+            mLabel->hide();
         mCurrentTip = nullptr;
+    }
     TipList& list = found->second;
     std::erase_if(list, [tip](const std::unique_ptr<Tip>& each) { return each.get() == tip; });
     forgetIfEmpty(widget);
@@ -275,8 +279,9 @@ void HVTipManager::handleMouseMove(QWidget* widget, const QMouseEvent* event)
         mPreviousTip = nullptr;
         mWakeUp.start(mWakeUpDelay);
     }
-    const Tip* first = listOf(widget)->front().get();
-    if (first->group && first->group->enabled() && !first->group->delay() && !first->groupText.isEmpty()) {
+    const TipList* list = listOf(widget);
+    const Tip* first = list ? list->front().get() : nullptr;
+    if (first && first->group && first->group->enabled() && !first->group->delay() && !first->groupText.isEmpty()) {
         mRemoveTimer->stop();
         emit first->group->showTip(first->groupText);
         mCurrentTip = first;
