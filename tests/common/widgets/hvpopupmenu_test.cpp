@@ -191,6 +191,16 @@ TEST_F(PopupMenuTest, TheMultiSelectBoxSwitchesTheSelectionOffAndOn)
     EXPECT_EQ(mButton->selectionState(), HVDropDownButton::kNothingSelected);
 }
 
+TEST_F(PopupMenuTest, HoveringTheButtonEmitsNoHoverSignals)
+{
+    int hovers = 0;
+    QObject::connect(mButton, &HVPushButton::mouseEntered, [&] { ++hovers; });
+    QObject::connect(mButton, &HVPushButton::mouseLeft, [&] { ++hovers; });
+    QTest::mouseMove(mButton, QPoint(10, 10));
+    QTest::mouseMove(mWindow.get(), QPoint(250, 150));
+    EXPECT_EQ(hovers, 0);
+}
+
 TEST_F(PopupMenuTest, AnUnknownIdLeavesTheSelectionAsItWas)
 {
     mButton->setShowSelection(true);
