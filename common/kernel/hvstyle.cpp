@@ -7,7 +7,9 @@
 #include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvframebox.h"
 #include "common/widgets/hvroundedframebox.h"
+#include "common/widgets/hvlabel.h"
 #include "common/widgets/hvlistviewitem.h"
+#include "common/widgets/hvwidgetutils.h"
 #include "common/widgets/hvuserlistview.h"
 #include "common/ui/hvmainwindow.h"
 #include "common/account/account.h"
@@ -99,6 +101,59 @@ void HVStyle::drawScrollBarTrack(QAbstractScrollArea* view)
     const QPixmap track = skinPicture("scrollbar_middle", view);
     setTrack(view->verticalScrollBar(), track);
     setTrack(view->horizontalScrollBar(), track.transformed(QTransform().rotate(270)));
+}
+
+void HVStyle::drawScrollViewCorner(QAbstractScrollArea* view)
+{
+    // A new label stays hidden until the view places it; one in place stays
+    // as it is shown.
+    auto* corner = view->findChild<HVLabel*>("scrollViewCorner");
+    if (!corner) {
+        corner = new HVLabel(view, "scrollViewCorner");
+        corner->hide();
+    }
+    corner->setPixmap(skinPicture("scrollbar_corner", view));
+    view->setCornerWidget(corner);
+}
+
+namespace {
+
+// A filler label of the button bar showing the picture.
+HVLabel* buttonBarFiller(QWidget* bar, const char* name, const QPixmap& picture)
+{
+    auto* filler = new HVLabel(bar, name);
+    filler->setPixmap(picture);
+    filler->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return filler;
+}
+
+} // namespace
+
+QWidget* HVStyle::buildButtonBar(QWidget* parent)
+{
+    const QPixmap left = skinPicture("filler_left", parent);
+    const QPixmap middle = skinPicture("filler_middle", parent);
+    const QPixmap right = skinPicture("filler_right", parent);
+    QPixmap background;
+    const QPixmap bar = skinPicture("buttonbar", parent);
+    HVPaintUtils::tilePixmap(bar, background, 64, bar.height());
+    auto* buttonBar = new QWidget(parent);
+    buttonBar->setObjectName("buttonBar");
+    HVWidgetUtils::setBackgroundPixmap(buttonBar, background);
+    buttonBar->setAutoFillBackground(true);
+    buttonBar->setFixedHeight(background.height());
+    auto* layout = new QHBoxLayout(buttonBar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buttonBarFiller(buttonBar, "bbfillerleft", left), 0, Qt::AlignVCenter);
+    HVLabel* stretched = buttonBarFiller(buttonBar, "bbfillermiddle", middle);
+    stretched->setScaledPixmap(true);
+    stretched->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    stretched->setFixedHeight(middle.height());
+    layout->addWidget(stretched, 1, Qt::AlignVCenter);
+    layout->addWidget(buttonBarFiller(buttonBar, "bbfillerright", right), 0, Qt::AlignVCenter);
+    layout->addSpacing(5);
+    return buttonBar;
 }
 
 void HVStyle::applyPalette(QWidget* widget)

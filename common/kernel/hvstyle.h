@@ -55,6 +55,9 @@ public:
     // The view's scroll bars get the "scrollbar_middle" track, the horizontal
     // one turned.
     virtual void drawScrollBarTrack(QAbstractScrollArea* view);
+    // The view's corner widget: its label "scrollViewCorner", made once,
+    // showing "scrollbar_corner".
+    virtual void drawScrollViewCorner(QAbstractScrollArea* view);
     // The widget's palette through adjustColorGroup in each group.
     virtual void applyPalette(QWidget* widget);
     virtual void adjustColorGroup(const QString& skinName, QPalette& palette, QPalette::ColorGroup group);
@@ -105,6 +108,11 @@ public:
     // without room for a sub-menu arrow.
     virtual void drawDropDownFill(QPainter& painter, const QWidget* widget, bool highlighted, bool leaveArrowSpace);
 
+    // The skinned bar "buttonBar" in the parent, as high as its picture
+    // "buttonbar": the fillers "bbfillerleft", "bbfillermiddle" (stretched)
+    // and "bbfillerright" in its horizontal layout, which takes the buttons.
+    virtual QWidget* buildButtonBar(QWidget* parent);
+
     virtual int spareMetric() const { return 20; }
     virtual int menuItemMetric() const { return 20; }
     virtual int tabBarMetric() const { return 42; }
@@ -120,6 +128,19 @@ public:
     virtual void placeInCorner(QWidget* widget, QWidget* child);
     virtual int timerBarHeight(const QWidget* widget) const { return 21; }
     virtual QImage avatarImage(const QWidget* widget) { return QImage(); }
+    // An avatar label's size at the scale; 32 by 32 here.
+    virtual QSize avatarSize(double scale, const QWidget* widget) const { return QSize(32, 32); }
+    // An account's avatar, or one by its image name, at the position and
+    // scale in the flash phase; the game's style draws them, this one
+    // nothing.
+    virtual void drawAvatar(int accountId, const QString& avatarName, QWidget* widget, QPainter& painter, int x, int y,
+                            double scale, bool flashPhase, int styleParameter)
+    {
+    }
+    virtual void drawAvatarByName(const QString& avatarName, QWidget* widget, QPainter& painter, int x, int y,
+                                  double scale, bool flashPhase, int styleParameter)
+    {
+    }
     virtual QImage seatImage(const QWidget* widget) { return QImage(); }
     // The scroll arrow picture at the position at its own size; directions
     // 2 and 3 mirror and turn the up and down pictures.

@@ -5,11 +5,14 @@
 #include "common/kernel/hvstyle.h"
 #include "common/widgets/hvcanvas.h"
 #include "common/widgets/hvcanvasitem.h"
+#include "common/widgets/hvcanvastooltip.h"
+#include "common/widgets/hvtipmanager.h"
 #include "common/widgets/hvcanvasview.h"
 
 #include <cmath>
 
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QTimerEvent>
 #include <QTimer>
 
@@ -19,6 +22,7 @@ HVCanvasContainer::HVCanvasContainer(QWidget* parent) : HVContainer(parent)
 
 HVCanvasContainer::~HVCanvasContainer()
 {
+    mToolTip.reset();
     // The items go while the container and its view are whole.
     delete mCanvas;
     mCanvas = nullptr;
@@ -53,6 +57,22 @@ void HVCanvasContainer::buildCanvas()
             &HVCanvasContainer::handleLinkClicked);
     connect(this, &HVCanvasContainer::linkPressed, this, &HVCanvasContainer::handleLinkPressed);
     connect(this, &HVCanvasContainer::linkReleased, this, &HVCanvasContainer::handleLinkReleased);
+    for (QScrollBar* bar : {mView->horizontalScrollBar(), mView->verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, &HVCanvasContainer::handleContentsMoving);
+    mToolTip = std::make_unique<HVCanvasToolTip>(mView);
+}
+
+void HVCanvasContainer::handleContentsMoving()
+{
+    if (mToolTip)
+        hideShownTip();
+}
+
+void HVCanvasContainer::hideShownTip()
+{
+    // Only a tip that shows: the wake-up of the next one goes on.
+    if (HVTipManager* manager = HVTipManager::existing(); manager && manager->isLabelShown())
+        HVToolTip::hide();
 }
 
 void HVCanvasContainer::handleResize()
@@ -106,6 +126,8 @@ void HVCanvasContainer::receivedFocusChange(HVCanvasItem* item, const QPoint& po
 {
     if (!item || !mHoverTips)
         return;
+    if (item->getElementIndex() != mHoveredElement && mToolTip)
+        hideShownTip();
     mHoveredElement = item->getElementIndex();
     stopHoverTimer();
     mHoverTimerId = startTimer(kHoverMilliseconds);

@@ -11,8 +11,11 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
+
 class HVCanvas;
 class HVCanvasItem;
+class HVCanvasToolTip;
 class HVCanvasView;
 
 // The widget in which sprites stand: it owns the canvas and its view, holds
@@ -38,6 +41,8 @@ public:
 
     HVCanvas* getCanvas() const { return mCanvas; }
     HVCanvasView* getCanvasView() const { return mView; }
+    // The tool tip of the view's viewport, made with the canvas.
+    HVCanvasToolTip* toolTip() const { return mToolTip.get(); }
 
     // The named picture of the kind as the canvas background, or its second
     // layer; a colour in place of a background picture.
@@ -107,11 +112,14 @@ public slots:
     void receivedDefaultDoubleClick(const QPoint& point);
     void receivedContextMenuRequest(HVCanvasItem* item, const QPoint& point);
     void receivedDefaultContextMenuRequest(const QPoint& point);
-    // Restarts the hover timer for the item's element.
+    // Restarts the hover timer for the item's element; another element than
+    // the hovered one hides the tip shown.
     void receivedFocusChange(HVCanvasItem* item, const QPoint& point);
     void handleLinkClicked(int element, const QString& target, const QRect& area);
     void handleLinkPressed(int element, const QString& target, const QRect& area);
     void handleLinkReleased(int element, const QString& target, const QRect& area);
+    // Scrolling hides the tip shown.
+    void handleContentsMoving();
 
 signals:
     void resized();
@@ -133,6 +141,7 @@ protected:
 
 private:
     void stopHoverTimer();
+    void hideShownTip();
 
     HVCanvas* mCanvas = nullptr;
     HVCanvasView* mView = nullptr;
@@ -148,4 +157,5 @@ private:
     bool mHoverTips = true;
     int mHoveredElement = -1;
     int mHoverTimerId = 0;
+    std::unique_ptr<HVCanvasToolTip> mToolTip;
 };

@@ -11,7 +11,7 @@ void HVTable::setCellItem(int row, int column, const QString& text, int alignmen
     if (columnCount() <= column)
         setColumnCount(column + 1);
     auto* cell = new QTableWidgetItem(text);
-    cell->setTextAlignment(toQtAlignment(alignment));
+    cell->setTextAlignment(hvQtAlignment(alignment));
     cell->setData(kHasEditorRole, editorType != kNoEditor);
     setEditable(cell, editorType != kNoEditor && !isColumnReadOnly(column));
     // Only what the user types counts as a change of the cell.
@@ -36,16 +36,3 @@ void HVTable::setColumnReadOnly(int column, bool readOnly)
             setEditable(cell, !readOnly && cell->data(kHasEditorRole).toBool());
 }
 
-Qt::Alignment HVTable::toQtAlignment(int alignment)
-{
-    Qt::Alignment result;
-    const std::pair<int, Qt::AlignmentFlag> flags[] = {
-        {kTextAlignLeft, Qt::AlignLeft},     {kTextAlignRight, Qt::AlignRight},
-        {kTextAlignHCenter, Qt::AlignHCenter}, {kTextAlignTop, Qt::AlignTop},
-        {kTextAlignBottom, Qt::AlignBottom}, {kTextAlignVCenter, Qt::AlignVCenter},
-    };
-    for (const auto& [ours, qt] : flags)
-        if (alignment & ours)
-            result |= qt;
-    return result;
-}

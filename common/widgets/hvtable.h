@@ -27,8 +27,6 @@ public:
     // read-only.
     void setColumnReadOnly(int column, bool readOnly);
     bool isColumnReadOnly(int column) const { return mReadOnlyColumns.contains(column); }
-    // Qt's alignment for the text engine's flags.
-    static Qt::Alignment toQtAlignment(int alignment);
 
 private:
     // Whether the cell was given an editor.

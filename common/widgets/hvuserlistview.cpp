@@ -7,16 +7,14 @@
 
 #include <QHeaderView>
 
-HVUserListView::HVUserListView(QWidget* parent, const char* name, Qt::WindowFlags flags) : QTreeWidget(parent)
+HVUserListView::HVUserListView(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : HVListView(parent, name, flags)
 {
-    if (name)
-        setObjectName(name);
-    if (flags)
-        setWindowFlags(flags);
 }
 
 void HVUserListView::applyFontSize()
 {
+    HVListView::applyFontSize();
     QStringList labels;
     if (mShowStatusIcon)
         labels.append(" ");
@@ -34,7 +32,7 @@ HVListViewItem* HVUserListView::itemForAccount(int accountId)
         if (row->data(0, Qt::UserRole).toInt() == accountId)
             return row;
     }
-    auto* row = new HVListViewItem(nullptr);
+    auto* row = new HVListViewItem();
     row->setData(0, Qt::UserRole, accountId);
     insertTopLevelItem(0, row);
     return row;

@@ -1,18 +1,17 @@
 #pragma once
 
-#include <QTreeWidget>
+#include "common/widgets/hvlistview.h"
 
 class HVListViewItem;
 
 // The list of lobby users, one row per account. The style fills its rows and
 // reads its display flags.
-class HVUserListView : public QTreeWidget
+class HVUserListView : public HVListView
 {
     Q_OBJECT
 
 public:
-    using QTreeWidget::QTreeWidget;
-    HVUserListView(QWidget* parent, const char* name, Qt::WindowFlags flags = {});
+    explicit HVUserListView(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
 
     int lobbyId() const { return mLobbyId; }
     void setLobbyId(int lobbyId) { mLobbyId = lobbyId; }
@@ -23,9 +22,10 @@ public:
     bool showsStatusIcon() const { return mShowStatusIcon; }
     void setShowStatusIcon(bool show) { mShowStatusIcon = show; }
 
-    // Sets the list up once its flags are set: the icon column when shown,
-    // then "Username"; the rows keep the order they are added in.
-    virtual void applyFontSize();
+    // Sets the list up once its flags are set: the list view's set-up, the
+    // icon column when shown, then "Username"; the rows keep the order they
+    // are added in.
+    void applyFontSize() override;
     // The account's row, made on top when it has none, filled anew; nothing
     // for an account the registry does not know.
     virtual void updateAccount(int accountId);

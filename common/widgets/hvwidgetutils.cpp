@@ -11,6 +11,7 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
+#include <QPainter>
 #include <QHeaderView>
 #include <QTreeWidget>
 
@@ -21,6 +22,8 @@ namespace {
 constexpr int kRowHeight = 25;
 constexpr int kMaximumFeeHeight = 160;
 constexpr int kChoiceHeight = 100;
+
+constexpr const char* kBackgroundProperty = "hvBackgroundPixmap";
 
 QString utilsText(const char* text)
 {
@@ -121,4 +124,26 @@ void HVWidgetUtils::tournamentEntryChoiceTable(QWidget* parent, QBoxLayout* layo
             addRow(list, {QString::number(owned), archetypeName(archetypeID)}, owned == 0);
         }
     }
+}
+
+void HVWidgetUtils::setBackgroundPixmap(QWidget* widget, const QPixmap& pixmap)
+{
+    widget->setProperty(kBackgroundProperty, pixmap);
+    QPalette palette = widget->palette();
+    palette.setBrush(widget->backgroundRole(), QBrush(pixmap));
+    widget->setPalette(palette);
+}
+
+QPixmap HVWidgetUtils::backgroundPixmap(const QWidget* widget)
+{
+    return widget ? widget->property(kBackgroundProperty).value<QPixmap>() : QPixmap();
+}
+
+bool HVWidgetUtils::tileParentBackground(QPainter& painter, const QWidget* widget, const QRect& rect)
+{
+    const QPixmap parentPixmap = backgroundPixmap(widget->parentWidget());
+    if (parentPixmap.isNull())
+        return false;
+    painter.drawTiledPixmap(rect, parentPixmap, widget->pos() + rect.topLeft());
+    return true;
 }

@@ -2,15 +2,29 @@
 
 #include <QString>
 
+#include <QPixmap>
+
 class CollectionData;
 class Lobby;
 class QBoxLayout;
+class QPainter;
+class QRect;
 class QWidget;
 
 // Helpers that build small widgets for several screens and dialogs.
 class HVWidgetUtils
 {
 public:
+    // The picture a skinned widget shows behind itself and its children: the
+    // brush of its background role, remembered so that skinned children can
+    // continue it. Null when none was set on the widget itself.
+    static void setBackgroundPixmap(QWidget* widget, const QPixmap& pixmap);
+    static QPixmap backgroundPixmap(const QWidget* widget);
+    // Tiles the parent's background picture over the rectangle of the widget
+    // as it lies in the parent, so that the widget continues it; false when
+    // the parent has none.
+    static bool tileParentBackground(QPainter& painter, const QWidget* widget, const QRect& rect);
+
     // The cards the tournament takes as entry fee, each with how many the
     // collection owns; rows the player cannot pay are red. The flag is true
     // when every requirement is met. Nothing without a requirement.

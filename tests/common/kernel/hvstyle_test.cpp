@@ -205,7 +205,7 @@ TEST_F(StyleTest, ScrollArrowsMirrorAndTurnTheUpAndDownPictures)
 
 TEST_F(StyleTest, JunctionsDivideStackedWidgetsThatAreCloseEnough)
 {
-    HVFrameBox box(nullptr, "box");
+    HVFrameBox box(nullptr, "box", "box");
     box.resize(120, 400);
     box.setContentMargins(0, 0, 4, 0);
     QWidget upper(&box), lower(&box), far(&box);
@@ -245,7 +245,7 @@ TEST_F(StyleTest, JunctionsDivideStackedWidgetsThatAreCloseEnough)
 
 TEST_F(StyleTest, AFrameBoxFillsTheAreaInsideItsMargins)
 {
-    HVFrameBox box(nullptr, "box");
+    HVFrameBox box(nullptr, "box", "box");
     box.resize(60, 50);
     box.setContentMargins(4, 6, 0, 0);
     QImage empty = canvas(60, 50);
@@ -390,7 +390,7 @@ TEST_F(StyleTest, ARoundedBoxFillsBelowItsHeaderAndTitlesIt)
     setDataDirectory(VEXHALL_BUNDLED_STORES);
     HVTextEngine::instance()->initialize();
     setDataDirectory(pictures.value_or(std::string()));
-    HVRoundedFrameBox box(nullptr, "hdr");
+    HVRoundedFrameBox box(nullptr, "box", "hdr");
     box.resize(100, 60);
     box.setContentMargins(2, 3, 2, 0);
     box.setParchmentFill(true);

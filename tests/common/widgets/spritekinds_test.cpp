@@ -1,5 +1,6 @@
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/widgets/hvbuttonsprite.h"
+#include "common/widgets/hvcanvasview.h"
 #include "common/kernel/hvstyle.h"
 #include "common/widgets/hvnumbersprite.h"
 #include "common/widgets/hvpilecanvascontainer.h"

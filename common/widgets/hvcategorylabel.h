@@ -1,0 +1,46 @@
+#pragma once
+
+#include "common/widgets/hvlabel.h"
+
+#include <QPixmap>
+#include <QString>
+
+// A tile of a category list, 370 by 114 pixels: icon, title, divider and
+// description on the skin's overlay frame, rendered once into a pixmap.
+class HVCategoryLabel : public HVLabel
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kWidth = 370;
+    static constexpr int kHeight = 114;
+
+    HVCategoryLabel(QWidget* parent, const char* name);
+
+    void setCategoryId(int id) { mCategoryId = id; }
+    int categoryId() const { return mCategoryId; }
+    void setTitle(const QString& title) { mTitle = title; }
+    const QString& title() const { return mTitle; }
+    void setDescription(const QString& description) { mDescription = description; }
+    const QString& description() const { return mDescription; }
+    // The named picture of the kind as the icon.
+    void setIcon(const QString& name, int kind);
+    // Takes the category's id as the label's and renders.
+    void refresh();
+    // A change of selection renders again.
+    void setSelected(bool selected);
+    bool isSelected() const { return mSelected; }
+
+protected:
+    void render();
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    int mCategoryId = 0;
+    bool mSelected = false;
+    QString mTitle;
+    QString mDescription;
+    QPixmap mIcon;
+    QPixmap mBuffer;
+};

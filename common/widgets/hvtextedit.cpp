@@ -1,0 +1,81 @@
+#include "common/widgets/hvtextedit.h"
+
+#include "common/kernel/hvstyle.h"
+
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTextCursor>
+
+HVTextEdit::HVTextEdit(QWidget* parent, const char* name) : QTextEdit(parent)
+{
+    if (name)
+        setObjectName(name);
+    setUndoRedoEnabled(false);
+    if (HVStyle* style = HVStyle::instance())
+        style->applyPalette(this);
+    connect(this, &QTextEdit::textChanged, this, &HVTextEdit::handleTextChanged);
+}
+
+void HVTextEdit::replayLines(const QStringList& lines)
+{
+    for (const QString& line : lines)
+        append(line);
+    update();
+}
+
+void HVTextEdit::insert(const QString& text, bool indent, bool checkNewLine, bool removeSelected)
+{
+    QTextCursor cursor = textCursor();
+    if (!removeSelected)
+        cursor.clearSelection();
+    QString inserted = text;
+    if (mLimitLength) {
+        const int room = mMaxLength - int(toPlainText().size()) + int(cursor.selectedText().size());
+        if (room <= 0)
+            return;
+        inserted = inserted.left(room);
+    }
+    cursor.insertText(inserted);
+    setTextCursor(cursor);
+}
+
+void HVTextEdit::setText(const QString& text, const QString& context)
+{
+    mLines = QStringList{text};
+    const bool cut = mLimitLength && text.size() > mMaxLength;
+    QTextEdit::setText(cut ? text.left(mMaxLength) : text);
+    if (cut)
+        mLines = QStringList{text.left(mMaxLength)};
+}
+
+void HVTextEdit::append(const QString& text)
+{
+    mLines.append(text);
+    QTextEdit::append(text);
+}
+
+void HVTextEdit::clear()
+{
+    mLines.clear();
+    QTextEdit::clear();
+}
+
+void HVTextEdit::handleTextChanged()
+{
+    if (mLimitLength && toPlainText().size() > mMaxLength)
+        QTextEdit::setPlainText(toPlainText().left(mMaxLength));
+}
+
+void HVTextEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (source->hasText())
+        insert(source->text(), false, true, true);
+}
+
+void HVTextEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTextEdit::mouseReleaseEvent(event);
+    const QString target = anchorAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && !target.isEmpty())
+        emit linkClicked(target);
+}

@@ -1,0 +1,7 @@
+#include "common/widgets/hvtooltipgroup.h"
+
+HVToolTipGroup::HVToolTipGroup(QObject* parent, const char* name) : QObject(parent)
+{
+    if (name)
+        setObjectName(name);
+}

@@ -1,0 +1,96 @@
+#include "common/kernel/hvdatasource.h"
+#include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvcanvasitem.h"
+#include "common/widgets/hvcanvastooltip.h"
+#include "common/widgets/hvcanvasview.h"
+#include "common/widgets/hvtiplabel.h"
+#include "common/widgets/hvtipmanager.h"
+#include "widgetfixture.h"
+
+namespace {
+
+// Tips name the element they are for.
+class TipSource : public HVDataSource
+{
+public:
+    TipSource() : HVDataSource(nullptr) {}
+    void dataChanged() override {}
+    void getAllElementIDs(std::vector<int>& ids) override {}
+    void getLayoutElementIDs(std::vector<int>& ids) override {}
+    void getSpriteElementIDs(std::vector<int>& ids) override {}
+    QString getElementText(int elementId, int key) override { return QString(); }
+    HVCanvasItem* createSpriteForElement(HVCanvasContainer* container, int elementId) override { return nullptr; }
+    void updateCanvasElement(int elementId, int key) override {}
+    void fillTableCell(int row, int elementId, int key, bool rebuilding) override {}
+    int cellAlignment(int key) override { return 0x1; }
+    QString toolTipText(int elementId, int layoutIndex) override { return QString("Sprite %1").arg(elementId); }
+};
+
+// A grey sprite 40 by 30 of the source.
+class TippedSprite : public HVCanvasItem
+{
+public:
+    TippedSprite(HVCanvasContainer* container, HVDataSource* source, int element)
+        : HVCanvasItem(container, source, element)
+    {
+    }
+    QSize baseSize() const override { return QSize(40, 30); }
+    void render() override
+    {
+        QPixmap picture(getWidth(), getHeight());
+        picture.fill(Qt::gray);
+        setCache(picture);
+        setRendered(true);
+    }
+};
+
+class CanvasToolTipTest : public WidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        mWindow = activeWindow(300, 200);
+        mContainer = new HVCanvasContainer(mWindow.get());
+        mContainer->buildCanvas();
+        mContainer->setScale(1.0f);
+        mContainer->setGeometry(0, 0, 300, 200);
+        mContainer->show();
+        for (const int element : {7, 8}) {
+            auto* sprite = new TippedSprite(mContainer, &mSource, element);
+            sprite->rescale();
+            sprite->placeAt(0, element == 7 ? 10 : 100, 10, 0);
+            sprite->show();
+        }
+        QTest::qWait(10);
+    }
+
+    QPoint onSprite(int x) const
+    {
+        return mContainer->getCanvasView()->mapFromScene(QPointF(x, 20));
+    }
+
+    TipSource mSource;
+    std::unique_ptr<QWidget> mWindow;
+    HVCanvasContainer* mContainer = nullptr;
+};
+
+TEST_F(CanvasToolTipTest, ARestOnASpriteShowsItsSourcesTextAndAnotherElementHidesIt)
+{
+    ASSERT_NE(mContainer->toolTip(), nullptr);
+    HVTipManager* manager = HVTipManager::instance();
+    QWidget* viewport = mContainer->getCanvasView()->viewport();
+    QTest::mouseMove(viewport, onSprite(20));
+    QTest::qWait(HVTipManager::kWakeUpDelay + 150);
+    ASSERT_TRUE(manager->isLabelShown());
+    EXPECT_EQ(manager->label()->text(), "Sprite 7");
+    QTest::mouseMove(viewport, onSprite(110));
+    EXPECT_FALSE(manager->isLabelShown());
+    // Resting on the other sprite shows its tip soon, as a tip hid just now.
+    QTest::mouseMove(viewport, onSprite(112));
+    QTest::qWait(150);
+    ASSERT_TRUE(manager->isLabelShown());
+    EXPECT_EQ(manager->label()->text(), "Sprite 8");
+}
+
+} // namespace

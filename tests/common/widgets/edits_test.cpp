@@ -1,0 +1,124 @@
+#include "common/widgets/hvlineedit.h"
+#include "common/widgets/hvtextedit.h"
+#include "widgetfixture.h"
+
+#include <QClipboard>
+
+namespace {
+
+class EditsTest : public WidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        mWindow = activeWindow(400, 300);
+        mLine = new HVLineEdit(mWindow.get(), "line");
+        mLine->setGeometry(10, 10, 200, 24);
+        mLine->show();
+        mLine->setFocus();
+        mText = new HVTextEdit(mWindow.get(), "text");
+        mText->setGeometry(10, 50, 300, 200);
+        mText->show();
+    }
+
+    void enter(const QString& line)
+    {
+        mLine->clear();
+        QTest::keyClicks(mLine, line);
+        QTest::keyClick(mLine, Qt::Key_Return);
+        mLine->clear();
+    }
+
+    std::string key(Qt::Key key)
+    {
+        QTest::keyClick(mLine, key);
+        return mLine->text().toStdString();
+    }
+
+    std::unique_ptr<QWidget> mWindow;
+    HVLineEdit* mLine = nullptr;
+    HVTextEdit* mText = nullptr;
+};
+
+TEST_F(EditsTest, TheArrowKeysWalkTheHistory)
+{
+    EXPECT_EQ(key(Qt::Key_Up), "");
+    enter("first");
+    enter("second");
+    const struct {
+        Qt::Key key;
+        const char* shown;
+    } steps[] = {
+        {Qt::Key_Up, "second"}, {Qt::Key_Up, "first"}, {Qt::Key_Up, "first"},
+        {Qt::Key_Down, "second"}, {Qt::Key_Down, ""}, {Qt::Key_Down, ""},
+    };
+    for (const auto& step : steps)
+        EXPECT_EQ(key(step.key), step.shown);
+    mLine->setHistoryEnabled(false);
+    EXPECT_EQ(key(Qt::Key_Up), "");
+}
+
+TEST_F(EditsTest, TheHistoryKeepsTwelveLinesAlsoWhileWalkingIt)
+{
+    for (int line = 1; line <= 13; ++line)
+        enter(QString("line %1").arg(line));
+    ASSERT_EQ(mLine->history().size(), HVLineEdit::kHistoryLength);
+    EXPECT_EQ(mLine->history().front(), "line 2");
+    // Entering a line shown by the walk.
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    QTest::keyClick(mLine, Qt::Key_Return);
+    EXPECT_EQ(mLine->history().size(), HVLineEdit::kHistoryLength);
+    EXPECT_EQ(mLine->history().back(), "line 12");
+    EXPECT_EQ(mLine->history().front(), "line 3");
+}
+
+TEST_F(EditsTest, TheCapCutsInsertsPastesAndSetText)
+{
+    mText->setLimitLength(true);
+    mText->setMaxLength(10);
+    mText->setText("12345678");
+    QTextCursor cursor = mText->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    mText->setTextCursor(cursor);
+    QApplication::clipboard()->setText("abcdef");
+    mText->setFocus();
+    QTest::keyClick(mText, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(mText->toPlainText(), "12345678ab");
+    mText->insert("more");
+    EXPECT_EQ(mText->toPlainText(), "12345678ab");
+    // Over the cap already: the remainder is negative, nothing goes in.
+    mText->setMaxLength(5);
+    mText->insert("x");
+    EXPECT_EQ(mText->toPlainText(), "12345678ab");
+    mText->setText("a text longer than five");
+    EXPECT_EQ(mText->toPlainText(), "a tex");
+    EXPECT_EQ(mText->lines(), QStringList({"a tex"}));
+    mText->setLimitLength(false);
+    mText->moveCursor(QTextCursor::End);
+    mText->insert(" and more");
+    EXPECT_EQ(mText->toPlainText(), "a tex and more");
+}
+
+TEST_F(EditsTest, TheTextEditRemembersAppendedLinesAndReportsLinks)
+{
+    mText->append("one");
+    mText->append("<a href=\"target:2\">two</a>");
+    EXPECT_EQ(mText->lines(), QStringList({"one", "<a href=\"target:2\">two</a>"}));
+    const QStringList copy = mText->lines();
+    mText->clear();
+    EXPECT_TRUE(mText->lines().isEmpty());
+    mText->replayLines(copy);
+    EXPECT_EQ(mText->lines(), copy);
+    std::vector<std::string> links;
+    QObject::connect(mText, &HVTextEdit::linkClicked, [&](const QString& link) { links.push_back(link.toStdString()); });
+    QTextCursor cursor(mText->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::Left);
+    const QPoint onLink = mText->cursorRect(cursor).center();
+    QTest::mouseClick(mText->viewport(), Qt::LeftButton, {}, onLink);
+    EXPECT_EQ(links, std::vector<std::string>({"target:2"}));
+}
+
+} // namespace

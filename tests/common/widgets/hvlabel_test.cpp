@@ -1,0 +1,258 @@
+#include "common/widgets/hvlabel.h"
+#include "common/widgets/hvlabeldb.h"
+#include "common/widgets/hvwidgetutils.h"
+#include "widgetfixture.h"
+
+#include <QPointer>
+
+#include <functional>
+
+namespace {
+
+class LabelTest : public WidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        mWindow = activeWindow(300, 120);
+        mLabel = new HVLabel(mWindow.get(), "label");
+        mLabel->setGeometry(10, 10, 100, 30);
+        mLabel->setId(7);
+        mLabel->show();
+        record(mLabel);
+    }
+
+    void record(HVLabel* label)
+    {
+        const auto add = [this](const std::string& name) { mSignals.push_back(name); };
+        QObject::connect(label, &HVLabel::pressed, [add] { add("pressed"); });
+        QObject::connect(label, &HVLabel::released, [add] { add("released"); });
+        QObject::connect(label, &HVLabel::clicked, [add] { add("clicked"); });
+        QObject::connect(label, &HVLabel::clickedWithButtonID, [add](int id) { add("id " + std::to_string(id)); });
+        QObject::connect(label, &HVLabel::clickedWithButtonState,
+                         [add](int state) { add("state " + std::to_string(state)); });
+        QObject::connect(label, &HVLabel::clickedWithButtonIDAndState, [add](int id, int state) {
+            add("id and state " + std::to_string(id) + " " + std::to_string(state));
+        });
+        QObject::connect(label, &HVLabel::doubleClickedWithButtonID, [add](int id) { add("double id"); });
+        QObject::connect(label, &HVLabel::doubleClickedWithButtonState, [add](int) { add("double state"); });
+        QObject::connect(label, &HVLabel::doubleClickedWithButtonIDAndState,
+                         [add](int, int) { add("double id and state"); });
+        QObject::connect(label, qOverload<const QString&, const QRect&>(&HVLabel::linkPressed),
+                         [add](const QString& link, const QRect&) { add("link pressed " + link.toStdString()); });
+        QObject::connect(label, qOverload<HVLabel*, const QString&, const QRect&>(&HVLabel::linkPressed),
+                         [add](HVLabel*, const QString&, const QRect&) { add("label link pressed"); });
+        QObject::connect(label, qOverload<const QString&, const QRect&>(&HVLabel::linkReleased),
+                         [add](const QString&, const QRect&) { add("link released"); });
+        QObject::connect(label, qOverload<HVLabel*, const QString&, const QRect&>(&HVLabel::linkReleased),
+                         [add](HVLabel*, const QString&, const QRect&) { add("label link released"); });
+        QObject::connect(label, qOverload<const QString&>(&HVLabel::linkClicked),
+                         [add](const QString& link) { add("link clicked " + link.toStdString()); });
+        QObject::connect(label, qOverload<const QString&, const QRect&>(&HVLabel::linkClicked),
+                         [add](const QString&, const QRect&) { add("link clicked with area"); });
+        QObject::connect(label, qOverload<HVLabel*, const QString&, const QRect&>(&HVLabel::linkClicked),
+                         [add](HVLabel*, const QString&, const QRect&) { add("label link clicked"); });
+    }
+
+    std::unique_ptr<QWidget> mWindow;
+    HVLabel* mLabel = nullptr;
+    std::vector<std::string> mSignals;
+};
+
+using Signals = std::vector<std::string>;
+const Signals kLeftClick = {"pressed", "released", "clicked", "id 7", "state 1", "id and state 7 1"};
+const Signals kRightClick = {"pressed", "released", "id 7", "state 2", "id and state 7 2"};
+const Signals kDouble = {"double id", "double state", "double id and state"};
+
+Signals joined(std::initializer_list<Signals> parts)
+{
+    Signals all;
+    for (const Signals& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+TEST_F(LabelTest, PressesReleasesAndClicksSignalInOrder)
+{
+    const QPoint inside(5, 5), outside(150, 60);
+    const struct {
+        const char* name;
+        std::function<void(HVLabel*)> act;
+        Signals expected;
+    } cases[] = {
+        {"left click", [&](HVLabel* l) { QTest::mouseClick(l, Qt::LeftButton, {}, inside); }, kLeftClick},
+        {"right click", [&](HVLabel* l) { QTest::mouseClick(l, Qt::RightButton, {}, inside); }, kRightClick},
+        {"release outside",
+         [&](HVLabel* l) {
+             QTest::mousePress(l, Qt::LeftButton, {}, inside);
+             QTest::mouseRelease(l, Qt::LeftButton, {}, outside);
+         },
+         {"pressed", "released"}},
+        {"double then third click",
+         [&](HVLabel* l) {
+             for (int click = 0; click < 3; ++click)
+                 QTest::mouseClick(l, Qt::LeftButton, {}, inside);
+         },
+         joined({kLeftClick, kLeftClick, kDouble, kLeftClick})},
+        {"clicks 300 ms apart",
+         [&](HVLabel* l) {
+             QTest::mouseClick(l, Qt::LeftButton, {}, inside);
+             QTest::qWait(HVLabel::kDoubleClickMilliseconds + 50);
+             QTest::mouseClick(l, Qt::LeftButton, {}, inside);
+         },
+         joined({kLeftClick, kLeftClick})},
+        {"mouse switched off", [&](HVLabel* l) {
+             l->setMouseEnabled(false);
+             QTest::mouseClick(l, Qt::LeftButton, {}, inside);
+         },
+         {}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        mSignals.clear();
+        mLabel->setMouseEnabled(true);
+        QTest::qWait(HVLabel::kDoubleClickMilliseconds + 50);
+        each.act(mLabel);
+        EXPECT_EQ(mSignals, each.expected);
+    }
+}
+
+TEST_F(LabelTest, AReceiverMayDeleteTheLabelWhenItIsReleased)
+{
+    QPointer<HVLabel> label(mLabel);
+    QObject::connect(mLabel, &HVLabel::released, [label] { delete label.data(); });
+    QTest::mouseClick(mLabel, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(label.isNull());
+    EXPECT_EQ(mSignals, Signals({"pressed", "released"}));
+}
+
+TEST_F(LabelTest, ALinkClickSignalsTheLinkInsteadOfAClick)
+{
+    mLabel->setUseTextEngine(true);
+    mLabel->setLinksEnabled(true);
+    mLabel->setText("<link target=card:7>Seven</link> and more");
+    mLabel->repaint();
+    ASSERT_EQ(mLabel->linkAreas().size(), 1);
+    const QPoint onLink = mLabel->linkAreas()[0].rect.center();
+    QTest::mouseMove(mLabel, onLink);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(mLabel, Qt::LeftButton, {}, onLink);
+    EXPECT_EQ(mSignals, Signals({"pressed", "link pressed card:7", "label link pressed", "released", "link released",
+                                 "label link released", "link clicked card:7", "link clicked with area",
+                                 "label link clicked"}));
+    QTest::mouseMove(mLabel, QPoint(95, 25));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(LabelTest, ThePixmapIsPlacedByTheAlignment)
+{
+    // The 10 by 6 picture on a 40 by 30 label.
+    QPixmap picture;
+    ASSERT_TRUE(HVPaintUtils::getPixmap("picture", HVPixmapFactory::kGeneralImage, picture));
+    HVWidgetUtils::setBackgroundPixmap(mWindow.get(), []{ QPixmap p(4, 4); p.fill(skin::kParent); return p; }());
+    const struct {
+        const char* name;
+        Qt::Alignment alignment;
+        bool scaled;
+        QPoint inside;
+        QPoint outside;
+    } cases[] = {
+        {"left and top", Qt::AlignLeft | Qt::AlignTop, false, {9, 5}, {10, 6}},
+        {"centred", Qt::AlignCenter, false, {15, 12}, {14, 11}},
+        {"right and bottom draws none", Qt::AlignRight | Qt::AlignBottom, false, {-1, -1}, {35, 27}},
+        {"filled", Qt::AlignRight | Qt::AlignBottom, true, {39, 29}, {-1, -1}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        HVLabel label(mWindow.get(), "pictureLabel");
+        label.setGeometry(20, 20, 40, 30);
+        label.setPixmap(picture);
+        label.setAlignment(each.alignment);
+        label.setScaledPixmap(each.scaled);
+        const QImage image = label.grab().toImage();
+        if (each.inside.x() >= 0)
+            EXPECT_EQ(pixel(image, each.inside.x(), each.inside.y()), skin::kPicture);
+        if (each.outside.x() >= 0)
+            EXPECT_EQ(pixel(image, each.outside.x(), each.outside.y()), skin::kParent);
+    }
+}
+
+TEST_F(LabelTest, LayoutTextMeasuresPixmapsEngineAndQtText)
+{
+    QPixmap picture;
+    HVPaintUtils::getPixmap("picture", HVPixmapFactory::kGeneralImage, picture);
+    HVTextEngine* engine = HVTextEngine::instance();
+    const QRect engineBounds = engine->boundingRect("Engine words", 12, 1, 0x41, QRect(0, 0, 32767, 32767));
+    const QRect narrowBounds = engine->boundingRect("Engine words", 12, 1, 0x41, QRect(0, 0, 40, 32767));
+    const QFontMetrics metrics(mLabel->font());
+    const struct {
+        const char* name;
+        bool pixmap;
+        bool engine;
+        int frame;
+        QString text;
+        int width;
+        QSize expected;
+    } cases[] = {
+        {"pixmap", true, false, 0, "", 0, {10, 6}},
+        {"pixmap in a frame", true, false, 2, "", 0, {14, 10}},
+        {"engine text", false, true, 0, "Engine words", 0, engineBounds.size() + QSize(2, 2)},
+        {"engine text at a width", false, true, 0, "Engine words", 40, narrowBounds.size() + QSize(2, 2)},
+        {"rich text", false, false, 0, "Rich", 0,
+         QSize(metrics.horizontalAdvance("Rich"), metrics.height())},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        HVLabel label(mWindow.get(), "sized");
+        label.setUseTextEngine(each.engine);
+        if (each.pixmap)
+            label.setPixmap(picture);
+        if (each.frame) {
+            label.setFrameStyle(QFrame::Box | QFrame::Plain);
+            label.setLineWidth(each.frame);
+        }
+        label.setText(each.text);
+        const QSize size = label.layoutText(each.width);
+        if (each.engine || each.pixmap) {
+            EXPECT_EQ(size, each.expected);
+        } else {
+            EXPECT_NEAR(size.width(), each.expected.width(), 2) << size.width();
+        }
+    }
+}
+
+TEST_F(LabelTest, TheFirstRichTextBreaksWords)
+{
+    EXPECT_FALSE(mLabel->wordWrap());
+    mLabel->setText("<b>Rich</b>");
+    EXPECT_TRUE(mLabel->wordWrap());
+    mLabel->setWordWrap(false);
+    mLabel->setText("<i>Second</i>");
+    EXPECT_FALSE(mLabel->wordWrap());
+}
+
+TEST_F(LabelTest, TheDoubleBufferedLabelRendersOnResizeOnlyWhenAsked)
+{
+    QPixmap picture;
+    HVPaintUtils::getPixmap("picture", HVPixmapFactory::kGeneralImage, picture);
+    for (const bool repaintOnResize : {true, false}) {
+        SCOPED_TRACE(repaintOnResize);
+        HVLabelDB label(mWindow.get(), "buffered");
+        label.setScaledPixmap(true);
+        label.setPixmap(picture);
+        label.setGeometry(0, 0, 20, 20);
+        label.show();
+        label.paintPixmap();
+        label.setRepaintOnResize(repaintOnResize);
+        label.resize(40, 20);
+        // The old rendering stays until the label is told to render.
+        EXPECT_EQ(label.buffer().width(), repaintOnResize ? 40 : 20);
+        label.handleResize();
+        EXPECT_EQ(label.buffer().width(), 40);
+        EXPECT_EQ(pixel(label, 30, 10), skin::kPicture);
+    }
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+#include "common/widgets/hvpushbutton.h"
+#include "common/widgets/hvwidgetutils.h"
+#include "testsupport/soundstore.h"
+#include "widgetfixture.h"
+
+#include <al.h>
+
+#include <functional>
+
+namespace {
+
+class PushButtonTest : public WidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        mWindow = activeWindow(200, 100);
+        QPalette palette = mWindow->palette();
+        palette.setColor(QPalette::Window, skin::kParent);
+        mWindow->setPalette(palette);
+        mButton = new HVPushButton(mWindow.get(), "button");
+        mButton->setPixmapName("button");
+        mButton->setId(4);
+        mButton->setGeometry(QRect(QPoint(20, 20), mButton->sizeHint()));
+        mButton->show();
+        const auto add = [this](const std::string& name) { mSignals.push_back(name); };
+        QObject::connect(mButton, &QAbstractButton::pressed, [add] { add("pressed"); });
+        QObject::connect(mButton, &QAbstractButton::released, [add] { add("released"); });
+        QObject::connect(mButton, &QAbstractButton::clicked, [add] { add("clicked"); });
+        QObject::connect(mButton, &HVPushButton::clickedWithButtonID,
+                         [add](int id) { add("id " + std::to_string(id)); });
+        QObject::connect(mButton, &HVPushButton::clickedWithButtonIDAndState, [add](int state, int id) {
+            add("state and id " + std::to_string(state) + " " + std::to_string(id));
+        });
+        QObject::connect(mButton, &HVPushButton::clickedWithButtonState,
+                         [add](int state) { add("state " + std::to_string(state)); });
+    }
+
+    int clicks() const { return int(std::count(mSignals.begin(), mSignals.end(), "clicked")); }
+
+    std::unique_ptr<QWidget> mWindow;
+    HVPushButton* mButton = nullptr;
+    std::vector<std::string> mSignals;
+};
+
+TEST_F(PushButtonTest, EachStateShowsItsFace)
+{
+    EXPECT_EQ(mButton->sizeHint(), QSize(40, 20));
+    const QPoint centre(20, 10);
+    const struct {
+        const char* name;
+        std::function<void(HVPushButton*)> act;
+        QColor face;
+    } cases[] = {
+        {"normal", [](HVPushButton*) {}, skin::kFace},
+        {"pointer over", [&](HVPushButton* b) { QTest::mouseMove(b, centre); }, skin::kOver},
+        {"pressed", [&](HVPushButton* b) { QTest::mousePress(b, Qt::LeftButton, {}, centre); }, skin::kDown},
+        {"on", [](HVPushButton* b) {
+             b->setCheckable(true);
+             b->setChecked(true);
+         },
+         skin::kDown},
+        {"disabled", [](HVPushButton* b) { b->setEnabled(false); }, skin::kDisabled},
+        {"pressed without a down face",
+         [&](HVPushButton* b) {
+             b->setPixmapName("plain");
+             QTest::mousePress(b, Qt::LeftButton, {}, centre);
+         },
+         skin::kParent},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        QTest::mouseMove(mWindow.get(), QPoint(190, 90));
+        auto* button = new HVPushButton(mWindow.get(), "faces");
+        button->setPixmapName("button");
+        button->setGeometry(20, 50, 40, 20);
+        button->show();
+        each.act(button);
+        EXPECT_EQ(pixel(*button, 5, 5), each.face);
+        QTest::mouseRelease(button, Qt::LeftButton, {}, centre);
+        delete button;
+    }
+}
+
+TEST_F(PushButtonTest, ClicksSignalByButtonAndPlace)
+{
+    const QPoint inside(10, 10), outside(150, 80);
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"left click", [&] { QTest::mouseClick(mButton, Qt::LeftButton, {}, inside); },
+         {"pressed", "released", "clicked", "id 4", "state and id 1 4", "state 1"}},
+        {"right click", [&] { QTest::mouseClick(mButton, Qt::RightButton, {}, inside); },
+         {"pressed", "released", "id 4", "state and id 2 4", "state 2"}},
+        {"shift click", [&] { QTest::mouseClick(mButton, Qt::LeftButton, Qt::ShiftModifier, inside); },
+         {"pressed", "released", "clicked", "id 4", "state and id 257 4", "state 257"}},
+        {"dragged off",
+         [&] {
+             QTest::mousePress(mButton, Qt::LeftButton, {}, inside);
+             QMouseEvent move(QEvent::MouseMove, QPointF(outside), mButton->mapToGlobal(QPointF(outside)),
+                              Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(mButton, &move);
+             QTest::mouseRelease(mButton, Qt::LeftButton, {}, outside);
+         },
+         {"pressed", "released", "released"}},
+        {"space and return", [&] {
+             mButton->setFocus();
+             QTest::keyClick(mButton, Qt::Key_Space);
+             QTest::keyClick(mButton, Qt::Key_Return);
+         },
+         {}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        mSignals.clear();
+        each.act();
+        EXPECT_EQ(mSignals, each.expected);
+    }
+}
+
+TEST_F(PushButtonTest, AToggleFlipsOnEveryClickUnlessItIsExclusiveAndOn)
+{
+    mButton->setCheckable(true);
+    std::vector<bool> states;
+    QObject::connect(mButton, &QAbstractButton::toggled, [&](bool on) { states.push_back(on); });
+    QTest::mouseClick(mButton, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(mButton, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(states, std::vector<bool>({true, false}));
+    mButton->setAutoExclusive(true);
+    QTest::mouseClick(mButton, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(mButton, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(states, std::vector<bool>({true, false, true}));
+    EXPECT_TRUE(mButton->isChecked());
+}
+
+TEST_F(PushButtonTest, AHeldButtonRepeatsAfter300MillisecondsThenEvery100)
+{
+    mButton->setAutoRepeat(true);
+    QTest::mousePress(mButton, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::qWait(HVPushButton::kFirstRepeatMilliseconds - 100);
+    EXPECT_EQ(clicks(), 0);
+    QTest::qWait(100 + 3 * HVPushButton::kRepeatMilliseconds + 50);
+    EXPECT_GE(clicks(), 2);
+    EXPECT_LE(clicks(), 5);
+    QTest::mouseRelease(mButton, Qt::LeftButton, {}, QPoint(5, 5));
+    const int held = clicks();
+    QTest::qWait(3 * HVPushButton::kRepeatMilliseconds);
+    EXPECT_EQ(clicks(), held);
+}
+
+TEST_F(PushButtonTest, TheEngineLabelTakesTheDisabledColour)
+{
+    mButton->setText("OK");
+    mButton->setTextColor(Qt::white);
+    mButton->setDisabledTextColor(Qt::black);
+    const auto inked = [&](const QColor& colour) {
+        const QImage image = mButton->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += pixel(image, x, y) == colour;
+        return count;
+    };
+    EXPECT_GT(inked(Qt::white), 0);
+    mButton->setEnabled(false);
+    EXPECT_EQ(inked(Qt::white), 0);
+    EXPECT_GT(inked(Qt::black), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Empties every source of the service.
+void clearSources(HVSoundService* service)
+{
+    for (int source = 0; source < service->getSourceCount(); ++source) {
+        alSourceStop(service->getSource(source));
+        alSourcei(service->getSource(source), AL_BUFFER, 0);
+    }
+}
+
+// The sources that hold the sound's buffer.
+int sourcesWithSound(HVSoundService* service, int soundID)
+{
+    const int index = service->soundTable().at(soundID).bufferIndex;
+    int holding = 0;
+    for (int source = 0; source < service->getSourceCount(); ++source) {
+        ALint buffer = 0;
+        alGetSourcei(service->getSource(source), AL_BUFFER, &buffer);
+        holding += index >= 0 && ALuint(buffer) == service->getBuffer(index);
+    }
+    return holding;
+}
+
+TEST_F(PushButtonTest, ACompletedClickRequestsTheClickSound)
+{
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> sounds;
+    for (const char* name : {"page_flip", "card_pickup", "card_drop", "shuffle", "button_click", "screen_change",
+                             "single_token", "multiple_token", "waiting", "reconcile"})
+        sounds.emplace_back(name, pcmWave(1, 8, 22050, 441));
+    ASSERT_TRUE(writeSoundStore(mPictures->path() + "/odbs/sounds", sounds));
+    HVSoundService* service = HVSoundService::instance();
+    if (!service->isOpenALUp())
+        GTEST_SKIP() << "no OpenAL device";
+    const struct {
+        bool sound;
+        Qt::MouseButton button;
+        int sources;
+    } cases[] = {{true, Qt::LeftButton, 1}, {true, Qt::RightButton, 1}, {false, Qt::LeftButton, 0}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.sources);
+        clearSources(service);
+        mButton->setClickSound(each.sound);
+        QTest::mouseClick(mButton, each.button, {}, QPoint(5, 5));
+        EXPECT_EQ(sourcesWithSound(service, HVSoundService::kButtonClick), each.sources);
+    }
+}
+
+} // namespace
