@@ -224,7 +224,7 @@ bool BinaryStream::readIntPair(std::pair<int32_t, int32_t>& pair)
 {
     if (remaining() < 4)
         return false;
-    const int32_t start = mReadPosition;
+    const int64_t start = mReadPosition;
     std::pair<int32_t, int32_t> read;
     if (!readInt(read.first) || !readInt(read.second)) {
         mReadPosition = start;

@@ -22,12 +22,12 @@ public:
     bool getData(const uint8_t*& bytes, int32_t& length) const;
     int32_t getLength() const { return mLength; }
     int32_t getCapacity() const { return mCapacity; }
-    int32_t getReadPosition() const { return mReadPosition; }
+    int32_t getReadPosition() const { return static_cast<int32_t>(mReadPosition); }
     bool setLength(int32_t n);
     uint8_t*& getBufferRef() { return mBuffer; }
     void rewind() { mReadPosition = 0; }
     bool hasMoreData() const { return mReadPosition < mLength; }
-    int32_t remaining() const { return mLength - mReadPosition; }
+    int32_t remaining() const { return static_cast<int32_t>(mLength - mReadPosition); }
     void freeBuffer();
 
     // The compact integer. Both take a fast path inline: writing when the
@@ -150,5 +150,8 @@ private:
     uint8_t* mBuffer = nullptr;
     int32_t mLength = 0;
     int32_t mCapacity = 0;
-    int32_t mReadPosition = 0;
+    // Never beyond the length; of another type than the integers read, so
+    // that storing one cannot change it and a run of reads keeps it in a
+    // register.
+    int64_t mReadPosition = 0;
 };
