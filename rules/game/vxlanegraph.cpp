@@ -46,6 +46,8 @@ void VXLaneGraph::walk(Walk& walk, int32_t nodeID, int64_t distance)
 {
     const auto lanesSoFar = static_cast<int32_t>(walk.distances.size());
     const int32_t maximumLength = walk.routes.maximumLength;
+    // The lanes stay where they are while the walk reads further nodes' lanes:
+    // a hash map moves none of its entries when it grows.
     for (const Lane& lane : lanesFrom(nodeID)) {
         if (std::find(walk.nodeIDs.begin(), walk.nodeIDs.end(), lane.toID) != walk.nodeIDs.end())
             continue;
