@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 
 // Runs our code and the code it is measured against in the same iteration, on
 // the same data, and reports each one's mean time per iteration in
@@ -23,12 +24,16 @@ public:
         mAnchor += timed(anchor);
     }
 
-    void report(benchmark::State& state) const
+    void report(benchmark::State& state) const { report(state, "ours", "anchor", "ratio"); }
+    // The same under the names of the sides ("<name>_ms") and of the ratio,
+    // for a benchmark that measures one side against several.
+    void report(benchmark::State& state, const std::string& ours, const std::string& anchor,
+                const std::string& ratio) const
     {
         const double iterations = static_cast<double>(state.iterations());
-        state.counters["ours_ms"] = mOurs.count() * 1000.0 / iterations;
-        state.counters["anchor_ms"] = mAnchor.count() * 1000.0 / iterations;
-        state.counters["ratio"] = mAnchor.count() > 0 ? mOurs.count() / mAnchor.count() : 0.0;
+        state.counters[ours + "_ms"] = mOurs.count() * 1000.0 / iterations;
+        state.counters[anchor + "_ms"] = mAnchor.count() * 1000.0 / iterations;
+        state.counters[ratio] = mAnchor.count() > 0 ? mOurs.count() / mAnchor.count() : 0.0;
     }
 
 private:

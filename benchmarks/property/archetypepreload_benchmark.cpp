@@ -1,6 +1,14 @@
 #include "generatedarchetypestore.h"
 
+#include "common/all/binarystream.h"
+#include "common/all/datadirectory.h"
+#include "common/db/fixedcodedecoder.h"
+#include "common/db/indexedrecordfile.h"
+#include "common/db/recordinflater.h"
 #include "sidebyside.h"
+
+#include <libdeflate.h>
+#include <zlib.h>
 
 #include <QFile>
 #include <QString>
@@ -144,5 +152,125 @@ void BM_ArchetypePreloadAgainstXml(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * store.getCount());
 }
 BENCHMARK(BM_ArchetypePreloadAgainstXml)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The stored records of a generated store, as the preload reads them: the
+// whole storage record and each record's entry.
+struct StoredRecords
+{
+    BinaryStream storage;
+    std::vector<RecordIndexEntry> entries;
+    int64_t plainBytes = 0;
+};
+
+bool readStoredRecords(StoredRecords& records)
+{
+    IndexedRecordFile file("index", "storage");
+    file.open(dataPath("data/archetypes"));
+    file.loadIndex();
+    if (!file.fetchStorage(records.storage))
+        return false;
+    for (const auto& [archetypeID, entry] : file.getIndex()) {
+        const uint8_t* stored = nullptr;
+        if (!IndexedRecordFile::sliceRecord(records.storage, entry, stored))
+            return false;
+        records.entries.push_back(entry);
+        records.plainBytes += entry.plainLength;
+    }
+    return !records.entries.empty();
+}
+
+const uint8_t* storedBytes(const StoredRecords& records, const RecordIndexEntry& entry)
+{
+    const uint8_t* stored = nullptr;
+    IndexedRecordFile::sliceRecord(records.storage, entry, stored);
+    return stored;
+}
+
+// Each record inflated in turn by one decoder into room for one byte more
+// than its plain length; the plain bytes of them all, -1 when one fails.
+template <class Inflate>
+int64_t inflateAll(const StoredRecords& records, std::vector<uint8_t>& room, Inflate&& inflate)
+{
+    int64_t plain = 0;
+    for (const RecordIndexEntry& entry : records.entries) {
+        const int64_t length = inflate(storedBytes(records, entry), entry.compressedLength, room.data(),
+                                       static_cast<int64_t>(entry.plainLength) + 1);
+        if (length != entry.plainLength)
+            return -1;
+        plain += length;
+    }
+    return plain;
+}
+
+int64_t fixedCodeInflate(const uint8_t* bytes, int32_t length, uint8_t* out, int64_t room)
+{
+    int64_t plain = 0;
+    return FixedCodeDecoder::decode(bytes, length, out, room, plain) ? plain : -1;
+}
+
+// libdeflate's zlib decoder, one decompressor for every record.
+struct LibdeflateInflate
+{
+    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    ~LibdeflateInflate() { libdeflate_free_decompressor(decompressor); }
+    int64_t operator()(const uint8_t* bytes, int32_t length, uint8_t* out, int64_t room) const
+    {
+        size_t plain = 0;
+        return libdeflate_zlib_decompress(decompressor, bytes, static_cast<size_t>(length), out,
+                                          static_cast<size_t>(room), &plain) == LIBDEFLATE_SUCCESS
+                   ? static_cast<int64_t>(plain)
+                   : -1;
+    }
+};
+
+// zlib's inflate, one stream reset for every record.
+struct ZlibInflate
+{
+    z_stream stream{};
+    ZlibInflate() { inflateInit(&stream); }
+    ~ZlibInflate() { inflateEnd(&stream); }
+    int64_t operator()(const uint8_t* bytes, int32_t length, uint8_t* out, int64_t room)
+    {
+        inflateReset(&stream);
+        stream.next_in = const_cast<Bytef*>(bytes);
+        stream.avail_in = static_cast<uInt>(length);
+        stream.next_out = out;
+        stream.avail_out = static_cast<uInt>(room);
+        return inflate(&stream, Z_FINISH) == Z_STREAM_END ? static_cast<int64_t>(stream.total_out) : -1;
+    }
+};
+
+// The store's own records inflated by libdeflate's zlib decoder against
+// the decoder of fixed-code records and against zlib's reused inflate.
+void BM_RecordInflateAgainstFixedCodeAndZlib(benchmark::State& state)
+{
+    const GeneratedArchetypeStore& store = generatedStore(static_cast<int32_t>(state.range(0)));
+    StoredRecords records;
+    if (!readStoredRecords(records)) {
+        state.SkipWithError("the generated store has no records");
+        return;
+    }
+    std::vector<uint8_t> room(static_cast<size_t>(records.plainBytes) + 1);
+    LibdeflateInflate libdeflate;
+    ZlibInflate zlib;
+    if (inflateAll(records, room, libdeflate) != records.plainBytes
+        || inflateAll(records, room, fixedCodeInflate) != records.plainBytes
+        || inflateAll(records, room, zlib) != records.plainBytes) {
+        state.SkipWithError("a decoder fails on the records");
+        return;
+    }
+    SideBySide againstFixedCode;
+    SideBySide againstZlib;
+    for (auto _ : state) {
+        againstFixedCode.timeOurs([&] { benchmark::DoNotOptimize(inflateAll(records, room, libdeflate)); });
+        againstFixedCode.timeAnchor([&] { benchmark::DoNotOptimize(inflateAll(records, room, fixedCodeInflate)); });
+        againstZlib.timeOurs([&] { benchmark::DoNotOptimize(inflateAll(records, room, libdeflate)); });
+        againstZlib.timeAnchor([&] { benchmark::DoNotOptimize(inflateAll(records, room, zlib)); });
+    }
+    againstFixedCode.report(state, "libdeflate", "fixedcode", "ratio_to_fixedcode");
+    againstZlib.report(state, "libdeflate_again", "zlib", "ratio_to_zlib");
+    state.SetItemsProcessed(state.iterations() * store.getCount());
+}
+BENCHMARK(BM_RecordInflateAgainstFixedCodeAndZlib)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -22,6 +22,16 @@ int32_t roundedCapacity(int32_t n)
     return static_cast<int32_t>(((static_cast<int64_t>(n) + kGrowthStep - 1) / kGrowthStep) * kGrowthStep);
 }
 
+// The room an append that needs n bytes in all asks for: at least twice the
+// capacity, so that a long run of appends reallocates a number of times that
+// grows with the logarithm of its length, not with the length.
+int32_t appendCapacity(int32_t n, int32_t capacity)
+{
+    constexpr int64_t kLargestCapacity = INT32_MAX / kGrowthStep * kGrowthStep;
+    const int64_t doubled = std::min<int64_t>(2 * static_cast<int64_t>(capacity), kLargestCapacity);
+    return static_cast<int32_t>(std::max<int64_t>(n, doubled));
+}
+
 } // namespace
 
 BinaryStream::~BinaryStream()
@@ -47,7 +57,7 @@ bool BinaryStream::writeBytes(const void* bytes, int32_t n)
     if (n < 0 || static_cast<int64_t>(mLength) + n > INT32_MAX)
         return false;
     if (mLength + n > mCapacity || !mBuffer) {
-        if (!reserve(mLength + n))
+        if (!reserve(appendCapacity(mLength + n, mCapacity)))
             return false;
     }
     if (n > 0)
@@ -214,7 +224,7 @@ bool BinaryStream::readIntPair(std::pair<int32_t, int32_t>& pair)
 {
     if (remaining() < 4)
         return false;
-    const int32_t start = mReadPosition;
+    const int64_t start = mReadPosition;
     std::pair<int32_t, int32_t> read;
     if (!readInt(read.first) || !readInt(read.second)) {
         mReadPosition = start;

@@ -22,12 +22,12 @@ public:
     bool getData(const uint8_t*& bytes, int32_t& length) const;
     int32_t getLength() const { return mLength; }
     int32_t getCapacity() const { return mCapacity; }
-    int32_t getReadPosition() const { return mReadPosition; }
+    int32_t getReadPosition() const { return static_cast<int32_t>(mReadPosition); }
     bool setLength(int32_t n);
     uint8_t*& getBufferRef() { return mBuffer; }
     void rewind() { mReadPosition = 0; }
     bool hasMoreData() const { return mReadPosition < mLength; }
-    int32_t remaining() const { return mLength - mReadPosition; }
+    int32_t remaining() const { return static_cast<int32_t>(mLength - mReadPosition); }
     void freeBuffer();
 
     // The compact integer. Both take a fast path inline: writing when the
@@ -42,6 +42,14 @@ public:
     }
     bool readInt(int32_t& value)
     {
+        // Most integers of an archive are ids, counts and flags of one byte;
+        // taking them by a branch lets the next read start without waiting
+        // for this byte.
+        if (mReadPosition < mLength && mBuffer[mReadPosition] < kOneByteLimit) {
+            value = decodeOneByte(mBuffer[mReadPosition]);
+            ++mReadPosition;
+            return true;
+        }
         if (!holdsWholeInt())
             return readIntNearEnd(value);
         // Both stores come after every load: a store may alias the bytes,
@@ -94,6 +102,8 @@ private:
     static constexpr int32_t kMaxIntBytes = 5;
     static constexpr int32_t kMaxFollowingBytes = kMaxIntBytes - 1;
     static constexpr uint8_t kComplementFlag = 0x10;
+    // A first byte below this announces no following byte.
+    static constexpr uint8_t kOneByteLimit = 0x20;
     // The bits that 0 to 7 following bytes carry within a 32-bit value.
     static constexpr uint32_t kFollowingMasks[8] = {0, 0xFF, 0xFFFF, 0xFFFFFF, ~0u, ~0u, ~0u, ~0u};
 
@@ -112,6 +122,11 @@ private:
         const uint32_t following = loadLittleEndian32(bytes + 1) & kFollowingMasks[bytes[0] >> 5];
         const uint32_t bits = (bytes[0] & 0x0Fu) | (following << 4);
         return static_cast<int32_t>((bytes[0] & kComplementFlag) ? ~bits : bits);
+    }
+    static int32_t decodeOneByte(uint8_t byte)
+    {
+        const uint32_t bits = byte & 0x0Fu;
+        return static_cast<int32_t>((byte & kComplementFlag) ? ~bits : bits);
     }
     // The bytes left hold a compact form of at most kMaxIntBytes, and
     // kMaxIntBytes bytes can be loaded. Near the end of the bytes held the
@@ -135,5 +150,8 @@ private:
     uint8_t* mBuffer = nullptr;
     int32_t mLength = 0;
     int32_t mCapacity = 0;
-    int32_t mReadPosition = 0;
+    // Never beyond the length; of another type than the integers read, so
+    // that storing one cannot change it and a run of reads keeps it in a
+    // register.
+    int64_t mReadPosition = 0;
 };

@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -651,7 +652,8 @@ void Game::readTail(BinaryStream& stream, int32_t version)
 bool Game::hasContainmentCycle() const
 {
     enum class Mark { kOnPath, kDone };
-    std::map<const PlayElement*, Mark> marks;
+    std::unordered_map<const PlayElement*, Mark> marks;
+    marks.reserve(mPlayElements.size());
     for (const auto& [elementID, root] : mPlayElements) {
         if (marks.contains(root))
             continue;

@@ -10,6 +10,7 @@
 #include <string>
 
 class Game;
+class PilePlayArea;
 class Player;
 class ValueData;
 
@@ -51,6 +52,9 @@ public:
     // Appends the directly held elements that are cards.
     virtual void collectContainedCards(CardList& cards);
     virtual int32_t getElementIDBase() const;
+    // Whether the pile is one of the piles this element owns; only a
+    // player's area owns any.
+    virtual bool holdsPile(const PilePlayArea* pile) const { return false; }
 
     // Takes a new element id from the game and registers the element under
     // it; true even when the game refused an id it already had.

@@ -125,10 +125,8 @@ void PlayerPlayArea::restorePile(std::unique_ptr<PilePlayArea>& pile, int32_t el
     // One pile in two places, of this area or of another, would be deleted
     // twice.
     bool held = holdsPile(stored);
-    getGame()->forEachPlayElement([&](PlayElement* element) {
-        const auto* area = dynamic_cast<const PlayerPlayArea*>(element);
-        held = held || (area && area != this && area->holdsPile(stored));
-    });
+    getGame()->forEachPlayElement(
+        [&](PlayElement* element) { held = held || (element != this && element->holdsPile(stored)); });
     if (held)
         hv_assert(false);
     pile.reset(stored);

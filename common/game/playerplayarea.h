@@ -47,7 +47,7 @@ public:
     PilePlayArea* getDiscardPile() const { return mDiscardPile.get(); }
     PilePlayArea* getHand() const { return mHand.get(); }
     // Whether the pile is one of this area's three.
-    bool holdsPile(const PilePlayArea* pile) const;
+    bool holdsPile(const PilePlayArea* pile) const override;
 
 private:
     // The area of the environment's selected player, which must exist.

@@ -17,6 +17,7 @@ class PlayElement;
 class VXCard;
 class VXFleet;
 class VXGame;
+class VXLaneGraph;
 
 enum eAIStrategy : int32_t {
     kInvalidStrategy = 0,
@@ -275,12 +276,15 @@ public:
 
 private:
     // The ships among the cards in play, in their order, and the strengths
-    // and values over them: what every planet's reach counts, listed once.
+    // and values over them: what every planet's reach counts, listed once,
+    // their routes found in one lane graph.
     std::vector<VXCard*> getShipsInPlay() const;
-    int32_t getFriendlyStrengthWithin(int32_t planetID, int32_t turns, const std::vector<VXCard*>& ships) const;
-    int32_t getEnemyStrengthWithin(int32_t planetID, int32_t turns, const std::vector<VXCard*>& ships) const;
-    int32_t getAccessValue(int32_t planetID, const std::vector<VXCard*>& ships) const;
-    int32_t getThreatValue(int32_t planetID, const std::vector<VXCard*>& ships) const;
+    int32_t getFriendlyStrengthWithin(int32_t planetID, int32_t turns, const std::vector<VXCard*>& ships,
+                                      VXLaneGraph& lanes) const;
+    int32_t getEnemyStrengthWithin(int32_t planetID, int32_t turns, const std::vector<VXCard*>& ships,
+                                   VXLaneGraph& lanes) const;
+    int32_t getAccessValue(int32_t planetID, const std::vector<VXCard*>& ships, VXLaneGraph& lanes) const;
+    int32_t getThreatValue(int32_t planetID, const std::vector<VXCard*>& ships, VXLaneGraph& lanes) const;
     // The map stored under the key; null when it holds none.
     const IntIntMap* storedMap(int32_t key) const;
     // The fleet's members that are cards of the game, in the fleet's order.

@@ -4,6 +4,7 @@
 #include "rules/controller/vxaivaluekeys.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
+#include "rules/game/vxlanegraph.h"
 #include "rules/game/vxplayer.h"
 
 #include <algorithm>
@@ -132,13 +133,14 @@ void VXAIController::globalAssessmentDataCollection()
 
     IntIntMap access, threat, enemyStrength;
     const std::vector<VXCard*> ships = getShipsInPlay();
+    VXLaneGraph lanes(mGame);
     for (VXCard* card : cards) {
         if (!card->isCardType(VXCard::kNodeType))
             continue;
         const int32_t nodeID = card->getElementID();
-        access[nodeID] = getAccessValue(nodeID, ships);
-        threat[nodeID] = getThreatValue(nodeID, ships);
-        enemyStrength[nodeID] = getEnemyStrengthWithin(nodeID, 1, ships);
+        access[nodeID] = getAccessValue(nodeID, ships, lanes);
+        threat[nodeID] = getThreatValue(nodeID, ships, lanes);
+        enemyStrength[nodeID] = getEnemyStrengthWithin(nodeID, 1, ships, lanes);
     }
     if (mLogging) {
         aiLog("AccessData: %s", aiDescribeValueMap(mGame, access).c_str());
@@ -160,8 +162,9 @@ int32_t VXAIController::gaMilitaryThreshold()
     const auto found = access.find(home);
     const int32_t homeAccess = found == access.end() ? 0 : found->second;
     const std::vector<VXCard*> ships = getShipsInPlay();
+    VXLaneGraph lanes(mGame);
     for (int32_t turns = 1; turns <= 3; ++turns) {
-        if (getEnemyStrengthWithin(home, turns, ships) > homeAccess)
+        if (getEnemyStrengthWithin(home, turns, ships, lanes) > homeAccess)
             return turns;
     }
     return 0;

@@ -5,6 +5,7 @@
 #include "rules/game/vxcard.h"
 #include "rules/game/vxfleet.h"
 #include "rules/game/vxgame.h"
+#include "rules/game/vxlanegraph.h"
 
 #include <algorithm>
 #include <set>
@@ -17,9 +18,9 @@ int32_t VXAIController::shipStrength(VXCard* ship)
 
 namespace {
 
-bool isWithin(VXCard* ship, int32_t planetID, int32_t turns)
+bool isWithin(VXCard* ship, int32_t planetID, int32_t turns, VXLaneGraph& lanes)
 {
-    const int32_t eta = ship->travelTurnsTo(planetID, turns);
+    const int32_t eta = ship->travelTurnsTo(planetID, turns, lanes);
     return eta != -1 && eta <= turns;
 }
 
@@ -96,15 +97,16 @@ std::vector<VXCard*> VXAIController::fleetMembers(const VXFleet* fleet) const
 
 int32_t VXAIController::getFriendlyStrengthWithin(int32_t planetID, int32_t turns) const
 {
-    return getFriendlyStrengthWithin(planetID, turns, getShipsInPlay());
+    VXLaneGraph lanes(mGame);
+    return getFriendlyStrengthWithin(planetID, turns, getShipsInPlay(), lanes);
 }
 
-int32_t VXAIController::getFriendlyStrengthWithin(int32_t planetID, int32_t turns,
-                                                  const std::vector<VXCard*>& ships) const
+int32_t VXAIController::getFriendlyStrengthWithin(int32_t planetID, int32_t turns, const std::vector<VXCard*>& ships,
+                                                  VXLaneGraph& lanes) const
 {
     int32_t strength = 0;
     for (VXCard* ship : ships) {
-        if (ship->getControllerPlayerID() == mPlayerID && isWithin(ship, planetID, turns))
+        if (ship->getControllerPlayerID() == mPlayerID && isWithin(ship, planetID, turns, lanes))
             strength += shipStrength(ship);
     }
     return strength;
@@ -112,15 +114,16 @@ int32_t VXAIController::getFriendlyStrengthWithin(int32_t planetID, int32_t turn
 
 int32_t VXAIController::getEnemyStrengthWithin(int32_t planetID, int32_t turns) const
 {
-    return getEnemyStrengthWithin(planetID, turns, getShipsInPlay());
+    VXLaneGraph lanes(mGame);
+    return getEnemyStrengthWithin(planetID, turns, getShipsInPlay(), lanes);
 }
 
-int32_t VXAIController::getEnemyStrengthWithin(int32_t planetID, int32_t turns,
-                                               const std::vector<VXCard*>& ships) const
+int32_t VXAIController::getEnemyStrengthWithin(int32_t planetID, int32_t turns, const std::vector<VXCard*>& ships,
+                                               VXLaneGraph& lanes) const
 {
     std::map<int32_t, int32_t> totals;
     for (VXCard* ship : ships) {
-        if (ship->getControllerPlayerID() != mPlayerID && isWithin(ship, planetID, turns))
+        if (ship->getControllerPlayerID() != mPlayerID && isWithin(ship, planetID, turns, lanes))
             totals[ship->getControllerPlayerID()] += shipStrength(ship);
     }
     int32_t strongest = 0;
@@ -131,27 +134,29 @@ int32_t VXAIController::getEnemyStrengthWithin(int32_t planetID, int32_t turns,
 
 int32_t VXAIController::getAccessValue(int32_t planetID) const
 {
-    return getAccessValue(planetID, getShipsInPlay());
+    VXLaneGraph lanes(mGame);
+    return getAccessValue(planetID, getShipsInPlay(), lanes);
 }
 
-int32_t VXAIController::getAccessValue(int32_t planetID, const std::vector<VXCard*>& ships) const
+int32_t VXAIController::getAccessValue(int32_t planetID, const std::vector<VXCard*>& ships, VXLaneGraph& lanes) const
 {
-    const int32_t f1 = getFriendlyStrengthWithin(planetID, 1, ships);
-    const int32_t f2 = getFriendlyStrengthWithin(planetID, 2, ships);
-    const int32_t f3 = getFriendlyStrengthWithin(planetID, 3, ships);
+    const int32_t f1 = getFriendlyStrengthWithin(planetID, 1, ships, lanes);
+    const int32_t f2 = getFriendlyStrengthWithin(planetID, 2, ships, lanes);
+    const int32_t f3 = getFriendlyStrengthWithin(planetID, 3, ships, lanes);
     return f1 + (f2 - f1) / 2 + (f3 - f2) / 4;
 }
 
 int32_t VXAIController::getThreatValue(int32_t planetID) const
 {
-    return getThreatValue(planetID, getShipsInPlay());
+    VXLaneGraph lanes(mGame);
+    return getThreatValue(planetID, getShipsInPlay(), lanes);
 }
 
-int32_t VXAIController::getThreatValue(int32_t planetID, const std::vector<VXCard*>& ships) const
+int32_t VXAIController::getThreatValue(int32_t planetID, const std::vector<VXCard*>& ships, VXLaneGraph& lanes) const
 {
-    const int32_t e1 = getEnemyStrengthWithin(planetID, 1, ships);
-    const int32_t e2 = getEnemyStrengthWithin(planetID, 2, ships);
-    const int32_t e3 = getEnemyStrengthWithin(planetID, 3, ships);
+    const int32_t e1 = getEnemyStrengthWithin(planetID, 1, ships, lanes);
+    const int32_t e2 = getEnemyStrengthWithin(planetID, 2, ships, lanes);
+    const int32_t e3 = getEnemyStrengthWithin(planetID, 3, ships, lanes);
     int32_t buildPointTerm = 0;
     auto* planet = dynamic_cast<VXCard*>(mGame->getPlayElement(planetID));
     if (planet && planet->isSystemType(VXCard::kIndustrialSystem) && planet->getControllerPlayerID() != mPlayerID) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 class VXGame;
+class VXLaneGraph;
 
 // Every element of a match on the galaxy map: units (personas and ships),
 // nodes and the star systems on them, the galaxy and black-hole cards, the
@@ -251,6 +252,9 @@ public:
     // The turns a unit needs from its location to the destination; -1
     // without a location, a jump factor above 0 or a path.
     int32_t travelTurnsTo(int32_t destinationID, int32_t maximumLength);
+    // The same, the route taken from the lane graph, which chooses the same
+    // routes.
+    int32_t travelTurnsTo(int32_t destinationID, int32_t maximumLength, VXLaneGraph& lanes);
     // The controller with the highest combined strength of the ships here,
     // the lower id winning a tie; -1 when no player has any.
     int32_t getStrongestPlayerID();
@@ -272,6 +276,10 @@ public:
     void clearQueuedActions() { mQueuedActions.clear(); }
 
 private:
+    // What both travelTurnsTo share; the route adds its lanes' turns at the
+    // jump factor and tells whether there is one.
+    template <class Route>
+    int32_t travelTurnsAlong(int32_t destinationID, Route&& route);
     VXGame* getVXGame() const;
     // The holder card's element id of the player, 0 when there is none.
     int32_t holderCardIDOf(const Player* player) const;

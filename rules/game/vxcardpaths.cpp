@@ -3,6 +3,7 @@
 #include "common/game/player.h"
 #include "rules/game/gamevalues.h"
 #include "rules/game/vxgame.h"
+#include "rules/game/vxlanegraph.h"
 #include "rules/queuedcommands/queuedcommand_moveentitytofleet.h"
 
 #include <algorithm>
@@ -17,12 +18,8 @@
 namespace {
 
 constexpr int32_t kDefaultPathLength = 8;
-// Nodes with this integer property set are never passed through.
-constexpr int32_t kNoRouteKey = 20806;
 constexpr int32_t kWormholeDestinationKey = 20713;
 constexpr int32_t kWormholeSystems[] = {20008, 20009};
-// The distance a route must beat to be chosen at all.
-constexpr int64_t kNoRouteDistance = 999;
 
 constexpr int32_t kBomberQueueKey = 20740;
 constexpr int32_t kCitizenQueueKey = 20741;
@@ -111,17 +108,12 @@ private:
 
     void addLanes(size_t node)
     {
-        auto* card = dynamic_cast<VXCard*>(mGame->getPlayElement(mNodeIDs[node]));
-        std::vector<int32_t> neighbours;
-        card->getNeighbourNodes(neighbours);
-        for (int32_t neighbourID : neighbours) {
-            auto* neighbour = dynamic_cast<VXCard*>(mGame->getPlayElement(neighbourID));
-            if (!neighbour || neighbour->getIntegerProperty(kNoRouteKey) != 0)
-                continue;
-            const int32_t distance = laneDistance(mGame, mNodeIDs[node], neighbourID);
-            mNonNegative = mNonNegative && distance >= 0;
-            const size_t to = mark(neighbourID, mLanesFromStart[node] + 1);
-            mLanes[node].push_back({to, distance});
+        std::vector<VXLaneGraph::Lane> lanes;
+        VXLaneGraph::readLanes(mGame, mNodeIDs[node], lanes);
+        for (const VXLaneGraph::Lane& lane : lanes) {
+            mNonNegative = mNonNegative && lane.distance >= 0;
+            const size_t to = mark(lane.toID, mLanesFromStart[node] + 1);
+            mLanes[node].push_back({to, lane.distance});
         }
     }
 
@@ -214,7 +206,7 @@ private:
     std::vector<int64_t> mDistanceToDestination;
     std::vector<bool> mOnPath;
     std::vector<int32_t> mPath;
-    int64_t mBest = kNoRouteDistance;
+    int64_t mBest = VXLaneGraph::kNoRouteDistance;
     std::vector<int32_t> mChosen;
 };
 
@@ -273,6 +265,32 @@ int32_t VXCard::pathDistance(const std::vector<int32_t>& path)
 
 int32_t VXCard::travelTurnsTo(int32_t destinationID, int32_t maximumLength)
 {
+    return travelTurnsAlong(destinationID, [&](VXCard* location, int32_t jumpFactor, int32_t& turns) {
+        std::vector<int32_t> path;
+        location->findPath(path, destinationID, maximumLength);
+        for (size_t step = 1; step < path.size(); ++step) {
+            auto* node = dynamic_cast<VXCard*>(getGame()->getPlayElement(path[step - 1]));
+            turns += node->turnsToNeighbour(path[step], jumpFactor);
+        }
+        return !path.empty();
+    });
+}
+
+int32_t VXCard::travelTurnsTo(int32_t destinationID, int32_t maximumLength, VXLaneGraph& lanes)
+{
+    return travelTurnsAlong(destinationID, [&](VXCard* location, int32_t jumpFactor, int32_t& turns) {
+        const std::vector<int32_t>* route = lanes.chosenRoute(location->getElementID(), destinationID, maximumLength);
+        if (!route)
+            return false;
+        for (const int32_t distance : *route)
+            turns += ceilDivide(distance, jumpFactor);
+        return true;
+    });
+}
+
+template <class Route>
+int32_t VXCard::travelTurnsAlong(int32_t destinationID, Route&& route)
+{
     Game* game = getGame();
     VXCard* location = getLocationCard();
     if (!location) {
@@ -286,16 +304,10 @@ int32_t VXCard::travelTurnsTo(int32_t destinationID, int32_t maximumLength)
     const int32_t jumpFactor = getAttributeValue(kJumpFactorKey, nullptr);
     if (jumpFactor <= 0)
         return -1;
-    std::vector<int32_t> path;
-    location->findPath(path, destinationID, maximumLength);
-    if (path.empty()) {
+    int32_t turns = 0;
+    if (!route(location, jumpFactor, turns)) {
         game->logAI("no path!");
         return -1;
-    }
-    int32_t turns = 0;
-    for (size_t step = 1; step < path.size(); ++step) {
-        auto* node = dynamic_cast<VXCard*>(game->getPlayElement(path[step - 1]));
-        turns += node->turnsToNeighbour(path[step], jumpFactor);
     }
     return turns;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -180,7 +181,9 @@ TEST(BinaryStreamTest, TruncatedOrNegativeStringsFail)
     }
 }
 
-TEST(BinaryStreamTest, BufferGrowsInStepsOf64Bytes)
+// Appends grow the buffer to a multiple of 64 bytes and at least double it,
+// so that a long write reallocates a few times only.
+TEST(BinaryStreamTest, BufferGrowsFrom64BytesByDoubling)
 {
     BinaryStream stream;
     EXPECT_EQ(stream.getCapacity(), 0);
@@ -193,6 +196,21 @@ TEST(BinaryStreamTest, BufferGrowsInStepsOf64Bytes)
     stream.writeBytes(&byte, 1);
     EXPECT_EQ(stream.getCapacity(), 128);
     EXPECT_EQ(stream.getLength(), 65);
+    for (int i = 65; i < 129; ++i)
+        stream.writeBytes(&byte, 1);
+    EXPECT_EQ(stream.getCapacity(), 256);
+    const std::string block(600, 'b');
+    stream.writeBytes(block.data(), static_cast<int32_t>(block.size()));
+    EXPECT_EQ(stream.getCapacity(), 768) << "a block beyond the doubled room takes its own";
+
+    BinaryStream written;
+    int32_t growths = 0;
+    for (int32_t value = 0; value < 1'000'000; ++value) {
+        const int32_t capacity = written.getCapacity();
+        written.writeInt(value);
+        growths += written.getCapacity() != capacity;
+    }
+    EXPECT_LE(growths, 20) << written.getLength() << " bytes";
 
     BinaryStream small;
     small.writeBytes("abc", 3);

@@ -1,13 +1,66 @@
 #include "generatedgalaxy.h"
 #include "vxcardfixture.h"
 
+#include "rules/game/vxlanegraph.h"
+
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
 
 using Path = std::vector<int32_t>;
+
+// The Distances of the lanes of the route findPath chooses; nothing when it
+// finds none.
+std::optional<std::vector<int32_t>> searchedRoute(VXCard* start, int32_t destinationID, int32_t maximumLength)
+{
+    Path path;
+    start->findPath(path, destinationID, maximumLength);
+    if (path.empty())
+        return std::nullopt;
+    std::vector<int32_t> distances;
+    for (size_t step = 1; step < path.size(); ++step) {
+        auto* node = dynamic_cast<VXCard*>(start->getGame()->getPlayElement(path[step - 1]));
+        distances.push_back(node->distanceTo(path[step]));
+    }
+    return distances;
+}
+
+std::optional<std::vector<int32_t>> graphRoute(VXLaneGraph& lanes, VXCard* start, int32_t destinationID,
+                                               int32_t maximumLength)
+{
+    const std::vector<int32_t>* route = lanes.chosenRoute(start->getElementID(), destinationID, maximumLength);
+    return route ? std::optional(*route) : std::nullopt;
+}
+
+// The lane graph answers every pair of nodes within 1 to 3 lanes with the
+// route findPath chooses; one graph is asked the shorter maximum first, so it
+// walks again for a longer one, the other the longest first. Answers the
+// number of pairs with a route.
+int32_t expectSameRoutes(VXGame& game, const std::vector<VXCard*>& nodes)
+{
+    VXLaneGraph shorterFirst(&game);
+    VXLaneGraph longestFirst(&game);
+    int32_t found = 0;
+    for (VXCard* start : nodes) {
+        for (VXCard* destination : nodes) {
+            if (destination == start)
+                continue;
+            const int32_t destinationID = destination->getElementID();
+            for (int32_t maximumLength : {1, 2, 3}) {
+                const auto searched = searchedRoute(start, destinationID, maximumLength);
+                EXPECT_EQ(graphRoute(shorterFirst, start, destinationID, maximumLength), searched)
+                    << start->getElementID() << " to " << destinationID << " within " << maximumLength;
+                EXPECT_EQ(graphRoute(longestFirst, start, destinationID, 4 - maximumLength),
+                          searchedRoute(start, destinationID, 4 - maximumLength));
+                found += searched ? 1 : 0;
+            }
+        }
+    }
+    return found;
+}
 
 } // namespace
 
@@ -145,6 +198,40 @@ TEST_F(VXCardPathsTest, TravelTurnsFollowTheJumpFactor)
     EXPECT_EQ(nowhere->travelTurnsTo(id(1), -1), -1);
 }
 
+// Ties of equal distance, lanes of no distance and of a negative one, a
+// lane back to the start and a closed node: the lane graph chooses as
+// findPath does, and travel turns along its routes are those along
+// findPath's.
+TEST_F(VXCardPathsTest, TheLaneGraphChoosesTheRoutesOfFindPath)
+{
+    lane(0, 1, 2);
+    lane(0, 2, 1);
+    lane(2, 1, 1);
+    lane(1, 3, -2);
+    lane(2, 3, 0);
+    lane(3, 4, 1);
+    lane(4, 0, 0, true);
+    lane(2, 5, 1);
+    lane(5, 6, 1);
+    lane(6, 4, 0);
+    mNodes[5]->setProperty(VXLaneGraph::kNoRouteKey, integerValue(1));
+    const std::vector<VXCard*> nodes(mNodes.begin(), mNodes.begin() + 7);
+    EXPECT_GT(expectSameRoutes(mGame, nodes), 20);
+    EXPECT_EQ(graphRoute(*std::make_unique<VXLaneGraph>(&mGame), mNodes[0], id(3), 2), std::vector<int32_t>({2, -2}));
+
+    const int32_t shipType = define(43, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)},
+                                         {VXCard::kJumpFactorKey, integerValue(2)}});
+    VXCard* ship = addOn(mNodes[0], 1, shipType);
+    VXLaneGraph lanes(&mGame);
+    for (int32_t destination = 0; destination < 7; ++destination) {
+        for (int32_t maximumLength : {1, 2, 3}) {
+            EXPECT_EQ(ship->travelTurnsTo(id(destination), maximumLength, lanes),
+                      ship->travelTurnsTo(id(destination), maximumLength))
+                << "to " << destination << " within " << maximumLength;
+        }
+    }
+}
+
 TEST_F(VXCardPathsTest, BuildOptionsFollowKeywordsWarAndCosts)
 {
     VXCard* galaxy = addNode(0, define(44, {{Card::kCardTypeKey, integerValue(VXCard::kGalaxyType)}}));
@@ -234,5 +321,13 @@ TEST_F(VXCardRoutesTest, TheRouteSearchChoosesTheRoutesOfTheExhaustiveOne)
             }
         }
         EXPECT_GT(found, entry.samples) << "most samples have a route";
+    }
+}
+
+TEST_F(VXCardRoutesTest, TheLaneGraphChoosesTheRoutesOfFindPathOnGeneratedGalaxies)
+{
+    for (const auto& [systems, seed] : {std::pair{20, 7u}, {40, 11u}}) {
+        GeneratedGalaxy galaxy(systems, seed);
+        EXPECT_GT(expectSameRoutes(galaxy.game(), galaxy.nodes()), systems * 3) << systems << " systems";
     }
 }
