@@ -10,6 +10,7 @@
 #include "common/all/propertyset.h"
 #include "common/client/clientapplication.h"
 #include "common/client/displayaction.h"
+#include "common/kernel/displayactionarguments.h"
 #include "common/kernel/hvdisplayactionevent.h"
 #include "common/networking/game_command/gamecommand_gameoverreached.h"
 #include "common/ui/hvgenericdialog.h"
@@ -38,34 +39,6 @@ constexpr int kTitleTextFlags = 68;
 constexpr std::pair<int, int> kExplosionSounds[] = {
     {20029, 20173}, {20030, 20174}, {20031, 20170}, {20032, 20171}, {20033, 20172}};
 constexpr int kExplosionSound = 20029;
-
-int intArg(const DisplayAction& action, size_t index)
-{
-    return action.getArg(index).getValueAsInteger();
-}
-
-bool boolArg(const DisplayAction& action, size_t index)
-{
-    return action.getArg(index).getValueAsBoolean();
-}
-
-QString textArg(const DisplayAction& action, size_t index)
-{
-    return QString::fromStdString(action.getArg(index).getValueAsString());
-}
-
-const IntegerList& listArg(const DisplayAction& action, size_t index)
-{
-    return action.getArg(index).getValueAsIntegerList();
-}
-
-QStringList textListArg(const DisplayAction& action, size_t index)
-{
-    QStringList texts;
-    for (const std::string& text : action.getArg(index).getValueAsStringList())
-        texts.append(QString::fromStdString(text));
-    return texts;
-}
 
 } // namespace
 
@@ -102,15 +75,15 @@ bool VXGameDataSource::handleDisplayAction(const DisplayAction& action)
     if (type >= 44 && type <= 47) {
         switch (type) {
         case 44: handleCancelDraw(); break;
-        case 45: handleOfferDraw(textArg(action, 1)); break;
-        case 46: handleOfferAdjourn(textArg(action, 1)); break;
+        case 45: handleOfferDraw(argText(action, 1)); break;
+        case 46: handleOfferAdjourn(argText(action, 1)); break;
         default: handleCancelAdjourn(); break;
         }
         return true;
     }
     if (type == 96)
         return handleSetMyPlayerID(action);
-    if (intArg(action, 0) != mGameID)
+    if (argInt(action, 0) != mGameID)
         return false;
     if (type < kFirstGameAction)
         return handlePlatformAction(action);
@@ -124,9 +97,9 @@ bool VXGameDataSource::handleDisplayAction(const DisplayAction& action)
 bool VXGameDataSource::handlePlatformAction(const DisplayAction& action)
 {
     switch (action.getType()) {
-    case 21: emit gameDebugStatusUpdated(textArg(action, 1)); return true;
+    case 21: emit gameDebugStatusUpdated(argText(action, 1)); return true;
     case 32: {
-        const int playerID = intArg(action, 1);
+        const int playerID = argInt(action, 1);
         if (VXPlaymatPlayer* player = getPlayerByPlayerID(playerID))
             player->setDead(true);
         emit playerRemoved(playerID);
@@ -135,47 +108,47 @@ bool VXGameDataSource::handlePlatformAction(const DisplayAction& action)
     case 68:
     case 69: return true;
     case 95: return handlePause(action);
-    case 98: emit removeCardFromHand(intArg(action, 1)); return true;
+    case 98: emit removeCardFromHand(argInt(action, 1)); return true;
     case 99:
-        emit addCardToHand(intArg(action, 1));
+        emit addCardToHand(argInt(action, 1));
         playGameSound(20097);
         return true;
     case 100: {
-        VXPlaymatBase* element = getPlaymatElement(intArg(action, 1));
+        VXPlaymatBase* element = getPlaymatElement(argInt(action, 1));
         if (!element)
             return false;
         element->mergeProperties(&action.getArg(2).getValueAsPropertySet());
         updateCanvasElement(element->getElementID(), 0);
         return true;
     }
-    case 101: playGameSound(intArg(action, 1)); return true;
+    case 101: playGameSound(argInt(action, 1)); return true;
     case 102: {
-        const int elementID = intArg(action, 1);
-        const int playerID = intArg(action, 2);
+        const int elementID = argInt(action, 1);
+        const int playerID = argInt(action, 2);
         VXPlaymatPlayer* player = createPlayer(elementID, playerID);
-        player->setPlayerName(textArg(action, 3));
-        player->setAvatarKey(textArg(action, 4));
+        player->setPlayerName(argText(action, 3));
+        player->setAvatarKey(argText(action, 4));
         return true;
     }
     case 103: {
-        const int playerID = intArg(action, 1);
-        const int key = intArg(action, 2);
+        const int playerID = argInt(action, 1);
+        const int key = argInt(action, 2);
         emit modifyPlayerAttribute(playerID, key, &action.getArg(3));
         return true;
     }
     case 104: return handleElementUpdate(action);
-    case 105: emit addGameLogText(textArg(action, 1)); return true;
+    case 105: emit addGameLogText(argText(action, 1)); return true;
     case 112: return handleHints(action);
     case 113: return handleGameOver();
     case 115: {
-        const int phase = intArg(action, 1);
+        const int phase = argInt(action, 1);
         mCurrentPhase = phase;
         if (phase == kBeginTurnPhase && mSkipToNextTurn) {
             mSkipToNextTurn = false;
             mSkipBattleAnimations = false;
             mAnimationTimeFactor = 1.0;
         }
-        emit phaseTurnChange(phase, intArg(action, 2));
+        emit phaseTurnChange(phase, argInt(action, 2));
         return true;
     }
     default: return handleMapPlayerProperty(action);
@@ -186,8 +159,8 @@ bool VXGameDataSource::handlePause(const DisplayAction& action)
 {
     if (mSkipToNextTurn)
         return true;
-    int milliseconds = std::max(intArg(action, 1), 100);
-    if (intArg(action, 2) == kCombatPhase) {
+    int milliseconds = std::max(argInt(action, 1), 100);
+    if (argInt(action, 2) == kCombatPhase) {
         if (mSkipBattleAnimations)
             return true;
         milliseconds = static_cast<int>(milliseconds * mAnimationTimeFactor);
@@ -198,7 +171,7 @@ bool VXGameDataSource::handlePause(const DisplayAction& action)
 
 bool VXGameDataSource::handleSetMyPlayerID(const DisplayAction& action)
 {
-    const int gameID = intArg(action, 0);
+    const int gameID = argInt(action, 0);
     if (gameID != mGameID) {
         // Only the bound match's own id may re-bind the board.
         if (mGame && gameID != mGame->getGameID()) {
@@ -208,15 +181,15 @@ bool VXGameDataSource::handleSetMyPlayerID(const DisplayAction& action)
         qWarning("gameID differs in setMyPlayerID! (%d, %d)", gameID, mGameID);
         mGameID = gameID;
     }
-    mMyPlayerID = intArg(action, 1);
+    mMyPlayerID = argInt(action, 1);
     emit myPlayerIDChanged(mMyPlayerID);
     return true;
 }
 
 bool VXGameDataSource::handleElementUpdate(const DisplayAction& action)
 {
-    const int elementID = intArg(action, 1);
-    const int key = intArg(action, 2);
+    const int elementID = argInt(action, 1);
+    const int key = argInt(action, 2);
     VXPlaymatBase* element = getPlaymatElement(elementID);
     if (!element)
         return mGameScreen && mGameScreen->updateHandElement(elementID, key);
@@ -229,8 +202,8 @@ bool VXGameDataSource::handleElementUpdate(const DisplayAction& action)
 
 bool VXGameDataSource::handleHints(const DisplayAction& action)
 {
-    const IntegerList& cards = listArg(action, 1);
-    const int hintType = intArg(action, 2);
+    const IntegerList& cards = argList(action, 1);
+    const int hintType = argInt(action, 2);
     IntegerList inPlay, hints;
     for (int cardID : cards) {
         auto* card = mGame ? dynamic_cast<Card*>(mGame->getPlayElement(cardID)) : nullptr;
@@ -261,9 +234,9 @@ bool VXGameDataSource::handleGameOver()
 
 bool VXGameDataSource::handleMapPlayerProperty(const DisplayAction& action)
 {
-    const int elementID = intArg(action, 1);
-    const int key = intArg(action, 2);
-    VXPlaymatPlayer* player = getPlayer(intArg(action, 3));
+    const int elementID = argInt(action, 1);
+    const int key = argInt(action, 2);
+    VXPlaymatPlayer* player = getPlayer(argInt(action, 3));
     if (!player)
         return true;
     if (VXPlaymatBase* element = getPlaymatElement(elementID)) {
@@ -278,17 +251,17 @@ bool VXGameDataSource::handleFleetAndMapAction(const DisplayAction& action)
     switch (action.getType()) {
     case 20001: emit modifyInitiative(action.getArg(1).getValueAsIntIntMap()); return true;
     case 20002: {
-        const int fleetID = intArg(action, 1);
-        createFleet(fleetID, intArg(action, 2));
+        const int fleetID = argInt(action, 1);
+        createFleet(fleetID, argInt(action, 2));
         return true;
     }
-    case 20003: removeFleet(intArg(action, 1)); return true;
-    case 20004: createEntity(intArg(action, 1)); return true;
-    case 20005: removeEntity(intArg(action, 1)); return true;
+    case 20003: removeFleet(argInt(action, 1)); return true;
+    case 20004: createEntity(argInt(action, 1)); return true;
+    case 20005: removeEntity(argInt(action, 1)); return true;
     case 20006:
     case 20007: {
-        const int entityID = intArg(action, 1);
-        const int fleetID = intArg(action, 2);
+        const int entityID = argInt(action, 1);
+        const int fleetID = argInt(action, 2);
         const bool added = action.getType() == 20006;
         if (VXPlaymatFleet* fleet = getFleet(fleetID))
             added ? fleet->addEntity(entityID) : fleet->removeEntity(entityID);
@@ -296,24 +269,24 @@ bool VXGameDataSource::handleFleetAndMapAction(const DisplayAction& action)
         return true;
     }
     case 20008: {
-        const int fleetID = intArg(action, 1);
-        if (VXPlaymatNode* system = getStarSystem(intArg(action, 2)))
+        const int fleetID = argInt(action, 1);
+        if (VXPlaymatNode* system = getStarSystem(argInt(action, 2)))
             system->placeFleet(fleetID);
         return true;
     }
     case 20010: return handleFleetMove(action, true);
     case 20011: return handleFleetMove(action, false);
     case 20012: {
-        const int fleetID = intArg(action, 1);
-        emit fleetEstimatedTripTurnsSet(fleetID, intArg(action, 2));
+        const int fleetID = argInt(action, 1);
+        emit fleetEstimatedTripTurnsSet(fleetID, argInt(action, 2));
         return true;
     }
     case 20013: {
-        const int fleetID = intArg(action, 1);
-        const int destinationID = intArg(action, 2);
+        const int fleetID = argInt(action, 1);
+        const int destinationID = argInt(action, 2);
         if (action.hasArg(3) && action.hasArg(4)) {
-            const int third = intArg(action, 3);
-            const int fourth = intArg(action, 4);
+            const int third = argInt(action, 3);
+            const int fourth = argInt(action, 4);
             if (third != -1) {
                 emit fleetDestinationSet(fleetID, destinationID, third, fourth);
                 return true;
@@ -323,52 +296,52 @@ bool VXGameDataSource::handleFleetAndMapAction(const DisplayAction& action)
         return true;
     }
     case 20015: {
-        const int elementID = intArg(action, 1);
-        const QString name = textArg(action, 2);
-        const QString image = textArg(action, 3);
-        const int x = intArg(action, 4);
-        const int y = intArg(action, 5);
-        VXPlaymatNode* system = createStarSystem(elementID, intArg(action, 6));
+        const int elementID = argInt(action, 1);
+        const QString name = argText(action, 2);
+        const QString image = argText(action, 3);
+        const int x = argInt(action, 4);
+        const int y = argInt(action, 5);
+        VXPlaymatNode* system = createStarSystem(elementID, argInt(action, 6));
         system->setName(name);
         system->setImageName(image);
         system->setMapPosition(QPoint(x, y));
         return true;
     }
     case 20016: {
-        const int systemID = intArg(action, 1);
-        emit starSystemBlockadedSet(systemID, boolArg(action, 2));
+        const int systemID = argInt(action, 1);
+        emit starSystemBlockadedSet(systemID, argBool(action, 2));
         return true;
     }
     case 20017: {
-        const int laneID = intArg(action, 1);
-        const int startID = intArg(action, 2);
-        const int endID = intArg(action, 3);
-        createJumpLane(laneID, startID, endID, intArg(action, 4));
+        const int laneID = argInt(action, 1);
+        const int startID = argInt(action, 2);
+        const int endID = argInt(action, 3);
+        createJumpLane(laneID, startID, endID, argInt(action, 4));
         return true;
     }
     case 20018: {
-        const int laneID = intArg(action, 1);
-        emit edgeDirectionSet(laneID, intArg(action, 2));
+        const int laneID = argInt(action, 1);
+        emit edgeDirectionSet(laneID, argInt(action, 2));
         return true;
     }
     case 20019: return handleFloatingText(action);
     case 20020: {
-        const int systemID = intArg(action, 1);
-        const int points = intArg(action, 2);
-        emit buildPointsSet(systemID, points, boolArg(action, 3));
+        const int systemID = argInt(action, 1);
+        const int points = argInt(action, 2);
+        emit buildPointsSet(systemID, points, argBool(action, 3));
         return true;
     }
     case 20021:
     case 20022: {
-        const int systemID = intArg(action, 1);
-        const int value = intArg(action, 2);
+        const int systemID = argInt(action, 1);
+        const int value = argInt(action, 2);
         action.getType() == 20021 ? emit productionPerTurnSet(systemID, value)
                                   : emit culturePerTurnSet(systemID, value);
         return true;
     }
     default: {
-        const int elementID = intArg(action, 1);
-        const int playerID = intArg(action, 2);
+        const int elementID = argInt(action, 1);
+        const int playerID = argInt(action, 2);
         VXPlaymatBase* element = getPlaymatElement(elementID);
         if (action.getType() == 20023) {
             if (element)
@@ -385,10 +358,10 @@ bool VXGameDataSource::handleFleetAndMapAction(const DisplayAction& action)
 
 bool VXGameDataSource::handleFleetMove(const DisplayAction& action, bool intoSystem)
 {
-    const int fleetID = intArg(action, 1);
-    const int targetID = intArg(action, 2);
-    const int waypoint = intoSystem ? 0 : intArg(action, 3);
-    const int duration = std::max(intArg(action, intoSystem ? 3 : 4), 300);
+    const int fleetID = argInt(action, 1);
+    const int targetID = argInt(action, 2);
+    const int waypoint = intoSystem ? 0 : argInt(action, 3);
+    const int duration = std::max(argInt(action, intoSystem ? 3 : 4), 300);
     VXPlaymatFleet* fleet = getFleet(fleetID);
     VXPlaymatNode* system = intoSystem ? getStarSystem(targetID) : nullptr;
     VXPlaymatEdge* lane = intoSystem ? nullptr : getJumpLane(targetID);
@@ -413,10 +386,10 @@ bool VXGameDataSource::handleFleetMove(const DisplayAction& action, bool intoSys
 
 bool VXGameDataSource::handleFloatingText(const DisplayAction& action)
 {
-    const QString text = textArg(action, 1);
-    const int elementID = intArg(action, 2);
-    const int duration = intArg(action, 3);
-    VXPlaymatPlayer* player = getPlayerByPlayerID(intArg(action, 4));
+    const QString text = argText(action, 1);
+    const int elementID = argInt(action, 2);
+    const int duration = argInt(action, 3);
+    VXPlaymatPlayer* player = getPlayerByPlayerID(argInt(action, 4));
     VXPlaymatBase* anchor = getPlaymatElement(elementID);
     if (!anchor)
         anchor = player;
@@ -444,9 +417,9 @@ bool VXGameDataSource::handleTurnTechChoice(const DisplayAction& action)
 {
     if (mGame && mGame->isGameOver())
         return true;
-    const int first = intArg(action, 1);
-    const IntegerList& choices = listArg(action, 2);
-    const int third = intArg(action, 3);
+    const int first = argInt(action, 1);
+    const IntegerList& choices = argList(action, 2);
+    const int third = argInt(action, 3);
     if (mInfoBoxShown) {
         mQueuedTurnTechChoices.append({first, third, choices});
         return true;
@@ -460,8 +433,8 @@ bool VXGameDataSource::handleStarSystemTechChoice(const DisplayAction& action)
 {
     if (mGame && mGame->isGameOver())
         return true;
-    const int first = intArg(action, 1);
-    const IntegerList& choices = listArg(action, 2);
+    const int first = argInt(action, 1);
+    const IntegerList& choices = argList(action, 2);
     if (mInfoBoxShown) {
         mQueuedStarSystemTechChoices.append({first, choices});
         return true;
@@ -477,22 +450,22 @@ bool VXGameDataSource::handleChoiceAndStateAction(const DisplayAction& action)
     case 20025: return handleTurnTechChoice(action);
     case 20026: return handleStarSystemTechChoice(action);
     case 20027: {
-        const int systemID = intArg(action, 1);
-        emit starSystemArtifactTechSet(systemID, listArg(action, 2));
+        const int systemID = argInt(action, 1);
+        emit starSystemArtifactTechSet(systemID, argList(action, 2));
         return true;
     }
     case 20028: {
-        const int dialogID = intArg(action, 1);
-        const QString second = textArg(action, 2);
-        const QString third = textArg(action, 3);
-        const QStringList fourth = textListArg(action, 4);
-        emit displayTextDialog(dialogID, second, third, fourth, textListArg(action, 5));
+        const int dialogID = argInt(action, 1);
+        const QString second = argText(action, 2);
+        const QString third = argText(action, 3);
+        const QStringList fourth = argTexts(action, 4);
+        emit displayTextDialog(dialogID, second, third, fourth, argTexts(action, 5));
         return true;
     }
-    case 20029: emit closeTextDialog(intArg(action, 1)); return true;
-    case 20030: emit displayPowerPlayOptions(action.hasArg(1) ? listArg(action, 1) : IntegerList()); return true;
+    case 20029: emit closeTextDialog(argInt(action, 1)); return true;
+    case 20030: emit displayPowerPlayOptions(action.hasArg(1) ? argList(action, 1) : IntegerList()); return true;
     case 20031: {
-        const bool atWar = boolArg(action, 1);
+        const bool atWar = argBool(action, 1);
         if (atWar != mAtWar) {
             mAtWar = atWar;
             emit atWarSet(atWar);
@@ -500,24 +473,24 @@ bool VXGameDataSource::handleChoiceAndStateAction(const DisplayAction& action)
         return true;
     }
     case 20032: {
-        const int first = intArg(action, 1);
-        const int second = intArg(action, 2);
-        emit entityProductionSet(first, second, intArg(action, 3));
+        const int first = argInt(action, 1);
+        const int second = argInt(action, 2);
+        emit entityProductionSet(first, second, argInt(action, 3));
         return true;
     }
     case 20033: {
-        const int turn = intArg(action, 1);
+        const int turn = argInt(action, 1);
         if (turn != mNextVotingTurn) {
             mNextVotingTurn = turn;
             emit nextVotingTurnSet(turn);
         }
         return true;
     }
-    case 20057: emit modificationsUpdated(intArg(action, 1)); return true;
+    case 20057: emit modificationsUpdated(argInt(action, 1)); return true;
     case 20058: return handleCardAndWait(action);
-    case 20059: emit elementDisplayShown(intArg(action, 1)); return true;
+    case 20059: emit elementDisplayShown(argInt(action, 1)); return true;
     case 20060:
-        if (intArg(action, 1) == mMyPlayerID)
+        if (argInt(action, 1) == mMyPlayerID)
             emit votingLocked();
         return true;
     case 20061: emit showCardsInHandArea(); return true;
@@ -526,17 +499,17 @@ bool VXGameDataSource::handleChoiceAndStateAction(const DisplayAction& action)
     case 20064:
     case 20065: return handleBattleAndVoteAction(action);
     case 20066: {
-        const int systemID = intArg(action, 1);
-        const int type = intArg(action, 2);
+        const int systemID = argInt(action, 1);
+        const int type = argInt(action, 2);
         emit setStarSystemType(systemID, type, action.getArg(3).getValueAsString());
         return true;
     }
     case 20067:
     case 20068: {
-        VXPlaymatBase* element = getPlaymatElement(intArg(action, 1));
+        VXPlaymatBase* element = getPlaymatElement(argInt(action, 1));
         if (!element)
             return false;
-        const int key = intArg(action, 2);
+        const int key = argInt(action, 2);
         const ValueData& value = action.getArg(3);
         action.getType() == 20067 ? element->addPropertyValue(key, value) : element->removePropertyValue(key, value);
         updateCanvasElement(element->getElementID(), 0);
@@ -546,14 +519,14 @@ bool VXGameDataSource::handleChoiceAndStateAction(const DisplayAction& action)
     case 20070: {
         // The box itself is the side panels' (information boxes); its
         // arguments are checked in their order.
-        textArg(action, 1);
-        textArg(action, 2);
-        textArg(action, 3);
-        intArg(action, 4);
+        argText(action, 1);
+        argText(action, 2);
+        argText(action, 3);
+        argInt(action, 4);
         if (action.hasArg(5) && action.getArg(5).isIntegerValue())
-            intArg(action, 6);
+            argInt(action, 6);
         else
-            textArg(action, 5);
+            argText(action, 5);
         return true;
     }
     case 20071: {
@@ -582,18 +555,18 @@ bool VXGameDataSource::handleChoiceAndStateAction(const DisplayAction& action)
             mGameScreen->disableGoButton();
         return true;
     case 20074: emit closeTechChoiceDialog(); return true;
-    case 20075: handleUIInteraction(boolArg(action, 1)); return true;
+    case 20075: handleUIInteraction(argBool(action, 1)); return true;
     case 20076: {
-        const int playerID = intArg(action, 1);
-        emit setPlayerCommandsDone(playerID, boolArg(action, 2));
+        const int playerID = argInt(action, 1);
+        emit setPlayerCommandsDone(playerID, argBool(action, 2));
         return true;
     }
     case 20077: {
-        const int playerID = intArg(action, 1);
-        emit playerTimeBarText(playerID, textArg(action, 2));
+        const int playerID = argInt(action, 1);
+        emit playerTimeBarText(playerID, argText(action, 2));
         return true;
     }
-    case 20078: emit showElementOnMap(intArg(action, 1)); return true;
+    case 20078: emit showElementOnMap(argInt(action, 1)); return true;
     default: return handleBattleAndVoteAction(action);
     }
 }
@@ -602,12 +575,12 @@ bool VXGameDataSource::handleCardAndWait(const DisplayAction& action)
 {
     if (mSkipToNextTurn || (mCurrentPhase == kCombatPhase && mSkipBattleAnimations))
         return true;
-    const int card = intArg(action, 1);
-    const int target = intArg(action, 3);
-    const int status = intArg(action, 4);
-    const int scale = intArg(action, 5);
-    const int duration = intArg(action, 6);
-    const bool flag = boolArg(action, 7);
+    const int card = argInt(action, 1);
+    const int target = argInt(action, 3);
+    const int status = argInt(action, 4);
+    const int scale = argInt(action, 5);
+    const int duration = argInt(action, 6);
+    const bool flag = argBool(action, 7);
     const float tenths = static_cast<float>(scale / 10.0);
     emit displayCardAndWait(card, target, target, status, tenths, duration, flag);
     holdDisplayActions(duration + static_cast<int>(tenths * 100.0f + 4000.0f));
@@ -616,16 +589,16 @@ bool VXGameDataSource::handleCardAndWait(const DisplayAction& action)
 
 void VXGameDataSource::handleCardTarget(const DisplayAction& action)
 {
-    const int card = intArg(action, 1);
-    const int target = intArg(action, 2);
-    const bool flag = action.hasArg(4) ? boolArg(action, 4) : true;
+    const int card = argInt(action, 1);
+    const int target = argInt(action, 2);
+    const bool flag = action.hasArg(4) ? argBool(action, 4) : true;
     const int old = mGameScreen ? mGameScreen->getCardTarget(card) : 0;
     emit setCardTarget(card, target, flag);
     if (old != 0)
         emit modificationsUpdated(old);
     if (target != 0)
         emit modificationsUpdated(target);
-    if (action.hasArg(3) && !boolArg(action, 3))
+    if (action.hasArg(3) && !argBool(action, 3))
         return;
     playGameSound(target != 0 ? 20102 : 20014);
 }
@@ -691,7 +664,7 @@ bool VXGameDataSource::handleBattleAndVoteAction(const DisplayAction& action)
         return true;
     switch (type) {
     case 20034:
-        emit battlePreStarted(intArg(action, 1));
+        emit battlePreStarted(argInt(action, 1));
         if (!mSkipToNextTurn) {
             playGameSound(20107);
             holdDisplayActions(1800);
@@ -699,7 +672,7 @@ bool VXGameDataSource::handleBattleAndVoteAction(const DisplayAction& action)
         return true;
     case 20035:
         if (!mSkipToNextTurn)
-            emit battleStarted(intArg(action, 1));
+            emit battleStarted(argInt(action, 1));
         return true;
     case 20036:
         if (!mSkipToNextTurn) {
@@ -708,64 +681,64 @@ bool VXGameDataSource::handleBattleAndVoteAction(const DisplayAction& action)
         }
         emit battleEnded();
         return true;
-    case 20037: emit battleRoundStarted(intArg(action, 1)); return true;
-    case 20038: emit battleRoundEnded(intArg(action, 1)); return true;
+    case 20037: emit battleRoundStarted(argInt(action, 1)); return true;
+    case 20038: emit battleRoundEnded(argInt(action, 1)); return true;
     case 20042:
         if (!mSkipBattleAnimations)
             emit beamFireEnded();
         return true;
     case 20045: {
-        const int elementID = intArg(action, 1);
+        const int elementID = argInt(action, 1);
         emit entityExploded(elementID);
         handleExplosionSound(elementID);
         return true;
     }
-    case 20046: emit entityLeftBattle(intArg(action, 1)); return true;
+    case 20046: emit entityLeftBattle(argInt(action, 1)); return true;
     case 20047: handleVotingStart(); return true;
     case 20048:
         mVotingInProgress = false;
         emit votingEnded();
         return true;
     case 20049: {
-        const int voter = intArg(action, 1);
-        const int category = intArg(action, 2);
-        const int third = intArg(action, 3);
-        emit voterAdded(voter, category, third, boolArg(action, 4));
+        const int voter = argInt(action, 1);
+        const int category = argInt(action, 2);
+        const int third = argInt(action, 3);
+        emit voterAdded(voter, category, third, argBool(action, 4));
         playGameSound(20097);
         return true;
     }
     case 20050: {
-        const int voter = intArg(action, 1);
-        const int category = intArg(action, 2);
-        emit voterRemoved(voter, category, intArg(action, 3));
+        const int voter = argInt(action, 1);
+        const int category = argInt(action, 2);
+        emit voterRemoved(voter, category, argInt(action, 3));
         return true;
     }
     case 20051: {
-        const int first = intArg(action, 1);
-        emit votersCleared(first, intArg(action, 2));
+        const int first = argInt(action, 1);
+        emit votersCleared(first, argInt(action, 2));
         return true;
     }
     case 20052: emit votersAllCleared(); return true;
     case 20053:
     case 20056: {
-        const int first = intArg(action, 1);
-        const int category = intArg(action, 2);
-        const QString text = textArg(action, 3);
+        const int first = argInt(action, 1);
+        const int category = argInt(action, 2);
+        const QString text = argText(action, 3);
         type == 20053 ? emit votingAtStakeTextSet(first, category, text) : emit votingResultsSet(first, category, text);
         return true;
     }
     case 20054: {
-        const int first = intArg(action, 1);
-        const int category = intArg(action, 2);
-        emit votingInfluenceTotalSet(first, category, intArg(action, 3));
+        const int first = argInt(action, 1);
+        const int category = argInt(action, 2);
+        emit votingInfluenceTotalSet(first, category, argInt(action, 3));
         return true;
     }
-    case 20063: emit addPlayerToBattle(intArg(action, 1)); return true;
+    case 20063: emit addPlayerToBattle(argInt(action, 1)); return true;
     default: break;
     }
     // The rows of two integers.
-    const int first = intArg(action, 1);
-    const int second = intArg(action, 2);
+    const int first = argInt(action, 1);
+    const int second = argInt(action, 2);
     switch (type) {
     case 20039:
         emit torpedoFired(first, second);

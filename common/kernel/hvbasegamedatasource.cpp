@@ -1,40 +1,13 @@
 #include "common/kernel/hvbasegamedatasource.h"
 
 #include "common/client/displayaction.h"
+#include "common/kernel/displayactionarguments.h"
 #include "common/kernel/hvdisplayactionevent.h"
 #include "common/kernel/hveventsink.h"
 
 #include <QtDebug>
 
 namespace {
-
-int argInt(const DisplayAction& action, size_t index)
-{
-    return action.getArg(index).getValueAsInteger();
-}
-
-bool argBool(const DisplayAction& action, size_t index)
-{
-    return action.getArg(index).getValueAsBoolean();
-}
-
-QString argText(const DisplayAction& action, size_t index)
-{
-    return QString::fromStdString(action.getArg(index).getValueAsString());
-}
-
-const IntegerList& argList(const DisplayAction& action, size_t index)
-{
-    return action.getArg(index).getValueAsIntegerList();
-}
-
-QStringList argTexts(const DisplayAction& action, size_t index)
-{
-    QStringList texts;
-    for (const std::string& text : action.getArg(index).getValueAsStringList())
-        texts.append(QString::fromStdString(text));
-    return texts;
-}
 
 void logIDs(const IntegerList& ids)
 {
