@@ -43,7 +43,9 @@ protected:
         mMatch.reset();
         mMatch.emplace();
         mMatch->startTurn(1);
-        mMatch->giveStandings();
+        // The definitions stay in the store from the first match on.
+        if (!ArchetypeDB::instance().getArchetype(kSeatCardArchetypeID))
+            mMatch->giveStandings();
         for (VXGame* game : {&mMatch->authority(), &mMatch->client()}) {
             game->setMatchID(game->getGameID());
             game->setMapID(kSeatMessagesMapID);
