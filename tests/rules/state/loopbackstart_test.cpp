@@ -233,7 +233,8 @@ TEST_F(LoopbackStartTest, AMapTheStoreLacksEndsTheMatchWithAnErrorNamingIt)
     VXGame& authority = mMatch.authority();
     authority.setMatchID(78);
     authority.setMapID(999);
-    ASSERT_NO_FATAL_FAILURE(start(authority));
+    // As the game's entry points run the start, under its guard.
+    authority.runGuarded([&] { start(authority); });
     EXPECT_TRUE(authority.isGameOver());
     EXPECT_NE(directory.read("hv_game_78.log").find("The map store holds no map 999 for this match"),
               std::string::npos);
