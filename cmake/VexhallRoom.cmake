@@ -71,8 +71,11 @@ function(vexhall_room_tests target)
   cmake_parse_arguments(ROOM "" "DIR;MAIN" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${ROOM_DIR}/*.cpp"
        "${PROJECT_SOURCE_DIR}/${ROOM_DIR}/*.h")
-  if(NOT sources)
-    return()
+  set(tests ${sources})
+  list(FILTER tests INCLUDE REGEX "\\.cpp$")
+  if(NOT tests)
+    message(FATAL_ERROR "vexhall_room_tests(${target}): ${ROOM_DIR} holds no test source (*.cpp); "
+                        "subfolders are not searched, each is a program of its own")
   endif()
   if(NOT ROOM_MAIN)
     set(ROOM_MAIN vh_testmain)

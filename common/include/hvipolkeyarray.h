@@ -23,6 +23,8 @@ public:
     void addKey(float time, const T& value) { mKeyArray.push_back(Key{time, value}); }
     void clear() { mKeyArray.clear(); }
     size_t size() const { return mKeyArray.size(); }
+    // The last key's time, 0 without keys.
+    float lastTime() const { return mKeyArray.empty() ? 0.0f : mKeyArray.back().time; }
     // The first key's value, or null without keys.
     const T* firstValue() const { return mKeyArray.empty() ? nullptr : &mKeyArray.front().value; }
 

@@ -198,6 +198,8 @@ signals:
     void defaultRequestedContextMenu(const QPoint& point);
 
 protected:
+    // A subclass's own layout pass takes the pending request.
+    void clearLayoutRequest() { mLayoutPending = false; }
     // The single-pile layout of strategies 5 and 6.
     virtual void performCustomLayout();
     // The page layout of strategy 9, which only binder sources know.

@@ -109,7 +109,7 @@ bool HVPixmapFactory::loadImage(const QString& name, int kind, QImage& image, co
         image.loadFromData(bytes.data(), static_cast<int>(bytes.size()));
         return true;
     });
-    if (!found)
+    if (!found && isFirstMiss(name))
         qDebug("Failed to load '%s'.", qPrintable(name));
     return found;
 }
@@ -131,9 +131,15 @@ bool HVPixmapFactory::loadPixmap(const QString& name, int kind, QPixmap& pixmap,
         pixmap = QPixmap();
         return false;
     }
-    qDebug("Falling back to disk to load '%s'.", qPrintable(name));
+    if (isFirstMiss(name))
+        qDebug("Falling back to disk to load '%s'.", qPrintable(name));
     pixmap.load(QString("images/%1.png").arg(name));
     return false;
+}
+
+bool HVPixmapFactory::isFirstMiss(const QString& name)
+{
+    return mReportedMissing.insert(name).second;
 }
 
 QString skinNameForWidget(const QWidget* widget)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <map>
+#include <set>
 #include <vector>
 
 struct ODBHandle;
@@ -56,9 +57,13 @@ private:
     template <class Reader>
     bool lookUp(int kind, const QString& skinName, Reader read) const;
     ODBHandle* skinStore(const QString& skinName) const;
+    // Whether the name is missing for the first time: a picture that no
+    // store holds is logged once for each name.
+    bool isFirstMiss(const QString& name);
 
     std::map<int, std::vector<ODBHandle*>> mKindStores;
     std::map<QString, ODBHandle*> mSkinStores;
+    std::set<QString> mReportedMissing;
 
     static HVPixmapFactory* sInstance;
 };

@@ -289,7 +289,8 @@ bool HVSoundService::loadSound(const QString& soundFileName, ALuint buffer)
     int32_t length = -1;
     std::FILE* file = objectID >= 0 ? odb_seek(mSoundStore, length, objectID) : nullptr;
     if (!file) {
-        qWarning("Failed to open: %s", qPrintable(soundFileName));
+        if (mReportedMissing.insert(soundFileName).second)
+            qWarning("Failed to open: %s", qPrintable(soundFileName));
         return false;
     }
     HVWaveReader wave;

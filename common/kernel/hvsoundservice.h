@@ -7,6 +7,7 @@
 #include <AL/alc.h>
 
 #include <map>
+#include <set>
 
 struct ODBHandle;
 
@@ -125,6 +126,8 @@ private:
     int mBufferCount = 0;
     int mNextFreeBuffer = 0;
     ODBHandle* mSoundStore = nullptr;
+    // The sounds found missing, each logged once.
+    std::set<QString> mReportedMissing;
     ALCdevice* mDevice = nullptr;
     ALCcontext* mContext = nullptr;
 

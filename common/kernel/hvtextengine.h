@@ -16,6 +16,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 struct ODBHandle;
@@ -123,6 +124,8 @@ private:
     QImage mDeviceBuffer;
 
     ODBHandle* mFontODB = nullptr;
+    // The font ids found missing in the store, each logged once.
+    std::set<int> mReportedMissing;
     std::map<int, std::vector<uint8_t>> mFontData;
     std::vector<std::unique_ptr<HVTextChunk>> mPixmapChunkList;
     QList<HVLinkArea> mLinkAreas;

@@ -103,25 +103,18 @@ public:
         mRecords.addAction(Card::kDefaultPlayActionID).setActionType(1);
         generateMap(mRecords.addMap(kMapID, 2), systems, seed, mCouncilSystem);
         mRecords.addDeck(kHumanDeckID, kHumanRace, deckCards());
-        if (::testing::AssertionResult written = mRecords.write(); !written)
-            return written;
-        if (!writeScenario(kPracticeScenario, false) || !writeScenario(kTutorialScenario, true)
-            || !writeScript(scriptWaits))
-            return ::testing::AssertionFailure() << "a scenario store was not saved";
+        addScenario(kPracticeScenario, false);
+        addScenario(kTutorialScenario, true);
+        addScript(scriptWaits);
+        if (const std::string failure = mRecords.write(); !failure.empty())
+            return ::testing::AssertionFailure() << failure;
         return ::testing::AssertionSuccess();
     }
 
     // A deck of the race with every card of the fixture's deck.
     std::unique_ptr<VXDeck> makeDeck(const std::string& deckID, int32_t race) const
     {
-        auto deck = std::make_unique<VXDeck>();
-        deck->setDeckID(deckID);
-        deck->setDeckName(deckID);
-        deck->setRace(race);
-        int32_t instance = 0;
-        for (const int32_t archetypeID : deckCards())
-            deck->addCard(Deck::CardPair(archetypeID, ++instance));
-        return deck;
+        return ::makeDeck(deckID, race, deckCards());
     }
 
 private:
@@ -222,10 +215,9 @@ private:
         }
     }
 
-    bool writeScenario(const std::string& name, bool tutorial) const
+    void addScenario(const std::string& name, bool tutorial)
     {
-        VXTutorialDB store;
-        store.setName(name);
+        VXTutorialDB& store = mRecords.addScenario(name);
         auto* properties = new PropertySet;
         properties->setProperty(24053, integerValue(kMapID));
         ValueData options;
@@ -243,13 +235,11 @@ private:
         }
         store.setScenarioProperties(properties);
         store.setSecondDeck(makeDeck("computer", kComputerRace).release());
-        return store.saveAll();
     }
 
-    static bool writeScript(const std::vector<ValueData>& waits)
+    void addScript(const std::vector<ValueData>& waits)
     {
-        VXTutorialDB script;
-        script.setName(kTutorialScript);
+        VXTutorialDB& script = mRecords.addScenario(kTutorialScript);
         int32_t step = 0;
         for (const ValueData& wait : waits) {
             auto* node = new ScriptWaitTestNode;
@@ -259,7 +249,6 @@ private:
             ruleSet->setExpressionTree(node);
             script.addToCache(ruleSet);
         }
-        return script.saveAll();
     }
 
     MatchRecords mRecords;

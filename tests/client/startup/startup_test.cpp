@@ -50,6 +50,9 @@ TEST(StartupTest, RunsTheWholeStartUpShowsTheWindowAndQuits)
     EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << run.output;
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("Fatal"), std::string::npos) << run.output;
+    // Every store the start-up opens is bundled.
+    for (const char* missing : {"Failed to open", "Cannot find", "couldn't get", "Failed to load"})
+        EXPECT_EQ(run.output.find(missing), std::string::npos) << run.output;
 }
 
 // The client takes its data from its executable's directory: a hard link to

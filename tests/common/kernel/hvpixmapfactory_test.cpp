@@ -2,6 +2,7 @@
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvtextengine.h"
+#include "testsupport/messagecapture.h"
 #include "testsupport/picturestore.h"
 #include "testsupport/qtapplication.h"
 
@@ -102,6 +103,26 @@ TEST_F(PixmapFactoryTest, PixmapsFoundNowhereComeFromDiskUnreported)
     EXPECT_FALSE(HVPixmapFactory::instance()->loadPixmap("loose", HVPixmapFactory::kGeneralImage, pixmap, "_Generic"));
     QDir::setCurrent(previous);
     EXPECT_EQ(pixmap.width(), 9);
+}
+
+// A picture no store holds is logged once with its name, however often the
+// screens ask for it.
+TEST_F(PixmapFactoryTest, AMissingPictureIsLoggedOnceByName)
+{
+    makeStore("demoimages", {{"icon", 1}});
+    HVPixmapFactory* factory = HVPixmapFactory::instance();
+    factory->registerImageODB("demoimages", HVPixmapFactory::kGeneralImage);
+    MessageCapture messages;
+    QImage image;
+    QPixmap pixmap;
+    for (int request = 0; request < 3; ++request) {
+        EXPECT_FALSE(factory->loadImage("absent", HVPixmapFactory::kGeneralImage, image, "_Generic"));
+        EXPECT_FALSE(factory->loadPixmap("absent", HVPixmapFactory::kGeneralImage, pixmap, "_Generic"));
+        EXPECT_TRUE(factory->loadImage("icon", HVPixmapFactory::kGeneralImage, image, "_Generic"));
+    }
+    EXPECT_FALSE(factory->loadPixmap("other", HVPixmapFactory::kGeneralImage, pixmap, "_Generic"));
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{"Failed to load 'absent'.", "Falling back to disk to load 'other'."}));
 }
 
 TEST_F(PixmapFactoryTest, TheTextEngineOpensTheFontStore)

@@ -146,6 +146,9 @@ TEST_F(SoundServiceDeathTest, WithoutADeviceEveryRequestIsRefused)
                 TableSoundService service;
                 service.playSound(HVSoundService::kShuffle);
                 service.playSound(kThemeID, true);
+                // With a device this logs "Failed to get Index for soundID
+                // 201"; a refused request never reaches the sound table.
+                service.playSound(kMissingID);
                 service.setMasterVolume(5);
                 service.checkForOneOffTermination();
                 silent = !service.isOpenALUp() && service.getSourceCount() == 0 && service.beep();
@@ -221,6 +224,10 @@ TEST_F(SoundServiceTest, IndexesOfSoundsThatCannotBeLoaded)
     EXPECT_EQ(service.getIndex(kMissingID), -1);
     EXPECT_EQ(messages.texts(), (std::vector<std::string>{"attempted to load invalid sound id 999.",
                                                           "Failed to open: missing"}));
+    // A sound missing from the store is logged once with its name.
+    messages.clear();
+    EXPECT_EQ(service.getIndex(kMissingID), -1);
+    EXPECT_TRUE(messages.texts().empty());
     // The failed load marked nothing and used no buffer.
     EXPECT_EQ(service.soundTable().at(kMissingID).bufferIndex, -1);
     EXPECT_EQ(service.getIndex(kFirstExtraID), 12);

@@ -339,6 +339,10 @@ TEST_F(TextEngineTest, FontIdsResolveInTheStoreUpTo23)
     EXPECT_TRUE(messages.texts().empty());
     EXPECT_TRUE(engine->boundingRect("Ab", 12, 24, kAlignLeft, QRect(0, 0, 400, 400)).isNull());
     EXPECT_TRUE(messages.contains("Failed to find font (none) in font ODB."));
+    // A font missing from the store is logged once with its name.
+    messages.clear();
+    EXPECT_TRUE(engine->boundingRect("Ab", 12, 24, kAlignLeft, QRect(0, 0, 400, 400)).isNull());
+    EXPECT_FALSE(messages.contains("Failed to find font (none) in font ODB."));
 }
 
 TEST_F(TextEngineTest, WithoutTheFontStoreTextDrawsNothing)

@@ -161,12 +161,15 @@ TEST_F(AITaskQueueTest, RequiredResourcesByKindOfPlanet)
 
 TEST_F(AITaskQueueTest, RequiredInfluenceOutbidsTheLargestAtThePlanet)
 {
+    // Two rivals of different influence: the first one's (3) or the rivals'
+    // sum (7) would bid 4 or 8.
     VXCard* planet = addPlanet(kNeutralOwner, VXCard::kIndustrialSystem);
     addPersona(kAna, planet, 3);
+    addPersona(ownerID(kNeutralOwner), planet, 4);
     addPersona(kComputer, planet, 2);
     mSeat.setMapValue(kStrategicPlanetaryValuesKey, {{planet->getElementID(), 50}});
     mSeat.tqSetRequiredResources();
-    EXPECT_EQ(entry(kRequiredInfluenceKey, planet->getElementID()), 4);
+    EXPECT_EQ(entry(kRequiredInfluenceKey, planet->getElementID()), 5);
 }
 
 TEST_F(AITaskQueueTest, VexhallGarrisonWeighsTurnsBeforeTheVote)

@@ -160,9 +160,11 @@ private:
     VXCard* mShip = nullptr;
 };
 
-// The route search as the rules describe it: every simple route collected
-// depth first, then the first of least distance chosen among them, skipping
-// routes with more nodes than the best distance so far.
+// The route search done the slow way, as the reference for the pruned one:
+// every simple route of up to the maximum length collected depth first
+// (neighbours in the node's order, nodes of property 20806 left out), then
+// the first route of least distance chosen among them in that order, a
+// route with more nodes than the best distance so far skipped.
 class ExhaustiveRoutes
 {
 public:

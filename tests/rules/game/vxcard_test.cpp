@@ -81,9 +81,14 @@ TEST_F(VXCardTest, AShipGainsHalfItsFleetsBestLeadershipPerShot)
     addPlayer();
     VXCard* node = addNode(1, define(1, {{Card::kCardTypeKey, integerValue(kNode)}}));
     VXCard* ship = addOn(node, 1, define(2, {{Card::kCardTypeKey, integerValue(kShip)}, {20659, integerValue(3)}}));
-    VXCard* leader = addOn(node, 1, define(3, {{Card::kCardTypeKey, integerValue(20014)}, {20642, integerValue(5)}}));
+    // The weaker leader joins first: neither the first leader (3 gives 1) nor
+    // the sum (8 gives 4) is the best one's half.
+    VXCard* weaker = addOn(node, 1, define(3, {{Card::kCardTypeKey, integerValue(20014)}, {20642, integerValue(3)}}));
+    VXCard* best = addOn(node, 1, define(4, {{Card::kCardTypeKey, integerValue(20014)}, {20642, integerValue(5)}}));
     const int32_t fleetID = mGame.addEnittyToNewFleet(ship, node, 1, false);
-    static_cast<VXFleet*>(mGame.getPlayElement(fleetID))->addEntity(leader);
+    auto* fleet = static_cast<VXFleet*>(mGame.getPlayElement(fleetID));
+    fleet->addEntity(weaker);
+    fleet->addEntity(best);
     EXPECT_EQ(ship->getAttributeValue(VXCard::kFleetLeadershipBonusKey, nullptr), 2);
     EXPECT_EQ(ship->getAttributeValue(VXCard::kCombatStrengthKey, nullptr), 6 + 2 * 2);
 }

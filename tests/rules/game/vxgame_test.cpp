@@ -1,5 +1,7 @@
 #include "common/all/valuedata.h"
 #include "common/client/displayaction.h"
+#include "common/game/game.h"
+#include "common/game/player.h"
 #include "rules/controller/vxaicontroller.h"
 #include "rules/game/vxgame.h"
 #include "rules/game/vxgameturn.h"
@@ -171,10 +173,21 @@ TEST_F(VXGameTest, TheGameOverShowsTheEndOfGamePhaseAndTheGameLogFirst)
 
 TEST_F(VXGameTest, TheGameLetsEveryCardActionBeRepeatedAndMakesItsOwnTurns)
 {
+    // Two seats that both repeat one action past the limit: the platform's
+    // game calls that a loop, this game lets it go on.
+    const auto repeatBoth = [](Game& game) {
+        game.addPlayer(new Player);
+        game.addPlayer(new Player);
+        for (int i = 0; i < 12; ++i) {
+            game.recordActionForLoopCheck(1, 10, 20);
+            game.recordActionForLoopCheck(2, 11, 21);
+        }
+        return game.isRepeatAllowed(1, 10, 20);
+    };
+    Game platformGame;
+    ASSERT_FALSE(repeatBoth(platformGame));
     VXGame game;
-    for (int i = 0; i < 12; ++i)
-        game.recordActionForLoopCheck(1, 10, 20);
-    EXPECT_TRUE(game.isRepeatAllowed(1, 10, 20));
+    EXPECT_TRUE(repeatBoth(game));
     std::unique_ptr<GameTurn> turn(game.createGameTurn());
     EXPECT_NE(dynamic_cast<VXGameTurn*>(turn.get()), nullptr);
 }

@@ -77,7 +77,7 @@ protected:
             map.setStatus(each.status);
             map.setTutorialMap(each.tutorial);
         }
-        ASSERT_TRUE(records.write());
+        ASSERT_EQ(records.write(), "");
         prepare(mGame);
         Clock::setFixedTime(1700000000000);
     }
@@ -98,7 +98,7 @@ protected:
     {
         MatchRecords records;
         records.addMap(10005, 3);
-        ASSERT_TRUE(records.write());
+        ASSERT_EQ(records.write(), "");
     }
 
     std::string commandLog() const { return mWorkingDirectory.read("hv_game_7.log"); }

@@ -31,7 +31,7 @@ TEST_F(MatchRecordsTest, TheStoresReadTheWrittenRecordsBackFromTheirFiles)
     records.addDeck("first", 20017, {scout, cruiser, scout});
     EXPECT_EQ(ArchetypeDB::instance().getArchetype(scout), nullptr) << "nothing is stored before the write";
 
-    ASSERT_TRUE(records.write());
+    ASSERT_EQ(records.write(), "");
     for (const char* file :
          {"index.dat", "storage.dat", "actionIndex.dat", "actionStorage.dat", "mapIndex.dat", "mapStorage.dat"})
         EXPECT_FALSE(mData.readRecord(file).isEmpty()) << file;
@@ -56,18 +56,14 @@ TEST_F(MatchRecordsTest, ADefinitionGatheredTwiceFailsTheWrite)
     MatchRecords records;
     records.define(1, 31);
     records.define(1, 31);
-    const ::testing::AssertionResult written = records.write();
-    EXPECT_FALSE(written);
-    EXPECT_STREQ(written.message(), "card definition 1000031 twice; ");
+    EXPECT_EQ(records.write(), "card definition 1000031 twice; ");
 }
 
 TEST_F(MatchRecordsTest, ADeckTheStoreRefusesFailsTheWrite)
 {
     MatchRecords records;
     records.addDeck("../outside", 20017, {});
-    const ::testing::AssertionResult written = records.write();
-    EXPECT_FALSE(written);
-    EXPECT_STREQ(written.message(), "deck ../outside not saved; ");
+    EXPECT_EQ(records.write(), "deck ../outside not saved; ");
 }
 
 TEST_F(MatchRecordsTest, AStoreGivenNoRecordsStaysOpen)
@@ -77,7 +73,7 @@ TEST_F(MatchRecordsTest, AStoreGivenNoRecordsStaysOpen)
     ActionDB::instance().addToCache(cached);
     MatchRecords records;
     records.addMap(10003, 2);
-    ASSERT_TRUE(records.write());
+    ASSERT_EQ(records.write(), "");
     EXPECT_EQ(ActionDB::instance().getAction(10002), cached);
     EXPECT_TRUE(mData.readRecord("actionIndex.dat").isEmpty());
 }

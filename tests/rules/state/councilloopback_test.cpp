@@ -182,7 +182,7 @@ void setUpCouncilMatch(LoopbackMatch& match, int32_t& seat2Voter)
     records.define(100, 579, {});
     records.addDeck("first", 20017, {scout});
     records.addDeck("second", 20017, {scout});
-    ASSERT_TRUE(records.write());
+    ASSERT_EQ(records.write(), "");
     ASSERT_TRUE(match.dealDecks("first", "second"));
     const int32_t galaxyType = storeBattleCard(1, 80, {{Card::kCardTypeKey, integerValue(VXCard::kGalaxyType)}});
     const int32_t systemType = storeBattleCard(1, 81, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});

@@ -47,7 +47,7 @@ void writeMatchRecords()
     records.define(100, 579, {{Card::kTitleKey, stringValue("Vanguard")}});
     records.addDeck(kDeckIDs[0], kRace, {scout, scout, cruiser});
     records.addDeck(kDeckIDs[1], kRace, {cruiser, scout});
-    ASSERT_TRUE(records.write());
+    ASSERT_EQ(records.write(), "");
 }
 
 // Both seats' games dealt the stored decks.

@@ -85,7 +85,7 @@ void writeStartRecords()
     const std::vector<int32_t> ships = {scout, scout, platform, scout, platform, scout, scout, platform};
     for (const std::string& deckID : kStartDeckIDs)
         records.addDeck(deckID, kStartRace, ships);
-    ASSERT_TRUE(records.write());
+    ASSERT_EQ(records.write(), "");
 }
 
 // The cards of the element's tree whose definition is the one given.

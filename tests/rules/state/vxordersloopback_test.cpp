@@ -52,7 +52,7 @@ void writeOrdersRecords(int32_t& flare, int32_t& scout)
     play.setDefaultAction(true);
     records.addDeck("first", kOrdersRace, {scout, scout});
     records.addDeck("second", kOrdersRace, {scout});
-    ASSERT_TRUE(records.write());
+    ASSERT_EQ(records.write(), "");
 }
 
 // The seat's homeworld, on both games an industrial planet of the seat held

@@ -445,7 +445,7 @@ std::vector<std::vector<int32_t>> takeSentChoices(VXGame& game, int32_t seat)
 TEST_F(OrdersStateTest, AnEmptyResearchListIsAnsweredWithZeroWhenTimeRunsOut)
 {
     PlanningMatch match(7, mNodeArchetype, breakthroughNow);
-    EXPECT_FALSE(match.game.buttonPressed(1, 1, false) && match.orders->isPlayerDone(1));
+    EXPECT_FALSE(match.game.buttonPressed(1, 1, false));
     EXPECT_FALSE(match.orders->isPlayerDone(1));
     match.orders->handleTimeExpired(1);
     EXPECT_TRUE(match.orders->isPlayerDone(1));
@@ -479,7 +479,8 @@ TEST_F(OrdersStateTest, ArtifactPlanetsOfferTheFiveTechsAndKeepDoneWaitingUntilB
 
     EXPECT_TRUE(match.game.listItemSelected(1, planets[1]->getElementID(), 20004, true));
     EXPECT_EQ(planets[1]->getIntegerProperty(VXCard::kArtifactTechKey), 20004);
-    EXPECT_FALSE(match.game.buttonPressed(1, 1, false) && match.orders->isPlayerDone(1));
+    EXPECT_FALSE(match.game.buttonPressed(1, 1, false));
+    EXPECT_FALSE(match.orders->isPlayerDone(1));
     EXPECT_NE(takeGeneralLog().find("Player has not finished list choices yet."), std::string::npos);
     // Only the open list is shown again.
     match.game.deleteDisplayActions();

@@ -1,0 +1,612 @@
+#include "client/kernel/vxplaymatnode.h"
+
+#include "client/kernel/vxgamedatasource.h"
+#include "client/kernel/vxplaymatedge.h"
+#include "client/kernel/vxplaymatfleet.h"
+#include "client/kernel/vxplaymatplayer.h"
+#include "client/ui/vxgamescreen.h"
+#include "common/all/hverror.h"
+#include "common/kernel/hvpaintutils.h"
+#include "common/kernel/hvtextengine.h"
+#include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvcanvassprite.h"
+#include "common/widgets/hvcanvasview.h"
+#include "common/widgets/hvnumbersprite.h"
+#include "common/widgets/hvpixmapsprite.h"
+#include "rules/game/vxcard.h"
+#include "rules/game/vxgame.h"
+#include "rules/game/vxplayer.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kTitlePointSize = 10;
+constexpr int kTitleFontId = 2;
+constexpr int kTitleFlags = 68;
+constexpr int kDimFactor = 200;
+constexpr double kPlainScale = 0.6;
+constexpr double kLargeScale = 0.77;
+
+struct SystemTypeName {
+    int type;
+    const char* name;
+};
+
+constexpr SystemTypeName kSystemTypeNames[] = {
+    {20002, QT_TRANSLATE_NOOP("VXPlaymatNode", "Artifact Planet")},
+    {20003, QT_TRANSLATE_NOOP("VXPlaymatNode", "Industrial Planet")},
+    {20004, QT_TRANSLATE_NOOP("VXPlaymatNode", "Barren Planet")},
+    {20005, QT_TRANSLATE_NOOP("VXPlaymatNode", "Vexhall")},
+    {20006, QT_TRANSLATE_NOOP("VXPlaymatNode", "Asteroids")},
+    {20007, QT_TRANSLATE_NOOP("VXPlaymatNode", "Nebula")},
+    {20008, QT_TRANSLATE_NOOP("VXPlaymatNode", "Wormhole")},
+    {20009, QT_TRANSLATE_NOOP("VXPlaymatNode", "Wormhole")},
+    {20010, QT_TRANSLATE_NOOP("VXPlaymatNode", "Nexus")},
+    {20011, QT_TRANSLATE_NOOP("VXPlaymatNode", "Black Hole")},
+    {20013, QT_TRANSLATE_NOOP("VXPlaymatNode", "%1 Homeworld")},
+    {20015, QT_TRANSLATE_NOOP("VXPlaymatNode", "Singularity")},
+    {20016, QT_TRANSLATE_NOOP("VXPlaymatNode", "Gas Giant")},
+    {20017, QT_TRANSLATE_NOOP("VXPlaymatNode", "Ringed Planet")},
+    {20018, QT_TRANSLATE_NOOP("VXPlaymatNode", "Ancient Planet")},
+};
+
+// The artifact techs the system shows, with their icons.
+struct ArtifactIcon {
+    int tech;
+    const char* icon;
+};
+
+constexpr ArtifactIcon kArtifactIcons[] = {{20002, "small_icon_life"},
+                                           {20003, "small_icon_mind"},
+                                           {20004, "small_icon_cyber"},
+                                           {20005, "small_icon_entropy"},
+                                           {20006, "small_icon_order"}};
+
+// The queue keys of the units and the system's counts of them.
+struct QueuedUnit {
+    int queueKey;
+    int countKey;
+};
+
+constexpr QueuedUnit kQueuedUnits[] = {{20740, 24031}, {20741, 24032}, {20742, 24033}, {20743, 24034}};
+
+QString nodeText(const char* text)
+{
+    return QCoreApplication::translate("VXPlaymatNode", text);
+}
+
+} // namespace
+
+VXPlaymatNode::VXPlaymatNode(QObject* parent, const char* name) : VXPlaymatBase(parent, name)
+{
+    mRotationKeys.addKey(0.0f, 0.0f);
+    mRotationKeys.addKey(6.0f, static_cast<float>(2.0 * M_PI));
+}
+
+VXPlaymatNode::~VXPlaymatNode()
+{
+    delete mTitleSprite;
+    delete mBuildPointsSprite;
+    for (VXPlaymatEdge* edge : mEdges)
+        edge->detachNode(this);
+}
+
+QString VXPlaymatNode::getDisplayName() const
+{
+    QString name;
+    return nonEmptyString(kDisplayNameKey, name) ? name : mName;
+}
+
+void VXPlaymatNode::attachToCanvas(VXGameDataSource* dataSource)
+{
+    VXPlaymatBase::attachToCanvas(dataSource);
+    if (!dataSource)
+        return;
+    connect(dataSource, &VXGameDataSource::buildPointsSet, this, &VXPlaymatNode::handleBuildPointsSet);
+    connect(dataSource, &VXGameDataSource::productionPerTurnSet, this, &VXPlaymatNode::handleProductionPerTurnSet);
+    connect(dataSource, &VXGameDataSource::culturePerTurnSet, this, &VXPlaymatNode::handleCulturePerTurnSet);
+    connect(dataSource, &VXGameDataSource::starSystemArtifactTechSet, this, &VXPlaymatNode::handleArtifactTechSet);
+    connect(dataSource, &VXGameDataSource::starSystemBlockadedSet, this, &VXPlaymatNode::handleBlockadedSet);
+    connect(dataSource, &VXGameDataSource::influenceUpdated, this, &VXPlaymatNode::handleInfluenceUpdated);
+    connect(dataSource, &VXGameDataSource::setStarSystemType, this, &VXPlaymatNode::handleSetStarSystemType);
+}
+
+double VXPlaymatNode::pictureScale() const
+{
+    if (isSystemType(kBlackHoleType))
+        return 1.0;
+    const bool large = mSystemType == 20005 || mSystemType == 20006 || mSystemType == 20007
+                       || listPropertyContains(kHomeworldKeyword);
+    double scale = large ? kLargeScale : kPlainScale;
+    const double zoom = mDataSource ? mDataSource->getScaleFactor() : 1.0;
+    if (zoom > 1.0)
+        scale = std::min(scale * zoom, 1.0);
+    return scale;
+}
+
+QPixmap VXPlaymatNode::scaledPicture(const QString& name, double scale)
+{
+    QPixmap picture;
+    HVPaintUtils::getPixmap(name, 0, picture);
+    if (scale < 1.0 && !picture.isNull())
+        picture = picture.transformed(QTransform::fromScale(scale, scale), Qt::SmoothTransformation);
+    return picture;
+}
+
+void VXPlaymatNode::layoutSprites()
+{
+    const bool blackHole = isSystemType(kBlackHoleType);
+    const bool titleShown = !blackHole && !getDisplayName().isEmpty();
+    const double scale = pictureScale();
+    bool rebuilt = false;
+    if (mSprite && !blackHole && mScale != scale) {
+        deleteSprite();
+        rebuilt = true;
+    }
+    mScale = scale;
+    if (!mSprite) {
+        auto* picture = new HVCanvasSprite(mContainer, mDataSource, mElementID);
+        picture->setZValue(getZOrder());
+        picture->setPixmap(scaledPicture(mImageName, scale));
+        mSprite = picture;
+    }
+    if (titleShown && !mTitleSprite) {
+        mTitleSprite = new HVPixmapSprite(mContainer, mDataSource, mElementID);
+        mTitleSprite->setHittable(true);
+        mTitleSprite->setZValue(getZOrder());
+        updateTitle(false);
+    }
+    if (!mBuildPointsSprite) {
+        mBuildPointsSprite = new HVNumberSprite(mContainer, mDataSource, mElementID);
+        const int points = getIntProperty(kBuildPointsKey);
+        mBuildPointsSprite->setNumber(points, mBuildPointsHighlight ? QStringLiteral("yellow") : QString(), false);
+        mBuildPointsSprite->setZValue(getZOrder() + 2);
+        mBuildPointsSprite->setVisible(points != 0);
+    }
+    mSprite->setPos(getPosition());
+    mSprite->show();
+    if (titleShown)
+        placeTitle();
+    centreBuildPointsSprite();
+    if (mSelected) {
+        if (!mSelectionSprite)
+            setSelected(true, 0);
+        else
+            showSelectionHighlight(getPosition(), rebuilt, 0);
+    }
+}
+
+void VXPlaymatNode::placeTitle()
+{
+    if (!mTitleSprite || !mSprite)
+        return;
+    const int pictureWidth = itemSize(mSprite).width();
+    mTitleSprite->setPos(mSprite->getX() + (pictureWidth - mTitleSprite->getWidth()) / 2, mSprite->getBottom());
+    mTitleSprite->show();
+}
+
+void VXPlaymatNode::updateTitle(bool dimmed)
+{
+    if (!mTitleSprite)
+        return;
+    const QString name = getDisplayName();
+    if (name.isEmpty()) {
+        mTitleSprite->hide();
+        return;
+    }
+    const QString label = (mBlockaded ? QStringLiteral("(%1)") : QStringLiteral("%1")).arg(name);
+    HVTextEngine* engine = HVTextEngine::instance();
+    const QRect bounds = engine->boundingRect(label, kTitlePointSize, kTitleFontId, kTitleFlags,
+                                              QRect(0, 0, 1000, kTitleHeight));
+    const int width = bounds.right() - bounds.left() + 21;
+    mTitleSprite->setItemSize(width, kTitleHeight);
+    QPixmap strip(width, kTitleHeight);
+    strip.fill(Qt::transparent);
+    {
+        QPixmap middle, left, right;
+        HVPaintUtils::getPixmap(QStringLiteral("system_title_middle"), 0, middle);
+        HVPaintUtils::getPixmap(QStringLiteral("system_title_left"), 0, left);
+        HVPaintUtils::getPixmap(QStringLiteral("system_title_right"), 0, right);
+        QPainter painter(&strip);
+        if (middle.width() > 0) {
+            for (int i = 0; i <= width / middle.width(); ++i)
+                painter.drawPixmap(i * middle.width(), 0, middle);
+        }
+        painter.drawPixmap(0, 0, left);
+        painter.drawPixmap(width - right.width(), 0, right);
+    }
+    QColor colour = getPlayerColor();
+    if (mDragHintShown || dimmed)
+        colour = colour.darker(kDimFactor);
+    const QRect area(0, 0, width, kTitleHeight);
+    engine->drawText(label, kTitlePointSize, kTitleFontId, &strip, area, area, colour.rgba(), kTitleFlags);
+    mTitleSprite->setPixmap(strip, true);
+    placeTitle();
+}
+
+void VXPlaymatNode::setImageName(const QString& name)
+{
+    if (name != mImageName)
+        deleteSprite();
+    mImageName = name;
+}
+
+void VXPlaymatNode::centreBuildPointsSprite()
+{
+    if (!mBuildPointsSprite)
+        return;
+    const QPoint centre = getPosition();
+    mBuildPointsSprite->setPos(centre.x() - mBuildPointsSprite->getWidth() / 2,
+                               centre.y() - mBuildPointsSprite->getHeight() / 2);
+}
+
+void VXPlaymatNode::setSelected(bool selected, int extra)
+{
+    if (!isSystemType(kBlackHoleType))
+        VXPlaymatBase::setSelected(selected, extra);
+}
+
+QPoint VXPlaymatNode::getPosition() const
+{
+    const QPoint centre = mapCentre();
+    if (isSystemType(kBlackHoleType)) {
+        const QSize picture = itemSize(mSprite);
+        const HVCanvasView* view = mContainer ? mContainer->getCanvasView() : nullptr;
+        const QRect geometry = view ? view->geometry() : QRect();
+        return QPoint(centre.x() + (geometry.right() - geometry.left()) / 2 - picture.width() / 2,
+                      centre.y() + (geometry.bottom() - geometry.top()) / 2 - picture.height() / 2);
+    }
+    const QPoint scroll = mDataSource ? mDataSource->getScrollPosition() : QPoint();
+    const double zoom = mDataSource ? mDataSource->getScaleFactor() : 1.0;
+    return QPoint(centre.x() + scroll.x() + static_cast<int>(mMapPosition.x() * zoom),
+                  centre.y() + scroll.y() + static_cast<int>(mMapPosition.y() * zoom));
+}
+
+bool VXPlaymatNode::setPropertyAndUpdate(int key, const ValueData& value)
+{
+    if (!HasProperties::setProperty(key, value))
+        return false;
+    if (key == kTitleKey || key == kDisplayNameKey)
+        updateTitle(false);
+    return true;
+}
+
+QString VXPlaymatNode::getSystemTypeName() const
+{
+    const auto found = std::find_if(std::begin(kSystemTypeNames), std::end(kSystemTypeNames),
+                                    [this](const SystemTypeName& entry) { return entry.type == mSystemType; });
+    if (found == std::end(kSystemTypeNames))
+        return nodeText(QT_TRANSLATE_NOOP("VXPlaymatNode", "Invalid type"));
+    QString name = nodeText(found->name);
+    if (mSystemType != kHomeworldType)
+        return name;
+    VXPlaymatPlayer* owner = mDataSource ? mDataSource->getPlayer(mOwnerID) : nullptr;
+    if (!owner) {
+        qDebug("VXPlaymatNode: got null player for player ID %d", mOwnerID);
+        return name;
+    }
+    return name.arg(owner->getAvatarKey());
+}
+
+QString VXPlaymatNode::getInfoText(int layoutIndex) const
+{
+    QString text = QStringLiteral("<font size=\"16\">") + getDisplayName() + QStringLiteral("</font>");
+    if (mSystemType == kVexhallType || mSystemType == kBlackHoleType)
+        return text;
+    text += QStringLiteral("\n%1\n").arg(getSystemTypeName());
+    VXPlaymatPlayer* controller = mDataSource ? mDataSource->getPlayerByPlayerID(getDisplayPlayerID()) : nullptr;
+    text += tr("Controller: ") + (controller ? controller->getDisplayName() : tr("Uncontrolled")) + QStringLiteral("<br>");
+    if (mBlockaded)
+        text += tr("Blockaded\n");
+    const int points = getIntProperty(kBuildPointsKey);
+    const int production = getIntProperty(kProductionKey);
+    if (points != 0 || production != 0)
+        text += tr("Build Points: %1 (+%2 per turn)\n").arg(points).arg(production);
+    if (const int destiny = getIntProperty(kCultureKey))
+        text += tr("Destiny per turn: %1\n").arg(destiny);
+    if (!mArtifactTechs.empty()) {
+        text += mArtifactTechs.size() == 1 ? tr("Artifact: ") : tr("Artifacts: ");
+        for (int tech : mArtifactTechs) {
+            const auto icon = std::find_if(std::begin(kArtifactIcons), std::end(kArtifactIcons),
+                                           [tech](const ArtifactIcon& entry) { return entry.tech == tech; });
+            text += QStringLiteral("<img src=\"%1\" offset=\"2\"> ")
+                        .arg(icon == std::end(kArtifactIcons) ? QString() : QString::fromLatin1(icon->icon));
+        }
+        text += QStringLiteral("\n");
+    }
+    if (mDataSource && mControllerID == mDataSource->getMyPlayerID()) {
+        const int scouts = getIntProperty(24034), cruisers = getIntProperty(24033);
+        const int citizens = getIntProperty(24032), bombers = getIntProperty(24031);
+        if (scouts || cruisers || citizens || bombers) {
+            text += tr("\nProducing:");
+            if (scouts)
+                text += tr("\n%1 Scout(s)").arg(scouts);
+            if (cruisers)
+                text += tr("\n%1 Cruiser(s)").arg(cruisers);
+            if (citizens)
+                text += tr("\n%1 Citizen(s)").arg(citizens);
+            if (bombers)
+                text += tr("\n%1 Bomber(s)").arg(bombers);
+        }
+    }
+    return text;
+}
+
+int VXPlaymatNode::getBuildQueueCount(int key) const
+{
+    const auto found = std::find_if(std::begin(kQueuedUnits), std::end(kQueuedUnits),
+                                    [key](const QueuedUnit& entry) { return entry.queueKey == key; });
+    if (found == std::end(kQueuedUnits) || !mCard)
+        return 0;
+    ValueData value;
+    return mCard->getProperty(found->countKey, value) && value.isIntegerValue() ? value.getValueAsInteger() : 0;
+}
+
+int VXPlaymatNode::getBuildQueueArchetypeID(int key) const
+{
+    Game* game = mDataSource ? mDataSource->getGame() : nullptr;
+    if (!game)
+        return 0;
+    auto seated = [game](int playerID) {
+        auto* player = dynamic_cast<VXPlayer*>(game->getPlayer(playerID));
+        return player && !player->isNeutralPlayer() ? player : nullptr;
+    };
+    VXPlayer* player = seated(mControllerID);
+    if (!player)
+        player = seated(mOwnerID);
+    if (!player)
+        return 0;
+    auto* card = dynamic_cast<VXCard*>(game->getPlayElement(mElementID));
+    ValueData race;
+    const int raceID = card && card->getProperty(20813, race) && race.isIntegerValue() ? race.getValueAsInteger() : 0;
+    switch (key) {
+    case 20740: return player->getBomberArchetypeID(raceID);
+    case 20741: return player->getCitizenArchetypeID(raceID);
+    case 20742: return player->getCruiserArchetypeID(raceID);
+    case 20743: return player->getScoutArchetypeID(raceID);
+    default: return 0;
+    }
+}
+
+int VXPlaymatNode::getBoundsTop() const
+{
+    return getPosition().y() - itemSize(mSprite).height() / 2 - 10;
+}
+
+int VXPlaymatNode::getBoundsLeft() const
+{
+    return getPosition().x() - itemSize(mSprite).width() / 2 - 10;
+}
+
+int VXPlaymatNode::getBoundsBottom() const
+{
+    return getPosition().y() + itemSize(mSprite).height() / 2 + 10;
+}
+
+int VXPlaymatNode::getBoundsRight() const
+{
+    return getPosition().x() + itemSize(mSprite).width() / 2 + 10;
+}
+
+bool VXPlaymatNode::getModifierLabel(int key, QString& label, int& first, int& second, bool& flag) const
+{
+    first = 0;
+    second = 0;
+    flag = false;
+    switch (key) {
+    case 576: label = tr("Cost"); break;
+    case 20640: label = tr("Influence"); break;
+    case 20650: label = tr("Hull"); break;
+    case 20654: label = tr("Shields"); break;
+    case 20656: label = tr("Jump"); break;
+    case 20658: label = tr("Missile"); break;
+    case 20659: label = tr("Beam"); break;
+    case 20660: label = tr("Cannon"); break;
+    default: break;
+    }
+    return false;
+}
+
+void VXPlaymatNode::updateOwnership()
+{
+    regroupFleets();
+    if (mDataSource)
+        mDataSource->requestPerformLayout();
+    if (mTitleSprite)
+        updateTitle(false);
+    for (VXPlaymatEdge* edge : mEdges)
+        edge->updateLaneController();
+}
+
+bool VXPlaymatNode::showDragHint(bool inList)
+{
+    if (!mTitleSprite || inList)
+        return false;
+    updateTitle(true);
+    return true;
+}
+
+void VXPlaymatNode::hideDragHint(bool inList)
+{
+    if (mTitleSprite)
+        updateTitle(false);
+}
+
+int VXPlaymatNode::getZOrder() const
+{
+    return isSystemType(kBlackHoleType) ? 1010 : 10;
+}
+
+bool VXPlaymatNode::storeIfChanged(int key, int value)
+{
+    ValueData* present = nullptr;
+    if (getPropertyPointer(key, present) && present && present->isIntegerValue()
+        && present->getValueAsInteger() == value)
+        return false;
+    setIntProperty(key, value);
+    return true;
+}
+
+void VXPlaymatNode::handleBuildPointsSet(int systemID, int value, bool highlight)
+{
+    if (systemID != mElementID)
+        return;
+    ValueData* present = nullptr;
+    if (getPropertyPointer(kBuildPointsKey, present) && present && present->isIntegerValue()
+        && present->getValueAsInteger() == value && highlight == mBuildPointsHighlight)
+        return;
+    setIntProperty(kBuildPointsKey, value);
+    mBuildPointsHighlight = highlight;
+    if (mBuildPointsSprite) {
+        if (value == 0) {
+            mBuildPointsSprite->hide();
+        } else {
+            mBuildPointsSprite->setNumber(value, highlight ? QStringLiteral("yellow") : QString(), true);
+            mBuildPointsSprite->show();
+            centreBuildPointsSprite();
+        }
+    }
+    emit buildPointsSet(value, highlight);
+}
+
+void VXPlaymatNode::handleProductionPerTurnSet(int systemID, int value)
+{
+    if (systemID == mElementID && storeIfChanged(kProductionKey, value))
+        emit productionPerTurnSet(value);
+}
+
+void VXPlaymatNode::handleCulturePerTurnSet(int systemID, int value)
+{
+    if (systemID == mElementID && storeIfChanged(kCultureKey, value))
+        emit culturePerTurnSet(value);
+}
+
+void VXPlaymatNode::handleArtifactTechSet(int systemID, const IntegerList& techs)
+{
+    if (systemID != mElementID)
+        return;
+    mArtifactTechs.clear();
+    std::copy_if(techs.begin(), techs.end(), std::back_inserter(mArtifactTechs),
+                 [](int tech) { return tech >= 20002 && tech <= 20006; });
+    emit artifactTechSet(mArtifactTechs);
+}
+
+void VXPlaymatNode::handleBlockadedSet(int systemID, bool blockaded)
+{
+    if (systemID != mElementID || blockaded == mBlockaded)
+        return;
+    mBlockaded = blockaded;
+    updateTitle(false);
+}
+
+void VXPlaymatNode::handleInfluenceUpdated(int systemID, int value)
+{
+    if (systemID == mElementID)
+        emit influenceUpdated(mElementID, value);
+}
+
+void VXPlaymatNode::handleSetStarSystemType(int systemID, int type, const std::string& imageName)
+{
+    if (systemID != mElementID)
+        return;
+    mSystemType = type;
+    mImageName = QString::fromStdString(imageName);
+    if (mSprite) {
+        mSprite->hide();
+        static_cast<HVCanvasSprite*>(mSprite)->setPixmap(scaledPicture(mImageName, mScale));
+    }
+    layoutSprites();
+}
+
+void VXPlaymatNode::handleModificationsUpdated(int elementID)
+{
+    if (elementID == mElementID)
+        emit modificationsUpdated(elementID);
+}
+
+int VXPlaymatNode::neutralPlayerID() const
+{
+    return mDataSource ? mDataSource->getNeutralPlayerID() : 0;
+}
+
+int VXPlaymatNode::getSlotForPlayer(int playerID, int neutralPlayerID)
+{
+    if (neutralPlayerID != 0 && playerID == neutralPlayerID)
+        return kFleetSlotTop;
+    switch (playerID) {
+    case 1: return kFleetSlotTopLeft;
+    case 2: return kFleetSlotTopRight;
+    case 3: return kFleetSlotBottomLeft;
+    case 4: return kFleetSlotBottomRight;
+    default: return kFleetSlotTop;
+    }
+}
+
+bool VXPlaymatNode::fileFleet(VXPlaymatFleet* fleet)
+{
+    IntegerList& slot = mFleetsBySlot[getSlotForPlayer(fleet->getDisplayPlayerID(), neutralPlayerID())];
+    if (std::find(slot.begin(), slot.end(), fleet->getElementID()) != slot.end())
+        return false;
+    slot.push_back(fleet->getElementID());
+    fleet->setStarSystemID(mElementID);
+    emit fleetAttached(fleet->getElementID());
+    return true;
+}
+
+void VXPlaymatNode::addFleet(VXPlaymatFleet* fleet)
+{
+    hv_assert(fleet);
+    fileFleet(fleet);
+}
+
+void VXPlaymatNode::placeFleet(int fleetID)
+{
+    if (VXPlaymatFleet* fleet = mDataSource ? mDataSource->getFleet(fleetID) : nullptr)
+        addFleet(fleet);
+}
+
+void VXPlaymatNode::addArrivingFleet(VXPlaymatFleet* fleet)
+{
+    hv_assert(fleet);
+    const IntegerList& slot = mFleetsBySlot[getSlotForPlayer(fleet->getDisplayPlayerID(), neutralPlayerID())];
+    if (std::find(slot.begin(), slot.end(), fleet->getElementID()) == slot.end())
+        connect(fleet, &VXPlaymatFleet::fleetMotionEnded, this, &VXPlaymatNode::handleFleetArrived,
+                Qt::UniqueConnection);
+}
+
+void VXPlaymatNode::handleFleetArrived(int fleetID)
+{
+    if (VXPlaymatFleet* fleet = mDataSource ? mDataSource->getFleet(fleetID) : nullptr)
+        fileFleet(fleet);
+}
+
+void VXPlaymatNode::removeFleet(VXPlaymatFleet* fleet)
+{
+    hv_assert(fleet);
+    for (auto& [slotID, ids] : mFleetsBySlot) {
+        const auto found = std::find(ids.begin(), ids.end(), fleet->getElementID());
+        if (found != ids.end())
+            ids.erase(found);
+    }
+    fleet->setStarSystemID(-1);
+    emit fleetDetached(fleet->getElementID());
+    disconnect(fleet, nullptr, this, nullptr);
+}
+
+void VXPlaymatNode::regroupFleets()
+{
+    IntegerList all;
+    for (const auto& [slotID, ids] : mFleetsBySlot)
+        all.insert(all.end(), ids.begin(), ids.end());
+    mFleetsBySlot.clear();
+    for (int fleetID : all) {
+        if (VXPlaymatFleet* fleet = mDataSource ? mDataSource->getFleet(fleetID) : nullptr)
+            mFleetsBySlot[getSlotForPlayer(fleet->getDisplayPlayerID(), neutralPlayerID())].push_back(fleetID);
+    }
+}

@@ -1,0 +1,238 @@
+#include "boardfixture.h"
+
+#include "testsupport/messagecapture.h"
+
+#include <functional>
+
+namespace {
+
+using Post = std::function<void(BoardTest&)>;
+
+// The data source's signals that the plain rows emit.
+void watchSignals(SignalLog& log, VXGameDataSource* source)
+{
+    using S = VXGameDataSource;
+    log.watch(source, &S::modifyInitiative, "modifyInitiative");
+    log.watch(source, &S::addGameLogText, "addGameLogText");
+    log.watch(source, &S::entityAddedToFleet, "entityAddedToFleet");
+    log.watch(source, &S::entityRemovedFromFleet, "entityRemovedFromFleet");
+    log.watch(source, &S::fleetEstimatedTripTurnsSet, "fleetEstimatedTripTurnsSet");
+    log.watch(source, qOverload<int, int>(&S::fleetDestinationSet), "fleetDestinationSet");
+    log.watch(source, qOverload<int, int, int, int>(&S::fleetDestinationSet), "fleetDestinationSet4");
+    log.watch(source, &S::buildPointsSet, "buildPointsSet");
+    log.watch(source, &S::productionPerTurnSet, "productionPerTurnSet");
+    log.watch(source, &S::culturePerTurnSet, "culturePerTurnSet");
+    log.watch(source, &S::starSystemArtifactTechSet, "starSystemArtifactTechSet");
+    log.watch(source, &S::displayTextDialog, "displayTextDialog");
+    log.watch(source, &S::closeTextDialog, "closeTextDialog");
+    log.watch(source, &S::displayPowerPlayOptions, "displayPowerPlayOptions");
+    log.watch(source, &S::entityProductionSet, "entityProductionSet");
+    log.watch(source, &S::battleRoundStarted, "battleRoundStarted");
+    log.watch(source, &S::battleRoundEnded, "battleRoundEnded");
+    log.watch(source, &S::damageReceived, "damageReceived");
+    log.watch(source, &S::healingReceived, "healingReceived");
+    log.watch(source, &S::entityLeftBattle, "entityLeftBattle");
+    log.watch(source, &S::addPlayerToBattle, "addPlayerToBattle");
+    log.watch(source, &S::addShipToBattle, "addShipToBattle");
+    log.watch(source, &S::addLeaderToBattle, "addLeaderToBattle");
+    log.watch(source, &S::voterRemoved, "voterRemoved");
+    log.watch(source, &S::votersCleared, "votersCleared");
+    log.watch(source, &S::votersAllCleared, "votersAllCleared");
+    log.watch(source, &S::votingAtStakeTextSet, "votingAtStakeTextSet");
+    log.watch(source, &S::votingInfluenceTotalSet, "votingInfluenceTotalSet");
+    log.watch(source, &S::votingTieBreakerSet, "votingTieBreakerSet");
+    log.watch(source, &S::votingResultsSet, "votingResultsSet");
+    log.watch(source, &S::starSystemBlockadedSet, "starSystemBlockadedSet");
+    log.watch(source, &S::edgeDirectionSet, "edgeDirectionSet");
+    log.watch(source, &S::modificationsUpdated, "modificationsUpdated");
+    log.watch(source, &S::elementDisplayShown, "elementDisplayShown");
+    log.watch(source, &S::removeCardFromHand, "removeCardFromHand");
+    log.watch(source, &S::showCardsInHandArea, "showCardsInHandArea");
+    log.watch(source, &S::showLogInHandArea, "showLogInHandArea");
+    log.watch(source, &S::gameDebugStatusUpdated, "gameDebugStatusUpdated");
+    log.watch(source, &S::setStarSystemType, "setStarSystemType");
+    log.watch(source, &S::closeTechChoiceDialog, "closeTechChoiceDialog");
+    log.watch(source, &S::setPlayerCommandsDone, "setPlayerCommandsDone");
+    log.watch(source, &S::playerTimeBarText, "playerTimeBarText");
+    log.watch(source, &S::showElementOnMap, "showElementOnMap");
+    log.watch(source, &S::modifyPlayerAttribute, "modifyPlayerAttribute");
+    log.watch(source, &S::playerRemoved, "playerRemoved");
+    log.watch(source, &S::myPlayerIDChanged, "myPlayerIDChanged");
+    log.watch(source, &S::atWarSet, "atWarSet");
+    log.watch(source, &S::nextVotingTurnSet, "nextVotingTurnSet");
+    log.watch(source, &S::displayCardAndWait, "displayCardAndWait");
+    log.watch(source, &S::setCardTarget, "setCardTarget");
+    log.watch(source, &S::updateUIInteraction, "updateUIInteraction");
+    log.watch(source, &S::phaseTurnChange, "phaseTurnChange");
+    log.watch(source, &S::votingStarted, "votingStarted");
+    log.watch(source, &S::votingLocked, "votingLocked");
+    log.watch(source, &S::battlePreStarted, "battlePreStarted");
+    log.watch(source, &S::battleStarted, "battleStarted");
+    log.watch(source, &S::battleEnded, "battleEnded");
+    log.watch(source, &S::beamFireEnded, "beamFireEnded");
+    log.watch(source, &S::activatedAbilitiesUpdated, "activatedAbilitiesUpdated");
+    log.watch(source, &S::updateHints, "updateHints");
+    log.watch(source, &S::displayTurnTechChoice, "displayTurnTechChoice");
+    log.watch(source, &S::displayStarSystemTechChoice, "displayStarSystemTechChoice");
+}
+
+class GameDataSourceFilterTest : public BoardTest
+{
+protected:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        watchSignals(mLog, mSource.get());
+    }
+
+    SignalLog mLog;
+};
+
+} // namespace
+
+TEST_F(GameDataSourceFilterTest, PlainRowsEmitTheirSignalWithTheirArguments)
+{
+    struct Row {
+        Post post;
+        std::vector<std::string> emitted;
+    };
+    const IntIntMap order{{1, 2}, {2, 1}};
+    const Row rows[] = {
+        {[&](BoardTest& t) { post(20001, order); }, {"modifyInitiative({1:2,2:1})"}},
+        {[&](BoardTest& t) { post(105, "line"); }, {"addGameLogText(\"line\")"}},
+        {[&](BoardTest& t) { post(20006, 7, 8); }, {"entityAddedToFleet(7, 8)"}},
+        {[&](BoardTest& t) { post(20007, 7, 8); }, {"entityRemovedFromFleet(7, 8)"}},
+        {[&](BoardTest& t) { post(20012, 7, 3); }, {"fleetEstimatedTripTurnsSet(7, 3)"}},
+        {[&](BoardTest& t) { post(20013, 7, 9); }, {"fleetDestinationSet(7, 9)"}},
+        {[&](BoardTest& t) { post(20013, 7, 9, 5); }, {"fleetDestinationSet(7, 9)"}},
+        {[&](BoardTest& t) { post(20013, 7, 9, -1, 4); }, {"fleetDestinationSet(7, 9)"}},
+        {[&](BoardTest& t) { post(20013, 7, 9, 2, 4); }, {"fleetDestinationSet4(7, 9, 2, 4)"}},
+        {[&](BoardTest& t) { post(20020, 5, 12, true); }, {"buildPointsSet(5, 12, true)"}},
+        {[&](BoardTest& t) { post(20021, 5, 2); }, {"productionPerTurnSet(5, 2)"}},
+        {[&](BoardTest& t) { post(20022, 5, 3); }, {"culturePerTurnSet(5, 3)"}},
+        {[&](BoardTest& t) { post(20027, 5, IntegerList{20002}); }, {"starSystemArtifactTechSet(5, [20002])"}},
+        {[&](BoardTest& t) { post(20028, 3, "a", "b", StringList{"x", "y"}, StringList{"z"}); },
+         {"displayTextDialog(3, \"a\", \"b\", [x,y], [z])"}},
+        {[&](BoardTest& t) { post(20029, 3); }, {"closeTextDialog(3)"}},
+        {[&](BoardTest& t) { post(20030, IntegerList{4, 5}); }, {"displayPowerPlayOptions([4,5])"}},
+        {[&](BoardTest& t) { post(20030); }, {"displayPowerPlayOptions([])"}},
+        {[&](BoardTest& t) { post(20032, 1, 2, 3); }, {"entityProductionSet(1, 2, 3)"}},
+        {[&](BoardTest& t) { post(20037, 2); }, {"battleRoundStarted(2)"}},
+        {[&](BoardTest& t) { post(20038, 2); }, {"battleRoundEnded(2)"}},
+        {[&](BoardTest& t) { post(20044, 1, 6); }, {"damageReceived(1, 6)"}},
+        {[&](BoardTest& t) { post(20079, 1, 6); }, {"healingReceived(1, 6)"}},
+        {[&](BoardTest& t) { post(20046, 1); }, {"entityLeftBattle(1)"}},
+        {[&](BoardTest& t) { post(20063, 1); }, {"addPlayerToBattle(1)"}},
+        {[&](BoardTest& t) { post(20064, 1, 2); }, {"addShipToBattle(1, 2)"}},
+        {[&](BoardTest& t) { post(20065, 1, 2); }, {"addLeaderToBattle(1, 2)"}},
+        {[&](BoardTest& t) { post(20050, 1, 20002, 3); }, {"voterRemoved(1, 20002, 3)"}},
+        {[&](BoardTest& t) { post(20051, 1, 20003); }, {"votersCleared(1, 20003)"}},
+        {[&](BoardTest& t) { post(20052); }, {"votersAllCleared()"}},
+        {[&](BoardTest& t) { post(20053, 1, 20004, "stake"); }, {"votingAtStakeTextSet(1, 20004, \"stake\")"}},
+        {[&](BoardTest& t) { post(20054, 1, 20004, 9); }, {"votingInfluenceTotalSet(1, 20004, 9)"}},
+        {[&](BoardTest& t) { post(20055, 1, 2); }, {"votingTieBreakerSet(1, 2)"}},
+        {[&](BoardTest& t) { post(20056, 1, 20002, "won"); }, {"votingResultsSet(1, 20002, \"won\")"}},
+        {[&](BoardTest& t) { post(20016, 5, true); }, {"starSystemBlockadedSet(5, true)"}},
+        {[&](BoardTest& t) { post(20018, 6, 2); }, {"edgeDirectionSet(6, 2)"}},
+        {[&](BoardTest& t) { post(20057, 5); }, {"modificationsUpdated(5)"}},
+        {[&](BoardTest& t) { post(20059, 5); }, {"elementDisplayShown(5)"}},
+        {[&](BoardTest& t) { post(98, 5); }, {"removeCardFromHand(5)"}},
+        {[&](BoardTest& t) { post(20061); }, {"showCardsInHandArea()"}},
+        {[&](BoardTest& t) { post(20062); }, {"showLogInHandArea()"}},
+        {[&](BoardTest& t) { post(21, "status"); }, {"gameDebugStatusUpdated(\"status\")"}},
+        {[&](BoardTest& t) { post(20066, 5, 20007, "nebula"); }, {"setStarSystemType(5, 20007, \"nebula\")"}},
+        {[&](BoardTest& t) { post(20074); }, {"closeTechChoiceDialog()"}},
+        {[&](BoardTest& t) { post(20076, 2, true); }, {"setPlayerCommandsDone(2, true)"}},
+        {[&](BoardTest& t) { post(20077, 2, "1:00"); }, {"playerTimeBarText(2, \"1:00\")"}},
+        {[&](BoardTest& t) { post(20078, 5); }, {"showElementOnMap(5)"}},
+        {[&](BoardTest& t) { post(103, 2, 24000, 7); }, {"modifyPlayerAttribute(2, 24000, 7)"}},
+        {[&](BoardTest& t) { post(32, 2); }, {"playerRemoved(2)"}},
+        {[&](BoardTest& t) { post(68); }, {}},
+        {[&](BoardTest& t) { post(69); }, {}},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        rows[i].post(*this);
+        EXPECT_EQ(mLog.take(), rows[i].emitted) << "row " << i;
+        EXPECT_TRUE(mPassedOn->mTypes.empty()) << "row " << i;
+        mPassedOn->mTypes.clear();
+    }
+}
+
+TEST_F(GameDataSourceFilterTest, ForeignMatchesPassOnExceptTheOffersAndThePlayerID)
+{
+    const int types[] = {21, 32, 95, 98, 99, 103, 105, 115, 20001, 20015, 20031, 20055, 20075, 20079};
+    for (int type : types) {
+        postFor(kGameID + 1, type, 1, 2, 3);
+        EXPECT_TRUE(passedOn(type)) << type;
+    }
+    EXPECT_TRUE(mLog.take().empty());
+    // The offers do not look at the match id.
+    for (int type : {44, 47}) {
+        postFor(kGameID + 1, type);
+        EXPECT_FALSE(passedOn(type)) << type;
+    }
+    // Types the board does not know go on untouched.
+    for (int type : {20, 20009, 20014, 20080}) {
+        post(type, 1);
+        EXPECT_TRUE(passedOn(type)) << type;
+    }
+}
+
+TEST_F(GameDataSourceFilterTest, SetMyPlayerIDBindsOnlyTheBoundMatch)
+{
+    post(96, 3);
+    EXPECT_FALSE(passedOn(96));
+    EXPECT_EQ(mSource->getMyPlayerID(), 3);
+    EXPECT_EQ(mLog.take(), std::vector<std::string>{"myPlayerIDChanged(3)"});
+    // Another match's id is refused and left to the other filters.
+    MessageCapture messages;
+    postFor(kGameID + 5, 96, 4);
+    EXPECT_TRUE(passedOn(96));
+    EXPECT_EQ(mSource->getMyPlayerID(), 3);
+    EXPECT_EQ(mSource->getGameID(), kGameID);
+    EXPECT_TRUE(messages.contains("gameID differs in setMyPlayerID! (4247, 4242)"));
+}
+
+TEST_F(GameDataSourceFilterTest, AnUnboundDataSourceAdoptsTheFirstMatchID)
+{
+    RecordingGameDataSource unbound(nullptr, "unbound");
+    MessageCapture messages;
+    post(96, 2);
+    EXPECT_EQ(unbound.getGameID(), kGameID);
+    EXPECT_EQ(unbound.getMyPlayerID(), 2);
+    EXPECT_TRUE(messages.contains("gameID differs in setMyPlayerID! (4242, 0)"));
+}
+
+TEST_F(GameDataSourceFilterTest, PausesHoldDeliveryAtLeastATenthOfASecondScaledInCombat)
+{
+    enum Skip { kNone, kBattleFactorOnly, kBattle, kTurn };
+    struct Case {
+        Skip skip;
+        int milliseconds;
+        int phase;
+        std::vector<int> holds;
+    };
+    const Case cases[] = {
+        {kNone, 50, 20030, {100}},  {kNone, 450, 20030, {450}}, {kNone, 450, 20031, {450}},
+        {kBattleFactorOnly, 50, 20031, {0}}, {kBattle, 300, 20031, {}},  {kBattle, 300, 20030, {300}},
+        {kTurn, 300, 20030, {}},
+    };
+    for (const Case& entry : cases) {
+        post(115, 20031, 1);
+        if (entry.skip == kBattleFactorOnly || entry.skip == kBattle)
+            mSource->setSkipBattleAnimations(true);
+        if (entry.skip == kBattleFactorOnly)
+            mSource->setSkipBattleAnimations(false);
+        if (entry.skip == kTurn)
+            mSource->setSkipToNextTurn(true);
+        mSource->mHolds.clear();
+        post(95, entry.milliseconds, entry.phase);
+        EXPECT_EQ(mSource->mHolds, entry.holds) << entry.skip << " " << entry.milliseconds << " " << entry.phase;
+        // The next turn and the end of the battle put the playback back.
+        post(115, 20028, 2);
+        post(20036);
+        EXPECT_FALSE(mSource->isSkippingToNextTurn());
+        EXPECT_FALSE(mSource->isSkippingBattleAnimations());
+        EXPECT_EQ(mSource->getAnimationTimeFactor(), 1.0);
+    }
+}

@@ -1,0 +1,130 @@
+#include "boardmap.h"
+
+#include "client/kernel/vxplaymatedge.h"
+#include "client/kernel/vxplaymatfleet.h"
+#include "client/kernel/vxplaymatnode.h"
+
+namespace {
+
+class PlaymatFleetTest : public BoardMapTest
+{
+protected:
+    void SetUp() override
+    {
+        BoardMapTest::SetUp();
+        post(20015, 1, "One", "planet_0", 0, 0, 20003);
+        post(20015, 2, "Two", "planet_1", 300, 0, 20003);
+        post(20017, 3, 1, 2, 2);
+        post(20002, 40, 1);
+        post(20008, 40, 1);
+        mSource->performLayout();
+        mFleet = mSource->getFleet(40);
+    }
+
+    int slotOf(int systemID, int fleetID)
+    {
+        for (const auto& [slot, fleets] : mSource->getStarSystem(systemID)->getFleetsBySlot()) {
+            if (std::find(fleets.begin(), fleets.end(), fleetID) != fleets.end())
+                return slot;
+        }
+        return 0;
+    }
+
+    VXPlaymatFleet* mFleet = nullptr;
+};
+
+} // namespace
+
+TEST_F(PlaymatFleetTest, AFleetMovesAlongItsLegAndIsFiledWhereItArrives)
+{
+    ASSERT_NE(mFleet, nullptr);
+    EXPECT_EQ(mFleet->getStarSystemID(), 1);
+    EXPECT_EQ(slotOf(1, 40), VXPlaymatNode::kFleetSlotTopLeft);
+    post(20010, 40, 2, 100);
+    // At least 300 ms: nine advances.
+    EXPECT_EQ(mFleet->getStarSystemID(), -1);
+    EXPECT_EQ(mFleet->getMoveOriginID(), 1);
+    EXPECT_EQ(slotOf(1, 40), 0);
+    EXPECT_EQ(mSource->mSounds, std::vector<int>{20169});
+    for (int i = 0; i < 5; ++i)
+        mSource->handleCanvasAdvanced();
+    EXPECT_GT(mFleet->getPosition().x(), 2000);
+    EXPECT_LT(mFleet->getPosition().x(), 2300);
+    for (int i = 0; i < 6; ++i)
+        mSource->handleCanvasAdvanced();
+    EXPECT_EQ(mFleet->getStarSystemID(), 2);
+    EXPECT_EQ(slotOf(2, 40), VXPlaymatNode::kFleetSlotTopLeft);
+    EXPECT_EQ(mSource->animatedObjectCount(), 0);
+}
+
+TEST_F(PlaymatFleetTest, AFleetStepsOntoALaneWaypoint)
+{
+    post(20011, 40, 3, 1, 400);
+    VXPlaymatEdge* lane = mSource->getJumpLane(3);
+    IntegerList there;
+    lane->getFleetsAt(1, there);
+    EXPECT_EQ(there, IntegerList{40});
+    EXPECT_EQ(mFleet->getEdgeLocation(), QPoint(3, 1));
+    for (int i = 0; i < 14; ++i)
+        mSource->handleCanvasAdvanced();
+    // It rests at the last point read, a hair before the waypoint.
+    EXPECT_NEAR(mFleet->getPosition().x(), lane->getWaypointPosition(1).x(), 1);
+    EXPECT_EQ(mFleet->getPosition().y(), lane->getWaypointPosition(1).y());
+    // Filing it at a system takes it off the lane.
+    post(20008, 40, 2);
+    there.clear();
+    lane->getFleetsAt(1, there);
+    EXPECT_TRUE(there.empty());
+    EXPECT_EQ(mFleet->getEdgeLocation(), QPoint(0, 0));
+}
+
+TEST_F(PlaymatFleetTest, UnitsJoinAndLeaveTheirFleetAndOwnershipRegroupsIt)
+{
+    post(20004, 70);
+    post(20006, 70, 40);
+    post(20006, 70, 40);
+    IntegerList units;
+    mFleet->appendEntityIDs(units);
+    EXPECT_EQ(units, IntegerList{70});
+    post(20007, 70, 40);
+    units.clear();
+    mFleet->appendEntityIDs(units);
+    EXPECT_TRUE(units.empty());
+    post(20024, 40, 2);
+    post(20023, 1, 2);
+    EXPECT_EQ(slotOf(1, 40), VXPlaymatNode::kFleetSlotTopRight);
+}
+
+TEST_F(PlaymatFleetTest, TheFleetsCardsAreThoseItsUnitsHold)
+{
+    const int shipType = define(73, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}});
+    const int leaderType = define(74, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}});
+    VXCard* ship = addCard(1, shipType);
+    VXCard* leader = addCard(1, leaderType);
+    leader->moveTo(ship, kBorneContainmentType);
+    VXCard* badge = addCard(1, leaderType);
+    badge->moveTo(leader, kBorneContainmentType);
+    post(20004, ship->getElementID());
+    post(20006, ship->getElementID(), 40);
+    post(20006, 999, 40);
+    IntegerList cards;
+    mSource->collectFleetCards(cards, 40);
+    EXPECT_EQ(cards, (IntegerList{leader->getElementID(), badge->getElementID()}));
+    cards.clear();
+    mSource->collectFleetCards(cards, 41);
+    EXPECT_TRUE(cards.empty());
+}
+
+TEST_F(PlaymatFleetTest, PlayerListsLeaveOutTheNeutralSeatsWhenAsked)
+{
+    EXPECT_EQ(mSource->getNeutralPlayerID(), 3);
+    IntegerList all, seated, ordered, orderedSeated;
+    mSource->collectPlayerIDs(all, false, false);
+    mSource->collectPlayerIDs(seated, true, false);
+    mSource->collectOrderedPlayerIDs(ordered, false);
+    mSource->collectOrderedPlayerIDs(orderedSeated, true);
+    EXPECT_EQ(all, (IntegerList{1, 2, 3}));
+    EXPECT_EQ(seated, (IntegerList{1, 2}));
+    EXPECT_EQ(ordered, (IntegerList{1, 2, 3}));
+    EXPECT_EQ(orderedSeated, (IntegerList{1, 2}));
+}

@@ -1,0 +1,337 @@
+#include "boardmap.h"
+
+#include "client/kernel/vxplaymatagent.h"
+#include "client/kernel/vxplaymatedge.h"
+#include "client/kernel/vxplaymatnode.h"
+#include "client/kernel/vxplaymatplayer.h"
+#include "client/kernel/vxplaymatsummary.h"
+#include "client/kernel/vxplaymattext.h"
+#include "common/widgets/hvbuttonsprite.h"
+#include "common/widgets/hvcanvassprite.h"
+#include "common/widgets/hvpixmapsprite.h"
+#include "common/widgets/hvtextsprite.h"
+
+#include <QPointer>
+
+namespace {
+
+class PlaymatGeometryTest : public BoardMapTest
+{
+protected:
+    VXPlaymatNode* system(int id, QPoint map, int type = 20003)
+    {
+        VXPlaymatNode* node = mSource->createStarSystem(id, type);
+        node->setName(QStringLiteral("System %1").arg(id));
+        node->setImageName("planet_0");
+        node->setMapPosition(map);
+        node->layoutSprites();
+        return node;
+    }
+    void advance(VXPlaymatBase* object, int times)
+    {
+        for (int i = 0; i < times; ++i)
+            mSource->handleCanvasAdvanced();
+    }
+};
+
+} // namespace
+
+TEST_F(PlaymatGeometryTest, LaneWaypointsAndSegmentsDivideTheLaneEvenly)
+{
+    system(1, {0, 0});
+    system(2, {100, 0});
+    system(3, {0, 30});
+    VXPlaymatEdge* lane = mSource->createJumpLane(10, 1, 2, 1);
+    lane->layoutSprites();
+    EXPECT_EQ(lane->getWaypointPosition(0), QPoint(2050, 2000));
+    ASSERT_EQ(lane->getWaypointDots().size(), 1);
+    EXPECT_EQ(lane->getWaypointDots()[0]->pos(), QPointF(2050, 2000));
+    ASSERT_EQ(lane->getSegments().size(), 2);
+    EXPECT_EQ(lane->getSegments()[0]->pos(), QPointF(2025, 2000));
+    EXPECT_EQ(lane->getSegments()[1]->pos(), QPointF(2075, 2000));
+    EXPECT_EQ(lane->getPosition(), QPoint(2050, 2000));
+    // L = 50 - 20 = 30: five plain tiles of 12 (16 wide), a quarter high and
+    // an eighth wide, laid along the lane.
+    EXPECT_EQ(lane->segmentPixmap().size(), QSize(15, 2));
+    lane->handleEdgeDirectionSet(10, 1);
+    // Two arrow tiles of 24.
+    EXPECT_EQ(lane->segmentPixmap().size(), QSize(12, 2));
+    // No waypoint: one segment in the middle; too short a stretch: no picture.
+    VXPlaymatEdge* direct = mSource->createJumpLane(11, 1, 2, 0);
+    direct->layoutSprites();
+    ASSERT_EQ(direct->getSegments().size(), 1);
+    EXPECT_TRUE(direct->getWaypointDots().isEmpty());
+    EXPECT_EQ(direct->getSegments()[0]->pos(), QPointF(2050, 2000));
+    VXPlaymatEdge* shortLane = mSource->createJumpLane(12, 1, 3, 1);
+    EXPECT_TRUE(shortLane->segmentPixmap().isNull());
+    EXPECT_EQ(shortLane->stepsFrom(1, 1), 1);
+    EXPECT_EQ(shortLane->stepsFrom(3, 0), 1);
+}
+
+TEST_F(PlaymatGeometryTest, StarsScaleByTypeAndZoom)
+{
+    struct Case {
+        int type;
+        double zoom;
+        bool homeworld;
+        double scale;
+    };
+    const Case cases[] = {{20003, 1.0, false, 0.6}, {20007, 1.0, false, 0.77}, {20003, 1.5, false, 0.9},
+                          {20007, 1.5, false, 1.0}, {20003, 0.5, false, 0.6}, {20006, 0.5, false, 0.77},
+                          {20011, 1.5, false, 1.0}, {20003, 1.0, true, 0.77}, {20005, 2.0, false, 1.0}};
+    int id = 1;
+    for (const Case& entry : cases) {
+        mSource->setScaleFactor(entry.zoom, false);
+        VXPlaymatNode* node = mSource->createStarSystem(id++, entry.type);
+        node->setImageName("planet_1");
+        node->setName("Star");
+        if (entry.homeworld) {
+            ValueData keywords;
+            keywords.setType(kIntegerListTypeID);
+            keywords.getValueAsIntegerList().push_back(20068);
+            node->setProperty(2, keywords);
+        }
+        node->layoutSprites();
+        EXPECT_NEAR(node->getScale(), entry.scale, 1e-9) << entry.type << " " << entry.zoom;
+        QPixmap picture;
+        ASSERT_TRUE(node->getSpritePixmap(picture));
+        EXPECT_EQ(picture.width(), static_cast<int>(std::lround(40 * entry.scale))) << entry.type;
+        EXPECT_EQ(node->getSprite()->zValue(), entry.type == 20011 ? 1010 : 10);
+        EXPECT_EQ(node->getTitleSprite() != nullptr, entry.type != 20011);
+    }
+}
+
+TEST_F(PlaymatGeometryTest, AZoomThatChangesTheScaleRebuildsThePictureAndTheHighlight)
+{
+    VXPlaymatNode* node = system(1, {10, 10});
+    node->setSelected(true, 0);
+    ASSERT_NE(node->getSelectionSprite(), nullptr);
+    QPixmap highlight;
+    node->getSelectionSprite()->currentPixmap(highlight);
+    EXPECT_EQ(highlight.width(), 36);
+    HVCanvasItem* before = node->getSprite();
+    mSource->setScaleFactor(1.5, true);
+    EXPECT_NE(node->getSprite(), before);
+    node->getSelectionSprite()->currentPixmap(highlight);
+    EXPECT_EQ(highlight.width(), 54);
+    EXPECT_EQ(node->getSelectionSprite()->pos().toPoint(), node->getPosition());
+    // A black hole is never selected.
+    VXPlaymatNode* hole = system(2, {0, 0}, 20011);
+    hole->setSelected(true, 0);
+    EXPECT_FALSE(hole->isSelected());
+}
+
+TEST_F(PlaymatGeometryTest, TheTitleStripIsTheLabelAndTwentyPixelsWide)
+{
+    VXPlaymatNode* node = system(1, {0, 0});
+    HVTextEngine* engine = HVTextEngine::instance();
+    const QRect label = engine->boundingRect("System 1", 10, 2, 68, QRect(0, 0, 1000, 14));
+    ASSERT_GT(label.width(), 0);
+    EXPECT_EQ(node->getTitleSprite()->getWidth(), label.width() + 20);
+    EXPECT_EQ(node->getTitleSprite()->getHeight(), 14);
+    EXPECT_EQ(node->getTitleSprite()->x(),
+              node->getSprite()->getX() + (24 - node->getTitleSprite()->getWidth()) / 2);
+    node->handleBlockadedSet(1, true);
+    const QRect blockaded = engine->boundingRect("(System 1)", 10, 2, 68, QRect(0, 0, 1000, 14));
+    EXPECT_EQ(node->getTitleSprite()->getWidth(), blockaded.width() + 20);
+}
+
+TEST_F(PlaymatGeometryTest, TheDisplayPlayerFollowsControllerNeutralAndKeyword)
+{
+    struct Case {
+        int owner;
+        int controller;
+        bool neutralKeyword;
+        int displayed;
+    };
+    // Seat 3 is the match's neutral player.
+    const Case cases[] = {{1, -1, false, 1}, {1, 2, false, 2}, {1, 1, false, 1},
+                          {1, 3, false, 1},  {1, 3, true, 3},  {2, -1, true, 3}};
+    int id = 1;
+    for (const Case& entry : cases) {
+        VXPlaymatNode* node = mSource->createStarSystem(id++, 20003);
+        node->setOwnerID(entry.owner);
+        node->setControllerID(entry.controller);
+        if (entry.neutralKeyword) {
+            ValueData keywords;
+            keywords.setType(kIntegerListTypeID);
+            keywords.getValueAsIntegerList().push_back(20142);
+            node->setProperty(2, keywords);
+        }
+        EXPECT_EQ(node->getDisplayPlayerID(), entry.displayed) << entry.owner << " " << entry.controller;
+    }
+    EXPECT_EQ(mSource->getPlayerColorForID(7), QColor(Qt::white));
+    EXPECT_EQ(mSource->getPlayerColorNameForID(7), "white");
+}
+
+TEST_F(PlaymatGeometryTest, PanelsAndFloatingTextsRiseCentredAboveTheirAnchor)
+{
+    VXPlaymatNode* node = system(1, {0, 0});
+    QPoint start, end;
+    node->getInfoPanelPosition(start, end, QSize(30, 10));
+    EXPECT_EQ(start, QPoint(2000 - 12 + 12 - 15, 2000 - 12 - 10));
+    EXPECT_EQ(end, start + QPoint(0, -75));
+
+    post(102, 500, 1, "Ann", "human");
+    post(20019, "+3", 1, 2, 1);
+    EXPECT_FALSE(passedOn(20019));
+    auto texts = mSource->findChildren<VXPlaymatText*>("animatedText");
+    ASSERT_EQ(texts.size(), 1);
+    QPointer<VXPlaymatText> text = texts[0];
+    const QSize size = text->measureText();
+    node->getInfoPanelPosition(start, end, size);
+    ASSERT_NE(text->getTextSprite(), nullptr);
+    EXPECT_EQ(text->getTextSprite()->pos().toPoint(), start);
+    EXPECT_EQ(mSource->mSounds, std::vector<int>{20012});
+    // Two seconds at 30 advances a second: it rests just short of the end,
+    // then goes.
+    advance(text, 60);
+    ASSERT_FALSE(text.isNull());
+    EXPECT_EQ(text->getTextSprite()->pos().toPoint().x(), end.x());
+    EXPECT_NEAR(text->getTextSprite()->pos().toPoint().y(), end.y(), 2);
+    advance(text, 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(text.isNull());
+    // Without the player's panel nothing is shown.
+    post(20019, "+3", 1, 2, 4);
+    EXPECT_TRUE(passedOn(20019));
+}
+
+TEST_F(PlaymatGeometryTest, AgentsWalkTheirPathsAThirtiethOfASecondPerAdvance)
+{
+    auto* agent = new VXPlaymatAgent(mSource.get(), "agent");
+    mSource->registerPlaymatObject(agent);
+    agent->setPosition(QPoint(100, 100));
+    agent->layoutSprites();
+    EXPECT_EQ(agent->getSprite()->zValue(), 20);
+    ASSERT_TRUE(agent->addPathPoint(1.0f, QPoint(130, 100)));
+    advance(agent, 15);
+    EXPECT_EQ(agent->getPosition(), QPoint(115, 100));
+    advance(agent, 14);
+    EXPECT_TRUE(agent->isMoving());
+    EXPECT_EQ(mSource->animatedObjectCount(), 1);
+    advance(agent, 2);
+    EXPECT_FALSE(agent->isMoving());
+    EXPECT_EQ(mSource->animatedObjectCount(), 0);
+    EXPECT_EQ(agent->getPosition().x(), 129);
+    // Two legs of half a second, the second from the first target.
+    QPointer<VXPlaymatAgent> legs = new VXPlaymatAgent(mSource.get(), "legs");
+    mSource->registerPlaymatObject(legs);
+    legs->setPosition(QPoint(0, 0));
+    legs->layoutSprites();
+    legs->setDeleteWhenDone(true);
+    legs->addPathPoint(0.5f, QPoint(30, 0));
+    legs->addPathPoint(0.5f, QPoint(30, 60));
+    advance(legs, 15);
+    EXPECT_EQ(legs->getPosition(), QPoint(30, 0));
+    advance(legs, 9);
+    EXPECT_EQ(legs->getPosition(), QPoint(30, 36));
+    advance(legs, 8);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(legs.isNull());
+    // Without a sprite there is no path.
+    VXPlaymatAgent bare(nullptr, "bare");
+    EXPECT_FALSE(bare.addPathPoint(1.0f, QPoint(1, 1)));
+}
+
+TEST_F(PlaymatGeometryTest, TextTracksNeedTwoKeysAndALaidOutItem)
+{
+    QPointer<VXPlaymatText> idle = new VXPlaymatText(mSource.get(), "idle");
+    mSource->registerPlaymatObject(idle);
+    idle->addPathPoint(1.0f, QPoint(5, 5));
+    EXPECT_FALSE(idle->isAnimating());
+
+    auto* text = new VXPlaymatText(mSource.get(), "text");
+    mSource->registerPlaymatObject(text);
+    text->setText("4");
+    text->setSize(QSize(20, 20));
+    text->setPosition(QPoint(10, 10));
+    text->layoutSprites();
+    text->addColorKey(0.5f, Qt::red);
+    advance(text, 5);
+    EXPECT_EQ(text->getTextSprite()->pos(), QPointF(10, 10));
+    EXPECT_FALSE(text->isAnimating());
+    text->setText("5");
+    EXPECT_EQ(text->getTextSprite()->text(), "5");
+    EXPECT_EQ(text->getPosition(), QPoint(20, 20));
+}
+
+TEST_F(PlaymatGeometryTest, TheSummaryPlacesItsItemsByMode)
+{
+    const QPoint o = viewOrigin();
+    mSource->performLayout();
+    VXPlaymatSummary* galaxy = mSource->getSummary();
+    galaxy->layoutSprites();
+    EXPECT_EQ(galaxy->getPosition(), o + QPoint(63, 0));
+    EXPECT_EQ(galaxy->getWarPeaceIcon()->pos().toPoint(), o + QPoint(4, 2));
+    EXPECT_EQ(galaxy->getWarPeaceIconCentre(), o + QPoint(14, 12));
+    EXPECT_EQ(galaxy->getLowerLeftPiece()->pos().toPoint(), QPoint(o.x(), o.y() + kViewHeight - 50));
+    EXPECT_EQ(galaxy->getTechCount(4)->pos().toPoint(), QPoint(o.x() + 232, o.y() + kViewHeight - 39));
+    EXPECT_EQ(galaxy->getZoomFrame()->pos().toPoint(), QPoint(o.x() + kViewWidth - 30, o.y() + 85));
+    EXPECT_EQ(galaxy->getZoomButton(10002)->pos().toPoint(), QPoint(o.x() + kViewWidth - 25, o.y() + 147));
+    EXPECT_EQ(galaxy->getRightLabelRect(31).size(), QSize(150, 10));
+    EXPECT_EQ(galaxy->getLeftLabelRect(14).size(), QSize(150, 40));
+
+    VXPlaymatSummary battle(mSource.get(), "battle");
+    battle.setMode(VXPlaymatSummary::kBattleMode);
+    battle.setOnGalaxyMap(false);
+    mSource->registerPlaymatObject(&battle);
+    battle.layoutSprites();
+    EXPECT_EQ(battle.getUpperLeftPiece()->pixmapName(), "blueframe_ul");
+    EXPECT_EQ(battle.getLowerLeftPiece()->pixmapName(), "blueframe_ll");
+    EXPECT_EQ(battle.getUpperLeftPiece()->pos(), QPointF(0, 0));
+    EXPECT_EQ(battle.getWarPeaceLabel(), nullptr);
+    EXPECT_EQ(battle.getTechCount(0), nullptr);
+    EXPECT_EQ(battle.getZoomFrame(), nullptr);
+
+    VXPlaymatSummary voting(mSource.get(), "voting");
+    voting.setMode(VXPlaymatSummary::kVotingMode);
+    mSource->registerPlaymatObject(&voting);
+    voting.layoutSprites();
+    EXPECT_EQ(voting.getUpperLeftPiece()->pixmapName(), "blueframe_war_peace_left");
+    EXPECT_NE(voting.getTechCount(0), nullptr);
+    EXPECT_EQ(voting.getZoomFrame(), nullptr);
+}
+
+TEST_F(PlaymatGeometryTest, TheSummaryKeepsTheViewersTechAndZoomsFromItsButtons)
+{
+    post(96, 1);
+    post(103, 1, 24002, -4);
+    post(103, 2, 24002, 9);
+    mSource->performLayout();
+    VXPlaymatSummary* summary = mSource->getSummary();
+    EXPECT_EQ(summary->getTechValue(4), -4);
+    EXPECT_EQ(summary->getTechCount(4)->text(), "-4");
+    emit mContainer->buttonClicked(-5, VXPlaymatSummary::kZoomInButton);
+    emit mContainer->buttonClicked(7, VXPlaymatSummary::kZoomInButton);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(mSource->getScaleFactor(), 1.25);
+    post(115, 20033, 4);
+    EXPECT_TRUE(summary->getPhaseTurnText().isEmpty());
+    post(115, 99999, 4);
+    EXPECT_EQ(summary->getPhaseTurnText(), " (Turn 4)");
+}
+
+TEST_F(PlaymatGeometryTest, CentringScrollsOnlyWhatLiesOutsideTheMargins)
+{
+    struct Case {
+        QPoint map;
+        QPoint scroll;
+    };
+    // The view is 800 by 600: w2 400, h2 300.
+    const Case cases[] = {{{0, 0}, {0, 0}},        {{390, 0}, {-90, 0}},   {{-390, 0}, {90, 0}},
+                          {{0, 290}, {0, -90}},    {{0, -290}, {0, 190}},  {{355, 255}, {0, 0}}};
+    int id = 1;
+    for (const Case& entry : cases) {
+        mSource->setScrollPosition(QPoint(0, 0), false);
+        system(id, entry.map);
+        mSource->centerOnElement(id++);
+        EXPECT_EQ(mSource->getScrollPosition(), entry.scroll) << entry.map.x() << "," << entry.map.y();
+    }
+    // Player panels and the black hole are never scrolled to.
+    system(50, {900, 900}, 20011);
+    mSource->centerOnElement(50);
+    post(102, 51, 1, "Ann", "human");
+    mSource->centerOnElement(51);
+    EXPECT_EQ(mSource->getScrollPosition(), (cases[std::size(cases) - 1].scroll));
+}

@@ -1,0 +1,165 @@
+#include "boardmap.h"
+
+#include "client/kernel/vxplaymatnode.h"
+#include "client/kernel/vxplaymatsprite.h"
+#include "client/kernel/vxplaymatsummary.h"
+#include "common/kernel/hvmimesourcefactory.h"
+#include "common/widgets/hvcanvassprite.h"
+#include "common/widgets/hvnumbersprite.h"
+#include "common/widgets/hvpixmapsprite.h"
+#include "testsupport/messagecapture.h"
+
+namespace {
+
+class PlaymatNodeTest : public BoardMapTest
+{
+protected:
+    void SetUp() override
+    {
+        BoardMapTest::SetUp();
+        post(96, 1);
+        post(102, mGame->getPlayer(1)->getHolderCard()->getElementID(), 1, "Ann", "human");
+        post(20015, 5, "Ardent", "planet_0", 0, 0, 20003);
+        mSource->performLayout();
+        mNode = mSource->getStarSystem(5);
+        QObject::connect(mNode, &VXPlaymatNode::buildPointsSet,
+                         [this](int value, bool highlight) { mBuildPoints.emplace_back(value, highlight); });
+    }
+
+    VXPlaymatNode* mNode = nullptr;
+    std::vector<std::pair<int, bool>> mBuildPoints;
+};
+
+} // namespace
+
+TEST_F(PlaymatNodeTest, BuildPointsShowOnThePictureAndSignalOnlyChanges)
+{
+    HVNumberSprite* number = mNode->getBuildPointsSprite();
+    ASSERT_NE(number, nullptr);
+    EXPECT_FALSE(number->isVisible());
+    post(20020, 5, 4, true);
+    EXPECT_TRUE(number->isVisible());
+    EXPECT_EQ(number->value(), 4);
+    EXPECT_EQ(number->zValue(), 12);
+    EXPECT_EQ(number->pos().toPoint(), mNode->getPosition() - QPoint(number->getWidth() / 2, number->getHeight() / 2));
+    post(20020, 5, 4, true);
+    post(20020, 6, 9, false);
+    post(20020, 5, 0, false);
+    EXPECT_FALSE(number->isVisible());
+    EXPECT_EQ((mBuildPoints), (std::vector<std::pair<int, bool>>{{4, true}, {0, false}}));
+}
+
+TEST_F(PlaymatNodeTest, TheToolTipListsTypeControllerPointsArtifactsAndTheViewersQueue)
+{
+    post(20023, 5, 1);
+    post(20024, 5, 1);
+    post(20021, 5, 2);
+    post(20020, 5, 3, false);
+    post(20022, 5, 1);
+    post(20027, 5, IntegerList{20001, 20003, 20007, 20005});
+    EXPECT_EQ(mNode->getArtifactTechs(), (IntegerList{20003, 20005}));
+    post(104, 5, 24034, 2);
+    post(104, 5, 24031, 1);
+    const QString text = mNode->getInfoText(0);
+    EXPECT_EQ(text, "<font size=\"16\">Ardent</font>\nIndustrial Planet\nController: Ann<br>"
+                    "Build Points: 3 (+2 per turn)\nDestiny per turn: 1\nArtifacts: "
+                    "<img src=\"small_icon_mind\" offset=\"2\"> <img src=\"small_icon_entropy\" offset=\"2\"> \n"
+                    "\nProducing:\n2 Scout(s)\n1 Bomber(s)");
+    // Blockaded, and a system of a player without panel lists no queue.
+    post(20016, 5, true);
+    post(20024, 5, 4);
+    const QString other = mNode->getInfoText(0);
+
+    EXPECT_NE(other.indexOf("Controller: Uncontrolled<br>Blockaded\n"), -1) << other.toStdString();
+    EXPECT_EQ(other.indexOf("Producing"), -1);
+    // The seat of the council shows its name alone.
+    post(20015, 6, "Vex", "planet_1", 10, 10, 20005);
+    EXPECT_EQ(mSource->getStarSystem(6)->getInfoText(0), "<font size=\"16\">Vex</font>");
+}
+
+TEST_F(PlaymatNodeTest, AHomeworldNamesItsOwnersRace)
+{
+    post(20015, 7, "Home", "planet_1", 10, 10, 20013);
+    VXPlaymatNode* home = mSource->getStarSystem(7);
+    home->setOwnerID(mGame->getPlayer(1)->getHolderCard()->getElementID());
+    EXPECT_EQ(home->getSystemTypeName(), "human Homeworld");
+    MessageCapture messages;
+    home->setOwnerID(424242);
+    EXPECT_EQ(home->getSystemTypeName(), "%1 Homeworld");
+    EXPECT_TRUE(messages.contains("VXPlaymatNode: got null player for player ID 424242"));
+}
+
+TEST_F(PlaymatNodeTest, ANewSystemTypeRedrawsThePicture)
+{
+    HVCanvasItem* before = mNode->getSprite();
+    post(20066, 5, 20007, "planet_2");
+    EXPECT_EQ(mNode->getSystemType(), 20007);
+    EXPECT_EQ(mNode->getImageName(), "planet_2");
+    EXPECT_NEAR(mNode->getScale(), 0.77, 1e-9);
+    EXPECT_NE(mNode->getSprite(), before);
+    EXPECT_EQ(pixelAt(renderView(), mNode->getPosition() + QPoint(-12, -12)), skin::kStar[2]);
+}
+
+TEST_F(PlaymatNodeTest, NotLegalDropTargetsDimTheirTitles)
+{
+    HVPixmapSprite* title = mNode->getTitleSprite();
+    const QImage lit = title->getPixmap().toImage();
+    emit mSource->setupDragAndDropHints(IntegerList{6});
+    const QImage dimmed = title->getPixmap().toImage();
+    EXPECT_NE(lit, dimmed);
+    emit mSource->clearDragAndDropHints();
+    EXPECT_EQ(title->getPixmap().toImage(), lit);
+    emit mSource->setupDragAndDropHints(IntegerList{5});
+    EXPECT_EQ(title->getPixmap().toImage(), lit);
+}
+
+TEST_F(PlaymatNodeTest, FrameSpritesTakeTheirFramesTextAndRotation)
+{
+    auto* shot = new VXPlaymatSprite(mSource.get(), "shot");
+    mSource->registerPlaymatObject(shot);
+    shot->setRotation(90);
+    QPixmap frame(20, 10);
+    frame.fill(Qt::red);
+    shot->addFrame(0.0f, frame);
+    auto* sprite = static_cast<HVCanvasSprite*>(shot->getSprite());
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->zValue(), 80);
+    EXPECT_TRUE(sprite->isFrozen());
+    QPixmap shown;
+    sprite->currentPixmap(shown);
+    EXPECT_EQ(shown.toImage(), frame.toImage());
+    shot->setText("7");
+    shot->setTextColor(Qt::white);
+    shot->addFrame(0.5f, frame);
+    EXPECT_FALSE(sprite->isFrozen());
+    EXPECT_EQ(sprite->frameCount(), 2);
+    // Turned a quarter: the picture stands upright.
+    shot->moveSprite(QPoint(100, 100), true);
+    EXPECT_EQ(shot->getPosition(), QPoint(100, 100));
+    EXPECT_EQ(sprite->getRight() - sprite->getX() + 1, 10);
+}
+
+TEST_F(PlaymatNodeTest, TheSummaryShowsTheGalaxysModificationsAndStopsAtAnInvalidCard)
+{
+    const int modification = define(80, {{Card::kCardTypeKey, integerValue(20013)}});
+    VXCard* card = addCard(0, modification);
+    card->moveTo(mGalaxy, kBorneContainmentType);
+    std::string imageName;
+    card->getModifierText(imageName);
+    HVMimeSourceFactory::setPixmap(QString::fromStdString("small_" + imageName), QPixmap(8, 8));
+    post(20057, 0);
+    VXPlaymatSummary* summary = mSource->getSummary();
+    ASSERT_EQ(summary->getModificationIcons().size(), 1);
+    HVPixmapSprite* icon = summary->getModificationIcons()[0];
+    EXPECT_EQ(icon->getElementIndex(), card->getElementID());
+    EXPECT_EQ(icon->getWidth(), 24);
+    EXPECT_EQ(icon->pos().toPoint(), viewOrigin() + QPoint(kViewWidth - 32, kViewHeight - 96));
+    MessageCapture messages;
+    post(112, IntegerList{card->getElementID()}, 0);
+    EXPECT_EQ(summary->getAbilityIcons().size(), 0);
+    emit mSource->activatedAbilitiesUpdated(IntegerList{card->getElementID(), 999, card->getElementID()});
+    EXPECT_EQ(summary->getAbilityIcons().size(), 1);
+    EXPECT_TRUE(messages.contains("Got an invalid card 999 in handleActivatedAbilitiesUpdated"));
+    // The process-wide picture goes again.
+    HVMimeSourceFactory::setPixmap(QString::fromStdString("small_" + imageName), QPixmap());
+}

@@ -1,0 +1,167 @@
+#include "aiseatsmatchfixture.h"
+
+#include "common/property/deckdb.h"
+#include "rules/property/vxcampaigntree.h"
+#include "rules/state/allcomponentfactories.h"
+#include "testsupport/processstateguard.h"
+#include "tools/content/rulescontent.h"
+
+#include <QDirIterator>
+
+#include <string>
+
+namespace {
+
+constexpr int32_t kTurnBound = 60;
+constexpr int32_t kBattleStartedAction = 20035;
+constexpr int32_t kRoundStartedAction = 20037;
+
+// Copies the bundled data directory's rules data into the directory.
+bool copyBundledData(const std::string& target)
+{
+    const QString source = QString(VEXHALL_BUNDLED_STORES) + "data";
+    QDirIterator files(source, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString copy = QString::fromStdString(target) + "/data" + file.mid(source.size());
+        if (!QDir().mkpath(QFileInfo(copy).path()) || !QFile::copy(file, copy))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// What a match of computer seats on the bundled content left: its length,
+// battles, ships that lost hull and its record.
+struct BundledMatch
+{
+    int32_t turn = 0;
+    bool gameOver = false;
+    int32_t battles = 0;
+    int32_t rounds = 0;
+    int32_t damagedShips = 0;
+    std::string record;
+};
+
+// Matches of computer seats on a copy of the bundled data, a computer seat
+// in the human's chair, on a fixed clock.
+class BundledMatchTest : public ControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        ControllerTest::SetUp();
+        ASSERT_TRUE(copyBundledData(mData.path()));
+        // The start-up's registrations, which also read the ban and
+        // restriction lists.
+        ProcessStateGuard::keepRegistrations();
+        registerAllComponentFactories();
+        testApplication();
+        Clock::setFixedTime(kMatchClockSeconds * 1000);
+    }
+    void TearDown() override
+    {
+        Game::setCurrentGame(nullptr);
+        ControllerTest::TearDown();
+    }
+
+    // Plays the started match to its end or past the bound.
+    BundledMatch play(std::unique_ptr<VXMainController> match)
+    {
+        BundledMatch played;
+        if (!match)
+            return played;
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+        HumanChairSeat human(*match);
+        std::set<int32_t> damaged;
+        do {
+            for (const DisplayAction* action : match->getDisplayActions()) {
+                played.battles += action->getType() == kBattleStartedAction;
+                played.rounds += action->getType() == kRoundStartedAction;
+            }
+            CardList cards;
+            match->collectAllCards(cards);
+            for (Card* card : cards) {
+                auto* unit = static_cast<VXCard*>(card);
+                if (unit->isCardType(VXCard::kShipType)
+                    && unit->getAttributeValue(VXCard::kHullCurrentKey, nullptr)
+                           < unit->getAttributeValue(VXCard::kHullMaxKey, nullptr))
+                    damaged.insert(unit->getElementID());
+            }
+        } while (match->getTurnNumber() <= kTurnBound && !match->isGameOver() && human.playTurn());
+        played.turn = match->getTurnNumber();
+        played.gameOver = match->isGameOver();
+        played.damagedShips = static_cast<int32_t>(damaged.size());
+        played.record = takeRecord(VXMainController::kMatchID);
+        return played;
+    }
+
+    static std::unique_ptr<VXMainController> startCampaign()
+    {
+        VXCampaignTree campaigns;
+        if (!campaigns.load())
+            return nullptr;
+        const VXCampaignScenario* first = campaigns.getScenario(RulesContent::kCampaignID, 1);
+        if (!first)
+            return nullptr;
+        auto match = std::make_unique<VXMainController>();
+        match->setLoggingEnabled(true);
+        match->loadTutorialDB(first->getMainControllerScript());
+        return match->startGame() ? std::move(match) : nullptr;
+    }
+
+    // A practice match on the tuning values, the human's deck the Silica
+    // fleet of the deck store.
+    static std::unique_ptr<VXMainController> startPractice()
+    {
+        const std::unique_ptr<VXDeck> deck =
+            makeDeck("Silica fleet", RulesContent::kHumanRace, RulesContent::deckCards(RulesContent::kHumanRace));
+        if (!DeckDB::instance()->saveDeck(deck.get()))
+            return nullptr;
+        auto match = std::make_unique<VXMainController>();
+        match->setLoggingEnabled(true);
+        match->loadTutorialDB(RulesContent::kPracticeScenario);
+        match->setUseAIValues(true);
+        match->setPlayerDeckName("Silica fleet");
+        return match->startGame() ? std::move(match) : nullptr;
+    }
+
+    static void expectFoughtToItsEnd(const BundledMatch& match)
+    {
+        EXPECT_TRUE(match.gameOver) << "the match reached turn " << match.turn << " without an end";
+        EXPECT_LE(match.turn, kTurnBound);
+        EXPECT_GE(match.battles, 1) << "no battle in " << match.turn << " turns";
+        EXPECT_GE(match.rounds, match.battles) << "every battle has rounds";
+        EXPECT_GE(match.damagedShips, 1) << "no ship lost hull";
+        EXPECT_NE(match.record.find("#GAME WON BY PLAYER "), std::string::npos) << "the end has a winner";
+    }
+};
+
+// The campaign's first match, started as the campaign screen starts it: the
+// scenario's start-of-game rule puts the computer on its tuning values, its
+// fleets meet the human chair's and the match ends with a winner; the same
+// seed plays the same match again.
+TEST_F(BundledMatchTest, TheCampaignsFirstMatchIsFoughtToItsEnd)
+{
+    const BundledMatch first = play(startCampaign());
+    expectFoughtToItsEnd(first);
+    EXPECT_GE(occurrences(first.record, "queuedCommand\t"), 1) << "the seats give orders";
+    EXPECT_GE(occurrences(first.record, "\t20023\t"), 1) << "the seats play deck cards";
+    EXPECT_EQ(mLogs.read("hv_error.log"), "") << "the tuning values are read, every card's rules too";
+
+    const BundledMatch second = play(startCampaign());
+    EXPECT_EQ(second.turn, first.turn);
+    EXPECT_EQ(second.battles, first.battles);
+    EXPECT_TRUE(second.record == first.record) << "the records of the same seed differ";
+}
+
+// Two computer seats play practice on the bundled content to its end, from
+// another seed than the campaign's match.
+TEST_F(BundledMatchTest, TwoComputerSeatsFightAPracticeMatchToItsEnd)
+{
+    Clock::setFixedTime((kMatchClockSeconds + 3600) * 1000);
+    expectFoughtToItsEnd(play(startPractice()));
+}

@@ -1,0 +1,269 @@
+#include "common/all/datadirectory.h"
+#include "common/all/formatarchetypelists.h"
+#include "common/db/odb.h"
+#include "common/game/card.h"
+#include "common/kernel/hvpaintutils.h"
+#include "common/kernel/hvpixmapfactory.h"
+#include "common/messages/messagedb.h"
+#include "common/property/actiondb.h"
+#include "common/property/archetypedb.h"
+#include "common/property/rulesetdb.h"
+#include "rules/all/artistnames.h"
+#include "rules/controller/vxaicontroller.h"
+#include "rules/controller/vxaivaluekeys.h"
+#include "rules/game/vxcard.h"
+#include "rules/game/vxplayer.h"
+#include "rules/property/vxcampaigntree.h"
+#include "rules/property/vxdeck.h"
+#include "rules/property/vxmapdb.h"
+#include "rules/property/vxtutorialdb.h"
+#include "rules/state/allcomponentfactories.h"
+#include "testsupport/logdirectory.h"
+#include "testsupport/networkdefaults.h"
+#include "testsupport/processstateguard.h"
+#include "testsupport/qtapplication.h"
+#include "tools/content/contentbuilder.h"
+#include "tools/content/contentpictures.h"
+#include "tools/content/contentsounds.h"
+#include "tools/content/rulescontent.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QPixmapCache>
+#include <QTemporaryDir>
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+const std::string kBundled = VEXHALL_BUNDLED_STORES;
+
+int32_t integerOf(const Archetype* archetype, int32_t key)
+{
+    ValueData value;
+    return archetype && archetype->getProperty(key, value) && value.isIntegerValue() ? value.getValueAsInteger() : 0;
+}
+
+// Every file under the directory but the build's stamp and the font store,
+// by its path inside it.
+std::map<QString, QByteArray> filesUnder(const QString& directory)
+{
+    std::map<QString, QByteArray> files;
+    for (const char* part : {"data", "odbs"}) {
+        QDirIterator found(directory + "/" + part, QDir::Files, QDirIterator::Subdirectories);
+        while (found.hasNext()) {
+            const QString path = found.next();
+            if (path.contains("/odbs/fonts/"))
+                continue;
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            files[path.mid(directory.size())] = file.readAll();
+        }
+    }
+    return files;
+}
+
+} // namespace
+
+// The stores of the bundled data directory, written by the build, read
+// through the client's ordinary readers.
+class BundledDataTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setTestNetworkDefaults();
+        setDataDirectory(kBundled);
+        ProcessStateGuard::keepRegistrations();
+        registerAllComponentFactories();
+    }
+
+    TemporaryLogDirectory mLogs;
+};
+
+// The fixed cards the set-up, the map and the council create, both races'
+// standard units with their combat values, and forty deck cards a race,
+// each played by an action whose target choice and effect are stored.
+TEST_F(BundledDataTest, TheCardDefinitionsActionsAndRuleSetsReadBack)
+{
+    ArchetypeDB& cards = ArchetypeDB::instance();
+    for (const int32_t fixed : {100000016, 100000542, 100000018, 100000020, 100000022, 100000023, 100000019,
+                                100000527, 100000528, 100000529, 100000530, 100000594, 100000604, 100000597,
+                                100000579, 100000572, 100000582, 100000195, 100000640, 100000661, 100001200})
+        EXPECT_NE(cards.getArchetype(fixed), nullptr) << fixed;
+    EXPECT_EQ(integerOf(cards.getArchetype(VXPlayer::kHolderArchetypeID), RulesContent::kPowerGoalKey), 3);
+
+    struct UnitCase {
+        int32_t unitClass;
+        int32_t cardType;
+        bool moves;
+    };
+    const UnitCase units[] = {{20035, VXCard::kShipType, false}, {20031, VXCard::kShipType, true},
+                              {20027, VXCard::kPersonaType, true}, {20028, VXCard::kPersonaType, true},
+                              {20032, VXCard::kShipType, true},    {20034, VXCard::kShipType, true}};
+    for (const int32_t race : {RulesContent::kHumanRace, RulesContent::kComputerRace}) {
+        for (const UnitCase& unit : units) {
+            std::vector<Archetype*> found;
+            const ValueData unitClass = [&] { ValueData value; value.setInteger(unit.unitClass); return value; }();
+            cards.findByProperty(105, &unitClass, found);
+            const Archetype* standard = nullptr;
+            for (const Archetype* candidate : found)
+                standard = integerOf(candidate, VXPlayer::kRaceKey) == race ? candidate : standard;
+            ASSERT_NE(standard, nullptr) << race << " " << unit.unitClass;
+            EXPECT_EQ(integerOf(standard, Card::kCardTypeKey), unit.cardType);
+            EXPECT_EQ(integerOf(standard, VXCard::kJumpFactorKey) > 0, unit.moves) << unit.unitClass;
+            if (unit.cardType == VXCard::kShipType) {
+                EXPECT_GT(integerOf(standard, VXCard::kHullMaxKey), 0) << unit.unitClass;
+                EXPECT_GT(integerOf(standard, VXCard::kTorpedoKey) + integerOf(standard, VXCard::kMissileKey)
+                              + integerOf(standard, VXCard::kBeamKey) + integerOf(standard, VXCard::kCannonKey),
+                          0)
+                    << unit.unitClass;
+            }
+        }
+        const std::vector<int32_t> deck = RulesContent::deckCards(race);
+        ASSERT_GE(deck.size(), 40u);
+        for (const int32_t archetypeID : deck) {
+            Archetype* card = cards.getArchetype(archetypeID);
+            ASSERT_NE(card, nullptr) << archetypeID;
+            EXPECT_EQ(integerOf(card, VXPlayer::kRaceKey), race);
+            ActionList plays;
+            card->getPlayActions(plays);
+            ASSERT_EQ(plays.size(), 1u) << archetypeID;
+            EXPECT_NE(plays.front()->getRuleSet(), nullptr) << archetypeID;
+            EXPECT_NE(plays.front()->getTargetRuleSet(), nullptr) << archetypeID;
+        }
+    }
+    EXPECT_NE(ActionDB::instance().getAction(Card::kDefaultPlayActionID), nullptr);
+    std::vector<int32_t> ruleSets;
+    ASSERT_TRUE(RuleSetDB::instance().listIndexEntries(ruleSets));
+    EXPECT_EQ(ruleSets.size(), 2u + 2 * RulesContent::kDeckCardsPerRace);
+}
+
+// Message texts, the map, the artists of every card and the lists.
+TEST_F(BundledDataTest, TheMessagesMapArtistsAndListsReadBack)
+{
+    for (const int32_t message : {10017, 10084, 10089, 10096, 10099})
+        EXPECT_FALSE(MessageDB::instance().getMessage(message).empty()) << message;
+
+    const Map* map = VXMapDB::instance().getMap(RulesContent::kMapID);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getPlayers(), 2);
+    EXPECT_EQ(map->getStatus(), 1);
+
+    ArtistNames artists;
+    ASSERT_TRUE(loadArtistNames(artists));
+    for (const int32_t archetypeID : RulesContent::deckCards(RulesContent::kHumanRace)) {
+        const int32_t artist = integerOf(ArchetypeDB::instance().getArchetype(archetypeID), RulesContent::kArtCreditKey);
+        EXPECT_TRUE(artists.contains(artist)) << archetypeID;
+    }
+
+    for (const char* file : {"data/ban.dat", "data/restrict.dat"}) {
+        FormatArchetypeLists lists;
+        EXPECT_TRUE(lists.load(dataPath(file))) << file;
+    }
+    EXPECT_EQ(mLogs.read("hv_error.log"), "");
+}
+
+// The campaign names the first match's store, which holds both decks and
+// the start-of-game rule; practice brings the computer's deck only.
+TEST_F(BundledDataTest, TheCampaignAndItsScenarioStoresReadBack)
+{
+    VXCampaignTree campaigns;
+    ASSERT_TRUE(campaigns.load());
+    const VXCampaignScenario* first = campaigns.getScenario(RulesContent::kCampaignID, 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(campaigns.getCampaign(RulesContent::kCampaignID)->getAccountKey(), RulesContent::kCampaignAccountKey);
+
+    VXTutorialDB match;
+    match.setName(first->getMainControllerScript());
+    ASSERT_NE(match.getScenarioProperties(), nullptr);
+    const auto* human = dynamic_cast<const VXDeck*>(match.getFirstDeck());
+    const auto* computer = dynamic_cast<const VXDeck*>(match.getSecondDeck());
+    ASSERT_NE(human, nullptr);
+    ASSERT_NE(computer, nullptr);
+    EXPECT_EQ(human->getRace(), RulesContent::kHumanRace);
+    EXPECT_EQ(computer->getRace(), RulesContent::kComputerRace);
+    EXPECT_EQ(human->getCards().size(), static_cast<size_t>(RulesContent::kDeckCardsPerRace));
+    EXPECT_NE(match.getRuleSet(1), nullptr) << "the start-of-game rule";
+    EXPECT_FALSE(match.getScenarioProperties()->hasProperty(158)) << "no tutorial script";
+
+    VXTutorialDB practice;
+    practice.setName(RulesContent::kPracticeScenario);
+    EXPECT_EQ(practice.getFirstDeck(), nullptr);
+    EXPECT_NE(practice.getSecondDeck(), nullptr);
+}
+
+// Every key of both name tables has its value in the tuning record.
+TEST_F(BundledDataTest, TheTuningRecordHoldsEveryNamedKey)
+{
+    std::map<std::string, int32_t> names;
+    VXAIValueKeys::fillIntKeyNames(names);
+    VXAIValueKeys::fillFloatKeyNames(names);
+    VXAIController seat;
+    seat.loadValues(VXAIController::kValuesRecordName);
+    for (const auto& [name, key] : names) {
+        EXPECT_TRUE(seat.hasProperty(key)) << name;
+        EXPECT_EQ(seat.getIntValue(key), ContentBuilder::tuningValue(key)) << name;
+    }
+    EXPECT_EQ(mLogs.read("hv_error.log").find("couldn't get"), std::string::npos);
+}
+
+// Every picture of the table loads through the paint utilities from the
+// store the start-up registers, at its size; card pictures show their
+// race's colour in the frame.
+TEST_F(BundledDataTest, EveryPictureOfTheTableLoads)
+{
+    testApplication();
+    for (const auto& [store, kind] : ContentPictures::stores())
+        ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB(QString::fromStdString(store), kind)) << store;
+    const std::map<std::string, int> kinds(ContentPictures::stores().begin(), ContentPictures::stores().end());
+    std::set<std::pair<std::string, std::string>> named;
+    for (const ContentPictures::Entry& entry : ContentPictures::table()) {
+        EXPECT_TRUE(named.emplace(entry.store, entry.name).second) << "twice in the table: " << entry.name;
+        QPixmap pixmap;
+        EXPECT_TRUE(HVPaintUtils::loadPixmapForSkin(QString::fromStdString(entry.name), kinds.at(entry.store), pixmap,
+                                                    "_VXDefault"))
+            << entry.store << " " << entry.name;
+        EXPECT_EQ(pixmap.size(), entry.size) << entry.name;
+    }
+    QImage silica;
+    QImage android;
+    ASSERT_TRUE(HVPaintUtils::getImage("1000001", HVPixmapFactory::kCardImage, silica));
+    ASSERT_TRUE(HVPaintUtils::getImage("2000001", HVPixmapFactory::kCardImage, android));
+    EXPECT_EQ(silica.pixelColor(6, 112), QColor("#C8A35A"));
+    EXPECT_EQ(android.pixelColor(6, 112), QColor("#5AA0C8"));
+    HVPixmapFactory::deleteInstance();
+    QPixmapCache::clear();
+}
+
+// Every sound name is an object of the sound store.
+TEST_F(BundledDataTest, EverySoundNameIsStored)
+{
+    ODBHandle* store = odb_open(dataPath("odbs/sounds"));
+    ASSERT_NE(store, nullptr);
+    for (const std::string& name : ContentSounds::names()) {
+        const int32_t id = odb_find(store, name);
+        EXPECT_TRUE(id >= 0 && odb_exists(store, id)) << name;
+    }
+    odb_close(store, false);
+}
+
+// Writing the data again gives the same bytes as the build wrote.
+TEST_F(BundledDataTest, ASecondWriteGivesTheSameBytes)
+{
+    testApplication();
+    QTemporaryDir again;
+    ASSERT_EQ(ContentBuilder().write(again.path().toStdString()), "");
+    const std::map<QString, QByteArray> built = filesUnder(QString::fromStdString(kBundled));
+    const std::map<QString, QByteArray> written = filesUnder(again.path() + "/");
+    ASSERT_FALSE(built.empty());
+    EXPECT_EQ(built.size(), written.size());
+    for (const auto& [path, bytes] : built) {
+        const auto found = written.find(path);
+        EXPECT_TRUE(found != written.end() && found->second == bytes) << path.toStdString();
+    }
+}

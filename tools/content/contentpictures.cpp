@@ -1,0 +1,312 @@
+#include "tools/content/contentpictures.h"
+
+#include "common/kernel/hvpixmapfactory.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+
+#include <algorithm>
+#include <cctype>
+#include <initializer_list>
+
+namespace {
+
+constexpr const char* kSkinStore = "_VXDefault";
+constexpr const char* kGeneralStore = "demoimages";
+constexpr const char* kPieceStore = "card_pieces";
+constexpr const char* kCardStore = "cards";
+constexpr const char* kSecondCardStore = "cards2";
+
+const QSize kCardSize(160, 224);
+const QSize kSmallCardSize(40, 56);
+
+// The nine pieces of a frame and the three of a bar, as the paint utilities
+// name them after the base name.
+constexpr const char* kFramePieces[] = {"bottom", "fill", "left", "ll", "lr", "right", "top", "ul", "ur"};
+constexpr const char* kBarPieces[] = {"left", "middle", "right"};
+constexpr const char* kTechs[] = {"order", "mind", "life", "cyber", "entropy"};
+
+// The skin's pieces: scroll bars, tabs, drop-down buttons, check boxes,
+// timer bars, panels and dialogs.
+constexpr const char* kSkinPieces[] = {
+    "scrollbar_up", "scrollbar_up_down", "scrollbar_down", "scrollbar_down_down", "scrollbar_middle",
+    "scrollbar_slider_top", "scrollbar_slider_middle", "scrollbar_slider_bottom", "scrollbar_corner",
+    "checkbox_on", "checkbox_off", "checkbox_base", "checkbox_inactive", "radiobutton_on", "radiobutton_off",
+    "dd_arrow_down", "dd_highlight", "dd_highlight_end", "timerbase_right", "tt_fill", "sidetab",
+    "handle", "header", "stretch_panel_fill", "trim_with_bg", "mask_trim",
+    "bluewindow_mask", "aoverlay_hdr", "iaoverlay",
+    "avatar_cavity", "left_avatar_cavity", "middle_avatar_cavity", "right_avatar_cavity", "avatar_checkmark",
+    "avatar_death", "avatar_destiny", "avatar_edge", "avatar_power", "blueframe_avatar_left_rounded", "blueframe_avatar_middle", "blueframe_battle",
+    "blueframe_tech", "blueframe_zoom", "blueframe_war_peace_left", "blueframe_war_peace_right",
+    "blueframe_war_peace_stretch", "tjunction_left", "tjunction_right",
+};
+constexpr const char* kSkinBars[] = {
+    "tab", "active_atab", "dd_button", "dd_overlay", "timerbar", "tt_divider", "chat", "system_title",
+};
+constexpr const char* kButtons[] = {"button",      "button_sm",  "button_sm2",      "button_lg",
+                                    "button_huge", "button_tiny", "button_race_base", "helpbutton"};
+constexpr const char* kButtonStates[] = {"", "over", "down", "disabled"};
+constexpr const char* kSkinFrames[] = {"border", "bluewindow", "aoverlay", "lobbyoverlay", "blueframe", "trim", "dd"};
+// Backgrounds of the skin, drawn large.
+constexpr const char* kSkinBackgrounds[] = {"dialog_bg", "filler_left", "filler_left_rounded", "filler_middle",
+                                            "filler_right", "advfillerleft", "advfillermiddle", "advfillerright",
+                                            "bbfillerleft", "bbfillermiddle", "bbfillerright"};
+
+// The general pictures: the start menu's and dialogs' backgrounds, buttons,
+// icons and cursors.
+constexpr const char* kGeneralBackgrounds[] = {"menubackground", "demo_bg", "splashscreen_campaign", "vx_campaigns",
+                                               "nebula_bg", "tile_stars", "tile_stars2", "bg_gameslobby",
+                                               "drafttable", "parchment", "black"};
+constexpr const char* kGeneralPieces[] = {
+    "closebutton", "helpbutton", "infobutton", "okbutton", "joinbutton", "deletebutton", "resumebutton",
+    "leftbutton", "rightbutton", "middlebutton", "fourthbutton", "toggleviewbutton_up", "toggleviewbutton_down",
+    "player_next", "player_previous", "increase", "decrease", "speaker_on", "speaker_off", "matchbase_open",
+    "matchbase_closed", "seat_open", "seat_good", "blank", "mask_50", "decklist_header", "decklist_footer",
+    "decklist_logo", "draftorder_clockwise", "draftorder_counterclockwise", "booster_highlight", "cursor_fleet",
+    "cursor_fleetmap", "cursor_persona", "cursor_single", "cursor_target", "cursor_valid", "icon_buddy",
+    "icon_guild", "icon_influence", "icon_observers", "icon_password", "icon_peace", "icon_war", "icon_single",
+    "icon_tableclosed", "icon_tableopen", "icon_timed", "icon_unique", "playerlist_icon_bronze",
+    "playerlist_icon_silver", "playerlist_icon_gold", "playerlist_icon_staff", "playerlist_icon_volunteer",
+    "playerlist_icon_deckbuilder", "voting_lock", "voting_stakes_destiny", "voting_stakes_fill",
+    "voting_stakes_fill2", "voting_stakes_peacekeeper", "voting_stakes_power", "voting_titlebar",
+    "ml_selection", "ml_title", "table_icon_arrow", "table_icon_unique", "binder_fill", "binder_infobox",
+    "binder_button_big", "binder_top_middle", "binder_bottom_middle",
+};
+// What the galaxy board draws, looked up among the general pictures: the
+// systems' title strips, the summary's frame and zoom buttons, the tech
+// counters and the build points' digits.
+constexpr const char* kBoardPieces[] = {
+    "blueframe_war_peace_left", "blueframe_war_peace_stretch", "blueframe_war_peace_right", "blueframe_ul",
+    "blueframe_ur", "blueframe_ll", "blueframe_lr", "blueframe_left", "blueframe_right", "blueframe_top",
+    "blueframe_bottom", "blueframe_tech", "blueframe_zoom", "blueframe_avatar_right", "avatar_death",
+};
+constexpr const char* kBoardBars[] = {"system_title"};
+constexpr const char* kZoomButtons[] = {"button_zoom_in", "button_zoom_out", "button_zoom_reset"};
+constexpr const char* kZoomButtonStates[] = {"", "over", "down"};
+constexpr const char* kGeneralFrames[] = {"grayprefsoverlay"};
+constexpr const char* kGeneralBars[] = {"clock", "clock_21"};
+
+// The card pieces: frames, masks and the icons drawn on cards and the board.
+constexpr const char* kCardPieces[] = {
+    "cardmask", "battle_round", "battle_highlight_misc", "industrial_world_battle", "bar_galaxy", "bar_black_hole",
+    "cultureelement", "dragentitybox", "description_box", "duration_clock", "tech_number_inset",
+    "tech_slider_bar", "tech_slider_base", "tech_slider_cavity", "tech_switch", "small_icon_blank",
+    "small_icon_unique", "outlinearrow",
+};
+constexpr const char* kStatistics[] = {"jump", "attack", "shieldshull", "leadership", "territorial", "political"};
+// The seats' colour names in the board's pictures, and the ratings' tiers.
+constexpr const char* kPlayerColours[] = {"green", "red", "purple", "teal", "white"};
+constexpr const char* kTiers[] = {"bronze", "silver", "gold"};
+// The drop-down menu's mask pieces.
+constexpr const char* kMaskPieces[] = {"ul", "ur", "ll", "lr", "top", "left", "bottom", "right"};
+constexpr const char* kCardKinds[] = {"modification", "persona", "ship", "zap"};
+
+QColor colourOfStore(const std::string& store)
+{
+    if (store == kSkinStore)
+        return QColor("#7D99C9");
+    if (store == kGeneralStore)
+        return QColor("#2F4F6F");
+    return QColor("#9AA9B8");
+}
+
+QColor colourOfRace(int32_t race)
+{
+    if (race == RulesContent::kHumanRace)
+        return QColor("#C8A35A");
+    if (race == RulesContent::kComputerRace)
+        return QColor("#5AA0C8");
+    return QColor("#6F7F8F");
+}
+
+void add(std::vector<ContentPictures::Entry>& table, const char* store, const QSize& size,
+         std::initializer_list<std::string> names)
+{
+    for (const std::string& name : names)
+        table.push_back({store, name, size});
+}
+
+template <size_t N>
+void addAll(std::vector<ContentPictures::Entry>& table, const char* store, const QSize& size,
+            const char* const (&names)[N])
+{
+    for (const char* name : names)
+        table.push_back({store, name, size});
+}
+
+// Pieces named by the pattern base + "_%1" with each suffix; an empty suffix
+// names the base alone.
+template <size_t N, size_t M>
+void addPieces(std::vector<ContentPictures::Entry>& table, const char* store, const QSize& size,
+               const char* const (&bases)[N], const char* const (&suffixes)[M])
+{
+    for (const char* base : bases) {
+        for (const char* suffix : suffixes)
+            table.push_back({store, *suffix ? std::string(base) + "_" + suffix : std::string(base), size});
+    }
+}
+
+std::string lowerCase(std::string name)
+{
+    for (char& letter : name)
+        letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    return name;
+}
+
+// The text drawn into a picture, fitted into its rect.
+void drawFitted(QPainter& painter, const QRect& rect, const std::string& words, int pointSize)
+{
+    QFont font("DejaVu Sans");
+    font.setPixelSize(pointSize);
+    painter.setFont(font);
+    painter.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(words));
+}
+
+} // namespace
+
+const std::vector<std::pair<std::string, int>>& ContentPictures::stores()
+{
+    static const std::vector<std::pair<std::string, int>> kStores = {
+        {kGeneralStore, HVPixmapFactory::kGeneralImage}, {kPieceStore, HVPixmapFactory::kGeneralImage},
+        {kSkinStore, HVPixmapFactory::kSkinImage},       {kCardStore, HVPixmapFactory::kCardImage},
+        {kSecondCardStore, HVPixmapFactory::kCardImage},
+    };
+    return kStores;
+}
+
+std::vector<ContentPictures::Entry> ContentPictures::table()
+{
+    std::vector<Entry> table;
+    addAll(table, kSkinStore, QSize(16, 16), kSkinPieces);
+    addPieces(table, kSkinStore, QSize(12, 24), kSkinBars, kBarPieces);
+    addPieces(table, kSkinStore, QSize(12, 12), kSkinFrames, kFramePieces);
+    addAll(table, kSkinStore, QSize(256, 192), kSkinBackgrounds);
+    // The button bar's background, tiled across the bar.
+    add(table, kSkinStore, QSize(64, 35), {"buttonbar"});
+    // A push button's face in each state: normal, hover, pressed, disabled.
+    addPieces(table, kSkinStore, QSize(96, 28), kButtons, kButtonStates);
+    add(table, kSkinStore, QSize(96, 28), {"button_race_silica", "button_race_android"});
+
+    addAll(table, kGeneralStore, QSize(800, 600), kGeneralBackgrounds);
+    addAll(table, kGeneralStore, QSize(24, 24), kGeneralPieces);
+    addPieces(table, kGeneralStore, QSize(12, 12), kGeneralFrames, kFramePieces);
+    addPieces(table, kGeneralStore, QSize(12, 21), kGeneralBars, kBarPieces);
+    addPieces(table, kGeneralStore, QSize(8, 8), {"mask_dd"}, kMaskPieces);
+    for (const char* tier : kTiers)
+        add(table, kGeneralStore, QSize(48, 48), {std::string("avatar_seat_") + tier});
+    for (const char* colour : kPlayerColours) {
+        add(table, kGeneralStore, QSize(12, 12),
+            {std::string("map_selected_") + colour + "_0000", std::string("line_") + colour,
+             std::string("line_arrow_") + colour, std::string("laser_fire_") + colour});
+    }
+    addAll(table, kGeneralStore, QSize(16, 16), kBoardPieces);
+    addPieces(table, kGeneralStore, QSize(12, 24), kBoardBars, kBarPieces);
+    addPieces(table, kGeneralStore, QSize(20, 20), kZoomButtons, kZoomButtonStates);
+    for (int digit = 0; digit <= 9; ++digit)
+        add(table, kGeneralStore, QSize(8, 12), {std::to_string(digit), std::to_string(digit) + "_yellow"});
+    for (const char* tech : kTechs)
+        add(table, kGeneralStore, QSize(16, 16), {std::string("tech_") + tech});
+    for (int number = 1; number <= 12; ++number)
+        add(table, kSkinStore, QSize(109, 20), {"burdens_" + std::to_string(number)});
+    for (int number = 1; number <= 9; ++number) {
+        add(table, kPieceStore, QSize(20, 20),
+            {"icon_duration_" + std::to_string(number), "small_icon_duration_" + std::to_string(number)});
+    }
+    for (const char* tech : kTechs) {
+        add(table, kGeneralStore, QSize(16, 16),
+            {std::string("table_icon_") + tech, std::string("icon_") + tech, std::string("small_icon_") + tech,
+             std::string("ml_tech_") + tech});
+    }
+
+    addAll(table, kPieceStore, QSize(32, 32), kCardPieces);
+    // What the card lists draw over a card, at the card's size.
+    add(table, kPieceStore, kCardSize, {"highlight", "cardmask_zero_qty", "card_template_cardback"});
+    add(table, kPieceStore, kSmallCardSize, {"small_highlight", "cardmask_small_zero_qty"});
+    for (const char* tech : kTechs) {
+        add(table, kPieceStore, QSize(20, 20),
+            {std::string("tech_icon_") + tech, std::string("tech_slider_") + tech});
+    }
+    for (const char* statistic : kStatistics) {
+        add(table, kPieceStore, QSize(20, 20),
+            {std::string("statbar_icon_") + statistic, std::string("small_statbar_icon_") + statistic});
+    }
+    for (const int32_t race : {RulesContent::kHumanRace, RulesContent::kComputerRace}) {
+        const std::string name = lowerCase(RulesContent::raceName(race));
+        for (const char* kind : kCardKinds)
+            add(table, kPieceStore, QSize(24, 24), {"icon_" + name + "_" + kind});
+        add(table, kPieceStore, QSize(20, 20), {"icon_influence_" + name});
+    }
+
+    // The stores are looked up by the lower-case name. A card that names its
+    // image also has the small picture rich text shows.
+    for (const RulesContent::CardFace& face : RulesContent::cardFaces()) {
+        const char* store = face.race == RulesContent::kComputerRace ? kSecondCardStore : kCardStore;
+        table.push_back({store, lowerCase(face.imageName), kCardSize});
+        if (face.named)
+            table.push_back({store, "small_" + lowerCase(face.imageName), kSmallCardSize});
+    }
+    return table;
+}
+
+std::map<std::string, std::map<std::string, QImage>> ContentPictures::draw()
+{
+    std::map<std::string, std::map<std::string, QImage>> stores;
+    for (const auto& [store, kind] : ContentPictures::stores())
+        stores[store];
+    std::map<std::string, const RulesContent::CardFace*> faces;
+    const std::vector<RulesContent::CardFace> cardFaces = RulesContent::cardFaces();
+    for (const RulesContent::CardFace& face : cardFaces)
+        faces.emplace(lowerCase(face.imageName), &face);
+    for (const Entry& entry : table()) {
+        const bool small = entry.name.starts_with("small_");
+        const auto face = faces.find(small ? entry.name.substr(6) : entry.name);
+        const bool card = entry.store == kCardStore || entry.store == kSecondCardStore;
+        stores[entry.store][entry.name] = card && face != faces.end() ? drawCard(*face->second, entry.size)
+                                                                      : drawPiece(entry);
+    }
+    return stores;
+}
+
+// A rounded panel of the store's colour with a pale rim and, where there is
+// room, its name.
+QImage ContentPictures::drawPiece(const Entry& entry)
+{
+    QImage image(entry.size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect rect = image.rect().adjusted(0, 0, -1, -1);
+    painter.setPen(QColor("#E1F0FF"));
+    painter.setBrush(colourOfStore(entry.store));
+    const int radius = std::min(entry.size.width(), entry.size.height()) / 6;
+    painter.drawRoundedRect(rect, radius, radius);
+    if (entry.size.width() >= 64 && entry.size.height() >= 20) {
+        painter.setPen(QColor("#f7f9db"));
+        drawFitted(painter, rect.adjusted(4, 2, -4, -2), entry.name, std::min(24, entry.size.height() / 2));
+    }
+    return image;
+}
+
+// A card: a frame of the race's colour, the title at the top, an art panel
+// and the costs at the bottom; a smaller picture is the card scaled down.
+QImage ContentPictures::drawCard(const RulesContent::CardFace& face, const QSize& size)
+{
+    if (size != kCardSize)
+        return drawCard(face, kCardSize).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect rect = image.rect().adjusted(0, 0, -1, -1);
+    painter.setPen(QPen(Qt::black, 2));
+    painter.setBrush(colourOfRace(face.race));
+    painter.drawRoundedRect(rect, 10, 10);
+    const QRect art = rect.adjusted(12, 40, -12, -48);
+    painter.setBrush(colourOfRace(face.race).darker(160));
+    painter.drawEllipse(art);
+    painter.setPen(Qt::black);
+    drawFitted(painter, QRect(rect.left() + 6, rect.top() + 4, rect.width() - 12, 32), face.title, 14);
+    drawFitted(painter, QRect(rect.left() + 6, rect.bottom() - 42, rect.width() - 12, 36), face.costs, 13);
+    return image;
+}

@@ -1,0 +1,572 @@
+#include "tools/content/rulescontent.h"
+
+#include "common/all/propertyset.h"
+#include "common/game/attributemodifier.h"
+#include "common/game/card.h"
+#include "common/property/action.h"
+#include "common/property/formatspecificdata.h"
+#include "common/node/eplayarea.h"
+#include "rules/game/vxcard.h"
+#include "rules/game/vxplayer.h"
+#include "rules/node/vxactionnode.h"
+#include "rules/node/vxtargetquerynode.h"
+#include "rules/property/mapgateway.h"
+#include "rules/property/mapplanet.h"
+
+#include <array>
+#include <memory>
+
+namespace {
+
+// Card types, keywords and property keys of the definitions.
+constexpr int32_t kLaneType = 20033;
+constexpr int32_t kZapType = 20016;
+constexpr int32_t kStandardKeyword = 20080;
+constexpr int32_t kTorpedoKeyword = 20081;
+constexpr int32_t kMissileKeyword = 20082;
+constexpr int32_t kBeamKeyword = 20083;
+constexpr int32_t kCannonKeyword = 20084;
+constexpr int32_t kUnitClassKey = 105;
+constexpr int32_t kGameTextKey = 630;
+constexpr int32_t kImageKey = 300;
+constexpr int32_t kRarityKey = 76;
+constexpr int32_t kCommonRarity = 20008;
+constexpr int32_t kEvaluationKindKey = 20803;
+constexpr int32_t kOwnTargetKind = 20001;
+constexpr int32_t kEnemyTargetKind = 20002;
+constexpr int32_t kBuildCostCitizenKey = 20720;
+constexpr int32_t kBuildCostScoutKey = 20721;
+constexpr int32_t kBuildCostCruiserKey = 20722;
+constexpr int32_t kBuildCostBomberKey = 20723;
+
+// Node targets and action keys of the game's rule nodes.
+constexpr int32_t kTargetNodeTarget = 2;
+constexpr int32_t kGalaxyNodeTarget = 20057;
+constexpr int32_t kGenerateDestinyNodeTarget = 20267;
+constexpr int32_t kModifyAttributeKey = 17;
+constexpr int32_t kDoDamageKey = 20011;
+constexpr int32_t kSetAIModeKey = 20028;
+constexpr int32_t kDamageTypeKinetic = 1;
+
+// Rule sets of the action store: the two target choices and, from the
+// first effect id on, one effect per deck card.
+constexpr int32_t kShipTargetRuleSet = 100;
+constexpr int32_t kNodeTargetRuleSet = 101;
+constexpr int32_t kFirstEffectRuleSet = 1001;
+constexpr int32_t kFirstCardActionID = 30001;
+
+// Scenario properties.
+constexpr int32_t kMapIDKey = 24053;
+constexpr int32_t kComputerNameKey = 24068;
+
+// The sets of the two races' deck cards.
+constexpr int32_t kFixedSet = 100;
+constexpr int32_t kUnitSet = 101;
+
+ValueData integer(int32_t number)
+{
+    ValueData value;
+    value.setInteger(number);
+    return value;
+}
+
+ValueData text(const std::string& words)
+{
+    ValueData value;
+    value.setString(words);
+    return value;
+}
+
+ValueData integers(const IntegerList& numbers)
+{
+    ValueData value;
+    value.ensureIntegerList();
+    value.getValueAsIntegerList() = numbers;
+    return value;
+}
+
+ValueData parameterMap(std::initializer_list<std::pair<int32_t, int32_t>> entries)
+{
+    ValueData map;
+    map.ensureIntValueMap();
+    for (const auto& [key, number] : entries) {
+        const ValueData entry = integer(number);
+        map.setIntValueMapEntry(key, &entry);
+    }
+    return map;
+}
+
+int32_t setOfRace(int32_t race)
+{
+    return race == RulesContent::kHumanRace ? 1 : 2;
+}
+
+// What a family of deck cards does, at strengths 1 to 5.
+enum class Effect { kDamage, kModify, kDestiny };
+
+struct Family {
+    const char* name;
+    const char* text; // "%1" stands for the strength
+    Effect effect;
+    int32_t attributeKey;
+    bool targetsShip;
+};
+
+constexpr std::array<Family, 8> kFamilies = {{
+    {"Ion Lance", "Deal %1 damage to target ship.", Effect::kDamage, 0, true},
+    {"Shield Lattice", "Target ship gets +%1 shields.", Effect::kModify, VXCard::kShieldsMaxKey, true},
+    {"Hull Plating", "Target ship gets +%1 hull.", Effect::kModify, VXCard::kHullMaxKey, true},
+    {"Warp Coil", "Target ship gets +%1 jump factor.", Effect::kModify, VXCard::kJumpFactorKey, true},
+    {"Prophecy", "Target system's controller generates %1 destiny.", Effect::kDestiny, 0, false},
+    {"Foundry", "Target system gets +%1 production.", Effect::kModify, VXCard::kProductionKey, false},
+    {"Festival", "Target system gets +%1 culture.", Effect::kModify, VXCard::kCultureKey, false},
+    {"Beam Refit", "Target ship gets +%1 beam.", Effect::kModify, VXCard::kBeamKey, true},
+}};
+constexpr int32_t kStrengths = 5;
+constexpr const char* kNumerals[kStrengths] = {"I", "II", "III", "IV", "V"};
+
+std::string withStrength(const char* pattern, int32_t strength)
+{
+    std::string words = pattern;
+    words.replace(words.find("%1"), 2, std::to_string(strength));
+    return words;
+}
+
+// The effect node of a card of the family and strength.
+ExpressionTreeNode* effectNode(const Family& family, int32_t strength)
+{
+    auto* node = new VXActionNode;
+    switch (family.effect) {
+    case Effect::kDamage:
+        node->setNodeTarget(kTargetNodeTarget);
+        node->getNodeKeyMap()[kDoDamageKey] =
+            std::make_unique<ValueData>(parameterMap({{1, strength}, {2, kDamageTypeKinetic}}));
+        break;
+    case Effect::kModify:
+        node->setNodeTarget(kTargetNodeTarget);
+        node->setPropertyKey(family.attributeKey);
+        node->getNodeKeyMap()[kModifyAttributeKey] = std::make_unique<ValueData>(integer(strength));
+        break;
+    case Effect::kDestiny:
+        node->setNodeTarget(kGenerateDestinyNodeTarget);
+        node->getNodeKeyMap()[1] = std::make_unique<ValueData>(parameterMap({{0, kTargetNodeTarget}, {1, strength}}));
+        break;
+    }
+    return node;
+}
+
+// A target choice among the cards of the card type.
+ExpressionTreeNode* targetNode(int32_t cardType)
+{
+    auto* node = new VXTargetQueryNode;
+    node->setPile(kTargetPlayArea);
+    node->setPropValue(Card::kCardTypeKey, integer(cardType));
+    return node;
+}
+
+// A standard unit: its class, type and name, and its combat values (a
+// ship's weapons, fire rates of torpedo and cannon, shields, hull and jump
+// factor; a persona's influence and leadership).
+struct Unit {
+    int32_t unitClass;
+    int32_t cardType;
+    const char* name;
+    int32_t torpedo, missile, beam, cannon, torpedoRate, cannonRate, shields, hull, jump;
+    int32_t influence, leadership;
+};
+
+constexpr Unit kUnits[] = {
+    {20035, VXCard::kShipType, "Platform", 1, 0, 1, 0, 0, 0, 3, 6, 0, 0, 0},
+    {20031, VXCard::kShipType, "Scout", 0, 1, 0, 0, 0, 0, 1, 2, 3, 1, 0},
+    {20027, VXCard::kPersonaType, "Citizen", 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0},
+    {20028, VXCard::kPersonaType, "Hero", 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 2},
+    {20032, VXCard::kShipType, "Cruiser", 1, 1, 2, 0, 2, 0, 3, 5, 2, 1, 0},
+    {20034, VXCard::kShipType, "Bomber", 0, 1, 0, 2, 0, 2, 1, 4, 2, 0, 0},
+};
+
+// The fixed cards of set 100 with their numbers, types and titles.
+struct Fixed {
+    int32_t number;
+    int32_t cardType;
+    const char* title;
+};
+
+constexpr Fixed kFixedCards[] = {
+    {18, VXCard::kGalaxyType, "the Galaxy"},
+    {22, VXCard::kTravelGroupType, "Fleet"},
+    {23, kLaneType, "Lane"},
+    {582, VXCard::kMarkerType, "Damage"},
+    {195, VXCard::kPersonaType, "Companion"},
+    {661, kZapType, "Assassin"},
+    {662, kZapType, "Sweeping Changes"},
+    {663, kZapType, "Tip the Balance"},
+    {664, kZapType, "Council Intervention"},
+    {1200, VXCard::kMarkerType, "Order +1"},
+    {1201, VXCard::kMarkerType, "Mind +1"},
+    {1202, VXCard::kMarkerType, "Life +1"},
+    {1203, VXCard::kMarkerType, "Cyber +1"},
+    {1204, VXCard::kMarkerType, "Entropy +1"},
+};
+
+// The systems a node bears, by card number: their title and image.
+struct System {
+    int32_t number;
+    const char* title;
+    const char* image;
+};
+
+constexpr System kSystems[] = {
+    {19, "Black Hole", "blackhole"},          {527, "Artifact World", "artifact_world"},
+    {528, "Industrial World", "industrial_world"}, {529, "Barren World", "barren_world"},
+    {530, "Vexhall", "vex_hall"},             {594, "Asteroids", "asteroids"},
+    {595, "Nebula", "nebula"},                {604, "Homerock", "homerock"},
+    {597, "Kryndor", "kryndor"},
+};
+
+// The message texts the rules post by id.
+constexpr std::pair<int32_t, const char*> kMessages[] = {
+    {10017, "#title# deployed at #location#."},
+    {10018, "Units were built."},
+    {10082, "#title# was destroyed at #location#."},
+    {10083, "#title# escaped."},
+    {10084, "#destiny# destiny."},
+    {10086, "#title# was removed from the game."},
+    {10087, "The fleet lost its leader."},
+    {10088, "Deployment of turn [TURN] begins."},
+    {10089, "Turn [TURN] ended."},
+    {10091, "#title# was negated."},
+    {10092, "#title# died with its transport."},
+    {10093, "#title# died with its transports."},
+    {10094, "#title# took the system."},
+    {10095, "The council chose."},
+    {10096, "The council grants #destiny# destiny."},
+    {10097, "#peacekeepers# peacekeepers arrive."},
+    {10099, "#originobj# activated an ability."},
+    {10100, "#title# was created."},
+    {10216, "#title# destroyed itself at #location#."},
+    {10224, "#title# was destroyed."},
+};
+
+constexpr std::pair<int32_t, const char*> kArtists[] = {
+    {1, "Vexhall Studio"},
+    {2, "Geometric Works"},
+};
+
+// One deck card: its number in its race's set, what it does and at what
+// strength, its title and its costs in its race's two techs.
+struct DeckCard {
+    int32_t number = 0;
+    const Family* family = nullptr;
+    int32_t strength = 0;
+    std::string title;
+    int32_t firstTech = 0;
+    int32_t secondTech = 0;
+    int32_t firstCost = 0;
+    int32_t secondCost = 0;
+};
+
+} // namespace
+
+void RulesContent::gather(MatchRecords& records)
+{
+    defineFixedCards(records);
+    defineSystems(records);
+    defineRacialCards(records);
+    defineStandardUnits(records);
+    addTargetRuleSets(records);
+    records.addAction(Card::kDefaultPlayActionID).setActionType(1);
+    for (const int32_t race : {kHumanRace, kComputerRace})
+        defineDeckCards(records, race);
+    addMessages(records);
+    addMap(records);
+    addScenarios(records);
+}
+
+std::string RulesContent::raceName(int32_t race)
+{
+    return race == kHumanRace ? "Silica" : "Android";
+}
+
+std::vector<std::pair<int32_t, std::string>> RulesContent::artists()
+{
+    return {std::begin(kArtists), std::end(kArtists)};
+}
+
+std::vector<int32_t> RulesContent::deckCards(int32_t race)
+{
+    std::vector<int32_t> cards;
+    for (int32_t number = 1; number <= kDeckCardsPerRace; ++number)
+        cards.push_back(setOfRace(race) * 1000000 + number);
+    return cards;
+}
+
+void RulesContent::defineFixedCards(MatchRecords& records)
+{
+    // The holders: every seat starts with two of each tech, plays for three
+    // votes and loses when its destiny falls thirty behind the leader's.
+    records.define(kFixedSet, 16, {{Card::kCardTypeKey, integer(VXCard::kMarkerType)},
+                                   {Card::kTitleKey, text("Holder")},
+                                   {kPowerGoalKey, integer(3)},
+                                   {kGoalDestinyKey, integer(30)},
+                                   {VXCard::kLifeKey, integer(2)},
+                                   {VXCard::kMindKey, integer(2)},
+                                   {VXCard::kCyberKey, integer(2)},
+                                   {VXCard::kEntropyKey, integer(2)},
+                                   {VXCard::kOrderKey, integer(2)}});
+    records.define(kFixedSet, 542, {{Card::kCardTypeKey, integer(VXCard::kMarkerType)},
+                                    {Card::kTitleKey, text("Neutral")},
+                                    {Card::kKeywordsKey, integers({VXCard::kNeutralKeyword})}});
+    // Every system of the map is a node of the planet keyword that produces
+    // and charges for the units it builds.
+    records.define(kFixedSet, 20, {{Card::kCardTypeKey, integer(VXCard::kNodeType)},
+                                   {Card::kKeywordsKey, integers({VXCard::kPlanetKeyword})},
+                                   {VXCard::kProductionKey, integer(3)},
+                                   {VXCard::kCultureKey, integer(1)},
+                                   {kBuildCostCitizenKey, integer(3)},
+                                   {kBuildCostScoutKey, integer(2)},
+                                   {kBuildCostCruiserKey, integer(5)},
+                                   {kBuildCostBomberKey, integer(4)}});
+    for (const Fixed& card : kFixedCards)
+        records.define(kFixedSet, card.number,
+                       {{Card::kCardTypeKey, integer(card.cardType)}, {Card::kTitleKey, text(card.title)}});
+    // The council's peacekeepers.
+    records.define(kFixedSet, 640, {{Card::kCardTypeKey, integer(VXCard::kShipType)},
+                                    {Card::kTitleKey, text("Peacekeeper")},
+                                    {Card::kKeywordsKey, integers({kBeamKeyword})},
+                                    {VXCard::kBeamKey, integer(2)},
+                                    {VXCard::kShieldsMaxKey, integer(2)},
+                                    {VXCard::kHullMaxKey, integer(4)}});
+}
+
+void RulesContent::defineSystems(MatchRecords& records)
+{
+    for (const System& system : kSystems)
+        records.define(kFixedSet, system.number, {{Card::kCardTypeKey, integer(VXCard::kStarSystemType)},
+                                                  {Card::kTitleKey, text(system.title)},
+                                                  {kImageKey, text(system.image)}});
+}
+
+void RulesContent::defineRacialCards(MatchRecords& records)
+{
+    for (const auto& [race, number] : {std::pair{kHumanRace, 579}, std::pair{kComputerRace, 572}})
+        records.define(kFixedSet, number, {{Card::kCardTypeKey, integer(VXCard::kModificationType)},
+                                           {Card::kTitleKey, text(raceName(race))},
+                                           {VXPlayer::kRaceKey, integer(race)},
+                                           {kGameTextKey, text("The racial card of the " + raceName(race) + ".")},
+                                           {kArtCreditKey, integer(1)}});
+}
+
+void RulesContent::defineStandardUnits(MatchRecords& records)
+{
+    int32_t number = 1;
+    for (const int32_t race : {kHumanRace, kComputerRace}) {
+        for (const Unit& unit : kUnits) {
+            IntegerList keywords = {kStandardKeyword};
+            if (unit.jump == 0)
+                keywords.push_back(VXCard::kStationaryKeyword);
+            for (const auto& [weapon, keyword] : {std::pair{unit.torpedo, kTorpedoKeyword}, {unit.missile, kMissileKeyword},
+                                                  {unit.beam, kBeamKeyword}, {unit.cannon, kCannonKeyword}}) {
+                if (weapon > 0)
+                    keywords.push_back(keyword);
+            }
+            std::unique_ptr<VXArchetype> archetype = makeGameArchetype(
+                kUnitSet, number++,
+                {{Card::kCardTypeKey, integer(unit.cardType)},
+                 {Card::kTitleKey, text(raceName(race) + " " + unit.name)},
+                 {Card::kKeywordsKey, integers(keywords)},
+                 {kUnitClassKey, integer(unit.unitClass)},
+                 {VXPlayer::kRaceKey, integer(race)},
+                 {VXCard::kInfluenceKey, integer(unit.influence)},
+                 {VXCard::kLeadershipKey, integer(unit.leadership)},
+                 {VXCard::kJumpFactorKey, integer(unit.jump)},
+                 {kArtCreditKey, integer(2)}});
+            if (unit.cardType == VXCard::kShipType) {
+                FormatSpecificData* data = archetype->getFormatSpecificData();
+                for (const auto& [key, value] :
+                     {std::pair{VXCard::kTorpedoKey, unit.torpedo}, {VXCard::kMissileKey, unit.missile},
+                      {VXCard::kBeamKey, unit.beam}, {VXCard::kCannonKey, unit.cannon},
+                      {VXCard::kShieldsMaxKey, unit.shields}, {VXCard::kHullMaxKey, unit.hull}})
+                    data->setProperty(key, integer(value));
+                for (const auto& [key, rate] : {std::pair{VXCard::kTorpedoFireRateKey, unit.torpedoRate},
+                                                {VXCard::kCannonFireRateKey, unit.cannonRate}}) {
+                    if (rate != 0)
+                        data->setProperty(key, integer(rate));
+                }
+            }
+            records.define(std::move(archetype));
+        }
+    }
+}
+
+void RulesContent::addTargetRuleSets(MatchRecords& records)
+{
+    records.addRuleSet(kShipTargetRuleSet, targetNode(VXCard::kShipType));
+    records.addRuleSet(kNodeTargetRuleSet, targetNode(VXCard::kNodeType));
+}
+
+namespace {
+
+// Each race's cards cost its own two techs: the Silica order and life, the
+// Android cyber and mind; every card costs its strength, split between them.
+std::vector<DeckCard> deckCardsOf(int32_t race)
+{
+    const bool silica = race == RulesContent::kHumanRace;
+    const std::string prefix = silica ? "Crystal " : "Circuit ";
+    std::vector<DeckCard> cards;
+    int32_t number = 0;
+    for (const Family& family : kFamilies) {
+        for (int32_t strength = 1; strength <= kStrengths; ++strength) {
+            DeckCard& card = cards.emplace_back();
+            card.number = ++number;
+            card.family = &family;
+            card.strength = strength;
+            card.title = prefix + family.name + " " + kNumerals[strength - 1];
+            card.firstTech = silica ? VXCard::kOrderKey : VXCard::kCyberKey;
+            card.secondTech = silica ? VXCard::kLifeKey : VXCard::kMindKey;
+            card.firstCost = (strength + 1) / 2;
+            card.secondCost = strength / 2;
+        }
+    }
+    return cards;
+}
+
+std::string techName(int32_t key)
+{
+    switch (key) {
+    case VXCard::kOrderKey:
+        return "order";
+    case VXCard::kLifeKey:
+        return "life";
+    case VXCard::kCyberKey:
+        return "cyber";
+    default:
+        return "mind";
+    }
+}
+
+} // namespace
+
+void RulesContent::defineDeckCards(MatchRecords& records, int32_t race)
+{
+    const int32_t set = setOfRace(race);
+    for (const DeckCard& card : deckCardsOf(race)) {
+        const int32_t index = (set - 1) * kDeckCardsPerRace + card.number - 1;
+        const int32_t actionID = kFirstCardActionID + index;
+        const int32_t effectID = kFirstEffectRuleSet + index;
+        const Family& family = *card.family;
+        records.addRuleSet(effectID, effectNode(family, card.strength));
+        VXAction& action = records.addAction(actionID);
+        action.setActionType(1);
+        action.setValue4(kStaticAttributeModifierType);
+        action.setValue(kRuleSetKey, effectID);
+        action.setValue(kTargetRuleSetKey, family.targetsShip ? kShipTargetRuleSet : kNodeTargetRuleSet);
+        std::unique_ptr<VXArchetype> archetype = makeGameArchetype(
+            set, card.number,
+            {{Card::kCardTypeKey, integer(family.effect == Effect::kModify ? VXCard::kModificationType : kZapType)},
+             {Card::kTitleKey, text(card.title)},
+             {kGameTextKey, text(withStrength(family.text, card.strength))},
+             {VXPlayer::kRaceKey, integer(race)},
+             {kRarityKey, integer(kCommonRarity)},
+             {kEvaluationKindKey, integer(family.effect == Effect::kDamage ? kEnemyTargetKind : kOwnTargetKind)},
+             {card.firstTech, integer(card.firstCost)},
+             {card.secondTech, integer(card.secondCost)},
+             {kArtCreditKey, integer(1 + card.number % 2)}});
+        archetype->getFormatSpecificData()->addPlayAction(&action);
+        records.define(std::move(archetype));
+    }
+}
+
+std::vector<RulesContent::CardFace> RulesContent::cardFaces()
+{
+    std::vector<CardFace> faces;
+    for (const System& system : kSystems)
+        faces.push_back({system.image, system.title, "", 0, true});
+    for (const int32_t race : {kHumanRace, kComputerRace}) {
+        faces.push_back({raceName(race), raceName(race), "", race});
+        int32_t number = race == kHumanRace ? 1 : static_cast<int32_t>(std::size(kUnits)) + 1;
+        for (const Unit& unit : kUnits)
+            faces.push_back({std::to_string(kUnitSet * 1000000 + number++), raceName(race) + " " + unit.name, "", race});
+        for (const DeckCard& card : deckCardsOf(race)) {
+            std::string costs;
+            for (const auto& [key, cost] : {std::pair{card.firstTech, card.firstCost}, {card.secondTech, card.secondCost}}) {
+                if (cost > 0)
+                    costs += (costs.empty() ? "" : " ") + std::to_string(cost) + " " + techName(key);
+            }
+            faces.push_back({std::to_string(setOfRace(race) * 1000000 + card.number), card.title, costs, race});
+        }
+    }
+    return faces;
+}
+
+void RulesContent::addMessages(MatchRecords& records)
+{
+    for (const auto& [messageID, words] : kMessages)
+        records.addMessage(messageID, words);
+}
+
+// Seven systems between the two home worlds: the council's system in the
+// middle, an industrial and an artifact world on each side, joined by lanes
+// of one and two so that fleets meet within a few turns.
+void RulesContent::addMap(MatchRecords& records)
+{
+    Map& map = records.addMap(kMapID, 2);
+    map.setName("Twin Reaches");
+    map.setText("Two home worlds face each other across the council's system.");
+    struct Place {
+        int32_t key;
+        int32_t kind;
+        int32_t controller;
+        int32_t x;
+        int32_t y;
+    };
+    constexpr Place kPlaces[] = {
+        {1, MapPlanet::kHomeWorld, 1, 480, 560},        {2, MapPlanet::kIndustrialWorld, 0, 600, 450},
+        {3, MapPlanet::kArtifactWorld, 0, 800, 450},    {4, MapPlanet::kCouncilLocation, 0, 700, 330},
+        {5, MapPlanet::kArtifactWorld, 0, 600, 210},    {6, MapPlanet::kIndustrialWorld, 0, 800, 210},
+        {7, MapPlanet::kHomeWorld, 2, 920, 100},
+    };
+    for (const Place& place : kPlaces) {
+        auto planet = std::make_unique<MapPlanet>();
+        planet->setType(place.kind);
+        planet->setPlanetController(place.controller);
+        planet->setMapCoord(place.x, place.y);
+        map.addPlanet(place.key, std::move(planet));
+    }
+    constexpr std::array<std::array<int32_t, 3>, 8> kLanes = {{
+        {1, 2, 1}, {1, 3, 2}, {2, 4, 1}, {3, 4, 1}, {4, 5, 1}, {4, 6, 1}, {5, 7, 2}, {6, 7, 1},
+    }};
+    for (const auto& [from, to, distance] : kLanes) {
+        auto lane = std::make_unique<MapGateway>();
+        lane->addPlanetPair(from, to);
+        lane->addPlanetPair(to, from);
+        lane->setDistanceValue(integer(distance));
+        lane->setLaneTypeValue(integer(1));
+        lane->setChance(-1);
+        map.addGateway(std::move(lane));
+    }
+}
+
+// The campaign's first match brings both decks and sets the computer's
+// mode at the start, since a campaign does not play on the tuning values
+// by itself; practice brings the computer's deck only.
+void RulesContent::addScenarios(MatchRecords& records)
+{
+    for (const std::string& name : {kCampaignScenario, kPracticeScenario}) {
+        VXTutorialDB& store = records.addScenario(name);
+        auto* properties = new PropertySet;
+        properties->setProperty(kMapIDKey, integer(kMapID));
+        properties->setProperty(kComputerNameKey, text("Kryndor Command"));
+        store.setScenarioProperties(properties);
+        store.setSecondDeck(makeDeck("Android fleet", kComputerRace, deckCards(kComputerRace)).release());
+        if (name != kCampaignScenario)
+            continue;
+        store.setFirstDeck(makeDeck("Silica fleet", kHumanRace, deckCards(kHumanRace)).release());
+        auto* setMode = new VXActionNode;
+        setMode->setNodeTarget(kGalaxyNodeTarget);
+        setMode->getNodeKeyMap()[kSetAIModeKey] = std::make_unique<ValueData>(integer(1));
+        auto* ruleSet = new RuleSetData;
+        ruleSet->setRuleSetID(1);
+        ruleSet->setExpressionTree(setMode);
+        store.addToCache(ruleSet);
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "tools/content/matchrecords.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The bundled rules content: the game's fixed card definitions, two races
+// with their racial cards, standard units and deck cards, the actions, rule
+// sets and message texts they name, the two-player map and the scenario
+// stores of the campaign's first match and of practice. Gathered into match
+// records, which write them with the stores' own writers.
+class RulesContent
+{
+public:
+    static constexpr int32_t kHumanRace = 20017;     // Silica
+    static constexpr int32_t kComputerRace = 20018;  // Android
+    static constexpr int32_t kMapID = 1;
+    static constexpr int32_t kCampaignID = 1;
+    static constexpr int32_t kCampaignAccountKey = 30001;
+    static constexpr int32_t kDeckCardsPerRace = 40;
+    static constexpr int32_t kPowerGoalKey = 20764;
+    static constexpr int32_t kGoalDestinyKey = 20765;
+    static constexpr int32_t kArtCreditKey = 20733;
+    inline static const std::string kCampaignScenario = "campaign1_1";
+    inline static const std::string kPracticeScenario = "practice";
+
+    // Gathers every record into the match records.
+    void gather(MatchRecords& records);
+
+    // The deck cards of the race, by archetype id, in card-number order.
+    static std::vector<int32_t> deckCards(int32_t race);
+    // The race's name as its racial card titles it.
+    static std::string raceName(int32_t race);
+    // What a card picture shows: its image name, title, tech costs (as
+    // "2 order 1 life") and race (0 for none); whether the card names its
+    // image (property 300) rather than being shown by its id.
+    struct CardFace {
+        std::string imageName;
+        std::string title;
+        std::string costs;
+        int32_t race = 0;
+        bool named = false;
+    };
+    // The faces of every card that has a picture of its own: the systems,
+    // the racial cards and both races' units and deck cards.
+    static std::vector<CardFace> cardFaces();
+    // The artists credited on the cards, by artist id.
+    static std::vector<std::pair<int32_t, std::string>> artists();
+
+private:
+    void defineFixedCards(MatchRecords& records);
+    void defineSystems(MatchRecords& records);
+    void defineRacialCards(MatchRecords& records);
+    void defineStandardUnits(MatchRecords& records);
+    void defineDeckCards(MatchRecords& records, int32_t race);
+    void addTargetRuleSets(MatchRecords& records);
+    void addMessages(MatchRecords& records);
+    void addMap(MatchRecords& records);
+    void addScenarios(MatchRecords& records);
+};
