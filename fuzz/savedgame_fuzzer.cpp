@@ -3,12 +3,20 @@
 // state and command ids, counts, list entries and the bytes of texts alike);
 // the input names which of them to replace and by what. A changed archive is
 // restored into a fresh game; when it reads, the game must save again and
-// play on. Nothing may crash, hang or read outside its buffer.
+// play on, and a replacement message that names a card's bearer is handed
+// to it. Nothing may crash, hang or read outside its buffer.
+//
+// The first input byte picks the match: odd bytes one whose bearer chain is
+// longer than a restore accepts. Both hold what a tampered id can make into
+// a shape no match makes: two cards with a modifier each, a command held for
+// a duration and one held by a waiting response state, a chain of borne cards.
 
 #include "common/all/binarystream.h"
+#include "common/all/valuedata.h"
 #include "common/all/exception.h"
 #include "common/all/wrappingarithmetic.h"
 #include "common/command/commandobject.h"
+#include "common/game/attributemodifier.h"
 #include "common/game/card.h"
 #include "common/game/containmenttype.h"
 #include "common/game/game.h"
@@ -16,9 +24,14 @@
 #include "common/game/pileplayarea.h"
 #include "common/game/player.h"
 #include "common/game/playerplayarea.h"
+#include "common/networking/game_command/gamecommand_replacecard.h"
 #include "common/property/action.h"
 #include "common/property/actiondb.h"
+#include "common/property/archetype.h"
+#include "common/property/archetypedb.h"
+#include "common/property/formatspecificdata.h"
 #include "common/rules/evaluationenvironment.h"
+#include "common/state/handleresponsestate.h"
 #include "common/state/statemachine.h"
 #include "common/state/statemachinestate.h"
 #include "enginefactories.h"
@@ -37,22 +50,71 @@ constexpr int32_t kInstalledActionID = 9001;
 // Values that tampered saves like to hold.
 constexpr int32_t kTelling[] = {-1, 0, 1, 2, INT32_MAX, INT32_MIN, 99999, 100001};
 
-Card* addCardTo(Game& game, int32_t playerID, PlayElement* place)
+constexpr int32_t kModifiedKey = 40;
+constexpr int32_t kChainLinks = 3;
+constexpr size_t kLongChainLinks = Game::kMaxContainmentDepth + 20;
+
+ValueData integer(int32_t value)
+{
+    ValueData made;
+    made.setInteger(value);
+    return made;
+}
+
+// A response state that waits where it entered, holding its commands.
+class WaitingResponseState : public HandleResponseState
+{
+public:
+    using HandleResponseState::HandleResponseState;
+    bool enterState() override { return true; }
+};
+
+// The definition every card of the match is bound to (a replacement names
+// the definition of its card).
+int32_t cardDefinition()
+{
+    constexpr int32_t kArchetypeID = 1000077;
+    static const bool defined = [] {
+        auto archetype = std::make_unique<Archetype>();
+        archetype->setFormatSpecificData(std::make_unique<FormatSpecificData>());
+        archetype->setArchetypeID(kArchetypeID);
+        return ArchetypeDB::instance().addToCache(archetype.release());
+    }();
+    return defined ? kArchetypeID : 0;
+}
+
+Card* addCardTo(Game& game, int32_t playerID, PlayElement* place, int32_t containmentType = kPlayAreaContainmentType)
 {
     auto* card = new Card;
     card->addCardToGameForPlayer(&game, playerID);
-    card->moveTo(place, kPlayAreaContainmentType);
+    card->setArchetypeID(cardDefinition());
+    card->moveTo(place, containmentType);
     return card;
 }
 
-// The archive of a match in play: two seated players with cards in hand, in
-// the draw deck and in play, an installed action, a command held for a
-// duration, a card active everywhere and a turn whose machine holds a state.
-std::vector<uint8_t> savedMatch()
+void addModifier(Game& game, Card* card, EvaluationEnvironment& environment)
 {
-    auto* action = new Action;
-    action->setActionID(kInstalledActionID);
-    ActionDB::instance().addToCache(action);
+    auto* modifier = new AttributeModifier;
+    modifier->setGame(&game);
+    modifier->setModifierType(kStaticAttributeModifierType);
+    const ValueData three = integer(3);
+    modifier->setup(game.getPlayer(1)->getHolderCard(), nullptr, kModifiedKey, &three, &environment);
+    card->addModifier(kModifiedKey, modifier, &environment);
+}
+
+// The archive of a match in play: two seated players with cards in hand, in
+// the draw deck and in play, each of two with a modifier, the hand card
+// bearing a chain of cards, an installed action, a command held for a
+// duration, a card active everywhere and a turn whose machine holds a state
+// and a waiting response state with a command of its own.
+std::vector<uint8_t> savedMatch(size_t chainLinks)
+{
+    Action* action = ActionDB::instance().getAction(kInstalledActionID);
+    if (!action) {
+        action = new Action;
+        action->setActionID(kInstalledActionID);
+        ActionDB::instance().addToCache(action);
+    }
     Game game;
     game.setPlayerCount(2);
     game.setPlayerOrderData({1, 2});
@@ -68,7 +130,7 @@ std::vector<uint8_t> savedMatch()
     }
     Player* first = game.getPlayer(1);
     Player* second = game.getPlayer(2);
-    addCardTo(game, 1, first->getPlayArea()->getHand());
+    Card* inHand = addCardTo(game, 1, first->getPlayArea()->getHand());
     addCardTo(game, 1, first->getPlayArea()->getDrawDeck());
     Card* inPlay = addCardTo(game, 2, second->getPlayArea());
     inPlay->setInPlay(true);
@@ -77,6 +139,11 @@ std::vector<uint8_t> savedMatch()
     EvaluationEnvironment environment;
     environment.setGame(&game);
     environment.setOriginCard(first->getHolderCard());
+    addModifier(game, inPlay, environment);
+    addModifier(game, inHand, environment);
+    Card* bearer = inHand;
+    for (size_t link = 0; link < chainLinks; ++link)
+        bearer = addCardTo(game, 1, bearer, kBorneContainmentType);
     game.addCommandWithDuration(kDuration, new CommandObject(&environment), first->getHolderCard());
     GameTurn* turn = game.createGameTurn();
     turn->setGame(&game);
@@ -84,6 +151,9 @@ std::vector<uint8_t> savedMatch()
     turn->setActivePlayer(first);
     StateMachine* machine = turn->createStateMachine();
     machine->pushState(new StateMachineState(machine));
+    auto* responses = new WaitingResponseState(machine);
+    machine->pushState(responses);
+    responses->setCommands({new CommandObject(&environment)});
     BinaryStream stream;
     game.convertComponentToData(stream);
     const uint8_t* bytes = nullptr;
@@ -150,18 +220,41 @@ std::vector<uint8_t> tampered(const Tokens& saved, const uint8_t* data, size_t s
     return std::vector<uint8_t>(bytes, bytes + length);
 }
 
-const Tokens& savedTokens()
+const Tokens& savedTokens(bool longChain)
 {
-    static const Tokens tokens = [] {
+    static const std::vector<Tokens> tokens = [] {
         discardErrorLogs();
         registerEngineFactories();
-        return tokensOf(savedMatch());
+        return std::vector<Tokens>{tokensOf(savedMatch(kChainLinks)), tokensOf(savedMatch(kLongChainLinks))};
     }();
-    return tokens;
+    return tokens[longChain ? 1 : 0];
+}
+
+// A replacement of a borne card by its bearer, and of the bearer by it, as
+// the authority would send them.
+void replaceAlongAChain(Game& game)
+{
+    Card* borne = nullptr;
+    game.forEachPlayElement([&borne](PlayElement* element) {
+        auto* card = dynamic_cast<Card*>(element);
+        if (!borne && card && dynamic_cast<Card*>(card->getContainingElement()))
+            borne = card;
+    });
+    if (!borne)
+        return;
+    auto* bearer = static_cast<Card*>(borne->getContainingElement());
+    for (const auto& [replacement, replaced] : {std::pair{borne, bearer}, std::pair{bearer, borne}}) {
+        GameCommand_ReplaceCard replace(&game);
+        replace.setPlayerID(1);
+        replace.setupCard(replacement);
+        replace.setTargetCardID(replaced->getElementID());
+        replace.execute();
+    }
 }
 
 // A restored match saves again and plays on: its cards are collected, the
-// duration runs out and the hints are refreshed.
+// duration runs out, the hints are refreshed and a replacement along a
+// bearer chain arrives.
 void playOn(Game& game)
 {
     BinaryStream again;
@@ -172,13 +265,16 @@ void playOn(Game& game)
     }
     game.expireCommands(kDuration);
     game.updateHints();
+    replaceAlongAChain(game);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::vector<uint8_t> bytes = tampered(savedTokens(), data, size);
+    if (size == 0)
+        return 0;
+    const std::vector<uint8_t> bytes = tampered(savedTokens((data[0] & 1) != 0), data + 1, size - 1);
     BinaryStream stream;
     stream.setData(bytes.data(), static_cast<int32_t>(bytes.size()));
     try {

@@ -217,4 +217,53 @@ void BM_PlanningTurn(benchmark::State& state)
 }
 BENCHMARK(BM_PlanningTurn)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond);
 
+constexpr int32_t kLaneCardType = 20033;
+
+// The computer's safe-route search from the first system to the last. On a
+// dense map every pair of the systems of a generated galaxy is joined once
+// more, and again, by lanes of 1 to 5, as a map record may join them; the
+// galaxies themselves stand for the maps a match is played on (the client
+// bundles no map store).
+void BM_SafeRoutes(benchmark::State& state)
+{
+    setTestNetworkDefaults();
+    static const int32_t laneType = defineCard(1908, kLaneCardType, {});
+    const auto systems = static_cast<int32_t>(state.range(0));
+    const bool dense = state.range(1) != 0;
+    GeneratedGalaxy galaxy(systems, kGalaxySeed);
+    VXGame& game = galaxy.game();
+    const std::vector<VXCard*>& nodes = galaxy.nodes();
+    for (int32_t first = 0; dense && first < systems; ++first) {
+        for (int32_t second = first + 1; second < systems; ++second) {
+            for (int32_t listed = 0; listed < 2; ++listed) {
+                auto* lane = new VXCard;
+                lane->addCardToGameForPlayer(&game, 0);
+                lane->setArchetypeID(laneType);
+                lane->setProperty(VXCard::kDistanceKey, integerValue(1 + (first * 7 + second * 3) % 5));
+                game.addEdge(lane->getElementID(), nodes[first]->getElementID(), nodes[second]->getElementID(),
+                             false);
+            }
+        }
+    }
+    VXAIController seat;
+    seat.setGame(&game);
+    seat.setPlayerID(kComputerPlayerID);
+    for (auto _ : state) {
+        game.seedRandomSource(1);
+        benchmark::DoNotOptimize(
+            seat.getPathOptions(nodes.front()->getElementID(), nodes.back()->getElementID(), -1));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SafeRoutes)
+    ->ArgNames({"systems", "dense"})
+    ->Args({8, 1})
+    ->Args({12, 1})
+    ->Args({16, 1})
+    ->Args({24, 1})
+    ->Args({20, 0})
+    ->Args({40, 0})
+    ->Args({80, 0})
+    ->Unit(benchmark::kMicrosecond);
+
 } // namespace

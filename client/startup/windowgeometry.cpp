@@ -3,6 +3,7 @@
 #include "common/kernel/hvsettings.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -51,7 +52,7 @@ std::optional<QSize> WindowGeometry::size(const QSize& screen) const
 int WindowGeometry::axisPosition(int extent, int stored, int screenExtent, int startExtent)
 {
     if (extent > 0 && stored > kNoPosition && screenExtent >= extent)
-        return stored + extent < screenExtent ? std::max(stored, 0) : screenExtent - extent;
+        return int64_t{stored} + extent < screenExtent ? std::max(stored, 0) : screenExtent - extent;
     if (screenExtent < extent)
         return 0;
     return screenExtent >= startExtent ? (screenExtent - startExtent) / 2 : 0;

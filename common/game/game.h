@@ -585,6 +585,8 @@ public:
     virtual void deleteDurationCommands();
     // The commands stay the game's.
     CommandDurationMap getCommandDurations() const { return mCommandDurations; }
+    // Whether the command is held for a duration.
+    bool holdsCommandForDuration(const CommandObject* command) const;
     // Whether the commands of the duration outlast the discard of their
     // card; the generic game has no such duration.
     virtual bool isNonDiscardDuration(int32_t duration);
@@ -617,9 +619,16 @@ public:
     // hold stay, and fields an older archive lacks keep their values. While
     // the serialized-restore flag is set, the players keep the accounts this
     // side knows. False when a read fails or a stored id names nothing (a
-    // seat without an account, an unknown player or element); the error is
-    // handled as in every operation that runs rules.
+    // seat without an account, an unknown player or element), when an
+    // attribute modifier is listed more than once, by one card or by two,
+    // or when the elements hold each other in a cycle or in a chain of more
+    // than kMaxContainmentDepth levels; the error is handled as in every
+    // operation that runs rules.
     bool reconstructComponentFromData(BinaryStream& stream) override;
+    // The deepest containment a restore accepts, counted in elements from a
+    // player's area down: far beyond what a match builds, and shallow enough
+    // for the walks of the containment tree on a 1 MiB stack.
+    static constexpr size_t kMaxContainmentDepth = 100;
     // The form of this class's part of the archive for the version its
     // header holds. The header carries the version of the object's own
     // class; a game layer whose versions count apart maps its own onto the
@@ -942,7 +951,8 @@ private:
     void readCurrentTurn(BinaryStream& stream);
     void readTail(BinaryStream& stream, int32_t version);
     void recomputeCardAttributes();
-    bool hasContainmentCycle() const;
+    bool hasUnsoundContainment() const;
+    bool hasSharedModifier() const;
     void clearMatchForRestore();
 
     // Outcomes

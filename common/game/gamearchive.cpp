@@ -15,6 +15,7 @@
 #include "common/rules/evaluationenvironment.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -321,7 +322,8 @@ bool Game::readArchive(BinaryStream& stream)
     readElementBlocks(stream);
     log("foo7");
     readArchivedPlayers(*this, playerBlocks, mSerializedRestore);
-    hv_assert(!hasContainmentCycle());
+    hv_assert(!hasUnsoundContainment());
+    hv_assert(!hasSharedModifier());
     log("foo8");
     int32_t foo = 0;
     hv_require_read(stream.readInt(foo));
@@ -647,36 +649,70 @@ void Game::readTail(BinaryStream& stream, int32_t version)
 }
 
 // Whether following the containment lists from some element leads back to
-// it; walked with a stack of its own, so that a long chain cannot exhaust the
-// call stack.
-bool Game::hasContainmentCycle() const
+// it, or down a chain of more than kMaxContainmentDepth elements; walked with
+// a stack of its own, so that a long chain cannot exhaust the call stack. An
+// element walked before keeps the length of the longest chain below it.
+bool Game::hasUnsoundContainment() const
 {
-    enum class Mark { kOnPath, kDone };
-    std::unordered_map<const PlayElement*, Mark> marks;
-    marks.reserve(mPlayElements.size());
+    constexpr size_t kOnPath = SIZE_MAX;
+    std::unordered_map<const PlayElement*, size_t> below;
+    below.reserve(mPlayElements.size());
+    struct Step
+    {
+        const PlayElement* element;
+        PlayElementList pending;
+        size_t below;
+    };
     for (const auto& [elementID, root] : mPlayElements) {
-        if (marks.contains(root))
+        if (below.contains(root))
             continue;
-        std::vector<std::pair<const PlayElement*, PlayElementList>> path;
-        marks[root] = Mark::kOnPath;
-        path.emplace_back(root, root->getAllContainedElements());
+        std::vector<Step> path;
+        below[root] = kOnPath;
+        path.push_back({root, root->getAllContainedElements(), 0});
         while (!path.empty()) {
-            PlayElementList& pending = path.back().second;
-            if (pending.empty()) {
-                marks[path.back().first] = Mark::kDone;
+            if (path.back().pending.empty()) {
+                const size_t chain = path.back().below + 1;
+                below[path.back().element] = chain;
                 path.pop_back();
+                if (!path.empty())
+                    path.back().below = std::max(path.back().below, chain);
                 continue;
             }
-            const PlayElement* next = pending.back();
-            pending.pop_back();
-            const auto mark = marks.find(next);
-            if (mark != marks.end()) {
-                if (mark->second == Mark::kOnPath)
+            const PlayElement* next = path.back().pending.back();
+            path.back().pending.pop_back();
+            const auto walked = below.find(next);
+            if (walked != below.end()) {
+                if (walked->second == kOnPath || path.size() + walked->second > kMaxContainmentDepth)
                     return true;
+                path.back().below = std::max(path.back().below, walked->second);
                 continue;
             }
-            marks[next] = Mark::kOnPath;
-            path.emplace_back(next, next->getAllContainedElements());
+            if (path.size() + 1 > kMaxContainmentDepth)
+                return true;
+            below[next] = kOnPath;
+            path.push_back({next, next->getAllContainedElements(), 0});
+        }
+    }
+    return false;
+}
+
+// Each card owns the modifiers it lists and deletes them when it leaves
+// play: a modifier listed twice, by one card or by two, would be deleted
+// twice.
+bool Game::hasSharedModifier() const
+{
+    std::set<const AttributeModifier*> listed;
+    for (const auto& [elementID, element] : mPlayElements) {
+        auto* card = dynamic_cast<Card*>(element);
+        if (!card)
+            continue;
+        for (int32_t key : card->getModifiedKeys()) {
+            std::vector<AttributeModifier*>* modifiers = nullptr;
+            card->getModifierList(key, modifiers);
+            for (const AttributeModifier* modifier : *modifiers) {
+                if (!listed.insert(modifier).second)
+                    return true;
+            }
         }
     }
     return false;

@@ -146,6 +146,14 @@ void Game::deleteDurationCommands()
         delete command;
 }
 
+bool Game::holdsCommandForDuration(const CommandObject* command) const
+{
+    return std::any_of(mCommandDurations.begin(), mCommandDurations.end(), [command](const auto& entry) {
+        return std::any_of(entry.second.begin(), entry.second.end(),
+                           [command](const CommandDuration& pair) { return pair.second == command; });
+    });
+}
+
 bool Game::isNonDiscardDuration(int32_t duration)
 {
     return false;

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -65,18 +66,23 @@ bool HVDBCardDataSource::isListed(int archetypeId, Archetype*& archetype) const
     return showsProducts() || !archetype->isCategoryTwoToFour();
 }
 
+void HVDBCardDataSource::giveBackCollection(CollectionData* collection) const
+{
+    if (!collection || collection == mCollection)
+        return;
+    if (collection->getCollectionType() == kLimitedCollection)
+        collection->releaseReference();
+    else
+        CollectionDB::instance()->releaseCollection(collection);
+}
+
 void HVDBCardDataSource::reloadCollection()
 {
     mTotalCount = 0;
     clearReps();
     bindSortCriteria(nullptr);
-    if (mCollection) {
-        if (mCollection->getCollectionType() == kLimitedCollection)
-            mCollection->releaseReference();
-        else
-            CollectionDB::instance()->releaseCollection(mCollection);
-        mCollection = nullptr;
-    }
+    if (CollectionData* held = std::exchange(mCollection, nullptr))
+        giveBackCollection(held);
     CollectionData* collection = getCollection();
     if (!collection)
         return;

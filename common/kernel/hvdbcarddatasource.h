@@ -29,6 +29,9 @@ public:
     // The held collection, else a fresh lookup by the data value (which then
     // holds a reference the caller gives back); null for no data value.
     CollectionData* getCollection() const;
+    // Gives back a collection that getCollection looked up afresh; the held
+    // one stays held.
+    void giveBackCollection(CollectionData* collection) const;
     // The collection the source holds, or null; no lookup.
     CollectionData* heldCollection() const { return mCollection; }
     // Lists the database again against the collection the data value names.

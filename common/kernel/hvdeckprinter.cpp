@@ -271,7 +271,7 @@ void HVDeckPrinter::setScreen(HVFilterPanelScreen* screen)
 bool HVDeckPrinter::collectionDocument(CollectionList list, QString& title, Sections& sections)
 {
     HVDBCardDataSource* source = mScreen ? mScreen->cardPoolDataSource() : nullptr;
-    const CollectionData* collection = source ? source->getCollection() : nullptr;
+    CollectionData* collection = source ? source->getCollection() : nullptr;
     if (!collection)
         return false;
     CardCounts counts;
@@ -295,6 +295,8 @@ bool HVDeckPrinter::collectionDocument(CollectionList list, QString& title, Sect
     title = printerText("%1 (%2 cards)")
                 .arg(QString::fromStdString(collection->getCollectionName()))
                 .arg(collection->getItemCount());
+    // A collection the source does not hold was looked up for this document.
+    source->giveBackCollection(collection);
     return true;
 }
 

@@ -140,16 +140,35 @@ void Smtp::handleError(int code)
     deleteLater();
 }
 
+// A line longer than the cap, or more lines than the cap, ends the
+// dialogue: no server of mail sends them, and collecting them would grow
+// without end.
 bool Smtp::collectReply()
 {
-    while (!mReplyComplete && mSocket->canReadLine()) {
-        QString line = QString::fromLatin1(mSocket->readLine());
+    while (!mReplyComplete) {
+        if (!mSocket->canReadLine()) {
+            if (mSocket->bytesAvailable() >= kMaxReplyLineBytes)
+                giveUpOnReply();
+            return false;
+        }
+        const QByteArray bytes = mSocket->readLine(kMaxReplyLineBytes + 1);
+        if (!bytes.endsWith('\n') || ++mReplyLines > kMaxReplyLines) {
+            giveUpOnReply();
+            return false;
+        }
+        QString line = QString::fromLatin1(bytes);
         while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         mReply += line + QLatin1Char('\n');
         mReplyComplete = line.size() <= 3 || line.at(3) == QLatin1Char(' ');
     }
-    return mReplyComplete;
+    return true;
+}
+
+void Smtp::giveUpOnReply()
+{
+    handleError(kOverlongReply);
+    mSocket->abort();
 }
 
 void Smtp::send(const QString& text)
@@ -206,5 +225,6 @@ void Smtp::readyRead()
         }
         ++mState;
         mReply.clear();
+        mReplyLines = 0;
     }
 }

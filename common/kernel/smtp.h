@@ -31,6 +31,12 @@ public:
     // could break the dialogue's lines (a line break, or "<" or ">" in an
     // address); nothing is connected then.
     static constexpr int kRefusedInput = -2;
+    // The code of error(int) when the server sends a reply line of more than
+    // kMaxReplyLineBytes (its line end counted) or a reply of more than
+    // kMaxReplyLines lines: the connection is closed at once.
+    static constexpr int kOverlongReply = -3;
+    static constexpr int kMaxReplyLineBytes = 512;
+    static constexpr int kMaxReplyLines = 32;
 
     Smtp(const QString& server, const QString& from, const QString& to, const QString& subject,
          const QString& body, const QList<SmtpAttachment>& attachments, quint16 port = kDefaultPort);
@@ -60,6 +66,7 @@ private:
     static QString buildMessage(const QString& from, const QString& to, const QString& subject,
                                 const QString& body, const QList<SmtpAttachment>& attachments);
     bool collectReply();
+    void giveUpOnReply();
     void send(const QString& text);
     void unexpectedReply();
     void refuse();
@@ -71,6 +78,7 @@ private:
     QTextStream* mStream = nullptr;
     int mState = 0;
     QString mReply;
+    int mReplyLines = 0;
     // The last line of the collected reply has arrived.
     bool mReplyComplete = false;
 };

@@ -4,6 +4,7 @@
 #include "common/all/valuedata.h"
 #include "common/game/card.h"
 #include "common/game/game.h"
+#include "common/node/loopbudget.h"
 #include "common/rules/environmentkey.h"
 #include "common/rules/evaluationenvironment.h"
 
@@ -13,8 +14,11 @@ bool EachExpression::evaluate(ValueData& result, EvaluationEnvironment* environm
     CardList cards;
     collectMatchingCards(cards, environment);
     PlayElement* savedTarget = environment->getTarget();
-    for (Card* card : cards)
+    LoopBudget budget;
+    for (Card* card : cards) {
+        budget.spendRun();
         runBodyFor(card, result, environment);
+    }
     environment->setTarget(savedTarget);
     return closeLevel(environment, true);
 }

@@ -5,7 +5,8 @@
 // Runs the LHS body once for every card of the pile, the card being the
 // environment's target (and the game option "target1") for its run; a
 // player's holder card is also the selected player. The target and the
-// selected player are put back afterwards.
+// selected player are put back afterwards. Each run counts against the
+// evaluation's LoopBudget.
 class EachExpression : public PileExpression
 {
 public:

@@ -1,6 +1,7 @@
 #include "common/node/repeatexpression.h"
 
 #include "common/all/valuedata.h"
+#include "common/node/loopbudget.h"
 #include "common/rules/evaluationenvironment.h"
 
 bool RepeatExpression::evaluate(ValueData& result, EvaluationEnvironment* environment)
@@ -16,7 +17,9 @@ bool RepeatExpression::evaluate(ValueData& result, EvaluationEnvironment* enviro
         runs = kMaxRuns;
     }
     bool succeeded = true;
+    LoopBudget budget;
     for (int32_t run = 0; run < runs; ++run) {
+        budget.spendRun();
         ValueData value;
         if (!evaluateRHS(value, environment)) {
             environment->trace("Action Evaluation Failed!!");

@@ -4,7 +4,7 @@
 
 // A counted loop: the LHS gives the number of runs of the RHS body, a count
 // that is no integer counting as 0. Every run takes place even when one
-// fails, up to kMaxRuns runs.
+// fails, up to kMaxRuns runs and within the evaluation's LoopBudget.
 class RepeatExpression : public Expression
 {
 public:

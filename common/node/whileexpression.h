@@ -3,7 +3,8 @@
 #include "common/node/expression.h"
 
 // A conditional loop: the RHS body runs while the LHS condition succeeds, at
-// most kMaxRuns times. The condition and the body share one value.
+// most kMaxRuns times and within the evaluation's LoopBudget. The condition
+// and the body share one value.
 class WhileExpression : public Expression
 {
 public:

@@ -518,8 +518,8 @@ bool HandleResponseState::ownsCommand(const CommandObject* command) const
            || std::find(mProcessedCommands.begin(), mProcessedCommands.end(), command) != mProcessedCommands.end();
 }
 
-// A command belongs to one state: one named by another response state of the
-// machine is refused.
+// A command has one owner: one named by another response state of the
+// machine, or held by the game for a duration, is refused.
 bool HandleResponseState::readCommand(BinaryStream& stream, std::set<int32_t>& seen, CommandObject*& command)
 {
     int32_t elementID = 0;
@@ -529,7 +529,8 @@ bool HandleResponseState::readCommand(BinaryStream& stream, std::set<int32_t>& s
     if (elementID == 0)
         return true;
     command = dynamic_cast<CommandObject*>(getGame()->getPlayElement(elementID));
-    return command && seen.insert(elementID).second && !mMachine->isOwnedByAResponseState(command);
+    return command && seen.insert(elementID).second && !mMachine->isOwnedByAResponseState(command)
+        && !getGame()->holdsCommandForDuration(command);
 }
 
 bool HandleResponseState::readCommands(BinaryStream& stream, std::set<int32_t>& seen, CommandObjectList& commands)

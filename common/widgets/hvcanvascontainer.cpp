@@ -23,7 +23,10 @@ HVCanvasContainer::HVCanvasContainer(QWidget* parent) : HVContainer(parent)
 HVCanvasContainer::~HVCanvasContainer()
 {
     mToolTip.reset();
-    // The items go while the container and its view are whole.
+    // The items go while the container and its view are whole. Without a
+    // canvas the data source's sprites are on none, and it gives them up.
+    if (!mCanvas && mDataSource && mDataSource->getCanvasContainer() == this)
+        mDataSource->releaseCanvas();
     delete mCanvas;
     mCanvas = nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 // Sets the game's turn number and the counters that follow it.
 class VXCommandObject_ChangeTurn : public CommandObject
@@ -25,6 +26,11 @@ public:
 
     int32_t getTurnNumber() const { return mTurnNumber; }
     void setTurnNumber(int32_t turnNumber) { mTurnNumber = turnNumber; }
+
+    // The breakthrough schedule (next turn, interval, breakthroughs at the
+    // interval) that advancing it at every turn from 1 to the turn number
+    // gives, computed at once for any turn number.
+    static std::tuple<int32_t, int32_t, int32_t> breakthroughScheduleAfter(int32_t turnNumber);
 
 private:
     int32_t mTurnNumber = 0;

@@ -166,6 +166,8 @@ private:
     bool gate(int32_t kind, const InputArguments& arguments, int32_t playerID, bool playerTest);
     // Only informs the seat.
     void informSeat(int32_t kind, const InputArguments& arguments);
+    // The seat's check of the input, under the game's guard.
+    bool seatAccepts(int32_t kind, const InputArguments& arguments);
     void stepSeatScript();
 
     // The steps of startGame.

@@ -34,7 +34,7 @@ bool VXMainController::passesSeat(int32_t kind, const InputArguments& arguments,
     accepted = false;
     if (!mPlayerController || (playerTest && playerID != mPlayerController->getPlayerID()))
         return true;
-    accepted = mPlayerController->checkInput(kind, arguments);
+    accepted = seatAccepts(kind, arguments);
     return accepted;
 }
 
@@ -50,8 +50,16 @@ bool VXMainController::gate(int32_t kind, const InputArguments& arguments, int32
 
 void VXMainController::informSeat(int32_t kind, const InputArguments& arguments)
 {
-    if (mPlayerController && mPlayerController->checkInput(kind, arguments))
+    if (mPlayerController && seatAccepts(kind, arguments))
         stepSeatScript();
+}
+
+// The seat's check resolves script data and runs rules: it is guarded as
+// the game's own inputs are, so that nothing it raises leaves the slot that
+// handed the input in. An input whose check failed is refused.
+bool VXMainController::seatAccepts(int32_t kind, const InputArguments& arguments)
+{
+    return runGuarded(false, [&](bool& accepted) { accepted = mPlayerController->checkInput(kind, arguments); });
 }
 
 void VXMainController::stepSeatScript()

@@ -77,9 +77,14 @@ bool VXPlayerController::checkInput(int32_t kind, const std::map<int32_t, ValueD
 
 bool VXPlayerController::argumentMatches(int32_t key, const std::map<int32_t, ValueData>& arguments) const
 {
-    const IntValueMap& expectedArgs = mExpectedArgs.getValueAsIntValueMap();
+    static const IntValueMap kNoArguments;
+    const IntValueMap& expectedArgs =
+        mExpectedArgs.isIntValueMapValue() ? mExpectedArgs.getValueAsIntValueMap() : kNoArguments;
     const auto finder = expectedArgs.find(key);
-    hv_assert(finder != expectedArgs.end());
+    if (finder == expectedArgs.end()) {
+        logError("Script %s waits for input %d without its argument %d", mScriptName.c_str(), mExpectedInput, key);
+        return false;
+    }
     const int32_t expected = finder->second ? resolveExpected(*finder->second) : 0;
     if (mExpectedInput == VXMainController::kVoterDragInput && key == 1 && expected == kAnyVoter)
         return true;

@@ -80,8 +80,12 @@ public:
     // with the game and removes the gateways that lose their chance roll
     // (drawn on the authority only). The event notices and card creations
     // are appended to the commands for the caller to run; the game owns
-    // them. The game must be the game's match with its galaxy card.
+    // them. The game must be the game's match with its galaxy card. A
+    // record's planet positions and drawn lane lengths are outside input:
+    // they are clamped to within kMaxMapExtent either way of 0 before the
+    // board is built from them, far beyond any board.
     void createAndDisplayMap(Game* game, CommandObjectList& commands);
+    static constexpr int32_t kMaxMapExtent = 1'000'000;
 
 private:
     // The lane cards of every gateway between the planets' cards (planet key

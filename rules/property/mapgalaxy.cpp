@@ -37,6 +37,11 @@ constexpr int32_t kBoardOffsetY = 309;
 // A lane is at most (board distance - 70) / 24 long, and at least 1.
 constexpr int32_t kLaneCapOffset = 70;
 constexpr int32_t kLaneCapDivisor = 24;
+
+int32_t withinMap(int32_t value)
+{
+    return std::clamp(value, -Map::kMaxMapExtent, Map::kMaxMapExtent);
+}
 constexpr int32_t kStartingBuildPoints = 15;
 // The events every new system and lane card announces, in this order.
 constexpr int32_t kNewElementEvents[] = {20122, 20138};
@@ -248,8 +253,8 @@ void Map::createAndDisplayMap(Game* game, CommandObjectList& commands)
         }
 
         const auto [mapX, mapY] = planet->getMapCoord();
-        const int32_t boardX = mapX - kBoardOffsetX;
-        const int32_t boardY = mapY - kBoardOffsetY;
+        const int32_t boardX = withinMap(mapX) - kBoardOffsetX;
+        const int32_t boardY = withinMap(mapY) - kBoardOffsetY;
         auto shown = std::make_unique<DisplayAction>(kSystemShownAction);
         shown->addArg(game->getGameID());
         shown->addArg(card->getElementID());
@@ -314,7 +319,7 @@ void Map::createLanes(VXGame* game, VXCard* galaxy, const std::map<int32_t, int3
             dropped.push_back(gateway.get());
             continue;
         }
-        int32_t distance = gateway->rollDistance(&environment);
+        int32_t distance = withinMap(gateway->rollDistance(&environment));
         const int32_t laneType = gateway->getLaneType(&environment);
         const bool oneWay = laneType == 4 || laneType == 5;
         for (const auto& [fromKey, toKey] : gateway->getPlanetPairs()) {
@@ -327,9 +332,11 @@ void Map::createLanes(VXGame* game, VXCard* galaxy, const std::map<int32_t, int3
             auto* from = dynamic_cast<VXCard*>(game->getPlayElement(fromID));
             auto* to = dynamic_cast<VXCard*>(game->getPlayElement(toID));
             if (from && to) {
-                const double dx = from->getAttributeValue(kBoardXKey, nullptr) - to->getAttributeValue(kBoardXKey, nullptr);
-                const double dy = from->getAttributeValue(kBoardYKey, nullptr) - to->getAttributeValue(kBoardYKey, nullptr);
-                const auto boardDistance = static_cast<int32_t>(std::sqrt(dx * dx + dy * dy));
+                const double dx = static_cast<double>(from->getAttributeValue(kBoardXKey, nullptr))
+                                  - to->getAttributeValue(kBoardXKey, nullptr);
+                const double dy = static_cast<double>(from->getAttributeValue(kBoardYKey, nullptr))
+                                  - to->getAttributeValue(kBoardYKey, nullptr);
+                const auto boardDistance = static_cast<int32_t>(std::min(std::sqrt(dx * dx + dy * dy), 1e9));
                 const int32_t cap = std::max(1, (boardDistance - kLaneCapOffset) / kLaneCapDivisor);
                 distance = std::min(distance, cap);
             }

@@ -7,6 +7,8 @@
 #include "rules/game/vxcard.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 BinaryStream& QueuedCommand_ChangeProduction::convertComponentToData(BinaryStream& stream) const
 {
@@ -109,25 +111,40 @@ int32_t QueuedCommand_ChangeProduction::countRefusals(VXCard* node, int32_t type
     return refusals;
 }
 
+bool QueuedCommand_ChangeProduction::isSoundOrder(int32_t type, int32_t number)
+{
+    return costKey(type) != 0 && number >= 0 && number <= kMaxUnitCount;
+}
+
+// The former count is the one this planning has charged for the node, never
+// one the order claims.
 bool QueuedCommand_ChangeProduction::validateCommand(EvaluationEnvironment* environment)
 {
     environment->trace("QueuedCommand_ChangeProduction::validateCommand");
     const int32_t elementID = requiredParameter(kElementIDKey);
     const int32_t type = requiredParameter(kTypeKey);
     const int32_t number = requiredParameter(kNumberKey);
-    const int32_t oldNumber = optionalParameter(kOldNumberKey);
-    environment->trace("elementID: %d, type: %d, number: %d, oldNumber: %d", elementID, type, number, oldNumber);
     VXCard* target = node();
+    const int32_t oldNumber = target && costKey(type) != 0 ? target->getIntegerProperty(planningQueueKey(type)) : 0;
+    environment->trace("elementID: %d, type: %d, number: %d, oldNumber: %d", elementID, type, number, oldNumber);
     if (!target) {
         environment->trace("Couldn't get node");
         return false;
     }
-    int32_t refusals = countRefusals(target, type, environment);
-    const int32_t cost = target->getAttributeValue(costKey(type), environment) * (number - oldNumber);
+    int32_t refusals = 0;
+    if (!isSoundOrder(type, number)) {
+        environment->trace("no unit type, or a count outside 0 to %d", kMaxUnitCount);
+        ++refusals;
+    } else {
+        refusals += countRefusals(target, type, environment);
+    }
+    const int64_t cost =
+        int64_t{target->getAttributeValue(costKey(type), environment)} * (int64_t{number} - oldNumber);
     const int32_t temporary = target->getAttributeValue(kTemporaryBuildPointsKey, environment);
-    environment->trace("costKey: %d, cost: %d, tempbuildPoints: %d", costKey(type), cost, temporary);
-    const int32_t remaining = temporary - cost;
-    if (remaining < 0) {
+    environment->trace("costKey: %d, cost: %lld, tempbuildPoints: %d", costKey(type), static_cast<long long>(cost),
+                       temporary);
+    const int64_t remaining = temporary - cost;
+    if (remaining < 0 || remaining > INT32_MAX) {
         environment->trace("tempbuildpoints - cost < 0");
         ++refusals;
     }
@@ -136,7 +153,7 @@ bool QueuedCommand_ChangeProduction::validateCommand(EvaluationEnvironment* envi
         setParameter(kNumberKey, oldNumber);
         return false;
     }
-    target->setProperty(kTemporaryBuildPointsKey, integerValueOf(remaining));
+    target->setProperty(kTemporaryBuildPointsKey, integerValueOf(static_cast<int32_t>(remaining)));
     target->setProperty(planningQueueKey(type), integerValueOf(number));
     return true;
 }
@@ -165,12 +182,13 @@ bool QueuedCommand_ChangeProduction::runCommand(CommandObjectList&, EvaluationEn
     const int32_t number = requiredParameter(kNumberKey);
     environment->trace("QueeudCommand_ChangeProduction elementID: %d, type: %d, number: %d", elementID, type, number);
     VXCard* target = node();
-    if (!target)
+    if (!target || !isSoundOrder(type, number))
         return false;
     target->setProperty(type, integerValueOf(number));
     const int32_t cost = target->getAttributeValue(costKey(type), environment);
     const int32_t buildPoints = target->getAttributeValue(kBuildPointsKey, environment);
     environment->trace("QueuedCommand_ChangeProduction cost: %d, buildPoints: %d", cost, buildPoints);
-    target->setProperty(kBuildPointsKey, integerValueOf(std::max(0, buildPoints - cost * number)));
+    const int64_t left = std::clamp<int64_t>(buildPoints - int64_t{cost} * number, 0, INT32_MAX);
+    target->setProperty(kBuildPointsKey, integerValueOf(static_cast<int32_t>(left)));
     return true;
 }

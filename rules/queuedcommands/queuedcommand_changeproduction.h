@@ -24,11 +24,17 @@ public:
     static constexpr int32_t kBuildPointsKey = 20646;
     static constexpr int32_t kTemporaryBuildPointsKey = 24030;
     static constexpr int32_t kProductionDisplayType = 20032;
+    // The most units of one type an order may ask a node for.
+    static constexpr int32_t kMaxUnitCount = 10000;
 
     // The cost and the planning queue properties of a unit type; 0 for both
     // of an unknown type.
     static int32_t costKey(int32_t type);
     static int32_t planningQueueKey(int32_t type);
+    // Whether the type is a unit type and the count within 0 and
+    // kMaxUnitCount: an order of any other is refused, and the deploy phase
+    // skips it.
+    static bool isSoundOrder(int32_t type, int32_t number);
 
     int32_t getClassID() const override { return kClassID; }
     int32_t getVersion() const override { return 1; }

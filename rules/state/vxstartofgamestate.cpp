@@ -193,7 +193,8 @@ bool VXStartOfGameState::loadMap()
     const int32_t mapID = matchOf(game)->getMapID();
     game->log("VXStartOfGameState::loadMap %d", mapID);
     const Map* stored = VXMapDB::instance().getMap(mapID);
-    hv_assert(stored);
+    if (!stored)
+        fatalError("The map store holds no map %d for this match", mapID);
     std::unique_ptr<Map> copy = stored->clone();
     CommandObjectList commands;
     buildMap(copy.get(), commands);

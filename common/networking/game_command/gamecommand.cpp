@@ -133,6 +133,15 @@ int32_t GameCommand::currentStateClassID(const Game* game)
     return state ? state->getClassID() : 0;
 }
 
+bool GameCommand::refusedAtAuthority() const
+{
+    Game* game = requireGame();
+    if (!game->isServerMode())
+        return false;
+    game->logGameCommand("# %s from player %d refused: the authority's own message", getClassName().c_str(), mPlayerID);
+    return true;
+}
+
 bool GameCommand::isCurrentInput(const char* input, int32_t turnNumber, int32_t stateClassID) const
 {
     Game* game = requireGame();

@@ -78,6 +78,12 @@ protected:
     // difference is commented in the game record as "# <input> with wrong
     // turnNumber ..." or "... wrong state ...".
     bool isCurrentInput(const char* input, int32_t turnNumber, int32_t stateClassID) const;
+    // For a command that only the authority or the service sends: whether it
+    // reached the authority (a game in server mode), where it can only have
+    // come from a seat. Such a command is refused there, with the comment line
+    // "# <class> from player <id> refused: the authority's own message" in the
+    // match log; elsewhere it runs.
+    bool refusedAtAuthority() const;
 
     // The clone of the subclass pattern: a command of the class built on the
     // same game and filled by copyFrom.

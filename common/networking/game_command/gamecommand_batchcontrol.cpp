@@ -20,6 +20,8 @@ BinaryStream& GameCommand_BatchControl::convertComponentToData(BinaryStream& str
 
 bool GameCommand_BatchControl::execute()
 {
+    if (refusedAtAuthority())
+        return false;
     Game* game = requireGame();
     GameCommand::execute();
     game->setBatchControlStatus(mStatus);

@@ -26,6 +26,8 @@ BinaryStream& GameCommand_CanPrevent::convertComponentToData(BinaryStream& strea
 
 bool GameCommand_CanPrevent::execute()
 {
+    if (refusedAtAuthority())
+        return false;
     Game* game = requireGame();
     GameCommand::execute();
     game->log("GameCommand_CanPrevent.execute");

@@ -48,6 +48,8 @@ BinaryStream& GameCommand_DiscardCard::convertComponentToData(BinaryStream& stre
 
 bool GameCommand_DiscardCard::execute()
 {
+    if (refusedAtAuthority())
+        return false;
     Game* game = requireGame();
     const int32_t playerID = requirePlayerID();
     GameCommand::execute();

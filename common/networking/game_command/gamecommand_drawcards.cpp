@@ -31,6 +31,8 @@ BinaryStream& GameCommand_DrawCards::convertComponentToData(BinaryStream& stream
 
 bool GameCommand_DrawCards::execute()
 {
+    if (refusedAtAuthority())
+        return false;
     GameCommand::execute();
     Game* game = getGame();
     if (!game->getPlayElement(mSource))

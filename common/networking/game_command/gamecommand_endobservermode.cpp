@@ -20,6 +20,8 @@ BinaryStream& GameCommand_EndObserverMode::convertComponentToData(BinaryStream& 
 
 bool GameCommand_EndObserverMode::execute()
 {
+    if (refusedAtAuthority())
+        return false;
     Game* game = requireGame();
     GameCommand::execute();
     game->resetQueueMode();

@@ -29,6 +29,8 @@ BinaryStream& GameCommand_FinishCustomChoice::convertComponentToData(BinaryStrea
 
 bool GameCommand_FinishCustomChoice::execute()
 {
+    if (refusedAtAuthority())
+        return false;
     Game* game = requireGame();
     GameCommand::execute();
     const GameTurn* turn = game->getCurrentTurn();

@@ -29,6 +29,8 @@ BinaryStream& GameCommand_FinishMultiaction::convertComponentToData(BinaryStream
 
 bool GameCommand_FinishMultiaction::execute()
 {
+    if (refusedAtAuthority())
+        return false;
     Game* game = requireGame();
     GameCommand::execute();
     const GameTurn* turn = game->getCurrentTurn();

@@ -23,6 +23,8 @@ BinaryStream& GameCommand_ForceEndGetTarget::convertComponentToData(BinaryStream
 
 bool GameCommand_ForceEndGetTarget::execute()
 {
+    if (refusedAtAuthority())
+        return false;
     Game* game = requireGame();
     GameCommand::execute();
     const GameTurn* turn = game->getCurrentTurn();

@@ -29,6 +29,8 @@ BinaryStream& GameCommand_IntroduceCard::convertComponentToData(BinaryStream& st
 
 bool GameCommand_IntroduceCard::execute()
 {
+    if (refusedAtAuthority())
+        return false;
     requireGame();
     const int32_t playerID = requirePlayerID();
     GameCommand::execute();

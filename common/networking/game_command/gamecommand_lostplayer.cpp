@@ -34,6 +34,8 @@ BinaryStream& GameCommand_LostPlayer::convertComponentToData(BinaryStream& strea
 
 bool GameCommand_LostPlayer::execute()
 {
+    if (refusedAtAuthority())
+        return false;
     Game* game = requireGame();
     GameCommand::execute();
     auto notice = std::make_unique<DisplayAction>(kLostPlayerNoticeAction);

@@ -23,6 +23,8 @@ BinaryStream& GameCommand_OutOfCards::convertComponentToData(BinaryStream& strea
 
 bool GameCommand_OutOfCards::execute()
 {
+    if (refusedAtAuthority())
+        return false;
     GameCommand::execute();
     Player* player = getGame()->getPlayer(getPlayerID());
     if (!player || !player->getPlayArea())

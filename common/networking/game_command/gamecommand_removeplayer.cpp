@@ -38,6 +38,8 @@ BinaryStream& GameCommand_RemovePlayer::convertComponentToData(BinaryStream& str
 
 bool GameCommand_RemovePlayer::execute()
 {
+    if (refusedAtAuthority())
+        return false;
     GameCommand::execute();
     getGame()->removePlayerFromGame(getPlayerID(), mLossType);
     return true;

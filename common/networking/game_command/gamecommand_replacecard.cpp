@@ -8,6 +8,20 @@
 
 #include <string>
 
+namespace {
+
+// Whether the upper element holds the lower one, directly or through others.
+bool bears(const PlayElement* upper, const PlayElement* lower)
+{
+    for (const PlayElement* holder = lower->getContainingElement(); holder; holder = holder->getContainingElement()) {
+        if (holder == upper)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool GameCommand_ReplaceCard::reconstructComponentFromData(BinaryStream& stream)
 {
     int32_t version = 0;
@@ -29,9 +43,17 @@ BinaryStream& GameCommand_ReplaceCard::convertComponentToData(BinaryStream& stre
 
 bool GameCommand_ReplaceCard::execute()
 {
+    if (refusedAtAuthority())
+        return false;
     Game* game = requireGame();
     const int32_t playerID = requirePlayerID();
     GameCommand::execute();
+    const PlayElement* existing = game->getPlayElement(mCardID);
+    const PlayElement* replaced = game->getPlayElement(mTargetCardID);
+    if (existing && replaced && (bears(existing, replaced) || bears(replaced, existing))) {
+        game->logGameCommand("# replacement of %d by %d refused: one bears the other", mTargetCardID, mCardID);
+        return false;
+    }
     Card* card = game->getOrCreateCardForForcedID(mCardID, playerID);
     if (card) {
         card->clearArchetype();

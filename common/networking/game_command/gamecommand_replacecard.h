@@ -26,7 +26,10 @@ public:
     std::string getClassName() const override { return "GameCommand_ReplaceCard"; }
 
     // Introduces the card as the carried archetype; when the target is a
-    // card, the new card takes its place. Asserts a player id.
+    // card, the new card takes its place. Asserts a player id. A replacement
+    // by a card that bears the target, or that the target bears, would make
+    // a card hold itself: it is refused, and so is the command on the
+    // authority.
     bool execute() override;
     NetworkCommand* clone() const override;
     void copyFrom(NetworkCommand& target) const override;

@@ -26,6 +26,8 @@ BinaryStream& GameCommand_RevealCards::convertComponentToData(BinaryStream& stre
 
 bool GameCommand_RevealCards::execute()
 {
+    if (refusedAtAuthority())
+        return false;
     Game* game = requireGame();
     GameCommand::execute();
     const GameTurn* turn = game->getCurrentTurn();

@@ -39,6 +39,8 @@ void GameCommand_SendSerializedGame::setSerializedGame(const BinaryStream* strea
 
 bool GameCommand_SendSerializedGame::execute()
 {
+    if (refusedAtAuthority())
+        return false;
     requireGame();
     GameCommand::execute();
     const std::unique_ptr<BinaryStream> saved = mSerializedGame.inflate();

@@ -29,6 +29,8 @@ BinaryStream& GameCommand_SetObserverMode::convertComponentToData(BinaryStream& 
 
 bool GameCommand_SetObserverMode::execute()
 {
+    if (refusedAtAuthority())
+        return false;
     Game* game = requireGame();
     GameCommand::execute();
     if (mObserverMode) {

@@ -93,6 +93,8 @@ BinaryStream& GameCommand_SetupGame::convertComponentToData(BinaryStream& stream
 
 bool GameCommand_SetupGame::execute()
 {
+    if (refusedAtAuthority())
+        return false;
     Game* game = requireGame();
     GameCommand::execute();
     checkGameVersion(*game);

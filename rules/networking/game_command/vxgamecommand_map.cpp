@@ -23,6 +23,8 @@ BinaryStream& VXGameCommand_Map::convertComponentToData(BinaryStream& stream) co
 
 bool VXGameCommand_Map::execute()
 {
+    if (refusedAtAuthority())
+        return false;
     Game* game = requireGame();
     GameCommand::execute();
     // A message without a map is the sender's error, which the game handles.

@@ -101,6 +101,8 @@ BinaryStream& VXGameCommand_QueuedCommandMap::convertComponentToData(BinaryStrea
 
 bool VXGameCommand_QueuedCommandMap::execute()
 {
+    if (refusedAtAuthority())
+        return false;
     auto* game = dynamic_cast<VXGame*>(requireGame());
     hv_assert_quoted(game, "mGame");
     GameCommand::execute();

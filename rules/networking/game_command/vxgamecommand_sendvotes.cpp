@@ -22,6 +22,8 @@ BinaryStream& VXGameCommand_SendVotes::convertComponentToData(BinaryStream& stre
 
 bool VXGameCommand_SendVotes::execute()
 {
+    if (refusedAtAuthority())
+        return false;
     Game* game = requireGame();
     GameCommand::execute();
     if (auto* vote = dynamic_cast<VXVotingPhaseState*>(currentState(game)))

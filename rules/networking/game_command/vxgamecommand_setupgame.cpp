@@ -43,6 +43,8 @@ BinaryStream& VXGameCommand_SetupGame::convertComponentToData(BinaryStream& stre
 
 bool VXGameCommand_SetupGame::execute()
 {
+    if (refusedAtAuthority())
+        return false;
     Game* game = requireGame();
     GameCommand::execute();
     checkGameVersion(*game);

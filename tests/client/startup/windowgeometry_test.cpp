@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 TEST(WindowGeometryTest, SmallScreensShowTheWindowFullScreen)
@@ -41,6 +43,8 @@ TEST(WindowGeometryTest, PlacesTheWindowOnTheScreen)
         {"past the right edge", stored(900, 300, 500, 400), {1280, 1024}, {780, 300}, QSize(500, 400)},
         {"reaching the edge exactly", stored(780, 624, 500, 400), {1280, 1024}, {780, 624}, QSize(500, 400)},
         {"no position on a small screen", stored(none, none, 800, 600), {1000, 700}, {0, 0}, QSize(800, 600)},
+        {"a position near the largest integer", stored(INT_MAX - 10, INT_MAX, 800, 600), {1280, 1024}, {480, 424},
+         QSize(800, 600)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.geometry.position(c.screen), c.position) << c.what;

@@ -18,11 +18,13 @@
 #include "common/property/action.h"
 #include "common/property/actiondb.h"
 #include "common/rules/evaluationenvironment.h"
+#include "common/state/handleresponsestate.h"
 #include "common/state/statemachine.h"
 #include "common/state/statemachinestate.h"
 #include "testsupport/assertions.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/rulestestgame.h"
+#include "testsupport/smallstack.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/temporaryworkingdirectory.h"
 #include "testsupport/testfactories.h"
@@ -48,6 +50,17 @@ constexpr int32_t kArchiveGameID = 5;
 constexpr int32_t kArchivedStrengthKey = 40;
 constexpr int32_t kInstalledActionID = 9401;
 constexpr int32_t kUnknownActionID = 9402;
+
+// What a restore reports when a part of it does not read.
+constexpr const char* kTurnReadExpression = "false";
+
+// A response state that waits where it entered, holding its commands.
+class WaitingResponseState : public HandleResponseState
+{
+public:
+    using HandleResponseState::HandleResponseState;
+    bool enterState() override { return true; }
+};
 
 // A match that makes turns of its own class and keeps the expression of
 // every error it reports.
@@ -546,6 +559,44 @@ TEST_F(GameArchiveTest, AGraphNoMatchMakesFailsTheRestore)
         game.addCommandWithDuration(duration, command, card);
         return Repair([] {});
     };
+    // The strength modifier listed once more, by its own card or by the
+    // card in player 1's hand.
+    const auto listModifierAgain = [](Game& game, bool onItsCard) {
+        Card* owner = nullptr;
+        game.forEachPlayElement([&owner](PlayElement* element) {
+            auto* card = dynamic_cast<Card*>(element);
+            if (card && !card->getModifiedKeys().empty())
+                owner = card;
+        });
+        std::vector<AttributeModifier*>* listed = nullptr;
+        owner->getModifierList(kArchivedStrengthKey, listed);
+        AttributeModifier* modifier = listed->front();
+        Card* lister = onItsCard ? owner : game.getPlayer(1)->getPlayArea()->getHand()->getTopCard();
+        std::vector<AttributeModifier*>* again = nullptr;
+        lister->getModifierList(kArchivedStrengthKey, again);
+        again->push_back(modifier);
+        return Repair([again] { again->pop_back(); });
+    };
+    // The duration's command also held by a response state that waits.
+    const auto holdInAResponse = [](Game& game) {
+        CommandObject* command = game.getCommandDurations()[3].front().second;
+        StateMachine* machine = game.getCurrentTurn()->getCurrentStateMachine();
+        auto* state = new WaitingResponseState(machine);
+        machine->pushState(state);
+        state->setCommands({command});
+        return Repair([state] { state->setCommands({}); });
+    };
+    // Each card borne by the one before, from the card in player 1's hand
+    // down.
+    const auto chainOf = [](Game& game, size_t links) {
+        Card* bearer = game.getPlayer(1)->getPlayArea()->getHand()->getTopCard();
+        for (size_t link = 0; link < links; ++link) {
+            Card* borne = static_cast<ArchiveTestGame&>(game).addCard(2);
+            borne->moveTo(bearer, kBorneContainmentType);
+            bearer = borne;
+        }
+        return Repair([] {});
+    };
     const struct {
         const char* name;
         std::function<Repair(ArchiveTestGame&)> spoil;
@@ -556,7 +607,7 @@ TEST_F(GameArchiveTest, AGraphNoMatchMakesFailsTheRestore)
              Card* card = game.addCard(1);
              return Repair(contain(card, card));
          },
-         "!hasContainmentCycle()"},
+         "!hasUnsoundContainment()"},
         {"two cards containing each other",
          [&](ArchiveTestGame& game) {
              Card* first = game.addCard(1);
@@ -568,11 +619,19 @@ TEST_F(GameArchiveTest, AGraphNoMatchMakesFailsTheRestore)
                  other();
              });
          },
-         "!hasContainmentCycle()"},
+         "!hasUnsoundContainment()"},
         {"a command listed twice for one duration", [&](ArchiveTestGame& game) { return listAgain(game, 3); },
          "listedCommandIDs.insert(commandID).second"},
         {"a command listed for two durations", [&](ArchiveTestGame& game) { return listAgain(game, 4); },
          "listedCommandIDs.insert(commandID).second"},
+        {"a modifier listed twice by its card", [&](ArchiveTestGame& game) { return listModifierAgain(game, true); },
+         "!hasSharedModifier()"},
+        {"a modifier listed by two cards", [&](ArchiveTestGame& game) { return listModifierAgain(game, false); },
+         "!hasSharedModifier()"},
+        {"a command held for a duration and by a response state",
+         [&](ArchiveTestGame& game) { return holdInAResponse(game); }, kTurnReadExpression},
+        {"a bearer chain of 10,000 cards", [&](ArchiveTestGame& game) { return chainOf(game, 10'000); },
+         "!hasUnsoundContainment()"},
     };
     for (const auto& spoiled : cases) {
         SCOPED_TRACE(spoiled.name);
@@ -583,9 +642,13 @@ TEST_F(GameArchiveTest, AGraphNoMatchMakesFailsTheRestore)
             bytes = saved(*original);
             repair();
         }
-        ArchiveTestGame restored;
-        EXPECT_FALSE(restoreFrom(restored, bytes));
-        EXPECT_TRUE(restored.reported(spoiled.expression));
+        // On the stack the client has, where a deep walk would overflow.
+        runOnClientStack([&] {
+            ArchiveTestGame restored;
+            EXPECT_FALSE(restoreFrom(restored, bytes));
+            EXPECT_TRUE(restored.reported(spoiled.expression))
+                << ::testing::PrintToString(restored.mReportedExpressions);
+        });
     }
 
     // A count of random numbers drawn beyond any match.
@@ -602,6 +665,31 @@ TEST_F(GameArchiveTest, AGraphNoMatchMakesFailsTheRestore)
 // A restore over the running match starts from an empty one: twice over
 // itself it leaves no pointer to what it replaced and appends to no list, and
 // the match saves the same bytes and plays on.
+// A chain of bearers well within the bound restores, walked on the client's
+// stack, and its cards are collected.
+TEST_F(GameArchiveTest, ABearerChainWithinTheBoundRestoresOnTheClientStack)
+{
+    constexpr int32_t kLinks = static_cast<int32_t>(Game::kMaxContainmentDepth) - 10;
+    std::vector<uint8_t> bytes;
+    {
+        auto original = midGame();
+        Card* bearer = original->getPlayer(1)->getPlayArea()->getHand()->getTopCard();
+        for (int32_t link = 0; link < kLinks; ++link) {
+            Card* borne = original->addCard(1);
+            borne->moveTo(bearer, kBorneContainmentType);
+            bearer = borne;
+        }
+        bytes = saved(*original);
+    }
+    runOnClientStack([&] {
+        ArchiveTestGame restored;
+        ASSERT_TRUE(restoreFrom(restored, bytes));
+        CardList cards;
+        restored.getPlayer(1)->getPlayArea()->getHand()->collectAllCards(cards);
+        EXPECT_EQ(cards.size(), static_cast<size_t>(kLinks) + 1);
+    });
+}
+
 TEST_F(GameArchiveTest, ARestoreOverTheRunningMatchReplacesItWhole)
 {
     auto game = midGame();

@@ -8,6 +8,7 @@
 #include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvpixmapsprite.h"
 #include "testsupport/bundledfonts.h"
+#include "testsupport/canvasfixture.h"
 
 #include <QEventLoop>
 #include <QMouseEvent>
@@ -45,6 +46,19 @@ public:
     int cellAlignment(int key) override { return 0x1; }
 
     std::vector<int> mIds;
+};
+
+// The same cards as plain items that note their deletion.
+class NotingDataSource : public PictureDataSource
+{
+public:
+    using PictureDataSource::PictureDataSource;
+    HVCanvasItem* createSpriteForElement(HVCanvasContainer* container, int elementId) override
+    {
+        return new SolidItem(container, {30, 40}, Qt::red, &mDeleted[elementId]);
+    }
+
+    std::map<int, bool> mDeleted;
 };
 
 QColor cardColour(int id)
@@ -150,6 +164,25 @@ TEST_F(DataSourceCanvasTest, ARescaleResizesEverySprite)
     for (const int id : {1, 2, 3, 4, 5})
         EXPECT_EQ(mSource.spriteForElement(id)->getScale(), 0.5f);
     EXPECT_FLOAT_EQ(mSource.getScale(), 0.5f);
+}
+
+// A canvas container that never built its canvas: the sprites its data
+// source made are on no canvas, and they go with the container.
+TEST(DataSourceWithoutCanvasTest, TheSpritesGoWithAContainerThatHasNoCanvas)
+{
+    testApplication();
+    NotingDataSource source{{1, 2, 3}};
+    auto container = std::make_unique<HVCanvasContainer>(nullptr);
+    container->setDataSource(&source);
+    container->rebuild();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(source.mDeleted.size(), 3u);
+    for (const auto& [id, deleted] : source.mDeleted)
+        EXPECT_FALSE(deleted) << id;
+    container.reset();
+    for (const auto& [id, deleted] : source.mDeleted)
+        EXPECT_TRUE(deleted) << id;
+    EXPECT_EQ(source.spriteForElement(1), nullptr);
 }
 
 } // namespace

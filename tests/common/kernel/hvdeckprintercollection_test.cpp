@@ -73,6 +73,21 @@ protected:
     HVDeckPrinter mPrinter{nullptr, "deckPrinter"};
 };
 
+// A source that names the collection without holding it yet: the document
+// looks the collection up and gives it back, every time.
+TEST_F(DeckPrinterCollectionTest, ACollectionLookedUpForTheDocumentIsGivenBack)
+{
+    showCollection({{mScout, 3, 1}});
+    mScreen.mSource->releaseCollection();
+    CollectionData* stored = CollectionDB::instance()->getCollection("pool");
+    ASSERT_NE(stored, nullptr);
+    const int32_t references = stored->getReferenceCount();
+    for (int printed = 0; printed < 3; ++printed)
+        EXPECT_NE(document(HVDeckPrinter::kHaveList).indexOf("Kim's Cards"), -1);
+    EXPECT_EQ(stored->getReferenceCount(), references);
+    CollectionDB::instance()->releaseCollection(stored);
+}
+
 TEST_F(DeckPrinterCollectionTest, TheFourListsOfACollection)
 {
     showCollection({{mScout, 3, 1}, {mRelay, 1, 4}, {mBeacon, 2, 2}, {999999, 5, 0}});

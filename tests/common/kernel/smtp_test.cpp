@@ -192,6 +192,37 @@ TEST_F(SmtpTest, TakesAStepOnlyOnceTheLastLineOfAReplyHasArrived)
     EXPECT_TRUE(nothingMoreSent());
 }
 
+// A server that sends one endless line, or nothing but continuation lines:
+// the client gives up at the caps with its error, closes the connection and
+// goes, rather than collecting what it is sent. A reply at the caps passes.
+TEST_F(SmtpTest, AnOverlongReplyLineOrReplyEndsTheDialogueWithItsError)
+{
+    const QByteArray longest = "250-" + QByteArray(Smtp::kMaxReplyLineBytes - 6, 'x') + "\r\n";
+    const struct {
+        const char* name;
+        QByteArray sent;
+        bool givesUp;
+    } servers[] = {
+        {"a line past the cap", "250-" + QByteArray(Smtp::kMaxReplyLineBytes, 'x'), true},
+        {"continuation lines past the cap", QByteArray("250-more\r\n").repeated(Smtp::kMaxReplyLines + 1), true},
+        {"the longest lines up to the cap", longest.repeated(Smtp::kMaxReplyLines - 1) + "250 ok\r\n", false},
+    };
+    for (const auto& server : servers) {
+        SCOPED_TRACE(server.name);
+        start();
+        walkTo(1);
+        reply(server.sent);
+        if (!server.givesUp) {
+            EXPECT_EQ(nextLine(), "MAIL FROM: <me@example.org>");
+            delete mSmtp.data();
+            continue;
+        }
+        ASSERT_TRUE(pumpUntil([this] { return mSmtp.isNull(); }));
+        EXPECT_EQ(mSignals->errors, QList<int>{Smtp::kOverlongReply});
+        EXPECT_TRUE(pumpUntil([this] { return mPeer->state() == QAbstractSocket::UnconnectedState; }));
+    }
+}
+
 TEST_F(SmtpTest, ARefusedRecipientShowsTheReplyInAnErrorBoxAndEndsTheDialogue)
 {
     HVMainWindow window(nullptr, "main", false);

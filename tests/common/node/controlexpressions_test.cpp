@@ -2,11 +2,14 @@
 #include "common/all/persistentio.h"
 #include "common/all/valuedata.h"
 #include "common/messages/message.h"
+#include "common/node/eachexpression.h"
 #include "common/node/ifthenexpression.h"
+#include "common/node/loopbudget.h"
 #include "common/node/repeatexpression.h"
 #include "common/node/whileexpression.h"
 #include "common/rules/evaluationstate.h"
 #include "leafnodefixture.h"
+#include "testsupport/assertions.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/testnodes.h"
 #include "testsupport/values.h"
@@ -189,6 +192,47 @@ TEST_F(ControlExpressionTest, WhileStopsAtItsLimit)
     const std::string written = trace();
     EXPECT_NE(written.find("While loop returned true (999)\n    While loop evaluation return 1 => 1000\n  ) => true\n"),
               std::string::npos);
+}
+
+// Loops nested in stored rule data share one budget of runs: three Repeats
+// of 1,000 each would be a billion evaluations, and two Whiles a million;
+// they stop with a rule error once the budget is spent. Loops within it run
+// in full, and the next evaluation has a budget of its own.
+TEST_F(ControlExpressionTest, NestedLoopsShareOneBudgetOfRuns)
+{
+    using C = ConstantTestNode;
+    const auto repeat = [](int32_t count, ExpressionTreeNode* body) {
+        return withOperands<RepeatExpression>(C::integer(count), body);
+    };
+    const auto loopWhile = [](ExpressionTreeNode* body) {
+        return withOperands<WhileExpression>(new RunCountingTestNode, body);
+    };
+    const struct {
+        const char* name;
+        std::function<ExpressionTreeNode*(RunCountingTestNode*)> nest;
+        bool spent;
+        int runs;
+    } cases[] = {
+        {"three Repeats of 1,000", [&](RunCountingTestNode* body) { return repeat(1000, repeat(1000, repeat(1000, body))); },
+         true, 0},
+        {"two Whiles of 1,000", [&](RunCountingTestNode* body) { return loopWhile(loopWhile(body)); }, true, 0},
+        {"a Repeat of 10 around one of 1,000", [&](RunCountingTestNode* body) { return repeat(10, repeat(1000, body)); },
+         false, 10'000},
+    };
+    for (const auto& nested : cases) {
+        SCOPED_TRACE(nested.name);
+        auto* body = new RunCountingTestNode;
+        std::unique_ptr<ExpressionTreeNode> tree(nested.nest(body));
+        ValueData result;
+        const std::unique_ptr<Exception> thrown = catchException([&] { tree->evaluate(result, &mEnvironment); });
+        EXPECT_EQ(thrown != nullptr, nested.spent);
+        if (thrown) {
+            EXPECT_EQ(thrown->getErrorMsg(), "Rule loops ran past 100000 runs in one evaluation");
+            EXPECT_LT(body->mRuns, LoopBudget::kRuns);
+        } else {
+            EXPECT_EQ(body->mRuns, nested.runs);
+        }
+    }
 }
 
 TEST_F(ControlExpressionTest, LoopsNarrowNoTargets)

@@ -105,12 +105,30 @@ TEST_F(BattleAndTurnTest, AWithdrawalIsRefusedWhenTheShipMayNotLeave)
     }
 }
 
+// The schedule computed at once is the one the game's own advance reaches
+// turn by turn, for every turn of a long match.
+TEST_F(BattleAndTurnTest, TheScheduleOfATurnIsTheOneAdvancedToIt)
+{
+    mGame.setBreakthroughSchedule(1, 1, 1);
+    for (int32_t turn = 1; turn <= 5000; ++turn) {
+        mGame.setTurnNumber(turn);
+        mGame.advanceBreakthroughSchedule();
+        const auto [next, interval, counter] = VXCommandObject_ChangeTurn::breakthroughScheduleAfter(turn);
+        ASSERT_EQ(next, mGame.getNextBreakthroughTurn()) << turn;
+        ASSERT_EQ(interval, mGame.getBreakthroughInterval()) << turn;
+        ASSERT_EQ(counter, mGame.getBreakthroughsAtInterval()) << turn;
+    }
+}
+
 TEST_F(BattleAndTurnTest, TheTurnNumberSetsTheBreakthroughSchedule)
 {
     struct Case {
         int32_t turn, next, interval, counter;
     };
-    for (const Case& entry : {Case{1, 2, 2, 0}, Case{6, 9, 3, 1}, Case{12, 16, 4, 1}, Case{0, 1, 1, 1}, Case{-3, 1, 1, 1}}) {
+    // Near the largest turn number the next turn stays at the largest
+    // integer, and the largest itself ends.
+    for (const Case& entry : {Case{1, 2, 2, 0}, Case{6, 9, 3, 1}, Case{12, 16, 4, 1}, Case{0, 1, 1, 1}, Case{-3, 1, 1, 1},
+                              Case{INT32_MAX, INT32_MAX, 46341, 1}, Case{2147441939, 2147441940, 46341, 0}}) {
         SCOPED_TRACE(entry.turn);
         auto* command = new VXCommandObject_ChangeTurn(&mEnvironment);
         command->setTurnNumber(entry.turn);

@@ -370,6 +370,39 @@ TEST_F(AIRouteTest, SafeRoutesOfTheLeastLengthAreDrawnAmong)
     EXPECT_EQ(mSeat.getPathOptions(id(0), id(3), 0), (std::vector<int32_t>{})) << "no lane allowed";
 }
 
+// A map record may join every pair of systems, even twice. On such a map of
+// 12 systems with lanes of 1 and a direct lane of 2 from the first to the
+// second, the equal routes are the direct one and the ten over one other
+// system, each as often as its lanes are listed (2 + 10 x 4): every one of
+// them is drawn over the seeds, always with a single draw, and the search
+// counts them rather than walking the millions of routes of up to 8 lanes.
+TEST_F(AIRouteTest, OnAMapWhereEveryPairIsJoinedTwiceEqualRoutesAreDrawnWithOneDraw)
+{
+    constexpr int32_t kSystems = 12;
+    std::vector<VXCard*> systems;
+    for (int32_t system = 0; system < kSystems; ++system)
+        systems.push_back(addNode(0, VXCard::kBarrenSystem));
+    for (int32_t first = 0; first < kSystems; ++first) {
+        for (int32_t second = first + 1; second < kSystems; ++second) {
+            for (int32_t listed = 0; listed < 2; ++listed)
+                lane(systems[first], systems[second], first == 0 && second == 1 ? 2 : 1);
+        }
+    }
+    const int32_t from = systems[0]->getElementID();
+    const int32_t to = systems[1]->getElementID();
+    std::set<std::vector<int32_t>> drawn;
+    for (int32_t seed = 1; seed <= 200; ++seed) {
+        mGame.seedRandomSource(seed);
+        const std::vector<int32_t> route = mSeat.getPathOptions(from, to, -1);
+        EXPECT_EQ(mGame.getRandomSource()->getDrawCount(), 1u);
+        ASSERT_FALSE(route.empty());
+        EXPECT_EQ(mSeat.getRouteLength(route), 2);
+        drawn.insert(route);
+    }
+    EXPECT_EQ(drawn.size(), 11u);
+    EXPECT_TRUE(drawn.contains({from, to}));
+}
+
 TEST_F(AIRouteTest, AFleetsTimeFollowsItsRouteAtItsJumpFactor)
 {
     VXCard* ship = addShip(kComputer, mNodes[0], 3);

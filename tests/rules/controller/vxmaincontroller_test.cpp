@@ -1,4 +1,5 @@
 #include "controllerfixture.h"
+#include "testsupport/assertions.h"
 
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
@@ -182,6 +183,20 @@ TEST_F(VXMainControllerInputTest, ASelectionOfNoCardIsRefusedAndOtherwiseOnlyThe
         EXPECT_EQ(takeRecord(), "");
         EXPECT_EQ(takeShownTypes(*controller).size(), withSeat ? 1u : 0u);
     }
+}
+
+// A crafted tutorial script waits for a card selection but names no card:
+// the selection is a mismatch, and nothing thrown leaves the entry point (a
+// Qt slot's call).
+TEST_F(VXMainControllerInputTest, AScriptWaitWithoutItsArgumentRefusesWithoutThrowing)
+{
+    std::unique_ptr<VXMainController> controller = seatedController();
+    const InputScene scene = buildScene(*controller);
+    giveSeat(*controller, VXMainController::kCardSelectedInput, {});
+    bool accepted = true;
+    EXPECT_EQ(catchException([&] { accepted = controller->cardSelected(1, scene.ship->getElementID(), false, false); }),
+              nullptr);
+    EXPECT_FALSE(accepted);
 }
 
 // Gathering moves the local player's units at the location, the location's

@@ -273,6 +273,29 @@ TEST_F(MapGalaxyTest, LanesAreCappedByTheBoardDistanceOfTheirSystems)
     EXPECT_EQ(lanesShown[2], (std::vector<int32_t>{20018, made[1]->getElementID(), 1}));
 }
 
+// A crafted record with positions and lane lengths at the ends of the
+// integers: they are clamped to the map's extent before the board is built
+// (nothing overflows), and the lanes are capped as usual.
+TEST_F(MapGalaxyTest, ExtremePositionsAndLaneLengthsAreClampedToTheMap)
+{
+    constexpr int32_t kExtent = Map::kMaxMapExtent;
+    Map map;
+    map.addPlanet(1, planet(MapPlanet::kBarrenWorld, INT32_MIN, INT32_MAX));
+    map.addPlanet(2, planet(MapPlanet::kBarrenWorld, INT32_MAX, INT32_MIN));
+    map.addPlanet(3, planet(MapPlanet::kBarrenWorld, INT32_MAX, INT32_MIN + 1));
+    map.addGateway(gateway({{1, 2}}, INT32_MAX, 1));
+    map.addGateway(gateway({{2, 3}}, INT32_MIN, 1));
+    build(map);
+    ASSERT_NE(systemAt(-kExtent - 381, kExtent - 309), nullptr);
+    ASSERT_NE(systemAt(kExtent - 381, -kExtent - 309), nullptr);
+    std::vector<int32_t> distances;
+    for (VXCard* lane : lanes())
+        distances.push_back(lane->getIntegerProperty(VXCard::kDistanceKey));
+    // The first pair lies 2,828,427 apart on the board; the second shares
+    // its place.
+    EXPECT_EQ(distances, (std::vector<int32_t>{(2828427 - 70) / 24, -kExtent}));
+}
+
 TEST_F(MapGalaxyTest, OnlyTheAuthorityDropsGatewaysByTheirChance)
 {
     struct Case {

@@ -160,4 +160,55 @@ TEST_F(ChangeProductionTest, DeployPaysTheWholeCountFlooredAtZero)
     EXPECT_FALSE(gone->validateCommand(&mEnvironment));
 }
 
+// Crafted orders, as a seat, a replayed record or the computer may hand
+// them in: none is charged, and the deploy phase builds nothing of them.
+TEST_F(ChangeProductionTest, CraftedOrdersAreRefusedAndLeaveThePointsAlone)
+{
+    // An order that carries a former count of its own.
+    struct ClaimingProduction : QueuedCommand_ChangeProduction
+    {
+        using QueuedCommand_ChangeProduction::setParameter;
+    };
+    constexpr int32_t kCruiser = QueuedCommand_ChangeProduction::kBuildQueueCruiser;
+    constexpr int32_t kCouncilInfluence = VXCard::kInfluenceKey;
+    mNode->setProperty(20722, integerValue(1 << 30));
+    const struct {
+        const char* name;
+        int32_t type, number;
+    } cases[] = {
+        {"a negative count", kScout, -1000},
+        {"a count beyond the maximum", kScout, QueuedCommand_ChangeProduction::kMaxUnitCount + 1},
+        {"a billion scouts, whose cost wraps in 32 bits", kScout, 1 << 30},
+        {"cruisers whose cost wraps in 32 bits", kCruiser, 4},
+        {"a property that is no unit type", kCouncilInfluence, 1000},
+    };
+    for (const auto& crafted : cases) {
+        SCOPED_TRACE(crafted.name);
+        mNode->setProperty(QueuedCommand_ChangeProduction::kTemporaryBuildPointsKey, integerValue(10));
+        mNode->setProperty(QueuedCommand_ChangeProduction::kBuildPointsKey, integerValue(10));
+        auto made = order(1, crafted.type, crafted.number);
+        EXPECT_FALSE(made->validateCommand(&mEnvironment));
+        EXPECT_EQ(property(QueuedCommand_ChangeProduction::kTemporaryBuildPointsKey), 10);
+        EXPECT_EQ(property(QueuedCommand_ChangeProduction::planningQueueKey(crafted.type)), 0);
+        if (QueuedCommand_ChangeProduction::isSoundOrder(crafted.type, crafted.number))
+            continue;
+        // The refusal put the count back; the deploy phase gets the order
+        // as it came.
+        CommandObjectList commands;
+        EXPECT_FALSE(order(1, crafted.type, crafted.number)->runCommand(commands, &mEnvironment));
+        EXPECT_EQ(property(crafted.type), 0);
+        EXPECT_EQ(property(QueuedCommand_ChangeProduction::kBuildPointsKey), 10);
+    }
+
+    // A former count the order claims is not the one planned: the scout is
+    // charged in full, nothing is given back.
+    ClaimingProduction claiming;
+    claiming.setGame(&mGame);
+    claiming.setPlayerID(1);
+    claiming.setParameters(mNode->getElementID(), kScout, 1);
+    claiming.setParameter(QueuedCommand_ChangeProduction::kOldNumberKey, 1000);
+    EXPECT_TRUE(claiming.validateCommand(&mEnvironment));
+    EXPECT_EQ(property(QueuedCommand_ChangeProduction::kTemporaryBuildPointsKey), 6);
+}
+
 } // namespace

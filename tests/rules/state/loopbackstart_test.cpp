@@ -19,6 +19,7 @@
 #include "testsupport/processstateguard.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/temporarydatadirectory.h"
+#include "testsupport/temporaryworkingdirectory.h"
 #include "testsupport/values.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +223,21 @@ TEST_F(LoopbackStartTest, AClientRebuiltFromTheSentGameSavesBackTheBytesItReceiv
     EXPECT_EQ(bytesOf(*mMatch.client().convertComponentToData()), sentBytes);
     EXPECT_EQ(mMatch.firstDifference(), "");
     expectStarted(mMatch.client());
+}
+
+// An authority whose map store lacks the match's map ends the match with an
+// error that names the map.
+TEST_F(LoopbackStartTest, AMapTheStoreLacksEndsTheMatchWithAnErrorNamingIt)
+{
+    const TemporaryWorkingDirectory directory;
+    VXGame& authority = mMatch.authority();
+    authority.setMatchID(78);
+    authority.setMapID(999);
+    // As the game's entry points run the start, under its guard.
+    authority.runGuarded([&] { start(authority); });
+    EXPECT_TRUE(authority.isGameOver());
+    EXPECT_NE(directory.read("hv_game_78.log").find("The map store holds no map 999 for this match"),
+              std::string::npos);
 }
 
 // The authority sets the client's seat up with its map and clocks; the

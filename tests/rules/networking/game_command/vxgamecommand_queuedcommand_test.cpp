@@ -211,10 +211,12 @@ TEST_F(QueuedOrderMessageTest, TheOrderMapIsWrittenInPlayerOrderWithTheFleets)
             << length << " bytes";
 }
 
-// Each execution, of the command or of its clone, gives the turn copies of
-// its own for every player; the command keeps its orders.
+// Each execution on a seat, of the command or of its clone, gives the turn
+// copies of its own for every player; the command keeps its orders.
 TEST_F(QueuedOrderMessageTest, ExecutingTheMapTwiceInstallsIndependentCopies)
 {
+    // The map is the authority's message to the seats.
+    mGame.setServerMode(false);
     std::unique_ptr<QueuedCommand> third(order(3, 2));
     std::unique_ptr<QueuedCommand> first(order(1, 1));
     VXGameCommand_QueuedCommandMap command(&mGame);

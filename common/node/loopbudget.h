@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+// The runs that one evaluation of a rule tree may spend in its loops (Repeat,
+// While, Each), all loops together: the outermost loop of an evaluation
+// opens the budget and the loops inside it draw on the same one, so that
+// nested loops cannot multiply their own caps into a hang. A run past the
+// budget is a rule error (fatalError, "Rule loops ran past %d runs in one
+// evaluation"). The rules evaluate on one thread.
+class LoopBudget
+{
+public:
+    // Far more than any rule of the game runs, and few enough to end in well
+    // under a second.
+    static constexpr int32_t kRuns = 100000;
+
+    // Joins the budget open on this thread, or opens one.
+    LoopBudget();
+    ~LoopBudget();
+    LoopBudget(const LoopBudget&) = delete;
+    LoopBudget& operator=(const LoopBudget&) = delete;
+
+    // Counts one run of a loop body against the open budget.
+    void spendRun();
+
+private:
+    static thread_local LoopBudget* sOpen;
+    LoopBudget* mOpen;
+    int32_t mRunsLeft = kRuns;
+};
