@@ -57,7 +57,7 @@ function(vexhall_room target)
   add_library(${target} STATIC ${sources} ${headers})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${ROOM_LINKS})
-  target_compile_options(${target} PRIVATE ${VEXHALL_ROOM_SANITIZERS})
+  target_compile_options(${target} PRIVATE ${VEXHALL_ROOM_OPTIONS})
   vexhall_unity(${target} 16)
 endfunction()
 
@@ -84,7 +84,7 @@ function(vexhall_room_tests target)
   # Inside a batch every test file is an included file, and GCC then warns of
   # each test class whose fixture lives in the file's anonymous namespace, the
   # way test files are written.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
