@@ -57,8 +57,8 @@ function(vexhall_room target)
   add_library(${target} STATIC ${sources} ${headers})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${ROOM_LINKS})
-  target_compile_options(${target} PRIVATE ${VEXHALL_ROOM_SANITIZERS})
-  vexhall_unity(${target} 16)
+  target_compile_options(${target} PRIVATE ${VEXHALL_ROOM_OPTIONS})
+  vexhall_unity(${target} 32)
 endfunction()
 
 # One test program per room, run through CTest as one process (a process per
@@ -83,11 +83,11 @@ function(vexhall_room_tests target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ROOM_LINKS} ${ROOM_MAIN} GTest::gtest GTest::gmock)
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-  vexhall_unity(${target} 16)
+  vexhall_unity(${target} 32)
   # Inside a batch every test file is an included file, and GCC then warns of
   # each test class whose fixture lives in the file's anonymous namespace, the
   # way test files are written.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -31,6 +31,8 @@ class VXGame : public Game
 {
 public:
     static constexpr int32_t kClassID = 20002;
+    // The display action that shows an information box.
+    static constexpr int32_t kInfoBoxAction = 20070;
     // (from node, to node) -> element id of the lane card.
     using EdgeMap = std::map<std::pair<int32_t, int32_t>, int32_t>;
 

@@ -72,7 +72,6 @@ constexpr int32_t kProductionQueueAction = 20032;
 constexpr int32_t kNextCouncilVoteAction = 20033;
 constexpr int32_t kModificationsPanelAction = 20057;
 constexpr int32_t kHeldChildAction = 20067;
-constexpr int32_t kInfoBoxAction = 20070;
 constexpr int32_t kCentreMapAction = 20078;
 constexpr int32_t kQueuedTargetAction = 20069;
 constexpr int32_t kDonePressedAction = 20073;

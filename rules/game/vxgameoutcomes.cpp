@@ -30,11 +30,9 @@ constexpr int32_t kCardEffectLoss = 20004;
 
 constexpr int32_t kNeutralKeyword = 20142;
 
-// The board removes a player; shows a player's clock; shows an
-// information box.
+// The board removes a player; shows a player's clock.
 constexpr int32_t kRemovePlayerAction = 32;
 constexpr int32_t kPlayerTimeBarOutcomeAction = 69;
-constexpr int32_t kInfoBoxAction = 20070;
 
 const char* const kDrawEndText = QT_TRANSLATE_NOOP("Game", "The game has ended in a draw.");
 const char* const kAdjournmentEndText = QT_TRANSLATE_NOOP(

@@ -17,7 +17,7 @@ constexpr int kAlignRight = 0x2;
 constexpr int kAlignHCenter = 0x4;
 constexpr int kAlignTop = 0x10;
 constexpr int kAlignVCenter = 0x40;
-const QRgb kRed = 0xffff0000;
+const QRgb kRedRgb = 0xffff0000;
 
 class TextEngineTest : public BundledFontsTest
 {
@@ -36,7 +36,7 @@ protected:
     {
         HVTextEngine* engine = HVTextEngine::instance();
         engine->setBitmapBits(reinterpret_cast<uint32_t*>(image.bits()));
-        engine->drawText(text, pointSize, fontId, nullptr, image.rect(), layout, kRed, flags, rotation);
+        engine->drawText(text, pointSize, fontId, nullptr, image.rect(), layout, kRedRgb, flags, rotation);
     }
 };
 
@@ -50,7 +50,7 @@ TEST_F(TextEngineTest, ATransparentBufferReceivesTheTextColourWithCoverageAsAlph
             const QRgb pixel = image.pixel(x, y);
             if (qAlpha(pixel) == 0)
                 continue;
-            EXPECT_EQ(pixel & 0x00ffffff, kRed & 0x00ffffff) << x << "," << y;
+            EXPECT_EQ(pixel & 0x00ffffff, kRedRgb & 0x00ffffff) << x << "," << y;
             (qAlpha(pixel) == 255 ? full : partial) += 1;
         }
     EXPECT_GT(full, 20);
@@ -356,7 +356,7 @@ TEST_F(TextEngineTest, WithoutTheFontStoreTextDrawsNothing)
     EXPECT_FALSE(inkRect(image).isValid());
     QPixmap pixmap(20, 20);
     pixmap.fill(Qt::white);
-    HVTextEngine::instance()->drawText("right<br>aligned", 12, 1, &pixmap, pixmap.rect(), pixmap.rect(), kRed,
+    HVTextEngine::instance()->drawText("right<br>aligned", 12, 1, &pixmap, pixmap.rect(), pixmap.rect(), kRedRgb,
                                        kAlignRight);
     EXPECT_EQ(pixmap.toImage().pixelColor(10, 10), QColor(Qt::white));
 }

@@ -235,8 +235,8 @@ TEST_F(TargetQueryNodeTest, NarrowingKeepsTheValidTargets)
     using Node = TargetQueryNode;
     using Env = EvaluationEnvironment;
     const auto missing = [](Node&, Env& e) { e.setTargetMissing(true); };
-    const auto missingOnly = [this](Card* card) {
-        return [this, card](Node& n, Env& e) {
+    const auto missingOnly = [](Card* card) {
+        return [card](Node& n, Env& e) {
             e.setTargetMissing(true);
             only(n, card);
         };

@@ -114,7 +114,7 @@ TEST_F(CardPlayRoadTest, EachStepTakesOnlyTheInputItWaitsFor)
     ASSERT_NE(choice, nullptr);
     for (const auto& [playerID, card] : {std::pair{2, mUnits[1]}, std::pair{1, mWard}}) {
         SCOPED_TRACE(playerID);
-        expectStacksBalanced(*mMachine, [&] {
+        expectStacksBalanced(*mMachine, [&, playerID = playerID, card = card] {
             EXPECT_FALSE(mGame.cardSelected(playerID, card->getElementID(), false, false));
         });
         EXPECT_EQ(mMachine->getCurrentState(), choice);

@@ -491,7 +491,9 @@ TEST_F(RevealTest, OnlyTheRevealingPlayerClosesAWaitingReveal)
     mGame.generalLog(true);
     for (const auto& [playerID, buttonID] : {std::pair{2, 1}, std::pair{1, 2}}) {
         SCOPED_TRACE(playerID);
-        expectStacksBalanced(*mMachine, [&] { EXPECT_FALSE(mGame.buttonPressed(playerID, buttonID, false)); });
+        expectStacksBalanced(*mMachine, [&, playerID = playerID, buttonID = buttonID] {
+            EXPECT_FALSE(mGame.buttonPressed(playerID, buttonID, false));
+        });
         EXPECT_EQ(mMachine->getCurrentState(), reveal);
     }
     EXPECT_TRUE(logHas("RevealState::buttonPressed from player 2, expected player 1"));

@@ -202,7 +202,9 @@ TEST_F(SingleCardWindowTest, APlainResolutionStateTakesThePlay)
 {
     openWindow(mInHand->getElementID());
     std::unique_ptr<StateMachineState> made(mWindow->createPlainResolutionState());
-    EXPECT_EQ(typeid(*made), typeid(ActionPlayedState));
+    ASSERT_NE(made, nullptr);
+    const StateMachineState& state = *made;
+    EXPECT_EQ(typeid(state), typeid(ActionPlayedState));
     EXPECT_EQ(mMachine->mResolutionsMade, 0);
 }
 

@@ -161,8 +161,9 @@ TEST_F(EntryPointTest, ListChoicesVotesAndQueuedOrdersReachOnlyTheirStates)
 // list, deleted otherwise, also after an error.
 TEST_F(EntryPointTest, AReceivedOrderIsKeptOnlyByTheListItJoins)
 {
-    PlanningMatch match(7, mNodeArchetype);
+    // The count outlives the match, whose end deletes the order kept.
     int deletions = 0;
+    PlanningMatch match(7, mNodeArchetype);
     const auto order = [&](int32_t playerID, int32_t nodeOwner, int32_t number, bool withParameters = true) {
         auto* made = new CountedProduction(match, playerID, deletions);
         if (withParameters)
