@@ -1,6 +1,10 @@
 #pragma once
 
+#include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "common/all/mtrandomsource.h"
+#include "common/command/commandobject.h"
+#include "common/game/attributemodifier.h"
 #include "common/game/containmenttype.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
@@ -13,6 +17,7 @@
 #include "common/property/formatspecificdata.h"
 #include "rules/game/gamevalues.h"
 #include "rules/game/vxcard.h"
+#include "rules/game/vxfleet.h"
 #include "rules/game/vxgame.h"
 #include "rules/game/vxgameturn.h"
 #include "rules/game/vxplayer.h"
@@ -20,6 +25,7 @@
 #include "testsupport/receivedcommand.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <map>
 #include <functional>
@@ -197,33 +203,30 @@ public:
     }
     int getDeliveries() const { return mDeliveries; }
 
-    // The first difference between the two games, empty when there is none.
-    std::string firstDifference() const
+    // The first difference between the two games, empty when there is none:
+    // the turn, the phase, the state stack, the element counters, the
+    // game's options, values and durations, the random source's position,
+    // then every registered element (cards, holder cards, fleets,
+    // modifiers) with its place, owner, controller, properties, modifiers
+    // and, last, its whole archive.
+    std::string firstDifference() const { return firstDifference(*mAuthority, *mClient); }
+
+    // The same between any two games of one match.
+    static std::string firstDifference(const Game& authority, const Game& client)
     {
-        std::ostringstream difference;
-        const auto differs = [&](const char* what, const auto& authority, const auto& client) {
-            if (authority == client)
-                return false;
-            difference << what << ": authority " << authority << ", client " << client;
-            return true;
-        };
-        if (differs("turn", mAuthority->getTurnNumber(), mClient->getTurnNumber())
-            || differs("phase", phaseOf(*mAuthority), phaseOf(*mClient))
-            || differs("states", stackOf(*mAuthority), stackOf(*mClient))
-            || differs("element counters", countersOf(*mAuthority), countersOf(*mClient)))
-            return difference.str();
-        const std::map<int32_t, std::string> authorityCards = cardsOf(*mAuthority);
-        const std::map<int32_t, std::string> clientCards = cardsOf(*mClient);
-        for (const auto& [elementID, card] : authorityCards) {
-            const auto found = clientCards.find(elementID);
-            const std::string clientCard = found == clientCards.end() ? "none" : found->second;
-            if (differs(("card " + std::to_string(elementID)).c_str(), card, clientCard))
-                return difference.str();
-        }
-        for (const auto& [elementID, card] : clientCards) {
-            if (!authorityCards.contains(elementID)
-                && differs(("card " + std::to_string(elementID)).c_str(), std::string("none"), card))
-                return difference.str();
+        const Fields authorityFields = describe(authority);
+        const Fields clientFields = describe(client);
+        auto first = authorityFields.begin();
+        auto second = clientFields.begin();
+        while (first != authorityFields.end() || second != clientFields.end()) {
+            if (second == clientFields.end() || (first != authorityFields.end() && first->first < second->first))
+                return differenceText(first->second.first, first->second.second, "none");
+            if (first == authorityFields.end() || second->first < first->first)
+                return differenceText(second->second.first, "none", second->second.second);
+            if (first->second.second != second->second.second)
+                return differenceText(first->second.first, first->second.second, second->second.second);
+            ++first;
+            ++second;
         }
         return {};
     }
@@ -327,13 +330,19 @@ private:
         return true;
     }
 
-    static int32_t phaseOf(VXGame& game)
+    static std::string differenceText(const std::string& what, const std::string& authority,
+                                      const std::string& client)
+    {
+        return what + ": authority " + authority + ", client " + client;
+    }
+
+    static int32_t phaseOf(const Game& game)
     {
         return game.getCurrentTurn() ? game.getCurrentTurn()->getCurrentPhase() : 0;
     }
 
     // The class ids of the stacked states, the top first.
-    static std::string stackOf(VXGame& game)
+    static std::string stackOf(const Game& game)
     {
         std::string stack = "[";
         StateMachine* machine = game.getCurrentTurn() ? game.getCurrentTurn()->findCurrentStateMachine() : nullptr;
@@ -343,30 +352,134 @@ private:
         return stack + "]";
     }
 
-    static std::string countersOf(const VXGame& game)
+    template <typename Map>
+    static std::string mapText(const Map& map)
     {
-        std::string counters;
-        for (const auto& [playerID, counter] : game.getElementCounters())
-            counters += std::to_string(playerID) + ":" + std::to_string(counter) + " ";
-        return counters;
+        std::ostringstream text;
+        for (const auto& [key, value] : map)
+            text << key << ":" << value << " ";
+        return text.str();
     }
 
-    // Each card the game registered, also those in piles: where it is, who
-    // owns and who controls it.
-    static std::map<int32_t, std::string> cardsOf(const VXGame& game)
+    // The command durations: by duration code, each command's element id
+    // with the id of the card it came from.
+    static std::string durationsOf(const Game& game)
     {
-        std::map<int32_t, std::string> described;
-        game.forEachPlayElement([&described](PlayElement* element) {
-            const auto* card = dynamic_cast<const Card*>(element);
-            if (!card)
-                return;
-            const PlayElement* container = card->getContainingElement();
-            const auto* gameCard = dynamic_cast<const VXCard*>(card);
-            described[card->getElementID()] = "in " + std::to_string(container ? container->getElementID() : 0)
-                                              + " owner " + std::to_string(card->getPlayerID()) + " controller "
-                                              + std::to_string(gameCard ? gameCard->getControllerPlayerID() : 0);
-        });
-        return described;
+        std::string text;
+        for (const auto& [duration, commands] : game.getCommandDurations()) {
+            text += std::to_string(duration) + "[";
+            for (const auto& [card, command] : commands)
+                text += std::to_string(command ? command->getElementID() : 0) + "/"
+                        + std::to_string(card ? card->getElementID() : 0) + " ";
+            text += "] ";
+        }
+        return text;
+    }
+
+    // The fields compared, by a key that orders them so that the first
+    // difference is the one that matters first: the game's own, then the
+    // elements' by id. Each field has the name a difference shows.
+    using Fields = std::map<std::string, std::pair<std::string, std::string>>;
+
+    static Fields describe(const Game& game)
+    {
+        auto& mutableGame = const_cast<Game&>(game);
+        const std::vector<std::pair<std::string, std::string>> own{
+            {"turn", std::to_string(game.getTurnNumber())},
+            {"phase", std::to_string(phaseOf(game))},
+            {"states", stackOf(game)},
+            {"element counters", mapText(game.getElementCounters())},
+            {"game over", std::to_string(game.isGameOver())},
+            {"game options", mapText(game.getGameOptions())},
+            {"game values", mapText(mutableGame.getGameValues())},
+            {"effect durations", mapText(mutableGame.getEffectDurationMap())},
+            {"command durations", durationsOf(game)},
+            {"win map", mapText(game.getWinMap())},
+            {"random source position",
+             std::to_string(game.getRandomSeed()) + "+"
+                 + std::to_string(game.getRandomSource() ? game.getRandomSource()->getDrawCount() : 0)},
+        };
+        Fields fields;
+        char order[8];
+        for (size_t at = 0; at < own.size(); ++at) {
+            std::snprintf(order, sizeof order, "0 %02zu", at);
+            fields[order] = own[at];
+        }
+        game.forEachPlayElement([&fields](PlayElement* element) { describeElement(*element, fields); });
+        return fields;
+    }
+
+    // What a difference calls the element: a card, a fleet or its class.
+    static std::string kindOf(const PlayElement& element)
+    {
+        if (dynamic_cast<const Card*>(&element))
+            return "card";
+        if (dynamic_cast<const VXFleet*>(&element))
+            return "fleet";
+        return element.getClassName();
+    }
+
+    static void describeElement(PlayElement& element, Fields& fields)
+    {
+        // Ids with a sign and ten digits sort by id.
+        char order[32];
+        std::snprintf(order, sizeof order, "1 %+011d ", element.getElementID());
+        const std::string name = kindOf(element) + " " + std::to_string(element.getElementID()) + " ";
+        const auto add = [&](const std::string& sortKey, const std::string& what, const std::string& value) {
+            fields[order + sortKey] = {name + what, value};
+        };
+        const PlayElement* container = element.getContainingElement();
+        const auto* card = dynamic_cast<const VXCard*>(&element);
+        add("a", "class", element.getClassName());
+        add("b", "place",
+            "in " + std::to_string(container ? container->getElementID() : 0) + " as "
+                + std::to_string(element.getCurrentContainmentType()));
+        add("c", "owner", std::to_string(element.getPlayerID()));
+        add("d", "controller", std::to_string(card ? card->getControllerPlayerID() : 0));
+        std::vector<int32_t> keys;
+        element.getPropertyKeys(keys);
+        for (const int32_t key : keys) {
+            ValueData value;
+            element.getProperty(key, value);
+            add("e" + std::to_string(key), "property " + std::to_string(key), value.toString());
+        }
+        if (auto* modified = dynamic_cast<Card*>(&element)) {
+            for (const int32_t key : modified->getModifiedKeys()) {
+                std::vector<AttributeModifier*>* modifiers = nullptr;
+                modified->getModifierList(key, modifiers);
+                std::string text;
+                for (const AttributeModifier* modifier : *modifiers) {
+                    ValueData calculator;
+                    modifier->getCalculatorValue(calculator);
+                    text += std::to_string(modifier->getElementID()) + "=" + calculator.toString() + "/"
+                            + std::to_string(modifier->getLastValue()) + (modifier->isEnabled() ? "" : " off") + " ";
+                }
+                add("f" + std::to_string(key), "modifiers " + std::to_string(key), text);
+            }
+        }
+        add("g", "archive", archiveOf(element));
+    }
+
+    // The element's archive as it would be written in the other game: the
+    // game id, the one part the seats write differently, is left out.
+    static std::string archiveOf(PlayElement& element)
+    {
+        const int32_t gameID = element.getGameID();
+        element.setGameID(0);
+        BinaryStream stream;
+        element.convertComponentToData(stream);
+        element.setGameID(gameID);
+        const uint8_t* bytes = nullptr;
+        int32_t length = 0;
+        std::string text;
+        if (stream.getData(bytes, length)) {
+            char hex[3];
+            for (int32_t at = 0; at < length; ++at) {
+                std::snprintf(hex, sizeof hex, "%02x", bytes[at]);
+                text += hex;
+            }
+        }
+        return text;
     }
 
     Game* mCurrentGame;
