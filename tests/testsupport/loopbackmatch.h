@@ -23,6 +23,7 @@
 #include "rules/game/vxplayer.h"
 #include "rules/property/vxarchetype.h"
 #include "testsupport/receivedcommand.h"
+#include "testsupport/streambytes.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -46,6 +47,11 @@
 // process's current game are left as they were found.
 class LoopbackMatch
 {
+    // The fields compared, by a key that orders them so that the first
+    // difference is the one that matters first: the game's own, then the
+    // elements' by id. Each field has the name a difference shows.
+    using Fields = std::map<std::string, std::pair<std::string, std::string>>;
+
 public:
     static constexpr int32_t kAuthorityGameID = 61;
     static constexpr int32_t kClientGameID = 62;
@@ -209,13 +215,62 @@ public:
     // then every registered element (cards, holder cards, fleets,
     // modifiers) with its place, owner, controller, properties, modifiers
     // and, last, its whole archive.
-    std::string firstDifference() const { return firstDifference(*mAuthority, *mClient); }
+    // The position of the random source is compared where both games draw
+    // alike: the authority alone draws what it then tells the client (the
+    // edge player, the battles' rolls), and each seat's computer opponent
+    // draws from its own game's source.
+    std::string firstDifference() const { return firstDifference(*mAuthority, *mClient, mRandomPositionCompared); }
+    void setRandomPositionCompared(bool compared) { mRandomPositionCompared = compared; }
 
     // The same between any two games of one match.
-    static std::string firstDifference(const Game& authority, const Game& client)
+    static std::string firstDifference(const Game& authority, const Game& client, bool randomPosition)
     {
-        const Fields authorityFields = describe(authority);
-        const Fields clientFields = describe(client);
+        Fields authorityFields = describe(authority, randomPosition);
+        Fields clientFields = describe(client, randomPosition);
+        forgetHiddenDefinitions(authorityFields, clientFields);
+        return firstDifference(authorityFields, clientFields);
+    }
+
+    // Both games draw from a source of the seed from here on.
+    void seedRandomSources(int32_t seed)
+    {
+        for (VXGame* game : {mAuthority.get(), mClient.get()})
+            game->seedRandomSource(seed);
+    }
+
+    // Saves the authority and goes on with a fresh game restored from the
+    // bytes, under the authority's id and in server mode, made ready by the
+    // function before it reads them (its computer seat). Empty when the
+    // restored game stands where the saved one stood, random position too,
+    // and saves back the same bytes; else what differs.
+    std::string restoreAuthority(const std::function<void(VXGame&)>& prepare)
+    {
+        const std::unique_ptr<BinaryStream> saved = mAuthority->convertComponentToData();
+        if (!saved)
+            return "the authority could not be saved";
+        const std::vector<uint8_t> bytes = bytesOf(*saved);
+        const Fields before = describe(*mAuthority, true);
+        mAuthority.reset();
+        mAuthority = std::make_unique<VXGame>();
+        mAuthority->setGameID(kAuthorityGameID);
+        mAuthority->setServerMode(true);
+        prepare(*mAuthority);
+        BinaryStream stream;
+        load(stream, bytes);
+        const bool restored = mAuthority->reconstructComponentFromData(stream);
+        Game::setCurrentGame(mCurrentGame);
+        if (!restored)
+            return "the saved authority could not be restored";
+        const std::string difference = firstDifference(before, describe(*mAuthority, true));
+        if (!difference.empty())
+            return difference;
+        const std::unique_ptr<BinaryStream> again = mAuthority->convertComponentToData();
+        return again && bytesOf(*again) == bytes ? "" : "the restored authority saves other bytes";
+    }
+
+private:
+    static std::string firstDifference(const Fields& authorityFields, const Fields& clientFields)
+    {
         auto first = authorityFields.begin();
         auto second = clientFields.begin();
         while (first != authorityFields.end() || second != clientFields.end()) {
@@ -231,6 +286,7 @@ public:
         return {};
     }
 
+public:
     // A card of the definition for the seat on both games, made in the same
     // order so that it has the same id on both: in the seat's hand, or in
     // play on its own. Answers its id.
@@ -330,6 +386,27 @@ private:
         return true;
     }
 
+    // A card the client has not been shown stands there without its
+    // definition, and what the definition gave the card (its actions) is
+    // not there either: of such a card only the place, owner, controller,
+    // own properties and modifiers are compared.
+    static void forgetHiddenDefinitions(Fields& authority, Fields& client)
+    {
+        std::vector<std::string> hidden;
+        for (const auto& [key, field] : client) {
+            const auto known = authority.find(key);
+            if (key.ends_with(kDefinitionField) && field.second == "0" && known != authority.end()
+                && known->second.second != "0")
+                hidden.push_back(key.substr(0, key.size() - kDefinitionField.size()));
+        }
+        for (const std::string& element : hidden) {
+            for (Fields* fields : {&authority, &client}) {
+                fields->erase(element + kDefinitionField);
+                fields->erase(element + kArchiveField);
+            }
+        }
+    }
+
     static std::string differenceText(const std::string& what, const std::string& authority,
                                       const std::string& client)
     {
@@ -376,12 +453,7 @@ private:
         return text;
     }
 
-    // The fields compared, by a key that orders them so that the first
-    // difference is the one that matters first: the game's own, then the
-    // elements' by id. Each field has the name a difference shows.
-    using Fields = std::map<std::string, std::pair<std::string, std::string>>;
-
-    static Fields describe(const Game& game)
+    static Fields describe(const Game& game, bool randomPosition)
     {
         auto& mutableGame = const_cast<Game&>(game);
         const std::vector<std::pair<std::string, std::string>> own{
@@ -395,16 +467,14 @@ private:
             {"effect durations", mapText(mutableGame.getEffectDurationMap())},
             {"command durations", durationsOf(game)},
             {"win map", mapText(game.getWinMap())},
-            {"random source position",
-             std::to_string(game.getRandomSeed()) + "+"
-                 + std::to_string(game.getRandomSource() ? game.getRandomSource()->getDrawCount() : 0)},
+            {"random source", std::to_string(game.getRandomSeed())},
         };
         Fields fields;
-        char order[8];
-        for (size_t at = 0; at < own.size(); ++at) {
-            std::snprintf(order, sizeof order, "0 %02zu", at);
-            fields[order] = own[at];
-        }
+        for (size_t at = 0; at < own.size(); ++at)
+            fields["0 " + std::string(1, static_cast<char>('a' + at))] = own[at];
+        if (randomPosition)
+            fields["0 z"] = {"random source position",
+                             std::to_string(game.getRandomSource() ? game.getRandomSource()->getDrawCount() : 0)};
         game.forEachPlayElement([&fields](PlayElement* element) { describeElement(*element, fields); });
         return fields;
     }
@@ -431,6 +501,8 @@ private:
         const PlayElement* container = element.getContainingElement();
         const auto* card = dynamic_cast<const VXCard*>(&element);
         add("a", "class", element.getClassName());
+        if (const auto* definition = dynamic_cast<const Card*>(&element))
+            add(kDefinitionField, "definition", std::to_string(definition->getArchetypeID()));
         add("b", "place",
             "in " + std::to_string(container ? container->getElementID() : 0) + " as "
                 + std::to_string(element.getCurrentContainmentType()));
@@ -438,9 +510,11 @@ private:
         add("d", "controller", std::to_string(card ? card->getControllerPlayerID() : 0));
         std::vector<int32_t> keys;
         element.getPropertyKeys(keys);
+        // The element's own properties: a card of the client may not know
+        // its definition, through which a card reads them.
         for (const int32_t key : keys) {
             ValueData value;
-            element.getProperty(key, value);
+            element.HasProperties::getProperty(key, value);
             add("e" + std::to_string(key), "property " + std::to_string(key), value.toString());
         }
         if (auto* modified = dynamic_cast<Card*>(&element)) {
@@ -457,7 +531,19 @@ private:
                 add("f" + std::to_string(key), "modifiers " + std::to_string(key), text);
             }
         }
-        add("g", "archive", archiveOf(element));
+        // A modifier's archive holds the evaluation environment of its last
+        // calculation, bound to its own game's id; its own fields stand in.
+        if (const auto* modifier = dynamic_cast<const AttributeModifier*>(&element)) {
+            ValueData calculator;
+            modifier->getCalculatorValue(calculator);
+            const Card* source = modifier->getSourceCard();
+            add("g", "modifier", "key " + std::to_string(modifier->getPropertyKey()) + " of "
+                                     + std::to_string(source ? source->getElementID() : 0) + " = "
+                                     + calculator.toString() + " last " + std::to_string(modifier->getLastValue())
+                                     + (modifier->isEnabled() ? "" : " off"));
+        } else {
+            add(kArchiveField, "archive", archiveOf(element));
+        }
     }
 
     // The element's archive as it would be written in the other game: the
@@ -482,8 +568,12 @@ private:
         return text;
     }
 
+    inline static const std::string kDefinitionField = "a1";
+    inline static const std::string kArchiveField = "g";
+
     Game* mCurrentGame;
     std::unique_ptr<VXGame> mAuthority;
     std::unique_ptr<VXGame> mClient;
     int mDeliveries = 0;
+    bool mRandomPositionCompared = false;
 };

@@ -165,19 +165,20 @@ TEST_F(LoopbackTest, ACardChangedOnTheClientIsReported)
     CardList cards;
     mMatch.client().getPlayer(1)->getPlayArea()->getDrawDeck()->collectAllCards(cards);
     ASSERT_EQ(cards.size(), 3u);
-    const auto reported = [this](const Card* card) {
+    const auto reported = [this](const std::string& named) {
         const std::string difference = mMatch.firstDifference();
-        EXPECT_EQ(difference.rfind("card " + std::to_string(card->getElementID()) + " place: authority in ", 0), 0u)
-            << difference;
+        EXPECT_EQ(difference.rfind(named, 0), 0u) << difference;
     };
     // Handed to the other seat in the pile.
     cards.back()->setPlayerID(2);
-    reported(cards.back());
+    reported("card " + std::to_string(cards.back()->getElementID()) + " owner: authority 1, client 2");
     cards.back()->setPlayerID(1);
     EXPECT_EQ(mMatch.firstDifference(), "");
-    // Over to the other seat.
+    // Over to the other seat: the pile, of a lower id, no longer holds it.
+    PlayElement* pile = cards.front()->getContainingElement();
     cards.front()->moveTo(mMatch.client().getPlayer(2)->getHolderCard(), kPlayAreaContainmentType);
-    reported(cards.front());
+    reported("PilePlayArea " + std::to_string(pile->getElementID()) + " archive: ");
+    ASSERT_LT(pile->getElementID(), cards.front()->getElementID());
 }
 
 // One change on the client's side in what the seats must agree on beyond
@@ -193,6 +194,7 @@ TEST_F(LoopbackTest, AChangeOnOneSeatIsNamed)
     const std::string hull = "card " + std::to_string(shipID) + " property " + std::to_string(VXCard::kHullCurrentKey);
     const std::string holder = "card " + std::to_string(client.getPlayer(2)->getHolderCard()->getElementID())
                                + " property " + std::to_string(LoopbackMatch::kPowerGoalKey);
+    const uint32_t drawn = client.getRandomSource()->getDrawCount();
     const struct
     {
         std::function<void()> change;
@@ -204,14 +206,25 @@ TEST_F(LoopbackTest, AChangeOnOneSeatIsNamed)
         {[&] { client.getPlayer(2)->getHolderCard()->setProperty(LoopbackMatch::kPowerGoalKey, integerValue(7)); },
          [&] { client.getPlayer(2)->getHolderCard()->removeProperty(LoopbackMatch::kPowerGoalKey); },
          holder + ": authority none, client 7"},
-        {[&] { client.setGameOption("fog", 1); }, [&] { client.setGameOption("fog", 0); },
+        {[&] { client.setGameOption("fog", 1); }, [&] { mMatch.authority().setGameOption("fog", 1); },
          "game options: authority , client fog:1 "},
-        {[&] { client.setEffectDuration(-3, 2); }, [&] { client.getEffectDurationMap().clear(); },
+        {[&] { client.setEffectDuration(-3, 2); }, [&] { client.getEffectDurationMap().erase(-3); },
          "effect durations: authority , client -3:2 "},
-        {[&] { client.getRandomSource()->next32(); },
-         [&] { mMatch.authority().getRandomSource()->next32(); },
-         "random source position: authority " + std::to_string(LoopbackMatch::kRandomSeed) + "+0, client "
-             + std::to_string(LoopbackMatch::kRandomSeed) + "+1"},
+        {[&] {
+             mMatch.setRandomPositionCompared(true);
+             client.getRandomSource()->next32();
+         },
+         [&] {
+             mMatch.authority().getRandomSource()->next32();
+             mMatch.setRandomPositionCompared(false);
+         },
+         "random source position: authority " + std::to_string(drawn) + ", client " + std::to_string(drawn + 1)},
+        {[&] { client.seedRandomSource(7); },
+         [&] {
+             for (VXGame* game : {&mMatch.authority(), &client})
+                 game->seedRandomSource(LoopbackMatch::kRandomSeed);
+         },
+         "random source: authority " + std::to_string(LoopbackMatch::kRandomSeed) + ", client 7"},
     };
     for (const auto& each : cases) {
         each.change();
