@@ -460,7 +460,6 @@ private:
             {"turn", std::to_string(game.getTurnNumber())},
             {"phase", std::to_string(phaseOf(game))},
             {"states", stackOf(game)},
-            {"element counters", mapText(game.getElementCounters())},
             {"game over", std::to_string(game.isGameOver())},
             {"game options", mapText(game.getGameOptions())},
             {"game values", mapText(mutableGame.getGameValues())},
@@ -476,6 +475,9 @@ private:
             fields["0 z"] = {"random source position",
                              std::to_string(game.getRandomSource() ? game.getRandomSource()->getDrawCount() : 0)};
         game.forEachPlayElement([&fields](PlayElement* element) { describeElement(*element, fields); });
+        // After the elements: an element one seat lacks tells more than
+        // the count of them.
+        fields["2"] = {"element counters", mapText(game.getElementCounters())};
         return fields;
     }
 
@@ -513,6 +515,8 @@ private:
         // The element's own properties: a card of the client may not know
         // its definition, through which a card reads them.
         for (const int32_t key : keys) {
+            if (isSeatsOwnKey(key))
+                continue;
             ValueData value;
             element.HasProperties::getProperty(key, value);
             add("e" + std::to_string(key), "property " + std::to_string(key), value.toString());
@@ -547,14 +551,27 @@ private:
     }
 
     // The element's archive as it would be written in the other game: the
-    // game id, the one part the seats write differently, is left out.
+    // game id, which the seats write differently, and what the seat keeps
+    // for itself are left out.
     static std::string archiveOf(PlayElement& element)
     {
+        std::vector<int32_t> keys;
+        element.getPropertyKeys(keys);
+        std::vector<std::pair<int32_t, ValueData>> ownValues;
+        for (const int32_t key : keys) {
+            if (!isSeatsOwnKey(key))
+                continue;
+            ownValues.emplace_back(key, ValueData());
+            element.HasProperties::getProperty(key, ownValues.back().second);
+            element.HasProperties::removeProperty(key);
+        }
         const int32_t gameID = element.getGameID();
         element.setGameID(0);
         BinaryStream stream;
         element.convertComponentToData(stream);
         element.setGameID(gameID);
+        for (const auto& [key, value] : ownValues)
+            element.HasProperties::setProperty(key, value);
         const uint8_t* bytes = nullptr;
         int32_t length = 0;
         std::string text;
@@ -568,6 +585,22 @@ private:
         return text;
     }
 
+    // What a seat keeps on the elements for itself: its planning's values
+    // on a planet (the build points left, the units queued) and on its
+    // holder card (the tech its planned plays reserve) until its orders
+    // run, and its computer opponent's notes (the task properties and the
+    // keys of its own range).
+    static bool isSeatsOwnKey(int32_t key)
+    {
+        constexpr int32_t kLastPlanningValueKey = 24034;
+        constexpr int32_t kFirstTaskKey = 4121;
+        constexpr int32_t kLastTaskKey = 4124;
+        constexpr int32_t kFirstComputerKey = 26000;
+        constexpr int32_t kLastComputerKey = 26199;
+        return (key >= VXCard::kPlanningBuildPointsKey && key <= kLastPlanningValueKey)
+               || (key >= VXCard::kReservedOrderKey && key <= VXCard::kReservedEntropyKey)
+               || (key >= kFirstTaskKey && key <= kLastTaskKey) || (key >= kFirstComputerKey && key <= kLastComputerKey);
+    }
     inline static const std::string kDefinitionField = "a1";
     inline static const std::string kArchiveField = "g";
 
