@@ -82,7 +82,7 @@ void VXAIController::doPlanningPhase()
         productionDetermination();
         cardPlay();
     }
-    mGame->buttonPressed(mPlayerID, kDoneButton, false);
+    pressDone();
     mPrePlanningDone = false;
 }
 
@@ -113,6 +113,14 @@ void VXAIController::doListSelected(int32_t listKey, const IntegerList& items)
 bool VXAIController::isClientSeat() const
 {
     return !mGame->isServerMode();
+}
+
+void VXAIController::pressDone()
+{
+    if (isClientSeat())
+        mGame->buttonPressedWithText(mPlayerID, kDoneButton, "");
+    else
+        mGame->buttonPressed(mPlayerID, kDoneButton, false);
 }
 
 void VXAIController::giveOrder(QueuedCommand* order)

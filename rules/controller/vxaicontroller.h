@@ -99,6 +99,9 @@ public:
     // seat's input; a client queues it as well and sends a copy to the
     // authority, as it does with the user's orders.
     void giveOrder(QueuedCommand* order);
+    // Done of the planning turn or the vote, pressed as the seat's user
+    // presses it.
+    void pressDone();
 
     // Places the seat's voters and presses Done; without a Vexhall system
     // it does neither.

@@ -302,8 +302,9 @@ TEST_F(OrdersLoopbackTest, AUnitMovedIntoANewFleetComesBackInTheOrderMapAlike)
 }
 
 // A computer opponent bound to the client plays its seat as the user
-// does: its research answer and its production order reach the authority,
-// which then has the seat's choice and order, and both games stay alike.
+// does: its research answer, its production order and its Done reach the
+// authority, which then has the seat's choice and order and waits for the
+// other seat alone, and both games stay alike.
 TEST_F(OrdersLoopbackTest, AComputerSeatOnTheClientSendsItsAnswersAndOrders)
 {
     VXGame& authority = mMatch->authority();
@@ -322,5 +323,10 @@ TEST_F(OrdersLoopbackTest, AComputerSeatOnTheClientSendsItsAnswersAndOrders)
     EXPECT_EQ(planned.at(2).size(), 1u);
     EXPECT_EQ(ordersOf(client)->getQueuedCommands().at(2).size(), 1u);
     EXPECT_EQ(mMatch->firstDifference(), "");
+    // A passive seat only presses Done.
+    seat.doPlanningPhase();
+    ASSERT_TRUE(mMatch->deliverAll());
+    EXPECT_TRUE(ordersOf(authority)->isPlayerDone(2));
+    EXPECT_FALSE(ordersOf(authority)->isPlayerDone(1));
 }
 
