@@ -529,22 +529,23 @@ private:
                 for (const AttributeModifier* modifier : *modifiers) {
                     ValueData calculator;
                     modifier->getCalculatorValue(calculator);
-                    text += std::to_string(modifier->getElementID()) + "=" + calculator.toString() + "/"
-                            + std::to_string(modifier->getLastValue()) + (modifier->isEnabled() ? "" : " off") + " ";
+                    text += std::to_string(modifier->getElementID()) + "=" + calculator.toString()
+                            + (modifier->isEnabled() ? "" : " off") + " ";
                 }
                 add("f" + std::to_string(key), "modifiers " + std::to_string(key), text);
             }
         }
-        // A modifier's archive holds the evaluation environment of its last
-        // calculation, bound to its own game's id; its own fields stand in.
+        // A modifier's archive holds the evaluation environment and the
+        // value of its last calculation, which each game makes when it
+        // needs the attribute, bound to its own game's id; the fields that
+        // make its value stand in.
         if (const auto* modifier = dynamic_cast<const AttributeModifier*>(&element)) {
             ValueData calculator;
             modifier->getCalculatorValue(calculator);
             const Card* source = modifier->getSourceCard();
             add("g", "modifier", "key " + std::to_string(modifier->getPropertyKey()) + " of "
                                      + std::to_string(source ? source->getElementID() : 0) + " = "
-                                     + calculator.toString() + " last " + std::to_string(modifier->getLastValue())
-                                     + (modifier->isEnabled() ? "" : " off"));
+                                     + calculator.toString() + (modifier->isEnabled() ? "" : " off"));
         } else {
             add(kArchiveField, "archive", archiveOf(element));
         }
