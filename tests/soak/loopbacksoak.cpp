@@ -103,6 +103,7 @@ bool decode(const std::string& line, SoakMatch::Result& result)
         std::fprintf(stderr, "assertion failure: %s (%s) in %s\n", exception->getErrorMsg().c_str(),
                      exception->getExpression().c_str(), exception->getFileName().c_str());
         delete exception;
+        std::fflush(nullptr);
         std::_Exit(3);
     }
     std::ofstream(resultPath) << encode(result);
@@ -207,6 +208,11 @@ int main(int argc, char** argv)
     setDataDirectory(data.path().toStdString() + "/");
     setTestNetworkDefaults();
     registerAllComponentFactories();
+    // Once, before the matches' processes share the store.
+    if (!SoakMatch::storeDecks()) {
+        std::fprintf(stderr, "the decks could not be stored\n");
+        return 2;
+    }
 
     const auto start = std::chrono::steady_clock::now();
     Tally tally;

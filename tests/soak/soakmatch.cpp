@@ -26,7 +26,9 @@ constexpr int32_t kStepsPerTurnBound = 400;
 const std::string kAuthorityDeckID = "soak authority";
 const std::string kClientDeckID = "soak client";
 
-bool storeDecks()
+} // namespace
+
+bool SoakMatch::storeDecks()
 {
     for (const auto& [deckID, race] : {std::pair{kAuthorityDeckID, RulesContent::kHumanRace},
                                        std::pair{kClientDeckID, RulesContent::kComputerRace}}) {
@@ -38,6 +40,8 @@ bool storeDecks()
     }
     return true;
 }
+
+namespace {
 
 // The battles the game shows; the seat that plays on it takes its display
 // actions after each count.
@@ -55,10 +59,6 @@ SoakMatch::Result SoakMatch::play()
 {
     Result result;
     Clock::setFixedTime(static_cast<int64_t>(1760000000 + mSeed) * 1000);
-    if (!storeDecks()) {
-        result.stuck = "the decks could not be stored";
-        return result;
-    }
     LoopbackMatch match;
     match.seedRandomSources(mSeed);
     if (!match.dealDecks(kAuthorityDeckID, kClientDeckID)) {

@@ -32,6 +32,10 @@ public:
 
     explicit SoakMatch(int32_t seed) : mSeed(seed) {}
 
+    // Stores the two seats' decks of the bundled races in the deck store;
+    // false when it cannot.
+    static bool storeDecks();
+
     // Plays the match; the process's data directory holds the bundled data
     // and every class is registered.
     Result play();
