@@ -18,6 +18,7 @@
 #include "testsupport/networkdefaults.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -206,6 +207,11 @@ int main(int argc, char** argv)
         return 2;
     }
     setDataDirectory(data.path().toStdString() + "/");
+    // The matches' command logs go to the working directory.
+    if (!QDir::setCurrent(data.path())) {
+        std::fprintf(stderr, "cannot work in %s\n", data.path().toStdString().c_str());
+        return 2;
+    }
     setTestNetworkDefaults();
     registerAllComponentFactories();
     // Once, before the matches' processes share the store.
