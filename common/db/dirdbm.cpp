@@ -50,7 +50,10 @@ bool DirDBM::open(const std::string& directory, const std::string& extension)
     std::error_code error;
     const fs::file_status status = fs::status(directory, error);
     if (!fs::exists(status)) {
-        if (!fs::create_directories(directory, error))
+        // Another process may make it meanwhile: only a directory that is
+        // still missing is an error.
+        fs::create_directories(directory, error);
+        if (!fs::is_directory(directory, error))
             fatalError("Couldn't create directory: %s", directory.c_str());
         return true;
     }

@@ -431,6 +431,7 @@ public:
     // Named options of the match, switched on by 1; 0 for a name never set.
     void setGameOption(const std::string& name, int32_t value) { mGameOptions[name] = value; }
     int32_t getGameOption(const std::string& name) const;
+    const std::map<std::string, int32_t>& getGameOptions() const { return mGameOptions; }
 
     // The match's random numbers; null until seeded. Seeding creates the
     // source when there is none and keeps the seed.

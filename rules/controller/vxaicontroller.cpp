@@ -3,11 +3,16 @@
 #include "common/all/datadirectory.h"
 #include "common/all/textutilities.h"
 #include "common/game/gameturn.h"
+#include "common/state/statemachine.h"
+#include "common/state/statemachinestate.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
+#include "rules/queuedcommands/queuedcommand.h"
+#include "rules/state/vxsimultaneousqueuedplaystate.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -77,7 +82,7 @@ void VXAIController::doPlanningPhase()
         productionDetermination();
         cardPlay();
     }
-    mGame->buttonPressed(mPlayerID, kDoneButton, false);
+    pressDone();
     mPrePlanningDone = false;
 }
 
@@ -87,7 +92,7 @@ void VXAIController::doListSelected(int32_t listKey, const IntegerList& items)
     aiLog("VXAIController::doListSelected  %d", listKey);
     if (items.empty()) {
         mGame->log("VXAIController::doListSelected: list %d offers nothing", listKey);
-        mGame->listItemSelected(mPlayerID, listKey, kNoItem, false);
+        mGame->listItemSelected(mPlayerID, listKey, kNoItem, isClientSeat());
         return;
     }
     const GameTurn* turn = mGame->getCurrentTurn();
@@ -102,5 +107,28 @@ void VXAIController::doListSelected(int32_t listKey, const IntegerList& items)
     } else if (mMode != 0) {
         answer = getArtifactChoice(items);
     }
-    mGame->listItemSelected(mPlayerID, listKey, answer, false);
+    mGame->listItemSelected(mPlayerID, listKey, answer, isClientSeat());
+}
+
+bool VXAIController::isClientSeat() const
+{
+    return !mGame->isServerMode();
+}
+
+void VXAIController::pressDone()
+{
+    if (isClientSeat())
+        mGame->buttonPressedWithText(mPlayerID, kDoneButton, "");
+    else
+        mGame->buttonPressed(mPlayerID, kDoneButton, false);
+}
+
+void VXAIController::giveOrder(QueuedCommand* order)
+{
+    const std::unique_ptr<QueuedCommand> copy(isClientSeat() ? order->clone() : nullptr);
+    mGame->receiveQueuedCommand(mPlayerID, order);
+    StateMachine* machine = mGame->getCurrentTurn() ? mGame->getCurrentTurn()->findCurrentStateMachine() : nullptr;
+    auto* orders = machine ? dynamic_cast<VXSimultaneousQueuedPlayState*>(machine->getCurrentState()) : nullptr;
+    if (copy && orders)
+        orders->sendQueuedCommandToServer(mPlayerID, *copy);
 }

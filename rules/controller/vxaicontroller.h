@@ -15,6 +15,7 @@ class EvaluationEnvironment;
 class Game;
 class PlayElement;
 class VXCard;
+class QueuedCommand;
 class VXFleet;
 class VXGame;
 class VXLaneGraph;
@@ -92,6 +93,16 @@ public:
     // Answers a list choice; an empty list is logged and answered with 0,
     // no item of it being read.
     void doListSelected(int32_t listKey, const IntegerList& items);
+    // Whether the seat plays on a client of an online match, whose inputs
+    // of the seat's own travel to the authority.
+    bool isClientSeat() const;
+    // The seat's order, owned from here on: the authority takes it as the
+    // seat's input; a client queues it as well and sends a copy to the
+    // authority, as it does with the user's orders.
+    void giveOrder(QueuedCommand* order);
+    // Done of the planning turn or the vote, pressed as the seat's user
+    // presses it.
+    void pressDone();
 
     // Places the seat's voters and presses Done; without a Vexhall system
     // it does neither.

@@ -252,7 +252,7 @@ void VXAIController::queueCardPlay(VXCard* card, int32_t targetID)
     order->setGame(mGame);
     order->setPlayerID(mPlayerID);
     order->setParameters(cardID, action->getActionID(), cardID, targetID, 0);
-    mGame->receiveQueuedCommand(mPlayerID, order);
+    giveOrder(order);
 }
 
 int32_t VXAIController::evaluateCardTarget(int32_t kind, VXCard* card, VXCard* target, int32_t ruleSetID)

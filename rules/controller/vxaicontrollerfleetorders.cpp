@@ -283,5 +283,5 @@ void VXAIController::queueWaypoint(VXFleet* fleet, int32_t wayPointID)
     order->setGame(mGame);
     order->setPlayerID(mPlayerID);
     order->setParameters(fleet->getElementID(), wayPointID);
-    mGame->receiveQueuedCommand(mPlayerID, order);
+    giveOrder(order);
 }

@@ -103,7 +103,7 @@ void VXAIController::producePlanet(VXCard* planet, const std::vector<VXCard*>& c
         order->setGame(mGame);
         order->setPlayerID(mPlayerID);
         order->setParameters(planet->getElementID(), choice, number);
-        mGame->receiveQueuedCommand(mPlayerID, order);
+        giveOrder(order);
         planet->setProperty(kWantedToBuildValueKey, integerValueOf(0));
         citizenOrdered = citizenOrdered || choice == kCitizenChoice;
         // A refused order, or one that costs nothing, would be drawn again

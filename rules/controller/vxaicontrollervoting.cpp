@@ -169,7 +169,7 @@ void VXAIController::doVoterDrag()
 {
     mGame->log("VXAIController::doVoterDrag");
     if (mMode == 0) {
-        mGame->buttonPressed(mPlayerID, kDoneButton, false);
+        pressDone();
         return;
     }
     std::map<int32_t, int32_t> weights = courseWeights(mStrategy, mSubStrategy);
@@ -257,7 +257,7 @@ void VXAIController::doVoterDrag()
     if (targets[kPowerPlayCategory] + targets[kAlienSupportCategory] + targets[kPeacekeepersCategory] < seatVotes) {
         for (const int32_t category : {kPowerPlayCategory, kAlienSupportCategory, kPeacekeepersCategory})
             placeVoters(category, targets[category] - seat.boundIn(category), movable);
-        mGame->buttonPressed(mPlayerID, kDoneButton, false);
+        pressDone();
         return;
     }
 
@@ -307,5 +307,5 @@ void VXAIController::doVoterDrag()
         dragVoter(drawn, voterID);
         seat.bound[drawn] += movable.at(voterID);
     }
-    mGame->buttonPressed(mPlayerID, kDoneButton, false);
+    pressDone();
 }

@@ -247,6 +247,9 @@ void VXPlayer::addTechModifier(int32_t techType, int32_t amount)
         if (kind.techType == techType)
             key = kind.holderKey;
     }
+    // A research list answered with no tech (an empty list's 0) adds none.
+    if (key == 0)
+        return;
     installHolderModifier(key, amount);
     getGame()->incrementChangeCounter();
 }

@@ -63,7 +63,8 @@ public:
     // Shows the values and clears the reserved tech.
     void updateTechValues();
     void clearReservedTech();
-    // Adds to one tech value for the rest of the game.
+    // Adds to one tech value for the rest of the game; a type that is no
+    // tech adds nothing.
     void addTechModifier(int32_t techType, int32_t amount);
     void setHomePlanet(int32_t planetID);
     int32_t getHomePlanetID() const;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "common/all/mtrandomsource.h"
+#include "common/command/commandobject.h"
+#include "common/game/attributemodifier.h"
 #include "common/game/containmenttype.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
@@ -13,13 +17,16 @@
 #include "common/property/formatspecificdata.h"
 #include "rules/game/gamevalues.h"
 #include "rules/game/vxcard.h"
+#include "rules/game/vxfleet.h"
 #include "rules/game/vxgame.h"
 #include "rules/game/vxgameturn.h"
 #include "rules/game/vxplayer.h"
 #include "rules/property/vxarchetype.h"
 #include "testsupport/receivedcommand.h"
+#include "testsupport/streambytes.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <map>
 #include <functional>
@@ -40,6 +47,11 @@
 // process's current game are left as they were found.
 class LoopbackMatch
 {
+    // The fields compared, by a key that orders them so that the first
+    // difference is the one that matters first: the game's own, then the
+    // elements' by id. Each field has the name a difference shows.
+    using Fields = std::map<std::string, std::pair<std::string, std::string>>;
+
 public:
     static constexpr int32_t kAuthorityGameID = 61;
     static constexpr int32_t kClientGameID = 62;
@@ -197,37 +209,84 @@ public:
     }
     int getDeliveries() const { return mDeliveries; }
 
-    // The first difference between the two games, empty when there is none.
-    std::string firstDifference() const
+    // The first difference between the two games, empty when there is none:
+    // the turn, the phase, the state stack, the element counters, the
+    // game's options, values and durations, the random source's position,
+    // then every registered element (cards, holder cards, fleets,
+    // modifiers) with its place, owner, controller, properties, modifiers
+    // and, last, its whole archive.
+    // The position of the random source is compared where both games draw
+    // alike: the authority alone draws what it then tells the client (the
+    // edge player, the battles' rolls), and each seat's computer opponent
+    // draws from its own game's source.
+    std::string firstDifference() const { return firstDifference(*mAuthority, *mClient, mRandomPositionCompared); }
+    void setRandomPositionCompared(bool compared) { mRandomPositionCompared = compared; }
+
+    // The same between any two games of one match.
+    static std::string firstDifference(const Game& authority, const Game& client, bool randomPosition)
     {
-        std::ostringstream difference;
-        const auto differs = [&](const char* what, const auto& authority, const auto& client) {
-            if (authority == client)
-                return false;
-            difference << what << ": authority " << authority << ", client " << client;
-            return true;
-        };
-        if (differs("turn", mAuthority->getTurnNumber(), mClient->getTurnNumber())
-            || differs("phase", phaseOf(*mAuthority), phaseOf(*mClient))
-            || differs("states", stackOf(*mAuthority), stackOf(*mClient))
-            || differs("element counters", countersOf(*mAuthority), countersOf(*mClient)))
-            return difference.str();
-        const std::map<int32_t, std::string> authorityCards = cardsOf(*mAuthority);
-        const std::map<int32_t, std::string> clientCards = cardsOf(*mClient);
-        for (const auto& [elementID, card] : authorityCards) {
-            const auto found = clientCards.find(elementID);
-            const std::string clientCard = found == clientCards.end() ? "none" : found->second;
-            if (differs(("card " + std::to_string(elementID)).c_str(), card, clientCard))
-                return difference.str();
-        }
-        for (const auto& [elementID, card] : clientCards) {
-            if (!authorityCards.contains(elementID)
-                && differs(("card " + std::to_string(elementID)).c_str(), std::string("none"), card))
-                return difference.str();
+        Fields authorityFields = describe(authority, randomPosition);
+        Fields clientFields = describe(client, randomPosition);
+        forgetHiddenDefinitions(authorityFields, clientFields);
+        return firstDifference(authorityFields, clientFields);
+    }
+
+    // Both games draw from a source of the seed from here on.
+    void seedRandomSources(int32_t seed)
+    {
+        for (VXGame* game : {mAuthority.get(), mClient.get()})
+            game->seedRandomSource(seed);
+    }
+
+    // Saves the authority and goes on with a fresh game restored from the
+    // bytes, under the authority's id and in server mode, made ready by the
+    // function before it reads them (its computer seat). Empty when the
+    // restored game stands where the saved one stood, random position too,
+    // and saves back the same bytes; else what differs.
+    std::string restoreAuthority(const std::function<void(VXGame&)>& prepare)
+    {
+        const std::unique_ptr<BinaryStream> saved = mAuthority->convertComponentToData();
+        if (!saved)
+            return "the authority could not be saved";
+        const std::vector<uint8_t> bytes = bytesOf(*saved);
+        const Fields before = describe(*mAuthority, true);
+        mAuthority.reset();
+        mAuthority = std::make_unique<VXGame>();
+        mAuthority->setGameID(kAuthorityGameID);
+        mAuthority->setServerMode(true);
+        prepare(*mAuthority);
+        BinaryStream stream;
+        load(stream, bytes);
+        const bool restored = mAuthority->reconstructComponentFromData(stream);
+        Game::setCurrentGame(mCurrentGame);
+        if (!restored)
+            return "the saved authority could not be restored";
+        const std::string difference = firstDifference(before, describe(*mAuthority, true));
+        if (!difference.empty())
+            return difference;
+        const std::unique_ptr<BinaryStream> again = mAuthority->convertComponentToData();
+        return again && bytesOf(*again) == bytes ? "" : "the restored authority saves other bytes";
+    }
+
+private:
+    static std::string firstDifference(const Fields& authorityFields, const Fields& clientFields)
+    {
+        auto first = authorityFields.begin();
+        auto second = clientFields.begin();
+        while (first != authorityFields.end() || second != clientFields.end()) {
+            if (second == clientFields.end() || (first != authorityFields.end() && first->first < second->first))
+                return differenceText(first->second.first, first->second.second, "none");
+            if (first == authorityFields.end() || second->first < first->first)
+                return differenceText(second->second.first, "none", second->second.second);
+            if (first->second.second != second->second.second)
+                return differenceText(first->second.first, first->second.second, second->second.second);
+            ++first;
+            ++second;
         }
         return {};
     }
 
+public:
     // A card of the definition for the seat on both games, made in the same
     // order so that it has the same id on both: in the seat's hand, or in
     // play on its own. Answers its id.
@@ -327,13 +386,40 @@ private:
         return true;
     }
 
-    static int32_t phaseOf(VXGame& game)
+    // A card the client has not been shown stands there without its
+    // definition, and what the definition gave the card (its actions) is
+    // not there either: of such a card only the place, owner, controller,
+    // own properties and modifiers are compared.
+    static void forgetHiddenDefinitions(Fields& authority, Fields& client)
+    {
+        std::vector<std::string> hidden;
+        for (const auto& [key, field] : client) {
+            const auto known = authority.find(key);
+            if (key.ends_with(kDefinitionField) && field.second == "0" && known != authority.end()
+                && known->second.second != "0")
+                hidden.push_back(key.substr(0, key.size() - kDefinitionField.size()));
+        }
+        for (const std::string& element : hidden) {
+            for (Fields* fields : {&authority, &client}) {
+                fields->erase(element + kDefinitionField);
+                fields->erase(element + kArchiveField);
+            }
+        }
+    }
+
+    static std::string differenceText(const std::string& what, const std::string& authority,
+                                      const std::string& client)
+    {
+        return what + ": authority " + authority + ", client " + client;
+    }
+
+    static int32_t phaseOf(const Game& game)
     {
         return game.getCurrentTurn() ? game.getCurrentTurn()->getCurrentPhase() : 0;
     }
 
     // The class ids of the stacked states, the top first.
-    static std::string stackOf(VXGame& game)
+    static std::string stackOf(const Game& game)
     {
         std::string stack = "[";
         StateMachine* machine = game.getCurrentTurn() ? game.getCurrentTurn()->findCurrentStateMachine() : nullptr;
@@ -343,34 +429,185 @@ private:
         return stack + "]";
     }
 
-    static std::string countersOf(const VXGame& game)
+    template <typename Map>
+    static std::string mapText(const Map& map)
     {
-        std::string counters;
-        for (const auto& [playerID, counter] : game.getElementCounters())
-            counters += std::to_string(playerID) + ":" + std::to_string(counter) + " ";
-        return counters;
+        std::ostringstream text;
+        for (const auto& [key, value] : map)
+            text << key << ":" << value << " ";
+        return text.str();
     }
 
-    // Each card the game registered, also those in piles: where it is, who
-    // owns and who controls it.
-    static std::map<int32_t, std::string> cardsOf(const VXGame& game)
+    // The command durations: by duration code, each command's element id
+    // with the id of the card it came from.
+    static std::string durationsOf(const Game& game)
     {
-        std::map<int32_t, std::string> described;
-        game.forEachPlayElement([&described](PlayElement* element) {
-            const auto* card = dynamic_cast<const Card*>(element);
-            if (!card)
-                return;
-            const PlayElement* container = card->getContainingElement();
-            const auto* gameCard = dynamic_cast<const VXCard*>(card);
-            described[card->getElementID()] = "in " + std::to_string(container ? container->getElementID() : 0)
-                                              + " owner " + std::to_string(card->getPlayerID()) + " controller "
-                                              + std::to_string(gameCard ? gameCard->getControllerPlayerID() : 0);
-        });
-        return described;
+        std::string text;
+        for (const auto& [duration, commands] : game.getCommandDurations()) {
+            text += std::to_string(duration) + "[";
+            for (const auto& [card, command] : commands)
+                text += std::to_string(command ? command->getElementID() : 0) + "/"
+                        + std::to_string(card ? card->getElementID() : 0) + " ";
+            text += "] ";
+        }
+        return text;
     }
+
+    static Fields describe(const Game& game, bool randomPosition)
+    {
+        auto& mutableGame = const_cast<Game&>(game);
+        const std::vector<std::pair<std::string, std::string>> own{
+            {"turn", std::to_string(game.getTurnNumber())},
+            {"phase", std::to_string(phaseOf(game))},
+            {"states", stackOf(game)},
+            {"game over", std::to_string(game.isGameOver())},
+            {"game options", mapText(game.getGameOptions())},
+            {"game values", mapText(mutableGame.getGameValues())},
+            {"effect durations", mapText(mutableGame.getEffectDurationMap())},
+            {"command durations", durationsOf(game)},
+            {"win map", mapText(game.getWinMap())},
+            {"random source", std::to_string(game.getRandomSeed())},
+        };
+        Fields fields;
+        for (size_t at = 0; at < own.size(); ++at)
+            fields["0 " + std::string(1, static_cast<char>('a' + at))] = own[at];
+        if (randomPosition)
+            fields["0 z"] = {"random source position",
+                             std::to_string(game.getRandomSource() ? game.getRandomSource()->getDrawCount() : 0)};
+        game.forEachPlayElement([&fields](PlayElement* element) { describeElement(*element, fields); });
+        // After the elements: an element one seat lacks tells more than
+        // the count of them.
+        fields["2"] = {"element counters", mapText(game.getElementCounters())};
+        return fields;
+    }
+
+    // What a difference calls the element: a card, a fleet or its class.
+    static std::string kindOf(const PlayElement& element)
+    {
+        if (dynamic_cast<const Card*>(&element))
+            return "card";
+        if (dynamic_cast<const VXFleet*>(&element))
+            return "fleet";
+        return element.getClassName();
+    }
+
+    static void describeElement(PlayElement& element, Fields& fields)
+    {
+        // Ids with a sign and ten digits sort by id.
+        char order[32];
+        std::snprintf(order, sizeof order, "1 %+011d ", element.getElementID());
+        const std::string name = kindOf(element) + " " + std::to_string(element.getElementID()) + " ";
+        const auto add = [&](const std::string& sortKey, const std::string& what, const std::string& value) {
+            fields[order + sortKey] = {name + what, value};
+        };
+        const PlayElement* container = element.getContainingElement();
+        const auto* card = dynamic_cast<const VXCard*>(&element);
+        add("a", "class", element.getClassName());
+        if (const auto* definition = dynamic_cast<const Card*>(&element))
+            add(kDefinitionField, "definition", std::to_string(definition->getArchetypeID()));
+        add("b", "place",
+            "in " + std::to_string(container ? container->getElementID() : 0) + " as "
+                + std::to_string(element.getCurrentContainmentType()));
+        add("c", "owner", std::to_string(element.getPlayerID()));
+        add("d", "controller", std::to_string(card ? card->getControllerPlayerID() : 0));
+        std::vector<int32_t> keys;
+        element.getPropertyKeys(keys);
+        // The element's own properties: a card of the client may not know
+        // its definition, through which a card reads them.
+        for (const int32_t key : keys) {
+            if (isSeatsOwnKey(key))
+                continue;
+            ValueData value;
+            element.HasProperties::getProperty(key, value);
+            add("e" + std::to_string(key), "property " + std::to_string(key), value.toString());
+        }
+        if (auto* modified = dynamic_cast<Card*>(&element)) {
+            for (const int32_t key : modified->getModifiedKeys()) {
+                std::vector<AttributeModifier*>* modifiers = nullptr;
+                modified->getModifierList(key, modifiers);
+                std::string text;
+                for (const AttributeModifier* modifier : *modifiers) {
+                    ValueData calculator;
+                    modifier->getCalculatorValue(calculator);
+                    text += std::to_string(modifier->getElementID()) + "=" + calculator.toString()
+                            + (modifier->isEnabled() ? "" : " off") + " ";
+                }
+                add("f" + std::to_string(key), "modifiers " + std::to_string(key), text);
+            }
+        }
+        // A modifier's archive holds the evaluation environment and the
+        // value of its last calculation, which each game makes when it
+        // needs the attribute, bound to its own game's id; the fields that
+        // make its value stand in.
+        if (const auto* modifier = dynamic_cast<const AttributeModifier*>(&element)) {
+            ValueData calculator;
+            modifier->getCalculatorValue(calculator);
+            const Card* source = modifier->getSourceCard();
+            add("g", "modifier", "key " + std::to_string(modifier->getPropertyKey()) + " of "
+                                     + std::to_string(source ? source->getElementID() : 0) + " = "
+                                     + calculator.toString() + (modifier->isEnabled() ? "" : " off"));
+        } else {
+            add(kArchiveField, "archive", archiveOf(element));
+        }
+    }
+
+    // The element's archive as it would be written in the other game: the
+    // game id, which the seats write differently, and what the seat keeps
+    // for itself are left out.
+    static std::string archiveOf(PlayElement& element)
+    {
+        std::vector<int32_t> keys;
+        element.getPropertyKeys(keys);
+        std::vector<std::pair<int32_t, ValueData>> ownValues;
+        for (const int32_t key : keys) {
+            if (!isSeatsOwnKey(key))
+                continue;
+            ownValues.emplace_back(key, ValueData());
+            element.HasProperties::getProperty(key, ownValues.back().second);
+            element.HasProperties::removeProperty(key);
+        }
+        const int32_t gameID = element.getGameID();
+        element.setGameID(0);
+        BinaryStream stream;
+        element.convertComponentToData(stream);
+        element.setGameID(gameID);
+        for (const auto& [key, value] : ownValues)
+            element.HasProperties::setProperty(key, value);
+        const uint8_t* bytes = nullptr;
+        int32_t length = 0;
+        std::string text;
+        if (stream.getData(bytes, length)) {
+            char hex[3];
+            for (int32_t at = 0; at < length; ++at) {
+                std::snprintf(hex, sizeof hex, "%02x", bytes[at]);
+                text += hex;
+            }
+        }
+        return text;
+    }
+
+    // What a seat keeps on the elements for itself: its planning's values
+    // on a planet (the build points left, the units queued) and on its
+    // holder card (the tech its planned plays reserve) until its orders
+    // run, and its computer opponent's notes (the task properties and the
+    // keys of its own range).
+    static bool isSeatsOwnKey(int32_t key)
+    {
+        constexpr int32_t kLastPlanningValueKey = 24034;
+        constexpr int32_t kFirstTaskKey = 4121;
+        constexpr int32_t kLastTaskKey = 4124;
+        constexpr int32_t kFirstComputerKey = 26000;
+        constexpr int32_t kLastComputerKey = 26199;
+        return (key >= VXCard::kPlanningBuildPointsKey && key <= kLastPlanningValueKey)
+               || (key >= VXCard::kReservedOrderKey && key <= VXCard::kReservedEntropyKey)
+               || (key >= kFirstTaskKey && key <= kLastTaskKey) || (key >= kFirstComputerKey && key <= kLastComputerKey);
+    }
+    inline static const std::string kDefinitionField = "a1";
+    inline static const std::string kArchiveField = "g";
 
     Game* mCurrentGame;
     std::unique_ptr<VXGame> mAuthority;
     std::unique_ptr<VXGame> mClient;
     int mDeliveries = 0;
+    bool mRandomPositionCompared = false;
 };

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // A match that keeps the player input it is given instead of acting on it:
@@ -37,6 +38,11 @@ public:
     {
         mInputs.push_back({0, playerID, buttonID});
         return true;
+    }
+    // A seat on a client presses its buttons as its user does.
+    bool buttonPressedWithText(int32_t playerID, int32_t buttonID, const std::string& text) override
+    {
+        return buttonPressed(playerID, buttonID, false);
     }
     bool listItemSelected(int32_t playerID, int32_t listID, int32_t item, bool localInput) override
     {

@@ -11,6 +11,7 @@
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
 #include "rules/state/vxvotingphasestate.h"
 #include "rules/state/listchoices.h"
+#include "testsupport/computerseat.h"
 #include "testsupport/qtapplication.h"
 #include "testsupport/standalonematch.h"
 
@@ -27,26 +28,11 @@
 // the human's chair, the match's start and a match played by two seats.
 
 constexpr int64_t kMatchClockSeconds = 1760000000;
-constexpr int32_t kTechChoiceDialog = 20025;
-constexpr int32_t kArtifactChoiceDialog = 20026;
-constexpr int32_t kPowerPlayChoiceDialog = 20030;
 constexpr int32_t kHomeWorldVotesKey = 20705;
 // Holder keywords of knowledge of the mind and the life tech: a
 // breakthrough offers mind first.
 constexpr int32_t kMindKnowledgeKeyword = 20146;
 constexpr int32_t kLifeKnowledgeKeyword = 20147;
-
-inline StateMachineState* topStateOf(Game& game)
-{
-    StateMachine* machine = game.getCurrentTurn() ? game.getCurrentTurn()->findCurrentStateMachine() : nullptr;
-    return machine ? machine->getCurrentState() : nullptr;
-}
-
-// The orders state on top of the match's state stack, or null.
-inline VXSimultaneousQueuedPlayState* ordersStateOf(Game& game)
-{
-    return dynamic_cast<VXSimultaneousQueuedPlayState*>(topStateOf(game));
-}
 
 inline int32_t occurrences(const std::string& text, const std::string& part)
 {
@@ -56,75 +42,11 @@ inline int32_t occurrences(const std::string& text, const std::string& part)
     return count;
 }
 
-// A computer seat of its own in the human's chair: it answers where the
-// match waits for the human, his list choices as their dialogs show them,
-// then his planning turn or his voters in the council vote.
-class HumanChairSeat
+// A computer seat of its own in the human's chair.
+class HumanChairSeat : public ComputerSeat
 {
 public:
-    explicit HumanChairSeat(VXMainController& match) : mMatch(match)
-    {
-        mSeat.setGame(&match);
-        mSeat.setPlayerID(VXMainController::kHumanPlayerID);
-        mSeat.setAIMode(1);
-    }
-
-    // False when the match does not wait for the human. An answer may run
-    // the match on to new dialogs (a power play to the next turn's
-    // breakthrough), so a call that answers dialogs does nothing more: the
-    // orders are planned only when every dialog is answered.
-    bool playTurn()
-    {
-        if (answerDialogs())
-            return true;
-        if (const auto* vote = dynamic_cast<const VXVotingPhaseState*>(topStateOf(mMatch))) {
-            if (vote->getStep() != VXVotingPhaseState::kPlaceVotesVotingState
-                || vote->isPlayerDone(VXMainController::kHumanPlayerID))
-                return false;
-            ++mVotesPlaced;
-            mSeat.doVoterDrag();
-            return true;
-        }
-        const VXSimultaneousQueuedPlayState* orders = ordersStateOf(mMatch);
-        if (!orders || orders->getStep() != VXSimultaneousQueuedPlayState::kWaitForCommandsPlayState
-            || orders->isPlayerDone(VXMainController::kHumanPlayerID))
-            return false;
-        ++mTurnsPlanned;
-        mSeat.doPlanningPhase();
-        return true;
-    }
-
-    int32_t getTurnsPlanned() const { return mTurnsPlanned; }
-    int32_t getVotesPlaced() const { return mVotesPlaced; }
-    int32_t getPowerPlaysChosen() const { return mPowerPlaysChosen; }
-
-private:
-    // Answers the choice dialogs shown to the human; false for none.
-    bool answerDialogs()
-    {
-        std::vector<std::pair<int32_t, IntegerList>> lists;
-        for (const DisplayAction* dialog : mMatch.getDisplayActions()) {
-            if (dialog->getType() == kTechChoiceDialog)
-                lists.emplace_back(dialog->getArg(3).getValueAsInteger(), dialog->getArg(2).getValueAsIntegerList());
-            else if (dialog->getType() == kArtifactChoiceDialog)
-                lists.emplace_back(dialog->getArg(1).getValueAsInteger(), dialog->getArg(2).getValueAsIntegerList());
-            else if (dialog->getType() == kPowerPlayChoiceDialog)
-                lists.emplace_back(kPowerPlayListKey, dialog->getArg(1).getValueAsIntegerList());
-        }
-        mMatch.deleteDisplayActions();
-        for (const auto& [listKey, items] : lists) {
-            if (listKey == kPowerPlayListKey)
-                ++mPowerPlaysChosen;
-            mSeat.doListSelected(listKey, items);
-        }
-        return !lists.empty();
-    }
-
-    VXMainController& mMatch;
-    VXAIController mSeat;
-    int32_t mTurnsPlanned = 0;
-    int32_t mVotesPlaced = 0;
-    int32_t mPowerPlaysChosen = 0;
+    explicit HumanChairSeat(VXMainController& match) : ComputerSeat(match, VXMainController::kHumanPlayerID) {}
 };
 
 

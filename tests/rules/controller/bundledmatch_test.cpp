@@ -3,10 +3,9 @@
 #include "common/property/deckdb.h"
 #include "rules/property/vxcampaigntree.h"
 #include "rules/state/allcomponentfactories.h"
+#include "testsupport/bundledcontent.h"
 #include "testsupport/processstateguard.h"
 #include "tools/content/rulescontent.h"
-
-#include <QDirIterator>
 
 #include <string>
 
@@ -15,20 +14,6 @@ namespace {
 constexpr int32_t kTurnBound = 60;
 constexpr int32_t kBattleStartedAction = 20035;
 constexpr int32_t kRoundStartedAction = 20037;
-
-// Copies the bundled data directory's rules data into the directory.
-bool copyBundledData(const std::string& target)
-{
-    const QString source = QString(VEXHALL_BUNDLED_STORES) + "data";
-    QDirIterator files(source, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString file = files.next();
-        const QString copy = QString::fromStdString(target) + "/data" + file.mid(source.size());
-        if (!QDir().mkpath(QFileInfo(copy).path()) || !QFile::copy(file, copy))
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -52,7 +37,7 @@ protected:
     void SetUp() override
     {
         ControllerTest::SetUp();
-        ASSERT_TRUE(copyBundledData(mData.path()));
+        ASSERT_TRUE(copyBundledData(VEXHALL_BUNDLED_STORES, mData.path()));
         // The start-up's registrations, which also read the ban and
         // restriction lists.
         ProcessStateGuard::keepRegistrations();

@@ -16,6 +16,7 @@
 #include "rules/game/vxplayer.h"
 #include "rules/property/propertyfactories.h"
 #include "rules/property/vxtutorialdb.h"
+#include "rules/queuedcommands/queuedcommandfactories.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/matchrecords.h"
 #include "testsupport/networkdefaults.h"
@@ -86,6 +87,8 @@ protected:
     {
         registerGameTestFactories();
         registerPropertyFactories();
+        // A saved match holds the seats' queued orders, as the client's does.
+        registerQueuedCommandFactories();
         setTestNetworkDefaults();
     }
     void TearDown() override { ClientApplication::instance()->clearDisplayActions(); }

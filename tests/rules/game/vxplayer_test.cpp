@@ -127,6 +127,20 @@ TEST_F(VXPlayerTest, HeldTechValuesAreCountedAgainWhenTheGameChanges)
     EXPECT_EQ(life(), 6);
 }
 
+// A research list answered with 0, as an empty one is, adds no tech: no
+// modifier enters the match, whose element ids the seats then number alike.
+TEST_F(VXPlayerTest, NoTechAddsNoModifier)
+{
+    VXPlayer* player = addPlayer();
+    addPlayer();
+    const std::map<int32_t, int32_t> counters = mGame.getElementCounters();
+    player->addTechModifier(0, 1);
+    EXPECT_TRUE(player->getHolderCard()->getModifiedKeys().empty());
+    EXPECT_EQ(mGame.getElementCounters(), counters);
+    player->addTechModifier(20002, 1);
+    EXPECT_EQ(player->getHolderCard()->getModifiedKeys().size(), 1u);
+}
+
 TEST_F(VXPlayerTest, AHomePlanetWrittenOnACardIsThePlayers)
 {
     VXPlayer* player = addPlayer();

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -164,19 +165,74 @@ TEST_F(LoopbackTest, ACardChangedOnTheClientIsReported)
     CardList cards;
     mMatch.client().getPlayer(1)->getPlayArea()->getDrawDeck()->collectAllCards(cards);
     ASSERT_EQ(cards.size(), 3u);
-    const auto reported = [this](const Card* card) {
+    const auto reported = [this](const std::string& named) {
         const std::string difference = mMatch.firstDifference();
-        EXPECT_EQ(difference.rfind("card " + std::to_string(card->getElementID()) + ": authority in ", 0), 0u)
-            << difference;
+        EXPECT_EQ(difference.rfind(named, 0), 0u) << difference;
     };
     // Handed to the other seat in the pile.
     cards.back()->setPlayerID(2);
-    reported(cards.back());
+    reported("card " + std::to_string(cards.back()->getElementID()) + " owner: authority 1, client 2");
     cards.back()->setPlayerID(1);
     EXPECT_EQ(mMatch.firstDifference(), "");
-    // Over to the other seat.
+    // Over to the other seat: the pile, of a lower id, no longer holds it.
+    PlayElement* pile = cards.front()->getContainingElement();
     cards.front()->moveTo(mMatch.client().getPlayer(2)->getHolderCard(), kPlayAreaContainmentType);
-    reported(cards.front());
+    reported("PilePlayArea " + std::to_string(pile->getElementID()) + " archive: ");
+    ASSERT_LT(pile->getElementID(), cards.front()->getElementID());
+}
+
+// One change on the client's side in what the seats must agree on beyond
+// the cards' places: the difference names it, and putting it back makes the
+// seats alike again.
+TEST_F(LoopbackTest, AChangeOnOneSeatIsNamed)
+{
+    const int32_t shipID = mMatch.addCard(1, 1000031, true);
+    mMatch.setProperty(shipID, VXCard::kHullCurrentKey, integerValue(5));
+    ASSERT_EQ(mMatch.firstDifference(), "");
+    VXGame& client = mMatch.client();
+    PlayElement* ship = client.getPlayElement(shipID);
+    const std::string hull = "card " + std::to_string(shipID) + " property " + std::to_string(VXCard::kHullCurrentKey);
+    const std::string holder = "card " + std::to_string(client.getPlayer(2)->getHolderCard()->getElementID())
+                               + " property " + std::to_string(LoopbackMatch::kPowerGoalKey);
+    const uint32_t drawn = client.getRandomSource()->getDrawCount();
+    const struct
+    {
+        std::function<void()> change;
+        std::function<void()> undo;
+        std::string named;
+    } cases[] = {
+        {[&] { ship->setProperty(VXCard::kHullCurrentKey, integerValue(4)); },
+         [&] { ship->setProperty(VXCard::kHullCurrentKey, integerValue(5)); }, hull + ": authority 5, client 4"},
+        {[&] { client.getPlayer(2)->getHolderCard()->setProperty(LoopbackMatch::kPowerGoalKey, integerValue(7)); },
+         [&] { client.getPlayer(2)->getHolderCard()->removeProperty(LoopbackMatch::kPowerGoalKey); },
+         holder + ": authority none, client 7"},
+        {[&] { client.setGameOption("fog", 1); }, [&] { mMatch.authority().setGameOption("fog", 1); },
+         "game options: authority , client fog:1 "},
+        {[&] { client.setEffectDuration(-3, 2); }, [&] { client.getEffectDurationMap().erase(-3); },
+         "effect durations: authority , client -3:2 "},
+        {[&] {
+             mMatch.setRandomPositionCompared(true);
+             client.getRandomSource()->next32();
+         },
+         [&] {
+             mMatch.authority().getRandomSource()->next32();
+             mMatch.setRandomPositionCompared(false);
+         },
+         "random source position: authority " + std::to_string(drawn) + ", client " + std::to_string(drawn + 1)},
+        {[&] { client.seedRandomSource(7); },
+         [&] {
+             for (VXGame* game : {&mMatch.authority(), &client})
+                 game->seedRandomSource(LoopbackMatch::kRandomSeed);
+         },
+         "random source: authority " + std::to_string(LoopbackMatch::kRandomSeed) + ", client 7"},
+    };
+    for (const auto& each : cases) {
+        each.change();
+        const std::string difference = mMatch.firstDifference();
+        EXPECT_EQ(difference.substr(0, each.named.size()), each.named) << difference;
+        each.undo();
+        EXPECT_EQ(mMatch.firstDifference(), "") << "after undoing " << each.named;
+    }
 }
 
 // A message that every game answers with the same message to every seat.

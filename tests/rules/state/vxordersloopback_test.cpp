@@ -1,6 +1,7 @@
 #include "common/game/containmenttype.h"
 #include "common/game/card.h"
 #include "common/state/statemachine.h"
+#include "rules/controller/vxaicontroller.h"
 #include "rules/networking/game_command/vxgamecommand_queuedcommand.h"
 #include "rules/game/vxfleet.h"
 #include "rules/queuedcommands/queuedcommand_changeproduction.h"
@@ -299,3 +300,33 @@ TEST_F(OrdersLoopbackTest, AUnitMovedIntoANewFleetComesBackInTheOrderMapAlike)
         EXPECT_EQ(fleet->getLocationID(), homeworldOf(*game, 2)->getElementID());
     }
 }
+
+// A computer opponent bound to the client plays its seat as the user
+// does: its research answer, its production order and its Done reach the
+// authority, which then has the seat's choice and order and waits for the
+// other seat alone, and both games stay alike.
+TEST_F(OrdersLoopbackTest, AComputerSeatOnTheClientSendsItsAnswersAndOrders)
+{
+    VXGame& authority = mMatch->authority();
+    VXGame& client = mMatch->client();
+    const int32_t home2 = homeworldOf(client, 2)->getElementID();
+    VXAIController seat;
+    seat.setGame(&client);
+    seat.setPlayerID(LoopbackMatch::kClientSeat);
+    ASSERT_FALSE(ordersOf(authority)->haveAllChoicesForPlayer(2));
+    seat.doListSelected(0, {});
+    seat.giveOrder(scoutOrder(client, 2, home2, 2));
+    ASSERT_TRUE(mMatch->deliverAll());
+    EXPECT_TRUE(ordersOf(authority)->haveAllChoicesForPlayer(2));
+    const auto& planned = ordersOf(authority)->getQueuedCommands();
+    ASSERT_TRUE(planned.contains(2));
+    EXPECT_EQ(planned.at(2).size(), 1u);
+    EXPECT_EQ(ordersOf(client)->getQueuedCommands().at(2).size(), 1u);
+    EXPECT_EQ(mMatch->firstDifference(), "");
+    // A passive seat only presses Done.
+    seat.doPlanningPhase();
+    ASSERT_TRUE(mMatch->deliverAll());
+    EXPECT_TRUE(ordersOf(authority)->isPlayerDone(2));
+    EXPECT_FALSE(ordersOf(authority)->isPlayerDone(1));
+}
+

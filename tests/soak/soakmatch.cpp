@@ -1,0 +1,140 @@
+#include "soakmatch.h"
+
+#include "common/all/clock.h"
+#include "common/client/displayaction.h"
+#include "common/property/deckdb.h"
+#include "common/state/statemachine.h"
+#include "rules/controller/vxaicontroller.h"
+#include "rules/game/vxgame.h"
+#include "rules/game/vxgameturn.h"
+#include "rules/game/vxplayer.h"
+#include "rules/property/vxdeck.h"
+#include "testsupport/computerseat.h"
+#include "testsupport/loopbackmatch.h"
+#include "tools/content/matchrecords.h"
+#include "tools/content/rulescontent.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int32_t kBattleStartedAction = 20035;
+// Deliveries and seat answers without a new turn before the match counts
+// as stuck within its turn.
+constexpr int32_t kStepsPerTurnBound = 400;
+const std::string kAuthorityDeckID = "soak authority";
+const std::string kClientDeckID = "soak client";
+
+} // namespace
+
+bool SoakMatch::storeDecks()
+{
+    for (const auto& [deckID, race] : {std::pair{kAuthorityDeckID, RulesContent::kHumanRace},
+                                       std::pair{kClientDeckID, RulesContent::kComputerRace}}) {
+        if (DeckDB::instance()->getCachedDeck(deckID))
+            continue;
+        const std::unique_ptr<VXDeck> deck = makeDeck(deckID, race, RulesContent::deckCards(race));
+        if (!DeckDB::instance()->saveDeck(deck.get()))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The battles the game shows; the seat that plays on it takes its display
+// actions after each count.
+int32_t countBattles(VXGame& game)
+{
+    int32_t battles = 0;
+    for (const DisplayAction* action : game.getDisplayActions())
+        battles += action->getType() == kBattleStartedAction;
+    return battles;
+}
+
+} // namespace
+
+SoakMatch::Result SoakMatch::play()
+{
+    Result result;
+    Clock::setFixedTime(static_cast<int64_t>(1760000000 + mSeed) * 1000);
+    LoopbackMatch match;
+    match.seedRandomSources(mSeed);
+    if (!match.dealDecks(kAuthorityDeckID, kClientDeckID)) {
+        result.stuck = "the decks could not be dealt";
+        return result;
+    }
+    match.prepareStart(RulesContent::kMapID, RulesContent::kHumanRace);
+    for (VXGame* game : {&match.authority(), &match.client()})
+        game->getPlayer(LoopbackMatch::kClientSeat)
+            ->getHolderCard()
+            ->setProperty(VXPlayer::kRaceKey, integerValueOf(RulesContent::kComputerRace));
+    for (VXGame* game : {&match.authority(), &match.client()}) {
+        if (!game->advanceTurn()) {
+            result.stuck = "the match did not start";
+            return result;
+        }
+        for (int32_t seat = 1; seat <= 2; ++seat)
+            game->getCurrentTurn()->getCurrentStateMachine()->deckSetUpForPlayer(seat);
+    }
+    auto authoritySeat = std::make_unique<ComputerSeat>(match.authority(), LoopbackMatch::kAuthoritySeat);
+    ComputerSeat clientSeat(match.client(), LoopbackMatch::kClientSeat);
+    // The input, counted from the start, after which the authority is saved
+    // and restored.
+    const int32_t restoreAt = 5 + static_cast<int32_t>(static_cast<uint32_t>(mSeed) * 2654435761u % 200);
+    int32_t inputs = 0;
+    int32_t steps = 0;
+    int32_t turn = 0;
+    while (result.stuck.empty()) {
+        if (!match.deliverAll()) {
+            result.stuck = "a message loop at turn " + std::to_string(match.authority().getTurnNumber());
+            break;
+        }
+        result.battles += countBattles(match.client());
+        if (match.authority().getTurnNumber() != turn || match.authority().isGameOver()) {
+            turn = match.authority().getTurnNumber();
+            steps = 0;
+            result.desync = match.firstDifference();
+            if (!result.desync.empty() || match.authority().isGameOver())
+                break;
+        }
+        if (turn > kTurnBound) {
+            result.stuck = "no end within " + std::to_string(kTurnBound) + " turns";
+            break;
+        }
+        if (++steps > kStepsPerTurnBound) {
+            result.stuck = "turn " + std::to_string(turn) + " does not end";
+            break;
+        }
+        // Each seat plays on what its game shows now; what they send is
+        // delivered before they look again.
+        const bool authorityPlayed = authoritySeat->playTurn();
+        if (!clientSeat.playTurn() && !authorityPlayed) {
+            result.stuck = "turn " + std::to_string(turn) + " waits for nobody";
+            break;
+        }
+        if (++inputs == restoreAt) {
+            if (!match.deliverAll()) {
+                result.stuck = "a message loop before the restore";
+                break;
+            }
+            authoritySeat.reset();
+            result.restoreMismatch = match.restoreAuthority([](VXGame&) {});
+            if (!result.restoreMismatch.empty())
+                break;
+            authoritySeat = std::make_unique<ComputerSeat>(match.authority(), LoopbackMatch::kAuthoritySeat);
+        }
+    }
+    result.turns = match.authority().getTurnNumber();
+    result.ended = match.authority().isGameOver();
+    for (const auto& [accountID, lossType] : match.authority().getLossTypeMap()) {
+        if (lossType != 0)
+            result.victoryKind = lossType;
+    }
+    for (const auto& [accountID, outcome] : match.authority().getWinMap()) {
+        if (outcome == 1)
+            result.winner = accountID;
+    }
+    return result;
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "common/client/displayaction.h"
+#include "common/state/statemachine.h"
+#include "common/state/statemachinestate.h"
+#include "rules/controller/vxaicontroller.h"
+#include "rules/game/vxgame.h"
+#include "rules/game/vxgameturn.h"
+#include "rules/state/listchoices.h"
+#include "rules/state/vxsimultaneousqueuedplaystate.h"
+#include "rules/state/vxvotingphasestate.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+constexpr int32_t kTechChoiceDialog = 20025;
+constexpr int32_t kArtifactChoiceDialog = 20026;
+constexpr int32_t kPowerPlayChoiceDialog = 20030;
+
+inline StateMachineState* topStateOf(Game& game)
+{
+    StateMachine* machine = game.getCurrentTurn() ? game.getCurrentTurn()->findCurrentStateMachine() : nullptr;
+    return machine ? machine->getCurrentState() : nullptr;
+}
+
+// The orders state on top of the match's state stack, or null.
+inline VXSimultaneousQueuedPlayState* ordersStateOf(Game& game)
+{
+    return dynamic_cast<VXSimultaneousQueuedPlayState*>(topStateOf(game));
+}
+
+// A computer opponent bound to the game of a seat, playing as the seat's
+// user does: it answers where the match waits for the seat, its list
+// choices as their dialogs show them, then its planning turn or its voters
+// in the council vote. On a client its answers travel to the authority as
+// the seat's messages.
+class ComputerSeat
+{
+public:
+    ComputerSeat(VXGame& match, int32_t playerID) : mMatch(match), mPlayerID(playerID)
+    {
+        mSeat.setGame(&match);
+        mSeat.setPlayerID(playerID);
+        mSeat.setAIMode(1);
+    }
+    virtual ~ComputerSeat() = default;
+    ComputerSeat(const ComputerSeat&) = delete;
+    ComputerSeat& operator=(const ComputerSeat&) = delete;
+
+    // False when the match does not wait for the human. An answer may run
+    // the match on to new dialogs (a power play to the next turn's
+    // breakthrough), so a call that answers dialogs does nothing more: the
+    // orders are planned only when every dialog is answered.
+    bool playTurn()
+    {
+        if (answerDialogs())
+            return true;
+        if (const auto* vote = dynamic_cast<const VXVotingPhaseState*>(topStateOf(mMatch))) {
+            if (vote->getStep() != VXVotingPhaseState::kPlaceVotesVotingState
+                || vote->isPlayerDone(mPlayerID))
+                return false;
+            ++mVotesPlaced;
+            mSeat.doVoterDrag();
+            return true;
+        }
+        const VXSimultaneousQueuedPlayState* orders = ordersStateOf(mMatch);
+        if (!orders || orders->getStep() != VXSimultaneousQueuedPlayState::kWaitForCommandsPlayState
+            || orders->isPlayerDone(mPlayerID))
+            return false;
+        ++mTurnsPlanned;
+        mSeat.doPlanningPhase();
+        return true;
+    }
+
+    int32_t getTurnsPlanned() const { return mTurnsPlanned; }
+    int32_t getVotesPlaced() const { return mVotesPlaced; }
+    int32_t getPowerPlaysChosen() const { return mPowerPlaysChosen; }
+
+private:
+    // Answers the choice dialogs shown to the human; false for none.
+    bool answerDialogs()
+    {
+        std::vector<std::pair<int32_t, IntegerList>> lists;
+        for (const DisplayAction* dialog : mMatch.getDisplayActions()) {
+            if (dialog->getType() == kTechChoiceDialog)
+                lists.emplace_back(dialog->getArg(3).getValueAsInteger(), dialog->getArg(2).getValueAsIntegerList());
+            else if (dialog->getType() == kArtifactChoiceDialog)
+                lists.emplace_back(dialog->getArg(1).getValueAsInteger(), dialog->getArg(2).getValueAsIntegerList());
+            else if (dialog->getType() == kPowerPlayChoiceDialog)
+                lists.emplace_back(kPowerPlayListKey, dialog->getArg(1).getValueAsIntegerList());
+        }
+        mMatch.deleteDisplayActions();
+        for (const auto& [listKey, items] : lists) {
+            if (listKey == kPowerPlayListKey)
+                ++mPowerPlaysChosen;
+            mSeat.doListSelected(listKey, items);
+        }
+        return !lists.empty();
+    }
+
+    VXGame& mMatch;
+    int32_t mPlayerID;
+    VXAIController mSeat;
+    int32_t mTurnsPlanned = 0;
+    int32_t mVotesPlaced = 0;
+    int32_t mPowerPlaysChosen = 0;
+};
