@@ -110,6 +110,8 @@ TEST_F(CategoryListTest, AClickOrTheIdSelectsAndADisabledTileSelectsNone)
     mSeen.clear();
     QTest::mousePress(mList->container(), Qt::LeftButton, {}, QPoint(200, 450));
     EXPECT_EQ(selection(), std::vector<bool>({false, false, false}));
+    // The button goes up again, or the next tests' pointer moves carry it.
+    QTest::mouseRelease(mList->container(), Qt::LeftButton, {}, QPoint(200, 450));
     mList->clearCategories();
     EXPECT_TRUE(mList->labels().empty());
     EXPECT_EQ(mList->selectedId(), 1);

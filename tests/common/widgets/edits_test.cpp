@@ -86,6 +86,8 @@ TEST_F(EditsTest, TheCapCutsInsertsPastesAndSetText)
     mText->setFocus();
     QTest::keyClick(mText, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(mText->toPlainText(), "12345678ab");
+    // Control goes up again, or the next tests' pointer moves carry it.
+    QTest::keyRelease(mText, Qt::Key_Control);
     mText->insert("more");
     EXPECT_EQ(mText->toPlainText(), "12345678ab");
     // Over the cap already: the remainder is negative, nothing goes in.

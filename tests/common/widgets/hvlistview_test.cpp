@@ -87,7 +87,7 @@ TEST_F(ListViewTest, ACellTooNarrowForItsTextShowsItWholeAsATip)
         QTest::qWait(10);
         QTest::mouseMove(mView->viewport(), onCell);
         QTest::qWait(200);
-        EXPECT_EQ(manager->isLabelShown(), each.tip);
+        ASSERT_EQ(manager->isLabelShown(), each.tip);
         if (each.tip)
             EXPECT_EQ(manager->label()->text(), "A rather long name");
         // Once hidden, the cell's tip is forgotten; the view's own stays.

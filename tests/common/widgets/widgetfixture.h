@@ -3,6 +3,7 @@
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvstyle.h"
+#include "common/widgets/hvtipmanager.h"
 #include "common/widgets/hvtooltip.h"
 #include "common/kernel/hvsoundservice.h"
 #include "testsupport/bundledfonts.h"
@@ -32,8 +33,8 @@ inline const QColor kFace(200, 0, 0), kOver(0, 200, 0), kDown(0, 0, 200), kDisab
 } // namespace skin
 
 // The text engine on the bundled fonts, the platform's style and the fixture
-// skin: the generic skin's pictures and the general pictures. Tool tips are
-// put back to their defaults after each test.
+// skin: the generic skin's pictures and the general pictures. Each test gets
+// a tip manager of its own.
 class WidgetTest : public BundledFontsTest
 {
 protected:
@@ -99,8 +100,10 @@ protected:
 
     void TearDown() override
     {
+        // The tip manager keeps its timers, its last tip and its delays for
+        // the process: each test gets a new one.
         HVToolTip::hide();
-        HVToolTip::setWakeUpDelay(700);
+        delete HVTipManager::existing();
         mStyle.reset();
         HVSoundService::deleteInstance();
         BundledFontsTest::TearDown();
@@ -114,6 +117,9 @@ protected:
         window->show();
         QApplication::setActiveWindow(window.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        // The pointer is where the last test left it, and a move to where it
+        // already is sends no event: start it off in the far corner.
+        QTest::mouseMove(window.get(), QPoint(width - 1, height - 1));
         return window;
     }
 
