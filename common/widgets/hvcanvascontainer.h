@@ -93,7 +93,7 @@ public:
     int elementAt(const QPoint& viewportPoint) const;
     // The element's sprite's top-left corner in viewport coordinates minus
     // the point; (0, 0) without a sprite.
-    QPoint elementOffset(int element, const QPoint& viewportPoint) const;
+    QPoint elementOffset(int element, const QPoint& viewportPoint) const override;
 
     // Marks the rectangle of the canvas changed and schedules one update.
     void invalidateRect(const QRect& rect);
