@@ -1,6 +1,9 @@
 #pragma once
 
 #include "common/kernel/hvdatasource.h"
+#include "common/widgets/hvcombobox.h"
+#include "common/widgets/hvtable.h"
+#include "common/widgets/hvtablecontainer.h"
 
 #include <QCursor>
 #include <QPoint>
@@ -25,7 +28,23 @@ public:
     QString getElementText(int elementId, int key) override { return QString("%1:%2").arg(elementId).arg(key); }
     HVCanvasItem* createSpriteForElement(HVCanvasContainer* container, int elementId) override { return nullptr; }
     void updateCanvasElement(int elementId, int key) override {}
-    void fillTableCell(int row, int elementId, int key, bool rebuilding) override {}
+    // The cell shows the element and key; the key's editor is the test's.
+    void fillTableCell(int row, int elementId, int key, bool rebuilding) override
+    {
+        if (HVTableContainer* container = getTableContainer())
+            container->table()->setCellItem(row, columnForKey(key), getElementText(elementId, key),
+                                            cellAlignment(key), mEditors.count(key) ? mEditors[key] : HVTable::kNoEditor);
+    }
+    void setupCellEditor(QWidget* editor, int row, int column, bool initFromCell) override
+    {
+        auto* combo = static_cast<HVComboBox*>(editor);
+        combo->insertItem("Common", 40);
+        combo->insertItem("Rare", 70);
+    }
+    void sortByColumn(int column, bool ascending, bool replace) override
+    {
+        mSorts.push_back({column, ascending, replace});
+    }
     int cellAlignment(int key) override { return 0x41; }
 
     // Only elements are dragged; a press on empty space may drag the
@@ -52,7 +71,17 @@ public:
         mTextValues.push_back({elementId, text});
     }
 
+    struct Sort
+    {
+        int column;
+        bool ascending;
+        bool replace;
+        bool operator==(const Sort&) const = default;
+    };
+
     std::vector<int> mElements;
+    std::map<int, int> mEditors;
+    std::vector<Sort> mSorts;
     bool mAccepts = true;
     mutable int mCursorsMade = 0;
     std::vector<std::pair<int, int>> mIntValues;
