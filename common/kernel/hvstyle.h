@@ -127,6 +127,13 @@ public:
     // Puts the child in the widget's bottom-right corner at its own size.
     virtual void placeInCorner(QWidget* widget, QWidget* child);
     virtual int timerBarHeight(const QWidget* widget) const { return 21; }
+    // A timer bar's trough in the rectangle, and its fill for the fraction
+    // of the time left; the game's style draws them, this one nothing.
+    virtual void timerBarHook(QPainter& painter, const QRect& rect, const QWidget* bar, bool plainPixmaps) {}
+    virtual void spareHook(QPainter& painter, const QRect& rect, const QWidget* bar, bool plainPixmaps,
+                           double fraction)
+    {
+    }
     virtual QImage avatarImage(const QWidget* widget) { return QImage(); }
     // An avatar label's size at the scale; 32 by 32 here.
     virtual QSize avatarSize(double scale, const QWidget* widget) const { return QSize(32, 32); }

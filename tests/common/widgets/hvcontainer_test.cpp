@@ -186,7 +186,7 @@ TEST_F(ContainerDragTest, TheCursorChangesOnlyWhenTheAcceptanceChanges)
     // Accept, refuse, accept: three cursors over five moves, one of ours on
     // the stack at a time.
     EXPECT_EQ(mSourceData.mCursorsMade, 3);
-    QApplication::restoreOverrideCursor();
+    QTest::mouseRelease(mSource, Qt::LeftButton, Qt::NoModifier, {280, 20});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

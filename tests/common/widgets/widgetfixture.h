@@ -84,6 +84,9 @@ protected:
             {"checkbox_off", {{12, 12}, skin::kCheckOff}},
             {"radiobutton_on", {{10, 10}, skin::kRadioOn}},
             {"radiobutton_off", {{10, 10}, skin::kRadioOff}},
+            {"clock_21_left", {{5, 15}, skin::kButtonLeft}},
+            {"clock_21_middle", {{2, 15}, skin::kButtonMiddle}},
+            {"clock_21_right", {{5, 15}, skin::kButtonRight}},
         };
         for (const char* piece : {"ul", "ur", "ll", "lr", "top", "bottom", "left", "right", "fill"})
             general[std::string("grayprefsoverlay_") + piece] = {{3, 3}, skin::kGray};
