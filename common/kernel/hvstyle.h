@@ -87,6 +87,11 @@ public:
     // title and tab row, the content frame with its page stack. Returns the
     // column that holds them.
     virtual QVBoxLayout* buildTitleBar(HVContainerBG* panel);
+    // The panel's header band: red, from x 5 to the width - 6, 50 high,
+    // below the panel's top widget.
+    virtual void drawContainerHeader(QPainter& painter, const HVContainerBG* panel);
+    // Drawn over the panel's background; nothing here.
+    virtual void containerHook(QPainter& painter, const HVContainerBG* panel) {}
     // A mask of the widget's size with every bit set.
     virtual QBitmap containerMask(const QWidget* widget);
 

@@ -69,7 +69,9 @@ public:
     HVDataSource* containerDataSource() const override { return mDataSource; }
     int dropElementAt(const QPoint& point) const override { return elementAt(point); }
     // The data source fills the canvas again, or releases it.
-    void rebuild();
+    void rebuild() override;
+    // The data source deletes the sprites and forgets the canvas.
+    void clearContents() override;
     void refresh();
 
     // What the data source's layouts read; the alignment in our flag numbers

@@ -27,6 +27,10 @@ public:
     ~HVContainer() override;
 
     virtual HVDataSource* containerDataSource() const { return nullptr; }
+    // Has the data source fill this container again, or drop what it built
+    // for it.
+    virtual void rebuild() = 0;
+    virtual void clearContents() = 0;
     // The element under the point, -1 for none.
     virtual int dropElementAt(const QPoint& point) const { return -1; }
     // The offset from the point to the element's top-left corner.

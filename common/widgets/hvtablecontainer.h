@@ -28,8 +28,8 @@ public:
     HVDataSource* dataSource() const { return mDataSource; }
     HVDataSource* containerDataSource() const override { return mDataSource; }
     // The data source fills the table again, or lets it go.
-    void rebuild();
-    void clearContents();
+    void rebuild() override;
+    void clearContents() override;
 
     // The element of the row at the point, -1 for none.
     int dropElementAt(const QPoint& point) const override;

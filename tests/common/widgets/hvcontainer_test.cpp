@@ -16,6 +16,8 @@ class StripContainer : public HVContainer
 public:
     StripContainer(QWidget* parent, ElementSource* source) : HVContainer(parent), mSource(source) {}
     HVDataSource* containerDataSource() const override { return mSource; }
+    void rebuild() override {}
+    void clearContents() override {}
     int dropElementAt(const QPoint& point) const override { return point.y() < 50 ? 10 + point.x() / 50 : -1; }
 
 protected:
