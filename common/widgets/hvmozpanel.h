@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class HVCanvasContainer;
-class HVCardDataSource;
+#include "common/kernel/hvcarddatasource.h"
 
 // The magnified-card box of the card screens: one canvas with one card at
 // full size, following the main window's showInMOZ. Until a real card comes
