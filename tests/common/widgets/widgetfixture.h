@@ -66,6 +66,9 @@ protected:
             {"filler_right", {{10, 30}, skin::kFiller}},
             {"parchment", {{4, 4}, skin::kBoxFill}},
             {"box_top", {{2, 10}, skin::kFrame}},
+            {"drafttable", {{190, 190}, skin::kBoxFill}},
+            {"draftorder_clockwise", {{20, 20}, skin::kArrow}},
+            {"draftorder_counterclockwise", {{20, 20}, skin::kRadioOn}},
         };
         for (const char* piece : {"ul", "ur", "ll", "lr", "top", "bottom", "left", "right"}) {
             skinned[std::string("tt_") + piece] = {{3, 3}, skin::kTipFrame};
