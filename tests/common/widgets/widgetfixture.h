@@ -93,6 +93,7 @@ protected:
             {"clock_21_right", {{5, 15}, skin::kButtonRight}},
             {"cardmask_zero_qty", {{120, 179}, skin::kMask}},
             {"highlight", {{124, 183}, skin::kHighlight}},
+            {"booster_highlight", {{240, 335}, skin::kHighlightEnd}},
         };
         for (const char* piece : {"ul", "ur", "ll", "lr", "top", "bottom", "left", "right", "fill"})
             general[std::string("grayprefsoverlay_") + piece] = {{3, 3}, skin::kGray};
