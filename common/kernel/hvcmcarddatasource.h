@@ -74,6 +74,7 @@ public:
     void populateCanvas(HVCanvasContainer* canvasContainer) override;
     void getSpriteElementIDs(std::vector<int>& ids) override;
     QString getElementText(int elementId, int key) override;
+    using HVDataSource::setElementValue;
     void setElementValue(int elementId, int key, int value) override;
     HVCanvasItem* createSpriteForElement(HVCanvasContainer* container, int elementId) override;
 

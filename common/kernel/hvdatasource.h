@@ -26,6 +26,7 @@ class HVTableContainer;
 class QBitmap;
 class QLabel;
 class QPixmap;
+class QWidget;
 class ValueData;
 
 // The model behind every table and every sprite canvas: a set of elements,
@@ -101,6 +102,10 @@ public:
     virtual int cellAlignment(int key) = 0;
     // A value typed into the element's cell of the key; ignored here.
     virtual void setElementValue(int elementId, int key, int value) {}
+    virtual void setElementValue(int elementId, int key, const QString& text) {}
+    // Fills a combo box editor of the cell at the row and column, from the
+    // cell's value when asked; nothing here.
+    virtual void setupCellEditor(QWidget* editor, int row, int column, bool initFromCell) {}
 
     virtual HVCanvasItem* spriteForElement(int elementId) const;
     virtual int elementForSprite(const HVCanvasItem* sprite) const;

@@ -254,6 +254,13 @@ QVBoxLayout* HVStyle::buildTitleBar(HVContainerBG* panel)
     return column;
 }
 
+void HVStyle::drawContainerHeader(QPainter& painter, const HVContainerBG* panel)
+{
+    const QWidget* top = panel->topWidget();
+    const int y = top ? top->height() : 0;
+    painter.fillRect(QRect(QPoint(5, y), QPoint(panel->width() - 6, y + 49)), Qt::red);
+}
+
 QBitmap HVStyle::containerMask(const QWidget* widget)
 {
     QBitmap mask(widget->size());

@@ -87,6 +87,11 @@ public:
     // title and tab row, the content frame with its page stack. Returns the
     // column that holds them.
     virtual QVBoxLayout* buildTitleBar(HVContainerBG* panel);
+    // The panel's header band: red, from x 5 to the width - 6, 50 high,
+    // below the panel's top widget.
+    virtual void drawContainerHeader(QPainter& painter, const HVContainerBG* panel);
+    // Drawn over the panel's background; nothing here.
+    virtual void containerHook(QPainter& painter, const HVContainerBG* panel) {}
     // A mask of the widget's size with every bit set.
     virtual QBitmap containerMask(const QWidget* widget);
 
@@ -127,6 +132,13 @@ public:
     // Puts the child in the widget's bottom-right corner at its own size.
     virtual void placeInCorner(QWidget* widget, QWidget* child);
     virtual int timerBarHeight(const QWidget* widget) const { return 21; }
+    // A timer bar's trough in the rectangle, and its fill for the fraction
+    // of the time left; the game's style draws them, this one nothing.
+    virtual void timerBarHook(QPainter& painter, const QRect& rect, const QWidget* bar, bool plainPixmaps) {}
+    virtual void spareHook(QPainter& painter, const QRect& rect, const QWidget* bar, bool plainPixmaps,
+                           double fraction)
+    {
+    }
     virtual QImage avatarImage(const QWidget* widget) { return QImage(); }
     // An avatar label's size at the scale; 32 by 32 here.
     virtual QSize avatarSize(double scale, const QWidget* widget) const { return QSize(32, 32); }

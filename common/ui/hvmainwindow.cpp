@@ -1,5 +1,7 @@
 #include "common/ui/hvmainwindow.h"
 
+#include <QResizeEvent>
+
 #include "common/kernel/hvdeckprinter.h"
 
 #include "common/account/account.h"
@@ -103,4 +105,23 @@ QPixmap HVMainWindow::playerListIcon(int accountId) const
 HVDeckPrinter* HVMainWindow::createDeckPrinter(HVScreen* screen)
 {
     return new HVDeckPrinter(screen, "deckPrinter");
+}
+
+void HVMainWindow::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    updateCompactMode(event->size().height());
+}
+
+void HVMainWindow::updateCompactMode(int height)
+{
+    const bool wasCompact = mCompactMode;
+    const bool wasMinor = mMinorCompactMode;
+    mCompactMode = height < kCompactHeight;
+    if (!mCompactMode)
+        mMinorCompactMode = height < kMinorCompactHeight;
+    if (mCompactMode != wasCompact)
+        emit compactModeChanged();
+    if (mMinorCompactMode != wasMinor)
+        emit minorCompactModeChanged();
 }

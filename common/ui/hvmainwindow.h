@@ -19,6 +19,10 @@ public:
     // The largest size the window takes at construction.
     static constexpr int kInitialWidth = 1024;
     static constexpr int kInitialHeight = 768;
+    // Below this height the window is in compact mode; from it up to the
+    // second in minor compact mode.
+    static constexpr int kCompactHeight = 700;
+    static constexpr int kMinorCompactHeight = 750;
 
     // The window takes the primary screen's available area, or its whole
     // area when it is to be shown full screen, up to 1024 by 768 pixels.
@@ -40,6 +44,12 @@ public:
     // builder or the rating's medal; null for an unknown account.
     virtual QPixmap playerListIcon(int accountId) const;
 
+    // Less than 700 pixels high.
+    bool isCompactMode() const { return mCompactMode; }
+    // Set whenever the window becomes at least 700 pixels high: below 750;
+    // kept while it is less than 700 pixels high.
+    bool isMinorCompactMode() const { return mMinorCompactMode; }
+
     // A box titled "Error" with the text and an "OK" button that closes it,
     // centred over the window. It is not modal: the call returns at once.
     void showError(const QString& text);
@@ -47,12 +57,27 @@ public:
     // "deckPrinter"; the game's window makes its own kind.
     virtual HVDeckPrinter* createDeckPrinter(HVScreen* screen);
 
+public slots:
+    // The magnified-card panels show the element.
+    void updateMOZ(int elementId) { emit showInMOZ(elementId); }
+
+signals:
+    void showInMOZ(int elementId);
+    void compactModeChanged();
+    void minorCompactModeChanged();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QRect usableScreenArea(bool fullScreen) const;
+    void updateCompactMode(int height);
 
     HVScreen* mCurrentScreen = nullptr;
     QHBoxLayout* mScreenLayout = nullptr;
     HVStyle* mAppStyle = nullptr;
+    bool mCompactMode = false;
+    bool mMinorCompactMode = false;
 };
 
 // The application's main window, set by the start-up code right after the

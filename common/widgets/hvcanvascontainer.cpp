@@ -261,6 +261,12 @@ void HVCanvasContainer::setDataSource(HVDataSource* dataSource)
     connect(this, &HVCanvasContainer::resized, dataSource, &HVDataSource::performLayout);
 }
 
+void HVCanvasContainer::clearContents()
+{
+    if (mDataSource)
+        mDataSource->releaseCanvas();
+}
+
 void HVCanvasContainer::rebuild()
 {
     if (mDataSource)

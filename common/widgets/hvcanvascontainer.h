@@ -69,7 +69,9 @@ public:
     HVDataSource* containerDataSource() const override { return mDataSource; }
     int dropElementAt(const QPoint& point) const override { return elementAt(point); }
     // The data source fills the canvas again, or releases it.
-    void rebuild();
+    void rebuild() override;
+    // The data source deletes the sprites and forgets the canvas.
+    void clearContents() override;
     void refresh();
 
     // What the data source's layouts read; the alignment in our flag numbers
@@ -93,7 +95,7 @@ public:
     int elementAt(const QPoint& viewportPoint) const;
     // The element's sprite's top-left corner in viewport coordinates minus
     // the point; (0, 0) without a sprite.
-    QPoint elementOffset(int element, const QPoint& viewportPoint) const;
+    QPoint elementOffset(int element, const QPoint& viewportPoint) const override;
 
     // Marks the rectangle of the canvas changed and schedules one update.
     void invalidateRect(const QRect& rect);

@@ -2,6 +2,7 @@
 
 #include "common/widgets/hvbuttonsprite.h"
 #include "common/widgets/hvcanvas.h"
+#include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasitem.h"
 #include "common/widgets/hvpixmapsprite.h"
 #include "common/kernel/hvpixmapfactory.h"
@@ -190,6 +191,8 @@ void HVCanvasView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void HVCanvasView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (mContainer)
+        mContainer->handleMouseMove(event);
     QMouseEvent canvas = canvasEvent(*event);
     HVCanvasItem* button = buttonAt(canvas.position());
     if (button != mHoveredButton) {

@@ -5,7 +5,11 @@
 #include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvcmcarddatasource.h"
 #include "common/kernel/hvtradecarddatasource.h"
+#include "common/kernel/hvpaintutils.h"
+#include "common/kernel/hvsettings.h"
 #include "common/widgets/hvbinderinfoboxsprite.h"
+#include "common/widgets/hvnumbersprite.h"
+#include "common/widgets/hvpixmapsprite.h"
 
 #include <QPainter>
 
@@ -47,20 +51,84 @@ void HVCardSprite::render()
     factory->drawCard(0, mCardSource, getElementIndex(), this, picture,
                       QSize(static_cast<int>(base.width() * scale), static_cast<int>(base.height() * scale)),
                       getRotation(), scale, false, links);
+    if (mMasked) {
+        QPixmap mask;
+        if (HVPaintUtils::getPixmap(zeroQuantityMaskName(), 0, mask) && !picture.isNull()) {
+            QPainter painter(&picture);
+            if (getRotation() != 0) {
+                painter.translate(getWidth(), 0);
+                painter.rotate(getRotation());
+            }
+            painter.scale(scale, scale);
+            painter.drawPixmap(0, 0, mask);
+        }
+    }
     setCache(picture);
     setLinkAreas(links);
 }
 
+void HVCardSprite::rescale()
+{
+    HVCanvasItem::rescale();
+    mQuantity.reset();
+    updateQuantity(false);
+    updateHighlight();
+    updateTokens();
+    updateRotation();
+    updateMask();
+}
+
 void HVCardSprite::updateQuantity(bool repaintNow)
 {
+    if (!mCardSource || (!mCardSource->getShowQuantity() && !mCardSource->getMaskZeroQuantity()))
+        return;
+    HVCardRep* rep = cardRep();
+    const int count = rep ? rep->getCount() : 0;
+    if (mQuantity && count == mLastQuantity)
+        return;
+    mLastQuantity = count;
+    if (mCardSource->getShowQuantity()) {
+        if (!mQuantity)
+            mQuantity = std::make_unique<HVNumberSprite>(getContainer(), mCardSource, getElementIndex());
+        mQuantity->setNumber(count, false, repaintNow);
+        mQuantity->show();
+    }
+    setMasked(count == 0 && mCardSource->getMaskZeroQuantity());
+}
+
+void HVCardSprite::setMasked(bool masked)
+{
+    if (masked == mMasked)
+        return;
+    mMasked = masked;
     invalidate();
-    if (repaintNow)
-        repaint();
+    repaint();
 }
 
 void HVCardSprite::updateHighlight()
 {
-    invalidate();
+    HVCardRep* rep = cardRep();
+    const int mark = rep ? rep->getMark() : 0;
+    if (mark == 0) {
+        if (mHighlight) {
+            mHighlight->hide();
+            mHighlight->repaint();
+        }
+        return;
+    }
+    const int width = getWidth();
+    const int height = getHeight();
+    // A card without width has nothing to frame.
+    if (width <= 0)
+        return;
+    if (!mHighlight)
+        mHighlight = std::make_unique<HVPixmapSprite>(getContainer(), mCardSource, getElementIndex());
+    mHighlight->setRotation(getRotation());
+    const int margin = 2 * kHighlightMargin;
+    mHighlight->setScaledSize(width + margin, height + margin, double(width + margin) / width * getScale());
+    mHighlight->setPixmapName(highlightPixmapName(), 0, true);
+    mHighlight->placeAt(0, getX() - kHighlightMargin, getY() - kHighlightMargin, int(zValue()) - 1);
+    mHighlight->show();
 }
 
 void HVCardSprite::updateTokens()
@@ -134,10 +202,43 @@ void HVCardSprite::placeAt(int layoutIndex, int x, int y, int z)
     mInfoBox->show();
 }
 
+void HVCardSprite::afterPlace()
+{
+    const int x = getX();
+    const int y = getY();
+    const int z = int(zValue());
+    if (mQuantity)
+        mQuantity->placeAt(0, x + getWidth() - mQuantity->getWidth() / 2, y - mQuantity->getHeight() / 2, z + 1);
+    if (mHighlight)
+        mHighlight->placeAt(0, x - kHighlightMargin, y - kHighlightMargin, z - 1);
+}
+
 void HVCardSprite::afterRescale()
 {
+    if (mHighlight)
+        mHighlight->setScaleFactor(getScale());
     if (mInfoBox)
         mInfoBox->updateScale();
+}
+
+void HVCardSprite::aboutToBeRemoved()
+{
+    mQuantity.reset();
+    mHighlight.reset();
+    if (mInfoBox)
+        mInfoBox->aboutToBeRemoved();
+    mInfoBox.reset();
+}
+
+bool HVCardSprite::toolTipsEnabled() const
+{
+    const int element = getElementIndex();
+    if (element == kBlankCardID || element == kPlaceholderID)
+        return false;
+    HVCardRep* rep = cardRep();
+    if (!rep || rep->getArchetypeID() == kBlankCardID)
+        return false;
+    return HVSettings::instance()->readAccountBoolEntry("/prefs/toolTipsShow", true);
 }
 
 int HVCardSprite::getHeight(int layoutIndex) const

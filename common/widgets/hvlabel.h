@@ -115,6 +115,8 @@ protected:
     QPixmap renderLook();
 
     bool hasRichText() const { return mRichText != nullptr; }
+    // Link areas of a picture drawn by someone else.
+    void setLinkAreas(const QList<HVLinkArea>& areas) { mLinkAreas = areas; }
     // The engine text drawn into the device over the rectangles.
     void drawTextWithEngine(QPaintDevice* device, const QRect& target, const QColor& colour);
 

@@ -1,28 +1,49 @@
 #include "common/widgets/hvtablecontainer.h"
 
 #include "common/kernel/hvdatasource.h"
+#include "common/kernel/hvstyle.h"
 #include "common/widgets/hvtable.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QTimer>
 
-HVTableContainer::HVTableContainer(QWidget* parent) : HVContainer(parent), mTable(new HVTable(this))
+HVTableContainer::HVTableContainer(QWidget* parent, const QString& name) : HVContainer(parent), mTable(new HVTable(this))
 {
+    setObjectName(name);
+    mTable->setObjectName(name + "Table");
+    mTable->setContainer(this);
+    if (HVStyle* style = HVStyle::instance()) {
+        style->polishTableContainer(mTable);
+        style->applyPalette(mTable->horizontalHeader());
+    }
+    mTable->setContextMenuPolicy(Qt::CustomContextMenu);
+    mTable->viewport()->installEventFilter(this);
+    connect(mTable, &QTableWidget::currentCellChanged, this,
+            [this](int row, int column) { currentChanged(row, column); });
+    connect(mTable, &QTableWidget::cellClicked, this, &HVTableContainer::receivedClick);
+    connect(mTable, &QTableWidget::cellDoubleClicked, this, &HVTableContainer::receivedDoubleClick);
+    connect(mTable, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
+        receivedContextMenuRequest(mTable->rowAt(point.y()), mTable->columnAt(point.x()),
+                                   mTable->viewport()->mapToGlobal(point));
+    });
+    connect(mTable, qOverload<int, int, int>(&HVTable::cellValueChanged), this,
+            qOverload<int, int, int>(&HVTableContainer::handleValueChanged));
+    connect(mTable, qOverload<int, int, const QString&>(&HVTable::cellValueChanged), this,
+            qOverload<int, int, const QString&>(&HVTableContainer::handleValueChanged));
+    connect(mTable, &HVTable::columnHeaderContextMenuRequested, this,
+            &HVTableContainer::columnHeaderContextMenuRequested);
+    connect(mTable->horizontalHeader(), &QHeaderView::sectionMoved, this, &HVTableContainer::columnMoved);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mTable);
-    // The edited cell's value goes to the element and key of its row and
-    // column once the editor is done with the cell.
-    connect(mTable, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* cell) {
-        const int row = cell->row();
-        const int column = cell->column();
-        const int value = cell->text().toInt();
-        QTimer::singleShot(0, this, [this, row, column, value] {
-            if (mDataSource)
-                mDataSource->setElementValue(mDataSource->elementForRow(row), mDataSource->keyForColumn(column),
-                                             value);
-        });
-    });
+}
+
+HVTableContainer::~HVTableContainer()
+{
+    if (mDataSource)
+        mDataSource->releaseView(this);
 }
 
 void HVTableContainer::setDataSource(HVDataSource* dataSource)
@@ -30,12 +51,151 @@ void HVTableContainer::setDataSource(HVDataSource* dataSource)
     if (mDataSource)
         mDataSource->releaseTable();
     mDataSource = dataSource;
-    if (dataSource)
-        dataSource->setupTable(this);
+    if (!dataSource)
+        return;
+    dataSource->setupTable(this);
+    mTable->restoreHiddenColumns();
 }
 
 void HVTableContainer::rebuild()
 {
     if (mDataSource)
         mDataSource->populateTable(this);
+}
+
+void HVTableContainer::clearContents()
+{
+    if (mDataSource)
+        mDataSource->releaseTable();
+}
+
+int HVTableContainer::rowAt(const QPoint& point) const
+{
+    return mTable->rowAt(point.y());
+}
+
+int HVTableContainer::elementForRow(int row) const
+{
+    return mDataSource && row >= 0 ? mDataSource->elementForRow(row) : -1;
+}
+
+int HVTableContainer::dropElementAt(const QPoint& point) const
+{
+    return elementForRow(rowAt(point));
+}
+
+bool HVTableContainer::canDrag(int element, const QPoint& pressPoint) const
+{
+    return mDataSource && rowAt(pressPoint) >= 0;
+}
+
+void HVTableContainer::adjustColumn(int column)
+{
+    mTable->resizeColumnToContents(column);
+}
+
+void HVTableContainer::adjustAllColumns()
+{
+    for (int column = 0; column < mTable->columnCount(); ++column)
+        adjustColumn(column);
+}
+
+void HVTableContainer::setColumnWidth(int column, int width)
+{
+    mTable->setColumnWidth(column, width);
+}
+
+void HVTableContainer::setColumnFixedWidth(int column, int width)
+{
+    mTable->setColumnFixedWidth(column, width);
+}
+
+void HVTableContainer::currentChanged(int row, int column)
+{
+    if (mDataSource)
+        emit elementSelected(elementForRow(row));
+}
+
+void HVTableContainer::receivedClick(int row, int column)
+{
+    if (mDataSource)
+        emit elementSelected(elementForRow(row));
+}
+
+void HVTableContainer::receivedDoubleClick(int row, int column)
+{
+    if (!mDataSource)
+        return;
+    const int element = elementForRow(row);
+    emit elementExecuted(element);
+    emit elementExecutedWithCol(element, column);
+}
+
+void HVTableContainer::receivedContextMenuRequest(int row, int column, const QPoint& point)
+{
+    if (!mDataSource)
+        return;
+    const int element = elementForRow(row);
+    if (element == -1) {
+        emit defaultRequestedContextMenu(point);
+        return;
+    }
+    QPointer<HVTableContainer> self(this);
+    emit elementRequestedContextMenu(element, point);
+    if (self)
+        emit elementRequestedContextMenuWithColumn(element, point, column);
+}
+
+void HVTableContainer::handleValueChanged(int row, int column, int value)
+{
+    if (!mDataSource)
+        return;
+    // The data source may refill the cell: it hears of the value once the
+    // editor has let go of it.
+    QTimer::singleShot(0, this, [this, row, column, value] {
+        if (!mDataSource)
+            return;
+        const int element = mDataSource->elementForRow(row);
+        const int key = mDataSource->keyForColumn(column);
+        mDataSource->setElementValue(element, key, value);
+        emit elementValueChanged(element, key);
+    });
+}
+
+void HVTableContainer::handleValueChanged(int row, int column, const QString& text)
+{
+    if (!mDataSource)
+        return;
+    QTimer::singleShot(0, this, [this, row, column, text] {
+        if (!mDataSource)
+            return;
+        const int element = mDataSource->elementForRow(row);
+        const int key = mDataSource->keyForColumn(column);
+        mDataSource->setElementValue(element, key, text);
+        emit elementValueChanged(element, key);
+    });
+}
+
+bool HVTableContainer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != mTable->viewport())
+        return HVContainer::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonDblClick)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPointF local = mapFromGlobal(mouse->globalPosition());
+    QMouseEvent mapped(type, local, local, mouse->globalPosition(), mouse->button(), mouse->buttons(),
+                       mouse->modifiers());
+    if (type == QEvent::MouseButtonPress)
+        handleMousePress(&mapped);
+    else if (type == QEvent::MouseButtonRelease)
+        handleMouseRelease(&mapped);
+    else if (type == QEvent::MouseMove)
+        handleMouseMove(&mapped);
+    // Other buttons neither select nor execute.
+    const bool otherButton = (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+                             mouse->button() != Qt::LeftButton;
+    return otherButton;
 }

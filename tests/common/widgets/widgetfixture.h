@@ -29,7 +29,8 @@ inline const QColor kFace(200, 0, 0), kOver(0, 200, 0), kDown(0, 0, 200), kDisab
     kCheckOn(20, 120, 20), kCheckOff(10, 10, 10), kButtonLeft(120, 0, 0), kButtonMiddle(0, 120, 0),
     kButtonRight(0, 0, 120), kArrow(255, 128, 0), kRadioOn(0, 255, 128), kRadioOff(128, 0, 255),
     kCorner(70, 20, 70), kBar(20, 70, 70), kFiller(150, 150, 20), kFrame(90, 60, 30), kBoxFill(0, 90, 0),
-    kGray(128, 128, 128), kOverlay(50, 50, 150), kSelected(150, 50, 50), kMenuFrame(80, 80, 0);
+    kGray(128, 128, 128), kOverlay(50, 50, 150), kSelected(150, 50, 50), kMenuFrame(80, 80, 0),
+    kMask(10, 200, 200);
 } // namespace skin
 
 // The text engine on the bundled fonts, the platform's style and the fixture
@@ -66,6 +67,9 @@ protected:
             {"filler_right", {{10, 30}, skin::kFiller}},
             {"parchment", {{4, 4}, skin::kBoxFill}},
             {"box_top", {{2, 10}, skin::kFrame}},
+            {"drafttable", {{190, 190}, skin::kBoxFill}},
+            {"draftorder_clockwise", {{20, 20}, skin::kArrow}},
+            {"draftorder_counterclockwise", {{20, 20}, skin::kRadioOn}},
         };
         for (const char* piece : {"ul", "ur", "ll", "lr", "top", "bottom", "left", "right"}) {
             skinned[std::string("tt_") + piece] = {{3, 3}, skin::kTipFrame};
@@ -85,6 +89,12 @@ protected:
             {"checkbox_off", {{12, 12}, skin::kCheckOff}},
             {"radiobutton_on", {{10, 10}, skin::kRadioOn}},
             {"radiobutton_off", {{10, 10}, skin::kRadioOff}},
+            {"clock_21_left", {{5, 15}, skin::kButtonLeft}},
+            {"clock_21_middle", {{2, 15}, skin::kButtonMiddle}},
+            {"clock_21_right", {{5, 15}, skin::kButtonRight}},
+            {"cardmask_zero_qty", {{120, 179}, skin::kMask}},
+            {"highlight", {{124, 183}, skin::kHighlight}},
+            {"booster_highlight", {{240, 335}, skin::kHighlightEnd}},
         };
         for (const char* piece : {"ul", "ur", "ll", "lr", "top", "bottom", "left", "right", "fill"})
             general[std::string("grayprefsoverlay_") + piece] = {{3, 3}, skin::kGray};

@@ -1,0 +1,66 @@
+#include "common/widgets/hvtableitem.h"
+
+#include <QFontMetrics>
+#include <QTableWidget>
+#include <QTextDocument>
+
+HVTableItem::HVTableItem() : QTableWidgetItem(UserType + kRtti)
+{
+    setTextAlignment(Qt::Alignment(mAlignment));
+}
+
+void HVTableItem::setAlignment(int alignment)
+{
+    mAlignment = alignment;
+    setTextAlignment(Qt::Alignment(alignment));
+}
+
+void HVTableItem::setFixedWidth(int width)
+{
+    mFixedWidth = width > 0;
+    mFixedSize = mFixedWidth ? QSize(width, kFixedHeight) : QSize(-1, -1);
+}
+
+void HVTableItem::setCellText(const QString& text)
+{
+    if (text != this->text())
+        setText(text);
+}
+
+bool HVTableItem::drawsRichText() const
+{
+    return mTextFormat == kRichText || (mTextFormat == kAutoText && Qt::mightBeRichText(text()));
+}
+
+QVariant HVTableItem::data(int role) const
+{
+    if (role == Qt::SizeHintRole)
+        return mFixedWidth ? mFixedSize : mMeasuredSize;
+    return QTableWidgetItem::data(role);
+}
+
+void HVTableItem::setData(int role, const QVariant& value)
+{
+    QTableWidgetItem::setData(role, value);
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        measure();
+}
+
+void HVTableItem::measure()
+{
+    const QString shown = text();
+    if (shown.isEmpty()) {
+        mMeasuredSize = QSize(4, 0);
+        return;
+    }
+    const QFont font = tableWidget() ? tableWidget()->font() : QFont();
+    if (drawsRichText()) {
+        QTextDocument document;
+        document.setDefaultFont(font);
+        document.setHtml(shown);
+        mMeasuredSize = QSize(qCeil(document.idealWidth()) + 4, qCeil(document.size().height()));
+        return;
+    }
+    const QRect bounds = QFontMetrics(font).boundingRect(QRect(0, 0, 10000, 2000), mAlignment, shown);
+    mMeasuredSize = QSize(bounds.width() + 4, bounds.height());
+}

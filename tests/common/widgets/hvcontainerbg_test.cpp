@@ -1,0 +1,162 @@
+#include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvcontainerbg.h"
+#include "common/widgets/hvlabel.h"
+#include "common/widgets/hvtablecontainer.h"
+#include "common/widgets/hvwidgetutils.h"
+#include "elementsource.h"
+#include "widgetfixture.h"
+
+#include <QStackedWidget>
+#include <QTabBar>
+
+#include <memory>
+#include <set>
+
+namespace {
+
+using ContainerBGTest = WidgetTest;
+
+std::set<std::string> childNames(const HVContainerBG& panel)
+{
+    std::set<std::string> names;
+    for (const QWidget* child : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->objectName().isEmpty())
+            names.insert(child->objectName().toStdString());
+    return names;
+}
+
+TEST_F(ContainerBGTest, TheOptionsDecideWhichNamedChildrenAreBuilt)
+{
+    struct Case
+    {
+        bool slim;
+        bool toggle;
+        bool tabs;
+        std::set<std::string> names;
+    };
+    const Case cases[] = {
+        {false, true, true,
+         {"titleLabel", "helpbutton", "closebutton", "toggleButton", "toggleTextLabel", "subTitleLabel",
+          "containerBGTabBar", "containerBGFrameContent"}},
+        {true, false, false, {"subTitleLabel", "containerBGFrameContent"}},
+        {false, false, true, {"titleLabel", "helpbutton", "closebutton", "subTitleLabel", "containerBGTabBar",
+                              "containerBGFrameContent"}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.names.size());
+        HVContainerBG panel(nullptr, "panel", each.toggle);
+        panel.setSlim(each.slim);
+        panel.setTabsEnabled(each.tabs);
+        panel.build();
+        EXPECT_EQ(childNames(panel), each.names);
+        EXPECT_NE(panel.findChild<QStackedWidget*>("containerBGWidgetStack"), nullptr);
+        panel.setTitleText("Collection");
+        auto* title = panel.findChild<HVLabel*>("titleLabel");
+        if (title)
+            EXPECT_EQ(title->text(), QString("Collection"));
+    }
+}
+
+TEST_F(ContainerBGTest, ASecondPanelTitleRenamesTheTitleTab)
+{
+    HVContainerBG panel(nullptr, "panel");
+    panel.build();
+    panel.setPanelTitle("Decks");
+    panel.setPanelTitle("My Decks");
+    ASSERT_NE(panel.tabBar(), nullptr);
+    EXPECT_EQ(panel.tabBar()->count(), 1);
+    EXPECT_EQ(panel.tabBar()->tabText(0), QString("My Decks"));
+    EXPECT_EQ(panel.addTab("Second"), 1);
+    std::vector<int> selected;
+    QObject::connect(&panel, &HVContainerBG::tabSelected, [&](int index) { selected.push_back(index); });
+    panel.setCurrentTab(1);
+    // Without a tab bar the request is reported as it is.
+    HVContainerBG bare(nullptr, "bare");
+    bare.setTabsEnabled(false);
+    bare.build();
+    QObject::connect(&bare, &HVContainerBG::tabSelected, [&](int index) { selected.push_back(index + 10); });
+    bare.setCurrentTab(4);
+    EXPECT_EQ(selected, std::vector<int>({1, 14}));
+}
+
+TEST_F(ContainerBGTest, TheToggleClearsTheViewLeftAndRebuildsTheViewShown)
+{
+    ElementSource source;
+    source.mElements = {1, 2};
+    HVContainerBG panel(nullptr, "panel", true);
+    panel.build();
+    auto* canvas = new HVCanvasContainer(nullptr);
+    canvas->buildCanvas();
+    canvas->setDataSource(&source);
+    auto* tables = new HVTableContainer(nullptr);
+    tables->setDataSource(&source);
+    panel.addWidgetToStack(canvas, HVContainerBG::kGraphicalPage);
+    panel.addWidgetToStack(tables, HVContainerBG::kTablePage);
+    std::vector<int> toggles;
+    QObject::connect(&panel, &HVContainerBG::toggled, [&](int id) { toggles.push_back(id); });
+    auto* label = panel.findChild<HVLabel*>("toggleTextLabel");
+    ASSERT_NE(label, nullptr);
+    panel.setActiveWidgetInStack(HVContainerBG::kGraphicalPage);
+    EXPECT_EQ(source.getCanvasContainer(), canvas);
+
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(panel.visibleWidgetInStack(), tables);
+    EXPECT_EQ(label->text(), QString("Table View"));
+    EXPECT_EQ(source.getCanvasContainer(), nullptr);
+    EXPECT_EQ(source.getTableContainer(), tables);
+
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(panel.visibleWidgetInStack(), canvas);
+    EXPECT_EQ(label->text(), QString("Graphical View"));
+    EXPECT_EQ(source.getTableContainer(), nullptr);
+    EXPECT_EQ(source.getCanvasContainer(), canvas);
+    EXPECT_EQ(toggles, std::vector<int>({1, 0}));
+}
+
+TEST_F(ContainerBGTest, TheHelpAddressJoinsPrefixTopicAndSuffix)
+{
+    const QString prefix = HVContainerBG::helpURLPrefix();
+    const QString suffix = HVContainerBG::helpURLSuffix();
+    HVContainerBG::setHelpURLPrefix("https://manual.example/");
+    HVContainerBG::setHelpURLSuffix("shtml");
+    HVContainerBG panel(nullptr, "panel");
+    EXPECT_EQ(panel.helpAddress(), QString());
+    panel.setHelpTopic("collectionmanager.");
+    EXPECT_EQ(panel.helpAddress(), QString("https://manual.example/collectionmanager.shtml"));
+    HVContainerBG::setHelpURLPrefix(prefix.toUtf8().constData());
+    HVContainerBG::setHelpURLSuffix(suffix.toUtf8().constData());
+}
+
+TEST_F(ContainerBGTest, TheHeaderBandLiesBelowTheTopWidgetOnTheParentsBackground)
+{
+    QWidget parent;
+    parent.resize(300, 300);
+    QPixmap tile(8, 8);
+    tile.fill(skin::kParent);
+    HVWidgetUtils::setBackgroundPixmap(&parent, tile);
+    auto* panel = new HVContainerBG(&parent, "panel");
+    panel->setSlim(true);
+    panel->build();
+    auto* top = new QWidget;
+    top->setFixedHeight(20);
+    panel->setTopWidget(top);
+    panel->setGeometry(10, 10, 200, 200);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    const QImage look = panel->grab().toImage();
+    const QColor red(255, 0, 0);
+    struct Probe
+    {
+        int x;
+        int y;
+        QColor colour;
+    };
+    const Probe probes[] = {
+        {2, 30, skin::kParent}, {5, 25, red}, {6, 69, red}, {194, 40, red},
+        {195, 40, skin::kParent}, {6, 70, skin::kParent}, {198, 198, skin::kParent},
+    };
+    for (const Probe& probe : probes)
+        EXPECT_EQ(pixel(look, probe.x, probe.y), probe.colour) << probe.x << "," << probe.y;
+}
+
+} // namespace
