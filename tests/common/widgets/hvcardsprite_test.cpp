@@ -134,6 +134,38 @@ TEST_F(CardSpriteTest, ACountDroppingToZeroMasksTheFaceAndKeepsTheNumber)
     EXPECT_EQ(facePixel(60, 90), skin::kMask);
 }
 
+TEST_F(CardSpriteTest, ACardThatIsNotReadyLiesTurnedWithItsMaskAndNumber)
+{
+    mContainer->resize(400, 300);
+    mContainer->setBackgroundColor(Qt::black);
+    mContainer->show();
+    mSource->setShowQuantity(true);
+    mSource->setMaskZeroQuantity(true);
+    mRep->setCount(0);
+    mRep->setReady(false);
+    mSprite->rescale();
+    mSprite->placeAt(0, 40, 50, 4);
+    EXPECT_EQ(mSprite->getRotation(), 90);
+    EXPECT_EQ(mSprite->getRect(), QRect(40, 50, 179, 120));
+    const QImage grab = grabCanvas();
+    const std::pair<QPoint, QColor> pixels[] = {
+        // The mask covers the card as it lies, no further.
+        {{41, 51}, skin::kMask},
+        {{210, 160}, skin::kMask},
+        {{100, 175}, Qt::black},
+        // The 0 sits on the top-right corner of the turned card.
+        {{40 + 179, 50}, skin::kDigit},
+        {{40 + 120, 50 - 6}, Qt::black},
+    };
+    for (const auto& [at, colour] : pixels) {
+        const QPoint view = canvasToView(at.x(), at.y());
+        EXPECT_EQ(pixel(grab, view.x(), view.y()), colour) << at.x() << "," << at.y();
+    }
+    mRep->setReady(true);
+    mSprite->updateRotation();
+    EXPECT_EQ(mSprite->getRect(), QRect(40, 50, 120, 179));
+}
+
 TEST_F(CardSpriteTest, TheHighlightFramesTheCardBehindIt)
 {
     mSprite->rescale();

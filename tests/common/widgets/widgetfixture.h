@@ -98,6 +98,7 @@ protected:
             {"booster_highlight", {{240, 335}, skin::kHighlightEnd}},
             {"token", {{4, 4}, skin::kToken}},
             {"stat_7", {{9, 17}, skin::kDigit}},
+            {"0", {{9, 17}, skin::kDigit}},
         };
         for (const char* piece : {"ul", "ur", "ll", "lr", "top", "bottom", "left", "right", "fill"})
             general[std::string("grayprefsoverlay_") + piece] = {{3, 3}, skin::kGray};
