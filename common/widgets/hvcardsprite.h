@@ -108,6 +108,8 @@ public:
     // when the account switched them off.
     bool toolTipsEnabled() const;
 
+    // Layouts 1, 2 and 3 place the card's children with it, 9 its info box;
+    // any other places the card alone. The companions follow the card.
     void placeAt(int layoutIndex, int x, int y, int z) override;
     void afterPlace() override;
     void afterRescale() override;
