@@ -191,22 +191,14 @@ void HVCardSprite::updateHighlight()
     mHighlight->show();
 }
 
-void HVCardSprite::updateTokens()
-{
-    invalidate();
-}
-
-void HVCardSprite::updateMask()
-{
-    invalidate();
-}
-
 void HVCardSprite::updateRotation()
 {
     HVCardRep* rep = cardRep();
     if (!rep)
         return;
-    setRotation(rep->isReady() ? 0 : 90);
+    const int rotation = rep->isReady() ? 0 : 90;
+    const bool turned = rotation != getRotation();
+    setRotation(rotation);
     const float scale = getScale();
     const QSize base = baseSize();
     const int width = static_cast<int>(base.width() * scale);
@@ -215,7 +207,8 @@ void HVCardSprite::updateRotation()
         setItemSize(width, height);
     else
         setItemSize(height, width);
-    invalidate();
+    if (turned)
+        invalidate();
 }
 
 void HVCardSprite::setShowInfoBox(bool on)

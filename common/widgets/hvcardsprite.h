@@ -64,9 +64,12 @@ public:
     // masks cards of none.
     virtual void updateQuantity(bool repaintNow);
     virtual void updateHighlight();
-    virtual void updateTokens();
-    virtual void updateMask();
-    // Upright when the card is ready, else turned by 90 degrees.
+    // Hooks of the game's cards: the tokens changed, the mask may have. The
+    // card places its tokens itself, and only the game knows its masks.
+    virtual void updateTokens() {}
+    virtual void updateMask() {}
+    // Upright when the card is ready, else turned by 90 degrees; the
+    // picture is composed again when that turns the card.
     virtual void updateRotation();
 
     // Binder pages: the box of counts below the card, set up after the

@@ -614,6 +614,15 @@ TEST_F(CardOverlayTest, TheFaceIsComposedOnceAndItsItemsMadeOncePerRender)
     grabCanvas();
     grabCanvas();
     EXPECT_EQ(mHelper->mFactory.mLayouts, 1);
+    // Nor does a rescale that changes no scale, or refreshes that change
+    // nothing drawn.
+    const HVTextSprite* title = mSprite->textOverlays().at(0).get();
+    mSprite->rescale();
+    mSprite->updateTokens();
+    mSprite->updateMask();
+    grabCanvas();
+    EXPECT_EQ(mHelper->mFactory.mLayouts, 1);
+    EXPECT_EQ(mSprite->textOverlays().at(0).get(), title);
     // A new picture brings new items instead of more of them.
     mSprite->invalidate();
     EXPECT_TRUE(mSprite->textOverlays().empty());
