@@ -242,7 +242,8 @@ void HVCardPixmapFactory::drawNumberElement(const HVCardDrawContext& context, co
     if (!card)
         return;
     const double scale = context.scale;
-    auto sprite = std::make_unique<HVNumberSprite>(card->getContainer(), context.dataSource, context.elementIndex, prefix);
+    auto sprite =
+        std::make_unique<HVNumberSprite>(card->getContainer(), context.dataSource, context.elementIndex, prefix);
     sprite->setNumber(value, suffix, false);
     sprite->setTag(element.elementId);
     sprite->setItemSize(static_cast<int>(box.width() * scale), static_cast<int>(box.height() * scale));

@@ -1,5 +1,6 @@
 #include "common/widgets/hvcardsprite.h"
 
+#include "common/all/valuedata.h"
 #include "common/kernel/hvcarddatasource.h"
 #include "common/kernel/hvcardpixmapfactory.h"
 #include "common/kernel/hvcardrep.h"
@@ -7,7 +8,6 @@
 #include "common/kernel/hvtradecarddatasource.h"
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvsettings.h"
-#include "common/all/valuedata.h"
 #include "common/widgets/hvbinderinfoboxsprite.h"
 #include "common/widgets/hvnumbersprite.h"
 #include "common/widgets/hvpixmapsprite.h"
@@ -352,9 +352,14 @@ void HVCardSprite::placeTokens(int x, int y, int z)
         mTokens[i]->hide();
 }
 
+float HVCardSprite::tokenScale() const
+{
+    return std::min(getScale() / kTokenFullSizeScale, 1.0f);
+}
+
 void HVCardSprite::addToken(std::unique_ptr<HVTokenSprite> token)
 {
-    token->setScale(std::min(getScale() / kTokenFullSizeScale, 1.0f));
+    token->setScale(tokenScale());
     token->hide();
     mTokens.push_back(std::move(token));
     if (isPlaced())
@@ -408,9 +413,8 @@ void HVCardSprite::afterRescale()
         mInfoBox->updateScale();
     clearTextOverlays();
     clearNumberOverlays();
-    const float tokenScale = std::min(getScale() / kTokenFullSizeScale, 1.0f);
     for (const std::unique_ptr<HVTokenSprite>& token : mTokens)
-        token->setScale(tokenScale);
+        token->setScale(tokenScale());
 }
 
 void HVCardSprite::aboutToBeRemoved()

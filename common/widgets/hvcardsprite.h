@@ -138,6 +138,8 @@ private:
     // Places the child's sprite, when it has one, and shows it.
     void placeChild(HVCardRep* child, int layoutIndex, int x, int y, int z);
     void placeTokens(int x, int y, int z);
+    // Tokens keep their full size down to a card scale of 0.33.
+    float tokenScale() const;
 
     void setMasked(bool masked);
 
