@@ -6,6 +6,7 @@
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvtextengine.h"
 #include "common/widgets/hvcanvasitem.h"
+#include "common/widgets/hvcardsprite.h"
 #include "common/widgets/hvnumbersprite.h"
 #include "common/widgets/hvtextsprite.h"
 
@@ -14,6 +15,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTransform>
+
+#include <memory>
 
 namespace {
 
@@ -194,9 +197,10 @@ QRect HVCardPixmapFactory::drawTextElement(const HVCardDrawContext& context, con
     if (!hasText || text.text.isEmpty())
         return QRect(text.layoutRect.topLeft(), QSize(0, 0));
     if (sprites) {
-        if (!context.cardSprite)
+        auto* card = dynamic_cast<HVCardSprite*>(context.cardSprite);
+        if (!card)
             return QRect(text.layoutRect.topLeft(), QSize(0, 0));
-        auto* sprite = new HVTextSprite(context.cardSprite->getContainer(), context.dataSource, context.elementIndex);
+        auto sprite = std::make_unique<HVTextSprite>(card->getContainer(), context.dataSource, context.elementIndex);
         sprite->setText(text.text);
         sprite->setTextFlags(text.textFlags);
         sprite->setTextRotation(text.rotation);
@@ -204,10 +208,8 @@ QRect HVCardPixmapFactory::drawTextElement(const HVCardDrawContext& context, con
         sprite->setFontId(text.fontId);
         sprite->setPointSize(text.pointSize);
         sprite->setItemSize(text.layoutRect.width(), text.layoutRect.height());
-        sprite->setOffset(text.layoutRect.topLeft());
         sprite->setTag(text.elementId);
-        sprite->setParentItem(context.cardSprite);
-        sprite->setPos(text.layoutRect.topLeft());
+        card->addTextOverlay(std::move(sprite), text.layoutRect.x(), text.layoutRect.y());
         return QRect(text.layoutRect.topLeft(), QSize(0, 0));
     }
     QRect result;
@@ -236,16 +238,14 @@ void HVCardPixmapFactory::drawNumberElement(const HVCardDrawContext& context, co
                                  QPoint((box.left() + box.right()) / 2, (box.top() + box.bottom()) / 2));
         return;
     }
-    if (!context.cardSprite)
+    auto* card = dynamic_cast<HVCardSprite*>(context.cardSprite);
+    if (!card)
         return;
     const double scale = context.scale;
-    auto* sprite = new HVNumberSprite(context.cardSprite->getContainer(), context.dataSource, context.elementIndex,
-                                      prefix);
+    auto sprite =
+        std::make_unique<HVNumberSprite>(card->getContainer(), context.dataSource, context.elementIndex, prefix);
     sprite->setNumber(value, suffix, false);
     sprite->setTag(element.elementId);
-    const QPoint at(static_cast<int>(box.x() * scale), static_cast<int>(box.y() * scale));
     sprite->setItemSize(static_cast<int>(box.width() * scale), static_cast<int>(box.height() * scale));
-    sprite->setOffset(at);
-    sprite->setParentItem(context.cardSprite);
-    sprite->setPos(at);
+    card->addNumberOverlay(std::move(sprite), static_cast<int>(box.x() * scale), static_cast<int>(box.y() * scale));
 }

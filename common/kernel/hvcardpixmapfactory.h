@@ -50,7 +50,9 @@ public:
     }
 
     // Draws the card of the element into the target at the size (turned when
-    // the rotation is not 0); the link areas of its texts go to links.
+    // the rotation is not 0); the link areas of its texts go to links. With
+    // the sprite flag the texts and numbers are handed to the card sprite as
+    // items of their own instead.
     void drawCard(int displayContext, HVCardDataSource* dataSource, int elementIndex, HVCanvasItem* cardSprite,
                   QPixmap& target, const QSize& size, int rotation, double scale, bool spriteFlag,
                   QList<HVLinkArea>& links);

@@ -29,6 +29,9 @@ public:
     // element the card's own or its archetype's as its owner sees it.
     virtual bool getProperty(int key, ValueData& value);
     virtual bool getPropertyValue(int key, ValueData& value) { return getProperty(key, value); }
+    // Whether the card's value for the key differs from the one it was
+    // printed with; card sprites show a changed number in green.
+    virtual bool isPropertyChanged(int key) { return false; }
     virtual void tokenAdded(int tokenType, int count) {}
     virtual void tokenRemoved(int tokenType, int count) {}
     virtual void elementPropertyChanged(int key, const ValueData* value, bool flag) {}

@@ -198,13 +198,13 @@ QRect HVCanvasItem::getViewportRect() const
 
 QRect HVCanvasItem::getRightLabelRect() const
 {
-    const QRect viewport = getViewportRect();
+    const QRect viewport = toViewport(getRect(mLayoutIndex));
     return QRect(viewport.right() + 1, viewport.top(), kLabelWidth, kLabelHeight);
 }
 
 QRect HVCanvasItem::getLeftLabelRect() const
 {
-    const QRect viewport = getViewportRect();
+    const QRect viewport = toViewport(getRect(mLayoutIndex));
     return QRect(viewport.left() - 1 - kLabelWidth, viewport.top(), kLabelWidth, kLabelHeight);
 }
 

@@ -82,8 +82,8 @@ public:
 
     QPoint getCentre() const;
     QRect getViewportRect() const;
-    // 250 by 10 pixel rectangles in viewport coordinates beside the layout
-    // rectangle, level with its top.
+    // 250 by 10 pixel rectangles in viewport coordinates beside the
+    // rectangle of the item's layout, level with its top.
     QRect getRightLabelRect() const;
     QRect getLeftLabelRect() const;
 

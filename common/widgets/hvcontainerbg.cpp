@@ -345,6 +345,12 @@ void HVContainerBG::updateFrameRects()
     mInnerRect = rect().adjusted(mTrims[0], mTrims[1], mTrims[2], mTrims[3]);
 }
 
+QBitmap HVContainerBG::trimMask(const QString&) const
+{
+    HVStyle* style = HVStyle::instance();
+    return style ? style->containerMask(this) : QBitmap();
+}
+
 void HVContainerBG::renderBackground()
 {
     if (width() <= 0 || height() <= 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBitmap>
 #include <QFrame>
 #include <QList>
 #include <QMap>
@@ -93,6 +94,10 @@ public:
     QRect innerRect() const { return mInnerRect; }
     void updateFrameRects();
     const QPixmap& background() const { return mBackground; }
+    // The window mask of a frameless dialog for the skin's mask picture
+    // ("mask_trim"): the style's mask of the panel, which with the
+    // platform's style covers all of it; null without a style.
+    QBitmap trimMask(const QString& maskName) const;
 
     static void setHelpURLPrefix(const char* prefix);
     static void setHelpURLSuffix(const char* suffix);

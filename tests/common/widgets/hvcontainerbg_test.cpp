@@ -6,6 +6,8 @@
 #include "elementsource.h"
 #include "widgetfixture.h"
 
+#include <QBitmap>
+#include <QRegion>
 #include <QStackedWidget>
 #include <QTabBar>
 
@@ -157,6 +159,18 @@ TEST_F(ContainerBGTest, TheHeaderBandLiesBelowTheTopWidgetOnTheParentsBackground
     };
     for (const Probe& probe : probes)
         EXPECT_EQ(pixel(look, probe.x, probe.y), probe.colour) << probe.x << "," << probe.y;
+}
+
+TEST_F(ContainerBGTest, AFramelessPanelKeepsAllOfItselfUnderItsTrimMask)
+{
+    HVContainerBG panel(nullptr, "panel");
+    panel.build();
+    for (const QSize& size : {QSize(200, 150), QSize(320, 90)}) {
+        SCOPED_TRACE(size.width());
+        panel.resize(size);
+        panel.setMask(panel.trimMask("mask_trim"));
+        EXPECT_EQ(panel.mask(), QRegion(0, 0, size.width(), size.height()));
+    }
 }
 
 } // namespace

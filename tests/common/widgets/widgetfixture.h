@@ -30,7 +30,7 @@ inline const QColor kFace(200, 0, 0), kOver(0, 200, 0), kDown(0, 0, 200), kDisab
     kButtonRight(0, 0, 120), kArrow(255, 128, 0), kRadioOn(0, 255, 128), kRadioOff(128, 0, 255),
     kCorner(70, 20, 70), kBar(20, 70, 70), kFiller(150, 150, 20), kFrame(90, 60, 30), kBoxFill(0, 90, 0),
     kGray(128, 128, 128), kOverlay(50, 50, 150), kSelected(150, 50, 50), kMenuFrame(80, 80, 0),
-    kMask(10, 200, 200);
+    kMask(10, 200, 200), kToken(220, 20, 120), kDigit(20, 20, 220);
 } // namespace skin
 
 // The text engine on the bundled fonts, the platform's style and the fixture
@@ -68,6 +68,7 @@ protected:
             {"parchment", {{4, 4}, skin::kBoxFill}},
             {"box_top", {{2, 10}, skin::kFrame}},
             {"drafttable", {{190, 190}, skin::kBoxFill}},
+            {"binder_infobox", {{130, 45}, skin::kBoxFill}},
             {"draftorder_clockwise", {{20, 20}, skin::kArrow}},
             {"draftorder_counterclockwise", {{20, 20}, skin::kRadioOn}},
         };
@@ -95,6 +96,9 @@ protected:
             {"cardmask_zero_qty", {{120, 179}, skin::kMask}},
             {"highlight", {{124, 183}, skin::kHighlight}},
             {"booster_highlight", {{240, 335}, skin::kHighlightEnd}},
+            {"token", {{4, 4}, skin::kToken}},
+            {"stat_7", {{9, 17}, skin::kDigit}},
+            {"0", {{9, 17}, skin::kDigit}},
         };
         for (const char* piece : {"ul", "ur", "ll", "lr", "top", "bottom", "left", "right", "fill"})
             general[std::string("grayprefsoverlay_") + piece] = {{3, 3}, skin::kGray};
