@@ -13,6 +13,7 @@
 
 class EvaluationEnvironment;
 class Game;
+class PickListState;
 class PlayElement;
 class VXCard;
 class QueuedCommand;
@@ -93,6 +94,10 @@ public:
     // Answers a list choice; an empty list is logged and answered with 0,
     // no item of it being read.
     void doListSelected(int32_t listKey, const IntegerList& items);
+    // Answers the choice on top of the match's states when it waits for
+    // this seat: a card's pick list gets the picks whose cards are worth
+    // most to hit. False when nothing waits for the seat.
+    bool answerChoice();
     // Whether the seat plays on a client of an online match, whose inputs
     // of the seat's own travel to the authority.
     bool isClientSeat() const;
@@ -190,6 +195,14 @@ public:
     int32_t getBreakThroughChoice(const IntegerList& items);
     int32_t getArtifactChoice(const IntegerList& items);
     int32_t getPowerPlayOptionChoice(const IntegerList& items);
+    // The picks of a pick list: the offered values by what the cards they
+    // select are worth to hit (enemy units in play count for, the seat's
+    // own against), the best first; as many as are worth it within the
+    // bounds.
+    std::vector<std::string> getPickListChoice(const PickListState& pickList);
+    // What hitting the cards of the match whose property matches the value
+    // is worth to the seat.
+    int32_t pickWorth(int32_t propertyKey, const ValueData& value);
     // Adds to the weights of the offered colours (Order, Mind, Life, Cyber,
     // Entropy) what the hand's and the draw deck's cards lack of them.
     void techChoiceWeights(const std::array<bool, 5>& offered, std::array<int32_t, 5>& weights);

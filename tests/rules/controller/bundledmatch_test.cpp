@@ -1,5 +1,7 @@
 #include "aiseatsmatchfixture.h"
 
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
 #include "common/property/deckdb.h"
 #include "rules/property/vxcampaigntree.h"
 #include "rules/state/allcomponentfactories.h"
@@ -14,6 +16,9 @@ namespace {
 constexpr int32_t kTurnBound = 60;
 constexpr int32_t kBattleStartedAction = 20035;
 constexpr int32_t kRoundStartedAction = 20037;
+// The purges of strength 1, which cost one of their race's first tech.
+constexpr int32_t kSilicaPurge = 1000041;
+constexpr int32_t kAndroidPurge = 2000041;
 
 } // namespace
 
@@ -26,6 +31,8 @@ struct BundledMatch
     int32_t battles = 0;
     int32_t rounds = 0;
     int32_t damagedShips = 0;
+    // The choices of its cards the seat in the human's chair answered.
+    int32_t choicesAnswered = 0;
     std::string record;
 };
 
@@ -80,6 +87,7 @@ protected:
         played.turn = match->getTurnNumber();
         played.gameOver = match->isGameOver();
         played.damagedShips = static_cast<int32_t>(damaged.size());
+        played.choicesAnswered = human.getChoicesAnswered();
         played.record = takeRecord(VXMainController::kMatchID);
         return played;
     }
@@ -112,6 +120,20 @@ protected:
         match->setUseAIValues(true);
         match->setPlayerDeckName("Silica fleet");
         return match->startGame() ? std::move(match) : nullptr;
+    }
+
+    // Moves the seat's card of the definition from its draw deck into its
+    // hand; false when the deck holds none.
+    static bool drawIntoHand(VXMainController& match, int32_t playerID, int32_t archetypeID)
+    {
+        PlayerPlayArea* area = match.getPlayer(playerID)->getPlayArea();
+        CardList cards;
+        area->getDrawDeck()->collectContainedCards(cards);
+        for (Card* card : cards) {
+            if (card->getArchetypeID() == archetypeID)
+                return card->moveTo(area->getHand(), kPlayAreaContainmentType), true;
+        }
+        return false;
     }
 
     static void expectFoughtToItsEnd(const BundledMatch& match)
@@ -149,4 +171,31 @@ TEST_F(BundledMatchTest, TwoComputerSeatsFightAPracticeMatchToItsEnd)
 {
     Clock::setFixedTime((kMatchClockSeconds + 3600) * 1000);
     expectFoughtToItsEnd(play(startPractice()));
+}
+
+// With a purge in each seat's hand from the start, both seats play it and
+// answer its pick list: the match's computer (Android) names a Silica ship
+// design, the seat in the human's chair (Silica) an Android one, and the
+// match still ends.
+TEST_F(BundledMatchTest, EachSeatNamesTheOtherRacesShipsInItsPurgesPickList)
+{
+    std::unique_ptr<VXMainController> match = startCampaign();
+    ASSERT_NE(match, nullptr);
+    ASSERT_TRUE(drawIntoHand(*match, VXMainController::kHumanPlayerID, kSilicaPurge));
+    ASSERT_TRUE(drawIntoHand(*match, VXMainController::kComputerPlayerID, kAndroidPurge));
+    match->getAIController()->setLogging(true);
+    const BundledMatch played = play(std::move(match));
+    EXPECT_TRUE(played.gameOver) << "the match reached turn " << played.turn << " without an end";
+
+    QFile traceFile(QString::fromStdString(mData.path() + "/hv_ai_" + std::to_string(VXMainController::kMatchID)
+                                           + ".log"));
+    ASSERT_TRUE(traceFile.open(QIODevice::ReadOnly));
+    const std::string trace = traceFile.readAll().toStdString();
+    EXPECT_GE(occurrences(trace, "[pick list] AI picks Silica "), 1) << "the computer names the enemy's ships";
+    EXPECT_EQ(occurrences(trace, "[pick list] AI picks Android "), 0) << "the computer spares its own";
+    EXPECT_GE(played.choicesAnswered, 1);
+    EXPECT_GE(occurrences(played.record, "receiveList\t1\tAndroid "), 1) << "the human's chair names the enemy's";
+    EXPECT_EQ(occurrences(played.record, "receiveList\t1\t"), occurrences(trace, "[pick list] AI picks ")
+                                                                   + played.choicesAnswered)
+        << "every pick is recorded";
 }
