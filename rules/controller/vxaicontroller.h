@@ -96,7 +96,9 @@ public:
     void doListSelected(int32_t listKey, const IntegerList& items);
     // Answers the choice on top of the match's states when it waits for
     // this seat: a card's pick list gets the picks whose cards are worth
-    // most to hit. False when nothing waits for the seat.
+    // most to hit; the target choice of a card's repeated effect the target
+    // the card is worth most on, or Done when none is worth it. False when
+    // nothing waits for the seat.
     bool answerChoice();
     // Whether the seat plays on a client of an online match, whose inputs
     // of the seat's own travel to the authority.
@@ -203,6 +205,9 @@ public:
     // What hitting the cards of the match whose property matches the value
     // is worth to the seat.
     int32_t pickWorth(int32_t propertyKey, const ValueData& value);
+    // The candidate the card's evaluation kind values most, above 0; 0 when
+    // none is worth it. Equal worths: the first.
+    int32_t getEffectTargetChoice(VXCard* card, const CardList& candidates);
     // Adds to the weights of the offered colours (Order, Mind, Life, Cyber,
     // Entropy) what the hand's and the draw deck's cards lack of them.
     void techChoiceWeights(const std::array<bool, 5>& offered, std::array<int32_t, 5>& weights);

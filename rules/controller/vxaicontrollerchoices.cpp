@@ -5,6 +5,8 @@
 #include "common/game/gameturn.h"
 #include "common/game/playerplayarea.h"
 #include "common/rules/evaluationenvironment.h"
+#include "common/state/gettargetstate.h"
+#include "common/state/multiactionstate.h"
 #include "common/state/pickliststate.h"
 #include "common/state/statemachine.h"
 #include "rules/controller/vxaivaluekeys.h"
@@ -274,7 +276,23 @@ bool VXAIController::answerChoice()
     if (!mGame || mGame->isGameOver() || !mGame->getCurrentTurn())
         return false;
     StateMachine* machine = mGame->getCurrentTurn()->findCurrentStateMachine();
-    auto* pickList = dynamic_cast<PickListState*>(machine ? machine->getCurrentState() : nullptr);
+    StateMachineState* state = machine ? machine->getCurrentState() : nullptr;
+    auto* choice = dynamic_cast<GetTargetState*>(state);
+    auto* repeated = choice ? dynamic_cast<MultiActionState*>(choice->getPreviousState()) : nullptr;
+    if (repeated && repeated->getPlayerID() == mPlayerID) {
+        auto* card = dynamic_cast<VXCard*>(mGame->getPlayElement(repeated->getPlayedCardElementID()));
+        const int32_t target = getEffectTargetChoice(card, choice->getValidTargetsList());
+        aiLog("[effect target] AI chooses %d (%s)", target, aiCardNameForLog(mGame, target).c_str());
+        // The selection goes to the game's own entry point, as the board's
+        // card play in a standalone match does: the controller's override
+        // only informs the tutorial seat.
+        if (target == 0)
+            pressDone();
+        else
+            mGame->Game::cardSelected(mPlayerID, target, false, false);
+        return true;
+    }
+    auto* pickList = dynamic_cast<PickListState*>(state);
     if (!pickList || pickList->getPickPlayerID() != mPlayerID)
         return false;
     const std::vector<std::string> picks = getPickListChoice(*pickList);

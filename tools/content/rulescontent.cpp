@@ -66,6 +66,9 @@ constexpr int32_t kPickListPropertyValue = 45;
 constexpr int32_t kPickListMatchingValue = 46;
 constexpr int32_t kPickListLowerBoundValue = 47;
 constexpr int32_t kPickListUpperBoundValue = 48;
+// The multi-action's kind that has its player choose a target before each
+// run of its commands.
+constexpr int32_t kChooseThenRunCommands = 3;
 
 // Rule sets of the action store: the two target choices and, from the
 // first effect id on, one effect per deck card.
@@ -152,8 +155,9 @@ int32_t setOfRace(int32_t race)
 
 // What a family of deck cards does, at strengths 1 to 5. A purge lets its
 // player name a ship design from a pick list; every ship of it takes the
-// damage.
-enum class Effect { kDamage, kModify, kDestiny, kPurge };
+// damage. A volley is a multi-action: its player chooses a ship as many
+// times as the strength, and each one chosen takes a point of damage.
+enum class Effect { kDamage, kModify, kDestiny, kPurge, kVolley };
 
 struct Family {
     const char* name;
@@ -163,7 +167,7 @@ struct Family {
     bool targetsShip;
 };
 
-constexpr std::array<Family, 9> kFamilies = {{
+constexpr std::array<Family, 10> kFamilies = {{
     {"Ion Lance", "Deal %1 damage to target ship.", Effect::kDamage, 0, true},
     {"Shield Lattice", "Target ship gets +%1 shields.", Effect::kModify, VXCard::kShieldsMaxKey, true},
     {"Hull Plating", "Target ship gets +%1 hull.", Effect::kModify, VXCard::kHullMaxKey, true},
@@ -173,6 +177,7 @@ constexpr std::array<Family, 9> kFamilies = {{
     {"Festival", "Target system gets +%1 culture.", Effect::kModify, VXCard::kCultureKey, false},
     {"Beam Refit", "Target ship gets +%1 beam.", Effect::kModify, VXCard::kBeamKey, true},
     {"Purge", "Name a ship design: every ship of it takes %1 damage.", Effect::kPurge, 0, true},
+    {"Volley", "Fire %1 shots: each deals 1 damage to a ship of your choice.", Effect::kVolley, 0, true},
 }};
 constexpr int32_t kStrengths = 5;
 static_assert(kFamilies.size() * kStrengths == RulesContent::kDeckCardsPerRace);
@@ -180,7 +185,7 @@ constexpr const char* kNumerals[kStrengths] = {"I", "II", "III", "IV", "V"};
 
 bool hitsEnemies(Effect effect)
 {
-    return effect == Effect::kDamage || effect == Effect::kPurge;
+    return effect == Effect::kDamage || effect == Effect::kPurge || effect == Effect::kVolley;
 }
 
 std::string withStrength(const char* pattern, int32_t strength)
@@ -223,6 +228,15 @@ StringList shipDesigns()
     return titles;
 }
 
+// A target choice among the cards of the card type.
+ExpressionTreeNode* targetNode(int32_t cardType)
+{
+    auto* node = new VXTargetQueryNode;
+    node->setPile(kTargetPlayArea);
+    node->setPropValue(Card::kCardTypeKey, integer(cardType));
+    return node;
+}
+
 // Damage to the rule's target.
 std::unique_ptr<VXActionNode> damageNode(int32_t strength)
 {
@@ -251,6 +265,22 @@ void makePurge(VXActionNode& node, const std::string& title, int32_t strength)
     values[kPickListMatchingValue] = std::make_unique<ValueData>(integer(0));
 }
 
+// The multi-action's node values: as many target choices among the ships as
+// the strength, each chosen ship dealt a point of damage, however few ships
+// there are.
+void makeVolley(VXActionNode& node, int32_t strength)
+{
+    node.setNodeTarget(kMultiActionNodeTarget);
+    IntValueMap& values = node.getNodeKeyMap();
+    values[kNumActionsKey] = std::make_unique<ValueData>(integer(strength));
+    values[kCommandObjectKey] = std::make_unique<ValueData>(integer(kChooseThenRunCommands));
+    values[kValidTargetsKey] =
+        std::make_unique<ValueData>(tree(std::unique_ptr<ExpressionTreeNode>(targetNode(VXCard::kShipType))));
+    values[kTargetTextKey] = std::make_unique<ValueData>(text("Choose a ship to take 1 damage (%d shots left)."));
+    values[kCustomCommandsKey] = std::make_unique<ValueData>(tree(damageNode(1)));
+    values[kValidateNumActionKey] = std::make_unique<ValueData>(flag(false));
+}
+
 // The effect node of a card of the family and strength; a purge's second
 // text is the card's title.
 ExpressionTreeNode* effectNode(const Family& family, const std::string& title, int32_t strength)
@@ -260,6 +290,8 @@ ExpressionTreeNode* effectNode(const Family& family, const std::string& title, i
     auto* node = new VXActionNode;
     if (family.effect == Effect::kPurge) {
         makePurge(*node, title, strength);
+    } else if (family.effect == Effect::kVolley) {
+        makeVolley(*node, strength);
     } else if (family.effect == Effect::kModify) {
         node->setNodeTarget(kTargetNodeTarget);
         node->setPropertyKey(family.attributeKey);
@@ -268,15 +300,6 @@ ExpressionTreeNode* effectNode(const Family& family, const std::string& title, i
         node->setNodeTarget(kGenerateDestinyNodeTarget);
         node->getNodeKeyMap()[1] = std::make_unique<ValueData>(parameterMap({{0, kTargetNodeTarget}, {1, strength}}));
     }
-    return node;
-}
-
-// A target choice among the cards of the card type.
-ExpressionTreeNode* targetNode(int32_t cardType)
-{
-    auto* node = new VXTargetQueryNode;
-    node->setPile(kTargetPlayArea);
-    node->setPropValue(Card::kCardTypeKey, integer(cardType));
     return node;
 }
 
