@@ -221,10 +221,11 @@ TEST_F(BundledMatchTest, EachSeatAnswersTheChoicesOfItsCardsWithTheOtherRacesShi
         EXPECT_NE(shot.find(" (Silica "), std::string::npos) << shot;
     // The seat in the human's chair (Silica) answers both cards' choices.
     EXPECT_GE(played.choicesAnswered, 3) << "a pick and two shots";
-    EXPECT_GE(occurrences(played.record, "receiveList\t1\tAndroid "), 1) << "the human's chair names the enemy's";
-    EXPECT_EQ(occurrences(played.record, "receiveList\t1\t"), occurrences(trace, "[pick list] AI picks ")
-                                                                   + occurrences(played.record, "receiveList\t1\tAndroid "))
-        << "every pick is recorded, the human's chair's all of Android designs";
+    const int32_t computerPicks = occurrences(trace, "[pick list] AI picks ");
+    const int32_t androidPicks = occurrences(played.record, "receiveList\t1\tAndroid ");
+    EXPECT_GE(androidPicks, 1) << "the human's chair names the enemy's";
+    EXPECT_EQ(occurrences(played.record, "receiveList\t1\t"), computerPicks + androidPicks)
+        << "every pick is recorded; the human's chair names only Android designs";
     EXPECT_EQ(occurrences(played.record, "cardSelected\t2\t"), static_cast<int32_t>(shots.size()))
         << "every shot is recorded";
     EXPECT_GE(occurrences(played.record, "cardSelected\t1\t"), 2);
