@@ -231,6 +231,12 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     for (int seat = 1; seat <= 8; ++seat)
         add(table, kGeneralStore, QSize(16, 16),
             {"seat" + std::to_string(seat) + "_good", "seat" + std::to_string(seat) + "_open"});
+    // The players' avatars and information bars, by their race words.
+    for (const int32_t race : {RulesContent::kHumanRace, RulesContent::kComputerRace}) {
+        const std::string word = lowerCase(RulesContent::raceName(race));
+        add(table, kGeneralStore, QSize(48, 48), {"avatar_" + word});
+        add(table, kGeneralStore, QSize(146, 24), {"bar_" + word});
+    }
     // The title strips of the systems' information bars.
     for (const RulesContent::CardFace& face : RulesContent::cardFaces()) {
         if (face.named)
