@@ -98,7 +98,7 @@ public:
     // this seat: a card's pick list gets the picks whose cards are worth
     // most to hit; the target choice of a card's repeated effect the target
     // the card is worth most on, or Done when none is worth it. False when
-    // nothing waits for the seat.
+    // nothing waits for the seat or the match refused the answer.
     bool answerChoice();
     // Whether the seat plays on a client of an online match, whose inputs
     // of the seat's own travel to the authority.
@@ -107,9 +107,9 @@ public:
     // seat's input; a client queues it as well and sends a copy to the
     // authority, as it does with the user's orders.
     void giveOrder(QueuedCommand* order);
-    // Done of the planning turn or the vote, pressed as the seat's user
-    // presses it.
-    void pressDone();
+    // Done of the planning turn, the vote or a target choice, pressed as the
+    // seat's user presses it; whether the match took it.
+    bool pressDone();
 
     // Places the seat's voters and presses Done; without a Vexhall system
     // it does neither.

@@ -282,15 +282,15 @@ bool VXAIController::answerChoice()
     if (repeated && repeated->getPlayerID() == mPlayerID) {
         auto* card = dynamic_cast<VXCard*>(mGame->getPlayElement(repeated->getPlayedCardElementID()));
         const int32_t target = getEffectTargetChoice(card, choice->getValidTargetsList());
+        if (target == 0) {
+            aiLog("[effect target] AI is done");
+            return pressDone();
+        }
         aiLog("[effect target] AI chooses %d (%s)", target, aiCardNameForLog(mGame, target).c_str());
         // The selection goes to the game's own entry point, as the board's
         // card play in a standalone match does: the controller's override
         // only informs the tutorial seat.
-        if (target == 0)
-            pressDone();
-        else
-            mGame->Game::cardSelected(mPlayerID, target, false, false);
-        return true;
+        return mGame->Game::cardSelected(mPlayerID, target, false, false);
     }
     auto* pickList = dynamic_cast<PickListState*>(state);
     if (!pickList || pickList->getPickPlayerID() != mPlayerID)
@@ -333,9 +333,10 @@ std::vector<std::string> VXAIController::getPickListChoice(const PickListState& 
 int32_t VXAIController::pickWorth(int32_t propertyKey, const ValueData& value)
 {
     CardList inPlay;
-    for (VXCard* card : getCardsInPlay())
+    for (VXCard* card : getCardsInPlay()) {
         if (card->isCardType(VXCard::kEntityType) && card->getLocationCard())
             inPlay.push_back(card);
+    }
     EvaluationEnvironment environment;
     environment.setGame(mGame);
     environment.setPlayer(mGame->getPlayer(mPlayerID));

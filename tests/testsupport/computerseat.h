@@ -81,7 +81,7 @@ public:
     int32_t getTurnsPlanned() const { return mTurnsPlanned; }
     int32_t getVotesPlaced() const { return mVotesPlaced; }
     int32_t getPowerPlaysChosen() const { return mPowerPlaysChosen; }
-    // The choices of the seat's cards it answered (a card's pick list).
+    // The choices of the seat's cards it answered: picks and shots' targets.
     int32_t getChoicesAnswered() const { return mChoicesAnswered; }
 
 protected:
