@@ -53,6 +53,10 @@ public:
     bool receiveList(int32_t playerID, const std::vector<std::string>& values);
 
     int32_t getPickPlayerID() const { return mPickPlayerID; }
+    int32_t getLowerBound() const { return mLowerBound; }
+    int32_t getUpperBound() const { return mUpperBound; }
+    // The card property the picked values are compared with.
+    int32_t getPropertyKey() const { return mPropertyKey; }
     const std::vector<std::string>& getValues() const { return mValues; }
     bool isValueInt() const { return mValueIsInt; }
     bool isDoActionOnce() const { return mDoActionOnce; }

@@ -115,12 +115,11 @@ bool VXAIController::isClientSeat() const
     return !mGame->isServerMode();
 }
 
-void VXAIController::pressDone()
+bool VXAIController::pressDone()
 {
     if (isClientSeat())
-        mGame->buttonPressedWithText(mPlayerID, kDoneButton, "");
-    else
-        mGame->buttonPressed(mPlayerID, kDoneButton, false);
+        return mGame->buttonPressedWithText(mPlayerID, kDoneButton, "");
+    return mGame->buttonPressed(mPlayerID, kDoneButton, false);
 }
 
 void VXAIController::giveOrder(QueuedCommand* order)

@@ -13,6 +13,7 @@
 
 class EvaluationEnvironment;
 class Game;
+class PickListState;
 class PlayElement;
 class VXCard;
 class QueuedCommand;
@@ -93,6 +94,12 @@ public:
     // Answers a list choice; an empty list is logged and answered with 0,
     // no item of it being read.
     void doListSelected(int32_t listKey, const IntegerList& items);
+    // Answers the choice on top of the match's states when it waits for
+    // this seat: a card's pick list gets the picks whose cards are worth
+    // most to hit; the target choice of a card's repeated effect the target
+    // the card is worth most on, or Done when none is worth it. False when
+    // nothing waits for the seat or the match refused the answer.
+    bool answerChoice();
     // Whether the seat plays on a client of an online match, whose inputs
     // of the seat's own travel to the authority.
     bool isClientSeat() const;
@@ -100,9 +107,9 @@ public:
     // seat's input; a client queues it as well and sends a copy to the
     // authority, as it does with the user's orders.
     void giveOrder(QueuedCommand* order);
-    // Done of the planning turn or the vote, pressed as the seat's user
-    // presses it.
-    void pressDone();
+    // Done of the planning turn, the vote or a target choice, pressed as the
+    // seat's user presses it; whether the match took it.
+    bool pressDone();
 
     // Places the seat's voters and presses Done; without a Vexhall system
     // it does neither.
@@ -190,6 +197,17 @@ public:
     int32_t getBreakThroughChoice(const IntegerList& items);
     int32_t getArtifactChoice(const IntegerList& items);
     int32_t getPowerPlayOptionChoice(const IntegerList& items);
+    // The picks of a pick list: the offered values by what the cards they
+    // select are worth to hit (enemy units in play count for, the seat's
+    // own against), the best first; as many as are worth it within the
+    // bounds.
+    std::vector<std::string> getPickListChoice(const PickListState& pickList);
+    // What hitting the cards of the match whose property matches the value
+    // is worth to the seat.
+    int32_t pickWorth(int32_t propertyKey, const ValueData& value);
+    // The candidate the card's evaluation kind values most, above 0; 0 when
+    // none is worth it. Equal worths: the first.
+    int32_t getEffectTargetChoice(VXCard* card, const CardList& candidates);
     // Adds to the weights of the offered colours (Order, Mind, Life, Cyber,
     // Entropy) what the hand's and the draw deck's cards lack of them.
     void techChoiceWeights(const std::array<bool, 5>& offered, std::array<int32_t, 5>& weights);

@@ -255,6 +255,27 @@ void VXAIController::queueCardPlay(VXCard* card, int32_t targetID)
     giveOrder(order);
 }
 
+int32_t VXAIController::getEffectTargetChoice(VXCard* card, const CardList& candidates)
+{
+    const int32_t kind = card ? card->getIntegerProperty(kEvaluationKindKey) : 0;
+    const int32_t ruleSetID = kind == kSpecialKind ? card->getIntegerProperty(kSpecialRuleSetKey) : 0;
+    int32_t best = 0;
+    int32_t bestWorth = 0;
+    for (Card* candidate : candidates) {
+        auto* target = dynamic_cast<VXCard*>(candidate);
+        if (!target)
+            continue;
+        const int32_t worth = evaluateCardTarget(kind, card, target, ruleSetID);
+        aiLog("[effect target] %d (%s) Worth = %d", target->getElementID(),
+              aiCardNameForLog(mGame, target->getElementID()).c_str(), worth);
+        if (worth > bestWorth) {
+            bestWorth = worth;
+            best = target->getElementID();
+        }
+    }
+    return best;
+}
+
 int32_t VXAIController::evaluateCardTarget(int32_t kind, VXCard* card, VXCard* target, int32_t ruleSetID)
 {
     switch (kind) {

@@ -2,7 +2,13 @@
 
 #include "common/all/hverror.h"
 #include "common/game/pileplayarea.h"
+#include "common/game/gameturn.h"
 #include "common/game/playerplayarea.h"
+#include "common/rules/evaluationenvironment.h"
+#include "common/state/gettargetstate.h"
+#include "common/state/multiactionstate.h"
+#include "common/state/pickliststate.h"
+#include "common/state/statemachine.h"
 #include "rules/controller/vxaivaluekeys.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
@@ -10,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 using namespace VXAIValueKeys;
 
@@ -260,4 +267,85 @@ int32_t VXAIController::getPowerPlayOptionChoice(const IntegerList& items)
     const int32_t chosen = chooseWeighted(tickets);
     aiLog("[power play option] Choose %s", powerPlayName(chosen, atWar).c_str());
     return chosen;
+}
+
+// A card's choices
+
+bool VXAIController::answerChoice()
+{
+    if (!mGame || mGame->isGameOver() || !mGame->getCurrentTurn())
+        return false;
+    StateMachine* machine = mGame->getCurrentTurn()->findCurrentStateMachine();
+    StateMachineState* state = machine ? machine->getCurrentState() : nullptr;
+    auto* choice = dynamic_cast<GetTargetState*>(state);
+    auto* repeated = choice ? dynamic_cast<MultiActionState*>(choice->getPreviousState()) : nullptr;
+    if (repeated && repeated->getPlayerID() == mPlayerID) {
+        auto* card = dynamic_cast<VXCard*>(mGame->getPlayElement(repeated->getPlayedCardElementID()));
+        const int32_t target = getEffectTargetChoice(card, choice->getValidTargetsList());
+        if (target == 0) {
+            aiLog("[effect target] AI is done");
+            return pressDone();
+        }
+        aiLog("[effect target] AI chooses %d (%s)", target, aiCardNameForLog(mGame, target).c_str());
+        // The selection goes to the game's own entry point, as the board's
+        // card play in a standalone match does: the controller's override
+        // only informs the tutorial seat.
+        return mGame->Game::cardSelected(mPlayerID, target, false, false);
+    }
+    auto* pickList = dynamic_cast<PickListState*>(state);
+    if (!pickList || pickList->getPickPlayerID() != mPlayerID)
+        return false;
+    const std::vector<std::string> picks = getPickListChoice(*pickList);
+    std::string picked;
+    for (const std::string& pick : picks)
+        picked += (picked.empty() ? "" : ", ") + pick;
+    aiLog("[pick list] AI picks %s", picked.c_str());
+    return pickList->receiveList(mPlayerID, picks);
+}
+
+std::vector<std::string> VXAIController::getPickListChoice(const PickListState& pickList)
+{
+    const std::vector<std::string>& offered = pickList.getValues();
+    // Worth -> offered position, the earlier of equal worths first.
+    std::multimap<int32_t, size_t, std::greater<>> ranked;
+    for (size_t position = 0; position < offered.size(); ++position) {
+        ValueData value;
+        if (pickList.isValueInt())
+            value.setInteger(std::atoi(offered[position].c_str()));
+        else
+            value.setString(offered[position]);
+        const int32_t worth = pickWorth(pickList.getPropertyKey(), value);
+        aiLog("[pick list] %s Worth = %d", offered[position].c_str(), worth);
+        ranked.emplace(worth, position);
+    }
+    const auto worthy = static_cast<int32_t>(
+        std::count_if(ranked.begin(), ranked.end(), [](const auto& entry) { return entry.first > 0; }));
+    const int32_t wanted = std::clamp(worthy, pickList.getLowerBound(), pickList.getUpperBound());
+    std::vector<std::string> picks;
+    for (const auto& [worth, position] : ranked) {
+        if (static_cast<int32_t>(picks.size()) >= wanted)
+            break;
+        picks.push_back(offered[position]);
+    }
+    return picks;
+}
+
+int32_t VXAIController::pickWorth(int32_t propertyKey, const ValueData& value)
+{
+    CardList inPlay;
+    for (VXCard* card : getCardsInPlay()) {
+        if (card->isCardType(VXCard::kEntityType) && card->getLocationCard())
+            inPlay.push_back(card);
+    }
+    EvaluationEnvironment environment;
+    environment.setGame(mGame);
+    environment.setPlayer(mGame->getPlayer(mPlayerID));
+    CardList matching;
+    mGame->findCardsWithProperty(inPlay, propertyKey, value, matching, &environment);
+    int32_t worth = 0;
+    for (Card* card : matching) {
+        auto* unit = static_cast<VXCard*>(card);
+        worth += std::max(0, evaluateEnemyTarget(unit)) - std::max(0, evaluateOwnTarget(unit));
+    }
+    return worth;
 }

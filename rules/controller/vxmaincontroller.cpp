@@ -267,10 +267,13 @@ void VXMainController::doStartOfGameInit(CommandObjectList& commands)
 
 void VXMainController::handleSynch()
 {
-    while (mSynchPending) {
-        mSynchPending = false;
-        synchPointReached(0);
-    }
+    VXAIController* computer = getAIController();
+    do {
+        while (mSynchPending) {
+            mSynchPending = false;
+            synchPointReached(0);
+        }
+    } while (computer && runGuarded(false, [computer] { return computer->answerChoice(); }));
     if (mPlayerController && mPlayerController->getStep() == 0)
         mPlayerController->stepScript();
 }

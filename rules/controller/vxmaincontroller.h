@@ -151,7 +151,10 @@ public:
 
 public slots:
     // Delivers the pending synch point, again while delivering one marks
-    // another; then starts the tutorial script when it has not started.
+    // another, and lets the computer seat answer the choices that wait for
+    // it (a choice of one of its cards, met in the deploy phase once the
+    // input is done); then starts the tutorial script when it has not
+    // started.
     void handleSynch();
 
 private:

@@ -33,8 +33,8 @@ inline VXSimultaneousQueuedPlayState* ordersStateOf(Game& game)
 // A computer opponent bound to the game of a seat, playing as the seat's
 // user does: it answers where the match waits for the seat, its list
 // choices as their dialogs show them, then its planning turn or its voters
-// in the council vote. On a client its answers travel to the authority as
-// the seat's messages.
+// in the council vote, and the choices of its cards. On a client its answers
+// travel to the authority as the seat's messages.
 class ComputerSeat
 {
 public:
@@ -56,6 +56,11 @@ public:
     {
         if (answerDialogs())
             return true;
+        if (mSeat.answerChoice()) {
+            ++mChoicesAnswered;
+            choiceAnswered();
+            return true;
+        }
         if (const auto* vote = dynamic_cast<const VXVotingPhaseState*>(topStateOf(mMatch))) {
             if (vote->getStep() != VXVotingPhaseState::kPlaceVotesVotingState
                 || vote->isPlayerDone(mPlayerID))
@@ -76,6 +81,13 @@ public:
     int32_t getTurnsPlanned() const { return mTurnsPlanned; }
     int32_t getVotesPlaced() const { return mVotesPlaced; }
     int32_t getPowerPlaysChosen() const { return mPowerPlaysChosen; }
+    // The choices of the seat's cards it answered: picks and shots' targets.
+    int32_t getChoicesAnswered() const { return mChoicesAnswered; }
+
+protected:
+    // After an answer to a card's choice, which the seat gives straight to
+    // the state: what the match's input would do after it.
+    virtual void choiceAnswered() {}
 
 private:
     // Answers the choice dialogs shown to the human; false for none.
@@ -105,4 +117,5 @@ private:
     int32_t mTurnsPlanned = 0;
     int32_t mVotesPlaced = 0;
     int32_t mPowerPlaysChosen = 0;
+    int32_t mChoicesAnswered = 0;
 };

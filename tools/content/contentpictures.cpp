@@ -70,9 +70,30 @@ constexpr const char* kGeneralPieces[] = {
     "playerlist_icon_silver", "playerlist_icon_gold", "playerlist_icon_staff", "playerlist_icon_volunteer",
     "playerlist_icon_deckbuilder", "voting_lock", "voting_stakes_destiny", "voting_stakes_fill",
     "voting_stakes_fill2", "voting_stakes_peacekeeper", "voting_stakes_power", "voting_titlebar",
-    "ml_selection", "ml_title", "table_icon_arrow", "table_icon_unique", "binder_fill", "binder_infobox",
-    "binder_button_big", "binder_top_middle", "binder_bottom_middle",
+    "ml_selection", "ml_title", "table_icon_arrow", "table_icon_unique", "binder_infobox",
+    "binder_button_big", "binder_top_middle", "binder_bottom_middle", "binder_bind_bottom", "binder_bind_top",
+    "binder_bind_middle_ring", "binder_bind_middle_spacer", "left_binder_bind_bottom", "left_binder_bind_top",
+    "left_binder_bind_middle_ring", "left_binder_bind_middle_spacer", "map_thumb_blank", "playerinfo_hand",
+    "playerinfo_drawdeck", "playerinfo_discard", "playerinfo_ditch", "texttoggle_both", "texttoggle_chat",
+    "texttoggle_log", "vx_gameslobby", "vx_tournamentslobby", "vx_deckbuilder", "vx_collection", "vx_tradelobby",
+    "vx_noselection", "ml_picture_001", "ml_picture_002", "ml_picture_003", "ml_picture_004", "logo_palster",
+    "logo_HVP", "http", "cannon0001", "voting_tiebreaker1", "voting_tiebreaker2", "voting_tiebreaker3",
 };
+// Buttons of the lobby's match tiles and the binder, each with its "_over"
+// and "_down" faces; the binder's set buttons for the two card sets.
+constexpr const char* kStateButtons[] = {"button_observe", "button_join", "button_info",
+                                         "binder_lastpg",  "binder_nextpg", "binder_set1", "binder_set2"};
+constexpr const char* kHoverStates[] = {"", "over", "down"};
+constexpr const char* kHoverOnlyStates[] = {"over", "down"};
+// The lobbies' backgrounds beside the general ones.
+constexpr const char* kLobbyBackgrounds[] = {"BG_gameslobby2", "BG_tournamentslobby", "BG_tradelobby",
+                                             "asteroids_bg"};
+// The skin's panel plates and trims.
+constexpr const char* kSkinPlates[] = {"stretch_panel_T",     "stretch_panel_T_slim", "stretch_panel_B",
+                                       "title_big_base",      "title_small_base",     "title_tiny_base",
+                                       "trim_tjunction_left", "trim_tjunction_right", "timerbase_left",
+                                       "timerbase_middle",    "avatar_tiebreaker1",   "avatar_tiebreaker2",
+                                       "avatar_tiebreaker3"};
 // What the galaxy board draws, looked up among the general pictures: the
 // systems' title strips, the summary's frame and zoom buttons, the tech
 // counters and the build points' digits.
@@ -84,7 +105,7 @@ constexpr const char* kBoardPieces[] = {
 constexpr const char* kBoardBars[] = {"system_title"};
 constexpr const char* kZoomButtons[] = {"button_zoom_in", "button_zoom_out", "button_zoom_reset"};
 constexpr const char* kZoomButtonStates[] = {"", "over", "down"};
-constexpr const char* kGeneralFrames[] = {"grayprefsoverlay"};
+constexpr const char* kGeneralFrames[] = {"grayprefsoverlay", "binder", "left_binder"};
 constexpr const char* kGeneralBars[] = {"clock", "clock_21"};
 
 // The card pieces: frames, masks and the icons drawn on cards and the board.
@@ -92,8 +113,20 @@ constexpr const char* kCardPieces[] = {
     "cardmask", "battle_round", "battle_highlight_misc", "industrial_world_battle", "bar_galaxy", "bar_black_hole",
     "cultureelement", "dragentitybox", "description_box", "duration_clock", "tech_number_inset",
     "tech_slider_bar", "tech_slider_base", "tech_slider_cavity", "tech_switch", "small_icon_blank",
-    "small_icon_unique", "outlinearrow",
+    "small_icon_unique", "outlinearrow", "battle_highlight_torpedo", "battle_highlight_missile",
+    "battle_highlight_beam", "battle_highlight_cannon", "cardmask_big", "cardmask_small",
 };
+// What a card picture is framed with, by race word: "%1" stands for it.
+constexpr const char* kRaceFrames[] = {"card_template_%1", "card_template_statbar_%1", "small_card_template_%1",
+                                       "small_card_template_statbar_%1", "link_lore_%1", "icon_influence_%1"};
+// The race word of a card whose race has none.
+constexpr const char* kGenericRaceWord = "zz_generic";
+// The card pictures of the power plays and of the Black Market's techs, and
+// the badges a unit shows of its states.
+constexpr const char* kPowerPlayPictures[] = {"100000174", "100000106", "100000170", "100000156",
+                                              "100000144", "100000072", "100000092", "assassin",
+                                              "sweeping_changes", "tip_the_balance", "council_intervention"};
+constexpr const char* kBadgePictures[] = {"small_powering_up", "small_alert_crew", "small_100000080"};
 constexpr const char* kStatistics[] = {"jump", "attack", "shieldshull", "leadership", "territorial", "political"};
 // The seats' colour names in the board's pictures, and the ratings' tiers.
 constexpr const char* kPlayerColours[] = {"green", "red", "purple", "teal", "white"};
@@ -187,9 +220,28 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     // A push button's face in each state: normal, hover, pressed, disabled.
     addPieces(table, kSkinStore, QSize(96, 28), kButtons, kButtonStates);
     add(table, kSkinStore, QSize(96, 28), {"button_race_silica", "button_race_android"});
+    addAll(table, kSkinStore, QSize(146, 24), kSkinPlates);
 
     addAll(table, kGeneralStore, QSize(800, 600), kGeneralBackgrounds);
+    addAll(table, kGeneralStore, QSize(800, 600), kLobbyBackgrounds);
     addAll(table, kGeneralStore, QSize(24, 24), kGeneralPieces);
+    addPieces(table, kGeneralStore, QSize(64, 24), kStateButtons, kHoverStates);
+    addPieces(table, kGeneralStore, QSize(24, 24), {"binder_button_big"}, kHoverOnlyStates);
+    // The match tile's seats, for up to eight players.
+    for (int seat = 1; seat <= 8; ++seat)
+        add(table, kGeneralStore, QSize(16, 16),
+            {"seat" + std::to_string(seat) + "_good", "seat" + std::to_string(seat) + "_open"});
+    // The players' avatars and information bars, by their race words.
+    for (const int32_t race : {RulesContent::kHumanRace, RulesContent::kComputerRace}) {
+        const std::string word = lowerCase(RulesContent::raceName(race));
+        add(table, kGeneralStore, QSize(48, 48), {"avatar_" + word});
+        add(table, kGeneralStore, QSize(146, 24), {"bar_" + word});
+    }
+    // The title strips of the systems' information bars.
+    for (const RulesContent::CardFace& face : RulesContent::cardFaces()) {
+        if (face.named)
+            add(table, kGeneralStore, QSize(146, 24), {"bar_" + lowerCase(face.imageName)});
+    }
     addPieces(table, kGeneralStore, QSize(12, 12), kGeneralFrames, kFramePieces);
     addPieces(table, kGeneralStore, QSize(12, 21), kGeneralBars, kBarPieces);
     addPieces(table, kGeneralStore, QSize(8, 8), {"mask_dd"}, kMaskPieces);
@@ -231,13 +283,29 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
         add(table, kPieceStore, QSize(20, 20),
             {std::string("statbar_icon_") + statistic, std::string("small_statbar_icon_") + statistic});
     }
-    for (const int32_t race : {RulesContent::kHumanRace, RulesContent::kComputerRace}) {
-        const std::string name = lowerCase(RulesContent::raceName(race));
+    for (const std::string& name : {lowerCase(RulesContent::raceName(RulesContent::kHumanRace)),
+                                    lowerCase(RulesContent::raceName(RulesContent::kComputerRace)),
+                                    std::string(kGenericRaceWord)}) {
         for (const char* kind : kCardKinds)
             add(table, kPieceStore, QSize(24, 24), {"icon_" + name + "_" + kind});
-        add(table, kPieceStore, QSize(20, 20), {"icon_influence_" + name});
+        for (const char* frame : kRaceFrames) {
+            std::string pictureName = frame;
+            pictureName.replace(pictureName.find("%1"), 2, name);
+            const QSize size = pictureName.starts_with("small_card") ? kSmallCardSize
+                               : pictureName.starts_with("card")     ? kCardSize
+                                                                     : QSize(20, 20);
+            add(table, kPieceStore, size, {pictureName});
+        }
     }
+    for (const char* tech : kTechs)
+        add(table, kPieceStore, QSize(20, 20), {std::string("techbase_") + tech});
+    // The drag masks of the cards' two sizes, by width and height.
+    for (const QSize& size : {kCardSize, kSmallCardSize})
+        add(table, kPieceStore, size,
+            {"cardmask_" + std::to_string(size.width()) + "_" + std::to_string(size.height())});
 
+    addAll(table, kCardStore, kCardSize, kPowerPlayPictures);
+    addAll(table, kCardStore, kSmallCardSize, kBadgePictures);
     // The stores are looked up by the lower-case name. A card that names its
     // image also has the small picture rich text shows.
     for (const RulesContent::CardFace& face : RulesContent::cardFaces()) {
@@ -246,6 +314,9 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
         if (face.named)
             table.push_back({store, "small_" + lowerCase(face.imageName), kSmallCardSize});
     }
+    // The paint utilities ask the stores for the lower-case name.
+    for (Entry& entry : table)
+        entry.name = lowerCase(entry.name);
     return table;
 }
 

@@ -1,13 +1,19 @@
 #include "tools/content/rulescontent.h"
 
+#include "common/all/binarystream.h"
+#include "common/all/hverror.h"
+#include "common/all/persistentio.h"
 #include "common/all/propertyset.h"
 #include "common/game/attributemodifier.h"
 #include "common/game/card.h"
 #include "common/property/action.h"
 #include "common/property/formatspecificdata.h"
 #include "common/node/eplayarea.h"
+#include "common/node/nodekey.h"
+#include "common/node/nodetarget.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxplayer.h"
+#include "rules/state/allcomponentfactories.h"
 #include "rules/node/vxactionnode.h"
 #include "rules/node/vxtargetquerynode.h"
 #include "rules/property/mapgateway.h"
@@ -33,6 +39,9 @@ constexpr int32_t kRarityKey = 76;
 constexpr int32_t kCommonRarity = 20008;
 constexpr int32_t kEvaluationKindKey = 20803;
 constexpr int32_t kOwnTargetKind = 20001;
+// What the computer adds to a card's worth: a purge may hit several ships.
+constexpr int32_t kWorthBonusKey = 20807;
+constexpr int32_t kPurgeWorthBonus = 100;
 constexpr int32_t kEnemyTargetKind = 20002;
 constexpr int32_t kBuildCostCitizenKey = 20720;
 constexpr int32_t kBuildCostScoutKey = 20721;
@@ -47,6 +56,19 @@ constexpr int32_t kModifyAttributeKey = 17;
 constexpr int32_t kDoDamageKey = 20011;
 constexpr int32_t kSetAIModeKey = 20028;
 constexpr int32_t kDamageTypeKinetic = 1;
+// The node values of a pick list: its bounds, the rule applied to each card
+// the pick selects, the second text, whether the dialog may be closed, the
+// property compared, and how the picks select (0: the cards matching all).
+constexpr int32_t kPickListRuleValue = 2;
+constexpr int32_t kPickListNotClosableValue = 43;
+constexpr int32_t kPickListSecondTextValue = 44;
+constexpr int32_t kPickListPropertyValue = 45;
+constexpr int32_t kPickListMatchingValue = 46;
+constexpr int32_t kPickListLowerBoundValue = 47;
+constexpr int32_t kPickListUpperBoundValue = 48;
+// The multi-action's kind that has its player choose a target before each
+// run of its commands.
+constexpr int32_t kChooseThenRunCommands = 3;
 
 // Rule sets of the action store: the two target choices and, from the
 // first effect id on, one effect per deck card.
@@ -85,6 +107,36 @@ ValueData integers(const IntegerList& numbers)
     return value;
 }
 
+ValueData strings(const StringList& words)
+{
+    ValueData value;
+    value.ensureStringList();
+    value.getValueAsStringList() = words;
+    return value;
+}
+
+ValueData flag(bool set)
+{
+    ValueData value;
+    value.setBoolean(set);
+    return value;
+}
+
+// A rule held as a value, as a stored rule set holds one: the value owns
+// the node, read back through the component factory.
+ValueData tree(std::unique_ptr<ExpressionTreeNode> node)
+{
+    BinaryStream stream;
+    stream.writeInt(ValueData::kClassID);
+    stream.writeInt(ValueData().getVersion());
+    stream.writeInt(kExpressionTreeTypeID);
+    stream.writeInt(1);
+    writeOwnedPointer(stream, node.get());
+    ValueData value;
+    hv_assert(value.reconstructComponentFromData(stream));
+    return value;
+}
+
 ValueData parameterMap(std::initializer_list<std::pair<int32_t, int32_t>> entries)
 {
     ValueData map;
@@ -101,8 +153,11 @@ int32_t setOfRace(int32_t race)
     return race == RulesContent::kHumanRace ? 1 : 2;
 }
 
-// What a family of deck cards does, at strengths 1 to 5.
-enum class Effect { kDamage, kModify, kDestiny };
+// What a family of deck cards does, at strengths 1 to 5. A purge lets its
+// player name a ship design from a pick list; every ship of it takes the
+// damage. A volley is a multi-action: its player chooses a ship as many
+// times as the strength, and each one chosen takes a point of damage.
+enum class Effect { kDamage, kModify, kDestiny, kPurge, kVolley };
 
 struct Family {
     const char* name;
@@ -112,7 +167,7 @@ struct Family {
     bool targetsShip;
 };
 
-constexpr std::array<Family, 8> kFamilies = {{
+constexpr std::array<Family, 10> kFamilies = {{
     {"Ion Lance", "Deal %1 damage to target ship.", Effect::kDamage, 0, true},
     {"Shield Lattice", "Target ship gets +%1 shields.", Effect::kModify, VXCard::kShieldsMaxKey, true},
     {"Hull Plating", "Target ship gets +%1 hull.", Effect::kModify, VXCard::kHullMaxKey, true},
@@ -121,47 +176,23 @@ constexpr std::array<Family, 8> kFamilies = {{
     {"Foundry", "Target system gets +%1 production.", Effect::kModify, VXCard::kProductionKey, false},
     {"Festival", "Target system gets +%1 culture.", Effect::kModify, VXCard::kCultureKey, false},
     {"Beam Refit", "Target ship gets +%1 beam.", Effect::kModify, VXCard::kBeamKey, true},
+    {"Purge", "Name a ship design: every ship of it takes %1 damage.", Effect::kPurge, 0, true},
+    {"Volley", "Fire %1 shots: each deals 1 damage to a ship of your choice.", Effect::kVolley, 0, true},
 }};
 constexpr int32_t kStrengths = 5;
+static_assert(kFamilies.size() * kStrengths == RulesContent::kDeckCardsPerRace);
 constexpr const char* kNumerals[kStrengths] = {"I", "II", "III", "IV", "V"};
+
+bool hitsEnemies(Effect effect)
+{
+    return effect == Effect::kDamage || effect == Effect::kPurge || effect == Effect::kVolley;
+}
 
 std::string withStrength(const char* pattern, int32_t strength)
 {
     std::string words = pattern;
     words.replace(words.find("%1"), 2, std::to_string(strength));
     return words;
-}
-
-// The effect node of a card of the family and strength.
-ExpressionTreeNode* effectNode(const Family& family, int32_t strength)
-{
-    auto* node = new VXActionNode;
-    switch (family.effect) {
-    case Effect::kDamage:
-        node->setNodeTarget(kTargetNodeTarget);
-        node->getNodeKeyMap()[kDoDamageKey] =
-            std::make_unique<ValueData>(parameterMap({{1, strength}, {2, kDamageTypeKinetic}}));
-        break;
-    case Effect::kModify:
-        node->setNodeTarget(kTargetNodeTarget);
-        node->setPropertyKey(family.attributeKey);
-        node->getNodeKeyMap()[kModifyAttributeKey] = std::make_unique<ValueData>(integer(strength));
-        break;
-    case Effect::kDestiny:
-        node->setNodeTarget(kGenerateDestinyNodeTarget);
-        node->getNodeKeyMap()[1] = std::make_unique<ValueData>(parameterMap({{0, kTargetNodeTarget}, {1, strength}}));
-        break;
-    }
-    return node;
-}
-
-// A target choice among the cards of the card type.
-ExpressionTreeNode* targetNode(int32_t cardType)
-{
-    auto* node = new VXTargetQueryNode;
-    node->setPile(kTargetPlayArea);
-    node->setPropValue(Card::kCardTypeKey, integer(cardType));
-    return node;
 }
 
 // A standard unit: its class, type and name, and its combat values (a
@@ -183,6 +214,94 @@ constexpr Unit kUnits[] = {
     {20032, VXCard::kShipType, "Cruiser", 1, 1, 2, 0, 2, 0, 3, 5, 2, 1, 0},
     {20034, VXCard::kShipType, "Bomber", 0, 1, 0, 2, 0, 2, 1, 4, 2, 0, 0},
 };
+
+// The titles of both races' ship designs, the values a purge offers.
+StringList shipDesigns()
+{
+    StringList titles;
+    for (const int32_t race : {RulesContent::kHumanRace, RulesContent::kComputerRace}) {
+        for (const Unit& unit : kUnits) {
+            if (unit.cardType == VXCard::kShipType)
+                titles.push_back(RulesContent::raceName(race) + " " + unit.name);
+        }
+    }
+    return titles;
+}
+
+// A target choice among the cards of the card type.
+ExpressionTreeNode* targetNode(int32_t cardType)
+{
+    auto* node = new VXTargetQueryNode;
+    node->setPile(kTargetPlayArea);
+    node->setPropValue(Card::kCardTypeKey, integer(cardType));
+    return node;
+}
+
+// Damage to the rule's target.
+std::unique_ptr<VXActionNode> damageNode(int32_t strength)
+{
+    auto node = std::make_unique<VXActionNode>();
+    node->setNodeTarget(kTargetNodeTarget);
+    node->getNodeKeyMap()[kDoDamageKey] =
+        std::make_unique<ValueData>(parameterMap({{1, strength}, {2, kDamageTypeKinetic}}));
+    return node;
+}
+
+// The pick list's node values: one pick among the ship designs, compared
+// with the cards' titles, the damage dealt to each ship that matches.
+void makePurge(VXActionNode& node, const std::string& title, int32_t strength)
+{
+    node.setNodeTarget(kPickListNodeTarget);
+    IntValueMap& values = node.getNodeKeyMap();
+    values[kPickListLowerBoundValue] = std::make_unique<ValueData>(integer(1));
+    values[kPickListUpperBoundValue] = std::make_unique<ValueData>(integer(1));
+    values[kPickListRuleValue] = std::make_unique<ValueData>(tree(damageNode(strength)));
+    values[kTargetTextKey] = std::make_unique<ValueData>(text("Name a ship design: every ship of it takes "
+                                                              + std::to_string(strength) + " damage."));
+    values[kPickListSecondTextValue] = std::make_unique<ValueData>(text(title));
+    values[kPickListNotClosableValue] = std::make_unique<ValueData>(flag(true));
+    values[kPickListPropertyValue] = std::make_unique<ValueData>(integer(Card::kTitleKey));
+    values[kValueDataListKey] = std::make_unique<ValueData>(strings(shipDesigns()));
+    values[kPickListMatchingValue] = std::make_unique<ValueData>(integer(0));
+}
+
+// The multi-action's node values: as many target choices among the ships as
+// the strength, each chosen ship dealt a point of damage, however few ships
+// there are.
+void makeVolley(VXActionNode& node, int32_t strength)
+{
+    node.setNodeTarget(kMultiActionNodeTarget);
+    IntValueMap& values = node.getNodeKeyMap();
+    values[kNumActionsKey] = std::make_unique<ValueData>(integer(strength));
+    values[kCommandObjectKey] = std::make_unique<ValueData>(integer(kChooseThenRunCommands));
+    values[kValidTargetsKey] =
+        std::make_unique<ValueData>(tree(std::unique_ptr<ExpressionTreeNode>(targetNode(VXCard::kShipType))));
+    values[kTargetTextKey] = std::make_unique<ValueData>(text("Choose a ship to take 1 damage (%d shots left)."));
+    values[kCustomCommandsKey] = std::make_unique<ValueData>(tree(damageNode(1)));
+    values[kValidateNumActionKey] = std::make_unique<ValueData>(flag(false));
+}
+
+// The effect node of a card of the family and strength; a purge's second
+// text is the card's title.
+ExpressionTreeNode* effectNode(const Family& family, const std::string& title, int32_t strength)
+{
+    if (family.effect == Effect::kDamage)
+        return damageNode(strength).release();
+    auto* node = new VXActionNode;
+    if (family.effect == Effect::kPurge) {
+        makePurge(*node, title, strength);
+    } else if (family.effect == Effect::kVolley) {
+        makeVolley(*node, strength);
+    } else if (family.effect == Effect::kModify) {
+        node->setNodeTarget(kTargetNodeTarget);
+        node->setPropertyKey(family.attributeKey);
+        node->getNodeKeyMap()[kModifyAttributeKey] = std::make_unique<ValueData>(integer(strength));
+    } else {
+        node->setNodeTarget(kGenerateDestinyNodeTarget);
+        node->getNodeKeyMap()[1] = std::make_unique<ValueData>(parameterMap({{0, kTargetNodeTarget}, {1, strength}}));
+    }
+    return node;
+}
 
 // The fixed cards of set 100 with their numbers, types and titles.
 struct Fixed {
@@ -269,6 +388,8 @@ struct DeckCard {
 
 void RulesContent::gather(MatchRecords& records)
 {
+    // The rules that hold rules of their own read them back as stored ones.
+    registerAllComponentFactories();
     defineFixedCards(records);
     defineSystems(records);
     defineRacialCards(records);
@@ -454,7 +575,7 @@ void RulesContent::defineDeckCards(MatchRecords& records, int32_t race)
         const int32_t actionID = kFirstCardActionID + index;
         const int32_t effectID = kFirstEffectRuleSet + index;
         const Family& family = *card.family;
-        records.addRuleSet(effectID, effectNode(family, card.strength));
+        records.addRuleSet(effectID, effectNode(family, card.title, card.strength));
         VXAction& action = records.addAction(actionID);
         action.setActionType(1);
         action.setValue4(kStaticAttributeModifierType);
@@ -467,10 +588,12 @@ void RulesContent::defineDeckCards(MatchRecords& records, int32_t race)
              {kGameTextKey, text(withStrength(family.text, card.strength))},
              {VXPlayer::kRaceKey, integer(race)},
              {kRarityKey, integer(kCommonRarity)},
-             {kEvaluationKindKey, integer(family.effect == Effect::kDamage ? kEnemyTargetKind : kOwnTargetKind)},
+             {kEvaluationKindKey, integer(hitsEnemies(family.effect) ? kEnemyTargetKind : kOwnTargetKind)},
              {card.firstTech, integer(card.firstCost)},
              {card.secondTech, integer(card.secondCost)},
              {kArtCreditKey, integer(1 + card.number % 2)}});
+        if (family.effect == Effect::kPurge)
+            archetype->getFormatSpecificData()->setProperty(kWorthBonusKey, integer(kPurgeWorthBonus));
         archetype->getFormatSpecificData()->addPlayAction(&action);
         records.define(std::move(archetype));
     }

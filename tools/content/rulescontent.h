@@ -19,7 +19,7 @@ public:
     static constexpr int32_t kMapID = 1;
     static constexpr int32_t kCampaignID = 1;
     static constexpr int32_t kCampaignAccountKey = 30001;
-    static constexpr int32_t kDeckCardsPerRace = 40;
+    static constexpr int32_t kDeckCardsPerRace = 50;
     static constexpr int32_t kPowerGoalKey = 20764;
     static constexpr int32_t kGoalDestinyKey = 20765;
     static constexpr int32_t kArtCreditKey = 20733;

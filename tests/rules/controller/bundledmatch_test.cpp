@@ -1,5 +1,7 @@
 #include "aiseatsmatchfixture.h"
 
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
 #include "common/property/deckdb.h"
 #include "rules/property/vxcampaigntree.h"
 #include "rules/state/allcomponentfactories.h"
@@ -7,13 +9,33 @@
 #include "testsupport/processstateguard.h"
 #include "tools/content/rulescontent.h"
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int32_t kTurnBound = 60;
 constexpr int32_t kBattleStartedAction = 20035;
 constexpr int32_t kRoundStartedAction = 20037;
+// The purges of strength 1 (one of their race's first tech) and the volleys
+// of strength 2 (one of each of its techs).
+constexpr int32_t kSilicaPurge = 1000041;
+constexpr int32_t kAndroidPurge = 2000041;
+constexpr int32_t kSilicaVolley = 1000047;
+constexpr int32_t kAndroidVolley = 2000047;
+
+// The lines of the text that start with the prefix.
+std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        if (line.starts_with(prefix))
+            lines.push_back(line);
+    }
+    return lines;
+}
 
 } // namespace
 
@@ -26,6 +48,8 @@ struct BundledMatch
     int32_t battles = 0;
     int32_t rounds = 0;
     int32_t damagedShips = 0;
+    // The choices of its cards the seat in the human's chair answered.
+    int32_t choicesAnswered = 0;
     std::string record;
 };
 
@@ -80,6 +104,7 @@ protected:
         played.turn = match->getTurnNumber();
         played.gameOver = match->isGameOver();
         played.damagedShips = static_cast<int32_t>(damaged.size());
+        played.choicesAnswered = human.getChoicesAnswered();
         played.record = takeRecord(VXMainController::kMatchID);
         return played;
     }
@@ -112,6 +137,20 @@ protected:
         match->setUseAIValues(true);
         match->setPlayerDeckName("Silica fleet");
         return match->startGame() ? std::move(match) : nullptr;
+    }
+
+    // Moves the seat's card of the definition from its draw deck into its
+    // hand; false when the deck holds none.
+    static bool drawIntoHand(VXMainController& match, int32_t playerID, int32_t archetypeID)
+    {
+        PlayerPlayArea* area = match.getPlayer(playerID)->getPlayArea();
+        CardList cards;
+        area->getDrawDeck()->collectContainedCards(cards);
+        for (Card* card : cards) {
+            if (card->getArchetypeID() == archetypeID)
+                return card->moveTo(area->getHand(), kPlayAreaContainmentType), true;
+        }
+        return false;
     }
 
     static void expectFoughtToItsEnd(const BundledMatch& match)
@@ -149,4 +188,45 @@ TEST_F(BundledMatchTest, TwoComputerSeatsFightAPracticeMatchToItsEnd)
 {
     Clock::setFixedTime((kMatchClockSeconds + 3600) * 1000);
     expectFoughtToItsEnd(play(startPractice()));
+}
+
+// With a purge and a volley in each seat's hand from the start, both seats
+// play them and answer their choices: the purge's pick list with a design
+// of the other race's ships, each shot of the volley with a ship of the
+// other race; the match is still fought to its end.
+TEST_F(BundledMatchTest, EachSeatAnswersTheChoicesOfItsCardsWithTheOtherRacesShips)
+{
+    std::unique_ptr<VXMainController> match = startCampaign();
+    ASSERT_NE(match, nullptr);
+    for (const auto& [playerID, cards] :
+         {std::pair{VXMainController::kHumanPlayerID, std::pair{kSilicaPurge, kSilicaVolley}},
+          std::pair{VXMainController::kComputerPlayerID, std::pair{kAndroidPurge, kAndroidVolley}}}) {
+        ASSERT_TRUE(drawIntoHand(*match, playerID, cards.first));
+        ASSERT_TRUE(drawIntoHand(*match, playerID, cards.second));
+    }
+    match->getAIController()->setLogging(true);
+    const BundledMatch played = play(std::move(match));
+    expectFoughtToItsEnd(played);
+
+    QFile traceFile(QString::fromStdString(mData.path() + "/hv_ai_" + std::to_string(VXMainController::kMatchID)
+                                           + ".log"));
+    ASSERT_TRUE(traceFile.open(QIODevice::ReadOnly));
+    const std::string trace = traceFile.readAll().toStdString();
+    // The match's computer (Android).
+    EXPECT_GE(occurrences(trace, "[pick list] AI picks Silica "), 1) << "the computer names the enemy's ships";
+    EXPECT_EQ(occurrences(trace, "[pick list] AI picks Android "), 0) << "the computer spares its own";
+    const std::vector<std::string> shots = linesStartingWith(trace, "[effect target] AI chooses ");
+    EXPECT_GE(shots.size(), 2u) << "both shots of the volley are aimed";
+    for (const std::string& shot : shots)
+        EXPECT_NE(shot.find(" (Silica "), std::string::npos) << shot;
+    // The seat in the human's chair (Silica) answers both cards' choices.
+    EXPECT_GE(played.choicesAnswered, 3) << "a pick and two shots";
+    const int32_t computerPicks = occurrences(trace, "[pick list] AI picks ");
+    const int32_t androidPicks = occurrences(played.record, "receiveList\t1\tAndroid ");
+    EXPECT_GE(androidPicks, 1) << "the human's chair names the enemy's";
+    EXPECT_EQ(occurrences(played.record, "receiveList\t1\t"), computerPicks + androidPicks)
+        << "every pick is recorded; the human's chair names only Android designs";
+    EXPECT_EQ(occurrences(played.record, "cardSelected\t2\t"), static_cast<int32_t>(shots.size()))
+        << "every shot is recorded";
+    EXPECT_GE(occurrences(played.record, "cardSelected\t1\t"), 2);
 }

@@ -3,6 +3,8 @@
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
 #include "common/property/actiondb.h"
+#include "common/rules/returnvaluemap.h"
+#include "common/state/pickliststate.h"
 #include "rules/controller/vxaivaluekeys.h"
 #include "rules/property/vxaction.h"
 
@@ -197,4 +199,84 @@ TEST_F(AIChoiceTest, AnEnemyHeroMakesTheAssassinWorthHiring)
     mSeat.setMapValue(VXAIValueKeys::kStrategicPlanetaryValuesKey, {});
     hero->setProperty(VXCard::kInfluenceKey, integerValue(1));
     EXPECT_EQ(answerIn(kVoting, {0, 1}), 1);
+}
+
+// A card's pick list among ship designs, by title: the seat names the
+// design whose ships in play are the enemy's, as many of the worthy ones as
+// the bounds allow, and never its own while another is offered.
+TEST_F(AIChoiceTest, APickListNamesTheDesignsWhoseShipsAreTheEnemys)
+{
+    const int32_t red = define(1, 60, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)},
+                                       {Card::kTitleKey, stringValue("Red Cruiser")}});
+    const int32_t blue = define(1, 61, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)},
+                                        {Card::kTitleKey, stringValue("Blue Cruiser")}});
+    addShip(kComputer, addNode(kComputer, 20001), 3)->setArchetypeID(blue);
+    VXCard* front = addNode(kAna, 20001);
+    StateMachine* machine = mSeatTurn->createStateMachine();
+    struct Case {
+        const char* name;
+        bool enemyShips;
+        int32_t lower;
+        int32_t upper;
+        std::vector<std::string> picks;
+    };
+    // Green ships are nowhere; of equal worths the first offered comes first.
+    const Case cases[] = {
+        {"nothing worthy: the lower bound, not its own", false, 1, 1, {"Green Cruiser"}},
+        {"nothing worthy and nothing required", false, 0, 2, {}},
+        {"the enemy's design", true, 1, 1, {"Red Cruiser"}},
+        {"only the worthy ones within wide bounds", true, 1, 3, {"Red Cruiser"}},
+    };
+    for (const Case& test : cases) {
+        if (test.enemyShips && front->countContainedElements() == 0)
+            addShip(kAna, front, 3)->setArchetypeID(red);
+        auto* map = new ReturnValueMap;
+        map->setIntegerValue(kPlayerReturn, kComputer);
+        map->setIntegerValue(kCardPlayedReturn, 0);
+        map->setIntegerValue(kLowerBoundReturn, test.lower);
+        map->setIntegerValue(kUpperBoundReturn, test.upper);
+        map->setValue(kActionReturn, integerValue(0));
+        map->setValue(kMultiActionPhaseDialogTextReturn, stringValue("Name a ship design."));
+        map->setValue(kMultiActionPhaseDialogText2Return, stringValue("Purge"));
+        map->setBooleanValue(kNotClosableReturn, true);
+        map->setIntegerValue(kPropertyKeyReturn, Card::kTitleKey);
+        ValueData designs;
+        designs.ensureStringList();
+        designs.getValueAsStringList() = {"Blue Cruiser", "Green Cruiser", "Red Cruiser"};
+        map->setValue(kStringListReturn, designs);
+        map->setValue(kNoAutoActionReturn, integerValue(0));
+        machine->pushReturnValueMap(map);
+        auto* pickList = new PickListState(machine);
+        ASSERT_TRUE(machine->pushState(pickList)) << test.name;
+        EXPECT_EQ(mSeat.getPickListChoice(*pickList), test.picks) << test.name;
+        machine->popState();
+    }
+}
+
+// The target choices of a card's repeated effect go by the card's
+// evaluation kind: a harmful card at the enemy's ship, a helpful one at the
+// seat's own; none worth it answers 0, which ends the repetitions.
+TEST_F(AIChoiceTest, ARepeatedEffectAimsAtTheTargetItsCardValuesMost)
+{
+    constexpr int32_t kEvaluationKindKey = 20803;
+    VXCard* own = addShip(kComputer, addNode(kComputer, 20001), 3);
+    VXCard* enemy = addShip(kAna, addNode(kAna, 20001), 3);
+    VXCard* harmful = addCard(kComputer, define(1, 62, {{kEvaluationKindKey, integerValue(20002)}}), nullptr);
+    VXCard* helpful = addCard(kComputer, define(1, 63, {{kEvaluationKindKey, integerValue(20001)}}), nullptr);
+    struct Case {
+        const char* name;
+        VXCard* card;
+        CardList candidates;
+        VXCard* chosen;
+    };
+    const Case cases[] = {
+        {"harmful, among both", harmful, {own, enemy}, enemy},
+        {"harmful, only its own", harmful, {own}, nullptr},
+        {"helpful, among both", helpful, {enemy, own}, own},
+        {"no card to judge by", nullptr, {own, enemy}, nullptr},
+    };
+    for (const Case& test : cases) {
+        const int32_t expected = test.chosen ? test.chosen->getElementID() : 0;
+        EXPECT_EQ(mSeat.getEffectTargetChoice(test.card, test.candidates), expected) << test.name;
+    }
 }

@@ -8,11 +8,14 @@
 #include "common/property/actiondb.h"
 #include "common/property/archetypedb.h"
 #include "common/property/rulesetdb.h"
+#include "common/rules/rulesetdata.h"
 #include "rules/all/artistnames.h"
 #include "rules/controller/vxaicontroller.h"
 #include "rules/controller/vxaivaluekeys.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxplayer.h"
+#include "rules/node/vxactionnode.h"
+#include "rules/node/vxtargetquerynode.h"
 #include "rules/property/vxcampaigntree.h"
 #include "rules/property/vxdeck.h"
 #include "rules/property/vxmapdb.h"
@@ -34,6 +37,7 @@
 #include <QPixmapCache>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -141,6 +145,55 @@ TEST_F(BundledDataTest, TheCardDefinitionsActionsAndRuleSetsReadBack)
     std::vector<int32_t> ruleSets;
     ASSERT_TRUE(RuleSetDB::instance().listIndexEntries(ruleSets));
     EXPECT_EQ(ruleSets.size(), 2u + 2 * RulesContent::kDeckCardsPerRace);
+}
+
+// The effects of the cards with choices keep the rules they hold for the
+// choice through the store: a purge's pick list of the eight ship designs
+// with the damage it deals to each ship of the one named, a volley's
+// multi-action with its target choice among ships and the damage of a shot.
+TEST_F(BundledDataTest, TheChoiceCardsKeepTheRulesOfTheirChoices)
+{
+    constexpr int32_t kPickListTarget = 19;
+    constexpr int32_t kMultiActionTarget = 6;
+    constexpr int32_t kPickListRule = 2;
+    constexpr int32_t kDesigns = 28;
+    constexpr int32_t kShotTargets = 30;
+    constexpr int32_t kShot = 32;
+    constexpr int32_t kDoDamage = 20011;
+    const auto effectOf = [](int32_t archetypeID) -> ExpressionTreeNode* {
+        Archetype* card = ArchetypeDB::instance().getArchetype(archetypeID);
+        ActionList plays;
+        if (card)
+            card->getPlayActions(plays);
+        RuleSetData* effect = plays.empty() ? nullptr : plays.front()->getRuleSet();
+        return effect ? effect->getExpressionTree() : nullptr;
+    };
+    const auto heldRule = [](ExpressionTreeNode* node, int32_t key) -> ExpressionTreeNode* {
+        const auto found = node->getNodeKeyMap().find(key);
+        return found != node->getNodeKeyMap().end() && found->second->isExpressionTreeValue()
+                   ? found->second->getValueAsExpressionTree()
+                   : nullptr;
+    };
+    for (const int32_t set : {1000000, 2000000}) {
+        auto* purge = dynamic_cast<VXActionNode*>(effectOf(set + 41));
+        ASSERT_NE(purge, nullptr) << set;
+        EXPECT_EQ(purge->getNodeTargetCode(), kPickListTarget);
+        ASSERT_TRUE(purge->getNodeKeyMap().contains(kDesigns));
+        const StringList& designs = purge->getNodeKeyMap().at(kDesigns)->getValueAsStringList();
+        EXPECT_EQ(designs.size(), 8u);
+        EXPECT_NE(std::find(designs.begin(), designs.end(), "Android Cruiser"), designs.end());
+        ExpressionTreeNode* damage = heldRule(purge, kPickListRule);
+        ASSERT_NE(damage, nullptr) << set;
+        EXPECT_TRUE(damage->getNodeKeyMap().contains(kDoDamage));
+
+        auto* volley = dynamic_cast<VXActionNode*>(effectOf(set + 47));
+        ASSERT_NE(volley, nullptr) << set;
+        EXPECT_EQ(volley->getNodeTargetCode(), kMultiActionTarget);
+        EXPECT_NE(dynamic_cast<VXTargetQueryNode*>(heldRule(volley, kShotTargets)), nullptr);
+        ExpressionTreeNode* shot = heldRule(volley, kShot);
+        ASSERT_NE(shot, nullptr) << set;
+        EXPECT_TRUE(shot->getNodeKeyMap().contains(kDoDamage));
+    }
 }
 
 // Message texts, the map, the artists of every card and the lists.
