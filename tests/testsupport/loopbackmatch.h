@@ -57,7 +57,7 @@ public:
     static constexpr int32_t kClientGameID = 62;
     static constexpr int32_t kAuthoritySeat = 1;
     static constexpr int32_t kClientSeat = 2;
-    // More deliveries than this are a message loop.
+    // More deliveries than this in one exchange are a message loop.
     static constexpr int kMaxDeliveries = 1000;
     // Both games draw from a source of this seed, as the match's set-up
     // seeds every seat alike.
@@ -188,6 +188,7 @@ public:
     // not yet handed on is then dropped.
     bool deliverUntil(const std::function<bool()>& reached)
     {
+        mExchangeDeliveries = 0;
         for (;;) {
             std::vector<std::unique_ptr<GameCommand>> toClient = takeSent(*mAuthority, kClientSeat);
             std::vector<std::unique_ptr<GameCommand>> toAuthority = takeSent(*mClient, kClientSeat);
@@ -207,6 +208,7 @@ public:
             }
         }
     }
+    // The deliveries since the match began.
     int getDeliveries() const { return mDeliveries; }
 
     // The first difference between the two games, empty when there is none:
@@ -373,7 +375,8 @@ private:
 
     bool deliver(const GameCommand& command, VXGame& receiver)
     {
-        if (++mDeliveries > kMaxDeliveries) {
+        ++mDeliveries;
+        if (++mExchangeDeliveries > kMaxDeliveries) {
             takeSent(*mAuthority, kClientSeat);
             takeSent(*mClient, kClientSeat);
             return false;
@@ -609,5 +612,6 @@ private:
     std::unique_ptr<VXGame> mAuthority;
     std::unique_ptr<VXGame> mClient;
     int mDeliveries = 0;
+    int mExchangeDeliveries = 0;
     bool mRandomPositionCompared = false;
 };

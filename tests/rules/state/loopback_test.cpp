@@ -265,6 +265,34 @@ TEST_F(LoopbackTest, AMessageLoopEndsAtTheBoundOfDeliveries)
     EXPECT_TRUE(mMatch.deliverAll());
 }
 
+// A message that asks for nothing in return.
+class QuietCommand : public GameCommand
+{
+public:
+    static constexpr int32_t kClassID = 9991;
+
+    QuietCommand() = default;
+    explicit QuietCommand(Game* game) : GameCommand(game) {}
+
+    int32_t getClassID() const override { return kClassID; }
+    std::string getClassName() const override { return "QuietCommand"; }
+    NetworkCommand* clone() const override { return cloneOnGame<QuietCommand>(); }
+};
+
+// A long match delivers more messages than the bound in all, but no single
+// exchange does: the bound counts the deliveries of one exchange.
+TEST_F(LoopbackTest, TheBoundOfDeliveriesHoldsForEachExchangeNotForTheWholeMatch)
+{
+    ComponentFactory::registerPersistentClass<QuietCommand>();
+    constexpr int kPerExchange = LoopbackMatch::kMaxDeliveries / 2 + 1;
+    for (int exchange = 0; exchange < 3; ++exchange) {
+        for (int sent = 0; sent < kPerExchange; ++sent)
+            mMatch.authority().sendGameCommand(0, new QuietCommand(&mMatch.authority()));
+        EXPECT_TRUE(mMatch.deliverAll()) << exchange;
+    }
+    EXPECT_EQ(mMatch.getDeliveries(), 3 * kPerExchange);
+}
+
 // Each seat ends in turn the phase it waits in while that phase has no steps
 // yet; the begin-turn, draw, end-of-turn and cleanup phases and the victory
 // check run by themselves, the client's behind the authority's synch points,
