@@ -242,9 +242,9 @@ public:
 
     // Saves the authority and goes on with a fresh game restored from the
     // bytes, under the authority's id and in server mode, made ready by the
-    // function before it reads them (its computer seat). Empty when the
-    // restored game stands where the saved one stood, random position too,
-    // and saves back the same bytes; else what differs.
+    // function before it reads them (its computer seat), and shown again.
+    // Empty when the restored game stands where the saved one stood, random
+    // position too, and saves back the same bytes; else what differs.
     std::string restoreAuthority(const std::function<void(VXGame&)>& prepare)
     {
         const std::unique_ptr<BinaryStream> saved = mAuthority->convertComponentToData();
@@ -267,7 +267,13 @@ public:
         if (!difference.empty())
             return difference;
         const std::unique_ptr<BinaryStream> again = mAuthority->convertComponentToData();
-        return again && bytesOf(*again) == bytes ? "" : "the restored authority saves other bytes";
+        if (!again || bytesOf(*again) != bytes)
+            return "the restored authority saves other bytes";
+        // As the screen that opens a restored match has it do, the game
+        // describes itself again, so that its seat sees the choices that
+        // wait for it.
+        mAuthority->resetQueueMode();
+        return "";
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "rules/queuedcommands/queuedcommand_playcard.h"
 #include "rules/state/allcomponentfactories.h"
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
+#include "testsupport/computerseat.h"
 #include "testsupport/loopbackmatch.h"
 #include "testsupport/matchrecords.h"
 #include "testsupport/networkdefaults.h"
@@ -388,4 +389,20 @@ TEST_F(OrdersLoopbackTest, AComputerSeatOnTheClientSendsItsFleetMoves)
         EXPECT_NE(dynamic_cast<VXFleet*>(game->getPlayElement(unitFleet)), nullptr);
         EXPECT_NE(dynamic_cast<VXFleet*>(game->getPlayElement(companionFleet)), nullptr);
     }
+}
+
+// The authority restored while its seat's research list is open shows that
+// list again, as the screen that opens a restored match has it do; the
+// seat's answer then finishes the planning on both seats alike.
+TEST_F(OrdersLoopbackTest, ARestoredAuthorityShowsItsSeatsOpenListAgain)
+{
+    mMatch->authority().deleteDisplayActions();
+    ASSERT_EQ(mMatch->restoreAuthority([](VXGame&) {}), "");
+    int32_t dialogs = 0;
+    for (const DisplayAction* action : mMatch->authority().getDisplayActions())
+        dialogs += action->getType() == kTechChoiceDialog;
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_NO_FATAL_FAILURE(finishPlanning());
+    EXPECT_EQ(mMatch->firstDifference(), "");
+    EXPECT_EQ(mMatch->authority().getTurnNumber(), 2);
 }
