@@ -562,7 +562,10 @@ private:
 
     // The element's archive as it would be written in the other game: the
     // game id, which the seats write differently, and what the seat keeps
-    // for itself are left out.
+    // for itself are left out. A card's queued plays are the planning's
+    // record of the orders the seat validated: the authority validates every
+    // seat's orders, a client only its own, and the record lasts until the
+    // turn ends, so of a card only the generic card's part is compared.
     static std::string archiveOf(PlayElement& element)
     {
         std::vector<int32_t> keys;
@@ -578,7 +581,10 @@ private:
         const int32_t gameID = element.getGameID();
         element.setGameID(0);
         BinaryStream stream;
-        element.convertComponentToData(stream);
+        if (auto* card = dynamic_cast<VXCard*>(&element))
+            card->Card::convertComponentToData(stream);
+        else
+            element.convertComponentToData(stream);
         element.setGameID(gameID);
         for (const auto& [key, value] : ownValues)
             element.HasProperties::setProperty(key, value);

@@ -235,6 +235,21 @@ TEST_F(LoopbackTest, AChangeOnOneSeatIsNamed)
     }
 }
 
+// What one seat keeps for itself while it plans is not compared: the
+// planning values of its planets and the queued plays of its cards, which
+// only the seat that validated the orders records.
+TEST_F(LoopbackTest, WhatASeatKeepsWhileItPlansIsNotCompared)
+{
+    const int32_t shipID = mMatch.addCard(1, 1000031, true);
+    auto* ship = dynamic_cast<VXCard*>(mMatch.authority().getPlayElement(shipID));
+    ASSERT_NE(ship, nullptr);
+    ship->addQueuedAction(Card::kDefaultPlayActionID, shipID);
+    ship->setProperty(VXCard::kPlanningBuildPointsKey, integerValue(3));
+    EXPECT_EQ(mMatch.firstDifference(), "");
+    ship->setProperty(VXCard::kHullCurrentKey, integerValue(2));
+    EXPECT_NE(mMatch.firstDifference(), "") << "the card is still compared";
+}
+
 // A message that every game answers with the same message to every seat.
 class EchoCommand : public GameCommand
 {
