@@ -26,6 +26,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VEXHALL_SOAK_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEXHALL_SOAK_LEAK_CHECK 1
+#endif
+#endif
+#ifdef VEXHALL_SOAK_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -133,6 +144,11 @@ void* playMatch(void* argument)
         std::fprintf(stderr, "the match's thread could not be run\n");
         child.status = 4;
     }
+#ifdef VEXHALL_SOAK_LEAK_CHECK
+    // The child ends without the exit handlers, which would look for leaks.
+    if (child.status == 0 && __lsan_do_recoverable_leak_check() != 0)
+        child.status = 5;
+#endif
     std::fflush(nullptr);
     std::_Exit(child.status);
 }
