@@ -57,8 +57,10 @@ public:
     static constexpr int32_t kClientGameID = 62;
     static constexpr int32_t kAuthoritySeat = 1;
     static constexpr int32_t kClientSeat = 2;
-    // More deliveries than this in one exchange are a message loop.
-    static constexpr int kMaxDeliveries = 1000;
+    // More deliveries than this in one exchange are a message loop. The
+    // Done of a late turn of many units is answered with the whole turn up
+    // to the next orders, some 1,200 messages.
+    static constexpr int kMaxDeliveries = 10000;
     // Both games draw from a source of this seed, as the match's set-up
     // seeds every seat alike.
     static constexpr int32_t kRandomSeed = 1700000000;
