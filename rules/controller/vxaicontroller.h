@@ -336,6 +336,9 @@ private:
     std::vector<VXCard*> mobilePersonasAt(VXCard* location) const;
     // Orders the unit into the fleet and gives it the fleet's task.
     void joinFleet(VXCard* unit, VXFleet* fleet);
+    // The unit's order into the fleet, or (-1) into a new one, given as the
+    // seat's other orders are; answers the unit's fleet afterwards.
+    int32_t orderIntoFleet(VXCard* unit, int32_t fleetID);
     bool mayLeaveForInfluence(VXCard* persona, int32_t locationID, int32_t value);
     int32_t homePlanetID() const;
     // Plans one achievable planet; false when it proves unachievable.

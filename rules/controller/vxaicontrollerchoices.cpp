@@ -75,6 +75,8 @@ std::array<int32_t, 5> cardCosts(VXCard* card)
     return {order, mind, life, cyber, entropy};
 }
 
+// The pile's cards the seat knows: on a client the cards of its deck stand
+// there without their definitions until they are drawn.
 std::vector<VXCard*> pileCards(PilePlayArea* pile)
 {
     std::vector<VXCard*> cards;
@@ -83,7 +85,7 @@ std::vector<VXCard*> pileCards(PilePlayArea* pile)
     CardList contained;
     pile->collectContainedCards(contained);
     for (Card* card : contained)
-        if (auto* gameCard = dynamic_cast<VXCard*>(card))
+        if (auto* gameCard = dynamic_cast<VXCard*>(card); gameCard && gameCard->getInstanceData())
             cards.push_back(gameCard);
     return cards;
 }

@@ -5,6 +5,7 @@
 #include "rules/game/vxcard.h"
 #include "rules/game/vxfleet.h"
 #include "rules/game/vxgame.h"
+#include "rules/queuedcommands/queuedcommand_moveentitytofleet.h"
 
 #include <algorithm>
 #include <map>
@@ -34,6 +35,12 @@ struct VXAIController::ObjectiveGroups {
     std::vector<VXCard*> reinforcement;
     std::vector<VXCard*> garrison;
 };
+
+int32_t VXAIController::orderIntoFleet(VXCard* unit, int32_t fleetID)
+{
+    giveOrder(unit->makeMoveToFleetOrder(fleetID));
+    return unit->getAttributeValue(VXCard::kFleetKey, nullptr);
+}
 
 std::string VXAIController::unitName(int32_t elementID) const
 {
@@ -119,7 +126,7 @@ void VXAIController::gatherIntoFleet(const std::vector<VXCard*>& units, int32_t 
         const int32_t unitID = unit->getElementID();
         if (groupID != 0) {
             aiLog("moving %d (%s) to group %d", unitID, unitName(unitID).c_str(), groupID);
-            unit->queueMoveToFleet(groupID);
+            orderIntoFleet(unit, groupID);
             continue;
         }
         const VXFleet* fleet = fleetOfUnit(mGame, *unit);
@@ -127,7 +134,7 @@ void VXAIController::gatherIntoFleet(const std::vector<VXCard*>& units, int32_t 
             groupID = fleet->getElementID();
             continue;
         }
-        groupID = unit->queueMoveToNewFleet();
+        groupID = orderIntoFleet(unit, QueuedCommand_MoveEntityToFleet::kNewFleet);
         aiLog("moving %d (%s) to new group %d", unitID, unitName(unitID).c_str(), groupID);
         if (auto* created = dynamic_cast<VXFleet*>(mGame->getPlayElement(groupID)))
             giveTask(created, unit->getTaskType(), unit->getTaskTarget());
@@ -143,7 +150,7 @@ void VXAIController::separateTransports(const std::vector<VXCard*>& units)
                 && fleet->getTransportTarget() == unit->getTransportTarget()))
             continue;
         const int32_t unitID = unit->getElementID();
-        const int32_t fleetID = unit->queueMoveToNewFleet();
+        const int32_t fleetID = orderIntoFleet(unit, QueuedCommand_MoveEntityToFleet::kNewFleet);
         aiLog("moving %d (%s) to new group %d", unitID, unitName(unitID).c_str(), fleetID);
         if (auto* created = dynamic_cast<VXFleet*>(mGame->getPlayElement(fleetID))) {
             giveTask(created, unit->getTaskType(), unit->getTaskTarget());
@@ -164,7 +171,7 @@ void VXAIController::joinReinforcedFleets(const std::vector<VXCard*>& units, con
         if (!fleet)
             continue;
         aiLog("moving %d (%s) to group %d", unitID, unitName(unitID).c_str(), fleet->getElementID());
-        unit->queueMoveToFleet(fleet->getElementID());
+        orderIntoFleet(unit, fleet->getElementID());
         giveTask(unit, fleet->getTaskType(), fleet->getTaskTarget());
     }
 }
@@ -182,7 +189,7 @@ void VXAIController::loadPassengers(const std::vector<VXCard*>& transports, cons
         if (!passenger)
             continue;
         const int32_t fleetID = ship->getIntegerProperty(VXCard::kFleetKey);
-        passenger->queueMoveToFleet(fleetID);
+        orderIntoFleet(passenger, fleetID);
         aiLog("moving %d (%s) to group %d", passengerID, unitName(passengerID).c_str(), fleetID);
         if (const VXFleet* fleet = fleetOfUnit(mGame, *ship))
             giveTask(passenger, fleet->getTaskType(), fleet->getTaskTarget());
@@ -204,7 +211,7 @@ void VXAIController::joinLonePersonas(const CardList& elements)
             const auto* fleet = dynamic_cast<VXFleet*>(mGame->getPlayElement(fleetID));
             if (!fleet || !fleet->hasShip())
                 continue;
-            persona->queueMoveToFleet(fleetID);
+            orderIntoFleet(persona, fleetID);
             aiLog("moving %d (%s) to group %d", persona->getElementID(), unitName(persona->getElementID()).c_str(),
                   fleetID);
             break;
@@ -244,7 +251,7 @@ std::vector<VXCard*> VXAIController::mobilePersonasAt(VXCard* location) const
 
 void VXAIController::joinFleet(VXCard* unit, VXFleet* fleet)
 {
-    unit->queueMoveToFleet(fleet->getElementID());
+    orderIntoFleet(unit, fleet->getElementID());
     aiLog("moving %d (%s) to group %d", unit->getElementID(), unitName(unit->getElementID()).c_str(),
           fleet->getElementID());
     giveTask(unit, fleet->getTaskType(), fleet->getTaskTarget());

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+class QueuedCommand;
 class VXGame;
 class VXLaneGraph;
 
@@ -269,6 +270,8 @@ public:
     // queued order. The new-fleet order answers the unit's fleet afterwards.
     void queueMoveToFleet(int32_t fleetID);
     int32_t queueMoveToNewFleet();
+    // That order, not yet given: owned by the caller.
+    QueuedCommand* makeMoveToFleetOrder(int32_t fleetID) const;
 
     void addQueuedAction(int32_t actionID, int32_t originID);
     bool isActionQueued(int32_t actionID, int32_t originID) const;

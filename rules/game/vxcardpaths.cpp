@@ -372,14 +372,18 @@ bool VXCard::canBuildAny(int32_t points)
     return false;
 }
 
-void VXCard::queueMoveToFleet(int32_t fleetID)
+QueuedCommand* VXCard::makeMoveToFleetOrder(int32_t fleetID) const
 {
-    const int32_t playerID = getControllerPlayerID();
     auto* order = new QueuedCommand_MoveEntityToFleet;
     order->setGame(getGame());
-    order->setPlayerID(playerID);
+    order->setPlayerID(getControllerPlayerID());
     order->setParameters(getElementID(), fleetID);
-    getVXGame()->receiveQueuedCommand(playerID, order);
+    return order;
+}
+
+void VXCard::queueMoveToFleet(int32_t fleetID)
+{
+    getVXGame()->receiveQueuedCommand(getControllerPlayerID(), makeMoveToFleetOrder(fleetID));
 }
 
 int32_t VXCard::queueMoveToNewFleet()

@@ -83,9 +83,14 @@ bool VXGame::advanceTurn()
     for (Card* card : cards) {
         card->resetActionUses(kPerTurnUsePeriod);
         card->removeProperty(kVotedForKey);
-        if (auto* vxCard = dynamic_cast<VXCard*>(card))
-            vxCard->clearQueuedActions();
     }
+    // The plays queued in the turn before are forgotten on every card, also
+    // on those in a hand, a deck or a discard pile, which the collection
+    // of the cards in play leaves out.
+    forEachPlayElement([](PlayElement* element) {
+        if (auto* card = dynamic_cast<VXCard*>(element))
+            card->clearQueuedActions();
+    });
     turn->createStateMachine();
     turn->enterPhase(kNextTurnPhase);
     return true;

@@ -162,9 +162,13 @@ bool VXVotingPhaseState::waitForSynchPoints()
 {
     logStepName("kWaitForClientSynchVotingState");
     auto* game = static_cast<VXGame*>(getGame());
+    const bool seatsWait =
+        !game->isStandaloneGame() && game->getDuration() == 0 && game->getClassicTimerGrace() == -1;
+    if (seatsWait)
+        sendOwnSynchPoint();
     const bool allSynched = std::all_of(mClientSynched.begin(), mClientSynched.end(),
                                         [](const auto& entry) { return entry.second; });
-    if (!allSynched && !game->isStandaloneGame() && game->getDuration() == 0 && game->getClassicTimerGrace() == -1) {
+    if (!allSynched && seatsWait) {
         postFlagAction(game, kBoardWaitsAction, {}, true);
         return true;
     }
@@ -342,19 +346,34 @@ bool VXVotingPhaseState::synchPointReached(int32_t playerID)
         logError("Got PID 0 in synchPoint (VXVotingPhaseState)");
         return true;
     }
-    mClientSynched[playerID] = true;
-    if (game->getDuration() == 0) {
-        // The authority relays the synch point to the other seats; a client
-        // that was told it sends nothing back.
-        if (game->isServerMode()) {
-            auto* synch = new GameCommand_SynchPoint(game);
-            synch->setPlayerID(playerID);
-            game->sendGameCommand(playerID, synch);
-        }
-        postTextAction(game, kTimeBarTextAction, {playerID},
-                       QCoreApplication::translate("Game", "Waiting for opponent.").toStdString());
-    }
+    // The authority relays the synch point to the other seats; a client
+    // that was told it sends nothing back.
+    if (game->getDuration() == 0)
+        reachSynchPoint(playerID, game->isServerMode());
+    else
+        mClientSynched[playerID] = true;
     return updateState();
+}
+
+void VXVotingPhaseState::sendOwnSynchPoint()
+{
+    const int32_t localID = getGame()->getMyPlayerID();
+    const auto local = mClientSynched.find(localID);
+    if (local != mClientSynched.end() && !local->second)
+        reachSynchPoint(localID, true);
+}
+
+void VXVotingPhaseState::reachSynchPoint(int32_t playerID, bool send)
+{
+    Game* game = getGame();
+    mClientSynched[playerID] = true;
+    if (send) {
+        auto* synch = new GameCommand_SynchPoint(game);
+        synch->setPlayerID(playerID);
+        game->sendGameCommand(playerID, synch);
+    }
+    postTextAction(game, kTimeBarTextAction, {playerID},
+                   QCoreApplication::translate("Game", "Waiting for opponent.").toStdString());
 }
 
 bool VXVotingPhaseState::stateSpecificMessage(int32_t playerID, const ValueData* first, const ValueData* second)

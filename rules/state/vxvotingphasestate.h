@@ -110,6 +110,12 @@ private:
     bool runStep();
     bool startVote();
     bool waitForSynchPoints();
+    // Each seat tells the others once that it has reached the wait: its
+    // own synch point, marked and sent.
+    void sendOwnSynchPoint();
+    // The player's synch point marked, sent on when asked, and the
+    // player's time bar told to wait for the opponent.
+    void reachSynchPoint(int32_t playerID, bool send);
     bool gatherVoters();
     bool waitForDone();
     bool sendVotes();

@@ -21,9 +21,21 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VEXHALL_SOAK_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEXHALL_SOAK_LEAK_CHECK 1
+#endif
+#endif
+#ifdef VEXHALL_SOAK_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -94,22 +106,51 @@ bool decode(const std::string& line, SoakMatch::Result& result)
     return true;
 }
 
-// The child's part: one match, its result written to the file.
-[[noreturn]] void playInChild(int32_t seed, const std::string& resultPath)
+// The authority works a whole battle out in one call chain, each shot
+// below the one before: a long battle takes under 1 MB of stack in a
+// Release build, several times the 8 MB of the main thread in a debug build
+// with the sanitizers. The match runs on a thread of this stack.
+constexpr size_t kMatchStackBytes = size_t{256} << 20;
+
+struct ChildMatch {
+    int32_t seed = 0;
+    std::string resultPath;
+    int status = 0;
+};
+
+void* playMatch(void* argument)
 {
-    SoakMatch::Result result;
+    auto* child = static_cast<ChildMatch*>(argument);
     try {
-        result = SoakMatch(seed).play();
+        const SoakMatch::Result result = SoakMatch(child->seed).play();
+        std::ofstream(child->resultPath) << encode(result);
     } catch (Exception* exception) {
         std::fprintf(stderr, "assertion failure: %s (%s) in %s\n", exception->getErrorMsg().c_str(),
                      exception->getExpression().c_str(), exception->getFileName().c_str());
         delete exception;
-        std::fflush(nullptr);
-        std::_Exit(3);
+        child->status = 3;
     }
-    std::ofstream(resultPath) << encode(result);
+    return nullptr;
+}
+
+// The child's part: one match, its result written to the file.
+[[noreturn]] void playInChild(int32_t seed, const std::string& resultPath)
+{
+    ChildMatch child{seed, resultPath};
+    pthread_attr_t attributes;
+    pthread_t thread;
+    if (pthread_attr_init(&attributes) != 0 || pthread_attr_setstacksize(&attributes, kMatchStackBytes) != 0
+        || pthread_create(&thread, &attributes, playMatch, &child) != 0 || pthread_join(thread, nullptr) != 0) {
+        std::fprintf(stderr, "the match's thread could not be run\n");
+        child.status = 4;
+    }
+#ifdef VEXHALL_SOAK_LEAK_CHECK
+    // The child ends without the exit handlers, which would look for leaks.
+    if (child.status == 0 && __lsan_do_recoverable_leak_check() != 0)
+        child.status = 5;
+#endif
     std::fflush(nullptr);
-    std::_Exit(0);
+    std::_Exit(child.status);
 }
 
 struct Failure {

@@ -57,8 +57,10 @@ public:
     static constexpr int32_t kClientGameID = 62;
     static constexpr int32_t kAuthoritySeat = 1;
     static constexpr int32_t kClientSeat = 2;
-    // More deliveries than this are a message loop.
-    static constexpr int kMaxDeliveries = 1000;
+    // More deliveries than this in one exchange are a message loop. The
+    // Done of a late turn of many units is answered with the whole turn up
+    // to the next orders, some 1,200 messages.
+    static constexpr int kMaxDeliveries = 10000;
     // Both games draw from a source of this seed, as the match's set-up
     // seeds every seat alike.
     static constexpr int32_t kRandomSeed = 1700000000;
@@ -188,6 +190,7 @@ public:
     // not yet handed on is then dropped.
     bool deliverUntil(const std::function<bool()>& reached)
     {
+        mExchangeDeliveries = 0;
         for (;;) {
             std::vector<std::unique_ptr<GameCommand>> toClient = takeSent(*mAuthority, kClientSeat);
             std::vector<std::unique_ptr<GameCommand>> toAuthority = takeSent(*mClient, kClientSeat);
@@ -207,6 +210,7 @@ public:
             }
         }
     }
+    // The deliveries since the match began.
     int getDeliveries() const { return mDeliveries; }
 
     // The first difference between the two games, empty when there is none:
@@ -240,9 +244,9 @@ public:
 
     // Saves the authority and goes on with a fresh game restored from the
     // bytes, under the authority's id and in server mode, made ready by the
-    // function before it reads them (its computer seat). Empty when the
-    // restored game stands where the saved one stood, random position too,
-    // and saves back the same bytes; else what differs.
+    // function before it reads them (its computer seat), and shown again.
+    // Empty when the restored game stands where the saved one stood, random
+    // position too, and saves back the same bytes; else what differs.
     std::string restoreAuthority(const std::function<void(VXGame&)>& prepare)
     {
         const std::unique_ptr<BinaryStream> saved = mAuthority->convertComponentToData();
@@ -265,7 +269,13 @@ public:
         if (!difference.empty())
             return difference;
         const std::unique_ptr<BinaryStream> again = mAuthority->convertComponentToData();
-        return again && bytesOf(*again) == bytes ? "" : "the restored authority saves other bytes";
+        if (!again || bytesOf(*again) != bytes)
+            return "the restored authority saves other bytes";
+        // As the screen that opens a restored match has it do, the game
+        // describes itself again, so that its seat sees the choices that
+        // wait for it.
+        mAuthority->resetQueueMode();
+        return "";
     }
 
 private:
@@ -373,7 +383,8 @@ private:
 
     bool deliver(const GameCommand& command, VXGame& receiver)
     {
-        if (++mDeliveries > kMaxDeliveries) {
+        ++mDeliveries;
+        if (++mExchangeDeliveries > kMaxDeliveries) {
             takeSent(*mAuthority, kClientSeat);
             takeSent(*mClient, kClientSeat);
             return false;
@@ -553,7 +564,10 @@ private:
 
     // The element's archive as it would be written in the other game: the
     // game id, which the seats write differently, and what the seat keeps
-    // for itself are left out.
+    // for itself are left out. A card's queued plays are the planning's
+    // record of the orders the seat validated: the authority validates every
+    // seat's orders, a client only its own, and the record lasts until the
+    // turn ends, so of a card only the generic card's part is compared.
     static std::string archiveOf(PlayElement& element)
     {
         std::vector<int32_t> keys;
@@ -569,7 +583,10 @@ private:
         const int32_t gameID = element.getGameID();
         element.setGameID(0);
         BinaryStream stream;
-        element.convertComponentToData(stream);
+        if (auto* card = dynamic_cast<VXCard*>(&element))
+            card->Card::convertComponentToData(stream);
+        else
+            element.convertComponentToData(stream);
         element.setGameID(gameID);
         for (const auto& [key, value] : ownValues)
             element.HasProperties::setProperty(key, value);
@@ -609,5 +626,6 @@ private:
     std::unique_ptr<VXGame> mAuthority;
     std::unique_ptr<VXGame> mClient;
     int mDeliveries = 0;
+    int mExchangeDeliveries = 0;
     bool mRandomPositionCompared = false;
 };

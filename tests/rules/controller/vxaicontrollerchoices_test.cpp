@@ -123,6 +123,21 @@ TEST_F(AIChoiceTest, ColoursGainWhatTheCardsLackOfThem)
     }
 }
 
+// On a client the seat's deck holds cards it has not been shown, without
+// their definitions: they weigh nothing, the cards it knows weigh as ever.
+TEST_F(AIChoiceTest, CardsOfTheDeckNotYetShownWeighNothing)
+{
+    setLevels({0, 2, 0, 0, 0});
+    addPileCard({0, 3, 0, 0, 0}, true);
+    auto* hidden = new VXCard;
+    hidden->addCardToGameForPlayer(&mGame, kComputer);
+    hidden->moveTo(mGame.getPlayer(kComputer)->getPlayArea()->getDrawDeck(), kPlayAreaContainmentType);
+    Five weights = {0, 0, 0, 0, 0};
+    mSeat.techChoiceWeights({true, true, true, true, true}, weights);
+    EXPECT_EQ(weights, (Five{0, 20, 0, 0, 0}));
+    EXPECT_EQ(answerIn(kVoting, {2, kBuyMind}), kBuyMind);
+}
+
 // Mode 0 takes the first item; otherwise the phase picks the choice.
 TEST_F(AIChoiceTest, TheTechChoicesDrawAmongTheColoursOfPositiveWeight)
 {

@@ -1,11 +1,16 @@
+#include "common/game/pileplayarea.h"
+#include "common/game/player.h"
+#include "common/game/playerplayarea.h"
 #include "common/networking/game_command/gamecommand_readyforstartofgame.h"
 #include "common/state/statemachine.h"
 #include "common/state/statemachinestate.h"
 #include "testsupport/assertions.h"
 #include "vxcardfixture.h"
 
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -166,6 +171,28 @@ TEST_F(VXGameTurnsTest, ANewTurnResetsPerTurnUsesVotesAndQueuedPlaysOfEveryCard)
         EXPECT_FALSE(card->hasProperty(kVotedForKey));
         EXPECT_FALSE(card->isActionQueued(501, card->getElementID()));
     }
+}
+
+// A card played from the hand in the turn's orders ends the turn in its
+// discard pile: its queued play is forgotten there as well, as in every
+// other pile.
+TEST_F(VXGameTurnsTest, ANewTurnForgetsTheQueuedPlaysOfCardsInHandsDecksAndPiles)
+{
+    const int32_t definition = define(4, {});
+    PlayerPlayArea* area = mGame.getPlayer(1)->getPlayArea();
+    ASSERT_NE(area, nullptr);
+    std::vector<VXCard*> cards;
+    for (PlayElement* pile : std::initializer_list<PlayElement*>{area->getHand(), area->getDrawDeck(),
+                                                                 area->getDiscardPile()}) {
+        VXCard* card = addCard(1, definition);
+        card->moveTo(pile, kPlayAreaContainmentType);
+        card->addQueuedAction(501, card->getElementID());
+        cards.push_back(card);
+    }
+    ASSERT_TRUE(mGame.advanceTurn());
+    ASSERT_TRUE(mGame.advanceTurn());
+    for (VXCard* card : cards)
+        EXPECT_FALSE(card->isActionQueued(501, card->getElementID())) << card->getContainingElement()->getElementID();
 }
 
 TEST_F(VXGameTurnsTest, AllCardsAreThoseOfTheAreasTheHoldersAndTheGalaxyOnceInAStableOrder)

@@ -139,6 +139,26 @@ TEST_F(CouncilLoopbackTest, BothSeatsEndTheVoteAlike)
     EXPECT_EQ(mMatch.firstDifference(), "");
 }
 
+// Without a duration the seats wait for each other when the vote starts:
+// each sends its own synch point, the authority relays the client's, and
+// both go on to place their votes.
+TEST_F(CouncilLoopbackTest, WithoutADurationEachSeatsSynchPointStartsTheVoteOnBoth)
+{
+    for (VXGame* game : {&mMatch.authority(), &mMatch.client()}) {
+        game->setDuration(0);
+        machineOf(*game)->pushState(new VXVotingPhaseState(machineOf(*game)));
+    }
+    ASSERT_TRUE(mMatch.deliverAll());
+    for (VXGame* game : {&mMatch.authority(), &mMatch.client()}) {
+        SCOPED_TRACE(game == &mMatch.authority() ? "authority" : "client");
+        ASSERT_NE(voteOf(*game), nullptr);
+        EXPECT_EQ(voteOf(*game)->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+        EXPECT_TRUE(voteOf(*game)->hasPlayerSynched(1));
+        EXPECT_TRUE(voteOf(*game)->hasPlayerSynched(2));
+    }
+    EXPECT_EQ(mMatch.firstDifference(), "");
+}
+
 // The authority stored while it waits for its own done, read back into a
 // fresh turn and finished, ends the vote as the client does.
 TEST_F(CouncilLoopbackTest, AStoredAuthorityFinishesTheVoteAlike)

@@ -235,6 +235,21 @@ TEST_F(LoopbackTest, AChangeOnOneSeatIsNamed)
     }
 }
 
+// What one seat keeps for itself while it plans is not compared: the
+// planning values of its planets and the queued plays of its cards, which
+// only the seat that validated the orders records.
+TEST_F(LoopbackTest, WhatASeatKeepsWhileItPlansIsNotCompared)
+{
+    const int32_t shipID = mMatch.addCard(1, 1000031, true);
+    auto* ship = dynamic_cast<VXCard*>(mMatch.authority().getPlayElement(shipID));
+    ASSERT_NE(ship, nullptr);
+    ship->addQueuedAction(Card::kDefaultPlayActionID, shipID);
+    ship->setProperty(VXCard::kPlanningBuildPointsKey, integerValue(3));
+    EXPECT_EQ(mMatch.firstDifference(), "");
+    ship->setProperty(VXCard::kHullCurrentKey, integerValue(2));
+    EXPECT_NE(mMatch.firstDifference(), "") << "the card is still compared";
+}
+
 // A message that every game answers with the same message to every seat.
 class EchoCommand : public GameCommand
 {
@@ -263,6 +278,34 @@ TEST_F(LoopbackTest, AMessageLoopEndsAtTheBoundOfDeliveries)
     EXPECT_EQ(mMatch.getDeliveries(), LoopbackMatch::kMaxDeliveries + 1);
     // Nothing is left queued.
     EXPECT_TRUE(mMatch.deliverAll());
+}
+
+// A message that asks for nothing in return.
+class QuietCommand : public GameCommand
+{
+public:
+    static constexpr int32_t kClassID = 9991;
+
+    QuietCommand() = default;
+    explicit QuietCommand(Game* game) : GameCommand(game) {}
+
+    int32_t getClassID() const override { return kClassID; }
+    std::string getClassName() const override { return "QuietCommand"; }
+    NetworkCommand* clone() const override { return cloneOnGame<QuietCommand>(); }
+};
+
+// A long match delivers more messages than the bound in all, but no single
+// exchange does: the bound counts the deliveries of one exchange.
+TEST_F(LoopbackTest, TheBoundOfDeliveriesHoldsForEachExchangeNotForTheWholeMatch)
+{
+    ComponentFactory::registerPersistentClass<QuietCommand>();
+    constexpr int kPerExchange = LoopbackMatch::kMaxDeliveries / 2 + 1;
+    for (int exchange = 0; exchange < 3; ++exchange) {
+        for (int sent = 0; sent < kPerExchange; ++sent)
+            mMatch.authority().sendGameCommand(0, new QuietCommand(&mMatch.authority()));
+        EXPECT_TRUE(mMatch.deliverAll()) << exchange;
+    }
+    EXPECT_EQ(mMatch.getDeliveries(), 3 * kPerExchange);
 }
 
 // Each seat ends in turn the phase it waits in while that phase has no steps

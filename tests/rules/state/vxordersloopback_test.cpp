@@ -8,6 +8,7 @@
 #include "rules/queuedcommands/queuedcommand_playcard.h"
 #include "rules/state/allcomponentfactories.h"
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
+#include "testsupport/computerseat.h"
 #include "testsupport/loopbackmatch.h"
 #include "testsupport/matchrecords.h"
 #include "testsupport/networkdefaults.h"
@@ -153,6 +154,42 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startPlanning(*mMatch, mFlare, mScout));
     }
 
+    // Seat 2's units, on both games, in play at its homeworld in one fleet
+    // of the seat; the fleet's id.
+    int32_t fleetOfTwo(int32_t unit, int32_t companion)
+    {
+        int32_t firstFleet = 0;
+        for (VXGame* game : {&mMatch->authority(), &mMatch->client()}) {
+            const int32_t holderID = game->getPlayer(2)->getHolderCard()->getElementID();
+            for (int32_t id : {unit, companion}) {
+                PlayElement* card = game->getPlayElement(id);
+                card->moveTo(homeworldOf(*game, 2), kBorneContainmentType);
+                card->setProperty(VXCard::kControllerKey, integerValue(holderID));
+            }
+            const int32_t fleetID = game->addEnittyToNewFleet(dynamic_cast<VXCard*>(game->getPlayElement(unit)),
+                                                              homeworldOf(*game, 2), 2, false);
+            auto* fleet = dynamic_cast<VXFleet*>(game->getPlayElement(fleetID));
+            EXPECT_NE(fleet, nullptr);
+            if (fleet)
+                fleet->addEntity(dynamic_cast<VXCard*>(game->getPlayElement(companion)));
+            EXPECT_TRUE(firstFleet == 0 || fleetID == firstFleet);
+            firstFleet = fleetID;
+        }
+        EXPECT_EQ(mMatch->firstDifference(), "");
+        return firstFleet;
+    }
+    // The breakthrough's empty lists, then Done, on both seats.
+    void finishPlanning()
+    {
+        VXGame& authority = mMatch->authority();
+        VXGame& client = mMatch->client();
+        EXPECT_TRUE(client.listItemSelected(2, 0, 0, true));
+        EXPECT_TRUE(authority.listItemSelected(1, 0, 0, true));
+        EXPECT_TRUE(client.buttonPressedWithText(2, 1, ""));
+        EXPECT_TRUE(authority.buttonPressed(1, 1, false));
+        ASSERT_TRUE(mMatch->deliverAll());
+    }
+
     std::optional<TemporaryDataDirectory> mData;
     std::optional<LoopbackMatch> mMatch;
     int32_t mFlare = 0;
@@ -259,34 +296,14 @@ TEST_F(OrdersLoopbackTest, AUnitMovedIntoANewFleetComesBackInTheOrderMapAlike)
     const int32_t unit = mMatch->addCard(2, mScout, false);
     const int32_t companion = mMatch->addCard(2, mScout, false);
     int32_t firstFleet = 0;
-    for (VXGame* game : {&authority, &client}) {
-        const int32_t holderID = game->getPlayer(2)->getHolderCard()->getElementID();
-        for (int32_t id : {unit, companion}) {
-            PlayElement* card = game->getPlayElement(id);
-            card->moveTo(homeworldOf(*game, 2), kBorneContainmentType);
-            card->setProperty(VXCard::kControllerKey, integerValue(holderID));
-        }
-        const int32_t fleetID = game->addEnittyToNewFleet(dynamic_cast<VXCard*>(game->getPlayElement(unit)),
-                                                          homeworldOf(*game, 2), 2, false);
-        auto* fleet = dynamic_cast<VXFleet*>(game->getPlayElement(fleetID));
-        ASSERT_NE(fleet, nullptr);
-        fleet->addEntity(dynamic_cast<VXCard*>(game->getPlayElement(companion)));
-        ASSERT_TRUE(firstFleet == 0 || fleetID == firstFleet);
-        firstFleet = fleetID;
-    }
-    ASSERT_EQ(mMatch->firstDifference(), "");
+    ASSERT_NO_FATAL_FAILURE(firstFleet = fleetOfTwo(unit, companion));
 
     EXPECT_TRUE(client.moveEntityToFleet(2, unit, -1));
     const int32_t newFleet = client.getPlayElement(unit)->getIntegerProperty(VXCard::kFleetKey);
     EXPECT_NE(newFleet, firstFleet) << "the order applies on the client at once";
     ASSERT_TRUE(mMatch->deliverAll());
     ASSERT_EQ(ordersOf(authority)->getQueuedCommands().at(2).size(), 1u);
-    // The breakthrough's empty lists, then Done on both seats.
-    EXPECT_TRUE(client.listItemSelected(2, 0, 0, true));
-    EXPECT_TRUE(authority.listItemSelected(1, 0, 0, true));
-    EXPECT_TRUE(client.buttonPressedWithText(2, 1, ""));
-    EXPECT_TRUE(authority.buttonPressed(1, 1, false));
-    ASSERT_TRUE(mMatch->deliverAll());
+    ASSERT_NO_FATAL_FAILURE(finishPlanning());
 
     EXPECT_EQ(mMatch->firstDifference(), "");
     for (VXGame* game : {&authority, &client}) {
@@ -330,3 +347,62 @@ TEST_F(OrdersLoopbackTest, AComputerSeatOnTheClientSendsItsAnswersAndOrders)
     EXPECT_FALSE(ordersOf(authority)->isPlayerDone(1));
 }
 
+
+// A computer opponent on the client that splits its fleet by the units'
+// objectives sends the fleet moves to the authority as it sends its other
+// orders: the authority holds them, and both seats end the planning with
+// the units in the same two new fleets.
+TEST_F(OrdersLoopbackTest, AComputerSeatOnTheClientSendsItsFleetMoves)
+{
+    VXGame& authority = mMatch->authority();
+    VXGame& client = mMatch->client();
+    const int32_t unit = mMatch->addCard(2, mScout, false);
+    const int32_t companion = mMatch->addCard(2, mScout, false);
+    int32_t firstFleet = 0;
+    ASSERT_NO_FATAL_FAILURE(firstFleet = fleetOfTwo(unit, companion));
+    client.getPlayElement(unit)->setTaskType(kControlTask);
+    client.getPlayElement(unit)->setTaskTarget(homeworldOf(client, 1)->getElementID());
+    client.getPlayElement(companion)->setTaskType(kControlTask);
+    client.getPlayElement(companion)->setTaskTarget(homeworldOf(client, 2)->getElementID());
+    VXAIController seat;
+    seat.setGame(&client);
+    seat.setPlayerID(LoopbackMatch::kClientSeat);
+
+    seat.groupAssignedUnits();
+    ASSERT_TRUE(mMatch->deliverAll());
+    const auto& planned = ordersOf(authority)->getQueuedCommands();
+    ASSERT_TRUE(planned.contains(2));
+    EXPECT_EQ(planned.at(2).size(), 2u);
+    EXPECT_EQ(ordersOf(client)->getQueuedCommands().at(2).size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(finishPlanning());
+
+    EXPECT_EQ(mMatch->firstDifference(), "");
+    for (VXGame* game : {&authority, &client}) {
+        SCOPED_TRACE(game == &authority ? "authority" : "client");
+        EXPECT_EQ(game->getTurnNumber(), 2);
+        const int32_t unitFleet = game->getPlayElement(unit)->getIntegerProperty(VXCard::kFleetKey);
+        const int32_t companionFleet = game->getPlayElement(companion)->getIntegerProperty(VXCard::kFleetKey);
+        EXPECT_NE(unitFleet, firstFleet);
+        EXPECT_NE(companionFleet, firstFleet);
+        EXPECT_NE(unitFleet, companionFleet);
+        EXPECT_EQ(game->getPlayElement(firstFleet), nullptr) << "the emptied fleet is gone";
+        EXPECT_NE(dynamic_cast<VXFleet*>(game->getPlayElement(unitFleet)), nullptr);
+        EXPECT_NE(dynamic_cast<VXFleet*>(game->getPlayElement(companionFleet)), nullptr);
+    }
+}
+
+// The authority restored while its seat's research list is open shows that
+// list again, as the screen that opens a restored match has it do; the
+// seat's answer then finishes the planning on both seats alike.
+TEST_F(OrdersLoopbackTest, ARestoredAuthorityShowsItsSeatsOpenListAgain)
+{
+    mMatch->authority().deleteDisplayActions();
+    ASSERT_EQ(mMatch->restoreAuthority([](VXGame&) {}), "");
+    int32_t dialogs = 0;
+    for (const DisplayAction* action : mMatch->authority().getDisplayActions())
+        dialogs += action->getType() == kTechChoiceDialog;
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_NO_FATAL_FAILURE(finishPlanning());
+    EXPECT_EQ(mMatch->firstDifference(), "");
+    EXPECT_EQ(mMatch->authority().getTurnNumber(), 2);
+}

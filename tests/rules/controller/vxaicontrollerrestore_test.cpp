@@ -1,0 +1,88 @@
+#include "aiseatsmatchfixture.h"
+
+#include "rules/queuedcommands/queuedcommand_changeproduction.h"
+#include "testsupport/loopbackmatch.h"
+#include "testsupport/streambytes.h"
+
+#include <string>
+
+namespace {
+
+constexpr int32_t kOrdersSavedTurn = 3;
+// Five turns on, past the council vote of turn 6.
+constexpr int32_t kOrdersComparedTurn = 8;
+
+// The human's chair plans each turn until the orders of the turn wait for
+// it; false when the match ended or stopped first.
+bool playUntilHumansOrders(VXMainController& match, HumanChairSeat& seat, int32_t turn)
+{
+    for (;;) {
+        const VXSimultaneousQueuedPlayState* orders = ordersStateOf(match);
+        if (match.getTurnNumber() >= turn && orders
+            && orders->getStep() == VXSimultaneousQueuedPlayState::kWaitForCommandsPlayState
+            && !orders->isPlayerDone(VXMainController::kHumanPlayerID))
+            return true;
+        if (match.isGameOver() || !seat.playTurn())
+            return false;
+    }
+}
+
+} // namespace
+
+// A practice match saved in turn 3's planning, while the human has given
+// an order and the computer seat has queued its own, restored into a fresh
+// controller, plays on as the match does without the save: five turns on,
+// past a council vote, the same record and the same match.
+// Not to the end, and not the random source's position: the computer
+// seat's memory from turn to turn (its strategy and sub-strategy, which its
+// next assessment reads) is not saved with the match, so the restored seat
+// draws otherwise in its assessments, and in turn 9 it builds otherwise.
+TEST_F(AISeatsMatchTest, AMatchSavedWithOrdersQueuedOnBothSeatsPlaysOnAsTheUninterruptedOne)
+{
+    std::string records[2];
+    std::unique_ptr<VXMainController> ends[2];
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "saved and restored" : "uninterrupted");
+        std::unique_ptr<VXMainController> match = startMatch(true, [](VXMainController& game) {
+            game.getAIController()->setAIMode(1);
+        });
+        ASSERT_NE(match, nullptr);
+        {
+            HumanChairSeat seat(*match);
+            ASSERT_TRUE(playUntilHumansOrders(*match, seat, kOrdersSavedTurn));
+        }
+        const auto* human = static_cast<VXPlayer*>(match->getPlayer(VXMainController::kHumanPlayerID));
+        ASSERT_TRUE(match->changeProduction(VXMainController::kHumanPlayerID, human->getHomePlanetID(),
+                                            QueuedCommand_ChangeProduction::kBuildQueueScout, 1));
+        const auto& queued = ordersStateOf(*match)->getQueuedCommands();
+        for (const int32_t playerID : {VXMainController::kHumanPlayerID, VXMainController::kComputerPlayerID}) {
+            ASSERT_TRUE(queued.contains(playerID)) << playerID;
+            EXPECT_FALSE(queued.at(playerID).empty()) << playerID;
+        }
+        if (saved) {
+            const std::unique_ptr<BinaryStream> state = match->convertComponentToData();
+            ASSERT_NE(state, nullptr);
+            const std::vector<uint8_t> bytes = bytesOf(*state);
+            match.reset();
+            match = std::make_unique<VXMainController>();
+            match->setLoggingEnabled(true);
+            match->setAIEnabled(true);
+            match->setUseAIValues(true);
+            match->setMyPlayerID(VXMainController::kHumanPlayerID);
+            match->setServerMode(true);
+            BinaryStream stream;
+            load(stream, bytes);
+            ASSERT_TRUE(match->reconstructComponentFromData(stream));
+            Game::setCurrentGame(match.get());
+            ASSERT_NE(match->getAIController(), nullptr);
+            match->getAIController()->setAIMode(1);
+        }
+        HumanChairSeat seat(*match);
+        ASSERT_TRUE(playUntilHumansOrders(*match, seat, kOrdersComparedTurn));
+        records[saved] = takeRecord(VXMainController::kMatchID);
+        ends[saved] = std::move(match);
+    }
+    EXPECT_EQ(ends[1]->getTurnNumber(), ends[0]->getTurnNumber());
+    EXPECT_EQ(records[1], records[0]);
+    EXPECT_EQ(LoopbackMatch::firstDifference(*ends[0], *ends[1], false), "");
+}
