@@ -11,6 +11,7 @@
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/ui/hvgenericdialog.h"
+#include "common/ui/hvpreferencesdialog.h"
 #include "common/ui/hvscreen.h"
 
 #include <QGuiApplication>
@@ -64,6 +65,18 @@ void HVMainWindow::showError(const QString& text)
     dialog->adjustSize();
     dialog->move(mapToGlobal(rect().center()) - dialog->rect().center());
     dialog->show();
+}
+
+HVPreferencesDialog* HVMainWindow::showPreferences()
+{
+    if (auto* open = findChild<HVPreferencesDialog*>("prefDialog"))
+        return open;
+    auto* dialog = new HVPreferencesDialog(this, "prefDialog");
+    dialog->setFixedSize(600, 420);
+    dialog->buildFrame();
+    dialog->move(mapToGlobal(rect().center()) - dialog->rect().center());
+    dialog->show();
+    return dialog;
 }
 
 namespace {

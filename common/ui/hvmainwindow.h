@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 class HVDeckPrinter;
+class HVPreferencesDialog;
 class HVScreen;
 class HVStyle;
 class QHBoxLayout;
@@ -56,6 +57,9 @@ public:
     // The deck printer of a filter-panel screen, a child of the screen named
     // "deckPrinter"; the game's window makes its own kind.
     virtual HVDeckPrinter* createDeckPrinter(HVScreen* screen);
+    // The preferences dialog "prefDialog", 600 by 420 pixels, built and shown
+    // centred on the window; the one already open when there is one.
+    HVPreferencesDialog* showPreferences();
 
 public slots:
     // The magnified-card panels show the element.
