@@ -166,22 +166,14 @@ void HVGenericDialog::setupDialog(QWidget* content, const QString& label1, const
     // A box set up without its frame gets the plain one.
     if (!mContainerBG)
         HVGenericDialog::buildFrame();
-    if (HVStyle* style = HVStyle::instance()) {
-        HVWidgetUtils::setBackgroundPixmap(mMainWidget, style->parchmentPixmap(this));
-        mMainWidget->setAutoFillBackground(true);
-    }
+    setParchmentBackground(mMainWidget);
     if (content->parentWidget() != mMainWidget) {
         const bool hidden = content->isHidden();
         content->setParent(mMainWidget);
         content->setHidden(hidden);
     }
-    auto* outer = new QVBoxLayout(mMainWidget);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* inner = new QVBoxLayout;
-    inner->setContentsMargins(5, 5, 5, 5);
-    inner->setSpacing(5);
-    outer->addLayout(inner);
+    QVBoxLayout* outer = nullptr;
+    QVBoxLayout* inner = pageLayouts(mMainWidget, outer);
     inner->addWidget(content, 0);
     inner->addSpacing(10);
 
@@ -232,6 +224,26 @@ void HVGenericDialog::setupDialog(QWidget* content, const QString& label1, const
     }
     mContainerBG->addWidgetToStack(mMainWidget, 0);
     mContainerBG->setActiveWidgetInStack(0);
+}
+
+void HVGenericDialog::setParchmentBackground(QWidget* page)
+{
+    if (HVStyle* style = HVStyle::instance()) {
+        HVWidgetUtils::setBackgroundPixmap(page, style->parchmentPixmap(this));
+        page->setAutoFillBackground(true);
+    }
+}
+
+QVBoxLayout* HVGenericDialog::pageLayouts(QWidget* page, QVBoxLayout*& outer)
+{
+    outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* inner = new QVBoxLayout;
+    inner->setContentsMargins(5, 5, 5, 5);
+    inner->setSpacing(5);
+    outer->addLayout(inner);
+    return inner;
 }
 
 void HVGenericDialog::setupOk(QWidget* content, bool closeOnError)

@@ -9,6 +9,7 @@
 class HVContainerBG;
 class HVLabel;
 class QEventLoop;
+class QVBoxLayout;
 
 // The base of the client's dialogs: a frameless widget that draws its own
 // skinned frame (a titled panel with help and close buttons), moves when its
@@ -159,6 +160,12 @@ signals:
     void linkClicked(HVLabel* label, const QString& link, const QRect& area);
 
 protected:
+    // The style's parchment for this dialog behind the page.
+    void setParchmentBackground(QWidget* page);
+    // A vertical layout on the page without margins, holding the returned
+    // one, whose margins and spacing are 5.
+    static QVBoxLayout* pageLayouts(QWidget* page, QVBoxLayout*& outer);
+
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

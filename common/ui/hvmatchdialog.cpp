@@ -6,7 +6,6 @@
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvsettings.h"
-#include "common/kernel/hvstyle.h"
 #include "common/lobby/lobby.h"
 #include "common/lobby/match.h"
 #include "common/networking/lobbyservice.h"
@@ -18,7 +17,6 @@
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvmatchplayerbox.h"
 #include "common/widgets/hvroundedframebox.h"
-#include "common/widgets/hvwidgetutils.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -130,10 +128,7 @@ void HVMatchDialog::buildFrame()
     HVGenericDialog::buildFrame();
     enableHelpButton("gamelobby.");
     QWidget* content = mainWidget();
-    if (HVStyle* style = HVStyle::instance()) {
-        HVWidgetUtils::setBackgroundPixmap(content, style->parchmentPixmap(this));
-        content->setAutoFillBackground(true);
-    }
+    setParchmentBackground(content);
     containerBG()->addWidgetToStack(content, 0);
     containerBG()->setActiveWidgetInStack(0);
     enableCloseButton();

@@ -1,8 +1,6 @@
 #include "common/ui/hvprogressdialog.h"
 
-#include "common/kernel/hvstyle.h"
 #include "common/widgets/hvcontainerbg.h"
-#include "common/widgets/hvwidgetutils.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -19,10 +17,7 @@ void HVProgressDialog::buildFrame()
     containerBG()->setPanelTitle(tr("Progress"));
     auto* page = new QWidget(this);
     page->setObjectName("progressPage");
-    if (HVStyle* style = HVStyle::instance()) {
-        HVWidgetUtils::setBackgroundPixmap(page, style->parchmentPixmap(this));
-        page->setAutoFillBackground(true);
-    }
+    setParchmentBackground(page);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(5, 5, 5, 5);
     layout->setSpacing(5);

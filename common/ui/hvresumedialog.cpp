@@ -9,7 +9,6 @@
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvlistview.h"
 #include "common/widgets/hvpushbutton.h"
-#include "common/widgets/hvwidgetutils.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>
@@ -44,17 +43,9 @@ void HVResumeDialog::buildFrame()
     enableCloseButton();
 
     QWidget* page = mainWidget();
-    if (HVStyle* style = HVStyle::instance()) {
-        HVWidgetUtils::setBackgroundPixmap(page, style->parchmentPixmap(this));
-        page->setAutoFillBackground(true);
-    }
-    auto* outer = new QVBoxLayout(page);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* inner = new QVBoxLayout;
-    inner->setContentsMargins(5, 5, 5, 5);
-    inner->setSpacing(5);
-    outer->addLayout(inner);
+    setParchmentBackground(page);
+    QVBoxLayout* outer = nullptr;
+    QVBoxLayout* inner = pageLayouts(page, outer);
 
     mListView = new HVListView(page, "listview");
     mListView->applyFontSize();

@@ -6,12 +6,10 @@
 #include "common/kernel/hvdisplayactionevent.h"
 #include "common/kernel/hveventsink.h"
 #include "common/kernel/hvsettings.h"
-#include "common/kernel/hvstyle.h"
 #include "common/networking/lobbyservice.h"
 #include "common/ui/hvmainwindow.h"
 #include "common/widgets/hvchatpanel.h"
 #include "common/widgets/hvcontainerbg.h"
-#include "common/widgets/hvwidgetutils.h"
 
 #include <QVBoxLayout>
 
@@ -37,10 +35,7 @@ void HVTournamentDialog::buildFrame()
     enableCloseButton();
     enableHelpButton("tournamentwindow.");
     QWidget* page = mainWidget();
-    if (HVStyle* style = HVStyle::instance()) {
-        HVWidgetUtils::setBackgroundPixmap(page, style->parchmentPixmap(this));
-        page->setAutoFillBackground(true);
-    }
+    setParchmentBackground(page);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(5, 5, 5, 5);
     layout->setSpacing(5);

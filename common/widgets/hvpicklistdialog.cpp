@@ -2,13 +2,11 @@
 
 #include "common/game/game.h"
 #include "common/game/gameturn.h"
-#include "common/kernel/hvstyle.h"
 #include "common/state/pickliststate.h"
 #include "common/state/statemachine.h"
 #include "common/widgets/hvcheckbox.h"
 #include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvlabel.h"
-#include "common/widgets/hvwidgetutils.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -43,10 +41,7 @@ void HVPickListDialog::buildContents()
     setDialogTitle(mPickTitle);
     auto* page = new QWidget(containerBG());
     page->setObjectName("pickListPage");
-    if (HVStyle* style = HVStyle::instance()) {
-        HVWidgetUtils::setBackgroundPixmap(page, style->parchmentPixmap(this));
-        page->setAutoFillBackground(true);
-    }
+    setParchmentBackground(page);
     containerBG()->addWidgetToStack(page, 0);
     containerBG()->setActiveWidgetInStack(0);
     auto* layout = new QVBoxLayout(page);
