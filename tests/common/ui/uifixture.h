@@ -152,6 +152,8 @@ protected:
         QDir(QString::fromStdString(mPictures->path())).mkpath("odbs");
         writePictureStore(mPictures->path() + "/odbs/_Generic",
                           {{"sidetab", {{kTabWidth, kTabHeight}, kTab}},
+                           {"button_lg", {{80, 24}, kTab}},
+                           {"closebutton", {{14, 14}, kTab}},
                            {"sidetab_active", {{kTabWidth, kTabHeight}, kActiveTab}}});
         writePictureStore(mPictures->path() + "/odbs/_Test", {{"sidetab", {{kTabWidth, kTabHeight}, kTestSkin}}});
         ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("_Generic", HVPixmapFactory::kSkinImage));
