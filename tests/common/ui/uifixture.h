@@ -86,6 +86,7 @@ public:
     static constexpr int kUnknownScreen = 99;
 
     NavigatorWindow() : HVMainWindow(nullptr, "mainWindow", false) {}
+    using HVMainWindow::replaceScreen;
 
     void showScreen(HVChangeScreenEvent* event) override
     {
