@@ -295,7 +295,7 @@ void HVPreferencesDialog::acceptChanges()
     if (HVSettings::getAccountID() != 0)
         storeAccountPrefs();
     HVSettings::syncInstance();
-    emit HVSettingsObserver::instance()->preferencesUpdated();
+    HVSettingsObserver::instance()->notifyPreferencesUpdated();
     close();
 }
 
