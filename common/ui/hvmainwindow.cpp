@@ -10,6 +10,7 @@
 #include "common/kernel/hveventsink.h"
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvpixmapfactory.h"
+#include "common/kernel/textcleaning.h"
 #include "common/ui/hvgenericdialog.h"
 #include "common/ui/hvpreferencesdialog.h"
 #include "common/ui/hvscreen.h"
@@ -60,7 +61,8 @@ void HVMainWindow::showError(const QString& text)
 {
     auto* dialog = new HVGenericDialog(this, nullptr, Qt::Window | Qt::FramelessWindowHint);
     dialog->setDialogTitle(tr("Error"));
-    dialog->setupOkMessage(text);
+    // The text is shown as it stands, whatever markup it holds.
+    dialog->setupOkMessage(escapeEngineMarkup(text));
     dialog->setErrorAction(0);
     dialog->adjustSize();
     dialog->move(mapToGlobal(rect().center()) - dialog->rect().center());

@@ -345,6 +345,13 @@ void HVContainerBG::updateFrameRects()
     mInnerRect = rect().adjusted(mTrims[0], mTrims[1], mTrims[2], mTrims[3]);
 }
 
+QBitmap HVContainerBG::trimMask() const
+{
+    if (HVStyle* style = HVStyle::instance())
+        return style->containerMask(this);
+    return QBitmap();
+}
+
 void HVContainerBG::renderBackground()
 {
     if (width() <= 0 || height() <= 0)

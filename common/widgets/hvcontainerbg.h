@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBitmap>
 #include <QFrame>
 #include <QList>
 #include <QMap>
@@ -92,6 +93,9 @@ public:
     // The inner rectangle: the panel less the trims.
     QRect innerRect() const { return mInnerRect; }
     void updateFrameRects();
+    // The panel's outline as the style cuts it: the window mask of a
+    // frameless dialog; null (no mask) without a style.
+    QBitmap trimMask() const;
     const QPixmap& background() const { return mBackground; }
 
     static void setHelpURLPrefix(const char* prefix);
