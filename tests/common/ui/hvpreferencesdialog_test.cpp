@@ -752,7 +752,8 @@ TEST_F(PreferencesDialogTest, AnAcceptedPreferenceIsWhatItsFollowerReadsAfterThe
     // The follower reads the entry when told; the dialog must have stored it
     // by then.
     std::vector<bool> readOnNotice;
-    QObject::connect(HVSettingsObserver::instance(), &HVSettingsObserver::preferencesUpdated, [&] {
+    QObject follower;
+    QObject::connect(HVSettingsObserver::instance(), &HVSettingsObserver::preferencesUpdated, &follower, [&] {
         readOnNotice.push_back(HVSettings::instance()->readAccountBoolEntry("/prefs/crossweaveMatches", true));
     });
     for (const int choice : {1, 0}) {
