@@ -3,7 +3,7 @@
 #include "common/account/accountregistry.h"
 #include "common/all/valuedata.h"
 #include "common/kernel/hvpixmapfactory.h"
-#include "common/ui/hvmainwindow.h"
+#include "testsupport/testmainwindow.h"
 #include "common/kernel/hvtextengine.h"
 #include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvlistviewitem.h"
@@ -335,7 +335,7 @@ TEST_F(StyleTest, ScrollBarsGetTheSkinTrackTheHorizontalOneTurned)
 
 TEST_F(StyleTest, UserRowsTakeTheAccountsNameIconAndStatusColour)
 {
-    HVMainWindow window(nullptr, "main", false);
+    TestMainWindow window(nullptr, "main", false);
     sMainWindow = &window;
     const struct {
         int status;

@@ -1,8 +1,8 @@
 #include "common/kernel/smtp.h"
 #include "common/ui/hvgenericdialog.h"
-#include "common/ui/hvmainwindow.h"
 #include "common/widgets/hvlabel.h"
 #include "testsupport/qtapplication.h"
+#include "testsupport/testmainwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -225,7 +225,7 @@ TEST_F(SmtpTest, AnOverlongReplyLineOrReplyEndsTheDialogueWithItsError)
 
 TEST_F(SmtpTest, ARefusedRecipientShowsTheReplyInAnErrorBoxAndEndsTheDialogue)
 {
-    HVMainWindow window(nullptr, "main", false);
+    TestMainWindow window(nullptr, "main", false);
     sMainWindow = &window;
     start();
     walkTo(3);

@@ -6,6 +6,7 @@
 #include "common/widgets/hvlabel.h"
 #include "dialogfixture.h"
 #include "testsupport/messagecapture.h"
+#include "testsupport/testmainwindow.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -355,12 +356,6 @@ class SkinnedScreen : public HVScreen
 public:
     using HVScreen::HVScreen;
     QString skinName() const override { return "Nebula"; }
-};
-
-class TestMainWindow : public HVMainWindow
-{
-public:
-    using HVMainWindow::HVMainWindow;
 };
 
 TEST_F(GenericDialogTest, ADialogTakesTheSkinOfTheCurrentScreenElseTheStyles)

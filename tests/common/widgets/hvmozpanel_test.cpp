@@ -1,7 +1,7 @@
 #include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvcmcarddatasource.h"
 #include "common/kernel/hvdatasourcehelper.h"
-#include "common/ui/hvmainwindow.h"
+#include "testsupport/testmainwindow.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvmozpanel.h"
 #include "widgetfixture.h"
@@ -26,7 +26,7 @@ protected:
     {
         WidgetTest::SetUp();
         mFormerWindow = sMainWindow;
-        mWindow = std::make_unique<HVMainWindow>(nullptr, "mainWindow", false);
+        mWindow = std::make_unique<TestMainWindow>(nullptr, "mainWindow", false);
         sMainWindow = mWindow.get();
         mSource = std::make_unique<HVCMCardDataSource>(nullptr);
         mSource->setHelper(new MozCardHelper);
@@ -52,7 +52,7 @@ protected:
     }
 
     HVMainWindow* mFormerWindow = nullptr;
-    std::unique_ptr<HVMainWindow> mWindow;
+    std::unique_ptr<TestMainWindow> mWindow;
     std::unique_ptr<HVCMCardDataSource> mSource;
 };
 
