@@ -14,6 +14,7 @@
 #include "common/networking/lobbyservice.h"
 #include "common/ui/hvmainwindow.h"
 #include "common/ui/hvpreferencesdialog.h"
+#include "common/ui/hvscreen.h"
 #include "common/widgets/hvavatarlabel.h"
 #include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvcustommenuitem.h"
@@ -28,6 +29,7 @@
 #include "dialogfixture.h"
 #include "testsupport/messagecapture.h"
 #include "testsupport/networkdefaults.h"
+#include "testsupport/testmainwindow.h"
 #include "testsupport/values.h"
 
 #include <QButtonGroup>
@@ -402,7 +404,7 @@ TEST_F(PreferencesDialogTest, TheAccountPageShowsTheNamesEscapedAndCutsTheMessag
 
 TEST_F(PreferencesDialogTest, TheLanguageNoticeShowsOnlyWhenTheLanguageChanged)
 {
-    HVMainWindow window(nullptr, "main", false);
+    TestMainWindow window(nullptr, "main", false);
     HVMainWindow* former = sMainWindow;
     sMainWindow = &window;
     const struct
@@ -764,6 +766,36 @@ TEST_F(PreferencesDialogTest, AnAcceptedPreferenceIsWhatItsFollowerReadsAfterThe
         clickButton("acceptButton");
     }
     EXPECT_EQ(readOnNotice, std::vector<bool>({false, true}));
+}
+
+TEST_F(PreferencesDialogTest, TheMainWindowShowsOneDialogAtATimeCentredOnItsScreen)
+{
+    TestMainWindow window(nullptr, "main", false);
+    window.resize(1000, 700);
+    auto* screen = new HVScreen(&window, "screen");
+    window.setInitialScreen(screen);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QPointer<HVPreferencesDialog> first = window.showPreferences();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first->objectName(), "prefDialog");
+    EXPECT_EQ(first->size(), QSize(600, 420));
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->containerBG()->tabBar()->count(), 5) << "the frame is built";
+    const QPoint centre = screen->mapToGlobal(QPoint((screen->width() - 600) / 2, (screen->height() - 420) / 2));
+    EXPECT_EQ(first->pos(), centre);
+
+    first->move(first->pos() + QPoint(30, 20));
+    const QPoint moved = first->pos();
+    EXPECT_EQ(window.showPreferences(), first.data());
+    EXPECT_EQ(first->pos(), moved) << "the open dialog is neither placed nor built again";
+    EXPECT_EQ(window.findChildren<HVPreferencesDialog*>().size(), 1);
+
+    mDialog = first.data();
+    clickButton("cancelButton");
+    EXPECT_TRUE(first.isNull());
+    EXPECT_NE(window.showPreferences(), nullptr);
+    EXPECT_EQ(window.findChildren<HVPreferencesDialog*>().size(), 1);
 }
 
 } // namespace
