@@ -362,12 +362,15 @@ TEST_F(PreferencesDialogTest, AcceptWritesEveryControlSendsOnlyChangedProperties
 TEST_F(PreferencesDialogTest, LoggedOutTheAccountBoxesAreGreyedAndOnlyLocalEntriesAreWritten)
 {
     mSettings.settings().writeAccountEntry("/prefs/soundOn", false);
-    HVPreferencesDialog& dialog = open();
-    clickTab(1);
-    for (const char* name : {"realNameLabel", "emailAddressLabel"})
-        EXPECT_TRUE(dialog.findChild<HVLabel*>(name)->text().endsWith("<i>Not logged in.</i>")) << name;
-    for (const char* name : {"accountInfoBox", "privacyOptionsBox"}) {
+    ChoicesDialog& dialog = open<ChoicesDialog>(true);
+    const struct
+    {
+        int page;
+        const char* box;
+    } boxes[] = {{0, "playerAvatarBox"}, {0, "advPathTokens"}, {1, "accountInfoBox"}, {1, "privacyOptionsBox"}};
+    for (const auto& [page, name] : boxes) {
         SCOPED_TRACE(name);
+        clickTab(page);
         auto* box = dialog.findChild<HVRoundedFrameBox*>(name);
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->isGrayedOut());
@@ -375,6 +378,9 @@ TEST_F(PreferencesDialogTest, LoggedOutTheAccountBoxesAreGreyedAndOnlyLocalEntri
         EXPECT_EQ(QColor(image.pixel(image.width() / 2, image.height() / 2)), kGray);
     }
     EXPECT_FALSE(dialog.findChild<HVRoundedFrameBox*>("uiPrefBox")->isGrayedOut());
+    for (const char* name : {"realNameLabel", "emailAddressLabel"})
+        EXPECT_TRUE(dialog.findChild<HVLabel*>(name)->text().endsWith("<i>Not logged in.</i>")) << name;
+    EXPECT_EQ(dialog.avatarLabel()->avatarName(), "") << "nothing loads an avatar without an account";
     for (const QButtonGroup* group : dialog.privacyGroups())
         EXPECT_EQ(group->checkedId(), 2) << group->objectName().toStdString();
     QTest::keyClicks(dialog.findChild<HVLineEdit*>("urlEdit"), "typed.example");
