@@ -1,5 +1,6 @@
 #include "common/ui/hvpreferencesdialog.h"
 
+#include "common/account/account.h"
 #include "common/account/accountregistry.h"
 #include "common/all/exception.h"
 #include "common/all/propertyset.h"
@@ -13,37 +14,35 @@
 #include "common/kernel/hvsettings.h"
 #include "common/kernel/hvsettingsobserver.h"
 #include "common/kernel/hvsoundservice.h"
+#include "common/kernel/hvstyle.h"
+#include "common/kernel/hvtextflags.h"
 #include "common/networking/lobby_command/lobbycommand_addignorebyname.h"
 #include "common/networking/lobby_command/lobbycommand_removebuddies.h"
 #include "common/networking/lobby_command/lobbycommand_removeignore.h"
 #include "common/networking/lobbyservice.h"
 #include "common/ui/hvmainwindow.h"
-#include "common/ui/hvscreen.h"
-#include "common/account/account.h"
-#include "common/kernel/hvstyle.h"
-#include "common/kernel/hvtextflags.h"
 #include "common/widgets/hvavatarlabel.h"
 #include "common/widgets/hvcontainerbg.h"
-#include "common/widgets/hvpushbutton.h"
-#include "common/widgets/hvradiobutton.h"
-#include "common/widgets/hvtextedit.h"
-#include "common/widgets/hvtooltip.h"
-#include "common/widgets/hvwidgetutils.h"
 #include "common/widgets/hvdropdownbutton.h"
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvlineedit.h"
 #include "common/widgets/hvlistview.h"
+#include "common/widgets/hvpushbutton.h"
+#include "common/widgets/hvradiobutton.h"
 #include "common/widgets/hvroundedframebox.h"
+#include "common/widgets/hvtextedit.h"
+#include "common/widgets/hvtooltip.h"
 #include "common/widgets/hvuserlistviewitem.h"
+#include "common/widgets/hvwidgetutils.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QSpacerItem>
 #include <QLineEdit>
 #include <QSlider>
+#include <QSpacerItem>
 #include <QTextEdit>
 
 #include <algorithm>
