@@ -213,11 +213,17 @@ HVPreferencesDialog* HVMainWindow::showPreferences()
 {
     if (auto* open = findChild<HVPreferencesDialog*>("prefDialog"))
         return open;
+    HVPreferencesDialog* dialog = createPreferencesDialog();
+    dialog->buildFrame();
+    centerWidget(dialog, false);
+    dialog->show();
+    return dialog;
+}
+
+HVPreferencesDialog* HVMainWindow::createPreferencesDialog()
+{
     auto* dialog = new HVPreferencesDialog(this, "prefDialog");
     dialog->setFixedSize(600, 420);
-    dialog->buildFrame();
-    dialog->move(mapToGlobal(rect().center()) - dialog->rect().center());
-    dialog->show();
     return dialog;
 }
 

@@ -133,8 +133,11 @@ public:
     // The deck printer of a filter-panel screen, a child of the screen named
     // "deckPrinter"; the game's window makes its own kind.
     virtual HVDeckPrinter* createDeckPrinter(HVScreen* screen);
-    // The preferences dialog "prefDialog", 600 by 420 pixels, built and shown
-    // centred on the window; the one already open when there is one.
+    // A preferences dialog "prefDialog" of the window, 600 by 420 pixels; the
+    // game's window makes its own kind.
+    virtual HVPreferencesDialog* createPreferencesDialog();
+    // The preferences dialog, built and shown centred on the current screen;
+    // the one already open, as it is, when there is one.
     HVPreferencesDialog* showPreferences();
 
     // Sends the user's new online status to the service.

@@ -45,6 +45,8 @@ protected:
             {"filler_left", {{10, 30}, kFiller}},
             {"filler_middle", {{1, 30}, kFiller}},
             {"filler_right", {{10, 30}, kFiller}},
+            {"player_previous", {{16, 16}, kButton}},
+            {"player_next", {{16, 16}, kButton}},
         };
         QDir(QString::fromStdString(mPictures->path())).mkpath("odbs");
         writePictureStore(mPictures->path() + "/odbs/_Generic", skinned);
