@@ -5,6 +5,7 @@
 #include "common/lobby/match.h"
 #include "common/networking/lobbyservice.h"
 #include "common/ui/hvgenericdialog.h"
+#include "common/ui/hvjointournamentdialog.h"
 #include "common/widgets/hvtextedit.h"
 #include "uifixture.h"
 
@@ -206,6 +207,24 @@ TEST_F(DispatchTest, EachTypeLeadsToItsDialogSignalCommandOrScreenAndOthersPassO
     HVChangeScreenEvent::send(3, 8);
     const auto again = makeAction(70, 8);
     EXPECT_EQ(observe(*again), Strings{});
+}
+
+TEST_F(DispatchTest, TheJoinDialogOfATournamentQueueIsTheTournamentOne)
+{
+    const struct {
+        int group;
+        bool tournament;
+    } cases[] = {{25, true}, {30, false}, {8, false}, {99, false}};
+    for (const auto& each : cases) {
+        std::unique_ptr<HVCreateGameDialog> dialog(mWindow->createJoinDialog(mWindow.get(), "joinGameDialog", each.group));
+        auto* join = qobject_cast<HVJoinGameDialog*>(dialog.get());
+        ASSERT_NE(join, nullptr) << each.group;
+        EXPECT_EQ(qobject_cast<HVJoinTournamentDialog*>(join) != nullptr, each.tournament) << each.group;
+        EXPECT_EQ(join->matchID(), each.group);
+        EXPECT_EQ(join->objectName(), "joinGameDialog");
+        EXPECT_EQ(join->dialogTitle(), "Join Game");
+        EXPECT_EQ(join->width(), HVJoinGameDialog::kWidth);
+    }
 }
 
 TEST_F(DispatchTest, TheEndOfATournamentClearsTheBusyFlagAlone)

@@ -16,8 +16,7 @@ constexpr int kStillRunning = -7;
 
 TEST_F(ErrorBoxTest, OkRecoversOnlyFromAFatalErrorInAViewAndQuitsWithAFailingStatus)
 {
-    mWindow->start();
-    mWindow->show();
+    showFirstScreen();
     HVMainWindow* window = mWindow.get();
     const struct {
         const char* name;

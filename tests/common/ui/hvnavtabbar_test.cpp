@@ -15,9 +15,7 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        mWindow->start();
-        mWindow->show();
-        mScreen = static_cast<TestScreen*>(mWindow->currentScreen());
+        mScreen = showFirstScreen();
         mBar = makeBar(HVNavTabBar::kCollectionTab);
     }
 

@@ -23,9 +23,7 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        mWindow->start();
-        mWindow->show();
-        mScreen = static_cast<TestScreen*>(mWindow->currentScreen());
+        mScreen = showFirstScreen();
     }
     void TearDown() override
     {

@@ -190,6 +190,13 @@ protected:
         BundledFontsTest::TearDown();
     }
 
+    // Shows the window with its first screen.
+    TestScreen* showFirstScreen()
+    {
+        mWindow->start();
+        mWindow->show();
+        return static_cast<TestScreen*>(mWindow->currentScreen());
+    }
     // Sends the action to the sink as the pump does.
     static void deliver(DisplayAction& action)
     {
