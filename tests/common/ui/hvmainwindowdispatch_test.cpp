@@ -17,8 +17,8 @@
 namespace {
 
 // The user of the dispatch tests.
-constexpr int kMe = 42;
-constexpr int kOther = 7;
+constexpr int kUserId = 42;
+constexpr int kOtherId = 7;
 
 // An action of the type with the arguments.
 template <class... Arguments>
@@ -38,8 +38,8 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        HVSettings::setAccountID(kMe);
-        AccountRegistry::instance()->findOrCreate(kOther)->setName("<Zed>");
+        HVSettings::setAccountID(kUserId);
+        AccountRegistry::instance()->findOrCreate(kOtherId)->setName("<Zed>");
         addLobby(1, Lobby::kGeneralRoomType);
         addLobby(8, Lobby::kGeneralRoomType);
         addLobby(20, 7)->setSubState(2);
@@ -48,13 +48,13 @@ protected:
         addLobby(23, Lobby::kLastTournamentType)->setSubState(3);
         addLobby(24, Lobby::kFirstTournamentType);
         addLobby(25, Lobby::kTournamentKindType);
-        addLobby(26, 7)->addMember(kMe, kObserverRole);
+        addLobby(26, 7)->addMember(kUserId, kObserverRole);
         for (int group : {30, 31}) {
             auto match = std::make_unique<Match>();
             match->setGroupID(group);
             match->setLobbyType(Lobby::kMatchType);
-            match->addMember(kOther, kPlayerRole);
-            match->addMember(kMe, kPlayerRole);
+            match->addMember(kOtherId, kPlayerRole);
+            match->addMember(kUserId, kPlayerRole);
             match->setStarted(group == 31);
             LobbyService::instance()->addLobby(match.get());
             mLobbies.push_back(std::move(match));
@@ -153,30 +153,30 @@ TEST_F(DispatchTest, EachTypeLeadsToItsDialogSignalCommandOrScreenAndOthersPassO
         std::function<std::unique_ptr<DisplayAction>()> action;
         Strings seen;
     } cases[] = {
-        {[] { return makeAction(2, 8, 5, kOther, 3); },
+        {[] { return makeAction(2, 8, 5, kOtherId, 3); },
          {"text 8 <info>&lt;Zed&gt; has lost their connection, please wait for them to reconnect. (3 minute(s) "
           "remaining)</info>"}},
         {[] { return makeAction(97, 8, "Welcome, %1.", "pilot <b>"); }, {"text 8 <info>Welcome, pilot &lt;b&gt;.</info>"}},
         {[] { return makeAction(2, 99, 17); }, {}},
         {[] { return makeAction(3, 0, 1); }, {"LobbyCommand_Join"}},
         {[] { return makeAction(3, 0, 2); }, {}},
-        {[] { return makeAction(5, 30, kOther); }, {"addParticipant 7 30"}},
-        {[] { return makeAction(5, 1, kMe); }, {"addParticipant 42 1", "screen 2:0"}},
-        {[] { return makeAction(5, 8, kMe); }, {"addParticipant 42 8", "screen 3:8"}},
-        {[] { return makeAction(5, 20, kMe); }, {"addParticipant 42 20", "screen 8:20"}},
-        {[] { return makeAction(5, 21, kMe); }, {"addParticipant 42 21", "screen 9:21"}},
-        {[] { return makeAction(5, 22, kMe); }, {}},
-        {[] { return makeAction(5, 23, kMe); }, {"addParticipant 42 23", "screen 9:23"}},
-        {[] { return makeAction(5, 24, kMe); }, {}},
-        {[] { return makeAction(5, 26, kMe); }, {}},
-        {[] { return makeAction(5, 25, kMe); }, {"addParticipant 42 25", "LobbyCommand_ChangeStatus"}},
-        {[] { return makeAction(5, 30, kMe); },
+        {[] { return makeAction(5, 30, kOtherId); }, {"addParticipant 7 30"}},
+        {[] { return makeAction(5, 1, kUserId); }, {"addParticipant 42 1", "screen 2:0"}},
+        {[] { return makeAction(5, 8, kUserId); }, {"addParticipant 42 8", "screen 3:8"}},
+        {[] { return makeAction(5, 20, kUserId); }, {"addParticipant 42 20", "screen 8:20"}},
+        {[] { return makeAction(5, 21, kUserId); }, {"addParticipant 42 21", "screen 9:21"}},
+        {[] { return makeAction(5, 22, kUserId); }, {}},
+        {[] { return makeAction(5, 23, kUserId); }, {"addParticipant 42 23", "screen 9:23"}},
+        {[] { return makeAction(5, 24, kUserId); }, {}},
+        {[] { return makeAction(5, 26, kUserId); }, {}},
+        {[] { return makeAction(5, 25, kUserId); }, {"addParticipant 42 25", "LobbyCommand_ChangeStatus"}},
+        {[] { return makeAction(5, 30, kUserId); },
          {"addParticipant 7 30", "addParticipant 42 30", "LobbyCommand_ChangeStatus"}},
-        {[] { return makeAction(5, 31, kMe); }, {}},
-        {[] { return makeAction(5, 77, kMe); }, {}},
-        {[] { return makeAction(56, 30, IntegerList{kOther, 9}); }, {"addParticipant 7 30", "addParticipant 9 30"}},
+        {[] { return makeAction(5, 31, kUserId); }, {}},
+        {[] { return makeAction(5, 77, kUserId); }, {}},
+        {[] { return makeAction(56, 30, IntegerList{kOtherId, 9}); }, {"addParticipant 7 30", "addParticipant 9 30"}},
         {[] { return makeAction(56, 30, IntegerList{}); }, {}},
-        {[] { return makeAction(6, 30, kOther); }, {"removeParticipant 7 30"}},
+        {[] { return makeAction(6, 30, kOtherId); }, {"removeParticipant 7 30"}},
         {[] { return makeAction(9, "bad deck"); }, {"dialog Error in a view"}},
         {[] { return makeAction(10); }, {}},
         {[] { return makeAction(63); }, {}},
@@ -193,8 +193,8 @@ TEST_F(DispatchTest, EachTypeLeadsToItsDialogSignalCommandOrScreenAndOthersPassO
         {[] { return makeAction(76, 3, 25, 2, 600); }, {"updateTournamentTimer 3 25 2 600"}},
         {[] { return makeAction(77, 3, 25, 2, 540); }, {"updateTournamentTimer 3 25 2 540"}},
         {[] { return makeAction(86, 21); }, {"dialog Error in a view"}},
-        {[] { return makeAction(122, kOther, 30, true); }, {"ready 7 1"}},
-        {[] { return makeAction(122, kOther, 77, true); }, {}},
+        {[] { return makeAction(122, kOtherId, 30, true); }, {"ready 7 1"}},
+        {[] { return makeAction(122, kOtherId, 77, true); }, {}},
         {[] { return makeAction(4, 1); }, {"passed on"}},
         {[] { return makeAction(1000); }, {"passed on"}},
     };
@@ -229,7 +229,7 @@ TEST_F(DispatchTest, TheJoinDialogOfATournamentQueueIsTheTournamentOne)
 
 TEST_F(DispatchTest, TheEndOfATournamentClearsTheBusyFlagAlone)
 {
-    const auto queue = makeAction(5, 25, kMe);
+    const auto queue = makeAction(5, 25, kUserId);
     deliver(*queue);
     EXPECT_TRUE(mWindow->isBusy());
     EXPECT_EQ(mWindow->tournamentQueueLobby(), 25);
@@ -274,19 +274,20 @@ TEST_F(DispatchTest, AFilterInstalledLaterSeesTheActionFirst)
 // text, an integer list or an instance-id list.
 void addRandomArgument(DisplayAction& action, QRandomGenerator& random)
 {
-    static const int kValues[] = {-1, 0, 1, 2, 5, 8, 20, 25, 30, 31, kOther, kMe, 1000000};
+    static const int kValues[] = {-1, 0, 1, 2, 5, 8, 20, 25, 30, 31, kOtherId, kUserId, 1000000};
     switch (random.bounded(5)) {
     case 0: action.addArg(kValues[random.bounded(int(std::size(kValues)))]); break;
     case 1: action.addArg(random.bounded(2) == 1); break;
     case 2: action.addArg("%1 text %2"); break;
-    case 3: action.addArg(IntegerList{kOther, kMe}); break;
+    case 3: action.addArg(IntegerList{kOtherId, kUserId}); break;
     default: action.addArg(InstanceIDList(1)); break;
     }
 }
 
 TEST_F(DispatchTest, RandomArgumentsForEveryHandledTypeAreLoggedAndDroppedWithoutEscaping)
 {
-    const int handled[] = {2, 3, 5, 6, 9, 10, 17, 19, 20, 23, 24, 25, 26, 31, 56, 63, 70, 76, 77, 86, 91, 97, 122};
+    const int handled[] = {2,  3,  5,  6,  9,  10, 11, 12, 13, 17, 19, 20, 23, 24, 25, 26, 31, 49,
+                           50, 56, 59, 60, 62, 63, 66, 70, 71, 75, 76, 77, 84, 85, 86, 91, 97, 122};
     QRandomGenerator random(60);
     for (int round = 0; round < 40; ++round) {
         for (int type : handled) {
