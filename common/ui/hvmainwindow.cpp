@@ -17,6 +17,7 @@
 #include "common/ui/hvgenericdialog.h"
 #include "common/ui/hvjointournamentdialog.h"
 #include "common/ui/hvpreferencesdialog.h"
+#include "common/ui/hvprogressdialog.h"
 #include "common/ui/hvscreen.h"
 #include "common/ui/hvtextstylesheet.h"
 #include "common/widgets/hvchatpanel.h"
@@ -72,6 +73,10 @@ HVMainWindow::~HVMainWindow()
     // a window already gone.
     for (HVGenericDialog* offer : findChildren<HVGenericDialog*>("offerAdjourn"))
         disconnect(offer, nullptr, this, nullptr);
+    // The screens and dialogs go while the window is whole: the dialogs'
+    // destroyed() reaches the window's slots.
+    mCurrentScreen = nullptr;
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 QString HVMainWindow::geometryKey(const char* name)
@@ -231,6 +236,24 @@ HVPreferencesDialog* HVMainWindow::createPreferencesDialog()
     auto* dialog = new HVPreferencesDialog(this, "prefDialog");
     dialog->setFixedSize(600, 420);
     return dialog;
+}
+
+void HVMainWindow::showProgress(const QString& text, int totalSteps)
+{
+    closeProgress();
+    mProgressDialog = new HVProgressDialog(this, nullptr);
+    mProgressDialog->buildFrame();
+    showBox(mProgressDialog);
+    mProgressDialog->setProgressText(text);
+    mProgressDialog->setTotalSteps(totalSteps);
+}
+
+void HVMainWindow::closeProgress()
+{
+    if (!mProgressDialog)
+        return;
+    mProgressDialog->closeDialog();
+    mProgressDialog = nullptr;
 }
 
 void HVMainWindow::sendLobbyStatus(int status)

@@ -6,9 +6,12 @@
 #include "common/networking/lobbyservice.h"
 #include "common/ui/hvgenericdialog.h"
 #include "common/ui/hvjointournamentdialog.h"
+#include "common/ui/hvprogressdialog.h"
 #include "common/widgets/hvtextedit.h"
 #include "uifixture.h"
 
+#include <QLabel>
+#include <QProgressBar>
 #include <QRandomGenerator>
 
 #include <functional>
@@ -131,7 +134,9 @@ protected:
             auto* dialog = qobject_cast<HVGenericDialog*>(widget);
             if (dialog && !before.contains(widget) && dialog->isVisible()) {
                 const bool view = dialog->findChild<HVTextEdit*>() != nullptr;
-                seen.push_back("dialog " + dialog->dialogTitle().toStdString() + (view ? " in a view" : ""));
+                const QString title = dialog->dialogTitle();
+                const QString shown = title.isEmpty() ? dialog->metaObject()->className() : title;
+                seen.push_back("dialog " + shown.toStdString() + (view ? " in a view" : ""));
             }
         }
         for (const auto& [screen, argument] : mWindow->requests)
@@ -169,7 +174,8 @@ TEST_F(DispatchTest, EachTypeLeadsToItsDialogSignalCommandOrScreenAndOthersPassO
         {[] { return makeAction(5, 23, kUserId); }, {"addParticipant 42 23", "screen 9:23"}},
         {[] { return makeAction(5, 24, kUserId); }, {}},
         {[] { return makeAction(5, 26, kUserId); }, {}},
-        {[] { return makeAction(5, 25, kUserId); }, {"addParticipant 42 25", "LobbyCommand_ChangeStatus"}},
+        {[] { return makeAction(5, 25, kUserId); },
+         {"addParticipant 42 25", "LobbyCommand_ChangeStatus", "dialog Tournament in a view"}},
         {[] { return makeAction(5, 30, kUserId); },
          {"addParticipant 7 30", "addParticipant 42 30", "LobbyCommand_ChangeStatus"}},
         {[] { return makeAction(5, 31, kUserId); }, {}},
@@ -188,6 +194,7 @@ TEST_F(DispatchTest, EachTypeLeadsToItsDialogSignalCommandOrScreenAndOthersPassO
         {[] { return makeAction(24, "maintenance at noon"); }, {"dialog System Message"}},
         {[] { return makeAction(25, 4, 5, true); }, {"changeLobbyStatus 4 5 1"}},
         {[] { return makeAction(26, 0, 30); }, {"dialog Error in a view"}},
+        {[] { return makeAction(27, 0, 0, 5); }, {"dialog HVProgressDialog"}},
         {[&] { return makeAction(31, instances); }, {"removeInstances 2"}},
         {[] { return makeAction(70, 8); }, {"screen 3:8"}},
         {[] { return makeAction(76, 3, 25, 2, 600); }, {"updateTournamentTimer 3 25 2 600"}},
@@ -195,7 +202,7 @@ TEST_F(DispatchTest, EachTypeLeadsToItsDialogSignalCommandOrScreenAndOthersPassO
         {[] { return makeAction(86, 21); }, {"dialog Error in a view"}},
         {[] { return makeAction(122, kOtherId, 30, true); }, {"ready 7 1"}},
         {[] { return makeAction(122, kOtherId, 77, true); }, {}},
-        {[] { return makeAction(4, 1); }, {"passed on"}},
+        {[] { return makeAction(14, 1); }, {"passed on"}},
         {[] { return makeAction(1000); }, {"passed on"}},
     };
     for (const auto& each : cases) {
@@ -225,6 +232,32 @@ TEST_F(DispatchTest, TheJoinDialogOfATournamentQueueIsTheTournamentOne)
         EXPECT_EQ(join->dialogTitle(), "Join Game");
         EXPECT_EQ(join->width(), HVJoinGameDialog::kWidth);
     }
+}
+
+TEST_F(DispatchTest, OneProgressDialogAtATimeFollowsTheSynchronisation)
+{
+    const auto start = makeAction(27, 0, 0, 10);
+    deliver(*start);
+    QPointer<HVProgressDialog> first = mWindow->progressDialog();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->progressLabel()->text(), "Please wait while your collection is synchronized with the server.");
+    EXPECT_EQ(first->progressBar()->maximum(), 10);
+    const auto step = makeAction(28, 0, 3);
+    deliver(*step);
+    deliver(*step);
+    EXPECT_EQ(first->progress(), 6);
+    // A second synchronisation replaces the first dialog.
+    deliver(*start);
+    flushDeletes();
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(mWindow->progressDialog(), nullptr);
+    EXPECT_EQ(mWindow->progressDialog()->progress(), 0);
+    mWindow->closeProgress();
+    flushDeletes();
+    EXPECT_EQ(mWindow->findChildren<HVProgressDialog*>().size(), 0);
+    // Steps without a dialog change nothing.
+    EXPECT_EQ(observe(*step), std::vector<std::string>{});
 }
 
 TEST_F(DispatchTest, TheEndOfATournamentClearsTheBusyFlagAlone)
@@ -286,8 +319,8 @@ void addRandomArgument(DisplayAction& action, QRandomGenerator& random)
 
 TEST_F(DispatchTest, RandomArgumentsForEveryHandledTypeAreLoggedAndDroppedWithoutEscaping)
 {
-    const int handled[] = {2,  3,  5,  6,  9,  10, 11, 12, 13, 17, 19, 20, 23, 24, 25, 26, 31, 49,
-                           50, 56, 59, 60, 62, 63, 66, 70, 71, 75, 76, 77, 84, 85, 86, 91, 97, 122};
+    const int handled[] = {2,  3,  5,  6,  9,  10, 11, 12, 13, 17, 19, 20, 23, 24, 25, 26, 27, 28, 31,
+                           49, 50, 56, 59, 60, 62, 63, 66, 70, 71, 75, 76, 77, 84, 85, 86, 91, 97, 122};
     QRandomGenerator random(60);
     for (int round = 0; round < 40; ++round) {
         for (int type : handled) {
