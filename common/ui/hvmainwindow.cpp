@@ -15,6 +15,7 @@
 #include "common/networking/lobbyservice.h"
 #include "common/networking/trade_command/tradecommand_canceltraderequest.h"
 #include "common/ui/hvgenericdialog.h"
+#include "common/ui/hvmatchdialog.h"
 #include "common/ui/hvjointournamentdialog.h"
 #include "common/ui/hvpreferencesdialog.h"
 #include "common/ui/hvprogressdialog.h"
@@ -200,6 +201,11 @@ QPixmap HVMainWindow::playerListIcon(int accountId) const
 HVCreateGameDialog* HVMainWindow::createCreateGameDialog(QWidget* parent, const char* name)
 {
     return new HVCreateGameDialog(parent, name);
+}
+
+HVMatchDialog* HVMainWindow::createMatchDialog(int groupId)
+{
+    return new HVMatchDialog(this, "matchDialog", groupId);
 }
 
 HVCreateGameDialog* HVMainWindow::createJoinDialog(QWidget* parent, const char* name, int groupId)

@@ -19,6 +19,7 @@ class HVChatPanel;
 class HVCreateGameDialog;
 class HVDeckPrinter;
 class HVGenericDialog;
+class HVMatchDialog;
 class HVNavTabBar;
 class HVPreferencesDialog;
 class HVScreen;
@@ -129,6 +130,8 @@ public:
     virtual HVCreateGameDialog* createCreateGameDialog(QWidget* parent, const char* name);
     // The tournament join dialog for a tournament queue, else the match one.
     virtual HVCreateGameDialog* createJoinDialog(QWidget* parent, const char* name, int groupId);
+    // The match's "Game Launch" dialog, named "matchDialog".
+    virtual HVMatchDialog* createMatchDialog(int groupId);
     // A navigation bar named "navTabBar".
     virtual HVNavTabBar* createNavTabBar(QWidget* parent);
     // The deck printer of a filter-panel screen, a child of the screen named

@@ -15,6 +15,7 @@
 #include "common/networking/lobbyservice.h"
 #include "common/ui/hvgenericdialog.h"
 #include "common/ui/hvlobbyscreen.h"
+#include "common/ui/hvmatchdialog.h"
 #include "common/ui/hvprogressdialog.h"
 #include "common/ui/hvtournamentdialog.h"
 
@@ -266,6 +267,15 @@ void HVMainWindow::openMatchDialog(Match& match)
 {
     setBusy(true);
     const int group = match.getGroupID();
+    HVMatchDialog* dialog = createMatchDialog(group);
+    connect(dialog, &QObject::destroyed, this, &HVMainWindow::closeMatchDialog);
+    dialog->buildFrame();
+    if (dialog->isMatchGone())
+        return;
+    centerWidget(dialog, false);
+    dialog->show();
+    connect(this, &HVMainWindow::addParticipant, dialog, &HVMatchDialog::addPlayer);
+    connect(this, &HVMainWindow::removeParticipant, dialog, &HVMatchDialog::removePlayer);
     std::vector<int32_t> members;
     match.getAllMembers(members);
     const int me = HVSettings::getAccountID();

@@ -18,7 +18,7 @@
 namespace {
 
 // The status the user goes back to: online.
-constexpr int kOnlineStatus = 2;
+constexpr int kQueueLeftStatus = 2;
 
 } // namespace
 
@@ -58,7 +58,7 @@ void HVTournamentDialog::leaveTournament()
 {
     LobbyService::instance()->leaveLobby(mTournamentID);
     if (sMainWindow)
-        sMainWindow->sendLobbyStatus(kOnlineStatus);
+        sMainWindow->sendLobbyStatus(kQueueLeftStatus);
 }
 
 void HVTournamentDialog::handleCloseClick()

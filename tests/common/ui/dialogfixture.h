@@ -1,11 +1,19 @@
 #pragma once
 
+#include "common/account/account.h"
+#include "common/account/accountregistry.h"
+#include "common/client/clientapplication.h"
 #include "common/kernel/hvpixmapfactory.h"
+#include "common/kernel/hvsettings.h"
+#include "common/lobby/lobby.h"
+#include "common/networking/lobbyservice.h"
+#include "common/networking/networkcommand.h"
 #include "common/kernel/hvsoundservice.h"
 #include "common/kernel/hvstyle.h"
 #include "common/ui/hvgenericdialog.h"
 #include "common/widgets/hvpushbutton.h"
 #include "testsupport/bundledfonts.h"
+#include "testsupport/networkdefaults.h"
 #include "testsupport/temporarysettings.h"
 
 #include <QApplication>
@@ -19,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The colours of the dialogs' skin: every picture is one solid colour.
 namespace dialogskin {
@@ -101,4 +110,60 @@ protected:
 
     TemporarySettings mSettings;
     std::unique_ptr<HVStyle> mStyle;
+};
+
+// The dialogs' set-up with the user, account 5, current and in room 7 with
+// Ann (8) and Bob (9); the commands sent are kept.
+class LobbyDialogTest : public DialogTest
+{
+protected:
+    static constexpr int kUser = 5;
+    static constexpr int kUserRoom = 7;
+
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        setTestNetworkDefaults();
+        mRoom = std::make_unique<Lobby>();
+        mRoom->setGroupID(kUserRoom);
+        LobbyService::instance()->addLobby(mRoom.get());
+        ClientApplication* application = ClientApplication::instance();
+        application->setCurrentAccount(kUser);
+        application->setLobby(mRoom.get());
+        HVSettings::setAccountID(kUser);
+        mRoom->addMember(kUser, kGeneralRole);
+        for (const auto& [id, name] : {std::pair{8, "Ann"}, {9, "Bob"}}) {
+            AccountRegistry::instance()->findOrCreate(id)->setName(name);
+            mRoom->addMember(id, kGeneralRole);
+        }
+        application->setCommandObserver(
+            [this](const NetworkCommand& command) { mSent.emplace_back(command.clone()); });
+    }
+
+    void TearDown() override
+    {
+        deleteOpenDialogs();
+        delete ClientApplication::existingInstance();
+        mRoom.reset();
+        DialogTest::TearDown();
+    }
+
+    template <class Command>
+    std::vector<const Command*> sent() const
+    {
+        std::vector<const Command*> commands;
+        for (const auto& command : mSent)
+            if (auto* typed = dynamic_cast<const Command*>(command.get()))
+                commands.push_back(typed);
+        return commands;
+    }
+
+    static void clickCentre(QWidget* widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+
+    std::unique_ptr<Lobby> mRoom;
+    std::vector<std::unique_ptr<NetworkCommand>> mSent;
 };

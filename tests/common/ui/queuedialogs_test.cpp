@@ -30,65 +30,17 @@
 
 namespace {
 
-constexpr int kUser = 5;
-constexpr int kUserRoom = 7;
 constexpr int kQueue = 851;
 
-// The user, account 5, is current and in room 7 with Ann (8) and Bob (9);
-// the commands sent are kept as their class names and the commands.
-class QueueDialogTest : public DialogTest
+class QueueDialogTest : public LobbyDialogTest
 {
 protected:
-    void SetUp() override
-    {
-        DialogTest::SetUp();
-        setTestNetworkDefaults();
-        mRoom = std::make_unique<Lobby>();
-        mRoom->setGroupID(kUserRoom);
-        LobbyService::instance()->addLobby(mRoom.get());
-        ClientApplication* application = ClientApplication::instance();
-        application->setCurrentAccount(kUser);
-        application->setLobby(mRoom.get());
-        HVSettings::setAccountID(kUser);
-        mRoom->addMember(kUser, kGeneralRole);
-        for (const auto& [id, name] : {std::pair{8, "Ann"}, {9, "Bob"}}) {
-            AccountRegistry::instance()->findOrCreate(id)->setName(name);
-            mRoom->addMember(id, kGeneralRole);
-        }
-        application->setCommandObserver(
-            [this](const NetworkCommand& command) { mSent.emplace_back(command.clone()); });
-    }
-
-    void TearDown() override
-    {
-        deleteOpenDialogs();
-        delete ClientApplication::existingInstance();
-        mRoom.reset();
-        DialogTest::TearDown();
-    }
-
-    template <class Command>
-    std::vector<const Command*> sent() const
-    {
-        std::vector<const Command*> commands;
-        for (const auto& command : mSent)
-            if (auto* typed = dynamic_cast<const Command*>(command.get()))
-                commands.push_back(typed);
-        return commands;
-    }
-
     static QStringList rows(const HVListView& list)
     {
         QStringList texts;
         for (int row = 0; row < list.topLevelItemCount(); ++row)
             texts.append(list.topLevelItem(row)->text(0) + " " + list.topLevelItem(row)->text(1));
         return texts;
-    }
-
-    static void clickCentre(QWidget* widget)
-    {
-        ASSERT_NE(widget, nullptr);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     }
 
     // The resume dialog of the room, built and shown.
@@ -105,8 +57,6 @@ protected:
         dialog.listView()->topLevelItem(row)->setSelected(true);
     }
 
-    std::unique_ptr<Lobby> mRoom;
-    std::vector<std::unique_ptr<NetworkCommand>> mSent;
 };
 
 TEST_F(QueueDialogTest, ProgressContinuesFromTheValueSet)
