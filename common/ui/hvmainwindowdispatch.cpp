@@ -303,7 +303,7 @@ void HVMainWindow::openTournamentQueue(int groupId)
 
 void HVMainWindow::startMatch(int gameId)
 {
-    if (auto* dialog = findChild<HVGenericDialog*>("matchDialog")) {
+    if (auto* dialog = findChild<HVMatchDialog*>("matchDialog")) {
         dialog->closeDialog();
         dialog->deleteLater();
     }

@@ -177,7 +177,8 @@ TEST_F(DispatchTest, EachTypeLeadsToItsDialogSignalCommandOrScreenAndOthersPassO
         {[] { return makeAction(5, 25, kUserId); },
          {"addParticipant 42 25", "LobbyCommand_ChangeStatus", "dialog Tournament in a view"}},
         {[] { return makeAction(5, 30, kUserId); },
-         {"addParticipant 7 30", "addParticipant 42 30", "LobbyCommand_ChangeStatus"}},
+         {"addParticipant 7 30", "addParticipant 42 30", "LobbyCommand_ChangeStatus",
+          "dialog Game Launch in a view"}},
         {[] { return makeAction(5, 31, kUserId); }, {}},
         {[] { return makeAction(5, 77, kUserId); }, {}},
         {[] { return makeAction(56, 30, IntegerList{kOtherId, 9}); }, {"addParticipant 7 30", "addParticipant 9 30"}},
@@ -210,6 +211,9 @@ TEST_F(DispatchTest, EachTypeLeadsToItsDialogSignalCommandOrScreenAndOthersPassO
         SCOPED_TRACE(action->getType());
         EXPECT_EQ(observe(*action), each.seen);
     }
+    // The match's start closed its dialog.
+    flushDeletes();
+    EXPECT_EQ(mWindow->findChild<QWidget*>("matchDialog"), nullptr);
     // Going to the lobby already shown changes nothing.
     HVChangeScreenEvent::send(3, 8);
     const auto again = makeAction(70, 8);
