@@ -161,7 +161,8 @@ TEST_F(DispatchTest, EachTypeLeadsToItsDialogSignalCommandOrScreenAndOthersPassO
         {[] { return makeAction(2, 8, 5, kOtherId, 3); },
          {"text 8 <info>&lt;Zed&gt; has lost their connection, please wait for them to reconnect. (3 minute(s) "
           "remaining)</info>"}},
-        {[] { return makeAction(97, 8, "Welcome, %1.", "pilot <b>"); }, {"text 8 <info>Welcome, pilot &lt;b&gt;.</info>"}},
+        {[] { return makeAction(97, 8, "Welcome, %1.", "pilot <b>"); },
+         {"text 8 <info>Welcome, pilot &lt;b&gt;.</info>"}},
         {[] { return makeAction(2, 99, 17); }, {}},
         {[] { return makeAction(3, 0, 1); }, {"LobbyCommand_Join"}},
         {[] { return makeAction(3, 0, 2); }, {}},
@@ -227,7 +228,8 @@ TEST_F(DispatchTest, TheJoinDialogOfATournamentQueueIsTheTournamentOne)
         bool tournament;
     } cases[] = {{25, true}, {30, false}, {8, false}, {99, false}};
     for (const auto& each : cases) {
-        std::unique_ptr<HVCreateGameDialog> dialog(mWindow->createJoinDialog(mWindow.get(), "joinGameDialog", each.group));
+        std::unique_ptr<HVCreateGameDialog> dialog(
+            mWindow->createJoinDialog(mWindow.get(), "joinGameDialog", each.group));
         auto* join = qobject_cast<HVJoinGameDialog*>(dialog.get());
         ASSERT_NE(join, nullptr) << each.group;
         EXPECT_EQ(qobject_cast<HVJoinTournamentDialog*>(join) != nullptr, each.tournament) << each.group;
