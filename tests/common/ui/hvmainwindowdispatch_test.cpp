@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRandomGenerator>
+#include <QTimer>
 
 #include <functional>
 #include <initializer_list>
@@ -264,6 +265,28 @@ TEST_F(DispatchTest, OneProgressDialogAtATimeFollowsTheSynchronisation)
     EXPECT_EQ(mWindow->findChildren<HVProgressDialog*>().size(), 0);
     // Steps without a dialog change nothing.
     EXPECT_EQ(observe(*step), std::vector<std::string>{});
+}
+
+TEST_F(DispatchTest, InATournamentQueueTheScreenAsksBeforeItIsLeft)
+{
+    const auto queue = makeAction(5, 25, kUserId);
+    deliver(*queue);
+    HVScreen* screen = mWindow->currentScreen();
+    ASSERT_NE(screen->findChild<QWidget*>("tourneyDialog"), nullptr);
+    QString asked;
+    QTimer::singleShot(0, screen, [&] {
+        for (HVGenericDialog* dialog : screen->findChildren<HVGenericDialog*>()) {
+            if (dialog->dialogTitle() != "Warning")
+                continue;
+            asked = dialog->dialogTitle();
+            QTest::mouseClick(dialog->findChild<QWidget*>("leftbutton"), Qt::LeftButton, {}, QPoint(4, 4));
+        }
+    });
+    EXPECT_FALSE(screen->canLeave());
+    EXPECT_EQ(asked, "Warning");
+    // Without the queue nothing is at stake.
+    mWindow->closeDialog();
+    EXPECT_TRUE(screen->canLeave());
 }
 
 TEST_F(DispatchTest, TheEndOfATournamentClearsTheBusyFlagAlone)
