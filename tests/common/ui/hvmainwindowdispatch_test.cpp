@@ -24,15 +24,6 @@ namespace {
 constexpr int kUserId = 42;
 constexpr int kOtherId = 7;
 
-// An action of the type with the arguments.
-template <class... Arguments>
-std::unique_ptr<DisplayAction> makeAction(int32_t type, const Arguments&... arguments)
-{
-    auto action = std::make_unique<DisplayAction>(type);
-    (action->addArg(arguments), ...);
-    return action;
-}
-
 // The lobbies the dispatch finds: the general lobby, a room, a draft, a
 // sealed event, a tournament lobby, a tournament queue and two matches, one
 // of them started.

@@ -26,6 +26,15 @@
 #include <utility>
 #include <vector>
 
+// An action of the type with the arguments.
+template <class... Arguments>
+std::unique_ptr<DisplayAction> makeAction(int32_t type, const Arguments&... arguments)
+{
+    auto action = std::make_unique<DisplayAction>(type);
+    (action->addArg(arguments), ...);
+    return action;
+}
+
 // A screen of the test navigator that writes what happens to it into the
 // test's log: "build 4:0", "leave 4:0", "delete 4:0". Kind 7 offers no
 // history entry.
