@@ -45,6 +45,10 @@ TEST_F(MainWindowTest, AChangeScreenRequestLeavesTheOldScreenBuildsTheNewOneAndD
     EXPECT_EQ(mWindow->log->size(), 4u);
     // The sink never sees a request: the window consumes them all.
     EXPECT_TRUE(mPassedOn.types.empty());
+    // The current screen hears of every move of the window.
+    QMoveEvent move(QPoint(10, 10), QPoint(0, 0));
+    QCoreApplication::sendEvent(mWindow.get(), &move);
+    EXPECT_EQ(mWindow->log->back(), "hook 4:17");
 }
 
 // One step of a history case: "show K:A" sends a change-screen request (the

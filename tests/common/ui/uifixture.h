@@ -59,6 +59,7 @@ public:
         this->addToHistory();
     }
     void leaveScreen() override { mLog->push_back("leave " + name()); }
+    void screenHook() override { mLog->push_back("hook " + name()); }
     bool historyEntry(ScreenHistoryEntry& entry) const override
     {
         if (mKind == kNoEntryKind)
