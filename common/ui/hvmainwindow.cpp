@@ -18,6 +18,7 @@
 #include "common/ui/hvmatchdialog.h"
 #include "common/ui/hvjointournamentdialog.h"
 #include "common/ui/hvpreferencesdialog.h"
+#include "common/ui/hvprogressdialog.h"
 #include "common/ui/hvscreen.h"
 #include "common/ui/hvtextstylesheet.h"
 #include "common/widgets/hvchatpanel.h"
@@ -73,6 +74,10 @@ HVMainWindow::~HVMainWindow()
     // a window already gone.
     for (HVGenericDialog* offer : findChildren<HVGenericDialog*>("offerAdjourn"))
         disconnect(offer, nullptr, this, nullptr);
+    // The screens and dialogs go while the window is whole: the dialogs'
+    // destroyed() reaches the window's slots.
+    mCurrentScreen = nullptr;
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 QString HVMainWindow::geometryKey(const char* name)
@@ -225,12 +230,36 @@ HVPreferencesDialog* HVMainWindow::showPreferences()
 {
     if (auto* open = findChild<HVPreferencesDialog*>("prefDialog"))
         return open;
-    auto* dialog = new HVPreferencesDialog(this, "prefDialog");
-    dialog->setFixedSize(600, 420);
+    HVPreferencesDialog* dialog = createPreferencesDialog();
     dialog->buildFrame();
-    dialog->move(mapToGlobal(rect().center()) - dialog->rect().center());
+    centerWidget(dialog, false);
     dialog->show();
     return dialog;
+}
+
+HVPreferencesDialog* HVMainWindow::createPreferencesDialog()
+{
+    auto* dialog = new HVPreferencesDialog(this, "prefDialog");
+    dialog->setFixedSize(600, 420);
+    return dialog;
+}
+
+void HVMainWindow::showProgress(const QString& text, int totalSteps)
+{
+    closeProgress();
+    mProgressDialog = new HVProgressDialog(this, nullptr);
+    mProgressDialog->buildFrame();
+    showBox(mProgressDialog);
+    mProgressDialog->setProgressText(text);
+    mProgressDialog->setTotalSteps(totalSteps);
+}
+
+void HVMainWindow::closeProgress()
+{
+    if (!mProgressDialog)
+        return;
+    mProgressDialog->closeDialog();
+    mProgressDialog = nullptr;
 }
 
 void HVMainWindow::sendLobbyStatus(int status)

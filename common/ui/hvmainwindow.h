@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/property/instanceid.h"
+#include "common/ui/hvprogressdialog.h"
 #include "common/ui/screenhistoryentry.h"
 
 #include <QFrame>
@@ -136,9 +137,18 @@ public:
     // The deck printer of a filter-panel screen, a child of the screen named
     // "deckPrinter"; the game's window makes its own kind.
     virtual HVDeckPrinter* createDeckPrinter(HVScreen* screen);
-    // The preferences dialog "prefDialog", 600 by 420 pixels, built and shown
-    // centred on the window; the one already open when there is one.
+    // A preferences dialog "prefDialog" of the window, 600 by 420 pixels; the
+    // game's window makes its own kind.
+    virtual HVPreferencesDialog* createPreferencesDialog();
+    // The preferences dialog, built and shown centred on the current screen;
+    // the one already open, as it is, when there is one.
     HVPreferencesDialog* showPreferences();
+
+    // The progress dialog of a synchronisation or a delivery, at most one:
+    // a new one replaces the open one.
+    void showProgress(const QString& text, int totalSteps);
+    void closeProgress();
+    HVProgressDialog* progressDialog() const { return mProgressDialog; }
 
     // Sends the user's new online status to the service.
     void sendLobbyStatus(int status);
@@ -299,6 +309,8 @@ private:
     HVScreen* mCurrentScreen = nullptr;
     QHBoxLayout* mScreenLayout = nullptr;
     HVStyle* mAppStyle = nullptr;
+    // Null again once the dialog is gone, whoever closed it.
+    QPointer<HVProgressDialog> mProgressDialog;
     bool mBusy = false;
     int mTournamentQueueLobby = 0;
     std::map<int, HVGenericDialog*> mTradeDialogs;

@@ -16,6 +16,8 @@
 #include "common/ui/hvgenericdialog.h"
 #include "common/ui/hvlobbyscreen.h"
 #include "common/ui/hvmatchdialog.h"
+#include "common/ui/hvprogressdialog.h"
+#include "common/ui/hvtournamentdialog.h"
 
 #include <QCoreApplication>
 
@@ -37,6 +39,9 @@ constexpr int kSealedLobbyType = Lobby::kLastTournamentType;
 constexpr int kDeckBuildingSubState = 4;
 // The notice whose second value is the minutes left.
 constexpr int kReconnectMinutesNotice = 5;
+// Where the tournament queue's dialog opens on the screen.
+constexpr int kQueueDialogX = 193;
+constexpr int kQueueDialogY = 100;
 // Seconds of a tournament timer that is over for the user.
 constexpr int kTournamentOver = -1;
 
@@ -128,6 +133,17 @@ bool HVMainWindow::handleDisplayAction(const DisplayAction& action)
         return true;
     }
     case 26: showFatalError(serverErrorText(argInt(action, 1)), false, true); return true;
+    case 27: {
+        const int steps = argInt(action, 2);
+        showProgress(tr("Please wait while your collection is synchronized with the server."), steps);
+        return true;
+    }
+    case 28: {
+        const int steps = argInt(action, 1);
+        if (mProgressDialog)
+            mProgressDialog->addProgress(steps);
+        return true;
+    }
     case 31: emit removeInstances(action.getArg(0).getValueAsInstanceIDList()); return true;
     case 56: {
         const int group = argInt(action, 0);
@@ -273,6 +289,12 @@ void HVMainWindow::openMatchDialog(Match& match)
 void HVMainWindow::openTournamentQueue(int groupId)
 {
     setBusy(true);
+    QWidget* parent = mCurrentScreen ? static_cast<QWidget*>(mCurrentScreen) : this;
+    auto* dialog = new HVTournamentDialog(parent, "tourneyDialog", groupId);
+    dialog->buildFrame();
+    placeWidget(dialog, kQueueDialogX, kQueueDialogY);
+    dialog->show();
+    connect(dialog, &QObject::destroyed, this, &HVMainWindow::closeDialog);
     emit addParticipant(HVSettings::getAccountID(), groupId);
     sendLobbyStatus(kMakingMatchStatus);
     LobbyService::instance()->enterLobby(groupId);
@@ -281,7 +303,7 @@ void HVMainWindow::openTournamentQueue(int groupId)
 
 void HVMainWindow::startMatch(int gameId)
 {
-    if (auto* dialog = findChild<HVGenericDialog*>("matchDialog")) {
+    if (auto* dialog = findChild<HVMatchDialog*>("matchDialog")) {
         dialog->closeDialog();
         dialog->deleteLater();
     }

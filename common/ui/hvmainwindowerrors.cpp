@@ -112,7 +112,8 @@ const char* serverErrorSource(int code)
                                "ERROR! An error has occured in your game, you will need to reconnect to continue "
                                "your game.")},
         {46, QT_TRANSLATE_NOOP("HVMainWindow", "You are unable to trade cards away.")},
-        {47, QT_TRANSLATE_NOOP("HVMainWindow", "The League has been stopped by an admin. Please leave the league room.")},
+        {47, QT_TRANSLATE_NOOP("HVMainWindow",
+                               "The League has been stopped by an admin. Please leave the league room.")},
         {48, QT_TRANSLATE_NOOP("HVMainWindow", "You may not create a guild because you are already in one.")},
         {49, QT_TRANSLATE_NOOP("HVMainWindow", "You must specify a title for your guild.")},
         {50, QT_TRANSLATE_NOOP("HVMainWindow", "Your title is not valid.")},

@@ -13,13 +13,17 @@
 class AccountListCommand;
 class DisplayAction;
 class HVAvatarLabel;
+class HVDropDownButton;
 class HVLabel;
 class HVLineEdit;
 class HVListView;
+class HVPushButton;
+class HVRadioButton;
 class HVRoundedFrameBox;
 class QBoxLayout;
 class QButtonGroup;
 class QObject;
+class QVBoxLayout;
 
 // The preferences window: a tabbed panel with one page per topic and the
 // buttons "Reset", "Cancel" and "Accept Changes". The page builders load and
@@ -45,6 +49,7 @@ public:
     static constexpr int kVisibleToBuddiesKey = 4102;
     static constexpr int kAvatarNameKey = 4103;
     static constexpr int kTokenNameKey = 4104;
+    static constexpr int kPersonalMessageLength = 1024;
 
     HVPreferencesDialog(QWidget* parent, const char* name);
 
@@ -121,7 +126,35 @@ protected:
     HVLabel* mTokenLabel = nullptr;
     int mTokenIndex = 0;
 
+    // The pieces the page builders share, for the game's own pages too: a
+    // page of the panel on parchment; a titled section box; its layout,
+    // which starts below the title; labels, radio buttons of a group with
+    // an explicit id, frameless groups; the filler strip at a box's bottom.
+    QWidget* makePage();
+    HVRoundedFrameBox* makeSectionBox(QWidget* parent, const char* name, int width, const QString& title,
+                                      int titleAlignment);
+    static QVBoxLayout* makeBoxLayout(HVRoundedFrameBox* box, int spacing);
+    static HVLabel* makeLabel(QWidget* parent, const char* name, const QString& text);
+    static HVRadioButton* makeRadioButton(QWidget* box, QButtonGroup* group, const char* name, const QString& text,
+                                          int id, bool checked);
+    static QButtonGroup* makeGroup(QWidget* box, const char* name);
+    static HVLineEdit* makeLineEdit(QWidget* parent, const char* name, int maxLength);
+    void addFillerStrip(QWidget* parent, QBoxLayout* layout);
+
 private:
+    QWidget* createSkinBox(QWidget* page);
+    QWidget* createTokenBox(QWidget* page);
+    QWidget* createAccountInfoBox(QWidget* page);
+    QWidget* createPrivacyBox(QWidget* page);
+    QWidget* createUserInterfaceBox(QWidget* page);
+    HVDropDownButton* createLanguageDropDown(QWidget* box);
+    QWidget* createToolTipsBox(QWidget* page);
+    QWidget* createAudioBox(QWidget* page);
+    HVListView* makeAccountList(QWidget* page, const char* name, const std::vector<int32_t>& accountIds);
+    HVPushButton* makeArrow(QWidget* parent, const char* name, const char* pixmapName,
+                            void (HVPreferencesDialog::*slot)());
+    HVPushButton* makeListButton(QWidget* page, const char* name, const QString& text,
+                                 void (HVPreferencesDialog::*slot)());
     void loadLocalPref(const QString& name, QObject* control);
     void loadAccountPref(int key, QObject* control);
     void loadPrivacy();

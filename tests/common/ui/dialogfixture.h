@@ -51,6 +51,8 @@ inline void registerDialogSkin(const std::string& dataPath)
         {"filler_left", {{10, 30}, skin::kFiller}},
         {"filler_middle", {{1, 30}, skin::kFiller}},
         {"filler_right", {{10, 30}, skin::kFiller}},
+        {"player_previous", {{16, 16}, skin::kButton}},
+        {"player_next", {{16, 16}, skin::kButton}},
     };
     QDir(QString::fromStdString(dataPath)).mkpath("odbs");
     writePictureStore(dataPath + "/odbs/_Generic", skinned);

@@ -45,6 +45,10 @@ TEST_F(MainWindowTest, AChangeScreenRequestLeavesTheOldScreenBuildsTheNewOneAndD
     EXPECT_EQ(mWindow->log->size(), 4u);
     // The sink never sees a request: the window consumes them all.
     EXPECT_TRUE(mPassedOn.types.empty());
+    // The current screen hears of every move of the window.
+    QMoveEvent move(QPoint(10, 10), QPoint(0, 0));
+    QCoreApplication::sendEvent(mWindow.get(), &move);
+    EXPECT_EQ(mWindow->log->back(), "hook 4:17");
 }
 
 // One step of a history case: "show K:A" sends a change-screen request (the
@@ -74,8 +78,7 @@ std::vector<std::string> entryNames(const std::vector<ScreenHistoryEntry>& entri
 TEST_F(MainWindowTest, TheHistoryKeepsTheCurrentScreenAndTwoBehindItAndTheArrowsWalkIt)
 {
     ClientApplication::instance()->setCurrentAccount(42);
-    mWindow->start();
-    mWindow->show();
+    showFirstScreen();
     const HistoryCase cases[] = {
         {"three behind", {"show 2:0", "show 4:0", "show 5:0", "show 6:0"}, {"4:0", "5:0", "6:0"}, 3, true, false,
          "6:0"},

@@ -26,6 +26,15 @@
 #include <utility>
 #include <vector>
 
+// An action of the type with the arguments.
+template <class... Arguments>
+std::unique_ptr<DisplayAction> makeAction(int32_t type, const Arguments&... arguments)
+{
+    auto action = std::make_unique<DisplayAction>(type);
+    (action->addArg(arguments), ...);
+    return action;
+}
+
 // A screen of the test navigator that writes what happens to it into the
 // test's log: "build 4:0", "leave 4:0", "delete 4:0". Kind 7 offers no
 // history entry.
@@ -50,6 +59,7 @@ public:
         this->addToHistory();
     }
     void leaveScreen() override { mLog->push_back("leave " + name()); }
+    void screenHook() override { mLog->push_back("hook " + name()); }
     bool historyEntry(ScreenHistoryEntry& entry) const override
     {
         if (mKind == kNoEntryKind)
@@ -86,6 +96,7 @@ public:
     static constexpr int kUnknownScreen = 99;
 
     NavigatorWindow() : HVMainWindow(nullptr, "mainWindow", false) {}
+    using HVMainWindow::replaceScreen;
 
     void showScreen(HVChangeScreenEvent* event) override
     {
@@ -152,6 +163,8 @@ protected:
         QDir(QString::fromStdString(mPictures->path())).mkpath("odbs");
         writePictureStore(mPictures->path() + "/odbs/_Generic",
                           {{"sidetab", {{kTabWidth, kTabHeight}, kTab}},
+                           {"button_lg", {{80, 24}, kTab}},
+                           {"closebutton", {{14, 14}, kTab}},
                            {"sidetab_active", {{kTabWidth, kTabHeight}, kActiveTab}}});
         writePictureStore(mPictures->path() + "/odbs/_Test", {{"sidetab", {{kTabWidth, kTabHeight}, kTestSkin}}});
         ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("_Generic", HVPixmapFactory::kSkinImage));
@@ -187,6 +200,13 @@ protected:
         BundledFontsTest::TearDown();
     }
 
+    // Shows the window with its first screen.
+    TestScreen* showFirstScreen()
+    {
+        mWindow->start();
+        mWindow->show();
+        return static_cast<TestScreen*>(mWindow->currentScreen());
+    }
     // Sends the action to the sink as the pump does.
     static void deliver(DisplayAction& action)
     {
