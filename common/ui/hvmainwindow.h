@@ -2,6 +2,7 @@
 
 #include "common/property/instanceid.h"
 #include "common/ui/hvprogressdialog.h"
+#include "common/widgets/hvdeliverywindow.h"
 #include "common/ui/screenhistoryentry.h"
 
 #include <QFrame>
@@ -150,6 +151,11 @@ public:
     void closeProgress();
     HVProgressDialog* progressDialog() const { return mProgressDialog; }
 
+    // The window of delivered products; made when the first delivery of
+    // the run is shown, kept while the user keeps it open.
+    virtual void showDeliveryWindow();
+    HVDeliveryWindow* deliveryWindow() const { return mDeliveryWindow; }
+
     // Sends the user's new online status to the service.
     void sendLobbyStatus(int status);
 
@@ -282,6 +288,15 @@ private:
     void openTournamentQueue(int groupId);
     // Closes the match dialog and shows the game.
     void startMatch(int gameId);
+    // A delivery announced (display action 30), finished (29), and items
+    // delivered at once (89).
+    void announceDelivery(const DisplayAction& action);
+    void finishDelivery();
+    void deliverItems(const DisplayAction& action);
+    // Adds the delivery to the delivery window, made when missing, placed
+    // and shown.
+    void presentDelivery(const std::vector<int>& archetypes, int transaction, const QString& kind, int relatedId,
+                         int purchaseOrder);
     void setTournamentTimer(const DisplayAction& action);
 
     // The social and session actions: buddies, ignores, pings, the
@@ -311,6 +326,20 @@ private:
     HVStyle* mAppStyle = nullptr;
     // Null again once the dialog is gone, whoever closed it.
     QPointer<HVProgressDialog> mProgressDialog;
+    // The delivery that an announcement left waiting for its completion.
+    struct PendingDelivery
+    {
+        bool pending = false;
+        int id = 0;
+        bool silent = false;
+        int transaction = 0;
+        QString kind;
+        int relatedId = 0;
+        int purchaseOrder = 0;
+    };
+    PendingDelivery mDelivery;
+    // Null again once the user closed the window.
+    QPointer<HVDeliveryWindow> mDeliveryWindow;
     bool mBusy = false;
     int mTournamentQueueLobby = 0;
     std::map<int, HVGenericDialog*> mTradeDialogs;

@@ -144,6 +144,8 @@ bool HVMainWindow::handleDisplayAction(const DisplayAction& action)
             mProgressDialog->addProgress(steps);
         return true;
     }
+    case 29: finishDelivery(); return true;
+    case 30: announceDelivery(action); return true;
     case 31: emit removeInstances(action.getArg(0).getValueAsInstanceIDList()); return true;
     case 56: {
         const int group = argInt(action, 0);
@@ -161,6 +163,7 @@ bool HVMainWindow::handleDisplayAction(const DisplayAction& action)
         return true;
     }
     case 86: showError(serverErrorText(argInt(action, 0)), true); return true;
+    case 89: deliverItems(action); return true;
     case 122: {
         const int account = argInt(action, 0);
         const int group = argInt(action, 1);

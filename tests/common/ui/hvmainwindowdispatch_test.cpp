@@ -333,14 +333,14 @@ void addRandomArgument(DisplayAction& action, QRandomGenerator& random)
     case 1: action.addArg(random.bounded(2) == 1); break;
     case 2: action.addArg("%1 text %2"); break;
     case 3: action.addArg(IntegerList{kOtherId, kUserId}); break;
-    default: action.addArg(InstanceIDList(1)); break;
+    default: action.addArg(InstanceIDList{InstanceID(1005, 1)}); break;
     }
 }
 
 TEST_F(DispatchTest, RandomArgumentsForEveryHandledTypeAreLoggedAndDroppedWithoutEscaping)
 {
-    const int handled[] = {2,  3,  5,  6,  9,  10, 11, 12, 13, 17, 19, 20, 23, 24, 25, 26, 27, 28, 31,
-                           49, 50, 56, 59, 60, 62, 63, 66, 70, 71, 75, 76, 77, 84, 85, 86, 91, 97, 122};
+    const int handled[] = {2,  3,  5,  6,  9,  10, 11, 12, 13, 17, 19, 20, 23, 24, 25, 26, 27, 28, 29, 30, 31,
+                           49, 50, 56, 59, 60, 62, 63, 66, 70, 71, 75, 76, 77, 84, 85, 86, 89, 91, 97, 122};
     QRandomGenerator random(60);
     for (int round = 0; round < 40; ++round) {
         for (int type : handled) {
