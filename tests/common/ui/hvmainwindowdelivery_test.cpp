@@ -29,7 +29,6 @@ protected:
     }
     void TearDown() override
     {
-        delete SynchronizationService::instance();
         ClientApplication::instance()->clearDisplayActions();
         UiTest::TearDown();
     }

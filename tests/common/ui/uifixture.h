@@ -6,6 +6,7 @@
 #include "common/kernel/hvdisplayactionevent.h"
 #include "common/kernel/hveventsink.h"
 #include "common/networking/networkcommand.h"
+#include "common/synchronization/synchronizationservice.h"
 #include "common/ui/hvlobbyscreen.h"
 #include "common/ui/hvmainwindow.h"
 #include "common/ui/screenhistoryentry.h"
@@ -188,6 +189,8 @@ protected:
         sMainWindow = mFormerWindow;
         mSink.reset();
         sEventSink = mFormerSink;
+        // The dispatch asks the synchronisation service about deliveries.
+        delete SynchronizationService::instance();
         delete ClientApplication::existingInstance();
         QList<QPointer<QWidget>> leftOver;
         for (QWidget* widget : QApplication::topLevelWidgets())
