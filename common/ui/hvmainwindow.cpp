@@ -77,7 +77,12 @@ HVMainWindow::~HVMainWindow()
     // The screens and dialogs go while the window is whole: the dialogs'
     // destroyed() reaches the window's slots.
     mCurrentScreen = nullptr;
-    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    QList<QPointer<QWidget>> children;
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        children.append(child);
+    // A child's going may take another with it.
+    for (const QPointer<QWidget>& child : children)
+        delete child.data();
 }
 
 QString HVMainWindow::geometryKey(const char* name)
