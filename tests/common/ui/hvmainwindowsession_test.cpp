@@ -298,4 +298,14 @@ TEST_F(SessionTest, AnAdjournOfferIsAnsweredOnceWhicheverWayItEnds)
     EXPECT_TRUE(answers().empty());
 }
 
+TEST_F(SessionTest, TheMessageOfTheDayKeepsItsLinesAndLinks)
+{
+    send(84, 0, 0, 0, "Welcome\nto <a href=\"https://news.example/\">the news</a>");
+    auto* text = mWindow->findChild<HVTextEdit*>("motd");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->toPlainText(), "Welcome\nto the news");
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_TRUE(text->toHtml().contains("https://news.example/"));
+}
+
 } // namespace
