@@ -45,7 +45,8 @@
 
 namespace {
 
-const QColor kGray(128, 128, 128), kRadioOn(0, 255, 128), kRadioOff(128, 0, 255);
+const QColor kGray(128, 128, 128), kRadioOn(0, 255, 128), kRadioOff(128, 0, 255), kStar(250, 250, 0),
+    kMoon(0, 250, 250);
 
 // A game's dialog with avatars, tokens and the four switches it chooses.
 class ChoicesDialog : public HVPreferencesDialog
@@ -77,6 +78,8 @@ protected:
         std::map<std::string, SolidPicture> general = {
             {"radiobutton_on", {{10, 10}, kRadioOn}},
             {"radiobutton_off", {{10, 10}, kRadioOff}},
+            {"token_star", {{12, 12}, kStar}},
+            {"token_moon", {{12, 12}, kMoon}},
         };
         for (const char* piece : {"ul", "ur", "ll", "lr", "top", "bottom", "left", "right", "fill"})
             general[std::string("grayprefsoverlay_") + piece] = {{3, 3}, kGray};
@@ -413,6 +416,8 @@ TEST_F(PreferencesDialogTest, TheLanguageNoticeShowsOnlyWhenTheLanguageChanged)
     TestMainWindow window(nullptr, "main", false);
     HVMainWindow* former = sMainWindow;
     sMainWindow = &window;
+    // The language is the process's; it is put back at the end.
+    const int formerLanguage = mSettings.settings().getLanguage();
     const struct
     {
         int stored;
@@ -437,6 +442,7 @@ TEST_F(PreferencesDialogTest, TheLanguageNoticeShowsOnlyWhenTheLanguageChanged)
             delete notices[0];
         }
     }
+    mSettings.settings().setLanguage(formerLanguage);
     sMainWindow = former;
 }
 
@@ -548,12 +554,15 @@ TEST_F(PreferencesDialogTest, AvatarAndTokenRotationsWrapBothWays)
         {"tokenLeftArrow", "beta", 1, 1},  {"tokenRightArrow", "beta", 1, 0}, {"tokenRightArrow", "beta", 1, 1},
         {"tokenRightArrow", "beta", 1, 0},
     };
+    auto shownToken = [&] { return QColor(dialog.tokenLabel()->pixmap().toImage().pixel(0, 0)); };
+    EXPECT_EQ(shownToken(), kStar);
     for (const auto& step : steps) {
         SCOPED_TRACE(step.arrow);
         clickButton(step.arrow);
         EXPECT_EQ(dialog.avatarLabel()->avatarName(), step.avatar);
         EXPECT_EQ(dialog.avatarIndex(), step.avatarIndex);
         EXPECT_EQ(dialog.tokenIndex(), step.tokenIndex);
+        EXPECT_EQ(shownToken(), step.tokenIndex == 0 ? kStar : kMoon);
     }
     EXPECT_TRUE(dialog.findChild<HVRoundedFrameBox*>("playerAvatarBox")->isVisible());
     EXPECT_FALSE(dialog.findChild<HVRoundedFrameBox*>("playerAvatarBox")->isGrayedOut());
@@ -714,6 +723,12 @@ TEST_F(BuddyPageTest, ListActionsAppendRowsAndAreConsumedAheadOfEarlierFilters)
     EXPECT_EQ(rows(dialog.buddyList()), QStringList({"Buddy5", "Buddy6", "Buddy6", "404"}));
     EXPECT_EQ(rows(dialog.ignoreList()), QStringList({"Grumpy", "404", "Buddy5"}));
     EXPECT_EQ(earlier.types, std::vector<int>{11});
+
+    // Once the dialog is closed, its filter is gone.
+    clickButton("cancelButton");
+    ASSERT_TRUE(mDialog.isNull());
+    deliver(&buddies);
+    EXPECT_EQ(earlier.types, std::vector<int>({11, 10}));
     mSink.removeEventFilter(&earlier);
 }
 
