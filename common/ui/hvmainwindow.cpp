@@ -66,7 +66,13 @@ HVMainWindow::HVMainWindow(QWidget* parent, const char* name, bool fullScreen) :
     });
 }
 
-HVMainWindow::~HVMainWindow() = default;
+HVMainWindow::~HVMainWindow()
+{
+    // The offer boxes go with the window's children and must not answer to
+    // a window already gone.
+    for (HVGenericDialog* offer : findChildren<HVGenericDialog*>("offerAdjourn"))
+        disconnect(offer, nullptr, this, nullptr);
+}
 
 QString HVMainWindow::geometryKey(const char* name)
 {

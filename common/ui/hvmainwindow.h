@@ -189,6 +189,16 @@ public:
     // mode 2 beeps always, 0 only while the user is away, 1 never.
     void requestAttention(int mode);
 
+    // Another account's profile (display action 75) and the message of the
+    // day (84); the game's window extends them.
+    virtual void showUserInfo(const DisplayAction& action);
+    virtual void showMOTD(const DisplayAction& action);
+    // The user offered to resume an adjourned game: a box to wait or cancel.
+    void showAdjournOfferSent();
+    bool isAdjournOfferPending() const { return mAdjournOfferPending; }
+    // The time logged in, as the server-time notice words it.
+    static QString loggedInText(int seconds);
+
 public slots:
     // The magnified-card panels show the element.
     void updateMOZ(int elementId) { emit showInMOZ(elementId); }
@@ -198,6 +208,13 @@ public slots:
     void changeScreenBackward();
     void changeScreenForward();
     void tradeDialogDestroyed(QObject* dialog);
+    // The answers to a buddy request, with the other account.
+    void acceptAddBuddy(int accountId);
+    void declineAddBuddy(int accountId);
+    void cancelAddBuddy(int accountId);
+    // The answer to an offer to resume an adjourned game; sent once.
+    void acceptAdjourn();
+    void declineAdjourn();
     // Counts ten seconds without an answer and comes back in ten seconds,
     // while an account is logged in.
     void sendNetworkPing();
@@ -211,6 +228,8 @@ signals:
     void removeInstances(const InstanceIDList& instances);
     void updateTournamentTimer(int tournamentId, int groupId, int round, int seconds);
     void receiveText(int groupId, int targetId, const QString& text, int disposition, int senderId);
+    // The offer to resume an adjourned game ended.
+    void closeAdjourn();
     void compactModeChanged();
     void minorCompactModeChanged();
 
@@ -255,6 +274,28 @@ private:
     void startMatch(int gameId);
     void setTournamentTimer(const DisplayAction& action);
 
+    // The social and session actions: buddies, ignores, pings, the
+    // server's time, standings and adjourned-game offers.
+    bool handleSessionAction(const DisplayAction& action);
+    void showStandings(const DisplayAction& action);
+    void requestAddBuddy(int requester, int target);
+    void notifyOfBuddy(int first, int second, bool accepted);
+    void notifyOfIgnore(int first, int second, bool ignored);
+    void showServerTime(const DisplayAction& action);
+    void showAdjournOffer(const QString& message);
+    // A line for every chat panel.
+    void emitInfoLine(const QString& text);
+    // The user is one side and the other side is ignored.
+    bool involvesIgnored(int first, int second) const;
+    void respondAddBuddy(int requester, int target, int yesOrNo);
+    // Closes and forgets the buddy request stored under the account; false
+    // without one.
+    bool forgetBuddyRequest(int accountId);
+    // A box of the session actions: frameless, deleted on close, titled,
+    // with its frame.
+    HVGenericDialog* sessionDialog(QWidget* parent, const char* name, const QString& title);
+    HVGenericDialog* adjournDialog(const QString& text, const QString& left, const QString& right);
+
     HVScreen* mCurrentScreen = nullptr;
     QHBoxLayout* mScreenLayout = nullptr;
     HVStyle* mAppStyle = nullptr;
@@ -272,6 +313,8 @@ private:
     int mMoveTimer = 0;
     int mResizeTimer = 0;
     int mShowStateTimer = 0;
+    std::map<int, QPointer<HVGenericDialog>> mBuddyRequestDialogs;
+    bool mAdjournOfferPending = false;
     std::vector<ScreenHistoryEntry> mScreenHistory;
     size_t mHistoryPosition = 0;
     bool mNavigatingHistory = false;

@@ -152,7 +152,7 @@ bool HVMainWindow::handleDisplayAction(const DisplayAction& action)
             match->emitReceiveReady(account, ready);
         return true;
     }
-    default: return false;
+    default: return handleSessionAction(action);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "testsupport/temporarysettings.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -25,40 +26,62 @@ inline const QColor kButton(200, 0, 0), kClose(0, 0, 200), kHelp(0, 200, 0), kPa
     kTrim(60, 40, 20), kBar(20, 70, 70), kFiller(150, 150, 20);
 } // namespace dialogskin
 
-// The text engine on the bundled fonts, the platform's style and a skin with
-// the pictures of the dialogs' frames and buttons.
+// The skin of the dialogs' frames and buttons, written into the data
+// directory at the path and registered as the generic skin.
+inline void registerDialogSkin(const std::string& dataPath)
+{
+    namespace skin = dialogskin;
+    const std::map<std::string, SolidPicture> skinned = {
+        {"button_lg", {{80, 24}, skin::kButton}},
+        {"closebutton", {{14, 14}, skin::kClose}},
+        {"helpbutton", {{14, 14}, skin::kHelp}},
+        {"parchment", {{4, 4}, skin::kParchment}},
+        {"trim_ul", {{8, 8}, skin::kTrim}},
+        {"trim_lr", {{8, 8}, skin::kTrim}},
+        {"buttonbar", {{8, 30}, skin::kBar}},
+        {"filler_left", {{10, 30}, skin::kFiller}},
+        {"filler_middle", {{1, 30}, skin::kFiller}},
+        {"filler_right", {{10, 30}, skin::kFiller}},
+        {"player_previous", {{16, 16}, skin::kButton}},
+        {"player_next", {{16, 16}, skin::kButton}},
+    };
+    QDir(QString::fromStdString(dataPath)).mkpath("odbs");
+    writePictureStore(dataPath + "/odbs/_Generic", skinned);
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("_Generic", HVPixmapFactory::kSkinImage));
+}
+
+// The dialog's button of that name, or null.
+inline HVPushButton* button(const QWidget& dialog, const char* name)
+{
+    return dialog.findChild<HVPushButton*>(name);
+}
+
+// Deletes the dialogs a test left open; one may own another.
+inline void deleteOpenDialogs()
+{
+    QList<QPointer<HVGenericDialog>> open;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<HVGenericDialog*>(widget))
+            open.append(dialog);
+    for (const QPointer<HVGenericDialog>& dialog : open)
+        delete dialog.data();
+}
+
+// The text engine on the bundled fonts, the platform's style and the
+// dialogs' skin.
 class DialogTest : public BundledFontsTest
 {
 protected:
     void SetUp() override
     {
         BundledFontsTest::SetUp();
-        using namespace dialogskin;
-        const std::map<std::string, SolidPicture> skinned = {
-            {"button_lg", {{80, 24}, kButton}},
-            {"closebutton", {{14, 14}, kClose}},
-            {"helpbutton", {{14, 14}, kHelp}},
-            {"parchment", {{4, 4}, kParchment}},
-            {"trim_ul", {{8, 8}, kTrim}},
-            {"trim_lr", {{8, 8}, kTrim}},
-            {"buttonbar", {{8, 30}, kBar}},
-            {"filler_left", {{10, 30}, kFiller}},
-            {"filler_middle", {{1, 30}, kFiller}},
-            {"filler_right", {{10, 30}, kFiller}},
-            {"player_previous", {{16, 16}, kButton}},
-            {"player_next", {{16, 16}, kButton}},
-        };
-        QDir(QString::fromStdString(mPictures->path())).mkpath("odbs");
-        writePictureStore(mPictures->path() + "/odbs/_Generic", skinned);
-        ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("_Generic", HVPixmapFactory::kSkinImage));
+        registerDialogSkin(mPictures->path());
         mStyle = std::make_unique<HVStyle>();
     }
 
     void TearDown() override
     {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<HVGenericDialog*>(widget))
-                delete widget;
+        deleteOpenDialogs();
         mStyle.reset();
         HVSoundService::deleteInstance();
         BundledFontsTest::TearDown();
@@ -69,11 +92,6 @@ protected:
     static HVGenericDialog* newDialog(const char* name = "dialog")
     {
         return new HVGenericDialog(nullptr, name, Qt::Window | Qt::FramelessWindowHint);
-    }
-
-    static HVPushButton* button(const QWidget& dialog, const char* name)
-    {
-        return dialog.findChild<HVPushButton*>(name);
     }
 
     // The step runs from the dialog's own loop once it is up.

@@ -74,8 +74,7 @@ std::vector<std::string> entryNames(const std::vector<ScreenHistoryEntry>& entri
 TEST_F(MainWindowTest, TheHistoryKeepsTheCurrentScreenAndTwoBehindItAndTheArrowsWalkIt)
 {
     ClientApplication::instance()->setCurrentAccount(42);
-    mWindow->start();
-    mWindow->show();
+    showFirstScreen();
     const HistoryCase cases[] = {
         {"three behind", {"show 2:0", "show 4:0", "show 5:0", "show 6:0"}, {"4:0", "5:0", "6:0"}, 3, true, false,
          "6:0"},

@@ -86,6 +86,7 @@ public:
     static constexpr int kUnknownScreen = 99;
 
     NavigatorWindow() : HVMainWindow(nullptr, "mainWindow", false) {}
+    using HVMainWindow::replaceScreen;
 
     void showScreen(HVChangeScreenEvent* event) override
     {
@@ -152,6 +153,8 @@ protected:
         QDir(QString::fromStdString(mPictures->path())).mkpath("odbs");
         writePictureStore(mPictures->path() + "/odbs/_Generic",
                           {{"sidetab", {{kTabWidth, kTabHeight}, kTab}},
+                           {"button_lg", {{80, 24}, kTab}},
+                           {"closebutton", {{14, 14}, kTab}},
                            {"sidetab_active", {{kTabWidth, kTabHeight}, kActiveTab}}});
         writePictureStore(mPictures->path() + "/odbs/_Test", {{"sidetab", {{kTabWidth, kTabHeight}, kTestSkin}}});
         ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("_Generic", HVPixmapFactory::kSkinImage));
@@ -187,6 +190,13 @@ protected:
         BundledFontsTest::TearDown();
     }
 
+    // Shows the window with its first screen.
+    TestScreen* showFirstScreen()
+    {
+        mWindow->start();
+        mWindow->show();
+        return static_cast<TestScreen*>(mWindow->currentScreen());
+    }
     // Sends the action to the sink as the pump does.
     static void deliver(DisplayAction& action)
     {
