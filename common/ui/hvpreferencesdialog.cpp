@@ -11,6 +11,7 @@
 #include "common/kernel/hvdisplayactionevent.h"
 #include "common/kernel/hveventsink.h"
 #include "common/kernel/hvpaintutils.h"
+#include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvsettings.h"
 #include "common/kernel/hvsettingsobserver.h"
 #include "common/kernel/hvsoundservice.h"
@@ -181,7 +182,7 @@ HVRoundedFrameBox* HVPreferencesDialog::makeSectionBox(QWidget* parent, const ch
                                                        const QString& title, int titleAlignment)
 {
     auto* box = new HVRoundedFrameBox(parent, name, "aoverlay_hdr");
-    box->loadPixmap("aoverlay_fill", 1);
+    box->loadPixmap("aoverlay_fill", HVPixmapFactory::kSkinImage);
     box->setFixedWidth(width);
     box->setTitle(title);
     styleBox(box, titleAlignment);
@@ -588,7 +589,7 @@ QWidget* HVPreferencesDialog::createAudioBox(QWidget* page)
         grid->addWidget(makeRadioButton(box, group, buttonName, QString(), id, id == 1), id + 1, 1,
                         Qt::AlignHCenter);
         QPixmap speaker;
-        HVPaintUtils::getPixmap(pixmapName, 0, speaker);
+        HVPaintUtils::getPixmap(pixmapName, HVPixmapFactory::kGeneralImage, speaker);
         auto* icon = new HVLabel(box, iconName);
         icon->setPixmap(speaker);
         grid->addWidget(icon, id + 1, 2);
@@ -703,9 +704,9 @@ QString HVPreferencesDialog::avatarHelpText() const
 
 void HVPreferencesDialog::fillerPixmaps(QPixmap& left, QPixmap& middle, QPixmap& right)
 {
-    HVPaintUtils::getPixmap("filler_left_rounded", 1, left, this);
-    HVPaintUtils::getPixmap("filler_middle", 1, middle, this);
-    HVPaintUtils::getPixmap("filler_right", 1, right, this);
+    HVPaintUtils::getPixmap("filler_left_rounded", HVPixmapFactory::kSkinImage, left, this);
+    HVPaintUtils::getPixmap("filler_middle", HVPixmapFactory::kSkinImage, middle, this);
+    HVPaintUtils::getPixmap("filler_right", HVPixmapFactory::kSkinImage, right, this);
 }
 
 void HVPreferencesDialog::styleBox(HVRoundedFrameBox* box, int titleAlignment)
@@ -718,7 +719,7 @@ void HVPreferencesDialog::showToken(const QString& tokenName)
     if (!mTokenLabel || tokenName.isEmpty())
         return;
     QPixmap pixmap;
-    HVPaintUtils::getPixmap(tokenPixmapName(tokenName), 0, pixmap, this);
+    HVPaintUtils::getPixmap(tokenPixmapName(tokenName), HVPixmapFactory::kGeneralImage, pixmap, this);
     mTokenLabel->setPixmap(pixmap);
 }
 

@@ -33,6 +33,7 @@
 #include "testsupport/values.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QPointer>
 #include <QSignalSpy>
@@ -45,7 +46,8 @@
 
 namespace {
 
-const QColor kGray(128, 128, 128), kRadioOn(0, 255, 128), kRadioOff(128, 0, 255);
+const QColor kGray(128, 128, 128), kRadioOn(0, 255, 128), kRadioOff(128, 0, 255), kStar(250, 250, 0),
+    kMoon(0, 250, 250);
 
 // A game's dialog with avatars, tokens and the four switches it chooses.
 class ChoicesDialog : public HVPreferencesDialog
@@ -66,6 +68,67 @@ private:
     bool mSwitches;
 };
 
+// The display-action types a filter on the sink sees, installed for its
+// lifetime.
+class ActionRecorder : public QObject
+{
+public:
+    explicit ActionRecorder(QObject& sink) { sink.installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == HVDisplayActionEvent::kType)
+            types.push_back(static_cast<HVDisplayActionEvent*>(event)->displayAction()->getType());
+        return false;
+    }
+
+    std::vector<int> types;
+};
+
+// A game's dialog with a page of its own instead of the buddy page: its
+// own two-button group, a three-button group with its own default, a drop-
+// down and a check box that the registries do not know.
+class GamePagesDialog : public HVPreferencesDialog
+{
+public:
+    using HVPreferencesDialog::HVPreferencesDialog;
+
+    int defaultFor(const QString& name) const override
+    {
+        return name == QLatin1String("boardSpeed") ? 2 : HVPreferencesDialog::defaultFor(name);
+    }
+
+protected:
+    void createPages() override
+    {
+        containerBG()->addTab("Display");
+        containerBG()->addTab("Board");
+        createDisplayPage(0);
+        createBoardPage(1);
+    }
+
+private:
+    void createBoardPage(int pageId)
+    {
+        QWidget* page = makePage();
+        auto* layout = new QVBoxLayout(page);
+        QButtonGroup* flavor = makeGroup(page, "flavorGroup");
+        layout->addWidget(makeRadioButton(page, flavor, "flavorOn", "On", 0, false));
+        layout->addWidget(makeRadioButton(page, flavor, "flavorOff", "Off", 1, true));
+        mLocalPrefs.insert("flavorPane", flavor);
+        QButtonGroup* speed = makeGroup(page, "speedGroup");
+        for (int id = 0; id < 3; ++id)
+            layout->addWidget(makeRadioButton(page, speed, "speed", QString::number(id), id, id == 0));
+        mLocalPrefs.insert("boardSpeed", speed);
+        auto* zoom = new HVDropDownButton(page, "zoomDropDown");
+        zoom->insertItem("Near", 1);
+        zoom->insertItem("Far", 2);
+        mLocalPrefs.insert("zoom", zoom);
+        mLocalPrefs.insert("grid", new QCheckBox(page));
+        containerBG()->addWidgetToStack(page, pageId);
+    }
+};
+
 class PreferencesDialogTest : public DialogTest
 {
 protected:
@@ -77,6 +140,8 @@ protected:
         std::map<std::string, SolidPicture> general = {
             {"radiobutton_on", {{10, 10}, kRadioOn}},
             {"radiobutton_off", {{10, 10}, kRadioOff}},
+            {"token_star", {{12, 12}, kStar}},
+            {"token_moon", {{12, 12}, kMoon}},
         };
         for (const char* piece : {"ul", "ur", "ll", "lr", "top", "bottom", "left", "right", "fill"})
             general[std::string("grayprefsoverlay_") + piece] = {{3, 3}, kGray};
@@ -413,6 +478,8 @@ TEST_F(PreferencesDialogTest, TheLanguageNoticeShowsOnlyWhenTheLanguageChanged)
     TestMainWindow window(nullptr, "main", false);
     HVMainWindow* former = sMainWindow;
     sMainWindow = &window;
+    // The language is the process's; it is put back at the end.
+    const int formerLanguage = mSettings.settings().getLanguage();
     const struct
     {
         int stored;
@@ -437,6 +504,7 @@ TEST_F(PreferencesDialogTest, TheLanguageNoticeShowsOnlyWhenTheLanguageChanged)
             delete notices[0];
         }
     }
+    mSettings.settings().setLanguage(formerLanguage);
     sMainWindow = former;
 }
 
@@ -548,12 +616,15 @@ TEST_F(PreferencesDialogTest, AvatarAndTokenRotationsWrapBothWays)
         {"tokenLeftArrow", "beta", 1, 1},  {"tokenRightArrow", "beta", 1, 0}, {"tokenRightArrow", "beta", 1, 1},
         {"tokenRightArrow", "beta", 1, 0},
     };
+    auto shownToken = [&] { return QColor(dialog.tokenLabel()->pixmap().toImage().pixel(0, 0)); };
+    EXPECT_EQ(shownToken(), kStar);
     for (const auto& step : steps) {
         SCOPED_TRACE(step.arrow);
         clickButton(step.arrow);
         EXPECT_EQ(dialog.avatarLabel()->avatarName(), step.avatar);
         EXPECT_EQ(dialog.avatarIndex(), step.avatarIndex);
         EXPECT_EQ(dialog.tokenIndex(), step.tokenIndex);
+        EXPECT_EQ(shownToken(), step.tokenIndex == 0 ? kStar : kMoon);
     }
     EXPECT_TRUE(dialog.findChild<HVRoundedFrameBox*>("playerAvatarBox")->isVisible());
     EXPECT_FALSE(dialog.findChild<HVRoundedFrameBox*>("playerAvatarBox")->isGrayedOut());
@@ -683,17 +754,7 @@ TEST_F(BuddyPageTest, IgnoringByNameSendsOnlyANewNameAndAlwaysClearsTheEntry)
 TEST_F(BuddyPageTest, ListActionsAppendRowsAndAreConsumedAheadOfEarlierFilters)
 {
     // What the main window's filter, installed before the dialog's, sees.
-    struct Recorder : QObject
-    {
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == HVDisplayActionEvent::kType)
-                types.push_back(static_cast<HVDisplayActionEvent*>(event)->displayAction()->getType());
-            return false;
-        }
-        std::vector<int> types;
-    } earlier;
-    mSink.installEventFilter(&earlier);
+    ActionRecorder earlier(mSink);
     HVPreferencesDialog& dialog = open();
 
     DisplayAction buddies(10);
@@ -714,21 +775,17 @@ TEST_F(BuddyPageTest, ListActionsAppendRowsAndAreConsumedAheadOfEarlierFilters)
     EXPECT_EQ(rows(dialog.buddyList()), QStringList({"Buddy5", "Buddy6", "Buddy6", "404"}));
     EXPECT_EQ(rows(dialog.ignoreList()), QStringList({"Grumpy", "404", "Buddy5"}));
     EXPECT_EQ(earlier.types, std::vector<int>{11});
-    mSink.removeEventFilter(&earlier);
+
+    // Once the dialog is closed, its filter is gone.
+    clickButton("cancelButton");
+    ASSERT_TRUE(mDialog.isNull());
+    deliver(&buddies);
+    EXPECT_EQ(earlier.types, std::vector<int>({11, 10}));
 }
 
 TEST_F(BuddyPageTest, ListActionsOfTheWrongShapeAreLoggedAndDropped)
 {
-    struct Recorder : QObject
-    {
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            seen += event->type() == HVDisplayActionEvent::kType;
-            return false;
-        }
-        int seen = 0;
-    } earlier;
-    mSink.installEventFilter(&earlier);
+    ActionRecorder earlier(mSink);
     HVPreferencesDialog& dialog = open();
     std::vector<std::unique_ptr<DisplayAction>> actions;
     auto action = [&](int type) { return actions.emplace_back(std::make_unique<DisplayAction>(type)).get(); };
@@ -749,10 +806,9 @@ TEST_F(BuddyPageTest, ListActionsOfTheWrongShapeAreLoggedAndDropped)
         ASSERT_EQ(messages.texts().size(), 1u);
         EXPECT_NE(messages.texts()[0].find("dropped"), std::string::npos) << messages.texts()[0];
     }
-    EXPECT_EQ(earlier.seen, 0);
+    EXPECT_TRUE(earlier.types.empty());
     EXPECT_EQ(rows(dialog.buddyList()).size(), 2);
     EXPECT_EQ(rows(dialog.ignoreList()).size(), 2);
-    mSink.removeEventFilter(&earlier);
 }
 
 TEST_F(PreferencesDialogTest, AnAcceptedPreferenceIsWhatItsFollowerReadsAfterTheNotice)
@@ -802,6 +858,42 @@ TEST_F(PreferencesDialogTest, TheMainWindowShowsOneDialogAtATimeCentredOnItsScre
     EXPECT_TRUE(first.isNull());
     EXPECT_NE(window.showPreferences(), nullptr);
     EXPECT_EQ(window.findChildren<HVPreferencesDialog*>().size(), 1);
+}
+
+TEST_F(PreferencesDialogTest, AGameDialogAddsDropsAndAdaptsPagesThroughTheRegistries)
+{
+    logIn(kOwnId, "me");
+    LobbyService::instance()->setBuddyList({5});
+    ActionRecorder earlier(mSink);
+    MessageCapture loading;
+    GamePagesDialog& dialog = open<GamePagesDialog>(nullptr, "prefDialog");
+    EXPECT_EQ(dialog.containerBG()->tabBar()->count(), 2);
+    EXPECT_EQ(dialog.buddyList(), nullptr);
+    EXPECT_TRUE(dialog.privacyGroups().isEmpty());
+    EXPECT_EQ(checkedLocal("flavorPane"), 0) << "the platform's default for the name: on";
+    EXPECT_EQ(checkedLocal("boardSpeed"), 2) << "the game's own default";
+    EXPECT_TRUE(loading.contains("got unknown key zoom for zoomDropDown"));
+    EXPECT_TRUE(loading.contains("unknown class QCheckBox on widget: "));
+
+    // Without the buddy page the list actions still end at the dialog.
+    DisplayAction buddies(10);
+    buddies.addArg(IntegerList{6});
+    EXPECT_TRUE(deliver(&buddies));
+    EXPECT_TRUE(earlier.types.empty());
+
+    clickTab(1);
+    clickRadio(dialog.findChild<QAbstractButton*>("flavorOff"));
+    clickRadio(localButton("boardSpeed", 1));
+    MessageCapture storing;
+    clickButton("acceptButton");
+    EXPECT_TRUE(mDialog.isNull());
+    EXPECT_TRUE(storing.contains("unknown drop down: zoom (zoomDropDown)"));
+    EXPECT_TRUE(storing.contains("unknown class QCheckBox on widget: "));
+    EXPECT_FALSE(mSettings.settings().readAccountBoolEntry("/prefs/flavorPane", true));
+    EXPECT_EQ(mSettings.settings().readAccountNumEntry("/prefs/boardSpeed", -1), 1);
+    EXPECT_EQ(mSettings.settings().readAccountEntry("/prefs/zoom", "absent"), "absent");
+    EXPECT_EQ(mSettings.settings().readAccountEntry("/prefs/grid", "absent"), "absent");
+    EXPECT_EQ(mSettings.settings().readAccountNumEntry("/prefs/volume", -1), 10) << "the base page still stores";
 }
 
 } // namespace
