@@ -8,6 +8,7 @@
 #include "common/ui/hvjointournamentdialog.h"
 #include "common/ui/hvprogressdialog.h"
 #include "common/widgets/hvtextedit.h"
+#include "testsupport/messagecapture.h"
 #include "uifixture.h"
 
 #include <QLabel>
@@ -321,6 +322,26 @@ TEST_F(DispatchTest, AFilterInstalledLaterSeesTheActionFirst)
     EXPECT_EQ(observe(*message), std::vector<std::string>{});
     mSink->removeEventFilter(&consumer);
     EXPECT_EQ(observe(*message), std::vector<std::string>{"dialog System Message"});
+}
+
+TEST_F(DispatchTest, AMissingOrMistypedArgumentIsLoggedAndTheActionDropped)
+{
+    const struct {
+        std::function<std::unique_ptr<DisplayAction>()> action;
+        const char* logged;
+    } cases[] = {
+        {[] { return makeAction(9); }, "Display action 9 failed: index < mArgs.size()"},
+        {[] { return makeAction(20, "24", true); }, "Display action 20 failed: mTypeID == kIntegerTypeID"},
+        {[] { return makeAction(24, 3); }, "Display action 24 failed: mTypeID == kStringTypeID"},
+        {[] { return makeAction(5, 30); }, "Display action 5 failed: index < mArgs.size()"},
+        {[] { return makeAction(89, 12, "create", 7); }, "Display action 89 failed: mTypeID == kInstanceIDListTypeID"},
+    };
+    for (const auto& each : cases) {
+        const std::unique_ptr<DisplayAction> action = each.action();
+        MessageCapture messages;
+        EXPECT_EQ(observe(*action), std::vector<std::string>{}) << each.logged;
+        EXPECT_TRUE(messages.contains(each.logged)) << each.logged;
+    }
 }
 
 // A random argument: an integer (often a known group or account), a flag, a
