@@ -1,9 +1,9 @@
 #include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvcmcarddatasource.h"
 #include "common/kernel/hvdatasourcehelper.h"
-#include "testsupport/testmainwindow.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvmozpanel.h"
+#include "testsupport/testmainwindow.h"
 #include "widgetfixture.h"
 
 #include <QResizeEvent>
