@@ -325,8 +325,10 @@ void HVNavTabBar::drawTab(QPaintDevice* device, int position, int tab, const QPi
         return;
     const HVStyle* style = HVStyle::instance();
     const int textX = style ? style->navTabBarOffset() : 0;
+    // The engine lays turned text out along its own direction: the tab's
+    // height is the line's length.
     HVTextEngine::instance()->drawText(label, kLabelPointSize, kLabelFont, device, rect(),
-                                       QRect(textX, y, mTabWidth, mTabHeight), QColor(Qt::black).rgba(),
+                                       QRect(textX, y, mTabHeight, mTabWidth), QColor(Qt::black).rgba(),
                                        kLabelFlags, kLabelRotation);
 }
 

@@ -88,6 +88,16 @@ TEST_F(NavTabBarTest, TheActiveTabIsDrawnLastOverItsNeighbours)
     EXPECT_EQ(pixel(look, 1, 180), kActiveTab);
     EXPECT_EQ(pixel(look, 1, 265), kActiveTab);
     EXPECT_EQ(pixel(look, 1, 280), kTab);
+    // Each tab carries its label, turned, inside it: the active one too.
+    for (int position = 0; position < 9; ++position) {
+        const int top = 15 + 80 * position;
+        int ink = 0;
+        for (int y = top + 20; y < top + 80; ++y) {
+            for (int x = 0; x < kTabWidth; ++x)
+                ink += pixel(look, x, y) == QColor(Qt::black) ? 1 : 0;
+        }
+        EXPECT_GT(ink, 20) << position;
+    }
     // A tab that is not in the list draws none active.
     mBar->setCurrentTab(HVNavTabBar::kWebsiteTab);
     look = mBar->grab().toImage();
