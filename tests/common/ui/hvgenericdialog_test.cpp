@@ -245,6 +245,9 @@ TEST_F(GenericDialogTest, TheFrameShowsTheTitleAndTheCloseButtonOnlyWhenEnabled)
     // The title is drawn in white into the header band.
     EXPECT_EQ(countColour(plain, band, Qt::white), 0);
     EXPECT_GT(countColour(titled, band, Qt::white), 20);
+    // Centred, it leaves the title row's ends free.
+    EXPECT_EQ(countColour(titled, QRect(0, 0, 100, 50), Qt::white), 0);
+    EXPECT_EQ(countColour(titled, QRect(200, 0, 100, 50), Qt::white), 0);
     // The close button, in the top right corner.
     const QRect corner(200, 0, 100, 40);
     EXPECT_EQ(countColour(plain, corner, dialogskin::kClose), 0);
