@@ -40,6 +40,8 @@ class VXGameDataSource : public HVDataSource
 
 public:
     static constexpr int kDisplayActionEvent = 1001;
+    // The card images of the image store.
+    static constexpr int kCardImageKind = 4;
     static constexpr int kSummaryElementID = -5;
     static constexpr int kMapExtent = 4000;
     static constexpr int kAdvanceMilliseconds = 30;
@@ -163,6 +165,14 @@ public slots:
     void handleCancelDraw();
     void handleOfferAdjourn(const QString& text);
     void handleCancelAdjourn();
+    // The user's answers to another player's offer.
+    void handleCancelDrawPressed();
+    void handleAcceptDrawPressed();
+    void handleCancelAdjournPressed();
+    void handleAcceptAdjournPressed();
+    // The shown information box's "OK": the next queued box, or the
+    // deferred tech choices once none is left.
+    void handleInfoButtonPressed();
 
 signals:
     void scalingFactorChanged(double factor);
@@ -267,6 +277,13 @@ private:
     bool handleMapPlayerProperty(const DisplayAction& action);
     bool handleFleetMove(const DisplayAction& action, bool intoSystem);
     bool handleFloatingText(const DisplayAction& action);
+    // The rules' information box: shown, or queued behind the one shown.
+    bool showInfoBox(const DisplayAction& action);
+    void closeInfoBoxes();
+    void replayDeferredTechChoices();
+    // The answer box of another player's offer, titled, with "No" and "Yes".
+    void showOffer(const QString& title, const QString& text, void (VXGameDataSource::*refuse)(),
+                   void (VXGameDataSource::*accept)());
     bool handleTurnTechChoice(const DisplayAction& action);
     bool handleStarSystemTechChoice(const DisplayAction& action);
     void handleExplosionSound(int elementID);
@@ -309,7 +326,7 @@ private:
     bool mSkipBattleAnimations = false;
     bool mSkipToNextTurn = false;
     int mCurrentPhase = 0;
-    QList<HVGenericDialog*> mQueuedInfoBoxes;
+    QList<QPointer<HVGenericDialog>> mQueuedInfoBoxes;
     bool mInfoBoxShown = false;
     QList<std::pair<int, IntegerList>> mQueuedStarSystemTechChoices;
     QList<std::tuple<int, int, IntegerList>> mQueuedTurnTechChoices;

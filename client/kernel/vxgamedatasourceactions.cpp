@@ -516,36 +516,8 @@ bool VXGameDataSource::handleChoiceAndStateAction(const DisplayAction& action)
         return true;
     }
     case 20069: handleCardTarget(action); return true;
-    case 20070: {
-        // The box itself is the side panels' (information boxes); its
-        // arguments are checked in their order.
-        argText(action, 1);
-        argText(action, 2);
-        argText(action, 3);
-        argInt(action, 4);
-        if (action.hasArg(5) && action.getArg(5).isIntegerValue())
-            argInt(action, 6);
-        else
-            argText(action, 5);
-        return true;
-    }
-    case 20071: {
-        emit closeInfoBox();
-        mInfoBoxShown = false;
-        for (HVGenericDialog* box : std::exchange(mQueuedInfoBoxes, {})) {
-            box->hide();
-            box->deleteLater();
-        }
-        for (const auto& [first, third, choices] : std::exchange(mQueuedTurnTechChoices, {})) {
-            emit displayTurnTechChoice(first, choices, third);
-            playGameSound(20031);
-        }
-        for (const auto& [first, choices] : std::exchange(mQueuedStarSystemTechChoices, {})) {
-            emit displayStarSystemTechChoice(first, choices);
-            playGameSound(20031);
-        }
-        return true;
-    }
+    case 20070: return showInfoBox(action);
+    case 20071: closeInfoBoxes(); return true;
     case 20072:
         if (mGameScreen)
             mGameScreen->enableGoButton();

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kCardImageKind = 4;
 constexpr int kRaceKey = 102;
 constexpr int kDefaultMoveSound = 20169;
 constexpr int kDefaultBeamSound = 20007;
@@ -211,25 +210,4 @@ void VXGameDataSource::handleWaypointSet(int fleetID, int waypointID)
         qWarning("game->setWaypointForFleet retured false!");
 }
 
-void VXGameDataSource::handleOfferDraw(const QString& text)
-{
-    // The answer dialog comes with the generic dialog's two-button message.
-    qInfo("Draw offered: %s", qPrintable(text));
-}
 
-void VXGameDataSource::handleOfferAdjourn(const QString& text)
-{
-    qInfo("Adjournment offered: %s", qPrintable(text));
-}
-
-void VXGameDataSource::handleCancelDraw()
-{
-    mPopupDialogOpen = false;
-    emit closePopupDialog();
-}
-
-void VXGameDataSource::handleCancelAdjourn()
-{
-    mPopupDialogOpen = false;
-    emit closePopupDialog();
-}

@@ -121,6 +121,7 @@ int runClient(int& argc, char* argv[], bool quitAfterStart)
     qInstallMessageHandler(messageHandler);
     installStructuredExceptionTranslator();
     installCrashReporter(kSupportMailAddress, "Crash Report");
+    HVMainWindow::setSupportAddress(kSupportMailAddress);
     QPixmapCache::setCacheLimit(kPixmapCacheKilobytes);
     qAddPostRoutine(cleanUpAtExit);
 

@@ -1,33 +1,25 @@
 #include "client/startup/windowgeometry.h"
 
 #include "common/kernel/hvsettings.h"
+#include "common/ui/hvmainwindow.h"
 
 #include <algorithm>
 #include <cstdint>
-
-namespace {
-
-QString geometryKey(const char* name)
-{
-    return QString("%1/geometry/%2").arg(HVSettings::sBaseDirName).arg(name);
-}
-
-} // namespace
 
 WindowGeometry WindowGeometry::read(HVSettings& settings, bool shiftHeld)
 {
     WindowGeometry geometry;
     if (shiftHeld) {
-        settings.removeEntry(geometryKey("height"));
-        settings.removeEntry(geometryKey("width"));
-        settings.removeEntry(geometryKey("maximized"));
+        settings.removeEntry(HVMainWindow::geometryKey("height"));
+        settings.removeEntry(HVMainWindow::geometryKey("width"));
+        settings.removeEntry(HVMainWindow::geometryKey("maximized"));
         return geometry;
     }
-    geometry.height = settings.readNumEntry(geometryKey("height"), 0);
-    geometry.width = settings.readNumEntry(geometryKey("width"), 0);
-    geometry.x = settings.readNumEntry(geometryKey("x"), kNoPosition);
-    geometry.y = settings.readNumEntry(geometryKey("y"), kNoPosition);
-    geometry.maximized = settings.readBoolEntry(geometryKey("maximized"), false);
+    geometry.height = settings.readNumEntry(HVMainWindow::geometryKey("height"), 0);
+    geometry.width = settings.readNumEntry(HVMainWindow::geometryKey("width"), 0);
+    geometry.x = settings.readNumEntry(HVMainWindow::geometryKey("x"), kNoPosition);
+    geometry.y = settings.readNumEntry(HVMainWindow::geometryKey("y"), kNoPosition);
+    geometry.maximized = settings.readBoolEntry(HVMainWindow::geometryKey("maximized"), false);
     return geometry;
 }
 

@@ -9,4 +9,8 @@ class VXMainWindow : public HVMainWindow
 
 public:
     VXMainWindow(QWidget* parent, const char* name, bool fullScreen) : HVMainWindow(parent, name, fullScreen) {}
+
+    // The game's screens are not made here yet: every request keeps the
+    // current screen.
+    void showScreen(HVChangeScreenEvent* event) override;
 };

@@ -18,5 +18,13 @@ public:
     HVChangeScreenEvent(const HVChangeScreenEvent& other) : HVEvent(kType, other.data()), screenId(other.screenId) {}
     ~HVChangeScreenEvent() override;
 
+    // The platform's requests carry an id (a lobby, a game ...) as their
+    // payload: a pointer to an int32_t the sender keeps for the call.
+    // 0 without a payload.
+    int32_t argument() const { return data() ? *static_cast<const int32_t*>(data()) : 0; }
+    // Sends the request with the id at once to the event sink; nothing
+    // without a sink.
+    static void send(int32_t screenId, int32_t argument = 0);
+
     int32_t screenId;
 };

@@ -435,7 +435,7 @@ void HVLobbyDataSource::finishInfoDialog(const InfoDialog& info, const QString& 
 {
     info.dialog->setDialogTitle(title);
     info.dialog->buildFrame();
-    info.dialog->enableCloseButton(true);
+    info.dialog->enableCloseButton();
     info.content->setFixedWidth(kContentWidth);
     info.dialog->setupOkDialog(info.content);
     if (HVScreen* screen = ownerScreen())

@@ -3,6 +3,8 @@
 #include "common/all/datadirectory.h"
 #include "common/db/odb.h"
 #include "common/kernel/hvstyle.h"
+#include "common/ui/hvmainwindow.h"
+#include "common/ui/hvscreen.h"
 
 #include <vector>
 
@@ -144,6 +146,9 @@ bool HVPixmapFactory::isFirstMiss(const QString& name)
 
 QString skinNameForWidget(const QWidget* widget)
 {
+    // A picture asked for without a widget takes the skin of the screen shown.
+    if (!widget && sMainWindow && sMainWindow->currentScreen())
+        return sMainWindow->currentScreen()->skinName();
     if (HVStyle* style = HVStyle::instance())
         return style->skinNameFor(widget);
     return HVStyle::kGenericSkin;

@@ -68,5 +68,6 @@ private:
     static HVPixmapFactory* sInstance;
 };
 
-// The style's skin name for the widget, or "_Generic" without a style.
+// The style's skin name for the widget, or "_Generic" without a style;
+// without a widget the skin of the main window's current screen.
 QString skinNameForWidget(const QWidget* widget);

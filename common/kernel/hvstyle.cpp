@@ -4,6 +4,7 @@
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/kernel/hvtextengine.h"
+#include "common/kernel/hvtextflags.h"
 #include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvframebox.h"
 #include "common/widgets/hvroundedframebox.h"
@@ -32,6 +33,21 @@ namespace {
 // The maximal gap between two stacked widgets that still gets a divider.
 constexpr int kJunctionReach = 200;
 constexpr int kCheckBoxWidth = 22;
+
+constexpr int kHeaderTitleFont = 2;
+
+// Engine text drawn into a transparent picture of the area's size, then over
+// it: the painter keeps its device to itself.
+void drawEngineText(QPainter& painter, const QSize& size, const QString& text, int pointSize, int fontId,
+                    const QRect& layoutRect, const QColor& colour, int flags)
+{
+    QImage picture(size, QImage::Format_ARGB32);
+    picture.fill(0);
+    HVTextEngine* engine = HVTextEngine::instance();
+    engine->setBitmapBits(reinterpret_cast<uint32_t*>(picture.bits()));
+    engine->drawText(text, pointSize, fontId, nullptr, picture.rect(), layoutRect, colour.rgba(), flags, 0);
+    painter.drawImage(0, 0, picture);
+}
 
 QPixmap skinPicture(const QString& name, const QWidget* widget)
 {
@@ -259,6 +275,14 @@ void HVStyle::drawContainerHeader(QPainter& painter, const HVContainerBG* panel)
     const QWidget* top = panel->topWidget();
     const int y = top ? top->height() : 0;
     painter.fillRect(QRect(QPoint(5, y), QPoint(panel->width() - 6, y + 49)), Qt::red);
+    // A tabbed panel shows its title as its first tab. Centred, the title
+    // leaves the title row's label at the left and its buttons at the right.
+    if (panel->panelTitle().isEmpty() || panel->tabsShown())
+        return;
+    const int inset = 16;
+    drawEngineText(painter, panel->size(), panel->panelTitle(), panel->panelTitleSize(), kHeaderTitleFont,
+                   QRect(inset, y + 13, panel->width() - 2 * inset, 36), Qt::white,
+                   kTextAlignHCenter | kTextAlignVCenter);
 }
 
 QBitmap HVStyle::containerMask(const QWidget* widget)
@@ -314,17 +338,9 @@ void HVStyle::drawRoundedFrameBoxTitle(QPainter& painter, const HVRoundedFrameBo
         return;
     const QMargins& margins = box->contentMargins();
     const int band = box->headerHeight() + margins.top();
-    // Drawn into a transparent picture of the box, then over it: the painter
-    // keeps the device to itself.
-    QImage title(box->size(), QImage::Format_ARGB32);
-    title.fill(0);
-    HVTextEngine* engine = HVTextEngine::instance();
-    engine->setBitmapBits(reinterpret_cast<uint32_t*>(title.bits()));
-    engine->drawText(box->title(), box->titleSize(), box->titleFace(), nullptr, title.rect(),
-                     QRect(margins.left() + 5, margins.top(), box->width() - margins.left() - margins.right() - 10,
-                           band),
-                     box->titleColor().rgba(), box->titleAlignment(), 0);
-    painter.drawImage(0, 0, title);
+    drawEngineText(painter, box->size(), box->title(), box->titleSize(), box->titleFace(),
+                   QRect(margins.left() + 5, margins.top(), box->width() - margins.left() - margins.right() - 10, band),
+                   box->titleColor(), box->titleAlignment());
 }
 
 void HVStyle::drawTJunction(QPainter& painter, const HVFrameBox* box)

@@ -131,6 +131,10 @@ public:
     virtual void fillUserListItem(HVListViewItem* item, int accountId, const HVUserListView* list);
     // Puts the child in the widget's bottom-right corner at its own size.
     virtual void placeInCorner(QWidget* widget, QWidget* child);
+    // A screen's decoration; the game's style paints its background.
+    virtual void drawScreenBackground(QWidget* screen) {}
+    // A screen's tournament monitor, in its bottom-right corner here.
+    virtual void placeTournamentMonitor(QWidget* screen, QWidget* monitor) { placeInCorner(screen, monitor); }
     virtual int timerBarHeight(const QWidget* widget) const { return 21; }
     // A timer bar's trough in the rectangle, and its fill for the fraction
     // of the time left; the game's style draws them, this one nothing.

@@ -36,3 +36,11 @@ void convertSymbolMarkup(QString& text)
     for (const MarkupRewrite& rewrite : kSymbolMarkup)
         text.replace(QLatin1String(rewrite.from), QLatin1String(rewrite.to));
 }
+
+QString escapeEngineMarkup(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace('<', QStringLiteral("&lt;"));
+    escaped.replace('>', QStringLiteral("&gt;"));
+    return escaped;
+}

@@ -12,3 +12,7 @@ void fixCp1252Characters(QString& text);
 // engine's tags: a symbol becomes text in the symbol font, a card title an
 // anchor to the card.
 void convertSymbolMarkup(QString& text);
+
+// The text as the text engine's markup that shows it as it stands: its angle
+// brackets become the engine's two entities, so that no tag of it is read.
+QString escapeEngineMarkup(const QString& text);

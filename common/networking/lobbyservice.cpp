@@ -219,6 +219,8 @@ void LobbyService::leaveLobby(int32_t groupID)
     const auto joined = std::find(mJoinedLobbies.begin(), mJoinedLobbies.end(), groupID);
     if (joined != mJoinedLobbies.end())
         mJoinedLobbies.erase(joined);
+    if (mLeaveObserver)
+        mLeaveObserver(groupID);
 }
 
 Match* LobbyService::getMatch(ServerQualifiedID groupID) const

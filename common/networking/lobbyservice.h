@@ -3,6 +3,7 @@
 #include "common/account/serverqualifiedid.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -45,8 +46,12 @@ public:
     // replaces; an unknown group records nothing.
     void enterLobby(int32_t groupID);
     // Asks the service to let the user leave the group, unless a tournament
-    // runs and the leave was not confirmed.
+    // runs and the leave was not confirmed; then tells the leave observer.
     void leaveLobby(int32_t groupID);
+    // Told the group id of each lobby the user left: the main window drops
+    // the lobby's screens from its history.
+    using LeaveObserver = std::function<void(int32_t groupID)>;
+    void setLeaveObserver(LeaveObserver observer) { mLeaveObserver = std::move(observer); }
     const std::vector<int32_t>& getJoinedLobbies() const { return mJoinedLobbies; }
 
     // A copy of the buddy list (account ids); empty when it was never filled.
@@ -115,6 +120,7 @@ private:
     std::map<AdjournedGameKey, std::vector<int32_t>> mAdjournedGames;
     int32_t mPendingOfferMatchID = 0;
     int32_t mPendingOfferGameID = 0;
+    LeaveObserver mLeaveObserver;
 };
 
 // The id's low 29 bits in decimal, followed by "-" and the region code when

@@ -1,6 +1,7 @@
 #include "common/ui/hvbasegamescreen.h"
 
 #include "common/kernel/hvcontainercarddatasource.h"
+#include "common/widgets/hvrevealwindow.h"
 
 HVBaseGameScreen::HVBaseGameScreen(QWidget* parent, const char* name, Game* game)
     : HVScreen(parent, name), mGame(game)
@@ -37,4 +38,28 @@ void HVBaseGameScreen::unregisterContainerSource(int containerId)
 void HVBaseGameScreen::getTargetList(std::vector<int>& targets) const
 {
     targets.insert(targets.end(), mDropTargetIDs.begin(), mDropTargetIDs.end());
+}
+
+HVBaseGameScreen::~HVBaseGameScreen()
+{
+    for (const auto& [id, window] : mRevealWindows)
+        window->clearGameScreen();
+}
+
+void HVBaseGameScreen::registerRevealWindow(HVRevealWindow* window)
+{
+    mRevealWindows.emplace(window->revealID(), window);
+}
+
+void HVBaseGameScreen::unregisterRevealWindow(HVRevealWindow* window)
+{
+    if (qobject_cast<HVContainerCardDataSource*>(window->dataSource()))
+        unregisterContainerSource(window->revealID());
+    std::erase_if(mRevealWindows, [window](const auto& entry) { return entry.second == window; });
+}
+
+HVRevealWindow* HVBaseGameScreen::revealWindow(int revealId) const
+{
+    const auto found = mRevealWindows.find(revealId);
+    return found != mRevealWindows.end() ? found->second : nullptr;
 }

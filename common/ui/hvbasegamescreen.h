@@ -10,6 +10,7 @@
 class Game;
 class HVCardDataSource;
 class HVContainerCardDataSource;
+class HVRevealWindow;
 
 // The generic in-game screen: it keeps the card data source of every game
 // container by container id and the valid targets of the card being played.
@@ -19,6 +20,8 @@ class HVBaseGameScreen : public HVScreen
 
 public:
     HVBaseGameScreen(QWidget* parent, const char* name, Game* game);
+    // The open reveal windows forget the screen.
+    ~HVBaseGameScreen() override;
 
     Game* game() const { return mGame; }
     // The container's data source, or null.
@@ -36,8 +39,15 @@ public:
     void getTargetList(std::vector<int>& targets) const;
     void setDropTargetIDs(const std::vector<int>& targets) { mDropTargetIDs = targets; }
 
+    // The open reveal windows by reveal id: a window is entered unless its
+    // id is taken; leaving, it takes its container's data source along.
+    void registerRevealWindow(HVRevealWindow* window);
+    void unregisterRevealWindow(HVRevealWindow* window);
+    HVRevealWindow* revealWindow(int revealId) const;
+
 private:
     Game* mGame;
     std::map<int, QPointer<HVCardDataSource>> mContainerSources;
     std::vector<int> mDropTargetIDs;
+    std::map<int, HVRevealWindow*> mRevealWindows;
 };

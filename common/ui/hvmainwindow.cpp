@@ -1,25 +1,54 @@
 #include "common/ui/hvmainwindow.h"
 
-#include <QResizeEvent>
-
-#include "common/kernel/hvdeckprinter.h"
-
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
 #include "common/all/valuedata.h"
+#include "common/client/clientapplication.h"
+#include "common/kernel/hvdeckprinter.h"
 #include "common/kernel/hveventsink.h"
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvpixmapfactory.h"
+#include "common/kernel/hvsettings.h"
+#include "common/kernel/hvsoundservice.h"
+#include "common/lobby/lobby.h"
+#include "common/networking/lobby_command/lobbycommand_changestatus.h"
+#include "common/networking/lobbyservice.h"
+#include "common/networking/trade_command/tradecommand_canceltraderequest.h"
 #include "common/ui/hvgenericdialog.h"
+#include "common/ui/hvmatchdialog.h"
+#include "common/ui/hvjointournamentdialog.h"
+#include "common/ui/hvpreferencesdialog.h"
+#include "common/ui/hvprogressdialog.h"
 #include "common/ui/hvscreen.h"
+#include "common/ui/hvtextstylesheet.h"
+#include "common/widgets/hvchatpanel.h"
+#include "common/widgets/hvcreategamedialog.h"
+#include "common/widgets/hvnavtabbar.h"
+#include "common/widgets/hvtextedit.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
+#include <QTimerEvent>
 
 #include <algorithm>
 
 HVMainWindow* sMainWindow = nullptr;
+
+namespace {
+
+// The fixed general rooms, whose chat the window keeps between screens.
+constexpr int kFirstGeneralRoom = 2;
+constexpr int kLastGeneralRoom = 8;
+// Attention modes.
+constexpr int kBeepWhenAway = 0;
+constexpr int kAlwaysBeep = 2;
+
+} // namespace
 
 HVMainWindow::HVMainWindow(QWidget* parent, const char* name, bool fullScreen) : QFrame(parent)
 {
@@ -32,6 +61,56 @@ HVMainWindow::HVMainWindow(QWidget* parent, const char* name, bool fullScreen) :
     mScreenLayout->setContentsMargins(0, 0, 0, 0);
     if (sEventSink)
         sEventSink->installEventFilter(this);
+    // Leaving a lobby drops its screens from the history.
+    LobbyService::instance()->setLeaveObserver([window = QPointer<HVMainWindow>(this)](int32_t groupId) {
+        if (window)
+            window->removeLobbyFromHistory(groupId);
+    });
+}
+
+HVMainWindow::~HVMainWindow()
+{
+    // The offer boxes go with the window's children and must not answer to
+    // a window already gone.
+    for (HVGenericDialog* offer : findChildren<HVGenericDialog*>("offerAdjourn"))
+        disconnect(offer, nullptr, this, nullptr);
+    // The screens and dialogs go while the window is whole: the dialogs'
+    // destroyed() reaches the window's slots.
+    mCurrentScreen = nullptr;
+    QList<QPointer<QWidget>> children;
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        children.append(child);
+    // A child's going may take another with it.
+    for (const QPointer<QWidget>& child : children)
+        delete child.data();
+}
+
+QString HVMainWindow::geometryKey(const char* name)
+{
+    return QString("%1/geometry/%2").arg(HVSettings::sBaseDirName, name);
+}
+
+const HVTextStyleSheet& HVMainWindow::allTextStyleSheet()
+{
+    static const HVTextStyleSheet sheet(HVTextStyleSheet::clientTags(), {});
+    return sheet;
+}
+
+const HVTextStyleSheet& HVMainWindow::chatOnlyStyleSheet()
+{
+    static const HVTextStyleSheet sheet(HVTextStyleSheet::clientTags(), {"gamemsgtag", "cardanchortag"});
+    return sheet;
+}
+
+const HVTextStyleSheet& HVMainWindow::gameTextOnlyStyleSheet()
+{
+    static const HVTextStyleSheet sheet(HVTextStyleSheet::clientTags(), {"bluetag", "greentag", "chattext"});
+    return sheet;
+}
+
+QString HVMainWindow::windowTitleText() const
+{
+    return tr("The Halvern OKV Platform Client");
 }
 
 QRect HVMainWindow::usableScreenArea(bool fullScreen) const
@@ -55,15 +134,37 @@ void HVMainWindow::setInitialScreen(HVScreen* screen)
     mScreenLayout->addWidget(screen);
 }
 
-void HVMainWindow::showError(const QString& text)
+void HVMainWindow::replaceScreen(HVScreen* next)
 {
-    auto* dialog = new HVGenericDialog(this, nullptr, Qt::Window | Qt::FramelessWindowHint);
-    dialog->setDialogTitle(tr("Error"));
-    dialog->setupOkMessage(text);
-    dialog->setErrorAction(0);
-    dialog->adjustSize();
-    dialog->move(mapToGlobal(rect().center()) - dialog->rect().center());
-    dialog->show();
+    if (!next)
+        return;
+    HVScreen* old = mCurrentScreen;
+    // Dialogs made while the new screen builds find no current screen.
+    mCurrentScreen = nullptr;
+    if (old)
+        old->leaveScreen();
+    next->buildScreen();
+    mCurrentScreen = next;
+    next->resize(size());
+    mScreenLayout->addWidget(next);
+    next->show();
+    if (old) {
+        mScreenLayout->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+}
+
+void HVMainWindow::centerWidget(QWidget* widget, bool jitter)
+{
+    if (mCurrentScreen)
+        mCurrentScreen->centerWidget(widget, jitter);
+}
+
+void HVMainWindow::placeWidget(QWidget* widget, int x, int y)
+{
+    if (mCurrentScreen)
+        mCurrentScreen->placeWidget(widget, x, y);
 }
 
 namespace {
@@ -102,15 +203,333 @@ QPixmap HVMainWindow::playerListIcon(int accountId) const
     return icon;
 }
 
+HVCreateGameDialog* HVMainWindow::createCreateGameDialog(QWidget* parent, const char* name)
+{
+    return new HVCreateGameDialog(parent, name);
+}
+
+HVMatchDialog* HVMainWindow::createMatchDialog(int groupId)
+{
+    return new HVMatchDialog(this, "matchDialog", groupId);
+}
+
+HVCreateGameDialog* HVMainWindow::createJoinDialog(QWidget* parent, const char* name, int groupId)
+{
+    const Lobby* lobby = LobbyService::instance()->getLobby(groupId);
+    if (lobby && lobby->getLobbyType() == Lobby::kTournamentKindType)
+        return new HVJoinTournamentDialog(parent, name, groupId);
+    return new HVJoinGameDialog(parent, name, groupId);
+}
+
+HVNavTabBar* HVMainWindow::createNavTabBar(QWidget* parent)
+{
+    return new HVNavTabBar(parent, "navTabBar");
+}
+
 HVDeckPrinter* HVMainWindow::createDeckPrinter(HVScreen* screen)
 {
     return new HVDeckPrinter(screen, "deckPrinter");
+}
+
+HVPreferencesDialog* HVMainWindow::showPreferences()
+{
+    if (auto* open = findChild<HVPreferencesDialog*>("prefDialog"))
+        return open;
+    HVPreferencesDialog* dialog = createPreferencesDialog();
+    dialog->buildFrame();
+    centerWidget(dialog, false);
+    dialog->show();
+    return dialog;
+}
+
+HVPreferencesDialog* HVMainWindow::createPreferencesDialog()
+{
+    auto* dialog = new HVPreferencesDialog(this, "prefDialog");
+    dialog->setFixedSize(600, 420);
+    return dialog;
+}
+
+void HVMainWindow::showProgress(const QString& text, int totalSteps)
+{
+    closeProgress();
+    mProgressDialog = new HVProgressDialog(this, nullptr);
+    mProgressDialog->buildFrame();
+    showBox(mProgressDialog);
+    mProgressDialog->setProgressText(text);
+    mProgressDialog->setTotalSteps(totalSteps);
+}
+
+void HVMainWindow::closeProgress()
+{
+    if (!mProgressDialog)
+        return;
+    mProgressDialog->closeDialog();
+    mProgressDialog = nullptr;
+}
+
+void HVMainWindow::sendLobbyStatus(int status)
+{
+    LobbyCommand_ChangeStatus command;
+    command.setAccountID(HVSettings::getAccountID());
+    command.setStatus(status);
+    ClientApplication::instance()->sendCommand(&command);
+}
+
+void HVMainWindow::keepLobbyChat(int groupId, HVScreen* screen)
+{
+    if (mKeptChatPanel && mKeptChatPanel->lobbyId() == groupId) {
+        screen->copyChatHistory(mKeptChatPanel->chatText());
+        return;
+    }
+    if (groupId < kFirstGeneralRoom || groupId > kLastGeneralRoom)
+        return;
+    mKeptChatPanel = std::make_unique<HVChatPanel>(nullptr, nullptr, groupId);
+    mKeptChatPanel->hide();
+    mKeptChatPanel->buildPanel();
+}
+
+void HVMainWindow::clearKeptChat()
+{
+    if (mKeptChatPanel && mKeptChatPanel->chatText())
+        mKeptChatPanel->chatText()->clear();
+}
+
+bool HVMainWindow::isBusy() const
+{
+    return ClientApplication::instance()->getTournamentID() != 0 || mBusy;
+}
+
+void HVMainWindow::setBusy(bool busy)
+{
+    mBusy = busy;
+    if (!busy)
+        mTournamentQueueLobby = 0;
+}
+
+void HVMainWindow::closeDialog()
+{
+    setBusy(false);
+}
+
+void HVMainWindow::closeMatchDialog()
+{
+    setBusy(false);
+    ClientApplication::instance()->setMatchTimer(0);
+}
+
+namespace {
+
+int valueOr(const std::map<int, int>& map, int key, int fallback)
+{
+    const auto found = map.find(key);
+    return found == map.end() ? fallback : found->second;
+}
+
+// The setters that replace a value say so.
+void storeLogged(std::map<int, int>& map, int key, int value, const char* warning)
+{
+    if (map.count(key) != 0)
+        qWarning(warning, key, value);
+    map[key] = value;
+}
+
+} // namespace
+
+void HVMainWindow::setTradeDialog(int session, HVGenericDialog* dialog)
+{
+    if (mTradeDialogs.count(session) != 0)
+        qWarning("Overwriting existing value for trade dialog: %d, %p", session, static_cast<void*>(dialog));
+    mTradeDialogs[session] = dialog;
+}
+
+HVGenericDialog* HVMainWindow::tradeDialog(int session) const
+{
+    const auto found = mTradeDialogs.find(session);
+    return found == mTradeDialogs.end() ? nullptr : found->second;
+}
+
+void HVMainWindow::setTradePartner(int session, int account)
+{
+    mTradePartners[session] = account;
+}
+
+int HVMainWindow::tradePartner(int session) const
+{
+    return valueOr(mTradePartners, session, -1);
+}
+
+void HVMainWindow::setTradeLobby(int session, int group)
+{
+    storeLogged(mTradeLobbies, session, group, "Overwriting existing value for trade lobbyID: %d %d");
+}
+
+int HVMainWindow::tradeLobby(int session) const
+{
+    return valueOr(mTradeLobbies, session, -1);
+}
+
+void HVMainWindow::setSessionLobby(int group, int session)
+{
+    storeLogged(mSessionLobbies, group, session, "Overwriting existing session value for lobbyID: %d %d");
+}
+
+int HVMainWindow::sessionLobby(int group) const
+{
+    return valueOr(mSessionLobbies, group, -1);
+}
+
+void HVMainWindow::setTradeFounder(int session, int account)
+{
+    storeLogged(mTradeFounders, session, account, "Overwriting existing value for trade founder: %d %d");
+}
+
+int HVMainWindow::tradeFounder(int session) const
+{
+    return valueOr(mTradeFounders, session, -1);
+}
+
+void HVMainWindow::setTradeAllowed(int session, int account, bool allowed)
+{
+    mTradeAllowed[session][account] = allowed;
+}
+
+bool HVMainWindow::isTradeAllowed(int session, int account) const
+{
+    const auto found = mTradeAllowed.find(session);
+    if (found == mTradeAllowed.end())
+        return false;
+    const auto flag = found->second.find(account);
+    return flag != found->second.end() && flag->second;
+}
+
+bool HVMainWindow::isTradePartner(int account) const
+{
+    return std::any_of(mTradePartners.begin(), mTradePartners.end(),
+                       [account](const auto& partner) { return partner.second == account; });
+}
+
+void HVMainWindow::tradeDialogDestroyed(QObject* dialog)
+{
+    for (auto& entry : mTradeDialogs) {
+        if (entry.second == dialog)
+            entry.second = nullptr;
+    }
+}
+
+void HVMainWindow::removeTrade(int session)
+{
+    mTradeDialogs.erase(session);
+    mTradePartners.erase(session);
+    mTradeAllowed.erase(session);
+}
+
+void HVMainWindow::cancelOtherTradeRequests(int keptSession)
+{
+    std::vector<int> others;
+    for (const auto& entry : mTradeDialogs) {
+        if (entry.first != keptSession)
+            others.push_back(entry.first);
+    }
+    for (int session : others) {
+        TradeCommand_CancelTradeRequest cancel;
+        cancel.setTradeSessionID(session);
+        ClientApplication::instance()->sendCommand(&cancel);
+    }
+    for (int session : others) {
+        if (HVGenericDialog* dialog = mTradeDialogs[session])
+            dialog->closeDialog();
+        removeTrade(session);
+    }
+}
+
+void HVMainWindow::clearTradeState()
+{
+    mTradeDialogs.clear();
+    mTradePartners.clear();
+    mTradeLobbies.clear();
+    mSessionLobbies.clear();
+    mTradeAllowed.clear();
+}
+
+void HVMainWindow::requestAttention(int mode)
+{
+    const bool allowed = HVSettings::instance()->readAccountBoolEntry("/prefs/requestAttention", true);
+    if (allowed)
+        QApplication::alert(this, 0);
+    const bool active = QApplication::focusWidget() != nullptr || isActiveWindow();
+    const bool away = allowed && (isMinimized() || !active);
+    if (mode == kAlwaysBeep || (mode == kBeepWhenAway && away))
+        HVSoundService::instance()->beep();
+}
+
+void HVMainWindow::sendNetworkPing()
+{
+    ClientApplication* application = ClientApplication::instance();
+    if (!application->getCurrentAccount()) {
+        application->resetNoResponseCounter();
+        return;
+    }
+    application->addNoResponseSeconds(kPingSeconds);
+    QTimer::singleShot(kPingInterval, this, &HVMainWindow::sendNetworkPing);
+}
+
+bool HVMainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange)
+        restartTimer(mShowStateTimer, kShowStateSaveDelay);
+    return QFrame::event(event);
+}
+
+void HVMainWindow::moveEvent(QMoveEvent* event)
+{
+    QFrame::moveEvent(event);
+    if (mCurrentScreen)
+        mCurrentScreen->screenHook();
+    if (!isMaximized())
+        restartTimer(mMoveTimer, kMoveSaveDelay);
 }
 
 void HVMainWindow::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
     updateCompactMode(event->size().height());
+    if (!isMaximized())
+        restartTimer(mResizeTimer, kResizeSaveDelay);
+}
+
+void HVMainWindow::restartTimer(int& timerId, int delay)
+{
+    if (timerId != 0)
+        killTimer(timerId);
+    timerId = startTimer(delay);
+}
+
+void HVMainWindow::timerEvent(QTimerEvent* event)
+{
+    const int id = event->timerId();
+    if (id == 0)
+        return;
+    HVSettings* settings = HVSettings::instance();
+    if (id == mMoveTimer) {
+        settings->writeEntry(geometryKey("x"), x());
+        settings->writeEntry(geometryKey("y"), y());
+        stopTimer(mMoveTimer);
+    } else if (id == mResizeTimer) {
+        settings->writeEntry(geometryKey("width"), width());
+        settings->writeEntry(geometryKey("height"), height());
+        stopTimer(mResizeTimer);
+    } else if (id == mShowStateTimer) {
+        settings->writeEntry(geometryKey("maximized"), isMaximized());
+        stopTimer(mShowStateTimer);
+    } else {
+        QFrame::timerEvent(event);
+    }
+}
+
+void HVMainWindow::stopTimer(int& timerId)
+{
+    killTimer(timerId);
+    timerId = 0;
 }
 
 void HVMainWindow::updateCompactMode(int height)

@@ -1,5 +1,7 @@
 #include "client/ui/vxmainwindow.h"
 #include "client/ui/vxmenuscreen.h"
+#include "common/kernel/hvchangescreenevent.h"
+#include "common/kernel/hveventsink.h"
 #include "testsupport/qtapplication.h"
 
 #include <QGuiApplication>
@@ -65,6 +67,34 @@ TEST(HVMainWindowTest, CompactModesFollowTheHeightAndTheMagnifiedCardIsRelayed)
     window.updateMOZ(17);
     window.updateMOZ(-1);
     EXPECT_EQ(shown, std::vector<int>({17, -1}));
+}
+
+// Counts what the navigator does to it.
+class WatchedScreen : public HVScreen
+{
+public:
+    using HVScreen::HVScreen;
+    void leaveScreen() override { ++left; }
+    int left = 0;
+};
+
+TEST(VXMainWindowTest, TheNavigatorKnowsNoScreenYetAndKeepsTheCurrentOne)
+{
+    testApplication();
+    HVEventSink* const formerSink = sEventSink;
+    HVEventSink sink;
+    sEventSink = &sink;
+    {
+        VXMainWindow window(nullptr, "mainWindow", false);
+        auto* screen = new WatchedScreen(&window, "menu");
+        window.setInitialScreen(screen);
+        for (int id : {1, 2, 3, 12})
+            HVChangeScreenEvent::send(id, 8);
+        EXPECT_EQ(window.currentScreen(), screen);
+        EXPECT_EQ(screen->left, 0);
+        EXPECT_EQ(window.layout()->indexOf(screen), 0);
+    }
+    sEventSink = formerSink;
 }
 
 } // namespace

@@ -415,9 +415,11 @@ TEST_F(LobbySourceTest, AClickOnOkClosesTheMatchInfo)
     source.createGetElementInfoDialog(43);
     HVGenericDialog* dialog = onlyDialog();
     ASSERT_NE(dialog, nullptr);
-    auto* ok = dialog->findChild<QPushButton*>("okButton");
+    auto* ok = dialog->findChild<QPushButton*>("leftbutton");
     ASSERT_NE(ok, nullptr);
     EXPECT_TRUE(dialog->findChild<QPushButton*>("closebutton")->isVisible());
+    // Without a skin the button has no face, and so no size, to press.
+    ok->setFixedSize(40, 20);
     click(*ok);
     EXPECT_TRUE(openDialogs().empty());
 }

@@ -3,7 +3,6 @@
 #include "common/account/accountregistry.h"
 #include "common/all/valuedata.h"
 #include "common/kernel/hvpixmapfactory.h"
-#include "common/ui/hvmainwindow.h"
 #include "common/kernel/hvtextengine.h"
 #include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvlistviewitem.h"
@@ -15,6 +14,7 @@
 #include "testsupport/picturestore.h"
 #include "testsupport/qtapplication.h"
 #include "testsupport/temporarydatadirectory.h"
+#include "testsupport/testmainwindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -335,7 +335,7 @@ TEST_F(StyleTest, ScrollBarsGetTheSkinTrackTheHorizontalOneTurned)
 
 TEST_F(StyleTest, UserRowsTakeTheAccountsNameIconAndStatusColour)
 {
-    HVMainWindow window(nullptr, "main", false);
+    TestMainWindow window(nullptr, "main", false);
     sMainWindow = &window;
     const struct {
         int status;

@@ -1,6 +1,7 @@
 #include "common/kernel/hvfonttable.h"
 #include "common/kernel/hvtextchunklist.h"
 #include "common/kernel/hvtextengine.h"
+#include "common/kernel/textcleaning.h"
 #include "testsupport/bundledfonts.h"
 #include "testsupport/messagecapture.h"
 
@@ -76,6 +77,18 @@ TEST_F(TextChunkListTest, MarkupBecomesChunksInTheirFontsSizesAndStyles)
             EXPECT_EQ(chunk.color(), expected.colour) << index;
             EXPECT_TRUE(chunk.isLaidOut()) << index;
         }
+    }
+}
+
+TEST_F(TextChunkListTest, EscapedTextIsDrawnAsItStands)
+{
+    for (const QString text : {"550 <you@example.org> refused", "<b>bold</b> and <br> a break", "a > b < c"}) {
+        SCOPED_TRACE(text.toStdString());
+        HVTextChunkList list;
+        parse(list, escapeEngineMarkup(text));
+        ASSERT_EQ(list.chunks().size(), 1u);
+        EXPECT_EQ(list.chunks()[0]->text(), text);
+        EXPECT_EQ(list.chunks()[0]->fontId(), 1);
     }
 }
 

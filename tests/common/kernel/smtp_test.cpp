@@ -1,11 +1,11 @@
 #include "common/kernel/smtp.h"
 #include "common/ui/hvgenericdialog.h"
-#include "common/ui/hvmainwindow.h"
+#include "common/widgets/hvlabel.h"
 #include "testsupport/qtapplication.h"
+#include "testsupport/testmainwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -225,7 +225,7 @@ TEST_F(SmtpTest, AnOverlongReplyLineOrReplyEndsTheDialogueWithItsError)
 
 TEST_F(SmtpTest, ARefusedRecipientShowsTheReplyInAnErrorBoxAndEndsTheDialogue)
 {
-    HVMainWindow window(nullptr, "main", false);
+    TestMainWindow window(nullptr, "main", false);
     sMainWindow = &window;
     start();
     walkTo(3);
@@ -238,11 +238,13 @@ TEST_F(SmtpTest, ARefusedRecipientShowsTheReplyInAnErrorBoxAndEndsTheDialogue)
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0]->dialogTitle(), "Error");
     EXPECT_TRUE(boxes[0]->isVisible());
-    const QLabel* label = boxes[0]->findChild<QLabel*>();
+    const HVLabel* label = boxes[0]->findChild<HVLabel*>("messageLabel");
     ASSERT_NE(label, nullptr);
+    // The reply's angle brackets are the engine's entities: no tag of it is
+    // read.
+    EXPECT_TRUE(label->useTextEngine());
     EXPECT_EQ(label->text(), "Unexpected reply from SMTP server:\n\n550-no such user\n"
-                             "550 <you@example.org> refused\n");
-    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+                             "550 &lt;you@example.org&gt; refused\n");
     sMainWindow = nullptr;
 }
 

@@ -72,6 +72,7 @@ protected:
                 mLeft.push_back(leave->getGroupID());
             }
         });
+        LobbyService::instance()->setLeaveObserver([this](int32_t groupID) { mToldLeft.push_back(groupID); });
     }
     void TearDown() override
     {
@@ -96,6 +97,8 @@ protected:
 
     std::vector<std::unique_ptr<Lobby>> mLobbies;
     std::vector<int32_t> mLeft;
+    // The groups the leave observer was told of.
+    std::vector<int32_t> mToldLeft;
 };
 
 TEST_F(EnterLeaveTest, EnteringARoomLeavesOtherRoomsButNotTheTopOrItsOwnSubRooms)
@@ -144,9 +147,12 @@ TEST_F(EnterLeaveTest, ARunningTournamentRefusesUnconfirmedLeaves)
     EXPECT_NE(errors.find("tried to leave lobby 5 without confirm"), std::string::npos);
     EXPECT_NE(errors.find("tried to leave lobby 60 without confirm"), std::string::npos);
     EXPECT_NE(errors.find("tried to leave tournament match without confirm 61"), std::string::npos);
+    EXPECT_TRUE(mToldLeft.empty());
     ClientApplication::instance()->setLeaveConfirmed(true);
     LobbyService::instance()->leaveLobby(61);
     EXPECT_EQ(mLeft, std::vector<int32_t>{61});
+    // The observer hears of the leave sent, not of those refused.
+    EXPECT_EQ(mToldLeft, std::vector<int32_t>{61});
     EXPECT_TRUE(joinedIDs().empty());
 }
 
@@ -156,6 +162,7 @@ TEST_F(EnterLeaveTest, WithoutACurrentAccountNothingIsSentAndTheGroupStaysJoined
     ClientApplication::instance()->clearCurrentAccount();
     LobbyService::instance()->leaveLobby(20);
     EXPECT_TRUE(mLeft.empty());
+    EXPECT_TRUE(mToldLeft.empty());
     EXPECT_EQ(joinedIDs(), std::vector<int32_t>{20});
     mLobbies.clear();
     EXPECT_TRUE(joinedIDs().empty());

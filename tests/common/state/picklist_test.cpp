@@ -72,19 +72,7 @@ protected:
     ReturnValueMap* pickMap(int32_t playerID, const ValueData& list, int32_t lower, int32_t upper,
                             int32_t propertyKey, const ValueData& noAutoAction) const
     {
-        auto* map = new ReturnValueMap;
-        map->setIntegerValue(kPlayerReturn, playerID);
-        map->setIntegerValue(kCardPlayedReturn, mCards[0]->getElementID());
-        map->setIntegerValue(kLowerBoundReturn, lower);
-        map->setIntegerValue(kUpperBoundReturn, upper);
-        map->setValue(kActionReturn, *mRule);
-        map->setValue(kMultiActionPhaseDialogTextReturn, stringValue("Name a kind."));
-        map->setValue(kMultiActionPhaseDialogText2Return, stringValue("Waiting."));
-        map->setBooleanValue(kNotClosableReturn, true);
-        map->setIntegerValue(kPropertyKeyReturn, propertyKey);
-        map->setValue(kStringListReturn, list);
-        map->setValue(kNoAutoActionReturn, noAutoAction);
-        return map;
+        return pickListMap(playerID, mCards[0]->getElementID(), list, lower, upper, *mRule, propertyKey, noAutoAction);
     }
 
     PickListState* push(ReturnValueMap* map)

@@ -96,6 +96,28 @@ public:
     int32_t getCurrentBroadPhaseID() const override { return 20031; }
 };
 
+// The map of a pick by the player from the list (a string list or a tree),
+// with the origin card, the bounds, the rule, the property and the "no
+// automatic action".
+inline ReturnValueMap* pickListMap(int32_t playerID, int32_t originCard, const ValueData& list, int32_t lower,
+                                   int32_t upper, const ValueData& rule, int32_t propertyKey,
+                                   const ValueData& noAutoAction)
+{
+    auto* map = new ReturnValueMap;
+    map->setIntegerValue(kPlayerReturn, playerID);
+    map->setIntegerValue(kCardPlayedReturn, originCard);
+    map->setIntegerValue(kLowerBoundReturn, lower);
+    map->setIntegerValue(kUpperBoundReturn, upper);
+    map->setValue(kActionReturn, rule);
+    map->setValue(kMultiActionPhaseDialogTextReturn, stringValue("Name a kind."));
+    map->setValue(kMultiActionPhaseDialogText2Return, stringValue("Waiting."));
+    map->setBooleanValue(kNotClosableReturn, true);
+    map->setIntegerValue(kPropertyKeyReturn, propertyKey);
+    map->setValue(kStringListReturn, list);
+    map->setValue(kNoAutoActionReturn, noAutoAction);
+    return map;
+}
+
 // Three players of a match, player 1 local and active, with the bottom state
 // on the turn's machine.
 class PlayerChoiceTest : public ::testing::Test

@@ -1,9 +1,9 @@
 #include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvcmcarddatasource.h"
 #include "common/kernel/hvdatasourcehelper.h"
-#include "common/ui/hvmainwindow.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvmozpanel.h"
+#include "testsupport/testmainwindow.h"
 #include "widgetfixture.h"
 
 #include <QResizeEvent>
@@ -26,7 +26,7 @@ protected:
     {
         WidgetTest::SetUp();
         mFormerWindow = sMainWindow;
-        mWindow = std::make_unique<HVMainWindow>(nullptr, "mainWindow", false);
+        mWindow = std::make_unique<TestMainWindow>(nullptr, "mainWindow", false);
         sMainWindow = mWindow.get();
         mSource = std::make_unique<HVCMCardDataSource>(nullptr);
         mSource->setHelper(new MozCardHelper);
@@ -52,7 +52,7 @@ protected:
     }
 
     HVMainWindow* mFormerWindow = nullptr;
-    std::unique_ptr<HVMainWindow> mWindow;
+    std::unique_ptr<TestMainWindow> mWindow;
     std::unique_ptr<HVCMCardDataSource> mSource;
 };
 

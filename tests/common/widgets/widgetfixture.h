@@ -47,6 +47,7 @@ protected:
             {"button_over", {{40, 20}, skin::kOver}},
             {"button_down", {{40, 20}, skin::kDown}},
             {"button_disabled", {{40, 20}, skin::kDisabled}},
+            {"button_lg", {{80, 24}, skin::kFace}},
             {"plain", {{30, 16}, skin::kFace}},
             {"tt_fill", {{4, 4}, skin::kTipFill}},
             {"dd_fill", {{2, 2}, skin::kRowFill}},

@@ -1,0 +1,117 @@
+#include "common/widgets/hvpicklistdialog.h"
+
+#include "common/game/game.h"
+#include "common/game/gameturn.h"
+#include "common/state/pickliststate.h"
+#include "common/state/statemachine.h"
+#include "common/widgets/hvcheckbox.h"
+#include "common/widgets/hvcontainerbg.h"
+#include "common/widgets/hvlabel.h"
+
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+QString capitalised(const QString& text)
+{
+    return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
+}
+
+// The pick-list state the game's current turn waits in, or null.
+PickListState* waitingPickList(const Game& game)
+{
+    const GameTurn* turn = game.getCurrentTurn();
+    const StateMachine* machine = turn ? turn->findCurrentStateMachine() : nullptr;
+    return machine ? dynamic_cast<PickListState*>(machine->getCurrentState()) : nullptr;
+}
+
+} // namespace
+
+HVPickListDialog::HVPickListDialog(QWidget* parent, const char* name)
+    : HVGenericDialog(parent, name, Qt::Window | Qt::FramelessWindowHint)
+{
+}
+
+void HVPickListDialog::buildContents()
+{
+    setDialogTitle(mPickTitle);
+    auto* page = new QWidget(containerBG());
+    page->setObjectName("pickListPage");
+    setParchmentBackground(page);
+    containerBG()->addWidgetToStack(page, 0);
+    containerBG()->setActiveWidgetInStack(0);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(5, 5, 5, 5);
+    layout->setSpacing(5);
+    auto* grid = new QGridLayout;
+    grid->setColumnStretch(1, 1);
+    layout->addLayout(grid);
+
+    auto* heading = new HVLabel(page, "gameTitleLabel");
+    const QString request = mMinPicks == 1 ? tr("Please choose %1 %2") : tr("Please choose %1 %2s");
+    heading->setText(QString("<b>%1</b>").arg(request.arg(mMinPicks).arg(mItemName)));
+    grid->addWidget(heading, 0, 0, 1, 2);
+    int row = 1;
+    for (const QString& option : mOptions) {
+        auto* box = new HVCheckBox(page, "checkBox");
+        box->setText(capitalised(option));
+        connect(box, &QCheckBox::toggled, this, [this, option](bool on) { checkToggled(option, on); });
+        mCheckBoxes.insert(option, box);
+        grid->addWidget(box, row++, 0);
+    }
+    setupOneButton(page, tr("Okay"));
+    connect(this, qOverload<>(&HVGenericDialog::leftButtonClicked), this, &HVPickListDialog::buttonPressed);
+}
+
+void HVPickListDialog::checkToggled(const QString& option, bool on)
+{
+    if (!on) {
+        mChosen.removeAll(option);
+        return;
+    }
+    if (mChosen.contains(option))
+        return;
+    if (mChosen.size() < mMaxPicks) {
+        mChosen.append(option);
+        return;
+    }
+    if (HVCheckBox* box = mCheckBoxes.value(option)) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(false);
+    }
+    showError(tr("You may not select more than %1 options.").arg(mMaxPicks));
+}
+
+void HVPickListDialog::buttonPressed()
+{
+    if (mChosen.size() < mMinPicks) {
+        showError(tr("You may not select less than %1 options.").arg(mMinPicks));
+        return;
+    }
+    if (!mGame) {
+        qWarning("Pick list has null game!");
+        return;
+    }
+    if (PickListState* state = waitingPickList(*mGame)) {
+        std::vector<std::string> picks;
+        for (const QString& option : mChosen)
+            picks.push_back(option.toStdString());
+        state->receiveList(state->getPickPlayerID(), picks);
+    }
+    closeDialog();
+}
+
+void HVPickListDialog::showError(const QString& text)
+{
+    auto* box = new HVGenericDialog(this, "pickListError", Qt::Window | Qt::FramelessWindowHint);
+    box->setDialogTitle(tr("Error"));
+    box->buildFrame();
+    auto* label = new HVLabel(box, "errorLabel");
+    label->setText(text);
+    box->setupOkDialog(label);
+    box->show();
+}

@@ -1,0 +1,6 @@
+#include "common/widgets/hvtournamentmonitor.h"
+
+HVTournamentMonitor::HVTournamentMonitor(QWidget* parent, const char* name) : HVTimer(parent, name)
+{
+    hide();
+}

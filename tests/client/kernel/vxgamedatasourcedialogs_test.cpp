@@ -1,0 +1,189 @@
+#include "boardfixture.h"
+#include "client/ui/vxgamescreen.h"
+#include "common/ui/hvgenericdialog.h"
+#include "common/widgets/hvcontainerbg.h"
+#include "common/widgets/hvlabel.h"
+#include "common/widgets/hvpushbutton.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <tuple>
+
+namespace {
+
+// A match that records the user's answers to offers.
+class AnsweringGame : public VXGame
+{
+public:
+    void answerDrawOffer(int32_t playerID, bool accept) override { answers.emplace_back("draw", playerID, accept); }
+    void answerAdjournOffer(int32_t playerID, bool accept) override
+    {
+        answers.emplace_back("adjourn", playerID, accept);
+    }
+
+    std::vector<std::tuple<std::string, int, bool>> answers;
+};
+
+// The board's data source over a game screen filling its window, for a match
+// whose own player is 2.
+class GameDialogsTest : public BoardTest
+{
+protected:
+    void attachBoard() override
+    {
+        delete mGame;
+        mAnswering = new AnsweringGame;
+        mGame = mAnswering;
+        mGame->setGameID(kGameID);
+        Game::setCurrentGame(mGame);
+    }
+
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        // The screen fills its window, as in the main window.
+        mScreen = std::make_unique<VXGameScreen>(&mWindow, "gameScreen");
+        mScreen->setGameDataSource(mSource.get());
+        mScreen->resize(1024, 768);
+        mGame->setMyPlayerID(2);
+    }
+
+    void TearDown() override
+    {
+        mScreen.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        BoardTest::TearDown();
+    }
+
+    std::vector<HVGenericDialog*> boxes() const
+    {
+        const QList<HVGenericDialog*> found = mScreen->findChildren<HVGenericDialog*>("infoBox");
+        return std::vector<HVGenericDialog*>(found.begin(), found.end());
+    }
+
+    static QString textOf(const HVGenericDialog& box) { return box.findChild<HVLabel*>("textLabel")->text(); }
+
+    AnsweringGame* mAnswering = nullptr;
+    QWidget mWindow;
+    std::unique_ptr<VXGameScreen> mScreen;
+};
+
+TEST_F(GameDialogsTest, InformationBoxesQueueBehindTheShownOneAndTheTechChoicesWaitForTheLast)
+{
+    int choices = 0;
+    QObject::connect(mSource.get(), &VXGameDataSource::displayTurnTechChoice, mScreen.get(), [&choices] { ++choices; });
+    post(20070, "First <b>news</b>", "OK", "", 0, "center");
+    post(20070, "Second", "OK", "", 0, 10, 20);
+    post(20025, 1, IntegerList{20002}, 4);
+    std::vector<HVGenericDialog*> open = boxes();
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_EQ(textOf(*open[0]), "First <b>news</b>");
+    EXPECT_TRUE(open[0]->isVisible());
+    EXPECT_FALSE(open[1]->isVisible());
+    EXPECT_EQ(choices, 0);
+
+    // "OK" on the first shows the second; on the second the choice comes.
+    QPointer<HVGenericDialog> second = open[1];
+    ASSERT_NE(open[0]->findChild<HVPushButton*>("leftbutton"), nullptr);
+    open[0]->handleLeftButtonClick();
+    EXPECT_FALSE(open[0]->isVisible());
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(choices, 0);
+    second->handleLeftButtonClick();
+    EXPECT_EQ(choices, 1);
+    EXPECT_EQ(mSource->mSounds, std::vector<int>{20031});
+
+    // A close of all boxes discards the queued one unseen.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    post(20070, "Third", "", "", 0, "hand");
+    post(20070, "Fourth", "OK", "", 0, "hand");
+    open = boxes();
+    ASSERT_EQ(open.size(), 2u);
+    // Without a button text the box has no button.
+    EXPECT_EQ(open[0]->findChild<HVPushButton*>("leftbutton"), nullptr);
+    QPointer<HVGenericDialog> fourth = open[1];
+    post(20071);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(fourth.isNull());
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(GameDialogsTest, InformationBoxesGoWhereTheirPresetOrPointSays)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> post;
+        std::function<QPoint(const QSize&)> expected;
+    };
+    const Case cases[] = {
+        {"a point", [this] { post(20070, "x", "OK", "", 0, 40, 50); }, [](const QSize&) { return QPoint(40, 50); }},
+        {"top right", [this] { post(20070, "x", "OK", "", 0, "topright"); },
+         [](const QSize& box) { return QPoint(1024 - box.width() - 324, 100); }},
+        {"capitals", [this] { post(20070, "x", "OK", "", 0, "BottomLeft"); },
+         [](const QSize& box) { return QPoint(28, 768 - box.height() - 243); }},
+        {"no preset", [this] { post(20070, "x", "OK", "", 0, "middle"); }, [](const QSize&) { return QPoint(0, 0); }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        each.post();
+        const std::vector<HVGenericDialog*> open = boxes();
+        ASSERT_EQ(open.size(), 1u);
+        EXPECT_EQ(open[0]->pos(), mScreen->mapToGlobal(each.expected(open[0]->sizeHint())));
+        post(20071);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Mistyped arguments are dropped with no box made.
+    post(20070, "x", 3, "", 0, "center");
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(GameDialogsTest, AnotherPlayersOfferIsAnsweredByTheUsersPlayerAndClosesWhenTheOfferEnds)
+{
+    using Answer = std::tuple<std::string, int, bool>;
+    auto offers = [this] {
+        std::vector<HVGenericDialog*> open;
+        for (HVGenericDialog* dialog : mScreen->findChildren<HVGenericDialog*>())
+            if (dialog->isVisible() && dialog->objectName().isEmpty())
+                open.push_back(dialog);
+        return open;
+    };
+    const struct {
+        int type;
+        const char* title;
+        bool yes;
+        Answer answer;
+    } cases[] = {
+        {45, "Draw", true, {"draw", 2, true}},
+        {45, "Draw", false, {"draw", 2, false}},
+        {46, "Adjourn", true, {"adjourn", 2, true}},
+        {46, "Adjourn", false, {"adjourn", 2, false}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.title << " " << each.yes);
+        mAnswering->answers.clear();
+        post(each.type, "Ann offers a rest.");
+        std::vector<HVGenericDialog*> open = offers();
+        ASSERT_EQ(open.size(), 1u);
+        EXPECT_EQ(open[0]->dialogTitle(), each.title);
+        EXPECT_EQ(open[0]->findChild<HVLabel*>("messageLabel")->text(), "Ann offers a rest.");
+        EXPECT_TRUE(mSource->isPopupDialogOpen());
+        if (each.yes)
+            open[0]->handleRightButton2Click();
+        else
+            open[0]->handleLeftButtonClick();
+        EXPECT_EQ(mAnswering->answers, std::vector<Answer>{each.answer});
+        EXPECT_TRUE(offers().empty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The offer withdrawn closes its box unanswered.
+    mAnswering->answers.clear();
+    post(45, "Again?");
+    ASSERT_EQ(offers().size(), 1u);
+    post(47);
+    EXPECT_TRUE(offers().empty());
+    EXPECT_FALSE(mSource->isPopupDialogOpen());
+    EXPECT_TRUE(mAnswering->answers.empty());
+}
+
+} // namespace
