@@ -158,6 +158,15 @@ public:
     {
     }
     virtual QImage seatImage(const QWidget* widget) { return QImage(); }
+    // A match seat's decoration for the account at the position and scale
+    // in the flash phase; the game's style draws it, this one nothing.
+    virtual void drawMatchPlayer(int accountId, const QString& avatarName, QWidget* widget, QPainter& painter, int x,
+                                 int y, double scale, bool flashPhase, int styleParameter)
+    {
+    }
+    // An account's portrait as its seats and match tiles show it, at the
+    // position and scale; the game's style draws it, this one nothing.
+    virtual void drawAvatarImage(int accountId, QWidget* widget, QPainter& painter, int x, int y, double scale) {}
     // The scroll arrow picture at the position at its own size; directions
     // 2 and 3 mirror and turn the up and down pictures.
     virtual void drawScrollBarArrow(QPainter& painter, const QPoint& position, int direction, bool pressed);
