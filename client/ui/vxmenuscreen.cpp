@@ -113,6 +113,7 @@ void VXMenuScreen::buildScreen()
     for (QWidget* unused : std::initializer_list<QWidget*>{login, deckBuilder, collection, practice})
         unused->setEnabled(false);
     mButtonParent->setFixedWidth(kButtonWidth * 6);
+    mButtonParent->adjustSize();
 
     if (sMainWindow) {
         sMainWindow->clearScreenHistory();

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "client/kernel/vxstyle.h"
 #include "client/ui/vxmainwindow.h"
 #include "common/client/clientapplication.h"
 #include "common/client/displayaction.h"
 #include "common/kernel/hvdisplayactionevent.h"
 #include "common/kernel/hveventsink.h"
 #include "common/kernel/hvpixmapfactory.h"
+#include "common/kernel/hvsoundservice.h"
 #include "common/networking/networkcommand.h"
 #include "common/networking/networkservice.h"
 #include "common/synchronization/synchronizationservice.h"
@@ -35,6 +37,12 @@ inline const QColor kButton(200, 30, 30);
 inline const QColor kLogo(230, 200, 20);
 } // namespace shellskin
 
+// The grab's pixel as an opaque colour.
+inline QColor pixel(const QImage& image, const QPoint& point)
+{
+    return QColor(image.pixel(point)).toRgb();
+}
+
 // Counts what the navigator does to it.
 class WatchedScreen : public HVScreen
 {
@@ -44,7 +52,7 @@ public:
     int left = 0;
 };
 
-// The game's window as sMainWindow over a fresh event sink, in a temporary
+// The game's style and window (as sMainWindow) over a fresh event sink, in a temporary
 // data directory with the pictures of the menu and exit screens; the
 // commands that reach the network service kept.
 class ShellTest : public ::testing::Test
@@ -57,6 +65,7 @@ protected:
         QDir(QString::fromStdString(mData.path())).mkpath("odbs");
         writePictureStore(mData.path() + "/odbs/_VXDefault", {{"button_lg", {{100, 24}, kButton}}});
         ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("_VXDefault", HVPixmapFactory::kSkinImage));
+        mStyle = std::make_unique<VXStyle>();
         mFormerSink = sEventSink;
         mSink = std::make_unique<HVEventSink>();
         sEventSink = mSink.get();
@@ -82,6 +91,9 @@ protected:
         for (QWidget* widget : QApplication::topLevelWidgets())
             widget->deleteLater();
         flushDeletes();
+        mStyle.reset();
+        // A button's click sound starts the sound service.
+        HVSoundService::deleteInstance();
         HVPixmapFactory::deleteInstance();
         QPixmapCache::clear();
     }
@@ -104,7 +116,6 @@ protected:
         QCoreApplication::sendEvent(sEventSink, &event);
     }
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-    static QColor pixel(const QImage& image, const QPoint& point) { return QColor(image.pixel(point)).toRgb(); }
 
     std::vector<std::string> sentClassNames() const
     {
@@ -116,6 +127,7 @@ protected:
 
     TemporarySettings mSettings;
     TemporaryDataDirectory mData;
+    std::unique_ptr<VXStyle> mStyle;
     HVEventSink* mFormerSink = nullptr;
     std::unique_ptr<HVEventSink> mSink;
     HVMainWindow* mFormerWindow = nullptr;
