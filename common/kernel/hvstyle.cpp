@@ -437,7 +437,7 @@ void HVStyle::fillUserListItem(HVListViewItem* item, int accountId, const HVUser
 {
     const Account* account = AccountRegistry::instance()->find(accountId);
     const bool icons = list->showsStatusIcon();
-    const int textColumn = icons ? 1 : 0;
+    const int textColumn = list->nameColumn();
     if (account) {
         if (icons && sMainWindow)
             item->setIcon(0, sMainWindow->playerListIcon(accountId));

@@ -129,6 +129,10 @@ public:
     // A user row: the account's icon and display name, coloured by its online
     // status, on white.
     virtual void fillUserListItem(HVListViewItem* item, int accountId, const HVUserListView* list);
+    // Hooks for a user list before it builds its columns and for any
+    // widget of a chat; the game's style fills them.
+    virtual void polishUserListView(HVUserListView* list) {}
+    virtual void polishWidget(QWidget* widget) {}
     // Puts the child in the widget's bottom-right corner at its own size.
     virtual void placeInCorner(QWidget* widget, QWidget* child);
     // A screen's decoration; the game's style paints its background.
