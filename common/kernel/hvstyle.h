@@ -175,6 +175,16 @@ public:
     // 2 and 3 mirror and turn the up and down pictures.
     virtual void drawScrollBarArrow(QPainter& painter, const QPoint& position, int direction, bool pressed);
 
+protected:
+    // The named picture of the skin kind for the widget's skin, and of the
+    // plain kind; null when missing.
+    static QPixmap skinPicture(const QString& name, const QWidget* widget);
+    static QPixmap generalPicture(const QString& name);
+    // The text engine's text in the layout rectangle, over what the painter
+    // shows in the area's size.
+    static void drawEngineText(QPainter& painter, const QSize& size, const QString& text, int pointSize, int fontId,
+                               const QRect& layoutRect, const QColor& colour, int flags);
+
 private:
     static HVStyle* sInstance;
 };

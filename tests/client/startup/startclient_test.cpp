@@ -10,9 +10,11 @@
 #include "common/kernel/hvmimesourcefactory.h"
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvtextengine.h"
+#include "common/networking/networkservice.h"
 #include "common/synchronization/synchronizationservice.h"
 #include "common/widgets/hvpushbutton.h"
 #include "testsupport/menuarchetypes.h"
+#include "testsupport/networkdefaults.h"
 #include "testsupport/picturestore.h"
 #include "testsupport/qtapplication.h"
 #include "testsupport/temporarydatadirectory.h"
@@ -53,6 +55,7 @@ protected:
     void SetUp() override
     {
         testApplication();
+        setTestNetworkDefaults();
         mFormerStyle = QApplication::style()->name();
         mFormerFont = QApplication::font();
         mFormerSink = sEventSink;
@@ -79,6 +82,7 @@ protected:
         sEventSink = mFormerSink;
         delete SynchronizationService::instance();
         delete ClientApplication::existingInstance();
+        NetworkService::release();
         HVSoundService::deleteInstance();
         HVTextEngine::deleteInstance();
         HVPixmapFactory::deleteInstance();
