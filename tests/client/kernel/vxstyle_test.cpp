@@ -4,6 +4,7 @@
 #include "common/all/valuedata.h"
 #include "common/kernel/hvmimesourcefactory.h"
 #include "common/kernel/hvpixmapfactory.h"
+#include "common/widgets/hvcheckbox.h"
 #include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvdropdownbutton.h"
 #include "common/widgets/hvlabel.h"
@@ -37,19 +38,30 @@ const std::map<std::string, QSize> kSkinPieces = {
     {"title_big_base", {180, 30}},      {"title_small_base", {120, 30}},     {"title_tiny_base", {90, 30}},
     {"stretch_panel_T", {10, 40}},      {"stretch_panel_B", {10, 10}},       {"dd_fill", {4, 18}},
     {"dd_overlay_left", {1, 1}},        {"dd_overlay_middle", {1, 1}},       {"dd_overlay_right", {1, 1}},
-    {"dd_highlight", {2, 10}},          {"dd_highlight_end", {5, 10}},
+    {"dd_highlight", {2, 10}},          {"dd_highlight_end", {5, 10}},       {"dd_button_left", {3, 22}},
+    {"dd_button_middle", {2, 22}},      {"dd_button_right", {3, 22}},        {"dd_arrow_down", {8, 6}},
+    {"checkbox_on", {10, 10}},          {"checkbox_inactive", {10, 10}},     {"checkbox_base", {20, 18}},
+    {"trim_ul", {4, 4}},                {"trim_ur", {4, 4}},                 {"trim_ll", {4, 4}},
+    {"trim_lr", {4, 4}},                {"trim_top", {4, 4}},                {"trim_bottom", {4, 4}},
+    {"trim_left", {4, 4}},              {"trim_right", {4, 4}},              {"trim_tjunction_left", {6, 10}},
+    {"trim_tjunction_right", {6, 10}},  {"border_ul", {3, 3}},               {"border_ur", {3, 3}},
+    {"border_ll", {3, 3}},              {"border_lr", {3, 3}},               {"border_top", {3, 3}},
+    {"border_bottom", {3, 3}},          {"border_left", {3, 3}},             {"border_right", {3, 3}},
 };
 // Plain pieces: the seats and the portrait.
-const std::map<std::string, QSize> kPlainPieces = {
-    {"avatar_seat_bronze", {60, 40}}, {"avatar_seat_silver", {60, 40}}, {"avatar_seat_gold", {60, 40}}};
+const std::map<std::string, QSize> kPlainPieces = {{"avatar_seat_bronze", {60, 40}},
+                                                   {"avatar_seat_silver", {60, 40}},
+                                                   {"avatar_seat_gold", {60, 40}},
+                                                   {"checkbox_off", {10, 10}}};
 
+// A colour of its own for each of up to 60 pieces: the red differs.
 QColor pieceColour(const std::string& name)
 {
     int index = 0;
     for (const auto& pieces : {kSkinPieces, kPlainPieces})
         for (const auto& piece : pieces) {
             if (piece.first == name)
-                return QColor(20 + 6 * index, 250 - 5 * index, (60 + 31 * index) % 256);
+                return QColor(10 + 4 * index, (100 + 37 * index) % 256, (60 + 71 * index) % 256);
             ++index;
         }
     return QColor(Qt::transparent);
@@ -288,6 +300,72 @@ TEST_F(VXStyleDrawingTest, AnAccountSitsOnTheSeatOfItsRating)
     EXPECT_EQ(colourAt(image, 12, 6), kPortrait);
     EXPECT_EQ(colourAt(image, 45, 45), QColor(Qt::white));
     EXPECT_EQ(mStyle->avatarSize(0.5, nullptr), QSize(30, 20));
+}
+
+TEST_F(VXStyleDrawingTest, DropDownFacesAndCheckBoxesPlaceTheirPieces)
+{
+    // The check box piece 36 and the arrow 18 from the right, centred.
+    struct Case
+    {
+        int state;
+        const char* piece;
+    };
+    for (const Case& test : {Case{0, "checkbox_off"}, Case{1, "checkbox_on"}, Case{2, "checkbox_inactive"}}) {
+        SCOPED_TRACE(test.state);
+        QImage image = blankImage(QSize(100, 22));
+        QPainter painter(&image);
+        mStyle->drawDropDownButton(painter, QSize(100, 22), true, test.state, nullptr);
+        painter.end();
+        EXPECT_EQ(colourAt(image, 1, 1), pieceColour("dd_button_left"));
+        EXPECT_EQ(colourAt(image, 50, 1), pieceColour("dd_button_middle"));
+        EXPECT_EQ(colourAt(image, 98, 1), pieceColour("dd_button_right"));
+        EXPECT_EQ(colourAt(image, 82, 8), pieceColour("dd_arrow_down"));
+        EXPECT_EQ(colourAt(image, 82, 7), pieceColour("dd_button_middle"));
+        EXPECT_EQ(colourAt(image, 64, 6), pieceColour(test.piece));
+        EXPECT_EQ(colourAt(image, 63, 6), pieceColour("dd_button_middle"));
+    }
+
+    HVCheckBox box(nullptr, "box");
+    box.resize(30, 20);
+    for (const Qt::CheckState state : {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked}) {
+        SCOPED_TRACE(state);
+        box.setTristate(true);
+        box.setCheckState(state);
+        QImage image = blankImage(box.size());
+        QPainter painter(&image);
+        mStyle->drawCheckBox(painter, &box);
+        painter.end();
+        EXPECT_EQ(colourAt(image, 2, 2), pieceColour("checkbox_base"));
+        EXPECT_EQ(colourAt(image, 6, 5), pieceColour(state == Qt::Unchecked ? "checkbox_off" : "checkbox_on"));
+    }
+}
+
+TEST_F(VXStyleDrawingTest, PanelTrimsAndScreenBorders)
+{
+    HVContainerBG panel(nullptr, "panel");
+    panel.resize(200, 150);
+    QWidget top(&panel);
+    top.resize(200, 30);
+    panel.setTopWidget(&top);
+    QImage image = blankImage(panel.size());
+    QPainter painter(&image);
+    mStyle->containerHook(painter, &panel);
+    painter.end();
+    EXPECT_EQ(colourAt(image, 1, 1), pieceColour("trim_ul"));
+    EXPECT_EQ(colourAt(image, 198, 148), pieceColour("trim_lr"));
+    EXPECT_EQ(colourAt(image, 100, 50), QColor(Qt::white)) << "the trim has no fill";
+    // The junctions 3 above the top widget's bottom, the rail 5 below it.
+    EXPECT_EQ(colourAt(image, 2, 28), pieceColour("trim_tjunction_left"));
+    EXPECT_EQ(colourAt(image, 197, 28), pieceColour("trim_tjunction_right"));
+    EXPECT_EQ(colourAt(image, 100, 36), pieceColour("trim_top"));
+
+    QWidget screen;
+    screen.resize(120, 80);
+    mStyle->drawScreenBackground(&screen);
+    const QImage background = screen.grab().toImage();
+    EXPECT_EQ(colourAt(background, 1, 1), pieceColour("border_ul"));
+    EXPECT_EQ(colourAt(background, 118, 78), pieceColour("border_lr"));
+    EXPECT_EQ(colourAt(background, 60, 40), QColor(Qt::black));
 }
 
 // The header label drawn in 100 by 20 pixels.
