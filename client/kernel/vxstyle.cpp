@@ -43,7 +43,7 @@ void setDarkPalette(QWidget* widget)
 }
 
 // The piece as a horizontal bar shows it: turned a quarter.
-QPixmap turned(const QPixmap& piece)
+QPixmap turnedPiece(const QPixmap& piece)
 {
     return piece.transformed(QTransform().rotate(90));
 }
@@ -270,14 +270,14 @@ void VXStyle::drawScrollBarPart(ControlElement element, const QStyleOption* opti
     }
     if (element == CE_ScrollBarAddPage || element == CE_ScrollBarSubPage) {
         const QPixmap track = skinPicture("scrollbar_middle", widget);
-        HVPaintUtils::fillWithPixmap(*painter, rect, horizontal ? turned(track) : track);
+        HVPaintUtils::fillWithPixmap(*painter, rect, horizontal ? turnedPiece(track) : track);
         return;
     }
     const QPixmap top = skinPicture("scrollbar_slider_top", widget);
     const QPixmap middle = skinPicture("scrollbar_slider_middle", widget);
     const QPixmap bottom = skinPicture("scrollbar_slider_bottom", widget);
     if (horizontal)
-        HVPaintUtils::drawHorizontalBar(turned(top), turned(middle), turned(bottom), *painter, rect);
+        HVPaintUtils::drawHorizontalBar(turnedPiece(top), turnedPiece(middle), turnedPiece(bottom), *painter, rect);
     else
         HVPaintUtils::drawVerticalBar(top, middle, bottom, *painter, rect);
 }

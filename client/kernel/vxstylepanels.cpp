@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int kAvatarNameKey = 4103;
-constexpr int kRatingKey = 4040;
+constexpr int kPortraitNameKey = 4103;
+constexpr int kSeatRatingKey = 4040;
 constexpr int kSilverRating = 1750;
 constexpr int kGoldRating = 1900;
 constexpr int kPortraitX = 24;
@@ -34,7 +34,7 @@ constexpr int kTitleFont = 2;
 constexpr int kCheckableRoom = 21;
 constexpr int kLeastHighlight = 20;
 
-QPixmap plainPicture(const QString& name)
+QPixmap stylePlainPicture(const QString& name)
 {
     QPixmap pixmap;
     HVPaintUtils::getPixmap(name, HVPixmapFactory::kGeneralImage, pixmap);
@@ -71,7 +71,7 @@ void addPanelChild(QBoxLayout* layout, HVContainerBG* panel, const char* name, i
 int accountRating(const Account& account)
 {
     ValueData rating;
-    if (!account.getSortValue(kRatingKey, rating) || !rating.isIntegerValue())
+    if (!account.getSortValue(kSeatRatingKey, rating) || !rating.isIntegerValue())
         return 0;
     return rating.getValueAsInteger();
 }
@@ -205,7 +205,7 @@ void VXStyle::drawCheckBox(QPainter& painter, const QAbstractButton* box)
     painter.drawPixmap(0, 0, skinPicture("checkbox_base", box));
     const auto* tristate = qobject_cast<const QCheckBox*>(box);
     const bool on = tristate ? tristate->checkState() != Qt::Unchecked : box->isChecked();
-    painter.drawPixmap(5, 4, on ? skinPicture("checkbox_on", box) : plainPicture("checkbox_off"));
+    painter.drawPixmap(5, 4, on ? skinPicture("checkbox_on", box) : stylePlainPicture("checkbox_off"));
 }
 
 void VXStyle::drawDropDownFill(QPainter& painter, const QWidget* widget, bool highlighted, bool checkable)
@@ -306,7 +306,7 @@ QImage VXStyle::accountPortrait(int accountId)
     if (!account)
         return QImage();
     ValueData avatar;
-    const bool named = account->getSortValue(kAvatarNameKey, avatar) && avatar.isStringValue();
+    const bool named = account->getSortValue(kPortraitNameKey, avatar) && avatar.isStringValue();
     return portraitImage(named ? QString::fromStdString(avatar.getValueAsString()) : QString("human"));
 }
 
@@ -320,14 +320,14 @@ QString VXStyle::seatTier(int rating)
 
 QSize VXStyle::avatarSize(double scale, const QWidget* widget) const
 {
-    const QPixmap seat = plainPicture("avatar_seat_bronze");
+    const QPixmap seat = stylePlainPicture("avatar_seat_bronze");
     return QSize(int(seat.width() * scale), int(seat.height() * scale));
 }
 
 void VXStyle::drawAvatarByName(const QString& avatarName, QWidget* widget, QPainter& painter, int x, int y,
                                double scale, bool flashPhase, int styleParameter)
 {
-    painter.drawPixmap(x, y, plainPicture("avatar_seat_bronze"));
+    painter.drawPixmap(x, y, stylePlainPicture("avatar_seat_bronze"));
     painter.drawImage(x + kPortraitX, y + kPortraitY, portraitImage(avatarName));
 }
 
@@ -338,7 +338,7 @@ void VXStyle::drawAvatar(int accountId, const QString& avatarName, QWidget* widg
         drawAvatarByName(avatarName, widget, painter, x, y, scale, flashPhase, styleParameter);
         return;
     }
-    painter.drawPixmap(x, y, plainPicture("avatar_seat_bronze"));
+    painter.drawPixmap(x, y, stylePlainPicture("avatar_seat_bronze"));
     painter.drawImage(x + kPortraitX, y + kPortraitY, accountPortrait(accountId));
 }
 
@@ -352,7 +352,7 @@ void VXStyle::drawAvatarImage(int accountId, QWidget* widget, QPainter& painter,
         return;
     }
     const QString seatName = "avatar_seat_" + seatTier(accountRating(*account));
-    const QPixmap seat = plainPicture(seatName);
+    const QPixmap seat = stylePlainPicture(seatName);
     QPixmap scaledSeat;
     HVPaintUtils::getScaledPixmap(seatName, int(seat.width() * scale), int(seat.height() * scale), scale,
                                   HVPixmapFactory::kGeneralImage, scaledSeat, widget);

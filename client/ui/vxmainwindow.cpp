@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kInMatch = 5;
+constexpr int kInMatchStatus = 5;
 constexpr int kLogoutFlushes = 3;
 
 QString mainWindowTr(const char* text)
@@ -194,7 +194,7 @@ HVScreen* VXMainWindow::createScreen(int id)
         logOut();
         return new VXMenuScreen(this, nullptr);
     case kGameScreen:
-        sendLobbyStatus(kInMatch);
+        sendLobbyStatus(kInMatchStatus);
         return new VXGameScreen(this, "gameScreen");
     case kExitScreen: return new VXExitScreen(this, "exitScreen");
     default: return nullptr;

@@ -112,7 +112,7 @@ void VXMenuScreen::buildScreen()
     // Only Campaigns and Exit lead anywhere in this client.
     for (QWidget* unused : std::initializer_list<QWidget*>{login, deckBuilder, collection, practice})
         unused->setEnabled(false);
-    mButtonParent->setFixedWidth(kButtonWidth * 6);
+    mButtonParent->setFixedWidth(kButtonWidth * kButtonCount);
     mButtonParent->adjustSize();
 
     if (sMainWindow) {

@@ -20,6 +20,7 @@ public:
     // picture's scale.
     static constexpr int kButtonRowRise = 60;
     static constexpr int kButtonWidth = 111;
+    static constexpr int kButtonCount = 6;
     // The progress is shown every this many archetypes.
     static constexpr int kProgressStep = 10;
 

@@ -28,7 +28,7 @@
 namespace {
 
 // The skin pieces the style draws, each a solid picture of its own colour.
-const std::map<std::string, QSize> kSkinPieces = {
+const std::map<std::string, QSize> kStyleSkinPieces = {
     {"scrollbar_up", {14, 14}},         {"scrollbar_down", {14, 14}},        {"scrollbar_middle", {14, 14}},
     {"scrollbar_slider_top", {14, 3}},  {"scrollbar_slider_middle", {14, 1}}, {"scrollbar_slider_bottom", {14, 3}},
     {"active_atab_left", {3, 28}},      {"active_atab_middle", {4, 28}},     {"active_atab_right", {3, 28}},
@@ -49,7 +49,7 @@ const std::map<std::string, QSize> kSkinPieces = {
     {"border_bottom", {3, 3}},          {"border_left", {3, 3}},             {"border_right", {3, 3}},
 };
 // Plain pieces: the seats and the portrait.
-const std::map<std::string, QSize> kPlainPieces = {{"avatar_seat_bronze", {60, 40}},
+const std::map<std::string, QSize> kStylePlainPieces = {{"avatar_seat_bronze", {60, 40}},
                                                    {"avatar_seat_silver", {60, 40}},
                                                    {"avatar_seat_gold", {60, 40}},
                                                    {"checkbox_off", {10, 10}}};
@@ -58,7 +58,7 @@ const std::map<std::string, QSize> kPlainPieces = {{"avatar_seat_bronze", {60, 4
 QColor pieceColour(const std::string& name)
 {
     int index = 0;
-    for (const auto& pieces : {kSkinPieces, kPlainPieces})
+    for (const auto& pieces : {kStyleSkinPieces, kStylePlainPieces})
         for (const auto& piece : pieces) {
             if (piece.first == name)
                 return QColor(10 + 4 * index, (100 + 37 * index) % 256, (60 + 71 * index) % 256);
@@ -67,12 +67,12 @@ QColor pieceColour(const std::string& name)
     return QColor(Qt::transparent);
 }
 
-QColor colourAt(const QImage& image, int x, int y)
+QColor stylePixel(const QImage& image, int x, int y)
 {
     return QColor(image.pixel(x, y)).toRgb();
 }
 
-QImage blankImage(const QSize& size)
+QImage whiteStyleImage(const QSize& size)
 {
     QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::white);
@@ -89,13 +89,13 @@ protected:
         BundledFontsTest::SetUp();
         std::map<std::string, SolidPicture> skin;
         // The stores are looked up by lower-case names.
-        for (const auto& [name, size] : kSkinPieces)
+        for (const auto& [name, size] : kStyleSkinPieces)
             skin[QString::fromStdString(name).toLower().toStdString()] = {size, pieceColour(name)};
         QDir(QString::fromStdString(mPictures->path())).mkpath("odbs");
         writePictureStore(mPictures->path() + "/odbs/_VXDefault", skin);
         ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("_VXDefault", HVPixmapFactory::kSkinImage));
         std::map<std::string, SolidPicture> plain;
-        for (const auto& [name, size] : kPlainPieces)
+        for (const auto& [name, size] : kStylePlainPieces)
             plain[name] = {size, pieceColour(name)};
         addPictures(plain);
         QPixmap portrait(20, 20);
@@ -137,10 +137,10 @@ TEST_F(VXStyleDrawingTest, AScrollBarOf200PixelsHasItsGrooveFrom14To185)
     EXPECT_EQ(rectOf(QStyle::SC_ScrollBarGroove), QRect(14, 0, 172, 14));
 
     const QImage image = bar.grab().toImage();
-    EXPECT_EQ(colourAt(image, 7, 7), pieceColour("scrollbar_up"));
-    EXPECT_EQ(colourAt(image, 7, 192), pieceColour("scrollbar_down"));
-    EXPECT_EQ(colourAt(image, 7, 180), pieceColour("scrollbar_middle"));
-    EXPECT_EQ(colourAt(image, 7, 15), pieceColour("scrollbar_slider_top"));
+    EXPECT_EQ(stylePixel(image, 7, 7), pieceColour("scrollbar_up"));
+    EXPECT_EQ(stylePixel(image, 7, 192), pieceColour("scrollbar_down"));
+    EXPECT_EQ(stylePixel(image, 7, 180), pieceColour("scrollbar_middle"));
+    EXPECT_EQ(stylePixel(image, 7, 15), pieceColour("scrollbar_slider_top"));
 }
 
 TEST_F(VXStyleDrawingTest, TheCurrentTabTakesTheActivePieces)
@@ -155,7 +155,7 @@ TEST_F(VXStyleDrawingTest, TheCurrentTabTakesTheActivePieces)
         std::vector<QColor> colours;
         for (int index = 0; index < 2; ++index) {
             const QRect rect = tabs.tabRect(index);
-            colours.push_back(colourAt(image, rect.center().x(), rect.bottom() - 2));
+            colours.push_back(stylePixel(image, rect.center().x(), rect.bottom() - 2));
         }
         return colours;
     };
@@ -168,7 +168,7 @@ TEST_F(VXStyleDrawingTest, TheCurrentTabTakesTheActivePieces)
 int rightPieceAt(const QImage& image)
 {
     for (int x = 0; x < image.width(); ++x)
-        if (colourAt(image, x, 7) == pieceColour("timerbar_right"))
+        if (stylePixel(image, x, 7) == pieceColour("timerbar_right"))
             return x;
     return -1;
 }
@@ -186,13 +186,13 @@ TEST_F(VXStyleDrawingTest, TheTimerBarFillsItsFractionFiveInsideTheRect)
     };
     for (const Case& test : {Case{0.0, 15, false}, Case{1.0, 15 + 186 - 3, true}, Case{0.5, 15 + 93 - 3, true}}) {
         SCOPED_TRACE(test.fraction);
-        QImage image = blankImage(QSize(260, 29));
+        QImage image = whiteStyleImage(QSize(260, 29));
         QPainter painter(&image);
         mStyle->spareHook(painter, rect, nullptr, false, test.fraction);
         painter.end();
         EXPECT_EQ(rightPieceAt(image), test.rightAt);
-        EXPECT_EQ(colourAt(image, 15, 7) == pieceColour("timerbar_left"), test.left);
-        EXPECT_EQ(colourAt(image, test.rightAt + 3, 7), QColor(Qt::white));
+        EXPECT_EQ(stylePixel(image, 15, 7) == pieceColour("timerbar_left"), test.left);
+        EXPECT_EQ(stylePixel(image, test.rightAt + 3, 7), QColor(Qt::white));
     }
 
     // A progress bar passes progress over total steps, the total read as 1
@@ -212,7 +212,7 @@ TEST_F(VXStyleDrawingTest, TheTimerBarFillsItsFractionFiveInsideTheRect)
         option.minimum = 0;
         option.maximum = test.maximum;
         option.progress = test.progress;
-        QImage image = blankImage(QSize(260, 29));
+        QImage image = whiteStyleImage(QSize(260, 29));
         QPainter painter(&image);
         mStyle->drawControl(QStyle::CE_ProgressBarContents, &option, &painter, &owner);
         painter.end();
@@ -235,13 +235,13 @@ TEST_F(VXStyleDrawingTest, APanelsTitlePlateFollowsItsWidth)
         panel.setSmallTitle(test.small);
         panel.setPanelTitle("Fleet");
         panel.resize(test.width, 200);
-        QImage image = blankImage(panel.size());
+        QImage image = whiteStyleImage(panel.size());
         QPainter painter(&image);
         mStyle->drawContainerHeader(painter, &panel);
         painter.end();
-        EXPECT_EQ(colourAt(image, 25, 22), pieceColour(test.plate));
-        EXPECT_EQ(colourAt(image, 24, 22), pieceColour("stretch_panel_T"));
-        EXPECT_EQ(colourAt(image, 7, 195), pieceColour("stretch_panel_B"));
+        EXPECT_EQ(stylePixel(image, 25, 22), pieceColour(test.plate));
+        EXPECT_EQ(stylePixel(image, 24, 22), pieceColour("stretch_panel_T"));
+        EXPECT_EQ(stylePixel(image, 7, 195), pieceColour("stretch_panel_B"));
     }
 }
 
@@ -249,15 +249,15 @@ TEST_F(VXStyleDrawingTest, ACheckableDropDownRowHighlightsAtLeast20Pixels)
 {
     QWidget row;
     row.resize(30, 18);
-    QImage image = blankImage(row.size());
+    QImage image = whiteStyleImage(row.size());
     QPainter painter(&image);
     mStyle->drawDropDownFill(painter, &row, true, true);
     painter.end();
-    EXPECT_EQ(colourAt(image, 1, 5), pieceColour("dd_highlight"));
-    EXPECT_EQ(colourAt(image, 19, 5), pieceColour("dd_highlight"));
-    EXPECT_EQ(colourAt(image, 20, 5), pieceColour("dd_highlight_end"));
-    EXPECT_EQ(colourAt(image, 25, 5), pieceColour("dd_fill"));
-    EXPECT_EQ(colourAt(image, 1, 15), pieceColour("dd_fill"));
+    EXPECT_EQ(stylePixel(image, 1, 5), pieceColour("dd_highlight"));
+    EXPECT_EQ(stylePixel(image, 19, 5), pieceColour("dd_highlight"));
+    EXPECT_EQ(stylePixel(image, 20, 5), pieceColour("dd_highlight_end"));
+    EXPECT_EQ(stylePixel(image, 25, 5), pieceColour("dd_fill"));
+    EXPECT_EQ(stylePixel(image, 1, 15), pieceColour("dd_fill"));
 }
 
 TEST_F(VXStyleDrawingTest, AnAccountSitsOnTheSeatOfItsRating)
@@ -278,27 +278,27 @@ TEST_F(VXStyleDrawingTest, AnAccountSitsOnTheSeatOfItsRating)
             rating.setInteger(*test.rating);
             account->setProperty(4040, rating);
         }
-        QImage image = blankImage(QSize(80, 60));
+        QImage image = whiteStyleImage(QSize(80, 60));
         QPainter painter(&image);
         mStyle->drawAvatarImage(test.account, nullptr, painter, 0, 0, 1.0);
         painter.end();
-        EXPECT_EQ(colourAt(image, 2, 2), pieceColour(test.seat));
-        EXPECT_EQ(colourAt(image, 24, 5), kPortrait);
-        EXPECT_EQ(colourAt(image, 23, 5), pieceColour(test.seat));
+        EXPECT_EQ(stylePixel(image, 2, 2), pieceColour(test.seat));
+        EXPECT_EQ(stylePixel(image, 24, 5), kPortrait);
+        EXPECT_EQ(stylePixel(image, 23, 5), pieceColour(test.seat));
     }
     // A negative place is warned of and drawn at 0; an unknown account draws
     // nothing.
     MessageCapture messages;
-    QImage image = blankImage(QSize(80, 60));
+    QImage image = whiteStyleImage(QSize(80, 60));
     QPainter painter(&image);
     mStyle->drawAvatarImage(11, nullptr, painter, -2, 3, 0.5);
     mStyle->drawAvatarImage(99, nullptr, painter, 40, 40, 1.0);
     painter.end();
     EXPECT_EQ(messages.texts(),
               std::vector<std::string>({"got -x -2", "VXStyle::drawAvatarImage(): Couldn't get accountID: 99"}));
-    EXPECT_EQ(colourAt(image, 0, 3), pieceColour("avatar_seat_bronze"));
-    EXPECT_EQ(colourAt(image, 12, 6), kPortrait);
-    EXPECT_EQ(colourAt(image, 45, 45), QColor(Qt::white));
+    EXPECT_EQ(stylePixel(image, 0, 3), pieceColour("avatar_seat_bronze"));
+    EXPECT_EQ(stylePixel(image, 12, 6), kPortrait);
+    EXPECT_EQ(stylePixel(image, 45, 45), QColor(Qt::white));
     EXPECT_EQ(mStyle->avatarSize(0.5, nullptr), QSize(30, 20));
 }
 
@@ -312,17 +312,17 @@ TEST_F(VXStyleDrawingTest, DropDownFacesAndCheckBoxesPlaceTheirPieces)
     };
     for (const Case& test : {Case{0, "checkbox_off"}, Case{1, "checkbox_on"}, Case{2, "checkbox_inactive"}}) {
         SCOPED_TRACE(test.state);
-        QImage image = blankImage(QSize(100, 22));
+        QImage image = whiteStyleImage(QSize(100, 22));
         QPainter painter(&image);
         mStyle->drawDropDownButton(painter, QSize(100, 22), true, test.state, nullptr);
         painter.end();
-        EXPECT_EQ(colourAt(image, 1, 1), pieceColour("dd_button_left"));
-        EXPECT_EQ(colourAt(image, 50, 1), pieceColour("dd_button_middle"));
-        EXPECT_EQ(colourAt(image, 98, 1), pieceColour("dd_button_right"));
-        EXPECT_EQ(colourAt(image, 82, 8), pieceColour("dd_arrow_down"));
-        EXPECT_EQ(colourAt(image, 82, 7), pieceColour("dd_button_middle"));
-        EXPECT_EQ(colourAt(image, 64, 6), pieceColour(test.piece));
-        EXPECT_EQ(colourAt(image, 63, 6), pieceColour("dd_button_middle"));
+        EXPECT_EQ(stylePixel(image, 1, 1), pieceColour("dd_button_left"));
+        EXPECT_EQ(stylePixel(image, 50, 1), pieceColour("dd_button_middle"));
+        EXPECT_EQ(stylePixel(image, 98, 1), pieceColour("dd_button_right"));
+        EXPECT_EQ(stylePixel(image, 82, 8), pieceColour("dd_arrow_down"));
+        EXPECT_EQ(stylePixel(image, 82, 7), pieceColour("dd_button_middle"));
+        EXPECT_EQ(stylePixel(image, 64, 6), pieceColour(test.piece));
+        EXPECT_EQ(stylePixel(image, 63, 6), pieceColour("dd_button_middle"));
     }
 
     HVCheckBox box(nullptr, "box");
@@ -331,12 +331,12 @@ TEST_F(VXStyleDrawingTest, DropDownFacesAndCheckBoxesPlaceTheirPieces)
         SCOPED_TRACE(state);
         box.setTristate(true);
         box.setCheckState(state);
-        QImage image = blankImage(box.size());
+        QImage image = whiteStyleImage(box.size());
         QPainter painter(&image);
         mStyle->drawCheckBox(painter, &box);
         painter.end();
-        EXPECT_EQ(colourAt(image, 2, 2), pieceColour("checkbox_base"));
-        EXPECT_EQ(colourAt(image, 6, 5), pieceColour(state == Qt::Unchecked ? "checkbox_off" : "checkbox_on"));
+        EXPECT_EQ(stylePixel(image, 2, 2), pieceColour("checkbox_base"));
+        EXPECT_EQ(stylePixel(image, 6, 5), pieceColour(state == Qt::Unchecked ? "checkbox_off" : "checkbox_on"));
     }
 }
 
@@ -347,62 +347,62 @@ TEST_F(VXStyleDrawingTest, PanelTrimsAndScreenBorders)
     QWidget top(&panel);
     top.resize(200, 30);
     panel.setTopWidget(&top);
-    QImage image = blankImage(panel.size());
+    QImage image = whiteStyleImage(panel.size());
     QPainter painter(&image);
     mStyle->containerHook(painter, &panel);
     painter.end();
-    EXPECT_EQ(colourAt(image, 1, 1), pieceColour("trim_ul"));
-    EXPECT_EQ(colourAt(image, 198, 148), pieceColour("trim_lr"));
-    EXPECT_EQ(colourAt(image, 100, 50), QColor(Qt::white)) << "the trim has no fill";
+    EXPECT_EQ(stylePixel(image, 1, 1), pieceColour("trim_ul"));
+    EXPECT_EQ(stylePixel(image, 198, 148), pieceColour("trim_lr"));
+    EXPECT_EQ(stylePixel(image, 100, 50), QColor(Qt::white)) << "the trim has no fill";
     // The junctions 3 above the top widget's bottom, the rail 5 below it.
-    EXPECT_EQ(colourAt(image, 2, 28), pieceColour("trim_tjunction_left"));
-    EXPECT_EQ(colourAt(image, 197, 28), pieceColour("trim_tjunction_right"));
-    EXPECT_EQ(colourAt(image, 100, 36), pieceColour("trim_top"));
+    EXPECT_EQ(stylePixel(image, 2, 28), pieceColour("trim_tjunction_left"));
+    EXPECT_EQ(stylePixel(image, 197, 28), pieceColour("trim_tjunction_right"));
+    EXPECT_EQ(stylePixel(image, 100, 36), pieceColour("trim_top"));
 
     QWidget screen;
     screen.resize(120, 80);
     mStyle->drawScreenBackground(&screen);
     const QImage background = screen.grab().toImage();
-    EXPECT_EQ(colourAt(background, 1, 1), pieceColour("border_ul"));
-    EXPECT_EQ(colourAt(background, 118, 78), pieceColour("border_lr"));
-    EXPECT_EQ(colourAt(background, 60, 40), QColor(Qt::black));
+    EXPECT_EQ(stylePixel(background, 1, 1), pieceColour("border_ul"));
+    EXPECT_EQ(stylePixel(background, 118, 78), pieceColour("border_lr"));
+    EXPECT_EQ(stylePixel(background, 60, 40), QColor(Qt::black));
 }
 
 // The header label drawn in 100 by 20 pixels.
-QImage headerLabel(VXStyle& style, const QString& text)
+QImage styledHeaderLabel(VXStyle& style, const QString& text)
 {
     QWidget owner;
     QStyleOptionHeader option;
     option.initFrom(&owner);
     option.rect = QRect(0, 0, 100, 20);
     option.text = text;
-    QImage image = blankImage(QSize(100, 20));
+    QImage image = whiteStyleImage(QSize(100, 20));
     QPainter painter(&image);
     style.drawControl(QStyle::CE_HeaderLabel, &option, &painter, &owner);
     return image;
 }
 
 // Whether anything is drawn in the sort mark's place.
-bool hasMark(const QImage& image)
+bool hasSortMark(const QImage& image)
 {
     for (int x = 85; x <= 94; ++x)
         for (int y = 6; y < 20; ++y)
-            if (colourAt(image, x, y) != QColor(Qt::white))
+            if (stylePixel(image, x, y) != QColor(Qt::white))
                 return true;
     return false;
 }
 
 TEST_F(VXStyleDrawingTest, HeaderLabelsEndingInABlankAndACaretOrVShowASortMark)
 {
-    const QImage ascending = headerLabel(*mStyle, "Rating ^");
-    const QImage descending = headerLabel(*mStyle, "Rating V");
-    const QImage plain = headerLabel(*mStyle, "Rating");
-    const QImage caret = headerLabel(*mStyle, "Rating^");
-    EXPECT_TRUE(hasMark(ascending));
-    EXPECT_TRUE(hasMark(descending));
+    const QImage ascending = styledHeaderLabel(*mStyle, "Rating ^");
+    const QImage descending = styledHeaderLabel(*mStyle, "Rating V");
+    const QImage plain = styledHeaderLabel(*mStyle, "Rating");
+    const QImage caret = styledHeaderLabel(*mStyle, "Rating^");
+    EXPECT_TRUE(hasSortMark(ascending));
+    EXPECT_TRUE(hasSortMark(descending));
     EXPECT_NE(ascending, descending);
-    EXPECT_FALSE(hasMark(plain));
-    EXPECT_FALSE(hasMark(caret));
+    EXPECT_FALSE(hasSortMark(plain));
+    EXPECT_FALSE(hasSortMark(caret));
     // Both marked labels show the word alone, in the same place.
     EXPECT_EQ(ascending.copy(0, 0, 80, 20), descending.copy(0, 0, 80, 20));
     EXPECT_NE(caret.copy(0, 0, 80, 20), ascending.copy(0, 0, 80, 20));

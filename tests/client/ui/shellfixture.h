@@ -38,7 +38,7 @@ inline const QColor kLogo(230, 200, 20);
 } // namespace shellskin
 
 // The grab's pixel as an opaque colour.
-inline QColor pixel(const QImage& image, const QPoint& point)
+inline QColor shellPixel(const QImage& image, const QPoint& point)
 {
     return QColor(image.pixel(point)).toRgb();
 }

@@ -60,12 +60,12 @@ void checkMenuLayout(const QImage& image, const VXMenuScreen& menu, const QSize&
     EXPECT_EQ(menu.findChild<QWidget*>("content")->size(), shown);
     EXPECT_EQ(menu.findChild<QWidget*>("buttonParent")->geometry().topLeft(), QPoint(0, rowTop));
     EXPECT_EQ(menu.findChild<QWidget*>("buttonParent")->width(), 666);
-    EXPECT_EQ(pixel(image, origin + QPoint(shown.width() / 2, rowTop - 1)), kMenuPicture);
+    EXPECT_EQ(shellPixel(image, origin + QPoint(shown.width() / 2, rowTop - 1)), kMenuPicture);
     const QWidget* campaigns = menu.findChild<QWidget*>("campaignButton");
     const QPoint button = campaigns->mapTo(menu.findChild<QWidget*>("content"), QPoint(0, 0));
     EXPECT_EQ(button.y(), rowTop);
-    EXPECT_EQ(pixel(image, origin + button + QPoint(2, 2)), kButton);
-    EXPECT_EQ(pixel(image, QPoint(origin.x() - 1, 100)), QColor(Qt::black));
+    EXPECT_EQ(shellPixel(image, origin + button + QPoint(2, 2)), kButton);
+    EXPECT_EQ(shellPixel(image, QPoint(origin.x() - 1, 100)), QColor(Qt::black));
     // Campaigns and Exit respond at once and no progress shows.
     EXPECT_EQ(enabledButtons(menu), std::vector<bool>({false, false, false, true, false, true}));
     EXPECT_EQ(menu.findChild<QWidget*>("progress"), nullptr);
@@ -173,10 +173,10 @@ TEST_F(ShellTest, TheExitScreensChildrenStandAtTheirPlacesAndOpenTheirPages)
         const QWidget* widget = screen.findChild<QWidget*>(child.name);
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->geometry(), QRect(child.place, widget->sizeHint()));
-        EXPECT_NE(pixel(image, origin + child.place + QPoint(2, 2)), kExitPicture);
-        EXPECT_EQ(pixel(image, origin + child.place - QPoint(1, 1)), kExitPicture);
+        EXPECT_NE(shellPixel(image, origin + child.place + QPoint(2, 2)), kExitPicture);
+        EXPECT_EQ(shellPixel(image, origin + child.place - QPoint(1, 1)), kExitPicture);
     }
-    EXPECT_EQ(pixel(image, origin + QPoint(33, 664)), kLogo);
+    EXPECT_EQ(shellPixel(image, origin + QPoint(33, 664)), kLogo);
 
     OpenedPages opened;
     for (const char* name : {"palsterLogo", "hvpLogo", "vexhallLink"})
