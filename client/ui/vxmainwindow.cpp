@@ -207,7 +207,7 @@ void VXMainWindow::showScreen(HVChangeScreenEvent* event)
     // failing step throws to the platform's filter.
     struct CallScope {
         bool& returnToCampaigns;
-        CallScope(bool& flag) : returnToCampaigns(flag) { QApplication::setOverrideCursor(Qt::WaitCursor); }
+        explicit CallScope(bool& flag) : returnToCampaigns(flag) { QApplication::setOverrideCursor(Qt::WaitCursor); }
         ~CallScope()
         {
             returnToCampaigns = false;
@@ -216,7 +216,6 @@ void VXMainWindow::showScreen(HVChangeScreenEvent* event)
     } scope(mReturnToCampaigns);
     const int id = event->screenId;
     HVScreen* next = createScreen(id);
-    mReturnToCampaigns = false;
     replaceScreen(next);
     if (id == kLogoutToLogin)
         if (auto* menu = qobject_cast<VXMenuScreen*>(next))
