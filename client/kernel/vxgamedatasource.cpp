@@ -62,12 +62,9 @@ VXGameDataSource::~VXGameDataSource()
     // run then.
     if (HVCanvasContainer* container = getCanvasContainer())
         disconnect(container, nullptr, this, nullptr);
-    if (mGame) {
-        mGame->stop();
-        mGame = nullptr;
-    }
     // Fleets leave their star systems, and units their fleets, while the
-    // maps still name only live objects; then the other board objects go.
+    // maps still name only live objects and the match still holds their
+    // cards; then the match stops and the other board objects go.
     for (auto fleet = mFleets.begin(); fleet != mFleets.end(); fleet = mFleets.begin()) {
         VXPlaymatFleet* gone = fleet->second;
         mFleets.erase(fleet);
@@ -77,6 +74,10 @@ VXGameDataSource::~VXGameDataSource()
         VXPlaymatEntity* gone = entity->second;
         mEntities.erase(entity);
         delete gone;
+    }
+    if (mGame) {
+        mGame->stop();
+        mGame = nullptr;
     }
     qDeleteAll(findChildren<VXPlaymatBase*>(Qt::FindDirectChildrenOnly));
 }
