@@ -107,6 +107,13 @@ int VXPlaymatPlayer::getAccountID() const
     return player ? player->getAccountID() : 0;
 }
 
+void VXPlaymatPlayer::setPlayerName(const QString& name)
+{
+    mPlayerName = name;
+    if (mNameText)
+        mNameText->setText(engineText(name));
+}
+
 bool VXPlaymatPlayer::isViewer() const
 {
     return mDataSource && mPlayerID == mDataSource->getMyPlayerID();

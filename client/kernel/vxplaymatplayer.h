@@ -49,7 +49,8 @@ public:
     void setPlayerID(int playerID) { mPlayerID = playerID; }
     void setAvatarStyle(int style) { mAvatarStyle = style; }
     void setCavityPixmapName(const QString& name) { mCavityPixmapName = name; }
-    void setPlayerName(const QString& name) { mPlayerName = name; }
+    // A panel already drawn shows the new name.
+    void setPlayerName(const QString& name);
     QString getAvatarKey() const { return mAvatarKey; }
     void setAvatarKey(const QString& key) { mAvatarKey = key; }
     QString getAvatarPixmapName() const { return QStringLiteral("avatar_") + mAvatarKey; }
