@@ -57,5 +57,8 @@ inline std::map<std::string, SolidPicture> boardSkin(int starCount)
         pictures[std::to_string(digit) + "_yellow"] = {{9, 17}, Qt::yellow};
     }
     pictures["blank"] = {{30, 30}, skin::kBlank};
+    pictures["cursor_fleet"] = {{16, 16}, skin::kIcon};
+    pictures["cursor_persona"] = {{18, 18}, skin::kIcon};
+    pictures["cursor_single"] = {{20, 20}, skin::kIcon};
     return pictures;
 }
