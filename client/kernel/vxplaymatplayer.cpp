@@ -1,6 +1,7 @@
 #include "client/kernel/vxplaymatplayer.h"
 
 #include "client/kernel/vxgamedatasource.h"
+#include "client/widgets/vxplayerinfopanel.h"
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvstyle.h"
 #include "common/kernel/hvtextengine.h"
@@ -86,6 +87,7 @@ VXPlaymatPlayer::~VXPlaymatPlayer()
     delete mPowerIcon;
     delete mDeathOverlay;
     delete mCheckmark;
+    delete mInfoPanel;
 }
 
 QColor VXPlaymatPlayer::getPlayerColor() const
@@ -213,6 +215,9 @@ void VXPlaymatPlayer::createSprites()
         mAvatarButton->setToggleButton(true);
         mAvatarButton->setButtonID(mPlayerID);
         mAvatarButton->setZValue(z);
+        if (mContainer)
+            connect(mContainer, &HVCanvasContainer::buttonToggled, this, &VXPlaymatPlayer::handleCanvasButtonToggled,
+                    Qt::UniqueConnection);
     }
     if (!mPortrait) {
         mPortrait = new HVPixmapSprite(mContainer, mDataSource, mElementID);
@@ -267,6 +272,7 @@ void VXPlaymatPlayer::layoutAt(const QPoint& point)
     place(mDestinyText, 88, 48, true);
     place(mDeathOverlay, 0, 0, false);
     place(mTimeBar, 0, 65, false);
+    QTimer::singleShot(0, this, &VXPlaymatPlayer::placeInfoPanel);
     place(mEdgeMarker, 112, 7, true);
     place(mCheckmark, 118, 37, false);
 }
@@ -424,6 +430,47 @@ QString VXPlaymatPlayer::formatTime(int seconds)
     const int rest = seconds - 60 * minutes - 3600 * hours;
     return (hours > 0 ? QStringLiteral("%1:").arg(hours) : QString()) + twoDigits(minutes) + QStringLiteral(":")
            + twoDigits(rest);
+}
+
+// The info panel.
+
+void VXPlaymatPlayer::handleCanvasButtonToggled(int elementID, int buttonID, bool on)
+{
+    if (elementID != mElementID || buttonID != mPlayerID)
+        return;
+    if (mInfoPanel)
+        hideInfoPanel();
+    HVCanvasView* view = mContainer ? mContainer->getCanvasView() : nullptr;
+    if (!on || !view)
+        return;
+    mInfoPanel = new VXPlayerInfoPanel(view, nullptr);
+    mInfoPanel->setDataSource(mDataSource);
+    mInfoPanel->setPlayerID(mPlayerID);
+    mInfoPanel->setPlaymatPlayer(this);
+    connect(mInfoPanel, &HVLabel::clicked, this, &VXPlaymatPlayer::hideInfoPanel);
+    mInfoPanel->buildPanel();
+    placeInfoPanel();
+    mInfoPanel->show();
+}
+
+void VXPlaymatPlayer::placeInfoPanel()
+{
+    HVCanvasView* view = mContainer ? mContainer->getCanvasView() : nullptr;
+    if (!mInfoPanel || !mAvatarButton || !view)
+        return;
+    const QPoint at(mAvatarButton->getX() + 10, mAvatarButton->getY() + 65 + (mTimeLeft != 0 ? 15 : 0));
+    mInfoPanel->move(view->mapFromScene(at));
+}
+
+void VXPlaymatPlayer::hideInfoPanel()
+{
+    if (!mInfoPanel)
+        return;
+    if (mAvatarButton)
+        mAvatarButton->setToggled(false);
+    mInfoPanel->hide();
+    mInfoPanel->deleteLater();
+    mInfoPanel = nullptr;
 }
 
 // Tool tips and labels.

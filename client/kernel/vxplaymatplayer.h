@@ -1,8 +1,10 @@
 #pragma once
 
 #include "client/kernel/vxplaymatbase.h"
+#include "client/widgets/vxplayerinfopanel.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 
 class HVButtonSprite;
@@ -83,14 +85,18 @@ public:
     HVPixmapSprite* getCheckmark() const { return mCheckmark; }
     HVPixmapSprite* getDeathOverlay() const { return mDeathOverlay; }
     QTimer* getClock() const { return mClock; }
+    VXPlayerInfoPanel* getInfoPanel() const { return mInfoPanel; }
 
 public slots:
+    void placeInfoPanel();
+    void hideInfoPanel();
     void handlePlayerRemoved(int playerID) {}
     void handleModifyPlayerAttribute(int playerID, ePropertyKey key, const ValueData* value);
     void handleModifyInitiative(const IntIntMap& initiative);
     void handlePlayerTimeBar();
     void handlePlayerTimeBarText(int playerID, const QString& text);
     void handleSetPlayerCommandsDone(int playerID, bool done);
+    void handleCanvasButtonToggled(int elementID, int buttonID, bool on);
     void setTimerText(const QString& text, int textSize, const QColor& colour);
 
 private:
@@ -113,6 +119,7 @@ private:
     HVPixmapSprite* mPowerIcon = nullptr;
     HVPixmapSprite* mDeathOverlay = nullptr;
     HVPixmapSprite* mCheckmark = nullptr;
+    QPointer<VXPlayerInfoPanel> mInfoPanel;
     int mPlayerID = 0;
     int mAvatarStyle = 0;
     QString mCavityPixmapName;

@@ -4,6 +4,8 @@
 #include "common/widgets/hvbuttonsprite.h"
 #include "common/widgets/hvtextsprite.h"
 
+#include <QMouseEvent>
+
 namespace {
 
 class PlayerPanelTest : public FleetBoardTest
@@ -169,4 +171,37 @@ TEST_F(PlayerPanelTest, APlayersOwnNameIsTextOnThePanelInToolTipsAndInASystemsTo
     VXPlaymatNode* node = system(5, 0, 0);
     post(20023, 5, 2);
     EXPECT_NE(node->getInfoText(0).indexOf("Controller: &lt;b&gt;Eve&lt;/b&gt; &amp; co<br>"), -1);
+}
+
+TEST_F(PlayerPanelTest, TheAvatarOpensTheInfoPanelWhichAClickCloses)
+{
+    post(103, 2, 757, 5);
+    post(103, 2, 24004, 3);
+    const int element = mBob->getElementID();
+    emit mContainer->buttonToggled(element, 1, true);
+    EXPECT_EQ(mBob->getInfoPanel(), nullptr);
+    emit mContainer->buttonToggled(element, 2, true);
+    VXPlayerInfoPanel* panel = mBob->getInfoPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->parentWidget(), mContainer->getCanvasView());
+    EXPECT_EQ(panel->size(), QSize(110, 130));
+    const QPoint button = at(mBob->getAvatarButton());
+    EXPECT_EQ(panel->pos(), mContainer->getCanvasView()->mapFromScene(button + QPoint(10, 65)));
+    EXPECT_EQ(panel->valueText(757), "5");
+    EXPECT_EQ(panel->valueText(24004), "3");
+    post(103, 2, 24004, 4);
+    post(103, 1, 24004, 9);
+    EXPECT_EQ(panel->valueText(24004), "4");
+    // A click on the panel closes it and lets the avatar go.
+    const QPointF inside(20, 20);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, panel->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, panel->mapToGlobal(inside), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &press);
+    QCoreApplication::sendEvent(panel, &release);
+    EXPECT_EQ(mBob->getInfoPanel(), nullptr);
+    EXPECT_FALSE(mBob->getAvatarButton()->isToggled());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
