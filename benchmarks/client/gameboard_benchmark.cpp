@@ -263,8 +263,13 @@ void BM_LayoutWithFleets(benchmark::State& state)
         return;
     Board board(80, static_cast<int>(state.range(0)));
     QCoreApplication::processEvents();
-    for (auto _ : state)
+    for (auto _ : state) {
         board.layout();
+        // The rebuilds the pass asked for run on the event loop's next turn.
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
 }
 
 void BM_StackIconRebuild(benchmark::State& state)
