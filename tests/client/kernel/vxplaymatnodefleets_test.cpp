@@ -63,6 +63,10 @@ TEST_F(NodeFleetsTest, EachPlayerFilesInItsSlotAndTheSlotShowsItsHighestFleet)
     EXPECT_EQ(ofPlayer1, IntegerList{40});
     // Any other slot stands at the centre.
     EXPECT_EQ(mNode->getSlotPosition(20000), QPoint(1000, 1000));
+    // A fleet that goes leaves its slot to the one left there.
+    post(20003, 43);
+    EXPECT_EQ(inSlot(VXPlaymatNode::kFleetSlotTop), IntegerList{42});
+    EXPECT_TRUE(mSource->getFleet(42)->getSprite()->isVisible());
 }
 
 TEST_F(NodeFleetsTest, TwoFleetsOfAPlayerShareTheSlotAndOneIconGathersTheirUnits)
