@@ -81,8 +81,25 @@ TEST_F(FleetMarksTest, TheMarksFollowTheZoomWithinTheirLimits)
     const Case cases[] = {{1.0, 0.9}, {0.5, 0.7}, {2.0, 1.25}};
     for (const Case& entry : cases) {
         mSource->setScaleFactor(entry.zoom, true);
+        QCoreApplication::processEvents();
         EXPECT_DOUBLE_EQ(marked->markerScale(), entry.scale) << entry.zoom;
+        // The icon is 24 pixels at the scale.
+        const HVCanvasItem* icon = marked->getSprite();
+        EXPECT_EQ(icon->getRight() - icon->getX() + 1, static_cast<int>(24 * entry.scale)) << entry.zoom;
     }
+}
+
+TEST_F(FleetMarksTest, AFleetStandsForTheUnitsOfEveryFleetStackedWithIt)
+{
+    VXPlaymatFleet* first = fleet(41, 1, 5);
+    VXPlaymatFleet* second = fleet(42, 1, 5);
+    fleet(43, 2, 5);
+    IntegerList own, theirs;
+    second->appendEntityIDs(own);
+    mSource->getFleet(43)->appendEntityIDs(theirs);
+    EXPECT_TRUE(first->isInElementList(own));
+    EXPECT_FALSE(first->isInElementList(theirs));
+    EXPECT_FALSE(first->isInElementList(IntegerList{41}));
 }
 
 TEST_F(FleetMarksTest, UnitsJoinOnceAndLeaveWithoutAnInfluenceSignal)
