@@ -8,6 +8,7 @@
 #include "common/lobby/match.h"
 #include "common/networking/lobbyservice.h"
 #include "common/widgets/hvbuttonsprite.h"
+#include "common/widgets/hvcanvascontainer.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -28,10 +29,11 @@ constexpr int kPasswordOption = 2;
 constexpr int kGuildOption = 4;
 constexpr double kPi = 3.1415926535;
 
-QPixmap tilePixmap(const QString& name)
+// A picture of the container's skin.
+QPixmap tilePixmap(const QString& name, const QWidget* container)
 {
     QPixmap pixmap;
-    HVPaintUtils::getPixmap(name, HVPixmapFactory::kSkinImage, pixmap);
+    HVPaintUtils::getPixmap(name, HVPixmapFactory::kSkinImage, pixmap, container);
     return pixmap;
 }
 
@@ -131,8 +133,8 @@ QString HVMatchSprite::seatLine(const Match& match) const
 
 void HVMatchSprite::drawSeats(QPainter& painter, int players, int seats) const
 {
-    const QPixmap taken = tilePixmap("seat_good");
-    const QPixmap open = tilePixmap("seat_open");
+    const QPixmap taken = tilePixmap("seat_good", getContainer());
+    const QPixmap open = tilePixmap("seat_open", getContainer());
     for (int seat = 0; seat < seats; ++seat) {
         const double angle = kPi + kPi * seat / 6;
         const int x = 72 + static_cast<int>(54 * static_cast<float>(std::cos(angle)));
@@ -161,13 +163,13 @@ void HVMatchSprite::render()
     tile.fill(Qt::transparent);
     {
         QPainter painter(&tile);
-        const QPixmap parchment = tilePixmap("parchment");
+        const QPixmap parchment = tilePixmap("parchment", getContainer());
         if (!parchment.isNull())
             painter.drawTiledPixmap(tile.rect(), parchment);
-        painter.drawPixmap(0, 0, tilePixmap("lobbyoverlay"));
-        painter.drawPixmap(25, 40, tilePixmap(match->isStarted() ? "icon_tableclosed" : "icon_tableopen"));
-        const QPixmap buddy = tilePixmap("icon_buddy");
-        const QPixmap guild = tilePixmap("icon_guild");
+        painter.drawPixmap(0, 0, tilePixmap("lobbyoverlay", getContainer()));
+        painter.drawPixmap(25, 40, tilePixmap(match->isStarted() ? "icon_tableclosed" : "icon_tableopen", getContainer()));
+        const QPixmap buddy = tilePixmap("icon_buddy", getContainer());
+        const QPixmap guild = tilePixmap("icon_guild", getContainer());
         ValueData options;
         if (match->getSortValue(kGameOptionsKey, options) && options.isIntegerListValue()) {
             if (options.integerListContains(kBuddyOption))
@@ -175,11 +177,11 @@ void HVMatchSprite::render()
             if (options.integerListContains(kGuildOption))
                 painter.drawPixmap(kTileWidth + 18 - 3 * guild.width(), 15, guild);
             if (options.integerListContains(kPasswordOption))
-                painter.drawPixmap(kTileWidth - buddy.width() - 2, 15, tilePixmap("icon_password"));
+                painter.drawPixmap(kTileWidth - buddy.width() - 2, 15, tilePixmap("icon_password", getContainer()));
         }
         int timed = 0;
         if (integerProperty(*match, kTimedGameKey, timed) && timed != 0)
-            painter.drawPixmap(kTileWidth - buddy.width() - 2, 15 + buddy.height(), tilePixmap("icon_timed"));
+            painter.drawPixmap(kTileWidth - buddy.width() - 2, 15 + buddy.height(), tilePixmap("icon_timed", getContainer()));
         drawSeats(painter, std::min(players, seats), seats);
     }
     HVTextEngine* engine = HVTextEngine::instance();
