@@ -1,12 +1,13 @@
 #pragma once
 
+#include "common/widgets/hvchattext.h"
+
 #include <QFrame>
 #include <QString>
 
 #include <cstdint>
 #include <vector>
 
-class HVChatText;
 class HVLineEdit;
 class HVUserListView;
 class Match;

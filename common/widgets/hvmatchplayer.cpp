@@ -7,6 +7,7 @@
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvsettings.h"
 #include "common/kernel/hvstyle.h"
+#include "common/kernel/textcleaning.h"
 #include "common/widgets/hvdropdownbutton.h"
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvpushbutton.h"
@@ -77,7 +78,8 @@ void HVMatchPlayer::buildSeat()
     if (const Account* account = AccountRegistry::instance()->find(mAccountID)) {
         auto* name = new HVLabel(this, "name");
         name->setUseTextEngine(true);
-        name->setText(QString::fromStdString(account->getDisplayName()));
+        // The engine reads markup: the name shows as it stands.
+        name->setText(escapeEngineMarkup(QString::fromStdString(account->getDisplayName())));
         mNameLayout->addWidget(name, 1, Qt::AlignLeft | Qt::AlignVCenter);
     }
     mPlayerWidget = new QWidget(this);

@@ -143,58 +143,70 @@ void HVMatchSprite::drawSeats(QPainter& painter, int players, int seats) const
     }
 }
 
+void HVMatchSprite::drawPictures(QPainter& painter, const Match& match) const
+{
+    const QWidget* skin = getContainer();
+    const QPixmap parchment = tilePixmap("parchment", skin);
+    if (!parchment.isNull())
+        painter.drawTiledPixmap(QRect(QPoint(0, 0), baseSize()), parchment);
+    painter.drawPixmap(0, 0, tilePixmap("lobbyoverlay", skin));
+    painter.drawPixmap(25, 40, tilePixmap(match.isStarted() ? "icon_tableclosed" : "icon_tableopen", skin));
+    const QPixmap buddy = tilePixmap("icon_buddy", skin);
+    const QPixmap guild = tilePixmap("icon_guild", skin);
+    const int right = kTileWidth - buddy.width() - 2;
+    ValueData options;
+    if (match.getSortValue(kGameOptionsKey, options) && options.isIntegerListValue()) {
+        if (options.integerListContains(kBuddyOption))
+            painter.drawPixmap(kTileWidth + 18 - 3 * buddy.width(), 15, buddy);
+        if (options.integerListContains(kGuildOption))
+            painter.drawPixmap(kTileWidth + 18 - 3 * guild.width(), 15, guild);
+        if (options.integerListContains(kPasswordOption))
+            painter.drawPixmap(right, 15, tilePixmap("icon_password", skin));
+    }
+    int timed = 0;
+    if (integerProperty(match, kTimedGameKey, timed) && timed != 0)
+        painter.drawPixmap(right, 15 + buddy.height(), tilePixmap("icon_timed", skin));
+    int seats = 0;
+    integerProperty(match, kNumPlayersKey, seats);
+    const int players = int(match.getRoleMembers(kPlayerRole).size());
+    drawSeats(painter, std::min(players, seats), seats);
+}
+
+void HVMatchSprite::drawTexts(QPixmap& tile, const Match& match) const
+{
+    ValueData titleValue;
+    const QString title = match.getSortValue(kTitleKey, titleValue) && titleValue.isStringValue()
+                              ? QString::fromStdString(titleValue.getValueAsString())
+                              : QString();
+    const QString number = QString("#%1").arg(QString::fromStdString(formatServerQualifiedID(match.getGroupID())));
+    HVTextEngine* engine = HVTextEngine::instance();
+    const QRect device = tile.rect();
+    if (!engine->beginRender(&tile, device))
+        return;
+    const QRgb black = qRgb(0, 0, 0);
+    engine->drawText(number, 9, 1, &tile, device, QRect(QPoint(10, 6), QPoint(59, 20)), black,
+                     kTextAlignLeft | kTextAlignTop, 0, nullptr, true);
+    // Peer text: the title shows as it stands.
+    engine->drawText(escapeEngineMarkup(shownTitle(title)), 9, 1, &tile, device, QRect(QPoint(65, 6), QPoint(149, 20)),
+                     black, kTextAlignRight | kTextAlignTop, 0, nullptr, true);
+    engine->drawText(escapeEngineMarkup(seatLine(match)), 16, 12, &tile, device,
+                     QRect(QPoint(45, 60), QPoint(124, 139)), qRgb(255, 255, 255),
+                     kTextAlignHCenter | kTextAlignVCenter, 0, nullptr, true);
+    engine->endRender(&tile, device);
+}
+
 void HVMatchSprite::render()
 {
     const Match* match = LobbyService::instance()->getMatch(getElementIndex());
     if (!match)
         return;
-    ValueData titleValue;
-    const QString title = match->getSortValue(kTitleKey, titleValue) && titleValue.isStringValue()
-                              ? QString::fromStdString(titleValue.getValueAsString())
-                              : QString();
-    const QString number =
-        QString("#%1").arg(QString::fromStdString(formatServerQualifiedID(match->getGroupID())));
-    int seats = 0;
-    integerProperty(*match, kNumPlayersKey, seats);
-    const int players = int(match->getRoleMembers(kPlayerRole).size());
-
     QPixmap& tile = cache();
     tile = QPixmap(baseSize());
     tile.fill(Qt::transparent);
     {
         QPainter painter(&tile);
-        const QPixmap parchment = tilePixmap("parchment", getContainer());
-        if (!parchment.isNull())
-            painter.drawTiledPixmap(tile.rect(), parchment);
-        painter.drawPixmap(0, 0, tilePixmap("lobbyoverlay", getContainer()));
-        painter.drawPixmap(25, 40, tilePixmap(match->isStarted() ? "icon_tableclosed" : "icon_tableopen", getContainer()));
-        const QPixmap buddy = tilePixmap("icon_buddy", getContainer());
-        const QPixmap guild = tilePixmap("icon_guild", getContainer());
-        ValueData options;
-        if (match->getSortValue(kGameOptionsKey, options) && options.isIntegerListValue()) {
-            if (options.integerListContains(kBuddyOption))
-                painter.drawPixmap(kTileWidth + 18 - 3 * buddy.width(), 15, buddy);
-            if (options.integerListContains(kGuildOption))
-                painter.drawPixmap(kTileWidth + 18 - 3 * guild.width(), 15, guild);
-            if (options.integerListContains(kPasswordOption))
-                painter.drawPixmap(kTileWidth - buddy.width() - 2, 15, tilePixmap("icon_password", getContainer()));
-        }
-        int timed = 0;
-        if (integerProperty(*match, kTimedGameKey, timed) && timed != 0)
-            painter.drawPixmap(kTileWidth - buddy.width() - 2, 15 + buddy.height(), tilePixmap("icon_timed", getContainer()));
-        drawSeats(painter, std::min(players, seats), seats);
+        drawPictures(painter, *match);
     }
-    HVTextEngine* engine = HVTextEngine::instance();
-    const QRect device = tile.rect();
-    if (engine->beginRender(&tile, device)) {
-        engine->drawText(number, 9, 1, &tile, device, QRect(QPoint(10, 6), QPoint(59, 20)), qRgb(0, 0, 0),
-                         kTextAlignLeft | kTextAlignTop, 0, nullptr, true);
-        engine->drawText(escapeEngineMarkup(shownTitle(title)), 9, 1, &tile, device,
-                         QRect(QPoint(65, 6), QPoint(149, 20)), qRgb(0, 0, 0), kTextAlignRight | kTextAlignTop, 0, nullptr, true);
-        engine->drawText(escapeEngineMarkup(seatLine(*match)), 16, 12, &tile, device,
-                         QRect(QPoint(45, 60), QPoint(124, 139)), qRgb(255, 255, 255), kTextAlignHCenter | kTextAlignVCenter, 0, nullptr,
-                         true);
-        engine->endRender(&tile, device);
-    }
+    drawTexts(tile, *match);
     setRendered(true);
 }

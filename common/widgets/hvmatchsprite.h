@@ -50,6 +50,10 @@ private:
     // The line under the table: format, " - " and the seats.
     QString seatLine(const Match& match) const;
     void drawSeats(QPainter& painter, int players, int seats) const;
+    // The parchment, table, option icons and seats; then the number, title
+    // and seat line with the text engine.
+    void drawPictures(QPainter& painter, const Match& match) const;
+    void drawTexts(QPixmap& tile, const Match& match) const;
 
     HVButtonSprite* mObserveButton = nullptr;
     HVButtonSprite* mJoinButton = nullptr;

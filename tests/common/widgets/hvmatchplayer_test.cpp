@@ -225,9 +225,11 @@ TEST_F(MatchSeatsTest, ClockActionsReachTheSeatsOfTheirMatchAndAreAlwaysConsumed
 TEST_F(MatchSeatsTest, ASeatAddedDuringBiddingStartsWithItsBiddingRowAndLeavesOnRemoval)
 {
     mBox->setMatchState(2);
+    AccountRegistry::instance()->find(kBob)->setName("<b>Bob</b>");
     mMatch->addMember(kBob, kPlayerRole);
     mBox->addPlayer(kBob, kMatch);
     ASSERT_NE(seat(kBob), nullptr);
+    EXPECT_EQ(labelText(seat(kBob), "name"), "&lt;b&gt;Bob&lt;/b&gt;");
     EXPECT_EQ(labelText(seat(kBob), "bid"), "Waiting For Bid");
     EXPECT_EQ(mBox->players(), (std::vector<int>{kMe, kAnn, kBob}));
     mBox->removePlayer(kAnn, kMatch);
