@@ -3,6 +3,7 @@
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
 #include "common/account/serverqualifiedid.h"
+#include "common/all/hverror.h"
 #include "common/client/clientapplication.h"
 #include "common/client/displayaction.h"
 #include "common/kernel/displayactionarguments.h"
@@ -176,10 +177,7 @@ void HVChatPanel::connectLobby()
 
 void HVChatPanel::setUserListWidget(HVUserListView* list)
 {
-    if (mUserList) {
-        qWarning("HVChatPanel::setUserListWidget(): NULL == this->userListWidget");
-        return;
-    }
+    hv_assert(mUserList == nullptr);
     mUserList = list;
     updateUserListText();
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "common/widgets/hvchattext.h"
+
 #include <QFrame>
 #include <QString>
 
 #include <cstdint>
 #include <vector>
 
-class HVChatText;
 class HVLineEdit;
 class HVUserListView;
 class Match;
@@ -71,6 +72,22 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The command operations of the typed lines.
+    void dropFromTournament(const QString& line);
+    void showHelp();
+    void addBuddy(int accountId);
+    void removeBuddy(int accountId);
+    void showBuddyList();
+    void ignoreUser(int accountId);
+    void unignoreUser(int accountId);
+    void showIgnoreList();
+    void pingUser(const QString& name);
+    void joinGame(const QString& text);
+    void observeGame(const QString& text);
+    void resumeGame();
+    void requestServerTime();
+    void openResumeDialog();
+
 public slots:
     virtual void buildPanel();
     void updateUserListText();
@@ -119,24 +136,6 @@ private:
     // The match whose id the text holds; an error line when there is none.
     Match* typedMatch(const QString& text);
 
-public:
-    // The command operations of the typed lines.
-    void dropFromTournament(const QString& line);
-    void showHelp();
-    void addBuddy(int accountId);
-    void removeBuddy(int accountId);
-    void showBuddyList();
-    void ignoreUser(int accountId);
-    void unignoreUser(int accountId);
-    void showIgnoreList();
-    void pingUser(const QString& name);
-    void joinGame(const QString& text);
-    void observeGame(const QString& text);
-    void resumeGame();
-    void requestServerTime();
-    void openResumeDialog();
-
-private:
     void showAccountList(const std::vector<int32_t>& accounts, const QString& heading, const QString& none);
 
     int mLobbyId;

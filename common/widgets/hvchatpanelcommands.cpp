@@ -152,8 +152,8 @@ void HVChatPanel::directedLine(const QString& rest, int kind, const QString& tag
     outgoing.send = true;
     outgoing.kind = kind;
     outgoing.target = target;
-    outgoing.element =
-        QString("<%1 sender=\"%2\" target=\"%3\">%4</%1>").arg(tag, attributeText(ownName()), QString::number(target), said);
+    outgoing.element = QString("<%1 sender=\"%2\" target=\"%3\">%4</%1>")
+                           .arg(tag, attributeText(ownName()), QString::number(target), said);
 }
 
 bool HVChatPanel::handleListCommands(const QString& text)

@@ -2,6 +2,7 @@
 
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
+#include "common/all/corefactories.h"
 #include "common/client/clientapplication.h"
 #include "common/lobby/lobby.h"
 #include "common/networking/account_command/accountcommandfactories.h"
@@ -39,6 +40,7 @@ protected:
     {
         WidgetTest::SetUp();
         setTestNetworkDefaults();
+        registerCoreFactories();
         registerNetworkingFactories();
         registerLobbyCommandFactories();
         registerAccountCommandFactories();

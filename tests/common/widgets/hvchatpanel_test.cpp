@@ -4,6 +4,8 @@
 #include "common/kernel/hveventsink.h"
 #include "common/kernel/hvsettings.h"
 #include "common/networking/lobby_command/lobbycommand_sendtext.h"
+#include "common/widgets/hvuserlistview.h"
+#include "common/widgets/hvuserlistviewitem.h"
 
 #include <QCoreApplication>
 #include <QTextBlock>
@@ -237,6 +239,29 @@ TEST_F(ChatPanelTest, CopiedHistoryKeepsChatMarkupAndEscapesPlainParagraphs)
     chat.copyChatHistory(&plain);
     EXPECT_EQ(lines(), (QStringList{"<chattext><bluetag>Ann</bluetag>: 1 &lt; 2</chattext>", "&lt;b&gt;raw&lt;/b&gt;"}));
     EXPECT_EQ(chat.chatText()->toPlainText(), "Ann: 1 < 2\n<b>raw</b>");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChatPanelTest, TheOwnUserListFollowsTheLobbysMembers)
+{
+    auto chat = std::make_unique<HVChatPanel>(nullptr, "chatPanel", kRoom);
+    chat->buildPanel();
+    HVUserListView* users = chat->userList();
+    ASSERT_NE(users, nullptr);
+    EXPECT_EQ(users->objectName(), "userListWidget");
+    EXPECT_EQ(users->topLevelItemCount(), 3);
+    AccountRegistry::instance()->findOrCreate(12)->setName("Cid");
+    mRoom->addMember(12, kGeneralRole);
+    mRoom->emitUpdateParticipants();
+    EXPECT_EQ(users->topLevelItemCount(), 4);
+    EXPECT_NE(users->rowOfAccount(12), nullptr);
+    mRoom->removeMember(kAnn);
+    mRoom->emitUpdateParticipants();
+    EXPECT_EQ(users->rowOfAccount(kAnn), nullptr);
+    EXPECT_EQ(users->topLevelItemCount(), 3);
 }
 
 } // namespace
