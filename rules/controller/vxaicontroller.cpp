@@ -3,9 +3,11 @@
 #include "common/all/datadirectory.h"
 #include "common/all/textutilities.h"
 #include "common/game/gameturn.h"
+#include "common/game/player.h"
 #include "common/state/statemachine.h"
 #include "common/state/statemachinestate.h"
 #include "rules/game/vxcard.h"
+#include "rules/game/gamevalues.h"
 #include "rules/game/vxgame.h"
 #include "rules/queuedcommands/queuedcommand.h"
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
@@ -64,12 +66,38 @@ void VXAIController::runPrePlanning()
     mPrePlanningDone = true;
 }
 
+Card* VXAIController::holderCard() const
+{
+    Player* player = mGame ? mGame->getPlayer(mPlayerID) : nullptr;
+    return player ? player->getHolderCard() : nullptr;
+}
+
+void VXAIController::setStrategy(int32_t strategy, int32_t subStrategy)
+{
+    mStrategy = strategy;
+    mSubStrategy = subStrategy;
+    if (Card* holder = holderCard()) {
+        holder->setProperty(kStrategyKey, integerValueOf(strategy));
+        holder->setProperty(kSubStrategyKey, integerValueOf(subStrategy));
+    }
+}
+
+void VXAIController::recallStrategy()
+{
+    const Card* holder = holderCard();
+    if (!holder || !holder->HasProperties::hasProperty(kStrategyKey))
+        return;
+    mStrategy = holder->getIntegerProperty(kStrategyKey);
+    mSubStrategy = holder->getIntegerProperty(kSubStrategyKey);
+}
+
 void VXAIController::doPlanningPhase()
 {
     mGame->log("VXAIController::doPlanningPhase");
     aiLog("VXAIController::doPlanningPhase");
     if (mGame->isGameOver())
         return;
+    recallStrategy();
     VXCard* galaxy = mGame->getGalaxy();
     aiLog("----------");
     aiLog("TURN # %d", galaxy ? galaxy->getIntegerProperty(kCurrentTurnKey) : 0);
@@ -98,6 +126,7 @@ void VXAIController::doListSelected(int32_t listKey, const IntegerList& items)
     const GameTurn* turn = mGame->getCurrentTurn();
     const int32_t phase = turn ? turn->getCurrentPhase() : 0;
     int32_t answer = items.front();
+    recallStrategy();
     if (mMode != 0 && phase == kVotingPhase) {
         answer = getPowerPlayOptionChoice(items);
     } else if (mMode != 0 && phase == kBeginTurnPhase) {

@@ -277,6 +277,7 @@ bool VXAIController::answerChoice()
 {
     if (!mGame || mGame->isGameOver() || !mGame->getCurrentTurn())
         return false;
+    recallStrategy();
     StateMachine* machine = mGame->getCurrentTurn()->findCurrentStateMachine();
     StateMachineState* state = machine ? machine->getCurrentState() : nullptr;
     auto* choice = dynamic_cast<GetTargetState*>(state);

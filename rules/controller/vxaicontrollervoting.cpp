@@ -172,6 +172,7 @@ void VXAIController::doVoterDrag()
         pressDone();
         return;
     }
+    recallStrategy();
     std::map<int32_t, int32_t> weights = courseWeights(mStrategy, mSubStrategy);
     VXCard* galaxy = mGame->getGalaxy();
     std::map<int32_t, VoteTally> tallies;
