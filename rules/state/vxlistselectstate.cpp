@@ -69,12 +69,8 @@ bool VXListSelectState::enterState()
     mState = kInitialListSelectState;
     std::unique_ptr<ReturnValueMap> rvm(mMachine->popReturnValueMap());
     hv_assert(rvm);
-    const ValueData* lists = rvm->getValue(kValueListReturn);
-    hv_assert_quoted(lists, "rvm->getValue(kValueListReturn, mListsMaps)");
-    // The state owns its lists whole: a copy would hold its players' lists
-    // as non-owning values, which a saved match reads back as owning ones,
-    // so that the restored state would save other bytes.
-    mListsMaps.copyOwnedFrom(*lists);
+    // The state keeps its lists whole, saved with the match.
+    hv_assert_quoted(rvm->copyOwnedValue(kValueListReturn, mListsMaps), "rvm->getValue(kValueListReturn, mListsMaps)");
     hv_assert(mListsMaps.isIntValueMapValue());
     mChoices.ensureIntValueMap();
     return updateState();
