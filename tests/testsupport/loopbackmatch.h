@@ -285,6 +285,32 @@ public:
         return "";
     }
 
+    // Removes from every element of the game what its seats note for
+    // themselves (isSeatsOwnKey).
+    static void forgetSeatsNotes(Game& game)
+    {
+        game.forEachPlayElement([](PlayElement* element) {
+            std::vector<int32_t> keys;
+            element->getPropertyKeys(keys);
+            for (const int32_t key : keys) {
+                if (isSeatsOwnKey(key))
+                    element->HasProperties::removeProperty(key);
+            }
+        });
+    }
+
+    // Asks every card of the game for each attribute its modifiers change,
+    // so that every modifier's last calculation is of the game as it stands.
+    static void askModifiedAttributes(Game& game)
+    {
+        game.forEachPlayElement([](PlayElement* element) {
+            if (auto* card = dynamic_cast<Card*>(element)) {
+                for (const int32_t key : card->getModifiedKeys())
+                    card->getAttributeValue(key, nullptr);
+            }
+        });
+    }
+
     static constexpr size_t kSameBytes = static_cast<size_t>(-1);
     // Where a restored match's bytes first differ from the saved ones,
     // kSameBytes when they do not. A value that shares a rule's tree is
