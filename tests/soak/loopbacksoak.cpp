@@ -153,6 +153,9 @@ void* playMatch(void* argument)
         std::fprintf(stderr, "the match's thread could not be run\n");
         child.status = 4;
     }
+    // The record has been replayed and is not kept.
+    QDir::setCurrent(QDir::tempPath());
+    QDir(directory).removeRecursively();
 #ifdef VEXHALL_SOAK_LEAK_CHECK
     // The child ends without the exit handlers, which would look for leaks.
     if (child.status == 0 && __lsan_do_recoverable_leak_check() != 0)
