@@ -81,7 +81,7 @@ void HVCreateGameDialog::addOptionCode(PropertySet* properties, int32_t code)
             options.getValueAsIntegerList().push_back(former);
     }
     options.getValueAsIntegerList().push_back(code);
-    properties->replaceProperty(kGameOptionsKey, options);
+    properties->setProperty(kGameOptionsKey, options);
 }
 
 bool HVCreateGameDialog::readOptionValue(int key, QObject* widget, ValueData& value)
@@ -127,11 +127,11 @@ void HVCreateGameDialog::collectProperties(PropertySet* properties)
                 addOptionCode(properties, code);
             continue;
         }
-        properties->replaceProperty(key, value);
+        properties->setProperty(key, value);
         if (key == kTimeLimitKey && value.isIntegerValue() && value.getValueAsInteger() > 0) {
             ValueData timed;
             timed.setBoolean(true);
-            properties->replaceProperty(kTimedGameKey, timed);
+            properties->setProperty(kTimedGameKey, timed);
         }
     }
     addExtraProperties(properties);
