@@ -10,6 +10,7 @@
 #include "common/ui/hvlobbyscreen.h"
 #include "common/widgets/hvlabel.h"
 #include "testsupport/values.h"
+#include "dialogfixture.h"
 #include "uifixture.h"
 
 #include <QStringList>
