@@ -46,6 +46,9 @@ HVBaseGameScreen::~HVBaseGameScreen()
 {
     for (const auto& [id, window] : mRevealWindows)
         window->clearGameScreen();
+    // The views of containers ask the screen for their sources as those go:
+    // they go first, while the screen is still whole.
+    qDeleteAll(findChildren<HVGameCardDataSource*>(Qt::FindDirectChildrenOnly));
 }
 
 void HVBaseGameScreen::buildScreen()
