@@ -84,7 +84,7 @@ void HVCreateGameDialog::addOptionCode(PropertySet* properties, int32_t code)
     properties->setProperty(kGameOptionsKey, options);
 }
 
-bool HVCreateGameDialog::readOptionValue(int key, QObject* widget, ValueData& value)
+void HVCreateGameDialog::readOptionValue(int key, QObject* widget, ValueData& value)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         value.setString(edit->text().toStdString());
@@ -109,7 +109,6 @@ bool HVCreateGameDialog::readOptionValue(int key, QObject* widget, ValueData& va
         qDebug("couldn't get class for object! key: %d\n", key);
         value.setBoolean(false);
     }
-    return true;
 }
 
 void HVCreateGameDialog::collectProperties(PropertySet* properties)

@@ -75,8 +75,9 @@ public:
     static void moveDeckToFront(HVComboBox* box, const QString& deckName);
 
 private:
-    // The option's value read from the widget; false when it has none.
-    static bool readOptionValue(int key, QObject* widget, ValueData& value);
+    // The option's value read from the widget: false for a widget of a
+    // class the dialog does not know.
+    static void readOptionValue(int key, QObject* widget, ValueData& value);
     // Stores the recent decks where the lobby screen or the settings keep them.
     static void storeRecentDecks(const HVComboBox& box);
     static QStringList recentDecks();
