@@ -170,6 +170,7 @@ TEST_F(DraftScreenTest, PicksAreMadeOnlyInRoundsOneToThree)
     const int second = elementOf(*screen, mSecond);
     ASSERT_NE(first, 0);
     ASSERT_NE(second, 0);
+    EXPECT_EQ(screen->poolDataSource()->getRepForElement(first)->getCount(), 2);
     screen->elementSelected(first);
     EXPECT_TRUE(sent<LobbyCommand_SelectCard>().empty());
     EXPECT_EQ(markOf(*screen, first), 0);
@@ -192,6 +193,24 @@ TEST_F(DraftScreenTest, PicksAreMadeOnlyInRoundsOneToThree)
     mSent.clear();
     screen->elementSelected(first);
     EXPECT_TRUE(sent<LobbyCommand_SelectCard>().empty());
+}
+
+TEST_F(DraftScreenTest, ANewPoolReplacesTheShownOneAndForgetsThePick)
+{
+    CardCatalog::storeCollection("otherPool", "other", {{mSecond, 3}});
+    HVDraftScreen* screen = showDraft();
+    round(1);
+    screen->elementSelected(elementOf(*screen, mFirst));
+    ASSERT_NE(screen->selectedElement(), 0);
+    const auto pool = makeAction(54, "otherPool");
+    deliver(*pool);
+    EXPECT_EQ(screen->selectedElement(), 0);
+    // Every card shows with the copies of the new pool.
+    const auto copies = [screen](int archetypeId) {
+        return screen->poolDataSource()->getRepForElement(elementOf(*screen, archetypeId))->getCount();
+    };
+    EXPECT_EQ(copies(mFirst), 0);
+    EXPECT_EQ(copies(mSecond), 3);
 }
 
 TEST_F(DraftScreenTest, OnlyYesLeavesAndDropsFromTheTournament)
