@@ -12,6 +12,11 @@
 #include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvtablecontainer.h"
+#include "common/widgets/hvchatpanel.h"
+#include "common/widgets/hvtextedit.h"
+
+#include <QResizeEvent>
+#include <QTextEdit>
 #include "lobbyfixture.h"
 
 #include <QSplitter>
@@ -114,6 +119,31 @@ TEST_F(LobbyScreenViews, TheSplitterShareIsKeptPerAccountAndNeverReadOrStoredWit
     hidden->storeSplitter();
     EXPECT_TRUE(hidden->splitterRestored());
     EXPECT_EQ(hidden->splitter()->sizes().value(0), 260);
+}
+
+TEST_F(LobbyScreenViews, TheDecorationGivesWayInCompactModeAndTheChatTakesOverHistory)
+{
+    HVLobbyScreen* screen = showLobby(2);
+    QWidget* decoration = screen->findChild<QWidget*>("cultureElement");
+    ASSERT_NE(decoration, nullptr);
+    EXPECT_FALSE(decoration->isHidden());
+    QResizeEvent compact(QSize(1024, 650), mWindow->size());
+    QCoreApplication::sendEvent(mWindow.get(), &compact);
+    ASSERT_TRUE(mWindow->isCompactMode());
+    EXPECT_TRUE(decoration->isHidden());
+    QResizeEvent full(QSize(1024, 768), QSize(1024, 650));
+    QCoreApplication::sendEvent(mWindow.get(), &full);
+    EXPECT_FALSE(decoration->isHidden());
+    // Without flavour panes there is no decoration at all.
+    HVSettings::instance()->writeAccountEntry("/prefs/flavorPanes", false);
+    EXPECT_EQ(showLobby(2)->findChild<QWidget*>("cultureElement"), nullptr);
+
+    QTextEdit former;
+    former.append("Ann: hello");
+    former.append("Bob: hi");
+    screen = showLobby(2);
+    screen->copyChatHistory(&former);
+    EXPECT_TRUE(screen->chatPanel()->chatText()->toPlainText().contains("Bob: hi"));
 }
 
 using LobbyScreenMatches = LobbyScreenTest;
