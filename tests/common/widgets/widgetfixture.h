@@ -74,7 +74,6 @@ protected:
             {"binder_infobox", {{130, 45}, skin::kBoxFill}},
             {"draftorder_clockwise", {{20, 20}, skin::kArrow}},
             {"draftorder_counterclockwise", {{20, 20}, skin::kRadioOn}},
-            // The deck validator's boxes and grid headers.
             {"negativebox", {{16, 16}, skin::kButtonLeft}},
             {"warningbox", {{16, 16}, skin::kButtonMiddle}},
             {"positivebox", {{16, 16}, skin::kButtonRight}},
