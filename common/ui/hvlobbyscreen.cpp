@@ -319,6 +319,8 @@ void HVLobbyScreen::connectViews()
     connect(mDataSource, &HVDataSource::summaryTextChanged, mMatchPanel, &HVContainerBG::setTitleText);
     if (mLobbyID != kTournamentLobby && mLobbyID != kGuildLobby)
         connect(mMatchPanel, &HVContainerBG::toggled, this, &HVLobbyScreen::toggleWidgetPressed);
+    if (mTutorialLink)
+        connect(mChatPanel, &HVChatPanel::goToBasicTutorial, this, &HVLobbyScreen::handleGoToBasicTutorial);
     if (sMainWindow)
         connect(sMainWindow, &HVMainWindow::compactModeChanged, this, &HVLobbyScreen::handleCompactModeChange);
 }
@@ -327,9 +329,8 @@ void HVLobbyScreen::copyChatHistory(QTextEdit* chatText)
 {
     if (!mChatPanel || !chatText)
         return;
-    mChatPanel->copyHistory(chatText);
-    if (HVTextEdit* text = mChatPanel->chatText())
-        text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
+    mChatPanel->copyChatHistory(chatText);
+    mChatPanel->scrollToBottom();
 }
 
 void HVLobbyScreen::toggleWidgetPressed(int page)
@@ -353,10 +354,8 @@ void HVLobbyScreen::setSplitter()
                                                                   kDefaultSplitterShare);
     const int first = static_cast<int>(std::floor(available * share / 1000.0 + 0.5));
     mSplitter->setSizes({first, available - first});
-    if (mChatPanel && mChatPanel->chatText()) {
-        QScrollBar* bar = mChatPanel->chatText()->verticalScrollBar();
-        bar->setValue(bar->maximum());
-    }
+    if (mChatPanel)
+        mChatPanel->scrollToBottom();
 }
 
 void HVLobbyScreen::storeSplitter()

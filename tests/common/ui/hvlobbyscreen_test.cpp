@@ -146,6 +146,19 @@ TEST_F(LobbyScreenViews, TheDecorationGivesWayInCompactModeAndTheChatTakesOverHi
     EXPECT_TRUE(screen->chatPanel()->chatText()->toPlainText().contains("Bob: hi"));
 }
 
+TEST_F(LobbyScreenViews, TheChatsTutorialLinkLeadsToTheBasicTutorialFromTheBeginnersLobbies)
+{
+    for (int lobby : {2, 4, 6}) {
+        SCOPED_TRACE(lobby);
+        mWindow->requests.clear();
+        HVLobbyScreen* screen = showLobby(lobby);
+        emit screen->chatPanel()->goToBasicTutorial();
+        const std::vector<std::pair<int, int>> expected =
+            lobby == 2 ? std::vector<std::pair<int, int>>{} : std::vector<std::pair<int, int>>{{13, lobby}};
+        EXPECT_EQ(mWindow->requests, expected);
+    }
+}
+
 using LobbyScreenMatches = LobbyScreenTest;
 
 TEST_F(LobbyScreenMatches, TheMatchMenuEnablesWhatTheGroupAllows)
