@@ -24,6 +24,11 @@ TEST_F(CreateGameBarTest, OneCreateDialogAtATimeOpensFromTheBar)
     EXPECT_TRUE(bar->dialogOpen());
     delete dialogs[0];
     EXPECT_FALSE(bar->dialogOpen());
+    // Quick join finds no match to join: nothing is sent, whatever the button.
+    HVSettings::instance()->writeAccountEntry("/quickjoin/deck", "fleet.vxk");
+    for (Qt::MouseButton pressed : {Qt::LeftButton, Qt::RightButton})
+        QTest::mouseClick(bar->findChild<HVPushButton*>("quickJoin"), pressed, {}, QPoint(4, 4));
+    EXPECT_TRUE(mSent.empty());
     QTest::mouseClick(create, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_EQ(screen->findChildren<HVCreateGameDialog*>("createGameDialog").size(), 1);
 }
