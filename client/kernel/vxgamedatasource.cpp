@@ -74,8 +74,10 @@ void VXGameDataSource::setGameScreen(VXGameScreen* screen)
 {
     mGameScreen = screen;
     setOwnerScreen(screen);
-    if (screen)
-        connect(screen, &VXGameScreen::waypointSet, this, &VXGameDataSource::handleWaypointSet);
+    if (!screen)
+        return;
+    connect(screen, &VXGameScreen::waypointSet, this, &VXGameDataSource::handleWaypointSet);
+    connect(screen, &VXGameScreen::cardPlayed, this, &VXGameDataSource::handleCardPlayed);
 }
 
 void VXGameDataSource::dataChanged()
@@ -102,6 +104,12 @@ void VXGameDataSource::setupTable(HVTableContainer* tableContainer)
 void VXGameDataSource::setupCanvas(HVCanvasContainer* canvasContainer)
 {
     populateCanvas(canvasContainer);
+    connect(canvasContainer, qOverload<int>(&HVContainer::elementExecuted), this,
+            &VXGameDataSource::handleElementExecuted, Qt::UniqueConnection);
+    connect(canvasContainer, &HVContainer::elementRequestedContextMenu, this,
+            &VXGameDataSource::handleRequestedContextMenu, Qt::UniqueConnection);
+    connect(canvasContainer, &HVContainer::defaultRequestedContextMenu, this,
+            &VXGameDataSource::handleDefaultRequestedContextMenu, Qt::UniqueConnection);
     connect(canvasContainer->getCanvas(), &HVCanvas::advanced, this, &VXGameDataSource::handleCanvasAdvanced,
             Qt::UniqueConnection);
     disconnect(&mAdvanceTimer, nullptr, nullptr, nullptr);
