@@ -66,7 +66,18 @@ VXGameDataSource::~VXGameDataSource()
         mGame->stop();
         mGame = nullptr;
     }
-    // The board objects go first, while the maps that name them are alive.
+    // Fleets leave their star systems, and units their fleets, while the
+    // maps still name only live objects; then the other board objects go.
+    for (auto fleet = mFleets.begin(); fleet != mFleets.end(); fleet = mFleets.begin()) {
+        VXPlaymatFleet* gone = fleet->second;
+        mFleets.erase(fleet);
+        delete gone;
+    }
+    for (auto entity = mEntities.begin(); entity != mEntities.end(); entity = mEntities.begin()) {
+        VXPlaymatEntity* gone = entity->second;
+        mEntities.erase(entity);
+        delete gone;
+    }
     qDeleteAll(findChildren<VXPlaymatBase*>(Qt::FindDirectChildrenOnly));
 }
 
