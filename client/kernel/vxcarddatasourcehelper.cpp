@@ -7,6 +7,7 @@
 #include "common/game/game.h"
 #include "common/kernel/hvcarddatasource.h"
 #include "common/widgets/hvcardsprite.h"
+#include "rules/game/vxgame.h"
 
 HVCardRep* VXCardDataSourceHelper::makeCardRep(int elementId, int dataId)
 {

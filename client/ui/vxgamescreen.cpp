@@ -3,7 +3,6 @@
 #include "client/kernel/vxcarddatasourcehelper.h"
 #include "client/kernel/vxcardrep.h"
 #include "client/kernel/vxgamedatasource.h"
-#include "client/ui/vxmainwindow.h"
 #include "client/widgets/vxelementdisplay.h"
 #include "client/widgets/vxtexttogglebutton.h"
 #include "common/client/clientapplication.h"
@@ -23,6 +22,7 @@
 #include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvchatpanel.h"
 #include "common/widgets/hvframebox.h"
+#include "common/widgets/hvlineedit.h"
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvstaticcard.h"
 #include "common/widgets/hvtextedit.h"
@@ -345,7 +345,7 @@ int VXGameScreen::computeReturnLobbyID() const
     }
 }
 
-void VXGameScreen::leaveMatch(bool toCampaigns)
+void VXGameScreen::leaveMatch()
 {
     ClientApplication* client = ClientApplication::instance();
     if (!client->getCurrentAccount()) {
@@ -355,9 +355,6 @@ void VXGameScreen::leaveMatch(bool toCampaigns)
     LobbyService* lobbies = LobbyService::instance();
     if (mGameID > 0)
         lobbies->leaveLobby(mGameID);
-    if (toCampaigns)
-        if (auto* window = qobject_cast<VXMainWindow*>(window()))
-            window->setReturnToCampaigns(true);
     lobbies->enterLobby(mReturnLobbyID);
     auto* join = new LobbyCommand_Join;
     join->setAccountID(HVSettings::getAccountID());
@@ -368,12 +365,14 @@ void VXGameScreen::leaveMatch(bool toCampaigns)
 
 void VXGameScreen::returnToLobby()
 {
-    leaveMatch(false);
+    leaveMatch();
 }
 
 void VXGameScreen::returnToCampaignUI()
 {
-    leaveMatch(true);
+    // The campaigns' screen comes with the main window's navigator; until
+    // then the match is left as for the lobby.
+    leaveMatch();
 }
 
 void VXGameScreen::leaveScreen()

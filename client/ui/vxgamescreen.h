@@ -1,6 +1,7 @@
 #pragma once
 
-#include "client/kernel/vxboardtypes.h"
+#include "client/kernel/vxgamedatasource.h"
+#include "client/widgets/vxelementdisplay.h"
 #include "common/ui/hvscreen.h"
 
 #include <QList>
@@ -22,9 +23,7 @@ class QGraphicsLineItem;
 class QHBoxLayout;
 class QStackedWidget;
 class VXCardDataSourceHelper;
-class VXElementDisplay;
 class VXGame;
-class VXGameDataSource;
 class VXTextToggleButton;
 
 // The screen on which a match is watched and played: the galaxy board in
@@ -152,9 +151,8 @@ private:
     bool handleKey(int key);
     void recentreOn(const QPoint& globalPoint);
     void applyPendingPan();
-    // Back to the lobby, or to the start menu without an account; sets the
-    // campaigns flag on the way when asked.
-    void leaveMatch(bool toCampaigns);
+    // Back to the lobby, or to the start menu without an account.
+    void leaveMatch();
     // The point a target line ends at on the board's canvas.
     QPointF targetPoint(int targetID) const;
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "client/kernel/vxgamedatasource.h"
+
 #include <QFrame>
 #include <QPointer>
 
 class QLabel;
-class VXGameDataSource;
 
 // The side panel of one element of the board, beside the galaxy map: the
 // game screen shows one at a time for the element it displays. This base
