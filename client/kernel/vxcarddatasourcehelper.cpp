@@ -24,6 +24,8 @@ HVCardRep* VXCardDataSourceHelper::makeCardRep(int elementId, int dataId)
         rep->setGameDataSource(screen->getGameDataSource());
     auto* card = game ? dynamic_cast<Card*>(game->getPlayElement(dataId)) : nullptr;
     rep->setArchetypeID(card ? card->getArchetypeID() : dataId);
+    if (auto* cards = dynamic_cast<HVCardDataSource*>(source))
+        cards->registerRep(elementId, dataId, rep);
     return rep;
 }
 

@@ -32,6 +32,8 @@ public:
         return mDropAllowed;
     }
     bool setupDrag(int elementId, QLabel* dragLabel) override { return !mDragFeedback; }
+    // A card's sprite is named by the card's own id.
+    int nextSpriteID(int dataId) override { return dataId; }
 
 public slots:
     // The match's target for the card: kept in its representation, and its

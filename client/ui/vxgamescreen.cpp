@@ -85,7 +85,7 @@ VXGameScreen::~VXGameScreen()
     clearTargetLines();
     // The data source the screen made, and its board, go before the
     // containers they fill.
-    if (mGameDataSource && mGameDataSource->parent() == mPlayArea)
+    if (mPlayArea && mGameDataSource && mGameDataSource->parent() == mPlayArea)
         delete mGameDataSource.data();
 }
 
