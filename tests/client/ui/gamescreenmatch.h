@@ -10,12 +10,15 @@
 #include "common/kernel/hveventloop.h"
 #include "common/kernel/hvchangescreenevent.h"
 #include "common/kernel/hveventsink.h"
+#include "common/kernel/hvpixmapfactory.h"
 #include "rules/controller/vxmaincontroller.h"
 #include "rules/game/vxgamefixture.h"
 #include "rules/game/vxplayer.h"
 #include "rules/property/propertyfactories.h"
 #include "rules/queuedcommands/queuedcommandfactories.h"
+#include "client/kernel/boardskin.h"
 #include "testsupport/logdirectory.h"
+#include "testsupport/picturestore.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/qtapplication.h"
 #include "testsupport/standalonematch.h"
@@ -23,7 +26,9 @@
 #include "testsupport/temporarysettings.h"
 #include "testsupport/temporaryworkingdirectory.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QPixmapCache>
 #include <QFile>
 #include <QTimer>
 
@@ -86,6 +91,7 @@ protected:
         setTestNetworkDefaults();
         Clock::setFixedTime(kClockMilliseconds);
         ASSERT_TRUE(mRecords.write(9, 5, {}));
+        writeSkin();
         mPreviousSink = sEventSink;
         mSink = std::make_unique<HVEventSink>();
         sEventSink = mSink.get();
@@ -102,10 +108,26 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Game::setCurrentGame(nullptr);
         mWindow.reset();
+        HVPixmapFactory::deleteInstance();
+        QPixmapCache::clear();
         mLoop.reset();
         mSink.reset();
         sEventSink = mPreviousSink;
         ClientApplication::instance()->clearDisplayActions();
+    }
+
+    // The board's test skin with the screen's buttons, in a picture store
+    // of the data directory.
+    void writeSkin()
+    {
+        std::map<std::string, SolidPicture> pictures = boardSkin(8);
+        for (const char* button : {"button_sm", "texttoggle", "button_huge"})
+            for (const char* state : {"", "_over", "_down"})
+                pictures[std::string(button) + state] = {{60, 24}, skin::kIcon};
+        pictures["tile_stars2"] = {{32, 32}, QColor(0, 0, 40)};
+        QDir(QString::fromStdString(mData.path())).mkpath("odbs");
+        writePictureStore(mData.path() + "/odbs/gamescreenimages", pictures);
+        ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("gamescreenimages", HVPixmapFactory::kGeneralImage));
     }
 
     // Starts the practice match and opens it on the game screen.
@@ -113,6 +135,7 @@ protected:
     {
         auto controller = std::make_unique<TargetingController>();
         mController = controller.get();
+        mController->setLoggingEnabled(true);
         mController->loadTutorialDB(StandaloneMatchRecords::kPracticeScenario);
         mController->setUseAIValues(true);
         mController->setPlayerDeckName(StandaloneMatchRecords::kHumanDeckID);
@@ -163,13 +186,14 @@ protected:
         scout->setArchetypeID(kHumanScout);
         // The board marks a fleet by the small icon its units name.
         scout->setProperty(Card::kModifierTextKey, stringValue("scout"));
+        // The fixture's units do not jump on their own.
+        scout->setProperty(VXCard::kJumpFactorKey, integerValue(3));
         // From the deployment limbo onto the system, as a unit enters play.
         scout->moveTo(static_cast<VXPlayer*>(mController->getPlayer(playerID))->getDeploymentLimbo(),
                       kPlayAreaContainmentType);
         scout->setInPlay(true);
         scout->moveToElement(system);
         settle();
-        printf("fleet attr %d fleets %zu entity %d limbo %p\n", scout->getAttributeValue(VXCard::kFleetKey, nullptr), mController->getPlayerFleetIDs(playerID).size(), source()->getEntity(scout->getElementID()) != nullptr, (void*)static_cast<VXPlayer*>(mController->getPlayer(playerID))->getDeploymentLimbo());
         return scout->getAttributeValue(VXCard::kFleetKey, nullptr);
     }
 

@@ -1,5 +1,6 @@
 #include "gamescreenmatch.h"
 
+#include "common/game/gameturn.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
 #include "common/kernel/hvcarddatasource.h"
@@ -11,6 +12,7 @@
 #include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvpushbutton.h"
 
+#include <QDir>
 #include <QGraphicsLineItem>
 #include <QImage>
 #include <QSignalSpy>
@@ -37,14 +39,14 @@ void dragOnViewport(QWidget* viewport, const QPoint& start, const QPoint& end)
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
 }
 
-// The share of pixels of the rectangle that differ between the images.
-double changedShare(const QImage& before, const QImage& after, const QRect& area)
+// The pixels of the colour in the rectangle of the image.
+int pixelsOf(const QImage& image, const QRect& area, const QColor& colour)
 {
-    int changed = 0, all = 0;
+    int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x, ++all)
-            changed += before.pixel(x, y) != after.pixel(x, y);
-    return all == 0 ? 0.0 : double(changed) / all;
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += image.pixelColor(x, y) == colour;
+    return count;
 }
 
 // The practice match on the game screen: in planning the player drags his
@@ -82,24 +84,19 @@ TEST_F(GameScreenMatchTest, APracticeMatchIsPlayedOnTheBoard)
     const QImage before = board->viewport()->grab().toImage();
     takeRecord();
     QSignalSpy destinations(source(), qOverload<int, int>(&VXGameDataSource::fleetDestinationSet));
-    QSignalSpy started(mScreen->getGameCanvas(), &HVContainer::dragStarted);
-    QSignalSpy completed(mScreen->getGameCanvas(), &HVContainer::dragAndDropCompleted);
-    QSignalSpy cancelled(mScreen->getGameCanvas(), &HVContainer::dragAndDropCancelled);
-    const QPoint pressAt = viewportPoint(board, fleet->getSprite()->sceneBoundingRect().center());
-    printf("press %d,%d element %d viewport %dx%d\n", pressAt.x(), pressAt.y(), mScreen->getGameCanvas()->elementAt(pressAt),
-        board->viewport()->width(), board->viewport()->height());
-    { QRectF r = fleet->getSprite()->sceneBoundingRect(); printf("sprite %f,%f %fx%f vis %d hit %d sys %d,%d\n", r.x(), r.y(), r.width(), r.height(), fleet->getSprite()->isVisible(), fleet->getSprite()->isHittable(), nextSystem->getPosition().x(), nextSystem->getPosition().y()); }
+    QSignalSpy routes(source(), qOverload<int, int, int, int>(&VXGameDataSource::fleetDestinationSet));
     dragOnViewport(board->viewport(), viewportPoint(board, fleet->getSprite()->sceneBoundingRect().center()),
                    viewportPoint(board, nextSystem->getPosition()));
     settle();
-    printf("started %lld completed %lld cancelled %lld\n", (long long)started.count(), (long long)completed.count(), (long long)cancelled.count());
     const std::string waypoints = takeRecord();
     EXPECT_NE(waypoints.find("setWaypointForFleet\t1\t" + std::to_string(fleetID) + "\t" + std::to_string(next)),
               std::string::npos)
         << waypoints;
     EXPECT_EQ(std::count(waypoints.begin(), waypoints.end(), '\n'), 1) << "one waypoint for the one fleet";
-    ASSERT_FALSE(destinations.isEmpty());
-    EXPECT_EQ(destinations.last().at(0).toInt(), fleetID);
+    // The match answers with the fleet's destination along the lane.
+    QSignalSpy& answered = routes.isEmpty() ? destinations : routes;
+    ASSERT_FALSE(answered.isEmpty());
+    EXPECT_EQ(answered.last().at(0).toInt(), fleetID);
     ASSERT_NE(fleet->getMotionIndicator(), nullptr);
     EXPECT_TRUE(fleet->getMotionIndicator()->isVisible()) << "the motion dot runs";
 
@@ -119,7 +116,57 @@ TEST_F(GameScreenMatchTest, APracticeMatchIsPlayedOnTheBoard)
     const QImage after = board->viewport()->grab().toImage();
     const QRect drawn = board->mapFromScene(fleet->getSprite()->sceneBoundingRect()).boundingRect() & after.rect();
     ASSERT_FALSE(drawn.isEmpty());
-    EXPECT_GT(changedShare(before, after, drawn), 0.2) << "the board draws the fleet in its new slot";
+    // The fleet's icon is framed in the player's colour.
+    const QColor green(Qt::green);
+    EXPECT_EQ(pixelsOf(before, drawn, green), 0);
+    EXPECT_GT(pixelsOf(after, drawn, green), 40) << "the board draws the fleet in its new slot";
+
+    // The rest of the turn's display waits behind the battle's holds.
+    for (int wait = 0; wait < 200 && source()->getCurrentPhase() != VXGameScreen::kPlanningPhase; ++wait)
+        settle(50);
+    ASSERT_EQ(source()->getCurrentPhase(), VXGameScreen::kPlanningPhase);
+    source()->handleTechSelected(0, 0);
+    settle();
+    ASSERT_FALSE(source()->isUIInteractionDisabled());
+
+    CardList hand;
+    mController->getPlayer(1)->getPlayArea()->getHand()->collectAllCards(hand);
+    ASSERT_FALSE(hand.empty());
+    const int cardID = hand.front()->getElementID();
+    mController->mTargets[cardID] = {next};
+    HVCanvasView* handView = mScreen->getHandContainer()->getCanvasView();
+    HVCanvasItem* sprite = mScreen->getHandDataSource()->spriteForElement(cardID);
+    ASSERT_NE(sprite, nullptr);
+    const QPoint dropPoint = handView->viewport()->mapFromGlobal(
+        board->viewport()->mapToGlobal(viewportPoint(board, nextSystem->getPosition())));
+    takeRecord();
+    dragOnViewport(handView->viewport(), viewportPoint(handView, sprite->sceneBoundingRect().center()), dropPoint);
+    settle();
+    EXPECT_EQ(takeRecord(), "cardPlayed\t1\t" + std::to_string(cardID) + "\ncardSelected\t1\t" + std::to_string(next) + "\n");
+    // The match names the card's chosen target.
+    mController->queueIntegerAction(20069, {cardID, next});
+    settle();
+    EXPECT_EQ(mScreen->getCardTarget(cardID), next);
+    const QList<QGraphicsLineItem*>& lines = mScreen->targetLines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.last()->line().p2(), QPointF(nextSystem->getPosition()));
+    EXPECT_EQ(lines.first()->pen().color(), QColor(Qt::magenta));
+    const QImage lined = board->viewport()->grab().toImage();
+    const QPoint middle = board->mapFromScene(lines.last()->line().center());
+    EXPECT_GE(pixelsOf(lined, QRect(middle - QPoint(3, 3), QSize(7, 7)) & lined.rect(), QColor(Qt::magenta)), 7)
+        << "the line up to the target is drawn";
+
+    QTest::keyClick(mScreen->getGameCanvas(), Qt::Key_Escape);
+    auto* menu = mScreen->findChild<HVGenericDialog*>("menuDialog");
+    ASSERT_NE(menu, nullptr);
+    HVPushButton* quit = nullptr;
+    for (HVPushButton* button : menu->findChildren<HVPushButton*>())
+        if (button->text() == "Quit Game")
+            quit = button;
+    ASSERT_NE(quit, nullptr);
+    QTest::mouseClick(quit, Qt::LeftButton);
+    const std::vector<std::pair<int, int>> startMenu{{1, 0}};
+    EXPECT_EQ(mScreenRequests.mRequests, startMenu);
 }
 
 } // namespace
