@@ -62,12 +62,9 @@ VXGameDataSource::~VXGameDataSource()
     // run then.
     if (HVCanvasContainer* container = getCanvasContainer())
         disconnect(container, nullptr, this, nullptr);
-    if (mGame) {
-        mGame->stop();
-        mGame = nullptr;
-    }
     // Fleets leave their star systems, and units their fleets, while the
-    // maps still name only live objects; then the other board objects go.
+    // maps still name only live objects and the match's cards they read are
+    // alive; then the other board objects go, and the match stops.
     for (auto fleet = mFleets.begin(); fleet != mFleets.end(); fleet = mFleets.begin()) {
         VXPlaymatFleet* gone = fleet->second;
         mFleets.erase(fleet);
@@ -79,6 +76,10 @@ VXGameDataSource::~VXGameDataSource()
         delete gone;
     }
     qDeleteAll(findChildren<VXPlaymatBase*>(Qt::FindDirectChildrenOnly));
+    if (mGame) {
+        mGame->stop();
+        mGame = nullptr;
+    }
 }
 
 void VXGameDataSource::setGameScreen(VXGameScreen* screen)

@@ -87,6 +87,8 @@ VXGameScreen::~VXGameScreen()
     // containers they fill.
     if (mPlayArea && mGameDataSource && mGameDataSource->parent() == mPlayArea)
         delete mGameDataSource.data();
+    else if (mGameDataSource)
+        mGameDataSource->setGameScreen(nullptr);
 }
 
 void VXGameScreen::setGameDataSource(VXGameDataSource* dataSource)

@@ -11,6 +11,7 @@
 #include "common/kernel/hvchangescreenevent.h"
 #include "common/kernel/hveventsink.h"
 #include "common/kernel/hvpixmapfactory.h"
+#include "common/kernel/hvsoundservice.h"
 #include "rules/controller/vxmaincontroller.h"
 #include "rules/game/vxgamefixture.h"
 #include "rules/game/vxplayer.h"
@@ -109,6 +110,8 @@ protected:
         Game::setCurrentGame(nullptr);
         mWindow.reset();
         HVPixmapFactory::deleteInstance();
+        // The drags and clicks made the sound service.
+        HVSoundService::deleteInstance();
         QPixmapCache::clear();
         mLoop.reset();
         mSink.reset();
@@ -116,14 +119,10 @@ protected:
         ClientApplication::instance()->clearDisplayActions();
     }
 
-    // The board's test skin with the screen's buttons, in a picture store
-    // of the data directory.
+    // The board's test skin, in a picture store of the data directory.
     void writeSkin()
     {
         std::map<std::string, SolidPicture> pictures = boardSkin(8);
-        for (const char* button : {"button_sm", "texttoggle", "button_huge"})
-            for (const char* state : {"", "_over", "_down"})
-                pictures[std::string(button) + state] = {{60, 24}, skin::kIcon};
         pictures["tile_stars2"] = {{32, 32}, QColor(0, 0, 40)};
         QDir(QString::fromStdString(mData.path())).mkpath("odbs");
         writePictureStore(mData.path() + "/odbs/gamescreenimages", pictures);
