@@ -230,6 +230,7 @@ void VXGameScreen::buildChat()
     mChatFrame = new HVFrameBox(this, "chatFrame", "bluewindow");
     mChatPanel = new HVChatPanel(mChatFrame, "chatPanel", mGameID);
     mChatPanel->buildPanel();
+    mChatPanel->setTextStyleSheet(&HVMainWindow::allTextStyleSheet());
     QFont chatFont = mChatPanel->font();
     chatFont.setPointSize(HVSettings::instance()->readAccountNumEntry("/font/gameTextSize", kGameTextSize));
     mChatPanel->setFont(chatFont);

@@ -122,6 +122,16 @@ TEST_F(GameDialogsTest, InformationBoxesGoWhereTheirPresetOrPointSays)
          [](const QSize& box) { return QPoint(1024 - box.width() - 324, 100); }},
         {"capitals", [this] { post(20070, "x", "OK", "", 0, "BottomLeft"); },
          [](const QSize& box) { return QPoint(28, 768 - box.height() - 243); }},
+        {"top left", [this] { post(20070, "x", "OK", "", 0, "topleft"); }, [](const QSize&) { return QPoint(28, 69); }},
+        {"bottom right", [this] { post(20070, "x", "OK", "", 0, "bottomright"); },
+         [](const QSize& box) { return QPoint(1024 - box.width() - 324, 768 - box.height() - 273); }},
+        {"centre", [this] { post(20070, "x", "OK", "", 0, "center"); },
+         [](const QSize&) { return QPoint((1024 - 280) / 2, (768 - 200) / 2); }},
+        {"magnified card's caption", [this] { post(20070, "x", "OK", "", 0, "mozcaption"); },
+         [](const QSize&) { return QPoint(266, 247); }},
+        {"hand", [this] { post(20070, "x", "OK", "", 0, "hand"); }, [](const QSize&) { return QPoint(268, 768 - 200); }},
+        {"Go button", [this] { post(20070, "x", "OK", "", 0, "go"); },
+         [](const QSize& box) { return QPoint(1024 - box.width() - 126, 768 - box.height() - 46); }},
         {"no preset", [this] { post(20070, "x", "OK", "", 0, "middle"); }, [](const QSize&) { return QPoint(0, 0); }},
     };
     for (const Case& each : cases) {

@@ -10,7 +10,11 @@
 #include "common/widgets/hvcanvasitem.h"
 #include "common/widgets/hvcanvassprite.h"
 #include "common/widgets/hvcanvasview.h"
+#include "client/widgets/vxtexttogglebutton.h"
+#include "common/widgets/hvchatpanel.h"
+#include "common/widgets/hvlineedit.h"
 #include "common/widgets/hvpushbutton.h"
+#include "common/widgets/hvtextedit.h"
 
 #include <QDir>
 #include <QGraphicsLineItem>
@@ -167,6 +171,40 @@ TEST_F(GameScreenMatchTest, APracticeMatchIsPlayedOnTheBoard)
     QTest::mouseClick(quit, Qt::LeftButton);
     const std::vector<std::pair<int, int>> startMenu{{1, 0}};
     EXPECT_EQ(mScreenRequests.mRequests, startMenu);
+}
+
+// "+" typed in the chat's input line is text; elsewhere on the screen it
+// zooms the board. The text toggle shows the game log and the chat, the
+// chat alone, then the log alone.
+TEST_F(GameScreenMatchTest, KeysOfTheChatLineAreTextAndTheToggleFiltersTheLog)
+{
+    openMatch();
+    HVLineEdit* line = mScreen->getChatPanel()->chatInput();
+    ASSERT_NE(line, nullptr);
+    const double scale = source()->getScaleFactor();
+    QTest::keyClick(line, Qt::Key_Plus);
+    EXPECT_EQ(line->text(), "+");
+    EXPECT_EQ(source()->getScaleFactor(), scale);
+    QTest::keyClick(mScreen->getGameCanvas(), Qt::Key_Plus);
+    EXPECT_GT(source()->getScaleFactor(), scale);
+    EXPECT_EQ(line->text(), "+");
+
+    HVChatPanel* chat = mScreen->getChatPanel();
+    chat->textReceived("<chattext>Ann: hello</chattext>");
+    mScreen->addGameLogText("Gorx moves");
+    auto* toggle = mScreen->findChild<VXTextToggleButton*>("ttButton");
+    ASSERT_NE(toggle, nullptr);
+    const struct
+    {
+        bool chat;
+        bool log;
+    } views[] = {{true, false}, {false, true}, {true, true}};
+    for (const auto& view : views) {
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        const QString shown = chat->chatText()->toPlainText();
+        EXPECT_EQ(shown.contains("Ann: hello"), view.chat) << shown.toStdString();
+        EXPECT_EQ(shown.contains("* Gorx moves"), view.log) << shown.toStdString();
+    }
 }
 
 } // namespace
