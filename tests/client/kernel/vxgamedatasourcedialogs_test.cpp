@@ -43,7 +43,9 @@ protected:
     {
         BoardTest::SetUp();
         // The screen fills its window, as in the main window.
-        mScreen = std::make_unique<VXGameScreen>(&mWindow, "gameScreen");
+        // The window is made once the application exists.
+        mWindow = std::make_unique<QWidget>();
+        mScreen = std::make_unique<VXGameScreen>(mWindow.get(), "gameScreen");
         mScreen->setGameDataSource(mSource.get());
         mScreen->resize(1024, 768);
         mGame->setMyPlayerID(2);
@@ -65,7 +67,7 @@ protected:
     static QString textOf(const HVGenericDialog& box) { return box.findChild<HVLabel*>("textLabel")->text(); }
 
     AnsweringGame* mAnswering = nullptr;
-    QWidget mWindow;
+    std::unique_ptr<QWidget> mWindow;
     std::unique_ptr<VXGameScreen> mScreen;
 };
 

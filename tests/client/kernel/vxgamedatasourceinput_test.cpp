@@ -45,7 +45,24 @@ public:
         return true;
     }
 
+    bool cardPlayed(int32_t playerID, int32_t cardID, bool remote, bool selectSet) override
+    {
+        plays.push_back("played " + std::to_string(cardID));
+        return true;
+    }
+    bool cardSelected(int32_t playerID, int32_t cardID, bool remote, bool selectSet) override
+    {
+        plays.push_back("on " + std::to_string(cardID));
+        return true;
+    }
+    bool ditchCard(int32_t playerID, int32_t cardID, bool remote) override
+    {
+        plays.push_back("ditched " + std::to_string(cardID));
+        return true;
+    }
+
     std::map<int32_t, IntegerList> targets;
+    std::vector<std::string> plays;
     std::vector<std::pair<int, int>> moves;
     int32_t newFleetID = 0;
 };
@@ -214,6 +231,74 @@ TEST_F(BoardInputTest, AHeldCardOpensItsTargetsPanelOnce)
     EXPECT_EQ(mScreen->getDisplayedElementID(), 0) << "held longer, it opens nothing more";
     mSource->clearDragHints();
     EXPECT_TRUE(mSource->dropTargetIDs().empty());
+}
+
+// A card dropped onto a fleet is played onto the first of its units that
+// the match named as a target; onto the black hole it is ditched; onto the
+// empty board it is played onto the galaxy.
+TEST_F(BoardInputTest, ADroppedCardIsPlayedOnItsTargetOrDitched)
+{
+    VXCard* scout = addUnit(2);
+    VXCard* cruiser = addUnit(2);
+    const int fleet = addFleet(2, mNext, {scout, cruiser});
+    VXCard* card = addUnit(1);
+    const std::string id = std::to_string(card->getElementID());
+    mInput->targets[card->getElementID()] = {cruiser->getElementID()};
+    const struct
+    {
+        const char* name;
+        int dropped;
+        std::vector<std::string> plays;
+    } drops[] = {
+        {"a fleet", fleet, {"played " + id, "on " + std::to_string(cruiser->getElementID())}},
+        {"the black hole", mBlackHole->getElementID(), {"ditched " + id}},
+        {"the empty board", -1, {"played " + id, "on " + std::to_string(mGame->getGalaxyID())}},
+    };
+    for (const auto& drop : drops) {
+        SCOPED_TRACE(drop.name);
+        mInput->plays.clear();
+        ASSERT_TRUE(mSource->prepareCardDrag(card->getElementID()));
+        mScreen->cardPlayed(card->getElementID(), drop.dropped);
+        mSource->clearDragHints();
+        EXPECT_EQ(mInput->plays, drop.plays);
+    }
+}
+
+// The side panel of a unit is its fleet's with the unit selected, that of
+// a card held by a star system the system's, and element 0 the galaxy's.
+TEST_F(BoardInputTest, SidePanelsOfUnitsAndHeldCardsAreTheirHolders)
+{
+    VXCard* scout = addUnit(1);
+    const int fleet = addFleet(1, mHome, {scout});
+    VXCard* held = addCard(1, define(400, {{Card::kCardTypeKey, integerValue(VXCard::kModificationType)}}));
+    held->moveTo(mNext, kBorneContainmentType);
+    QWidget parent;
+    const struct
+    {
+        const char* name;
+        int element;
+        int shown;
+        const char* kind;
+        // The holder's panel is its own, named after the holder.
+        int named;
+    } panels[] = {
+        {"unit", scout->getElementID(), fleet, "VXFleetDisplay", scout->getElementID()},
+        {"held card", held->getElementID(), mNext->getElementID(), "VXStarSystemDisplay", mNext->getElementID()},
+        {"galaxy", 0, 0, "VXGalaxyDisplay", 0},
+        {"black hole", mBlackHole->getElementID(), mBlackHole->getElementID(), "VXBlackHoleDisplay",
+         mBlackHole->getElementID()},
+    };
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.name);
+        std::unique_ptr<VXElementDisplay> display(mSource->createElementDisplay(panel.element, &parent));
+        ASSERT_NE(display, nullptr);
+        EXPECT_STREQ(display->metaObject()->className(), panel.kind);
+        EXPECT_EQ(display->getElement(), panel.shown);
+        EXPECT_EQ(display->objectName(), QString("ElementID%1_Display").arg(panel.named));
+    }
+    std::unique_ptr<VXElementDisplay> unitPanel(mSource->createElementDisplay(scout->getElementID(), &parent));
+    EXPECT_EQ(static_cast<VXFleetDisplay*>(unitPanel.get())->getSelectedEntity(), scout->getElementID());
+    EXPECT_EQ(mSource->createElementDisplay(987654, &parent), nullptr);
 }
 
 // F5 gathers the viewer's mobile units at the shown fleet's system: with a
