@@ -5,8 +5,6 @@
 #include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <string>
 

@@ -8,9 +8,6 @@
 #include "common/kernel/hvpaintutils.h"
 #include "common/widgets/hvcanvassprite.h"
 #include "common/widgets/hvpixmapsprite.h"
-#include "rules/game/vxcard.h"
-#include "rules/game/vxfleet.h"
-#include "rules/game/vxgame.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -380,9 +377,12 @@ void VXPlaymatFleet::moveSprite(const QPoint& point, bool show)
 
 void VXPlaymatFleet::makeVisible()
 {
+    // A fleet never placed has no place to be shown at.
+    if (!mSprite)
+        return;
     if (mPixmapStale)
         updateSpritePixmap();
-    const QPoint at = mSprite ? QPoint(static_cast<int>(mSprite->x()), static_cast<int>(mSprite->y())) : QPoint();
+    const QPoint at(static_cast<int>(mSprite->x()), static_cast<int>(mSprite->y()));
     // The sprite's place is the icon's; the icon stands off the point the
     // fleet stands for.
     const int neutral = mDataSource ? mDataSource->getNeutralPlayerID() : 0;

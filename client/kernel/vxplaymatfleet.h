@@ -40,7 +40,6 @@ public:
     static constexpr float kIndicatorSeconds = 1.5f;
     static constexpr int kMovingZOrder = 40;
     static constexpr int kIndicatorZOrder = -8;
-    static constexpr int kPersonaCardType = 20014;
     static constexpr int kTravelGroupCardType = 20023;
     static constexpr int kJumpFactorKey = 20656;
     static constexpr int kLeadershipKey = 20642;

@@ -285,10 +285,8 @@ QPoint VXPlaymatFleet::getIndicatorStart() const
 
 QPoint VXPlaymatFleet::getIndicatorTarget() const
 {
-    QPoint target;
-    bool finished = false;
-    mIndicatorKeys.getValue(kIndicatorSeconds, target, true, finished);
-    return target;
+    const QPoint* target = mIndicatorKeys.lastValue();
+    return target ? *target : QPoint();
 }
 
 void VXPlaymatFleet::removeMotionIndicator()

@@ -14,6 +14,12 @@ public:
 
     void setSelectedEntity(int entityID) { mSelectedEntity = entityID; }
     int getSelectedEntity() const { return mSelectedEntity; }
+    // The rules of the unit canvases of the panel: the viewer's units and
+    // fleets may be dragged (a unit dragged is selected), and units and
+    // fleets may be dropped on another canvas, never while the board locks
+    // interaction.
+    bool canDragElement(int elementID);
+    bool acceptsDrop(int elementID, const QObject* destination, const QObject* source) const;
 
 signals:
     void moveEntityToFleet(int entityID, int fleetID);
