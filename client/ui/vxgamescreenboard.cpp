@@ -54,7 +54,9 @@ void VXGameScreen::changeElementDisplay(int elementID)
         shown->setSelected(false, 0);
     if (object)
         object->setSelected(true, 0);
-    VXElementDisplay* display = mGameDataSource->createElementDisplay(elementID, mDisplayArea);
+    // Before the screen is built the panel is the screen's own.
+    QWidget* parent = mDisplayArea ? static_cast<QWidget*>(mDisplayArea) : this;
+    VXElementDisplay* display = mGameDataSource->createElementDisplay(elementID, parent);
     if (!display)
         return;
     QPointer<VXElementDisplay> previous = mElementDisplay;
