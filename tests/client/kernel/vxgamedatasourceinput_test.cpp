@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 // A match that names the targets given for a card's play and writes down
@@ -444,4 +446,47 @@ TEST_F(BoardInputTest, LeavingARunningMatchAsksTheConcedeQuestion)
     ClientApplication::instance()->setCommandObserver({});
     ClientApplication::instance()->setLeaveConfirmed(false);
     EXPECT_EQ(sent, std::vector<std::string>{"GameCommand_ConcedeGame"});
+}
+
+// Clicking a jump lane shows the galaxy's panel and clicking the summary
+// changes nothing; a chat link "card|<id>" shows that element's panel, in
+// that letter case and with a number only.
+TEST_F(BoardInputTest, ClicksAndChatLinksChooseTheSidePanel)
+{
+    const int lane = mSource->jumpLanes().begin()->first;
+    const int system = mNext->getElementID();
+    const struct
+    {
+        const char* name;
+        std::function<void()> act;
+        int shown;
+    } steps[] = {
+        {"a star system", [&] { mScreen->handlePlaymatElementSelected(system); }, system},
+        {"a jump lane", [&] { mScreen->handlePlaymatElementSelected(lane); }, 0},
+        {"the summary", [&] { mScreen->handlePlaymatElementSelected(VXGameDataSource::kSummaryElementID); }, 0},
+        {"a card link", [&] { mScreen->handleLinkClicked(QString("card|%1").arg(system)); }, system},
+        {"empty board", [&] { mScreen->handlePlaymatSelected(); }, 0},
+        {"a link without a number", [&] { mScreen->handleLinkClicked("card|Ardent"); }, 0},
+        {"a link in capitals", [&] { mScreen->handleLinkClicked(QString("CARD|%1").arg(system)); }, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(mScreen->getDisplayedElementID(), step.shown);
+    }
+}
+
+// Dragging the empty board pans it at most ten times a second; the end of
+// the drag applies what is left.
+TEST_F(BoardInputTest, DraggingTheEmptyBoardPansItInSteps)
+{
+    const QPoint start = mSource->getScrollPosition();
+    mScreen->handleBackgroundDragMove(nullptr, QPoint(10, 5));
+    mScreen->handleBackgroundDragMove(nullptr, QPoint(6, -1));
+    EXPECT_EQ(mSource->getScrollPosition(), start) << "not before the pan timer";
+    runFor(150);
+    EXPECT_EQ(mSource->getScrollPosition(), start + QPoint(16, 4));
+    mScreen->handleBackgroundDragMove(nullptr, QPoint(-4, 2));
+    mScreen->handleBackgroundDragCompleted(nullptr, QPoint());
+    EXPECT_EQ(mSource->getScrollPosition(), start + QPoint(12, 6));
 }
