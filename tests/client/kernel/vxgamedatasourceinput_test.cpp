@@ -8,6 +8,7 @@
 #include "common/kernel/hvsoundservice.h"
 #include "common/networking/networkcommand.h"
 #include "common/ui/hvgenericdialog.h"
+#include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvpushbutton.h"
 #include "rules/game/vxfleet.h"
 
@@ -489,4 +490,29 @@ TEST_F(BoardInputTest, DraggingTheEmptyBoardPansItInSteps)
     mScreen->handleBackgroundDragMove(nullptr, QPoint(-4, 2));
     mScreen->handleBackgroundDragCompleted(nullptr, QPoint());
     EXPECT_EQ(mSource->getScrollPosition(), start + QPoint(12, 6));
+}
+
+// A right-click on the empty board of a running match shows the game
+// entries of the galaxy, disabled while a concede dialog is open.
+TEST_F(BoardInputTest, TheBoardsPopupShowsTheGameEntriesOfTheGalaxy)
+{
+    mGame->setGameStarted();
+    const auto popupRows = [this] {
+        std::vector<std::pair<int, bool>> rows;
+        QTimer::singleShot(50, [&rows] {
+            QWidget* popup = QApplication::activePopupWidget();
+            if (auto* menu = qobject_cast<HVPopupMenu*>(popup))
+                for (QAction* action : menu->actions())
+                    rows.emplace_back(action->data().toInt(), action->isEnabled());
+            if (popup)
+                popup->close();
+        });
+        mSource->handleDefaultRequestedContextMenu(QPoint(100, 100));
+        return rows;
+    };
+    EXPECT_EQ(popupRows(), (std::vector<std::pair<int, bool>>{{10002, true}, {10003, true}, {10004, true}}));
+    mSource->handleConfirmConcede();
+    EXPECT_EQ(popupRows(), (std::vector<std::pair<int, bool>>{{10002, false}, {10003, false}, {10004, false}}));
+    mSource->closePopup();
+    EXPECT_EQ(popupRows(), (std::vector<std::pair<int, bool>>{{10002, true}, {10003, true}, {10004, true}}));
 }
