@@ -359,11 +359,11 @@ void VXGameScreen::leaveMatch()
     if (mGameID > 0)
         lobbies->leaveLobby(mGameID);
     lobbies->enterLobby(mReturnLobbyID);
-    auto* join = new LobbyCommand_Join;
-    join->setAccountID(HVSettings::getAccountID());
-    join->setGroupID(mReturnLobbyID);
-    join->setRole(1);
-    client->sendCommand(join);
+    LobbyCommand_Join join;
+    join.setAccountID(HVSettings::getAccountID());
+    join.setGroupID(mReturnLobbyID);
+    join.setRole(1);
+    client->sendCommand(&join);
 }
 
 void VXGameScreen::returnToLobby()
@@ -399,9 +399,9 @@ bool VXGameScreen::canLeave()
     // A dialog closed without an answer counts as "No".
     if (dialog->exec() != 2)
         return false;
-    auto* concede = new GameCommand_ConcedeGame(game);
-    concede->setPlayerID(mGameDataSource->getMyPlayerID());
-    ClientApplication::instance()->sendCommand(concede);
+    GameCommand_ConcedeGame concede(game);
+    concede.setPlayerID(mGameDataSource->getMyPlayerID());
+    ClientApplication::instance()->sendCommand(&concede);
     ClientApplication::instance()->setLeaveConfirmed(true);
     return true;
 }

@@ -4,6 +4,8 @@
 #include "client/kernel/vxplaymatnode.h"
 #include "client/ui/vxgamescreen.h"
 #include "client/widgets/vxfleetdisplay.h"
+#include "common/account/accountregistry.h"
+#include "common/kernel/hvchangescreenevent.h"
 #include "common/kernel/hvsettings.h"
 #include "common/kernel/hvsoundservice.h"
 #include "common/networking/networkcommand.h"
@@ -515,4 +517,37 @@ TEST_F(BoardInputTest, TheBoardsPopupShowsTheGameEntriesOfTheGalaxy)
     EXPECT_EQ(popupRows(), (std::vector<std::pair<int, bool>>{{10002, false}, {10003, false}, {10004, false}}));
     mSource->closePopup();
     EXPECT_EQ(popupRows(), (std::vector<std::pair<int, bool>>{{10002, true}, {10003, true}, {10004, true}}));
+}
+
+// Leaving the match: a standalone game without an account goes back to the
+// start menu; with an account the player joins the lobby to return to,
+// group 1 for a match without a lobby.
+TEST_F(BoardInputTest, LeavingReturnsToTheStartMenuOrTheLobby)
+{
+    struct Requests : QObject
+    {
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == HVChangeScreenEvent::kType)
+                screens.push_back(static_cast<HVChangeScreenEvent*>(event)->screenId);
+            return false;
+        }
+        std::vector<int> screens;
+    } requests;
+    mSink->installEventFilter(&requests);
+    std::vector<std::string> sent;
+    ClientApplication::instance()->setCommandObserver(
+        [&sent](const NetworkCommand& command) { sent.push_back(command.getClassName()); });
+    mScreen->returnToLobby();
+    EXPECT_EQ(requests.screens, std::vector<int>{1});
+    EXPECT_TRUE(sent.empty());
+
+    AccountRegistry::instance()->findOrCreate(4343);
+    ClientApplication::instance()->setCurrentAccount(4343);
+    EXPECT_EQ(mScreen->computeReturnLobbyID(), 1);
+    mScreen->returnToCampaignUI();
+    ClientApplication::instance()->clearCurrentAccount();
+    ClientApplication::instance()->setCommandObserver({});
+    EXPECT_EQ(requests.screens, std::vector<int>{1});
+    EXPECT_EQ(sent, std::vector<std::string>{"LobbyCommand_Join"});
 }
