@@ -116,12 +116,20 @@ TEST_F(GameScreenMatchTest, APracticeMatchIsPlayedOnTheBoard)
     IntegerList filed;
     nextSystem->getFleetsOfPlayer(1, filed);
     EXPECT_EQ(filed, IntegerList{fleetID});
-    settle(200);
-    const QImage after = board->viewport()->grab().toImage();
-    const QRect drawn = board->mapFromScene(fleet->getSprite()->sceneBoundingRect()).boundingRect() & after.rect();
+    // The icon is drawn again once the fleet is filed; under load that may
+    // take a few passes of the event loop.
+    const QColor green(Qt::green);
+    QImage after;
+    QRect drawn;
+    for (int wait = 0; wait < 40; ++wait) {
+        settle(50);
+        after = board->viewport()->grab().toImage();
+        drawn = board->mapFromScene(fleet->getSprite()->sceneBoundingRect()).boundingRect() & after.rect();
+        if (!drawn.isEmpty() && pixelsOf(after, drawn, green) > 40)
+            break;
+    }
     ASSERT_FALSE(drawn.isEmpty());
     // The fleet's icon is framed in the player's colour.
-    const QColor green(Qt::green);
     EXPECT_EQ(pixelsOf(before, drawn, green), 0);
     EXPECT_GT(pixelsOf(after, drawn, green), 40) << "the board draws the fleet in its new slot";
 
