@@ -6,6 +6,8 @@
 #include "client/widgets/vxfleetdisplay.h"
 #include "common/account/accountregistry.h"
 #include "common/kernel/hvchangescreenevent.h"
+#include "common/kernel/hvcarddatasource.h"
+#include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvsettings.h"
 #include "common/kernel/hvsoundservice.h"
 #include "common/networking/networkcommand.h"
@@ -550,4 +552,30 @@ TEST_F(BoardInputTest, LeavingReturnsToTheStartMenuOrTheLobby)
     ClientApplication::instance()->setCommandObserver({});
     EXPECT_EQ(requests.screens, std::vector<int>{1});
     EXPECT_EQ(sent, std::vector<std::string>{"LobbyCommand_Join"});
+}
+
+// The black hole's window lists the players' cards it swallowed, neither
+// neutral cards nor cards without a controller.
+TEST_F(BoardInputTest, TheBlackHoleWindowListsThePlayersCards)
+{
+    const int32_t kind = define(410, {{Card::kCardTypeKey, integerValue(VXCard::kModificationType)}});
+    const int neutral = mSource->getNeutralPlayerID();
+    ASSERT_NE(neutral, 0);
+    std::vector<int> listed;
+    for (const int seat : {1, 2, neutral, 0}) {
+        VXCard* card = addCard(seat, kind);
+        card->moveTo(mBlackHole, kBorneContainmentType);
+        if (seat == 1 || seat == 2)
+            listed.push_back(card->getElementID());
+    }
+    mSource->showBlackHoleContents();
+    auto* window = mScreen->findChild<HVGenericDialog*>("blackHoleDisplay");
+    ASSERT_NE(window, nullptr);
+    auto* cards = window->findChild<HVCardDataSource*>("blackHoleDataSource");
+    ASSERT_NE(cards, nullptr);
+    std::vector<int> shown;
+    for (const HVCardRep* rep : cards->topLevelReps())
+        shown.push_back(rep->getDataID());
+    EXPECT_EQ(shown, listed);
+    EXPECT_EQ(window->size(), QSize(300, 700));
 }
