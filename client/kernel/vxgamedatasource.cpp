@@ -63,8 +63,8 @@ VXGameDataSource::~VXGameDataSource()
     if (HVCanvasContainer* container = getCanvasContainer())
         disconnect(container, nullptr, this, nullptr);
     // Fleets leave their star systems, and units their fleets, while the
-    // maps still name only live objects and the match still holds their
-    // cards; then the match stops and the other board objects go.
+    // maps still name only live objects and the match's cards they read are
+    // alive; then the other board objects go, and the match stops.
     for (auto fleet = mFleets.begin(); fleet != mFleets.end(); fleet = mFleets.begin()) {
         VXPlaymatFleet* gone = fleet->second;
         mFleets.erase(fleet);
@@ -75,19 +75,21 @@ VXGameDataSource::~VXGameDataSource()
         mEntities.erase(entity);
         delete gone;
     }
+    qDeleteAll(findChildren<VXPlaymatBase*>(Qt::FindDirectChildrenOnly));
     if (mGame) {
         mGame->stop();
         mGame = nullptr;
     }
-    qDeleteAll(findChildren<VXPlaymatBase*>(Qt::FindDirectChildrenOnly));
 }
 
 void VXGameDataSource::setGameScreen(VXGameScreen* screen)
 {
     mGameScreen = screen;
     setOwnerScreen(screen);
-    if (screen)
-        connect(screen, &VXGameScreen::waypointSet, this, &VXGameDataSource::handleWaypointSet);
+    if (!screen)
+        return;
+    connect(screen, &VXGameScreen::waypointSet, this, &VXGameDataSource::handleWaypointSet);
+    connect(screen, &VXGameScreen::cardPlayed, this, &VXGameDataSource::handleCardPlayed);
 }
 
 void VXGameDataSource::dataChanged()
@@ -114,6 +116,12 @@ void VXGameDataSource::setupTable(HVTableContainer* tableContainer)
 void VXGameDataSource::setupCanvas(HVCanvasContainer* canvasContainer)
 {
     populateCanvas(canvasContainer);
+    connect(canvasContainer, qOverload<int>(&HVContainer::elementExecuted), this,
+            &VXGameDataSource::handleElementExecuted, Qt::UniqueConnection);
+    connect(canvasContainer, &HVContainer::elementRequestedContextMenu, this,
+            &VXGameDataSource::handleRequestedContextMenu, Qt::UniqueConnection);
+    connect(canvasContainer, &HVContainer::defaultRequestedContextMenu, this,
+            &VXGameDataSource::handleDefaultRequestedContextMenu, Qt::UniqueConnection);
     connect(canvasContainer->getCanvas(), &HVCanvas::advanced, this, &VXGameDataSource::handleCanvasAdvanced,
             Qt::UniqueConnection);
     disconnect(&mAdvanceTimer, nullptr, nullptr, nullptr);

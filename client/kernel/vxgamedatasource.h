@@ -17,6 +17,9 @@
 
 class DisplayAction;
 class HVGenericDialog;
+class HVPushButton;
+class QBoxLayout;
+class VXElementDisplay;
 class VXGame;
 class VXGameScreen;
 class VXPlaymatBase;
@@ -137,6 +140,43 @@ public:
     int getMoveSound(const VXPlaymatBase* object) const;
     int getBeamSound(int elementID) const;
 
+    // Drag and drop on the board: fleets to star systems, hand cards onto
+    // their targets.
+    bool canDrag(int elementId, QObject* source, int extra) const override;
+    bool canDropOnEmpty(int elementId, QObject* source, int extra) const override;
+    bool acceptDrop(int elementId, QObject* target, QObject* source, const QPoint& point, int* index) override;
+    void setupDrag(int elementId, QLabel* dragLabel) override {}
+    QCursor dragAcceptCursor(int elementId) const override;
+    QCursor dragRefuseCursor(int elementId) const override;
+    bool isCard(int elementID) const;
+    // The elements the card may be dropped on, a unit target's fleet beside
+    // the unit; the match's own targets are kept for the play.
+    IntegerList computeCardTargets(int cardID);
+    // False when the card has no target.
+    bool prepareCardDrag(int cardID);
+    void showDragHints();
+    void clearDragHints();
+    bool isDropTarget(int elementID) const;
+    // Whether the fleet (or the unit's fleet) may move to the star system:
+    // its own and each one a lane away.
+    bool canMoveTo(int elementID, int systemID) const;
+    const IntegerList& dropTargetIDs() const { return mDropTargetIDs; }
+
+    // The side panel of the element, its fleet's for a unit and its
+    // holder's for a held card; null for none.
+    VXElementDisplay* createElementDisplay(int elementID, QWidget* parent);
+    void showBlackHoleContents();
+    // Whether a scripted tutorial seat accepts the list choice.
+    bool allowsListChoice(int unused, int value) const;
+
+    // The player's input.
+    // F5: gathers the viewer's mobile units at the shown element's star
+    // system into one fleet.
+    void gatherFleetsAtLocation();
+    void showFallbackMenu(const QPoint& point);
+    HVPushButton* addMenuButton(HVGenericDialog* dialog, QWidget* parent, QBoxLayout* layout, const QString& text,
+                                QObject* receiver, const char* slot, bool enabled);
+
     // Tool tips.
     QString toolTipText(int elementId, int layoutIndex) override;
     QRect toolTipRect(int elementId, int layoutIndex) override;
@@ -159,8 +199,28 @@ public slots:
     void updateSummary() override {}
     void handleCanvasAdvanced();
     void createGetElementInfoDialog(int elementID) {}
-    void handlePhaseTurnChange(ePhaseID phase, int turn);
+    void handleButtonPressed(int button);
+    void handleTechSelected(int listID, int item);
+    void handlePowerPlaySelected(int option);
+    void handleVoterDragCompleted(int category, int voterID);
+    void handleDragStopped(int elementID);
+    void handleRequestedContextMenu(int elementID, const QPoint& point);
+    void handleDefaultRequestedContextMenu(const QPoint& point);
+    void handlePlaymatElementSelected(int elementID);
+    void handleElementExecuted(int elementID);
+    void handleDisplayMenu();
+    void saveGame() {}
+    void handleMoveEntityToFleet(int elementID, int fleetID);
     void handleWaypointSet(int fleetID, int waypointID);
+    void handleCardPlayed(int cardID, int targetID);
+    void handleBuildChanged(int systemID, int type, int number);
+    void handlePhaseTurnChange(ePhaseID phase, int turn);
+    void handleConfirmConcede();
+    void handleConcede();
+    void closePopup();
+    void handleConfirmOfferDraw();
+    void handleConfirmOfferAdjourn();
+    void handleDisplayScenarioHistory();
     void handleOfferDraw(const QString& text);
     void handleCancelDraw();
     void handleOfferAdjourn(const QString& text);
@@ -261,8 +321,34 @@ signals:
 protected:
     // Holds back the delivery of further display actions.
     virtual void holdDisplayActions(int milliseconds);
+    void timerEvent(QTimerEvent* event) override;
 
 private:
+    // One entry of the game menu and of the popup's game part: its id, its
+    // texts in the popup and in the menu, and whether it can be chosen.
+    struct GameEntry
+    {
+        int id;
+        QString popupText;
+        QString menuText;
+        bool enabled;
+    };
+    // The game entries of the match's kind: standalone, over or not set up,
+    // observed, or played.
+    std::vector<GameEntry> gameEntries() const;
+    void runGameEntry(int entryID);
+    bool isStandalone() const;
+    // A dragged unit or fleet; a card of the match only while in play.
+    bool isMovable(int elementID) const;
+    // The first unit of the fleet and its stack that the card may target,
+    // else the fleet.
+    int cardTargetInFleet(int fleetID) const;
+    bool offersCardActions(int elementID) const;
+    IntegerList popupCandidates(int elementID) const;
+    HVGenericDialog* makeAnswerDialog(const QString& title);
+    void showAnswerDialog(HVGenericDialog* dialog);
+    void showWaitingDialog(const QString& title, const QString& text, void (VXGameDataSource::*cancel)());
+
     // The handler of the action's type; true when it consumed the action.
     bool handleDisplayAction(const DisplayAction& action);
     bool handlePlatformAction(const DisplayAction& action);

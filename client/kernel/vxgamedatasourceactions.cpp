@@ -192,7 +192,7 @@ bool VXGameDataSource::handleElementUpdate(const DisplayAction& action)
     const int key = argInt(action, 2);
     VXPlaymatBase* element = getPlaymatElement(elementID);
     if (!element)
-        return mGameScreen && mGameScreen->updateHandElement(elementID, key);
+        return mGameScreen && mGameScreen->updateHandCard(elementID, key);
     ValueData value;
     value.copyOwnedFrom(action.getArg(3));
     element->setProperty(key, value);

@@ -7,6 +7,7 @@
 #include "common/kernel/hvtextflags.h"
 #include "common/ui/hvgenericdialog.h"
 #include "common/widgets/hvlabel.h"
+#include "rules/controller/vxmaincontroller.h"
 #include "rules/game/vxgame.h"
 
 #include <QHBoxLayout>
@@ -120,13 +121,19 @@ bool VXGameDataSource::showInfoBox(const DisplayAction& action)
     }
     connect(box, qOverload<>(&HVGenericDialog::leftButtonClicked), this, &VXGameDataSource::handleInfoButtonPressed);
     connect(this, &VXGameDataSource::closeInfoBox, box, &QWidget::close);
-    if (mGameScreen)
+    if (mGameScreen) {
+        connect(box, &HVGenericDialog::linkPressed, mGameScreen, &VXGameScreen::handleDialogLinkPressed);
+        connect(box, &HVGenericDialog::linkReleased, mGameScreen, &VXGameScreen::handleDialogLinkReleased);
         mGameScreen->activateWindow();
+    }
     return true;
 }
 
 void VXGameDataSource::handleInfoButtonPressed()
 {
+    // A tutorial's script may wait for the box to be dismissed.
+    if (auto* controller = dynamic_cast<VXMainController*>(mGame))
+        controller->infoButtonPressed();
     while (!mQueuedInfoBoxes.isEmpty()) {
         // A box whose screen went is gone with it.
         if (const QPointer<HVGenericDialog> next = mQueuedInfoBoxes.takeFirst()) {

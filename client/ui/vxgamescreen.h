@@ -1,67 +1,185 @@
 #pragma once
 
 #include "client/kernel/vxgamedatasource.h"
+#include "client/widgets/vxelementdisplay.h"
 #include "common/ui/hvscreen.h"
 
+#include <QList>
+#include <QPoint>
 #include <QPointer>
 
 #include <map>
-#include <set>
-#include <vector>
 
-class QPushButton;
+class HVCanvasContainer;
+class HVCardDataSource;
+class HVChatPanel;
+class HVContainer;
+class HVFrameBox;
+class HVLabel;
+class HVPushButton;
+class HVStaticCard;
+class HVTextEdit;
+class QGraphicsLineItem;
+class QHBoxLayout;
+class QStackedWidget;
+class VXCardDataSourceHelper;
+class VXGame;
+class VXTextToggleButton;
 
-// The screen on which a match is watched and played. This holds what the
-// board's data source asks of it: the Go button's states, the hand's cards
-// and their targets as the match reports them, the selected element, and the
-// signals of the player's fleet orders and played cards.
+// The screen on which a match is watched and played: the galaxy board in
+// its play area, the hand of cards, the side panel of the element shown,
+// the chat with the game log, the Go button and the magnified card. It
+// takes the player's keys, clicks and drags on the board and in the hand
+// and hands them to the board's data source, which it owns.
 class VXGameScreen : public HVScreen
 {
     Q_OBJECT
 
 public:
-    VXGameScreen(QWidget* parent, const char* name);
+    static constexpr int kPlanningPhase = 20040;
 
+    VXGameScreen(QWidget* parent, const char* name, Qt::WindowFlags flags = {});
+    ~VXGameScreen() override;
+
+    void buildScreen() override;
+    void leaveScreen() override;
+    // A running match that the viewer plays asks whether to concede first.
+    bool canLeave() override;
+    // A hand card may be dragged when it has targets or a chosen one.
+    bool canDrag(int elementId, QObject* source, int extra) const override;
+
+    void setGameID(int gameID) { mGameID = gameID; }
+    int getGameID() const { return mGameID; }
+    VXGame* getGame() const;
+    VXGameDataSource* getGameDataSource() const { return mGameDataSource; }
+    // Binds a data source made elsewhere, for a screen that is not built.
     void setGameDataSource(VXGameDataSource* dataSource);
-    VXGameDataSource* getGameDataSource() const { return mDataSource; }
+    HVCardDataSource* getHandDataSource() const { return mHandDataSource; }
+    HVCanvasContainer* getGameCanvas() const { return mGameCanvas; }
+    HVCanvasContainer* getHandContainer() const { return mHandContainer; }
+    QStackedWidget* getPlayArea() const { return mPlayArea; }
+    HVChatPanel* getChatPanel() const { return mChatPanel; }
+    HVStaticCard* getMozCard() const { return mMozCard; }
 
     // The Go button: enabled unless the viewer observes, disabled, or
     // "Exit" once the match is over.
     void enableGoButton();
     void disableGoButton();
     void showExitButton();
-    QPushButton* getGoButton() const { return mGoButton; }
+    HVPushButton* getGoButton() const { return mGoButton; }
+    // The lobby group to go back to when leaving the match.
+    int computeReturnLobbyID() const;
 
-    // The card's target as the match set it; 0 for none.
-    int getCardTarget(int cardID) const;
+    // The side panel.
+    void clearElementDisplayFor(int elementID);
+    void setDisplayedElementID(int elementID) { mDisplayedElementID = elementID; }
+    int getDisplayedElementID() const { return mDisplayedElementID; }
+    // The board objects' names for the element shown.
+    int getSelectedElementID() const { return mDisplayedElementID; }
+    void setSelectedElementID(int elementID) { mDisplayedElementID = elementID; }
+    VXElementDisplay* getElementDisplay() const { return mElementDisplay; }
+
+    // The hand and the cards' targets.
     // A property of a card in the hand changed: false when the hand shows
     // no card of the id.
-    bool updateHandElement(int cardID, int key);
-    bool isInHand(int cardID) const { return mHandCards.count(cardID) != 0; }
+    bool updateHandCard(int cardID, int key);
+    // The card's target as the match set it; 0 for none.
+    int getCardTarget(int cardID) const;
+    bool isCardTarget(int elementID) const;
+    void getCardsTargeting(int elementID, IntegerList& ids) const;
     // The lines from the selected hand card to its target.
     void updateTargetLines();
-    int getSelectedElementID() const { return mSelectedElementID; }
-    void setSelectedElementID(int elementID) { mSelectedElementID = elementID; }
+    void clearTargetLines();
+    const QList<QGraphicsLineItem*>& targetLines() const { return mTargetLines; }
+    int getSelectedHandCard() const { return mSelectedHandCard; }
 
 public slots:
+    void returnToLobby();
+    void returnToCampaignUI();
+    void addGameLogText(const QString& text);
+    void changeElementDisplay(int elementID);
+    void handleCardExecuted(int elementID);
+    void showCardMOZ(int elementID);
+    void handleDialogLinkPressed(HVLabel* label, const QString& link, const QRect& area);
+    void handleDialogLinkReleased(HVLabel* label, const QString& link, const QRect& area);
+    void handlePlaymatElementSelected(int elementID);
+    void handlePlaymatSelected();
+    void handleCanvasButtonClicked(int elementID, int button);
+    void handlePlaymatElementExecuted(int elementID, const QPoint& globalPoint);
+    void handlePlaymatExecuted(const QPoint& globalPoint);
+    void handleGoButtonPressed();
+    void hideMoz();
+    void handleDragStarted(int elementID, HVContainer* source, const QPoint& pressPoint);
+    void handleDragAndDropCompleted(int elementID, HVContainer* source, HVContainer* target, int targetID,
+                                    const QPoint& globalPoint, int buttonState);
+    void handleDragAndDropCancelled(int elementID, HVContainer* source, const QPoint& globalPoint);
     void handleAddCardToHand(int cardID);
     void handleRemoveCardFromHand(int cardID);
-    void handleSetCardTarget(int cardID, int targetID, bool flag);
+    void handlePhaseTurnChange(ePhaseID phase, int turn);
+    void handleGameDebugStatusUpdated(const QString& text);
+    void handleHandCardSelected(int cardID);
+    void handleSetCardTarget(int cardID, int targetID, bool select);
+    void handleHandAreaScrolled(int value);
+    void handleWheelRolled(int delta);
+    void handleBackgroundDragMove(HVContainer* container, const QPoint& delta);
+    void handleBackgroundDragCompleted(HVContainer* container, const QPoint& endPoint);
+    void handleResize();
+    void handleLinkClicked(const QString& link);
+    void handleShowElementOnMap(int elementID);
+    void handleTextToggleValueChanged();
+    void handleUpdateHints(const IntegerList& cardIDs, eHintType hintType);
 
 signals:
     void waypointSet(int fleetID, int waypointID);
     void cardPlayed(int cardID, int targetID);
-    void resized();
+    void leftMouseButtonClicked(const QPoint& globalPoint);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void buildBoard();
+    void buildHand();
+    void buildChat();
+    void buildLayout();
+    void buildMozCard();
+    void connectBoard();
     bool isObserver() const;
+    // The key's effect; false for a key the screen leaves to its receiver.
+    bool handleKey(int key);
+    void recentreOn(const QPoint& globalPoint);
+    void applyPendingPan();
+    // Back to the lobby, or to the start menu without an account.
+    void leaveMatch();
+    // The point a target line ends at on the board's canvas.
+    QPointF targetPoint(int targetID) const;
 
-    QPointer<VXGameDataSource> mDataSource;
-    QPushButton* mGoButton = nullptr;
-    std::set<int> mHandCards;
+    int mGameID = 0;
+    QStackedWidget* mPlayArea = nullptr;
+    QPointer<VXGameDataSource> mGameDataSource;
+    HVCanvasContainer* mGameCanvas = nullptr;
+    HVCanvasContainer* mHandContainer = nullptr;
+    HVCardDataSource* mHandDataSource = nullptr;
+    VXCardDataSourceHelper* mHandHelper = nullptr;
+    HVFrameBox* mDisplayArea = nullptr;
+    QHBoxLayout* mElementDisplayLayout = nullptr;
+    QPointer<VXElementDisplay> mElementDisplay;
+    HVFrameBox* mHandArea = nullptr;
+    HVFrameBox* mChatFrame = nullptr;
+    HVChatPanel* mChatPanel = nullptr;
+    HVStaticCard* mMozCard = nullptr;
+    HVCardDataSource* mMozDataSource = nullptr;
+    HVPushButton* mGoButton = nullptr;
+    VXTextToggleButton* mTextToggle = nullptr;
+    int mDisplayedElementID = -1;
+    HVTextEdit* mGameStatus = nullptr;
+    QList<QGraphicsLineItem*> mTargetLines;
     std::map<int, int> mCardTargets;
-    int mSelectedElementID = -1;
+    int mSelectedHandCard = 0;
+    QPoint mPendingPan;
+    int mPanTimerID = 0;
+    int mReturnLobbyID = 0;
+    bool mFilterInstalled = false;
 };

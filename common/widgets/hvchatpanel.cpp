@@ -288,6 +288,16 @@ bool HVChatPanel::eventFilter(QObject* watched, QEvent* event)
     return QFrame::eventFilter(watched, event);
 }
 
+void HVChatPanel::setTextStyleSheet(const HVTextStyleSheet* sheet)
+{
+    if (!mChatText)
+        return;
+    const QStringList lines = mChatText->lines();
+    mChatText->setMarkupSheet(sheet);
+    mChatText->clear();
+    mChatText->replayLines(lines);
+}
+
 void HVChatPanel::textReceived(const QString& text)
 {
     appendLine(text);

@@ -9,6 +9,7 @@
 #include <vector>
 
 class HVLineEdit;
+class HVTextStyleSheet;
 class HVUserListView;
 class Match;
 class QDomElement;
@@ -52,6 +53,9 @@ public:
     QHBoxLayout* inputRow() const { return mInputRow; }
 
     void clearChat();
+    // The sheet the conversation's markup is drawn with (not owned; none
+    // draws the markup as it is); what the conversation holds is drawn again.
+    void setTextStyleSheet(const HVTextStyleSheet* sheet);
     void scrollToBottom();
     // Carries a conversation over: the lines of a chat view as they were
     // appended, the paragraphs of any other view as plain text.

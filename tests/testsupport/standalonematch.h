@@ -123,9 +123,11 @@ private:
     void defineCards()
     {
         // Card number and card type of set 100: holders, galaxy, node, lane,
-        // the black hole, the home worlds of both races and the random kinds.
+        // the travel group of fleets on a lane, the black hole, the home
+        // worlds of both races and the random kinds.
         const Type definitions[] = {
             {16, VXCard::kMarkerType}, {542, VXCard::kMarkerType}, {18, VXCard::kGalaxyType}, {20, VXCard::kNodeType}, {23, 20033},
+            {22, VXCard::kTravelGroupType},
             {19, VXCard::kStarSystemType}, {604, VXCard::kStarSystemType}, {597, VXCard::kStarSystemType},
             {527, VXCard::kStarSystemType}, {528, VXCard::kStarSystemType}, {529, VXCard::kStarSystemType},
             {594, VXCard::kStarSystemType}, {579, VXCard::kModificationType}, {572, VXCard::kModificationType},

@@ -52,6 +52,11 @@ inline std::map<std::string, SolidPicture> boardSkin(int starCount)
         for (const char* state : {"", "_over", "_down"})
             pictures[std::string(button) + state] = {{20, 20}, skin::kIcon};
     }
+    // The game screen's and its dialogs' buttons.
+    for (const char* button : {"button_sm", "button_lg", "button_huge", "texttoggle"}) {
+        for (const char* state : {"", "_over", "_down"})
+            pictures[std::string(button) + state] = {{60, 24}, skin::kIcon};
+    }
     for (int digit = 0; digit <= 9; ++digit) {
         pictures[std::to_string(digit)] = {{9, 17}, skin::kDigit};
         pictures[std::to_string(digit) + "_yellow"] = {{9, 17}, Qt::yellow};

@@ -43,7 +43,9 @@ protected:
     {
         BoardTest::SetUp();
         // The screen fills its window, as in the main window.
-        mScreen = std::make_unique<VXGameScreen>(&mWindow, "gameScreen");
+        // The window is made once the application exists.
+        mWindow = std::make_unique<QWidget>();
+        mScreen = std::make_unique<VXGameScreen>(mWindow.get(), "gameScreen");
         mScreen->setGameDataSource(mSource.get());
         mScreen->resize(1024, 768);
         mGame->setMyPlayerID(2);
@@ -65,7 +67,7 @@ protected:
     static QString textOf(const HVGenericDialog& box) { return box.findChild<HVLabel*>("textLabel")->text(); }
 
     AnsweringGame* mAnswering = nullptr;
-    QWidget mWindow;
+    std::unique_ptr<QWidget> mWindow;
     std::unique_ptr<VXGameScreen> mScreen;
 };
 
@@ -122,6 +124,16 @@ TEST_F(GameDialogsTest, InformationBoxesGoWhereTheirPresetOrPointSays)
          [](const QSize& box) { return QPoint(1024 - box.width() - 324, 100); }},
         {"capitals", [this] { post(20070, "x", "OK", "", 0, "BottomLeft"); },
          [](const QSize& box) { return QPoint(28, 768 - box.height() - 243); }},
+        {"top left", [this] { post(20070, "x", "OK", "", 0, "topleft"); }, [](const QSize&) { return QPoint(28, 69); }},
+        {"bottom right", [this] { post(20070, "x", "OK", "", 0, "bottomright"); },
+         [](const QSize& box) { return QPoint(1024 - box.width() - 324, 768 - box.height() - 273); }},
+        {"centre", [this] { post(20070, "x", "OK", "", 0, "center"); },
+         [](const QSize&) { return QPoint((1024 - 280) / 2, (768 - 200) / 2); }},
+        {"magnified card's caption", [this] { post(20070, "x", "OK", "", 0, "mozcaption"); },
+         [](const QSize&) { return QPoint(266, 247); }},
+        {"hand", [this] { post(20070, "x", "OK", "", 0, "hand"); }, [](const QSize&) { return QPoint(268, 768 - 200); }},
+        {"Go button", [this] { post(20070, "x", "OK", "", 0, "go"); },
+         [](const QSize& box) { return QPoint(1024 - box.width() - 126, 768 - box.height() - 46); }},
         {"no preset", [this] { post(20070, "x", "OK", "", 0, "middle"); }, [](const QSize&) { return QPoint(0, 0); }},
     };
     for (const Case& each : cases) {

@@ -1,0 +1,191 @@
+#include "client/kernel/vxgamedatasource.h"
+
+#include "client/kernel/vxplaymatentity.h"
+#include "client/kernel/vxplaymatfleet.h"
+#include "client/kernel/vxplaymatnode.h"
+#include "client/ui/vxgamescreen.h"
+#include "common/kernel/hvpaintutils.h"
+#include "rules/game/vxcard.h"
+#include "rules/game/vxgame.h"
+
+#include <QPixmap>
+#include <QTimerEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kHoverMilliseconds = 500;
+constexpr int kBackgroundID = -1;
+
+bool listHolds(const IntegerList& ids, int id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+} // namespace
+
+bool VXGameDataSource::canDrag(int elementId, QObject* source, int extra) const
+{
+    if (mUIInteractionDisabled)
+        return false;
+    const VXPlaymatFleet* fleet = getFleet(elementId);
+    if (!fleet || !fleet->isOwnedBy(mMyPlayerID))
+        return false;
+    const VXPlaymatNode* system = getStarSystem(fleet->getStarSystemID());
+    if (!system)
+        return false;
+    IntegerList stacked;
+    system->getAllFleets(stacked);
+    const bool movable = std::any_of(stacked.begin(), stacked.end(), [this](int fleetID) {
+        const VXPlaymatFleet* each = getFleet(fleetID);
+        return each && each->isOwnedBy(mMyPlayerID) && !each->isImmobile();
+    });
+    if (!movable)
+        return false;
+    if (mGameScreen)
+        mGameScreen->changeElementDisplay(elementId);
+    return true;
+}
+
+bool VXGameDataSource::canDropOnEmpty(int elementId, QObject* source, int extra) const
+{
+    return elementId == kBackgroundID || mJumpLanes.count(elementId) != 0;
+}
+
+bool VXGameDataSource::isMovable(int elementID) const
+{
+    if (!getEntity(elementID) && !getFleet(elementID))
+        return false;
+    const auto* card = mGame ? dynamic_cast<const VXCard*>(mGame->getPlayElement(elementID)) : nullptr;
+    return !card || card->isInPlay();
+}
+
+bool VXGameDataSource::acceptDrop(int elementId, QObject* target, QObject* source, const QPoint& point, int* index)
+{
+    if (mUIInteractionDisabled)
+        return false;
+    int& targetID = *index;
+    if (mHoverTimerID != 0 && targetID != mHoverTargetID) {
+        killTimer(mHoverTimerID);
+        mHoverTimerID = 0;
+    }
+    VXPlaymatFleet* targetFleet = getFleet(targetID);
+    VXPlaymatNode* targetSystem = getStarSystem(targetID);
+    if (isMovable(elementId)) {
+        int landing = targetSystem ? targetID : -1;
+        if (!targetSystem && targetFleet && getStarSystem(targetFleet->getStarSystemID())) {
+            landing = targetFleet->getStarSystemID();
+            targetID = landing;
+        }
+        if (landing != -1) {
+            if (mGame && landing == mGame->getBlackHoleID())
+                return false;
+            if (canMoveTo(elementId, landing))
+                return true;
+        }
+    }
+    if (isCard(elementId) && mGameScreen) {
+        if (mJumpLanes.count(targetID) != 0 && mGame)
+            targetID = mGame->getGalaxyID();
+        VXPlaymatBase* hovered = targetFleet ? static_cast<VXPlaymatBase*>(targetFleet) : targetSystem;
+        if (hovered && hovered->isInElementList(mDropTargetIDs)) {
+            if (mHoverTimerID == 0)
+                mHoverTimerID = startTimer(kHoverMilliseconds);
+            mHoverTargetID = targetID;
+            return true;
+        }
+        if (isDropTarget(targetID))
+            return true;
+    }
+    return HVDataSource::acceptDrop(elementId, target, source, point, index);
+}
+
+QCursor VXGameDataSource::dragAcceptCursor(int elementId) const
+{
+    QPixmap cursor;
+    HVPaintUtils::getPixmap("cursor_fleetmap", 0, cursor);
+    return cursor.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(cursor);
+}
+
+QCursor VXGameDataSource::dragRefuseCursor(int elementId) const
+{
+    return dragAcceptCursor(elementId);
+}
+
+bool VXGameDataSource::isCard(int elementID) const
+{
+    return mGame && dynamic_cast<VXCard*>(mGame->getPlayElement(elementID));
+}
+
+IntegerList VXGameDataSource::computeCardTargets(int cardID)
+{
+    IntegerList targets;
+    if (!mGame)
+        return targets;
+    IntegerList named;
+    if (!mGame->beginCardPlayed(mMyPlayerID, cardID, named, false))
+        qWarning("beginCardPlayed failed!");
+    mCardTargetIDs = named;
+    for (int targetID : named) {
+        targets.push_back(targetID);
+        const VXPlaymatEntity* unit = getEntity(targetID);
+        if (unit && getFleet(unit->getFleetID()))
+            targets.push_back(unit->getFleetID());
+    }
+    return targets;
+}
+
+bool VXGameDataSource::prepareCardDrag(int cardID)
+{
+    mDropTargetIDs = computeCardTargets(cardID);
+    return !mDropTargetIDs.empty();
+}
+
+void VXGameDataSource::showDragHints()
+{
+    if (mGameScreen)
+        emit setupDragAndDropHints(mDropTargetIDs);
+}
+
+void VXGameDataSource::clearDragHints()
+{
+    emit clearDragAndDropHints();
+    mDropTargetIDs.clear();
+    if (mHoverTimerID != 0)
+        killTimer(mHoverTimerID);
+    mHoverTimerID = 0;
+    mHoverTargetID = -1;
+}
+
+bool VXGameDataSource::isDropTarget(int elementID) const
+{
+    if (elementID == kBackgroundID && mGame)
+        elementID = mGame->getGalaxyID();
+    return listHolds(mDropTargetIDs, elementID);
+}
+
+bool VXGameDataSource::canMoveTo(int elementID, int systemID) const
+{
+    int fleetID = elementID;
+    if (const VXPlaymatEntity* unit = getEntity(elementID))
+        fleetID = unit->getFleetID();
+    const VXPlaymatFleet* fleet = getFleet(fleetID);
+    const int from = fleet ? fleet->getStarSystemID() : -1;
+    if (from == -1 || !mGame)
+        return false;
+    return mGame->getEdgeID(from, systemID) > 0 || from == systemID;
+}
+
+void VXGameDataSource::timerEvent(QTimerEvent* event)
+{
+    if (mHoverTimerID == 0 || event->timerId() != mHoverTimerID) {
+        HVDataSource::timerEvent(event);
+        return;
+    }
+    if (mHoverTargetID != -1 && mGameScreen)
+        mGameScreen->changeElementDisplay(mHoverTargetID);
+    mHoverTargetID = -1;
+    killTimer(mHoverTimerID);
+    mHoverTimerID = 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "common/widgets/hvpushbutton.h"
+
+// The game screen's switch of its text area between chat and game log
+// together (0), chat only (1) and log only (2); each click moves on.
+class VXTextToggleButton : public HVPushButton
+{
+    Q_OBJECT
+
+public:
+    VXTextToggleButton(QWidget* parent, const char* name);
+
+    int getValue() const { return mMode; }
+
+public slots:
+    void handleClicked();
+
+signals:
+    void valueChanged();
+
+private:
+    int mMode = 0;
+};

@@ -1,0 +1,221 @@
+#pragma once
+
+#include "client/kernel/vxgamedatasource.h"
+#include "client/kernel/vxplaymatfleet.h"
+#include "client/kernel/vxplaymatnode.h"
+#include "client/ui/vxgamescreen.h"
+#include "common/all/clock.h"
+#include "common/game/containmenttype.h"
+#include "common/client/clientapplication.h"
+#include "common/kernel/hveventloop.h"
+#include "common/kernel/hvchangescreenevent.h"
+#include "common/kernel/hveventsink.h"
+#include "common/kernel/hvpixmapfactory.h"
+#include "common/kernel/hvsoundservice.h"
+#include "rules/controller/vxmaincontroller.h"
+#include "rules/game/vxgamefixture.h"
+#include "rules/game/vxplayer.h"
+#include "rules/property/propertyfactories.h"
+#include "rules/queuedcommands/queuedcommandfactories.h"
+#include "client/kernel/boardskin.h"
+#include "testsupport/logdirectory.h"
+#include "testsupport/picturestore.h"
+#include "testsupport/networkdefaults.h"
+#include "testsupport/qtapplication.h"
+#include "testsupport/standalonematch.h"
+#include "testsupport/temporarydatadirectory.h"
+#include "testsupport/temporarysettings.h"
+#include "testsupport/temporaryworkingdirectory.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QPixmapCache>
+#include <QFile>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// The standalone controller, where the fixture's cards name no targets of
+// their own, names the given ones for a card when its play begins.
+class TargetingController : public VXMainController
+{
+public:
+    bool beginCardPlayed(int32_t playerID, int32_t cardID, IntegerList& targetIDs, bool remote) override
+    {
+        const auto found = mTargets.find(cardID);
+        if (found == mTargets.end())
+            return VXMainController::beginCardPlayed(playerID, cardID, targetIDs, remote);
+        targetIDs = found->second;
+        return true;
+    }
+
+    std::map<int32_t, IntegerList> mTargets;
+};
+
+// Writes down the change-screen requests that reach the event sink.
+class ScreenRequests : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == HVChangeScreenEvent::kType) {
+            const auto* request = static_cast<HVChangeScreenEvent*>(event);
+            mRequests.push_back({request->screenId, request->argument()});
+        }
+        return false;
+    }
+
+    std::vector<std::pair<int, int>> mRequests;
+};
+
+// A practice match of this client against the computer on the stored
+// records of a nine-system map, on a fixed clock, shown on the game screen
+// as the screen navigator opens it: constructed in its window, given the
+// match's id and built. Display actions reach the screen through the
+// client's event sink and display pump.
+class GameScreenMatchTest : public ::testing::Test
+{
+protected:
+    static constexpr int64_t kClockMilliseconds = 1750000000000;
+
+    void SetUp() override
+    {
+        testApplication();
+        registerGameTestFactories();
+        registerPropertyFactories();
+        registerQueuedCommandFactories();
+        setTestNetworkDefaults();
+        Clock::setFixedTime(kClockMilliseconds);
+        ASSERT_TRUE(mRecords.write(9, 5, {}));
+        writeSkin();
+        mPreviousSink = sEventSink;
+        mSink = std::make_unique<HVEventSink>();
+        sEventSink = mSink.get();
+        mLoop = std::make_unique<HVEventLoop>(nullptr, nullptr, mSink.get());
+        mSink->installEventFilter(&mScreenRequests);
+        mWindow = std::make_unique<QWidget>();
+        mWindow->resize(1024, 768);
+    }
+
+    void TearDown() override
+    {
+        // The screen's data source stops and deletes the match.
+        delete mScreen.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Game::setCurrentGame(nullptr);
+        mWindow.reset();
+        HVPixmapFactory::deleteInstance();
+        // The drags and clicks made the sound service.
+        HVSoundService::deleteInstance();
+        QPixmapCache::clear();
+        mLoop.reset();
+        mSink.reset();
+        sEventSink = mPreviousSink;
+        ClientApplication::instance()->clearDisplayActions();
+    }
+
+    // The board's test skin, in a picture store of the data directory.
+    void writeSkin()
+    {
+        std::map<std::string, SolidPicture> pictures = boardSkin(8);
+        pictures["tile_stars2"] = {{32, 32}, QColor(0, 0, 40)};
+        QDir(QString::fromStdString(mData.path())).mkpath("odbs");
+        writePictureStore(mData.path() + "/odbs/gamescreenimages", pictures);
+        ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("gamescreenimages", HVPixmapFactory::kGeneralImage));
+    }
+
+    // Starts the practice match and opens it on the game screen.
+    void openMatch()
+    {
+        auto controller = std::make_unique<TargetingController>();
+        mController = controller.get();
+        mController->setLoggingEnabled(true);
+        mController->loadTutorialDB(StandaloneMatchRecords::kPracticeScenario);
+        mController->setUseAIValues(true);
+        mController->setPlayerDeckName(StandaloneMatchRecords::kHumanDeckID);
+        ASSERT_TRUE(mController->startGame());
+        mScreen = new VXGameScreen(mWindow.get(), "gameScreen");
+        mScreen->setGameID(mController->getGameID());
+        mScreen->buildScreen();
+        controller.release();
+        mScreen->resize(mWindow->size());
+        mWindow->show();
+        settle();
+    }
+
+    // Runs the event loop for the milliseconds, pumping the display actions.
+    void settle(int milliseconds = 60)
+    {
+        QEventLoop loop;
+        QTimer pump;
+        QObject::connect(&pump, &QTimer::timeout, [this] { mLoop->pumpDisplayActions(); });
+        pump.start(5);
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
+        mLoop->pumpDisplayActions();
+    }
+
+    VXGameDataSource* source() const { return mScreen->getGameDataSource(); }
+
+    // The star system the player controls at the start: his home world.
+    int homeSystem(int playerID) const
+    {
+        for (const auto& [systemID, system] : source()->starSystems()) {
+            const auto* card = dynamic_cast<VXCard*>(mController->getPlayElement(systemID));
+            if (card && card->getControllerPlayerID() == playerID)
+                return systemID;
+        }
+        return 0;
+    }
+
+    // The scenario starts without units: a scout of the player's enters play
+    // at the system, in a fleet of its own, and the board shows it. The
+    // fleet's id.
+    int addScout(int playerID, int systemID)
+    {
+        constexpr int32_t kHumanScout = 101000002;
+        auto* system = dynamic_cast<VXCard*>(mController->getPlayElement(systemID));
+        auto* scout = new VXCard;
+        scout->addCardToGameForPlayer(mController, playerID);
+        scout->setArchetypeID(kHumanScout);
+        // The board marks a fleet by the small icon its units name.
+        scout->setProperty(Card::kModifierTextKey, stringValue("scout"));
+        // The fixture's units do not jump on their own.
+        scout->setProperty(VXCard::kJumpFactorKey, integerValue(3));
+        // From the deployment limbo onto the system, as a unit enters play.
+        scout->moveTo(static_cast<VXPlayer*>(mController->getPlayer(playerID))->getDeploymentLimbo(),
+                      kPlayAreaContainmentType);
+        scout->setInPlay(true);
+        scout->moveToElement(system);
+        settle();
+        return scout->getAttributeValue(VXCard::kFleetKey, nullptr);
+    }
+
+    // The match's record lines of the input so far, forgotten afterwards.
+    std::string takeRecord()
+    {
+        const std::string name = "hv_game_" + std::to_string(VXMainController::kMatchID) + ".log";
+        std::string record = mWorkingDirectory.read(name);
+        QFile::remove(QString::fromStdString(mWorkingDirectory.path(name)));
+        return record;
+    }
+
+    StandaloneMatchRecords mRecords;
+    TemporaryDataDirectory mData;
+    TemporaryLogDirectory mLogs;
+    TemporaryWorkingDirectory mWorkingDirectory;
+    TemporarySettings mSettings;
+    HVEventSink* mPreviousSink = nullptr;
+    std::unique_ptr<HVEventSink> mSink;
+    std::unique_ptr<HVEventLoop> mLoop;
+    ScreenRequests mScreenRequests;
+    std::unique_ptr<QWidget> mWindow;
+    // Owned by the screen's data source once the screen is built.
+    TargetingController* mController = nullptr;
+    QPointer<VXGameScreen> mScreen;
+};

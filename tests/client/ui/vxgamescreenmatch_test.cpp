@@ -1,0 +1,218 @@
+#include "gamescreenmatch.h"
+
+#include "common/game/gameturn.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
+#include "common/kernel/hvcarddatasource.h"
+#include "common/ui/hvgenericdialog.h"
+#include "common/widgets/hvcanvas.h"
+#include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvcanvasitem.h"
+#include "common/widgets/hvcanvassprite.h"
+#include "common/widgets/hvcanvasview.h"
+#include "client/widgets/vxtexttogglebutton.h"
+#include "common/widgets/hvchatpanel.h"
+#include "common/widgets/hvlineedit.h"
+#include "common/widgets/hvpushbutton.h"
+#include "common/widgets/hvtextedit.h"
+
+#include <QDir>
+#include <QGraphicsLineItem>
+#include <QImage>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace {
+
+// Where the scene point shows in the view's viewport.
+QPoint viewportPoint(HVCanvasView* view, const QPointF& scenePoint)
+{
+    return view->mapFromScene(scenePoint);
+}
+
+// A left-button drag with real mouse events on the viewport the press
+// lands in, which keeps the pointer while the button is held: pressed at
+// the start, moved past the drag distance, then on to the end and released.
+void dragOnViewport(QWidget* viewport, const QPoint& start, const QPoint& end)
+{
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    QTest::mouseMove(viewport, start + QPoint(12, 12));
+    QTest::mouseMove(viewport, end + QPoint(1, 1));
+    QTest::mouseMove(viewport, end);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
+}
+
+// The pixels of the colour in the rectangle of the image.
+int pixelsOf(const QImage& image, const QRect& area, const QColor& colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += image.pixelColor(x, y) == colour;
+    return count;
+}
+
+// The practice match on the game screen: in planning the player drags his
+// fleet to the next star system, and the match gets its waypoint; Go plays
+// the turn, and the fleet leaves its system, follows the lane and is filed
+// at the next one, where the board now draws it. A hand card dragged onto
+// the system its play may target is played there and its target line
+// drawn; "Quit Game" of the game menu leaves for the start menu.
+TEST_F(GameScreenMatchTest, APracticeMatchIsPlayedOnTheBoard)
+{
+    openMatch();
+    ASSERT_NE(source(), nullptr);
+    EXPECT_EQ(mScreen->getPlayArea()->currentWidget(), mScreen->getGameCanvas());
+    EXPECT_EQ(source()->getCurrentPhase(), VXGameScreen::kPlanningPhase);
+    // The planning's research list waits for an answer first.
+    EXPECT_TRUE(source()->isUIInteractionDisabled());
+    source()->handleTechSelected(0, 0);
+    settle();
+    ASSERT_FALSE(source()->isUIInteractionDisabled());
+    EXPECT_TRUE(mScreen->getGoButton()->isEnabled());
+
+    const int home = homeSystem(1);
+    const int fleetID = addScout(1, home);
+    VXPlaymatFleet* fleet = source()->getFleet(fleetID);
+    ASSERT_NE(fleet, nullptr);
+    ASSERT_EQ(fleet->getStarSystemID(), home);
+    int next = 0;
+    for (const auto& [systemID, system] : source()->starSystems())
+        if (next == 0 && systemID != home && mController->getEdgeID(home, systemID) > 0)
+            next = systemID;
+    ASSERT_NE(next, 0);
+    VXPlaymatNode* nextSystem = source()->getStarSystem(next);
+
+    HVCanvasView* board = mScreen->getGameCanvas()->getCanvasView();
+    const QImage before = board->viewport()->grab().toImage();
+    takeRecord();
+    QSignalSpy destinations(source(), qOverload<int, int>(&VXGameDataSource::fleetDestinationSet));
+    QSignalSpy routes(source(), qOverload<int, int, int, int>(&VXGameDataSource::fleetDestinationSet));
+    dragOnViewport(board->viewport(), viewportPoint(board, fleet->getSprite()->sceneBoundingRect().center()),
+                   viewportPoint(board, nextSystem->getPosition()));
+    settle();
+    const std::string waypoints = takeRecord();
+    EXPECT_NE(waypoints.find("setWaypointForFleet\t1\t" + std::to_string(fleetID) + "\t" + std::to_string(next)),
+              std::string::npos)
+        << waypoints;
+    EXPECT_EQ(std::count(waypoints.begin(), waypoints.end(), '\n'), 1) << "one waypoint for the one fleet";
+    // The match answers with the fleet's destination along the lane.
+    QSignalSpy& answered = routes.isEmpty() ? destinations : routes;
+    ASSERT_FALSE(answered.isEmpty());
+    EXPECT_EQ(answered.last().at(0).toInt(), fleetID);
+    ASSERT_NE(fleet->getMotionIndicator(), nullptr);
+    EXPECT_TRUE(fleet->getMotionIndicator()->isVisible()) << "the motion dot runs";
+
+    QTest::mouseClick(mScreen->getGoButton(), Qt::LeftButton);
+    EXPECT_FALSE(mScreen->getGoButton()->isEnabled());
+    bool left = false;
+    for (int wait = 0; wait < 100 && fleet->getStarSystemID() != next; ++wait) {
+        settle(50);
+        left = left || fleet->getStarSystemID() != home;
+    }
+    EXPECT_TRUE(left) << "the fleet left its system";
+    ASSERT_EQ(fleet->getStarSystemID(), next);
+    IntegerList filed;
+    nextSystem->getFleetsOfPlayer(1, filed);
+    EXPECT_EQ(filed, IntegerList{fleetID});
+    // The icon is drawn again once the fleet is filed; under load that may
+    // take a few passes of the event loop.
+    const QColor green(Qt::green);
+    QImage after;
+    QRect drawn;
+    for (int wait = 0; wait < 40; ++wait) {
+        settle(50);
+        after = board->viewport()->grab().toImage();
+        drawn = board->mapFromScene(fleet->getSprite()->sceneBoundingRect()).boundingRect() & after.rect();
+        if (!drawn.isEmpty() && pixelsOf(after, drawn, green) > 40)
+            break;
+    }
+    ASSERT_FALSE(drawn.isEmpty());
+    // The fleet's icon is framed in the player's colour.
+    EXPECT_EQ(pixelsOf(before, drawn, green), 0);
+    EXPECT_GT(pixelsOf(after, drawn, green), 40) << "the board draws the fleet in its new slot";
+
+    // The rest of the turn's display waits behind the battle's holds.
+    for (int wait = 0; wait < 200 && source()->getCurrentPhase() != VXGameScreen::kPlanningPhase; ++wait)
+        settle(50);
+    ASSERT_EQ(source()->getCurrentPhase(), VXGameScreen::kPlanningPhase);
+    source()->handleTechSelected(0, 0);
+    settle();
+    ASSERT_FALSE(source()->isUIInteractionDisabled());
+
+    CardList hand;
+    mController->getPlayer(1)->getPlayArea()->getHand()->collectAllCards(hand);
+    ASSERT_FALSE(hand.empty());
+    const int cardID = hand.front()->getElementID();
+    mController->mTargets[cardID] = {next};
+    HVCanvasView* handView = mScreen->getHandContainer()->getCanvasView();
+    HVCanvasItem* sprite = mScreen->getHandDataSource()->spriteForElement(cardID);
+    ASSERT_NE(sprite, nullptr);
+    const QPoint dropPoint = handView->viewport()->mapFromGlobal(
+        board->viewport()->mapToGlobal(viewportPoint(board, nextSystem->getPosition())));
+    takeRecord();
+    dragOnViewport(handView->viewport(), viewportPoint(handView, sprite->sceneBoundingRect().center()), dropPoint);
+    settle();
+    EXPECT_EQ(takeRecord(), "cardPlayed\t1\t" + std::to_string(cardID) + "\ncardSelected\t1\t" + std::to_string(next) + "\n");
+    // The match names the card's chosen target.
+    mController->queueIntegerAction(20069, {cardID, next});
+    settle();
+    EXPECT_EQ(mScreen->getCardTarget(cardID), next);
+    const QList<QGraphicsLineItem*>& lines = mScreen->targetLines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.last()->line().p2(), QPointF(nextSystem->getPosition()));
+    EXPECT_EQ(lines.first()->pen().color(), QColor(Qt::magenta));
+    const QImage lined = board->viewport()->grab().toImage();
+    const QPoint middle = board->mapFromScene(lines.last()->line().center());
+    EXPECT_GE(pixelsOf(lined, QRect(middle - QPoint(3, 3), QSize(7, 7)) & lined.rect(), QColor(Qt::magenta)), 7)
+        << "the line up to the target is drawn";
+
+    QTest::keyClick(mScreen->getGameCanvas(), Qt::Key_Escape);
+    auto* menu = mScreen->findChild<HVGenericDialog*>("menuDialog");
+    ASSERT_NE(menu, nullptr);
+    HVPushButton* quit = nullptr;
+    for (HVPushButton* button : menu->findChildren<HVPushButton*>())
+        if (button->text() == "Quit Game")
+            quit = button;
+    ASSERT_NE(quit, nullptr);
+    QTest::mouseClick(quit, Qt::LeftButton);
+    const std::vector<std::pair<int, int>> startMenu{{1, 0}};
+    EXPECT_EQ(mScreenRequests.mRequests, startMenu);
+}
+
+// "+" typed in the chat's input line is text; elsewhere on the screen it
+// zooms the board. The text toggle shows the game log and the chat, the
+// chat alone, then the log alone.
+TEST_F(GameScreenMatchTest, KeysOfTheChatLineAreTextAndTheToggleFiltersTheLog)
+{
+    openMatch();
+    HVLineEdit* line = mScreen->getChatPanel()->inputLine();
+    ASSERT_NE(line, nullptr);
+    const double scale = source()->getScaleFactor();
+    QTest::keyClick(line, Qt::Key_Plus);
+    EXPECT_EQ(line->text(), "+");
+    EXPECT_EQ(source()->getScaleFactor(), scale);
+    QTest::keyClick(mScreen->getGameCanvas(), Qt::Key_Plus);
+    EXPECT_GT(source()->getScaleFactor(), scale);
+    EXPECT_EQ(line->text(), "+");
+
+    HVChatPanel* chat = mScreen->getChatPanel();
+    chat->textReceived("<chattext>Ann: hello</chattext>");
+    mScreen->addGameLogText("Gorx moves");
+    auto* toggle = mScreen->findChild<VXTextToggleButton*>("ttButton");
+    ASSERT_NE(toggle, nullptr);
+    const struct
+    {
+        bool chat;
+        bool log;
+    } views[] = {{true, false}, {false, true}, {true, true}};
+    for (const auto& view : views) {
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        const QString shown = chat->chatText()->toPlainText();
+        EXPECT_EQ(shown.contains("Ann: hello"), view.chat) << shown.toStdString();
+        EXPECT_EQ(shown.contains("* Gorx moves"), view.log) << shown.toStdString();
+    }
+}
+
+} // namespace
