@@ -404,7 +404,7 @@ void VXBattleDataSource::placeBackground()
         at = QPoint(w / 2 - width / 2, h / 2 - mBackground->getHeight() / 2);
     else if (getPosition(mSystemPlayerID) == 1)
         at = QPoint(-150, h - 270);
-    else if (mSystemPlayerID == 0 || mSystemPlayerID == mGameDataSource->getNeutralPlayerID())
+    else if (mSystemPlayerID <= 0 || mSystemPlayerID == mGameDataSource->getNeutralPlayerID())
         at = QPoint(w / 2 - width / 2, h - 270);
     else
         at = QPoint(w - 450, h - 270);

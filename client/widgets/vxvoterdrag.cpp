@@ -30,11 +30,16 @@ bool VXVoterDrag::decodePayload(const QByteArray& payload, int& voterID)
         return false;
     // Every byte but the last, which closes the text.
     const QByteArray digits = payload.left(payload.size() - 1);
-    if (digits.isEmpty() || digits.contains('\0'))
+    const qsizetype first = digits.startsWith('-') ? 1 : 0;
+    if (digits.size() == first)
         return false;
+    for (qsizetype i = first; i < digits.size(); ++i) {
+        if (digits[i] < '0' || digits[i] > '9')
+            return false;
+    }
     bool number = false;
     const int value = digits.toInt(&number, 10);
-    if (!number || digits != QByteArray::number(value))
+    if (!number)
         return false;
     voterID = value;
     return true;

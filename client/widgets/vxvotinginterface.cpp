@@ -23,9 +23,9 @@ VXVotingInterface::VXVotingInterface(QWidget* parent, const char* name) : QWidge
 
 VXVotingInterface::~VXVotingInterface()
 {
-    // The canvas goes before the data source that fills it.
-    delete mCanvasContainer;
-    mCanvasContainer = nullptr;
+    // The data source takes its items off the canvas before the canvas goes.
+    delete mVotingDataSource;
+    mVotingDataSource = nullptr;
 }
 
 QColor VXVotingInterface::categoryColor(eVotingCategory category)
@@ -39,8 +39,8 @@ QColor VXVotingInterface::categoryColor(eVotingCategory category)
 
 void VXVotingInterface::buildInterface()
 {
-    delete mCanvasContainer;
     delete mVotingDataSource;
+    delete mCanvasContainer;
     mVotingDataSource = new VXVotingDataSource(this, "votingDS");
     mVotingDataSource->setOwnerScreen(mOwnerScreen);
     mVotingDataSource->setVotingInterface(this);
@@ -54,6 +54,7 @@ void VXVotingInterface::buildInterface()
     container->show();
     mCanvasContainer = container;
     container->setDataSource(mVotingDataSource);
+    container->rebuild();
     mVotingDataSource->buildVotingView();
     for (int i = 0; i < kCategoryCount; ++i) {
         if (!mVoterLists[i])
