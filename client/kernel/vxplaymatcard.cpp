@@ -12,11 +12,13 @@
 #include <QPainter>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
 constexpr int kCardBandFontId = 2;
+constexpr float kCardShortestGrowth = 0.001f;
 constexpr int kCardBandPointSize = 12;
 constexpr int kCardBandAlignment = 68;
 
@@ -91,7 +93,8 @@ void VXPlaymatCard::startDisplay(float seconds, float startScale, float endScale
     mAnchor = anchor;
     mScaleKeys.clear();
     mScaleKeys.addKey(0.0f, startScale);
-    mScaleKeys.addKey(seconds, endScale);
+    // A growth of no time still ends: the card then stands at full size at once.
+    mScaleKeys.addKey(std::max(seconds, kCardShortestGrowth), endScale);
     startAnimation();
     mClock.start();
 }
