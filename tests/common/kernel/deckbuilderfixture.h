@@ -1,0 +1,259 @@
+#pragma once
+
+#include "cardcatalog.h"
+#include "common/client/clientapplication.h"
+#include "common/kernel/hvcardpixmapfactory.h"
+#include "common/kernel/hvcardrep.h"
+#include "common/kernel/hvdatasourcehelper.h"
+#include "common/kernel/hvdbcarddatasource.h"
+#include "common/kernel/hvdeckbuildercontroller.h"
+#include "common/kernel/hveventsink.h"
+#include "common/kernel/hvpixmapfactory.h"
+#include "common/kernel/hvsettings.h"
+#include "common/networking/networkcommand.h"
+#include "common/property/deck.h"
+#include "common/property/deckdb.h"
+#include "common/ui/hvdeckbuilderscreen.h"
+#include "common/ui/hvfiledialog.h"
+#include "common/ui/hvgenericdialog.h"
+#include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvcardsprite.h"
+#include "common/widgets/hvcontainerbg.h"
+#include "common/widgets/hvlabel.h"
+#include "testsupport/picturestore.h"
+#include "testsupport/qtapplication.h"
+#include "testsupport/testmainwindow.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QPixmapCache>
+#include <QPointer>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace deckbuilding {
+
+inline const QColor kFace(200, 40, 90);
+
+// Every card is the picture "face".
+class FaceFactory : public HVCardPixmapFactory
+{
+public:
+    Layout getLayout(int displayContext, HVCardDataSource* dataSource, HVCardRep* rep, QString& name) override
+    {
+        return {HVCardLayoutElement{HVCardLayoutElement::kWholeCard}, HVCardLayoutElement{}};
+    }
+    bool getImageName(const HVCardDrawContext& context, int elementId, QString& name, int& kind) override
+    {
+        name = "face";
+        kind = 0;
+        return true;
+    }
+};
+
+// Card sprites of 100 by 140 cards drawn by the factory.
+class CardHelper : public HVDataSourceHelper
+{
+public:
+    explicit CardHelper(FaceFactory* factory) : mFactory(factory) {}
+    HVCanvasItem* createCardSprite(HVCanvasContainer* container, int elementId) override
+    {
+        return new HVCardSprite(container, static_cast<HVCardDataSource*>(getDataSource()), elementId);
+    }
+    HVCardPixmapFactory* getCardPixmapFactory() override { return mFactory; }
+    QSize getCardSize(HVCardRep* rep) override { return QSize(100, 140); }
+
+private:
+    FaceFactory* mFactory;
+};
+
+// The game's kind of controller: card faces, and decks of the deck side's
+// copies, opened back into the deck side.
+class CardsController : public HVDeckBuilderController
+{
+public:
+    explicit CardsController(QObject* parent) : HVDeckBuilderController(parent, "controller") {}
+    void configureDataSource(HVDBCardDataSource* source) override { source->setHelper(new CardHelper(&mFactory)); }
+    Deck* createDeck() override { return new Deck; }
+    void fillDeck(Deck* deck) override
+    {
+        std::vector<int> ids;
+        currentDeckSource()->getAllElementIDs(ids);
+        for (const int id : ids)
+            deck->addCard(currentDeckSource()->getRepForElement(id)->getArchetypeID());
+    }
+    void loadDeck(Deck* deck) override
+    {
+        std::vector<int> ids;
+        for (const Deck::CardPair& card : deck->getCards())
+            ids.push_back(card.first);
+        performOpenDeckHelper(ids, currentDeckSource(), true);
+    }
+
+private:
+    FaceFactory mFactory;
+};
+
+// A deck builder with that controller.
+class CardsScreen : public HVDeckBuilderScreen
+{
+public:
+    CardsScreen(QWidget* parent) : HVDeckBuilderScreen(parent, "deckBuilder") {}
+    void createController() override { setController(new CardsController(this)); }
+};
+
+// Three cards owned 2, 1 and 3 times in the offline collection "default",
+// the card face at half size, a main window for the error boxes and the
+// deck builder built on it with the offline collection shown.
+class DeckBuilderScreenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testApplication();
+        for (int number = 1; number <= 3; ++number)
+            mCards.push_back(mCatalog.add({4, number, "Card"}));
+        mCatalog.save();
+        CardCatalog::storeCollection("default", "Binder", {{mCards[0], 2}, {mCards[1], 1}, {mCards[2], 3}});
+        QDir(QString::fromStdString(mCatalog.path())).mkpath("odbs");
+        writePictureStore(mCatalog.path() + "/odbs/demoimages", {{"face", {{100, 140}, kFace}}});
+        ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("demoimages", HVPixmapFactory::kGeneralImage));
+        HVSettings::instance()->writeAccountEntry("/prefs/deckCardSize", 3);
+        mFormerSink = sEventSink;
+        mSink = std::make_unique<HVEventSink>();
+        sEventSink = mSink.get();
+        mFormerWindow = sMainWindow;
+        mWindow = std::make_unique<TestMainWindow>(nullptr, "mainWindow", false);
+        sMainWindow = mWindow.get();
+        ClientApplication::instance()->setCommandObserver(
+            [this](const NetworkCommand& command) { mSent.emplace_back(command.clone()); });
+        mFormerAnswerer = HVFileDialog::setAnswerer([this](const HVFileDialog::Request& request) {
+            mAsked.push_back(request);
+            return mFileAnswer;
+        });
+
+        mScreen = new CardsScreen(nullptr);
+        mScreen->buildScreen();
+        mScreen->resize(1000, 800);
+        mScreen->show();
+        selectCollectionTab(offlineTab());
+        ASSERT_EQ(collection(), controller()->collectionEntries().front()->source);
+        showCollection();
+    }
+
+    // The platform's filter panel has no controls, so its runs list no
+    // card: the tests list them all.
+    void showCollection()
+    {
+        collection()->showAllElements();
+        collection()->updateAllElements();
+        settle();
+    }
+
+    void TearDown() override
+    {
+        HVFileDialog::setAnswerer(mFormerAnswerer);
+        ClientApplication::instance()->setCommandObserver(nullptr);
+        delete mScreen.data();
+        mWindow.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        sMainWindow = mFormerWindow;
+        mSink.reset();
+        sEventSink = mFormerSink;
+        DeckDB::destroyInstance();
+        HVPixmapFactory::deleteInstance();
+        QPixmapCache::clear();
+    }
+
+    static void settle()
+    {
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+    }
+
+    HVDeckBuilderController* controller() { return mScreen->controller(); }
+    HVDBCardDataSource* collection() { return controller()->currentCollectionSource(); }
+    HVDBCardDataSource* deck() { return controller()->currentDeckSource(); }
+    int offlineTab() const { return mScreen->controller()->collectionEntries().front()->tab; }
+    // Clicks the collection panel's tab.
+    void selectCollectionTab(int tab)
+    {
+        QTabBar* tabs = mScreen->collectionPanel()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    }
+
+    // Copies of each card in the deck.
+    std::vector<int> deckCopies()
+    {
+        std::vector<int> copies;
+        for (const int card : mCards) {
+            HVCardRep* first = deck()->findTopLevelRep(card);
+            copies.push_back(first ? 1 + static_cast<int>(first->getSecondaryChildren().size()) : 0);
+        }
+        return copies;
+    }
+    // Per card, the copies available plus the copies in the deck.
+    std::vector<int> totals()
+    {
+        std::vector<int> sums = deckCopies();
+        for (size_t index = 0; index < mCards.size(); ++index)
+            sums[index] += collection()->getRepForDataID(mCards[index])->getCount();
+        return sums;
+    }
+    // The texts of the error boxes open on the main window.
+    std::vector<QString> errorTexts() const
+    {
+        std::vector<QString> texts;
+        for (HVGenericDialog* box : mWindow->findChildren<HVGenericDialog*>())
+            for (HVLabel* label : box->findChildren<HVLabel*>())
+                if (!label->text().isEmpty() && label->objectName() != "titleLabel")
+                    texts.push_back(label->text());
+        return texts;
+    }
+    void closeErrorBoxes()
+    {
+        for (HVGenericDialog* box : mWindow->findChildren<HVGenericDialog*>())
+            delete box;
+    }
+    // Answers the next unsaved-changes question with the button of the
+    // result (1 "Cancel", 2 "No", 3 "Yes"), or closes it without one (0).
+    void answerNextQuestion(int result)
+    {
+        QTimer::singleShot(0, mScreen, [this, result] {
+            for (HVGenericDialog* dialog : mScreen->findChildren<HVGenericDialog*>()) {
+                if (!dialog->isVisible())
+                    continue;
+                ++mQuestions;
+                static const char* const kButtons[] = {"", "leftbutton", "middlebutton", "rightbutton"};
+                QWidget* button = result == 0 ? nullptr : dialog->findChild<QWidget*>(kButtons[result]);
+                if (button)
+                    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, 4));
+                else
+                    dialog->closeDialog();
+            }
+        });
+    }
+
+    CardCatalog mCatalog;
+    std::vector<int> mCards;
+    HVEventSink* mFormerSink = nullptr;
+    std::unique_ptr<HVEventSink> mSink;
+    HVMainWindow* mFormerWindow = nullptr;
+    std::unique_ptr<TestMainWindow> mWindow;
+    QPointer<CardsScreen> mScreen;
+    std::vector<std::unique_ptr<NetworkCommand>> mSent;
+    HVFileDialog::Answerer mFormerAnswerer;
+    std::vector<HVFileDialog::Request> mAsked;
+    QString mFileAnswer;
+    int mQuestions = 0;
+};
+
+} // namespace deckbuilding
