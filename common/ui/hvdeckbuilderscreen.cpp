@@ -476,7 +476,7 @@ bool HVDeckBuilderScreen::performSaveDeckToPath(const QString& path)
     if (sMainWindow)
         sMainWindow->showFatalError(tr("An error occurred while writing your deck to <tt>%1</tt>. Please make sure "
                                        "that the path was valid and that it is not read only.")
-                                        .arg(path.toHtmlEscaped()));
+                                        .arg(path));
     return false;
 }
 

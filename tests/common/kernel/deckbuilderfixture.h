@@ -126,6 +126,9 @@ protected:
         QDir(QString::fromStdString(mCatalog.path())).mkpath("odbs");
         writePictureStore(mCatalog.path() + "/odbs/demoimages", {{"face", {{100, 140}, kFace}}});
         ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("demoimages", HVPixmapFactory::kGeneralImage));
+        // The dialogs' buttons take their size from their picture.
+        writePictureStore(mCatalog.path() + "/odbs/_Generic", {{"button_lg", {{80, 24}, kFace}}});
+        ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("_Generic", HVPixmapFactory::kSkinImage));
         HVSettings::instance()->writeAccountEntry("/prefs/deckCardSize", 3);
         mFormerSink = sEventSink;
         mSink = std::make_unique<HVEventSink>();
@@ -227,19 +230,29 @@ protected:
     // result (1 "Cancel", 2 "No", 3 "Yes"), or closes it without one (0).
     void answerNextQuestion(int result)
     {
-        QTimer::singleShot(0, mScreen, [this, result] {
+        // Tried until the question runs, which may be after other events.
+        auto* poll = new QTimer(mScreen);
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, mScreen, [this, poll, result] {
             for (HVGenericDialog* dialog : mScreen->findChildren<HVGenericDialog*>()) {
                 if (!dialog->isVisible())
                     continue;
-                ++mQuestions;
                 static const char* const kButtons[] = {"", "leftbutton", "middlebutton", "rightbutton"};
                 QWidget* button = result == 0 ? nullptr : dialog->findChild<QWidget*>(kButtons[result]);
+                // A button not laid out yet takes no click.
+                if (button && button->rect().isEmpty())
+                    return;
+                poll->stop();
+                poll->deleteLater();
+                ++mQuestions;
                 if (button)
-                    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, 4));
+                    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
                 else
                     dialog->closeDialog();
+                return;
             }
         });
+        poll->start();
     }
 
     CardCatalog mCatalog;
