@@ -37,6 +37,7 @@ public:
 
     const QPixmap& facePixmap() const { return mPixmap; }
     void setDownPixmap(const QPixmap& pixmap) { mDownPixmap = pixmap; }
+    void setOverPixmap(const QPixmap& pixmap) { mOverPixmap = pixmap; }
     void setPadding(const QSize& padding) { mPadding = padding; }
     void setPixmapOffset(const QPoint& offset) { mPixmapOffset = offset; }
     void setTextOffset(const QPoint& offset) { mTextOffset = offset; }

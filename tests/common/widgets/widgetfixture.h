@@ -72,6 +72,12 @@ protected:
             {"binder_infobox", {{130, 45}, skin::kBoxFill}},
             {"draftorder_clockwise", {{20, 20}, skin::kArrow}},
             {"draftorder_counterclockwise", {{20, 20}, skin::kRadioOn}},
+            {"negativebox", {{16, 16}, skin::kButtonLeft}},
+            {"warningbox", {{16, 16}, skin::kButtonMiddle}},
+            {"positivebox", {{16, 16}, skin::kButtonRight}},
+            {"validationtable01", {{90, 16}, skin::kFace}},
+            {"validationtable02", {{90, 16}, skin::kFace}},
+            {"validationtable04", {{40, 16}, skin::kFace}},
         };
         for (const char* piece : {"ul", "ur", "ll", "lr", "top", "bottom", "left", "right"}) {
             skinned[std::string("tt_") + piece] = {{3, 3}, skin::kTipFrame};

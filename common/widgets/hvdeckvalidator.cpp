@@ -1,0 +1,211 @@
+#include "common/widgets/hvdeckvalidator.h"
+
+#include "common/all/deckbuilderutilities.h"
+#include "common/all/decklegalityresult.h"
+#include "common/all/hverror.h"
+#include "common/kernel/hvpixmapfactory.h"
+#include "common/kernel/hvpaintutils.h"
+#include "common/kernel/hvtextflags.h"
+#include "common/kernel/textcleaning.h"
+#include "common/property/archetype.h"
+#include "common/property/deck.h"
+#include "common/widgets/hvcontainerbg.h"
+#include "common/widgets/hvdeckvalidatorbutton.h"
+#include "common/widgets/hvlabel.h"
+#include "common/widgets/hvtextedit.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The skinned box of a section's result code; none for an unknown code.
+const char* resultBoxName(int32_t code)
+{
+    switch (code) {
+    case 0:
+    case DeckLegalityResult::kFailed:
+        return "NegativeBox";
+    case DeckLegalityResult::kWarning:
+        return "WarningBox";
+    case DeckLegalityResult::kPassed:
+        return "PositiveBox";
+    default:
+        return nullptr;
+    }
+}
+
+HVLabel* makeHeader(QWidget* parent, const char* name, const char* pixmapName, const QString& text)
+{
+    auto* label = new HVLabel(parent, name);
+    QPixmap pixmap;
+    HVPaintUtils::getPixmap(pixmapName, HVPixmapFactory::kSkinImage, pixmap, label);
+    label->setPixmap(pixmap);
+    label->setUseTextEngine(true);
+    label->setText(text);
+    return label;
+}
+
+} // namespace
+
+HVDeckValidator::HVDeckValidator(QWidget* parent, const char* name) : QWidget(parent)
+{
+    if (name)
+        setObjectName(name);
+}
+
+void HVDeckValidator::build()
+{
+    mLayout = new QVBoxLayout(this);
+    mLayout->setObjectName("validator_layout");
+    mLayout->setContentsMargins(0, 0, 0, 0);
+    mLayout->setSpacing(0);
+    for (int category = 0; category < kCategoryCount; ++category) {
+        buildGrid(category);
+        mLayout->addWidget(mGridFrames[category]);
+        mGridFrames[category]->hide();
+    }
+    mLayout->addSpacing(15);
+    mExplanation = new HVTextEdit(this, "explanation area");
+    mExplanation->setReadOnly(true);
+    mExplanation->setMinimumHeight(100);
+    mExplanation->setText(tr("For explanations of validation errors, click the red Xs above."));
+    mLayout->addWidget(mExplanation);
+}
+
+void HVDeckValidator::buildGrid(int category)
+{
+    auto* frame = new QFrame(this);
+    frame->setObjectName("grid_frame");
+    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frame->setLineWidth(2);
+    auto* grid = new QGridLayout(frame);
+    grid->setObjectName("validation_grid");
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setSpacing(0);
+    grid->addWidget(makeHeader(frame, "format header", "ValidationTable02", tr("Format")), 0, 0);
+    std::vector<std::string> columns;
+    DeckBuilderUtilities::instance()->getSectionNames(columns);
+    int column = 1;
+    for (const std::string& name : columns) {
+        HVLabel* header = makeHeader(frame, "header", "ValidationTable04", QString::fromStdString(name));
+        header->setFontSize(10);
+        grid->addWidget(header, 0, column++);
+    }
+    grid->setColumnStretch(column, 2);
+    mGridFrames[category] = frame;
+    mGrids[category] = grid;
+}
+
+void HVDeckValidator::setContainerBG(HVContainerBG* container)
+{
+    mContainerBG = container;
+    if (!mContainerBG)
+        return;
+    mContainerBG->setHelpTopic("deckvalidation.");
+    mContainerBG->showHelpButton();
+}
+
+bool HVDeckValidator::validateFormat(Deck* deck, int format, bool checkOwnership, const QString& accountID)
+{
+    hv_assert(deck);
+    DeckBuilderUtilities* utilities = DeckBuilderUtilities::instance();
+    DeckLegalityResult result;
+    utilities->prepareLegalityResult(result);
+    const bool legal = utilities->validateDeckForFormat(*deck, format, result, checkOwnership, accountID.toStdString());
+    addFormatRow(format, result, checkOwnership);
+    return legal;
+}
+
+void HVDeckValidator::addFormatRow(int format, const DeckLegalityResult& result, bool checkOwnership)
+{
+    DeckBuilderUtilities* utilities = DeckBuilderUtilities::instance();
+    const int category = categoryOfFormat(format);
+    QGridLayout* grid = mGrids[category];
+    const int row = grid->rowCount();
+    auto* name = new HVDeckValidatorButton(mGridFrames[category], "format");
+    name->setPixmapName("ValidationTable01");
+    name->setText(QString::fromStdString(utilities->getFormatName(format)));
+    name->setTextAlignment(kTextAlignLeft | kTextAlignVCenter);
+    name->setDisplayText(QString::fromStdString(utilities->getFormatDescription(format)));
+    connect(name, &HVDeckValidatorButton::changeDisplayText, this, &HVDeckValidator::setText);
+    grid->addWidget(name, row, 0);
+    std::vector<int32_t> sections;
+    utilities->getSectionNumbers(sections);
+    int column = 1;
+    for (int32_t section : sections) {
+        if (section != DeckBuilderUtilities::kOwnershipSection || checkOwnership)
+            addResultCell(grid, mGridFrames[category], section, result, row, column);
+        ++column;
+    }
+}
+
+void HVDeckValidator::addResultCell(QGridLayout* grid, QWidget* frame, int section, const DeckLegalityResult& result,
+                                    int row, int column)
+{
+    QString text;
+    for (const std::string& error : result.getErrorTextList(section))
+        text += QString::fromStdString(error) + "<br>";
+    const DeckLegalityResult::ArchetypeList invalid = result.getInvalidArchetypesList(section);
+    if (!invalid.empty()) {
+        text += "<ul>";
+        for (const Archetype* archetype : invalid) {
+            QString name = QString::fromStdString(archetype->getDisplayName(true));
+            fixCp1252Characters(name);
+            text += QString("    <li>%1").arg(name);
+        }
+        text += "</ul>";
+    }
+    auto* cell = new HVDeckValidatorButton(frame, QString("result_box_%1_%2").arg(row).arg(column).toUtf8().constData());
+    if (const char* box = resultBoxName(result.getLegalityResult(section)))
+        cell->setPixmapName(box);
+    cell->setDisplayText(text);
+    connect(cell, &HVDeckValidatorButton::changeDisplayText, mExplanation, [this](const QString& shown) {
+        mExplanation->setText(shown);
+    });
+    grid->addWidget(cell, row, column, Qt::AlignCenter);
+}
+
+void HVDeckValidator::showFormatCategory(int format)
+{
+    showCategory(categoryOfFormat(format));
+}
+
+void HVDeckValidator::showCategory(int category)
+{
+    for (int each = 0; each < kCategoryCount; ++each)
+        mGridFrames[each]->setVisible(each == category);
+}
+
+void HVDeckValidator::handleTabSelected(int tab)
+{
+    switch (tab) {
+    case 0:
+        showCategory(2);
+        break;
+    case 1:
+        showCategory(1);
+        break;
+    default:
+        showCategory(0);
+        break;
+    }
+    setText(QString());
+}
+
+void HVDeckValidator::setText(const QString& text)
+{
+    mExplanation->setText(text);
+    mExplanation->verticalScrollBar()->setValue(0);
+}
+
+int HVDeckValidator::categoryOfFormat(int format)
+{
+    const int category = DeckBuilderUtilities::instance()->getSectionForCardType(format);
+    return category >= 0 && category < kCategoryCount ? category : 0;
+}

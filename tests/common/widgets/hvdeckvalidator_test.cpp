@@ -1,0 +1,264 @@
+#include "common/all/deckbuilderutilities.h"
+#include "common/all/decklegalityresult.h"
+#include "common/property/archetype.h"
+#include "common/property/deck.h"
+#include "common/property/formatspecificdata.h"
+#include "common/widgets/hvcontainerbg.h"
+#include "common/widgets/hvdeckvalidator.h"
+#include "common/widgets/hvdeckvalidatorbutton.h"
+#include "common/widgets/hvpushbutton.h"
+#include "common/widgets/hvtextedit.h"
+#include "testsupport/networkdefaults.h"
+#include "testsupport/values.h"
+#include "widgetfixture.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QScrollBar>
+
+#include <map>
+
+namespace {
+
+// What the scripted rules answer for one section of one format.
+struct ScriptedSection {
+    int32_t code = DeckLegalityResult::kPassed;
+    std::vector<std::string> errors;
+    bool listsCard = false;
+};
+
+// Deck rules of two sections (the deck, then the ownership) and three formats:
+// 10 basic, 11 draft, 12 special. Each format's outcome is scripted; the
+// ownership flag and collection id of the last check are kept.
+class ScriptedDeckRules : public DeckBuilderUtilities
+{
+public:
+    static ScriptedDeckRules* install()
+    {
+        auto rules = std::unique_ptr<ScriptedDeckRules>(new ScriptedDeckRules);
+        ScriptedDeckRules* installed = rules.get();
+        installInstance(std::move(rules));
+        return installed;
+    }
+
+    bool loadBanAndRestrictLists() override { return true; }
+    bool validateDeckForFormat(const Deck&, int32_t formatID, DeckLegalityResult& result, bool checkOwnership,
+                               const std::string& collectionID) override
+    {
+        mLastOwnership = checkOwnership;
+        mLastCollectionID = collectionID;
+        bool legal = true;
+        for (const auto& [section, scripted] : mScript[formatID]) {
+            result.setLegalityResult(scripted.code, section);
+            for (const std::string& error : scripted.errors)
+                result.addErrorText(error, section);
+            if (scripted.listsCard)
+                result.addInvalidArchetype(mCard, section);
+            legal = legal && scripted.code == DeckLegalityResult::kPassed;
+        }
+        return legal;
+    }
+    std::string getFormatName(int32_t formatID) const override { return "Format " + std::to_string(formatID); }
+    std::string getFormatDescription(int32_t formatID) const override
+    {
+        return "About format " + std::to_string(formatID);
+    }
+    int32_t getSectionForCardType(int32_t formatID) const override { return formatID - 10; }
+    void getSectionNames(std::vector<std::string>& names) const override { names = {"Deck", "Owned"}; }
+    void getSectionNumbers(std::vector<int32_t>& sections) const override { sections = {2, kOwnershipSection}; }
+    void prepareLegalityResult(DeckLegalityResult& result) const override
+    {
+        for (int32_t section : {1, 2}) {
+            result.addSection(section);
+            result.setLegalityResult(DeckLegalityResult::kPassed, section);
+        }
+    }
+
+    std::map<int32_t, std::map<int32_t, ScriptedSection>> mScript;
+    Archetype* mCard = nullptr;
+    bool mLastOwnership = false;
+    std::string mLastCollectionID;
+};
+
+class DeckValidatorTest : public WidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        setTestNetworkDefaults();
+        mRules = ScriptedDeckRules::install();
+        mCard = std::make_unique<Archetype>();
+        auto data = std::make_unique<FormatSpecificData>();
+        data->setProperty(Archetype::kTitleKey, stringValue("Star \xC2\x93Lancer\xC2\x94"));
+        mCard->setFormatSpecificData(std::move(data));
+        mRules->mCard = mCard.get();
+        mWindow = activeWindow(400, 400);
+        mValidator = new HVDeckValidator(mWindow.get(), "validator");
+        mValidator->build();
+        mValidator->resize(400, 400);
+        mValidator->show();
+    }
+
+    void TearDown() override
+    {
+        mWindow.reset();
+        DeckBuilderUtilities::destroyInstance();
+        WidgetTest::TearDown();
+    }
+
+    HVDeckValidatorButton* cell(int category, int row, int column) const
+    {
+        QLayoutItem* item = mValidator->grid(category)->itemAtPosition(row, column);
+        return item ? qobject_cast<HVDeckValidatorButton*>(item->widget()) : nullptr;
+    }
+
+    void click(QWidget* widget) const
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() / 2, widget->height() / 2));
+    }
+
+    QString explanation() const { return mValidator->explanation()->toPlainText(); }
+
+    ScriptedDeckRules* mRules = nullptr;
+    std::unique_ptr<Archetype> mCard;
+    std::unique_ptr<QWidget> mWindow;
+    HVDeckValidator* mValidator = nullptr;
+    Deck mDeck;
+};
+
+TEST_F(DeckValidatorTest, BuildsAHiddenGridPerCategoryWithTheColumnHeaders)
+{
+    EXPECT_EQ(explanation(), "For explanations of validation errors, click the red Xs above.");
+    for (int category = 0; category < HVDeckValidator::kCategoryCount; ++category) {
+        SCOPED_TRACE(category);
+        EXPECT_TRUE(mValidator->gridFrame(category)->isHidden());
+        QGridLayout* grid = mValidator->grid(category);
+        ASSERT_EQ(grid->columnCount(), 4);
+        EXPECT_EQ(static_cast<HVLabel*>(grid->itemAtPosition(0, 0)->widget())->text(), "Format");
+        EXPECT_EQ(static_cast<HVLabel*>(grid->itemAtPosition(0, 1)->widget())->text(), "Deck");
+        EXPECT_EQ(static_cast<HVLabel*>(grid->itemAtPosition(0, 2)->widget())->text(), "Owned");
+        EXPECT_EQ(grid->columnStretch(3), 2);
+    }
+}
+
+TEST_F(DeckValidatorTest, EachFormatAddsARowToItsCategoryWithBoxesByResult)
+{
+    const struct {
+        int format;
+        int32_t code;
+        bool legal;
+        QColor box;
+    } cases[] = {
+        {10, DeckLegalityResult::kPassed, true, skin::kButtonRight},
+        {11, DeckLegalityResult::kWarning, false, skin::kButtonMiddle},
+        {12, DeckLegalityResult::kFailed, false, skin::kButtonLeft},
+        {12, 0, false, skin::kButtonLeft},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.format * 10 + each.code);
+        mRules->mScript[each.format][2].code = each.code;
+        const int category = each.format - 10;
+        const int row = mValidator->grid(category)->rowCount();
+        EXPECT_EQ(mValidator->validateFormat(&mDeck, each.format, true, "42"), each.legal);
+        EXPECT_TRUE(mRules->mLastOwnership);
+        EXPECT_EQ(mRules->mLastCollectionID, "42");
+        mValidator->showFormatCategory(each.format);
+        for (int other = 0; other < HVDeckValidator::kCategoryCount; ++other)
+            EXPECT_EQ(mValidator->gridFrame(other)->isVisible(), other == category);
+        HVDeckValidatorButton* name = cell(category, row, 0);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), QString("Format %1").arg(each.format));
+        HVDeckValidatorButton* result = cell(category, row, 1);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->objectName(), QString("result_box_%1_1").arg(row));
+        QApplication::processEvents();
+        EXPECT_EQ(pixel(*result, 8, 8), each.box);
+        ASSERT_NE(cell(category, row, 2), nullptr);
+        EXPECT_EQ(pixel(*cell(category, row, 2), 8, 8), skin::kButtonRight);
+    }
+}
+
+TEST_F(DeckValidatorTest, AResultBoxLooksTheSameUnderThePointerAndPressed)
+{
+    mRules->mScript[10][2].code = DeckLegalityResult::kFailed;
+    mValidator->validateFormat(&mDeck, 10, true, "42");
+    mValidator->showCategory(0);
+    QApplication::processEvents();
+    HVDeckValidatorButton* box = cell(0, 1, 1);
+    ASSERT_NE(box, nullptr);
+    QTest::mouseMove(box, QPoint(8, 8));
+    EXPECT_EQ(pixel(*box, 8, 8), skin::kButtonLeft);
+    QTest::mousePress(box, Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_EQ(pixel(*box, 8, 8), skin::kButtonLeft);
+    QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(8, 8));
+}
+
+TEST_F(DeckValidatorTest, WithoutOwnershipCheckingTheOwnershipCellStaysEmpty)
+{
+    EXPECT_TRUE(mValidator->validateFormat(&mDeck, 10, false, "42"));
+    EXPECT_FALSE(mRules->mLastOwnership);
+    EXPECT_NE(cell(0, 1, 1), nullptr);
+    EXPECT_EQ(mValidator->grid(0)->itemAtPosition(1, 2), nullptr);
+}
+
+TEST_F(DeckValidatorTest, ClicksExplainTheFormatAndTheCells)
+{
+    ScriptedSection& deck = mRules->mScript[12][2];
+    deck.code = DeckLegalityResult::kFailed;
+    deck.errors = {"Too few cards.", "Wrong block."};
+    deck.listsCard = true;
+    mRules->mScript[12][1].errors = {"Owned."};
+    EXPECT_FALSE(mValidator->validateFormat(&mDeck, 12, true, "42"));
+    mValidator->showFormatCategory(12);
+    QApplication::processEvents();
+
+    const struct {
+        int column;
+        QString html;
+    } cases[] = {
+        {1, QString("Too few cards.<br>Wrong block.<br><ul>    <li>Star \u201cLancer\u201d</ul>")},
+        {2, QString("Owned.<br>")},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.column);
+        HVDeckValidatorButton* box = cell(2, 1, each.column);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->displayText(), each.html);
+        click(box);
+        QTextDocument expected;
+        expected.setHtml(each.html);
+        EXPECT_EQ(explanation(), expected.toPlainText());
+    }
+
+    HVTextEdit* area = mValidator->explanation();
+    area->setText(QString("line<br>").repeated(80));
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    ASSERT_GT(area->verticalScrollBar()->value(), 0);
+    click(cell(2, 1, 0));
+    EXPECT_EQ(explanation(), "About format 12");
+    EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(DeckValidatorTest, AFrameShowsItsHelpOnValidationAndTabsPickTheCategory)
+{
+    HVContainerBG panel(nullptr, "panel");
+    panel.build();
+    mValidator->setContainerBG(&panel);
+    EXPECT_EQ(panel.helpTopic(), "deckvalidation.");
+    auto* help = panel.findChild<HVPushButton*>("helpbutton");
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(help->isHidden());
+
+    const int shown[] = {2, 1, 0, 0};
+    for (int tab = 0; tab < 4; ++tab) {
+        SCOPED_TRACE(tab);
+        mValidator->setText("old");
+        mValidator->handleTabSelected(tab);
+        for (int category = 0; category < HVDeckValidator::kCategoryCount; ++category)
+            EXPECT_EQ(mValidator->gridFrame(category)->isVisible(), category == shown[tab]);
+        EXPECT_TRUE(explanation().isEmpty());
+    }
+}
+
+} // namespace
