@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -111,9 +112,9 @@ public:
 };
 
 // Three cards owned 2, 1 and 3 times in the offline collection "default",
-// the card face at half size, a main window for the error boxes and the
-// deck builder built on it with the offline collection shown.
-class DeckBuilderScreenTest : public ::testing::Test
+// the card face at half size, a main window for the error boxes, the
+// commands sent and the file dialogs answered.
+class CardScreenTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -142,8 +143,106 @@ protected:
             mAsked.push_back(request);
             return mFileAnswer;
         });
+    }
 
+    void TearDown() override
+    {
+        HVFileDialog::setAnswerer(mFormerAnswerer);
+        ClientApplication::instance()->setCommandObserver(nullptr);
+        ClientApplication::instance()->clearCurrentAccount();
+        delete mQuestionParent.data();
+        mWindow.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        sMainWindow = mFormerWindow;
+        mSink.reset();
+        sEventSink = mFormerSink;
+        DeckDB::destroyInstance();
+        HVPixmapFactory::deleteInstance();
+        QPixmapCache::clear();
+    }
+
+    static void settle()
+    {
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+    }
+
+    // The texts of the error boxes open on the main window.
+    std::vector<QString> errorTexts() const
+    {
+        std::vector<QString> texts;
+        for (HVGenericDialog* box : mWindow->findChildren<HVGenericDialog*>())
+            for (HVLabel* label : box->findChildren<HVLabel*>())
+                if (!label->text().isEmpty() && label->objectName() != "titleLabel")
+                    texts.push_back(label->text());
+        return texts;
+    }
+    void closeErrorBoxes()
+    {
+        for (HVGenericDialog* box : mWindow->findChildren<HVGenericDialog*>())
+            delete box;
+    }
+    bool asked(const char* dialogName) const
+    {
+        return std::any_of(mAsked.begin(), mAsked.end(), [dialogName](const HVFileDialog::Request& request) {
+            return request.objectName == dialogName;
+        });
+    }
+    // Answers the next question over the screen with the button of the
+    // result (1 "Cancel", 2 "No", 3 "Yes"), or closes it without one (0).
+    void answerNextQuestion(int result)
+    {
+        QWidget* parent = mQuestionParent;
+        // Tried until the question runs, which may be after other events.
+        auto* poll = new QTimer(parent);
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, parent, [this, parent, poll, result] {
+            for (HVGenericDialog* dialog : parent->findChildren<HVGenericDialog*>()) {
+                if (!dialog->isVisible())
+                    continue;
+                static const char* const kButtons[] = {"", "leftbutton", "middlebutton", "rightbutton"};
+                QWidget* button = result == 0 ? nullptr : dialog->findChild<QWidget*>(kButtons[result]);
+                // A button not laid out yet takes no click.
+                if (button && button->rect().isEmpty())
+                    return;
+                poll->stop();
+                poll->deleteLater();
+                ++mQuestions;
+                if (button)
+                    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+                else
+                    dialog->closeDialog();
+                return;
+            }
+        });
+        poll->start();
+    }
+
+    CardCatalog mCatalog;
+    std::vector<int> mCards;
+    HVEventSink* mFormerSink = nullptr;
+    std::unique_ptr<HVEventSink> mSink;
+    HVMainWindow* mFormerWindow = nullptr;
+    std::unique_ptr<TestMainWindow> mWindow;
+    // The screen under test, which the questions come over.
+    QPointer<QWidget> mQuestionParent;
+    std::vector<std::unique_ptr<NetworkCommand>> mSent;
+    HVFileDialog::Answerer mFormerAnswerer;
+    std::vector<HVFileDialog::Request> mAsked;
+    QString mFileAnswer;
+    int mQuestions = 0;
+};
+
+// The deck builder built on the main window with the offline collection
+// shown.
+class DeckBuilderScreenTest : public CardScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        CardScreenTest::SetUp();
         mScreen = new CardsScreen(nullptr);
+        mQuestionParent = mScreen.data();
         mScreen->buildScreen();
         mScreen->resize(1000, 800);
         mScreen->show();
@@ -159,27 +258,6 @@ protected:
         collection()->showAllElements();
         collection()->updateAllElements();
         settle();
-    }
-
-    void TearDown() override
-    {
-        HVFileDialog::setAnswerer(mFormerAnswerer);
-        ClientApplication::instance()->setCommandObserver(nullptr);
-        delete mScreen.data();
-        mWindow.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        sMainWindow = mFormerWindow;
-        mSink.reset();
-        sEventSink = mFormerSink;
-        DeckDB::destroyInstance();
-        HVPixmapFactory::deleteInstance();
-        QPixmapCache::clear();
-    }
-
-    static void settle()
-    {
-        for (int pass = 0; pass < 3; ++pass)
-            QCoreApplication::processEvents();
     }
 
     HVDeckBuilderController* controller() { return mScreen->controller(); }
@@ -211,62 +289,8 @@ protected:
             sums[index] += collection()->getRepForDataID(mCards[index])->getCount();
         return sums;
     }
-    // The texts of the error boxes open on the main window.
-    std::vector<QString> errorTexts() const
-    {
-        std::vector<QString> texts;
-        for (HVGenericDialog* box : mWindow->findChildren<HVGenericDialog*>())
-            for (HVLabel* label : box->findChildren<HVLabel*>())
-                if (!label->text().isEmpty() && label->objectName() != "titleLabel")
-                    texts.push_back(label->text());
-        return texts;
-    }
-    void closeErrorBoxes()
-    {
-        for (HVGenericDialog* box : mWindow->findChildren<HVGenericDialog*>())
-            delete box;
-    }
-    // Answers the next unsaved-changes question with the button of the
-    // result (1 "Cancel", 2 "No", 3 "Yes"), or closes it without one (0).
-    void answerNextQuestion(int result)
-    {
-        // Tried until the question runs, which may be after other events.
-        auto* poll = new QTimer(mScreen);
-        poll->setInterval(5);
-        QObject::connect(poll, &QTimer::timeout, mScreen, [this, poll, result] {
-            for (HVGenericDialog* dialog : mScreen->findChildren<HVGenericDialog*>()) {
-                if (!dialog->isVisible())
-                    continue;
-                static const char* const kButtons[] = {"", "leftbutton", "middlebutton", "rightbutton"};
-                QWidget* button = result == 0 ? nullptr : dialog->findChild<QWidget*>(kButtons[result]);
-                // A button not laid out yet takes no click.
-                if (button && button->rect().isEmpty())
-                    return;
-                poll->stop();
-                poll->deleteLater();
-                ++mQuestions;
-                if (button)
-                    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-                else
-                    dialog->closeDialog();
-                return;
-            }
-        });
-        poll->start();
-    }
 
-    CardCatalog mCatalog;
-    std::vector<int> mCards;
-    HVEventSink* mFormerSink = nullptr;
-    std::unique_ptr<HVEventSink> mSink;
-    HVMainWindow* mFormerWindow = nullptr;
-    std::unique_ptr<TestMainWindow> mWindow;
     QPointer<CardsScreen> mScreen;
-    std::vector<std::unique_ptr<NetworkCommand>> mSent;
-    HVFileDialog::Answerer mFormerAnswerer;
-    std::vector<HVFileDialog::Request> mAsked;
-    QString mFileAnswer;
-    int mQuestions = 0;
 };
 
 } // namespace deckbuilding

@@ -49,11 +49,6 @@ protected:
             deck.addCard(card);
         ASSERT_TRUE(DeckDB::instance()->exportDeck(&deck, path.toStdString()));
     }
-    bool asked(const char* dialogName) const
-    {
-        return std::any_of(mAsked.begin(), mAsked.end(),
-                           [dialogName](const HVFileDialog::Request& request) { return request.objectName == dialogName; });
-    }
     // The centre of the container's view, in global coordinates.
     static QPoint viewCentre(HVCanvasContainer* canvas)
     {
@@ -280,7 +275,6 @@ TEST_F(DeckBuilderCommandTest, OnlineDecksNeedAnAccountAndGoToTheServiceByName)
     EXPECT_FALSE(mScreen->isOnlineDeck());
     EXPECT_EQ(mScreen->deckPanel()->titleText(), "None loaded");
     EXPECT_TRUE(mScreen->onlineDeckNames().isEmpty());
-    ClientApplication::instance()->clearCurrentAccount();
 }
 
 TEST_F(DeckBuilderCommandTest, OnlyAGeneralRoomGetsTheChat)
