@@ -42,6 +42,12 @@ QString collectionFilter()
                                    kCollectionExtension);
 }
 
+// The fill items carry the column's key: owned or wanted.
+bool isFillKey(int key)
+{
+    return key == kOwnedKey || key == kDesiredKey;
+}
+
 // The panel's stack id of the stored page.
 int stackPageOf(int storedPage)
 {
@@ -558,9 +564,9 @@ void HVCollectionManagerScreen::respondToCollectionPopup(int id, int elementId)
     } else if (id > kOpenItems && id < kFillUpItems) {
         if (HVCardRep* rep = mCurrentDataSource ? mCurrentDataSource->getRepForElement(elementId) : nullptr)
             openInstances(rep->getArchetypeID(), id - kOpenItems);
-    } else if (id > kFillUpItems && id < kFillDownItems) {
+    } else if (isFillKey(id - kFillUpItems)) {
         fill(id - kFillUpItems, elementId, true);
-    } else if (id > kFillDownItems && id < kFillDownItems + 1000) {
+    } else if (isFillKey(id - kFillDownItems)) {
         fill(id - kFillDownItems, elementId, false);
     }
 }
