@@ -127,6 +127,11 @@ float HVDeckBuilderScreen::scaleForCardSize(int size) const
 void HVDeckBuilderScreen::buildScreen()
 {
     HVFilterPanelScreen::buildScreen();
+    buildDeckBuilder();
+}
+
+void HVDeckBuilderScreen::buildDeckBuilder()
+{
     createController();
     const int cardSize = HVSettings::instance()->readAccountNumEntry("/prefs/deckCardSize", defaultCardSize());
     const float scale = scaleForCardSize(cardSize);

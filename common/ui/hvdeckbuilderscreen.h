@@ -126,6 +126,9 @@ signals:
     void updateMOZ(int archetypeId);
 
 protected:
+    // Everything of the build after the deck printer: controller, filter
+    // panel, both sides, the chat of a general room, history and entries.
+    void buildDeckBuilder();
     // False when the user cancels, or answers "Yes" and the save fails.
     bool askToSaveDeckChanges(const QString& question);
     void buildCollectionSide(float scale);
