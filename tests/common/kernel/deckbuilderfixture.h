@@ -188,8 +188,8 @@ protected:
             return request.objectName == dialogName;
         });
     }
-    // Answers the next question over the screen with the button of the
-    // result (1 "Cancel", 2 "No", 3 "Yes"), or closes it without one (0).
+    // Answers the next question over the screen with its left (1), middle
+    // (2) or right (3) button, or closes it without one (0).
     void answerNextQuestion(int result)
     {
         QWidget* parent = mQuestionParent;
@@ -198,7 +198,8 @@ protected:
         poll->setInterval(5);
         QObject::connect(poll, &QTimer::timeout, parent, [this, parent, poll, result] {
             for (HVGenericDialog* dialog : parent->findChildren<HVGenericDialog*>()) {
-                if (!dialog->isVisible())
+                // Questions run modally; the screen's own dialogs do not.
+                if (!dialog->isVisible() || !dialog->isModal())
                     continue;
                 static const char* const kButtons[] = {"", "leftbutton", "middlebutton", "rightbutton"};
                 QWidget* button = result == 0 ? nullptr : dialog->findChild<QWidget*>(kButtons[result]);
