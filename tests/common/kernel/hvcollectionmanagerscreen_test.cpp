@@ -2,6 +2,8 @@
 
 #include "common/kernel/hvcmcarddatasource.h"
 #include "common/ui/hvcollectionmanagerscreen.h"
+#include "common/networking/synch_command/synchronizationcommand_processbulkfulfillment.h"
+#include "common/widgets/hvcustommenuitem.h"
 #include "common/widgets/hvfilterpanel.h"
 #include "common/widgets/hvtablecontainer.h"
 
@@ -30,8 +32,12 @@ protected:
     void SetUp() override
     {
         CardScreenTest::SetUp();
+        // A product of three packs at most per opening, two of them owned.
+        mPacks = mCatalog.add({5, 1, "Booster", 1, false, false, 3});
+        mCatalog.save();
         CardCatalog::storeCollection(std::to_string(HVSettings::instance()->getEffectiveAccountID()), "Online",
-                                     {{mCards[0], 2}, {mCards[1], 1}, {mCards[2], 3}});
+                                     {{mCards[0], 2}, {mCards[1], 1}, {mCards[2], 3}, {mPacks, 2}},
+                                     kOnlineCollection);
         HVSettings::instance()->writeAccountEntry("/collManager/canvas", 0);
         mScreen = new CollectionScreen;
         mQuestionParent = mScreen.data();
@@ -73,8 +79,25 @@ protected:
         ASSERT_TRUE(mScreen->isCollectionModified());
     }
 
+    // The rows of the element's menu, run and closed at once: id and text.
+    std::map<int, QString> menuRows(int elementId)
+    {
+        std::map<int, QString> rows;
+        QTimer::singleShot(0, mScreen, [this, &rows] {
+            HVPopupMenu* menu = mScreen->contextMenu();
+            ASSERT_NE(menu, nullptr);
+            for (int id = 1001; id <= 1010; ++id)
+                if (HVCustomMenuItem* row = menu->itemWidget(id))
+                    rows[id] = row->text();
+            menu->close();
+        });
+        mScreen->createCollectionContextMenu(elementId, QPoint(10, 10));
+        return rows;
+    }
+
     QPointer<CollectionScreen> mScreen;
     QTemporaryDir mFolder;
+    int mPacks = 0;
 };
 
 TEST_F(CollectionManagerTest, QuantityButtonsStepCountsAndNeverGoBelowZero)
@@ -231,6 +254,33 @@ TEST_F(CollectionManagerTest, TheViewToggleIsStoredAndShowsTheCurrentCollection)
     panel->toggleWidgetPressed(HVContainerBG::kTablePage);
     EXPECT_EQ(HVSettings::instance()->readAccountNumEntry("/collManager/canvas", -1), 0);
     EXPECT_EQ(mScreen->tableContainer()->dataSource(), mScreen->offlineDataSource());
+}
+
+TEST_F(CollectionManagerTest, ProductsOpenOnlineByTheCountOwnedAndSendTheirInstances)
+{
+    selectTab(mScreen->onlineTab());
+    // The game's online source lists its products.
+    shown()->setShowProducts(true);
+    shown()->dataChanged();
+    showAll();
+    ClientApplication::instance()->setCurrentAccount(42);
+    const int packs = element(mPacks);
+    EXPECT_EQ(menuRows(packs), (std::map<int, QString>{{1001, "Open a pack"}, {1002, "Open 2 packs"}}));
+
+    mScreen->respondToCollectionPopup(1002, packs);
+    ASSERT_EQ(mSent.size(), 1u);
+    const auto* opening = dynamic_cast<SynchronizationCommand_ProcessBulkFulfillment*>(mSent[0].get());
+    ASSERT_NE(opening, nullptr);
+    EXPECT_EQ(opening->getInstances().size(), 2u);
+    // Three of two: nothing is sent.
+    mScreen->respondToCollectionPopup(1003, packs);
+    EXPECT_EQ(mSent.size(), 1u);
+
+    // Offline nothing opens.
+    ClientApplication::instance()->clearCurrentAccount();
+    answerNextQuestion(2);
+    selectTab(mScreen->offlineTab());
+    EXPECT_TRUE(menuRows(element(mCards[0])).empty());
 }
 
 } // namespace
