@@ -7,6 +7,7 @@
 #include "common/kernel/hvdatasourcehelper.h"
 #include "common/kernel/hvdbcarddatasource.h"
 #include "common/kernel/hvdeckbuildercontroller.h"
+#include "common/kernel/hvdeckprinter.h"
 #include "common/kernel/hveventsink.h"
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvsettings.h"
@@ -76,6 +77,31 @@ private:
     FaceFactory* mFactory;
 };
 
+// A printer that keeps the decks it was asked to print.
+class RecordingPrinter : public HVDeckPrinter
+{
+public:
+    explicit RecordingPrinter(QObject* parent) : HVDeckPrinter(parent, "deckPrinter") {}
+    void printDeck(const Deck* deck) override { printedDecks.push_back(deck->getCardCount()); }
+
+    // The card count of each deck printed.
+    std::vector<int> printedDecks;
+};
+
+// The main window of the screens: its printers record.
+class PrinterWindow : public TestMainWindow
+{
+public:
+    PrinterWindow() : TestMainWindow(nullptr, "mainWindow", false) {}
+    HVDeckPrinter* createDeckPrinter(HVScreen* screen) override
+    {
+        lastPrinter = new RecordingPrinter(screen);
+        return lastPrinter;
+    }
+
+    QPointer<RecordingPrinter> lastPrinter;
+};
+
 // The game's kind of controller: card faces, and decks of the deck side's
 // copies, opened back into the deck side.
 class CardsController : public HVDeckBuilderController
@@ -98,6 +124,9 @@ public:
             ids.push_back(card.first);
         performOpenDeckHelper(ids, currentDeckSource(), true);
     }
+    void showEmailDeckDialog() override { ++emailsAsked; }
+
+    int emailsAsked = 0;
 
 private:
     FaceFactory mFactory;
@@ -135,7 +164,7 @@ protected:
         mSink = std::make_unique<HVEventSink>();
         sEventSink = mSink.get();
         mFormerWindow = sMainWindow;
-        mWindow = std::make_unique<TestMainWindow>(nullptr, "mainWindow", false);
+        mWindow = std::make_unique<PrinterWindow>();
         sMainWindow = mWindow.get();
         ClientApplication::instance()->setCommandObserver(
             [this](const NetworkCommand& command) { mSent.emplace_back(command.clone()); });
@@ -224,7 +253,7 @@ protected:
     HVEventSink* mFormerSink = nullptr;
     std::unique_ptr<HVEventSink> mSink;
     HVMainWindow* mFormerWindow = nullptr;
-    std::unique_ptr<TestMainWindow> mWindow;
+    std::unique_ptr<PrinterWindow> mWindow;
     // The screen under test, which the questions come over.
     QPointer<QWidget> mQuestionParent;
     std::vector<std::unique_ptr<NetworkCommand>> mSent;

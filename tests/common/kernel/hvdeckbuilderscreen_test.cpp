@@ -9,6 +9,7 @@
 #include "common/widgets/hvchatpanel.h"
 #include "common/widgets/hvfilterpanel.h"
 #include "common/widgets/hvlineedit.h"
+#include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvpushbutton.h"
 
 #include <QFile>
@@ -275,6 +276,26 @@ TEST_F(DeckBuilderCommandTest, OnlineDecksNeedAnAccountAndGoToTheServiceByName)
     EXPECT_FALSE(mScreen->isOnlineDeck());
     EXPECT_EQ(mScreen->deckPanel()->titleText(), "None loaded");
     EXPECT_TRUE(mScreen->onlineDeckNames().isEmpty());
+}
+
+TEST_F(DeckBuilderCommandTest, ThePrintAndEmailButtonsReachThePrinterAndTheController)
+{
+    ASSERT_NE(mWindow->lastPrinter, nullptr);
+    ASSERT_EQ(mScreen->deckPrinter(), mWindow->lastPrinter.data());
+    modifyDeck();
+    HVPushButton* printList = nullptr;
+    for (HVPushButton* button : mScreen->filterPanel()->findChildren<HVPushButton*>())
+        if (button->text() == "Print List")
+            printList = button;
+    ASSERT_NE(printList, nullptr);
+    auto* menu = qobject_cast<HVPopupMenu*>(printList->menu());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isItemEnabled(1));
+    menu->activateItemAt(menu->indexOf(1));
+    EXPECT_EQ(mWindow->lastPrinter->printedDecks, std::vector<int>{1});
+
+    press("E-mail Deck");
+    EXPECT_EQ(static_cast<deckbuilding::CardsController*>(controller())->emailsAsked, 1);
 }
 
 TEST_F(DeckBuilderCommandTest, OnlyAGeneralRoomGetsTheChat)

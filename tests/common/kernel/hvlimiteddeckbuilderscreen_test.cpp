@@ -105,6 +105,19 @@ TEST_F(LimitedDeckBuilderTest, FileCommandsAreRefusedByName)
     }
     EXPECT_TRUE(mAsked.empty());
     EXPECT_TRUE(mSent.empty());
+    // No printer for this screen.
+    EXPECT_EQ(mScreen->deckPrinter(), nullptr);
+}
+
+TEST_F(LimitedDeckBuilderTest, ADeckThatCannotBeWrittenIsNotSent)
+{
+    moveToDeck(mCards[0]);
+    ASSERT_TRUE(QDir(QFileInfo(tournamentFile()).absolutePath()).removeRecursively());
+    QTest::mouseClick(mScreen->readyButton(), Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_TRUE(mSent.empty());
+    EXPECT_FALSE(mScreen->readyButton()->isChecked());
+    EXPECT_EQ(dialogNamed("deckSavedDialog"), nullptr);
+    EXPECT_TRUE(mScreen->isDeckChanged());
 }
 
 TEST_F(LimitedDeckBuilderTest, ALegalDeckIsWrittenSentAndReportedReady)
