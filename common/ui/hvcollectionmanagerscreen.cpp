@@ -186,10 +186,7 @@ void HVCollectionManagerScreen::createCollectionTabs()
 {
     mOfflineTab = mCollectionPanel->addTab(tr("Offline"));
     mOnlineTab = mCollectionPanel->addTab(tr("Online"));
-    if (mCollectionPanel->currentTab() == mOnlineTab)
-        collectionTabChanged(mOnlineTab);
-    else
-        mCollectionPanel->setCurrentTab(mOnlineTab);
+    mCollectionPanel->setCurrentTab(mOnlineTab);
 }
 
 void HVCollectionManagerScreen::layoutScreen()

@@ -195,7 +195,8 @@ void HVDeckBuilderScreen::buildCollectionSide(float scale)
     connect(mCollectionTable, qOverload<int>(&HVContainer::elementSelected), this,
             &HVDeckBuilderScreen::updateMOZFromCollection);
     connect(mCollectionCanvas, &HVContainer::elementFocused, this, &HVDeckBuilderScreen::updateMOZFromCollection);
-    for (HVContainer* view : {static_cast<HVContainer*>(mCollectionTable), static_cast<HVContainer*>(mCollectionCanvas)}) {
+    for (HVContainer* view :
+         {static_cast<HVContainer*>(mCollectionTable), static_cast<HVContainer*>(mCollectionCanvas)}) {
         connect(view, qOverload<int>(&HVContainer::elementExecuted), mController,
                 &HVDeckBuilderController::handleMoveCardToDeck);
         connect(view, &HVContainer::elementRequestedContextMenu, this,

@@ -13,7 +13,6 @@ class HVContainer;
 class HVContainerBG;
 class HVDeckBuilderController;
 class HVFrameBox;
-class HVOnlineDeckDialog;
 class HVTableContainer;
 class QBoxLayout;
 class QMenu;

@@ -110,7 +110,8 @@ QString HVLimitedDeckBuilderScreen::currentDeckID() const
 
 void HVLimitedDeckBuilderScreen::openTournamentDeck()
 {
-    performOpenDeck(QString::fromStdString(DeckDB::tournamentDeckPath(ClientApplication::instance()->getTournamentID())));
+    const int32_t tournament = ClientApplication::instance()->getTournamentID();
+    performOpenDeck(QString::fromStdString(DeckDB::tournamentDeckPath(tournament)));
 }
 
 bool HVLimitedDeckBuilderScreen::eventFilter(QObject* watched, QEvent* event)

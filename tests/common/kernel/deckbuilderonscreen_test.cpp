@@ -46,7 +46,8 @@ TEST_F(DeckBuilderOnScreenTest, DoubleClicksDragsAndMenusMoveOneCopyEachWay)
     EXPECT_EQ(totals(), owned);
 
     controller()->respondToDrag(third, mScreen->collectionCanvas(), mScreen->deckCanvas(), 0, QPoint(), 0);
-    std::unique_ptr<QMenu> menu(controller()->collectionPopup(collection()->getRepForDataID(mCards[0])->getElementID()));
+    const int first = collection()->getRepForDataID(mCards[0])->getElementID();
+    std::unique_ptr<QMenu> menu(controller()->collectionPopup(first));
     ASSERT_NE(menu, nullptr);
     for (QAction* action : menu->actions())
         if (action->data().toInt() == 1001)

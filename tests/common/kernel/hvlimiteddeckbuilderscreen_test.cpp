@@ -100,7 +100,8 @@ TEST_F(LimitedDeckBuilderTest, FileCommandsAreRefusedByName)
     for (const auto& [run, name] : commands) {
         SCOPED_TRACE(name.toStdString());
         run();
-        EXPECT_EQ(errorTexts(), std::vector<QString>{QString("%1 may not be used in the limited deck builder.").arg(name)});
+        const QString refusal = QString("%1 may not be used in the limited deck builder.").arg(name);
+        EXPECT_EQ(errorTexts(), std::vector<QString>{refusal});
         closeErrorBoxes();
     }
     EXPECT_TRUE(mAsked.empty());
