@@ -1,6 +1,8 @@
 #include "deckbuilderfixture.h"
 
 #include "common/widgets/hvcanvasview.h"
+#include "common/widgets/hvfilterpanel.h"
+#include "common/widgets/hvmozpanel.h"
 #include "common/widgets/hvtablecontainer.h"
 
 #include <QAction>
@@ -73,6 +75,39 @@ TEST_F(DeckBuilderOnScreenTest, DoubleClicksDragsAndMenusMoveOneCopyEachWay)
     deck()->getSpriteElementIDs(sprites);
     EXPECT_TRUE(sprites.empty());
     expectFaces(collection());
+}
+
+TEST_F(DeckBuilderOnScreenTest, TheCollectionShowsItsCardsAndTheMagnifiedBoxIsTheFilterPanelsTop)
+{
+    HVCanvasContainer* canvas = mScreen->collectionCanvas();
+    HVCanvasItem* sprite = collection()->spriteForElement(collection()->getRepForDataID(mCards[1])->getElementID());
+    ASSERT_NE(sprite, nullptr);
+    HVCanvasView* view = canvas->getCanvasView();
+    const QPoint centre = view->mapFromScene(sprite->sceneBoundingRect().center());
+    const QImage shot = view->viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(centre), kFace);
+
+    QWidget* mozBox = mScreen->filterPanel()->findChild<QWidget*>("mozBox");
+    ASSERT_NE(mozBox, nullptr);
+    EXPECT_NE(mozBox->findChild<HVMozPanel*>(), nullptr);
+    EXPECT_EQ(mozBox->parentWidget(), mScreen->filterPanel()->panel());
+    EXPECT_EQ(mScreen->filterPanel()->panel()->topWidget(), mozBox);
+}
+
+TEST_F(DeckBuilderOnScreenTest, EachSideKeepsItsViewChoice)
+{
+    const struct {
+        HVContainerBG* panel;
+        const char* key;
+    } sides[] = {{mScreen->collectionPanel(), "/deckbuilder/collcanvas"},
+                 {mScreen->deckPanel(), "/deckbuilder/deckcanvas"}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.key);
+        side.panel->toggleWidgetPressed(HVContainerBG::kTablePage);
+        EXPECT_EQ(HVSettings::instance()->readAccountNumEntry(side.key, -1), 0);
+        side.panel->toggleWidgetPressed(HVContainerBG::kGraphicalPage);
+        EXPECT_EQ(HVSettings::instance()->readAccountNumEntry(side.key, -1), 1);
+    }
 }
 
 TEST_F(DeckBuilderOnScreenTest, APointerRestingOnACardShowsItMagnified)
