@@ -3,20 +3,29 @@
 // players owning them in turns, one fleet per four systems moving between
 // neighbours: the data source's layout pass, 30 animation ticks, one whole
 // paint of the board into a 1920 by 1080 image, and one tick with one paint
-// (a frame).
+// (a frame). Then the layout pass of an 80-system board with 120 fleets of a
+// ship each, filed in their slots with their icons and unit marks, and the
+// rebuild of the icon and marks of a stack of 40 units (four fleets of ten at
+// one system).
 
 #include "client/kernel/vxgamedatasource.h"
+#include "client/kernel/vxplaymatfleet.h"
 #include "common/all/datadirectory.h"
 #include "common/client/displayaction.h"
 #include "common/kernel/hvdisplayactionevent.h"
 #include "common/kernel/hveventsink.h"
+#include "common/kernel/hvmimesourcefactory.h"
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvtextengine.h"
 #include "common/widgets/hvcanvas.h"
 #include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvgamecanvascontainer.h"
 #include "client/kernel/boardskin.h"
+#include "common/property/archetypedb.h"
+#include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
+#include "rules/game/vxplayer.h"
+#include "tools/content/matchrecords.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/temporarydatadirectory.h"
 #include "testsupport/temporarysettings.h"
@@ -60,6 +69,9 @@ bool prepareSkin()
     HVTextEngine::instance()->initialize();
     pictures.emplace();
     QDir(QString::fromStdString(pictures->path())).mkpath("odbs");
+    QPixmap icon(24, 24);
+    icon.fill(Qt::darkYellow);
+    HVMimeSourceFactory::setPixmap("small_vex_hall", icon);
     ready = HVTextEngine::instance()->hasFontStore()
             && writePictureStoreFile(pictures->path() + "/odbs/boardimages", boardSkin(8))
             && HVPixmapFactory::instance()->registerImageODB("boardimages", HVPixmapFactory::kGeneralImage);
@@ -76,16 +88,32 @@ void deliver(HVEventSink& sink, int type, const Arguments&... arguments)
     QCoreApplication::sendEvent(&sink, &event);
 }
 
-// A match's board made of display actions, shown on a 1920 by 1080 canvas.
+// The card definition of the units, once for the program.
+int32_t shipArchetype()
+{
+    static int32_t id = [] {
+        ValueData ship;
+        ship.setInteger(VXCard::kShipType);
+        std::unique_ptr<VXArchetype> archetype = makeGameArchetype(1, 9301, {{Card::kCardTypeKey, ship}});
+        ArchetypeDB::instance().addToCache(archetype.get());
+        return archetype.release()->getArchetypeID();
+    }();
+    return id;
+}
+
+// A match's board made of display actions, shown on a 1920 by 1080 canvas;
+// without a fleet count, one fleet per four systems without units.
 class Board
 {
 public:
-    explicit Board(int systems) : mSystems(systems)
+    explicit Board(int systems, int fleets = -1) : mSystems(systems)
     {
         sEventSink = &mSink;
         setTestNetworkDefaults();
         mGame = new VXGame;
         mGame->setGameID(kGameID);
+        for (int seat = 0; seat < 2; ++seat)
+            mGame->addPlayer(new VXPlayer);
         Game::setCurrentGame(mGame);
         mSource = std::make_unique<VXGameDataSource>(nullptr, "gameDataSource");
         mContainer.buildCanvas();
@@ -110,10 +138,14 @@ public:
         }
         for (int i = 0; i < systems; ++i)
             deliver(mSink, 20017, 2000 + i, systemID(i), systemID((i + 1) % systems), 2);
-        for (int fleet = 0; fleet < systems / 4; ++fleet) {
-            deliver(mSink, 20002, fleetID(fleet), 1 + fleet % 2);
-            deliver(mSink, 20008, fleetID(fleet), systemID(fleet * 4));
+        if (fleets < 0) {
+            for (int fleet = 0; fleet < systems / 4; ++fleet) {
+                deliver(mSink, 20002, fleetID(fleet), 1 + fleet % 2);
+                deliver(mSink, 20008, fleetID(fleet), systemID(fleet * 4));
+            }
         }
+        for (int fleet = 0; fleet < fleets; ++fleet)
+            addFleet(fleetID(fleet), 1 + fleet % 2, systemID(fleet % systems), 1);
         deliver(mSink, 115, 20030, 4);
         mSource->performLayout();
         mImage = QImage(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
@@ -130,6 +162,20 @@ public:
     {
         for (int fleet = 0; fleet < mSystems / 4; ++fleet)
             deliver(mSink, 20010, fleetID(fleet), systemID((fleet * 4 + ++mLeg) % mSystems), 1000);
+    }
+    // A fleet of the player with ships of the match, filed at the system.
+    VXPlaymatFleet* addFleet(int id, int playerID, int systemID, int ships)
+    {
+        deliver(mSink, 20002, id, playerID);
+        for (int i = 0; i < ships; ++i) {
+            auto* card = new VXCard;
+            card->addCardToGameForPlayer(mGame, playerID);
+            card->setArchetypeID(shipArchetype());
+            deliver(mSink, 20004, card->getElementID());
+            deliver(mSink, 20006, card->getElementID(), id);
+        }
+        deliver(mSink, 20008, id, systemID);
+        return mSource->getFleet(id);
     }
     void layout() { mSource->performLayout(); }
     void tick() { mContainer.getCanvas()->advance(); }
@@ -211,8 +257,47 @@ void BM_TickAndPaint(benchmark::State& state)
     }
 }
 
+void BM_LayoutWithFleets(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    Board board(80, static_cast<int>(state.range(0)));
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        board.layout();
+        // The rebuilds the pass asked for run on the event loop's next turn.
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_StackIconRebuild(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    Board board(80, 0);
+    VXPlaymatFleet* shown = nullptr;
+    for (int fleet = 0; fleet < 4; ++fleet)
+        shown = board.addFleet(7000 + fleet, 1, 1000, static_cast<int>(state.range(0)) / 4);
+    QCoreApplication::processEvents();
+    int rebuilds = 0;
+    for (auto _ : state) {
+        shown->requestSpritePixmapUpdate();
+        shown->updateSpritePixmap();
+        // The requests' deferred rebuilds find nothing stale.
+        if (++rebuilds % 256 == 0) {
+            state.PauseTiming();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_LayoutWithFleets)->Arg(120)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StackIconRebuild)->Arg(40)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Layout)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ThirtyTicks)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholePaint)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond);

@@ -62,11 +62,23 @@ VXGameDataSource::~VXGameDataSource()
     // run then.
     if (HVCanvasContainer* container = getCanvasContainer())
         disconnect(container, nullptr, this, nullptr);
+    // Fleets leave their star systems, and units their fleets, while the
+    // maps still name only live objects and the match still holds their
+    // cards; then the match stops and the other board objects go.
+    for (auto fleet = mFleets.begin(); fleet != mFleets.end(); fleet = mFleets.begin()) {
+        VXPlaymatFleet* gone = fleet->second;
+        mFleets.erase(fleet);
+        delete gone;
+    }
+    for (auto entity = mEntities.begin(); entity != mEntities.end(); entity = mEntities.begin()) {
+        VXPlaymatEntity* gone = entity->second;
+        mEntities.erase(entity);
+        delete gone;
+    }
     if (mGame) {
         mGame->stop();
         mGame = nullptr;
     }
-    // The board objects go first, while the maps that name them are alive.
     qDeleteAll(findChildren<VXPlaymatBase*>(Qt::FindDirectChildrenOnly));
 }
 

@@ -72,10 +72,14 @@ void VXGameDataSource::performLayout()
         laidOut = true;
     }
     for (const auto& [id, fleet] : mFleets) {
-        if (!fleet->isAnimating() || fleet->isMoving())
+        if (!fleet->isAnimating() || fleet->isMoving()) {
+            fleet->updateScale();
             fleet->updatePosition();
+        }
         laidOut = true;
     }
+    for (const auto& [id, fleet] : mFleets)
+        fleet->refreshMotionIndicator();
     if (laidOut && mSummary)
         mSummary->layoutSprites();
     if (mGameScreen)

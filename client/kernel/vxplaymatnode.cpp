@@ -89,14 +89,6 @@ VXPlaymatNode::VXPlaymatNode(QObject* parent, const char* name) : VXPlaymatBase(
     mRotationKeys.addKey(6.0f, static_cast<float>(2.0 * M_PI));
 }
 
-VXPlaymatNode::~VXPlaymatNode()
-{
-    delete mTitleSprite;
-    delete mBuildPointsSprite;
-    for (VXPlaymatEdge* edge : mEdges)
-        edge->detachNode(this);
-}
-
 QString VXPlaymatNode::getDisplayName() const
 {
     QString name;
@@ -180,6 +172,9 @@ void VXPlaymatNode::layoutSprites()
         else
             showSelectionHighlight(getPosition(), rebuilt, 0);
     }
+    layoutFleets();
+    placeInfluenceMarkers();
+    updateModifierMarkers();
 }
 
 void VXPlaymatNode::placeTitle()
@@ -274,6 +269,24 @@ bool VXPlaymatNode::setPropertyAndUpdate(int key, const ValueData& value)
         return false;
     if (key == kTitleKey || key == kDisplayNameKey)
         updateTitle(false);
+    if (key == kChildrenKey)
+        updateModifierMarkers();
+    return true;
+}
+
+void VXPlaymatNode::addPropertyValue(int key, const ValueData& value)
+{
+    VXPlaymatBase::addPropertyValue(key, value);
+    if (key == kChildrenKey)
+        updateModifierMarkers();
+}
+
+bool VXPlaymatNode::setMapPropertyEntry(int key, int entry, const ValueData* value)
+{
+    if (!VXPlaymatBase::setMapPropertyEntry(key, entry, value))
+        return false;
+    if (key == kInfluenceKey)
+        updateInfluenceMarkers(entry);
     return true;
 }
 
@@ -301,7 +314,9 @@ QString VXPlaymatNode::getInfoText(int layoutIndex) const
         return text;
     text += QStringLiteral("\n%1\n").arg(getSystemTypeName());
     VXPlaymatPlayer* controller = mDataSource ? mDataSource->getPlayerByPlayerID(getDisplayPlayerID()) : nullptr;
-    text += tr("Controller: ") + (controller ? controller->getDisplayName() : tr("Uncontrolled")) + QStringLiteral("<br>");
+    // The controller's name is the player's own text.
+    text += tr("Controller: ") + (controller ? controller->getDisplayName().toHtmlEscaped() : tr("Uncontrolled"))
+            + QStringLiteral("<br>");
     if (mBlockaded)
         text += tr("Blockaded\n");
     const int points = getIntProperty(kBuildPointsKey);
@@ -507,8 +522,10 @@ void VXPlaymatNode::handleBlockadedSet(int systemID, bool blockaded)
 
 void VXPlaymatNode::handleInfluenceUpdated(int systemID, int value)
 {
-    if (systemID == mElementID)
-        emit influenceUpdated(mElementID, value);
+    if (systemID != mElementID)
+        return;
+    emit influenceUpdated(mElementID, value);
+    updateInfluenceMarkers(-1);
 }
 
 void VXPlaymatNode::handleSetStarSystemType(int systemID, int type, const std::string& imageName)
@@ -526,87 +543,9 @@ void VXPlaymatNode::handleSetStarSystemType(int systemID, int type, const std::s
 
 void VXPlaymatNode::handleModificationsUpdated(int elementID)
 {
-    if (elementID == mElementID)
-        emit modificationsUpdated(elementID);
+    if (elementID != mElementID)
+        return;
+    emit modificationsUpdated(elementID);
+    updateInfluenceMarkers(-1);
 }
 
-int VXPlaymatNode::neutralPlayerID() const
-{
-    return mDataSource ? mDataSource->getNeutralPlayerID() : 0;
-}
-
-int VXPlaymatNode::getSlotForPlayer(int playerID, int neutralPlayerID)
-{
-    if (neutralPlayerID != 0 && playerID == neutralPlayerID)
-        return kFleetSlotTop;
-    switch (playerID) {
-    case 1: return kFleetSlotTopLeft;
-    case 2: return kFleetSlotTopRight;
-    case 3: return kFleetSlotBottomLeft;
-    case 4: return kFleetSlotBottomRight;
-    default: return kFleetSlotTop;
-    }
-}
-
-bool VXPlaymatNode::fileFleet(VXPlaymatFleet* fleet)
-{
-    IntegerList& slot = mFleetsBySlot[getSlotForPlayer(fleet->getDisplayPlayerID(), neutralPlayerID())];
-    if (std::find(slot.begin(), slot.end(), fleet->getElementID()) != slot.end())
-        return false;
-    slot.push_back(fleet->getElementID());
-    fleet->setStarSystemID(mElementID);
-    emit fleetAttached(fleet->getElementID());
-    return true;
-}
-
-void VXPlaymatNode::addFleet(VXPlaymatFleet* fleet)
-{
-    hv_assert(fleet);
-    fileFleet(fleet);
-}
-
-void VXPlaymatNode::placeFleet(int fleetID)
-{
-    if (VXPlaymatFleet* fleet = mDataSource ? mDataSource->getFleet(fleetID) : nullptr)
-        addFleet(fleet);
-}
-
-void VXPlaymatNode::addArrivingFleet(VXPlaymatFleet* fleet)
-{
-    hv_assert(fleet);
-    const IntegerList& slot = mFleetsBySlot[getSlotForPlayer(fleet->getDisplayPlayerID(), neutralPlayerID())];
-    if (std::find(slot.begin(), slot.end(), fleet->getElementID()) == slot.end())
-        connect(fleet, &VXPlaymatFleet::fleetMotionEnded, this, &VXPlaymatNode::handleFleetArrived,
-                Qt::UniqueConnection);
-}
-
-void VXPlaymatNode::handleFleetArrived(int fleetID)
-{
-    if (VXPlaymatFleet* fleet = mDataSource ? mDataSource->getFleet(fleetID) : nullptr)
-        fileFleet(fleet);
-}
-
-void VXPlaymatNode::removeFleet(VXPlaymatFleet* fleet)
-{
-    hv_assert(fleet);
-    for (auto& [slotID, ids] : mFleetsBySlot) {
-        const auto found = std::find(ids.begin(), ids.end(), fleet->getElementID());
-        if (found != ids.end())
-            ids.erase(found);
-    }
-    fleet->setStarSystemID(-1);
-    emit fleetDetached(fleet->getElementID());
-    disconnect(fleet, nullptr, this, nullptr);
-}
-
-void VXPlaymatNode::regroupFleets()
-{
-    IntegerList all;
-    for (const auto& [slotID, ids] : mFleetsBySlot)
-        all.insert(all.end(), ids.begin(), ids.end());
-    mFleetsBySlot.clear();
-    for (int fleetID : all) {
-        if (VXPlaymatFleet* fleet = mDataSource ? mDataSource->getFleet(fleetID) : nullptr)
-            mFleetsBySlot[getSlotForPlayer(fleet->getDisplayPlayerID(), neutralPlayerID())].push_back(fleetID);
-    }
-}

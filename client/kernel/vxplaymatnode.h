@@ -49,6 +49,8 @@ public:
     void setSelected(bool selected, int extra) override;
     QPoint getPosition() const override;
     QString getInfoText(int layoutIndex) const override;
+    void addPropertyValue(int key, const ValueData& value) override;
+    bool setMapPropertyEntry(int key, int entry, const ValueData* value) override;
     void updateOwnership() override;
     bool showDragHint(bool inList) override;
     void hideDragHint(bool inList) override;
@@ -88,12 +90,36 @@ public:
 
     // Fleets at the system, filed under the slots of their display players.
     static int getSlotForPlayer(int playerID, int neutralPlayerID);
+    int getSlotForPlayer(int playerID) const { return getSlotForPlayer(playerID, neutralPlayerID()); }
+    QPoint getSlotPosition(int slotID) const;
+    // Where a fleet leaving along the lane crosses it: its slot offset
+    // projected onto the lane, or the centre when the slot lies away from it.
+    QPoint getLaneExitPoint(VXPlaymatEdge* lane, VXPlaymatFleet* fleet) const;
     void addFleet(VXPlaymatFleet* fleet);
     void placeFleet(int fleetID);
     void addArrivingFleet(VXPlaymatFleet* fleet);
     void removeFleet(VXPlaymatFleet* fleet);
+    void removeFleetByID(int fleetID);
     void regroupFleets();
+    // Places every idle fleet hidden at its slot and shows one per slot.
+    void layoutFleets();
+    void getFleetsInSlot(int slotID, IntegerList& ids) const;
+    void getFleetsOfPlayer(int playerID, IntegerList& ids) const;
+    void getAllFleets(IntegerList& ids) const;
+    // The units of the player's fleets here and the icon of the strongest.
+    void collectFleetUnits(int playerID, IntegerList& ships, IntegerList& personas, QString& iconName) const;
     const std::map<int, IntegerList>& getFleetsBySlot() const { return mFleetsBySlot; }
+
+    // Influence boxes beside the fleet slots; -1 means every player.
+    void updateInfluenceMarkers(int playerID);
+    int getInfluenceValue(int playerID) const;
+    void setInfluenceMarker(int playerID, int value);
+    HVPixmapSprite* getInfluenceMarker(int playerID);
+    void placeInfluenceMarkers();
+    // Dots circling the picture, one per modification or marker card.
+    int countModifierCards(int playerID) const;
+    void setModifierMarkers(int playerID, int count);
+    const std::map<int, QList<HVPixmapSprite*>>& getModifierMarkers() const { return mModifierMarkers; }
 
 public slots:
     void handleBuildPointsSet(int systemID, int value, bool highlight);
@@ -105,6 +131,9 @@ public slots:
     void handleSetStarSystemType(int systemID, int type, const std::string& imageName);
     void handleModificationsUpdated(int elementID) override;
     void handleFleetArrived(int fleetID);
+    void handleFleetInfluenceUpdated(int fleetID);
+    void updateModifierMarkers();
+    void advance() override;
 
 signals:
     void fleetAttached(int fleetID);
@@ -122,15 +151,20 @@ private:
     // The picture of the name at the scale, shrunk only below 1.
     static QPixmap scaledPicture(const QString& name, double scale);
     void placeTitle();
-    // Files the fleet in its slot; false when it was there already.
-    bool fileFleet(VXPlaymatFleet* fleet);
+    // Files the fleet in its slot and tells everyone.
+    void fileFleet(VXPlaymatFleet* fleet);
+    bool isFiled(VXPlaymatFleet* fleet) const;
     int neutralPlayerID() const;
+    // The colour of the player's panel, white without one.
+    QColor panelColour(int playerID) const;
     bool storeIfChanged(int key, int value);
 
     HVPixmapSprite* mTitleSprite = nullptr;
     HVNumberSprite* mBuildPointsSprite = nullptr;
     QList<VXPlaymatEdge*> mEdges;
     std::map<int, IntegerList> mFleetsBySlot;
+    std::map<int, HVPixmapSprite*> mInfluenceMarkers;
+    std::map<int, QList<HVPixmapSprite*>> mModifierMarkers;
     QPoint mMapPosition;
     QString mName;
     QString mImageName;

@@ -1,7 +1,22 @@
 #include "client/kernel/vxplaymatplayer.h"
 
 #include "client/kernel/vxgamedatasource.h"
+#include "client/widgets/vxplayerinfopanel.h"
+#include "common/kernel/hvpaintutils.h"
+#include "common/kernel/hvstyle.h"
+#include "common/kernel/hvtextengine.h"
+#include "common/widgets/hvbuttonsprite.h"
+#include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvpixmapsprite.h"
+#include "common/widgets/hvtextsprite.h"
+#include "rules/game/vxgame.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,7 +42,53 @@ const PlayerColour* colourOf(int playerID)
     return nullptr;
 }
 
+// The attributes of the player that the match reports and the panel keeps.
+constexpr int kKeptAttributes[] = {757, 4083, 20621, 20623, 20640, 20745, 24000, 24001, 24002, 24003, 24004, 24005};
+
+constexpr int kPanelCentred = 68;
+constexpr int kPanelFontId = 2;
+constexpr int kCheckmarkZ = 150;
+constexpr int kEdgeMarkerZ = 200;
+constexpr int kDeathOverlayZ = 15;
+constexpr int kClockMilliseconds = 1000;
+constexpr int kTimeBarHeight = 14;
+constexpr int kLowTime = 10;
+const QColor kPortraitFrame(0xA7, 0xC8, 0xD1);
+
+// The text engine reads markup: a player's own text keeps its brackets as
+// text.
+QString engineText(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    escaped.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    return escaped;
+}
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
 } // namespace
+
+VXPlaymatPlayer::VXPlaymatPlayer(QObject* parent, const char* name) : VXPlaymatBase(parent, name) {}
+
+VXPlaymatPlayer::~VXPlaymatPlayer()
+{
+    delete mAvatarButton;
+    delete mPortrait;
+    delete mNameText;
+    delete mPowerText;
+    delete mDestinyText;
+    delete mTimeBar;
+    delete mEdgeMarker;
+    delete mDestinyIcon;
+    delete mPowerIcon;
+    delete mDeathOverlay;
+    delete mCheckmark;
+    delete mInfoPanel;
+}
 
 QColor VXPlaymatPlayer::getPlayerColor() const
 {
@@ -41,9 +102,193 @@ QString VXPlaymatPlayer::getPlayerColorName() const
     return QString::fromLatin1(entry ? entry->name : "white");
 }
 
-VXPlaymatPlayer::~VXPlaymatPlayer()
+int VXPlaymatPlayer::getAccountID() const
 {
-    delete mDeathOverlay;
+    Game* game = mDataSource ? mDataSource->getGame() : nullptr;
+    const Player* player = game ? game->getPlayer(mPlayerID) : nullptr;
+    return player ? player->getAccountID() : 0;
+}
+
+void VXPlaymatPlayer::setPlayerName(const QString& name)
+{
+    mPlayerName = name;
+    if (mNameText)
+        mNameText->setText(engineText(name));
+}
+
+bool VXPlaymatPlayer::isViewer() const
+{
+    return mDataSource && mPlayerID == mDataSource->getMyPlayerID();
+}
+
+void VXPlaymatPlayer::attachToCanvas(VXGameDataSource* dataSource)
+{
+    VXPlaymatBase::attachToCanvas(dataSource);
+    if (!dataSource)
+        return;
+    connect(dataSource, &VXGameDataSource::modifyPlayerAttribute, this, &VXPlaymatPlayer::handleModifyPlayerAttribute);
+    connect(dataSource, &VXGameDataSource::modifyInitiative, this, &VXPlaymatPlayer::handleModifyInitiative);
+    connect(dataSource, &VXGameDataSource::setPlayerCommandsDone, this, &VXPlaymatPlayer::handleSetPlayerCommandsDone);
+    connect(dataSource, &VXGameDataSource::playerTimeBarText, this, &VXPlaymatPlayer::handlePlayerTimeBarText);
+    VXGame* game = dataSource->getGame();
+    if (!mClock && game && (game->getDuration() > 0 || game->isClassicTimerOn())) {
+        mClock = new QTimer(this);
+        connect(mClock, &QTimer::timeout, this, &VXPlaymatPlayer::handlePlayerTimeBar);
+        mClock->start(kClockMilliseconds);
+    }
+}
+
+void VXPlaymatPlayer::copyStateFrom(const VXPlaymatPlayer& other)
+{
+    mPlayerID = other.mPlayerID;
+    mPlayerName = other.mPlayerName;
+    mAvatarKey = other.mAvatarKey;
+    mTimeLeft = other.mTimeLeft;
+    mInitiative = other.mInitiative;
+    mDead = other.mDead;
+    VXPlaymatBase::copyStateFrom(other);
+}
+
+// Position and layout.
+
+QPoint VXPlaymatPlayer::getPosition() const
+{
+    const HVCanvasView* view = mContainer ? mContainer->getCanvasView() : nullptr;
+    const int width = view ? view->width() : 0;
+    const int height = view ? view->height() : 0;
+    const QPoint centre = mOnGalaxyMap ? mapCentre() : QPoint(width / 2, height / 2);
+    IntegerList players;
+    if (mDataSource)
+        mDataSource->collectPlayerIDs(players, true, false);
+    const auto found = std::find(players.begin(), players.end(), mPlayerID);
+    const int fromHere = found == players.end() ? 0 : static_cast<int>(players.end() - found);
+    const int right = centre.x() + width / 2 - 9;
+    const int y = centre.y() - height / 2;
+    if (mAvatarStyle != 1 || players.empty())
+        return QPoint(right - fromHere * kPanelWidth, y);
+    const int slot = (width - 305) / static_cast<int>(players.size());
+    return QPoint(right - fromHere * slot + (slot - kPanelWidth) / 2, y);
+}
+
+HVPixmapSprite* VXPlaymatPlayer::makePixmapSprite(const QString& name, int z, int layoutIndex)
+{
+    auto* sprite = new HVPixmapSprite(mContainer, mDataSource, mElementID);
+    sprite->setPixmapName(name, 0, false);
+    sprite->placeAt(layoutIndex, 0, 0, z);
+    return sprite;
+}
+
+HVTextSprite* VXPlaymatPlayer::makeTextSprite(const QSize& size, int pointSize, const QColor& colour, int z,
+                                              int layoutIndex)
+{
+    auto* sprite = new HVTextSprite(mContainer, mDataSource, mElementID);
+    sprite->setItemSize(size.width(), size.height());
+    sprite->setTextFlags(kPanelCentred);
+    sprite->setFontId(kPanelFontId);
+    sprite->setPointSize(pointSize);
+    sprite->setColor(colour);
+    sprite->placeAt(layoutIndex, 0, 0, z);
+    return sprite;
+}
+
+QPixmap VXPlaymatPlayer::portraitPixmap() const
+{
+    QPixmap portrait(42, 42);
+    portrait.fill(Qt::black);
+    QPainter painter(&portrait);
+    if (HVStyle* style = HVStyle::instance())
+        style->drawAvatar(getAccountID(), QString(), nullptr, painter, 0, 0, 1.0, false, 0);
+    painter.setPen(kPortraitFrame);
+    painter.drawRect(0, 0, 41, 41);
+    return portrait;
+}
+
+void VXPlaymatPlayer::createSprites()
+{
+    const int z = getZOrder();
+    if (!mAvatarButton) {
+        mAvatarButton = new HVButtonSprite(mContainer, mDataSource, mElementID);
+        const QString cavity = mAvatarStyle == 2                        ? mCavityPixmapName
+                               : (mAvatarStyle == 0 && mPlayerID == 1) ? QStringLiteral("left_avatar_cavity")
+                                                                       : QStringLiteral("avatar_cavity");
+        mAvatarButton->loadPixmaps(cavity, 0);
+        mAvatarButton->setToggleButton(true);
+        mAvatarButton->setButtonID(mPlayerID);
+        mAvatarButton->setZValue(z);
+        if (mContainer)
+            connect(mContainer, &HVCanvasContainer::buttonToggled, this, &VXPlaymatPlayer::handleCanvasButtonToggled,
+                    Qt::UniqueConnection);
+    }
+    if (!mPortrait) {
+        mPortrait = new HVPixmapSprite(mContainer, mDataSource, mElementID);
+        mPortrait->setPixmap(portraitPixmap(), false);
+        mPortrait->setZValue(z + 1);
+    }
+    if (!mNameText) {
+        mNameText = makeTextSprite(QSize(110, 15), 12, getPlayerColor(), z + 1, 0);
+        mNameText->setText(engineText(getDisplayName()));
+    }
+    if (!mPowerIcon)
+        mPowerIcon = makePixmapSprite(QStringLiteral("avatar_power"), z + 1, kPowerIndex);
+    if (!mPowerText) {
+        mPowerText = makeTextSprite(QSize(24, 11), 9, Qt::white, z + 1, kPowerIndex);
+        updateAttributeText(kPowerKey);
+    }
+    if (!mDestinyIcon)
+        mDestinyIcon = makePixmapSprite(QStringLiteral("avatar_destiny"), z + 1, kDestinyIndex);
+    if (!mDestinyText) {
+        mDestinyText = makeTextSprite(QSize(31, 11), 9, Qt::white, z + 1, kDestinyIndex);
+        updateAttributeText(kDestinyKey);
+    }
+    if (!mTimeBar) {
+        mTimeBar = new HVPixmapSprite(mContainer, mDataSource, mElementID);
+        mTimeBar->setItemSize(125, 12);
+        mTimeBar->placeAt(kTimeBarIndex, 0, 0, z + 1);
+        mTimeBar->hide();
+    }
+    if (!mCheckmark && mAvatarStyle != 2) {
+        mCheckmark = makePixmapSprite(QStringLiteral("avatar_checkmark"), kCheckmarkZ, 0);
+        mCheckmark->setVisible(mCommandsDone);
+    }
+}
+
+void VXPlaymatPlayer::layoutAt(const QPoint& point)
+{
+    createSprites();
+    updateEdgeMarker();
+    auto place = [&point](HVCanvasItem* item, int x, int y, bool show) {
+        if (!item)
+            return;
+        item->setPos(point.x() + x, point.y() + y);
+        if (show)
+            item->show();
+    };
+    place(mAvatarButton, 0, 0, true);
+    place(mPortrait, 14, 18, true);
+    place(mNameText, 10, 1, true);
+    place(mPowerIcon, 59, 22, true);
+    place(mPowerText, 59, 48, true);
+    place(mDestinyIcon, 88, 22, true);
+    place(mDestinyText, 88, 48, true);
+    place(mDeathOverlay, 0, 0, false);
+    place(mTimeBar, 0, 65, false);
+    QTimer::singleShot(0, this, &VXPlaymatPlayer::placeInfoPanel);
+    place(mEdgeMarker, 112, 7, true);
+    place(mCheckmark, 118, 37, false);
+}
+
+void VXPlaymatPlayer::updateEdgeMarker()
+{
+    if (mInitiative == kNoInitiative || mInitiative < 0 || mInitiative > kNoInitiative) {
+        delete mEdgeMarker;
+        mEdgeMarker = nullptr;
+        return;
+    }
+    if (!mEdgeMarker)
+        mEdgeMarker = makePixmapSprite(QString(), kEdgeMarkerZ, kEdgeIndex);
+    mEdgeMarker->setPixmapName(mInitiative == 0 ? QStringLiteral("avatar_edge")
+                                                : QStringLiteral("avatar_tiebreaker%1").arg(mInitiative),
+                               0, true);
 }
 
 void VXPlaymatPlayer::setDead(bool dead)
@@ -54,11 +299,244 @@ void VXPlaymatPlayer::setDead(bool dead)
             mDeathOverlay->hide();
         return;
     }
-    if (!mDeathOverlay) {
-        mDeathOverlay = new HVPixmapSprite(mContainer, mDataSource, mElementID);
-        mDeathOverlay->setPixmapName(QStringLiteral("avatar_death"), 0, false);
-        mDeathOverlay->setZValue(getZOrder() + 15);
-    }
+    if (!mDeathOverlay)
+        mDeathOverlay = makePixmapSprite(QStringLiteral("avatar_death"), getZOrder() + kDeathOverlayZ, 0);
     mDeathOverlay->setPos(getPosition());
     mDeathOverlay->show();
+}
+
+// Attributes.
+
+bool VXPlaymatPlayer::setPropertyAndUpdate(int key, const ValueData& value)
+{
+    if (!HasProperties::setProperty(key, value))
+        return false;
+    updateAttributeText(key);
+    return true;
+}
+
+void VXPlaymatPlayer::updateAttributeText(int key)
+{
+    HVTextSprite* label = key == kDestinyKey ? mDestinyText : key == kPowerKey ? mPowerText : nullptr;
+    if (label)
+        label->setText(QStringLiteral("%1").arg(getIntProperty(key)));
+}
+
+void VXPlaymatPlayer::handleModifyPlayerAttribute(int playerID, ePropertyKey key, const ValueData* value)
+{
+    if (playerID != mPlayerID || !value || !value->isIntegerValue()
+        || std::find(std::begin(kKeptAttributes), std::end(kKeptAttributes), key) == std::end(kKeptAttributes))
+        return;
+    ValueData copy;
+    copy.copyFrom(*value);
+    setPropertyAndUpdate(key, copy);
+}
+
+void VXPlaymatPlayer::handleModifyInitiative(const IntIntMap& initiative)
+{
+    const auto found = initiative.find(mPlayerID);
+    if (found == initiative.end())
+        return;
+    mInitiative = found->second;
+    if (!mAvatarButton)
+        return;
+    updateEdgeMarker();
+    layoutSprites();
+}
+
+void VXPlaymatPlayer::handleSetPlayerCommandsDone(int playerID, bool done)
+{
+    if (playerID != mPlayerID)
+        return;
+    mCommandsDone = done;
+    if (mCheckmark)
+        mCheckmark->setVisible(done);
+}
+
+// The clock.
+
+void VXPlaymatPlayer::handlePlayerTimeBarText(int playerID, const QString& text)
+{
+    if (playerID != mPlayerID || !mTimeBar)
+        return;
+    setTimerText(text, 10, getPlayerColor());
+    mTimeBarText = text;
+}
+
+void VXPlaymatPlayer::setTimerText(const QString& text, int textSize, const QColor& colour)
+{
+    if (!mTimeBar)
+        return;
+    if (text.isEmpty()) {
+        mTimeBar->hide();
+        return;
+    }
+    HVTextEngine* engine = HVTextEngine::instance();
+    const QRect measured = engine->boundingRect(text, textSize, kPanelFontId, kPanelCentred, QRect(0, 0, 1000, kTimeBarHeight));
+    const int width = measured.width() + 20;
+    QPixmap bar(width, kTimeBarHeight);
+    bar.fill(Qt::transparent);
+    {
+        QPixmap middle, left, right;
+        HVPaintUtils::getPixmap(QStringLiteral("system_title_middle"), 0, middle);
+        HVPaintUtils::getPixmap(QStringLiteral("system_title_left"), 0, left);
+        HVPaintUtils::getPixmap(QStringLiteral("system_title_right"), 0, right);
+        QPainter painter(&bar);
+        if (!middle.isNull())
+            painter.drawTiledPixmap(0, 0, width, kTimeBarHeight, middle);
+        painter.drawPixmap(0, 0, left);
+        painter.drawPixmap(width - right.width(), 0, right);
+    }
+    engine->drawText(text, textSize, kPanelFontId, &bar, bar.rect(), bar.rect(), colour.rgba(), kPanelCentred);
+    mTimeBar->setItemSize(width, kTimeBarHeight);
+    mTimeBar->setPixmap(bar, true);
+    mTimeBar->show();
+}
+
+void VXPlaymatPlayer::handlePlayerTimeBar()
+{
+    VXGame* game = mDataSource ? mDataSource->getGame() : nullptr;
+    if (!mTimeBarText.isEmpty() || !game)
+        return;
+    const bool extraTime = game->getPlayerExtraTime() > 0;
+    if (game->isClassicTimerOn()) {
+        mTimeLeft = game->getElapsedTime(mPlayerID);
+        if (extraTime)
+            mReserveTimeLeft = game->getExtraTimeLeft(mPlayerID);
+    } else {
+        mTimeLeft = game->getDuration() - game->getElapsedTime(mPlayerID);
+    }
+    mTimeLeft = std::max(mTimeLeft, 0);
+    mReserveTimeLeft = std::max(mReserveTimeLeft, 0);
+    if (!mTimeBar)
+        return;
+    const QColor colour = mTimeLeft + mReserveTimeLeft <= kLowTime ? QColor(Qt::red) : QColor(Qt::white);
+    QString text = formatTime(mTimeLeft);
+    if (extraTime)
+        text += QStringLiteral(" / ") + formatTime(mReserveTimeLeft);
+    setTimerText(text, 12, colour);
+}
+
+QString VXPlaymatPlayer::formatTime(int seconds)
+{
+    if (seconds <= 0)
+        return QStringLiteral("00:00");
+    int minutes = seconds / 60;
+    int hours = 0;
+    if (minutes > 59) {
+        hours = minutes / 60;
+        minutes %= 60;
+    }
+    const int rest = seconds - 60 * minutes - 3600 * hours;
+    return (hours > 0 ? QStringLiteral("%1:").arg(hours) : QString()) + twoDigits(minutes) + QStringLiteral(":")
+           + twoDigits(rest);
+}
+
+// The info panel.
+
+void VXPlaymatPlayer::handleCanvasButtonToggled(int elementID, int buttonID, bool on)
+{
+    if (elementID != mElementID || buttonID != mPlayerID)
+        return;
+    if (mInfoPanel)
+        hideInfoPanel();
+    HVCanvasView* view = mContainer ? mContainer->getCanvasView() : nullptr;
+    if (!on || !view)
+        return;
+    mInfoPanel = new VXPlayerInfoPanel(view, nullptr);
+    mInfoPanel->setDataSource(mDataSource);
+    mInfoPanel->setPlayerID(mPlayerID);
+    mInfoPanel->setPlaymatPlayer(this);
+    connect(mInfoPanel, &HVLabel::clicked, this, &VXPlaymatPlayer::hideInfoPanel);
+    mInfoPanel->buildPanel();
+    placeInfoPanel();
+    mInfoPanel->show();
+}
+
+void VXPlaymatPlayer::placeInfoPanel()
+{
+    HVCanvasView* view = mContainer ? mContainer->getCanvasView() : nullptr;
+    if (!mInfoPanel || !mAvatarButton || !view)
+        return;
+    const QPoint at(mAvatarButton->getX() + 10, mAvatarButton->getY() + 65 + (mTimeLeft != 0 ? 15 : 0));
+    mInfoPanel->move(view->mapFromScene(at));
+}
+
+void VXPlaymatPlayer::hideInfoPanel()
+{
+    if (!mInfoPanel)
+        return;
+    if (mAvatarButton)
+        mAvatarButton->setToggled(false);
+    mInfoPanel->hide();
+    mInfoPanel->deleteLater();
+    mInfoPanel = nullptr;
+}
+
+// Tool tips and labels.
+
+void VXPlaymatPlayer::getInfoPanelPosition(QPoint& start, QPoint& end, const QSize& size) const
+{
+    if (!mAvatarButton)
+        return;
+    const QSize button = itemSize(mAvatarButton);
+    start = QPoint(mAvatarButton->getX() + button.width() / 2 - size.width() / 2,
+                   mAvatarButton->getY() + button.height() + size.height());
+    end = start - QPoint(0, 30);
+}
+
+QRect VXPlaymatPlayer::anchoredLabelRect(const HVCanvasItem* item, const QPoint& offset) const
+{
+    const QPoint at = item ? QPoint(item->getX(), item->getY()) : getPosition();
+    return mapRectToView(QRect(at + offset, QSize(300, 50)));
+}
+
+QRect VXPlaymatPlayer::getRightLabelRect(int layoutIndex) const
+{
+    switch (layoutIndex) {
+    case kEdgeIndex: return anchoredLabelRect(mEdgeMarker, QPoint(-120, 28));
+    case kDestinyIndex: return anchoredLabelRect(mDestinyText, QPoint(-75, 17));
+    case kPowerIndex: return anchoredLabelRect(mPowerText, QPoint(-55, 17));
+    default: return VXPlaymatBase::getRightLabelRect(layoutIndex);
+    }
+}
+
+QRect VXPlaymatPlayer::getLeftLabelRect(int layoutIndex) const
+{
+    if (layoutIndex >= kEdgeIndex && layoutIndex <= kPowerIndex)
+        return getRightLabelRect(layoutIndex);
+    return VXPlaymatBase::getLeftLabelRect(layoutIndex);
+}
+
+QString VXPlaymatPlayer::getInfoText(int layoutIndex) const
+{
+    // The name is the player's own text and goes into rich text.
+    const QString name = mPlayerName.toHtmlEscaped();
+    const bool you = isViewer();
+    switch (layoutIndex) {
+    case kEdgeIndex: {
+        if (mInitiative == 0)
+            return you ? tr("You have the edge, which means that you play cards first and that your fleets fire "
+                            "first if leadership is tied in a battle.")
+                       : tr("%1 has the edge, which means they play cards first and their fleets fire first if "
+                            "leadership is tied in a battle.")
+                             .arg(name);
+        QString count = QStringLiteral("%1 tiebreaker").arg(mInitiative);
+        if (mInitiative != 1)
+            count += QStringLiteral("s");
+        return you ? tr("You have %2, used to break the power play vote.").arg(count)
+                   : tr("%1 has %2, used to break the power play vote.").arg(name, count);
+    }
+    case kPowerIndex: {
+        const int power = getIntProperty(kPowerKey);
+        if (you)
+            return power == 1 ? tr("You have won 1 power play.") : tr("You have won %1 power plays.").arg(power);
+        return power == 1 ? tr("%1 has won 1 power play.").arg(name)
+                          : tr("%1 has won %2 power plays.").arg(name).arg(power);
+    }
+    case kDestinyIndex:
+        return you ? tr("You have %1 destiny.").arg(getIntProperty(kDestinyKey))
+                   : tr("%1 has %2 destiny.").arg(name).arg(getIntProperty(kDestinyKey));
+    default: return VXPlaymatBase::getInfoText(layoutIndex);
+    }
 }

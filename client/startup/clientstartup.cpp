@@ -7,6 +7,7 @@
 #include "client/startup/messagehandler.h"
 #include "client/startup/networksettings.h"
 #include "client/startup/picturelookup.h"
+#include "client/startup/startedclient.h"
 #include "client/startup/structuredexception.h"
 #include "client/startup/windowgeometry.h"
 #include "client/ui/vxmainwindow.h"
@@ -36,7 +37,6 @@
 namespace {
 
 constexpr int kPixmapCacheKilobytes = 10240;
-constexpr int kOpeningSound = 29101;
 
 struct ImageStore {
     const char* name;
@@ -103,28 +103,8 @@ bool isShiftKeyDown()
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
 }
 
-int runClient(int& argc, char* argv[], bool quitAfterStart)
+std::unique_ptr<StartedClient> startClient(const QString& applicationDirectory)
 {
-    auto sink = std::make_unique<HVEventSink>();
-    sEventSink = sink.get();
-    auto loop = std::make_unique<HVEventLoop>(nullptr, nullptr, sink.get());
-    auto application = std::make_unique<QApplication>(argc, argv);
-    const QString applicationDirectory = QCoreApplication::applicationDirPath();
-    setDataDirectory(applicationDirectory.toStdString() + "/");
-
-    NetworkService::sDefaultHost = kDefaultServiceHost;
-    NetworkService::sDefaultPort = kDefaultServicePort;
-    registerAllComponentFactories();
-    HVSettings::sCompanyName = kCompanyName;
-    HVSettings::sProductName = kProductName;
-    HVSettings::sBaseDirName = kSettingsBaseName;
-    qInstallMessageHandler(messageHandler);
-    installStructuredExceptionTranslator();
-    installCrashReporter(kSupportMailAddress, "Crash Report");
-    HVMainWindow::setSupportAddress(kSupportMailAddress);
-    QPixmapCache::setCacheLimit(kPixmapCacheKilobytes);
-    qAddPostRoutine(cleanUpAtExit);
-
     // A missing translation leaves every text untranslated.
     auto translator = std::make_unique<QTranslator>();
     if (translator->load("vexhall_" + HVSettings::instance()->getLanguageCode(), "."))
@@ -157,17 +137,40 @@ int runClient(int& argc, char* argv[], bool quitAfterStart)
     mainWindow->setInitialScreen(menuScreen);
     mainWindow->move(geometry.position(screen));
     showMainWindow(*mainWindow, fullScreen, geometry, screen);
-    HVSoundService::instance()->playSound(kOpeningSound, true);
+    HVSoundService::instance()->playSound(VXSoundService::kOpeningTheme, true);
+    return std::make_unique<StartedClient>(std::move(translator), std::move(mainWindow), icon);
+}
 
+int runClient(int& argc, char* argv[], bool quitAfterStart)
+{
+    auto sink = std::make_unique<HVEventSink>();
+    sEventSink = sink.get();
+    auto loop = std::make_unique<HVEventLoop>(nullptr, nullptr, sink.get());
+    auto application = std::make_unique<QApplication>(argc, argv);
+    const QString applicationDirectory = QCoreApplication::applicationDirPath();
+    setDataDirectory(applicationDirectory.toStdString() + "/");
+
+    NetworkService::sDefaultHost = kDefaultServiceHost;
+    NetworkService::sDefaultPort = kDefaultServicePort;
+    registerAllComponentFactories();
+    HVSettings::sCompanyName = kCompanyName;
+    HVSettings::sProductName = kProductName;
+    HVSettings::sBaseDirName = kSettingsBaseName;
+    qInstallMessageHandler(messageHandler);
+    installStructuredExceptionTranslator();
+    installCrashReporter(kSupportMailAddress, "Crash Report");
+    HVMainWindow::setSupportAddress(kSupportMailAddress);
+    QPixmapCache::setCacheLimit(kPixmapCacheKilobytes);
+    qAddPostRoutine(cleanUpAtExit);
+
+    std::unique_ptr<StartedClient> client = startClient(applicationDirectory);
     if (quitAfterStart) {
-        QTimer::singleShot(0, application.get(), [&] { QCoreApplication::exit(mainWindow->isVisible() ? 0 : 1); });
+        QTimer::singleShot(0, application.get(),
+                           [&] { QCoreApplication::exit(client->mainWindow().isVisible() ? 0 : 1); });
     }
     const int result = loop->exec();
 
-    sMainWindow = nullptr;
-    mainWindow.reset();
-    icon = QPixmap();
-    translator.reset();
+    client.reset();
     application.reset();
     loop.reset();
     sEventSink = nullptr;

@@ -1,9 +1,223 @@
 #include "client/ui/vxmainwindow.h"
 
+#include "client/ui/vxexitscreen.h"
+#include "client/ui/vxgamescreen.h"
+#include "client/ui/vxmenuscreen.h"
+#include "common/account/accountregistry.h"
+#include "common/client/clientapplication.h"
+#include "common/client/displayaction.h"
+#include "common/kernel/displayactionarguments.h"
 #include "common/kernel/hvchangescreenevent.h"
+#include "common/lobby/lobby.h"
+#include "common/networking/lobbyservice.h"
+#include "common/networking/networkcommand_disconnect.h"
+#include "common/networking/networkservice.h"
+#include "common/ui/hvgenericdialog.h"
+#include "rules/all/enumnames.h"
+#include "rules/property/map.h"
+#include "rules/property/vxmapdb.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include <map>
+
+namespace {
+
+constexpr int kInMatchStatus = 5;
+constexpr int kLogoutFlushes = 3;
+
+QString mainWindowTr(const char* text)
+{
+    return QCoreApplication::translate("VXMainWindow", text);
+}
+
+// The player as the result line names it: the name, escaped for the chat's
+// markup, or "someone"; outside the tournaments with the race.
+QString playerLabel(int accountId, const IntIntMap& races, bool withRace)
+{
+    QString label = mainWindowTr("someone");
+    if (AccountRegistry::instance()->find(accountId))
+        label = QString::fromStdString(AccountRegistry::instance()->getDisplayName(accountId)).toHtmlEscaped();
+    const auto race = races.find(accountId);
+    if (withRace && race != races.end())
+        label += " (" + QString::fromStdString(getRaceName(race->second)) + ")";
+    return label;
+}
+
+// "a, b and c".
+QString joinLabels(const QStringList& labels)
+{
+    if (labels.size() < 2)
+        return labels.join(", ");
+    return QStringList(labels.mid(0, labels.size() - 1)).join(", ") + mainWindowTr(" and ") + labels.last();
+}
+
+// The phrase of how the game was won; empty for an unknown kind.
+QString victoryPhrase(int kind)
+{
+    static const std::map<int, const char*> kPhrases = {
+        {1, QT_TRANSLATE_NOOP("VXMainWindow", " in a CONCESSION victory")},
+        {2, QT_TRANSLATE_NOOP("VXMainWindow", " in a TIMED victory")},
+        {3, QT_TRANSLATE_NOOP("VXMainWindow", " in a DROPPED victory")},
+        {20001, QT_TRANSLATE_NOOP("VXMainWindow", " in a MILITARY victory")},
+        {20002, QT_TRANSLATE_NOOP("VXMainWindow", " in a CULTURAL victory")},
+        {20003, QT_TRANSLATE_NOOP("VXMainWindow", " in a POLITICAL victory")},
+        {20004, QT_TRANSLATE_NOOP("VXMainWindow", " in a CARD BASED victory")},
+    };
+    const auto phrase = kPhrases.find(kind);
+    return phrase == kPhrases.end() ? QString() : mainWindowTr(phrase->second);
+}
+
+} // namespace
+
+VXMainWindow::VXMainWindow(QWidget* parent, const char* name, bool fullScreen)
+    : HVMainWindow(parent, name, fullScreen)
+{
+}
+
+QString VXMainWindow::windowTitleText() const
+{
+    return "Vexhall: The Emberline Zara";
+}
+
+void VXMainWindow::prepareErrorDialog(HVGenericDialog* dialog)
+{
+    dialog->setSmallTitle(true);
+    HVMainWindow::prepareErrorDialog(dialog);
+}
+
+void VXMainWindow::showMOTD(const DisplayAction& action)
+{
+    if (argInt(action, 1) != 1) {
+        HVMainWindow::showMOTD(action);
+        return;
+    }
+    mMotd = argText(action, 3);
+    emit motdUpdated(mMotd);
+}
+
+void VXMainWindow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_F1:
+    case Qt::Key_F2:
+    case Qt::Key_F3: event->accept(); return;
+    case Qt::Key_F4:
+        showMinimized();
+        event->accept();
+        return;
+    default: event->ignore();
+    }
+}
+
+bool VXMainWindow::handleDisplayAction(const DisplayAction& action)
+{
+    if (HVMainWindow::handleDisplayAction(action))
+        return true;
+    if (action.getType() != kGameEndStatsAction)
+        return false;
+    postGameResult(action);
+    return true;
+}
+
+QString VXMainWindow::gameResultLine(const DisplayAction& action)
+{
+    const int group = argInt(action, 0);
+    const int mapId = argInt(action, 1);
+    const int turn = argInt(action, 2);
+    const IntIntMap& results = action.getArg(3).getValueAsIntIntMap();
+    const IntIntMap& losses = action.getArg(4).getValueAsIntIntMap();
+    const IntIntMap& races = action.getArg(5).getValueAsIntIntMap();
+    const bool announced = group != kTournamentGroup;
+
+    int winner = 0;
+    bool hasWinner = false;
+    std::vector<int> others;
+    for (const auto& [account, result] : results) {
+        if (result == 1) {
+            winner = account;
+            hasWinner = true;
+        } else {
+            others.push_back(account);
+        }
+    }
+    QStringList otherLabels;
+    for (const int account : others)
+        otherLabels.append(playerLabel(account, races, announced));
+
+    QString line;
+    if (hasWinner) {
+        line = playerLabel(winner, races, announced) + mainWindowTr(" defeated ") + joinLabels(otherLabels);
+        // Only the victory phrase depends on a known kind of the last loss:
+        // the losers are named whatever it is.
+        const auto loss = losses.find(others.empty() ? 0 : others.back());
+        if (announced && loss != losses.end())
+            line += victoryPhrase(loss->second);
+    } else {
+        line = joinLabels(otherLabels) + mainWindowTr(" end their game in a DRAW");
+    }
+    line += mainWindowTr(" on turn %1").arg(turn);
+    if (const Map* map = VXMapDB::instance().getMap(mapId))
+        line += " on map " + QString::fromStdString(map->getName()).toHtmlEscaped();
+    line += ".";
+    return QString("<info>%1</info>").arg(line);
+}
+
+void VXMainWindow::postGameResult(const DisplayAction& action)
+{
+    const QString line = gameResultLine(action);
+    if (Lobby* lobby = LobbyService::instance()->getLobby(argInt(action, 0)))
+        lobby->emitReceiveText(0, 0, line, 0, 0);
+}
+
+void VXMainWindow::logOut()
+{
+    ClientApplication::instance()->setTournamentInfo(0, 0, -1, 0);
+    delete LobbyService::instance()->getLobby(kGeneralLobby);
+    NetworkService* network = NetworkService::instance();
+    NetworkCommand_Disconnect disconnect;
+    disconnect.setMessage("logout");
+    network->sendCommand(&disconnect);
+    for (int flush = 0; flush < kLogoutFlushes; ++flush)
+        network->flushSendBuffer();
+    network->disconnect();
+    network->resetConnectionState();
+}
+
+HVScreen* VXMainWindow::createScreen(int id)
+{
+    switch (id) {
+    case kMenuScreen:
+    case kLogoutToLogin:
+        logOut();
+        return new VXMenuScreen(this, nullptr);
+    case kGameScreen:
+        sendLobbyStatus(kInMatchStatus);
+        return new VXGameScreen(this, "gameScreen");
+    case kExitScreen: return new VXExitScreen(this, "exitScreen");
+    default: return nullptr;
+    }
+}
 
 void VXMainWindow::showScreen(HVChangeScreenEvent* event)
 {
-    qDebug("No screen %d to show yet; the current screen stays.", event->screenId);
-    replaceScreen(nullptr);
+    // The wait cursor and the one-shot flag go back whatever happens; a
+    // failing step throws to the platform's filter.
+    struct CallScope {
+        bool& returnToCampaigns;
+        explicit CallScope(bool& flag) : returnToCampaigns(flag) { QApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~CallScope()
+        {
+            returnToCampaigns = false;
+            QApplication::restoreOverrideCursor();
+        }
+    } scope(mReturnToCampaigns);
+    const int id = event->screenId;
+    HVScreen* next = createScreen(id);
+    replaceScreen(next);
+    if (id == kLogoutToLogin)
+        if (auto* menu = qobject_cast<VXMenuScreen*>(next))
+            menu->loginToggled(true);
 }

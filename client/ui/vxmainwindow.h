@@ -2,15 +2,67 @@
 
 #include "common/ui/hvmainwindow.h"
 
-// The game's top-level window.
+#include <QString>
+
+class QKeyEvent;
+
+// The game's top-level window: the screen navigator over the platform's
+// window, the title, the function keys, the message of the day and the chat
+// line that announces the end of a game.
 class VXMainWindow : public HVMainWindow
 {
     Q_OBJECT
 
 public:
-    VXMainWindow(QWidget* parent, const char* name, bool fullScreen) : HVMainWindow(parent, name, fullScreen) {}
+    // The change-screen ids the navigator builds a screen for; every other
+    // id keeps the current screen.
+    enum ScreenID {
+        kMenuScreen = 1,
+        kLogoutToLogin = 11,
+        kGameScreen = 12,
+        kExitScreen = 15,
+    };
+    // The end-of-game statistics.
+    static constexpr int kGameEndStatsAction = 20080;
+    // The lobby whose results are announced without races or victory kinds.
+    static constexpr int kTournamentGroup = 5;
+    static constexpr int kGeneralLobby = 1;
 
-    // The game's screens are not made here yet: every request keeps the
-    // current screen.
+    VXMainWindow(QWidget* parent, const char* name, bool fullScreen);
+
+    // Asks the next map screen to reopen the dialog last chosen there; every
+    // navigator call clears it.
+    void setReturnToCampaigns(bool returnToCampaigns) { mReturnToCampaigns = returnToCampaigns; }
+    bool returnsToCampaigns() const { return mReturnToCampaigns; }
+    const QString& getMotd() const { return mMotd; }
+
+    // The chat line of an end-of-game statistics action, inside "<info>"
+    // tags; the typed reads of its arguments throw on a wrong type.
+    static QString gameResultLine(const DisplayAction& action);
+
+    QString windowTitleText() const override;
+    void prepareErrorDialog(HVGenericDialog* dialog) override;
+    // Kind 1 is stored as the message of the day; the platform shows others.
+    void showMOTD(const DisplayAction& action) override;
+    // The screen navigator.
     void showScreen(HVChangeScreenEvent* event) override;
+
+signals:
+    void motdUpdated(const QString& motd);
+
+protected:
+    // F1 to F3 are taken and do nothing, F4 minimizes; other keys go on.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool handleDisplayAction(const DisplayAction& action) override;
+
+private:
+    // The screen an id builds, constructed with the window as parent; null
+    // for an id that keeps the current screen.
+    HVScreen* createScreen(int id);
+    // Stops the tournament, forgets the general lobby and disconnects.
+    void logOut();
+    void postGameResult(const DisplayAction& action);
+
+    QString mMotd;
+    bool mReturnToCampaigns = false;
 };

@@ -27,6 +27,8 @@ public:
     float lastTime() const { return mKeyArray.empty() ? 0.0f : mKeyArray.back().time; }
     // The first key's value, or null without keys.
     const T* firstValue() const { return mKeyArray.empty() ? nullptr : &mKeyArray.front().value; }
+    // The last key's value, or null without keys.
+    const T* lastValue() const { return mKeyArray.empty() ? nullptr : &mKeyArray.back().value; }
 
     // Sets the value at the time and answers true; false, leaving the value,
     // when the track has fewer than two keys or no length.

@@ -36,33 +36,6 @@ constexpr int kCheckBoxWidth = 22;
 
 constexpr int kHeaderTitleFont = 2;
 
-// Engine text drawn into a transparent picture of the area's size, then over
-// it: the painter keeps its device to itself.
-void drawEngineText(QPainter& painter, const QSize& size, const QString& text, int pointSize, int fontId,
-                    const QRect& layoutRect, const QColor& colour, int flags)
-{
-    QImage picture(size, QImage::Format_ARGB32);
-    picture.fill(0);
-    HVTextEngine* engine = HVTextEngine::instance();
-    engine->setBitmapBits(reinterpret_cast<uint32_t*>(picture.bits()));
-    engine->drawText(text, pointSize, fontId, nullptr, picture.rect(), layoutRect, colour.rgba(), flags, 0);
-    painter.drawImage(0, 0, picture);
-}
-
-QPixmap skinPicture(const QString& name, const QWidget* widget)
-{
-    QPixmap pixmap;
-    HVPaintUtils::getPixmap(name, HVPixmapFactory::kSkinImage, pixmap, widget);
-    return pixmap;
-}
-
-QPixmap generalPicture(const QString& name)
-{
-    QPixmap pixmap;
-    HVPaintUtils::getPixmap(name, HVPixmapFactory::kGeneralImage, pixmap);
-    return pixmap;
-}
-
 void setTrack(QScrollBar* bar, const QPixmap& pixmap)
 {
     if (!bar)
@@ -77,6 +50,33 @@ void setTrack(QScrollBar* bar, const QPixmap& pixmap)
 } // namespace
 
 HVStyle* HVStyle::sInstance = nullptr;
+
+// Engine text drawn into a transparent picture of the area's size, then over
+// it: the painter keeps its device to itself.
+void HVStyle::drawEngineText(QPainter& painter, const QSize& size, const QString& text, int pointSize, int fontId,
+                             const QRect& layoutRect, const QColor& colour, int flags)
+{
+    QImage picture(size, QImage::Format_ARGB32);
+    picture.fill(0);
+    HVTextEngine* engine = HVTextEngine::instance();
+    engine->setBitmapBits(reinterpret_cast<uint32_t*>(picture.bits()));
+    engine->drawText(text, pointSize, fontId, nullptr, picture.rect(), layoutRect, colour.rgba(), flags, 0);
+    painter.drawImage(0, 0, picture);
+}
+
+QPixmap HVStyle::skinPicture(const QString& name, const QWidget* widget)
+{
+    QPixmap pixmap;
+    HVPaintUtils::getPixmap(name, HVPixmapFactory::kSkinImage, pixmap, widget);
+    return pixmap;
+}
+
+QPixmap HVStyle::generalPicture(const QString& name)
+{
+    QPixmap pixmap;
+    HVPaintUtils::getPixmap(name, HVPixmapFactory::kGeneralImage, pixmap);
+    return pixmap;
+}
 
 HVStyle::HVStyle() : QProxyStyle(QStyleFactory::create("Windows"))
 {
@@ -437,7 +437,7 @@ void HVStyle::fillUserListItem(HVListViewItem* item, int accountId, const HVUser
 {
     const Account* account = AccountRegistry::instance()->find(accountId);
     const bool icons = list->showsStatusIcon();
-    const int textColumn = icons ? 1 : 0;
+    const int textColumn = list->nameColumn();
     if (account) {
         if (icons && sMainWindow)
             item->setIcon(0, sMainWindow->playerListIcon(accountId));

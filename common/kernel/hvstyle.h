@@ -129,6 +129,10 @@ public:
     // A user row: the account's icon and display name, coloured by its online
     // status, on white.
     virtual void fillUserListItem(HVListViewItem* item, int accountId, const HVUserListView* list);
+    // Hooks for a user list before it builds its columns and for any
+    // widget of a chat; the game's style fills them.
+    virtual void polishUserListView(HVUserListView* list) {}
+    virtual void polishWidget(QWidget* widget) {}
     // Puts the child in the widget's bottom-right corner at its own size.
     virtual void placeInCorner(QWidget* widget, QWidget* child);
     // A screen's decoration; the game's style paints its background.
@@ -158,9 +162,28 @@ public:
     {
     }
     virtual QImage seatImage(const QWidget* widget) { return QImage(); }
+    // A match seat's decoration for the account at the position and scale
+    // in the flash phase; the game's style draws it, this one nothing.
+    virtual void drawMatchPlayer(int accountId, const QString& avatarName, QWidget* widget, QPainter& painter, int x,
+                                 int y, double scale, bool flashPhase, int styleParameter)
+    {
+    }
+    // An account's portrait as its seats and match tiles show it, at the
+    // position and scale; the game's style draws it, this one nothing.
+    virtual void drawAvatarImage(int accountId, QWidget* widget, QPainter& painter, int x, int y, double scale) {}
     // The scroll arrow picture at the position at its own size; directions
     // 2 and 3 mirror and turn the up and down pictures.
     virtual void drawScrollBarArrow(QPainter& painter, const QPoint& position, int direction, bool pressed);
+
+protected:
+    // The named picture of the skin kind for the widget's skin, and of the
+    // plain kind; null when missing.
+    static QPixmap skinPicture(const QString& name, const QWidget* widget);
+    static QPixmap generalPicture(const QString& name);
+    // The text engine's text in the layout rectangle, over what the painter
+    // shows in the area's size.
+    static void drawEngineText(QPainter& painter, const QSize& size, const QString& text, int pointSize, int fontId,
+                               const QRect& layoutRect, const QColor& colour, int flags);
 
 private:
     static HVStyle* sInstance;

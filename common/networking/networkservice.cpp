@@ -130,6 +130,11 @@ void NetworkService::setServerPort(int32_t port)
     sServerPortPreference = mServerPort;
 }
 
+void NetworkService::forgetServerPortPreference()
+{
+    sServerPortPreference = 0;
+}
+
 void NetworkService::setProxy(bool useSocks, int32_t socksVersion, const std::string& proxyHost,
                               int32_t proxyPort, const std::string& proxyUser,
                               const std::string& proxyPassword)

@@ -50,6 +50,9 @@ public:
 
     // Port 80 selects 80; any other value keeps the current service port.
     void setServerPort(int32_t port);
+    // Forgets the port setServerPort chose, so that the next service starts
+    // on the default port again (a process that starts over, such as a test).
+    static void forgetServerPortPreference();
     // Stores the proxy settings for every later connection. Turning the
     // proxy on, or changing whether it is used, closes the connection.
     void setProxy(bool useSocks, int32_t socksVersion, const std::string& proxyHost, int32_t proxyPort,

@@ -69,6 +69,15 @@ bool ReturnValueMap::copyValue(int32_t key, ValueData& value) const
     return true;
 }
 
+bool ReturnValueMap::copyOwnedValue(int32_t key, ValueData& value) const
+{
+    const ValueData* stored = getValue(key);
+    if (!stored)
+        return false;
+    value.copyOwnedFrom(*stored);
+    return true;
+}
+
 int32_t ReturnValueMap::getIntegerValue(int32_t key) const
 {
     return hasIntegerKey(key) ? getValue(key)->getValueAsInteger() : 0;

@@ -38,6 +38,11 @@ public:
     // The value in the map, or null.
     ValueData* getValue(int32_t key) const;
     bool copyValue(int32_t key, ValueData& value) const;
+    // A copy that shares nothing with the stored value (copyOwnedFrom), for
+    // a state that keeps it and saves it with the match: a plain copy holds
+    // trees and list elements as non-owning values, which a restored match
+    // reads back as owning ones, so that it would save other bytes.
+    bool copyOwnedValue(int32_t key, ValueData& value) const;
     // The value, or 0, false or empty when the key is missing or holds
     // another type.
     int32_t getIntegerValue(int32_t key) const;

@@ -160,6 +160,7 @@ signals:
     void linkClicked(HVLabel* label, const QString& link, const QRect& area);
 
 protected:
+    void setSkinName(const QString& skinName) { mSkinName = skinName; }
     // The style's parchment for this dialog behind the page.
     void setParchmentBackground(QWidget* page);
     // A vertical layout on the page without margins, holding the returned

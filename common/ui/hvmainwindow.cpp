@@ -22,6 +22,7 @@
 #include "common/ui/hvscreen.h"
 #include "common/ui/hvtextstylesheet.h"
 #include "common/widgets/hvchatpanel.h"
+#include "common/widgets/hvchattext.h"
 #include "common/widgets/hvcreategamedialog.h"
 #include "common/widgets/hvnavtabbar.h"
 #include "common/widgets/hvtextedit.h"

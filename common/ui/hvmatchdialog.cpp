@@ -145,7 +145,8 @@ void HVMatchDialog::buildFrame()
     outer->addWidget(top);
 
     createPlayerBox(top);
-    mPlayerBox->setMatchID(mMatchID);
+    mPlayerBox->buildBox();
+    mPlayerBox->setMatch(mMatchID);
     row->addWidget(mPlayerBox, 1, Qt::AlignLeft | Qt::AlignTop);
     row->addSpacing(25);
     auto* column = new QVBoxLayout;

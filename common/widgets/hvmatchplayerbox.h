@@ -1,29 +1,70 @@
 #pragma once
 
+#include "common/all/valuedata.h"
+
 #include <QWidget>
 
+#include <map>
 #include <vector>
 
-// The box of a match's seats: the accounts in the match it was given.
+class DisplayAction;
+class HVMatchPlayer;
+
+// The scrolling box of a match's seats before it launches, one per player
+// (observers get none). It turns the local player's choices into match
+// commands and hands the match's events and clock to the seats.
 class HVMatchPlayerBox : public QWidget
 {
     Q_OBJECT
 
 public:
-    HVMatchPlayerBox(QWidget* parent, const char* name);
+    // The display actions of the match clock: its length and the time left.
+    static constexpr int kMaxTimeAction = 73;
+    static constexpr int kCurTimeAction = 74;
 
-    void setMatchID(int matchId) { mMatchId = matchId; }
-    int matchID() const { return mMatchId; }
+    HVMatchPlayerBox(QWidget* parent, const char* name);
+    ~HVMatchPlayerBox() override;
+
+    virtual HVMatchPlayer* createPlayer(QWidget* parent, int accountId);
+    virtual int boxHeight() const { return 300; }
+
+    // The scroll view and its seat column; seats are added only after it.
+    void buildBox();
+    // The match whose events the box follows.
+    void setMatch(int matchId);
+    void setMatchID(int matchId) { mMatchID = matchId; }
+    int matchID() const { return mMatchID; }
+    int matchState() const { return mMatchState; }
     // The seated accounts in the order they came.
-    const std::vector<int>& players() const { return mPlayers; }
+    std::vector<int> players() const;
+    HVMatchPlayer* seatOf(int accountId) const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public slots:
     // Changes to the accounts of another match are ignored; an account is
     // seated once.
     void addPlayer(int accountId, int matchId);
     void removePlayer(int accountId, int matchId);
+    void setReady(int accountId, bool ready);
+    void setBid(int accountId, int bid);
+    void setPosition(int accountId, int seat);
+    void setMatchState(int state);
+    void buttonToggled(int accountId, bool ready);
+    void setSeatSelections(int accountId, IntegerList seats);
+    void bidPlaced(int accountId);
+
+signals:
+    void setMaxTime(int seconds);
+    void setCurTime(int seconds);
 
 private:
-    int mMatchId = 0;
-    std::vector<int> mPlayers;
+    // The clock of a display action; false when its arguments are wrongly
+    // typed.
+    bool deliverClock(const DisplayAction& action);
+
+    std::map<int, HVMatchPlayer*> mPlayerWidgetMap;
+    int mMatchID = 0;
+    int mMatchState = 0;
+    QWidget* mScrollWidget = nullptr;
 };

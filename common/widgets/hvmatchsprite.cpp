@@ -1,6 +1,212 @@
 #include "common/widgets/hvmatchsprite.h"
 
+#include "common/kernel/hvpaintutils.h"
+#include "common/kernel/hvpixmapfactory.h"
+#include "common/kernel/hvtextengine.h"
+#include "common/kernel/hvtextflags.h"
+#include "common/kernel/textcleaning.h"
+#include "common/lobby/match.h"
+#include "common/networking/lobbyservice.h"
+#include "common/widgets/hvbuttonsprite.h"
+#include "common/widgets/hvcanvascontainer.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kTileWidth = 169;
+constexpr int kTitleKey = 4006;
+constexpr int kNumPlayersKey = 4008;
+constexpr int kPlayFormatKey = 4009;
+constexpr int kTimedGameKey = 4017;
+constexpr int kGameOptionsKey = 4005;
+constexpr int kBuddyOption = 1;
+constexpr int kPasswordOption = 2;
+constexpr int kGuildOption = 4;
+constexpr double kPi = 3.1415926535;
+
+// A picture of the container's skin.
+QPixmap tilePixmap(const QString& name, const QWidget* container)
+{
+    QPixmap pixmap;
+    HVPaintUtils::getPixmap(name, HVPixmapFactory::kSkinImage, pixmap, container);
+    return pixmap;
+}
+
+bool integerProperty(const Match& match, int key, int& value)
+{
+    ValueData data;
+    if (!match.getSortValue(key, data) || !data.isIntegerValue())
+        return false;
+    value = data.getValueAsInteger();
+    return true;
+}
+
+} // namespace
+
 HVMatchSprite::HVMatchSprite(HVCanvasContainer* container, HVDataSource* dataSource, int groupId)
     : HVCanvasItem(container, dataSource, groupId)
 {
+}
+
+HVMatchSprite::~HVMatchSprite()
+{
+    deleteButtons();
+}
+
+QString HVMatchSprite::playFormatName(int format) const
+{
+    return format == 0 ? QCoreApplication::translate("HVLobbyDataSource", "Invalid") : QString();
+}
+
+QString HVMatchSprite::shownTitle(const QString& title)
+{
+    return title.size() > kTitleLength ? title.left(kTitleLength) + "..." : title;
+}
+
+HVButtonSprite* HVMatchSprite::makeButton(int id, const char* pixmaps)
+{
+    auto* button = new HVButtonSprite(getContainer(), getDataSource(), getElementIndex());
+    button->setButtonID(id);
+    button->loadPixmaps(pixmaps, HVPixmapFactory::kSkinImage);
+    button->show();
+    return button;
+}
+
+void HVMatchSprite::rescale()
+{
+    HVCanvasItem::rescale();
+    const QSize size = baseSize();
+    setItemSize(size.width(), size.height());
+    deleteButtons();
+    const Match* match = LobbyService::instance()->getMatch(getElementIndex());
+    if (match && match->allowsObservers())
+        mObserveButton = makeButton(kObserveButton, "icon_observers");
+    mJoinButton = makeButton(kJoinButton, "joinbutton");
+    mInfoButton = makeButton(kInfoButton, "infobutton");
+}
+
+void HVMatchSprite::afterPlace()
+{
+    const int x = getX();
+    const int y = getY();
+    const int z = static_cast<int>(zValue()) + 1;
+    const int w = getWidth();
+    const int h = getHeight();
+    if (mObserveButton)
+        mObserveButton->placeAt(0, x + w - 2 * mObserveButton->getWidth(), y + 15, z);
+    if (mJoinButton)
+        mJoinButton->placeAt(0, x + w - mJoinButton->getWidth() - 5, y + h - mJoinButton->getHeight() - 10, z);
+    if (mInfoButton)
+        mInfoButton->placeAt(0, x + 5, y + h - mInfoButton->getHeight() - 10, z);
+}
+
+void HVMatchSprite::aboutToBeRemoved()
+{
+    deleteButtons();
+}
+
+void HVMatchSprite::deleteButtons()
+{
+    for (HVButtonSprite** button : {&mObserveButton, &mJoinButton, &mInfoButton}) {
+        delete *button;
+        *button = nullptr;
+    }
+}
+
+QString HVMatchSprite::seatLine(const Match& match) const
+{
+    int format = 0;
+    const QString formatText = integerProperty(match, kPlayFormatKey, format) ? playFormatName(format) : QString();
+    int seats = 0;
+    const QString seatsText = integerProperty(match, kNumPlayersKey, seats) ? QString::number(seats) : QString();
+    QString line = QString("%1/%2").arg(match.getRoleMembers(kPlayerRole).size()).arg(seatsText);
+    const size_t observers = match.getRoleMembers(kObserverRole).size();
+    if (observers > 0)
+        line += QString(" (%1)").arg(observers);
+    return formatText + " - " + line;
+}
+
+void HVMatchSprite::drawSeats(QPainter& painter, int players, int seats) const
+{
+    const QPixmap taken = tilePixmap("seat_good", getContainer());
+    const QPixmap open = tilePixmap("seat_open", getContainer());
+    for (int seat = 0; seat < seats; ++seat) {
+        const double angle = kPi + kPi * seat / 6;
+        const int x = 72 + static_cast<int>(54 * static_cast<float>(std::cos(angle)));
+        const int y = 88 + static_cast<int>(-54 * static_cast<float>(std::sin(angle)));
+        painter.drawPixmap(x, y, seat < players ? taken : open);
+    }
+}
+
+void HVMatchSprite::drawPictures(QPainter& painter, const Match& match) const
+{
+    const QWidget* skin = getContainer();
+    const QPixmap parchment = tilePixmap("parchment", skin);
+    if (!parchment.isNull())
+        painter.drawTiledPixmap(QRect(QPoint(0, 0), baseSize()), parchment);
+    painter.drawPixmap(0, 0, tilePixmap("lobbyoverlay", skin));
+    painter.drawPixmap(25, 40, tilePixmap(match.isStarted() ? "icon_tableclosed" : "icon_tableopen", skin));
+    const QPixmap buddy = tilePixmap("icon_buddy", skin);
+    const QPixmap guild = tilePixmap("icon_guild", skin);
+    const int right = kTileWidth - buddy.width() - 2;
+    ValueData options;
+    if (match.getSortValue(kGameOptionsKey, options) && options.isIntegerListValue()) {
+        if (options.integerListContains(kBuddyOption))
+            painter.drawPixmap(kTileWidth + 18 - 3 * buddy.width(), 15, buddy);
+        if (options.integerListContains(kGuildOption))
+            painter.drawPixmap(kTileWidth + 18 - 3 * guild.width(), 15, guild);
+        if (options.integerListContains(kPasswordOption))
+            painter.drawPixmap(right, 15, tilePixmap("icon_password", skin));
+    }
+    int timed = 0;
+    if (integerProperty(match, kTimedGameKey, timed) && timed != 0)
+        painter.drawPixmap(right, 15 + buddy.height(), tilePixmap("icon_timed", skin));
+    int seats = 0;
+    integerProperty(match, kNumPlayersKey, seats);
+    const int players = int(match.getRoleMembers(kPlayerRole).size());
+    drawSeats(painter, std::min(players, seats), seats);
+}
+
+void HVMatchSprite::drawTexts(QPixmap& tile, const Match& match) const
+{
+    ValueData titleValue;
+    const QString title = match.getSortValue(kTitleKey, titleValue) && titleValue.isStringValue()
+                              ? QString::fromStdString(titleValue.getValueAsString())
+                              : QString();
+    const QString number = QString("#%1").arg(QString::fromStdString(formatServerQualifiedID(match.getGroupID())));
+    HVTextEngine* engine = HVTextEngine::instance();
+    const QRect device = tile.rect();
+    if (!engine->beginRender(&tile, device))
+        return;
+    const QRgb black = qRgb(0, 0, 0);
+    engine->drawText(number, 9, 1, &tile, device, QRect(QPoint(10, 6), QPoint(59, 20)), black,
+                     kTextAlignLeft | kTextAlignTop, 0, nullptr, true);
+    // Peer text: the title shows as it stands.
+    engine->drawText(escapeEngineMarkup(shownTitle(title)), 9, 1, &tile, device, QRect(QPoint(65, 6), QPoint(149, 20)),
+                     black, kTextAlignRight | kTextAlignTop, 0, nullptr, true);
+    engine->drawText(escapeEngineMarkup(seatLine(match)), 16, 12, &tile, device,
+                     QRect(QPoint(45, 60), QPoint(124, 139)), qRgb(255, 255, 255),
+                     kTextAlignHCenter | kTextAlignVCenter, 0, nullptr, true);
+    engine->endRender(&tile, device);
+}
+
+void HVMatchSprite::render()
+{
+    const Match* match = LobbyService::instance()->getMatch(getElementIndex());
+    if (!match)
+        return;
+    QPixmap& tile = cache();
+    tile = QPixmap(baseSize());
+    tile.fill(Qt::transparent);
+    {
+        QPainter painter(&tile);
+        drawPictures(painter, *match);
+    }
+    drawTexts(tile, *match);
+    setRendered(true);
 }

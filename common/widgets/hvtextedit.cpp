@@ -1,6 +1,7 @@
 #include "common/widgets/hvtextedit.h"
 
 #include "common/kernel/hvstyle.h"
+#include "common/ui/hvtextstylesheet.h"
 
 #include <QMimeData>
 #include <QMouseEvent>
@@ -48,10 +49,16 @@ void HVTextEdit::setText(const QString& text, const QString& context)
         mLines = QStringList{text.left(mMaxLength)};
 }
 
+void HVTextEdit::setMarkupSheet(const HVTextStyleSheet* sheet)
+{
+    mMarkupSheet = sheet;
+    document()->setDefaultStyleSheet(sheet ? sheet->css() : QString());
+}
+
 void HVTextEdit::append(const QString& text)
 {
     mLines.append(text);
-    QTextEdit::append(text);
+    QTextEdit::append(mMarkupSheet ? mMarkupSheet->toHtml(text) : text);
 }
 
 void HVTextEdit::clear()

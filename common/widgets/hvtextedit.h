@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTextEdit>
 
+class HVTextStyleSheet;
+
 // The read-mostly text area of the client: no undo, the paragraphs appended
 // since the last clear or set remembered, an optional cap on the length of
 // its text, and clicks on links reported. Its append, insert, setText and
@@ -22,6 +24,9 @@ public:
     void setTrimLines(bool trim) { mTrimLines = trim; }
     bool trimLines() const { return mTrimLines; }
     const QStringList& lines() const { return mLines; }
+    // The sheet that turns the markup of appended lines into rich text
+    // (custom tags styled, hidden ones dropped); none appends them as given.
+    void setMarkupSheet(const HVTextStyleSheet* sheet);
     // Appends each line again (so they are remembered again) and repaints.
     void replayLines(const QStringList& lines);
 
@@ -32,7 +37,7 @@ public slots:
     // The text alone is remembered; with the cap on, only its first part
     // that fits.
     void setText(const QString& text, const QString& context = QString());
-    void append(const QString& text);
+    virtual void append(const QString& text);
     void clear();
     void handleTextChanged();
 
@@ -49,4 +54,5 @@ private:
     int mMaxLength = 0;
     bool mLimitLength = false;
     bool mTrimLines = false;
+    const HVTextStyleSheet* mMarkupSheet = nullptr;
 };

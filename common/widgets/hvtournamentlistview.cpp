@@ -4,7 +4,7 @@
 #include "common/account/accountregistry.h"
 #include "common/lobby/lobby.h"
 #include "common/networking/lobbyservice.h"
-#include "common/widgets/hvlistviewitem.h"
+#include "common/widgets/hvuserlistviewitem.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ void HVTournamentListView::updateAccount(int accountId)
     }
     HVUserListView::updateAccount(accountId);
     HVListViewItem* row = itemForAccount(accountId);
-    const int pointsColumn = showsStatusIcon() ? 2 : 1;
+    const int pointsColumn = nameColumn() + 1;
     row->setText(pointsColumn, points);
     row->setText(pointsColumn + 1, status);
 }

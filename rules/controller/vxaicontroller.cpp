@@ -1,11 +1,14 @@
 #include "rules/controller/vxaicontroller.h"
 
 #include "common/all/datadirectory.h"
+#include "common/all/mtrandomsource.h"
 #include "common/all/textutilities.h"
 #include "common/game/gameturn.h"
+#include "common/game/player.h"
 #include "common/state/statemachine.h"
 #include "common/state/statemachinestate.h"
 #include "rules/game/vxcard.h"
+#include "rules/game/gamevalues.h"
 #include "rules/game/vxgame.h"
 #include "rules/queuedcommands/queuedcommand.h"
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
@@ -64,12 +67,57 @@ void VXAIController::runPrePlanning()
     mPrePlanningDone = true;
 }
 
+Card* VXAIController::holderCard() const
+{
+    Player* player = mGame ? mGame->getPlayer(mPlayerID) : nullptr;
+    return player ? player->getHolderCard() : nullptr;
+}
+
+void VXAIController::setStrategy(int32_t strategy, int32_t subStrategy)
+{
+    mStrategy = strategy;
+    mSubStrategy = subStrategy;
+    if (Card* holder = holderCard()) {
+        holder->setProperty(kStrategyKey, integerValueOf(strategy));
+        holder->setProperty(kSubStrategyKey, integerValueOf(subStrategy));
+    }
+}
+
+void VXAIController::recallStrategy()
+{
+    const Card* holder = holderCard();
+    if (!holder || !holder->HasProperties::hasProperty(kStrategyKey))
+        return;
+    mStrategy = holder->getIntegerProperty(kStrategyKey);
+    mSubStrategy = holder->getIntegerProperty(kSubStrategyKey);
+}
+
+uint32_t VXAIController::drawCount() const
+{
+    const MTRandomSource* source = mGame ? mGame->getRandomSource() : nullptr;
+    return source ? source->getDrawCount() : 0;
+}
+
+void VXAIController::markDraws()
+{
+    mDrawMark = drawCount();
+}
+
+void VXAIController::recordOwnDraws()
+{
+    const uint32_t drawn = drawCount() - mDrawMark;
+    if (drawn != 0)
+        mGame->logGameCommand("%s\t%u", kRandomDrawsWord, drawn);
+}
+
 void VXAIController::doPlanningPhase()
 {
     mGame->log("VXAIController::doPlanningPhase");
     aiLog("VXAIController::doPlanningPhase");
     if (mGame->isGameOver())
         return;
+    markDraws();
+    recallStrategy();
     VXCard* galaxy = mGame->getGalaxy();
     aiLog("----------");
     aiLog("TURN # %d", galaxy ? galaxy->getIntegerProperty(kCurrentTurnKey) : 0);
@@ -90,14 +138,16 @@ void VXAIController::doListSelected(int32_t listKey, const IntegerList& items)
 {
     mGame->log("VXAIController::doListSelected  %d size:%d", listKey, static_cast<int32_t>(items.size()));
     aiLog("VXAIController::doListSelected  %d", listKey);
+    markDraws();
     if (items.empty()) {
         mGame->log("VXAIController::doListSelected: list %d offers nothing", listKey);
-        mGame->listItemSelected(mPlayerID, listKey, kNoItem, isClientSeat());
+        asInput([&] { return mGame->listItemSelected(mPlayerID, listKey, kNoItem, isClientSeat()); });
         return;
     }
     const GameTurn* turn = mGame->getCurrentTurn();
     const int32_t phase = turn ? turn->getCurrentPhase() : 0;
     int32_t answer = items.front();
+    recallStrategy();
     if (mMode != 0 && phase == kVotingPhase) {
         answer = getPowerPlayOptionChoice(items);
     } else if (mMode != 0 && phase == kBeginTurnPhase) {
@@ -107,7 +157,7 @@ void VXAIController::doListSelected(int32_t listKey, const IntegerList& items)
     } else if (mMode != 0) {
         answer = getArtifactChoice(items);
     }
-    mGame->listItemSelected(mPlayerID, listKey, answer, isClientSeat());
+    asInput([&] { return mGame->listItemSelected(mPlayerID, listKey, answer, isClientSeat()); });
 }
 
 bool VXAIController::isClientSeat() const
@@ -117,15 +167,17 @@ bool VXAIController::isClientSeat() const
 
 bool VXAIController::pressDone()
 {
-    if (isClientSeat())
-        return mGame->buttonPressedWithText(mPlayerID, kDoneButton, "");
-    return mGame->buttonPressed(mPlayerID, kDoneButton, false);
+    return asInput([this] {
+        if (isClientSeat())
+            return mGame->buttonPressedWithText(mPlayerID, kDoneButton, "");
+        return mGame->buttonPressed(mPlayerID, kDoneButton, false);
+    });
 }
 
 void VXAIController::giveOrder(QueuedCommand* order)
 {
     const std::unique_ptr<QueuedCommand> copy(isClientSeat() ? order->clone() : nullptr);
-    mGame->receiveQueuedCommand(mPlayerID, order);
+    asInput([&] { return mGame->receiveQueuedCommand(mPlayerID, order); });
     StateMachine* machine = mGame->getCurrentTurn() ? mGame->getCurrentTurn()->findCurrentStateMachine() : nullptr;
     auto* orders = machine ? dynamic_cast<VXSimultaneousQueuedPlayState*>(machine->getCurrentState()) : nullptr;
     if (copy && orders)

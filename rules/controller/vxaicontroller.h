@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class Card;
 class EvaluationEnvironment;
 class Game;
 class PickListState;
@@ -183,12 +184,15 @@ public:
     int32_t proximityModifier(VXCard* node) const;
     int32_t vexhallProximityModifier(VXCard* node, int32_t vexhallID) const;
     int32_t enemyHomeworldModifier(VXCard* node) const;
-    // Tests and the benchmark set the course the valuations follow.
-    void setStrategy(int32_t strategy, int32_t subStrategy)
-    {
-        mStrategy = strategy;
-        mSubStrategy = subStrategy;
-    }
+    // The course the valuations follow, chosen by the assessment (tests and
+    // the benchmark set it too). It is noted on the seat's holder card as
+    // well, so that it is saved and restored with the match.
+    void setStrategy(int32_t strategy, int32_t subStrategy);
+    // The record's word of the random numbers drawn while the seat decided.
+    static constexpr const char* kRandomDrawsWord = "randomDraws";
+    // The holder card's keys of the seat's strategy and sub-strategy.
+    static constexpr int32_t kStrategyKey = 26116;
+    static constexpr int32_t kSubStrategyKey = 26117;
 
     // The list choices: a breakthrough's and an artifact's tech colour and
     // the council's power-play option (the voting phase's numbers). Each
@@ -359,6 +363,27 @@ private:
     // the persona's influence decides the planet.
     int32_t garrisonValueElsewhere(VXCard* card, VXCard* location, int32_t holdingValue);
     void runPrePlanning();
+    // The strategy and sub-strategy noted on the seat's holder card, when it
+    // holds them: a seat bound to a restored match goes on with the course
+    // of the saved one.
+    void recallStrategy();
+    Card* holderCard() const;
+    // The seat's inputs note in the match's record how many of the match's
+    // random numbers were drawn while the seat decided (from the start of
+    // its entry point or its last input on), so that a replay, which takes
+    // the seat's inputs from the record instead of deciding again, draws as
+    // the match did. The input runs between the note and the new mark.
+    template <class Input>
+    auto asInput(Input input)
+    {
+        recordOwnDraws();
+        const auto result = input();
+        markDraws();
+        return result;
+    }
+    void recordOwnDraws();
+    void markDraws();
+    uint32_t drawCount() const;
     // The value less 5 per unit of the route's length, for a route of some
     // length.
     int32_t valueLessRoute(int32_t value, int32_t fromID, int32_t toID) const;
@@ -386,4 +411,5 @@ private:
     int32_t mSubStrategy = kInvalidSubStrategy;
     bool mLogging = false;
     bool mValuesLoaded = false;
+    uint32_t mDrawMark = 0;
 };

@@ -252,6 +252,7 @@ void VXAIController::globalAssessment()
     const int32_t p = gaPoliticalThreshold();
     aiLog("mThresh: %d, dThresh: %d, pThresth: %d", m, d, p);
     int32_t strategy = kInvalidStrategy;
+    recallStrategy();
     if (m != 0 || d != 0 || p != 0) {
         strategy = strategyForThresholds(m, d, p);
     } else {
@@ -266,12 +267,13 @@ void VXAIController::globalAssessment()
         strategy = chooseWeighted(tickets);
     }
     aiLog("overallStrategy: %d (%s)", strategy, aiStrategyName(strategy).c_str());
+    int32_t subStrategy = mSubStrategy;
     if (strategy == kMilitaryStrategy)
-        mSubStrategy = decideMilitarySubStrategy();
+        subStrategy = decideMilitarySubStrategy();
     else if (strategy == kDestinyStrategy)
-        mSubStrategy = decideDestinySubStrategy();
-    aiLog("subStrategy: %d (%s)", mSubStrategy, aiSubStrategyName(mSubStrategy).c_str());
-    mStrategy = strategy;
+        subStrategy = decideDestinySubStrategy();
+    aiLog("subStrategy: %d (%s)", subStrategy, aiSubStrategyName(subStrategy).c_str());
+    setStrategy(strategy, subStrategy);
 }
 
 eAISubStrategy VXAIController::decideMilitarySubStrategy()

@@ -277,6 +277,8 @@ bool VXAIController::answerChoice()
 {
     if (!mGame || mGame->isGameOver() || !mGame->getCurrentTurn())
         return false;
+    markDraws();
+    recallStrategy();
     StateMachine* machine = mGame->getCurrentTurn()->findCurrentStateMachine();
     StateMachineState* state = machine ? machine->getCurrentState() : nullptr;
     auto* choice = dynamic_cast<GetTargetState*>(state);
@@ -292,7 +294,7 @@ bool VXAIController::answerChoice()
         // The selection goes to the game's own entry point, as the board's
         // card play in a standalone match does: the controller's override
         // only informs the tutorial seat.
-        return mGame->Game::cardSelected(mPlayerID, target, false, false);
+        return asInput([&] { return mGame->Game::cardSelected(mPlayerID, target, false, false); });
     }
     auto* pickList = dynamic_cast<PickListState*>(state);
     if (!pickList || pickList->getPickPlayerID() != mPlayerID)
@@ -302,7 +304,7 @@ bool VXAIController::answerChoice()
     for (const std::string& pick : picks)
         picked += (picked.empty() ? "" : ", ") + pick;
     aiLog("[pick list] AI picks %s", picked.c_str());
-    return pickList->receiveList(mPlayerID, picks);
+    return asInput([&] { return pickList->receiveList(mPlayerID, picks); });
 }
 
 std::vector<std::string> VXAIController::getPickListChoice(const PickListState& pickList)

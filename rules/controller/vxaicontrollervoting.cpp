@@ -108,7 +108,7 @@ std::map<int32_t, int32_t> countVotes(VXGame* game, int32_t seatID, const std::v
 
 void VXAIController::dragVoter(int32_t category, int32_t voterID)
 {
-    mGame->voterDrag(mPlayerID, category, voterID);
+    asInput([&] { return mGame->voterDrag(mPlayerID, category, voterID); });
 }
 
 int32_t VXAIController::placeLargestFittingVoter(int32_t category, int32_t need, std::map<int32_t, int32_t>& movable)
@@ -168,10 +168,12 @@ int32_t VXAIController::placeVoters(int32_t category, int32_t need, std::map<int
 void VXAIController::doVoterDrag()
 {
     mGame->log("VXAIController::doVoterDrag");
+    markDraws();
     if (mMode == 0) {
         pressDone();
         return;
     }
+    recallStrategy();
     std::map<int32_t, int32_t> weights = courseWeights(mStrategy, mSubStrategy);
     VXCard* galaxy = mGame->getGalaxy();
     std::map<int32_t, VoteTally> tallies;

@@ -1,6 +1,8 @@
 #include "rules/game/vxgame.h"
 
+#include "common/all/mtrandomsource.h"
 #include "common/game/commandlogfields.h"
+#include "rules/controller/vxaicontroller.h"
 #include "rules/property/vxdeck.h"
 #include "rules/queuedcommands/queuedcommand.h"
 
@@ -136,6 +138,15 @@ std::map<std::string, GameLogHandler> makeGameLogHandlers()
                                          return game.voterDrag(player, category, entity);
                                      })},
         {"queuedCommand", replayQueuedCommand},
+        // The random numbers a computer seat drew while it decided the input
+        // that follows, which the replay takes from the record.
+        {VXAIController::kRandomDrawsWord,
+         [](VXGame& game, CommandLogFields& fields) {
+             const int32_t count = fields.readInteger();
+             if (count > 0 && game.getRandomSource())
+                 game.getRandomSource()->skip(static_cast<uint32_t>(count));
+             game.logMessage("randomDraws(%d)", count);
+         }},
     };
     addDeckWords(handlers);
     return handlers;

@@ -355,6 +355,11 @@ void Map::createLanes(VXGame* game, VXCard* galaxy, const std::map<int32_t, int3
             game->addEdge(lane->getElementID(), fromID, toID, oneWay);
         }
     }
+    // The lanes as a restored match lists them: each neighbour once, in the
+    // order of the lane table. A pair of gateways may join the same systems,
+    // and the recorded order is not saved, so that otherwise the saved and
+    // the restored match would find and draw their routes differently.
+    game->rebuildAdjacency();
     std::erase_if(mGateways, [&dropped](const std::unique_ptr<MapGateway>& gateway) {
         return std::find(dropped.begin(), dropped.end(), gateway.get()) != dropped.end();
     });

@@ -69,7 +69,8 @@ bool VXListSelectState::enterState()
     mState = kInitialListSelectState;
     std::unique_ptr<ReturnValueMap> rvm(mMachine->popReturnValueMap());
     hv_assert(rvm);
-    hv_assert_quoted(rvm->copyValue(kValueListReturn, mListsMaps), "rvm->getValue(kValueListReturn, mListsMaps)");
+    // The state keeps its lists whole, saved with the match.
+    hv_assert_quoted(rvm->copyOwnedValue(kValueListReturn, mListsMaps), "rvm->getValue(kValueListReturn, mListsMaps)");
     hv_assert(mListsMaps.isIntValueMapValue());
     mChoices.ensureIntValueMap();
     return updateState();

@@ -1,7 +1,8 @@
 // The soak of the two-seat loopback: plays N seeded computer matches on the
 // bundled content, each in a process of its own forked from a parent that
 // has read the content once, J at a time, and prints one table. Exits 1
-// when a match desynchronised, restored differently, stuck or crashed.
+// when a match desynchronised, restored or replayed differently, stuck or
+// crashed.
 //
 //     vexhall_soak [--seed S] [--matches N] [--jobs J]
 //
@@ -83,7 +84,8 @@ std::string encode(const SoakMatch::Result& result)
     };
     std::ostringstream line;
     line << result.ended << '\t' << result.turns << '\t' << result.victoryKind << '\t' << result.battles << '\t'
-         << clean(result.desync) << '\t' << clean(result.restoreMismatch) << '\t' << clean(result.stuck) << '\n';
+         << clean(result.desync) << '\t' << clean(result.restoreMismatch) << '\t' << clean(result.stuck) << '\t'
+         << clean(result.replayMismatch) << '\n';
     return line.str();
 }
 
@@ -95,7 +97,7 @@ bool decode(const std::string& line, SoakMatch::Result& result)
         fields.push_back(field);
     if (fields.size() < 4)
         return false;
-    fields.resize(7);
+    fields.resize(8);
     result.ended = fields[0] == "1";
     result.turns = std::atoi(fields[1].c_str());
     result.victoryKind = std::atoi(fields[2].c_str());
@@ -103,6 +105,7 @@ bool decode(const std::string& line, SoakMatch::Result& result)
     result.desync = fields[4];
     result.restoreMismatch = fields[5];
     result.stuck = fields[6];
+    result.replayMismatch = fields[7];
     return true;
 }
 
@@ -137,6 +140,12 @@ void* playMatch(void* argument)
 [[noreturn]] void playInChild(int32_t seed, const std::string& resultPath)
 {
     ChildMatch child{seed, resultPath};
+    // Each match records its inputs in a directory of its own.
+    const QString directory = QString::fromStdString(resultPath + ".records");
+    if (!QDir().mkpath(directory) || !QDir::setCurrent(directory)) {
+        std::fprintf(stderr, "cannot work in %s\n", directory.toStdString().c_str());
+        std::_Exit(4);
+    }
     pthread_attr_t attributes;
     pthread_t thread;
     if (pthread_attr_init(&attributes) != 0 || pthread_attr_setstacksize(&attributes, kMatchStackBytes) != 0
@@ -144,6 +153,9 @@ void* playMatch(void* argument)
         std::fprintf(stderr, "the match's thread could not be run\n");
         child.status = 4;
     }
+    // The record has been replayed and is not kept.
+    QDir::setCurrent(QDir::tempPath());
+    QDir(directory).removeRecursively();
 #ifdef VEXHALL_SOAK_LEAK_CHECK
     // The child ends without the exit handlers, which would look for leaks.
     if (child.status == 0 && __lsan_do_recoverable_leak_check() != 0)
@@ -168,6 +180,7 @@ struct Tally {
     std::vector<Failure> stuck;
     std::vector<Failure> desyncs;
     std::vector<Failure> restoreMismatches;
+    std::vector<Failure> replayMismatches;
     std::vector<Failure> crashes;
 
     void add(int32_t seed, const SoakMatch::Result& result)
@@ -183,10 +196,16 @@ struct Tally {
             desyncs.push_back({seed, result.desync});
         if (!result.restoreMismatch.empty())
             restoreMismatches.push_back({seed, result.restoreMismatch});
+        if (!result.replayMismatch.empty())
+            replayMismatches.push_back({seed, result.replayMismatch});
         if (!result.stuck.empty() || (!result.ended && result.desync.empty() && result.restoreMismatch.empty()))
             stuck.push_back({seed, result.stuck.empty() ? "no end" : result.stuck});
     }
-    bool clean() const { return stuck.empty() && desyncs.empty() && restoreMismatches.empty() && crashes.empty(); }
+    bool clean() const
+    {
+        return stuck.empty() && desyncs.empty() && restoreMismatches.empty() && replayMismatches.empty()
+               && crashes.empty();
+    }
 };
 
 std::string firstLines(const std::string& path, int count)
@@ -222,7 +241,7 @@ void printTable(const Tally& tally, double seconds)
                 tally.withBattles);
     printFailures("desyncs", tally.desyncs);
     printFailures("restore mismatches", tally.restoreMismatches);
-    std::printf("%-22s %s\n", "replay mismatches", "not checked");
+    printFailures("replay mismatches", tally.replayMismatches);
     printFailures("crashes/assertions", tally.crashes);
     for (size_t at = 0; at < tally.stuck.size() && at < 10; ++at)
         std::printf("    stuck seed %d: %s\n", tally.stuck[at].seed, tally.stuck[at].what.c_str());
@@ -248,7 +267,8 @@ int main(int argc, char** argv)
         return 2;
     }
     setDataDirectory(data.path().toStdString() + "/");
-    // The matches' command logs go to the working directory.
+    // The matches' records go to the working directory, one of each match's
+    // own.
     if (!QDir::setCurrent(data.path())) {
         std::fprintf(stderr, "cannot work in %s\n", data.path().toStdString().c_str());
         return 2;

@@ -11,11 +11,16 @@
 #include "rules/property/vxdeck.h"
 #include "testsupport/computerseat.h"
 #include "testsupport/loopbackmatch.h"
+#include "testsupport/streambytes.h"
 #include "tools/content/matchrecords.h"
 #include "tools/content/rulescontent.h"
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,31 +58,84 @@ int32_t countBattles(VXGame& game)
     return battles;
 }
 
+size_t recordSize(const std::string& name)
+{
+    std::ifstream file(name, std::ios::binary | std::ios::ate);
+    return file ? static_cast<size_t>(file.tellg()) : 0;
+}
+
+std::string recordFrom(const std::string& name, size_t offset)
+{
+    std::ifstream file(name, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str().substr(std::min(offset, text.str().size()));
+}
+
+// The archive of the game without what its seats note for themselves, which
+// a replay, whose seats do not decide again, does not have, and with each
+// modifier's last calculation made of the game as it stands: the seats ask
+// for attributes as they decide.
+std::vector<uint8_t> archiveWithoutSeatsNotes(VXGame& game)
+{
+    LoopbackMatch::forgetSeatsNotes(game);
+    LoopbackMatch::askModifiedAttributes(game);
+    const std::unique_ptr<BinaryStream> saved = game.convertComponentToData();
+    return saved ? bytesOf(*saved) : std::vector<uint8_t>{};
+}
+
 } // namespace
 
-SoakMatch::Result SoakMatch::play()
+std::string SoakMatch::replayMismatch(VXGame& played, const std::string& recordName, size_t recordStart) const
 {
-    Result result;
+    const std::string record = recordFrom(recordName, recordStart);
+    LoopbackMatch replay;
+    if (const std::string failed = start(replay); !failed.empty())
+        return "the replay: " + failed;
+    if (!replay.authority().replayCommandLog(record))
+        return "a line of the record could not be replayed";
+    if (const std::string difference = LoopbackMatch::firstDifference(played, replay.authority(), true);
+        !difference.empty())
+        return difference;
+    // The played authority was restored once; the replay was not.
+    const std::vector<uint8_t> replayed = archiveWithoutSeatsNotes(replay.authority());
+    const std::vector<uint8_t> original = archiveWithoutSeatsNotes(played);
+    if (const size_t at = LoopbackMatch::firstOtherByte(replayed, original); at != LoopbackMatch::kSameBytes)
+        return "the replay saves other bytes, from byte " + std::to_string(at) + " of "
+               + std::to_string(original.size()) + " (" + std::to_string(replayed.size()) + " replayed)";
+    return "";
+}
+
+std::string SoakMatch::start(LoopbackMatch& match) const
+{
     Clock::setFixedTime(static_cast<int64_t>(1760000000 + mSeed) * 1000);
-    LoopbackMatch match;
     match.seedRandomSources(mSeed);
-    if (!match.dealDecks(kAuthorityDeckID, kClientDeckID)) {
-        result.stuck = "the decks could not be dealt";
-        return result;
-    }
+    if (!match.dealDecks(kAuthorityDeckID, kClientDeckID))
+        return "the decks could not be dealt";
     match.prepareStart(RulesContent::kMapID, RulesContent::kHumanRace);
     for (VXGame* game : {&match.authority(), &match.client()})
         game->getPlayer(LoopbackMatch::kClientSeat)
             ->getHolderCard()
             ->setProperty(VXPlayer::kRaceKey, integerValueOf(RulesContent::kComputerRace));
     for (VXGame* game : {&match.authority(), &match.client()}) {
-        if (!game->advanceTurn()) {
-            result.stuck = "the match did not start";
-            return result;
-        }
+        if (!game->advanceTurn())
+            return "the match did not start";
         for (int32_t seat = 1; seat <= 2; ++seat)
             game->getCurrentTurn()->getCurrentStateMachine()->deckSetUpForPlayer(seat);
     }
+    return "";
+}
+
+SoakMatch::Result SoakMatch::play()
+{
+    Result result;
+    LoopbackMatch match;
+    result.stuck = start(match);
+    if (!result.stuck.empty())
+        return result;
+    // The inputs are recorded from here on.
+    const std::string recordName = "hv_game_" + std::to_string(match.authority().getMatchID()) + ".log";
+    const size_t recordStart = recordSize(recordName);
     auto authoritySeat = std::make_unique<ComputerSeat>(match.authority(), LoopbackMatch::kAuthoritySeat);
     ComputerSeat clientSeat(match.client(), LoopbackMatch::kClientSeat);
     // The input, counted from the start, after which the authority is saved
@@ -126,6 +184,8 @@ SoakMatch::Result SoakMatch::play()
             authoritySeat = std::make_unique<ComputerSeat>(match.authority(), LoopbackMatch::kAuthoritySeat);
         }
     }
+    if (result.stuck.empty() && result.desync.empty() && result.restoreMismatch.empty())
+        result.replayMismatch = replayMismatch(match.authority(), recordName, recordStart);
     result.turns = match.authority().getTurnNumber();
     result.ended = match.authority().isGameOver();
     for (const auto& [accountID, lossType] : match.authority().getLossTypeMap()) {

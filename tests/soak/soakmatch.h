@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -10,7 +11,11 @@
 // votes travel as messages. The two games are compared whenever a turn
 // ends, before either seat plans the next; at one input drawn from the
 // seed the authority is saved and the match goes on from its restored
-// copy.
+// copy. At the end the authority's record of the inputs is replayed into a
+// fresh game started alike, which must reach the same end.
+class LoopbackMatch;
+class VXGame;
+
 class SoakMatch
 {
 public:
@@ -26,6 +31,7 @@ public:
         // The first difference named, empty when there was none.
         std::string desync;
         std::string restoreMismatch;
+        std::string replayMismatch;
         // Why the match stopped before its end, empty when it did not.
         std::string stuck;
     };
@@ -37,9 +43,18 @@ public:
     static bool storeDecks();
 
     // Plays the match; the process's data directory holds the bundled data
-    // and every class is registered.
+    // and every class is registered. The authority's record is written to
+    // the working directory.
     Result play();
 
 private:
+    // Seeds, deals and starts both games of the match; empty when they
+    // started, else why not.
+    std::string start(LoopbackMatch& match) const;
+    // The authority's record from the offset replayed into the authority of
+    // a fresh match started alike: empty when it reaches the played
+    // authority's end, else the first difference.
+    std::string replayMismatch(VXGame& played, const std::string& recordName, size_t recordStart) const;
+
     int32_t mSeed;
 };

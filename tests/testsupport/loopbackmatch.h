@@ -25,6 +25,8 @@
 #include "testsupport/receivedcommand.h"
 #include "testsupport/streambytes.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -246,7 +248,8 @@ public:
     // bytes, under the authority's id and in server mode, made ready by the
     // function before it reads them (its computer seat), and shown again.
     // Empty when the restored game stands where the saved one stood, random
-    // position too, and saves back the same bytes; else what differs.
+    // position too, and saves back the same bytes (firstOtherByte); else
+    // what differs.
     std::string restoreAuthority(const std::function<void(VXGame&)>& prepare)
     {
         const std::unique_ptr<BinaryStream> saved = mAuthority->convertComponentToData();
@@ -269,13 +272,68 @@ public:
         if (!difference.empty())
             return difference;
         const std::unique_ptr<BinaryStream> again = mAuthority->convertComponentToData();
-        if (!again || bytesOf(*again) != bytes)
-            return "the restored authority saves other bytes";
+        if (!again)
+            return "the restored authority could not be saved";
+        const std::vector<uint8_t> againBytes = bytesOf(*again);
+        if (const size_t at = firstOtherByte(bytes, againBytes); at != kSameBytes)
+            return "the restored authority saves other bytes, from byte " + std::to_string(at) + " of "
+                   + std::to_string(bytes.size()) + " (" + std::to_string(againBytes.size()) + " restored)";
         // As the screen that opens a restored match has it do, the game
         // describes itself again, so that its seat sees the choices that
         // wait for it.
         mAuthority->resetQueueMode();
         return "";
+    }
+
+    // Removes from every element of the game what its seats note for
+    // themselves (isSeatsOwnKey).
+    static void forgetSeatsNotes(Game& game)
+    {
+        game.forEachPlayElement([](PlayElement* element) {
+            std::vector<int32_t> keys;
+            element->getPropertyKeys(keys);
+            for (const int32_t key : keys) {
+                if (isSeatsOwnKey(key))
+                    element->HasProperties::removeProperty(key);
+            }
+        });
+    }
+
+    // Asks every card of the game for each attribute its modifiers change,
+    // so that every modifier's last calculation is of the game as it stands.
+    static void askModifiedAttributes(Game& game)
+    {
+        game.forEachPlayElement([](PlayElement* element) {
+            if (auto* card = dynamic_cast<Card*>(element)) {
+                for (const int32_t key : card->getModifiedKeys())
+                    card->getAttributeValue(key, nullptr);
+            }
+        });
+    }
+
+    static constexpr size_t kSameBytes = static_cast<size_t>(-1);
+    // Where a restored match's bytes first differ from the saved ones,
+    // kSameBytes when they do not. A value that shares a rule's tree is
+    // saved as not owning it, and a value read back always owns its tree,
+    // so that owning word of a tree value may be 0 in the saved bytes and 1
+    // in the restored ones; nothing else may differ.
+    static size_t firstOtherByte(const std::vector<uint8_t>& saved, const std::vector<uint8_t>& restored)
+    {
+        // The header and the tag that come before the owning word.
+        const std::vector<uint8_t> treeValue =
+            joinedBytes(joinedBytes(compactInteger(ValueData::kClassID), compactInteger(ValueData().getVersion())),
+                        compactInteger(kExpressionTreeTypeID));
+        const auto ownedTree = [&](size_t at) {
+            return at >= treeValue.size() && saved[at] == 0 && restored[at] == 1
+                   && std::equal(treeValue.begin(), treeValue.end(),
+                                 saved.begin() + static_cast<std::ptrdiff_t>(at - treeValue.size()));
+        };
+        const size_t common = std::min(saved.size(), restored.size());
+        for (size_t at = 0; at < common; ++at) {
+            if (saved[at] != restored[at] && !ownedTree(at))
+                return at;
+        }
+        return saved.size() == restored.size() ? kSameBytes : common;
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "common/account/accountregistry.h"
 #include "common/networking/lobbyservice.h"
+#include "common/networking/networkservice.h"
 #include "common/all/clock.h"
 #include "common/all/datadirectory.h"
 #include "common/all/deckbuilderutilities.h"
@@ -44,6 +45,7 @@ void ProcessStateGuard::OnTestEnd(const ::testing::TestInfo&)
     QDir::setCurrent(mWorkingDirectory);
     mScratch.reset();
     Clock::useSystemTime();
+    NetworkService::forgetServerPortPreference();
     setPictureCheck({});
     if (getDataDirectory() != mDataDirectory)
         setDataDirectory(mDataDirectory.value_or(std::string()));

@@ -19,6 +19,7 @@ const QColor kFrame(30, 30, 160);
 const QColor kStretch(10, 60, 110);
 const QColor kIcon(200, 200, 0);
 const QColor kDigit(255, 255, 255);
+const QColor kBlank(90, 20, 90);
 } // namespace skin
 
 // The solid pictures under every name the board loads.
@@ -55,5 +56,9 @@ inline std::map<std::string, SolidPicture> boardSkin(int starCount)
         pictures[std::to_string(digit)] = {{9, 17}, skin::kDigit};
         pictures[std::to_string(digit) + "_yellow"] = {{9, 17}, Qt::yellow};
     }
+    pictures["blank"] = {{30, 30}, skin::kBlank};
+    pictures["cursor_fleet"] = {{16, 16}, skin::kIcon};
+    pictures["cursor_persona"] = {{18, 18}, skin::kIcon};
+    pictures["cursor_single"] = {{20, 20}, skin::kIcon};
     return pictures;
 }

@@ -41,16 +41,17 @@ TEST_F(PlaymatFleetTest, AFleetMovesAlongItsLegAndIsFiledWhereItArrives)
     EXPECT_EQ(mFleet->getStarSystemID(), 1);
     EXPECT_EQ(slotOf(1, 40), VXPlaymatNode::kFleetSlotTopLeft);
     post(20010, 40, 2, 100);
-    // At least 300 ms: nine advances.
+    // A quarter second out of the slot, at least 300 ms between the
+    // systems, a quarter second into the new slot.
     EXPECT_EQ(mFleet->getStarSystemID(), -1);
     EXPECT_EQ(mFleet->getMoveOriginID(), 1);
     EXPECT_EQ(slotOf(1, 40), 0);
     EXPECT_EQ(mSource->mSounds, std::vector<int>{20169});
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 12; ++i)
         mSource->handleCanvasAdvanced();
     EXPECT_GT(mFleet->getPosition().x(), 2000);
     EXPECT_LT(mFleet->getPosition().x(), 2300);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 18; ++i)
         mSource->handleCanvasAdvanced();
     EXPECT_EQ(mFleet->getStarSystemID(), 2);
     EXPECT_EQ(slotOf(2, 40), VXPlaymatNode::kFleetSlotTopLeft);
@@ -65,11 +66,16 @@ TEST_F(PlaymatFleetTest, AFleetStepsOntoALaneWaypoint)
     lane->getFleetsAt(1, there);
     EXPECT_EQ(there, IntegerList{40});
     EXPECT_EQ(mFleet->getEdgeLocation(), QPoint(3, 1));
-    for (int i = 0; i < 14; ++i)
+    for (int i = 0; i < 24; ++i)
         mSource->handleCanvasAdvanced();
-    // It rests at the last point read, a hair before the waypoint.
-    EXPECT_NEAR(mFleet->getPosition().x(), lane->getWaypointPosition(1).x(), 1);
-    EXPECT_EQ(mFleet->getPosition().y(), lane->getWaypointPosition(1).y());
+    // It rests at the last point read, a hair before the waypoint's place
+    // for fleets other than the viewer's (no viewer is bound here); its
+    // icon stands up and left of that point.
+    EXPECT_EQ(mFleet->getMotionState(), VXPlaymatFleet::kAtRestOnLane);
+    const QPoint rest = lane->getWaypointPosition(1) + QPoint(5, 0);
+    EXPECT_EQ(mFleet->getSegmentEnd(), rest);
+    EXPECT_NEAR(mFleet->getPosition().x(), rest.x() - 5, 1);
+    EXPECT_EQ(mFleet->getPosition().y(), rest.y() - 5);
     // Filing it at a system takes it off the lane.
     post(20008, 40, 2);
     there.clear();

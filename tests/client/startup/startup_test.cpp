@@ -66,11 +66,12 @@ TEST(StartupTest, StartsAndQuitsWithSoundUp)
     ASSERT_EQ(::link(VEXHALL_EXECUTABLE, linked.toLocal8Bit().constData()), 0);
     const ClientRun silent = runClient({"--quit-after-start"}, config.path(), linked);
     EXPECT_EQ(silent.exitCode, 0) << silent.output;
-    EXPECT_NE(silent.output.find("Failed to open: page_flip"), std::string::npos) << silent.output;
+    EXPECT_NE(silent.output.find("Failed to open: card_pickup"), std::string::npos) << silent.output;
 
     std::vector<std::pair<std::string, std::vector<uint8_t>>> sounds;
-    for (const char* name : {"page_flip", "card_pickup", "card_drop", "shuffle", "button_click", "screen_change",
-                             "single_token", "multiple_token", "waiting", "reconcile"})
+    // The game's preloaded sounds and its opening theme.
+    for (const char* name : {"card_pickup", "card_drop", "shuffle", "button_click", "beam", "cannon", "missile",
+                             "torpedo", "move", "theme1"})
         sounds.emplace_back(name, pcmWave(1, 16, 22050, 2205));
     ASSERT_TRUE(QDir(client.path()).mkpath("odbs"));
     ASSERT_TRUE(writeSoundStore(client.filePath("odbs/sounds").toStdString(), sounds));

@@ -1,13 +1,28 @@
+#include "shellfixture.h"
+
+#include "client/ui/vxexitscreen.h"
+#include "client/ui/vxgamescreen.h"
 #include "client/ui/vxmainwindow.h"
 #include "client/ui/vxmenuscreen.h"
 #include "common/kernel/hvchangescreenevent.h"
 #include "common/kernel/hveventsink.h"
+#include "common/account/account.h"
+#include "common/account/accountregistry.h"
+#include "common/lobby/lobby.h"
+#include "common/networking/lobby_command/lobbycommand_changestatus.h"
+#include "common/networking/lobbyservice.h"
+#include "common/networking/networkcommand_disconnect.h"
+#include "rules/property/map.h"
+#include "rules/property/vxmapdb.h"
+#include "testsupport/messagecapture.h"
 #include "testsupport/qtapplication.h"
 
 #include <QGuiApplication>
 #include <QLayout>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -69,16 +84,7 @@ TEST(HVMainWindowTest, CompactModesFollowTheHeightAndTheMagnifiedCardIsRelayed)
     EXPECT_EQ(shown, std::vector<int>({17, -1}));
 }
 
-// Counts what the navigator does to it.
-class WatchedScreen : public HVScreen
-{
-public:
-    using HVScreen::HVScreen;
-    void leaveScreen() override { ++left; }
-    int left = 0;
-};
-
-TEST(VXMainWindowTest, TheNavigatorKnowsNoScreenYetAndKeepsTheCurrentOne)
+TEST(VXMainWindowTest, IdsWithoutAScreenKeepTheCurrentOne)
 {
     testApplication();
     HVEventSink* const formerSink = sEventSink;
@@ -88,13 +94,214 @@ TEST(VXMainWindowTest, TheNavigatorKnowsNoScreenYetAndKeepsTheCurrentOne)
         VXMainWindow window(nullptr, "mainWindow", false);
         auto* screen = new WatchedScreen(&window, "menu");
         window.setInitialScreen(screen);
-        for (int id : {1, 2, 3, 12})
+        // The online front end's screens are not in this client.
+        for (int id : {2, 3, 9, 10, 13, 14, 99})
             HVChangeScreenEvent::send(id, 8);
         EXPECT_EQ(window.currentScreen(), screen);
         EXPECT_EQ(screen->left, 0);
         EXPECT_EQ(window.layout()->indexOf(screen), 0);
     }
     sEventSink = formerSink;
+}
+
+// What each change-screen id builds: the class and object name of the new
+// screen (none keeps the current one) and the online status sent first.
+TEST_F(ShellTest, TheNavigatorBuildsTheScreenOfEachId)
+{
+    struct Row
+    {
+        int id;
+        const char* className;
+        const char* objectName;
+        int status;
+        bool disconnects;
+    };
+    const Row rows[] = {
+        {1, "VXMenuScreen", "", -1, true},           {10, nullptr, nullptr, -1, false},
+        {11, "VXMenuScreen", "", -1, true},          {12, "VXGameScreen", "gameScreen", 5, false},
+        {13, nullptr, nullptr, -1, false},           {14, nullptr, nullptr, -1, false},
+        {15, "VXExitScreen", "exitScreen", -1, false}, {99, nullptr, nullptr, -1, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        QPointer<WatchedScreen> old = showWatchedScreen();
+        auto* general = new Lobby;
+        general->setGroupID(VXMainWindow::kGeneralLobby);
+        LobbyService::instance()->addLobby(general);
+        QPointer<Lobby> generalLobby = general;
+        mSent.clear();
+        mWindow->setReturnToCampaigns(true);
+
+        HVChangeScreenEvent::send(row.id, 4);
+        EXPECT_FALSE(mWindow->returnsToCampaigns());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        HVScreen* current = mWindow->currentScreen();
+        ASSERT_NE(current, nullptr);
+        if (!row.className) {
+            EXPECT_EQ(current, old.data());
+            EXPECT_EQ(old->left, 0);
+            EXPECT_TRUE(mSent.empty());
+            EXPECT_FALSE(generalLobby.isNull());
+        } else {
+            EXPECT_STREQ(current->metaObject()->className(), row.className);
+            EXPECT_EQ(current->objectName(), row.objectName);
+            EXPECT_EQ(current->parentWidget(), mWindow.get());
+            EXPECT_EQ(mWindow->layout()->indexOf(current), 0);
+            EXPECT_EQ(current->size(), mWindow->size().expandedTo(current->minimumSize()));
+            // The old screen left, is out of the layout and goes once the
+            // loop deletes it.
+            EXPECT_EQ(old->left, 1);
+            EXPECT_EQ(mWindow->layout()->indexOf(old), -1);
+            flushDeletes();
+            EXPECT_TRUE(old.isNull());
+            EXPECT_EQ(generalLobby.isNull(), row.disconnects);
+            std::vector<std::string> expected;
+            if (row.status >= 0)
+                expected.push_back("LobbyCommand_ChangeStatus");
+            if (row.disconnects)
+                expected.push_back("NetworkCommand_Disconnect");
+            EXPECT_EQ(sentClassNames(), expected);
+            if (row.status >= 0)
+                EXPECT_EQ(static_cast<const LobbyCommand_ChangeStatus&>(*mSent.front()).getStatus(), row.status);
+            if (row.disconnects)
+                EXPECT_STREQ(static_cast<const NetworkCommand_Disconnect&>(*mSent.back()).getMessage(), "logout");
+        }
+        delete generalLobby.data();
+        delete mWindow->currentScreen();
+        flushDeletes();
+    }
+}
+
+TEST_F(ShellTest, TheLogoutStopsTheTournamentTimer)
+{
+    showWatchedScreen();
+    ClientApplication::instance()->setTournamentInfo(8, 2, 600, 0);
+    HVChangeScreenEvent::send(VXMainWindow::kMenuScreen);
+    EXPECT_EQ(ClientApplication::instance()->getTournamentID(), 0);
+    EXPECT_EQ(ClientApplication::instance()->getTournamentTimeRemaining(), 0);
+}
+
+// An end-of-game statistics action: group, map, turn, results, losses and
+// races.
+std::unique_ptr<DisplayAction> gameEndStats(int group, int mapId, const IntIntMap& results, const IntIntMap& losses,
+                                            const IntIntMap& races)
+{
+    auto action = std::make_unique<DisplayAction>(VXMainWindow::kGameEndStatsAction);
+    action->addArg(group);
+    action->addArg(mapId);
+    action->addArg(14);
+    for (const IntIntMap* map : {&results, &losses, &races}) {
+        ValueData value;
+        value.ensureIntIntMap();
+        value.getValueAsIntIntMap() = *map;
+        action->addArg(value);
+    }
+    return action;
+}
+
+TEST_F(ShellTest, TheGameResultLine)
+{
+    for (const auto& [id, name] : std::map<int, std::string>{{3, "Ann"}, {7, "Bo<b>"}, {9, "Cy & Co"}})
+        AccountRegistry::instance()->findOrCreate(id)->setName(name);
+    auto* map = new Map;
+    map->setID(10005);
+    map->setName("Twin Rings");
+    VXMapDB::instance().addToCache(map);
+    const IntIntMap races = {{3, 20021}, {7, 20017}, {9, 20024}};
+    struct Case
+    {
+        const char* name;
+        int group;
+        int mapId;
+        IntIntMap results;
+        IntIntMap losses;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"races and the victory kind", 2, 10005, {{3, 0}, {7, 1}, {9, 0}}, {{9, 20001}},
+         "<info>Bo&lt;b&gt; (Silica) defeated Ann (Human) and Cy &amp; Co (Thrass) in a MILITARY victory on turn 14 "
+         "on map Twin Rings.</info>"},
+        {"a tournament: no races, no victory kind", 5, 10005, {{3, 0}, {7, 1}, {9, 0}}, {{9, 20001}},
+         "<info>Bo&lt;b&gt; defeated Ann and Cy &amp; Co on turn 14 on map Twin Rings.</info>"},
+        {"a draw names every account", 2, 10005, {{3, 0}, {9, 0}}, {},
+         "<info>Ann (Human) and Cy &amp; Co (Thrass) end their game in a DRAW on turn 14 on map Twin Rings.</info>"},
+        {"an unknown account and an unknown map", 2, 77, {{7, 1}, {12, 0}}, {{12, 2}},
+         "<info>Bo&lt;b&gt; (Silica) defeated someone in a TIMED victory on turn 14.</info>"},
+        {"the last winner counts", 2, 0, {{3, 1}, {7, 1}, {9, 0}}, {{9, 3}},
+         "<info>Bo&lt;b&gt; (Silica) defeated Cy &amp; Co (Thrass) in a DROPPED victory on turn 14.</info>"},
+        {"a missing loss kind keeps the names", 2, 0, {{3, 0}, {7, 1}, {9, 0}}, {{3, 20001}},
+         "<info>Bo&lt;b&gt; (Silica) defeated Ann (Human) and Cy &amp; Co (Thrass) on turn 14.</info>"},
+        {"an unknown loss kind keeps the names", 2, 0, {{7, 1}, {9, 0}}, {{9, 4}},
+         "<info>Bo&lt;b&gt; (Silica) defeated Cy &amp; Co (Thrass) on turn 14.</info>"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto action = gameEndStats(test.group, test.mapId, test.results, test.losses, races);
+        EXPECT_EQ(VXMainWindow::gameResultLine(*action).toStdString(), test.line);
+    }
+}
+
+TEST_F(ShellTest, TheGameResultGoesToTheLobbysChatAndAMistypedActionIsDropped)
+{
+    showWatchedScreen();
+    auto lobby = std::make_unique<Lobby>();
+    lobby->setGroupID(3);
+    LobbyService::instance()->addLobby(lobby.get());
+    QSignalSpy received(lobby.get(), &Lobby::receiveText);
+    const auto action = gameEndStats(3, 0, {{1, 0}, {2, 0}}, {}, {});
+    deliver(*action);
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.front().at(2).toString(), "<info>someone and someone end their game in a DRAW on turn 14.</info>");
+    EXPECT_EQ(received.front().at(0).toInt(), 0);
+
+    // A group the service does not hold drops the line.
+    const auto elsewhere = gameEndStats(4, 0, {{1, 1}}, {}, {});
+    deliver(*elsewhere);
+    EXPECT_EQ(received.size(), 1);
+
+    // A text where a map belongs fails its type check at the filter.
+    DisplayAction mistyped(VXMainWindow::kGameEndStatsAction);
+    mistyped.addArg(3);
+    mistyped.addArg(0);
+    mistyped.addArg(14);
+    mistyped.addArg(std::string("results"));
+    MessageCapture messages;
+    EXPECT_NO_THROW(deliver(mistyped));
+    EXPECT_EQ(received.size(), 1);
+    EXPECT_EQ(messages.texts().size(), 1u);
+    EXPECT_NE(messages.texts().front().find("Display action 20080 failed"), std::string::npos);
+    LobbyService::instance()->removeLobby(lobby.get());
+}
+
+TEST_F(ShellTest, TitleKeysAndTheMessageOfTheDay)
+{
+    EXPECT_EQ(mWindow->windowTitleText(), "Vexhall: The Emberline Zara");
+    showWatchedScreen();
+    mWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mWindow.get()));
+    // F1 to F3 stop at the window; other keys go on to its parent.
+    for (Qt::Key key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(mWindow.get(), &press);
+        EXPECT_TRUE(press.isAccepted()) << key;
+    }
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QCoreApplication::sendEvent(mWindow.get(), &other);
+    EXPECT_FALSE(other.isAccepted());
+    QTest::keyClick(mWindow.get(), Qt::Key_F4);
+    EXPECT_TRUE(mWindow->isMinimized());
+
+    QSignalSpy updated(mWindow.get(), &VXMainWindow::motdUpdated);
+    DisplayAction motd(84);
+    motd.addArg(0);
+    motd.addArg(1);
+    motd.addArg(0);
+    motd.addArg(std::string("Welcome, commanders"));
+    deliver(motd);
+    EXPECT_EQ(mWindow->getMotd(), "Welcome, commanders");
+    ASSERT_EQ(updated.size(), 1);
+    EXPECT_EQ(updated.front().at(0).toString(), "Welcome, commanders");
+    EXPECT_EQ(mWindow->findChild<QWidget*>("motd"), nullptr);
 }
 
 } // namespace

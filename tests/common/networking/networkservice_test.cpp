@@ -41,9 +41,12 @@ TEST_F(NetworkServiceTest, OnlyPort80ReplacesTheConfiguredPort)
     EXPECT_EQ(network->getServerPort(), 80);
     EXPECT_EQ(network->getConnectPort(), 80);
 
-    // The choice outlives the service.
+    // The choice outlives the service, until the process forgets it.
     NetworkService::release();
     EXPECT_EQ(NetworkService::instance()->getConnectPort(), 80);
+    NetworkService::forgetServerPortPreference();
+    NetworkService::release();
+    EXPECT_EQ(NetworkService::instance()->getConnectPort(), 3984);
 }
 
 TEST_F(NetworkServiceTest, ConnectsThroughTheProxyWhileOneIsUsed)

@@ -5,6 +5,7 @@
 #include "common/networking/lobbyservice.h"
 #include "common/ui/hvtextstylesheet.h"
 #include "common/widgets/hvchatpanel.h"
+#include "common/widgets/hvchattext.h"
 #include "common/widgets/hvnavtabbar.h"
 #include "common/widgets/hvtextedit.h"
 #include "uifixture.h"

@@ -9,6 +9,7 @@ TEST(MatchPlayerBoxTest, TheBoxSeatsTheAccountsOfItsOwnMatchOnceInTheirOrder)
 {
     testApplication();
     HVMatchPlayerBox box(nullptr, "matchPlayerBox");
+    box.buildBox();
     box.setMatchID(30);
     const struct {
         bool add;

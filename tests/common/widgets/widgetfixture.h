@@ -30,7 +30,9 @@ inline const QColor kFace(200, 0, 0), kOver(0, 200, 0), kDown(0, 0, 200), kDisab
     kButtonRight(0, 0, 120), kArrow(255, 128, 0), kRadioOn(0, 255, 128), kRadioOff(128, 0, 255),
     kCorner(70, 20, 70), kBar(20, 70, 70), kFiller(150, 150, 20), kFrame(90, 60, 30), kBoxFill(0, 90, 0),
     kGray(128, 128, 128), kOverlay(50, 50, 150), kSelected(150, 50, 50), kMenuFrame(80, 80, 0),
-    kMask(10, 200, 200), kToken(220, 20, 120), kDigit(20, 20, 220);
+    kMask(10, 200, 200), kToken(220, 20, 120), kDigit(20, 20, 220), kSeatTaken(0, 250, 0), kSeatOpen(250, 0, 250),
+    kBuddy(0, 0, 250), kPassword(250, 250, 250), kTimed(120, 60, 0), kGuild(0, 120, 120), kTable(60, 60, 60),
+    kBurden(160, 0, 160), kHighBurden(0, 160, 160);
 } // namespace skin
 
 // The text engine on the bundled fonts, the platform's style and the fixture
@@ -78,6 +80,21 @@ protected:
             {"validationtable01", {{90, 16}, skin::kFace}},
             {"validationtable02", {{90, 16}, skin::kFace}},
             {"validationtable04", {{40, 16}, skin::kFace}},
+            // The match seats and tiles.
+            {"button_sm", {{40, 16}, skin::kFace}},
+            {"burdens_1", {{18, 12}, skin::kHighBurden}},
+            {"burdens_12", {{100, 12}, skin::kBurden}},
+            {"seat_good", {{10, 10}, skin::kSeatTaken}},
+            {"seat_open", {{10, 10}, skin::kSeatOpen}},
+            {"icon_tableopen", {{40, 40}, skin::kTable}},
+            {"icon_tableclosed", {{40, 40}, skin::kDisabled}},
+            {"icon_buddy", {{12, 12}, skin::kBuddy}},
+            {"icon_guild", {{12, 12}, skin::kGuild}},
+            {"icon_password", {{12, 12}, skin::kPassword}},
+            {"icon_timed", {{12, 12}, skin::kTimed}},
+            {"icon_observers", {{16, 16}, skin::kIcon}},
+            {"joinbutton", {{30, 14}, skin::kFace}},
+            {"infobutton", {{20, 14}, skin::kOver}},
         };
         for (const char* piece : {"ul", "ur", "ll", "lr", "top", "bottom", "left", "right"}) {
             skinned[std::string("tt_") + piece] = {{3, 3}, skin::kTipFrame};

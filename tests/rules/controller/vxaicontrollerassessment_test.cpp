@@ -186,3 +186,29 @@ TEST_F(AISeatTest, ThePoliticalStrategyKeepsTheSubStrategy)
     EXPECT_EQ(mSeat.getStrategy(), kPoliticalStrategy);
     EXPECT_EQ(mSeat.getSubStrategy(), military);
 }
+
+// The course is noted on the seat's holder card, which is saved with the
+// match: a fresh seat bound to the match (a restored one) goes on from it,
+// and so keeps the sub-strategy when it turns political.
+TEST_F(AISeatTest, AFreshSeatGoesOnWithTheCourseNotedOnItsHolderCard)
+{
+    VXCard* home = addNode(kComputer, VXCard::kIndustrialSystem);
+    setHolder(kComputer, VXCard::kHomePlanetKey, home->getElementID());
+    addShip(kAna, home, 6);
+    mGame.setTurnNumber(1);
+    mSeat.globalAssessment();
+    ASSERT_EQ(mSeat.getStrategy(), kMilitaryStrategy);
+    const int32_t military = mSeat.getSubStrategy();
+    const Card* holder = mGame.getPlayer(kComputer)->getHolderCard();
+    EXPECT_EQ(holder->getIntegerProperty(VXAIController::kStrategyKey), kMilitaryStrategy);
+    EXPECT_EQ(holder->getIntegerProperty(VXAIController::kSubStrategyKey), military);
+
+    VXAIController fresh;
+    fresh.setGame(&mGame);
+    fresh.setPlayerID(kComputer);
+    clearBoard();
+    setHolder(kAna, VXCard::kPowerKey, 2);
+    fresh.globalAssessment();
+    EXPECT_EQ(fresh.getStrategy(), kPoliticalStrategy);
+    EXPECT_EQ(fresh.getSubStrategy(), military);
+}

@@ -1,5 +1,7 @@
 #include "aiseatfixture.h"
 
+#include "common/all/mtrandom.h"
+#include "common/all/mtrandomsource.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
 #include "common/property/actiondb.h"
@@ -7,6 +9,7 @@
 #include "common/state/pickliststate.h"
 #include "rules/controller/vxaivaluekeys.h"
 #include "rules/property/vxaction.h"
+#include "testsupport/temporaryworkingdirectory.h"
 
 namespace {
 
@@ -151,6 +154,33 @@ TEST_F(AIChoiceTest, TheTechChoicesDrawAmongTheColoursOfPositiveWeight)
     EXPECT_EQ(mSeat.getArtifactChoice({}), 0);
     mSeat.setAIMode(0);
     EXPECT_EQ(answerIn(20030, {kLife, kMind}), kLife);
+}
+
+// The random numbers the seat drew to decide an answer are recorded before
+// it, none when it drew none; a game that replays the record, and so takes
+// the answer from it, draws past them and goes on with the same numbers.
+TEST_F(AIChoiceTest, TheDrawsBehindAnAnswerAreRecordedForTheReplay)
+{
+    TemporaryWorkingDirectory directory;
+    mGame.setLoggingEnabled(true);
+    setLevels({0, 2, 0, 0, 0});
+    addPileCard({0, 3, 0, 0, 0}, true);
+    const uint32_t before = mGame.getRandomSource()->getDrawCount();
+    ASSERT_EQ(answerIn(20030, {kLife, kMind}), kMind);
+    const uint32_t drawn = mGame.getRandomSource()->getDrawCount() - before;
+    ASSERT_GT(drawn, 0u);
+    mSeat.setAIMode(0);
+    ASSERT_EQ(answerIn(20030, {kLife, kMind}), kLife);
+    const std::string record = directory.read("hv_game_" + std::to_string(mGame.getMatchID()) + ".log");
+    EXPECT_EQ(record, "randomDraws\t" + std::to_string(drawn) + "\n");
+
+    VXGame replayed;
+    replayed.seedRandomSource(5);
+    replayed.getRandomSource()->skip(before);
+    EXPECT_TRUE(replayed.replayCommandLog(record));
+    EXPECT_EQ(replayed.getRandomSource()->getDrawCount(), before + drawn);
+    EXPECT_EQ(MTRandom(replayed.getRandomSource(), &replayed).nextInt(1000000),
+              MTRandom(mGame.getRandomSource(), &mGame).nextInt(1000000));
 }
 
 TEST_F(AIChoiceTest, PowerPlayOptionsByTheirWeights)

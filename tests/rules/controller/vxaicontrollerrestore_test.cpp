@@ -9,8 +9,8 @@
 namespace {
 
 constexpr int32_t kOrdersSavedTurn = 3;
-// Five turns on, past the council vote of turn 6.
-constexpr int32_t kOrdersComparedTurn = 8;
+// A match that has not ended by then is stuck.
+constexpr int32_t kRestoredMatchTurnBound = 60;
 
 // The human's chair plans each turn until the orders of the turn wait for
 // it; false when the match ended or stopped first.
@@ -27,16 +27,24 @@ bool playUntilHumansOrders(VXMainController& match, HumanChairSeat& seat, int32_
     }
 }
 
+// The human's chair plays until the match ends; false when it stops or
+// passes the bound first.
+bool playToTheEnd(VXMainController& match, HumanChairSeat& seat)
+{
+    while (!match.isGameOver()) {
+        if (match.getTurnNumber() > kRestoredMatchTurnBound || !seat.playTurn())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // A practice match saved in turn 3's planning, while the human has given
 // an order and the computer seat has queued its own, restored into a fresh
-// controller, plays on as the match does without the save: five turns on,
-// past a council vote, the same record and the same match.
-// Not to the end, and not the random source's position: the computer
-// seat's memory from turn to turn (its strategy and sub-strategy, which its
-// next assessment reads) is not saved with the match, so the restored seat
-// draws otherwise in its assessments, and in turn 9 it builds otherwise.
+// controller, plays on as the match does without the save, to the same
+// end: the same record, the same match and its random numbers drawn alike,
+// the computer seats going on with the course they had chosen.
 TEST_F(AISeatsMatchTest, AMatchSavedWithOrdersQueuedOnBothSeatsPlaysOnAsTheUninterruptedOne)
 {
     std::string records[2];
@@ -78,11 +86,16 @@ TEST_F(AISeatsMatchTest, AMatchSavedWithOrdersQueuedOnBothSeatsPlaysOnAsTheUnint
             match->getAIController()->setAIMode(1);
         }
         HumanChairSeat seat(*match);
-        ASSERT_TRUE(playUntilHumansOrders(*match, seat, kOrdersComparedTurn));
+        ASSERT_TRUE(playToTheEnd(*match, seat));
         records[saved] = takeRecord(VXMainController::kMatchID);
         ends[saved] = std::move(match);
     }
     EXPECT_EQ(ends[1]->getTurnNumber(), ends[0]->getTurnNumber());
+    EXPECT_EQ(ends[1]->getWinMap(), ends[0]->getWinMap());
     EXPECT_EQ(records[1], records[0]);
-    EXPECT_EQ(LoopbackMatch::firstDifference(*ends[0], *ends[1], false), "");
+    EXPECT_EQ(LoopbackMatch::firstDifference(*ends[0], *ends[1], true), "");
+    const std::unique_ptr<BinaryStream> uninterrupted = ends[0]->convertComponentToData();
+    const std::unique_ptr<BinaryStream> restored = ends[1]->convertComponentToData();
+    ASSERT_TRUE(uninterrupted && restored);
+    EXPECT_EQ(LoopbackMatch::firstOtherByte(bytesOf(*uninterrupted), bytesOf(*restored)), LoopbackMatch::kSameBytes);
 }

@@ -273,6 +273,36 @@ TEST_F(MapGalaxyTest, LanesAreCappedByTheBoardDistanceOfTheirSystems)
     EXPECT_EQ(lanesShown[2], (std::vector<int32_t>{20018, made[1]->getElementID(), 1}));
 }
 
+// Two gateways join the same systems, and a later one leads to the first
+// system: the galaxy's lanes list each neighbour once, in the order of a
+// match restored from its save, whose routes are then the same.
+TEST_F(MapGalaxyTest, EachNeighbourIsListedOnceAsARestoredMatchListsIt)
+{
+    Map map;
+    map.addPlanet(1, planet(MapPlanet::kBarrenWorld, 0, 0));
+    map.addPlanet(2, planet(MapPlanet::kBarrenWorld, 190, 0));
+    map.addPlanet(3, planet(MapPlanet::kBarrenWorld, 0, 190));
+    map.addGateway(gateway({{1, 2}}, 3, 1));
+    map.addGateway(gateway({{2, 1}}, 3, 1));
+    map.addGateway(gateway({{3, 1}}, 3, 1));
+    build(map);
+    const int32_t first = systemAt(-381, -309)->getElementID();
+    const int32_t second = systemAt(190 - 381, -309)->getElementID();
+    const int32_t third = systemAt(-381, 190 - 309)->getElementID();
+    std::vector<std::vector<int32_t>> built(3);
+    for (int32_t at = 0; at < 3; ++at)
+        mGame.getAdjacentNodes(std::vector<int32_t>{first, second, third}[at], built[at]);
+    EXPECT_EQ(built[0], (std::vector<int32_t>{second, third}));
+    EXPECT_EQ(built[1], (std::vector<int32_t>{first}));
+
+    mGame.rebuildAdjacency();
+    for (int32_t at = 0; at < 3; ++at) {
+        std::vector<int32_t> restored;
+        mGame.getAdjacentNodes(std::vector<int32_t>{first, second, third}[at], restored);
+        EXPECT_EQ(restored, built[at]) << at;
+    }
+}
+
 // A crafted record with positions and lane lengths at the ends of the
 // integers: they are clamped to the map's extent before the board is built
 // (nothing overflows), and the lanes are capped as usual.

@@ -4,6 +4,7 @@
 #include "common/game/card.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
+#include "common/node/macronode.h"
 #include "common/rules/evaluationenvironment.h"
 #include "common/state/stackbalance.h"
 #include "common/state/statemachine.h"
@@ -15,7 +16,9 @@
 #include "testsupport/matchrecords.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/processstateguard.h"
+#include "testsupport/streambytes.h"
 #include "testsupport/temporarydatadirectory.h"
+#include "testsupport/treevalue.h"
 #include "testsupport/values.h"
 #include "testsupport/waitingstate.h"
 
@@ -248,6 +251,40 @@ TEST_F(LoopbackTest, WhatASeatKeepsWhileItPlansIsNotCompared)
     EXPECT_EQ(mMatch.firstDifference(), "");
     ship->setProperty(VXCard::kHullCurrentKey, integerValue(2));
     EXPECT_NE(mMatch.firstDifference(), "") << "the card is still compared";
+}
+
+// A saved value that shares a rule's tree is read back owning it, and says
+// so when the restored match is saved: that word alone may differ between
+// the saved and the restored bytes. A list's elements saved as copies, or a
+// changed value, are named by their first byte.
+TEST_F(LoopbackTest, ARestoredMatchSavesTheSameBytesButForTheTreesItNowOwns)
+{
+    const auto bytesAndRestored = [](const ValueData& value) {
+        BinaryStream saved;
+        value.convertComponentToData(saved);
+        ValueData restored;
+        EXPECT_TRUE(restored.reconstructComponentFromData(saved));
+        BinaryStream again;
+        restored.convertComponentToData(again);
+        return std::pair{bytesOf(saved), bytesOf(again)};
+    };
+    const std::unique_ptr<ValueData> tree = treeValueOf(MacroNode());
+    const ValueData sharedTree(*tree);
+    const auto [treeSaved, treeRestored] = bytesAndRestored(sharedTree);
+    ASSERT_NE(treeSaved, treeRestored);
+    EXPECT_EQ(LoopbackMatch::firstOtherByte(treeSaved, treeRestored), LoopbackMatch::kSameBytes);
+
+    ValueData list;
+    list.ensureValueDataList();
+    list.getValueAsValueDataList().push_back(std::make_unique<ValueData>(integerValue(5)));
+    const ValueData copiedList(list);
+    const auto [listSaved, listRestored] = bytesAndRestored(copiedList);
+    EXPECT_NE(LoopbackMatch::firstOtherByte(listSaved, listRestored), LoopbackMatch::kSameBytes);
+
+    const std::vector<uint8_t> five = bytesAndRestored(integerValue(5)).first;
+    const std::vector<uint8_t> six = bytesAndRestored(integerValue(6)).first;
+    EXPECT_EQ(LoopbackMatch::firstOtherByte(five, six), five.size() - 1);
+    EXPECT_EQ(LoopbackMatch::firstOtherByte(five, joinedBytes(five, {0})), five.size());
 }
 
 // A message that every game answers with the same message to every seat.

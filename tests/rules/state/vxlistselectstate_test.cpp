@@ -7,6 +7,7 @@
 #include "rules/networking/game_command/vxgamecommand_listitemselected.h"
 #include "rules/state/vxlistselectstate.h"
 #include "rules/state/vxplanningphasestate.h"
+#include "testsupport/streambytes.h"
 
 #include <gtest/gtest.h>
 
@@ -290,6 +291,27 @@ TEST_F(ListSelectTest, TheComputerAnswersAtOnceAndTheLocalPlayerIsAwaited)
     EXPECT_FALSE(listStateIsCurrent());
     // The computer's first option: neither war option nor Hire Assassin.
     EXPECT_EQ(takeAnswers(), (std::map<int32_t, std::map<int32_t, int32_t>>{{1, {{-1, 11}}}, {2, {{-1, 4}}}}));
+}
+
+// The lists reach the state as a copy of the requester's; a match saved
+// while they wait is restored with the same lists and saves the same bytes
+// again.
+TEST_F(ListSelectTest, AStateRestoredFromItsArchiveSavesTheSameBytes)
+{
+    push({{1, {{-1, {1, 2}}, {7, {20002, 20003}}}}, {2, {{-1, {1}}}}});
+    ASSERT_TRUE(listStateIsCurrent());
+    const auto* state = static_cast<VXListSelectState*>(mMachine->getCurrentState());
+    BinaryStream saved;
+    state->convertComponentToData(saved);
+    const std::vector<uint8_t> bytes = bytesOf(saved);
+
+    VXListSelectState restored(mMachine);
+    BinaryStream stream;
+    load(stream, bytes);
+    ASSERT_TRUE(restored.reconstructComponentFromData(stream));
+    BinaryStream again;
+    restored.convertComponentToData(again);
+    EXPECT_EQ(bytesOf(again), bytes);
 }
 
 } // namespace

@@ -1,0 +1,156 @@
+#include "common/widgets/hvchattext.h"
+
+#include "common/kernel/hvsettings.h"
+#include "common/kernel/hvsettingsobserver.h"
+#include "common/kernel/hvstyle.h"
+#include "common/ui/hvmainwindow.h"
+#include "common/widgets/hvpopupmenu.h"
+
+#include <QContextMenuEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <memory>
+
+namespace {
+
+constexpr int kRemoveRetryMs = 100;
+const char* const kBufferKey = "/buffer/size";
+
+} // namespace
+
+HVChatText::HVChatText(QWidget* parent, const char* name) : HVTextEdit(parent, name)
+{
+    mRemoveTimer.setSingleShot(true);
+    mRemoveTimer.setInterval(kRemoveRetryMs);
+    connect(&mRemoveTimer, &QTimer::timeout, this, &HVChatText::processPendingRemoves);
+}
+
+int HVChatText::paragraphCount() const
+{
+    return document()->isEmpty() ? 0 : document()->blockCount();
+}
+
+void HVChatText::initialize()
+{
+    HVSettingsObserver* observer = HVSettingsObserver::instance();
+    connect(observer, &HVSettingsObserver::changeFont, this, &HVChatText::changeFont);
+    connect(observer, &HVSettingsObserver::changeBuffer, this, &HVChatText::changeBuffer);
+    HVSettings* settings = HVSettings::instance();
+    changeFont(settings->readAccountNumEntry(mFontSizeKey, mDefaultFontSize));
+    mMaxParagraphs = settings->readAccountNumEntry(kBufferKey, 1000);
+    setAcceptRichText(true);
+    setMarkupSheet(&HVMainWindow::allTextStyleSheet());
+    if (HVStyle* style = HVStyle::instance())
+        style->applyPalette(this);
+}
+
+void HVChatText::append(const QString& text)
+{
+    const bool trimmed = mMaxParagraphs < paragraphCount();
+    if (trimmed) {
+        setUpdatesEnabled(false);
+        if (verticalScrollBar()->isSliderDown()) {
+            ++mPendingRemoves;
+            mRemoveTimer.start();
+        } else {
+            removeFirstParagraph();
+        }
+        setUpdatesEnabled(true);
+    }
+    HVTextEdit::append(text);
+    if (trimmed)
+        viewport()->update();
+}
+
+void HVChatText::removeFirstParagraph()
+{
+    QScrollBar* bar = verticalScrollBar();
+    const int oldPosition = bar->value();
+    const double oldHeight = document()->size().height();
+    QTextCursor cursor(document()->firstBlock());
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    if (cursor.position() == cursor.anchor())
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    const double newHeight = document()->size().height();
+    bar->setValue(oldPosition + int(newHeight - oldHeight));
+    horizontalScrollBar()->setValue(0);
+    if (!mLines.isEmpty())
+        mLines.removeFirst();
+}
+
+void HVChatText::processPendingRemoves()
+{
+    if (mPendingRemoves == 0)
+        return;
+    if (verticalScrollBar()->isSliderDown()) {
+        mRemoveTimer.start();
+        return;
+    }
+    setUpdatesEnabled(false);
+    for (; mPendingRemoves > 0; --mPendingRemoves)
+        removeFirstParagraph();
+    setUpdatesEnabled(true);
+    viewport()->update();
+}
+
+void HVChatText::changeFontBuffer(int value, int kind)
+{
+    HVSettings* settings = HVSettings::instance();
+    switch (kind) {
+    case kFontKind:
+        settings->setFontSize(mFontSizeKey, value);
+        HVSettings::syncInstance();
+        break;
+    case kBufferKind:
+        settings->setBufferSize(value);
+        HVSettings::syncInstance();
+        break;
+    case kClearKind:
+        clear();
+        break;
+    default:
+        break;
+    }
+}
+
+void HVChatText::changeFont(int size)
+{
+    if (size <= 0)
+        return;
+    QFont shown = font();
+    shown.setPointSize(size);
+    setFont(shown);
+    viewport()->update();
+}
+
+void HVChatText::changeBuffer(int count)
+{
+    mMaxParagraphs = count;
+}
+
+HVPopupMenu* HVChatText::createPopupMenu(QWidget* parent)
+{
+    auto* menu = new HVPopupMenu(parent, "userListPopup");
+    for (int size : {8, 9, 10, 12, 14, 16})
+        menu->insertItem(tr("Font Size %1").arg(size), size, true, kFontKind);
+    menu->insertItem(tr("Echo"), 0, false, 0);
+    menu->setItemEnabled(0, false);
+    for (int buffer : {50, 100, 250, 500, 1000, 2000, 4000, 6000})
+        menu->insertItem(tr("Buffer size: %1").arg(buffer), buffer, true, kBufferKind);
+    menu->insertItem(tr("Clear Buffer"), 1, false, kClearKind);
+    for (int id : {font().pointSize(), mMaxParagraphs}) {
+        if (menu->indexOf(id) >= 0 && id > 1)
+            menu->setItemChecked(id, true);
+    }
+    connect(menu, &HVPopupMenu::activatedWithParameter, this, &HVChatText::changeFontBuffer);
+    return menu;
+}
+
+void HVChatText::contextMenuEvent(QContextMenuEvent* event)
+{
+    std::unique_ptr<HVPopupMenu> menu(createPopupMenu(this));
+    menu->exec(event->globalPos());
+}

@@ -1,0 +1,207 @@
+#include "fleetboard.h"
+
+#include "client/kernel/vxplaymatplayer.h"
+#include "common/widgets/hvbuttonsprite.h"
+#include "common/widgets/hvtextsprite.h"
+
+#include <QMouseEvent>
+
+namespace {
+
+class PlayerPanelTest : public FleetBoardTest
+{
+protected:
+    void SetUp() override
+    {
+        FleetBoardTest::SetUp();
+        mSource->performLayout();
+        mAnn = mSource->getPlayerByPlayerID(1);
+        mBob = mSource->getPlayerByPlayerID(2);
+    }
+
+    QSize viewSize() const
+    {
+        const HVCanvasView* view = mContainer->getCanvasView();
+        return QSize(view->width(), view->height());
+    }
+    // The panel's bar, counted in pixels of the colour.
+    static int pixelsOf(const QImage& image, const QRect& area, QRgb colour)
+    {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += image.pixel(x, y) == colour ? 1 : 0;
+        }
+        return count;
+    }
+
+    VXPlaymatPlayer* mAnn = nullptr;
+    VXPlaymatPlayer* mBob = nullptr;
+};
+
+} // namespace
+
+TEST_F(PlayerPanelTest, PanelsStandSideBySideAlongTheTopByStyle)
+{
+    const QSize view = viewSize();
+    const int right = 2000 + view.width() / 2 - 9;
+    const int top = 2000 - view.height() / 2;
+    const int slot = (view.width() - 305) / 2;
+    struct Case {
+        int style;
+        QPoint ann;
+        QPoint bob;
+    };
+    // The last player stands at the right.
+    const Case cases[] = {{0, {right - 260, top}, {right - 130, top}},
+                          {1, {right - 2 * slot + (slot - 130) / 2, top}, {right - slot + (slot - 130) / 2, top}},
+                          {2, {right - 260, top}, {right - 130, top}}};
+    for (const Case& entry : cases) {
+        mAnn->setAvatarStyle(entry.style);
+        mBob->setAvatarStyle(entry.style);
+        EXPECT_EQ(mAnn->getPosition(), entry.ann) << entry.style;
+        EXPECT_EQ(mBob->getPosition(), entry.bob) << entry.style;
+    }
+    // Off the galaxy map the view's own centre counts.
+    mAnn->setAvatarStyle(0);
+    mAnn->setOnGalaxyMap(false);
+    EXPECT_EQ(mAnn->getPosition(), QPoint(view.width() - 9 - 260, 0));
+}
+
+TEST_F(PlayerPanelTest, TheLayoutPlacesEveryPartAndPlayerOneWearsTheLeftCavity)
+{
+    ASSERT_NE(mAnn->getAvatarButton(), nullptr);
+    const QPoint origin = mAnn->getPosition();
+    EXPECT_EQ(at(mAnn->getAvatarButton()), origin);
+    EXPECT_EQ(mAnn->getAvatarButton()->buttonID(), 1);
+    EXPECT_EQ(mAnn->getAvatarButton()->zValue(), 114);
+    EXPECT_EQ(at(mAnn->getNameText()), origin + QPoint(10, 1));
+    EXPECT_EQ(at(mAnn->getPowerText()), origin + QPoint(59, 48));
+    EXPECT_EQ(at(mAnn->getDestinyText()), origin + QPoint(88, 48));
+    EXPECT_EQ(at(mAnn->getEdgeMarker()), origin + QPoint(112, 7));
+    EXPECT_EQ(mAnn->getEdgeMarker()->zValue(), 200);
+    EXPECT_EQ(mAnn->getCheckmark()->zValue(), 150);
+    EXPECT_FALSE(mAnn->getCheckmark()->isVisible());
+    EXPECT_EQ(mAnn->getNameText()->text(), "Ann");
+    post(20001, IntIntMap{{1, 4}, {2, 2}});
+    EXPECT_EQ(mAnn->getEdgeMarker(), nullptr);
+    ASSERT_NE(mBob->getEdgeMarker(), nullptr);
+    EXPECT_EQ(mBob->getInfoText(VXPlaymatPlayer::kEdgeIndex), "Bob has 2 tiebreakers, used to break the power play vote.");
+    post(20001, IntIntMap{{1, 1}});
+    EXPECT_EQ(mAnn->getInfoText(VXPlaymatPlayer::kEdgeIndex), "You have 1 tiebreaker, used to break the power play vote.");
+    mSource->setPlayerCommandsDone(1, true);
+    EXPECT_TRUE(mAnn->getCheckmark()->isVisible());
+    EXPECT_FALSE(mBob->getCheckmark()->isVisible());
+}
+
+TEST_F(PlayerPanelTest, AttributesFillTheLabelsAndTheToolTips)
+{
+    post(103, 2, VXPlaymatPlayer::kPowerKey, 3);
+    post(103, 2, VXPlaymatPlayer::kDestinyKey, 7);
+    post(103, 1, VXPlaymatPlayer::kPowerKey, 1);
+    post(103, 2, 12345, 9);
+    EXPECT_EQ(mBob->getPowerText()->text(), "3");
+    EXPECT_EQ(mBob->getDestinyText()->text(), "7");
+    EXPECT_FALSE(mBob->hasProperty(12345));
+    EXPECT_EQ(mBob->getInfoText(VXPlaymatPlayer::kPowerIndex), "Bob has won 3 power plays.");
+    EXPECT_EQ(mBob->getInfoText(VXPlaymatPlayer::kDestinyIndex), "Bob has 7 destiny.");
+    EXPECT_EQ(mAnn->getInfoText(VXPlaymatPlayer::kPowerIndex), "You have won 1 power play.");
+    EXPECT_EQ(mAnn->getInfoText(VXPlaymatPlayer::kEdgeIndex),
+              "You have the edge, which means that you play cards first and that your fleets fire first if "
+              "leadership is tied in a battle.");
+}
+
+TEST_F(PlayerPanelTest, ClockTextsReadMinutesAndSecondsWithHoursFromAnHourOn)
+{
+    const std::pair<int, const char*> cases[] = {{0, "00:00"},  {-4, "00:00"},    {59, "00:59"},
+                                                 {75, "01:15"}, {3600, "1:00:00"}, {3725, "1:02:05"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(VXPlaymatPlayer::formatTime(seconds), text) << seconds;
+}
+
+TEST_F(PlayerPanelTest, TheClockShowsTheTimeLeftRedAtTheEndAndYieldsToTheGamesText)
+{
+    mGame->setClassicTimer(60);
+    mGame->setPlayerExtraTime(30);
+    mGame->setElapsedTime(1, 125);
+    mGame->setExtraTimeLeft(1, 30);
+    mGame->setElapsedTime(2, 0);
+    mGame->setExtraTimeLeft(2, 0);
+    HVTextEngine* engine = HVTextEngine::instance();
+    auto barWidth = [engine](const QString& text, int size) {
+        return engine->boundingRect(text, size, 2, 68, QRect(0, 0, 1000, 14)).width() + 20;
+    };
+    struct Case {
+        VXPlaymatPlayer* player;
+        QString text;
+        QRgb colour;
+    };
+    const Case cases[] = {{mAnn, "02:05 / 00:30", QColor(Qt::white).rgb()},
+                          {mBob, "00:00 / 00:00", QColor(Qt::red).rgb()}};
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.text.toStdString());
+        entry.player->handlePlayerTimeBar();
+        HVPixmapSprite* bar = entry.player->getTimeBar();
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_EQ(at(bar), entry.player->getPosition() + QPoint(0, 65));
+        EXPECT_EQ(bar->getWidth(), barWidth(entry.text, 12));
+        const QImage image = renderView();
+        const QRect area(at(bar) - viewOrigin(), QSize(bar->getWidth(), 14));
+        EXPECT_GT(pixelsOf(image, area, entry.colour), 5);
+    }
+    EXPECT_EQ(mAnn->getTimeLeft(), 125);
+    EXPECT_EQ(mAnn->getReserveTimeLeft(), 30);
+    // The game's own text holds the bar until it is cleared.
+    mSource->playerTimeBarText(1, "Waiting");
+    EXPECT_EQ(mAnn->getTimeBar()->getWidth(), barWidth("Waiting", 10));
+    mAnn->handlePlayerTimeBar();
+    EXPECT_EQ(mAnn->getTimeBar()->getWidth(), barWidth("Waiting", 10));
+}
+
+TEST_F(PlayerPanelTest, APlayersOwnNameIsTextOnThePanelInToolTipsAndInASystemsToolTip)
+{
+    const QString name = "<b>Eve</b> & co";
+    post(102, mGame->getPlayer(2)->getHolderCard()->getElementID(), 2, name.toStdString(), "human");
+    VXPlaymatPlayer* eve = mSource->getPlayerByPlayerID(2);
+    EXPECT_EQ(eve->getDisplayName(), name);
+    // The text engine shows the brackets as they stand.
+    EXPECT_EQ(eve->getNameText()->text(), "&lt;b&gt;Eve&lt;/b&gt; & co");
+    post(103, 2, VXPlaymatPlayer::kDestinyKey, 7);
+    EXPECT_EQ(eve->getInfoText(VXPlaymatPlayer::kDestinyIndex), "&lt;b&gt;Eve&lt;/b&gt; &amp; co has 7 destiny.");
+    VXPlaymatNode* node = system(5, 0, 0);
+    post(20023, 5, 2);
+    EXPECT_NE(node->getInfoText(0).indexOf("Controller: &lt;b&gt;Eve&lt;/b&gt; &amp; co<br>"), -1);
+}
+
+TEST_F(PlayerPanelTest, TheAvatarOpensTheInfoPanelWhichAClickCloses)
+{
+    post(103, 2, 757, 5);
+    post(103, 2, 24004, 3);
+    const int element = mBob->getElementID();
+    emit mContainer->buttonToggled(element, 1, true);
+    EXPECT_EQ(mBob->getInfoPanel(), nullptr);
+    emit mContainer->buttonToggled(element, 2, true);
+    VXPlayerInfoPanel* panel = mBob->getInfoPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->parentWidget(), mContainer->getCanvasView());
+    EXPECT_EQ(panel->size(), QSize(110, 130));
+    const QPoint button = at(mBob->getAvatarButton());
+    EXPECT_EQ(panel->pos(), mContainer->getCanvasView()->mapFromScene(button + QPoint(10, 65)));
+    EXPECT_EQ(panel->valueText(757), "5");
+    EXPECT_EQ(panel->valueText(24004), "3");
+    post(103, 2, 24004, 4);
+    post(103, 1, 24004, 9);
+    EXPECT_EQ(panel->valueText(24004), "4");
+    // A click on the panel closes it and lets the avatar go.
+    const QPointF inside(20, 20);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, panel->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, panel->mapToGlobal(inside), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &press);
+    QCoreApplication::sendEvent(panel, &release);
+    EXPECT_EQ(mBob->getInfoPanel(), nullptr);
+    EXPECT_FALSE(mBob->getAvatarButton()->isToggled());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

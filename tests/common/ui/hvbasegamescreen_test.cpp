@@ -1,0 +1,333 @@
+#include "common/game/card.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/player.h"
+#include "common/game/playerplayarea.h"
+#include "common/kernel/hvcardrep.h"
+#include "common/kernel/hvcontainercarddatasource.h"
+#include "common/kernel/hvgamecarddatasource.h"
+#include "common/networking/lobby_command/lobbycommand_join.h"
+#include "common/property/action.h"
+#include "common/ui/hvbasegamescreen.h"
+#include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvpopupmenu.h"
+#include "common/widgets/hvrevealwindow.h"
+#include "lobbyfixture.h"
+#include "testsupport/rulestestgame.h"
+
+#include <optional>
+
+namespace {
+
+// The player whose card actions the test lists.
+class ScriptedPlayer : public Player
+{
+public:
+    bool getAvailableActions(Card* card, ActionList& available, ActionList& unavailable) override
+    {
+        available = mUsable;
+        unavailable = mUnusable;
+        return true;
+    }
+    ActionList mUsable;
+    ActionList mUnusable;
+};
+
+// The generic card game, keeping what the screen passes to it.
+class RecordingGame : public RulesTestGame
+{
+public:
+    bool cardPlayed(int32_t player, int32_t card, bool remote, bool shift) override
+    {
+        calls.push_back(QString("played %1 %2 %3").arg(player).arg(card).arg(shift).toStdString());
+        return mAcceptPlay;
+    }
+    bool cardSelected(int32_t player, int32_t card, bool remote, bool shift) override
+    {
+        calls.push_back(QString("selected %1 %2 %3").arg(player).arg(card).arg(shift).toStdString());
+        return true;
+    }
+    bool actionPlayed(int32_t player, int32_t card, int32_t action, bool remote, bool selectSet) override
+    {
+        calls.push_back(QString("action %1 %2 %3").arg(player).arg(card).arg(action).toStdString());
+        return true;
+    }
+    bool dragStopped(int32_t player, int32_t card) override
+    {
+        calls.push_back(QString("stopped %1 %2").arg(player).arg(card).toStdString());
+        return true;
+    }
+    bool beginCardPlayed(int32_t player, int32_t card, IntegerList& targets, bool remote) override
+    {
+        targets = mTargets;
+        return !mTargets.empty();
+    }
+    void answerDrawOffer(int32_t player, bool accept) override
+    {
+        calls.push_back(QString("draw answer %1 %2").arg(player).arg(accept).toStdString());
+    }
+
+    std::vector<std::string> calls;
+    bool mAcceptPlay = true;
+    IntegerList mTargets;
+};
+
+// A game screen whose data sources get a canvas each, as a derived screen
+// gives them their view.
+class TableScreen : public HVBaseGameScreen
+{
+public:
+    using HVBaseGameScreen::HVBaseGameScreen;
+    void attachDataSource(HVCardDataSource* source) override { ++attached; }
+    int attached = 0;
+};
+
+// The local player 1 (Ann's seat) and player 2 at the generic card game of
+// the casual lobby's match 30; a hand (container 10, player 1) and a play
+// area (container 20, no player) with cards of player 1.
+class GameScreenTest : public LobbyScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        LobbyScreenTest::SetUp();
+        mGame.emplace();
+        mPlayer = new ScriptedPlayer;
+        mGame->addPlayer(mPlayer);
+        mGame->addPlayer(new Player);
+        mGame->setGameIsSetup(true);
+        mScreen = new TableScreen(mWindow.get(), "gameScreen", kOpenMatch);
+        mWindow->replaceScreen(mScreen);
+        mScreen->setGame(&*mGame);
+        mScreen->handleSetMyPlayerID(1);
+        mHand = mScreen->createContainerSource(10, 1);
+        mTable = mScreen->createContainerSource(20, -1);
+        for (int each = 0; each < 3; ++each)
+            mCards.push_back(mGame->addCard(1)->getElementID());
+        for (int card : mCards)
+            mHand->addElement(card, 0, 0, false);
+    }
+
+    void TearDown() override
+    {
+        mWindow->replaceScreen(new TestScreen(mWindow->log, 1, 0, mWindow.get(), "screen"));
+        flushDeletes();
+        mGame.reset();
+        LobbyScreenTest::TearDown();
+    }
+
+    std::optional<RecordingGame> mGame;
+    ScriptedPlayer* mPlayer = nullptr;
+    TableScreen* mScreen = nullptr;
+    HVContainerCardDataSource* mHand = nullptr;
+    HVContainerCardDataSource* mTable = nullptr;
+    std::vector<int> mCards;
+};
+
+using Strings = std::vector<std::string>;
+
+TEST_F(GameScreenTest, TheScreenFollowsItsLobbyAndGivesEachSourceAView)
+{
+    EXPECT_EQ(mScreen->lobbyID(), kOpenMatch);
+    EXPECT_EQ(mScreen->returnLobbyID(), HVLobbyScreen::kCasualLobby);
+    EXPECT_EQ(mScreen->attached, 2);
+    EXPECT_EQ(mScreen->holderIDOfElement(mCards[0]), 10);
+    EXPECT_EQ(mScreen->holderIDOfElement(99), 0);
+    EXPECT_EQ(mScreen->findSourceForElement(mCards[1]), mHand);
+    EXPECT_EQ(mScreen->playerIDForPlayerCard(mPlayer->getHolderCard()->getElementID()), 1);
+    // A second source for a container replaces the first.
+    HVContainerCardDataSource* again = mScreen->createContainerSource(20, 2);
+    EXPECT_EQ(mScreen->findContainerSource(20), again);
+    mScreen->returnToLobby();
+    ASSERT_EQ(sent<LobbyCommand_Join>().size(), 1u);
+    EXPECT_EQ(sent<LobbyCommand_Join>()[0]->getGroupID(), HVLobbyScreen::kCasualLobby);
+    EXPECT_EQ(sent<LobbyCommand_Join>()[0]->getRole(), kGeneralRole);
+}
+
+TEST_F(GameScreenTest, ClicksCountOnlyForTargetsInTargetMode)
+{
+    const struct {
+        const char* mode;
+        int expected;
+    } modes[] = {{"target", HVBaseGameScreen::kTargetMode}, {"sideways", HVBaseGameScreen::kTargetMode},
+                 {"play", HVBaseGameScreen::kPlayMode}, {"", HVBaseGameScreen::kPlayMode}};
+    for (const auto& each : modes) {
+        mScreen->handleSetPlaymatMode(each.mode);
+        EXPECT_EQ(mScreen->playmatMode(), each.expected) << each.mode;
+    }
+    mScreen->cardClicked(10, mCards[0]);
+    EXPECT_TRUE(mGame->calls.empty());
+    mScreen->handleGetTarget({mCards[1]});
+    EXPECT_EQ(mScreen->playmatMode(), HVBaseGameScreen::kTargetMode);
+    EXPECT_NE(mHand->getRepForElement(mCards[1])->getMark(), 0);
+    mScreen->cardClicked(10, mCards[0]);
+    EXPECT_TRUE(mGame->calls.empty());
+    mScreen->cardClicked(10, mCards[1]);
+    EXPECT_EQ(mGame->calls, Strings{QString("selected 1 %1 0").arg(mCards[1]).toStdString()});
+    EXPECT_EQ(mScreen->playmatMode(), HVBaseGameScreen::kPlayMode);
+    EXPECT_FALSE(mScreen->isTarget(10, mCards[1]));
+    // Observers pass nothing on.
+    mGame->calls.clear();
+    mGame->setObserverMode(true);
+    mScreen->handleGetTarget({mCards[1]});
+    mScreen->cardClicked(10, mCards[1]);
+    mScreen->cardDoubleClicked(10, mCards[1]);
+    EXPECT_TRUE(mGame->calls.empty());
+}
+
+TEST_F(GameScreenTest, ARefusedDoubleClickOpensThePlayersContainer)
+{
+    mScreen->cardDoubleClicked(10, mCards[0]);
+    EXPECT_EQ(mGame->calls, Strings{QString("played 1 %1 0").arg(mCards[0]).toStdString()});
+    EXPECT_EQ(mScreen->revealWindow(1), nullptr);
+    mGame->mAcceptPlay = false;
+    mScreen->cardDoubleClicked(20, mCards[0]);
+    EXPECT_EQ(mScreen->revealWindow(1), nullptr);
+    mScreen->cardDoubleClicked(10, mCards[0]);
+    HVRevealWindow* window = mScreen->revealWindow(1);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isClosable());
+}
+
+TEST_F(GameScreenTest, TheCardMenuListsThePlayersActionsAndPlaysTheChoice)
+{
+    Action usable;
+    usable.setActionID(301);
+    Action unusable;
+    unusable.setActionID(302);
+    mPlayer->mUsable = {&usable};
+    mPlayer->mUnusable = {&unusable};
+    int element = mCards[0];
+    std::unique_ptr<HVPopupMenu> menu(mScreen->buildCardMenu(element));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), "actionPopup");
+    EXPECT_EQ(menu->indexOf(301), 0);
+    EXPECT_EQ(menu->indexOf(302), 1);
+    EXPECT_TRUE(menu->isItemEnabled(301));
+    EXPECT_FALSE(menu->isItemEnabled(302));
+    // 999999 stands for the local player's draw deck.
+    element = HVBaseGameScreen::kDrawDeckElement;
+    std::unique_ptr<HVPopupMenu> deckMenu(mScreen->buildCardMenu(element));
+    EXPECT_EQ(element, mPlayer->getPlayArea()->getDrawDeck()->getElementID());
+    // In target mode there is no menu.
+    mScreen->handleSetPlaymatMode("target");
+    element = mCards[0];
+    EXPECT_EQ(std::unique_ptr<HVPopupMenu>(mScreen->buildCardMenu(element)), nullptr);
+    mScreen->cardActionSelected(301, mCards[0]);
+    EXPECT_EQ(mGame->calls, Strings{QString("action 1 %1 301").arg(mCards[0]).toStdString()});
+}
+
+TEST_F(GameScreenTest, TheTableMenuOffersWhatTheGameAndTheEventAllow)
+{
+    const auto rows = [this] {
+        std::unique_ptr<HVPopupMenu> menu(mScreen->buildDefaultMenu());
+        std::vector<int> ids;
+        for (int id = 1; id <= 7; ++id)
+            if (menu->indexOf(id) >= 0)
+                ids.push_back(id);
+        return ids;
+    };
+    ClientApplication* application = ClientApplication::instance();
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        std::vector<int> ids;
+    } cases[] = {
+        {"a friendly game", [] {}, {2, 3, 4, 7}},
+        {"in a tournament", [application] { application->setTournamentInfo(12, 1, 0, 0); }, {2, 7}},
+        {"in a league", [application] { application->setLeagueID(4); }, {2, 3, 7}},
+        {"as a guest", [] { HVSettings::setGuest(true); }, {2, 3, 7}},
+        {"observing", [this] { mGame->setObserverMode(true); }, {5}},
+        {"before the set-up", [this] { mGame->setGameIsSetup(false); }, {6}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        each.prepare();
+        EXPECT_EQ(rows(), each.ids);
+        application->setTournamentInfo(0, 0, 0, 0);
+        application->setLeagueID(0);
+        HVSettings::setGuest(false);
+        mGame->setObserverMode(false);
+        mGame->setGameIsSetup(true);
+    }
+}
+
+TEST_F(GameScreenTest, DropsChooseTheirTargetAndCancelledDragsRestoreTheHints)
+{
+    mGame->mTargets = {mCards[2]};
+    mScreen->handleUpdateHints({mCards[0]}, 1);
+    ASSERT_TRUE(mScreen->beginCardPlay(mCards[1]));
+    EXPECT_EQ(mScreen->dropTargetIDs(), std::vector<int>{mCards[2]});
+    EXPECT_EQ(mHand->getRepForElement(mCards[0])->getMark(), 0);
+    EXPECT_NE(mHand->getRepForElement(mCards[2])->getMark(), 0);
+    mScreen->handleDragCancellation(mCards[1], nullptr, QPoint());
+    EXPECT_EQ(mGame->calls, Strings{QString("stopped 1 %1").arg(mCards[1]).toStdString()});
+    EXPECT_NE(mHand->getRepForElement(mCards[0])->getMark(), 0);
+    EXPECT_TRUE(mScreen->dropTargetIDs().empty());
+
+    // Dropped on a card, with Shift.
+    mGame->calls.clear();
+    mScreen->handleDragCompletion(mCards[1], nullptr, nullptr, mCards[0], QPoint(), 0x101);
+    EXPECT_EQ(mGame->calls, (Strings{QString("played 1 %1 1").arg(mCards[1]).toStdString(),
+                                     QString("selected 1 %1 1").arg(mCards[0]).toStdString()}));
+    // Dropped on a view of the hand: its first valid target.
+    mGame->calls.clear();
+    ASSERT_TRUE(mScreen->beginCardPlay(mCards[1]));
+    HVGameCardDataSource view(mScreen);
+    view.setScreen(mScreen);
+    view.addContainer(10);
+    QApplication::processEvents();
+    HVCanvasContainer canvas(mScreen);
+    canvas.buildCanvas();
+    canvas.setDataSource(&view);
+    mScreen->handleDragCompletion(mCards[1], nullptr, &canvas, 0, QPoint(), 1);
+    EXPECT_EQ(mGame->calls, (Strings{QString("played 1 %1 0").arg(mCards[1]).toStdString(),
+                                     QString("selected 1 %1 0").arg(mCards[2]).toStdString()}));
+    EXPECT_TRUE(mScreen->dropTargetIDs().empty());
+}
+
+TEST_F(GameScreenTest, AMovedCardTakesItsAttachmentsAlong)
+{
+    const int attachedFirst = mGame->addCard(1)->getElementID();
+    const int attachedSecond = mGame->addCard(1)->getElementID();
+    mHand->addElement(attachedFirst, mCards[0], 1, false);
+    mHand->addElement(attachedSecond, mCards[0], 2, false);
+    EXPECT_EQ(mScreen->holderIDOfElement(attachedFirst), mCards[0]);
+    mScreen->handleMoveCard(mCards[0], 10, 20, 0);
+    EXPECT_EQ(mHand->getRepForDataID(mCards[0]), nullptr);
+    EXPECT_EQ(mHand->getRepForDataID(attachedFirst), nullptr);
+    HVCardRep* moved = mTable->getRepForDataID(mCards[0]);
+    ASSERT_NE(moved, nullptr);
+    ASSERT_EQ(moved->getPrimaryChildren().size(), 1u);
+    EXPECT_EQ(moved->getPrimaryChildren()[0]->getDataID(), attachedFirst);
+    ASSERT_EQ(moved->getSecondaryChildren().size(), 1u);
+    EXPECT_EQ(moved->getSecondaryChildren()[0]->getDataID(), attachedSecond);
+    EXPECT_EQ(mScreen->holderIDOfElement(attachedSecond), mCards[0]);
+    // Neither container known: dropped.
+    mScreen->handleMoveCard(mCards[1], 77, 78, 0);
+    EXPECT_NE(mHand->getRepForDataID(mCards[1]), nullptr);
+}
+
+TEST_F(GameScreenTest, AnOfferIsAnsweredOnceAndWithdrawnByTheOpponent)
+{
+    mScreen->handleOfferDraw("Bob offers a draw.");
+    EXPECT_TRUE(mScreen->popupOpen());
+    EXPECT_EQ(shownMessages(), QStringList{"Bob offers a draw."});
+    std::unique_ptr<HVPopupMenu> menu(mScreen->buildDefaultMenu());
+    EXPECT_FALSE(menu->isItemEnabled(HVBaseGameScreen::kConcedeItem));
+    auto* dialog = mScreen->findChild<HVGenericDialog*>("offerDialog");
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(button(*dialog, "rightbutton"), Qt::LeftButton, {}, QPoint(4, 4));
+    flushDeletes();
+    EXPECT_EQ(mGame->calls, Strings{"draw answer 1 1"});
+    EXPECT_TRUE(shownMessages().isEmpty());
+
+    mScreen->handleOfferAdjourn("Bob would adjourn.");
+    EXPECT_EQ(shownMessages(), QStringList{"Bob would adjourn."});
+    mScreen->handleCancelAdjourn();
+    flushDeletes();
+    EXPECT_FALSE(mScreen->popupOpen());
+    EXPECT_TRUE(shownMessages().isEmpty());
+}
+
+} // namespace

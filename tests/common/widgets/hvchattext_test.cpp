@@ -1,0 +1,119 @@
+#include "common/kernel/hvsettings.h"
+#include "common/widgets/hvchattext.h"
+#include "common/widgets/hvcustommenuitem.h"
+#include "common/widgets/hvpopupmenu.h"
+#include "widgetfixture.h"
+
+#include <QScrollBar>
+#include <QTextBlock>
+
+namespace {
+
+using ChatTextTest = WidgetTest;
+
+// Chooses the entry with a click, as the user would.
+void choose(HVPopupMenu& menu, int menuId)
+{
+    menu.popup(QPoint(50, 50));
+    QTest::mouseClick(menu.itemWidget(menuId), Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+std::unique_ptr<HVChatText> chatView(int buffer)
+{
+    HVSettings::instance()->writeAccountEntry("/buffer/size", buffer);
+    auto view = std::make_unique<HVChatText>(nullptr, "chatText");
+    view->initialize();
+    view->resize(300, 120);
+    return view;
+}
+
+TEST_F(ChatTextTest, AFullBufferDropsTheOldestParagraphOnTheNextAppend)
+{
+    auto view = chatView(50);
+    EXPECT_EQ(view->bufferSize(), 50);
+    for (int line = 1; line <= 51; ++line)
+        view->append(QString("line %1").arg(line));
+    EXPECT_EQ(view->paragraphCount(), 51);
+    EXPECT_EQ(view->document()->firstBlock().text(), "line 1");
+    view->append("line 52");
+    EXPECT_EQ(view->paragraphCount(), 51);
+    EXPECT_EQ(view->document()->firstBlock().text(), "line 2");
+    EXPECT_EQ(view->document()->lastBlock().text(), "line 52");
+    EXPECT_EQ(view->lines().size(), 51);
+    EXPECT_EQ(view->lines().first(), "line 2");
+    // A smaller buffer trims one paragraph per append.
+    view->changeBuffer(10);
+    view->append("line 53");
+    EXPECT_EQ(view->paragraphCount(), 51);
+}
+
+TEST_F(ChatTextTest, RemovalsWaitWhileTheScrollBarIsHeld)
+{
+    auto view = chatView(50);
+    view->show();
+    for (int line = 1; line <= 51; ++line)
+        view->append(QString("line %1").arg(line));
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setSliderDown(true);
+    view->append("held 1");
+    view->append("held 2");
+    EXPECT_EQ(view->pendingRemoves(), 2);
+    EXPECT_EQ(view->paragraphCount(), 53);
+    QTest::qWait(250);
+    EXPECT_EQ(view->pendingRemoves(), 2);
+    bar->setSliderDown(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->pendingRemoves() == 0; }, 1000));
+    EXPECT_EQ(view->paragraphCount(), 51);
+    EXPECT_EQ(view->document()->firstBlock().text(), "line 3");
+}
+
+TEST_F(ChatTextTest, AFontSizeChosenInOneViewReachesEveryViewAndIsStored)
+{
+    auto first = chatView(1000);
+    auto second = chatView(1000);
+    second->setFontSizeKey("/font/gameTextSize");
+    std::unique_ptr<HVPopupMenu> menu(first->createPopupMenu(nullptr));
+    EXPECT_EQ(menu->objectName(), "userListPopup");
+    EXPECT_TRUE(menu->isItemChecked(10));
+    EXPECT_TRUE(menu->isItemChecked(1000));
+    EXPECT_FALSE(menu->isItemChecked(12));
+    EXPECT_FALSE(menu->isItemEnabled(0));
+    EXPECT_TRUE(menu->isItemEnabled(6000));
+    choose(*menu, 12);
+    EXPECT_EQ(first->font().pointSize(), 12);
+    EXPECT_EQ(second->font().pointSize(), 12);
+    EXPECT_EQ(HVSettings::instance()->readAccountNumEntry("/font/size", 0), 12);
+    EXPECT_EQ(HVSettings::instance()->readAccountNumEntry("/font/gameTextSize", 0), 0);
+
+    menu.reset(first->createPopupMenu(nullptr));
+    choose(*menu, 250);
+    EXPECT_EQ(first->bufferSize(), 250);
+    EXPECT_EQ(second->bufferSize(), 250);
+    EXPECT_EQ(HVSettings::instance()->readAccountNumEntry("/buffer/size", 0), 250);
+}
+
+TEST_F(ChatTextTest, ClearBufferEmptiesTheViewAndKeepsTheSettings)
+{
+    auto view = chatView(100);
+    view->append("<bluetag>Ann</bluetag>: hi");
+    EXPECT_EQ(view->toPlainText(), "Ann: hi");
+    std::unique_ptr<HVPopupMenu> menu(view->createPopupMenu(nullptr));
+    choose(*menu, 1);
+    EXPECT_TRUE(view->toPlainText().isEmpty());
+    EXPECT_EQ(view->paragraphCount(), 0);
+    EXPECT_EQ(HVSettings::instance()->readAccountNumEntry("/buffer/size", 0), 100);
+}
+
+TEST_F(ChatTextTest, ChatTagsAreDrawnInTheirColours)
+{
+    auto view = chatView(100);
+    view->append("<bluetag>Ann</bluetag> <errortag>oops</errortag>");
+    QTextBlock block = view->document()->firstBlock();
+    std::map<QString, QColor> colours;
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+        colours[fragment.fragment().text().trimmed()] = fragment.fragment().charFormat().foreground().color();
+    EXPECT_EQ(colours["Ann"], QColor("#ffbf14"));
+    EXPECT_EQ(colours["oops"], QColor(Qt::red));
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+#include "common/all/propertyset.h"
+#include "common/kernel/hvsettings.h"
+#include "common/property/deck.h"
+#include "common/property/deckdb.h"
+#include "common/widgets/hvcheckbox.h"
+#include "common/widgets/hvcombobox.h"
+#include "common/widgets/hvcreategamedialog.h"
+#include "common/widgets/hvdropdownbutton.h"
+#include "common/widgets/hvlineedit.h"
+#include "widgetfixture.h"
+
+#include <QHBoxLayout>
+
+#include <functional>
+
+namespace {
+
+// A create-game dialog of account 5 with the option widgets of its form.
+class CreateGameDialogTest : public WidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        DeckDB::destroyInstance();
+        HVSettings::setAccountID(5);
+        mDialog = std::make_unique<HVCreateGameDialog>(nullptr, "createGameDialog");
+        mDialog->buildFrame();
+        for (int key : {HVCreateGameDialog::kAllowObserversKey, HVCreateGameDialog::kBuddyListOnlyKey,
+                        HVCreateGameDialog::kGuildOnlyKey, HVCreateGameDialog::kPasswordProtectedKey}) {
+            auto* box = new HVCheckBox(mDialog.get(), "check");
+            mChecks[key] = box;
+            mDialog->addOptionWidget(key, box);
+        }
+        mPassword = new HVLineEdit(mDialog.get(), "passLine");
+        mDialog->addOptionWidget(HVCreateGameDialog::kPasswordKey, mPassword);
+        mTime = new HVDropDownButton(mDialog.get(), "timeLimitDrop");
+        for (int value : {0, 30, 45, 60})
+            mTime->insertItem(QString::number(value), value);
+        mTime->itemSelected(0);
+        mDialog->addOptionWidget(HVCreateGameDialog::kTimeLimitKey, mTime);
+    }
+
+    void TearDown() override
+    {
+        mDialog.reset();
+        DeckDB::destroyInstance();
+        HVSettings::setAccountID(0);
+        WidgetTest::TearDown();
+    }
+
+    // The option codes collected, or {-1} without the key.
+    IntegerList optionCodes(PropertySet& properties) const
+    {
+        ValueData options;
+        if (!properties.getProperty(HVCreateGameDialog::kGameOptionsKey, options))
+            return {-1};
+        return options.isIntegerListValue() ? options.getValueAsIntegerList() : IntegerList{-2};
+    }
+
+    HVComboBox* deckRow(const QString& deckName = QString())
+    {
+        auto* page = new QWidget(mDialog.get());
+        delete mDialog->createDeckSelector(page, deckName);
+        return page->findChild<HVComboBox*>("deckComboBox");
+    }
+
+    static QStringList entries(const HVComboBox& box)
+    {
+        QStringList texts;
+        for (int index = 0; index < box.count(); ++index)
+            texts.append(QString("%1 %2").arg(box.valueAt(index)).arg(box.itemText(index)));
+        return texts;
+    }
+
+    std::unique_ptr<HVCreateGameDialog> mDialog;
+    std::map<int, HVCheckBox*> mChecks;
+    HVLineEdit* mPassword = nullptr;
+    HVDropDownButton* mTime = nullptr;
+};
+
+TEST_F(CreateGameDialogTest, TheOptionsBecomeCodesInKeyOrder)
+{
+    const struct {
+        const char* name;
+        std::vector<int> checked;
+        const char* password;
+        int minutes;
+        IntegerList codes;
+        bool timed;
+    } cases[] = {
+        {"nothing set", {}, "", 0, {-1}, false},
+        {"everything set", {4012, 4014, 4015}, "pw", 30, {3, 2, 1, 4}, true},
+        {"a space as password", {}, " ", 45, {2}, true},
+        {"protected by the box", {4026}, "", 0, {2}, false},
+        {"observers only", {4012}, "", 60, {3}, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        for (auto& [key, box] : mChecks)
+            box->setChecked(std::find(each.checked.begin(), each.checked.end(), key) != each.checked.end());
+        mPassword->setText(each.password);
+        mTime->itemSelected(each.minutes);
+        PropertySet properties;
+        mDialog->collectProperties(&properties);
+        EXPECT_EQ(optionCodes(properties), each.codes);
+        ValueData password;
+        ASSERT_TRUE(properties.getProperty(HVCreateGameDialog::kPasswordKey, password));
+        EXPECT_EQ(password.getValueAsString(), each.password);
+        EXPECT_EQ(properties.hasProperty(HVCreateGameDialog::kTimedGameKey), each.timed);
+        for (int key : {4012, 4014, 4015, 4026})
+            EXPECT_FALSE(properties.hasProperty(key)) << key;
+        ValueData time;
+        ASSERT_TRUE(properties.getProperty(HVCreateGameDialog::kTimeLimitKey, time));
+        EXPECT_EQ(time.getValueAsInteger(), each.minutes);
+    }
+}
+
+TEST_F(CreateGameDialogTest, TheDeckRowOffersRecentAndOnlineDecks)
+{
+    EXPECT_EQ(entries(*deckRow()), QStringList{"0 select a deck"});
+    EXPECT_EQ(entries(*deckRow("mine.vxk")), QStringList{"1 mine.vxk"});
+    HVSettings::instance()->writeAccountEntry("/deck/default/-1", QStringList{"a", "b", "c", "d", "e"});
+    HVComboBox* recent = deckRow();
+    EXPECT_EQ(entries(*recent), (QStringList{"1 a", "2 b", "3 c", "4 d"}));
+    EXPECT_EQ(recent->currentValue(), 1);
+
+    auto online = std::make_unique<Deck>();
+    online->setDeckID("Fleet Deck");
+    ASSERT_TRUE(DeckDB::instance()->addOnlineDeck(online.get()));
+    online.release();
+    HVSettings::instance()->removeEntry(HVSettings::instance()->makeAccountKey("/deck/default/-1"));
+    EXPECT_EQ(entries(*deckRow()), (QStringList{"5 Online Decks:", "6 Fleet Deck"}));
+}
+
+TEST_F(CreateGameDialogTest, AChosenDeckMovesToTheFrontAndPushesTheOldestOut)
+{
+    HVSettings::instance()->writeAccountEntry("/deck/default/-1", QStringList{"a", "b", "c", "d"});
+    HVComboBox* box = deckRow();
+    HVCreateGameDialog::moveDeckToFront(box, "c");
+    EXPECT_EQ(entries(*box), (QStringList{"1 c", "2 a", "3 b", "4 d"}));
+    HVCreateGameDialog::moveDeckToFront(box, "new");
+    EXPECT_EQ(entries(*box), (QStringList{"1 new", "2 c", "3 a", "4 b"}));
+    // Collecting keeps the chosen recent deck first and stores the list.
+    box->selectID(3);
+    PropertySet properties;
+    mDialog->collectProperties(&properties);
+    ValueData deck;
+    ASSERT_TRUE(properties.getProperty(HVCreateGameDialog::kDeckNameKey, deck));
+    EXPECT_EQ(deck.getValueAsString(), "a");
+    EXPECT_EQ(HVSettings::instance()->readAccountListEntry("/deck/default/-1"), (QStringList{"a", "new", "c", "b"}));
+}
+
+} // namespace

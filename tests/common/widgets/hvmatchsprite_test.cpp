@@ -1,0 +1,150 @@
+#include "common/lobby/match.h"
+#include "common/networking/lobbyservice.h"
+#include "common/widgets/hvbuttonsprite.h"
+#include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvmatchsprite.h"
+#include "widgetfixture.h"
+
+namespace {
+
+ValueData tileInteger(int value)
+{
+    ValueData data;
+    data.setInteger(value);
+    return data;
+}
+
+ValueData tileList(const IntegerList& values)
+{
+    ValueData data;
+    data.setType(kIntegerListTypeID);
+    data.getValueAsIntegerList() = values;
+    return data;
+}
+
+// Match 40 on a canvas: four seats, two players and an observer.
+class MatchSpriteTest : public WidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        mMatch = std::make_unique<Match>();
+        mMatch->setGroupID(40);
+        mMatch->setFirstSetProperty(4008, tileInteger(4));
+        for (int player : {5, 6})
+            mMatch->addMember(player, kPlayerRole);
+        mMatch->addMember(7, kObserverRole);
+        LobbyService::instance()->addLobby(mMatch.get());
+        mContainer = std::make_unique<HVCanvasContainer>(nullptr);
+        mContainer->buildCanvas();
+        mContainer->setScale(1.0f);
+    }
+
+    void TearDown() override
+    {
+        mContainer.reset();
+        mMatch.reset();
+        WidgetTest::TearDown();
+    }
+
+    QImage renderedTile()
+    {
+        HVMatchSprite sprite(mContainer.get(), nullptr, 40);
+        sprite.rescale();
+        sprite.render();
+        EXPECT_TRUE(sprite.isRendered());
+        return sprite.getPixmap().toImage();
+    }
+
+    std::unique_ptr<Match> mMatch;
+    std::unique_ptr<HVCanvasContainer> mContainer;
+};
+
+TEST_F(MatchSpriteTest, TheTileDrawsTakenAndOpenSeatsAroundTheTable)
+{
+    const QImage tile = renderedTile();
+    ASSERT_EQ(tile.size(), QSize(169, 174));
+    // Seats at 30-degree steps from the left of the centre (72, 88).
+    EXPECT_EQ(pixel(tile, 18 + 5, 88 + 5), skin::kSeatTaken);
+    EXPECT_EQ(pixel(tile, 26 + 5, 115 + 5), skin::kSeatTaken);
+    EXPECT_EQ(pixel(tile, 45 + 5, 134 + 5), skin::kSeatOpen);
+    EXPECT_EQ(pixel(tile, 72 + 5, 142 + 5), skin::kSeatOpen);
+    EXPECT_EQ(pixel(tile, 25 + 5, 40 + 5), skin::kTable);
+    EXPECT_EQ(pixel(tile, 2, 2), skin::kBoxFill);
+
+    // More players than seats fill the seats only; no seat count, no seats.
+    for (int player : {8, 9, 10})
+        mMatch->addMember(player, kPlayerRole);
+    EXPECT_EQ(pixel(renderedTile(), 72 + 5, 142 + 5), skin::kSeatTaken);
+    mMatch->removeFirstSetProperty(4008);
+    EXPECT_EQ(pixel(renderedTile(), 18 + 5, 88 + 5), skin::kBoxFill);
+}
+
+TEST_F(MatchSpriteTest, OptionIconsFollowTheMatchOptions)
+{
+    const struct
+    {
+        IntegerList options;
+        ValueData timed;
+        QColor buddyCorner; // (152, 20)
+        QColor passwordCorner; // (165, 20)
+        QColor timedCorner; // (160, 32)
+    } cases[] = {
+        {{0}, tileInteger(0), skin::kBoxFill, skin::kBoxFill, skin::kBoxFill},
+        {{1, 2}, tileInteger(1), skin::kBuddy, skin::kPassword, skin::kTimed},
+        {{4}, tileInteger(0), skin::kGuild, skin::kBoxFill, skin::kBoxFill},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.options.front());
+        mMatch->setFirstSetProperty(4005, tileList(each.options));
+        mMatch->setFirstSetProperty(4017, each.timed);
+        const QImage tile = renderedTile();
+        EXPECT_EQ(pixel(tile, 152, 20), each.buddyCorner);
+        EXPECT_EQ(pixel(tile, 165, 20), each.passwordCorner);
+        EXPECT_EQ(pixel(tile, 160, 32), each.timedCorner);
+    }
+    // A boolean timed flag shows no clock.
+    ValueData flag;
+    flag.setBoolean(true);
+    mMatch->setFirstSetProperty(4017, flag);
+    EXPECT_EQ(pixel(renderedTile(), 160, 32), skin::kBoxFill);
+}
+
+TEST_F(MatchSpriteTest, ButtonsFollowTheTileAndTheObserveButtonNeedsObservers)
+{
+    for (bool observers : {false, true}) {
+        SCOPED_TRACE(observers);
+        mMatch->setFirstSetProperty(4005, tileList(observers ? IntegerList{3} : IntegerList{1}));
+        HVMatchSprite sprite(mContainer.get(), nullptr, 40);
+        sprite.rescale();
+        EXPECT_EQ(sprite.observeButton() != nullptr, observers);
+        ASSERT_NE(sprite.joinButton(), nullptr);
+        ASSERT_NE(sprite.infoButton(), nullptr);
+        EXPECT_EQ(sprite.joinButton()->buttonID(), HVMatchSprite::kJoinButton);
+        EXPECT_EQ(sprite.infoButton()->buttonID(), HVMatchSprite::kInfoButton);
+        sprite.placeAt(0, 100, 50, 5);
+        EXPECT_EQ(sprite.joinButton()->pos(), QPointF(100 + 169 - 30 - 5, 50 + 174 - 14 - 10));
+        EXPECT_EQ(sprite.infoButton()->pos(), QPointF(105, 50 + 174 - 14 - 10));
+        EXPECT_EQ(sprite.infoButton()->zValue(), 6);
+        if (observers) {
+            EXPECT_EQ(sprite.observeButton()->buttonID(), HVMatchSprite::kObserveButton);
+            EXPECT_EQ(sprite.observeButton()->pos(), QPointF(100 + 169 - 32, 65));
+        }
+        sprite.aboutToBeRemoved();
+        EXPECT_EQ(sprite.joinButton(), nullptr);
+    }
+}
+
+TEST_F(MatchSpriteTest, TitlesLongerThanTwelveCharactersAreCut)
+{
+    const struct
+    {
+        const char* title;
+        const char* shown;
+    } cases[] = {{"Short", "Short"}, {"Twelve chars", "Twelve chars"}, {"Thirteen char", "Thirteen cha..."}};
+    for (const auto& each : cases)
+        EXPECT_EQ(HVMatchSprite::shownTitle(each.title), each.shown);
+}
+
+} // namespace

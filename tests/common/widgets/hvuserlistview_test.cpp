@@ -1,0 +1,165 @@
+#include "chatfixture.h"
+#include "common/networking/account_command/accountcommand_getaccountinfo.h"
+#include "common/networking/lobby_command/lobbycommand_challengeleagueplayer.h"
+#include "common/widgets/hvcustommenuitem.h"
+#include "common/widgets/hvpopupmenu.h"
+#include "common/widgets/hvuserlistview.h"
+#include "common/widgets/hvuserlistviewitem.h"
+
+#include <QHeaderView>
+
+namespace {
+
+class UserListTest : public ChatTest
+{
+protected:
+    std::unique_ptr<HVUserListView> list(int lobbyId, bool icon = true, bool portrait = false)
+    {
+        auto users = std::make_unique<HVUserListView>(nullptr, "userList");
+        users->setLobbyId(lobbyId);
+        users->setShowStatusIcon(icon);
+        users->setShowPortrait(portrait);
+        users->applyFontSize();
+        return users;
+    }
+
+    static QStringList names(const HVUserListView& users)
+    {
+        QStringList shown;
+        for (int row = 0; row < users.topLevelItemCount(); ++row)
+            shown.append(users.topLevelItem(row)->text(users.nameColumn()));
+        return shown;
+    }
+};
+
+TEST_F(UserListTest, RowsComeInRankOrderAndUnknownAccountsAreSkipped)
+{
+    AccountRegistry::instance()->findOrCreate(20)->setName("Zoe");
+    AccountRegistry::instance()->findOrCreate(21)->setName("adam");
+    LobbyService::instance()->setBuddyList({kBob});
+    auto users = list(kRoom);
+    users->setAccounts({20, 21, kBob, kAnn, 99});
+    EXPECT_EQ(names(*users), (QStringList{"Bob", "adam", "Ann", "Zoe"}));
+    ASSERT_NE(users->rowOfAccount(kAnn), nullptr);
+    EXPECT_EQ(users->rowOfAccount(kAnn)->accountID(), kAnn);
+    EXPECT_EQ(users->rowOfAccount(99), nullptr);
+    users->updateAccount(kAnn);
+    EXPECT_EQ(users->topLevelItemCount(), 4);
+    users->clear();
+    EXPECT_EQ(users->topLevelItemCount(), 0);
+    EXPECT_EQ(users->rowOfAccount(kAnn), nullptr);
+}
+
+TEST_F(UserListTest, ColumnsFollowTheIconAndPortraitFlags)
+{
+    const struct
+    {
+        bool icon;
+        bool portrait;
+        QStringList headers;
+        bool followsFontSize;
+    } cases[] = {
+        {false, false, {"Username"}, true},
+        {true, false, {" ", "Username"}, true},
+        {true, true, {" ", " ", "Username"}, false},
+        {false, true, {" ", "Username"}, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.headers.join("|").toStdString());
+        auto users = list(kRoom, each.icon, each.portrait);
+        QStringList headers;
+        for (int column = 0; column < users->columnCount(); ++column)
+            headers.append(users->headerItem()->text(column));
+        EXPECT_EQ(headers, each.headers);
+        EXPECT_EQ(users->isFontSizeFollowed(), each.followsFontSize);
+        users->setAccounts({kAnn});
+        EXPECT_EQ(users->topLevelItem(0)->text(users->nameColumn()), "Ann");
+        if (each.portrait)
+            EXPECT_EQ(users->font().pointSize(), 12);
+    }
+}
+
+TEST_F(UserListTest, MenuEntriesAreEnabledByWhoTheRowIs)
+{
+    auto league = std::make_unique<Lobby>();
+    league->setGroupID(3);
+    league->setLobbyType(Lobby::kLeagueType);
+    LobbyService::instance()->addLobby(league.get());
+    AccountRegistry::instance()->find(kAnn)->setStatus(2);
+    AccountRegistry::instance()->find(kBob)->setStatus(8);
+    LobbyService::instance()->setBuddyList({kBob});
+    LobbyService::instance()->setIgnoreList({kBob});
+    ClientApplication::instance()->setLeagueID(12);
+    using Entry = HVUserListView::MenuEntry;
+    const struct
+    {
+        int lobby;
+        int account;
+        std::vector<int> enabled;
+        const char* buddyText;
+        const char* ignoreText;
+    } cases[] = {
+        {3, kMe, {Entry::kGetInfo}, "Add to Buddy List", "Ignore"},
+        {3, kAnn, {Entry::kTrade, Entry::kBuddy, Entry::kIgnore, Entry::kGetInfo}, "Add to Buddy List", "Ignore"},
+        {kRoom, kAnn, {Entry::kBuddy, Entry::kIgnore, Entry::kGetInfo}, "Add to Buddy List", "Ignore"},
+        {3, kBob, {Entry::kChallenge, Entry::kBuddy, Entry::kIgnore, Entry::kGetInfo}, "Remove From Buddy List",
+         "UnIgnore"},
+        {kRoom, kBob, {Entry::kBuddy, Entry::kIgnore, Entry::kGetInfo}, "Remove From Buddy List", "UnIgnore"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::to_string(each.lobby) + " " + std::to_string(each.account));
+        auto users = list(each.lobby);
+        std::unique_ptr<HVPopupMenu> menu(users->createUserMenu(each.account));
+        EXPECT_EQ(menu->objectName(), "userListPopup");
+        std::vector<int> enabled;
+        for (int id = Entry::kChallenge; id <= Entry::kGetInfo; ++id)
+            if (menu->isItemEnabled(id))
+                enabled.push_back(id);
+        EXPECT_EQ(enabled, each.enabled);
+        EXPECT_EQ(menu->itemWidget(Entry::kBuddy)->text(), each.buddyText);
+        EXPECT_EQ(menu->itemWidget(Entry::kIgnore)->text(), each.ignoreText);
+        EXPECT_EQ(menu->itemWidget(Entry::kChallenge)->text(), "Challenge");
+    }
+}
+
+TEST_F(UserListTest, ChallengeAndDoubleClickSendTheirCommands)
+{
+    ClientApplication::instance()->setLeagueID(12);
+    ClientApplication::instance()->setLobby(mRoom.get());
+    auto users = list(kRoom);
+    users->setAccounts({kAnn, kBob});
+    users->resize(200, 200);
+    users->show();
+    std::unique_ptr<HVPopupMenu> menu(users->createUserMenu(kAnn));
+    menu->setItemEnabled(HVUserListView::kChallenge, true);
+    menu->popup(QPoint(50, 50));
+    QTest::mouseClick(menu->itemWidget(HVUserListView::kChallenge), Qt::LeftButton, {}, QPoint(5, 5));
+    const auto challenges = sent<LobbyCommand_ChallengeLeaguePlayer>();
+    ASSERT_EQ(challenges.size(), 1u);
+    EXPECT_EQ(challenges[0]->getAccountID(), kMe);
+    EXPECT_EQ(challenges[0]->getChallengedAccountID(), kAnn);
+    EXPECT_EQ(challenges[0]->getLeagueID(), 12);
+
+    const QRect row = users->visualItemRect(users->rowOfAccount(kBob));
+    menu->close();
+    // A double click follows a press on the same row.
+    QTest::mousePress(users->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(users->viewport(), Qt::LeftButton, {}, row.center());
+    const auto infos = sent<AccountCommand_GetAccountInfo>();
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos[0]->getAccountID(), kBob);
+    EXPECT_EQ(infos[0]->getGroupID(), kRoom);
+}
+
+TEST_F(UserListTest, ARowOfAnotherServerStaysGreyAfterTheStyleFillsIt)
+{
+    setServerRegion(1);
+    const int foreign = (2 << 29) | 30;
+    AccountRegistry::instance()->findOrCreate(foreign)->setName("Far");
+    auto users = list(kRoom);
+    users->setAccounts({foreign, kAnn});
+    EXPECT_EQ(users->rowOfAccount(foreign)->backgroundColor(), QColor("#eeeeee"));
+    EXPECT_EQ(users->rowOfAccount(kAnn)->backgroundColor(), QColor(Qt::white));
+}
+
+} // namespace
