@@ -282,7 +282,7 @@ bool HVDeckBuilderScreen::historyEntry(ScreenHistoryEntry& entry) const
 void HVDeckBuilderScreen::copyChatHistory(QTextEdit* chatText)
 {
     if (mChatPanel && chatText)
-        mChatPanel->copyHistory(chatText);
+        mChatPanel->copyChatHistory(chatText);
 }
 
 bool HVDeckBuilderScreen::askToSaveDeckChanges(const QString& question)

@@ -177,9 +177,10 @@ protected:
     void TearDown() override
     {
         HVFileDialog::setAnswerer(mFormerAnswerer);
-        ClientApplication::instance()->setCommandObserver(nullptr);
-        ClientApplication::instance()->clearCurrentAccount();
         delete mQuestionParent.data();
+        // The application goes with what the test left in it: the observer,
+        // the account, the tournament and the display actions it posted.
+        delete ClientApplication::existingInstance();
         mWindow.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         sMainWindow = mFormerWindow;

@@ -58,7 +58,6 @@ protected:
     {
         delete mScreen.data();
         LobbyService::instance()->removeLobby(&mLobby);
-        ClientApplication::instance()->setTournamentInfo(0, 0, 0, 0);
         CardScreenTest::TearDown();
     }
 
