@@ -49,8 +49,12 @@ public:
     void addArg(const IntIntMap& map);
 
 private:
+    // Room taken at the first argument: most actions carry at most this many,
+    // which then take one allocation together.
+    static constexpr size_t kUsualArgs = 6;
+
     int32_t mType = 0;
-    std::vector<std::unique_ptr<ValueData>> mArgs;
+    std::vector<ValueData> mArgs;
 };
 
 // A queue of display actions, oldest first; the queue owns its actions.
