@@ -226,6 +226,31 @@ TEST(BinaryStreamTest, BufferGrowsFrom64BytesByDoubling)
     EXPECT_FALSE(small.hasMoreData());
 }
 
+// Integers written into the last bytes of the room, fewer than the word an
+// integer is written in, fill it without growing it; the next one grows it.
+TEST(BinaryStreamTest, IntegersFillTheLastBytesOfTheRoom)
+{
+    BinaryStream stream;
+    const std::vector<uint8_t> filler(58, 0x66);
+    stream.writeBytes(filler.data(), static_cast<int32_t>(filler.size()));
+    ASSERT_EQ(stream.getCapacity(), 64);
+    for (int32_t value : {4096, 16, 1})
+        ASSERT_TRUE(stream.writeInt(value));
+    EXPECT_EQ(stream.getLength(), 64);
+    EXPECT_EQ(stream.getCapacity(), 64);
+    ASSERT_TRUE(stream.writeInt(-1));
+    EXPECT_EQ(stream.getCapacity(), 128);
+    EXPECT_EQ(bytesOf(stream), (filler + std::vector<uint8_t>{0x40, 0x00, 0x01, 0x20, 0x01, 0x01, 0x10}));
+
+    std::vector<uint8_t> skipped(filler.size());
+    ASSERT_TRUE(stream.readBytes(skipped.data(), static_cast<int32_t>(skipped.size())));
+    std::vector<int32_t> read;
+    int32_t value = 0;
+    while (stream.readInt(value))
+        read.push_back(value);
+    EXPECT_EQ(read, (std::vector<int32_t>{4096, 16, 1, -1}));
+}
+
 TEST(BinaryStreamTest, SetLengthSizesTheBufferByWhetherOneExists)
 {
     BinaryStream fresh;
