@@ -48,6 +48,13 @@ void DisplayAction::addArg(const ValueData& value)
     mArgs.emplace_back(value);
 }
 
+ValueData& DisplayAction::appendArg()
+{
+    if (mArgs.empty())
+        mArgs.reserve(kUsualArgs);
+    return mArgs.emplace_back();
+}
+
 void DisplayAction::addArg(const PropertySet& propertySet)
 {
     ValueData value;
@@ -69,16 +76,12 @@ void DisplayAction::addArg(const char* text)
 
 void DisplayAction::addArg(int32_t integer)
 {
-    ValueData value;
-    value.setInteger(integer);
-    addArg(value);
+    appendArg().setInteger(integer);
 }
 
 void DisplayAction::addArg(bool flag)
 {
-    ValueData value;
-    value.setBoolean(flag);
-    addArg(value);
+    appendArg().setBoolean(flag);
 }
 
 void DisplayAction::addArg(const InstanceID& instanceID)

@@ -53,6 +53,10 @@ private:
     // which then take one allocation together.
     static constexpr size_t kUsualArgs = 6;
 
+    // A new argument, holding false, at the end: integers and flags are set
+    // in place rather than copied.
+    ValueData& appendArg();
+
     int32_t mType = 0;
     std::vector<ValueData> mArgs;
 };
