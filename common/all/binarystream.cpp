@@ -147,6 +147,23 @@ BinaryStream::DecodedInt BinaryStream::decodeNearEnd(const uint8_t* bytes, int32
     return decoded;
 }
 
+bool BinaryStream::readIntNearEnd(int32_t& value)
+{
+    const DecodedInt decoded = decodeNearEnd(mBuffer + mReadPosition, remaining());
+    mReadPosition += decoded.consumed;
+    if (decoded.complete)
+        value = decoded.value;
+    return decoded.complete;
+}
+
+bool BinaryStream::peekIntNearEnd(int32_t& value) const
+{
+    const DecodedInt decoded = decodeNearEnd(mBuffer + mReadPosition, remaining());
+    if (decoded.complete)
+        value = decoded.value;
+    return decoded.complete;
+}
+
 bool BinaryStream::writeString(const std::string& text)
 {
     const int32_t n = static_cast<int32_t>(text.size());

@@ -183,24 +183,12 @@ private:
         bool complete = false;
     };
     // Fewer than kMaxIntBytes left, or a first byte announcing more than
-    // kMaxFollowingBytes. Writing nothing, it lets a run of reads keep the
-    // read position in a register.
+    // kMaxFollowingBytes.
     [[gnu::pure]] static DecodedInt decodeNearEnd(const uint8_t* bytes, int32_t left);
-    bool readIntNearEnd(int32_t& value)
-    {
-        const DecodedInt decoded = decodeNearEnd(mBuffer + mReadPosition, remaining());
-        mReadPosition += decoded.consumed;
-        if (decoded.complete)
-            value = decoded.value;
-        return decoded.complete;
-    }
-    bool peekIntNearEnd(int32_t& value) const
-    {
-        const DecodedInt decoded = decodeNearEnd(mBuffer + mReadPosition, remaining());
-        if (decoded.complete)
-            value = decoded.value;
-        return decoded.complete;
-    }
+    // Out of line, so that a call of readInt that is not inlined ends in a
+    // jump to them and needs no frame of its own.
+    bool readIntNearEnd(int32_t& value);
+    bool peekIntNearEnd(int32_t& value) const;
     bool writeIntGrowing(int32_t value);
     bool reserve(int32_t n);
 
