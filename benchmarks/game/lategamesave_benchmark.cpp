@@ -1,4 +1,5 @@
 #include "lategamematch.h"
+#include "settleheap.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,6 +70,7 @@ void BM_LateGameRestore(benchmark::State& state)
         state.PauseTiming();
         restored.reset();
         Game::setCurrentGame(nullptr);
+        settleHeap();
         state.ResumeTiming();
     }
 }

@@ -5,6 +5,7 @@
 #include "common/db/fixedcodedecoder.h"
 #include "common/db/indexedrecordfile.h"
 #include "common/db/recordinflater.h"
+#include "settleheap.h"
 #include "sidebyside.h"
 
 #include <libdeflate.h>
@@ -17,7 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
@@ -110,17 +110,6 @@ const GeneratedArchetypeStore& generatedStore(int32_t count)
         store = std::make_unique<GeneratedArchetypeStore>(count);
     store->use();
     return *store;
-}
-
-// Makes the heap merge the small chunks that the last iteration freed, work
-// that glibc defers to the next large allocation: the loads then start from a
-// heap as settled as at start-up, and neither pays for the other's frees.
-void settleHeap()
-{
-    constexpr size_t kLargeAllocation = 1 << 20;
-    void* large = std::malloc(kLargeAllocation);
-    benchmark::DoNotOptimize(large);
-    std::free(large);
 }
 
 // A fresh store opens its index and reads the storage record in one piece.

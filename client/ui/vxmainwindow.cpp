@@ -216,7 +216,10 @@ void VXMainWindow::showScreen(HVChangeScreenEvent* event)
     } scope(mReturnToCampaigns);
     const int id = event->screenId;
     HVScreen* next = createScreen(id);
-    replaceScreen(next);
+    std::function<void()> beforeBuild;
+    if (auto* game = qobject_cast<VXGameScreen*>(next))
+        beforeBuild = [game, gameID = event->argument()] { game->setGameID(gameID); };
+    replaceScreen(next, beforeBuild);
     if (id == kLogoutToLogin)
         if (auto* menu = qobject_cast<VXMenuScreen*>(next))
             menu->loginToggled(true);

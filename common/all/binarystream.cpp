@@ -1,19 +1,12 @@
 #include "common/all/binarystream.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
 constexpr int32_t kGrowthStep = 64;
-
-void storeLittleEndian32(uint32_t word, uint8_t* bytes)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<uint8_t>(word >> (8 * i));
-}
 
 int32_t roundedCapacity(int32_t n)
 {
@@ -123,70 +116,52 @@ void BinaryStream::freeBuffer()
     mReadPosition = 0;
 }
 
-int32_t BinaryStream::encodeInt(int32_t value, uint8_t* bytes)
-{
-    // Negative values store their complement, which has the top bit clear.
-    const uint32_t complement = value < 0 ? ~0u : 0u;
-    const uint32_t stored = static_cast<uint32_t>(value) ^ complement;
-    const uint32_t high = stored >> 4;
-    const auto following = static_cast<int32_t>((std::bit_width(high) + 7) / 8);
-    bytes[0] = static_cast<uint8_t>((stored & 0x0F) | (complement & kComplementFlag) | (following << 5));
-    storeLittleEndian32(high, bytes + 1);
-    return 1 + following;
-}
-
 bool BinaryStream::writeIntGrowing(int32_t value)
 {
-    uint8_t bytes[kMaxIntBytes];
+    uint8_t bytes[kEncodedWordBytes];
     return writeBytes(bytes, encodeInt(value, bytes));
 }
 
-// Decodes the compact integer at the read position without consuming it.
-// `consumed` tells how many bytes a reader would consume: on failure, the
-// bytes that lay within the buffer. The first byte may announce up to seven
-// following bytes; those beyond the fourth carry nothing but are consumed.
-bool BinaryStream::decodeInt(int32_t& value, int32_t& consumed) const
+// The first byte may announce up to seven following bytes; those beyond the
+// fourth carry nothing but are consumed.
+BinaryStream::DecodedInt BinaryStream::decodeNearEnd(const uint8_t* bytes, int32_t left)
 {
-    const int32_t left = remaining();
-    consumed = std::max(left, 0);
+    DecodedInt decoded;
+    decoded.consumed = std::max(left, 0);
     if (left <= 0)
-        return false;
-    const uint8_t* bytes = mBuffer + mReadPosition;
+        return decoded;
     const int32_t following = bytes[0] >> 5;
     if (left <= following)
-        return false;
-    consumed = 1 + following;
+        return decoded;
+    decoded.consumed = 1 + following;
+    decoded.complete = true;
     if (left >= kMaxIntBytes) {
-        value = decodeWithin(bytes);
-        return true;
+        decoded.value = decodeWithin(bytes);
+        return decoded;
     }
-    // Near the end: fewer than four bytes follow, copied after the first
-    // into a word that holds the whole form.
+    // Fewer than four bytes follow, copied after the first into a word that
+    // holds the whole form.
     uint8_t whole[kMaxIntBytes] = {};
-    std::memcpy(whole, bytes, static_cast<size_t>(consumed));
-    value = decodeWithin(whole);
-    return true;
+    std::memcpy(whole, bytes, static_cast<size_t>(decoded.consumed));
+    decoded.value = decodeWithin(whole);
+    return decoded;
 }
 
 bool BinaryStream::readIntNearEnd(int32_t& value)
 {
-    int32_t consumed = 0;
-    int32_t decoded = 0;
-    const bool ok = decodeInt(decoded, consumed);
-    mReadPosition += consumed;
-    if (ok)
-        value = decoded;
-    return ok;
+    const DecodedInt decoded = decodeNearEnd(mBuffer + mReadPosition, remaining());
+    mReadPosition += decoded.consumed;
+    if (decoded.complete)
+        value = decoded.value;
+    return decoded.complete;
 }
 
 bool BinaryStream::peekIntNearEnd(int32_t& value) const
 {
-    int32_t consumed = 0;
-    int32_t decoded = 0;
-    if (!decodeInt(decoded, consumed))
-        return false;
-    value = decoded;
-    return true;
+    const DecodedInt decoded = decodeNearEnd(mBuffer + mReadPosition, remaining());
+    if (decoded.complete)
+        value = decoded.value;
+    return decoded.complete;
 }
 
 bool BinaryStream::writeString(const std::string& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -31,11 +32,12 @@ public:
     void freeBuffer();
 
     // The compact integer. Both take a fast path inline: writing when the
-    // buffer has room for the longest form, reading when the bytes left hold
-    // it, with no check of each byte.
+    // buffer has room for the word the form is written in, reading when the
+    // bytes left hold the longest form, with no check of each byte.
     bool writeInt(int32_t value)
     {
-        if (mCapacity - mLength < kMaxIntBytes || !mBuffer)
+        // A capacity above zero is always that of a buffer.
+        if (mCapacity - mLength < kEncodedWordBytes)
             return writeIntGrowing(value);
         mLength += encodeInt(value, mBuffer + mLength);
         return true;
@@ -112,9 +114,42 @@ private:
         return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8)
              | (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
     }
-    // Writes the compact form of the value, always kMaxIntBytes bytes of
-    // which only the returned number belong to it.
-    static int32_t encodeInt(int32_t value, uint8_t* bytes);
+    // The word encodeInt writes: the longest form and spare bytes after it.
+    static constexpr int32_t kEncodedWordBytes = 8;
+    // The word stored at bytes in little-endian order. On a little-endian
+    // machine it is one store of a 64-bit integer, not of bytes, so that the
+    // compiler knows it leaves the stream's length and buffer as they were.
+    struct [[gnu::packed]] UnalignedWord
+    {
+        uint64_t bits;
+    };
+    static void storeLittleEndian64(uint64_t word, uint8_t* bytes)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            reinterpret_cast<UnalignedWord*>(bytes)->bits = word;
+        } else {
+            for (int i = 0; i < kEncodedWordBytes; ++i)
+                bytes[i] = static_cast<uint8_t>(word >> (8 * i));
+        }
+    }
+    // Writes the compact form of the value, always kEncodedWordBytes bytes
+    // of which only the returned number belong to it. Inline and without a
+    // branch, so that a run of writes makes no call and mispredicts nothing.
+    static int32_t encodeInt(int32_t value, uint8_t* bytes)
+    {
+        // Negative values store their complement, which has the top bit clear.
+        const uint32_t complement = value < 0 ? ~0u : 0u;
+        const uint32_t stored = static_cast<uint32_t>(value) ^ complement;
+        const uint32_t high = stored >> 4;
+        // The bytes the bits above the low four take, from the index of the
+        // highest bit set; setting the low four keeps a zero, which would
+        // need a branch, away.
+        const auto highestBit = static_cast<uint32_t>(31 - std::countl_zero(stored | 0x0Fu));
+        const uint32_t following = (highestBit + 4) / 8;
+        const uint32_t first = (stored & 0x0F) | (complement & kComplementFlag) | (following << 5);
+        storeLittleEndian64(first | (static_cast<uint64_t>(high) << 8), bytes);
+        return static_cast<int32_t>(1 + following);
+    }
     // The value of the compact form at the bytes, of which at least
     // kMaxIntBytes lie within the buffer.
     static int32_t decodeWithin(const uint8_t* bytes)
@@ -139,13 +174,23 @@ private:
         const int32_t following = mBuffer[mReadPosition] >> 5;
         return following <= kMaxFollowingBytes && following < remaining();
     }
-    bool writeIntGrowing(int32_t value);
+    // A compact form decoded, with the bytes a reader consumes for it; when
+    // incomplete, the bytes that lay within the buffer.
+    struct DecodedInt
+    {
+        int32_t value = 0;
+        int32_t consumed = 0;
+        bool complete = false;
+    };
     // Fewer than kMaxIntBytes left, or a first byte announcing more than
     // kMaxFollowingBytes.
+    [[gnu::pure]] static DecodedInt decodeNearEnd(const uint8_t* bytes, int32_t left);
+    // Out of line, so that a call of readInt that is not inlined ends in a
+    // jump to them and needs no frame of its own.
     bool readIntNearEnd(int32_t& value);
     bool peekIntNearEnd(int32_t& value) const;
+    bool writeIntGrowing(int32_t value);
     bool reserve(int32_t n);
-    bool decodeInt(int32_t& value, int32_t& consumed) const;
 
     uint8_t* mBuffer = nullptr;
     int32_t mLength = 0;

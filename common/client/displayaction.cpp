@@ -28,22 +28,31 @@ bool isArgumentType(int32_t typeID)
 DisplayAction* DisplayAction::clone() const
 {
     auto* copy = new DisplayAction(mType);
-    for (const auto& arg : mArgs)
-        copy->addArg(*arg);
+    for (const ValueData& arg : mArgs)
+        copy->addArg(arg);
     return copy;
 }
 
 const ValueData& DisplayAction::getArg(size_t index) const
 {
     hv_assert(index < mArgs.size());
-    return *mArgs[index];
+    return mArgs[index];
 }
 
 void DisplayAction::addArg(const ValueData& value)
 {
     if (!isArgumentType(value.getType()))
         hv_assert(!"Invalid type passed to DisplayAction::addArg(): ");
-    mArgs.push_back(std::make_unique<ValueData>(value));
+    if (mArgs.empty())
+        mArgs.reserve(kUsualArgs);
+    mArgs.emplace_back(value);
+}
+
+ValueData& DisplayAction::appendArg()
+{
+    if (mArgs.empty())
+        mArgs.reserve(kUsualArgs);
+    return mArgs.emplace_back();
 }
 
 void DisplayAction::addArg(const PropertySet& propertySet)
@@ -67,16 +76,12 @@ void DisplayAction::addArg(const char* text)
 
 void DisplayAction::addArg(int32_t integer)
 {
-    ValueData value;
-    value.setInteger(integer);
-    addArg(value);
+    appendArg().setInteger(integer);
 }
 
 void DisplayAction::addArg(bool flag)
 {
-    ValueData value;
-    value.setBoolean(flag);
-    addArg(value);
+    appendArg().setBoolean(flag);
 }
 
 void DisplayAction::addArg(const InstanceID& instanceID)

@@ -49,8 +49,16 @@ public:
     void addArg(const IntIntMap& map);
 
 private:
+    // Room taken at the first argument: most actions carry at most this many,
+    // which then take one allocation together.
+    static constexpr size_t kUsualArgs = 6;
+
+    // A new argument, holding false, at the end: integers and flags are set
+    // in place rather than copied.
+    ValueData& appendArg();
+
     int32_t mType = 0;
-    std::vector<std::unique_ptr<ValueData>> mArgs;
+    std::vector<ValueData> mArgs;
 };
 
 // A queue of display actions, oldest first; the queue owns its actions.

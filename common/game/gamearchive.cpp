@@ -58,12 +58,13 @@ ByteBuffer archiveBlock(const PersistentComponent& object)
     return block;
 }
 
-// The object reads itself from its block, which is freed; a failed read
-// fails the restore.
-void readArchiveBlock(PersistentComponent& object, ByteBuffer& block)
+// The object reads itself from its block, which is freed, through the
+// stream, whose buffer a run of blocks reuses; a failed read fails the
+// restore.
+void readArchiveBlock(PersistentComponent& object, ByteBuffer& block, BinaryStream& stream)
 {
-    BinaryStream stream;
     stream.setData(block.bytes.data(), static_cast<int32_t>(block.bytes.size()));
+    stream.rewind();
     block.bytes = {};
     hv_require_read(object.reconstructComponentFromData(stream));
 }
@@ -89,11 +90,12 @@ Action* archivedActionOf(Card& card, int32_t actionID)
 // The players read their blocks once every element exists.
 void readArchivedPlayers(const Game& game, std::map<int32_t, ByteBuffer>& blocks, bool preserveAccounts)
 {
+    BinaryStream stream;
     for (auto& [playerID, block] : blocks) {
         Player* player = game.getPlayer(playerID);
         hv_assert(player);
         player->setPreserveAccountID(preserveAccounts);
-        readArchiveBlock(*player, block);
+        readArchiveBlock(*player, block, stream);
     }
 }
 
@@ -478,12 +480,13 @@ void Game::readElementBlocks(BinaryStream& stream)
     log("foo6");
     std::map<int32_t, ByteBuffer> blocks;
     hv_require_read(readElement(stream, blocks));
+    BinaryStream blockStream;
     for (const bool cards : {true, false}) {
         for (auto& [elementID, block] : blocks) {
             PlayElement* element = registeredElement(elementID);
             hv_assert(element);
             if ((dynamic_cast<Card*>(element) != nullptr) == cards)
-                readArchiveBlock(*element, block);
+                readArchiveBlock(*element, block, blockStream);
         }
     }
 }

@@ -3,15 +3,20 @@
 #include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvdbcarddatasource.h"
 #include "common/kernel/hvsettings.h"
+#include "common/lobby/lobby.h"
+#include "common/networking/lobbyservice.h"
 #include "common/ui/hvdeckbuilderscreen.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcontainerbg.h"
+#include "common/widgets/hvfilterpanel.h"
+#include "common/widgets/hvmozpanel.h"
 #include "common/widgets/hvtablecontainer.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabBar>
 
@@ -26,6 +31,9 @@ QString deckTr(const char* text)
 
 constexpr int kClearDeckID = 5000;
 constexpr int kMaxCopies = 4;
+constexpr int kGeneralRoomType = 1;
+constexpr int kMozCompactHeight = 225;
+constexpr int kMozSpacing = 7;
 
 int elementCount(HVDBCardDataSource* source)
 {
@@ -80,6 +88,10 @@ void HVDeckBuilderController::buildLayout()
         column->setSpacing(0);
         column->addSpacing(3);
     }
+    if (HVFilterPanel* panel = mScreen->filterPanel()) {
+        left->addWidget(panel, 0, Qt::AlignTop);
+        buildMozBox();
+    }
     left->addStretch();
     box->addLayout(left);
     box->addLayout(right, 1);
@@ -92,6 +104,24 @@ void HVDeckBuilderController::buildLayout()
         mSplitter->addWidget(mScreen->thirdPaneHolder());
     right->addWidget(mSplitter, 1);
     mScreen->setScreenLayout(box);
+}
+
+void HVDeckBuilderController::buildMozBox()
+{
+    HVFilterPanel* filterPanel = mScreen->filterPanel();
+    auto* mozBox = new QWidget(filterPanel->panel());
+    mozBox->setObjectName("mozBox");
+    auto* source = new HVDBCardDataSource(mScreen);
+    source->setOwnerScreen(mScreen);
+    configureInfoDataSource(source);
+    auto* mozPanel = new HVMozPanel(mozBox, "mozPanel");
+    mozPanel->setDataSource(source);
+    mozPanel->setCompactHeight(kMozCompactHeight);
+    auto* column = new QVBoxLayout(mozBox);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(mozPanel, 0, Qt::AlignTop | Qt::AlignHCenter);
+    column->addSpacing(kMozSpacing);
+    filterPanel->setTopWidget(mozBox);
 }
 
 void HVDeckBuilderController::connectSignals()
@@ -149,6 +179,12 @@ HVDBCardDataSource* HVDeckBuilderController::createCardDataSource(HVDeckBuilderS
     return new HVDBCardDataSource(screen);
 }
 
+bool HVDeckBuilderController::isInGeneralRoom() const
+{
+    const Lobby* lobby = LobbyService::instance()->getLobby(mScreen->lobbyID());
+    return lobby && lobby->getLobbyType() == kGeneralRoomType;
+}
+
 HVDeckBuilderEntry* HVDeckBuilderController::newEntry(const QString& title, int kind)
 {
     auto* entry = new HVDeckBuilderEntry;
@@ -185,13 +221,32 @@ int HVDeckBuilderController::addDeckEntry(const QString& title, int kind)
 
 bool HVDeckBuilderController::selectCollection(int tab)
 {
-    return selectEntry(mCollectionEntries, tab, mCurrentCollection, mScreen->collectionCanvas(),
-                       mScreen->collectionTable());
+    if (!selectEntry(mCollectionEntries, tab, mCurrentCollection, mScreen->collectionCanvas(),
+                     mScreen->collectionTable()))
+        return false;
+    showTab(mScreen->collectionPanel(), tab);
+    if (HVFilterPanel* panel = mScreen->filterPanel()) {
+        panel->setCollection(mCurrentCollection->source->getCollection());
+        panel->resetFilterState();
+    }
+    return true;
 }
 
 bool HVDeckBuilderController::selectDeck(int tab)
 {
-    return selectEntry(mDeckEntries, tab, mCurrentDeck, mScreen->deckCanvas(), mScreen->deckTable());
+    if (!selectEntry(mDeckEntries, tab, mCurrentDeck, mScreen->deckCanvas(), mScreen->deckTable()))
+        return false;
+    showTab(mScreen->deckPanel(), tab);
+    return true;
+}
+
+void HVDeckBuilderController::showTab(HVContainerBG* panel, int tab)
+{
+    // The tab bar shows the entry shown; this is no tab change of the user.
+    if (QTabBar* tabs = panel->tabBar(); tabs && tabs->currentIndex() != tab) {
+        const QSignalBlocker blocker(tabs);
+        tabs->setCurrentIndex(tab);
+    }
 }
 
 bool HVDeckBuilderController::selectEntry(const std::vector<HVDeckBuilderEntry*>& entries, int tab,

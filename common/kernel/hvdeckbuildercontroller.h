@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class Deck;
 class HVCanvasContainer;
 class HVCardRep;
 class HVContainer;
@@ -52,14 +53,32 @@ public:
     virtual QSplitter* getSplitter() const { return mSplitter; }
     virtual HVDBCardDataSource* currentCollectionSource() const;
     HVDBCardDataSource* currentDeckSource() const;
+    HVDeckBuilderEntry* currentCollectionEntry() const { return mCurrentCollection; }
+    // The deck hooks of the game's controller: a new deck (owned by the
+    // caller; none here), filling it with the deck side's cards, and showing
+    // a deck that was opened.
+    virtual Deck* createDeck() { return nullptr; }
+    virtual void fillDeck(Deck* deck) {}
+    virtual void loadDeck(Deck* deck) {}
     virtual bool hasDeckCards() const;
+    // The screen's new, e-mail, validation, statistics and test-draw
+    // commands; the game's controller shows what they need.
+    virtual void resetDeckOptions() {}
+    virtual void showEmailDeckDialog() {}
+    virtual void showDeckValidation() {}
+    virtual void showDeckStatistics() {}
+    virtual void showTestDraw() {}
     // The menus, owned by the caller; null when an entry they need is missing.
     virtual QMenu* deckPopup(int elementId);
     virtual QMenu* collectionPopup(int elementId);
     virtual QMenu* clearDeckPopup();
     virtual void setDeckTitle(const QString& name, bool online);
     virtual HVDBCardDataSource* createCardDataSource(HVDeckBuilderScreen* screen);
+    // The screen's lobby exists and is a general room (type 1).
+    virtual bool isInGeneralRoom() const;
     virtual void entryAdded(HVDeckBuilderEntry* entry) {}
+    // The magnified-card panel's source, before the panel gets it.
+    virtual void configureInfoDataSource(HVDBCardDataSource* source) {}
     virtual void refreshDeckTitle() { updateDeckContainerTitle(); }
     virtual void refreshCollectionTitle() { updateCollectionContainerTitle(); }
 
@@ -110,11 +129,14 @@ private:
     static int copiesInDeck(HVCardRep* first);
     void afterMove();
     QMenu* newMenu(const char* name);
+    // The magnified-card box at the top of the filter panel.
+    void buildMozBox();
     int splitterLength(int panes) const;
     // Makes the entry of the tab the current one and shows its source; false
     // when no entry of the tab has one.
     static bool selectEntry(const std::vector<HVDeckBuilderEntry*>& entries, int tab, HVDeckBuilderEntry*& current,
                             HVCanvasContainer* canvas, HVTableContainer* table);
+    static void showTab(HVContainerBG* panel, int tab);
     static void showSource(HVDBCardDataSource* source, HVCanvasContainer* canvas, HVTableContainer* table);
 
     HVDeckBuilderScreen* mScreen = nullptr;

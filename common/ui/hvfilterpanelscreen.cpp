@@ -1,7 +1,16 @@
 #include "common/ui/hvfilterpanelscreen.h"
 
 #include "common/kernel/hvdeckprinter.h"
+#include "common/ui/hvgenericdialog.h"
 #include "common/ui/hvmainwindow.h"
+#include "common/widgets/hvfilterpanel.h"
+
+namespace {
+
+constexpr int kNoAnswer = 2;
+constexpr int kYesAnswer = 3;
+
+} // namespace
 
 HVFilterPanelScreen::HVFilterPanelScreen(QWidget* parent, const char* name) : HVScreen(parent, name) {}
 
@@ -10,6 +19,27 @@ void HVFilterPanelScreen::buildScreen()
     mDeckPrinter = sMainWindow ? sMainWindow->createDeckPrinter(this) : nullptr;
     if (mDeckPrinter)
         mDeckPrinter->setScreen(this);
+}
+
+void HVFilterPanelScreen::connectPrintButtons()
+{
+    connect(mFilterPanel, &HVFilterPanel::printCurrentCardPoolPressed, this,
+            &HVFilterPanelScreen::doPrintCurrentCardPool);
+    connect(mFilterPanel, &HVFilterPanel::printHaveListPressed, this, &HVFilterPanelScreen::doPrintHaveList);
+    connect(mFilterPanel, &HVFilterPanel::printNeedListPressed, this, &HVFilterPanelScreen::doPrintWantList);
+    connect(mFilterPanel, &HVFilterPanel::printTradeListPressed, this, &HVFilterPanelScreen::doPrintTradeList);
+    connect(mFilterPanel, &HVFilterPanel::emailDeckPressed, this, &HVFilterPanelScreen::emailDeck);
+}
+
+void HVFilterPanelScreen::printDeck(const Deck* deck)
+{
+    if (mDeckPrinter)
+        mDeckPrinter->printDeck(deck);
+}
+
+QString HVFilterPanelScreen::deckListText(const Deck* deck) const
+{
+    return mDeckPrinter ? mDeckPrinter->deckListHtml(deck) : QString();
 }
 
 void HVFilterPanelScreen::doPrintCurrentCardPool()
@@ -34,4 +64,19 @@ void HVFilterPanelScreen::doPrintTradeList()
 {
     if (mDeckPrinter)
         mDeckPrinter->doPrintTradeList();
+}
+
+HVFilterPanelScreen::Answer HVFilterPanelScreen::askUnsavedChanges(const QString& question)
+{
+    auto* dialog = new HVGenericDialog(this, nullptr, Qt::Window | Qt::FramelessWindowHint);
+    dialog->setDialogTitle(tr("Warning"));
+    dialog->buildFrame();
+    dialog->setModal(true);
+    dialog->setupThreeButtonMessage(question, tr("Cancel"), tr("No"), tr("Yes"));
+    centerWidget(dialog, false);
+    switch (dialog->exec()) {
+    case kYesAnswer: return Answer::Yes;
+    case kNoAnswer: return Answer::No;
+    default: return Answer::Cancel;
+    }
 }

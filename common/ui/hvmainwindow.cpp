@@ -135,7 +135,7 @@ void HVMainWindow::setInitialScreen(HVScreen* screen)
     mScreenLayout->addWidget(screen);
 }
 
-void HVMainWindow::replaceScreen(HVScreen* next)
+void HVMainWindow::replaceScreen(HVScreen* next, const std::function<void()>& beforeBuild)
 {
     if (!next)
         return;
@@ -144,6 +144,8 @@ void HVMainWindow::replaceScreen(HVScreen* next)
     mCurrentScreen = nullptr;
     if (old)
         old->leaveScreen();
+    if (beforeBuild)
+        beforeBuild();
     next->buildScreen();
     mCurrentScreen = next;
     next->resize(size());

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -264,7 +265,9 @@ protected:
     // For the navigators: the old screen leaves, the next one is built
     // (pushing its history entry), becomes current and shows, and the old
     // one is deleted later. Without a next screen the current one stays.
-    void replaceScreen(HVScreen* next);
+    // What the next screen must know before it builds (the game of a game
+    // screen) is given by beforeBuild, which runs once the old one has left.
+    void replaceScreen(HVScreen* next, const std::function<void()>& beforeBuild = {});
 
 private:
     QRect usableScreenArea(bool fullScreen) const;

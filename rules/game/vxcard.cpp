@@ -379,10 +379,11 @@ void VXCard::refreshMappedModifiers(int32_t key, EvaluationEnvironment* environm
 
 int32_t VXCard::getControllerPlayerID() const
 {
-    ValueData controller;
+    // Read in place: the controller is asked for at every attribute.
+    ValueData* controller = nullptr;
     Game* game = getGame();
-    if (game && HasProperties::getProperty(kControllerKey, controller) && controller.isIntegerValue()) {
-        const auto* holder = dynamic_cast<const VXCard*>(game->getPlayElement(controller.getValueAsInteger()));
+    if (game && HasProperties::getPropertyPointer(kControllerKey, controller) && controller->isIntegerValue()) {
+        const auto* holder = dynamic_cast<const VXCard*>(game->getPlayElement(controller->getValueAsInteger()));
         if (holder && holder->getPlayerID() != 0 && holder->getPlayerID() != -1)
             return holder->getPlayerID();
     }

@@ -12,6 +12,7 @@
 #include "common/networking/lobby_command/lobbycommand_changestatus.h"
 #include "common/networking/lobbyservice.h"
 #include "common/networking/networkcommand_disconnect.h"
+#include "rules/game/vxgame.h"
 #include "rules/property/map.h"
 #include "rules/property/vxmapdb.h"
 #include "testsupport/messagecapture.h"
@@ -132,6 +133,13 @@ TEST_F(ShellTest, TheNavigatorBuildsTheScreenOfEachId)
         mSent.clear();
         mWindow->setReturnToCampaigns(true);
 
+        if (row.id == VXMainWindow::kGameScreen) {
+            // The game screen binds to the running match of the event's id;
+            // its data source deletes the match with the screen.
+            auto* game = new VXGame;
+            game->setGameID(4);
+            Game::setCurrentGame(game);
+        }
         HVChangeScreenEvent::send(row.id, 4);
         EXPECT_FALSE(mWindow->returnsToCampaigns());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -145,6 +153,8 @@ TEST_F(ShellTest, TheNavigatorBuildsTheScreenOfEachId)
         } else {
             EXPECT_STREQ(current->metaObject()->className(), row.className);
             EXPECT_EQ(current->objectName(), row.objectName);
+            if (auto* game = qobject_cast<VXGameScreen*>(current))
+                EXPECT_EQ(game->getGameID(), 4);
             EXPECT_EQ(current->parentWidget(), mWindow.get());
             EXPECT_EQ(mWindow->layout()->indexOf(current), 0);
             EXPECT_EQ(current->size(), mWindow->size().expandedTo(current->minimumSize()));
@@ -169,6 +179,7 @@ TEST_F(ShellTest, TheNavigatorBuildsTheScreenOfEachId)
         delete generalLobby.data();
         delete mWindow->currentScreen();
         flushDeletes();
+        Game::setCurrentGame(nullptr);
     }
 }
 

@@ -27,6 +27,12 @@ const CompactIntegerCase kCompactIntegers[] = {
     {255, {0x2F, 0x0F}},
     {4096, {0x40, 0x00, 0x01}},
     {20001, {0x41, 0xE2, 0x04}},
+    // The last value of each length and the first of the next.
+    {4095, {0x2F, 0xFF}},
+    {1048575, {0x4F, 0xFF, 0xFF}},
+    {1048576, {0x60, 0x00, 0x00, 0x01}},
+    {268435455, {0x6F, 0xFF, 0xFF, 0xFF}},
+    {268435456, {0x80, 0x00, 0x00, 0x00, 0x01}},
     {2147483647, {0x8F, 0xFF, 0xFF, 0xFF, 0x07}},
     {-1, {0x10}},
     {-2, {0x11}},
@@ -218,6 +224,31 @@ TEST(BinaryStreamTest, BufferGrowsFrom64BytesByDoubling)
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(small.readByte(read));
     EXPECT_FALSE(small.hasMoreData());
+}
+
+// Integers written into the last bytes of the room, fewer than the word an
+// integer is written in, fill it without growing it; the next one grows it.
+TEST(BinaryStreamTest, IntegersFillTheLastBytesOfTheRoom)
+{
+    BinaryStream stream;
+    const std::vector<uint8_t> filler(58, 0x66);
+    stream.writeBytes(filler.data(), static_cast<int32_t>(filler.size()));
+    ASSERT_EQ(stream.getCapacity(), 64);
+    for (int32_t value : {4096, 16, 1})
+        ASSERT_TRUE(stream.writeInt(value));
+    EXPECT_EQ(stream.getLength(), 64);
+    EXPECT_EQ(stream.getCapacity(), 64);
+    ASSERT_TRUE(stream.writeInt(-1));
+    EXPECT_EQ(stream.getCapacity(), 128);
+    EXPECT_EQ(bytesOf(stream), (filler + std::vector<uint8_t>{0x40, 0x00, 0x01, 0x20, 0x01, 0x01, 0x10}));
+
+    std::vector<uint8_t> skipped(filler.size());
+    ASSERT_TRUE(stream.readBytes(skipped.data(), static_cast<int32_t>(skipped.size())));
+    std::vector<int32_t> read;
+    int32_t value = 0;
+    while (stream.readInt(value))
+        read.push_back(value);
+    EXPECT_EQ(read, (std::vector<int32_t>{4096, 16, 1, -1}));
 }
 
 TEST(BinaryStreamTest, SetLengthSizesTheBufferByWhetherOneExists)

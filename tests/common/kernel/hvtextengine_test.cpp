@@ -1,5 +1,6 @@
 #include "common/all/exception.h"
 #include "common/all/hverror.h"
+#include "common/kernel/hvfonttable.h"
 #include "common/kernel/hvtextengine.h"
 #include "testsupport/bundledfonts.h"
 #include "testsupport/messagecapture.h"

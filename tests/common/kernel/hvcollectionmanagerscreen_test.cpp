@@ -1,0 +1,286 @@
+#include "deckbuilderfixture.h"
+
+#include "common/kernel/hvcmcarddatasource.h"
+#include "common/ui/hvcollectionmanagerscreen.h"
+#include "common/networking/synch_command/synchronizationcommand_processbulkfulfillment.h"
+#include "common/widgets/hvcustommenuitem.h"
+#include "common/widgets/hvfilterpanel.h"
+#include "common/widgets/hvtablecontainer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kOwned = 4039;
+constexpr int kDesired = 4086;
+
+// The platform's screen with the platform's filter panel.
+class CollectionScreen : public HVCollectionManagerScreen
+{
+public:
+    CollectionScreen() : HVCollectionManagerScreen(nullptr, "collectionManager") {}
+    void createFilterPanel() override { mFilterPanel = new HVFilterPanel(this, "filterPanel"); }
+};
+
+// The collection manager on the table page with the offline collection
+// "default" shown, and an online collection of the account with the same
+// cards.
+class CollectionManagerTest : public deckbuilding::CardScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        CardScreenTest::SetUp();
+        // A product of three packs at most per opening, two of them owned.
+        mPacks = mCatalog.add({5, 1, "Booster", 1, false, false, 3});
+        mCatalog.save();
+        CardCatalog::storeCollection(std::to_string(HVSettings::instance()->getEffectiveAccountID()), "Online",
+                                     {{mCards[0], 2}, {mCards[1], 1}, {mCards[2], 3}, {mPacks, 2}},
+                                     kOnlineCollection);
+        HVSettings::instance()->writeAccountEntry("/collManager/canvas", 0);
+        mScreen = new CollectionScreen;
+        mQuestionParent = mScreen.data();
+        mScreen->buildScreen();
+        mScreen->resize(1000, 800);
+        mScreen->show();
+        settle();
+        ASSERT_EQ(mScreen->currentDataSource(), mScreen->onlineDataSource());
+        selectTab(mScreen->offlineTab());
+        ASSERT_EQ(mScreen->currentDataSource(), mScreen->offlineDataSource());
+    }
+
+    void selectTab(int tab)
+    {
+        QTabBar* tabs = mScreen->collectionPanel()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        showAll();
+    }
+    // The platform's filter panel lists no card: all are listed.
+    void showAll()
+    {
+        mScreen->currentDataSource()->showAllElements();
+        mScreen->currentDataSource()->updateAllElements();
+        settle();
+    }
+    HVCMCardDataSource* shown() { return mScreen->currentDataSource(); }
+    int element(int card) { return shown()->getRepForDataID(card)->getElementID(); }
+    std::vector<int> quantities(int key)
+    {
+        std::vector<int> values;
+        for (const int card : mCards)
+            values.push_back(mScreen->quantityFor(card, key));
+        return values;
+    }
+    // One owned copy more of the first card: the collection is modified.
+    void modify()
+    {
+        mScreen->handleButtonClicked(element(mCards[0]), 2);
+        ASSERT_TRUE(mScreen->isCollectionModified());
+    }
+
+    // The rows of the element's menu, run and closed at once: id and text.
+    std::map<int, QString> menuRows(int elementId)
+    {
+        std::map<int, QString> rows;
+        QTimer::singleShot(0, mScreen, [this, &rows] {
+            HVPopupMenu* menu = mScreen->contextMenu();
+            ASSERT_NE(menu, nullptr);
+            for (int id = 1001; id <= 1010; ++id)
+                if (HVCustomMenuItem* row = menu->itemWidget(id))
+                    rows[id] = row->text();
+            menu->close();
+        });
+        mScreen->createCollectionContextMenu(elementId, QPoint(10, 10));
+        return rows;
+    }
+
+    QPointer<CollectionScreen> mScreen;
+    QTemporaryDir mFolder;
+    int mPacks = 0;
+};
+
+TEST_F(CollectionManagerTest, QuantityButtonsStepCountsAndNeverGoBelowZero)
+{
+    const struct {
+        int button;
+        int presses;
+        std::vector<int> owned;
+        std::vector<int> desired;
+    } cases[] = {
+        {2, 1, {3, 1, 3}, {0, 0, 0}},
+        {1, 5, {0, 1, 3}, {0, 0, 0}},
+        {4, 2, {0, 1, 3}, {2, 0, 0}},
+        {3, 3, {0, 1, 3}, {0, 0, 0}},
+        {7, 1, {0, 1, 3}, {0, 0, 0}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.button);
+        for (int press = 0; press < each.presses; ++press)
+            mScreen->handleButtonClicked(element(mCards[0]), each.button);
+        EXPECT_EQ(quantities(kOwned), each.owned);
+        EXPECT_EQ(quantities(kDesired), each.desired);
+    }
+    EXPECT_TRUE(mScreen->isCollectionModified());
+}
+
+TEST_F(CollectionManagerTest, TradeMarksAndFillsWriteTheWantedCounts)
+{
+    mScreen->respondToCollectionPopup(HVCollectionManagerScreen::kMarkOverFourItem, 0);
+    EXPECT_EQ(quantities(kDesired), (std::vector<int>{4, 4, 4}));
+    mScreen->respondToCollectionPopup(HVCollectionManagerScreen::kMarkNoneItem, 0);
+    EXPECT_EQ(quantities(kDesired), (std::vector<int>{2, 1, 3}));
+    mScreen->respondToCollectionPopup(HVCollectionManagerScreen::kMarkAllItem, 0);
+    EXPECT_EQ(quantities(kDesired), (std::vector<int>{0, 0, 0}));
+
+    std::vector<int> order;
+    shown()->getAllElementIDs(order);
+    ASSERT_EQ(order.size(), 3u);
+    const auto cardAt = [this](int elementId) { return shown()->getRepForElement(elementId)->getArchetypeID(); };
+    // The middle row's wanted count, 5, filled up and then down.
+    mScreen->setQuantity(cardAt(order[1]), kDesired, 5);
+    mScreen->respondToCollectionPopup(HVCollectionManagerScreen::kFillUpItems + kDesired, order[1]);
+    EXPECT_EQ(mScreen->quantityFor(cardAt(order[0]), kDesired), 5);
+    EXPECT_EQ(mScreen->quantityFor(cardAt(order[2]), kDesired), 0);
+    mScreen->setQuantity(cardAt(order[2]), kDesired, 1);
+    mScreen->respondToCollectionPopup(HVCollectionManagerScreen::kFillDownItems + kDesired, order[2]);
+    EXPECT_EQ(mScreen->quantityFor(cardAt(order[1]), kDesired), 5);
+    EXPECT_EQ(mScreen->quantityFor(cardAt(order[2]), kDesired), 1);
+    // Filling up from the first row changes that row only.
+    const int secondOwned = mScreen->quantityFor(cardAt(order[1]), kOwned);
+    mScreen->setQuantity(cardAt(order[0]), kOwned, 9);
+    mScreen->respondToCollectionPopup(HVCollectionManagerScreen::kFillUpItems + kOwned, order[0]);
+    EXPECT_EQ(mScreen->quantityFor(cardAt(order[0]), kOwned), 9);
+    EXPECT_EQ(mScreen->quantityFor(cardAt(order[1]), kOwned), secondOwned);
+    EXPECT_TRUE(mScreen->isCollectionModified());
+}
+
+TEST_F(CollectionManagerTest, TheDefaultCollectionIsSavedOnlyUnderAnotherName)
+{
+    modify();
+    EXPECT_FALSE(mScreen->saveCollection());
+    EXPECT_TRUE(mScreen->isCollectionModified());
+    ASSERT_EQ(errorTexts().size(), 1u);
+    EXPECT_TRUE(errorTexts()[0].startsWith("You cannot save as the default collection. Any changes to default.vxn"));
+    closeErrorBoxes();
+
+    const struct {
+        const char* name;
+        bool written;
+    } names[] = {{"mydefault", false}, {"mydefault.vxn", false}, {"defaults", true}};
+    for (const auto& each : names) {
+        SCOPED_TRACE(each.name);
+        mFileAnswer = mFolder.filePath(each.name);
+        mScreen->saveAsCollection();
+        const QString file = mFileAnswer.endsWith(".vxn") ? mFileAnswer : mFileAnswer + ".vxn";
+        EXPECT_EQ(QFile::exists(file), each.written);
+        EXPECT_EQ(mScreen->isCollectionModified(), !each.written);
+        EXPECT_EQ(errorTexts().size(), each.written ? 0u : 1u);
+        closeErrorBoxes();
+    }
+    EXPECT_TRUE(asked("Save Collection Dialog"));
+}
+
+TEST_F(CollectionManagerTest, LeavingAsksAndOnlyACleanOrAnsweredNoLeaves)
+{
+    EXPECT_TRUE(mScreen->canLeave());
+    // "Yes" saves the default collection, which is refused: the user stays.
+    const std::pair<int, bool> answers[] = {{1, false}, {0, false}, {3, false}, {2, true}};
+    for (const auto& [answer, leaves] : answers) {
+        SCOPED_TRACE(answer);
+        modify();
+        mQuestions = 0;
+        answerNextQuestion(answer);
+        EXPECT_EQ(mScreen->canLeave(), leaves);
+        EXPECT_EQ(mQuestions, 1);
+        EXPECT_TRUE(mScreen->isCollectionModified());
+        closeErrorBoxes();
+    }
+}
+
+TEST_F(CollectionManagerTest, ATabChangeAsksAndACancelKeepsTheOldCollection)
+{
+    const struct {
+        int answer;
+        bool switches;
+    } cases[] = {{1, false}, {0, false}, {3, false}, {2, true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.answer);
+        modify();
+        mQuestions = 0;
+        answerNextQuestion(each.answer);
+        selectTab(mScreen->onlineTab());
+        EXPECT_EQ(mQuestions, 1);
+        EXPECT_EQ(mScreen->currentDataSource() == mScreen->onlineDataSource(), each.switches);
+        EXPECT_EQ(mScreen->collectionPanel()->currentTab(),
+                  each.switches ? mScreen->onlineTab() : mScreen->offlineTab());
+        // Not cleared by a change answered "No".
+        EXPECT_TRUE(mScreen->isCollectionModified());
+        closeErrorBoxes();
+        if (each.switches) {
+            answerNextQuestion(2);
+            selectTab(mScreen->offlineTab());
+        }
+    }
+    // Nothing pending swallows the next change.
+    answerNextQuestion(2);
+    selectTab(mScreen->onlineTab());
+    EXPECT_EQ(mScreen->currentDataSource(), mScreen->onlineDataSource());
+}
+
+TEST_F(CollectionManagerTest, OpeningIsRefusedOnlineAndLoadsTheFileOffline)
+{
+    const QString file = mFolder.filePath("other.vxn");
+    ASSERT_TRUE(shown()->saveCollectionAs(file));
+    mFileAnswer = file;
+    mScreen->openCollection();
+    EXPECT_TRUE(asked("open collection dialog"));
+    EXPECT_EQ(shown()->getData().toString(), file);
+    EXPECT_NE(shown()->getCollection(), nullptr);
+
+    selectTab(mScreen->onlineTab());
+    mAsked.clear();
+    mScreen->openCollection();
+    EXPECT_FALSE(asked("open collection dialog"));
+    EXPECT_EQ(errorTexts(), (std::vector<QString>{"You can't open a collection while viewing your online collection"}));
+}
+
+TEST_F(CollectionManagerTest, TheViewToggleIsStoredAndShowsTheCurrentCollection)
+{
+    HVContainerBG* panel = mScreen->collectionPanel();
+    panel->toggleWidgetPressed(HVContainerBG::kGraphicalPage);
+    EXPECT_EQ(HVSettings::instance()->readAccountNumEntry("/collManager/canvas", -1), 1);
+    EXPECT_EQ(panel->visibleWidgetInStack(), static_cast<QWidget*>(mScreen->binderContainer()));
+    panel->toggleWidgetPressed(HVContainerBG::kTablePage);
+    EXPECT_EQ(HVSettings::instance()->readAccountNumEntry("/collManager/canvas", -1), 0);
+    EXPECT_EQ(mScreen->tableContainer()->dataSource(), mScreen->offlineDataSource());
+}
+
+TEST_F(CollectionManagerTest, ProductsOpenOnlineByTheCountOwnedAndSendTheirInstances)
+{
+    selectTab(mScreen->onlineTab());
+    // The game's online source lists its products.
+    shown()->setShowProducts(true);
+    shown()->dataChanged();
+    showAll();
+    ClientApplication::instance()->setCurrentAccount(42);
+    const int packs = element(mPacks);
+    EXPECT_EQ(menuRows(packs), (std::map<int, QString>{{1001, "Open a pack"}, {1002, "Open 2 packs"}}));
+
+    mScreen->respondToCollectionPopup(1002, packs);
+    ASSERT_EQ(mSent.size(), 1u);
+    const auto* opening = dynamic_cast<SynchronizationCommand_ProcessBulkFulfillment*>(mSent[0].get());
+    ASSERT_NE(opening, nullptr);
+    EXPECT_EQ(opening->getInstances().size(), 2u);
+    // Three of two: nothing is sent.
+    mScreen->respondToCollectionPopup(1003, packs);
+    EXPECT_EQ(mSent.size(), 1u);
+
+    // Offline nothing opens.
+    ClientApplication::instance()->clearCurrentAccount();
+    answerNextQuestion(2);
+    selectTab(mScreen->offlineTab());
+    EXPECT_TRUE(menuRows(element(mCards[0])).empty());
+}
+
+} // namespace
