@@ -95,6 +95,7 @@ void VXPlaymatCard::startDisplay(float seconds, float startScale, float endScale
     mScaleKeys.addKey(0.0f, startScale);
     // A growth of no time still ends: the card then stands at full size at once.
     mScaleKeys.addKey(std::max(seconds, kCardShortestGrowth), endScale);
+    mEndScale = endScale;
     startAnimation();
     mClock.start();
 }
@@ -136,6 +137,9 @@ void VXPlaymatCard::advance()
     float scale = 1.0f;
     bool finished = false;
     if (mScaleKeys.getValue(static_cast<float>(mClock.elapsed()) / 1000.0f, scale, true, finished)) {
+        // The read stops just short of the end: the last picture is the full one.
+        if (finished)
+            scale = mEndScale;
         const QSize size(std::max(1, static_cast<int>(mCardImage.width() * scale)),
                          std::max(1, static_cast<int>(mCardImage.height() * scale)));
         const QRect rect = placeBeside(mAnchor, mCardSize, size, visibleArea());

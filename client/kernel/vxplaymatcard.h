@@ -65,6 +65,7 @@ private:
     int mStatus = 0;
     HVPixmapSprite* mCardSprite = nullptr;
     HVIPolKeyArray<float> mScaleKeys;
+    float mEndScale = 1.0f;
     QImage mCardImage;
     QPoint mAnchor;
     QElapsedTimer mClock;
