@@ -415,10 +415,13 @@ void HVCreateGameDialog::browseDecks()
         QDir::toNativeSeparators(QString::fromStdString(getDataDirectory().value_or("")) + "/data/decks/"));
     const QString filter =
         QString("%1 (*%2)").arg("Decks", QString::fromStdString(DeckDB::getFileExtension()));
-    const QString path = QFileDialog::getOpenFileName(this, tr("Choose a deck to open"), folder, filter);
+    QFileDialog chooser(this, tr("Choose a deck to open"), folder, filter);
+    chooser.setObjectName("open file dialog");
+    chooser.setFileMode(QFileDialog::ExistingFile);
     auto* box = qobject_cast<HVComboBox*>(optionWidget(kDeckNameKey));
-    if (path.isNull() || !box)
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty() || !box)
         return;
+    const QString path = chooser.selectedFiles().constFirst();
     if (!box->textOfValue(kSelectDeckValue).isEmpty()) {
         if (box->indexOfValue(kSelectDeckValue) >= 0)
             box->removeValue(kSelectDeckValue);
