@@ -309,4 +309,16 @@ TEST_F(CreateGameFormTest, BuddyListAndGuildRestrictionsExcludeEachOther)
     EXPECT_TRUE(buddies->isChecked());
 }
 
+TEST_F(CreateGameFormTest, CancelClosesWithoutSendingAndTheBarOpensANewDialog)
+{
+    QPointer<HVCreateGameDialog> first = openDialog();
+    EXPECT_EQ(first->dialogTitle(), "Create Game");
+    click(button(*first, "leftbutton"));
+    flushDeletes();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(mSent.empty());
+    EXPECT_FALSE(mScreen->findChild<HVCreateGameBar*>("createGameBar")->dialogOpen());
+    EXPECT_NE(openDialog(), nullptr);
+}
+
 } // namespace
