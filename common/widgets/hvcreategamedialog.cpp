@@ -422,21 +422,16 @@ void HVCreateGameDialog::browseDecks()
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty() || !box)
         return;
     const QString path = chooser.selectedFiles().constFirst();
-    if (!box->textOfValue(kSelectDeckValue).isEmpty()) {
-        if (box->indexOfValue(kSelectDeckValue) >= 0)
-            box->removeValue(kSelectDeckValue);
-        else
-            qDebug("unable to remove id 0");
-    }
+    if (box->indexOfValue(kSelectDeckValue) >= 0)
+        box->removeValue(kSelectDeckValue);
     moveDeckToFront(box, path);
     box->selectID(kFirstRecentValue);
 }
 
 void HVCreateGameDialog::showDeckError()
 {
-    // The box deletes itself when its OK closes it.
+    // Like every dialog the box deletes itself when its OK closes it.
     QPointer<HVGenericDialog> error = new HVGenericDialog(this, "errordialog", Qt::Window | Qt::FramelessWindowHint);
-    error->setAttribute(Qt::WA_DeleteOnClose);
     error->buildFrame();
     error->setFixedSize(280, 150);
     error->setupOkMessage(tr("The file did not contain a valid Deck. Please verify that the file exists and is not "
