@@ -9,6 +9,7 @@
 #include "common/rules/rulesetdata.h"
 #include "rules/command/vxcommandobject_waitfor.h"
 #include "rules/game/vxcard.h"
+#include "rules/game/vxplayer.h"
 #include "rules/property/map.h"
 #include "rules/property/mapgateway.h"
 #include "rules/property/mapplanet.h"
