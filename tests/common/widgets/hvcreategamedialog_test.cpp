@@ -7,9 +7,15 @@
 #include "common/widgets/hvcreategamedialog.h"
 #include "common/widgets/hvdropdownbutton.h"
 #include "common/widgets/hvlineedit.h"
+#include "common/widgets/hvpushbutton.h"
 #include "widgetfixture.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QHBoxLayout>
+#include <QTimer>
 
 #include <functional>
 
@@ -149,6 +155,39 @@ TEST_F(CreateGameDialogTest, AChosenDeckMovesToTheFrontAndPushesTheOldestOut)
     ASSERT_TRUE(properties.getProperty(HVCreateGameDialog::kDeckNameKey, deck));
     EXPECT_EQ(deck.getValueAsString(), "a");
     EXPECT_EQ(HVSettings::instance()->readAccountListEntry("/deck/default/-1"), (QStringList{"a", "new", "c", "b"}));
+}
+
+TEST_F(CreateGameDialogTest, ABrowsedDeckReplacesThePlaceholderAndLeadsTheRecentDecks)
+{
+    HVComboBox* box = deckRow();
+    ASSERT_EQ(entries(*box), QStringList{"0 select a deck"});
+    auto* browse = new HVPushButton(mDialog.get(), "deckButton");
+    QObject::connect(browse, &QPushButton::clicked, mDialog.get(), &HVCreateGameDialog::browseDecks);
+    const QString path = QDir(QString::fromStdString(mPictures->path())).filePath("chosen.vxk");
+    QFile deck(path);
+    ASSERT_TRUE(deck.open(QIODevice::WriteOnly));
+    deck.close();
+    // The chooser is answered once it runs: first with a file, then cancelled.
+    auto answer = [](const QString& chosen) {
+        QTimer::singleShot(0, [chosen] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(chooser, nullptr);
+            EXPECT_EQ(chooser->objectName(), "open file dialog");
+            if (chosen.isEmpty()) {
+                chooser->reject();
+                return;
+            }
+            chooser->selectFile(chosen);
+            chooser->QDialog::accept();
+        });
+    };
+    answer(path);
+    QTest::mouseClick(browse, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(entries(*box), QStringList{"1 " + path});
+    EXPECT_EQ(box->currentValue(), 1);
+    answer(QString());
+    QTest::mouseClick(browse, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(entries(*box), QStringList{"1 " + path});
 }
 
 } // namespace
