@@ -42,7 +42,8 @@ struct CampaignRow {
     std::vector<CampaignScenarioRow> scenarios;
 };
 
-// The shell over the records of a standalone match and a campaign file,
+// The shell over the records of a standalone match (with a scenario for
+// each computer opponent of practice games) and a campaign file,
 // written with the stores' own writers into the data directory; the running
 // standalone game is stopped at the end.
 class CampaignTest : public ShellTest
@@ -51,6 +52,10 @@ protected:
     static constexpr int32_t kRebelCampaign = 7;
     static constexpr int32_t kCoalitionCampaign = 8;
     static constexpr int32_t kCoalitionKey = 24075;
+    // Besides the generated two-player map: one for four and a tutorial
+    // map for two.
+    static constexpr int32_t kFourPlayerMap = 302;
+    static constexpr int32_t kTutorialMap = 303;
     inline static const std::string kPrologue = "The fleet gathers.\nStrike at dawn.";
 
     void SetUp() override
@@ -71,6 +76,9 @@ protected:
         ValueData selectComputer = StandaloneMatchRecords::waitValue(5, {});
         const ValueData player2 = stringValue("player2");
         selectComputer.setIntValueMapEntry(1, &player2);
+        mRecords.setOpponentScenarios({"ai-TAIclave", "ai-TAIferrier", "ai-TAIomior", "ai-TAIthrass"});
+        mRecords.addOtherMap(kFourPlayerMap, 4, false);
+        mRecords.addOtherMap(kTutorialMap, 2, true);
         ASSERT_TRUE(mRecords.write(9, 5, {StandaloneMatchRecords::waitValue(2, {}), selectComputer}));
     }
     void TearDown() override
