@@ -32,11 +32,20 @@ void writeAccount(int32_t accountID, const std::string& name, const ValueData& a
     account->setProperty(VXMainController::kAvatarKey, avatar);
 }
 
-// An avatar value read whole: the reader of values does not tell a short
-// read, but the match must still follow it.
+// An avatar value read whole: another class fails before anything is made,
+// a damaged value fails where the reader of values asserts, and since that
+// reader does not tell a short read, the match must still follow it.
 bool readValue(BinaryStream& stream, ValueData& value)
 {
-    return readComponentInPlace(stream, value) && stream.hasMoreData();
+    int32_t classID = 0;
+    if (!stream.peekInt(classID) || classID != ValueData::kClassID)
+        return false;
+    try {
+        return value.reconstructComponentFromData(stream) && stream.hasMoreData();
+    } catch (Exception* exception) {
+        delete exception;
+        return false;
+    }
 }
 
 } // namespace
@@ -62,18 +71,23 @@ std::vector<uint8_t> SavedPracticeGame::save(VXMainController& game) const
     if (!match)
         return {};
     BinaryStream stream;
-    for (const int32_t value : {mTime, mAccountKey, mScenarioNum, mAIType, mAIPID})
-        stream.writeInt(value);
-    stream.writeString(mPlayerName);
-    writeComponent(stream, mPlayerAvatar);
-    stream.writeString(mAIName);
-    writeComponent(stream, mAIAvatar);
+    writeFields(stream);
     const uint8_t* bytes = nullptr;
     int32_t length = 0;
     match->getData(bytes, length);
     stream.writeBytes(bytes, length);
     stream.getData(bytes, length);
     return std::vector<uint8_t>(bytes, bytes + length);
+}
+
+void SavedPracticeGame::writeFields(BinaryStream& stream) const
+{
+    for (const int32_t value : {mTime, mAccountKey, mScenarioNum, mAIType, mAIPID})
+        stream.writeInt(value);
+    stream.writeString(mPlayerName);
+    writeComponent(stream, mPlayerAvatar);
+    stream.writeString(mAIName);
+    writeComponent(stream, mAIAvatar);
 }
 
 bool SavedPracticeGame::readFields(BinaryStream& stream, std::string& failedField)

@@ -33,6 +33,8 @@ public:
     // The fields of a running game: its progress, its computer seat and the
     // local accounts as they stand, stamped with the clock's seconds.
     static SavedPracticeGame fromGame(const VXMainController& game);
+    // The nine fields without the match.
+    void writeFields(BinaryStream& stream) const;
     // The file's bytes: the nine fields and the match's archive; empty when
     // the match cannot be archived.
     std::vector<uint8_t> save(VXMainController& game) const;

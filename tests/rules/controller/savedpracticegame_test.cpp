@@ -160,6 +160,17 @@ TEST_F(SavedPracticeGameTest, AFileThatFailsChangesNothing)
     }();
     otherClass.insert(otherClass.end(), avatar.begin(), avatar.end());
     cases.push_back({"another root class", otherClass, "failed loading game."});
+    // An avatar of a class nobody knows fails before anything is made.
+    std::vector<uint8_t> otherAvatar(whole.begin(), whole.begin() + ends[5]);
+    const std::vector<uint8_t> scenario = [] {
+        BinaryStream stream;
+        stream.writeInt(987654);
+        stream.writeInt(1);
+        return bytesOf(stream);
+    }();
+    otherAvatar.insert(otherAvatar.end(), scenario.begin(), scenario.end());
+    otherAvatar.insert(otherAvatar.end(), whole.begin() + ends[6], whole.end());
+    cases.push_back({"an avatar of another class", otherAvatar, "failed reading playerAvatar."});
     AccountRegistry::instance()->findOrCreate(VXMainController::kHumanAccountID)->setName("Before");
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
