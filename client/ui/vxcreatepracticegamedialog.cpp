@@ -106,11 +106,11 @@ void VXCreatePracticeGameDialog::buildContents()
     addOptionWidget(kOpponentKey, opponents);
     mMapLabel = practiceCaption(page, "mapLabel", tr("Map "));
     grid->addWidget(mMapLabel, 6, 0, 1, 4);
-    mMapList = new VXMapList(page, "mapList");
-    grid->addWidget(mMapList, 7, 0, 1, 4, Qt::AlignHCenter);
-    connect(mMapList, qOverload<int, const QString&>(&HVCategoryList::categorySelected), this,
+    auto* maps = new VXMapList(page, "mapList");
+    grid->addWidget(maps, 7, 0, 1, 4, Qt::AlignHCenter);
+    connect(maps, qOverload<int, const QString&>(&HVCategoryList::categorySelected), this,
             &VXCreatePracticeGameDialog::handleMapSelected);
-    mMapList->populate();
+    maps->populate();
     grid->addWidget(practiceCaption(page, "deckSelectLabel", tr("Deck Selection")), 8, 0);
     grid->addLayout(createDeckSelector(page, QString()), 9, 0, 1, 4);
     setupThreeButtons(page, tr("Cancel"), tr("Load Game"), tr("Create Game"));

@@ -6,7 +6,6 @@
 
 class HVLabel;
 class MTRandomSource;
-class VXMapList;
 
 // Sets up a standalone game against one computer opponent: the opponent,
 // the map and the deck; or resumes a saved practice game (".vxg").
@@ -53,7 +52,6 @@ private:
     void showErrorBox(const QString& text);
 
     HVLabel* mMapLabel = nullptr;
-    VXMapList* mMapList = nullptr;
     int mMapID = 0;
     int mOpponent = kRandomOpponent;
     std::unique_ptr<MTRandomSource> mRandom;

@@ -242,3 +242,23 @@ TEST_F(PracticeTest, ASavedGameLoadsThroughTheDialog)
     EXPECT_EQ(running(), resumed) << "the game that ran goes on";
     EXPECT_EQ(AccountRegistry::instance()->find(VXMainController::kHumanAccountID)->getName(), "Kept");
 }
+
+// Cancelling the choice of a file changes nothing.
+TEST_F(PracticeTest, CancellingTheFileChoiceLoadsNothing)
+{
+    std::unique_ptr<VXCreatePracticeGameDialog> dialog = practiceDialog(humanDeck());
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* chooser = qobject_cast<QFileDialog*>(widget); chooser && chooser->isVisible()) {
+                asked = true;
+                static_cast<QDialog*>(chooser)->reject();
+            }
+    });
+    ErrorBoxAnswerer answers;
+    QTest::mouseClick(dialog->findChild<HVPushButton*>("middlebutton"), Qt::LeftButton);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(answers.mTexts.empty());
+    EXPECT_EQ(running(), nullptr);
+    EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";
+}
