@@ -6,6 +6,7 @@
 #include "common/all/mtrandomsource.h"
 #include "common/all/propertyset.h"
 #include "common/property/deckdb.h"
+#include "common/ui/hvfiledialog.h"
 #include "common/ui/hvmainwindow.h"
 #include "common/ui/hvscreen.h"
 #include "common/widgets/hvcombobox.h"
@@ -16,7 +17,6 @@
 #include "rules/property/vxdeck.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -187,17 +187,15 @@ void VXCreatePracticeGameDialog::createGame()
 
 void VXCreatePracticeGameDialog::handleLoadGame()
 {
-    QFileDialog chooser(sMainWindow, tr("Choose a game to play"));
-    chooser.setObjectName("Load Saved Game dialog");
-    chooser.setOption(QFileDialog::DontUseNativeDialog);
-    chooser.setFileMode(QFileDialog::ExistingFile);
     const HVScreen* screen = sMainWindow ? sMainWindow->currentScreen() : nullptr;
-    chooser.setDirectory(screen ? screen->dataPath(SavedPracticeGame::kFolder)
-                                : QString::fromStdString(dataPath(std::string("data/") + SavedPracticeGame::kFolder)));
-    chooser.setNameFilter(QString("%1 (*%2)").arg(tr("Games"), SavedPracticeGame::kExtension));
-    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
-        return;
-    loadGameFile(chooser.selectedFiles().front());
+    const QString folder = screen ? screen->dataPath(SavedPracticeGame::kFolder)
+                                  : QString::fromStdString(dataPath(std::string("data/") + SavedPracticeGame::kFolder));
+    const QString path = HVFileDialog::ask(
+        sMainWindow, {HVFileDialog::Mode::Open, folder,
+                      QString("%1 (*%2)").arg(tr("Games"), SavedPracticeGame::kExtension),
+                      tr("Choose a game to play"), "Load Saved Game dialog"});
+    if (!path.isEmpty())
+        loadGameFile(path);
 }
 
 void VXCreatePracticeGameDialog::loadGameFile(const QString& path)

@@ -6,6 +6,7 @@
 #include "common/account/accountregistry.h"
 #include "common/all/mtrandomsource.h"
 #include "common/property/deckdb.h"
+#include "common/ui/hvfiledialog.h"
 #include "common/widgets/hvcategorylabel.h"
 #include "common/widgets/hvcombobox.h"
 #include "common/widgets/hvdropdownbutton.h"
@@ -17,7 +18,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTimer>
@@ -205,15 +205,17 @@ TEST_F(PracticeTest, ASavedGameLoadsThroughTheDialog)
     AccountRegistry::instance()->findOrCreate(VXMainController::kHumanAccountID)->setName("Someone");
     ClientApplication::instance()->clearDisplayActions();
 
-    QTimer::singleShot(0, [path] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* chooser = qobject_cast<QFileDialog*>(widget); chooser && chooser->isVisible()) {
-                EXPECT_EQ(chooser->objectName(), "Load Saved Game dialog");
-                chooser->selectFile(path);
-                static_cast<QDialog*>(chooser)->accept();
-            }
+    std::vector<HVFileDialog::Request> asked;
+    const HVFileDialog::Answerer former = HVFileDialog::setAnswerer([&](const HVFileDialog::Request& request) {
+        asked.push_back(request);
+        return path;
     });
     QTest::mouseClick(dialog->findChild<HVPushButton*>("middlebutton"), Qt::LeftButton);
+    HVFileDialog::setAnswerer(former);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().objectName, "Load Saved Game dialog");
+    EXPECT_TRUE(asked.front().startIn.endsWith("games") || asked.front().startIn.endsWith("games/"))
+        << asked.front().startIn.toStdString();
     VXMainController* resumed = running();
     ASSERT_NE(resumed, nullptr);
     EXPECT_EQ(AccountRegistry::instance()->find(VXMainController::kHumanAccountID)->getName(), "Ana");
@@ -248,15 +250,13 @@ TEST_F(PracticeTest, CancellingTheFileChoiceLoadsNothing)
 {
     std::unique_ptr<VXCreatePracticeGameDialog> dialog = practiceDialog(humanDeck());
     bool asked = false;
-    QTimer::singleShot(0, [&asked] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* chooser = qobject_cast<QFileDialog*>(widget); chooser && chooser->isVisible()) {
-                asked = true;
-                static_cast<QDialog*>(chooser)->reject();
-            }
+    const HVFileDialog::Answerer former = HVFileDialog::setAnswerer([&asked](const HVFileDialog::Request&) {
+        asked = true;
+        return QString();
     });
     ErrorBoxAnswerer answers;
     QTest::mouseClick(dialog->findChild<HVPushButton*>("middlebutton"), Qt::LeftButton);
+    HVFileDialog::setAnswerer(former);
     EXPECT_TRUE(asked);
     EXPECT_TRUE(answers.mTexts.empty());
     EXPECT_EQ(running(), nullptr);
