@@ -76,10 +76,11 @@ VXGameDataSource::~VXGameDataSource()
         delete gone;
     }
     qDeleteAll(findChildren<VXPlaymatBase*>(Qt::FindDirectChildrenOnly));
-    if (mGame) {
+    // A match stopped elsewhere first (a new standalone game stops the one
+    // that ran) is gone already.
+    if (mGame && Game::findGame(mGameID) == mGame)
         mGame->stop();
-        mGame = nullptr;
-    }
+    mGame = nullptr;
 }
 
 void VXGameDataSource::setGameScreen(VXGameScreen* screen)

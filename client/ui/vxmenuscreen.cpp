@@ -1,5 +1,7 @@
 #include "client/ui/vxmenuscreen.h"
 
+#include "client/ui/vxcampaigndialog.h"
+
 #include "client/kernel/vxstyle.h"
 #include "client/ui/vxmainwindow.h"
 #include "common/all/valuedata.h"
@@ -178,6 +180,17 @@ void VXMenuScreen::preloadData()
     mDataReady = true;
     mCampaignButton->setEnabled(true);
     mExitButton->setEnabled(true);
+}
+
+void VXMenuScreen::campaignsPressed()
+{
+    auto* dialog = new VXCampaignDialog(this, "campaignDialog");
+    dialog->setDialogTitle(tr("Campaign Games"));
+    dialog->buildFrame();
+    dialog->setPage(VXCampaignDialog::kSplashPage);
+    dialog->buildPage();
+    centerWidget(dialog, false);
+    dialog->show();
 }
 
 void VXMenuScreen::quitPressed()

@@ -48,8 +48,8 @@ public slots:
     void loginDialogDestroyed() {}
     void deckBuilderPressed() {}
     void collectionManagerPressed() {}
-    // Opens the campaign dialog once it exists in the client.
-    void campaignsPressed() {}
+    // Opens the first page of the campaign dialog.
+    void campaignsPressed();
     void singlePlayerPressed() {}
     // Asks for the exit screen.
     void quitPressed();

@@ -9,6 +9,7 @@
 #include <vector>
 
 class HVLineEdit;
+class HVLobbyScreen;
 class HVTextStyleSheet;
 class HVUserListView;
 class Match;
@@ -139,6 +140,9 @@ private:
     void sendText(const Outgoing& outgoing);
     // The match whose id the text holds; an error line when there is none.
     Match* typedMatch(const QString& text);
+    // The lobby screen shown when the text names a known match, whose id it
+    // then sets; null otherwise (an unknown id is reported).
+    HVLobbyScreen* typedMatchScreen(const QString& text, int& matchId);
 
     void showAccountList(const std::vector<int32_t>& accounts, const QString& heading, const QString& none);
 

@@ -14,6 +14,7 @@
 #include "common/networking/lobby_command/lobbycommand_sendtext.h"
 #include "common/networking/lobbyservice.h"
 #include "common/networking/networkcommand_time.h"
+#include "common/ui/hvlobbyscreen.h"
 #include "common/ui/hvmainwindow.h"
 #include "common/ui/hvresumedialog.h"
 #include "common/widgets/hvchattext.h"
@@ -353,14 +354,27 @@ Match* HVChatPanel::typedMatch(const QString& text)
     return match;
 }
 
+HVLobbyScreen* HVChatPanel::typedMatchScreen(const QString& text, int& matchId)
+{
+    const Match* match = typedMatch(text);
+    if (!match || !sMainWindow)
+        return nullptr;
+    matchId = match->getGroupID();
+    return qobject_cast<HVLobbyScreen*>(sMainWindow->currentScreen());
+}
+
 void HVChatPanel::joinGame(const QString& text)
 {
-    typedMatch(text);
+    int matchId = 0;
+    if (HVLobbyScreen* screen = typedMatchScreen(text, matchId))
+        screen->joinMatch(matchId, true);
 }
 
 void HVChatPanel::observeGame(const QString& text)
 {
-    typedMatch(text);
+    int matchId = 0;
+    if (HVLobbyScreen* screen = typedMatchScreen(text, matchId))
+        screen->observeMatch(matchId);
 }
 
 void HVChatPanel::resumeGame()

@@ -6,14 +6,17 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
 class Deck;
 class HVComboBox;
+class HVDropDownButton;
 class PropertySet;
 class ValueData;
+class QGridLayout;
 class QHBoxLayout;
 class QObject;
 
@@ -29,7 +32,10 @@ public:
     static constexpr int32_t kTimeLimitKey = 627;
     static constexpr int32_t kGameOptionsKey = 4005;
     static constexpr int32_t kGameTitleKey = 4006;
+    static constexpr int32_t kGameTypeKey = 4007;
+    static constexpr int32_t kNumPlayersKey = 4008;
     static constexpr int32_t kPlayFormatKey = 4009;
+    static constexpr int32_t kMatchStructureKey = 4010;
     static constexpr int32_t kAllowObserversKey = 4012;
     static constexpr int32_t kPasswordKey = 4013;
     static constexpr int32_t kBuddyListOnlyKey = 4014;
@@ -51,7 +57,7 @@ public:
     virtual void setLobbyID(int lobbyId) { mLobbyID = lobbyId; }
     int lobbyID() const { return mLobbyID; }
     // Lays the form out; the frame is built first.
-    virtual void buildContents() {}
+    virtual void buildContents();
     // Reads every registered widget into the set, then the extra keys.
     virtual void collectProperties(PropertySet* properties);
     // The subclasses' own keys; none here.
@@ -74,7 +80,35 @@ public:
     // The name moves to the front of the recent decks, the others down.
     static void moveDeckToFront(HVComboBox* box, const QString& deckName);
 
+public slots:
+    // A deck file chosen on disk becomes the first recent deck.
+    void browseDecks();
+    // Sends the new match to the lobby once its deck loads and passes the
+    // chosen format; otherwise the dialog stays open.
+    void createGame(int state);
+    // Buddy list and guild restrictions exclude each other: the box just
+    // turned on while the other is on turns itself off again.
+    void buddyToggled(bool on);
+    void guildToggled(bool on);
+
 private:
+    struct DropDownItem {
+        int value;
+        const char* text;
+        bool enabled;
+    };
+    // A drop-down of the form with its items, the value chosen, registered
+    // under the key.
+    HVDropDownButton* addDropDown(QWidget* page, const char* name, int width, int key,
+                                  std::initializer_list<DropDownItem> items, int selected);
+    // The form's upper grid: title, type, players, format, structure, deck.
+    void buildGameGrid(QWidget* page, QGridLayout* grid);
+    // The lower grid: time limit, observers, password, buddies and guild.
+    void buildOptionGrid(QWidget* page, QGridLayout* grid);
+    // Turns the box of the key off when the other restriction is on.
+    void excludeRestriction(int turnedOnKey, int otherKey);
+    // The modal box telling that the deck file did not load.
+    void showDeckError();
     // The option's value read from the widget: false for a widget of a
     // class the dialog does not know.
     static void readOptionValue(int key, QObject* widget, ValueData& value);

@@ -171,6 +171,53 @@ void HVDeckValidator::addResultCell(QGridLayout* grid, QWidget* frame, int secti
     grid->addWidget(cell, row, column, Qt::AlignCenter);
 }
 
+bool HVDeckValidator::validateAllFormats(Deck* deck, bool checkOwnership, const QString& accountID)
+{
+    if (!mContainerBG) {
+        qWarning("No container BG set on the deck validator!");
+        return false;
+    }
+    for (const char* tab : {QT_TR_NOOP("Special Formats"), QT_TR_NOOP("Draft Formats"), QT_TR_NOOP("Basic Formats")})
+        mContainerBG->addTab(tr(tab));
+    bool allLegal = true;
+    DeckBuilderUtilities* utilities = DeckBuilderUtilities::instance();
+    for (int index = 0; const int32_t format = utilities->getFormatIDAt(index); ++index)
+        allLegal = validateFormat(deck, format, checkOwnership, accountID) && allLegal;
+    mContainerBG->setCurrentTab(kBasicFormatsTab);
+    showCategory(categoryOfTab(kBasicFormatsTab));
+    connect(mContainerBG, &HVContainerBG::tabSelected, this, &HVDeckValidator::handleTabSelected);
+    return allLegal;
+}
+
+void HVDeckValidator::listPossibleFormats(Deck* deck, const QList<int>& formats, bool checkOwnership,
+                                          const QString& accountID)
+{
+    DeckBuilderUtilities* utilities = DeckBuilderUtilities::instance();
+    QString text = tr("To use this deck, please create or join a game with one of the following play formats:") +
+                   "\n<ul>\n";
+    bool anyLegal = false;
+    for (int format : formats) {
+        DeckLegalityResult result;
+        utilities->prepareLegalityResult(result);
+        if (!utilities->validateDeckForFormat(*deck, format, result, checkOwnership, accountID.toStdString()))
+            continue;
+        anyLegal = true;
+        text += "    <li>" + QString::fromStdString(utilities->getFormatName(format)).toHtmlEscaped() + "</li>\n";
+    }
+    text += "</ul>";
+    if (!anyLegal)
+        return;
+    if (!mPossibleFormats) {
+        mLayout->addSpacing(5);
+        mPossibleFormats = new HVTextEdit(this, "possibleFormats");
+        mPossibleFormats->setReadOnly(true);
+        mPossibleFormats->setMinimumHeight(100);
+        mPossibleFormats->setAcceptRichText(true);
+        mLayout->addWidget(mPossibleFormats);
+    }
+    mPossibleFormats->setHtml(text);
+}
+
 void HVDeckValidator::showFormatCategory(int format)
 {
     showCategory(categoryOfFormat(format));
@@ -182,19 +229,21 @@ void HVDeckValidator::showCategory(int category)
         mGridFrames[each]->setVisible(each == category);
 }
 
-void HVDeckValidator::handleTabSelected(int tab)
+int HVDeckValidator::categoryOfTab(int tab)
 {
     switch (tab) {
     case 0:
-        showCategory(2);
-        break;
+        return 2;
     case 1:
-        showCategory(1);
-        break;
+        return 1;
     default:
-        showCategory(0);
-        break;
+        return 0;
     }
+}
+
+void HVDeckValidator::handleTabSelected(int tab)
+{
+    showCategory(categoryOfTab(tab));
     setText(QString());
 }
 

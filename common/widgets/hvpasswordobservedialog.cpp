@@ -22,7 +22,9 @@ void HVPasswordObserveDialog::buildDialog()
     layout->setContentsMargins(5, 5, 5, 5);
     layout->setSpacing(5);
     auto* header = new HVLabel(page, "headerLabel");
+    header->setUseTextEngine(true);
     header->setTextAlignment(kTextAlignLeft | kTextWordBreak);
+    header->setWordWrap(true);
     header->setFontFace(18);
     header->setFontSize(14);
     header->setText(tr("The Game you are trying to observe requires a password."));
@@ -31,6 +33,7 @@ void HVPasswordObserveDialog::buildDialog()
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     auto* label = new HVLabel(row, "passLabel");
+    label->setUseTextEngine(true);
     label->setText(tr("Password"));
     rowLayout->addWidget(label, 0, Qt::AlignLeft | Qt::AlignTop);
     rowLayout->addSpacing(10);

@@ -18,6 +18,7 @@
 #include "common/networking/trade_command/tradecommand_issuetraderequest.h"
 #include "common/sort/sortcriteria.h"
 #include "common/sort/sortservice.h"
+#include "common/ui/hvlobbyscreen.h"
 #include "common/ui/hvmainwindow.h"
 #include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvuserlistviewitem.h"
@@ -32,6 +33,8 @@ namespace {
 constexpr int kPortraitFontSize = 12;
 constexpr int kLeagueStatus = 8;
 constexpr int kOnlineStatus = 2;
+// The sortable category of a lobby's matches.
+constexpr int32_t kMatchCategory = 2;
 const char* const kGuestGroup = "ConventionGuest";
 
 bool isGuest(const Account* account)
@@ -176,7 +179,7 @@ HVPopupMenu* HVUserListView::createUserMenu(int accountId)
          application->getLeagueID() != 0 && account && account->getStatus() == kLeagueStatus && lobby &&
              lobby->isLeague() && !own},
         {kJoinHosted, tr("Join Hosted Game"), false},
-        {kObserve, tr("Observe Match"), false},
+        {kObserve, tr("Observe Match"), matchOfAccount(accountId, false) != 0},
         {kTrade, tr("Trade"),
          mLobbyId == 3 && !own && !(sMainWindow && sMainWindow->isTradePartner(accountId)) && account &&
              account->getStatus() == kOnlineStatus && !isGuest(account) && !isGuest(me)},
@@ -239,14 +242,47 @@ void HVUserListView::itemSelected(int entry, int accountId)
     case kGetInfo:
         sendAccountInfo(accountId);
         break;
+    case kObserve:
+        observeMatchOf(accountId);
+        break;
     case 1:
     case kJoinHosted:
-    case kObserve:
         break;
     default:
         qWarning("Unknown option selected in chat panel: %d", entry);
         break;
     }
+}
+
+int HVUserListView::matchOfAccount(int accountId, bool showMessages) const
+{
+    const HVLobbyScreen* screen = shownLobbyScreen();
+    const Lobby* lobby = LobbyService::instance()->getLobby(mLobbyId);
+    if (!screen || !lobby)
+        return 0;
+    SortableList matches;
+    lobby->getChildSortables(kMatchCategory, matches);
+    for (Sortable* each : matches) {
+        const auto* match = dynamic_cast<const Lobby*>(each);
+        if (!match || !match->hasMember(accountId))
+            continue;
+        // The user observes: the check is the user's, not the member's.
+        const int matchId = match->getGroupID();
+        return screen->canObserve(matchId, HVSettings::getAccountID(), showMessages) ? matchId : 0;
+    }
+    return 0;
+}
+
+void HVUserListView::observeMatchOf(int accountId)
+{
+    const int matchId = matchOfAccount(accountId, true);
+    if (HVLobbyScreen* screen = shownLobbyScreen(); screen && matchId != 0)
+        screen->observeMatch(matchId);
+}
+
+HVLobbyScreen* HVUserListView::shownLobbyScreen()
+{
+    return sMainWindow ? qobject_cast<HVLobbyScreen*>(sMainWindow->currentScreen()) : nullptr;
 }
 
 void HVUserListView::toggleBuddy(int accountId)

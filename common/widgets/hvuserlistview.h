@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+class HVLobbyScreen;
 class HVPopupMenu;
 class HVUserListViewItem;
 
@@ -62,6 +63,10 @@ public:
     // The account's row, or null.
     HVUserListViewItem* rowOfAccount(int accountId) const;
 
+    // The match of the list's lobby that the account is in, when the lobby
+    // screen is shown and lets the user observe it; else 0.
+    int matchOfAccount(int accountId, bool showMessages) const;
+
     // The right-click menu of the row's account; the caller owns it.
     HVPopupMenu* createUserMenu(int accountId);
 
@@ -76,6 +81,10 @@ protected:
     HVUserListViewItem* itemForAccount(int accountId);
 
 private:
+    // The lobby screen when it is the one shown, else null.
+    static HVLobbyScreen* shownLobbyScreen();
+    // Observes the match of the account, with the reasons when it cannot.
+    void observeMatchOf(int accountId);
     void sendAccountInfo(int accountId);
     void toggleBuddy(int accountId);
     void toggleIgnore(int accountId);

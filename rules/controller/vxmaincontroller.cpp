@@ -30,8 +30,22 @@ constexpr int32_t kOpenGameScreenAction = 17;
 constexpr int32_t kErrorBoxAction = 9;
 constexpr int kFirstSynchDelay = 10;
 
-// The account's integer property; 0 when absent or of another type.
-int32_t accountInteger(const Account& account, int32_t key)
+} // namespace
+
+VXMainController::VXMainController() = default;
+
+void VXMainController::stopRunningController()
+{
+    if (auto* running = dynamic_cast<VXMainController*>(Game::getCurrentGame()))
+        running->stop();
+}
+
+QString VXMainController::campaignProgressSetting(int32_t progressKey)
+{
+    return progressKey == kRebelProgressKey ? "/account_rebel" : "/account_coalition";
+}
+
+int32_t VXMainController::accountInteger(const Account& account, int32_t key)
 {
     ValueData value;
     if (!account.getSortValue(key, value) || !value.isIntegerValue())
@@ -39,8 +53,7 @@ int32_t accountInteger(const Account& account, int32_t key)
     return value.getValueAsInteger();
 }
 
-// Stores the integer on the account and tells the service of it.
-void storeAccountInteger(Account& account, int32_t key, int32_t value)
+void VXMainController::storeAccountInteger(Account& account, int32_t key, int32_t value)
 {
     ValueData stored;
     stored.setInteger(value);
@@ -52,10 +65,6 @@ void storeAccountInteger(Account& account, int32_t key, int32_t value)
     command.setProperties(preferences);
     ClientApplication::instance()->sendCommand(&command);
 }
-
-} // namespace
-
-VXMainController::VXMainController() = default;
 
 // The seat goes before its script's store, then the scenario store.
 VXMainController::~VXMainController()
@@ -311,8 +320,7 @@ void VXMainController::recordCampaignProgress()
     if (human == results.end() || human->second != 1)
         return;
     Account* account = ClientApplication::instance()->getCurrentAccount();
-    const QString settingKey =
-        mCampaignProgressKey == kRebelProgressKey ? "/account_rebel" : "/account_coalition";
+    const QString settingKey = campaignProgressSetting(mCampaignProgressKey);
     HVSettings* settings = HVSettings::instance();
     const int32_t progress = std::max(account ? accountInteger(*account, mCampaignProgressKey) : 0,
                                       settings->readAccountNumEntry(settingKey, 0));

@@ -4,12 +4,14 @@
 #include "rules/game/vxgame.h"
 
 #include <QObject>
+#include <QString>
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
+class Account;
 class Deck;
 class PropertySet;
 class VXPlayerController;
@@ -74,6 +76,19 @@ public:
 
     VXMainController();
     ~VXMainController() override;
+
+    // A standalone game runs alone: the running controller, if the current
+    // game is one, is stopped (and so destroyed) before another starts.
+    static void stopRunningController();
+
+    // Campaign progress: the number of the last scenario won, kept on the
+    // account under the campaign's key and mirrored in the player's
+    // settings under this name.
+    static QString campaignProgressSetting(int32_t progressKey);
+    // The account's integer property; 0 when absent or of another type.
+    static int32_t accountInteger(const Account& account, int32_t key);
+    // Stores the integer on the account and tells the service of it.
+    static void storeAccountInteger(Account& account, int32_t key, int32_t value);
 
     // Set-up, before startGame.
 

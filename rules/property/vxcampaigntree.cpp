@@ -12,11 +12,16 @@
 #include <QSaveFile>
 #include <QString>
 
+std::string VXCampaignTree::filePath()
+{
+    return dataPath("data/campaign.dat");
+}
+
 namespace {
 
 QString campaignPath()
 {
-    return QString::fromStdString(dataPath("data/campaign.dat"));
+    return QString::fromStdString(VXCampaignTree::filePath());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Every campaign of the client, kept in "data/campaign.dat" of the data
@@ -17,6 +18,9 @@ public:
     VXCampaignTree() = default;
     VXCampaignTree(const VXCampaignTree&) = delete;
     VXCampaignTree& operator=(const VXCampaignTree&) = delete;
+
+    // The campaign file in the current data directory.
+    static std::string filePath();
 
     // Appends the file's campaigns in file order. False when the file cannot
     // be read or a record is damaged or no campaign; the campaigns read

@@ -9,6 +9,7 @@
 #include "common/rules/rulesetdata.h"
 #include "rules/command/vxcommandobject_waitfor.h"
 #include "rules/game/vxcard.h"
+#include "rules/game/vxplayer.h"
 #include "rules/property/map.h"
 #include "rules/property/mapgateway.h"
 #include "rules/property/mapplanet.h"
@@ -93,6 +94,16 @@ public:
     // Makes the map's system of the key the council's seat, the Vexhall
     // system; set before writing. By default the map has none.
     void setCouncilSystem(int32_t key) { mCouncilSystem = key; }
+    // Practice scenarios of these names besides "practice", each bringing
+    // the computer's deck and leaving the map to the game; set before
+    // writing.
+    void setOpponentScenarios(const std::vector<std::string>& names) { mOpponentScenarios = names; }
+    // A map without systems besides the generated one, for the map choice;
+    // set before writing.
+    void addOtherMap(int32_t mapID, int32_t players, bool tutorial)
+    {
+        mOtherMaps.push_back({mapID, players, tutorial});
+    }
 
     // Writes every record; the map has the number of star systems, placed
     // and joined by the seed. Each wait is one script step.
@@ -103,8 +114,15 @@ public:
         mRecords.addAction(Card::kDefaultPlayActionID).setActionType(1);
         generateMap(mRecords.addMap(kMapID, 2), systems, seed, mCouncilSystem);
         mRecords.addDeck(kHumanDeckID, kHumanRace, deckCards());
+        for (const OtherMap& other : mOtherMaps) {
+            Map& map = mRecords.addMap(other.id, other.players);
+            map.setName("Map " + std::to_string(other.id));
+            map.setTutorialMap(other.tutorial);
+        }
         addScenario(kPracticeScenario, false);
         addScenario(kTutorialScenario, true);
+        for (const std::string& name : mOpponentScenarios)
+            addScenario(name, false, false);
         addScript(scriptWaits);
         if (const std::string failure = mRecords.write(); !failure.empty())
             return ::testing::AssertionFailure() << failure;
@@ -217,11 +235,12 @@ private:
         }
     }
 
-    void addScenario(const std::string& name, bool tutorial)
+    void addScenario(const std::string& name, bool tutorial, bool withMap = true)
     {
         VXTutorialDB& store = mRecords.addScenario(name);
         auto* properties = new PropertySet;
-        properties->setProperty(24053, integerValue(kMapID));
+        if (withMap)
+            properties->setProperty(24053, integerValue(kMapID));
         ValueData options;
         options.setType(kValueDataListTypeID);
         ValueData noStartingUnits;
@@ -253,6 +272,14 @@ private:
         }
     }
 
+    struct OtherMap {
+        int32_t id;
+        int32_t players;
+        bool tutorial;
+    };
+
     MatchRecords mRecords;
     int32_t mCouncilSystem = 0;
+    std::vector<std::string> mOpponentScenarios;
+    std::vector<OtherMap> mOtherMaps;
 };

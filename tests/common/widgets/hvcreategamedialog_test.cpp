@@ -2,16 +2,23 @@
 #include "common/kernel/hvsettings.h"
 #include "common/property/deck.h"
 #include "common/property/deckdb.h"
+#include "common/ui/hvfiledialog.h"
 #include "common/widgets/hvcheckbox.h"
 #include "common/widgets/hvcombobox.h"
 #include "common/widgets/hvcreategamedialog.h"
 #include "common/widgets/hvdropdownbutton.h"
 #include "common/widgets/hvlineedit.h"
+#include "common/widgets/hvpushbutton.h"
 #include "widgetfixture.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
+#include <QTimer>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -149,6 +156,36 @@ TEST_F(CreateGameDialogTest, AChosenDeckMovesToTheFrontAndPushesTheOldestOut)
     ASSERT_TRUE(properties.getProperty(HVCreateGameDialog::kDeckNameKey, deck));
     EXPECT_EQ(deck.getValueAsString(), "a");
     EXPECT_EQ(HVSettings::instance()->readAccountListEntry("/deck/default/-1"), (QStringList{"a", "new", "c", "b"}));
+}
+
+TEST_F(CreateGameDialogTest, ABrowsedDeckReplacesThePlaceholderAndLeadsTheRecentDecks)
+{
+    HVComboBox* box = deckRow();
+    ASSERT_EQ(entries(*box), QStringList{"0 select a deck"});
+    auto* browse = new HVPushButton(mDialog.get(), "deckButton");
+    QObject::connect(browse, &QPushButton::clicked, mDialog.get(), &HVCreateGameDialog::browseDecks);
+    const QString path = QDir(QString::fromStdString(mPictures->path())).filePath("chosen.vxk");
+    QFile deck(path);
+    ASSERT_TRUE(deck.open(QIODevice::WriteOnly));
+    deck.close();
+    // The chooser is answered: first with a file, then cancelled.
+    QString chosen = path;
+    std::vector<HVFileDialog::Request> asked;
+    const HVFileDialog::Answerer former = HVFileDialog::setAnswerer([&](const HVFileDialog::Request& request) {
+        asked.push_back(request);
+        return chosen;
+    });
+    QTest::mouseClick(browse, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(entries(*box), QStringList{"1 " + path});
+    EXPECT_EQ(box->currentValue(), 1);
+    chosen.clear();
+    QTest::mouseClick(browse, Qt::LeftButton, {}, QPoint(4, 4));
+    HVFileDialog::setAnswerer(former);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].objectName, "open file dialog");
+    EXPECT_EQ(asked[0].mode, HVFileDialog::Mode::Open);
+    EXPECT_TRUE(asked[0].filter.startsWith("Decks (*"));
+    EXPECT_EQ(entries(*box), QStringList{"1 " + path});
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QScrollBar>
+#include <QTabBar>
 
 #include <map>
 
@@ -66,6 +67,10 @@ public:
     int32_t getSectionForCardType(int32_t formatID) const override { return formatID - 10; }
     void getSectionNames(std::vector<std::string>& names) const override { names = {"Deck", "Owned"}; }
     void getSectionNumbers(std::vector<int32_t>& sections) const override { sections = {2, kOwnershipSection}; }
+    int32_t getFormatIDAt(int32_t position) const override
+    {
+        return position < static_cast<int32_t>(mFormats.size()) ? mFormats[position] : 0;
+    }
     void prepareLegalityResult(DeckLegalityResult& result) const override
     {
         for (int32_t section : {1, 2}) {
@@ -75,6 +80,7 @@ public:
     }
 
     std::map<int32_t, std::map<int32_t, ScriptedSection>> mScript;
+    std::vector<int32_t> mFormats{10, 11, 12};
     Archetype* mCard = nullptr;
     bool mLastOwnership = false;
     std::string mLastCollectionID;
@@ -259,6 +265,75 @@ TEST_F(DeckValidatorTest, AFrameShowsItsHelpOnValidationAndTabsPickTheCategory)
             EXPECT_EQ(mValidator->gridFrame(category)->isVisible(), category == shown[tab]);
         EXPECT_TRUE(explanation().isEmpty());
     }
+}
+
+TEST_F(DeckValidatorTest, EveryFormatIsCheckedOnTheTabOfItsCategory)
+{
+    EXPECT_FALSE(mValidator->validateAllFormats(&mDeck, true, "42"));
+    for (int category = 0; category < HVDeckValidator::kCategoryCount; ++category)
+        EXPECT_EQ(mValidator->grid(category)->rowCount(), 1) << category;
+
+    HVContainerBG panel(nullptr, "panel");
+    panel.build();
+    mValidator->setContainerBG(&panel);
+    const struct {
+        const char* name;
+        int32_t draftCode;
+        bool legal;
+    } cases[] = {
+        {"all legal", DeckLegalityResult::kPassed, true},
+        {"the draft format warns", DeckLegalityResult::kWarning, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        mRules->mScript[11][2].code = each.draftCode;
+        const int row = mValidator->grid(0)->rowCount();
+        EXPECT_EQ(mValidator->validateAllFormats(&mDeck, false, "42"), each.legal);
+        EXPECT_FALSE(mRules->mLastOwnership);
+        for (int category = 0; category < HVDeckValidator::kCategoryCount; ++category) {
+            ASSERT_NE(cell(category, row, 0), nullptr) << category;
+            EXPECT_EQ(cell(category, row, 0)->text(), QString("Format %1").arg(10 + category));
+            EXPECT_EQ(mValidator->grid(category)->itemAtPosition(row, 2), nullptr);
+        }
+    }
+    QTabBar* tabs = panel.tabBar();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_GE(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(0), "Special Formats");
+    EXPECT_EQ(tabs->tabText(1), "Draft Formats");
+    EXPECT_EQ(tabs->tabText(2), "Basic Formats");
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    EXPECT_TRUE(mValidator->gridFrame(0)->isVisible());
+    // Choosing the special tab shows its formats and clears the explanation.
+    mValidator->setText("old");
+    tabs->setCurrentIndex(0);
+    EXPECT_TRUE(mValidator->gridFrame(2)->isVisible());
+    EXPECT_FALSE(mValidator->gridFrame(0)->isVisible());
+    EXPECT_TRUE(explanation().isEmpty());
+}
+
+TEST_F(DeckValidatorTest, ThePossibleFormatsListOnlyTheLegalOnes)
+{
+    for (int format : {10, 11, 12})
+        mRules->mScript[format][2].code = DeckLegalityResult::kFailed;
+    mValidator->listPossibleFormats(&mDeck, {10, 11, 12}, true, "42");
+    EXPECT_EQ(mValidator->possibleFormats(), nullptr);
+
+    mRules->mScript[10][2].code = DeckLegalityResult::kPassed;
+    mRules->mScript[12][2].code = DeckLegalityResult::kPassed;
+    mValidator->listPossibleFormats(&mDeck, {10, 11, 12}, false, "42");
+    EXPECT_FALSE(mRules->mLastOwnership);
+    HVTextEdit* area = mValidator->possibleFormats();
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->isReadOnly());
+    EXPECT_EQ(area->toPlainText().toStdString(), "To use this deck, please create or join a game with one of the following play "
+                                   "formats: \nFormat 10 \nFormat 12");
+    // A second list replaces the first in the same area.
+    mValidator->listPossibleFormats(&mDeck, {12}, true, "42");
+    EXPECT_EQ(mValidator->findChildren<HVTextEdit*>("possibleFormats").size(), 1);
+    EXPECT_TRUE(area->toPlainText().endsWith("formats: \nFormat 12"));
+    // Rows are only added by a check of the formats, not by the list.
+    EXPECT_EQ(mValidator->grid(0)->rowCount(), 1);
 }
 
 } // namespace

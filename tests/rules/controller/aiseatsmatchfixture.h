@@ -172,3 +172,34 @@ protected:
     }
 };
 
+// The turn whose orders a saved match is saved in.
+inline constexpr int32_t kOrdersSavedTurn = 3;
+// A match that has not ended by then is stuck.
+inline constexpr int32_t kRestoredMatchTurnBound = 60;
+
+// The human's chair plans each turn until the orders of the turn wait for
+// it; false when the match ended or stopped first.
+inline bool playUntilHumansOrders(VXMainController& match, HumanChairSeat& seat, int32_t turn)
+{
+    for (;;) {
+        const VXSimultaneousQueuedPlayState* orders = ordersStateOf(match);
+        if (match.getTurnNumber() >= turn && orders
+            && orders->getStep() == VXSimultaneousQueuedPlayState::kWaitForCommandsPlayState
+            && !orders->isPlayerDone(VXMainController::kHumanPlayerID))
+            return true;
+        if (match.isGameOver() || !seat.playTurn())
+            return false;
+    }
+}
+
+// The human's chair plays until the match ends; false when it stops or
+// passes the bound first.
+inline bool playToTheEnd(VXMainController& match, HumanChairSeat& seat)
+{
+    while (!match.isGameOver()) {
+        if (match.getTurnNumber() > kRestoredMatchTurnBound || !seat.playTurn())
+            return false;
+    }
+    return true;
+}
+

@@ -6,40 +6,6 @@
 
 #include <string>
 
-namespace {
-
-constexpr int32_t kOrdersSavedTurn = 3;
-// A match that has not ended by then is stuck.
-constexpr int32_t kRestoredMatchTurnBound = 60;
-
-// The human's chair plans each turn until the orders of the turn wait for
-// it; false when the match ended or stopped first.
-bool playUntilHumansOrders(VXMainController& match, HumanChairSeat& seat, int32_t turn)
-{
-    for (;;) {
-        const VXSimultaneousQueuedPlayState* orders = ordersStateOf(match);
-        if (match.getTurnNumber() >= turn && orders
-            && orders->getStep() == VXSimultaneousQueuedPlayState::kWaitForCommandsPlayState
-            && !orders->isPlayerDone(VXMainController::kHumanPlayerID))
-            return true;
-        if (match.isGameOver() || !seat.playTurn())
-            return false;
-    }
-}
-
-// The human's chair plays until the match ends; false when it stops or
-// passes the bound first.
-bool playToTheEnd(VXMainController& match, HumanChairSeat& seat)
-{
-    while (!match.isGameOver()) {
-        if (match.getTurnNumber() > kRestoredMatchTurnBound || !seat.playTurn())
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 // A practice match saved in turn 3's planning, while the human has given
 // an order and the computer seat has queued its own, restored into a fresh
 // controller, plays on as the match does without the save, to the same

@@ -1,0 +1,264 @@
+#include "campaignfixture.h"
+
+#include "client/ui/vxcreatepracticegamedialog.h"
+#include "client/widgets/vxmaplist.h"
+#include "common/account/account.h"
+#include "common/account/accountregistry.h"
+#include "common/all/mtrandomsource.h"
+#include "common/property/deckdb.h"
+#include "common/ui/hvfiledialog.h"
+#include "common/widgets/hvcategorylabel.h"
+#include "common/widgets/hvcombobox.h"
+#include "common/widgets/hvdropdownbutton.h"
+#include "common/widgets/hvlabel.h"
+#include "rules/controller/savedpracticegame.h"
+#include "rules/controller/vxaicontroller.h"
+#include "rules/property/vxmapdb.h"
+#include "testsupport/scripteddeckrules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTimer>
+
+namespace {
+
+// Closes every modal error box as it comes up and keeps its text.
+class ErrorBoxAnswerer
+{
+public:
+    ErrorBoxAnswerer()
+    {
+        QObject::connect(&mTimer, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<HVGenericDialog*>(widget);
+                if (!box || box->objectName() != "errordialog" || !box->isVisible())
+                    continue;
+                QString text;
+                for (const HVLabel* label : box->findChildren<HVLabel*>())
+                    text += label->text();
+                mTexts.push_back(text.toStdString());
+                box->closeDialog();
+            }
+        });
+        mTimer.start(5);
+    }
+    std::vector<std::string> mTexts;
+
+private:
+    QTimer mTimer;
+};
+
+// The ids of the list's tiles, in order.
+std::vector<int> tileIDs(const HVCategoryList& list)
+{
+    std::vector<int> ids;
+    for (const HVCategoryLabel* label : list.labels())
+        ids.push_back(label->categoryId());
+    return ids;
+}
+
+} // namespace
+
+class PracticeTest : public CampaignTest
+{
+protected:
+    // Every deck passes the format check.
+    void SetUp() override
+    {
+        CampaignTest::SetUp();
+        ScriptedDeckRules::install();
+    }
+    // A framed dialog with its form, the deck of the key chosen.
+    std::unique_ptr<VXCreatePracticeGameDialog> practiceDialog(const QString& deck)
+    {
+        auto dialog = std::make_unique<VXCreatePracticeGameDialog>(mWindow.get(), "createPracticeGameDialog");
+        dialog->buildFrame();
+        dialog->buildContents();
+        if (!deck.isEmpty()) {
+            auto* box = dialog->findChild<HVComboBox*>("deckComboBox");
+            HVCreateGameDialog::moveDeckToFront(box, deck);
+            box->selectID(HVCreateGameDialog::kFirstRecentValue);
+        }
+        dialog->show();
+        return dialog;
+    }
+    static QString humanDeck() { return QString::fromStdString(StandaloneMatchRecords::kHumanDeckID); }
+};
+
+// The form starts on Random for map and opponent; a drawn opponent comes
+// from the injected source and stays for the next start; a second start
+// stops the first game.
+TEST_F(PracticeTest, TheFormStartsOnRandomAndDrawsTheOpponentFromItsSource)
+{
+    std::unique_ptr<VXCreatePracticeGameDialog> dialog = practiceDialog(humanDeck());
+    EXPECT_EQ(dialog->findChild<HVLabel*>("mapLabel")->text(), "<b>Map:</b> Random");
+    EXPECT_EQ(dialog->getMapID(), 0);
+    EXPECT_EQ(dialog->findChild<HVDropDownButton*>("opponentDrop")->selectedValue(), 5);
+    EXPECT_EQ(dialog->getOpponent(), VXCreatePracticeGameDialog::kRandomOpponent);
+    auto random = std::make_unique<MTRandomSource>();
+    random->seed(77);
+    MTRandomSource same;
+    same.seed(77);
+    dialog->setRandomSource(std::move(random));
+    dialog->createGame();
+    const int drawn = static_cast<int>(same.next32() % 4);
+    EXPECT_EQ(dialog->getOpponent(), drawn);
+    QPointer<QObject> first = running();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(running()->getTutorialDB()->getName(), VXCreatePracticeGameDialog::opponentScript(drawn));
+    EXPECT_TRUE(running()->getUseAIValues());
+    EXPECT_EQ(running()->getMapID(), StandaloneMatchRecords::kMapID) << "the only two-player map to play";
+    dialog->createGame();
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(running(), nullptr);
+    EXPECT_EQ(dialog->getOpponent(), drawn);
+    EXPECT_EQ(dialog->findChild<HVDropDownButton*>("opponentDrop")->selectedValue(), 5);
+}
+
+// A name without a stored deck and a deck without a race give their boxes
+// and start nothing.
+TEST_F(PracticeTest, DecksThatCannotPlayGiveTheirBoxes)
+{
+    DeckDB::instance()->cacheDeck(mRecords.makeDeck("raceless", 0).release());
+    const struct {
+        const char* deck;
+        const char* shown;
+    } cases[] = {
+        {"", "Please verify that the file exists"},
+        {"nowhere", "Please verify that the file exists"},
+        {"raceless", "You must have a valid Race set on your deck."},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.deck);
+        std::unique_ptr<VXCreatePracticeGameDialog> dialog = practiceDialog(each.deck);
+        ErrorBoxAnswerer answers;
+        QTest::mouseClick(dialog->findChild<HVPushButton*>("rightbutton"), Qt::LeftButton);
+        ASSERT_EQ(answers.mTexts.size(), 1u);
+        EXPECT_NE(answers.mTexts.front().find(each.shown), std::string::npos) << answers.mTexts.front();
+        EXPECT_EQ(running(), nullptr);
+    }
+}
+
+// Tutorial maps never show; the player count lists its maps, "Random"
+// first and selected each time.
+TEST_F(PracticeTest, TheMapListFollowsThePlayerCount)
+{
+    VXMapList list(nullptr, "mapList");
+    QSignalSpy selected(&list, qOverload<int, const QString&>(&HVCategoryList::categorySelected));
+    list.populate();
+    EXPECT_EQ(tileIDs(list), std::vector<int>({0, StandaloneMatchRecords::kMapID}));
+    list.handleNumberOfPlayersChanged(4);
+    flushDeletes();
+    EXPECT_EQ(tileIDs(list), std::vector<int>({0, kFourPlayerMap}));
+    list.handleNumberOfPlayersChanged(2);
+    flushDeletes();
+    EXPECT_EQ(tileIDs(list), std::vector<int>({0, StandaloneMatchRecords::kMapID}));
+    list.handleNumberOfPlayersChanged(3);
+    flushDeletes();
+    EXPECT_EQ(tileIDs(list), std::vector<int>({0}));
+    ASSERT_EQ(selected.count(), 4);
+    for (const QList<QVariant>& each : selected) {
+        EXPECT_EQ(each[0].toInt(), 0);
+        EXPECT_EQ(each[1].toString(), "Random");
+    }
+}
+
+TEST_F(PracticeTest, AnEmptyMapStoreListsRandomAlone)
+{
+    VXMapDB::destroyInstance();
+    {
+        TemporaryDataDirectory empty;
+        VXMapList list(nullptr, "mapList");
+        list.populate();
+        EXPECT_EQ(tileIDs(list), std::vector<int>({0}));
+        EXPECT_EQ(list.selectedId(), 0);
+        VXMapDB::destroyInstance();
+    }
+}
+
+// A saved game chosen in the open-file dialog resumes as the running game,
+// with its accounts and seats; a damaged one says so and changes nothing.
+TEST_F(PracticeTest, ASavedGameLoadsThroughTheDialog)
+{
+    std::unique_ptr<VXCreatePracticeGameDialog> dialog = practiceDialog(humanDeck());
+    dialog->createGame();
+    VXMainController* played = running();
+    ASSERT_NE(played, nullptr);
+    played->handleSynch();
+    AccountRegistry::instance()->findOrCreate(VXMainController::kHumanAccountID)->setName("Ana");
+    SavedPracticeGame saved = SavedPracticeGame::fromGame(*played);
+    saved.mAccountKey = 24075;
+    saved.mScenarioNum = 4;
+    const std::vector<uint8_t> bytes = saved.save(*played);
+    ASSERT_FALSE(bytes.empty());
+    const std::unique_ptr<BinaryStream> before = played->convertComponentToData();
+    ASSERT_NE(before, nullptr);
+    const QString folder = QString::fromStdString(dataPath("data/games"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/saved.vxg";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    file.close();
+    AccountRegistry::instance()->findOrCreate(VXMainController::kHumanAccountID)->setName("Someone");
+    ClientApplication::instance()->clearDisplayActions();
+
+    std::vector<HVFileDialog::Request> asked;
+    const HVFileDialog::Answerer former = HVFileDialog::setAnswerer([&](const HVFileDialog::Request& request) {
+        asked.push_back(request);
+        return path;
+    });
+    QTest::mouseClick(dialog->findChild<HVPushButton*>("middlebutton"), Qt::LeftButton);
+    HVFileDialog::setAnswerer(former);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().objectName, "Load Saved Game dialog");
+    EXPECT_TRUE(asked.front().startIn.endsWith("games") || asked.front().startIn.endsWith("games/"))
+        << asked.front().startIn.toStdString();
+    VXMainController* resumed = running();
+    ASSERT_NE(resumed, nullptr);
+    EXPECT_EQ(AccountRegistry::instance()->find(VXMainController::kHumanAccountID)->getName(), "Ana");
+    EXPECT_EQ(resumed->getCampaignProgressKey(), 24075);
+    EXPECT_EQ(resumed->getCampaignProgressValue(), 4);
+    EXPECT_EQ(resumed->getAIController()->getPlayerID(), VXMainController::kComputerPlayerID);
+    std::vector<int32_t> posted;
+    for (const DisplayAction* action : ClientApplication::instance()->getDisplayActionQueue())
+        if (action->getType() == 17 || action->getType() == 96)
+            posted.push_back(action->getType());
+    ASSERT_GE(posted.size(), 2u);
+    EXPECT_EQ(posted[0], 17);
+    EXPECT_EQ(posted[1], 96);
+    const std::unique_ptr<BinaryStream> after = resumed->convertComponentToData();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->getLength(), before->getLength());
+
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size() / 2));
+    file.close();
+    AccountRegistry::instance()->findOrCreate(VXMainController::kHumanAccountID)->setName("Kept");
+    ErrorBoxAnswerer answers;
+    dialog->loadGameFile(path);
+    ASSERT_EQ(answers.mTexts.size(), 1u);
+    EXPECT_NE(answers.mTexts.front().find("failed loading game."), std::string::npos) << answers.mTexts.front();
+    EXPECT_EQ(running(), resumed) << "the game that ran goes on";
+    EXPECT_EQ(AccountRegistry::instance()->find(VXMainController::kHumanAccountID)->getName(), "Kept");
+}
+
+// Cancelling the choice of a file changes nothing.
+TEST_F(PracticeTest, CancellingTheFileChoiceLoadsNothing)
+{
+    std::unique_ptr<VXCreatePracticeGameDialog> dialog = practiceDialog(humanDeck());
+    bool asked = false;
+    const HVFileDialog::Answerer former = HVFileDialog::setAnswerer([&asked](const HVFileDialog::Request&) {
+        asked = true;
+        return QString();
+    });
+    ErrorBoxAnswerer answers;
+    QTest::mouseClick(dialog->findChild<HVPushButton*>("middlebutton"), Qt::LeftButton);
+    HVFileDialog::setAnswerer(former);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(answers.mTexts.empty());
+    EXPECT_EQ(running(), nullptr);
+    EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";
+}

@@ -1,0 +1,184 @@
+#include "aiseatsmatchfixture.h"
+
+#include "common/account/account.h"
+#include "common/account/accountregistry.h"
+#include "rules/controller/savedpracticegame.h"
+#include "rules/queuedcommands/queuedcommand_changeproduction.h"
+#include "testsupport/loopbackmatch.h"
+#include "testsupport/streambytes.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The saved fields of the tests: every one set, the avatars as integers.
+SavedPracticeGame savedFields()
+{
+    SavedPracticeGame saved;
+    saved.mTime = 1750000000;
+    saved.mAccountKey = VXMainController::kRebelProgressKey;
+    saved.mScenarioNum = 3;
+    saved.mAIType = 1;
+    saved.mAIPID = VXMainController::kComputerPlayerID;
+    saved.mPlayerName = "Ana";
+    saved.mPlayerAvatar.setInteger(12);
+    saved.mAIName = "Gorx";
+    saved.mAIAvatar.setInteger(14);
+    return saved;
+}
+
+// Where each of the nine fields ends in the bytes.
+std::vector<size_t> fieldEnds(const SavedPracticeGame& saved)
+{
+    BinaryStream stream;
+    std::vector<size_t> ends;
+    const auto mark = [&] { ends.push_back(static_cast<size_t>(stream.getLength())); };
+    for (const int32_t value : {saved.mTime, saved.mAccountKey, saved.mScenarioNum, saved.mAIType, saved.mAIPID}) {
+        stream.writeInt(value);
+        mark();
+    }
+    stream.writeString(saved.mPlayerName);
+    mark();
+    saved.mPlayerAvatar.convertComponentToData(stream);
+    mark();
+    stream.writeString(saved.mAIName);
+    mark();
+    saved.mAIAvatar.convertComponentToData(stream);
+    mark();
+    return ends;
+}
+
+} // namespace
+
+class SavedPracticeGameTest : public AISeatsMatchTest
+{
+protected:
+    void TearDown() override
+    {
+        VXMainController::stopRunningController();
+        AISeatsMatchTest::TearDown();
+    }
+    static std::string humanName()
+    {
+        const Account* account = AccountRegistry::instance()->find(VXMainController::kHumanAccountID);
+        return account ? account->getName() : std::string();
+    }
+};
+
+// A match saved mid-turn with the writer and loaded plays on to the end the
+// uninterrupted match reaches: the same record, the same match.
+TEST_F(SavedPracticeGameTest, ASavedMatchLoadsAndPlaysOnAsTheUninterruptedOne)
+{
+    std::string records[2];
+    std::vector<uint8_t> ends[2];
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "saved and loaded" : "uninterrupted");
+        std::unique_ptr<VXMainController> match =
+            startMatch(true, [](VXMainController& game) { game.getAIController()->setAIMode(1); });
+        ASSERT_NE(match, nullptr);
+        {
+            HumanChairSeat seat(*match);
+            ASSERT_TRUE(playUntilHumansOrders(*match, seat, kOrdersSavedTurn));
+        }
+        const auto* human = static_cast<VXPlayer*>(match->getPlayer(VXMainController::kHumanPlayerID));
+        ASSERT_TRUE(match->changeProduction(VXMainController::kHumanPlayerID, human->getHomePlanetID(),
+                                            QueuedCommand_ChangeProduction::kBuildQueueScout, 1));
+        VXMainController* played = match.get();
+        if (saved) {
+            SavedPracticeGame fields = SavedPracticeGame::fromGame(*match);
+            EXPECT_EQ(fields.mAIType, 1);
+            EXPECT_EQ(fields.mAIPID, VXMainController::kComputerPlayerID);
+            fields.mPlayerName = "Ana";
+            const std::vector<uint8_t> bytes = fields.save(*match);
+            ASSERT_FALSE(bytes.empty());
+            match.reset();
+            AccountRegistry::instance()->findOrCreate(VXMainController::kHumanAccountID)->setName("Someone");
+            std::string failure;
+            played = SavedPracticeGame::load(bytes.data(), static_cast<int32_t>(bytes.size()), failure);
+            ASSERT_NE(played, nullptr) << failure;
+            match.reset(played);
+            played->setLoggingEnabled(true);
+            EXPECT_EQ(Game::getCurrentGame(), played);
+            EXPECT_EQ(played->getAIController()->getAIMode(), 1);
+            EXPECT_EQ(humanName(), "Ana");
+        }
+        HumanChairSeat seat(*played);
+        ASSERT_TRUE(playToTheEnd(*played, seat));
+        records[saved] = takeRecord(VXMainController::kMatchID);
+        const std::unique_ptr<BinaryStream> end = played->convertComponentToData();
+        ASSERT_NE(end, nullptr);
+        ends[saved] = bytesOf(*end);
+        Game::setCurrentGame(nullptr);
+    }
+    EXPECT_EQ(records[1], records[0]);
+    EXPECT_EQ(LoopbackMatch::firstOtherByte(ends[0], ends[1]), LoopbackMatch::kSameBytes);
+}
+
+// Each of the nine fields cut short fails with its warning; another root
+// class, a damaged match and a computer seat that is no other player fail
+// as the game. None changes the accounts or leaves a game.
+TEST_F(SavedPracticeGameTest, AFileThatFailsChangesNothing)
+{
+    std::unique_ptr<VXMainController> match = startMatch(true, [](VXMainController&) {});
+    ASSERT_NE(match, nullptr);
+    const std::vector<uint8_t> whole = savedFields().save(*match);
+    ASSERT_FALSE(whole.empty());
+    match.reset();
+    const char* const names[] = {"time",       "accountKey",   "scenarioNum", "aiType",  "aiPID",
+                                 "playerName", "playerAvatar", "aiName",      "aiAvatar"};
+    const std::vector<size_t> ends = fieldEnds(savedFields());
+    struct Case {
+        std::string name;
+        std::vector<uint8_t> bytes;
+        std::string failure;
+    };
+    std::vector<Case> cases;
+    for (size_t field = 0; field < ends.size(); ++field) {
+        const size_t start = field == 0 ? 0 : ends[field - 1];
+        cases.push_back({std::string("cut in ") + names[field],
+                         std::vector<uint8_t>(whole.begin(), whole.begin() + (start + ends[field]) / 2),
+                         std::string("failed reading ") + names[field] + "."});
+    }
+    cases.push_back({"cut in the match", std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() - 40),
+                     "failed loading game."});
+    SavedPracticeGame noSeat = savedFields();
+    noSeat.mAIPID = VXMainController::kHumanPlayerID;
+    SavedPracticeGame nobody = savedFields();
+    nobody.mAIPID = 9;
+    for (const auto& [name, fields] : {std::pair{"the computer seat is the human's", noSeat},
+                                       std::pair{"the computer seat is nobody's", nobody}}) {
+        std::unique_ptr<VXMainController> other = startMatch(true, [](VXMainController&) {});
+        ASSERT_NE(other, nullptr);
+        cases.push_back({name, fields.save(*other), "failed loading game."});
+    }
+    std::vector<uint8_t> otherClass(whole.begin(), whole.begin() + ends.back());
+    const std::vector<uint8_t> avatar = [] {
+        BinaryStream stream;
+        integerValue(5).convertComponentToData(stream);
+        return bytesOf(stream);
+    }();
+    otherClass.insert(otherClass.end(), avatar.begin(), avatar.end());
+    cases.push_back({"another root class", otherClass, "failed loading game."});
+    // An avatar of a class nobody knows fails before anything is made.
+    std::vector<uint8_t> otherAvatar(whole.begin(), whole.begin() + ends[5]);
+    const std::vector<uint8_t> scenario = [] {
+        BinaryStream stream;
+        stream.writeInt(987654);
+        stream.writeInt(1);
+        return bytesOf(stream);
+    }();
+    otherAvatar.insert(otherAvatar.end(), scenario.begin(), scenario.end());
+    otherAvatar.insert(otherAvatar.end(), whole.begin() + ends[6], whole.end());
+    cases.push_back({"an avatar of another class", otherAvatar, "failed reading playerAvatar."});
+    AccountRegistry::instance()->findOrCreate(VXMainController::kHumanAccountID)->setName("Before");
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::string failure;
+        EXPECT_EQ(SavedPracticeGame::load(each.bytes.data(), static_cast<int32_t>(each.bytes.size()), failure),
+                  nullptr);
+        EXPECT_EQ(failure, each.failure);
+        EXPECT_EQ(humanName(), "Before");
+        EXPECT_EQ(dynamic_cast<VXMainController*>(Game::getCurrentGame()), nullptr);
+    }
+}
