@@ -119,6 +119,8 @@ void VXGameScreen::handleBattleStarted(int systemID)
     connect(canvas, qOverload<int>(&HVContainer::elementSelected), this, &VXGameScreen::handlePlaymatElementSelected);
     connect(canvas, qOverload<>(&HVContainer::defaultSelected), this, &VXGameScreen::handlePlaymatSelected);
     connect(canvas, qOverload<int>(&HVContainer::elementExecuted), this, &VXGameScreen::showCardMOZ);
+    connect(canvas, &HVContainer::defaultRequestedContextMenu, mGameDataSource.data(),
+            &VXGameDataSource::handleDefaultRequestedContextMenu);
     showSecondPage(canvas);
 }
 
