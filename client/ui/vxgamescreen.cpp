@@ -83,6 +83,7 @@ VXGameScreen::~VXGameScreen()
     if (mFilterInstalled)
         qApp->removeEventFilter(this);
     clearTargetLines();
+    finishPlaymatCards();
     // The data source the screen made, and its board, go before the
     // containers they fill.
     if (mPlayArea && mGameDataSource && mGameDataSource->parent() == mPlayArea)
@@ -97,6 +98,7 @@ void VXGameScreen::setGameDataSource(VXGameDataSource* dataSource)
     if (!dataSource)
         return;
     dataSource->setGameScreen(this);
+    connectBattlesAndVotes();
     connect(dataSource, &VXGameDataSource::addCardToHand, this, &VXGameScreen::handleAddCardToHand);
     connect(dataSource, &VXGameDataSource::removeCardFromHand, this, &VXGameScreen::handleRemoveCardFromHand);
     connect(dataSource, &VXGameDataSource::setCardTarget, this, &VXGameScreen::handleSetCardTarget);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "client/kernel/vxbattledatasource.h"
 #include "client/kernel/vxgamedatasource.h"
+#include "client/kernel/vxplaymatcard.h"
+#include "client/widgets/vxvotinginterface.h"
+#include "common/widgets/hvcanvascontainer.h"
 #include "client/widgets/vxelementdisplay.h"
 #include "common/ui/hvscreen.h"
 
@@ -60,6 +64,10 @@ public:
     QStackedWidget* getPlayArea() const { return mPlayArea; }
     HVChatPanel* getChatPanel() const { return mChatPanel; }
     HVStaticCard* getMozCard() const { return mMozCard; }
+    VXBattleDataSource* getBattleDataSource() const { return mBattleDataSource; }
+    HVCanvasContainer* getBattleCanvas() const { return mBattleCanvas; }
+    VXVotingInterface* getVotingInterface() const { return mVotingInterface; }
+    int playmatCardCount() const { return static_cast<int>(mPlaymatCards.size()); }
 
     // The Go button: enabled unless the viewer observes, disabled, or
     // "Exit" once the match is over.
@@ -128,6 +136,16 @@ public slots:
     void handleShowElementOnMap(int elementID);
     void handleTextToggleValueChanged();
     void handleUpdateHints(const IntegerList& cardIDs, eHintType hintType);
+    // Battles, votes and cards shown over the board.
+    void handleBattlePreStarted(int systemID);
+    void handleBattleStarted(int systemID);
+    void handleBattleEnded();
+    void handleVotingStarted();
+    void handleVotingEnded();
+    void handleVotingLocked();
+    void handleDisplayCardAndWait(int cardID, int second, int targetID, eCardDeploymentStatus status, float seconds,
+                                  int displayTime, bool small);
+    void removePlaymatCard(QObject* card);
 
 signals:
     void waypointSet(int fleetID, int waypointID);
@@ -146,6 +164,11 @@ private:
     void buildLayout();
     void buildMozCard();
     void connectBoard();
+    void connectBattlesAndVotes();
+    // Page 2 of the play area in place of the board, and back.
+    void showSecondPage(QWidget* page);
+    void showBoardPage();
+    void finishPlaymatCards();
     bool isObserver() const;
     // The key's effect; false for a key the screen leaves to its receiver.
     bool handleKey(int key);
@@ -182,4 +205,8 @@ private:
     int mPanTimerID = 0;
     int mReturnLobbyID = 0;
     bool mFilterInstalled = false;
+    QPointer<VXBattleDataSource> mBattleDataSource;
+    QPointer<HVCanvasContainer> mBattleCanvas;
+    QPointer<VXVotingInterface> mVotingInterface;
+    QList<QPointer<VXPlaymatCard>> mPlaymatCards;
 };

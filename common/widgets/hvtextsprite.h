@@ -28,6 +28,7 @@ public:
     void setFontId(int fontId);
     void setPointSize(int pointSize);
     const QString& text() const { return mText; }
+    const QColor& color() const { return mColor; }
     const QPoint& getOffset() const { return mOffset; }
     void setOffset(const QPoint& offset) { mOffset = offset; }
     int getTag() const { return mTag; }

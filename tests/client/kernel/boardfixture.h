@@ -137,7 +137,7 @@ protected:
         mLoop = std::make_unique<HVEventLoop>(nullptr, nullptr, mSink.get());
         mPassedOn = std::make_unique<PassedOnActions>();
         mSink->installEventFilter(mPassedOn.get());
-        mGame = new VXGame;
+        mGame = makeGame();
         mGame->setGameID(kGameID);
         Game::setCurrentGame(mGame);
         mSource = std::make_unique<RecordingGameDataSource>(nullptr, "gameDataSource");
@@ -145,6 +145,9 @@ protected:
         attachBoard();
         mSource->setData(QVariant(kGameID));
     }
+
+    // A test that watches the match's input gives its own game.
+    virtual VXGame* makeGame() { return new VXGame; }
 
     // A test with a canvas attaches it here.
     virtual void attachBoard() {}

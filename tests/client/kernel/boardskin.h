@@ -20,6 +20,10 @@ const QColor kStretch(10, 60, 110);
 const QColor kIcon(200, 200, 0);
 const QColor kDigit(255, 255, 255);
 const QColor kBlank(90, 20, 90);
+const QColor kBattleBackground(10, 80, 30);
+const QColor kRoundMarker(140, 60, 0);
+const QColor kHighlight[] = {QColor(0, 120, 120), QColor(120, 120, 0), QColor(120, 0, 120), QColor(60, 60, 200),
+                             QColor(100, 100, 100)};
 } // namespace skin
 
 // The solid pictures under every name the board loads.
@@ -62,6 +66,23 @@ inline std::map<std::string, SolidPicture> boardSkin(int starCount)
         pictures[std::to_string(digit) + "_yellow"] = {{9, 17}, Qt::yellow};
     }
     pictures["blank"] = {{30, 30}, skin::kBlank};
+    // The battle and voting views.
+    pictures["planet_0_battle"] = {{300, 200}, skin::kBattleBackground};
+    pictures["industrial_world_battle"] = {{300, 200}, skin::kBattleBackground};
+    pictures["blueframe_battle"] = {{700, 60}, skin::kFrame};
+    pictures["battle_round"] = {{60, 18}, skin::kRoundMarker};
+    pictures["battle_highlight_torpedo"] = {{65, 20}, skin::kHighlight[0]};
+    pictures["battle_highlight_missile"] = {{65, 20}, skin::kHighlight[1]};
+    pictures["battle_highlight_beam"] = {{65, 20}, skin::kHighlight[2]};
+    pictures["battle_highlight_cannon"] = {{65, 20}, skin::kHighlight[3]};
+    pictures["battle_highlight_misc"] = {{65, 20}, skin::kHighlight[4]};
+    pictures["torp0001"] = {{10, 10}, skin::kIcon};
+    pictures["mask_50"] = {{4, 4}, skin::kBlank};
+    for (const char* piece : {"ul", "ur", "ll", "lr", "top", "left", "bottom", "right", "fill"})
+        pictures[std::string("bluewindow_mask_") + piece] = {{4, 4}, Qt::black};
+    pictures["voting_titlebar"] = {{200, 40}, skin::kFrame};
+    pictures["blueframe_avatar_left_rounded"] = {{20, 64}, skin::kFrame};
+    pictures["blueframe_avatar_middle"] = {{10, 64}, skin::kStretch};
     pictures["cursor_fleet"] = {{16, 16}, skin::kIcon};
     pictures["cursor_persona"] = {{18, 18}, skin::kIcon};
     pictures["cursor_single"] = {{20, 20}, skin::kIcon};

@@ -1,0 +1,223 @@
+#include "client/ui/vxgamescreen.h"
+
+#include "client/kernel/vxplaymatentity.h"
+#include "client/kernel/vxplaymatfleet.h"
+#include "client/kernel/vxplaymatnode.h"
+#include "client/kernel/vxplaymattext.h"
+#include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvcanvasview.h"
+#include "common/widgets/hvframebox.h"
+#include "common/widgets/hvpushbutton.h"
+
+#include <QApplication>
+#include <QStackedWidget>
+
+namespace {
+
+constexpr int kSecondPage = 1;
+
+QString battleBackground(const VXPlaymatNode* system)
+{
+    const int type = system ? system->getSystemType() : 0;
+    if (type == 20006)
+        return QStringLiteral("asteroids_bg");
+    if (type == 20007)
+        return QStringLiteral("nebula_bg");
+    return QStringLiteral("tile_stars2");
+}
+
+} // namespace
+
+void VXGameScreen::connectBattlesAndVotes()
+{
+    VXGameDataSource* source = mGameDataSource;
+    connect(source, &VXGameDataSource::battlePreStarted, this, &VXGameScreen::handleBattlePreStarted,
+            Qt::UniqueConnection);
+    connect(source, &VXGameDataSource::battleStarted, this, &VXGameScreen::handleBattleStarted, Qt::UniqueConnection);
+    connect(source, &VXGameDataSource::battleEnded, this, &VXGameScreen::handleBattleEnded, Qt::UniqueConnection);
+    connect(source, &VXGameDataSource::votingStarted, this, &VXGameScreen::handleVotingStarted, Qt::UniqueConnection);
+    connect(source, &VXGameDataSource::votingEnded, this, &VXGameScreen::handleVotingEnded, Qt::UniqueConnection);
+    connect(source, &VXGameDataSource::votingLocked, this, &VXGameScreen::handleVotingLocked, Qt::UniqueConnection);
+    connect(source, &VXGameDataSource::displayCardAndWait, this, &VXGameScreen::handleDisplayCardAndWait,
+            Qt::UniqueConnection);
+}
+
+void VXGameScreen::handleBattlePreStarted(int systemID)
+{
+    VXPlaymatNode* system = mGameDataSource ? mGameDataSource->getStarSystem(systemID) : nullptr;
+    if (!system || !mGameCanvas)
+        return;
+    mGameDataSource->centerOnElement(systemID);
+    auto* text = new VXPlaymatText(mGameDataSource, "battleText");
+    text->setContainer(mGameCanvas);
+    text->attachToCanvas(mGameDataSource);
+    text->setText(tr("Combat"));
+    text->setPointSize(16);
+    text->setColor(Qt::red);
+    text->setFlags(68);
+    text->setDeleteWhenDone(true);
+    const QSize size = text->measureText();
+    const QPoint at = system->getPosition();
+    text->setSize(size);
+    text->setPosition(QPoint(at.x() - size.width() / 2, at.y() - 60));
+    text->layoutSprites();
+    const float times[] = {0.0f, 0.4f, 0.8f, 1.2f, 1.6f, 1.8f};
+    for (int i = 0; i < 6; ++i)
+        text->addColorKey(times[i], i % 2 == 0 ? QColor(Qt::red) : QColor(Qt::white));
+}
+
+void VXGameScreen::showSecondPage(QWidget* page)
+{
+    if (QApplication::overrideCursor() && mGameCanvas && mGameCanvas->isDragging())
+        QApplication::restoreOverrideCursor();
+    if (mPlayArea->indexOf(page) < 0)
+        mPlayArea->insertWidget(kSecondPage, page);
+    mPlayArea->setCurrentWidget(page);
+    mGameCanvas->setEnabled(false);
+    if (mDisplayArea)
+        mDisplayArea->hide();
+}
+
+void VXGameScreen::showBoardPage()
+{
+    mPlayArea->setCurrentWidget(mGameCanvas);
+    mGameCanvas->setEnabled(true);
+    if (mDisplayArea)
+        mDisplayArea->show();
+}
+
+void VXGameScreen::handleBattleStarted(int systemID)
+{
+    if (!mPlayArea || !mGameDataSource)
+        return;
+    // The match shows one battle at a time; a second start leaves the first.
+    if (mBattleDataSource || mBattleCanvas) {
+        qWarning("A battle at %d started while another is shown: ignored", systemID);
+        return;
+    }
+    const QString background = battleBackground(mGameDataSource->getStarSystem(systemID));
+    auto* battle = new VXBattleDataSource(mPlayArea, "battleDS");
+    battle->setOwnerScreen(this);
+    battle->connectToGame(mGameDataSource);
+    battle->setBattleSystemID(systemID);
+    mBattleDataSource = battle;
+    auto* canvas = new HVCanvasContainer(mPlayArea);
+    canvas->setObjectName(QStringLiteral("battleCanvas"));
+    canvas->buildCanvas();
+    canvas->setScale(1.0f);
+    canvas->setHScrollBarMode(1);
+    canvas->setVScrollBarMode(1);
+    canvas->setDragEnabled(false);
+    canvas->setMargin(QPoint(4, 4));
+    canvas->setSpacing(QPoint(4, 4));
+    canvas->setDataSource(battle);
+    canvas->rebuild();
+    canvas->setBackground(background, 0);
+    mBattleCanvas = canvas;
+    battle->buildBattleView();
+    battle->dataChanged();
+    connect(canvas, qOverload<int>(&HVContainer::elementSelected), this, &VXGameScreen::handlePlaymatElementSelected);
+    connect(canvas, qOverload<>(&HVContainer::defaultSelected), this, &VXGameScreen::handlePlaymatSelected);
+    connect(canvas, qOverload<int>(&HVContainer::elementExecuted), this, &VXGameScreen::showCardMOZ);
+    connect(canvas, &HVContainer::defaultRequestedContextMenu, mGameDataSource.data(),
+            &VXGameDataSource::handleDefaultRequestedContextMenu);
+    showSecondPage(canvas);
+}
+
+void VXGameScreen::handleBattleEnded()
+{
+    if (!mBattleDataSource || !mBattleCanvas)
+        return;
+    mBattleDataSource->refreshFleetBonuses();
+    // The data source takes its items off the canvas before the canvas goes.
+    mBattleDataSource->deleteLater();
+    mBattleCanvas->deleteLater();
+    mBattleDataSource = nullptr;
+    mBattleCanvas = nullptr;
+    showBoardPage();
+}
+
+void VXGameScreen::handleVotingStarted()
+{
+    if (!mPlayArea || !mGameDataSource)
+        return;
+    if (mVotingInterface) {
+        qWarning("A vote started while another is shown: ignored");
+        return;
+    }
+    auto* voting = new VXVotingInterface(mPlayArea, "voting");
+    voting->setOwnerScreen(this);
+    voting->setDataSource(mGameDataSource);
+    mVotingInterface = voting;
+    showSecondPage(voting);
+    voting->buildInterface();
+    voting->show();
+    mGoButton->setText(tr("Vote"));
+    enableGoButton();
+}
+
+void VXGameScreen::handleVotingEnded()
+{
+    if (mVotingInterface) {
+        mVotingInterface->deleteLater();
+        mVotingInterface = nullptr;
+    }
+    if (mPlayArea && mGameCanvas)
+        showBoardPage();
+    mGoButton->setText(tr("Go"));
+    enableGoButton();
+}
+
+void VXGameScreen::handleVotingLocked()
+{
+    disableGoButton();
+}
+
+void VXGameScreen::handleDisplayCardAndWait(int cardID, int second, int targetID, eCardDeploymentStatus status,
+                                            float seconds, int displayTime, bool small)
+{
+    if (!mGameCanvas || !mGameDataSource || !mGameCanvas->isVisible() || mPlayArea->currentWidget() != mGameCanvas)
+        return;
+    VXPlaymatBase* object = mGameDataSource->getPlaymatElement(targetID);
+    if (auto* unit = qobject_cast<VXPlaymatEntity*>(object))
+        object = mGameDataSource->getFleet(unit->getFleetID());
+    if (object)
+        handleShowElementOnMap(object->getElementID());
+    const HVCanvasView* view = mGameCanvas->getCanvasView();
+    QPoint anchor = view->mapToScene(QPoint(view->width() / 2, view->height() / 2)).toPoint();
+    if (object) {
+        anchor = object->getPosition();
+        QPixmap pixmap;
+        if (object->getSpritePixmap(pixmap))
+            anchor.ry() -= pixmap.height() / 2;
+    }
+    auto* card = new VXPlaymatCard(mGameDataSource, "playmatcard");
+    connect(this, &VXGameScreen::leftMouseButtonClicked, card, &VXPlaymatCard::handleLeftMouseButtonClicked);
+    card->attachToCanvas(mGameDataSource);
+    card->setContainer(mGameCanvas);
+    card->setElementID(cardID);
+    card->setDisplayTime(displayTime);
+    card->setSmall(small);
+    card->setStatus(status);
+    card->startDisplay(seconds, 0.2f, 1.0f, anchor);
+    mPlaymatCards.append(card);
+    connect(card, &QObject::destroyed, this, &VXGameScreen::removePlaymatCard);
+}
+
+void VXGameScreen::removePlaymatCard(QObject* card)
+{
+    // The card is going: its guard is already clear.
+    mPlaymatCards.removeIf([](const QPointer<VXPlaymatCard>& each) { return each.isNull(); });
+}
+
+void VXGameScreen::finishPlaymatCards()
+{
+    const QList<QPointer<VXPlaymatCard>> cards = mPlaymatCards;
+    mPlaymatCards.clear();
+    for (VXPlaymatCard* card : cards) {
+        if (!card)
+            continue;
+        disconnect(card, nullptr, this, nullptr);
+        card->handleDone(true);
+    }
+}

@@ -1,0 +1,51 @@
+#include "client/widgets/vxvoterdrag.h"
+
+#include <QMimeData>
+
+const QString VXVoterDrag::kMimeType = QStringLiteral("application/x-vx-voter");
+
+VXVoterDrag::VXVoterDrag(QObject* dragSource, const char* name, int voterID) : QDrag(dragSource)
+{
+    setObjectName(QString::fromLatin1(name));
+    auto* data = new QMimeData;
+    data->setData(kMimeType, encode(voterID));
+    setMimeData(data);
+}
+
+QByteArray VXVoterDrag::encode(int voterID)
+{
+    QByteArray payload = QByteArray::number(voterID);
+    payload.append('\0');
+    return payload;
+}
+
+bool VXVoterDrag::canDecode(const QMimeData* data)
+{
+    return data && data->hasFormat(kMimeType);
+}
+
+bool VXVoterDrag::decodePayload(const QByteArray& payload, int& voterID)
+{
+    if (payload.isEmpty())
+        return false;
+    // Every byte but the last, which closes the text.
+    const QByteArray digits = payload.left(payload.size() - 1);
+    const qsizetype first = digits.startsWith('-') ? 1 : 0;
+    if (digits.size() == first)
+        return false;
+    for (qsizetype i = first; i < digits.size(); ++i) {
+        if (digits[i] < '0' || digits[i] > '9')
+            return false;
+    }
+    bool number = false;
+    const int value = digits.toInt(&number, 10);
+    if (!number)
+        return false;
+    voterID = value;
+    return true;
+}
+
+bool VXVoterDrag::decode(const QMimeData* data, int& voterID)
+{
+    return canDecode(data) && decodePayload(data->data(kMimeType), voterID);
+}

@@ -1,0 +1,215 @@
+#include "battleview.h"
+
+#include "client/kernel/vxplaymatcombatroundbar.h"
+#include "client/kernel/vxplaymattext.h"
+#include "client/kernel/vxplaymatplayer.h"
+#include "common/widgets/hvbuttonsprite.h"
+#include "common/widgets/hvtextsprite.h"
+
+#include <functional>
+
+namespace {
+
+int battleLimit(const HVGameCanvasContainer& container)
+{
+    return container.getCanvasView()->viewport()->height() - 2 * 10 - 80;
+}
+
+} // namespace
+
+TEST_F(BattleViewTest, PositionsGiveColumnStartsAndDirections)
+{
+    const int ann = ship(1);
+    ship(2);
+    struct Row {
+        int position;
+        int start;
+        int direction;
+    };
+    for (const Row& row : {Row{1, 5, 1}, Row{2, kBattleWidth - 135, -1}, Row{3, 380, 1}, Row{4, 500, 1},
+                           Row{5, 620, 1}, Row{6, 0, 1}}) {
+        EXPECT_EQ(mBattle->getColumnStart(row.position), row.start) << row.position;
+        EXPECT_EQ(mBattle->getColumnDirection(row.position), row.direction) << row.position;
+    }
+    EXPECT_EQ(mBattle->getPosition(1), 1);
+    EXPECT_EQ(mBattle->getPosition(2), 2);
+    // A second ship keeps the position; the neutral seat gets one but no panel.
+    ship(2);
+    EXPECT_EQ(mBattle->getPosition(2), 2);
+    emit mSource->addShipToBattle(3, ann);
+    EXPECT_EQ(mBattle->getPosition(3), 3);
+    EXPECT_EQ(mBattle->getPlayerPanels().size(), 2);
+}
+
+TEST_F(BattleViewTest, ColumnsBreakAboveTheRoundBar)
+{
+    const std::vector<int> ids = ships(1, 5);
+    const int h = mBattle->spriteForElement(ids[0])->getHeight(1);
+    const int limit = battleLimit(*mBattleContainer);
+    int x = 5;
+    int y = VXBattleDataSource::kFirstRow;
+    for (int id : ids) {
+        if (y + h > limit) {
+            x += 75;
+            y = VXBattleDataSource::kFirstRow;
+        }
+        EXPECT_EQ(spriteAt(id), QPoint(x, y)) << id;
+        y += h + 6;
+    }
+    EXPECT_GT(spriteAt(ids.back()).x(), 5) << "five large units fill more than one column";
+    // Position 2 grows to the left.
+    const std::vector<int> bob = ships(2, 4);
+    EXPECT_EQ(spriteAt(bob[0]), QPoint(kBattleWidth - 135, VXBattleDataSource::kFirstRow));
+    EXPECT_LT(spriteAt(bob.back()).x(), kBattleWidth - 135);
+}
+
+TEST_F(BattleViewTest, ColumnStepsFollowTheUnitCount)
+{
+    EXPECT_EQ(VXBattleDataSource::columnStep(12), 75);
+    EXPECT_EQ(VXBattleDataSource::columnStep(13), 45);
+    EXPECT_EQ(VXBattleDataSource::columnStep(20), 45);
+    EXPECT_EQ(VXBattleDataSource::columnStep(21), 55);
+    for (const auto& [count, step] : {std::pair{13, 45}, std::pair{21, 55}}) {
+        const std::vector<int> ids = ships(count == 13 ? 1 : 2, count);
+        std::vector<int> columns;
+        for (int id : ids) {
+            const int x = spriteAt(id).x();
+            if (columns.empty() || columns.back() != x)
+                columns.push_back(x);
+        }
+        ASSERT_GE(columns.size(), 2u) << count;
+        const int direction = count == 13 ? 1 : -1;
+        EXPECT_EQ(columns[1] - columns[0], direction * step) << count;
+    }
+}
+
+TEST_F(BattleViewTest, LeavingUnitsKeepTheirGapAndLeadersGiveBonuses)
+{
+    const std::vector<int> ids = ships(1, 2);
+    const QPoint second = spriteAt(ids[1]);
+    emit mSource->entityLeftBattle(ids[0]);
+    EXPECT_FALSE(mBattle->spriteForElement(ids[0])->isVisible());
+    EXPECT_EQ(spriteAt(ids[1]), second);
+
+    VXPlaymatEntity* leader = unit(kFleetOfAnn, 1, true);
+    leader->setIntProperty(VXBattleDataSource::kLeadershipKey, 7);
+    emit mSource->addLeaderToBattle(1, leader->getElementID());
+    EXPECT_EQ(mBattle->getLeadershipBonus(1), 3);
+    EXPECT_EQ(mSource->getEntity(ids[1])->getIntProperty(VXBattleDataSource::kLeadershipBonusKey), 3);
+    const int late = ship(1);
+    EXPECT_EQ(mSource->getEntity(late)->getIntProperty(VXBattleDataSource::kLeadershipBonusKey), 3);
+    emit mSource->entityLeftBattle(leader->getElementID());
+    EXPECT_EQ(mBattle->getLeadershipBonus(1), 0);
+    EXPECT_EQ(mSource->getEntity(late)->getIntProperty(VXBattleDataSource::kLeadershipBonusKey), 0);
+}
+
+TEST_F(BattleViewTest, ShotAnglesFollowPositionsAndCoincidingCentresGiveZero)
+{
+    const std::vector<int> ann = ships(1, 2);
+    const std::vector<int> bob = ships(2, 1);
+    EXPECT_EQ(mBattle->shotAngle(ann[0], bob[0]), 0);
+    EXPECT_EQ(mBattle->shotAngle(bob[0], ann[0]), -180);
+    // One position: by the vertical order of the centres.
+    // Straight down the column: a little over 90 degrees by the figure of pi
+    // used, less 180 and cut toward zero; straight up, a little under -90.
+    EXPECT_EQ(mBattle->shotAngle(ann[0], ann[1]), -89);
+    EXPECT_EQ(mBattle->shotAngle(ann[1], ann[0]), -90);
+    EXPECT_EQ(mBattle->shotAngle(ann[0], ann[0]), 0);
+    EXPECT_EQ(mBattle->shotAngle(ann[0], 99999), 0);
+}
+
+TEST_F(BattleViewTest, EffectTimesScaleWithTheAnimationFactor)
+{
+    const int ann = ships(1, 1)[0];
+    const int bob = ships(2, 1)[0];
+    struct Effect {
+        const char* name;
+        std::function<void()> run;
+        int normal;
+        int skipped;
+    };
+    const std::vector<Effect> table = {
+        {"torpedo", [&] { emit mSource->torpedoFired(ann, bob); }, 21, 1},
+        {"cannon", [&] { emit mSource->cannonFired(ann, bob); }, 12, 1},
+        {"explosion", [&] { emit mSource->entityExploded(bob); }, 77, 1},
+        {"damage", [&] { emit mSource->damageReceived(bob, 4); }, 60, 60},
+        {"healing", [&] { emit mSource->healingReceived(bob, 4); }, 60, 60},
+    };
+    for (bool skipped : {false, true}) {
+        if (skipped) {
+            post(115, VXGameDataSource::kCombatPhase, 1);
+            mSource->setSkipBattleAnimations(true);
+            ASSERT_EQ(mSource->getAnimationTimeFactor(), 0.0);
+        }
+        for (const Effect& effect : table) {
+            effect.run();
+            ASSERT_EQ(effects().size(), 1) << effect.name;
+            const int expected = skipped ? effect.skipped : effect.normal;
+            const int taken = advancesUntilDone();
+            EXPECT_GE(taken, expected) << effect.name << " skipped " << skipped;
+            EXPECT_LE(taken, expected + 2) << effect.name << " skipped " << skipped;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    // The damage figure goes with its frames.
+    EXPECT_TRUE(mBattle->findChildren<VXPlaymatText*>().isEmpty());
+}
+
+TEST_F(BattleViewTest, TheRoundBarMarksTheCurrentStep)
+{
+    ships(1, 1);
+    VXPlaymatCombatRoundBar* bar = mBattle->getRoundBar();
+    const QPoint p = bar->getPosition();
+    EXPECT_EQ(p, QPoint(kBattleWidth / 2 - 350, kBattleHeight - 60));
+    EXPECT_EQ(bar->getControllerText()->text(), "Controller: None");
+    struct Step {
+        int step;
+        const char* highlight;
+    };
+    for (const Step& row : {Step{1, "battle_highlight_torpedo"}, Step{2, "battle_highlight_torpedo"},
+                            Step{3, "battle_highlight_missile"}, Step{5, "battle_highlight_beam"},
+                            Step{9, "battle_highlight_cannon"}, Step{11, "battle_highlight_misc"}}) {
+        emit mSource->battleRoundStarted(row.step);
+        const int x = p.x() + 35 + 73 * (row.step - 1);
+        EXPECT_EQ(bar->getRoundMarker()->pos().toPoint(), QPoint(x, p.y() - 18)) << row.step;
+        EXPECT_EQ(bar->getHighlight()->pos().toPoint(), QPoint(x, p.y() + 5)) << row.step;
+        EXPECT_EQ(bar->getHighlight()->pixmapName(), row.highlight) << row.step;
+        for (int i = 0; i < bar->getStepLabels().size(); ++i)
+            EXPECT_EQ(bar->getStepLabels()[i]->color(), i == row.step - 1 ? QColor(Qt::black) : QColor(Qt::white))
+                << row.step << " label " << i;
+        emit mSource->battleRoundEnded(row.step);
+        EXPECT_FALSE(bar->getHighlight()->isVisible());
+        EXPECT_FALSE(bar->getRoundMarker()->isVisible());
+    }
+    // A step ended after the next began still whitens its own label.
+    emit mSource->battleRoundStarted(4);
+    emit mSource->battleRoundEnded(3);
+    EXPECT_FALSE(bar->getHighlight()->isVisible());
+    EXPECT_EQ(bar->getStepLabels()[2]->color(), QColor(Qt::white));
+}
+
+TEST_F(BattleViewTest, ARenderDuringARoundShowsTheBattle)
+{
+    const int ann = ships(1, 1)[0];
+    ships(2, 1);
+    emit mSource->battleRoundStarted(3);
+    mBattle->performLayout();
+    const QImage image = renderBattle();
+    const QPoint p = mBattle->getRoundBar()->getPosition();
+    EXPECT_EQ(image.pixelColor(p + QPoint(35 + 73 * 2 + 2, 5 + 18)), skin::kHighlight[1]);
+    EXPECT_EQ(image.pixelColor(p + QPoint(35 + 73 * 2 + 2, -2)), skin::kRoundMarker);
+    // The planet's picture stands at the bottom, centred for a system of no one.
+    const QPoint background = mBattle->getBackground()->pos().toPoint();
+    EXPECT_EQ(background, QPoint(kBattleWidth / 2 - 150, kBattleHeight - 270));
+    EXPECT_EQ(image.pixelColor(background + QPoint(5, 5)), skin::kBattleBackground);
+    // The unit stands in its column on the black of its portrait.
+    const QPoint unitAt = spriteAt(ann);
+    EXPECT_EQ(image.pixelColor(unitAt + QPoint(1, 1)), QColor(Qt::black));
+    EXPECT_EQ(mBattle->getPlayerPanels().size(), 2);
+    for (VXPlaymatPlayer* panel : mBattle->getPlayerPanels()) {
+        ASSERT_TRUE(panel->getAvatarButton());
+        EXPECT_TRUE(panel->getAvatarButton()->isVisible());
+        const int start = mBattle->getColumnStart(mBattle->getPosition(panel->getPlayerID()));
+        EXPECT_EQ(panel->getAvatarButton()->pos().toPoint().x() >= start - 5, true);
+    }
+}

@@ -1,0 +1,204 @@
+#include "fleetboard.h"
+
+#include "client/kernel/vxplaymatplayer.h"
+#include "client/kernel/vxvotingdatasource.h"
+#include "client/widgets/vxvoterdrag.h"
+#include "client/widgets/vxvoterlist.h"
+#include "client/widgets/vxvotinginterface.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+
+namespace {
+
+// A match that writes down the voters moved in it.
+class VoterRecordingGame : public VXGame
+{
+public:
+    bool voterDrag(int32_t playerID, int32_t category, int32_t entityID) override
+    {
+        mMoves.push_back({playerID, category, entityID});
+        return true;
+    }
+    std::vector<std::array<int, 3>> mMoves;
+};
+
+// The ink columns of the row band of a result window: those that differ
+// from the pixel at the band's left edge.
+int inkColumns(const QImage& image, const QRect& band)
+{
+    int columns = 0;
+    for (int x = band.left(); x <= band.right(); ++x) {
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.red() + pixel.green() + pixel.blue() > 150) {
+                ++columns;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+} // namespace
+
+// The voting page of the board, 800 by 435, over the players 1 and 2.
+class VotingViewTest : public FleetBoardTest
+{
+protected:
+    VXGame* makeGame() override { return new VoterRecordingGame; }
+
+    void SetUp() override
+    {
+        FleetBoardTest::SetUp();
+        mInterface = std::make_unique<VXVotingInterface>(nullptr, "votingInterface");
+        mInterface->resize(800, 435);
+        mInterface->setDataSource(mSource.get());
+        mInterface->buildInterface();
+        mInterface->show();
+        mVoting = mInterface->getVotingDataSource();
+        mVoting->performLayout();
+    }
+    void TearDown() override
+    {
+        mInterface.reset();
+        FleetBoardTest::TearDown();
+    }
+
+    // A drag of the data entering the list and dropped on it.
+    static void dropOn(VXVoterList* list, const QMimeData* data)
+    {
+        QWidget* target = list->viewport();
+        const QPoint point(10, 10);
+        QDragEnterEvent enter(point, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(point, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &move);
+        QDropEvent drop(QPointF(point), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+    }
+
+    std::unique_ptr<VXVotingInterface> mInterface;
+    VXVotingDataSource* mVoting = nullptr;
+};
+
+TEST_F(VotingViewTest, TitlesAndResultsStandInTheirRows)
+{
+    ASSERT_EQ(mInterface->getCanvasContainer()->getCanvasView()->height(), 435);
+    emit mSource->votingResultsSet(1, VXVotingDataSource::kPowerPlay, "1");
+    emit mSource->votingResultsSet(2, VXVotingDataSource::kAlienSupport, "3");
+    emit mSource->votingResultsSet(1, VXVotingDataSource::kPeacekeepers, "2");
+    const int rows[] = {85, 195, 305};
+    const int categories[] = {VXVotingDataSource::kPowerPlay, VXVotingDataSource::kAlienSupport,
+                              VXVotingDataSource::kPeacekeepers};
+    for (int i = 0; i < 3; ++i) {
+        const HVPixmapSprite* title = mVoting->getTitleBar(categories[i]);
+        const HVPixmapSprite* result = mVoting->getResultWindow(categories[i]);
+        ASSERT_TRUE(title && result) << i;
+        EXPECT_EQ(title->pos().toPoint(), QPoint(5, rows[i]));
+        EXPECT_EQ(result->pos().toPoint(), QPoint(32, rows[i] + 57));
+        EXPECT_TRUE(title->isVisible() && result->isVisible());
+        EXPECT_EQ(title->layoutIndex(), i + 1);
+        EXPECT_FALSE(mVoting->toolTipText(VXVotingDataSource::kItemIndex, i + 1).isEmpty());
+        EXPECT_EQ(mVoting->toolTipRect(VXVotingDataSource::kItemIndex, i + 1), QRect(30, rows[i] + 45, 225, 100));
+    }
+    // A second result replaces the first window; one for no panel or no category shows nothing.
+    const HVPixmapSprite* first = mVoting->getResultWindow(VXVotingDataSource::kPowerPlay);
+    emit mSource->votingResultsSet(2, VXVotingDataSource::kPowerPlay, "1");
+    EXPECT_NE(mVoting->getResultWindow(VXVotingDataSource::kPowerPlay), first);
+    emit mSource->votingResultsSet(77, VXVotingDataSource::kPowerPlay, "1");
+    emit mSource->votingResultsSet(1, 20009, "1");
+    EXPECT_TRUE(mVoting->toolTipText(VXVotingDataSource::kItemIndex, 4).isEmpty());
+    // The avatar bar covers the view right of the frame's corner.
+    EXPECT_EQ(mVoting->getAvatarBar()->pos().toPoint(), QPoint(285, 0));
+    EXPECT_EQ(mVoting->getAvatarBar()->getWidth(), 800 - 285);
+    EXPECT_EQ(mVoting->getPlayerPanels().size(), 2);
+}
+
+TEST_F(VotingViewTest, PeacekeepersAreSingularOnlyForOne)
+{
+    struct Row {
+        int category;
+        const char* result;
+        const char* line;
+    };
+    for (const Row& row : {Row{VXVotingDataSource::kPeacekeepers, "1", "Wins 1 Peacekeeper Ship"},
+                           Row{VXVotingDataSource::kPeacekeepers, "2", "Wins 2 Peacekeeper Ships"},
+                           Row{VXVotingDataSource::kPeacekeepers, "one", "Wins one Peacekeeper Ships"},
+                           Row{VXVotingDataSource::kPowerPlay, "The Edge", "Wins The Edge Power Play"},
+                           Row{VXVotingDataSource::kAlienSupport, "4", "Wins 4 Destiny"}, Row{20001, "1", ""}})
+        EXPECT_EQ(VXVotingDataSource::resultLine(row.category, row.result), row.line) << row.result;
+}
+
+TEST_F(VotingViewTest, ThePlayersNameIsDrawnAsItStands)
+{
+    // A name that looks like markup is drawn with its brackets, so it is wider.
+    std::map<QString, int> widths;
+    for (const QString& name : {QStringLiteral("II"), QStringLiteral("II<b></b>")}) {
+        post(102, mGame->getPlayer(1)->getHolderCard()->getElementID(), 1, name.toStdString(), "human");
+        emit mSource->votingResultsSet(1, VXVotingDataSource::kPowerPlay, "1");
+        const QImage window =
+            mVoting->getResultWindow(VXVotingDataSource::kPowerPlay)->getPixmap().toImage();
+        widths[name] = inkColumns(window, QRect(QPoint(60, 11), QPoint(219, 26)));
+    }
+    EXPECT_GT(widths["II"], 0);
+    EXPECT_GT(widths["II<b></b>"], widths["II"] + 10);
+}
+
+TEST_F(VotingViewTest, AVoterDroppedOnAnotherListReachesTheMatch)
+{
+    VXVoterList* from = mInterface->getVoterList(VXVotingDataSource::kPowerPlay);
+    VXVoterList* to = mInterface->getVoterList(VXVotingDataSource::kPeacekeepers);
+    ASSERT_TRUE(from && to);
+    from->addVoter(4711, "Cruiser");
+    QMimeData data;
+    data.setData(VXVoterDrag::kMimeType, VXVoterDrag::encode(4711));
+    EXPECT_FALSE(from->acceptsDrag(&data, from));
+    EXPECT_TRUE(to->acceptsDrag(&data, from));
+    dropOn(to, &data);
+    const auto& moves = static_cast<VoterRecordingGame*>(mGame)->mMoves;
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0], (std::array<int, 3>{1, VXVotingDataSource::kPeacekeepers, 4711}));
+    // A payload that is no voter is refused and reaches nothing.
+    QMimeData bad;
+    bad.setData(VXVoterDrag::kMimeType, QByteArray("x1", 3));
+    EXPECT_FALSE(to->acceptsDrag(&bad, from));
+    dropOn(to, &bad);
+    EXPECT_EQ(moves.size(), 1u);
+}
+
+TEST(VoterDragTest, PayloadsDecodeWithinTheirBytes)
+{
+    EXPECT_EQ(VXVoterDrag::encode(4711), QByteArray("\x34\x37\x31\x31\x00", 5));
+    EXPECT_EQ(VXVoterDrag::encode(-12), QByteArray("-12\0", 4));
+    struct Row {
+        QByteArray payload;
+        bool decoded;
+        int voter;
+    };
+    const Row table[] = {
+        {QByteArray("4711\0", 5), true, 4711},
+        {QByteArray("-12\0", 4), true, -12},
+        {QByteArray("0\0", 2), true, 0},
+        // Without its zero byte the last digit is taken for it.
+        {QByteArray("4711"), true, 471},
+        {QByteArray(), false, 0},
+        {QByteArray("\0", 1), false, 0},
+        {QByteArray("-\0", 2), false, 0},
+        {QByteArray("abc\0", 4), false, 0},
+        {QByteArray("12 \0", 4), false, 0},
+        {QByteArray("1\0002\0", 4), false, 0},
+        {QByteArray("99999999999\0", 12), false, 0},
+    };
+    for (const Row& row : table) {
+        int voter = -777;
+        EXPECT_EQ(VXVoterDrag::decodePayload(row.payload, voter), row.decoded) << row.payload.toHex().constData();
+        EXPECT_EQ(voter, row.decoded ? row.voter : -777) << row.payload.toHex().constData();
+    }
+    QMimeData other;
+    other.setText("4711");
+    int voter = 0;
+    EXPECT_FALSE(VXVoterDrag::canDecode(&other));
+    EXPECT_FALSE(VXVoterDrag::decode(&other, voter));
+    EXPECT_FALSE(VXVoterDrag::decode(nullptr, voter));
+}
