@@ -6,6 +6,7 @@
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvtextengine.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 namespace {
@@ -214,10 +215,107 @@ void VXEntitySprite::drawInfluence(QPixmap& picture) const
                                        picture.rect(), box.translated(0, 1), colour.rgba(), kCentredAlignment);
 }
 
+namespace {
+
+// The tip's blocks: a line per value that is set, joined by line feeds.
+void appendLine(QString& block, const QString& line)
+{
+    if (!block.isEmpty())
+        block += QLatin1Char('\n');
+    block += line;
+}
+
+// "Hull: 5", or "Hull: 3(5)" while the current value differs.
+QString damageText(const char* label, const QString& current, const QString& maximum)
+{
+    const QString value = !current.isEmpty() && current != maximum ? QStringLiteral("%1(%2)").arg(current, maximum)
+                                                                    : maximum;
+    return QCoreApplication::translate("VXEntitySprite", label).arg(value);
+}
+
+struct Weapon {
+    int hasKeyword;
+    int disabledKeyword;
+    int strengthKey;
+    int rateKey;
+    int rateFactor;
+    const char* label;
+};
+
+constexpr Weapon kWeapons[] = {
+    {20081, 20090, 20657, 20662, 2, QT_TRANSLATE_NOOP("VXEntitySprite", "Torpedo: %1 x %2")},
+    {20082, 20091, 20658, 20661, 2, QT_TRANSLATE_NOOP("VXEntitySprite", "Missile: %1 x %2")},
+    {20083, 20089, 20659, 20663, 2, QT_TRANSLATE_NOOP("VXEntitySprite", "Beam: %1 x %2")},
+    {20084, 20092, 20660, 20664, 3, QT_TRANSLATE_NOOP("VXEntitySprite", "Cannon: %1 x %2")},
+};
+
+} // namespace
+
+QString VXEntitySprite::propertyText(int key) const
+{
+    HVDataSource* source = getDataSource();
+    const QString text = source ? source->getElementText(getElementIndex(), key) : QString();
+    return text == QLatin1String("0") ? QString() : text;
+}
+
 QString VXEntitySprite::toolTipText() const
 {
-    if (!mEntity)
-        return QString();
-    const QString extra = mEntity->getExtraText();
-    return mEntity->getDisplayName() + (extra.isEmpty() ? QString() : QStringLiteral("<br>") + extra);
+    const auto text = [this](int key) { return propertyText(key); };
+    QString tip = QStringLiteral("<font size=\"16\">") + text(1) + QStringLiteral("</font>");
+    const std::pair<const char*, int> heading[] = {{"<br>", 5},      {"\n", 102},
+                                                   {"\n", 28},       {" - ", 105},
+                                                   {" \nSpecialty: ", 20617}, {"<hr>\n", 24063}};
+    for (const auto& [prefix, key] : heading)
+        if (!text(key).isEmpty())
+            tip += QString::fromLatin1(prefix) + text(key);
+    QString character;
+    const std::pair<const char*, int> traits[] = {
+        {"Influence: ", 20640}, {"Leadership: ", 20642}, {"Wanderlust: ", 20689}};
+    for (const auto& [label, key] : traits)
+        if (!text(key).isEmpty())
+            appendLine(character, QString::fromLatin1(label) + text(key));
+    if (!character.isEmpty())
+        tip += QStringLiteral("<hr>\n") + character;
+    QString combat;
+    if (!text(20650).isEmpty())
+        appendLine(combat, damageText("Hull: %1", text(20649), text(20650)));
+    if (!text(20654).isEmpty())
+        appendLine(combat, damageText("Shields: %1", text(20653), text(20654)));
+    if (!text(20656).isEmpty())
+        appendLine(combat, QStringLiteral("Jump: ") + text(20656));
+    if (mEntity) {
+        for (const Weapon& weapon : kWeapons) {
+            if (!mEntity->listPropertyContains(weapon.hasKeyword) || mEntity->listPropertyContains(weapon.disabledKeyword))
+                continue;
+            const int strength = mEntity->getIntProperty(weapon.strengthKey) +
+                                 mEntity->getIntProperty(VXPlaymatEntity::kLeadershipBonusKey);
+            if (strength > 0)
+                combat += QLatin1Char('\n') + QCoreApplication::translate("VXEntitySprite", weapon.label)
+                                                   .arg(strength)
+                                                   .arg(mEntity->getIntProperty(weapon.rateKey) * weapon.rateFactor);
+        }
+    }
+    if (!combat.isEmpty())
+        tip += QStringLiteral("<hr>\n") + combat;
+    if (!text(20628).isEmpty()) {
+        if (!tip.isEmpty())
+            tip += QLatin1Char('\n');
+        const QString counter = text(20629);
+        tip += text(20628) + QStringLiteral(": %1").arg(counter.isEmpty() ? QStringLiteral("0") : counter);
+    }
+    if (!text(2).isEmpty())
+        tip += QStringLiteral("<hr>\nKeywords: ") + text(2);
+    if (!text(630).isEmpty())
+        tip += QStringLiteral("<hr>\n") + text(630);
+    tip += QLatin1Char('\n');
+    if (!text(643).isEmpty())
+        tip += QStringLiteral("<hr>\n<i>") + text(643) + QStringLiteral("</i>");
+    if (!text(24021).isEmpty())
+        tip += QStringLiteral("\n<hr>") + text(24021);
+    if (!text(24043).isEmpty())
+        tip += QStringLiteral("\n<hr>Target: ") + text(24043);
+    // Players choose their names: the tip shows them, never their markup.
+    if (!text(158).isEmpty())
+        tip += QStringLiteral("\n<hr>Player: ") + text(158).toHtmlEscaped();
+    return tip;
 }

@@ -32,8 +32,10 @@ public:
     // 0 large, 1 medium, 2 small.
     void setSizeMode(int mode);
     int getSizeMode() const { return mSizeMode; }
-    // The unit's name and values as rich text.
+    // The unit's name and values as rich text, from the owning data
+    // source's texts of its properties.
     QString toolTipText() const;
+    QString getText() const override { return toolTipText(); }
 
     int getPortraitX() const { return mPortraitX; }
     // The stats line's font size: the mode's, one smaller for a long line.
@@ -47,6 +49,8 @@ private:
     void drawStats(QPixmap& picture) const;
     void drawInfluence(QPixmap& picture) const;
     bool isTarget() const;
+    // The owning data source's text of the property; "0" counts as unset.
+    QString propertyText(int key) const;
 
     QPointer<VXGameDataSource> mGameDataSource;
     QPixmap mPortrait;

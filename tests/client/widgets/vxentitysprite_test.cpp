@@ -2,12 +2,36 @@
 
 #include "client/kernel/vxplaymatentity.h"
 #include "client/widgets/vxentitysprite.h"
+#include "common/kernel/hvdatasource.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "testsupport/values.h"
 
 #include <QImage>
 
 namespace {
+
+// The property texts a unit's owning data source gives, set by the test.
+class PropertyTexts : public HVDataSource
+{
+public:
+    PropertyTexts() : HVDataSource(nullptr) {}
+
+    QString getElementText(int elementId, int key) override
+    {
+        const auto found = mTexts.find(key);
+        return found == mTexts.end() ? QString() : found->second;
+    }
+    void dataChanged() override {}
+    void getAllElementIDs(std::vector<int>& ids) override {}
+    void getLayoutElementIDs(std::vector<int>& ids) override {}
+    void getSpriteElementIDs(std::vector<int>& ids) override {}
+    int cellAlignment(int key) override { return 0; }
+    HVCanvasItem* createSpriteForElement(HVCanvasContainer* container, int elementId) override { return nullptr; }
+    void updateCanvasElement(int elementId, int key) override {}
+    void fillTableCell(int row, int elementId, int key, bool rebuilding) override {}
+
+    std::map<int, QString> mTexts;
+};
 
 const QColor kShield("#6ecff6");
 const QColor kHull("#f68e55");
@@ -150,4 +174,20 @@ TEST_F(EntitySpriteTest, ALongStatsLineTakesTheSmallerFont)
         SCOPED_TRACE(entry.stats);
         EXPECT_EQ(VXEntitySprite::statsFontSize(entry.mode, entry.stats), entry.fontSize);
     }
+}
+
+TEST_F(EntitySpriteTest, TheTipListsTheValuesThatAreSet)
+{
+    PropertyTexts texts;
+    texts.mTexts = {{1, "Lancer"}, {20650, "5"}, {20649, "5"}, {20656, "2"}, {20640, "0"}, {158, "<b>Eve</b>"}};
+    VXPlaymatEntity* ship = unit(VXCard::kShipType, {});
+    VXEntitySprite sprite(mContainer.get(), &texts, ship->getElementID());
+    sprite.setGameDataSource(mSource.get());
+    sprite.rescale();
+    const QString whole = "<font size=\"16\">Lancer</font><hr>\nHull: 5\nJump: 2\n\n<hr>Player: "
+                          "&lt;b&gt;Eve&lt;/b&gt;";
+    EXPECT_EQ(sprite.toolTipText(), whole);
+    EXPECT_EQ(sprite.getText(), whole);
+    texts.mTexts[20649] = "3";
+    EXPECT_NE(sprite.toolTipText().indexOf("<hr>\nHull: 3(5)\nJump: 2"), -1);
 }
