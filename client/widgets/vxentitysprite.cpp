@@ -218,7 +218,7 @@ void VXEntitySprite::drawInfluence(QPixmap& picture) const
 namespace {
 
 // The tip's blocks: a line per value that is set, joined by line feeds.
-void appendLine(QString& block, const QString& line)
+void appendTipLine(QString& block, const QString& line)
 {
     if (!block.isEmpty())
         block += QLatin1Char('\n');
@@ -226,14 +226,14 @@ void appendLine(QString& block, const QString& line)
 }
 
 // "Hull: 5", or "Hull: 3(5)" while the current value differs.
-QString damageText(const char* label, const QString& current, const QString& maximum)
+QString tipDamageText(const char* label, const QString& current, const QString& maximum)
 {
     const QString value = !current.isEmpty() && current != maximum ? QStringLiteral("%1(%2)").arg(current, maximum)
                                                                     : maximum;
     return QCoreApplication::translate("VXEntitySprite", label).arg(value);
 }
 
-struct Weapon {
+struct TipWeapon {
     int hasKeyword;
     int disabledKeyword;
     int strengthKey;
@@ -242,7 +242,7 @@ struct Weapon {
     const char* label;
 };
 
-constexpr Weapon kWeapons[] = {
+constexpr TipWeapon kTipWeapons[] = {
     {20081, 20090, 20657, 20662, 2, QT_TRANSLATE_NOOP("VXEntitySprite", "Torpedo: %1 x %2")},
     {20082, 20091, 20658, 20661, 2, QT_TRANSLATE_NOOP("VXEntitySprite", "Missile: %1 x %2")},
     {20083, 20089, 20659, 20663, 2, QT_TRANSLATE_NOOP("VXEntitySprite", "Beam: %1 x %2")},
@@ -273,18 +273,18 @@ QString VXEntitySprite::toolTipText() const
         {"Influence: ", 20640}, {"Leadership: ", 20642}, {"Wanderlust: ", 20689}};
     for (const auto& [label, key] : traits)
         if (!text(key).isEmpty())
-            appendLine(character, QString::fromLatin1(label) + text(key));
+            appendTipLine(character, QString::fromLatin1(label) + text(key));
     if (!character.isEmpty())
         tip += QStringLiteral("<hr>\n") + character;
     QString combat;
     if (!text(20650).isEmpty())
-        appendLine(combat, damageText("Hull: %1", text(20649), text(20650)));
+        appendTipLine(combat, tipDamageText("Hull: %1", text(20649), text(20650)));
     if (!text(20654).isEmpty())
-        appendLine(combat, damageText("Shields: %1", text(20653), text(20654)));
+        appendTipLine(combat, tipDamageText("Shields: %1", text(20653), text(20654)));
     if (!text(20656).isEmpty())
-        appendLine(combat, QStringLiteral("Jump: ") + text(20656));
+        appendTipLine(combat, QStringLiteral("Jump: ") + text(20656));
     if (mEntity) {
-        for (const Weapon& weapon : kWeapons) {
+        for (const TipWeapon& weapon : kTipWeapons) {
             if (!mEntity->listPropertyContains(weapon.hasKeyword) || mEntity->listPropertyContains(weapon.disabledKeyword))
                 continue;
             const int strength = mEntity->getIntProperty(weapon.strengthKey) +

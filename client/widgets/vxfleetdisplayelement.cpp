@@ -19,7 +19,6 @@ namespace {
 // Our flag numbers: left or right, vertically centred.
 constexpr int kLeftCentred = 0x41;
 constexpr int kRightCentred = 0x42;
-constexpr int kCanvasBackgroundSize = 64;
 
 QString rowText(const char* text)
 {

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kCentred = 0x44;
+constexpr int kGalaxyTextAlignment = 0x44;
 
 // The galaxy card's name when it holds one.
 bool galaxyName(VXGameDataSource* source, QString& name)
@@ -34,7 +34,7 @@ void VXGalaxyDisplay::buildContents()
     getLayout()->addLayout(column);
     auto* title = new HVLabel(this, "galaxyTitle");
     title->setFontSize(24);
-    title->setTextAlignment(kCentred);
+    title->setTextAlignment(kGalaxyTextAlignment);
     title->setText(tr("THE GALAXY"));
     column->addWidget(title);
     QString name;
@@ -44,7 +44,7 @@ void VXGalaxyDisplay::buildContents()
     }
     column->addSpacing(20);
     auto* nameLabel = new HVLabel(this, "galaxyName");
-    nameLabel->setTextAlignment(kCentred);
+    nameLabel->setTextAlignment(kGalaxyTextAlignment);
     nameLabel->setFontSize(14);
     nameLabel->setText(name);
     column->addWidget(nameLabel);

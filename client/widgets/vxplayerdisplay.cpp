@@ -11,7 +11,7 @@ constexpr int kLongestName = 15;
 constexpr int kShortenedLength = 12;
 // From this length the title takes the smaller font.
 constexpr int kLongTitle = 10;
-constexpr int kAlignLeft = 0x1;
+constexpr int kPlayerTitleAlignment = 0x1;
 
 } // namespace
 
@@ -32,7 +32,7 @@ void VXPlayerDisplay::buildContents()
     auto* title = new HVLabel(this, "playerTitle");
     title->setFontFace(1);
     title->setTextColor(Qt::white);
-    title->setTextAlignment(kAlignLeft);
+    title->setTextAlignment(kPlayerTitleAlignment);
     const bool longName = name.size() >= kLongTitle;
     title->setFontSize(longName ? 14 : 18);
     getLayout()->addSpacing(longName ? 5 : 1);
