@@ -121,7 +121,7 @@ bool VXFleetDataSource::canDrag(int elementId, QObject* source, int extra) const
 
 bool VXFleetDataSource::acceptDrop(int elementId, QObject* target, QObject* source, const QPoint& point, int* index)
 {
-    return mFleetDisplay && mFleetDisplay->acceptsDrop(elementId, target, source);
+    return mFleetDisplay && mFleetDisplay->acceptsDrop(elementId, target, source, index ? *index : -1);
 }
 
 void VXFleetDataSource::setupDrag(int elementId, QLabel* dragLabel)

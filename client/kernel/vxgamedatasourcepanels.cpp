@@ -75,7 +75,7 @@ VXElementDisplay* VXGameDataSource::createElementDisplay(int elementID, QWidget*
     display->setElement(elementID);
     if (unitID != 0)
         if (auto* fleetPanel = qobject_cast<VXFleetDisplay*>(display))
-            fleetPanel->setSelectedEntity(unitID);
+            fleetPanel->selectEntity(unitID);
     return display;
 }
 

@@ -22,9 +22,6 @@ constexpr int kDisabledBeamKeyword = 20089;
 constexpr int kDisabledTorpedoKeyword = 20090;
 constexpr int kDisabledMissileKeyword = 20091;
 constexpr int kDisabledCannonKeyword = 20092;
-constexpr int kAlertRelatedID = 100001136;
-constexpr int kPoweringUpRelatedID = 100001137;
-constexpr int kDisruptedRelatedID = 100001226;
 
 } // namespace
 

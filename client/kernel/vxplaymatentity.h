@@ -30,6 +30,10 @@ public:
     static constexpr int kDisruptedKeyword = 20093;
     static constexpr int kAlertKeyword = 20131;
     static constexpr int kPoweringUpKeyword = 20144;
+    // The status entries a unit lists among its related ids.
+    static constexpr int kAlertRelatedID = 100001136;
+    static constexpr int kPoweringUpRelatedID = 100001137;
+    static constexpr int kDisruptedRelatedID = 100001226;
 
     VXPlaymatEntity(QObject* parent, const char* name);
     ~VXPlaymatEntity() override;

@@ -1,36 +1,48 @@
 #include "client/widgets/vxelementdisplay.h"
 
-#include "client/kernel/vxgamedatasource.h"
-#include "client/kernel/vxplaymatbase.h"
+#include "client/widgets/vxmodificationlist.h"
+#include "common/widgets/hvwidgetutils.h"
 
-#include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
-VXElementDisplay::VXElementDisplay(QWidget* parent, const char* name, Qt::WindowFlags flags) : QFrame(parent, flags)
+VXElementDisplay::VXElementDisplay(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : HVLabel(parent, name, flags)
 {
-    setObjectName(QString::fromLatin1(name ? name : ""));
 }
 
 void VXElementDisplay::setElement(int elementID)
 {
     mElementID = elementID;
-    if (!mNameLabel) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        mNameLabel = new QLabel(this);
-        mNameLabel->setObjectName("elementName");
-        // Names come from the match and from other players: never markup.
-        mNameLabel->setTextFormat(Qt::PlainText);
-        layout->addWidget(mNameLabel);
-        layout->addStretch(1);
-    }
-    mNameLabel->setText(elementName());
+    mLayout = new QVBoxLayout(this);
+    mLayout->setContentsMargins(0, 0, 0, 0);
+    buildContents();
+    mLayout->addStretch(1);
+    mModificationList = new VXModificationList(this, "relatedElementList");
+    mModificationList->setDataSource(mDataSource);
+    mModificationList->setElementID(elementID);
+    mModificationList->setFixedHeight(kModificationListHeight);
+    mLayout->addWidget(mModificationList);
+    updateBackground();
 }
 
-QString VXElementDisplay::elementName() const
+void VXElementDisplay::refreshModifications()
 {
-    if (mElementID == 0)
-        return tr("Galaxy");
-    const VXPlaymatBase* element = mDataSource ? mDataSource->getPlaymatElement(mElementID) : nullptr;
-    return element ? element->getDisplayName() : tr("Element %1").arg(mElementID);
+    if (mModificationList)
+        mModificationList->populate();
+}
+
+void VXElementDisplay::updateBackground()
+{
+    QPixmap pixmap;
+    if (getBackgroundPixmap(pixmap))
+        HVWidgetUtils::setBackgroundPixmap(this, pixmap);
+}
+
+void VXElementDisplay::drawBackground(QPainter& painter)
+{
+    painter.fillRect(rect(), Qt::black);
+    const QPixmap picture = HVWidgetUtils::backgroundPixmap(this);
+    if (!picture.isNull())
+        painter.drawPixmap(0, 0, picture);
 }

@@ -3,7 +3,8 @@
 #include "common/widgets/hvpushbutton.h"
 
 // The game screen's switch of its text area between chat and game log
-// together (0), chat only (1) and log only (2); each click moves on.
+// together (0), chat only (1) and log only (2); each click moves on. The
+// mode's overlay picture is drawn over the skinned button.
 class VXTextToggleButton : public HVPushButton
 {
     Q_OBJECT
@@ -12,12 +13,17 @@ public:
     VXTextToggleButton(QWidget* parent, const char* name);
 
     int getValue() const { return mMode; }
+    // The overlay picture's name of the mode.
+    static QString overlayName(int mode);
 
 public slots:
     void handleClicked();
 
 signals:
     void valueChanged();
+
+protected:
+    void drawButton(QPainter& painter) override;
 
 private:
     int mMode = 0;

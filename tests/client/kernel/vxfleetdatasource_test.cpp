@@ -165,7 +165,8 @@ TEST_F(FleetDataSourceTest, UnitSpritesAnswerTheToolTips)
     sprite->setSizeMode(2);
     EXPECT_EQ(QSize(sprite->getWidth(), sprite->getHeight()), QSize(39, 26));
     VXPlaymatEntity* ship = mSource->getEntity(mUnits[0]);
-    EXPECT_EQ(mFleetSource->toolTipText(mUnits[0], 0), ship->getDisplayName() + "<br>" + ship->getExtraText());
+    EXPECT_EQ(mFleetSource->toolTipText(mUnits[0], 0), sprite->toolTipText());
+    EXPECT_TRUE(sprite->toolTipText().startsWith("<font size=\"16\">" + ship->getDisplayName() + "</font>"));
     EXPECT_EQ(mFleetSource->toolTipRect(mUnits[0], 0), sprite->getRightLabelRect());
     EXPECT_EQ(mFleetSource->toolTipText(999, 0), "");
     EXPECT_EQ(mFleetSource->toolTipRect(999, 0), QRect());

@@ -1,0 +1,7 @@
+#include "client/widgets/vxfleetcanvascontainer.h"
+
+int VXFleetCanvasContainer::dropElementAt(const QPoint& point) const
+{
+    const int element = elementAt(point);
+    return element == -1 ? mDefaultElementID : element;
+}

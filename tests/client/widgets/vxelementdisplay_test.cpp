@@ -1,0 +1,131 @@
+#include "../kernel/boardfixture.h"
+
+#include "client/kernel/vxplaymatplayer.h"
+#include "client/widgets/vxblackholedisplay.h"
+#include "client/widgets/vxgalaxydisplay.h"
+#include "client/widgets/vxmodificationlist.h"
+#include "client/widgets/vxplayerdisplay.h"
+
+#include "testsupport/values.h"
+
+#include <QImage>
+#include <QLayout>
+
+namespace {
+
+class ElementDisplayTest : public BoardTest
+{
+protected:
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        BoardTest::TearDown();
+    }
+
+    std::unique_ptr<VXPlayerDisplay> playerPanel(int elementID)
+    {
+        auto panel = std::make_unique<VXPlayerDisplay>(nullptr, "ElementID_Display", Qt::WindowFlags());
+        panel->setDataSource(mSource.get());
+        panel->setElement(elementID);
+        panel->resize(235, 300);
+        return panel;
+    }
+};
+
+} // namespace
+
+TEST_F(ElementDisplayTest, ThePlayerTitleFitsTheNameLength)
+{
+    const struct
+    {
+        QString name;
+        QString shown;
+        int fontSize;
+        int height;
+    } cases[] = {
+        {"Ann", "Ann", 18, 19},
+        {"Commodore Bea", "Commodore Bea", 14, 15},
+        {"Admiral Cassius", "Admiral Cassius", 14, 15},
+        {"Grand Admiral Dorian", "Grand Admira...", 14, 15},
+        // Markup in a name is shown as the characters typed.
+        {"<b>Eve</b>", "&lt;b&gt;Eve&lt;/b&gt;", 14, 15},
+    };
+    VXPlaymatPlayer* player = mSource->createPlayer(900, 1);
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name.toStdString());
+        player->setPlayerName(entry.name);
+        std::unique_ptr<VXPlayerDisplay> panel = playerPanel(900);
+        auto* title = panel->findChild<HVLabel*>("playerTitle");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), entry.shown);
+        EXPECT_EQ(title->fontSize(), entry.fontSize);
+        EXPECT_EQ(title->height(), entry.height);
+        EXPECT_EQ(title->textColor(), QColor(Qt::white));
+    }
+}
+
+TEST_F(ElementDisplayTest, APanelEndsWithTheModificationListOverBlack)
+{
+    std::unique_ptr<VXPlayerDisplay> panel = playerPanel(901);
+    EXPECT_EQ(panel->findChild<HVLabel*>("playerTitle"), nullptr);
+    VXModificationList* list = panel->getModificationList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->objectName(), "relatedElementList");
+    EXPECT_EQ(list->getElementID(), 901);
+    QLayout* column = panel->layout();
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->itemAt(column->count() - 1)->widget(), list);
+    panel->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->height(), VXElementDisplay::kModificationListHeight);
+    const QImage look = panel->grab().toImage();
+    EXPECT_EQ(QColor(look.pixel(100, 50)), QColor(Qt::black));
+    EXPECT_EQ(QColor(look.pixel(5, 5)), QColor(Qt::black));
+}
+
+TEST_F(ElementDisplayTest, TheGalaxyPanelNamesTheGalaxyWhenItHasAName)
+{
+    VXCard* galaxy = addCard(0, define(600, {}));
+    mGame->setGalaxyID(galaxy->getElementID());
+    const struct
+    {
+        const char* name;
+        ValueData value;
+        bool named;
+    } cases[] = {{"a name", stringValue("Andromeda"), true}, {"a number", integerValue(5), false}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        galaxy->setProperty(VXGalaxyDisplay::kGalaxyNameKey, entry.value);
+        VXGalaxyDisplay panel(nullptr, "ElementID0_Display", Qt::WindowFlags());
+        panel.setDataSource(mSource.get());
+        panel.setElement(0);
+        auto* title = panel.findChild<HVLabel*>("galaxyTitle");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), "THE GALAXY");
+        EXPECT_EQ(title->fontSize(), 24);
+        auto* name = panel.findChild<HVLabel*>("galaxyName");
+        ASSERT_EQ(name != nullptr, entry.named);
+        if (name)
+            EXPECT_EQ(name->text(), "Andromeda");
+        // The heading's column, then the stretch and the modification list.
+        auto* column = panel.layout()->itemAt(0)->layout();
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ(column->count(), entry.named ? 4 : 2);
+        EXPECT_EQ(column->itemAt(1)->spacerItem()->sizeHint().height(), entry.named ? 20 : 40);
+    }
+}
+
+TEST_F(ElementDisplayTest, TheBlackHolePanelStatesItsRule)
+{
+    VXBlackHoleDisplay panel(nullptr, "ElementID5_Display", Qt::WindowFlags());
+    panel.setDataSource(mSource.get());
+    panel.setElement(5);
+    auto* title = panel.findChild<HVLabel*>("blackHoleTitle");
+    auto* rule = panel.findChild<HVLabel*>("blackHoleText");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(title->text(), "Black Hole");
+    EXPECT_TRUE(rule->text().startsWith("You may discard one card per turn"));
+    EXPECT_EQ(rule->width(), VXBlackHoleDisplay::kRuleTextWidth);
+    EXPECT_EQ(rule->textAlignment(), 2053);
+}

@@ -1,0 +1,193 @@
+#include "../kernel/boardfixture.h"
+
+#include "client/kernel/vxplaymatentity.h"
+#include "client/widgets/vxentitysprite.h"
+#include "common/kernel/hvdatasource.h"
+#include "common/widgets/hvcanvascontainer.h"
+#include "testsupport/values.h"
+
+#include <QImage>
+
+namespace {
+
+// The property texts a unit's owning data source gives, set by the test.
+class PropertyTexts : public HVDataSource
+{
+public:
+    PropertyTexts() : HVDataSource(nullptr) {}
+
+    QString getElementText(int elementId, int key) override
+    {
+        const auto found = mTexts.find(key);
+        return found == mTexts.end() ? QString() : found->second;
+    }
+    void dataChanged() override {}
+    void getAllElementIDs(std::vector<int>& ids) override {}
+    void getLayoutElementIDs(std::vector<int>& ids) override {}
+    void getSpriteElementIDs(std::vector<int>& ids) override {}
+    int cellAlignment(int key) override { return 0; }
+    HVCanvasItem* createSpriteForElement(HVCanvasContainer* container, int elementId) override { return nullptr; }
+    void updateCanvasElement(int elementId, int key) override {}
+    void fillTableCell(int row, int elementId, int key, bool rebuilding) override {}
+
+    std::map<int, QString> mTexts;
+};
+
+const QColor kShield("#6ecff6");
+const QColor kHull("#f68e55");
+
+// Units of seat 1 drawn by sprites on a built canvas; no pictures are
+// stored, so a sprite shows its own drawing only.
+class EntitySpriteTest : public BoardTest
+{
+protected:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        mSource->createPlayer(900, 1);
+        mContainer = std::make_unique<HVCanvasContainer>(nullptr);
+        mContainer->buildCanvas();
+        mContainer->setScale(1.0f);
+    }
+
+    void TearDown() override
+    {
+        mSprites.clear();
+        mContainer.reset();
+        BoardTest::TearDown();
+    }
+
+    VXPlaymatEntity* unit(int cardType, Properties properties)
+    {
+        VXCard* card = addCard(1, define(300 + mDefined++, {{Card::kCardTypeKey, integerValue(cardType)}}));
+        VXPlaymatEntity* entity = mSource->createEntity(card->getElementID());
+        for (const auto& [key, value] : properties)
+            entity->setProperty(key, value);
+        return entity;
+    }
+
+    // The sprite's picture in the mode.
+    QImage picture(VXPlaymatEntity* entity, int mode = 0, bool selected = false)
+    {
+        auto sprite = std::make_unique<VXEntitySprite>(mContainer.get(), nullptr, entity->getElementID());
+        sprite->setSizeMode(mode);
+        sprite->setGameDataSource(mSource.get());
+        sprite->rescale();
+        sprite->setSelected(selected);
+        sprite->render();
+        mPortraitX = sprite->getPortraitX();
+        QImage image = sprite->getPixmap().toImage();
+        mSprites.push_back(std::move(sprite));
+        return image;
+    }
+
+    // The rows of the column that are of the colour.
+    static int columnLength(const QImage& image, int x, const QColor& colour)
+    {
+        int length = 0;
+        for (int y = 0; y < image.height(); ++y)
+            length += QColor(image.pixel(x, y)) == colour;
+        return length;
+    }
+
+    int mDefined = 0;
+    int mPortraitX = 0;
+    std::unique_ptr<HVCanvasContainer> mContainer;
+    std::vector<std::unique_ptr<VXEntitySprite>> mSprites;
+};
+
+} // namespace
+
+TEST_F(EntitySpriteTest, BarsShowWhatIsLeftOfShieldsAndHull)
+{
+    const struct
+    {
+        const char* name;
+        int shields;
+        int shieldsMax;
+        int hull;
+        int hullMax;
+        int shieldLength;
+        int hullLength;
+    } cases[] = {
+        {"whole", 4, 4, 5, 5, 46, 46},
+        {"half shields, a fifth of the hull", 2, 4, 1, 5, 23, 9},
+        {"no maximum", 0, 0, 0, 0, 0, 0},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        VXPlaymatEntity* ship = unit(VXCard::kShipType, {{VXPlaymatEntity::kShieldsCurrentKey, integerValue(entry.shields)},
+                                                         {VXPlaymatEntity::kShieldsMaxKey, integerValue(entry.shieldsMax)},
+                                                         {VXPlaymatEntity::kHullCurrentKey, integerValue(entry.hull)},
+                                                         {VXPlaymatEntity::kHullMaxKey, integerValue(entry.hullMax)}});
+        const QImage image = picture(ship);
+        EXPECT_EQ(mPortraitX, 9);
+        EXPECT_EQ(columnLength(image, 2, kShield), entry.shieldLength);
+        EXPECT_EQ(columnLength(image, 5, kHull), entry.hullLength);
+        // The bars rise from the bottom of the bar area.
+        if (entry.hullLength > 0)
+            EXPECT_EQ(QColor(image.pixel(5, 3 + 46 - 1)), kHull);
+    }
+}
+
+TEST_F(EntitySpriteTest, APersonaHasNoBarsAndItsPortraitStartsFurtherLeft)
+{
+    const QImage image = picture(unit(VXCard::kPersonaType, {}));
+    EXPECT_EQ(mPortraitX, 6);
+    EXPECT_EQ(columnLength(image, 2, kShield), 0);
+    EXPECT_EQ(columnLength(image, 5, kHull), 0);
+    // The portrait's frame in blue.
+    EXPECT_EQ(QColor(image.pixel(6, 20)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(image.pixel(5, 20)), QColor(Qt::black));
+    const QImage medium = picture(unit(VXCard::kPersonaType, {}), 1);
+    EXPECT_EQ(mPortraitX, 3);
+    EXPECT_EQ(medium.size(), QSize(47, 45));
+}
+
+TEST_F(EntitySpriteTest, SelectedIsYellowAndTheInfluenceBoxNeedsInfluence)
+{
+    VXPlaymatEntity* persona = unit(VXCard::kPersonaType, {});
+    EXPECT_EQ(QColor(picture(persona, 0, true).pixel(60, 1)), QColor(Qt::yellow));
+    const QImage plain = picture(persona);
+    EXPECT_EQ(QColor(plain.pixel(60, 1)), QColor(Qt::black));
+    // No box at influence 0: the portrait's frame stays whole at its top.
+    EXPECT_EQ(QColor(plain.pixel(10, 3)), QColor(Qt::blue));
+    persona->setProperty(VXPlaymatBase::kInfluenceKey, integerValue(3));
+    const QImage boxed = picture(persona);
+    const QColor controller = persona->getPlayerColor();
+    // The box of 17 by 12 at the portrait's left edge, outlined in the
+    // controller's colour and black inside.
+    EXPECT_EQ(QColor(boxed.pixel(6, 3)), controller);
+    EXPECT_EQ(QColor(boxed.pixel(6 + 16, 3 + 11)), controller);
+    EXPECT_EQ(QColor(boxed.pixel(8, 5)), QColor(Qt::black));
+}
+
+TEST_F(EntitySpriteTest, ALongStatsLineTakesTheSmallerFont)
+{
+    const struct
+    {
+        int mode;
+        const char* stats;
+        int fontSize;
+    } cases[] = {{0, "12 / 10 / 3", 9}, {0, "12 / 10 / 13", 8}, {1, "1 / 2 / 3", 8}, {1, "10 / 20 / 30", 7}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.stats);
+        EXPECT_EQ(VXEntitySprite::statsFontSize(entry.mode, entry.stats), entry.fontSize);
+    }
+}
+
+TEST_F(EntitySpriteTest, TheTipListsTheValuesThatAreSet)
+{
+    PropertyTexts texts;
+    texts.mTexts = {{1, "Lancer"}, {20650, "5"}, {20649, "5"}, {20656, "2"}, {20640, "0"}, {158, "<b>Eve</b>"}};
+    VXPlaymatEntity* ship = unit(VXCard::kShipType, {});
+    VXEntitySprite sprite(mContainer.get(), &texts, ship->getElementID());
+    sprite.setGameDataSource(mSource.get());
+    sprite.rescale();
+    const QString whole = "<font size=\"16\">Lancer</font><hr>\nHull: 5\nJump: 2\n\n<hr>Player: "
+                          "&lt;b&gt;Eve&lt;/b&gt;";
+    EXPECT_EQ(sprite.toolTipText(), whole);
+    EXPECT_EQ(sprite.getText(), whole);
+    texts.mTexts[20649] = "3";
+    EXPECT_NE(sprite.toolTipText().indexOf("<hr>\nHull: 3(5)\nJump: 2"), -1);
+}

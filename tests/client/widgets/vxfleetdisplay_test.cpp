@@ -1,0 +1,198 @@
+#include "../kernel/fleetboard.h"
+
+#include "client/kernel/vxfleetdatasource.h"
+#include "client/ui/vxgamescreen.h"
+#include "client/widgets/vxfleetcanvascontainer.h"
+#include "client/widgets/vxfleetdisplay.h"
+#include "client/widgets/vxfleetdisplayelement.h"
+#include "client/widgets/vxgalaxydisplay.h"
+#include "common/widgets/hvlabel.h"
+#include "testsupport/messagecapture.h"
+
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// Fleets of the viewer (seat 1) and of seat 2 at star system 50, with the
+// planning's input open, on a game screen that is not built.
+class FleetDisplayTest : public FleetBoardTest
+{
+protected:
+    void SetUp() override
+    {
+        FleetBoardTest::SetUp();
+        system(50, 100, 100);
+        mScreen = std::make_unique<VXGameScreen>(nullptr, "gameScreen");
+        mScreen->setGameDataSource(mSource.get());
+        post(20075, false);
+    }
+
+    void TearDown() override
+    {
+        mPanel.reset();
+        mScreen.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FleetBoardTest::TearDown();
+    }
+
+    VXFleetDisplay* open(int fleetID)
+    {
+        mPanel = std::make_unique<VXFleetDisplay>(nullptr, "ElementID_Display", Qt::WindowFlags());
+        mPanel->setDataSource(mSource.get());
+        mPanel->setElement(fleetID);
+        mPanel->resize(240, 400);
+        return mPanel.get();
+    }
+    VXFleetDisplayElement* row(int fleetID) const { return mPanel->getFleetRows().at(fleetID); }
+    static IntegerList units(VXPlaymatFleet* fleet)
+    {
+        IntegerList ids;
+        fleet->appendEntityIDs(ids);
+        return ids;
+    }
+
+    std::unique_ptr<VXGameScreen> mScreen;
+    std::unique_ptr<VXFleetDisplay> mPanel;
+};
+
+} // namespace
+
+TEST_F(FleetDisplayTest, TheViewersFleetsAtASystemGetRowsAndTheNewFleetBox)
+{
+    VXPlaymatFleet* first = fleet(60, 1, 50, 2);
+    fleet(61, 1, 50, 1);
+    fleet(62, 2, 50, 1);
+    VXFleetDisplay* panel = open(60);
+    EXPECT_EQ(panel->getSystemID(), 50);
+    ASSERT_EQ(panel->getFleetRows().size(), 2u);
+    EXPECT_NE(panel->getDropTarget(), nullptr);
+    // The first unit of the first row is selected, and its sprite with it
+    // once the canvas has made it.
+    EXPECT_EQ(panel->getSelectedEntity(), units(first)[0]);
+    QCoreApplication::processEvents();
+    HVCanvasItem* sprite = row(60)->getFleetDataSource()->spriteForElement(units(first)[0]);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->isSelected());
+    // Units and fleets of the viewer may be dragged.
+    EXPECT_TRUE(panel->canDragElement(units(first)[1]));
+    EXPECT_EQ(panel->getSelectedEntity(), units(first)[1]);
+    EXPECT_FALSE(sprite->isSelected());
+    EXPECT_TRUE(panel->canDragElement(61));
+    EXPECT_FALSE(panel->canDragElement(62));
+}
+
+TEST_F(FleetDisplayTest, AnotherPlayersFleetsOrALoneUnitGetNoNewFleetBox)
+{
+    VXPlaymatFleet* theirs = fleet(62, 2, 50, 2);
+    fleet(63, 2, 50, 1);
+    VXFleetDisplay* panel = open(62);
+    EXPECT_EQ(panel->getFleetRows().size(), 2u);
+    EXPECT_EQ(panel->getDropTarget(), nullptr);
+    EXPECT_FALSE(panel->canDragElement(units(theirs)[0]));
+    EXPECT_FALSE(panel->canDragElement(62));
+    fleet(60, 1, 50, 1);
+    panel = open(60);
+    EXPECT_EQ(panel->getFleetRows().size(), 1u);
+    EXPECT_EQ(panel->getDropTarget(), nullptr);
+}
+
+TEST_F(FleetDisplayTest, DropsBecomeMovesOrWaypointsAndOnlyInPlanning)
+{
+    VXPlaymatFleet* first = fleet(60, 1, 50, 2);
+    fleet(61, 1, 50, 1);
+    VXFleetDisplay* panel = open(60);
+    QSignalSpy moves(panel, &VXFleetDisplay::moveEntityToFleet);
+    QSignalSpy waypoints(panel, &VXFleetDisplay::waypointSet);
+    const int unitID = units(first)[1];
+    HVContainer* from = row(60)->getUnitCanvas();
+    HVContainer* to = row(61)->getUnitCanvas();
+    auto* box = static_cast<HVContainer*>(panel->getDropTarget());
+    EXPECT_TRUE(panel->acceptsDrop(unitID, box, from, -1));
+    EXPECT_FALSE(panel->acceptsDrop(60, box, from, -1));
+    EXPECT_TRUE(panel->acceptsDrop(60, to, from, 61));
+    EXPECT_FALSE(panel->acceptsDrop(unitID, from, from, 60));
+    // A drop on the empty part of a row is a drop on its fleet.
+    EXPECT_EQ(row(61)->getUnitCanvas()->dropElementAt(QPoint(200, 2)), 61);
+
+    panel->handleDragAndDropCompleted(unitID, from, box, -1, QPoint(), 0);
+    panel->handleDragAndDropCompleted(unitID, from, to, 61, QPoint(), 0);
+    HVCanvasContainer elsewhere(nullptr);
+    panel->handleDragAndDropCompleted(60, from, &elsewhere, 50, QPoint(), 0);
+    panel->handleDragAndDropCompleted(unitID, from, from, 60, QPoint(), 0);
+    ASSERT_EQ(moves.size(), 2);
+    EXPECT_EQ(moves[0], (QList<QVariant>{unitID, -1}));
+    EXPECT_EQ(moves[1], (QList<QVariant>{unitID, 61}));
+    ASSERT_EQ(waypoints.size(), 1);
+    EXPECT_EQ(waypoints[0], (QList<QVariant>{60, 50}));
+    MessageCapture messages;
+    panel->handleDragAndDropCompleted(unitID, &elsewhere, nullptr, 50, QPoint(), 0);
+    EXPECT_TRUE(messages.contains(
+        "got both null srcContainer and null destContainer in VXFleetDisplay::handleDragAndDropCompleted"));
+
+    post(20075, true);
+    EXPECT_FALSE(panel->canDragElement(unitID));
+    EXPECT_FALSE(panel->acceptsDrop(unitID, box, from, -1));
+    EXPECT_FALSE(panel->acceptsDrop(unitID, to, from, 61));
+}
+
+TEST_F(FleetDisplayTest, DraggingPastAnEdgeScrollsTheRows)
+{
+    fleet(60, 1, 50, 1);
+    fleet(61, 1, 50, 1);
+    VXFleetDisplay* panel = open(60);
+    QSignalSpy scrolls(panel, &VXFleetDisplay::scrollDisplay);
+    const struct
+    {
+        const char* name;
+        int y;
+        int step;
+        int milliseconds;
+    } cases[] = {{"above", -25, -3, VXFleetDisplay::kScrollUpMilliseconds},
+                 {"below", 400 + 25, 3, VXFleetDisplay::kScrollDownMilliseconds}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        scrolls.clear();
+        QMouseEvent move(QEvent::MouseMove, QPointF(100, entry.y), QPointF(100, entry.y), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(panel, &move);
+        QTest::qWait(entry.milliseconds * 3 + entry.milliseconds / 2);
+        ASSERT_GE(scrolls.size(), 2);
+        EXPECT_LE(scrolls.size(), 4);
+        EXPECT_EQ(scrolls[0], (QList<QVariant>{0, entry.step}));
+    }
+    // A finished drag stops it.
+    panel->handleDragAndDropCancelled(0, nullptr, QPoint());
+    scrolls.clear();
+    QTest::qWait(150);
+    EXPECT_EQ(scrolls.size(), 0);
+}
+
+TEST_F(FleetDisplayTest, RowsShowDestinationAndTripTimeAndTheLastFleetLeavingShowsTheGalaxy)
+{
+    fleet(60, 1, 50, 1);
+    system(51, 300, 100);
+    VXFleetDisplay* panel = open(60);
+    VXFleetDisplayElement* shown = row(60);
+    const struct
+    {
+        int turns;
+        const char* text;
+    } trips[] = {{0, ""}, {1, "ETT: 1 turn"}, {3, "ETT: 3 turns"}};
+    for (const auto& trip : trips) {
+        shown->handleFleetEstimatedTripTurnsSet(trip.turns);
+        EXPECT_EQ(shown->getTripTurnsLabel()->text(), trip.text);
+        EXPECT_EQ(shown->getTripTurnsLabel()->isVisibleTo(shown), trip.turns > 0);
+    }
+    shown->handleFleetDestinationSet(51);
+    EXPECT_EQ(shown->getDestinationLabel()->text(), "Dest: System");
+    EXPECT_TRUE(shown->getDestinationLabel()->isVisibleTo(shown));
+    shown->handleFleetDestinationSet(60);
+    EXPECT_FALSE(shown->getDestinationLabel()->isVisibleTo(shown));
+
+    panel->handleFleetDetached(60);
+    EXPECT_TRUE(panel->getFleetRows().empty());
+    ASSERT_NE(mScreen->getElementDisplay(), nullptr);
+    EXPECT_STREQ(mScreen->getElementDisplay()->metaObject()->className(), "VXGalaxyDisplay");
+}

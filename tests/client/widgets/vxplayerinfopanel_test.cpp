@@ -1,0 +1,49 @@
+#include "../kernel/boardfixture.h"
+
+#include "client/kernel/vxplaymatplayer.h"
+#include "client/widgets/vxplayerinfopanel.h"
+#include "testsupport/values.h"
+
+namespace {
+
+class PlayerInfoPanelTest : public BoardTest
+{
+};
+
+} // namespace
+
+// Only an integer for the panel's player and a key of its rows changes a
+// number.
+TEST_F(PlayerInfoPanelTest, OnlyTheIntegerChangesOfItsPlayerShow)
+{
+    VXPlaymatPlayer* player = mSource->createPlayer(900, 2);
+    player->setIntProperty(757, 4);
+    VXPlayerInfoPanel panel(nullptr, nullptr);
+    panel.setDataSource(mSource.get());
+    panel.setPlayerID(2);
+    panel.setPlaymatPlayer(player);
+    panel.buildPanel();
+    EXPECT_EQ(panel.valueText(757), "4");
+    EXPECT_EQ(panel.valueText(24003), "0");
+    const struct
+    {
+        const char* name;
+        int playerID;
+        int key;
+        ValueData value;
+        const char* hand;
+        const char* discarded;
+    } cases[] = {
+        {"discarded of the player", 2, 24003, integerValue(7), "4", "7"},
+        {"another player", 1, 24003, integerValue(9), "4", "7"},
+        {"a string", 2, 757, stringValue("12"), "4", "7"},
+        {"hand of the player", 2, 757, integerValue(6), "6", "7"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        emit mSource->modifyPlayerAttribute(entry.playerID, static_cast<ePropertyKey>(entry.key), &entry.value);
+        EXPECT_EQ(panel.valueText(757), entry.hand);
+        EXPECT_EQ(panel.valueText(24003), entry.discarded);
+    }
+    EXPECT_EQ(panel.size(), QSize(VXPlayerInfoPanel::kWidth, VXPlayerInfoPanel::kHeight));
+}
