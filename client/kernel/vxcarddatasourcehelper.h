@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/kernel/vxcardpixmapfactory.h"
 #include "common/kernel/hvdatasourcehelper.h"
 
 // The game's answers for a card data source: its representations, the card
@@ -37,6 +38,7 @@ public:
     int getArchetypeIDForDataID(int dataId) override { return dataId; }
     QSize getCardSize(HVCardRep* rep) override;
     HVCanvasItem* createCardSprite(HVCanvasContainer* container, int elementId) override;
+    HVCardPixmapFactory* getCardPixmapFactory() override { return &mPixmapFactory; }
     bool decidesAcceptDrop() const override { return true; }
     bool decidesDragAcceptCursor() const override { return true; }
     bool decidesDragRefuseCursor() const override { return true; }
@@ -71,6 +73,7 @@ private:
     static QString damageLine(HVCardRep* rep, const QString& maximum, const QString& current, const QString& format);
     QWidget* linkWidget() const;
 
+    VXCardPixmapFactory mPixmapFactory;
     int mCardSizeMode = 1;
     bool mDropAllowed = false;
     bool mSerialSpriteIDs = false;
