@@ -2,6 +2,7 @@
 
 #include "client/kernel/vxcardrep.h"
 #include "client/kernel/vxgamedatasource.h"
+#include "client/widgets/vxcardsprite.h"
 #include "client/ui/vxgamescreen.h"
 #include "common/game/card.h"
 #include "common/game/game.h"
@@ -10,7 +11,6 @@
 #include "common/messages/messagedb.h"
 #include "common/ui/hvmainwindow.h"
 #include "common/widgets/hvcanvascontainer.h"
-#include "common/widgets/hvcardsprite.h"
 #include "common/widgets/hvtablecontainer.h"
 #include "common/widgets/hvtooltip.h"
 #include "rules/game/vxgame.h"
@@ -93,7 +93,7 @@ QSize VXCardDataSourceHelper::getCardSize(HVCardRep* rep)
 
 HVCanvasItem* VXCardDataSourceHelper::createCardSprite(HVCanvasContainer* container, int elementId)
 {
-    return new HVCardSprite(container, static_cast<HVCardDataSource*>(getDataSource()), elementId);
+    return new VXCardSprite(container, static_cast<HVCardDataSource*>(getDataSource()), elementId);
 }
 
 QCursor VXCardDataSourceHelper::dragAcceptCursor(int elementId) const
