@@ -124,6 +124,11 @@ public:
     // child.
     QRect getRect(int layoutIndex = 0) const override;
 
+protected:
+    // The look of a card of no quantity: under the zero-quantity mask. A
+    // change draws the card again.
+    void setMasked(bool masked);
+
 private:
     bool hasBinderBox(int layoutIndex) const { return layoutIndex == kBinderLayout && mInfoBox; }
     bool isFan(int layoutIndex) const { return layoutIndex == kFanLayout || layoutIndex == kFanChildLayout; }
@@ -140,8 +145,6 @@ private:
     void placeTokens(int x, int y, int z);
     // Tokens keep their full size down to a card scale of 0.33.
     float tokenScale() const;
-
-    void setMasked(bool masked);
 
     HVCardDataSource* mCardSource;
     std::unique_ptr<HVNumberSprite> mQuantity;

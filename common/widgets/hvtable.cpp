@@ -134,15 +134,24 @@ QStringList HVTable::hiddenColumnLabels() const
     QStringList labels;
     for (int column = 0; column < columnCount(); ++column)
         if (isColumnHidden(column))
-            labels.append(plainColumnLabel(column));
+            labels.append(storedColumnName(column));
     return labels;
+}
+
+QString HVTable::storedColumnName(int column) const
+{
+    const QString label = plainColumnLabel(column);
+    HVDataSource* source = mContainer ? mContainer->dataSource() : nullptr;
+    if (!label.isEmpty() || !source)
+        return label;
+    return QStringLiteral("key:%1").arg(source->keyForColumn(column));
 }
 
 void HVTable::hideColumnsByLabel(const QStringList& labels)
 {
     for (const QString& label : labels) {
         for (int column = 0; column < columnCount(); ++column) {
-            if (plainColumnLabel(column) == label) {
+            if (storedColumnName(column) == label) {
                 hideColumn(column);
                 break;
             }

@@ -53,11 +53,14 @@ public:
     void setRememberHiddenColumns(bool remember) { mRememberHiddenColumns = remember; }
     // Hides the columns saved for the logged-in account, when remembering.
     void restoreHiddenColumns();
-    // The labels of the hidden columns without sort markers, in column order.
+    // The stored names of the hidden columns, in column order.
     QStringList hiddenColumnLabels() const;
-    // Hides, for each label, the first column whose label without sort
-    // marker equals it.
+    // Hides, for each name, the first column whose stored name equals it.
     void hideColumnsByLabel(const QStringList& labels);
+    // A column is stored by its label without sort marker; columns without
+    // a label (icon columns) by their property key, "key:<key>", so that
+    // hiding one of them does not hide the others.
+    QString storedColumnName(int column) const;
     // The label of the column without its sort marker.
     QString plainColumnLabel(int column) const;
 

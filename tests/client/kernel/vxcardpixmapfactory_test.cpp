@@ -1,0 +1,259 @@
+#include "boardfixture.h"
+
+#include "client/kernel/vxcarddatasourcehelper.h"
+#include "client/kernel/vxcardpixmapfactory.h"
+#include "common/all/datadirectory.h"
+#include "common/kernel/hvcarddatasource.h"
+#include "common/kernel/hvpixmapfactory.h"
+#include "common/kernel/hvtextengine.h"
+#include "testsupport/picturestore.h"
+#include "testsupport/temporarydatadirectory.h"
+#include "testsupport/values.h"
+
+#include <QDir>
+#include <QPixmapCache>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+const QColor kArtColour(200, 20, 20);
+const QColor kMindColour(20, 200, 20);
+const QColor kBackColour(20, 20, 200);
+const QColor kProductColour(200, 200, 20);
+
+// Solid pieces for every picture the tests look for: general pictures and
+// card art in two stores.
+class CardPixmapFactoryTest : public BoardTest
+{
+protected:
+    void SetUp() override
+    {
+        setDataDirectory(VEXHALL_BUNDLED_STORES);
+        HVTextEngine::instance()->initialize();
+        mPictures.emplace();
+        QDir(QString::fromStdString(mPictures->path())).mkpath("odbs");
+        writePictureStore(mPictures->path() + "/odbs/cardgeneral",
+                          {{"card_template_cardback", {{240, 385}, kBackColour}},
+                           {"card_template_Human", {{8, 8}, Qt::black}},
+                           {"small_icon_mind", {{12, 12}, kMindColour}},
+                           {"icon_mind", {{20, 20}, kMindColour}}});
+        writePictureStore(mPictures->path() + "/odbs/cardart",
+                          {{"human", {{176, 176}, kArtColour}}, {"booster_pack", {{240, 385}, kProductColour}}});
+        ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("cardgeneral", HVPixmapFactory::kGeneralImage));
+        ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("cardart", HVPixmapFactory::kCardImage));
+        BoardTest::SetUp();
+        mCards = std::make_unique<HVCardDataSource>(nullptr);
+        mHelper = new VXCardDataSourceHelper;
+        mCards->setHelper(mHelper);
+    }
+
+    void TearDown() override
+    {
+        mCards.reset();
+        BoardTest::TearDown();
+        mPictures.reset();
+        HVTextEngine::deleteInstance();
+        HVPixmapFactory::deleteInstance();
+        QPixmapCache::clear();
+    }
+
+    int card(Properties properties, int number)
+    {
+        const int archetypeID = define(number, properties, 7);
+        HVCardRep* rep = mHelper->createCardRep(number);
+        rep->setArchetypeID(archetypeID);
+        mCards->registerRep(number, archetypeID, rep);
+        return number;
+    }
+
+    HVCardDrawContext context(int element, double scale = 1.0)
+    {
+        return HVCardDrawContext{0, mCards.get(), element, nullptr, nullptr, 0, 0, 0, scale, false};
+    }
+
+    std::optional<QString> picture(int element, int key, int* kindOut = nullptr)
+    {
+        QString name;
+        int kind = -1;
+        if (!factory()->getImageName(context(element), key, name, kind))
+            return std::nullopt;
+        if (kindOut)
+            *kindOut = kind;
+        return name;
+    }
+
+    QImage render(int element, const QSize& size, double scale)
+    {
+        QPixmap target;
+        QList<HVLinkArea> links;
+        factory()->drawCard(0, mCards.get(), element, nullptr, target, size, 0, scale, false, links);
+        return target.toImage();
+    }
+
+    VXCardPixmapFactory* factory() { return static_cast<VXCardPixmapFactory*>(mHelper->getCardPixmapFactory()); }
+
+    std::optional<TemporaryDataDirectory> mPictures;
+    std::unique_ptr<HVCardDataSource> mCards;
+    VXCardDataSourceHelper* mHelper = nullptr;
+};
+
+bool hasKey(const HVCardPixmapFactory::Layout& layout, int key)
+{
+    return std::any_of(layout.begin(), layout.end(), [key](const HVCardLayoutElement& e) { return e.elementId == key; });
+}
+
+} // namespace
+
+TEST_F(CardPixmapFactoryTest, LayoutsOfBacksProductsUnitsAndOthers)
+{
+    const int ship = card({{28, integerValue(20015)}}, 401);
+    const int zap = card({{28, integerValue(20016)}}, 402);
+    const int pack = card({{Archetype::kCategoryKey, integerValue(3)}}, 403);
+    QString name;
+    VXCardRep back(9);
+    back.setArchetypeID(VXCardPixmapFactory::kCardBackDataID);
+    HVCardPixmapFactory::Layout layout = factory()->getLayout(0, mCards.get(), &back, name);
+    ASSERT_EQ(layout.size(), 2u);
+    EXPECT_EQ(layout[0].type, HVCardLayoutElement::kIcon);
+    EXPECT_EQ(layout[0].elementId, 1);
+
+    layout = factory()->getLayout(0, mCards.get(), mCards->getRepForElement(pack), name);
+    ASSERT_EQ(layout.size(), 2u);
+    EXPECT_EQ(layout[0].type, HVCardLayoutElement::kWholeCard);
+    EXPECT_EQ(layout[0].elementId, 299);
+
+    struct Case {
+        int mode;
+        int element;
+        size_t records;
+        QRect flowing;
+    };
+    const Case cases[] = {{2, ship, 36, {13, 256, 175, 111}},
+                          {2, zap, 21, {13, 234, 175, 134}},
+                          {1, ship, 32, {5, 130, 93, 41}},
+                          {1, zap, 20, {5, 110, 93, 61}}};
+    for (const Case& entry : cases) {
+        mHelper->setCardSizeMode(entry.mode);
+        layout = factory()->getLayout(0, mCards.get(), mCards->getRepForElement(entry.element), name);
+        EXPECT_EQ(layout.size(), entry.records) << entry.mode << " " << entry.element;
+        EXPECT_EQ(layout.back().type, HVCardLayoutElement::kEnd);
+        EXPECT_EQ(hasKey(layout, 24051), entry.element == ship);
+        const auto abilities = std::find_if(layout.begin(), layout.end(),
+                                            [](const HVCardLayoutElement& e) { return e.elementId == 24022; });
+        ASSERT_NE(abilities, layout.end());
+        EXPECT_EQ(QRect(abilities->x, abilities->y, abilities->width, abilities->height), entry.flowing);
+    }
+}
+
+TEST_F(CardPixmapFactoryTest, PictureNamesFollowTechsPersonaSlotsRaceAndSize)
+{
+    const int persona = card({{28, integerValue(20014)},
+                              {102, integerValue(20021)},
+                              {20612, integerValue(2)},
+                              {20615, integerValue(1)},
+                              {20642, integerValue(0)},
+                              {20750, integerValue(2)},
+                              {20749, integerValue(1)},
+                              {20640, integerValue(3)},
+                              {300, stringValue("Lancer")}},
+                             410);
+    const int stranger = card({{28, integerValue(20016)}, {102, integerValue(29999)}}, 411);
+    const int pack = card({{Archetype::kCategoryKey, integerValue(2)}, {299, stringValue("booster_pack")}}, 412);
+    mHelper->setCardSizeMode(1);
+    struct Case {
+        int element;
+        int key;
+        std::optional<QString> name;
+    };
+    const Case cases[] = {
+        {persona, 24023, "small_icon_mind"},
+        {persona, 24025, "small_icon_entropy"},
+        {persona, 24027, std::nullopt},
+        {persona, 24057, "techbase_Human"},
+        {persona, 24060, "small_statbar_icon_territorial"},
+        {persona, 24061, "small_statbar_icon_political"},
+        {persona, 24062, std::nullopt},
+        {persona, 24051, std::nullopt},
+        {persona, 299, "small_card_template_statbar_Human"},
+        {persona, 28, "icon_Human_persona"},
+        {persona, 20640, "icon_influence_Human"},
+        {persona, 3, std::nullopt},
+        {persona, 627, std::nullopt},
+        {stranger, 299, "small_card_template_zz_generic"},
+        {stranger, 24023, std::nullopt},
+        {stranger, 20640, std::nullopt},
+        {pack, 299, "small_booster_pack"},
+    };
+    for (const Case& entry : cases)
+        EXPECT_EQ(picture(entry.element, entry.key), entry.name) << entry.element << " key " << entry.key;
+    // The art is the archetype's picture name, in lower case.
+    ValueData art;
+    ASSERT_TRUE(mCards->getRepForElement(persona)->getProperty(300, art));
+    int kind = -1;
+    EXPECT_EQ(picture(persona, 300, &kind), QString::fromStdString(art.getValueAsString()).toLower());
+    EXPECT_EQ(kind, HVPixmapFactory::kCardImage);
+
+    mHelper->setCardSizeMode(2);
+    EXPECT_EQ(picture(persona, 24023), "icon_mind");
+    EXPECT_EQ(picture(persona, 24057), std::nullopt);
+    EXPECT_EQ(picture(persona, 20640), "icon_influence");
+    EXPECT_EQ(picture(pack, 299, &kind), "booster_pack");
+    EXPECT_EQ(kind, HVPixmapFactory::kCardImage);
+}
+
+TEST_F(CardPixmapFactoryTest, TextsLeaveOutGameTextWhenSmallAndNumberTheSlots)
+{
+    const int ship = card({{28, integerValue(20015)},
+                           {630, stringValue("Strikes first.")},
+                           {20612, integerValue(2)},
+                           {20640, integerValue(3)},
+                           {Archetype::kRarityKey, integerValue(20009)}},
+                          420);
+    const auto text = [this, ship](int key, double scale) -> std::optional<QString> {
+        HVCardTextElement element;
+        element.elementId = key;
+        if (!factory()->getElementText(context(ship, scale), element))
+            return std::nullopt;
+        return element.text;
+    };
+    EXPECT_EQ(text(630, 0.5), std::nullopt);
+    EXPECT_EQ(text(630, 1.0), "Strikes first.");
+    EXPECT_EQ(text(24024, 0.5), "2");
+    EXPECT_EQ(text(24026, 0.5), std::nullopt);
+    EXPECT_EQ(text(20640, 1.0), "3");
+    EXPECT_EQ(text(4093, 1.0), "7U420");
+
+    QString mask;
+    ASSERT_TRUE(factory()->getCardMaskName(context(ship), mask));
+    EXPECT_EQ(mask, "cardmask_small");
+    mHelper->setCardSizeMode(2);
+    ASSERT_TRUE(factory()->getCardMaskName(context(ship), mask));
+    EXPECT_EQ(mask, "cardmask_big");
+}
+
+TEST_F(CardPixmapFactoryTest, RenderedCardsShowArtIconsBacksAndProducts)
+{
+    const int ship = card({{28, integerValue(20015)},
+                           {102, integerValue(20021)},
+                           {20612, integerValue(2)},
+                           {Card::kTitleKey, stringValue("Lancer")}},
+                          430);
+    const int pack = card({{Archetype::kCategoryKey, integerValue(2)}, {299, stringValue("booster_pack")}}, 431);
+    mHelper->setCardSizeMode(2);
+    const QImage big = render(ship, QSize(240, 385), 1.0);
+    ASSERT_EQ(big.size(), QSize(240, 385));
+    EXPECT_EQ(big.pixelColor(130, 130), kArtColour);
+    EXPECT_EQ(big.pixelColor(10, 50), kMindColour);
+    EXPECT_EQ(big.pixelColor(230, 380).alpha(), 0);
+
+    const QImage product = render(pack, QSize(240, 385), 1.0);
+    EXPECT_EQ(product.pixelColor(120, 190), kProductColour);
+    EXPECT_EQ(product.pixelColor(230, 380), kProductColour);
+
+    VXCardRep* back = new VXCardRep(77);
+    back->setArchetypeID(VXCardPixmapFactory::kCardBackDataID);
+    mCards->registerRep(77, VXCardPixmapFactory::kCardBackDataID, back);
+    EXPECT_EQ(render(77, QSize(240, 385), 1.0).pixelColor(120, 190), kBackColour);
+}
