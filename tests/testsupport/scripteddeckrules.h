@@ -55,6 +55,10 @@ public:
     int32_t getSectionForCardType(int32_t formatID) const override { return formatID - 10; }
     void getSectionNames(std::vector<std::string>& names) const override { names = {"Deck", "Owned"}; }
     void getSectionNumbers(std::vector<int32_t>& sections) const override { sections = {2, kOwnershipSection}; }
+    int32_t getFormatIDAt(int32_t position) const override
+    {
+        return position < static_cast<int32_t>(mFormats.size()) ? mFormats[position] : 0;
+    }
     void prepareLegalityResult(DeckLegalityResult& result) const override
     {
         for (int32_t section : {1, 2}) {
@@ -64,6 +68,8 @@ public:
     }
 
     std::map<int32_t, std::map<int32_t, ScriptedSection>> mScript;
+    // The formats the rules list in order; none unless a test names them.
+    std::vector<int32_t> mFormats;
     Archetype* mCard = nullptr;
     bool mLastOwnership = false;
     std::string mLastCollectionID;

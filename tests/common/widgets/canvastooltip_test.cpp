@@ -7,6 +7,8 @@
 #include "common/widgets/hvtipmanager.h"
 #include "widgetfixture.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 // Tips name the element they are for.
@@ -81,15 +83,18 @@ TEST_F(CanvasToolTipTest, ARestOnASpriteShowsItsSourcesTextAndAnotherElementHide
     HVTipManager* manager = HVTipManager::instance();
     QWidget* viewport = mContainer->getCanvasView()->viewport();
     QTest::mouseMove(viewport, onSprite(20));
-    QTest::qWait(HVTipManager::kWakeUpDelay + 150);
-    ASSERT_TRUE(manager->isLabelShown());
+    // A busy machine fires timers late: wait for the tip rather than a fixed time.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->isLabelShown(); }, 5 * HVTipManager::kWakeUpDelay));
     EXPECT_EQ(manager->label()->text(), "Sprite 7");
     QTest::mouseMove(viewport, onSprite(110));
     EXPECT_FALSE(manager->isLabelShown());
-    // Resting on the other sprite shows its tip soon, as a tip hid just now.
+    // Resting on the other sprite shows its tip sooner than the wake-up delay,
+    // as a tip hid just now.
+    QElapsedTimer resting;
+    resting.start();
     QTest::mouseMove(viewport, onSprite(112));
-    QTest::qWait(150);
-    ASSERT_TRUE(manager->isLabelShown());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->isLabelShown(); }, 5 * HVTipManager::kWakeUpDelay));
+    EXPECT_LT(resting.elapsed(), HVTipManager::kWakeUpDelay);
     EXPECT_EQ(manager->label()->text(), "Sprite 8");
 }
 

@@ -9,6 +9,7 @@
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvtextedit.h"
 #include "testsupport/networkdefaults.h"
+#include "testsupport/scripteddeckrules.h"
 #include "testsupport/values.h"
 #include "widgetfixture.h"
 
@@ -21,71 +22,6 @@
 
 namespace {
 
-// What the scripted rules answer for one section of one format.
-struct ScriptedSection {
-    int32_t code = DeckLegalityResult::kPassed;
-    std::vector<std::string> errors;
-    bool listsCard = false;
-};
-
-// Deck rules of two sections (the deck, then the ownership) and three formats:
-// 10 basic, 11 draft, 12 special. Each format's outcome is scripted; the
-// ownership flag and collection id of the last check are kept.
-class ScriptedDeckRules : public DeckBuilderUtilities
-{
-public:
-    static ScriptedDeckRules* install()
-    {
-        auto rules = std::unique_ptr<ScriptedDeckRules>(new ScriptedDeckRules);
-        ScriptedDeckRules* installed = rules.get();
-        installInstance(std::move(rules));
-        return installed;
-    }
-
-    bool loadBanAndRestrictLists() override { return true; }
-    bool validateDeckForFormat(const Deck&, int32_t formatID, DeckLegalityResult& result, bool checkOwnership,
-                               const std::string& collectionID) override
-    {
-        mLastOwnership = checkOwnership;
-        mLastCollectionID = collectionID;
-        bool legal = true;
-        for (const auto& [section, scripted] : mScript[formatID]) {
-            result.setLegalityResult(scripted.code, section);
-            for (const std::string& error : scripted.errors)
-                result.addErrorText(error, section);
-            if (scripted.listsCard)
-                result.addInvalidArchetype(mCard, section);
-            legal = legal && scripted.code == DeckLegalityResult::kPassed;
-        }
-        return legal;
-    }
-    std::string getFormatName(int32_t formatID) const override { return "Format " + std::to_string(formatID); }
-    std::string getFormatDescription(int32_t formatID) const override
-    {
-        return "About format " + std::to_string(formatID);
-    }
-    int32_t getSectionForCardType(int32_t formatID) const override { return formatID - 10; }
-    void getSectionNames(std::vector<std::string>& names) const override { names = {"Deck", "Owned"}; }
-    void getSectionNumbers(std::vector<int32_t>& sections) const override { sections = {2, kOwnershipSection}; }
-    int32_t getFormatIDAt(int32_t position) const override
-    {
-        return position < static_cast<int32_t>(mFormats.size()) ? mFormats[position] : 0;
-    }
-    void prepareLegalityResult(DeckLegalityResult& result) const override
-    {
-        for (int32_t section : {1, 2}) {
-            result.addSection(section);
-            result.setLegalityResult(DeckLegalityResult::kPassed, section);
-        }
-    }
-
-    std::map<int32_t, std::map<int32_t, ScriptedSection>> mScript;
-    std::vector<int32_t> mFormats{10, 11, 12};
-    Archetype* mCard = nullptr;
-    bool mLastOwnership = false;
-    std::string mLastCollectionID;
-};
-
 class DeckValidatorTest : public WidgetTest
 {
 protected:
@@ -94,6 +30,7 @@ protected:
         WidgetTest::SetUp();
         setTestNetworkDefaults();
         mRules = ScriptedDeckRules::install();
+        mRules->mFormats = {10, 11, 12};
         mCard = std::make_unique<Archetype>();
         auto data = std::make_unique<FormatSpecificData>();
         data->setProperty(Archetype::kTitleKey, stringValue("Star \xC2\x93Lancer\xC2\x94"));

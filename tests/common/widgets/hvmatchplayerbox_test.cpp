@@ -1,4 +1,5 @@
 #include "common/widgets/hvmatchplayerbox.h"
+#include "testsupport/networkdefaults.h"
 #include "testsupport/qtapplication.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@ namespace {
 TEST(MatchPlayerBoxTest, TheBoxSeatsTheAccountsOfItsOwnMatchOnceInTheirOrder)
 {
     testApplication();
+    setTestNetworkDefaults();
     HVMatchPlayerBox box(nullptr, "matchPlayerBox");
     box.buildBox();
     box.setMatchID(30);

@@ -145,6 +145,9 @@ TEST_F(UserListTest, ChallengeAndDoubleClickSendTheirCommands)
     // A double click follows a press on the same row.
     QTest::mousePress(users->viewport(), Qt::LeftButton, {}, row.center());
     QTest::mouseDClick(users->viewport(), Qt::LeftButton, {}, row.center());
+    // The press before the double click is released too: a button left down
+    // for the application keeps every later test's tips away.
+    QTest::mouseRelease(users->viewport(), Qt::LeftButton, {}, row.center());
     const auto infos = sent<AccountCommand_GetAccountInfo>();
     ASSERT_EQ(infos.size(), 1u);
     EXPECT_EQ(infos[0]->getAccountID(), kBob);
