@@ -32,18 +32,18 @@ struct EditorBuildClass
     int costKey;
 };
 constexpr EditorBuildClass kEditorBuildClasses[] = {{VXBuildEditor::kBomberQueueKey, 20723},
-                                        {VXBuildEditor::kCitizenQueueKey, 20720},
-                                        {VXBuildEditor::kCruiserQueueKey, 20722},
-                                        {VXBuildEditor::kScoutQueueKey, 20721}};
+                                                    {VXBuildEditor::kCitizenQueueKey, 20720},
+                                                    {VXBuildEditor::kCruiserQueueKey, 20722},
+                                                    {VXBuildEditor::kScoutQueueKey, 20721}};
 
 struct EditorStatName
 {
     int key;
     const char* name;
 };
-constexpr EditorStatName kEditorStatNames[] = {{kEditorCostKey, "Cost"},   {20640, "Influence"}, {20650, "Hull"},
-                                   {20654, "Shields"},   {20656, "Jump"},      {20657, "Torpedo"},
-                                   {20658, "Missile"},   {20659, "Beam"},      {20660, "Cannon"}};
+constexpr EditorStatName kEditorStatNames[]
+    = {{kEditorCostKey, "Cost"}, {20640, "Influence"}, {20650, "Hull"}, {20654, "Shields"}, {20656, "Jump"},
+       {20657, "Torpedo"},       {20658, "Missile"},   {20659, "Beam"}, {20660, "Cannon"}};
 
 // The stat rows under the cost, each used only when one of its values is
 // not 0: weapons, defence, then movement and influence.
@@ -211,8 +211,8 @@ void VXBuildEditor::buildStatGrid(Archetype* unit, QBoxLayout* row)
 
 void VXBuildEditor::addStat(QGridLayout* grid, int row, int column, int key, int value)
 {
-    grid->addWidget(editorStatLabel(this, "buildStatName", editorStatName(key), kEditorStatFontSize, Qt::lightGray), row,
-                    column);
+    grid->addWidget(editorStatLabel(this, "buildStatName", editorStatName(key), kEditorStatFontSize, Qt::lightGray),
+                    row, column);
     grid->addWidget(editorStatLabel(this, "buildStatValue", QString::number(value), kEditorStatFontSize, Qt::white),
                     row, column + 1);
 }
@@ -227,11 +227,12 @@ void VXBuildEditor::updateCountLabel()
     }
     const QString number = QString::number(mCount);
     HVTextEngine* engine = HVTextEngine::instance();
-    const QRect measured = engine->boundingRect(number, kEditorCountFontSize, kEditorBoldFace, kEditorCentred, QRect(0, 0, 100, 100));
+    const QRect measured
+        = engine->boundingRect(number, kEditorCountFontSize, kEditorBoldFace, kEditorCentred, QRect(0, 0, 100, 100));
     QPixmap badge(measured.width() + 6, measured.height() + 4);
     badge.fill(Qt::black);
-    engine->drawText(number, kEditorCountFontSize, kEditorBoldFace, &badge, badge.rect(), badge.rect(), QColor(Qt::white).rgba(),
-                     kEditorCentred);
+    engine->drawText(number, kEditorCountFontSize, kEditorBoldFace, &badge, badge.rect(), badge.rect(),
+                     QColor(Qt::white).rgba(), kEditorCentred);
     mCountLabel->setPixmap(badge);
     mCountLabel->setFixedSize(badge.size() + QSize(2, 2));
     mCountLabel->show();

@@ -11,27 +11,27 @@
 
 namespace {
 
-constexpr int kInfoFace = 2;
-constexpr int kInfoFontSize = 10;
-constexpr int kInfoMinimumHeight = 12;
+constexpr int kSystemInfoFace = 2;
+constexpr int kSystemInfoFontSize = 10;
+constexpr int kSystemInfoMinimumHeight = 12;
 constexpr int kSystemTitleFontSize = 13;
-constexpr int kPeaceEditorSpacing = 20;
-constexpr int kWarEditorSpacing = 10;
+constexpr int kSystemPeaceEditorSpacing = 20;
+constexpr int kSystemWarEditorSpacing = 10;
 
-struct ArtifactIcon
+struct SystemArtifactIcon
 {
     int tech;
     const char* icon;
 };
-constexpr ArtifactIcon kPanelArtifactIcons[] = {{20002, "small_icon_life"},
-                                                {20003, "small_icon_mind"},
-                                                {20004, "small_icon_cyber"},
-                                                {20005, "small_icon_entropy"},
-                                                {20006, "small_icon_order"}};
+constexpr SystemArtifactIcon kSystemArtifactIcons[] = {{20002, "small_icon_life"},
+                                                       {20003, "small_icon_mind"},
+                                                       {20004, "small_icon_cyber"},
+                                                       {20005, "small_icon_entropy"},
+                                                       {20006, "small_icon_order"}};
 
-QString artifactIconName(int tech)
+QString systemArtifactIconName(int tech)
 {
-    for (const ArtifactIcon& entry : kPanelArtifactIcons)
+    for (const SystemArtifactIcon& entry : kSystemArtifactIcons)
         if (entry.tech == tech)
             return QString::fromLatin1(entry.icon);
     return QString();
@@ -48,10 +48,10 @@ HVLabel* VXStarSystemDisplay::createInfoLabel(const char* name)
 {
     auto* label = new HVLabel(this, name);
     label->setUseTextEngine(true);
-    label->setFontFace(kInfoFace);
+    label->setFontFace(kSystemInfoFace);
     label->setTextColor(Qt::white);
-    label->setFontSize(kInfoFontSize);
-    label->setMinimumHeight(kInfoMinimumHeight);
+    label->setFontSize(kSystemInfoFontSize);
+    label->setMinimumHeight(kSystemInfoMinimumHeight);
     return label;
 }
 
@@ -117,7 +117,7 @@ void VXStarSystemDisplay::buildProductionEditors(const VXPlaymatNode* node)
 {
     // The spacing follows the war state at the time the panel is built.
     const bool atWar = getDataSource()->isAtWar();
-    const int spacing = atWar ? kWarEditorSpacing : kPeaceEditorSpacing;
+    const int spacing = atWar ? kSystemWarEditorSpacing : kSystemPeaceEditorSpacing;
     const bool anyUnits = !node->listPropertyContains(VXCard::kPreventBuildUnitsKeyword);
     const bool ships = anyUnits && !node->listPropertyContains(VXCard::kPreventBuildShipsKeyword);
     const struct
@@ -219,7 +219,7 @@ void VXStarSystemDisplay::updateArtifactTech()
     }
     QString text = (techs.size() == 1 ? tr("Artifact:") : tr("Artifacts:")) + QLatin1Char(' ');
     for (int tech : techs) {
-        const QString icon = artifactIconName(tech);
+        const QString icon = systemArtifactIconName(tech);
         if (!icon.isEmpty())
             text += QStringLiteral("<img src=\"%1\" offset=\"2\"> ").arg(icon);
     }

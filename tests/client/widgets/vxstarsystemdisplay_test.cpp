@@ -204,7 +204,10 @@ TEST_F(StarSystemDisplayTest, PreventKeywordsLeaveOutEditorsAndKeepBombersHidden
          {VXCard::kPreventBuildCitizenKeyword, VXCard::kPreventBuildScoutKeyword},
          {kPanelCruiser, kPanelBomber},
          true},
-        {"bombers", {VXCard::kPreventBuildBomberKeyword}, {kPanelCitizen, kPanelScout, kPanelCruiser, kPanelBomber}, false},
+        {"bombers",
+         {VXCard::kPreventBuildBomberKeyword},
+         {kPanelCitizen, kPanelScout, kPanelCruiser, kPanelBomber},
+         false},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -282,6 +285,6 @@ TEST_F(StarSystemDisplayTest, ThePanelShowsTheSystemsBarAndTheEditorsDarkenIt)
     EXPECT_EQ(look.pixelColor(corner), skin::kBlank);
     // And the click that the panel relays reaches the game for the viewer.
     QTest::mouseClick(citizens->getPlusButton(), Qt::LeftButton);
-    EXPECT_EQ(game()->orders, (std::vector<std::tuple<int, int, int, int>>{
-                                  {1, citizens->getElementID(), kPanelCitizen, 1}}));
+    EXPECT_EQ(game()->orders,
+              (std::vector<std::tuple<int, int, int, int>>{{1, citizens->getElementID(), kPanelCitizen, 1}}));
 }
