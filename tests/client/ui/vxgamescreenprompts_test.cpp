@@ -90,8 +90,8 @@ TEST_F(GameScreenPromptsTest, TheResearchChoiceReachesTheMatchThroughItsDialog)
 }
 
 // Open tech choices cascade by 50 pixels; a closed one frees its place for
-// the next, and the data source's close takes them all.
-TEST_F(GameScreenPromptsTest, TechChoicesCascadeWhileOpen)
+// the next, and the data source's close takes them all and the power play.
+TEST_F(GameScreenPromptsTest, TechChoicesCascadeAndTheDataSourceClosesEveryChoice)
 {
     openMatch();
     ASSERT_NE(source(), nullptr);
@@ -128,9 +128,12 @@ TEST_F(GameScreenPromptsTest, TechChoicesCascadeWhileOpen)
         EXPECT_EQ(mScreen->techChoiceDialogCount(), static_cast<int>(after.size()));
         opened.push_back(added);
     }
+    emit source()->displayPowerPlayOptions({});
+    ASSERT_EQ(openDialogs<VXPowerPlayDialog>().size(), 1u);
     emit source()->closeTechChoiceDialog();
     settleDeletes();
     EXPECT_TRUE(openDialogs<VXTechChoiceDialog>().empty());
+    EXPECT_TRUE(openDialogs<VXPowerPlayDialog>().empty());
     EXPECT_EQ(mScreen->techChoiceDialogCount(), 0);
 }
 

@@ -139,6 +139,12 @@ TEST_F(PopupHistoryDialogTest, AChosenPopupShowsItsTextAndItsPictureOrTheSpacer)
     // A group's row shows nothing of its own.
     dialog->handleItemClicked(list->topLevelItem(0));
     EXPECT_EQ(dialog->textLabel()->text(), "No picture here.");
+
+    HVPushButton* close = dialog->findChild<HVPushButton*>("leftbutton");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), "Close");
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 // Without a match, or with an empty history, the list and the text stay

@@ -60,10 +60,20 @@ TEST_F(PowerPlayDialogTest, TheFirstCellFollowsTheWarState)
     }
 }
 
-// A taken option leaves its cell empty but as large as 140 by 100, so that
-// no other option moves; all eleven taken leave the explanation and OK.
+// A taken option leaves its cell empty but at least 140 by 100, the size
+// of a shown one, so that no other option moves; all eleven taken leave the
+// explanation and OK.
 TEST_F(PowerPlayDialogTest, ATakenOptionKeepsItsCell)
 {
+    // Without pictures the shown cells are small: the empty one keeps its
+    // size of its own.
+    auto bare = open({3});
+    EXPECT_EQ(bare->pictureLabel(1), nullptr);
+    EXPECT_EQ(bare->captionLabel(1), nullptr);
+    const QRect cell = grid(*bare)->cellRect(0, 1);
+    EXPECT_GE(cell.height(), VXPowerPlayDialog::kTakenCellHeight);
+    EXPECT_GE(cell.width(), VXPowerPlayDialog::kTakenCellWidth);
+
     std::map<std::string, QColor> pictures;
     for (const char* name : {"100000106", "assassin", "sweeping_changes", "tip_the_balance", "council_intervention",
                              "100000170", "100000156", "100000144", "100000072", "100000092"})
@@ -71,11 +81,6 @@ TEST_F(PowerPlayDialogTest, ATakenOptionKeepsItsCell)
     writeCardPictures(pictures);
     auto full = open({});
     auto taken = open({3});
-    EXPECT_EQ(taken->pictureLabel(1), nullptr);
-    EXPECT_EQ(taken->captionLabel(1), nullptr);
-    const QRect cell = grid(*taken)->cellRect(0, 1);
-    EXPECT_GE(cell.height(), VXPowerPlayDialog::kTakenCellHeight);
-    EXPECT_GE(cell.width(), VXPowerPlayDialog::kTakenCellWidth);
     for (int value : {0, 2, 3, 4, 10, 11, 12, 13, 14}) {
         SCOPED_TRACE(value);
         ASSERT_NE(taken->pictureLabel(value), nullptr);
