@@ -77,7 +77,10 @@ void HVTestDraw::buildFrame()
         connect(this, &HVTestDraw::updateMOZ, sMainWindow, &HVMainWindow::updateMOZ);
 
     setMainWidget(mainWidget());
-    containerBG()->insertWidget(createButtonBar(), false);
+    QWidget* bar = createButtonBar();
+    // The panel takes the bar in hidden.
+    containerBG()->insertWidget(bar, false);
+    bar->show();
 }
 
 void HVTestDraw::createHandView(float scale)
