@@ -24,11 +24,11 @@
 
 namespace {
 
-constexpr int kKindKey = 501;
-constexpr int kCostKey = 502;
-constexpr int kHullKey = 503;
-constexpr int kTitleKey = 504;
-constexpr int kTextKey = 505;
+constexpr int kShipKindKey = 501;
+constexpr int kShipCostKey = 502;
+constexpr int kShipHullKey = 503;
+constexpr int kShipTitleKey = 504;
+constexpr int kShipTextKey = 505;
 
 // A card of the fixture with a kind, a cost, a title and a rules text.
 class FilterShip : public Sortable
@@ -36,11 +36,11 @@ class FilterShip : public Sortable
 public:
     FilterShip(const char* title, int kind, int cost, const char* text) : mTitle(title)
     {
-        mValues[kKindKey].setInteger(kind);
-        mValues[kCostKey].setInteger(cost);
-        mValues[kHullKey].setInteger(cost * 2);
-        mValues[kTitleKey].setString(title);
-        mValues[kTextKey].setString(text);
+        mValues[kShipKindKey].setInteger(kind);
+        mValues[kShipCostKey].setInteger(cost);
+        mValues[kShipHullKey].setInteger(cost * 2);
+        mValues[kShipTitleKey].setString(title);
+        mValues[kShipTextKey].setString(text);
     }
     bool getSortValue(int32_t key, ValueData& value) const override
     {
@@ -66,7 +66,7 @@ const FilterShip kFleet[] = {
 };
 
 // The titles of the fleet's cards that pass every criterion, or (any) one.
-QStringList passing(const FilterCriteriaList& criteria, bool any = false)
+QStringList shipsPassing(const FilterCriteriaList& criteria, bool any = false)
 {
     QStringList titles;
     for (const FilterShip& ship : kFleet) {
@@ -97,8 +97,8 @@ public:
 protected:
     void populateProperties() override
     {
-        propertyDropDown()->insertItem("Cost", kCostKey);
-        propertyDropDown()->insertItem("Hull", kHullKey);
+        propertyDropDown()->insertItem("Cost", kShipCostKey);
+        propertyDropDown()->insertItem("Hull", kShipHullKey);
     }
 };
 
@@ -122,7 +122,7 @@ protected:
         layout->addLayout(column);
         kinds = new HVDropDownButton(page, "kindDropDown");
         kinds->setMultiSelect(true);
-        kinds->setTag(kKindKey);
+        kinds->setTag(kShipKindKey);
         kinds->insertItem("Ships", 3, -1, true, true, true);
         kinds->insertItem("Bases", 5, -1, true, true);
         kinds->insertItem("Events", 7, -1, true, true);
@@ -143,8 +143,8 @@ protected:
         setSearchEdit(edit);
         connect(edit, &QLineEdit::returnPressed, this, &HVFilterPanel::performSearch);
         fields = new HVDropDownButton(page, "searchFields");
-        fields->insertItem("Title", kTitleKey, -1, true, true, true);
-        fields->insertItem("Text", kTextKey, -1, true, true);
+        fields->insertItem("Title", kShipTitleKey, -1, true, true, true);
+        fields->insertItem("Text", kShipTextKey, -1, true, true);
         column->addWidget(fields);
         setSearchFieldDropDown(fields);
     }
@@ -176,7 +176,7 @@ protected:
                          [this](FilterCriteriaList& preSearch, FilterCriteriaList& filter, SortCriteriaList& sort,
                                 FilterCriteriaList& search) {
                              FilterRun run{preSearch.size(), filter.size(), sort.size(), search.size(),
-                                           passing(filter), passing(search, true)};
+                                           shipsPassing(filter), shipsPassing(search, true)};
                              if (mPanel->collection())
                                  run.collectionReferences = mPanel->collection()->getReferenceCount();
                              mRuns.push_back(run);
@@ -306,7 +306,7 @@ TEST_F(FilterPanelTest, ACustomLineFiltersOnlyWhileSwitchedOnWithEachComparison)
         EXPECT_EQ(run.filter, 1u);
         EXPECT_EQ(run.filtered, each.filtered);
     }
-    chooseFromPopup(line->propertyDropDown(), kHullKey);
+    chooseFromPopup(line->propertyDropDown(), kShipHullKey);
     EXPECT_EQ(line->propertyDropDown()->text(), "Hull");
     // Hulls are twice the cost: only the scout's is 4.
     EXPECT_EQ(lastRun().filtered, QStringList({"Starbase", "Theory Lab", "Fleet Tender", "Ory Miner"}));
@@ -371,7 +371,7 @@ TEST_F(FilterPanelTest, TypedTextSearchesOnlyOnceTheSearchIsStartedInEveryChosen
     EXPECT_EQ(run.search, 1u);
     EXPECT_EQ(run.found, QStringList({"Fleet Tender"}));
 
-    chooseFromPopup(mPanel->fields, kTextKey);
+    chooseFromPopup(mPanel->fields, kShipTextKey);
     mPanel->filterStateUpdated();
     run = lastRun();
     EXPECT_EQ(run.search, 2u);
@@ -382,10 +382,10 @@ TEST_F(FilterPanelTest, AResetRestoresEveryControlAndFiltersOnceWithoutSearch)
 {
     ShipFilterLine* line = mPanel->line;
     mPanel->kinds->setCheckedValues({5, 7});
-    chooseFromPopup(mPanel->fields, kTextKey);
+    chooseFromPopup(mPanel->fields, kShipTextKey);
     line->activeCheck()->setChecked(true);
     chooseFromPopup(line->comparisonDropDown(), 3);
-    chooseFromPopup(line->propertyDropDown(), kHullKey);
+    chooseFromPopup(line->propertyDropDown(), kShipHullKey);
     line->valueSpin()->setValue(20);
     mPanel->edit->setText("fleet");
     mPanel->performSearch();
