@@ -138,8 +138,9 @@ void HVCustomFilterLine::reset()
         dropDown->resetItems();
         selectFirstItem(dropDown);
     }
-    mValueSpin->setValue(0);
+    // Switched off first, the row announces nothing while it resets.
     mActiveCheck->setChecked(false);
+    mValueSpin->setValue(0);
 }
 
 void HVCustomFilterLine::emitValueChanged()
