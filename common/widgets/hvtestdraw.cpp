@@ -77,10 +77,7 @@ void HVTestDraw::buildFrame()
         connect(this, &HVTestDraw::updateMOZ, sMainWindow, &HVMainWindow::updateMOZ);
 
     setMainWidget(mainWidget());
-    QWidget* bar = createButtonBar();
-    // The panel takes the bar in hidden.
-    containerBG()->insertWidget(bar, false);
-    bar->show();
+    containerBG()->insertWidget(createButtonBar(), false);
 }
 
 void HVTestDraw::createHandView(float scale)
