@@ -213,3 +213,17 @@ TEST_F(FleetDisplayTest, FleetsUnderWayShowTheFleetsAtTheirWaypointAndNoNewFleet
     EXPECT_EQ(panel->getFleetRows().count(61), 1u);
     EXPECT_EQ(panel->getDropTarget(), nullptr);
 }
+
+TEST_F(FleetDisplayTest, AUnitWhoseModificationsChangeIsSelectedInThePanel)
+{
+    system(51, 300, 100);
+    VXPlaymatFleet* shown = fleet(60, 1, 50, 2);
+    VXPlaymatFleet* elsewhere = fleet(61, 1, 51, 1);
+    VXFleetDisplay* panel = open(60);
+    ASSERT_EQ(panel->getSelectedEntity(), units(shown)[0]);
+    post(20057, units(shown)[1]);
+    EXPECT_EQ(panel->getSelectedEntity(), units(shown)[1]);
+    // A unit the panel does not show leaves the selection alone.
+    post(20057, units(elsewhere)[0]);
+    EXPECT_EQ(panel->getSelectedEntity(), units(shown)[1]);
+}
