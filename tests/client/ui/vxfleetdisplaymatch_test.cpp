@@ -67,12 +67,6 @@ protected:
     {
         dragUnit(fromFleet, unitID, rowView(toFleet)->viewport(), point);
     }
-    QPoint spriteCentre(int fleetID, int unitID) const
-    {
-        HVCanvasItem* sprite = panel()->getFleetRows().at(fleetID)->getFleetDataSource()->spriteForElement(unitID);
-        return sprite ? rowView(fleetID)->mapFromScene(sprite->sceneBoundingRect().center()) : QPoint();
-    }
-
     static std::string order(const char* name, int first, int second)
     {
         return std::string(name) + "\t1\t" + std::to_string(first) + "\t" + std::to_string(second) + "\n";
