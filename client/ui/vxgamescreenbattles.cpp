@@ -146,7 +146,7 @@ void VXGameScreen::handleVotingStarted()
         return;
     }
     auto* voting = new VXVotingInterface(mPlayArea, "voting");
-    voting->setOwnerScreen(this);
+    voting->setGameScreen(this);
     voting->setDataSource(mGameDataSource);
     mVotingInterface = voting;
     showSecondPage(voting);
