@@ -148,9 +148,9 @@ void VXGameScreen::handleVotingStarted()
     auto* voting = new VXVotingInterface(mPlayArea, "voting");
     voting->setGameScreen(this);
     voting->setDataSource(mGameDataSource);
+    voting->buildInterface();
     mVotingInterface = voting;
     showSecondPage(voting);
-    voting->buildInterface();
     voting->show();
     mGoButton->setText(tr("Vote"));
     enableGoButton();
