@@ -430,9 +430,24 @@ TEST_F(VotingInterfaceTest, AVoterWithStatusesIsRedAndItsMenuExecutesTheChosenEn
         static_cast<VXCard*>(mGame->getPlayElement(alert))->getName(name));
     EXPECT_EQ(rightClick(alert, 2), (QStringList{alertName, "Alert"}));
     EXPECT_EQ(executed, (std::vector<int>{mAlert}));
-    EXPECT_EQ(rightClick(plain, 0).size(), 1);
+    EXPECT_EQ(rightClick(plain, 0), (QStringList{mSource->getEntity(plain)->getDisplayName()}));
     EXPECT_EQ(executed.size(), 1u);
     EXPECT_EQ(view->findChild<QMenu*>(), nullptr);
+
+    // The vote ends while the menu runs: the list and its menu go, and the
+    // choice made just before executes nothing.
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QTest::keyClick(menu, Qt::Key_Down);
+        mInterface.reset();
+    });
+    const QPoint at = view->visualItemRect(view->findItem(alert)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &event);
+    EXPECT_EQ(mInterface, nullptr);
+    EXPECT_EQ(executed.size(), 1u);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST_F(VotingInterfaceTest, TheTieBreakerHasOneRow)
