@@ -7,7 +7,6 @@
 
 #include <map>
 
-class QDropEvent;
 class QMimeData;
 class VXGameDataSource;
 class VXVoterListViewItem;
@@ -52,7 +51,6 @@ public:
     void executeElement(int elementID);
     // The row of the voter id, or of the tie breaker under its key.
     VXVoterListViewItem* findItem(int key) const;
-    int itemCount() const { return static_cast<int>(mItems.size()); }
     // Whether a drag with the data may drop here: a voter drag from another
     // voter list of this window, onto a list that takes drops.
     bool acceptsDrag(const QMimeData* data) const;

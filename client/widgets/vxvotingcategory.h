@@ -30,7 +30,6 @@ public:
 
     void buildCategory();
     void lock();
-    bool isLocked() const { return mLocked; }
     // A voter of the local player's unlocked category can be dragged.
     void addVoter(int voterID, bool locked);
     void removeVoter(int voterID);

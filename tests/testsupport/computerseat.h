@@ -104,7 +104,6 @@ protected:
         return true;
     }
 
-protected:
     // The choice dialogs shown to the seat's user since the last call; here
     // read off the match's display queue, which they leave emptied.
     virtual std::vector<std::pair<int32_t, IntegerList>> takeChoiceDialogs()
