@@ -25,6 +25,8 @@
 #include <QBoxLayout>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 constexpr int kTradeNavTab = 0;
@@ -69,8 +71,12 @@ HVTradeScreen::~HVTradeScreen()
     for (HVCanvasContainer* offer : {mYouGetContainer, mTheyGetContainer})
         if (offer)
             offer->setOwner(nullptr);
-    mYouGetContainer = nullptr;
-    mTheyGetContainer = nullptr;
+    // The views go before their sources: a source that dies first resizes
+    // its canvas, which lays the dying source out again.
+    delete std::exchange(mYouGetContainer, nullptr);
+    delete std::exchange(mTheyGetContainer, nullptr);
+    delete std::exchange(mBinderContainer, nullptr);
+    delete std::exchange(mTableContainer, nullptr);
     for (HVTradeCardDataSource* collection : {mYourDataSource, mTheirDataSource})
         if (collection)
             collection->releaseCollection();

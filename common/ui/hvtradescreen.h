@@ -5,6 +5,7 @@
 #include "common/sort/filtercriteria.h"
 #include "common/sort/sortcriteria.h"
 #include "common/ui/hvfilterpanelscreen.h"
+#include "common/widgets/hvpopupmenu.h"
 
 #include <QPointer>
 
@@ -20,7 +21,6 @@ class HVContainerBG;
 class HVFrameBox;
 class HVGenericDialog;
 class HVMozPanel;
-class HVPopupMenu;
 class HVPushButton;
 class HVTableContainer;
 class HVTradeCardDataSource;
