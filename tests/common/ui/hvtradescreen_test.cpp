@@ -498,6 +498,39 @@ TEST_F(TradeScreenTest, TradeActionsMoveCardsAndShowTheSessionsState)
     }
 }
 
+TEST_F(TradeScreenTest, AnOfferedCardIsDrawnInItsOfferBoxUntilItIsTakenBack)
+{
+    build();
+    // The pixels of the card face in the box's view.
+    const auto facePixels = [](HVCanvasContainer* box) {
+        const QImage image = box->getCanvasView()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) == deckbuilding::kFace.rgb();
+        return count;
+    };
+    const struct {
+        const char* what;
+        int owner;
+        char card;
+        HVCanvasContainer* shownIn;
+        HVCanvasContainer* other;
+    } offers[] = {
+        {"Ann's card in You get", kAnn, 'C', mScreen->youGetContainer(), mScreen->theyGetContainer()},
+        {"the user's card in They get", kMe, 'B', mScreen->theyGetContainer(), mScreen->youGetContainer()},
+    };
+    for (const auto& each : offers) {
+        SCOPED_TRACE(each.what);
+        offer(each.owner, each.card, 1);
+        // The card at the box's scale: a third of 100 by 140.
+        EXPECT_GT(facePixels(each.shownIn), 30 * 40);
+        EXPECT_EQ(facePixels(each.other), 0);
+        takeBack(each.owner, each.card, 1);
+        EXPECT_EQ(facePixels(each.shownIn), 0);
+    }
+}
+
 TEST_F(TradeScreenTest, MistypedTradeActionsAreLoggedAndTaken)
 {
     build();
