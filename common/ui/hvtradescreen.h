@@ -19,13 +19,11 @@ class HVChatPanel;
 class HVContainer;
 class HVContainerBG;
 class HVFrameBox;
-class HVGenericDialog;
 class HVMozPanel;
 class HVPushButton;
 class HVTableContainer;
 class HVTradeCardDataSource;
 class QBoxLayout;
-class QVBoxLayout;
 
 // The screen of one trade session between the local player and a partner:
 // the filter panel with the magnified card, the trade box with both offers

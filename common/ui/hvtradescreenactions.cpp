@@ -48,8 +48,7 @@ HVListView* makeFinalList(QWidget* parent, const char* name, const IntegerList& 
     auto* list = new HVListView(parent, name);
     list->applyFontSize();
     list->setColumnCount(2);
-    list->setHeaderLabels({QCoreApplication::translate("HVTradeScreen", "Qty."),
-                           QCoreApplication::translate("HVTradeScreen", "Name")});
+    list->setHeaderLabels({HVTradeScreen::tr("Qty."), HVTradeScreen::tr("Name")});
     list->header()->setStretchLastSection(true);
     list->setFixedSize(kFinalListWidth, kFinalListHeight);
     fillFinalList(list, archetypeIds);

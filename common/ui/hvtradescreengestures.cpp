@@ -16,8 +16,10 @@
 #include "common/property/collectiondata.h"
 #include "common/property/collectionitem.h"
 #include "common/ui/hvmainwindow.h"
+#include "common/widgets/hvbindercanvascontainer.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvpopupmenu.h"
+#include "common/widgets/hvtablecontainer.h"
 
 #include <algorithm>
 #include <vector>
@@ -142,7 +144,7 @@ void HVTradeScreen::handleDragCompletion(int elementId, HVContainer* source, HVC
         handleYouGetElementExecuted(elementId);
     else if (source == mTheyGetContainer)
         handleTheyGetElementExecuted(elementId);
-    else if (source == static_cast<QObject*>(mBinderContainer) || source == static_cast<QObject*>(mTableContainer))
+    else if (source == mBinderContainer || source == mTableContainer)
         handleElementExecuted(elementId);
 }
 

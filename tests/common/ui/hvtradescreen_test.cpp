@@ -7,6 +7,7 @@
 
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
+#include "common/kernel/hvdisplayactionevent.h"
 #include "common/kernel/hveventloop.h"
 #include "common/kernel/hvtradecarddatasource.h"
 #include "common/networking/lobby_command/lobbycommand_join.h"
