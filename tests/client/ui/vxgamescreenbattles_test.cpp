@@ -1,11 +1,40 @@
 #include "gamescreenmatch.h"
 
 #include "client/kernel/vxbattledatasource.h"
+#include "client/kernel/vxplaymatentity.h"
 #include "client/widgets/vxvotinginterface.h"
+#include "common/property/formatspecificdata.h"
+#include "common/widgets/hvcanvasitem.h"
 #include "common/widgets/hvcanvasview.h"
+#include "common/widgets/hvcustommenuitem.h"
+#include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvpushbutton.h"
+#include "rules/property/vxarchetype.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTest>
+
+namespace {
+
+// The card of the definitions that explains a unit's state.
+void defineStateCard(int32_t archetypeID, const std::string& title)
+{
+    auto archetype = std::make_unique<VXArchetype>();
+    auto data = std::make_unique<FormatSpecificData>();
+    data->setProperty(Archetype::kSetKey, integerValue(archetypeID / 1000000));
+    data->setProperty(Archetype::kCardNumberKey, integerValue(archetypeID % 1000000));
+    data->setProperty(Card::kTitleKey, stringValue(title));
+    archetype->setFormatSpecificData(std::move(data));
+    archetype->computeArchetypeID();
+    ASSERT_EQ(archetype->getArchetypeID(), archetypeID);
+    ASSERT_TRUE(ArchetypeDB::instance().addToCache(archetype.get()));
+    archetype.release();
+}
+
+} // namespace
 
 TEST_F(GameScreenMatchTest, ABattleTakesTheBoardsPlaceUntilItEnds)
 {
@@ -69,4 +98,58 @@ TEST_F(GameScreenMatchTest, AVoteShowsTheVotingViewAndTheGoButtonReadsVote)
     EXPECT_EQ(mScreen->getPlayArea()->currentWidget(), mScreen->getGameCanvas());
     EXPECT_EQ(mScreen->getGoButton()->text(), "Go");
     EXPECT_TRUE(mScreen->getGoButton()->isEnabled());
+}
+
+// A right click on a unit in the battle view lists the unit and its states
+// by the cards that explain them, leaving out a state no card explains; the
+// row chosen is shown as when its card is double-clicked. An element without a board object offers
+// no menu.
+TEST_F(GameScreenMatchTest, ABattleUnitsMenuListsItsRelatedCardsAndShowsTheOneChosen)
+{
+    defineStateCard(VXPlaymatEntity::kAlertRelatedID, "On Alert");
+    openMatch();
+    ASSERT_NE(source(), nullptr);
+    const int home = homeSystem(1);
+    VXCard* scout = addUnit(1, home, 101000002, {},
+                            {VXPlaymatEntity::kAlertKeyword, VXPlaymatEntity::kDisruptedKeyword});
+    const int scoutID = scout->getElementID();
+    emit source()->battleStarted(home);
+    emit source()->addShipToBattle(1, scoutID);
+    settle();
+    HVCanvasContainer* canvas = mScreen->getBattleCanvas();
+    ASSERT_NE(canvas, nullptr);
+    HVCanvasItem* sprite = mScreen->getBattleDataSource()->spriteForElement(scoutID);
+    ASSERT_NE(sprite, nullptr);
+    QWidget* viewport = canvas->getCanvasView()->viewport();
+    const QPoint onScout = canvas->getCanvasView()->mapFromScene(sprite->sceneBoundingRect().center());
+
+    QSignalSpy executed(source(), &VXGameDataSource::elementExecuted);
+    std::vector<std::pair<int, QString>> rows;
+    QTimer::singleShot(50, [&rows, scoutID] {
+        auto* menu = qobject_cast<HVPopupMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            rows.emplace_back(action->data().toInt(), menu->itemWidget(action->data().toInt())->text());
+        QTest::mouseClick(menu->itemWidget(scoutID), Qt::LeftButton, {}, QPoint(5, 5));
+    });
+    // The context menu event of a right click on the unit.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, onScout, viewport->mapToGlobal(onScout));
+    QApplication::sendEvent(viewport, &click);
+    std::string name;
+    scout->getName(name);
+    EXPECT_EQ(rows, (std::vector<std::pair<int, QString>>{{scoutID, QString::fromStdString(name)},
+                                                          {VXPlaymatEntity::kAlertRelatedID, "On Alert"}}));
+    ASSERT_EQ(executed.count(), 1);
+    EXPECT_EQ(executed.first().first().toInt(), scoutID);
+
+    bool offered = false;
+    QTimer::singleShot(50, [&offered] {
+        offered = QApplication::activePopupWidget() != nullptr;
+        if (offered)
+            QApplication::activePopupWidget()->close();
+    });
+    mScreen->handleBattleElementRequestedContextMenu(99999, QPoint(10, 10));
+    settle(80);
+    EXPECT_FALSE(offered);
 }

@@ -12,6 +12,7 @@
 #include "rules/state/vxvotingphasestate.h"
 #include "rules/state/listchoices.h"
 #include "testsupport/computerseat.h"
+#include "testsupport/humanchairseat.h"
 #include "testsupport/qtapplication.h"
 #include "testsupport/standalonematch.h"
 
@@ -41,25 +42,6 @@ inline int32_t occurrences(const std::string& text, const std::string& part)
         ++count;
     return count;
 }
-
-// A computer seat of its own in the human's chair. After it answered a
-// choice the match synchs, as after the human's input, and its own computer
-// answers the choices that then wait for it.
-class HumanChairSeat : public ComputerSeat
-{
-public:
-    explicit HumanChairSeat(VXMainController& match)
-        : ComputerSeat(match, VXMainController::kHumanPlayerID), mController(match)
-    {
-    }
-
-protected:
-    void choiceAnswered() override { mController.handleSynch(); }
-
-private:
-    VXMainController& mController;
-};
-
 
 // Practice matches of this client alone on a generated map of twelve
 // systems; the fixed clock seeds the shuffle, so each start is the same.
