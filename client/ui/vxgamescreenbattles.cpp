@@ -157,12 +157,16 @@ void VXGameScreen::handleBattleEnded()
 {
     if (!mBattleDataSource || !mBattleCanvas)
         return;
-    mBattleDataSource->refreshFleetBonuses();
-    // The data source takes its items off the canvas before the canvas goes.
-    mBattleDataSource->deleteLater();
-    mBattleCanvas->deleteLater();
+    VXBattleDataSource* battle = mBattleDataSource;
+    HVCanvasContainer* canvas = mBattleCanvas;
+    // The fleets take their own leaders' bonuses again once the screen no
+    // longer holds the battle.
     mBattleDataSource = nullptr;
     mBattleCanvas = nullptr;
+    battle->refreshFleetBonuses();
+    // The data source takes its items off the canvas before the canvas goes.
+    battle->deleteLater();
+    canvas->deleteLater();
     showBoardPage();
 }
 

@@ -153,3 +153,54 @@ TEST_F(GameScreenMatchTest, ABattleUnitsMenuListsItsRelatedCardsAndShowsTheOneCh
     settle(80);
     EXPECT_FALSE(offered);
 }
+
+// While the battle is shown a fleet at its system takes the bonus of its
+// player's battle leader, wherever the leader stands; once the battle is
+// over the fleet's own leaders count again.
+TEST_F(GameScreenMatchTest, FleetsInABattleTakeTheBattleLeadersBonusUntilItEnds)
+{
+    openMatch();
+    ASSERT_NE(source(), nullptr);
+    const int home = homeSystem(1);
+    constexpr int32_t kHumanCitizen = 101000001;
+    constexpr int32_t kHumanCruiser = 101000003;
+    const int cruiser = addUnit(1, home, kHumanCruiser, {})->getElementID();
+    // A unit at a system the board shows other than the given ones.
+    const auto addElsewhere = [&](int32_t archetypeID, const std::vector<std::pair<int32_t, int32_t>>& values,
+                                  const std::vector<int>& taken) {
+        for (const auto& [systemID, system] : source()->starSystems()) {
+            if (std::find(taken.begin(), taken.end(), systemID) != taken.end())
+                continue;
+            VXCard* unit = addUnit(1, systemID, archetypeID, values);
+            if (source()->getEntity(unit->getElementID()))
+                return unit;
+        }
+        return static_cast<VXCard*>(nullptr);
+    };
+    VXCard* leaderCard = addElsewhere(kHumanCitizen, {{VXCard::kLeadershipKey, 8}}, {home});
+    ASSERT_NE(leaderCard, nullptr);
+    const int leader = leaderCard->getElementID();
+    const int leaderSystem = source()->getFleet(source()->getEntity(leader)->getFleetID())->getStarSystemID();
+    const auto bonus = [this](int unitID) {
+        return source()->getEntity(unitID)->getIntProperty(VXBattleDataSource::kLeadershipBonusKey);
+    };
+    ASSERT_EQ(bonus(cruiser), 0);
+
+    emit source()->battleStarted(home);
+    emit source()->addLeaderToBattle(1, leader);
+    emit source()->addShipToBattle(1, cruiser);
+    EXPECT_EQ(bonus(cruiser), 4);
+    // A unit joining the fleet during the battle.
+    const int joining = addUnit(1, home, kHumanCruiser, {})->getElementID();
+    EXPECT_EQ(bonus(joining), 4);
+    EXPECT_EQ(bonus(cruiser), 4);
+    // Fleets elsewhere keep their own leaders.
+    VXCard* away = addElsewhere(kHumanCruiser, {}, {home, leaderSystem});
+    ASSERT_NE(away, nullptr);
+    EXPECT_EQ(bonus(away->getElementID()), 0);
+
+    emit source()->battleEnded();
+    EXPECT_EQ(bonus(cruiser), 0);
+    EXPECT_EQ(bonus(joining), 0);
+    EXPECT_EQ(bonus(leader), 4);
+}
