@@ -30,6 +30,8 @@ protected:
     // The pictures of the battle view beyond the board's skin.
     inline static const QColor kSystemPicture{150, 30, 60};
     inline static const QColor kAvatarCavity{40, 140, 90};
+    inline static const QColor kAsteroids{90, 60, 30};
+    inline static const QColor kNebula{100, 20, 140};
 
     void SetUp() override
     {
@@ -41,6 +43,8 @@ protected:
             {"this_card_battle", {{300, 200}, kSystemPicture}},
             {"right_avatar_cavity", {{125, 64}, kAvatarCavity}},
             {"left_avatar_cavity", {{125, 64}, kAvatarCavity}},
+            {"asteroids_bg", {{32, 32}, kAsteroids}},
+            {"nebula_bg", {{32, 32}, kNebula}},
         };
         writePictureStore(mData.path() + "/odbs/battleimages", pictures);
         ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("battleimages", HVPixmapFactory::kGeneralImage));

@@ -116,3 +116,29 @@ TEST_F(BattleMatchTest, AMatchsBattleTakesTheBoardsPlaceAndGivesItBack)
     EXPECT_TRUE(displayArea->isVisible());
     EXPECT_EQ(source()->getEntity(cruiserID)->getIntProperty(VXBattleDataSource::kLeadershipBonusKey), 5);
 }
+
+// The battle view's background tiles by the type of the battle's system;
+// a system the board does not know gets the stars.
+TEST_F(BattleMatchTest, TheBattleBackgroundFollowsTheSystemsType)
+{
+    openMatch();
+    ASSERT_NE(source(), nullptr);
+    const int home = homeSystem(1);
+    struct Row {
+        int type;
+        int systemID;
+        QColor tile;
+    };
+    for (const Row& row : {Row{20006, home, kAsteroids}, Row{20007, home, kNebula}, Row{20003, home, QColor(0, 0, 40)},
+                           Row{20007, 99999, QColor(0, 0, 40)}}) {
+        source()->getStarSystem(home)->handleSetStarSystemType(home, row.type, "this_card");
+        emit source()->battleStarted(row.systemID);
+        HVCanvasContainer* canvas = mScreen->getBattleCanvas();
+        ASSERT_NE(canvas, nullptr);
+        settle();
+        const QImage shown = canvas->getCanvasView()->viewport()->grab().toImage();
+        EXPECT_EQ(shown.pixelColor(shown.width() / 2, 100), row.tile) << row.type << " at " << row.systemID;
+        emit source()->battleEnded();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}

@@ -204,3 +204,37 @@ TEST_F(GameScreenMatchTest, FleetsInABattleTakeTheBattleLeadersBonusUntilItEnds)
     EXPECT_EQ(bonus(joining), 0);
     EXPECT_EQ(bonus(leader), 4);
 }
+
+// A card shown for a unit stands beside the unit's fleet, raised by half the
+// fleet's picture, and the fleet's side panel is shown; a click takes it away.
+TEST_F(GameScreenMatchTest, ACardShownForAUnitStandsBesideItsFleet)
+{
+    openMatch();
+    ASSERT_NE(source(), nullptr);
+    const int home = homeSystem(1);
+    const int fleetID = addScout(1, home);
+    VXPlaymatFleet* fleet = source()->getFleet(fleetID);
+    ASSERT_NE(fleet, nullptr);
+    IntegerList units;
+    fleet->appendEntityIDs(units);
+    ASSERT_EQ(units.size(), 1u);
+    const int scoutID = units.front();
+    emit source()->displayCardAndWait(home, 0, scoutID, 0, 0.2f, 5000, false);
+    ASSERT_EQ(mScreen->playmatCardCount(), 1);
+    EXPECT_EQ(mScreen->getDisplayedElementID(), fleetID);
+    settle(300);
+    auto* card = source()->findChild<VXPlaymatCard*>("playmatcard");
+    ASSERT_TRUE(card && card->getCardSprite());
+    QPixmap picture;
+    ASSERT_TRUE(fleet->getSpritePixmap(picture));
+    const QPoint anchor = fleet->getPosition() - QPoint(0, picture.height() / 2);
+    const HVCanvasView* view = mScreen->getGameCanvas()->getCanvasView();
+    const QRect visible(view->mapToScene(QPoint(0, 0)).toPoint(), view->viewport()->size());
+    const QSize size = card->getCardImage().size();
+    EXPECT_EQ(card->getCardSprite()->pos().toPoint(), VXPlaymatCard::placeBeside(anchor, size, size, visible).topLeft());
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->mapFromScene(card->getCardSprite()->sceneBoundingRect().center()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(mScreen->playmatCardCount(), 0);
+}
