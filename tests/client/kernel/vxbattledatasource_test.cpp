@@ -130,6 +130,8 @@ TEST_F(BattleViewTest, EffectTimesScaleWithTheAnimationFactor)
     };
     const std::vector<Effect> table = {
         {"torpedo", [&] { emit mSource->torpedoFired(ann, bob); }, 21, 1},
+        {"missile", [&] { emit mSource->missileFired(ann, bob); }, 21, 1},
+        {"beam", [&] { emit mSource->beamFired(ann, bob); }, 24, 1},
         {"cannon", [&] { emit mSource->cannonFired(ann, bob); }, 12, 1},
         {"explosion", [&] { emit mSource->entityExploded(bob); }, 77, 1},
         {"damage", [&] { emit mSource->damageReceived(bob, 4); }, 60, 60},
@@ -211,5 +213,45 @@ TEST_F(BattleViewTest, ARenderDuringARoundShowsTheBattle)
         EXPECT_TRUE(panel->getAvatarButton()->isVisible());
         const int start = mBattle->getColumnStart(mBattle->getPosition(panel->getPlayerID()));
         EXPECT_EQ(panel->getAvatarButton()->pos().toPoint().x() >= start - 5, true);
+    }
+}
+
+// The system's picture stands by the position of the system's player, in
+// the middle for a system of no one, centred both ways for the centred
+// types; the two types without a picture have none.
+TEST_F(BattleViewTest, TheSystemsPictureStandsByItsPlayersPosition)
+{
+    const HVCanvasView* view = mBattleContainer->getCanvasView();
+    const int w = view->width();
+    const int h = view->height();
+    struct Row {
+        int type;
+        int owner;
+        bool shown;
+        QPoint at;
+    };
+    const Row rows[] = {{20003, 1, true, {-150, h - 270}},
+                        {20003, 2, true, {w - 450, h - 270}},
+                        {20003, -1, true, {w / 2 - 150, h - 270}},
+                        {20005, 2, true, {w / 2 - 150, h / 2 - 100}},
+                        {20017, 1, true, {w / 2 - 150, h / 2 - 100}},
+                        {20006, 1, false, {}},
+                        {20007, 2, false, {}}};
+    VXPlaymatNode* node = mSource->getStarSystem(kSystemID);
+    for (const Row& row : rows) {
+        node->setOwnerID(row.owner);
+        node->handleSetStarSystemType(kSystemID, row.type, "planet_0");
+        mBattle = std::make_unique<VXBattleDataSource>(nullptr, "battleDS");
+        mBattle->connectToGame(mSource.get());
+        mBattle->setBattleSystemID(kSystemID);
+        mBattleContainer->setDataSource(mBattle.get());
+        mBattleContainer->rebuild();
+        mBattle->buildBattleView();
+        emit mSource->addPlayerToBattle(1);
+        ships(2, 1);
+        EXPECT_EQ(mBattle->getSystemPlayerID(), row.owner) << row.type << " of " << row.owner;
+        ASSERT_EQ(mBattle->getBackground() != nullptr, row.shown) << row.type << " of " << row.owner;
+        if (row.shown)
+            EXPECT_EQ(mBattle->getBackground()->pos().toPoint(), row.at) << row.type << " of " << row.owner;
     }
 }
