@@ -255,3 +255,33 @@ TEST_F(BattleViewTest, TheSystemsPictureStandsByItsPlayersPosition)
             EXPECT_EQ(mBattle->getBackground()->pos().toPoint(), row.at) << row.type << " of " << row.owner;
     }
 }
+
+// A resize of the battle view and the layout after it move the whole bar,
+// the current step still marked.
+TEST_F(BattleViewTest, TheRoundBarFollowsAResizeWithItsStepMarked)
+{
+    ships(1, 1);
+    VXPlaymatCombatRoundBar* bar = mBattle->getRoundBar();
+    emit mSource->battleRoundStarted(4);
+    const auto offsets = [bar] {
+        const QPoint p = bar->getPosition();
+        std::vector<QPoint> items = {bar->getFrame()->pos().toPoint() - p,
+                                     bar->getSystemNameText()->pos().toPoint() - p,
+                                     bar->getControllerText()->pos().toPoint() - p,
+                                     bar->getRoundMarker()->pos().toPoint() - p,
+                                     bar->getHighlight()->pos().toPoint() - p};
+        for (const HVTextSprite* label : bar->getStepLabels())
+            items.push_back(label->pos().toPoint() - p);
+        return items;
+    };
+    const QPoint before = bar->getPosition();
+    const std::vector<QPoint> placed = offsets();
+    mBattleContainer->resize(kBattleWidth + 100, kBattleHeight + 60);
+    QCoreApplication::processEvents();
+    mBattle->performLayout();
+    EXPECT_EQ(bar->getPosition(), before + QPoint(50, 60));
+    EXPECT_EQ(offsets(), placed);
+    EXPECT_TRUE(bar->getRoundMarker()->isVisible());
+    EXPECT_TRUE(bar->getHighlight()->isVisible());
+    EXPECT_EQ(bar->getStepLabels()[3]->color(), QColor(Qt::black));
+}
