@@ -2,6 +2,7 @@
 
 #include "client/kernel/vxbattledatasource.h"
 #include "client/kernel/vxplaymatentity.h"
+#include "client/kernel/vxplaymattext.h"
 #include "client/widgets/vxvotinginterface.h"
 #include "common/property/formatspecificdata.h"
 #include "common/widgets/hvcanvasitem.h"
@@ -9,6 +10,7 @@
 #include "common/widgets/hvcustommenuitem.h"
 #include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvpushbutton.h"
+#include "common/widgets/hvtextsprite.h"
 #include "rules/property/vxarchetype.h"
 
 #include <QApplication>
@@ -237,4 +239,38 @@ TEST_F(GameScreenMatchTest, ACardShownForAUnitStandsBesideItsFleet)
                       view->mapFromScene(card->getCardSprite()->sceneBoundingRect().center()));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(mScreen->playmatCardCount(), 0);
+}
+
+// Before a battle "Combat" flashes above the system, red and white, three
+// times, and then goes; nothing flashes for a system the board does not know.
+TEST_F(GameScreenMatchTest, CombatFlashesAboveTheSystemBeforeABattle)
+{
+    openMatch();
+    ASSERT_NE(source(), nullptr);
+    emit source()->battlePreStarted(99999);
+    EXPECT_EQ(source()->findChild<VXPlaymatText*>("battleText"), nullptr);
+
+    const int home = homeSystem(1);
+    emit source()->battlePreStarted(home);
+    QPointer<VXPlaymatText> text = source()->findChild<VXPlaymatText*>("battleText");
+    ASSERT_TRUE(text && text->getTextSprite());
+    EXPECT_EQ(text->getTextSprite()->text(), "Combat");
+    const QSize size = text->measureText();
+    EXPECT_EQ(text->getPosition(), source()->getStarSystem(home)->getPosition() - QPoint(size.width() / 2, 60));
+    // Each advance is a thirtieth of a second.
+    struct Key {
+        int advances;
+        QColor colour;
+    };
+    int advanced = 0;
+    for (const Key& key : {Key{12, Qt::white}, Key{24, Qt::red}, Key{36, Qt::white}, Key{48, Qt::red}}) {
+        for (; advanced < key.advances; ++advanced)
+            text->advance();
+        EXPECT_EQ(text->getTextSprite()->color(), key.colour) << key.advances;
+    }
+    for (int i = 0; i < 30 && text; ++i) {
+        text->advance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(text.isNull());
 }
