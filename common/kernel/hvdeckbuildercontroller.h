@@ -19,8 +19,11 @@ class HVContainer;
 class HVContainerBG;
 class HVDBCardDataSource;
 class HVDeckBuilderScreen;
+class HVDeckStatistics;
+class HVEmailDeckDialog;
 class HVTableContainer;
 class QMenu;
+class QWidget;
 
 
 // The logic behind the deck builder screen: the collections the player can
@@ -64,10 +67,17 @@ public:
     // The screen's new, e-mail, validation, statistics and test-draw
     // commands; the game's controller shows what they need.
     virtual void resetDeckOptions() {}
-    virtual void showEmailDeckDialog() {}
+    // Opens the e-mail dialog ("emailDeck") over the screen.
+    virtual void showEmailDeckDialog();
     virtual void showDeckValidation() {}
-    virtual void showDeckStatistics() {}
+    // Opens the statistics of the deck's cards in the window
+    // "deckStatistics"; an empty deck gets an error box instead.
+    virtual void showDeckStatistics();
     virtual void showTestDraw() {}
+    // The dialog and the page those two open; the game's controller makes
+    // its own.
+    virtual HVEmailDeckDialog* createEmailDeckDialog(QWidget* parent);
+    virtual HVDeckStatistics* createDeckStatistics(QWidget* parent);
     // The menus, owned by the caller; null when an entry they need is missing.
     virtual QMenu* deckPopup(int elementId);
     virtual QMenu* collectionPopup(int elementId);
