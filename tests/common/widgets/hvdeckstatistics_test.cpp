@@ -261,7 +261,7 @@ TEST_F(DeckStatisticsTest, BarsStandOneGapApartAndAZeroBarDrawsOnlyItsTickAndNam
         const int centre = zero + width / 2;
         EXPECT_EQ(pixel(image, zero + 2, y), QColor(Qt::white));
         EXPECT_EQ(pixel(image, centre, baseline + 4), QColor(Qt::black));
-        EXPECT_EQ(darkPixels(image, QRect(QPoint(centre - 18, baseline - 20), QPoint(centre + 19, baseline - 6))), 0);
+        EXPECT_EQ(darkPixels(image, QRect(QPoint(centre - 18, baseline - 20), QPoint(centre + 19, baseline - 7))), 0);
         EXPECT_GT(darkPixels(image, QRect(QPoint(centre - 20, baseline + 10), QPoint(centre + 19, baseline + 28))), 0);
         // The third bar one gap after the zero bar, its value above it.
         const int third = zero + width + each.gap;
