@@ -138,6 +138,8 @@ private:
     static HVCardRep* firstCopy(HVCardRep* rep);
     static int copiesInDeck(HVCardRep* first);
     void afterMove();
+    // At its size, over the middle of the screen.
+    void showCentred(QWidget* dialog);
     QMenu* newMenu(const char* name);
     // The magnified-card box at the top of the filter panel.
     void buildMozBox();

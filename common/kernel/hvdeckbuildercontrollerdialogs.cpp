@@ -21,13 +21,21 @@ HVDeckStatistics* HVDeckBuilderController::createDeckStatistics(QWidget* parent)
     return new HVDeckStatistics(parent, "deckStatisticsPage");
 }
 
+void HVDeckBuilderController::showCentred(QWidget* dialog)
+{
+    dialog->adjustSize();
+    if (mScreen)
+        mScreen->centerWidget(dialog, false);
+    dialog->show();
+}
+
 void HVDeckBuilderController::showEmailDeckDialog()
 {
     HVEmailDeckDialog* dialog = createEmailDeckDialog(mScreen);
     dialog->buildFrame();
     dialog->setFilterScreen(mScreen);
     dialog->buildDialog();
-    dialog->show();
+    showCentred(dialog);
 }
 
 void HVDeckBuilderController::showDeckStatistics()
@@ -49,7 +57,5 @@ void HVDeckBuilderController::showDeckStatistics()
     page->setContainer(dialog->containerBG());
     page->build(deck.get());
     dialog->setMainWidget(page);
-    if (mScreen)
-        mScreen->centerWidget(dialog, false);
-    dialog->show();
+    showCentred(dialog);
 }
