@@ -95,7 +95,6 @@ void HVEmailDeckDialog::buildDialog()
     mToEdit = addLine(page, "toEdit", tr("Their email:"));
     const QString ownAddress = accountAddress();
     mFromEdit->setText(ownAddress);
-    (ownAddress.isEmpty() ? mFromEdit : mToEdit)->setFocus();
 
     mServerEdit = addLine(page, "serverEdit", tr("Mail (SMTP) server address:"));
     HVSettings* settings = HVSettings::instance();
@@ -135,6 +134,8 @@ void HVEmailDeckDialog::buildDialog()
     setupTwoButtons(page, tr("Cancel"), tr("Email Deck"));
     connect(this, qOverload<>(&HVGenericDialog::leftButtonClicked), this, &QWidget::close);
     connect(this, qOverload<>(&HVGenericDialog::rightButtonClicked), this, &HVEmailDeckDialog::emailDeck);
+    // Once the page has its place in the dialog.
+    (mFromEdit->text().isEmpty() ? mFromEdit : mToEdit)->setFocus();
 }
 
 bool HVEmailDeckDialog::isValidAddress(const QString& address)

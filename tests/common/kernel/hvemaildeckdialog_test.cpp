@@ -1,11 +1,14 @@
 #include "deckbuilderfixture.h"
 
+#include "common/account/account.h"
+#include "common/account/accountregistry.h"
 #include "common/kernel/smtp.h"
 #include "common/widgets/hvcheckbox.h"
 #include "common/widgets/hvdeckstatistics.h"
 #include "common/widgets/hvemaildeckdialog.h"
 #include "common/widgets/hvlineedit.h"
 #include "common/widgets/hvtextedit.h"
+#include "testsupport/values.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -123,6 +126,30 @@ TEST_F(EmailDeckDialogTest, BrowseReadsTheChosenDeckInPlaceOfTheOneBefore)
     // A cancelled choice keeps the deck.
     browse(QString());
     EXPECT_EQ(mDialog->deckPath(), mNamelessDeck);
+}
+
+TEST_F(EmailDeckDialogTest, TheAccountsAddressAndTheStoredChoicesFillTheLines)
+{
+    // Without an account the sender is typed first.
+    EXPECT_TRUE(line("fromEdit")->text().isEmpty());
+    EXPECT_EQ(mDialog->focusWidget(), line("fromEdit"));
+    EXPECT_TRUE(line("serverEdit")->text().isEmpty());
+    EXPECT_FALSE(mDialog->findChild<HVCheckBox*>("useDefaultClientBox")->isChecked());
+
+    constexpr int kAccount = 41;
+    AccountRegistry::instance()->findOrCreate(kAccount)->setProperty(4036, stringValue("ann@example.org"));
+    HVSettings::setAccountID(kAccount);
+    HVSettings::instance()->writeAccountEntry("/emaildeck/mailserver", QString("smtp.example.org"));
+    HVSettings::instance()->writeAccountEntry("/emaildeck/usedefaultmailclient", true);
+    delete mDialog.data();
+    controller()->HVDeckBuilderController::showEmailDeckDialog();
+    mDialog = mScreen->findChild<HVEmailDeckDialog*>("emailDeck");
+    HVSettings::setAccountID(0);
+    ASSERT_NE(mDialog, nullptr);
+    EXPECT_EQ(line("fromEdit")->text(), "ann@example.org");
+    EXPECT_EQ(mDialog->focusWidget(), line("toEdit"));
+    EXPECT_EQ(line("serverEdit")->text(), "smtp.example.org");
+    EXPECT_TRUE(mDialog->findChild<HVCheckBox*>("useDefaultClientBox")->isChecked());
 }
 
 TEST_F(EmailDeckDialogTest, BadInputIsRefusedBeforeAnythingIsSentAndTheChoicesAreStillStored)
