@@ -75,7 +75,7 @@ void HVDeckStatistics::build(Deck* deck)
     charts->addSpacing(20);
     mLegendLabel = new HVLabel(this, "legendLabel");
     charts->addWidget(mLegendLabel);
-    page->addStretch();
+    charts->addStretch();
     buildButtonBar();
 }
 
