@@ -166,7 +166,8 @@ void HVDeckStatistics::drawBarChart(const HVStatisticsEntryList& entries, QPixma
         if (entry.value != 0) {
             painter.setPen(QPen(kOutline, 1));
             painter.setBrush(entry.colour);
-            painter.drawRect(x, baseline - height, barWidth, height);
+            // The outline lies inside the bar's width and height.
+            painter.drawRect(x, baseline - height, barWidth - 1, height - 1);
             const QRect valueBox(QPoint(centre - 18, baseline - height - 20), QPoint(centre + 19, baseline - height - 3));
             painter.fillRect(valueBox, Qt::white);
             const QString value = percentage ? QString("%1.%2%").arg(entry.value / 10).arg(entry.value % 10)
@@ -224,7 +225,7 @@ void HVDeckStatistics::drawPieChart(const HVStatisticsEntryList& entries, QPixma
         const HVStatisticsEntry& entry = *entries[index];
         const int y = 10 + 20 * index;
         painter.setBrush(entry.colour);
-        painter.drawRect(10, y, 15, 15);
+        painter.drawRect(10, y, 14, 14);
         const int textTop = y + 2;
         const int textBottom = textTop + 14;
         texts.push_back({entry.name, 12, QRect(QPoint(35, textTop), QPoint(194, textBottom)),
