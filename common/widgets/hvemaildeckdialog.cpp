@@ -93,22 +93,17 @@ void HVEmailDeckDialog::buildDialog()
 
     mFromEdit = addLine(page, "fromEdit", tr("Your email:"));
     mToEdit = addLine(page, "toEdit", tr("Their email:"));
-    const QString ownAddress = accountAddress();
-    mFromEdit->setText(ownAddress);
+    mFromEdit->setText(accountAddress());
 
     mServerEdit = addLine(page, "serverEdit", tr("Mail (SMTP) server address:"));
     HVSettings* settings = HVSettings::instance();
-    bool found = false;
-    const QString server = settings->readAccountEntry(kMailServerKey, QString(), &found);
-    if (found)
-        mServerEdit->setText(server);
+    mServerEdit->setText(settings->readAccountEntry(kMailServerKey));
 
     auto* clientRow = new QHBoxLayout;
     layout->addLayout(clientRow);
     clientRow->addSpacing(10);
     mUseDefaultClientBox = new HVCheckBox(page, "useDefaultClientBox");
-    const bool useClient = settings->readAccountBoolEntry(kDefaultClientKey, false, &found);
-    mUseDefaultClientBox->setChecked(found && useClient);
+    mUseDefaultClientBox->setChecked(settings->readAccountBoolEntry(kDefaultClientKey, false));
     clientRow->addWidget(mUseDefaultClientBox);
     clientRow->addWidget(
         makeEngineLabel(page, "useDefaultClientLabel", tr("Use default mail client (ignore mail server above)")),
