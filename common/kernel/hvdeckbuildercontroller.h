@@ -74,16 +74,16 @@ public:
     // "deckStatistics"; an empty deck gets an error box instead.
     virtual void showDeckStatistics();
     virtual void showTestDraw() {}
-    // The dialog and the page those two open; the game's controller makes
-    // its own.
-    virtual HVEmailDeckDialog* createEmailDeckDialog(QWidget* parent);
-    virtual HVDeckStatistics* createDeckStatistics(QWidget* parent);
     // The menus, owned by the caller; null when an entry they need is missing.
     virtual QMenu* deckPopup(int elementId);
     virtual QMenu* collectionPopup(int elementId);
     virtual QMenu* clearDeckPopup();
     virtual void setDeckTitle(const QString& name, bool online);
     virtual HVDBCardDataSource* createCardDataSource(HVDeckBuilderScreen* screen);
+    // The dialog and the page that the e-mail and statistics commands
+    // open; the game's controller makes its own.
+    virtual HVEmailDeckDialog* createEmailDeckDialog(QWidget* parent);
+    virtual HVDeckStatistics* createDeckStatistics(QWidget* parent);
     // The screen's lobby exists and is a general room (type 1).
     virtual bool isInGeneralRoom() const;
     virtual void entryAdded(HVDeckBuilderEntry* entry) {}
