@@ -33,6 +33,14 @@ QSpinBox* makeSpinBox(QWidget* parent, const char* name, int maximum)
     return box;
 }
 
+// The row shows the page's picture, which its skinned children continue.
+void shareBackground(QWidget* row, const QWidget* page)
+{
+    const QPixmap picture = HVWidgetUtils::backgroundPixmap(page);
+    if (!picture.isNull())
+        HVWidgetUtils::setBackgroundPixmap(row, picture);
+}
+
 } // namespace
 
 HVDeckStatistics::HVDeckStatistics(QWidget* parent, const char* name) : QWidget(parent)
@@ -55,8 +63,10 @@ void HVDeckStatistics::build(Deck* deck)
     if (!deck)
         return;
     setDeck(deck);
-    if (HVStyle* style = HVStyle::instance())
+    if (HVStyle* style = HVStyle::instance()) {
         HVWidgetUtils::setBackgroundPixmap(this, style->parchmentPixmap(this));
+        setAutoFillBackground(true);
+    }
     setMinimumHeight(380);
     mChanceTabID = mContainer->addTab(tr("Chance to Draw"));
 
@@ -83,6 +93,7 @@ void HVDeckStatistics::buildChanceSelection(QVBoxLayout* page, QHBoxLayout* row)
 {
     mChanceSelection = new QWidget(this);
     mChanceSelection->setObjectName("chanceSelection");
+    shareBackground(mChanceSelection, this);
     row->addWidget(mChanceSelection);
     auto* layout = new QHBoxLayout(mChanceSelection);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -141,6 +152,7 @@ void HVDeckStatistics::buildCycleControl()
 {
     mCycleSelection = new QWidget(this);
     mCycleSelection->setObjectName("cycleSelection");
+    shareBackground(mCycleSelection, this);
     auto* layout = new QHBoxLayout(mCycleSelection);
     layout->addStretch(1);
     auto* label = new HVLabel(mCycleSelection, "cycleLabel");

@@ -3,7 +3,6 @@
 #include "common/all/datadirectory.h"
 #include "common/all/valuedata.h"
 #include "common/kernel/hvsettings.h"
-#include "common/kernel/hvstyle.h"
 #include "common/property/deck.h"
 #include "common/property/deckdb.h"
 #include "common/ui/hvfiledialog.h"
@@ -14,7 +13,6 @@
 #include "common/widgets/hvlineedit.h"
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvtextedit.h"
-#include "common/widgets/hvwidgetutils.h"
 #include "common/widgets/mailmsg.h"
 
 #include <QApplication>
@@ -85,8 +83,7 @@ void HVEmailDeckDialog::buildDialog()
     setMinimumWidth(500);
 
     auto* page = new QWidget(this);
-    if (HVStyle* style = HVStyle::instance())
-        HVWidgetUtils::setBackgroundPixmap(page, style->parchmentPixmap(this));
+    setParchmentBackground(page);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(5, 5, 5, 5);
     layout->setSpacing(5);

@@ -80,6 +80,7 @@ protected:
         mPage->setContainer(mPanel.get());
         mPage->build(&mDeck);
         mPanel->addWidgetToStack(mPage, 0);
+        mPanel->setActiveWidgetInStack(0);
         mPanel->resize(700, 600);
         mPanel->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(mPanel.get()));
@@ -154,6 +155,9 @@ TEST_F(DeckStatisticsTest, ChanceRowsFollowTheDeckThroughTheDrawAndEachReconcile
     auto* dropDown = page.findChild<HVDropDownButton*>("csDropDown");
     ASSERT_NE(dropDown, nullptr);
     ASSERT_EQ(dropDown->items().size(), 2u);
+    // No card-type names are registered with the platform: the ids show.
+    EXPECT_EQ(dropDown->items()[0].mText, "5");
+    EXPECT_EQ(dropDown->items()[1].mValue, 7);
     EXPECT_EQ(page.chanceType(), 5);
     EXPECT_EQ(dropDown->selectedValue(), 5);
 
@@ -226,6 +230,24 @@ TEST_F(DeckStatisticsTest, OkClosesThePanelAndBuildNeedsAPanel)
 
     TypedDeckStatistics loose(40, {});
     EXPECT_HV_ASSERT(loose.build(&mDeck), "this->containerBG");
+}
+
+TEST_F(DeckStatisticsTest, ThePageAndTheLabelsOfItsRowsShowTheParchment)
+{
+    TypedDeckStatistics& page = build(40, {{5, {11}}});
+    page.handleTabSelected(page.chanceTabID());
+    const QImage shown = page.grab().toImage();
+    EXPECT_EQ(pixel(shown, 3, 3), skin::kBoxFill);
+    auto* label = page.cycleSelection()->findChild<HVLabel*>("cycleLabel");
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(label->isVisible());
+    const QImage text = label->grab().toImage();
+    EXPECT_EQ(pixel(text, 0, 0), skin::kBoxFill);
+    int written = 0;
+    for (int y = 0; y < text.height(); ++y)
+        for (int x = 0; x < text.width(); ++x)
+            written += pixel(text, x, y) != skin::kBoxFill;
+    EXPECT_GT(written, 20) << "the label's text";
 }
 
 TEST_F(DeckStatisticsTest, BarsStandOneGapApartAndAZeroBarDrawsOnlyItsTickAndName)
