@@ -22,7 +22,7 @@ constexpr int kCardTypeKey = 28;
 constexpr int kCardTypeMode = 0;
 constexpr int kQuantityMode = 1;
 
-QSpinBox* makeSpinBox(QWidget* parent, const char* name, int maximum)
+QSpinBox* makeStatisticsSpinBox(QWidget* parent, const char* name, int maximum)
 {
     auto* box = new QSpinBox(parent);
     box->setObjectName(name);
@@ -118,7 +118,7 @@ void HVDeckStatistics::buildChanceSelection(QVBoxLayout* page, QHBoxLayout* row)
     quantity->setText(tr("Quantity:"));
     group->addButton(quantity, kQuantityMode);
     layout->addWidget(quantity);
-    QSpinBox* quantityBox = makeSpinBox(mChanceSelection, "quantitySpinBox", 20);
+    QSpinBox* quantityBox = makeStatisticsSpinBox(mChanceSelection, "quantitySpinBox", 20);
     connect(quantityBox, &QSpinBox::valueChanged, this, &HVDeckStatistics::handleChanceSelectionQuantityChanged);
     layout->addWidget(quantityBox);
     connect(group, &QButtonGroup::idClicked, this, &HVDeckStatistics::handleChanceSelectionClicked);
@@ -162,7 +162,7 @@ void HVDeckStatistics::buildCycleControl()
     label->setText(tr("Cards cycled per reconcile:"));
     layout->addWidget(label);
     layout->addSpacing(5);
-    QSpinBox* cycleBox = makeSpinBox(mCycleSelection, "cycleSpinBox", 8);
+    QSpinBox* cycleBox = makeStatisticsSpinBox(mCycleSelection, "cycleSpinBox", 8);
     connect(cycleBox, &QSpinBox::valueChanged, this, &HVDeckStatistics::handleCyclePerTurnChanged);
     layout->addWidget(cycleBox);
     layout->addStretch(1);

@@ -51,7 +51,7 @@ struct ChartText
     int flags;
 };
 
-void drawTexts(QPixmap& target, const std::vector<ChartText>& texts)
+void drawChartTexts(QPixmap& target, const std::vector<ChartText>& texts)
 {
     HVTextEngine* engine = HVTextEngine::instance();
     const QRect device = target.rect();
@@ -63,7 +63,7 @@ void drawTexts(QPixmap& target, const std::vector<ChartText>& texts)
     engine->endRender(&target, device);
 }
 
-void fillFramed(QPainter& painter, const QRect& area)
+void fillFramedChart(QPainter& painter, const QRect& area)
 {
     painter.fillRect(area, Qt::white);
     painter.setPen(QPen(Qt::black, 3));
@@ -137,7 +137,7 @@ void HVDeckStatistics::drawBarChart(const HVStatisticsEntryList& entries, QPixma
 
     std::vector<ChartText> texts;
     QPainter painter(&chart);
-    fillFramed(painter, chart.rect());
+    fillFramedChart(painter, chart.rect());
     painter.drawLine(kBarLeft, baseline, kBarLeft + plotWidth, baseline);
     painter.drawLine(kBarLeft, baseline, kBarLeft, baseline - plotHeight);
     const int numberAlignment = kTextAlignRight | kTextAlignVCenter;
@@ -189,7 +189,7 @@ void HVDeckStatistics::drawBarChart(const HVStatisticsEntryList& entries, QPixma
             x += gap;
     }
     painter.end();
-    drawTexts(chart, texts);
+    drawChartTexts(chart, texts);
 }
 
 void HVDeckStatistics::drawPieChart(const HVStatisticsEntryList& entries, QPixmap& pie, QPixmap& legend)
@@ -204,7 +204,7 @@ void HVDeckStatistics::drawPieChart(const HVStatisticsEntryList& entries, QPixma
     auto share = [total](unsigned value, double whole) { return total > 0 ? int(value / total * whole) : 0; };
 
     QPainter painter(&pie);
-    fillFramed(painter, pie.rect());
+    fillFramedChart(painter, pie.rect());
     painter.setPen(QPen(kOutline, 1));
     const QRect area(QPoint(10, 10), QPoint(pie.width() - 11, pie.height() - 11));
     int start = 90 * 16;
@@ -218,7 +218,7 @@ void HVDeckStatistics::drawPieChart(const HVStatisticsEntryList& entries, QPixma
 
     std::vector<ChartText> texts;
     painter.begin(&legend);
-    fillFramed(painter, legend.rect());
+    fillFramedChart(painter, legend.rect());
     painter.setPen(QPen(Qt::black, 1));
     const int middle = kTextAlignHCenter | kTextAlignVCenter;
     for (int index = 0; index < count; ++index) {
@@ -236,5 +236,5 @@ void HVDeckStatistics::drawPieChart(const HVStatisticsEntryList& entries, QPixma
                          QRect(QPoint(220, textTop), QPoint(249, textBottom)), middle});
     }
     painter.end();
-    drawTexts(legend, texts);
+    drawChartTexts(legend, texts);
 }

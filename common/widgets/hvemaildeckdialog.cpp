@@ -24,17 +24,17 @@
 
 namespace {
 
-constexpr int kEmailKey = 4036;
+constexpr int kProfileEmailKey = 4036;
 constexpr const char* kMailServerKey = "/emaildeck/mailserver";
 constexpr const char* kDefaultClientKey = "/emaildeck/usedefaultmailclient";
 constexpr const char* kNamelessDeck = "tempdeck";
 
-QString deckExtension()
+QString mailDeckExtension()
 {
     return QString::fromStdString(DeckDB::getFileExtension());
 }
 
-HVLabel* makeEngineLabel(QWidget* parent, const char* name, const QString& text)
+HVLabel* makeMailLabel(QWidget* parent, const char* name, const QString& text)
 {
     auto* label = new HVLabel(parent, name);
     label->setUseTextEngine(true);
@@ -46,7 +46,7 @@ HVLabel* makeEngineLabel(QWidget* parent, const char* name, const QString& text)
 QString accountAddress()
 {
     ValueData value;
-    if (HVSettings::getAccountID() == 0 || !HVSettings::instance()->getAccountProperty(kEmailKey, value)
+    if (HVSettings::getAccountID() == 0 || !HVSettings::instance()->getAccountProperty(kProfileEmailKey, value)
         || !value.isStringValue())
         return QString();
     return QString::fromStdString(value.getValueAsString());
@@ -67,7 +67,7 @@ HVEmailDeckDialog::~HVEmailDeckDialog()
 
 HVLineEdit* HVEmailDeckDialog::addLine(QWidget* page, const char* name, const QString& label)
 {
-    page->layout()->addWidget(makeEngineLabel(page, (QByteArray(name) + "Label").constData(), label));
+    page->layout()->addWidget(makeMailLabel(page, (QByteArray(name) + "Label").constData(), label));
     auto* edit = new HVLineEdit(page, name);
     edit->applyFontSize();
     page->layout()->addWidget(edit);
@@ -103,10 +103,10 @@ void HVEmailDeckDialog::buildDialog()
     mUseDefaultClientBox->setChecked(settings->readAccountBoolEntry(kDefaultClientKey, false));
     clientRow->addWidget(mUseDefaultClientBox);
     clientRow->addWidget(
-        makeEngineLabel(page, "useDefaultClientLabel", tr("Use default mail client (ignore mail server above)")),
+        makeMailLabel(page, "useDefaultClientLabel", tr("Use default mail client (ignore mail server above)")),
         1);
 
-    layout->addWidget(makeEngineLabel(page, "deckFileLabel", tr("Deck file:")));
+    layout->addWidget(makeMailLabel(page, "deckFileLabel", tr("Deck file:")));
     auto* deckRow = new QHBoxLayout;
     layout->addLayout(deckRow);
     mDeckFileEdit = new HVLineEdit(page, "deckFileEdit");
@@ -119,7 +119,7 @@ void HVEmailDeckDialog::buildDialog()
     connect(browse, &HVPushButton::clicked, this, &HVEmailDeckDialog::browseDecks);
     deckRow->addWidget(browse);
 
-    layout->addWidget(makeEngineLabel(page, "commentsLabel", tr("Comments:")));
+    layout->addWidget(makeMailLabel(page, "commentsLabel", tr("Comments:")));
     mCommentsEdit = new HVTextEdit(page, "commentsEdit");
     layout->addWidget(mCommentsEdit);
 
@@ -189,7 +189,7 @@ QString HVEmailDeckDialog::attachmentBaseName() const
 
 QString HVEmailDeckDialog::attachmentName() const
 {
-    return attachmentBaseName() + deckExtension();
+    return attachmentBaseName() + mailDeckExtension();
 }
 
 void HVEmailDeckDialog::browseDecks()
@@ -197,7 +197,7 @@ void HVEmailDeckDialog::browseDecks()
     const QString folder = QString::fromStdString(dataPath("/data/decks/"));
     const QString startIn = QDir::toNativeSeparators(QDir::cleanPath(QDir::fromNativeSeparators(folder)) + '/');
     const QString path =
-        HVFileDialog::ask(this, {HVFileDialog::Mode::Open, startIn, QString("%1 (*%2)").arg(tr("Decks"), deckExtension()),
+        HVFileDialog::ask(this, {HVFileDialog::Mode::Open, startIn, QString("%1 (*%2)").arg(tr("Decks"), mailDeckExtension()),
                                  tr("Choose a deck to email"), "open file dialog"});
     if (path.isEmpty())
         return;
