@@ -84,6 +84,7 @@ VXGameScreen::~VXGameScreen()
         qApp->removeEventFilter(this);
     clearTargetLines();
     finishPlaymatCards();
+    releasePrompts();
     // The data source the screen made, and its board, go before the
     // containers they fill.
     if (mPlayArea && mGameDataSource && mGameDataSource->parent() == mPlayArea)
@@ -99,6 +100,7 @@ void VXGameScreen::setGameDataSource(VXGameDataSource* dataSource)
         return;
     dataSource->setGameScreen(this);
     connectBattlesAndVotes();
+    connectPrompts();
     connect(dataSource, &VXGameDataSource::addCardToHand, this, &VXGameScreen::handleAddCardToHand);
     connect(dataSource, &VXGameDataSource::removeCardFromHand, this, &VXGameScreen::handleRemoveCardFromHand);
     connect(dataSource, &VXGameDataSource::setCardTarget, this, &VXGameScreen::handleSetCardTarget);

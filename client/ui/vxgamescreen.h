@@ -28,6 +28,7 @@ class QHBoxLayout;
 class QStackedWidget;
 class VXCardDataSourceHelper;
 class VXGame;
+class VXTechChoiceDialog;
 class VXTextToggleButton;
 
 // The screen on which a match is watched and played: the galaxy board in
@@ -146,6 +147,29 @@ public slots:
     void handleDisplayCardAndWait(int cardID, int second, int targetID, eCardDeploymentStatus status, float seconds,
                                   int displayTime, bool small);
     void removePlaymatCard(QObject* card);
+
+    // The match's prompts: tech choices, cascading while several are open,
+    // the power play and text dialogs.
+public:
+    // Where the first tech choice opens and how far each open one moves the
+    // next.
+    static constexpr int kTechChoiceLeft = 310;
+    static constexpr int kTechChoiceTop = 98;
+    static constexpr int kTechChoiceCascade = 50;
+    int techChoiceDialogCount() const { return mTechChoiceDialogCount; }
+public slots:
+    void handleDisplayTurnTechChoice(int nextBreakthroughTurn, const IntegerList& techs, int choiceID);
+    void handleDisplayStarSystemTechChoice(int systemID, const IntegerList& techs);
+    void handleTechChoiceDialogClosed();
+    void handleDisplayPowerPlayOptions(const IntegerList& options);
+    void handleDisplayTextDialog(int dialogID, const QString& text, const QString& pictureName,
+                                 const QStringList& labels, const QStringList& names);
+private:
+    void connectPrompts();
+    void showTechChoiceDialog(VXTechChoiceDialog* dialog);
+    // The open tech choices stop counting on a screen that goes.
+    void releasePrompts();
+    int mTechChoiceDialogCount = 0;
 
 signals:
     void waypointSet(int fleetID, int waypointID);

@@ -146,11 +146,11 @@ void VXGameScreen::handleVotingStarted()
         return;
     }
     auto* voting = new VXVotingInterface(mPlayArea, "voting");
-    voting->setOwnerScreen(this);
+    voting->setGameScreen(this);
     voting->setDataSource(mGameDataSource);
+    voting->buildInterface();
     mVotingInterface = voting;
     showSecondPage(voting);
-    voting->buildInterface();
     voting->show();
     mGoButton->setText(tr("Vote"));
     enableGoButton();

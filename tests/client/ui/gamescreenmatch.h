@@ -35,16 +35,25 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
 // The standalone controller, where the fixture's cards name no targets of
-// their own, names the given ones for a card when its play begins.
+// their own, names the given ones for a card when its play begins. It
+// writes down the voter moves the screen asks of it.
 class TargetingController : public VXMainController
 {
 public:
+    bool voterDrag(int32_t playerID, int32_t category, int32_t entityID) override
+    {
+        mVoterDrags.push_back({playerID, category, entityID});
+        return VXMainController::voterDrag(playerID, category, entityID);
+    }
+
     bool beginCardPlayed(int32_t playerID, int32_t cardID, IntegerList& targetIDs, bool remote) override
     {
         const auto found = mTargets.find(cardID);
@@ -55,6 +64,7 @@ public:
     }
 
     std::map<int32_t, IntegerList> mTargets;
+    std::vector<std::array<int32_t, 3>> mVoterDrags;
 };
 
 // Writes down the change-screen requests that reach the event sink.
@@ -129,8 +139,9 @@ protected:
         ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("gamescreenimages", HVPixmapFactory::kGeneralImage));
     }
 
-    // Starts the practice match and opens it on the game screen.
-    void openMatch()
+    // Starts the practice match, lets the set-up change it before its first
+    // synch, and opens it on the game screen.
+    void openMatch(const std::function<void(VXMainController&)>& setUp = {})
     {
         auto controller = std::make_unique<TargetingController>();
         mController = controller.get();
@@ -139,6 +150,8 @@ protected:
         mController->setUseAIValues(true);
         mController->setPlayerDeckName(StandaloneMatchRecords::kHumanDeckID);
         ASSERT_TRUE(mController->startGame());
+        if (setUp)
+            setUp(*mController);
         mScreen = new VXGameScreen(mWindow.get(), "gameScreen");
         mScreen->setGameID(mController->getGameID());
         mScreen->buildScreen();

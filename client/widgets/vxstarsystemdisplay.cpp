@@ -1,0 +1,276 @@
+#include "client/widgets/vxstarsystemdisplay.h"
+
+#include "client/kernel/vxplaymatnode.h"
+#include "client/kernel/vxplaymatplayer.h"
+#include "client/widgets/vxbuildeditor.h"
+#include "common/kernel/hvpaintutils.h"
+#include "common/kernel/textcleaning.h"
+#include "rules/game/vxcard.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kSystemInfoFace = 2;
+constexpr int kSystemInfoFontSize = 10;
+constexpr int kSystemInfoMinimumHeight = 12;
+constexpr int kSystemTitleFontSize = 13;
+constexpr int kSystemPeaceEditorSpacing = 20;
+constexpr int kSystemWarEditorSpacing = 10;
+
+struct SystemArtifactIcon
+{
+    int tech;
+    const char* icon;
+};
+constexpr SystemArtifactIcon kSystemArtifactIcons[] = {{20002, "small_icon_life"},
+                                                       {20003, "small_icon_mind"},
+                                                       {20004, "small_icon_cyber"},
+                                                       {20005, "small_icon_entropy"},
+                                                       {20006, "small_icon_order"}};
+
+QString systemArtifactIconName(int tech)
+{
+    for (const SystemArtifactIcon& entry : kSystemArtifactIcons)
+        if (entry.tech == tech)
+            return QString::fromLatin1(entry.icon);
+    return QString();
+}
+
+} // namespace
+
+VXPlaymatNode* VXStarSystemDisplay::getNode() const
+{
+    return getDataSource() ? getDataSource()->getStarSystem(getElement()) : nullptr;
+}
+
+HVLabel* VXStarSystemDisplay::createInfoLabel(const char* name)
+{
+    auto* label = new HVLabel(this, name);
+    label->setUseTextEngine(true);
+    label->setFontFace(kSystemInfoFace);
+    label->setTextColor(Qt::white);
+    label->setFontSize(kSystemInfoFontSize);
+    label->setMinimumHeight(kSystemInfoMinimumHeight);
+    return label;
+}
+
+void VXStarSystemDisplay::buildContents()
+{
+    VXPlaymatNode* node = getNode();
+    if (!node)
+        return;
+    QVBoxLayout* column = getLayout();
+    mTitleLabel = createInfoLabel("starSystemTitle");
+    mTitleLabel->setText(node->getDisplayName());
+    mTitleLabel->setFontSize(kSystemTitleFontSize);
+    column->addWidget(mTitleLabel);
+    mControllerLabel = createInfoLabel("starSystemController");
+    updateController();
+    column->addWidget(mControllerLabel);
+    mProductionLabel = createInfoLabel("starSystemProduction");
+    updateProduction();
+    column->addWidget(mProductionLabel);
+    mCultureLabel = createInfoLabel("starSystemCulture");
+    updateCulture();
+    column->addWidget(mCultureLabel);
+    mArtifactTechLabel = createInfoLabel("starSystemArtifactTech");
+    updateArtifactTech();
+    column->addWidget(mArtifactTechLabel);
+    if (canBuild(node))
+        buildProductionEditors(node);
+
+    connect(node, &VXPlaymatNode::ownerChanged, this, &VXStarSystemDisplay::handleOwnerChanged);
+    connect(node, &VXPlaymatNode::controllerChanged, this, &VXStarSystemDisplay::handleControllerChanged);
+    connect(node, &VXPlaymatNode::buildPointsSet, this, &VXStarSystemDisplay::handleBuildPointsSet);
+    connect(node, &VXPlaymatNode::productionPerTurnSet, this, &VXStarSystemDisplay::handleProductionPerTurnSet);
+    connect(node, &VXPlaymatNode::culturePerTurnSet, this, &VXStarSystemDisplay::handleCulturePerTurnSet);
+    connect(node, &VXPlaymatNode::artifactTechSet, this, &VXStarSystemDisplay::handleArtifactTechSet);
+    connect(node, qOverload<int>(&VXPlaymatNode::modificationsUpdated), this,
+            &VXStarSystemDisplay::handleModificationsUpdated);
+    connect(getDataSource(), &VXGameDataSource::atWarSet, this, &VXStarSystemDisplay::handleAtWarSet);
+}
+
+bool VXStarSystemDisplay::getBackgroundPixmap(QPixmap& pixmap)
+{
+    const VXPlaymatNode* node = getNode();
+    if (!node)
+        return false;
+    HVPaintUtils::getPixmap(QStringLiteral("bar_") + node->getImageName(), 0, pixmap, this);
+    return true;
+}
+
+bool VXStarSystemDisplay::canBuild(const VXPlaymatNode* node) const
+{
+    return node->isSystemType(VXCard::kIndustrialSystem)
+           && node->getDisplayPlayerID() == getDataSource()->getMyPlayerID();
+}
+
+bool VXStarSystemDisplay::allowsBombers(const VXPlaymatNode* node)
+{
+    return !node->listPropertyContains(VXCard::kPreventBuildUnitsKeyword)
+           && !node->listPropertyContains(VXCard::kPreventBuildShipsKeyword)
+           && !node->listPropertyContains(VXCard::kPreventBuildBomberKeyword);
+}
+
+void VXStarSystemDisplay::buildProductionEditors(const VXPlaymatNode* node)
+{
+    // The spacing follows the war state at the time the panel is built.
+    const bool atWar = getDataSource()->isAtWar();
+    const int spacing = atWar ? kSystemWarEditorSpacing : kSystemPeaceEditorSpacing;
+    const bool anyUnits = !node->listPropertyContains(VXCard::kPreventBuildUnitsKeyword);
+    const bool ships = anyUnits && !node->listPropertyContains(VXCard::kPreventBuildShipsKeyword);
+    const struct
+    {
+        int key;
+        bool allowed;
+    } editors[] = {
+        {VXBuildEditor::kCitizenQueueKey, anyUnits && !node->listPropertyContains(VXCard::kPreventBuildCitizenKeyword)},
+        {VXBuildEditor::kScoutQueueKey, ships && !node->listPropertyContains(VXCard::kPreventBuildScoutKeyword)},
+        {VXBuildEditor::kCruiserQueueKey, ships && !node->listPropertyContains(VXCard::kPreventBuildCruiserKeyword)},
+    };
+    for (const auto& editor : editors) {
+        if (!editor.allowed)
+            continue;
+        getLayout()->addSpacing(spacing);
+        addBuildEditor(editor.key);
+    }
+    // The bomber editor is always made, and shown only while war allows it.
+    getLayout()->addSpacing(spacing);
+    mBomberEditor = addBuildEditor(VXBuildEditor::kBomberQueueKey);
+    mBomberEditor->setVisible(atWar && allowsBombers(node));
+}
+
+VXBuildEditor* VXStarSystemDisplay::addBuildEditor(int key)
+{
+    auto* editor = new VXBuildEditor(this, "buildEditor");
+    editor->setBuildKey(key);
+    editor->setElementID(getElement());
+    editor->setDataSource(getDataSource());
+    editor->buildEditor();
+    getLayout()->addWidget(editor);
+    connect(editor, &VXBuildEditor::buildChanged, this, &VXStarSystemDisplay::buildChanged);
+    return editor;
+}
+
+QString VXStarSystemDisplay::playerName(int playerID) const
+{
+    const VXPlaymatPlayer* player = getDataSource()->getPlayerByPlayerID(playerID);
+    return player ? escapeEngineMarkup(player->getDisplayName()) : QString();
+}
+
+void VXStarSystemDisplay::updateController()
+{
+    const VXPlaymatNode* node = getNode();
+    if (!mControllerLabel || !node)
+        return;
+    QString name = playerName(node->getDisplayPlayerID());
+    if (name.isNull())
+        name = QStringLiteral("Nobody");
+    mControllerLabel->setTextColor(node->getPlayerColor());
+    mControllerLabel->setText(QStringLiteral("%1: %2").arg(tr("Controller"), name));
+}
+
+void VXStarSystemDisplay::updateControlledBy()
+{
+    const VXPlaymatNode* node = getNode();
+    if (!mControllerLabel || !node || node->getOwnerID() == node->getDisplayPlayerID())
+        return;
+    const QString name = playerName(node->getDisplayPlayerID());
+    if (name.isNull())
+        return;
+    mControllerLabel->setTextColor(node->getPlayerColor());
+    mControllerLabel->setText(tr("Controlled by %1!").arg(name));
+}
+
+void VXStarSystemDisplay::updateProduction()
+{
+    const VXPlaymatNode* node = getNode();
+    if (!mProductionLabel || !node)
+        return;
+    const int points = node->getIntProperty(kTemporaryBuildPointsKey);
+    const int production = node->getIntProperty(VXPlaymatNode::kProductionKey);
+    if (points == 0 && production == 0) {
+        mProductionLabel->setText(QString());
+        return;
+    }
+    const QString perTurn = production > 0 ? QStringLiteral("+%1").arg(production) : QString::number(production);
+    mProductionLabel->setText(tr("Build Points: %1 (%2 per turn)").arg(points).arg(perTurn));
+}
+
+void VXStarSystemDisplay::updateCulture()
+{
+    const VXPlaymatNode* node = getNode();
+    if (!mCultureLabel || !node)
+        return;
+    const int culture = node->getIntProperty(VXPlaymatNode::kCultureKey);
+    mCultureLabel->setText(culture == 0 ? QString() : tr("Culture (Destiny Per Turn): %1").arg(culture));
+}
+
+void VXStarSystemDisplay::updateArtifactTech()
+{
+    const VXPlaymatNode* node = getNode();
+    if (!mArtifactTechLabel || !node)
+        return;
+    const IntegerList& techs = node->getArtifactTechs();
+    if (techs.empty()) {
+        mArtifactTechLabel->setText(QString());
+        return;
+    }
+    QString text = (techs.size() == 1 ? tr("Artifact:") : tr("Artifacts:")) + QLatin1Char(' ');
+    for (int tech : techs) {
+        const QString icon = systemArtifactIconName(tech);
+        if (!icon.isEmpty())
+            text += QStringLiteral("<img src=\"%1\" offset=\"2\"> ").arg(icon);
+    }
+    mArtifactTechLabel->setText(text);
+}
+
+void VXStarSystemDisplay::handleOwnerChanged(int ownerID)
+{
+    updateController();
+    updateControlledBy();
+}
+
+void VXStarSystemDisplay::handleControllerChanged(int controllerID)
+{
+    updateControlledBy();
+    updateController();
+}
+
+void VXStarSystemDisplay::handleBuildPointsSet(int points, bool highlight)
+{
+    updateProduction();
+}
+
+void VXStarSystemDisplay::handleProductionPerTurnSet(int production)
+{
+    updateProduction();
+}
+
+void VXStarSystemDisplay::handleCulturePerTurnSet(int culture)
+{
+    updateCulture();
+}
+
+void VXStarSystemDisplay::handleArtifactTechSet(const IntegerList& techs)
+{
+    updateArtifactTech();
+}
+
+void VXStarSystemDisplay::handleModificationsUpdated(int elementID)
+{
+    if (elementID != getElement())
+        return;
+    updateCulture();
+    updateProduction();
+    refreshModifications();
+}
+
+void VXStarSystemDisplay::handleAtWarSet(bool atWar)
+{
+    // The system's keywords may have changed since the panel was built.
+    const VXPlaymatNode* node = getNode();
+    if (mBomberEditor)
+        mBomberEditor->setVisible(atWar && node && allowsBombers(node));
+}

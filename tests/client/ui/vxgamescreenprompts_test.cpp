@@ -1,0 +1,191 @@
+#include "gamescreenmatch.h"
+
+#include "client/widgets/vxpowerplaydialog.h"
+#include "client/widgets/vxtechchoicedialog.h"
+#include "client/widgets/vxtextdialog.h"
+#include "common/widgets/hvlabel.h"
+#include "common/widgets/hvpushbutton.h"
+#include "rules/controller/vxplayercontroller.h"
+#include "testsupport/values.h"
+
+#include <QTest>
+
+namespace {
+
+class GameScreenPromptsTest : public GameScreenMatchTest
+{
+protected:
+    template <class Dialog>
+    std::vector<Dialog*> openDialogs() const
+    {
+        std::vector<Dialog*> open;
+        for (Dialog* dialog : mScreen->findChildren<Dialog*>(Qt::FindDirectChildrenOnly))
+            if (dialog->isVisible())
+                open.push_back(dialog);
+        return open;
+    }
+
+    // Where the screen puts a dialog at the point of its own.
+    QPoint onScreen(int x, int y) const { return mScreen->mapToGlobal(QPoint(x, y) + mScreen->pos()); }
+
+    static void clickOK(QWidget& dialog)
+    {
+        HVPushButton* ok = dialog.findChild<HVPushButton*>("leftbutton");
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    }
+
+    // A tutorial seat for the human that lets only the list choice of the
+    // value pass.
+    void awaitListChoice(int value)
+    {
+        auto* seat = new VXPlayerController;
+        seat->setPlayerID(1);
+        seat->setMainController(mController);
+        mController->setPlayerController(seat);
+        ValueData wait;
+        wait.ensureIntValueMap();
+        const ValueData kind = integerValue(VXMainController::kListItemInput);
+        const ValueData expected = integerValue(value);
+        wait.setIntValueMapEntry(0, &kind);
+        wait.setIntValueMapEntry(1, &expected);
+        seat->setExpectedInput(VXMainController::kListItemInput);
+        seat->setExpectedArgs(wait);
+    }
+
+    void settleDeletes()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
+    }
+};
+
+} // namespace
+
+// The match's research list opens its tech choice where the first one goes;
+// the tech clicked and OK hand the list's id and the tech through the data
+// source to the match.
+TEST_F(GameScreenPromptsTest, TheResearchChoiceReachesTheMatchThroughItsDialog)
+{
+    openMatch();
+    ASSERT_NE(source(), nullptr);
+    const std::vector<VXTechChoiceDialog*> open = openDialogs<VXTechChoiceDialog>();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->pos(), onScreen(310, 98));
+    EXPECT_EQ(mScreen->techChoiceDialogCount(), 1);
+    takeRecord();
+
+    HVLabel* mind = open[0]->pictureLabel(20003);
+    ASSERT_NE(mind, nullptr);
+    QTest::mouseClick(mind, Qt::LeftButton);
+    clickOK(*open[0]);
+    settleDeletes();
+    // The research list is the one of the human's holder card.
+    const int listID = mController->getPlayer(1)->getHolderCard()->getElementID();
+    const std::string record = takeRecord();
+    EXPECT_NE(record.find("listItemSelected\t1\t" + std::to_string(listID) + "\t20003\n"), std::string::npos)
+        << record;
+    EXPECT_TRUE(openDialogs<VXTechChoiceDialog>().empty());
+    EXPECT_EQ(mScreen->techChoiceDialogCount(), 0);
+}
+
+// Open tech choices cascade by 50 pixels; a closed one frees its place for
+// the next, and the data source's close takes them all and the power play.
+TEST_F(GameScreenPromptsTest, TechChoicesCascadeAndTheDataSourceClosesEveryChoice)
+{
+    openMatch();
+    ASSERT_NE(source(), nullptr);
+    emit source()->closeTechChoiceDialog();
+    settleDeletes();
+    ASSERT_EQ(mScreen->techChoiceDialogCount(), 0);
+
+    const int home = homeSystem(1);
+    const struct
+    {
+        const char* what;
+        std::function<void()> open;
+        int closeBefore;
+        QPoint at;
+    } steps[] = {
+        {"first", [this] { emit source()->displayTurnTechChoice(12, {}, 1); }, -1, {310, 98}},
+        {"second", [this] { emit source()->displayTurnTechChoice(12, {20002}, 2); }, -1, {360, 148}},
+        {"third", [&] { emit source()->displayStarSystemTechChoice(home, {20003}); }, -1, {410, 198}},
+        {"after the second closed", [this] { emit source()->displayTurnTechChoice(18, {}, 3); }, 1, {410, 198}},
+    };
+    std::vector<QPointer<VXTechChoiceDialog>> opened;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.closeBefore >= 0) {
+            opened[step.closeBefore]->close();
+            settleDeletes();
+        }
+        std::vector<VXTechChoiceDialog*> before = openDialogs<VXTechChoiceDialog>();
+        step.open();
+        std::vector<VXTechChoiceDialog*> after = openDialogs<VXTechChoiceDialog>();
+        ASSERT_EQ(after.size(), before.size() + 1);
+        VXTechChoiceDialog* added = after.back();
+        EXPECT_EQ(added->pos(), onScreen(step.at.x(), step.at.y()));
+        EXPECT_EQ(mScreen->techChoiceDialogCount(), static_cast<int>(after.size()));
+        opened.push_back(added);
+    }
+    emit source()->displayPowerPlayOptions({});
+    ASSERT_EQ(openDialogs<VXPowerPlayDialog>().size(), 1u);
+    emit source()->closeTechChoiceDialog();
+    settleDeletes();
+    EXPECT_TRUE(openDialogs<VXTechChoiceDialog>().empty());
+    EXPECT_TRUE(openDialogs<VXPowerPlayDialog>().empty());
+    EXPECT_EQ(mScreen->techChoiceDialogCount(), 0);
+}
+
+// A tutorial that waits for another choice keeps the power play open and
+// nothing reaches the match; the awaited choice goes through and closes it.
+TEST_F(GameScreenPromptsTest, ATutorialRefusingThePowerPlayKeepsTheDialog)
+{
+    openMatch();
+    ASSERT_NE(source(), nullptr);
+    awaitListChoice(12);
+    emit source()->displayPowerPlayOptions({3});
+    std::vector<VXPowerPlayDialog*> open = openDialogs<VXPowerPlayDialog>();
+    ASSERT_EQ(open.size(), 1u);
+    QPointer<VXPowerPlayDialog> dialog = open[0];
+    EXPECT_EQ(dialog->pictureLabel(1), nullptr) << "the match took the Assassin away";
+    takeRecord();
+
+    QTest::mouseClick(dialog->pictureLabel(11), Qt::LeftButton);
+    clickOK(*dialog);
+    settleDeletes();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(takeRecord().find("listItemSelected"), std::string::npos);
+
+    QTest::mouseClick(dialog->pictureLabel(12), Qt::LeftButton);
+    clickOK(*dialog);
+    settleDeletes();
+    EXPECT_TRUE(dialog.isNull());
+    const std::string record = takeRecord();
+    EXPECT_NE(record.find("listItemSelected\t1\t-1\t12"), std::string::npos) << record;
+}
+
+// The match's text dialogs open centred with their buttons, and each goes on
+// its own id.
+TEST_F(GameScreenPromptsTest, TextDialogsOpenAndCloseByTheirIDs)
+{
+    openMatch();
+    ASSERT_NE(source(), nullptr);
+    emit source()->displayTextDialog(3, "First", "100000170", {"OK"}, {"ok"});
+    emit source()->displayTextDialog(4, "Second", "100000170", {}, {});
+    std::vector<VXTextDialog*> open = openDialogs<VXTextDialog>();
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_EQ(open[0]->dialogID(), 3);
+    EXPECT_NE(open[0]->findChild<HVPushButton*>("leftbutton"), nullptr);
+    EXPECT_EQ(open[1]->findChild<HVPushButton*>("leftbutton"), nullptr);
+    // Centred at the size it asks for.
+    const QSize size = open[1]->sizeHint();
+    EXPECT_EQ(open[1]->pos(),
+              onScreen((mScreen->width() - size.width()) / 2, (mScreen->height() - size.height()) / 2));
+    emit source()->closeTextDialog(4);
+    settleDeletes();
+    open = openDialogs<VXTextDialog>();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->dialogID(), 3);
+}

@@ -1,0 +1,290 @@
+#include "starsystemboard.h"
+
+#include "client/kernel/vxplaymatplayer.h"
+
+#include <QImage>
+#include <QSpacerItem>
+
+namespace {
+
+class StarSystemDisplayTest : public StarSystemBoardTest
+{
+protected:
+    // The build-queue keys of the panel's editors in layout order, with the
+    // spacing above each and whether it is shown.
+    struct EditorSlot
+    {
+        int key;
+        int spacing;
+        bool shown;
+        bool operator==(const EditorSlot& other) const
+        {
+            return key == other.key && spacing == other.spacing && shown == other.shown;
+        }
+    };
+    std::vector<EditorSlot> editorSlots() const
+    {
+        std::vector<EditorSlot> found;
+        QLayout* column = mPanel->layout();
+        for (int i = 1; i < column->count(); ++i) {
+            auto* editor = qobject_cast<VXBuildEditor*>(column->itemAt(i)->widget());
+            if (!editor)
+                continue;
+            QSpacerItem* above = column->itemAt(i - 1)->spacerItem();
+            found.push_back({editor->getBuildKey(), above ? above->sizeHint().height() : -1, editor->isVisible()});
+        }
+        return found;
+    }
+    // The number of pixels of the image that are about the colour.
+    static int pixelsNear(const QImage& image, const QColor& colour)
+    {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                count += std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green())
+                             + std::abs(pixel.blue() - colour.blue())
+                         < 30;
+            }
+        return count;
+    }
+};
+
+constexpr int kPanelCitizen = VXBuildEditor::kCitizenQueueKey;
+constexpr int kPanelScout = VXBuildEditor::kScoutQueueKey;
+constexpr int kPanelCruiser = VXBuildEditor::kCruiserQueueKey;
+constexpr int kPanelBomber = VXBuildEditor::kBomberQueueKey;
+
+} // namespace
+
+TEST_F(StarSystemDisplayTest, TheProductionLineShowsFreeBuildPointsAndSignedProduction)
+{
+    VXPlaymatNode* system = starSystem();
+    const int id = system->getElementID();
+    VXStarSystemDisplay* panel = open(system);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(line("starSystemTitle")->text(), "Tarsis");
+    EXPECT_EQ(line("starSystemTitle")->fontSize(), 13);
+    const struct
+    {
+        int points;
+        int production;
+        const char* text;
+    } cases[] = {{5, 3, "Build Points: 5 (+3 per turn)"},
+                 {5, -2, "Build Points: 5 (-2 per turn)"},
+                 {0, 0, ""},
+                 {0, 4, "Build Points: 0 (+4 per turn)"}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.text);
+        // The free points live on the system's card; the game's reports make
+        // the panel read them again.
+        system->getCard()->setProperty(VXStarSystemDisplay::kTemporaryBuildPointsKey, integerValue(entry.points));
+        post(20020, id, entry.points, false);
+        post(20021, id, entry.production);
+        EXPECT_EQ(line("starSystemProduction")->text(), entry.text);
+    }
+}
+
+TEST_F(StarSystemDisplayTest, CultureAndArtifactLines)
+{
+    VXPlaymatNode* system = starSystem();
+    const int id = system->getElementID();
+    open(system);
+    EXPECT_EQ(line("starSystemCulture")->text(), "");
+    EXPECT_EQ(line("starSystemArtifactTech")->text(), "");
+    post(20022, id, 3);
+    EXPECT_EQ(line("starSystemCulture")->text(), "Culture (Destiny Per Turn): 3");
+    const struct
+    {
+        IntegerList techs;
+        const char* text;
+    } cases[] = {
+        {{20004}, "Artifact: <img src=\"small_icon_cyber\" offset=\"2\"> "},
+        {{20002, 20006, 20003},
+         "Artifacts: <img src=\"small_icon_life\" offset=\"2\"> <img src=\"small_icon_order\" offset=\"2\"> "
+         "<img src=\"small_icon_mind\" offset=\"2\"> "},
+        {{}, ""},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.text);
+        post(20027, id, entry.techs);
+        EXPECT_EQ(line("starSystemArtifactTech")->text(), entry.text);
+    }
+}
+
+TEST_F(StarSystemDisplayTest, TheControllerLineNamesThePlayerInTheirColour)
+{
+    mSource->getPlayerByPlayerID(2)->setPlayerName("<b>Bob</b>");
+    const struct
+    {
+        const char* name;
+        int controller;
+        const char* text;
+        QColor colour;
+    } cases[] = {
+        {"a seat", 1, "Controller: Ann", mSource->getPlayerColorForID(1)},
+        // A name's markup is shown as typed.
+        {"a marked-up name", 2, "Controller: &lt;b&gt;Bob&lt;/b&gt;", mSource->getPlayerColorForID(2)},
+        {"no player", 7, "Controller: Nobody", Qt::white},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        open(starSystem(VXCard::kIndustrialSystem, entry.controller, entry.controller));
+        HVLabel* controller = line("starSystemController");
+        EXPECT_EQ(controller->text(), entry.text);
+        EXPECT_EQ(controller->textColor(), entry.colour);
+        // What the player sees: the text drawn in the colour.
+        EXPECT_GT(pixelsNear(controller->grab().toImage(), entry.colour), 10);
+    }
+}
+
+TEST_F(StarSystemDisplayTest, AnOwnerOtherThanTheControllerIsTold)
+{
+    VXPlaymatNode* system = starSystem(VXCard::kIndustrialSystem, 1, 2);
+    const int id = system->getElementID();
+    open(system);
+    HVLabel* controller = line("starSystemController");
+    EXPECT_EQ(controller->text(), "Controller: Bob");
+    post(20023, id, 3);
+    EXPECT_EQ(controller->text(), "Controlled by Bob!");
+    EXPECT_EQ(controller->textColor(), mSource->getPlayerColorForID(2));
+    // Owner and controller agree again: the line still names the controller.
+    post(20023, id, 2);
+    EXPECT_EQ(controller->text(), "Controller: Bob");
+    post(20024, id, 1);
+    EXPECT_EQ(controller->text(), "Controller: Ann");
+}
+
+TEST_F(StarSystemDisplayTest, EditorsStandInClassOrderSpacedByTheWarStateAtBuilding)
+{
+    // A cruiser to build, so that every class has an editor.
+    standardUnit(20032, "Human Cruiser", "human_cruiser", {3, 3, 0, 0, 2, 4, 1, 0});
+    ASSERT_TRUE(ArchetypeDB::instance().save());
+    const struct
+    {
+        const char* name;
+        bool atWar;
+        int spacing;
+    } cases[] = {{"peace", false, 20}, {"war", true, 10}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        post(20031, entry.atWar);
+        open(starSystem());
+        EXPECT_EQ(editorSlots(), (std::vector<EditorSlot>{{kPanelCitizen, entry.spacing, true},
+                                                          {kPanelScout, entry.spacing, true},
+                                                          {kPanelCruiser, entry.spacing, true},
+                                                          {kPanelBomber, entry.spacing, entry.atWar}}));
+        // The editors stand one under the other in that order.
+        const std::vector<VXBuildEditor*> shown = editors();
+        for (size_t i = 1; i + 1 < shown.size(); ++i)
+            EXPECT_GT(shown[i]->y(), shown[i - 1]->y() + shown[i - 1]->height());
+        // A later change of the war state shows or hides the bomber editor
+        // only.
+        post(20031, !entry.atWar);
+        EXPECT_EQ(editorSlots(), (std::vector<EditorSlot>{{kPanelCitizen, entry.spacing, true},
+                                                          {kPanelScout, entry.spacing, true},
+                                                          {kPanelCruiser, entry.spacing, true},
+                                                          {kPanelBomber, entry.spacing, !entry.atWar}}));
+    }
+}
+
+TEST_F(StarSystemDisplayTest, PreventKeywordsLeaveOutEditorsAndKeepBombersHiddenInWar)
+{
+    const struct
+    {
+        const char* name;
+        IntegerList keywords;
+        std::vector<int> keys;
+        bool bombersInWar;
+    } cases[] = {
+        {"none", {}, {kPanelCitizen, kPanelScout, kPanelCruiser, kPanelBomber}, true},
+        {"ships", {VXCard::kPreventBuildShipsKeyword}, {kPanelCitizen, kPanelBomber}, false},
+        {"units", {VXCard::kPreventBuildUnitsKeyword}, {kPanelBomber}, false},
+        {"citizens and scouts",
+         {VXCard::kPreventBuildCitizenKeyword, VXCard::kPreventBuildScoutKeyword},
+         {kPanelCruiser, kPanelBomber},
+         true},
+        {"bombers",
+         {VXCard::kPreventBuildBomberKeyword},
+         {kPanelCitizen, kPanelScout, kPanelCruiser, kPanelBomber},
+         false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        post(20031, false);
+        VXPlaymatNode* system = starSystem();
+        system->setProperty(VXPlaymatBase::kKeywordsKey, integerListValue(entry.keywords));
+        VXStarSystemDisplay* panel = open(system);
+        std::vector<int> keys;
+        for (VXBuildEditor* each : editors())
+            keys.push_back(each->getBuildKey());
+        EXPECT_EQ(keys, entry.keys);
+        ASSERT_NE(panel->getBomberEditor(), nullptr);
+        EXPECT_FALSE(panel->getBomberEditor()->isVisible());
+        post(20031, true);
+        EXPECT_EQ(panel->getBomberEditor()->isVisible(), entry.bombersInWar);
+    }
+}
+
+TEST_F(StarSystemDisplayTest, WarStartReadsTheSystemsKeywordsAgain)
+{
+    VXPlaymatNode* system = starSystem();
+    VXStarSystemDisplay* panel = open(system);
+    system->setProperty(VXPlaymatBase::kKeywordsKey, integerListValue({VXCard::kPreventBuildBomberKeyword}));
+    post(20031, true);
+    EXPECT_FALSE(panel->getBomberEditor()->isVisible());
+    post(20031, false);
+    system->setProperty(VXPlaymatBase::kKeywordsKey, integerListValue({}));
+    post(20031, true);
+    EXPECT_TRUE(panel->getBomberEditor()->isVisible());
+}
+
+TEST_F(StarSystemDisplayTest, OnlyTheViewersIndustrialPlanetsGetEditors)
+{
+    const struct
+    {
+        const char* name;
+        int type;
+        int controller;
+    } cases[] = {{"another seat's planet", VXCard::kIndustrialSystem, 2}, {"a non-industrial system", 20004, 1}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        post(20031, false);
+        VXStarSystemDisplay* panel = open(starSystem(entry.type, entry.controller, entry.controller));
+        EXPECT_TRUE(editors().empty());
+        EXPECT_EQ(panel->getBomberEditor(), nullptr);
+        EXPECT_NE(line("starSystemController"), nullptr);
+        post(20031, true);
+        EXPECT_TRUE(panel->findChildren<VXBuildEditor*>().isEmpty());
+    }
+}
+
+TEST_F(StarSystemDisplayTest, OnlyItsOwnModificationUpdateRefreshesThePanel)
+{
+    VXPlaymatNode* system = starSystem();
+    VXStarSystemDisplay* panel = open(system);
+    system->getCard()->setProperty(VXPlaymatNode::kCultureKey, integerValue(4));
+    emit system->modificationsUpdated(system->getElementID() + 1);
+    EXPECT_EQ(line("starSystemCulture")->text(), "");
+    emit system->modificationsUpdated(system->getElementID());
+    EXPECT_EQ(line("starSystemCulture")->text(), "Culture (Destiny Per Turn): 4");
+    EXPECT_EQ(panel->getModificationList()->getElementID(), system->getElementID());
+}
+
+TEST_F(StarSystemDisplayTest, ThePanelShowsTheSystemsBarAndTheEditorsDarkenIt)
+{
+    VXStarSystemDisplay* panel = open(starSystem());
+    const QImage look = panel->grab().toImage();
+    // Below the lines, left of the editors: the bar picture.
+    VXBuildEditor* citizens = editor(kPanelCitizen);
+    ASSERT_NE(citizens, nullptr);
+    const QPoint gap(2, citizens->y() - 5);
+    EXPECT_EQ(look.pixelColor(gap), kBarColour);
+    // In an editor's empty corner, under its mask.
+    const QPoint corner = citizens->geometry().bottomRight() - QPoint(2, 2);
+    EXPECT_EQ(look.pixelColor(corner), skin::kBlank);
+    // And the click that the panel relays reaches the game for the viewer.
+    QTest::mouseClick(citizens->getPlusButton(), Qt::LeftButton);
+    EXPECT_EQ(game()->orders,
+              (std::vector<std::tuple<int, int, int, int>>{{1, citizens->getElementID(), kPanelCitizen, 1}}));
+}
