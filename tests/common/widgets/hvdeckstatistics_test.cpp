@@ -225,6 +225,7 @@ TEST_F(DeckStatisticsTest, OkClosesThePanelAndBuildNeedsAPanel)
     auto* ok = mPanel->findChild<HVPushButton*>("closeButton");
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->text(), "OK");
+    EXPECT_TRUE(ok->isVisible());
     QTest::mouseClick(ok, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(closes, 1);
 
