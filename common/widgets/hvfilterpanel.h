@@ -2,12 +2,12 @@
 
 #include "common/sort/filtercriteria.h"
 #include "common/sort/sortcriteria.h"
+#include "common/widgets/hvcontainerbg.h"
 
 #include <QList>
 #include <QWidget>
 
 class CollectionData;
-class HVContainerBG;
 class HVCustomFilterLine;
 class HVDropDownButton;
 class HVPushButton;
