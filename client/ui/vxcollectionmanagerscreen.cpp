@@ -20,15 +20,6 @@ constexpr int kCollectionNavTab = 4;
 constexpr int kFirstBinderTab = 2;
 constexpr int kAccountCollectionTab = 1;
 
-VXCardDataSourceHelper* collectionCardHelper(int sizeMode)
-{
-    auto* helper = new VXCardDataSourceHelper();
-    helper->setCardSizeMode(sizeMode);
-    helper->setDropAllowed(true);
-    helper->setSerialSpriteIDs(true);
-    return helper;
-}
-
 } // namespace
 
 VXCollectionManagerScreen::VXCollectionManagerScreen(QWidget* parent, const char* name)
@@ -81,7 +72,7 @@ void VXCollectionManagerScreen::createDataSources()
     mOnlineDataSource->setOwnerScreen(this);
     mOnlineDataSource->setOwnedCountsLocked(true);
     mOnlineDataSource->setMaskZeroQuantity(true);
-    mOnlineDataSource->setHelper(collectionCardHelper(kCollectionCardSizeMode));
+    mOnlineDataSource->setHelper(VXCardDataSourceHelper::makeSerial(kCollectionCardSizeMode, true));
     mOnlineDataSource->setData(QString("%1").arg(HVSettings::instance()->getEffectiveAccountID()));
     updateBinderGrid();
 }
@@ -95,7 +86,7 @@ void VXCollectionManagerScreen::createCollectionTabs()
 
 void VXCollectionManagerScreen::setupMozDataSource(HVCMCardDataSource* source)
 {
-    source->setHelper(collectionCardHelper(kCollectionMozCardSizeMode));
+    source->setHelper(VXCardDataSourceHelper::makeSerial(kCollectionMozCardSizeMode, true));
 }
 
 void VXCollectionManagerScreen::updateBinderGrid()

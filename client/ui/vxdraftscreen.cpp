@@ -16,15 +16,6 @@ namespace {
 constexpr int kDraftPoolCardSizeMode = 1;
 constexpr int kDraftMozCardSizeMode = 2;
 
-void setDraftCardHelper(HVDBCardDataSource* dataSource, int cardSizeMode)
-{
-    auto* helper = new VXCardDataSourceHelper();
-    helper->setCardSizeMode(cardSizeMode);
-    helper->setDropAllowed(true);
-    helper->setSerialSpriteIDs(true);
-    dataSource->setHelper(helper);
-}
-
 } // namespace
 
 VXDraftScreen::VXDraftScreen(QWidget* parent, const char* name, int draftId) : HVDraftScreen(parent, name, draftId)
@@ -47,12 +38,12 @@ void VXDraftScreen::setupCanvas()
 
 void VXDraftScreen::setupMozDataSource(HVDBCardDataSource* dataSource)
 {
-    setDraftCardHelper(dataSource, kDraftMozCardSizeMode);
+    dataSource->setHelper(VXCardDataSourceHelper::makeSerial(kDraftMozCardSizeMode, true));
 }
 
 void VXDraftScreen::setupPoolDataSource(HVDBCardDataSource* dataSource)
 {
-    setDraftCardHelper(dataSource, kDraftPoolCardSizeMode);
+    dataSource->setHelper(VXCardDataSourceHelper::makeSerial(kDraftPoolCardSizeMode, true));
     (new VXDBTableDriver(dataSource, "dbTableDriver"))->setDataSource(dataSource);
 }
 

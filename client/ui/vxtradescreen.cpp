@@ -25,16 +25,6 @@ constexpr float kOfferScale = 0.75f;
 constexpr int kDropBoxSpacing = 5;
 constexpr int kTradeButtonFontSize = 10;
 
-// Cards of the size mode that may be dropped, with serial sprite ids.
-VXCardDataSourceHelper* tradeCardHelper(int sizeMode)
-{
-    auto* helper = new VXCardDataSourceHelper;
-    helper->setCardSizeMode(sizeMode);
-    helper->setDropAllowed(true);
-    helper->setSerialSpriteIDs(true);
-    return helper;
-}
-
 } // namespace
 
 VXTradeScreen::VXTradeScreen(QWidget* parent, const char* name, int tradeLobbyId)
@@ -54,12 +44,12 @@ HVBinderCanvasContainer* VXTradeScreen::createBinderContainer()
 
 void VXTradeScreen::setupMozDataSource(HVCardDataSource* source)
 {
-    source->setHelper(tradeCardHelper(kTradeMozCardSize));
+    source->setHelper(VXCardDataSourceHelper::makeSerial(kTradeMozCardSize, true));
 }
 
 void VXTradeScreen::setupTradeDataSource(HVCardDataSource* source)
 {
-    source->setHelper(tradeCardHelper(kTradeCardSize));
+    source->setHelper(VXCardDataSourceHelper::makeSerial(kTradeCardSize, true));
 }
 
 void VXTradeScreen::buildLayout()

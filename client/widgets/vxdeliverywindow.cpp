@@ -14,11 +14,7 @@ VXDeliveryWindow::VXDeliveryWindow(QWidget* parent, const char* name) : HVDelive
 
 void VXDeliveryWindow::configureDataSource(HVDBCardDataSource* source)
 {
-    auto* helper = new VXCardDataSourceHelper();
-    helper->setCardSizeMode(kDeliveryCardSizeMode);
-    helper->setDropAllowed(true);
-    helper->setSerialSpriteIDs(true);
-    source->setHelper(helper);
+    source->setHelper(VXCardDataSourceHelper::makeSerial(kDeliveryCardSizeMode, true));
 }
 
 void VXDeliveryWindow::configureCanvas(HVCanvasContainer* canvas)

@@ -2,14 +2,11 @@
 
 #include "client/kernel/vxcarddatasourcehelper.h"
 #include "common/kernel/hvdbcarddatasource.h"
-#include "common/kernel/hvstyle.h"
 #include "common/widgets/hvcanvas.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasview.h"
-#include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvpushbutton.h"
 
-#include <QBoxLayout>
 #include <QPixmap>
 
 namespace {
@@ -42,10 +39,7 @@ void VXTestDraw::cardSizeParameters(int setting, float& scale, int& width, int& 
 void VXTestDraw::createHandView(float scale)
 {
     HVTestDraw::createHandView(scale);
-    auto* helper = new VXCardDataSourceHelper();
-    helper->setCardSizeMode(kHandCardSizeMode);
-    helper->setSerialSpriteIDs(true);
-    handDataSource()->setHelper(helper);
+    handDataSource()->setHelper(VXCardDataSourceHelper::makeSerial(kHandCardSizeMode, false));
 
     QPixmap black(16, 16);
     black.fill(Qt::black);
@@ -56,20 +50,11 @@ void VXTestDraw::createHandView(float scale)
 
 QWidget* VXTestDraw::createButtonBar()
 {
-    HVContainerBG* panel = containerBG();
-    QWidget* bar = HVStyle::instance() ? HVStyle::instance()->buildButtonBar(panel) : new QWidget(panel);
-    auto* row = qobject_cast<QBoxLayout*>(bar->layout());
-    if (!row)
-        row = new QHBoxLayout(bar);
-    const auto addButton = [&](const char* name, const char* pixmap, const QString& label, void (VXTestDraw::*slot)()) {
-        auto* button = new HVPushButton(bar, name);
-        button->setPixmapName(pixmap);
-        button->setText(label);
-        row->addWidget(button, 0, Qt::AlignRight | Qt::AlignVCenter);
-        connect(button, &QPushButton::clicked, this, slot);
-    };
-    addButton("shuffleButton", "button_huge", tr("Shuffle & Redraw"), &VXTestDraw::doShuffleInitialDraw);
-    addButton("drawButton", "button_lg", tr("Draw"), &VXTestDraw::doDrawCard);
+    QWidget* bar = emptyButtonBar();
+    connect(addBarButton(bar, "shuffleButton", "button_huge", tr("Shuffle & Redraw")), &QPushButton::clicked, this,
+            &VXTestDraw::doShuffleInitialDraw);
+    connect(addBarButton(bar, "drawButton", "button_lg", tr("Draw")), &QPushButton::clicked, this,
+            &VXTestDraw::doDrawCard);
     return bar;
 }
 
