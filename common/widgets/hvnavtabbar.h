@@ -83,7 +83,6 @@ protected:
     void drawEngineText(QPaintDevice* device) override;
     // The strip above the tabs that holds the arrows; set before setupTabBar.
     void setTopMargin(int height) { mTopMargin = height; }
-    int topMargin() const { return mTopMargin; }
     // Shows the screen's own tab again, clicks and opens the web page of the
     // setting's name.
     void openWebPage(const char* name);
