@@ -23,13 +23,14 @@ public:
 
     // The title as the tile shows it.
     static QString shownTitle(const QString& title);
+    // Players and seats, observers when there are any, " - " and the format.
+    QString seatLine(const Match& match) const;
 
 protected:
     const char* buttonPixmaps(int id) const override;
     QPoint buttonOffset(int id, const HVButtonSprite& button) const override;
 
 private:
-    QString seatLine(const Match& match) const;
     void drawTexts(QPixmap& tile, const Match& match) const;
     void drawIcons(QPainter& painter, const Match& match) const;
     void drawSeats(QPainter& painter, const Match& match) const;
