@@ -188,6 +188,9 @@ TEST_F(VXMatchSpriteTest, TitlesOfTwentyShowWholeAndLongerOnesAreCut)
             white += QColor(tile.pixel(x, y)).lightness() > 240;
     EXPECT_GT(black, 10);
     EXPECT_GT(white, 5);
+    // A title from the service is text, never the engine's markup: a line
+    // break shows as its characters.
+    EXPECT_NE(tileOf("<br>"), tileOf(""));
 }
 
 TEST_F(VXMatchSpriteTest, TheSeatLineCountsPlayersObserversAndNamesTheFormat)
