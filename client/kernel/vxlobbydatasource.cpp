@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kStartedKey = 4019;
 constexpr int kPlayFormatKey = 4020;
 constexpr int kTimeLimitKey = 4025;
 constexpr int kMapKey = 24053;
@@ -81,14 +80,13 @@ QString VXLobbyDataSource::mapText(const ValueData& value) const
 
 QString VXLobbyDataSource::lobbyText(Lobby* lobby, int key)
 {
-    if (key != kStartedKey && key != kPlayFormatKey && key != kTimeLimitKey && key != kMapKey)
+    // The match state and the other values keep the platform's texts.
+    if (key != kPlayFormatKey && key != kTimeLimitKey && key != kMapKey)
         return HVLobbyDataSource::lobbyText(lobby, key);
     hv_assert_quoted(lobby != nullptr, "lobby");
     ValueData value;
-    if (!lobby->getSortValue(key, value)) {
-        // The base answers "Waiting" and "No" for a match without the value.
-        return key == kPlayFormatKey || key == kMapKey ? QString() : HVLobbyDataSource::lobbyText(lobby, key);
-    }
+    if (!lobby->getSortValue(key, value))
+        return key == kTimeLimitKey ? tr("No") : QString();
     switch (key) {
     case kPlayFormatKey: {
         const QString name = value.isIntegerValue() ? playFormatName(value.getValueAsInteger()) : QString();
@@ -96,10 +94,8 @@ QString VXLobbyDataSource::lobbyText(Lobby* lobby, int key)
     }
     case kTimeLimitKey:
         return value.isIntegerValue() ? timeLimitText(value.getValueAsInteger()) : QString();
-    case kMapKey:
-        return mapText(value);
     default:
-        return HVLobbyDataSource::lobbyText(lobby, key);
+        return mapText(value);
     }
 }
 
