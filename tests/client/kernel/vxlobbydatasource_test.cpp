@@ -118,6 +118,17 @@ TEST_F(VXLobbySourceTest, TournamentFormatsAndClocks)
     HVTournamentDataSource platform(nullptr, nullptr);
     for (const int key : {4018, 4031, 4021, 4022})
         EXPECT_EQ(source.getElementText(groupID, key), platform.getElementText(groupID, key)) << key;
+
+    // The Tournament Info shows the game's format and clock.
+    Lobby* cup = child(++groupID, Lobby::kFirstTournamentType, "Cup");
+    cup->setFirstSetProperty(4009, integerValue(20006));
+    cup->setFirstSetProperty(627, integerValue(1030));
+    source.createGetElementInfoDialog(groupID);
+    HVGenericDialog* dialog = onlyDialog();
+    ASSERT_NE(dialog, nullptr);
+    const QString info = dialog->findChild<HVLabel*>("infoLabel")->text();
+    EXPECT_TRUE(info.contains("<b>Format</b>: Firstlight Block\n")) << info.toStdString();
+    EXPECT_TRUE(info.contains("<b>Timed</b>: 30 sec classic clock\n")) << info.toStdString();
 }
 
 TEST_F(VXLobbySourceTest, MatchInfoWithMapTurnAndObservers)
