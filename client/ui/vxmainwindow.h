@@ -19,6 +19,10 @@ public:
     // id keeps the current screen.
     enum ScreenID {
         kMenuScreen = 1,
+        kMapScreen = 2,
+        kLobbyScreen = 3,
+        kCollectionScreen = 4,
+        kDeckBuilderScreen = 5,
         kTradeScreen = 6,
         kLogoutToLogin = 11,
         kGameScreen = 12,
