@@ -7,6 +7,8 @@
 #include "client/ui/vxmapscreen.h"
 #include "common/kernel/hvchangescreenevent.h"
 #include "common/kernel/hveventsink.h"
+#include "common/lobby/lobby.h"
+#include "common/networking/lobbyservice.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -95,6 +97,8 @@ protected:
     }
     void TearDown() override
     {
+        for (auto it = mLobbies.rbegin(); it != mLobbies.rend(); ++it)
+            delete it->data();
         VXMapScreen::setLastDialogChoice(mFormerChoice);
         CampaignTest::TearDown();
     }
@@ -116,5 +120,18 @@ protected:
         return picture.isNull() ? QColor() : QColor(picture.toImage().pixel(0, 0)).toRgb();
     }
 
+    // A lobby of the type held by the lobby service, deleted at the end
+    // unless something deleted it before.
+    Lobby* registerLobby(int groupId, int lobbyType)
+    {
+        auto* lobby = new Lobby;
+        lobby->setGroupID(groupId);
+        lobby->setLobbyType(lobbyType);
+        LobbyService::instance()->addLobby(lobby);
+        mLobbies.emplace_back(lobby);
+        return lobby;
+    }
+
     int mFormerChoice = 0;
+    std::vector<QPointer<Lobby>> mLobbies;
 };

@@ -53,21 +53,6 @@ protected:
                      {"bg_gameslobby2", {{30, 30}, kGames}},
                      {"bg_tournamentslobby", {{30, 30}, kTournaments}}});
     }
-    void TearDown() override
-    {
-        for (auto it = mLobbies.rbegin(); it != mLobbies.rend(); ++it)
-            delete *it;
-        HubTest::TearDown();
-    }
-    Lobby* registerLobby(int groupId, int lobbyType)
-    {
-        auto* lobby = new Lobby;
-        lobby->setGroupID(groupId);
-        lobby->setLobbyType(lobbyType);
-        LobbyService::instance()->addLobby(lobby);
-        mLobbies.push_back(lobby);
-        return lobby;
-    }
     std::unique_ptr<VXLobbyScreen> builtLobby(int lobbyId)
     {
         auto screen = std::make_unique<VXLobbyScreen>(mWindow.get(), "lobbyScreen", lobbyId);
@@ -75,8 +60,6 @@ protected:
         screen->buildScreen();
         return screen;
     }
-
-    std::vector<Lobby*> mLobbies;
 };
 
 // The lobby id decides the data source, the view toggle, the create-game
