@@ -27,7 +27,6 @@
 #include <QPainter>
 #include <QPalette>
 #include <QTimerEvent>
-#include <QUrl>
 
 #include <array>
 
@@ -205,7 +204,8 @@ void VXMapScreen::buildLeftColumn(QBoxLayout* screenLayout)
         motd->setText(window->getMotd());
         connect(window, &VXMainWindow::motdUpdated, motd, [motd](const QString& text) { motd->setText(text); });
     }
-    connect(motd, &HVTextEdit::linkClicked, this, &VXMapScreen::handleMotdLinkClicked);
+    // The launch service opens only web addresses and logs the others.
+    connect(motd, &HVTextEdit::linkClicked, HVLaunchService::instance(), &HVLaunchService::openURL);
     motdFrame->addWidgetToStack(motd, 0);
     motdFrame->setActiveWidgetInStack(0);
     column->addWidget(motdFrame);
@@ -577,14 +577,4 @@ void VXMapScreen::goToPreferences()
 {
     if (sMainWindow)
         sMainWindow->showPreferences();
-}
-
-void VXMapScreen::handleMotdLinkClicked(const QString& link)
-{
-    const QString scheme = QUrl(link).scheme();
-    if (scheme != "http" && scheme != "https") {
-        qWarning("Ignored a message-of-the-day link that is not a web address: %s", qUtf8Printable(link));
-        return;
-    }
-    HVLaunchService::instance()->openURL(link);
 }

@@ -67,9 +67,6 @@ public slots:
     void goToArticles();
     void goToFAQHelp();
     void goToPreferences();
-    // A link of the message of the day: only web addresses are opened, any
-    // other is logged and ignored.
-    void handleMotdLinkClicked(const QString& link);
 
 protected:
     void timerEvent(QTimerEvent* event) override;
