@@ -107,6 +107,12 @@ TEST_F(LobbyScreenTest, EachLobbyIdGetsItsLayout)
         ASSERT_NE(users, nullptr);
         EXPECT_EQ(screen->chatPanel()->userList(), users);
         EXPECT_EQ(screen->splitter()->handleWidth(), 10);
+        // The match tiles stand apart on the lobby's own backdrop.
+        if (HVCanvasContainer* canvas = screen->canvasContainer()) {
+            EXPECT_EQ(canvas->getMargin(), QPoint(6, 15));
+            EXPECT_EQ(canvas->getSpacing(), QPoint(6, 15));
+        }
+        EXPECT_EQ(screen->canvasContainer() != nullptr, row.lobby != 5 && row.lobby != 8);
     }
 }
 
