@@ -3,7 +3,9 @@
 #include "client/ui/vxcampaigndialog.h"
 #include "client/ui/vxcreatepracticegamedialog.h"
 #include "client/widgets/vxmsracebutton.h"
+#include "common/all/datadirectory.h"
 #include "common/kernel/hvsettings.h"
+#include "common/kernel/hvtextengine.h"
 #include "common/networking/lobby_command/lobbycommand_join.h"
 #include "common/ui/screenhistoryentry.h"
 #include "common/widgets/hvlabel.h"
@@ -55,6 +57,43 @@ TEST_F(HubTest, TheHoverBoxOutlivesAMoveBetweenButtonsAndGoesAfterTheDelay)
     QTest::qWait(VXMapScreen::kLeaveDelayMilliseconds + 100);
     EXPECT_TRUE(box->isHidden());
     EXPECT_EQ(labelColour(picture), kNoSelection);
+}
+
+// The box shows the hovered button's title and description, drawn by the
+// text engine on the bundled fonts.
+TEST_F(HubTest, TheHoverBoxShowsTheHoveredButtonsTexts)
+{
+    setDataDirectory(VEXHALL_BUNDLED_STORES);
+    HVTextEngine::instance()->initialize();
+    setDataDirectory(mData.path() + "/");
+    ASSERT_TRUE(HVTextEngine::instance()->hasFontStore());
+    std::unique_ptr<VXMapScreen> hub = shownHub();
+    auto* box = hub->findChild<QLabel*>("descriptionBox");
+    const auto inked = [box](const QRect& area) {
+        const QImage image = box->pixmap().toImage();
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                dark += qGray(image.pixel(x, y)) < 100;
+        return dark;
+    };
+    const QRect title(QPoint(10, 6), QPoint(257, 29));
+    const QRect description(QPoint(10, 35), QPoint(257, 89));
+    hub->handleLobbyButtonEntered(VXMapScreen::kDeckBuilderButton);
+    const QImage deckBuilder = box->pixmap().toImage();
+    EXPECT_GT(inked(title), 0);
+    EXPECT_GT(inked(description), 0);
+    hub->handleLobbyButtonEntered(VXMapScreen::kCollectionButton);
+    EXPECT_NE(box->pixmap().toImage(), deckBuilder);
+    // Practice Mode's single line leaves the description's lower half empty;
+    // the deck builder's three lines do not.
+    const QRect lowerHalf(QPoint(10, 70), QPoint(257, 89));
+    hub->handleLobbyButtonEntered(VXMapScreen::kPracticeButton);
+    EXPECT_EQ(inked(lowerHalf), 0);
+    hub->handleLobbyButtonEntered(VXMapScreen::kDeckBuilderButton);
+    EXPECT_GT(inked(lowerHalf), 0);
+    hub.reset();
+    HVTextEngine::deleteInstance();
 }
 
 // Each hover row's picture; Practice Mode borrows the campaigns' picture.
