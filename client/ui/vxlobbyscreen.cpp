@@ -110,7 +110,7 @@ void VXLobbyScreen::buildScreen()
     left->addWidget(mSplitter, 1);
 
     buildMatchPanel(layout);
-    buildChatFrame(layout);
+    buildLobbyChat();
     buildRightColumn(row, layout);
 
     addToHistory();
@@ -142,7 +142,7 @@ void VXLobbyScreen::buildMatchPanel(const Layout& layout)
     }
 }
 
-void VXLobbyScreen::buildChatFrame(const Layout& layout)
+void VXLobbyScreen::buildLobbyChat()
 {
     mChatFrame = new HVFrameBox(mSplitter, "chatFrame", "trim");
     mChatFrame->loadPixmap("stretch_panel_fill", HVPixmapFactory::kSkinImage);

@@ -35,6 +35,6 @@ public:
 private:
     void adoptLobby();
     void buildMatchPanel(const Layout& layout);
-    void buildChatFrame(const Layout& layout);
+    void buildLobbyChat();
     void buildRightColumn(QBoxLayout* row, const Layout& layout);
 };
