@@ -1,13 +1,13 @@
 #include "client/ui/vxlobbyscreen.h"
 
+#include "client/kernel/vxlobbydatasource.h"
+#include "client/kernel/vxtournamentdatasource.h"
 #include "common/all/valuedata.h"
 #include "common/client/clientapplication.h"
 #include "common/kernel/hveventsink.h"
-#include "common/kernel/hvlobbydatasource.h"
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvstyle.h"
-#include "common/kernel/hvtournamentdatasource.h"
 #include "common/lobby/lobby.h"
 #include "common/networking/lobbyservice.h"
 #include "common/ui/hvmainwindow.h"
@@ -69,8 +69,8 @@ VXLobbyScreen::Layout VXLobbyScreen::layoutFor(int lobbyId)
 HVLobbyDataSource* VXLobbyScreen::createLobbyDataSource(int lobbyId)
 {
     if (lobbyId == kTournamentLobby)
-        return new HVTournamentDataSource(this, nullptr);
-    return new HVLobbyDataSource(this, nullptr);
+        return new VXTournamentDataSource(this, nullptr);
+    return new VXLobbyDataSource(this, nullptr);
 }
 
 void VXLobbyScreen::setParchment(HVCanvasContainer* container)

@@ -1,8 +1,8 @@
 #include "hubfixture.h"
 
+#include "client/kernel/vxlobbydatasource.h"
+#include "client/kernel/vxtournamentdatasource.h"
 #include "client/ui/vxlobbyscreen.h"
-#include "common/kernel/hvlobbydatasource.h"
-#include "common/kernel/hvtournamentdatasource.h"
 #include "common/lobby/lobby.h"
 #include "common/networking/lobbyservice.h"
 #include "common/widgets/hvcanvascontainer.h"
@@ -86,8 +86,11 @@ TEST_F(LobbyScreenTest, EachLobbyIdGetsItsLayout)
         registerLobby(row.lobby, Lobby::kGeneralRoomType);
         std::unique_ptr<VXLobbyScreen> screen = builtLobby(row.lobby);
         EXPECT_EQ(screen->objectName(), "lobbyScreen");
-        EXPECT_EQ(qobject_cast<HVTournamentDataSource*>(screen->dataSource()) != nullptr, row.tournamentSource);
         ASSERT_NE(screen->dataSource(), nullptr);
+        if (row.tournamentSource)
+            EXPECT_NE(qobject_cast<VXTournamentDataSource*>(screen->dataSource()), nullptr);
+        else
+            EXPECT_NE(qobject_cast<VXLobbyDataSource*>(screen->dataSource()), nullptr);
         EXPECT_EQ(screen->dataSource()->parent(), screen.get());
         EXPECT_EQ(screen->matchPanel()->hasViewToggle(), row.viewToggle);
         EXPECT_EQ(screen->matchPanel()->parent(), screen->splitter());
