@@ -69,13 +69,13 @@ void VXDeckBuilderScreen::importExportDeck()
         return;
     const std::optional<QByteArray> mapping = readWholeFile(mappingPath());
     if (!mapping) {
-        showImportError(tr("The card list <tt>data/mapping.dat</tt> could not be read, so no deck can be "
+        showImportError(tr("The card list \"data/mapping.dat\" could not be read, so no deck can be "
                            "imported."));
         return;
     }
     const std::optional<QByteArray> deckFile = readWholeFile(path);
     if (!deckFile) {
-        showImportError(tr("The deck file <tt>%1</tt> could not be read.").arg(path.toHtmlEscaped()));
+        showImportError(tr("The deck file \"%1\" could not be read.").arg(path));
         return;
     }
     const QString problem = importDeck(*mapping, *deckFile);
@@ -87,7 +87,7 @@ QString VXDeckBuilderScreen::importDeck(const QByteArray& mappingBytes, const QB
 {
     std::map<int32_t, int32_t> mapping;
     if (!VXDeckFileReader::readMapping(bytesOf(mappingBytes), static_cast<int32_t>(mappingBytes.size()), mapping))
-        return tr("The card list <tt>data/mapping.dat</tt> is damaged, so no deck can be imported.");
+        return tr("The card list \"data/mapping.dat\" is damaged, so no deck can be imported.");
     VXDeckFileReader::DeckFile file;
     switch (VXDeckFileReader::readDeck(bytesOf(deckBytes), static_cast<int32_t>(deckBytes.size()), file)) {
     case VXDeckFileReader::Result::kRead: break;
