@@ -60,6 +60,6 @@ VXDeckFileReader::Result VXDeckFileReader::readDeck(const uint8_t* bytes, int32_
 
 int32_t VXDeckFileReader::raceForCode(int32_t code)
 {
-    const int32_t index = -code - 1;
-    return index >= 0 && index < static_cast<int32_t>(std::size(kRacesByCode)) ? kRacesByCode[index] : 0;
+    constexpr auto kCodes = static_cast<int32_t>(std::size(kRacesByCode));
+    return code <= -1 && code >= -kCodes ? kRacesByCode[-code - 1] : 0;
 }
