@@ -35,7 +35,6 @@ int techValue(const Archetype& archetype, int key)
 
 VXTechTracker::VXTechTracker(QWidget* parent, const char* name) : HVLabel(parent, name)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
     setTextColor(Qt::white);
     setFontSize(kTrackerFontSize);
 }

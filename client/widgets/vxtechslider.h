@@ -22,7 +22,6 @@ public:
 
     void setTech(const QString& name, int tech);
     int getTech() const { return mTech; }
-    const QString& getTechName() const { return mTechName; }
     int getMinimum() const { return mMinimum; }
     int getMaximum() const { return mMaximum; }
     bool isOn() const { return mOn; }

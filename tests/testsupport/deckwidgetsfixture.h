@@ -55,6 +55,8 @@ protected:
                                  "torpedo", "move"})
             sounds.emplace_back(name, pcmWave(1, 8, 22050, 441));
         ASSERT_TRUE(writeSoundStore(mPictures->path() + "/odbs/sounds", sounds));
+        // A service an earlier test left behind opened another directory.
+        HVSoundService::deleteInstance();
     }
 
     void TearDown() override
