@@ -3,6 +3,7 @@
 #include "client/ui/vxexitscreen.h"
 #include "client/ui/vxgamescreen.h"
 #include "client/ui/vxmenuscreen.h"
+#include "client/ui/vxtradescreen.h"
 #include "common/account/accountregistry.h"
 #include "common/client/clientapplication.h"
 #include "common/client/displayaction.h"
@@ -26,6 +27,7 @@
 namespace {
 
 constexpr int kInMatchStatus = 5;
+constexpr int kTradingStatus = 7;
 constexpr int kLogoutFlushes = 3;
 
 QString mainWindowTr(const char* text)
@@ -186,9 +188,12 @@ void VXMainWindow::logOut()
     network->resetConnectionState();
 }
 
-HVScreen* VXMainWindow::createScreen(int id)
+HVScreen* VXMainWindow::createScreen(int id, int argument)
 {
     switch (id) {
+    case kTradeScreen:
+        sendLobbyStatus(kTradingStatus);
+        return new VXTradeScreen(this, "tradeScreen", argument);
     case kMenuScreen:
     case kLogoutToLogin:
         logOut();
@@ -215,12 +220,26 @@ void VXMainWindow::showScreen(HVChangeScreenEvent* event)
         }
     } scope(mReturnToCampaigns);
     const int id = event->screenId;
-    HVScreen* next = createScreen(id);
+    HVScreen* next = createScreen(id, event->argument());
     std::function<void()> beforeBuild;
     if (auto* game = qobject_cast<VXGameScreen*>(next))
         beforeBuild = [game, gameID = event->argument()] { game->setGameID(gameID); };
+    auto* trade = qobject_cast<VXTradeScreen*>(next);
+    if (trade)
+        beforeBuild = [this, trade, lobby = event->argument()] { prepareTradeScreen(trade, lobby); };
     replaceScreen(next, beforeBuild);
+    if (trade)
+        clearTradeState();
     if (id == kLogoutToLogin)
         if (auto* menu = qobject_cast<VXMenuScreen*>(next))
             menu->loginToggled(true);
+}
+
+void VXMainWindow::prepareTradeScreen(HVTradeScreen* screen, int tradeLobby) const
+{
+    const int session = sessionLobby(tradeLobby);
+    screen->setTradeSessionID(session);
+    screen->setPartnerID(tradePartner(session));
+    screen->setFounderID(tradeFounder(session));
+    screen->setTradeRights(tradeRights(session));
 }

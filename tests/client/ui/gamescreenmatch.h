@@ -192,21 +192,34 @@ protected:
     int addScout(int playerID, int systemID)
     {
         constexpr int32_t kHumanScout = 101000002;
+        return addUnit(playerID, systemID, kHumanScout, {})->getAttributeValue(VXCard::kFleetKey, nullptr);
+    }
+
+    // A unit of the standard definition enters play at the system with the
+    // given values and keywords of its own, as a unit enters play, and the
+    // board shows it.
+    VXCard* addUnit(int playerID, int systemID, int32_t archetypeID,
+                    const std::vector<std::pair<int32_t, int32_t>>& values, const IntegerList& keywords = {})
+    {
         auto* system = dynamic_cast<VXCard*>(mController->getPlayElement(systemID));
-        auto* scout = new VXCard;
-        scout->addCardToGameForPlayer(mController, playerID);
-        scout->setArchetypeID(kHumanScout);
+        auto* unit = new VXCard;
+        unit->addCardToGameForPlayer(mController, playerID);
+        unit->setArchetypeID(archetypeID);
         // The board marks a fleet by the small icon its units name.
-        scout->setProperty(Card::kModifierTextKey, stringValue("scout"));
+        unit->setProperty(Card::kModifierTextKey, stringValue("scout"));
         // The fixture's units do not jump on their own.
-        scout->setProperty(VXCard::kJumpFactorKey, integerValue(3));
+        unit->setProperty(VXCard::kJumpFactorKey, integerValue(3));
+        for (const auto& [key, value] : values)
+            unit->setProperty(key, integerValue(value));
+        if (!keywords.empty())
+            unit->setProperty(Card::kKeywordsKey, integerListValue(keywords));
         // From the deployment limbo onto the system, as a unit enters play.
-        scout->moveTo(static_cast<VXPlayer*>(mController->getPlayer(playerID))->getDeploymentLimbo(),
-                      kPlayAreaContainmentType);
-        scout->setInPlay(true);
-        scout->moveToElement(system);
+        unit->moveTo(static_cast<VXPlayer*>(mController->getPlayer(playerID))->getDeploymentLimbo(),
+                     kPlayAreaContainmentType);
+        unit->setInPlay(true);
+        unit->moveToElement(system);
         settle();
-        return scout->getAttributeValue(VXCard::kFleetKey, nullptr);
+        return unit;
     }
 
     // The match's record lines of the input so far, forgotten afterwards.
