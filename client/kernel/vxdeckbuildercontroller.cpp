@@ -145,6 +145,9 @@ void VXDeckBuilderController::dressChatPanel()
     HVWidgetUtils::setBackgroundPixmap(chat, fill);
     HVFrameBox* frame = screen()->chatFrame();
     frame->loadPixmap("stretch_panel_fill", 1);
+    // The platform leaves the panel unplaced in its frame: a column holds it.
+    if (!frame->layout())
+        (new QVBoxLayout(frame))->addWidget(chat);
     auto* box = qobject_cast<QBoxLayout*>(frame->layout());
     hv_assert(box);
     box->setContentsMargins(kChatFrameMargin, kChatFrameMargin, kChatFrameMargin, kChatFrameMargin);

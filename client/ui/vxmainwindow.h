@@ -19,7 +19,9 @@ public:
     // id keeps the current screen.
     enum ScreenID {
         kMenuScreen = 1,
+        kDeckBuilderScreen = 5,
         kTradeScreen = 6,
+        kLimitedDeckBuilderScreen = 9,
         kLogoutToLogin = 11,
         kGameScreen = 12,
         kExitScreen = 15,
@@ -61,6 +63,13 @@ private:
     // The screen an id builds for the event's argument, constructed with the
     // window as parent; null for an id that keeps the current screen.
     HVScreen* createScreen(int id, int argument);
+    // The deck builder of the lobby, or during a limited tournament that
+    // the player does not only watch the tournament's pool builder; null
+    // when the tournament's lobby has no type.
+    HVScreen* createDeckBuilderScreen(int lobbyId);
+    HVScreen* createLimitedDeckBuilderScreen(int lobbyId);
+    // A game screen being left leaves its game's group.
+    void leaveGameGroup();
     // The trade session of the trade lobby, as the lobby recorded it.
     void prepareTradeScreen(HVTradeScreen* screen, int tradeLobby) const;
     // Stops the tournament, forgets the general lobby and disconnects.
