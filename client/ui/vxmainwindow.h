@@ -19,6 +19,9 @@ public:
     // id keeps the current screen.
     enum ScreenID {
         kMenuScreen = 1,
+        kMapScreen = 2,
+        kLobbyScreen = 3,
+        kCollectionScreen = 4,
         kDeckBuilderScreen = 5,
         kTradeScreen = 6,
         kLimitedDeckBuilderScreen = 9,
@@ -72,6 +75,10 @@ private:
     void leaveGameGroup();
     // The trade session of the trade lobby, as the lobby recorded it.
     void prepareTradeScreen(HVTradeScreen* screen, int tradeLobby) const;
+    // The hub and lobby screens of the online client. A refused lobby (a
+    // guest outside the guest lobby, a tournament, a league) builds none.
+    HVScreen* createMapScreen();
+    HVScreen* createLobbyScreen(int lobbyId);
     // Stops the tournament, forgets the general lobby and disconnects.
     void logOut();
     void postGameResult(const DisplayAction& action);
