@@ -1,7 +1,9 @@
 #include "client/ui/vxmainwindow.h"
 
+#include "client/ui/vxdeckbuilderscreen.h"
 #include "client/ui/vxexitscreen.h"
 #include "client/ui/vxgamescreen.h"
+#include "client/ui/vxlimiteddeckbuilderscreen.h"
 #include "client/ui/vxlobbyscreen.h"
 #include "client/ui/vxmapscreen.h"
 #include "client/ui/vxmenuscreen.h"
@@ -33,6 +35,10 @@ constexpr int kInLobbyStatus = 2;
 constexpr int kAwayStatus = 3;
 constexpr int kInMatchStatus = 5;
 constexpr int kTradingStatus = 7;
+constexpr int kDeckBuildingStatus = 6;
+constexpr int kTournamentObserverRole = kObserverRole;
+constexpr int kSealedLobbyType = 7;
+constexpr int kDraftLobbyType = 8;
 constexpr int kLogoutFlushes = 3;
 
 QString mainWindowTr(const char* text)
@@ -225,6 +231,8 @@ HVScreen* VXMainWindow::createLobbyScreen(int lobbyId)
 HVScreen* VXMainWindow::createScreen(int id, int argument)
 {
     switch (id) {
+    case kDeckBuilderScreen: return createDeckBuilderScreen(argument);
+    case kLimitedDeckBuilderScreen: return createLimitedDeckBuilderScreen(argument);
     case kMapScreen: return createMapScreen();
     case kLobbyScreen: return createLobbyScreen(argument);
     case kTradeScreen:
@@ -240,6 +248,52 @@ HVScreen* VXMainWindow::createScreen(int id, int argument)
     case kExitScreen: return new VXExitScreen(this, "exitScreen");
     default: return nullptr;
     }
+}
+
+void VXMainWindow::leaveGameGroup()
+{
+    if (auto* game = qobject_cast<VXGameScreen*>(currentScreen()))
+        LobbyService::instance()->leaveLobby(game->getGameID());
+}
+
+HVScreen* VXMainWindow::createDeckBuilderScreen(int lobbyId)
+{
+    leaveGameGroup();
+    if (const int queue = tournamentQueueLobby()) {
+        LobbyService::instance()->leaveLobby(queue);
+        forgetTournamentQueueLobby();
+    }
+    const ClientApplication* application = ClientApplication::instance();
+    if (application->getTournamentID() != 0) {
+        const int tournamentLobby = application->getTournamentLobbyID();
+        const int type = application->getTournamentLobbyType();
+        const Lobby* held = LobbyService::instance()->getLobby(tournamentLobby);
+        const bool observer
+            = held && held->getRoleOfAccount(HVSettings::getAccountID()) == kTournamentObserverRole;
+        if (type == 0) {
+            qWarning("couldn't get groupType for %d groupID", tournamentLobby);
+            return nullptr;
+        }
+        if ((type == kSealedLobbyType || type == kDraftLobbyType) && !observer) {
+            sendLobbyStatus(kDeckBuildingStatus);
+            auto* limited = new VXLimitedDeckBuilderScreen(this, "");
+            limited->setLobbyID(tournamentLobby);
+            return limited;
+        }
+    }
+    sendLobbyStatus(kDeckBuildingStatus);
+    auto* screen = new VXDeckBuilderScreen(this, "DeckBuilderScreen");
+    screen->setLobbyID(lobbyId);
+    return screen;
+}
+
+HVScreen* VXMainWindow::createLimitedDeckBuilderScreen(int lobbyId)
+{
+    leaveGameGroup();
+    sendLobbyStatus(kDeckBuildingStatus);
+    auto* screen = new VXLimitedDeckBuilderScreen(this, "limitedDeck");
+    screen->setLobbyID(lobbyId);
+    return screen;
 }
 
 void VXMainWindow::showScreen(HVChangeScreenEvent* event)
@@ -266,6 +320,8 @@ void VXMainWindow::showScreen(HVChangeScreenEvent* event)
     replaceScreen(next, beforeBuild);
     if (trade)
         clearTradeState();
+    if (auto* deckBuilder = qobject_cast<VXDeckBuilderScreen*>(next))
+        keepLobbyChat(event->argument(), deckBuilder);
     if (auto* lobby = qobject_cast<VXLobbyScreen*>(next))
         keepLobbyChat(lobby->lobbyId(), lobby);
     if (id == kLogoutToLogin)

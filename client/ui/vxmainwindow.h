@@ -24,6 +24,7 @@ public:
         kCollectionScreen = 4,
         kDeckBuilderScreen = 5,
         kTradeScreen = 6,
+        kLimitedDeckBuilderScreen = 9,
         kLogoutToLogin = 11,
         kGameScreen = 12,
         kExitScreen = 15,
@@ -65,6 +66,13 @@ private:
     // The screen an id builds for the event's argument, constructed with the
     // window as parent; null for an id that keeps the current screen.
     HVScreen* createScreen(int id, int argument);
+    // The deck builder of the lobby, or during a limited tournament that
+    // the player does not only watch the tournament's pool builder; null
+    // when the tournament's lobby has no type.
+    HVScreen* createDeckBuilderScreen(int lobbyId);
+    HVScreen* createLimitedDeckBuilderScreen(int lobbyId);
+    // A game screen being left leaves its game's group.
+    void leaveGameGroup();
     // The trade session of the trade lobby, as the lobby recorded it.
     void prepareTradeScreen(HVTradeScreen* screen, int tradeLobby) const;
     // The hub and lobby screens of the online client. A refused lobby (a

@@ -42,6 +42,7 @@ public:
     ~HVDeckBuilderController() override;
 
     void setScreen(HVDeckBuilderScreen* screen) { mScreen = screen; }
+    HVDeckBuilderScreen* screen() const { return mScreen; }
 
     // "Offline", "Online" and "Draw Deck (%1)".
     virtual void setupEntries();

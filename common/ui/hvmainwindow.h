@@ -181,6 +181,7 @@ public:
     // Clearing also forgets the tournament queue.
     void setBusy(bool busy);
     int tournamentQueueLobby() const { return mTournamentQueueLobby; }
+    void forgetTournamentQueueLobby() { mTournamentQueueLobby = 0; }
 
     // Trade sessions; the integer getters answer -1 for an unknown session.
     void setTradeDialog(int session, HVGenericDialog* dialog);

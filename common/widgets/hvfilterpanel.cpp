@@ -174,7 +174,12 @@ void HVFilterPanel::buildOptionButtons(QWidget* page, QGridLayout* grid, QVBoxLa
         pair("Deck Statistics", &HVFilterPanel::deckStatisticsPressed, "Test Draw", &HVFilterPanel::testDrawPressed);
     pair("Validate Deck", &HVFilterPanel::validateDeckPressed, "Import/Export", &HVFilterPanel::importExportPressed);
 
-    auto* menu = new HVPopupMenu(printList, "printMenu");
+    attachPrintMenu(printList);
+}
+
+void HVFilterPanel::attachPrintMenu(HVPushButton* button)
+{
+    auto* menu = new HVPopupMenu(button, "printMenu");
     menu->insertItem(filterPanelTr("Print deck"), kPrintDeck);
     menu->insertItem(filterPanelTr("Print current card pool"), kPrintPool);
     menu->insertItem(filterPanelTr("Print have list"), kPrintHave);
@@ -191,7 +196,7 @@ void HVFilterPanel::buildOptionButtons(QWidget* page, QGridLayout* grid, QVBoxLa
         default: break;
         }
     });
-    printList->setMenu(menu);
+    button->setMenu(menu);
 }
 
 HVPushButton* HVFilterPanel::addButton(QWidget* parent, QGridLayout* grid, const QString& text,

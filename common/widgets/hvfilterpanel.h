@@ -101,6 +101,9 @@ protected:
     // One grid button; its click emits the panel's signal when one is given.
     virtual HVPushButton* addButton(QWidget* parent, QGridLayout* grid, const QString& text,
                                     void (HVFilterPanel::*signal)(), int row, int column);
+    // The "Print List" menu of the five print requests on the button; the
+    // deck's only in deck mode.
+    void attachPrintMenu(HVPushButton* button);
     // The subclass adds the criteria of its own controls.
     virtual void addCustomCriteria(FilterCriteriaList& preSearch, FilterCriteriaList& filter,
                                    FilterCriteriaList& search, SortCriteriaList& sort)

@@ -141,6 +141,10 @@ TEST_F(HubTest, LobbyButtonsJoinTheirGroupOrAskForTheirScreen)
             EXPECT_EQ(join.getGroupID(), row.group);
             EXPECT_EQ(join.getRole(), 1);
             EXPECT_EQ(join.getAccountID(), 4711);
+        } else if (row.screen == VXMainWindow::kDeckBuilderScreen) {
+            // The navigator builds the deck builder, which announces deck
+            // building; nothing is joined.
+            EXPECT_EQ(sentClassNames(), std::vector<std::string>{"LobbyCommand_ChangeStatus"});
         } else {
             EXPECT_TRUE(mSent.empty());
         }

@@ -1,0 +1,160 @@
+#include "deckbuilderscreenfixture.h"
+
+#include "client/kernel/vxlimiteddeckbuildercontroller.h"
+#include "client/ui/vxlimiteddeckbuilderscreen.h"
+#include "common/client/clientapplication.h"
+#include "common/widgets/hvpushbutton.h"
+#include "rules/property/vxdeck.h"
+#include "testsupport/messagecapture.h"
+#include "testsupport/scripteddeckrules.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+QString trackerText(int order, int orderTotal)
+{
+    return QString("<img src=\"small_icon_order\" offset=\"2\"> <b>%1</b> (%2)  ").arg(order).arg(orderTotal);
+}
+
+} // namespace
+
+// The deck panel's bar: the race choice with "Choose..." and the ten races,
+// Open and Save on the screen, the tech tracker; both panels without tabs.
+TEST_F(DeckBuilderScreenTest, TheDeckPanelCarriesTheRaceChoiceFileButtonsAndTracker)
+{
+    HVDropDownButton* races = controller()->raceDropDown();
+    ASSERT_NE(races, nullptr);
+    EXPECT_EQ(races->objectName(), "raceDropDown");
+    ASSERT_EQ(races->items().size(), 11u);
+    EXPECT_EQ(races->items()[0].mText, "Choose...");
+    EXPECT_EQ(races->selectedValue(), 0);
+    EXPECT_EQ(races->items()[1].mText, " <img src=\"small_icon_cyber\" offset=\"2\"><img src=\"small_icon_entropy\" "
+                                       "offset=\"2\"> Android");
+    EXPECT_EQ(races->items()[9].mText, "<img src=\"small_icon_mind\" offset=\"2\"><img src=\"small_icon_entropy\" "
+                                       "offset=\"2\"> Thrass");
+    EXPECT_EQ(races->items()[9].mValue, 20024);
+    EXPECT_NE(mScreen->findChild<HVPushButton*>("openButton"), nullptr);
+    EXPECT_NE(mScreen->findChild<HVPushButton*>("saveButton"), nullptr);
+    EXPECT_NE(mScreen->findChild<VXTechTracker*>("techTracker"), nullptr);
+    EXPECT_EQ(mScreen->collectionPanel()->tabBar(), nullptr);
+    EXPECT_EQ(mScreen->deckPanel()->panelTitle(), "Deck");
+    EXPECT_EQ(mScreen->collectionPanel()->panelTitle(), "Collection");
+    EXPECT_EQ(collection()->getData().toString(), QString::number(kAccount));
+    EXPECT_EQ(mScreen->defaultCardSize(), 3);
+}
+
+// A race chosen narrows the sliders and plays its sound and marks the deck;
+// cards moved in feed the title and the tech tracker once per turn of the
+// loop; a long title is cut; the saved deck keeps its race, and opened
+// again it shows that race without being modified.
+TEST_F(DeckBuilderScreenTest, RaceCardsTitleAndTrackerFollowTheDeckThroughSaveAndOpen)
+{
+    MessageCapture sounds;
+    chooseFromPopup(controller()->raceDropDown(), 20020);
+    settle();
+    EXPECT_TRUE(sounds.contains("Failed to get Index for soundID 20033")) << "Ferrier's sound is asked for";
+    EXPECT_EQ(sliderRanges(), (std::vector<std::pair<int, int>>{{0, 9}, {0, 9}, {0, 0}, {0, 0}, {0, 0}}));
+    EXPECT_TRUE(mScreen->isDeckChanged());
+
+    VXTechTracker* tracker = controller()->techTracker();
+    controller()->setDeckTitle("Twenty-one characters", false);
+    addToDeck(mCards[0]);
+    addToDeck(mCards[1]);
+    addToDeck(mCards[2]);
+    EXPECT_EQ(tracker->text(), "") << "the count waits for the loop";
+    settle();
+    EXPECT_EQ(tracker->text(), trackerText(3, 5) + "<img src=\"small_icon_mind\" offset=\"2\"> <b>1</b> (1)  ");
+    EXPECT_EQ(mScreen->deckPanel()->titleText(), "Twenty-one charac... loaded (3 Cards)");
+    controller()->setDeckTitle("Exactly twenty chars", false);
+    EXPECT_EQ(mScreen->deckPanel()->titleText(), "Exactly twenty chars loaded (3 Cards)");
+
+    QTemporaryDir directory;
+    const QString path = directory.filePath("ferrier.vxk");
+    ASSERT_TRUE(mScreen->performSaveDeckToPath(path));
+    std::unique_ptr<Deck> saved = DeckDB::instance()->getDeck(path.toStdString());
+    auto* raced = dynamic_cast<VXDeck*>(saved.get());
+    ASSERT_NE(raced, nullptr);
+    EXPECT_EQ(raced->getRace(), 20020);
+    EXPECT_EQ(raced->getCardCount(), 3);
+
+    // A Thrass deck saved elsewhere opens with Thrass and its techs.
+    raced->setRace(20024);
+    const QString thrass = directory.filePath("thrass.vxk");
+    ASSERT_TRUE(DeckDB::instance()->exportDeck(raced, thrass.toStdString()));
+    QSignalSpy raceChanges(controller()->raceDropDown(), qOverload<>(&HVDropDownButton::valueChanged));
+    mScreen->performOpenDeck(thrass);
+    settle();
+    EXPECT_EQ(controller()->raceDropDown()->selectedValue(), 20024);
+    EXPECT_EQ(raceChanges.size(), 0);
+    EXPECT_FALSE(mScreen->isDeckChanged());
+    EXPECT_EQ(sliderRanges(), (std::vector<std::pair<int, int>>{{0, 0}, {0, 9}, {0, 0}, {0, 0}, {0, 9}}));
+    EXPECT_EQ(deckCards(), (std::vector<int>{mCards[0], mCards[1], mCards[2]}));
+
+    // A new deck: the race back to "Choose..." without a change, the
+    // tracker and the count empty.
+    mScreen->clearDeck();
+    controller()->resetDeckOptions();
+    settle();
+    EXPECT_EQ(controller()->raceDropDown()->selectedValue(), 0);
+    EXPECT_EQ(raceChanges.size(), 0);
+    EXPECT_EQ(tracker->text(), "");
+    EXPECT_FALSE(mScreen->deckPanel()->titleText().contains("Cards"));
+}
+
+// A deck of cards without techs shows an empty tracker; cards the store does
+// not know are skipped; several changes in one turn count once.
+TEST_F(DeckBuilderScreenTest, TheTrackerCountsTheLatestListOnce)
+{
+    VXTechTracker* tracker = controller()->techTracker();
+    const struct {
+        const char* what;
+        std::vector<std::vector<int>> lists;
+        QString text;
+    } cases[] = {
+        {"no techs", {{mCards[2], mCards[2]}}, ""},
+        {"unknown ids skipped", {{mCards[0], 999999}}, trackerText(2, 2)},
+        {"the latest of three", {{mCards[3]}, {mCards[2]}, {mCards[0], mCards[0], mCards[2]}}, trackerText(2, 4)},
+        {"order left out at 0", {{mCards[3], mCards[2]}},
+         "<img src=\"small_icon_mind\" offset=\"2\"> <b>2</b> (2)  "
+         "<img src=\"small_icon_entropy\" offset=\"2\"> <b>4</b> (4)  "},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        for (const std::vector<int>& list : each.lists)
+            tracker->setCardList(list);
+        settle();
+        EXPECT_EQ(tracker->text(), each.text);
+    }
+}
+
+// Validation opens one dialog over the screen for the deck with its race.
+TEST_F(DeckBuilderScreenTest, ValidationOpensOnce)
+{
+    ScriptedDeckRules::install();
+    addToDeck(mCards[0]);
+    mScreen->validateDeck();
+    mScreen->validateDeck();
+    settle();
+    EXPECT_EQ(mScreen->findChildren<HVGenericDialog*>("deckValidation").size(), 1);
+    DeckBuilderUtilities::destroyInstance();
+}
+
+// The limited deck builder draws from the tournament's pool and has no Open
+// or Save in its bar.
+TEST_F(DeckBuilderScreenTest, TheLimitedBuilderUsesThePoolWithoutFileButtons)
+{
+    ClientApplication::instance()->setTournamentInfo(321, 0, -1, 0);
+    auto* limited = new VXLimitedDeckBuilderScreen(nullptr, "limitedDeck");
+    limited->buildScreen();
+    auto* limitedController = qobject_cast<VXLimitedDeckBuilderController*>(limited->controller());
+    ASSERT_NE(limitedController, nullptr);
+    EXPECT_EQ(limitedController->currentCollectionSource()->getData().toString(), "limitedCollection-321");
+    EXPECT_EQ(limited->findChild<HVPushButton*>("openButton"), nullptr);
+    EXPECT_EQ(limited->findChild<HVPushButton*>("saveButton"), nullptr);
+    EXPECT_NE(limitedController->raceDropDown(), nullptr);
+    EXPECT_NE(qobject_cast<VXFilterPanel*>(limited->filterPanel()), nullptr);
+    delete limited;
+    ClientApplication::instance()->setTournamentInfo(0, 0, -1, 0);
+}

@@ -1,0 +1,98 @@
+#include "shellfixture.h"
+
+#include "client/ui/vxdeckbuilderscreen.h"
+#include "client/ui/vxlimiteddeckbuilderscreen.h"
+#include "client/ui/vxmainwindow.h"
+#include "common/kernel/hvchangescreenevent.h"
+#include "common/lobby/lobby.h"
+#include "common/networking/lobby_command/lobbycommand_changestatus.h"
+#include "common/networking/lobbyservice.h"
+#include "common/widgets/hvchatpanel.h"
+#include "common/widgets/hvframebox.h"
+#include "testsupport/messagecapture.h"
+
+#include <QLayout>
+#include <QPointer>
+
+// The deck builder ids: the lobby's deck builder, a limited tournament's
+// pool builder unless the player only watches it, a refusal for a
+// tournament lobby without a type, and the limited builder of id 9. Each
+// built screen announces deck building (status 6).
+TEST_F(ShellTest, TheDeckBuilderIdsBuildTheGamesDeckBuilders)
+{
+    const struct {
+        const char* what;
+        int id;
+        int tournament;
+        int lobbyType;
+        bool observer;
+        const char* className;
+        const char* objectName;
+        int lobbyId;
+    } cases[] = {
+        {"no tournament", 5, 0, 0, false, "VXDeckBuilderScreen", "DeckBuilderScreen", 4},
+        {"a sealed tournament", 5, 31, 7, false, "VXLimitedDeckBuilderScreen", "", 70},
+        {"a draft the player watches", 5, 31, 8, true, "VXDeckBuilderScreen", "DeckBuilderScreen", 4},
+        {"a constructed tournament", 5, 31, 5, false, "VXDeckBuilderScreen", "DeckBuilderScreen", 4},
+        {"a tournament lobby without a type", 5, 31, 0, false, nullptr, nullptr, 0},
+        {"the limited builder", 9, 0, 0, false, "VXLimitedDeckBuilderScreen", "limitedDeck", 4},
+    };
+    HVSettings::setAccountID(77);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        QPointer<WatchedScreen> old = showWatchedScreen();
+        ClientApplication::instance()->setTournamentInfo(each.tournament, 0, -1, 70);
+        ClientApplication::instance()->setTournamentLobbyType(each.lobbyType);
+        QPointer<Lobby> tournamentLobby = new Lobby;
+        tournamentLobby->setGroupID(70);
+        if (each.observer)
+            tournamentLobby->addMember(77, kObserverRole);
+        LobbyService::instance()->addLobby(tournamentLobby);
+        mSent.clear();
+        MessageCapture messages;
+        HVChangeScreenEvent::send(each.id, 4);
+        HVScreen* current = mWindow->currentScreen();
+        if (!each.className) {
+            EXPECT_EQ(current, old.data());
+            EXPECT_TRUE(mSent.empty());
+            EXPECT_TRUE(messages.contains("couldn't get groupType for 70 groupID"));
+        } else {
+            ASSERT_NE(current, nullptr);
+            EXPECT_STREQ(current->metaObject()->className(), each.className);
+            EXPECT_EQ(current->objectName(), each.objectName);
+            auto* deckBuilder = qobject_cast<HVDeckBuilderScreen*>(current);
+            ASSERT_NE(deckBuilder, nullptr);
+            EXPECT_EQ(deckBuilder->lobbyID(), each.lobbyId);
+            ASSERT_FALSE(mSent.empty());
+            EXPECT_EQ(mSent.front()->getClassName(), "LobbyCommand_ChangeStatus");
+            EXPECT_EQ(static_cast<const LobbyCommand_ChangeStatus&>(*mSent.front()).getStatus(), 6);
+        }
+        delete tournamentLobby.data();
+        delete mWindow->currentScreen();
+        flushDeletes();
+    }
+    ClientApplication::instance()->setTournamentInfo(0, 0, -1, 0);
+    HVSettings::setAccountID(0);
+}
+
+// The deck builder of a general room shows the room's chat in its frame,
+// 16 pixels inside it.
+TEST_F(ShellTest, TheDeckBuilderOfAGeneralRoomHoldsItsChatInTheFrame)
+{
+    showWatchedScreen();
+    QPointer<Lobby> room = new Lobby;
+    room->setGroupID(1);
+    room->setLobbyType(1);
+    LobbyService::instance()->addLobby(room);
+    HVChangeScreenEvent::send(VXMainWindow::kDeckBuilderScreen, 1);
+    auto* deckBuilder = qobject_cast<VXDeckBuilderScreen*>(mWindow->currentScreen());
+    ASSERT_NE(deckBuilder, nullptr);
+    HVFrameBox* frame = deckBuilder->chatFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->layout(), nullptr);
+    EXPECT_EQ(frame->layout()->contentsMargins(), QMargins(16, 16, 16, 16));
+    EXPECT_GE(frame->layout()->indexOf(deckBuilder->chatPanel()), 0);
+    delete deckBuilder;
+    flushDeletes();
+    delete room.data();
+}

@@ -1,0 +1,295 @@
+#include "client/kernel/vxsoundservice.h"
+#include "client/widgets/vxcustomfilterline.h"
+#include "client/widgets/vxfilterpanel.h"
+#include "client/widgets/vxtechslider.h"
+#include "common/sort/sortable.h"
+#include "common/widgets/hvcheckbox.h"
+#include "common/widgets/hvdropdownbutton.h"
+#include "common/widgets/hvpopupmenu.h"
+#include "common/widgets/hvpushbutton.h"
+#include "testsupport/deckwidgetsfixture.h"
+#include "testsupport/messagecapture.h"
+#include "testsupport/testmainwindow.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <map>
+
+namespace {
+
+// A card with its five tech costs (Order, Mind, Life, Cyber, Entropy) and
+// its set.
+class TechCard : public Sortable
+{
+public:
+    TechCard(const char* title, std::array<int, 5> techs, int set) : mTitle(title)
+    {
+        for (int tech = 0; tech < VXFilterPanel::kTechCount; ++tech)
+            mValues[VXFilterPanel::techKey(tech)].setInteger(techs[tech]);
+        mValues[73].setInteger(set);
+    }
+    bool getSortValue(int32_t key, ValueData& value) const override
+    {
+        const auto found = mValues.find(key);
+        if (found == mValues.end())
+            return false;
+        value.copyFrom(found->second);
+        return true;
+    }
+    const char* title() const { return mTitle; }
+
+private:
+    const char* mTitle;
+    std::map<int, ValueData> mValues;
+};
+
+const TechCard kTechCards[] = {
+    {"Drone", {0, 0, 0, 0, 0}, 1},  {"Lancer", {3, 0, 0, 0, 0}, 2}, {"Seer", {0, 2, 0, 0, 1}, 1},
+    {"Warden", {1, 1, 0, 0, 0}, 2}, {"Spore", {0, 0, 4, 9, 0}, 3},
+};
+const QStringList kAllTechCards = {"Drone", "Lancer", "Seer", "Warden", "Spore"};
+
+struct TechFilterRun {
+    size_t filter = 0;
+    QStringList passing;
+};
+
+class VXFilterPanelTest : public DeckWidgetsTest
+{
+protected:
+    void SetUp() override
+    {
+        DeckWidgetsTest::SetUp();
+        mPanel = makePanel(false);
+        QObject::connect(mPanel.get(), &HVFilterPanel::filterPerformed,
+                         [this](FilterCriteriaList&, FilterCriteriaList& filter, SortCriteriaList&,
+                                FilterCriteriaList&) {
+                             TechFilterRun run{filter.size(), {}};
+                             for (const TechCard& card : kTechCards)
+                                 if (std::all_of(filter.begin(), filter.end(),
+                                                 [&card](const FilterCriteria* each) { return each->matches(&card); }))
+                                     run.passing << card.title();
+                             mRuns.push_back(run);
+                         });
+    }
+    void TearDown() override
+    {
+        mPanel.reset();
+        DeckWidgetsTest::TearDown();
+    }
+
+    static std::unique_ptr<VXFilterPanel> makePanel(bool deckMode)
+    {
+        auto panel = std::make_unique<VXFilterPanel>(nullptr, "filterPanel");
+        panel->setDeckMode(deckMode);
+        panel->build();
+        panel->resize(330, 520);
+        panel->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        return panel;
+    }
+
+    TechFilterRun lastRun()
+    {
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(mRuns.empty());
+        return mRuns.empty() ? TechFilterRun{} : mRuns.back();
+    }
+    VXTechSlider* slider(const char* word) const { return mPanel->findChild<VXTechSlider*>(word); }
+    HVDropDownButton* dropDown(const char* name) const { return mPanel->findChild<HVDropDownButton*>(name); }
+
+    std::unique_ptr<VXFilterPanel> mPanel;
+    std::vector<TechFilterRun> mRuns;
+};
+
+} // namespace
+
+// Every filtering carries one criterion per slider; a switched-off slider
+// admits only cards that need none of its tech, a race opens its techs and
+// closes the others, and Reset opens everything again.
+TEST_F(VXFilterPanelTest, TheSlidersAndRacesNarrowTheCards)
+{
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        size_t criteria;
+        QStringList passing;
+    } cases[] = {
+        {"all sliders on", [] {}, 5, kAllTechCards},
+        {"Order switched off",
+         [&] { QTest::mouseClick(slider("order")->findChild<HVPushButton*>(), Qt::LeftButton, {}, QPoint(3, 3)); }, 5,
+         {"Drone", "Seer", "Spore"}},
+        {"Zero Tech", [&] { mPanel->handleRaceSelected(20032); }, 5, {"Drone"}},
+        {"Ferrier", [&] { mPanel->handleRaceSelected(20020); }, 5, {"Drone", "Lancer", "Warden"}},
+        {"Mind Tech", [&] { mPanel->handleRaceSelected(20028); }, 5, {"Drone"}},
+        {"Thrass", [&] { mPanel->handleRaceSelected(20024); }, 5, {"Drone", "Seer"}},
+        {"a value outside the table", [&] { mPanel->handleRaceSelected(4711); }, 5, {"Drone"}},
+        {"race 0 opens all", [&] { mPanel->handleRaceSelected(0); }, 5, kAllTechCards},
+        {"a set chosen", [&] { dropDown("setFilter")->setCheckedValues({2}); }, 6, {"Lancer", "Warden"}},
+        {"Reset",
+         [&] {
+             mPanel->handleRaceSelected(20024);
+             QTest::mouseClick(mPanel->findChild<HVPushButton*>("resetButton"), Qt::LeftButton, {}, QPoint(5, 5));
+         },
+         5, kAllTechCards},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        mRuns.clear();
+        each.change();
+        mPanel->filterStateUpdated();
+        const TechFilterRun run = lastRun();
+        EXPECT_EQ(run.filter, each.criteria);
+        EXPECT_EQ(run.passing, each.passing);
+    }
+    for (VXTechSlider* each : mPanel->techSliders()) {
+        EXPECT_EQ(each->getMinimum(), 0);
+        EXPECT_EQ(each->getMaximum(), 9);
+        EXPECT_TRUE(each->isOn());
+    }
+    EXPECT_EQ(qobject_cast<QLineEdit*>(mPanel->findChild<QLineEdit*>("searchEntry"))->selectedText(), "Search text");
+}
+
+// A race narrows the sliders to its range at once: opened techs run 0 to 9,
+// the others 0 to 0, all switched on; it plays the race's sound.
+TEST_F(VXFilterPanelTest, ARaceSetsTheSliderRangesAndPlaysItsSound)
+{
+    ASSERT_TRUE(VXSoundService::instance()->isOpenALUp());
+    slider("mind")->setEnabled(false);
+    MessageCapture messages;
+    mRuns.clear();
+    mPanel->handleRaceSelected(20020);
+    EXPECT_EQ(mRuns.size(), 1u) << "the race filters at once";
+    EXPECT_TRUE(messages.contains("Failed to get Index for soundID 20033"));
+    const int expectedMaximum[] = {9, 9, 0, 0, 0};
+    for (int tech = 0; tech < VXFilterPanel::kTechCount; ++tech) {
+        const VXTechSlider* each = mPanel->techSliders()[tech];
+        EXPECT_EQ(each->getTech(), VXFilterPanel::techKey(tech));
+        EXPECT_EQ(each->getMinimum(), 0);
+        EXPECT_EQ(each->getMaximum(), expectedMaximum[tech]) << tech;
+        EXPECT_TRUE(each->isOn());
+    }
+    messages.clear();
+    mPanel->handleRaceSelected(20027);
+    EXPECT_EQ(messages.texts().size(), 0u) << "a single-tech choice has no sound";
+}
+
+// The race drop-down shows two tech icons before each name and asks the main
+// window to show the race's card; the single-tech choices show none.
+TEST_F(VXFilterPanelTest, TheRaceDropDownShowsIconsAndTheRacesCard)
+{
+    HVDropDownButton* races = dropDown("raceFilter");
+    ASSERT_NE(races, nullptr);
+    ASSERT_EQ(races->items().size(), 16u);
+    EXPECT_EQ(races->items()[0].mText, "<img src=\"small_icon_cyber\" offset=\"2\"><img src=\"small_icon_entropy\" "
+                                       "offset=\"2\"> Android");
+    EXPECT_EQ(races->items()[11].mText,
+              "<img src=\"small_icon_order\" offset=\"2\"><img src=\"small_icon_blank\" offset=\"2\"> Order Tech");
+    TestMainWindow window(nullptr, "mainWindow", false);
+    HVMainWindow* former = sMainWindow;
+    sMainWindow = &window;
+    QSignalSpy shown(&window, &HVMainWindow::showInMOZ);
+    for (int race : {20024, 20032, 0})
+        mPanel->handleRaceMOZ(race);
+    sMainWindow = former;
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0][0].toInt(), 100000580);
+}
+
+// In deck mode the deck-file page offers the deck's buttons with the left
+// cell of row 3 empty; elsewhere only Save and Print List, and the pop-up's
+// "Print deck" is off.
+TEST_F(VXFilterPanelTest, TheDeckFilePageFollowsTheDeckMode)
+{
+    using Signal = void (HVFilterPanel::*)();
+    struct Cell {
+        int row, column;
+        const char* text;
+        Signal signal;
+    };
+    const std::vector<Cell> deckCells = {
+        {0, 0, "New", &HVFilterPanel::newPressed},
+        {0, 1, "Save", &HVFilterPanel::savePressed},
+        {1, 0, "Open/Add", &HVFilterPanel::openAddPressed},
+        {1, 1, "Save As", &HVFilterPanel::saveAsPressed},
+        {2, 0, "Open Online", &HVFilterPanel::openOnlinePressed},
+        {2, 1, "Save As Online", &HVFilterPanel::saveOnlinePressed},
+        {3, 1, "Delete", &HVFilterPanel::deletePressed},
+        {4, 0, "E-mail Deck", &HVFilterPanel::emailDeckPressed},
+        {4, 1, "Print List", nullptr},
+        {5, 0, "Validate Deck", &HVFilterPanel::validateDeckPressed},
+        {5, 1, "Test Draw", &HVFilterPanel::testDrawPressed},
+        {6, 0, "Deck Statistics", &HVFilterPanel::deckStatisticsPressed},
+        {6, 1, "Import Old Deck", &HVFilterPanel::importExportPressed},
+    };
+    const std::vector<Cell> collectionCells = {{0, 0, "Save", &HVFilterPanel::savePressed},
+                                               {0, 1, "Print List", nullptr}};
+    for (const bool deckMode : {true, false}) {
+        SCOPED_TRACE(deckMode);
+        std::unique_ptr<VXFilterPanel> panel = makePanel(deckMode);
+        panel->setActiveWidgetInStack(panel->panel()->currentTab() == 0 ? 1 : 0);
+        auto* grid = panel->optionsPage()->findChild<QGridLayout*>();
+        ASSERT_NE(grid, nullptr);
+        const std::vector<Cell>& cells = deckMode ? deckCells : collectionCells;
+        EXPECT_EQ(panel->optionsPage()->findChildren<HVPushButton*>().size(), static_cast<qsizetype>(cells.size()));
+        EXPECT_EQ(grid->rowCount(), deckMode ? 7 : 1);
+        if (deckMode)
+            EXPECT_EQ(grid->itemAtPosition(3, 0), nullptr);
+        HVPushButton* printList = nullptr;
+        for (const Cell& cell : cells) {
+            SCOPED_TRACE(cell.text);
+            QLayoutItem* item = grid->itemAtPosition(cell.row, cell.column);
+            ASSERT_NE(item, nullptr);
+            auto* button = qobject_cast<HVPushButton*>(item->widget());
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->text(), cell.text);
+            EXPECT_EQ(button->fontSize(), 11);
+            if (!cell.signal) {
+                printList = button;
+                continue;
+            }
+            QSignalSpy pressed(panel.get(), cell.signal);
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            EXPECT_EQ(pressed.size(), 1);
+        }
+        ASSERT_NE(printList, nullptr);
+        auto* menu = qobject_cast<HVPopupMenu*>(printList->menu());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->isItemEnabled(1), deckMode);
+        QSignalSpy pool(panel.get(), &HVFilterPanel::printCurrentCardPoolPressed);
+        menu->activateItemAt(menu->indexOf(2));
+        EXPECT_EQ(pool.size(), 1);
+    }
+}
+
+// The numeric rows offer the game's sixteen properties, "Total Attack" first
+// and shown; the number box is one pixel under the indicator's height.
+TEST_F(VXFilterPanelTest, TheCustomLinesOfferTheGamesProperties)
+{
+    const QList<VXCustomFilterLine*> lines = mPanel->findChildren<VXCustomFilterLine*>();
+    ASSERT_EQ(lines.size(), 2);
+    HVDropDownButton* properties = lines[0]->propertyDropDown();
+    ASSERT_EQ(properties->items().size(), 16u);
+    EXPECT_EQ(properties->text(), "Total Attack");
+    EXPECT_EQ(properties->selectedValue(), 24051);
+    EXPECT_EQ(properties->items()[15].mText, "Qty Extra");
+    EXPECT_EQ(properties->items()[15].mValue, 4087);
+    EXPECT_EQ(lines[0]->valueSpin()->height(),
+              lines[0]->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, lines[0]) - 1);
+
+    // A switched-on line joins the five tech criteria: Total Attack above 0
+    // fails every fixture card, which has none.
+    lines[1]->activeCheck()->setChecked(true);
+    mRuns.clear();
+    mPanel->filterStateUpdated();
+    const TechFilterRun run = lastRun();
+    EXPECT_EQ(run.filter, 6u);
+    EXPECT_TRUE(run.passing.isEmpty());
+}
