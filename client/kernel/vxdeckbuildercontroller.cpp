@@ -3,6 +3,9 @@
 #include "client/kernel/vxcarddatasourcehelper.h"
 #include "client/kernel/vxdbtabledriver.h"
 #include "client/kernel/vxtechtracker.h"
+#include "client/widgets/vxdeckstatistics.h"
+#include "client/widgets/vxemaildeckdialog.h"
+#include "client/widgets/vxtestdraw.h"
 #include "client/widgets/vxfilterpanel.h"
 #include "common/all/hverror.h"
 #include "common/kernel/hvcardrep.h"
@@ -13,6 +16,7 @@
 #include "common/property/collectiondata.h"
 #include "common/ui/hvdeckbuilderscreen.h"
 #include "common/ui/hvgenericdialog.h"
+#include "common/ui/hvmainwindow.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvchatpanel.h"
 #include "common/widgets/hvcontainerbg.h"
@@ -295,6 +299,35 @@ void VXDeckBuilderController::showDeckValidation()
     dialog->setupOneButton(validator, deckBuilderTr("OK"));
     deckScreen->centerWidget(dialog, false);
     dialog->show();
+}
+
+void VXDeckBuilderController::showTestDraw()
+{
+    std::vector<int> cards;
+    if (!deckEntries().empty())
+        appendRepresentedIds(deckEntries().front()->source, cards);
+    if (cards.empty()) {
+        if (sMainWindow)
+            sMainWindow->showError(deckBuilderTr("You have no cards in your deck to test draw."));
+        return;
+    }
+    HVDeckBuilderScreen* deckScreen = screen();
+    auto* dialog = new VXTestDraw(deckScreen, "testDraw");
+    dialog->buildFrame();
+    const bool compact = sMainWindow && sMainWindow->isCompactMode();
+    dialog->move(deckScreen->mapToGlobal(QPoint(compact ? 150 : 300, 250)));
+    dialog->show();
+    dialog->setDeckCards(cards);
+}
+
+HVEmailDeckDialog* VXDeckBuilderController::createEmailDeckDialog(QWidget* parent)
+{
+    return new VXEmailDeckDialog(parent, "emailDeck");
+}
+
+HVDeckStatistics* VXDeckBuilderController::createDeckStatistics(QWidget* parent)
+{
+    return new VXDeckStatistics(parent, "deckStatisticsPage");
 }
 
 HVDBCardDataSource* VXDeckBuilderController::createCardDataSource(HVDeckBuilderScreen* deckScreen)

@@ -28,6 +28,9 @@ public:
     void loadDeck(Deck* deck) override;
     void resetDeckOptions() override;
     void showDeckValidation() override;
+    void showTestDraw() override;
+    HVEmailDeckDialog* createEmailDeckDialog(QWidget* parent) override;
+    HVDeckStatistics* createDeckStatistics(QWidget* parent) override;
     HVDBCardDataSource* createCardDataSource(HVDeckBuilderScreen* screen) override;
     void entryAdded(HVDeckBuilderEntry* entry) override;
     void configureInfoDataSource(HVDBCardDataSource* source) override;

@@ -3,6 +3,7 @@
 #include "client/kernel/vxcarddatasourcehelper.h"
 #include "client/kernel/vxcmtabledriver.h"
 #include "client/widgets/vxbindercanvascontainer.h"
+#include "client/widgets/vxfilterpanel.h"
 #include "common/kernel/hvcmcarddatasource.h"
 #include "common/kernel/hvsettings.h"
 #include "common/ui/hvmainwindow.h"
@@ -62,7 +63,7 @@ HVBinderCanvasContainer* VXCollectionManagerScreen::createBinderContainer()
 
 void VXCollectionManagerScreen::createFilterPanel()
 {
-    mFilterPanel = new HVFilterPanel(this, "filterPanel");
+    mFilterPanel = new VXFilterPanel(this, "filterPanel");
 }
 
 void VXCollectionManagerScreen::createDataSources()

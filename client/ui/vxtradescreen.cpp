@@ -4,6 +4,7 @@
 #include "client/kernel/vxtradetabledriver.h"
 #include "client/ui/skinnedbackground.h"
 #include "client/widgets/vxbindercanvascontainer.h"
+#include "client/widgets/vxfilterpanel.h"
 #include "common/kernel/hvcarddatasource.h"
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvtradecarddatasource.h"
@@ -34,7 +35,7 @@ VXTradeScreen::VXTradeScreen(QWidget* parent, const char* name, int tradeLobbyId
 
 void VXTradeScreen::createFilterPanel()
 {
-    mFilterPanel = new HVFilterPanel(this, "filterPanel");
+    mFilterPanel = new VXFilterPanel(this, "filterPanel");
 }
 
 HVBinderCanvasContainer* VXTradeScreen::createBinderContainer()

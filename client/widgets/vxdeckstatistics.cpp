@@ -2,6 +2,7 @@
 
 #include "common/all/deckbuilderutilities.h"
 #include "common/all/hverror.h"
+#include "common/game/card.h"
 #include "common/kernel/hvstyle.h"
 #include "common/property/archetype.h"
 #include "common/property/deck.h"
@@ -10,6 +11,7 @@
 #include "common/widgets/hvdropdownbutton.h"
 #include "common/widgets/hvlabel.h"
 #include "rules/all/enumnames.h"
+#include "rules/property/vxarchetype.h"
 
 #include <QHBoxLayout>
 #include <QSpinBox>
@@ -19,9 +21,6 @@
 
 namespace {
 
-constexpr int kRaceKey = 102;
-constexpr int kCardTypeKey = 28;
-constexpr int kRarityKey = 76;
 // Order, Mind, Life, Cyber, Entropy.
 constexpr int kTechKeys[VXDeckStatistics::kTechCount] = {20618, 20612, 20613, 20614, 20615};
 const char* const kTechNames[VXDeckStatistics::kTechCount] = {
@@ -116,7 +115,7 @@ void VXDeckStatistics::setDeck(Deck* deck)
     deck->getSortables(cards);
     mDeckSize = static_cast<int>(cards.size());
 
-    for (const auto& [race, archetypes] : groupsOf(cards, kRaceKey)) {
+    for (const auto& [race, archetypes] : groupsOf(cards, VXArchetype::kRaceKey)) {
         const QString name = race == 0 ? tr("Zero Tech") : QString::fromStdString(getRaceName(race));
         const int colour = race >= kFirstRaceValue && race <= kLastRaceValue ? race - kRaceColourBase : kLastColour;
         addEntry(mRaceEntries, name, gameColour(colour), static_cast<int>(archetypes.size()));
@@ -124,7 +123,7 @@ void VXDeckStatistics::setDeck(Deck* deck)
     sortEntries(mRaceEntries);
 
     mCardsByType.clear();
-    for (const auto& [type, archetypes] : groupsOf(cards, kCardTypeKey)) {
+    for (const auto& [type, archetypes] : groupsOf(cards, Card::kCardTypeKey)) {
         for (const Archetype* archetype : archetypes)
             mCardsByType[type].push_back(archetype->getArchetypeID());
         addEntry(mCardTypeEntries, QString::fromStdString(getCardTypeName(type)), gameColour(cardTypeColour(type)),
@@ -143,7 +142,7 @@ void VXDeckStatistics::setDeck(Deck* deck)
     }
 
     int position = 0;
-    for (const auto& [rarity, archetypes] : groupsOf(cards, kRarityKey))
+    for (const auto& [rarity, archetypes] : groupsOf(cards, Archetype::kRarityKey))
         addEntry(mRarityEntries, QString::fromStdString(getRarityName(rarity)), gameColour(position++),
                  static_cast<int>(archetypes.size()));
 }

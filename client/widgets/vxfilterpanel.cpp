@@ -4,7 +4,9 @@
 #include "client/widgets/vxcustomfilterline.h"
 #include "client/widgets/vxtechslider.h"
 #include "common/all/valuedata.h"
+#include "common/game/card.h"
 #include "common/kernel/hvpaintutils.h"
+#include "common/property/archetype.h"
 #include "common/sort/filtercriteria.h"
 #include "common/ui/hvmainwindow.h"
 #include "common/widgets/hvdropdownbutton.h"
@@ -12,6 +14,7 @@
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvtooltip.h"
 #include "common/widgets/hvwidgetutils.h"
+#include "rules/property/vxarchetype.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -107,10 +110,6 @@ constexpr DropDownItem kClassItems[] = {{"Bomber", 20034},  {"Capital Ship", 200
 constexpr DropDownItem kSearchFields[] = {{"Title", 1}, {"Card #", 74}, {"Keywords", 4096}, {"Game Text", 630},
                                           {"Lore", 643}};
 
-constexpr int kSetKey = 73;
-constexpr int kRarityKey = 76;
-constexpr int kRaceKey = 102;
-constexpr int kCardTypeKey = 28;
 constexpr int kClassKey = 105;
 
 constexpr int kDropDownMaximumWidth = 149;
@@ -230,15 +229,15 @@ void VXFilterPanel::addDropDowns(QWidget* page, QVBoxLayout* column)
         for (const DropDownItem& item : items)
             button->insertItem(filterTr(item.text), item.value, -1, true, true, false);
     };
-    fill(dropDown("setFilter", "Set", kSetKey, 0, 1), kSetItems);
-    fill(dropDown("rarityFilter", "Rarity", kRarityKey, 0, 2), kRarityItems);
-    HVDropDownButton* races = dropDown("raceFilter", "Race", kRaceKey, 1, 0);
+    fill(dropDown("setFilter", "Set", Archetype::kSetKey, 0, 1), kSetItems);
+    fill(dropDown("rarityFilter", "Rarity", Archetype::kRarityKey, 0, 2), kRarityItems);
+    HVDropDownButton* races = dropDown("raceFilter", "Race", VXArchetype::kRaceKey, 1, 0);
     for (int row = 0; row < kRaceRowCount; ++row)
         races->insertItem(raceIcons(row) + " " + filterTr(kRaceRows[row].name), kRaceRows[row].value, -1, true,
                           true, false);
     races->resetItems();
     connect(races, qOverload<int>(&HVDropDownButton::valueChanged), this, &VXFilterPanel::handleRaceMOZ);
-    fill(dropDown("cardTypeFilter", "Type", kCardTypeKey, 1, 1), kCardTypeItems);
+    fill(dropDown("cardTypeFilter", "Type", Card::kCardTypeKey, 1, 1), kCardTypeItems);
     fill(dropDown("classFilter", "Class", kClassKey, 1, 2), kClassItems);
 }
 

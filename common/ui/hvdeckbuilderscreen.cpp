@@ -549,7 +549,7 @@ void HVDeckBuilderScreen::doDeckStatistics()
 
 void HVDeckBuilderScreen::doTestDraw()
 {
-    mController->showTestDraw();
+    runUnlessOpen("testDraw", &HVDeckBuilderController::showTestDraw);
 }
 
 void HVDeckBuilderScreen::importExportDeck()

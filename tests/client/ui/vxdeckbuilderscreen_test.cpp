@@ -2,6 +2,9 @@
 
 #include "client/kernel/vxlimiteddeckbuildercontroller.h"
 #include "client/ui/vxlimiteddeckbuilderscreen.h"
+#include "client/widgets/vxdeckstatistics.h"
+#include "client/widgets/vxemaildeckdialog.h"
+#include "client/widgets/vxtestdraw.h"
 #include "common/client/clientapplication.h"
 #include "common/widgets/hvpushbutton.h"
 #include "rules/property/vxdeck.h"
@@ -10,6 +13,8 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -157,4 +162,44 @@ TEST_F(DeckBuilderScreenTest, TheLimitedBuilderUsesThePoolWithoutFileButtons)
     EXPECT_NE(qobject_cast<VXFilterPanel*>(limited->filterPanel()), nullptr);
     delete limited;
     ClientApplication::instance()->setTournamentInfo(0, 0, -1, 0);
+}
+
+// The deck's statistics, test draw and mail open the game's own windows,
+// each once; the test draw deals from every copy in the deck and refuses an
+// empty deck.
+TEST_F(DeckBuilderScreenTest, TheDeckToolsOpenTheGamesWindowsOnce)
+{
+    ScriptedDeckRules::install();
+    mScreen->doTestDraw();
+    settle();
+    EXPECT_EQ(mScreen->findChild<VXTestDraw*>("testDraw"), nullptr);
+    EXPECT_EQ(errorTexts(), std::vector<QString>{"You have no cards in your deck to test draw."});
+    closeErrorBoxes();
+
+    addToDeck(mCards[0]);
+    addToDeck(mCards[0]);
+    addToDeck(mCards[2]);
+    mScreen->doTestDraw();
+    mScreen->doTestDraw();
+    mScreen->doDeckStatistics();
+    mScreen->doDeckStatistics();
+    settle();
+    const QList<VXTestDraw*> draws = mScreen->findChildren<VXTestDraw*>("testDraw");
+    ASSERT_EQ(draws.size(), 1);
+    std::vector<int> dealt = draws.front()->deckCards();
+    std::sort(dealt.begin(), dealt.end());
+    std::vector<int> expected{mCards[0], mCards[0], mCards[2]};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dealt, expected);
+    EXPECT_EQ(mScreen->findChildren<HVGenericDialog*>("deckStatistics").size(), 1);
+    EXPECT_NE(mScreen->findChild<VXDeckStatistics*>("deckStatisticsPage"), nullptr);
+    // The opening hand of six asks more than the three copies.
+    EXPECT_EQ(errorTexts(), std::vector<QString>{"No cards remain in your draw deck."});
+    closeErrorBoxes();
+
+    mScreen->emailDeck();
+    settle();
+    EXPECT_NE(mScreen->findChild<VXEmailDeckDialog*>("emailDeck"), nullptr);
+    EXPECT_TRUE(errorTexts().empty());
+    DeckBuilderUtilities::destroyInstance();
 }
