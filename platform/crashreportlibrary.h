@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QLibrary>
-
 #include <string>
 
-// The crash-report library, loaded at run time when present. It is ready only
-// when the library and all four of its entries were found.
+// The crash-report library, which collects the error log and sends a report
+// when the client fails. This system has none: loading finds nothing, no
+// library is opened by name, and the library is never ready, so the other
+// calls do nothing.
 class CrashReportLibrary
 {
 public:
+    // Whether the library was found; false here.
     bool load();
     void unload();
     bool isReady() const { return mReady; }
@@ -19,16 +20,5 @@ public:
     void generateErrorReport(void* exceptionInformation);
 
 private:
-    using InstallEntry = void* (*)(void* callback, const char* mailAddress, const char* subject);
-    using UninstallEntry = int (*)(void* handle);
-    using AddFileEntry = int (*)(void* handle, const char* path, const char* description);
-    using GenerateEntry = void (*)(void* handle, void* exceptionInformation);
-
-    QLibrary mLibrary;
-    InstallEntry mInstall = nullptr;
-    UninstallEntry mUninstall = nullptr;
-    AddFileEntry mAddFile = nullptr;
-    GenerateEntry mGenerate = nullptr;
-    void* mHandle = nullptr;
     bool mReady = false;
 };

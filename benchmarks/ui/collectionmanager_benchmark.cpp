@@ -81,6 +81,8 @@ public:
         mScreen = std::make_unique<BenchmarkCollectionScreen>();
         mScreen->buildScreen();
         mScreen->collectionPanel()->setCurrentTab(mScreen->offlineTab());
+        // The panel's run for the collection chosen comes first.
+        QCoreApplication::processEvents();
         mScreen->currentDataSource()->showAllElements();
         QCoreApplication::processEvents();
         mScreen->currentDataSource()->getAllElementIDs(mOrder);

@@ -1,9 +1,11 @@
 #include "client/kernel/vxplaymatfleet.h"
 
+#include "client/kernel/vxbattledatasource.h"
 #include "client/kernel/vxgamedatasource.h"
 #include "client/kernel/vxplaymatedge.h"
 #include "client/kernel/vxplaymatentity.h"
 #include "client/kernel/vxplaymatnode.h"
+#include "client/ui/vxgamescreen.h"
 #include "common/all/hverror.h"
 #include "common/kernel/hvpaintutils.h"
 #include "common/widgets/hvcanvassprite.h"
@@ -239,6 +241,12 @@ int VXPlaymatFleet::getInfluence() const
 
 int VXPlaymatFleet::computeLeadershipBonus() const
 {
+    // In a battle the player's battle leader leads every ship of the player
+    // there; fleets elsewhere keep their own leaders.
+    const VXGameScreen* screen = mDataSource ? mDataSource->getGameScreen() : nullptr;
+    const VXBattleDataSource* battle = screen ? screen->getBattleDataSource() : nullptr;
+    if (battle && battle->getBattleSystemID() == mStarSystemID)
+        return battle->getLeadershipBonus(getDisplayPlayerID());
     int best = 0;
     for (int unitID : mEntityIDs) {
         if (VXPlaymatEntity* entity = mDataSource ? mDataSource->getEntity(unitID) : nullptr)

@@ -141,6 +141,9 @@ public slots:
     void handleBattlePreStarted(int systemID);
     void handleBattleStarted(int systemID);
     void handleBattleEnded();
+    // The menu of the cards and states related to a unit of the battle; the
+    // row chosen is shown as when its card is double-clicked.
+    void handleBattleElementRequestedContextMenu(int elementID, const QPoint& globalPoint);
     void handleVotingStarted();
     void handleVotingEnded();
     void handleVotingLocked();

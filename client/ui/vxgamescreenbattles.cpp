@@ -6,8 +6,13 @@
 #include "client/kernel/vxplaymattext.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasview.h"
+#include "common/game/card.h"
+#include "common/property/archetype.h"
+#include "common/property/archetypedb.h"
 #include "common/widgets/hvframebox.h"
+#include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvpushbutton.h"
+#include "rules/game/vxgame.h"
 
 #include <QApplication>
 #include <QStackedWidget>
@@ -24,6 +29,28 @@ QString battleBackground(const VXPlaymatNode* system)
     if (type == 20007)
         return QStringLiteral("nebula_bg");
     return QStringLiteral("tile_stars2");
+}
+
+// A unit's states are listed by the card that explains them.
+bool isUnitStateID(int elementID)
+{
+    return elementID == VXPlaymatEntity::kAlertRelatedID || elementID == VXPlaymatEntity::kPoweringUpRelatedID
+           || elementID == VXPlaymatEntity::kDisruptedRelatedID;
+}
+
+// The row text of a related element; empty for an id the match and the card
+// definitions do not know.
+QString relatedElementName(Game* game, int elementID)
+{
+    if (isUnitStateID(elementID)) {
+        const Archetype* archetype = ArchetypeDB::instance().getArchetype(elementID);
+        return archetype ? QString::fromStdString(archetype->getDisplayName(true)) : QString();
+    }
+    auto* card = game ? dynamic_cast<Card*>(game->getPlayElement(elementID)) : nullptr;
+    if (!card)
+        return QString();
+    std::string name;
+    return QString::fromStdString(card->getName(name));
 }
 
 } // namespace
@@ -119,6 +146,8 @@ void VXGameScreen::handleBattleStarted(int systemID)
     connect(canvas, qOverload<int>(&HVContainer::elementSelected), this, &VXGameScreen::handlePlaymatElementSelected);
     connect(canvas, qOverload<>(&HVContainer::defaultSelected), this, &VXGameScreen::handlePlaymatSelected);
     connect(canvas, qOverload<int>(&HVContainer::elementExecuted), this, &VXGameScreen::showCardMOZ);
+    connect(canvas, &HVContainer::elementRequestedContextMenu, this,
+            &VXGameScreen::handleBattleElementRequestedContextMenu);
     connect(canvas, &HVContainer::defaultRequestedContextMenu, mGameDataSource.data(),
             &VXGameDataSource::handleDefaultRequestedContextMenu);
     showSecondPage(canvas);
@@ -128,13 +157,45 @@ void VXGameScreen::handleBattleEnded()
 {
     if (!mBattleDataSource || !mBattleCanvas)
         return;
-    mBattleDataSource->refreshFleetBonuses();
-    // The data source takes its items off the canvas before the canvas goes.
-    mBattleDataSource->deleteLater();
-    mBattleCanvas->deleteLater();
+    VXBattleDataSource* battle = mBattleDataSource;
+    HVCanvasContainer* canvas = mBattleCanvas;
+    // The fleets take their own leaders' bonuses again once the screen no
+    // longer holds the battle.
     mBattleDataSource = nullptr;
     mBattleCanvas = nullptr;
+    battle->refreshFleetBonuses();
+    // The data source takes its items off the canvas before the canvas goes.
+    battle->deleteLater();
+    canvas->deleteLater();
     showBoardPage();
+}
+
+void VXGameScreen::handleBattleElementRequestedContextMenu(int elementID, const QPoint& globalPoint)
+{
+    const VXPlaymatBase* object = mGameDataSource ? mGameDataSource->getPlaymatElement(elementID) : nullptr;
+    if (!object)
+        return;
+    IntegerList ids;
+    object->collectRelatedElementIDs(ids);
+    auto* menu = new HVPopupMenu(this, "popup");
+    for (int id : ids) {
+        const QString name = relatedElementName(mGameDataSource->getGame(), id);
+        if (!name.isEmpty())
+            menu->insertItem(name, id);
+    }
+    if (menu->actions().isEmpty()) {
+        delete menu;
+        return;
+    }
+    int chosen = -1;
+    connect(menu, &HVPopupMenu::activated, menu, [&chosen](int menuID) { chosen = menuID; });
+    // The screen, and the menu with it, may go while the menu runs.
+    QPointer<VXGameScreen> alive(this);
+    QPointer<HVPopupMenu> running(menu);
+    menu->exec(globalPoint);
+    delete running.data();
+    if (alive && chosen != -1 && mGameDataSource)
+        mGameDataSource->emitElementExecuted(chosen);
 }
 
 void VXGameScreen::handleVotingStarted()
@@ -146,11 +207,11 @@ void VXGameScreen::handleVotingStarted()
         return;
     }
     auto* voting = new VXVotingInterface(mPlayArea, "voting");
-    voting->setOwnerScreen(this);
+    voting->setGameScreen(this);
     voting->setDataSource(mGameDataSource);
+    voting->buildInterface();
     mVotingInterface = voting;
     showSecondPage(voting);
-    voting->buildInterface();
     voting->show();
     mGoButton->setText(tr("Vote"));
     enableGoButton();

@@ -2,12 +2,16 @@
 
 #include "client/ui/vxexitscreen.h"
 #include "client/ui/vxgamescreen.h"
+#include "client/ui/vxlobbyscreen.h"
+#include "client/ui/vxmapscreen.h"
 #include "client/ui/vxmenuscreen.h"
+#include "client/ui/vxtradescreen.h"
 #include "common/account/accountregistry.h"
 #include "common/client/clientapplication.h"
 #include "common/client/displayaction.h"
 #include "common/kernel/displayactionarguments.h"
 #include "common/kernel/hvchangescreenevent.h"
+#include "common/kernel/hvsettings.h"
 #include "common/lobby/lobby.h"
 #include "common/networking/lobbyservice.h"
 #include "common/networking/networkcommand_disconnect.h"
@@ -25,7 +29,10 @@
 
 namespace {
 
+constexpr int kInLobbyStatus = 2;
+constexpr int kAwayStatus = 3;
 constexpr int kInMatchStatus = 5;
+constexpr int kTradingStatus = 7;
 constexpr int kLogoutFlushes = 3;
 
 QString mainWindowTr(const char* text)
@@ -186,9 +193,43 @@ void VXMainWindow::logOut()
     network->resetConnectionState();
 }
 
-HVScreen* VXMainWindow::createScreen(int id)
+HVScreen* VXMainWindow::createMapScreen()
+{
+    sendLobbyStatus(kAwayStatus);
+    auto* hub = new VXMapScreen(this, nullptr);
+    hub->setReturnToCampaigns(mReturnToCampaigns);
+    return hub;
+}
+
+HVScreen* VXMainWindow::createLobbyScreen(int lobbyId)
+{
+    if (HVSettings::isGuest() && lobbyId != HVLobbyScreen::kGuestLobby) {
+        qWarning("Guest tried to go to non-guest lobby");
+        return nullptr;
+    }
+    const Lobby* lobby = LobbyService::instance()->getLobby(lobbyId);
+    const int lobbyType = lobby ? lobby->getLobbyType() : 0;
+    // Tournament lobbies show in their own dialogs.
+    if (lobbyType >= Lobby::kFirstTournamentType && lobbyType <= Lobby::kLastTournamentType)
+        return nullptr;
+    LobbyService::instance()->enterLobby(lobbyId);
+    sendLobbyStatus(kInLobbyStatus);
+    // There is no league screen: the user is told and stays where he is.
+    if (lobbyId == HVLobbyScreen::kLeagueLobby || lobbyType == Lobby::kLeagueType) {
+        showError(mainWindowTr("Going to league lobby not yet implemented."));
+        return nullptr;
+    }
+    return new VXLobbyScreen(this, "lobbyScreen", lobbyId, {});
+}
+
+HVScreen* VXMainWindow::createScreen(int id, int argument)
 {
     switch (id) {
+    case kMapScreen: return createMapScreen();
+    case kLobbyScreen: return createLobbyScreen(argument);
+    case kTradeScreen:
+        sendLobbyStatus(kTradingStatus);
+        return new VXTradeScreen(this, "tradeScreen", argument);
     case kMenuScreen:
     case kLogoutToLogin:
         logOut();
@@ -215,12 +256,28 @@ void VXMainWindow::showScreen(HVChangeScreenEvent* event)
         }
     } scope(mReturnToCampaigns);
     const int id = event->screenId;
-    HVScreen* next = createScreen(id);
+    HVScreen* next = createScreen(id, event->argument());
     std::function<void()> beforeBuild;
     if (auto* game = qobject_cast<VXGameScreen*>(next))
         beforeBuild = [game, gameID = event->argument()] { game->setGameID(gameID); };
+    auto* trade = qobject_cast<VXTradeScreen*>(next);
+    if (trade)
+        beforeBuild = [this, trade, lobby = event->argument()] { prepareTradeScreen(trade, lobby); };
     replaceScreen(next, beforeBuild);
+    if (trade)
+        clearTradeState();
+    if (auto* lobby = qobject_cast<VXLobbyScreen*>(next))
+        keepLobbyChat(lobby->lobbyId(), lobby);
     if (id == kLogoutToLogin)
         if (auto* menu = qobject_cast<VXMenuScreen*>(next))
             menu->loginToggled(true);
+}
+
+void VXMainWindow::prepareTradeScreen(HVTradeScreen* screen, int tradeLobby) const
+{
+    const int session = sessionLobby(tradeLobby);
+    screen->setTradeSessionID(session);
+    screen->setPartnerID(tradePartner(session));
+    screen->setFounderID(tradeFounder(session));
+    screen->setTradeRights(tradeRights(session));
 }

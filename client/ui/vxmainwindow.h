@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class HVTradeScreen;
 class QKeyEvent;
 
 // The game's top-level window: the screen navigator over the platform's
@@ -18,6 +19,11 @@ public:
     // id keeps the current screen.
     enum ScreenID {
         kMenuScreen = 1,
+        kMapScreen = 2,
+        kLobbyScreen = 3,
+        kCollectionScreen = 4,
+        kDeckBuilderScreen = 5,
+        kTradeScreen = 6,
         kLogoutToLogin = 11,
         kGameScreen = 12,
         kExitScreen = 15,
@@ -56,9 +62,15 @@ protected:
     bool handleDisplayAction(const DisplayAction& action) override;
 
 private:
-    // The screen an id builds, constructed with the window as parent; null
-    // for an id that keeps the current screen.
-    HVScreen* createScreen(int id);
+    // The screen an id builds for the event's argument, constructed with the
+    // window as parent; null for an id that keeps the current screen.
+    HVScreen* createScreen(int id, int argument);
+    // The trade session of the trade lobby, as the lobby recorded it.
+    void prepareTradeScreen(HVTradeScreen* screen, int tradeLobby) const;
+    // The hub and lobby screens of the online client. A refused lobby (a
+    // guest outside the guest lobby, a tournament, a league) builds none.
+    HVScreen* createMapScreen();
+    HVScreen* createLobbyScreen(int lobbyId);
     // Stops the tournament, forgets the general lobby and disconnects.
     void logOut();
     void postGameResult(const DisplayAction& action);

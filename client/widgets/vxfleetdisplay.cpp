@@ -2,6 +2,7 @@
 
 #include "client/kernel/vxfleetdatasource.h"
 #include "client/kernel/vxgamedatasource.h"
+#include "client/kernel/vxplaymatedge.h"
 #include "client/kernel/vxplaymatentity.h"
 #include "client/kernel/vxplaymatfleet.h"
 #include "client/kernel/vxplaymatnode.h"
@@ -40,15 +41,20 @@ VXFleetDisplay::VXFleetDisplay(QWidget* parent, const char* name, Qt::WindowFlag
 {
 }
 
-void VXFleetDisplay::collectFleetIDs(int fleetID, IntegerList& ids) const
+void VXFleetDisplay::collectFleetIDs(const VXPlaymatFleet& fleet, IntegerList& ids) const
 {
     VXGameDataSource* source = getDataSource();
     if (VXPlaymatNode* node = source->getStarSystem(mSystemID)) {
         node->getFleetsInSlot(node->getSlotForPlayer(mControllerID), ids);
         return;
     }
-    // Fleets under way are shown one by one.
-    ids.push_back(fleetID);
+    // Under way: the fleets that travel together at the fleet's waypoint.
+    const QPoint location = fleet.getEdgeLocation();
+    if (VXPlaymatEdge* lane = source->getJumpLane(location.x())) {
+        lane->getFleetsAt(location.y(), ids);
+        return;
+    }
+    ids.push_back(fleet.getElementID());
 }
 
 void VXFleetDisplay::buildContents()
@@ -60,7 +66,7 @@ void VXFleetDisplay::buildContents()
     if (fleet) {
         mSystemID = fleet->getStarSystemID();
         mControllerID = fleet->getDisplayPlayerID();
-        collectFleetIDs(fleet->getElementID(), fleetIDs);
+        collectFleetIDs(*fleet, fleetIDs);
         if (fleetIDs.size() == 1) {
             IntegerList units;
             if (VXPlaymatFleet* only = source->getFleet(fleetIDs.front()))

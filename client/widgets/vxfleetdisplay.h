@@ -10,6 +10,7 @@ class QFrame;
 class QScrollArea;
 class VXFleetDataSource;
 class VXFleetDisplayElement;
+class VXPlaymatFleet;
 
 // The side panel of a fleet and the fleets standing with it: one row per
 // fleet of the same controller, each with its units, and for the viewer's
@@ -70,7 +71,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    void collectFleetIDs(int fleetID, IntegerList& ids) const;
+    void collectFleetIDs(const VXPlaymatFleet& fleet, IntegerList& ids) const;
     void buildDropTarget();
     int addFleetRow(int fleetID);
     void removeFleetRow(int fleetID);

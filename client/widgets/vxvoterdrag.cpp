@@ -1,13 +1,13 @@
 #include "client/widgets/vxvoterdrag.h"
 
-#include <QMimeData>
+#include "client/widgets/vxvotermimedata.h"
 
 const QString VXVoterDrag::kMimeType = QStringLiteral("application/x-vx-voter");
 
-VXVoterDrag::VXVoterDrag(QObject* dragSource, const char* name, int voterID) : QDrag(dragSource)
+VXVoterDrag::VXVoterDrag(QWidget* dragSource, const char* name, int voterID) : QDrag(dragSource)
 {
     setObjectName(QString::fromLatin1(name));
-    auto* data = new QMimeData;
+    auto* data = new VXVoterMimeData(dragSource);
     data->setData(kMimeType, encode(voterID));
     setMimeData(data);
 }
@@ -48,4 +48,10 @@ bool VXVoterDrag::decodePayload(const QByteArray& payload, int& voterID)
 bool VXVoterDrag::decode(const QMimeData* data, int& voterID)
 {
     return canDecode(data) && decodePayload(data->data(kMimeType), voterID);
+}
+
+QWidget* VXVoterDrag::dragSource(const QMimeData* data)
+{
+    const auto* voterData = qobject_cast<const VXVoterMimeData*>(data);
+    return voterData ? voterData->dragSource() : nullptr;
 }

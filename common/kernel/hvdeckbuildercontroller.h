@@ -19,8 +19,11 @@ class HVContainer;
 class HVContainerBG;
 class HVDBCardDataSource;
 class HVDeckBuilderScreen;
+class HVDeckStatistics;
+class HVEmailDeckDialog;
 class HVTableContainer;
 class QMenu;
+class QWidget;
 
 
 // The logic behind the deck builder screen: the collections the player can
@@ -64,9 +67,12 @@ public:
     // The screen's new, e-mail, validation, statistics and test-draw
     // commands; the game's controller shows what they need.
     virtual void resetDeckOptions() {}
-    virtual void showEmailDeckDialog() {}
+    // Opens the e-mail dialog ("emailDeck") over the screen.
+    virtual void showEmailDeckDialog();
     virtual void showDeckValidation() {}
-    virtual void showDeckStatistics() {}
+    // Opens the statistics of the deck's cards in the window
+    // "deckStatistics"; an empty deck gets an error box instead.
+    virtual void showDeckStatistics();
     virtual void showTestDraw() {}
     // The menus, owned by the caller; null when an entry they need is missing.
     virtual QMenu* deckPopup(int elementId);
@@ -74,6 +80,10 @@ public:
     virtual QMenu* clearDeckPopup();
     virtual void setDeckTitle(const QString& name, bool online);
     virtual HVDBCardDataSource* createCardDataSource(HVDeckBuilderScreen* screen);
+    // The dialog and the page that the e-mail and statistics commands
+    // open; the game's controller makes its own.
+    virtual HVEmailDeckDialog* createEmailDeckDialog(QWidget* parent);
+    virtual HVDeckStatistics* createDeckStatistics(QWidget* parent);
     // The screen's lobby exists and is a general room (type 1).
     virtual bool isInGeneralRoom() const;
     virtual void entryAdded(HVDeckBuilderEntry* entry) {}
@@ -128,6 +138,8 @@ private:
     static HVCardRep* firstCopy(HVCardRep* rep);
     static int copiesInDeck(HVCardRep* first);
     void afterMove();
+    // At its size, over the middle of the screen.
+    void showCentred(QWidget* dialog);
     QMenu* newMenu(const char* name);
     // The magnified-card box at the top of the filter panel.
     void buildMozBox();

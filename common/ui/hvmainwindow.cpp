@@ -396,6 +396,12 @@ void HVMainWindow::setTradeAllowed(int session, int account, bool allowed)
     mTradeAllowed[session][account] = allowed;
 }
 
+std::map<int, bool> HVMainWindow::tradeRights(int session) const
+{
+    const auto found = mTradeAllowed.find(session);
+    return found == mTradeAllowed.end() ? std::map<int, bool>() : found->second;
+}
+
 bool HVMainWindow::isTradeAllowed(int session, int account) const
 {
     const auto found = mTradeAllowed.find(session);

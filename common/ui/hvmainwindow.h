@@ -195,6 +195,8 @@ public:
     int tradeFounder(int session) const;
     void setTradeAllowed(int session, int account, bool allowed);
     bool isTradeAllowed(int session, int account) const;
+    // A copy of the session's per-account rights; empty for an unknown one.
+    std::map<int, bool> tradeRights(int session) const;
     bool isTradePartner(int account) const;
     void removeTrade(int session);
     // Cancels every other session's request and closes its dialog.

@@ -297,9 +297,10 @@ void HVContainerBG::insertWidget(QWidget* widget, bool first)
     auto* box = mFrameContent ? qobject_cast<QBoxLayout*>(mFrameContent->layout()) : nullptr;
     if (!box)
         return;
+    // Reparenting hides the widget without marking it hidden, so it shows
+    // with the panel, or at once when the panel is already on screen.
     widget->setParent(mFrameContent);
     widget->move(0, 0);
-    widget->hide();
     if (first)
         box->insertWidget(0, widget, 0, Qt::AlignTop);
     else

@@ -1,7 +1,11 @@
 #include "common/widgets/hvfilterpanel.h"
 
 #include "common/kernel/hvpaintutils.h"
+#include "common/kernel/hvsettings.h"
+#include "common/sort/searchcriteria.h"
 #include "common/widgets/hvcontainerbg.h"
+#include "common/widgets/hvcustomfilterline.h"
+#include "common/widgets/hvdropdownbutton.h"
 #include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvwidgetutils.h"
@@ -12,6 +16,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <string>
+#include <utility>
+
 namespace {
 
 QString filterPanelTr(const char* text)
@@ -21,6 +28,46 @@ QString filterPanelTr(const char* text)
 
 // The print menu's rows.
 enum PrintItem { kPrintDeck = 1, kPrintPool, kPrintHave, kPrintNeed, kPrintTrade };
+
+// A drop-down passes the cards whose value is one of its choices; a search
+// the cards whose text holds the search text.
+constexpr int kIsOneOf = kContainsComparison;
+constexpr int kHoldsText = kIsInComparison;
+
+const char* const kEnglishArticles[] = {"a ", "an ", "I ", "the "};
+const char* const kGermanArticles[] = {"der ", "die ",   "das ", "den ",   "des ",   "dessen ",
+                                       "ein ", "eine ", "einer ", "eines ", "einen ", "ich "};
+
+// The text less one leading article of the language, the first of its table
+// that matches whatever the case.
+template <std::size_t Count>
+QString withoutArticle(const QString& text, const char* const (&articles)[Count])
+{
+    for (const char* article : articles)
+        if (text.startsWith(QLatin1String(article), Qt::CaseInsensitive))
+            return text.mid(static_cast<int>(qstrlen(article)));
+    return text;
+}
+
+QString withoutArticle(const QString& text, int language)
+{
+    if (language == HVSettings::kEnglish)
+        return withoutArticle(text, kEnglishArticles);
+    if (language == HVSettings::kGerman)
+        return withoutArticle(text, kGermanArticles);
+    return text;
+}
+
+// The text in 8 bits with A to Z in lower case, as the cards' search texts
+// are kept.
+std::string searchKey(const QString& text)
+{
+    std::string key = text.toLatin1().toStdString();
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
 
 } // namespace
 
@@ -52,7 +99,9 @@ void HVFilterPanel::build()
     mLayout->addWidget(mPanel);
     connect(mPanel, &HVContainerBG::tabSelected, this, &HVFilterPanel::setActiveWidgetInStack);
 
-    mFilterPage = makePage(mPanel);
+    QPixmap background;
+    filterPagePixmap(background);
+    mFilterPage = makePage(filterPageParent(), background);
     auto* filterLayout = new QHBoxLayout(mFilterPage);
     filterLayout->setContentsMargins(0, 0, 0, 0);
     filterLayout->setSpacing(0);
@@ -60,7 +109,8 @@ void HVFilterPanel::build()
     buildFilterControls(mFilterPage, filterLayout);
     filterLayout->addSpacing(2);
 
-    mOptionsPage = makePage(mPanel);
+    optionsPagePixmap(background);
+    mOptionsPage = makePage(optionsPageParent(), background);
     auto* optionsLayout = new QVBoxLayout(mOptionsPage);
     optionsLayout->setContentsMargins(0, 0, 0, 0);
     optionsLayout->setSpacing(0);
@@ -72,13 +122,21 @@ void HVFilterPanel::build()
     setupTabs();
 }
 
-QWidget* HVFilterPanel::makePage(QWidget* parent)
+QWidget* HVFilterPanel::makePage(QWidget* parent, const QPixmap& background)
 {
     auto* page = new QWidget(parent);
-    QPixmap background;
-    HVPaintUtils::getPixmap("parchment", 1, background, this);
     HVWidgetUtils::setBackgroundPixmap(page, background);
     return page;
+}
+
+void HVFilterPanel::filterPagePixmap(QPixmap& pixmap)
+{
+    HVPaintUtils::getPixmap("parchment", 1, pixmap, this);
+}
+
+void HVFilterPanel::optionsPagePixmap(QPixmap& pixmap)
+{
+    HVPaintUtils::getPixmap("parchment", 1, pixmap, this);
 }
 
 void HVFilterPanel::setupPanel()
@@ -150,12 +208,70 @@ HVPushButton* HVFilterPanel::addButton(QWidget* parent, QGridLayout* grid, const
 
 void HVFilterPanel::resetFilterState()
 {
+    mSearchActive = false;
+    for (HVDropDownButton* dropDown : std::as_const(mFilterDropDowns))
+        dropDown->resetItems();
+    for (HVCustomFilterLine* line : std::as_const(mCustomFilterLines))
+        line->reset();
     if (mSearchEdit) {
-        mSearchEdit->clear();
+        mSearchEdit->setText(filterPanelTr("Search text"));
+        mSearchEdit->selectAll();
         if (mWantsFocus)
             mSearchEdit->setFocus();
     }
-    performFilter();
+    if (mSearchFieldDropDown)
+        mSearchFieldDropDown->resetItems();
+    filterStateUpdated();
+}
+
+void HVFilterPanel::performSearch()
+{
+    mSearchActive = true;
+    if (mSearchEdit) {
+        mSearchEdit->selectAll();
+        mSearchEdit->setFocus();
+    }
+    filterStateUpdated();
+}
+
+void HVFilterPanel::addDropDownCriteria(FilterCriteriaList& filter) const
+{
+    for (HVDropDownButton* dropDown : mFilterDropDowns) {
+        if (dropDown->selectionState() != HVDropDownButton::kSelectionActive)
+            continue;
+        QList<int> values;
+        dropDown->selectedValues(values);
+        if (values.isEmpty())
+            continue;
+        ValueData operand;
+        operand.ensureIntegerList();
+        operand.getValueAsIntegerList().assign(values.cbegin(), values.cend());
+        auto* criterion = new FilterCriteria;
+        criterion->setPropertyKey(dropDown->tag());
+        criterion->setComparison(kIsOneOf);
+        criterion->setValue(operand);
+        filter.push_back(criterion);
+    }
+}
+
+void HVFilterPanel::addSearchCriteria(FilterCriteriaList& search) const
+{
+    if (!mSearchActive || !mSearchEdit || !mSearchFieldDropDown)
+        return;
+    const QString text = withoutArticle(mSearchEdit->text(), HVSettings::instance()->getLanguage());
+    QList<int> keys;
+    mSearchFieldDropDown->selectedValues(keys);
+    if (text.isEmpty() || keys.isEmpty())
+        return;
+    ValueData operand;
+    operand.setString(searchKey(text));
+    for (const int key : std::as_const(keys)) {
+        auto* criterion = new SearchCriteria;
+        criterion->setPropertyKey(key);
+        criterion->setComparison(kHoldsText);
+        criterion->setValue(operand);
+        search.push_back(criterion);
+    }
 }
 
 void HVFilterPanel::performFilter()
@@ -165,7 +281,16 @@ void HVFilterPanel::performFilter()
     FilterCriteriaList filter;
     FilterCriteriaList search;
     SortCriteriaList sort;
+    addDropDownCriteria(filter);
     addCustomCriteria(preSearch, filter, search, sort);
+    for (HVCustomFilterLine* line : std::as_const(mCustomFilterLines)) {
+        if (!line->isActive())
+            continue;
+        auto* criterion = new FilterCriteria;
+        line->fillCriteria(criterion);
+        filter.push_back(criterion);
+    }
+    addSearchCriteria(search);
     emit filterPerformed(preSearch, filter, sort, search);
     for (FilterCriteriaList* list : {&preSearch, &filter, &search})
         for (FilterCriteria* criteria : *list)

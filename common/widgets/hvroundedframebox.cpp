@@ -56,7 +56,7 @@ void HVRoundedFrameBox::buildOverlay()
     show();
     if (mOverlay)
         mOverlay->hide();
-    const auto piece = [this](const char* name) {
+    const auto piece = [](const char* name) {
         QPixmap pixmap;
         HVPaintUtils::getPixmap(QString("grayprefsoverlay_%1").arg(name), HVPixmapFactory::kGeneralImage, pixmap);
         return pixmap;

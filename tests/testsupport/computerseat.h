@@ -89,20 +89,40 @@ protected:
     // the state: what the match's input would do after it.
     virtual void choiceAnswered() {}
 
+    // The list choice a dialog action asks of the seat's user, as (list
+    // key, items); false for any other action.
+    static bool readChoiceDialog(const DisplayAction& dialog, std::pair<int32_t, IntegerList>& choice)
+    {
+        if (dialog.getType() == kTechChoiceDialog)
+            choice = {dialog.getArg(3).getValueAsInteger(), dialog.getArg(2).getValueAsIntegerList()};
+        else if (dialog.getType() == kArtifactChoiceDialog)
+            choice = {dialog.getArg(1).getValueAsInteger(), dialog.getArg(2).getValueAsIntegerList()};
+        else if (dialog.getType() == kPowerPlayChoiceDialog)
+            choice = {kPowerPlayListKey, dialog.getArg(1).getValueAsIntegerList()};
+        else
+            return false;
+        return true;
+    }
+
+    // The choice dialogs shown to the seat's user since the last call; here
+    // read off the match's display queue, which they leave emptied.
+    virtual std::vector<std::pair<int32_t, IntegerList>> takeChoiceDialogs()
+    {
+        std::vector<std::pair<int32_t, IntegerList>> lists;
+        std::pair<int32_t, IntegerList> choice;
+        for (const DisplayAction* dialog : mMatch.getDisplayActions()) {
+            if (readChoiceDialog(*dialog, choice))
+                lists.push_back(choice);
+        }
+        mMatch.deleteDisplayActions();
+        return lists;
+    }
+
 private:
     // Answers the choice dialogs shown to the human; false for none.
     bool answerDialogs()
     {
-        std::vector<std::pair<int32_t, IntegerList>> lists;
-        for (const DisplayAction* dialog : mMatch.getDisplayActions()) {
-            if (dialog->getType() == kTechChoiceDialog)
-                lists.emplace_back(dialog->getArg(3).getValueAsInteger(), dialog->getArg(2).getValueAsIntegerList());
-            else if (dialog->getType() == kArtifactChoiceDialog)
-                lists.emplace_back(dialog->getArg(1).getValueAsInteger(), dialog->getArg(2).getValueAsIntegerList());
-            else if (dialog->getType() == kPowerPlayChoiceDialog)
-                lists.emplace_back(kPowerPlayListKey, dialog->getArg(1).getValueAsIntegerList());
-        }
-        mMatch.deleteDisplayActions();
+        const std::vector<std::pair<int32_t, IntegerList>> lists = takeChoiceDialogs();
         for (const auto& [listKey, items] : lists) {
             if (listKey == kPowerPlayListKey)
                 ++mPowerPlaysChosen;

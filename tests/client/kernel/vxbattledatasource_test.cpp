@@ -130,6 +130,8 @@ TEST_F(BattleViewTest, EffectTimesScaleWithTheAnimationFactor)
     };
     const std::vector<Effect> table = {
         {"torpedo", [&] { emit mSource->torpedoFired(ann, bob); }, 21, 1},
+        {"missile", [&] { emit mSource->missileFired(ann, bob); }, 21, 1},
+        {"beam", [&] { emit mSource->beamFired(ann, bob); }, 24, 1},
         {"cannon", [&] { emit mSource->cannonFired(ann, bob); }, 12, 1},
         {"explosion", [&] { emit mSource->entityExploded(bob); }, 77, 1},
         {"damage", [&] { emit mSource->damageReceived(bob, 4); }, 60, 60},
@@ -212,4 +214,74 @@ TEST_F(BattleViewTest, ARenderDuringARoundShowsTheBattle)
         const int start = mBattle->getColumnStart(mBattle->getPosition(panel->getPlayerID()));
         EXPECT_EQ(panel->getAvatarButton()->pos().toPoint().x() >= start - 5, true);
     }
+}
+
+// The system's picture stands by the position of the system's player, in
+// the middle for a system of no one, centred both ways for the centred
+// types; the two types without a picture have none.
+TEST_F(BattleViewTest, TheSystemsPictureStandsByItsPlayersPosition)
+{
+    const HVCanvasView* view = mBattleContainer->getCanvasView();
+    const int w = view->width();
+    const int h = view->height();
+    struct Row {
+        int type;
+        int owner;
+        bool shown;
+        QPoint at;
+    };
+    const Row rows[] = {{20003, 1, true, {-150, h - 270}},
+                        {20003, 2, true, {w - 450, h - 270}},
+                        {20003, -1, true, {w / 2 - 150, h - 270}},
+                        {20005, 2, true, {w / 2 - 150, h / 2 - 100}},
+                        {20017, 1, true, {w / 2 - 150, h / 2 - 100}},
+                        {20006, 1, false, {}},
+                        {20007, 2, false, {}}};
+    VXPlaymatNode* node = mSource->getStarSystem(kSystemID);
+    for (const Row& row : rows) {
+        node->setOwnerID(row.owner);
+        node->handleSetStarSystemType(kSystemID, row.type, "planet_0");
+        mBattle = std::make_unique<VXBattleDataSource>(nullptr, "battleDS");
+        mBattle->connectToGame(mSource.get());
+        mBattle->setBattleSystemID(kSystemID);
+        mBattleContainer->setDataSource(mBattle.get());
+        mBattleContainer->rebuild();
+        mBattle->buildBattleView();
+        emit mSource->addPlayerToBattle(1);
+        ships(2, 1);
+        EXPECT_EQ(mBattle->getSystemPlayerID(), row.owner) << row.type << " of " << row.owner;
+        ASSERT_EQ(mBattle->getBackground() != nullptr, row.shown) << row.type << " of " << row.owner;
+        if (row.shown)
+            EXPECT_EQ(mBattle->getBackground()->pos().toPoint(), row.at) << row.type << " of " << row.owner;
+    }
+}
+
+// A resize of the battle view and the layout after it move the whole bar,
+// the current step still marked.
+TEST_F(BattleViewTest, TheRoundBarFollowsAResizeWithItsStepMarked)
+{
+    ships(1, 1);
+    VXPlaymatCombatRoundBar* bar = mBattle->getRoundBar();
+    emit mSource->battleRoundStarted(4);
+    const auto offsets = [bar] {
+        const QPoint p = bar->getPosition();
+        std::vector<QPoint> items = {bar->getFrame()->pos().toPoint() - p,
+                                     bar->getSystemNameText()->pos().toPoint() - p,
+                                     bar->getControllerText()->pos().toPoint() - p,
+                                     bar->getRoundMarker()->pos().toPoint() - p,
+                                     bar->getHighlight()->pos().toPoint() - p};
+        for (const HVTextSprite* label : bar->getStepLabels())
+            items.push_back(label->pos().toPoint() - p);
+        return items;
+    };
+    const QPoint before = bar->getPosition();
+    const std::vector<QPoint> placed = offsets();
+    mBattleContainer->resize(kBattleWidth + 100, kBattleHeight + 60);
+    QCoreApplication::processEvents();
+    mBattle->performLayout();
+    EXPECT_EQ(bar->getPosition(), before + QPoint(50, 60));
+    EXPECT_EQ(offsets(), placed);
+    EXPECT_TRUE(bar->getRoundMarker()->isVisible());
+    EXPECT_TRUE(bar->getHighlight()->isVisible());
+    EXPECT_EQ(bar->getStepLabels()[3]->color(), QColor(Qt::black));
 }

@@ -3,7 +3,9 @@
 #include "client/kernel/vxplaymatplayer.h"
 #include "client/kernel/vxvotingdatasource.h"
 #include "client/widgets/vxvoterdrag.h"
-#include "client/widgets/vxvoterlist.h"
+#include "client/widgets/vxvoterlistview.h"
+#include "client/widgets/vxvotermimedata.h"
+#include "client/widgets/vxvotingcategory.h"
 #include "client/widgets/vxvotinginterface.h"
 
 #include <QDropEvent>
@@ -66,7 +68,7 @@ protected:
     }
 
     // A drag of the data entering the list and dropped on it.
-    static void dropOn(VXVoterList* list, const QMimeData* data)
+    static void dropOn(VXVoterListView* list, const QMimeData* data)
     {
         QWidget* target = list->viewport();
         const QPoint point(10, 10);
@@ -147,22 +149,21 @@ TEST_F(VotingViewTest, ThePlayersNameIsDrawnAsItStands)
 
 TEST_F(VotingViewTest, AVoterDroppedOnAnotherListReachesTheMatch)
 {
-    VXVoterList* from = mInterface->getVoterList(VXVotingDataSource::kPowerPlay);
-    VXVoterList* to = mInterface->getVoterList(VXVotingDataSource::kPeacekeepers);
+    VXVoterListView* from = mInterface->findCategory(1, VXVotingDataSource::kPowerPlay)->getVoterList();
+    VXVoterListView* to = mInterface->findCategory(1, VXVotingDataSource::kPeacekeepers)->getVoterList();
     ASSERT_TRUE(from && to);
-    from->addVoter(4711, "Cruiser");
-    QMimeData data;
+    VXVoterMimeData data(from);
     data.setData(VXVoterDrag::kMimeType, VXVoterDrag::encode(4711));
-    EXPECT_FALSE(from->acceptsDrag(&data, from));
-    EXPECT_TRUE(to->acceptsDrag(&data, from));
+    EXPECT_FALSE(from->acceptsDrag(&data));
+    EXPECT_TRUE(to->acceptsDrag(&data));
     dropOn(to, &data);
     const auto& moves = static_cast<VoterRecordingGame*>(mGame)->mMoves;
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0], (std::array<int, 3>{1, VXVotingDataSource::kPeacekeepers, 4711}));
     // A payload that is no voter is refused and reaches nothing.
-    QMimeData bad;
+    VXVoterMimeData bad(from);
     bad.setData(VXVoterDrag::kMimeType, QByteArray("x1", 3));
-    EXPECT_FALSE(to->acceptsDrag(&bad, from));
+    EXPECT_FALSE(to->acceptsDrag(&bad));
     dropOn(to, &bad);
     EXPECT_EQ(moves.size(), 1u);
 }

@@ -35,16 +35,25 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
 // The standalone controller, where the fixture's cards name no targets of
-// their own, names the given ones for a card when its play begins.
+// their own, names the given ones for a card when its play begins. It
+// writes down the voter moves the screen asks of it.
 class TargetingController : public VXMainController
 {
 public:
+    bool voterDrag(int32_t playerID, int32_t category, int32_t entityID) override
+    {
+        mVoterDrags.push_back({playerID, category, entityID});
+        return VXMainController::voterDrag(playerID, category, entityID);
+    }
+
     bool beginCardPlayed(int32_t playerID, int32_t cardID, IntegerList& targetIDs, bool remote) override
     {
         const auto found = mTargets.find(cardID);
@@ -55,6 +64,7 @@ public:
     }
 
     std::map<int32_t, IntegerList> mTargets;
+    std::vector<std::array<int32_t, 3>> mVoterDrags;
 };
 
 // Writes down the change-screen requests that reach the event sink.
@@ -129,8 +139,9 @@ protected:
         ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("gamescreenimages", HVPixmapFactory::kGeneralImage));
     }
 
-    // Starts the practice match and opens it on the game screen.
-    void openMatch()
+    // Starts the practice match, lets the set-up change it before its first
+    // synch, and opens it on the game screen.
+    void openMatch(const std::function<void(VXMainController&)>& setUp = {})
     {
         auto controller = std::make_unique<TargetingController>();
         mController = controller.get();
@@ -139,6 +150,8 @@ protected:
         mController->setUseAIValues(true);
         mController->setPlayerDeckName(StandaloneMatchRecords::kHumanDeckID);
         ASSERT_TRUE(mController->startGame());
+        if (setUp)
+            setUp(*mController);
         mScreen = new VXGameScreen(mWindow.get(), "gameScreen");
         mScreen->setGameID(mController->getGameID());
         mScreen->buildScreen();
@@ -179,21 +192,34 @@ protected:
     int addScout(int playerID, int systemID)
     {
         constexpr int32_t kHumanScout = 101000002;
+        return addUnit(playerID, systemID, kHumanScout, {})->getAttributeValue(VXCard::kFleetKey, nullptr);
+    }
+
+    // A unit of the standard definition enters play at the system with the
+    // given values and keywords of its own, as a unit enters play, and the
+    // board shows it.
+    VXCard* addUnit(int playerID, int systemID, int32_t archetypeID,
+                    const std::vector<std::pair<int32_t, int32_t>>& values, const IntegerList& keywords = {})
+    {
         auto* system = dynamic_cast<VXCard*>(mController->getPlayElement(systemID));
-        auto* scout = new VXCard;
-        scout->addCardToGameForPlayer(mController, playerID);
-        scout->setArchetypeID(kHumanScout);
+        auto* unit = new VXCard;
+        unit->addCardToGameForPlayer(mController, playerID);
+        unit->setArchetypeID(archetypeID);
         // The board marks a fleet by the small icon its units name.
-        scout->setProperty(Card::kModifierTextKey, stringValue("scout"));
+        unit->setProperty(Card::kModifierTextKey, stringValue("scout"));
         // The fixture's units do not jump on their own.
-        scout->setProperty(VXCard::kJumpFactorKey, integerValue(3));
+        unit->setProperty(VXCard::kJumpFactorKey, integerValue(3));
+        for (const auto& [key, value] : values)
+            unit->setProperty(key, integerValue(value));
+        if (!keywords.empty())
+            unit->setProperty(Card::kKeywordsKey, integerListValue(keywords));
         // From the deployment limbo onto the system, as a unit enters play.
-        scout->moveTo(static_cast<VXPlayer*>(mController->getPlayer(playerID))->getDeploymentLimbo(),
-                      kPlayAreaContainmentType);
-        scout->setInPlay(true);
-        scout->moveToElement(system);
+        unit->moveTo(static_cast<VXPlayer*>(mController->getPlayer(playerID))->getDeploymentLimbo(),
+                     kPlayAreaContainmentType);
+        unit->setInPlay(true);
+        unit->moveToElement(system);
         settle();
-        return scout->getAttributeValue(VXCard::kFleetKey, nullptr);
+        return unit;
     }
 
     // The match's record lines of the input so far, forgotten afterwards.

@@ -1,11 +1,42 @@
 #include "gamescreenmatch.h"
 
 #include "client/kernel/vxbattledatasource.h"
+#include "client/kernel/vxplaymatentity.h"
+#include "client/kernel/vxplaymattext.h"
 #include "client/widgets/vxvotinginterface.h"
+#include "common/property/formatspecificdata.h"
+#include "common/widgets/hvcanvasitem.h"
 #include "common/widgets/hvcanvasview.h"
+#include "common/widgets/hvcustommenuitem.h"
+#include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvpushbutton.h"
+#include "common/widgets/hvtextsprite.h"
+#include "rules/property/vxarchetype.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTest>
+
+namespace {
+
+// The card of the definitions that explains a unit's state.
+void defineStateCard(int32_t archetypeID, const std::string& title)
+{
+    auto archetype = std::make_unique<VXArchetype>();
+    auto data = std::make_unique<FormatSpecificData>();
+    data->setProperty(Archetype::kSetKey, integerValue(archetypeID / 1000000));
+    data->setProperty(Archetype::kCardNumberKey, integerValue(archetypeID % 1000000));
+    data->setProperty(Card::kTitleKey, stringValue(title));
+    archetype->setFormatSpecificData(std::move(data));
+    archetype->computeArchetypeID();
+    ASSERT_EQ(archetype->getArchetypeID(), archetypeID);
+    ASSERT_TRUE(ArchetypeDB::instance().addToCache(archetype.get()));
+    archetype.release();
+}
+
+} // namespace
 
 TEST_F(GameScreenMatchTest, ABattleTakesTheBoardsPlaceUntilItEnds)
 {
@@ -69,4 +100,177 @@ TEST_F(GameScreenMatchTest, AVoteShowsTheVotingViewAndTheGoButtonReadsVote)
     EXPECT_EQ(mScreen->getPlayArea()->currentWidget(), mScreen->getGameCanvas());
     EXPECT_EQ(mScreen->getGoButton()->text(), "Go");
     EXPECT_TRUE(mScreen->getGoButton()->isEnabled());
+}
+
+// A right click on a unit in the battle view lists the unit and its states
+// by the cards that explain them, leaving out a state no card explains; the
+// row chosen is shown as when its card is double-clicked. An element without a board object offers
+// no menu.
+TEST_F(GameScreenMatchTest, ABattleUnitsMenuListsItsRelatedCardsAndShowsTheOneChosen)
+{
+    defineStateCard(VXPlaymatEntity::kAlertRelatedID, "On Alert");
+    openMatch();
+    ASSERT_NE(source(), nullptr);
+    const int home = homeSystem(1);
+    VXCard* scout = addUnit(1, home, 101000002, {},
+                            {VXPlaymatEntity::kAlertKeyword, VXPlaymatEntity::kDisruptedKeyword});
+    const int scoutID = scout->getElementID();
+    emit source()->battleStarted(home);
+    emit source()->addShipToBattle(1, scoutID);
+    settle();
+    HVCanvasContainer* canvas = mScreen->getBattleCanvas();
+    ASSERT_NE(canvas, nullptr);
+    HVCanvasItem* sprite = mScreen->getBattleDataSource()->spriteForElement(scoutID);
+    ASSERT_NE(sprite, nullptr);
+    QWidget* viewport = canvas->getCanvasView()->viewport();
+    const QPoint onScout = canvas->getCanvasView()->mapFromScene(sprite->sceneBoundingRect().center());
+
+    QSignalSpy executed(source(), &VXGameDataSource::elementExecuted);
+    std::vector<std::pair<int, QString>> rows;
+    QTimer::singleShot(50, [&rows, scoutID] {
+        auto* menu = qobject_cast<HVPopupMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            rows.emplace_back(action->data().toInt(), menu->itemWidget(action->data().toInt())->text());
+        QTest::mouseClick(menu->itemWidget(scoutID), Qt::LeftButton, {}, QPoint(5, 5));
+    });
+    // The context menu event of a right click on the unit.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, onScout, viewport->mapToGlobal(onScout));
+    QApplication::sendEvent(viewport, &click);
+    std::string name;
+    scout->getName(name);
+    EXPECT_EQ(rows, (std::vector<std::pair<int, QString>>{{scoutID, QString::fromStdString(name)},
+                                                          {VXPlaymatEntity::kAlertRelatedID, "On Alert"}}));
+    ASSERT_EQ(executed.count(), 1);
+    EXPECT_EQ(executed.first().first().toInt(), scoutID);
+
+    bool offered = false;
+    QTimer::singleShot(50, [&offered] {
+        offered = QApplication::activePopupWidget() != nullptr;
+        if (offered)
+            QApplication::activePopupWidget()->close();
+    });
+    mScreen->handleBattleElementRequestedContextMenu(99999, QPoint(10, 10));
+    settle(80);
+    EXPECT_FALSE(offered);
+}
+
+// While the battle is shown a fleet at its system takes the bonus of its
+// player's battle leader, wherever the leader stands; once the battle is
+// over the fleet's own leaders count again.
+TEST_F(GameScreenMatchTest, FleetsInABattleTakeTheBattleLeadersBonusUntilItEnds)
+{
+    openMatch();
+    ASSERT_NE(source(), nullptr);
+    const int home = homeSystem(1);
+    constexpr int32_t kHumanCitizen = 101000001;
+    constexpr int32_t kHumanCruiser = 101000003;
+    const int cruiser = addUnit(1, home, kHumanCruiser, {})->getElementID();
+    // A unit at a system the board shows other than the given ones.
+    const auto addElsewhere = [&](int32_t archetypeID, const std::vector<std::pair<int32_t, int32_t>>& values,
+                                  const std::vector<int>& taken) {
+        for (const auto& [systemID, system] : source()->starSystems()) {
+            if (std::find(taken.begin(), taken.end(), systemID) != taken.end())
+                continue;
+            VXCard* unit = addUnit(1, systemID, archetypeID, values);
+            if (source()->getEntity(unit->getElementID()))
+                return unit;
+        }
+        return static_cast<VXCard*>(nullptr);
+    };
+    VXCard* leaderCard = addElsewhere(kHumanCitizen, {{VXCard::kLeadershipKey, 8}}, {home});
+    ASSERT_NE(leaderCard, nullptr);
+    const int leader = leaderCard->getElementID();
+    const int leaderSystem = source()->getFleet(source()->getEntity(leader)->getFleetID())->getStarSystemID();
+    const auto bonus = [this](int unitID) {
+        return source()->getEntity(unitID)->getIntProperty(VXBattleDataSource::kLeadershipBonusKey);
+    };
+    ASSERT_EQ(bonus(cruiser), 0);
+
+    emit source()->battleStarted(home);
+    emit source()->addLeaderToBattle(1, leader);
+    emit source()->addShipToBattle(1, cruiser);
+    EXPECT_EQ(bonus(cruiser), 4);
+    // A unit joining the fleet during the battle.
+    const int joining = addUnit(1, home, kHumanCruiser, {})->getElementID();
+    EXPECT_EQ(bonus(joining), 4);
+    EXPECT_EQ(bonus(cruiser), 4);
+    // Fleets elsewhere keep their own leaders.
+    VXCard* away = addElsewhere(kHumanCruiser, {}, {home, leaderSystem});
+    ASSERT_NE(away, nullptr);
+    EXPECT_EQ(bonus(away->getElementID()), 0);
+
+    emit source()->battleEnded();
+    EXPECT_EQ(bonus(cruiser), 0);
+    EXPECT_EQ(bonus(joining), 0);
+    EXPECT_EQ(bonus(leader), 4);
+}
+
+// A card shown for a unit stands beside the unit's fleet, raised by half the
+// fleet's picture, and the fleet's side panel is shown; a click takes it away.
+TEST_F(GameScreenMatchTest, ACardShownForAUnitStandsBesideItsFleet)
+{
+    openMatch();
+    ASSERT_NE(source(), nullptr);
+    const int home = homeSystem(1);
+    const int fleetID = addScout(1, home);
+    VXPlaymatFleet* fleet = source()->getFleet(fleetID);
+    ASSERT_NE(fleet, nullptr);
+    IntegerList units;
+    fleet->appendEntityIDs(units);
+    ASSERT_EQ(units.size(), 1u);
+    const int scoutID = units.front();
+    emit source()->displayCardAndWait(home, 0, scoutID, 0, 0.2f, 5000, false);
+    ASSERT_EQ(mScreen->playmatCardCount(), 1);
+    EXPECT_EQ(mScreen->getDisplayedElementID(), fleetID);
+    settle(300);
+    auto* card = source()->findChild<VXPlaymatCard*>("playmatcard");
+    ASSERT_TRUE(card && card->getCardSprite());
+    QPixmap picture;
+    ASSERT_TRUE(fleet->getSpritePixmap(picture));
+    const QPoint anchor = fleet->getPosition() - QPoint(0, picture.height() / 2);
+    const HVCanvasView* view = mScreen->getGameCanvas()->getCanvasView();
+    const QRect visible(view->mapToScene(QPoint(0, 0)).toPoint(), view->viewport()->size());
+    const QSize size = card->getCardImage().size();
+    EXPECT_EQ(card->getCardSprite()->pos().toPoint(), VXPlaymatCard::placeBeside(anchor, size, size, visible).topLeft());
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->mapFromScene(card->getCardSprite()->sceneBoundingRect().center()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(mScreen->playmatCardCount(), 0);
+}
+
+// Before a battle "Combat" flashes above the system, red and white, three
+// times, and then goes; nothing flashes for a system the board does not know.
+TEST_F(GameScreenMatchTest, CombatFlashesAboveTheSystemBeforeABattle)
+{
+    openMatch();
+    ASSERT_NE(source(), nullptr);
+    emit source()->battlePreStarted(99999);
+    EXPECT_EQ(source()->findChild<VXPlaymatText*>("battleText"), nullptr);
+
+    const int home = homeSystem(1);
+    emit source()->battlePreStarted(home);
+    QPointer<VXPlaymatText> text = source()->findChild<VXPlaymatText*>("battleText");
+    ASSERT_TRUE(text && text->getTextSprite());
+    EXPECT_EQ(text->getTextSprite()->text(), "Combat");
+    const QSize size = text->measureText();
+    EXPECT_EQ(text->getPosition(), source()->getStarSystem(home)->getPosition() - QPoint(size.width() / 2, 60));
+    // Each advance is a thirtieth of a second.
+    struct Key {
+        int advances;
+        QColor colour;
+    };
+    int advanced = 0;
+    for (const Key& key : {Key{12, Qt::white}, Key{24, Qt::red}, Key{36, Qt::white}, Key{48, Qt::red}}) {
+        for (; advanced < key.advances; ++advanced)
+            text->advance();
+        EXPECT_EQ(text->getTextSprite()->color(), key.colour) << key.advances;
+    }
+    for (int i = 0; i < 30 && text; ++i) {
+        text->advance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(text.isNull());
 }

@@ -4,14 +4,17 @@
 #include "client/ui/vxgamescreen.h"
 #include "client/ui/vxmainwindow.h"
 #include "client/ui/vxmenuscreen.h"
+#include "client/ui/vxtradescreen.h"
 #include "common/kernel/hvchangescreenevent.h"
 #include "common/kernel/hveventsink.h"
+#include "common/kernel/hvtradecarddatasource.h"
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
 #include "common/lobby/lobby.h"
 #include "common/networking/lobby_command/lobbycommand_changestatus.h"
 #include "common/networking/lobbyservice.h"
 #include "common/networking/networkcommand_disconnect.h"
+#include "common/widgets/hvcontainerbg.h"
 #include "rules/game/vxgame.h"
 #include "rules/property/map.h"
 #include "rules/property/vxmapdb.h"
@@ -95,8 +98,8 @@ TEST(VXMainWindowTest, IdsWithoutAScreenKeepTheCurrentOne)
         VXMainWindow window(nullptr, "mainWindow", false);
         auto* screen = new WatchedScreen(&window, "menu");
         window.setInitialScreen(screen);
-        // The online front end's screens are not in this client.
-        for (int id : {2, 3, 9, 10, 13, 14, 99})
+        // The deck screens and the ids without a screen.
+        for (int id : {9, 10, 13, 14, 99})
             HVChangeScreenEvent::send(id, 8);
         EXPECT_EQ(window.currentScreen(), screen);
         EXPECT_EQ(screen->left, 0);
@@ -181,6 +184,35 @@ TEST_F(ShellTest, TheNavigatorBuildsTheScreenOfEachId)
         flushDeletes();
         Game::setCurrentGame(nullptr);
     }
+}
+
+TEST_F(ShellTest, TheTradeScreenOpensOnTheSessionItsTradeLobbyRecorded)
+{
+    showWatchedScreen();
+    mWindow->setSessionLobby(4, 11);
+    mWindow->setTradePartner(11, 43);
+    mWindow->setTradeFounder(11, 42);
+    mWindow->setTradeAllowed(11, 43, false);
+    mSent.clear();
+    HVChangeScreenEvent::send(VXMainWindow::kTradeScreen, 4);
+    auto* trade = qobject_cast<VXTradeScreen*>(mWindow->currentScreen());
+    ASSERT_NE(trade, nullptr);
+    EXPECT_EQ(trade->objectName(), "tradeScreen");
+    EXPECT_EQ(trade->tradeSessionID(), 11);
+    EXPECT_EQ(trade->tradeBox()->panelTitle(), "Trade Session #11");
+    EXPECT_EQ(trade->partnerID(), 43);
+    EXPECT_EQ(trade->theirDataSource()->getData().toString(), "43t");
+    EXPECT_EQ(trade->founderID(), 42);
+    EXPECT_FALSE(trade->mayTradeAway(43));
+    EXPECT_TRUE(trade->mayTradeAway(42));
+    ASSERT_EQ(sentClassNames(), std::vector<std::string>{"LobbyCommand_ChangeStatus"});
+    EXPECT_EQ(static_cast<const LobbyCommand_ChangeStatus&>(*mSent.front()).getStatus(), 7);
+    // The screen took the session over: the window forgets it.
+    EXPECT_EQ(mWindow->sessionLobby(4), -1);
+    EXPECT_EQ(mWindow->tradePartner(11), -1);
+    EXPECT_TRUE(mWindow->tradeRights(11).empty());
+    delete trade;
+    flushDeletes();
 }
 
 TEST_F(ShellTest, TheLogoutStopsTheTournamentTimer)

@@ -196,3 +196,34 @@ TEST_F(FleetDisplayTest, RowsShowDestinationAndTripTimeAndTheLastFleetLeavingSho
     ASSERT_NE(mScreen->getElementDisplay(), nullptr);
     EXPECT_STREQ(mScreen->getElementDisplay()->metaObject()->className(), "VXGalaxyDisplay");
 }
+
+TEST_F(FleetDisplayTest, FleetsUnderWayShowTheFleetsAtTheirWaypointAndNoNewFleetBox)
+{
+    system(51, 300, 100);
+    post(20017, 9, 50, 51, 3);
+    fleet(60, 1, 50, 1);
+    fleet(61, 1, 50, 2);
+    fleet(62, 1, 50, 1);
+    post(20011, 60, 9, 1, 300);
+    post(20011, 61, 9, 1, 300);
+    post(20011, 62, 9, 2, 300);
+    VXFleetDisplay* panel = open(60);
+    EXPECT_EQ(panel->getSystemID(), -1);
+    ASSERT_EQ(panel->getFleetRows().size(), 2u);
+    EXPECT_EQ(panel->getFleetRows().count(61), 1u);
+    EXPECT_EQ(panel->getDropTarget(), nullptr);
+}
+
+TEST_F(FleetDisplayTest, AUnitWhoseModificationsChangeIsSelectedInThePanel)
+{
+    system(51, 300, 100);
+    VXPlaymatFleet* shown = fleet(60, 1, 50, 2);
+    VXPlaymatFleet* elsewhere = fleet(61, 1, 51, 1);
+    VXFleetDisplay* panel = open(60);
+    ASSERT_EQ(panel->getSelectedEntity(), units(shown)[0]);
+    post(20057, units(shown)[1]);
+    EXPECT_EQ(panel->getSelectedEntity(), units(shown)[1]);
+    // A unit the panel does not show leaves the selection alone.
+    post(20057, units(elsewhere)[0]);
+    EXPECT_EQ(panel->getSelectedEntity(), units(shown)[1]);
+}

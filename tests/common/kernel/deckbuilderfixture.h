@@ -286,6 +286,8 @@ protected:
     // card: the tests list them all.
     void showCollection()
     {
+        // The panel's run for the collection just chosen comes first.
+        settle();
         collection()->showAllElements();
         collection()->updateAllElements();
         settle();

@@ -165,6 +165,7 @@ protected:
         writePictureStore(mPictures->path() + "/odbs/_Generic",
                           {{"sidetab", {{kTabWidth, kTabHeight}, kTab}},
                            {"button_lg", {{80, 24}, kTab}},
+                           {"buttonbar", {{8, 30}, kTab}},
                            {"closebutton", {{14, 14}, kTab}},
                            {"sidetab_active", {{kTabWidth, kTabHeight}, kActiveTab}}});
         writePictureStore(mPictures->path() + "/odbs/_Test", {{"sidetab", {{kTabWidth, kTabHeight}, kTestSkin}}});

@@ -59,6 +59,31 @@ TEST_F(ContainerBGTest, TheOptionsDecideWhichNamedChildrenAreBuilt)
     }
 }
 
+TEST_F(ContainerBGTest, AnInsertedBarShowsWithThePanelFirstOrLast)
+{
+    HVContainerBG panel(nullptr, "panel", false);
+    panel.build();
+    auto* page = new QWidget;
+    page->setFixedSize(200, 100);
+    panel.addWidgetToStack(page, 0);
+    auto* top = new QWidget;
+    top->setFixedHeight(20);
+    panel.insertWidget(top, true);
+    panel.resize(300, 300);
+    panel.show();
+    auto* bottom = new QWidget;
+    bottom->setFixedHeight(20);
+    // A bar inserted into a panel already on screen shows at once.
+    panel.insertWidget(bottom, false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(top->isVisible());
+    EXPECT_TRUE(bottom->isVisible());
+    auto* content = panel.findChild<QWidget*>("containerBGFrameContent");
+    EXPECT_EQ(top->parentWidget(), content);
+    EXPECT_LT(top->geometry().bottom(), bottom->geometry().top());
+    EXPECT_EQ(bottom->geometry().bottom(), content->contentsRect().bottom());
+}
+
 TEST_F(ContainerBGTest, ASecondPanelTitleRenamesTheTitleTab)
 {
     HVContainerBG panel(nullptr, "panel");

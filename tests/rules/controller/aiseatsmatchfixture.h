@@ -12,6 +12,7 @@
 #include "rules/state/vxvotingphasestate.h"
 #include "rules/state/listchoices.h"
 #include "testsupport/computerseat.h"
+#include "testsupport/humanchairseat.h"
 #include "testsupport/qtapplication.h"
 #include "testsupport/standalonematch.h"
 
@@ -28,7 +29,6 @@
 // the human's chair, the match's start and a match played by two seats.
 
 constexpr int64_t kMatchClockSeconds = 1760000000;
-constexpr int32_t kHomeWorldVotesKey = 20705;
 // Holder keywords of knowledge of the mind and the life tech: a
 // breakthrough offers mind first.
 constexpr int32_t kMindKnowledgeKeyword = 20146;
@@ -41,25 +41,6 @@ inline int32_t occurrences(const std::string& text, const std::string& part)
         ++count;
     return count;
 }
-
-// A computer seat of its own in the human's chair. After it answered a
-// choice the match synchs, as after the human's input, and its own computer
-// answers the choices that then wait for it.
-class HumanChairSeat : public ComputerSeat
-{
-public:
-    explicit HumanChairSeat(VXMainController& match)
-        : ComputerSeat(match, VXMainController::kHumanPlayerID), mController(match)
-    {
-    }
-
-protected:
-    void choiceAnswered() override { mController.handleSynch(); }
-
-private:
-    VXMainController& mController;
-};
-
 
 // Practice matches of this client alone on a generated map of twelve
 // systems; the fixed clock seeds the shuffle, so each start is the same.
@@ -137,16 +118,8 @@ protected:
         });
         if (!match)
             return played;
-        // The home worlds vote, the human's with the most votes.
-        for (const int32_t playerID : {VXMainController::kHumanPlayerID, VXMainController::kComputerPlayerID}) {
-            const auto* player = static_cast<VXPlayer*>(match->getPlayer(playerID));
-            PlayElement* home = match->getPlayElement(player->getHomePlanetID());
-            if (!home)
-                return played;
-            if (humanHomeLeadsVote)
-                home->setProperty(kHomeWorldVotesKey,
-                                  integerValue(playerID == VXMainController::kHumanPlayerID ? 2 : 1));
-        }
+        if (!giveHomeWorldsVotes(*match, humanHomeLeadsVote))
+            return played;
         HumanChairSeat human(*match);
         while (match->getTurnNumber() <= turns && !match->isGameOver() && human.playTurn()) {
         }
