@@ -31,6 +31,8 @@
 #include "testsupport/temporaryworkingdirectory.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QPixmapCache>
 #include <QStackedWidget>
 #include <QStyle>
@@ -40,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -49,6 +52,8 @@ namespace {
 constexpr int kRoadTurnBound = 60;
 constexpr int kBattleStartedAction = 20035;
 constexpr int kRoundStartedAction = 20037;
+// The board's picture is taken in the planning of this turn.
+constexpr int kBoardShotTurn = 2;
 constexpr int64_t kRoadClockMilliseconds = int64_t(1760000000) * 1000;
 
 // Counts the display actions of the two battle types on their way to the
@@ -70,6 +75,18 @@ public:
     int rounds = 0;
 };
 
+// The distinct colours of the image's rectangle: a picture drawn there has
+// many, an empty area one or two.
+int distinctColours(const QImage& image, const QRect& area)
+{
+    std::set<QRgb> colours;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); y += 2)
+        for (int x = inside.left(); x <= inside.right(); x += 2)
+            colours.insert(image.pixel(x, y));
+    return static_cast<int>(colours.size());
+}
+
 // What one road left behind.
 struct Road
 {
@@ -87,6 +104,8 @@ struct Road
     bool exitLabel = false;
     bool backAtStartMenu = false;
     std::string record;
+    // The screens on the way, by name.
+    std::map<std::string, QImage> screenshots;
 };
 
 // The client started through its start-up steps on a copy of the bundled
@@ -156,12 +175,13 @@ protected:
 
     // Start menu → Campaigns → the first campaign → its first scenario →
     // Begin → the prologue's button → the board.
-    VXGameScreen* openFirstScenario()
+    VXGameScreen* openFirstScenario(Road& road)
     {
         VXMainWindow& window = mClient->mainWindow();
         auto* menu = qobject_cast<VXMenuScreen*>(window.currentScreen());
         if (!menu || !QTest::qWaitFor([&] { return menu->isDataReady(); }))
             return nullptr;
+        road.screenshots["startmenu"] = window.grab().toImage();
         QTest::mouseClick(menu->findChild<HVPushButton*>("campaignButton"), Qt::LeftButton);
         for (const int page : {VXCampaignDialog::kSplashPage, VXCampaignDialog::kCampaignsPage,
                                VXCampaignDialog::kScenariosPage}) {
@@ -169,6 +189,8 @@ protected:
             EXPECT_TRUE(dialog && dialog->getPage() == page) << page;
             if (!dialog || dialog->getPage() != page)
                 return nullptr;
+            if (page == VXCampaignDialog::kCampaignsPage)
+                road.screenshots["campaigndialog"] = dialog->grab().toImage();
             click(dialog, "rightbutton");
         }
         auto* prologue = window.findChild<HVGenericDialog*>("prologueDialog");
@@ -203,7 +225,7 @@ protected:
         Road road;
         mBattleActions.battles = mBattleActions.rounds = 0;
         mClient = startClient(QString::fromStdString(mData.path()));
-        VXGameScreen* screen = openFirstScenario();
+        VXGameScreen* screen = openFirstScenario(road);
         if (!screen)
             return road;
         road.reachedBoard = screen->getGameDataSource() && screen->getGameDataSource()->getGame();
@@ -218,7 +240,10 @@ protected:
         mSink.installEventFilter(&mBattleActions);
         BoardDriver driver(*screen);
         QObject::connect(screen->getPlayArea(), &QStackedWidget::currentChanged, screen, [&road, screen] {
-            road.battleShown = road.battleShown || screen->getPlayArea()->currentWidget() == screen->getBattleCanvas();
+            if (road.battleShown || screen->getPlayArea()->currentWidget() != screen->getBattleCanvas())
+                return;
+            road.battleShown = true;
+            road.screenshots["battle"] = screen->grab().toImage();
         });
         std::set<int32_t> damaged;
         HVPushButton* go = screen->getGoButton();
@@ -227,6 +252,9 @@ protected:
         // Go reads Exit.
         while (!(game->isGameOver() && exitShown()) && game->getTurnNumber() <= kRoadTurnBound) {
             noteDamage(damaged);
+            if (!road.screenshots.count("board") && game->getTurnNumber() == kBoardShotTurn
+                && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase && !source->isUIInteractionDisabled())
+                road.screenshots["board"] = mClient->mainWindow().grab().toImage();
             if (!driver.step())
                 QTest::qWait(5);
         }
@@ -295,6 +323,25 @@ TEST_F(PracticeRoadTest, ANewcomerPlaysTheFirstScenarioToItsEndAndComesBackToThe
     EXPECT_GE(first.damagedUnits, 1);
     EXPECT_TRUE(first.exitLabel);
     EXPECT_TRUE(first.backAtStartMenu);
+
+    // The screens on the way, written beside the test's output, show their
+    // pictures: the start menu's backdrop and buttons, the campaign
+    // dialog's page, the galaxy with its systems, the battle's columns.
+    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+    ASSERT_TRUE(QDir().mkpath(shots));
+    for (const char* name : {"startmenu", "campaigndialog", "board", "battle"}) {
+        SCOPED_TRACE(name);
+        const auto shot = first.screenshots.find(name);
+        ASSERT_NE(shot, first.screenshots.end());
+        const QImage& image = shot->second;
+        EXPECT_TRUE(image.save(shots + "/road_" + name + ".png"));
+        // The campaign dialog's picture heads its page; the others fill the
+        // middle.
+        const QRect pictured = std::string(name) == "campaigndialog"
+                                   ? QRect(image.width() / 8, image.height() / 8, image.width() * 3 / 4, image.height() / 5)
+                                   : QRect(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
+        EXPECT_GE(distinctColours(image, pictured), 16) << "the picture is blank there";
+    }
 
     const Road second = playRoad();
     EXPECT_EQ(second.turn, first.turn);
