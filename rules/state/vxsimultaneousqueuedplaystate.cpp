@@ -700,6 +700,8 @@ bool VXSimultaneousQueuedPlayState::listItemSelected(int32_t playerID, int32_t l
         return false;
     recordListChoice(mChoices, playerID, listKey, value);
     processPlayerListChoice(playerID, listKey, value);
+    if (isResearchList(playerID, listKey))
+        applyResearchChoicesWhenAllAnswered();
     if (game->isServerMode() || localInput) {
         auto* command = new VXGameCommand_ListItemSelected(game);
         command->setPlayerID(playerID);
@@ -759,18 +761,43 @@ void VXSimultaneousQueuedPlayState::processPlayerListChoice(int32_t playerID, in
     game->log("VXSimultaneousQueuedPlayState::processPlayerListChoice %d, %d, %d", playerID, listKey, value);
     auto* player = dynamic_cast<VXPlayer*>(game->getPlayer(playerID));
     hv_assert(player);
-    if (isResearchList(playerID, listKey)) {
-        player->addTechModifier(value, 1);
-        if (game->isServerMode() || playerID == game->getMyPlayerID())
-            player->updateTechValues();
+    // A research choice raises its tech once every seat has answered.
+    if (isResearchList(playerID, listKey))
         return;
-    }
     auto* planet = dynamic_cast<VXCard*>(game->getPlayElement(listKey));
     if (!planet)
         return;
     // The planet tells the board its new artifact tech itself.
     planet->setProperty(VXCard::kArtifactTechKey, integerValueOf(value));
     player->updateTechValues();
+}
+
+void VXSimultaneousQueuedPlayState::applyResearchChoicesWhenAllAnswered()
+{
+    std::vector<std::pair<int32_t, int32_t>> raises;
+    for (const auto& [playerID, lists] : mListsMaps.getValueAsIntValueMap()) {
+        const IntValueMap* choices = findPlayerLists(mChoices, playerID);
+        for (const auto& [listKey, values] : lists->getValueAsIntValueMap()) {
+            if (!isResearchList(playerID, listKey))
+                continue;
+            const auto choice = choices ? choices->find(listKey) : IntValueMap::const_iterator();
+            if (!choices || choice == choices->end())
+                return;
+            raises.emplace_back(playerID, choice->second->getValueAsInteger());
+        }
+    }
+    for (const auto& [playerID, tech] : raises)
+        applyResearchChoice(playerID, tech);
+}
+
+void VXSimultaneousQueuedPlayState::applyResearchChoice(int32_t playerID, int32_t tech)
+{
+    Game* game = getGame();
+    auto* player = dynamic_cast<VXPlayer*>(game->getPlayer(playerID));
+    hv_assert(player);
+    player->addTechModifier(tech, 1);
+    if (game->isServerMode() || playerID == game->getMyPlayerID())
+        player->updateTechValues();
 }
 
 void VXSimultaneousQueuedPlayState::postLocalInteraction(int32_t playerID, bool open)

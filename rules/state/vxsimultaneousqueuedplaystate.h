@@ -155,6 +155,12 @@ private:
     bool hasOpenLists(int32_t playerID) const;
     void sendDonePressed(int32_t playerID);
     void processPlayerListChoice(int32_t playerID, int32_t listKey, int32_t value);
+    // Once every seat has answered its research lists, raises the chosen
+    // techs in the order of the seats and their lists: the raises are new
+    // modifiers, which must come in the same order on every machine,
+    // whatever order the answers arrived in.
+    void applyResearchChoicesWhenAllAnswered();
+    void applyResearchChoice(int32_t playerID, int32_t tech);
     void postLocalInteraction(int32_t playerID, bool open);
     void startOrders();
     bool isResearchList(int32_t playerID, int32_t listKey) const;

@@ -8,17 +8,25 @@
 
 #include <string>
 
-// Copies the rules data of the bundled data directory (the program's
-// VEXHALL_BUNDLED_STORES) into "data" of the target directory.
-inline bool copyBundledData(const std::string& bundledStores, const std::string& target)
+// Copies one directory of the bundled data directory (the program's
+// VEXHALL_BUNDLED_STORES), "data" or "odbs", into the target directory,
+// with the stores' hidden marks.
+inline bool copyBundledDirectory(const std::string& bundledStores, const std::string& target, const QString& part)
 {
-    const QString source = QString::fromStdString(bundledStores) + "data";
-    QDirIterator files(source, QDir::Files, QDirIterator::Subdirectories);
+    const QString source = QString::fromStdString(bundledStores) + part;
+    QDirIterator files(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString file = files.next();
-        const QString copy = QString::fromStdString(target) + "/data" + file.mid(source.size());
+        const QString copy = QString::fromStdString(target) + "/" + part + file.mid(source.size());
         if (!QDir().mkpath(QFileInfo(copy).path()) || !QFile::copy(file, copy))
             return false;
     }
     return true;
+}
+
+// Copies the rules data of the bundled data directory into "data" of the
+// target directory.
+inline bool copyBundledData(const std::string& bundledStores, const std::string& target)
+{
+    return copyBundledDirectory(bundledStores, target, "data");
 }

@@ -105,6 +105,8 @@ std::string ContentBuilder::writeCampaign()
     scenario->setTitle("First Contact");
     scenario->setImageName("splashscreen_campaign");
     scenario->setDescription("The Silica meet the Android fleets at the council's system.");
+    scenario->setPrologue("The Android fleets gather at the council's system.\n"
+                          "Meet them there before they reach your home world.");
     scenario->setMainControllerScript(RulesContent::kCampaignScenario);
     auto* campaign = new VXCampaign;
     campaign->setID(RulesContent::kCampaignID);

@@ -78,6 +78,8 @@ constexpr const char* kGeneralPieces[] = {
     "texttoggle_log", "vx_gameslobby", "vx_tournamentslobby", "vx_deckbuilder", "vx_collection", "vx_tradelobby",
     "vx_noselection", "ml_picture_001", "ml_picture_002", "ml_picture_003", "ml_picture_004", "logo_palster",
     "logo_HVP", "http", "cannon0001", "voting_tiebreaker1", "voting_tiebreaker2", "voting_tiebreaker3",
+    // The build editor's minus and plus.
+    "less", "more",
 };
 // Buttons of the lobby's match tiles and the binder, each with its "_over"
 // and "_down" faces; the binder's set buttons for the two card sets.

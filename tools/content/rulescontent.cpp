@@ -32,6 +32,9 @@ constexpr int32_t kTorpedoKeyword = 20081;
 constexpr int32_t kMissileKeyword = 20082;
 constexpr int32_t kBeamKeyword = 20083;
 constexpr int32_t kCannonKeyword = 20084;
+// The knowledge of the order, mind, life, cyber and entropy techs: a
+// breakthrough offers the techs its holder knows.
+constexpr int32_t kKnowledgeKeywords[] = {20145, 20146, 20147, 20148, 20149};
 constexpr int32_t kUnitClassKey = 105;
 constexpr int32_t kGameTextKey = 630;
 constexpr int32_t kImageKey = 300;
@@ -423,10 +426,13 @@ std::vector<int32_t> RulesContent::deckCards(int32_t race)
 
 void RulesContent::defineFixedCards(MatchRecords& records)
 {
-    // The holders: every seat starts with two of each tech, plays for three
-    // votes and loses when its destiny falls thirty behind the leader's.
+    // The holders: every seat starts with two of each tech, knows all five
+    // for its breakthroughs, plays for three votes and loses when its
+    // destiny falls thirty behind the leader's.
     records.define(kFixedSet, 16, {{Card::kCardTypeKey, integer(VXCard::kMarkerType)},
                                    {Card::kTitleKey, text("Holder")},
+                                   {Card::kKeywordsKey, integers(IntegerList(std::begin(kKnowledgeKeywords),
+                                                                  std::end(kKnowledgeKeywords)))},
                                    {kPowerGoalKey, integer(3)},
                                    {kGoalDestinyKey, integer(30)},
                                    {VXCard::kLifeKey, integer(2)},

@@ -37,6 +37,23 @@ std::vector<std::string> linesStartingWith(const std::string& text, const std::s
     return lines;
 }
 
+// The seat's answers to its tech choices (every list but the power play's),
+// in the order of the record.
+std::vector<int32_t> techAnswers(const std::string& record, int32_t playerID)
+{
+    std::vector<int32_t> techs;
+    for (const std::string& line : linesStartingWith(record, "listItemSelected\t" + std::to_string(playerID) + "\t")) {
+        std::istringstream fields(line.substr(line.find('\t') + 1));
+        int32_t player = 0;
+        int32_t listKey = 0;
+        int32_t item = 0;
+        fields >> player >> listKey >> item;
+        if (listKey != kPowerPlayListKey)
+            techs.push_back(item);
+    }
+    return techs;
+}
+
 } // namespace
 
 // What a match of computer seats on the bundled content left: its length,
@@ -175,6 +192,15 @@ TEST_F(BundledMatchTest, TheCampaignsFirstMatchIsFoughtToItsEnd)
     EXPECT_GE(occurrences(first.record, "queuedCommand\t"), 1) << "the seats give orders";
     EXPECT_GE(occurrences(first.record, "\t20023\t"), 1) << "the seats play deck cards";
     EXPECT_EQ(mLogs.read("hv_error.log"), "") << "the tuning values are read, every card's rules too";
+    // Each holder knows all five techs: the breakthroughs offer them and
+    // every answer names one the match takes.
+    EXPECT_EQ(occurrences(first.record, "# listItemSelected returned false!"), 0);
+    for (const int32_t playerID : {VXMainController::kHumanPlayerID, VXMainController::kComputerPlayerID}) {
+        const std::vector<int32_t> techs = techAnswers(first.record, playerID);
+        EXPECT_GE(techs.size(), 1u) << "no tech answer of player " << playerID;
+        for (const int32_t tech : techs)
+            EXPECT_TRUE(tech >= 20002 && tech <= 20006) << "player " << playerID << " answered " << tech;
+    }
 
     const BundledMatch second = play(startCampaign());
     EXPECT_EQ(second.turn, first.turn);

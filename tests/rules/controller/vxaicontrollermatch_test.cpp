@@ -44,7 +44,11 @@ TEST_F(AISeatMatchTest, TheComputersSeatChoosesAndPressesDoneInEveryMode)
         ASSERT_NE(orders, nullptr);
         EXPECT_TRUE(orders->isPlayerDone(VXMainController::kComputerPlayerID));
         EXPECT_FALSE(orders->isPlayerDone(VXMainController::kHumanPlayerID));
+        // The research raises come once the human has answered his (empty)
+        // research list too.
         Card* holder = match->getPlayer(VXMainController::kComputerPlayerID)->getHolderCard();
+        EXPECT_EQ(holder->getAttributeValue(VXCard::kMindKey, nullptr), mindBefore);
+        EXPECT_TRUE(match->listItemSelected(VXMainController::kHumanPlayerID, 0, 0, true));
         EXPECT_EQ(holder->getAttributeValue(VXCard::kMindKey, nullptr), mindBefore + 1) << "the first item";
         EXPECT_EQ(holder->getAttributeValue(VXCard::kLifeKey, nullptr), lifeBefore);
 

@@ -1,4 +1,5 @@
 #include "common/all/binarystream.h"
+#include "common/game/attributemodifier.h"
 #include "common/client/displayaction.h"
 #include "common/rules/returnvaluemap.h"
 #include "rules/controller/vxaicontroller.h"
@@ -545,8 +546,11 @@ TEST_F(OrdersStateTest, AChoiceIsTakenOnlyOnceForAnOfferedListAndValue)
     };
     const int32_t before = orderTech();
     const int32_t research = matchHolderID(match, 1);
-    // Key 0 stands for the holder card's research list.
+    // Key 0 stands for the holder card's research list. The tech rises once
+    // the other seat has answered its own (empty) research list too.
     EXPECT_TRUE(match.orders->listItemSelected(1, 0, 20006, true));
+    EXPECT_EQ(orderTech(), before);
+    EXPECT_TRUE(match.orders->listItemSelected(2, 0, 0, false));
     EXPECT_EQ(orderTech(), before + 1);
     EXPECT_EQ(takeSentChoices(match.game, 1), (std::vector<std::vector<int32_t>>{{1, research, 20006}}));
     const struct {
@@ -574,6 +578,36 @@ TEST_F(OrdersStateTest, AChoiceIsTakenOnlyOnceForAnOfferedListAndValue)
     EXPECT_EQ(countDisplayActions(match.game, kCloseTechChoiceAction), 1);
     EXPECT_TRUE(takeSentChoices(match.game, 1).empty());
     EXPECT_TRUE(match.orders->haveAllChoicesForPlayer(1));
+}
+
+// Both seats know the order tech: whichever answer arrives first, the
+// raises are made in the order of the seats once both are in, so each
+// holder's modifier has the same id on every machine.
+TEST_F(OrdersStateTest, ResearchRaisesComeInSeatOrderWhateverOrderTheAnswersArrive)
+{
+    constexpr int32_t kOrderTechKey = 20618;
+    std::vector<std::vector<int32_t>> modifierIDs;
+    for (const bool firstSeatFirst : {true, false}) {
+        PlanningMatch match(7, mNodeArchetype, [](PlanningMatch& m) {
+            for (const int32_t playerID : {1, 2})
+                m.game.getPlayer(playerID)->getHolderCard()->setProperty(Card::kKeywordsKey,
+                                                                         integerListValue({kKnowsOrder}));
+            breakthroughNow(m);
+        });
+        const int32_t seats[2] = {firstSeatFirst ? 1 : 2, firstSeatFirst ? 2 : 1};
+        for (const int32_t playerID : seats)
+            EXPECT_TRUE(match.orders->listItemSelected(playerID, 0, 20006, playerID == 1));
+        std::vector<int32_t> ids;
+        for (const int32_t playerID : {1, 2}) {
+            std::vector<AttributeModifier*>* modifiers = nullptr;
+            ASSERT_TRUE(match.game.getPlayer(playerID)->getHolderCard()->getModifierList(kOrderTechKey, modifiers));
+            ASSERT_EQ(modifiers->size(), 1u) << playerID;
+            ids.push_back(modifiers->front()->getElementID());
+        }
+        modifierIDs.push_back(ids);
+    }
+    EXPECT_LT(modifierIDs[0][0], modifierIDs[0][1]);
+    EXPECT_EQ(modifierIDs[0], modifierIDs[1]);
 }
 
 // The computer seat answers its lists as the orders start and only then

@@ -1,0 +1,351 @@
+#include "client/startup/clientstartup.h"
+#include "client/startup/startedclient.h"
+#include "client/ui/vxcampaigndialog.h"
+#include "client/ui/vxgamescreen.h"
+#include "client/ui/vxmainwindow.h"
+#include "client/ui/vxmenuscreen.h"
+#include "common/all/clock.h"
+#include "common/all/picturecheck.h"
+#include "common/client/clientapplication.h"
+#include "common/client/displayaction.h"
+#include "common/game/game.h"
+#include "common/kernel/hvdisplayactionevent.h"
+#include "common/kernel/hveventloop.h"
+#include "common/kernel/hveventsink.h"
+#include "common/kernel/hvpixmapfactory.h"
+#include "common/kernel/hvsoundservice.h"
+#include "common/kernel/hvtextengine.h"
+#include "common/networking/networkservice.h"
+#include "common/synchronization/synchronizationservice.h"
+#include "common/ui/hvgenericdialog.h"
+#include "rules/controller/vxmaincontroller.h"
+#include "rules/state/allcomponentfactories.h"
+#include "testsupport/boarddriver.h"
+#include "testsupport/bundledcontent.h"
+#include "testsupport/logdirectory.h"
+#include "testsupport/networkdefaults.h"
+#include "testsupport/processstateguard.h"
+#include "testsupport/qtapplication.h"
+#include "testsupport/temporarydatadirectory.h"
+#include "testsupport/temporarysettings.h"
+#include "testsupport/temporaryworkingdirectory.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPixmapCache>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr int kRoadTurnBound = 60;
+constexpr int kBattleStartedAction = 20035;
+constexpr int kRoundStartedAction = 20037;
+// The board's picture is taken in the planning of this turn.
+constexpr int kBoardShotTurn = 2;
+constexpr int64_t kRoadClockMilliseconds = int64_t(1760000000) * 1000;
+
+// Counts the display actions of the two battle types on their way to the
+// screens.
+class BattleActions : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == HVDisplayActionEvent::kType) {
+            const int type = static_cast<HVDisplayActionEvent*>(event)->displayAction()->getType();
+            battles += type == kBattleStartedAction;
+            rounds += type == kRoundStartedAction;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    int battles = 0;
+    int rounds = 0;
+};
+
+// The distinct colours of the image's rectangle: a picture drawn there has
+// many, an empty area one or two.
+int distinctColours(const QImage& image, const QRect& area)
+{
+    std::set<QRgb> colours;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); y += 2)
+        for (int x = inside.left(); x <= inside.right(); x += 2)
+            colours.insert(image.pixel(x, y));
+    return static_cast<int>(colours.size());
+}
+
+// What one road left behind.
+struct Road
+{
+    bool reachedBoard = false;
+    bool ended = false;
+    int turn = 0;
+    int battles = 0;
+    int rounds = 0;
+    bool battleShown = false;
+    int damagedUnits = 0;
+    int turnsPlanned = 0;
+    int fleetOrders = 0;
+    int productionOrders = 0;
+    int dialogsAnswered = 0;
+    bool exitLabel = false;
+    bool backAtStartMenu = false;
+    std::string record;
+    // The screens on the way, by name.
+    std::map<std::string, QImage> screenshots;
+};
+
+// The client started through its start-up steps on a copy of the bundled
+// data directory, on a fixed clock; a newcomer's road from the start menu
+// through the first campaign's first scenario to the end of its match.
+class PracticeRoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testApplication();
+        setTestNetworkDefaults();
+        // The start-up's registrations, as the client's main makes them.
+        ProcessStateGuard::keepRegistrations();
+        registerAllComponentFactories();
+        mFormerStyle = QApplication::style()->name();
+        mFormerFont = QApplication::font();
+        mFormerSink = sEventSink;
+        sEventSink = &mSink;
+        // The client's event loop hands the game's display actions on to the
+        // screens between its passes.
+        mLoop = std::make_unique<HVEventLoop>(nullptr, nullptr, &mSink);
+        QObject::connect(&mPump, &QTimer::timeout, [this] { mLoop->pumpDisplayActions(); });
+        mPump.start(2);
+        for (const char* part : {"data", "odbs"})
+            ASSERT_TRUE(copyBundledDirectory(VEXHALL_BUNDLED_STORES, mData.path(), part)) << part;
+        Clock::setFixedTime(kRoadClockMilliseconds);
+    }
+    void TearDown() override
+    {
+        // The game screen's data source stops and deletes the match.
+        mClient.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        VXMainController::stopRunningController();
+        ClientApplication::instance()->clearDisplayActions();
+        Game::setCurrentGame(nullptr);
+        QApplication::setStyle(QStyleFactory::create(mFormerStyle));
+        QApplication::setFont(mFormerFont);
+        mPump.stop();
+        mLoop.reset();
+        QCoreApplication::removeLibraryPath(QString::fromStdString(mData.path()) + "/plugins/");
+        setPictureCheck(PictureCheck());
+        sEventSink = mFormerSink;
+        delete SynchronizationService::instance();
+        delete ClientApplication::existingInstance();
+        NetworkService::release();
+        HVSoundService::deleteInstance();
+        HVTextEngine::deleteInstance();
+        HVPixmapFactory::deleteInstance();
+        QPixmapCache::clear();
+    }
+
+    static void click(QWidget* dialog, const char* button)
+    {
+        auto* pushButton = dialog ? dialog->findChild<HVPushButton*>(button) : nullptr;
+        ASSERT_NE(pushButton, nullptr) << button;
+        QTest::mouseClick(pushButton, Qt::LeftButton);
+    }
+    static VXCampaignDialog* shownCampaignDialog()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* dialog = qobject_cast<VXCampaignDialog*>(widget); dialog && dialog->isVisible())
+                return dialog;
+        return nullptr;
+    }
+
+    // Start menu → Campaigns → the first campaign → its first scenario →
+    // Begin → the prologue's button → the board.
+    VXGameScreen* openFirstScenario(Road& road)
+    {
+        VXMainWindow& window = mClient->mainWindow();
+        auto* menu = qobject_cast<VXMenuScreen*>(window.currentScreen());
+        if (!menu || !QTest::qWaitFor([&] { return menu->isDataReady(); }))
+            return nullptr;
+        road.screenshots["startmenu"] = window.grab().toImage();
+        QTest::mouseClick(menu->findChild<HVPushButton*>("campaignButton"), Qt::LeftButton);
+        for (const int page : {VXCampaignDialog::kSplashPage, VXCampaignDialog::kCampaignsPage,
+                               VXCampaignDialog::kScenariosPage}) {
+            VXCampaignDialog* dialog = shownCampaignDialog();
+            EXPECT_TRUE(dialog && dialog->getPage() == page) << page;
+            if (!dialog || dialog->getPage() != page)
+                return nullptr;
+            if (page == VXCampaignDialog::kCampaignsPage)
+                road.screenshots["campaigndialog"] = dialog->grab().toImage();
+            click(dialog, "rightbutton");
+        }
+        auto* prologue = window.findChild<HVGenericDialog*>("prologueDialog");
+        EXPECT_NE(prologue, nullptr) << "the scenario's prologue comes before the board";
+        if (!prologue)
+            return nullptr;
+        click(prologue, "rightbutton");
+        if (!QTest::qWaitFor([&] { return qobject_cast<VXGameScreen*>(window.currentScreen()) != nullptr; }))
+            return nullptr;
+        return qobject_cast<VXGameScreen*>(window.currentScreen());
+    }
+
+    // Ships and personas of the match below their full hull.
+    static void noteDamage(std::set<int32_t>& damaged)
+    {
+        auto* game = dynamic_cast<VXMainController*>(Game::getCurrentGame());
+        if (!game)
+            return;
+        CardList cards;
+        game->collectAllCards(cards);
+        for (Card* card : cards) {
+            auto* unit = static_cast<VXCard*>(card);
+            if ((unit->isCardType(VXCard::kShipType) || unit->isCardType(VXCard::kPersonaType))
+                && unit->getAttributeValue(VXCard::kHullCurrentKey, nullptr)
+                < unit->getAttributeValue(VXCard::kHullMaxKey, nullptr))
+                damaged.insert(unit->getElementID());
+        }
+    }
+
+    Road playRoad()
+    {
+        Road road;
+        mBattleActions.battles = mBattleActions.rounds = 0;
+        mClient = startClient(QString::fromStdString(mData.path()));
+        VXGameScreen* screen = openFirstScenario(road);
+        if (!screen)
+            return road;
+        road.reachedBoard = screen->getGameDataSource() && screen->getGameDataSource()->getGame();
+        if (!road.reachedBoard)
+            return road;
+        VXGameDataSource* source = screen->getGameDataSource();
+        VXGame* game = source->getGame();
+        // The match's record of every input, which the client keeps off.
+        game->setLoggingEnabled(true);
+        // The last filter installed sees the display actions first, before
+        // the board's filters take them.
+        mSink.installEventFilter(&mBattleActions);
+        BoardDriver driver(*screen);
+        QObject::connect(screen->getPlayArea(), &QStackedWidget::currentChanged, screen, [&road, screen] {
+            if (road.battleShown || screen->getPlayArea()->currentWidget() != screen->getBattleCanvas())
+                return;
+            road.battleShown = true;
+            road.screenshots["battle"] = screen->grab().toImage();
+        });
+        std::set<int32_t> damaged;
+        HVPushButton* go = screen->getGoButton();
+        const auto exitShown = [go] { return go->text() == "Exit" && go->isEnabled(); };
+        // After the end the board still shows what the last turn did, then
+        // Go reads Exit.
+        while (!(game->isGameOver() && exitShown()) && game->getTurnNumber() <= kRoadTurnBound) {
+            noteDamage(damaged);
+            if (!road.screenshots.count("board") && game->getTurnNumber() == kBoardShotTurn
+                && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase && !source->isUIInteractionDisabled())
+                road.screenshots["board"] = mClient->mainWindow().grab().toImage();
+            if (!driver.step())
+                QTest::qWait(5);
+        }
+        noteDamage(damaged);
+        road.ended = game->isGameOver();
+        road.turn = game->getTurnNumber();
+        road.exitLabel = exitShown();
+        road.battles = mBattleActions.battles;
+        road.rounds = mBattleActions.rounds;
+        road.damagedUnits = static_cast<int>(damaged.size());
+        road.turnsPlanned = driver.turnsPlanned();
+        road.fleetOrders = driver.fleetOrders();
+        road.productionOrders = driver.productionOrders();
+        road.dialogsAnswered = driver.dialogsAnswered();
+        if (road.exitLabel) {
+            QTest::mouseClick(go, Qt::LeftButton);
+            road.backAtStartMenu = QTest::qWaitFor(
+                [&] { return qobject_cast<VXMenuScreen*>(mClient->mainWindow().currentScreen()) != nullptr; });
+        }
+        mClient.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ClientApplication::instance()->clearDisplayActions();
+        Game::setCurrentGame(nullptr);
+        // The record, once the match has stopped.
+        const std::string name = "hv_game_" + std::to_string(VXMainController::kMatchID) + ".log";
+        road.record = mWorkingDirectory.read(name);
+        QFile::remove(QString::fromStdString(mWorkingDirectory.path(name)));
+        return road;
+    }
+
+    TemporarySettings mSettings;
+    TemporaryDataDirectory mData;
+    TemporaryLogDirectory mLogs;
+    TemporaryWorkingDirectory mWorkingDirectory;
+    HVEventSink mSink;
+    HVEventSink* mFormerSink = nullptr;
+    std::unique_ptr<HVEventLoop> mLoop;
+    QTimer mPump;
+    BattleActions mBattleActions;
+    QString mFormerStyle;
+    QFont mFormerFont;
+    std::unique_ptr<StartedClient> mClient;
+};
+
+// The newcomer's whole game: the board's driver answers the dialogs, queues
+// units and sends its fleets at the computer's home world, pressing Go each
+// turn; at least one battle is fought and shown, a unit loses hull, the
+// match ends within the bound, Go then reads Exit and brings back the start
+// menu. On the same clock a second road plays the same record.
+TEST_F(PracticeRoadTest, ANewcomerPlaysTheFirstScenarioToItsEndAndComesBackToTheStartMenu)
+{
+    const Road first = playRoad();
+    ASSERT_TRUE(first.reachedBoard);
+    EXPECT_TRUE(first.ended) << "turn " << first.turn;
+    EXPECT_LE(first.turn, kRoadTurnBound);
+    EXPECT_GE(first.turnsPlanned, 1);
+    EXPECT_GE(first.productionOrders, 1);
+    EXPECT_GE(first.fleetOrders, 1);
+    EXPECT_GE(first.dialogsAnswered, 1) << "the research choices are answered through their dialog";
+    EXPECT_NE(first.record.find("changeProduction\t1\t"), std::string::npos) << "the build editor's order";
+    EXPECT_NE(first.record.find("setWaypointForFleet\t1\t"), std::string::npos) << "a fleet's order";
+    EXPECT_EQ(first.record.find("# listItemSelected returned false!"), std::string::npos);
+    EXPECT_GE(first.battles, 1);
+    EXPECT_GE(first.rounds, first.battles);
+    EXPECT_TRUE(first.battleShown);
+    EXPECT_GE(first.damagedUnits, 1);
+    EXPECT_TRUE(first.exitLabel);
+    EXPECT_TRUE(first.backAtStartMenu);
+
+    // The screens on the way, written beside the test's output, show their
+    // pictures: the start menu's backdrop and buttons, the campaign
+    // dialog's page, the galaxy with its systems, the battle's columns.
+    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+    ASSERT_TRUE(QDir().mkpath(shots));
+    for (const char* name : {"startmenu", "campaigndialog", "board", "battle"}) {
+        SCOPED_TRACE(name);
+        const auto shot = first.screenshots.find(name);
+        ASSERT_NE(shot, first.screenshots.end());
+        const QImage& image = shot->second;
+        EXPECT_TRUE(image.save(shots + "/road_" + name + ".png"));
+        // The campaign dialog's picture heads its page; the others fill the
+        // middle.
+        const QRect pictured = std::string(name) == "campaigndialog"
+                                   ? QRect(image.width() / 8, image.height() / 8, image.width() * 3 / 4, image.height() / 5)
+                                   : QRect(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
+        EXPECT_GE(distinctColours(image, pictured), 16) << "the picture is blank there";
+    }
+
+    const Road second = playRoad();
+    EXPECT_EQ(second.turn, first.turn);
+    EXPECT_TRUE(second.record == first.record) << "the records of the same clock differ";
+}
+
+} // namespace

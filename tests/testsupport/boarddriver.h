@@ -1,0 +1,293 @@
+#pragma once
+
+#include "client/kernel/vxgamedatasource.h"
+#include "client/kernel/vxplaymatcard.h"
+#include "client/kernel/vxplaymatfleet.h"
+#include "client/kernel/vxplaymatnode.h"
+#include "client/ui/vxgamescreen.h"
+#include "client/widgets/vxbuildeditor.h"
+#include "client/widgets/vxpowerplaydialog.h"
+#include "client/widgets/vxstarsystemdisplay.h"
+#include "client/widgets/vxtechchoicedialog.h"
+#include "client/widgets/vxtextdialog.h"
+#include "common/kernel/hveventsink.h"
+#include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvcanvasitem.h"
+#include "common/widgets/hvcanvasview.h"
+#include "common/widgets/hvlabel.h"
+#include "common/widgets/hvpixmapsprite.h"
+#include "common/widgets/hvpushbutton.h"
+#include "rules/game/vxcard.h"
+#include "rules/game/vxgame.h"
+#include "rules/game/vxplayer.h"
+
+#include <QStackedWidget>
+#include <QTest>
+
+#include <deque>
+#include <map>
+#include <set>
+
+// The player's side of a match on the game screen, played through the
+// board's own widgets with real mouse events: it answers the tech-choice,
+// power-play and text dialogs, clicks away the cards shown over the board,
+// queues a unit at its home world through the
+// star-system panel's build editor, drags each of its fleets towards the
+// computer's home world, and presses Go once its orders stand (Vote in a
+// council vote). It skips the battles' animations (F9) and, once it has
+// watched a battle, the rest of each turn (F10), as a player in a hurry
+// does. One step does the first thing the board waits for.
+class BoardDriver
+{
+public:
+    explicit BoardDriver(VXGameScreen& screen) : mScreen(screen)
+    {
+        QObject::connect(screen.getGameDataSource(), &VXGameDataSource::battleEnded, &screen,
+                         [this] { mBattleWatched = true; });
+    }
+
+    // What the driver did in this step; false when the board waits for
+    // nothing of the player.
+    bool step()
+    {
+        hurry();
+        return dismissShownCards() || answerTechChoice() || answerPowerPlay() || answerTextDialog() || planTurn();
+    }
+
+    int turnsPlanned() const { return mTurnsPlanned; }
+    int fleetOrders() const { return mFleetOrders; }
+    int productionOrders() const { return mProductionOrders; }
+    int dialogsAnswered() const { return mDialogsAnswered; }
+
+private:
+    template <typename Dialog>
+    Dialog* shownDialog() const
+    {
+        for (Dialog* dialog : mScreen.findChildren<Dialog*>())
+            if (dialog->isVisible())
+                return dialog;
+        return nullptr;
+    }
+
+    static void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+    static bool clickOk(QWidget& dialog)
+    {
+        auto* ok = dialog.findChild<HVPushButton*>("leftbutton");
+        if (!ok)
+            return false;
+        click(ok);
+        return true;
+    }
+
+    // A card shown over the board holds the display until it is clicked
+    // away: a click on the card, which the screen hands on.
+    bool dismissShownCards()
+    {
+        if (mScreen.playmatCardCount() == 0)
+            return false;
+        HVCanvasView* board = mScreen.getGameCanvas()->getCanvasView();
+        for (VXPlaymatCard* card : source().findChildren<VXPlaymatCard*>()) {
+            if (!card->getCardSprite() || !card->getCardSprite()->isVisible())
+                continue;
+            const QPoint onBoard = board->mapFromScene(card->getCardSprite()->sceneBoundingRect().center());
+            QTest::mouseClick(&mScreen, Qt::LeftButton, {}, mScreen.mapFromGlobal(board->viewport()->mapToGlobal(onBoard)));
+            return true;
+        }
+        return false;
+    }
+
+    // The first tech the dialog offers.
+    bool answerTechChoice()
+    {
+        VXTechChoiceDialog* dialog = shownDialog<VXTechChoiceDialog>();
+        if (!dialog)
+            return false;
+        for (const int tech : {20002, 20003, 20004, 20005, 20006}) {
+            if (HVLabel* picture = dialog->pictureLabel(tech)) {
+                click(picture);
+                break;
+            }
+        }
+        ++mDialogsAnswered;
+        return clickOk(*dialog);
+    }
+
+    // The first option still open.
+    bool answerPowerPlay()
+    {
+        VXPowerPlayDialog* dialog = shownDialog<VXPowerPlayDialog>();
+        if (!dialog)
+            return false;
+        for (int option = 1; option <= 40 && dialog->selected() == 0; ++option) {
+            if (HVLabel* picture = dialog->pictureLabel(option); picture && picture->isVisible())
+                click(picture);
+        }
+        ++mDialogsAnswered;
+        return clickOk(*dialog);
+    }
+
+    bool answerTextDialog()
+    {
+        VXTextDialog* dialog = shownDialog<VXTextDialog>();
+        if (!dialog)
+            return false;
+        for (HVPushButton* button : dialog->findChildren<HVPushButton*>()) {
+            if (button->isVisible() && button->isEnabled()) {
+                click(button);
+                ++mDialogsAnswered;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    VXGameDataSource& source() const { return *mScreen.getGameDataSource(); }
+
+    // The battle's animations are skipped (F9) while it shows; once the
+    // player has watched a battle to its end, the rest of each turn is
+    // skipped too (F10).
+    void hurry()
+    {
+        const bool battleShown = mScreen.getPlayArea()->currentWidget() == mScreen.getBattleCanvas();
+        if (battleShown && !source().isSkippingBattleAnimations())
+            QTest::keyClick(mScreen.getGameCanvas(), Qt::Key_F9);
+        if (mBattleWatched && !battleShown && source().getCurrentPhase() != VXGameDataSource::kPlanningPhase
+            && !source().isSkippingToNextTurn())
+            QTest::keyClick(mScreen.getGameCanvas(), Qt::Key_F10);
+    }
+
+    int homeWorldOf(int playerID) const
+    {
+        const auto* player = dynamic_cast<VXPlayer*>(source().getGame()->getPlayer(playerID));
+        return player ? player->getHomePlanetID() : 0;
+    }
+
+    int computerPlayerID() const
+    {
+        for (Player* player : source().getGame()->getPlayers()) {
+            const auto* seat = dynamic_cast<VXPlayer*>(player);
+            if (seat && !seat->isNeutralPlayer() && player->getPlayerID() != source().getMyPlayerID())
+                return player->getPlayerID();
+        }
+        return 0;
+    }
+
+    // Production at the home world (one more warship), the fleets sent off, then Go; Vote in a council
+    // vote.
+    bool planTurn()
+    {
+        HVPushButton* go = mScreen.getGoButton();
+        if (!go->isEnabled() || !go->isVisible() || source().isUIInteractionDisabled() || !displayCaughtUp())
+            return false;
+        if (go->text() == "Exit")
+            return false;
+        const int turn = source().getGame()->getTurnNumber();
+        if (source().getCurrentPhase() == VXGameDataSource::kPlanningPhase && mPlannedTurns.insert(turn).second) {
+            orderProduction();
+            orderFleets();
+            ++mTurnsPlanned;
+        }
+        click(go);
+        return true;
+    }
+
+    // The board shows everything the match has posted so far.
+    bool displayCaughtUp() const
+    {
+        return source().getGame()->getDisplayActions().empty() && sEventSink && sEventSink->isDeliveryAllowed();
+    }
+
+    void orderProduction()
+    {
+        const int home = homeWorldOf(source().getMyPlayerID());
+        if (!source().getStarSystem(home))
+            return;
+        mScreen.changeElementDisplay(home);
+        // The panel lays its editors out once it is shown.
+        QCoreApplication::sendPostedEvents();
+        auto* panel = qobject_cast<VXStarSystemDisplay*>(mScreen.getElementDisplay());
+        if (!panel)
+            return;
+        // Warships first: cruisers, then bombers and scouts.
+        for (const int key : {VXBuildEditor::kCruiserQueueKey, VXBuildEditor::kBomberQueueKey,
+                              VXBuildEditor::kScoutQueueKey}) {
+            for (VXBuildEditor* editor : panel->findChildren<VXBuildEditor*>()) {
+                HVPushButton* plus = editor->getPlusButton();
+                if (editor->getBuildKey() == key && plus && plus->isVisible() && plus->isEnabled()) {
+                    click(plus);
+                    ++mProductionOrders;
+                    return;
+                }
+            }
+        }
+    }
+
+    // The next system on a shortest way along the lanes from the system to
+    // the target; 0 when there is none.
+    int nextSystemTowards(int from, int target) const
+    {
+        const VXGame* game = source().getGame();
+        std::map<int, int> cameFrom{{target, target}};
+        std::deque<int> open{target};
+        while (!open.empty()) {
+            const int at = open.front();
+            open.pop_front();
+            if (at == from)
+                return cameFrom[at];
+            for (const auto& [systemID, system] : source().starSystems()) {
+                if (!cameFrom.count(systemID)
+                    && (game->getEdgeID(at, systemID) > 0 || game->getEdgeID(systemID, at) > 0)) {
+                    cameFrom[systemID] = at;
+                    open.push_back(systemID);
+                }
+            }
+        }
+        return 0;
+    }
+
+    // Each fleet of the player standing at a system is dragged onto the next
+    // system on its way to the computer's home world.
+    void orderFleets()
+    {
+        const int target = homeWorldOf(computerPlayerID());
+        HVCanvasView* board = mScreen.getGameCanvas()->getCanvasView();
+        for (const auto& [systemID, system] : source().starSystems()) {
+            IntegerList fleets;
+            system->getFleetsOfPlayer(source().getMyPlayerID(), fleets);
+            VXPlaymatNode* next = source().getStarSystem(nextSystemTowards(systemID, target));
+            if (systemID == target || !next)
+                continue;
+            for (const int fleetID : fleets) {
+                VXPlaymatFleet* fleet = source().getFleet(fleetID);
+                if (!fleet || !fleet->getSprite() || !fleet->getSprite()->isVisible())
+                    continue;
+                board->centerOn(fleet->getSprite()->sceneBoundingRect().center());
+                const QPoint from = board->mapFromScene(fleet->getSprite()->sceneBoundingRect().center());
+                const QPoint to = board->mapFromScene(QPointF(next->getPosition()));
+                if (!board->viewport()->rect().contains(to))
+                    continue;
+                drag(board->viewport(), from, to);
+                ++mFleetOrders;
+            }
+        }
+    }
+
+    // A left-button drag past the drag distance, released at the end.
+    static void drag(QWidget* viewport, const QPoint& start, const QPoint& end)
+    {
+        QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+        QTest::mouseMove(viewport, start + QPoint(12, 12));
+        QTest::mouseMove(viewport, end + QPoint(1, 1));
+        QTest::mouseMove(viewport, end);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
+    }
+
+    VXGameScreen& mScreen;
+    std::set<int> mPlannedTurns;
+    bool mBattleWatched = false;
+    int mTurnsPlanned = 0;
+    int mFleetOrders = 0;
+    int mProductionOrders = 0;
+    int mDialogsAnswered = 0;
+};
