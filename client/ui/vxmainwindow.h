@@ -49,6 +49,14 @@ public:
     // The screen navigator.
     void showScreen(HVChangeScreenEvent* event) override;
 
+    // The dialogs and the profile of the game.
+    static constexpr int kProfileWidth = 400;
+    // The name after the military rank of the rating and, from the first
+    // diplomatic threshold on, " the " and the score's title.
+    static QString composePlayerTitle(const QString& name, int rating, int score);
+    QString userInfoName(const Account& account, const PropertySet& profile) const override;
+    int userInfoWidth() const override { return kProfileWidth; }
+
 signals:
     void motdUpdated(const QString& motd);
 

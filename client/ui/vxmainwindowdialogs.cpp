@@ -1,0 +1,76 @@
+#include "client/ui/vxmainwindow.h"
+
+#include "common/account/account.h"
+
+#include <QLatin1String>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr int kRatingKey = 4040;
+constexpr int kDiplomaticScoreKey = 4120;
+constexpr int kFirstRankedRating = 1500;
+constexpr int kRatingPerRank = 50;
+
+// The military ranks by rating, in 8-bit text and not translated.
+constexpr const char* kPlayerRanks[] = {
+    "Ensign",        "Lieutenant",   "Lt Commander",  "Commander",        "Vanguard Commander", "Captain",
+    "Flagship Captain", "Fleet Captain", "Commodore", "Vice Admiral",     "Admiral",            "Fleet Admiral",
+    "High Admiral",  "Supreme Commander", "Supreme Leader", "Galactic Defender",
+};
+
+struct PlayerTitle
+{
+    const char* title;
+    int lowestScore;
+};
+
+// The diplomatic titles with their rising thresholds; the first is none.
+constexpr PlayerTitle kPlayerTitles[] = {
+    {"", 0},
+    {"Courier", 25},
+    {"Emissary", 56},
+    {"Attach\xe9", 95},
+    {"Delegate", 144},
+    {"Envoy", 205},
+    {"Advocate", 281},
+    {"Vice-Ambassador", 376},
+    {"Vice-Consul", 495},
+    {"Ambassador", 644},
+    {"Consul", 830},
+    {"Vice-Proconsul", 1063},
+    {"Proconsul", 1354},
+    {"Vice Consul General", 1718},
+    {"Consul General", 2173},
+    {"Vice-Chancellor", 2741},
+    {"Chancellor", 3452},
+    {"Galactic Councillor", 4340},
+    {"Galactic Vice-Chancellor", 5449},
+    {"Galactic Chancellor", 6836},
+    {"Galactic Vice-Overlord", 8569},
+    {"Galactic Overlord", 10736},
+};
+
+} // namespace
+
+QString VXMainWindow::composePlayerTitle(const QString& name, int rating, int score)
+{
+    constexpr int lastRank = static_cast<int>(std::size(kPlayerRanks)) - 1;
+    const int rank = std::clamp((rating - kFirstRankedRating) / kRatingPerRank, 0, lastRank);
+    // The last title whose threshold the score reaches.
+    const auto reached = std::find_if(std::begin(kPlayerTitles) + 1, std::end(kPlayerTitles),
+                                      [score](const PlayerTitle& title) { return title.lowestScore > score; });
+    const PlayerTitle& title = *(reached - 1);
+    QString decorated = QLatin1String(kPlayerRanks[rank]) + " " + name;
+    if (reached - 1 != std::begin(kPlayerTitles))
+        decorated += " the " + QLatin1String(title.title);
+    return decorated;
+}
+
+QString VXMainWindow::userInfoName(const Account& account, const PropertySet& profile) const
+{
+    return composePlayerTitle(QString::fromStdString(account.getDisplayName()), profileInteger(profile, kRatingKey),
+                              profileInteger(profile, kDiplomaticScoreKey));
+}

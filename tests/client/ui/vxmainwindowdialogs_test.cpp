@@ -1,0 +1,90 @@
+#include "shellfixture.h"
+
+#include "client/ui/vxmainwindow.h"
+#include "common/account/account.h"
+#include "common/account/accountregistry.h"
+#include "common/all/propertyset.h"
+#include "common/widgets/hvlabel.h"
+#include "common/widgets/hvlistview.h"
+#include "common/widgets/hvtextedit.h"
+#include "testsupport/values.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(VXMainWindowTitleTest, RankFollowsTheRatingAndTitleTheDiplomaticScore)
+{
+    struct Case
+    {
+        int rating;
+        int score;
+        QString expected;
+    };
+    const Case cases[] = {
+        {1500, 0, "Ensign Ann"},
+        {-300, 24, "Ensign Ann"},
+        {1549, 25, "Ensign Ann the Courier"},
+        {1550, 55, "Lieutenant Ann the Courier"},
+        {1600, 56, "Lt Commander Ann the Emissary"},
+        {1500, 95, QString("Ensign Ann the Attach") + QChar(0xe9)},
+        {2249, 10735, "Supreme Leader Ann the Galactic Vice-Overlord"},
+        {2250, 10736, "Galactic Defender Ann the Galactic Overlord"},
+        {90000, 500000, "Galactic Defender Ann the Galactic Overlord"},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(VXMainWindow::composePlayerTitle("Ann", test.rating, test.score), test.expected)
+            << test.rating << " " << test.score;
+}
+
+class VXUserInfoTest : public ShellTest
+{
+protected:
+    void showProfile(int accountId, const PropertySet& profile)
+    {
+        DisplayAction action(75);
+        action.addArg(accountId);
+        action.addArg(profile);
+        deliver(action);
+    }
+};
+
+TEST_F(VXUserInfoTest, TheProfileHeadsWithTheDecoratedEscapedName)
+{
+    AccountRegistry::instance()->findOrCreate(20)->setName("Ann <i>");
+    PropertySet profile;
+    profile.setProperty(4040, integerValue(1650));
+    profile.setProperty(4120, integerValue(144));
+    profile.setProperty(4036, stringValue("ann@<mail>"));
+    profile.setProperty(4041, stringValue("not a rating"));
+    showProfile(20, profile);
+
+    auto* info = mWindow->findChild<HVLabel*>("infoLabel");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->text(),
+              "<b>User:</b> Commander Ann &lt;i&gt; the Delegate\n\n<b>Email:</b> ann@&lt;mail&gt;\n\n");
+    EXPECT_EQ(info->parentWidget()->width(), VXMainWindow::kProfileWidth);
+    auto* ratings = mWindow->findChild<HVListView*>("ratings");
+    ASSERT_NE(ratings, nullptr);
+    QStringList rows;
+    for (int row = 0; row < ratings->topLevelItemCount(); ++row)
+        rows.append(ratings->topLevelItem(row)->text(0) + " " + ratings->topLevelItem(row)->text(1));
+    EXPECT_EQ(rows, QStringList({"Overall 1650", "Constructed 0", "Sealed 0", "Multiplayer 0"}));
+    EXPECT_EQ(mWindow->findChild<HVTextEdit*>("personalMessage"), nullptr);
+}
+
+TEST_F(VXUserInfoTest, AnEmptyProfileShowsTheEnsignAndFourZeroRatings)
+{
+    AccountRegistry::instance()->findOrCreate(21)->setName("Bo");
+    showProfile(21, PropertySet());
+    auto* info = mWindow->findChild<HVLabel*>("infoLabel");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->text(), "<b>User:</b> Ensign Bo\n\n\n");
+    auto* ratings = mWindow->findChild<HVListView*>("ratings");
+    ASSERT_NE(ratings, nullptr);
+    ASSERT_EQ(ratings->topLevelItemCount(), 4);
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(ratings->topLevelItem(row)->text(1), "0") << row;
+}
+
+} // namespace
