@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int kRatingKey = 4040;
-constexpr int kDiplomaticScoreKey = 4120;
+constexpr int kProfileRatingKey = 4040;
+constexpr int kProfileScoreKey = 4120;
 constexpr int kFirstRankedRating = 1500;
 constexpr int kRatingPerRank = 50;
 
@@ -71,6 +71,6 @@ QString VXMainWindow::composePlayerTitle(const QString& name, int rating, int sc
 
 QString VXMainWindow::userInfoName(const Account& account, const PropertySet& profile) const
 {
-    return composePlayerTitle(QString::fromStdString(account.getDisplayName()), profileInteger(profile, kRatingKey),
-                              profileInteger(profile, kDiplomaticScoreKey));
+    return composePlayerTitle(QString::fromStdString(account.getDisplayName()), profileInteger(profile, kProfileRatingKey),
+                              profileInteger(profile, kProfileScoreKey));
 }
