@@ -5,6 +5,7 @@
 #include <QString>
 
 class HVTradeScreen;
+class VXCreatePracticeGameDialog;
 class QKeyEvent;
 
 // The game's top-level window: the screen navigator over the platform's
@@ -56,6 +57,18 @@ public:
     static QString composePlayerTitle(const QString& name, int rating, int score);
     QString userInfoName(const Account& account, const PropertySet& profile) const override;
     int userInfoWidth() const override { return kProfileWidth; }
+    static constexpr int kPreferencesWidth = 700;
+    static constexpr int kPreferencesHeight = 420;
+    // The lobby whose matches a guest would join; no join dialog exists for
+    // it.
+    static constexpr int kGuestLobby = 6;
+    HVCreateGameDialog* createCreateGameDialog(QWidget* parent, const char* name) override;
+    // A guest, or the guest lobby, has no join dialog: an error box tells so
+    // and the answer is null.
+    HVCreateGameDialog* createJoinDialog(QWidget* parent, const char* name, int groupId) override;
+    HVPreferencesDialog* createPreferencesDialog() override;
+    // The practice-game dialog the hub opens.
+    VXCreatePracticeGameDialog* createPracticeGameDialog(QWidget* parent, const char* name);
 
 signals:
     void motdUpdated(const QString& motd);

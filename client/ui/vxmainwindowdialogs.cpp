@@ -1,7 +1,16 @@
 #include "client/ui/vxmainwindow.h"
 
+#include "client/ui/vxcreategamedialog.h"
+#include "client/ui/vxcreatepracticegamedialog.h"
+#include "client/ui/vxjoingamedialog.h"
+#include "client/ui/vxjointournamentdialog.h"
+#include "client/ui/vxpreferencesdialog.h"
 #include "common/account/account.h"
+#include "common/kernel/hvsettings.h"
+#include "common/lobby/lobby.h"
+#include "common/networking/lobbyservice.h"
 
+#include <QCoreApplication>
 #include <QLatin1String>
 
 #include <algorithm>
@@ -73,4 +82,33 @@ QString VXMainWindow::userInfoName(const Account& account, const PropertySet& pr
 {
     return composePlayerTitle(QString::fromStdString(account.getDisplayName()), profileInteger(profile, kProfileRatingKey),
                               profileInteger(profile, kProfileScoreKey));
+}
+
+HVCreateGameDialog* VXMainWindow::createCreateGameDialog(QWidget* parent, const char* name)
+{
+    return new VXCreateGameDialog(parent, name);
+}
+
+HVCreateGameDialog* VXMainWindow::createJoinDialog(QWidget* parent, const char* name, int groupId)
+{
+    if (HVSettings::isGuest() || groupId == kGuestLobby) {
+        showError(QCoreApplication::translate("VXMainWindow", "Join Guest Game not implemented yet."));
+        return nullptr;
+    }
+    const Lobby* lobby = LobbyService::instance()->getLobby(groupId);
+    if (lobby && lobby->getLobbyType() == Lobby::kTournamentKindType)
+        return new VXJoinTournamentDialog(parent, name, groupId);
+    return new VXJoinGameDialog(parent, name, groupId);
+}
+
+HVPreferencesDialog* VXMainWindow::createPreferencesDialog()
+{
+    auto* dialog = new VXPreferencesDialog(this, "prefDialog");
+    dialog->setFixedSize(kPreferencesWidth, kPreferencesHeight);
+    return dialog;
+}
+
+VXCreatePracticeGameDialog* VXMainWindow::createPracticeGameDialog(QWidget* parent, const char* name)
+{
+    return new VXCreatePracticeGameDialog(parent, name);
 }

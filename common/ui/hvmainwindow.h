@@ -133,7 +133,8 @@ public:
 
     // Factories of the game's window.
     virtual HVCreateGameDialog* createCreateGameDialog(QWidget* parent, const char* name);
-    // The tournament join dialog for a tournament queue, else the match one.
+    // The tournament join dialog for a tournament queue, else the match one;
+    // null when the game has no dialog for the join, which it has told.
     virtual HVCreateGameDialog* createJoinDialog(QWidget* parent, const char* name, int groupId);
     // The match's "Game Launch" dialog, named "matchDialog".
     virtual HVMatchDialog* createMatchDialog(int groupId);
