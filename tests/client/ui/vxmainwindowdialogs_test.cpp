@@ -1,6 +1,13 @@
 #include "shellfixture.h"
 
+#include "client/ui/vxcreategamedialog.h"
+#include "client/ui/vxcreatepracticegamedialog.h"
+#include "client/ui/vxjoingamedialog.h"
+#include "client/ui/vxjointournamentdialog.h"
 #include "client/ui/vxmainwindow.h"
+#include "common/kernel/hvsettings.h"
+#include "common/lobby/lobby.h"
+#include "common/networking/lobbyservice.h"
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
 #include "common/all/propertyset.h"
@@ -85,6 +92,63 @@ TEST_F(VXUserInfoTest, AnEmptyProfileShowsTheEnsignAndFourZeroRatings)
     ASSERT_EQ(ratings->topLevelItemCount(), 4);
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(ratings->topLevelItem(row)->text(1), "0") << row;
+}
+
+using VXDialogFactoryTest = ShellTest;
+
+TEST_F(VXDialogFactoryTest, TheWindowMakesTheGamesDialogs)
+{
+    std::unique_ptr<HVCreateGameDialog> create(mWindow->createCreateGameDialog(mWindow.get(), "createGameDialog"));
+    EXPECT_NE(qobject_cast<VXCreateGameDialog*>(create.get()), nullptr);
+    EXPECT_EQ(create->objectName(), "createGameDialog");
+    std::unique_ptr<VXCreatePracticeGameDialog> practice(
+        mWindow->createPracticeGameDialog(mWindow.get(), "createPracticeGameDialog"));
+    EXPECT_EQ(practice->objectName(), "createPracticeGameDialog");
+}
+
+// A tournament queue gets the tournament dialog, any other group the game
+// one; a guest or the guest lobby gets none, but an error box, and the
+// screen stays.
+TEST_F(VXDialogFactoryTest, TheJoinDialogFollowsTheLobbyTypeAndAGuestGetsNone)
+{
+    const bool formerGuest = HVSettings::isGuest();
+    auto queue = std::make_unique<Lobby>();
+    queue->setGroupID(50);
+    queue->setLobbyType(Lobby::kTournamentKindType);
+    LobbyService::instance()->addLobby(queue.get());
+    WatchedScreen* screen = showWatchedScreen();
+    const struct {
+        const char* name;
+        bool guest;
+        int group;
+        const char* dialogClass;
+    } cases[] = {
+        {"tournament queue", false, 50, "VXJoinTournamentDialog"},
+        {"unknown group", false, 51, "VXJoinGameDialog"},
+        {"guest lobby", false, VXMainWindow::kGuestLobby, nullptr},
+        {"guest", true, 51, nullptr},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        HVSettings::setGuest(each.guest);
+        std::unique_ptr<HVCreateGameDialog> dialog(mWindow->createJoinDialog(screen, "joinGameDialog", each.group));
+        HVSettings::setGuest(formerGuest);
+        if (each.dialogClass) {
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_STREQ(dialog->metaObject()->className(), each.dialogClass);
+            continue;
+        }
+        EXPECT_EQ(dialog, nullptr);
+        EXPECT_EQ(mWindow->currentScreen(), screen);
+        bool told = false;
+        for (HVGenericDialog* box : mWindow->findChildren<HVGenericDialog*>()) {
+            for (const HVLabel* label : box->findChildren<HVLabel*>())
+                told = told || (box->isVisible() && label->text().contains("Join Guest Game not implemented yet."));
+            box->close();
+        }
+        EXPECT_TRUE(told);
+        flushDeletes();
+    }
 }
 
 } // namespace
