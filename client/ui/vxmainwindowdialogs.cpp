@@ -14,6 +14,7 @@
 #include <QLatin1String>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 namespace {
@@ -66,8 +67,10 @@ constexpr PlayerTitle kPlayerTitles[] = {
 
 QString VXMainWindow::composePlayerTitle(const QString& name, int rating, int score)
 {
-    constexpr int lastRank = static_cast<int>(std::size(kPlayerRanks)) - 1;
-    const int rank = std::clamp((rating - kFirstRankedRating) / kRatingPerRank, 0, lastRank);
+    constexpr int64_t lastRank = static_cast<int64_t>(std::size(kPlayerRanks)) - 1;
+    // Wide enough for any rating the service sends.
+    const int64_t rank =
+        std::clamp((static_cast<int64_t>(rating) - kFirstRankedRating) / kRatingPerRank, int64_t{0}, lastRank);
     // The last title whose threshold the score reaches.
     const auto reached = std::find_if(std::begin(kPlayerTitles) + 1, std::end(kPlayerTitles),
                                       [score](const PlayerTitle& title) { return title.lowestScore > score; });

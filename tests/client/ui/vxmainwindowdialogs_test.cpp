@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TEST(VXMainWindowTitleTest, RankFollowsTheRatingAndTitleTheDiplomaticScore)
@@ -38,6 +40,8 @@ TEST(VXMainWindowTitleTest, RankFollowsTheRatingAndTitleTheDiplomaticScore)
         {2249, 10735, "Supreme Leader Ann the Galactic Vice-Overlord"},
         {2250, 10736, "Galactic Defender Ann the Galactic Overlord"},
         {90000, 500000, "Galactic Defender Ann the Galactic Overlord"},
+        {std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), "Ensign Ann"},
+        {std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), "Galactic Defender Ann the Galactic Overlord"},
     };
     for (const Case& test : cases)
         EXPECT_EQ(VXMainWindow::composePlayerTitle("Ann", test.rating, test.score), test.expected)
