@@ -3,6 +3,8 @@
 // side), and one battle round in which all 40 units fire a torpedo at an
 // opponent and the shots fly until they are gone.
 
+#include "boardbenchmark.h"
+
 #include "client/kernel/vxbattledatasource.h"
 #include "client/kernel/vxgamedatasource.h"
 #include "client/kernel/vxplaymatsprite.h"
@@ -38,54 +40,6 @@ constexpr int kGameID = 32;
 constexpr int kSystemID = 1000;
 constexpr int kUnitsPerSide = 20;
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "battleview_benchmark";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-bool prepareSkin()
-{
-    static TemporarySettings settings;
-    static std::optional<TemporaryDataDirectory> pictures;
-    static bool ready = false;
-    if (pictures)
-        return ready;
-    setDataDirectory(VEXHALL_BUNDLED_STORES);
-    HVTextEngine::instance()->initialize();
-    pictures.emplace();
-    QDir(QString::fromStdString(pictures->path())).mkpath("odbs");
-    ready = HVTextEngine::instance()->hasFontStore()
-            && writePictureStoreFile(pictures->path() + "/odbs/boardimages", boardSkin(8))
-            && HVPixmapFactory::instance()->registerImageODB("boardimages", HVPixmapFactory::kGeneralImage);
-    return ready;
-}
-
-template <class... Arguments>
-void deliver(HVEventSink& sink, int type, const Arguments&... arguments)
-{
-    DisplayAction action(type);
-    action.addArg(kGameID);
-    (action.addArg(arguments), ...);
-    HVDisplayActionEvent event(&action);
-    QCoreApplication::sendEvent(&sink, &event);
-}
-
-int32_t shipArchetype()
-{
-    static int32_t id = [] {
-        ValueData ship;
-        ship.setInteger(VXCard::kShipType);
-        std::unique_ptr<VXArchetype> archetype = makeGameArchetype(1, 9302, {{Card::kCardTypeKey, ship}});
-        ArchetypeDB::instance().addToCache(archetype.get());
-        return archetype.release()->getArchetypeID();
-    }();
-    return id;
-}
 
 // A match of two seats with a fleet of 20 ships each at one star system.
 class BattleMatch
@@ -103,19 +57,19 @@ public:
         Game::setCurrentGame(mGame);
         mSource = std::make_unique<VXGameDataSource>(nullptr, "gameDataSource");
         mSource->setData(QVariant(kGameID));
-        deliver(mSink, 96, 1);
-        deliver(mSink, 102, 900001, 1, std::string("Ann"), std::string("human"));
-        deliver(mSink, 102, 900002, 2, std::string("Bea"), std::string("silica"));
-        deliver(mSink, 20015, kSystemID, std::string("System"), std::string("planet_0"), 0, 0, 20003);
+        deliver(mSink, kGameID, 96, 1);
+        deliver(mSink, kGameID, 102, 900001, 1, std::string("Ann"), std::string("human"));
+        deliver(mSink, kGameID, 102, 900002, 2, std::string("Bea"), std::string("silica"));
+        deliver(mSink, kGameID, 20015, kSystemID, std::string("System"), std::string("planet_0"), 0, 0, 20003);
         for (int player = 1; player <= 2; ++player) {
             const int fleetID = 5000 + player;
-            deliver(mSink, 20002, fleetID, player);
+            deliver(mSink, kGameID, 20002, fleetID, player);
             for (int i = 0; i < kUnitsPerSide; ++i) {
                 auto* card = new VXCard;
                 card->addCardToGameForPlayer(mGame, player);
-                card->setArchetypeID(shipArchetype());
-                deliver(mSink, 20004, card->getElementID());
-                deliver(mSink, 20006, card->getElementID(), fleetID);
+                card->setArchetypeID(shipArchetype(9302));
+                deliver(mSink, kGameID, 20004, card->getElementID());
+                deliver(mSink, kGameID, 20006, card->getElementID(), fleetID);
                 mUnits[player - 1].push_back(card->getElementID());
             }
         }
@@ -181,8 +135,8 @@ private:
 
 void BM_BuildBattleView(benchmark::State& state)
 {
-    application();
-    if (!prepareSkin()) {
+    benchmarkApplication("battleview_benchmark");
+    if (!prepareBoardSkin()) {
         state.SkipWithError("no skin");
         return;
     }
@@ -193,8 +147,8 @@ void BM_BuildBattleView(benchmark::State& state)
 
 void BM_BattleRound(benchmark::State& state)
 {
-    application();
-    if (!prepareSkin()) {
+    benchmarkApplication("battleview_benchmark");
+    if (!prepareBoardSkin()) {
         state.SkipWithError("no skin");
         return;
     }

@@ -2,6 +2,8 @@
 // building it (ten rows, each with its unit canvas of twelve sprites, and
 // the new-fleet box), and painting every unit sprite of it anew.
 
+#include "boardbenchmark.h"
+
 #include "client/kernel/boardskin.h"
 #include "client/kernel/vxfleetdatasource.h"
 #include "client/kernel/vxgamedatasource.h"
@@ -43,58 +45,14 @@ constexpr size_t kFleets = 10;
 constexpr size_t kUnitsPerFleet = 12;
 constexpr int kFirstFleetID = 5000;
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "fleetpanel_benchmark";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 // The board's skin, the bundled fonts for the sprites' values and the
 // units' portrait.
 bool prepareSkin()
 {
-    static TemporarySettings settings;
-    static std::optional<TemporaryDataDirectory> pictures;
-    static bool ready = false;
-    if (pictures)
-        return ready;
-    setDataDirectory(VEXHALL_BUNDLED_STORES);
-    HVTextEngine::instance()->initialize();
-    pictures.emplace();
-    QDir(QString::fromStdString(pictures->path())).mkpath("odbs");
     QPixmap portrait(48, 48);
     portrait.fill(QColor(200, 120, 40));
     HVMimeSourceFactory::setPixmap(QStringLiteral("small_scout"), portrait);
-    ready = HVTextEngine::instance()->hasFontStore()
-            && writePictureStoreFile(pictures->path() + "/odbs/boardimages", boardSkin(8))
-            && HVPixmapFactory::instance()->registerImageODB("boardimages", HVPixmapFactory::kGeneralImage);
-    return ready;
-}
-
-template <class... Arguments>
-void deliver(HVEventSink& sink, int type, const Arguments&... arguments)
-{
-    DisplayAction action(type);
-    action.addArg(kGameID);
-    (action.addArg(arguments), ...);
-    HVDisplayActionEvent event(&action);
-    QCoreApplication::sendEvent(&sink, &event);
-}
-
-int32_t shipArchetype()
-{
-    static int32_t id = [] {
-        ValueData ship;
-        ship.setInteger(VXCard::kShipType);
-        std::unique_ptr<VXArchetype> archetype = makeGameArchetype(1, 9303, {{Card::kCardTypeKey, ship}});
-        ArchetypeDB::instance().addToCache(archetype.get());
-        return archetype.release()->getArchetypeID();
-    }();
-    return id;
+    return prepareBoardSkin();
 }
 
 // A match whose viewer has ten fleets of twelve ships at one star system.
@@ -112,23 +70,23 @@ public:
         Game::setCurrentGame(mGame);
         mSource = std::make_unique<VXGameDataSource>(nullptr, "gameDataSource");
         mSource->setData(QVariant(kGameID));
-        deliver(mSink, 96, 1);
-        deliver(mSink, 102, 900001, 1, std::string("Ann"), std::string("human"));
-        deliver(mSink, 20015, kSystemID, std::string("System"), std::string("planet_0"), 0, 0, 20003);
+        deliver(mSink, kGameID, 96, 1);
+        deliver(mSink, kGameID, 102, 900001, 1, std::string("Ann"), std::string("human"));
+        deliver(mSink, kGameID, 20015, kSystemID, std::string("System"), std::string("planet_0"), 0, 0, 20003);
         for (size_t fleet = 0; fleet < kFleets; ++fleet) {
             const int fleetID = kFirstFleetID + static_cast<int>(fleet);
-            deliver(mSink, 20002, fleetID, 1);
+            deliver(mSink, kGameID, 20002, fleetID, 1);
             for (size_t i = 0; i < kUnitsPerFleet; ++i) {
                 auto* card = new VXCard;
                 card->addCardToGameForPlayer(mGame, 1);
-                card->setArchetypeID(shipArchetype());
+                card->setArchetypeID(shipArchetype(9303));
                 card->setProperty(Card::kModifierTextKey, stringValue("scout"));
-                deliver(mSink, 20004, card->getElementID());
-                deliver(mSink, 20006, card->getElementID(), fleetID);
+                deliver(mSink, kGameID, 20004, card->getElementID());
+                deliver(mSink, kGameID, 20006, card->getElementID(), fleetID);
             }
-            deliver(mSink, 20008, fleetID, kSystemID);
+            deliver(mSink, kGameID, 20008, fleetID, kSystemID);
         }
-        deliver(mSink, 20075, false);
+        deliver(mSink, kGameID, 20075, false);
     }
     ~FleetMatch()
     {
@@ -175,7 +133,7 @@ private:
 
 void BM_BuildFleetPanel(benchmark::State& state)
 {
-    application();
+    benchmarkApplication("fleetpanel_benchmark");
     if (!prepareSkin()) {
         state.SkipWithError("no skin");
         return;
@@ -191,7 +149,7 @@ void BM_BuildFleetPanel(benchmark::State& state)
 
 void BM_RepaintFleetSprites(benchmark::State& state)
 {
-    application();
+    benchmarkApplication("fleetpanel_benchmark");
     if (!prepareSkin()) {
         state.SkipWithError("no skin");
         return;

@@ -8,6 +8,8 @@
 // rebuild of the icon and marks of a stack of 40 units (four fleets of ten at
 // one system).
 
+#include "boardbenchmark.h"
+
 #include "client/kernel/vxgamedatasource.h"
 #include "client/kernel/vxplaymatfleet.h"
 #include "common/all/datadirectory.h"
@@ -47,58 +49,13 @@ constexpr int kGameID = 31;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "gameboard_benchmark";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-// The settings, the skin and the fonts, once for the program.
+// The settings, the skin, the fonts and the council's icon.
 bool prepareSkin()
 {
-    static TemporarySettings settings;
-    static std::optional<TemporaryDataDirectory> pictures;
-    static bool ready = false;
-    if (pictures)
-        return ready;
-    setDataDirectory(VEXHALL_BUNDLED_STORES);
-    HVTextEngine::instance()->initialize();
-    pictures.emplace();
-    QDir(QString::fromStdString(pictures->path())).mkpath("odbs");
     QPixmap icon(24, 24);
     icon.fill(Qt::darkYellow);
     HVMimeSourceFactory::setPixmap("small_vex_hall", icon);
-    ready = HVTextEngine::instance()->hasFontStore()
-            && writePictureStoreFile(pictures->path() + "/odbs/boardimages", boardSkin(8))
-            && HVPixmapFactory::instance()->registerImageODB("boardimages", HVPixmapFactory::kGeneralImage);
-    return ready;
-}
-
-template <class... Arguments>
-void deliver(HVEventSink& sink, int type, const Arguments&... arguments)
-{
-    DisplayAction action(type);
-    action.addArg(kGameID);
-    (action.addArg(arguments), ...);
-    HVDisplayActionEvent event(&action);
-    QCoreApplication::sendEvent(&sink, &event);
-}
-
-// The card definition of the units, once for the program.
-int32_t shipArchetype()
-{
-    static int32_t id = [] {
-        ValueData ship;
-        ship.setInteger(VXCard::kShipType);
-        std::unique_ptr<VXArchetype> archetype = makeGameArchetype(1, 9301, {{Card::kCardTypeKey, ship}});
-        ArchetypeDB::instance().addToCache(archetype.get());
-        return archetype.release()->getArchetypeID();
-    }();
-    return id;
+    return prepareBoardSkin();
 }
 
 // A match's board made of display actions, shown on a 1920 by 1080 canvas;
@@ -124,29 +81,29 @@ public:
         mContainer.show();
         mContainer.setDataSource(mSource.get());
         mSource->setData(QVariant(kGameID));
-        deliver(mSink, 96, 1);
-        deliver(mSink, 102, 900001, 1, std::string("Ann"), std::string("human"));
-        deliver(mSink, 102, 900002, 2, std::string("Bea"), std::string("silica"));
+        deliver(mSink, kGameID, 96, 1);
+        deliver(mSink, kGameID, 102, 900001, 1, std::string("Ann"), std::string("human"));
+        deliver(mSink, kGameID, 102, 900002, 2, std::string("Bea"), std::string("silica"));
         for (int i = 0; i < systems; ++i) {
             const double angle = 2.0 * M_PI * i / systems;
             const int ring = 250 + 120 * (i % 3);
-            deliver(mSink, 20015, systemID(i), std::string("System ") + std::to_string(i),
+            deliver(mSink, kGameID, 20015, systemID(i), std::string("System ") + std::to_string(i),
                     std::string("planet_") + std::to_string(i % 8), static_cast<int>(ring * 1.6 * std::cos(angle)),
                     static_cast<int>(ring * std::sin(angle)), 20003 + i % 5);
-            deliver(mSink, 20023, systemID(i), 1 + (i / 4) % 2);
-            deliver(mSink, 20020, systemID(i), i % 7, i % 2 == 0);
+            deliver(mSink, kGameID, 20023, systemID(i), 1 + (i / 4) % 2);
+            deliver(mSink, kGameID, 20020, systemID(i), i % 7, i % 2 == 0);
         }
         for (int i = 0; i < systems; ++i)
-            deliver(mSink, 20017, 2000 + i, systemID(i), systemID((i + 1) % systems), 2);
+            deliver(mSink, kGameID, 20017, 2000 + i, systemID(i), systemID((i + 1) % systems), 2);
         if (fleets < 0) {
             for (int fleet = 0; fleet < systems / 4; ++fleet) {
-                deliver(mSink, 20002, fleetID(fleet), 1 + fleet % 2);
-                deliver(mSink, 20008, fleetID(fleet), systemID(fleet * 4));
+                deliver(mSink, kGameID, 20002, fleetID(fleet), 1 + fleet % 2);
+                deliver(mSink, kGameID, 20008, fleetID(fleet), systemID(fleet * 4));
             }
         }
         for (int fleet = 0; fleet < fleets; ++fleet)
             addFleet(fleetID(fleet), 1 + fleet % 2, systemID(fleet % systems), 1);
-        deliver(mSink, 115, 20030, 4);
+        deliver(mSink, kGameID, 115, 20030, 4);
         mSource->performLayout();
         mImage = QImage(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     }
@@ -161,20 +118,20 @@ public:
     void moveFleets()
     {
         for (int fleet = 0; fleet < mSystems / 4; ++fleet)
-            deliver(mSink, 20010, fleetID(fleet), systemID((fleet * 4 + ++mLeg) % mSystems), 1000);
+            deliver(mSink, kGameID, 20010, fleetID(fleet), systemID((fleet * 4 + ++mLeg) % mSystems), 1000);
     }
     // A fleet of the player with ships of the match, filed at the system.
     VXPlaymatFleet* addFleet(int id, int playerID, int systemID, int ships)
     {
-        deliver(mSink, 20002, id, playerID);
+        deliver(mSink, kGameID, 20002, id, playerID);
         for (int i = 0; i < ships; ++i) {
             auto* card = new VXCard;
             card->addCardToGameForPlayer(mGame, playerID);
-            card->setArchetypeID(shipArchetype());
-            deliver(mSink, 20004, card->getElementID());
-            deliver(mSink, 20006, card->getElementID(), id);
+            card->setArchetypeID(shipArchetype(9301));
+            deliver(mSink, kGameID, 20004, card->getElementID());
+            deliver(mSink, kGameID, 20006, card->getElementID(), id);
         }
-        deliver(mSink, 20008, id, systemID);
+        deliver(mSink, kGameID, 20008, id, systemID);
         return mSource->getFleet(id);
     }
     void layout() { mSource->performLayout(); }
@@ -201,7 +158,7 @@ private:
 
 bool ready(benchmark::State& state)
 {
-    application();
+    benchmarkApplication("gameboard_benchmark");
     if (prepareSkin())
         return true;
     state.SkipWithError("no skin or fonts");

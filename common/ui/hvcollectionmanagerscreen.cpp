@@ -107,20 +107,11 @@ void HVCollectionManagerScreen::buildScreen()
 
 void HVCollectionManagerScreen::buildMozBox()
 {
-    auto* mozBox = new QWidget(mFilterPanel->panel());
-    mozBox->setObjectName("mozBox");
     mMozDataSource = new HVCMCardDataSource(this);
     mMozDataSource->setOwnerScreen(this);
     mMozDataSource->setShowInfoBoxes(false);
     setupMozDataSource(mMozDataSource);
-    mMozPanel = new HVMozPanel(mozBox, "mozPanel");
-    mMozPanel->setDataSource(mMozDataSource);
-    mMozPanel->setCompactHeight(kCollectionMozHeight);
-    auto* column = new QVBoxLayout(mozBox);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(mMozPanel, 0, Qt::AlignTop);
-    column->addSpacing(7);
-    mFilterPanel->setTopWidget(mozBox);
+    mMozPanel = addMozPanel(mMozDataSource, kCollectionMozHeight);
 }
 
 void HVCollectionManagerScreen::connectViews()

@@ -4,6 +4,9 @@
 #include "common/ui/hvgenericdialog.h"
 #include "common/ui/hvmainwindow.h"
 #include "common/widgets/hvfilterpanel.h"
+#include "common/widgets/hvmozpanel.h"
+
+#include <QVBoxLayout>
 
 namespace {
 
@@ -79,4 +82,19 @@ HVFilterPanelScreen::Answer HVFilterPanelScreen::askUnsavedChanges(const QString
     case kNoAnswer: return Answer::No;
     default: return Answer::Cancel;
     }
+}
+
+HVMozPanel* HVFilterPanelScreen::addMozPanel(HVCardDataSource* source, int compactHeight)
+{
+    auto* mozBox = new QWidget(mFilterPanel->panel());
+    mozBox->setObjectName("mozBox");
+    auto* mozPanel = new HVMozPanel(mozBox, "mozPanel");
+    mozPanel->setDataSource(source);
+    mozPanel->setCompactHeight(compactHeight);
+    auto* column = new QVBoxLayout(mozBox);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(mozPanel, 0, Qt::AlignTop);
+    column->addSpacing(7);
+    mFilterPanel->setTopWidget(mozBox);
+    return mozPanel;
 }

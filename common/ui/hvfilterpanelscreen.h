@@ -3,9 +3,11 @@
 #include "common/ui/hvscreen.h"
 
 class Deck;
+class HVCardDataSource;
 class HVDBCardDataSource;
 class HVDeckPrinter;
 class HVFilterPanel;
+class HVMozPanel;
 
 // The base of the screens with the collection filter panel. It keeps the
 // panel, which the subclass creates, and the screen's deck printer, which
@@ -47,6 +49,9 @@ protected:
     // closed without an answer, or refused, counts as "Cancel", so that no
     // unsaved work is lost.
     Answer askUnsavedChanges(const QString& question);
+    // The card information panel of the source, compact at the height, in a
+    // box on top of the filter panel.
+    HVMozPanel* addMozPanel(HVCardDataSource* source, int compactHeight);
 
     HVFilterPanel* mFilterPanel = nullptr;
 

@@ -61,36 +61,6 @@ int integerPropertyOr(const Match& match, int key, int fallback)
     return result;
 }
 
-HVLabel* iconLabel(QWidget* parent, const char* name, const char* pixmapName)
-{
-    auto* icon = new HVLabel(parent, name);
-    QPixmap picture;
-    HVPaintUtils::getPixmap(pixmapName, HVPixmapFactory::kSkinImage, picture, parent);
-    icon->setPixmap(picture);
-    return icon;
-}
-
-HVLabel* captionLabel(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* label = new HVLabel(parent, name);
-    label->setText(QString("<b>%1</b>").arg(caption));
-    return label;
-}
-
-// The frame of rounded boxes of this dialog, with its layout starting below
-// the header.
-QVBoxLayout* roundedBox(QWidget* parent, const char* name, const QString& title, HVRoundedFrameBox*& box)
-{
-    box = new HVRoundedFrameBox(parent, name, "aoverlay_hdr");
-    box->loadPixmap("aoverlay_fill", HVPixmapFactory::kSkinImage);
-    box->setTitle(title);
-    box->setTitleAlignment(kCentredTitle);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->addSpacing(box->headerHeight());
-    return layout;
-}
-
 } // namespace
 
 HVMatchDialog::HVMatchDialog(QWidget* parent, const char* name, int matchId)
@@ -192,6 +162,73 @@ void HVMatchDialog::createPlayerBox(QWidget* parent)
     mPlayerBox = new HVMatchPlayerBox(parent, "playerBox");
 }
 
+HVLabel* HVMatchDialog::iconLabel(QWidget* parent, const char* name, const char* pixmapName)
+{
+    auto* icon = new HVLabel(parent, name);
+    QPixmap picture;
+    HVPaintUtils::getPixmap(pixmapName, HVPixmapFactory::kSkinImage, picture, parent);
+    icon->setPixmap(picture);
+    return icon;
+}
+
+HVLabel* HVMatchDialog::captionLabel(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* label = new HVLabel(parent, name);
+    label->setText(QString("<b>%1</b>").arg(caption));
+    return label;
+}
+
+QVBoxLayout* HVMatchDialog::roundedBox(QWidget* parent, const char* name, const QString& title, HVRoundedFrameBox*& box)
+{
+    box = new HVRoundedFrameBox(parent, name, "aoverlay_hdr");
+    box->loadPixmap("aoverlay_fill", HVPixmapFactory::kSkinImage);
+    box->setTitle(title);
+    box->setTitleAlignment(kCentredTitle);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->addSpacing(box->headerHeight());
+    return layout;
+}
+
+void HVMatchDialog::addIconRow(QWidget* parent, QVBoxLayout* column, const char* iconName, const char* pixmapName,
+                               const char* labelName, const QString& caption)
+{
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(iconLabel(parent, iconName, pixmapName));
+    line->addWidget(captionLabel(parent, labelName, caption), 0, Qt::AlignLeft | Qt::AlignVCenter);
+    line->addStretch();
+    column->addLayout(line);
+}
+
+void HVMatchDialog::addAccessRows(QWidget* parent, QVBoxLayout* column, const Match& match)
+{
+    ValueData options;
+    if (!match.getProperty(1, kOptionsKey, options) || !options.isIntegerListValue())
+        return;
+    const IntegerList& codes = options.getValueAsIntegerList();
+    auto has = [&codes](int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); };
+    if (has(kBuddiesOnlyOption))
+        addIconRow(parent, column, "buddyIcon", "icon_buddy", "buddyLabel", tr("Buddy List Only"));
+    if (has(kGuildOnlyOption))
+        addIconRow(parent, column, "guildIcon", "icon_guild", "guildLabel", tr("Guild Only"));
+    if (has(kObserversOption))
+        addIconRow(parent, column, "observerIcon", "icon_observers", "observerLabel", tr("Allow Observers"));
+}
+
+void HVMatchDialog::selectTimeLimit(HVDropDownButton* drop, const Match& match)
+{
+    int timed = 0;
+    int code = 0;
+    if (!integerProperty(match, kTimedKey, timed) || timed == 0) {
+        drop->itemSelectedNoEmission(0);
+    } else if (integerProperty(match, kTimeLimitKey, code)) {
+        if (!drop->hasItem(code))
+            drop->insertItem(tr("Custom (%1)").arg(code), code, -1, false);
+        drop->itemSelectedNoEmission(code);
+    }
+}
+
 void HVMatchDialog::buildConfiguration(QWidget* parent, QHBoxLayout* layout)
 {
     const Match* match = LobbyService::instance()->getMatch(mMatchID);
@@ -237,40 +274,12 @@ void HVMatchDialog::buildConfiguration(QWidget* parent, QHBoxLayout* layout)
     select(structure, integerPropertyOr(*match, kStructureKey, 1));
     captionRow("matchStructLabel", tr("Match Structure"), structure);
 
-    auto iconRow = [&](const char* iconName, const char* pixmapName, const char* labelName, const QString& caption) {
-        auto* line = new QHBoxLayout;
-        line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(iconLabel(frame, iconName, pixmapName));
-        auto* label = captionLabel(frame, labelName, caption);
-        line->addWidget(label, 0, Qt::AlignLeft | Qt::AlignVCenter);
-        line->addStretch();
-        column->addLayout(line);
-    };
-    iconRow("clockIcon", "icon_timed", "timeLimitLabel", tr("Time Limit"));
+    addIconRow(frame, column, "clockIcon", "icon_timed", "timeLimitLabel", tr("Time Limit"));
     HVDropDownButton* limit =
         dropDown("timeLimitDrop", 90, Items{{0, "Infinite"}, {30, "Thirty"}, {45, "Forty-Five"}, {60, "Sixty"}});
     column->addWidget(limit, 0, Qt::AlignHCenter);
-    int timed = 0;
-    int minutes = 0;
-    if (!integerProperty(*match, kTimedKey, timed) || timed == 0) {
-        select(limit, 0);
-    } else if (integerProperty(*match, kTimeLimitKey, minutes)) {
-        if (!limit->hasItem(minutes))
-            limit->insertItem(tr("Custom (%1)").arg(minutes), minutes, -1, false);
-        select(limit, minutes);
-    }
-
-    ValueData options;
-    if (match->getProperty(1, kOptionsKey, options) && options.isIntegerListValue()) {
-        const IntegerList& codes = options.getValueAsIntegerList();
-        auto has = [&codes](int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); };
-        if (has(kBuddiesOnlyOption))
-            iconRow("buddyIcon", "icon_buddy", "buddyLabel", tr("Buddy List Only"));
-        if (has(kGuildOnlyOption))
-            iconRow("guildIcon", "icon_guild", "guildLabel", tr("Guild Only"));
-        if (has(kObserversOption))
-            iconRow("observerIcon", "icon_observers", "observerLabel", tr("Allow Observers"));
-    }
+    selectTimeLimit(limit, *match);
+    addAccessRows(frame, column, *match);
     column->addStretch(1);
 }
 

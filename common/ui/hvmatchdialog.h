@@ -6,11 +6,14 @@
 
 #include <map>
 
+class HVDropDownButton;
 class HVFrameBox;
 class HVLabel;
 class HVMatchPlayerBox;
+class HVRoundedFrameBox;
 class Match;
 class QHBoxLayout;
+class QVBoxLayout;
 
 // The "Game Launch" window of a match the user joined that has not started:
 // the seats and who took them, the launch state, the match's settings, the
@@ -51,6 +54,24 @@ public slots:
 signals:
     void addParticipant(int accountId, int matchId);
     void removeParticipant(int accountId, int matchId);
+
+protected:
+    void setPlayerBox(HVMatchPlayerBox* box) { mPlayerBox = box; }
+    // A skinned picture in a label.
+    static HVLabel* iconLabel(QWidget* parent, const char* name, const char* pixmapName);
+    // The caption in bold.
+    static HVLabel* captionLabel(QWidget* parent, const char* name, const QString& caption);
+    // A rounded box of this dialog, its layout starting below the header.
+    static QVBoxLayout* roundedBox(QWidget* parent, const char* name, const QString& title, HVRoundedFrameBox*& box);
+    // The icon, its caption and a stretch as one row of the column.
+    static void addIconRow(QWidget* parent, QVBoxLayout* column, const char* iconName, const char* pixmapName,
+                           const char* labelName, const QString& caption);
+    // A row for each access option the match has: buddies, guild, observers.
+    static void addAccessRows(QWidget* parent, QVBoxLayout* column, const Match& match);
+    // No time limit for an untimed match; a timed one's code, added as a
+    // custom item when missing; nothing chosen for a timed match without a
+    // code.
+    static void selectTimeLimit(HVDropDownButton* drop, const Match& match);
 
 private:
     // The match, or null with a log line and the dialog closed.

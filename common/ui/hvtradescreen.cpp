@@ -134,20 +134,11 @@ void HVTradeScreen::buildScreen()
 
 void HVTradeScreen::buildMozBox()
 {
-    auto* mozBox = new QWidget(mFilterPanel->panel());
-    mozBox->setObjectName("mozBox");
     mMozDataSource = new HVDBCardDataSource(this);
     mMozDataSource->setObjectName("mozDS");
     mMozDataSource->setOwnerScreen(this);
     setupMozDataSource(mMozDataSource);
-    mMozPanel = new HVMozPanel(mozBox, "mozPanel");
-    mMozPanel->setDataSource(mMozDataSource);
-    mMozPanel->setCompactHeight(kTradeMozHeight);
-    auto* column = new QVBoxLayout(mozBox);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(mMozPanel, 0, Qt::AlignTop);
-    column->addSpacing(7);
-    mFilterPanel->setTopWidget(mozBox);
+    mMozPanel = addMozPanel(mMozDataSource, kTradeMozHeight);
 }
 
 void HVTradeScreen::connectPrintButtons()

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -68,11 +69,37 @@ QString HVMatchSprite::shownTitle(const QString& title)
     return title.size() > kTitleLength ? title.left(kTitleLength) + "..." : title;
 }
 
-HVButtonSprite* HVMatchSprite::makeButton(int id, const char* pixmaps)
+const char* HVMatchSprite::buttonPixmaps(int id) const
+{
+    switch (id) {
+    case kObserveButton:
+        return "icon_observers";
+    case kJoinButton:
+        return "joinbutton";
+    default:
+        return "infobutton";
+    }
+}
+
+QPoint HVMatchSprite::buttonOffset(int id, const HVButtonSprite& button) const
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    switch (id) {
+    case kObserveButton:
+        return {w - 2 * button.getWidth(), 15};
+    case kJoinButton:
+        return {w - button.getWidth() - 5, h - button.getHeight() - 10};
+    default:
+        return {5, h - button.getHeight() - 10};
+    }
+}
+
+HVButtonSprite* HVMatchSprite::makeButton(int id)
 {
     auto* button = new HVButtonSprite(getContainer(), getDataSource(), getElementIndex());
     button->setButtonID(id);
-    button->loadPixmaps(pixmaps, HVPixmapFactory::kSkinImage);
+    button->loadPixmaps(buttonPixmaps(id), HVPixmapFactory::kSkinImage);
     button->show();
     return button;
 }
@@ -85,24 +112,23 @@ void HVMatchSprite::rescale()
     deleteButtons();
     const Match* match = LobbyService::instance()->getMatch(getElementIndex());
     if (match && match->allowsObservers())
-        mObserveButton = makeButton(kObserveButton, "icon_observers");
-    mJoinButton = makeButton(kJoinButton, "joinbutton");
-    mInfoButton = makeButton(kInfoButton, "infobutton");
+        mObserveButton = makeButton(kObserveButton);
+    mJoinButton = makeButton(kJoinButton);
+    mInfoButton = makeButton(kInfoButton);
 }
 
 void HVMatchSprite::afterPlace()
 {
-    const int x = getX();
-    const int y = getY();
+    const QPoint tile(getX(), getY());
     const int z = static_cast<int>(zValue()) + 1;
-    const int w = getWidth();
-    const int h = getHeight();
-    if (mObserveButton)
-        mObserveButton->placeAt(0, x + w - 2 * mObserveButton->getWidth(), y + 15, z);
-    if (mJoinButton)
-        mJoinButton->placeAt(0, x + w - mJoinButton->getWidth() - 5, y + h - mJoinButton->getHeight() - 10, z);
-    if (mInfoButton)
-        mInfoButton->placeAt(0, x + 5, y + h - mInfoButton->getHeight() - 10, z);
+    const std::pair<int, HVButtonSprite*> buttons[] = {
+        {kObserveButton, mObserveButton}, {kJoinButton, mJoinButton}, {kInfoButton, mInfoButton}};
+    for (const auto& [id, button] : buttons) {
+        if (!button)
+            continue;
+        const QPoint at = tile + buttonOffset(id, *button);
+        button->placeAt(0, at.x(), at.y(), z);
+    }
 }
 
 void HVMatchSprite::aboutToBeRemoved()

@@ -44,8 +44,14 @@ public:
     // The title as the tile shows it: its first 12 characters and "...".
     static QString shownTitle(const QString& title);
 
+protected:
+    // The pixmap names of a button, by its id.
+    virtual const char* buttonPixmaps(int id) const;
+    // Where the button goes, from the tile's top left corner.
+    virtual QPoint buttonOffset(int id, const HVButtonSprite& button) const;
+
 private:
-    HVButtonSprite* makeButton(int id, const char* pixmaps);
+    HVButtonSprite* makeButton(int id);
     void deleteButtons();
     // The line under the table: format, " - " and the seats.
     QString seatLine(const Match& match) const;

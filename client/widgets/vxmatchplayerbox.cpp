@@ -1,0 +1,12 @@
+#include "client/widgets/vxmatchplayerbox.h"
+
+#include "client/widgets/vxmatchplayer.h"
+
+VXMatchPlayerBox::VXMatchPlayerBox(QWidget* parent, const char* name) : HVMatchPlayerBox(parent, name)
+{
+}
+
+HVMatchPlayer* VXMatchPlayerBox::createPlayer(QWidget* parent, int accountId)
+{
+    return new VXMatchPlayer(parent, "hvMatchPlayer", accountId);
+}

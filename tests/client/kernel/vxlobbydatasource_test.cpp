@@ -1,0 +1,216 @@
+#include "client/kernel/vxlobbydatasource.h"
+#include "client/kernel/vxtournamentdatasource.h"
+#include "common/kernel/lobbysourcefixture.h"
+#include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvuserlistview.h"
+#include "rules/property/vxmapdb.h"
+#include "testsupport/assertions.h"
+
+#include <functional>
+
+namespace {
+
+constexpr int32_t kKnownMap = 10777;
+
+class VXLobbySourceTest : public LobbySourceFixture
+{
+protected:
+    void SetUp() override
+    {
+        LobbySourceFixture::SetUp();
+        auto* map = new Map;
+        map->setID(kKnownMap);
+        map->setName("Twin <Rings>");
+        VXMapDB::instance().addToCache(map);
+    }
+    void TearDown() override
+    {
+        VXMapDB::instance().removeMap(kKnownMap);
+        LobbySourceFixture::TearDown();
+    }
+
+    // A match whose first property set holds the values.
+    Match* match(int32_t groupID, const std::vector<std::pair<int32_t, ValueData>>& values,
+                 const std::string& title = "Friday Duels")
+    {
+        Match* lobby = child<Match>(groupID, Lobby::kMatchType, title);
+        for (const auto& [key, value] : values)
+            lobby->setFirstSetProperty(key, value);
+        return lobby;
+    }
+};
+
+TEST_F(VXLobbySourceTest, MatchTextsOfTheGame)
+{
+    const struct {
+        int key;
+        std::vector<std::pair<int32_t, ValueData>> values;
+        const char* expected;
+    } cases[] = {
+        {4019, {}, "Waiting"},
+        {4020, {}, ""},
+        {4020, {{4009, integerValue(0)}}, "Invalid"},
+        {4020, {{4009, integerValue(1)}}, "Standard"},
+        {4020, {{4009, integerValue(20001)}}, "Firstlight Block"},
+        {4020, {{4009, integerValue(20005)}}, "Invalid"},
+        {4025, {}, "No"},
+        {4025, {{627, integerValue(0)}}, "No"},
+        {4025, {{627, integerValue(1030)}}, "30s per Turn"},
+        {4025, {{627, integerValue(1001)}}, "1s per Turn"},
+        {4025, {{627, integerValue(45)}}, "45m Chess Clock"},
+        {4025, {{627, integerValue(1000)}}, "1000m Chess Clock"},
+        {4025, {{627, integerValue(2000)}}, "2000m Chess Clock"},
+        {4025, {{627, integerValue(2001)}}, "70s/15s/5m Tourney Clock"},
+        {4025, {{627, integerValue(2002)}}, "85s/25s/4m Tourney Clock"},
+        {4025, {{627, integerValue(2003)}}, "90s/30s/4m Tourney Clock"},
+        {4025, {{627, integerValue(2004)}}, ""},
+        {4025, {{627, integerValue(-5)}}, ""},
+        {24053, {}, ""},
+        {24053, {{24053, integerValue(kKnownMap)}}, "Twin <Rings>"},
+        {24053, {{24053, integerValue(4)}}, "Unknown"},
+        {24053, {{24053, stringValue("10777")}}, "Unknown"},
+        {24069, {{24069, integerValue(12)}}, "12"},
+        {4027, {{4010, integerValue(2)}}, "Two out of Three Match"},
+        {4006, {}, "Friday Duels"},
+    };
+    VXLobbyDataSource source(nullptr, nullptr);
+    int32_t groupID = 500;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(QString("%1 %2").arg(each.key).arg(each.expected).toStdString());
+        match(++groupID, each.values);
+        EXPECT_EQ(source.getElementText(groupID, each.key), each.expected);
+    }
+    match(++groupID, {})->setStarted(true);
+    EXPECT_EQ(source.getElementText(groupID, 4019), "Started");
+    EXPECT_HV_ASSERT(source.lobbyText(nullptr, 4020), "lobby");
+}
+
+TEST_F(VXLobbySourceTest, TournamentFormatsAndClocks)
+{
+    const struct {
+        int key;
+        std::vector<std::pair<int32_t, ValueData>> values;
+        const char* expected;
+    } cases[] = {
+        {4020, {}, "Invalid"},
+        {4020, {{4009, integerValue(1)}}, "Standard"},
+        {4020, {{4009, integerValue(20005)}}, "Standard"},
+        {4020, {{4009, integerValue(20006)}}, "Firstlight Block"},
+        {4020, {{4009, integerValue(20007)}}, "Emberline Block"},
+        {4020, {{4009, integerValue(20008)}}, "Starters Only"},
+        {4020, {{4009, integerValue(20009)}}, "Invalid"},
+        {4025, {{627, integerValue(1000)}}, "0 sec classic clock"},
+        {4025, {{627, integerValue(1030)}}, "30 sec classic clock"},
+        {4025, {{627, integerValue(999)}}, "999 minute chess clock"},
+        {4025, {}, "No"},
+        {4025, {{627, stringValue("soon")}}, "soon"},
+    };
+    VXTournamentDataSource source(nullptr, nullptr);
+    int32_t groupID = 700;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(QString("%1 %2").arg(each.key).arg(each.expected).toStdString());
+        Lobby* tournament = child(++groupID, Lobby::kFirstTournamentType, "Cup");
+        for (const auto& [key, value] : each.values)
+            tournament->setFirstSetProperty(key, value);
+        EXPECT_EQ(source.getElementText(groupID, each.key), each.expected);
+    }
+    // Other texts stay the platform's.
+    HVTournamentDataSource platform(nullptr, nullptr);
+    for (const int key : {4018, 4031, 4021, 4022})
+        EXPECT_EQ(source.getElementText(groupID, key), platform.getElementText(groupID, key)) << key;
+
+    // The Tournament Info shows the game's format and clock.
+    Lobby* cup = child(++groupID, Lobby::kFirstTournamentType, "Cup");
+    cup->setFirstSetProperty(4009, integerValue(20006));
+    cup->setFirstSetProperty(627, integerValue(1030));
+    source.createGetElementInfoDialog(groupID);
+    HVGenericDialog* dialog = onlyDialog();
+    ASSERT_NE(dialog, nullptr);
+    const QString info = dialog->findChild<HVLabel*>("infoLabel")->text();
+    EXPECT_TRUE(info.contains("<b>Format</b>: Firstlight Block\n")) << info.toStdString();
+    EXPECT_TRUE(info.contains("<b>Timed</b>: 30 sec classic clock\n")) << info.toStdString();
+}
+
+TEST_F(VXLobbySourceTest, MatchInfoWithMapTurnAndObservers)
+{
+    account(71, "Orla <Vance>");
+    account(72, "Bram");
+    account(73, "Cato & Co");
+    Match* full = match(41,
+                        {{4009, integerValue(1)},
+                         {4010, integerValue(1)},
+                         {627, integerValue(1030)},
+                         {4007, integerValue(1)},
+                         {4005, integerListValue({3, 2})},
+                         {24053, integerValue(kKnownMap)},
+                         {24069, integerValue(7)}},
+                        "<font size=\"40\">Duel</font>");
+    full->addMember(71, kPlayerRole);
+    full->addMember(72, kPlayerRole);
+    full->addMember(73, kObserverRole);
+    VXLobbyDataSource source(nullptr, nullptr);
+    source.createGetElementInfoDialog(41);
+    HVGenericDialog* dialog = onlyDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->dialogTitle(), "Match Info");
+    EXPECT_EQ(dialog->findChild<HVLabel*>("infoLabel")->text(),
+              "<b>Title</b>: &lt;font size=&quot;40&quot;&gt;Duel&lt;/font&gt;\n"
+              "<b>Format</b>: Standard\n"
+              "<b>Match Structure</b>: Single Match\n"
+              "<b>Timed</b>: 30s per Turn\n"
+              "<b>Game Type</b>: Constructed\n"
+              "<b>Map</b>: Twin &lt;Rings&gt;\n"
+              "<b>Turn</b>: 7\n"
+              "<b>Special</b>: Allow Observers, Password Protected\n"
+              "\n<b>Players</b>:\n");
+    auto* players = dialog->findChild<HVUserListView*>("userList");
+    auto* observers = dialog->findChild<HVUserListView*>("obsList");
+    ASSERT_NE(players, nullptr);
+    ASSERT_NE(observers, nullptr);
+    EXPECT_EQ(rowTexts(*players, 1), QStringList({"Orla <Vance>", "Bram"}));
+    EXPECT_EQ(rowTexts(*observers, 1), QStringList({"Cato & Co"}));
+    EXPECT_NE(dialog->findChild<HVLabel*>("observersLabel"), nullptr);
+    closeDialogs();
+
+    match(42, {{4005, integerListValue({1, 4})}}, "Quiet")->addMember(72, kPlayerRole);
+    source.createGetElementInfoDialog(42);
+    dialog = onlyDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<HVLabel*>("infoLabel")->text(),
+              "<b>Title</b>: Quiet\n"
+              "<b>Format</b>: \n"
+              "<b>Match Structure</b>: \n"
+              "<b>Timed</b>: No\n"
+              "<b>Game Type</b>: \n"
+              "<b>Special</b>: Buddies Only, Guild Only\n"
+              "\n<b>Players</b>:\n");
+    EXPECT_EQ(dialog->findChild<HVUserListView*>("obsList"), nullptr);
+    EXPECT_EQ(dialog->findChild<HVLabel*>("observersLabel"), nullptr);
+    closeDialogs();
+
+    source.createGetElementInfoDialog(4242);
+    EXPECT_TRUE(openDialogs().empty());
+}
+
+TEST_F(VXLobbySourceTest, TheCanvasGetsTheGamesTiles)
+{
+    match(51, {});
+    VXLobbyDataSource source(nullptr, nullptr);
+    source.setData(kRoomID);
+    HVCanvasContainer canvas(nullptr);
+    canvas.buildCanvas();
+    canvas.setScale(1.0f);
+    canvas.setLayoutStrategy(HVDataSource::kFlowLayout);
+    canvas.resize(600, 400);
+    canvas.show();
+    canvas.setDataSource(&source);
+    canvas.rebuild();
+    processEvents();
+    HVCanvasItem* tile = source.spriteForElement(51);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->rtti(), 20003);
+    EXPECT_EQ(tile->getRect().size(), QSize(225, 87));
+    canvas.setDataSource(nullptr);
+}
+
+} // namespace
