@@ -67,6 +67,8 @@ public:
     // and the answer is null.
     HVCreateGameDialog* createJoinDialog(QWidget* parent, const char* name, int groupId) override;
     HVPreferencesDialog* createPreferencesDialog() override;
+    // The game's "Game Launch" dialog of the match, named "matchDialog".
+    HVMatchDialog* createMatchDialog(int groupId) override;
     // The practice-game dialog the hub opens.
     VXCreatePracticeGameDialog* createPracticeGameDialog(QWidget* parent, const char* name);
 

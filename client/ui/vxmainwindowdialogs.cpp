@@ -4,6 +4,7 @@
 #include "client/ui/vxcreatepracticegamedialog.h"
 #include "client/ui/vxjoingamedialog.h"
 #include "client/ui/vxjointournamentdialog.h"
+#include "client/ui/vxmatchdialog.h"
 #include "client/ui/vxpreferencesdialog.h"
 #include "common/account/account.h"
 #include "common/kernel/hvsettings.h"
@@ -109,6 +110,11 @@ HVPreferencesDialog* VXMainWindow::createPreferencesDialog()
     auto* dialog = new VXPreferencesDialog(this, "prefDialog");
     dialog->setFixedSize(kPreferencesWidth, kPreferencesHeight);
     return dialog;
+}
+
+HVMatchDialog* VXMainWindow::createMatchDialog(int groupId)
+{
+    return new VXMatchDialog(this, "matchDialog", groupId);
 }
 
 VXCreatePracticeGameDialog* VXMainWindow::createPracticeGameDialog(QWidget* parent, const char* name)

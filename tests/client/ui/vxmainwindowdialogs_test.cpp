@@ -5,6 +5,7 @@
 #include "client/ui/vxjoingamedialog.h"
 #include "client/ui/vxjointournamentdialog.h"
 #include "client/ui/vxmainwindow.h"
+#include "client/ui/vxmatchdialog.h"
 #include "common/kernel/hvsettings.h"
 #include "common/lobby/lobby.h"
 #include "common/networking/lobbyservice.h"
@@ -108,6 +109,10 @@ TEST_F(VXDialogFactoryTest, TheWindowMakesTheGamesDialogs)
     std::unique_ptr<VXCreatePracticeGameDialog> practice(
         mWindow->createPracticeGameDialog(mWindow.get(), "createPracticeGameDialog"));
     EXPECT_EQ(practice->objectName(), "createPracticeGameDialog");
+    std::unique_ptr<HVMatchDialog> match(mWindow->createMatchDialog(60));
+    EXPECT_NE(qobject_cast<VXMatchDialog*>(match.get()), nullptr);
+    EXPECT_EQ(match->objectName(), "matchDialog");
+    EXPECT_EQ(match->parentWidget(), mWindow.get());
 }
 
 // A tournament queue gets the tournament dialog, any other group the game
