@@ -178,3 +178,12 @@ void VXCardDataSourceHelper::handleSetCardTarget(int elementID, int targetID, bo
         qDebug("Couldn't get cardRep in handleSetCardTarget");
     source->updateElement(elementID, kTargetKey);
 }
+
+VXCardDataSourceHelper* VXCardDataSourceHelper::makeSerial(int cardSizeMode, bool dropAllowed)
+{
+    auto* helper = new VXCardDataSourceHelper();
+    helper->setCardSizeMode(cardSizeMode);
+    helper->setDropAllowed(dropAllowed);
+    helper->setSerialSpriteIDs(true);
+    return helper;
+}

@@ -19,6 +19,9 @@ public:
     static constexpr int kTechCostsSortKey = 24064;
 
     VXCardDataSourceHelper() = default;
+    // The helper of the card screens' sources: cards of the size mode with
+    // sprite ids from the helper's counter, drops allowed or not.
+    static VXCardDataSourceHelper* makeSerial(int cardSizeMode, bool dropAllowed);
 
     // 0: 120 x 120, 1: 120 x 179, any other: 240 x 385.
     void setCardSizeMode(int mode) { mCardSizeMode = mode; }

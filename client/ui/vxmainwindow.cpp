@@ -2,6 +2,8 @@
 
 #include "client/ui/vxexitscreen.h"
 #include "client/ui/vxgamescreen.h"
+#include "client/ui/vxlobbyscreen.h"
+#include "client/ui/vxmapscreen.h"
 #include "client/ui/vxmenuscreen.h"
 #include "client/ui/vxtradescreen.h"
 #include "common/account/accountregistry.h"
@@ -9,6 +11,7 @@
 #include "common/client/displayaction.h"
 #include "common/kernel/displayactionarguments.h"
 #include "common/kernel/hvchangescreenevent.h"
+#include "common/kernel/hvsettings.h"
 #include "common/lobby/lobby.h"
 #include "common/networking/lobbyservice.h"
 #include "common/networking/networkcommand_disconnect.h"
@@ -26,6 +29,8 @@
 
 namespace {
 
+constexpr int kInLobbyStatus = 2;
+constexpr int kAwayStatus = 3;
 constexpr int kInMatchStatus = 5;
 constexpr int kTradingStatus = 7;
 constexpr int kLogoutFlushes = 3;
@@ -188,9 +193,40 @@ void VXMainWindow::logOut()
     network->resetConnectionState();
 }
 
+HVScreen* VXMainWindow::createMapScreen()
+{
+    sendLobbyStatus(kAwayStatus);
+    auto* hub = new VXMapScreen(this, nullptr);
+    hub->setReturnToCampaigns(mReturnToCampaigns);
+    return hub;
+}
+
+HVScreen* VXMainWindow::createLobbyScreen(int lobbyId)
+{
+    if (HVSettings::isGuest() && lobbyId != HVLobbyScreen::kGuestLobby) {
+        qWarning("Guest tried to go to non-guest lobby");
+        return nullptr;
+    }
+    const Lobby* lobby = LobbyService::instance()->getLobby(lobbyId);
+    const int lobbyType = lobby ? lobby->getLobbyType() : 0;
+    // Tournament lobbies show in their own dialogs.
+    if (lobbyType >= Lobby::kFirstTournamentType && lobbyType <= Lobby::kLastTournamentType)
+        return nullptr;
+    LobbyService::instance()->enterLobby(lobbyId);
+    sendLobbyStatus(kInLobbyStatus);
+    // There is no league screen: the user is told and stays where he is.
+    if (lobbyId == HVLobbyScreen::kLeagueLobby || lobbyType == Lobby::kLeagueType) {
+        showError(mainWindowTr("Going to league lobby not yet implemented."));
+        return nullptr;
+    }
+    return new VXLobbyScreen(this, "lobbyScreen", lobbyId, {});
+}
+
 HVScreen* VXMainWindow::createScreen(int id, int argument)
 {
     switch (id) {
+    case kMapScreen: return createMapScreen();
+    case kLobbyScreen: return createLobbyScreen(argument);
     case kTradeScreen:
         sendLobbyStatus(kTradingStatus);
         return new VXTradeScreen(this, "tradeScreen", argument);
@@ -230,6 +266,8 @@ void VXMainWindow::showScreen(HVChangeScreenEvent* event)
     replaceScreen(next, beforeBuild);
     if (trade)
         clearTradeState();
+    if (auto* lobby = qobject_cast<VXLobbyScreen*>(next))
+        keepLobbyChat(lobby->lobbyId(), lobby);
     if (id == kLogoutToLogin)
         if (auto* menu = qobject_cast<VXMenuScreen*>(next))
             menu->loginToggled(true);

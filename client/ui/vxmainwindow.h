@@ -20,6 +20,10 @@ public:
     // id keeps the current screen.
     enum ScreenID {
         kMenuScreen = 1,
+        kMapScreen = 2,
+        kLobbyScreen = 3,
+        kCollectionScreen = 4,
+        kDeckBuilderScreen = 5,
         kTradeScreen = 6,
         kLogoutToLogin = 11,
         kGameScreen = 12,
@@ -86,6 +90,10 @@ private:
     HVScreen* createScreen(int id, int argument);
     // The trade session of the trade lobby, as the lobby recorded it.
     void prepareTradeScreen(HVTradeScreen* screen, int tradeLobby) const;
+    // The hub and lobby screens of the online client. A refused lobby (a
+    // guest outside the guest lobby, a tournament, a league) builds none.
+    HVScreen* createMapScreen();
+    HVScreen* createLobbyScreen(int lobbyId);
     // Stops the tournament, forgets the general lobby and disconnects.
     void logOut();
     void postGameResult(const DisplayAction& action);

@@ -38,6 +38,8 @@ public:
     // A page never gets fewer rows or columns than these; a change
     // recomputes the pages.
     void setMinimumGrid(int rows, int columns);
+    int minimumRows() const { return mMinRows; }
+    int minimumColumns() const { return mMinColumns; }
     int getRows() const { return mRows; }
     int getColumns() const { return mColumns; }
     int pageCapacity() const { return mPageCapacity; }

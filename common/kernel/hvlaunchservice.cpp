@@ -23,8 +23,10 @@ void HVLaunchService::deleteInstance()
 void HVLaunchService::openURL(const QString& address)
 {
     const QUrl url(address);
-    if (url.scheme() != "http" && url.scheme() != "https")
+    if (url.scheme() != "http" && url.scheme() != "https") {
+        qWarning("Not opened, not a web address: %s", qUtf8Printable(address));
         return;
+    }
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     QDesktopServices::openUrl(url);
     QGuiApplication::restoreOverrideCursor();

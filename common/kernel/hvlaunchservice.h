@@ -13,7 +13,8 @@ public:
     static void deleteInstance();
 
 public slots:
-    // Only http and https addresses are opened; others are ignored.
+    // Only http and https addresses are opened; others are logged and
+    // ignored.
     void openURL(const QString& address);
 
 private:

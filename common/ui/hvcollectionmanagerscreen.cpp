@@ -142,8 +142,11 @@ void HVCollectionManagerScreen::connectViews()
     connect(mFilterPanel, &HVFilterPanel::openAddPressed, this, &HVCollectionManagerScreen::openCollection);
     connect(mFilterPanel, &HVFilterPanel::openCollectionPressed, this, &HVCollectionManagerScreen::openCollection);
     connect(mFilterPanel, &HVFilterPanel::validateDeckPressed, this, &HVCollectionManagerScreen::validateDeck);
+    // A game may keep the account's collection alone.
     for (HVCMCardDataSource* source : {mOfflineDataSource, mOnlineDataSource})
-        connect(source, &HVDataSource::summaryTextChanged, this, &HVCollectionManagerScreen::handleSummaryTextChanged);
+        if (source)
+            connect(source, &HVDataSource::summaryTextChanged, this,
+                    &HVCollectionManagerScreen::handleSummaryTextChanged);
     if (sMainWindow) {
         connect(this, &HVCollectionManagerScreen::updateMOZ, sMainWindow, &HVMainWindow::updateMOZ);
         connect(sMainWindow, &HVMainWindow::addInstances, this, &HVCollectionManagerScreen::handleAddInstances);

@@ -65,6 +65,7 @@ public:
     HVTableContainer* poolTable() const { return mPoolTable; }
     HVDBCardDataSource* poolDataSource() const { return mPoolDataSource; }
     HVDraftOrder* draftOrder() const { return mDraftOrder; }
+    HVChatPanel* chatPanel() const { return mChatPanel; }
     HVDraftBoosters* draftBoosters() const { return mDraftBoosters; }
     HVPushButton* readyButton() const { return mReadyButton; }
     HVTimerBar* timerBar() const { return mTimerBar; }
@@ -78,6 +79,10 @@ public slots:
 
 signals:
     void updateMOZ(int archetypeId);
+
+protected:
+    // The passing-order label createDraftOrder made.
+    void setDraftOrder(HVDraftOrder* order) { mDraftOrder = order; }
 
 private:
     // The action has the arguments its handler reads.

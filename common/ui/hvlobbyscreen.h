@@ -115,13 +115,25 @@ public slots:
     void handleGoToBasicTutorial();
     void handleCompactModeChange();
 
+protected:
+    // The connections between the screen, its panels and its views; the
+    // members below must be set by the build.
+    void connectViews();
+
+    HVContainerBG* mMatchPanel = nullptr;
+    QString mSkinName;
+    QSplitter* mSplitter = nullptr;
+    HVChatPanel* mChatPanel = nullptr;
+    HVFrameBox* mChatFrame = nullptr;
+    HVFrameBox* mFlavourFrame = nullptr;
+    bool mTutorialLink = false;
+
 private:
     // The display action's arguments have the types the handler reads.
     static bool isWellShaped(const DisplayAction& action);
     bool handleDisplayAction(const DisplayAction& action);
     void buildFlavourColumn(QBoxLayout* topLayout);
     void buildChatFrame();
-    void connectViews();
     // The splitter's height less its handle.
     int availableSplitterHeight() const;
     QString settingsKey(const char* pattern) const;
@@ -130,17 +142,10 @@ private:
     static void showError(const QString& text);
 
     int mLobbyID;
-    HVContainerBG* mMatchPanel = nullptr;
     HVLobbyDataSource* mDataSource = nullptr;
-    QString mSkinName;
-    QSplitter* mSplitter = nullptr;
     bool mSplitterRestored = false;
-    HVChatPanel* mChatPanel = nullptr;
-    HVFrameBox* mChatFrame = nullptr;
-    HVFrameBox* mFlavourFrame = nullptr;
     HVTableContainer* mTableContainer = nullptr;
     HVCanvasContainer* mCanvasContainer = nullptr;
     bool mViewToggle = true;
     bool mCreateGameBar = true;
-    bool mTutorialLink = false;
 };

@@ -116,6 +116,9 @@ public:
     HVPushButton* partnerStatusButton() const { return mPartnerStatusButton; }
     HVPushButton* acceptButton() const { return mAcceptButton; }
     HVChatPanel* chatPanel() const { return mChatPanel; }
+    HVFrameBox* chatFrame() const { return mChatFrame; }
+    // The drop box's page of the two offers and their buttons.
+    QWidget* tradeBoxInterior() const { return mTradeBoxInterior; }
     int yourTabID() const { return mYourTabID; }
     int theirTabID() const { return mTheirTabID; }
     // The open context menu, while it runs.

@@ -81,6 +81,11 @@ protected:
     // The tabs are drawn with their labels, tab by tab, the active one last.
     void drawContents(QPainter& painter) override;
     void drawEngineText(QPaintDevice* device) override;
+    // The strip above the tabs that holds the arrows; set before setupTabBar.
+    void setTopMargin(int height) { mTopMargin = height; }
+    // Shows the screen's own tab again, clicks and opens the web page of the
+    // setting's name.
+    void openWebPage(const char* name);
 
     std::map<int, QString> mLabels;
     std::map<int, int> mPositions;
@@ -91,7 +96,6 @@ private:
     int shownLobbyId() const;
     void updateHeight();
     void updateArrows();
-    void openWebPage(const char* name);
     void drawTab(QPaintDevice* device, int position, int tab, const QPixmap& picture);
 
     int mTabWidth = -1;

@@ -100,23 +100,33 @@ void HVTestDraw::createHandView(float scale)
     mHandView->setDataSource(mHandDataSource);
 }
 
-QWidget* HVTestDraw::createButtonBar()
+QWidget* HVTestDraw::emptyButtonBar()
 {
     HVContainerBG* panel = containerBG();
     QWidget* bar = HVStyle::instance() ? HVStyle::instance()->buildButtonBar(panel) : new QWidget(panel);
-    auto* row = qobject_cast<QBoxLayout*>(bar->layout());
-    if (!row)
-        row = new QHBoxLayout(bar);
-    const auto addButton = [&](const char* name, const QString& label, auto action) {
-        auto* button = new HVPushButton(bar, name);
-        button->setPixmapName(kButtonPixmap);
-        button->setText(label);
-        row->addWidget(button, 0, Qt::AlignRight | Qt::AlignVCenter);
-        connect(button, &QPushButton::clicked, this, action);
-    };
-    addButton("draw8Button", tr("Shuffle, Draw 8"), [this] { shuffleAndDraw(kOpeningHand); });
-    addButton("redraw6Button", tr("Redraw 6"), [this] { shuffleAndDraw(kRedrawHand); });
-    addButton("reconcileButton", tr("Reconcile"), [this] { drawCards(kReconcileDraw); });
+    if (!qobject_cast<QBoxLayout*>(bar->layout()))
+        new QHBoxLayout(bar);
+    return bar;
+}
+
+HVPushButton* HVTestDraw::addBarButton(QWidget* bar, const char* name, const char* pixmap, const QString& label)
+{
+    auto* button = new HVPushButton(bar, name);
+    button->setPixmapName(pixmap);
+    button->setText(label);
+    qobject_cast<QBoxLayout*>(bar->layout())->addWidget(button, 0, Qt::AlignRight | Qt::AlignVCenter);
+    return button;
+}
+
+QWidget* HVTestDraw::createButtonBar()
+{
+    QWidget* bar = emptyButtonBar();
+    connect(addBarButton(bar, "draw8Button", kButtonPixmap, tr("Shuffle, Draw 8")), &QPushButton::clicked, this,
+            [this] { shuffleAndDraw(kOpeningHand); });
+    connect(addBarButton(bar, "redraw6Button", kButtonPixmap, tr("Redraw 6")), &QPushButton::clicked, this,
+            [this] { shuffleAndDraw(kRedrawHand); });
+    connect(addBarButton(bar, "reconcileButton", kButtonPixmap, tr("Reconcile")), &QPushButton::clicked, this,
+            [this] { drawCards(kReconcileDraw); });
     return bar;
 }
 

@@ -7,6 +7,7 @@
 
 class HVCanvasContainer;
 class HVDBCardDataSource;
+class HVPushButton;
 
 // The deck builder's test draw: it shuffles a copy of the deck being built
 // and deals cards from it into a hand of card sprites, so that the player
@@ -57,6 +58,10 @@ protected:
     virtual void cardSizeParameters(int setting, float& scale, int& width, int& height);
     virtual void createHandView(float scale);
     virtual QWidget* createButtonBar();
+    // The style's empty button bar of the frame panel.
+    QWidget* emptyButtonBar();
+    // A button of the picture and text at the bar's right.
+    HVPushButton* addBarButton(QWidget* bar, const char* name, const char* pixmap, const QString& label);
 
 private:
     // Shuffles the pile anew and deals the count.

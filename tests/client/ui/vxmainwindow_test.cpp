@@ -98,8 +98,8 @@ TEST(VXMainWindowTest, IdsWithoutAScreenKeepTheCurrentOne)
         VXMainWindow window(nullptr, "mainWindow", false);
         auto* screen = new WatchedScreen(&window, "menu");
         window.setInitialScreen(screen);
-        // The online front end's screens are not in this client.
-        for (int id : {2, 3, 9, 10, 13, 14, 99})
+        // The deck screens and the ids without a screen.
+        for (int id : {9, 10, 13, 14, 99})
             HVChangeScreenEvent::send(id, 8);
         EXPECT_EQ(window.currentScreen(), screen);
         EXPECT_EQ(screen->left, 0);

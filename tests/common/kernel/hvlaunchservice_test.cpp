@@ -1,4 +1,5 @@
 #include "common/kernel/hvlaunchservice.h"
+#include "testsupport/messagecapture.h"
 #include "testsupport/qtapplication.h"
 #include "urlrecorder.h"
 
@@ -23,8 +24,13 @@ TEST(HVLaunchServiceTest, OpensOnlyWebAddresses)
     };
     for (const auto& [address, opens] : cases) {
         recorder.opened.clear();
+        MessageCapture messages;
         HVLaunchService::instance()->openURL(address);
         EXPECT_EQ(recorder.opened.size(), opens ? 1 : 0) << address;
+        // What is refused is logged with its address.
+        EXPECT_EQ(messages.texts().size(), opens ? 0u : 1u) << address;
+        if (!opens && !messages.texts().empty())
+            EXPECT_NE(messages.texts().front().find(address), std::string::npos);
     }
     for (const char* scheme : schemes)
         QDesktopServices::unsetUrlHandler(scheme);

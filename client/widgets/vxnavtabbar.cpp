@@ -1,0 +1,43 @@
+#include "client/widgets/vxnavtabbar.h"
+
+#include <QToolButton>
+
+VXNavTabBar::VXNavTabBar(QWidget* parent, const char* name) : HVNavTabBar(parent, name)
+{
+    setTopMargin(kArrowStripHeight);
+}
+
+void VXNavTabBar::placeArrowButtons(QToolButton* back, QToolButton* forward)
+{
+    const int half = width() / 2;
+    back->setGeometry(0, 0, half, kArrowStripHeight);
+    forward->setGeometry(half, 0, width() - half, kArrowStripHeight);
+}
+
+int VXNavTabBar::createTabs()
+{
+    const struct {
+        int tab;
+        const char* label;
+    } tabs[] = {
+        {kWebsiteTab, QT_TR_NOOP("Web Site")},
+        {kHelpTab, QT_TR_NOOP("Help")},
+        {kLogoutTab, QT_TR_NOOP("Exit")},
+    };
+    int position = 0;
+    for (const auto& each : tabs) {
+        mLabels[each.tab] = tr(each.label);
+        mPositions[each.tab] = position++;
+    }
+    return position;
+}
+
+void VXNavTabBar::goToBugzilla()
+{
+    openWebPage(kManualPage);
+}
+
+void VXNavTabBar::goToWebsite()
+{
+    openWebPage(kHomePage);
+}
