@@ -73,6 +73,10 @@ public:
     HVPreferencesDialog* createPreferencesDialog() override;
     // The game's "Game Launch" dialog of the match, named "matchDialog".
     HVMatchDialog* createMatchDialog(int groupId) override;
+    HVNavTabBar* createNavTabBar(QWidget* parent) override;
+    HVDeckPrinter* createDeckPrinter(HVScreen* screen) override;
+    // The game's delivery window, kept in the platform's guarded pointer.
+    void showDeliveryWindow() override;
     // The practice-game dialog the hub opens.
     VXCreatePracticeGameDialog* createPracticeGameDialog(QWidget* parent, const char* name);
 

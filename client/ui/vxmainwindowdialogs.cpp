@@ -1,11 +1,14 @@
 #include "client/ui/vxmainwindow.h"
 
+#include "client/kernel/vxdeckprinter.h"
 #include "client/ui/vxcreategamedialog.h"
 #include "client/ui/vxcreatepracticegamedialog.h"
 #include "client/ui/vxjoingamedialog.h"
 #include "client/ui/vxjointournamentdialog.h"
 #include "client/ui/vxmatchdialog.h"
 #include "client/ui/vxpreferencesdialog.h"
+#include "client/widgets/vxdeliverywindow.h"
+#include "client/widgets/vxnavtabbar.h"
 #include "common/account/account.h"
 #include "common/kernel/hvsettings.h"
 #include "common/lobby/lobby.h"
@@ -115,6 +118,23 @@ HVPreferencesDialog* VXMainWindow::createPreferencesDialog()
 HVMatchDialog* VXMainWindow::createMatchDialog(int groupId)
 {
     return new VXMatchDialog(this, "matchDialog", groupId);
+}
+
+HVNavTabBar* VXMainWindow::createNavTabBar(QWidget* parent)
+{
+    return new VXNavTabBar(parent, "navTabBar");
+}
+
+HVDeckPrinter* VXMainWindow::createDeckPrinter(HVScreen* screen)
+{
+    return new VXDeckPrinter(screen, "deckPrinter");
+}
+
+void VXMainWindow::showDeliveryWindow()
+{
+    auto* window = new VXDeliveryWindow(this, "deliveryWindow");
+    setDeliveryWindow(window);
+    window->buildFrame();
 }
 
 VXCreatePracticeGameDialog* VXMainWindow::createPracticeGameDialog(QWidget* parent, const char* name)

@@ -281,6 +281,8 @@ protected:
     // What the next screen must know before it builds (the game of a game
     // screen) is given by beforeBuild, which runs once the old one has left.
     void replaceScreen(HVScreen* next, const std::function<void()>& beforeBuild = {});
+    // The delivery window that showDeliveryWindow made; the window guards it.
+    void setDeliveryWindow(HVDeliveryWindow* window) { mDeliveryWindow = window; }
 
 private:
     QRect usableScreenArea(bool fullScreen) const;

@@ -1,11 +1,14 @@
 #include "shellfixture.h"
 
+#include "client/kernel/vxdeckprinter.h"
 #include "client/ui/vxcreategamedialog.h"
 #include "client/ui/vxcreatepracticegamedialog.h"
 #include "client/ui/vxjoingamedialog.h"
 #include "client/ui/vxjointournamentdialog.h"
 #include "client/ui/vxmainwindow.h"
 #include "client/ui/vxmatchdialog.h"
+#include "client/widgets/vxdeliverywindow.h"
+#include "client/widgets/vxnavtabbar.h"
 #include "common/kernel/hvsettings.h"
 #include "common/lobby/lobby.h"
 #include "common/networking/lobbyservice.h"
@@ -113,6 +116,18 @@ TEST_F(VXDialogFactoryTest, TheWindowMakesTheGamesDialogs)
     EXPECT_NE(qobject_cast<VXMatchDialog*>(match.get()), nullptr);
     EXPECT_EQ(match->objectName(), "matchDialog");
     EXPECT_EQ(match->parentWidget(), mWindow.get());
+
+    WatchedScreen* screen = showWatchedScreen();
+    std::unique_ptr<HVNavTabBar> tabs(mWindow->createNavTabBar(screen));
+    EXPECT_NE(qobject_cast<VXNavTabBar*>(tabs.get()), nullptr);
+    EXPECT_EQ(tabs->objectName(), "navTabBar");
+    std::unique_ptr<HVDeckPrinter> printer(mWindow->createDeckPrinter(screen));
+    EXPECT_NE(qobject_cast<VXDeckPrinter*>(printer.get()), nullptr);
+    EXPECT_EQ(printer->objectName(), "deckPrinter");
+    EXPECT_EQ(printer->parent(), screen);
+    mWindow->showDeliveryWindow();
+    EXPECT_NE(qobject_cast<VXDeliveryWindow*>(mWindow->deliveryWindow()), nullptr);
+    EXPECT_EQ(mWindow->deliveryWindow()->objectName(), "deliveryWindow");
 }
 
 // A tournament queue gets the tournament dialog, any other group the game
