@@ -5,6 +5,7 @@
 #include <QString>
 
 class HVTradeScreen;
+class VXCreatePracticeGameDialog;
 class QKeyEvent;
 
 // The game's top-level window: the screen navigator over the platform's
@@ -53,6 +54,32 @@ public:
     void showMOTD(const DisplayAction& action) override;
     // The screen navigator.
     void showScreen(HVChangeScreenEvent* event) override;
+
+    // The dialogs and the profile of the game.
+    static constexpr int kProfileWidth = 400;
+    // The name after the military rank of the rating and, from the first
+    // diplomatic threshold on, " the " and the score's title.
+    static QString composePlayerTitle(const QString& name, int rating, int score);
+    QString userInfoName(const Account& account, const PropertySet& profile) const override;
+    int userInfoWidth() const override { return kProfileWidth; }
+    static constexpr int kPreferencesWidth = 700;
+    static constexpr int kPreferencesHeight = 420;
+    // The lobby whose matches a guest would join; no join dialog exists for
+    // it.
+    static constexpr int kGuestLobby = 6;
+    HVCreateGameDialog* createCreateGameDialog(QWidget* parent, const char* name) override;
+    // A guest, or the guest lobby, has no join dialog: an error box tells so
+    // and the answer is null.
+    HVCreateGameDialog* createJoinDialog(QWidget* parent, const char* name, int groupId) override;
+    HVPreferencesDialog* createPreferencesDialog() override;
+    // The game's "Game Launch" dialog of the match, named "matchDialog".
+    HVMatchDialog* createMatchDialog(int groupId) override;
+    HVNavTabBar* createNavTabBar(QWidget* parent) override;
+    HVDeckPrinter* createDeckPrinter(HVScreen* screen) override;
+    // The game's delivery window, kept in the platform's guarded pointer.
+    void showDeliveryWindow() override;
+    // The practice-game dialog the hub opens.
+    VXCreatePracticeGameDialog* createPracticeGameDialog(QWidget* parent, const char* name);
 
 signals:
     void motdUpdated(const QString& motd);

@@ -473,6 +473,8 @@ void HVLobbyScreen::joinMatch(int matchId, bool showErrors)
     if (!sMainWindow)
         return;
     HVCreateGameDialog* dialog = sMainWindow->createJoinDialog(this, "joinGameDialog", matchId);
+    if (!dialog)
+        return;
     sMainWindow->setBusy(true);
     dialog->setLobbyID(mLobbyID);
     dialog->buildFrame();

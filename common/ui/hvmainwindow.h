@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class Account;
 class DisplayAction;
 class HVChangeScreenEvent;
 class HVChatPanel;
@@ -28,6 +29,7 @@ class HVScreen;
 class HVStyle;
 class HVTextStyleSheet;
 class Match;
+class PropertySet;
 class QHBoxLayout;
 
 // The top-level frame of the client. It shows exactly one screen at a time,
@@ -60,6 +62,7 @@ public:
     // The screen ids of the platform's change-screen requests.
     static constexpr int kFirstScreen = 1;
     static constexpr int kLobbyScreen = 3;
+    static constexpr int kUserInfoWidth = 290;
 
     // The window takes the primary screen's available area, or its whole
     // area when it is to be shown full screen, up to 1024 by 768 pixels.
@@ -130,7 +133,8 @@ public:
 
     // Factories of the game's window.
     virtual HVCreateGameDialog* createCreateGameDialog(QWidget* parent, const char* name);
-    // The tournament join dialog for a tournament queue, else the match one.
+    // The tournament join dialog for a tournament queue, else the match one;
+    // null when the game has no dialog for the join, which it has told.
     virtual HVCreateGameDialog* createJoinDialog(QWidget* parent, const char* name, int groupId);
     // The match's "Game Launch" dialog, named "matchDialog".
     virtual HVMatchDialog* createMatchDialog(int groupId);
@@ -213,6 +217,13 @@ public:
     // day (84); the game's window extends them.
     virtual void showUserInfo(const DisplayAction& action);
     virtual void showMOTD(const DisplayAction& action);
+    // A profile's integer under the key; 0 when it is missing or not an
+    // integer.
+    static int profileInteger(const PropertySet& profile, int key);
+    // The name heading a profile, before it is escaped, and the width of the
+    // profile's content; the game's window decorates the name.
+    virtual QString userInfoName(const Account& account, const PropertySet& profile) const;
+    virtual int userInfoWidth() const { return kUserInfoWidth; }
     // The user offered to resume an adjourned game: a box to wait or cancel.
     void showAdjournOfferSent();
     bool isAdjournOfferPending() const { return mAdjournOfferPending; }
@@ -271,6 +282,8 @@ protected:
     // What the next screen must know before it builds (the game of a game
     // screen) is given by beforeBuild, which runs once the old one has left.
     void replaceScreen(HVScreen* next, const std::function<void()>& beforeBuild = {});
+    // The delivery window that showDeliveryWindow made; the window guards it.
+    void setDeliveryWindow(HVDeliveryWindow* window) { mDeliveryWindow = window; }
 
 private:
     QRect usableScreenArea(bool fullScreen) const;

@@ -83,12 +83,6 @@ bool profileText(const PropertySet& profile, int key, QString& text)
     return true;
 }
 
-int profileRating(const PropertySet& profile, int key)
-{
-    ValueData value;
-    return profile.getProperty(key, value) && value.isIntegerValue() ? value.getValueAsInteger() : 0;
-}
-
 QString mwTr(const char* text)
 {
     return QCoreApplication::translate("HVMainWindow", text);
@@ -171,7 +165,7 @@ void HVMainWindow::showUserInfo(const DisplayAction& action)
     avatar->setAvatar(accountId, 1.0, false, 0);
     layout->addWidget(avatar, 0, Qt::AlignHCenter);
 
-    QString info = profileLine(mwTr("User"), QString::fromStdString(account->getDisplayName()).toHtmlEscaped()) + "\n";
+    QString info = profileLine(mwTr("User"), userInfoName(*account, profile).toHtmlEscaped()) + "\n";
     QString text;
     if (profileText(profile, kRealNameKey, text))
         info += profileLine(mwTr("Real Name"), text.toHtmlEscaped());
@@ -194,7 +188,7 @@ void HVMainWindow::showUserInfo(const DisplayAction& action)
     ratings->header()->setStretchLastSection(true);
     ratings->setSortingEnabled(false);
     for (const RatingRow& row : kRatingRows)
-        new QTreeWidgetItem(ratings, {mwTr(row.name), QString::number(profileRating(profile, row.key))});
+        new QTreeWidgetItem(ratings, {mwTr(row.name), QString::number(profileInteger(profile, row.key))});
     layout->addWidget(ratings);
 
     if (profileText(profile, kPersonalMessageKey, text)) {
@@ -208,9 +202,20 @@ void HVMainWindow::showUserInfo(const DisplayAction& action)
         layout->addWidget(message);
     }
     dialog->enableCloseButton();
-    content->setFixedWidth(290);
+    content->setFixedWidth(userInfoWidth());
     dialog->setupOkDialog(content);
     dialog->show();
+}
+
+int HVMainWindow::profileInteger(const PropertySet& profile, int key)
+{
+    ValueData value;
+    return profile.getProperty(key, value) && value.isIntegerValue() ? value.getValueAsInteger() : 0;
+}
+
+QString HVMainWindow::userInfoName(const Account& account, const PropertySet&) const
+{
+    return QString::fromStdString(account.getDisplayName());
 }
 
 void HVMainWindow::showMOTD(const DisplayAction& action)

@@ -67,22 +67,6 @@ HVLobbyScreen* currentLobbyScreen()
     return sMainWindow ? qobject_cast<HVLobbyScreen*>(sMainWindow->currentScreen()) : nullptr;
 }
 
-HVLabel* formCaption(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* label = new HVLabel(parent, name);
-    label->setText(QString("<b>%1</b>").arg(caption));
-    return label;
-}
-
-HVLabel* formIcon(QWidget* parent, const char* name, const char* pixmapName)
-{
-    auto* icon = new HVLabel(parent, name);
-    QPixmap picture;
-    HVPaintUtils::getPixmap(pixmapName, HVPixmapFactory::kSkinImage, picture, parent);
-    icon->setPixmap(picture);
-    return icon;
-}
-
 } // namespace
 
 HVCreateGameDialog::HVCreateGameDialog(QWidget* parent, const char* name)
@@ -272,6 +256,22 @@ void HVCreateGameDialog::moveDeckToFront(HVComboBox* box, const QString& deckNam
         box->insertItem(carried, value);
 }
 
+HVLabel* HVCreateGameDialog::formCaption(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* label = new HVLabel(parent, name);
+    label->setText(QString("<b>%1</b>").arg(caption));
+    return label;
+}
+
+HVLabel* HVCreateGameDialog::formIcon(QWidget* parent, const char* name, const char* pixmapName)
+{
+    auto* icon = new HVLabel(parent, name);
+    QPixmap picture;
+    HVPaintUtils::getPixmap(pixmapName, HVPixmapFactory::kSkinImage, picture, parent);
+    icon->setPixmap(picture);
+    return icon;
+}
+
 HVDropDownButton* HVCreateGameDialog::addDropDown(QWidget* page, const char* name, int width, int key,
                                                   std::initializer_list<DropDownItem> items, int selected)
 {
@@ -279,7 +279,7 @@ HVDropDownButton* HVCreateGameDialog::addDropDown(QWidget* page, const char* nam
     drop->setShowSelection(true);
     drop->setFixedWidth(width);
     for (const DropDownItem& item : items)
-        drop->insertItem(tr(item.text), item.value, -1, item.enabled);
+        drop->insertItem(metaObject()->tr(item.text, nullptr), item.value, -1, item.enabled);
     drop->itemSelected(selected);
     addOptionWidget(key, drop);
     return drop;
@@ -299,7 +299,7 @@ void HVCreateGameDialog::buildContents()
     buildGameGrid(page, grid);
     auto* options = new QGridLayout;
     options->setColumnStretch(1, 1);
-    grid->addLayout(options, 10, 0, 1, 4);
+    grid->addLayout(options, kOptionsRow, 0, 1, 4);
     buildOptionGrid(page, options);
     setupTwoButtons(page, tr("Cancel"), tr("Create Game"));
     connect(this, qOverload<>(&HVGenericDialog::leftButtonClicked), this, &QWidget::close);
@@ -343,14 +343,17 @@ void HVCreateGameDialog::buildGameGrid(QWidget* page, QGridLayout* grid)
     grid->addLayout(createDeckSelector(page, QString()), 7, 0, 1, 4);
 }
 
+HVDropDownButton* HVCreateGameDialog::addTimeLimitDrop(QWidget* page)
+{
+    return addDropDown(page, "timeLimitDrop", 100, kTimeLimitKey,
+                       {{0, "Infinite", true}, {30, "Thirty", true}, {45, "Forty-Five", true}, {60, "Sixty", true}}, 0);
+}
+
 void HVCreateGameDialog::buildOptionGrid(QWidget* page, QGridLayout* grid)
 {
     grid->addWidget(formIcon(page, "clockIcon", "icon_timed"), 0, 0);
     grid->addWidget(formCaption(page, "timeLimitLabel", tr("Time Limit")), 0, 1);
-    grid->addWidget(addDropDown(page, "timeLimitDrop", 100, kTimeLimitKey,
-                                {{0, "Infinite", true}, {30, "Thirty", true}, {45, "Forty-Five", true}, {60, "Sixty", true}},
-                                0),
-                    0, 2);
+    grid->addWidget(addTimeLimitDrop(page), 0, 2);
     grid->addItem(new QSpacerItem(15, 10, QSizePolicy::Minimum, QSizePolicy::Minimum), 0, 3);
     grid->addWidget(formIcon(page, "observerIcon", "icon_observers"), 0, 4);
     grid->addWidget(formCaption(page, "observerLabel", tr("Allow Observers")), 0, 5);

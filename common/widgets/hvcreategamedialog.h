@@ -14,6 +14,7 @@
 class Deck;
 class HVComboBox;
 class HVDropDownButton;
+class HVLabel;
 class PropertySet;
 class ValueData;
 class QGridLayout;
@@ -91,18 +92,28 @@ public slots:
     void buddyToggled(bool on);
     void guildToggled(bool on);
 
-private:
+protected:
+    // The row of the form's grid that holds the options grid.
+    static constexpr int kOptionsRow = 12;
+
     struct DropDownItem {
         int value;
         const char* text;
         bool enabled;
     };
-    // A drop-down of the form with its items, the value chosen, registered
-    // under the key.
+    // A drop-down of the form with its items, translated in the dialog's
+    // class, the value chosen, registered under the key.
     HVDropDownButton* addDropDown(QWidget* page, const char* name, int width, int key,
                                   std::initializer_list<DropDownItem> items, int selected);
+    // A caption "<b>%1</b>" and an icon of the skin's picture.
+    static HVLabel* formCaption(QWidget* parent, const char* name, const QString& caption);
+    static HVLabel* formIcon(QWidget* parent, const char* name, const char* pixmapName);
     // The form's upper grid: title, type, players, format, structure, deck.
-    void buildGameGrid(QWidget* page, QGridLayout* grid);
+    virtual void buildGameGrid(QWidget* page, QGridLayout* grid);
+    // The time limit's drop-down in the options grid.
+    virtual HVDropDownButton* addTimeLimitDrop(QWidget* page);
+
+private:
     // The lower grid: time limit, observers, password, buddies and guild.
     void buildOptionGrid(QWidget* page, QGridLayout* grid);
     // Turns the box of the key off when the other restriction is on.

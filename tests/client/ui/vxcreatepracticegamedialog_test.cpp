@@ -1,4 +1,5 @@
 #include "campaignfixture.h"
+#include "errorboxanswerer.h"
 
 #include "client/ui/vxcreatepracticegamedialog.h"
 #include "client/widgets/vxmaplist.h"
@@ -23,32 +24,6 @@
 #include <QTimer>
 
 namespace {
-
-// Closes every modal error box as it comes up and keeps its text.
-class ErrorBoxAnswerer
-{
-public:
-    ErrorBoxAnswerer()
-    {
-        QObject::connect(&mTimer, &QTimer::timeout, [this] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<HVGenericDialog*>(widget);
-                if (!box || box->objectName() != "errordialog" || !box->isVisible())
-                    continue;
-                QString text;
-                for (const HVLabel* label : box->findChildren<HVLabel*>())
-                    text += label->text();
-                mTexts.push_back(text.toStdString());
-                box->closeDialog();
-            }
-        });
-        mTimer.start(5);
-    }
-    std::vector<std::string> mTexts;
-
-private:
-    QTimer mTimer;
-};
 
 // The ids of the list's tiles, in order.
 std::vector<int> tileIDs(const HVCategoryList& list)

@@ -1,0 +1,6 @@
+#include "platform/windowsversion.h"
+
+std::optional<int> windowsVersionValue()
+{
+    return std::nullopt;
+}

@@ -1,0 +1,161 @@
+#include "shellfixture.h"
+
+#include "client/ui/vxlogindialog.h"
+#include "common/kernel/hveventloop.h"
+#include "common/kernel/hvsettings.h"
+#include "common/networking/login_command/logincommand_getchallenge.h"
+#include "common/networking/loginservice.h"
+#include "common/widgets/hvlabel.h"
+#include "common/widgets/hvlineedit.h"
+#include "common/widgets/hvpushbutton.h"
+
+#include <QMessageBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(VXLoginDialogNameTest, TheWindowsVersionValueNamesThePlatform)
+{
+    const std::pair<std::optional<int>, const char*> cases[] = {
+        {std::nullopt, "unknwon"}, {1, "win-unknown-dos"}, {2, "win95"},          {3, "win98"},
+        {4, "winME"},              {15, "win-unknown-dos"}, {16, "winNT"},        {17, "win-unknown-nt"},
+        {32, "win2000"},           {48, "winXP"},          {64, "win2003"},       {240, "win-unknown-nt"},
+        {241, "unknwon"},
+    };
+    for (const auto& [version, name] : cases)
+        EXPECT_EQ(VXLoginDialog::osName(version), name) << version.value_or(-1);
+}
+
+class VXLoginDialogTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        mFormerAccount = HVSettings::getAccountID();
+        mFormerGuest = HVSettings::isGuest();
+        HVSettings::setGuest(true);
+        mLoop = std::make_unique<HVEventLoop>(nullptr, "loop", mSink.get());
+        ClientApplication::instance()->setCommandObserver([this](const NetworkCommand& command) {
+            if (auto* challenge = dynamic_cast<const LoginCommand_GetChallenge*>(&command))
+                mChallenges.push_back(challenge->getLoginName());
+        });
+    }
+    void TearDown() override
+    {
+        mLoop.reset();
+        ShellTest::TearDown();
+        delete LoginService::instance();
+        HVSettings::setAccountID(mFormerAccount);
+        HVSettings::setGuest(mFormerGuest);
+    }
+
+    VXLoginDialog* openDialog()
+    {
+        auto* dialog = new VXLoginDialog(mWindow.get(), "loginDialog");
+        dialog->buildFrame();
+        dialog->show();
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        return dialog;
+    }
+    void answer(bool success, int code, int accountId)
+    {
+        ClientApplication::instance()->postAction(VXLoginDialog::kLoginResultAction, success, code, accountId);
+        mLoop->pumpDisplayActions();
+    }
+    static void typeInto(HVLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    }
+
+    int mFormerAccount = 0;
+    bool mFormerGuest = false;
+    std::unique_ptr<HVEventLoop> mLoop;
+    std::vector<std::string> mChallenges;
+};
+
+TEST_F(VXLoginDialogTest, TheStoredUserNameFillsTheFieldAndSendsTheFocusOn)
+{
+    for (const QString& stored : {QString(), QString("Ann")}) {
+        SCOPED_TRACE(stored.toStdString());
+        HVSettings::instance()->writeEntry(VXLoginDialog::kUserNameKey, stored);
+        VXLoginDialog* dialog = openDialog();
+        EXPECT_EQ(dialog->userNameEdit()->text(), stored);
+        EXPECT_EQ(QApplication::focusWidget(), stored.isEmpty() ? dialog->userNameEdit() : dialog->passwordEdit());
+        EXPECT_EQ(dialog->passwordEdit()->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(dialog->userNameEdit()->maxLength(), 64);
+        dialog->close();
+        flushDeletes();
+    }
+}
+
+TEST_F(VXLoginDialogTest, ReturnMovesOnThenStartsOneLoginForTwoPresses)
+{
+    VXLoginDialog* dialog = openDialog();
+    typeInto(dialog->userNameEdit(), "Ann");
+    QTest::keyClick(dialog->userNameEdit(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->passwordEdit());
+    EXPECT_TRUE(mChallenges.empty());
+    QTest::keyClicks(dialog->passwordEdit(), "s3cret");
+    QTest::keyClick(dialog->passwordEdit(), Qt::Key_Return);
+    QTest::mouseClick(dialog->findChild<HVPushButton*>("loginButton"), Qt::LeftButton);
+
+    EXPECT_EQ(mChallenges, std::vector<std::string>({"Ann"}));
+    EXPECT_TRUE(dialog->isLoginPending());
+    EXPECT_EQ(dialog->statusLabel()->text(), "Logging in...");
+    EXPECT_EQ(LoginService::instance()->getLoginName(), "Ann");
+    EXPECT_EQ(LoginService::instance()->getPassword(), "s3cret");
+    EXPECT_EQ(LoginService::instance()->getPlatform(), "unknwon");
+}
+
+TEST_F(VXLoginDialogTest, SuccessRecordsTheAccountButNeverThePassword)
+{
+    VXLoginDialog* dialog = openDialog();
+    typeInto(dialog->userNameEdit(), "Ann");
+    typeInto(dialog->passwordEdit(), "s3cret");
+    dialog->loginPressed();
+    answer(true, 0, 777);
+
+    EXPECT_EQ(HVSettings::getAccountID(), 777);
+    EXPECT_FALSE(HVSettings::isGuest());
+    HVSettings* settings = HVSettings::instance();
+    EXPECT_EQ(settings->readEntry(VXLoginDialog::kUserNameKey), "Ann");
+    EXPECT_EQ(settings->readEntry(VXLoginDialog::kLastAccountKey), "777");
+    for (const QString& key : settings->allKeys())
+        EXPECT_FALSE(settings->value(key).toString().contains("s3cret")) << key.toStdString();
+    EXPECT_EQ(dialog->statusLabel()->text(), "Entering main lobby...");
+    // A login that succeeded stays pending: the lobby takes over.
+    dialog->loginPressed();
+    EXPECT_EQ(mChallenges.size(), 1u);
+}
+
+TEST_F(VXLoginDialogTest, FailureSelectsThePasswordShowsTheServerTextAndAllowsAnotherTry)
+{
+    VXLoginDialog* dialog = openDialog();
+    typeInto(dialog->userNameEdit(), "Ann");
+    typeInto(dialog->passwordEdit(), "wrong");
+    dialog->loginPressed();
+    answer(false, 3, 0);
+
+    EXPECT_FALSE(dialog->isLoginPending());
+    EXPECT_EQ(dialog->passwordEdit()->selectedText(), "wrong");
+    EXPECT_TRUE(dialog->statusLabel()->text().isEmpty());
+    auto* box = dialog->findChild<QMessageBox*>("loginFailure");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->windowTitle(), "Login Failure");
+    EXPECT_EQ(box->text(), mWindow->serverErrorText(3));
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_EQ(HVSettings::getAccountID(), mFormerAccount);
+    EXPECT_TRUE(HVSettings::isGuest());
+    box->close();
+
+    dialog->loginPressed();
+    EXPECT_EQ(mChallenges.size(), 2u);
+}
+
+} // namespace

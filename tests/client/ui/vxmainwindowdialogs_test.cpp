@@ -1,0 +1,178 @@
+#include "shellfixture.h"
+
+#include "client/kernel/vxdeckprinter.h"
+#include "client/ui/vxcreategamedialog.h"
+#include "client/ui/vxcreatepracticegamedialog.h"
+#include "client/ui/vxjoingamedialog.h"
+#include "client/ui/vxjointournamentdialog.h"
+#include "client/ui/vxmainwindow.h"
+#include "client/ui/vxmatchdialog.h"
+#include "client/widgets/vxdeliverywindow.h"
+#include "client/widgets/vxnavtabbar.h"
+#include "common/kernel/hvsettings.h"
+#include "common/lobby/lobby.h"
+#include "common/networking/lobbyservice.h"
+#include "common/account/account.h"
+#include "common/account/accountregistry.h"
+#include "common/all/propertyset.h"
+#include "common/widgets/hvlabel.h"
+#include "common/widgets/hvlistview.h"
+#include "common/widgets/hvtextedit.h"
+#include "testsupport/values.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+TEST(VXMainWindowTitleTest, RankFollowsTheRatingAndTitleTheDiplomaticScore)
+{
+    struct Case
+    {
+        int rating;
+        int score;
+        QString expected;
+    };
+    const Case cases[] = {
+        {1500, 0, "Ensign Ann"},
+        {-300, 24, "Ensign Ann"},
+        {1549, 25, "Ensign Ann the Courier"},
+        {1550, 55, "Lieutenant Ann the Courier"},
+        {1600, 56, "Lt Commander Ann the Emissary"},
+        {1500, 95, QString("Ensign Ann the Attach") + QChar(0xe9)},
+        {2249, 10735, "Supreme Leader Ann the Galactic Vice-Overlord"},
+        {2250, 10736, "Galactic Defender Ann the Galactic Overlord"},
+        {90000, 500000, "Galactic Defender Ann the Galactic Overlord"},
+        {std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), "Ensign Ann"},
+        {std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), "Galactic Defender Ann the Galactic Overlord"},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(VXMainWindow::composePlayerTitle("Ann", test.rating, test.score), test.expected)
+            << test.rating << " " << test.score;
+}
+
+class VXUserInfoTest : public ShellTest
+{
+protected:
+    void showProfile(int accountId, const PropertySet& profile)
+    {
+        DisplayAction action(75);
+        action.addArg(accountId);
+        action.addArg(profile);
+        deliver(action);
+    }
+};
+
+TEST_F(VXUserInfoTest, TheProfileHeadsWithTheDecoratedEscapedName)
+{
+    AccountRegistry::instance()->findOrCreate(20)->setName("Ann <i>");
+    PropertySet profile;
+    profile.setProperty(4040, integerValue(1650));
+    profile.setProperty(4120, integerValue(144));
+    profile.setProperty(4036, stringValue("ann@<mail>"));
+    profile.setProperty(4041, stringValue("not a rating"));
+    showProfile(20, profile);
+
+    auto* info = mWindow->findChild<HVLabel*>("infoLabel");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->text(),
+              "<b>User:</b> Commander Ann &lt;i&gt; the Delegate\n\n<b>Email:</b> ann@&lt;mail&gt;\n\n");
+    EXPECT_EQ(info->parentWidget()->width(), VXMainWindow::kProfileWidth);
+    auto* ratings = mWindow->findChild<HVListView*>("ratings");
+    ASSERT_NE(ratings, nullptr);
+    QStringList rows;
+    for (int row = 0; row < ratings->topLevelItemCount(); ++row)
+        rows.append(ratings->topLevelItem(row)->text(0) + " " + ratings->topLevelItem(row)->text(1));
+    EXPECT_EQ(rows, QStringList({"Overall 1650", "Constructed 0", "Sealed 0", "Multiplayer 0"}));
+    EXPECT_EQ(mWindow->findChild<HVTextEdit*>("personalMessage"), nullptr);
+}
+
+TEST_F(VXUserInfoTest, AnEmptyProfileShowsTheEnsignAndFourZeroRatings)
+{
+    AccountRegistry::instance()->findOrCreate(21)->setName("Bo");
+    showProfile(21, PropertySet());
+    auto* info = mWindow->findChild<HVLabel*>("infoLabel");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->text(), "<b>User:</b> Ensign Bo\n\n\n");
+    auto* ratings = mWindow->findChild<HVListView*>("ratings");
+    ASSERT_NE(ratings, nullptr);
+    ASSERT_EQ(ratings->topLevelItemCount(), 4);
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(ratings->topLevelItem(row)->text(1), "0") << row;
+}
+
+using VXDialogFactoryTest = ShellTest;
+
+TEST_F(VXDialogFactoryTest, TheWindowMakesTheGamesDialogs)
+{
+    std::unique_ptr<HVCreateGameDialog> create(mWindow->createCreateGameDialog(mWindow.get(), "createGameDialog"));
+    EXPECT_NE(qobject_cast<VXCreateGameDialog*>(create.get()), nullptr);
+    EXPECT_EQ(create->objectName(), "createGameDialog");
+    std::unique_ptr<VXCreatePracticeGameDialog> practice(
+        mWindow->createPracticeGameDialog(mWindow.get(), "createPracticeGameDialog"));
+    EXPECT_EQ(practice->objectName(), "createPracticeGameDialog");
+    std::unique_ptr<HVMatchDialog> match(mWindow->createMatchDialog(60));
+    EXPECT_NE(qobject_cast<VXMatchDialog*>(match.get()), nullptr);
+    EXPECT_EQ(match->objectName(), "matchDialog");
+    EXPECT_EQ(match->parentWidget(), mWindow.get());
+
+    WatchedScreen* screen = showWatchedScreen();
+    std::unique_ptr<HVNavTabBar> tabs(mWindow->createNavTabBar(screen));
+    EXPECT_NE(qobject_cast<VXNavTabBar*>(tabs.get()), nullptr);
+    EXPECT_EQ(tabs->objectName(), "navTabBar");
+    std::unique_ptr<HVDeckPrinter> printer(mWindow->createDeckPrinter(screen));
+    EXPECT_NE(qobject_cast<VXDeckPrinter*>(printer.get()), nullptr);
+    EXPECT_EQ(printer->objectName(), "deckPrinter");
+    EXPECT_EQ(printer->parent(), screen);
+    mWindow->showDeliveryWindow();
+    EXPECT_NE(qobject_cast<VXDeliveryWindow*>(mWindow->deliveryWindow()), nullptr);
+    EXPECT_EQ(mWindow->deliveryWindow()->objectName(), "deliveryWindow");
+}
+
+// A tournament queue gets the tournament dialog, any other group the game
+// one; a guest or the guest lobby gets none, but an error box, and the
+// screen stays.
+TEST_F(VXDialogFactoryTest, TheJoinDialogFollowsTheLobbyTypeAndAGuestGetsNone)
+{
+    const bool formerGuest = HVSettings::isGuest();
+    auto queue = std::make_unique<Lobby>();
+    queue->setGroupID(50);
+    queue->setLobbyType(Lobby::kTournamentKindType);
+    LobbyService::instance()->addLobby(queue.get());
+    WatchedScreen* screen = showWatchedScreen();
+    const struct {
+        const char* name;
+        bool guest;
+        int group;
+        const char* dialogClass;
+    } cases[] = {
+        {"tournament queue", false, 50, "VXJoinTournamentDialog"},
+        {"unknown group", false, 51, "VXJoinGameDialog"},
+        {"guest lobby", false, VXMainWindow::kGuestLobby, nullptr},
+        {"guest", true, 51, nullptr},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        HVSettings::setGuest(each.guest);
+        std::unique_ptr<HVCreateGameDialog> dialog(mWindow->createJoinDialog(screen, "joinGameDialog", each.group));
+        HVSettings::setGuest(formerGuest);
+        if (each.dialogClass) {
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_STREQ(dialog->metaObject()->className(), each.dialogClass);
+            continue;
+        }
+        EXPECT_EQ(dialog, nullptr);
+        EXPECT_EQ(mWindow->currentScreen(), screen);
+        bool told = false;
+        for (HVGenericDialog* box : mWindow->findChildren<HVGenericDialog*>()) {
+            for (const HVLabel* label : box->findChildren<HVLabel*>())
+                told = told || (box->isVisible() && label->text().contains("Join Guest Game not implemented yet."));
+            box->close();
+        }
+        EXPECT_TRUE(told);
+        flushDeletes();
+    }
+}
+
+} // namespace
