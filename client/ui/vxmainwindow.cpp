@@ -1,6 +1,8 @@
 #include "client/ui/vxmainwindow.h"
 
+#include "client/ui/vxcollectionmanagerscreen.h"
 #include "client/ui/vxdeckbuilderscreen.h"
+#include "client/ui/vxdraftscreen.h"
 #include "client/ui/vxexitscreen.h"
 #include "client/ui/vxgamescreen.h"
 #include "client/ui/vxlimiteddeckbuilderscreen.h"
@@ -235,9 +237,18 @@ HVScreen* VXMainWindow::createScreen(int id, int argument)
     case kLimitedDeckBuilderScreen: return createLimitedDeckBuilderScreen(argument);
     case kMapScreen: return createMapScreen();
     case kLobbyScreen: return createLobbyScreen(argument);
+    case kCollectionScreen:
+        leaveGameGroup();
+        sendLobbyStatus(kDeckBuildingStatus);
+        return new VXCollectionManagerScreen(this, nullptr);
     case kTradeScreen:
         sendLobbyStatus(kTradingStatus);
         return new VXTradeScreen(this, "tradeScreen", argument);
+    case kDraftScreen:
+    case kTournamentDraftScreen:
+        // A draft shows the player as in a match.
+        sendLobbyStatus(kInMatchStatus);
+        return new VXDraftScreen(this, "draftScreen", argument);
     case kMenuScreen:
     case kLogoutToLogin:
         logOut();

@@ -25,6 +25,8 @@ public:
         kCollectionScreen = 4,
         kDeckBuilderScreen = 5,
         kTradeScreen = 6,
+        kDraftScreen = 7,
+        kTournamentDraftScreen = 8,
         kLimitedDeckBuilderScreen = 9,
         kLogoutToLogin = 11,
         kGameScreen = 12,

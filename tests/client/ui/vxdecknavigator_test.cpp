@@ -1,6 +1,8 @@
 #include "shellfixture.h"
 
+#include "client/ui/vxcollectionmanagerscreen.h"
 #include "client/ui/vxdeckbuilderscreen.h"
+#include "client/ui/vxdraftscreen.h"
 #include "client/ui/vxlimiteddeckbuilderscreen.h"
 #include "client/ui/vxmainwindow.h"
 #include "common/kernel/hvchangescreenevent.h"
@@ -72,6 +74,39 @@ TEST_F(ShellTest, TheDeckBuilderIdsBuildTheGamesDeckBuilders)
         flushDeletes();
     }
     ClientApplication::instance()->setTournamentInfo(0, 0, -1, 0);
+    HVSettings::setAccountID(0);
+}
+
+// The collection screen announces deck building, both draft ids a match
+// (status 5); each builds the game's own screen.
+TEST_F(ShellTest, TheCollectionAndDraftIdsBuildTheGamesScreens)
+{
+    const struct {
+        int id;
+        const char* className;
+        const char* objectName;
+        int status;
+    } cases[] = {
+        {4, "VXCollectionManagerScreen", "", 6},
+        {7, "VXDraftScreen", "draftScreen", 5},
+        {8, "VXDraftScreen", "draftScreen", 5},
+    };
+    HVSettings::setAccountID(77);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.id);
+        showWatchedScreen();
+        mSent.clear();
+        HVChangeScreenEvent::send(each.id, 12);
+        HVScreen* current = mWindow->currentScreen();
+        ASSERT_NE(current, nullptr);
+        EXPECT_STREQ(current->metaObject()->className(), each.className);
+        EXPECT_EQ(current->objectName(), each.objectName);
+        ASSERT_FALSE(mSent.empty());
+        EXPECT_EQ(mSent.front()->getClassName(), "LobbyCommand_ChangeStatus");
+        EXPECT_EQ(static_cast<const LobbyCommand_ChangeStatus&>(*mSent.front()).getStatus(), each.status);
+        delete mWindow->currentScreen();
+        flushDeletes();
+    }
     HVSettings::setAccountID(0);
 }
 

@@ -141,9 +141,9 @@ TEST_F(HubTest, LobbyButtonsJoinTheirGroupOrAskForTheirScreen)
             EXPECT_EQ(join.getGroupID(), row.group);
             EXPECT_EQ(join.getRole(), 1);
             EXPECT_EQ(join.getAccountID(), 4711);
-        } else if (row.screen == VXMainWindow::kDeckBuilderScreen) {
-            // The navigator builds the deck builder, which announces deck
-            // building; nothing is joined.
+        } else if (row.screen == VXMainWindow::kDeckBuilderScreen || row.screen == VXMainWindow::kCollectionScreen) {
+            // The navigator builds the deck builder or the collection,
+            // which announce deck building; nothing is joined.
             EXPECT_EQ(sentClassNames(), std::vector<std::string>{"LobbyCommand_ChangeStatus"});
         } else {
             EXPECT_TRUE(mSent.empty());
