@@ -8,6 +8,7 @@
 #include "common/kernel/hvtextengine.h"
 #include "common/kernel/hvtextflags.h"
 #include "common/kernel/textcleaning.h"
+#include "common/lobby/lobby.h"
 #include "common/lobby/match.h"
 #include "common/networking/lobbyservice.h"
 #include "common/widgets/hvcanvascontainer.h"
@@ -18,14 +19,6 @@
 
 namespace {
 
-constexpr int kTitleKey = 4006;
-constexpr int kNumPlayersKey = 4008;
-constexpr int kPlayFormatKey = 4009;
-constexpr int kTimedGameKey = 4017;
-constexpr int kGameOptionsKey = 4005;
-constexpr int kBuddyOption = 1;
-constexpr int kPasswordOption = 2;
-constexpr int kGuildOption = 4;
 constexpr int kIconsY = 55;
 constexpr int kFirstIconX = 140;
 constexpr int kIconGap = 2;
@@ -35,15 +28,6 @@ QPixmap plainPicture(const QString& name, const QWidget* container)
     QPixmap pixmap;
     HVPaintUtils::getPixmap(name, HVPixmapFactory::kGeneralImage, pixmap, container);
     return pixmap;
-}
-
-bool integerValueOf(const Match& match, int key, int& value)
-{
-    ValueData data;
-    if (!match.getSortValue(key, data) || !data.isIntegerValue())
-        return false;
-    value = data.getValueAsInteger();
-    return true;
 }
 
 } // namespace
@@ -90,19 +74,19 @@ QPoint VXMatchSprite::buttonOffset(int id, const HVButtonSprite&) const
 QString VXMatchSprite::seatLine(const Match& match) const
 {
     int seats = 0;
-    integerValueOf(match, kNumPlayersKey, seats);
+    integerProperty(match, Lobby::kPlayerLimitKey, seats);
     QString line = QString("%1/%2").arg(match.getRoleMembers(kPlayerRole).size()).arg(seats);
     const size_t observers = match.getRoleMembers(kObserverRole).size();
     if (observers > 0)
         line += QString(" (%1)").arg(observers);
     int format = 0;
-    return line + " - " + (integerValueOf(match, kPlayFormatKey, format) ? playFormatName(format) : QString());
+    return line + " - " + (integerProperty(match, Lobby::kPlayFormatKey, format) ? playFormatName(format) : QString());
 }
 
 void VXMatchSprite::drawTexts(QPixmap& tile, const Match& match) const
 {
     ValueData titleValue;
-    const QString title = match.getSortValue(kTitleKey, titleValue) && titleValue.isStringValue()
+    const QString title = match.getSortValue(Lobby::kTitleKey, titleValue) && titleValue.isStringValue()
                               ? QString::fromStdString(titleValue.getValueAsString())
                               : QString();
     const QString number = QString("#%1").arg(QString::fromStdString(formatServerQualifiedID(match.getGroupID())));
@@ -125,10 +109,10 @@ void VXMatchSprite::drawTexts(QPixmap& tile, const Match& match) const
 void VXMatchSprite::drawIcons(QPainter& painter, const Match& match) const
 {
     ValueData options;
-    const bool hasOptions = match.getSortValue(kGameOptionsKey, options) && options.isIntegerListValue();
+    const bool hasOptions = match.getSortValue(Lobby::kOptionsKey, options) && options.isIntegerListValue();
     const auto hasOption = [&](int option) { return hasOptions && options.integerListContains(option); };
     int timed = 0;
-    const bool isTimed = integerValueOf(match, kTimedGameKey, timed) && timed != 0;
+    const bool isTimed = integerProperty(match, Lobby::kTimedGameKey, timed) && timed != 0;
     int x = kFirstIconX;
     const auto drawIcon = [&](const char* name, bool advance) {
         const QPixmap icon = plainPicture(name, getContainer());
@@ -136,21 +120,21 @@ void VXMatchSprite::drawIcons(QPainter& painter, const Match& match) const
         if (advance)
             x += icon.width() + kIconGap;
     };
-    if (hasOption(kPasswordOption))
+    if (hasOption(Lobby::kPasswordOption))
         drawIcon("icon_password", true);
     if (isTimed)
         drawIcon("icon_timed", true);
     // The guild icon takes the buddy icon's place when both are set.
-    if (hasOption(kBuddyOption))
-        drawIcon("icon_buddy", !hasOption(kGuildOption));
-    if (hasOption(kGuildOption))
+    if (hasOption(Lobby::kBuddiesOnlyOption))
+        drawIcon("icon_buddy", !hasOption(Lobby::kGuildOnlyOption));
+    if (hasOption(Lobby::kGuildOnlyOption))
         drawIcon("icon_guild", true);
 }
 
 void VXMatchSprite::drawSeats(QPainter& painter, const Match& match) const
 {
     int seats = 0;
-    integerValueOf(match, kNumPlayersKey, seats);
+    integerProperty(match, Lobby::kPlayerLimitKey, seats);
     const int players = match.isStarted() ? seats : static_cast<int>(match.getRoleMembers(kPlayerRole).size());
     const int filled = std::min(players, seats);
     for (int seat = 1; seat <= seats; ++seat) {

@@ -64,7 +64,9 @@ public:
     static constexpr int32_t kTitleKey = 4006;
     static constexpr int32_t kStructureKey = 4007;
     static constexpr int32_t kPlayerLimitKey = 4008;
+    static constexpr int32_t kPlayFormatKey = 4009;
     static constexpr int32_t kDeckKey = 4016;
+    static constexpr int32_t kTimedGameKey = 4017;
     static constexpr int32_t kParticipantsKey = 4029;
     static constexpr int32_t kNoDeckSelectionKey = 4097;
 

@@ -5,6 +5,7 @@
 #include "common/kernel/hvtextengine.h"
 #include "common/kernel/hvtextflags.h"
 #include "common/kernel/textcleaning.h"
+#include "common/lobby/lobby.h"
 #include "common/lobby/match.h"
 #include "common/networking/lobbyservice.h"
 #include "common/widgets/hvbuttonsprite.h"
@@ -20,14 +21,6 @@
 namespace {
 
 constexpr int kTileWidth = 169;
-constexpr int kTitleKey = 4006;
-constexpr int kNumPlayersKey = 4008;
-constexpr int kPlayFormatKey = 4009;
-constexpr int kTimedGameKey = 4017;
-constexpr int kGameOptionsKey = 4005;
-constexpr int kBuddyOption = 1;
-constexpr int kPasswordOption = 2;
-constexpr int kGuildOption = 4;
 constexpr double kPi = 3.1415926535;
 
 // A picture of the container's skin.
@@ -38,7 +31,9 @@ QPixmap tilePixmap(const QString& name, const QWidget* container)
     return pixmap;
 }
 
-bool integerProperty(const Match& match, int key, int& value)
+} // namespace
+
+bool HVMatchSprite::integerProperty(const Match& match, int key, int& value)
 {
     ValueData data;
     if (!match.getSortValue(key, data) || !data.isIntegerValue())
@@ -46,8 +41,6 @@ bool integerProperty(const Match& match, int key, int& value)
     value = data.getValueAsInteger();
     return true;
 }
-
-} // namespace
 
 HVMatchSprite::HVMatchSprite(HVCanvasContainer* container, HVDataSource* dataSource, int groupId)
     : HVCanvasItem(container, dataSource, groupId)
@@ -147,9 +140,9 @@ void HVMatchSprite::deleteButtons()
 QString HVMatchSprite::seatLine(const Match& match) const
 {
     int format = 0;
-    const QString formatText = integerProperty(match, kPlayFormatKey, format) ? playFormatName(format) : QString();
+    const QString formatText = integerProperty(match, Lobby::kPlayFormatKey, format) ? playFormatName(format) : QString();
     int seats = 0;
-    const QString seatsText = integerProperty(match, kNumPlayersKey, seats) ? QString::number(seats) : QString();
+    const QString seatsText = integerProperty(match, Lobby::kPlayerLimitKey, seats) ? QString::number(seats) : QString();
     QString line = QString("%1/%2").arg(match.getRoleMembers(kPlayerRole).size()).arg(seatsText);
     const size_t observers = match.getRoleMembers(kObserverRole).size();
     if (observers > 0)
@@ -181,19 +174,19 @@ void HVMatchSprite::drawPictures(QPainter& painter, const Match& match) const
     const QPixmap guild = tilePixmap("icon_guild", skin);
     const int right = kTileWidth - buddy.width() - 2;
     ValueData options;
-    if (match.getSortValue(kGameOptionsKey, options) && options.isIntegerListValue()) {
-        if (options.integerListContains(kBuddyOption))
+    if (match.getSortValue(Lobby::kOptionsKey, options) && options.isIntegerListValue()) {
+        if (options.integerListContains(Lobby::kBuddiesOnlyOption))
             painter.drawPixmap(kTileWidth + 18 - 3 * buddy.width(), 15, buddy);
-        if (options.integerListContains(kGuildOption))
+        if (options.integerListContains(Lobby::kGuildOnlyOption))
             painter.drawPixmap(kTileWidth + 18 - 3 * guild.width(), 15, guild);
-        if (options.integerListContains(kPasswordOption))
+        if (options.integerListContains(Lobby::kPasswordOption))
             painter.drawPixmap(right, 15, tilePixmap("icon_password", skin));
     }
     int timed = 0;
-    if (integerProperty(match, kTimedGameKey, timed) && timed != 0)
+    if (integerProperty(match, Lobby::kTimedGameKey, timed) && timed != 0)
         painter.drawPixmap(right, 15 + buddy.height(), tilePixmap("icon_timed", skin));
     int seats = 0;
-    integerProperty(match, kNumPlayersKey, seats);
+    integerProperty(match, Lobby::kPlayerLimitKey, seats);
     const int players = int(match.getRoleMembers(kPlayerRole).size());
     drawSeats(painter, std::min(players, seats), seats);
 }
@@ -201,7 +194,7 @@ void HVMatchSprite::drawPictures(QPainter& painter, const Match& match) const
 void HVMatchSprite::drawTexts(QPixmap& tile, const Match& match) const
 {
     ValueData titleValue;
-    const QString title = match.getSortValue(kTitleKey, titleValue) && titleValue.isStringValue()
+    const QString title = match.getSortValue(Lobby::kTitleKey, titleValue) && titleValue.isStringValue()
                               ? QString::fromStdString(titleValue.getValueAsString())
                               : QString();
     const QString number = QString("#%1").arg(QString::fromStdString(formatServerQualifiedID(match.getGroupID())));

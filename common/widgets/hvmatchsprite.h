@@ -45,6 +45,8 @@ public:
     static QString shownTitle(const QString& title);
 
 protected:
+    // The match's integer property of the key; false when it has none.
+    static bool integerProperty(const Match& match, int key, int& value);
     // The pixmap names of a button, by its id.
     virtual const char* buttonPixmaps(int id) const;
     // Where the button goes, from the tile's top left corner.
