@@ -68,8 +68,13 @@ bool VXQueuedActionPlayedState::canBePlayedStep(Run& run)
     mEnvironment->setWithEnterState(true);
     mEnvironment->setTestingPreconditions(false);
     // The costs are checked here although nothing is paid.
-    if (!run.card->isActionPlayable(run.action, mEnvironment, true))
+    if (!run.card->isActionPlayable(run.action, mEnvironment, true)) {
+        // No player is the turn's active one while the orders are given: the
+        // target choice of a queued play waits for the play's own player.
+        if ((mNeedTarget || mNeedTarget2) && run.player)
+            getCurrentTurn()->setActivePlayer(run.player);
         return playabilityFailed(run, false);
+    }
     mEnvironment->clearMessageList();
     game->log("VXQueuedActionPlayedState::updateState kCompletedActionPlayedState");
     return complete(run);

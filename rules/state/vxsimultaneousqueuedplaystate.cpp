@@ -436,6 +436,36 @@ bool VXSimultaneousQueuedPlayState::cardPlayed(int32_t playerID, int32_t cardID)
     return actionPlayed(playerID, cardID, plays.front()->getActionID(), 0);
 }
 
+bool VXSimultaneousQueuedPlayState::beginCardPlayed(int32_t playerID, int32_t cardID, IntegerList& targetIDs)
+{
+    Game* game = getGame();
+    auto* card = dynamic_cast<VXCard*>(game->getPlayElement(cardID));
+    Player* player = game->getPlayer(playerID);
+    ActionList plays;
+    if (!card || !player || !card->getPlayActions(plays, 1) || plays.empty() || !plays.front()) {
+        refreshPhaseDialog();
+        return false;
+    }
+    EvaluationEnvironment test;
+    test.copyFrom(getEnvironment());
+    player->setupEnvironment(&test);
+    test.setTestingPreconditions(true);
+    test.setOriginCard(card);
+    CardList cards;
+    game->collectAllCards(cards);
+    for (Card* candidate : cards) {
+        auto* target = dynamic_cast<VXCard*>(candidate);
+        if (!target || target == card || !target->isInPlay())
+            continue;
+        EvaluationEnvironment check;
+        check.copyFrom(&test);
+        check.setTarget(target);
+        if (card->hasPlayableAction(&check))
+            targetIDs.push_back(target->getElementID());
+    }
+    return !targetIDs.empty();
+}
+
 void VXSimultaneousQueuedPlayState::queueCheckedPlay()
 {
     Game* game = getGame();

@@ -75,6 +75,11 @@ public:
     // The card's first play action chosen; refused, with the phase dialog
     // shown again, for an element that is no card or has no play action.
     bool cardPlayed(int32_t playerID, int32_t cardID) override;
+    // A card dragged by its player: the cards in play, in the game's order,
+    // that its play accepts as its target for him now. False without any;
+    // refused, with the phase dialog shown again, for an element that is no
+    // card or has no play action, or a player who does not exist.
+    bool beginCardPlayed(int32_t playerID, int32_t cardID, IntegerList& targetIDs) override;
     // The end of a card's drag: a play of the card with no action, which
     // cancels the player's queued play of the card it merges with. True
     // whatever the check gave.

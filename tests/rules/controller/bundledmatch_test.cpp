@@ -4,6 +4,8 @@
 #include "common/game/playerplayarea.h"
 #include "common/property/deckdb.h"
 #include "rules/property/vxcampaigntree.h"
+#include "rules/queuedcommands/queuedcommand_playcard.h"
+#include "rules/state/vxsimultaneousqueuedplaystate.h"
 #include "rules/state/allcomponentfactories.h"
 #include "testsupport/bundledcontent.h"
 #include "testsupport/processstateguard.h"
@@ -255,4 +257,54 @@ TEST_F(BundledMatchTest, EachSeatAnswersTheChoicesOfItsCardsWithTheOtherRacesShi
     EXPECT_EQ(occurrences(played.record, "cardSelected\t2\t"), static_cast<int32_t>(shots.size()))
         << "every shot is recorded";
     EXPECT_GE(occurrences(played.record, "cardSelected\t1\t"), 2);
+}
+
+// A card of the human's hand dragged in planning names the cards its play
+// may target; played on the first of them, it becomes a queued play of the
+// human's and the orders wait for the next order. A card of the computer's
+// cannot be dragged by the human.
+TEST_F(BundledMatchTest, AHandCardDraggedInPlanningIsQueuedOnATargetItsDragNamed)
+{
+    std::unique_ptr<VXMainController> match = startCampaign();
+    ASSERT_NE(match, nullptr);
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+    VXSimultaneousQueuedPlayState* orders = ordersStateOf(*match);
+    ASSERT_NE(orders, nullptr);
+    const int32_t human = VXMainController::kHumanPlayerID;
+    CardList hand;
+    match->getPlayer(human)->getPlayArea()->getHand()->collectContainedCards(hand);
+    int32_t cardID = 0;
+    IntegerList targets;
+    for (Card* card : hand) {
+        targets.clear();
+        if (match->beginCardPlayed(human, card->getElementID(), targets, false)) {
+            cardID = card->getElementID();
+            break;
+        }
+    }
+    ASSERT_NE(cardID, 0) << "no card of the hand can be played in the first planning";
+    ASSERT_FALSE(targets.empty());
+    for (const int32_t targetID : targets) {
+        auto* target = dynamic_cast<VXCard*>(match->getPlayElement(targetID));
+        ASSERT_NE(target, nullptr) << targetID;
+        EXPECT_TRUE(target->isInPlay()) << targetID;
+    }
+    CardList theirs;
+    match->getPlayer(VXMainController::kComputerPlayerID)->getPlayArea()->getHand()->collectContainedCards(theirs);
+    ASSERT_FALSE(theirs.empty());
+    IntegerList refused;
+    EXPECT_FALSE(match->beginCardPlayed(human, theirs.front()->getElementID(), refused, false));
+    EXPECT_TRUE(refused.empty());
+
+    EXPECT_TRUE(match->playCardOnTarget(cardID, targets.front()));
+    EXPECT_EQ(ordersStateOf(*match), orders) << "the orders wait again";
+    const auto list = orders->getQueuedCommands().find(human);
+    ASSERT_NE(list, orders->getQueuedCommands().end());
+    const auto* play = list->second.empty() ? nullptr : dynamic_cast<const QueuedCommand_PlayCard*>(list->second.back());
+    ASSERT_NE(play, nullptr) << "the play is queued";
+    const std::string record = takeRecord(VXMainController::kMatchID);
+    EXPECT_NE(record.find("cardSelected\t1\t" + std::to_string(targets.front())), std::string::npos);
+    EXPECT_EQ(record.find("returned false"), std::string::npos) << record;
 }
