@@ -92,6 +92,7 @@ public:
     int animatedObjectCount() const { return static_cast<int>(mAnimatedObjects.size()); }
     bool hasJumpLane(int elementID) const;
     const std::map<int, VXPlaymatNode*>& starSystems() const { return mStarSystems; }
+    const std::map<int, VXPlaymatFleet*>& fleets() const { return mFleets; }
     const std::map<int, VXPlaymatEdge*>& jumpLanes() const { return mJumpLanes; }
 
     // The match and the viewer.
@@ -235,6 +236,10 @@ public slots:
     void handleInfoButtonPressed();
 
 signals:
+    // The match asks the player to pick between minimum and maximum of the
+    // options (display action 119).
+    void setupPickList(int minimum, int maximum, const QString& title, const QString& itemName, bool flag,
+                       const QStringList& options);
     void scalingFactorChanged(double factor);
     void modifyPlayerAttribute(int playerID, ePropertyKey key, const ValueData* value);
     void modifyInitiative(const IntIntMap& order);

@@ -25,8 +25,8 @@
 namespace {
 
 // The display actions the board consumes.
-constexpr std::array<int, 22> kPlatformActions = {21, 32, 44, 45, 46, 47, 68, 69, 95, 96, 98,
-                                                  99, 100, 101, 102, 103, 104, 105, 112, 113, 115, 123};
+constexpr std::array<int, 23> kPlatformActions = {21,  32,  44,  45,  46,  47,  68,  69,  95,  96,  98,  99,
+                                                  100, 101, 102, 103, 104, 105, 112, 113, 115, 119, 123};
 constexpr int kFirstGameAction = 20001;
 constexpr int kLastGameAction = 20079;
 // Game numbers the board leaves to others.
@@ -139,6 +139,10 @@ bool VXGameDataSource::handlePlatformAction(const DisplayAction& action)
     case 104: return handleElementUpdate(action);
     case 105: emit addGameLogText(argText(action, 1)); return true;
     case 112: return handleHints(action);
+    case 119:
+        emit setupPickList(argInt(action, 1), argInt(action, 2), argText(action, 3), argText(action, 4),
+                           argBool(action, 5), argTexts(action, 6));
+        return true;
     case 113: return handleGameOver();
     case 115: {
         const int phase = argInt(action, 1);

@@ -165,6 +165,8 @@ public slots:
     void handleDisplayStarSystemTechChoice(int systemID, const IntegerList& techs);
     void handleTechChoiceDialogClosed();
     void handleDisplayPowerPlayOptions(const IntegerList& options);
+    void handleSetupPickList(int minimum, int maximum, const QString& title, const QString& itemName, bool flag,
+                             const QStringList& options);
     void handleDisplayTextDialog(int dialogID, const QString& text, const QString& pictureName,
                                  const QStringList& labels, const QStringList& names);
 private:

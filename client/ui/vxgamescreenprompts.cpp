@@ -3,6 +3,7 @@
 #include "client/widgets/vxpowerplaydialog.h"
 #include "client/widgets/vxtechchoicedialog.h"
 #include "client/widgets/vxtextdialog.h"
+#include "common/widgets/hvpicklistdialog.h"
 
 void VXGameScreen::connectPrompts()
 {
@@ -15,6 +16,16 @@ void VXGameScreen::connectPrompts()
             Qt::UniqueConnection);
     connect(source, &VXGameDataSource::displayTextDialog, this, &VXGameScreen::handleDisplayTextDialog,
             Qt::UniqueConnection);
+    connect(source, &VXGameDataSource::setupPickList, this, &VXGameScreen::handleSetupPickList, Qt::UniqueConnection);
+}
+
+void VXGameScreen::handleSetupPickList(int minimum, int maximum, const QString& title, const QString& itemName,
+                                       bool flag, const QStringList& options)
+{
+    HVPickListDialog* dialog = HVPickListDialog::create(this, mGameDataSource->getGame(), minimum, maximum, title,
+                                                        itemName, flag, options);
+    centerWidget(dialog, false);
+    dialog->show();
 }
 
 void VXGameScreen::handleDisplayTurnTechChoice(int nextBreakthroughTurn, const IntegerList& techs, int choiceID)

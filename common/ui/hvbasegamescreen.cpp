@@ -447,16 +447,8 @@ HVRevealWindow* HVBaseGameScreen::revealWindow(int revealId) const
 void HVBaseGameScreen::handleSetupPickList(int minimum, int maximum, const QString& title, const QString& itemName,
                                            bool flag, const QStringList& options)
 {
-    auto* pickList = new HVPickListDialog(this, "pickList");
-    pickList->buildFrame();
-    pickList->setGame(mGame);
-    pickList->setMinPicks(minimum);
-    pickList->setMaxPicks(maximum);
-    pickList->setStoredFlag(flag);
-    pickList->setOptions(options);
-    pickList->setPickTitle(title);
-    pickList->setItemName(itemName);
-    pickList->buildContents();
+    HVPickListDialog* pickList =
+        HVPickListDialog::create(this, mGame, minimum, maximum, title, itemName, flag, options);
     placeWidget(pickList, 193, 100);
     pickList->show();
 }

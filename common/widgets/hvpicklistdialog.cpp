@@ -67,6 +67,23 @@ void HVPickListDialog::buildContents()
     connect(this, qOverload<>(&HVGenericDialog::leftButtonClicked), this, &HVPickListDialog::buttonPressed);
 }
 
+HVPickListDialog* HVPickListDialog::create(QWidget* parent, Game* game, int minimum, int maximum,
+                                           const QString& title, const QString& itemName, bool flag,
+                                           const QStringList& options)
+{
+    auto* pickList = new HVPickListDialog(parent, "pickList");
+    pickList->buildFrame();
+    pickList->setGame(game);
+    pickList->setMinPicks(minimum);
+    pickList->setMaxPicks(maximum);
+    pickList->setStoredFlag(flag);
+    pickList->setOptions(options);
+    pickList->setPickTitle(title);
+    pickList->setItemName(itemName);
+    pickList->buildContents();
+    return pickList;
+}
+
 void HVPickListDialog::checkToggled(const QString& option, bool on)
 {
     if (!on) {

@@ -18,9 +18,14 @@ class HVPickListDialog : public HVGenericDialog
 
 public:
     HVPickListDialog(QWidget* parent, const char* name);
+    // The dialog of a pick-list display action, built for the game and not
+    // yet placed or shown.
+    static HVPickListDialog* create(QWidget* parent, Game* game, int minimum, int maximum, const QString& title,
+                                    const QString& itemName, bool flag, const QStringList& options);
 
     void setGame(Game* game) { mGame = game; }
     void setMinPicks(int picks) { mMinPicks = picks; }
+    int minPicks() const { return mMinPicks; }
     void setMaxPicks(int picks) { mMaxPicks = picks; }
     // Kept for the callers that pass it; the dialog does not act on it.
     void setStoredFlag(bool flag) { mStoredFlag = flag; }

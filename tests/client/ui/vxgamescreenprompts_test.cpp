@@ -3,7 +3,10 @@
 #include "client/widgets/vxpowerplaydialog.h"
 #include "client/widgets/vxtechchoicedialog.h"
 #include "client/widgets/vxtextdialog.h"
+#include "common/client/displayaction.h"
+#include "common/widgets/hvcheckbox.h"
 #include "common/widgets/hvlabel.h"
+#include "common/widgets/hvpicklistdialog.h"
 #include "common/widgets/hvpushbutton.h"
 #include "rules/controller/vxplayercontroller.h"
 #include "testsupport/values.h"
@@ -188,4 +191,32 @@ TEST_F(GameScreenPromptsTest, TextDialogsOpenAndCloseByTheirIDs)
     open = openDialogs<VXTextDialog>();
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0]->dialogID(), 3);
+}
+
+// The match's pick list (display action 119) opens centred on the board
+// with a box for each option it offers and the number asked for.
+TEST_F(GameScreenPromptsTest, ThePickListOfTheMatchOpensWithItsOptions)
+{
+    openMatch();
+    ASSERT_NE(source(), nullptr);
+    auto* pick = new DisplayAction(119);
+    pick->addArg(mController->getGameID());
+    pick->addArg(1);
+    pick->addArg(1);
+    pick->addArg("Name a design");
+    pick->addArg("design");
+    pick->addArg(true);
+    pick->addArg(StringList{"Android Scout", "Android Cruiser"});
+    mController->queueDisplayAction(pick);
+    settle();
+    const std::vector<HVPickListDialog*> open = openDialogs<HVPickListDialog>();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->minPicks(), 1);
+    QStringList boxes;
+    for (const HVCheckBox* box : open[0]->findChildren<HVCheckBox*>())
+        boxes << box->text();
+    EXPECT_EQ(boxes, QStringList({"Android Scout", "Android Cruiser"}));
+    const QSize size = open[0]->sizeHint();
+    EXPECT_EQ(open[0]->pos(),
+              onScreen((mScreen->width() - size.width()) / 2, (mScreen->height() - size.height()) / 2));
 }
