@@ -284,11 +284,12 @@ void VXPlaymatPlayer::updateEdgeMarker()
         mEdgeMarker = nullptr;
         return;
     }
-    if (!mEdgeMarker)
-        mEdgeMarker = makePixmapSprite(QString(), kEdgeMarkerZ, kEdgeIndex);
-    mEdgeMarker->setPixmapName(mInitiative == 0 ? QStringLiteral("avatar_edge")
-                                                : QStringLiteral("avatar_tiebreaker%1").arg(mInitiative),
-                               0, true);
+    const QString name = mInitiative == 0 ? QStringLiteral("avatar_edge")
+                                          : QStringLiteral("avatar_tiebreaker%1").arg(mInitiative);
+    if (mEdgeMarker)
+        mEdgeMarker->setPixmapName(name, 0, true);
+    else
+        mEdgeMarker = makePixmapSprite(name, kEdgeMarkerZ, kEdgeIndex);
 }
 
 void VXPlaymatPlayer::setDead(bool dead)

@@ -111,7 +111,7 @@ bool HVPixmapFactory::loadImage(const QString& name, int kind, QImage& image, co
         image.loadFromData(bytes.data(), static_cast<int>(bytes.size()));
         return true;
     });
-    if (!found && isFirstMiss(name))
+    if (!found && isFirstMiss(name, kind))
         qDebug("Failed to load '%s'.", qPrintable(name));
     return found;
 }
@@ -133,15 +133,15 @@ bool HVPixmapFactory::loadPixmap(const QString& name, int kind, QPixmap& pixmap,
         pixmap = QPixmap();
         return false;
     }
-    if (isFirstMiss(name))
+    if (isFirstMiss(name, kind))
         qDebug("Falling back to disk to load '%s'.", qPrintable(name));
     pixmap.load(QString("images/%1.png").arg(name));
     return false;
 }
 
-bool HVPixmapFactory::isFirstMiss(const QString& name)
+bool HVPixmapFactory::isFirstMiss(const QString& name, int kind)
 {
-    return mReportedMissing.insert(name).second;
+    return mReportedMissing.emplace(name, kind).second;
 }
 
 QString skinNameForWidget(const QWidget* widget)

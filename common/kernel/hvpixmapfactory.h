@@ -48,6 +48,9 @@ public:
     // The same lookup; a picture found nowhere is read from
     // "images/<name>.png", still reported as not found.
     bool loadPixmap(const QString& name, int kind, QPixmap& pixmap, const QString& skinName);
+    // The names asked for that no store held, with the kind each was first
+    // asked as.
+    const std::map<QString, int>& missingNames() const { return mReportedMissing; }
 
 private:
     HVPixmapFactory() = default;
@@ -59,11 +62,11 @@ private:
     ODBHandle* skinStore(const QString& skinName) const;
     // Whether the name is missing for the first time: a picture that no
     // store holds is logged once for each name.
-    bool isFirstMiss(const QString& name);
+    bool isFirstMiss(const QString& name, int kind);
 
     std::map<int, std::vector<ODBHandle*>> mKindStores;
     std::map<QString, ODBHandle*> mSkinStores;
-    std::set<QString> mReportedMissing;
+    std::map<QString, int> mReportedMissing;
 
     static HVPixmapFactory* sInstance;
 };

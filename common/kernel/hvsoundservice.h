@@ -68,6 +68,8 @@ public:
     // The buffer index of the sound, loading it when needed: -1 for an id not
     // in the table or when no buffer can be had, -2 for an id without a sound.
     int getIndex(int soundID);
+    // The sound names asked for that the sound store did not hold.
+    const std::set<QString>& missingSounds() const { return mReportedMissing; }
     bool loadSound(const QString& soundFileName, ALuint buffer);
     // True, after a warning, when OpenAL reported an error.
     bool checkError(const char* label);

@@ -46,6 +46,8 @@ public:
     // store cannot be opened.
     void initialize();
     bool hasFontStore() const { return mFontODB != nullptr; }
+    // The font ids asked for that the font store did not hold.
+    const std::set<int>& missingFonts() const { return mReportedMissing; }
 
     // Draws the text into the device (a pixmap or an image) or, without one,
     // into the buffer given to setBitmapBits; the device rectangle is the

@@ -5,9 +5,11 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <QString>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <initializer_list>
 
 namespace {
@@ -35,19 +37,17 @@ constexpr const char* kSkinPieces[] = {
     "checkbox_on", "checkbox_off", "checkbox_base", "checkbox_inactive", "radiobutton_on", "radiobutton_off",
     "dd_arrow_down", "dd_highlight", "dd_highlight_end", "timerbase_right", "tt_fill", "sidetab",
     "handle", "header", "stretch_panel_fill", "trim_with_bg", "mask_trim",
-    "bluewindow_mask", "aoverlay_hdr", "iaoverlay",
-    "avatar_cavity", "left_avatar_cavity", "middle_avatar_cavity", "right_avatar_cavity", "avatar_checkmark",
-    "avatar_death", "avatar_destiny", "avatar_edge", "avatar_power", "blueframe_avatar_left_rounded", "blueframe_avatar_middle", "blueframe_battle",
+    "bluewindow_mask", "aoverlay_hdr", "iaoverlay", "sidetab_active",
     "blueframe_tech", "blueframe_zoom", "blueframe_war_peace_left", "blueframe_war_peace_right",
     "blueframe_war_peace_stretch", "tjunction_left", "tjunction_right",
 };
 constexpr const char* kSkinBars[] = {
-    "tab", "active_atab", "dd_button", "dd_overlay", "timerbar", "tt_divider", "chat", "system_title",
+    "tab", "active_atab", "dd_button", "dd_overlay", "timerbar", "chat", "system_title",
 };
 constexpr const char* kButtons[] = {"button",      "button_sm",  "button_sm2",      "button_lg",
                                     "button_huge", "button_tiny", "button_race_base", "helpbutton"};
 constexpr const char* kButtonStates[] = {"", "over", "down", "disabled"};
-constexpr const char* kSkinFrames[] = {"border", "bluewindow", "aoverlay", "lobbyoverlay", "blueframe", "trim", "dd"};
+constexpr const char* kSkinFrames[] = {"border", "aoverlay", "iaoverlay", "lobbyoverlay", "blueframe", "trim", "dd"};
 // Backgrounds of the skin, drawn large.
 constexpr const char* kSkinBackgrounds[] = {"dialog_bg", "filler_left", "filler_left_rounded", "filler_middle",
                                             "filler_right", "advfillerleft", "advfillermiddle", "advfillerright",
@@ -55,9 +55,11 @@ constexpr const char* kSkinBackgrounds[] = {"dialog_bg", "filler_left", "filler_
 
 // The general pictures: the start menu's and dialogs' backgrounds, buttons,
 // icons and cursors.
-constexpr const char* kGeneralBackgrounds[] = {"menubackground", "demo_bg", "splashscreen_campaign", "vx_campaigns",
-                                               "nebula_bg", "tile_stars", "tile_stars2", "bg_gameslobby",
-                                               "drafttable", "parchment", "black"};
+constexpr const char* kGeneralBackgrounds[] = {"demo_bg", "bg_gameslobby", "drafttable", "parchment", "black"};
+// The backgrounds of the galaxy, of space and of the start menu's and the
+// campaigns' screens, drawn as fields of stars.
+constexpr const char* kStarFields[] = {"nebula_bg", "tile_stars", "tile_stars2", "menubackground",
+                                       "splashscreen_campaign", "vx_campaigns"};
 constexpr const char* kGeneralPieces[] = {
     "closebutton", "helpbutton", "infobutton", "okbutton", "joinbutton", "deletebutton", "resumebutton",
     "leftbutton", "rightbutton", "middlebutton", "fourthbutton", "toggleviewbutton_up", "toggleviewbutton_down",
@@ -80,7 +82,11 @@ constexpr const char* kGeneralPieces[] = {
     "logo_HVP", "http", "cannon0001", "voting_tiebreaker1", "voting_tiebreaker2", "voting_tiebreaker3",
     // The build editor's minus and plus.
     "less", "more",
+    // A unit that cannot move this turn.
+    "nomove",
 };
+// General pictures whose buttons also show "_over" and "_down" faces.
+constexpr const char* kHoveredPieces[] = {"closebutton", "less", "more"};
 // Buttons of the lobby's match tiles and the binder, each with its "_over"
 // and "_down" faces; the binder's set buttons for the two card sets.
 constexpr const char* kStateButtons[] = {"button_observe", "button_join", "button_info",
@@ -94,25 +100,30 @@ constexpr const char* kLobbyBackgrounds[] = {"BG_gameslobby2", "BG_tournamentslo
 constexpr const char* kSkinPlates[] = {"stretch_panel_T",     "stretch_panel_T_slim", "stretch_panel_B",
                                        "title_big_base",      "title_small_base",     "title_tiny_base",
                                        "trim_tjunction_left", "trim_tjunction_right", "timerbase_left",
-                                       "timerbase_middle",    "avatar_tiebreaker1",   "avatar_tiebreaker2",
-                                       "avatar_tiebreaker3"};
+                                       "timerbase_middle"};
 // What the galaxy board draws, looked up among the general pictures: the
 // systems' title strips, the summary's frame and zoom buttons, the tech
 // counters and the build points' digits.
 constexpr const char* kBoardPieces[] = {
     "blueframe_war_peace_left", "blueframe_war_peace_stretch", "blueframe_war_peace_right", "blueframe_ul",
     "blueframe_ur", "blueframe_ll", "blueframe_lr", "blueframe_left", "blueframe_right", "blueframe_top",
-    "blueframe_bottom", "blueframe_tech", "blueframe_zoom", "blueframe_avatar_right", "avatar_death",
+    "blueframe_bottom", "blueframe_tech", "blueframe_zoom", "blueframe_avatar_right", "blueframe_avatar_left_rounded",
+    "blueframe_avatar_middle", "blueframe_battle", "avatar_death", "avatar_checkmark", "avatar_destiny",
+    "avatar_edge", "avatar_power", "avatar_tiebreaker1", "avatar_tiebreaker2", "avatar_tiebreaker3",
 };
-constexpr const char* kBoardBars[] = {"system_title"};
+// The players' portrait cavities on the board and in battle, each with its
+// "_over" and "_down" faces.
+constexpr const char* kAvatarCavities[] = {"avatar_cavity", "left_avatar_cavity", "middle_avatar_cavity",
+                                           "right_avatar_cavity"};
+constexpr const char* kBoardBars[] = {"system_title", "tt_divider"};
 constexpr const char* kZoomButtons[] = {"button_zoom_in", "button_zoom_out", "button_zoom_reset"};
 constexpr const char* kZoomButtonStates[] = {"", "over", "down"};
-constexpr const char* kGeneralFrames[] = {"grayprefsoverlay", "binder", "left_binder"};
+constexpr const char* kGeneralFrames[] = {"grayprefsoverlay", "binder", "left_binder", "bluewindow", "bluewindow_mask"};
 constexpr const char* kGeneralBars[] = {"clock", "clock_21"};
 
 // The card pieces: frames, masks and the icons drawn on cards and the board.
 constexpr const char* kCardPieces[] = {
-    "cardmask", "battle_round", "battle_highlight_misc", "industrial_world_battle", "bar_galaxy", "bar_black_hole",
+    "cardmask", "battle_round", "battle_highlight_misc", "bar_galaxy", "bar_black_hole",
     "cultureelement", "dragentitybox", "description_box", "duration_clock", "tech_number_inset",
     "tech_slider_bar", "tech_slider_base", "tech_slider_cavity", "tech_switch", "small_icon_blank",
     "small_icon_unique", "outlinearrow", "battle_highlight_torpedo", "battle_highlight_missile",
@@ -129,6 +140,10 @@ constexpr const char* kPowerPlayPictures[] = {"100000174", "100000106", "1000001
                                               "100000144", "100000072", "100000092", "assassin",
                                               "sweeping_changes", "tip_the_balance", "council_intervention"};
 constexpr const char* kBadgePictures[] = {"small_powering_up", "small_alert_crew", "small_100000080"};
+// The pictures of the end of a match: cultural, political and every other
+// victory, for each of the two races.
+constexpr const char* kVictoryPictures[] = {"100000075", "100000224", "100000419",
+                                            "100000032", "100000490", "100000277"};
 constexpr const char* kStatistics[] = {"jump", "attack", "shieldshull", "leadership", "territorial", "political"};
 // The seats' colour names in the board's pictures, and the ratings' tiers.
 constexpr const char* kPlayerColours[] = {"green", "red", "purple", "teal", "white"};
@@ -155,6 +170,20 @@ QColor colourOfRace(int32_t race)
     return QColor("#6F7F8F");
 }
 
+// A number of the name's own (FNV-1a), the same on every build.
+uint32_t nameHash(const std::string& name)
+{
+    uint32_t hash = 2166136261u;
+    for (const char letter : name)
+        hash = (hash ^ static_cast<uint8_t>(letter)) * 16777619u;
+    return hash;
+}
+
+QColor colourOfName(const std::string& name)
+{
+    return QColor::fromHsv(static_cast<int>(nameHash(name) % 360), 150, 200);
+}
+
 void add(std::vector<ContentPictures::Entry>& table, const char* store, const QSize& size,
          std::initializer_list<std::string> names)
 {
@@ -179,6 +208,32 @@ void addPieces(std::vector<ContentPictures::Entry>& table, const char* store, co
     for (const char* base : bases) {
         for (const char* suffix : suffixes)
             table.push_back({store, *suffix ? std::string(base) + "_" + suffix : std::string(base), size});
+    }
+}
+
+// The frames of the battle's animations, named by a pattern of their number.
+struct EffectAnimation {
+    const char* pattern;
+    int frames;
+    int side;
+    ContentPictures::Look look;
+};
+constexpr EffectAnimation kEffectAnimations[] = {
+    {"damage%04d", 90, 48, ContentPictures::Look::kDamage},
+    {"missile%02d", 90, 24, ContentPictures::Look::kMissile},
+    {"torp%04d", 30, 24, ContentPictures::Look::kTorpedo},
+    {"explode%04d", 80, 96, ContentPictures::Look::kExplosion},
+    {"heal%04d", 90, 48, ContentPictures::Look::kHeal},
+};
+
+void addEffectFrames(std::vector<ContentPictures::Entry>& table)
+{
+    for (const EffectAnimation& animation : kEffectAnimations) {
+        for (int frame = 1; frame <= animation.frames; ++frame) {
+            const QString name = QString::asprintf(animation.pattern, frame);
+            table.push_back({kGeneralStore, name.toStdString(), QSize(animation.side, animation.side), animation.look,
+                             frame, animation.frames});
+        }
     }
 }
 
@@ -225,8 +280,13 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     addAll(table, kSkinStore, QSize(146, 24), kSkinPlates);
 
     addAll(table, kGeneralStore, QSize(800, 600), kGeneralBackgrounds);
+    for (const char* name : kStarFields)
+        table.push_back({kGeneralStore, name, QSize(800, 600), Look::kStarField});
     addAll(table, kGeneralStore, QSize(800, 600), kLobbyBackgrounds);
     addAll(table, kGeneralStore, QSize(24, 24), kGeneralPieces);
+    addPieces(table, kGeneralStore, QSize(24, 24), kHoveredPieces, kHoverOnlyStates);
+    addPieces(table, kGeneralStore, QSize(24, 24), {"texttoggle"}, kHoverStates);
+    addPieces(table, kGeneralStore, QSize(56, 56), kAvatarCavities, kHoverStates);
     addPieces(table, kGeneralStore, QSize(64, 24), kStateButtons, kHoverStates);
     addPieces(table, kGeneralStore, QSize(24, 24), {"binder_button_big"}, kHoverOnlyStates);
     // The match tile's seats, for up to eight players.
@@ -301,20 +361,34 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     }
     for (const char* tech : kTechs)
         add(table, kPieceStore, QSize(20, 20), {std::string("techbase_") + tech});
+    for (const int32_t race : {RulesContent::kHumanRace, RulesContent::kComputerRace})
+        add(table, kPieceStore, QSize(20, 20), {"techbase_" + lowerCase(RulesContent::raceName(race))});
     // The drag masks of the cards' two sizes, by width and height.
     for (const QSize& size : {kCardSize, kSmallCardSize})
         add(table, kPieceStore, size,
             {"cardmask_" + std::to_string(size.width()) + "_" + std::to_string(size.height())});
 
+    addEffectFrames(table);
+    // The systems' pictures on the board and behind their battles.
+    for (const RulesContent::CardFace& face : RulesContent::cardFaces()) {
+        if (face.named) {
+            table.push_back({kGeneralStore, face.imageName, QSize(128, 128), Look::kSystem});
+            table.push_back({kGeneralStore, face.imageName + "_battle", QSize(800, 600), Look::kBattleBackdrop});
+        }
+    }
+
     addAll(table, kCardStore, kCardSize, kPowerPlayPictures);
+    addPieces(table, kCardStore, kSmallCardSize, {"small"}, kPowerPlayPictures);
+    addAll(table, kCardStore, kCardSize, kVictoryPictures);
     addAll(table, kCardStore, kSmallCardSize, kBadgePictures);
-    // The stores are looked up by the lower-case name. A card that names its
-    // image also has the small picture rich text shows.
+    // The small portrait of a player without an avatar of his own.
+    add(table, kCardStore, kSmallCardSize, {"small_human"});
+    // The stores are looked up by the lower-case name. Every card also has
+    // the small picture that rich text and the card lists show.
     for (const RulesContent::CardFace& face : RulesContent::cardFaces()) {
         const char* store = face.race == RulesContent::kComputerRace ? kSecondCardStore : kCardStore;
         table.push_back({store, lowerCase(face.imageName), kCardSize});
-        if (face.named)
-            table.push_back({store, "small_" + lowerCase(face.imageName), kSmallCardSize});
+        table.push_back({store, "small_" + lowerCase(face.imageName), kSmallCardSize});
     }
     // The paint utilities ask the stores for the lower-case name.
     for (Entry& entry : table)
@@ -335,8 +409,16 @@ std::map<std::string, std::map<std::string, QImage>> ContentPictures::draw()
         const bool small = entry.name.starts_with("small_");
         const auto face = faces.find(small ? entry.name.substr(6) : entry.name);
         const bool card = entry.store == kCardStore || entry.store == kSecondCardStore;
-        stores[entry.store][entry.name] = card && face != faces.end() ? drawCard(*face->second, entry.size)
-                                                                      : drawPiece(entry);
+        if (card && face != faces.end())
+            stores[entry.store][entry.name] = drawCard(*face->second, entry.size);
+        else if (entry.look == Look::kSystem)
+            stores[entry.store][entry.name] = drawSystem(entry);
+        else if (entry.look == Look::kBattleBackdrop || entry.look == Look::kStarField)
+            stores[entry.store][entry.name] = drawSpace(entry);
+        else if (entry.look != Look::kPiece)
+            stores[entry.store][entry.name] = drawEffectFrame(entry);
+        else
+            stores[entry.store][entry.name] = drawPiece(entry);
     }
     return stores;
 }
@@ -354,9 +436,130 @@ QImage ContentPictures::drawPiece(const Entry& entry)
     painter.setBrush(colourOfStore(entry.store));
     const int radius = std::min(entry.size.width(), entry.size.height()) / 6;
     painter.drawRoundedRect(rect, radius, radius);
-    if (entry.size.width() >= 64 && entry.size.height() >= 20) {
+    // Buttons and plates carry texts of their own; only large panels are
+    // named.
+    if (entry.size.width() >= 64 && entry.size.height() >= 64) {
         painter.setPen(QColor("#f7f9db"));
         drawFitted(painter, rect.adjusted(4, 2, -4, -2), entry.name, std::min(24, entry.size.height() / 2));
+    }
+    return image;
+}
+
+// A planet lit from the upper left in a colour of its own, on a clear
+// background; a black hole is a dark disc in a bright ring.
+QImage ContentPictures::drawSystem(const Entry& entry)
+{
+    QImage image(entry.size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF disc = QRectF(image.rect()).adjusted(8, 8, -8, -8);
+    const QColor colour = colourOfName(entry.name);
+    if (entry.name == "blackhole") {
+        painter.setPen(QPen(QColor("#C9A0FF"), 6));
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(disc);
+        return image;
+    }
+    QRadialGradient light(disc.topLeft() + QPointF(disc.width() / 3, disc.height() / 3), disc.width() * 0.7);
+    light.setColorAt(0, colour.lighter(170));
+    light.setColorAt(0.6, colour);
+    light.setColorAt(1, colour.darker(300));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(light);
+    painter.drawEllipse(disc);
+    return image;
+}
+
+// The black of space with a field of stars; behind a battle the system's
+// planet rises at the bottom.
+QImage ContentPictures::drawSpace(const Entry& entry)
+{
+    QImage image(entry.size, QImage::Format_ARGB32);
+    image.fill(QColor("#03040C"));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A fixed scatter, so the store's bytes are the same on every build.
+    uint32_t seed = nameHash(entry.name);
+    for (int star = 0; star < 400; ++star) {
+        seed = seed * 1664525u + 1013904223u;
+        const int x = static_cast<int>(seed % static_cast<uint32_t>(image.width()));
+        seed = seed * 1664525u + 1013904223u;
+        const int y = static_cast<int>(seed % static_cast<uint32_t>(image.height()));
+        painter.setPen(QColor(200 + static_cast<int>(seed >> 28), 210, 255, 120 + static_cast<int>((seed >> 24) & 127)));
+        painter.drawPoint(x, y);
+    }
+    if (entry.look == Look::kStarField)
+        return image;
+    const QColor colour = colourOfName(entry.name);
+    QRadialGradient light(QPointF(image.width() * 0.4, image.height() * 0.8), image.width() * 0.6);
+    light.setColorAt(0, colour.lighter(140));
+    light.setColorAt(1, colour.darker(400));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(light);
+    painter.drawEllipse(QPointF(image.width() / 2.0, image.height() * 1.35), image.width() * 0.75, image.height() * 0.6);
+    return image;
+}
+
+// One frame of a battle's animation: an explosion's fireball grows and
+// fades, a hit's sparks scatter, a missile's flame flickers behind its
+// head, a torpedo's glow pulses, a repair's cross rises and fades.
+QImage ContentPictures::drawEffectFrame(const Entry& entry)
+{
+    QImage image(entry.size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double progress = static_cast<double>(entry.frame) / entry.frames;
+    const double side = entry.size.width();
+    const QPointF centre(side / 2, side / 2);
+    const int fade = static_cast<int>(255 * (1.0 - progress * 0.8));
+    painter.setPen(Qt::NoPen);
+    switch (entry.look) {
+    case Look::kExplosion: {
+        QRadialGradient fire(centre, side / 2 * (0.2 + 0.8 * progress));
+        fire.setColorAt(0, QColor(255, 250, 200, fade));
+        fire.setColorAt(0.5, QColor(255, 140, 20, fade));
+        fire.setColorAt(1, QColor(120, 20, 0, 0));
+        painter.setBrush(fire);
+        painter.drawEllipse(centre, side / 2, side / 2);
+        break;
+    }
+    case Look::kDamage:
+        painter.setBrush(QColor(255, 80, 40, fade));
+        for (int spark = 0; spark < 8; ++spark) {
+            const double angle = spark * 0.785 + progress;
+            const QPointF at = centre + QPointF(std::cos(angle), std::sin(angle)) * (side / 2 - 4) * progress;
+            painter.drawEllipse(at, 3, 3);
+        }
+        break;
+    case Look::kMissile: {
+        const double flicker = (entry.frame % 3) / 3.0;
+        painter.setBrush(QColor(255, 160, 40, 200));
+        painter.drawEllipse(QPointF(side * 0.3, side / 2), side * (0.15 + 0.1 * flicker), side * 0.12);
+        painter.setBrush(QColor("#E0E0E8"));
+        painter.drawRoundedRect(QRectF(side * 0.4, side * 0.4, side * 0.5, side * 0.2), 3, 3);
+        break;
+    }
+    case Look::kTorpedo: {
+        const double pulse = 0.6 + 0.4 * std::sin(progress * 6.283);
+        QRadialGradient glow(centre, side / 2 * pulse);
+        glow.setColorAt(0, QColor(230, 250, 255));
+        glow.setColorAt(0.4, QColor(80, 200, 255, 220));
+        glow.setColorAt(1, QColor(0, 80, 255, 0));
+        painter.setBrush(glow);
+        painter.drawEllipse(centre, side / 2, side / 2);
+        break;
+    }
+    case Look::kHeal: {
+        const double arm = side / 8;
+        const QPointF at = centre - QPointF(0, side / 3 * progress);
+        painter.setBrush(QColor(90, 255, 120, fade));
+        painter.drawRect(QRectF(at.x() - arm / 2, at.y() - arm * 1.5, arm, arm * 3));
+        painter.drawRect(QRectF(at.x() - arm * 1.5, at.y() - arm / 2, arm * 3, arm));
+        break;
+    }
+    default: break;
     }
     return image;
 }

@@ -16,11 +16,20 @@
 class ContentPictures
 {
 public:
-    // One picture of the table: its store, name and size.
+    // How a picture is drawn: a panel with its name, a system's planet, a
+    // field of stars, the space behind a system's battle, or a frame of a
+    // battle's animations.
+    enum class Look { kPiece, kSystem, kStarField, kBattleBackdrop, kExplosion, kDamage, kMissile, kTorpedo, kHeal };
+
+    // One picture of the table: its store, name and size, how it is drawn
+    // and, for an animation, which of its frames it is (from 1).
     struct Entry {
         std::string store;
         std::string name;
         QSize size;
+        Look look = Look::kPiece;
+        int frame = 0;
+        int frames = 0;
     };
 
     // The stores the start-up registers, with the image kind it registers
@@ -33,5 +42,8 @@ public:
 
 private:
     static QImage drawPiece(const Entry& entry);
+    static QImage drawSystem(const Entry& entry);
+    static QImage drawSpace(const Entry& entry);
+    static QImage drawEffectFrame(const Entry& entry);
     static QImage drawCard(const RulesContent::CardFace& face, const QSize& size);
 };
