@@ -762,6 +762,10 @@ public:
     virtual bool cardDeselected(int32_t playerID, int32_t cardID);
     virtual bool playAreaSelected(int32_t playerID, int32_t playAreaID);
     virtual bool tokensMoved(int32_t first, int32_t second, int32_t third);
+    // The chosen texts handed to the pick-list state the turn waits in, as
+    // its player's answer; false when none waits or it refuses them. The
+    // state writes the record's line.
+    virtual bool receiveList(const std::vector<std::string>& picks);
     // Not logged.
     virtual bool donePushed(int32_t playerID);
     virtual bool buttonPressed(int32_t playerID, int32_t buttonID, bool remote);

@@ -5,9 +5,6 @@
 #include "common/all/exception.h"
 #include "common/all/hverror.h"
 #include "common/game/commandlogfields.h"
-#include "common/game/gameturn.h"
-#include "common/state/pickliststate.h"
-#include "common/state/statemachine.h"
 
 #include <algorithm>
 #include <QFile>
@@ -101,10 +98,9 @@ void replayReceiveList(Game& game, CommandLogFields& fields)
         texts.push_back(fields.readText());
         runTogether += texts.back();
     }
-    const GameTurn* turn = game.getCurrentTurn();
-    const StateMachine* machine = turn ? turn->findCurrentStateMachine() : nullptr;
-    auto* pickList = machine ? dynamic_cast<PickListState*>(machine->getCurrentState()) : nullptr;
-    const bool result = pickList && pickList->receiveList(pickList->getPickPlayerID(), texts);
+    // The replay hands the texts on as they were recorded, without what a
+    // game adds after a live answer.
+    const bool result = game.Game::receiveList(texts);
     game.logMessage("receiveList(%d, %s) => %d", count, runTogether.c_str(), static_cast<int32_t>(result));
 }
 

@@ -6,6 +6,7 @@
 #include "common/game/game.h"
 #include "common/game/gameturn.h"
 #include "common/game/player.h"
+#include "common/state/pickliststate.h"
 #include "common/state/statemachine.h"
 
 #include <QCoreApplication>
@@ -97,6 +98,15 @@ bool Game::cardIntroduced(int32_t playerID, int32_t cardID)
         hv_assert(mCurrentTurn);
         logInput(false, "cardIntroduced\t%d\t%d", playerID, cardID);
         return inputStateMachine()->cardIntroduced(playerID, cardID);
+    });
+}
+
+bool Game::receiveList(const std::vector<std::string>& picks)
+{
+    return runGuarded(false, [&](bool& result) {
+        const StateMachine* machine = mCurrentTurn ? mCurrentTurn->findCurrentStateMachine() : nullptr;
+        auto* pickList = machine ? dynamic_cast<PickListState*>(machine->getCurrentState()) : nullptr;
+        result = pickList && pickList->receiveList(pickList->getPickPlayerID(), picks);
     });
 }
 

@@ -1,9 +1,6 @@
 #include "common/widgets/hvpicklistdialog.h"
 
 #include "common/game/game.h"
-#include "common/game/gameturn.h"
-#include "common/state/pickliststate.h"
-#include "common/state/statemachine.h"
 #include "common/widgets/hvcheckbox.h"
 #include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvlabel.h"
@@ -19,14 +16,6 @@ namespace {
 QString capitalised(const QString& text)
 {
     return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
-}
-
-// The pick-list state the game's current turn waits in, or null.
-PickListState* waitingPickList(const Game& game)
-{
-    const GameTurn* turn = game.getCurrentTurn();
-    const StateMachine* machine = turn ? turn->findCurrentStateMachine() : nullptr;
-    return machine ? dynamic_cast<PickListState*>(machine->getCurrentState()) : nullptr;
 }
 
 } // namespace
@@ -113,12 +102,10 @@ void HVPickListDialog::buttonPressed()
         qWarning("Pick list has null game!");
         return;
     }
-    if (PickListState* state = waitingPickList(*mGame)) {
-        std::vector<std::string> picks;
-        for (const QString& option : mChosen)
-            picks.push_back(option.toStdString());
-        state->receiveList(state->getPickPlayerID(), picks);
-    }
+    std::vector<std::string> picks;
+    for (const QString& option : mChosen)
+        picks.push_back(option.toStdString());
+    mGame->receiveList(picks);
     closeDialog();
 }
 

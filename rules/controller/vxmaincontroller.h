@@ -146,6 +146,8 @@ public:
     bool moveEntityToFleet(int32_t playerID, int32_t cardID, int32_t fleetID) override;
     bool setWaypointForFleet(int32_t playerID, int32_t fleetID, int32_t waypointID) override;
     bool listItemSelected(int32_t playerID, int32_t listID, int32_t item, bool localInput) override;
+    // The match goes on after the answer, as after every input.
+    bool receiveList(const std::vector<std::string>& picks) override;
     bool voterDrag(int32_t playerID, int32_t category, int32_t entityID) override;
     using Game::actionPlayed;
     bool actionPlayed(int32_t playerID, int32_t cardID, int32_t actionID, int32_t originCardID, bool remote,

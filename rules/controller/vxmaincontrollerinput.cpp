@@ -156,6 +156,13 @@ bool VXMainController::listItemSelected(int32_t playerID, int32_t listID, int32_
     return result;
 }
 
+bool VXMainController::receiveList(const std::vector<std::string>& picks)
+{
+    const bool result = VXGame::receiveList(picks);
+    handleSynch();
+    return result;
+}
+
 bool VXMainController::voterDrag(int32_t playerID, int32_t category, int32_t entityID)
 {
     InputArguments arguments = seatArguments({{1, entityID}, {3, category}});
