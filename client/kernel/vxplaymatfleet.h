@@ -56,6 +56,9 @@ public:
     // While the fleet stands at a star system its system places it.
     bool isAnimating() const override { return mStarSystemID != -1; }
     bool isActive() const override { return true; }
+    // Whether the fleet is on its way: neither at rest in a system nor on a
+    // lane.
+    bool isInMotion() const;
     void afterAdvance() override { handleMotionEnded(); }
     void moveSprite(const QPoint& point, bool show) override;
     bool createSprite() override;
@@ -146,7 +149,6 @@ private:
     void nextLeg();
     // Registered for animation while moving or while the dot runs.
     void updateAnimationRegistration();
-    bool isInMotion() const;
     void removeMotionIndicator();
     void advanceMotionIndicator();
     void deleteMarker();

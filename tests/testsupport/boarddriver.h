@@ -31,10 +31,10 @@
 // The player's side of a match on the game screen, played through the
 // board's own widgets with real mouse events: it answers the tech-choice,
 // power-play and text dialogs, clicks away the cards shown over the board,
-// queues a unit at its home world through the
-// star-system panel's build editor, drags each of its fleets towards the
-// computer's home world, and presses Go once its orders stand (Vote in a
-// council vote). It skips the battles' animations (F9) and, once it has
+// queues a unit at its home world through the star-system panel's build editor,
+// drags each of its fleets towards the computer's home world, and presses
+// Go once its orders stand and the board is at rest (Vote in a council
+// vote). It skips the battles' animations (F9) and, once it has
 // watched a battle, the rest of each turn (F10), as a player in a hurry
 // does. One step does the first thing the board waits for.
 class BoardDriver
@@ -119,7 +119,7 @@ private:
         VXPowerPlayDialog* dialog = shownDialog<VXPowerPlayDialog>();
         if (!dialog)
             return false;
-        for (int option = 1; option <= 40 && dialog->selected() == 0; ++option) {
+        for (int option = 0; option < 40 && dialog->selected() < 0; ++option) {
             if (HVLabel* picture = dialog->pictureLabel(option); picture && picture->isVisible())
                 click(picture);
         }
@@ -178,7 +178,8 @@ private:
     bool planTurn()
     {
         HVPushButton* go = mScreen.getGoButton();
-        if (!go->isEnabled() || !go->isVisible() || source().isUIInteractionDisabled() || !displayCaughtUp())
+        if (!go->isEnabled() || !go->isVisible() || source().isUIInteractionDisabled() || !displayCaughtUp()
+            || !fleetsAtRest())
             return false;
         if (go->text() == "Exit")
             return false;
@@ -189,6 +190,16 @@ private:
             ++mTurnsPlanned;
         }
         click(go);
+        return true;
+    }
+
+    // No fleet is still on its way across the board: what the driver reads
+    // of the board does not depend on how far an animation has come.
+    bool fleetsAtRest() const
+    {
+        for (const auto& [fleetID, fleet] : source().fleets())
+            if (fleet->isInMotion())
+                return false;
         return true;
     }
 

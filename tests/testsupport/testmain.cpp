@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 // Fontconfig, which Qt asks the first time a widget measures text, keeps a
-// cache it never frees: not a leak of ours.
+// cache it never frees, and D-Bus, which Qt's X11 platform opens, keeps its
+// connection's buffers: not leaks of ours.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 
 int main(int argc, char** argv)

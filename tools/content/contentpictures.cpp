@@ -34,7 +34,6 @@ constexpr const char* kTechs[] = {"order", "mind", "life", "cyber", "entropy"};
 constexpr const char* kSkinPieces[] = {
     "scrollbar_up", "scrollbar_up_down", "scrollbar_down", "scrollbar_down_down", "scrollbar_middle",
     "scrollbar_slider_top", "scrollbar_slider_middle", "scrollbar_slider_bottom", "scrollbar_corner",
-    "checkbox_on", "checkbox_off", "checkbox_base", "checkbox_inactive", "radiobutton_on", "radiobutton_off",
     "dd_arrow_down", "dd_highlight", "dd_highlight_end", "timerbase_right", "tt_fill", "sidetab",
     "handle", "header", "stretch_panel_fill", "trim_with_bg", "mask_trim",
     "bluewindow_mask", "aoverlay_hdr", "iaoverlay", "sidetab_active",
@@ -85,6 +84,10 @@ constexpr const char* kGeneralPieces[] = {
     // A unit that cannot move this turn.
     "nomove",
 };
+// The faces of check boxes and radio buttons, which the styles and the
+// buttons look up among the general pictures.
+constexpr const char* kToggleFaces[] = {"checkbox_on", "checkbox_off", "checkbox_base", "checkbox_inactive",
+                                        "radiobutton_on", "radiobutton_off"};
 // General pictures whose buttons also show "_over" and "_down" faces.
 constexpr const char* kHoveredPieces[] = {"closebutton", "less", "more"};
 // Buttons of the lobby's match tiles and the binder, each with its "_over"
@@ -168,6 +171,14 @@ QColor colourOfRace(int32_t race)
     if (race == RulesContent::kComputerRace)
         return QColor("#5AA0C8");
     return QColor("#6F7F8F");
+}
+
+// A picture of the size, transparent throughout, to draw on.
+QImage clearImage(const QSize& size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    return image;
 }
 
 // A number of the name's own (FNV-1a), the same on every build.
@@ -285,6 +296,7 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     addAll(table, kGeneralStore, QSize(800, 600), kLobbyBackgrounds);
     addAll(table, kGeneralStore, QSize(24, 24), kGeneralPieces);
     addPieces(table, kGeneralStore, QSize(24, 24), kHoveredPieces, kHoverOnlyStates);
+    addAll(table, kGeneralStore, QSize(16, 16), kToggleFaces);
     addPieces(table, kGeneralStore, QSize(24, 24), {"texttoggle"}, kHoverStates);
     addPieces(table, kGeneralStore, QSize(56, 56), kAvatarCavities, kHoverStates);
     addPieces(table, kGeneralStore, QSize(64, 24), kStateButtons, kHoverStates);
@@ -427,8 +439,7 @@ std::map<std::string, std::map<std::string, QImage>> ContentPictures::draw()
 // room, its name.
 QImage ContentPictures::drawPiece(const Entry& entry)
 {
-    QImage image(entry.size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
+    QImage image = clearImage(entry.size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect rect = image.rect().adjusted(0, 0, -1, -1);
@@ -449,8 +460,7 @@ QImage ContentPictures::drawPiece(const Entry& entry)
 // background; a black hole is a dark disc in a bright ring.
 QImage ContentPictures::drawSystem(const Entry& entry)
 {
-    QImage image(entry.size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
+    QImage image = clearImage(entry.size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF disc = QRectF(image.rect()).adjusted(8, 8, -8, -8);
@@ -506,8 +516,7 @@ QImage ContentPictures::drawSpace(const Entry& entry)
 // head, a torpedo's glow pulses, a repair's cross rises and fades.
 QImage ContentPictures::drawEffectFrame(const Entry& entry)
 {
-    QImage image(entry.size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
+    QImage image = clearImage(entry.size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const double progress = static_cast<double>(entry.frame) / entry.frames;
@@ -570,8 +579,7 @@ QImage ContentPictures::drawCard(const RulesContent::CardFace& face, const QSize
 {
     if (size != kCardSize)
         return drawCard(face, kCardSize).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
+    QImage image = clearImage(size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect rect = image.rect().adjusted(0, 0, -1, -1);

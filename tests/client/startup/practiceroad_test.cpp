@@ -9,6 +9,9 @@
 #include "common/client/clientapplication.h"
 #include "common/client/displayaction.h"
 #include "common/game/game.h"
+#include "common/game/gameturn.h"
+#include "common/state/statemachine.h"
+#include "common/state/statemachinestate.h"
 #include "common/kernel/hvdisplayactionevent.h"
 #include "common/kernel/hveventloop.h"
 #include "common/kernel/hveventsink.h"
@@ -32,8 +35,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmapCache>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleFactory>
@@ -46,10 +51,13 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kRoadTurnBound = 60;
+// A road stuck on something nobody answers ends here rather than never.
+constexpr int kRoadMinutesBound = 4;
 constexpr int kBattleStartedAction = 20035;
 constexpr int kRoundStartedAction = 20037;
 // The board's picture is taken in the planning of this turn.
@@ -104,6 +112,9 @@ struct Road
     bool exitLabel = false;
     bool backAtStartMenu = false;
     std::string record;
+    // The pictures, sounds and fonts asked for on the road that the bundled
+    // content does not hold.
+    std::vector<std::string> missing;
     // The screens on the way, by name.
     std::map<std::string, QImage> screenshots;
 };
@@ -220,7 +231,27 @@ protected:
         }
     }
 
-    Road playRoad()
+    static std::string currentStateName(Game& game)
+    {
+        const GameTurn* turn = game.getCurrentTurn();
+        const StateMachine* machine = turn ? turn->getCurrentStateMachine() : nullptr;
+        const StateMachineState* state = machine ? machine->getCurrentState() : nullptr;
+        return state ? state->getStateName() : "no state";
+    }
+
+    static void noteMissingContent(std::vector<std::string>& missing)
+    {
+        for (const auto& [name, kind] : HVPixmapFactory::instance()->missingNames())
+            missing.push_back("picture " + name.toStdString() + " of kind " + std::to_string(kind));
+        for (const QString& name : HVSoundService::instance()->missingSounds())
+            missing.push_back("sound " + name.toStdString());
+        for (const int font : HVTextEngine::instance()->missingFonts())
+            missing.push_back("font " + std::to_string(font));
+    }
+
+    // The road to the end of the match, or only until the board in planning
+    // and a battle have been seen.
+    Road playRoad(bool untilBattleShown = false)
     {
         Road road;
         mBattleActions.battles = mBattleActions.rounds = 0;
@@ -250,13 +281,27 @@ protected:
         const auto exitShown = [go] { return go->text() == "Exit" && go->isEnabled(); };
         // After the end the board still shows what the last turn did, then
         // Go reads Exit.
-        while (!(game->isGameOver() && exitShown()) && game->getTurnNumber() <= kRoadTurnBound) {
+        QElapsedTimer played;
+        played.start();
+        const QPointer<VXGameScreen> board(screen);
+        const auto seenEnough = [&] { return untilBattleShown && road.battleShown && road.screenshots.count("board"); };
+        while (board && !(game->isGameOver() && exitShown()) && game->getTurnNumber() <= kRoadTurnBound
+               && !seenEnough()) {
+            if (played.elapsed() > kRoadMinutesBound * 60 * 1000) {
+                ADD_FAILURE() << "the road stands still in turn " << game->getTurnNumber() << " in "
+                              << currentStateName(*game);
+                break;
+            }
             noteDamage(damaged);
             if (!road.screenshots.count("board") && game->getTurnNumber() == kBoardShotTurn
                 && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase && !source->isUIInteractionDisabled())
                 road.screenshots["board"] = mClient->mainWindow().grab().toImage();
             if (!driver.step())
                 QTest::qWait(5);
+        }
+        if (!board) {
+            ADD_FAILURE() << "the board went away before the match ended: " << mLogs.read("hv_error.log");
+            return road;
         }
         noteDamage(damaged);
         road.ended = game->isGameOver();
@@ -269,6 +314,7 @@ protected:
         road.fleetOrders = driver.fleetOrders();
         road.productionOrders = driver.productionOrders();
         road.dialogsAnswered = driver.dialogsAnswered();
+        noteMissingContent(road.missing);
         if (road.exitLabel) {
             QTest::mouseClick(go, Qt::LeftButton);
             road.backAtStartMenu = QTest::qWaitFor(
@@ -323,16 +369,33 @@ TEST_F(PracticeRoadTest, ANewcomerPlaysTheFirstScenarioToItsEndAndComesBackToThe
     EXPECT_GE(first.damagedUnits, 1);
     EXPECT_TRUE(first.exitLabel);
     EXPECT_TRUE(first.backAtStartMenu);
+    std::string missing;
+    for (const std::string& name : first.missing)
+        missing += name + "\n";
+    EXPECT_TRUE(first.missing.empty()) << first.missing.size() << " missing from the bundled content:\n" << missing;
 
-    // The screens on the way, written beside the test's output, show their
-    // pictures: the start menu's backdrop and buttons, the campaign
-    // dialog's page, the galaxy with its systems, the battle's columns.
+    const Road second = playRoad();
+    EXPECT_EQ(second.turn, first.turn);
+    EXPECT_TRUE(second.record == first.record) << "the records of the same clock differ";
+}
+
+// In an X server (CTest runs this case as test_startup_screens under Xvfb)
+// the screens on the road, written beside the test's output, show their
+// pictures: the start menu's backdrop and buttons, the campaign dialog's
+// page, the galaxy with its systems in planning, the battle's view.
+TEST_F(PracticeRoadTest, UnderXTheScreensOfTheRoadShowTheirPictures)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "taken in an X server: ctest -R test_startup_screens";
+    const Road road = playRoad(true);
+    ASSERT_TRUE(road.reachedBoard);
+    ASSERT_TRUE(road.battleShown);
     const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
     ASSERT_TRUE(QDir().mkpath(shots));
     for (const char* name : {"startmenu", "campaigndialog", "board", "battle"}) {
         SCOPED_TRACE(name);
-        const auto shot = first.screenshots.find(name);
-        ASSERT_NE(shot, first.screenshots.end());
+        const auto shot = road.screenshots.find(name);
+        ASSERT_NE(shot, road.screenshots.end());
         const QImage& image = shot->second;
         EXPECT_TRUE(image.save(shots + "/road_" + name + ".png"));
         // The campaign dialog's picture heads its page; the others fill the
@@ -342,10 +405,6 @@ TEST_F(PracticeRoadTest, ANewcomerPlaysTheFirstScenarioToItsEndAndComesBackToThe
                                    : QRect(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
         EXPECT_GE(distinctColours(image, pictured), 16) << "the picture is blank there";
     }
-
-    const Road second = playRoad();
-    EXPECT_EQ(second.turn, first.turn);
-    EXPECT_TRUE(second.record == first.record) << "the records of the same clock differ";
 }
 
 } // namespace
