@@ -98,6 +98,9 @@ public:
     // Raw bytes taken from the read position: false, reading nothing, when
     // fewer than n remain.
     bool readBytes(void* bytes, int32_t n);
+    // Moves the read position on by n bytes: false, moving nothing, when
+    // fewer than n remain.
+    bool skipBytes(int32_t n);
 
 private:
     // The longest form that writeInt produces.
