@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <set>
 #include <string>
 #include <tuple>
@@ -701,11 +702,15 @@ void Game::readTail(BinaryStream& stream, int32_t version)
 // Whether following the containment lists from some element leads back to
 // it, or down a chain of more than kMaxContainmentDepth elements; walked with
 // a stack of its own, so that a long chain cannot exhaust the call stack. An
-// element walked before keeps the length of the longest chain below it.
+// element walked before keeps the length of the longest chain below it. The
+// marks take their room from one arena, and the path keeps its room from one
+// root to the next.
 bool Game::hasUnsoundContainment() const
 {
     constexpr size_t kOnPath = SIZE_MAX;
-    std::unordered_map<const PlayElement*, size_t> below;
+    constexpr size_t kArenaBytesPerElement = 64;
+    std::pmr::monotonic_buffer_resource arena(mPlayElements.size() * kArenaBytesPerElement);
+    std::pmr::unordered_map<const PlayElement*, size_t> below(&arena);
     below.reserve(mPlayElements.size());
     struct Step
     {
@@ -713,10 +718,11 @@ bool Game::hasUnsoundContainment() const
         PlayElementList pending;
         size_t below;
     };
+    std::vector<Step> path;
     for (const auto& [elementID, root] : mPlayElements) {
         if (below.contains(root))
             continue;
-        std::vector<Step> path;
+        path.clear();
         below[root] = kOnPath;
         path.push_back({root, root->getAllContainedElements(), 0});
         while (!path.empty()) {
