@@ -515,7 +515,7 @@ void Game::seatArchivedPlayer(int32_t playerID, int32_t classID)
 
 // Every element is created and registered before the first one reads
 // itself, so that the references between them find their targets; the cards
-// read first.
+// read first, the other elements after them in the order of their ids.
 void Game::readElementBlocks(BinaryStream& stream)
 {
     // Read as the map of element id to class id it was written from.
@@ -529,14 +529,17 @@ void Game::readElementBlocks(BinaryStream& stream)
     std::vector<ArchivedBlock> blocks;
     hv_require_read(locateArchivedBlocks(stream, blocks));
     BinaryStream blockStream;
-    for (const bool cards : {true, false}) {
-        for (const ArchivedBlock& block : blocks) {
-            PlayElement* element = registeredElement(block.key);
-            hv_assert(element);
-            if ((dynamic_cast<Card*>(element) != nullptr) == cards)
-                readArchiveBlock(*element, stream, block, blockStream);
-        }
+    std::vector<std::pair<PlayElement*, const ArchivedBlock*>> others;
+    for (const ArchivedBlock& block : blocks) {
+        PlayElement* element = registeredElement(block.key);
+        hv_assert(element);
+        if (dynamic_cast<Card*>(element))
+            readArchiveBlock(*element, stream, block, blockStream);
+        else
+            others.emplace_back(element, &block);
     }
+    for (const auto& [element, block] : others)
+        readArchiveBlock(*element, stream, *block, blockStream);
 }
 
 // An element registered under the id before is detached and deleted.
