@@ -219,6 +219,14 @@ bool BinaryStream::readBytes(void* bytes, int32_t n)
     return true;
 }
 
+bool BinaryStream::skipBytes(int32_t n)
+{
+    if (n < 0 || remaining() < n)
+        return false;
+    mReadPosition += n;
+    return true;
+}
+
 bool BinaryStream::readByte(uint8_t& value)
 {
     return readBytes(&value, 1);

@@ -98,6 +98,9 @@ public:
     // Raw bytes taken from the read position: false, reading nothing, when
     // fewer than n remain.
     bool readBytes(void* bytes, int32_t n);
+    // Moves the read position on by n bytes: false, moving nothing, when
+    // fewer than n remain.
+    bool skipBytes(int32_t n);
 
 private:
     // The longest form that writeInt produces.
@@ -143,8 +146,9 @@ private:
         const uint32_t high = stored >> 4;
         // The bytes the bits above the low four take, from the index of the
         // highest bit set; setting the low four keeps a zero, which would
-        // need a branch, away.
-        const auto highestBit = static_cast<uint32_t>(31 - std::countl_zero(stored | 0x0Fu));
+        // need a branch, away. For a count below 32, 31 ^ count is 31 - count
+        // and compiles to the one instruction that finds the highest bit.
+        const auto highestBit = static_cast<uint32_t>(31 ^ std::countl_zero(stored | 0x0Fu));
         const uint32_t following = (highestBit + 4) / 8;
         const uint32_t first = (stored & 0x0F) | (complement & kComplementFlag) | (following << 5);
         storeLittleEndian64(first | (static_cast<uint64_t>(high) << 8), bytes);

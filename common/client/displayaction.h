@@ -3,7 +3,7 @@
 #include "common/all/valuedata.h"
 
 #include <cstdint>
-#include <list>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,5 +61,7 @@ private:
     std::vector<ValueData> mArgs;
 };
 
-// A queue of display actions, oldest first; the queue owns its actions.
-using DisplayActionList = std::list<DisplayAction*>;
+// A queue of display actions, oldest first; the queue owns its actions. A
+// deque takes its room in blocks of many actions rather than one allocation
+// for each.
+using DisplayActionList = std::deque<DisplayAction*>;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <set>
 #include <string>
 #include <tuple>
@@ -58,14 +59,58 @@ ByteBuffer archiveBlock(const PersistentComponent& object)
     return block;
 }
 
-// The object reads itself from its block, which is freed, through the
-// stream, whose buffer a run of blocks reuses; a failed read fails the
-// restore.
-void readArchiveBlock(PersistentComponent& object, ByteBuffer& block, BinaryStream& stream)
+// The entries in the order of their keys, the first of each key kept: what a
+// map that they were inserted into in turn would hold.
+template <class Entry, class KeyOf>
+void orderAsMap(std::vector<Entry>& entries, KeyOf keyOf)
 {
-    stream.setData(block.bytes.data(), static_cast<int32_t>(block.bytes.size()));
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&](const Entry& left, const Entry& right) { return keyOf(left) < keyOf(right); });
+    const auto sameKey = [&](const Entry& left, const Entry& right) { return keyOf(left) == keyOf(right); };
+    entries.erase(std::unique(entries.begin(), entries.end(), sameKey), entries.end());
+}
+
+// Where one block of a map of blocks lies in the archive.
+struct ArchivedBlock
+{
+    int32_t key = 0;
+    int32_t offset = 0;
+    int32_t length = 0;
+};
+
+// A map of keys to byte blocks, read as readElement reads a
+// std::map<int32_t, ByteBuffer> (the blocks in ascending order of their keys,
+// a repeated key keeping its first block, a length that is negative or runs
+// beyond the bytes left failing the read) but without copying a block out of
+// the archive: each is found where it lies.
+bool locateArchivedBlocks(BinaryStream& stream, std::vector<ArchivedBlock>& blocks)
+{
+    int32_t count = 0;
+    if (!stream.readCount(count))
+        return false;
+    for (int32_t i = 0; i < count; ++i) {
+        ArchivedBlock block;
+        if (!stream.readInt(block.key) || !stream.readInt(block.length))
+            return false;
+        block.offset = stream.getReadPosition();
+        if (!stream.skipBytes(block.length))
+            return false;
+        blocks.push_back(block);
+    }
+    orderAsMap(blocks, [](const ArchivedBlock& block) { return block.key; });
+    return stream.endReadContainer();
+}
+
+// The object reads itself from its block of the archive through the stream,
+// whose buffer a run of blocks reuses; a failed read fails the restore.
+void readArchiveBlock(PersistentComponent& object, const BinaryStream& archive, const ArchivedBlock& block,
+                      BinaryStream& stream)
+{
+    const uint8_t* bytes = nullptr;
+    int32_t length = 0;
+    archive.getData(bytes, length);
+    stream.setData(bytes + block.offset, block.length);
     stream.rewind();
-    block.bytes = {};
     hv_require_read(object.reconstructComponentFromData(stream));
 }
 
@@ -88,14 +133,15 @@ Action* archivedActionOf(Card& card, int32_t actionID)
 }
 
 // The players read their blocks once every element exists.
-void readArchivedPlayers(const Game& game, std::map<int32_t, ByteBuffer>& blocks, bool preserveAccounts)
+void readArchivedPlayers(const Game& game, const BinaryStream& archive, const std::vector<ArchivedBlock>& blocks,
+                         bool preserveAccounts)
 {
     BinaryStream stream;
-    for (auto& [playerID, block] : blocks) {
-        Player* player = game.getPlayer(playerID);
+    for (const ArchivedBlock& block : blocks) {
+        Player* player = game.getPlayer(block.key);
         hv_assert(player);
         player->setPreserveAccountID(preserveAccounts);
-        readArchiveBlock(*player, block, stream);
+        readArchiveBlock(*player, archive, block, stream);
     }
 }
 
@@ -316,14 +362,14 @@ bool Game::readArchive(BinaryStream& stream)
         mOrderedAccountIDs = std::move(storedAccountIDs);
     readSeats(stream);
     log("foo4");
-    std::map<int32_t, ByteBuffer> playerBlocks;
-    hv_require_read(readElement(stream, playerBlocks));
+    std::vector<ArchivedBlock> playerBlocks;
+    hv_require_read(locateArchivedBlocks(stream, playerBlocks));
     hv_require_read(readElement(stream, mRevealMap));
     mPlayerDrawMap.clear();
     hv_require_read(readElement(stream, mPlayerDrawMap));
     readElementBlocks(stream);
     log("foo7");
-    readArchivedPlayers(*this, playerBlocks, mSerializedRestore);
+    readArchivedPlayers(*this, stream, playerBlocks, mSerializedRestore);
     hv_assert(!hasUnsoundContainment());
     hv_assert(!hasSharedModifier());
     log("foo8");
@@ -469,26 +515,31 @@ void Game::seatArchivedPlayer(int32_t playerID, int32_t classID)
 
 // Every element is created and registered before the first one reads
 // itself, so that the references between them find their targets; the cards
-// read first.
+// read first, the other elements after them in the order of their ids.
 void Game::readElementBlocks(BinaryStream& stream)
 {
-    std::map<int32_t, int32_t> classIDs;
+    // Read as the map of element id to class id it was written from.
+    std::vector<std::pair<int32_t, int32_t>> classIDs;
     hv_require_read(readElement(stream, classIDs));
+    orderAsMap(classIDs, [](const std::pair<int32_t, int32_t>& entry) { return entry.first; });
     log("foo5");
     for (const auto& [elementID, classID] : classIDs)
         createArchivedElement(elementID, classID);
     log("foo6");
-    std::map<int32_t, ByteBuffer> blocks;
-    hv_require_read(readElement(stream, blocks));
+    std::vector<ArchivedBlock> blocks;
+    hv_require_read(locateArchivedBlocks(stream, blocks));
     BinaryStream blockStream;
-    for (const bool cards : {true, false}) {
-        for (auto& [elementID, block] : blocks) {
-            PlayElement* element = registeredElement(elementID);
-            hv_assert(element);
-            if ((dynamic_cast<Card*>(element) != nullptr) == cards)
-                readArchiveBlock(*element, block, blockStream);
-        }
+    std::vector<std::pair<PlayElement*, const ArchivedBlock*>> others;
+    for (const ArchivedBlock& block : blocks) {
+        PlayElement* element = registeredElement(block.key);
+        hv_assert(element);
+        if (dynamic_cast<Card*>(element))
+            readArchiveBlock(*element, stream, block, blockStream);
+        else
+            others.emplace_back(element, &block);
     }
+    for (const auto& [element, block] : others)
+        readArchiveBlock(*element, stream, *block, blockStream);
 }
 
 // An element registered under the id before is detached and deleted.
@@ -654,11 +705,15 @@ void Game::readTail(BinaryStream& stream, int32_t version)
 // Whether following the containment lists from some element leads back to
 // it, or down a chain of more than kMaxContainmentDepth elements; walked with
 // a stack of its own, so that a long chain cannot exhaust the call stack. An
-// element walked before keeps the length of the longest chain below it.
+// element walked before keeps the length of the longest chain below it. The
+// marks take their room from one arena, and the path keeps its room from one
+// root to the next.
 bool Game::hasUnsoundContainment() const
 {
     constexpr size_t kOnPath = SIZE_MAX;
-    std::unordered_map<const PlayElement*, size_t> below;
+    constexpr size_t kArenaBytesPerElement = 64;
+    std::pmr::monotonic_buffer_resource arena(mPlayElements.size() * kArenaBytesPerElement);
+    std::pmr::unordered_map<const PlayElement*, size_t> below(&arena);
     below.reserve(mPlayElements.size());
     struct Step
     {
@@ -666,10 +721,11 @@ bool Game::hasUnsoundContainment() const
         PlayElementList pending;
         size_t below;
     };
+    std::vector<Step> path;
     for (const auto& [elementID, root] : mPlayElements) {
         if (below.contains(root))
             continue;
-        std::vector<Step> path;
+        path.clear();
         below[root] = kOnPath;
         path.push_back({root, root->getAllContainedElements(), 0});
         while (!path.empty()) {

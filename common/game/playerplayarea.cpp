@@ -9,6 +9,8 @@
 #include "common/node/nodetarget.h"
 #include "common/rules/evaluationenvironment.h"
 
+#include <array>
+
 namespace {
 
 // The containment-type attributes of a player's area and of its draw deck.
@@ -113,23 +115,40 @@ BinaryStream& PlayerPlayArea::convertComponentToData(BinaryStream& stream) const
     return endWriting(stream);
 }
 
-void PlayerPlayArea::restorePile(std::unique_ptr<PilePlayArea>& pile, int32_t elementID)
+void PlayerPlayArea::restorePile(std::unique_ptr<PilePlayArea>& pile, int32_t elementID, const StoredPile& stored)
 {
     if (elementID == 0)
         return;
-    auto* stored = dynamic_cast<PilePlayArea*>(getGame() ? getGame()->getPlayElement(elementID) : nullptr);
-    if (!stored)
+    if (!stored.pile)
         hv_assert(false);
-    if (pile.get() == stored)
+    if (pile.get() == stored.pile)
         return;
     // One pile in two places, of this area or of another, would be deleted
     // twice.
-    bool held = holdsPile(stored);
-    getGame()->forEachPlayElement(
-        [&](PlayElement* element) { held = held || (element != this && element->holdsPile(stored)); });
-    if (held)
+    if (holdsPile(stored.pile) || stored.heldElsewhere)
         hv_assert(false);
-    pile.reset(stored);
+    pile.reset(stored.pile);
+}
+
+// The other elements do not change while the area takes its piles, so one
+// walk over them answers for all three.
+std::array<PlayerPlayArea::StoredPile, 3> PlayerPlayArea::findStoredPiles(const std::array<int32_t, 3>& elementIDs) const
+{
+    std::array<StoredPile, 3> stored;
+    Game* game = getGame();
+    if (!game)
+        return stored;
+    for (size_t index = 0; index < elementIDs.size(); ++index) {
+        if (elementIDs[index] != 0)
+            stored[index].pile = dynamic_cast<PilePlayArea*>(game->getPlayElement(elementIDs[index]));
+    }
+    game->forEachPlayElement([&](PlayElement* element) {
+        if (element == this)
+            return;
+        for (StoredPile& entry : stored)
+            entry.heldElsewhere = entry.heldElsewhere || (entry.pile && element->holdsPile(entry.pile));
+    });
+    return stored;
 }
 
 bool PlayerPlayArea::holdsPile(const PilePlayArea* pile) const
@@ -146,8 +165,9 @@ bool PlayerPlayArea::reconstructComponentFromData(BinaryStream& stream)
     if (!readHeader(stream, version) || !PlayArea::reconstructComponentFromData(stream)
         || !stream.readInt(drawDeckID) || !stream.readInt(discardPileID) || !stream.readInt(handID))
         hv_assert(false);
-    restorePile(mDrawDeck, drawDeckID);
-    restorePile(mDiscardPile, discardPileID);
-    restorePile(mHand, handID);
+    const std::array<StoredPile, 3> stored = findStoredPiles({drawDeckID, discardPileID, handID});
+    restorePile(mDrawDeck, drawDeckID, stored[0]);
+    restorePile(mDiscardPile, discardPileID, stored[1]);
+    restorePile(mHand, handID, stored[2]);
     return endReading(stream);
 }

@@ -2,6 +2,7 @@
 
 #include "common/game/playarea.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -53,8 +54,16 @@ private:
     // The area of the environment's selected player, which must exist.
     static PlayerPlayArea* getSelectedPlayerArea(EvaluationEnvironment* environment);
     PilePlayArea* createPile(Game* game);
+    // The registered pile of a stored id, if any, and whether an element
+    // other than this area holds it.
+    struct StoredPile
+    {
+        PilePlayArea* pile = nullptr;
+        bool heldElsewhere = false;
+    };
+    std::array<StoredPile, 3> findStoredPiles(const std::array<int32_t, 3>& elementIDs) const;
     // Takes the registered pile of a stored id, 0 for none.
-    void restorePile(std::unique_ptr<PilePlayArea>& pile, int32_t elementID);
+    void restorePile(std::unique_ptr<PilePlayArea>& pile, int32_t elementID, const StoredPile& stored);
 
     std::unique_ptr<PilePlayArea> mDrawDeck;
     std::unique_ptr<PilePlayArea> mDiscardPile;

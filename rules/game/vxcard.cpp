@@ -147,7 +147,7 @@ bool VXCard::setProperty(int32_t key, const ValueData& value)
             owner->setHomePlanet(value.getValueAsInteger());
     }
     if (value.isIntegerValue())
-        mAttributeCache[key] = {getGame() ? getGame()->getChangeCounter() : 0, value.getValueAsInteger()};
+        mAttributeCache.store(key, getGame() ? getGame()->getChangeCounter() : 0, value.getValueAsInteger());
     return Card::setProperty(key, value);
 }
 
@@ -215,13 +215,11 @@ bool VXCard::removeModifiersFromAllKeys(const Card* sourceCard, bool flag)
 int32_t VXCard::getAttributeValue(int32_t key, EvaluationEnvironment* environment)
 {
     const int32_t counter = getGame() ? getGame()->getChangeCounter() : 0;
-    if (!isBypassingAttributeCache()) {
-        const auto cached = mAttributeCache.find(key);
-        if (cached != mAttributeCache.end() && cached->second.first == counter)
-            return cached->second.second;
-    }
+    int32_t cached = 0;
+    if (!isBypassingAttributeCache() && mAttributeCache.find(key, counter, cached))
+        return cached;
     const int32_t value = calculateAttributeValue(key, environment);
-    mAttributeCache[key] = {counter, value};
+    mAttributeCache.store(key, counter, value);
     return value;
 }
 

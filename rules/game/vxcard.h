@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/game/card.h"
+#include "rules/game/vxattributecache.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -306,8 +307,7 @@ private:
     // sign × the action's costs.
     bool reserveTechCosts(Action* action, EvaluationEnvironment* environment, int32_t sign);
 
-    // Property key -> (change counter, value).
-    std::map<int32_t, std::pair<int32_t, int32_t>> mAttributeCache;
+    VXAttributeCache mAttributeCache;
     // (action id, origin element id) -> times queued this turn.
     std::map<std::pair<int32_t, int32_t>, int32_t> mQueuedActions;
 };

@@ -326,6 +326,21 @@ TEST(BinaryStreamTest, FixedWidthReadersAreLittleEndianAndAllOrNothing)
     EXPECT_EQ(cutText.getReadPosition(), 0);
 }
 
+// Skipping moves on by the bytes asked for when that many remain, and by
+// nothing otherwise.
+TEST(BinaryStreamTest, SkippingMovesOnOnlyWithinTheBytesLeft)
+{
+    BinaryStream stream;
+    load(stream, {1, 2, 3, 4});
+    ASSERT_TRUE(stream.skipBytes(3));
+    EXPECT_EQ(stream.getReadPosition(), 3);
+    EXPECT_FALSE(stream.skipBytes(2));
+    EXPECT_FALSE(stream.skipBytes(-1));
+    EXPECT_EQ(stream.getReadPosition(), 3);
+    ASSERT_TRUE(stream.skipBytes(1));
+    EXPECT_FALSE(stream.hasMoreData());
+}
+
 TEST(ContainerTest, WritesCountThenElements)
 {
     BinaryStream stream;

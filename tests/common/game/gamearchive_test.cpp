@@ -100,9 +100,11 @@ struct ArchiveParts
     std::vector<int32_t> observerIDs;
     std::vector<int32_t> observerAccountIDs;
     std::map<int32_t, int32_t> playerClassIDs;
-    std::map<int32_t, ByteBuffer> playerBlocks;
-    std::map<int32_t, int32_t> elementClassIDs;
-    std::map<int32_t, ByteBuffer> elementBlocks;
+    // Written as the maps of an archive are, a count and then the pairs, in
+    // the order listed: a test may list an id out of order or twice.
+    std::vector<std::pair<int32_t, ByteBuffer>> playerBlocks;
+    std::vector<std::pair<int32_t, int32_t>> elementClassIDs;
+    std::vector<std::pair<int32_t, ByteBuffer>> elementBlocks;
     int32_t sentinel = 99999;
     std::vector<ArchivedEntry> installedActions;
     std::vector<int32_t> ignoreActiveIDs;
@@ -541,6 +543,37 @@ TEST_F(GameArchiveTest, IdsThatNameNothingFailTheRestore)
         EXPECT_FALSE(restoreFrom(game, handWrittenArchive(parts))) << spoiled.name;
         EXPECT_TRUE(game.reported(spoiled.expression)) << spoiled.name;
     }
+}
+
+// The element classes and blocks are read as the maps they are written
+// from: listed out of order and with an id twice, each id takes its first
+// class and its first block, and the later ones are never read.
+TEST_F(GameArchiveTest, ElementClassesAndBlocksKeepTheFirstEntryOfAnID)
+{
+    constexpr int32_t kMarkKey = 77;
+    const auto cardBlock = [](int32_t elementID, int32_t mark) {
+        Card card;
+        card.setElementID(elementID);
+        card.setProperty(kMarkKey, integerValue(mark));
+        BinaryStream stream;
+        card.convertComponentToData(stream);
+        return ByteBuffer{bytesOf(stream)};
+    };
+    ArchiveParts parts;
+    parts.elementClassIDs = {{101, Card::kClassID}, {100, Card::kClassID}, {101, PilePlayArea::kClassID}};
+    parts.elementBlocks = {{101, cardBlock(101, 1)}, {100, cardBlock(100, 2)}, {101, ByteBuffer{{0x01, 0x02}}}};
+    ArchiveTestGame game;
+    ASSERT_TRUE(restoreFrom(game, handWrittenArchive(parts)));
+    for (const auto& [elementID, mark] : {std::pair{101, 1}, std::pair{100, 2}}) {
+        auto* card = dynamic_cast<Card*>(game.getPlayElement(elementID));
+        ASSERT_NE(card, nullptr) << elementID;
+        // A card without a definition answers for no property; its own set
+        // holds what its block held.
+        ValueData read;
+        ASSERT_TRUE(card->getPropertySet()->getProperty(kMarkKey, read)) << elementID;
+        EXPECT_EQ(read.getValueAsInteger(), mark) << elementID;
+    }
+    EXPECT_TRUE(game.mReportedExpressions.empty());
 }
 
 // Saved games are outside input: an object graph that no match makes fails
