@@ -481,14 +481,20 @@ QImage ContentPictures::drawSystem(const Entry& entry)
     return image;
 }
 
-// The black of space with a field of stars; behind a battle the system's
-// planet rises at the bottom.
+// The black of space with a nebula of the name's colour and a field of
+// stars; behind a battle the system's planet rises at the bottom.
 QImage ContentPictures::drawSpace(const Entry& entry)
 {
     QImage image(entry.size, QImage::Format_ARGB32);
     image.fill(QColor("#03040C"));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    QColor glow = colourOfName(entry.name + "_nebula");
+    glow.setAlpha(110);
+    QRadialGradient nebula(QPointF(image.width() * 0.45, image.height() * 0.4), image.width() * 0.7);
+    nebula.setColorAt(0, glow);
+    nebula.setColorAt(1, Qt::transparent);
+    painter.fillRect(image.rect(), nebula);
     // A fixed scatter, so the store's bytes are the same on every build.
     uint32_t seed = nameHash(entry.name);
     for (int star = 0; star < 400; ++star) {
