@@ -9,8 +9,6 @@
 #include "common/client/clientapplication.h"
 #include "common/client/displayaction.h"
 #include "common/game/game.h"
-#include "common/game/gameturn.h"
-#include "common/state/statemachine.h"
 #include "common/state/statemachinestate.h"
 #include "common/kernel/hvdisplayactionevent.h"
 #include "common/kernel/hveventloop.h"
@@ -25,6 +23,7 @@
 #include "rules/state/allcomponentfactories.h"
 #include "testsupport/boarddriver.h"
 #include "testsupport/bundledcontent.h"
+#include "testsupport/computerseat.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/processstateguard.h"
@@ -233,9 +232,7 @@ protected:
 
     static std::string currentStateName(Game& game)
     {
-        const GameTurn* turn = game.getCurrentTurn();
-        const StateMachine* machine = turn ? turn->getCurrentStateMachine() : nullptr;
-        const StateMachineState* state = machine ? machine->getCurrentState() : nullptr;
+        const StateMachineState* state = topStateOf(game);
         return state ? state->getStateName() : "no state";
     }
 
