@@ -27,10 +27,10 @@ constexpr int32_t kArtifactChoiceAction = 20026;
 constexpr int32_t kPowerPlayChoiceAction = 20030;
 
 
-// The power-play options of the dialog, in its order: the holder-card
-// keyword that bars the option, and the choice value the council carries
-// out for it. The first two are the war options; only one of them is
-// offered.
+// The power-play options of the dialog, in its order: the option's id (the
+// dialog takes away the ids it is given), the holder-card keyword that bars
+// it, and the choice value the dialog answers and the council carries out.
+// The first two are the war options; only one of them fits the galaxy.
 struct PowerPlayOption {
     int32_t option;
     int32_t barringKeyword;
@@ -45,6 +45,8 @@ constexpr PowerPlayOption kPowerPlayOptions[] = {
     {5, 20170, 3},                  {6, 20166, 4},                 {7, 20165, 10}, {8, 20164, 11},
     {9, 20163, 12},                 {10, 20161, 13},               {11, 20162, 14},
 };
+constexpr int32_t kFirstBarringKeyword = 20160;
+constexpr int32_t kLastBarringKeyword = 20170;
 
 } // namespace
 
@@ -151,7 +153,7 @@ int32_t VXListSelectState::showDialogs()
                 showDialog(playerID, listKey, *items);
             } else if (computer && game->isServerMode() && playerID == computer->getPlayerID()) {
                 if (listKey == kPowerPlayListKey) {
-                    computer->doListSelected(listKey, powerPlayOptionsFor(playerID));
+                    computer->doListSelected(listKey, powerPlayChoicesFor(playerID));
                 } else {
                     hv_assert_quoted(items->isIntegerListValue(), "subValue->isIntegerListValue()");
                     computer->doListSelected(listKey, items->getValueAsIntegerList());
@@ -171,7 +173,9 @@ void VXListSelectState::showDialog(int32_t playerID, int32_t listKey, const Valu
     if (listKey == kPowerPlayListKey) {
         dialog = new DisplayAction(kPowerPlayChoiceAction);
         dialog->addArg(game->getGameID());
-        dialog->addArg(powerPlayOptionsFor(playerID));
+        IntegerList barred;
+        getPowerPlayOptions(holder, barred);
+        dialog->addArg(barred);
     } else if (holder && listKey == holder->getElementID()) {
         hv_assert_quoted(items.isIntegerListValue(), "subValue->isIntegerListValue()");
         dialog = new DisplayAction(kBreakthroughChoiceAction);
@@ -205,8 +209,8 @@ void VXListSelectState::pickFirstValidForPlayer(int32_t playerID)
             continue;
         int32_t item = 0;
         if (listKey == kPowerPlayListKey) {
-            const IntegerList options = powerPlayOptionsFor(playerID);
-            item = options.empty() ? 0 : options.front();
+            const IntegerList choices = powerPlayChoicesFor(playerID);
+            item = choices.empty() ? 0 : choices.front();
         } else {
             item = firstOfferedValue(*items);
         }
@@ -215,33 +219,35 @@ void VXListSelectState::pickFirstValidForPlayer(int32_t playerID)
     applyDefaultChoices(game, playerID, choices);
 }
 
-void VXListSelectState::getPowerPlayOptions(Card* holder, bool atWar, IntegerList& options)
+void VXListSelectState::getPowerPlayOptions(Card* holder, IntegerList& options)
+{
+    for (int32_t keyword = kFirstBarringKeyword; holder && keyword <= kLastBarringKeyword; ++keyword) {
+        if (!holder->hasKeyword(keyword))
+            continue;
+        const auto barred = std::find_if(std::begin(kPowerPlayOptions), std::end(kPowerPlayOptions),
+                                         [keyword](const PowerPlayOption& option) { return option.barringKeyword == keyword; });
+        options.push_back(barred->option);
+    }
+}
+
+void VXListSelectState::getComputerPowerPlayOptions(Card* holder, bool atWar, IntegerList& choices)
 {
     const int32_t unfitWarOption = atWar ? kDeclareWarOption : kBrokerPeaceOption;
     for (const PowerPlayOption& option : kPowerPlayOptions) {
         if (option.option != unfitWarOption && !(holder && holder->hasKeyword(option.barringKeyword)))
-            options.push_back(option.option);
+            choices.push_back(option.choice);
     }
 }
 
-int32_t VXListSelectState::getPowerPlayChoice(int32_t option)
-{
-    for (const PowerPlayOption& offered : kPowerPlayOptions) {
-        if (offered.option == option)
-            return offered.choice;
-    }
-    return -1;
-}
-
-IntegerList VXListSelectState::powerPlayOptionsFor(int32_t playerID) const
+IntegerList VXListSelectState::powerPlayChoicesFor(int32_t playerID) const
 {
     auto* game = static_cast<VXGame*>(getGame());
     Player* player = game->getPlayer(playerID);
     VXCard* galaxy = game->getGalaxy();
     const bool atWar = galaxy && galaxy->getAttributeValue(VXCard::kAtWarKey, mEnvironment) != 0;
-    IntegerList options;
-    getPowerPlayOptions(player ? player->getHolderCard() : nullptr, atWar, options);
-    return options;
+    IntegerList choices;
+    getComputerPowerPlayOptions(player ? player->getHolderCard() : nullptr, atWar, choices);
+    return choices;
 }
 
 bool VXListSelectState::isOfferedValue(int32_t playerID, int32_t listKey, int32_t item) const
@@ -250,7 +256,7 @@ bool VXListSelectState::isOfferedValue(int32_t playerID, int32_t listKey, int32_
     const auto list = lists ? lists->find(listKey) : IntValueMap::const_iterator();
     if (!lists || list == lists->end())
         return false;
-    const IntegerList offered = listKey == kPowerPlayListKey ? powerPlayOptionsFor(playerID)
+    const IntegerList offered = listKey == kPowerPlayListKey ? powerPlayChoicesFor(playerID)
                                 : list->second->isIntegerListValue() ? list->second->getValueAsIntegerList()
                                                                      : IntegerList();
     if (offered.empty())

@@ -50,24 +50,25 @@ public:
     bool haveAllChoicesForPlayer(int32_t playerID) const;
     bool haveAllChoices() const;
     // The player's time ran out: each list he has not answered, in key
-    // order, gets its first item (the power play its first option).
+    // order, gets its first item (the power play its first choice offered).
     void pickFirstValidForPlayer(int32_t playerID);
-    // The power-play options (the dialog's ids) the holder card does not
-    // bar with their keywords, in the order of the dialog: of the two war
-    // options only the one that fits the galaxy (Broker Peace at war,
-    // Declare War in peace).
-    static void getPowerPlayOptions(Card* holder, bool atWar, IntegerList& options);
-    // The choice value the council carries out for a dialog option; -1 for
-    // an id that is no option.
-    static int32_t getPowerPlayChoice(int32_t option);
+    // The ids of the power-play options the holder card's keywords bar, in
+    // the order of the keywords: the dialog leaves them out.
+    static void getPowerPlayOptions(Card* holder, IntegerList& options);
+    // The choice values of the power plays the holder card's keywords do not
+    // bar, in the order of the dialog: of the two war options only the one
+    // that fits the galaxy (Broker Peace at war, Declare War in peace). The
+    // dialog's cells, the computer's options and the answers taken.
+    static void getComputerPowerPlayOptions(Card* holder, bool atWar, IntegerList& choices);
+    // Those of the player, on the galaxy's war state in this state's
+    // environment.
+    IntegerList powerPlayChoicesFor(int32_t playerID) const;
 
     int32_t getStep() const { return mState; }
     const ValueData& getChoices() const { return mChoices; }
 
 private:
     void showDialog(int32_t playerID, int32_t listKey, const ValueData& items);
-    // The power-play options offered to the player.
-    IntegerList powerPlayOptionsFor(int32_t playerID) const;
     // Whether the list was offered to the player and holds the item (an
     // empty list takes the default 0).
     bool isOfferedValue(int32_t playerID, int32_t listKey, int32_t item) const;

@@ -235,8 +235,7 @@ bool VXVotingPhaseState::takePowerPlayChoice()
                      "subValueMap->size() == 1");
     const ValueData& option = *lists.getValueAsIntValueMap().begin()->second;
     hv_assert_quoted(option.isIntegerValue(), "iter2->second->isIntegerValue()");
-    // The dialog's option becomes the choice value the power play carries out.
-    mPowerPlayChoice = VXListSelectState::getPowerPlayChoice(option.getValueAsInteger());
+    mPowerPlayChoice = option.getValueAsInteger();
     game->log("got powerplay choice %d from player %d", mPowerPlayChoice, players.begin()->first);
     mState = kDoPowerPlayVotingState;
     if (!game->isServerMode())

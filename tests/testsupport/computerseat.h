@@ -7,6 +7,7 @@
 #include "rules/game/vxgame.h"
 #include "rules/game/vxgameturn.h"
 #include "rules/state/listchoices.h"
+#include "rules/state/vxlistselectstate.h"
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
 #include "rules/state/vxvotingphasestate.h"
 
@@ -28,6 +29,14 @@ inline StateMachineState* topStateOf(Game& game)
 inline VXSimultaneousQueuedPlayState* ordersStateOf(Game& game)
 {
     return dynamic_cast<VXSimultaneousQueuedPlayState*>(topStateOf(game));
+}
+
+// The power plays the list choice on top of the match offers the player (the
+// choices its dialog shows; the dialog's action names those it leaves out).
+inline IntegerList powerPlayChoicesOf(Game& game, int32_t playerID)
+{
+    const auto* choice = dynamic_cast<const VXListSelectState*>(topStateOf(game));
+    return choice ? choice->powerPlayChoicesFor(playerID) : IntegerList();
 }
 
 // A computer opponent bound to the game of a seat, playing as the seat's
@@ -124,9 +133,12 @@ private:
     {
         const std::vector<std::pair<int32_t, IntegerList>> lists = takeChoiceDialogs();
         for (const auto& [listKey, items] : lists) {
-            if (listKey == kPowerPlayListKey)
+            if (listKey == kPowerPlayListKey) {
                 ++mPowerPlaysChosen;
-            mSeat.doListSelected(listKey, items);
+                mSeat.doListSelected(listKey, powerPlayChoicesOf(mMatch, mPlayerID));
+            } else {
+                mSeat.doListSelected(listKey, items);
+            }
         }
         return !lists.empty();
     }

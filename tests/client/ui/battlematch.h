@@ -68,8 +68,11 @@ protected:
         QObject::connect(source(), &VXGameDataSource::displayStarSystemTechChoice, source(),
                          [this](int systemID, const IntegerList& techs) { answer(systemID, techs); });
         QObject::connect(source(), &VXGameDataSource::displayPowerPlayOptions, source(),
-                         [this](const IntegerList& options) {
-                             mAnswers.push_back([this, options] { source()->handlePowerPlaySelected(firstOf(options)); });
+                         [this](const IntegerList&) {
+                             mAnswers.push_back([this] {
+                                 source()->handlePowerPlaySelected(
+                                     firstOf(powerPlayChoicesOf(*mController, mController->getMyPlayerID())));
+                             });
                          });
         mHuman = std::make_unique<HumanChairSeat>(*mController);
         mSink->unblock();

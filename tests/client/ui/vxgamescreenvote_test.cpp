@@ -1,15 +1,18 @@
 #include "gamescreenmatch.h"
 
 #include "client/kernel/vxvotingdatasource.h"
+#include "client/widgets/vxpowerplaydialog.h"
 #include "client/widgets/vxvoterdrag.h"
 #include "client/widgets/vxvoterlistview.h"
 #include "client/widgets/vxvoterlistviewitem.h"
 #include "client/widgets/vxvotingcategory.h"
 #include "client/widgets/vxvotinginterface.h"
 #include "common/kernel/hvdisplayactionevent.h"
+#include "common/widgets/hvlabel.h"
 #include "common/widgets/hvpixmapsprite.h"
 #include "common/widgets/hvpushbutton.h"
 #include "rules/controller/vxaicontroller.h"
+#include "rules/game/vxplayer.h"
 #include "testsupport/humanchairseat.h"
 
 #include <QDropEvent>
@@ -33,10 +36,14 @@ public:
     {
         std::pair<int32_t, IntegerList> choice;
         if (event->type() == HVDisplayActionEvent::kType
-            && readChoiceDialog(*static_cast<HVDisplayActionEvent*>(event)->displayAction(), choice))
+            && readChoiceDialog(*static_cast<HVDisplayActionEvent*>(event)->displayAction(), choice)
+            && !(mLeavesPowerPlays && choice.first == kPowerPlayListKey))
             mDialogs.push_back(choice);
         return false;
     }
+
+    // The power-play choice is left to the person at the board.
+    void leavePowerPlays() { mLeavesPowerPlays = true; }
 
 protected:
     std::vector<std::pair<int32_t, IntegerList>> takeChoiceDialogs() override
@@ -48,6 +55,7 @@ protected:
 
 private:
     std::vector<std::pair<int32_t, IntegerList>> mDialogs;
+    bool mLeavesPowerPlays = false;
 };
 
 // The first voter row of the list, or null.
@@ -120,11 +128,13 @@ protected:
 
     // True once the council waits for the human's voters, shown on the
     // screen.
-    bool playToTheVote()
+    bool playToTheVote(bool leavePowerPlays = false)
     {
-        openMatch([this](VXMainController& match) {
+        openMatch([this, leavePowerPlays](VXMainController& match) {
             match.getAIController()->setAIMode(1);
             mSeat = std::make_unique<ScreenChairSeat>(match);
+            if (leavePowerPlays)
+                mSeat->leavePowerPlays();
             // It sees each action before the screen's data source takes it.
             QCoreApplication::instance()->installEventFilter(mSeat.get());
         });
@@ -240,4 +250,48 @@ TEST_F(GameScreenVoteTest, TheCouncilVoteIsPlayedOnItsOwnPage)
     EXPECT_FALSE(mScreen->getGoButton()->isEnabled());
     emit source()->votingEnded();
     mController->setObserverMode(false);
+}
+
+// The human who wins the council's power play chooses it in the board's
+// dialog: the dialog shows the power plays the match offers him (his holder
+// card bars Hire Assassin), and the one he clicks is carried out.
+TEST_F(GameScreenVoteTest, TheWinnerChoosesThePowerPlayInTheBoardsDialog)
+{
+    ASSERT_TRUE(playToTheVote(true));
+    Card* holder = mController->getPlayer(VXMainController::kHumanPlayerID)->getHolderCard();
+    holder->setProperty(Card::kKeywordsKey, integerListValue({20168}));
+    takeRecord();
+    QTest::mouseClick(mScreen->getGoButton(), Qt::LeftButton);
+    VXPowerPlayDialog* dialog = nullptr;
+    for (int step = 0; step < 300 && !dialog && !mController->isGameOver(); ++step) {
+        catchUp();
+        dialog = mScreen->findChild<VXPowerPlayDialog*>();
+        if (!dialog && !mSeat->playTurn())
+            settle(10);
+    }
+    ASSERT_NE(dialog, nullptr) << "the human wins the power play";
+    const IntegerList offered = powerPlayChoicesOf(*mController, VXMainController::kHumanPlayerID);
+    EXPECT_EQ(offered, (IntegerList{0, 2, 3, 4, 10, 11, 12, 13, 14}));
+    IntegerList shown;
+    for (int cell = 0; cell < 15; ++cell) {
+        if (dialog->pictureLabel(cell))
+            shown.push_back(cell);
+    }
+    EXPECT_EQ(shown, offered);
+    auto* human = static_cast<VXPlayer*>(mController->getPlayer(VXMainController::kHumanPlayerID));
+    int32_t life = 0, mind = 0, cyber = 0, entropy = 0, order = 0;
+    human->getTechValues(life, mind, cyber, entropy, order);
+    const int32_t mindBefore = mind;
+    // +1 Mind.
+    QTest::mouseClick(dialog->pictureLabel(11), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<HVPushButton*>("leftbutton"), Qt::LeftButton);
+    for (int step = 0; step < 200 && mScreen->getVotingInterface(); ++step) {
+        catchUp();
+        if (mScreen->getVotingInterface() && !mSeat->playTurn())
+            settle(10);
+    }
+    EXPECT_EQ(mScreen->getVotingInterface(), nullptr) << "the vote is over";
+    EXPECT_NE(takeRecord().find("listItemSelected\t1\t-1\t11\n"), std::string::npos);
+    human->getTechValues(life, mind, cyber, entropy, order);
+    EXPECT_EQ(mind, mindBefore + 1);
 }

@@ -123,7 +123,7 @@ TEST_F(CouncilLoopbackTest, BothSeatsEndTheVoteAlike)
     // Seat 2 is asked for the power play on both seats.
     for (VXGame* game : {&mMatch.authority(), &mMatch.client()})
         ASSERT_NE(dynamic_cast<VXListSelectState*>(machineOf(*game)->getCurrentState()), nullptr);
-    EXPECT_TRUE(mMatch.client().listItemSelected(2, -1, 9, true));
+    EXPECT_TRUE(mMatch.client().listItemSelected(2, -1, 12, true));
     ASSERT_TRUE(mMatch.deliverAll());
     for (VXGame* game : {&mMatch.authority(), &mMatch.client()}) {
         SCOPED_TRACE(game == &mMatch.authority() ? "authority" : "client");
@@ -183,7 +183,7 @@ TEST_F(CouncilLoopbackTest, AStoredAuthorityFinishesTheVoteAlike)
     EXPECT_EQ(archiveBytes(*authority.getCurrentTurn()), stored);
     EXPECT_TRUE(voteOf(authority)->buttonPressedWithString(1, 1, ""));
     ASSERT_TRUE(mMatch.deliverAll());
-    EXPECT_TRUE(mMatch.client().listItemSelected(2, -1, 9, true));
+    EXPECT_TRUE(mMatch.client().listItemSelected(2, -1, 12, true));
     ASSERT_TRUE(mMatch.deliverAll());
     for (VXGame* game : {&mMatch.authority(), &mMatch.client()})
         EXPECT_EQ(game->getPlayer(2)->getHolderCard()->getAttributeValue(VXVotingPhaseState::kPowerKey, nullptr), 1);
@@ -255,7 +255,7 @@ TEST(CouncilSixTurnsTest, BothSeatsVoteAndPlaySixTurnsAlike)
             ASSERT_TRUE(match.deliverAll());
             EXPECT_TRUE(voteOn(match.authority())->buttonPressedWithString(1, 1, ""));
             ASSERT_TRUE(match.deliverAll());
-            EXPECT_TRUE(match.client().listItemSelected(2, -1, 9, true));
+            EXPECT_TRUE(match.client().listItemSelected(2, -1, 12, true));
             voted = true;
         } else {
             for (VXGame* game : {&match.authority(), &match.client()})

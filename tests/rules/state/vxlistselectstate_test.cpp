@@ -120,52 +120,60 @@ TEST_F(ListSelectTest, TheAnswersOfEveryPlayerToEveryListAreHandedBack)
     EXPECT_TRUE(state->haveAllChoicesForPlayer(1));
     EXPECT_FALSE(state->haveAllChoicesForPlayer(2));
     EXPECT_TRUE(listStateIsCurrent());
-    EXPECT_TRUE(mGame.listItemSelected(2, -1, 5, false));
+    EXPECT_TRUE(mGame.listItemSelected(2, -1, 3, false));
     EXPECT_FALSE(listStateIsCurrent());
     EXPECT_EQ(takeAnswers(), (std::map<int32_t, std::map<int32_t, int32_t>>{{1, {{holder, 20003}, {mNode, 20006}}},
-                                                                           {2, {{-1, 5}}}}));
+                                                                           {2, {{-1, 3}}}}));
 }
 
-// A keyword of the holder card bars its option; of the two war options only
-// the one that fits the galaxy is offered.
-TEST_F(ListSelectTest, ThePowerPlayOptionsAreThoseTheHolderCardsKeywordsDoNotBar)
+// A keyword of the holder card bars its option: the dialog is told the
+// barred options' ids and leaves them out, the computer is offered the
+// choice values of the others, of the two war options the one that fits
+// the galaxy.
+TEST_F(ListSelectTest, ThePowerPlaysOfferedAreThoseTheHolderCardsKeywordsDoNotBar)
 {
     const struct {
         IntegerList keywords;
         bool atWar;
-        IntegerList options;
+        IntegerList barredOptions;
+        IntegerList choices;
     } cases[] = {
-        {{}, false, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
-        {{}, true, {1, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
-        {{20167, 20168, 20163}, false, {4, 5, 6, 7, 8, 10, 11}},
-        {{20160, 20170}, true, {3, 4, 6, 7, 8, 9, 10, 11}},
-        {{20160, 20161, 20162, 20163, 20164, 20165, 20166, 20167, 20168, 20169, 20170}, true, {}},
+        {{}, false, {}, {0, 1, 2, 3, 4, 10, 11, 12, 13, 14}},
+        {{}, true, {}, {0, 1, 2, 3, 4, 10, 11, 12, 13, 14}},
+        {{20167, 20168, 20163}, false, {9, 2, 3}, {2, 3, 4, 10, 11, 13, 14}},
+        {{20167}, true, {2}, {0, 1, 2, 3, 4, 10, 11, 12, 13, 14}},
+        {{20160, 20170}, true, {1, 5}, {1, 2, 4, 10, 11, 12, 13, 14}},
+        {{20160, 20161, 20162, 20163, 20164, 20165, 20166, 20167, 20168, 20169, 20170},
+         true,
+         {1, 10, 11, 9, 8, 7, 6, 2, 3, 4, 5},
+         {}},
     };
     Card* holder = mGame.getPlayer(1)->getHolderCard();
     for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.keywords.size());
         holder->setProperty(Card::kKeywordsKey, integerListValue(testCase.keywords));
         IntegerList options;
-        VXListSelectState::getPowerPlayOptions(holder, testCase.atWar, options);
-        EXPECT_EQ(options, testCase.options);
+        VXListSelectState::getPowerPlayOptions(holder, options);
+        EXPECT_EQ(options, testCase.barredOptions);
+        IntegerList choices;
+        VXListSelectState::getComputerPowerPlayOptions(holder, testCase.atWar, choices);
+        EXPECT_EQ(choices, testCase.choices);
     }
-    // The local player's power-play dialog offers them (no galaxy: peace).
+    // The local player's power-play dialog is told the barred ones; a
+    // barred choice is refused, an offered one taken (no galaxy: peace).
     holder->setProperty(Card::kKeywordsKey, integerListValue(cases[2].keywords));
     mGame.deleteDisplayActions();
     push({{1, {{-1, {}}}}});
     const DisplayActionList& shown = mGame.getDisplayActions();
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back()->getType(), 20030);
-    EXPECT_EQ(shown.back()->getArg(1).getValueAsIntegerList(), cases[2].options);
-}
-
-// Each option of the dialog stands for one choice value of the council.
-TEST_F(ListSelectTest, EveryDialogOptionHasItsChoiceValue)
-{
-    const std::pair<int32_t, int32_t> cases[] = {{1, 0},  {2, 0},   {3, 1},   {4, 2},   {5, 3},  {6, 4},
-                                                 {7, 10}, {8, 11},  {9, 12},  {10, 13}, {11, 14}, {0, -1},
-                                                 {12, -1}};
-    for (const auto& [option, choice] : cases)
-        EXPECT_EQ(VXListSelectState::getPowerPlayChoice(option), choice) << option;
+    EXPECT_EQ(shown.back()->getArg(1).getValueAsIntegerList(), cases[2].barredOptions);
+    for (const int32_t barred : {0, 1, 12}) {
+        mGame.listItemSelected(1, -1, barred, true);
+        ASSERT_TRUE(listStateIsCurrent()) << barred;
+    }
+    EXPECT_TRUE(mGame.listItemSelected(1, -1, 13, true));
+    EXPECT_EQ(takeAnswers(), (std::map<int32_t, std::map<int32_t, int32_t>>{{1, {{-1, 13}}}}));
 }
 
 // A player whose time runs out gets the first item of each list he has not
@@ -193,10 +201,10 @@ TEST_F(ListSelectTest, ATimeOutAnswersTheRemainingListsWithTheirFirstItems)
     EXPECT_EQ(sentChoices(1), (std::vector<std::pair<int32_t, int32_t>>{{holder, 20002}, {mNode, 20006}}));
     ASSERT_TRUE(listStateIsCurrent());
     mGame.timeUpForPlayer(2);
-    EXPECT_EQ(sentChoices(2), (std::vector<std::pair<int32_t, int32_t>>{{-1, 2}}));
+    EXPECT_EQ(sentChoices(2), (std::vector<std::pair<int32_t, int32_t>>{{-1, 0}}));
     EXPECT_FALSE(listStateIsCurrent());
     EXPECT_EQ(takeAnswers(), (std::map<int32_t, std::map<int32_t, int32_t>>{
-                                 {1, {{-1, 3}, {holder, 20002}, {mNode, 20006}}}, {2, {{-1, 2}}}}));
+                                 {1, {{-1, 3}, {holder, 20002}, {mNode, 20006}}}, {2, {{-1, 0}}}}));
 }
 
 } // namespace
@@ -211,16 +219,16 @@ TEST_F(ListSelectTest, TheComputerSeatTakesTheFirstItemOfItsList)
     computer.setGame(&mGame);
     computer.setPlayerID(2);
     const int32_t holder = holderID(1);
-    push({{1, {{holder, {20002}}}}, {2, {{-1, {7, 5}}, {mNode, {}}}}});
+    push({{1, {{holder, {20002}}}}, {2, {{-1, {10, 3}}, {mNode, {}}}}});
     computer.doListSelected(mNode, {});
     ASSERT_TRUE(listStateIsCurrent());
     EXPECT_FALSE(static_cast<VXListSelectState*>(mMachine->getCurrentState())->haveAllChoicesForPlayer(2));
-    computer.doListSelected(-1, {7, 5});
+    computer.doListSelected(-1, {10, 3});
     EXPECT_TRUE(static_cast<VXListSelectState*>(mMachine->getCurrentState())->haveAllChoicesForPlayer(2));
     EXPECT_TRUE(listStateIsCurrent());
     EXPECT_TRUE(mGame.listItemSelected(1, 0, 20002, true));
     EXPECT_EQ(takeAnswers(),
-              (std::map<int32_t, std::map<int32_t, int32_t>>{{1, {{holder, 20002}}}, {2, {{-1, 7}, {mNode, 0}}}}));
+              (std::map<int32_t, std::map<int32_t, int32_t>>{{1, {{holder, 20002}}}, {2, {{-1, 10}, {mNode, 0}}}}));
 }
 
 } // namespace
@@ -236,7 +244,7 @@ TEST_F(ListSelectTest, ATimeOutAfterAnAnswerToALaterListAnswersTheOthers)
     mGame.timeUpForPlayer(1);
     EXPECT_FALSE(listStateIsCurrent());
     EXPECT_EQ(takeAnswers(), (std::map<int32_t, std::map<int32_t, int32_t>>{
-                                 {1, {{-1, 2}, {holder, 20002}, {mNode, 20003}}}}));
+                                 {1, {{-1, 0}, {holder, 20002}, {mNode, 20003}}}}));
 }
 
 // Answers to a list the player was not offered, or with a value it does
@@ -244,6 +252,7 @@ TEST_F(ListSelectTest, ATimeOutAfterAnAnswerToALaterListAnswersTheOthers)
 TEST_F(ListSelectTest, OnlyOfferedValuesOfOfferedListsCount)
 {
     const int32_t holder = holderID(1);
+    mGame.getPlayer(2)->getHolderCard()->setProperty(Card::kKeywordsKey, integerListValue({20168}));
     push({{1, {{mNode, {20006, 20003}}}}, {2, {{-1, {}}}}});
     const struct {
         int32_t player;
@@ -253,8 +262,8 @@ TEST_F(ListSelectTest, OnlyOfferedValuesOfOfferedListsCount)
         {1, holder, 20002}, // a list nobody offered him
         {1, mNode, 20004},  // a value the list does not hold
         {2, mNode, 20006},  // another player's list
-        {2, -1, 1},         // Broker Peace while at peace
-        {2, -1, 0},         // no option at all
+        {2, -1, 1},         // Hire Assassin, which his holder card bars
+        {2, -1, 5},         // no power play at all
     };
     for (const auto& answer : refused) {
         SCOPED_TRACE(answer.item);
@@ -290,7 +299,7 @@ TEST_F(ListSelectTest, TheComputerAnswersAtOnceAndTheLocalPlayerIsAwaited)
     EXPECT_TRUE(mGame.listItemSelected(1, -1, 11, true));
     EXPECT_FALSE(listStateIsCurrent());
     // The computer's first option: neither war option nor Hire Assassin.
-    EXPECT_EQ(takeAnswers(), (std::map<int32_t, std::map<int32_t, int32_t>>{{1, {{-1, 11}}}, {2, {{-1, 4}}}}));
+    EXPECT_EQ(takeAnswers(), (std::map<int32_t, std::map<int32_t, int32_t>>{{1, {{-1, 11}}}, {2, {{-1, 2}}}}));
 }
 
 // The lists reach the state as a copy of the requester's; a match saved

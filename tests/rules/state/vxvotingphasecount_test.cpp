@@ -409,7 +409,7 @@ TEST_F(CouncilSpoilsTest, TheCategoryWinnersGetDestinyCruisersAndThePowerPlay)
     static_cast<VXPlayer*>(mGame.getPlayer(1))->getTechValues(life, mind, cyber, entropy, order);
     const int32_t lifeBefore = life;
     takeGeneralLog();
-    EXPECT_TRUE(mGame.listItemSelected(1, -1, 9, true));
+    EXPECT_TRUE(mGame.listItemSelected(1, -1, 12, true));
     // The vote is over.
     EXPECT_EQ(mMachine->getStateCount(), 0u);
     EXPECT_NE(takeGeneralLog().find("got powerplay choice 12 from player 1"), std::string::npos);
@@ -431,16 +431,16 @@ TEST_F(CouncilSpoilsTest, TwoOptionsAreChosenOneAfterTheOther)
     holder(1)->setProperty(kSpoilsPowerPlayOptionsKey, integerValue(2));
     mGalaxy->setProperty(kAtWarKey, integerValue(1));
     VXVotingPhaseState* vote = voteUntilTheChoice();
-    EXPECT_TRUE(mGame.listItemSelected(1, -1, 1, true)); // Broker Peace
+    EXPECT_TRUE(mGame.listItemSelected(1, -1, 0, true)); // Broker Peace
     EXPECT_EQ(vote->getPowerPlayChoice(), 0);
     EXPECT_EQ(property(mGalaxy, kAtWarKey), 0);
     EXPECT_EQ(destiny(1), 13);
     EXPECT_EQ(property(holder(1), VXVotingPhaseState::kPowerKey), 1);
-    // Asked again; in peace Broker Peace is no longer offered.
+    // Asked again; a value that is no power play is refused.
     ASSERT_NE(mMachine->getCurrentState(), vote);
-    mGame.listItemSelected(1, -1, 1, true);
+    mGame.listItemSelected(1, -1, 9, true);
     ASSERT_NE(dynamic_cast<VXListSelectState*>(mMachine->getCurrentState()), nullptr);
-    EXPECT_TRUE(mGame.listItemSelected(1, -1, 9, true)); // Buy Life
+    EXPECT_TRUE(mGame.listItemSelected(1, -1, 12, true)); // Buy Life
     EXPECT_EQ(mMachine->getStateCount(), 0u);
     EXPECT_EQ(destiny(1), 10);
     EXPECT_EQ(property(holder(1), VXVotingPhaseState::kPowerKey), 1);
