@@ -10,11 +10,16 @@
 #include "client/widgets/vxstarsystemdisplay.h"
 #include "client/widgets/vxtechchoicedialog.h"
 #include "client/widgets/vxtextdialog.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
+#include "common/kernel/hvcarddatasource.h"
 #include "common/kernel/hveventsink.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasitem.h"
 #include "common/widgets/hvcanvasview.h"
+#include "common/widgets/hvcheckbox.h"
 #include "common/widgets/hvlabel.h"
+#include "common/widgets/hvpicklistdialog.h"
 #include "common/widgets/hvpixmapsprite.h"
 #include "common/widgets/hvpushbutton.h"
 #include "rules/game/vxcard.h"
@@ -26,12 +31,14 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 
 // The player's side of a match on the game screen, played through the
 // board's own widgets with real mouse events: it answers the tech-choice,
-// power-play and text dialogs, clicks away the cards shown over the board,
-// queues a unit at its home world through the star-system panel's build editor,
+// power-play, pick-list and text dialogs, clicks away the cards shown over
+// the board, drags one card of its hand a turn onto a target the card
+// names, queues a unit at its home world through the star-system panel's build editor,
 // drags each of its fleets towards the computer's home world, and presses
 // Go once its orders stand and the board is at rest (Vote in a council
 // vote). It skips the battles' animations (F9) and, once it has
@@ -51,12 +58,14 @@ public:
     bool step()
     {
         hurry();
-        return dismissShownCards() || answerTechChoice() || answerPowerPlay() || answerTextDialog() || planTurn();
+        return dismissShownCards() || answerTechChoice() || answerPowerPlay() || answerPickList() || answerTextDialog()
+               || planTurn();
     }
 
     int turnsPlanned() const { return mTurnsPlanned; }
     int fleetOrders() const { return mFleetOrders; }
     int productionOrders() const { return mProductionOrders; }
+    int cardsPlayed() const { return mCardsPlayed; }
     int dialogsAnswered() const { return mDialogsAnswered; }
 
 private:
@@ -127,6 +136,26 @@ private:
         return clickOk(*dialog);
     }
 
+    // The first options, as many as the list asks for at least (one when it
+    // asks for none).
+    bool answerPickList()
+    {
+        HVPickListDialog* dialog = shownDialog<HVPickListDialog>();
+        if (!dialog)
+            return false;
+        int picked = 0;
+        for (HVCheckBox* option : dialog->findChildren<HVCheckBox*>()) {
+            if (picked >= std::max(1, dialog->minPicks()))
+                break;
+            if (option->isVisible() && option->isEnabled() && !option->isChecked()) {
+                click(option);
+                ++picked;
+            }
+        }
+        ++mDialogsAnswered;
+        return clickOk(*dialog);
+    }
+
     bool answerTextDialog()
     {
         VXTextDialog* dialog = shownDialog<VXTextDialog>();
@@ -185,6 +214,7 @@ private:
             return false;
         const int turn = source().getGame()->getTurnNumber();
         if (source().getCurrentPhase() == VXGameDataSource::kPlanningPhase && mPlannedTurns.insert(turn).second) {
+            playCard();
             orderProduction();
             orderFleets();
             ++mTurnsPlanned;
@@ -232,6 +262,56 @@ private:
                 }
             }
         }
+    }
+
+    // The first card of the hand that names targets once it is picked up is
+    // dragged onto the first of them the board shows; a card that names none
+    // goes back where it was.
+    void playCard()
+    {
+        HVCanvasView* hand = mScreen.getHandContainer()->getCanvasView();
+        CardList cards;
+        source().getGame()->getPlayer(source().getMyPlayerID())->getPlayArea()->getHand()->collectAllCards(cards);
+        for (Card* card : cards) {
+            HVCanvasItem* sprite = mScreen.getHandDataSource()->spriteForElement(card->getElementID());
+            if (!sprite || !sprite->isVisible())
+                continue;
+            const QPoint start = hand->mapFromScene(sprite->sceneBoundingRect().center());
+            QTest::mousePress(hand->viewport(), Qt::LeftButton, {}, start);
+            QTest::mouseMove(hand->viewport(), start + QPoint(12, 12));
+            const std::optional<QPoint> end = dropPointInHand(source().dropTargetIDs());
+            QTest::mouseMove(hand->viewport(), end.value_or(start) + QPoint(1, 1));
+            QTest::mouseMove(hand->viewport(), end.value_or(start));
+            QTest::mouseRelease(hand->viewport(), Qt::LeftButton, {}, end.value_or(start));
+            if (end) {
+                ++mCardsPlayed;
+                return;
+            }
+        }
+    }
+
+    // Where, in the hand's viewport that holds the pointer during the drag,
+    // the first target the board shows lies: a star system or a fleet, each
+    // brought into the board's view first.
+    std::optional<QPoint> dropPointInHand(const IntegerList& targets) const
+    {
+        HVCanvasView* board = mScreen.getGameCanvas()->getCanvasView();
+        HVCanvasView* hand = mScreen.getHandContainer()->getCanvasView();
+        for (const int targetID : targets) {
+            std::optional<QPointF> onScene;
+            if (const VXPlaymatNode* system = source().getStarSystem(targetID))
+                onScene = QPointF(system->getPosition());
+            else if (const VXPlaymatFleet* fleet = source().getFleet(targetID);
+                     fleet && fleet->getSprite() && fleet->getSprite()->isVisible())
+                onScene = fleet->getSprite()->sceneBoundingRect().center();
+            if (!onScene)
+                continue;
+            board->centerOn(*onScene);
+            const QPoint onBoard = board->mapFromScene(*onScene);
+            if (board->viewport()->rect().contains(onBoard))
+                return hand->viewport()->mapFromGlobal(board->viewport()->mapToGlobal(onBoard));
+        }
+        return std::nullopt;
     }
 
     // The next system on a shortest way along the lanes from the system to
@@ -300,5 +380,6 @@ private:
     int mTurnsPlanned = 0;
     int mFleetOrders = 0;
     int mProductionOrders = 0;
+    int mCardsPlayed = 0;
     int mDialogsAnswered = 0;
 };

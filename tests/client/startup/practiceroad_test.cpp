@@ -107,6 +107,7 @@ struct Road
     int turnsPlanned = 0;
     int fleetOrders = 0;
     int productionOrders = 0;
+    int cardsPlayed = 0;
     int dialogsAnswered = 0;
     bool exitLabel = false;
     bool backAtStartMenu = false;
@@ -310,6 +311,7 @@ protected:
         road.turnsPlanned = driver.turnsPlanned();
         road.fleetOrders = driver.fleetOrders();
         road.productionOrders = driver.productionOrders();
+        road.cardsPlayed = driver.cardsPlayed();
         road.dialogsAnswered = driver.dialogsAnswered();
         noteMissingContent(road.missing);
         if (road.exitLabel) {
@@ -342,9 +344,9 @@ protected:
     std::unique_ptr<StartedClient> mClient;
 };
 
-// The newcomer's whole game: the board's driver answers the dialogs, queues
-// units and sends its fleets at the computer's home world, pressing Go each
-// turn; at least one battle is fought and shown, a unit loses hull, the
+// The newcomer's whole game: the board's driver answers the dialogs, plays
+// cards of its hand, queues units and sends its fleets at the computer's
+// home world, pressing Go each turn; at least one battle is fought and shown, a unit loses hull, the
 // match ends within the bound, Go then reads Exit and brings back the start
 // menu. On the same clock a second road plays the same record.
 TEST_F(PracticeRoadTest, ANewcomerPlaysTheFirstScenarioToItsEndAndComesBackToTheStartMenu)
@@ -356,9 +358,11 @@ TEST_F(PracticeRoadTest, ANewcomerPlaysTheFirstScenarioToItsEndAndComesBackToThe
     EXPECT_GE(first.turnsPlanned, 1);
     EXPECT_GE(first.productionOrders, 1);
     EXPECT_GE(first.fleetOrders, 1);
+    EXPECT_GE(first.cardsPlayed, 1);
     EXPECT_GE(first.dialogsAnswered, 1) << "the research choices are answered through their dialog";
     EXPECT_NE(first.record.find("changeProduction\t1\t"), std::string::npos) << "the build editor's order";
     EXPECT_NE(first.record.find("setWaypointForFleet\t1\t"), std::string::npos) << "a fleet's order";
+    EXPECT_NE(first.record.find("cardPlayed\t1\t"), std::string::npos) << "a card of the hand played";
     EXPECT_EQ(first.record.find("# listItemSelected returned false!"), std::string::npos);
     EXPECT_GE(first.battles, 1);
     EXPECT_GE(first.rounds, first.battles);
