@@ -150,12 +150,15 @@ void HVMainWindow::replaceScreen(HVScreen* next, const std::function<void()>& be
     mCurrentScreen = next;
     next->resize(size());
     mScreenLayout->addWidget(next);
-    next->show();
+    // The old screen leaves the layout before the new one shows: showing it
+    // beside the old one would make the window as wide as both.
     if (old) {
         mScreenLayout->removeWidget(old);
         old->hide();
-        old->deleteLater();
     }
+    next->show();
+    if (old)
+        old->deleteLater();
 }
 
 void HVMainWindow::centerWidget(QWidget* widget, bool jitter)

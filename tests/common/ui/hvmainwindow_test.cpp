@@ -52,6 +52,26 @@ TEST_F(MainWindowTest, AChangeScreenRequestLeavesTheOldScreenBuildsTheNewOneAndD
     EXPECT_EQ(mWindow->log->back(), "hook 4:17");
 }
 
+// The screens' widths never add up: the old screen leaves the layout before
+// the new one shows, so the window keeps its size and the new screen fills
+// it.
+TEST_F(MainWindowTest, ReplacingAScreenKeepsTheWindowsSize)
+{
+    mWindow->start();
+    mWindow->show();
+    const QSize size = mWindow->size();
+    // Each as wide as the window allows; two side by side would not fit.
+    const int minimum = size.width() * 3 / 4;
+    mWindow->currentScreen()->setMinimumWidth(minimum);
+    auto* next = new TestScreen(mWindow->log, 4, 17, mWindow.get(), "screen");
+    next->setMinimumWidth(minimum);
+    mWindow->replaceScreen(next);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mWindow->size(), size);
+    EXPECT_EQ(next->size(), size);
+    EXPECT_TRUE(next->isVisible());
+}
+
 // One step of a history case: "show K:A" sends a change-screen request (the
 // screen pushes its entry), "back" and "forward" press the navigation bar's
 // arrows, "leave G" leaves lobby G, "clear" clears the history.
