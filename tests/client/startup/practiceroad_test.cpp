@@ -4,6 +4,7 @@
 #include "client/ui/vxgamescreen.h"
 #include "client/ui/vxmainwindow.h"
 #include "client/ui/vxmenuscreen.h"
+#include "client/widgets/vxentitysprite.h"
 #include "common/all/clock.h"
 #include "common/all/picturecheck.h"
 #include "common/client/clientapplication.h"
@@ -19,6 +20,8 @@
 #include "common/networking/networkservice.h"
 #include "common/synchronization/synchronizationservice.h"
 #include "common/ui/hvgenericdialog.h"
+#include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvcanvasview.h"
 #include "rules/controller/vxmaincontroller.h"
 #include "rules/state/allcomponentfactories.h"
 #include "testsupport/boarddriver.h"
@@ -35,6 +38,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QPixmapCache>
 #include <QPointer>
@@ -49,6 +53,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -94,6 +99,24 @@ int distinctColours(const QImage& image, const QRect& area)
     return static_cast<int>(colours.size());
 }
 
+// Where two records part: the number of the first line that differs, and
+// the lines of both from there on, a few of each.
+std::string firstDifference(const std::string& first, const std::string& second)
+{
+    std::istringstream one(first), other(second);
+    std::string a, b;
+    int line = 1;
+    while (std::getline(one, a) && std::getline(other, b) && a == b)
+        ++line;
+    std::string shown = std::to_string(line) + ":\n< " + a + "\n";
+    for (int more = 0; more < 4 && std::getline(one, a); ++more)
+        shown += "< " + a + "\n";
+    shown += "> " + b + "\n";
+    for (int more = 0; more < 4 && std::getline(other, b); ++more)
+        shown += "> " + b + "\n";
+    return shown;
+}
+
 // What one road left behind.
 struct Road
 {
@@ -117,6 +140,9 @@ struct Road
     std::vector<std::string> missing;
     // The screens on the way, by name.
     std::map<std::string, QImage> screenshots;
+    // Where the battle's units stood in its screenshot, in the screen's
+    // coordinates.
+    QRect battleUnits;
 };
 
 // The client started through its start-up steps on a copy of the bundled
@@ -209,6 +235,13 @@ protected:
         if (!prologue)
             return nullptr;
         click(prologue, "rightbutton");
+        // The match's record of every input, which the client keeps off,
+        // from its first synch on: the match waits for the event loop.
+        Game* match = Game::getCurrentGame();
+        EXPECT_NE(match, nullptr) << "Begin starts the match";
+        if (!match)
+            return nullptr;
+        match->setLoggingEnabled(true);
         if (!QTest::qWaitFor([&] { return qobject_cast<VXGameScreen*>(window.currentScreen()) != nullptr; }))
             return nullptr;
         return qobject_cast<VXGameScreen*>(window.currentScreen());
@@ -229,6 +262,25 @@ protected:
                 < unit->getAttributeValue(VXCard::kHullMaxKey, nullptr))
                 damaged.insert(unit->getElementID());
         }
+    }
+
+    // The battle's view once its units stand on it, and where they stand.
+    static void noteBattleShown(VXGameScreen& screen, Road& road)
+    {
+        if (road.battleShown || screen.getPlayArea()->currentWidget() != screen.getBattleCanvas())
+            return;
+        HVCanvasView* view = screen.getBattleCanvas()->getCanvasView();
+        QRect units;
+        for (QGraphicsItem* item : view->scene()->items()) {
+            if (dynamic_cast<VXEntitySprite*>(item) && item->isVisible())
+                units |= view->mapFromScene(item->sceneBoundingRect()).boundingRect();
+        }
+        units &= view->viewport()->rect();
+        if (units.isEmpty())
+            return;
+        road.battleShown = true;
+        road.battleUnits = QRect(view->viewport()->mapTo(&screen, units.topLeft()), units.size());
+        road.screenshots["battle"] = screen.grab().toImage();
     }
 
     static std::string currentStateName(Game& game)
@@ -262,18 +314,10 @@ protected:
             return road;
         VXGameDataSource* source = screen->getGameDataSource();
         VXGame* game = source->getGame();
-        // The match's record of every input, which the client keeps off.
-        game->setLoggingEnabled(true);
         // The last filter installed sees the display actions first, before
         // the board's filters take them.
         mSink.installEventFilter(&mBattleActions);
         BoardDriver driver(*screen);
-        QObject::connect(screen->getPlayArea(), &QStackedWidget::currentChanged, screen, [&road, screen] {
-            if (road.battleShown || screen->getPlayArea()->currentWidget() != screen->getBattleCanvas())
-                return;
-            road.battleShown = true;
-            road.screenshots["battle"] = screen->grab().toImage();
-        });
         std::set<int32_t> damaged;
         HVPushButton* go = screen->getGoButton();
         const auto exitShown = [go] { return go->text() == "Exit" && go->isEnabled(); };
@@ -291,6 +335,7 @@ protected:
                 break;
             }
             noteDamage(damaged);
+            noteBattleShown(*screen, road);
             if (!road.screenshots.count("board") && game->getTurnNumber() == kBoardShotTurn
                 && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase && !source->isUIInteractionDisabled())
                 road.screenshots["board"] = mClient->mainWindow().grab().toImage();
@@ -377,7 +422,8 @@ TEST_F(PracticeRoadTest, ANewcomerPlaysTheFirstScenarioToItsEndAndComesBackToThe
 
     const Road second = playRoad();
     EXPECT_EQ(second.turn, first.turn);
-    EXPECT_TRUE(second.record == first.record) << "the records of the same clock differ";
+    EXPECT_TRUE(second.record == first.record)
+        << "the records of the same clock differ from line " << firstDifference(first.record, second.record);
 }
 
 // In an X server (CTest runs this case as test_startup_screens under Xvfb)
@@ -399,11 +445,13 @@ TEST_F(PracticeRoadTest, UnderXTheScreensOfTheRoadShowTheirPictures)
         ASSERT_NE(shot, road.screenshots.end());
         const QImage& image = shot->second;
         EXPECT_TRUE(image.save(shots + "/road_" + name + ".png"));
-        // The campaign dialog's picture heads its page; the others fill the
-        // middle.
-        const QRect pictured = std::string(name) == "campaigndialog"
-                                   ? QRect(image.width() / 8, image.height() / 8, image.width() * 3 / 4, image.height() / 5)
-                                   : QRect(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
+        // The campaign dialog's picture heads its page, the battle's units
+        // stand on its view; the others fill the middle.
+        const std::string shotName = name;
+        const QRect pictured =
+            shotName == "campaigndialog" ? QRect(image.width() / 8, image.height() / 8, image.width() * 3 / 4, image.height() / 5)
+            : shotName == "battle"       ? road.battleUnits
+                                         : QRect(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
         EXPECT_GE(distinctColours(image, pictured), 16) << "the picture is blank there";
     }
 }
