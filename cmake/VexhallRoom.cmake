@@ -64,11 +64,12 @@ endfunction()
 # One test program per room, run through CTest as one process (a process per
 # test case costs more than the tests), compiled in batches like the rooms.
 # The main is the engine's test main, which keeps the tests independent,
-# unless MAIN names another.
+# unless MAIN names another. moc runs only for a program marked MOC, one
+# whose own files declare a Qt object (Q_OBJECT).
 #
-#   vexhall_room_tests(<target> DIR <dir> LINKS <targets>... [MAIN <target>])
+#   vexhall_room_tests(<target> DIR <dir> LINKS <targets>... [MAIN <target>] [MOC])
 function(vexhall_room_tests target)
-  cmake_parse_arguments(ROOM "" "DIR;MAIN" "LINKS" ${ARGN})
+  cmake_parse_arguments(ROOM "MOC" "DIR;MAIN" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${ROOM_DIR}/*.cpp"
        "${PROJECT_SOURCE_DIR}/${ROOM_DIR}/*.h")
   set(tests ${sources})
@@ -83,6 +84,7 @@ function(vexhall_room_tests target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ROOM_LINKS} ${ROOM_MAIN} GTest::gtest GTest::gmock)
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  set_target_properties(${target} PROPERTIES AUTOMOC ${ROOM_MOC})
   vexhall_unity(${target} 32)
   # Inside a batch every test file is an included file, and GCC then warns of
   # each test class whose fixture lives in the file's anonymous namespace, the

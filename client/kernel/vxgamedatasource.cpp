@@ -7,6 +7,7 @@
 #include "client/kernel/vxplaymatplayer.h"
 #include "client/kernel/vxplaymatsummary.h"
 #include "client/ui/vxgamescreen.h"
+#include "common/all/animationpace.h"
 #include "common/all/hverror.h"
 #include "common/game/card.h"
 #include "common/kernel/hveventsink.h"
@@ -52,7 +53,6 @@ VXGameDataSource::VXGameDataSource(QObject* parent, const char* name) : HVDataSo
         sEventSink->installEventFilter(this);
     connect(this, &VXGameDataSource::phaseTurnChange, this, &VXGameDataSource::handlePhaseTurnChange);
     mScaleFactor = storedScaleFactor();
-    mAdvanceTimer.setInterval(kAdvanceMilliseconds);
 }
 
 VXGameDataSource::~VXGameDataSource()
@@ -127,7 +127,9 @@ void VXGameDataSource::setupCanvas(HVCanvasContainer* canvasContainer)
             Qt::UniqueConnection);
     disconnect(&mAdvanceTimer, nullptr, nullptr, nullptr);
     connect(&mAdvanceTimer, &QTimer::timeout, canvasContainer->getCanvas(), &HVCanvas::advance);
-    mAdvanceTimer.start();
+    // One frame each time the timer fires: at another pace the same frames
+    // come faster or slower.
+    mAdvanceTimer.start(AnimationPace::wallMilliseconds(kAdvanceMilliseconds));
 }
 
 void VXGameDataSource::fillTableCell(int row, int elementId, int key, bool rebuilding)

@@ -324,7 +324,8 @@ signals:
     void showElementOnMap(int elementID);
 
 protected:
-    // Holds back the delivery of further display actions.
+    // Holds back the delivery of further display actions for the
+    // milliseconds at the animation pace.
     virtual void holdDisplayActions(int milliseconds);
     void timerEvent(QTimerEvent* event) override;
 

@@ -7,6 +7,7 @@
 #include "client/kernel/vxplaymatsummary.h"
 #include "client/kernel/vxsoundservice.h"
 #include "client/ui/vxgamescreen.h"
+#include "common/all/animationpace.h"
 #include "common/kernel/hveventsink.h"
 #include "common/kernel/hvmimesourcefactory.h"
 #include "common/kernel/hvpaintutils.h"
@@ -167,7 +168,7 @@ QImage VXGameDataSource::loadSmallImage(const QString& name) const
 void VXGameDataSource::holdDisplayActions(int milliseconds)
 {
     if (sEventSink)
-        sEventSink->blockFor(milliseconds);
+        sEventSink->blockFor(AnimationPace::wallMilliseconds(milliseconds));
 }
 
 void VXGameDataSource::playGameSound(int soundID)

@@ -3,6 +3,7 @@
 #include "common/account/accountregistry.h"
 #include "common/networking/lobbyservice.h"
 #include "common/networking/networkservice.h"
+#include "common/all/animationpace.h"
 #include "common/all/clock.h"
 #include "common/all/datadirectory.h"
 #include "common/all/deckbuilderutilities.h"
@@ -45,6 +46,7 @@ void ProcessStateGuard::OnTestEnd(const ::testing::TestInfo&)
     QDir::setCurrent(mWorkingDirectory);
     mScratch.reset();
     Clock::useSystemTime();
+    AnimationPace::setFactor(1.0);
     NetworkService::forgetServerPortPreference();
     setPictureCheck({});
     if (getDataDirectory() != mDataDirectory)

@@ -17,9 +17,9 @@
 // goes with the scratch directory. After each test it puts the component
 // factory's registrations, the data directory, the log directory and the
 // working directory back as the test found them, hands the clock back to the
-// system time, removes the picture check and destroys the record stores,
-// registries and name tables, which every test finds not yet made. The
-// tests' main installs it.
+// system time, puts the animations back at their own pace, removes the
+// picture check and destroys the record stores, registries and name tables,
+// which every test finds not yet made. The tests' main installs it.
 class ProcessStateGuard : public ::testing::EmptyTestEventListener
 {
 public:

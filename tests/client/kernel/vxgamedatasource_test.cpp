@@ -1,5 +1,6 @@
 #include "boardfixture.h"
 
+#include "common/all/animationpace.h"
 #include "testsupport/messagecapture.h"
 
 #include <functional>
@@ -86,6 +87,14 @@ protected:
     }
 
     SignalLog mLog;
+};
+
+// Holds the delivery of display actions as the board does.
+class HoldingGameDataSource : public VXGameDataSource
+{
+public:
+    using VXGameDataSource::holdDisplayActions;
+    using VXGameDataSource::VXGameDataSource;
 };
 
 } // namespace
@@ -201,6 +210,22 @@ TEST_F(GameDataSourceFilterTest, AnUnboundDataSourceAdoptsTheFirstMatchID)
     EXPECT_EQ(unbound.getGameID(), kGameID);
     EXPECT_EQ(unbound.getMyPlayerID(), 2);
     EXPECT_TRUE(messages.contains("gameID differs in setMyPlayerID! (4242, 0)"));
+}
+
+// A hold lasts its time at the animation pace: a minute's hold still stands
+// after a pass of the event loop at the board's own pace and is over by then
+// at the pace of 0.
+TEST_F(GameDataSourceFilterTest, AHoldLastsItsTimeAtTheAnimationPace)
+{
+    HoldingGameDataSource holding(nullptr, "holding");
+    for (const double factor : {1.0, 0.0}) {
+        AnimationPace::setFactor(factor);
+        holding.holdDisplayActions(60000);
+        EXPECT_FALSE(mSink->isDeliveryAllowed()) << factor;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(mSink->isDeliveryAllowed(), factor == 0.0) << factor;
+        mSink->unblock();
+    }
 }
 
 TEST_F(GameDataSourceFilterTest, PausesHoldDeliveryAtLeastATenthOfASecondScaledInCombat)

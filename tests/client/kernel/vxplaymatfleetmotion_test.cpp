@@ -1,7 +1,10 @@
 #include "fleetboard.h"
 
 #include "client/kernel/vxplaymatedge.h"
+#include "common/all/animationpace.h"
 #include "rules/game/vxfleet.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -35,6 +38,18 @@ protected:
     }
 
     VXPlaymatFleet* mFleet = nullptr;
+};
+
+// The same board with its frames at the animation pace of 0: the advance
+// timer fires whenever the event loop is idle.
+class UnpacedFleetMotionTest : public FleetMotionTest
+{
+protected:
+    void SetUp() override
+    {
+        AnimationPace::setFactor(0.0);
+        FleetMotionTest::SetUp();
+    }
 };
 
 } // namespace
@@ -87,6 +102,21 @@ TEST_F(FleetMotionTest, LegsLastTheirTimeAtLeast300MsAQuarterSecondInSystemsAndA
         EXPECT_EQ(mFleet->getStarSystemID(), target);
         target = target == 6 ? 5 : 6;
     }
+}
+
+TEST_F(UnpacedFleetMotionTest, AMoveRunsThroughItsLegsInPassesOfTheEventLoopWithoutWaitingForTheirTime)
+{
+    // Three seconds along the lane at the board's own pace, a hundred frames.
+    post(20010, 40, 6, 3000);
+    std::vector<int> states{mFleet->getMotionState()};
+    for (int pass = 0; pass < 10000 && mFleet->isInMotion(); ++pass) {
+        QCoreApplication::processEvents();
+        if (mFleet->getMotionState() != states.back())
+            states.push_back(mFleet->getMotionState());
+    }
+    EXPECT_EQ(states, (std::vector<int>{VXPlaymatFleet::kLeavingSystem, VXPlaymatFleet::kSystemToSystem,
+                                        VXPlaymatFleet::kEnteringSystem, VXPlaymatFleet::kAtRestInSystem}));
+    EXPECT_EQ(mFleet->getStarSystemID(), 6);
 }
 
 TEST_F(FleetMotionTest, EachLegRunsBetweenSlotsExitPointsAndWaypoints)
