@@ -5,6 +5,7 @@
 #include "client/ui/vxmainwindow.h"
 #include "client/ui/vxmenuscreen.h"
 #include "client/widgets/vxentitysprite.h"
+#include "common/all/animationpace.h"
 #include "common/all/clock.h"
 #include "common/all/picturecheck.h"
 #include "common/client/clientapplication.h"
@@ -170,6 +171,9 @@ protected:
         for (const char* part : {"data", "odbs"})
             ASSERT_TRUE(copyBundledDirectory(VEXHALL_BUNDLED_STORES, mData.path(), part)) << part;
         Clock::setFixedTime(kRoadClockMilliseconds);
+        // The board's animations and holds pass without waiting: the same
+        // frames and the same order, in no time.
+        AnimationPace::setFactor(0.0);
     }
     void TearDown() override
     {
