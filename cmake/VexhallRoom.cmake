@@ -58,7 +58,24 @@ function(vexhall_room target)
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${ROOM_LINKS})
   target_compile_options(${target} PRIVATE ${VEXHALL_ROOM_OPTIONS})
+  vexhall_room_moc(${target} ${headers})
   vexhall_unity(${target} 32)
+endfunction()
+
+# moc runs only for a room whose headers declare a Qt object (nothing else
+# but the test programs marked MOC runs it). Each source of
+# such a class includes its moc file at its end ("moc_<name>.cpp"), so that
+# the meta-object code compiles in the source's batch, where its headers are
+# parsed already, rather than in one more file of the room that parses them
+# all again.
+function(vexhall_room_moc target)
+  foreach(header IN LISTS ARGN)
+    file(STRINGS "${header}" declared REGEX "Q_OBJECT" LIMIT_COUNT 1)
+    if(declared)
+      set_target_properties(${target} PROPERTIES AUTOMOC ON)
+      return()
+    endif()
+  endforeach()
 endfunction()
 
 # One test program per room, run through CTest as one process (a process per

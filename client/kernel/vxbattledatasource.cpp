@@ -597,3 +597,5 @@ void VXBattleDataSource::removePlaymatCard(QObject* card)
     // The card is going: its guard is already clear.
     mCards.removeIf([](const QPointer<VXPlaymatCard>& each) { return each.isNull(); });
 }
+
+#include "moc_vxbattledatasource.cpp"

@@ -187,3 +187,5 @@ VXCardDataSourceHelper* VXCardDataSourceHelper::makeSerial(int cardSizeMode, boo
     helper->setSerialSpriteIDs(true);
     return helper;
 }
+
+#include "moc_vxcarddatasourcehelper.cpp"

@@ -115,3 +115,5 @@ void VXCMTableDriver::setTable(HVTableContainer* tableContainer)
     }
     adjustAllColumns();
 }
+
+#include "moc_vxcmtabledriver.cpp"

@@ -18,3 +18,5 @@ void VXDBTableDriver::setTable(HVTableContainer* tableContainer)
     VXCMTableDriver::rememberHiddenColumns(table, "tables/dbTable/hiddenColumns");
     adjustAllColumns();
 }
+
+#include "moc_vxdbtabledriver.cpp"

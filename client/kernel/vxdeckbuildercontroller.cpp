@@ -378,3 +378,5 @@ void VXDeckBuilderController::updateDeckContainerTitle()
                                                                .arg(shown)
                                                                .arg(elements.size()));
 }
+
+#include "moc_vxdeckbuildercontroller.cpp"

@@ -16,3 +16,5 @@ void VXDeckPrinter::printDrawDeck(const Deck* deck, QString& title, Sections& se
                    {{raceDeck->getRaceCardArchetypeID(), 1}}, sections, kNoCount);
     HVDeckPrinter::printDrawDeck(deck, title, sections);
 }
+
+#include "moc_vxdeckprinter.cpp"

@@ -167,3 +167,5 @@ QRect VXFleetDataSource::toolTipArea(int elementId, int layoutIndex)
     VXEntitySprite* sprite = unitSprite(elementId);
     return sprite ? sprite->getLeftLabelRect() : QRect();
 }
+
+#include "moc_vxfleetdatasource.cpp"

@@ -448,3 +448,5 @@ void VXGameDataSource::setSkipToNextTurn(bool skip)
     if (skip)
         mSkipBattleAnimations = true;
 }
+
+#include "moc_vxgamedatasource.cpp"

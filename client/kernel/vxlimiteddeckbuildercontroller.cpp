@@ -15,3 +15,5 @@ void VXLimitedDeckBuilderController::addOwnCollection()
                        HVDeckBuilderEntry::kOnline,
                        QString("limitedCollection-%1").arg(ClientApplication::instance()->getTournamentID()));
 }
+
+#include "moc_vxlimiteddeckbuildercontroller.cpp"

@@ -127,3 +127,5 @@ QString VXLobbyDataSource::elementInfoText(Lobby* lobby)
     text += "\n" + QString("<b>%1</b>:\n").arg(tr("Players"));
     return text;
 }
+
+#include "moc_vxlobbydatasource.cpp"

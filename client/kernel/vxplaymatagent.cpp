@@ -65,3 +65,5 @@ void VXPlaymatAgent::advance()
         moveSprite(point, true);
     mMoving = read && !finished;
 }
+
+#include "moc_vxplaymatagent.cpp"

@@ -440,3 +440,5 @@ void VXPlaymatBase::handleClearDragAndDropHint()
     mDragHintShown = false;
     hideDragHint(false);
 }
+
+#include "moc_vxplaymatbase.cpp"

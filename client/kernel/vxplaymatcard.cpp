@@ -197,3 +197,5 @@ void VXPlaymatCard::handleLeftMouseButtonClicked(const QPoint& globalPoint)
     if (mCardSprite->isVisible() && mCardSprite->sceneBoundingRect().contains(point))
         handleDone(false);
 }
+
+#include "moc_vxplaymatcard.cpp"

@@ -196,3 +196,5 @@ void VXPlaymatCombatRoundBar::handleBattleRoundEnded(int step)
     if (HVTextSprite* label = stepLabel(step))
         label->setColor(Qt::white);
 }
+
+#include "moc_vxplaymatcombatroundbar.cpp"

@@ -242,3 +242,5 @@ void VXPlaymatEdge::handleScalingFactorChanged(double factor)
 {
     refreshSegmentPixmaps();
 }
+
+#include "moc_vxplaymatedge.cpp"

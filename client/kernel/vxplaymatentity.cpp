@@ -265,3 +265,5 @@ void VXPlaymatEntity::collectRelatedElementIDs(IntegerList& ids) const
     const IntegerList attached = children();
     ids.insert(ids.end(), attached.begin(), attached.end());
 }
+
+#include "moc_vxplaymatentity.cpp"

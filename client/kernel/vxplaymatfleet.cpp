@@ -490,3 +490,5 @@ void VXPlaymatFleet::handleEntityInfluenceUpdated(int entityID, int value)
 {
     emit influenceUpdated(mElementID);
 }
+
+#include "moc_vxplaymatfleet.cpp"

@@ -549,3 +549,5 @@ void VXPlaymatNode::handleModificationsUpdated(int elementID)
     updateInfluenceMarkers(-1);
 }
 
+
+#include "moc_vxplaymatnode.cpp"

@@ -541,3 +541,5 @@ QString VXPlaymatPlayer::getInfoText(int layoutIndex) const
     default: return VXPlaymatBase::getInfoText(layoutIndex);
     }
 }
+
+#include "moc_vxplaymatplayer.cpp"

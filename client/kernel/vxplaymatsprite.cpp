@@ -58,3 +58,5 @@ void VXPlaymatSprite::setRotation(int degrees)
     if (mSprite)
         static_cast<HVCanvasSprite*>(mSprite)->setSpriteRotation(degrees);
 }
+
+#include "moc_vxplaymatsprite.cpp"

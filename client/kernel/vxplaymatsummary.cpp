@@ -490,3 +490,5 @@ void VXPlaymatSummary::handleActivatedAbilitiesUpdated(const IntegerList& ids)
     }
     layoutSprites();
 }
+
+#include "moc_vxplaymatsummary.cpp"

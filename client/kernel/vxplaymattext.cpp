@@ -116,3 +116,5 @@ void VXPlaymatText::advance()
     }
     mAnimating = applied;
 }
+
+#include "moc_vxplaymattext.cpp"

@@ -84,3 +84,5 @@ bool VXSoundService::preloadSounds()
     }
     return true;
 }
+
+#include "moc_vxsoundservice.cpp"

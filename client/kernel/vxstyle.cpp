@@ -342,3 +342,5 @@ void VXStyle::drawHeaderLabel(const QStyleOption* option, QPainter* painter, con
     arrow.sortIndicator = mark;
     proxy()->drawPrimitive(PE_IndicatorHeaderArrow, &arrow, painter, widget);
 }
+
+#include "moc_vxstyle.cpp"

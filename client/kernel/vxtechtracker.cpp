@@ -76,3 +76,5 @@ void VXTechTracker::handleUpdate()
     setText(text);
     mCardIDs.clear();
 }
+
+#include "moc_vxtechtracker.cpp"

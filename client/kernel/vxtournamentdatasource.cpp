@@ -48,3 +48,5 @@ QString VXTournamentDataSource::lobbyText(Lobby* lobby, int key)
     }
     return HVTournamentDataSource::lobbyText(lobby, key);
 }
+
+#include "moc_vxtournamentdatasource.cpp"

@@ -32,3 +32,5 @@ void VXTradeTableDriver::setTable(HVTableContainer* tableContainer)
     VXCMTableDriver::setAllColumnsReadOnly(table);
     adjustAllColumns();
 }
+
+#include "moc_vxtradetabledriver.cpp"

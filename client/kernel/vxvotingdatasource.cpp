@@ -303,3 +303,5 @@ QRect VXVotingDataSource::toolTipRect(int elementId, int layoutIndex)
         return QRect(QPoint(1, 1), QPoint(-1, -1));
     return QRect(static_cast<int>(title->x()) + 25, static_cast<int>(title->y()) + title->getHeight() + 5, 225, 100);
 }
+
+#include "moc_vxvotingdatasource.cpp"

@@ -232,3 +232,5 @@ void VXCampaignDialog::handleDifficultyChanged(int difficulty)
 {
     HVSettings::instance()->writeAccountEntry(kDifficultySetting, difficulty);
 }
+
+#include "moc_vxcampaigndialog.cpp"

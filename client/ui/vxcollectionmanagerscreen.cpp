@@ -101,3 +101,5 @@ void VXCollectionManagerScreen::handleSummaryTextChanged(const QString& text)
 {
     mCollectionPanel->setSubTitleText(text);
 }
+
+#include "moc_vxcollectionmanagerscreen.cpp"

@@ -112,3 +112,5 @@ void VXCreateGameDialog::handleMapSelected(int mapID, const QString& title)
         mMapLabel->setText(tr("<b>Map:</b> %1").arg(title));
     mMapID = mapID;
 }
+
+#include "moc_vxcreategamedialog.cpp"

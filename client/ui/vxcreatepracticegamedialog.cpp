@@ -226,3 +226,5 @@ void VXCreatePracticeGameDialog::showErrorBox(const QString& text)
     error->exec();
     delete error.data();
 }
+
+#include "moc_vxcreatepracticegamedialog.cpp"

@@ -127,3 +127,5 @@ void VXDeckBuilderScreen::showImportError(const QString& text)
     if (sMainWindow)
         sMainWindow->showError(text);
 }
+
+#include "moc_vxdeckbuilderscreen.cpp"

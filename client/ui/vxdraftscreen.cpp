@@ -64,3 +64,5 @@ void VXDraftScreen::setupFrameBox(HVFrameBox* box)
 {
     box->loadPixmap("black", HVPixmapFactory::kGeneralImage);
 }
+
+#include "moc_vxdraftscreen.cpp"

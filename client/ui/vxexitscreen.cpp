@@ -148,3 +148,5 @@ void VXExitScreen::quitPressed()
 {
     QCoreApplication::exit(0);
 }
+
+#include "moc_vxexitscreen.cpp"

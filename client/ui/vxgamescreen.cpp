@@ -533,3 +533,5 @@ void VXGameScreen::handleResize()
     if (mGameDataSource)
         mGameDataSource->performLayout();
 }
+
+#include "moc_vxgamescreen.cpp"

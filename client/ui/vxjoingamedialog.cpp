@@ -6,3 +6,5 @@ bool VXJoinGameDialog::validateDeck(Deck* deck)
 {
     return VXDeckCheck::acceptDeck(this, deck, "VXJoinGameDialog");
 }
+
+#include "moc_vxjoingamedialog.cpp"

@@ -6,3 +6,5 @@ bool VXJoinTournamentDialog::validateDeck(Deck* deck)
 {
     return VXDeckCheck::acceptDeck(this, deck, "VXJoinTournamentDialog");
 }
+
+#include "moc_vxjointournamentdialog.cpp"

@@ -17,3 +17,5 @@ void VXLimitedDeckBuilderScreen::createFilterPanel()
 {
     mFilterPanel = new VXFilterPanel(this, "filterPanel");
 }
+
+#include "moc_vxlimiteddeckbuilderscreen.cpp"

@@ -190,3 +190,5 @@ void VXLobbyScreen::buildRightColumn(QBoxLayout* row, const Layout& layout)
     userPanel->setActiveWidgetInStack(0);
     mChatPanel->setUserListWidget(users);
 }
+
+#include "moc_vxlobbyscreen.cpp"

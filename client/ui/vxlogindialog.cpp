@@ -242,3 +242,5 @@ bool VXLoginDialog::eventFilter(QObject* watched, QEvent* event)
     }
     return true;
 }
+
+#include "moc_vxlogindialog.cpp"

@@ -348,3 +348,5 @@ void VXMainWindow::prepareTradeScreen(HVTradeScreen* screen, int tradeLobby) con
     screen->setFounderID(tradeFounder(session));
     screen->setTradeRights(tradeRights(session));
 }
+
+#include "moc_vxmainwindow.cpp"

@@ -578,3 +578,5 @@ void VXMapScreen::goToPreferences()
     if (sMainWindow)
         sMainWindow->showPreferences();
 }
+
+#include "moc_vxmapscreen.cpp"

@@ -145,3 +145,5 @@ void VXMatchDialog::buildConfiguration(QWidget* parent, QHBoxLayout* layout)
     addAccessRows(frame, column, *match);
     column->addStretch(1);
 }
+
+#include "moc_vxmatchdialog.cpp"

@@ -235,3 +235,5 @@ void VXMenuScreen::placeLoginDialog()
     const double scale = pictureScale();
     dialog->move(mContent->mapTo(this, QPoint(int(kLoginDialogX * scale), int(kLoginDialogY * scale))));
 }
+
+#include "moc_vxmenuscreen.cpp"

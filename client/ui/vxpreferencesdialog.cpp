@@ -105,3 +105,5 @@ void VXPreferencesDialog::styleBox(HVRoundedFrameBox* box, int titleAlignment)
     box->setTitleFace(kPrefsBoxTitleFace);
     box->setTitleAlignment(titleAlignment | Qt::AlignVCenter);
 }
+
+#include "moc_vxpreferencesdialog.cpp"

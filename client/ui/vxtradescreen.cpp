@@ -91,3 +91,5 @@ void VXTradeScreen::updateBinderGrid()
         if (collection)
             collection->setMinimumGrid(compact ? 2 : 3, compact ? 3 : 4);
 }
+
+#include "moc_vxtradescreen.cpp"

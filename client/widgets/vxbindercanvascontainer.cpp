@@ -110,3 +110,5 @@ void VXBinderCanvasContainer::setupBinderArrowButtons()
     mPreviousArrow->setPos(kPreviousArrowX, y);
     mNextArrow->setPos(width() - kNextArrowOffset, y);
 }
+
+#include "moc_vxbindercanvascontainer.cpp"

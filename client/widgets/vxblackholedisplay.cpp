@@ -42,3 +42,5 @@ bool VXBlackHoleDisplay::getBackgroundPixmap(QPixmap& pixmap)
     HVPaintUtils::getPixmap(QStringLiteral("bar_black_hole"), 0, pixmap, this);
     return true;
 }
+
+#include "moc_vxblackholedisplay.cpp"

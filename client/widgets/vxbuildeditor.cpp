@@ -276,3 +276,5 @@ void VXBuildEditor::handleUpdateUIInteraction(bool disabled)
 {
     updateButtons();
 }
+
+#include "moc_vxbuildeditor.cpp"

@@ -27,3 +27,5 @@ void VXBuildEditorLabel::drawBackground(QPainter& painter)
     if (HVPaintUtils::getPixmap(QStringLiteral("mask_50"), 0, mask, this))
         painter.drawTiledPixmap(rect(), mask);
 }
+
+#include "moc_vxbuildeditorlabel.cpp"

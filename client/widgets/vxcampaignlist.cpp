@@ -126,3 +126,5 @@ HVCategoryLabel* VXCampaignList::createLabel(int id)
     }
     return label;
 }
+
+#include "moc_vxcampaignlist.cpp"

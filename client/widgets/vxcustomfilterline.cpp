@@ -36,3 +36,5 @@ void VXCustomFilterLine::populateProperties()
         propertyDropDown()->insertItem(QCoreApplication::translate("VXCustomFilterLine", property.text),
                                        property.key);
 }
+
+#include "moc_vxcustomfilterline.cpp"

@@ -318,3 +318,5 @@ void VXDeckStatistics::handleMaxHandSizeChanged(int cards)
 {
     storeAndRedraw(mMaxHandSize, cards);
 }
+
+#include "moc_vxdeckstatistics.cpp"

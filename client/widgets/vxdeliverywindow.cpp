@@ -23,3 +23,5 @@ void VXDeliveryWindow::configureCanvas(HVCanvasContainer* canvas)
     canvas->setSpacing(QPoint(4, 4));
     canvas->setMargin(QPoint(5, 8));
 }
+
+#include "moc_vxdeliverywindow.cpp"

@@ -16,3 +16,5 @@ QPoint VXDraftOrder::seatPosition(int seat) const
         return QPoint(0, 0);
     return kSeats[seat];
 }
+
+#include "moc_vxdraftorder.cpp"

@@ -46,3 +46,5 @@ void VXElementDisplay::drawBackground(QPainter& painter)
     if (!picture.isNull())
         painter.drawPixmap(0, 0, picture);
 }
+
+#include "moc_vxelementdisplay.cpp"

@@ -87,3 +87,5 @@ QString VXEmailDeckDialog::htmlFooter() const
         "</html>",
     });
 }
+
+#include "moc_vxemaildeckdialog.cpp"

@@ -374,3 +374,5 @@ void VXFilterPanel::handleRaceSelected(int race)
     }
     performFilter();
 }
+
+#include "moc_vxfilterpanel.cpp"

@@ -5,3 +5,5 @@ int VXFleetCanvasContainer::dropElementAt(const QPoint& point) const
     const int element = elementAt(point);
     return element == -1 ? mDefaultElementID : element;
 }
+
+#include "moc_vxfleetcanvascontainer.cpp"

@@ -380,3 +380,5 @@ void VXFleetDisplay::timerEvent(QTimerEvent* event)
         return;
     emit scrollDisplay(0, event->timerId() == mScrollUpTimer ? -mScrollStep : mScrollStep);
 }
+
+#include "moc_vxfleetdisplay.cpp"

@@ -230,3 +230,5 @@ void VXFleetDisplayElement::handleEntityModified(int entityID)
     if (holdsEntity(entityID))
         emit elementSelected(entityID);
 }
+
+#include "moc_vxfleetdisplayelement.cpp"

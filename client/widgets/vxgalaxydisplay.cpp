@@ -56,3 +56,5 @@ bool VXGalaxyDisplay::getBackgroundPixmap(QPixmap& pixmap)
     HVPaintUtils::getPixmap(QStringLiteral("bar_galaxy"), 0, pixmap, this);
     return true;
 }
+
+#include "moc_vxgalaxydisplay.cpp"

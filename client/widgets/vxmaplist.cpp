@@ -62,3 +62,5 @@ HVCategoryLabel* VXMapList::createLabel(int id)
     }
     return label;
 }
+
+#include "moc_vxmaplist.cpp"

@@ -50,3 +50,5 @@ void VXMatchPlayer::drawAvatar(QPainter* painter)
     if (HVStyle* style = HVStyle::instance())
         style->drawAvatarImage(accountID(), this, *painter, kAvatarX, 0, 1.0);
 }
+
+#include "moc_vxmatchplayer.cpp"

@@ -10,3 +10,5 @@ HVMatchPlayer* VXMatchPlayerBox::createPlayer(QWidget* parent, int accountId)
 {
     return new VXMatchPlayer(parent, "hvMatchPlayer", accountId);
 }
+
+#include "moc_vxmatchplayerbox.cpp"

@@ -68,3 +68,5 @@ void VXModificationLabel::drawEngineText(QPaintDevice* device)
     HVTextEngine::instance()->drawText(QString::number(mDuration), fontSize(), fontFace(), device, rect(), target,
                                        textColor().rgba(), kDurationAlignment, 0);
 }
+
+#include "moc_vxmodificationlabel.cpp"

@@ -194,3 +194,5 @@ void VXModificationList::mousePressEvent(QMouseEvent* event)
         handleClicked(0);
     QScrollArea::mousePressEvent(event);
 }
+
+#include "moc_vxmodificationlist.cpp"

@@ -33,3 +33,5 @@ void VXMSRaceButton::drawButton(QPainter& painter)
         painter.drawPixmap(0, 0, picture);
     drawLabelText(painter);
 }
+
+#include "moc_vxmsracebutton.cpp"

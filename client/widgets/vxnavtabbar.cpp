@@ -41,3 +41,5 @@ void VXNavTabBar::goToWebsite()
 {
     openWebPage(kHomePage);
 }
+
+#include "moc_vxnavtabbar.cpp"

@@ -50,3 +50,5 @@ bool VXPlayerDisplay::getBackgroundPixmap(QPixmap& pixmap)
     HVPaintUtils::getPixmap(QStringLiteral("bar_") + player->getAvatarKey(), 0, pixmap, this);
     return true;
 }
+
+#include "moc_vxplayerdisplay.cpp"

@@ -126,3 +126,5 @@ void VXPlayerInfoPanel::resizeEvent(QResizeEvent* event)
     palette.setBrush(QPalette::Window, QBrush(background));
     setPalette(palette);
 }
+
+#include "moc_vxplayerinfopanel.cpp"

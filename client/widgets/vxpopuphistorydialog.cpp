@@ -188,3 +188,5 @@ void VXPopupHistoryDialog::handleItemClicked(QTreeWidgetItem* item)
     mPictureLabel->setVisible(shown);
     mSpacerLabel->setVisible(!shown);
 }
+
+#include "moc_vxpopuphistorydialog.cpp"

@@ -208,3 +208,5 @@ void VXPowerPlayDialog::handleOkayButtonClicked()
     mDataSource->handlePowerPlaySelected(mSelected);
     closeDialog();
 }
+
+#include "moc_vxpowerplaydialog.cpp"

@@ -274,3 +274,5 @@ void VXStarSystemDisplay::handleAtWarSet(bool atWar)
     if (mBomberEditor)
         mBomberEditor->setVisible(atWar && node && allowsBombers(node));
 }
+
+#include "moc_vxstarsystemdisplay.cpp"

@@ -166,3 +166,5 @@ void VXTechChoiceDialog::handleOkayButtonClicked()
     mDataSource->handleTechSelected(mChoiceID, mSelected);
     closeDialog();
 }
+
+#include "moc_vxtechchoicedialog.cpp"

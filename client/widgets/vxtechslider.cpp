@@ -250,3 +250,5 @@ void VXTechSlider::clickAt(int x)
     else if (x < middle)
         stepMinimumUp();
 }
+
+#include "moc_vxtechslider.cpp"

@@ -68,3 +68,5 @@ void VXTestDraw::doDrawCard()
 {
     drawCards(1);
 }
+
+#include "moc_vxtestdraw.cpp"

@@ -73,3 +73,5 @@ void VXTextDialog::handleCloseTextDialog(int dialogID)
 {
     closeWithID(dialogID);
 }
+
+#include "moc_vxtextdialog.cpp"

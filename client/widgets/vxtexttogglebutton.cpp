@@ -35,3 +35,5 @@ void VXTextToggleButton::drawButton(QPainter& painter)
     if (HVPaintUtils::getPixmap(overlayName(mMode), 0, overlay, this))
         painter.drawPixmap(0, 0, overlay);
 }
+
+#include "moc_vxtexttogglebutton.cpp"

@@ -36,3 +36,5 @@ void VXVexhallDisplay::updateNextVoting()
     if (mNextVotingLabel && getDataSource())
         mNextVotingLabel->setText(tr("Next vote after turn %1.").arg(getDataSource()->getNextVotingTurn()));
 }
+
+#include "moc_vxvexhalldisplay.cpp"

@@ -55,3 +55,5 @@ QWidget* VXVoterDrag::dragSource(const QMimeData* data)
     const auto* voterData = qobject_cast<const VXVoterMimeData*>(data);
     return voterData ? voterData->dragSource() : nullptr;
 }
+
+#include "moc_vxvoterdrag.cpp"

@@ -292,3 +292,5 @@ void VXVoterListView::dropEvent(QDropEvent* event)
     if (mDataSource)
         mDataSource->handleVoterDragCompleted(mCategory, voterID);
 }
+
+#include "moc_vxvoterlistview.cpp"

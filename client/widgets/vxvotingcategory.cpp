@@ -229,3 +229,5 @@ void VXVotingCategory::resizeEvent(QResizeEvent* event)
     HVPaintUtils::drawFrame(QStringLiteral("bluewindow"), 0, &background, frame);
     setBackgroundPixmap(this, background);
 }
+
+#include "moc_vxvotingcategory.cpp"

@@ -247,3 +247,5 @@ void VXVotingInterface::resizeEvent(QResizeEvent* event)
         mVotingDataSource->requestPerformLayout();
     }
 }
+
+#include "moc_vxvotinginterface.cpp"

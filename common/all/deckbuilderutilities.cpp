@@ -189,3 +189,5 @@ bool DeckBuilderUtilities::applyFilters(const SortableList& input, SortableList&
 {
     return SortService::instance()->filter(input, output, filters);
 }
+
+#include "moc_deckbuilderutilities.cpp"

@@ -105,3 +105,5 @@ bool HVBaseGameDataSource::handleDisplayAction(const DisplayAction& action)
     }
     return true;
 }
+
+#include "moc_hvbasegamedatasource.cpp"

@@ -396,3 +396,5 @@ void HVCardDataSource::sortTopLevel()
             qWarning("couldn't get cardRep for ID: %d", elementId);
     }
 }
+
+#include "moc_hvcarddatasource.cpp"

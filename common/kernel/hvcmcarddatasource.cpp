@@ -389,3 +389,5 @@ void HVCMCardDataSource::applyFilterResult(const SortableList& records)
         previousPage();
     updateArrows();
 }
+
+#include "moc_hvcmcarddatasource.cpp"

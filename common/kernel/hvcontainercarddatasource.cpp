@@ -154,3 +154,5 @@ void HVContainerCardDataSource::handleDefaultRequestedContextMenu(const QPoint& 
 {
     emit defaultRequestedContextMenu(point);
 }
+
+#include "moc_hvcontainercarddatasource.cpp"

@@ -592,3 +592,5 @@ void HVDataSource::linkReleased(int elementId, const QString& link, const QRect&
     if (mHelper)
         mHelper->linkReleased(elementId, link, area);
 }
+
+#include "moc_hvdatasource.cpp"

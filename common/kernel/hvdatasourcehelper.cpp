@@ -37,3 +37,5 @@ QSize HVDataSourceHelper::getCardSize(HVCardRep* rep)
 {
     qFatal("Subclasses must implement getCardSize on their own!");
 }
+
+#include "moc_hvdatasourcehelper.cpp"

@@ -279,3 +279,5 @@ bool HVDBCardDataSource::prepareFilter(FilterCriteriaList& preSearch, FilterCrit
     filter.push_back(owned);
     return true;
 }
+
+#include "moc_hvdbcarddatasource.cpp"

@@ -655,3 +655,5 @@ void HVDeckBuilderController::storeSplitter()
     if (sizes.size() == 3 && rest > 0)
         settings->writeAccountEntry("/deckbuilder/splitter3_2", proportion(static_cast<int>(sizes[2] * 1000.0 / rest)));
 }
+
+#include "moc_hvdeckbuildercontroller.cpp"

@@ -331,3 +331,5 @@ void HVDeckPrinter::doPrintTradeList()
 {
     printCollectionList(kTradeList);
 }
+
+#include "moc_hvdeckprinter.cpp"

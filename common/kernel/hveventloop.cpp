@@ -119,3 +119,5 @@ void HVEventLoop::deliver(DisplayAction* displayAction)
         QCoreApplication::sendEvent(mSink, &event);
     });
 }
+
+#include "moc_hveventloop.cpp"

@@ -50,3 +50,5 @@ void HVEventSink::customEvent(QEvent* event)
     if (type != kSilentDisplayAction)
         qDebug("Unhandled display action: %d", type);
 }
+
+#include "moc_hveventsink.cpp"

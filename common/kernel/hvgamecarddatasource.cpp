@@ -233,3 +233,5 @@ void HVGameCardDataSource::handleDefaultRequestedContextMenu(const QPoint& point
 {
     emit defaultRequestedContextMenu(point);
 }
+
+#include "moc_hvgamecarddatasource.cpp"

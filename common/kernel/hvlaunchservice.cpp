@@ -31,3 +31,5 @@ void HVLaunchService::openURL(const QString& address)
     QDesktopServices::openUrl(url);
     QGuiApplication::restoreOverrideCursor();
 }
+
+#include "moc_hvlaunchservice.cpp"

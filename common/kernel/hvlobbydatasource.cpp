@@ -462,3 +462,5 @@ void HVLobbyDataSource::createGetElementInfoDialog(int groupId)
     }
     finishInfoDialog(info, tr("Match Info"));
 }
+
+#include "moc_hvlobbydatasource.cpp"

@@ -153,3 +153,5 @@ QString skinNameForWidget(const QWidget* widget)
         return style->skinNameFor(widget);
     return HVStyle::kGenericSkin;
 }
+
+#include "moc_hvpixmapfactory.cpp"

@@ -278,3 +278,5 @@ void HVSettings::resolveLanguage()
     }
     ClientLanguage::set(sLanguage);
 }
+
+#include "moc_hvsettings.cpp"

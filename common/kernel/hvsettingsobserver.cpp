@@ -5,3 +5,5 @@ HVSettingsObserver* HVSettingsObserver::instance()
     static HVSettingsObserver observer;
     return &observer;
 }
+
+#include "moc_hvsettingsobserver.cpp"

@@ -399,3 +399,5 @@ void HVSoundService::shutDown()
     mContext = nullptr;
     mDevice = nullptr;
 }
+
+#include "moc_hvsoundservice.cpp"

@@ -468,3 +468,5 @@ void HVStyle::drawScrollBarArrow(QPainter& painter, const QPoint& position, int 
         arrow = arrow.transformed(QTransform().scale(-1, 1)).transformed(QTransform().rotate(90));
     painter.drawPixmap(position, arrow);
 }
+
+#include "moc_hvstyle.cpp"

@@ -68,3 +68,5 @@ void HVTableDriver::adjustAllColumns()
     for (int column = 0; column < mColumnCount; ++column)
         adjustColumn(column);
 }
+
+#include "moc_hvtabledriver.cpp"

@@ -267,3 +267,5 @@ void HVTournamentDataSource::createGetElementInfoDialog(int groupId)
                 gathering ? lobby->getRoleMembers(kPlayerRole) : lobby->getRankedPlayers());
     finishInfoDialog(info, tr("Tournament Info"));
 }
+
+#include "moc_hvtournamentdatasource.cpp"

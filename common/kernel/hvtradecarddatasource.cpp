@@ -99,3 +99,5 @@ int HVTradeCardDataSource::ownedQuantity(int elementId)
     HVCardRep* rep = getRepForElement(elementId);
     return rep ? rep->getCount() : 0;
 }
+
+#include "moc_hvtradecarddatasource.cpp"

@@ -228,3 +228,5 @@ void Smtp::readyRead()
         mReplyLines = 0;
     }
 }
+
+#include "moc_smtp.cpp"

@@ -798,3 +798,5 @@ bool Lobby::readFields(BinaryStream& stream, int32_t version)
         return false;
     return version < 3 || (stream.readInt(mTournamentRound) && stream.readInt(mSubState));
 }
+
+#include "moc_lobby.cpp"

@@ -82,3 +82,5 @@ bool Match::reconstructComponentFromData(BinaryStream& stream)
     return readHeader(stream, version) && Lobby::reconstructComponentFromData(stream) && stream.readInt(mGameID)
            && endReading(stream);
 }
+
+#include "moc_match.cpp"

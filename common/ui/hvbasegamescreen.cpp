@@ -452,3 +452,5 @@ void HVBaseGameScreen::handleSetupPickList(int minimum, int maximum, const QStri
     placeWidget(pickList, 193, 100);
     pickList->show();
 }
+
+#include "moc_hvbasegamescreen.cpp"

@@ -644,3 +644,5 @@ void HVCollectionManagerScreen::handleRemoveInstances(const InstanceIDList& inst
         if (HVCardRep* rep = mCurrentDataSource->getRepForDataID(instance.getArchetypeID()))
             mCurrentDataSource->updateElement(rep->getElementID(), kOwnedKey);
 }
+
+#include "moc_hvcollectionmanagerscreen.cpp"

@@ -686,3 +686,5 @@ void HVDeckBuilderScreen::deckToggleWidgetPressed(int page)
     HVSettings::instance()->writeAccountEntry("/deckbuilder/deckcanvas",
                                               page == HVContainerBG::kTablePage ? 0 : kCanvasPage);
 }
+
+#include "moc_hvdeckbuilderscreen.cpp"

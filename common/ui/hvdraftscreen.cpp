@@ -457,3 +457,5 @@ void HVDraftScreen::changeRound(int round, const QString& direction)
     else if (mRound == kDeckBuildingRound)
         HVChangeScreenEvent::send(kLimitedDeckBuilderScreen, mLobbyID);
 }
+
+#include "moc_hvdraftscreen.cpp"

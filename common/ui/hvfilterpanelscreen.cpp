@@ -98,3 +98,5 @@ HVMozPanel* HVFilterPanelScreen::addMozPanel(HVCardDataSource* source, int compa
     mFilterPanel->setTopWidget(mozBox);
     return mozPanel;
 }
+
+#include "moc_hvfilterpanelscreen.cpp"

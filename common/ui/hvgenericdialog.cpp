@@ -529,3 +529,5 @@ void HVGenericDialog::resizeEvent(QResizeEvent* event)
     mContainerBG->updateFrameRects();
     setMask(mContainerBG->trimMask("mask_trim"));
 }
+
+#include "moc_hvgenericdialog.cpp"

@@ -220,3 +220,5 @@ void HVJoinGameDialog::addStarterChoice(const CollectionData* collection, QWidge
         addOptionWidget(kStarterKey, choice);
     }
 }
+
+#include "moc_hvjoingamedialog.cpp"

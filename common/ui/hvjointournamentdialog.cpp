@@ -76,3 +76,5 @@ void HVJoinTournamentDialog::buildContents()
     }
     setupJoinButtons(page);
 }
+
+#include "moc_hvjointournamentdialog.cpp"

@@ -278,3 +278,5 @@ void HVLimitedDeckBuilderScreen::readyButtonPressed()
     centerWidget(saved, false);
     saved->show();
 }
+
+#include "moc_hvlimiteddeckbuilderscreen.cpp"

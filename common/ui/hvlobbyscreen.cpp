@@ -742,3 +742,5 @@ void HVLobbyScreen::handleSetTradeAllowed(const DisplayAction* action)
     if (sMainWindow)
         sMainWindow->setTradeAllowed(argInt(*action, 0), argInt(*action, 1), argBool(*action, 2));
 }
+
+#include "moc_hvlobbyscreen.cpp"

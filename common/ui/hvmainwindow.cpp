@@ -556,3 +556,5 @@ void HVMainWindow::updateCompactMode(int height)
     if (mMinorCompactMode != wasMinor)
         emit minorCompactModeChanged();
 }
+
+#include "moc_hvmainwindow.cpp"

@@ -389,3 +389,5 @@ void HVMatchDialog::handleCloseClick()
     leaveMatch();
     HVGenericDialog::handleCloseClick();
 }
+
+#include "moc_hvmatchdialog.cpp"

@@ -262,3 +262,5 @@ void HVOnlineDeckDialog::centreOver(QWidget* popup)
     const QSize hint = popup->sizeHint();
     popup->move(x() + (width() - hint.width()) / 2, y() + (height() - hint.height()) / 2);
 }
+
+#include "moc_hvonlinedeckdialog.cpp"

@@ -1079,3 +1079,5 @@ void HVPreferencesDialog::handleListAction(const DisplayAction& action)
     }
     appendAccountRows(type == kDisplayActionBuddiesAdded ? mBuddyList : mIgnoreList, argList(action, 0));
 }
+
+#include "moc_hvpreferencesdialog.cpp"

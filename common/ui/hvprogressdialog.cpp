@@ -58,3 +58,5 @@ void HVProgressDialog::addProgress(int steps)
 {
     setProgress(mProgress + steps);
 }
+
+#include "moc_hvprogressdialog.cpp"

@@ -161,3 +161,5 @@ void HVResumeDialog::handleItemExecuted(QTreeWidgetItem* item)
     if (item)
         handleResumeClick();
 }
+
+#include "moc_hvresumedialog.cpp"

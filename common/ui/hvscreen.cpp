@@ -150,3 +150,5 @@ void HVScreen::centerWidget(QWidget* widget, bool jitter)
     }
     placeWidget(widget, x, y);
 }
+
+#include "moc_hvscreen.cpp"

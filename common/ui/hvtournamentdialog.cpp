@@ -90,3 +90,5 @@ bool HVTournamentDialog::eventFilter(QObject* watched, QEvent* event)
     }
     return true;
 }
+
+#include "moc_hvtournamentdialog.cpp"

@@ -553,3 +553,5 @@ bool HVTradeScreen::canLeave()
     // "No", a closed dialog and one that could not run all keep the session.
     return dialog->exec() == kAbandonAnswer;
 }
+
+#include "moc_hvtradescreen.cpp"

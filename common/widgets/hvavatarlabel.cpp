@@ -57,3 +57,5 @@ void HVAvatarLabel::timerEvent(QTimerEvent* event)
     mFlashPhase = !mFlashPhase;
     update();
 }
+
+#include "moc_hvavatarlabel.cpp"

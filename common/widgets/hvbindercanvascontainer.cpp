@@ -234,3 +234,5 @@ void HVBinderCanvasContainer::drawBinder()
     mPageSprite->show();
     mCardArea.translate(origin);
 }
+
+#include "moc_hvbindercanvascontainer.cpp"

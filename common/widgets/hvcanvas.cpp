@@ -34,3 +34,5 @@ void HVCanvas::drawBackground(QPainter* painter, const QRectF& rect)
     const QPointF offset(std::fmod(rect.x(), mBackgroundLayer.width()), std::fmod(rect.y(), mBackgroundLayer.height()));
     painter->drawTiledPixmap(rect, mBackgroundLayer, offset);
 }
+
+#include "moc_hvcanvas.cpp"

@@ -350,3 +350,5 @@ void HVCanvasContainer::performUpdate()
             mCanvas->update(rect);
     emit canvasUpdated();
 }
+
+#include "moc_hvcanvascontainer.cpp"

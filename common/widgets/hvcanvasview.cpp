@@ -242,3 +242,5 @@ void HVCanvasView::wheelEvent(QWheelEvent* event)
     else
         event->ignore();
 }
+
+#include "moc_hvcanvasview.cpp"

@@ -73,3 +73,5 @@ void HVCategoryLabel::paintEvent(QPaintEvent* event)
     if (!mBuffer.isNull())
         QPainter(this).drawPixmap(0, 0, mBuffer);
 }
+
+#include "moc_hvcategorylabel.cpp"

@@ -100,3 +100,5 @@ bool HVCategoryList::eventFilter(QObject* watched, QEvent* event)
     }
     return QScrollArea::eventFilter(watched, event);
 }
+
+#include "moc_hvcategorylist.cpp"

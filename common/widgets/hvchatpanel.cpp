@@ -434,3 +434,5 @@ QString HVChatPanel::lobbyStatusText(int accountId, int status) const
     default: return name;
     }
 }
+
+#include "moc_hvchatpanel.cpp"

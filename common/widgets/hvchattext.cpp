@@ -154,3 +154,5 @@ void HVChatText::contextMenuEvent(QContextMenuEvent* event)
     std::unique_ptr<HVPopupMenu> menu(createPopupMenu(this));
     menu->exec(event->globalPos());
 }
+
+#include "moc_hvchattext.cpp"

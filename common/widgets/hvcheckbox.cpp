@@ -29,3 +29,5 @@ void HVCheckBox::paintEvent(QPaintEvent* event)
     option.rect = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
     style()->drawControl(QStyle::CE_CheckBoxLabel, &option, &painter, this);
 }
+
+#include "moc_hvcheckbox.cpp"

@@ -152,3 +152,5 @@ void HVComboBox::clear()
     mValues.clear();
     mUnselectableValues.clear();
 }
+
+#include "moc_hvcombobox.cpp"

@@ -252,3 +252,5 @@ void HVContainer::discardDragLabel()
     mDragLabel->deleteLater();
     mDragLabel = nullptr;
 }
+
+#include "moc_hvcontainer.cpp"

@@ -396,3 +396,5 @@ void HVContainerBG::resizeEvent(QResizeEvent* event)
     renderBackground();
     emit resized();
 }
+
+#include "moc_hvcontainerbg.cpp"

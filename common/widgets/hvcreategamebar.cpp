@@ -126,3 +126,5 @@ void HVCreateGameBar::dialogClosed()
 {
     mDialogOpen = false;
 }
+
+#include "moc_hvcreategamebar.cpp"

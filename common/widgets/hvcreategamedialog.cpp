@@ -486,3 +486,5 @@ void HVCreateGameDialog::createGame(int /*state*/)
     ClientApplication::instance()->sendCommand(&command);
     closeDialog();
 }
+
+#include "moc_hvcreategamedialog.cpp"

@@ -148,3 +148,5 @@ void HVCustomFilterLine::emitValueChanged()
     if (isActive())
         emit valueChanged();
 }
+
+#include "moc_hvcustomfilterline.cpp"

@@ -124,3 +124,5 @@ void HVCustomMenuItem::leaveEvent(QEvent* event)
     HVLabel::leaveEvent(event);
     update();
 }
+
+#include "moc_hvcustommenuitem.cpp"

@@ -274,3 +274,5 @@ void HVDeckStatistics::updateChanceChart()
     if (mLegendLabel)
         mLegendLabel->setPixmap(legend);
 }
+
+#include "moc_hvdeckstatistics.cpp"

@@ -258,3 +258,5 @@ int HVDeckValidator::categoryOfFormat(int format)
     const int category = DeckBuilderUtilities::instance()->getSectionForCardType(format);
     return category >= 0 && category < kCategoryCount ? category : 0;
 }
+
+#include "moc_hvdeckvalidator.cpp"

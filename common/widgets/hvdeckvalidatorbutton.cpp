@@ -18,3 +18,5 @@ void HVDeckValidatorButton::handleClick()
 {
     emit changeDisplayText(mDisplayText);
 }
+
+#include "moc_hvdeckvalidatorbutton.cpp"

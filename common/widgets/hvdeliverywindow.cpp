@@ -160,3 +160,5 @@ void HVDeliveryWindow::updateMOZFromDelivery(int elementId)
     HVCardRep* rep = source ? source->getRepForElement(elementId) : nullptr;
     emit updateMOZ(rep ? rep->getArchetypeID() : -1);
 }
+
+#include "moc_hvdeliverywindow.cpp"

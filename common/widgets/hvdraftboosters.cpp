@@ -98,3 +98,5 @@ void HVDraftBoosters::markPack(int index)
         label->setPixmap(pack);
     }
 }
+
+#include "moc_hvdraftboosters.cpp"

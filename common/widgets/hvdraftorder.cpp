@@ -104,3 +104,5 @@ void HVDraftOrder::paint()
     mRepaintPending = false;
     update();
 }
+
+#include "moc_hvdraftorder.cpp"

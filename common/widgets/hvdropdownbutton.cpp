@@ -265,3 +265,5 @@ void HVDropDownButton::drawEngineText(QPaintDevice* device)
     HVTextEngine::instance()->drawText(text(), fontSize(), fontFace(), device, rect(),
                                        QRect(4, 2, width() - 4, height() - 2), textColor().rgba(), textAlignment(), 0);
 }
+
+#include "moc_hvdropdownbutton.cpp"

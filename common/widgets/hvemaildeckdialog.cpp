@@ -317,3 +317,5 @@ void HVEmailDeckDialog::showError(const QString& text) const
     else
         qWarning("%s", qPrintable(text));
 }
+
+#include "moc_hvemaildeckdialog.cpp"

@@ -323,3 +323,5 @@ void HVFilterPanel::handleResize()
     if (mPanel)
         mPanel->handleResize();
 }
+
+#include "moc_hvfilterpanel.cpp"

@@ -89,3 +89,5 @@ void HVFrameBox::addJunction(QWidget* upper, QWidget* lower)
 {
     mJunctions.append(Junction(upper, lower));
 }
+
+#include "moc_hvframebox.cpp"

@@ -51,3 +51,5 @@ bool HVGameCanvasContainer::acceptDrop(int element, HVContainer* source, const Q
     *index = 0;
     return false;
 }
+
+#include "moc_hvgamecanvascontainer.cpp"

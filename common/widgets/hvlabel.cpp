@@ -465,3 +465,5 @@ void HVLabel::resizeEvent(QResizeEvent* event)
     QLabel::resizeEvent(event);
     emit resized();
 }
+
+#include "moc_hvlabel.cpp"

@@ -61,3 +61,5 @@ void HVLabelDB::resizeEvent(QResizeEvent* event)
         paintPixmap();
     }
 }
+
+#include "moc_hvlabeldb.cpp"

@@ -86,3 +86,5 @@ void HVLineEdit::handleReturnPressed()
         mHistory.removeFirst();
     mHistoryPos = mHistory.size();
 }
+
+#include "moc_hvlineedit.cpp"

@@ -45,3 +45,5 @@ void HVListView::changeFont(int pointSize)
     changed.setPointSize(pointSize);
     setFont(changed);
 }
+
+#include "moc_hvlistview.cpp"

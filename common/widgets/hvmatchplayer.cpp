@@ -391,3 +391,5 @@ void HVMatchPlayer::showBidPlaced(int accountId)
     }
     label->setText(seatTr("Bid placed"));
 }
+
+#include "moc_hvmatchplayer.cpp"

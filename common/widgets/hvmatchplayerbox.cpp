@@ -255,3 +255,5 @@ void HVMatchPlayerBox::bidPlaced(int accountId)
     if (HVMatchPlayer* seat = seatOf(accountId))
         seat->showBidPlaced(accountId);
 }
+
+#include "moc_hvmatchplayerbox.cpp"

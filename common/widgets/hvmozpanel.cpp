@@ -98,3 +98,5 @@ void HVMozPanel::handleCompactModeChange()
     }
     updateGeometry();
 }
+
+#include "moc_hvmozpanel.cpp"

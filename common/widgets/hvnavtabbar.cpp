@@ -353,3 +353,5 @@ void HVNavTabBar::drawEngineText(QPaintDevice* device)
     if (activePosition >= 0)
         drawTab(device, activePosition, mCurrentTab, active);
 }
+
+#include "moc_hvnavtabbar.cpp"

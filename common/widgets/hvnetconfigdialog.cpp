@@ -145,3 +145,5 @@ void HVNetConfigDialog::save()
     values.applyToNetworkService();
     closeDialog();
 }
+
+#include "moc_hvnetconfigdialog.cpp"

@@ -60,3 +60,5 @@ void HVPasswordObserveDialog::handleOKClick()
     emit okButtonClicked(mMatchId, mPassEdit->text());
     closeDialog();
 }
+
+#include "moc_hvpasswordobservedialog.cpp"

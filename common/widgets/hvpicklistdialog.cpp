@@ -119,3 +119,5 @@ void HVPickListDialog::showError(const QString& text)
     box->setupOkDialog(label);
     box->show();
 }
+
+#include "moc_hvpicklistdialog.cpp"

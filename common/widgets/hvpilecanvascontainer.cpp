@@ -36,3 +36,5 @@ void HVPileCanvasContainer::handleResize()
     mBackground->show();
     HVGameCanvasContainer::handleResize();
 }
+
+#include "moc_hvpilecanvascontainer.cpp"

@@ -145,3 +145,5 @@ void HVPopupMenu::updateMask()
     }
     setMask(mask);
 }
+
+#include "moc_hvpopupmenu.cpp"

@@ -305,3 +305,5 @@ void HVPushButton::drawEngineText(QPaintDevice* device)
     HVTextEngine::instance()->drawText(mText, mFontSize, mFontFace, device, rect(), target, colour.rgba(),
                                        mTextAlignment, 0);
 }
+
+#include "moc_hvpushbutton.cpp"

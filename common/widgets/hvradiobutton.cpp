@@ -74,3 +74,5 @@ void HVRadioButton::drawEngineLabel(QPaintDevice* device)
     HVTextEngine::instance()->drawText(text(), kRadioPointSize, kRadioFontId, device, rect(), contentsRect(),
                                        QColor(Qt::black).rgba(), kRadioLabelFlags, 0);
 }
+
+#include "moc_hvradiobutton.cpp"

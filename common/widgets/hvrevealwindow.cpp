@@ -96,3 +96,5 @@ void HVRevealWindow::addCardList(const std::vector<int>& elementIds)
         mDataSource->addElement(id, 0, 0, false);
     mDataSource->updateAllElements();
 }
+
+#include "moc_hvrevealwindow.cpp"

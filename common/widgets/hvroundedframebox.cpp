@@ -88,3 +88,5 @@ void HVRoundedFrameBox::buildOverlay()
     mOverlay->show();
     mOverlay->raise();
 }
+
+#include "moc_hvroundedframebox.cpp"

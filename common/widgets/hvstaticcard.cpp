@@ -92,3 +92,5 @@ void HVStaticCard::handleLinkReleased(const QString& link, const QRect& area)
     HVToolTip::hide();
     HVToolTip::remove(this, area);
 }
+
+#include "moc_hvstaticcard.cpp"

@@ -157,3 +157,5 @@ void HVTabBar::paintEvent(QPaintEvent* event)
     }
     QPainter(this).drawPixmap(0, 0, look);
 }
+
+#include "moc_hvtabbar.cpp"

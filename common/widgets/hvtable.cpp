@@ -340,3 +340,5 @@ void HVTable::handleColumnHeaderContextMenuRequested(int)
     if (mRememberHiddenColumns && !mSettingsKey.isEmpty())
         HVSettings::instance()->writeAccountEntry(mSettingsKey, hiddenColumnLabels());
 }
+
+#include "moc_hvtable.cpp"

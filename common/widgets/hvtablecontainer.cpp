@@ -199,3 +199,5 @@ bool HVTableContainer::eventFilter(QObject* watched, QEvent* event)
                              mouse->button() != Qt::LeftButton;
     return otherButton;
 }
+
+#include "moc_hvtablecontainer.cpp"

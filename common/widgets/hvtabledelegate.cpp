@@ -126,3 +126,5 @@ void HVTableDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, c
         QStyledItemDelegate::setModelData(editor, model, index);
     }
 }
+
+#include "moc_hvtabledelegate.cpp"

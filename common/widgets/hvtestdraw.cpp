@@ -187,3 +187,5 @@ void HVTestDraw::updateMOZFromTestDraw(int elementId)
     HVCardRep* rep = mHandDataSource ? mHandDataSource->getRepForElement(elementId) : nullptr;
     emit updateMOZ(rep ? rep->getArchetypeID() : -1);
 }
+
+#include "moc_hvtestdraw.cpp"

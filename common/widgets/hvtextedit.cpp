@@ -86,3 +86,5 @@ void HVTextEdit::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && !target.isEmpty())
         emit linkClicked(target);
 }
+
+#include "moc_hvtextedit.cpp"

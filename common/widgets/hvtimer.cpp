@@ -86,3 +86,5 @@ void HVTimer::drawEngineText(QPaintDevice* device)
 {
     drawClockText(device, rect().adjusted(6, 0, -4, 0));
 }
+
+#include "moc_hvtimer.cpp"

@@ -41,3 +41,5 @@ void HVTimerBar::drawEngineText(QPaintDevice* device)
 {
     drawClockText(device, QRect(4, 0, kClockWidth, height()));
 }
+
+#include "moc_hvtimerbar.cpp"

@@ -118,3 +118,5 @@ void HVTipLabel::drawEngineText(QPaintDevice* device)
         HVPaintUtils::drawHorizontalBar(left, middle, right, painter,
                                         QRect(kDividerInset, y, width() - 2 * kDividerInset, left.height()));
 }
+
+#include "moc_hvtiplabel.cpp"

@@ -398,3 +398,5 @@ void HVTipManager::clientWidgetDestroyed(QObject* widget)
 {
     removeAll(static_cast<QWidget*>(widget));
 }
+
+#include "moc_hvtipmanager.cpp"

@@ -5,3 +5,5 @@ HVToolTipGroup::HVToolTipGroup(QObject* parent, const char* name) : QObject(pare
     if (name)
         setObjectName(name);
 }
+
+#include "moc_hvtooltipgroup.cpp"

@@ -65,3 +65,5 @@ void HVTournamentListView::updateAccount(int accountId)
     row->setText(pointsColumn, points);
     row->setText(pointsColumn + 1, status);
 }
+
+#include "moc_hvtournamentlistview.cpp"

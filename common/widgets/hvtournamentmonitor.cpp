@@ -51,3 +51,5 @@ void HVTournamentMonitor::drawEngineText(QPaintDevice* device)
 {
     drawClockText(device, rect().adjusted(6, 4, -6, -4));
 }
+
+#include "moc_hvtournamentmonitor.cpp"

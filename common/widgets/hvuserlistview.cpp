@@ -330,3 +330,5 @@ void HVUserListView::sendAccountInfo(int accountId)
     info.setGroupID(ClientApplication::instance()->getLobbyGroupID());
     ClientApplication::instance()->sendCommand(&info);
 }
+
+#include "moc_hvuserlistview.cpp"

@@ -330,3 +330,5 @@ void VXMainController::recordCampaignProgress()
         storeAccountInteger(*account, mCampaignProgressKey, mCampaignProgressValue);
     settings->writeAccountEntry(settingKey, static_cast<int>(mCampaignProgressValue));
 }
+
+#include "moc_vxmaincontroller.cpp"

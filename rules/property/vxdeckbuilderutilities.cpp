@@ -336,3 +336,5 @@ bool VXDeckBuilderUtilities::checkDeckWithCollection(const Deck& deck, DeckLegal
     result.addErrorText(translated(QT_TR_NOOP("You own all of the cards.")), kOwnershipSection);
     return true;
 }
+
+#include "moc_vxdeckbuilderutilities.cpp"
