@@ -132,9 +132,10 @@ void VXStyle::polishTableContainer(QWidget* widget)
     setDarkPalette(widget);
 }
 
-void VXStyle::polishUserListView(HVUserListView* list)
+void VXStyle::polishUserListView(QWidget* widget)
 {
-    list->setShowPortrait(true);
+    if (auto* list = qobject_cast<HVUserListView*>(widget))
+        list->setShowPortrait(true);
 }
 
 void VXStyle::drawScreenBackground(QWidget* screen)

@@ -55,7 +55,7 @@ public:
     void polishDropDownButton(QWidget* widget) override;
     void polishWidget(QWidget* widget) override;
     void polishTableContainer(QWidget* widget) override;
-    void polishUserListView(HVUserListView* list) override;
+    void polishUserListView(QWidget* widget) override;
     // The screen's background: black inside the "border" frame.
     void drawScreenBackground(QWidget* screen) override;
     // The bottom-left corner.

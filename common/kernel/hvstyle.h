@@ -129,9 +129,8 @@ public:
     // A user row: the account's icon and display name, coloured by its online
     // status, on white.
     virtual void fillUserListItem(HVListViewItem* item, int accountId, const HVUserListView* list);
-    // Hooks for a user list before it builds its columns and for any
-    // widget of a chat; the game's style fills them.
-    virtual void polishUserListView(HVUserListView* list) {}
+    // A hook for any widget of a chat (a user list asks polishUserListView
+    // first); the game's style fills them.
     virtual void polishWidget(QWidget* widget) {}
     // Puts the child in the widget's bottom-right corner at its own size.
     virtual void placeInCorner(QWidget* widget, QWidget* child);
