@@ -136,6 +136,8 @@ struct Road
     bool exitLabel = false;
     bool backAtStartMenu = false;
     std::string record;
+    // Only the road of the screens takes their pictures.
+    bool takesScreenshots = false;
     // The pictures, sounds and fonts asked for on the road that the bundled
     // content does not hold.
     std::vector<std::string> missing;
@@ -199,6 +201,12 @@ protected:
         QPixmapCache::clear();
     }
 
+    static void takeScreenshot(Road& road, const char* name, QWidget& widget)
+    {
+        if (road.takesScreenshots)
+            road.screenshots[name] = widget.grab().toImage();
+    }
+
     static void click(QWidget* dialog, const char* button)
     {
         auto* pushButton = dialog ? dialog->findChild<HVPushButton*>(button) : nullptr;
@@ -222,7 +230,7 @@ protected:
         auto* menu = qobject_cast<VXMenuScreen*>(window.currentScreen());
         if (!menu || !QTest::qWaitFor([&] { return menu->isDataReady(); }))
             return nullptr;
-        road.screenshots["startmenu"] = window.grab().toImage();
+        takeScreenshot(road, "startmenu", window);
         QTest::mouseClick(menu->findChild<HVPushButton*>("campaignButton"), Qt::LeftButton);
         for (const int page : {VXCampaignDialog::kSplashPage, VXCampaignDialog::kCampaignsPage,
                                VXCampaignDialog::kScenariosPage}) {
@@ -231,7 +239,7 @@ protected:
             if (!dialog || dialog->getPage() != page)
                 return nullptr;
             if (page == VXCampaignDialog::kCampaignsPage)
-                road.screenshots["campaigndialog"] = dialog->grab().toImage();
+                takeScreenshot(road, "campaigndialog", *dialog);
             click(dialog, "rightbutton");
         }
         auto* prologue = window.findChild<HVGenericDialog*>("prologueDialog");
@@ -284,7 +292,7 @@ protected:
             return;
         road.battleShown = true;
         road.battleUnits = QRect(view->viewport()->mapTo(&screen, units.topLeft()), units.size());
-        road.screenshots["battle"] = screen.grab().toImage();
+        takeScreenshot(road, "battle", screen);
     }
 
     static std::string currentStateName(Game& game)
@@ -303,11 +311,12 @@ protected:
             missing.push_back("font " + std::to_string(font));
     }
 
-    // The road to the end of the match, or only until the board in planning
-    // and a battle have been seen.
+    // The road to the end of the match, or, taking the screens' pictures on
+    // the way, only until the board in planning and a battle have been seen.
     Road playRoad(bool untilBattleShown = false)
     {
         Road road;
+        road.takesScreenshots = untilBattleShown;
         mBattleActions.battles = mBattleActions.rounds = 0;
         mClient = startClient(QString::fromStdString(mData.path()));
         VXGameScreen* screen = openFirstScenario(road);
@@ -340,9 +349,9 @@ protected:
             }
             noteDamage(damaged);
             noteBattleShown(*screen, road);
-            if (!road.screenshots.count("board") && game->getTurnNumber() == kBoardShotTurn
+            if (road.takesScreenshots && !road.screenshots.count("board") && game->getTurnNumber() == kBoardShotTurn
                 && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase && !source->isUIInteractionDisabled())
-                road.screenshots["board"] = mClient->mainWindow().grab().toImage();
+                takeScreenshot(road, "board", mClient->mainWindow());
             if (!driver.step())
                 QTest::qWait(5);
         }
