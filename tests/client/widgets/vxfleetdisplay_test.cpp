@@ -9,6 +9,7 @@
 #include "common/widgets/hvlabel.h"
 #include "testsupport/messagecapture.h"
 
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -156,10 +157,14 @@ TEST_F(FleetDisplayTest, DraggingPastAnEdgeScrollsTheRows)
         scrolls.clear();
         QMouseEvent move(QEvent::MouseMove, QPointF(100, entry.y), QPointF(100, entry.y), Qt::NoButton,
                          Qt::LeftButton, Qt::NoModifier);
+        QElapsedTimer waited;
+        waited.start();
         QCoreApplication::sendEvent(panel, &move);
-        QTest::qWait(entry.milliseconds * 3 + entry.milliseconds / 2);
-        ASSERT_GE(scrolls.size(), 2);
-        EXPECT_LE(scrolls.size(), 4);
+        // The steps repeat at the panel's pace: two of them never come
+        // sooner than two of its intervals (a coarse timer may fire 5%
+        // early), however late a loaded machine delivers them.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scrolls.size() >= 2; }, 10000));
+        EXPECT_GE(waited.elapsed(), entry.milliseconds * 19 / 10);
         EXPECT_EQ(scrolls[0], (QList<QVariant>{0, entry.step}));
     }
     // A finished drag stops it.

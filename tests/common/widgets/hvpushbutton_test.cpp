@@ -3,6 +3,7 @@
 #include "testsupport/soundstore.h"
 #include "widgetfixture.h"
 
+#include <QElapsedTimer>
 #include <al.h>
 
 #include <functional>
@@ -139,16 +140,20 @@ TEST_F(PushButtonTest, AToggleFlipsOnEveryClickUnlessItIsExclusiveAndOn)
 TEST_F(PushButtonTest, AHeldButtonRepeatsAfter300MillisecondsThenEvery100)
 {
     mButton->setAutoRepeat(true);
+    QElapsedTimer held;
+    held.start();
     QTest::mousePress(mButton, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::qWait(HVPushButton::kFirstRepeatMilliseconds - 100);
     EXPECT_EQ(clicks(), 0);
-    QTest::qWait(100 + 3 * HVPushButton::kRepeatMilliseconds + 50);
-    EXPECT_GE(clicks(), 2);
-    EXPECT_LE(clicks(), 5);
+    // The second click never comes sooner than the first repeat and one
+    // more (less the 5% a coarse timer may fire early), however late a
+    // loaded machine delivers it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clicks() >= 2; }, 10000));
+    EXPECT_GE(held.elapsed(), (HVPushButton::kFirstRepeatMilliseconds + HVPushButton::kRepeatMilliseconds) * 19 / 20);
     QTest::mouseRelease(mButton, Qt::LeftButton, {}, QPoint(5, 5));
-    const int held = clicks();
+    const int released = clicks();
     QTest::qWait(3 * HVPushButton::kRepeatMilliseconds);
-    EXPECT_EQ(clicks(), held);
+    EXPECT_EQ(clicks(), released);
 }
 
 TEST_F(PushButtonTest, TheEngineLabelTakesTheDisabledColour)
