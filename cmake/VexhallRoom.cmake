@@ -101,6 +101,7 @@ function(vexhall_room_tests target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ROOM_LINKS} ${ROOM_MAIN} GTest::gtest GTest::gmock)
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  target_compile_options(${target} PRIVATE ${VEXHALL_TEST_OPTIONS})
   set_target_properties(${target} PROPERTIES AUTOMOC ${ROOM_MOC})
   vexhall_unity(${target} 32)
   # Inside a batch every test file is an included file, and GCC then warns of
