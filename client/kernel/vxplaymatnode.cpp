@@ -549,5 +549,4 @@ void VXPlaymatNode::handleModificationsUpdated(int elementID)
     updateInfluenceMarkers(-1);
 }
 
-
 #include "moc_vxplaymatnode.cpp"

@@ -38,10 +38,10 @@
 // board's own widgets with real mouse events: it answers the tech-choice,
 // power-play, pick-list and text dialogs, clicks away the cards shown over
 // the board, drags one card of its hand a turn onto a target the card
-// names, queues a unit at its home world through the star-system panel's build editor,
-// drags each of its fleets towards the computer's home world, and presses
-// Go once its orders stand and the board is at rest (Vote in a council
-// vote). It skips the battles' animations (F9) and, once it has
+// names, queues a unit at its home world through the star-system panel's
+// build editor, drags each of its fleets towards the computer's home world,
+// and presses Go once its orders stand and the board is at rest (Vote in a
+// council vote). It skips the battles' animations (F9) and, once it has
 // watched a battle, the rest of each turn (F10), as a player in a hurry
 // does. One step does the first thing the board waits for.
 class BoardDriver
@@ -280,9 +280,10 @@ private:
             QTest::mousePress(hand->viewport(), Qt::LeftButton, {}, start);
             QTest::mouseMove(hand->viewport(), start + QPoint(12, 12));
             const std::optional<QPoint> end = dropPointInHand(source().dropTargetIDs());
-            QTest::mouseMove(hand->viewport(), end.value_or(start) + QPoint(1, 1));
-            QTest::mouseMove(hand->viewport(), end.value_or(start));
-            QTest::mouseRelease(hand->viewport(), Qt::LeftButton, {}, end.value_or(start));
+            const QPoint drop = end.value_or(start);
+            QTest::mouseMove(hand->viewport(), drop + QPoint(1, 1));
+            QTest::mouseMove(hand->viewport(), drop);
+            QTest::mouseRelease(hand->viewport(), Qt::LeftButton, {}, drop);
             if (end) {
                 ++mCardsPlayed;
                 return;

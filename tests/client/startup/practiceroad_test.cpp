@@ -349,7 +349,7 @@ protected:
             }
             noteDamage(damaged);
             noteBattleShown(*screen, road);
-            if (road.takesScreenshots && !road.screenshots.count("board") && game->getTurnNumber() == kBoardShotTurn
+            if (!road.screenshots.count("board") && game->getTurnNumber() == kBoardShotTurn
                 && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase && !source->isUIInteractionDisabled())
                 takeScreenshot(road, "board", mClient->mainWindow());
             if (!driver.step())
@@ -404,9 +404,10 @@ protected:
 
 // The newcomer's whole game: the board's driver answers the dialogs, plays
 // cards of its hand, queues units and sends its fleets at the computer's
-// home world, pressing Go each turn; at least one battle is fought and shown, a unit loses hull, the
-// match ends within the bound, Go then reads Exit and brings back the start
-// menu. On the same clock a second road plays the same record.
+// home world, pressing Go each turn; at least one battle is fought and
+// shown, a unit loses hull, the match ends within the bound, Go then reads
+// Exit and brings back the start menu. On the same clock a second road
+// plays the same record.
 TEST_F(PracticeRoadTest, ANewcomerPlaysTheFirstScenarioToItsEndAndComesBackToTheStartMenu)
 {
     const Road first = playRoad();
