@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimerEvent>
 #include <QTimer>
@@ -89,14 +90,18 @@ void HVCanvasContainer::receivedClick(HVCanvasItem* item, const QPoint& point)
     if (!item)
         return;
     const int element = item->getElementIndex();
+    const QPointer<HVCanvasContainer> alive(this);
     emit elementSelected(element);
-    emit elementSelected(element, point);
+    if (alive)
+        emit elementSelected(element, point);
 }
 
 void HVCanvasContainer::receivedDefaultClick(const QPoint& point)
 {
+    const QPointer<HVCanvasContainer> alive(this);
     emit defaultSelected();
-    emit defaultSelected(point);
+    if (alive)
+        emit defaultSelected(point);
 }
 
 void HVCanvasContainer::receivedDoubleClick(HVCanvasItem* item, const QPoint& point)

@@ -4,6 +4,7 @@
 #include "common/widgets/hvcanvas.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasitem.h"
+#include "common/widgets/hveventguard.h"
 #include "common/widgets/hvpixmapsprite.h"
 #include "common/kernel/hvpixmapfactory.h"
 
@@ -15,6 +16,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 HVCanvasView::HVCanvasView(HVCanvas* canvas, QWidget* parent) : QGraphicsView(canvas, parent)
 {
@@ -139,44 +141,54 @@ QMouseEvent HVCanvasView::canvasEvent(const QMouseEvent& event) const
 
 void HVCanvasView::mousePressEvent(QMouseEvent* event)
 {
+    event->ignore();
+    const HVEventGuard alive(this, event);
     QMouseEvent canvas = canvasEvent(*event);
     if (HVCanvasItem* button = buttonAt(canvas.position())) {
         button->mousePress(&canvas);
+        if (!alive)
+            return;
         mPressedButton = button;
     }
     if (HVCanvasItem* item = itemAt(canvas.position())) {
         item->mousePress(&canvas);
+        if (!alive)
+            return;
         mPressedItem = item;
     }
-    event->ignore();
 }
 
 void HVCanvasView::mouseReleaseEvent(QMouseEvent* event)
 {
+    event->ignore();
+    const HVEventGuard alive(this, event);
     QMouseEvent canvas = canvasEvent(*event);
     const QPoint global = event->globalPosition().toPoint();
     HVCanvasItem* button = buttonAt(canvas.position());
     if (button)
         button->mouseRelease(&canvas);
-    if (mPressedButton && mPressedButton != button)
-        mPressedButton->mouseRelease(&canvas);
-    mPressedButton = nullptr;
-    if (!button && event->button() == Qt::LeftButton) {
-        HVCanvasItem* item = itemAt(canvas.position());
-        if (QDateTime::currentMSecsSinceEpoch() > mSuppressClicksUntil) {
-            if (item)
-                emit canvasItemClicked(item, global);
-            else
-                emit defaultClicked(global);
-            // The click may have changed the canvas.
-            item = itemAt(canvas.position());
-        }
+    if (!alive)
+        return;
+    HVCanvasItem* pressedButton = std::exchange(mPressedButton, nullptr);
+    if (pressedButton && pressedButton != button)
+        pressedButton->mouseRelease(&canvas);
+    if (!alive || button || event->button() != Qt::LeftButton)
+        return;
+    HVCanvasItem* item = itemAt(canvas.position());
+    if (QDateTime::currentMSecsSinceEpoch() > mSuppressClicksUntil) {
         if (item)
-            item->mouseRelease(&canvas);
-        if (mPressedItem && mPressedItem != item)
-            mPressedItem->mouseRelease(&canvas);
+            emit canvasItemClicked(item, global);
+        else
+            emit defaultClicked(global);
+        if (!alive)
+            return;
+        // The click may have changed the canvas.
+        item = itemAt(canvas.position());
     }
-    event->ignore();
+    if (item)
+        item->mouseRelease(&canvas);
+    if (alive && mPressedItem && mPressedItem != item)
+        mPressedItem->mouseRelease(&canvas);
 }
 
 void HVCanvasView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -191,32 +203,39 @@ void HVCanvasView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void HVCanvasView::mouseMoveEvent(QMouseEvent* event)
 {
+    event->ignore();
+    const HVEventGuard alive(this, event);
     if (mContainer)
         mContainer->handleMouseMove(event);
+    if (!alive)
+        return;
     QMouseEvent canvas = canvasEvent(*event);
     HVCanvasItem* button = buttonAt(canvas.position());
     if (button != mHoveredButton) {
+        HVCanvasItem* left = std::exchange(mHoveredButton, button);
         if (button)
             button->hoverEnter();
-        if (mHoveredButton)
-            mHoveredButton->hoverLeave();
-        mHoveredButton = button;
+        if (alive && left)
+            left->hoverLeave();
     }
+    if (!alive)
+        return;
     HVCanvasItem* item = itemAt(canvas.position());
     if (item)
         emit canvasItemFocused(item, event->globalPosition().toPoint());
+    if (!alive)
+        return;
     // A slot of the focus signal may have changed the canvas.
     item = itemAt(canvas.position());
     if (item != mHoveredItem) {
+        HVCanvasItem* left = std::exchange(mHoveredItem, item);
         if (item)
             item->hoverEnter();
-        if (mHoveredItem)
-            mHoveredItem->hoverLeave();
-        mHoveredItem = item;
+        if (alive && left)
+            left->hoverLeave();
     }
-    if (mHoveredItem)
+    if (alive && mHoveredItem)
         mHoveredItem->mouseMove(&canvas);
-    event->ignore();
 }
 
 void HVCanvasView::contextMenuEvent(QContextMenuEvent* event)

@@ -3,6 +3,7 @@
 #include "common/kernel/hvbuttonstate.h"
 #include "common/kernel/hvdatasource.h"
 #include "common/kernel/hvsoundservice.h"
+#include "common/widgets/hveventguard.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -105,8 +106,9 @@ void HVContainer::mousePressEvent(QMouseEvent* event)
 
 void HVContainer::mouseReleaseEvent(QMouseEvent* event)
 {
-    handleMouseRelease(event);
     event->ignore();
+    const HVEventGuard alive(this, event);
+    handleMouseRelease(event);
 }
 
 void HVContainer::handleMousePress(QMouseEvent* event)

@@ -4,6 +4,7 @@
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvstyle.h"
 #include "common/kernel/hvtextengine.h"
+#include "common/widgets/hveventguard.h"
 #include "common/widgets/hvlabeltooltip.h"
 #include "common/widgets/hvwidgetutils.h"
 
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QTextDocument>
 #include <QTimer>
 #include <QTimerEvent>
@@ -152,7 +152,7 @@ void HVLabel::mousePressEvent(QMouseEvent* event)
         return;
     (left ? mLeftPressed : mRightPressed) = true;
     mDown = true;
-    QPointer<HVLabel> alive(this);
+    const HVEventGuard alive(this, event);
     emit pressed();
     if (!alive || !left)
         return;
@@ -176,7 +176,7 @@ void HVLabel::mouseReleaseEvent(QMouseEvent* event)
         mRightPressed = false;
     mDown = false;
     const QPoint point = event->position().toPoint();
-    QPointer<HVLabel> alive(this);
+    const HVEventGuard alive(this, event);
     emit released();
     if (!alive || !rect().contains(point))
         return;
@@ -196,10 +196,11 @@ void HVLabel::mouseReleaseEvent(QMouseEvent* event)
     }
     if (left)
         emit clicked();
+    if (!alive)
+        return;
     const int id = idAt(point);
     const int state = hvButtonState(*event);
-    if (alive)
-        emit clickedWithButtonID(id);
+    emit clickedWithButtonID(id);
     if (alive)
         emit clickedWithButtonState(state);
     if (alive)
@@ -227,7 +228,7 @@ void HVLabel::mouseMoveEvent(QMouseEvent* event)
     if (!mMouseEnabled)
         return;
     const QPoint point = event->position().toPoint();
-    QPointer<HVLabel> alive(this);
+    const HVEventGuard alive(this, event);
     // Over the label: the pointer's position, as a grab keeps sending moves
     // to the pressed label.
     if (rect().contains(point)) {

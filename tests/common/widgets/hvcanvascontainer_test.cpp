@@ -4,6 +4,7 @@
 
 #include <QEventLoop>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -115,6 +116,24 @@ TEST_F(CanvasContainerTest, ADeletedItemIsNeverSentAnEvent)
     mouse(QEvent::MouseButtonRelease, {300, 150});
     mouse(QEvent::MouseMove, {300, 150}, Qt::NoButton);
     EXPECT_EQ(mSignals, std::vector<std::string>{"default selected"});
+}
+
+TEST_F(CanvasContainerTest, AReceiverMayDeleteTheContainerWhenAnItemIsClicked)
+{
+    QPointer<HVCanvasContainer> container(mContainer.get());
+    QObject::connect(mContainer.get(), qOverload<int>(&HVContainer::elementSelected),
+                     [this] { mContainer.reset(); });
+    QWidget* viewport = container->getCanvasView()->viewport();
+    mouse(QEvent::MouseButtonPress, {15, 15});
+    const QPointF point(15, 15);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, point, viewport->mapToGlobal(point), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &release);
+    EXPECT_TRUE(container.isNull());
+    // The release stops at the deleted view instead of going on to a parent
+    // read from it.
+    EXPECT_TRUE(release.isAccepted());
+    EXPECT_EQ(mSignals, std::vector<std::string>{"selected 7"});
 }
 
 TEST_F(CanvasContainerTest, TheCanvasGrowsToTheViewportUnlessItsWidthIsFixed)

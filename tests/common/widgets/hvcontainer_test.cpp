@@ -3,6 +3,7 @@
 #include "widgetfixture.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -172,6 +173,24 @@ TEST_F(ContainerDragTest, ADropBackOnTheSourceCompletes)
     EXPECT_TRUE(mDrops[0].completed);
     EXPECT_EQ(mDrops[0].target, mSource);
     EXPECT_EQ(mDrops[0].index, 12);
+}
+
+TEST_F(ContainerDragTest, AReceiverMayDeleteTheSourceWhenTheDropCompletes)
+{
+    QPointer<StripContainer> source(mSource);
+    QObject::connect(mSource, &HVContainer::dragAndDropCompleted, [source] { delete source.data(); });
+    dragTo({260, 20});
+    const QPoint release(260, 20);
+    QMouseEvent event(QEvent::MouseButtonRelease, release, mSource->mapToGlobal(release), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(mSource, &event);
+    ASSERT_EQ(mDrops.size(), 1u);
+    EXPECT_TRUE(source.isNull());
+    // The release stops at the deleted container instead of going on to a
+    // parent read from it.
+    EXPECT_TRUE(event.isAccepted());
+    EXPECT_EQ(mWindow->mReleases, 0);
+    mSource = nullptr;
 }
 
 TEST_F(ContainerDragTest, TheCursorChangesOnlyWhenTheAcceptanceChanges)

@@ -3,6 +3,7 @@
 #include "common/widgets/hvwidgetutils.h"
 #include "widgetfixture.h"
 
+#include <QMouseEvent>
 #include <QPointer>
 
 #include <functional>
@@ -125,6 +126,46 @@ TEST_F(LabelTest, AReceiverMayDeleteTheLabelWhenItIsReleased)
     QTest::mouseClick(mLabel, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(label.isNull());
     EXPECT_EQ(mSignals, Signals({"pressed", "released"}));
+}
+
+// The label leaves its mouse events ignored for its parent; when a receiver
+// of the signal an event raised deleted the label, the event is accepted, as
+// Qt would otherwise pass it on to a parent read from the freed label.
+TEST_F(LabelTest, AnEventWhoseReceiverDeletedTheLabelGoesNoFurther)
+{
+    const auto send = [](QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &event);
+        return event.isAccepted();
+    };
+    const QPoint inside(5, 5);
+    const QPoint outside(150, 5);
+    const struct
+    {
+        const char* name;
+        void (HVLabel::*signal)();
+        QEvent::Type last;
+        QPoint at;
+    } cases[] = {
+        {"pressed", &HVLabel::pressed, QEvent::MouseButtonPress, inside},
+        {"released", &HVLabel::released, QEvent::MouseButtonRelease, inside},
+        {"clicked", &HVLabel::clicked, QEvent::MouseButtonRelease, inside},
+        {"released by leaving", &HVLabel::released, QEvent::MouseMove, outside},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        auto* label = new HVLabel(mWindow.get(), "doomed");
+        label->setGeometry(10, 50, 100, 30);
+        label->show();
+        QPointer<HVLabel> alive(label);
+        if (each.last != QEvent::MouseButtonPress)
+            EXPECT_FALSE(send(label, QEvent::MouseButtonPress, inside, Qt::LeftButton));
+        QObject::connect(label, each.signal, [alive] { delete alive.data(); });
+        const Qt::MouseButtons held = each.last == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        EXPECT_TRUE(send(label, each.last, each.at, held));
+        EXPECT_TRUE(alive.isNull());
+        delete alive.data();
+    }
 }
 
 TEST_F(LabelTest, ALinkClickSignalsTheLinkInsteadOfAClick)
