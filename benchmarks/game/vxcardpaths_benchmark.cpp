@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -12,15 +13,26 @@ constexpr uint32_t kGalaxySeed = 17;
 // Routes asked for per iteration, between drawn systems.
 constexpr int32_t kRoutesPerRun = 16;
 
+// Pairs of a start and a destination drawn among the galaxy's systems, the
+// start first.
+std::vector<std::pair<VXCard*, int32_t>> drawnRoutes(GeneratedGalaxy& galaxy, int32_t systems)
+{
+    std::vector<std::pair<VXCard*, int32_t>> routes;
+    for (int32_t route = 0; route < kRoutesPerRun; ++route) {
+        VXCard* start = galaxy.nodes()[galaxy.draw(systems)];
+        const int32_t destination = galaxy.nodes()[galaxy.draw(systems)]->getElementID();
+        routes.emplace_back(start, destination);
+    }
+    return routes;
+}
+
 // Routes between drawn systems of a generated galaxy of the given size.
 void BM_FindPath(benchmark::State& state)
 {
     setTestNetworkDefaults();
     const auto systems = static_cast<int32_t>(state.range(0));
     GeneratedGalaxy galaxy(systems, kGalaxySeed);
-    std::vector<std::pair<VXCard*, int32_t>> routes;
-    for (int32_t route = 0; route < kRoutesPerRun; ++route)
-        routes.emplace_back(galaxy.nodes()[galaxy.draw(systems)], galaxy.nodes()[galaxy.draw(systems)]->getElementID());
+    const std::vector<std::pair<VXCard*, int32_t>> routes = drawnRoutes(galaxy, systems);
     for (auto _ : state) {
         for (const auto& [start, destination] : routes) {
             std::vector<int32_t> path;
@@ -39,9 +51,7 @@ void BM_FindPathExhaustive(benchmark::State& state)
     setTestNetworkDefaults();
     const auto systems = static_cast<int32_t>(state.range(0));
     GeneratedGalaxy galaxy(systems, kGalaxySeed);
-    std::vector<std::pair<VXCard*, int32_t>> routes;
-    for (int32_t route = 0; route < kRoutesPerRun; ++route)
-        routes.emplace_back(galaxy.nodes()[galaxy.draw(systems)], galaxy.nodes()[galaxy.draw(systems)]->getElementID());
+    const std::vector<std::pair<VXCard*, int32_t>> routes = drawnRoutes(galaxy, systems);
     for (auto _ : state) {
         for (const auto& [start, destination] : routes) {
             std::vector<int32_t> path = ExhaustiveRoutes(galaxy.game(), start, destination, 8).choose();

@@ -214,7 +214,10 @@ private:
                             : key == councilSystem ? MapPlanet::kCouncilLocation
                                                    : MapPlanet::kRandomKind);
             planet->setPlanetController(first ? 1 : middle ? 2 : 0);
-            planet->setMapCoord(static_cast<int32_t>(next(900)), static_cast<int32_t>(next(600)));
+            // One draw a statement: the order of a call's arguments is the compiler's.
+            const auto x = static_cast<int32_t>(next(900));
+            const auto y = static_cast<int32_t>(next(600));
+            planet->setMapCoord(x, y);
             map.addPlanet(key, std::move(planet));
         }
         for (int32_t key = 1; key <= systems; ++key) {

@@ -62,7 +62,10 @@ public:
         std::vector<std::pair<int32_t, int32_t>> places;
         for (int32_t index = 0; index < systemCount; ++index) {
             VXCard* node = card(0, nodeType, mBoard);
-            places.emplace_back(draw(1000), draw(1000));
+            // One draw a statement: the order of a call's arguments is the compiler's.
+            const int32_t x = draw(1000);
+            const int32_t y = draw(1000);
+            places.emplace_back(x, y);
             if (index % 13 == 12)
                 node->setProperty(20806, integer(1));
             mNodes.push_back(node);
