@@ -10,6 +10,7 @@
 #include "common/widgets/hvcanvassprite.h"
 #include "common/widgets/hvpixmapsprite.h"
 #include "common/widgets/hvtextsprite.h"
+#include "testsupport/itemmark.h"
 
 #include <QPointer>
 
@@ -109,9 +110,15 @@ TEST_F(PlaymatGeometryTest, AZoomThatChangesTheScaleRebuildsThePictureAndTheHigh
     QPixmap highlight;
     node->getSelectionSprite()->currentPixmap(highlight);
     EXPECT_EQ(highlight.width(), 36);
-    HVCanvasItem* before = node->getSprite();
+    QPixmap picture;
+    ASSERT_TRUE(node->getSpritePixmap(picture));
+    const int width = picture.width();
+    itemmark::mark(node->getSprite());
     mSource->setScaleFactor(1.5, true);
-    EXPECT_NE(node->getSprite(), before);
+    EXPECT_FALSE(itemmark::isMarked(node->getSprite()));
+    EXPECT_FALSE(itemmark::anyMarkedStandsOn(node->getSprite()->scene()));
+    ASSERT_TRUE(node->getSpritePixmap(picture));
+    EXPECT_EQ(picture.width(), static_cast<int>(std::lround(width * 1.5)));
     node->getSelectionSprite()->currentPixmap(highlight);
     EXPECT_EQ(highlight.width(), 54);
     EXPECT_EQ(node->getSelectionSprite()->pos().toPoint(), node->getPosition());

@@ -7,6 +7,7 @@
 #include "common/widgets/hvcanvassprite.h"
 #include "common/widgets/hvnumbersprite.h"
 #include "common/widgets/hvpixmapsprite.h"
+#include "testsupport/itemmark.h"
 #include "testsupport/messagecapture.h"
 
 namespace {
@@ -91,12 +92,13 @@ TEST_F(PlaymatNodeTest, AHomeworldNamesItsOwnersRace)
 
 TEST_F(PlaymatNodeTest, ANewSystemTypeRedrawsThePicture)
 {
-    HVCanvasItem* before = mNode->getSprite();
+    itemmark::mark(mNode->getSprite());
     post(20066, 5, 20007, "planet_2");
     EXPECT_EQ(mNode->getSystemType(), 20007);
     EXPECT_EQ(mNode->getImageName(), "planet_2");
     EXPECT_NEAR(mNode->getScale(), 0.77, 1e-9);
-    EXPECT_NE(mNode->getSprite(), before);
+    EXPECT_FALSE(itemmark::isMarked(mNode->getSprite()));
+    EXPECT_FALSE(itemmark::anyMarkedStandsOn(mNode->getSprite()->scene()));
     EXPECT_EQ(pixelAt(renderView(), mNode->getPosition() + QPoint(-12, -12)), skin::kStar[2]);
 }
 

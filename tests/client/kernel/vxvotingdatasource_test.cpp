@@ -7,6 +7,7 @@
 #include "client/widgets/vxvotermimedata.h"
 #include "client/widgets/vxvotingcategory.h"
 #include "client/widgets/vxvotinginterface.h"
+#include "testsupport/itemmark.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -105,9 +106,16 @@ TEST_F(VotingViewTest, TitlesAndResultsStandInTheirRows)
         EXPECT_EQ(mVoting->toolTipRect(VXVotingDataSource::kItemIndex, i + 1), QRect(30, rows[i] + 45, 225, 100));
     }
     // A second result replaces the first window; one for no panel or no category shows nothing.
-    const HVPixmapSprite* first = mVoting->getResultWindow(VXVotingDataSource::kPowerPlay);
+    HVPixmapSprite* first = mVoting->getResultWindow(VXVotingDataSource::kPowerPlay);
+    const QImage firstPicture = first->getPixmap().toImage();
+    itemmark::mark(first);
     emit mSource->votingResultsSet(2, VXVotingDataSource::kPowerPlay, "1");
-    EXPECT_NE(mVoting->getResultWindow(VXVotingDataSource::kPowerPlay), first);
+    const HVPixmapSprite* second = mVoting->getResultWindow(VXVotingDataSource::kPowerPlay);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(itemmark::isMarked(second));
+    EXPECT_FALSE(itemmark::anyMarkedStandsOn(second->scene()));
+    // The second player's window: another avatar and name.
+    EXPECT_NE(second->getPixmap().toImage(), firstPicture);
     emit mSource->votingResultsSet(77, VXVotingDataSource::kPowerPlay, "1");
     emit mSource->votingResultsSet(1, 20009, "1");
     EXPECT_TRUE(mVoting->toolTipText(VXVotingDataSource::kItemIndex, 4).isEmpty());
