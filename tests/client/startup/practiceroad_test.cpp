@@ -21,6 +21,7 @@
 #include "common/networking/networkservice.h"
 #include "common/synchronization/synchronizationservice.h"
 #include "common/ui/hvgenericdialog.h"
+#include "common/widgets/hvcanvas.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasview.h"
 #include "rules/controller/vxmaincontroller.h"
@@ -340,6 +341,16 @@ protected:
         played.start();
         const QPointer<VXGameScreen> board(screen);
         const auto seenEnough = [&] { return untilBattleShown && road.battleShown && road.screenshots.count("board"); };
+        // A battle is looked at whenever its canvas changes while it is shown:
+        // at the pace 0 it may start and end between two passes of the loop.
+        QStackedWidget* playArea = screen->getPlayArea();
+        QObject::connect(playArea, &QStackedWidget::currentChanged, screen, [&road, screen, playArea] {
+            HVCanvasContainer* battle = screen->getBattleCanvas();
+            if (!battle || playArea->currentWidget() != battle)
+                return;
+            QObject::connect(battle->getCanvas(), &QGraphicsScene::changed, battle,
+                             [&road, screen] { noteBattleShown(*screen, road); });
+        });
         while (board && !(game->isGameOver() && exitShown()) && game->getTurnNumber() <= kRoadTurnBound
                && !seenEnough()) {
             if (played.elapsed() > kRoadMinutesBound * 60 * 1000) {
@@ -348,7 +359,6 @@ protected:
                 break;
             }
             noteDamage(damaged);
-            noteBattleShown(*screen, road);
             if (!road.screenshots.count("board") && game->getTurnNumber() == kBoardShotTurn
                 && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase && !source->isUIInteractionDisabled())
                 takeScreenshot(road, "board", mClient->mainWindow());
