@@ -82,7 +82,8 @@ endfunction()
 # test case costs more than the tests), compiled in batches like the rooms.
 # The main is the engine's test main, which keeps the tests independent,
 # unless MAIN names another. moc runs only for a program marked MOC, one
-# whose own files declare a Qt object (Q_OBJECT).
+# whose own files declare a Qt object (Q_OBJECT). The test runs in the
+# environment VEXHALL_TEST_ENVIRONMENT gives, besides the offscreen platform.
 #
 #   vexhall_room_tests(<target> DIR <dir> LINKS <targets>... [MAIN <target>] [MOC])
 function(vexhall_room_tests target)
@@ -109,5 +110,5 @@ function(vexhall_room_tests target)
   # way test files are written.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
-  set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${VEXHALL_TEST_ENVIRONMENT}")
 endfunction()
