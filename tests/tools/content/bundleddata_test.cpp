@@ -266,8 +266,8 @@ TEST_F(BundledDataTest, TheTuningRecordHoldsEveryNamedKey)
 }
 
 // Every picture of the table loads through the paint utilities from the
-// store the start-up registers, at its size; card pictures show their
-// race's colour in the frame.
+// store the start-up registers, at its size; a unit's picture shows its
+// figure in its race's colour.
 TEST_F(BundledDataTest, EveryPictureOfTheTableLoads)
 {
     testApplication();
@@ -285,10 +285,12 @@ TEST_F(BundledDataTest, EveryPictureOfTheTableLoads)
     }
     QImage silica;
     QImage android;
-    ASSERT_TRUE(HVPaintUtils::getImage("1000001", HVPixmapFactory::kCardImage, silica));
-    ASSERT_TRUE(HVPaintUtils::getImage("2000001", HVPixmapFactory::kCardImage, android));
-    EXPECT_EQ(silica.pixelColor(6, 112), QColor("#C8A35A"));
-    EXPECT_EQ(android.pixelColor(6, 112), QColor("#5AA0C8"));
+    ASSERT_TRUE(HVPaintUtils::getImage("101000001", HVPixmapFactory::kCardImage, silica));
+    ASSERT_TRUE(HVPaintUtils::getImage("101000007", HVPixmapFactory::kCardImage, android));
+    // The first card of each race is its Platform: the station's hub in the
+    // middle, in the race's colour.
+    EXPECT_EQ(silica.pixelColor(80, 112), QColor("#C8A35A"));
+    EXPECT_EQ(android.pixelColor(80, 112), QColor("#5AA0C8"));
     HVPixmapFactory::deleteInstance();
     QPixmapCache::clear();
 }
