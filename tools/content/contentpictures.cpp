@@ -527,6 +527,25 @@ void drawUnit(QPainter& painter, const QRectF& box, const std::string& unit, con
     painter.restore();
 }
 
+// A portrait of the word's colour: a race's, a rating tier's, else the
+// store's: a head and shoulders on a darkened field.
+void drawPortrait(QPainter& painter, const QRect& rect, const std::string& word)
+{
+    const QColor colour = word == "silica"   ? colourOfRace(RulesContent::kHumanRace)
+                          : word == "android" ? colourOfRace(RulesContent::kComputerRace)
+                          : word == "bronze"  ? QColor("#B0703A")
+                          : word == "silver"  ? QColor("#C0C6D0")
+                          : word == "gold"    ? QColor("#E8C547")
+                                              : colourOfRace(0);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor("#E1F0FF"), 1));
+    painter.setBrush(colour.darker(300));
+    painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    painter.restore();
+    drawUnit(painter, QRectF(rect).adjusted(4, 6, -4, 0), "Citizen", colour);
+}
+
 // A field darkened from the colour, lit in the middle, for card art.
 void drawArtField(QPainter& painter, const QRect& rect, const QColor& colour)
 {
@@ -631,8 +650,9 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     }
     for (const char* tech : kTechs) {
         add(table, kGeneralStore, QSize(16, 16),
-            {std::string("table_icon_") + tech, std::string("icon_") + tech, std::string("small_icon_") + tech,
-             std::string("ml_tech_") + tech});
+            {std::string("table_icon_") + tech, std::string("small_icon_") + tech, std::string("ml_tech_") + tech});
+        // The big card's cost, its number written over it.
+        add(table, kGeneralStore, QSize(35, 35), {std::string("icon_") + tech});
     }
 
     addAll(table, kPieceStore, QSize(32, 32), kCardPieces);
@@ -746,6 +766,20 @@ QImage ContentPictures::drawPiece(const Entry& entry)
     painter.setRenderHint(QPainter::Antialiasing);
     const Symbol symbol = symbolOf(entry.name);
     const QRectF rect = QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (isTech(symbol) && entry.name.starts_with("icon_")) {
+        // A pale coin ringed in the tech's colour, its symbol small at the
+        // top, for the number the card writes in its middle.
+        painter.setPen(QPen(colourOfSymbol(symbol), entry.size.width() / 8.0));
+        painter.setBrush(QColor("#F4ECD6"));
+        painter.drawEllipse(rect.adjusted(2.5, 2.5, -2.5, -2.5));
+        const double mark = entry.size.width() / 4.0;
+        drawSymbol(painter, QRectF(rect.center().x() - mark / 2, rect.top() + 4, mark, mark), symbol);
+        return image;
+    }
+    if (entry.name.starts_with("avatar_") && entry.size.width() == 48) {
+        drawPortrait(painter, image.rect(), entry.name.substr(entry.name.rfind('_') + 1));
+        return image;
+    }
     if (isTech(symbol)) {
         drawSymbol(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), symbol);
         return image;
