@@ -849,8 +849,9 @@ QImage ContentPictures::drawField(const Entry& entry)
 }
 
 // A push button's face: a rounded bar shaded from top to bottom, lighter
-// under the pointer, shaded the other way when pressed, grey when disabled;
-// a race's button in the race's colour.
+// under the pointer, shaded the other way when pressed, dark grey when
+// disabled (under the lighter grey of a disabled text); a race's button in
+// the race's colour.
 QImage ContentPictures::drawButton(const Entry& entry)
 {
     QColor colour("#3F6FB0");
@@ -862,7 +863,7 @@ QImage ContentPictures::drawButton(const Entry& entry)
     if (entry.name.ends_with("_over"))
         colour = colour.lighter(125);
     else if (entry.name.ends_with("_disabled"))
-        colour = QColor("#7A7F88");
+        colour = QColor("#464B54");
     QImage image = clearImage(entry.size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
