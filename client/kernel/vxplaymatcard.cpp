@@ -1,13 +1,16 @@
 #include "client/kernel/vxplaymatcard.h"
 
+#include "client/kernel/vxcarddatasourcehelper.h"
+#include "client/kernel/vxcardpixmapfactory.h"
 #include "client/kernel/vxgamedatasource.h"
+#include "common/kernel/hvcarddatasource.h"
+#include "common/kernel/hvcardrep.h"
 #include "common/kernel/hveventsink.h"
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvtextengine.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvpixmapsprite.h"
-#include "rules/game/vxcard.h"
 
 #include <QPainter>
 #include <QTimerEvent>
@@ -44,25 +47,39 @@ VXPlaymatCard::~VXPlaymatCard()
 
 bool VXPlaymatCard::createCardSprite()
 {
-    mCardSize = mSmall ? kSmallSize : kBigSize;
-    QImage image(mCardSize, QImage::Format_ARGB32);
-    image.fill(QColor(20, 20, 30));
-    QImage picture;
-    std::string pictureName;
-    if (mCard)
-        mCard->getModifierText(pictureName);
-    if (!pictureName.empty())
-        HVPaintUtils::getImage(QString::fromStdString(pictureName), VXGameDataSource::kCardImageKind, picture);
-    if (!picture.isNull()) {
-        QPainter painter(&image);
-        painter.drawImage(image.rect(), picture);
-    }
-    drawStatus(image);
-    mCardImage = image;
+    mCardImage = drawFace();
+    mCardSize = mCardImage.size();
+    drawStatus(mCardImage);
     delete mCardSprite;
     mCardSprite = new HVPixmapSprite(mContainer, mDataSource, mElementID);
     mCardSprite->hide();
     return true;
+}
+
+QImage VXPlaymatCard::drawFace() const
+{
+    // The card drawn as the card lists draw it, through a source of its own
+    // that holds it alone.
+    auto* helper = new VXCardDataSourceHelper;
+    helper->setCardSizeMode(mSmall ? kSmallMode : kBigMode);
+    HVCardDataSource cards(mDataSource);
+    cards.setObjectName(QStringLiteral("cardDataSource"));
+    cards.setHelper(helper);
+    cards.addElement(mElementID, 0, 0, false);
+    HVCardRep* rep = cards.getRepForDataID(mElementID);
+    const QSize size = rep ? cards.getCardSize(rep) : (mSmall ? kSmallSize : kBigSize);
+    QPixmap face;
+    if (rep) {
+        VXCardPixmapFactory factory;
+        QList<HVLinkArea> links;
+        factory.drawCard(0, &cards, rep->getElementID(), nullptr, face, size, 0, 1.0, false, links);
+    }
+    if (face.isNull()) {
+        QImage blank(size, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        return blank;
+    }
+    return face.toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 void VXPlaymatCard::drawStatus(QImage& image) const

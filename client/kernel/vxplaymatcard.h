@@ -24,6 +24,9 @@ public:
     static constexpr QSize kBigSize{240, 385};
     static constexpr int kBlocked = 1;
     static constexpr int kNegated = 2;
+    // The card size modes of the small and the big card.
+    static constexpr int kSmallMode = 1;
+    static constexpr int kBigMode = 2;
     static constexpr int kAnchorGap = 40;
     static constexpr int kZ = 1500;
 
@@ -54,6 +57,8 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // The card's face at its full size, as the card factory draws it.
+    QImage drawFace() const;
     void drawStatus(QImage& image) const;
     QRect visibleArea() const;
 

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
 #include <QString>
 
 #include <algorithm>
@@ -22,6 +24,12 @@ constexpr const char* kSecondCardStore = "cards2";
 
 const QSize kCardSize(160, 224);
 const QSize kSmallCardSize(40, 56);
+// The card frames the card factory draws its big and small cards on.
+const QSize kBigFrameSize(240, 385);
+const QSize kSmallFrameSize(120, 179);
+// The start menu's and the exit screen's backgrounds, which place their
+// dialogs and buttons up to the lower right of a screen of this size.
+const QSize kScreenBackgroundSize(1024, 768);
 
 // The nine pieces of a frame and the three of a bar, as the paint utilities
 // name them after the base name.
@@ -54,11 +62,11 @@ constexpr const char* kSkinBackgrounds[] = {"dialog_bg", "filler_left", "filler_
 
 // The general pictures: the start menu's and dialogs' backgrounds, buttons,
 // icons and cursors.
-constexpr const char* kGeneralBackgrounds[] = {"demo_bg", "bg_gameslobby", "drafttable", "parchment", "black"};
+constexpr const char* kGeneralBackgrounds[] = {"bg_gameslobby", "drafttable", "parchment", "black"};
 // The backgrounds of the galaxy, of space and of the start menu's and the
 // campaigns' screens, drawn as fields of stars.
-constexpr const char* kStarFields[] = {"nebula_bg", "tile_stars", "tile_stars2", "menubackground",
-                                       "splashscreen_campaign", "vx_campaigns"};
+constexpr const char* kStarFields[] = {"nebula_bg", "tile_stars", "tile_stars2", "splashscreen_campaign",
+                                       "vx_campaigns"};
 constexpr const char* kGeneralPieces[] = {
     "closebutton", "helpbutton", "infobutton", "okbutton", "joinbutton", "deletebutton", "resumebutton",
     "leftbutton", "rightbutton", "middlebutton", "fourthbutton", "toggleviewbutton_up", "toggleviewbutton_down",
@@ -108,12 +116,12 @@ constexpr const char* kSkinPlates[] = {"stretch_panel_T",     "stretch_panel_T_s
 // systems' title strips, the summary's frame and zoom buttons, the tech
 // counters and the build points' digits.
 constexpr const char* kBoardPieces[] = {
-    "blueframe_war_peace_left", "blueframe_war_peace_stretch", "blueframe_war_peace_right", "blueframe_ul",
-    "blueframe_ur", "blueframe_ll", "blueframe_lr", "blueframe_left", "blueframe_right", "blueframe_top",
-    "blueframe_bottom", "blueframe_tech", "blueframe_zoom", "blueframe_avatar_right", "blueframe_avatar_left_rounded",
+    "blueframe_war_peace_left", "blueframe_war_peace_stretch", "blueframe_war_peace_right", "blueframe_tech", "blueframe_zoom", "blueframe_avatar_right", "blueframe_avatar_left_rounded",
     "blueframe_avatar_middle", "blueframe_battle", "avatar_death", "avatar_checkmark", "avatar_destiny",
     "avatar_edge", "avatar_power", "avatar_tiebreaker1", "avatar_tiebreaker2", "avatar_tiebreaker3",
 };
+// The summary's frame, piece by piece.
+constexpr const char* kBoardFramePieces[] = {"ul", "ur", "ll", "lr", "left", "right", "top", "bottom"};
 // The players' portrait cavities on the board and in battle, each with its
 // "_over" and "_down" faces.
 constexpr const char* kAvatarCavities[] = {"avatar_cavity", "left_avatar_cavity", "middle_avatar_cavity",
@@ -195,30 +203,32 @@ QColor colourOfName(const std::string& name)
     return QColor::fromHsv(static_cast<int>(nameHash(name) % 360), 150, 200);
 }
 
+using Look = ContentPictures::Look;
+
 void add(std::vector<ContentPictures::Entry>& table, const char* store, const QSize& size,
-         std::initializer_list<std::string> names)
+         std::initializer_list<std::string> names, Look look = Look::kPiece)
 {
     for (const std::string& name : names)
-        table.push_back({store, name, size});
+        table.push_back({store, name, size, look});
 }
 
 template <size_t N>
 void addAll(std::vector<ContentPictures::Entry>& table, const char* store, const QSize& size,
-            const char* const (&names)[N])
+            const char* const (&names)[N], Look look = Look::kPiece)
 {
     for (const char* name : names)
-        table.push_back({store, name, size});
+        table.push_back({store, name, size, look});
 }
 
 // Pieces named by the pattern base + "_%1" with each suffix; an empty suffix
 // names the base alone.
 template <size_t N, size_t M>
 void addPieces(std::vector<ContentPictures::Entry>& table, const char* store, const QSize& size,
-               const char* const (&bases)[N], const char* const (&suffixes)[M])
+               const char* const (&bases)[N], const char* const (&suffixes)[M], Look look = Look::kPiece)
 {
     for (const char* base : bases) {
         for (const char* suffix : suffixes)
-            table.push_back({store, *suffix ? std::string(base) + "_" + suffix : std::string(base), size});
+            table.push_back({store, *suffix ? std::string(base) + "_" + suffix : std::string(base), size, look});
     }
 }
 
@@ -255,13 +265,310 @@ std::string lowerCase(std::string name)
     return name;
 }
 
-// The text drawn into a picture, fitted into its rect.
-void drawFitted(QPainter& painter, const QRect& rect, const std::string& words, int pointSize)
+// What a button's face or an icon shows.
+enum class Symbol {
+    kNone, kPlus, kMinus, kLeft, kRight, kUp, kDown, kCross, kCheck, kQuestion, kInfo, kPlay, kRing, kEye,
+    kSpeaker, kMute, kStar, kBolt, kOrder, kMind, kLife, kCyber, kEntropy
+};
+
+struct NamedSymbol {
+    const char* name;
+    Symbol symbol;
+};
+constexpr NamedSymbol kNamedSymbols[] = {
+    {"increase", Symbol::kPlus}, {"more", Symbol::kPlus}, {"button_zoom_in", Symbol::kPlus},
+    {"decrease", Symbol::kMinus}, {"less", Symbol::kMinus}, {"button_zoom_out", Symbol::kMinus},
+    {"leftbutton", Symbol::kLeft}, {"player_previous", Symbol::kLeft}, {"binder_lastpg", Symbol::kLeft},
+    {"draftorder_counterclockwise", Symbol::kLeft}, {"rightbutton", Symbol::kRight},
+    {"player_next", Symbol::kRight}, {"binder_nextpg", Symbol::kRight}, {"joinbutton", Symbol::kRight},
+    {"button_join", Symbol::kRight}, {"draftorder_clockwise", Symbol::kRight}, {"scrollbar_up", Symbol::kUp},
+    {"scrollbar_up_down", Symbol::kUp}, {"toggleviewbutton_up", Symbol::kUp}, {"scrollbar_down", Symbol::kDown},
+    {"scrollbar_down_down", Symbol::kDown}, {"dd_arrow_down", Symbol::kDown},
+    {"toggleviewbutton_down", Symbol::kDown}, {"closebutton", Symbol::kCross}, {"deletebutton", Symbol::kCross},
+    {"avatar_death", Symbol::kCross}, {"okbutton", Symbol::kCheck}, {"checkbox_on", Symbol::kCheck},
+    {"avatar_checkmark", Symbol::kCheck}, {"helpbutton", Symbol::kQuestion}, {"infobutton", Symbol::kInfo},
+    {"button_info", Symbol::kInfo}, {"resumebutton", Symbol::kPlay}, {"button_zoom_reset", Symbol::kRing},
+    {"radiobutton_on", Symbol::kRing}, {"button_observe", Symbol::kEye}, {"icon_observers", Symbol::kEye},
+    {"speaker_on", Symbol::kSpeaker}, {"speaker_off", Symbol::kMute}, {"icon_unique", Symbol::kStar},
+    {"small_icon_unique", Symbol::kStar}, {"avatar_power", Symbol::kBolt}, {"small_powering_up", Symbol::kBolt},
+    // The research dialog's five techs, by the card pictures it shows.
+    {"100000170", Symbol::kOrder}, {"100000156", Symbol::kMind}, {"100000144", Symbol::kLife},
+    {"100000072", Symbol::kCyber}, {"100000092", Symbol::kEntropy},
+};
+constexpr Symbol kTechSymbols[] = {Symbol::kOrder, Symbol::kMind, Symbol::kLife, Symbol::kCyber, Symbol::kEntropy};
+
+// The symbol of a picture: its own or that of the button it is a state of;
+// a tech's icons end in the tech's word.
+Symbol symbolOf(const std::string& name)
 {
-    QFont font("DejaVu Sans");
-    font.setPixelSize(pointSize);
-    painter.setFont(font);
-    painter.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(words));
+    std::string base = name.starts_with("small_1") ? name.substr(6) : name;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const NamedSymbol& named : kNamedSymbols) {
+            if (base == named.name)
+                return named.symbol;
+        }
+        for (const char* state : {"_over", "_down", "_disabled"}) {
+            if (base.ends_with(state)) {
+                base.resize(base.size() - std::string(state).size());
+                break;
+            }
+        }
+    }
+    for (size_t tech = 0; tech < std::size(kTechs); ++tech) {
+        if (name.ends_with(std::string("_") + kTechs[tech]))
+            return kTechSymbols[tech];
+    }
+    return Symbol::kNone;
+}
+
+QColor colourOfSymbol(Symbol symbol)
+{
+    switch (symbol) {
+    case Symbol::kOrder: return QColor("#E8C547");
+    case Symbol::kMind: return QColor("#A274E8");
+    case Symbol::kLife: return QColor("#4CC05A");
+    case Symbol::kCyber: return QColor("#3CC8E8");
+    case Symbol::kEntropy: return QColor("#E0503C");
+    case Symbol::kCross: return QColor("#F06A5A");
+    case Symbol::kCheck: return QColor("#7BE07B");
+    case Symbol::kStar:
+    case Symbol::kBolt: return QColor("#F4D03F");
+    default: return QColor("#F4F7FF");
+    }
+}
+
+bool isTech(Symbol symbol)
+{
+    return std::find(std::begin(kTechSymbols), std::end(kTechSymbols), symbol) != std::end(kTechSymbols);
+}
+
+QPolygonF polygon(const QRectF& box, std::initializer_list<QPointF> unitPoints)
+{
+    QPolygonF shape;
+    for (const QPointF& point : unitPoints)
+        shape << QPointF(box.left() + point.x() * box.width(), box.top() + point.y() * box.height());
+    return shape;
+}
+
+// A regular star or polygon of the corners around the box's centre.
+QPolygonF starShape(const QRectF& box, int corners, double inner, double turn)
+{
+    QPolygonF shape;
+    const QPointF centre = box.center();
+    const int points = inner < 1.0 ? corners * 2 : corners;
+    for (int i = 0; i < points; ++i) {
+        const double radius = (inner < 1.0 && i % 2) ? inner : 1.0;
+        const double angle = turn + i * 6.283185307 / points;
+        shape << centre + QPointF(std::sin(angle) * box.width() / 2 * radius, -std::cos(angle) * box.height() / 2 * radius);
+    }
+    return shape;
+}
+
+// A plus of bars of the thickness across the middle of the square.
+QPolygonF plusShape(const QRectF& square, double bar)
+{
+    const double side = square.width();
+    const double a = 0.15 * side;
+    const double b = 0.5 * side - bar / 2;
+    const double c = 0.5 * side + bar / 2;
+    const double d = 0.85 * side;
+    QPolygonF shape;
+    for (const QPointF& point : {QPointF(b, a), QPointF(c, a), QPointF(c, b), QPointF(d, b), QPointF(d, c), QPointF(c, c),
+                                 QPointF(c, d), QPointF(b, d), QPointF(b, c), QPointF(a, c), QPointF(a, b), QPointF(b, b)})
+        shape << square.topLeft() + point;
+    return shape;
+}
+
+// The symbol drawn into the box: filled in its colour with a dark outline.
+void drawSymbol(QPainter& painter, const QRectF& box, Symbol symbol)
+{
+    const QColor colour = colourOfSymbol(symbol);
+    const double side = std::min(box.width(), box.height());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(10, 14, 28, 220), std::max(1.0, side / 12), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(colour);
+    const QRectF square(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+    const double bar = side * 0.22;
+    switch (symbol) {
+    case Symbol::kPlus: painter.drawPolygon(plusShape(square, bar)); break;
+    case Symbol::kMinus:
+        painter.drawRect(QRectF(square.left() + side * 0.15, square.center().y() - bar / 2, side * 0.7, bar));
+        break;
+    case Symbol::kLeft: painter.drawPolygon(polygon(square, {{0.2, 0.5}, {0.75, 0.15}, {0.75, 0.85}})); break;
+    case Symbol::kRight:
+    case Symbol::kPlay: painter.drawPolygon(polygon(square, {{0.8, 0.5}, {0.25, 0.15}, {0.25, 0.85}})); break;
+    case Symbol::kUp: painter.drawPolygon(polygon(square, {{0.5, 0.2}, {0.85, 0.75}, {0.15, 0.75}})); break;
+    case Symbol::kDown: painter.drawPolygon(polygon(square, {{0.5, 0.8}, {0.85, 0.25}, {0.15, 0.25}})); break;
+    case Symbol::kCross: {
+        QTransform turn;
+        turn.translate(square.center().x(), square.center().y());
+        turn.rotate(45);
+        turn.translate(-square.center().x(), -square.center().y());
+        painter.drawPolygon(turn.map(plusShape(square, bar)));
+        break;
+    }
+    case Symbol::kCheck:
+        painter.drawPolygon(polygon(square, {{0.1, 0.55}, {0.25, 0.4}, {0.42, 0.57}, {0.78, 0.15}, {0.92, 0.3},
+                                             {0.42, 0.85}}));
+        break;
+    case Symbol::kQuestion: {
+        painter.setBrush(Qt::NoBrush);
+        QPen hook = painter.pen();
+        hook.setColor(colour);
+        hook.setWidthF(bar);
+        painter.setPen(hook);
+        painter.drawArc(QRectF(square.left() + side * 0.28, square.top() + side * 0.12, side * 0.44, side * 0.4), 180 * 16, -270 * 16);
+        painter.drawLine(QPointF(square.center().x(), square.top() + side * 0.52), QPointF(square.center().x(), square.top() + side * 0.64));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(QPointF(square.center().x(), square.top() + side * 0.82), bar * 0.6, bar * 0.6);
+        break;
+    }
+    case Symbol::kInfo:
+        painter.drawEllipse(QPointF(square.center().x(), square.top() + side * 0.2), bar * 0.6, bar * 0.6);
+        painter.drawRect(QRectF(square.center().x() - bar / 2, square.top() + side * 0.38, bar, side * 0.5));
+        break;
+    case Symbol::kRing:
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(square.adjusted(side * 0.2, side * 0.2, -side * 0.2, -side * 0.2));
+        painter.setBrush(colour);
+        painter.drawEllipse(square.center(), side * 0.12, side * 0.12);
+        break;
+    case Symbol::kEye:
+    case Symbol::kMind:
+        painter.drawEllipse(square.adjusted(side * 0.05, side * 0.25, -side * 0.05, -side * 0.25));
+        painter.setBrush(QColor(20, 20, 40));
+        painter.drawEllipse(square.center(), side * 0.14, side * 0.14);
+        break;
+    case Symbol::kSpeaker:
+    case Symbol::kMute:
+        painter.drawPolygon(polygon(square, {{0.1, 0.35}, {0.3, 0.35}, {0.55, 0.12}, {0.55, 0.88}, {0.3, 0.65},
+                                             {0.1, 0.65}}));
+        painter.setBrush(Qt::NoBrush);
+        if (symbol == Symbol::kSpeaker) {
+            painter.drawArc(square.adjusted(side * 0.35, side * 0.25, -side * 0.1, -side * 0.25), -60 * 16, 120 * 16);
+        } else {
+            painter.drawLine(QPointF(square.left() + side * 0.65, square.top() + side * 0.35),
+                             QPointF(square.left() + side * 0.9, square.top() + side * 0.65));
+            painter.drawLine(QPointF(square.left() + side * 0.9, square.top() + side * 0.35),
+                             QPointF(square.left() + side * 0.65, square.top() + side * 0.65));
+        }
+        break;
+    case Symbol::kStar: painter.drawPolygon(starShape(square.adjusted(1, 1, -1, -1), 5, 0.45, 0)); break;
+    case Symbol::kBolt:
+        painter.drawPolygon(polygon(square, {{0.6, 0.05}, {0.2, 0.55}, {0.45, 0.55}, {0.35, 0.95}, {0.8, 0.4},
+                                             {0.55, 0.4}}));
+        break;
+    // Order a block in a frame, life a leaf, cyber a hexagonal chip, entropy
+    // a burst.
+    case Symbol::kOrder:
+        painter.drawRect(square.adjusted(side * 0.12, side * 0.12, -side * 0.12, -side * 0.12));
+        painter.setBrush(colour.darker(170));
+        painter.drawRect(square.adjusted(side * 0.34, side * 0.34, -side * 0.34, -side * 0.34));
+        break;
+    case Symbol::kLife: {
+        QPainterPath leaf;
+        leaf.moveTo(square.left() + side * 0.15, square.bottom() - side * 0.15);
+        leaf.cubicTo(square.left() + side * 0.1, square.top() + side * 0.2, square.right() - side * 0.3,
+                     square.top() + side * 0.05, square.right() - side * 0.1, square.top() + side * 0.1);
+        leaf.cubicTo(square.right() - side * 0.05, square.bottom() - side * 0.3, square.left() + side * 0.4,
+                     square.bottom() - side * 0.1, square.left() + side * 0.15, square.bottom() - side * 0.15);
+        painter.drawPath(leaf);
+        break;
+    }
+    case Symbol::kCyber:
+        painter.drawPolygon(starShape(square.adjusted(side * 0.05, side * 0.05, -side * 0.05, -side * 0.05), 6, 1.0, 0.5236));
+        painter.setBrush(QColor(20, 20, 40));
+        painter.drawRect(QRectF(square.center() - QPointF(side * 0.14, side * 0.14), QSizeF(side * 0.28, side * 0.28)));
+        break;
+    case Symbol::kEntropy: painter.drawPolygon(starShape(square, 8, 0.4, 0.2)); break;
+    case Symbol::kNone: break;
+    }
+    painter.restore();
+}
+
+// A figure of the unit's kind, in the colour, filling the box: a station's
+// ring, a scout's dart, a cruiser's long hull, a bomber's wide wing, a
+// citizen's head and shoulders, a hero's with a crown.
+void drawUnit(QPainter& painter, const QRectF& box, const std::string& unit, const QColor& colour)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour.darker(250), std::max(1.0, box.width() / 40)));
+    painter.setBrush(colour);
+    if (unit == "Platform") {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(colour, box.width() / 10));
+        painter.drawEllipse(box.adjusted(box.width() * 0.15, box.height() * 0.3, -box.width() * 0.15, -box.height() * 0.3));
+        painter.setPen(QPen(colour.darker(250), 1));
+        painter.setBrush(colour);
+        painter.drawRect(QRectF(box.center() - QPointF(box.width() * 0.12, box.height() * 0.12),
+                                QSizeF(box.width() * 0.24, box.height() * 0.24)));
+    } else if (unit == "Scout") {
+        painter.drawPolygon(polygon(box, {{0.5, 0.2}, {0.68, 0.75}, {0.5, 0.65}, {0.32, 0.75}}));
+    } else if (unit == "Cruiser") {
+        painter.drawPolygon(polygon(box, {{0.5, 0.08}, {0.6, 0.3}, {0.6, 0.55}, {0.82, 0.72}, {0.6, 0.72}, {0.58, 0.9},
+                                          {0.42, 0.9}, {0.4, 0.72}, {0.18, 0.72}, {0.4, 0.55}, {0.4, 0.3}}));
+    } else if (unit == "Bomber") {
+        painter.drawPolygon(polygon(box, {{0.5, 0.2}, {0.92, 0.7}, {0.6, 0.64}, {0.5, 0.8}, {0.4, 0.64}, {0.08, 0.7}}));
+    } else {
+        painter.drawEllipse(QRectF(box.left() + box.width() * 0.36, box.top() + box.height() * 0.18, box.width() * 0.28,
+                                   box.height() * 0.28));
+        painter.drawChord(QRectF(box.left() + box.width() * 0.2, box.top() + box.height() * 0.48, box.width() * 0.6,
+                                 box.height() * 0.6),
+                          0, 180 * 16);
+        if (unit == "Hero") {
+            painter.setBrush(QColor("#F4D03F"));
+            painter.drawPolygon(polygon(box, {{0.36, 0.16}, {0.36, 0.06}, {0.43, 0.11}, {0.5, 0.04}, {0.57, 0.11},
+                                              {0.64, 0.06}, {0.64, 0.16}}));
+        }
+    }
+    painter.restore();
+}
+
+// A portrait of the word's colour: a race's, a rating tier's, else the
+// store's: a head and shoulders on a darkened field.
+void drawPortrait(QPainter& painter, const QRect& rect, const std::string& word)
+{
+    const QColor colour = word == "silica"   ? colourOfRace(RulesContent::kHumanRace)
+                          : word == "android" ? colourOfRace(RulesContent::kComputerRace)
+                          : word == "bronze"  ? QColor("#B0703A")
+                          : word == "silver"  ? QColor("#C0C6D0")
+                          : word == "gold"    ? QColor("#E8C547")
+                                              : colourOfRace(0);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor("#E1F0FF"), 1));
+    painter.setBrush(colour.darker(300));
+    painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    painter.restore();
+    drawUnit(painter, QRectF(rect).adjusted(4, 6, -4, 0), "Citizen", colour);
+}
+
+// A field darkened from the colour, lit in the middle, for card art.
+void drawArtField(QPainter& painter, const QRect& rect, const QColor& colour)
+{
+    QRadialGradient light(QRectF(rect).center(), std::max(rect.width(), rect.height()) * 0.7);
+    light.setColorAt(0, colour.darker(160));
+    light.setColorAt(1, colour.darker(420));
+    painter.fillRect(rect, light);
+}
+
+// The symbol of a deck card's first cost, found among its words.
+Symbol firstCostSymbol(const std::string& costs)
+{
+    const std::string words = lowerCase(costs);
+    size_t first = std::string::npos;
+    Symbol symbol = Symbol::kNone;
+    for (size_t tech = 0; tech < std::size(kTechs); ++tech) {
+        const size_t at = words.find(kTechs[tech]);
+        if (at < first) {
+            first = at;
+            symbol = kTechSymbols[tech];
+        }
+    }
+    return symbol;
 }
 
 } // namespace
@@ -280,20 +587,21 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
 {
     std::vector<Entry> table;
     addAll(table, kSkinStore, QSize(16, 16), kSkinPieces);
-    addPieces(table, kSkinStore, QSize(12, 24), kSkinBars, kBarPieces);
-    addPieces(table, kSkinStore, QSize(12, 12), kSkinFrames, kFramePieces);
-    addAll(table, kSkinStore, QSize(256, 192), kSkinBackgrounds);
+    addPieces(table, kSkinStore, QSize(12, 24), kSkinBars, kBarPieces, Look::kBarPiece);
+    addPieces(table, kSkinStore, QSize(12, 12), kSkinFrames, kFramePieces, Look::kFramePiece);
+    addAll(table, kSkinStore, QSize(256, 192), kSkinBackgrounds, Look::kField);
     // The button bar's background, tiled across the bar.
-    add(table, kSkinStore, QSize(64, 35), {"buttonbar"});
+    add(table, kSkinStore, QSize(64, 35), {"buttonbar"}, Look::kField);
     // A push button's face in each state: normal, hover, pressed, disabled.
-    addPieces(table, kSkinStore, QSize(96, 28), kButtons, kButtonStates);
-    add(table, kSkinStore, QSize(96, 28), {"button_race_silica", "button_race_android"});
+    addPieces(table, kSkinStore, QSize(96, 28), kButtons, kButtonStates, Look::kButton);
+    add(table, kSkinStore, QSize(96, 28), {"button_race_silica", "button_race_android"}, Look::kButton);
     addAll(table, kSkinStore, QSize(146, 24), kSkinPlates);
 
-    addAll(table, kGeneralStore, QSize(800, 600), kGeneralBackgrounds);
-    for (const char* name : kStarFields)
-        table.push_back({kGeneralStore, name, QSize(800, 600), Look::kStarField});
-    addAll(table, kGeneralStore, QSize(800, 600), kLobbyBackgrounds);
+    addAll(table, kGeneralStore, QSize(800, 600), kGeneralBackgrounds, Look::kField);
+    add(table, kGeneralStore, kScreenBackgroundSize, {"demo_bg"}, Look::kGradient);
+    addAll(table, kGeneralStore, QSize(800, 600), kStarFields, Look::kStarField);
+    add(table, kGeneralStore, kScreenBackgroundSize, {"menubackground"}, Look::kStarField);
+    addAll(table, kGeneralStore, QSize(800, 600), kLobbyBackgrounds, Look::kGradient);
     addAll(table, kGeneralStore, QSize(24, 24), kGeneralPieces);
     addPieces(table, kGeneralStore, QSize(24, 24), kHoveredPieces, kHoverOnlyStates);
     addAll(table, kGeneralStore, QSize(16, 16), kToggleFaces);
@@ -316,9 +624,9 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
         if (face.named)
             add(table, kGeneralStore, QSize(146, 24), {"bar_" + lowerCase(face.imageName)});
     }
-    addPieces(table, kGeneralStore, QSize(12, 12), kGeneralFrames, kFramePieces);
-    addPieces(table, kGeneralStore, QSize(12, 21), kGeneralBars, kBarPieces);
-    addPieces(table, kGeneralStore, QSize(8, 8), {"mask_dd"}, kMaskPieces);
+    addPieces(table, kGeneralStore, QSize(12, 12), kGeneralFrames, kFramePieces, Look::kFramePiece);
+    addPieces(table, kGeneralStore, QSize(12, 21), kGeneralBars, kBarPieces, Look::kBarPiece);
+    addPieces(table, kGeneralStore, QSize(8, 8), {"mask_dd"}, kMaskPieces, Look::kFramePiece);
     for (const char* tier : kTiers)
         add(table, kGeneralStore, QSize(48, 48), {std::string("avatar_seat_") + tier});
     for (const char* colour : kPlayerColours) {
@@ -327,7 +635,8 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
              std::string("line_arrow_") + colour, std::string("laser_fire_") + colour});
     }
     addAll(table, kGeneralStore, QSize(16, 16), kBoardPieces);
-    addPieces(table, kGeneralStore, QSize(12, 24), kBoardBars, kBarPieces);
+    addPieces(table, kGeneralStore, QSize(16, 16), {"blueframe"}, kBoardFramePieces, Look::kFramePiece);
+    addPieces(table, kGeneralStore, QSize(12, 24), kBoardBars, kBarPieces, Look::kBarPiece);
     addPieces(table, kGeneralStore, QSize(20, 20), kZoomButtons, kZoomButtonStates);
     for (int digit = 0; digit <= 9; ++digit)
         add(table, kGeneralStore, QSize(8, 12), {std::to_string(digit), std::to_string(digit) + "_yellow"});
@@ -341,13 +650,15 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     }
     for (const char* tech : kTechs) {
         add(table, kGeneralStore, QSize(16, 16),
-            {std::string("table_icon_") + tech, std::string("icon_") + tech, std::string("small_icon_") + tech,
-             std::string("ml_tech_") + tech});
+            {std::string("table_icon_") + tech, std::string("small_icon_") + tech, std::string("ml_tech_") + tech});
+        // The big card's cost, its number written over it.
+        add(table, kGeneralStore, QSize(35, 35), {std::string("icon_") + tech});
     }
 
     addAll(table, kPieceStore, QSize(32, 32), kCardPieces);
     // What the card lists draw over a card, at the card's size.
-    add(table, kPieceStore, kCardSize, {"highlight", "cardmask_zero_qty", "card_template_cardback"});
+    add(table, kPieceStore, kCardSize, {"highlight", "cardmask_zero_qty"});
+    add(table, kPieceStore, kBigFrameSize, {"card_template_cardback"});
     add(table, kPieceStore, kSmallCardSize, {"small_highlight", "cardmask_small_zero_qty"});
     for (const char* tech : kTechs) {
         add(table, kPieceStore, QSize(20, 20),
@@ -365,9 +676,10 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
         for (const char* frame : kRaceFrames) {
             std::string pictureName = frame;
             pictureName.replace(pictureName.find("%1"), 2, name);
-            const QSize size = pictureName.starts_with("small_card") ? kSmallCardSize
-                               : pictureName.starts_with("card")     ? kCardSize
-                                                                     : QSize(20, 20);
+            const bool cardFrame = pictureName.find("card_template") != std::string::npos;
+            const QSize size = !cardFrame                               ? QSize(20, 20)
+                               : pictureName.starts_with("small_") ? kSmallFrameSize
+                                                                    : kBigFrameSize;
             add(table, kPieceStore, size, {pictureName});
         }
     }
@@ -423,6 +735,16 @@ std::map<std::string, std::map<std::string, QImage>> ContentPictures::draw()
         const bool card = entry.store == kCardStore || entry.store == kSecondCardStore;
         if (card && face != faces.end())
             stores[entry.store][entry.name] = drawCard(*face->second, entry.size);
+        else if (card)
+            stores[entry.store][entry.name] = drawArt(entry);
+        else if (entry.look == Look::kFramePiece || entry.look == Look::kBarPiece)
+            stores[entry.store][entry.name] = drawFramePiece(entry);
+        else if (entry.look == Look::kField || entry.look == Look::kGradient)
+            stores[entry.store][entry.name] = drawField(entry);
+        else if (entry.look == Look::kButton)
+            stores[entry.store][entry.name] = drawButton(entry);
+        else if (entry.name.find("card_template_") != std::string::npos)
+            stores[entry.store][entry.name] = drawCardFrame(entry);
         else if (entry.look == Look::kSystem)
             stores[entry.store][entry.name] = drawSystem(entry);
         else if (entry.look == Look::kBattleBackdrop || entry.look == Look::kStarField)
@@ -435,24 +757,203 @@ std::map<std::string, std::map<std::string, QImage>> ContentPictures::draw()
     return stores;
 }
 
-// A rounded panel of the store's colour with a pale rim and, where there is
-// room, its name.
+// A tech's icon is its symbol alone; another piece is a rounded panel of the
+// store's colour with a pale rim, and the symbol its name asks for.
 QImage ContentPictures::drawPiece(const Entry& entry)
 {
     QImage image = clearImage(entry.size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRect rect = image.rect().adjusted(0, 0, -1, -1);
+    const Symbol symbol = symbolOf(entry.name);
+    const QRectF rect = QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (isTech(symbol) && entry.name.starts_with("icon_")) {
+        // A pale coin ringed in the tech's colour, its symbol small at the
+        // top, for the number the card writes in its middle.
+        painter.setPen(QPen(colourOfSymbol(symbol), entry.size.width() / 8.0));
+        painter.setBrush(QColor("#F4ECD6"));
+        painter.drawEllipse(rect.adjusted(2.5, 2.5, -2.5, -2.5));
+        const double mark = entry.size.width() / 4.0;
+        drawSymbol(painter, QRectF(rect.center().x() - mark / 2, rect.top() + 4, mark, mark), symbol);
+        return image;
+    }
+    if (entry.name.starts_with("avatar_") && entry.size.width() == 48) {
+        drawPortrait(painter, image.rect(), entry.name.substr(entry.name.rfind('_') + 1));
+        return image;
+    }
+    if (isTech(symbol)) {
+        drawSymbol(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), symbol);
+        return image;
+    }
     painter.setPen(QColor("#E1F0FF"));
     painter.setBrush(colourOfStore(entry.store));
-    const int radius = std::min(entry.size.width(), entry.size.height()) / 6;
+    const double radius = std::min(entry.size.width(), entry.size.height()) / 6.0;
     painter.drawRoundedRect(rect, radius, radius);
-    // Buttons and plates carry texts of their own; only large panels are
-    // named.
-    if (entry.size.width() >= 64 && entry.size.height() >= 64) {
-        painter.setPen(QColor("#f7f9db"));
-        drawFitted(painter, rect.adjusted(4, 2, -4, -2), entry.name, std::min(24, entry.size.height() / 2));
+    if (symbol != Symbol::kNone) {
+        const double inset = std::min(entry.size.width(), entry.size.height()) * 0.12;
+        drawSymbol(painter, rect.adjusted(inset, inset, -inset, -inset), symbol);
     }
+    return image;
+}
+
+// One piece of a frame or a bar: the piece's share of one rounded panel
+// three pieces wide (and, for a frame, three high), so that the corners,
+// edges and middles tiled together show one rim around the whole. A bar is
+// shaded from top to bottom, which tiles along it without a seam.
+QImage ContentPictures::drawFramePiece(const Entry& entry)
+{
+    const std::string place = entry.name.substr(entry.name.rfind('_') + 1);
+    const int width = entry.size.width();
+    const int height = entry.size.height();
+    const bool bar = entry.look == Look::kBarPiece;
+    const int column = place == "left" || place == "ul" || place == "ll" ? 0
+                       : place == "right" || place == "ur" || place == "lr" ? 2
+                                                                            : 1;
+    const int row = bar ? 0 : place == "top" || place == "ul" || place == "ur" ? 0
+                          : place == "bottom" || place == "ll" || place == "lr" ? 2
+                                                                                 : 1;
+    QImage image = clearImage(entry.size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF whole(-column * width + 1, -row * height + 1, 3 * width - 2, (bar ? 1 : 3) * height - 2);
+    const QColor colour = colourOfStore(entry.store);
+    if (bar) {
+        QLinearGradient shade(0, 0, 0, height);
+        shade.setColorAt(0, colour.lighter(130));
+        shade.setColorAt(1, colour.darker(140));
+        painter.setBrush(shade);
+    } else {
+        painter.setBrush(colour);
+    }
+    painter.setPen(QPen(QColor("#E1F0FF"), 2));
+    const double radius = std::min(width, height) * 0.8;
+    painter.drawRoundedRect(whole, radius, bar ? std::min(radius, height / 2.0) : radius);
+    return image;
+}
+
+// A field of the store's colour: plain where it is tiled, shaded from top
+// to bottom where it is shown once.
+QImage ContentPictures::drawField(const Entry& entry)
+{
+    QImage image(entry.size, QImage::Format_ARGB32);
+    const QColor colour = entry.name == "black" ? QColor(Qt::black) : colourOfStore(entry.store);
+    if (entry.look == Look::kField) {
+        image.fill(colour);
+        return image;
+    }
+    QPainter painter(&image);
+    QLinearGradient shade(0, 0, 0, entry.size.height());
+    shade.setColorAt(0, colour.lighter(140));
+    shade.setColorAt(1, colour.darker(200));
+    painter.fillRect(image.rect(), shade);
+    return image;
+}
+
+// A push button's face: a rounded bar shaded from top to bottom, lighter
+// under the pointer, shaded the other way when pressed, dark grey when
+// disabled (under the lighter grey of a disabled text); a race's button in
+// the race's colour.
+QImage ContentPictures::drawButton(const Entry& entry)
+{
+    QColor colour("#3F6FB0");
+    if (entry.name == "button_race_silica")
+        colour = colourOfRace(RulesContent::kHumanRace);
+    else if (entry.name == "button_race_android")
+        colour = colourOfRace(RulesContent::kComputerRace);
+    const bool pressed = entry.name.ends_with("_down");
+    if (entry.name.ends_with("_over"))
+        colour = colour.lighter(125);
+    else if (entry.name.ends_with("_disabled"))
+        colour = QColor("#464B54");
+    QImage image = clearImage(entry.size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient shade(0, 0, 0, entry.size.height());
+    shade.setColorAt(pressed ? 1 : 0, colour.lighter(135));
+    shade.setColorAt(pressed ? 0 : 1, colour.darker(150));
+    painter.setBrush(shade);
+    painter.setPen(QPen(QColor("#E1F0FF"), 1.5));
+    const QRectF rect = QRectF(image.rect()).adjusted(1, 1, -1, -1);
+    painter.drawRoundedRect(rect, 6, 6);
+    return image;
+}
+
+// The frame the card factory draws a card on: a rounded border of the
+// race's colour with the title's strip at the top, a clear window for the
+// art, the costs' column at the left, a pale box for the card's text and,
+// on a unit's frame, the dark band of its statistics.
+QImage ContentPictures::drawCardFrame(const Entry& entry)
+{
+    const bool small = entry.name.starts_with("small_");
+    const bool statbar = entry.name.find("statbar_") != std::string::npos;
+    const std::string race = entry.name.substr(entry.name.rfind('_') + 1);
+    const QColor colour = race == "silica"    ? colourOfRace(RulesContent::kHumanRace)
+                          : race == "android" ? colourOfRace(RulesContent::kComputerRace)
+                          : race == "cardback" ? QColor("#34406A")
+                                               : colourOfRace(0);
+    QImage image = clearImage(entry.size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour.darker(260), 2));
+    painter.setBrush(colour);
+    painter.drawRoundedRect(QRectF(image.rect()).adjusted(1, 1, -1, -1), small ? 6 : 10, small ? 6 : 10);
+    if (race == "cardback") {
+        drawSymbol(painter, QRectF(image.rect()).adjusted(50, 110, -50, -110), Symbol::kStar);
+        return image;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour.lighter(135));
+    painter.drawRoundedRect(small ? QRectF(14, 3, 102, 16) : QRectF(18, 2, 218, 20), 4, 4);
+    painter.setBrush(colour.darker(170));
+    if (small)
+        painter.drawRoundedRect(QRectF(2, 19, 30, 52), 3, 3);
+    else
+        painter.drawRoundedRect(QRectF(2, 41, 41, 116), 4, 4);
+    painter.setBrush(QColor("#F4ECD6"));
+    const QRectF text = small ? (statbar ? QRectF(4, 128, 112, 46) : QRectF(4, 108, 112, 66))
+                              : (statbar ? QRectF(10, 254, 220, 116) : QRectF(10, 231, 220, 139));
+    painter.drawRoundedRect(text, 4, 4);
+    if (statbar) {
+        painter.setBrush(QColor("#1C2430"));
+        painter.drawRoundedRect(small ? QRectF(4, 107, 112, 18) : QRectF(6, 228, 228, 22), 3, 3);
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.setBrush(Qt::black);
+    painter.drawRect(small ? QRectF(34, 22, 81, 81) : QRectF(49, 44, 176, 176));
+    return image;
+}
+
+// The art of a picture of the card stores that is no card's: the research
+// dialog's techs by their symbols, the end of a match by a star in the
+// race's colour, a player's portrait by a head and shoulders, the others by
+// their symbol or an emblem of their own colour.
+QImage ContentPictures::drawArt(const Entry& entry)
+{
+    QImage image(entry.size, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    const std::string name = entry.name.starts_with("small_") ? entry.name.substr(6) : entry.name;
+    const auto victory = std::find(std::begin(kVictoryPictures), std::end(kVictoryPictures), name);
+    const QRectF middle = QRectF(image.rect()).adjusted(entry.size.width() * 0.15, entry.size.height() * 0.2,
+                                                        -entry.size.width() * 0.15, -entry.size.height() * 0.2);
+    Symbol symbol = symbolOf(entry.name);
+    if (victory != std::end(kVictoryPictures)) {
+        const bool first = victory - std::begin(kVictoryPictures) < 3;
+        drawArtField(painter, image.rect(), colourOfRace(first ? RulesContent::kHumanRace : RulesContent::kComputerRace));
+        symbol = Symbol::kStar;
+    } else if (name == "human") {
+        drawArtField(painter, image.rect(), colourOfRace(RulesContent::kHumanRace));
+        drawUnit(painter, middle, "Citizen", colourOfRace(RulesContent::kHumanRace));
+        return image;
+    } else {
+        drawArtField(painter, image.rect(), isTech(symbol) ? colourOfSymbol(symbol) : colourOfName(name));
+    }
+    if (symbol != Symbol::kNone) {
+        drawSymbol(painter, middle, symbol);
+        return image;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(10, 14, 28), 2));
+    painter.setBrush(colourOfName(name).lighter(140));
+    painter.drawPolygon(starShape(middle, 4, 0.55, 0.785));
     return image;
 }
 
@@ -579,24 +1080,46 @@ QImage ContentPictures::drawEffectFrame(const Entry& entry)
     return image;
 }
 
-// A card: a frame of the race's colour, the title at the top, an art panel
-// and the costs at the bottom; a smaller picture is the card scaled down.
+// A card's art, drawn without text since the card factory writes the
+// card's texts around it: a system's planet in space, a race's emblem, a
+// unit's figure in its race's colour, a deck card's first tech in its
+// symbol; a smaller picture is the art scaled down.
 QImage ContentPictures::drawCard(const RulesContent::CardFace& face, const QSize& size)
 {
     if (size != kCardSize)
         return drawCard(face, kCardSize).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QImage image = clearImage(size);
+    QImage image(size, QImage::Format_ARGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRect rect = image.rect().adjusted(0, 0, -1, -1);
-    painter.setPen(QPen(Qt::black, 2));
-    painter.setBrush(colourOfRace(face.race));
-    painter.drawRoundedRect(rect, 10, 10);
-    const QRect art = rect.adjusted(12, 40, -12, -48);
-    painter.setBrush(colourOfRace(face.race).darker(160));
-    painter.drawEllipse(art);
-    painter.setPen(Qt::black);
-    drawFitted(painter, QRect(rect.left() + 6, rect.top() + 4, rect.width() - 12, 32), face.title, 14);
-    drawFitted(painter, QRect(rect.left() + 6, rect.bottom() - 42, rect.width() - 12, 36), face.costs, 13);
+    const QRectF middle = QRectF(image.rect()).adjusted(16, 30, -16, -30);
+    if (face.named) {
+        image.fill(QColor("#03040C"));
+        const QColor colour = colourOfName(lowerCase(face.imageName));
+        QRadialGradient light(middle.center() - QPointF(20, 20), middle.width() * 0.7);
+        light.setColorAt(0, colour.lighter(170));
+        light.setColorAt(0.6, colour);
+        light.setColorAt(1, colour.darker(300));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(light);
+        painter.drawEllipse(middle.center(), middle.width() / 2, middle.width() / 2);
+        return image;
+    }
+    const QColor colour = colourOfRace(face.race);
+    drawArtField(painter, image.rect(), colour);
+    if (!face.unit.empty()) {
+        drawUnit(painter, middle, face.unit, colour);
+        return image;
+    }
+    const Symbol symbol = firstCostSymbol(face.costs);
+    if (symbol != Symbol::kNone) {
+        drawSymbol(painter, middle.adjusted(10, 20, -10, -20), symbol);
+        return image;
+    }
+    painter.setPen(QPen(colour.lighter(150), 10));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(middle.center(), middle.width() / 2 - 8, middle.width() / 2 - 8);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPolygon(starShape(middle.adjusted(40, 52, -40, -52), 6, 0.5, 0));
     return image;
 }

@@ -9,17 +9,35 @@
 #include <string>
 #include <vector>
 
-// The bundled pictures, drawn with QPainter as clear shapes with their names,
-// titles and costs drawn in: the skin's pieces, the general pictures of the
-// screens and dialogs, the card pieces and the card art. One table lists every
-// name the screens load, by the store that holds it.
+// The bundled pictures, drawn with QPainter by their role and without text:
+// the skin's frames and bars whose pieces tile into one frame, its fields and
+// button faces, the symbols of the buttons and icons, the portraits, the card
+// pieces and the card art. One table lists every name the screens load, by
+// the store that holds it.
 class ContentPictures
 {
 public:
-    // How a picture is drawn: a panel with its name, a system's planet, a
-    // field of stars, the space behind a system's battle, or a frame of a
-    // battle's animations.
-    enum class Look { kPiece, kSystem, kStarField, kBattleBackdrop, kExplosion, kDamage, kMissile, kTorpedo, kHeal };
+    // How a picture is drawn: a panel (with its symbol, when its name has
+    // one), a piece of a frame or of a bar (named by its place), a plain
+    // field, a field shaded from top to bottom, a push button's face, a
+    // system's planet, a field of stars, the space behind a system's battle,
+    // or a frame of a battle's animations.
+    enum class Look {
+        kPiece,
+        kFramePiece,
+        kBarPiece,
+        kField,
+        kGradient,
+        kButton,
+        kSystem,
+        kStarField,
+        kBattleBackdrop,
+        kExplosion,
+        kDamage,
+        kMissile,
+        kTorpedo,
+        kHeal
+    };
 
     // One picture of the table: its store, name and size, how it is drawn
     // and, for an animation, which of its frames it is (from 1).
@@ -42,6 +60,11 @@ public:
 
 private:
     static QImage drawPiece(const Entry& entry);
+    static QImage drawFramePiece(const Entry& entry);
+    static QImage drawField(const Entry& entry);
+    static QImage drawButton(const Entry& entry);
+    static QImage drawCardFrame(const Entry& entry);
+    static QImage drawArt(const Entry& entry);
     static QImage drawSystem(const Entry& entry);
     static QImage drawSpace(const Entry& entry);
     static QImage drawEffectFrame(const Entry& entry);

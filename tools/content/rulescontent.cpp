@@ -614,7 +614,8 @@ std::vector<RulesContent::CardFace> RulesContent::cardFaces()
         faces.push_back({raceName(race), raceName(race), "", race});
         int32_t number = race == kHumanRace ? 1 : static_cast<int32_t>(std::size(kUnits)) + 1;
         for (const Unit& unit : kUnits)
-            faces.push_back({std::to_string(kUnitSet * 1000000 + number++), raceName(race) + " " + unit.name, "", race});
+            faces.push_back({std::to_string(kUnitSet * 1000000 + number++), raceName(race) + " " + unit.name, "", race,
+                             false, unit.name});
         for (const DeckCard& card : deckCardsOf(race)) {
             std::string costs;
             for (const auto& [key, cost] : {std::pair{card.firstTech, card.firstCost}, {card.secondTech, card.secondCost}}) {

@@ -42,6 +42,8 @@ public:
         std::string costs;
         int32_t race = 0;
         bool named = false;
+        // A unit's kind ("Scout", "Citizen", ...); empty for other cards.
+        std::string unit;
     };
     // The faces of every card that has a picture of its own: the systems,
     // the racial cards and both races' units and deck cards.

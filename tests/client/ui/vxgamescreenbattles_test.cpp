@@ -3,6 +3,11 @@
 #include "client/kernel/vxbattledatasource.h"
 #include "client/kernel/vxplaymatentity.h"
 #include "client/kernel/vxplaymattext.h"
+#include "client/ui/vxmainwindow.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
+#include "common/kernel/hvtextengine.h"
+#include "common/all/datadirectory.h"
 #include "client/widgets/vxvotinginterface.h"
 #include "common/property/formatspecificdata.h"
 #include "common/widgets/hvcanvasitem.h"
@@ -19,7 +24,11 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
+
+constexpr int32_t kGameTextKey = 630;
 
 // The card of the definitions that explains a unit's state.
 void defineStateCard(int32_t archetypeID, const std::string& title)
@@ -239,6 +248,68 @@ TEST_F(GameScreenMatchTest, ACardShownForAUnitStandsBesideItsFleet)
                       view->mapFromScene(card->getCardSprite()->sceneBoundingRect().center()));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(mScreen->playmatCardCount(), 0);
+}
+
+// A card shown big is the card as the card lists draw it: its frame, its
+// title, its costs and its text, read from the match of the screen the main
+// window shows.
+TEST_F(GameScreenMatchTest, ACardShownBigShowsItsFrameTitleCostsAndText)
+{
+    const QColor frame(230, 220, 180);
+    const QColor cost(0, 160, 0);
+    std::map<std::string, SolidPicture> pieces;
+    for (const char* race : {"Silica", "Android", "zz_generic"}) {
+        for (const char* name : {"card_template_", "card_template_statbar_"})
+            pieces[name + std::string(race)] = {VXPlaymatCard::kBigSize, frame};
+    }
+    for (const char* tech : {"order", "mind", "life", "cyber", "entropy"})
+        pieces[std::string("icon_") + tech] = {{30, 30}, cost};
+    writePictureStore(mData.path() + "/odbs/cardfaces", pieces);
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("cardfaces", HVPixmapFactory::kGeneralImage));
+    setDataDirectory(VEXHALL_BUNDLED_STORES);
+    HVTextEngine::instance()->initialize();
+    setDataDirectory(mData.path() + "/");
+    openMatch();
+    ASSERT_NE(source(), nullptr);
+    HVMainWindow* formerWindow = sMainWindow;
+    auto window = std::make_unique<VXMainWindow>(nullptr, "mainWindow", false);
+    sMainWindow = window.get();
+    window->setInitialScreen(mScreen);
+    window->show();
+
+    CardList hand;
+    mController->getPlayer(1)->getPlayArea()->getHand()->collectAllCards(hand);
+    ASSERT_FALSE(hand.empty());
+    Card* shown = hand.front();
+    shown->setProperty(VXCard::kMindKey, integerValue(2));
+    shown->setProperty(kGameTextKey, stringValue("Draw two cards, then discard one of them."));
+    emit source()->displayCardAndWait(shown->getElementID(), 0, 0, 0, 0.0f, 5000, false);
+    auto* card = source()->findChild<VXPlaymatCard*>("playmatcard");
+    ASSERT_NE(card, nullptr);
+    const QImage face = card->getCardImage();
+    sMainWindow = formerWindow;
+    delete mScreen.data();
+    window.reset();
+    HVTextEngine::deleteInstance();
+    ASSERT_EQ(face.size(), VXPlaymatCard::kBigSize);
+
+    // Pixels of the region in the colour, and pixels of the region in none
+    // of the frame's and costs' colours: what is drawn over them.
+    const auto count = [&face](const QRect& region, const std::function<bool(QColor)>& test) {
+        int found = 0;
+        for (int y = region.top(); y <= region.bottom(); ++y)
+            for (int x = region.left(); x <= region.right(); ++x)
+                found += test(face.pixelColor(x, y)) ? 1 : 0;
+        return found;
+    };
+    const auto drawnOver = [&](QColor colour) { return colour.alpha() == 255 && colour != frame && colour != cost; };
+    // The frame around the art, the title across the top, the first cost
+    // below it and the card's text in its box.
+    EXPECT_GT(count(QRect(0, 0, 240, 40), [&](QColor colour) { return colour == frame; }), 5000);
+    EXPECT_GT(count(QRect(2, 3, 198, 14), drawnOver), 40);
+    EXPECT_GT(count(QRect(4, 43, 35, 35), [&](QColor colour) { return colour == cost; }), 300);
+    EXPECT_GT(count(QRect(4, 43, 35, 35), drawnOver), 10);
+    EXPECT_GT(count(QRect(13, 234, 175, 134), drawnOver), 200);
 }
 
 // Before a battle "Combat" flashes above the system, red and white, three

@@ -34,6 +34,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QPainter>
 #include <QPixmapCache>
 #include <QTemporaryDir>
 
@@ -266,8 +267,8 @@ TEST_F(BundledDataTest, TheTuningRecordHoldsEveryNamedKey)
 }
 
 // Every picture of the table loads through the paint utilities from the
-// store the start-up registers, at its size; card pictures show their
-// race's colour in the frame.
+// store the start-up registers, at its size; a unit's picture shows its
+// figure in its race's colour.
 TEST_F(BundledDataTest, EveryPictureOfTheTableLoads)
 {
     testApplication();
@@ -285,12 +286,62 @@ TEST_F(BundledDataTest, EveryPictureOfTheTableLoads)
     }
     QImage silica;
     QImage android;
-    ASSERT_TRUE(HVPaintUtils::getImage("1000001", HVPixmapFactory::kCardImage, silica));
-    ASSERT_TRUE(HVPaintUtils::getImage("2000001", HVPixmapFactory::kCardImage, android));
-    EXPECT_EQ(silica.pixelColor(6, 112), QColor("#C8A35A"));
-    EXPECT_EQ(android.pixelColor(6, 112), QColor("#5AA0C8"));
+    ASSERT_TRUE(HVPaintUtils::getImage("101000001", HVPixmapFactory::kCardImage, silica));
+    ASSERT_TRUE(HVPaintUtils::getImage("101000007", HVPixmapFactory::kCardImage, android));
+    // The first card of each race is its Platform: the station's hub in the
+    // middle, in the race's colour.
+    EXPECT_EQ(silica.pixelColor(80, 112), QColor("#C8A35A"));
+    EXPECT_EQ(android.pixelColor(80, 112), QColor("#5AA0C8"));
     HVPixmapFactory::deleteInstance();
     QPixmapCache::clear();
+}
+
+// A frame's nine pieces tiled into one panel show the rim only around the
+// whole: inside, every pixel is the middle's. The five techs' icons are
+// each their own picture, and the research dialog's pictures differ too.
+TEST_F(BundledDataTest, FramesTileIntoOneRimAndTheTechsLookApart)
+{
+    testApplication();
+    std::map<std::string, std::map<std::string, QImage>> stores = ContentPictures::draw();
+    const std::map<std::string, QImage>& skin = stores.at("_VXDefault");
+    const char* places[3][3] = {{"ul", "top", "ur"}, {"left", "fill", "right"}, {"ll", "bottom", "lr"}};
+    const QSize piece = skin.at("border_fill").size();
+    QImage panel(piece * 6, QImage::Format_ARGB32);
+    panel.fill(Qt::transparent);
+    {
+        QPainter painter(&panel);
+        for (int row = 0; row < 6; ++row) {
+            for (int column = 0; column < 6; ++column) {
+                const int r = row == 0 ? 0 : row == 5 ? 2 : 1;
+                const int c = column == 0 ? 0 : column == 5 ? 2 : 1;
+                painter.drawImage(column * piece.width(), row * piece.height(),
+                                  skin.at(std::string("border_") + places[r][c]));
+            }
+        }
+    }
+    const QColor middle = skin.at("border_fill").pixelColor(piece.width() / 2, piece.height() / 2);
+    int seams = 0;
+    for (int y = piece.height(); y < panel.height() - piece.height(); ++y)
+        for (int x = piece.width(); x < panel.width() - piece.width(); ++x)
+            seams += panel.pixelColor(x, y) != middle;
+    EXPECT_EQ(seams, 0);
+    EXPECT_NE(panel.pixelColor(piece.width() * 3, 0), middle) << "the rim along the top";
+    EXPECT_EQ(panel.pixelColor(0, 0).alpha(), 0) << "a rounded corner";
+
+    const std::map<std::string, QImage>& general = stores.at("demoimages");
+    const std::map<std::string, QImage>& cards = stores.at("cards");
+    const char* techs[] = {"order", "mind", "life", "cyber", "entropy"};
+    const char* research[] = {"100000170", "100000156", "100000144", "100000072", "100000092"};
+    for (int first = 0; first < 5; ++first) {
+        for (int second = first + 1; second < 5; ++second) {
+            EXPECT_NE(general.at(std::string("tech_") + techs[first]), general.at(std::string("tech_") + techs[second]))
+                << techs[first] << " " << techs[second];
+            EXPECT_NE(cards.at(std::string("small_") + research[first]),
+                      cards.at(std::string("small_") + research[second]));
+        }
+    }
+    EXPECT_NE(general.at("increase"), general.at("decrease"));
+    EXPECT_NE(general.at("leftbutton"), general.at("rightbutton"));
 }
 
 // Every sound name is an object of the sound store.
