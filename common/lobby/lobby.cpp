@@ -618,6 +618,12 @@ bool Lobby::requiresDeckSelection() const
 
 // Joining.
 
+bool Lobby::isJoinOptionSet(int32_t option) const
+{
+    ValueData options;
+    return getSortValue(kOptionsKey, options) && options.isIntegerListValue() && options.integerListContains(option);
+}
+
 std::string Lobby::refusalForHost(const Account& me) const
 {
     const std::vector<int32_t> players = getRoleMembers(kPlayerRole);
@@ -627,12 +633,12 @@ std::string Lobby::refusalForHost(const Account& me) const
     ValueData list;
     if (host && host->getSortValue(kIgnoreListAccountKey, list) && isIntegerListHolding(list, me.getID()))
         return withArg(lobbyText("You are being ignored by %1."), host->getDisplayName());
-    if (hasOption(kBuddiesOnlyOption)) {
+    if (isJoinOptionSet(kBuddiesOnlyOption)) {
         ValueData buddies;
         if (!host || !host->getSortValue(kBuddyListAccountKey, buddies) || !isIntegerListHolding(buddies, me.getID()))
             return lobbyText("This match is for buddies only.");
     }
-    if (hasOption(kGuildOnlyOption) && host && host->getGuildID() != me.getGuildID())
+    if (isJoinOptionSet(kGuildOnlyOption) && host && host->getGuildID() != me.getGuildID())
         return withArg(lobbyText("This match is for %1 guild members only."), host->getGuildName());
     return {};
 }
@@ -669,14 +675,11 @@ bool Lobby::canJoin(std::string& errorText) const
     }
     std::string refusal;
     const auto* match = dynamic_cast<const Match*>(this);
-    ValueData value;
-    const bool optionsAreList = getSortValue(kOptionsKey, value) && value.isIntegerListValue();
-    const auto optionSet = [&](int32_t option) { return optionsAreList && value.integerListContains(option); };
     ValueData limit;
     if (match && match->isStarted()) {
         refusal = lobbyText("The match has already started.");
     } else if (match && getSortValue(kPlayerLimitKey, limit) && limit.isIntegerValue()
-               && countRoleMembers(kPlayerRole) >= limit.getValueAsInteger() && optionSet(kObserversOption)) {
+               && countRoleMembers(kPlayerRole) >= limit.getValueAsInteger() && isJoinOptionSet(kObserversOption)) {
         refusal = lobbyText("The match is full.");
     } else if (refusal = refusalForHost(*me); refusal.empty()) {
         ValueData classes;

@@ -201,6 +201,9 @@ private:
     bool readFields(BinaryStream& stream, int32_t version);
     void writeFields(BinaryStream& stream) const;
     int32_t countRoleMembers(int32_t role) const;
+    // The join check's reading of an option: a property 4005 of another type
+    // than an integer list sets none.
+    bool isJoinOptionSet(int32_t option) const;
     std::string refusalForHost(const Account& me) const;
     std::string refusalForRating(const Account& me) const;
     void emitTournamentStatus();

@@ -10,6 +10,19 @@ void addMessageParameter(MessageParameterList& parameters, const std::string& ke
     parameters.emplace_back(key, value);
 }
 
+void setMessageParameter(MessageParameterList& parameters, const std::string& key, const std::string& value)
+{
+    bool found = false;
+    for (auto& [each, text] : parameters) {
+        if (each == key) {
+            text = value;
+            found = true;
+        }
+    }
+    if (!found)
+        addMessageParameter(parameters, key, value);
+}
+
 void substituteMessageParameters(const std::string& text, const MessageParameterList& parameters,
                                  std::string& result)
 {

@@ -11,6 +11,9 @@
 using MessageParameterList = std::vector<std::pair<std::string, std::string>>;
 
 void addMessageParameter(MessageParameterList& parameters, const std::string& key, const std::string& value);
+// Gives every pair with the key the value, or appends the pair when there is
+// none.
+void setMessageParameter(MessageParameterList& parameters, const std::string& key, const std::string& value);
 
 // The text with every occurrence of each key replaced by its value, pair after
 // pair in list order.

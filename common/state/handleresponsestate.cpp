@@ -5,6 +5,7 @@
 #include "common/all/mtrandom.h"
 #include "common/all/streamelements.h"
 #include "common/command/commandobject.h"
+#include "common/command/commandobject_emittextmessage.h"
 #include "common/command/commandresult.h"
 #include "common/game/card.h"
 #include "common/game/game.h"
@@ -436,10 +437,28 @@ bool HandleResponseState::restoreState()
         mCurrentState = kRunningHandleResponseState;
         mNextState = kEventHandleResponseState;
         const ReturnValueMap* returnValueMap = mMachine->peekReturnValueMap();
-        if (returnValueMap && returnValueMap->hasKey(kTarget1Return))
+        if (returnValueMap && returnValueMap->hasKey(kTarget1Return)) {
             hv_assert(returnValueMap->hasIntegerKey(kTarget1Return));
+            nameRevealedCardInNextMessage(returnValueMap->getIntegerValue(kTarget1Return));
+        }
     }
     return nextState();
+}
+
+// A text that follows a reveal without a target of its own names the card
+// the reveal chose.
+void HandleResponseState::nameRevealedCardInNextMessage(int32_t cardID)
+{
+    auto* card = dynamic_cast<Card*>(getGame()->getPlayElement(cardID));
+    if (!card || mEnvironment->getTarget() || mCommands.empty()
+        || mCommands.front()->getCommandTypeName() != kEmitTextMessageTypeName)
+        return;
+    MessageParameterList& parts = static_cast<CommandObject_EmitTextMessage*>(mCommands.front())->getMessagePartsList();
+    std::string text;
+    setMessageParameter(parts, "#target#", card->getName(text));
+    const char* pronouns[] = {"#target_he#", "#target_his#", "#target_him#"};
+    for (int32_t form = 1; form <= 3; ++form)
+        setMessageParameter(parts, pronouns[form - 1], card->getPronoun(form, text));
 }
 
 bool HandleResponseState::leaveState()

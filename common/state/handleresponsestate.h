@@ -120,6 +120,7 @@ private:
     void drawRandomTargets(const ValueData& candidates);
     void reapplyRandomTargets();
     void setTurnPreventByPreventedWhenPreventing();
+    void nameRevealedCardInNextMessage(int32_t cardID);
     bool readCommand(BinaryStream& stream, std::set<int32_t>& seen, CommandObject*& command);
     bool readCommands(BinaryStream& stream, std::set<int32_t>& seen, CommandObjectList& commands);
 

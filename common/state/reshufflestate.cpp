@@ -2,13 +2,9 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
-#include "common/game/card.h"
-#include "common/game/containmenttype.h"
 #include "common/game/game.h"
 #include "common/game/gametext.h"
-#include "common/game/pileplayarea.h"
 #include "common/game/player.h"
-#include "common/game/playerplayarea.h"
 #include "common/networking/game_command/gamecommand_buttonpressed.h"
 #include "common/rules/returnvaluemap.h"
 #include "common/state/statemachine.h"
@@ -76,7 +72,7 @@ bool ReshuffleState::isAskedPlayer(int32_t playerID, const char* handler) const
 bool ReshuffleState::buttonPressed(int32_t playerID, int32_t buttonID)
 {
     getGame()->log("ReshuffleState::buttonPressed");
-    if (!isAskedPlayer(playerID, "buttonPressed") || (buttonID != kYesButton && buttonID != kNoButton))
+    if (!isAskedPlayer(playerID, "buttonPressed"))
         return false;
     return answer(buttonID);
 }
@@ -86,9 +82,7 @@ bool ReshuffleState::buttonPressedWithString(int32_t playerID, int32_t buttonID,
     getGame()->log("ReshuffleState::buttonPressedWithString");
     if (!isAskedPlayer(playerID, "buttonPressedWithString"))
         return false;
-    const bool yes = buttonID == kYesButton && text == translateButtonText("yes");
-    const bool no = buttonID == kNoButton && text == translateButtonText("no");
-    if (!yes && !no)
+    if (text != translateButtonText("yes") && text != translateButtonText("no"))
         return false;
     return answer(buttonID);
 }
@@ -100,25 +94,8 @@ bool ReshuffleState::answer(int32_t buttonID)
     command->setPlayerID(mPlayerID);
     command->setButtonID(buttonID);
     game->sendGameCommand(mPlayerID, command);
-    if (buttonID == kYesButton)
-        reshuffleDiscardPile(game->getPlayer(mPlayerID));
     mMachine->popState();
     return true;
-}
-
-void ReshuffleState::reshuffleDiscardPile(Player* player)
-{
-    hv_assert(player);
-    PlayerPlayArea* area = player->getPlayArea();
-    hv_assert(area);
-    PilePlayArea* deck = area->getDrawDeck();
-    const PlayElementList discarded = area->getDiscardPile()->getContainedElements(kPlayAreaContainmentType);
-    for (PlayElement* element : discarded) {
-        if (auto* card = dynamic_cast<Card*>(element))
-            card->moveToElement(deck);
-    }
-    if (getGame()->isServerMode())
-        deck->shuffle();
 }
 
 // Archive

@@ -5,13 +5,11 @@
 #include <cstdint>
 #include <string>
 
-class Player;
-
 // Asks one player whether to reshuffle the discard pile into the draw deck,
-// and ends as soon as that player answers yes (button 1) or no (button 2).
-// The answer goes to the other seats as a button press. A yes moves the
-// player's discard pile into the draw deck on every seat; the authority then
-// shuffles the deck. Nothing is handed to the state below.
+// and ends as soon as that player answers (yes is button 1, no button 2; a
+// texted answer counts by its text). The answer goes to the other seats as
+// the pressed button; the state moves no card itself, the rule that asked
+// does, and nothing is handed to the state below.
 class ReshuffleState : public CancellableStateMachineState
 {
 public:
@@ -43,7 +41,6 @@ private:
     bool isAskedPlayer(int32_t playerID, const char* handler) const;
     bool answer(int32_t buttonID);
     // The discard pile goes into the draw deck, which the authority shuffles.
-    void reshuffleDiscardPile(Player* player);
 
     std::string mOtherPlayerText;
 };

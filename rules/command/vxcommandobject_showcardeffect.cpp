@@ -48,11 +48,11 @@ bool VXCommandObject_ShowCardEffect::doCommand(CommandResult& result)
     if (!origin || !target)
         return false;
     Game* game = getGame();
-    // The board shows the first card it is given.
+    // The board shows the origin card, the first it is given, at the target.
     auto* shown = new DisplayAction(20058);
     shown->addArg(game->getGameID());
-    shown->addArg(mShownCardID != 0 ? mShownCardID : target->getElementID());
     shown->addArg(origin->getElementID());
+    shown->addArg(mShownCardID != 0 ? mShownCardID : target->getElementID());
     shown->addArg(target->getElementID());
     shown->addArg(mDeploymentStatus);
     shown->addArg(10);

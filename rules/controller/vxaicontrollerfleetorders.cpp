@@ -1,5 +1,6 @@
 #include "rules/controller/vxaicontroller.h"
 
+#include "common/all/hverror.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxfleet.h"
 #include "rules/game/vxgame.h"
@@ -7,7 +8,6 @@
 #include "rules/queuedcommands/queuedcommand_setwaypointforfleet.h"
 
 #include <algorithm>
-#include <cassert>
 #include <iterator>
 #include <map>
 
@@ -92,7 +92,7 @@ bool fleetHolds(const VXFleet* fleet, int32_t elementID)
 
 void VXAIController::giveTask(PlayElement* unit, int32_t taskType, int32_t targetID)
 {
-    assert(mGame->getPlayer(mPlayerID) && "player");
+    hv_assert_quoted(mGame->getPlayer(mPlayerID), "player");
     if (mLogging) {
         aiLog("giveTask %d (%s), %s, %s", unit->getElementID(),
               aiCardNameForLog(mGame, unit->getElementID()).c_str(), aiTaskTypeName(taskType).c_str(),

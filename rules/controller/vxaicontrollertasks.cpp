@@ -1,5 +1,6 @@
 #include "rules/controller/vxaicontroller.h"
 
+#include "common/all/hverror.h"
 #include "common/all/mtrandom.h"
 #include "rules/controller/vxaivaluekeys.h"
 #include "rules/game/vxcard.h"
@@ -7,7 +8,6 @@
 #include "rules/game/vxplayer.h"
 
 #include <algorithm>
-#include <cassert>
 
 using namespace VXAIValueKeys;
 
@@ -189,7 +189,7 @@ void VXAIController::garrisonTasks()
 
 int32_t VXAIController::garrisonTaskValue(VXCard* card)
 {
-    assert(card && "card");
+    hv_assert(card);
     VXCard* location = card->getLocationCard();
     if (!location)
         return 0;

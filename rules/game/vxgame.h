@@ -7,7 +7,6 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -400,9 +399,6 @@ private:
     std::map<int32_t, int32_t> mExtraTimeLeft;
     ValueData mInfoBoxMessages;
     int32_t mPlaySequence = 0;
-    // The type of the loss that is leaving one player standing, while its
-    // winner is declared.
-    std::optional<int32_t> mDecidingLossType;
     HeldDisplayActions mHeldDisplayActions;
     HeldDisplayActions mHeldTextDisplayActions;
 };

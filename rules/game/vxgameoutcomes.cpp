@@ -213,11 +213,7 @@ void VXGame::gameLostByPlayer(int32_t playerID, int32_t reason)
         neutraliseLoser(*loser);
         const std::vector<VXPlayer*> standing = getPlayingSeats();
         if (standing.size() == 1) {
-            // The loss that leaves one player standing decides the kind of
-            // victory.
-            mDecidingLossType = reason;
             gameWonByPlayer(standing.front()->getPlayerID());
-            mDecidingLossType.reset();
             return;
         }
         getCurrentTurn()->addLostPlayer(loser);
@@ -307,8 +303,6 @@ void VXGame::queueVictoryBox(const Player& winner)
         ++written;
         kind = lossType;
     }
-    if (mDecidingLossType)
-        kind = *mDecidingLossType;
     const auto victory = std::find_if(std::begin(kVictoryTexts), std::end(kVictoryTexts),
                                       [kind](const VictoryText& each) { return each.kind == kind; });
     std::string text = victory == std::end(kVictoryTexts) ? gameText(kPlainVictoryText, labelOf(winner))

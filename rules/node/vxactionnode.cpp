@@ -621,9 +621,12 @@ bool VXActionNode::handleVoterDrag(EvaluationEnvironment* environment)
     const int32_t to = requiredInteger(map, 3);
     EvaluationEnvironment dragging;
     dragging.copyFrom(environment);
-    if (Player* owner = ownerOf(dragger, environment))
+    Player* owner = ownerOf(dragger, environment);
+    if (owner)
         dragging.setPlayer(owner);
     auto* drag = new VXCommandObject_VoterDrag(&dragging);
+    if (owner)
+        drag->setPlayerID(owner->getPlayerID());
     drag->setEntityID(entityID);
     drag->setFromCategory(from);
     drag->setToCategory(to);
@@ -643,9 +646,12 @@ bool VXActionNode::handleCreateTravelGroup(EvaluationEnvironment* environment)
     const int32_t jumpFactor = requiredInteger(map, 5);
     EvaluationEnvironment creating;
     creating.copyFrom(environment);
-    if (Player* owner = ownerOf(creator, environment))
+    Player* owner = ownerOf(creator, environment);
+    if (owner)
         creating.setPlayer(owner);
     auto* create = new VXCommandObject_CreateTravelGroupCard(&creating);
+    if (owner)
+        create->setPlayerID(owner->getPlayerID());
     create->setOriginID(origin);
     create->setDestinationID(destination);
     create->setDistance(distance);

@@ -151,6 +151,7 @@ bool VXSimultaneousQueuedPlayState::updateState()
         return true;
     case kDoneQueuedPlayState:
         game->log("VXSimultaneousQueuedPlayState::updateState kDoneQueuedPlayState");
+        applyAnsweredResearchChoicesAtTheEnd();
         static_cast<VXGame*>(game)->startPlayerTimers();
         return mMachine->popState();
     default:
@@ -224,6 +225,7 @@ bool VXSimultaneousQueuedPlayState::donePushed(int32_t playerID)
 {
     getGame()->log("VXSimultaneousQueuedPlayState::donePushed %d", playerID);
     mPlayerDone[playerID] = true;
+    static_cast<VXGame*>(getGame())->stopPlayerTimer(playerID);
     for (const auto& [seat, done] : mPlayerDone) {
         if (!done) {
             getGame()->log("player %d hasn't hit done yet.", seat);
@@ -802,9 +804,10 @@ void VXSimultaneousQueuedPlayState::processPlayerListChoice(int32_t playerID, in
     player->updateTechValues();
 }
 
-void VXSimultaneousQueuedPlayState::applyResearchChoicesWhenAllAnswered()
+// The answered raises in seat order; whether every research list is answered.
+bool VXSimultaneousQueuedPlayState::collectResearchRaises(std::vector<std::pair<int32_t, int32_t>>& raises) const
 {
-    std::vector<std::pair<int32_t, int32_t>> raises;
+    bool allAnswered = true;
     for (const auto& [playerID, lists] : mListsMaps.getValueAsIntValueMap()) {
         const IntValueMap* choices = findPlayerLists(mChoices, playerID);
         for (const auto& [listKey, values] : lists->getValueAsIntValueMap()) {
@@ -812,10 +815,29 @@ void VXSimultaneousQueuedPlayState::applyResearchChoicesWhenAllAnswered()
                 continue;
             const auto choice = choices ? choices->find(listKey) : IntValueMap::const_iterator();
             if (!choices || choice == choices->end())
-                return;
-            raises.emplace_back(playerID, choice->second->getValueAsInteger());
+                allAnswered = false;
+            else
+                raises.emplace_back(playerID, choice->second->getValueAsInteger());
         }
     }
+    return allAnswered;
+}
+
+void VXSimultaneousQueuedPlayState::applyResearchChoicesWhenAllAnswered()
+{
+    std::vector<std::pair<int32_t, int32_t>> raises;
+    if (!collectResearchRaises(raises))
+        return;
+    for (const auto& [playerID, tech] : raises)
+        applyResearchChoice(playerID, tech);
+}
+
+// With every list answered the raises were applied on the last answer.
+void VXSimultaneousQueuedPlayState::applyAnsweredResearchChoicesAtTheEnd()
+{
+    std::vector<std::pair<int32_t, int32_t>> raises;
+    if (collectResearchRaises(raises))
+        return;
     for (const auto& [playerID, tech] : raises)
         applyResearchChoice(playerID, tech);
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QueuedCommand;
@@ -165,6 +166,10 @@ private:
     // modifiers, which must come in the same order on every machine,
     // whatever order the answers arrived in.
     void applyResearchChoicesWhenAllAnswered();
+    // Lists still unanswered when the orders end are dropped; the answered
+    // ones are raised then, in the same order.
+    void applyAnsweredResearchChoicesAtTheEnd();
+    bool collectResearchRaises(std::vector<std::pair<int32_t, int32_t>>& raises) const;
     void applyResearchChoice(int32_t playerID, int32_t tech);
     void postLocalInteraction(int32_t playerID, bool open);
     void startOrders();

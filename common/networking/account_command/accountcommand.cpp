@@ -1,6 +1,7 @@
 #include "common/networking/account_command/accountcommand.h"
 
 #include "common/all/binarystream.h"
+#include "common/all/hverror.h"
 
 bool AccountCommand::reconstructComponentFromData(BinaryStream& stream)
 {
@@ -33,10 +34,16 @@ NetworkCommand* AccountCommand::clone() const
     return copy;
 }
 
+void AccountCommand::translateServerIDs(int32_t fromServer, int32_t toServer)
+{
+    mAccountID = translateServerID(mAccountID, fromServer, toServer);
+}
+
 void AccountCommand::copyFrom(NetworkCommand& target) const
 {
-    if (auto* command = dynamic_cast<AccountCommand*>(&target))
-        command->mAccountID = mAccountID;
+    auto* command = dynamic_cast<AccountCommand*>(&target);
+    hv_assert_quoted(command, "clone");
+    command->mAccountID = mAccountID;
 }
 
 void AccountCommand::describe(std::string& text) const

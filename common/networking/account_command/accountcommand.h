@@ -20,6 +20,7 @@ public:
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "AccountCommand"; }
 
+    void translateServerIDs(int32_t fromServer, int32_t toServer) override;
     NetworkCommand* clone() const override;
     void copyFrom(NetworkCommand& target) const override;
     void describe(std::string& text) const override;

@@ -2,6 +2,9 @@
 
 #include "client/ui/vxgamescreen.h"
 #include "common/networking/networkcommand.h"
+#include "common/command/commandresult.h"
+#include "common/rules/evaluationenvironment.h"
+#include "rules/command/vxcommandobject_showcardeffect.h"
 #include "rules/game/vxcard.h"
 #include "testsupport/messagecapture.h"
 
@@ -133,6 +136,28 @@ TEST_F(GameDataSourceRulesTest, CardAndWaitPassesItsTargetTwiceAndHoldsForTheSho
     mSource->setSkipBattleAnimations(true);
     post(20058, 5, 0, 9, 1, 25, 0, false);
     EXPECT_TRUE(mLog.take().empty());
+}
+
+// A played card shown at its player's holder card: the board shows the
+// played card, not the holder, over the target.
+TEST_F(GameDataSourceRulesTest, ACardEffectShowsItsOriginCardAtTheTarget)
+{
+    VXCard* played = card(true, 1);
+    VXCard* holder = card(true, 2);
+    VXCard* target = card(true, 3);
+    EvaluationEnvironment environment;
+    environment.setGame(mGame);
+    environment.setOriginCard(played);
+    environment.setTarget(target);
+    VXCommandObject_ShowCardEffect show(&environment);
+    show.setShownCardID(holder->getElementID());
+    show.setDeploymentStatus(2);
+    CommandResult result;
+    ASSERT_TRUE(show.doCommand(result));
+    mLoop->pumpDisplayActions();
+    const std::string target3 = std::to_string(target->getElementID());
+    EXPECT_EQ(mLog.take(), Strings{"displayCardAndWait(" + std::to_string(played->getElementID()) + ", " + target3
+                                   + ", " + target3 + ", 2, 1, 3000, true)"});
 }
 
 TEST_F(GameDataSourceRulesTest, CardTargetsUpdateOldAndNewTargetsWithTheirSounds)

@@ -152,6 +152,8 @@ TEST_F(JoinCheckTest, EachRuleRefusesWithItsText)
         {"buddies only",
          [](JoinCheckTest& t) { t.mMatch->setFirstSetProperty(4005, integerListValue({1})); },
          "This match is for buddies only."},
+        {"options that are no list",
+         [](JoinCheckTest& t) { t.mMatch->setFirstSetProperty(4005, integerValue(1)); }, "unchanged"},
         {"a buddy",
          [](JoinCheckTest& t) {
              t.mMatch->setFirstSetProperty(4005, integerListValue({1}));

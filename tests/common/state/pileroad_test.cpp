@@ -132,7 +132,7 @@ protected:
 
 } // namespace
 
-TEST_F(PileRoadTest, CardsAreDrawnDiscardedAndReshuffledWithoutWaitingForAnyMessage)
+TEST_F(PileRoadTest, CardsAreDrawnDiscardedAndAReshuffleOfferedWithoutWaitingForAnyMessage)
 {
     const StackDepths before = StackDepths::of(*mMachine);
 
@@ -158,10 +158,9 @@ TEST_F(PileRoadTest, CardsAreDrawnDiscardedAndReshuffledWithoutWaitingForAnyMess
     EXPECT_FALSE(mGame.buttonPressed(2, ReshuffleState::kYesButton, false));
     EXPECT_TRUE(mGame.buttonPressed(1, ReshuffleState::kYesButton, false));
     EXPECT_EQ(mMachine->getCurrentState(), mWindow);
-    EXPECT_EQ(cardsIn(discardPile()), CardList{});
-    const CardList reshuffled = cardsIn(deck());
-    EXPECT_EQ(reshuffled.size(), discarded.size());
-    EXPECT_NE(std::find(reshuffled.begin(), reshuffled.end(), mSparks[2]), reshuffled.end());
+    // The offer only asks: a rule that wants the pile reshuffled does so.
+    EXPECT_EQ(cardsIn(discardPile()), discarded);
+    EXPECT_EQ(cardsIn(deck()), CardList{});
     EXPECT_FALSE(mGame.isGameOver());
     // Every state and environment is gone again. The counts the draw and
     // the discard hand back stay on the return-value stack, where the

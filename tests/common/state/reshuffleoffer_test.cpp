@@ -113,8 +113,8 @@ TEST_F(ReshuffleOfferTest, TheAskedPlayerIsAskedYesOrNo)
     EXPECT_TRUE(mGame.buttonPressed(2, ReshuffleState::kNoButton, false));
 }
 
-// A yes takes the discard pile into the deck, which the authority shuffles;
-// a no leaves the piles alone. Either answer goes to the other seats.
+// Any button, or a texted yes or no whatever its button, ends the offer and
+// goes to the other seats; the offer itself moves no card.
 TEST_F(ReshuffleOfferTest, AnAnswerEndsTheOfferAndGoesToTheOtherSeats)
 {
     struct AnswerCase {
@@ -122,14 +122,17 @@ TEST_F(ReshuffleOfferTest, AnAnswerEndsTheOfferAndGoesToTheOtherSeats)
         bool serverMode;
         int32_t buttonID;
         const char* text;
-        size_t deckSize;
     };
     const AnswerCase cases[] = {
-        {"no by button", true, ReshuffleState::kNoButton, nullptr, 1},
-        {"no by text", true, ReshuffleState::kNoButton, "no", 1},
-        {"yes by button on the authority", true, ReshuffleState::kYesButton, nullptr, 3},
-        {"yes by text on a client", false, ReshuffleState::kYesButton, "yes", 3},
+        {"no by button", true, ReshuffleState::kNoButton, nullptr},
+        {"no by text", true, ReshuffleState::kNoButton, "no"},
+        {"yes by button on the authority", true, ReshuffleState::kYesButton, nullptr},
+        {"yes by text on a client", false, ReshuffleState::kYesButton, "yes"},
+        {"a button not shown", true, 3, nullptr},
+        {"no by text on the yes button", false, ReshuffleState::kYesButton, "no"},
     };
+    const CardList deck = cardsOf(mDeck);
+    const CardList discarded = cardsOf(mDiscardPile);
     for (const AnswerCase& answer : cases) {
         SCOPED_TRACE(answer.name);
         mGame.setServerMode(answer.serverMode);
@@ -138,44 +141,16 @@ TEST_F(ReshuffleOfferTest, AnAnswerEndsTheOfferAndGoesToTheOtherSeats)
         EXPECT_TRUE(answer.text ? mGame.buttonPressedWithText(2, answer.buttonID, answer.text)
                                 : mGame.buttonPressed(2, answer.buttonID, false));
         EXPECT_EQ(mMachine->getCurrentState(), mPhase);
-        EXPECT_EQ(cardsOf(mDeck).size(), answer.deckSize);
-        EXPECT_EQ(cardsOf(mDiscardPile).size(), 3 - answer.deckSize);
+        EXPECT_EQ(cardsOf(mDeck), deck);
+        EXPECT_EQ(cardsOf(mDiscardPile), discarded);
         const int32_t seat = answer.serverMode ? 1 : 2;
         EXPECT_EQ(sentButtons(seat), (std::vector<int32_t>{answer.buttonID}));
         mGame.discardOutgoingCommands(0);
-        for (Card* card : mCards)
-            card->moveTo(card == mCards[0] ? mDeck : mDiscardPile, kPlayAreaContainmentType);
     }
 }
 
-TEST_F(ReshuffleOfferTest, AYesIsShuffledOnTheAuthorityOnly)
-{
-    for (int32_t number = 0; number < 6; ++number)
-        addMovingCard(&mGame, 2, 1000300 + number)->moveTo(mDiscardPile, kPlayAreaContainmentType);
-    const CardList unshuffled = [this] {
-        CardList cards = cardsOf(mDeck);
-        const CardList discarded = cardsOf(mDiscardPile);
-        cards.insert(cards.end(), discarded.begin(), discarded.end());
-        return cards;
-    }();
-    mGame.setServerMode(false);
-    pushOffer();
-    ASSERT_TRUE(mGame.buttonPressed(2, ReshuffleState::kYesButton, false));
-    EXPECT_EQ(cardsOf(mDeck), unshuffled);
-    mGame.discardOutgoingCommands(0);
-
-    for (Card* card : unshuffled)
-        card->moveTo(card == mCards[0] ? mDeck : mDiscardPile, kPlayAreaContainmentType);
-    mGame.setServerMode(true);
-    mGame.setStandaloneGame(true);
-    pushOffer();
-    ASSERT_TRUE(mGame.buttonPressed(2, ReshuffleState::kYesButton, false));
-    EXPECT_EQ(cardsOf(mDeck).size(), unshuffled.size());
-    EXPECT_NE(cardsOf(mDeck), unshuffled);
-}
-
-// Other players, buttons the offer did not show and texts that are neither
-// yes nor no are refused, and the offer stays.
+// Other players and texts that are neither yes nor no are refused, and the
+// offer stays.
 TEST_F(ReshuffleOfferTest, OnlyTheAskedPlayersYesOrNoIsTaken)
 {
     StackBalance balance(*mMachine);
@@ -183,9 +158,7 @@ TEST_F(ReshuffleOfferTest, OnlyTheAskedPlayersYesOrNoIsTaken)
     mGame.generalLog(true);
     expectStacksBalanced(*mMachine, [&] {
         EXPECT_FALSE(mGame.buttonPressed(1, ReshuffleState::kYesButton, false));
-        EXPECT_FALSE(mGame.buttonPressed(2, 3, false));
         EXPECT_FALSE(mGame.buttonPressedWithText(2, ReshuffleState::kYesButton, "maybe"));
-        EXPECT_FALSE(mGame.buttonPressedWithText(2, ReshuffleState::kYesButton, "no"));
         EXPECT_FALSE(mGame.buttonPressedWithText(1, ReshuffleState::kNoButton, "no"));
     });
     EXPECT_TRUE(logHas("ReshuffleState::buttonPressed from player 1, expected player 2"));

@@ -1,6 +1,8 @@
 #include "common/all/mtrandom.h"
 #include "common/all/mtrandomsource.h"
+#include "common/command/commandobject_emittextmessage.h"
 #include "common/game/card.h"
+#include "common/messages/messageparameters.h"
 #include "common/networking/game_command/gamecommand_statespecificmessage.h"
 #include "common/state/playstatefixture.h"
 #include "common/state/stackbalance.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,7 +39,108 @@ protected:
     std::unique_ptr<ReturnValueMap> mTopMap;
 };
 
+constexpr int32_t kRevealClass = 255;
+
+// A reveal that chose the card: it takes its map and answers the card in
+// the map below.
+class ChoosingState : public CancellableStateMachineState
+{
+public:
+    ChoosingState(StateMachine* machine, int32_t chosenID) : CancellableStateMachineState(machine), mChosenID(chosenID)
+    {
+        setStateName("ChoosingState");
+    }
+
+    bool enterState() override
+    {
+        std::unique_ptr<ReturnValueMap> map(mMachine->popReturnValueMap());
+        mMachine->peekReturnValueMap()->setIntegerValue(kTarget1Return, mChosenID);
+        return finishState();
+    }
+
+private:
+    int32_t mChosenID;
+};
+
+class RevealingResponseState : public ScriptedResponseState
+{
+public:
+    RevealingResponseState(StateMachine* machine, Journal& journal, int32_t chosenID)
+        : ScriptedResponseState(machine, journal), mChosenID(chosenID)
+    {
+    }
+
+    StateMachineState* getPushClass(int32_t classID) override
+    {
+        return classID == kRevealClass ? new ChoosingState(mMachine, mChosenID)
+                                       : ScriptedResponseState::getPushClass(classID);
+    }
+
+private:
+    int32_t mChosenID;
+};
+
+// A text message that notes its text, its tokens replaced, instead of
+// sending it.
+class NotedTextMessage : public CommandObject_EmitTextMessage
+{
+public:
+    NotedTextMessage(const std::string& text, EvaluationEnvironment* environment, Journal& journal,
+                     MessageParameterList parts = {})
+        : CommandObject_EmitTextMessage(text, kNobodyReads, parts, environment), mJournal(journal)
+    {
+    }
+
+    bool doCommand(CommandResult& result) override
+    {
+        std::string text;
+        substituteMessageParameters(getMessageText(), getMessageParts(), text);
+        mJournal.push_back("text " + text);
+        return true;
+    }
+
+private:
+    Journal& mJournal;
+};
+
 } // namespace
+
+// The text right after a reveal names the card the reveal chose, unless the
+// text has a target of its own or is not next.
+TEST_F(ResponseLoopTest, TheTextAfterARevealNamesTheChosenCard)
+{
+    Card* chosen = mGame.addCard(1);
+    Card* own = mGame.addCard(2);
+    const std::string text = "Found #target# (#target_his#).";
+    struct Case
+    {
+        const char* name;
+        bool ownTarget;
+        bool textNext;
+        std::string shown;
+    };
+    const std::vector<Case> cases{
+        {"next, without a target", false, true, "Found a card ()."},
+        {"with a target of its own", true, true, text},
+        {"not next", false, false, text},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mJournal.clear();
+        mBottom->getEnvironment()->setTarget(c.ownTarget ? own : nullptr);
+        JournalCommand* revealing = command("revealing");
+        revealing->pushState(kRevealClass);
+        CommandObjectList commands{revealing};
+        if (!c.textNext)
+            commands.push_back(command("between"));
+        commands.push_back(new NotedTextMessage(text, mBottom->getEnvironment(), mJournal));
+        auto* state = new RevealingResponseState(mMachine, mJournal, chosen->getElementID());
+        state->setCommands(commands);
+        run(state);
+        EXPECT_NE(std::find(mJournal.begin(), mJournal.end(), "text " + c.shown), mJournal.end());
+    }
+    mBottom->getEnvironment()->setTarget(nullptr);
+}
 
 TEST_F(ResponseLoopTest, EachCommandRunsItsStepsInOrder)
 {

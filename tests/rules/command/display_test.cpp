@@ -75,7 +75,7 @@ TEST_F(DisplayTest, ASoundIsPlayedAndAValueThatIsNoNumberIsSoundZero)
     EXPECT_HV_ASSERT(VXCommandObject_EmitSound(nullptr, &mEnvironment), "soundValue");
 }
 
-TEST_F(DisplayTest, ACardEffectIsShownWithTheShownCardFirstForItsTime)
+TEST_F(DisplayTest, ACardEffectIsShownWithTheOriginCardFirstForItsTime)
 {
     struct Case {
         const char* name;
@@ -99,7 +99,7 @@ TEST_F(DisplayTest, ACardEffectIsShownWithTheShownCardFirstForItsTime)
         command->setDeploymentStatus(2);
         run(command);
         const int32_t shownCard = entry.shownCard ? entry.shownCard : mTarget->getElementID();
-        EXPECT_EQ(takeShown(mGame), (Shown{{20058, shownCard, mOrigin->getElementID(), mTarget->getElementID(), 2,
+        EXPECT_EQ(takeShown(mGame), (Shown{{20058, mOrigin->getElementID(), shownCard, mTarget->getElementID(), 2,
                                             10, entry.time, entry.local ? 1 : 0}}));
     }
     mEnvironment.setTarget(nullptr);

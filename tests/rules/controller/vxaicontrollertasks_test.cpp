@@ -2,6 +2,7 @@
 
 #include "common/all/mtrandom.h"
 #include "rules/controller/vxaivaluekeys.h"
+#include "testsupport/assertions.h"
 
 using namespace VXAIValueKeys;
 
@@ -385,4 +386,14 @@ TEST_F(AITaskQueueTest, FastestShipCarriesInfluenceToTheVexhall)
         EXPECT_EQ(other->getTaskType(), kControlTask) << c.firstJump << "/" << c.secondJump;
         EXPECT_EQ(other->getTaskTarget(), vexhall->getElementID());
     }
+}
+
+// Both guards are the engine's assertions, which hold in every build.
+TEST_F(AITaskQueueTest, AMissingCardOrSeatFailsItsAssertion)
+{
+    EXPECT_HV_ASSERT(mSeat.garrisonTaskValue(nullptr), "card");
+    VXCard* planet = addPlanet(kOwnOwner, VXCard::kIndustrialSystem);
+    mSeat.setPlayerID(99);
+    EXPECT_HV_ASSERT(mSeat.giveTask(planet, kGarrisonTask, 0), "player");
+    mSeat.setPlayerID(kComputer);
 }

@@ -106,21 +106,24 @@ class VXGameVictoryTest : public VXGameOutcomesTest, public ::testing::WithParam
 {
 };
 
-// The loss that leaves one player standing decides the kind of victory,
-// whichever of the defeated has the higher account id.
+// The loss of the defeated player with the highest account id (Cass's)
+// decides the kind of victory, whichever loss came last.
 INSTANTIATE_TEST_SUITE_P(Kinds, VXGameVictoryTest, ::testing::Values(
     VictoryCase{2, 20001, 3, 1,
                 "20070|9|Ana (Clave) defeated Boris (Human) and Cass (Thrass) in a CONCESSION victory on turn 5 on "
                 "map Twin Suns.|OK|100000244|0|Center"},
     VictoryCase{3, 20001, 2, 1,
-                "20070|9|Ana (Clave) defeated Boris (Human) and Cass (Thrass) in a CONCESSION victory on turn 5 on "
+                "20070|9|Ana (Clave) defeated Boris (Human) and Cass (Thrass) in a MILITARY victory on turn 5 on "
                 "map Twin Suns.|OK|100000244|0|Center"},
-    VictoryCase{3, 1, 2, 20002,
+    VictoryCase{3, 20002, 2, 1,
                 "20070|9|Ana (Clave) defeated Boris (Human) and Cass (Thrass) in a CULTURAL victory on turn 5 on "
                 "map Twin Suns.|OK|100000423|0|Center"},
+    VictoryCase{3, 1, 2, 20002,
+                "20070|9|Ana (Clave) defeated Boris (Human) and Cass (Thrass) in a CONCESSION victory on turn 5 on "
+                "map Twin Suns.|OK|100000244|0|Center"},
     VictoryCase{2, 1, 3, 3, "20070|9|Ana (Clave) achieved victory on turn 5 on map Twin Suns.|OK|100000244|0|Center"}));
 
-TEST_P(VXGameVictoryTest, TheLastPlayerStandingWinsAVictoryOfTheKindOfTheDecidingLoss)
+TEST_P(VXGameVictoryTest, TheLastPlayerStandingWinsAVictoryOfTheKindOfTheLastDefeatedAccount)
 {
     const VictoryCase& test = GetParam();
     {

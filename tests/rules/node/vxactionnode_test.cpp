@@ -4,6 +4,7 @@
 #include "common/rules/evaluationstate.h"
 #include "rules/command/vxcommandobject_createcard.h"
 #include "rules/command/vxcommandobject_createqueuedcommand.h"
+#include "rules/command/vxcommandobject_createtravelgroupcard.h"
 #include "rules/command/vxcommandobject_destroy.h"
 #include "rules/command/vxcommandobject_losegame.h"
 #include "rules/command/vxcommandobject_modifyproperty.h"
@@ -228,7 +229,8 @@ TEST_F(VXActionNodeTest, ParameterHandlers)
     EXPECT_EQ(switching->getNodeA(), 0);
     EXPECT_EQ(switching->getNodeB(), 0);
 
-    // An entity given as an integer is dragged as it is.
+    // An entity given as an integer is dragged as it is, by the owner of
+    // the named card.
     auto drag = node(20274, 0,
                      parameterMap({{0, stringValue("seat")}, {1, integerValue(42)}, {2, integerValue(1)}, {3, integerValue(2)}}));
     EXPECT_TRUE(run(*drag));
@@ -239,6 +241,20 @@ TEST_F(VXActionNodeTest, ParameterHandlers)
     EXPECT_EQ(dragging->getEntityID(), 42);
     EXPECT_EQ(dragging->getFromCategory(), 1);
     EXPECT_EQ(dragging->getToCategory(), 2);
+    EXPECT_EQ(dragging->getPlayerID(), 1);
+
+    // So is a travel group, made for the owner of the named card.
+    auto group = node(20275, 0,
+                      parameterMap({{0, stringValue("seat")}, {1, stringValue("group")}, {2, stringValue("nowhere")},
+                                    {3, stringValue("elsewhere")}, {4, integerValue(3)}, {5, integerValue(2)}}));
+    EXPECT_TRUE(run(*group));
+    effects = takeEffects();
+    ASSERT_EQ(effects.size(), 1u);
+    auto* creating = dynamic_cast<VXCommandObject_CreateTravelGroupCard*>(effects[0].get());
+    ASSERT_NE(creating, nullptr);
+    EXPECT_EQ(creating->getPlayerID(), 1);
+    EXPECT_EQ(creating->getDistance(), 3);
+    EXPECT_EQ(creating->getJumpFactor(), 2);
 
     // A handler without a parameter map is a rule-data error.
     auto missing = node(20276, 0, integerValue(1));

@@ -81,7 +81,7 @@ TEST_F(VXActionPlayTest, AShipDeployedToANodeIsAnnouncedAndEmitsThePlayEvents)
     const std::string id = std::to_string(ship->getElementID());
     const std::string node = std::to_string(mNode->getElementID());
     EXPECT_EQ(takeDisplays({101, 20058}),
-              (std::vector<std::string>{"101|9|20024", "20058|9|" + std::to_string(holderID(1)) + "|" + id + "|" + node
+              (std::vector<std::string>{"101|9|20024", "20058|9|" + id + "|" + std::to_string(holderID(1)) + "|" + node
                                                            + "|0|10|3000|true"}));
     TextsSent expected;
     for (int32_t seat : {1, 2, 3})
@@ -154,7 +154,7 @@ TEST_F(VXActionPlayTest, ANegatedCardIsDiscardedAndThePlayEndsWithTrue)
         EXPECT_EQ(std::count(events.begin(), events.end(), putIntoPlay), 0) << putIntoPlay;
     const std::string id = std::to_string(ship->getElementID());
     EXPECT_EQ(takeDisplays({101, 20058}),
-              (std::vector<std::string>{"101|9|20064", "20058|9|" + std::to_string(holderID(1)) + "|" + id + "|" + id
+              (std::vector<std::string>{"101|9|20064", "20058|9|" + id + "|" + std::to_string(holderID(1)) + "|" + id
                                                            + "|2|10|3000|true"}));
     TextsSent expected;
     for (int32_t seat : {1, 2, 3})

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -608,6 +609,38 @@ TEST_F(OrdersStateTest, ResearchRaisesComeInSeatOrderWhateverOrderTheAnswersArri
     }
     EXPECT_LT(modifierIDs[0][0], modifierIDs[0][1]);
     EXPECT_EQ(modifierIDs[0], modifierIDs[1]);
+}
+
+// A seat whose only lists are extra research lists may press Done without
+// answering: its list is dropped with the orders, and the other seat's
+// answered raise is still made. Done stops the seat's clock.
+TEST_F(OrdersStateTest, ExtraResearchLeftUnansweredDropsOnlyItsOwnRaise)
+{
+    constexpr int32_t kOrderTechKey = 20618;
+    constexpr int32_t kExtraResearchKey = 20800;
+    constexpr int32_t kFirstExtraList = -100;
+    PlanningMatch match(7, mNodeArchetype, [](PlanningMatch& m) {
+        m.game.setDuration(600);
+        for (const int32_t playerID : {1, 2}) {
+            Card* holder = m.game.getPlayer(playerID)->getHolderCard();
+            holder->setProperty(Card::kKeywordsKey, integerListValue({kKnowsOrder}));
+            holder->setProperty(kExtraResearchKey, integerValue(1));
+            m.game.setClockRunning(playerID, false);
+        }
+    });
+    EXPECT_EQ(match.game.getClockRunning(), (std::map<int32_t, bool>{{1, true}, {2, true}}));
+    EXPECT_TRUE(match.orders->listItemSelected(2, kFirstExtraList, 20006, false));
+    EXPECT_TRUE(match.game.donePushed(1));
+    EXPECT_FALSE(match.game.isClockRunning(1));
+    EXPECT_TRUE(match.game.isClockRunning(2));
+    EXPECT_TRUE(match.game.donePushed(2));
+    EXPECT_EQ(match.machine->getStateCount(), 0u);
+    for (const int32_t playerID : {1, 2}) {
+        std::vector<AttributeModifier*>* modifiers = nullptr;
+        const bool raised = match.game.getPlayer(playerID)->getHolderCard()->getModifierList(kOrderTechKey, modifiers)
+                            && !modifiers->empty();
+        EXPECT_EQ(raised, playerID == 2) << playerID;
+    }
 }
 
 // The computer seat answers its lists as the orders start and only then

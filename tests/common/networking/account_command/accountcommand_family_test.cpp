@@ -14,6 +14,8 @@
 #include "common/networking/account_command/accountcommandfactories.h"
 #include "common/networking/account_command/accountlistblock.h"
 #include "common/networking/lobbyservice.h"
+#include "common/networking/networkcommand_ping.h"
+#include "testsupport/assertions.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/values.h"
@@ -189,3 +191,31 @@ TEST_F(AccountFamilyTest, AccountInfoOfVersionOneHasNoGroup)
 }
 
 } // namespace
+
+// Every account command qualifies its account id as it travels between the
+// servers, and copies only into another account command.
+TEST_F(AccountFamilyTest, TheAccountIDIsTranslatedAndCopiedOnlyIntoItsFamily)
+{
+    const int32_t serverTwo = 2 << 29;
+    struct Case
+    {
+        int32_t id, fromServer, toServer, expected;
+    };
+    const Case cases[] = {
+        {5, 1, 2, (1 << 29) | 5},
+        {serverTwo | 5, 1, 2, 5},
+        {5, 1, 1, 5},
+    };
+    for (const Case& c : cases) {
+        AccountCommand_GetAccountInfo command;
+        command.setAccountID(c.id);
+        command.translateServerIDs(c.fromServer, c.toServer);
+        EXPECT_EQ(command.getAccountID(), c.expected) << c.id << " from " << c.fromServer << " to " << c.toServer;
+    }
+    AccountCommand_IntroduceAccount source;
+    source.setAccountID(7);
+    std::unique_ptr<NetworkCommand> copy(source.clone());
+    EXPECT_EQ(static_cast<AccountCommand*>(copy.get())->getAccountID(), 7);
+    NetworkCommand_Ping other;
+    EXPECT_HV_ASSERT(source.copyFrom(other), "clone");
+}
