@@ -527,8 +527,12 @@ void HVMainWindow::timerEvent(QTimerEvent* event)
         settings->writeEntry(geometryKey("y"), y());
         stopTimer(mMoveTimer);
     } else if (id == mResizeTimer) {
-        settings->writeEntry(geometryKey("width"), width());
-        settings->writeEntry(geometryKey("height"), height());
+        // A window maximized since the resize has the screen's size, not the
+        // one to restore.
+        if (!isMaximized()) {
+            settings->writeEntry(geometryKey("width"), width());
+            settings->writeEntry(geometryKey("height"), height());
+        }
         stopTimer(mResizeTimer);
     } else if (id == mShowStateTimer) {
         settings->writeEntry(geometryKey("maximized"), isMaximized());

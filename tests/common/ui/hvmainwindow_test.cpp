@@ -220,6 +220,18 @@ TEST_F(MainWindowTest, GeometryIsSavedAfterItsDelaysAndNotWhileMaximized)
     EXPECT_TRUE(entry("width").isEmpty());
 }
 
+TEST_F(MainWindowTest, ASizeLeftForMaximizedBeforeItsDelayIsNotSaved)
+{
+    HVSettings& settings = mSettings.settings();
+    settings.writeEntry(HVMainWindow::geometryKey("width"), 900);
+    mWindow->resize(700, 500);
+    mWindow->show();
+    mWindow->showMaximized();
+    ASSERT_TRUE(mWindow->isMaximized());
+    QTest::qWait(HVMainWindow::kResizeSaveDelay + 300);
+    EXPECT_EQ(settings.readEntry(HVMainWindow::geometryKey("width")), "900");
+}
+
 TEST_F(MainWindowTest, TheKeptChatIsCopiedToItsRoomsScreenAndClearedOnRequest)
 {
     mWindow->start();

@@ -186,7 +186,9 @@ TEST_F(TableTest, EachEditorHandsItsValueToTheDataSource)
             editor = editor->parentWidget();
         each.edit(editor);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTest::qWait(10);
+        // The editor commits through a queued call, the container hands the
+        // value on from a timer of its own.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !changed.empty(); }));
         EXPECT_EQ(mSource.mIntValues, each.ints);
         EXPECT_EQ(mSource.mTextValues, each.texts);
         const std::vector<std::pair<int, int>> expected = {{8, 101}};
