@@ -100,6 +100,8 @@ void HVLabel::buildRichText()
     if (!hadRichText)
         setWordWrap(true);
     QString markup = mText;
+    // The info dialogs write their rich lines with line breaks.
+    markup.replace('\n', QLatin1String("<br>"));
     if (alignment() & Qt::AlignRight)
         markup.prepend("<div align=\"right\">");
     else if (alignment() & Qt::AlignHCenter)

@@ -237,8 +237,7 @@ TEST_F(LabelTest, OnlyTextThatLooksRichIsRichAndTheRestShowsAsItStands)
         {"<Bob>", false, 1},
         {"Ann\nBob", false, 2},
         {"<b>Bob</b>", true, 1},
-        // Line breaks of rich text are markup's own.
-        {"<b>Ann</b>\nBob", true, 1},
+        {"<b>Ann</b>\nBob", true, 2},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.text);
