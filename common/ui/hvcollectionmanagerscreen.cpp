@@ -5,6 +5,7 @@
 #include "common/kernel/hvcmcarddatasource.h"
 #include "common/kernel/hvsettings.h"
 #include "common/kernel/hvsoundservice.h"
+#include "common/kernel/textcleaning.h"
 #include "common/networking/synch_command/synchronizationcommand_processbulkfulfillment.h"
 #include "common/property/collectiondata.h"
 #include "common/property/collectionitem.h"
@@ -385,10 +386,10 @@ void HVCollectionManagerScreen::saveAsCollection()
     }
     if (mCurrentDataSource->saveCollectionAs(path))
         mCollectionModified = false;
-    else
-        showFailure(tr("An error occurred while writing your collection to <tt>%1</tt>. Please make sure that the "
-                       "path was valid and that it is not read only.")
-                        .arg(path));
+    else if (sMainWindow)
+        sMainWindow->showFatalMarkup(tr("An error occurred while writing your collection to <tt>%1</tt>. Please make "
+                                        "sure that the path was valid and that it is not read only.")
+                                         .arg(escapeEngineMarkup(path)));
 }
 
 void HVCollectionManagerScreen::openCollection()
