@@ -243,7 +243,9 @@ bool HVCollectionManagerScreen::canLeave()
                                  "before leaving the Collection Manager?"))) {
     case Answer::Yes: return saveCollection();
     case Answer::No: return true;
-    case Answer::Cancel: return false;
+    // Nothing unsaved is dropped without an answer.
+    case Answer::Cancel:
+    case Answer::Unanswered: return false;
     }
     return false;
 }

@@ -293,7 +293,9 @@ bool HVDeckBuilderScreen::askToSaveDeckChanges(const QString& question)
     switch (askUnsavedChanges(question)) {
     case Answer::Yes: return saveDeck();
     case Answer::No: return true;
-    case Answer::Cancel: return false;
+    // Nothing unsaved is dropped without an answer.
+    case Answer::Cancel:
+    case Answer::Unanswered: return false;
     }
     return false;
 }
