@@ -108,6 +108,7 @@ void VXCMTableDriver::setTable(HVTableContainer* tableContainer)
     rememberHiddenColumns(table, "tables/cmTable/hiddenColumns");
     auto* collection = dynamic_cast<HVCMCardDataSource*>(getDataSource());
     if (collection && collection->countsEditable()) {
+        table->setReadOnly(false);
         for (int column = 0; column < table->columnCount(); ++column)
             table->setColumnReadOnly(column, column >= kEditableColumns);
     } else {

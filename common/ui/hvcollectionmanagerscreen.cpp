@@ -5,6 +5,7 @@
 #include "common/kernel/hvcmcarddatasource.h"
 #include "common/kernel/hvsettings.h"
 #include "common/kernel/hvsoundservice.h"
+#include "common/kernel/textcleaning.h"
 #include "common/networking/synch_command/synchronizationcommand_processbulkfulfillment.h"
 #include "common/property/collectiondata.h"
 #include "common/property/collectionitem.h"
@@ -242,7 +243,9 @@ bool HVCollectionManagerScreen::canLeave()
                                  "before leaving the Collection Manager?"))) {
     case Answer::Yes: return saveCollection();
     case Answer::No: return true;
-    case Answer::Cancel: return false;
+    // Nothing unsaved is dropped without an answer.
+    case Answer::Cancel:
+    case Answer::Unanswered: return false;
     }
     return false;
 }
@@ -385,10 +388,10 @@ void HVCollectionManagerScreen::saveAsCollection()
     }
     if (mCurrentDataSource->saveCollectionAs(path))
         mCollectionModified = false;
-    else
-        showFailure(tr("An error occurred while writing your collection to <tt>%1</tt>. Please make sure that the "
-                       "path was valid and that it is not read only.")
-                        .arg(path));
+    else if (sMainWindow)
+        sMainWindow->showFatalMarkup(tr("An error occurred while writing your collection to <tt>%1</tt>. Please make "
+                                        "sure that the path was valid and that it is not read only.")
+                                         .arg(escapeEngineMarkup(path)));
 }
 
 void HVCollectionManagerScreen::openCollection()

@@ -4,6 +4,7 @@
 #include "common/kernel/hvdbcarddatasource.h"
 #include "common/kernel/hvdeckbuildercontroller.h"
 #include "common/kernel/hvsettings.h"
+#include "common/kernel/textcleaning.h"
 #include "common/networking/deck_command/deckcommand_addonlinedeck.h"
 #include "common/networking/deck_command/deckcommand_deleteonlinedeck.h"
 #include "common/property/deck.h"
@@ -292,7 +293,9 @@ bool HVDeckBuilderScreen::askToSaveDeckChanges(const QString& question)
     switch (askUnsavedChanges(question)) {
     case Answer::Yes: return saveDeck();
     case Answer::No: return true;
-    case Answer::Cancel: return false;
+    // Nothing unsaved is dropped without an answer.
+    case Answer::Cancel:
+    case Answer::Unanswered: return false;
     }
     return false;
 }
@@ -480,9 +483,9 @@ bool HVDeckBuilderScreen::performSaveDeckToPath(const QString& path)
         return true;
     }
     if (sMainWindow)
-        sMainWindow->showFatalError(tr("An error occurred while writing your deck to <tt>%1</tt>. Please make sure "
-                                       "that the path was valid and that it is not read only.")
-                                        .arg(path));
+        sMainWindow->showFatalMarkup(tr("An error occurred while writing your deck to <tt>%1</tt>. Please make sure "
+                                        "that the path was valid and that it is not read only.")
+                                         .arg(escapeEngineMarkup(path)));
     return false;
 }
 

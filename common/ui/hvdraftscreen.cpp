@@ -323,9 +323,10 @@ bool HVDraftScreen::canLeave()
                               "from this tournament?"),
                            tr("No"), tr("Yes"));
     centerWidget(question, false);
-    // Only "Yes" drops the player: "No", a refused loop and a question
-    // closed without an answer all stay.
-    if (question->exec() != 2)
+    // "No" and a refused loop stay; "Yes" and a question closed without an
+    // answer drop the player.
+    const int answer = question->exec();
+    if (answer == 1 || answer == -1)
         return false;
     ClientApplication* application = ClientApplication::instance();
     application->setLeaveConfirmed(true);

@@ -10,6 +10,7 @@
 
 namespace {
 
+constexpr int kCancelAnswer = 1;
 constexpr int kNoAnswer = 2;
 constexpr int kYesAnswer = 3;
 
@@ -78,9 +79,10 @@ HVFilterPanelScreen::Answer HVFilterPanelScreen::askUnsavedChanges(const QString
     dialog->setupThreeButtonMessage(question, tr("Cancel"), tr("No"), tr("Yes"));
     centerWidget(dialog, false);
     switch (dialog->exec()) {
+    case kCancelAnswer: return Answer::Cancel;
     case kYesAnswer: return Answer::Yes;
     case kNoAnswer: return Answer::No;
-    default: return Answer::Cancel;
+    default: return Answer::Unanswered;
     }
 }
 

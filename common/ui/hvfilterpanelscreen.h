@@ -18,8 +18,9 @@ class HVFilterPanelScreen : public HVScreen
     Q_OBJECT
 
 public:
-    // The answers of the unsaved-changes question.
-    enum class Answer { Cancel, No, Yes };
+    // The answers of the unsaved-changes question; a question closed without
+    // an answer, or refused, is unanswered.
+    enum class Answer { Cancel, No, Yes, Unanswered };
 
     HVFilterPanelScreen(QWidget* parent, const char* name);
 
@@ -45,9 +46,7 @@ public slots:
     virtual void emailDeck() {}
 
 protected:
-    // The "Warning" with "Cancel", "No" and "Yes" over this screen. A dialog
-    // closed without an answer, or refused, counts as "Cancel", so that no
-    // unsaved work is lost.
+    // The "Warning" with "Cancel", "No" and "Yes" over this screen.
     Answer askUnsavedChanges(const QString& question);
     // The card information panel of the source, compact at the height, in a
     // box on top of the filter panel.

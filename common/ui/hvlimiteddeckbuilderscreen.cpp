@@ -8,6 +8,7 @@
 #include "common/kernel/hvdisplayactionevent.h"
 #include "common/kernel/hveventsink.h"
 #include "common/kernel/hvpaintutils.h"
+#include "common/kernel/hvsettings.h"
 #include "common/lobby/lobby.h"
 #include "common/networking/lobby_command/lobbycommand_selecttournamentdeck.h"
 #include "common/networking/lobby_command/lobbycommand_setdraftready.h"
@@ -94,11 +95,13 @@ void HVLimitedDeckBuilderScreen::buildBar()
     mReadyButton->setPixmapName("button_lg");
     mReadyButton->setText(tr("Save Deck"));
     mReadyButton->setCheckable(true);
+    HVWidgetUtils::setBackgroundPixmap(mReadyButton, background);
     row->addWidget(mReadyButton, 0, Qt::AlignLeft | Qt::AlignVCenter);
     connect(mReadyButton, &QPushButton::clicked, this, &HVLimitedDeckBuilderScreen::readyButtonPressed);
     mTimerBar = new HVTimerBar(bar, "timerBar");
     mTimerBar->setFixedHeight(21);
     mTimerBar->setMinimumWidth(400);
+    HVWidgetUtils::setBackgroundPixmap(mTimerBar, background);
     row->addWidget(mTimerBar, 1, Qt::AlignVCenter);
     collectionPanel()->insertWidget(bar, true);
 }
@@ -265,6 +268,7 @@ void HVLimitedDeckBuilderScreen::readyButtonPressed()
     }
     ClientApplication* application = ClientApplication::instance();
     LobbyCommand_SetDraftReady ready;
+    ready.setAccountID(HVSettings::getAccountID());
     ready.setTournamentID(application->getTournamentID());
     ready.setGroupID(lobbyID());
     ready.setReady(mReadyButton->isChecked() ? 1 : 0);

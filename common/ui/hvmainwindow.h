@@ -117,6 +117,9 @@ public:
     // OK in a text view also recovers: quits with the quit flag, else does
     // what the current screen recovers with. In a label OK only closes.
     void showFatalError(const QString& text, bool quit = false, bool textView = false);
+    // The fatal error box of showFatalError in a label, its text the client's
+    // own markup; whatever the caller fills in from elsewhere it escapes.
+    void showFatalMarkup(const QString& markup);
     // A box titled "System Message".
     void showSystemMessage(const QString& text);
     // Titles the error box "Error" and builds its frame.
@@ -291,8 +294,11 @@ private:
     void restartTimer(int& timerId, int delay);
     void stopTimer(int& timerId);
 
-    // Builds an error box over the parent with its text and OK button.
-    HVGenericDialog* makeErrorBox(QWidget* parent, const QString& text, bool textView, bool okRecovers);
+    // Builds an error box over the parent with its text and OK button; a
+    // label shows the text as it stands unless it is markup.
+    HVGenericDialog* makeErrorBox(QWidget* parent, const QString& text, bool textView, bool okRecovers,
+                                  bool markup = false);
+    void showFatalBox(HVGenericDialog* dialog, bool quit);
     void showBox(HVGenericDialog* dialog);
 
     // Sends the entry's change-screen request while the history replays it.

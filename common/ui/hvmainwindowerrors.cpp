@@ -203,7 +203,8 @@ void HVMainWindow::prepareErrorDialog(HVGenericDialog* dialog)
     dialog->buildFrame();
 }
 
-HVGenericDialog* HVMainWindow::makeErrorBox(QWidget* parent, const QString& text, bool textView, bool okRecovers)
+HVGenericDialog* HVMainWindow::makeErrorBox(QWidget* parent, const QString& text, bool textView, bool okRecovers,
+                                            bool markup)
 {
     auto* dialog = new HVGenericDialog(parent, nullptr, Qt::Window | Qt::FramelessWindowHint);
     prepareErrorDialog(dialog);
@@ -214,8 +215,8 @@ HVGenericDialog* HVMainWindow::makeErrorBox(QWidget* parent, const QString& text
         view->setMinimumSize(kTextViewWidth, kTextViewHeight);
         dialog->setupOkDialog(view, okRecovers);
     } else {
-        // The text is shown as it stands, whatever markup it holds.
-        dialog->setupOkMessage(escapeEngineMarkup(text), false);
+        // Other texts are shown as they stand, whatever markup they hold.
+        dialog->setupOkMessage(markup ? text : escapeEngineMarkup(text), false);
     }
     return dialog;
 }
@@ -247,7 +248,16 @@ void HVMainWindow::showScreenError(const QString& text, bool textView)
 
 void HVMainWindow::showFatalError(const QString& text, bool quit, bool textView)
 {
-    HVGenericDialog* dialog = makeErrorBox(this, text, textView, textView);
+    showFatalBox(makeErrorBox(this, text, textView, textView), quit);
+}
+
+void HVMainWindow::showFatalMarkup(const QString& markup)
+{
+    showFatalBox(makeErrorBox(this, markup, false, false, true), false);
+}
+
+void HVMainWindow::showFatalBox(HVGenericDialog* dialog, bool quit)
+{
     // While screens change there is no screen to ask: the first screen is the
     // safe way back.
     const int recovery = mCurrentScreen ? mCurrentScreen->errorRecoveryAction() : 1;

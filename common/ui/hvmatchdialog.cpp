@@ -379,11 +379,13 @@ void HVMatchDialog::handleCloseClick()
         warning->setModal(true);
         warning->setupMessage(tr("Leaving the bid window now will concede your game. Do you wish to concede?"),
                               tr("No"), tr("Yes"));
-        // Only "Yes" concedes: "No", a closed box (0) and a box that could
-        // not run or went with this dialog (-1) keep the user in the match.
-        if (warning->exec() != 2)
+        // "No" keeps the user in the match, and so does a box that could not
+        // run or went with this dialog (-1); "Yes" and a box closed without
+        // an answer (0) concede.
+        const int answer = warning->exec();
+        if (answer == 1 || answer == -1)
             return;
-        if (ClientApplication::instance()->getTournamentID() != 0)
+        if (answer == 2 && ClientApplication::instance()->getTournamentID() != 0)
             ClientApplication::instance()->setLeaveConfirmed(true);
     }
     leaveMatch();

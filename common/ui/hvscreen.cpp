@@ -18,8 +18,10 @@
 
 namespace {
 
-// The two-button warning's answer that leaves.
-constexpr int kYesResult = 2;
+// The two-button warning's "No", and a warning that could not run or went
+// while open.
+constexpr int kNoResult = 1;
+constexpr int kNotRunResult = -1;
 // The navigation bar takes the column's height; the stretch below it the
 // rest.
 constexpr int kNavBarStretch = 2000;
@@ -65,9 +67,10 @@ bool HVScreen::canLeave()
     dialog->setModal(true);
     dialog->setupMessage(warning, tr("No"), tr("Yes"));
     centerWidget(dialog, false);
-    // Only "Yes" leaves: "No", a close without an answer and a refused or
-    // broken run keep the user here.
-    return dialog->exec() == kYesResult;
+    // "No" and a refused or broken run keep the user here; "Yes" and a close
+    // without an answer leave.
+    const int result = dialog->exec();
+    return result != kNoResult && result != kNotRunResult;
 }
 
 void HVScreen::applyStyle()

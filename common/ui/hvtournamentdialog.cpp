@@ -5,8 +5,11 @@
 #include "common/kernel/displayactionarguments.h"
 #include "common/kernel/hvdisplayactionevent.h"
 #include "common/kernel/hveventsink.h"
+#include "common/kernel/hvlobbydatasource.h"
 #include "common/kernel/hvsettings.h"
+#include "common/lobby/lobby.h"
 #include "common/networking/lobbyservice.h"
+#include "common/ui/hvlobbyscreen.h"
 #include "common/ui/hvmainwindow.h"
 #include "common/widgets/hvchatpanel.h"
 #include "common/widgets/hvcontainerbg.h"
@@ -17,6 +20,9 @@ namespace {
 
 // The status the user goes back to: online.
 constexpr int kQueueLeftStatus = 2;
+// The lobby texts of the queue's number and title.
+constexpr int kQueueNumberKey = 4018;
+constexpr int kQueueTitleKey = 4031;
 
 } // namespace
 
@@ -34,6 +40,7 @@ void HVTournamentDialog::buildFrame()
     HVGenericDialog::buildFrame();
     enableCloseButton();
     enableHelpButton("tournamentwindow.");
+    showQueueTitles();
     QWidget* page = mainWidget();
     setParchmentBackground(page);
     auto* layout = new QVBoxLayout(page);
@@ -47,6 +54,17 @@ void HVTournamentDialog::buildFrame()
     containerBG()->setActiveWidgetInStack(0);
     if (sMainWindow)
         connect(sMainWindow, &HVMainWindow::removeParticipant, this, &HVTournamentDialog::handleRemoveParticipant);
+}
+
+void HVTournamentDialog::showQueueTitles()
+{
+    auto* lobbyScreen = sMainWindow ? qobject_cast<HVLobbyScreen*>(sMainWindow->currentScreen()) : nullptr;
+    Lobby* queue = LobbyService::instance()->getLobby(mTournamentID);
+    HVLobbyDataSource* source = lobbyScreen ? lobbyScreen->dataSource() : nullptr;
+    if (!queue || !source)
+        return;
+    containerBG()->setTitleText(tr("Tournament Queue ID: %1").arg(source->lobbyText(queue, kQueueNumberKey)));
+    containerBG()->setSubTitleText(source->lobbyText(queue, kQueueTitleKey));
 }
 
 void HVTournamentDialog::leaveTournament()

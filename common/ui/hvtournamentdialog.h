@@ -30,5 +30,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Over the lobby screen, the title row names the queue by its number and
+    // the sub-title by its title.
+    void showQueueTitles();
+
     int mTournamentID;
 };

@@ -40,7 +40,9 @@ constexpr int kTradeTitleSize = 10;
 // Right and vertically centred, in our alignment numbers.
 constexpr int kOfferTitleAlignment = 66;
 constexpr int kOfferLayoutStrategy = 2;
-constexpr int kAbandonAnswer = 2;
+// "No" to the abandon question; -1, a question that could not run.
+constexpr int kKeepAnswer = 1;
+constexpr int kNotRunAnswer = -1;
 constexpr float kOfferScale = 0.33f;
 constexpr float kTradeBinderScale = 0.37f;
 
@@ -550,8 +552,10 @@ bool HVTradeScreen::canLeave()
     dialog->setModal(true);
     dialog->setupMessage(tr("Are you sure you want to abandon this trade session?"), tr("No"), tr("Yes"));
     centerWidget(dialog, false);
-    // "No", a closed dialog and one that could not run all keep the session.
-    return dialog->exec() == kAbandonAnswer;
+    // "No" and a question that could not run keep the session; "Yes" and a
+    // question closed without an answer let it go.
+    const int answer = dialog->exec();
+    return answer != kKeepAnswer && answer != kNotRunAnswer;
 }
 
 #include "moc_hvtradescreen.cpp"

@@ -21,7 +21,6 @@
 
 #include <QBoxLayout>
 #include <QHeaderView>
-#include <QSignalBlocker>
 #include <QTreeWidgetItem>
 
 #include <map>
@@ -191,9 +190,8 @@ bool HVTradeScreen::handleClearTrade(const DisplayAction* action)
         clearTradeContainers(mTheyGetDataSource, mYourDataSource);
     mPartnerStatusButton->setChecked(false);
     mPartnerStatusButton->setText(tr("Pending"));
-    // The service reset the acceptance: the button follows without asking
-    // the service again.
-    const QSignalBlocker quiet(mAcceptButton);
+    // The offer changed: the user's acceptance goes off, and the service
+    // hears so.
     mAcceptButton->setChecked(false);
     return true;
 }
@@ -261,7 +259,6 @@ bool HVTradeScreen::handleClearAcceptState(const DisplayAction* action)
     if (!isForThisSession(*action))
         return false;
     mPartnerStatusButton->setChecked(false);
-    const QSignalBlocker quiet(mAcceptButton);
     mAcceptButton->setChecked(false);
     emit closeFinalAccept();
     return true;

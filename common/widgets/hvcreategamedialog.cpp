@@ -232,6 +232,12 @@ QHBoxLayout* HVCreateGameDialog::createDeckSelector(QWidget* parent, const QStri
     row->addWidget(box, 0);
     row->addStretch(1);
     addOptionWidget(kDeckNameKey, box);
+    row->addSpacing(5);
+    auto* browse = new HVPushButton(parent, "deckButton");
+    browse->setPixmapName("button_lg");
+    browse->setText(tr("Browse Decks"));
+    row->addWidget(browse, 0, Qt::AlignRight);
+    connect(browse, &QPushButton::clicked, this, &HVCreateGameDialog::browseDecks);
     return row;
 }
 

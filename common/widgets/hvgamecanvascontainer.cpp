@@ -8,6 +8,16 @@
 
 #include <algorithm>
 
+void HVGameCanvasContainer::setGameScreen(HVBaseGameScreen* screen)
+{
+    setOwner(screen);
+}
+
+HVBaseGameScreen* HVGameCanvasContainer::gameScreen() const
+{
+    return qobject_cast<HVBaseGameScreen*>(owner());
+}
+
 void HVGameCanvasContainer::handleResize()
 {
     HVCanvasContainer::handleResize();

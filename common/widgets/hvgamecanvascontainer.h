@@ -2,6 +2,8 @@
 
 #include "common/widgets/hvcanvascontainer.h"
 
+class HVBaseGameScreen;
+
 // The canvas container of a game's play area: after a resize it clamps its
 // scale to 0.1 .. 1.0 and lays its data source out again.
 class HVGameCanvasContainer : public HVCanvasContainer
@@ -13,6 +15,10 @@ public:
     static constexpr float kMaximumScale = 1.0f;
 
     using HVCanvasContainer::HVCanvasContainer;
+
+    // The game screen the container shows cards for, also its owner.
+    void setGameScreen(HVBaseGameScreen* screen);
+    HVBaseGameScreen* gameScreen() const;
 
     // Where the base accepts: on a valid target under the point, else on the
     // first shown container of a game card data source that is a valid

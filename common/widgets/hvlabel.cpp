@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 #include <QTimerEvent>
 
@@ -26,7 +27,6 @@ HVLabel::HVLabel(QWidget* parent, const char* name, Qt::WindowFlags flags) : QLa
 {
     if (name)
         setObjectName(name);
-    setTextFormat(Qt::RichText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (HVStyle* style = HVStyle::instance())
         style->polishLabel(this);
@@ -100,6 +100,7 @@ void HVLabel::buildRichText()
     if (!hadRichText)
         setWordWrap(true);
     QString markup = mText;
+    // The info dialogs write their rich lines with line breaks.
     markup.replace('\n', QLatin1String("<br>"));
     if (alignment() & Qt::AlignRight)
         markup.prepend("<div align=\"right\">");
@@ -109,6 +110,10 @@ void HVLabel::buildRichText()
         markup.prepend("<nobr>");
     mRichText = std::make_unique<QTextDocument>();
     mRichText->setDocumentMargin(0);
+    // Lines break between words only, never inside one.
+    QTextOption option = mRichText->defaultTextOption();
+    option.setWrapMode(QTextOption::WordWrap);
+    mRichText->setDefaultTextOption(option);
     mRichText->setDefaultFont(font());
     mRichText->setHtml(markup);
 }
@@ -418,9 +423,7 @@ QSize HVLabel::layoutText(int width) const
     } else if (mRichText) {
         if (wordWrap()) {
             const qreal former = mRichText->textWidth();
-            // At no width the text takes its natural width, as for Qt's own
-            // label, rather than one word per line.
-            mRichText->setTextWidth(width <= 0 ? -1 : width - hextra);
+            mRichText->setTextWidth(width < 0 ? -1 : width - hextra);
             bounds = QRect(0, 0, qCeil(mRichText->idealWidth()), qCeil(mRichText->size().height()));
             mRichText->setTextWidth(former);
         } else {

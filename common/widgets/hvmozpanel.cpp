@@ -53,6 +53,7 @@ void HVMozPanel::setDataSource(HVCardDataSource* dataSource)
     mContainer->setDataSource(dataSource);
     if (!dataSource)
         return;
+    mContainer->rebuild();
     dataSource->addElement(kBlankCardID, 0, 0, true);
     if (HVCardRep* blank = dataSource->getRepForDataID(kBlankCardID)) {
         blank->setGameElement(false);

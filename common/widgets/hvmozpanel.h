@@ -22,8 +22,8 @@ public:
     HVMozPanel(QWidget* parent, const char* name);
 
     HVCanvasContainer* container() const { return mContainer; }
-    // The source of the card shown; it gets the blank card at once and the
-    // panel takes the card's size plus its margins.
+    // The source of the card shown; it fills the canvas, gets the blank card
+    // at once and the panel takes the card's size plus its margins.
     void setDataSource(HVCardDataSource* dataSource);
     int shownElement() const { return mShownElement; }
     void setCompactHeight(int height);

@@ -45,6 +45,8 @@ void HVRevealWindow::buildFrame()
     mCanvas = new HVGameCanvasContainer(containerBG());
     mCanvas->setObjectName("revealCanvas");
     mCanvas->buildCanvas();
+    if (mGameScreen)
+        mCanvas->setGameScreen(mGameScreen);
     if (HVStyle* style = HVStyle::instance())
         style->setCanvasParchment(mCanvas);
     mCanvas->setScale(0.33f);
@@ -53,10 +55,23 @@ void HVRevealWindow::buildFrame()
     mCanvas->setLayoutStrategy(kColumnLayout);
     mCanvas->setLayoutAlignment(kRightTop);
     if (mDataSource)
-        mCanvas->setDataSource(mDataSource);
+        showDataSource();
     setMainWidget(mCanvas);
     if (sMainWindow)
         connect(mCanvas, &HVContainer::elementFocused, sMainWindow, &HVMainWindow::updateMOZ);
+}
+
+void HVRevealWindow::setGameScreen(HVBaseGameScreen* screen)
+{
+    mGameScreen = screen;
+    if (mCanvas)
+        mCanvas->setGameScreen(screen);
+}
+
+void HVRevealWindow::showDataSource()
+{
+    mCanvas->setDataSource(mDataSource);
+    mCanvas->rebuild();
 }
 
 void HVRevealWindow::setRevealInfo(int revealId, const QString& title, bool closable, bool replyRequested,
@@ -81,7 +96,7 @@ void HVRevealWindow::setDataSource(HVCardDataSource* source, bool owns)
     mDataSource = source;
     mOwnsDataSource = owns;
     if (mCanvas)
-        mCanvas->setDataSource(source);
+        showDataSource();
     if (source)
         source->updateAllElements();
 }

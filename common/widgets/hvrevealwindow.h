@@ -25,11 +25,12 @@ public:
     void buildFrame() override;
     // The title shows; closable shows the close button.
     void setRevealInfo(int revealId, const QString& title, bool closable, bool replyRequested, const QString& text);
-    void setGameScreen(HVBaseGameScreen* screen) { mGameScreen = screen; }
+    // The screen is also the canvas's, once there is one.
+    void setGameScreen(HVBaseGameScreen* screen);
     void clearGameScreen() { mGameScreen = nullptr; }
     HVBaseGameScreen* gameScreen() const { return mGameScreen; }
-    // The window shows the source's cards; an owned one goes with the
-    // window or the next source.
+    // The window's canvas shows the source's cards; an owned one goes with
+    // the window or the next source.
     void setDataSource(HVCardDataSource* source, bool owns);
     HVCardDataSource* dataSource() const { return mDataSource; }
     int revealID() const { return mRevealID; }
@@ -44,6 +45,8 @@ public:
 
 private:
     void releaseDataSource();
+    // Gives the source to the canvas, which fills itself from it.
+    void showDataSource();
 
     int mRevealID = 0;
     QString mRevealTitle;

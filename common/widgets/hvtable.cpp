@@ -100,7 +100,18 @@ void HVTable::setCellItem(int row, int column, const QString& text, int alignmen
 
 void HVTable::setEditable(QTableWidgetItem* cell, bool editable)
 {
+    editable = editable && !mReadOnly;
     cell->setFlags(editable ? cell->flags() | Qt::ItemIsEditable : cell->flags() & ~Qt::ItemIsEditable);
+}
+
+void HVTable::setReadOnly(bool readOnly)
+{
+    mReadOnly = readOnly;
+    const QSignalBlocker quiet(this);
+    for (int row = 0; row < rowCount(); ++row)
+        for (int column = 0; column < columnCount(); ++column)
+            if (QTableWidgetItem* cell = item(row, column))
+                setEditable(cell, !isColumnReadOnly(column) && cell->data(kHasEditorRole).toBool());
 }
 
 void HVTable::setColumnReadOnly(int column, bool readOnly)

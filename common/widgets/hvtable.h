@@ -71,6 +71,10 @@ public:
     // a cell without an editor cannot be edited. Rows and columns grow as
     // needed; a cell that is already there is updated in place.
     void setCellItem(int row, int column, const QString& text, int alignment, int editorType);
+    // A table starts read-only: no cell can be edited until it is made
+    // writable, and then only outside the read-only columns.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return mReadOnly; }
     // The column's cells, present and future, cannot be edited while it is
     // read-only.
     void setColumnReadOnly(int column, bool readOnly);
@@ -106,7 +110,7 @@ private:
     // Whether the cell was given an editor.
     static constexpr int kHasEditorRole = Qt::UserRole + 1;
 
-    static void setEditable(QTableWidgetItem* cell, bool editable);
+    void setEditable(QTableWidgetItem* cell, bool editable);
     void watchScrollBar(QObject* bar, QEvent* event, int bit);
     void headerPressed(QMouseEvent* event);
     void headerMoved(QMouseEvent* event);
@@ -128,5 +132,6 @@ private:
     int mVisibleBars = 0;
     bool mColumnMenuEnabled = false;
     bool mRememberHiddenColumns = false;
+    bool mReadOnly = true;
     QSet<int> mReadOnlyColumns;
 };

@@ -179,12 +179,14 @@ TEST_F(CMCardDataSourceTest, FilteringBackToAnEmptyTabTurnsBack)
     EXPECT_EQ(pageIDs().size(), 8u);
 }
 
-// A table of the four count columns on the source.
+// A table of the four count columns on the source, made writable as the
+// collection's driver makes it.
 class CountTable
 {
 public:
     explicit CountTable(HVCMCardDataSource& source)
     {
+        container.table()->setReadOnly(false);
         driver.setDataSource(&source);
         container.setDataSource(&source);
         container.rebuild();

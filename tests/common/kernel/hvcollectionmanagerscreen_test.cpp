@@ -200,10 +200,11 @@ TEST_F(CollectionManagerTest, LeavingAsksAndOnlyACleanOrAnsweredNoLeaves)
 
 TEST_F(CollectionManagerTest, ATabChangeAsksAndACancelKeepsTheOldCollection)
 {
+    // Cancel, closed without an answer, "Yes" with a save that fails, "No".
     const struct {
         int answer;
         bool switches;
-    } cases[] = {{1, false}, {0, false}, {3, false}, {2, true}};
+    } cases[] = {{1, false}, {0, true}, {3, false}, {2, true}};
     for (const auto& each : cases) {
         SCOPED_TRACE(each.answer);
         modify();

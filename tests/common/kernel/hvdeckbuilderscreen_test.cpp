@@ -190,9 +190,9 @@ TEST_F(DeckBuilderCommandTest, AFailedWriteReportsFailureAndKeepsTheDeckAsItWas)
     EXPECT_TRUE(mScreen->isDeckChanged());
     EXPECT_TRUE(mScreen->deckFileName().isEmpty());
     ASSERT_EQ(errorTexts().size(), 1u);
-    // The error box shows the text as it stands, the path within it.
-    EXPECT_TRUE(errorTexts()[0].startsWith("An error occurred while writing your deck to "));
-    EXPECT_TRUE(errorTexts()[0].contains(unwritable));
+    // The box draws the message's own markup around the path.
+    EXPECT_TRUE(errorTexts()[0].startsWith("An error occurred while writing your deck to <tt>" + unwritable));
+    EXPECT_TRUE(errorTexts()[0].contains("</tt>. Please make sure"));
     closeErrorBoxes();
 
     // "Yes" on leaving with a save that fails stays on the screen.

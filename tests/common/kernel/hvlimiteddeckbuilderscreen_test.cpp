@@ -21,6 +21,7 @@ constexpr int kTournament = 5;
 constexpr int kTournamentLobby = 33;
 constexpr int kDraftLobby = 34;
 constexpr int kTimerSeconds = 600;
+constexpr int kAccount = 12;
 
 class LimitedScreen : public HVLimitedDeckBuilderScreen
 {
@@ -29,7 +30,7 @@ public:
     void createController() override { setController(new deckbuilding::CardsController(this)); }
 };
 
-// The limited deck builder of tournament 5 (lobby 33) over the account's
+// The limited deck builder of tournament 5 (lobby 33) over account 12's
 // pool of the three cards; the deck rules are scripted.
 class LimitedDeckBuilderTest : public deckbuilding::CardScreenTest
 {
@@ -37,6 +38,7 @@ protected:
     void SetUp() override
     {
         CardScreenTest::SetUp();
+        HVSettings::setAccountID(kAccount);
         mRules = ScriptedDeckRules::install();
         CardCatalog::storeCollection(std::to_string(HVSettings::instance()->getEffectiveAccountID()), "Pool",
                                      {{mCards[0], 2}, {mCards[1], 1}, {mCards[2], 3}});
@@ -135,6 +137,7 @@ TEST_F(LimitedDeckBuilderTest, ALegalDeckIsWrittenSentAndReportedReady)
     EXPECT_EQ(select->getDeck()->getCardCount(), 2);
     const auto* ready = dynamic_cast<LobbyCommand_SetDraftReady*>(mSent[1].get());
     ASSERT_NE(ready, nullptr);
+    EXPECT_EQ(ready->getAccountID(), kAccount);
     EXPECT_EQ(ready->getTournamentID(), kTournament);
     EXPECT_EQ(ready->getGroupID(), kDraftLobby);
     EXPECT_EQ(ready->getReady(), 1);

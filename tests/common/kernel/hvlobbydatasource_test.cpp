@@ -360,8 +360,8 @@ TEST_F(LobbySourceTest, MatchInfoEscapesWhatItPutsIntoMarkup)
               "<b>Game Type</b>: Sealed\n"
               "<b>Special</b>: Allow Observers, Password Protected\n"
               "\n<b>Players</b>:\n");
-    // Six lines, a blank one and the players' heading.
-    EXPECT_EQ(drawnLines(*dialog->findChild<HVLabel*>("infoLabel")), 7);
+    // Six lines, a blank one and the players' heading, at the dialog's width.
+    EXPECT_EQ(drawnLines(*dialog->findChild<HVLabel*>("infoLabel"), 400), 7);
     auto* players = dialog->findChild<HVUserListView*>("userList");
     auto* observers = dialog->findChild<HVUserListView*>("obsList");
     ASSERT_NE(players, nullptr);

@@ -84,9 +84,9 @@ protected:
     }
 
     // How many separate lines of text the label shows on screen.
-    static int drawnLines(HVLabel& label)
+    static int drawnLines(HVLabel& label, int width)
     {
-        label.resize(label.sizeHint());
+        label.resize(width, label.heightForWidth(width));
         const QImage image = label.grab().toImage();
         int lines = 0;
         bool inLine = false;

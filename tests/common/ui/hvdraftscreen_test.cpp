@@ -213,14 +213,14 @@ TEST_F(DraftScreenTest, ANewPoolReplacesTheShownOneAndForgetsThePick)
     EXPECT_EQ(copies(mSecond), 3);
 }
 
-TEST_F(DraftScreenTest, OnlyYesLeavesAndDropsFromTheTournament)
+TEST_F(DraftScreenTest, OnlyNoStaysAndLeavingDropsFromTheTournament)
 {
     HVDraftScreen* screen = showDraft();
     const struct {
         const char* name;
         const char* button;
         bool leaves;
-    } cases[] = {{"no", "leftbutton", false}, {"closed", "closebutton", false}, {"yes", "rightbutton", true}};
+    } cases[] = {{"no", "leftbutton", false}, {"closed", "closebutton", true}, {"yes", "rightbutton", true}};
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         mSent.clear();

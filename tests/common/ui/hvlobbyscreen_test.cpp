@@ -3,6 +3,7 @@
 #include "common/networking/trade_command/tradecommand_accepttraderequest.h"
 #include "common/networking/trade_command/tradecommand_canceltraderequest.h"
 #include "common/ui/hvjoingamedialog.h"
+#include "common/ui/hvtournamentdialog.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvcreategamebar.h"
@@ -63,6 +64,25 @@ TEST_F(LobbyScreenViews, EachStandardLobbyHasItsNameHelpBarAndViews)
         EXPECT_EQ(entry, ScreenHistoryEntry(HVLobbyScreen::kHistoryKind, each.lobby, QString()));
         EXPECT_EQ(entry.label, each.name);
     }
+}
+
+TEST_F(LobbyScreenViews, OverTheLobbyATournamentQueueNamesItsNumberAndTitle)
+{
+    constexpr int kQueue = 851;
+    Lobby* queue = addLobby(kQueue, Lobby::kGeneralRoomType);
+    queue->setProperty(1, Lobby::kTitleKey, stringValue("Sealed Queue"));
+    auto titles = [this] {
+        auto* dialog = new HVTournamentDialog(mWindow.get(), "tourneyDialog", kQueue);
+        dialog->buildFrame();
+        const QStringList texts = {dialog->containerBG()->findChild<HVLabel*>("titleLabel")->text(),
+                                   dialog->containerBG()->findChild<HVLabel*>("subTitleLabel")->text()};
+        delete dialog;
+        return texts;
+    };
+    ASSERT_EQ(qobject_cast<HVLobbyScreen*>(mWindow->currentScreen()), nullptr);
+    EXPECT_EQ(titles(), (QStringList{"", ""}));
+    showLobby(HVLobbyScreen::kCasualLobby);
+    EXPECT_EQ(titles(), (QStringList{"Tournament Queue ID: 851", "sealed queue"}));
 }
 
 TEST_F(LobbyScreenViews, TheShownPageIsKeptPerLobbyAndAccount)

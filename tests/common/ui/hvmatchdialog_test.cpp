@@ -209,7 +209,7 @@ TEST_F(MatchDialogTest, TheArrowMarksTheLaunchStateInTheStatusGrid)
     EXPECT_TRUE(messages.contains("Got unknown matchState: 5"));
 }
 
-TEST_F(MatchDialogTest, ClosingLeavesAtOnceUnlessATournamentPlayerDoesNotSayYes)
+TEST_F(MatchDialogTest, ClosingLeavesAtOnceUnlessATournamentPlayerSaysNo)
 {
     struct Case {
         const char* what;
@@ -227,7 +227,7 @@ TEST_F(MatchDialogTest, ClosingLeavesAtOnceUnlessATournamentPlayerDoesNotSayYes)
         {"in a league", 0, 12, kPlayerRole, nullptr, true, 8},
         {"a tournament observer", 900, 0, kObserverRole, nullptr, true, 2},
         {"a tournament player saying no", 900, 0, kPlayerRole, "leftbutton", false, 0},
-        {"a tournament player whose warning is closed", 900, 0, kPlayerRole, "close", false, 0},
+        {"a tournament player whose warning is closed", 900, 0, kPlayerRole, "close", true, 2},
         {"a tournament player saying yes", 900, 0, kPlayerRole, "rightbutton", true, 2},
     };
     for (const Case& each : cases) {

@@ -44,7 +44,7 @@ protected:
     TestScreen* mScreen = nullptr;
 };
 
-TEST_F(ScreenTest, OnlyYesLeavesWhileAMatchOrTheTournamentQueueIsAtStake)
+TEST_F(ScreenTest, OnlyNoOrABrokenWarningStaysWhileAMatchOrTheTournamentQueueIsAtStake)
 {
     const QString concede = "Leaving now will concede the match. Do you want to concede?";
     const QString drop = "Leaving now will cause you to drop from the tournament queue and you will have to rejoin "
@@ -68,7 +68,7 @@ TEST_F(ScreenTest, OnlyYesLeavesWhileAMatchOrTheTournamentQueueIsAtStake)
         {"no", true, true, false, press("leftbutton"), concede, false},
         {"yes", true, true, false, press("rightbutton"), concede, true},
         {"the queue's text wins", true, true, true, press("rightbutton"), drop, true},
-        {"closed without an answer", true, false, true, [this] { warning()->closeDialog(); }, drop, false},
+        {"closed without an answer", true, false, true, [this] { warning()->closeDialog(); }, drop, true},
         {"deleted while open", true, false, true, [this] { delete warning(); }, drop, false},
     };
     for (const auto& each : cases) {

@@ -425,12 +425,13 @@ TEST_F(TradeScreenTest, TradeActionsMoveCardsAndShowTheSessionsState)
          },
          {"A3:234 B6:123456 C1:1", "A1:1 C2:32", "C1:1", "A1:1", "Accepted on", true, "Trade Session #7", false},
          {"accept on #7"}},
-        {"40 Ann clears her offer",
+        {"40 Ann clears her offer: the user's acceptance goes off",
          [&] {
              auto clear = inSession<TradeCommand_ClearTrade>(kAnn);
              deliver(clear);
          },
-         {"A3:234 B6:123456 C1:1", "A1:1 C3:321", "", "A1:1", "Pending off", false, "Trade Session #7", false}},
+         {"A3:234 B6:123456 C1:1", "A1:1 C3:321", "", "A1:1", "Pending off", false, "Trade Session #7", false},
+         {"accept off #7"}},
         {"55 locks", [&] {
              auto lock = inSession<TradeCommand_LockTrade>(0);
              lock.setLock(true);
@@ -452,7 +453,7 @@ TEST_F(TradeScreenTest, TradeActionsMoveCardsAndShowTheSessionsState)
              deliver(reset);
          },
          {"A3:234 B6:123456 C1:1", "A1:1 C3:321", "", "A1:1", "Accepted off", false, "Trade Session #7", true},
-         {"accept on #7"}},
+         {"accept on #7", "accept off #7"}},
         {"53 renumbers the session",
          [&] {
              auto change = inSession<TradeCommand_ChangeTradeSession>(0, 9);
@@ -794,14 +795,14 @@ TEST_F(TradeScreenTest, TheFinalConfirmationListsWhatEachSideGets)
     EXPECT_EQ(sent(), std::vector<std::string>{});
 }
 
-TEST_F(TradeScreenTest, OnlyYesAbandonsTheSession)
+TEST_F(TradeScreenTest, OnlyNoKeepsTheSession)
 {
     build();
     const struct {
         const char* what;
         int answer;
         bool leaves;
-    } answers[] = {{"No", 1, false}, {"closed", 0, false}, {"Yes", 3, true}};
+    } answers[] = {{"No", 1, false}, {"closed", 0, true}, {"Yes", 3, true}};
     for (const auto& each : answers) {
         SCOPED_TRACE(each.what);
         const int asked = mQuestions;

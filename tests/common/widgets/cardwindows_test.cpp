@@ -4,12 +4,14 @@
 #include "common/ui/dialogfixture.h"
 #include "common/ui/hvbasegamescreen.h"
 #include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvdeliverywindow.h"
 #include "common/widgets/hvgamecanvascontainer.h"
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvrevealwindow.h"
 #include "common/widgets/hvtextedit.h"
+#include "solidcards.h"
 #include "testsupport/messagecapture.h"
 
 #include <QPointer>
@@ -124,10 +126,20 @@ TEST_F(CardWindowTest, ARevealWindowShowsItsCardsAndOwnsOnlyTheSourceItIsGiven)
     }
     QPointer<HVDBCardDataSource> owned = new HVDBCardDataSource(nullptr);
     owned->setShowQuantity(false);
+    owned->setHelper(new solidcards::CardHelper(QSize(100, 140)));
+    addPictures(solidcards::pictures(QSize(100, 140)));
     window->setDataSource(owned, true);
     window->addCardList({301, 302, 303});
     EXPECT_EQ(owned->topLevelReps().size(), 3u);
     EXPECT_EQ(window->canvas()->dataSource(), owned.data());
+    // The canvas draws the three cards, one under the other.
+    QCoreApplication::processEvents();
+    const QImage drawn = window->canvas()->getCanvasView()->viewport()->grab().toImage();
+    int faceRows = 0;
+    const int column = drawn.width() - 20;
+    for (int y = 0; y < drawn.height(); ++y)
+        faceRows += QColor(drawn.pixel(column, y)).toRgb() == solidcards::kCardFace;
+    EXPECT_EQ(faceRows, 3 * 46) << "three cards of 140 pixels at the scale 0.33";
 
     // A new source frees the owned one; a source it was only shown is kept.
     auto shown = std::make_unique<HVDBCardDataSource>(nullptr);
@@ -147,6 +159,7 @@ TEST_F(CardWindowTest, ARevealWindowLeavesItsScreenAndOutlivesIt)
     window->buildFrame();
     window->setRevealInfo(1004, "", true, false, "");
     window->setGameScreen(screen.get());
+    EXPECT_EQ(window->canvas()->gameScreen(), screen.get());
     screen->registerRevealWindow(window);
     EXPECT_EQ(screen->revealWindow(1004), window);
     delete window;

@@ -160,10 +160,20 @@ TEST_F(CreateGameDialogTest, AChosenDeckMovesToTheFrontAndPushesTheOldestOut)
 
 TEST_F(CreateGameDialogTest, ABrowsedDeckReplacesThePlaceholderAndLeadsTheRecentDecks)
 {
-    HVComboBox* box = deckRow();
+    // The row as the forms lay it out: the combo box, then the button.
+    auto* page = new QWidget(mDialog.get(), Qt::Window);
+    page->setLayout(mDialog->createDeckSelector(page, QString()));
+    page->resize(500, 40);
+    page->show();
+    auto* box = page->findChild<HVComboBox*>("deckComboBox");
+    auto* browse = page->findChild<HVPushButton*>("deckButton");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(browse, nullptr);
     ASSERT_EQ(entries(*box), QStringList{"0 select a deck"});
-    auto* browse = new HVPushButton(mDialog.get(), "deckButton");
-    QObject::connect(browse, &QPushButton::clicked, mDialog.get(), &HVCreateGameDialog::browseDecks);
+    EXPECT_EQ(browse->text(), "Browse Decks");
+    EXPECT_TRUE(browse->isVisible());
+    EXPECT_GE(browse->x(), box->geometry().right() + 5);
+    EXPECT_EQ(pixel(*browse, 2, 2), skin::kFace);
     const QString path = QDir(QString::fromStdString(mPictures->path())).filePath("chosen.vxk");
     QFile deck(path);
     ASSERT_TRUE(deck.open(QIODevice::WriteOnly));

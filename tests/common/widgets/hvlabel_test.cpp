@@ -228,6 +228,8 @@ TEST_F(LabelTest, LayoutTextMeasuresPixmapsEngineAndQtText)
     const QRect engineBounds = engine->boundingRect("Engine words", 12, 1, 0x41, QRect(0, 0, 32767, 32767));
     const QRect narrowBounds = engine->boundingRect("Engine words", 12, 1, 0x41, QRect(0, 0, 40, 32767));
     const QFontMetrics metrics(mLabel->font());
+    QFont bold = mLabel->font();
+    bold.setBold(true);
     const struct {
         const char* name;
         bool pixmap;
@@ -241,8 +243,9 @@ TEST_F(LabelTest, LayoutTextMeasuresPixmapsEngineAndQtText)
         {"pixmap in a frame", true, false, 2, "", 0, {14, 10}},
         {"engine text", false, true, 0, "Engine words", 0, engineBounds.size() + QSize(2, 2)},
         {"engine text at a width", false, true, 0, "Engine words", 40, narrowBounds.size() + QSize(2, 2)},
-        {"rich text", false, false, 0, "Rich", 0,
-         QSize(metrics.horizontalAdvance("Rich"), metrics.height())},
+        {"Qt text", false, false, 0, "Plain", 0, QSize(metrics.horizontalAdvance("Plain"), metrics.height())},
+        // Rich text at no width breaks at every word.
+        {"rich text", false, false, 0, "<b>Wide</b> a", 0, QSize(QFontMetrics(bold).horizontalAdvance("Wide"), 0)},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -261,6 +264,38 @@ TEST_F(LabelTest, LayoutTextMeasuresPixmapsEngineAndQtText)
         } else {
             EXPECT_NEAR(size.width(), each.expected.width(), 2) << size.width();
         }
+    }
+}
+
+TEST_F(LabelTest, OnlyTextThatLooksRichIsRichAndTheRestShowsAsItStands)
+{
+    const int line = QFontMetrics(mLabel->font()).lineSpacing();
+    const struct {
+        const char* text;
+        bool rich;
+        int lines;
+    } cases[] = {
+        {"<Bob>", false, 1},
+        {"Ann\nBob", false, 2},
+        {"<b>Bob</b>", true, 1},
+        {"<b>Ann</b>\nBob", true, 2},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.text);
+        HVLabel label(mWindow.get(), "format");
+        label.setGeometry(10, 50, 200, 60);
+        label.show();
+        label.setText(each.text);
+        EXPECT_EQ(label.wordWrap(), each.rich);
+        const QSize size = label.layoutText(-1);
+        EXPECT_GT(size.width(), 0);
+        EXPECT_EQ(size.height() > line * 3 / 2, each.lines == 2) << size.height();
+        const QImage shown = label.grab().toImage();
+        int inked = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                inked += QColor(shown.pixel(x, y)).lightness() < 100;
+        EXPECT_GT(inked, 10);
     }
 }
 

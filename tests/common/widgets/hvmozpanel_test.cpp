@@ -1,8 +1,9 @@
 #include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvcmcarddatasource.h"
-#include "common/kernel/hvdatasourcehelper.h"
 #include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvmozpanel.h"
+#include "solidcards.h"
 #include "testsupport/testmainwindow.h"
 #include "widgetfixture.h"
 
@@ -11,12 +12,6 @@
 #include <memory>
 
 namespace {
-
-class MozCardHelper : public HVDataSourceHelper
-{
-public:
-    QSize getCardSize(HVCardRep* rep) override { return QSize(250, 350); }
-};
 
 // A main window of the test stands in sMainWindow while the test runs.
 class MozPanelTest : public WidgetTest
@@ -29,7 +24,8 @@ protected:
         mWindow = std::make_unique<TestMainWindow>(nullptr, "mainWindow", false);
         sMainWindow = mWindow.get();
         mSource = std::make_unique<HVCMCardDataSource>(nullptr);
-        mSource->setHelper(new MozCardHelper);
+        mSource->setHelper(new solidcards::CardHelper(QSize(250, 350)));
+        addPictures(solidcards::pictures(QSize(250, 350)));
     }
     void TearDown() override
     {
@@ -102,6 +98,22 @@ TEST_F(MozPanelTest, ThePanelFollowsTheMainWindowAndIgnoresReservedAndRepeatedId
         EXPECT_EQ(panel.shownElement(), step.shown) << step.id;
         EXPECT_EQ(shownDataIDs(), std::vector<int>({step.shown})) << step.id;
     }
+}
+
+TEST_F(MozPanelTest, ThePanelDrawsTheBlankCardAndThenTheCardShown)
+{
+    HVMozPanel panel(nullptr, "moz");
+    panel.setArchetypePreloadOff(true);
+    panel.setDataSource(mSource.get());
+    panel.show();
+    auto centre = [&panel] {
+        QCoreApplication::processEvents();
+        QWidget* viewport = panel.container()->getCanvasView()->viewport();
+        return pixel(viewport->grab().toImage(), 130, 180);
+    };
+    EXPECT_EQ(centre(), solidcards::kBlankFace);
+    mWindow->updateMOZ(41);
+    EXPECT_EQ(centre(), solidcards::kCardFace);
 }
 
 } // namespace

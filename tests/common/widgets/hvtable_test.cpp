@@ -168,6 +168,7 @@ TEST_F(TableTest, EachEditorHandsItsValueToTheDataSource)
         {"line edit", HVTable::kLineEditor, [](QWidget* e) { static_cast<QLineEdit*>(e)->setText("Ada"); }, {},
          {{8, "Ada"}}, "Ada"},
     };
+    table()->setReadOnly(false);
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         mSource.mIntValues.clear();
@@ -202,6 +203,36 @@ TEST_F(TableTest, EachEditorHandsItsValueToTheDataSource)
     QCoreApplication::processEvents();
     table()->editItem(table()->item(1, 1));
     EXPECT_EQ(table()->viewport()->findChild<QLineEdit*>(), nullptr);
+}
+
+TEST_F(TableTest, ADoubleClickEditsOnlyAWritableTableOutsideItsReadOnlyColumns)
+{
+    mSource.mEditors = {{100, HVTable::kLineEditor}, {101, HVTable::kLineEditor}};
+    mContainer->rebuild();
+    QCoreApplication::processEvents();
+    const struct {
+        const char* name;
+        bool readOnly;
+        bool columnReadOnly;
+        bool editor;
+    } cases[] = {
+        {"as set up", true, false, false},
+        {"writable", false, false, true},
+        {"writable, read-only column", false, true, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        table()->setReadOnly(each.readOnly);
+        table()->setColumnReadOnly(1, each.columnReadOnly);
+        const QPoint cell = table()->visualItemRect(table()->item(1, 1)).center();
+        QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, cell);
+        QCoreApplication::processEvents();
+        const auto* editor = table()->viewport()->findChild<QLineEdit*>();
+        EXPECT_EQ(editor && editor->isVisible(), each.editor);
+        if (QWidget* focus = QApplication::focusWidget())
+            QTest::keyClick(focus, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(TableTest, CellsAreUpdatedInPlaceAndSizedByTextOrFixedWidth)
