@@ -513,6 +513,7 @@ void VXGameScreen::addGameLogText(const QString& text)
     if (!mChatPanel)
         return;
     QString markup = text;
+    convertSymbolMarkup(markup);
     fixCp1252Characters(markup);
     mChatPanel->textReceived(QStringLiteral("<gamemsgtag>* ") + markup + QStringLiteral("</gamemsgtag>"));
 }

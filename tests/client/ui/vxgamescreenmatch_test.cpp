@@ -22,6 +22,8 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -183,8 +185,9 @@ TEST_F(GameScreenMatchTest, APracticeMatchIsPlayedOnTheBoard)
 
 // "+" typed in the chat's input line is text; elsewhere on the screen it
 // zooms the board. The text toggle shows the game log and the chat, the
-// chat alone, then the log alone.
-TEST_F(GameScreenMatchTest, KeysOfTheChatLineAreTextAndTheToggleFiltersTheLog)
+// chat alone, then the log alone. A card title in the log is a link to
+// the card.
+TEST_F(GameScreenMatchTest, KeysOfTheChatLineAreTextAndTheToggleFiltersTheLinkedLog)
 {
     openMatch();
     HVLineEdit* line = mScreen->getChatPanel()->inputLine();
@@ -199,7 +202,7 @@ TEST_F(GameScreenMatchTest, KeysOfTheChatLineAreTextAndTheToggleFiltersTheLog)
 
     HVChatPanel* chat = mScreen->getChatPanel();
     chat->textReceived("<chattext>Ann: hello</chattext>");
-    mScreen->addGameLogText("Gorx moves");
+    mScreen->addGameLogText("<cardtitle cardid=42>Zyphra</cardtitle> moves");
     auto* toggle = mScreen->findChild<VXTextToggleButton*>("ttButton");
     ASSERT_NE(toggle, nullptr);
     const struct
@@ -211,8 +214,15 @@ TEST_F(GameScreenMatchTest, KeysOfTheChatLineAreTextAndTheToggleFiltersTheLog)
         QTest::mouseClick(toggle, Qt::LeftButton);
         const QString shown = chat->chatText()->toPlainText();
         EXPECT_EQ(shown.contains("Ann: hello"), view.chat) << shown.toStdString();
-        EXPECT_EQ(shown.contains("* Gorx moves"), view.log) << shown.toStdString();
+        EXPECT_EQ(shown.contains("* Zyphra moves"), view.log) << shown.toStdString();
     }
+    const QTextDocument* document = chat->chatText()->document();
+    const QTextCursor title = document->find("Zyphra");
+    ASSERT_FALSE(title.isNull());
+    const QTextCharFormat format = title.charFormat();
+    EXPECT_TRUE(format.isAnchor());
+    EXPECT_EQ(format.anchorHref(), "42");
+    EXPECT_EQ(format.foreground().color(), QColor("#e5c895"));
 }
 
 } // namespace
