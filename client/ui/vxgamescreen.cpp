@@ -3,6 +3,7 @@
 #include "client/kernel/vxcarddatasourcehelper.h"
 #include "client/kernel/vxcardrep.h"
 #include "client/kernel/vxgamedatasource.h"
+#include "client/ui/vxmainwindow.h"
 #include "client/widgets/vxelementdisplay.h"
 #include "client/widgets/vxtexttogglebutton.h"
 #include "common/client/clientapplication.h"
@@ -354,7 +355,7 @@ int VXGameScreen::computeReturnLobbyID() const
     }
 }
 
-void VXGameScreen::leaveMatch()
+void VXGameScreen::leaveMatch(bool toCampaigns)
 {
     ClientApplication* client = ClientApplication::instance();
     if (!client->getCurrentAccount()) {
@@ -364,6 +365,9 @@ void VXGameScreen::leaveMatch()
     LobbyService* lobbies = LobbyService::instance();
     if (mGameID > 0)
         lobbies->leaveLobby(mGameID);
+    // The hub that follows the lobby reopens the dialog the game came from.
+    if (auto* window = qobject_cast<VXMainWindow*>(sMainWindow); toCampaigns && window)
+        window->setReturnToCampaigns(true);
     lobbies->enterLobby(mReturnLobbyID);
     LobbyCommand_Join join;
     join.setAccountID(HVSettings::getAccountID());
@@ -374,14 +378,12 @@ void VXGameScreen::leaveMatch()
 
 void VXGameScreen::returnToLobby()
 {
-    leaveMatch();
+    leaveMatch(false);
 }
 
 void VXGameScreen::returnToCampaignUI()
 {
-    // The campaigns' screen comes with the main window's navigator; until
-    // then the match is left as for the lobby.
-    leaveMatch();
+    leaveMatch(true);
 }
 
 void VXGameScreen::leaveScreen()

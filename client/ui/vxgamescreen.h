@@ -203,8 +203,9 @@ private:
     bool handleKey(int key);
     void recentreOn(const QPoint& globalPoint);
     void applyPendingPan();
-    // Back to the lobby, or to the start menu without an account.
-    void leaveMatch();
+    // Back to the lobby, or to the start menu without an account; toward
+    // the campaigns, the hub after the lobby reopens the last dialog.
+    void leaveMatch(bool toCampaigns);
     // The point a target line ends at on the board's canvas.
     QPointF targetPoint(int targetID) const;
 

@@ -186,6 +186,38 @@ TEST_F(ShellTest, TheNavigatorBuildsTheScreenOfEachId)
     }
 }
 
+// Leaving a game with an account joins the lobby again; "Quit Game" also
+// asks the hub that follows to reopen the dialog the game came from.
+TEST_F(ShellTest, OnlyQuitGameAsksForTheCampaignsAgain)
+{
+    const struct
+    {
+        void (VXGameScreen::*leave)();
+        bool toCampaigns;
+    } rows[] = {{&VXGameScreen::returnToLobby, false}, {&VXGameScreen::returnToCampaignUI, true}};
+    AccountRegistry::instance()->findOrCreate(4343);
+    ClientApplication::instance()->setCurrentAccount(4343);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.toCampaigns);
+        showWatchedScreen();
+        auto* game = new VXGame;
+        game->setGameID(4);
+        Game::setCurrentGame(game);
+        HVChangeScreenEvent::send(VXMainWindow::kGameScreen, 4);
+        auto* screen = qobject_cast<VXGameScreen*>(mWindow->currentScreen());
+        ASSERT_NE(screen, nullptr);
+        mSent.clear();
+        (screen->*row.leave)();
+        EXPECT_EQ(mWindow->returnsToCampaigns(), row.toCampaigns);
+        EXPECT_EQ(sentClassNames(), (std::vector<std::string>{"LobbyCommand_Leave", "LobbyCommand_Join"}));
+        mWindow->setReturnToCampaigns(false);
+        delete screen;
+        flushDeletes();
+        Game::setCurrentGame(nullptr);
+    }
+    ClientApplication::instance()->clearCurrentAccount();
+}
+
 TEST_F(ShellTest, TheTradeScreenOpensOnTheSessionItsTradeLobbyRecorded)
 {
     showWatchedScreen();
