@@ -83,9 +83,6 @@ public:
     void clearElementDisplayFor(int elementID);
     void setDisplayedElementID(int elementID) { mDisplayedElementID = elementID; }
     int getDisplayedElementID() const { return mDisplayedElementID; }
-    // The board objects' names for the element shown.
-    int getSelectedElementID() const { return mDisplayedElementID; }
-    void setSelectedElementID(int elementID) { mDisplayedElementID = elementID; }
     VXElementDisplay* getElementDisplay() const { return mElementDisplay; }
 
     // The hand and the cards' targets.
