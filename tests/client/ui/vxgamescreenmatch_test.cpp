@@ -1,5 +1,6 @@
 #include "gamescreenmatch.h"
 
+#include "client/kernel/vxplaymatentity.h"
 #include "common/game/gameturn.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
@@ -169,6 +170,21 @@ TEST_F(GameScreenMatchTest, APracticeMatchIsPlayedOnTheBoard)
     const QPoint middle = board->mapFromScene(lines.last()->line().center());
     EXPECT_GE(pixelsOf(lined, QRect(middle - QPoint(3, 3), QSize(7, 7)) & lined.rect(), QColor(Qt::magenta)), 7)
         << "the line up to the target is drawn";
+    // The system, then one of the fleet's units aimed at, lists the card
+    // among its related elements.
+    auto relates = [cardID](const VXPlaymatBase* object) {
+        IntegerList related;
+        object->collectRelatedElementIDs(related);
+        return !related.empty() && related.back() == cardID;
+    };
+    EXPECT_TRUE(relates(nextSystem));
+    IntegerList units;
+    fleet->appendEntityIDs(units);
+    ASSERT_FALSE(units.empty());
+    mController->queueIntegerAction(20069, {cardID, units.front()});
+    settle();
+    EXPECT_FALSE(relates(nextSystem));
+    EXPECT_TRUE(relates(source()->getEntity(units.front())));
 
     QTest::keyClick(mScreen->getGameCanvas(), Qt::Key_Escape);
     auto* menu = mScreen->findChild<HVGenericDialog*>("menuDialog");
