@@ -277,7 +277,7 @@ TEST_F(BoardInputTest, ADroppedCardIsPlayedOnItsTargetOrDitched)
 TEST_F(BoardInputTest, SidePanelsOfUnitsAndHeldCardsAreTheirHolders)
 {
     VXCard* scout = addUnit(1);
-    const int fleet = addFleet(1, mHome, {scout});
+    addFleet(1, mHome, {scout});
     VXCard* held = addCard(1, define(400, {{Card::kCardTypeKey, integerValue(VXCard::kModificationType)}}));
     held->moveTo(mNext, kBorneContainmentType);
     QWidget parent;
@@ -290,7 +290,7 @@ TEST_F(BoardInputTest, SidePanelsOfUnitsAndHeldCardsAreTheirHolders)
         // The holder's panel is its own, named after the holder.
         int named;
     } panels[] = {
-        {"unit", scout->getElementID(), fleet, "VXFleetDisplay", scout->getElementID()},
+        {"unit", scout->getElementID(), mHome->getElementID(), "VXFleetDisplay", scout->getElementID()},
         {"held card", held->getElementID(), mNext->getElementID(), "VXStarSystemDisplay", mNext->getElementID()},
         {"galaxy", 0, 0, "VXGalaxyDisplay", 0},
         {"black hole", mBlackHole->getElementID(), mBlackHole->getElementID(), "VXBlackHoleDisplay",
