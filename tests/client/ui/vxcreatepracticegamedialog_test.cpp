@@ -116,6 +116,31 @@ TEST_F(PracticeTest, DecksThatCannotPlayGiveTheirBoxes)
     }
 }
 
+// A deck file browsed to outside the deck store is read from its path and
+// played; the store's own lookup still takes plain names alone.
+TEST_F(PracticeTest, ADeckBrowsedToOutsideTheStoreIsPlayed)
+{
+    const QString folder = QString::fromStdString(dataPath("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/browsed" + QString::fromStdString(DeckDB::getFileExtension());
+    const std::unique_ptr<VXDeck> written = mRecords.makeDeck("browsed deck", StandaloneMatchRecords::kHumanRace);
+    ASSERT_TRUE(DeckDB::instance()->exportDeck(written.get(), path.toStdString()));
+    EXPECT_EQ(DeckDB::instance()->getCachedDeck(path.toStdString()), nullptr);
+
+    std::unique_ptr<VXCreatePracticeGameDialog> dialog = practiceDialog(QString());
+    const HVFileDialog::Answerer former =
+        HVFileDialog::setAnswerer([&path](const HVFileDialog::Request&) { return path; });
+    dialog->browseDecks();
+    HVFileDialog::setAnswerer(former);
+    ErrorBoxAnswerer answers;
+    QTest::mouseClick(dialog->findChild<HVPushButton*>("rightbutton"), Qt::LeftButton);
+    EXPECT_EQ(answers.mTexts, std::vector<std::string>{});
+    ASSERT_NE(running(), nullptr);
+    const Deck* played = running()->getPlayer(VXMainController::kHumanPlayerID)->getDeck();
+    ASSERT_NE(played, nullptr);
+    EXPECT_EQ(played->getDeckID(), "browsed deck");
+}
+
 // Tutorial maps never show; the player count lists its maps, "Random"
 // first and selected each time.
 TEST_F(PracticeTest, TheMapListFollowsThePlayerCount)
