@@ -304,10 +304,12 @@ TEST_F(ShellTest, TheGameResultLine)
          "<info>Bo&lt;b&gt; (Silica) defeated someone in a TIMED victory on turn 14.</info>"},
         {"the last winner counts", 2, 0, {{3, 1}, {7, 1}, {9, 0}}, {{9, 3}},
          "<info>Bo&lt;b&gt; (Silica) defeated Cy &amp; Co (Thrass) in a DROPPED victory on turn 14.</info>"},
-        {"a missing loss kind keeps the names", 2, 0, {{3, 0}, {7, 1}, {9, 0}}, {{3, 20001}},
-         "<info>Bo&lt;b&gt; (Silica) defeated Ann (Human) and Cy &amp; Co (Thrass) on turn 14.</info>"},
-        {"an unknown loss kind keeps the names", 2, 0, {{7, 1}, {9, 0}}, {{9, 4}},
-         "<info>Bo&lt;b&gt; (Silica) defeated Cy &amp; Co (Thrass) on turn 14.</info>"},
+        {"a missing loss kind names no loser", 2, 0, {{3, 0}, {7, 1}, {9, 0}}, {{3, 20001}},
+         "<info>Bo&lt;b&gt; (Silica) defeated  on turn 14.</info>"},
+        {"an unknown loss kind names no loser", 2, 0, {{7, 1}, {9, 0}}, {{9, 4}},
+         "<info>Bo&lt;b&gt; (Silica) defeated  on turn 14.</info>"},
+        {"a tournament names the losers of any loss", 5, 0, {{7, 1}, {9, 0}}, {},
+         "<info>Bo&lt;b&gt; defeated Cy &amp; Co on turn 14.</info>"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
