@@ -177,11 +177,6 @@ bool VXGameDataSource::handleSetMyPlayerID(const DisplayAction& action)
 {
     const int gameID = argInt(action, 0);
     if (gameID != mGameID) {
-        // Only the bound match's own id may re-bind the board.
-        if (mGame && gameID != mGame->getGameID()) {
-            qWarning("gameID differs in setMyPlayerID! (%d, %d)", gameID, mGameID);
-            return false;
-        }
         qWarning("gameID differs in setMyPlayerID! (%d, %d)", gameID, mGameID);
         mGameID = gameID;
     }
