@@ -285,6 +285,7 @@ void VXGameScreen::buildLayout()
     inputRow->setSpacing(5);
     inputRow->addWidget(mTextToggle);
     inputRow->addWidget(mGoButton);
+    inputRow->addStretch(1);
     createNavTabBar(screenLayout, 0);
 }
 

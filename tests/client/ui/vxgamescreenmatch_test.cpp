@@ -18,6 +18,7 @@
 #include "common/widgets/hvtextedit.h"
 
 #include <QDir>
+#include <QHBoxLayout>
 #include <QGraphicsLineItem>
 #include <QImage>
 #include <QSignalSpy>
@@ -208,6 +209,12 @@ TEST_F(GameScreenMatchTest, KeysOfTheChatLineAreTextAndTheToggleFiltersTheLinked
     openMatch();
     HVLineEdit* line = mScreen->getChatPanel()->inputLine();
     ASSERT_NE(line, nullptr);
+    // The Go button ends the row's widgets; a stretch takes the rest.
+    QHBoxLayout* row = mScreen->getChatPanel()->inputRow();
+    const int go = row->indexOf(mScreen->getGoButton());
+    ASSERT_EQ(go, row->count() - 2);
+    EXPECT_NE(row->itemAt(go + 1)->spacerItem(), nullptr);
+    EXPECT_EQ(row->stretch(go + 1), 1);
     const double scale = source()->getScaleFactor();
     QTest::keyClick(line, Qt::Key_Plus);
     EXPECT_EQ(line->text(), "+");
