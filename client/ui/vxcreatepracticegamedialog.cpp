@@ -3,6 +3,7 @@
 #include "client/widgets/vxmaplist.h"
 #include "common/all/clock.h"
 #include "common/all/datadirectory.h"
+#include "common/all/hverror.h"
 #include "common/all/mtrandomsource.h"
 #include "common/all/propertyset.h"
 #include "common/property/deckdb.h"
@@ -179,8 +180,8 @@ void VXCreatePracticeGameDialog::createGame()
     if (mOpponent == kRandomOpponent)
         mOpponent = static_cast<int>(mRandom->next32() % kOpponentCount);
     const std::string script = opponentScript(mOpponent);
-    if (script.empty())
-        return;
+    // The drop-down offers only the opponents of the table.
+    hv_assert_quoted(!script.empty(), "false");
     VXMainController::stopRunningController();
     auto* controller = new VXMainController;
     controller->loadTutorialDB(script);

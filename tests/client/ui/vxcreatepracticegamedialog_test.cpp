@@ -15,6 +15,7 @@
 #include "rules/controller/savedpracticegame.h"
 #include "rules/controller/vxaicontroller.h"
 #include "rules/property/vxmapdb.h"
+#include "testsupport/assertions.h"
 #include "testsupport/scripteddeckrules.h"
 
 #include <QDir>
@@ -90,6 +91,15 @@ TEST_F(PracticeTest, TheFormStartsOnRandomAndDrawsTheOpponentFromItsSource)
     ASSERT_NE(running(), nullptr);
     EXPECT_EQ(dialog->getOpponent(), drawn);
     EXPECT_EQ(dialog->findChild<HVDropDownButton*>("opponentDrop")->selectedValue(), 5);
+}
+
+// An opponent outside the table is a programming error; nothing starts.
+TEST_F(PracticeTest, AnOpponentOutsideTheTableFailsTheAssertion)
+{
+    std::unique_ptr<VXCreatePracticeGameDialog> dialog = practiceDialog(humanDeck());
+    dialog->handleOpponentChanged(7);
+    EXPECT_HV_ASSERT(dialog->createGame(), "false");
+    EXPECT_EQ(running(), nullptr);
 }
 
 // A name without a stored deck and a deck without a race give their boxes
