@@ -6,6 +6,7 @@
 #include "common/all/datadirectory.h"
 #include "common/kernel/hvtextengine.h"
 #include "common/widgets/hvlabel.h"
+#include "testsupport/assertions.h"
 #include "testsupport/values.h"
 
 #include <QImage>
@@ -84,4 +85,30 @@ TEST_F(PlayerInfoPanelTest, TheNumbersAreDrawnCentred)
     EXPECT_NEAR(ink.left(), image.width() - 1 - ink.right(), 4);
     EXPECT_NEAR(ink.top(), image.height() - 1 - ink.bottom(), 4);
     HVTextEngine::deleteInstance();
+}
+
+// A panel set up without its player, data source or playmat player fails
+// the check that names the missing field.
+TEST_F(PlayerInfoPanelTest, ItsSetUpNamesWhatIsMissing)
+{
+    VXPlaymatPlayer* player = mSource->createPlayer(900, 2);
+    const struct
+    {
+        int playerID;
+        bool withSource;
+        bool withPlayer;
+        const char* expression;
+    } cases[] = {{-1, true, true, "-1 != this->playerID"},
+                 {2, false, true, "this->dataSource"},
+                 {2, true, false, "this->playmatPlayer"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.expression);
+        VXPlayerInfoPanel panel(nullptr, nullptr);
+        panel.setPlayerID(each.playerID);
+        if (each.withSource)
+            panel.setDataSource(mSource.get());
+        if (each.withPlayer)
+            panel.setPlaymatPlayer(player);
+        EXPECT_HV_ASSERT(panel.buildPanel(), each.expression);
+    }
 }
