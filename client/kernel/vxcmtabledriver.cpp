@@ -5,7 +5,6 @@
 #include "common/widgets/hvtable.h"
 #include "common/widgets/hvtablecontainer.h"
 
-#include <QCoreApplication>
 #include <QPixmap>
 
 namespace cmtable {
@@ -73,7 +72,7 @@ void VXCMTableDriver::addCollectionColumns(HVTableDriver& driver, int first, int
     using namespace cmtable;
     for (int index = first; index < last; ++index) {
         const Column& column = kColumns[index];
-        const QString label = *column.label ? QCoreApplication::translate("VXCMTableDriver", column.label) : QString();
+        const QString label = *column.label ? driver.metaObject()->tr(column.label, nullptr) : QString();
         const int width = index == kClassColumn ? classWidth : column.width;
         QPixmap icon;
         if (column.pixmap && HVPaintUtils::getPixmap(column.pixmap, 0, icon))

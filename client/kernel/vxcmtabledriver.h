@@ -21,8 +21,9 @@ public:
 
     void setTable(HVTableContainer* tableContainer) override;
 
-    // Adds the collection table's columns first to last - 1 to the driver;
-    // the Class column gets the width given.
+    // Adds the collection table's columns first to last - 1 to the driver,
+    // their labels translated as the driver's own texts; the Class column
+    // gets the width given.
     static void addCollectionColumns(HVTableDriver& driver, int first, int last, int classWidth);
     // Column hiding with the hidden columns kept per account under the key.
     static void rememberHiddenColumns(HVTable* table, const QString& settingsKey);

@@ -236,10 +236,6 @@ public slots:
     void handleInfoButtonPressed();
 
 signals:
-    // The match asks the player to pick between minimum and maximum of the
-    // options (display action 119).
-    void setupPickList(int minimum, int maximum, const QString& title, const QString& itemName, bool flag,
-                       const QStringList& options);
     void scalingFactorChanged(double factor);
     void modifyPlayerAttribute(int playerID, ePropertyKey key, const ValueData* value);
     void modifyInitiative(const IntIntMap& order);
@@ -322,6 +318,10 @@ signals:
     void closeTechChoiceDialog();
     void setPlayerCommandsDone(int playerID, bool done);
     void showElementOnMap(int elementID);
+    // The match asks the player to pick between minimum and maximum of the
+    // options (display action 119).
+    void setupPickList(int minimum, int maximum, const QString& title, const QString& itemName, bool flag,
+                       const QStringList& options);
 
 protected:
     // Holds back the delivery of further display actions for the

@@ -72,16 +72,16 @@ bool VXGameDataSource::eventFilter(QObject* watched, QEvent* event)
 bool VXGameDataSource::handleDisplayAction(const DisplayAction& action)
 {
     const int type = action.getType();
-    if (type >= 44 && type <= 47) {
+    if (type >= kDisplayCancelDraw && type <= kDisplayCancelAdjourn) {
         switch (type) {
-        case 44: handleCancelDraw(); break;
-        case 45: handleOfferDraw(argText(action, 1)); break;
-        case 46: handleOfferAdjourn(argText(action, 1)); break;
+        case kDisplayCancelDraw: handleCancelDraw(); break;
+        case kDisplayOfferDraw: handleOfferDraw(argText(action, 1)); break;
+        case kDisplayOfferAdjourn: handleOfferAdjourn(argText(action, 1)); break;
         default: handleCancelAdjourn(); break;
         }
         return true;
     }
-    if (type == 96)
+    if (type == kDisplaySetMyPlayerID)
         return handleSetMyPlayerID(action);
     if (argInt(action, 0) != mGameID)
         return false;
@@ -97,23 +97,23 @@ bool VXGameDataSource::handleDisplayAction(const DisplayAction& action)
 bool VXGameDataSource::handlePlatformAction(const DisplayAction& action)
 {
     switch (action.getType()) {
-    case 21: emit gameDebugStatusUpdated(argText(action, 1)); return true;
-    case 32: {
+    case kDisplayDebugGameStatus: emit gameDebugStatusUpdated(argText(action, 1)); return true;
+    case kDisplayRemovePlayer: {
         const int playerID = argInt(action, 1);
         if (VXPlaymatPlayer* player = getPlayerByPlayerID(playerID))
             player->setDead(true);
         emit playerRemoved(playerID);
         return true;
     }
-    case 68:
-    case 69: return true;
-    case 95: return handlePause(action);
-    case 98: emit removeCardFromHand(argInt(action, 1)); return true;
-    case 99:
+    case kDisplaySetupPlayerTimeBar:
+    case kDisplayUpdatePlayerTimeBar: return true;
+    case kDisplayPause: return handlePause(action);
+    case kDisplayRemoveCardFromHand: emit removeCardFromHand(argInt(action, 1)); return true;
+    case kDisplayAddCardToHand:
         emit addCardToHand(argInt(action, 1));
         playGameSound(20097);
         return true;
-    case 100: {
+    case kDisplayMergeElementProperties: {
         VXPlaymatBase* element = getPlaymatElement(argInt(action, 1));
         if (!element)
             return false;
@@ -121,8 +121,8 @@ bool VXGameDataSource::handlePlatformAction(const DisplayAction& action)
         updateCanvasElement(element->getElementID(), 0);
         return true;
     }
-    case 101: playGameSound(argInt(action, 1)); return true;
-    case 102: {
+    case kDisplayPlaySound: playGameSound(argInt(action, 1)); return true;
+    case kDisplayAddPlayer: {
         const int elementID = argInt(action, 1);
         const int playerID = argInt(action, 2);
         VXPlaymatPlayer* player = createPlayer(elementID, playerID);
@@ -130,21 +130,21 @@ bool VXGameDataSource::handlePlatformAction(const DisplayAction& action)
         player->setAvatarKey(argText(action, 4));
         return true;
     }
-    case 103: {
+    case kDisplayModifyPlayerAttribute: {
         const int playerID = argInt(action, 1);
         const int key = argInt(action, 2);
         emit modifyPlayerAttribute(playerID, key, &action.getArg(3));
         return true;
     }
-    case 104: return handleElementUpdate(action);
-    case 105: emit addGameLogText(argText(action, 1)); return true;
-    case 112: return handleHints(action);
+    case kDisplayUpdateElement: return handleElementUpdate(action);
+    case kDisplayAddGameLogText: emit addGameLogText(argText(action, 1)); return true;
+    case kDisplayUpdateHints: return handleHints(action);
     case 119:
         emit setupPickList(argInt(action, 1), argInt(action, 2), argText(action, 3), argText(action, 4),
                            argBool(action, 5), argTexts(action, 6));
         return true;
-    case 113: return handleGameOver();
-    case 115: {
+    case kDisplayGameOver: return handleGameOver();
+    case kDisplayPhaseTurnChange: {
         const int phase = argInt(action, 1);
         mCurrentPhase = phase;
         if (phase == kBeginTurnPhase && mSkipToNextTurn) {
@@ -177,11 +177,6 @@ bool VXGameDataSource::handleSetMyPlayerID(const DisplayAction& action)
 {
     const int gameID = argInt(action, 0);
     if (gameID != mGameID) {
-        // Only the bound match's own id may re-bind the board.
-        if (mGame && gameID != mGame->getGameID()) {
-            qWarning("gameID differs in setMyPlayerID! (%d, %d)", gameID, mGameID);
-            return false;
-        }
         qWarning("gameID differs in setMyPlayerID! (%d, %d)", gameID, mGameID);
         mGameID = gameID;
     }
@@ -253,17 +248,17 @@ bool VXGameDataSource::handleMapPlayerProperty(const DisplayAction& action)
 bool VXGameDataSource::handleFleetAndMapAction(const DisplayAction& action)
 {
     switch (action.getType()) {
-    case 20001: emit modifyInitiative(action.getArg(1).getValueAsIntIntMap()); return true;
-    case 20002: {
+    case kDisplayModifyInitiative: emit modifyInitiative(action.getArg(1).getValueAsIntIntMap()); return true;
+    case kDisplayAddFleet: {
         const int fleetID = argInt(action, 1);
         createFleet(fleetID, argInt(action, 2));
         return true;
     }
-    case 20003: removeFleet(argInt(action, 1)); return true;
-    case 20004: createEntity(argInt(action, 1)); return true;
-    case 20005: removeEntity(argInt(action, 1)); return true;
-    case 20006:
-    case 20007: {
+    case kDisplayRemoveFleet: removeFleet(argInt(action, 1)); return true;
+    case kDisplayAddEntity: createEntity(argInt(action, 1)); return true;
+    case kDisplayRemoveEntity: removeEntity(argInt(action, 1)); return true;
+    case kDisplayEntityAddedToFleet:
+    case kDisplayEntityRemovedFromFleet: {
         const int entityID = argInt(action, 1);
         const int fleetID = argInt(action, 2);
         const bool added = action.getType() == 20006;
@@ -272,20 +267,20 @@ bool VXGameDataSource::handleFleetAndMapAction(const DisplayAction& action)
         added ? emit entityAddedToFleet(entityID, fleetID) : emit entityRemovedFromFleet(entityID, fleetID);
         return true;
     }
-    case 20008: {
+    case kDisplayPlaceFleetAtStarSystem: {
         const int fleetID = argInt(action, 1);
         if (VXPlaymatNode* system = getStarSystem(argInt(action, 2)))
             system->placeFleet(fleetID);
         return true;
     }
-    case 20010: return handleFleetMove(action, true);
-    case 20011: return handleFleetMove(action, false);
-    case 20012: {
+    case kDisplayMoveFleetToStarSystem: return handleFleetMove(action, true);
+    case kDisplayMoveFleetToWaypoint: return handleFleetMove(action, false);
+    case kDisplayFleetEstimatedTripTurns: {
         const int fleetID = argInt(action, 1);
         emit fleetEstimatedTripTurnsSet(fleetID, argInt(action, 2));
         return true;
     }
-    case 20013: {
+    case kDisplayFleetDestination: {
         const int fleetID = argInt(action, 1);
         const int destinationID = argInt(action, 2);
         if (action.hasArg(3) && action.hasArg(4)) {
@@ -299,7 +294,7 @@ bool VXGameDataSource::handleFleetAndMapAction(const DisplayAction& action)
         emit fleetDestinationSet(fleetID, destinationID);
         return true;
     }
-    case 20015: {
+    case kDisplayAddStarSystem: {
         const int elementID = argInt(action, 1);
         const QString name = argText(action, 2);
         const QString image = argText(action, 3);
@@ -311,32 +306,32 @@ bool VXGameDataSource::handleFleetAndMapAction(const DisplayAction& action)
         system->setMapPosition(QPoint(x, y));
         return true;
     }
-    case 20016: {
+    case kDisplayStarSystemBlockaded: {
         const int systemID = argInt(action, 1);
         emit starSystemBlockadedSet(systemID, argBool(action, 2));
         return true;
     }
-    case 20017: {
+    case kDisplayAddJumpLane: {
         const int laneID = argInt(action, 1);
         const int startID = argInt(action, 2);
         const int endID = argInt(action, 3);
         createJumpLane(laneID, startID, endID, argInt(action, 4));
         return true;
     }
-    case 20018: {
+    case kDisplayEdgeDirection: {
         const int laneID = argInt(action, 1);
         emit edgeDirectionSet(laneID, argInt(action, 2));
         return true;
     }
-    case 20019: return handleFloatingText(action);
-    case 20020: {
+    case kDisplayShowAnimatedText: return handleFloatingText(action);
+    case kDisplayBuildPoints: {
         const int systemID = argInt(action, 1);
         const int points = argInt(action, 2);
         emit buildPointsSet(systemID, points, argBool(action, 3));
         return true;
     }
-    case 20021:
-    case 20022: {
+    case kDisplayProductionPerTurn:
+    case kDisplayCulturePerTurn: {
         const int systemID = argInt(action, 1);
         const int value = argInt(action, 2);
         action.getType() == 20021 ? emit productionPerTurnSet(systemID, value)
@@ -451,14 +446,14 @@ bool VXGameDataSource::handleStarSystemTechChoice(const DisplayAction& action)
 bool VXGameDataSource::handleChoiceAndStateAction(const DisplayAction& action)
 {
     switch (action.getType()) {
-    case 20025: return handleTurnTechChoice(action);
-    case 20026: return handleStarSystemTechChoice(action);
-    case 20027: {
+    case kDisplayTurnTechChoice: return handleTurnTechChoice(action);
+    case kDisplayStarSystemTechChoice: return handleStarSystemTechChoice(action);
+    case kDisplayArtifactTechs: {
         const int systemID = argInt(action, 1);
         emit starSystemArtifactTechSet(systemID, argList(action, 2));
         return true;
     }
-    case 20028: {
+    case kDisplayTextDialog: {
         const int dialogID = argInt(action, 1);
         const QString second = argText(action, 2);
         const QString third = argText(action, 3);
@@ -466,9 +461,11 @@ bool VXGameDataSource::handleChoiceAndStateAction(const DisplayAction& action)
         emit displayTextDialog(dialogID, second, third, fourth, argTexts(action, 5));
         return true;
     }
-    case 20029: emit closeTextDialog(argInt(action, 1)); return true;
-    case 20030: emit displayPowerPlayOptions(action.hasArg(1) ? argList(action, 1) : IntegerList()); return true;
-    case 20031: {
+    case kDisplayCloseTextDialog: emit closeTextDialog(argInt(action, 1)); return true;
+    case kDisplayPowerPlayOptions:
+        emit displayPowerPlayOptions(action.hasArg(1) ? argList(action, 1) : IntegerList());
+        return true;
+    case kDisplayAtWar: {
         const bool atWar = argBool(action, 1);
         if (atWar != mAtWar) {
             mAtWar = atWar;
@@ -476,13 +473,13 @@ bool VXGameDataSource::handleChoiceAndStateAction(const DisplayAction& action)
         }
         return true;
     }
-    case 20032: {
+    case kDisplayEntityProduction: {
         const int first = argInt(action, 1);
         const int second = argInt(action, 2);
         emit entityProductionSet(first, second, argInt(action, 3));
         return true;
     }
-    case 20033: {
+    case kDisplayNextVotingTurn: {
         const int turn = argInt(action, 1);
         if (turn != mNextVotingTurn) {
             mNextVotingTurn = turn;
@@ -490,26 +487,26 @@ bool VXGameDataSource::handleChoiceAndStateAction(const DisplayAction& action)
         }
         return true;
     }
-    case 20057: emit modificationsUpdated(argInt(action, 1)); return true;
-    case 20058: return handleCardAndWait(action);
-    case 20059: emit elementDisplayShown(argInt(action, 1)); return true;
-    case 20060:
+    case kDisplayModificationsUpdated: emit modificationsUpdated(argInt(action, 1)); return true;
+    case kDisplayCardAndWait: return handleCardAndWait(action);
+    case kDisplayShowElementDisplay: emit elementDisplayShown(argInt(action, 1)); return true;
+    case kDisplayVotingLocked:
         if (argInt(action, 1) == mMyPlayerID)
             emit votingLocked();
         return true;
-    case 20061: emit showCardsInHandArea(); return true;
-    case 20062: emit showLogInHandArea(); return true;
-    case 20063:
-    case 20064:
-    case 20065: return handleBattleAndVoteAction(action);
-    case 20066: {
+    case kDisplayShowCardsInHandArea: emit showCardsInHandArea(); return true;
+    case kDisplayShowLogInHandArea: emit showLogInHandArea(); return true;
+    case kDisplayAddPlayerToBattle:
+    case kDisplayAddShipToBattle:
+    case kDisplayAddLeaderToBattle: return handleBattleAndVoteAction(action);
+    case kDisplayStarSystemType: {
         const int systemID = argInt(action, 1);
         const int type = argInt(action, 2);
         emit setStarSystemType(systemID, type, action.getArg(3).getValueAsString());
         return true;
     }
-    case 20067:
-    case 20068: {
+    case kDisplayAddElementPropertyValue:
+    case kDisplayRemoveElementPropertyValue: {
         VXPlaymatBase* element = getPlaymatElement(argInt(action, 1));
         if (!element)
             return false;
@@ -519,30 +516,30 @@ bool VXGameDataSource::handleChoiceAndStateAction(const DisplayAction& action)
         updateCanvasElement(element->getElementID(), 0);
         return true;
     }
-    case 20069: handleCardTarget(action); return true;
-    case 20070: return showInfoBox(action);
-    case 20071: closeInfoBoxes(); return true;
-    case 20072:
+    case kDisplaySetCardTarget: handleCardTarget(action); return true;
+    case kDisplayInfoBox: return showInfoBox(action);
+    case kDisplayCloseInfoBox: closeInfoBoxes(); return true;
+    case kDisplayEnableGoButton:
         if (mGameScreen)
             mGameScreen->enableGoButton();
         return true;
-    case 20073:
+    case kDisplayDisableGoButton:
         if (mGameScreen)
             mGameScreen->disableGoButton();
         return true;
-    case 20074: emit closeTechChoiceDialog(); return true;
-    case 20075: handleUIInteraction(argBool(action, 1)); return true;
-    case 20076: {
+    case kDisplayCloseTechChoice: emit closeTechChoiceDialog(); return true;
+    case kDisplayUIInteraction: handleUIInteraction(argBool(action, 1)); return true;
+    case kDisplayPlayerCommandsDone: {
         const int playerID = argInt(action, 1);
         emit setPlayerCommandsDone(playerID, argBool(action, 2));
         return true;
     }
-    case 20077: {
+    case kDisplayPlayerTimeBarText: {
         const int playerID = argInt(action, 1);
         emit playerTimeBarText(playerID, argText(action, 2));
         return true;
     }
-    case 20078: emit showElementOnMap(argInt(action, 1)); return true;
+    case kDisplayShowElementOnMap: emit showElementOnMap(argInt(action, 1)); return true;
     default: return handleBattleAndVoteAction(action);
     }
 }
@@ -639,43 +636,43 @@ bool VXGameDataSource::handleBattleAndVoteAction(const DisplayAction& action)
     if (battleRow && mSkipBattleAnimations)
         return true;
     switch (type) {
-    case 20034:
+    case kDisplayBattlePreStart:
         emit battlePreStarted(argInt(action, 1));
         if (!mSkipToNextTurn) {
             playGameSound(20107);
             holdDisplayActions(1800);
         }
         return true;
-    case 20035:
+    case kDisplayBattleStart:
         if (!mSkipToNextTurn)
             emit battleStarted(argInt(action, 1));
         return true;
-    case 20036:
+    case kDisplayBattleEnd:
         if (!mSkipToNextTurn) {
             mSkipBattleAnimations = false;
             mAnimationTimeFactor = 1.0;
         }
         emit battleEnded();
         return true;
-    case 20037: emit battleRoundStarted(argInt(action, 1)); return true;
-    case 20038: emit battleRoundEnded(argInt(action, 1)); return true;
-    case 20042:
+    case kDisplayBattleRoundStart: emit battleRoundStarted(argInt(action, 1)); return true;
+    case kDisplayBattleRoundEnd: emit battleRoundEnded(argInt(action, 1)); return true;
+    case kDisplayBeamFireEnd:
         if (!mSkipBattleAnimations)
             emit beamFireEnded();
         return true;
-    case 20045: {
+    case kDisplayEntityExploded: {
         const int elementID = argInt(action, 1);
         emit entityExploded(elementID);
         handleExplosionSound(elementID);
         return true;
     }
-    case 20046: emit entityLeftBattle(argInt(action, 1)); return true;
-    case 20047: handleVotingStart(); return true;
-    case 20048:
+    case kDisplayEntityLeftBattle: emit entityLeftBattle(argInt(action, 1)); return true;
+    case kDisplayVotingStart: handleVotingStart(); return true;
+    case kDisplayVotingEnd:
         mVotingInProgress = false;
         emit votingEnded();
         return true;
-    case 20049: {
+    case kDisplayVoterAdded: {
         const int voter = argInt(action, 1);
         const int category = argInt(action, 2);
         const int third = argInt(action, 3);
@@ -683,60 +680,60 @@ bool VXGameDataSource::handleBattleAndVoteAction(const DisplayAction& action)
         playGameSound(20097);
         return true;
     }
-    case 20050: {
+    case kDisplayVoterRemoved: {
         const int voter = argInt(action, 1);
         const int category = argInt(action, 2);
         emit voterRemoved(voter, category, argInt(action, 3));
         return true;
     }
-    case 20051: {
+    case kDisplayVotersCleared: {
         const int first = argInt(action, 1);
         emit votersCleared(first, argInt(action, 2));
         return true;
     }
-    case 20052: emit votersAllCleared(); return true;
-    case 20053:
-    case 20056: {
+    case kDisplayVotersAllCleared: emit votersAllCleared(); return true;
+    case kDisplayVotingAtStakeText:
+    case kDisplayVotingResults: {
         const int first = argInt(action, 1);
         const int category = argInt(action, 2);
         const QString text = argText(action, 3);
         type == 20053 ? emit votingAtStakeTextSet(first, category, text) : emit votingResultsSet(first, category, text);
         return true;
     }
-    case 20054: {
+    case kDisplayVotingInfluenceTotal: {
         const int first = argInt(action, 1);
         const int category = argInt(action, 2);
         emit votingInfluenceTotalSet(first, category, argInt(action, 3));
         return true;
     }
-    case 20063: emit addPlayerToBattle(argInt(action, 1)); return true;
+    case kDisplayAddPlayerToBattle: emit addPlayerToBattle(argInt(action, 1)); return true;
     default: break;
     }
     // The rows of two integers.
     const int first = argInt(action, 1);
     const int second = argInt(action, 2);
     switch (type) {
-    case 20039:
+    case kDisplayTorpedoFired:
         emit torpedoFired(first, second);
         playGameSound(20100);
         break;
-    case 20040:
+    case kDisplayMissileFired:
         emit missileFired(first, second);
         playGameSound(20060);
         break;
-    case 20041:
+    case kDisplayBeamFired:
         emit beamFired(first, second);
         playGameSound(getBeamSound(first));
         break;
-    case 20043:
+    case kDisplayCannonFired:
         emit cannonFired(first, second);
         playGameSound(20015);
         break;
-    case 20044: emit damageReceived(first, second); break;
-    case 20055: emit votingTieBreakerSet(first, second); break;
-    case 20064: emit addShipToBattle(first, second); break;
-    case 20065: emit addLeaderToBattle(first, second); break;
-    case 20079: emit healingReceived(first, second); break;
+    case kDisplayDamageReceived: emit damageReceived(first, second); break;
+    case kDisplayVotingTieBreaker: emit votingTieBreakerSet(first, second); break;
+    case kDisplayAddShipToBattle: emit addShipToBattle(first, second); break;
+    case kDisplayAddLeaderToBattle: emit addLeaderToBattle(first, second); break;
+    case kDisplayHealingReceived: emit healingReceived(first, second); break;
     default: break;
     }
     return true;

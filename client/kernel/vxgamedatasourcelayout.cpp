@@ -35,8 +35,12 @@ constexpr RaceSounds kRaceSounds[] = {
     {20017, 20183, 20193}, {20018, 20175, 20186}, {20019, 20176, 20187},
     {20020, 20177, 20188}, {20021, 20178, 20189}, {20022, 20179, 20190},
     {20023, 20180, 20191}, {20024, 20184, 20194}, {20025, 20185, 20195},
+    {20026, 20182, 20192},
 };
+// The sounds of a player card whose race is none of the table's.
+constexpr RaceSounds kNeutralSounds{0, 20181, 20196};
 
+// The sounds of the player's race; none without a player card.
 const RaceSounds* soundsOfPlayer(const Game* game, int playerID)
 {
     const Player* player = game ? game->getPlayer(playerID) : nullptr;
@@ -48,7 +52,7 @@ const RaceSounds* soundsOfPlayer(const Game* game, int playerID)
         if (sounds.race == race)
             return &sounds;
     }
-    return nullptr;
+    return &kNeutralSounds;
 }
 
 } // namespace

@@ -401,9 +401,8 @@ void VXPlaymatBase::clearSelection()
         return;
     mSelected = false;
     destroySelectionHighlight();
-    VXGameScreen* screen = mDataSource ? mDataSource->getGameScreen() : nullptr;
-    if (screen && screen->getSelectedElementID() == mElementID)
-        screen->setSelectedElementID(-1);
+    if (VXGameScreen* screen = mDataSource ? mDataSource->getGameScreen() : nullptr)
+        screen->clearElementDisplayFor(mElementID);
 }
 
 int VXPlaymatBase::getAttributeValue(int key) const

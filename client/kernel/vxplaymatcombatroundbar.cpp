@@ -155,10 +155,11 @@ void VXPlaymatCombatRoundBar::layoutSprites()
 
 HVTextSprite* VXPlaymatCombatRoundBar::stepLabel(int step) const
 {
-    // The label that the step's highlight lies behind.
-    if (step < 1 || step > kRoundBarRoundStepCount || step > mStepLabels.size())
+    // The labels are counted from 0 and step 0 has none, so the step's
+    // label is the one after its highlight.
+    if (step < 1 || step >= mStepLabels.size())
         return nullptr;
-    return mStepLabels[step - 1];
+    return mStepLabels[step];
 }
 
 void VXPlaymatCombatRoundBar::handleBattleRoundStarted(int step)

@@ -2,6 +2,7 @@
 
 #include "client/kernel/vxgamedatasource.h"
 #include "client/kernel/vxplaymatfleet.h"
+#include "client/ui/vxgamescreen.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
 
@@ -264,6 +265,8 @@ void VXPlaymatEntity::collectRelatedElementIDs(IntegerList& ids) const
         ids.push_back(kDisruptedRelatedID);
     const IntegerList attached = children();
     ids.insert(ids.end(), attached.begin(), attached.end());
+    if (VXGameScreen* screen = mDataSource ? mDataSource->getGameScreen() : nullptr)
+        screen->getCardsTargeting(mElementID, ids);
 }
 
 #include "moc_vxplaymatentity.cpp"

@@ -274,9 +274,23 @@ bool VXPlaymatNode::setPropertyAndUpdate(int key, const ValueData& value)
     return true;
 }
 
+void VXPlaymatNode::collectRelatedElementIDs(IntegerList& ids) const
+{
+    VXPlaymatBase::collectRelatedElementIDs(ids);
+    if (VXGameScreen* screen = mDataSource ? mDataSource->getGameScreen() : nullptr)
+        screen->getCardsTargeting(mElementID, ids);
+}
+
 void VXPlaymatNode::addPropertyValue(int key, const ValueData& value)
 {
     VXPlaymatBase::addPropertyValue(key, value);
+    if (key == kChildrenKey)
+        updateModifierMarkers();
+}
+
+void VXPlaymatNode::removePropertyValue(int key, const ValueData& value)
+{
+    VXPlaymatBase::removePropertyValue(key, value);
     if (key == kChildrenKey)
         updateModifierMarkers();
 }

@@ -49,7 +49,9 @@ public:
     void setSelected(bool selected, int extra) override;
     QPoint getPosition() const override;
     QString getInfoText(int layoutIndex) const override;
+    void collectRelatedElementIDs(IntegerList& ids) const override;
     void addPropertyValue(int key, const ValueData& value) override;
+    void removePropertyValue(int key, const ValueData& value) override;
     bool setMapPropertyEntry(int key, int entry, const ValueData* value) override;
     void updateOwnership() override;
     bool showDragHint(bool inList) override;

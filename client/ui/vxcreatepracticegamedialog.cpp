@@ -3,6 +3,7 @@
 #include "client/widgets/vxmaplist.h"
 #include "common/all/clock.h"
 #include "common/all/datadirectory.h"
+#include "common/all/hverror.h"
 #include "common/all/mtrandomsource.h"
 #include "common/all/propertyset.h"
 #include "common/property/deckdb.h"
@@ -45,7 +46,7 @@ HVLabel* practiceCaption(QWidget* parent, const char* name, const QString& capti
     return label;
 }
 
-// The deck store's key the form names; empty when none.
+// The deck name the form holds; empty when none.
 std::string deckName(const PropertySet& properties)
 {
     ValueData name;
@@ -54,10 +55,16 @@ std::string deckName(const PropertySet& properties)
     return name.getValueAsString();
 }
 
-// The deck of the deck store's key, as the controller will take it.
-std::unique_ptr<Deck> storedDeck(const std::string& name)
+// The deck the form names: a deck store's key, or the path of a deck file
+// the player browsed to. The store takes plain names alone, so a path never
+// reaches its records.
+std::unique_ptr<Deck> chosenDeck(const std::string& name)
 {
-    const Deck* deck = name.empty() ? nullptr : DeckDB::instance()->getCachedDeck(name);
+    if (name.empty())
+        return nullptr;
+    if (!Deck::isValidDeckID(name))
+        return DeckDB::instance()->getDeck(name);
+    const Deck* deck = DeckDB::instance()->getCachedDeck(name);
     return deck ? std::unique_ptr<Deck>(deck->clone()) : nullptr;
 }
 
@@ -162,7 +169,7 @@ void VXCreatePracticeGameDialog::createGame()
     PropertySet properties;
     collectProperties(&properties);
     const std::string name = deckName(properties);
-    std::unique_ptr<Deck> deck = storedDeck(name);
+    std::unique_ptr<Deck> deck = chosenDeck(name);
     if (!deck) {
         showErrorBox(tr("The file did not contain a valid Deck. Please verify that the file exists and is not "
                         "corrupted."));
@@ -173,13 +180,14 @@ void VXCreatePracticeGameDialog::createGame()
     if (mOpponent == kRandomOpponent)
         mOpponent = static_cast<int>(mRandom->next32() % kOpponentCount);
     const std::string script = opponentScript(mOpponent);
-    if (script.empty())
-        return;
+    // The drop-down offers only the opponents of the table.
+    hv_assert_quoted(!script.empty(), "false");
     VXMainController::stopRunningController();
     auto* controller = new VXMainController;
     controller->loadTutorialDB(script);
     controller->setUseAIValues(true);
     controller->setPlayerDeckName(name);
+    controller->setPlayerDeck(std::move(deck));
     controller->setMapID(mMapID);
     if (!controller->startGame())
         delete controller;

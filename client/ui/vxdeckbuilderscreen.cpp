@@ -9,11 +9,9 @@
 #include "rules/property/vxdeckfilereader.h"
 
 #include <QFile>
-#include <QStringList>
 
 #include <map>
 #include <optional>
-#include <set>
 
 namespace {
 
@@ -99,27 +97,17 @@ QString VXDeckBuilderScreen::importDeck(const QByteArray& mappingBytes, const QB
 
     VXDeck deck;
     deck.setRace(file.race);
-    std::set<int32_t> missing;
     for (const VXDeckFileReader::Entry& entry : file.entries) {
+        // A number the mapping does not know stands for card 0.
         const auto found = mapping.find(entry.cardNumber);
-        if (found == mapping.end()) {
-            if (entry.quantity > 0)
-                missing.insert(entry.cardNumber);
-            continue;
-        }
+        const int32_t card = found == mapping.end() ? 0 : found->second;
         for (int32_t copy = 0; copy < entry.quantity; ++copy)
-            deck.addCard(found->second);
+            deck.addCard(card);
     }
     clearDeck();
     controller()->loadDeck(&deck);
     markDeckAsModified();
-    if (missing.empty())
-        return {};
-    QStringList numbers;
-    for (const int32_t number : missing)
-        numbers << QString::number(number);
-    return tr("The deck was imported without the cards numbered %1, which this version does not know.")
-        .arg(numbers.join(", "));
+    return {};
 }
 
 void VXDeckBuilderScreen::showImportError(const QString& text)

@@ -3,6 +3,7 @@
 #include "client/kernel/vxcarddatasourcehelper.h"
 #include "client/kernel/vxcardrep.h"
 #include "client/kernel/vxgamedatasource.h"
+#include "client/ui/vxmainwindow.h"
 #include "client/widgets/vxelementdisplay.h"
 #include "client/widgets/vxtexttogglebutton.h"
 #include "common/client/clientapplication.h"
@@ -284,6 +285,7 @@ void VXGameScreen::buildLayout()
     inputRow->setSpacing(5);
     inputRow->addWidget(mTextToggle);
     inputRow->addWidget(mGoButton);
+    inputRow->addStretch(1);
     createNavTabBar(screenLayout, 0);
 }
 
@@ -354,7 +356,7 @@ int VXGameScreen::computeReturnLobbyID() const
     }
 }
 
-void VXGameScreen::leaveMatch()
+void VXGameScreen::leaveMatch(bool toCampaigns)
 {
     ClientApplication* client = ClientApplication::instance();
     if (!client->getCurrentAccount()) {
@@ -364,6 +366,9 @@ void VXGameScreen::leaveMatch()
     LobbyService* lobbies = LobbyService::instance();
     if (mGameID > 0)
         lobbies->leaveLobby(mGameID);
+    // The hub that follows the lobby reopens the dialog the game came from.
+    if (auto* window = qobject_cast<VXMainWindow*>(sMainWindow); toCampaigns && window)
+        window->setReturnToCampaigns(true);
     lobbies->enterLobby(mReturnLobbyID);
     LobbyCommand_Join join;
     join.setAccountID(HVSettings::getAccountID());
@@ -374,14 +379,12 @@ void VXGameScreen::leaveMatch()
 
 void VXGameScreen::returnToLobby()
 {
-    leaveMatch();
+    leaveMatch(false);
 }
 
 void VXGameScreen::returnToCampaignUI()
 {
-    // The campaigns' screen comes with the main window's navigator; until
-    // then the match is left as for the lobby.
-    leaveMatch();
+    leaveMatch(true);
 }
 
 void VXGameScreen::leaveScreen()
@@ -513,6 +516,7 @@ void VXGameScreen::addGameLogText(const QString& text)
     if (!mChatPanel)
         return;
     QString markup = text;
+    convertSymbolMarkup(markup);
     fixCp1252Characters(markup);
     mChatPanel->textReceived(QStringLiteral("<gamemsgtag>* ") + markup + QStringLiteral("</gamemsgtag>"));
 }

@@ -83,9 +83,6 @@ public:
     void clearElementDisplayFor(int elementID);
     void setDisplayedElementID(int elementID) { mDisplayedElementID = elementID; }
     int getDisplayedElementID() const { return mDisplayedElementID; }
-    // The board objects' names for the element shown.
-    int getSelectedElementID() const { return mDisplayedElementID; }
-    void setSelectedElementID(int elementID) { mDisplayedElementID = elementID; }
     VXElementDisplay* getElementDisplay() const { return mElementDisplay; }
 
     // The hand and the cards' targets.
@@ -203,8 +200,9 @@ private:
     bool handleKey(int key);
     void recentreOn(const QPoint& globalPoint);
     void applyPendingPan();
-    // Back to the lobby, or to the start menu without an account.
-    void leaveMatch();
+    // Back to the lobby, or to the start menu without an account; toward
+    // the campaigns, the hub after the lobby reopens the last dialog.
+    void leaveMatch(bool toCampaigns);
     // The point a target line ends at on the board's canvas.
     QPointF targetPoint(int targetID) const;
 

@@ -8,6 +8,7 @@
 #include "common/kernel/hveventsink.h"
 #include "common/kernel/hvsettings.h"
 #include "common/kernel/hvstyle.h"
+#include "common/kernel/hvtextflags.h"
 #include "common/lobby/lobby.h"
 #include "common/networking/login_command/logincommand_getchallenge.h"
 #include "common/networking/loginservice.h"
@@ -92,7 +93,7 @@ QWidget* VXLoginDialog::buildContent()
     layout->setSpacing(5);
 
     HVLabel* header = makeLabel("headerLabel", tr("Welcome to Vexhall!"));
-    header->setTextAlignment(Qt::AlignHCenter | Qt::TextWordWrap);
+    header->setTextAlignment(kTextAlignHCenter | kTextWordBreak);
     header->setFontFace(kLoginHeaderFontFace);
     header->setFontSize(kLoginHeaderFontSize);
     layout->addWidget(header);

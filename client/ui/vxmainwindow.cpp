@@ -52,7 +52,7 @@ QString mainWindowTr(const char* text)
 // markup, or "someone"; outside the tournaments with the race.
 QString playerLabel(int accountId, const IntIntMap& races, bool withRace)
 {
-    QString label = mainWindowTr("someone");
+    QString label = QStringLiteral("someone");
     if (AccountRegistry::instance()->find(accountId))
         label = QString::fromStdString(AccountRegistry::instance()->getDisplayName(accountId)).toHtmlEscaped();
     const auto race = races.find(accountId);
@@ -164,12 +164,15 @@ QString VXMainWindow::gameResultLine(const DisplayAction& action)
 
     QString line;
     if (hasWinner) {
-        line = playerLabel(winner, races, announced) + mainWindowTr(" defeated ") + joinLabels(otherLabels);
-        // Only the victory phrase depends on a known kind of the last loss:
-        // the losers are named whatever it is.
+        line = playerLabel(winner, races, announced) + mainWindowTr(" defeated ");
+        // Outside the tournaments the losers are named with the phrase of
+        // the last one's loss, and not at all when its kind is unknown.
         const auto loss = losses.find(others.empty() ? 0 : others.back());
-        if (announced && loss != losses.end())
-            line += victoryPhrase(loss->second);
+        const QString phrase = loss == losses.end() ? QString() : victoryPhrase(loss->second);
+        if (!announced)
+            line += joinLabels(otherLabels);
+        else if (!phrase.isEmpty())
+            line += joinLabels(otherLabels) + phrase;
     } else {
         line = joinLabels(otherLabels) + mainWindowTr(" end their game in a DRAW");
     }

@@ -81,7 +81,7 @@ public:
     // The game's delivery window, kept in the platform's guarded pointer.
     void showDeliveryWindow() override;
     // The practice-game dialog the hub opens.
-    VXCreatePracticeGameDialog* createPracticeGameDialog(QWidget* parent, const char* name);
+    static VXCreatePracticeGameDialog* createPracticeGameDialog(QWidget* parent, const char* name);
 
 signals:
     void motdUpdated(const QString& motd);

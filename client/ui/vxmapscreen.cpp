@@ -447,7 +447,7 @@ void VXMapScreen::openCampaignDialog()
 
 void VXMapScreen::openPracticeDialog()
 {
-    auto* dialog = new VXCreatePracticeGameDialog(this, "createPracticeGameDialog");
+    VXCreatePracticeGameDialog* dialog = VXMainWindow::createPracticeGameDialog(this, "createPracticeGameDialog");
     dialog->buildFrame();
     dialog->buildContents();
     centerWidget(dialog, false);

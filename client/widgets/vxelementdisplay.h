@@ -37,6 +37,8 @@ protected:
     virtual bool getBackgroundPixmap(QPixmap& pixmap) { return false; }
     void drawBackground(QPainter& painter) override;
     QVBoxLayout* getLayout() const { return mLayout; }
+    // Names another element without building the panel again.
+    void replaceElementID(int elementID) { mElementID = elementID; }
 
 private:
     QPointer<VXGameDataSource> mDataSource;

@@ -6,7 +6,6 @@
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvtextengine.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 
 namespace {
@@ -230,7 +229,7 @@ QString tipDamageText(const char* label, const QString& current, const QString& 
 {
     const QString value = !current.isEmpty() && current != maximum ? QStringLiteral("%1(%2)").arg(current, maximum)
                                                                     : maximum;
-    return QCoreApplication::translate("VXEntitySprite", label).arg(value);
+    return QString::fromLatin1(label).arg(value);
 }
 
 struct TipWeapon {
@@ -243,10 +242,10 @@ struct TipWeapon {
 };
 
 constexpr TipWeapon kTipWeapons[] = {
-    {20081, 20090, 20657, 20662, 2, QT_TRANSLATE_NOOP("VXEntitySprite", "Torpedo: %1 x %2")},
-    {20082, 20091, 20658, 20661, 2, QT_TRANSLATE_NOOP("VXEntitySprite", "Missile: %1 x %2")},
-    {20083, 20089, 20659, 20663, 2, QT_TRANSLATE_NOOP("VXEntitySprite", "Beam: %1 x %2")},
-    {20084, 20092, 20660, 20664, 3, QT_TRANSLATE_NOOP("VXEntitySprite", "Cannon: %1 x %2")},
+    {20081, 20090, 20657, 20662, 2, "Torpedo: %1 x %2"},
+    {20082, 20091, 20658, 20661, 2, "Missile: %1 x %2"},
+    {20083, 20089, 20659, 20663, 2, "Beam: %1 x %2"},
+    {20084, 20092, 20660, 20664, 3, "Cannon: %1 x %2"},
 };
 
 } // namespace
@@ -290,9 +289,9 @@ QString VXEntitySprite::toolTipText() const
             const int strength = mEntity->getIntProperty(weapon.strengthKey) +
                                  mEntity->getIntProperty(VXPlaymatEntity::kLeadershipBonusKey);
             if (strength > 0)
-                combat += QLatin1Char('\n') + QCoreApplication::translate("VXEntitySprite", weapon.label)
-                                                   .arg(strength)
-                                                   .arg(mEntity->getIntProperty(weapon.rateKey) * weapon.rateFactor);
+                combat += QLatin1Char('\n') + QString::fromLatin1(weapon.label)
+                                                  .arg(strength)
+                                                  .arg(mEntity->getIntProperty(weapon.rateKey) * weapon.rateFactor);
         }
     }
     if (!combat.isEmpty())

@@ -146,6 +146,7 @@ int VXFleetDisplay::addFleetRow(int fleetID)
     VXPlaymatFleet* fleet = source ? source->getFleet(fleetID) : nullptr;
     if (!fleet || mFleetRows.count(fleetID) || fleet->getDisplayPlayerID() != mControllerID)
         return -1;
+    replaceElementID(fleetID);
     auto* row = new VXFleetDisplayElement(mRowsWidget, "fleetRow");
     styleFleetFrame(row);
     row->setFleetID(fleetID);

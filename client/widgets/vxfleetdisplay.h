@@ -29,10 +29,9 @@ public:
 
     VXFleetDisplay(QWidget* parent, const char* name, Qt::WindowFlags flags);
 
-    // The star system where the fleets stand; -1 on a jump lane. The
-    // panel's element stays the fleet it was opened for, which the board's
-    // gathering of fleets reads.
-    int getSystemID() const { return mSystemID; }
+    // The star system where the fleets stand; -1 on a jump lane. The fleet
+    // whose frame colour the rows take is the last one given a row.
+    int getElement() const override { return mSystemID; }
     void selectEntity(int entityID);
     void clearSelection();
     int getSelectedEntity() const { return mSelectedEntityID; }

@@ -4,6 +4,7 @@
 #include "client/kernel/vxplaymatplayer.h"
 #include "common/all/hverror.h"
 #include "common/kernel/hvpaintutils.h"
+#include "common/kernel/hvtextflags.h"
 #include "common/widgets/hvtooltip.h"
 
 #include <QBitmap>
@@ -53,9 +54,9 @@ void VXPlayerInfoPanel::setDataSource(VXGameDataSource* dataSource)
 
 void VXPlayerInfoPanel::buildPanel()
 {
-    hv_assert(-1 != this->mPlayerID);
-    hv_assert(this->mDataSource);
-    hv_assert(this->mPlaymatPlayer);
+    hv_assert_quoted(-1 != this->mPlayerID, "-1 != this->playerID");
+    hv_assert_quoted(this->mDataSource, "this->dataSource");
+    hv_assert_quoted(this->mPlaymatPlayer, "this->playmatPlayer");
     auto* rows = new QHBoxLayout(this);
     rows->setContentsMargins(kPanelMargin, kPanelMargin, kPanelMargin, kPanelMargin);
     rows->addStretch(1);
@@ -83,7 +84,7 @@ void VXPlayerInfoPanel::addRow(QBoxLayout* column, int key, const QString& icon,
     iconLabel->setFixedSize(picture.size());
     auto* value = new HVLabel(this, name.constData());
     value->setText(QString::number(mPlaymatPlayer->getIntProperty(key)));
-    value->setAlignment(Qt::AlignCenter);
+    value->setTextAlignment(kTextAlignHCenter | kTextAlignVCenter);
     value->setFontFace(kValueFontId);
     value->setTextColor(Qt::white);
     value->setMinimumWidth(kValueMinimumWidth);

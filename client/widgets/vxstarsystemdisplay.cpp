@@ -174,13 +174,15 @@ void VXStarSystemDisplay::updateController()
 void VXStarSystemDisplay::updateControlledBy()
 {
     const VXPlaymatNode* node = getNode();
-    if (!mControllerLabel || !node || node->getOwnerID() == node->getDisplayPlayerID())
+    if (!mControllerLabel || !node)
         return;
-    const QString name = playerName(node->getDisplayPlayerID());
-    if (name.isNull())
+    if (node->getOwnerID() == node->getDisplayPlayerID()) {
+        mControllerLabel->setText(QString());
         return;
+    }
     mControllerLabel->setTextColor(node->getPlayerColor());
-    mControllerLabel->setText(tr("Controlled by %1!").arg(name));
+    const QString name = playerName(node->getDisplayPlayerID());
+    mControllerLabel->setText(name.isNull() ? QString() : tr("Controlled by %1!").arg(name));
 }
 
 void VXStarSystemDisplay::updateProduction()
@@ -269,10 +271,8 @@ void VXStarSystemDisplay::handleModificationsUpdated(int elementID)
 
 void VXStarSystemDisplay::handleAtWarSet(bool atWar)
 {
-    // The system's keywords may have changed since the panel was built.
-    const VXPlaymatNode* node = getNode();
     if (mBomberEditor)
-        mBomberEditor->setVisible(atWar && node && allowsBombers(node));
+        mBomberEditor->setVisible(atWar);
 }
 
 #include "moc_vxstarsystemdisplay.cpp"

@@ -378,7 +378,7 @@ QStringList HVLobbyDataSource::specialOptions(Lobby* lobby, bool withGuild)
     QStringList special;
     for (const auto& option : options) {
         if ((withGuild || option.key != 4015) && lobbyText(lobby, option.key) == tr("Yes"))
-            special.append(tr(option.name));
+            special.append(metaObject()->tr(option.name, nullptr));
     }
     return special;
 }
@@ -402,10 +402,10 @@ QString HVLobbyDataSource::elementInfoText(Lobby* lobby)
     return text;
 }
 
-HVLobbyDataSource::InfoDialog HVLobbyDataSource::beginInfoDialog(const QString& text)
+HVLobbyDataSource::InfoDialog HVLobbyDataSource::beginInfoDialog(const QString& text, const char* name)
 {
     // A frameless top-level window, deleted when it closes.
-    auto* dialog = new HVGenericDialog(ownerScreen(), "infoDialog", Qt::Window | Qt::FramelessWindowHint);
+    auto* dialog = new HVGenericDialog(ownerScreen(), name, Qt::Window | Qt::FramelessWindowHint);
     auto* content = new QWidget(dialog);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -451,14 +451,17 @@ void HVLobbyDataSource::createGetElementInfoDialog(int groupId)
     const std::vector<int32_t> observers = lobby->getRoleMembers(kObserverRole);
     const std::vector<int32_t> players = lobby->isLeague() ? lobby->getRankedPlayers()
                                                            : lobby->getRoleMembers(kPlayerRole);
-    const InfoDialog info = beginInfoDialog(elementInfoText(lobby));
-    addUserList(info, new HVUserListView(info.content, "userList"), groupId, false, kMatchListHeight, players);
+    const InfoDialog info = beginInfoDialog(elementInfoText(lobby), nullptr);
+    HVUserListView* list =
+        addUserList(info, new HVUserListView(info.content, "userList"), groupId, false, kMatchListHeight, players);
+    info.layout->setStretchFactor(list, 1);
     if (!observers.empty()) {
         auto* label = new HVLabel(info.content, "observersLabel");
-        label->setText(QString("<b>%1</b>").arg(tr("Observers: ")));
+        label->setText(QString("<b>%1</b>").arg(metaObject()->tr("Observers: ", nullptr)));
         info.layout->addWidget(label);
-        addUserList(info, new HVUserListView(info.content, "obsList"), groupId, false, kMatchListHeight,
-                    observers);
+        list = addUserList(info, new HVUserListView(info.content, "obsList"), groupId, false, kMatchListHeight,
+                           observers);
+        info.layout->setStretchFactor(list, 1);
     }
     finishInfoDialog(info, tr("Match Info"));
 }

@@ -95,7 +95,8 @@ protected:
         QWidget* content;
         QVBoxLayout* layout;
     };
-    InfoDialog beginInfoDialog(const QString& text);
+    // The dialog of the name (none for null) with the information text.
+    InfoDialog beginInfoDialog(const QString& text, const char* name);
     // A list of the accounts, added in the order given.
     HVUserListView* addUserList(const InfoDialog& info, HVUserListView* list, int groupId, bool statusColours,
                                 int height, const std::vector<int32_t>& accountIDs);

@@ -246,7 +246,7 @@ void HVTournamentDataSource::createGetElementInfoDialog(int groupId)
         return;
     }
     const bool gathering = lobby->getLobbyType() == Lobby::kTournamentKindType;
-    const InfoDialog info = beginInfoDialog(elementInfoText(lobby));
+    const InfoDialog info = beginInfoDialog(elementInfoText(lobby), "infoDialog");
     if (gathering) {
         const CollectionData* collection =
             CollectionDB::instance()->findCollectionByOwner(ClientApplication::instance()->getCurrentAccountID());

@@ -155,7 +155,10 @@ void HVMainWindow::showUserInfo(const DisplayAction& action)
         qWarning("Couldn't get account %d in getInfo", accountId);
         return;
     }
-    HVGenericDialog* dialog = sessionDialog(this, nullptr, mwTr("User Info"));
+    // The dialog's texts belong to the window class that shows it.
+    const char* context = metaObject()->className();
+    auto infoTr = [context](const char* text) { return QCoreApplication::translate(context, text); };
+    HVGenericDialog* dialog = sessionDialog(this, nullptr, infoTr("User Info"));
     auto* content = new QWidget(dialog);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -165,20 +168,20 @@ void HVMainWindow::showUserInfo(const DisplayAction& action)
     avatar->setAvatar(accountId, 1.0, false, 0);
     layout->addWidget(avatar, 0, Qt::AlignHCenter);
 
-    QString info = profileLine(mwTr("User"), userInfoName(*account, profile).toHtmlEscaped()) + "\n";
+    QString info = profileLine(infoTr("User"), userInfoName(*account, profile).toHtmlEscaped()) + "\n";
     QString text;
     if (profileText(profile, kRealNameKey, text))
-        info += profileLine(mwTr("Real Name"), text.toHtmlEscaped());
+        info += profileLine(infoTr("Real Name"), text.toHtmlEscaped());
     if (profileText(profile, kEmailKey, text))
-        info += profileLine(mwTr("Email"), text.toHtmlEscaped());
+        info += profileLine(infoTr("Email"), text.toHtmlEscaped());
     if (account->getGuildID() != 0)
-        info += profileLine(mwTr("Guild"), QString::fromStdString(account->getGuildName()).toHtmlEscaped());
+        info += profileLine(infoTr("Guild"), QString::fromStdString(account->getGuildName()).toHtmlEscaped());
     auto* infoLabel = new HVLabel(content, "infoLabel");
     infoLabel->setText(info + "\n");
     layout->addWidget(infoLabel);
 
     auto* ratingsLabel = new HVLabel(content, "ratingsLabel");
-    ratingsLabel->setText(mwTr("<b>Ratings:</b>"));
+    ratingsLabel->setText(infoTr("<b>Ratings:</b>"));
     layout->addWidget(ratingsLabel);
     auto* ratings = new HVListView(content, "ratings");
     ratings->applyFontSize();
@@ -188,12 +191,12 @@ void HVMainWindow::showUserInfo(const DisplayAction& action)
     ratings->header()->setStretchLastSection(true);
     ratings->setSortingEnabled(false);
     for (const RatingRow& row : kRatingRows)
-        new QTreeWidgetItem(ratings, {mwTr(row.name), QString::number(profileInteger(profile, row.key))});
+        new QTreeWidgetItem(ratings, {infoTr(row.name), QString::number(profileInteger(profile, row.key))});
     layout->addWidget(ratings);
 
     if (profileText(profile, kPersonalMessageKey, text)) {
         auto* messageLabel = new HVLabel(content, "pmLabel");
-        messageLabel->setText(mwTr("<b>Personal Message:</b>"));
+        messageLabel->setText(infoTr("<b>Personal Message:</b>"));
         layout->addWidget(messageLabel);
         auto* message = new HVTextEdit(content, "personalMessage");
         message->setPlainText(text);

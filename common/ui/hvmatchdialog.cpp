@@ -201,22 +201,23 @@ void HVMatchDialog::addIconRow(QWidget* parent, QVBoxLayout* column, const char*
     column->addLayout(line);
 }
 
-void HVMatchDialog::addAccessRows(QWidget* parent, QVBoxLayout* column, const Match& match)
+void HVMatchDialog::addAccessRows(QWidget* parent, QVBoxLayout* column, const Match& match) const
 {
     ValueData options;
     if (!match.getProperty(1, kOptionsKey, options) || !options.isIntegerListValue())
         return;
     const IntegerList& codes = options.getValueAsIntegerList();
     auto has = [&codes](int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); };
+    auto gameTr = [this](const char* text) { return metaObject()->tr(text, nullptr); };
     if (has(kBuddiesOnlyOption))
-        addIconRow(parent, column, "buddyIcon", "icon_buddy", "buddyLabel", tr("Buddy List Only"));
+        addIconRow(parent, column, "buddyIcon", "icon_buddy", "buddyLabel", gameTr("Buddy List Only"));
     if (has(kGuildOnlyOption))
-        addIconRow(parent, column, "guildIcon", "icon_guild", "guildLabel", tr("Guild Only"));
+        addIconRow(parent, column, "guildIcon", "icon_guild", "guildLabel", gameTr("Guild Only"));
     if (has(kObserversOption))
-        addIconRow(parent, column, "observerIcon", "icon_observers", "observerLabel", tr("Allow Observers"));
+        addIconRow(parent, column, "observerIcon", "icon_observers", "observerLabel", gameTr("Allow Observers"));
 }
 
-void HVMatchDialog::selectTimeLimit(HVDropDownButton* drop, const Match& match)
+void HVMatchDialog::selectTimeLimit(HVDropDownButton* drop, const Match& match) const
 {
     int timed = 0;
     int code = 0;
@@ -224,7 +225,7 @@ void HVMatchDialog::selectTimeLimit(HVDropDownButton* drop, const Match& match)
         drop->itemSelectedNoEmission(0);
     } else if (integerProperty(match, kTimeLimitKey, code)) {
         if (!drop->hasItem(code))
-            drop->insertItem(tr("Custom (%1)").arg(code), code, -1, false);
+            drop->insertItem(metaObject()->tr("Custom (%1)", nullptr).arg(code), code, -1, false);
         drop->itemSelectedNoEmission(code);
     }
 }

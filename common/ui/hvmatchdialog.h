@@ -66,12 +66,13 @@ protected:
     // The icon, its caption and a stretch as one row of the column.
     static void addIconRow(QWidget* parent, QVBoxLayout* column, const char* iconName, const char* pixmapName,
                            const char* labelName, const QString& caption);
-    // A row for each access option the match has: buddies, guild, observers.
-    static void addAccessRows(QWidget* parent, QVBoxLayout* column, const Match& match);
+    // A row for each access option the match has: buddies, guild, observers;
+    // their captions are texts of the dialog's own class.
+    void addAccessRows(QWidget* parent, QVBoxLayout* column, const Match& match) const;
     // No time limit for an untimed match; a timed one's code, added as a
-    // custom item when missing; nothing chosen for a timed match without a
-    // code.
-    static void selectTimeLimit(HVDropDownButton* drop, const Match& match);
+    // custom item (a text of the dialog's own class) when missing; nothing
+    // chosen for a timed match without a code.
+    void selectTimeLimit(HVDropDownButton* drop, const Match& match) const;
 
 private:
     // The match, or null with a log line and the dialog closed.

@@ -122,6 +122,8 @@ bool VXMainController::takeDecks(std::unique_ptr<Deck>& first, std::unique_ptr<D
 {
     if (const Deck* scenarioDeck = mTutorialDB->getFirstDeck())
         first.reset(scenarioDeck->clone());
+    else if (mPlayerDeck)
+        first = std::move(mPlayerDeck);
     else if (const Deck* stored = DeckDB::instance()->getCachedDeck(mPlayerDeckName))
         first.reset(stored->clone());
     if (const Deck* scenarioDeck = mTutorialDB->getSecondDeck())
@@ -131,6 +133,11 @@ bool VXMainController::takeDecks(std::unique_ptr<Deck>& first, std::unique_ptr<D
     else if (!second)
         refuseStart("the scenario has no deck for the opponent");
     return first && second;
+}
+
+void VXMainController::setPlayerDeck(std::unique_ptr<Deck> deck)
+{
+    mPlayerDeck = std::move(deck);
 }
 
 void VXMainController::countStartedGame()

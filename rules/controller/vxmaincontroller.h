@@ -101,6 +101,9 @@ public:
     // brings no deck for him.
     void setPlayerDeckName(const std::string& deckName) { mPlayerDeckName = deckName; }
     std::string getPlayerDeckName() const { return mPlayerDeckName; }
+    // The human's deck as the set-up read it, played in place of the
+    // stored deck of the name.
+    void setPlayerDeck(std::unique_ptr<Deck> deck);
     void setCampaignProgressKey(int32_t key) { mCampaignProgressKey = key; }
     int32_t getCampaignProgressKey() const { return mCampaignProgressKey; }
     void setCampaignProgressValue(int32_t value) { mCampaignProgressValue = value; }
@@ -209,4 +212,5 @@ private:
     int32_t mCampaignProgressKey = 0;
     int32_t mCampaignProgressValue = 0;
     std::string mPlayerDeckName;
+    std::unique_ptr<Deck> mPlayerDeck;
 };

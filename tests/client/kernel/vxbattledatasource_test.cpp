@@ -177,7 +177,7 @@ TEST_F(BattleViewTest, TheRoundBarMarksTheCurrentStep)
         EXPECT_EQ(bar->getHighlight()->pos().toPoint(), QPoint(x, p.y() + 5)) << row.step;
         EXPECT_EQ(bar->getHighlight()->pixmapName(), row.highlight) << row.step;
         for (int i = 0; i < bar->getStepLabels().size(); ++i)
-            EXPECT_EQ(bar->getStepLabels()[i]->color(), i == row.step - 1 ? QColor(Qt::black) : QColor(Qt::white))
+            EXPECT_EQ(bar->getStepLabels()[i]->color(), i == row.step ? QColor(Qt::black) : QColor(Qt::white))
                 << row.step << " label " << i;
         emit mSource->battleRoundEnded(row.step);
         EXPECT_FALSE(bar->getHighlight()->isVisible());
@@ -187,7 +187,8 @@ TEST_F(BattleViewTest, TheRoundBarMarksTheCurrentStep)
     emit mSource->battleRoundStarted(4);
     emit mSource->battleRoundEnded(3);
     EXPECT_FALSE(bar->getHighlight()->isVisible());
-    EXPECT_EQ(bar->getStepLabels()[2]->color(), QColor(Qt::white));
+    EXPECT_EQ(bar->getStepLabels()[3]->color(), QColor(Qt::white));
+    EXPECT_EQ(bar->getStepLabels()[4]->color(), QColor(Qt::black));
 }
 
 TEST_F(BattleViewTest, ARenderDuringARoundShowsTheBattle)
@@ -283,5 +284,5 @@ TEST_F(BattleViewTest, TheRoundBarFollowsAResizeWithItsStepMarked)
     EXPECT_EQ(offsets(), placed);
     EXPECT_TRUE(bar->getRoundMarker()->isVisible());
     EXPECT_TRUE(bar->getHighlight()->isVisible());
-    EXPECT_EQ(bar->getStepLabels()[3]->color(), QColor(Qt::black));
+    EXPECT_EQ(bar->getStepLabels()[4]->color(), QColor(Qt::black));
 }

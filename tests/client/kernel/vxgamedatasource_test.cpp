@@ -3,6 +3,8 @@
 #include "common/all/animationpace.h"
 #include "testsupport/messagecapture.h"
 
+#include <QMetaMethod>
+
 #include <functional>
 
 namespace {
@@ -187,18 +189,18 @@ TEST_F(GameDataSourceFilterTest, ForeignMatchesPassOnExceptTheOffersAndThePlayer
     }
 }
 
-TEST_F(GameDataSourceFilterTest, SetMyPlayerIDBindsOnlyTheBoundMatch)
+TEST_F(GameDataSourceFilterTest, SetMyPlayerIDAdoptsTheMatchItNames)
 {
     post(96, 3);
     EXPECT_FALSE(passedOn(96));
     EXPECT_EQ(mSource->getMyPlayerID(), 3);
     EXPECT_EQ(mLog.take(), std::vector<std::string>{"myPlayerIDChanged(3)"});
-    // Another match's id is refused and left to the other filters.
+    // Another match's id is consumed and adopted, with a log line.
     MessageCapture messages;
     postFor(kGameID + 5, 96, 4);
-    EXPECT_TRUE(passedOn(96));
-    EXPECT_EQ(mSource->getMyPlayerID(), 3);
-    EXPECT_EQ(mSource->getGameID(), kGameID);
+    EXPECT_FALSE(passedOn(96));
+    EXPECT_EQ(mSource->getMyPlayerID(), 4);
+    EXPECT_EQ(mSource->getGameID(), kGameID + 5);
     EXPECT_TRUE(messages.contains("gameID differs in setMyPlayerID! (4247, 4242)"));
 }
 
@@ -260,4 +262,19 @@ TEST_F(GameDataSourceFilterTest, PausesHoldDeliveryAtLeastATenthOfASecondScaledI
         EXPECT_FALSE(mSource->isSkippingBattleAnimations());
         EXPECT_EQ(mSource->getAnimationTimeFactor(), 1.0);
     }
+}
+
+// The board's eighty signals lead the meta-object in their fixed order; the
+// pick list's signal comes after them.
+TEST(GameDataSourceSignalsTest, ThePickListFollowsTheBoardsSignals)
+{
+    const QMetaObject& meta = VXGameDataSource::staticMetaObject;
+    std::vector<std::string> names;
+    for (int index = meta.methodOffset(); index < meta.methodCount(); ++index)
+        if (meta.method(index).methodType() == QMetaMethod::Signal)
+            names.push_back(meta.method(index).name().toStdString());
+    ASSERT_EQ(names.size(), 81u);
+    EXPECT_EQ(names.front(), "scalingFactorChanged");
+    EXPECT_EQ(names[79], "showElementOnMap");
+    EXPECT_EQ(names.back(), "setupPickList");
 }

@@ -4,6 +4,7 @@
 #include "client/kernel/vxplaymatnode.h"
 #include "client/ui/vxgamescreen.h"
 #include "client/widgets/vxfleetdisplay.h"
+#include "client/widgets/vxgalaxydisplay.h"
 #include "common/account/accountregistry.h"
 #include "common/kernel/hvchangescreenevent.h"
 #include "common/kernel/hvcarddatasource.h"
@@ -276,7 +277,7 @@ TEST_F(BoardInputTest, ADroppedCardIsPlayedOnItsTargetOrDitched)
 TEST_F(BoardInputTest, SidePanelsOfUnitsAndHeldCardsAreTheirHolders)
 {
     VXCard* scout = addUnit(1);
-    const int fleet = addFleet(1, mHome, {scout});
+    addFleet(1, mHome, {scout});
     VXCard* held = addCard(1, define(400, {{Card::kCardTypeKey, integerValue(VXCard::kModificationType)}}));
     held->moveTo(mNext, kBorneContainmentType);
     QWidget parent;
@@ -289,7 +290,7 @@ TEST_F(BoardInputTest, SidePanelsOfUnitsAndHeldCardsAreTheirHolders)
         // The holder's panel is its own, named after the holder.
         int named;
     } panels[] = {
-        {"unit", scout->getElementID(), fleet, "VXFleetDisplay", scout->getElementID()},
+        {"unit", scout->getElementID(), mHome->getElementID(), "VXFleetDisplay", scout->getElementID()},
         {"held card", held->getElementID(), mNext->getElementID(), "VXStarSystemDisplay", mNext->getElementID()},
         {"galaxy", 0, 0, "VXGalaxyDisplay", 0},
         {"black hole", mBlackHole->getElementID(), mBlackHole->getElementID(), "VXBlackHoleDisplay",
@@ -478,6 +479,34 @@ TEST_F(BoardInputTest, ClicksAndChatLinksChooseTheSidePanel)
         SCOPED_TRACE(step.name);
         step.act();
         EXPECT_EQ(mScreen->getDisplayedElementID(), step.shown);
+    }
+}
+
+// A fleet at a lane's waypoint whose panel is shown gives it up for the
+// galaxy's once it moves on or is taken off the board.
+TEST_F(BoardInputTest, AMovingOrRemovedFleetGivesUpItsSidePanel)
+{
+    const int next = mNext->getElementID();
+    const int lane = mSource->jumpLanes().begin()->first;
+    const struct
+    {
+        const char* name;
+        std::function<void(int)> act;
+    } cases[] = {
+        {"moving", [&](int fleet) { post(20010, fleet, next, 100); }},
+        {"removed", [&](int fleet) { post(20003, fleet); }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const int fleet = addFleet(1, mHome, {addUnit(1)});
+        post(20011, fleet, lane, 1, 100);
+        mScreen->handlePlaymatElementSelected(fleet);
+        ASSERT_NE(qobject_cast<VXFleetDisplay*>(mScreen->getElementDisplay()), nullptr);
+        ASSERT_EQ(mScreen->getElementDisplay()->getElement(), -1);
+        ASSERT_TRUE(mSource->getFleet(fleet)->isSelected());
+        each.act(fleet);
+        EXPECT_EQ(mScreen->getDisplayedElementID(), -1);
+        EXPECT_NE(qobject_cast<VXGalaxyDisplay*>(mScreen->getElementDisplay()), nullptr);
     }
 }
 

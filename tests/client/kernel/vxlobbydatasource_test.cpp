@@ -5,6 +5,9 @@
 #include "common/widgets/hvuserlistview.h"
 #include "rules/property/vxmapdb.h"
 #include "testsupport/assertions.h"
+#include "testsupport/contexttranslator.h"
+
+#include <QBoxLayout>
 
 #include <functional>
 
@@ -129,6 +132,36 @@ TEST_F(VXLobbySourceTest, TournamentFormatsAndClocks)
     const QString info = dialog->findChild<HVLabel*>("infoLabel")->text();
     EXPECT_TRUE(info.contains("<b>Format</b>: Firstlight Block\n")) << info.toStdString();
     EXPECT_TRUE(info.contains("<b>Timed</b>: 30 sec classic clock\n")) << info.toStdString();
+}
+
+// The Match Info's special words and observers' heading are the game's
+// texts; the dialog is unnamed and its lists take the room left.
+TEST_F(VXLobbySourceTest, MatchInfoTextsAreTheGamesAndItsListsStretch)
+{
+    account(71, "Orla");
+    account(73, "Cato");
+    Match* duel = match(41, {{4005, integerListValue({3, 2})}}, "Duel");
+    duel->addMember(71, kPlayerRole);
+    duel->addMember(73, kObserverRole);
+    VXLobbyDataSource source(nullptr, nullptr);
+    {
+        ContextTranslator translator;
+        source.createGetElementInfoDialog(41);
+    }
+    HVGenericDialog* dialog = onlyDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->objectName().isEmpty());
+    const QString info = dialog->findChild<HVLabel*>("infoLabel")->text();
+    EXPECT_TRUE(info.contains("VXLobbyDataSource|Allow Observers")) << info.toStdString();
+    EXPECT_EQ(dialog->findChild<HVLabel*>("observersLabel")->text(), "<b>VXLobbyDataSource|Observers: </b>");
+    for (const char* name : {"userList", "obsList"}) {
+        auto* list = dialog->findChild<HVUserListView*>(name);
+        ASSERT_NE(list, nullptr) << name;
+        auto* column = qobject_cast<QBoxLayout*>(list->parentWidget()->layout());
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ(column->stretch(column->indexOf(list)), 1) << name;
+    }
+    closeDialogs();
 }
 
 TEST_F(VXLobbySourceTest, MatchInfoWithMapTurnAndObservers)

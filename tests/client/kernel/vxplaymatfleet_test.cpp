@@ -46,7 +46,7 @@ TEST_F(PlaymatFleetTest, AFleetMovesAlongItsLegAndIsFiledWhereItArrives)
     EXPECT_EQ(mFleet->getStarSystemID(), -1);
     EXPECT_EQ(mFleet->getMoveOriginID(), 1);
     EXPECT_EQ(slotOf(1, 40), 0);
-    EXPECT_EQ(mSource->mSounds, std::vector<int>{20169});
+    EXPECT_EQ(mSource->mSounds, std::vector<int>{20181});
     for (int i = 0; i < 12; ++i)
         mSource->handleCanvasAdvanced();
     EXPECT_GT(mFleet->getPosition().x(), 2000);
@@ -56,6 +56,33 @@ TEST_F(PlaymatFleetTest, AFleetMovesAlongItsLegAndIsFiledWhereItArrives)
     EXPECT_EQ(mFleet->getStarSystemID(), 2);
     EXPECT_EQ(slotOf(2, 40), VXPlaymatNode::kFleetSlotTopLeft);
     EXPECT_EQ(mSource->animatedObjectCount(), 0);
+}
+
+// A fleet moves and a unit beams with the sounds of its player card's
+// race, those of the neutrals for a race the table lacks, and the plain
+// ones without a player card.
+TEST_F(PlaymatFleetTest, MoveAndBeamSoundsFollowThePlayersRace)
+{
+    ASSERT_NE(mFleet, nullptr);
+    Card* playerCard = mGame->getPlayer(1)->getHolderCard();
+    playerCard->setArchetypeID(define(412, {}));
+    const int unit = addCard(1, define(411, {}))->getElementID();
+    const struct
+    {
+        int race;
+        int move;
+        int beam;
+    } rows[] = {{20026, 20182, 20192}, {20017, 20183, 20193}, {20021, 20178, 20189}, {20099, 20181, 20196}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.race);
+        playerCard->setProperty(102, integerValue(row.race));
+        EXPECT_EQ(mSource->getMoveSound(mFleet), row.move);
+        EXPECT_EQ(mSource->getBeamSound(unit), row.beam);
+    }
+    post(20002, 41, 9);
+    ASSERT_NE(mSource->getFleet(41), nullptr);
+    EXPECT_EQ(mSource->getMoveSound(mSource->getFleet(41)), 20169);
+    EXPECT_EQ(mSource->getBeamSound(mFleet->getElementID() + 1000), 20007);
 }
 
 TEST_F(PlaymatFleetTest, AFleetStepsOntoALaneWaypoint)

@@ -155,17 +155,37 @@ protected:
     {
         VXCard* card = addSystem(0, 0, 1, systemType);
         repost();
-        const int32_t modification = define(9190, {{Card::kCardTypeKey, integerValue(VXCard::kModificationType)}});
+        mModification = define(9190, {{Card::kCardTypeKey, integerValue(VXCard::kModificationType)}});
         IntegerList children;
         for (int owner : owners)
-            children.push_back(addCard(owner, modification)->getElementID());
+            children.push_back(addCard(owner, mModification)->getElementID());
         VXPlaymatNode* node = mSource->getStarSystem(card->getElementID());
         node->setPropertyAndUpdate(VXPlaymatNode::kChildrenKey, integerListValue(children));
         return node;
     }
+    int dotsOf(const VXPlaymatNode* node, int playerID) const
+    {
+        const auto found = node->getModifierMarkers().find(playerID);
+        return found == node->getModifierMarkers().end() ? 0 : static_cast<int>(found->second.size());
+    }
+
+    int32_t mModification = 0;
 };
 
 } // namespace
+
+// A modification the match attaches or takes away one at a time adds or
+// takes away its dot at once.
+TEST_F(NodeModifierDotsTest, AModificationAddedOrTakenAwayChangesTheDots)
+{
+    VXPlaymatNode* node = systemWithModifications(20003, {1});
+    const int added = addCard(2, mModification)->getElementID();
+    post(20067, node->getElementID(), VXPlaymatNode::kChildrenKey, added);
+    EXPECT_EQ(dotsOf(node, 2), 1);
+    post(20068, node->getElementID(), VXPlaymatNode::kChildrenKey, added);
+    EXPECT_EQ(dotsOf(node, 2), 0);
+    EXPECT_EQ(dotsOf(node, 1), 1);
+}
 
 TEST_F(NodeModifierDotsTest, DotsCircleThePictureInOneArcPerPlayer)
 {

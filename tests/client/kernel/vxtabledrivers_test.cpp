@@ -7,6 +7,7 @@
 #include "common/kernel/hvtradecarddatasource.h"
 #include "common/widgets/hvtable.h"
 #include "common/widgets/hvtablecontainer.h"
+#include "testsupport/contexttranslator.h"
 #include "testsupport/qtapplication.h"
 #include "testsupport/temporarysettings.h"
 
@@ -112,6 +113,33 @@ TEST_F(TableDriversTest, TradeColumnsOfEitherSideAreReadOnly)
         EXPECT_EQ(table->plainColumnLabel(0), theirs ? "They Have" : "Qty");
         EXPECT_EQ(table->plainColumnLabel(2), theirs ? "You Want" : "Trade");
         EXPECT_EQ(editableColumns(table), std::vector<int>{});
+    }
+}
+
+// Each driver's column labels are its own texts.
+TEST_F(TableDriversTest, EachDriverTranslatesItsLabelsAsItsOwn)
+{
+    ContextTranslator translator;
+    HVCMCardDataSource collection(nullptr);
+    HVDBCardDataSource deck(nullptr);
+    HVTradeCardDataSource trade(nullptr, "yourDS");
+    const struct
+    {
+        HVCardDataSource* source;
+        HVTableDriver* driver;
+        const char* lore;
+    } cases[] = {
+        {&collection, new VXCMTableDriver(&collection, "cmTableDriver"), "VXCMTableDriver|Lore"},
+        {&deck, new VXDBTableDriver(&deck, "dbTableDriver"), "VXDBTableDriver|Lore"},
+        {&trade, new VXTradeTableDriver(&trade, "yourTableDriver"), "VXTradeTableDriver|Lore"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.lore);
+        each.source->setHelper(new VXCardDataSourceHelper);
+        each.driver->setDataSource(each.source);
+        std::unique_ptr<HVTableContainer> container = open(*each.source);
+        HVTable* table = container->table();
+        EXPECT_EQ(table->plainColumnLabel(table->columnCount() - 1), each.lore);
     }
 }
 

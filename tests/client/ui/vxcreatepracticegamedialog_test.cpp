@@ -15,6 +15,7 @@
 #include "rules/controller/savedpracticegame.h"
 #include "rules/controller/vxaicontroller.h"
 #include "rules/property/vxmapdb.h"
+#include "testsupport/assertions.h"
 #include "testsupport/scripteddeckrules.h"
 
 #include <QDir>
@@ -92,6 +93,15 @@ TEST_F(PracticeTest, TheFormStartsOnRandomAndDrawsTheOpponentFromItsSource)
     EXPECT_EQ(dialog->findChild<HVDropDownButton*>("opponentDrop")->selectedValue(), 5);
 }
 
+// An opponent outside the table is a programming error; nothing starts.
+TEST_F(PracticeTest, AnOpponentOutsideTheTableFailsTheAssertion)
+{
+    std::unique_ptr<VXCreatePracticeGameDialog> dialog = practiceDialog(humanDeck());
+    dialog->handleOpponentChanged(7);
+    EXPECT_HV_ASSERT(dialog->createGame(), "false");
+    EXPECT_EQ(running(), nullptr);
+}
+
 // A name without a stored deck and a deck without a race give their boxes
 // and start nothing.
 TEST_F(PracticeTest, DecksThatCannotPlayGiveTheirBoxes)
@@ -114,6 +124,31 @@ TEST_F(PracticeTest, DecksThatCannotPlayGiveTheirBoxes)
         EXPECT_NE(answers.mTexts.front().find(each.shown), std::string::npos) << answers.mTexts.front();
         EXPECT_EQ(running(), nullptr);
     }
+}
+
+// A deck file browsed to outside the deck store is read from its path and
+// played; the store's own lookup still takes plain names alone.
+TEST_F(PracticeTest, ADeckBrowsedToOutsideTheStoreIsPlayed)
+{
+    const QString folder = QString::fromStdString(dataPath("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/browsed" + QString::fromStdString(DeckDB::getFileExtension());
+    const std::unique_ptr<VXDeck> written = mRecords.makeDeck("browsed deck", StandaloneMatchRecords::kHumanRace);
+    ASSERT_TRUE(DeckDB::instance()->exportDeck(written.get(), path.toStdString()));
+    EXPECT_EQ(DeckDB::instance()->getCachedDeck(path.toStdString()), nullptr);
+
+    std::unique_ptr<VXCreatePracticeGameDialog> dialog = practiceDialog(QString());
+    const HVFileDialog::Answerer former =
+        HVFileDialog::setAnswerer([&path](const HVFileDialog::Request&) { return path; });
+    dialog->browseDecks();
+    HVFileDialog::setAnswerer(former);
+    ErrorBoxAnswerer answers;
+    QTest::mouseClick(dialog->findChild<HVPushButton*>("rightbutton"), Qt::LeftButton);
+    EXPECT_EQ(answers.mTexts, std::vector<std::string>{});
+    ASSERT_NE(running(), nullptr);
+    const Deck* played = running()->getPlayer(VXMainController::kHumanPlayerID)->getDeck();
+    ASSERT_NE(played, nullptr);
+    EXPECT_EQ(played->getDeckID(), "browsed deck");
 }
 
 // Tutorial maps never show; the player count lists its maps, "Random"

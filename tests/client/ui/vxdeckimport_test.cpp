@@ -74,7 +74,7 @@ protected:
 } // namespace
 
 // A sound file gives its race and its cards through the mapping, in place of
-// the deck that was built; missing numbers are left out and named.
+// the deck that was built; a number the mapping lacks stands for card 0.
 TEST_F(DeckImportTest, AnImportedDeckTakesItsRaceAndMappedCards)
 {
     writeFile(mappingPath(), mappingBytes({{5, mCards[0]}, {6, mCards[2]}, {5, mCards[3]}}));
@@ -92,9 +92,8 @@ TEST_F(DeckImportTest, AnImportedDeckTakesItsRaceAndMappedCards)
         {"Ixa", deckFileBytes(-10, "x", 1, {{6, 1}}), {mCards[2]}, 20022, {}},
         {"count -1", deckFileBytes(-1, "x", -1, {{5, 1}}), {}, 20018, {}},
         {"quantities 0 and -2 add nothing", deckFileBytes(-3, "x", 2, {{5, 0}, {6, -2}}), {}, 20020, {}},
-        {"unknown numbers named, not added",
-         deckFileBytes(-2, "x", 4, {{77, 2}, {5, 1}, {12, 1}, {99, 0}}), {mCards[0]}, 20019,
-         "The deck was imported without the cards numbered 12, 77, which this version does not know."},
+        {"unknown numbers added as card 0", deckFileBytes(-2, "x", 4, {{77, 2}, {5, 1}, {12, 1}, {99, 0}}),
+         {0, 0, mCards[0], 0}, 20019, {}},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.what);

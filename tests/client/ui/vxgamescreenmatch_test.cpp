@@ -1,5 +1,6 @@
 #include "gamescreenmatch.h"
 
+#include "client/kernel/vxplaymatentity.h"
 #include "common/game/gameturn.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
@@ -17,11 +18,14 @@
 #include "common/widgets/hvtextedit.h"
 
 #include <QDir>
+#include <QHBoxLayout>
 #include <QGraphicsLineItem>
 #include <QImage>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -167,6 +171,21 @@ TEST_F(GameScreenMatchTest, APracticeMatchIsPlayedOnTheBoard)
     const QPoint middle = board->mapFromScene(lines.last()->line().center());
     EXPECT_GE(pixelsOf(lined, QRect(middle - QPoint(3, 3), QSize(7, 7)) & lined.rect(), QColor(Qt::magenta)), 7)
         << "the line up to the target is drawn";
+    // The system, then one of the fleet's units aimed at, lists the card
+    // among its related elements.
+    auto relates = [cardID](const VXPlaymatBase* object) {
+        IntegerList related;
+        object->collectRelatedElementIDs(related);
+        return !related.empty() && related.back() == cardID;
+    };
+    EXPECT_TRUE(relates(nextSystem));
+    IntegerList units;
+    fleet->appendEntityIDs(units);
+    ASSERT_FALSE(units.empty());
+    mController->queueIntegerAction(20069, {cardID, units.front()});
+    settle();
+    EXPECT_FALSE(relates(nextSystem));
+    EXPECT_TRUE(relates(source()->getEntity(units.front())));
 
     QTest::keyClick(mScreen->getGameCanvas(), Qt::Key_Escape);
     auto* menu = mScreen->findChild<HVGenericDialog*>("menuDialog");
@@ -183,12 +202,19 @@ TEST_F(GameScreenMatchTest, APracticeMatchIsPlayedOnTheBoard)
 
 // "+" typed in the chat's input line is text; elsewhere on the screen it
 // zooms the board. The text toggle shows the game log and the chat, the
-// chat alone, then the log alone.
-TEST_F(GameScreenMatchTest, KeysOfTheChatLineAreTextAndTheToggleFiltersTheLog)
+// chat alone, then the log alone. A card title in the log is a link to
+// the card.
+TEST_F(GameScreenMatchTest, KeysOfTheChatLineAreTextAndTheToggleFiltersTheLinkedLog)
 {
     openMatch();
     HVLineEdit* line = mScreen->getChatPanel()->inputLine();
     ASSERT_NE(line, nullptr);
+    // The Go button ends the row's widgets; a stretch takes the rest.
+    QHBoxLayout* row = mScreen->getChatPanel()->inputRow();
+    const int go = row->indexOf(mScreen->getGoButton());
+    ASSERT_EQ(go, row->count() - 2);
+    EXPECT_NE(row->itemAt(go + 1)->spacerItem(), nullptr);
+    EXPECT_EQ(row->stretch(go + 1), 1);
     const double scale = source()->getScaleFactor();
     QTest::keyClick(line, Qt::Key_Plus);
     EXPECT_EQ(line->text(), "+");
@@ -199,7 +225,7 @@ TEST_F(GameScreenMatchTest, KeysOfTheChatLineAreTextAndTheToggleFiltersTheLog)
 
     HVChatPanel* chat = mScreen->getChatPanel();
     chat->textReceived("<chattext>Ann: hello</chattext>");
-    mScreen->addGameLogText("Gorx moves");
+    mScreen->addGameLogText("<cardtitle cardid=42>Zyphra</cardtitle> moves");
     auto* toggle = mScreen->findChild<VXTextToggleButton*>("ttButton");
     ASSERT_NE(toggle, nullptr);
     const struct
@@ -211,8 +237,15 @@ TEST_F(GameScreenMatchTest, KeysOfTheChatLineAreTextAndTheToggleFiltersTheLog)
         QTest::mouseClick(toggle, Qt::LeftButton);
         const QString shown = chat->chatText()->toPlainText();
         EXPECT_EQ(shown.contains("Ann: hello"), view.chat) << shown.toStdString();
-        EXPECT_EQ(shown.contains("* Gorx moves"), view.log) << shown.toStdString();
+        EXPECT_EQ(shown.contains("* Zyphra moves"), view.log) << shown.toStdString();
     }
+    const QTextDocument* document = chat->chatText()->document();
+    const QTextCursor title = document->find("Zyphra");
+    ASSERT_FALSE(title.isNull());
+    const QTextCharFormat format = title.charFormat();
+    EXPECT_TRUE(format.isAnchor());
+    EXPECT_EQ(format.anchorHref(), "42");
+    EXPECT_EQ(format.foreground().color(), QColor("#e5c895"));
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "client/ui/vxlogindialog.h"
 #include "common/kernel/hveventloop.h"
+#include "common/all/datadirectory.h"
 #include "common/kernel/hvsettings.h"
+#include "common/kernel/hvtextengine.h"
 #include "common/networking/login_command/logincommand_getchallenge.h"
 #include "common/networking/loginservice.h"
 #include "common/widgets/hvlabel.h"
@@ -77,6 +79,42 @@ protected:
     std::unique_ptr<HVEventLoop> mLoop;
     std::vector<std::string> mChallenges;
 };
+
+// The welcome header is drawn centred, and on more lines than one where it
+// is too narrow for a single line.
+TEST_F(VXLoginDialogTest, TheHeaderIsCentredAndWrapsItsWords)
+{
+    const std::string data = getDataDirectory().value_or("");
+    setDataDirectory(VEXHALL_BUNDLED_STORES);
+    HVTextEngine::instance()->initialize();
+    setDataDirectory(data);
+    ASSERT_TRUE(HVTextEngine::instance()->hasFontStore());
+    VXLoginDialog* dialog = openDialog();
+    auto* header = dialog->findChild<HVLabel*>("headerLabel");
+    ASSERT_NE(header, nullptr);
+    // Lit against the test's bare skin, where the text would be black on black.
+    header->setTextColor(Qt::white);
+    // The rectangle of the pixels that differ from the top-left corner.
+    auto inkOf = [header](const QSize& size) {
+        header->resize(size);
+        const QImage image = header->grab().toImage();
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != image.pixel(0, 0))
+                    ink |= QRect(x, y, 1, 1);
+        return ink;
+    };
+    const QRect wide = inkOf(QSize(400, 80));
+    ASSERT_FALSE(wide.isEmpty());
+    EXPECT_NEAR(wide.left(), 400 - 1 - wide.right(), 2);
+    const QRect narrow = inkOf(QSize(wide.width() * 2 / 3, 80));
+    ASSERT_FALSE(narrow.isEmpty());
+    EXPECT_GT(narrow.height(), wide.height() * 3 / 2);
+    dialog->close();
+    flushDeletes();
+    HVTextEngine::deleteInstance();
+}
 
 TEST_F(VXLoginDialogTest, TheStoredUserNameFillsTheFieldAndSendsTheFocusOn)
 {

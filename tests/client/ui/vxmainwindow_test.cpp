@@ -186,6 +186,38 @@ TEST_F(ShellTest, TheNavigatorBuildsTheScreenOfEachId)
     }
 }
 
+// Leaving a game with an account joins the lobby again; "Quit Game" also
+// asks the hub that follows to reopen the dialog the game came from.
+TEST_F(ShellTest, OnlyQuitGameAsksForTheCampaignsAgain)
+{
+    const struct
+    {
+        void (VXGameScreen::*leave)();
+        bool toCampaigns;
+    } rows[] = {{&VXGameScreen::returnToLobby, false}, {&VXGameScreen::returnToCampaignUI, true}};
+    AccountRegistry::instance()->findOrCreate(4343);
+    ClientApplication::instance()->setCurrentAccount(4343);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.toCampaigns);
+        showWatchedScreen();
+        auto* game = new VXGame;
+        game->setGameID(4);
+        Game::setCurrentGame(game);
+        HVChangeScreenEvent::send(VXMainWindow::kGameScreen, 4);
+        auto* screen = qobject_cast<VXGameScreen*>(mWindow->currentScreen());
+        ASSERT_NE(screen, nullptr);
+        mSent.clear();
+        (screen->*row.leave)();
+        EXPECT_EQ(mWindow->returnsToCampaigns(), row.toCampaigns);
+        EXPECT_EQ(sentClassNames(), (std::vector<std::string>{"LobbyCommand_Leave", "LobbyCommand_Join"}));
+        mWindow->setReturnToCampaigns(false);
+        delete screen;
+        flushDeletes();
+        Game::setCurrentGame(nullptr);
+    }
+    ClientApplication::instance()->clearCurrentAccount();
+}
+
 TEST_F(ShellTest, TheTradeScreenOpensOnTheSessionItsTradeLobbyRecorded)
 {
     showWatchedScreen();
@@ -272,10 +304,12 @@ TEST_F(ShellTest, TheGameResultLine)
          "<info>Bo&lt;b&gt; (Silica) defeated someone in a TIMED victory on turn 14.</info>"},
         {"the last winner counts", 2, 0, {{3, 1}, {7, 1}, {9, 0}}, {{9, 3}},
          "<info>Bo&lt;b&gt; (Silica) defeated Cy &amp; Co (Thrass) in a DROPPED victory on turn 14.</info>"},
-        {"a missing loss kind keeps the names", 2, 0, {{3, 0}, {7, 1}, {9, 0}}, {{3, 20001}},
-         "<info>Bo&lt;b&gt; (Silica) defeated Ann (Human) and Cy &amp; Co (Thrass) on turn 14.</info>"},
-        {"an unknown loss kind keeps the names", 2, 0, {{7, 1}, {9, 0}}, {{9, 4}},
-         "<info>Bo&lt;b&gt; (Silica) defeated Cy &amp; Co (Thrass) on turn 14.</info>"},
+        {"a missing loss kind names no loser", 2, 0, {{3, 0}, {7, 1}, {9, 0}}, {{3, 20001}},
+         "<info>Bo&lt;b&gt; (Silica) defeated  on turn 14.</info>"},
+        {"an unknown loss kind names no loser", 2, 0, {{7, 1}, {9, 0}}, {{9, 4}},
+         "<info>Bo&lt;b&gt; (Silica) defeated  on turn 14.</info>"},
+        {"a tournament names the losers of any loss", 5, 0, {{7, 1}, {9, 0}}, {},
+         "<info>Bo&lt;b&gt; defeated Cy &amp; Co on turn 14.</info>"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

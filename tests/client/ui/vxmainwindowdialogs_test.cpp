@@ -18,6 +18,7 @@
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvlistview.h"
 #include "common/widgets/hvtextedit.h"
+#include "testsupport/contexttranslator.h"
 #include "testsupport/values.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,21 @@ TEST_F(VXUserInfoTest, AnEmptyProfileShowsTheEnsignAndFourZeroRatings)
     ASSERT_EQ(ratings->topLevelItemCount(), 4);
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(ratings->topLevelItem(row)->text(1), "0") << row;
+}
+
+// The dialog's texts are the game window's, the ratings' heads included.
+TEST_F(VXUserInfoTest, TheTextsAreTheGameWindows)
+{
+    AccountRegistry::instance()->findOrCreate(22)->setName("Cy");
+    ContextTranslator translator;
+    showProfile(22, PropertySet());
+    auto* info = mWindow->findChild<HVLabel*>("infoLabel");
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->text().startsWith("<b>VXMainWindow|User:</b>")) << info->text().toStdString();
+    auto* ratings = mWindow->findChild<HVListView*>("ratings");
+    ASSERT_NE(ratings, nullptr);
+    ASSERT_GT(ratings->topLevelItemCount(), 0);
+    EXPECT_EQ(ratings->topLevelItem(0)->text(0), "VXMainWindow|Overall");
 }
 
 using VXDialogFactoryTest = ShellTest;

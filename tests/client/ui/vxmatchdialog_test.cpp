@@ -7,6 +7,7 @@
 #include "common/widgets/hvlabel.h"
 #include "rules/property/propertyfactories.h"
 #include "rules/property/vxmapdb.h"
+#include "testsupport/contexttranslator.h"
 #include "testsupport/matchrecords.h"
 #include "testsupport/testmainwindow.h"
 #include "testsupport/values.h"
@@ -195,6 +196,29 @@ TEST_F(VXMatchDialogTest, AccessRowsFollowTheOptionsInTheirOrder)
         EXPECT_NE(dialog->findChild<HVLabel*>("clockIcon"), nullptr);
         delete dialog.data();
     }
+}
+
+// The access rows and a custom clock are the game dialog's own texts.
+TEST_F(VXMatchDialogTest, AccessRowsAndACustomClockAreTheGamesTexts)
+{
+    ContextTranslator translator;
+    QPointer<VXMatchDialog> dialog =
+        openDialog({{4005, integerListValue({3, 4, 1})}, {4017, integerValue(1)}, {627, integerValue(1120)}});
+    ASSERT_FALSE(dialog.isNull());
+    const struct
+    {
+        const char* label;
+        const char* text;
+    } rows[] = {{"buddyLabel", "VXMatchDialog|Buddy List Only"},
+                {"guildLabel", "VXMatchDialog|Guild Only"},
+                {"observerLabel", "VXMatchDialog|Allow Observers"}};
+    for (const auto& row : rows) {
+        auto* label = dialog->findChild<HVLabel*>(row.label);
+        ASSERT_NE(label, nullptr) << row.label;
+        EXPECT_TRUE(label->text().contains(row.text)) << label->text().toStdString();
+    }
+    EXPECT_EQ(drop(*dialog, "timeLimitDrop")->text(), "VXMatchDialog|Custom (1120)");
+    delete dialog.data();
 }
 
 TEST_F(VXMatchDialogTest, TheSeatsAreTheGames)

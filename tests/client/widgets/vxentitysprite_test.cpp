@@ -4,6 +4,7 @@
 #include "client/widgets/vxentitysprite.h"
 #include "common/kernel/hvdatasource.h"
 #include "common/widgets/hvcanvascontainer.h"
+#include "testsupport/contexttranslator.h"
 #include "testsupport/values.h"
 
 #include <QImage>
@@ -190,4 +191,7 @@ TEST_F(EntitySpriteTest, TheTipListsTheValuesThatAreSet)
     EXPECT_EQ(sprite.getText(), whole);
     texts.mTexts[20649] = "3";
     EXPECT_NE(sprite.toolTipText().indexOf("<hr>\nHull: 3(5)\nJump: 2"), -1);
+    // The field names stand as they are in any language.
+    ContextTranslator translator;
+    EXPECT_NE(sprite.toolTipText().indexOf("<hr>\nHull: 3(5)\nJump: 2"), -1) << sprite.toolTipText().toStdString();
 }

@@ -66,7 +66,7 @@ TEST_F(FleetDisplayTest, TheViewersFleetsAtASystemGetRowsAndTheNewFleetBox)
     fleet(61, 1, 50, 1);
     fleet(62, 2, 50, 1);
     VXFleetDisplay* panel = open(60);
-    EXPECT_EQ(panel->getSystemID(), 50);
+    EXPECT_EQ(panel->getElement(), 50);
     ASSERT_EQ(panel->getFleetRows().size(), 2u);
     EXPECT_NE(panel->getDropTarget(), nullptr);
     // The first unit of the first row is selected, and its sprite with it
@@ -82,6 +82,27 @@ TEST_F(FleetDisplayTest, TheViewersFleetsAtASystemGetRowsAndTheNewFleetBox)
     EXPECT_FALSE(sprite->isSelected());
     EXPECT_TRUE(panel->canDragElement(61));
     EXPECT_FALSE(panel->canDragElement(62));
+}
+
+// A row added once the fleet the panel was opened for is gone is still
+// framed in its controller's colour.
+TEST_F(FleetDisplayTest, ARowAddedAfterTheFirstFleetLeftIsFramedInItsControllersColour)
+{
+    fleet(60, 1, 50, 1);
+    fleet(61, 1, 50, 1);
+    VXFleetDisplay* panel = open(60);
+    panel->show();
+    post(20003, 60);
+    ASSERT_EQ(panel->getFleetRows().count(60), 0u);
+    fleet(62, 1, 50, 1);
+    ASSERT_EQ(panel->getFleetRows().count(62), 1u);
+    const QColor colour = mSource->getFleet(62)->getPlayerColor();
+    ASSERT_NE(colour, QColor(Qt::white));
+    QCoreApplication::processEvents();
+    const QImage drawn = row(62)->grab().toImage();
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_EQ(drawn.pixelColor(0, drawn.height() / 2), colour);
+    EXPECT_EQ(drawn.pixelColor(drawn.width() - 1, drawn.height() / 2), colour);
 }
 
 TEST_F(FleetDisplayTest, AnotherPlayersFleetsOrALoneUnitGetNoNewFleetBox)
@@ -213,7 +234,7 @@ TEST_F(FleetDisplayTest, FleetsUnderWayShowTheFleetsAtTheirWaypointAndNoNewFleet
     post(20011, 61, 9, 1, 300);
     post(20011, 62, 9, 2, 300);
     VXFleetDisplay* panel = open(60);
-    EXPECT_EQ(panel->getSystemID(), -1);
+    EXPECT_EQ(panel->getElement(), -1);
     ASSERT_EQ(panel->getFleetRows().size(), 2u);
     EXPECT_EQ(panel->getFleetRows().count(61), 1u);
     EXPECT_EQ(panel->getDropTarget(), nullptr);

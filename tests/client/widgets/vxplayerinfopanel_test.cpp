@@ -1,8 +1,15 @@
 #include "../kernel/boardfixture.h"
 
 #include "client/kernel/vxplaymatplayer.h"
+#include "client/kernel/vxstyle.h"
 #include "client/widgets/vxplayerinfopanel.h"
+#include "common/all/datadirectory.h"
+#include "common/kernel/hvtextengine.h"
+#include "common/widgets/hvlabel.h"
+#include "testsupport/assertions.h"
 #include "testsupport/values.h"
+
+#include <QImage>
 
 namespace {
 
@@ -46,4 +53,62 @@ TEST_F(PlayerInfoPanelTest, OnlyTheIntegerChangesOfItsPlayerShow)
         EXPECT_EQ(panel.valueText(24003), entry.discarded);
     }
     EXPECT_EQ(panel.size(), QSize(VXPlayerInfoPanel::kWidth, VXPlayerInfoPanel::kHeight));
+}
+
+// A number is drawn by the game's text engine in the middle of its label.
+TEST_F(PlayerInfoPanelTest, TheNumbersAreDrawnCentred)
+{
+    VXStyle style;
+    setDataDirectory(VEXHALL_BUNDLED_STORES);
+    HVTextEngine::instance()->initialize();
+    ASSERT_TRUE(HVTextEngine::instance()->hasFontStore());
+    VXPlaymatPlayer* player = mSource->createPlayer(900, 2);
+    player->setIntProperty(757, 4);
+    VXPlayerInfoPanel panel(nullptr, nullptr);
+    panel.setDataSource(mSource.get());
+    panel.setPlayerID(2);
+    panel.setPlaymatPlayer(player);
+    panel.buildPanel();
+    HVLabel* value = nullptr;
+    for (HVLabel* label : panel.findChildren<HVLabel*>())
+        if (label->text() == "4")
+            value = label;
+    ASSERT_NE(value, nullptr);
+    value->resize(60, 24);
+    const QImage image = value->grab().toImage();
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_NEAR(ink.left(), image.width() - 1 - ink.right(), 4);
+    EXPECT_NEAR(ink.top(), image.height() - 1 - ink.bottom(), 4);
+    HVTextEngine::deleteInstance();
+}
+
+// A panel set up without its player, data source or playmat player fails
+// the check that names the missing field.
+TEST_F(PlayerInfoPanelTest, ItsSetUpNamesWhatIsMissing)
+{
+    VXPlaymatPlayer* player = mSource->createPlayer(900, 2);
+    const struct
+    {
+        int playerID;
+        bool withSource;
+        bool withPlayer;
+        const char* expression;
+    } cases[] = {{-1, true, true, "-1 != this->playerID"},
+                 {2, false, true, "this->dataSource"},
+                 {2, true, false, "this->playmatPlayer"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.expression);
+        VXPlayerInfoPanel panel(nullptr, nullptr);
+        panel.setPlayerID(each.playerID);
+        if (each.withSource)
+            panel.setDataSource(mSource.get());
+        if (each.withPlayer)
+            panel.setPlaymatPlayer(player);
+        EXPECT_HV_ASSERT(panel.buildPanel(), each.expression);
+    }
 }

@@ -148,11 +148,17 @@ TEST_F(StarSystemDisplayTest, AnOwnerOtherThanTheControllerIsTold)
     post(20023, id, 3);
     EXPECT_EQ(controller->text(), "Controlled by Bob!");
     EXPECT_EQ(controller->textColor(), mSource->getPlayerColorForID(2));
-    // Owner and controller agree again: the line still names the controller.
+    // Owner and controller agree again: the owner's change empties the
+    // line, the controller's names the controller.
     post(20023, id, 2);
-    EXPECT_EQ(controller->text(), "Controller: Bob");
+    EXPECT_EQ(controller->text(), "");
     post(20024, id, 1);
     EXPECT_EQ(controller->text(), "Controller: Ann");
+    // A controller without a player is nobody's to tell.
+    post(20024, id, 7);
+    EXPECT_EQ(controller->text(), "Controller: Nobody");
+    post(20023, id, 3);
+    EXPECT_EQ(controller->text(), "");
 }
 
 TEST_F(StarSystemDisplayTest, EditorsStandInClassOrderSpacedByTheWarStateAtBuilding)
@@ -188,26 +194,23 @@ TEST_F(StarSystemDisplayTest, EditorsStandInClassOrderSpacedByTheWarStateAtBuild
     }
 }
 
-TEST_F(StarSystemDisplayTest, PreventKeywordsLeaveOutEditorsAndKeepBombersHiddenInWar)
+// The prevent keywords leave out editors and hide the bomber editor when
+// the panel is built; war declared later shows it all the same.
+TEST_F(StarSystemDisplayTest, PreventKeywordsLeaveOutEditorsAndWarShowsTheBomberEditor)
 {
     const struct
     {
         const char* name;
         IntegerList keywords;
         std::vector<int> keys;
-        bool bombersInWar;
     } cases[] = {
-        {"none", {}, {kPanelCitizen, kPanelScout, kPanelCruiser, kPanelBomber}, true},
-        {"ships", {VXCard::kPreventBuildShipsKeyword}, {kPanelCitizen, kPanelBomber}, false},
-        {"units", {VXCard::kPreventBuildUnitsKeyword}, {kPanelBomber}, false},
+        {"none", {}, {kPanelCitizen, kPanelScout, kPanelCruiser, kPanelBomber}},
+        {"ships", {VXCard::kPreventBuildShipsKeyword}, {kPanelCitizen, kPanelBomber}},
+        {"units", {VXCard::kPreventBuildUnitsKeyword}, {kPanelBomber}},
         {"citizens and scouts",
          {VXCard::kPreventBuildCitizenKeyword, VXCard::kPreventBuildScoutKeyword},
-         {kPanelCruiser, kPanelBomber},
-         true},
-        {"bombers",
-         {VXCard::kPreventBuildBomberKeyword},
-         {kPanelCitizen, kPanelScout, kPanelCruiser, kPanelBomber},
-         false},
+         {kPanelCruiser, kPanelBomber}},
+        {"bombers", {VXCard::kPreventBuildBomberKeyword}, {kPanelCitizen, kPanelScout, kPanelCruiser, kPanelBomber}},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -222,19 +225,22 @@ TEST_F(StarSystemDisplayTest, PreventKeywordsLeaveOutEditorsAndKeepBombersHidden
         ASSERT_NE(panel->getBomberEditor(), nullptr);
         EXPECT_FALSE(panel->getBomberEditor()->isVisible());
         post(20031, true);
-        EXPECT_EQ(panel->getBomberEditor()->isVisible(), entry.bombersInWar);
+        EXPECT_TRUE(panel->getBomberEditor()->isVisible());
     }
 }
 
-TEST_F(StarSystemDisplayTest, WarStartReadsTheSystemsKeywordsAgain)
+// Built during war, a planet that may not build bombers hides their
+// editor; peace hides it and war shows it again.
+TEST_F(StarSystemDisplayTest, AtWarABomberEditorBuiltHiddenFollowsTheWarState)
 {
-    VXPlaymatNode* system = starSystem();
-    VXStarSystemDisplay* panel = open(system);
-    system->setProperty(VXPlaymatBase::kKeywordsKey, integerListValue({VXCard::kPreventBuildBomberKeyword}));
     post(20031, true);
+    VXPlaymatNode* system = starSystem();
+    system->setProperty(VXPlaymatBase::kKeywordsKey, integerListValue({VXCard::kPreventBuildBomberKeyword}));
+    VXStarSystemDisplay* panel = open(system);
+    ASSERT_NE(panel->getBomberEditor(), nullptr);
     EXPECT_FALSE(panel->getBomberEditor()->isVisible());
     post(20031, false);
-    system->setProperty(VXPlaymatBase::kKeywordsKey, integerListValue({}));
+    EXPECT_FALSE(panel->getBomberEditor()->isVisible());
     post(20031, true);
     EXPECT_TRUE(panel->getBomberEditor()->isVisible());
 }
