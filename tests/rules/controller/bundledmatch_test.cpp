@@ -225,8 +225,9 @@ TEST_F(BundledMatchTest, TheCampaignsFirstMatchIsFoughtToItsEnd)
         EXPECT_EQ(text.find("at at "), std::string::npos) << text;
         EXPECT_NE(text, "The council chose.");
         deployed += text.find(" deployed at ") != std::string::npos;
-        if (text.find(" took ") != std::string::npos)
+        if (text.find(" took ") != std::string::npos) {
             EXPECT_TRUE(text.starts_with("You took ") || text.starts_with(first.computerName + " took ")) << text;
+        }
     }
     EXPECT_GE(deployed, 1) << "no deployment was logged";
 
@@ -364,11 +365,12 @@ TEST_F(BundledMatchTest, APracticeMatchDrawsACardATurnUntilTheHandIsFull)
             } else {
                 const int32_t drawn = before[playerID].second - deck;
                 drawnInAll[playerID] += drawn;
-                if (hand - drawn < kHandLimit)
+                if (hand - drawn < kHandLimit) {
                     EXPECT_GE(drawn, 1) << "player " << playerID << " drew nothing at the end of turn " << turn - 1
                                         << " with " << hand << " cards in hand";
-                else
+                } else {
                     EXPECT_EQ(drawn, 0) << "player " << playerID << " drew past the limit in turn " << turn - 1;
+                }
             }
             before[playerID] = {hand, deck};
         }
