@@ -494,16 +494,31 @@ void HVTextEngine::drawLines(const QString& text, int pointSize, int fontId, QPa
         drawText(parts[index], pointSize, fontId, device, deviceRect, lineRect, colour, lineFlags, rotation,
                  &lineBounds, true);
         united = united.isValid() ? (lineBounds.isValid() ? united.united(lineBounds) : united) : lineBounds;
+        // A line that word-wrapped takes the height of its wrapped lines.
+        const int step = lineStep + (rotated ? 0 : wrappedExtent(parts[index], pointSize, fontId, lineRect, lineFlags));
         if (rotated)
-            lineRect.translate(lineStep, 0);
+            lineRect.translate(step, 0);
         else
-            lineRect.translate(0, lineStep);
+            lineRect.translate(0, step);
     }
     if (bounds)
         *bounds = united;
     // Also without a device: the caller's buffer is forgotten once drawn.
     if (!bracketed)
         endRender(device, deviceRect);
+}
+
+int HVTextEngine::wrappedExtent(const QString& line, int pointSize, int fontId, const QRect& lineRect,
+                                int flags) const
+{
+    if ((flags & kTextWordBreak) == 0)
+        return 0;
+    HVTextChunkList wrapped;
+    prepareText(wrapped, line, pointSize, fontId, 0xff000000, lineRect, flags);
+    HVTextChunkList whole;
+    const QRect unbounded(lineRect.topLeft(), QSize(1 << 20, lineRect.height()));
+    prepareText(whole, line, pointSize, fontId, 0xff000000, unbounded, flags & ~kTextWordBreak);
+    return std::max(0, wrapped.boundingRect().height() - whole.boundingRect().height());
 }
 
 bool HVTextEngine::beginRender(QPaintDevice* device, const QRect& deviceRect)

@@ -104,6 +104,9 @@ private:
                     int flags, int rotation, QRect* bounds, bool bracketed);
     void drawLines(const QString& text, int pointSize, int fontId, QPaintDevice* device, const QRect& deviceRect,
                    const QRect& layoutRect, QRgb colour, int flags, int rotation, QRect* bounds, bool bracketed);
+    // How much taller the line is, laid out in the rectangle with the flags,
+    // than on one line: the extent of its wrapped lines, 0 without word break.
+    int wrappedExtent(const QString& line, int pointSize, int fontId, const QRect& lineRect, int flags) const;
     int glyphBitmap(unsigned glyph, int rotation, int style, GlyphBitmap& bitmap);
     void blendGlyph(const GlyphBitmap& bitmap, int x, int y, QRgb colour, const QRect& deviceRect);
     void fillRect(const QRect& rect, QRgb colour, const QRect& deviceRect);

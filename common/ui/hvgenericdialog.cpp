@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -35,10 +36,20 @@ QString initialSkinName()
     return HVStyle::kGenericSkin;
 }
 
+// A dialog of its own window is a dialog to the window system: only a dialog
+// tells the window manager which window it belongs to, and the manager then
+// keeps it in front of that window.
+Qt::WindowFlags dialogWindowFlags(Qt::WindowFlags flags)
+{
+    if ((flags & Qt::WindowType_Mask) != Qt::Window)
+        return flags;
+    return (flags & ~Qt::WindowFlags(Qt::WindowType_Mask)) | Qt::Dialog;
+}
+
 } // namespace
 
 HVGenericDialog::HVGenericDialog(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : QWidget(parent, flags), mSkinName(initialSkinName())
+    : QWidget(parent, dialogWindowFlags(flags)), mSkinName(initialSkinName())
 {
     if (name)
         setObjectName(name);
@@ -474,6 +485,8 @@ void HVGenericDialog::setVisible(bool visible)
     if (visible) {
         if (!isWindow())
             resize(sizeHint());
+        else
+            belongToMainWindow();
         QWidget::setVisible(true);
         return;
     }
@@ -481,6 +494,16 @@ void HVGenericDialog::setVisible(bool visible)
         return;
     QWidget::setVisible(false);
     leaveLoop();
+}
+
+void HVGenericDialog::belongToMainWindow()
+{
+    if (parentWidget() || !sMainWindow || !sMainWindow->windowHandle())
+        return;
+    // The window belongs to the main window before the window system sees
+    // it, which reads that when the window is first shown.
+    create();
+    windowHandle()->setTransientParent(sMainWindow->windowHandle());
 }
 
 QSize HVGenericDialog::dragArea() const

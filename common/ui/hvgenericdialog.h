@@ -177,6 +177,8 @@ private:
     void setupOk(QWidget* content, bool closeOnError);
     void finishIfModal(int result);
     void leaveLoop();
+    // A window without a parent widget belongs to the main window.
+    void belongToMainWindow();
     // Null with a warning naming the operation when there is no frame.
     HVContainerBG* frameFor(const char* operation) const;
     // The area an embedded dialog may be dragged in.

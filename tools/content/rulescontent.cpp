@@ -14,6 +14,7 @@
 #include "rules/game/vxcard.h"
 #include "rules/game/vxplayer.h"
 #include "rules/state/allcomponentfactories.h"
+#include "rules/state/vxdrawphasestate.h"
 #include "rules/node/vxactionnode.h"
 #include "rules/node/vxtargetquerynode.h"
 #include "rules/property/mapgateway.h"
@@ -345,11 +346,12 @@ constexpr System kSystems[] = {
     {597, "Kryndor", "kryndor"},
 };
 
-// The message texts the rules post by id.
+// The message texts the rules post by id. A location comes with its
+// preposition ("at Kryndor", "in hyperspace").
 constexpr std::pair<int32_t, const char*> kMessages[] = {
-    {10017, "#title# deployed at #location#."},
+    {10017, "#title# deployed #location#."},
     {10018, "Units were built."},
-    {10082, "#title# was destroyed at #location#."},
+    {10082, "#title# was destroyed #location#."},
     {10083, "#title# escaped."},
     {10084, "#destiny# destiny."},
     {10086, "#title# was removed from the game."},
@@ -357,15 +359,15 @@ constexpr std::pair<int32_t, const char*> kMessages[] = {
     {10088, "Deployment of turn [TURN] begins."},
     {10089, "Turn [TURN] ended."},
     {10091, "#title# was negated."},
-    {10092, "#title# died with its transport."},
-    {10093, "#title# died with its transports."},
-    {10094, "#title# took the system."},
-    {10095, "The council chose."},
+    {10092, "#target# died with its transport."},
+    {10093, "#target# died with its transports."},
+    {10094, "#actor# took #title#."},
+    {10095, "The council chose #choice#."},
     {10096, "The council grants #destiny# destiny."},
     {10097, "#peacekeepers# peacekeepers arrive."},
     {10099, "#originobj# activated an ability."},
     {10100, "#title# was created."},
-    {10216, "#title# destroyed itself at #location#."},
+    {10216, "#title# destroyed itself #location#."},
     {10224, "#title# was destroyed."},
 };
 
@@ -427,12 +429,14 @@ std::vector<int32_t> RulesContent::deckCards(int32_t race)
 void RulesContent::defineFixedCards(MatchRecords& records)
 {
     // The holders: every seat starts with two of each tech, knows all five
-    // for its breakthroughs, plays for three votes and loses when its
-    // destiny falls thirty behind the leader's.
+    // for its breakthroughs, draws a card in every draw phase, plays for
+    // three votes and loses when its destiny falls thirty behind the
+    // leader's.
     records.define(kFixedSet, 16, {{Card::kCardTypeKey, integer(VXCard::kMarkerType)},
                                    {Card::kTitleKey, text("Holder")},
                                    {Card::kKeywordsKey, integers(IntegerList(std::begin(kKnowledgeKeywords),
                                                                   std::end(kKnowledgeKeywords)))},
+                                   {VXDrawPhaseState::kNumDrawCardsKey, integer(1)},
                                    {kPowerGoalKey, integer(3)},
                                    {kGoalDestinyKey, integer(30)},
                                    {VXCard::kLifeKey, integer(2)},

@@ -29,6 +29,7 @@
 #include "testsupport/boarddriver.h"
 #include "testsupport/bundledcontent.h"
 #include "testsupport/computerseat.h"
+#include "testsupport/distinctcolours.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/processstateguard.h"
@@ -88,18 +89,6 @@ public:
     int battles = 0;
     int rounds = 0;
 };
-
-// The distinct colours of the image's rectangle: a picture drawn there has
-// many, an empty area one or two.
-int distinctColours(const QImage& image, const QRect& area)
-{
-    std::set<QRgb> colours;
-    const QRect inside = area & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); y += 2)
-        for (int x = inside.left(); x <= inside.right(); x += 2)
-            colours.insert(image.pixel(x, y));
-    return static_cast<int>(colours.size());
-}
 
 // Where two records part: the number of the first line that differs, and
 // the lines of both from there on, a few of each.

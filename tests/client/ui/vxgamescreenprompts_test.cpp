@@ -12,6 +12,12 @@
 #include "testsupport/values.h"
 
 #include <QTest>
+#include <QWindow>
+
+#include <functional>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -219,4 +225,57 @@ TEST_F(GameScreenPromptsTest, ThePickListOfTheMatchOpensWithItsOptions)
     const QSize size = open[0]->sizeHint();
     EXPECT_EQ(open[0]->pos(),
               onScreen((mScreen->width() - size.width()) / 2, (mScreen->height() - size.height()) / 2));
+}
+
+// Every dialog the match opens is a dialog window of its own, which the
+// window manager keeps in front of the game's window: its transient parent
+// is the window of the screen, also after that window was activated.
+TEST_F(GameScreenPromptsTest, EveryDialogOfTheMatchStaysInFrontOfTheGamesWindow)
+{
+    openMatch();
+    ASSERT_NE(source(), nullptr);
+    const auto infoBox = [this] {
+        auto* action = new DisplayAction(20070);
+        action->addArg(mController->getGameID());
+        action->addArg("Welcome");
+        action->addArg("OK");
+        action->addArg("");
+        action->addArg(0);
+        action->addArg("center");
+        mController->queueDisplayAction(action);
+    };
+    const auto pickList = [this] {
+        auto* action = new DisplayAction(119);
+        action->addArg(mController->getGameID());
+        action->addArg(1);
+        action->addArg(1);
+        action->addArg("Name a design");
+        action->addArg("design");
+        action->addArg(true);
+        action->addArg(StringList{"Android Scout", "Android Cruiser"});
+        mController->queueDisplayAction(action);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> openers = {
+        {"research", [] {}},
+        {"power play", [this] { emit source()->displayPowerPlayOptions({3}); }},
+        {"text", [this] { emit source()->displayTextDialog(3, "The match is over.", "100000170", {"OK"}, {"ok"}); }},
+        {"info box", infoBox},
+        {"pick list", pickList},
+    };
+    std::set<HVGenericDialog*> seen;
+    for (const auto& [kind, open] : openers) {
+        open();
+        settle();
+        mWindow->activateWindow();
+        settle();
+        HVGenericDialog* opened = nullptr;
+        for (HVGenericDialog* dialog : mScreen->findChildren<HVGenericDialog*>())
+            if (dialog->isVisible() && seen.insert(dialog).second)
+                opened = dialog;
+        ASSERT_NE(opened, nullptr) << kind;
+        EXPECT_TRUE(opened->isWindow()) << kind;
+        ASSERT_NE(opened->windowHandle(), nullptr) << kind;
+        EXPECT_EQ(opened->windowHandle()->transientParent(), mWindow->windowHandle()) << kind;
+        EXPECT_EQ(opened->windowHandle()->type(), Qt::Dialog) << kind;
+    }
 }

@@ -191,6 +191,22 @@ TEST_F(TextEngineTest, RightAlignedBreaksPutEachLineFlushRight)
         EXPECT_LE(line.left(), 2);
 }
 
+// A broken line that wraps pushes the lines after it down by its wrapped
+// lines: no line is drawn over another, whichever alignment breaks them.
+TEST_F(TextEngineTest, ALineThatWrapsBeforeABreakKeepsTheNextLineBelowIt)
+{
+    constexpr int kWordBreak = 0x800;
+    const QRect layout(0, 0, 90, 200);
+    for (const int alignment : {kAlignHCenter, kAlignRight, kAlignLeft}) {
+        SCOPED_TRACE(alignment);
+        const std::vector<QRect> lines = inkLines(drawIntoBuffer("xxxx xxxx xxxx<br>xx<br>xxx", 14, layout,
+                                                                 alignment | kAlignTop | kWordBreak, 0, 1, {90, 200}));
+        ASSERT_EQ(lines.size(), 4u);
+        for (size_t index = 1; index < lines.size(); ++index)
+            EXPECT_GT(lines[index].top(), lines[index - 1].bottom()) << index;
+    }
+}
+
 TEST_F(TextEngineTest, CentredLinesShareOneCentre)
 {
     const QRect layout(0, 0, 200, 120);

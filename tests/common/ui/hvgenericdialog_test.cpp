@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QSignalSpy>
+#include <QWindow>
 
 #include <vector>
 
@@ -403,3 +404,45 @@ TEST_F(GenericDialogTest, MessageLabelLinksReachTheDialogsSignals)
 }
 
 } // namespace
+
+// A dialog window tells the window manager the window it belongs to: the
+// window of its parent widget, and without one the main window once that is
+// shown. A dialog inside another widget stays a child.
+TEST_F(GenericDialogTest, ADialogWindowBelongsToItsParentsWindowElseToTheMainWindow)
+{
+    HVMainWindow* const previousWindow = sMainWindow;
+    TestMainWindow window(nullptr, "main", false);
+    sMainWindow = &window;
+    window.show();
+    QWidget other;
+    other.show();
+    auto* inner = new QWidget(&other);
+    struct Case {
+        const char* kind;
+        QWidget* parent;
+        Qt::WindowFlags flags;
+        const QWidget* owner;
+    };
+    const Case cases[] = {
+        {"on a widget of another window", inner, Qt::Window | Qt::FramelessWindowHint, &other},
+        {"without a parent", nullptr, Qt::Window | Qt::FramelessWindowHint, &window},
+        {"without a parent, with a frame", nullptr, Qt::Window, &window},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.kind);
+        std::unique_ptr<HVGenericDialog> dialog(new HVGenericDialog(each.parent, "dialog", each.flags));
+        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+        dialog->setupOkMessage("Ready");
+        dialog->show();
+        ASSERT_NE(dialog->windowHandle(), nullptr);
+        EXPECT_EQ(dialog->windowHandle()->type(), Qt::Dialog);
+        EXPECT_EQ(dialog->windowHandle()->transientParent(), each.owner->windowHandle());
+        EXPECT_EQ(dialog->windowFlags() & Qt::FramelessWindowHint, each.flags & Qt::FramelessWindowHint);
+    }
+    HVGenericDialog embedded(inner, "embedded", Qt::FramelessWindowHint);
+    embedded.setAttribute(Qt::WA_DeleteOnClose, false);
+    embedded.setupOkMessage("Ready");
+    embedded.show();
+    EXPECT_FALSE(embedded.isWindow());
+    sMainWindow = previousWindow;
+}

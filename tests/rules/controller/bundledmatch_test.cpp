@@ -1,5 +1,6 @@
 #include "aiseatsmatchfixture.h"
 
+#include "common/client/displayaction.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
 #include "common/property/deckdb.h"
@@ -11,6 +12,8 @@
 #include "testsupport/processstateguard.h"
 #include "tools/content/rulescontent.h"
 
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@ namespace {
 constexpr int32_t kTurnBound = 60;
 constexpr int32_t kBattleStartedAction = 20035;
 constexpr int32_t kRoundStartedAction = 20037;
+constexpr int32_t kTextAction = 105;
 // The purges of strength 1 (one of their race's first tech) and the volleys
 // of strength 2 (one of each of its techs).
 constexpr int32_t kSilicaPurge = 1000041;
@@ -70,6 +74,9 @@ struct BundledMatch
     // The choices of its cards the seat in the human's chair answered.
     int32_t choicesAnswered = 0;
     std::string record;
+    // The texts the human's game log was given, in order.
+    std::vector<std::string> texts;
+    std::string computerName;
 };
 
 // Matches of computer seats on a copy of the bundled data, a computer seat
@@ -106,7 +113,8 @@ protected:
         HumanChairSeat human(*match);
         std::set<int32_t> damaged;
         do {
-            for (const DisplayAction* action : match->getDisplayActions()) {
+            played.computerName = match->getPlayer(VXMainController::kComputerPlayerID)->getName();
+        for (const DisplayAction* action : match->getDisplayActions()) {
                 played.battles += action->getType() == kBattleStartedAction;
                 played.rounds += action->getType() == kRoundStartedAction;
             }
@@ -125,6 +133,11 @@ protected:
         played.damagedShips = static_cast<int32_t>(damaged.size());
         played.choicesAnswered = human.getChoicesAnswered();
         played.record = takeRecord(VXMainController::kMatchID);
+        played.computerName = match->getPlayer(VXMainController::kComputerPlayerID)->getName();
+        for (const DisplayAction* action : match->getDisplayActions()) {
+            if (action->getType() == kTextAction && action->hasArg(1) && action->getArg(1).isStringValue())
+                played.texts.push_back(action->getArg(1).getValueAsString());
+        }
         return played;
     }
 
@@ -203,6 +216,20 @@ TEST_F(BundledMatchTest, TheCampaignsFirstMatchIsFoughtToItsEnd)
         for (const int32_t tech : techs)
             EXPECT_TRUE(tech >= 20002 && tech <= 20006) << "player " << playerID << " answered " << tech;
     }
+
+    // The log's texts are whole sentences: every token filled, a location
+    // said once, a system taken by a player, the council's choice named.
+    int32_t deployed = 0;
+    for (const std::string& text : first.texts) {
+        EXPECT_FALSE(std::regex_search(text, std::regex("#[a-z0-9_]+#"))) << text;
+        EXPECT_EQ(text.find("at at "), std::string::npos) << text;
+        EXPECT_NE(text, "The council chose.");
+        deployed += text.find(" deployed at ") != std::string::npos;
+        if (text.find(" took ") != std::string::npos) {
+            EXPECT_TRUE(text.starts_with("You took ") || text.starts_with(first.computerName + " took ")) << text;
+        }
+    }
+    EXPECT_GE(deployed, 1) << "no deployment was logged";
 
     const BundledMatch second = play(startCampaign());
     EXPECT_EQ(second.turn, first.turn);
@@ -307,4 +334,47 @@ TEST_F(BundledMatchTest, AHandCardDraggedInPlanningIsQueuedOnATargetItsDragNamed
     const std::string record = takeRecord(VXMainController::kMatchID);
     EXPECT_NE(record.find("cardSelected\t1\t" + std::to_string(targets.front())), std::string::npos);
     EXPECT_EQ(record.find("returned false"), std::string::npos) << record;
+}
+
+// A practice match's draw phases: from the fifty cards of its deck each seat
+// draws a card every turn its hand is below the limit of six; with the hand
+// full it draws none. Both seats play cards, so both draw again.
+TEST_F(BundledMatchTest, APracticeMatchDrawsACardATurnUntilTheHandIsFull)
+{
+    constexpr int32_t kHandLimit = 6;
+    constexpr int32_t kLastTurn = 8;
+    std::unique_ptr<VXMainController> match = startPractice();
+    ASSERT_NE(match, nullptr);
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+    HumanChairSeat human(*match);
+    const auto piles = [&match](int32_t playerID) {
+        PlayerPlayArea* area = match->getPlayer(playerID)->getPlayArea();
+        return std::pair{area->getHand()->countAllCards(), area->getDrawDeck()->countAllCards()};
+    };
+    std::map<int32_t, std::pair<int32_t, int32_t>> before;
+    std::map<int32_t, int32_t> drawnInAll;
+    for (int32_t turn = 1; turn <= kLastTurn; ++turn) {
+        ASSERT_TRUE(playUntilHumansOrders(*match, human, turn)) << "the match stopped before turn " << turn;
+        for (const int32_t playerID : {VXMainController::kHumanPlayerID, VXMainController::kComputerPlayerID}) {
+            const auto [hand, deck] = piles(playerID);
+            if (turn == 1) {
+                EXPECT_EQ(hand, kHandLimit) << "the opening hand of player " << playerID;
+                EXPECT_EQ(hand + deck, static_cast<int32_t>(RulesContent::deckCards(RulesContent::kHumanRace).size()));
+            } else {
+                const int32_t drawn = before[playerID].second - deck;
+                drawnInAll[playerID] += drawn;
+                if (hand - drawn < kHandLimit) {
+                    EXPECT_GE(drawn, 1) << "player " << playerID << " drew nothing at the end of turn " << turn - 1
+                                        << " with " << hand << " cards in hand";
+                } else {
+                    EXPECT_EQ(drawn, 0) << "player " << playerID << " drew past the limit in turn " << turn - 1;
+                }
+            }
+            before[playerID] = {hand, deck};
+        }
+    }
+    for (const int32_t playerID : {VXMainController::kHumanPlayerID, VXMainController::kComputerPlayerID})
+        EXPECT_GE(drawnInAll[playerID], 2) << "player " << playerID << " played and drew again";
 }
