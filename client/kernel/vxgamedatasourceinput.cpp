@@ -305,10 +305,7 @@ void VXGameDataSource::handleRequestedContextMenu(int elementID, const QPoint& p
         showFallbackMenu(point);
         return;
     }
-    int chosen = -1;
-    connect(menu, &HVPopupMenu::activated, menu, [&chosen](int menuID) { chosen = menuID; });
-    menu->exec(point);
-    delete menu;
+    const int chosen = HVPopupMenu::runOnce(menu, point);
     if (!alive || !mGame || chosen == -1)
         return;
     if (chosen < kFirstGameEntry) {
@@ -348,10 +345,7 @@ void VXGameDataSource::showFallbackMenu(const QPoint& point)
     QPointer<VXGameDataSource> alive(this);
     auto* menu = new HVPopupMenu(mGameScreen, "actionPopup");
     menu->insertItem(text, entryID);
-    int chosen = -1;
-    connect(menu, &HVPopupMenu::activated, menu, [&chosen](int menuID) { chosen = menuID; });
-    menu->exec(point);
-    delete menu;
+    const int chosen = HVPopupMenu::runOnce(menu, point);
     if (!alive || !mGameScreen)
         return;
     if (chosen == 10006)

@@ -405,9 +405,16 @@ bool VXGameScreen::canLeave()
     dialog->setupMessage(tr("Leaving the game now will concede your game. Do you wish to concede?"), tr("No"),
                          tr("Yes"));
     centerWidget(dialog, false);
-    // A dialog closed without an answer counts as "No".
-    if (dialog->exec() != 2)
+    // A dialog closed without an answer counts as "No". The screen, its
+    // data source or the match may go while the dialog runs: a match that
+    // went or ended meanwhile is left without conceding.
+    const QPointer<VXGameScreen> alive(this);
+    const int32_t gameID = game->getGameID();
+    if (dialog->exec() != 2 || !alive)
         return false;
+    game = getGame();
+    if (!game || Game::findGame(gameID) != game || game->isGameOver())
+        return true;
     GameCommand_ConcedeGame concede(game);
     concede.setPlayerID(mGameDataSource->getMyPlayerID());
     ClientApplication::instance()->sendCommand(&concede);

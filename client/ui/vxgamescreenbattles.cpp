@@ -187,13 +187,9 @@ void VXGameScreen::handleBattleElementRequestedContextMenu(int elementID, const 
         delete menu;
         return;
     }
-    int chosen = -1;
-    connect(menu, &HVPopupMenu::activated, menu, [&chosen](int menuID) { chosen = menuID; });
     // The screen, and the menu with it, may go while the menu runs.
     QPointer<VXGameScreen> alive(this);
-    QPointer<HVPopupMenu> running(menu);
-    menu->exec(globalPoint);
-    delete running.data();
+    const int chosen = HVPopupMenu::runOnce(menu, globalPoint);
     if (alive && chosen != -1 && mGameDataSource)
         mGameDataSource->emitElementExecuted(chosen);
 }

@@ -622,9 +622,11 @@ public:
     // side knows. False when a read fails or a stored id names nothing (a
     // seat without an account, an unknown player or element), when an
     // attribute modifier is listed more than once, by one card or by two,
-    // or when the elements hold each other in a cycle or in a chain of more
-    // than kMaxContainmentDepth levels; the error is handled as in every
-    // operation that runs rules.
+    // when the elements hold each other in a cycle or in a chain of more
+    // than kMaxContainmentDepth levels, or when an element's own container
+    // is a command or a modifier or leads back to it; the error is handled
+    // as in every operation that runs rules. A restore refused after its
+    // header leaves the match empty (the observers stay), never half read.
     bool reconstructComponentFromData(BinaryStream& stream) override;
     // The deepest containment a restore accepts, counted in elements from a
     // player's area down: far beyond what a match builds, and shallow enough
@@ -942,7 +944,8 @@ private:
     void writeInstalledActionTable(BinaryStream& stream);
     void writeCommandDurations(BinaryStream& stream) const;
     void writeTail(BinaryStream& stream) const;
-    bool readArchive(BinaryStream& stream);
+    // Whether the match was cleared tells a refusal that has to empty it.
+    bool readArchive(BinaryStream& stream, bool& cleared);
     void readHead(BinaryStream& stream, int32_t version);
     void readSeats(BinaryStream& stream);
     void seatArchivedPlayer(int32_t playerID, int32_t classID);
@@ -957,6 +960,7 @@ private:
     void readTail(BinaryStream& stream, int32_t version);
     void recomputeCardAttributes();
     bool hasUnsoundContainment() const;
+    bool hasUnsoundContainer() const;
     bool hasSharedModifier() const;
     void clearMatchForRestore();
 

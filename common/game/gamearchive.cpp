@@ -7,6 +7,7 @@
 #include "common/all/mtrandomsource.h"
 #include "common/all/streamelements.h"
 #include "common/command/commandobject.h"
+#include "common/game/attributemodifier.h"
 #include "common/game/card.h"
 #include "common/game/gameturn.h"
 #include "common/game/playelement.h"
@@ -336,22 +337,29 @@ void Game::writeTail(BinaryStream& stream) const
 
 // Restoring
 
+// A restore refused once the match was cleared empties it again, after the
+// error was handled (its report carries what was read), so that no element,
+// player or turn it read half stays to be played on.
 bool Game::reconstructComponentFromData(BinaryStream& stream)
 {
     Game* const outer = sRestoringGame;
     sRestoringGame = this;
-    const bool read = runGuarded(false, [&] { return readArchive(stream); });
+    bool cleared = false;
+    const bool read = runGuarded(false, [&] { return readArchive(stream, cleared); });
+    if (!read && cleared)
+        runGuarded([this] { clearMatchForRestore(); });
     sRestoringGame = outer;
     return read;
 }
 
-bool Game::readArchive(BinaryStream& stream)
+bool Game::readArchive(BinaryStream& stream, bool& cleared)
 {
     int32_t storedVersion = 0;
     hv_require_read(readHeader(stream, storedVersion));
     const int32_t version = getGameArchiveVersion(storedVersion);
-    readHead(stream, version);
     clearMatchForRestore();
+    cleared = true;
+    readHead(stream, version);
     log("foo2");
     mPlayerOrderData.clear();
     hv_require_read(readElement(stream, mPlayerOrderData));
@@ -371,6 +379,7 @@ bool Game::readArchive(BinaryStream& stream)
     log("foo7");
     readArchivedPlayers(*this, stream, playerBlocks, mSerializedRestore);
     hv_assert(!hasUnsoundContainment());
+    hv_assert(!hasUnsoundContainer());
     hv_assert(!hasSharedModifier());
     log("foo8");
     int32_t foo = 0;
@@ -396,13 +405,16 @@ bool Game::readArchive(BinaryStream& stream)
 }
 
 // A restore over a running match starts from an empty one, so that nothing
-// it replaces stays named anywhere: the turns with their states and the
-// commands these own go first, then the commands held for a duration, the
-// lists that name elements, the seated players with their areas and last
-// every element. The observers stay, and so do selections of decks that no
-// player holds.
+// it replaces stays named anywhere: the elements are detached from their
+// containers first, so that none of what follows goes through a container
+// of a graph that a refused restore left half read; then the turns with
+// their states and the commands these own go, the commands held for a
+// duration, the lists that name elements, the seated players with their
+// areas and last every element. The observers stay, and so do selections of
+// decks that no player holds.
 void Game::clearMatchForRestore()
 {
+    detachPlayElements();
     mCurrentTurn.reset();
     for (GameTurn* turn : mArchivedTurns)
         delete turn;
@@ -413,7 +425,6 @@ void Game::clearMatchForRestore()
     mIgnoreActive.clear();
     mClonePlayElements.clear();
     std::erase_if(mSelectedDecks, [this](const auto& selection) { return isDeckOfAPlayer(selection.second); });
-    detachPlayElements();
     for (Player* player : mPlayers)
         delete player;
     mPlayers.clear();
@@ -751,6 +762,40 @@ bool Game::hasUnsoundContainment() const
             below[next] = kOnPath;
             path.push_back({next, next->getAllContainedElements(), 0});
         }
+    }
+    return false;
+}
+
+// Whether some element's own container is one that play deletes while the
+// element stays (a command, which may run out before it, or an attribute
+// modifier, which goes when its card leaves play), or following the
+// containers up from an element comes back to it. Each element's height
+// above the top of its chain is kept once walked.
+bool Game::hasUnsoundContainer() const
+{
+    constexpr size_t kOnPath = SIZE_MAX;
+    std::unordered_map<const PlayElement*, size_t> height;
+    height.reserve(mPlayElements.size());
+    std::vector<const PlayElement*> climb;
+    for (const auto& [elementID, root] : mPlayElements) {
+        climb.clear();
+        const PlayElement* at = root;
+        while (at && !height.contains(at)) {
+            const PlayElement* container = at->getContainingElement();
+            if (dynamic_cast<const CommandObject*>(container) || dynamic_cast<const AttributeModifier*>(container))
+                return true;
+            height[at] = kOnPath;
+            climb.push_back(at);
+            at = container;
+        }
+        size_t above = 0;
+        if (at) {
+            above = height[at];
+            if (above == kOnPath)
+                return true;
+        }
+        for (auto walked = climb.rbegin(); walked != climb.rend(); ++walked)
+            height[*walked] = ++above;
     }
     return false;
 }

@@ -25,18 +25,6 @@ constexpr int kPlayedSound = 3;
 // Shift in the button state of a drop, in our numbers.
 constexpr int kShiftState = 0x100;
 
-// Runs the menu at the position; the chosen id, -1 for none. The menu is
-// deleted.
-int runMenu(HVPopupMenu* menu, const QPoint& position)
-{
-    int chosen = -1;
-    QObject::connect(menu, &HVPopupMenu::activated, menu, [&chosen](int id) { chosen = id; });
-    const QPointer<HVPopupMenu> guard(menu);
-    menu->exec(position);
-    delete guard.data();
-    return chosen;
-}
-
 } // namespace
 
 bool HVBaseGameScreen::isShiftPressed()
@@ -141,7 +129,7 @@ void HVBaseGameScreen::cardRequestedContextMenu(int containerId, int elementId, 
     if (!menu)
         return;
     const QPointer<HVBaseGameScreen> self(this);
-    const int chosen = runMenu(menu, position);
+    const int chosen = HVPopupMenu::runOnce(menu, position);
     if (self && chosen != -1)
         cardActionSelected(chosen, element);
 }
@@ -186,7 +174,7 @@ void HVBaseGameScreen::defaultRequestedContextMenu(const QPoint& position)
     if (!menu)
         return;
     const QPointer<HVBaseGameScreen> self(this);
-    const int chosen = runMenu(menu, position);
+    const int chosen = HVPopupMenu::runOnce(menu, position);
     if (!self)
         return;
     switch (chosen) {

@@ -403,7 +403,9 @@ void HVDeckBuilderScreen::openDeck()
 void HVDeckBuilderScreen::performOpenDeck(const QString& path)
 {
     clearDeck();
-    mDeckPath = path;
+    // A deck that does not open leaves no path behind: a later Save asks
+    // where to write instead of writing over that file.
+    mDeckPath.clear();
     std::unique_ptr<Deck> deck = DeckDB::instance()->getDeck(path.toStdString());
     if (!deck) {
         if (mShowOpenErrors && sMainWindow)
@@ -411,6 +413,7 @@ void HVDeckBuilderScreen::performOpenDeck(const QString& path)
                                       "Please check the file and try again."));
         return;
     }
+    mDeckPath = path;
     mReadOnlyDeck = deck->getReadOnly();
     mOnlineDeck = false;
     mController->loadDeck(deck.get());

@@ -146,6 +146,9 @@ protected:
     // open already.
     void runUnlessOpen(const char* windowName, void (HVDeckBuilderController::*command)());
 
+    // The file a later Save writes to.
+    void setDeckPath(const QString& path) { mDeckPath = path; }
+
     bool mShowOpenErrors = true;
 
 private:

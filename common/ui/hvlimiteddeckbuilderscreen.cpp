@@ -114,7 +114,10 @@ QString HVLimitedDeckBuilderScreen::currentDeckID() const
 void HVLimitedDeckBuilderScreen::openTournamentDeck()
 {
     const int32_t tournament = ClientApplication::instance()->getTournamentID();
-    performOpenDeck(QString::fromStdString(DeckDB::tournamentDeckPath(tournament)));
+    const QString path = QString::fromStdString(DeckDB::tournamentDeckPath(tournament));
+    performOpenDeck(path);
+    // The tournament's deck is saved to its own file, there yet or not.
+    setDeckPath(path);
 }
 
 bool HVLimitedDeckBuilderScreen::eventFilter(QObject* watched, QEvent* event)

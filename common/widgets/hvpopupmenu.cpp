@@ -8,12 +8,23 @@
 
 #include <QBitmap>
 #include <QPainter>
+#include <QPointer>
 #include <QWidgetAction>
 
 HVPopupMenu::HVPopupMenu(QWidget* parent, const char* name) : QMenu(parent)
 {
     if (name)
         setObjectName(name);
+}
+
+int HVPopupMenu::runOnce(HVPopupMenu* menu, const QPoint& position)
+{
+    int chosen = -1;
+    connect(menu, &HVPopupMenu::activated, menu, [&chosen](int menuId) { chosen = menuId; });
+    const QPointer<HVPopupMenu> running(menu);
+    menu->exec(position);
+    delete running.data();
+    return chosen;
 }
 
 void HVPopupMenu::insertItem(const QString& text, int menuId, bool checkable, int parameter)

@@ -38,6 +38,9 @@ public:
     int indexOf(int menuId) const;
     // Emits activated with the menu id of the row at the index.
     void activateItemAt(int index);
+    // Runs the menu at the position and deletes it, unless its parent took it
+    // along while it ran; the menu id chosen, -1 for none.
+    static int runOnce(HVPopupMenu* menu, const QPoint& position);
 
 public slots:
     // The outline of the mask pieces over the menu's rectangle.

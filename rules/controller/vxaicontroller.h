@@ -108,8 +108,8 @@ public:
     // seat's input; a client queues it as well and sends a copy to the
     // authority, as it does with the user's orders.
     void giveOrder(QueuedCommand* order);
-    // Done of the planning turn, the vote or a target choice, pressed as the
-    // seat's user presses it; whether the match took it.
+    // Done of the planning turn or the vote, pressed as the seat's user
+    // presses it; whether the match took it.
     bool pressDone();
 
     // Places the seat's voters and presses Done; without a Vexhall system

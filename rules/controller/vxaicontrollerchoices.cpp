@@ -288,7 +288,9 @@ bool VXAIController::answerChoice()
         const int32_t target = getEffectTargetChoice(card, choice->getValidTargetsList());
         if (target == 0) {
             aiLog("[effect target] AI is done");
-            return pressDone();
+            // The choice's own Done, which a client's choice sends on to
+            // the authority itself; the button's text names no Done there.
+            return asInput([&] { return mGame->buttonPressed(mPlayerID, kDoneButton, false); });
         }
         aiLog("[effect target] AI chooses %d (%s)", target, aiCardNameForLog(mGame, target).c_str());
         // The selection goes to the game's own entry point, as the board's

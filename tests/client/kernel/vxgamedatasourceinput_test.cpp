@@ -454,6 +454,28 @@ TEST_F(BoardInputTest, LeavingARunningMatchAsksTheConcedeQuestion)
     EXPECT_EQ(sent, std::vector<std::string>{"GameCommand_ConcedeGame"});
 }
 
+// The match stops while the concede question is open (a new standalone
+// game stops the one that ran): "Yes" leaves without conceding it.
+TEST_F(BoardInputTest, AMatchThatStopsWhileTheConcedeQuestionIsOpenIsNotConceded)
+{
+    mGame->setGameStarted();
+    std::vector<std::string> sent;
+    ClientApplication::instance()->setCommandObserver(
+        [&sent](const NetworkCommand& command) { sent.push_back(command.getClassName()); });
+    QTimer::singleShot(50, [this] {
+        std::exchange(mGame, nullptr)->stop();
+        for (auto* dialog : mScreen->findChildren<HVGenericDialog*>()) {
+            for (HVPushButton* button : dialog->findChildren<HVPushButton*>())
+                if (dialog->isVisible() && button->text() == "Yes")
+                    QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    EXPECT_TRUE(mScreen->canLeave());
+    ClientApplication::instance()->setCommandObserver({});
+    ClientApplication::instance()->setLeaveConfirmed(false);
+    EXPECT_TRUE(sent.empty());
+}
+
 // Clicking a jump lane shows the galaxy's panel and clicking the summary
 // changes nothing; a chat link "card|<id>" shows that element's panel, in
 // that letter case and with a number only.

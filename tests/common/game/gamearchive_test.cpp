@@ -221,6 +221,41 @@ std::vector<uint8_t> saved(Game& game)
     return bytesOf(stream);
 }
 
+// The cards among the game's elements, and how many elements it holds.
+std::vector<Card*> cardsAmongElements(const Game& game, size_t& elements)
+{
+    std::vector<Card*> cards;
+    elements = 0;
+    game.forEachPlayElement([&](PlayElement* element) {
+        ++elements;
+        if (auto* card = dynamic_cast<Card*>(element))
+            cards.push_back(card);
+    });
+    return cards;
+}
+
+// What a refused restore leaves: the match of the sound archive as it was
+// (over by the error) or an empty one, which plays on (each card it still
+// holds leaves play) and takes the sound archive again.
+void expectSoundAfterRefusal(ArchiveTestGame& game, const std::vector<uint8_t>& sound)
+{
+    size_t elements = 0;
+    const std::vector<Card*> cards = cardsAmongElements(game, elements);
+    if (elements != 0 || !game.getPlayers().empty() || game.getCurrentTurn()) {
+        ArchiveTestGame before;
+        ASSERT_TRUE(restoreFrom(before, sound));
+        size_t elementsBefore = 0;
+        cardsAmongElements(before, elementsBefore);
+        EXPECT_EQ(elements, elementsBefore) << "neither as it was nor empty";
+        EXPECT_EQ(game.getPlayers().size(), before.getPlayers().size()) << "neither as it was nor empty";
+    }
+    // As play runs rules, each under the game's guard.
+    for (Card* card : cards)
+        game.runGuarded([card] { card->leavePlay(nullptr); });
+    EXPECT_TRUE(restoreFrom(game, sound));
+    EXPECT_EQ(saved(game), sound);
+}
+
 class GameArchiveTest : public ::testing::Test
 {
 protected:
@@ -630,11 +665,50 @@ TEST_F(GameArchiveTest, AGraphNoMatchMakesFailsTheRestore)
         }
         return Repair([] {});
     };
+    // The element named as the container of another, which is put back.
+    const auto containedBy = [](PlayElement* element, PlayElement* container) {
+        PlayElement* own = element->getContainingElement();
+        element->setContainingElement(container);
+        return Repair([element, own] { element->setContainingElement(own); });
+    };
+    const auto durationCommand = [](Game& game) { return game.getCommandDurations()[3].front().second; };
+    const auto handCard = [](Game& game) { return game.getPlayer(1)->getPlayArea()->getHand()->getTopCard(); };
     const struct {
         const char* name;
         std::function<Repair(ArchiveTestGame&)> spoil;
         const char* expression;
     } cases[] = {
+        {"a command whose container is the command held for a duration",
+         [&](ArchiveTestGame& game) {
+             EvaluationEnvironment environment;
+             environment.setGame(&game);
+             return containedBy(new CommandObject(&environment), durationCommand(game));
+         },
+         "!hasUnsoundContainer()"},
+        {"a card whose container is the command held for a duration",
+         [&](ArchiveTestGame& game) { return containedBy(handCard(game), durationCommand(game)); },
+         "!hasUnsoundContainer()"},
+        {"a card whose container is a modifier",
+         [&](ArchiveTestGame& game) {
+             AttributeModifier* modifier = nullptr;
+             game.forEachPlayElement([&modifier](PlayElement* element) {
+                 if (auto* found = dynamic_cast<AttributeModifier*>(element))
+                     modifier = found;
+             });
+             return containedBy(handCard(game), modifier);
+         },
+         "!hasUnsoundContainer()"},
+        {"two piles whose containers are each other",
+         [&](ArchiveTestGame& game) {
+             PlayerPlayArea* area = game.getPlayer(1)->getPlayArea();
+             const Repair one = containedBy(area->getHand(), area->getDrawDeck());
+             const Repair other = containedBy(area->getDrawDeck(), area->getHand());
+             return Repair([one, other] {
+                 one();
+                 other();
+             });
+         },
+         "!hasUnsoundContainer()"},
         {"a card containing itself",
          [&](ArchiveTestGame& game) {
              Card* card = game.addCard(1);
@@ -666,6 +740,7 @@ TEST_F(GameArchiveTest, AGraphNoMatchMakesFailsTheRestore)
         {"a bearer chain of 10,000 cards", [&](ArchiveTestGame& game) { return chainOf(game, 10'000); },
          "!hasUnsoundContainment()"},
     };
+    const std::vector<uint8_t> sound = saved(*midGame());
     for (const auto& spoiled : cases) {
         SCOPED_TRACE(spoiled.name);
         std::vector<uint8_t> bytes;
@@ -675,12 +750,15 @@ TEST_F(GameArchiveTest, AGraphNoMatchMakesFailsTheRestore)
             bytes = saved(*original);
             repair();
         }
-        // On the stack the client has, where a deep walk would overflow.
+        // On the stack the client has, where a deep walk would overflow,
+        // over a running match.
         runOnClientStack([&] {
             ArchiveTestGame restored;
+            ASSERT_TRUE(restoreFrom(restored, sound));
             EXPECT_FALSE(restoreFrom(restored, bytes));
             EXPECT_TRUE(restored.reported(spoiled.expression))
                 << ::testing::PrintToString(restored.mReportedExpressions);
+            expectSoundAfterRefusal(restored, sound);
         });
     }
 
@@ -796,14 +874,17 @@ TEST_F(GameArchiveTest, ARestoreBindsToTheRestoringGameWhenAnotherHoldsTheID)
     EXPECT_EQ(machine->getCurrentEnvironment()->getGame(), &restored);
 }
 
+// Over a running match, which the refusal leaves as it was or empty.
 TEST_F(GameArchiveTest, AnArchiveCutShortFailsTheRestoreAtEveryLength)
 {
     const std::vector<uint8_t> bytes = saved(*midGame());
     for (size_t length = 0; length < bytes.size(); length += length < 64 ? 1 : 29) {
+        SCOPED_TRACE(length);
         ArchiveTestGame game;
         game.setLoggingEnabled(false);
-        EXPECT_FALSE(restoreFrom(game, std::vector<uint8_t>(bytes.begin(), bytes.begin() + length)))
-            << "length " << length;
+        ASSERT_TRUE(restoreFrom(game, bytes));
+        EXPECT_FALSE(restoreFrom(game, std::vector<uint8_t>(bytes.begin(), bytes.begin() + length)));
+        expectSoundAfterRefusal(game, bytes);
     }
 }
 

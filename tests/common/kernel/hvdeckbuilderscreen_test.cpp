@@ -201,15 +201,33 @@ TEST_F(DeckBuilderCommandTest, AFailedWriteReportsFailureAndKeepsTheDeckAsItWas)
     EXPECT_TRUE(mScreen->isDeckChanged());
 }
 
-TEST_F(DeckBuilderCommandTest, AMissingDeckFileIsReportedAndLeavesTheDeckClearedOnItsPath)
+// A deck file that is missing or does not read is reported and forgotten:
+// a later Save asks where to write (here the question is cancelled) and
+// leaves that file as it was.
+TEST_F(DeckBuilderCommandTest, ADeckFileThatDoesNotOpenIsReportedAndItsPathForgotten)
 {
-    modifyDeck();
-    const QString missing = deckFile("Gone.vxk");
-    mScreen->performOpenDeck(missing);
-    EXPECT_EQ(deckCopies(), (std::vector<int>{0, 0, 0}));
-    EXPECT_EQ(mScreen->deckFileName(), missing);
-    EXPECT_EQ(errorTexts(), (std::vector<QString>{"The deck file that you attempted to open did not exist or was "
-                                                  "corrupt. Please check the file and try again."}));
+    const QByteArray damaged("not a deck\n");
+    for (const bool exists : {false, true}) {
+        SCOPED_TRACE(exists ? "damaged" : "missing");
+        modifyDeck();
+        const QString path = deckFile(exists ? "Damaged.vxk" : "Gone.vxk");
+        if (exists) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(damaged);
+        }
+        mScreen->performOpenDeck(path);
+        EXPECT_EQ(deckCopies(), (std::vector<int>{0, 0, 0}));
+        EXPECT_TRUE(mScreen->deckFileName().isEmpty());
+        EXPECT_EQ(errorTexts(), (std::vector<QString>{"The deck file that you attempted to open did not exist or was "
+                                                      "corrupt. Please check the file and try again."}));
+        closeErrorBoxes();
+        modifyDeck();
+        mFileAnswer.clear();
+        EXPECT_FALSE(mScreen->saveDeck());
+        QFile file(path);
+        EXPECT_EQ(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), exists ? damaged : QByteArray());
+    }
 }
 
 TEST_F(DeckBuilderCommandTest, TheDeckIdIsTheFileNameWithoutFolderAndExtension)

@@ -3,6 +3,9 @@
 #include "common/widgets/hvpopupmenu.h"
 #include "widgetfixture.h"
 
+#include <QPointer>
+#include <QTimer>
+
 namespace {
 
 // A style whose menu rows draw with the text engine.
@@ -133,6 +136,30 @@ TEST_F(PopupMenuTest, RowClicksActivateByButtonAndCheckItemsMode)
         EXPECT_EQ(seen, checkItems ? std::vector<std::string>({"right 1"})
                                    : std::vector<std::string>({"parameter 11", "activated 1"}));
         EXPECT_FALSE(menu.isVisible());
+    }
+}
+
+// A menu run once answers the row chosen and goes; one whose parent goes
+// while it runs, taking it along, answers none and is not deleted again.
+TEST_F(PopupMenuTest, AMenuRunOnceGoesAfterItsChoiceOrWithItsParent)
+{
+    for (const bool parentGoes : {false, true}) {
+        SCOPED_TRACE(parentGoes ? "the parent goes" : "a row is chosen");
+        auto* parent = new QWidget(mWindow.get());
+        auto* menu = new HVPopupMenu(parent, "menu");
+        menu->insertItem("First", 1);
+        menu->insertItem("Second", 2);
+        const QPointer<HVPopupMenu> running(menu);
+        QTimer::singleShot(50, [&] {
+            if (parentGoes)
+                delete parent;
+            else
+                QTest::mouseClick(menu->itemWidget(2), Qt::LeftButton, {}, QPoint(5, 5));
+        });
+        EXPECT_EQ(HVPopupMenu::runOnce(menu, QPoint(50, 50)), parentGoes ? -1 : 2);
+        EXPECT_TRUE(running.isNull());
+        if (!parentGoes)
+            delete parent;
     }
 }
 

@@ -36,14 +36,20 @@ class SeatInputGame : public VXGame
 public:
     bool buttonPressed(int32_t playerID, int32_t buttonID, bool remote) override
     {
+        if (mStatesTakeButtons)
+            return VXGame::buttonPressed(playerID, buttonID, remote);
         mInputs.push_back({0, playerID, buttonID});
         return true;
     }
     // A seat on a client presses its buttons as its user does.
     bool buttonPressedWithText(int32_t playerID, int32_t buttonID, const std::string& text) override
     {
+        if (mStatesTakeButtons)
+            return VXGame::buttonPressedWithText(playerID, buttonID, text);
         return buttonPressed(playerID, buttonID, false);
     }
+    // The buttons go to the states of the match, which answer for them.
+    void letStatesTakeButtons() { mStatesTakeButtons = true; }
     bool listItemSelected(int32_t playerID, int32_t listID, int32_t item, bool localInput) override
     {
         mInputs.push_back({1, playerID, listID, item});
@@ -58,6 +64,7 @@ public:
 
 private:
     std::vector<std::vector<int32_t>> mInputs;
+    bool mStatesTakeButtons = false;
 };
 
 // A turn whose cards are those of the board, listed once or more often.

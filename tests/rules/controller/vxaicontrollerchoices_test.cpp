@@ -6,10 +6,13 @@
 #include "common/game/playerplayarea.h"
 #include "common/property/actiondb.h"
 #include "common/rules/returnvaluemap.h"
+#include "common/state/gettargetstate.h"
+#include "common/state/multiactionstate.h"
 #include "common/state/pickliststate.h"
 #include "rules/controller/vxaivaluekeys.h"
 #include "rules/property/vxaction.h"
 #include "testsupport/temporaryworkingdirectory.h"
+#include "testsupport/waitingstate.h"
 
 namespace {
 
@@ -324,4 +327,35 @@ TEST_F(AIChoiceTest, ARepeatedEffectAimsAtTheTargetItsCardValuesMost)
         const int32_t expected = test.chosen ? test.chosen->getElementID() : 0;
         EXPECT_EQ(mSeat.getEffectTargetChoice(test.card, test.candidates), expected) << test.name;
     }
+}
+
+// A repeated effect of the seat's on a client, with no target its card is
+// worth anything on: the seat ends the choice with its Done, which the
+// choice takes, and the repetitions end.
+TEST_F(AIChoiceTest, OnAClientTheSeatEndsATargetChoiceWorthNothing)
+{
+    constexpr int32_t kEvaluationKindKey = 20803;
+    VXCard* own = addShip(kComputer, addNode(kComputer, 20001), 3);
+    VXCard* harmful = addCard(kComputer, define(1, 62, {{kEvaluationKindKey, integerValue(20002)}}), nullptr);
+    mGame.letStatesTakeButtons();
+    setPhase(kBeginTurn);
+    StateMachine* machine = mSeatTurn->createStateMachine();
+    auto* requester = new WaitingState(machine);
+    machine->pushState(requester);
+    machine->pushReturnValueMap(new ReturnValueMap);
+    auto* map = new ReturnValueMap;
+    map->setIntegerValue(kPlayerReturn, kComputer);
+    map->setIntegerValue(kCardPlayedReturn, harmful->getElementID());
+    map->setIntegerValue(kActionReturn, 0);
+    map->setValue(kMultiActionNumReturn, integerValue(1));
+    map->setIntegerValue(kMultiActionCommandObjectReturn, MultiActionState::kPlayCommandType);
+    map->setValue(kMultiActionTargetsReturn, integerValue(own->getElementID()));
+    map->setValue(kMultiActionPhaseDialogTextReturn, stringValue("Choose a ship."));
+    machine->pushReturnValueMap(map);
+    machine->pushState(new MultiActionState(machine));
+    ASSERT_NE(dynamic_cast<GetTargetState*>(machine->getCurrentState()), nullptr);
+    ASSERT_FALSE(mGame.isServerMode());
+
+    EXPECT_TRUE(mSeat.answerChoice());
+    EXPECT_EQ(machine->getCurrentState(), requester);
 }
