@@ -46,7 +46,7 @@ bool Deck::reconstructComponentFromData(BinaryStream& stream)
         || !stream.readString(mDeckName) || !stream.readString(mNotes) || !stream.readFlag(mTutorialBlessing))
         return false;
     mCards.clear();
-    if (!readElement(stream, mCards))
+    if (!readElement(stream, mCards) || mCards.size() > static_cast<size_t>(kMaxCards))
         return false;
     // Records before version 2 have no read-only flag.
     mReadOnly = false;

@@ -127,6 +127,22 @@ TEST_F(DeckTest, OlderRecordsReadTheFieldsOfTheirVersion)
     }
 }
 
+TEST_F(DeckTest, ARecordOfMoreCardsThanADeckHoldsIsRefused)
+{
+    for (const int32_t cards : {Deck::kMaxCards, Deck::kMaxCards + 1}) {
+        Deck written;
+        written.setDeckID("big");
+        for (int32_t card = 0; card < cards; ++card)
+            written.addCard(1005);
+        BinaryStream stream;
+        written.convertComponentToData(stream);
+        BinaryStream record;
+        load(record, bytesOf(stream));
+        Deck read;
+        EXPECT_EQ(read.reconstructComponentFromData(record), cards == Deck::kMaxCards) << cards;
+    }
+}
+
 TEST_F(DeckTest, TheTextExampleGivesIdNameAndCard)
 {
     for (const std::string lineEnd : {"\n", "\r\n"}) {
