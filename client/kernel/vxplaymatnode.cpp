@@ -265,7 +265,8 @@ QPoint VXPlaymatNode::getPosition() const
     // two positions (a lane's middle) that follow.
     const auto onBoard = [zoom](int centre, int scroll, int position) {
         constexpr double kLimit = std::numeric_limits<int>::max() / 4;
-        return static_cast<int>(std::clamp(double(centre) + scroll + position * zoom, -kLimit, kLimit));
+        const double zoomed = std::trunc(position * zoom);
+        return static_cast<int>(std::clamp(double(centre) + scroll + zoomed, -kLimit, kLimit));
     };
     return QPoint(onBoard(centre.x(), scroll.x(), mMapPosition.x()), onBoard(centre.y(), scroll.y(), mMapPosition.y()));
 }
