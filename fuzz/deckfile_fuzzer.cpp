@@ -1,11 +1,13 @@
 // Feeds arbitrary bytes to the readers of the old deck files and of their
 // card-number mapping, as a player's file would reach them. The first byte
 // picks the reader; the readers must never crash, read outside the bytes or
-// accept a quantity above their bound.
+// accept a quantity above their bound or more cards than a deck holds.
 
+#include "common/property/deck.h"
 #include "rules/property/vxdeckfilereader.h"
 #include "unloggedruns.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,8 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     VXDeckFileReader::DeckFile deck;
     if (VXDeckFileReader::readDeck(bytes, length, deck) != VXDeckFileReader::Result::kRead)
         return 0;
-    for (const VXDeckFileReader::Entry& entry : deck.entries)
+    int64_t cards = 0;
+    for (const VXDeckFileReader::Entry& entry : deck.entries) {
         if (entry.quantity > VXDeckFileReader::kMaxQuantity)
             std::abort();
+        cards += std::max(entry.quantity, 0);
+    }
+    if (cards > Deck::kMaxCards)
+        std::abort();
     return 0;
 }

@@ -2,7 +2,9 @@
 // short at a point the input picks; an odd first byte puts nine sound fields
 // before them, so that the bytes reach the match's reader. A file that fails must leave no game
 // behind and change no local account; the loader must never crash, throw or
-// read outside its bytes. A file that loads is a running game, stopped again.
+// read outside its bytes. A file that loads is a running game whose star
+// systems lie within the map's bounds and whose lanes are no longer than a
+// galaxy's longest, stopped again.
 
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
@@ -11,6 +13,8 @@
 #include "common/networking/networkservice.h"
 #include "rules/controller/savedpracticegame.h"
 #include "rules/controller/vxmaincontroller.h"
+#include "rules/game/vxcard.h"
+#include "rules/property/map.h"
 #include "rules/state/allcomponentfactories.h"
 #include "unloggedruns.h"
 
@@ -32,6 +36,26 @@ bool initialiseLoader()
     return true;
 }
 
+// Whether every board position and lane distance is one the galaxy building
+// can make.
+bool withinMapBounds(const Game& game)
+{
+    bool within = true;
+    game.forEachPlayElement([&within](PlayElement* element) {
+        const auto* card = dynamic_cast<const VXCard*>(element);
+        if (!card)
+            return;
+        const int32_t x = card->getIntegerProperty(4090);
+        const int32_t y = card->getIntegerProperty(4091);
+        if (x < Map::boardX(-Map::kMaxMapExtent) || x > Map::boardX(Map::kMaxMapExtent)
+            || y < Map::boardY(-Map::kMaxMapExtent) || y > Map::boardY(Map::kMaxMapExtent))
+            within = false;
+        if (card->getArchetypeID() == 100000023 && card->getIntegerProperty(VXCard::kDistanceKey) > Map::longestLane())
+            within = false;
+    });
+    return within;
+}
+
 void loadOnce(const uint8_t* data, int32_t size)
 {
     std::string failure;
@@ -42,6 +66,8 @@ void loadOnce(const uint8_t* data, int32_t size)
             std::abort();
         return;
     }
+    if (!withinMapBounds(*game))
+        std::abort();
     game->stop();
     AccountRegistry::instance()->findOrCreate(VXMainController::kHumanAccountID)->setName("unchanged");
 }

@@ -1,5 +1,6 @@
 // The flow and pile layouts of a data source with 1,000 sprites on a canvas
-// container.
+// container, and the canvas's rebuild with 5,000 to 20,000 sprites (a deck
+// of as many cards).
 
 #include "common/kernel/hvdatasource.h"
 #include "common/widgets/hvcanvascontainer.h"
@@ -21,12 +22,12 @@ public:
     QSize baseSize() const override { return QSize(63, 88); }
 };
 
-class ThousandCards : public HVDataSource
+class ManyCards : public HVDataSource
 {
 public:
-    ThousandCards() : HVDataSource(nullptr)
+    explicit ManyCards(int count = 1000) : HVDataSource(nullptr)
     {
-        for (int id = 1; id <= 1000; ++id)
+        for (int id = 1; id <= count; ++id)
             mIds.push_back(id);
     }
     void dataChanged() override {}
@@ -54,17 +55,22 @@ QApplication& application()
     return *app;
 }
 
-void runLayout(benchmark::State& state, int strategy)
+void setUpContainer(HVCanvasContainer& container, int strategy)
 {
-    application();
-    HVCanvasContainer container(nullptr);
     container.buildCanvas();
     container.setScale(1.0f);
     container.setMargin({4, 4});
     container.setSpacing({2, 2});
     container.resize(800, 600);
     container.setLayoutStrategy(strategy);
-    ThousandCards source;
+}
+
+void runLayout(benchmark::State& state, int strategy)
+{
+    application();
+    HVCanvasContainer container(nullptr);
+    setUpContainer(container, strategy);
+    ManyCards source;
     container.setDataSource(&source);
     source.populateCanvas(&container);
     source.rebuildCanvas();
@@ -85,5 +91,21 @@ void BM_PileLayout(benchmark::State& state)
     runLayout(state, HVDataSource::kPileLayout);
 }
 BENCHMARK(BM_PileLayout);
+
+// The rebuild keeps every sprite its ids still name, and lays them out.
+void BM_RebuildCanvas(benchmark::State& state)
+{
+    application();
+    HVCanvasContainer container(nullptr);
+    setUpContainer(container, HVDataSource::kPileLayout);
+    ManyCards source(static_cast<int>(state.range(0)));
+    container.setDataSource(&source);
+    source.populateCanvas(&container);
+    for (auto _ : state)
+        source.rebuildCanvas();
+    state.SetComplexityN(state.range(0));
+    container.setDataSource(nullptr);
+}
+BENCHMARK(BM_RebuildCanvas)->Arg(5000)->Arg(10000)->Arg(20000)->Complexity()->Unit(benchmark::kMillisecond);
 
 } // namespace

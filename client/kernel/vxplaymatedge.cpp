@@ -5,6 +5,7 @@
 #include "client/kernel/vxplaymatnode.h"
 #include "common/kernel/hvpaintutils.h"
 #include "common/widgets/hvcanvassprite.h"
+#include "rules/property/map.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -80,8 +81,11 @@ QPoint VXPlaymatEdge::getPosition() const
     return QPoint((start.x() + end.x()) / 2, (start.y() + end.y()) / 2);
 }
 
-void VXPlaymatEdge::setLength(int length)
+void VXPlaymatEdge::setLength(int waypoints)
 {
+    // A length from a saved game or a peer: no longer than a galaxy's
+    // longest lane.
+    const int length = std::min(waypoints, Map::longestLane());
     if (length == mLength)
         return;
     mLength = length;

@@ -28,7 +28,9 @@ public:
     QPoint getPosition() const override;
 
     int getLength() const { return mLength; }
-    void setLength(int length);
+    // Draws the lane with its waypoints, as many as a galaxy's longest lane
+    // has at most.
+    void setLength(int waypoints);
     VXPlaymatNode* getStartNode() const { return mStartNode; }
     VXPlaymatNode* getEndNode() const { return mEndNode; }
     void setStartNode(VXPlaymatNode* node);

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -259,8 +260,15 @@ QPoint VXPlaymatNode::getPosition() const
     }
     const QPoint scroll = mDataSource ? mDataSource->getScrollPosition() : QPoint();
     const double zoom = mDataSource ? mDataSource->getScaleFactor() : 1.0;
-    return QPoint(centre.x() + scroll.x() + static_cast<int>(mMapPosition.x() * zoom),
-                  centre.y() + scroll.y() + static_cast<int>(mMapPosition.y() * zoom));
+    // In double, held to a quarter of the int range either way: a position
+    // from a saved game or a peer neither overflows here nor in the sums of
+    // two positions (a lane's middle) that follow.
+    const auto onBoard = [zoom](int centre, int scroll, int position) {
+        constexpr double kLimit = std::numeric_limits<int>::max() / 4;
+        const double zoomed = std::trunc(position * zoom);
+        return static_cast<int>(std::clamp(double(centre) + scroll + zoomed, -kLimit, kLimit));
+    };
+    return QPoint(onBoard(centre.x(), scroll.x(), mMapPosition.x()), onBoard(centre.y(), scroll.y(), mMapPosition.y()));
 }
 
 bool VXPlaymatNode::setPropertyAndUpdate(int key, const ValueData& value)

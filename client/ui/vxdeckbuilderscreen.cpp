@@ -93,6 +93,9 @@ QString VXDeckBuilderScreen::importDeck(const QByteArray& mappingBytes, const QB
     case VXDeckFileReader::Result::kQuantityTooLarge:
         return tr("The deck file asks for more than %1 copies of one card: it is damaged or no deck file.")
             .arg(VXDeckFileReader::kMaxQuantity);
+    case VXDeckFileReader::Result::kTooManyCards:
+        return tr("The deck file holds more than %1 cards, more than any deck: it is damaged or no deck file.")
+            .arg(Deck::kMaxCards);
     }
 
     VXDeck deck;

@@ -219,3 +219,18 @@ std::string formatTextV(size_t size, const char* format, va_list arguments)
     text.resize(written < 0 ? 0 : std::min(static_cast<size_t>(written), size - 1));
     return text;
 }
+
+std::string escapeMarkupBrackets(const std::string& text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        if (c == '<')
+            escaped += "&lt;";
+        else if (c == '>')
+            escaped += "&gt;";
+        else
+            escaped += c;
+    }
+    return escaped;
+}

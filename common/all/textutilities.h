@@ -24,6 +24,11 @@ std::string getOnlineStateName(int32_t number);
 // so the answer is always the empty text.
 std::string getPairName(int32_t first, int32_t second);
 
+// The text with "<" and ">" written as the entities "&lt;" and "&gt;", so
+// that text from outside (a name from a saved game or a store) shows as it
+// stands inside the client's markup instead of becoming markup itself.
+std::string escapeMarkupBrackets(const std::string& text);
+
 // Removes the first leading article ("il ", "i ", "la ", ... "the ", "el ")
 // with which the text begins; the comparison is case-sensitive.
 void stripLeadingArticle(std::string& text);

@@ -2,6 +2,7 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
+#include "common/all/wholefile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -112,18 +113,17 @@ bool DirDBM::readFile(const std::string& path, BinaryStream& stream)
 
 bool DirDBM::writeFile(const std::string& path, const BinaryStream& stream)
 {
-    // The range file may be the file about to be rewritten; it is opened
+    // The range file may be the file about to be replaced; it is opened
     // afresh on the next ranged read.
     closeRangeFile();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
     const uint8_t* bytes = nullptr;
     int32_t length = 0;
     stream.getData(bytes, length);
-    bool ok = length == 0 || std::fwrite(bytes, 1, static_cast<size_t>(length), file) == static_cast<size_t>(length);
-    ok = std::fclose(file) == 0 && ok;
-    return ok;
+    std::string reason;
+    if (writeWholeFile(path, {reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)}, reason))
+        return true;
+    logError("Couldn't save %s: %s", dirDBMPrintableKey(path).c_str(), reason.c_str());
+    return false;
 }
 
 bool DirDBM::fetchRange(const std::string& key, int32_t length, int32_t offset, BinaryStream& stream)

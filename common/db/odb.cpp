@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <system_error>
 
@@ -137,6 +139,19 @@ bool odbOpenObjects(ODBHandle& handle, const char* mode, int64_t& size)
     return true;
 }
 
+// Whether the blocks overlap a run of the accepted objects (first block ->
+// end block), found among the runs beside them, in time independent of the
+// objects file's size.
+bool odbOverlapsPlaced(const std::map<int64_t, int64_t>& placed, int64_t first, int64_t count)
+{
+    if (count <= 0)
+        return false;
+    const auto next = placed.lower_bound(first);
+    if (next != placed.end() && next->first < first + count)
+        return true;
+    return next != placed.begin() && std::prev(next)->second > first;
+}
+
 // Loads the index and lays out the block map. An entry is dropped when it
 // lies beyond the objects file, since its bytes are not there; when its
 // blocks are another entry's, whose bytes its deletion would free; and when
@@ -148,6 +163,7 @@ bool odbLoadIndex(ODBHandle& handle, int64_t objectsSize)
         return false;
     }
     handle.blockMap.reset(objectsSize);
+    std::map<int64_t, int64_t> placed;
     const odblookup::Entries entries = handle.index.getEntries();
     for (const auto& [id, place] : entries) {
         const auto [length, offset] = place;
@@ -157,10 +173,12 @@ bool odbLoadIndex(ODBHandle& handle, int64_t objectsSize)
             handle.index.remove(id);
             continue;
         }
+        const int32_t first = offset / ODBBlockMap::kBlockSize;
+        const int32_t count = ODBBlockMap::blocksFor(length);
         const char* refusal = nullptr;
         if (id == INT32_MAX)
             refusal = "leaves no id after it";
-        else if (!handle.blockMap.areFree(offset / ODBBlockMap::kBlockSize, ODBBlockMap::blocksFor(length)))
+        else if (odbOverlapsPlaced(placed, first, count))
             refusal = "overlaps another object";
         if (refusal) {
             std::fprintf(stderr, "Binary database (\"%s\"): object %d %s, dropped.\n", handle.directory.c_str(), id,
@@ -168,7 +186,9 @@ bool odbLoadIndex(ODBHandle& handle, int64_t objectsSize)
             handle.index.remove(id);
             continue;
         }
-        handle.blockMap.markUsed(offset / ODBBlockMap::kBlockSize, ODBBlockMap::blocksFor(length));
+        if (count > 0)
+            placed.emplace(first, static_cast<int64_t>(first) + count);
+        handle.blockMap.markUsed(first, count);
         ++handle.objectCount;
         if (id >= handle.nextID)
             handle.nextID = id + 1;

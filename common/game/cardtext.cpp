@@ -1,6 +1,7 @@
 #include "common/game/card.h"
 
 #include "common/all/clientlanguage.h"
+#include "common/all/textutilities.h"
 #include "common/all/valuedata.h"
 #include "common/game/player.h"
 #include "common/property/action.h"
@@ -11,7 +12,7 @@ namespace {
 
 std::string cardTitleMarkup(int32_t elementID, const std::string& text)
 {
-    return "<cardtitle cardid=\"card|" + std::to_string(elementID) + "\">" + text + "</cardtitle>";
+    return "<cardtitle cardid=\"card|" + std::to_string(elementID) + "\">" + escapeMarkupBrackets(text) + "</cardtitle>";
 }
 
 } // namespace

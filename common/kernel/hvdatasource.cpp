@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -474,8 +475,9 @@ void HVDataSource::rebuildCanvas()
     getSpriteElementIDs(ids);
     for (const int id : ids)
         createMissingSprite(id);
+    const std::unordered_set<int> shown(ids.begin(), ids.end());
     for (auto it = mSpriteMap.begin(); it != mSpriteMap.end();) {
-        if (std::find(ids.begin(), ids.end(), it->first) != ids.end()) {
+        if (shown.contains(it->first)) {
             ++it;
             continue;
         }

@@ -39,7 +39,7 @@ public:
     // Shows exactly the cards the collection holds, in its item order.
     void showCollectionCards();
     CollectionItem* getCollectionItem(int elementId);
-    int getTotalCount() const { return mTotalCount; }
+    qint64 getTotalCount() const { return mTotalCount; }
     void setLoadFromFile(bool on) { mLoadFromFile = on; }
     void setApplyOwnershipFilter(bool on) { mApplyOwnershipFilter = on; }
 
@@ -71,7 +71,7 @@ private:
     void bindSortCriteria(CollectionData* collection);
 
     CollectionData* mCollection = nullptr;
-    int mTotalCount = 0;
+    qint64 mTotalCount = 0;
     bool mLoadFromFile = false;
     bool mShowProducts = false;
     bool mApplyOwnershipFilter = true;

@@ -41,6 +41,19 @@ QString toWireForm(const QString& text)
     return lines.join(QLatin1String("\r\n"));
 }
 
+// A value fit for a quoted header parameter (name="...", filename="..."):
+// line breaks, other control characters, quotes and backslashes, which
+// would end the value or the header line, become "_".
+QString quotedParameterValue(const QString& value)
+{
+    QString safe = value;
+    for (QChar& c : safe) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            c = QLatin1Char('_');
+    }
+    return safe;
+}
+
 } // namespace
 
 Smtp::Smtp(const QString& server, const QString& from, const QString& to, const QString& subject,
@@ -108,13 +121,14 @@ QString Smtp::buildMessage(const QString& from, const QString& to, const QString
                     + body + QStringLiteral("\n\n");
     for (qsizetype i = 0; i < attachments.size(); ++i) {
         const SmtpAttachment& attachment = attachments[i];
+        const QString name = quotedParameterValue(attachment.name);
         if (i > 0)
             parts += QLatin1Char('\n');
         parts += delimiter + QStringLiteral("\nContent-Type: ") + attachment.mimeType
-                 + QStringLiteral("; name=\"") + attachment.name
+                 + QStringLiteral("; name=\"") + name
                  + QStringLiteral("\"\nContent-Transfer-Encoding: base64\n"
                                   "Content-Disposition: inline; filename=\"")
-                 + attachment.name + QStringLiteral("\"\n\n")
+                 + name + QStringLiteral("\"\n\n")
                  + encodeBase64(readAttachment(attachment.path));
     }
     parts += QLatin1Char('\n') + delimiter + QStringLiteral("--\n");

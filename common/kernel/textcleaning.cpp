@@ -1,5 +1,7 @@
 #include "common/kernel/textcleaning.h"
 
+#include "common/all/textutilities.h"
+
 namespace {
 
 struct CharacterFix {
@@ -39,8 +41,5 @@ void convertSymbolMarkup(QString& text)
 
 QString escapeEngineMarkup(const QString& text)
 {
-    QString escaped = text;
-    escaped.replace('<', QStringLiteral("&lt;"));
-    escaped.replace('>', QStringLiteral("&gt;"));
-    return escaped;
+    return QString::fromStdString(escapeMarkupBrackets(text.toStdString()));
 }

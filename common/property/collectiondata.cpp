@@ -82,9 +82,9 @@ bool CollectionData::hasInstance(const InstanceID& instance) const
     return item && item->hasInstance(instance);
 }
 
-int32_t CollectionData::getTotalQuantityOwned() const
+int64_t CollectionData::getTotalQuantityOwned() const
 {
-    int32_t total = 0;
+    int64_t total = 0;
     for (const auto& [archetypeID, item] : mItems)
         total += item->getQuantityOwned();
     return total;

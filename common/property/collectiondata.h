@@ -87,7 +87,7 @@ public:
     // Every item stays, holding no instance.
     void clearAllInstances();
     bool hasInstance(const InstanceID& instance) const;
-    int32_t getTotalQuantityOwned() const;
+    int64_t getTotalQuantityOwned() const;
 
     // Adds the other collection's instances (asserts "collection"): to the
     // item of the same archetype, or to a new one. Wants, foil flags and

@@ -147,6 +147,8 @@ bool CollectionItem::reconstructComponentFromData(BinaryStream& stream)
     if (!readHeader(stream, version) || !stream.readInt(mArchetypeID) || !stream.readInt(mQuantityOwned)
         || !stream.readInt(mQuantityDesired))
         return false;
+    mQuantityOwned = std::clamp(mQuantityOwned, 0, kMaxQuantity);
+    mQuantityDesired = std::clamp(mQuantityDesired, 0, kMaxQuantity);
     if (version < kCollectionItemFoilFlagVersion) {
         std::vector<bool> discarded;
         if (!readElement(stream, discarded))

@@ -14,6 +14,9 @@ class CollectionItem : public PersistentComponent
 {
 public:
     static constexpr int32_t kClassID = 52;
+    // The most copies of one card a collection read from a file or record
+    // holds, owned or wanted; quantities read are held to 0 to this.
+    static constexpr int32_t kMaxQuantity = 1'000'000;
 
     int32_t getClassID() const override { return kClassID; }
     int32_t getVersion() const override { return 6; }

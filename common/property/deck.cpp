@@ -5,6 +5,7 @@
 #include "common/all/streamelements.h"
 #include "common/all/textutilities.h"
 #include "common/all/valuedata.h"
+#include "common/all/wholefile.h"
 #include "common/game/game.h"
 #include "common/property/archetype.h"
 #include "common/property/archetypedb.h"
@@ -45,7 +46,7 @@ bool Deck::reconstructComponentFromData(BinaryStream& stream)
         || !stream.readString(mDeckName) || !stream.readString(mNotes) || !stream.readFlag(mTutorialBlessing))
         return false;
     mCards.clear();
-    if (!readElement(stream, mCards))
+    if (!readElement(stream, mCards) || mCards.size() > static_cast<size_t>(kMaxCards))
         return false;
     // Records before version 2 have no read-only flag.
     mReadOnly = false;
@@ -200,15 +201,9 @@ bool Deck::writeTextFile(const std::string& text, Game* game) const
         return false;
     }
     const std::string fileName = mDeckID + ".txt";
-    DeckTextFile file(std::fopen(fileName.c_str(), "wb"), &std::fclose);
-    if (!file) {
-        logTo(game, "Couldn't open %s for writing!\n", fileName.c_str());
-        return false;
-    }
-    const std::string written = deckTextWithCarriageReturns(text);
-    const bool complete = std::fwrite(written.data(), 1, written.size(), file.get()) == written.size();
-    if (!complete || std::fclose(file.release()) != 0) {
-        logTo(game, "Couldn't write %s!\n", fileName.c_str());
+    std::string reason;
+    if (!writeWholeFile(fileName, deckTextWithCarriageReturns(text), reason)) {
+        logTo(game, "Couldn't write %s: %s\n", fileName.c_str(), reason.c_str());
         return false;
     }
     return true;

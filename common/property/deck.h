@@ -29,6 +29,9 @@ public:
     // The longest line the text reader takes at once; a longer line goes on
     // as the next line, less the character after the first 1000.
     static constexpr size_t kMaxLineLength = 1000;
+    // The most cards a deck read from a file or record holds, far above what
+    // any play format allows; a deck with more is refused.
+    static constexpr int32_t kMaxCards = 2000;
 
     // Archetype id and instance number.
     using CardPair = std::pair<int32_t, int32_t>;

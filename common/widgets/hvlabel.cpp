@@ -3,6 +3,7 @@
 #include "common/kernel/hvbuttonstate.h"
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvstyle.h"
+#include "common/kernel/hvtextdocument.h"
 #include "common/kernel/hvtextengine.h"
 #include "common/widgets/hveventguard.h"
 #include "common/widgets/hvlabeltooltip.h"
@@ -108,7 +109,7 @@ void HVLabel::buildRichText()
         markup.prepend("<div align=\"center\">");
     if (!wordWrap())
         markup.prepend("<nobr>");
-    mRichText = std::make_unique<QTextDocument>();
+    mRichText = std::make_unique<HVTextDocument>();
     mRichText->setDocumentMargin(0);
     // Lines break between words only, never inside one.
     QTextOption option = mRichText->defaultTextOption();

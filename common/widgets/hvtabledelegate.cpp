@@ -1,6 +1,7 @@
 #include "common/widgets/hvtabledelegate.h"
 
 #include "common/kernel/hvdatasource.h"
+#include "common/kernel/hvtextdocument.h"
 #include "common/widgets/hvcombobox.h"
 #include "common/widgets/hvtable.h"
 #include "common/widgets/hvtablecontainer.h"
@@ -10,7 +11,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QSpinBox>
-#include <QTextDocument>
 #include <QValidator>
 
 namespace {
@@ -54,7 +54,7 @@ void HVTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->save();
     painter->setClipRect(option.rect);
     if (cell && cell->drawsRichText()) {
-        QTextDocument document;
+        HVTextDocument document;
         document.setDefaultFont(option.font);
         document.setHtml(wrappedRichText(text, alignment));
         document.setTextWidth(option.rect.width() - 4);

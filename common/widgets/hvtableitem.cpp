@@ -1,8 +1,9 @@
 #include "common/widgets/hvtableitem.h"
 
+#include "common/kernel/hvtextdocument.h"
+
 #include <QFontMetrics>
 #include <QTableWidget>
-#include <QTextDocument>
 
 HVTableItem::HVTableItem() : QTableWidgetItem(UserType + kRtti)
 {
@@ -55,7 +56,7 @@ void HVTableItem::measure()
     }
     const QFont font = tableWidget() ? tableWidget()->font() : QFont();
     if (drawsRichText()) {
-        QTextDocument document;
+        HVTextDocument document;
         document.setDefaultFont(font);
         document.setHtml(shown);
         mMeasuredSize = QSize(qCeil(document.idealWidth()) + 4, qCeil(document.size().height()));

@@ -1,6 +1,7 @@
 #include "common/widgets/hvtextedit.h"
 
 #include "common/kernel/hvstyle.h"
+#include "common/kernel/hvtextdocument.h"
 #include "common/ui/hvtextstylesheet.h"
 
 #include <QMimeData>
@@ -11,6 +12,7 @@ HVTextEdit::HVTextEdit(QWidget* parent, const char* name) : QTextEdit(parent)
 {
     if (name)
         setObjectName(name);
+    setDocument(new HVTextDocument(this));
     setUndoRedoEnabled(false);
     if (HVStyle* style = HVStyle::instance())
         style->applyPalette(this);

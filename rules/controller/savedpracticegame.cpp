@@ -10,6 +10,7 @@
 #include "common/game/player.h"
 #include "rules/controller/vxaicontroller.h"
 #include "rules/controller/vxmaincontroller.h"
+#include "rules/property/map.h"
 
 namespace {
 
@@ -177,6 +178,7 @@ std::unique_ptr<VXMainController> SavedPracticeGame::restoreGame(BinaryStream& s
                         game->getPlayer(VXMainController::kHumanPlayerID) && game->getAIController();
     if (!seated)
         return nullptr;
+    Map::holdToMapBounds(*game);
     return game;
 }
 

@@ -87,6 +87,21 @@ public:
     void createAndDisplayMap(Game* game, CommandObjectList& commands);
     static constexpr int32_t kMaxMapExtent = 1'000'000;
 
+    // The board position of a star system at a map position: the position
+    // held within kMaxMapExtent either way of 0, moved by the board's offset.
+    static int32_t boardX(int32_t mapX);
+    static int32_t boardY(int32_t mapY);
+    // A lane's distance as the galaxy building gives it between two board
+    // positions: held within kMaxMapExtent either way of 0 and at most the
+    // cap of the systems' distance on the board.
+    static int32_t laneDistance(int32_t distance, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY);
+    // The longest lane a galaxy can have: the cap of the farthest board
+    // positions.
+    static int32_t longestLane();
+    // Holds the star systems' board positions and the lanes' distances of a
+    // restored match (outside input) to what the galaxy building makes.
+    static void holdToMapBounds(Game& game);
+
 private:
     // The lane cards of every gateway between the planets' cards (planet key
     // -> card id); the gateways that lose their chance roll are removed.

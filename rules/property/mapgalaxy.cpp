@@ -42,6 +42,14 @@ int32_t withinMap(int32_t value)
 {
     return std::clamp(value, -Map::kMaxMapExtent, Map::kMaxMapExtent);
 }
+
+int32_t laneCap(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY)
+{
+    const double dx = static_cast<double>(fromX) - toX;
+    const double dy = static_cast<double>(fromY) - toY;
+    const auto boardDistance = static_cast<int32_t>(std::min(std::sqrt(dx * dx + dy * dy), 1e9));
+    return std::max(1, (boardDistance - kLaneCapOffset) / kLaneCapDivisor);
+}
 constexpr int32_t kStartingBuildPoints = 15;
 // The events every new system and lane card announces, in this order.
 constexpr int32_t kNewElementEvents[] = {20122, 20138};
@@ -253,8 +261,8 @@ void Map::createAndDisplayMap(Game* game, CommandObjectList& commands)
         }
 
         const auto [mapX, mapY] = planet->getMapCoord();
-        const int32_t boardX = withinMap(mapX) - kBoardOffsetX;
-        const int32_t boardY = withinMap(mapY) - kBoardOffsetY;
+        const int32_t boardX = Map::boardX(mapX);
+        const int32_t boardY = Map::boardY(mapY);
         auto shown = std::make_unique<DisplayAction>(kSystemShownAction);
         shown->addArg(game->getGameID());
         shown->addArg(card->getElementID());
@@ -332,13 +340,10 @@ void Map::createLanes(VXGame* game, VXCard* galaxy, const std::map<int32_t, int3
             auto* from = dynamic_cast<VXCard*>(game->getPlayElement(fromID));
             auto* to = dynamic_cast<VXCard*>(game->getPlayElement(toID));
             if (from && to) {
-                const double dx = static_cast<double>(from->getAttributeValue(kBoardXKey, nullptr))
-                                  - to->getAttributeValue(kBoardXKey, nullptr);
-                const double dy = static_cast<double>(from->getAttributeValue(kBoardYKey, nullptr))
-                                  - to->getAttributeValue(kBoardYKey, nullptr);
-                const auto boardDistance = static_cast<int32_t>(std::min(std::sqrt(dx * dx + dy * dy), 1e9));
-                const int32_t cap = std::max(1, (boardDistance - kLaneCapOffset) / kLaneCapDivisor);
-                distance = std::min(distance, cap);
+                distance = laneDistance(distance, from->getAttributeValue(kBoardXKey, nullptr),
+                                        from->getAttributeValue(kBoardYKey, nullptr),
+                                        to->getAttributeValue(kBoardXKey, nullptr),
+                                        to->getAttributeValue(kBoardYKey, nullptr));
             }
             lane->setProperty(VXCard::kDistanceKey, integerValueOf(distance));
             lane->setProperty(kOneWayKey, integerValueOf(oneWay ? 1 : 0));
@@ -363,4 +368,62 @@ void Map::createLanes(VXGame* game, VXCard* galaxy, const std::map<int32_t, int3
     std::erase_if(mGateways, [&dropped](const std::unique_ptr<MapGateway>& gateway) {
         return std::find(dropped.begin(), dropped.end(), gateway.get()) != dropped.end();
     });
+}
+
+int32_t Map::boardX(int32_t mapX)
+{
+    return withinMap(mapX) - kBoardOffsetX;
+}
+
+int32_t Map::boardY(int32_t mapY)
+{
+    return withinMap(mapY) - kBoardOffsetY;
+}
+
+int32_t Map::laneDistance(int32_t distance, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY)
+{
+    return std::min(withinMap(distance), laneCap(fromX, fromY, toX, toY));
+}
+
+int32_t Map::longestLane()
+{
+    return laneCap(boardX(-kMaxMapExtent), boardY(-kMaxMapExtent), boardX(kMaxMapExtent), boardY(kMaxMapExtent));
+}
+
+void Map::holdToMapBounds(Game& game)
+{
+    const auto hold = [](VXCard& card, int32_t key, int32_t held) {
+        if (card.getIntegerProperty(key) != held)
+            card.setProperty(key, integerValueOf(held));
+    };
+    const auto heldProperty = [&hold](VXCard& card, int32_t key, int32_t low, int32_t high) {
+        ValueData value;
+        if (card.getProperty(key, value) && value.isIntegerValue())
+            hold(card, key, std::clamp(value.getValueAsInteger(), low, high));
+    };
+    std::vector<VXCard*> lanes;
+    game.forEachPlayElement([&](PlayElement* element) {
+        auto* card = dynamic_cast<VXCard*>(element);
+        if (!card)
+            return;
+        if (card->getArchetypeID() == kLaneArchetypeID) {
+            lanes.push_back(card);
+            return;
+        }
+        heldProperty(*card, kBoardXKey, boardX(-kMaxMapExtent), boardX(kMaxMapExtent));
+        heldProperty(*card, kBoardYKey, boardY(-kMaxMapExtent), boardY(kMaxMapExtent));
+    });
+    for (VXCard* lane : lanes) {
+        ValueData distance;
+        if (!lane->getProperty(VXCard::kDistanceKey, distance) || !distance.isIntegerValue())
+            continue;
+        auto* from = dynamic_cast<VXCard*>(game.getPlayElement(lane->getIntegerProperty(VXCard::kOriginKey)));
+        auto* to = dynamic_cast<VXCard*>(game.getPlayElement(lane->getIntegerProperty(VXCard::kDestinationKey)));
+        int32_t held = withinMap(distance.getValueAsInteger());
+        if (from && to) {
+            held = laneDistance(held, from->getIntegerProperty(kBoardXKey), from->getIntegerProperty(kBoardYKey),
+                                to->getIntegerProperty(kBoardXKey), to->getIntegerProperty(kBoardYKey));
+        }
+        hold(*lane, VXCard::kDistanceKey, held);
+    }
 }

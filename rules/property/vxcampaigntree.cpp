@@ -4,12 +4,12 @@
 #include "common/all/datadirectory.h"
 #include "common/all/hverror.h"
 #include "common/all/persistentio.h"
+#include "common/all/wholefile.h"
 #include "common/db/storedrecordreader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
 
 std::string VXCampaignTree::filePath()
@@ -59,11 +59,10 @@ bool VXCampaignTree::save() const
     stream.getData(bytes, length);
     const QString path = campaignPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(bytes), length) != length
-        || !file.commit()) {
-        logError("Couldn't save the campaigns to %s: %s", path.toLocal8Bit().constData(),
-                 file.errorString().toLocal8Bit().constData());
+    std::string reason;
+    if (!writeWholeFile(path.toStdString(), {reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)},
+                        reason)) {
+        logError("Couldn't save the campaigns to %s: %s", path.toLocal8Bit().constData(), reason.c_str());
         return false;
     }
     return true;

@@ -1,7 +1,9 @@
 #include "rules/property/vxdeckfilereader.h"
 
 #include "common/all/binarystream.h"
+#include "common/property/deck.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -49,11 +51,15 @@ VXDeckFileReader::Result VXDeckFileReader::readDeck(const uint8_t* bytes, int32_
     if (stream.remaining() / kEntryBytes < count)
         return Result::kEndsEarly;
     deck.entries.resize(static_cast<size_t>(count));
+    int32_t cards = 0;
     for (Entry& entry : deck.entries) {
         if (!stream.readInt32(entry.cardNumber) || !stream.readInt32(entry.quantity))
             return Result::kEndsEarly;
         if (entry.quantity > kMaxQuantity)
             return Result::kQuantityTooLarge;
+        cards += std::max(entry.quantity, 0);
+        if (cards > Deck::kMaxCards)
+            return Result::kTooManyCards;
     }
     return Result::kRead;
 }

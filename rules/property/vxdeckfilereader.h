@@ -13,7 +13,7 @@ public:
     // Above this many copies of one card the file is refused.
     static constexpr int32_t kMaxQuantity = 100;
 
-    enum class Result { kRead, kEndsEarly, kQuantityTooLarge };
+    enum class Result { kRead, kEndsEarly, kQuantityTooLarge, kTooManyCards };
 
     struct Entry {
         int32_t cardNumber = 0;
@@ -30,7 +30,8 @@ public:
     // end before the count is reached.
     static bool readMapping(const uint8_t* bytes, int32_t length, std::map<int32_t, int32_t>& mapping);
     // Race code, name, entry count and the entries, little-endian; bytes
-    // after the last entry are ignored.
+    // after the last entry are ignored. A file whose quantities add up to
+    // more than a deck holds (Deck::kMaxCards) is refused.
     static Result readDeck(const uint8_t* bytes, int32_t length, DeckFile& deck);
     // The race id of the file's race code -1 to -10; 0 for any other code.
     static int32_t raceForCode(int32_t code);

@@ -10,6 +10,7 @@
 #include "common/widgets/hvcanvassprite.h"
 #include "common/widgets/hvpixmapsprite.h"
 #include "common/widgets/hvtextsprite.h"
+#include "rules/property/map.h"
 #include "testsupport/itemmark.h"
 
 #include <QPointer>
@@ -67,6 +68,28 @@ TEST_F(PlaymatGeometryTest, LaneWaypointsAndSegmentsDivideTheLaneEvenly)
     EXPECT_TRUE(shortLane->segmentPixmap().isNull());
     EXPECT_EQ(shortLane->stepsFrom(1, 1), 1);
     EXPECT_EQ(shortLane->stepsFrom(3, 0), 1);
+}
+
+TEST_F(PlaymatGeometryTest, PositionsAndLanesFromOutsideStayOnTheBoard)
+{
+    VXPlaymatNode* east = system(1, {INT32_MAX, INT32_MIN});
+    VXPlaymatNode* west = system(2, {INT32_MAX - 10, INT32_MIN + 10});
+    mSource->setScrollPosition(QPoint(INT32_MAX / 2, INT32_MIN / 2), false);
+    for (const VXPlaymatNode* node : {east, west}) {
+        EXPECT_GT(node->getPosition().x(), INT32_MAX / 8);
+        EXPECT_LT(node->getPosition().y(), INT32_MIN / 8);
+    }
+    VXPlaymatEdge* lane = mSource->createJumpLane(10, 1, 2, 1);
+    EXPECT_GT(lane->getPosition().x(), INT32_MAX / 8);
+    EXPECT_LT(lane->getPosition().y(), INT32_MIN / 8);
+
+    // A lane's length is held to a galaxy's longest lane (drawn off the
+    // board, where its items cost least).
+    VXPlaymatEdge longest(nullptr, "edge");
+    longest.setLength(INT32_MAX);
+    EXPECT_EQ(longest.getLength(), Map::longestLane());
+    EXPECT_EQ(longest.getWaypointDots().size(), Map::longestLane());
+    EXPECT_EQ(longest.getSegments().size(), Map::longestLane() + 1);
 }
 
 TEST_F(PlaymatGeometryTest, StarsScaleByTypeAndZoom)

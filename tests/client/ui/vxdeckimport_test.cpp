@@ -133,6 +133,9 @@ TEST_F(DeckImportTest, AFailedOrCancelledImportKeepsTheDeck)
         {"an empty deck file", mappingBytes({{5, mCards[0]}}), QByteArray(), false, "ends early"},
         {"101 copies", mappingBytes({{5, mCards[0]}}), deckFileBytes(-8, "x", 2, {{5, 1}, {5, 101}}), false,
          "more than 100 copies"},
+        {"more cards than a deck holds", mappingBytes({{5, mCards[0]}}),
+         deckFileBytes(-8, "x", 21, std::vector<std::pair<int32_t, int32_t>>(21, {5, 100})), false,
+         "more than 2000 cards"},
         {"a cancelled dialog", mappingBytes({{5, mCards[0]}}), sound, true, nullptr},
     };
     for (const auto& each : cases) {

@@ -1,6 +1,7 @@
 #include "common/all/binarystream.h"
 #include "common/db/dirdbm.h"
 #include "testsupport/assertions.h"
+#include "testsupport/filesizelimit.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/streambytes.h"
 
@@ -177,6 +178,21 @@ TEST_F(DirDBMTest, AWriteThatCannotOpenItsFileFails)
     EXPECT_FALSE(mStore.writeFile(path("no/such/dir/file"), stream));
     EXPECT_FALSE(mStore.readFile(path("no/such/file"), stream));
     EXPECT_EQ(bytesOf(stream), (std::vector<uint8_t>{1}));
+}
+
+TEST_F(DirDBMTest, AWriteThatFailsPartWayKeepsTheOldFile)
+{
+    storeBytes("deck", kTenBytes);
+    BinaryStream stream;
+    load(stream, std::vector<uint8_t>(64 * 1024, 0xab));
+    {
+        const FileSizeLimit limit(4096);
+        EXPECT_FALSE(mStore.store("deck", stream));
+    }
+    EXPECT_TRUE(mStore.fetch("deck", stream));
+    EXPECT_EQ(bytesOf(stream), kTenBytes);
+    EXPECT_EQ(QDir(QString::fromStdString(path("store"))).entryList(QDir::Files), QStringList {"deck.dat"});
+    EXPECT_NE(mLogs.read("hv_error.log").find("Couldn't save " + path("store/deck.dat") + ": "), std::string::npos);
 }
 
 TEST_F(DirDBMTest, PruneOldestKeepsTheNewest)

@@ -249,6 +249,43 @@ TEST_F(ODBTest, OverlappingEntriesAndTheLastIdAreDropped)
     EXPECT_TRUE(odb_close(handle, false));
 }
 
+// Entries in the order of their ids: each that shares a block with one kept
+// before it is dropped; touching runs and objects of no bytes are kept.
+TEST_F(ODBTest, AnEntryIsDroppedOnlyWhenItSharesABlockWithOneKept)
+{
+    makeSmallDatabase();
+    writeFile("odb/objects", QByteArray(10 * 256, 'x'));
+    const struct {
+        int32_t id;
+        int32_t firstBlock;
+        int32_t length;
+        bool kept;
+    } entries[] = {
+        {0, 2, 768, true},   // blocks 2 to 4
+        {1, 5, 256, true},   // right after it
+        {2, 1, 1, true},     // right before it
+        {3, 4, 10, false},   // inside object 0
+        {4, 0, 600, false},  // from block 0 into object 2
+        {5, 6, 0, true},     // no bytes
+        {6, 6, 300, true},   // blocks 6 and 7
+        {7, 7, 256, false},  // the last block of object 6
+        {8, 9, 256, true},
+    };
+    odblookup index;
+    index.setPath(path("odb/index"));
+    for (const auto& entry : entries)
+        index.set(entry.id, entry.length, entry.firstBlock * 256);
+    ASSERT_TRUE(index.save());
+    testing::internal::CaptureStderr();
+    ODBHandle* handle = odb_open(path());
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(handle, nullptr);
+    for (const auto& entry : entries)
+        EXPECT_EQ(odb_exists(handle, entry.id), entry.kept) << entry.id;
+    EXPECT_EQ(handle->blockMap.getBlocksInUse(), 8);
+    EXPECT_TRUE(odb_close(handle, false));
+}
+
 TEST_F(ODBTest, EntriesBeyondTheObjectsFileAreDropped)
 {
     makeSmallDatabase();

@@ -316,6 +316,11 @@ TEST_F(CardKeywordTest, CardsAreNamedByTheirTitles)
     EXPECT_EQ(mCard->getName(text), "Scout");
     mCard->setProperty(Card::kReplacementNameKey, stringValue("The Scout"));
     EXPECT_EQ(mCard->getName(text), "The Scout");
+
+    // A name from a saved game shows as it stands inside the markup.
+    mCard->setProperty(Card::kReplacementNameKey, stringValue("<img src=\"/etc/x\">Scout</cardtitle>"));
+    EXPECT_EQ(mCard->getNameMarkup(text), "<cardtitle cardid=\"card|100006\">&lt;img src=\"/etc/x\"&gt;Scout&lt;/cardtitle&gt;"
+                                          "</cardtitle>");
 }
 
 TEST_F(CardKeywordTest, CardsWithoutTitleHaveFixedNames)

@@ -3,6 +3,8 @@
 #include "common/kernel/hvdbcarddatasource.h"
 #include "common/kernel/hvsettings.h"
 #include "common/kernel/hvtabledriver.h"
+#include "common/property/collectiondb.h"
+#include "common/property/collectionitem.h"
 #include "common/widgets/hvtable.h"
 #include "common/widgets/hvtablecontainer.h"
 #include "testsupport/qtapplication.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 namespace {
@@ -85,6 +88,24 @@ TEST_F(DBCardDataSourceTest, ListsTheDatabaseInCollectorOrder)
         expected.insert(expected.end(), {mLast, mLast + kFoil});
         EXPECT_EQ(idsOf(records), expected);
     }
+}
+
+// Quantities from a collection file are held on reading and their total
+// takes a type of its own.
+TEST_F(DBCardDataSourceTest, TheTotalOfHugeQuantitiesIsHeldAndDoesNotOverflow)
+{
+    auto* collection = new CollectionData;
+    collection->setCollectionID("huge");
+    collection->setCollectionType(kOfflineCollection);
+    for (const int archetype : {mPlain, mLast})
+        collection->itemFor(archetype).setQuantityOwned(INT32_MAX);
+    ASSERT_TRUE(CollectionDB::instance()->cacheAndSave(collection));
+    CollectionDB::instance()->releaseCollection(collection);
+    CollectionDB::destroyInstance();
+
+    ListingSource source;
+    source.setData(QString("huge"));
+    EXPECT_EQ(source.getTotalCount(), 2LL * CollectionItem::kMaxQuantity);
 }
 
 TEST_F(DBCardDataSourceTest, RepresentationsCountTheCopiesOwned)

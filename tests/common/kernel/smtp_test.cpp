@@ -359,6 +359,17 @@ TEST(SmtpMessageTest, AttachmentsAreEncodedInLinesOf76AndEachDelimiterStartsALin
     EXPECT_TRUE(message.endsWith("filename=\"missing.txt\"\r\n\r\n\r\n" + delimiter + "--\r\n\r\n"));
 }
 
+TEST(SmtpMessageTest, AttachmentNamesFromOutsideStayInsideTheirQuotedValues)
+{
+    const QString message = messageOf("body", {{"application/octet-stream",
+                                                "a\r\nBcc: x@y\"\\\t\x01\x7f\u00e9.vxk", "/nonexistent"}});
+    EXPECT_TRUE(message.contains("\r\nContent-Type: application/octet-stream; name=\"a__Bcc: x@y_____\u00e9.vxk\"\r\n"
+                                 "Content-Transfer-Encoding: base64\r\n"
+                                 "Content-Disposition: inline; filename=\"a__Bcc: x@y_____\u00e9.vxk\"\r\n\r\n\r\n"))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains("\r\nBcc:"));
+}
+
 TEST(SmtpMessageTest, Base64MatchesAnIndependentEncoderWithTheLineRule)
 {
     for (int size : {0, 1, 2, 3, 56, 57, 58, 114, 115, 200}) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -53,6 +54,34 @@ TEST_F(CollectionItemArchiveTest, CurrentFormBytesAndRoundTrip)
     EXPECT_TRUE(read.getFoils());
     EXPECT_EQ(read.getInstances(), InstanceIDList{InstanceID(1005, 2, 7)});
     EXPECT_EQ(read.getNonTradableInstances(), InstanceIDList{InstanceID(1005, 2, 7)});
+}
+
+// Quantities beyond what a collection holds, or below none, are held to the
+// range on reading.
+TEST_F(CollectionItemArchiveTest, QuantitiesReadAreHeldToTheirRange)
+{
+    const struct {
+        int32_t written;
+        int32_t read;
+    } cases[] = {{INT32_MAX, CollectionItem::kMaxQuantity},
+                 {CollectionItem::kMaxQuantity + 1, CollectionItem::kMaxQuantity},
+                 {CollectionItem::kMaxQuantity, CollectionItem::kMaxQuantity},
+                 {7, 7},
+                 {0, 0},
+                 {-1, 0},
+                 {INT32_MIN, 0}};
+    for (const auto& each : cases) {
+        CollectionItem item;
+        item.setArchetypeID(1005);
+        item.setQuantityOwned(each.written);
+        item.setQuantityDesired(each.written);
+        BinaryStream stream;
+        item.convertComponentToData(stream);
+        CollectionItem read;
+        ASSERT_TRUE(read.reconstructComponentFromData(stream));
+        EXPECT_EQ(read.getQuantityOwned(), each.read) << each.written;
+        EXPECT_EQ(read.getQuantityDesired(), each.read) << each.written;
+    }
 }
 
 TEST_F(CollectionItemArchiveTest, OlderVersionsReadTheirFields)

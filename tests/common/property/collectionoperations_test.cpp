@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -87,6 +88,13 @@ TEST_F(CollectionOperationsTest, ItemOperationsAcrossTheCollection)
     collection.getItem(2000)->addNonTradableInstance(2000, 1);
     EXPECT_EQ(quantitiesOf(collection), (std::vector<std::pair<int32_t, int32_t>>{{1005, 2}, {2000, 1}, {3000, 0}}));
     EXPECT_EQ(collection.getTotalQuantityOwned(), 3);
+    // The total of quantities that each fit their own type.
+    CollectionData large;
+    addItemTo(large, itemWith(1005, 0));
+    addItemTo(large, itemWith(2000, 0));
+    large.getItem(1005)->setQuantityOwned(INT32_MAX);
+    large.getItem(2000)->setQuantityOwned(INT32_MAX);
+    EXPECT_EQ(large.getTotalQuantityOwned(), 2LL * INT32_MAX);
 
     const struct {
         InstanceID instance;

@@ -3,6 +3,7 @@
 #include "common/property/deck.h"
 #include "recordstorefixture.h"
 #include "testsupport/assertions.h"
+#include "testsupport/filesizelimit.h"
 #include "testsupport/rulestestgame.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/temporaryworkingdirectory.h"
@@ -123,6 +124,22 @@ TEST_F(DeckTest, OlderRecordsReadTheFieldsOfTheirVersion)
             Deck partial;
             EXPECT_FALSE(partial.reconstructComponentFromData(truncated)) << length;
         }
+    }
+}
+
+TEST_F(DeckTest, ARecordOfMoreCardsThanADeckHoldsIsRefused)
+{
+    for (const int32_t cards : {Deck::kMaxCards, Deck::kMaxCards + 1}) {
+        Deck written;
+        written.setDeckID("big");
+        for (int32_t card = 0; card < cards; ++card)
+            written.addCard(1005);
+        BinaryStream stream;
+        written.convertComponentToData(stream);
+        BinaryStream record;
+        load(record, bytesOf(stream));
+        Deck read;
+        EXPECT_EQ(read.reconstructComponentFromData(record), cards == Deck::kMaxCards) << cards;
     }
 }
 
@@ -308,20 +325,36 @@ TEST_F(DeckTest, IdsThatWouldLeaveTheDeckDirectoryAreRefused)
     }
 }
 
+namespace {
+
+// The log of a text export that failed names the file and a reason.
+bool failedWriteOf(const std::string& log, const std::string& fileName)
+{
+    const std::string start = "Couldn't write " + fileName + ": ";
+    return log.starts_with(start) && log.ends_with("\n\n") && log.size() > start.size() + 2;
+}
+
+} // namespace
+
 TEST_F(DeckTest, FilesThatCannotBeWrittenOrReadAnswerFalse)
 {
     ASSERT_TRUE(QDir::current().mkdir("d1.txt"));
     Deck deck;
     deck.setDeckID("d1");
     EXPECT_FALSE(deck.exportText(&mGame));
-    EXPECT_EQ(mGame.generalLog(true), "Couldn't open d1.txt for writing!\n\n");
+    EXPECT_PRED2(failedWriteOf, mGame.generalLog(true), "d1.txt");
 
-    // A write that fails: the device that is always full.
-    ASSERT_TRUE(QFile::exists("/dev/full")) << "the failing write needs /dev/full";
-    ASSERT_TRUE(QFile::link("/dev/full", QString::fromStdString(mDirectory.path("full.txt"))));
+    // A write that fails part-way, as on a full disk, keeps the old text.
+    mDirectory.write("full.txt", "old text");
     deck.setDeckID("full");
-    EXPECT_FALSE(deck.exportText(&mGame));
-    EXPECT_EQ(mGame.generalLog(true), "Couldn't write full.txt!\n\n");
+    deck.setDeckName(std::string(300, 'n'));
+    {
+        const FileSizeLimit limit(200);
+        EXPECT_FALSE(deck.exportText(&mGame));
+    }
+    EXPECT_PRED2(failedWriteOf, mGame.generalLog(true), "full.txt");
+    EXPECT_EQ(mDirectory.read("full.txt"), "old text");
+    EXPECT_EQ(mDirectory.entries(), (QStringList {"d1.txt", "full.txt"}));
 
     const std::string missing = mDirectory.path("missing.txt");
     EXPECT_FALSE(deck.importText(missing, &mGame));

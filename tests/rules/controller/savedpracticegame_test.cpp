@@ -3,6 +3,8 @@
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
 #include "rules/controller/savedpracticegame.h"
+#include "rules/game/vxcard.h"
+#include "rules/property/map.h"
 #include "rules/queuedcommands/queuedcommand_changeproduction.h"
 #include "testsupport/loopbackmatch.h"
 #include "testsupport/streambytes.h"
@@ -181,4 +183,48 @@ TEST_F(SavedPracticeGameTest, AFileThatFailsChangesNothing)
         EXPECT_EQ(humanName(), "Before");
         EXPECT_EQ(dynamic_cast<VXMainController*>(Game::getCurrentGame()), nullptr);
     }
+}
+
+// Board positions and lane distances beyond any map are held on loading to
+// what the galaxy building makes; the others stay as saved.
+TEST_F(SavedPracticeGameTest, PositionsAndLanesBeyondTheMapAreHeldToItsBounds)
+{
+    std::unique_ptr<VXMainController> match = startMatch(true, [](VXMainController&) {});
+    ASSERT_NE(match, nullptr);
+    std::vector<VXCard*> lanes;
+    match->forEachPlayElement([&lanes](PlayElement* element) {
+        auto* card = dynamic_cast<VXCard*>(element);
+        if (card && card->getArchetypeID() == 100000023)
+            lanes.push_back(card);
+    });
+    ASSERT_GE(lanes.size(), 2U);
+    const int32_t farLane = lanes[0]->getElementID();
+    const int32_t keptLane = lanes[1]->getElementID();
+    const int32_t keptDistance = lanes[1]->getIntegerProperty(VXCard::kDistanceKey);
+    const int32_t farSystem = lanes[0]->getIntegerProperty(VXCard::kOriginKey);
+    const int32_t otherSystem = lanes[0]->getIntegerProperty(VXCard::kDestinationKey);
+    auto* system = dynamic_cast<VXCard*>(match->getPlayElement(farSystem));
+    ASSERT_NE(system, nullptr);
+    system->setProperty(4090, integerValue(INT32_MAX));
+    system->setProperty(4091, integerValue(INT32_MIN));
+    lanes[0]->setProperty(VXCard::kDistanceKey, integerValue(INT32_MAX));
+    const std::vector<uint8_t> bytes = savedFields().save(*match);
+    ASSERT_FALSE(bytes.empty());
+    match.reset();
+
+    std::string failure;
+    std::unique_ptr<VXMainController> loaded(
+        SavedPracticeGame::load(bytes.data(), static_cast<int32_t>(bytes.size()), failure));
+    ASSERT_NE(loaded, nullptr) << failure;
+    const auto property = [&loaded](int32_t id, int32_t key) {
+        return dynamic_cast<VXCard*>(loaded->getPlayElement(id))->getIntegerProperty(key);
+    };
+    EXPECT_EQ(property(farSystem, 4090), Map::boardX(Map::kMaxMapExtent));
+    EXPECT_EQ(property(farSystem, 4091), Map::boardY(-Map::kMaxMapExtent));
+    const int32_t held = property(farLane, VXCard::kDistanceKey);
+    EXPECT_EQ(held, Map::laneDistance(INT32_MAX, property(farSystem, 4090), property(farSystem, 4091),
+                                      property(otherSystem, 4090), property(otherSystem, 4091)));
+    EXPECT_GT(held, 1000);
+    EXPECT_LE(held, Map::longestLane());
+    EXPECT_EQ(property(keptLane, VXCard::kDistanceKey), keptDistance);
 }
