@@ -601,6 +601,8 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     add(table, kGeneralStore, kScreenBackgroundSize, {"demo_bg"}, Look::kGradient);
     addAll(table, kGeneralStore, QSize(800, 600), kStarFields, Look::kStarField);
     add(table, kGeneralStore, kScreenBackgroundSize, {"menubackground"}, Look::kStarField);
+    add(table, kGeneralStore, QSize(kBannerSide, kBannerSide), {kCampaignBanner, kScenarioBanner},
+        Look::kBattleBackdrop);
     addAll(table, kGeneralStore, QSize(800, 600), kLobbyBackgrounds, Look::kGradient);
     addAll(table, kGeneralStore, QSize(24, 24), kGeneralPieces);
     addPieces(table, kGeneralStore, QSize(24, 24), kHoveredPieces, kHoverOnlyStates);
@@ -664,15 +666,20 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
         add(table, kPieceStore, QSize(20, 20),
             {std::string("tech_icon_") + tech, std::string("tech_slider_") + tech});
     }
+    // The small card writes a statistic's number 16 pixels right of its
+    // icon, the big card 21.
     for (const char* statistic : kStatistics) {
-        add(table, kPieceStore, QSize(20, 20),
-            {std::string("statbar_icon_") + statistic, std::string("small_statbar_icon_") + statistic});
+        add(table, kPieceStore, QSize(20, 20), {std::string("statbar_icon_") + statistic});
+        add(table, kPieceStore, QSize(16, 16), {std::string("small_statbar_icon_") + statistic});
     }
     for (const std::string& name : {lowerCase(RulesContent::raceName(RulesContent::kHumanRace)),
                                     lowerCase(RulesContent::raceName(RulesContent::kComputerRace)),
                                     std::string(kGenericRaceWord)}) {
         for (const char* kind : kCardKinds)
             add(table, kPieceStore, QSize(24, 24), {"icon_" + name + "_" + kind});
+        // A lasting card's turns, written over its race's clock.
+        add(table, kPieceStore, QSize(37, 25), {"icon_duration_" + name});
+        add(table, kPieceStore, QSize(16, 16), {"small_icon_duration_" + name});
         for (const char* frame : kRaceFrames) {
             std::string pictureName = frame;
             pictureName.replace(pictureName.find("%1"), 2, name);
@@ -998,7 +1005,9 @@ QImage ContentPictures::drawSpace(const Entry& entry)
     painter.fillRect(image.rect(), nebula);
     // A fixed scatter, so the store's bytes are the same on every build.
     uint32_t seed = nameHash(entry.name);
-    for (int star = 0; star < 400; ++star) {
+    // As many stars as a field of 800 x 600 shows, fewer on a small one.
+    const int stars = std::min(400, image.width() * image.height() / 1200);
+    for (int star = 0; star < stars; ++star) {
         seed = seed * 1664525u + 1013904223u;
         const int x = static_cast<int>(seed % static_cast<uint32_t>(image.width()));
         seed = seed * 1664525u + 1013904223u;
