@@ -126,7 +126,7 @@ constexpr const char* kBoardFramePieces[] = {"ul", "ur", "ll", "lr", "left", "ri
 // "_over" and "_down" faces.
 constexpr const char* kAvatarCavities[] = {"avatar_cavity", "left_avatar_cavity", "middle_avatar_cavity",
                                            "right_avatar_cavity"};
-constexpr const char* kBoardBars[] = {"system_title", "tt_divider"};
+constexpr const char* kBoardBars[] = {"system_title"};
 constexpr const char* kZoomButtons[] = {"button_zoom_in", "button_zoom_out", "button_zoom_reset"};
 constexpr const char* kZoomButtonStates[] = {"", "over", "down"};
 constexpr const char* kGeneralFrames[] = {"grayprefsoverlay", "binder", "left_binder", "bluewindow", "bluewindow_mask"};
@@ -639,6 +639,9 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     addAll(table, kGeneralStore, QSize(16, 16), kBoardPieces);
     addPieces(table, kGeneralStore, QSize(16, 16), {"blueframe"}, kBoardFramePieces, Look::kFramePiece);
     addPieces(table, kGeneralStore, QSize(12, 24), kBoardBars, kBarPieces, Look::kBarPiece);
+    // The rule between a tool tip's sections and under a list tile's title:
+    // a thin line, clear of the texts above and below it.
+    addPieces(table, kGeneralStore, QSize(12, 3), {"tt_divider"}, kBarPieces, Look::kBarPiece);
     addPieces(table, kGeneralStore, QSize(20, 20), kZoomButtons, kZoomButtonStates);
     for (int digit = 0; digit <= 9; ++digit)
         add(table, kGeneralStore, QSize(8, 12), {std::to_string(digit), std::to_string(digit) + "_yellow"});
