@@ -102,6 +102,14 @@ bool HVPixmapFactory::hasImage(const QString& name, int kind) const
     return lookUp(kind, HVStyle::kGenericSkin, [&](ODBHandle* store) { return storeHas(store, name); });
 }
 
+bool HVPixmapFactory::findImage(const QString& name, int kind)
+{
+    const bool found = hasImage(name, kind);
+    if (!found && isFirstMiss(name, kind))
+        qDebug("No picture '%s': a stand-in takes its place.", qPrintable(name));
+    return found;
+}
+
 bool HVPixmapFactory::loadImage(const QString& name, int kind, QImage& image, const QString& skinName)
 {
     const bool found = lookUp(kind, skinName, [&](ODBHandle* store) {

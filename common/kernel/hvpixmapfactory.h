@@ -41,6 +41,10 @@ public:
 
     // Whether some store would supply the name.
     bool hasImage(const QString& name, int kind) const;
+    // The same for a picture that is asked for, whose absence puts a
+    // stand-in in its place: a name no store holds is reported among the
+    // missing names as a failed load is.
+    bool findImage(const QString& name, int kind);
     // The named picture: for skin pictures the skin's store, then the
     // generic skin's; then the kind's stores (not for general pictures); then
     // the general stores (not for card pictures). False when none has it.
@@ -48,7 +52,7 @@ public:
     // The same lookup; a picture found nowhere is read from
     // "images/<name>.png", still reported as not found.
     bool loadPixmap(const QString& name, int kind, QPixmap& pixmap, const QString& skinName);
-    // The names asked for that no store held, with the kind each was first
+    // The names asked for (loaded or found) that no store held, with the kind each was first
     // asked as.
     const std::map<QString, int>& missingNames() const { return mReportedMissing; }
 

@@ -103,7 +103,7 @@ std::string ContentBuilder::writeCampaign()
     auto* scenario = new VXCampaignScenario;
     scenario->setID(1);
     scenario->setTitle("First Contact");
-    scenario->setImageName("splashscreen_campaign");
+    scenario->setImageName(ContentPictures::kScenarioBanner);
     scenario->setDescription("The Silica meet the Android fleets at the council's system.");
     scenario->setPrologue("The Android fleets gather at the council's system.\n"
                           "Meet them there before they reach your home world.");
@@ -111,7 +111,7 @@ std::string ContentBuilder::writeCampaign()
     auto* campaign = new VXCampaign;
     campaign->setID(RulesContent::kCampaignID);
     campaign->setTitle("The Silica Awakening");
-    campaign->setImageName("vx_campaigns");
+    campaign->setImageName(ContentPictures::kCampaignBanner);
     campaign->setDescription("The Silica leave their home world for the council of Vexhall.");
     campaign->setAccountKey(RulesContent::kCampaignAccountKey);
     campaign->addScenario(scenario);

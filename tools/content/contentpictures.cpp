@@ -126,7 +126,7 @@ constexpr const char* kBoardFramePieces[] = {"ul", "ur", "ll", "lr", "left", "ri
 // "_over" and "_down" faces.
 constexpr const char* kAvatarCavities[] = {"avatar_cavity", "left_avatar_cavity", "middle_avatar_cavity",
                                            "right_avatar_cavity"};
-constexpr const char* kBoardBars[] = {"system_title", "tt_divider"};
+constexpr const char* kBoardBars[] = {"system_title"};
 constexpr const char* kZoomButtons[] = {"button_zoom_in", "button_zoom_out", "button_zoom_reset"};
 constexpr const char* kZoomButtonStates[] = {"", "over", "down"};
 constexpr const char* kGeneralFrames[] = {"grayprefsoverlay", "binder", "left_binder", "bluewindow", "bluewindow_mask"};
@@ -601,6 +601,8 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     add(table, kGeneralStore, kScreenBackgroundSize, {"demo_bg"}, Look::kGradient);
     addAll(table, kGeneralStore, QSize(800, 600), kStarFields, Look::kStarField);
     add(table, kGeneralStore, kScreenBackgroundSize, {"menubackground"}, Look::kStarField);
+    add(table, kGeneralStore, QSize(kBannerSide, kBannerSide), {kCampaignBanner, kScenarioBanner},
+        Look::kBattleBackdrop);
     addAll(table, kGeneralStore, QSize(800, 600), kLobbyBackgrounds, Look::kGradient);
     addAll(table, kGeneralStore, QSize(24, 24), kGeneralPieces);
     addPieces(table, kGeneralStore, QSize(24, 24), kHoveredPieces, kHoverOnlyStates);
@@ -637,6 +639,9 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     addAll(table, kGeneralStore, QSize(16, 16), kBoardPieces);
     addPieces(table, kGeneralStore, QSize(16, 16), {"blueframe"}, kBoardFramePieces, Look::kFramePiece);
     addPieces(table, kGeneralStore, QSize(12, 24), kBoardBars, kBarPieces, Look::kBarPiece);
+    // The rule between a tool tip's sections and under a list tile's title:
+    // a thin line, clear of the texts above and below it.
+    addPieces(table, kGeneralStore, QSize(12, 3), {"tt_divider"}, kBarPieces, Look::kBarPiece);
     addPieces(table, kGeneralStore, QSize(20, 20), kZoomButtons, kZoomButtonStates);
     for (int digit = 0; digit <= 9; ++digit)
         add(table, kGeneralStore, QSize(8, 12), {std::to_string(digit), std::to_string(digit) + "_yellow"});
@@ -664,15 +669,20 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
         add(table, kPieceStore, QSize(20, 20),
             {std::string("tech_icon_") + tech, std::string("tech_slider_") + tech});
     }
+    // The small card writes a statistic's number 16 pixels right of its
+    // icon, the big card 21.
     for (const char* statistic : kStatistics) {
-        add(table, kPieceStore, QSize(20, 20),
-            {std::string("statbar_icon_") + statistic, std::string("small_statbar_icon_") + statistic});
+        add(table, kPieceStore, QSize(20, 20), {std::string("statbar_icon_") + statistic});
+        add(table, kPieceStore, QSize(16, 16), {std::string("small_statbar_icon_") + statistic});
     }
     for (const std::string& name : {lowerCase(RulesContent::raceName(RulesContent::kHumanRace)),
                                     lowerCase(RulesContent::raceName(RulesContent::kComputerRace)),
                                     std::string(kGenericRaceWord)}) {
         for (const char* kind : kCardKinds)
             add(table, kPieceStore, QSize(24, 24), {"icon_" + name + "_" + kind});
+        // A lasting card's turns, written over its race's clock.
+        add(table, kPieceStore, QSize(37, 25), {"icon_duration_" + name});
+        add(table, kPieceStore, QSize(16, 16), {"small_icon_duration_" + name});
         for (const char* frame : kRaceFrames) {
             std::string pictureName = frame;
             pictureName.replace(pictureName.find("%1"), 2, name);
@@ -998,7 +1008,9 @@ QImage ContentPictures::drawSpace(const Entry& entry)
     painter.fillRect(image.rect(), nebula);
     // A fixed scatter, so the store's bytes are the same on every build.
     uint32_t seed = nameHash(entry.name);
-    for (int star = 0; star < 400; ++star) {
+    // As many stars as a field of 800 x 600 shows, fewer on a small one.
+    const int stars = std::min(400, image.width() * image.height() / 1200);
+    for (int star = 0; star < stars; ++star) {
         seed = seed * 1664525u + 1013904223u;
         const int x = static_cast<int>(seed % static_cast<uint32_t>(image.width()));
         seed = seed * 1664525u + 1013904223u;

@@ -50,6 +50,13 @@ public:
         int frames = 0;
     };
 
+    // The banners of the bundled campaign and of its scenario in the
+    // campaign dialog's lists: a list's tile, 114 pixels high, shows its
+    // banner at its own size and its texts beside it.
+    static constexpr const char* kCampaignBanner = "banner_campaign";
+    static constexpr const char* kScenarioBanner = "banner_scenario";
+    static constexpr int kBannerSide = 94;
+
     // The stores the start-up registers, with the image kind it registers
     // each as.
     static const std::vector<std::pair<std::string, int>>& stores();

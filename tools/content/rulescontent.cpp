@@ -483,6 +483,7 @@ void RulesContent::defineRacialCards(MatchRecords& records)
         records.define(kFixedSet, number, {{Card::kCardTypeKey, integer(VXCard::kModificationType)},
                                            {Card::kTitleKey, text(raceName(race))},
                                            {VXPlayer::kRaceKey, integer(race)},
+                                           {kImageKey, text(raceName(race))},
                                            {kGameTextKey, text("The racial card of the " + raceName(race) + ".")},
                                            {kArtCreditKey, integer(1)}});
 }
@@ -614,6 +615,14 @@ std::vector<RulesContent::CardFace> RulesContent::cardFaces()
     std::vector<CardFace> faces;
     for (const System& system : kSystems)
         faces.push_back({system.image, system.title, "", 0, true});
+    // The fixed cards, which the board, the votes and the logs show by their
+    // own pictures.
+    const auto fixedName = [](int32_t number) { return std::to_string(kFixedSet * 1000000 + number); };
+    faces.push_back({fixedName(16), "Holder", "", 0});
+    faces.push_back({fixedName(542), "Neutral", "", 0});
+    faces.push_back({fixedName(640), "Peacekeeper", "", 0, false, "Cruiser"});
+    for (const Fixed& card : kFixedCards)
+        faces.push_back({fixedName(card.number), card.title, "", 0});
     for (const int32_t race : {kHumanRace, kComputerRace}) {
         faces.push_back({raceName(race), raceName(race), "", race});
         int32_t number = race == kHumanRace ? 1 : static_cast<int32_t>(std::size(kUnits)) + 1;

@@ -46,7 +46,8 @@ public:
         std::string unit;
     };
     // The faces of every card that has a picture of its own: the systems,
-    // the racial cards and both races' units and deck cards.
+    // the fixed cards, the racial cards and both races' units and deck
+    // cards.
     static std::vector<CardFace> cardFaces();
     // The artists credited on the cards, by artist id.
     static std::vector<std::pair<int32_t, std::string>> artists();

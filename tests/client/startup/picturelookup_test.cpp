@@ -6,6 +6,9 @@
 #include "testsupport/temporarydatadirectory.h"
 
 #include <QDir>
+#include <QString>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,11 @@ TEST(PictureLookupTest, TheGameLayerSeesThePicturesOfTheImageStores)
     EXPECT_TRUE(hasPicture("Card_Art_12", HVPixmapFactory::kCardImage)) << "names are looked up in lower case";
     EXPECT_FALSE(hasPicture("card_art_13", HVPixmapFactory::kCardImage));
     EXPECT_FALSE(hasPicture("card_art_12", HVPixmapFactory::kGeneralImage)) << "cards are not general pictures";
+    // The game layer puts a stand-in where a picture it asks for is missing:
+    // the content's checks see those names among the missing ones.
+    const std::map<QString, int> missing = {{"card_art_12", HVPixmapFactory::kGeneralImage},
+                                            {"card_art_13", HVPixmapFactory::kCardImage}};
+    EXPECT_EQ(HVPixmapFactory::instance()->missingNames(), missing);
     HVPixmapFactory::deleteInstance();
 }
 

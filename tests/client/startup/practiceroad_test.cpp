@@ -1,6 +1,7 @@
 #include "client/startup/clientstartup.h"
 #include "client/startup/startedclient.h"
 #include "client/ui/vxcampaigndialog.h"
+#include "client/ui/vxexitscreen.h"
 #include "client/ui/vxgamescreen.h"
 #include "client/ui/vxmainwindow.h"
 #include "client/ui/vxmenuscreen.h"
@@ -21,6 +22,7 @@
 #include "common/networking/networkservice.h"
 #include "common/synchronization/synchronizationservice.h"
 #include "common/ui/hvgenericdialog.h"
+#include "common/widgets/hvcategorylabel.h"
 #include "common/widgets/hvcanvas.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasview.h"
@@ -69,6 +71,10 @@ constexpr int kBattleStartedAction = 20035;
 constexpr int kRoundStartedAction = 20037;
 // The board's picture is taken in the planning of this turn.
 constexpr int kBoardShotTurn = 2;
+// A list tile's title is written above its divider, in a few dozen pixels
+// at least.
+constexpr int kTileTitleBottom = 31;
+constexpr int kTitlePixelsShown = 30;
 constexpr int64_t kRoadClockMilliseconds = int64_t(1760000000) * 1000;
 
 // Counts the display actions of the two battle types on their way to the
@@ -125,6 +131,7 @@ struct Road
     int dialogsAnswered = 0;
     bool exitLabel = false;
     bool backAtStartMenu = false;
+    bool exitScreenShown = false;
     std::string record;
     // Only the road of the screens takes their pictures.
     bool takesScreenshots = false;
@@ -212,6 +219,24 @@ protected:
         return nullptr;
     }
 
+    // Whether the list's tile shows its title: its title's line differs from
+    // the same tile rendered without the title.
+    static bool showsTitle(HVCategoryLabel& tile)
+    {
+        const QString title = tile.title();
+        const QImage shown = tile.grab().toImage();
+        tile.setTitle(QString());
+        tile.refresh();
+        const QImage untitled = tile.grab().toImage();
+        tile.setTitle(title);
+        tile.refresh();
+        int differing = 0;
+        for (int y = 0; y < kTileTitleBottom; ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                differing += shown.pixel(x, y) != untitled.pixel(x, y);
+        return differing >= kTitlePixelsShown;
+    }
+
     // Start menu → Campaigns → the first campaign → its first scenario →
     // Begin → the prologue's button → the board.
     VXGameScreen* openFirstScenario(Road& road)
@@ -230,6 +255,8 @@ protected:
                 return nullptr;
             if (page == VXCampaignDialog::kCampaignsPage)
                 takeScreenshot(road, "campaigndialog", *dialog);
+            for (HVCategoryLabel* tile : dialog->findChildren<HVCategoryLabel*>())
+                EXPECT_TRUE(showsTitle(*tile)) << "the banner hides the title " << tile->title().toStdString();
             click(dialog, "rightbutton");
         }
         auto* prologue = window.findChild<HVGenericDialog*>("prologueDialog");
@@ -283,6 +310,18 @@ protected:
         road.battleShown = true;
         road.battleUnits = QRect(view->viewport()->mapTo(&screen, units.topLeft()), units.size());
         takeScreenshot(road, "battle", screen);
+    }
+
+    // The start menu's Exit: the exit screen, once it is laid out.
+    bool leaveThroughTheExitScreen(Road& road)
+    {
+        VXMainWindow& window = mClient->mainWindow();
+        QTest::mouseClick(window.currentScreen()->findChild<HVPushButton*>("exitButton"), Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return qobject_cast<VXExitScreen*>(window.currentScreen()) != nullptr; }))
+            return false;
+        QCoreApplication::sendPostedEvents();
+        takeScreenshot(road, "exit", window);
+        return true;
     }
 
     static std::string currentStateName(Game& game)
@@ -370,12 +409,16 @@ protected:
         road.productionOrders = driver.productionOrders();
         road.cardsPlayed = driver.cardsPlayed();
         road.dialogsAnswered = driver.dialogsAnswered();
-        noteMissingContent(road.missing);
         if (road.exitLabel) {
             QTest::mouseClick(go, Qt::LeftButton);
             road.backAtStartMenu = QTest::qWaitFor(
                 [&] { return qobject_cast<VXMenuScreen*>(mClient->mainWindow().currentScreen()) != nullptr; });
         }
+        if (road.backAtStartMenu)
+            road.exitScreenShown = leaveThroughTheExitScreen(road);
+        // Every picture asked for on the way, up to the exit screen, is
+        // either in the stores or among the missing names.
+        noteMissingContent(road.missing);
         mClient.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ClientApplication::instance()->clearDisplayActions();
@@ -405,7 +448,9 @@ protected:
 // cards of its hand, queues units and sends its fleets at the computer's
 // home world, pressing Go each turn; at least one battle is fought and
 // shown, a unit loses hull, the match ends within the bound, Go then reads
-// Exit and brings back the start menu. On the same clock a second road
+// Exit and brings back the start menu, whose Exit shows the exit screen.
+// Every picture, sound and font asked for on the way is in the bundled
+// content, none stood in for by another. On the same clock a second road
 // plays the same record.
 TEST_F(PracticeRoadTest, ANewcomerPlaysTheFirstScenarioToItsEndAndComesBackToTheStartMenu)
 {
@@ -428,6 +473,7 @@ TEST_F(PracticeRoadTest, ANewcomerPlaysTheFirstScenarioToItsEndAndComesBackToThe
     EXPECT_GE(first.damagedUnits, 1);
     EXPECT_TRUE(first.exitLabel);
     EXPECT_TRUE(first.backAtStartMenu);
+    EXPECT_TRUE(first.exitScreenShown) << "the start menu's Exit shows the exit screen";
     std::string missing;
     for (const std::string& name : first.missing)
         missing += name + "\n";
