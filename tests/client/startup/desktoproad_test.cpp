@@ -245,7 +245,7 @@ TEST_F(DesktopRoadTest, UnderAWindowManagerTheWindowToAnswerIsAlwaysInFront)
     expectDrawn("startmenu", mainWindow, QRect(mainArea.width() / 4, mainArea.height() / 4, mainArea.width() / 2,
                                                mainArea.height() / 2));
     // The start menu's Campaigns.
-    click(mainWindow, 465, 638);
+    click(mainWindow, 353, 722);
 
     const unsigned long splash = awaitNewTopWindow(dialogSize);
     ASSERT_NE(splash, 0u) << "the campaign dialog is not in front";
