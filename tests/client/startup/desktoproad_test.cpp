@@ -203,18 +203,23 @@ protected:
 
     // The screen as the X server shows it, written as desktop_<name>.png;
     // every window of the client lies inside it and the area of the window
-    // given in its own coordinates is drawn.
+    // given in its own coordinates is drawn, within the step's time.
     void expectDrawn(const char* name, unsigned long window, const QRect& area)
     {
         SCOPED_TRACE(name);
         QScreen* screen = QGuiApplication::primaryScreen();
         ASSERT_NE(screen, nullptr);
-        const QImage shot = screen->grabWindow(0).toImage();
+        const QRect onScreen = area.translated(windowGeometry(window).topLeft());
+        // A loaded machine draws the window later than it maps it.
+        QImage shot;
+        const bool drawn = waitFor([&] {
+            shot = screen->grabWindow(0).toImage();
+            return distinctColours(shot, onScreen) >= 16;
+        });
         EXPECT_TRUE(shot.save(mShots + "/desktop_" + name + ".png"));
         for (const unsigned long each : clientWindows())
             EXPECT_TRUE(shot.rect().contains(windowGeometry(each))) << "window " << each << " beyond the screen";
-        const QRect onScreen = area.translated(windowGeometry(window).topLeft());
-        EXPECT_GE(distinctColours(shot, onScreen), 16) << "nothing drawn there";
+        EXPECT_TRUE(drawn) << "nothing drawn there";
     }
 
     static bool isTransientFor(unsigned long window, unsigned long owner)
