@@ -230,7 +230,7 @@ void VXStartOfGameState::createStartingUnits(VXPlayer* player, CommandObjectList
 {
     VXGame* game = matchOf(getGame());
     game->log("VXStartOfGameState::createStartingUnits %d", player->getPlayerID());
-    auto* homeworld = dynamic_cast<VXCard*>(game->getPlayElement(player->getHomePlanetID()));
+    auto* homeworld = dynamic_cast<VXCard*>(player->getHomePlanet());
     hv_assert(homeworld);
     EvaluationEnvironment environment;
     environment.setGame(game);
