@@ -193,8 +193,7 @@ bool VXStartOfGameState::loadMap()
     const int32_t mapID = matchOf(game)->getMapID();
     game->log("VXStartOfGameState::loadMap %d", mapID);
     const Map* stored = VXMapDB::instance().getMap(mapID);
-    if (!stored)
-        fatalError("The map store holds no map %d for this match", mapID);
+    hv_assert_quoted(stored, "map");
     std::unique_ptr<Map> copy = stored->clone();
     CommandObjectList commands;
     buildMap(copy.get(), commands);
