@@ -134,10 +134,9 @@ bool CommandObject_Move::doCommand(CommandResult& result)
         card->moveHook(mTarget, mMovePosition);
         return true;
     default:
-        // A move of no known kind changes nothing; it is logged and counts
-        // as done.
+        // A move of no known kind changes nothing and says so.
         getGame()->log("Move got invalidkey! %d", mProperty);
-        return true;
+        return false;
     }
 }
 

@@ -1,6 +1,5 @@
 #include "common/game/game.h"
 
-#include "common/all/exception.h"
 #include "common/all/hverror.h"
 #include "common/all/textutilities.h"
 #include "common/game/card.h"
@@ -111,7 +110,7 @@ const RulesCode kRulesPlayAreas[] = {
     {kOriginObjPlayArea, "OriginObjPlayArea",
      [](EvaluationEnvironment& e) -> PlayElement* { return e.getOriginObject(); }},
     {kTarget3PlayArea, "Target3PlayArea", [](EvaluationEnvironment& e) -> PlayElement* { return e.getTarget3(); }},
-    {kTarget4PlayArea, "Target3PlayArea", [](EvaluationEnvironment& e) -> PlayElement* { return e.getTarget4(); }},
+    {kTarget4PlayArea, "Target4PlayArea", [](EvaluationEnvironment& e) -> PlayElement* { return e.getTarget4(); }},
     {kQueryIteratorPlayArea, "QueryIteratorPlayArea",
      [](EvaluationEnvironment& e) -> PlayElement* { return e.getQueryIterator(); }},
     {kOriginObjHolderPlayArea, "OriginObjBearerPlayArea",
@@ -559,9 +558,5 @@ void Game::failRefusedStateSpecificMessage(const StateMachine& stateMachine) con
     appendRulesHistory(text, mClientCommandHistory);
     text += "# gameCommands:\n";
     appendRulesHistory(text, mGameCommandHistory);
-    auto* exception = new Exception;
-    exception->setExpression(text);
-    exception->setFileName(kRefusedMessageFile);
-    exception->setLineNumber(kRefusedMessageLine);
-    throw exception;
+    hvAssertFailed(text.c_str(), kRefusedMessageFile, kRefusedMessageLine);
 }

@@ -192,7 +192,7 @@ bool DiscardCardState::leaveState()
     mMachine->popEnvironment();
     mEnvironment = nullptr;
     auto* result = new ReturnValueMap;
-    result->setIntegerValue(kDiscardReturn, mNextCard);
+    result->setIntegerValue(kDiscardReturn, mCardsDiscarded);
     mMachine->pushReturnValueMap(result);
     return true;
 }

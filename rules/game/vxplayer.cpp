@@ -284,11 +284,6 @@ int32_t VXPlayer::getHomePlanetID() const
     return holder ? holder->getAttributeValue(VXCard::kHomePlanetKey, nullptr) : 0;
 }
 
-PlayElement* VXPlayer::getHomePlanet() const
-{
-    return getGame()->getPlayElement(getHomePlanetID());
-}
-
 // Archive
 
 BinaryStream& VXPlayer::convertComponentToData(BinaryStream& stream) const

@@ -20,7 +20,6 @@ bool VXEachExpression::reconstructComponentFromData(BinaryStream& stream)
 
 void VXEachExpression::getCardList(CardList& cards, EvaluationEnvironment* environment)
 {
-    environment->trace("VXEachExpression::getCardList");
-    if (!GamePiles::collectExpressionPile(getPlayArea(), cards, environment))
+    if (!GamePiles::collectExpressionPile(getPlayArea(), "VXEachExpression", cards, environment))
         EachExpression::getCardList(cards, environment);
 }

@@ -20,7 +20,6 @@ bool VXSumExpression::reconstructComponentFromData(BinaryStream& stream)
 
 void VXSumExpression::getCardList(CardList& cards, EvaluationEnvironment* environment)
 {
-    environment->trace("VXSumExpression::getCardList");
-    if (!GamePiles::collectExpressionPile(getPlayArea(), cards, environment))
+    if (!GamePiles::collectExpressionPile(getPlayArea(), "VXSumExpression", cards, environment))
         SumExpression::getCardList(cards, environment);
 }

@@ -95,7 +95,6 @@ bool VXValueNode::getValidTargets(CardList& targets, EvaluationEnvironment* envi
 
 PlayElement* VXValueNode::getTarget(int32_t code, EvaluationEnvironment* environment)
 {
-    environment->trace("VXValueNode::getNodeTarget(%d", code);
     switch (code) {
     case 55:
         environment->trace("OriginObject");

@@ -100,7 +100,8 @@ void VXCheckVictoryState::checkMilitaryVictory(CommandObjectList& losses)
     for (Player* player : livingPlayers()) {
         if (preventsWin(player))
             continue;
-        auto* homeworld = dynamic_cast<VXCard*>(static_cast<VXPlayer*>(player)->getHomePlanet());
+        auto* homeworld = dynamic_cast<VXCard*>(
+            game->getPlayElement(static_cast<VXPlayer*>(player)->getHomePlanetID()));
         hv_assert(homeworld);
         const auto* ownerCard =
             dynamic_cast<VXCard*>(game->getPlayElement(homeworld->getAttributeValue(VXCard::kOwnerKey, getEnvironment())));

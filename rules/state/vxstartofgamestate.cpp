@@ -193,7 +193,8 @@ bool VXStartOfGameState::loadMap()
     const int32_t mapID = matchOf(game)->getMapID();
     game->log("VXStartOfGameState::loadMap %d", mapID);
     const Map* stored = VXMapDB::instance().getMap(mapID);
-    hv_assert_quoted(stored, "map");
+    if (!stored)
+        fatalError("The map store holds no map %d for this match", mapID);
     std::unique_ptr<Map> copy = stored->clone();
     CommandObjectList commands;
     buildMap(copy.get(), commands);
@@ -229,7 +230,7 @@ void VXStartOfGameState::createStartingUnits(VXPlayer* player, CommandObjectList
 {
     VXGame* game = matchOf(getGame());
     game->log("VXStartOfGameState::createStartingUnits %d", player->getPlayerID());
-    auto* homeworld = dynamic_cast<VXCard*>(player->getHomePlanet());
+    auto* homeworld = dynamic_cast<VXCard*>(game->getPlayElement(player->getHomePlanetID()));
     hv_assert(homeworld);
     EvaluationEnvironment environment;
     environment.setGame(game);

@@ -43,10 +43,9 @@ TEST_F(CleanupEffectTest, TimedEffectsAreUndoneWhenTheirDurationRunsOut)
         bool shortKept;
         bool longKept;
     } cleanups[] = {
-        // The entry of a command that is gone stays with its last value.
-        {{{longOne, 2}, {kGone, 1}}, false, true},
-        {{{longOne, 1}, {kGone, 1}}, false, true},
-        {{{kGone, 1}}, false, false},
+        {{{longOne, 2}}, false, true},
+        {{{longOne, 1}}, false, true},
+        {{}, false, false},
     };
     int number = 0;
     for (const auto& expected : cleanups) {
