@@ -24,6 +24,21 @@ namespace {
 class GameScreenPromptsTest : public GameScreenMatchTest
 {
 protected:
+    // The match's pick list (display action 119) of one design of two,
+    // queued for the board.
+    void queueDesignPickList()
+    {
+        auto* pick = new DisplayAction(119);
+        pick->addArg(mController->getGameID());
+        pick->addArg(1);
+        pick->addArg(1);
+        pick->addArg("Name a design");
+        pick->addArg("design");
+        pick->addArg(true);
+        pick->addArg(StringList{"Android Scout", "Android Cruiser"});
+        mController->queueDisplayAction(pick);
+    }
+
     template <class Dialog>
     std::vector<Dialog*> openDialogs() const
     {
@@ -205,15 +220,7 @@ TEST_F(GameScreenPromptsTest, ThePickListOfTheMatchOpensWithItsOptions)
 {
     openMatch();
     ASSERT_NE(source(), nullptr);
-    auto* pick = new DisplayAction(119);
-    pick->addArg(mController->getGameID());
-    pick->addArg(1);
-    pick->addArg(1);
-    pick->addArg("Name a design");
-    pick->addArg("design");
-    pick->addArg(true);
-    pick->addArg(StringList{"Android Scout", "Android Cruiser"});
-    mController->queueDisplayAction(pick);
+    queueDesignPickList();
     settle();
     const std::vector<HVPickListDialog*> open = openDialogs<HVPickListDialog>();
     ASSERT_EQ(open.size(), 1u);
@@ -244,17 +251,7 @@ TEST_F(GameScreenPromptsTest, EveryDialogOfTheMatchStaysInFrontOfTheGamesWindow)
         action->addArg("center");
         mController->queueDisplayAction(action);
     };
-    const auto pickList = [this] {
-        auto* action = new DisplayAction(119);
-        action->addArg(mController->getGameID());
-        action->addArg(1);
-        action->addArg(1);
-        action->addArg("Name a design");
-        action->addArg("design");
-        action->addArg(true);
-        action->addArg(StringList{"Android Scout", "Android Cruiser"});
-        mController->queueDisplayAction(action);
-    };
+    const auto pickList = [this] { queueDesignPickList(); };
     const std::vector<std::pair<const char*, std::function<void()>>> openers = {
         {"research", [] {}},
         {"power play", [this] { emit source()->displayPowerPlayOptions({3}); }},

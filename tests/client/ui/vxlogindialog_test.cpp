@@ -10,6 +10,7 @@
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvlineedit.h"
 #include "common/widgets/hvpushbutton.h"
+#include "testsupport/inkrect.h"
 
 #include <QMessageBox>
 #include <QTest>
@@ -94,16 +95,9 @@ TEST_F(VXLoginDialogTest, TheHeaderIsCentredAndWrapsItsWords)
     ASSERT_NE(header, nullptr);
     // Lit against the test's bare skin, where the text would be black on black.
     header->setTextColor(Qt::white);
-    // The rectangle of the pixels that differ from the top-left corner.
     auto inkOf = [header](const QSize& size) {
         header->resize(size);
-        const QImage image = header->grab().toImage();
-        QRect ink;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixel(x, y) != image.pixel(0, 0))
-                    ink |= QRect(x, y, 1, 1);
-        return ink;
+        return inkAgainstCorner(header->grab().toImage());
     };
     const QRect wide = inkOf(QSize(400, 80));
     ASSERT_FALSE(wide.isEmpty());

@@ -7,14 +7,30 @@
 #include "common/kernel/hvtextengine.h"
 #include "common/widgets/hvlabel.h"
 #include "testsupport/assertions.h"
+#include "testsupport/inkrect.h"
 #include "testsupport/values.h"
 
 #include <QImage>
+
+#include <memory>
 
 namespace {
 
 class PlayerInfoPanelTest : public BoardTest
 {
+protected:
+    // Player 2's panel, built, with 4 cards in hand.
+    std::unique_ptr<VXPlayerInfoPanel> builtPanel()
+    {
+        VXPlaymatPlayer* player = mSource->createPlayer(900, 2);
+        player->setIntProperty(757, 4);
+        auto panel = std::make_unique<VXPlayerInfoPanel>(nullptr, nullptr);
+        panel->setDataSource(mSource.get());
+        panel->setPlayerID(2);
+        panel->setPlaymatPlayer(player);
+        panel->buildPanel();
+        return panel;
+    }
 };
 
 } // namespace
@@ -23,13 +39,8 @@ class PlayerInfoPanelTest : public BoardTest
 // number.
 TEST_F(PlayerInfoPanelTest, OnlyTheIntegerChangesOfItsPlayerShow)
 {
-    VXPlaymatPlayer* player = mSource->createPlayer(900, 2);
-    player->setIntProperty(757, 4);
-    VXPlayerInfoPanel panel(nullptr, nullptr);
-    panel.setDataSource(mSource.get());
-    panel.setPlayerID(2);
-    panel.setPlaymatPlayer(player);
-    panel.buildPanel();
+    const std::unique_ptr<VXPlayerInfoPanel> built = builtPanel();
+    VXPlayerInfoPanel& panel = *built;
     EXPECT_EQ(panel.valueText(757), "4");
     EXPECT_EQ(panel.valueText(24003), "0");
     const struct
@@ -62,13 +73,8 @@ TEST_F(PlayerInfoPanelTest, TheNumbersAreDrawnCentred)
     setDataDirectory(VEXHALL_BUNDLED_STORES);
     HVTextEngine::instance()->initialize();
     ASSERT_TRUE(HVTextEngine::instance()->hasFontStore());
-    VXPlaymatPlayer* player = mSource->createPlayer(900, 2);
-    player->setIntProperty(757, 4);
-    VXPlayerInfoPanel panel(nullptr, nullptr);
-    panel.setDataSource(mSource.get());
-    panel.setPlayerID(2);
-    panel.setPlaymatPlayer(player);
-    panel.buildPanel();
+    const std::unique_ptr<VXPlayerInfoPanel> built = builtPanel();
+    VXPlayerInfoPanel& panel = *built;
     HVLabel* value = nullptr;
     for (HVLabel* label : panel.findChildren<HVLabel*>())
         if (label->text() == "4")
@@ -76,11 +82,7 @@ TEST_F(PlayerInfoPanelTest, TheNumbersAreDrawnCentred)
     ASSERT_NE(value, nullptr);
     value->resize(60, 24);
     const QImage image = value->grab().toImage();
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != image.pixel(0, 0))
-                ink |= QRect(x, y, 1, 1);
+    const QRect ink = inkAgainstCorner(image);
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_NEAR(ink.left(), image.width() - 1 - ink.right(), 4);
     EXPECT_NEAR(ink.top(), image.height() - 1 - ink.bottom(), 4);
