@@ -4,6 +4,7 @@
 #include "client/kernel/vxplaymatcard.h"
 #include "client/kernel/vxplaymatfleet.h"
 #include "client/kernel/vxplaymatnode.h"
+#include "client/kernel/vxplaymattext.h"
 #include "client/ui/vxgamescreen.h"
 #include "client/widgets/vxbuildeditor.h"
 #include "client/widgets/vxpowerplaydialog.h"
@@ -208,7 +209,7 @@ private:
     {
         HVPushButton* go = mScreen.getGoButton();
         if (!go->isEnabled() || !go->isVisible() || source().isUIInteractionDisabled() || !displayCaughtUp()
-            || !fleetsAtRest())
+            || !fleetsAtRest() || textsFloating())
             return false;
         if (go->text() == "Exit")
             return false;
@@ -232,6 +233,11 @@ private:
                 return false;
         return true;
     }
+
+    // A text rising over the map answers clicks for the element it rises
+    // from: until it has gone, a press on a fleet beneath it could take the
+    // star system instead, depending on how far the text has come.
+    bool textsFloating() const { return !source().findChildren<VXPlaymatText*>().isEmpty(); }
 
     // The board shows everything the match has posted so far.
     bool displayCaughtUp() const
