@@ -318,7 +318,7 @@ constexpr Fixed kFixedCards[] = {
     {18, VXCard::kGalaxyType, "the Galaxy"},
     {22, VXCard::kTravelGroupType, "Fleet"},
     {23, kLaneType, "Lane"},
-    {582, VXCard::kMarkerType, "Damage"},
+    {582, kZapType, "Damage"},
     {195, VXCard::kPersonaType, "Companion"},
     {661, kZapType, "Assassin"},
     {662, kZapType, "Sweeping Changes"},

@@ -75,6 +75,8 @@ constexpr int kBoardShotTurn = 2;
 // at least.
 constexpr int kTileTitleBottom = 31;
 constexpr int kTitlePixelsShown = 30;
+// The card that carries one hit in a battle.
+constexpr int32_t kHitCardArchetype = 100000582;
 constexpr int64_t kRoadClockMilliseconds = int64_t(1760000000) * 1000;
 
 // Counts the display actions of the two battle types on their way to the
@@ -124,6 +126,9 @@ struct Road
     int rounds = 0;
     bool battleShown = false;
     int damagedUnits = 0;
+    // The most items the galaxy map showed at once for the cards that carry
+    // single hits.
+    int hitCardItems = 0;
     int turnsPlanned = 0;
     int fleetOrders = 0;
     int productionOrders = 0;
@@ -293,6 +298,23 @@ protected:
         }
     }
 
+    // The items of the galaxy map that stand for a card carrying one hit:
+    // such a card is the rules' own and has nothing to show a player.
+    static int hitCardItems(VXGameScreen& screen)
+    {
+        Game* game = screen.getGameDataSource()->getGame();
+        int shown = 0;
+        for (QGraphicsItem* item : screen.getGameCanvas()->getCanvas()->items()) {
+            const auto* canvasItem = dynamic_cast<const HVCanvasItem*>(item);
+            const auto* card = canvasItem && item->isVisible()
+                                   ? dynamic_cast<Card*>(game->getPlayElement(canvasItem->getElementIndex()))
+                                   : nullptr;
+            if (card && card->getArchetypeID() == kHitCardArchetype)
+                ++shown;
+        }
+        return shown;
+    }
+
     // The battle's view once its units stand on it, and where they stand.
     static void noteBattleShown(VXGameScreen& screen, Road& road)
     {
@@ -387,6 +409,7 @@ protected:
                 break;
             }
             noteDamage(damaged);
+            road.hitCardItems = std::max(road.hitCardItems, hitCardItems(*screen));
             if (!road.screenshots.count("board") && game->getTurnNumber() == kBoardShotTurn
                 && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase && !source->isUIInteractionDisabled())
                 takeScreenshot(road, "board", mClient->mainWindow());
@@ -471,6 +494,7 @@ TEST_F(PracticeRoadTest, ANewcomerPlaysTheFirstScenarioToItsEndAndComesBackToThe
     EXPECT_GE(first.rounds, first.battles);
     EXPECT_TRUE(first.battleShown);
     EXPECT_GE(first.damagedUnits, 1);
+    EXPECT_EQ(first.hitCardItems, 0) << "the cards of single hits are shown on the galaxy map";
     EXPECT_TRUE(first.exitLabel);
     EXPECT_TRUE(first.backAtStartMenu);
     EXPECT_TRUE(first.exitScreenShown) << "the start menu's Exit shows the exit screen";
