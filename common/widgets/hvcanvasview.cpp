@@ -21,6 +21,11 @@
 HVCanvasView::HVCanvasView(HVCanvas* canvas, QWidget* parent) : QGraphicsView(canvas, parent)
 {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The whole viewport is drawn again on every change: on a resize the
+    // board lays out again the items that keep to the viewport's edges (the
+    // map's frame, the player panels, the black hole), and the minimal
+    // update left their former picture behind.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     viewport()->setMouseTracking(true);
     verticalScrollBar()->installEventFilter(this);
     horizontalScrollBar()->installEventFilter(this);

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
@@ -204,11 +205,13 @@ protected:
     // The screen as the X server shows it, written as desktop_<name>.png;
     // every window of the client lies inside it and the area of the window
     // given in its own coordinates is drawn, within the step's time.
-    void expectDrawn(const char* name, unsigned long window, const QRect& area)
+    QImage expectDrawn(const char* name, unsigned long window, const QRect& area)
     {
         SCOPED_TRACE(name);
         QScreen* screen = QGuiApplication::primaryScreen();
-        ASSERT_NE(screen, nullptr);
+        EXPECT_NE(screen, nullptr);
+        if (!screen)
+            return {};
         const QRect onScreen = area.translated(windowGeometry(window).topLeft());
         // A loaded machine draws the window later than it maps it.
         QImage shot;
@@ -220,6 +223,25 @@ protected:
         for (const unsigned long each : clientWindows())
             EXPECT_TRUE(shot.rect().contains(windowGeometry(each))) << "window " << each << " beyond the screen";
         EXPECT_TRUE(drawn) << "nothing drawn there";
+        return shot;
+    }
+
+    // The pixels of the window in the shot drawn in the black hole's ring.
+    static int blackHoleRingPixels(const QImage& shot, unsigned long window)
+    {
+        const QColor ring("#C9A0FF");
+        const QRect area = windowGeometry(window) & shot.rect();
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                if (std::abs(pixel.red() - ring.red()) + std::abs(pixel.green() - ring.green())
+                        + std::abs(pixel.blue() - ring.blue())
+                    < 24)
+                    ++count;
+            }
+        }
+        return count;
     }
 
     static bool isTransientFor(unsigned long window, unsigned long owner)
@@ -291,7 +313,22 @@ TEST_F(DesktopRoadTest, UnderAWindowManagerTheWindowToAnswerIsAlwaysInFront)
     ASSERT_TRUE(awaitTop(mainWindow)) << "the board is not in front once the choice is made";
     QThread::msleep(1500);
     // The galaxy's map in planning.
-    expectDrawn("board", mainWindow, QRect(60, 60, 600, 450));
+    const QImage board = expectDrawn("board", mainWindow, QRect(60, 60, 600, 450));
+
+    // The window made smaller and then larger mid-game: the board is laid
+    // out again for each size and only the last layout shows, one black
+    // hole in one frame.
+    const int ring = blackHoleRingPixels(board, mainWindow);
+    EXPECT_GT(ring, 0) << "no black hole on the board";
+    for (const QSize size : {QSize(1100, 800), QSize(1500, 950)}) {
+        toolOutput("xdotool", {"windowsize", QString::number(mainWindow), QString::number(size.width()),
+                               QString::number(size.height())});
+        EXPECT_TRUE(waitFor([&] { return windowGeometry(mainWindow).size() == size; })) << "not resized";
+        QThread::msleep(1500);
+        const QImage resized = expectDrawn("resized", mainWindow, QRect(60, 60, 600, 450));
+        EXPECT_LT(blackHoleRingPixels(resized, mainWindow), ring * 3 / 2)
+            << "the board of the former size is still drawn at " << size.width() << "x" << size.height();
+    }
     EXPECT_EQ(mClient.state(), QProcess::Running) << mClient.readAll().toStdString();
 }
 
