@@ -1057,7 +1057,7 @@ QImage ContentPictures::drawPanel(const Entry& entry)
     else if (name.ends_with("_down"))
         colour = colour.darker(130);
     const bool leftOpen = name.starts_with("sidetab") || name == "blueframe_tech" || name == "blueframe_avatar_right";
-    const bool rightOpen = name == "blueframe_war_peace_left" || name == "blueframe_zoom";
+    const bool rightOpen = name == "blueframe_zoom";
     const bool bottomOpen = name == "blueframe_tech" || name == "blueframe_avatar_right";
     const double reach = 24;
     const QRectF shape(leftOpen ? -reach : 1, 1, w - 2 + (leftOpen || rightOpen ? reach : 0), h - 2 + (bottomOpen ? reach : 0));
