@@ -40,14 +40,18 @@ constexpr const char* kTechs[] = {"order", "mind", "life", "cyber", "entropy"};
 // The skin's pieces: scroll bars, tabs, drop-down buttons, check boxes,
 // timer bars, panels and dialogs.
 constexpr const char* kSkinPieces[] = {
-    "scrollbar_up", "scrollbar_up_down", "scrollbar_down", "scrollbar_down_down", "scrollbar_middle",
-    "scrollbar_slider_top", "scrollbar_slider_middle", "scrollbar_slider_bottom", "scrollbar_corner",
-    "dd_arrow_down", "dd_highlight", "dd_highlight_end", "timerbase_right", "tt_fill", "sidetab",
-    "handle", "header", "stretch_panel_fill", "trim_with_bg", "mask_trim",
-    "bluewindow_mask", "aoverlay_hdr", "iaoverlay", "sidetab_active",
-    "blueframe_tech", "blueframe_zoom", "blueframe_war_peace_left", "blueframe_war_peace_right",
-    "blueframe_war_peace_stretch", "tjunction_left", "tjunction_right",
+    "scrollbar_up", "scrollbar_up_down", "scrollbar_down", "scrollbar_down_down", "dd_arrow_down",
+    "dd_highlight_end", "timerbase_right", "handle", "mask_trim", "bluewindow_mask", "aoverlay_hdr", "iaoverlay",
 };
+// The skin's fillings, tiled behind tool tips, chats, headers and lists and
+// in a scroll bar's corner: plain fields.
+constexpr const char* kSkinFills[] = {"scrollbar_corner", "dd_highlight", "tt_fill", "header", "stretch_panel_fill",
+                                      "trim_with_bg"};
+// A scroll bar's slider, top, middle and bottom: one rounded bar along it.
+constexpr const char* kSliderPieces[] = {"scrollbar_slider_top", "scrollbar_slider_middle", "scrollbar_slider_bottom"};
+// The side tabs of the screens' tab bar: the tab's picture is its size, the
+// label written down its length.
+constexpr const char* kSideTabs[] = {"sidetab", "sidetab_active"};
 constexpr const char* kSkinBars[] = {
     "tab", "active_atab", "dd_button", "dd_overlay", "timerbar", "chat", "system_title",
 };
@@ -71,7 +75,7 @@ constexpr const char* kGeneralPieces[] = {
     "closebutton", "helpbutton", "infobutton", "okbutton", "joinbutton", "deletebutton", "resumebutton",
     "leftbutton", "rightbutton", "middlebutton", "fourthbutton", "toggleviewbutton_up", "toggleviewbutton_down",
     "player_next", "player_previous", "increase", "decrease", "speaker_on", "speaker_off", "matchbase_open",
-    "matchbase_closed", "seat_open", "seat_good", "blank", "mask_50", "decklist_header", "decklist_footer",
+    "matchbase_closed", "seat_open", "seat_good", "decklist_header", "decklist_footer",
     "decklist_logo", "draftorder_clockwise", "draftorder_counterclockwise", "booster_highlight", "cursor_fleet",
     "cursor_fleetmap", "cursor_persona", "cursor_single", "cursor_target", "cursor_valid", "icon_buddy",
     "icon_guild", "icon_influence", "icon_observers", "icon_password", "icon_peace", "icon_war", "icon_single",
@@ -108,17 +112,38 @@ constexpr const char* kHoverOnlyStates[] = {"over", "down"};
 constexpr const char* kLobbyBackgrounds[] = {"BG_gameslobby2", "BG_tournamentslobby", "BG_tradelobby",
                                              "asteroids_bg"};
 // The skin's panel plates and trims.
-constexpr const char* kSkinPlates[] = {"stretch_panel_T",     "stretch_panel_T_slim", "stretch_panel_B",
-                                       "title_big_base",      "title_small_base",     "title_tiny_base",
-                                       "trim_tjunction_left", "trim_tjunction_right", "timerbase_left",
+constexpr const char* kSkinPlates[] = {"title_big_base", "title_small_base", "title_tiny_base", "timerbase_left",
                                        "timerbase_middle"};
+// Bands tiled along a panel's top and bottom, and the joints where a
+// panel's inner rule meets its frame's sides: each a field with a rule on
+// the side that faces the frame or the panel's middle.
+constexpr const char* kSkinBands[] = {"stretch_panel_T", "stretch_panel_T_slim", "stretch_panel_B"};
+constexpr const char* kSkinJoints[] = {"trim_tjunction_left", "trim_tjunction_right", "tjunction_left",
+                                       "tjunction_right"};
 // What the galaxy board draws, looked up among the general pictures: the
 // systems' title strips, the summary's frame and zoom buttons, the tech
 // counters and the build points' digits.
 constexpr const char* kBoardPieces[] = {
-    "blueframe_war_peace_left", "blueframe_war_peace_stretch", "blueframe_war_peace_right", "blueframe_tech", "blueframe_zoom", "blueframe_avatar_right", "blueframe_avatar_left_rounded",
-    "blueframe_avatar_middle", "blueframe_battle", "avatar_death", "avatar_checkmark", "avatar_destiny",
-    "avatar_edge", "avatar_power", "avatar_tiebreaker1", "avatar_tiebreaker2", "avatar_tiebreaker3",
+    "blueframe_avatar_left_rounded", "blueframe_avatar_middle", "blueframe_battle", "avatar_death",
+    "avatar_checkmark", "avatar_edge", "avatar_tiebreaker1", "avatar_tiebreaker2", "avatar_tiebreaker3",
+};
+// The player panel's power and destiny, each above its number.
+constexpr const char* kPlayerCounters[] = {"avatar_power", "avatar_destiny"};
+// The phase label hanging from the galaxy's frame: a band tiled under the
+// phase's text and its rounded end.
+constexpr const char* kPhaseLabelPieces[] = {"blueframe_war_peace_stretch", "blueframe_war_peace_right"};
+// The galaxy frame's panels, each at the size its summary places on it: the
+// corner that holds the war or peace icon, the tab of the five tech
+// counters, the tab of the zoom buttons and the upper right corner.
+struct BoardPanel {
+    const char* name;
+    QSize size;
+};
+const BoardPanel kBoardPanels[] = {
+    {"blueframe_war_peace_left", QSize(63, 28)},
+    {"blueframe_tech", QSize(256, 38)},
+    {"blueframe_zoom", QSize(30, 100)},
+    {"blueframe_avatar_right", QSize(16, 16)},
 };
 // The summary's frame, piece by piece.
 constexpr const char* kBoardFramePieces[] = {"ul", "ur", "ll", "lr", "left", "right", "top", "bottom"};
@@ -135,7 +160,7 @@ constexpr const char* kGeneralBars[] = {"clock", "clock_21"};
 // The card pieces: frames, masks and the icons drawn on cards and the board.
 constexpr const char* kCardPieces[] = {
     "cardmask", "battle_round", "battle_highlight_misc", "bar_galaxy", "bar_black_hole",
-    "cultureelement", "dragentitybox", "description_box", "duration_clock", "tech_number_inset",
+    "cultureelement", "description_box", "duration_clock", "tech_number_inset",
     "tech_slider_bar", "tech_slider_base", "tech_slider_cavity", "tech_switch", "small_icon_blank",
     "small_icon_unique", "outlinearrow", "battle_highlight_torpedo", "battle_highlight_missile",
     "battle_highlight_beam", "battle_highlight_cannon", "cardmask_big", "cardmask_small",
@@ -268,7 +293,8 @@ std::string lowerCase(std::string name)
 // What a button's face or an icon shows.
 enum class Symbol {
     kNone, kPlus, kMinus, kLeft, kRight, kUp, kDown, kCross, kCheck, kQuestion, kInfo, kPlay, kRing, kEye,
-    kSpeaker, kMute, kStar, kBolt, kOrder, kMind, kLife, kCyber, kEntropy
+    kSpeaker, kMute, kStar, kBolt, kOrder, kMind, kLife, kCyber, kEntropy, kWar, kPeace, kDestiny, kFlag, kNoMove,
+    kChat, kLog, kChatAndLog, kOnePip, kTwoPips, kThreePips
 };
 
 struct NamedSymbol {
@@ -291,6 +317,10 @@ constexpr NamedSymbol kNamedSymbols[] = {
     {"radiobutton_on", Symbol::kRing}, {"button_observe", Symbol::kEye}, {"icon_observers", Symbol::kEye},
     {"speaker_on", Symbol::kSpeaker}, {"speaker_off", Symbol::kMute}, {"icon_unique", Symbol::kStar},
     {"small_icon_unique", Symbol::kStar}, {"avatar_power", Symbol::kBolt}, {"small_powering_up", Symbol::kBolt},
+    {"icon_war", Symbol::kWar}, {"icon_peace", Symbol::kPeace}, {"avatar_destiny", Symbol::kDestiny},
+    {"avatar_edge", Symbol::kFlag}, {"avatar_tiebreaker1", Symbol::kOnePip}, {"avatar_tiebreaker2", Symbol::kTwoPips},
+    {"avatar_tiebreaker3", Symbol::kThreePips}, {"nomove", Symbol::kNoMove}, {"texttoggle_chat", Symbol::kChat},
+    {"texttoggle_log", Symbol::kLog}, {"texttoggle_both", Symbol::kChatAndLog},
     // The research dialog's five techs, by the card pictures it shows.
     {"100000170", Symbol::kOrder}, {"100000156", Symbol::kMind}, {"100000144", Symbol::kLife},
     {"100000072", Symbol::kCyber}, {"100000092", Symbol::kEntropy},
@@ -330,7 +360,15 @@ QColor colourOfSymbol(Symbol symbol)
     case Symbol::kCyber: return QColor("#3CC8E8");
     case Symbol::kEntropy: return QColor("#E0503C");
     case Symbol::kCross: return QColor("#F06A5A");
-    case Symbol::kCheck: return QColor("#7BE07B");
+    case Symbol::kCheck:
+    case Symbol::kPeace: return QColor("#7BE07B");
+    case Symbol::kWar:
+    case Symbol::kNoMove: return QColor("#F06A5A");
+    case Symbol::kDestiny: return QColor("#C9A0FF");
+    case Symbol::kFlag:
+    case Symbol::kOnePip:
+    case Symbol::kTwoPips:
+    case Symbol::kThreePips: return QColor("#F4D03F");
     case Symbol::kStar:
     case Symbol::kBolt: return QColor("#F4D03F");
     default: return QColor("#F4F7FF");
@@ -483,6 +521,82 @@ void drawSymbol(QPainter& painter, const QRectF& box, Symbol symbol)
         painter.drawRect(QRectF(square.center() - QPointF(side * 0.14, side * 0.14), QSizeF(side * 0.28, side * 0.28)));
         break;
     case Symbol::kEntropy: painter.drawPolygon(starShape(square, 8, 0.4, 0.2)); break;
+    // War two crossed blades, peace a ring around a sprig, destiny a
+    // four-pointed sparkle, the initiative a pennant, a unit that cannot
+    // move a no-entry sign.
+    case Symbol::kWar:
+        for (const double turn : {45.0, -45.0}) {
+            QTransform blade;
+            blade.translate(square.center().x(), square.center().y());
+            blade.rotate(turn);
+            blade.translate(-square.center().x(), -square.center().y());
+            painter.drawPolygon(blade.map(polygon(square, {{0.44, 0.9}, {0.44, 0.2}, {0.5, 0.05}, {0.56, 0.2}, {0.56, 0.9}})));
+        }
+        break;
+    case Symbol::kPeace: {
+        painter.setBrush(Qt::NoBrush);
+        QPen ring = painter.pen();
+        ring.setColor(colour);
+        ring.setWidthF(std::max(1.5, side / 9));
+        painter.setPen(ring);
+        painter.drawEllipse(square.adjusted(side * 0.12, side * 0.12, -side * 0.12, -side * 0.12));
+        painter.drawLine(QPointF(square.center().x(), square.top() + side * 0.14),
+                         QPointF(square.center().x(), square.bottom() - side * 0.14));
+        painter.drawLine(square.center() + QPointF(0, side * 0.08), square.center() + QPointF(-side * 0.26, side * 0.26));
+        painter.drawLine(square.center() + QPointF(0, side * 0.08), square.center() + QPointF(side * 0.26, side * 0.26));
+        break;
+    }
+    case Symbol::kDestiny: painter.drawPolygon(starShape(square.adjusted(1, 1, -1, -1), 4, 0.32, 0)); break;
+    case Symbol::kFlag:
+        painter.drawRect(QRectF(square.left() + side * 0.2, square.top() + side * 0.1, side * 0.1, side * 0.8));
+        painter.drawPolygon(polygon(square, {{0.3, 0.1}, {0.88, 0.3}, {0.3, 0.52}}));
+        break;
+    case Symbol::kNoMove:
+        painter.drawEllipse(square.adjusted(side * 0.08, side * 0.08, -side * 0.08, -side * 0.08));
+        painter.setBrush(QColor("#F4F7FF"));
+        painter.drawRect(QRectF(square.left() + side * 0.22, square.center().y() - bar / 2, side * 0.56, bar));
+        break;
+    // The text toggle's faces: the chat a speech bubble, the log a page of
+    // lines, both a bubble over a page.
+    case Symbol::kChat:
+    case Symbol::kChatAndLog:
+    case Symbol::kLog: {
+        if (symbol != Symbol::kChat) {
+            const QRectF page = symbol == Symbol::kLog ? square.adjusted(side * 0.2, side * 0.1, -side * 0.2, -side * 0.1)
+                                                      : square.adjusted(side * 0.4, side * 0.35, -side * 0.05, -side * 0.05);
+            painter.setBrush(QColor("#F4ECD6"));
+            painter.drawRect(page);
+            for (int line = 1; line <= 3; ++line) {
+                const double y = page.top() + page.height() * line / 4.0;
+                painter.drawLine(QPointF(page.left() + page.width() * 0.2, y), QPointF(page.right() - page.width() * 0.2, y));
+            }
+        }
+        if (symbol != Symbol::kLog) {
+            const QRectF bubble = symbol == Symbol::kChat ? square.adjusted(side * 0.08, side * 0.15, -side * 0.08, -side * 0.3)
+                                                         : square.adjusted(side * 0.05, side * 0.08, -side * 0.35, -side * 0.45);
+            painter.setBrush(QColor("#BFE3FF"));
+            QPainterPath speech;
+            speech.addRoundedRect(bubble, bubble.height() / 3, bubble.height() / 3);
+            speech.addPolygon(QPolygonF({bubble.bottomLeft() + QPointF(bubble.width() * 0.2, -1),
+                                         bubble.bottomLeft() + QPointF(bubble.width() * 0.15, bubble.height() * 0.45),
+                                         bubble.bottomLeft() + QPointF(bubble.width() * 0.45, -1)}));
+            painter.drawPath(speech.simplified());
+        }
+        break;
+    }
+    case Symbol::kOnePip:
+    case Symbol::kTwoPips:
+    case Symbol::kThreePips: {
+        painter.drawEllipse(square.adjusted(1, 1, -1, -1));
+        painter.setBrush(QColor(20, 20, 40));
+        painter.setPen(Qt::NoPen);
+        const int pips = symbol == Symbol::kOnePip ? 1 : symbol == Symbol::kTwoPips ? 2 : 3;
+        for (int pip = 0; pip < pips; ++pip) {
+            const double x = square.center().x() + (pip - (pips - 1) / 2.0) * side * 0.26;
+            painter.drawEllipse(QPointF(x, square.center().y()), side * 0.1, side * 0.1);
+        }
+        break;
+    }
     case Symbol::kNone: break;
     }
     painter.restore();
@@ -546,6 +660,16 @@ void drawPortrait(QPainter& painter, const QRect& rect, const std::string& word)
     drawUnit(painter, QRectF(rect).adjusted(4, 6, -4, 0), "Citizen", colour);
 }
 
+// An information bar's field: dark in its race's colour, or its system's.
+QColor barColour(const std::string& word)
+{
+    if (word == "silica")
+        return colourOfRace(RulesContent::kHumanRace).darker(300);
+    if (word == "android")
+        return colourOfRace(RulesContent::kComputerRace).darker(300);
+    return colourOfName(word).darker(320);
+}
+
 // A field darkened from the colour, lit in the middle, for card art.
 void drawArtField(QPainter& painter, const QRect& rect, const QColor& colour)
 {
@@ -587,6 +711,12 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
 {
     std::vector<Entry> table;
     addAll(table, kSkinStore, QSize(16, 16), kSkinPieces);
+    addAll(table, kSkinStore, QSize(16, 16), kSkinFills, Look::kField);
+    add(table, kSkinStore, QSize(16, 16), {"scrollbar_middle"}, Look::kTrack);
+    addAll(table, kSkinStore, QSize(16, 16), kSliderPieces, Look::kColumnPiece);
+    addAll(table, kSkinStore, QSize(22, 100), kSideTabs, Look::kPanel);
+    addAll(table, kSkinStore, QSize(146, 24), kSkinBands, Look::kBand);
+    addAll(table, kSkinStore, QSize(12, 12), kSkinJoints, Look::kBand);
     addPieces(table, kSkinStore, QSize(12, 24), kSkinBars, kBarPieces, Look::kBarPiece);
     addPieces(table, kSkinStore, QSize(12, 12), kSkinFrames, kFramePieces, Look::kFramePiece);
     addAll(table, kSkinStore, QSize(256, 192), kSkinBackgrounds, Look::kField);
@@ -608,7 +738,10 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     addPieces(table, kGeneralStore, QSize(24, 24), kHoveredPieces, kHoverOnlyStates);
     addAll(table, kGeneralStore, QSize(16, 16), kToggleFaces);
     addPieces(table, kGeneralStore, QSize(24, 24), {"texttoggle"}, kHoverStates);
-    addPieces(table, kGeneralStore, QSize(56, 56), kAvatarCavities, kHoverStates);
+    // A player's panel: his name along the top, the portrait in its recess
+    // at the left, power and destiny beside it, the initiative's marker at
+    // the upper right.
+    addPieces(table, kGeneralStore, QSize(132, 64), kAvatarCavities, kHoverStates, Look::kPanel);
     addPieces(table, kGeneralStore, QSize(64, 24), kStateButtons, kHoverStates);
     addPieces(table, kGeneralStore, QSize(24, 24), {"binder_button_big"}, kHoverOnlyStates);
     // The match tile's seats, for up to eight players.
@@ -619,12 +752,12 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     for (const int32_t race : {RulesContent::kHumanRace, RulesContent::kComputerRace}) {
         const std::string word = lowerCase(RulesContent::raceName(race));
         add(table, kGeneralStore, QSize(48, 48), {"avatar_" + word});
-        add(table, kGeneralStore, QSize(146, 24), {"bar_" + word});
+        add(table, kGeneralStore, QSize(146, 24), {"bar_" + word}, Look::kField);
     }
     // The title strips of the systems' information bars.
     for (const RulesContent::CardFace& face : RulesContent::cardFaces()) {
         if (face.named)
-            add(table, kGeneralStore, QSize(146, 24), {"bar_" + lowerCase(face.imageName)});
+            add(table, kGeneralStore, QSize(146, 24), {"bar_" + lowerCase(face.imageName)}, Look::kField);
     }
     addPieces(table, kGeneralStore, QSize(12, 12), kGeneralFrames, kFramePieces, Look::kFramePiece);
     addPieces(table, kGeneralStore, QSize(12, 21), kGeneralBars, kBarPieces, Look::kBarPiece);
@@ -633,10 +766,20 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
         add(table, kGeneralStore, QSize(48, 48), {std::string("avatar_seat_") + tier});
     for (const char* colour : kPlayerColours) {
         add(table, kGeneralStore, QSize(12, 12),
-            {std::string("map_selected_") + colour + "_0000", std::string("line_") + colour,
-             std::string("line_arrow_") + colour, std::string("laser_fire_") + colour});
+            {std::string("map_selected_") + colour + "_0000", std::string("laser_fire_") + colour});
+        // A lane's marks, tiled along it: dots, or arrows where a fleet is
+        // bound along it.
+        add(table, kGeneralStore, QSize(12, 12),
+            {std::string("line_") + colour, std::string("line_arrow_") + colour}, Look::kLane);
     }
+    // Under a fleet's unit marks and between icons: nothing; over a unit
+    // that cannot be built: half dark.
+    add(table, kGeneralStore, QSize(24, 24), {"blank", "mask_50"}, Look::kField);
     addAll(table, kGeneralStore, QSize(16, 16), kBoardPieces);
+    addAll(table, kGeneralStore, QSize(24, 24), kPlayerCounters);
+    addAll(table, kGeneralStore, QSize(16, 18), kPhaseLabelPieces, Look::kBarPiece);
+    for (const BoardPanel& panel : kBoardPanels)
+        add(table, kGeneralStore, panel.size, {panel.name}, Look::kPanel);
     addPieces(table, kGeneralStore, QSize(16, 16), {"blueframe"}, kBoardFramePieces, Look::kFramePiece);
     addPieces(table, kGeneralStore, QSize(12, 24), kBoardBars, kBarPieces, Look::kBarPiece);
     // The rule between a tool tip's sections and under a list tile's title:
@@ -661,6 +804,8 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     }
 
     addAll(table, kPieceStore, QSize(32, 32), kCardPieces);
+    // The fleet panel's drop target, tiled behind it.
+    add(table, kPieceStore, QSize(32, 32), {"dragentitybox"}, Look::kField);
     // What the card lists draw over a card, at the card's size.
     add(table, kPieceStore, kCardSize, {"highlight", "cardmask_zero_qty"});
     add(table, kPieceStore, kBigFrameSize, {"card_template_cardback"});
@@ -715,8 +860,6 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     addPieces(table, kCardStore, kSmallCardSize, {"small"}, kPowerPlayPictures);
     addAll(table, kCardStore, kCardSize, kVictoryPictures);
     addAll(table, kCardStore, kSmallCardSize, kBadgePictures);
-    // The small portrait of a player without an avatar of his own.
-    add(table, kCardStore, kSmallCardSize, {"small_human"});
     // The stores are looked up by the lower-case name. Every card also has
     // the small picture that rich text and the card lists show.
     for (const RulesContent::CardFace& face : RulesContent::cardFaces()) {
@@ -747,8 +890,16 @@ std::map<std::string, std::map<std::string, QImage>> ContentPictures::draw()
             stores[entry.store][entry.name] = drawCard(*face->second, entry.size);
         else if (card)
             stores[entry.store][entry.name] = drawArt(entry);
-        else if (entry.look == Look::kFramePiece || entry.look == Look::kBarPiece)
+        else if (entry.look == Look::kFramePiece || entry.look == Look::kBarPiece || entry.look == Look::kColumnPiece)
             stores[entry.store][entry.name] = drawFramePiece(entry);
+        else if (entry.look == Look::kTrack)
+            stores[entry.store][entry.name] = drawTrack(entry);
+        else if (entry.look == Look::kBand)
+            stores[entry.store][entry.name] = drawBand(entry);
+        else if (entry.look == Look::kPanel)
+            stores[entry.store][entry.name] = drawPanel(entry);
+        else if (entry.look == Look::kLane)
+            stores[entry.store][entry.name] = drawLane(entry);
         else if (entry.look == Look::kField || entry.look == Look::kGradient)
             stores[entry.store][entry.name] = drawField(entry);
         else if (entry.look == Look::kButton)
@@ -790,7 +941,10 @@ QImage ContentPictures::drawPiece(const Entry& entry)
         drawPortrait(painter, image.rect(), entry.name.substr(entry.name.rfind('_') + 1));
         return image;
     }
-    if (isTech(symbol)) {
+    // A tech's icon, the player panel's marks and the text toggle's faces
+    // stand on what is drawn under them: their symbol alone.
+    const bool alone = entry.name.starts_with("avatar_") || entry.name.starts_with("texttoggle_");
+    if (isTech(symbol) || (alone && symbol != Symbol::kNone)) {
         drawSymbol(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), symbol);
         return image;
     }
@@ -815,7 +969,9 @@ QImage ContentPictures::drawFramePiece(const Entry& entry)
     const int width = entry.size.width();
     const int height = entry.size.height();
     const bool bar = entry.look == Look::kBarPiece;
-    const int column = place == "left" || place == "ul" || place == "ll" ? 0
+    const bool slider = entry.look == Look::kColumnPiece;
+    const int column = slider ? 0
+                       : place == "left" || place == "ul" || place == "ll" ? 0
                        : place == "right" || place == "ur" || place == "lr" ? 2
                                                                             : 1;
     const int row = bar ? 0 : place == "top" || place == "ul" || place == "ur" ? 0
@@ -824,9 +980,14 @@ QImage ContentPictures::drawFramePiece(const Entry& entry)
     QImage image = clearImage(entry.size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF whole(-column * width + 1, -row * height + 1, 3 * width - 2, (bar ? 1 : 3) * height - 2);
+    const QRectF whole(-column * width + 1, -row * height + 1, (slider ? 1 : 3) * width - 2, (bar ? 1 : 3) * height - 2);
     const QColor colour = colourOfStore(entry.store);
-    if (bar) {
+    if (slider) {
+        QLinearGradient shade(0, 0, width, 0);
+        shade.setColorAt(0, colour.lighter(130));
+        shade.setColorAt(1, colour.darker(140));
+        painter.setBrush(shade);
+    } else if (bar) {
         QLinearGradient shade(0, 0, 0, height);
         shade.setColorAt(0, colour.lighter(130));
         shade.setColorAt(1, colour.darker(140));
@@ -836,7 +997,106 @@ QImage ContentPictures::drawFramePiece(const Entry& entry)
     }
     painter.setPen(QPen(QColor("#E1F0FF"), 2));
     const double radius = std::min(width, height) * 0.8;
-    painter.drawRoundedRect(whole, radius, bar ? std::min(radius, height / 2.0) : radius);
+    const double across = slider ? std::min(radius, width / 2.0) : radius;
+    painter.drawRoundedRect(whole, across, bar ? std::min(radius, height / 2.0) : across);
+    return image;
+}
+
+// A scroll bar's track: a dark groove between two darker sides, the same
+// all along it.
+QImage ContentPictures::drawTrack(const Entry& entry)
+{
+    QImage image(entry.size, QImage::Format_ARGB32);
+    const QColor colour = colourOfStore(entry.store);
+    image.fill(colour.darker(220));
+    QPainter painter(&image);
+    painter.setPen(colour.darker(320));
+    painter.drawLine(0, 0, 0, image.height() - 1);
+    painter.drawLine(image.width() - 1, 0, image.width() - 1, image.height() - 1);
+    return image;
+}
+
+// A field of the store's colour with a pale rule along one side: a
+// panel's top band ruled below, its bottom band above, a joint on the side
+// of the frame it joins; tiled along the rule, it shows one line.
+QImage ContentPictures::drawBand(const Entry& entry)
+{
+    QImage image(entry.size, QImage::Format_ARGB32);
+    image.fill(colourOfStore(entry.store));
+    QPainter painter(&image);
+    const int w = image.width();
+    const int h = image.height();
+    QRect rule(0, h - 2, w, 2);
+    if (entry.name.ends_with("_b"))
+        rule = QRect(0, 0, w, 2);
+    else if (entry.name.ends_with("tjunction_left"))
+        rule = QRect(1, 0, 2, h);
+    else if (entry.name.ends_with("tjunction_right"))
+        rule = QRect(w - 3, 0, 2, h);
+    painter.fillRect(rule, QColor("#E1F0FF"));
+    return image;
+}
+
+// A panel at the size its screen places it, rounded where it stands free
+// and running on past its edges where it joins its frame: the player's
+// panel with the portrait's recess (lighter under the pointer, darker when
+// pressed), a side tab open to the left, the galaxy frame's corner with the
+// war or peace icon's recess, its tab of the five tech counters, its tab
+// of the zoom buttons and its upper right corner.
+QImage ContentPictures::drawPanel(const Entry& entry)
+{
+    QImage image = clearImage(entry.size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const std::string& name = entry.name;
+    const double w = entry.size.width();
+    const double h = entry.size.height();
+    QColor colour = colourOfStore(entry.store);
+    if (name.ends_with("_over") || name.ends_with("_active"))
+        colour = colour.lighter(130);
+    else if (name.ends_with("_down"))
+        colour = colour.darker(130);
+    const bool leftOpen = name.starts_with("sidetab") || name == "blueframe_tech" || name == "blueframe_avatar_right";
+    const bool rightOpen = name == "blueframe_zoom";
+    const bool bottomOpen = name == "blueframe_tech" || name == "blueframe_avatar_right";
+    const double reach = 24;
+    const QRectF shape(leftOpen ? -reach : 1, 1, w - 2 + (leftOpen || rightOpen ? reach : 0), h - 2 + (bottomOpen ? reach : 0));
+    painter.setPen(QPen(QColor("#E1F0FF"), 1.5));
+    painter.setBrush(colour);
+    painter.drawRoundedRect(shape, 8, 8);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour.darker(200));
+    if (name.find("avatar_cavity") != std::string::npos)
+        painter.drawRoundedRect(QRectF(12, 16, 46, 46), 4, 4);
+    else if (name == "blueframe_war_peace_left")
+        painter.drawEllipse(QRectF(3, 1, 26, 26));
+    else if (name == "blueframe_tech") {
+        for (int slot = 0; slot < 5; ++slot)
+            painter.drawRoundedRect(QRectF(4 + 50 * slot, 8, 50 - 4, 26), 4, 4);
+    } else if (name == "blueframe_zoom")
+        painter.drawRoundedRect(QRectF(4, 14, 22, 70), 4, 4);
+    return image;
+}
+
+// A lane's mark in the seat's colour: a dot, or an arrow along the lane.
+QImage ContentPictures::drawLane(const Entry& entry)
+{
+    const std::string word = entry.name.substr(entry.name.rfind('_') + 1);
+    const QColor colour = word == "green"    ? QColor(Qt::green)
+                          : word == "red"    ? QColor(Qt::red)
+                          : word == "purple" ? QColor("#696BFF")
+                          : word == "teal"   ? QColor("#18FFFF")
+                                             : QColor(Qt::white);
+    QImage image = clearImage(entry.size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    const QRectF box(image.rect());
+    if (entry.name.starts_with("line_arrow_"))
+        painter.drawPolygon(polygon(box, {{0.5, 0.15}, {0.85, 0.7}, {0.5, 0.55}, {0.15, 0.7}}));
+    else
+        painter.drawEllipse(box.center(), 2.0, 2.0);
     return image;
 }
 
@@ -845,7 +1105,15 @@ QImage ContentPictures::drawFramePiece(const Entry& entry)
 QImage ContentPictures::drawField(const Entry& entry)
 {
     QImage image(entry.size, QImage::Format_ARGB32);
-    const QColor colour = entry.name == "black" ? QColor(Qt::black) : colourOfStore(entry.store);
+    QColor colour = entry.name == "black" ? QColor(Qt::black) : colourOfStore(entry.store);
+    if (entry.name == "blank")
+        colour = Qt::transparent;
+    else if (entry.name == "mask_50")
+        colour = QColor(0, 0, 0, 128);
+    else if (entry.name == "dragentitybox")
+        colour = colour.darker(200);
+    else if (entry.name.starts_with("bar_"))
+        colour = barColour(entry.name.substr(4));
     if (entry.look == Look::kField) {
         image.fill(colour);
         return image;
@@ -934,8 +1202,8 @@ QImage ContentPictures::drawCardFrame(const Entry& entry)
 
 // The art of a picture of the card stores that is no card's: the research
 // dialog's techs by their symbols, the end of a match by a star in the
-// race's colour, a player's portrait by a head and shoulders, the others by
-// their symbol or an emblem of their own colour.
+// race's colour, the others by their symbol or an emblem of their own
+// colour.
 QImage ContentPictures::drawArt(const Entry& entry)
 {
     QImage image(entry.size, QImage::Format_ARGB32);
@@ -949,10 +1217,6 @@ QImage ContentPictures::drawArt(const Entry& entry)
         const bool first = victory - std::begin(kVictoryPictures) < 3;
         drawArtField(painter, image.rect(), colourOfRace(first ? RulesContent::kHumanRace : RulesContent::kComputerRace));
         symbol = Symbol::kStar;
-    } else if (name == "human") {
-        drawArtField(painter, image.rect(), colourOfRace(RulesContent::kHumanRace));
-        drawUnit(painter, middle, "Citizen", colourOfRace(RulesContent::kHumanRace));
-        return image;
     } else {
         drawArtField(painter, image.rect(), isTech(symbol) ? colourOfSymbol(symbol) : colourOfName(name));
     }

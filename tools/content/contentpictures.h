@@ -18,14 +18,21 @@ class ContentPictures
 {
 public:
     // How a picture is drawn: a panel (with its symbol, when its name has
-    // one), a piece of a frame or of a bar (named by its place), a plain
-    // field, a field shaded from top to bottom, a push button's face, a
+    // one), a piece of a frame, of a bar or of a scroll bar's slider (named
+    // by its place), a scroll bar's track, a band or joint that tiles along a
+    // panel's edge, a board's or a tab's panel at its own size, a lane's
+    // mark, a plain field, a field shaded from top to bottom, a push button's face, a
     // system's planet, a field of stars, the space behind a system's battle,
     // or a frame of a battle's animations.
     enum class Look {
         kPiece,
         kFramePiece,
         kBarPiece,
+        kColumnPiece,
+        kTrack,
+        kBand,
+        kPanel,
+        kLane,
         kField,
         kGradient,
         kButton,
@@ -68,6 +75,10 @@ public:
 private:
     static QImage drawPiece(const Entry& entry);
     static QImage drawFramePiece(const Entry& entry);
+    static QImage drawTrack(const Entry& entry);
+    static QImage drawBand(const Entry& entry);
+    static QImage drawPanel(const Entry& entry);
+    static QImage drawLane(const Entry& entry);
     static QImage drawField(const Entry& entry);
     static QImage drawButton(const Entry& entry);
     static QImage drawCardFrame(const Entry& entry);

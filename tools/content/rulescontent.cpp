@@ -307,11 +307,15 @@ ExpressionTreeNode* effectNode(const Family& family, const std::string& title, i
     return node;
 }
 
-// The fixed cards of set 100 with their numbers, types and titles.
+// The fixed cards of set 100 with their numbers, types and titles, and the
+// picture a card names (property 300) instead of being shown by its id: the
+// companion a person's portrait, the tech markers their techs' pictures of
+// the research dialog.
 struct Fixed {
     int32_t number;
     int32_t cardType;
     const char* title;
+    const char* picture = nullptr;
 };
 
 constexpr Fixed kFixedCards[] = {
@@ -319,16 +323,16 @@ constexpr Fixed kFixedCards[] = {
     {22, VXCard::kTravelGroupType, "Fleet"},
     {23, kLaneType, "Lane"},
     {582, kZapType, "Damage"},
-    {195, VXCard::kPersonaType, "Companion"},
+    {195, VXCard::kPersonaType, "Companion", "human"},
     {661, kZapType, "Assassin"},
     {662, kZapType, "Sweeping Changes"},
     {663, kZapType, "Tip the Balance"},
     {664, kZapType, "Council Intervention"},
-    {1200, VXCard::kMarkerType, "Order +1"},
-    {1201, VXCard::kMarkerType, "Mind +1"},
-    {1202, VXCard::kMarkerType, "Life +1"},
-    {1203, VXCard::kMarkerType, "Cyber +1"},
-    {1204, VXCard::kMarkerType, "Entropy +1"},
+    {1200, VXCard::kMarkerType, "Order +1", "100000170"},
+    {1201, VXCard::kMarkerType, "Mind +1", "100000156"},
+    {1202, VXCard::kMarkerType, "Life +1", "100000144"},
+    {1203, VXCard::kMarkerType, "Cyber +1", "100000072"},
+    {1204, VXCard::kMarkerType, "Entropy +1", "100000092"},
 };
 
 // The systems a node bears, by card number: their title and image.
@@ -457,9 +461,15 @@ void RulesContent::defineFixedCards(MatchRecords& records)
                                    {kBuildCostScoutKey, integer(2)},
                                    {kBuildCostCruiserKey, integer(5)},
                                    {kBuildCostBomberKey, integer(4)}});
-    for (const Fixed& card : kFixedCards)
-        records.define(kFixedSet, card.number,
-                       {{Card::kCardTypeKey, integer(card.cardType)}, {Card::kTitleKey, text(card.title)}});
+    for (const Fixed& card : kFixedCards) {
+        if (card.picture)
+            records.define(kFixedSet, card.number, {{Card::kCardTypeKey, integer(card.cardType)},
+                                                    {Card::kTitleKey, text(card.title)},
+                                                    {kImageKey, text(card.picture)}});
+        else
+            records.define(kFixedSet, card.number,
+                           {{Card::kCardTypeKey, integer(card.cardType)}, {Card::kTitleKey, text(card.title)}});
+    }
     // The council's peacekeepers.
     records.define(kFixedSet, 640, {{Card::kCardTypeKey, integer(VXCard::kShipType)},
                                     {Card::kTitleKey, text("Peacekeeper")},
@@ -621,8 +631,13 @@ std::vector<RulesContent::CardFace> RulesContent::cardFaces()
     faces.push_back({fixedName(16), "Holder", "", 0});
     faces.push_back({fixedName(542), "Neutral", "", 0});
     faces.push_back({fixedName(640), "Peacekeeper", "", 0, false, "Cruiser"});
-    for (const Fixed& card : kFixedCards)
-        faces.push_back({fixedName(card.number), card.title, "", 0});
+    // A tech marker shows its tech's research picture, drawn with those.
+    for (const Fixed& card : kFixedCards) {
+        if (!card.picture)
+            faces.push_back({fixedName(card.number), card.title, "", 0});
+        else if (card.cardType == VXCard::kPersonaType)
+            faces.push_back({card.picture, card.title, "", 0, false, "Citizen"});
+    }
     for (const int32_t race : {kHumanRace, kComputerRace}) {
         faces.push_back({raceName(race), raceName(race), "", race});
         int32_t number = race == kHumanRace ? 1 : static_cast<int32_t>(std::size(kUnits)) + 1;

@@ -344,6 +344,85 @@ TEST_F(BundledDataTest, FramesTileIntoOneRimAndTheTechsLookApart)
     EXPECT_NE(general.at("leftbutton"), general.at("rightbutton"));
 }
 
+// A picture tiled along a panel, a bar or a scroll bar repeats without a
+// seam: its first and last columns are alike where it is tiled across, its
+// first and last rows where it is tiled down.
+TEST_F(BundledDataTest, TiledPiecesRepeatWithoutASeam)
+{
+    testApplication();
+    std::map<std::string, std::map<std::string, QImage>> stores = ContentPictures::draw();
+    const struct {
+        const char* store;
+        const char* name;
+        bool across;
+        bool down;
+    } cases[] = {
+        {"_VXDefault", "tt_fill", true, true},           {"_VXDefault", "stretch_panel_fill", true, true},
+        {"_VXDefault", "scrollbar_middle", false, true}, {"_VXDefault", "scrollbar_slider_middle", false, true},
+        {"_VXDefault", "stretch_panel_t", true, false},  {"_VXDefault", "stretch_panel_b", true, false},
+        {"_VXDefault", "trim_tjunction_left", false, true}, {"demoimages", "blueframe_war_peace_stretch", true, false},
+        {"demoimages", "mask_50", true, true},           {"demoimages", "bar_homerock", true, true},
+    };
+    for (const auto& tiled : cases) {
+        SCOPED_TRACE(tiled.name);
+        const QImage& picture = stores.at(tiled.store).at(tiled.name);
+        ASSERT_FALSE(picture.isNull());
+        const int w = picture.width();
+        const int h = picture.height();
+        int seams = 0;
+        for (int y = 0; tiled.across && y < h; ++y)
+            seams += picture.pixel(0, y) != picture.pixel(w - 1, y);
+        for (int x = 0; tiled.down && x < w; ++x)
+            seams += picture.pixel(x, 0) != picture.pixel(x, h - 1);
+        EXPECT_EQ(seams, 0);
+    }
+}
+
+// The board's small buttons and marks each show their own symbol: none is
+// another's picture or a blank panel.
+TEST_F(BundledDataTest, TheBoardsMarksAndButtonsLookApart)
+{
+    testApplication();
+    std::map<std::string, std::map<std::string, QImage>> stores = ContentPictures::draw();
+    const std::map<std::string, QImage>& general = stores.at("demoimages");
+    const char* marks[] = {"icon_war", "icon_peace", "avatar_destiny", "avatar_edge", "avatar_tiebreaker1",
+                           "avatar_tiebreaker2", "avatar_tiebreaker3", "nomove", "texttoggle_chat",
+                           "texttoggle_log", "texttoggle_both"};
+    // Panels of the same store without a symbol, at the marks' two sizes.
+    const std::map<int, const QImage*> plain = {{16, &general.at("blueframe_battle")},
+                                                {24, &general.at("matchbase_open")}};
+    for (size_t first = 0; first < std::size(marks); ++first) {
+        const QImage& one = general.at(marks[first]);
+        ASSERT_EQ(plain.count(one.width()), 1u) << marks[first];
+        EXPECT_NE(one, *plain.at(one.width())) << marks[first];
+        for (size_t second = first + 1; second < std::size(marks); ++second)
+            EXPECT_NE(one, general.at(marks[second])) << marks[first] << " " << marks[second];
+    }
+}
+
+// The companion and the tech markers name their pictures (property 300),
+// which the start menu registers for rich text and the portraits: each one
+// is in the card store as the small picture of that name.
+TEST_F(BundledDataTest, TheCardsThatNameTheirPicturesHaveItsSmallPicture)
+{
+    testApplication();
+    std::map<std::string, std::map<std::string, QImage>> stores = ContentPictures::draw();
+    const std::map<std::string, QImage>& cards = stores.at("cards");
+    const struct {
+        int32_t id;
+        const char* picture;
+    } cases[] = {{100000195, "human"},     {100001200, "100000170"}, {100001201, "100000156"},
+                 {100001202, "100000144"}, {100001203, "100000072"}, {100001204, "100000092"}};
+    for (const auto& named : cases) {
+        const Archetype* card = ArchetypeDB::instance().getArchetype(named.id);
+        ASSERT_NE(card, nullptr) << named.id;
+        ValueData picture;
+        ASSERT_TRUE(card->getProperty(300, picture)) << named.id;
+        EXPECT_EQ(picture.getValueAsString(), named.picture);
+        EXPECT_EQ(cards.count(std::string("small_") + named.picture), 1u) << named.picture;
+    }
+}
+
 // Every sound name is an object of the sound store.
 TEST_F(BundledDataTest, EverySoundNameIsStored)
 {
