@@ -379,9 +379,6 @@ public:
     // definition.
     virtual void inheritActionsFrom(Card* card);
     virtual void removeInheritedActions();
-    // Game text by definition, for a command that undoes only its own share.
-    bool hasInheritedActionsFrom(const Archetype* definition) const;
-    void removeInheritedActionsOf(Archetype* definition);
 
 protected:
     // Runs the effect rules of the action, or of every play action for a play
