@@ -8,12 +8,11 @@
 #include "common/game/validattrmodfilter.h"
 
 #include <memory>
-#include <utility>
 #include <vector>
 
 CommandObject_AddAttrModFilter::CommandObject_AddAttrModFilter(int32_t propertyKey, const ValueData& expression,
                                                                EvaluationEnvironment* environment)
-    : CommandObject(environment), mPropertyKey(propertyKey), mAddedFilterIDs(std::vector<int32_t>{})
+    : CommandObject(environment), mPropertyKey(propertyKey)
 {
     mCommandTypeName = "CommandObject_AddAttrModFilter";
     mValue.copyFrom(expression);
@@ -31,10 +30,7 @@ bool CommandObject_AddAttrModFilter::doCommand(CommandResult& result)
     filter->setParentCard(mEnvironment.getOriginCard());
     filter->setDynamicCard(mEnvironment.getDynamicCard());
     filter->addToGame(getGame());
-    card->addAttrModFilter(filter.get());
-    if (!mAddedFilterIDs)
-        mAddedFilterIDs.emplace();
-    mAddedFilterIDs->push_back(filter.release()->getElementID());
+    card->addAttrModFilter(filter.release());
     return true;
 }
 
@@ -43,13 +39,7 @@ bool CommandObject_AddAttrModFilter::undoCommand()
     Card* card = mEnvironment.getTargetCard();
     if (!card)
         return false;
-    if (!mAddedFilterIDs) {
-        card->removeAttrModFiltersFrom(mEnvironment.getOriginCard());
-        return true;
-    }
-    for (int32_t filterID : *mAddedFilterIDs)
-        card->removeAttrModFilter(filterID);
-    mAddedFilterIDs->clear();
+    card->removeAttrModFiltersFrom(mEnvironment.getOriginCard());
     return true;
 }
 
@@ -59,9 +49,6 @@ BinaryStream& CommandObject_AddAttrModFilter::convertComponentToData(BinaryStrea
     CommandObject::convertComponentToData(stream);
     mValue.convertComponentToData(stream);
     stream.writeInt(mPropertyKey);
-    // Version 3: whether the filters added are known, and their ids.
-    stream.writeFlag(mAddedFilterIDs.has_value());
-    writeElement(stream, mAddedFilterIDs.value_or(std::vector<int32_t>{}));
     return endWriting(stream);
 }
 
@@ -72,14 +59,11 @@ bool CommandObject_AddAttrModFilter::reconstructComponentFromData(BinaryStream& 
     hv_require_read(CommandObject::reconstructComponentFromData(stream));
     hv_require_read(mValue.reconstructComponentFromData(stream));
     hv_require_read(stream.readInt(mPropertyKey));
-    mAddedFilterIDs.reset();
     if (version > 2) {
         bool known = false;
         std::vector<int32_t> filterIDs;
         hv_require_read(stream.readFlag(known));
         hv_require_read(readElement(stream, filterIDs));
-        if (known)
-            mAddedFilterIDs = std::move(filterIDs);
     }
     hv_require_read(endReading(stream));
     return true;

@@ -28,17 +28,14 @@ bool CommandObject_AddGameText::doCommand(CommandResult& result)
     std::string originName;
     getGame()->log("Adding Game Text from %s to %s", source->getName(sourceName).c_str(),
                    origin->getName(originName).c_str());
-    mInheritedHere = !origin->hasInheritedActionsFrom(source->getInstanceData());
     origin->inheritActionsFrom(source);
     return true;
 }
 
 bool CommandObject_AddGameText::undoCommand()
 {
-    Card* source = mEnvironment.getTargetCard();
-    Card* origin = mEnvironment.getOriginCard();
-    if (source && origin && mInheritedHere)
-        origin->removeInheritedActionsOf(source->getInstanceData());
+    if (Card* origin = mEnvironment.getOriginCard())
+        origin->removeInheritedActions();
     return true;
 }
 
@@ -46,7 +43,6 @@ BinaryStream& CommandObject_AddGameText::convertComponentToData(BinaryStream& st
 {
     writeHeader(stream);
     CommandObject::convertComponentToData(stream);
-    stream.writeFlag(mInheritedHere);
     return endWriting(stream);
 }
 
@@ -55,9 +51,9 @@ bool CommandObject_AddGameText::reconstructComponentFromData(BinaryStream& strea
     int32_t version = 0;
     hv_require_read(readHeader(stream, version));
     hv_require_read(CommandObject::reconstructComponentFromData(stream));
-    mInheritedHere = true;
+    bool inheritedHere = false;
     if (version > 2)
-        hv_require_read(stream.readFlag(mInheritedHere));
+        hv_require_read(stream.readFlag(inheritedHere));
     hv_require_read(endReading(stream));
     return true;
 }

@@ -7,9 +7,9 @@
 
 // The origin card inherits the game text of the environment's target card:
 // every action the target offers is installed on the origin card. Undoing
-// drops the target's game text again, unless the origin card had inherited
-// it before the command ran; other inherited game text stays. Version 3
-// stores which of the two it was.
+// drops all game text the origin card inherited, also what other commands
+// had it inherit. A stream of version 3, written by earlier builds, also
+// holds whether the command inherited the text itself; the read drops it.
 class CommandObject_AddGameText : public CommandObject
 {
 public:
@@ -19,7 +19,7 @@ public:
     explicit CommandObject_AddGameText(EvaluationEnvironment* environment);
 
     int32_t getClassID() const override { return kClassID; }
-    int32_t getVersion() const override { return 3; }
+    int32_t getVersion() const override { return 2; }
     bool reconstructComponentFromData(BinaryStream& stream) override;
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "CommandObject_AddGameText"; }
@@ -27,10 +27,4 @@ public:
     bool doCommand(CommandResult& result) override;
     bool undoCommand() override;
     bool getMessageParameters(MessageParameterList& parameters) override { return true; }
-
-private:
-    // False when the origin card had inherited the target's game text
-    // already; a command read back from a stream older than version 3
-    // takes it for its own.
-    bool mInheritedHere = true;
 };

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <string>
 
-// Removes one entry of a keyword id from a card's keyword list; undoing puts
-// the entry back when the command took one. Grant records stay untouched.
+// Removes one entry of a keyword id from a card's keyword list; undoing adds
+// the keyword, also where the card had none to remove, so that every seat
+// undoes alike. Grant records stay untouched.
 class CommandObject_RemoveKeyword : public CommandObject
 {
 public:
@@ -18,9 +19,10 @@ public:
     // useTarget; the keyword is resolved in the environment.
     CommandObject_RemoveKeyword(bool useTarget, const ValueData& keyword, EvaluationEnvironment* environment);
 
-    // Version 3 stores whether the command removed an entry.
+    // A stream of version 3, written by earlier builds, also holds whether
+    // the command removed an entry; the read drops it.
     int32_t getClassID() const override { return kClassID; }
-    int32_t getVersion() const override { return 3; }
+    int32_t getVersion() const override { return 2; }
     bool reconstructComponentFromData(BinaryStream& stream) override;
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "CommandObject_RemoveKeyword"; }
@@ -30,11 +32,7 @@ public:
     bool getMessageParameters(MessageParameterList& parameters) override { return true; }
 
     const ValueData& getKeyword() const { return mKeyword; }
-    bool hasRemovedEntry() const { return mRemovedEntry; }
 
 private:
     ValueData mKeyword;
-    // The last doCommand took an entry off the card; an older stream, which
-    // does not know, counts as having taken one.
-    bool mRemovedEntry = false;
 };

@@ -7,7 +7,7 @@
 bool CommandObject_RemoveSuppressEffect::doCommand(CommandResult& result)
 {
     hv_assert(mTarget);
-    mRemovedHere = mTarget->removeSuppressEffect(mSuppressEffect);
+    mTarget->removeSuppressEffect(mSuppressEffect);
     return true;
 }
 
@@ -18,18 +18,12 @@ bool CommandObject_RemoveSuppressEffect::undoCommand()
         return true;
     }
     hv_assert(mTarget);
-    if (mRemovedHere)
-        mTarget->addSuppressEffect(mSuppressEffect);
+    mTarget->addSuppressEffect(mSuppressEffect);
     return true;
-}
-
-void CommandObject_RemoveSuppressEffect::writeFieldsAfterEffect(BinaryStream& stream) const
-{
-    stream.writeFlag(mRemovedHere);
 }
 
 bool CommandObject_RemoveSuppressEffect::readFieldsAfterEffect(BinaryStream& stream, int32_t version)
 {
-    mRemovedHere = true;
-    return version <= 2 || stream.readFlag(mRemovedHere);
+    bool removedHere = false;
+    return version <= 2 || stream.readFlag(removedHere);
 }

@@ -17,16 +17,13 @@ CommandObject_SuppressGameText::CommandObject_SuppressGameText(EvaluationEnviron
 
 bool CommandObject_SuppressGameText::doCommand(CommandResult& result)
 {
-    auto* card = dynamic_cast<Card*>(mTarget);
-    mSuppressedHere = !getGame()->isGameTextSuppressed(card);
-    getGame()->suppressGameText(card);
+    getGame()->suppressGameText(dynamic_cast<Card*>(mTarget));
     return true;
 }
 
 bool CommandObject_SuppressGameText::undoCommand()
 {
-    if (mSuppressedHere)
-        getGame()->unsuppressGameText(dynamic_cast<Card*>(mTarget));
+    getGame()->unsuppressGameText(dynamic_cast<Card*>(mTarget));
     return true;
 }
 
@@ -34,7 +31,6 @@ BinaryStream& CommandObject_SuppressGameText::convertComponentToData(BinaryStrea
 {
     writeHeader(stream);
     CommandObject::convertComponentToData(stream);
-    stream.writeFlag(mSuppressedHere);
     return endWriting(stream);
 }
 
@@ -43,9 +39,9 @@ bool CommandObject_SuppressGameText::reconstructComponentFromData(BinaryStream& 
     int32_t version = 0;
     hv_require_read(readHeader(stream, version));
     hv_require_read(CommandObject::reconstructComponentFromData(stream));
-    mSuppressedHere = true;
+    bool suppressedHere = false;
     if (version > 2)
-        hv_require_read(stream.readFlag(mSuppressedHere));
+        hv_require_read(stream.readFlag(suppressedHere));
     hv_require_read(endReading(stream));
     return true;
 }

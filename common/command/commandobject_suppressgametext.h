@@ -7,8 +7,9 @@
 
 // The game treats the target card's game text as suppressed: the card has no
 // keywords for keyword tests and its attribute-modifier filters stop
-// applying. Undoing ends the suppression when this command began it; version
-// 3 stores whether it did.
+// applying. Undoing ends the suppression, also one that began before the
+// command. A stream of version 3, written by earlier builds, also holds
+// whether the command began it; the read drops it.
 class CommandObject_SuppressGameText : public CommandObject
 {
 public:
@@ -19,7 +20,7 @@ public:
     explicit CommandObject_SuppressGameText(EvaluationEnvironment* environment);
 
     int32_t getClassID() const override { return kClassID; }
-    int32_t getVersion() const override { return 3; }
+    int32_t getVersion() const override { return 2; }
     bool reconstructComponentFromData(BinaryStream& stream) override;
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "CommandObject_SuppressGameText"; }
@@ -27,10 +28,4 @@ public:
     bool doCommand(CommandResult& result) override;
     bool undoCommand() override;
     bool getMessageParameters(MessageParameterList& parameters) override { return true; }
-
-private:
-    // False when the card's game text was suppressed already; a command read
-    // back from a stream older than version 3 takes the suppression for its
-    // own.
-    bool mSuppressedHere = true;
 };

@@ -20,7 +20,6 @@ BinaryStream& SuppressEffectCommand::convertComponentToData(BinaryStream& stream
     writeHeader(stream);
     CommandObject::convertComponentToData(stream);
     mSuppressEffect.convertComponentToData(stream);
-    writeFieldsAfterEffect(stream);
     return endWriting(stream);
 }
 

@@ -24,9 +24,8 @@ public:
     const ValueData& getSuppressEffect() const { return mSuppressEffect; }
 
 protected:
-    // The fields a command of the two keeps after the id, in the versions
-    // that have them; none by default.
-    virtual void writeFieldsAfterEffect(BinaryStream& stream) const {}
+    // Reads what a stream of the version holds after the id; none by
+    // default.
     virtual bool readFieldsAfterEffect(BinaryStream& stream, int32_t version) { return true; }
 
     ValueData mSuppressEffect;

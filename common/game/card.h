@@ -251,9 +251,6 @@ public:
     virtual void addAttrModFilter(const ValidAttrModFilter* filter);
     // Removes and deletes the filters that the card installed.
     virtual void removeAttrModFiltersFrom(const Card* card);
-    // Removes and deletes one filter of the card, found by element id; false
-    // when the card has no such filter.
-    bool removeAttrModFilter(int32_t filterID);
     virtual bool passesAttrModFilters(const AttributeModifier* modifier, EvaluationEnvironment* environment);
     // Modifiers this card holds on behalf of other cards, by target element id.
     virtual bool addMappedModifier(int32_t targetID, int32_t key, AttributeModifier* modifier,
@@ -382,9 +379,6 @@ public:
     // definition.
     virtual void inheritActionsFrom(Card* card);
     virtual void removeInheritedActions();
-    // Game text by definition, for a command that undoes only its own share.
-    bool hasInheritedActionsFrom(const Archetype* definition) const;
-    void removeInheritedActionsOf(Archetype* definition);
 
 protected:
     // Runs the effect rules of the action, or of every play action for a play

@@ -611,23 +611,6 @@ void Card::removeInheritedActions()
         uninstallInheritedActions(definition);
 }
 
-bool Card::hasInheritedActionsFrom(const Archetype* definition) const
-{
-    const auto found = mActionArchetypes.find(5);
-    return found != mActionArchetypes.end() &&
-           std::find(found->second.begin(), found->second.end(), definition) != found->second.end();
-}
-
-void Card::removeInheritedActionsOf(Archetype* definition)
-{
-    std::vector<Archetype*>& inherited = mActionArchetypes[5];
-    const auto found = std::find(inherited.begin(), inherited.end(), definition);
-    if (found == inherited.end())
-        return;
-    inherited.erase(found);
-    uninstallInheritedActions(definition);
-}
-
 void Card::uninstallInheritedActions(Archetype* definition)
 {
     ActionList actions;

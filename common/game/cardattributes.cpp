@@ -386,20 +386,6 @@ void Card::removeAttrModFiltersFrom(const Card* card)
     recalculateAfterFilterRemoval();
 }
 
-bool Card::removeAttrModFilter(int32_t filterID)
-{
-    const auto found = std::find(mAttrModFilterIDs.begin(), mAttrModFilterIDs.end(), filterID);
-    if (found == mAttrModFilterIDs.end())
-        return false;
-    mAttrModFilterIDs.erase(found);
-    if (auto* filter = dynamic_cast<ValidAttrModFilter*>(getGame()->getPlayElement(filterID))) {
-        filter->removeFromGame();
-        delete filter;
-    }
-    recalculateAfterFilterRemoval();
-    return true;
-}
-
 void Card::recalculateAfterFilterRemoval()
 {
     EvaluationEnvironment environment;

@@ -11,9 +11,10 @@
 class LoopBudget
 {
 public:
-    // Far more than any rule of the game runs, and few enough to end in well
-    // under a second.
-    static constexpr int32_t kRuns = 100000;
+    // Far more than any rule of the game runs (a While of 1,000 around an
+    // Each over the few hundred cards of a match is half of it), and few
+    // enough that a crafted tree ends within about a second.
+    static constexpr int32_t kRuns = 1000000;
 
     // Joins the budget open on this thread, or opens one.
     LoopBudget();

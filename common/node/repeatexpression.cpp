@@ -10,12 +10,8 @@ bool RepeatExpression::evaluate(ValueData& result, EvaluationEnvironment* enviro
     ValueData count;
     evaluateLHS(count, environment);
     count.ensureInteger(0);
-    int32_t runs = count.getValueAsInteger();
+    const int32_t runs = count.getValueAsInteger();
     environment->trace("doing action %d", runs);
-    if (runs > kMaxRuns) {
-        environment->trace("Repeat count limited to %d", kMaxRuns);
-        runs = kMaxRuns;
-    }
     bool succeeded = true;
     LoopBudget budget;
     for (int32_t run = 0; run < runs; ++run) {

@@ -48,6 +48,7 @@ void HVCanvasContainer::buildCanvas()
     layout->setSpacing(0);
     layout->addWidget(mView);
     connect(mCanvas, &QGraphicsScene::sceneRectChanged, this, &HVCanvasContainer::resized);
+    connect(mCanvas, &HVCanvas::advanced, this, &HVCanvasContainer::canvasAdvanced);
     connect(mView, &HVCanvasView::canvasItemClicked, this, &HVCanvasContainer::receivedClick);
     connect(mView, &HVCanvasView::defaultClicked, this, &HVCanvasContainer::receivedDefaultClick);
     connect(mView, &HVCanvasView::canvasItemDoubleClicked, this, &HVCanvasContainer::receivedDoubleClick);

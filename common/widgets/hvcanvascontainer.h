@@ -127,6 +127,8 @@ signals:
     void resized();
     // One batched update went to the canvas.
     void canvasUpdated();
+    // The canvas advanced its items one frame.
+    void canvasAdvanced();
     void buttonClicked(int element, int button);
     void buttonClickedWithButtonState(int element, int button, int state);
     void buttonPressed(int element, int button);

@@ -7,6 +7,7 @@
 #include "common/command/commandobject.h"
 #include "common/command/commandresult.h"
 #include "common/game/cardfixture.h"
+#include "common/game/validattrmodfilter.h"
 #include "common/node/expressiontreenode.h"
 #include "common/rules/evaluationenvironment.h"
 #include "testsupport/assertions.h"
@@ -40,6 +41,20 @@ public:
     }
 
     static inline int sEvaluations = 0;
+};
+
+// A card that keeps the ids of the attribute-modifier filters put on it
+// where the test sees them.
+class FilterRecordingCard : public Card
+{
+public:
+    void addAttrModFilter(const ValidAttrModFilter* filter) override
+    {
+        Card::addAttrModFilter(filter);
+        mFilterIDs.push_back(filter->getElementID());
+    }
+
+    std::vector<int32_t> mFilterIDs;
 };
 
 // A seated player whose origin card and target card have definitions, and an

@@ -78,7 +78,7 @@ const std::map<int32_t, StoredForm>& storedForms()
           {0x23, 0x0B, 0x02}, 3, kIntegerValue + Bytes{0x0C}}},
         {180,
          {[](EvaluationEnvironment* e) { return new CommandObject_RemoveKeyword(true, integerValue(12), e); },
-          {0x24, 0x0B, 0x03}, 3, kIntegerValue + Bytes{0x0C, 0x00}}},
+          {0x24, 0x0B, 0x02}, 3, kIntegerValue + Bytes{0x0C}}},
         // Tokens 2, property 90, player 1, token type 0.
         {183,
          {[](EvaluationEnvironment* e) { return new CommandObject_AddToken(true, 90, integerValue(2), e); },

@@ -86,21 +86,17 @@ const std::map<int32_t, EffectForm>& effectForms()
                    install.getExpressionTree()->convertComponentToData(tree);
                    return joined(joined(compactBytes(install.getFilter()->getElementID()), {0x00}), bytesOf(tree));
                }}},
-        // Value 5 and property key 31; the filters added are known, none
-        // yet.
+        // Value 5 and property key 31.
         {219, {[](auto* e, auto*, const auto&) { return new CommandObject_AddAttrModFilter(31, integerValue(5), e); },
-               {0x2B, 0x0D, 0x03},
-               [](CommandObject&) { return joined(kStoredInteger, {0x05, 0x2F, 0x01, 0x01, 0x00}); }}},
+               {0x2B, 0x0D, 0x02}, [](CommandObject&) { return joined(kStoredInteger, {0x05, 0x2F, 0x01}); }}},
         {220, {[](auto* e, auto*, const auto&) { return new CommandObject_RemoveAttrModFilter(e); },
                {0x2C, 0x0D, 0x02}, noFields}},
-        // A command that has not run takes what it would change for its
-        // own.
-        {225, {[](auto* e, auto*, const auto&) { return new CommandObject_AddGameText(e); }, {0x21, 0x0E, 0x03},
-               [](CommandObject&) { return EffectBytes{0x01}; }}},
+        {225, {[](auto* e, auto*, const auto&) { return new CommandObject_AddGameText(e); }, {0x21, 0x0E, 0x02},
+               noFields}},
         {226, {[](auto* e, auto*, const auto&) { return new CommandObject_RemoveInheritedGameText(e); },
                {0x22, 0x0E, 0x02}, noFields}},
         {327, {[](auto* e, auto*, const auto&) { return new CommandObject_SuppressGameText(e); },
-               {0x27, 0x14, 0x03}, [](CommandObject&) { return EffectBytes{0x01}; }}},
+               {0x27, 0x14, 0x02}, noFields}},
         // Suppress effect 4.
         {217, {[](auto* e, auto*, const auto&) {
                    return new CommandObject_AddSuppressEffect(true, integerValue(4), e);
@@ -109,7 +105,7 @@ const std::map<int32_t, EffectForm>& effectForms()
         {218, {[](auto* e, auto*, const auto&) {
                    return new CommandObject_RemoveSuppressEffect(true, integerValue(4), e);
                },
-               {0x2A, 0x0D, 0x03}, [](CommandObject&) { return joined(kStoredInteger, {0x04, 0x01}); }}},
+               {0x2A, 0x0D, 0x02}, [](CommandObject&) { return joined(kStoredInteger, {0x04}); }}},
     };
     return forms;
 }

@@ -52,7 +52,7 @@ using Records = std::pair<size_t, size_t>;
 
 } // namespace
 
-TEST_F(GameTextCommandTest, AddGameTextUndoDropsOnlyTheTextItInherited)
+TEST_F(GameTextCommandTest, AddGameTextUndoDropsAllInheritedText)
 {
     Card* first = addLender(20, 9501);
     Card* second = addLender(21, 9502);
@@ -67,14 +67,18 @@ TEST_F(GameTextCommandTest, AddGameTextUndoDropsOnlyTheTextItInherited)
     EXPECT_EQ(inheritedRecords(9501), Records(1, 1));
     EXPECT_EQ(inheritedRecords(9502), Records(1, 1));
 
-    // The repeat found the text inherited already and leaves it.
+    // One undo drops the text of both lenders, what the other commands
+    // inherited too; a second finds nothing left.
     ASSERT_TRUE(again.undoCommand());
-    EXPECT_EQ(inheritedRecords(9501), Records(1, 1));
+    EXPECT_EQ(inheritedRecords(9501), Records(0, 0));
+    EXPECT_EQ(inheritedRecords(9502), Records(0, 0));
     ASSERT_TRUE(fromFirst.undoCommand());
     EXPECT_EQ(inheritedRecords(9501), Records(0, 0));
+    EXPECT_TRUE(mOrigin->getInstalledActions().empty());
+    // No lender is left listed: inheriting again installs the text once more.
+    ASSERT_TRUE(run(fromSecond));
     EXPECT_EQ(inheritedRecords(9502), Records(1, 1));
-    EXPECT_TRUE(mOrigin->hasInheritedActionsFrom(second->getInstanceData()));
-    EXPECT_FALSE(mOrigin->hasInheritedActionsFrom(first->getInstanceData()));
+    EXPECT_EQ(inheritedRecords(9501), Records(0, 0));
 }
 
 TEST_F(GameTextCommandTest, InheritedTextGoesButActionsBeyondTheDefinitionStay)
@@ -96,7 +100,6 @@ TEST_F(GameTextCommandTest, InheritedTextGoesButActionsBeyondTheDefinitionStay)
     // Undoing the removal inherits the target's text again.
     ASSERT_TRUE(remove.undoCommand());
     EXPECT_EQ(inheritedRecords(9503), Records(1, 1));
-    EXPECT_TRUE(mOrigin->hasInheritedActionsFrom(lender->getInstanceData()));
 }
 
 TEST_F(GameTextCommandTest, GameTextCommandsWithoutTargetOrOriginChangeNothing)
@@ -117,15 +120,21 @@ TEST_F(GameTextCommandTest, GameTextCommandsWithoutTargetOrOriginChangeNothing)
     EXPECT_FALSE(run(removeWithoutOrigin));
 }
 
-TEST_F(GameTextCommandTest, SuppressionUndoEndsOnlyASuppressionTheCommandBegan)
+TEST_F(GameTextCommandTest, SuppressionUndoEndsTheSuppression)
 {
     CommandObject_SuppressGameText first(&mEnvironment);
     CommandObject_SuppressGameText second(&mEnvironment);
     ASSERT_TRUE(run(first));
     ASSERT_TRUE(run(second));
     EXPECT_TRUE(mGame.isGameTextSuppressed(mCard));
+    // The card is listed once: one undo ends the suppression.
     ASSERT_TRUE(second.undoCommand());
-    EXPECT_TRUE(mGame.isGameTextSuppressed(mCard));
+    EXPECT_FALSE(mGame.isGameTextSuppressed(mCard));
+    ASSERT_TRUE(first.undoCommand());
+    EXPECT_FALSE(mGame.isGameTextSuppressed(mCard));
+    // Also a suppression that began before the command.
+    mGame.suppressGameText(mCard);
+    ASSERT_TRUE(run(first));
     ASSERT_TRUE(first.undoCommand());
     EXPECT_FALSE(mGame.isGameTextSuppressed(mCard));
 
@@ -157,7 +166,7 @@ TEST_F(GameTextCommandTest, SuppressEffectsAreAddedAndRemovedOneEntryAtATime)
     EXPECT_EQ(suppressEffects(mCard), (IntegerList{4}));
 }
 
-TEST_F(GameTextCommandTest, RemovedSuppressEffectComesBackOnlyWhenRemovedAndExpiring)
+TEST_F(GameTextCommandTest, RemovedSuppressEffectComesBackWhenExpiring)
 {
     mCard->addSuppressEffect(4);
     struct Case {
@@ -168,8 +177,8 @@ TEST_F(GameTextCommandTest, RemovedSuppressEffectComesBackOnlyWhenRemovedAndExpi
     const Case cases[] = {
         {true, 4, {4}},
         {false, 4, {}},
-        // Nothing was removed, so nothing comes back.
-        {true, 5, {4}},
+        // Nothing was removed, yet the undo adds the id.
+        {true, 5, {4, 5}},
     };
     for (const Case& expiring : cases) {
         SCOPED_TRACE(expiring.removed);
@@ -181,6 +190,7 @@ TEST_F(GameTextCommandTest, RemovedSuppressEffectComesBackOnlyWhenRemovedAndExpi
         EXPECT_EQ(suppressEffects(mCard), expiring.afterUndo);
         EXPECT_EQ(mGame.generalLog().find("Will Expire set to false on environment.") != std::string::npos,
                   !expiring.willExpire);
+        mCard->removeSuppressEffect(5);
         if (expiring.afterUndo.empty())
             mCard->addSuppressEffect(4);
     }

@@ -28,18 +28,6 @@ size_t installedRecords(const HasInstalledActions& table, const Action* action, 
 }
 
 // A card that shows which attribute-modifier filters were put on it.
-class FilterRecordingCard : public Card
-{
-public:
-    void addAttrModFilter(const ValidAttrModFilter* filter) override
-    {
-        Card::addAttrModFilter(filter);
-        mFilterIDs.push_back(filter->getElementID());
-    }
-
-    std::vector<int32_t> mFilterIDs;
-};
-
 class InstalledActionCommandTest : public CommandTest
 {
 protected:
@@ -228,7 +216,7 @@ TEST_F(InstalledActionCommandTest, ActionFilterIsListedWhileRunAndDeletedByItsUn
                      "expressionValue->isExpressionTreeValue()");
 }
 
-TEST_F(InstalledActionCommandTest, AttrModFilterUndoRemovesOnlyTheCommandsOwnFilters)
+TEST_F(InstalledActionCommandTest, AttrModFilterUndoRemovesEveryFilterOfItsOriginCard)
 {
     auto* card = new FilterRecordingCard;
     card->addCardToGameForPlayer(&mGame, 1);
@@ -240,7 +228,10 @@ TEST_F(InstalledActionCommandTest, AttrModFilterUndoRemovesOnlyTheCommandsOwnFil
     ASSERT_TRUE(run(earlier));
     ASSERT_TRUE(run(later));
     ASSERT_TRUE(run(later));
-    ASSERT_EQ(card->mFilterIDs.size(), 3u);
+    mEnvironment.setOriginCard(mCard);
+    CommandObject_AddAttrModFilter fromOther(40, *tree, &mEnvironment);
+    ASSERT_TRUE(run(fromOther));
+    ASSERT_EQ(card->mFilterIDs.size(), 4u);
     const auto* filter = dynamic_cast<ValidAttrModFilter*>(mGame.getPlayElement(card->mFilterIDs[1]));
     ASSERT_NE(filter, nullptr);
     EXPECT_EQ(filter->getKey(), 40);
@@ -248,10 +239,14 @@ TEST_F(InstalledActionCommandTest, AttrModFilterUndoRemovesOnlyTheCommandsOwnFil
     EXPECT_EQ(filter->getDynamicCard(), mOrigin);
     EXPECT_TRUE(filter->getFilterExpression().isExpressionTreeValue());
 
+    // One undo takes the earlier command's filter too; another origin's stays.
     ASSERT_TRUE(later.undoCommand());
-    EXPECT_EQ(filtersAlive(*card), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(filtersAlive(*card), (std::vector<bool>{false, false, false, true}));
     ASSERT_TRUE(earlier.undoCommand());
-    EXPECT_EQ(filtersAlive(*card), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(filtersAlive(*card), (std::vector<bool>{false, false, false, true}));
+    // The other origin's undo takes its own.
+    ASSERT_TRUE(fromOther.undoCommand());
+    EXPECT_EQ(filtersAlive(*card), (std::vector<bool>{false, false, false, false}));
 }
 
 TEST_F(InstalledActionCommandTest, RemovingAttrModFiltersTakesAllOfTheOriginCardsAndNoOthers)
@@ -284,24 +279,4 @@ TEST_F(InstalledActionCommandTest, RemovingAttrModFiltersTakesAllOfTheOriginCard
     CommandObject_AddAttrModFilter notATree(40, integerValue(1), &mEnvironment);
     EXPECT_HV_ASSERT(run(notATree), "valueData->isExpressionTreeValue()");
     EXPECT_EQ(card->mFilterIDs.size(), 3u);
-}
-
-TEST_F(InstalledActionCommandTest, ARestoredAttrModFilterCommandUndoesOnlyTheFiltersItAdded)
-{
-    auto* card = new FilterRecordingCard;
-    card->addCardToGameForPlayer(&mGame, 1);
-    mEnvironment.setTarget(card);
-    const auto tree = treeOf(booleanValue(true));
-    CommandObject_AddAttrModFilter other(40, *tree, &mEnvironment);
-    CommandObject_AddAttrModFilter written(40, *tree, &mEnvironment);
-    ASSERT_TRUE(run(other));
-    ASSERT_TRUE(run(written));
-    CommandObject_AddAttrModFilter read;
-    read.setGame(&mGame);
-    BinaryStream stream;
-    load(stream, archiveBytes(written));
-    ASSERT_TRUE(read.reconstructComponentFromData(stream));
-    EXPECT_EQ(read.getAddedFilterIDs(), written.getAddedFilterIDs());
-    ASSERT_TRUE(read.undoCommand());
-    EXPECT_EQ(filtersAlive(*card), (std::vector<bool>{true, false}));
 }

@@ -127,7 +127,7 @@ TEST_F(ControlExpressionTest, IfThenNarrowsTargetsByTheBranchOfTheConditionInEve
     }
 }
 
-TEST_F(ControlExpressionTest, RepeatRunsTheBodyTheCountedTimesUpToItsLimit)
+TEST_F(ControlExpressionTest, RepeatRunsTheBodyTheCountedTimes)
 {
     using C = ConstantTestNode;
     struct Case {
@@ -144,10 +144,8 @@ TEST_F(ControlExpressionTest, RepeatRunsTheBodyTheCountedTimesUpToItsLimit)
         {"ATextCountRunsNothing", C::text("3"), {}, 0, true, "  (Repeat\n    doing action 0\n  ) => true\n"},
         {"ANegativeCountRunsNothing", C::integer(-3), {}, 0, true, "  (Repeat\n    doing action -3\n  ) => true\n"},
         {"AFailedCountRunsNothing", C::failing(), {}, 0, true, "  (Repeat\n    doing action 0\n  ) => true\n"},
-        {"TheLimitItselfIsRunInFull", C::integer(RepeatExpression::kMaxRuns), {}, RepeatExpression::kMaxRuns, true,
-         "  (Repeat\n    doing action 1000\n  ) => true\n"},
-        {"ALargerCountStopsAtTheLimit", C::integer(1500), {}, RepeatExpression::kMaxRuns, true,
-         "  (Repeat\n    doing action 1500\n    Repeat count limited to 1000\n  ) => true\n"},
+        {"ACountPastAThousandRunsInFull", C::integer(1500), {}, 1500, true,
+         "  (Repeat\n    doing action 1500\n  ) => true\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,9 +193,10 @@ TEST_F(ControlExpressionTest, WhileStopsAtItsLimit)
 }
 
 // Loops nested in stored rule data share one budget of runs: three Repeats
-// of 1,000 each would be a billion evaluations, and two Whiles a million;
-// they stop with a rule error once the budget is spent. Loops within it run
-// in full, and the next evaluation has a budget of its own.
+// of 1,000 each would be a billion evaluations; they stop with a rule error
+// once the budget is spent. The runs of a While of 1,000 around an Each
+// over 500 cards stay within it, and the next evaluation has a budget of its
+// own.
 TEST_F(ControlExpressionTest, NestedLoopsShareOneBudgetOfRuns)
 {
     using C = ConstantTestNode;
@@ -215,9 +214,11 @@ TEST_F(ControlExpressionTest, NestedLoopsShareOneBudgetOfRuns)
     } cases[] = {
         {"three Repeats of 1,000", [&](RunCountingTestNode* body) { return repeat(1000, repeat(1000, repeat(1000, body))); },
          true, 0},
-        {"two Whiles of 1,000", [&](RunCountingTestNode* body) { return loopWhile(loopWhile(body)); }, true, 0},
-        {"a Repeat of 10 around one of 1,000", [&](RunCountingTestNode* body) { return repeat(10, repeat(1000, body)); },
-         false, 10'000},
+        {"a Repeat of 2,000 around one of 1,000",
+         [&](RunCountingTestNode* body) { return repeat(2000, repeat(1000, body)); }, true, 0},
+        // The runs of a While of 1,000 around an Each over 500 cards.
+        {"a While of 1,000 around a Repeat of 500", [&](RunCountingTestNode* body) { return loopWhile(repeat(500, body)); },
+         false, 500'000},
     };
     for (const auto& nested : cases) {
         SCOPED_TRACE(nested.name);
@@ -227,7 +228,7 @@ TEST_F(ControlExpressionTest, NestedLoopsShareOneBudgetOfRuns)
         const std::unique_ptr<Exception> thrown = catchException([&] { tree->evaluate(result, &mEnvironment); });
         EXPECT_EQ(thrown != nullptr, nested.spent);
         if (thrown) {
-            EXPECT_EQ(thrown->getErrorMsg(), "Rule loops ran past 100000 runs in one evaluation");
+            EXPECT_EQ(thrown->getErrorMsg(), "Rule loops ran past 1000000 runs in one evaluation");
             EXPECT_LT(body->mRuns, LoopBudget::kRuns);
         } else {
             EXPECT_EQ(body->mRuns, nested.runs);

@@ -212,3 +212,12 @@ TEST_F(CanvasContainerTest, AGameContainerClampsItsScale)
 }
 
 } // namespace
+
+TEST_F(CanvasContainerTest, EachAdvanceOfTheCanvasIsReportedByTheContainer)
+{
+    int advances = 0;
+    QObject::connect(mContainer.get(), &HVCanvasContainer::canvasAdvanced, [&] { ++advances; });
+    mContainer->getCanvas()->advance();
+    mContainer->getCanvas()->advance();
+    EXPECT_EQ(advances, 2);
+}
