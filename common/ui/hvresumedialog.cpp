@@ -104,7 +104,8 @@ void HVResumeDialog::fillMatchList()
         for (int32_t player : service->getAdjournedGamePlayers(match, key))
             if (player != mAccountID)
                 names.append(QString::fromStdString(AccountRegistry::instance()->getDisplayName(player)));
-        new QTreeWidgetItem(mListView, {QString::number(match), names.join(", ")});
+        auto* row = new QTreeWidgetItem(mListView, {QString::number(match), names.join(", ")});
+        row->setTextAlignment(0, Qt::AlignCenter);
     }
 }
 
