@@ -1010,7 +1010,7 @@ void HVPreferencesDialog::addIgnore()
         return;
     const QString name = mIgnoreEdit->text();
     mIgnoreEdit->clear();
-    if (name.isEmpty() || isIgnoredOrOwnName(name))
+    if (isIgnoredOrOwnName(name))
         return;
     LobbyCommand_AddIgnoreByName command;
     command.setIgnoreName(latin1(name));
