@@ -104,6 +104,7 @@ std::string latin1(const QString& text)
 HVPreferencesDialog::HVPreferencesDialog(QWidget* parent, const char* name)
     : HVGenericDialog(parent, name, Qt::Window | Qt::FramelessWindowHint)
 {
+    setAttribute(Qt::WA_DeleteOnClose);
 }
 
 int HVPreferencesDialog::defaultFor(const QString& name) const
