@@ -78,6 +78,7 @@ bool VXGameDataSource::showInfoBox(const DisplayAction& action)
     const QString preset = atPoint ? QString() : argText(action, 5);
 
     auto* box = new HVGenericDialog(mGameScreen, "infoBox", Qt::Window | Qt::FramelessWindowHint);
+    box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTabsEnabled(false);
     box->setSlimFrame(true);
     box->buildFrame();
@@ -174,6 +175,7 @@ void VXGameDataSource::showOffer(const QString& title, const QString& text, void
                                  void (VXGameDataSource::*accept)())
 {
     auto* dialog = new HVGenericDialog(mGameScreen, nullptr, Qt::Window | Qt::FramelessWindowHint);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->buildFrame();
     dialog->setDialogTitle(title);
     dialog->setupMessage(text, tr("No"), tr("Yes"));

@@ -372,6 +372,7 @@ HVPushButton* VXGameDataSource::addMenuButton(HVGenericDialog* dialog, QWidget* 
 void VXGameDataSource::handleDisplayMenu()
 {
     auto* dialog = new HVGenericDialog(mGameScreen, "menuDialog", Qt::CustomizeWindowHint | Qt::FramelessWindowHint);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setTabsEnabled(false);
     dialog->setSlimFrame(true);
     dialog->buildFrame();
@@ -414,6 +415,7 @@ void VXGameDataSource::handleDisplayMenu()
 HVGenericDialog* VXGameDataSource::makeAnswerDialog(const QString& title)
 {
     auto* dialog = new HVGenericDialog(mGameScreen, nullptr, Qt::Window | Qt::FramelessWindowHint);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->buildFrame();
     dialog->setDialogTitle(title);
     return dialog;

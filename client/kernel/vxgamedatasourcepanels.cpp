@@ -90,6 +90,7 @@ void VXGameDataSource::showBlackHoleContents()
     blackHole->collectContainedCards(held);
 
     auto* dialog = new HVGenericDialog(mGameScreen, "blackHoleDisplay", Qt::Window | Qt::FramelessWindowHint);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setDialogTitle(tr("Black Hole"));
     dialog->buildFrame();
     auto* cards = new HVCardDataSource(dialog);

@@ -32,6 +32,7 @@ QString campaignText(const char* text)
 VXCampaignDialog::VXCampaignDialog(QWidget* parent, const char* name)
     : HVGenericDialog(parent, name, Qt::Window | Qt::FramelessWindowHint)
 {
+    setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(kWidth, kHeight);
 }
 
@@ -177,6 +178,7 @@ void VXCampaignDialog::enterScenarioPressed()
 void VXCampaignDialog::showPrologue(int32_t scenarioID, const std::string& prologue)
 {
     auto* dialog = new HVGenericDialog(sMainWindow, "prologueDialog", Qt::Window | Qt::FramelessWindowHint);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setDialogTitle(campaignText("Prologue"));
     dialog->setDialogID(scenarioID);
     dialog->buildFrame();

@@ -228,6 +228,7 @@ void VXCreatePracticeGameDialog::loadGameFile(const QString& path)
 void VXCreatePracticeGameDialog::showErrorBox(const QString& text)
 {
     QPointer<HVGenericDialog> error = new HVGenericDialog(this, "errordialog", Qt::Window | Qt::FramelessWindowHint);
+    error->setAttribute(Qt::WA_DeleteOnClose);
     error->buildFrame();
     error->setFixedSize(kErrorWidth, kErrorHeight);
     error->setupOkMessage(text, true);

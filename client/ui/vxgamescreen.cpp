@@ -400,6 +400,7 @@ bool VXGameScreen::canLeave()
     if (!game || !game->isGameStarted() || game->isGameOver() || game->isObserverMode())
         return true;
     auto* dialog = new HVGenericDialog(this, nullptr, Qt::Window | Qt::FramelessWindowHint);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->buildFrame();
     dialog->setDialogTitle(tr("Warning"));
     dialog->setupMessage(tr("Leaving the game now will concede your game. Do you wish to concede?"), tr("No"),

@@ -76,6 +76,7 @@ void colourRow(HVListViewItem* item)
 VXPopupHistoryDialog::VXPopupHistoryDialog(QWidget* parent, const char* name)
     : HVGenericDialog(parent, name, Qt::Window | Qt::FramelessWindowHint)
 {
+    setAttribute(Qt::WA_DeleteOnClose);
 }
 
 void VXPopupHistoryDialog::buildFrame()

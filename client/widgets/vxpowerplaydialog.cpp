@@ -91,6 +91,7 @@ HVLabel* findLabel(const std::map<int, HVLabel*>& labels, int value)
 VXPowerPlayDialog::VXPowerPlayDialog(QWidget* parent, const char* name)
     : HVGenericDialog(parent, name, Qt::Window | Qt::FramelessWindowHint)
 {
+    setAttribute(Qt::WA_DeleteOnClose);
 }
 
 HVLabel* VXPowerPlayDialog::pictureLabel(int value) const

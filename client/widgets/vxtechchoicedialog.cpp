@@ -52,6 +52,7 @@ HVLabel* makeSentence(QWidget* parent, const char* name, int alignment, const QS
 VXTechChoiceDialog::VXTechChoiceDialog(QWidget* parent, const char* name)
     : HVGenericDialog(parent, name, Qt::Window | Qt::FramelessWindowHint)
 {
+    setAttribute(Qt::WA_DeleteOnClose);
 }
 
 int VXTechChoiceDialog::techOfColumn(int column)

@@ -11,6 +11,7 @@
 VXTextDialog::VXTextDialog(QWidget* parent, const char* name)
     : HVGenericDialog(parent, name, Qt::Window | Qt::FramelessWindowHint)
 {
+    setAttribute(Qt::WA_DeleteOnClose);
 }
 
 void VXTextDialog::setDataSource(VXGameDataSource* dataSource)

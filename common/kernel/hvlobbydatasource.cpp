@@ -406,6 +406,7 @@ HVLobbyDataSource::InfoDialog HVLobbyDataSource::beginInfoDialog(const QString& 
 {
     // A frameless top-level window, deleted when it closes.
     auto* dialog = new HVGenericDialog(ownerScreen(), name, Qt::Window | Qt::FramelessWindowHint);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* content = new QWidget(dialog);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -73,6 +73,7 @@ void HVFilterPanelScreen::doPrintTradeList()
 HVFilterPanelScreen::Answer HVFilterPanelScreen::askUnsavedChanges(const QString& question)
 {
     auto* dialog = new HVGenericDialog(this, nullptr, Qt::Window | Qt::FramelessWindowHint);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setDialogTitle(tr("Warning"));
     dialog->buildFrame();
     dialog->setModal(true);

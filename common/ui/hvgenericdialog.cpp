@@ -53,7 +53,6 @@ HVGenericDialog::HVGenericDialog(QWidget* parent, const char* name, Qt::WindowFl
 {
     if (name)
         setObjectName(name);
-    setAttribute(Qt::WA_DeleteOnClose);
 }
 
 HVGenericDialog::~HVGenericDialog()

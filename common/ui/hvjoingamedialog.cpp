@@ -117,22 +117,13 @@ bool HVJoinGameDialog::checkCanJoin()
     return allowed;
 }
 
-void HVJoinGameDialog::showDeckError()
-{
-    if (sMainWindow)
-        sMainWindow->showError(tr("The file did not contain a valid Deck. Please verify that the file exists and is "
-                                  "not corrupted."));
-}
-
 std::unique_ptr<Deck> HVJoinGameDialog::loadChosenDeck(const PropertySet& options)
 {
     ValueData name;
-    if (!options.getProperty(kDeckNameKey, name) || !name.isStringValue())
-        return std::make_unique<Deck>();
-    std::unique_ptr<Deck> deck = DeckDB::instance()->getDeck(name.getValueAsString());
-    if (!deck)
-        showDeckError();
-    return deck;
+    std::unique_ptr<Deck> deck;
+    if (options.getProperty(kDeckNameKey, name) && name.isStringValue())
+        deck = DeckDB::instance()->getDeck(name.getValueAsString());
+    return deck ? std::move(deck) : std::make_unique<Deck>();
 }
 
 void HVJoinGameDialog::joinGame(int state)
@@ -149,12 +140,13 @@ void HVJoinGameDialog::joinGame(int state)
             closeDialog();
         return;
     }
-    // The deck is loaded and checked before anything is sent: a deck that
-    // does not load, or fails, leaves the dialog open for another choice.
+    // The deck is loaded and checked before anything is sent: the game's
+    // acceptance and the format decide on a deck that did not load as on an
+    // empty one, and a refusal leaves the dialog open for another choice.
     std::unique_ptr<Deck> deck;
     if (requiresDeck()) {
         deck = loadChosenDeck(options);
-        if (!deck || !validateDeck(deck.get()))
+        if (!validateDeck(deck.get()))
             return;
         if (!checkDeckForFormat(deck.get(), playFormatForDeck(matchPlayFormat())))
             return;

@@ -54,10 +54,9 @@ protected:
     void setupJoinButtons(QWidget* page);
 
 private:
-    // The deck the options name, loaded; an error box and null when it does
-    // not load. A new empty deck when no deck is named.
+    // The deck the options name, loaded; a new empty deck when no deck is
+    // named or the named one does not load.
     std::unique_ptr<Deck> loadChosenDeck(const PropertySet& options);
-    void showDeckError();
 
     int mMatchID;
 };

@@ -246,6 +246,7 @@ bool HVLimitedDeckBuilderScreen::checkDeck(Deck* deck, int playFormat)
         return false;
     }
     auto* dialog = new HVGenericDialog(this, "validationDialog", Qt::Window | Qt::FramelessWindowHint);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setDialogTitle(tr("Validation"));
     dialog->buildFrame();
     auto* validator = new HVDeckValidator(dialog->mainWidget(), "deckValidation");
@@ -277,6 +278,7 @@ void HVLimitedDeckBuilderScreen::readyButtonPressed()
     ready.setReady(mReadyButton->isChecked() ? 1 : 0);
     application->sendCommand(&ready);
     auto* saved = new HVGenericDialog(this, "deckSavedDialog", Qt::Window | Qt::FramelessWindowHint);
+    saved->setAttribute(Qt::WA_DeleteOnClose);
     saved->setDialogTitle(tr("Deck Saved"));
     saved->buildFrame();
     saved->setupOkMessage(tr("Your deck has been successfully saved and sent to the server --  you may now leave the "

@@ -39,6 +39,7 @@
 #include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvtablecontainer.h"
 #include "common/widgets/hvtextedit.h"
+#include "common/widgets/hvwidgetutils.h"
 
 #include <QBoxLayout>
 #include <QPointer>
@@ -268,6 +269,10 @@ void HVLobbyScreen::buildChatFrame()
     mChatPanel = new HVChatPanel(mChatFrame, nullptr, mLobbyID);
     mChatPanel->buildPanel();
     mChatPanel->setFocus();
+    if (HVStyle* style = HVStyle::instance()) {
+        HVWidgetUtils::setBackgroundPixmap(mChatPanel, style->parchmentPixmap(this));
+        mChatPanel->setAutoFillBackground(true);
+    }
     layout->addWidget(mChatPanel);
 }
 

@@ -207,6 +207,7 @@ HVGenericDialog* HVMainWindow::makeErrorBox(QWidget* parent, const QString& text
                                             bool markup)
 {
     auto* dialog = new HVGenericDialog(parent, nullptr, Qt::Window | Qt::FramelessWindowHint);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     prepareErrorDialog(dialog);
     if (textView) {
         auto* view = new HVTextEdit(dialog, nullptr);
@@ -268,6 +269,7 @@ void HVMainWindow::showFatalBox(HVGenericDialog* dialog, bool quit)
 void HVMainWindow::showSystemMessage(const QString& text)
 {
     auto* dialog = new HVGenericDialog(this, nullptr, Qt::Window | Qt::FramelessWindowHint);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->buildFrame();
     dialog->setDialogTitle(tr("System Message"));
     dialog->setupOkMessage(escapeEngineMarkup(text), false);

@@ -141,6 +141,7 @@ void HVMainWindow::emitInfoLine(const QString& text)
 HVGenericDialog* HVMainWindow::sessionDialog(QWidget* parent, const char* name, const QString& title)
 {
     auto* dialog = new HVGenericDialog(parent, name, Qt::Window | Qt::FramelessWindowHint);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->buildFrame();
     dialog->setDialogTitle(title);
     return dialog;
@@ -252,6 +253,7 @@ void HVMainWindow::showStandings(const DisplayAction& action)
     requestAttention(2);
 
     HVGenericDialog* dialog = new HVGenericDialog(this, nullptr, Qt::Window | Qt::FramelessWindowHint);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* content = new QWidget(dialog);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);

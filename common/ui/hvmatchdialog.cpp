@@ -66,6 +66,7 @@ int integerPropertyOr(const Match& match, int key, int fallback)
 HVMatchDialog::HVMatchDialog(QWidget* parent, const char* name, int matchId)
     : HVGenericDialog(parent, name, Qt::Window | Qt::FramelessWindowHint), mMatchID(matchId)
 {
+    setAttribute(Qt::WA_DeleteOnClose);
     const QString theme = HVSettings::instance()->readAccountEntry("/prefs/theme");
     if (!theme.isEmpty() && theme != "default" && theme != "Default")
         mTheme = theme;
@@ -375,6 +376,7 @@ void HVMatchDialog::handleCloseClick()
 {
     if (leavingConcedes()) {
         auto* warning = new HVGenericDialog(this, "concedeWarning", Qt::Window | Qt::FramelessWindowHint);
+        warning->setAttribute(Qt::WA_DeleteOnClose);
         warning->setDialogTitle(tr("Warning"));
         warning->buildFrame();
         warning->setModal(true);

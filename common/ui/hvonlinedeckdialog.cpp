@@ -20,6 +20,7 @@ constexpr int kConfirmedResult = 2;
 HVOnlineDeckDialog::HVOnlineDeckDialog(QWidget* parent, const char* name)
     : HVGenericDialog(parent, name, Qt::Window | Qt::FramelessWindowHint)
 {
+    setAttribute(Qt::WA_DeleteOnClose);
 }
 
 void HVOnlineDeckDialog::setupForOpen()
@@ -238,6 +239,7 @@ void HVOnlineDeckDialog::handleDeleteClicked()
 int HVOnlineDeckDialog::askConfirmation(const QString& text)
 {
     auto* dialog = new HVGenericDialog(this, "confirmDialog", Qt::Window | Qt::FramelessWindowHint);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setUseButtonBar(true);
     dialog->setDialogTitle(tr("Warning"));
     dialog->buildFrame();
@@ -249,6 +251,7 @@ int HVOnlineDeckDialog::askConfirmation(const QString& text)
 void HVOnlineDeckDialog::showMessage(const QString& text)
 {
     auto* dialog = new HVGenericDialog(this, "messageDialog", Qt::Window | Qt::FramelessWindowHint);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setUseButtonBar(true);
     dialog->setDialogTitle(tr("Message"));
     dialog->buildFrame();

@@ -104,6 +104,7 @@ std::string latin1(const QString& text)
 HVPreferencesDialog::HVPreferencesDialog(QWidget* parent, const char* name)
     : HVGenericDialog(parent, name, Qt::Window | Qt::FramelessWindowHint)
 {
+    setAttribute(Qt::WA_DeleteOnClose);
 }
 
 int HVPreferencesDialog::defaultFor(const QString& name) const
@@ -1010,7 +1011,7 @@ void HVPreferencesDialog::addIgnore()
         return;
     const QString name = mIgnoreEdit->text();
     mIgnoreEdit->clear();
-    if (name.isEmpty() || isIgnoredOrOwnName(name))
+    if (isIgnoredOrOwnName(name))
         return;
     LobbyCommand_AddIgnoreByName command;
     command.setIgnoreName(latin1(name));

@@ -9,6 +9,7 @@
 HVProgressDialog::HVProgressDialog(QWidget* parent, const char* name)
     : HVGenericDialog(parent, name, Qt::Window | Qt::FramelessWindowHint)
 {
+    setAttribute(Qt::WA_DeleteOnClose);
 }
 
 void HVProgressDialog::buildFrame()

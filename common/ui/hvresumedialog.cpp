@@ -30,6 +30,7 @@ std::vector<LobbyService::AdjournedGameKey> resumableMatches(int accountId)
 HVResumeDialog::HVResumeDialog(QWidget* parent, const char* name, int lobbyId)
     : HVGenericDialog(parent, name, Qt::Window | Qt::FramelessWindowHint), mLobbyID(lobbyId)
 {
+    setAttribute(Qt::WA_DeleteOnClose);
 }
 
 void HVResumeDialog::buildFrame()
@@ -104,7 +105,8 @@ void HVResumeDialog::fillMatchList()
         for (int32_t player : service->getAdjournedGamePlayers(match, key))
             if (player != mAccountID)
                 names.append(QString::fromStdString(AccountRegistry::instance()->getDisplayName(player)));
-        new QTreeWidgetItem(mListView, {QString::number(match), names.join(", ")});
+        auto* row = new QTreeWidgetItem(mListView, {QString::number(match), names.join(", ")});
+        row->setTextAlignment(0, Qt::AlignCenter);
     }
 }
 
@@ -129,6 +131,7 @@ void HVResumeDialog::handleDeleteClick()
     if (mAccountID == 0 || match == 0 || key == 0)
         return;
     auto* verify = new HVGenericDialog(nullptr, "verifydialog", Qt::Window | Qt::FramelessWindowHint);
+    verify->setAttribute(Qt::WA_DeleteOnClose);
     verify->setUseButtonBar(true);
     verify->buildFrame();
     verify->setFixedSize(300, 150);

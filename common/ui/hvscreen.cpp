@@ -62,6 +62,7 @@ bool HVScreen::canLeave()
     if (warning.isEmpty())
         return true;
     auto* dialog = new HVGenericDialog(this, nullptr, Qt::Window | Qt::FramelessWindowHint);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setDialogTitle(tr("Warning"));
     dialog->buildFrame();
     dialog->setModal(true);

@@ -29,6 +29,7 @@ constexpr int kQueueTitleKey = 4031;
 HVTournamentDialog::HVTournamentDialog(QWidget* parent, const char* name, int tournamentId)
     : HVGenericDialog(parent, name, Qt::Window | Qt::FramelessWindowHint), mTournamentID(tournamentId)
 {
+    setAttribute(Qt::WA_DeleteOnClose);
     if (sEventSink)
         sEventSink->installEventFilter(this);
 }

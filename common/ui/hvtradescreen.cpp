@@ -547,6 +547,7 @@ bool HVTradeScreen::canLeave()
     if (!HVScreen::canLeave())
         return false;
     auto* dialog = new HVGenericDialog(this, nullptr, Qt::Window | Qt::FramelessWindowHint);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setDialogTitle(tr("Warning"));
     dialog->buildFrame();
     dialog->setModal(true);

@@ -217,6 +217,7 @@ bool HVTradeScreen::handleSetupFinalTradeAccept(const DisplayAction* action)
 void HVTradeScreen::showFinalAccept(const IntegerList& youGet, const IntegerList& theyGet)
 {
     auto* dialog = new HVGenericDialog(this, "finalTradeAccept", Qt::Window | Qt::FramelessWindowHint);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setDialogTitle(tr("Confirm Trade"));
     dialog->buildFrame();
     auto* content = new QWidget(dialog);

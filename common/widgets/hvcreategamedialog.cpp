@@ -72,6 +72,7 @@ HVLobbyScreen* currentLobbyScreen()
 HVCreateGameDialog::HVCreateGameDialog(QWidget* parent, const char* name)
     : HVGenericDialog(parent, name, Qt::Window | Qt::FramelessWindowHint)
 {
+    setAttribute(Qt::WA_DeleteOnClose);
     setDialogTitle(tr("Create Game"));
 }
 
@@ -439,6 +440,7 @@ void HVCreateGameDialog::showDeckError()
 {
     // Like every dialog the box deletes itself when its OK closes it.
     QPointer<HVGenericDialog> error = new HVGenericDialog(this, "errordialog", Qt::Window | Qt::FramelessWindowHint);
+    error->setAttribute(Qt::WA_DeleteOnClose);
     error->buildFrame();
     error->setFixedSize(280, 150);
     error->setupOkMessage(tr("The file did not contain a valid Deck. Please verify that the file exists and is not "

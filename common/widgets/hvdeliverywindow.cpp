@@ -23,6 +23,7 @@ constexpr int kMessageHeight = 90;
 HVDeliveryWindow::HVDeliveryWindow(QWidget* parent, const char* name)
     : HVGenericDialog(parent, name, Qt::Window | Qt::FramelessWindowHint)
 {
+    setAttribute(Qt::WA_DeleteOnClose);
 }
 
 void HVDeliveryWindow::buildFrame()

@@ -58,8 +58,10 @@ void HVMatchPlayerBox::buildBox()
     layout->addWidget(view);
     mScrollWidget = new QWidget(view->viewport());
     mScrollWidget->setObjectName("scrollWidget");
-    if (HVStyle* style = HVStyle::instance())
+    if (HVStyle* style = HVStyle::instance()) {
+        style->drawScrollBarTrack(view);
         HVWidgetUtils::setBackgroundPixmap(mScrollWidget, style->parchmentPixmap(mScrollWidget));
+    }
     mScrollWidget->setFixedWidth(kSeatColumnWidth);
     mScrollWidget->setMinimumHeight(height);
     auto* seats = new QVBoxLayout(mScrollWidget);

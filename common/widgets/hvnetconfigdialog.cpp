@@ -36,6 +36,7 @@ HVLabel* makeWrappedLabel(QWidget* parent, const char* name, const QString& text
 HVNetConfigDialog::HVNetConfigDialog(QWidget* parent, const char* name)
     : HVGenericDialog(parent, name, Qt::Window | Qt::FramelessWindowHint)
 {
+    setAttribute(Qt::WA_DeleteOnClose);
 }
 
 HVLineEdit* HVNetConfigDialog::makeEdit(QWidget* parent, const char* name, const QString& text, int maxLength)

@@ -23,6 +23,7 @@ QString capitalised(const QString& text)
 HVPickListDialog::HVPickListDialog(QWidget* parent, const char* name)
     : HVGenericDialog(parent, name, Qt::Window | Qt::FramelessWindowHint)
 {
+    setAttribute(Qt::WA_DeleteOnClose);
 }
 
 void HVPickListDialog::buildContents()
@@ -112,6 +113,7 @@ void HVPickListDialog::buttonPressed()
 void HVPickListDialog::showError(const QString& text)
 {
     auto* box = new HVGenericDialog(this, "pickListError", Qt::Window | Qt::FramelessWindowHint);
+    box->setAttribute(Qt::WA_DeleteOnClose);
     box->setDialogTitle(tr("Error"));
     box->buildFrame();
     auto* label = new HVLabel(box, "errorLabel");

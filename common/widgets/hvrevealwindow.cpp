@@ -18,6 +18,7 @@ constexpr int kColumnLayout = 8;
 HVRevealWindow::HVRevealWindow(QWidget* parent, const char* name)
     : HVGenericDialog(parent, name, Qt::Window | Qt::FramelessWindowHint)
 {
+    setAttribute(Qt::WA_DeleteOnClose);
 }
 
 HVRevealWindow::~HVRevealWindow()

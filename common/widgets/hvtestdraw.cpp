@@ -40,6 +40,7 @@ constexpr int kFanLayout = 4;
 HVTestDraw::HVTestDraw(QWidget* parent, const char* name)
     : HVGenericDialog(parent, name, Qt::Window | Qt::FramelessWindowHint)
 {
+    setAttribute(Qt::WA_DeleteOnClose);
 }
 
 void HVTestDraw::cardSizeParameters(int setting, float& scale, int& width, int& height)

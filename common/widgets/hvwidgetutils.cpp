@@ -7,6 +7,7 @@
 #include "common/property/collectiondata.h"
 #include "common/property/collectionitem.h"
 #include "common/widgets/hvlabel.h"
+#include "common/widgets/hvlistview.h"
 #include "common/widgets/hvlistviewitem.h"
 
 #include <QBoxLayout>
@@ -55,10 +56,10 @@ void addLabel(QWidget* parent, QBoxLayout* layout, const char* name, const QStri
     layout->addWidget(label, 0);
 }
 
-QTreeWidget* addList(QWidget* parent, QBoxLayout* layout, const char* name, const QStringList& columns)
+HVListView* addList(QWidget* parent, QBoxLayout* layout, const char* name, const QStringList& columns)
 {
-    auto* list = new QTreeWidget(parent);
-    list->setObjectName(name);
+    auto* list = new HVListView(parent, name);
+    list->applyFontSize();
     list->setHeaderLabels(columns);
     list->setRootIsDecorated(false);
     list->header()->setStretchLastSection(true);
@@ -91,7 +92,7 @@ void HVWidgetUtils::tournamentEntryFeeTable(QWidget* parent, QBoxLayout* layout,
     if (!archetypes || !quantities || archetypes->empty() || quantities->empty())
         return;
     addLabel(parent, layout, "entryFeeLabel", label);
-    QTreeWidget* list =
+    HVListView* list =
         addList(parent, layout, "entryFeeList", {utilsText("Required"), utilsText("Have"), utilsText("Name")});
     const size_t rows = std::min(archetypes->size(), quantities->size());
     for (size_t index = 0; index < rows; ++index) {
@@ -113,7 +114,7 @@ void HVWidgetUtils::tournamentEntryChoiceTable(QWidget* parent, QBoxLayout* layo
     if (!choices.isValueDataListValue() || choices.getValueAsValueDataList().empty())
         return;
     addLabel(parent, layout, "choicesLabel", label);
-    QTreeWidget* list = addList(parent, layout, "entryChoiceList", {utilsText("Have"), utilsText("Name")});
+    HVListView* list = addList(parent, layout, "entryChoiceList", {utilsText("Have"), utilsText("Name")});
     list->setFixedHeight(kChoiceHeight);
     for (const auto& choice : choices.getValueAsValueDataList()) {
         const IntegerList* archetypes = integerList(*choice);

@@ -18,7 +18,7 @@ struct ScriptedSection {
 
 // Deck rules of two sections (the deck, then the ownership) and three formats:
 // 10 basic, 11 draft, 12 special. Each format's outcome is scripted; the
-// ownership flag and collection id of the last check are kept.
+// ownership flag, collection id and card count of the last check are kept.
 class ScriptedDeckRules : public DeckBuilderUtilities
 {
 public:
@@ -31,9 +31,10 @@ public:
     }
 
     bool loadBanAndRestrictLists() override { return true; }
-    bool validateDeckForFormat(const Deck&, int32_t formatID, DeckLegalityResult& result, bool checkOwnership,
+    bool validateDeckForFormat(const Deck& deck, int32_t formatID, DeckLegalityResult& result, bool checkOwnership,
                                const std::string& collectionID) override
     {
+        mLastCardCount = deck.getCards().size();
         mLastOwnership = checkOwnership;
         mLastCollectionID = collectionID;
         bool legal = true;
@@ -71,6 +72,8 @@ public:
     // The formats the rules list in order; none unless a test names them.
     std::vector<int32_t> mFormats;
     Archetype* mCard = nullptr;
+    // The cards of the deck checked last.
+    size_t mLastCardCount = 0;
     bool mLastOwnership = false;
     std::string mLastCollectionID;
 };

@@ -100,7 +100,9 @@ protected:
     // them.
     static HVGenericDialog* newDialog(const char* name = "dialog")
     {
-        return new HVGenericDialog(nullptr, name, Qt::Window | Qt::FramelessWindowHint);
+        auto* dialog = new HVGenericDialog(nullptr, name, Qt::Window | Qt::FramelessWindowHint);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        return dialog;
     }
 
     // The step runs from the dialog's own loop once it is up.

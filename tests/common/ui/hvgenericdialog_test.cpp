@@ -166,14 +166,26 @@ TEST_F(GenericDialogTest, ClosingOrHidingEndsTheLoopWithZeroAndKeepsADialogWitho
     };
     for (const auto& [name, end] : endings) {
         SCOPED_TRACE(name);
+        // Destructive close is the caller's to ask for; this one does not.
         HVGenericDialog dialog(nullptr, "kept", Qt::Window | Qt::FramelessWindowHint);
-        dialog.setAttribute(Qt::WA_DeleteOnClose, false);
         dialog.setupOneButton(new QWidget, "Go");
         whileRunning([&dialog, ending = end] { ending(dialog); });
         EXPECT_EQ(dialog.exec(), 0);
         EXPECT_FALSE(dialog.isVisible());
         // Modal only while it ran.
         EXPECT_FALSE(dialog.isModal());
+    }
+    // Shown without a loop, a dialog goes with its close only when asked to.
+    for (const bool destructive : {false, true}) {
+        SCOPED_TRACE(destructive ? "destructive close" : "kept");
+        QPointer<HVGenericDialog> dialog = new HVGenericDialog(nullptr, "shown", Qt::Window | Qt::FramelessWindowHint);
+        dialog->setAttribute(Qt::WA_DeleteOnClose, destructive);
+        dialog->setupOkMessage("Ready");
+        dialog->show();
+        clickCentre(button(*dialog, "leftbutton"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(dialog.isNull(), destructive);
+        delete dialog.data();
     }
 }
 
@@ -278,7 +290,6 @@ TEST_F(GenericDialogTest, DraggingTheTopBandMovesAnEmbeddedDialogInsideItsParent
     for (const auto& each : cases) {
         SCOPED_TRACE(testing::Message() << each.pressY << " by " << each.by.x());
         HVGenericDialog dialog(&parent, "embedded", {});
-        dialog.setAttribute(Qt::WA_DeleteOnClose, false);
         dialog.setDraggable(each.draggable);
         dialog.setupOneButton(new QWidget, "OK");
         dialog.setFixedSize(200, 120);
@@ -431,7 +442,6 @@ TEST_F(GenericDialogTest, ADialogWindowBelongsToItsParentsWindowElseToTheMainWin
     for (const Case& each : cases) {
         SCOPED_TRACE(each.kind);
         std::unique_ptr<HVGenericDialog> dialog(new HVGenericDialog(each.parent, "dialog", each.flags));
-        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
         dialog->setupOkMessage("Ready");
         dialog->show();
         ASSERT_NE(dialog->windowHandle(), nullptr);
@@ -440,7 +450,6 @@ TEST_F(GenericDialogTest, ADialogWindowBelongsToItsParentsWindowElseToTheMainWin
         EXPECT_EQ(dialog->windowFlags() & Qt::FramelessWindowHint, each.flags & Qt::FramelessWindowHint);
     }
     HVGenericDialog embedded(inner, "embedded", Qt::FramelessWindowHint);
-    embedded.setAttribute(Qt::WA_DeleteOnClose, false);
     embedded.setupOkMessage("Ready");
     embedded.show();
     EXPECT_FALSE(embedded.isWindow());

@@ -152,23 +152,23 @@ TEST_F(JoinDialogTest, TheMatchTitleIsShownAsItStands)
     EXPECT_EQ(dialog->dialogTitle(), "Join Game");
 }
 
+// A deck file that does not load is checked as an empty deck: its format
+// refuses it with the validation dialog, as it refuses an illegal deck.
 TEST_F(JoinDialogTest, ADeckThatDoesNotLoadOrFailsItsFormatSendsNothing)
 {
     const struct {
         const char* name;
         bool missing;
-        int32_t code;
-        bool validation;
-        QStringList messages;
+        size_t cardsChecked;
     } cases[] = {
-        {"missing file", true, DeckLegalityResult::kPassed, false,
-         {"The file did not contain a valid Deck. Please verify that the file exists and is not corrupted."}},
-        {"illegal deck", false, DeckLegalityResult::kFailed, true, {}},
+        {"missing file", true, 0},
+        {"illegal deck", false, 2},
     };
+    mRules->mScript[10][2].code = DeckLegalityResult::kFailed;
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         mSent.clear();
-        mRules->mScript[10][2].code = each.code;
+        mRules->mLastCardCount = 99;
         HVJoinGameDialog* dialog = openJoin(kOpenMatch);
         HVComboBox* box = deckBox(dialog);
         // The deck chosen last moved to the front of the recent decks.
@@ -179,8 +179,9 @@ TEST_F(JoinDialogTest, ADeckThatDoesNotLoadOrFailsItsFormatSendsNothing)
         flushDeletes();
         EXPECT_TRUE(mSent.empty());
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(hasValidationDialog(), each.validation);
-        EXPECT_EQ(shownMessages(), each.messages);
+        EXPECT_EQ(mRules->mLastCardCount, each.cardsChecked);
+        EXPECT_TRUE(hasValidationDialog());
+        EXPECT_EQ(shownMessages(), QStringList());
         deleteOpenDialogs();
         flushDeletes();
     }

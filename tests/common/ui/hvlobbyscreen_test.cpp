@@ -166,6 +166,24 @@ TEST_F(LobbyScreenViews, TheDecorationGivesWayInCompactModeAndTheChatTakesOverHi
     EXPECT_TRUE(screen->chatPanel()->chatText()->toPlainText().contains("Bob: hi"));
 }
 
+TEST_F(LobbyScreenViews, TheChatPanelShowsParchmentBetweenItsParts)
+{
+    HVChatPanel* chat = showLobby(2)->chatPanel();
+    ASSERT_NE(chat, nullptr);
+    QRegion uncovered(chat->rect());
+    for (QWidget* part : chat->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (part->isVisible())
+            uncovered -= part->geometry();
+    ASSERT_FALSE(uncovered.isEmpty());
+    const QImage image = chat->grab().toImage();
+    int pixels = 0;
+    for (const QRect& gap : uncovered)
+        for (int y = gap.top(); y <= gap.bottom(); ++y)
+            for (int x = gap.left(); x <= gap.right(); ++x, ++pixels)
+                ASSERT_EQ(image.pixelColor(x, y), uiskin::kParchment) << x << ", " << y;
+    EXPECT_GT(pixels, 0);
+}
+
 TEST_F(LobbyScreenViews, TheChatsTutorialLinkLeadsToTheBasicTutorialFromTheBeginnersLobbies)
 {
     for (int lobby : {2, 4, 6}) {

@@ -271,6 +271,9 @@ TEST_F(MainWindowTest, TradeSessionsAnswerMinusOneWhenUnknownAndOtherRequestsAre
     EXPECT_EQ(mWindow->tradeDialog(3), nullptr);
     QPointer<HVGenericDialog> kept = new HVGenericDialog(mWindow.get(), "kept", Qt::Window);
     QPointer<HVGenericDialog> other = new HVGenericDialog(mWindow.get(), "other", Qt::Window);
+    // Deleted on close, as the lobby makes its trade dialogs.
+    for (HVGenericDialog* dialog : {kept.data(), other.data()})
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
     mWindow->setTradeDialog(9, other);
     mWindow->setTradeDialog(4, nullptr);
     mWindow->setTradeDialog(6, kept);

@@ -717,7 +717,7 @@ TEST_F(BuddyPageTest, TheListsShowTheLobbyListsAndRemoveSendsTheSelectedAccount)
     }
 }
 
-TEST_F(BuddyPageTest, IgnoringByNameSendsOnlyANewNameAndAlwaysClearsTheEntry)
+TEST_F(BuddyPageTest, IgnoringByNameRefusesOnlyAnIgnoredOrTheOwnNameAndAlwaysClearsTheEntry)
 {
     HVPreferencesDialog& dialog = open();
     clickTab(4);
@@ -729,8 +729,8 @@ TEST_F(BuddyPageTest, IgnoringByNameSendsOnlyANewNameAndAlwaysClearsTheEntry)
         const char* sentName;
     } cases[] = {
         {"Newcomer", true, "Newcomer"},  {"Stranger", false, "Stranger"}, {"gRUMPY", true, nullptr},
-        {"GRUMPY", false, nullptr},      {"mE", true, nullptr},           {"", true, nullptr},
-        {"", false, nullptr},            {"404", true, nullptr},
+        {"GRUMPY", false, nullptr},      {"mE", true, nullptr},           {"", true, ""},
+        {"", false, ""},                 {"404", true, nullptr},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(std::string(each.typed) + (each.viaReturn ? " with Return" : " with Add"));

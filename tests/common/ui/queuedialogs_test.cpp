@@ -19,6 +19,7 @@
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvlistview.h"
 #include "dialogfixture.h"
+#include "testsupport/inkrect.h"
 #include "testsupport/messagecapture.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/testmainwindow.h"
@@ -100,6 +101,21 @@ TEST_F(QueueDialogTest, ResumeListsTheOtherPlayersAndAnswersTheChosenMatch)
     whileRunning([dialog] { clickCentre(button(*dialog, "resumebutton")); });
     EXPECT_EQ(dialog->exec(), 0);
     EXPECT_TRUE(mSent.empty());
+}
+
+TEST_F(QueueDialogTest, TheMatchNumberStandsInTheMiddleOfItsColumn)
+{
+    LobbyService::instance()->setAdjournedGame({31, 2}, {kUser, 8});
+    std::unique_ptr<HVResumeDialog> dialog(openResume());
+    HVListView* list = dialog->listView();
+    const QRect cell = list->visualRect(list->model()->index(0, 0));
+    ASSERT_TRUE(cell.isValid());
+    const QRect ink = inkAgainstCorner(list->viewport()->grab().toImage().copy(cell));
+    ASSERT_TRUE(ink.isValid());
+    const int leftGap = ink.left();
+    const int rightGap = cell.width() - 1 - ink.right();
+    EXPECT_NEAR(leftGap, rightGap, 2) << "the number's ink spans " << ink.left() << " to " << ink.right() << " of "
+                                       << cell.width();
 }
 
 TEST_F(QueueDialogTest, DeletingAMatchAsksFirstAndOnlyOkDeletes)

@@ -144,7 +144,7 @@ public:
 
 // The colours of the screens' skins: every picture is one solid colour.
 namespace uiskin {
-inline const QColor kTab(200, 0, 0), kActiveTab(0, 0, 200), kTestSkin(0, 160, 0);
+inline const QColor kTab(200, 0, 0), kActiveTab(0, 0, 200), kTestSkin(0, 160, 0), kParchment(230, 220, 180);
 // The side tab's size.
 inline constexpr int kTabWidth = 30;
 inline constexpr int kTabHeight = 100;
@@ -167,6 +167,7 @@ protected:
                            {"button_lg", {{80, 24}, kTab}},
                            {"buttonbar", {{8, 30}, kTab}},
                            {"closebutton", {{14, 14}, kTab}},
+                           {"parchment", {{4, 4}, kParchment}},
                            {"sidetab_active", {{kTabWidth, kTabHeight}, kActiveTab}}});
         writePictureStore(mPictures->path() + "/odbs/_Test", {{"sidetab", {{kTabWidth, kTabHeight}, kTestSkin}}});
         ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("_Generic", HVPixmapFactory::kSkinImage));

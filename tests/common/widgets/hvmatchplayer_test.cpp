@@ -15,6 +15,8 @@
 #include "common/widgets/hvtimer.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -234,6 +236,21 @@ TEST_F(MatchSeatsTest, ASeatAddedDuringBiddingStartsWithItsBiddingRowAndLeavesOn
     EXPECT_EQ(mBox->players(), (std::vector<int>{kMe, kAnn, kBob}));
     mBox->removePlayer(kAnn, kMatch);
     EXPECT_EQ(mBox->players(), (std::vector<int>{kMe, kBob}));
+}
+
+} // namespace
+
+namespace {
+
+// The platform's style lays the skin's track under the seats' scroll bar,
+// which the game's style then draws.
+TEST_F(MatchSeatsTest, TheSeatsScrollOnTheSkinsTrack)
+{
+    auto* view = mBox->findChild<QScrollArea*>("scrollView");
+    ASSERT_NE(view, nullptr);
+    const QScrollBar* bar = view->verticalScrollBar();
+    EXPECT_TRUE(bar->autoFillBackground());
+    EXPECT_EQ(bar->palette().brush(QPalette::Window).texture().toImage().pixelColor(0, 0), skin::kBar);
 }
 
 } // namespace

@@ -1,17 +1,24 @@
 #include "common/lobby/lobbyfixture.h"
 #include "common/property/collectiondata.h"
 #include "common/property/collectionitem.h"
+#include "common/kernel/hvsettings.h"
 #include "common/widgets/hvlabel.h"
+#include "common/widgets/hvlistview.h"
 #include "common/widgets/hvlistviewitem.h"
 #include "common/widgets/hvwidgetutils.h"
+#include "testsupport/inkrect.h"
 #include "testsupport/qtapplication.h"
+#include "testsupport/temporarysettings.h"
 #include "testsupport/values.h"
 
 #include <QImage>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +47,17 @@ protected:
 
     QTreeWidget* list(const char* name) const { return mPanel->findChild<QTreeWidget*>(name); }
 
+    void choiceTable(const CollectionData* collection)
+    {
+        ValueData choices;
+        choices.ensureValueDataList();
+        for (const ValueData& each :
+             {integerListValue({1001, 1002}), stringValue("skipped"), integerListValue({1003})})
+            choices.getValueAsValueDataList().push_back(std::make_unique<ValueData>(each));
+        mLobby->setFirstSetProperty(4057, choices);
+        HVWidgetUtils::tournamentEntryChoiceTable(mPanel.get(), mLayout, "Choose", collection, mLobby);
+    }
+
     static QStringList column(const QTreeWidget& list, int column)
     {
         QStringList texts;
@@ -65,6 +83,7 @@ protected:
     }
 
     QApplication& mApplication = testApplication();
+    TemporarySettings mSettings;
     std::unique_ptr<QWidget> mPanel;
     QVBoxLayout* mLayout = nullptr;
     Lobby* mLobby = nullptr;
@@ -125,22 +144,46 @@ TEST_F(EntryTablesTest, WithoutRequirementsNothingIsAdded)
 
 TEST_F(EntryTablesTest, TheChoiceTableListsEveryChoice)
 {
-    ValueData choices;
-    choices.ensureValueDataList();
-    for (const ValueData& each : {integerListValue({1001, 1002}), stringValue("skipped"), integerListValue({1003})})
-        choices.getValueAsValueDataList().push_back(std::make_unique<ValueData>(each));
-    mLobby->setFirstSetProperty(4057, choices);
-    HVWidgetUtils::tournamentEntryChoiceTable(mPanel.get(), mLayout, "Choose", nullptr, mLobby);
+    choiceTable(nullptr);
     QTreeWidget* options = list("entryChoiceList");
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(column(*options, 0), QStringList({"0", "0", "0"}));
-    HVWidgetUtils::tournamentEntryChoiceTable(mPanel.get(), mLayout, "Choose", &mCollection, mLobby);
+    choiceTable(&mCollection);
     options = mPanel->findChildren<QTreeWidget*>("entryChoiceList").last();
     EXPECT_EQ(column(*options, 0), QStringList({"2", "0", "1"}));
     EXPECT_EQ(options->height(), 100);
     const auto* missing = static_cast<HVListViewItem*>(options->topLevelItem(1));
     EXPECT_EQ(missing->textColor(), QColor(Qt::red));
     EXPECT_EQ(static_cast<HVListViewItem*>(options->topLevelItem(0))->textColor(), QColor(Qt::black));
+}
+
+// Both tables are the client's lists and draw their rows in the font size
+// the player chose.
+TEST_F(EntryTablesTest, BothTablesDrawTheirRowsInTheChosenFontSize)
+{
+    std::map<std::string, std::vector<int>> inkHeights;
+    for (const int size : {8, 16}) {
+        HVSettings::instance()->writeAccountEntry("/font/size", size);
+        mPanel = std::make_unique<QWidget>();
+        mLayout = new QVBoxLayout(mPanel.get());
+        feeTable({1001}, {2});
+        choiceTable(&mCollection);
+        mPanel->resize(400, 400);
+        mPanel->show();
+        for (const char* name : {"entryFeeList", "entryChoiceList"}) {
+            SCOPED_TRACE(name);
+            auto* table = qobject_cast<HVListView*>(list(name));
+            ASSERT_NE(table, nullptr);
+            const QRect row = table->visualItemRect(table->topLevelItem(0));
+            const QRect ink = inkAgainstCorner(table->viewport()->grab().toImage().copy(row));
+            ASSERT_TRUE(ink.isValid());
+            inkHeights[name].push_back(ink.height());
+        }
+    }
+    for (const auto& [name, heights] : inkHeights) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(heights[1], heights[0] * 3 / 2);
+    }
 }
 
 } // namespace
