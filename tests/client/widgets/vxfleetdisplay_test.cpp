@@ -182,10 +182,11 @@ TEST_F(FleetDisplayTest, DraggingPastAnEdgeScrollsTheRows)
         waited.start();
         QCoreApplication::sendEvent(panel, &move);
         // The steps repeat at the panel's pace: two of them never come
-        // sooner than two of its intervals (a coarse timer may fire 5%
-        // early), however late a loaded machine delivers them.
+        // within one and a half of its intervals (a coarse timer may fire
+        // 5% early, and the clocks round to milliseconds), however late a
+        // loaded machine delivers them.
         ASSERT_TRUE(QTest::qWaitFor([&] { return scrolls.size() >= 2; }, 10000));
-        EXPECT_GE(waited.elapsed(), entry.milliseconds * 19 / 10);
+        EXPECT_GE(waited.elapsed(), entry.milliseconds * 3 / 2);
         EXPECT_EQ(scrolls[0], (QList<QVariant>{0, entry.step}));
     }
     // A finished drag stops it.
