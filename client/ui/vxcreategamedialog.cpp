@@ -38,7 +38,7 @@ void VXCreateGameDialog::buildGameGrid(QWidget* page, QGridLayout* grid)
     addOptionWidget(kGameTitleKey, title);
 
     grid->addWidget(formCaption(page, "gameTypeLabel", tr("Game Type")), 2, 0);
-    grid->addWidget(addDropDown(page, "gameTypeDrop", kCreateDropWidth, kGameTypeKey,
+    grid->addWidget(addDropDown(page, "gameTypeDrop", kCreateDropWidth, kGameTypeKey, staticMetaObject.className(),
                                 {{1, QT_TR_NOOP("Constructed"), true},
                                  {2, QT_TR_NOOP("Sealed Deck"), false},
                                  {3, QT_TR_NOOP("Booster Draft"), false}},
@@ -47,11 +47,12 @@ void VXCreateGameDialog::buildGameGrid(QWidget* page, QGridLayout* grid)
     grid->addItem(new QSpacerItem(50, 10, QSizePolicy::Minimum, QSizePolicy::Minimum), 2, 1);
     grid->addWidget(formCaption(page, "numOfPlayersLabel", tr("Number of Players")), 2, 2);
     HVDropDownButton* players =
-        addDropDown(page, "numOfPlayersDrop", kCreateDropWidth, kNumPlayersKey,
+        addDropDown(page, "numOfPlayersDrop", kCreateDropWidth, kNumPlayersKey, staticMetaObject.className(),
                     {{2, QT_TR_NOOP("Two"), true}, {3, QT_TR_NOOP("Three"), true}, {4, QT_TR_NOOP("Four"), true}}, 2);
     grid->addWidget(players, 3, 2);
     grid->addWidget(formCaption(page, "playFormatLabel", tr("Play Format")), 4, 0);
     grid->addWidget(addDropDown(page, "playFormatDrop", kCreateDropWidth, kPlayFormatKey,
+                                staticMetaObject.className(),
                                 {{1, QT_TR_NOOP("Standard"), true},
                                  {20001, QT_TR_NOOP("Firstlight Block"), true},
                                  {20002, QT_TR_NOOP("Emberline Block"), true},
@@ -62,6 +63,7 @@ void VXCreateGameDialog::buildGameGrid(QWidget* page, QGridLayout* grid)
                     5, 0);
     grid->addWidget(formCaption(page, "matchStructLabel", tr("Match Structure")), 4, 2);
     grid->addWidget(addDropDown(page, "matchStructDrop", kCreateDropWidth, kMatchStructureKey,
+                                staticMetaObject.className(),
                                 {{1, QT_TR_NOOP("Single Game"), true}, {2, QT_TR_NOOP("Two out of Three"), false}}, 1),
                     5, 2);
 
@@ -79,7 +81,7 @@ void VXCreateGameDialog::buildGameGrid(QWidget* page, QGridLayout* grid)
 
 HVDropDownButton* VXCreateGameDialog::addTimeLimitDrop(QWidget* page)
 {
-    return addDropDown(page, "timeLimitDrop", kCreateDropWidth, kTimeLimitKey,
+    return addDropDown(page, "timeLimitDrop", kCreateDropWidth, kTimeLimitKey, staticMetaObject.className(),
                        {{0, QT_TR_NOOP("No Time Limit"), true},
                         {20, QT_TR_NOOP("20m Chess Clock"), true},
                         {30, QT_TR_NOOP("30m Chess Clock"), true},

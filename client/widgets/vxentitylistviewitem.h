@@ -3,7 +3,7 @@
 #include "common/widgets/hvlistviewitem.h"
 
 // A list row that stands for one element of the game, known by its element
-// id. Rows of this kind and of its subclasses share one run-time type.
+// id. A subclass may give its rows a run-time type of their own.
 class VXEntityListViewItem : public HVListViewItem
 {
 public:
@@ -14,6 +14,9 @@ public:
 
     void setEntityID(int entityID) { mEntityID = entityID; }
     int getEntityID() const { return mEntityID; }
+
+protected:
+    VXEntityListViewItem(QTreeWidget* parent, int rtti) : HVListViewItem(parent, rtti) {}
 
 private:
     int mEntityID = 0;

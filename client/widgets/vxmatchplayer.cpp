@@ -39,10 +39,20 @@ void VXMatchPlayer::drawOverlay(QPainter* painter)
 {
     HVPaintUtils::drawFrame(isActive() ? "aoverlay" : "iaoverlay", HVPixmapFactory::kSkinImage, *painter,
                             rect().adjusted(kFrameLeftInset, 0, 0, -kFrameBottomInset), this);
+    drawDivider(painter);
+}
+
+void VXMatchPlayer::drawDivider(QPainter* painter)
+{
     const QPixmap left = skinPiece("tt_divider_left", this);
-    HVPaintUtils::drawHorizontalBar(left, skinPiece("tt_divider_middle", this), skinPiece("tt_divider_right", this),
-                                    *painter,
-                                    QRect(kDividerLeft, kDividerY, kDividerRight - kDividerLeft, left.height()));
+    const QPixmap middle = skinPiece("tt_divider_middle", this);
+    const QPixmap right = skinPiece("tt_divider_right", this);
+    const int middleLeft = kDividerLeft + left.width();
+    const int rightLeft = kDividerRight - right.width();
+    painter->drawPixmap(kDividerLeft, kDividerY, left);
+    if (!middle.isNull() && rightLeft > middleLeft)
+        painter->drawPixmap(QRect(middleLeft, kDividerY, rightLeft - middleLeft, left.height()), middle);
+    painter->drawPixmap(rightLeft, kDividerY, right);
 }
 
 void VXMatchPlayer::drawAvatar(QPainter* painter)

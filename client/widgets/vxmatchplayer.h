@@ -14,4 +14,9 @@ public:
     void applySize() override;
     void drawOverlay(QPainter* painter) override;
     void drawAvatar(QPainter* painter) override;
+
+private:
+    // From x 74 to 266 at y 32: the two end pieces, the centre stretched
+    // between them.
+    void drawDivider(QPainter* painter);
 };

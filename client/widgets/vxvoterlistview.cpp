@@ -74,7 +74,7 @@ VXVoterListViewItem* VXVoterListView::findOrCreateItem(int voterID)
         row = new VXVoterListViewItem(this);
         mItems[voterID] = row;
     }
-    row->setElementID(voterID);
+    row->setEntityID(voterID);
     return row;
 }
 
@@ -223,7 +223,7 @@ void VXVoterListView::handleRightClick(QTreeWidgetItem* item, const QPoint& glob
         return;
     }
     IntegerList ids;
-    getRelatedElementIDs(row->getElementID(), ids);
+    getRelatedElementIDs(row->getEntityID(), ids);
     if (ids.empty())
         return;
     QPointer<QMenu> menu = new QMenu(this);
@@ -258,7 +258,7 @@ void VXVoterListView::startDrag(Qt::DropActions supportedActions)
     if (!item || !item->isSelected() || item->type() != QTreeWidgetItem::UserType + VXVoterListViewItem::kRtti
         || !(item->flags() & Qt::ItemIsDragEnabled))
         return;
-    const int voterID = static_cast<VXVoterListViewItem*>(item)->getElementID();
+    const int voterID = static_cast<VXVoterListViewItem*>(item)->getEntityID();
     if (voterID == 0)
         return;
     auto* drag = new VXVoterDrag(this, "voterDrag", voterID);

@@ -324,7 +324,7 @@ void HVChatPanel::internalTextReceived(int lobbyId, int targetId, const QString&
         if (element.isNull() || element.tagName() != "textdisplay") {
             // Only the system's own notices keep their markup.
             appendLine(senderId == 0 ? text : escapeMarkup(text));
-            return;
+            continue;
         }
         const bool whispered = showElements(element, targetId, senderId);
         if (whispered && senderId != ClientApplication::instance()->getCurrentAccountID() && sMainWindow)

@@ -223,7 +223,7 @@ void HVChatPanel::sendText(const Outgoing& outgoing)
     command.setGroupID(mLobbyId);
     command.setTargetUserID(outgoing.target);
     command.setTextDisposition(outgoing.kind);
-    command.setText(QString("<textdisplay>%1</textdisplay>").arg(outgoing.element).toStdString());
+    command.setMarkup(QString("<textdisplay>%1</textdisplay>").arg(outgoing.element));
     ClientApplication::instance()->sendCommand(&command);
 }
 

@@ -18,6 +18,28 @@ namespace {
 constexpr int kRemoveRetryMs = 100;
 const char* const kBufferKey = "/buffer/size";
 
+struct ChatMenuEntry {
+    const char* text;
+    int id;
+};
+
+constexpr ChatMenuEntry kChatFontEntries[] = {
+    {QT_TRANSLATE_NOOP("HVChatText", "Font Size 8"), 8},   {QT_TRANSLATE_NOOP("HVChatText", "Font Size 9"), 9},
+    {QT_TRANSLATE_NOOP("HVChatText", "Font Size 10"), 10}, {QT_TRANSLATE_NOOP("HVChatText", "Font Size 12"), 12},
+    {QT_TRANSLATE_NOOP("HVChatText", "Font Size 14"), 14}, {QT_TRANSLATE_NOOP("HVChatText", "Font Size 16"), 16},
+};
+
+constexpr ChatMenuEntry kChatBufferEntries[] = {
+    {QT_TRANSLATE_NOOP("HVChatText", "Buffer size: 50"), 50},
+    {QT_TRANSLATE_NOOP("HVChatText", "Buffer size: 100"), 100},
+    {QT_TRANSLATE_NOOP("HVChatText", "Buffer size: 250"), 250},
+    {QT_TRANSLATE_NOOP("HVChatText", "Buffer size: 500"), 500},
+    {QT_TRANSLATE_NOOP("HVChatText", "Buffer size: 1000"), 1000},
+    {QT_TRANSLATE_NOOP("HVChatText", "Buffer size: 2000"), 2000},
+    {QT_TRANSLATE_NOOP("HVChatText", "Buffer size: 4000"), 4000},
+    {QT_TRANSLATE_NOOP("HVChatText", "Buffer size: 6000"), 6000},
+};
+
 } // namespace
 
 HVChatText::HVChatText(QWidget* parent, const char* name) : HVTextEdit(parent, name)
@@ -59,7 +81,13 @@ void HVChatText::append(const QString& text)
         }
         setUpdatesEnabled(true);
     }
+    QScrollBar* bar = verticalScrollBar();
+    const int held = bar->value();
     HVTextEdit::append(text);
+    // The text edit follows the end when it stood there; while removals wait
+    // the bar stays where the player holds it.
+    if (mPendingRemoves > 0)
+        bar->setValue(held);
     if (trimmed)
         viewport()->update();
 }
@@ -134,12 +162,12 @@ void HVChatText::changeBuffer(int count)
 HVPopupMenu* HVChatText::createPopupMenu(QWidget* parent)
 {
     auto* menu = new HVPopupMenu(parent, "userListPopup");
-    for (int size : {8, 9, 10, 12, 14, 16})
-        menu->insertItem(tr("Font Size %1").arg(size), size, true, kFontKind);
+    for (const ChatMenuEntry& entry : kChatFontEntries)
+        menu->insertItem(tr(entry.text), entry.id, true, kFontKind);
     menu->insertItem(tr("Echo"), 0, false, 0);
     menu->setItemEnabled(0, false);
-    for (int buffer : {50, 100, 250, 500, 1000, 2000, 4000, 6000})
-        menu->insertItem(tr("Buffer size: %1").arg(buffer), buffer, true, kBufferKind);
+    for (const ChatMenuEntry& entry : kChatBufferEntries)
+        menu->insertItem(tr(entry.text), entry.id, true, kBufferKind);
     menu->insertItem(tr("Clear Buffer"), 1, false, kClearKind);
     for (int id : {font().pointSize(), mMaxParagraphs}) {
         if (menu->indexOf(id) >= 0 && id > 1)

@@ -280,13 +280,14 @@ HVLabel* HVCreateGameDialog::formIcon(QWidget* parent, const char* name, const c
 }
 
 HVDropDownButton* HVCreateGameDialog::addDropDown(QWidget* page, const char* name, int width, int key,
-                                                  std::initializer_list<DropDownItem> items, int selected)
+                                                  const char* context, std::initializer_list<DropDownItem> items,
+                                                  int selected)
 {
     auto* drop = new HVDropDownButton(page, name);
     drop->setShowSelection(true);
     drop->setFixedWidth(width);
     for (const DropDownItem& item : items)
-        drop->insertItem(metaObject()->tr(item.text, nullptr), item.value, -1, item.enabled);
+        drop->insertItem(QCoreApplication::translate(context, item.text), item.value, -1, item.enabled);
     drop->itemSelected(selected);
     addOptionWidget(key, drop);
     return drop;
@@ -326,13 +327,13 @@ void HVCreateGameDialog::buildGameGrid(QWidget* page, QGridLayout* grid)
     addOptionWidget(kGameTitleKey, title);
 
     grid->addWidget(formCaption(page, "gameTypeLabel", tr("Game Type")), 2, 0);
-    grid->addWidget(addDropDown(page, "gameTypeDrop", 150, kGameTypeKey,
+    grid->addWidget(addDropDown(page, "gameTypeDrop", 150, kGameTypeKey, staticMetaObject.className(),
                                 {{1, "Constructed", true}, {2, "Sealed Deck", false}, {3, "Booster Draft", false}},
                                 1),
                     3, 0);
     grid->addItem(new QSpacerItem(50, 10, QSizePolicy::Minimum, QSizePolicy::Minimum), 2, 1);
     grid->addWidget(formCaption(page, "numOfPlayersLabel", tr("Number of Players")), 2, 2);
-    grid->addWidget(addDropDown(page, "numOfPlayersDrop", 150, kNumPlayersKey,
+    grid->addWidget(addDropDown(page, "numOfPlayersDrop", 150, kNumPlayersKey, staticMetaObject.className(),
                                 {{2, "Two", true},
                                  {3, "Three", true},
                                  {4, "Four", true},
@@ -341,9 +342,11 @@ void HVCreateGameDialog::buildGameGrid(QWidget* page, QGridLayout* grid)
                                 2),
                     3, 2);
     grid->addWidget(formCaption(page, "playFormatLabel", tr("Play Format")), 4, 0);
-    grid->addWidget(addDropDown(page, "playFormatDrop", 150, kPlayFormatKey, {{0, "Invalid", false}}, 0), 5, 0);
+    grid->addWidget(addDropDown(page, "playFormatDrop", 150, kPlayFormatKey, staticMetaObject.className(),
+                                {{0, "Invalid", false}}, 0),
+                    5, 0);
     grid->addWidget(formCaption(page, "matchStructLabel", tr("Match Structure")), 4, 2);
-    grid->addWidget(addDropDown(page, "matchStructDrop", 150, kMatchStructureKey,
+    grid->addWidget(addDropDown(page, "matchStructDrop", 150, kMatchStructureKey, staticMetaObject.className(),
                                 {{1, "Single Game", true}, {2, "Two out of Three", false}}, 1),
                     5, 2);
     grid->addWidget(formCaption(page, "deckSelectLabel", tr("Deck Selection")), 6, 0);
@@ -352,7 +355,7 @@ void HVCreateGameDialog::buildGameGrid(QWidget* page, QGridLayout* grid)
 
 HVDropDownButton* HVCreateGameDialog::addTimeLimitDrop(QWidget* page)
 {
-    return addDropDown(page, "timeLimitDrop", 100, kTimeLimitKey,
+    return addDropDown(page, "timeLimitDrop", 100, kTimeLimitKey, staticMetaObject.className(),
                        {{0, "Infinite", true}, {30, "Thirty", true}, {45, "Forty-Five", true}, {60, "Sixty", true}}, 0);
 }
 

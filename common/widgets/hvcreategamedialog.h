@@ -101,9 +101,10 @@ protected:
         const char* text;
         bool enabled;
     };
-    // A drop-down of the form with its items, translated in the dialog's
-    // class, the value chosen, registered under the key.
-    HVDropDownButton* addDropDown(QWidget* page, const char* name, int width, int key,
+    // A drop-down of the form with its items, translated in the context of
+    // the class that lists them (its staticMetaObject's name), the value
+    // chosen, registered under the key.
+    HVDropDownButton* addDropDown(QWidget* page, const char* name, int width, int key, const char* context,
                                   std::initializer_list<DropDownItem> items, int selected);
     // A caption "<b>%1</b>" and an icon of the skin's picture.
     static HVLabel* formCaption(QWidget* parent, const char* name, const QString& caption);

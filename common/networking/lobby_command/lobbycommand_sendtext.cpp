@@ -7,11 +7,11 @@
 #include "common/lobby/lobby.h"
 #include "common/networking/lobbyservice.h"
 
-#include <QString>
 
 namespace {
 
 constexpr int32_t kTextOutsideGroupAction = 15;
+constexpr char32_t kLastLatin1 = 0xff;
 
 } // namespace
 
@@ -42,12 +42,27 @@ bool LobbyCommand_SendText::execute()
 {
     if (mTextDisposition == kNoticeDisposition) {
         ClientApplication::instance()->postAction(
-            kTextOutsideGroupAction, mTargetUserID, mText, mTextDisposition, getAccountID());
+            kTextOutsideGroupAction, mTargetUserID, getMarkup().toStdString(), mTextDisposition, getAccountID());
     } else if (Lobby* lobby = LobbyService::instance()->getLobby(mGroupID)) {
-        lobby->emitReceiveText(
-            mGroupID, mTargetUserID, QString::fromStdString(mText), mTextDisposition, getAccountID());
+        lobby->emitReceiveText(mGroupID, mTargetUserID, getMarkup(), mTextDisposition, getAccountID());
     }
     return true;
+}
+
+void LobbyCommand_SendText::setMarkup(const QString& markup)
+{
+    mText.clear();
+    for (const char32_t character : markup.toUcs4()) {
+        if (character <= kLastLatin1)
+            mText += char(character);
+        else
+            mText += "&#" + std::to_string(character) + ';';
+    }
+}
+
+QString LobbyCommand_SendText::getMarkup() const
+{
+    return QString::fromLatin1(mText.data(), qsizetype(mText.size()));
 }
 
 NetworkCommand* LobbyCommand_SendText::clone() const

@@ -2,11 +2,13 @@
 
 #include "common/networking/lobby_command/lobbycommand.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <string>
 
 // A line said in a group, or by the service outside any group. The text is
-// the chat panel's markup, kept as the peer sent it.
+// the chat panel's markup, kept as the peer sent it: 8-bit Latin-1 bytes.
 class LobbyCommand_SendText : public LobbyCommand
 {
 public:
@@ -38,6 +40,12 @@ public:
     void setTextDisposition(int32_t disposition) { mTextDisposition = disposition; }
     const std::string& getText() const { return mText; }
     void setText(const std::string& text) { mText = text; }
+    // The markup as it travels: Latin-1, each character beyond it written as
+    // a character reference ("&#1046;"), which the receiver's markup reader
+    // turns back into the character.
+    void setMarkup(const QString& markup);
+    // The text's bytes read as Latin-1.
+    QString getMarkup() const;
 
 private:
     int32_t mGroupID = 0;

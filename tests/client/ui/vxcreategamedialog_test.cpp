@@ -15,6 +15,7 @@
 #include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvpushbutton.h"
 #include "rules/property/vxdeck.h"
+#include "testsupport/contexttranslator.h"
 #include "testsupport/scripteddeckrules.h"
 
 #include <QTest>
@@ -124,6 +125,17 @@ TEST_F(VXCreateGameTest, TheFormOffersTheGamesChoicesAndOnlyThePlayableOnes)
     EXPECT_EQ(child<HVLabel>(*dialog, "mapLabel")->text(), "<b>Map:</b> Random");
     dialog->handleMapSelected(kFourPlayerMap, "Quad");
     EXPECT_EQ(child<HVLabel>(*dialog, "mapLabel")->text(), "<b>Map:</b> Quad");
+}
+
+// The game's own items read in the game dialog's context.
+TEST_F(VXCreateGameTest, TheDropDownItemsAreTranslatedInTheGamesFormContext)
+{
+    ContextTranslator translator;
+    std::unique_ptr<VXCreateGameDialog> dialog = createDialog("Ann", QString());
+    EXPECT_EQ(child<HVDropDownButton>(*dialog, "gameTypeDrop")->text(), "VXCreateGameDialog|Constructed");
+    EXPECT_EQ(child<HVDropDownButton>(*dialog, "timeLimitDrop")->text(), "VXCreateGameDialog|No Time Limit");
+    EXPECT_EQ(dropItems(*child<HVDropDownButton>(*dialog, "matchStructDrop")),
+              QStringList({"1 VXCreateGameDialog|Single Game", "2 VXCreateGameDialog|Two out of Three -"}));
 }
 
 TEST_F(VXCreateGameTest, WithoutAnAccountTheTitleStartsEmpty)

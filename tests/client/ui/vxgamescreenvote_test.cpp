@@ -63,7 +63,7 @@ VXVoterListViewItem* firstVoter(VXVoterListView* list)
 {
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         auto* row = static_cast<VXVoterListViewItem*>(list->topLevelItem(i));
-        if (row->getElementID() != 0)
+        if (row->getEntityID() != 0)
             return row;
     }
     return nullptr;
@@ -178,7 +178,7 @@ TEST_F(GameScreenVoteTest, TheCouncilVoteIsPlayedOnItsOwnPage)
             from = list;
     }
     ASSERT_NE(row, nullptr);
-    const int voterID = row->getElementID();
+    const int voterID = row->getEntityID();
     const int target = from->getCategory() == kCouncilKinds[0] ? kCouncilKinds[1] : kCouncilKinds[0];
     VXVoterListView* to = voting->findCategory(me, target)->getVoterList();
 

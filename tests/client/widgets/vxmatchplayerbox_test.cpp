@@ -6,6 +6,7 @@
 #include "common/networking/lobbyservice.h"
 #include "testsupport/bundledfonts.h"
 #include "testsupport/networkdefaults.h"
+#include "testsupport/picturestorefile.h"
 
 #include <QPainter>
 #include <QScrollArea>
@@ -21,6 +22,7 @@ const QColor kIdleEdge(200, 0, 0);
 const QColor kIdleFill(200, 200, 0);
 const QColor kDividerEnd(10, 10, 10);
 const QColor kDividerCentre(120, 0, 120);
+const QColor kDividerOtherCentre(200, 100, 0);
 const QColor kDividerOtherEnd(0, 120, 120);
 const QColor kSeatAvatar(250, 120, 0);
 
@@ -66,7 +68,8 @@ protected:
         BundledFontsTest::TearDown();
     }
 
-    void writeSkin(int leftWidth, int rightWidth)
+    // The divider's centre is one solid pixel wide unless one is given.
+    void writeSkin(int leftWidth, int rightWidth, const QImage& centre = QImage())
     {
         std::map<std::string, SolidPicture> skin = {
             {"aoverlay_fill", {{2, 2}, kActiveFill}},
@@ -79,13 +82,18 @@ protected:
             skin[std::string("aoverlay_") + piece] = {{3, 3}, kActiveEdge};
             skin[std::string("iaoverlay_") + piece] = {{3, 3}, kIdleEdge};
         }
+        std::map<std::string, QImage> images;
+        for (const auto& [name, picture] : skin)
+            images.emplace(name, solidImage(picture));
+        if (!centre.isNull())
+            images["tt_divider_middle"] = centre;
         // Each skin in a directory of its own: a store is not rewritten in place.
         HVPixmapFactory::deleteInstance();
         QPixmapCache::clear();
         mPictures.reset();
         mPictures.emplace();
         QDir(QString::fromStdString(mPictures->path())).mkpath("odbs");
-        writePictureStore(mPictures->path() + "/odbs/_VXDefault", skin);
+        ASSERT_TRUE(writeImageStore(mPictures->path() + "/odbs/_VXDefault", images));
         ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("_VXDefault", HVPixmapFactory::kSkinImage));
     }
 
@@ -162,6 +170,28 @@ TEST_F(VXMatchSeatTest, TheDividersCentreSpansWhatTheEndsLeave)
         // The centre takes the end piece's height, not its own.
         EXPECT_EQ(at(150, 35), kActiveFill);
     }
+}
+
+// A centre of two columns is stretched, each column over half the span,
+// where tiling would alternate them.
+TEST_F(VXMatchSeatTest, TheDividersCentreIsStretchedNotTiled)
+{
+    QImage centre(2, 7, QImage::Format_ARGB32);
+    centre.fill(kDividerCentre);
+    for (int y = 0; y < centre.height(); ++y)
+        centre.setPixel(1, y, kDividerOtherCentre.rgb());
+    writeSkin(4, 4, centre);
+    VXMatchPlayer seat(nullptr, "hvMatchPlayer", 5);
+    seat.buildSeat();
+    const QImage image = drawnSeat(seat, true);
+    const auto at = [&](int x) { return QColor(image.pixel(x, 33)); };
+    // The centre runs from 78 to 261, 184 pixels: 92 of each column.
+    for (int x : {78, 79, 120, 169})
+        EXPECT_EQ(at(x), kDividerCentre) << x;
+    for (int x : {170, 171, 220, 261})
+        EXPECT_EQ(at(x), kDividerOtherCentre) << x;
+    EXPECT_EQ(at(262), kDividerOtherEnd);
+    EXPECT_EQ(QColor(image.pixel(150, 35)), kActiveFill);
 }
 
 TEST_F(VXMatchSeatTest, TheAvatarSitsTwoPixelsLeftOfTheSeat)

@@ -364,7 +364,7 @@ TEST_F(VotingInterfaceTest, AVotersRowShowsPictureInfluenceAndName)
     VXVoterListViewItem* row = view->findItem(mine);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->rtti(), 20002);
-    EXPECT_EQ(row->getElementID(), mine);
+    EXPECT_EQ(static_cast<VXEntityListViewItem*>(row)->getEntityID(), mine);
     EXPECT_EQ(row->text(1), "4");
     EXPECT_EQ(row->text(2), mSource->getEntity(mine)->getDisplayName());
     EXPECT_TRUE(row->flags() & Qt::ItemIsDragEnabled);
@@ -458,7 +458,7 @@ TEST_F(VotingInterfaceTest, TheTieBreakerHasOneRow)
     ASSERT_EQ(view->topLevelItemCount(), 1);
     VXVoterListViewItem* row = view->findItem(VXVoterListView::kTieBreakerKey);
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->getElementID(), 0);
+    EXPECT_EQ(row->getEntityID(), 0);
     EXPECT_EQ(row->text(1), "0.2");
     EXPECT_EQ(row->text(2), "Tie Breaker");
     EXPECT_FALSE(row->flags() & Qt::ItemIsDragEnabled);

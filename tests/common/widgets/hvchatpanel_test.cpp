@@ -50,6 +50,9 @@ TEST_F(ChatPanelTest, TypedLinesSendTheirMarkupAndShowWhenTheLobbyReportsThem)
         {"/W ann a<b", 3, kAnn, "<textdisplay><whisper sender=\"Me\" target=\"8\">a&lt;b</whisper></textdisplay>", kBob,
          "<chattext><bluetag>Bob</bluetag> whispers to <bluetag>you</bluetag>, <greentag>a&lt;b</greentag></chattext>",
          "Bob whispers to you, a<b"},
+        // Latin-1 on the wire; what it lacks as a character reference.
+        {"caf\xC3\xA9 \xD0\x96", 1, 0, "<textdisplay><chat sender=\"Me\">caf\xE9 &#1046;</chat></textdisplay>", kAnn,
+         "<chattext><bluetag>Ann</bluetag>: caf\xC3\xA9 \xD0\x96</chattext>", "Ann: caf\xC3\xA9 \xD0\x96"},
     };
     HVChatPanel& chat = panel();
     for (const auto& each : cases) {
@@ -113,6 +116,30 @@ TEST_F(ChatPanelTest, ReceivedElementsShowWithPeerTextEscaped)
     chat.clearChat();
     mRoom->emitReceiveText(kRoom, 0, "<textdisplay><chat>hi</chat></textdisplay>", 1, 12);
     EXPECT_EQ(chat.chatText()->toPlainText(), "<b>Eve</b>: hi");
+}
+
+// Every top-level node of a received text is taken in order: a textdisplay
+// shows its chat, any other node adds the whole text, a peer's as its own
+// characters (no link, no picture).
+TEST_F(ChatPanelTest, EveryTopLevelNodeOfAReceivedTextIsTaken)
+{
+    const QString text = "<!-- <a href='file:///etc/passwd'><img src='/etc/passwd'/></a> -->"
+                         "<textdisplay><chat>hi</chat></textdisplay>";
+    HVChatPanel& chat = panel();
+    mRoom->emitReceiveText(kRoom, 0, text, 1, kAnn);
+    EXPECT_EQ(lines(),
+              (QStringList{HVChatPanel::escapeMarkup(text), "<chattext><bluetag>Ann</bluetag>: hi</chattext>"}));
+    EXPECT_EQ(chat.chatText()->toPlainText(), text + "\nAnn: hi");
+    for (QTextBlock block = chat.chatText()->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            EXPECT_FALSE(fragment.fragment().charFormat().isAnchor()) << fragment.fragment().text().toStdString();
+            EXPECT_FALSE(fragment.fragment().charFormat().isImageFormat());
+        }
+    }
+    // The system's own notice beside a textdisplay keeps its markup.
+    chat.clearChat();
+    mRoom->emitReceiveText(kRoom, 0, "<!-- x --><textdisplay><note>y</note></textdisplay>", 1, 0);
+    EXPECT_EQ(lines(), (QStringList{"<!-- x --><textdisplay><note>y</note></textdisplay>", "y"}));
 }
 
 TEST_F(ChatPanelTest, ChatOfAnotherServerIsDroppedInTheGeneralRoomsOnlyWhenSwitchedOff)

@@ -4,7 +4,9 @@
 #include "common/widgets/hvpopupmenu.h"
 #include "widgetfixture.h"
 
+#include <QCoreApplication>
 #include <QScrollBar>
+#include <QTranslator>
 #include <QTextBlock>
 
 namespace {
@@ -54,11 +56,21 @@ TEST_F(ChatTextTest, RemovalsWaitWhileTheScrollBarIsHeld)
     for (int line = 1; line <= 51; ++line)
         view->append(QString("line %1").arg(line));
     QScrollBar* bar = view->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
     bar->setSliderDown(true);
+    const int held = bar->value();
+    const QImage before = view->viewport()->grab().toImage();
     view->append("held 1");
     view->append("held 2");
     EXPECT_EQ(view->pendingRemoves(), 2);
     EXPECT_EQ(view->paragraphCount(), 53);
+    // The bar held at the end stays, and so does the text under it; the new
+    // lines only begin to show below.
+    EXPECT_EQ(bar->value(), held);
+    EXPECT_LT(bar->value(), bar->maximum());
+    const QRect upperHalf(0, 0, before.width(), before.height() / 2);
+    EXPECT_EQ(view->viewport()->grab().toImage().copy(upperHalf), before.copy(upperHalf));
     QTest::qWait(250);
     EXPECT_EQ(view->pendingRemoves(), 2);
     bar->setSliderDown(false);
@@ -90,6 +102,31 @@ TEST_F(ChatTextTest, AFontSizeChosenInOneViewReachesEveryViewAndIsStored)
     EXPECT_EQ(first->bufferSize(), 250);
     EXPECT_EQ(second->bufferSize(), 250);
     EXPECT_EQ(HVSettings::instance()->readAccountNumEntry("/buffer/size", 0), 250);
+}
+
+// Each entry's whole text is looked up under the view's context.
+TEST_F(ChatTextTest, TheMenuEntriesAreTranslatedWhole)
+{
+    class EntryTranslator : public QTranslator
+    {
+    public:
+        QString translate(const char* context, const char* text, const char*, int) const override
+        {
+            if (QByteArray(context) != "HVChatText")
+                return QString();
+            const QByteArray source(text);
+            return source == "Font Size 12" ? "Schrift 12" : source == "Buffer size: 250" ? "Puffer 250" : QString();
+        }
+        bool isEmpty() const override { return false; }
+    } translator;
+    QCoreApplication::installTranslator(&translator);
+    auto view = chatView(1000);
+    std::unique_ptr<HVPopupMenu> menu(view->createPopupMenu(nullptr));
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(menu->itemWidget(12)->text(), "Schrift 12");
+    EXPECT_EQ(menu->itemWidget(250)->text(), "Puffer 250");
+    EXPECT_EQ(menu->itemWidget(8)->text(), "Font Size 8");
+    EXPECT_EQ(menu->itemWidget(6000)->text(), "Buffer size: 6000");
 }
 
 TEST_F(ChatTextTest, ClearBufferEmptiesTheViewAndKeepsTheSettings)

@@ -1,4 +1,5 @@
 #include "common/all/propertyset.h"
+#include "common/client/clientapplication.h"
 #include "common/kernel/hvsettings.h"
 #include "common/property/deck.h"
 #include "common/property/deckdb.h"
@@ -9,6 +10,10 @@
 #include "common/widgets/hvdropdownbutton.h"
 #include "common/widgets/hvlineedit.h"
 #include "common/widgets/hvpushbutton.h"
+#include "common/widgets/hvcustommenuitem.h"
+#include "common/widgets/hvpopupmenu.h"
+#include "testsupport/contexttranslator.h"
+#include "testsupport/networkdefaults.h"
 #include "widgetfixture.h"
 
 #include <QApplication>
@@ -51,6 +56,7 @@ protected:
     void TearDown() override
     {
         mDialog.reset();
+        delete ClientApplication::existingInstance();
         DeckDB::destroyInstance();
         HVSettings::setAccountID(0);
         WidgetTest::TearDown();
@@ -196,6 +202,34 @@ TEST_F(CreateGameDialogTest, ABrowsedDeckReplacesThePlaceholderAndLeadsTheRecent
     EXPECT_EQ(asked[0].mode, HVFileDialog::Mode::Open);
     EXPECT_TRUE(asked[0].filter.startsWith("Decks (*"));
     EXPECT_EQ(entries(*box), QStringList{"1 " + path});
+}
+
+// The form's own items read in its context, on the button and in the popup.
+TEST_F(CreateGameDialogTest, TheDropDownItemsAreTranslatedInTheFormsContext)
+{
+    // The title row asks the client for the current account.
+    setTestNetworkDefaults();
+    ContextTranslator translator;
+    HVCreateGameDialog dialog(nullptr, "createGameDialog");
+    dialog.buildFrame();
+    dialog.buildContents();
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"gameTypeDrop", "HVCreateGameDialog|Constructed"}, {"numOfPlayersDrop", "HVCreateGameDialog|Two"},
+        {"playFormatDrop", "HVCreateGameDialog|Invalid"},   {"matchStructDrop", "HVCreateGameDialog|Single Game"},
+        {"timeLimitDrop", "HVCreateGameDialog|Infinite"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        auto* drop = dialog.findChild<HVDropDownButton*>(each.name);
+        ASSERT_NE(drop, nullptr);
+        EXPECT_EQ(drop->text(), each.shown);
+        HVPopupMenu* popup = drop->buildPopup();
+        for (const HVInternalMenuItem& item : drop->items())
+            EXPECT_TRUE(popup->itemWidget(item.mMenuId)->text().startsWith("HVCreateGameDialog|"));
+    }
 }
 
 } // namespace

@@ -144,6 +144,32 @@ TEST_F(ChatCommandTest, TextsGoToTheirGroupUnlessIgnoredAndNoticesToThePanel)
     }
 }
 
+// Chat travels as 8-bit Latin-1: an e with acute is the one byte 0xE9 both
+// ways, and a character Latin-1 lacks goes as a character reference.
+TEST_F(ChatCommandTest, TextTravelsAsLatin1)
+{
+    const std::vector<uint8_t> bytes = headers(LobbyCommand_SendText::kClassID, 1, 3) + compactInteger(8)
+                                       + compactInteger(kRoomID) + compactInteger(0) + compactInteger(1)
+                                       + compactInteger(3) + std::vector<uint8_t>{0xE9, 't', 0xE9, 0x00};
+    LobbyCommand_SendText sent;
+    sent.setAccountID(8);
+    sent.setGroupID(kRoomID);
+    sent.setTextDisposition(LobbyCommand_SendText::kSayDisposition);
+    sent.setMarkup(QString::fromUtf8("\xC3\xA9t\xC3\xA9"));
+    EXPECT_EQ(archiveBytes(sent), bytes);
+    sent.setMarkup(QString::fromUtf8("<chat>\xD0\x96 \xF0\x9F\x98\x80 &amp;#1046;</chat>"));
+    EXPECT_EQ(sent.getText(), "<chat>&#1046; &#128512; &amp;#1046;</chat>");
+
+    const std::unique_ptr<NetworkCommand> received = readAs(LobbyCommand_SendText::kClassID, bytes);
+    ASSERT_NE(received, nullptr);
+    EXPECT_TRUE(received->execute());
+    EXPECT_EQ(mHeard, (std::vector<std::string>{"7 0 \xC3\xA9t\xC3\xA9 1 8"}));
+    auto& notice = static_cast<LobbyCommand_SendText&>(*received);
+    notice.setTextDisposition(LobbyCommand_SendText::kNoticeDisposition);
+    EXPECT_TRUE(notice.execute());
+    EXPECT_EQ(takeActionTexts(), (std::vector<std::string>{"15 0 \xC3\xA9t\xC3\xA9 0 8"}));
+}
+
 TEST_F(ChatCommandTest, PingsAndDenialsAreShown)
 {
     LobbyCommand_SendPing ping;
