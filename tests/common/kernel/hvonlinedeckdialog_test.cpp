@@ -126,6 +126,7 @@ TEST_F(OnlineDeckDialogTest, HighlightingCopiesTheNameAndDoubleClicksOpenOnlyInT
     const QRect row = list->visualItemRect(list->item(1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, row.center());
     ASSERT_GE(mSelected->count(), 1);
     EXPECT_EQ(mSelected->at(0).at(0).toString(), "Beta");
 }

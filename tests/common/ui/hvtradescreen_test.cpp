@@ -340,6 +340,7 @@ protected:
     {
         QWidget* viewport = container->getCanvasView()->viewport();
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, spot(container, source, card(cardLetter)));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, spot(container, source, card(cardLetter)));
         settle();
     }
     void drag(HVCanvasContainer* from, HVTradeCardDataSource* source, char cardLetter, HVCanvasContainer* to)

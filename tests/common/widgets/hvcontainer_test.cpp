@@ -191,6 +191,9 @@ TEST_F(ContainerDragTest, AReceiverMayDeleteTheSourceWhenTheDropCompletes)
     EXPECT_TRUE(event.isAccepted());
     EXPECT_EQ(mWindow->mReleases, 0);
     mSource = nullptr;
+    // The input of later tests starts with the button up: the release above
+    // went past the test library, which still holds the button down.
+    QTest::mouseRelease(mWindow.get(), Qt::LeftButton, {}, release);
 }
 
 TEST_F(ContainerDragTest, TheCursorChangesOnlyWhenTheAcceptanceChanges)

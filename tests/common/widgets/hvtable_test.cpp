@@ -226,6 +226,9 @@ TEST_F(TableTest, ADoubleClickEditsOnlyAWritableTableOutsideItsReadOnlyColumns)
         table()->setColumnReadOnly(1, each.columnReadOnly);
         const QPoint cell = table()->visualItemRect(table()->item(1, 1)).center();
         QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, cell);
+        // A double click ends with a release: a button left down keeps
+        // every later test's tips away.
+        QTest::mouseRelease(table()->viewport(), Qt::LeftButton, {}, cell);
         QCoreApplication::processEvents();
         const auto* editor = table()->viewport()->findChild<QLineEdit*>();
         EXPECT_EQ(editor && editor->isVisible(), each.editor);
