@@ -133,7 +133,7 @@ void VXStyle::containerHook(QPainter& painter, const HVContainerBG* panel)
     painter.drawPixmap(panel->width() - right.width(), offset - 3, right);
 }
 
-QVBoxLayout* VXStyle::buildTitleBar(HVContainerBG* panel)
+QVBoxLayout* VXStyle::buildTitleBar(HVContainerBG* panel, QBoxLayout** extraLayout)
 {
     const bool tabs = panel->hasTabs();
     const bool slim = panel->isSlim();
