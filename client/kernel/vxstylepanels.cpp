@@ -163,8 +163,12 @@ QVBoxLayout* VXStyle::buildTitleBar(HVContainerBG* panel, QBoxLayout** extraLayo
     addPanelChild(titleColumn, panel, "subTitleLabel", 0, Qt::AlignLeft);
     titleColumn->addSpacing(4);
     titleRow->addLayout(titleColumn);
-    if (!tabs)
+    if (extraLayout) {
+        *extraLayout = new QHBoxLayout;
+        titleRow->addLayout(*extraLayout);
+    } else if (!tabs) {
         titleRow->addStretch();
+    }
     auto* buttonColumn = new QVBoxLayout;
     buttonColumn->setContentsMargins(0, 0, 0, 0);
     buttonColumn->setSpacing(0);
