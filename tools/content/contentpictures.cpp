@@ -109,7 +109,6 @@ constexpr const char* kLobbyBackgrounds[] = {"BG_gameslobby2", "BG_tournamentslo
                                              "asteroids_bg"};
 // The skin's panel plates and trims.
 constexpr const char* kSkinPlates[] = {"stretch_panel_T",     "stretch_panel_T_slim", "stretch_panel_B",
-                                       "title_big_base",      "title_small_base",     "title_tiny_base",
                                        "trim_tjunction_left", "trim_tjunction_right", "timerbase_left",
                                        "timerbase_middle"};
 // What the galaxy board draws, looked up among the general pictures: the
@@ -135,7 +134,7 @@ constexpr const char* kGeneralBars[] = {"clock", "clock_21"};
 // The card pieces: frames, masks and the icons drawn on cards and the board.
 constexpr const char* kCardPieces[] = {
     "cardmask", "battle_round", "battle_highlight_misc", "bar_galaxy", "bar_black_hole",
-    "cultureelement", "dragentitybox", "description_box", "duration_clock", "tech_number_inset",
+    "cultureelement", "dragentitybox", "duration_clock", "tech_number_inset",
     "tech_slider_bar", "tech_slider_base", "tech_slider_cavity", "tech_switch", "small_icon_blank",
     "small_icon_unique", "outlinearrow", "battle_highlight_torpedo", "battle_highlight_missile",
     "battle_highlight_beam", "battle_highlight_cannon", "cardmask_big", "cardmask_small",
@@ -596,6 +595,12 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     addPieces(table, kSkinStore, QSize(96, 28), kButtons, kButtonStates, Look::kButton);
     add(table, kSkinStore, QSize(96, 28), {"button_race_silica", "button_race_android"}, Look::kButton);
     addAll(table, kSkinStore, QSize(146, 24), kSkinPlates);
+    // The title plates as wide as the room the style leaves them in the
+    // title row (251, 167 and a panel of at most 145, less the plate's 25),
+    // so that a title such as "Message of the Day" fits.
+    add(table, kSkinStore, QSize(224, 24), {"title_big_base"});
+    add(table, kSkinStore, QSize(140, 24), {"title_small_base"});
+    add(table, kSkinStore, QSize(96, 24), {"title_tiny_base"});
 
     addAll(table, kGeneralStore, QSize(800, 600), kGeneralBackgrounds, Look::kField);
     add(table, kGeneralStore, kScreenBackgroundSize, {"demo_bg"}, Look::kGradient);
@@ -661,6 +666,9 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     }
 
     addAll(table, kPieceStore, QSize(32, 32), kCardPieces);
+    // The hub's hover box, which holds a title and three lines of
+    // description.
+    add(table, kPieceStore, QSize(268, 95), {"description_box"});
     // What the card lists draw over a card, at the card's size.
     add(table, kPieceStore, kCardSize, {"highlight", "cardmask_zero_qty"});
     add(table, kPieceStore, kBigFrameSize, {"card_template_cardback"});
