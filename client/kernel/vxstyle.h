@@ -83,7 +83,7 @@ public:
                             const QWidget* widget) override;
     void drawContainerHeader(QPainter& painter, const HVContainerBG* panel) override;
     void containerHook(QPainter& painter, const HVContainerBG* panel) override;
-    QVBoxLayout* buildTitleBar(HVContainerBG* panel) override;
+    QVBoxLayout* buildTitleBar(HVContainerBG* panel, QBoxLayout** extraLayout) override;
     void drawCheckBox(QPainter& painter, const QAbstractButton* box) override;
     void drawDropDownFill(QPainter& painter, const QWidget* widget, bool highlighted, bool checkable) override;
     void fillUserListItem(HVListViewItem* item, int accountId, const HVUserListView* list) override;

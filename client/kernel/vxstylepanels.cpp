@@ -133,7 +133,7 @@ void VXStyle::containerHook(QPainter& painter, const HVContainerBG* panel)
     painter.drawPixmap(panel->width() - right.width(), offset - 3, right);
 }
 
-QVBoxLayout* VXStyle::buildTitleBar(HVContainerBG* panel)
+QVBoxLayout* VXStyle::buildTitleBar(HVContainerBG* panel, QBoxLayout** extraLayout)
 {
     const bool tabs = panel->hasTabs();
     const bool slim = panel->isSlim();
@@ -163,8 +163,12 @@ QVBoxLayout* VXStyle::buildTitleBar(HVContainerBG* panel)
     addPanelChild(titleColumn, panel, "subTitleLabel", 0, Qt::AlignLeft);
     titleColumn->addSpacing(4);
     titleRow->addLayout(titleColumn);
-    if (!tabs)
+    if (extraLayout) {
+        *extraLayout = new QHBoxLayout;
+        titleRow->addLayout(*extraLayout);
+    } else if (!tabs) {
         titleRow->addStretch();
+    }
     auto* buttonColumn = new QVBoxLayout;
     buttonColumn->setContentsMargins(0, 0, 0, 0);
     buttonColumn->setSpacing(0);

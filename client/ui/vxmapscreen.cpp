@@ -243,19 +243,18 @@ void VXMapScreen::buildCentreColumn(QBoxLayout* screenLayout)
     column->addWidget(title);
 
     auto* navFrame = new HVContainerBG(this, "navFrame", false);
+    navFrame->setWantsExtraLayout(true);
     navFrame->build();
-    auto* linkRow = new QWidget(navFrame);
-    linkRow->setObjectName("navLinks");
-    auto* links = new QHBoxLayout(linkRow);
-    links->setContentsMargins(0, 0, 0, 0);
-    links->setSpacing(5);
-    links->addStretch(1);
-    addLinkButton(linkRow, links, tr("Strategies"), &VXMapScreen::goToStrategies);
-    addLinkButton(linkRow, links, tr("Articles"), &VXMapScreen::goToArticles);
-    addLinkButton(linkRow, links, tr("FAQ/Help"), &VXMapScreen::goToFAQHelp);
-    addLinkButton(linkRow, links, tr("Preferences"), &VXMapScreen::goToPreferences);
-    links->addStretch(1);
-    navFrame->setTopWidget(linkRow);
+    // The link buttons stand in the panel's title bar.
+    if (QBoxLayout* links = navFrame->extraLayout()) {
+        links->setSpacing(5);
+        links->addStretch(1);
+        addLinkButton(navFrame, links, tr("Strategies"), &VXMapScreen::goToStrategies);
+        addLinkButton(navFrame, links, tr("Articles"), &VXMapScreen::goToArticles);
+        addLinkButton(navFrame, links, tr("FAQ/Help"), &VXMapScreen::goToFAQHelp);
+        addLinkButton(navFrame, links, tr("Preferences"), &VXMapScreen::goToPreferences);
+        links->addStretch(1);
+    }
     auto* navPanel = new QWidget(navFrame);
     navPanel->setObjectName("navPanel");
     setHubTile(navPanel);

@@ -46,7 +46,7 @@ HVDataSource::~HVDataSource()
     }
     clearSortCriteria();
     if (mTableContainer && mTableContainer->dataSource() == this)
-        mTableContainer->setDataSource(nullptr);
+        mTableContainer->clearDataSource();
     // A canvas container that outlives its data source loses the sprites
     // with it: nothing on the canvas may point to a source that is gone. A
     // canvas that went first took the sprites with it.

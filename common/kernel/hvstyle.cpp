@@ -226,7 +226,7 @@ void addNamed(QBoxLayout* layout, HVContainerBG* panel, const char* name, int st
 
 } // namespace
 
-QVBoxLayout* HVStyle::buildTitleBar(HVContainerBG* panel)
+QVBoxLayout* HVStyle::buildTitleBar(HVContainerBG* panel, QBoxLayout** extraLayout)
 {
     auto* outer = new QHBoxLayout(panel);
     outer->setContentsMargins(13, 13, 13, 13);

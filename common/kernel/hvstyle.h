@@ -21,6 +21,7 @@ class QAbstractButton;
 class QAbstractScrollArea;
 class QApplication;
 class QPainter;
+class QBoxLayout;
 class QVBoxLayout;
 
 // The platform's widget style, built on Qt's Windows style, and the one place
@@ -85,8 +86,10 @@ public:
     virtual bool allowContainerTabs() const { return true; }
     // Lays the panel's named children out: the title row, the toggle, sub
     // title and tab row, the content frame with its page stack. Returns the
-    // column that holds them.
-    virtual QVBoxLayout* buildTitleBar(HVContainerBG* panel);
+    // column that holds them. A style that offers one puts a second, empty
+    // layout for the panel's own widgets into the place given (when one is
+    // given); this one offers none.
+    virtual QVBoxLayout* buildTitleBar(HVContainerBG* panel, QBoxLayout** extraLayout);
     // The panel's header band: red, from x 5 to the width - 6, 50 high,
     // below the panel's top widget.
     virtual void drawContainerHeader(QPainter& painter, const HVContainerBG* panel);

@@ -196,7 +196,7 @@ void HVBaseGameScreen::handleDragCompletion(int elementId, HVContainer* source, 
     mGame->cardPlayed(mMyPlayerID, elementId, false, shift);
     int chosen = dropElement >= 1 ? dropElement : 0;
     if (chosen == 0 && target) {
-        if (auto* shown = qobject_cast<HVGameCardDataSource*>(target->containerDataSource())) {
+        if (auto* shown = qobject_cast<HVGameCardDataSource*>(target->dataSource())) {
             std::vector<int> all;
             std::vector<int> topLevel;
             shown->collectContainerElements(all, topLevel);

@@ -26,8 +26,8 @@ HVCanvasContainer::~HVCanvasContainer()
     mToolTip.reset();
     // The items go while the container and its view are whole. Without a
     // canvas the data source's sprites are on none, and it gives them up.
-    if (!mCanvas && mDataSource && mDataSource->getCanvasContainer() == this)
-        mDataSource->releaseCanvas();
+    if (!mCanvas && dataSource() && dataSource()->getCanvasContainer() == this)
+        dataSource()->releaseCanvas();
     delete mCanvas;
     mCanvas = nullptr;
 }
@@ -169,20 +169,20 @@ void HVCanvasContainer::leaveEvent(QEvent* event)
 
 void HVCanvasContainer::handleLinkClicked(int element, const QString& target, const QRect& area)
 {
-    if (mDataSource)
-        mDataSource->linkClicked(element, target, area);
+    if (dataSource())
+        dataSource()->linkClicked(element, target, area);
 }
 
 void HVCanvasContainer::handleLinkPressed(int element, const QString& target, const QRect& area)
 {
-    if (mDataSource)
-        mDataSource->linkPressed(element, target, area);
+    if (dataSource())
+        dataSource()->linkPressed(element, target, area);
 }
 
 void HVCanvasContainer::handleLinkReleased(int element, const QString& target, const QRect& area)
 {
-    if (mDataSource)
-        mDataSource->linkReleased(element, target, area);
+    if (dataSource())
+        dataSource()->linkReleased(element, target, area);
 }
 
 namespace {
@@ -248,41 +248,41 @@ void HVCanvasContainer::changeScale(float scale)
 
 void HVCanvasContainer::updateScale()
 {
-    if (mDataSource)
-        mDataSource->rescaleSprites();
+    if (dataSource())
+        dataSource()->rescaleSprites();
     if (mCanvas)
         mCanvas->update();
 }
 
-void HVCanvasContainer::setDataSource(HVDataSource* dataSource)
+void HVCanvasContainer::setDataSource(HVDataSource* source)
 {
-    if (mDataSource) {
-        disconnect(this, &HVCanvasContainer::resized, mDataSource, nullptr);
+    if (dataSource()) {
+        disconnect(this, &HVCanvasContainer::resized, dataSource(), nullptr);
         refresh();
     }
-    mDataSource = dataSource;
-    if (!dataSource)
+    HVContainer::setDataSource(source);
+    if (!source)
         return;
-    dataSource->setupCanvas(this);
-    connect(this, &HVCanvasContainer::resized, dataSource, &HVDataSource::performLayout);
+    source->setupCanvas(this);
+    connect(this, &HVCanvasContainer::resized, source, &HVDataSource::performLayout);
 }
 
 void HVCanvasContainer::clearContents()
 {
-    if (mDataSource)
-        mDataSource->releaseCanvas();
+    if (dataSource())
+        dataSource()->releaseCanvas();
 }
 
 void HVCanvasContainer::rebuild()
 {
-    if (mDataSource)
-        mDataSource->populateCanvas(this);
+    if (dataSource())
+        dataSource()->populateCanvas(this);
 }
 
 void HVCanvasContainer::refresh()
 {
-    if (mDataSource)
-        mDataSource->releaseCanvas();
+    if (dataSource())
+        dataSource()->releaseCanvas();
 }
 
 QSize HVCanvasContainer::viewportSize() const
@@ -320,7 +320,7 @@ int HVCanvasContainer::elementAt(const QPoint& viewportPoint) const
 
 QPoint HVCanvasContainer::elementOffset(int element, const QPoint& viewportPoint) const
 {
-    const HVCanvasItem* sprite = mDataSource ? mDataSource->spriteForElement(element) : nullptr;
+    const HVCanvasItem* sprite = dataSource() ? dataSource()->spriteForElement(element) : nullptr;
     if (!sprite)
         return QPoint(0, 0);
     return sprite->getViewportRect().topLeft() - viewportPoint;

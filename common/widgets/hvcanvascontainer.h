@@ -64,9 +64,7 @@ public:
 
     // The former data source releases its sprites; the new one is set up and
     // lays out again whenever the canvas is resized.
-    void setDataSource(HVDataSource* dataSource);
-    HVDataSource* dataSource() const { return mDataSource; }
-    HVDataSource* containerDataSource() const override { return mDataSource; }
+    void setDataSource(HVDataSource* dataSource) override;
     int dropElementAt(const QPoint& point) const override { return elementAt(point); }
     // The data source fills the canvas again, or releases it.
     void rebuild() override;
@@ -149,7 +147,6 @@ private:
 
     HVCanvas* mCanvas = nullptr;
     HVCanvasView* mView = nullptr;
-    QPointer<HVDataSource> mDataSource;
     float mScale = 0;
     QPoint mSpacing{-1, -1};
     QPoint mMargin{-1, -1};

@@ -20,13 +20,13 @@ HVContainer::~HVContainer()
 
 QCursor HVContainer::dragAcceptCursor(int element) const
 {
-    HVDataSource* dataSource = containerDataSource();
+    HVDataSource* dataSource = mDataSource;
     return dataSource ? dataSource->dragAcceptCursor(element) : QCursor(Qt::ArrowCursor);
 }
 
 QCursor HVContainer::dragRefuseCursor(int element) const
 {
-    HVDataSource* dataSource = containerDataSource();
+    HVDataSource* dataSource = mDataSource;
     return dataSource ? dataSource->dragRefuseCursor(element) : QCursor(Qt::ForbiddenCursor);
 }
 
@@ -34,7 +34,7 @@ bool HVContainer::canDrag(int element, const QPoint& pressPoint) const
 {
     if (!mDragEnabled)
         return false;
-    HVDataSource* dataSource = containerDataSource();
+    HVDataSource* dataSource = mDataSource;
     return !dataSource || dataSource->canDrag(element, const_cast<HVContainer*>(this), 0);
 }
 
@@ -42,7 +42,7 @@ bool HVContainer::canDragBackground(int element, const QPoint& pressPoint) const
 {
     if (!mBackgroundDragEnabled)
         return false;
-    HVDataSource* dataSource = containerDataSource();
+    HVDataSource* dataSource = mDataSource;
     return !dataSource || dataSource->canDropOnEmpty(element, const_cast<HVContainer*>(this), 0);
 }
 
@@ -51,7 +51,7 @@ bool HVContainer::acceptDrop(int element, HVContainer* source, const QPoint& poi
     if (!mDropEnabled)
         return false;
     *index = dropElementAt(point);
-    HVDataSource* dataSource = containerDataSource();
+    HVDataSource* dataSource = mDataSource;
     return dataSource && dataSource->acceptDrop(element, this, source, point, index);
 }
 
@@ -66,8 +66,9 @@ void HVContainer::startDrag()
             mCursorPushed = true;
             emit backgroundDragStarted(this, mPressPoint);
         } else {
-            // Nothing is dragged, and nothing is remembered to cancel later.
-            mDragElement = -1;
+            // Nothing is dragged; element 0 stays remembered, and a press of
+            // another button cancels it.
+            mDragElement = 0;
             mPressPoint = QPoint(0, 0);
         }
         return;
@@ -75,7 +76,7 @@ void HVContainer::startDrag()
     mDragging = true;
     discardDragLabel();
     HVSoundService::instance()->playSound(HVSoundService::kCardPickup, false);
-    HVDataSource* dataSource = containerDataSource();
+    HVDataSource* dataSource = mDataSource;
     const bool showsLabel = dataSource && dataSource->showsDragLabel();
     if (showsLabel) {
         mDragLabel = new QLabel(window(), Qt::Window | Qt::CustomizeWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint |

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "common/kernel/hvdatasource.h"
+
 #include <QCursor>
 #include <QFrame>
 #include <QPoint>
 #include <QPointer>
 
-class HVDataSource;
 class QLabel;
 class QMouseEvent;
 
@@ -26,7 +27,14 @@ public:
     using QFrame::QFrame;
     ~HVContainer() override;
 
-    virtual HVDataSource* containerDataSource() const { return nullptr; }
+    // The data source whose elements the container shows; null when none or
+    // once it is destroyed. Subclasses extend the setter to link the source
+    // to their view.
+    HVDataSource* dataSource() const { return mDataSource; }
+    virtual void setDataSource(HVDataSource* dataSource) { mDataSource = dataSource; }
+    // Forgets the data source without telling it: it calls this while it is
+    // destroyed.
+    void clearDataSource() { mDataSource = nullptr; }
     // Has the data source fill this container again, or drop what it built
     // for it.
     virtual void rebuild() = 0;
@@ -110,6 +118,7 @@ private:
     // with the drop index; null for none.
     HVContainer* acceptingTarget(const QPoint& globalPoint, int* index);
 
+    QPointer<HVDataSource> mDataSource;
     QPointer<QLabel> mDragLabel;
     QPointer<QObject> mOwner;
     QPoint mPressPoint;

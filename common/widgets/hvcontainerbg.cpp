@@ -3,6 +3,7 @@
 #include "common/kernel/hvlaunchservice.h"
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvstyle.h"
+#include "common/kernel/hvtextflags.h"
 #include "common/widgets/hvcontainer.h"
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvpushbutton.h"
@@ -35,9 +36,7 @@ QString panelTr(const char* text)
     return QCoreApplication::translate("HVContainerBG", text);
 }
 
-// Our alignment numbers: left + vertical centre, with word break.
-constexpr int kLeftCentred = 0x41;
-constexpr int kWordBreak = 0x1000;
+constexpr int kLeftCentred = kTextAlignLeft | kTextAlignVCenter;
 
 } // namespace
 
@@ -103,7 +102,9 @@ HVPushButton* HVContainerBG::makeButton(const char* name, const char* pixmapName
 void HVContainerBG::build()
 {
     if (!mSlim) {
-        mTitleLabel = makeLabel("titleLabel", 11, kLeftCentred | kWordBreak);
+        mTitleLabel = makeLabel("titleLabel", 11, kLeftCentred | kTextWordBreak);
+        mTitleLabel->setAlignment(hvQtAlignment(kLeftCentred));
+        mTitleLabel->setWordWrap(true);
         mTitleLabel->setMouseEnabled(false);
         mTitleLabel->hide();
         mHelpButton = makeButton("helpbutton", "helpbutton", 14);
@@ -126,7 +127,7 @@ void HVContainerBG::build()
         mToggleLabel->setText(panelTr("Graphical View"));
         connect(mToggleLabel, &HVLabel::clicked, this, qOverload<>(&HVContainerBG::toggleWidgetPressed));
     }
-    mSubTitleLabel = makeLabel("subTitleLabel", 9, kLeftCentred | kWordBreak);
+    mSubTitleLabel = makeLabel("subTitleLabel", 9, kLeftCentred | kTextWordBreak);
     mSubTitleLabel->setMouseEnabled(false);
     mSubTitleLabel->hide();
     if (mTabsEnabled)
@@ -138,7 +139,7 @@ void HVContainerBG::build()
     mWidgetStack->setObjectName("containerBGWidgetStack");
     share(mWidgetStack);
     if (HVStyle* style = HVStyle::instance())
-        mMainLayout = style->buildTitleBar(this);
+        mMainLayout = style->buildTitleBar(this, mWantsExtraLayout ? &mExtraLayout : nullptr);
     QPixmap upperLeft;
     QPixmap lowerRight;
     HVPaintUtils::getPixmap("trim_ul", 1, upperLeft, this);
@@ -178,14 +179,9 @@ void HVContainerBG::share(QWidget* child)
 
 void HVContainerBG::setPanelTitle(const QString& title)
 {
-    const bool first = mPanelTitle.isEmpty();
     mPanelTitle = title;
-    if (mTabBar) {
-        if (first || mTabBar->count() == 0)
-            mTabBar->insertTab(0, title);
-        else
-            mTabBar->setTabText(0, title);
-    }
+    if (mTabBar)
+        mTabBar->addTab(title);
     mBackgroundDirty = true;
     update();
 }

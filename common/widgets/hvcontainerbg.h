@@ -57,14 +57,20 @@ public:
     bool isSmallTitle() const { return mSmallTitle; }
     void setPanelTitleSize(int pointSize) { mPanelTitleSize = pointSize; }
     int panelTitleSize() const { return mPanelTitleSize; }
+    // The style hands back a second layout in the title row, for the
+    // owner's own widgets there (a row of buttons).
+    void setWantsExtraLayout(bool wants) { mWantsExtraLayout = wants; }
+    bool wantsExtraLayout() const { return mWantsExtraLayout; }
+    // That layout once built; null without one or when the style has none.
+    QBoxLayout* extraLayout() const { return mExtraLayout; }
 
     // The tab bar under the title, made on the first call; null before.
     QTabBar* tabBar() const;
     QTabBar* createTabBar();
     const QString& titleText() const { return mTitleText; }
 
-    // The big title the style draws; a tabbed panel shows it as its first
-    // tab, renamed when the title changes.
+    // The big title the style draws; a tabbed panel also gets a tab of that
+    // text at each call.
     void setPanelTitle(const QString& title);
     const QString& panelTitle() const { return mPanelTitle; }
     void setSubTitleText(const QString& text);
@@ -142,6 +148,7 @@ private:
     bool mNarrowTabs = false;
     bool mBackgroundDirty = true;
     bool mSmallTitle = false;
+    bool mWantsExtraLayout = false;
     bool mTabsRequested = false;
     bool mTabsShown = false;
     HVTabBar* mTabBar = nullptr;
@@ -162,6 +169,7 @@ private:
     HVLabel* mSubTitleLabel = nullptr;
     QPointer<QWidget> mTopWidget;
     QBoxLayout* mMainLayout = nullptr;
+    QBoxLayout* mExtraLayout = nullptr;
     QString mPanelTitle;
     int mPanelTitleSize = 16;
     QString mTitleText;

@@ -46,7 +46,8 @@ QRect HVDraftOrder::avatarRect(int seat) const
 
 void HVDraftOrder::setupTable()
 {
-    setTextAlignment(0x44);
+    // The label draws its picture centred; the tips are placed to match.
+    setAlignment(Qt::AlignCenter);
     const QPixmap table = skinPixmap("drafttable", this);
     setPixmap(table);
     setFixedSize(table.size() + tablePadding());
@@ -54,7 +55,6 @@ void HVDraftOrder::setupTable()
 
 void HVDraftOrder::setPassingOrder(const QList<int>& accountIds)
 {
-    mPlayers.clear();
     for (auto id = accountIds.rbegin(); id != accountIds.rend(); ++id)
         mPlayers.append(*id);
     requestPaint();
@@ -78,6 +78,7 @@ void HVDraftOrder::paint()
 {
     if (!mRepaintPending)
         return;
+    qDebug("paint");
     const QPixmap table = skinPixmap("drafttable", this);
     QPixmap picture(table.size());
     picture.fill(Qt::black);

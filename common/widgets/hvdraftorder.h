@@ -28,8 +28,8 @@ public:
 
     // The table picture, the label sized to it and its padding.
     void setupTable();
-    // The players in seat order: the given list reversed; it replaces the
-    // former one.
+    // The players in seat order: the given list reversed, after those set
+    // before.
     void setPassingOrder(const QList<int>& accountIds);
     const QList<int>& players() const { return mPlayers; }
     void setDirection(int direction);

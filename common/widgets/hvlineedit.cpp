@@ -80,9 +80,12 @@ void HVLineEdit::handleReturnPressed()
 {
     if (!mHistoryEnabled)
         return;
+    // Only a line entered at the end of a full history drops the oldest; one
+    // entered while walking it makes the history longer.
+    const bool atEndOfFullHistory = mHistoryPos >= kHistoryLength;
     mHistory.append(mCurrentText);
     mCurrentText.clear();
-    while (mHistory.size() > kHistoryLength)
+    if (atEndOfFullHistory)
         mHistory.removeFirst();
     mHistoryPos = mHistory.size();
 }

@@ -42,31 +42,33 @@ HVTableContainer::HVTableContainer(QWidget* parent, const QString& name) : HVCon
 
 HVTableContainer::~HVTableContainer()
 {
-    if (mDataSource)
-        mDataSource->releaseView(this);
+    // While the container is whole: the data source's guarded pointer to
+    // it is typed.
+    if (dataSource())
+        dataSource()->releaseView(this);
 }
 
-void HVTableContainer::setDataSource(HVDataSource* dataSource)
+void HVTableContainer::setDataSource(HVDataSource* source)
 {
-    if (mDataSource)
-        mDataSource->releaseTable();
-    mDataSource = dataSource;
-    if (!dataSource)
+    if (dataSource())
+        dataSource()->releaseTable();
+    HVContainer::setDataSource(source);
+    if (!source)
         return;
-    dataSource->setupTable(this);
+    source->setupTable(this);
     mTable->restoreHiddenColumns();
 }
 
 void HVTableContainer::rebuild()
 {
-    if (mDataSource)
-        mDataSource->populateTable(this);
+    if (dataSource())
+        dataSource()->populateTable(this);
 }
 
 void HVTableContainer::clearContents()
 {
-    if (mDataSource)
-        mDataSource->releaseTable();
+    if (dataSource())
+        dataSource()->releaseTable();
 }
 
 int HVTableContainer::rowAt(const QPoint& point) const
@@ -76,7 +78,7 @@ int HVTableContainer::rowAt(const QPoint& point) const
 
 int HVTableContainer::elementForRow(int row) const
 {
-    return mDataSource && row >= 0 ? mDataSource->elementForRow(row) : -1;
+    return dataSource() && row >= 0 ? dataSource()->elementForRow(row) : -1;
 }
 
 int HVTableContainer::dropElementAt(const QPoint& point) const
@@ -86,7 +88,7 @@ int HVTableContainer::dropElementAt(const QPoint& point) const
 
 bool HVTableContainer::canDrag(int element, const QPoint& pressPoint) const
 {
-    return mDataSource && rowAt(pressPoint) >= 0;
+    return dataSource() && rowAt(pressPoint) >= 0;
 }
 
 void HVTableContainer::adjustColumn(int column)
@@ -112,19 +114,19 @@ void HVTableContainer::setColumnFixedWidth(int column, int width)
 
 void HVTableContainer::currentChanged(int row, int column)
 {
-    if (mDataSource)
+    if (dataSource())
         emit elementSelected(elementForRow(row));
 }
 
 void HVTableContainer::receivedClick(int row, int column)
 {
-    if (mDataSource)
+    if (dataSource())
         emit elementSelected(elementForRow(row));
 }
 
 void HVTableContainer::receivedDoubleClick(int row, int column)
 {
-    if (!mDataSource)
+    if (!dataSource())
         return;
     const int element = elementForRow(row);
     emit elementExecuted(element);
@@ -133,7 +135,7 @@ void HVTableContainer::receivedDoubleClick(int row, int column)
 
 void HVTableContainer::receivedContextMenuRequest(int row, int column, const QPoint& point)
 {
-    if (!mDataSource)
+    if (!dataSource())
         return;
     const int element = elementForRow(row);
     if (element == -1) {
@@ -148,30 +150,32 @@ void HVTableContainer::receivedContextMenuRequest(int row, int column, const QPo
 
 void HVTableContainer::handleValueChanged(int row, int column, int value)
 {
-    if (!mDataSource)
+    if (!dataSource())
         return;
     // The data source may refill the cell: it hears of the value once the
     // editor has let go of it.
     QTimer::singleShot(0, this, [this, row, column, value] {
-        if (!mDataSource)
+        HVDataSource* source = dataSource();
+        if (!source)
             return;
-        const int element = mDataSource->elementForRow(row);
-        const int key = mDataSource->keyForColumn(column);
-        mDataSource->setElementValue(element, key, value);
+        const int element = source->elementForRow(row);
+        const int key = source->keyForColumn(column);
+        source->setElementValue(element, key, value);
         emit elementValueChanged(element, key);
     });
 }
 
 void HVTableContainer::handleValueChanged(int row, int column, const QString& text)
 {
-    if (!mDataSource)
+    if (!dataSource())
         return;
     QTimer::singleShot(0, this, [this, row, column, text] {
-        if (!mDataSource)
+        HVDataSource* source = dataSource();
+        if (!source)
             return;
-        const int element = mDataSource->elementForRow(row);
-        const int key = mDataSource->keyForColumn(column);
-        mDataSource->setElementValue(element, key, text);
+        const int element = source->elementForRow(row);
+        const int key = source->keyForColumn(column);
+        source->setElementValue(element, key, text);
         emit elementValueChanged(element, key);
     });
 }

@@ -24,9 +24,7 @@ public:
     HVTable* table() const { return mTable; }
     // Releases the former data source's rows, sets the new one up and hides
     // the columns the account hid.
-    void setDataSource(HVDataSource* dataSource);
-    HVDataSource* dataSource() const { return mDataSource; }
-    HVDataSource* containerDataSource() const override { return mDataSource; }
+    void setDataSource(HVDataSource* dataSource) override;
     // The data source fills the table again, or lets it go.
     void rebuild() override;
     void clearContents() override;
@@ -69,5 +67,4 @@ private:
     int rowAt(const QPoint& point) const;
 
     HVTable* mTable;
-    QPointer<HVDataSource> mDataSource;
 };

@@ -112,8 +112,7 @@ constexpr const char* kHoverOnlyStates[] = {"over", "down"};
 constexpr const char* kLobbyBackgrounds[] = {"BG_gameslobby2", "BG_tournamentslobby", "BG_tradelobby",
                                              "asteroids_bg"};
 // The skin's panel plates and trims.
-constexpr const char* kSkinPlates[] = {"title_big_base", "title_small_base", "title_tiny_base", "timerbase_left",
-                                       "timerbase_middle"};
+constexpr const char* kSkinPlates[] = {"timerbase_left", "timerbase_middle"};
 // Bands tiled along a panel's top and bottom, and the joints where a
 // panel's inner rule meets its frame's sides: each a field with a rule on
 // the side that faces the frame or the panel's middle.
@@ -160,7 +159,7 @@ constexpr const char* kGeneralBars[] = {"clock", "clock_21"};
 // The card pieces: frames, masks and the icons drawn on cards and the board.
 constexpr const char* kCardPieces[] = {
     "cardmask", "battle_round", "battle_highlight_misc", "bar_galaxy", "bar_black_hole",
-    "cultureelement", "description_box", "duration_clock", "tech_number_inset",
+    "cultureelement", "duration_clock", "tech_number_inset",
     "tech_slider_bar", "tech_slider_base", "tech_slider_cavity", "tech_switch", "small_icon_blank",
     "small_icon_unique", "outlinearrow", "battle_highlight_torpedo", "battle_highlight_missile",
     "battle_highlight_beam", "battle_highlight_cannon", "cardmask_big", "cardmask_small",
@@ -726,6 +725,12 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     addPieces(table, kSkinStore, QSize(96, 28), kButtons, kButtonStates, Look::kButton);
     add(table, kSkinStore, QSize(96, 28), {"button_race_silica", "button_race_android"}, Look::kButton);
     addAll(table, kSkinStore, QSize(146, 24), kSkinPlates);
+    // The title plates as wide as the room the style leaves them in the
+    // title row (251, 167 and a panel of at most 145, less the plate's 25),
+    // so that a title such as "Message of the Day" fits.
+    add(table, kSkinStore, QSize(224, 24), {"title_big_base"});
+    add(table, kSkinStore, QSize(140, 24), {"title_small_base"});
+    add(table, kSkinStore, QSize(96, 24), {"title_tiny_base"});
 
     addAll(table, kGeneralStore, QSize(800, 600), kGeneralBackgrounds, Look::kField);
     add(table, kGeneralStore, kScreenBackgroundSize, {"demo_bg"}, Look::kGradient);
@@ -806,6 +811,9 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     addAll(table, kPieceStore, QSize(32, 32), kCardPieces);
     // The fleet panel's drop target, tiled behind it.
     add(table, kPieceStore, QSize(32, 32), {"dragentitybox"}, Look::kField);
+    // The hub's hover box, which holds a title and three lines of
+    // description.
+    add(table, kPieceStore, QSize(268, 95), {"description_box"});
     // What the card lists draw over a card, at the card's size.
     add(table, kPieceStore, kCardSize, {"highlight", "cardmask_zero_qty"});
     add(table, kPieceStore, kBigFrameSize, {"card_template_cardback"});

@@ -15,9 +15,11 @@
 #include "testsupport/bundledfonts.h"
 #include "testsupport/messagecapture.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOption>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -366,6 +368,44 @@ TEST_F(VXStyleDrawingTest, PanelTrimsAndScreenBorders)
     EXPECT_EQ(stylePixel(background, 1, 1), pieceColour("border_ul"));
     EXPECT_EQ(stylePixel(background, 118, 78), pieceColour("border_lr"));
     EXPECT_EQ(stylePixel(background, 60, 40), QColor(Qt::black));
+}
+
+TEST_F(VXStyleDrawingTest, APanelThatAsksForItGetsARowOfItsOwnInItsTitleBar)
+{
+    HVContainerBG panel(nullptr, "panel");
+    panel.setWantsExtraLayout(true);
+    panel.build();
+    auto* row = qobject_cast<QHBoxLayout*>(panel.extraLayout());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->count(), 0);
+    auto* button = new QWidget(&panel);
+    button->setFixedSize(60, 20);
+    button->setAutoFillBackground(true);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Window, kPortrait);
+    button->setPalette(palette);
+    row->addStretch(1);
+    row->addWidget(button);
+    row->addStretch(1);
+    panel.setTitleText("Links");
+    panel.showCloseButton();
+    panel.resize(400, 200);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    const QRect placed = button->geometry();
+    const QRect title = panel.findChild<QWidget*>("titleLabel")->geometry();
+    const QRect close = panel.findChild<QWidget*>("closebutton")->geometry();
+    // Within the title row's 46 pixels, between the title and the close
+    // button, and centred in the room it has there.
+    EXPECT_GE(placed.top(), 8);
+    EXPECT_LE(placed.bottom(), 8 + 46);
+    EXPECT_GT(placed.left(), title.right());
+    EXPECT_LT(placed.right(), close.left());
+    EXPECT_NEAR(placed.center().x() - title.right(), close.left() - placed.center().x(), 6);
+    const QImage shown = panel.grab().toImage();
+    EXPECT_EQ(stylePixel(shown, placed.center().x(), placed.center().y()), kPortrait);
+    // The content begins below the row.
+    EXPECT_GT(panel.findChild<QWidget*>("containerBGFrameContent")->geometry().top(), placed.bottom());
 }
 
 // The header label drawn in 100 by 20 pixels.

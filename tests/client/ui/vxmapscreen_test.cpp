@@ -8,6 +8,7 @@
 #include "common/kernel/hvtextengine.h"
 #include "common/networking/lobby_command/lobbycommand_join.h"
 #include "common/ui/screenhistoryentry.h"
+#include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvtextedit.h"
@@ -181,6 +182,38 @@ TEST_F(HubTest, RaceLoreAndLinkButtonsOpenTheirPages)
     EXPECT_FALSE(distinct.contains(archive));
     EXPECT_TRUE(VXMapScreen::racePage(20016).isEmpty());
     EXPECT_TRUE(VXMapScreen::lorePage(4).isEmpty());
+}
+
+// The four link buttons stand in the title bar of the navigation panel,
+// which has nothing above it; its pictures start below them.
+TEST_F(HubTest, TheLinkButtonsStandInTheNavigationPanelsTitleBar)
+{
+    std::unique_ptr<VXMapScreen> hub = shownHub();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(hub.get()));
+    auto* navFrame = hub->findChild<HVContainerBG*>("navFrame");
+    ASSERT_NE(navFrame, nullptr);
+    EXPECT_EQ(navFrame->topWidget(), nullptr);
+    const QImage shown = hub->grab().toImage();
+    const QWidget* pictures = hub->findChild<QWidget*>("navPanel");
+    ASSERT_NE(pictures, nullptr);
+    int right = 0;
+    for (const char* name : {"Strategies", "Articles", "FAQ/Help", "Preferences"}) {
+        SCOPED_TRACE(name);
+        auto* button = hub->findChild<QWidget*>(name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->parentWidget(), navFrame);
+        const QRect placed = button->geometry();
+        EXPECT_GE(placed.top(), 8);
+        EXPECT_LE(placed.bottom(), 8 + 46);
+        EXPECT_LT(placed.bottom(), pictures->mapTo(navFrame, QPoint(0, 0)).y());
+        EXPECT_GT(placed.left(), right);
+        right = placed.right();
+        const QPoint corner = button->mapTo(hub.get(), QPoint(2, 2));
+        EXPECT_EQ(QColor(shown.pixel(corner)).toRgb(), shellskin::kButton);
+    }
+    // The row is centred on the panel.
+    const int left = hub->findChild<QWidget*>("Strategies")->geometry().left();
+    EXPECT_NEAR(left - 8, navFrame->width() - 8 - right, 30);
 }
 
 // The message of the day follows the main window; of its links only web

@@ -25,7 +25,7 @@ TEST_F(GameDeliveryWindowTest, DeliveredCardsShowAtFullSize)
     EXPECT_FLOAT_EQ(canvas->getScale(), 1.0f);
     EXPECT_EQ(canvas->getSpacing(), QPoint(4, 4));
     EXPECT_EQ(canvas->getMargin(), QPoint(5, 8));
-    auto* source = qobject_cast<HVDBCardDataSource*>(canvas->containerDataSource());
+    auto* source = qobject_cast<HVDBCardDataSource*>(canvas->dataSource());
     ASSERT_NE(source, nullptr);
     auto* helper = qobject_cast<VXCardDataSourceHelper*>(source->getHelper());
     ASSERT_NE(helper, nullptr);

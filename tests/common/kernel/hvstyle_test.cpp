@@ -469,7 +469,7 @@ TEST_F(StyleTest, TheTitleBarLaysOutThePanelsNamedChildren)
         }
         auto* stack = new QWidget(panel.findChild<QWidget*>("containerBGFrameContent"));
         stack->setObjectName("containerBGWidgetStack");
-        QVBoxLayout* column = mStyle->buildTitleBar(&panel);
+        QVBoxLayout* column = mStyle->buildTitleBar(&panel, nullptr);
         ASSERT_NE(column, nullptr);
         EXPECT_EQ(layoutOrder(column), each.column);
         if (!each.slim) {

@@ -59,19 +59,33 @@ TEST_F(EditsTest, TheArrowKeysWalkTheHistory)
     EXPECT_EQ(key(Qt::Key_Up), "");
 }
 
-TEST_F(EditsTest, TheHistoryKeepsTwelveLinesAlsoWhileWalkingIt)
+TEST_F(EditsTest, AFullHistoryDropsItsOldestLineUnlessALineIsEnteredWhileWalkingIt)
 {
     for (int line = 1; line <= 13; ++line)
         enter(QString("line %1").arg(line));
     ASSERT_EQ(mLine->history().size(), HVLineEdit::kHistoryLength);
     EXPECT_EQ(mLine->history().front(), "line 2");
-    // Entering a line shown by the walk.
+    // Entering a line shown by the walk keeps the oldest: the walk now goes
+    // up through 13 lines to "line 2".
     key(Qt::Key_Up);
-    key(Qt::Key_Up);
+    EXPECT_EQ(key(Qt::Key_Up), "line 12");
     QTest::keyClick(mLine, Qt::Key_Return);
-    EXPECT_EQ(mLine->history().size(), HVLineEdit::kHistoryLength);
-    EXPECT_EQ(mLine->history().back(), "line 12");
+    mLine->clear();
+    EXPECT_EQ(mLine->history().size(), HVLineEdit::kHistoryLength + 1);
+    std::string shown;
+    for (int step = 0; step < HVLineEdit::kHistoryLength + 1; ++step)
+        shown = key(Qt::Key_Up);
+    EXPECT_EQ(shown, "line 2");
+    EXPECT_EQ(key(Qt::Key_Up), "line 2");
+    // A line entered at the end drops the oldest again.
+    for (int step = 0; step < HVLineEdit::kHistoryLength; ++step)
+        shown = key(Qt::Key_Down);
+    EXPECT_EQ(shown, "line 12");
+    EXPECT_EQ(key(Qt::Key_Down), "");
+    enter("line 14");
+    EXPECT_EQ(mLine->history().size(), HVLineEdit::kHistoryLength + 1);
     EXPECT_EQ(mLine->history().front(), "line 3");
+    EXPECT_EQ(mLine->history().back(), "line 14");
 }
 
 TEST_F(EditsTest, TheCapCutsInsertsPastesAndSetText)

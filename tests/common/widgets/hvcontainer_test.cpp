@@ -15,17 +15,13 @@ namespace {
 class StripContainer : public HVContainer
 {
 public:
-    StripContainer(QWidget* parent, ElementSource* source) : HVContainer(parent), mSource(source) {}
-    HVDataSource* containerDataSource() const override { return mSource; }
+    StripContainer(QWidget* parent, HVDataSource* source) : HVContainer(parent) { setDataSource(source); }
     void rebuild() override {}
     void clearContents() override {}
     int dropElementAt(const QPoint& point) const override { return point.y() < 50 ? 10 + point.x() / 50 : -1; }
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override { handleMouseMove(event); }
-
-private:
-    ElementSource* mSource;
 };
 
 // The window, which counts the releases that reach it.
@@ -250,14 +246,36 @@ TEST_F(ContainerDragTest, AnotherButtonCancelsAtOnceAndTheLaterReleaseIsQuiet)
     }
 }
 
-TEST_F(ContainerDragTest, APressThatStartsNoDragLeavesNothingToCancel)
+TEST_F(ContainerDragTest, APressThatStartsNoDragLeavesElementZeroForTheNextButtonToCancel)
 {
     mSource->setDragEnabled(false);
     dragTo({260, 20});
     QTest::mouseRelease(mSource, Qt::LeftButton, Qt::NoModifier, {260, 20});
+    EXPECT_TRUE(mDrops.empty());
     QTest::mouseClick(mSource, Qt::RightButton, Qt::NoModifier, QPoint(80, 20));
     EXPECT_TRUE(mStarted.empty());
-    EXPECT_TRUE(mDrops.empty());
+    ASSERT_EQ(mDrops.size(), 1u);
+    EXPECT_EQ(mDrops[0].element, 0);
+    EXPECT_FALSE(mDrops[0].completed);
+    EXPECT_EQ(mDrops[0].global, global({80, 20}));
+    // Cancelled once: the next press of another button finds nothing.
+    QTest::mouseClick(mSource, Qt::RightButton, Qt::NoModifier, QPoint(80, 20));
+    EXPECT_EQ(mDrops.size(), 1u);
+}
+
+TEST_F(ContainerDragTest, ATargetWhoseDataSourceIsGoneRefusesTheDrop)
+{
+    auto doomed = std::make_unique<ElementSource>();
+    doomed->mAccepts = true;
+    mTarget->setDataSource(doomed.get());
+    EXPECT_EQ(mTarget->dataSource(), doomed.get());
+    doomed.reset();
+    EXPECT_EQ(mTarget->dataSource(), nullptr);
+    dragTo({260, 20});
+    QTest::mouseRelease(mSource, Qt::LeftButton, Qt::NoModifier, {260, 20});
+    ASSERT_EQ(mDrops.size(), 1u);
+    EXPECT_FALSE(mDrops[0].completed);
+    EXPECT_EQ(mDrops[0].element, 11);
 }
 
 TEST_F(ContainerDragTest, ABackgroundDragReportsDeltasThatSumToTheMovement)

@@ -1,6 +1,7 @@
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvlabel.h"
+#include "common/widgets/hvtabbar.h"
 #include "common/widgets/hvtablecontainer.h"
 #include "common/widgets/hvwidgetutils.h"
 #include "elementsource.h"
@@ -84,26 +85,72 @@ TEST_F(ContainerBGTest, AnInsertedBarShowsWithThePanelFirstOrLast)
     EXPECT_EQ(bottom->geometry().bottom(), content->contentsRect().bottom());
 }
 
-TEST_F(ContainerBGTest, ASecondPanelTitleRenamesTheTitleTab)
+TEST_F(ContainerBGTest, EachPanelTitleAddsATab)
 {
     HVContainerBG panel(nullptr, "panel");
     panel.build();
     panel.setPanelTitle("Decks");
     panel.setPanelTitle("My Decks");
     ASSERT_NE(panel.tabBar(), nullptr);
-    EXPECT_EQ(panel.tabBar()->count(), 1);
-    EXPECT_EQ(panel.tabBar()->tabText(0), QString("My Decks"));
-    EXPECT_EQ(panel.addTab("Second"), 1);
+    EXPECT_EQ(panel.tabBar()->count(), 2);
+    EXPECT_EQ(panel.tabBar()->tabText(0), QString("Decks"));
+    EXPECT_EQ(panel.tabBar()->tabText(1), QString("My Decks"));
+    EXPECT_EQ(panel.panelTitle(), QString("My Decks"));
+    // Both tabs are on the bar, in their order.
+    panel.resize(400, 200);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    const auto* bar = static_cast<const HVTabBar*>(panel.tabBar());
+    const QRect shown(QPoint(0, 0), bar->size());
+    EXPECT_TRUE(shown.intersects(bar->tabRectangle(0)));
+    EXPECT_TRUE(shown.intersects(bar->tabRectangle(1)));
+    EXPECT_LT(bar->tabRectangle(0).left(), bar->tabRectangle(1).left());
+    EXPECT_EQ(panel.addTab("Second"), 2);
     std::vector<int> selected;
     QObject::connect(&panel, &HVContainerBG::tabSelected, [&](int index) { selected.push_back(index); });
-    panel.setCurrentTab(1);
+    panel.setCurrentTab(2);
     // Without a tab bar the request is reported as it is.
     HVContainerBG bare(nullptr, "bare");
     bare.setTabsEnabled(false);
     bare.build();
     QObject::connect(&bare, &HVContainerBG::tabSelected, [&](int index) { selected.push_back(index + 10); });
     bare.setCurrentTab(4);
-    EXPECT_EQ(selected, std::vector<int>({1, 14}));
+    EXPECT_EQ(selected, std::vector<int>({2, 14}));
+}
+
+// The pixels of the label drawn with the text that differ from the label
+// drawn without it.
+QRect textInk(HVLabel& label, const QString& text)
+{
+    label.setText(QString());
+    const QImage bare = label.grab().toImage();
+    label.setText(text);
+    const QImage shown = label.grab().toImage();
+    QRect ink;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != bare.pixel(x, y))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+TEST_F(ContainerBGTest, ALongTitleBreaksIntoLinesInsideItsLabel)
+{
+    HVContainerBG panel(nullptr, "panel");
+    panel.build();
+    auto* title = panel.findChild<HVLabel*>("titleLabel");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_TRUE(title->wordWrap());
+    title->setFixedSize(130, 70);
+    const QRect line = textInk(*title, "Deck Hall");
+    const QRect lines = textInk(*title, "Deck Hall Deck Hall Deck Hall");
+    ASSERT_FALSE(line.isEmpty());
+    EXPECT_GE(lines.height(), 2 * line.height());
+    EXPECT_LT(lines.right(), title->width());
+    // Left and vertically centred: each starts at the same left edge.
+    EXPECT_EQ(lines.left(), line.left());
+    EXPECT_NEAR(lines.center().y(), line.center().y(), 2);
 }
 
 TEST_F(ContainerBGTest, TheToggleClearsTheViewLeftAndRebuildsTheViewShown)
