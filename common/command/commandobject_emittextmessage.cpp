@@ -3,6 +3,7 @@
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
 #include "common/all/streamelements.h"
+#include "common/all/textutilities.h"
 #include "common/game/card.h"
 #include "common/game/game.h"
 #include "common/game/player.h"
@@ -159,7 +160,7 @@ void CommandObject_EmitTextMessage::sendTargetPlayerText(const Player* actor)
     if (!actor)
         return;
     MessageParameterList parts = mMessageParts;
-    addMessageParameter(parts, "#actor#", actor->getName());
+    addMessageParameter(parts, "#actor#", actor->getNameMarkup());
     makePlural(parts);
     addActorPronouns(parts, actor);
     if (mEnvironment.getTarget())
@@ -172,7 +173,7 @@ void CommandObject_EmitTextMessage::sendThirdPersonText(const Player* actor, boo
 {
     MessageParameterList parts = mMessageParts;
     if (actor) {
-        addMessageParameter(parts, "#actor#", actor->getName());
+        addMessageParameter(parts, "#actor#", actor->getNameMarkup());
         addActorPronouns(parts, actor);
     }
     makePlural(parts);
@@ -191,7 +192,7 @@ void CommandObject_EmitTextMessage::addTargetPlayerName(MessageParameterList& pa
 {
     const Player* targetPlayer = mEnvironment.getTargetPlayer();
     if (mEnvironment.getTarget() && targetPlayer)
-        addMessageParameter(parts, "#targetplayer#", targetPlayer->getName() + accountWord(kPossessiveEnding));
+        addMessageParameter(parts, "#targetplayer#", targetPlayer->getNameMarkup() + accountWord(kPossessiveEnding));
 }
 
 void CommandObject_EmitTextMessage::addTargetParts()
@@ -219,7 +220,7 @@ void CommandObject_EmitTextMessage::addCardTargetParts(const Card* card, const c
         names.emplace_back(alias);
     std::string text;
     if (playerCard)
-        card->getName(text);
+        text = escapeMarkupBrackets(card->getName(text));
     else
         card->getNameMarkup(text);
     for (const std::string& each : names)
@@ -231,12 +232,12 @@ void CommandObject_EmitTextMessage::addCardTargetParts(const Card* card, const c
     }
     // The alias's possessive and owner tokens come first.
     std::string possessive;
-    card->getPossessiveName(possessive);
+    possessive = escapeMarkupBrackets(card->getPossessiveName(possessive));
     for (auto each = names.rbegin(); each != names.rend(); ++each)
         addMessageParameter(mMessageParts, token(*each, "_poss"), possessive);
     if (const Player* owner = game->getPlayer(card->getPlayerID())) {
         for (auto each = names.rbegin(); each != names.rend(); ++each)
-            addMessageParameter(mMessageParts, token(*each, "_playerowner"), owner->getName());
+            addMessageParameter(mMessageParts, token(*each, "_playerowner"), owner->getNameMarkup());
     }
 }
 

@@ -114,8 +114,8 @@ void Game::gameWonByPlayer(int32_t playerID)
             const bool reachedGoal = mPlayerCount > 1;
             const std::string ownText = gameText(reachedGoal ? kReachedGoalOwnText : kDefeatedAllOwnText);
             const std::string otherText =
-                reachedGoal ? gameText(kReachedGoalOtherText, winner->getPossessiveName(), winner->getName())
-                            : gameText(kDefeatedAllOtherText, winner->getName(), winner->getName());
+                reachedGoal ? gameText(kReachedGoalOtherText, winner->getPossessiveNameMarkup(), winner->getNameMarkup())
+                            : gameText(kDefeatedAllOtherText, winner->getNameMarkup(), winner->getNameMarkup());
             for (const std::vector<Player*>* seats : {&mPlayers, &mObservers}) {
                 for (Player* player : *seats) {
                     if (player->getPlayerID() != playerID)
@@ -287,7 +287,7 @@ void Game::makeOffer(int32_t playerID, const OutcomeOffer& offer)
         if (ownOffer && player->getPlayerID() == mMyPlayerID)
             sendMessageToPlayer(player, gameText(offer.ownOfferText));
         else if (offering)
-            sendMessageToPlayer(player, gameText(offer.otherOfferText, offering->getName()));
+            sendMessageToPlayer(player, gameText(offer.otherOfferText, offering->getNameMarkup()));
     }
     mPlayerDrawMap[playerID] = true;
     mOpenOffer = &offer;
@@ -318,7 +318,7 @@ bool Game::recordOfferAnswer(int32_t playerID, bool accept, const OutcomeOffer& 
             sendMessageToPlayer(player, gameText(accept ? offer.ownAcceptText : offer.ownDeclineText));
         else if (answering)
             sendMessageToPlayer(player, gameText(accept ? offer.otherAcceptText : offer.otherDeclineText,
-                                                    answering->getName()));
+                                                    answering->getNameMarkup()));
     }
     if (!accept) {
         mOpenOffer = nullptr;

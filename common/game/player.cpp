@@ -440,6 +440,16 @@ std::string Player::getPossessiveName() const
     return ClientLanguage::possessive(getName());
 }
 
+std::string Player::getNameMarkup() const
+{
+    return escapeMarkupBrackets(getName());
+}
+
+std::string Player::getPossessiveNameMarkup() const
+{
+    return escapeMarkupBrackets(getPossessiveName());
+}
+
 std::string Player::getPronoun(int32_t form) const
 {
     switch (form) {

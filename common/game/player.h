@@ -126,6 +126,10 @@ public:
     std::string getName() const;
     // The name with the possessive ending of the client's language.
     std::string getPossessiveName() const;
+    // The two as the game's texts write them: a name from a peer or a saved
+    // game shows as it stands instead of becoming markup.
+    std::string getNameMarkup() const;
+    std::string getPossessiveNameMarkup() const;
     // Form 1 the subject, 2 the possessive, 3 the object pronoun of the
     // player's gender; any other form the subject pronoun.
     std::string getPronoun(int32_t form) const;

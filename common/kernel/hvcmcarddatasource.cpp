@@ -285,14 +285,20 @@ bool HVCMCardDataSource::saveCollectionAs(const QString& path)
     const std::string extension = CollectionDB::getFileExtension();
     if (id.size() > extension.size() && id.ends_with(extension))
         id.resize(id.size() - extension.size());
-    if (!CollectionDB::isValidKey(id))
+    // The held collection goes on under the new name, in the store as well;
+    // a write that fails leaves it under the old one.
+    CollectionDB* store = CollectionDB::instance();
+    const std::string previousID = collection->getCollectionID();
+    if (!store->renameCollection(collection, id))
         return false;
-    collection->setCollectionID(id);
     CollectionData copy;
     copy.setCollectionID(id);
     copy.copyItemsFrom(collection);
     copy.setCollectionType(kOfflineCollection);
-    return CollectionDB::instance()->exportCollection(&copy, path.toStdString());
+    if (store->exportCollection(&copy, path.toStdString()))
+        return true;
+    store->renameCollection(collection, previousID);
+    return false;
 }
 
 void HVCMCardDataSource::dataChanged()

@@ -186,6 +186,25 @@ bool CollectionDB::forgetCollection(const CollectionData* collection)
     return true;
 }
 
+bool CollectionDB::renameCollection(CollectionData* collection, const std::string& collectionID)
+{
+    hv_assert(collection);
+    if (!acceptKey(collectionID))
+        return false;
+    const CollectionData* cached = cachedCollection(collectionID);
+    if (cached && cached != collection) {
+        logError("Refused to rename a collection to %s, which another collection holds", collectionID.c_str());
+        return false;
+    }
+    const bool wasCached = cachedCollection(collection->getCollectionID()) == collection;
+    if (wasCached)
+        mCache.erase(collection->getCollectionID());
+    collection->setCollectionID(collectionID);
+    if (wasCached)
+        mCache[collectionID] = collection;
+    return true;
+}
+
 bool CollectionDB::saveCollection(const CollectionData* collection)
 {
     hv_assert(collection);

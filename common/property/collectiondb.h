@@ -68,6 +68,10 @@ public:
     // Called as a collection is deleted: drops the cache entry that points to
     // it. True when its id is cached.
     bool forgetCollection(const CollectionData* collection);
+    // Gives the collection a new id; its cache entry, if it has one, moves to
+    // the new key with it. False, and nothing changed, for a refused key or
+    // when another object of the new id is cached.
+    bool renameCollection(CollectionData* collection, const std::string& collectionID);
     bool saveCollection(const CollectionData* collection);
     bool exportCollection(const CollectionData* collection, const std::string& path);
     // Appends the cached ids in ascending order, then the stored ones.

@@ -677,7 +677,7 @@ bool ActionPlayedState::declinePreventionStep(Play& play)
         getGame()->sendMessageToPlayer(mPreventingPlayer,
                                        translatePlayText(kNotPreventingSelfText).arg(markup).toStdString());
         sendToPlayersExcept(mPreventingPlayer, translatePlayText(kNotPreventingOthersText)
-                                                   .arg(QString::fromStdString(mPreventingPlayer->getName()), markup)
+                                                   .arg(QString::fromStdString(mPreventingPlayer->getNameMarkup()), markup)
                                                    .toStdString());
     }
     --mPreventingPlayerIter;
@@ -739,7 +739,7 @@ bool ActionPlayedState::checkPreventedStep(Play& play)
                                                translatePlayText(kPreventingSelfText).arg(markup).toStdString());
                 sendToPlayersExcept(mPreventingPlayer,
                                     translatePlayText(kPreventingOthersText)
-                                        .arg(QString::fromStdString(mPreventingPlayer->getName()), markup)
+                                        .arg(QString::fromStdString(mPreventingPlayer->getNameMarkup()), markup)
                                         .toStdString());
             }
         }

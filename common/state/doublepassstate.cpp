@@ -257,7 +257,7 @@ bool DoublePassState::isFromCurrentPlayer(int32_t playerID, const char* input)
 void DoublePassState::announcePass(const Player* player, const char* ownText)
 {
     Game* game = getGame();
-    const std::string othersText = gameText(kDoublePassPlayerPassesText, player->getName());
+    const std::string othersText = gameText(kDoublePassPlayerPassesText, player->getNameMarkup());
     std::vector<Player*> seats;
     game->collectPlayersAndObservers(seats);
     for (Player* seat : seats)

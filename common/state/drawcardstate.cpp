@@ -224,7 +224,7 @@ void DrawCardState::announceDraw()
     }
     const std::string ownText = gameText(kOwnDrawText, "You", joinDrawnCardNames(names));
     const Player* drawing = game->getPlayer(mDrawingPlayerID);
-    const std::string othersText = gameText(kOthersDrawText, drawing ? drawing->getName() : std::string(),
+    const std::string othersText = gameText(kOthersDrawText, drawing ? drawing->getNameMarkup() : std::string(),
                                             std::to_string(mCardsDrawn), mCardsDrawn == 1 ? "" : "s");
     std::vector<Player*> seats;
     game->collectPlayersAndObservers(seats);

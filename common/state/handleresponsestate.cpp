@@ -4,6 +4,7 @@
 #include "common/all/hverror.h"
 #include "common/all/mtrandom.h"
 #include "common/all/streamelements.h"
+#include "common/all/textutilities.h"
 #include "common/command/commandobject.h"
 #include "common/command/commandobject_emittextmessage.h"
 #include "common/command/commandresult.h"
@@ -455,7 +456,7 @@ void HandleResponseState::nameRevealedCardInNextMessage(int32_t cardID)
         return;
     MessageParameterList& parts = static_cast<CommandObject_EmitTextMessage*>(mCommands.front())->getMessagePartsList();
     std::string text;
-    setMessageParameter(parts, "#target#", card->getName(text));
+    setMessageParameter(parts, "#target#", escapeMarkupBrackets(card->getName(text)));
     const char* pronouns[] = {"#target_he#", "#target_his#", "#target_him#"};
     for (int32_t form = 1; form <= 3; ++form)
         setMessageParameter(parts, pronouns[form - 1], card->getPronoun(form, text));

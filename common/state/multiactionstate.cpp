@@ -404,7 +404,7 @@ bool MultiActionState::getCommandObjectList(CommandObjectList& commands, bool an
             const std::string targetTitle = multiActionCardMarkup(target);
             const std::string target2Title = multiActionCardMarkup(target2);
             announcePlay(gameText(kPlayOnSelfText, originTitle, targetTitle, target2Title),
-                         gameText(kPlayOnOthersText, originTitle, mPlayer->getName(), targetTitle, target2Title));
+                         gameText(kPlayOnOthersText, originTitle, mPlayer->getNameMarkup(), targetTitle, target2Title));
         }
         appendPlayCard(commands, environment);
         break;
@@ -413,7 +413,7 @@ bool MultiActionState::getCommandObjectList(CommandObjectList& commands, bool an
         if (announce && target) {
             const std::string targetTitle = multiActionCardMarkup(target);
             announcePlay(gameText(kPlaySelfText, originTitle, targetTitle),
-                         gameText(kPlayOthersText, originTitle, mPlayer->getName(), targetTitle));
+                         gameText(kPlayOthersText, originTitle, mPlayer->getNameMarkup(), targetTitle));
         }
         appendPlayCard(commands, environment);
         break;

@@ -3,6 +3,7 @@
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
 #include "common/all/streamelements.h"
+#include "common/all/textutilities.h"
 #include "common/client/displayaction.h"
 #include "common/game/card.h"
 #include "common/game/commandlogtext.h"
@@ -223,7 +224,7 @@ void PickListState::announcePick(const std::string& picked) const
     Player* picker = game->getPlayer(mPickPlayerID);
     if (!picker)
         return;
-    const std::string text = gameText(kPicksText, picker->getName(), picked);
+    const std::string text = gameText(kPicksText, picker->getNameMarkup(), escapeMarkupBrackets(picked));
     std::vector<Player*> seats;
     game->collectPlayersAndObservers(seats);
     for (Player* seat : seats)

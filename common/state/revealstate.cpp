@@ -336,7 +336,7 @@ void RevealState::announceReveal()
     origin->getNameMarkup(originTitle);
     const std::string titles = revealedTitles(mRevealedCardList);
     game->sendMessageToPlayer(player, gameText(kYouRevealText, originTitle, titles));
-    const std::string othersText = gameText(kPlayerRevealsText, originTitle, player->getName(), titles);
+    const std::string othersText = gameText(kPlayerRevealsText, originTitle, player->getNameMarkup(), titles);
     std::vector<Player*> seats;
     game->collectPlayersAndObservers(seats);
     for (Player* seat : seats) {

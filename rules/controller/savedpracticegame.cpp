@@ -138,6 +138,10 @@ VXMainController* SavedPracticeGame::load(const uint8_t* bytes, int32_t length, 
         failure = "failed loading game.";
         return nullptr;
     }
+    if (!Map::holdToMapBounds(*game)) {
+        failure = "its lanes hold more waypoints than a galaxy can.";
+        return nullptr;
+    }
     // The game that ran so far goes only once this one stands.
     if (previous)
         previous->stop();
@@ -178,7 +182,6 @@ std::unique_ptr<VXMainController> SavedPracticeGame::restoreGame(BinaryStream& s
                         game->getPlayer(VXMainController::kHumanPlayerID) && game->getAIController();
     if (!seated)
         return nullptr;
-    Map::holdToMapBounds(*game);
     return game;
 }
 

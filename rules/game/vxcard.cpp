@@ -3,6 +3,7 @@
 #include "common/all/binarystream.h"
 #include "common/all/streamelements.h"
 #include "common/all/hverror.h"
+#include "common/all/textutilities.h"
 #include "common/game/player.h"
 #include "common/rules/evaluationenvironment.h"
 #include "rules/game/gamevalues.h"
@@ -169,8 +170,10 @@ bool VXCard::addCardToGameForPlayer(Game* game, int32_t playerID)
 
 std::string& VXCard::getNameMarkup(std::string& markup) const
 {
-    if (isCardType(kGalaxyType))
-        return getName(markup);
+    if (isCardType(kGalaxyType)) {
+        markup = escapeMarkupBrackets(getName(markup));
+        return markup;
+    }
     return Card::getNameMarkup(markup);
 }
 

@@ -233,9 +233,9 @@ void VXGame::tellPlayersOfLoss(const VXPlayer& loser, int32_t reason)
     if (ownLoss)
         text = gameText(texts->own);
     else if (texts->possessive)
-        text = gameText(texts->other, loser.getPossessiveName(), loser.getPronoun(1));
+        text = gameText(texts->other, loser.getPossessiveNameMarkup(), loser.getPronoun(1));
     else
-        text = gameText(texts->other, loser.getName());
+        text = gameText(texts->other, loser.getNameMarkup());
     for (const Player* player : getPlayers())
         sendTextToPlayer(player->getPlayerID(), text);
 }
@@ -277,7 +277,7 @@ void VXGame::gameWonByPlayer(int32_t playerID)
         collectPlayersAndObservers(everybody);
         for (Player* player : everybody) {
             if (player != winner)
-                sendMessageToPlayer(player, gameText(kOtherVictoryText, winner->getName(), winner->getName()));
+                sendMessageToPlayer(player, gameText(kOtherVictoryText, winner->getNameMarkup(), winner->getNameMarkup()));
             else if (playerID == getMyPlayerID())
                 sendMessageToPlayer(player, gameText(kOwnVictoryText));
         }

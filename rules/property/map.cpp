@@ -107,6 +107,15 @@ bool Map::reconstructComponentFromData(BinaryStream& stream)
         hv_require_read(stream.readInt(mRulesArchetypeID));
     if (version > 5)
         hv_require_read(stream.readInt(mStatus));
+    // The board draws two items a waypoint: a map whose lanes could hold more
+    // waypoints together than one lane across the whole board is none a
+    // player can be shown.
+    const int64_t waypoints = mostLaneWaypoints();
+    if (waypoints > longestLane()) {
+        logError("Refused the map %d \"%s\": its lanes could hold %lld waypoints, more than %d", mID,
+                 mName.c_str(), static_cast<long long>(waypoints), longestLane());
+        return false;
+    }
     return endReading(stream);
 }
 

@@ -100,7 +100,14 @@ public:
     static int32_t longestLane();
     // Holds the star systems' board positions and the lanes' distances of a
     // restored match (outside input) to what the galaxy building makes.
-    static void holdToMapBounds(Game& game);
+    // False when the lanes then hold more waypoints together than a
+    // galaxy's longest lane: the board draws two items a waypoint, and each
+    // lane across the whole board costs it about 170 MB and two seconds.
+    static bool holdToMapBounds(Game& game);
+    // The most waypoints the galaxy building can give the lanes of this
+    // map together: each pair of planets a gateway joins, capped by their
+    // distance on the board.
+    int64_t mostLaneWaypoints() const;
 
 private:
     // The lane cards of every gateway between the planets' cards (planet key

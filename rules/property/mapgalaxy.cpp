@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -390,7 +391,26 @@ int32_t Map::longestLane()
     return laneCap(boardX(-kMaxMapExtent), boardY(-kMaxMapExtent), boardX(kMaxMapExtent), boardY(kMaxMapExtent));
 }
 
-void Map::holdToMapBounds(Game& game)
+int64_t Map::mostLaneWaypoints() const
+{
+    int64_t waypoints = 0;
+    for (const auto& gateway : mGateways) {
+        if (!gateway)
+            continue;
+        for (const auto& [fromKey, toKey] : gateway->getPlanetPairs()) {
+            const MapPlanet* from = getPlanet(fromKey);
+            const MapPlanet* to = getPlanet(toKey);
+            if (!from || !to)
+                continue;
+            const auto [fromX, fromY] = from->getMapCoord();
+            const auto [toX, toY] = to->getMapCoord();
+            waypoints += laneCap(boardX(fromX), boardY(fromY), boardX(toX), boardY(toY));
+        }
+    }
+    return waypoints;
+}
+
+bool Map::holdToMapBounds(Game& game)
 {
     const auto hold = [](VXCard& card, int32_t key, int32_t held) {
         if (card.getIntegerProperty(key) != held)
@@ -413,6 +433,7 @@ void Map::holdToMapBounds(Game& game)
         heldProperty(*card, kBoardXKey, boardX(-kMaxMapExtent), boardX(kMaxMapExtent));
         heldProperty(*card, kBoardYKey, boardY(-kMaxMapExtent), boardY(kMaxMapExtent));
     });
+    int64_t waypoints = 0;
     for (VXCard* lane : lanes) {
         ValueData distance;
         if (!lane->getProperty(VXCard::kDistanceKey, distance) || !distance.isIntegerValue())
@@ -425,5 +446,7 @@ void Map::holdToMapBounds(Game& game)
                                 to->getIntegerProperty(kBoardXKey), to->getIntegerProperty(kBoardYKey));
         }
         hold(*lane, VXCard::kDistanceKey, held);
+        waypoints += std::max(held, 0);
     }
+    return waypoints <= longestLane();
 }

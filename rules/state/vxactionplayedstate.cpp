@@ -817,7 +817,7 @@ void VXActionPlayedState::moveCardBackToOrigin(Card* card)
     game->collectPlayersAndObservers(seats);
     for (Player* seat : seats) {
         const bool own = seat == player;
-        game->sendMessageToPlayer(seat, gameText(kBlockedDeploymentText, own ? "You" : player->getName(),
+        game->sendMessageToPlayer(seat, gameText(kBlockedDeploymentText, own ? "You" : player->getNameMarkup(),
                                                  own ? "y" : "ies", markup));
     }
     auto* match = static_cast<VXGame*>(game);

@@ -51,6 +51,6 @@ void VXDrawCardState::showNoDrawMessage(int32_t event)
         if (seat == drawer)
             game->sendMessageToPlayer(seat, own);
         else
-            game->sendMessageToPlayer(seat, drawer->getName() + others);
+            game->sendMessageToPlayer(seat, drawer->getNameMarkup() + others);
     }
 }

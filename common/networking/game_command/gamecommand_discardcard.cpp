@@ -94,7 +94,7 @@ void GameCommand_DiscardCard::tellPlayers(Game* game, Player* player, const Card
 {
     std::string markup;
     const QString cardName = QString::fromStdString(card->getNameMarkup(markup));
-    const QString playerName = QString::fromStdString(player->getName());
+    const QString playerName = QString::fromStdString(player->getNameMarkup());
     const QString prefix = QString::fromStdString(mMessagePrefix);
     const bool plain = mMessagePrefix.empty();
     const QString ownText = plain ? translatedDiscardText(kYouDiscardText).arg(cardName)

@@ -1,6 +1,8 @@
 #include "gamescreenmatch.h"
 
 #include "client/kernel/vxplaymatentity.h"
+#include "common/account/account.h"
+#include "common/account/accountregistry.h"
 #include "common/game/gameturn.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
@@ -23,6 +25,8 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -246,6 +250,36 @@ TEST_F(GameScreenMatchTest, KeysOfTheChatLineAreTextAndTheToggleFiltersTheLinked
     EXPECT_TRUE(format.isAnchor());
     EXPECT_EQ(format.anchorHref(), "42");
     EXPECT_EQ(format.foreground().color(), QColor("#e5c895"));
+}
+
+// A player's name from a peer or a saved game holding markup shows in the
+// game log as the text it is: no picture it names is read, no link made.
+TEST_F(GameScreenMatchTest, AMarkupNameInTheLogShowsAsTextAndLoadsNothing)
+{
+    openMatch();
+    const QColor fileColour(1, 254, 3);
+    QTemporaryDir directory;
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(fileColour);
+    const QString file = directory.filePath("picture.png");
+    ASSERT_TRUE(picture.save(file));
+    Player* opponent = mController->getPlayer(2);
+    ASSERT_NE(opponent, nullptr);
+    const QString name = "Bo <img src=\"" + file + "\"><a href=\"x\">co</a> & Cy";
+    AccountRegistry::instance()->findOrCreate(opponent->getAccountID())->setName(name.toStdString());
+    mController->sendMessageToPlayer(mController->getPlayer(mController->getMyPlayerID()),
+                                     opponent->getNameMarkup() + " passes.");
+    settle();
+
+    HVTextEdit* log = mScreen->getChatPanel()->chatText();
+    const QTextCursor line = log->document()->find("* " + name + " passes.");
+    ASSERT_FALSE(line.isNull()) << log->toPlainText().toStdString();
+    for (auto fragment = line.block().begin(); !fragment.atEnd(); ++fragment) {
+        EXPECT_FALSE(fragment.fragment().charFormat().isAnchor()) << fragment.fragment().text().toStdString();
+        EXPECT_FALSE(fragment.fragment().charFormat().isImageFormat());
+    }
+    const QImage shown = log->viewport()->grab().toImage();
+    EXPECT_EQ(pixelsOf(shown, shown.rect(), fileColour), 0);
 }
 
 } // namespace

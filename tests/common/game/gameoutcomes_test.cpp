@@ -522,3 +522,19 @@ TEST_F(GameOutcomesTest, AnErrorInsideAnOutcomeIsHandledByTheGame)
 }
 
 } // namespace
+
+// A name from a peer or a saved game shows as it stands in the game log.
+TEST_F(GameOutcomesTest, APlayerNameHoldingMarkupIsEscapedInTheLog)
+{
+    AccountRegistry::instance()->findOrCreate(502)->setName("Bo <img src=\"/dev/zero\"><a href=\"x\">&");
+    const std::string escaped = "Bo &lt;img src=\"/dev/zero\"&gt;&lt;a href=\"x\"&gt;&";
+    mGame.offerDraw(3);
+    mGame.answerDrawOffer(2, false);
+    mGame.offerDraw(2);
+    mGame.gameWonByPlayer(2);
+    EXPECT_EQ(textsSent(), (TextsSent{{1, "Cass offers to draw the match."},
+                                      {1, escaped + " has declined the offer of a draw."},
+                                      {1, escaped + " offers to draw the match."},
+                                      {1, escaped + "'s side has reached the final goal of the game. " + escaped +
+                                              " has won!"}}));
+}

@@ -405,23 +405,42 @@ TEST_F(CollectionSaveTest, SaveAsNamesTheCollectionAfterThePlainFileName)
         {"trades", "trades"},
         {"old.vxn.vxn", "old.vxn"},
     };
+    CollectionDB* store = CollectionDB::instance();
     for (const Case& each : cases) {
         SCOPED_TRACE(each.file.toStdString());
-        const QString path = directory.filePath(each.file);
-        ASSERT_TRUE(source().saveCollectionAs(path));
+        ASSERT_TRUE(source().saveCollectionAs(directory.filePath(each.file)));
         EXPECT_EQ(source().heldCollection()->getCollectionID(), each.id);
-        CollectionData* imported = CollectionDB::instance()->importCollectionFile(path.toStdString());
+        // The store finds the held collection under its new name, and the
+        // old name no more.
+        EXPECT_EQ(store->getCollection(each.id), source().heldCollection());
+        store->releaseCollection(source().heldCollection());
+        EXPECT_EQ(store->importCollectionFile(directory.filePath(each.file).toStdString()), nullptr);
+        // The store saves it again under that name.
+        EXPECT_TRUE(source().saveCollection());
+    }
+    EXPECT_FALSE(source().saveCollectionAs(directory.filePath("folder/")));
+    EXPECT_FALSE(source().saveCollectionAs(directory.filePath("missing/trades.vxn")));
+    EXPECT_EQ(source().heldCollection()->getCollectionID(), "old.vxn");
+    EXPECT_EQ(store->getCollection("old.vxn"), source().heldCollection());
+    store->releaseCollection(source().heldCollection());
+    // The collection the manager opened with is as it was stored.
+    CollectionData* opened = store->getCollection("default");
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NE(opened, source().heldCollection());
+    EXPECT_EQ(opened->getCollectionID(), "default");
+    store->releaseCollection(opened);
+    mSource.reset();
+    CollectionDB::destroyInstance();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.file.toStdString());
+        CollectionData* imported =
+            CollectionDB::instance()->importCollectionFile(directory.filePath(each.file).toStdString());
         ASSERT_NE(imported, nullptr);
         EXPECT_EQ(imported->getCollectionID(), each.id);
         EXPECT_EQ(imported->getCollectionType(), kOfflineCollection);
         EXPECT_EQ(imported->getItem(mSetOne[0])->getQuantityOwned(), 2);
         CollectionDB::instance()->releaseCollection(imported);
-        // The store saves it again under that name.
-        EXPECT_TRUE(source().saveCollection());
     }
-    EXPECT_FALSE(source().saveCollectionAs(directory.filePath("folder/")));
-    EXPECT_EQ(source().heldCollection()->getCollectionID(), "old.vxn");
-    mSource.reset();
     EXPECT_NE(reread("My Binder"), nullptr);
 }
 

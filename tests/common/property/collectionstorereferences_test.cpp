@@ -127,3 +127,33 @@ TEST_F(CollectionStoreReferencesTest, ACollectionTakenOutOfTheCacheLivesOnWhileH
     EXPECT_EQ(held->getReferenceCount(), 0);
     delete held;
 }
+
+TEST_F(CollectionStoreReferencesTest, ARenamedCollectionIsCachedUnderItsNewIdOnly)
+{
+    storeRecord("binder");
+    CollectionData* held = store().getCollection("binder");
+    ASSERT_NE(held, nullptr);
+    CollectionData* other = makeCollection("trades").release();
+    ASSERT_TRUE(store().addToCache(other));
+
+    EXPECT_FALSE(store().renameCollection(held, "trades"));
+    EXPECT_FALSE(store().renameCollection(held, "sub/binder"));
+    EXPECT_EQ(held->getCollectionID(), "binder");
+    EXPECT_EQ(store().getCollection("binder"), held);
+    EXPECT_FALSE(store().releaseCollection(held));
+
+    ASSERT_TRUE(store().renameCollection(held, "my binder"));
+    EXPECT_EQ(held->getCollectionID(), "my binder");
+    EXPECT_EQ(store().getCollection("my binder"), held);
+    EXPECT_FALSE(store().releaseCollection(held));
+    // The old id reads its stored record again, as another collection.
+    CollectionData* stored = store().getCollection("binder");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_NE(stored->getCollectionID(), held->getCollectionID());
+    EXPECT_TRUE(store().releaseCollection(stored));
+    // The last release deletes it and leaves no entry behind.
+    EXPECT_TRUE(store().releaseCollection(held));
+    EXPECT_EQ(timesListed("my binder"), 0);
+    EXPECT_EQ(timesListed("binder"), 1);
+    EXPECT_TRUE(store().releaseCollection(other));
+}

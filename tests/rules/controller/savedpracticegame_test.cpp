@@ -228,3 +228,39 @@ TEST_F(SavedPracticeGameTest, PositionsAndLanesBeyondTheMapAreHeldToItsBounds)
     EXPECT_LE(held, Map::longestLane());
     EXPECT_EQ(property(keptLane, VXCard::kDistanceKey), keptDistance);
 }
+
+// Lanes that together hold more waypoints than one lane across the whole
+// board cost the board gigabytes: such a file is refused and says why.
+TEST_F(SavedPracticeGameTest, LanesHoldingMoreWaypointsThanTheLongestLaneAreRefused)
+{
+    std::unique_ptr<VXMainController> match = startMatch(true, [](VXMainController&) {});
+    ASSERT_NE(match, nullptr);
+    std::vector<VXCard*> lanes;
+    match->forEachPlayElement([&lanes](PlayElement* element) {
+        auto* card = dynamic_cast<VXCard*>(element);
+        if (card && card->getArchetypeID() == 100000023)
+            lanes.push_back(card);
+    });
+    ASSERT_GE(lanes.size(), 2U);
+    // The first lane runs across the whole board, and every lane is as long
+    // as its systems allow.
+    const std::pair<int32_t, int32_t> corners[] = {{INT32_MAX, INT32_MIN}, {INT32_MIN, INT32_MAX}};
+    const int32_t ends[] = {lanes[0]->getIntegerProperty(VXCard::kOriginKey),
+                            lanes[0]->getIntegerProperty(VXCard::kDestinationKey)};
+    for (int end = 0; end < 2; ++end) {
+        auto* system = dynamic_cast<VXCard*>(match->getPlayElement(ends[end]));
+        ASSERT_NE(system, nullptr);
+        system->setProperty(4090, integerValue(corners[end].first));
+        system->setProperty(4091, integerValue(corners[end].second));
+    }
+    for (VXCard* lane : lanes)
+        lane->setProperty(VXCard::kDistanceKey, integerValue(INT32_MAX));
+    const std::vector<uint8_t> bytes = savedFields().save(*match);
+    ASSERT_FALSE(bytes.empty());
+    match.reset();
+
+    std::string failure;
+    EXPECT_EQ(SavedPracticeGame::load(bytes.data(), static_cast<int32_t>(bytes.size()), failure), nullptr);
+    EXPECT_EQ(failure, "its lanes hold more waypoints than a galaxy can.");
+    EXPECT_EQ(dynamic_cast<VXMainController*>(Game::getCurrentGame()), nullptr);
+}

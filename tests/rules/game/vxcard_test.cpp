@@ -304,6 +304,10 @@ TEST_F(VXCardTest, TheGalaxyIsNamedInPlainTextAndCardsDescribeTheirController)
     std::string text;
     EXPECT_EQ(galaxy->getNameMarkup(text), "Galaxy");
     EXPECT_NE(ship->getNameMarkup(text).find("<cardtitle"), std::string::npos);
+    // A galaxy's name from a map or a saved game stays text.
+    VXCard* read = addCard(0, define(3, {{Card::kCardTypeKey, integerValue(VXCard::kGalaxyType)},
+                                         {Card::kTitleKey, stringValue("<img src=\"/dev/zero\">Rim & co")}}));
+    EXPECT_EQ(read->getNameMarkup(text), "&lt;img src=\"/dev/zero\"&gt;Rim & co");
     EXPECT_EQ(ship->describe(text), "Title: Lancer Card #" + std::to_string(ship->getElementID()) +
                                         " Instance of archetype 1000002, controllingPlayer: 1");
     EXPECT_EQ(addCard(1, 0)->describe(text), "(unloaded card)");

@@ -7,6 +7,7 @@
 #include "gamerecordfixture.h"
 #include "mapfixture.h"
 #include "testsupport/assertions.h"
+#include "testsupport/logdirectory.h"
 #include "testsupport/rulestestgame.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/treevalue.h"
@@ -217,6 +218,38 @@ TEST_F(MapTest, AnEntryOfAnotherOrUnknownClassOrAShortListFailsTheRead)
     BinaryStream other;
     load(other, archiveBytes(planet));
     EXPECT_FALSE(Map().reconstructComponentFromData(other));
+}
+
+// The board draws two items a waypoint: a map whose lanes could hold more
+// waypoints together than one lane across the whole board is refused.
+TEST_F(MapTest, AMapWhoseLanesCouldHoldMoreWaypointsThanTheBoardsLongestLaneIsRefused)
+{
+    TemporaryLogDirectory logs;
+    const int32_t far = Map::kMaxMapExtent;
+    const struct {
+        int32_t pairs;
+        bool read;
+    } cases[] = {{1, true}, {2, false}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.pairs);
+        Map map;
+        map.setID(8);
+        map.setName("Rim");
+        map.addPlanet(1, planet(MapPlanet::kHomeWorld, -far, -far, 1));
+        map.addPlanet(2, planet(MapPlanet::kHomeWorld, far, far, 2));
+        auto gateway = std::make_unique<MapGateway>();
+        for (int32_t pair = 0; pair < testCase.pairs; ++pair)
+            gateway->addPlanetPair(1 + pair % 2, 2 - pair % 2);
+        gateway->setDistanceValue(integerValue(2));
+        map.addGateway(std::move(gateway));
+        EXPECT_EQ(map.mostLaneWaypoints(), testCase.pairs * int64_t{Map::longestLane()});
+        EXPECT_EQ(readBack<Map>(archiveBytes(map)) != nullptr, testCase.read);
+    }
+    EXPECT_EQ(logs.read("hv_error.log"), "Refused the map 8 \"Rim\": its lanes could hold " +
+                                             std::to_string(2 * int64_t{Map::longestLane()}) + " waypoints, more than " +
+                                             std::to_string(Map::longestLane()) + "\n");
+    // The galaxies of real maps lie far inside it.
+    EXPECT_LT(makeFullMap(9, "Twin")->mostLaneWaypoints(), 100);
 }
 
 TEST_F(MapTest, AClonesSharesNoPlanetOrGateway)
