@@ -26,6 +26,9 @@ protected:
     void SetUp() override
     {
         testApplication();
+        // Pictures a test of another fixture loaded stay in Qt's cache under
+        // the names this test's stores give other pictures.
+        QPixmapCache::clear();
         setDataDirectory(VEXHALL_BUNDLED_STORES);
         HVTextEngine::instance()->initialize();
         ASSERT_TRUE(HVTextEngine::instance()->hasFontStore());
