@@ -346,6 +346,8 @@ bool TargetQueryNode::checkEach(const CardList& cards, CardList& matches, Evalua
 
 bool TargetQueryNode::collectPileMatches(CardList& matches, EvaluationEnvironment* environment)
 {
+    if (Card* card = nullptr; findExtraPileCard(false, card, environment))
+        return card && checkEach({card}, matches, environment);
     switch (mPile) {
     case kTargetPlayArea: {
         environment->trace("pile: target 1");
@@ -417,8 +419,6 @@ bool TargetQueryNode::collectPileMatches(CardList& matches, EvaluationEnvironmen
         }
         return checkEach({card}, matches, environment);
     }
-    if (Card* card = nullptr; findExtraPileCard(false, card, environment))
-        return card && checkEach({card}, matches, environment);
     environment->trace("Unknown targetenum in %sTargetQueryNode: %d", tracePrefix(), mPile);
     return true;
 }
@@ -444,31 +444,10 @@ bool TargetQueryNode::getValidTargets(CardList& targets, EvaluationEnvironment* 
                      resolvedCopy(firstValue(), environment)};
     targets.clear();
 
-    Narrowing narrowing = Narrowing::kFilterFurther;
-    switch (mPile) {
-    case kTargetPlayArea:
-        narrowing = narrowTarget1(lists, targets, environment);
-        break;
-    case kTarget2PlayArea:
-        narrowing = narrowTarget2(lists, targets, environment);
-        break;
-    case kOwnerOfThisPlayArea:
-    case kCandidatesWithHeldPile:
-        narrowing = narrowHeldCards(lists, targets, "pile: owner", environment);
-        break;
-    case kTarget2WithHeldPlayArea:
-        if (!needsTarget2(environment)) {
-            narrowing = keepCandidates(lists.candidates, targets, "in a target2owner node when we don't need a target2",
-                                       environment);
-            break;
-        }
-        lists.candidates = environment->getTarget2CardList();
-        narrowing = narrowHeldCards(lists, targets, "pile: target2owner", environment);
-        break;
-    default:
-        narrowing = narrowOtherPile(lists, targets, environment);
-        break;
-    }
+    Card* extraCard = nullptr;
+    const bool extraPile = findExtraPileCard(true, extraCard, environment);
+    const Narrowing narrowing = extraPile ? narrowPileCard(extraCard, lists, targets, false, environment)
+                                          : narrowByPile(lists, targets, environment);
     if (narrowing != Narrowing::kFilterFurther)
         return closeLevel(environment, narrowing == Narrowing::kValid);
 
@@ -476,7 +455,7 @@ bool TargetQueryNode::getValidTargets(CardList& targets, EvaluationEnvironment* 
                        static_cast<int32_t>(mPropKeyValueMap.size()) - 1, targetQueryCount(targets));
     // Without a relation the branch has applied the first property already.
     filterByProperties(targets, environment, mModifierKey == kNoModifierKey, true);
-    if (mPile == kOwnerOfThisPlayArea || mPile == kTarget2WithHeldPlayArea) {
+    if (!extraPile && (mPile == kOwnerOfThisPlayArea || mPile == kTarget2WithHeldPlayArea)) {
         CardList holders;
         for (const Card* card : targets) {
             if (Card* holder = targetQueryHolderOf(card))
@@ -491,6 +470,28 @@ bool TargetQueryNode::getValidTargets(CardList& targets, EvaluationEnvironment* 
         storeTarget2List(lists, targets, environment);
     environment->traceCardList("Matched: ", targets);
     return closeLevel(environment, true);
+}
+
+TargetQueryNode::Narrowing TargetQueryNode::narrowByPile(Candidates& lists, CardList& targets,
+                                                         EvaluationEnvironment* environment)
+{
+    switch (mPile) {
+    case kTargetPlayArea:
+        return narrowTarget1(lists, targets, environment);
+    case kTarget2PlayArea:
+        return narrowTarget2(lists, targets, environment);
+    case kOwnerOfThisPlayArea:
+    case kCandidatesWithHeldPile:
+        return narrowHeldCards(lists, targets, "pile: owner", environment);
+    case kTarget2WithHeldPlayArea:
+        if (!needsTarget2(environment))
+            return keepCandidates(lists.candidates, targets, "in a target2owner node when we don't need a target2",
+                                  environment);
+        lists.candidates = environment->getTarget2CardList();
+        return narrowHeldCards(lists, targets, "pile: target2owner", environment);
+    default:
+        return narrowOtherPile(lists, targets, environment);
+    }
 }
 
 TargetQueryNode::Narrowing TargetQueryNode::narrowTarget1(Candidates& lists, CardList& targets,
@@ -624,20 +625,20 @@ TargetQueryNode::Narrowing TargetQueryNode::narrowOtherPile(const Candidates& li
         Card* card = narrowed.pile.card(*environment);
         if (!card && narrowed.pile.missing)
             environment->trace("%s", narrowed.pile.missing);
-        if (card && narrowed.withHeld)
-            card->collectAllCards(targets);
-        else if (card)
-            targets.push_back(card);
-        matchProperty(targets, firstKey(), lists.searchValue, environment);
-        return Narrowing::kFilterFurther;
-    }
-    if (Card* card = nullptr; findExtraPileCard(true, card, environment)) {
-        if (card)
-            targets.push_back(card);
-        matchProperty(targets, firstKey(), lists.searchValue, environment);
-        return Narrowing::kFilterFurther;
+        return narrowPileCard(card, lists, targets, narrowed.withHeld, environment);
     }
     return narrowByFirstProperty(lists, targets, "pile: all active cards", environment);
+}
+
+TargetQueryNode::Narrowing TargetQueryNode::narrowPileCard(Card* card, const Candidates& lists, CardList& targets,
+                                                           bool withHeld, EvaluationEnvironment* environment)
+{
+    if (card && withHeld)
+        card->collectAllCards(targets);
+    else if (card)
+        targets.push_back(card);
+    matchProperty(targets, firstKey(), lists.searchValue, environment);
+    return Narrowing::kFilterFurther;
 }
 
 bool TargetQueryNode::findExtraPileCard(bool narrowing, Card*& card, EvaluationEnvironment* environment)

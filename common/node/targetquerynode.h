@@ -72,9 +72,9 @@ protected:
     // The game layer's extensions. The word before "Target Query Node" and
     // "TargetQueryNode" in the trace.
     virtual const char* tracePrefix() const { return ""; }
-    // The card of a pile the platform does not know, its trace lines written;
-    // false when the pile is not the game's either. Narrowing asks with
-    // narrowing set, evaluation without.
+    // The card of a pile the game layer answers itself, its trace lines
+    // written; false leaves the pile to this class. Asked before the pile is
+    // looked at here: narrowing asks with narrowing set, evaluation without.
     virtual bool findExtraPileCard(bool narrowing, Card*& card, EvaluationEnvironment* environment);
     // A query on the origin card without one: an assertion.
     virtual void originCardMissing(EvaluationEnvironment* environment);
@@ -108,12 +108,17 @@ private:
     bool answersSuppressEffect(bool& outcome, ValueData& result, EvaluationEnvironment* environment);
 
     // Narrowing, by pile.
+    Narrowing narrowByPile(Candidates& lists, CardList& targets, EvaluationEnvironment* environment);
     Narrowing narrowTarget1(Candidates& lists, CardList& targets, EvaluationEnvironment* environment);
     Narrowing narrowTarget2(Candidates& lists, CardList& targets, EvaluationEnvironment* environment);
     Narrowing narrowHeldCards(const Candidates& lists, CardList& targets, const char* pileLabel,
                               EvaluationEnvironment* environment);
     Narrowing narrowByFirstProperty(const Candidates& lists, CardList& targets, const char* pileLabel,
                                     EvaluationEnvironment* environment, bool lastEventShortCut = false);
+    // The card a pile names, with what it holds when asked, by the first
+    // property; none when the card is missing.
+    Narrowing narrowPileCard(Card* card, const Candidates& lists, CardList& targets, bool withHeld,
+                             EvaluationEnvironment* environment);
     Narrowing narrowOtherPile(const Candidates& lists, CardList& targets, EvaluationEnvironment* environment);
     Narrowing narrowNotOwner(const CardList& candidates, CardList& targets, EvaluationEnvironment* environment);
     Narrowing keepCandidates(const CardList& candidates, CardList& targets, const char* text,

@@ -354,10 +354,34 @@ bool DoublePassState::cardPlayed(int32_t playerID, int32_t cardID)
     }
     Player* player = game->getPlayer(playerID);
     hv_assert(player);
+    Action* chosen = nullptr;
+    bool outcome = false;
+    if (!findSinglePlayableAction(card, player, chosen, outcome))
+        return outcome;
+    return playResponse(player, card, chosen->getActionID(), nullptr);
+}
+
+bool DoublePassState::beginCardPlayed(int32_t playerID, int32_t cardID, IntegerList& targetIDs)
+{
+    Game* game = getGame();
+    auto* card = dynamic_cast<Card*>(game->getPlayElement(cardID));
+    Player* player = game->getPlayer(playerID);
+    if (!card || !player) {
+        refreshPhaseDialog();
+        return false;
+    }
+    Action* chosen = nullptr;
+    bool outcome = false;
+    if (!findSinglePlayableAction(card, player, chosen, outcome))
+        return outcome;
+    return card->getValidTargetsForDrag(targetIDs, player, chosen);
+}
+
+bool DoublePassState::findSinglePlayableAction(Card* card, Player* player, Action*& chosen, bool& outcome)
+{
     ActionList actions;
     card->getPlayActions(actions, 3);
     int32_t playable = 0;
-    const Action* chosen = nullptr;
     for (Action* action : actions) {
         if (!action)
             continue;
@@ -374,15 +398,17 @@ bool DoublePassState::cardPlayed(int32_t playerID, int32_t cardID)
         }
     }
     if (playable == 0) {
-        game->log("defaultActon is NULL!");
+        getGame()->log("defaultActon is NULL!");
         refreshPhaseDialog();
+        outcome = false;
         return false;
     }
     if (playable > 1) {
-        game->sendMessageToPlayer(player, gameText(kSeveralValidActionsText));
-        return true;
+        getGame()->sendMessageToPlayer(player, gameText(kSeveralValidActionsText));
+        outcome = true;
+        return false;
     }
-    return playResponse(player, card, chosen->getActionID(), nullptr);
+    return true;
 }
 
 // The response resolves in a card-play resolution state above the window,

@@ -68,6 +68,10 @@ public:
     bool buttonPressedWithString(int32_t playerID, int32_t buttonID, const std::string& text) override;
     // The authority's word on whether the player with priority has plays.
     bool stateSpecificMessage(int32_t playerID, const ValueData* first, const ValueData* second) override;
+    // A card dragged to respond: the drop targets of its one playable
+    // action. It plays nothing, so it is taken from any player, whatever the
+    // window waits for.
+    bool beginCardPlayed(int32_t playerID, int32_t cardID, IntegerList& targetIDs) override;
 
     const std::map<int32_t, bool>& getPassedList() const { return mPassedList; }
     Player* getCurrentPlayer() const { return mCurrentPlayer; }
@@ -97,6 +101,10 @@ private:
     // with a line naming the player and the one wanted.
     bool isFromCurrentPlayer(int32_t playerID, const char* input);
     bool acceptsPlay(int32_t playerID, const char* handler);
+    // The card's one action the player may play now; otherwise false, with
+    // the input's outcome: refused when there is none, true after telling
+    // the player to choose when there are several.
+    bool findSinglePlayableAction(Card* card, Player* player, Action*& chosen, bool& outcome);
     bool playResponse(Player* player, Card* card, int32_t actionID, const Action* currentAction);
     Player* readPlayer(int32_t playerID, bool& known) const;
 

@@ -5,6 +5,7 @@
 #include "common/game/card.h"
 #include "common/game/game.h"
 #include "common/game/gameturn.h"
+#include "common/node/eplayarea.h"
 #include "common/node/macronode.h"
 #include "common/property/action.h"
 #include "common/property/rulesetdb.h"
@@ -15,7 +16,8 @@
 
 namespace {
 
-constexpr int32_t kOriginObjectBearerPile = 1061;
+// The origin card's holder, as the owner pile's other code.
+constexpr int32_t kOwnerOfThisAltPile = 47;
 constexpr int32_t kGalaxyPile = 20057;
 constexpr int32_t kThisLocationPile = 20163;
 // The criteria keys that name the last event card.
@@ -24,6 +26,11 @@ constexpr int32_t kMacro2Key = 675;
 constexpr int32_t kMacro3Key = 674;
 constexpr int32_t kLastEventCardCriterion = 4119;
 constexpr int32_t kLastEventCardMacro = 5;
+
+Card* holderCardOf(const Card* card)
+{
+    return card ? dynamic_cast<Card*>(card->getContainingElement()) : nullptr;
+}
 
 } // namespace
 
@@ -57,14 +64,17 @@ bool VXTargetQueryNode::findExtraPileCard(bool narrowing, Card*& card, Evaluatio
         card = GamePiles::originLocationOf(environment);
         return true;
     }
-    case kOriginObjectBearerPile: {
-        if (!narrowing)
-            return false;
-        environment->trace("pile: Origin Object Bearer");
-        Card* originObject = environment->getOriginObject();
-        card = originObject ? dynamic_cast<Card*>(originObject->getContainingElement()) : nullptr;
+    case kOwnerOfThisPlayArea:
+    case kOwnerOfThisAltPile:
+        environment->trace("pile: owner");
+        card = holderCardOf(environment->getOriginCard());
         return true;
-    }
+    case kOriginObjHolderPlayArea:
+        environment->trace(narrowing ? "pile: Origin Object Bearer" : "pile: Origin Obj Bearer");
+        card = holderCardOf(environment->getOriginObject());
+        if (!card && !narrowing)
+            environment->trace("Couldn't get parent card");
+        return true;
     default:
         return false;
     }

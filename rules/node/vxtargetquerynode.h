@@ -20,8 +20,9 @@ public:
 
 protected:
     const char* tracePrefix() const override { return "VX"; }
-    // The galaxy (20057) and the origin card's location (20163); as a target
-    // search also the bearer of the origin object (1061).
+    // The holder of the origin card alone (25 and 47), the bearer of the
+    // origin object (1061), the galaxy (20057) and the origin card's
+    // location (20163).
     bool findExtraPileCard(bool narrowing, Card*& card, EvaluationEnvironment* environment) override;
     // A fatal error naming the phase, the event and the current action.
     void originCardMissing(EvaluationEnvironment* environment) override;

@@ -45,29 +45,81 @@ protected:
     VXCard* mBorne3 = nullptr;
 };
 
-// The holder of the origin card and the cards it holds: the ship and three
-// plain cards.
+// The owner piles name the origin card's holder alone: the ship, not the
+// plain cards it bears.
 TEST_F(VXTargetQueryTest, EvaluationCountsOrNegatesTheMatches)
 {
     const struct {
         const char* name;
+        int32_t pile;
         int32_t cardType;
         bool inverted;
         bool matched;
         ValueData expected;
     } cases[] = {
-        {"three plain cards", VXCard::kGalaxyType, false, true, integerValue(3)},
-        {"no star system", VXCard::kNodeType, false, false, booleanValue(false)},
-        {"not three plain cards", VXCard::kGalaxyType, true, false, booleanValue(false)},
-        {"not a star system", VXCard::kNodeType, true, true, booleanValue(true)},
+        {"the ship", 25, VXCard::kShipType, false, true, integerValue(1)},
+        {"the ship by the second code", 47, VXCard::kShipType, false, true, integerValue(1)},
+        {"not the plain cards it bears", 25, VXCard::kGalaxyType, false, false, booleanValue(false)},
+        {"not the ship", 25, VXCard::kShipType, true, false, booleanValue(false)},
+        {"not a plain card", 47, VXCard::kGalaxyType, true, true, booleanValue(true)},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
-        auto node = query(25, entry.cardType, 0, entry.inverted);
+        auto node = query(entry.pile, entry.cardType, 0, entry.inverted);
         ValueData result;
         EXPECT_EQ(node->evaluate(result, &mEnvironment), entry.matched);
         EXPECT_EQ(result.toString(), entry.expected.toString());
         EXPECT_EQ(mEnvironment.getDepth(), 0);
+    }
+}
+
+// The origin card's holder (25, 47) and the origin object's bearer (1061)
+// as a target search: that one card when it passes, whatever the candidates
+// hold; nothing, and a failed evaluation, when the card is held by no card.
+TEST_F(VXTargetQueryTest, TheHolderPilesNameOneCardInBothOperations)
+{
+    const struct {
+        const char* name;
+        int32_t pile;
+        int32_t cardType;
+        VXCard* origin;
+        bool matched;
+        std::function<CardList()> valid;
+    } cases[] = {
+        {"the owner", 25, VXCard::kShipType, mBorne1, true, [&] { return CardList{mShip}; }},
+        {"the owner by the second code", 47, VXCard::kShipType, mBorne2, true, [&] { return CardList{mShip}; }},
+        {"an owner of another type", 25, VXCard::kGalaxyType, mBorne1, false, [] { return CardList{}; }},
+        {"an origin in hand", 47, VXCard::kGalaxyType, mHand1, false, [] { return CardList{}; }},
+        {"the bearer", 1061, VXCard::kShipType, mBorne2, true, [&] { return CardList{mShip}; }},
+        {"an origin object in hand", 1061, VXCard::kGalaxyType, mHand1, false, [] { return CardList{}; }},
+    };
+    startGeneralLog();
+    mEnvironment.enableDebugging();
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        mEnvironment.setOriginCard(entry.origin);
+        mEnvironment.setOriginObject(entry.origin);
+        auto node = query(entry.pile, entry.cardType);
+        ValueData result;
+        EXPECT_EQ(node->evaluate(result, &mEnvironment), entry.matched);
+        if (entry.matched) {
+            EXPECT_EQ(result.getValueAsInteger(), 1);
+        }
+        const std::string evaluation = takeGeneralLog();
+        CardList candidates = {mNode, mShip, mBorne1, mBorne2, mBorne3};
+        EXPECT_TRUE(node->getValidTargets(candidates, &mEnvironment));
+        EXPECT_EQ(candidates, entry.valid());
+        const std::string narrowing = takeGeneralLog();
+        EXPECT_EQ(mEnvironment.getDepth(), 0);
+        if (entry.pile == 1061) {
+            EXPECT_NE(evaluation.find("pile: Origin Obj Bearer"), std::string::npos) << evaluation;
+            EXPECT_EQ(evaluation.find("Couldn't get parent card") != std::string::npos, entry.origin == mHand1)
+                << evaluation;
+            EXPECT_NE(narrowing.find("pile: Origin Object Bearer"), std::string::npos) << narrowing;
+        } else {
+            EXPECT_NE(evaluation.find("pile: owner"), std::string::npos) << evaluation;
+            EXPECT_NE(narrowing.find("pile: owner"), std::string::npos) << narrowing;
+        }
     }
 }
 
@@ -100,12 +152,6 @@ TEST_F(VXTargetQueryTest, TheGalaxyAndTheOriginsLocationInBothOperations)
         EXPECT_EQ(candidates, entry.valid());
         EXPECT_EQ(mEnvironment.getDepth(), 0);
     }
-    // The bearer of the origin object, as a target search.
-    mEnvironment.setOriginObject(mBorne2);
-    auto bearer = query(1061, VXCard::kShipType);
-    CardList candidates;
-    EXPECT_TRUE(bearer->getValidTargets(candidates, &mEnvironment));
-    EXPECT_EQ(candidates, CardList{mShip});
 }
 
 // While preconditions are tested the narrowed list becomes the target-2 list
