@@ -42,9 +42,9 @@ constexpr const char* kTechs[] = {"order", "mind", "life", "cyber", "entropy"};
 constexpr const char* kSkinPieces[] = {
     "scrollbar_up", "scrollbar_up_down", "scrollbar_down", "scrollbar_down_down", "scrollbar_middle",
     "scrollbar_slider_top", "scrollbar_slider_middle", "scrollbar_slider_bottom", "scrollbar_corner",
-    "dd_arrow_down", "dd_highlight", "dd_highlight_end", "timerbase_right", "tt_fill", "sidetab",
+    "dd_arrow_down", "dd_highlight", "dd_highlight_end", "timerbase_right", "tt_fill",
     "handle", "header", "stretch_panel_fill", "trim_with_bg", "mask_trim",
-    "bluewindow_mask", "aoverlay_hdr", "iaoverlay", "sidetab_active",
+    "bluewindow_mask", "aoverlay_hdr", "iaoverlay",
     "blueframe_tech", "blueframe_zoom", "blueframe_war_peace_left", "blueframe_war_peace_right",
     "blueframe_war_peace_stretch", "tjunction_left", "tjunction_right",
 };
@@ -587,6 +587,9 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
 {
     std::vector<Entry> table;
     addAll(table, kSkinStore, QSize(16, 16), kSkinPieces);
+    // The navigation bar's tabs stand one under the other, each as tall as
+    // the picture: room for a label such as "Web Site" written across it.
+    add(table, kSkinStore, QSize(30, 100), {"sidetab", "sidetab_active"});
     addPieces(table, kSkinStore, QSize(12, 24), kSkinBars, kBarPieces, Look::kBarPiece);
     addPieces(table, kSkinStore, QSize(12, 12), kSkinFrames, kFramePieces, Look::kFramePiece);
     addAll(table, kSkinStore, QSize(256, 192), kSkinBackgrounds, Look::kField);
