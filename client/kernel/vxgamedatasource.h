@@ -153,6 +153,9 @@ public:
     // The elements the card may be dropped on, a unit target's fleet beside
     // the unit; the match's own targets are kept for the play.
     IntegerList computeCardTargets(int cardID);
+    // Tells the player in the game log why the card's play was refused: the
+    // rules' line for a tech that is short, else that it cannot be played now.
+    void reportRefusedPlay(int cardID);
     // False when the card has no target.
     bool prepareCardDrag(int cardID);
     void showDragHints();

@@ -6,6 +6,8 @@
 #include "client/ui/vxgamescreen.h"
 #include "common/kernel/hvpaintutils.h"
 #include "rules/game/vxcard.h"
+#include "common/property/action.h"
+#include "common/rules/evaluationenvironment.h"
 #include "rules/game/vxgame.h"
 
 #include <QPixmap>
@@ -124,8 +126,10 @@ IntegerList VXGameDataSource::computeCardTargets(int cardID)
     if (!mGame)
         return targets;
     IntegerList named;
-    if (!mGame->beginCardPlayed(mMyPlayerID, cardID, named, false))
+    if (!mGame->beginCardPlayed(mMyPlayerID, cardID, named, false)) {
         qWarning("beginCardPlayed failed!");
+        reportRefusedPlay(cardID);
+    }
     mCardTargetIDs = named;
     for (int targetID : named) {
         targets.push_back(targetID);
@@ -134,6 +138,26 @@ IntegerList VXGameDataSource::computeCardTargets(int cardID)
             targets.push_back(unit->getFleetID());
     }
     return targets;
+}
+
+void VXGameDataSource::reportRefusedPlay(int cardID)
+{
+    auto* card = dynamic_cast<VXCard*>(mGame->getPlayElement(cardID));
+    Player* player = mGame->getPlayer(mMyPlayerID);
+    if (!card || !player)
+        return;
+    std::string name;
+    card->getNameMarkup(name);
+    const QString title = QString::fromStdString(name);
+    EvaluationEnvironment environment;
+    player->setupEnvironment(&environment);
+    environment.setOriginCard(card);
+    Action* play = card->getDefaultAction();
+    const char* refusal = play && !play->isAutomatic() ? card->costRefusal(play, &environment) : nullptr;
+    if (refusal && card->getControllerPlayerID() == mMyPlayerID)
+        emit addGameLogText(tr("%1 cannot be played: %2").arg(title, tr(refusal)));
+    else
+        emit addGameLogText(tr("%1 cannot be played now.").arg(title));
 }
 
 bool VXGameDataSource::prepareCardDrag(int cardID)

@@ -5,6 +5,7 @@
 #include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvtextengine.h"
+#include "common/kernel/hvtextflags.h"
 #include "common/widgets/hvcanvasitem.h"
 #include "common/widgets/hvcardsprite.h"
 #include "common/widgets/hvnumbersprite.h"
@@ -41,6 +42,25 @@ private:
     QPaintDevice* mDevice;
     QTransform mTransform;
 };
+
+// A line of a card's face is written no smaller than this to fit its box.
+constexpr int kSmallestFittedPointSize = 6;
+
+// The point size at which a text that does not wrap fits the width of its
+// box: its own, or the largest smaller one that fits, down to the smallest
+// fitted size. A name longer than its card stays whole, only smaller.
+int fittedPointSize(const HVCardTextElement& text)
+{
+    int pointSize = text.pointSize;
+    if (text.textFlags & kTextWordBreak || text.text.contains('\n') || text.text.contains("<br>"))
+        return pointSize;
+    HVTextEngine* engine = HVTextEngine::instance();
+    const int room = text.layoutRect.width();
+    while (pointSize > kSmallestFittedPointSize
+           && engine->boundingRect(text.text, pointSize, text.fontId, text.textFlags, text.layoutRect).width() > room)
+        --pointSize;
+    return pointSize;
+}
 
 } // namespace
 
@@ -196,6 +216,7 @@ QRect HVCardPixmapFactory::drawTextElement(const HVCardDrawContext& context, con
     adjustTextElement(context, text);
     if (!hasText || text.text.isEmpty())
         return QRect(text.layoutRect.topLeft(), QSize(0, 0));
+    text.pointSize = fittedPointSize(text);
     if (sprites) {
         auto* card = dynamic_cast<HVCardSprite*>(context.cardSprite);
         if (!card)

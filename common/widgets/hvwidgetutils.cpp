@@ -142,9 +142,20 @@ QPixmap HVWidgetUtils::backgroundPixmap(const QWidget* widget)
 
 bool HVWidgetUtils::tileParentBackground(QPainter& painter, const QWidget* widget, const QRect& rect)
 {
-    const QPixmap parentPixmap = backgroundPixmap(widget->parentWidget());
-    if (parentPixmap.isNull())
-        return false;
-    painter.drawTiledPixmap(rect, parentPixmap, widget->pos() + rect.topLeft());
-    return true;
+    // A plain widget that fills no background of its own, such as a cell
+    // that only holds a layout, shows its parent's through.
+    QPoint offset = widget->pos();
+    for (const QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        const QPixmap pixmap = backgroundPixmap(parent);
+        if (!pixmap.isNull()) {
+            painter.drawTiledPixmap(rect, pixmap, offset + rect.topLeft());
+            return true;
+        }
+        const bool seeThrough = parent->metaObject() == &QWidget::staticMetaObject && !parent->autoFillBackground()
+                                && !parent->isWindow();
+        if (!seeThrough)
+            return false;
+        offset += parent->pos();
+    }
+    return false;
 }

@@ -21,8 +21,9 @@ public:
     static void setBackgroundPixmap(QWidget* widget, const QPixmap& pixmap);
     static QPixmap backgroundPixmap(const QWidget* widget);
     // Tiles the parent's background picture over the rectangle of the widget
-    // as it lies in the parent, so that the widget continues it; false when
-    // the parent has none.
+    // as it lies in the parent, so that the widget continues it; through
+    // plain parents that fill no background, the picture of the nearest
+    // ancestor that has one; false when there is none.
     static bool tileParentBackground(QPainter& painter, const QWidget* widget, const QRect& rect);
 
     // The cards the tournament takes as entry fee, each with how many the

@@ -79,6 +79,13 @@ bool VXCommandObject_Destroy::doCommand(CommandResult& result)
             target->removeProperty(damagecard::kDeadKey);
         return false;
     }
+    // Every hit that leaves a unit without hull destroys it: a later one
+    // finds it gone and neither destroys nor tells it again.
+    if (!target->isInPlay()) {
+        game->log("Card already left play, nothing to destroy.");
+        mEmittedEvent = 0;
+        return false;
+    }
     const bool announced = isAnnounced(target);
     MessageParameterList parameters;
     if (target->hasKeyword(kPreventDestroyKeyword)) {

@@ -203,6 +203,10 @@ public:
     // Every tech of the controlling player covers what is reserved plus the
     // action's cost.
     bool checkCosts(Action* action, EvaluationEnvironment* environment) override;
+    // Why the controlling player cannot pay an action that is not automatic:
+    // the rules' line for the first tech short ("mind is not high enough."),
+    // or null when every tech covers it.
+    const char* costRefusal(Action* action, EvaluationEnvironment* environment);
     // Life, mind, cyber, entropy and order; zeros for automatic actions and
     // the black-hole ditch, the card's own attributes for a play action.
     void getTechCosts(int32_t& life, int32_t& mind, int32_t& cyber, int32_t& entropy, int32_t& order, Action* action,

@@ -197,11 +197,19 @@ bool VXCard::checkCosts(Action* action, EvaluationEnvironment* environment)
         traceLine(environment, "Is automatic");
         return true;
     }
-    auto* player = dynamic_cast<VXPlayer*>(getGame()->getPlayer(getControllerPlayerID()));
-    if (!player || !player->getHolderCard()) {
-        traceLine(environment, "Couldn't get player.");
+    if (const char* refusal = costRefusal(action, environment)) {
+        traceLine(environment, "%s", refusal);
         return false;
     }
+    traceLine(environment, "Passed cost validation.");
+    return true;
+}
+
+const char* VXCard::costRefusal(Action* action, EvaluationEnvironment* environment)
+{
+    auto* player = dynamic_cast<VXPlayer*>(getGame()->getPlayer(getControllerPlayerID()));
+    if (!player || !player->getHolderCard())
+        return "Couldn't get player.";
     TechValues values{};
     player->getTechValues(values[0], values[1], values[2], values[3], values[4]);
     const TechValues reserved = reservedTech(player->getHolderCard(), environment);
@@ -214,14 +222,10 @@ bool VXCard::checkCosts(Action* action, EvaluationEnvironment* environment)
     getTechCosts(costs[0], costs[1], costs[2], costs[3], costs[4], action, environment);
     traceLine(environment, "action TechValues: life: %d, mind: %d, cyber: %d, entropy: %d, order:%d", costs[0],
               costs[1], costs[2], costs[3], costs[4]);
-    for (size_t index = 0; index < kTechs.size(); ++index) {
-        if (values[index] < reserved[index] + costs[index]) {
-            traceLine(environment, "%s", kTechs[index].refusal);
-            return false;
-        }
-    }
-    traceLine(environment, "Passed cost validation.");
-    return true;
+    for (size_t index = 0; index < kTechs.size(); ++index)
+        if (values[index] < reserved[index] + costs[index])
+            return kTechs[index].refusal;
+    return nullptr;
 }
 
 bool VXCard::payTechCosts(Action* action, EvaluationEnvironment* environment)

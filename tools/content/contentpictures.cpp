@@ -162,7 +162,7 @@ constexpr const char* kCardPieces[] = {
     "cultureelement", "duration_clock", "tech_number_inset",
     "tech_slider_bar", "tech_slider_base", "tech_slider_cavity", "tech_switch", "small_icon_blank",
     "small_icon_unique", "outlinearrow", "battle_highlight_torpedo", "battle_highlight_missile",
-    "battle_highlight_beam", "battle_highlight_cannon", "cardmask_big", "cardmask_small",
+    "battle_highlight_beam", "battle_highlight_cannon",
 };
 // What a card picture is framed with, by race word: "%1" stands for it.
 constexpr const char* kRaceFrames[] = {"card_template_%1", "card_template_statbar_%1", "small_card_template_%1",
@@ -814,10 +814,14 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     // The hub's hover box, which holds a title and three lines of
     // description.
     add(table, kPieceStore, QSize(268, 95), {"description_box"});
-    // What the card lists draw over a card, at the card's size.
-    add(table, kPieceStore, kCardSize, {"highlight", "cardmask_zero_qty"});
+    // What the card lists draw over a card.
+    add(table, kPieceStore, kCardSize, {"cardmask_zero_qty"});
     add(table, kPieceStore, kBigFrameSize, {"card_template_cardback"});
-    add(table, kPieceStore, kSmallCardSize, {"small_highlight", "cardmask_small_zero_qty"});
+    add(table, kPieceStore, kSmallCardSize, {"cardmask_small_zero_qty"});
+    // What a card sprite cuts its face out with and frames it with, at the
+    // size of the face: the sprite scales them by its own scale alone.
+    add(table, kPieceStore, kBigFrameSize, {"cardmask_big", "highlight"});
+    add(table, kPieceStore, kSmallFrameSize, {"cardmask_small", "small_highlight"});
     for (const char* tech : kTechs) {
         add(table, kPieceStore, QSize(20, 20),
             {std::string("tech_icon_") + tech, std::string("tech_slider_") + tech});

@@ -6,6 +6,7 @@
 #include "common/kernel/hvcarddatasource.h"
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvtextengine.h"
+#include "testsupport/inkrect.h"
 #include "testsupport/picturestore.h"
 #include "testsupport/temporarydatadirectory.h"
 #include "testsupport/values.h"
@@ -256,4 +257,24 @@ TEST_F(CardPixmapFactoryTest, RenderedCardsShowArtIconsBacksAndProducts)
     back->setArchetypeID(VXCardPixmapFactory::kCardBackDataID);
     mCards->registerRep(77, VXCardPixmapFactory::kCardBackDataID, back);
     EXPECT_EQ(render(77, QSize(240, 385), 1.0).pixelColor(120, 190), kBackColour);
+}
+
+// A name longer than its line on the small card is written smaller, whole:
+// two names that differ only past the line's end show apart, and the title
+// keeps to its line.
+TEST_F(CardPixmapFactoryTest, ALongTitleIsWrittenSmallerToFitItsLine)
+{
+    const auto title = [this](int number, const char* name) {
+        const int element = card({{28, integerValue(20016)}, {Card::kTitleKey, stringValue(name)}}, number);
+        const QImage image = render(element, QSize(120, 179), 1.0);
+        // The title's line, below the frame's top rim, above the art.
+        return image.copy(QRect(0, 3, 120, 16));
+    };
+    const QImage shorter = title(440, "Crystal Hull Plating I");
+    const QImage longer = title(441, "Crystal Hull Plating IV");
+    ASSERT_FALSE(shorter.isNull());
+    EXPECT_NE(shorter, longer) << "the names' ends are cut off";
+    const QRect ink = inkAgainstCorner(longer);
+    EXPECT_FALSE(ink.isEmpty());
+    EXPECT_LE(ink.right(), 117) << "the title runs past the card";
 }

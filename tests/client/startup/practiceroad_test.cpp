@@ -5,6 +5,7 @@
 #include "client/ui/vxgamescreen.h"
 #include "client/ui/vxmainwindow.h"
 #include "client/ui/vxmenuscreen.h"
+#include "client/widgets/vxcardsprite.h"
 #include "client/widgets/vxentitysprite.h"
 #include "common/all/animationpace.h"
 #include "common/all/clock.h"
@@ -148,6 +149,10 @@ struct Road
     // Where the battle's units stood in its screenshot, in the screen's
     // coordinates.
     QRect battleUnits;
+    // The turns whose planning showed the hand, and the first hand card
+    // drawn cut there, by element and point ("" for none).
+    int handsLookedAt = 0;
+    std::string cutHandCard;
 };
 
 // The client started through its start-up steps on a copy of the bundled
@@ -352,6 +357,33 @@ protected:
         return state ? state->getStateName() : "no state";
     }
 
+    // The hand as it shows in planning: every card's face covers its left
+    // edge from top to bottom (the later cards of the row lie on the right
+    // of the one before), and the top-most one its right edge too, with no
+    // spot of the hand's black background showing through. The first card
+    // that does not, or "".
+    static std::string cutHandCard(VXGameScreen& screen)
+    {
+        HVCanvasView* hand = screen.getHandContainer()->getCanvasView();
+        const QImage shown = hand->viewport()->grab().toImage();
+        std::vector<HVCanvasItem*> sprites;
+        for (QGraphicsItem* item : hand->scene()->items(Qt::AscendingOrder))
+            if (auto* card = dynamic_cast<VXCardSprite*>(item); card && card->isVisible())
+                sprites.push_back(card);
+        for (HVCanvasItem* sprite : sprites) {
+            const QRect card = hand->mapFromScene(sprite->sceneBoundingRect()).boundingRect();
+            std::vector<int> columns{card.left() + 8};
+            if (sprite == sprites.back())
+                columns.push_back(card.right() - 8);
+            for (const int x : columns)
+                for (int y = card.top() + 20; y < card.bottom() - 20; y += 8)
+                    if (!shown.rect().contains(x, y) || shown.pixelColor(x, y) == QColor(Qt::black))
+                        return "card " + std::to_string(sprite->getElementIndex()) + " at " + std::to_string(x - card.left()) + ", "
+                               + std::to_string(y - card.top());
+        }
+        return "";
+    }
+
     static void noteMissingContent(std::vector<std::string>& missing)
     {
         for (const auto& [name, kind] : HVPixmapFactory::instance()->missingNames())
@@ -410,6 +442,12 @@ protected:
             }
             noteDamage(damaged);
             road.hitCardItems = std::max(road.hitCardItems, hitCardItems(*screen));
+            const bool planning =
+                source->getCurrentPhase() == VXGameDataSource::kPlanningPhase && !source->isUIInteractionDisabled();
+            if (planning && road.handsLookedAt < game->getTurnNumber() && road.cutHandCard.empty()) {
+                road.handsLookedAt = game->getTurnNumber();
+                road.cutHandCard = cutHandCard(*screen);
+            }
             if (!road.screenshots.count("board") && game->getTurnNumber() == kBoardShotTurn
                 && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase && !source->isUIInteractionDisabled())
                 takeScreenshot(road, "board", mClient->mainWindow());
@@ -486,6 +524,8 @@ TEST_F(PracticeRoadTest, ANewcomerPlaysTheFirstScenarioToItsEndAndComesBackToThe
     EXPECT_GE(first.fleetOrders, 1);
     EXPECT_GE(first.cardsPlayed, 1);
     EXPECT_GE(first.dialogsAnswered, 1) << "the research choices are answered through their dialog";
+    EXPECT_GE(first.handsLookedAt, 2);
+    EXPECT_EQ(first.cutHandCard, "") << "a hand card drawn cut in the planning of turn " << first.handsLookedAt;
     EXPECT_NE(first.record.find("changeProduction\t1\t"), std::string::npos) << "the build editor's order";
     EXPECT_NE(first.record.find("setWaypointForFleet\t1\t"), std::string::npos) << "a fleet's order";
     EXPECT_NE(first.record.find("cardPlayed\t1\t"), std::string::npos) << "a card of the hand played";

@@ -39,11 +39,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
 // The standalone controller, where the fixture's cards name no targets of
-// their own, names the given ones for a card when its play begins. It
+// their own, names the given ones for a card when its play begins, or
+// refuses the play of the cards it is told to. It
 // writes down the voter moves the screen asks of it.
 class TargetingController : public VXMainController
 {
@@ -56,6 +58,8 @@ public:
 
     bool beginCardPlayed(int32_t playerID, int32_t cardID, IntegerList& targetIDs, bool remote) override
     {
+        if (mRefused.count(cardID))
+            return false;
         const auto found = mTargets.find(cardID);
         if (found == mTargets.end())
             return VXMainController::beginCardPlayed(playerID, cardID, targetIDs, remote);
@@ -64,6 +68,8 @@ public:
     }
 
     std::map<int32_t, IntegerList> mTargets;
+    // Cards whose play the match refuses, whatever the rules say.
+    std::set<int32_t> mRefused;
     std::vector<std::array<int32_t, 3>> mVoterDrags;
 };
 

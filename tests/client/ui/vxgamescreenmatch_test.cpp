@@ -283,3 +283,46 @@ TEST_F(GameScreenMatchTest, AMarkupNameInTheLogShowsAsTextAndLoadsNothing)
 }
 
 } // namespace
+
+// A hand card whose play the match refuses tells the player why in the game
+// log once it is picked up: the rules' line for the tech that is short, or
+// that it cannot be played now; nothing is played.
+TEST_F(GameScreenMatchTest, ARefusedPlayTellsThePlayerWhyInTheGameLog)
+{
+    openMatch();
+    source()->handleTechSelected(0, 0);
+    settle();
+    ASSERT_FALSE(source()->isUIInteractionDisabled());
+    CardList hand;
+    VXPlayer* player = dynamic_cast<VXPlayer*>(mController->getPlayer(1));
+    ASSERT_NE(player, nullptr);
+    player->getPlayArea()->getHand()->collectAllCards(hand);
+    ASSERT_GE(hand.size(), 2u);
+    HVCanvasView* handView = mScreen->getHandContainer()->getCanvasView();
+    HVCanvasView* board = mScreen->getGameCanvas()->getCanvasView();
+    const QPoint dropPoint =
+        handView->viewport()->mapFromGlobal(board->viewport()->mapToGlobal(board->viewport()->rect().center()));
+    const auto pickUp = [&](Card* card) {
+        HVCanvasItem* sprite = mScreen->getHandDataSource()->spriteForElement(card->getElementID());
+        ASSERT_NE(sprite, nullptr);
+        dragOnViewport(handView->viewport(), viewportPoint(handView, sprite->sceneBoundingRect().center()), dropPoint);
+        settle();
+    };
+    const auto logged = [this] { return mScreen->getChatPanel()->chatText()->toPlainText().toStdString(); };
+    std::string first;
+    std::string second;
+    hand[0]->getName(first);
+    hand[1]->getName(second);
+    takeRecord();
+
+    mController->mRefused.insert(hand[0]->getElementID());
+    pickUp(hand[0]);
+    EXPECT_NE(logged().find("* " + first + " cannot be played now."), std::string::npos) << logged();
+
+    // More life reserved than the player has.
+    player->getHolderCard()->setProperty(VXCard::kReservedLifeKey, integerValue(99));
+    pickUp(hand[1]);
+    EXPECT_NE(logged().find("* " + second + " cannot be played: life is not high enough."), std::string::npos)
+        << logged();
+    EXPECT_EQ(takeRecord().find("cardPlayed"), std::string::npos);
+}

@@ -1,8 +1,12 @@
 #include "choicedialogs.h"
 
 #include "client/kernel/vxplaymatnode.h"
+#include "client/kernel/vxstyle.h"
 #include "client/widgets/vxpowerplaydialog.h"
 #include "client/widgets/vxtechchoicedialog.h"
+#include "common/all/datadirectory.h"
+#include "common/kernel/hvtextengine.h"
+#include "testsupport/inkrect.h"
 #include "testsupport/messagecapture.h"
 #include "testsupport/values.h"
 
@@ -159,4 +163,34 @@ TEST_F(TechChoiceDialogTest, OKWithoutAChoiceShowsAnErrorAndKeepsTheDialog)
             box->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Under the game's style each tech's caption reads its name in black on the
+// dialog's background, which its cell, a plain holder of the picture and the
+// caption, lets through, in line with the parchment around it.
+TEST_F(TechChoiceDialogTest, EachCaptionShowsItsTechsNameOnTheDialogsBackground)
+{
+    const QColor parchment(214, 196, 150);
+    // The generic skin's store, which every skin falls back on.
+    writeStore(HVStyle::kGenericSkin, {{"dialog_bg", {{16, 16}, parchment}}}, HVPixmapFactory::kSkinImage);
+    VXStyle style;
+    setDataDirectory(VEXHALL_BUNDLED_STORES);
+    HVTextEngine::instance()->initialize();
+    ASSERT_TRUE(HVTextEngine::instance()->hasFontStore());
+    auto dialog = openTechChoice(true, 4, {});
+    for (const char* name : {"Order", "Mind", "Life", "Cyber", "Entropy"}) {
+        SCOPED_TRACE(name);
+        HVLabel* caption = labelReading(*dialog, name);
+        ASSERT_NE(caption, nullptr);
+        const QImage shown = caption->grab().toImage();
+        EXPECT_EQ(shown.pixelColor(0, 0), parchment);
+        EXPECT_EQ(shown.pixelColor(shown.width() - 1, shown.height() - 1), parchment);
+        const QRect ink = inkAgainstCorner(shown);
+        ASSERT_FALSE(ink.isEmpty()) << "no name written";
+        // All of the name shows: as wide as the text engine writes it.
+        const QRect written = HVTextEngine::instance()->boundingRect(name, 12, 1, 0x44, QRect(0, 0, 1000, 100));
+        EXPECT_GE(ink.width(), written.width() - 2) << "the name is cut";
+        EXPECT_TRUE(shown.rect().contains(ink));
+    }
+    HVTextEngine::deleteInstance();
 }

@@ -1,6 +1,7 @@
 #include "effectfixture.h"
 #include "rules/command/vxcommandobject_destroy.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -162,4 +163,24 @@ TEST_F(DestroyTest, ANodeIsRefusedAndOnlyItsOwnMarkIsTakenBack)
     }
     std::unique_ptr<VXCommandObject_Destroy> undone(destroy(addTyped(2, VXCard::kShipType), mCause));
     EXPECT_TRUE(undone->undoCommand());
+}
+
+// Two hits that each leave the ship without hull build two destructions: the
+// first destroys it and tells it, the second finds it gone and does neither.
+TEST_F(DestroyTest, AShipHitTwiceIsDestroyedAndToldOnce)
+{
+    VXCard* ship = addOn(mSystem, 2, define(++mNextNumber, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}}));
+    VXCommandObject_Destroy* first = destroy(ship, mCause);
+    VXCommandObject_Destroy* second = destroy(ship, mCause);
+    mMessages.clear();
+    run(first);
+    ASSERT_EQ(mMessages.size(), 1u);
+    EXPECT_EQ(mMessages.front().substr(0, 5), "10082");
+    mRecord.clear();
+    mResults.clear();
+    run(second);
+    EXPECT_FALSE(ship->isInPlay());
+    EXPECT_EQ(mResults, std::vector<bool>{false});
+    EXPECT_EQ(mMessages.size(), 1u) << "told once";
+    EXPECT_EQ(std::count(mRecord.begin(), mRecord.end(), "e20123"), 0) << "no second destroyed event";
 }

@@ -185,11 +185,13 @@ TEST_F(VXCardActionsTest, ReservingAndRefundingMoveTheHoldersReservedTech)
     EXPECT_EQ(reserved(VXCard::kReservedMindKey), 2);
     EXPECT_EQ(reserved(VXCard::kReservedOrderKey), 3);
     EXPECT_FALSE(mUnit->checkCosts(order, &mEnvironment)) << "order 5 < 3 + 3";
+    EXPECT_STREQ(mUnit->costRefusal(order, &mEnvironment), "order is not high enough.");
     ASSERT_TRUE(mUnit->unpayTechCosts(order, &mEnvironment));
     EXPECT_EQ(reserved(VXCard::kReservedLifeKey), 2);
     EXPECT_EQ(reserved(VXCard::kReservedMindKey), 0);
     EXPECT_EQ(reserved(VXCard::kReservedOrderKey), 0);
     EXPECT_TRUE(mUnit->checkCosts(order, &mEnvironment));
+    EXPECT_EQ(mUnit->costRefusal(order, &mEnvironment), nullptr);
 
     // After the turn's reset a refund stops at 0.
     mPlayer->clearReservedTech();
