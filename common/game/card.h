@@ -5,6 +5,7 @@
 #include "common/game/hasinstalledactions.h"
 #include "common/game/playelement.h"
 #include "common/property/action.h"
+#include "common/sort/sortable.h"
 
 #include <cstdint>
 #include <map>
@@ -26,7 +27,7 @@ class ValueData;
 // definition this side does not know is unloaded. Properties the card does
 // not carry itself are those of its definition, as the owning player's
 // account sees it in the match's league.
-class Card : public PlayElement, public HasInstalledActions
+class Card : public PlayElement, public HasInstalledActions, public Sortable
 {
 public:
     static constexpr int32_t kClassID = 168;
@@ -57,6 +58,8 @@ public:
     // Property look-up with the fall-back to the definition. A card without a
     // definition answers no property at all.
     bool getProperty(int32_t key, ValueData& value) const override;
+    // Lists sort and filter cards by the same look-up.
+    bool getSortValue(int32_t key, ValueData& value) const override { return getProperty(key, value); }
     // Asserts a definition unless the card is a player card; a player card
     // answers from its own set only.
     bool getPropertyPointer(int32_t key, ValueData*& value) const override;
