@@ -390,6 +390,9 @@ public:
     void removeInheritedActionsOf(Archetype* definition);
 
 protected:
+    // Whether the current turn's machine is playing a single card: its
+    // actions are then offered without their phase and in-play checks.
+    bool isPlayingSingleCard() const;
     // Runs the effect rules of the action, or of every play action for a play
     // action, with the action's origin in the environment; the phase of each
     // is checked when asked.
