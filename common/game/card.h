@@ -359,6 +359,15 @@ public:
     // the start of the question who prevents the action (nothing here).
     virtual bool checkBasicPreconditions(Player* player, EvaluationEnvironment* environment, bool flag) { return true; }
     virtual void playStateHook(int32_t actionID) {}
+    // Further card-play hooks for the game layer, which the generic card
+    // answers plainly and nothing asks yet.
+    virtual bool playHook() { return true; }
+    virtual bool secondPlayHook() { return true; }
+    virtual bool playActionHook() { return false; }
+    virtual bool discardHook() { return false; }
+    virtual int32_t costHook() { return 0; }
+    virtual int32_t attributeHook() { return 0; }
+    virtual int32_t secondAttributeHook() { return 0; }
 
     // The element on whose behalf the card plays the action; the card itself
     // unless the action is borrowed.
