@@ -175,6 +175,7 @@ HVPixmapSprite* VXPlaymatPlayer::makePixmapSprite(const QString& name, int z, in
     auto* sprite = new HVPixmapSprite(mContainer, mDataSource, mElementID);
     sprite->setPixmapName(name, 0, false);
     sprite->placeAt(layoutIndex, 0, 0, z);
+    sprite->setTipIndex(layoutIndex);
     return sprite;
 }
 
@@ -188,6 +189,7 @@ HVTextSprite* VXPlaymatPlayer::makeTextSprite(const QSize& size, int pointSize, 
     sprite->setPointSize(pointSize);
     sprite->setColor(colour);
     sprite->placeAt(layoutIndex, 0, 0, z);
+    sprite->setTipIndex(layoutIndex);
     return sprite;
 }
 
@@ -244,6 +246,7 @@ void VXPlaymatPlayer::createSprites()
         mTimeBar = new HVPixmapSprite(mContainer, mDataSource, mElementID);
         mTimeBar->setItemSize(125, 12);
         mTimeBar->placeAt(kTimeBarIndex, 0, 0, z + 1);
+        mTimeBar->setTipIndex(kTimeBarIndex);
         mTimeBar->hide();
     }
     if (!mCheckmark && mAvatarStyle != 2) {

@@ -145,6 +145,7 @@ void VXVotingDataSource::buildVotingView()
         const QColor colour = VXVotingInterface::categoryColor(kVotingCategories[i].category);
         *titles[i] = makeTitleBar(QStringLiteral("voting_titlebar"), votingText(kVotingCategories[i].title), colour);
         (*titles[i])->placeAt(kVotingCategories[i].layoutIndex, 0, 0, 1005);
+        (*titles[i])->setTipIndex(kVotingCategories[i].layoutIndex);
         (*titles[i])->hide();
     }
     mAvatarBar = new HVPixmapSprite(getCanvasContainer(), this, kItemIndex);

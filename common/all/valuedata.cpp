@@ -777,6 +777,51 @@ std::string ValueData::toString() const
     }
 }
 
+void ValueData::printDebug(Game& game) const
+{
+    std::string text;
+    switch (mTypeID) {
+    case kBooleanTypeID:
+        appendDescribePiece(text, "Type was boolean (%d), value was %d\n", mTypeID, mValue.boolean ? 1 : 0);
+        break;
+    case kIntegerTypeID:
+        appendDescribePiece(text, "Type was integer (%d), value was %d\n", mTypeID, mValue.integer);
+        break;
+    case kStringTypeID:
+        appendDescribePiece(text, "Type was string (%d), value was \"%s\"\n", mTypeID, mValue.string.c_str());
+        break;
+    case kIntegerListTypeID:
+        appendDescribePiece(text, "Type was IntegerList (%d), values: ", mTypeID);
+        for (const int32_t element : mValue.integerList)
+            appendDescribePiece(text, "%d, ", element);
+        text += ".\n";
+        break;
+    case kStringListTypeID:
+        appendDescribePiece(text, "Type was StringList (%d), values: ", mTypeID);
+        for (const auto& element : *mValue.stringList)
+            appendDescribePiece(text, "%s, ", element.c_str());
+        text += ".\n";
+        break;
+    case kIntIntMapTypeID:
+        appendDescribePiece(text, "Type was IntIntMapTypeID (%d), values: ", mTypeID);
+        for (const auto& [key, value] : *mValue.intIntMap)
+            appendDescribePiece(text, "(%d, %d) ", key, value);
+        text += ".\n";
+        break;
+    case kIntValueMapTypeID:
+        appendDescribePiece(text, "Type was IntValueMapTypeID (%d), values: ", mTypeID);
+        for (const auto& [key, value] : *mValue.intValueMap)
+            appendDescribePiece(text, "(%d, %s) ", key, value->toString().c_str());
+        text += ".\n";
+        break;
+    default:
+        hv_assert(!"Failed switch:.");
+    }
+    // The log ends every line itself.
+    text.pop_back();
+    game.log("%s", text.c_str());
+}
+
 std::string ValueData::toSignedString() const
 {
     switch (mTypeID) {

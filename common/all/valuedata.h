@@ -11,6 +11,7 @@
 #include <vector>
 
 class EvaluationEnvironment;
+class Game;
 class ExpressionTreeNode;
 class Message;
 class PropertySet;
@@ -174,6 +175,10 @@ public:
     void describe(std::string& text) const;
     std::string toString() const;
     std::string toSignedString() const;
+    // Writes the tag and the contents as one line of the game's general log;
+    // only the scalar, list and map tags have a form, any other fails the
+    // assertion.
+    void printDebug(Game& game) const;
     std::string getBooleanText() const;
     bool integerListContains(int32_t value) const;
 

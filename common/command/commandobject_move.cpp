@@ -134,9 +134,10 @@ bool CommandObject_Move::doCommand(CommandResult& result)
         card->moveHook(mTarget, mMovePosition);
         return true;
     default:
-        // A move of no known kind changes nothing and says so.
+        // A move of no known kind changes nothing; it is logged and counts
+        // as done.
         getGame()->log("Move got invalidkey! %d", mProperty);
-        return false;
+        return true;
     }
 }
 

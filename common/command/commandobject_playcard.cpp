@@ -53,8 +53,8 @@ void CommandObject_PlayCard::setOriginCardReturn(int32_t elementID)
 }
 
 // The play is tested as the card-play resolution state would begin it, in an
-// environment of the command's own map. A play the rule marks as dependent is
-// tested as one; a play without the mark is not dependent.
+// environment of the command's own map; a play the rule marks as dependent is
+// tested as any other.
 bool CommandObject_PlayCard::checkPreconditions(EvaluationEnvironment* environment)
 {
     Game* game = environment->getGame();
@@ -85,7 +85,6 @@ bool CommandObject_PlayCard::checkPreconditions(EvaluationEnvironment* environme
     fresh.setRequireInPlay(false);
     fresh.setPlayabilityCheck(true);
     fresh.setTestingPreconditions(true);
-    fresh.setDependentAction(dependentValue && dependentValue->getValueAsBoolean());
     if (mReturnValueMap->hasKey(kTarget1Return)) {
         const ValueData* target1Value = mReturnValueMap->getValue(kTarget1Return);
         hv_assert(target1Value && target1Value->getType() == kIntegerTypeID);

@@ -5,6 +5,7 @@
 #include "common/game/hasinstalledactions.h"
 #include "common/game/playelement.h"
 #include "common/property/action.h"
+#include "common/sort/sortable.h"
 
 #include <cstdint>
 #include <map>
@@ -26,7 +27,7 @@ class ValueData;
 // definition this side does not know is unloaded. Properties the card does
 // not carry itself are those of its definition, as the owning player's
 // account sees it in the match's league.
-class Card : public PlayElement, public HasInstalledActions
+class Card : public PlayElement, public HasInstalledActions, public Sortable
 {
 public:
     static constexpr int32_t kClassID = 168;
@@ -57,6 +58,8 @@ public:
     // Property look-up with the fall-back to the definition. A card without a
     // definition answers no property at all.
     bool getProperty(int32_t key, ValueData& value) const override;
+    // Lists sort and filter cards by the same look-up.
+    bool getSortValue(int32_t key, ValueData& value) const override { return getProperty(key, value); }
     // Asserts a definition unless the card is a player card; a player card
     // answers from its own set only.
     bool getPropertyPointer(int32_t key, ValueData*& value) const override;
@@ -353,6 +356,15 @@ public:
     // the start of the question who prevents the action (nothing here).
     virtual bool checkBasicPreconditions(Player* player, EvaluationEnvironment* environment, bool flag) { return true; }
     virtual void playStateHook(int32_t actionID) {}
+    // Further card-play hooks for the game layer, which the generic card
+    // answers plainly and nothing asks yet.
+    virtual bool playHook() { return true; }
+    virtual bool secondPlayHook() { return true; }
+    virtual bool playActionHook() { return false; }
+    virtual bool discardHook() { return false; }
+    virtual int32_t costHook() { return 0; }
+    virtual int32_t attributeHook() { return 0; }
+    virtual int32_t secondAttributeHook() { return 0; }
 
     // The element on whose behalf the card plays the action; the card itself
     // unless the action is borrowed.
@@ -381,6 +393,9 @@ public:
     virtual void removeInheritedActions();
 
 protected:
+    // Whether the current turn's machine is playing a single card: its
+    // actions are then offered without their phase and in-play checks.
+    bool isPlayingSingleCard() const;
     // Runs the effect rules of the action, or of every play action for a play
     // action, with the action's origin in the environment; the phase of each
     // is checked when asked.

@@ -15,6 +15,8 @@
 #include "common/rules/evaluationenvironment.h"
 #include "common/rules/evaluationstate.h"
 #include "common/rules/rulesetdata.h"
+#include "common/state/playsinglecardstate.h"
+#include "common/state/statemachine.h"
 
 #include <algorithm>
 
@@ -131,6 +133,13 @@ bool Card::isInheritedAction(const Action* action)
     return std::find(inherited.begin(), inherited.end(), action) != inherited.end();
 }
 
+bool Card::isPlayingSingleCard() const
+{
+    GameTurn* turn = getGame() ? getGame()->getCurrentTurn() : nullptr;
+    StateMachine* machine = turn ? turn->findCurrentStateMachine() : nullptr;
+    return machine && dynamic_cast<PlaySingleCardState*>(machine->getCurrentState());
+}
+
 bool Card::getAvailableActions(ActionList& available, ActionList& unavailable, EvaluationEnvironment* environment)
 {
     ActionList actions;
@@ -140,6 +149,7 @@ bool Card::getAvailableActions(ActionList& available, ActionList& unavailable, E
     }
     const bool testingPreconditions = environment->getTestingPreconditions();
     environment->setTestingPreconditions(true);
+    const bool singleCard = isPlayingSingleCard();
     for (Action* action : actions) {
         if (!action || action->isAutomatic())
             continue;
@@ -157,7 +167,11 @@ bool Card::getAvailableActions(ActionList& available, ActionList& unavailable, E
         checking.resetCurrentEvaluationState();
         logToGame("Getting available actions .. checking action %d on card %d", action->getActionID(),
                   getElementID());
-        if (!action->isPlayableNow(this, &checking)) {
+        if (singleCard) {
+            checking.setPlayabilityCheck(true);
+            checking.setIgnorePhase(true);
+            checking.setRequireInPlay(false);
+        } else if (!action->isPlayableNow(this, &checking)) {
             logToGame("basicprecondions failed.");
             continue;
         }

@@ -567,8 +567,8 @@ public:
     using CommandDuration = std::pair<Card*, CommandObject*>;
     using CommandDurationMap = std::map<int32_t, std::vector<CommandDuration>>;
 
-    // Takes the command. A command without a card is refused: it is undone
-    // and deleted.
+    // Takes the command. A command without a card is refused and deleted;
+    // what it did stays done.
     bool addCommandWithDuration(int32_t duration, CommandObject* command, Card* card);
     // Undoes and deletes the duration's commands, except those suspended in
     // the current turn; a duration left empty loses its entry. True.

@@ -29,9 +29,8 @@ bool Game::addCommandWithDuration(int32_t duration, CommandObject* command, Card
     }
     if (!card) {
         log("Trying to add NULL card command.");
-        // The command has run; kept nowhere, it is taken back here.
-        std::unique_ptr<CommandObject> refused(command);
-        refused->undoCommand();
+        // Kept nowhere, the command goes; what it did stays.
+        delete command;
         return false;
     }
     log("Adding Command: %s (%d) (%p) with duration: %d from card: %d (%p)", command->getCommandTypeName().c_str(),

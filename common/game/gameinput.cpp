@@ -6,6 +6,7 @@
 #include "common/game/game.h"
 #include "common/game/gameturn.h"
 #include "common/game/player.h"
+#include "common/state/doublepassstate.h"
 #include "common/state/pickliststate.h"
 #include "common/state/statemachine.h"
 
@@ -223,7 +224,9 @@ bool Game::buttonPressedWithTextAndRevealID(int32_t playerID, int32_t buttonID, 
                  escapeCommandLogText(text).c_str(), revealID);
         if (!isRevealOpen(revealID))
             return true;
-        if (revealID != getRevealID()) {
+        // A stale reveal, or any reveal while both players are asked to
+        // pass, closes instead of taking the button.
+        if (revealID != getRevealID() || dynamic_cast<DoublePassState*>(stateMachine->getCurrentState())) {
             closeReveal(revealID);
             return true;
         }

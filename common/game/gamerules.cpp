@@ -1,5 +1,6 @@
 #include "common/game/game.h"
 
+#include "common/all/exception.h"
 #include "common/all/hverror.h"
 #include "common/all/textutilities.h"
 #include "common/game/card.h"
@@ -110,7 +111,7 @@ const RulesCode kRulesPlayAreas[] = {
     {kOriginObjPlayArea, "OriginObjPlayArea",
      [](EvaluationEnvironment& e) -> PlayElement* { return e.getOriginObject(); }},
     {kTarget3PlayArea, "Target3PlayArea", [](EvaluationEnvironment& e) -> PlayElement* { return e.getTarget3(); }},
-    {kTarget4PlayArea, "Target4PlayArea", [](EvaluationEnvironment& e) -> PlayElement* { return e.getTarget4(); }},
+    {kTarget4PlayArea, "Target3PlayArea", [](EvaluationEnvironment& e) -> PlayElement* { return e.getTarget4(); }},
     {kQueryIteratorPlayArea, "QueryIteratorPlayArea",
      [](EvaluationEnvironment& e) -> PlayElement* { return e.getQueryIterator(); }},
     {kOriginObjHolderPlayArea, "OriginObjBearerPlayArea",
@@ -558,5 +559,9 @@ void Game::failRefusedStateSpecificMessage(const StateMachine& stateMachine) con
     appendRulesHistory(text, mClientCommandHistory);
     text += "# gameCommands:\n";
     appendRulesHistory(text, mGameCommandHistory);
-    hvAssertFailed(text.c_str(), kRefusedMessageFile, kRefusedMessageLine);
+    auto* exception = new Exception;
+    exception->setExpression(text);
+    exception->setFileName(kRefusedMessageFile);
+    exception->setLineNumber(kRefusedMessageLine);
+    throw exception;
 }

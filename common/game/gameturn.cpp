@@ -78,6 +78,21 @@ void GameTurn::suspendPhase()
 {
     mPhaseSuspended = true;
     mSuspendedPhaseID = mCurrentPhase;
+    recomputeAttributes();
+}
+
+void GameTurn::resumePhase()
+{
+    mPhaseSuspended = false;
+    recomputeAttributes();
+}
+
+void GameTurn::recomputeAttributes()
+{
+    hv_assert(mGame);
+    EvaluationEnvironment fresh;
+    fresh.setGame(mGame);
+    mGame->updateAttributes(&fresh);
 }
 
 void GameTurn::showTurnLine()

@@ -51,9 +51,10 @@ public:
     void setPendingStartPhase(int32_t phaseID) { mPendingStartPhase = phaseID; }
     // Suspending keeps the current phase while another one runs; the turn
     // goes back to it at its next phase advance for as long as the phase
-    // stays suspended.
+    // stays suspended. Both suspending and resuming let the game recompute
+    // its cards' attributes.
     void suspendPhase();
-    void resumePhase() { mPhaseSuspended = false; }
+    void resumePhase();
     bool isPhaseSuspended() const { return mPhaseSuspended; }
     int32_t getSuspendedPhaseID() const { return mSuspendedPhaseID; }
     // Refreshes the game's hints; true.
@@ -137,6 +138,8 @@ public:
 
 private:
     void readPhaseCardsPlayed(BinaryStream& stream);
+    // The game recomputes its cards' attributes in a fresh environment.
+    void recomputeAttributes();
 
     Game* mGame = nullptr;
     Player* mActivePlayer = nullptr;

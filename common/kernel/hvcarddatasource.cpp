@@ -264,7 +264,7 @@ int HVCardDataSource::sortKeyForColumn(int column) const
 bool HVCardDataSource::dragMask(QBitmap& mask, const QPixmap& pixmap, int elementId)
 {
     if (getHelper())
-        return getHelper()->dragMask(mask, pixmap, elementId);
+        return HVDataSource::dragMask(mask, pixmap, elementId);
     QPixmap maskPixmap;
     if (HVPaintUtils::getPixmap(QString("cardmask_%1_%2").arg(pixmap.width()).arg(pixmap.height()), 0, maskPixmap,
                                 getCanvasContainer()))

@@ -345,8 +345,15 @@ QCursor HVDataSource::dragRefuseCursor(int elementId) const
     return mOwnerScreen ? mOwnerScreen->dragRefuseCursor(elementId) : QCursor(Qt::ForbiddenCursor);
 }
 
+bool HVDataSource::showsDragLabel() const
+{
+    return !mHelper || mHelper->showsDragLabel();
+}
+
 void HVDataSource::setupDrag(int elementId, QLabel* dragLabel)
 {
+    if (mHelper && mHelper->setupDrag(elementId, dragLabel))
+        return;
     const HVCanvasItem* sprite = spriteForElement(elementId);
     if (!sprite) {
         qDebug("Could not find sprite for %d to setup drag label", elementId);
@@ -359,10 +366,20 @@ void HVDataSource::setupDrag(int elementId, QLabel* dragLabel)
         dragLabel->setMask(mask);
 }
 
+bool HVDataSource::dragMask(QBitmap& mask, const QPixmap& pixmap, int elementId)
+{
+    return mHelper && mHelper->dragMask(mask, pixmap, elementId);
+}
+
 QPoint HVDataSource::dragOffset(int elementId, const QPoint& point) const
 {
+    QPoint offset;
+    if (mHelper && mHelper->dragOffset(elementId, point, offset))
+        return offset;
     if (mCanvasContainer)
         return mCanvasContainer->elementOffset(elementId, point);
+    if (mTableContainer)
+        return mTableContainer->elementOffset(elementId, point);
     return QPoint(0, 0);
 }
 

@@ -147,11 +147,12 @@ public:
     virtual QCursor dragAcceptCursor(int elementId) const;
     virtual QCursor dragRefuseCursor(int elementId) const;
     // Whether a picture of the element follows the pointer while it is
-    // dragged, and that picture on the label.
-    virtual bool showsDragLabel() const { return true; }
+    // dragged, and that picture on the label: the helper's answers first.
+    virtual bool showsDragLabel() const;
     virtual void setupDrag(int elementId, QLabel* dragLabel);
-    virtual bool dragMask(QBitmap& mask, const QPixmap& pixmap, int elementId) { return false; }
-    // Where the dragged picture sits against the pointer.
+    virtual bool dragMask(QBitmap& mask, const QPixmap& pixmap, int elementId);
+    // Where the dragged picture sits against the pointer: the helper's
+    // offset, else the canvas container's, else the table container's.
     virtual QPoint dragOffset(int elementId, const QPoint& point) const;
 
     // Tool tips and links of the elements; none in the base.

@@ -135,7 +135,7 @@ QString Smtp::buildMessage(const QString& from, const QString& to, const QString
 
     const QString message = QStringLiteral("From: ") + from + QStringLiteral("\nTo: ") + to
                             + QStringLiteral("\nSubject: ") + subject
-                            + QStringLiteral("\nMIME-Version: 1.0\nContent-type:") + contentType
+                            + QStringLiteral("\nContent-type:") + contentType
                             + QStringLiteral("\n\n") + parts + QLatin1Char('\n');
     return toWireForm(message);
 }

@@ -205,6 +205,10 @@ void LobbyService::leaveLobby(int32_t groupID)
 {
     if (tournamentRefusesLeave(groupID))
         return;
+    // The screen of the group goes from the history whether or not the
+    // server is told.
+    if (mLeaveObserver)
+        mLeaveObserver(groupID);
     ClientApplication* application = ClientApplication::instance();
     const Account* me = application->getCurrentAccount();
     if (!me)
@@ -219,8 +223,6 @@ void LobbyService::leaveLobby(int32_t groupID)
     const auto joined = std::find(mJoinedLobbies.begin(), mJoinedLobbies.end(), groupID);
     if (joined != mJoinedLobbies.end())
         mJoinedLobbies.erase(joined);
-    if (mLeaveObserver)
-        mLeaveObserver(groupID);
 }
 
 Match* LobbyService::getMatch(ServerQualifiedID groupID) const

@@ -45,8 +45,9 @@ public:
     // Records the group as joined after leaving the joined groups it
     // replaces; an unknown group records nothing.
     void enterLobby(int32_t groupID);
-    // Asks the service to let the user leave the group, unless a tournament
-    // runs and the leave was not confirmed; then tells the leave observer.
+    // Unless a tournament runs and the leave was not confirmed, tells the
+    // leave observer and then, with a current account, asks the service to
+    // let the user leave the group.
     void leaveLobby(int32_t groupID);
     // Told the group id of each lobby the user left: the main window drops
     // the lobby's screens from its history.

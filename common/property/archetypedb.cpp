@@ -130,6 +130,22 @@ void ArchetypeDB::removeArchetype(int32_t archetypeID)
     mRecords.erase(archetypeID);
 }
 
+namespace {
+
+// Appends the input's archetypes that pass every criterion.
+bool filterArchetypes(const std::vector<Archetype*>& input, const FilterCriteriaList& criteria,
+                      std::vector<Archetype*>& output)
+{
+    const SortableList sortables(input.begin(), input.end());
+    SortableList passed;
+    const bool filtered = SortService::instance()->filter(sortables, passed, criteria);
+    for (Sortable* sortable : passed)
+        output.push_back(static_cast<Archetype*>(sortable));
+    return filtered;
+}
+
+} // namespace
+
 bool ArchetypeDB::filterByProperty(int32_t key, const ValueData* value, const std::vector<Archetype*>& input,
                                    std::vector<Archetype*>& output) const
 {
@@ -138,15 +154,28 @@ bool ArchetypeDB::filterByProperty(int32_t key, const ValueData* value, const st
     criterion.setPropertyKey(key);
     criterion.setComparison(1);
     criterion.setValue(*value);
-    const SortableList sortables(input.begin(), input.end());
-    SortableList passed;
-    const bool filtered = SortService::instance()->filter(sortables, passed, {&criterion});
-    for (Sortable* sortable : passed)
-        output.push_back(static_cast<Archetype*>(sortable));
-    return filtered;
+    return filterArchetypes(input, {&criterion}, output);
 }
 
-bool ArchetypeDB::findByProperty(int32_t key, const ValueData* value, std::vector<Archetype*>& output)
+bool ArchetypeDB::filterByProperties(const IntValueMap& properties, const std::vector<Archetype*>& input,
+                                     std::vector<Archetype*>& output) const
+{
+    std::vector<std::unique_ptr<FilterCriteria>> owned;
+    FilterCriteriaList criteria;
+    for (const auto& [key, value] : properties) {
+        if (!value)
+            continue;
+        auto criterion = std::make_unique<FilterCriteria>();
+        criterion->setPropertyKey(key);
+        criterion->setComparison(1);
+        criterion->setValue(*value);
+        criteria.push_back(criterion.get());
+        owned.push_back(std::move(criterion));
+    }
+    return filterArchetypes(input, criteria, output);
+}
+
+std::vector<Archetype*> ArchetypeDB::indexedArchetypes()
 {
     std::vector<int32_t> archetypeIDs;
     listIndexEntries(archetypeIDs);
@@ -156,7 +185,17 @@ bool ArchetypeDB::findByProperty(int32_t key, const ValueData* value, std::vecto
         if (Archetype* archetype = getArchetype(archetypeID))
             archetypes.push_back(archetype);
     }
-    return filterByProperty(key, value, archetypes, output);
+    return archetypes;
+}
+
+bool ArchetypeDB::findByProperty(int32_t key, const ValueData* value, std::vector<Archetype*>& output)
+{
+    return filterByProperty(key, value, indexedArchetypes(), output);
+}
+
+bool ArchetypeDB::findByProperties(const IntValueMap& properties, std::vector<Archetype*>& output)
+{
+    return filterByProperties(properties, indexedArchetypes(), output);
 }
 
 bool ArchetypeDB::listIndexEntries(std::vector<int32_t>& archetypeIDs) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/all/valuedata.h"
 #include "common/db/recordcache.h"
 #include "common/property/archetype.h"
 
@@ -57,6 +58,11 @@ public:
     bool filterByProperty(int32_t key, const ValueData* value, const std::vector<Archetype*>& input,
                           std::vector<Archetype*>& output) const;
     bool findByProperty(int32_t key, const ValueData* value, std::vector<Archetype*>& output);
+    // The same with one equality per entry of the map that holds a value: an
+    // archetype must pass them all.
+    bool filterByProperties(const IntValueMap& properties, const std::vector<Archetype*>& input,
+                            std::vector<Archetype*>& output) const;
+    bool findByProperties(const IntValueMap& properties, std::vector<Archetype*>& output);
     // Appends every cached archetype whose format-specific data lists the
     // action.
     void collectCachedWithAction(int32_t actionID, std::vector<Archetype*>& archetypes) const;
@@ -64,6 +70,8 @@ public:
 private:
     ArchetypeDB();
     Archetype* buildDerived(int32_t archetypeID);
+    // Every archetype of the index in ascending id order.
+    std::vector<Archetype*> indexedArchetypes();
     // Reads the archetype of the id from its archive; null when the record
     // holds no archetype of that id.
     Archetype* readRecord(int32_t archetypeID, BinaryStream& plain);

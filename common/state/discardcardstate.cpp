@@ -192,7 +192,7 @@ bool DiscardCardState::leaveState()
     mMachine->popEnvironment();
     mEnvironment = nullptr;
     auto* result = new ReturnValueMap;
-    result->setIntegerValue(kDiscardReturn, mCardsDiscarded);
+    result->setIntegerValue(kDiscardReturn, mNextCard);
     mMachine->pushReturnValueMap(result);
     return true;
 }

@@ -43,7 +43,7 @@ public:
     bool synchPointReached(int32_t playerID) override;
     // Ends the state after the last step, else the authority takes the next.
     bool restoreState() override;
-    // Hands back the number of cards discarded (kDiscardReturn).
+    // Hands back the number of steps taken (kDiscardReturn).
     bool leaveState() override;
 
     // A discard the authority reports while this side waits in the state: it

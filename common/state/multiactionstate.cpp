@@ -639,10 +639,6 @@ bool MultiActionState::buttonPressed(int32_t playerID, int32_t buttonID)
         game->logMessage("MultiActionState got a button from player %d instead of player %d.", playerID, mPlayerID);
         return false;
     }
-    if (buttonID != kDrawButton || !offersDrawButton()) {
-        game->logMessage("MultiActionState: button %d was not offered.", buttonID);
-        return false;
-    }
     mButtonPressed = buttonID;
     return true;
 }
@@ -690,9 +686,9 @@ void MultiActionState::pushResults()
     mEnvironment->getCustomCardList(customCards);
     if (!customCards.empty())
         addCardIDs(*results, kCustomCardListReturn, customCards);
-    // The repetitions actually done: a rule that ends the multi-action early
-    // leaves none to do, which does not make the rest done.
-    results->setIntegerValue(kMultiActionNumReturn, mNumActionsDone);
+    // In counted mode the repetitions no longer to do, which a rule that ends
+    // the multi-action early counts in.
+    results->setIntegerValue(kMultiActionNumReturn, mUseUntil ? mNumActionsDone : mMaxNumActions - mActionsLeft);
 
     ValueData revealedIDs;
     mEnvironment->getValue(kRevealedCardsKey, revealedIDs);

@@ -91,6 +91,7 @@ public:
     int32_t getActionID() const { return mActionID; }
     int32_t getMaxNumActions() const { return mMaxNumActions; }
     int32_t getActionsLeft() const { return mActionsLeft; }
+    int32_t getButtonPressed() const { return mButtonPressed; }
     int32_t getStep() const { return mStep; }
     int32_t getNumActionsDone() const { return mNumActionsDone; }
     bool usesUntil() const { return mUseUntil; }

@@ -348,7 +348,7 @@ void RevealState::announceReveal()
 bool RevealState::offerChoice()
 {
     Game* game = getGame();
-    hv_assert(mRevealedCardList.size() != 0);
+    hv_assert_quoted(mRevealedCardList.size() != 0, "pileCards.size() != 0");
     CardList pileCards = mRevealedCardList;
     EvaluationEnvironment choosing;
     choosing.copyFrom(mEnvironment);
@@ -397,7 +397,7 @@ bool RevealState::restoreState()
     switch (mState) {
     case kChoosingRevealState: {
         std::unique_ptr<ReturnValueMap> rvm(mMachine->popReturnValueMap());
-        hv_assert(rvm && rvm->hasIntegerKey(kTarget1Return));
+        hv_assert_quoted(rvm && rvm->hasIntegerKey(kTarget1Return), "rvm->hasIntegerKey(kTarget1Return)");
         const int32_t chosenID = rvm->getIntegerValue(kTarget1Return);
         game->log("RevealState::restoreState card seleected: %d", chosenID);
         rvm.reset();
@@ -517,8 +517,9 @@ bool RevealState::closeOnButton(int32_t playerID)
 
 bool RevealState::buttonPressed(int32_t playerID, int32_t buttonID)
 {
+    // Any other input changes nothing and is no error.
     if (!acceptsButtonFrom(playerID, "buttonPressed") || buttonID != 1)
-        return false;
+        return true;
     return closeOnButton(playerID);
 }
 
@@ -526,7 +527,7 @@ bool RevealState::buttonPressedWithString(int32_t playerID, int32_t buttonID, co
 {
     if (!acceptsButtonFrom(playerID, "buttonPressedWithString") || buttonID != 1
         || text != translateButtonText("close"))
-        return false;
+        return true;
     return closeOnButton(playerID);
 }
 

@@ -176,7 +176,7 @@ bool StateMachine::pushEnvironment(EvaluationEnvironment* ee)
 {
     hv_assert(ee);
     mEnvironmentStack.emplace_back(ee);
-    hv_assert(getCurrentEnvironment()->getGame());
+    hv_assert_quoted(getCurrentEnvironment()->getGame(), "mCurrentEnvironment->getGame()");
     return true;
 }
 

@@ -15,7 +15,7 @@ void HVCanvasToolTip::maybeTip(const QPoint& point)
     if (!source)
         return;
     const int element = item->getElementIndex();
-    const int tipIndex = item->layoutIndex();
+    const int tipIndex = item->getTipIndex();
     const QString text = source->toolTipText(element, tipIndex);
     if (text.isEmpty())
         return;

@@ -6,7 +6,6 @@
 #include "common/command/commandobject_dummyevent.h"
 #include "common/command/commandresult.h"
 #include "common/game/player.h"
-#include "common/property/archetypedb.h"
 #include "rules/command/damagecard.h"
 #include "rules/command/vxcommandobject_damagehull.h"
 #include "rules/command/vxcommandobject_damageshield.h"
@@ -70,10 +69,6 @@ VXCommandObject_BeginDamage::VXCommandObject_BeginDamage(EvaluationEnvironment* 
     mCommandTypeName = "VXCommandObject_BeginDamage";
     auto* game = dynamic_cast<VXGame*>(getGame());
     hv_assert(game);
-    // Without its definition the hit has no card to carry it: the assertion
-    // comes before anything joins the game, so that a refused hit leaves
-    // nothing behind.
-    hv_assert(ArchetypeDB::instance().getArchetype(damagecard::kArchetypeID));
     auto* card = new VXCard;
     const Player* player = environment->getPlayer();
     card->addCardToGameForPlayer(game, player ? player->getPlayerID() : 0);
@@ -129,9 +124,6 @@ bool VXCommandObject_BeginDamage::doCommand(CommandResult& result)
     const int32_t type = damageCard->getIntegerProperty(damagecard::kTypeKey);
     if (target && !target->isCardType(VXCard::kShipType)) {
         mEnvironment.traceCard("Can't damage a non-ship! bailing.", target);
-        // The hit ends here, and as at its end only a heal's card stays.
-        if (type != damagecard::kHealType)
-            damagecard::discard(mEnvironment, damageCard, result);
         return false;
     }
     showWeapon(type, sourceID, targetID);

@@ -78,7 +78,7 @@ bool VXCommandObject_ChangeSystemType::doCommand(CommandResult& result)
     EvaluationEnvironment creation;
     creation.copyFrom(&mEnvironment);
     creation.setPlayer(nullptr);
-    auto* create = new VXCommandObject_CreateCard(mArchetype.getValueAsInteger(), &creation);
+    auto* create = new VXCommandObject_CreateCard(mArchetype, &creation);
     create->setTarget(system);
     result.addFollowUpCommand(create);
     auto* display = new VXCommandObject_ChangeSystemTypeDisplay(&creation);

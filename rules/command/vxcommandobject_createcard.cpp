@@ -18,6 +18,7 @@
 #include "rules/game/vxgame.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -76,6 +77,29 @@ VXCommandObject_CreateCard::VXCommandObject_CreateCard(int32_t archetypeID, Eval
     }
     if (mOriginatingCard)
         card->setProperty(kCreatedByKey, integerValueOf(originatingID));
+}
+
+VXCommandObject_CreateCard::VXCommandObject_CreateCard(const ValueData& archetype,
+                                                       EvaluationEnvironment* environment) :
+    VXCommandObject_CreateCard(findArchetypeID(archetype, environment), environment)
+{
+}
+
+int32_t VXCommandObject_CreateCard::findArchetypeID(const ValueData& archetype, EvaluationEnvironment* environment)
+{
+    if (archetype.isIntegerValue())
+        return archetype.getValueAsInteger();
+    if (!archetype.isIntValueMapValue())
+        return 0;
+    ValueData properties(archetype);
+    for (auto& [key, value] : properties.getValueAsIntValueMap()) {
+        if (value && value->isExpressionTreeValue())
+            value->resolveExpression(environment);
+    }
+    environment->traceValue("parsed IntValue Arch Map:", properties);
+    std::vector<Archetype*> matches;
+    ArchetypeDB::instance().findByProperties(properties.getValueAsIntValueMap(), matches);
+    return matches.empty() ? 0 : matches.front()->getArchetypeID();
 }
 
 BinaryStream& VXCommandObject_CreateCard::convertComponentToData(BinaryStream& stream) const

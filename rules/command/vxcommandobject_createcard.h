@@ -29,6 +29,11 @@ public:
     // instance data for card created with %s"; archetype id 0 fails the
     // assertion "archID".
     VXCommandObject_CreateCard(int32_t archetypeID, EvaluationEnvironment* environment);
+    // The archetype is an id or an int-to-value map of the property values
+    // that the archetype must have (trees are evaluated first): the first
+    // archetype of the store in id order that has them all. No match, or a
+    // value of another type, fails the assertion "archID".
+    VXCommandObject_CreateCard(const ValueData& archetype, EvaluationEnvironment* environment);
 
     int32_t getClassID() const override { return kClassID; }
     int32_t getVersion() const override { return 4; }
@@ -52,6 +57,7 @@ public:
     void setShowCreationMessage(bool show) { mShowCreationMessage = show; }
 
 private:
+    static int32_t findArchetypeID(const ValueData& archetype, EvaluationEnvironment* environment);
     // The board's sprite of a new entity and, during the game, its message.
     void announceEntity(VXCard* card, CommandResult& result);
     // The environment copied from the command's, the galaxy its origin when

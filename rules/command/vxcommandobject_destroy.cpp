@@ -57,9 +57,6 @@ VXCommandObject_Destroy::VXCommandObject_Destroy(EvaluationEnvironment* environm
         mEnvironment.setInt(kLastActionSourceKey, origin->getElementID());
     if (Card* target = environment->getTargetCard()) {
         mEnvironment.setInt(kLastActionTargetKey, target->getElementID());
-        // A refused destruction takes back only a mark it set itself.
-        if (target->hasProperty(damagecard::kDeadKey))
-            setProperty(damagecard::kDeadKey, flagValue(true));
         target->setProperty(damagecard::kDeadKey, flagValue(true));
         if (targetHasKeyword(environment, kRemoveRatherThanDestroyKeyword))
             mEmittedPreEvent = kRemoveEvent;
@@ -74,9 +71,8 @@ bool VXCommandObject_Destroy::doCommand(CommandResult& result)
     if (!target)
         return false;
     if (target->isCardType(kGatewayType) || target->isCardType(VXCard::kNodeType)) {
+        // Nothing else changes: the dead mark stays.
         game->log("Card is a node or gateway, bailing.");
-        if (!hasProperty(damagecard::kDeadKey))
-            target->removeProperty(damagecard::kDeadKey);
         return false;
     }
     // Every hit that leaves a unit without hull destroys it: a later one

@@ -65,12 +65,8 @@ bool VXCommandObject_EndDamage::doCommand(CommandResult& result)
     const int32_t type = damageCard->getIntegerProperty(damagecard::kTypeKey);
     VXCard* target = damagecard::findCard(game, damageCard->getIntegerProperty(damagecard::kTargetKey));
     mEnvironment.traceCard("targetCard: ", target);
-    if (!target) {
-        // The hit is over all the same: its card does not stay behind.
-        if (type != damagecard::kHealType)
-            damagecard::discard(mEnvironment, damageCard, result);
+    if (!target)
         return false;
-    }
     if (type == damagecard::kHealType) {
         game->log("Heal damage type, bailing.");
         return true;

@@ -143,6 +143,10 @@ void VXAIController::cardPlay()
             continue;
         aiLog("[cardplay] considering %d (%s)...", card->getElementID(),
               aiCardNameForLog(mGame, card->getElementID()).c_str());
+        if (card->getIntegerProperty(kEvaluationKindKey) == kSpecialKind
+            && card->getIntegerProperty(kSpecialRuleSetKey) < 1)
+            aiLog("[cardplay] ERROR: Invalid special evaluation argTree value for %s",
+                  aiCardNameForLog(mGame, card->getElementID()).c_str());
         if (!affordable(levels, playCosts(card))) {
             aiLog("[cardplay] ...not enough tech");
             continue;
@@ -178,9 +182,6 @@ VXCard* VXAIController::bestCardTarget(VXCard* card, const std::vector<VXCard*>&
 {
     const int32_t kind = card->getIntegerProperty(kEvaluationKindKey);
     const int32_t ruleSetID = kind == kSpecialKind ? card->getIntegerProperty(kSpecialRuleSetKey) : 0;
-    if (kind == kSpecialKind && ruleSetID < 1)
-        aiLog("[cardplay] ERROR: Invalid special evaluation argTree value for %s",
-              aiCardNameForLog(mGame, card->getElementID()).c_str());
     const int32_t bonus = card->getIntegerProperty(kWorthBonusKey);
     int32_t costSum = 0;
     for (const int32_t cost : playCosts(card))

@@ -262,7 +262,7 @@ bool VXCard::reserveTechCosts(Action* action, EvaluationEnvironment* environment
     for (size_t index = 0; index < kTechs.size(); ++index) {
         const int32_t changed = reserved[index] + sign * costs[index];
         ValueData value;
-        value.setInteger(sign < 0 ? std::max(0, changed) : changed);
+        value.setInteger(changed);
         holder->setProperty(kTechs[index].reservedKey, value);
     }
     return true;

@@ -2,26 +2,11 @@
 
 #include "common/all/hverror.h"
 #include "common/game/game.h"
-#include "common/game/gameturn.h"
 #include "common/game/player.h"
 #include "common/property/actiondb.h"
 #include "common/rules/environmentkey.h"
 #include "common/rules/evaluationenvironment.h"
 #include "common/rules/rulesetdata.h"
-#include "common/state/playsinglecardstate.h"
-#include "common/state/statemachine.h"
-
-namespace {
-
-// Whether the current turn's machine is playing a single card.
-bool isPlayingSingleCard(Game* game)
-{
-    GameTurn* turn = game->getCurrentTurn();
-    StateMachine* machine = turn ? turn->findCurrentStateMachine() : nullptr;
-    return machine && dynamic_cast<PlaySingleCardState*>(machine->getCurrentState());
-}
-
-} // namespace
 
 bool VXCard::getCardActionEffects(Action* action, EvaluationEnvironment* environment)
 {
@@ -122,7 +107,7 @@ bool VXCard::getAvailableActions(ActionSources& playable, ActionSources& unplaya
     }
     const bool testingPreconditions = used->getTestingPreconditions();
     used->setTestingPreconditions(true);
-    const bool singleCard = isPlayingSingleCard(getGame());
+    const bool singleCard = isPlayingSingleCard();
     for (const auto& [action, originID] : sources) {
         if (!action || action->isAutomatic())
             continue;

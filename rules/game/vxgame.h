@@ -153,6 +153,8 @@ public:
     // when there is none. Players who lost are neutral as well.
     Player* getNeutralPlayer() const;
     int32_t getNeutralPlayerID() const;
+    // Enters account id -> race for every seat but the neutral one.
+    void getRacesByAccount(IntIntMap& races) const;
     // True for an unknown player id.
     bool isNeutralOrAbsent(int32_t playerID) const;
     // The cards of the player in the black hole; 0 without a black hole.

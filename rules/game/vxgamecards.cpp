@@ -110,6 +110,15 @@ Player* VXGame::getNeutralPlayer() const
     return nullptr;
 }
 
+void VXGame::getRacesByAccount(IntIntMap& races) const
+{
+    const Player* neutral = getNeutralPlayer();
+    for (const Player* player : getPlayers()) {
+        if (player != neutral)
+            races[player->getAccountID()] = static_cast<const VXPlayer*>(player)->getRace();
+    }
+}
+
 int32_t VXGame::getNeutralPlayerID() const
 {
     const Player* neutral = getNeutralPlayer();

@@ -225,9 +225,9 @@ void VXGame::resetQueueMode()
         shown->addArg(blackHole->getElementID());
         shown->addArg(name);
         shown->addArg("blackhole");
-        // Where the galaxy build put it.
-        shown->addArg(blackHole->getIntegerProperty(kBoardXKey));
-        shown->addArg(blackHole->getIntegerProperty(kBoardYKey));
+        // The board pins the black hole itself.
+        shown->addArg(0);
+        shown->addArg(0);
         shown->addArg(kBlackHoleSystem);
         queueDisplayAction(shown);
     }
@@ -550,7 +550,6 @@ void VXGame::postPendingChoices()
     auto* orders = dynamic_cast<VXSimultaneousQueuedPlayState*>(state);
     if (!orders)
         return;
-    orders->reconnectPlayer();
     const int32_t localID = getMyPlayerID();
     const auto local = orders->getQueuedCommands().find(localID);
     if (local != orders->getQueuedCommands().end()) {
@@ -582,4 +581,5 @@ void VXGame::postPendingChoices()
         interaction->addArg(true);
         queueDisplayAction(interaction);
     }
+    orders->reconnectPlayer();
 }

@@ -284,6 +284,11 @@ int32_t VXPlayer::getHomePlanetID() const
     return holder ? holder->getAttributeValue(VXCard::kHomePlanetKey, nullptr) : 0;
 }
 
+PlayElement* VXPlayer::getHomePlanet() const
+{
+    return getGame()->getPlayElement(getHomePlanetID());
+}
+
 // Archive
 
 BinaryStream& VXPlayer::convertComponentToData(BinaryStream& stream) const

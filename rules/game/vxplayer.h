@@ -68,6 +68,8 @@ public:
     void addTechModifier(int32_t techType, int32_t amount);
     void setHomePlanet(int32_t planetID);
     int32_t getHomePlanetID() const;
+    // The game's element of that id.
+    PlayElement* getHomePlanet() const;
 
 protected:
     Card* makeHolderCard() const override;

@@ -72,7 +72,7 @@ void collectSharedPile(int32_t code, CardList& cards, EvaluationEnvironment* env
     }
 }
 
-bool collectExpressionPile(int32_t code, const char* className, CardList& cards, EvaluationEnvironment* environment)
+bool collectExpressionPile(int32_t code, CardList& cards, EvaluationEnvironment* environment)
 {
     const char* label = nullptr;
     switch (code) {
@@ -85,7 +85,6 @@ bool collectExpressionPile(int32_t code, const char* className, CardList& cards,
     case kOriginLocationPile: label = "LocalPile"; break;
     default: return false;
     }
-    environment->trace("%s::getCardList", className);
     environment->trace("%s", label);
     collectSharedPile(code, cards, environment);
     return true;

@@ -29,10 +29,9 @@ bool isSharedPile(int32_t code);
 void collectSharedPile(int32_t code, CardList& cards, EvaluationEnvironment* environment);
 
 // The pile expressions' answer to their code: for the shared codes and 56
-// (the origin player, which lists nothing) the trace lines "<class
-// name>::getCardList" and the pile's name, then its cards; false for a code
-// the game leaves to the engine.
-bool collectExpressionPile(int32_t code, const char* className, CardList& cards, EvaluationEnvironment* environment);
+// (the origin player, which lists nothing) the trace line of the pile's
+// name, then its cards; false for a code the game leaves to the engine.
+bool collectExpressionPile(int32_t code, CardList& cards, EvaluationEnvironment* environment);
 
 // The card followed by everything it holds, recursively.
 void collectWithContents(Card* card, CardList& cards);

@@ -435,8 +435,7 @@ bool VXActionNode::handleCreate(EvaluationEnvironment* environment)
                        static_cast<const void*>(player));
     if ((toHand || toDeck) && player && player->getPlayArea())
         creating.setTarget(toHand ? player->getPlayArea()->getHand() : player->getPlayArea()->getDrawDeck());
-    auto* create = new VXCommandObject_CreateCard(archetype.isIntegerValue() ? archetype.getValueAsInteger() : 0,
-                                                  &creating);
+    auto* create = new VXCommandObject_CreateCard(archetype, &creating);
     if (!toHand && !toDeck) {
         create->setTarget(location);
     } else {

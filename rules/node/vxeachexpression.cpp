@@ -20,6 +20,7 @@ bool VXEachExpression::reconstructComponentFromData(BinaryStream& stream)
 
 void VXEachExpression::getCardList(CardList& cards, EvaluationEnvironment* environment)
 {
-    if (!GamePiles::collectExpressionPile(getPlayArea(), "VXEachExpression", cards, environment))
+    environment->trace("VXEachExpression::getCardList");
+    if (!GamePiles::collectExpressionPile(getPlayArea(), cards, environment))
         EachExpression::getCardList(cards, environment);
 }

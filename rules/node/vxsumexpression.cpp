@@ -20,6 +20,7 @@ bool VXSumExpression::reconstructComponentFromData(BinaryStream& stream)
 
 void VXSumExpression::getCardList(CardList& cards, EvaluationEnvironment* environment)
 {
-    if (!GamePiles::collectExpressionPile(getPlayArea(), "VXSumExpression", cards, environment))
+    environment->trace("VXSumExpression::getCardList");
+    if (!GamePiles::collectExpressionPile(getPlayArea(), cards, environment))
         SumExpression::getCardList(cards, environment);
 }

@@ -95,6 +95,7 @@ bool VXValueNode::getValidTargets(CardList& targets, EvaluationEnvironment* envi
 
 PlayElement* VXValueNode::getTarget(int32_t code, EvaluationEnvironment* environment)
 {
+    environment->trace("VXValueNode::getNodeTarget(%d", code);
     switch (code) {
     case 55:
         environment->trace("OriginObject");

@@ -100,8 +100,7 @@ void VXCheckVictoryState::checkMilitaryVictory(CommandObjectList& losses)
     for (Player* player : livingPlayers()) {
         if (preventsWin(player))
             continue;
-        auto* homeworld = dynamic_cast<VXCard*>(
-            game->getPlayElement(static_cast<VXPlayer*>(player)->getHomePlanetID()));
+        auto* homeworld = dynamic_cast<VXCard*>(static_cast<VXPlayer*>(player)->getHomePlanet());
         hv_assert(homeworld);
         const auto* ownerCard =
             dynamic_cast<VXCard*>(game->getPlayElement(homeworld->getAttributeValue(VXCard::kOwnerKey, getEnvironment())));

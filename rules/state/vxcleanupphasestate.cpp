@@ -93,20 +93,21 @@ void VXCleanupPhaseState::expireEffectDurations()
     std::vector<int32_t> expired;
     for (auto& [commandID, duration] : durations) {
         game->log("Found Effect Duration Obj: %d, duration: %d", commandID, duration);
-        if (--duration > 0)
+        if (duration - 1 > 0) {
+            --duration;
             continue;
+        }
         game->log("Duration expried.");
         expired.push_back(commandID);
     }
     for (int32_t commandID : expired) {
-        // An entry whose command is gone would be reported expired in every
-        // later cleanup: it goes as well.
-        durations.erase(commandID);
+        // The entry of a command that is gone keeps its last value.
         auto* command = dynamic_cast<CommandObject*>(game->getPlayElement(commandID));
         if (!command)
             continue;
         game->log("Found Command %s with expired effect duration, doing undo.", command->getCommandTypeName().c_str());
         command->undoCommand();
+        durations.erase(commandID);
         game->removeCommandFromCommandDurationMap(command);
         delete command;
     }

@@ -102,8 +102,13 @@ bool VXMovementPhaseState::stateSpecificMessage(int32_t playerID, const ValueDat
     hv_assert(arg2);
     getGame()->log("VXMovementPhaseState::stateSpecificMessage %d, %s, %s", playerID, messageValueText(arg1).c_str(),
                    messageValueText(arg2).c_str());
-    // Only a seat waiting for the wandering takes it, once.
-    hv_assert(mState == kDoMovementState && !getGame()->isServerMode());
+    // The seat that draws the wandering takes none from another; a seat
+    // takes it once, while it waits for it.
+    hv_assert(!getGame()->isServerMode());
+    if (mState != kDoMovementState) {
+        getGame()->log("VXMovementPhaseState: the wandering came in step %d and is ignored", mState);
+        return true;
+    }
     hv_assert(arg1->isIntValueMapValue());
     hv_assert(arg2->isIntIntMapValue());
     const DestinationMap destinations = arg2->getValueAsIntIntMap();

@@ -500,8 +500,9 @@ void VXSimultaneousQueuedPlayState::queueCheckedPlay()
                         targetOf(kTarget2Return));
     std::unique_ptr<QueuedCommand> order = std::move(play);
     const QueuedCommand* given = order.get();
-    if (addCommand(playerID, order, !isOnlineAuthority()))
-        sendQueuedCommandToServer(playerID, *given);
+    // The authority decides on the order whatever this seat made of it.
+    addCommand(playerID, order, !isOnlineAuthority());
+    sendQueuedCommandToServer(playerID, *given);
     game->updateHints();
 }
 

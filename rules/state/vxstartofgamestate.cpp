@@ -193,8 +193,7 @@ bool VXStartOfGameState::loadMap()
     const int32_t mapID = matchOf(game)->getMapID();
     game->log("VXStartOfGameState::loadMap %d", mapID);
     const Map* stored = VXMapDB::instance().getMap(mapID);
-    if (!stored)
-        fatalError("The map store holds no map %d for this match", mapID);
+    hv_assert_quoted(stored, "map");
     std::unique_ptr<Map> copy = stored->clone();
     CommandObjectList commands;
     buildMap(copy.get(), commands);
@@ -230,7 +229,7 @@ void VXStartOfGameState::createStartingUnits(VXPlayer* player, CommandObjectList
 {
     VXGame* game = matchOf(getGame());
     game->log("VXStartOfGameState::createStartingUnits %d", player->getPlayerID());
-    auto* homeworld = dynamic_cast<VXCard*>(game->getPlayElement(player->getHomePlanetID()));
+    auto* homeworld = dynamic_cast<VXCard*>(player->getHomePlanet());
     hv_assert(homeworld);
     EvaluationEnvironment environment;
     environment.setGame(game);

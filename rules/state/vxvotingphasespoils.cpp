@@ -315,7 +315,7 @@ void VXVotingPhaseState::getPowerPlayCommandObjects(int32_t playerID, int32_t ch
             destiny->setAmount(kBrokenPeaceDestiny);
             commands.push_back(destiny);
         } else {
-            environment.setTarget(game->getPlayElement(chooser->getHomePlanetID()));
+            environment.setTarget(chooser->getHomePlanet());
             commands.push_back(new VXCommandObject_CreateCard(chooser->getBomberArchetypeID(), &environment));
         }
     } else if (const PowerPlay* play = findPowerPlay(choice)) {

@@ -23,4 +23,10 @@ public:
     bool execute() override { return true; }
     NetworkCommand* clone() const override { return cloneAs<LobbyCommand_JoinLeague>(); }
     void getCommandName(std::string& text) const override { text += "Join League Lobby Command"; }
+    // The league's title line, then the whole description of the join.
+    void describe(std::string& text) const override
+    {
+        text += "Join League Lobby Command\n";
+        LobbyCommand_Join::describe(text);
+    }
 };

@@ -23,4 +23,10 @@ public:
     bool execute() override { return true; }
     NetworkCommand* clone() const override { return cloneAs<LobbyCommand_LeaveLeague>(); }
     void getCommandName(std::string& text) const override { text += "Leave League Lobby Command"; }
+    // The league's title line, then the whole description of the leave.
+    void describe(std::string& text) const override
+    {
+        text += "Leave League Lobby Command\n";
+        LobbyCommand_Leave::describe(text);
+    }
 };

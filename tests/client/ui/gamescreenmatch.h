@@ -179,6 +179,15 @@ protected:
         mLoop->pumpDisplayActions();
     }
 
+    // Runs the event loop until the match's answer has come as the test
+    // sees it, for at most five seconds: how long the answer takes depends
+    // on the machine's load. The caller checks what came.
+    void settleUntil(const std::function<bool()>& answered)
+    {
+        for (int wait = 0; wait < 250 && !answered(); ++wait)
+            settle(20);
+    }
+
     VXGameDataSource* source() const { return mScreen->getGameDataSource(); }
 
     // The star system the player controls at the start: his home world.

@@ -41,6 +41,18 @@ protected:
         return units;
     }
 
+    // Whether the panel has that many rows and they show both units
+    // between them.
+    bool rowsShowBothUnits(size_t rows) const
+    {
+        if (!panel() || panel()->getFleetRows().size() != rows)
+            return false;
+        size_t shown = 0;
+        for (int fleetID : rowFleets())
+            shown += rowUnits(fleetID).size();
+        return shown == mUnits.size();
+    }
+
     HVCanvasView* rowView(int fleetID) const
     {
         return panel()->getFleetRows().at(fleetID)->getUnitCanvas()->getCanvasView();
@@ -81,7 +93,7 @@ TEST_F(FleetPanelMatchTest, DropsOnThePanelBecomeTheMatchsOrdersAndTheRowsFollow
 {
     openMatch();
     source()->handleTechSelected(0, 0);
-    settle();
+    settleUntil([this] { return !source()->isUIInteractionDisabled(); });
     ASSERT_FALSE(source()->isUIInteractionDisabled());
     const int home = homeSystem(1);
     // The second scout joins the first one's fleet.
@@ -107,7 +119,7 @@ TEST_F(FleetPanelMatchTest, DropsOnThePanelBecomeTheMatchsOrdersAndTheRowsFollow
     EXPECT_EQ(takeRecord(), order("moveEntityToFleet", other, -1));
     EXPECT_EQ(rowFleets(), IntegerList{fleetID});
     EXPECT_EQ(rowUnits(fleetID), mUnits);
-    settle();
+    settleUntil([this] { return rowsShowBothUnits(2); });
     EXPECT_EQ(panel(), shown) << "the panel is not rebuilt";
     const IntegerList split = rowFleets();
     ASSERT_EQ(split.size(), 2u);
@@ -121,7 +133,7 @@ TEST_F(FleetPanelMatchTest, DropsOnThePanelBecomeTheMatchsOrdersAndTheRowsFollow
     dragUnitOntoRow(fleetID, scout, formed, QPoint(emptyPart->width() - 4, emptyPart->height() / 2));
     EXPECT_EQ(takeRecord(), order("moveEntityToFleet", scout, formed));
     EXPECT_EQ(rowFleets(), split);
-    settle();
+    settleUntil([this] { return rowsShowBothUnits(1); });
     EXPECT_EQ(panel(), shown);
     EXPECT_EQ(rowFleets(), IntegerList{formed});
     EXPECT_EQ(rowUnits(formed), mUnits);

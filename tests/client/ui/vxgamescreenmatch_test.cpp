@@ -76,7 +76,7 @@ TEST_F(GameScreenMatchTest, APracticeMatchIsPlayedOnTheBoard)
     // The planning's research list waits for an answer first.
     EXPECT_TRUE(source()->isUIInteractionDisabled());
     source()->handleTechSelected(0, 0);
-    settle();
+    settleUntil([this] { return !source()->isUIInteractionDisabled(); });
     ASSERT_FALSE(source()->isUIInteractionDisabled());
     EXPECT_TRUE(mScreen->getGoButton()->isEnabled());
 
@@ -99,7 +99,8 @@ TEST_F(GameScreenMatchTest, APracticeMatchIsPlayedOnTheBoard)
     QSignalSpy routes(source(), qOverload<int, int, int, int>(&VXGameDataSource::fleetDestinationSet));
     dragOnViewport(board->viewport(), viewportPoint(board, fleet->getSprite()->sceneBoundingRect().center()),
                    viewportPoint(board, nextSystem->getPosition()));
-    settle();
+    // The dot runs from the animation's next frame after the answer.
+    settleUntil([fleet] { return fleet->getMotionIndicator() && fleet->getMotionIndicator()->isVisible(); });
     const std::string waypoints = takeRecord();
     EXPECT_NE(waypoints.find("setWaypointForFleet\t1\t" + std::to_string(fleetID) + "\t" + std::to_string(next)),
               std::string::npos)

@@ -8,6 +8,7 @@
 #include "common/node/expressiontreenode.h"
 #include "testsupport/assertions.h"
 #include "testsupport/logdirectory.h"
+#include "testsupport/rulestestgame.h"
 #include "testsupport/temporarydatadirectory.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/testfactories.h"
@@ -687,6 +688,35 @@ TEST_F(ValueDataTest, TextForms)
 
     EXPECT_EQ(boolValue(true)->getBooleanText(), "true");
     EXPECT_EQ(boolValue(false)->getBooleanText(), "false");
+}
+
+TEST_F(ValueDataTest, DebugLinesGoToTheGamesGeneralLogByTag)
+{
+    RulesTestGame game;
+    const struct {
+        ValuePointer value;
+        const char* expected;
+    } cases[] = {
+        {boolValue(true), "Type was boolean (1), value was 1"},
+        {intValue(-5), "Type was integer (2), value was -5"},
+        {textValue("ab"), "Type was string (3), value was \"ab\""},
+        {intListValue({1, -2}), "Type was IntegerList (6), values: 1, -2, ."},
+        {textListValue({"x", "y"}), "Type was StringList (7), values: x, y, ."},
+        {intIntMapValue({{3, 4}, {1, 2}}), "Type was IntIntMapTypeID (13), values: (1, 2) (3, 4) ."},
+        {intValueMapValue(), "Type was IntValueMapTypeID (14), values: (2, 7) (5, q) ."},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.expected);
+        testCase.value->printDebug(game);
+        EXPECT_EQ(game.generalLog(true), std::string(testCase.expected) + "\n");
+    }
+
+    for (const int32_t typeID : std::initializer_list<int32_t>{0, kExpressionTreeTypeID, kPropertySetTypeID,
+                                                               kInstanceIDTypeID}) {
+        SCOPED_TRACE(typeID);
+        EXPECT_HV_ASSERT(taggedValue(typeID)->printDebug(game), "!\"Failed switch:.\"");
+    }
+    EXPECT_EQ(game.generalLog().find("Type was"), std::string::npos);
 }
 
 TEST_F(ValueDataTest, TreesEvaluateResolveAndNarrowTargets)

@@ -104,12 +104,12 @@ TEST_F(FlowCommandPreconditionTest, ACardPlayAsksTheCardInAnEnvironmentOfItsOwn)
     EXPECT_EQ(mPlayedCard->mSeenFlags, (std::vector<bool>{false, true, false, true, true, false}));
 }
 
-TEST_F(FlowCommandPreconditionTest, ADependentCardPlayIsAskedAsOne)
+TEST_F(FlowCommandPreconditionTest, ADependentCardPlayIsAskedAsAnyOther)
 {
     CommandObject_PlayCard command(&mEnvironment);
     command.setDependentAction(true);
     EXPECT_TRUE(command.checkPreconditions(&mEnvironment));
-    EXPECT_TRUE(mPlayedCard->mSeenFlags.back());
+    EXPECT_FALSE(mPlayedCard->mSeenFlags.back());
 }
 
 TEST_F(FlowCommandPreconditionTest, ACardPlayWithoutPlayerIsAllowedAndWithoutCardRefused)

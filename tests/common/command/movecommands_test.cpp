@@ -236,14 +236,14 @@ TEST_F(MoveCommandTest, AMoveWithoutExpiryOnItsEnvironmentIsNotTakenBack)
     EXPECT_EQ(card->getContainingElement(), hand());
 }
 
-TEST_F(MoveCommandTest, AMoveOfNoKnownKindChangesNothingAndFails)
+TEST_F(MoveCommandTest, AMoveOfNoKnownKindChangesNothingAndStillSucceeds)
 {
     for (int32_t property : {0, 7}) {
         SCOPED_TRACE(property);
         Card* card = addPositionedCard(drawDeck());
         auto move = moveOf(card, hand(), property);
         mGame.generalLog(true);
-        EXPECT_FALSE(run(*move));
+        EXPECT_TRUE(run(*move));
         EXPECT_EQ(card->getContainingElement(), drawDeck());
         EXPECT_NE(mGame.generalLog().find("Move got invalidkey! " + std::to_string(property)), std::string::npos);
     }

@@ -2,6 +2,9 @@
 
 #include "common/all/binarystream.h"
 #include "common/game/attributemodifier.h"
+#include "common/sort/filtercriteria.h"
+#include "common/sort/sortcriteria.h"
+#include "common/sort/sortservice.h"
 #include "testsupport/assertions.h"
 #include "testsupport/streambytes.h"
 
@@ -44,6 +47,29 @@ TEST_F(CardTest, OwnPropertiesComeBeforeThoseOfTheDefinition)
     EXPECT_TRUE(card->hasProperty(Archetype::kCardNumberKey));
     EXPECT_FALSE(card->hasProperty(999));
     EXPECT_EQ(card->getDisplayStyle(), Archetype::kDefaultDisplayStyle);
+}
+
+TEST_F(CardTest, ListsSortAndFilterCardsByTheirOwnPropertiesFirst)
+{
+    Card* scout = addCard(addDefinition(7, "Scout")->getArchetypeID());
+    Card* raider = addCard(addDefinition(8, "Raider")->getArchetypeID());
+    Card* renamed = addCard(scout->getArchetypeID());
+    renamed->setProperty(Card::kTitleKey, stringValue("Aegis"));
+    const SortableList cards{scout, raider, renamed};
+
+    SortCriteria byTitle;
+    byTitle.setPropertyKey(Card::kTitleKey);
+    SortableList sorted;
+    ASSERT_TRUE(SortService::instance()->sort(cards, sorted, {&byTitle}));
+    EXPECT_EQ(sorted, (SortableList{renamed, raider, scout}));
+
+    FilterCriteria titledScout;
+    titledScout.setPropertyKey(Card::kTitleKey);
+    titledScout.setComparison(1);
+    titledScout.setValue(stringValue("Scout"));
+    SortableList passed;
+    ASSERT_TRUE(SortService::instance()->filter(cards, passed, {&titledScout}));
+    EXPECT_EQ(passed, (SortableList{scout}));
 }
 
 TEST_F(CardTest, APlayerCardAnswersFromItsOwnPropertiesOnly)

@@ -2,6 +2,8 @@
 
 #include "common/all/exception.h"
 #include "common/rules/rulesetdata.h"
+#include "common/state/playsinglecardstate.h"
+#include "common/state/statemachine.h"
 #include "testsupport/assertions.h"
 #include "testsupport/testnodes.h"
 
@@ -24,6 +26,8 @@ class SelectiveCard : public Card
 public:
     bool isActionPlayable(Action* action, EvaluationEnvironment* environment, bool flag) override
     {
+        mAskedForOneCard.push_back(environment->getPlayabilityCheck() && environment->getIgnorePhase() &&
+                                   !environment->getRequireInPlay());
         return std::find(mRefused.begin(), mRefused.end(), action) == mRefused.end();
     }
 
@@ -31,6 +35,16 @@ public:
 
     ActionList mRefused;
     bool mPreventBy = false;
+    // Per question: whether it was asked as in a window for one card.
+    std::vector<bool> mAskedForOneCard;
+};
+
+// A window for one card, opened by the test without a card to play.
+class OpenSingleCardWindow : public PlaySingleCardState
+{
+public:
+    using PlaySingleCardState::PlaySingleCardState;
+    bool enterState() override { return true; }
 };
 
 class CardActionsTest : public RulesCardTest
@@ -187,6 +201,36 @@ TEST_F(CardActionsTest, AvailableActionsAreSortedByWhetherTheyArePlayableNow)
     unavailable.clear();
     card->getAvailableActions(available, unavailable, &mEnvironment);
     EXPECT_EQ(available.size() + unavailable.size(), 1u);
+}
+
+TEST_F(CardActionsTest, AWindowForOneCardOffersItsActionsWithoutTheirPhaseAndInPlayChecks)
+{
+    Action* playable = addAction(9641, kPlayEvent, kPlayPhase);
+    Action* refused = addAction(9642, kPlayEvent, kPlayPhase);
+    Action* otherPhase = addAction(9643, kPlayEvent, kPlayPhase + 1);
+    SelectiveCard* card = addSelectiveCard(addDefinitionWithPlayActions(3, {playable, refused, otherPhase}));
+    card->mRefused = {refused};
+    mEnvironment.setRequireInPlay(true);
+    StateMachine* machine = mTurn->createStateMachine();
+    machine->pushState(new OpenSingleCardWindow(machine));
+
+    ActionList available;
+    ActionList unavailable;
+    EXPECT_TRUE(card->getAvailableActions(available, unavailable, &mEnvironment));
+    EXPECT_EQ(available, (ActionList{playable, otherPhase}));
+    EXPECT_EQ(unavailable, ActionList{refused});
+    EXPECT_EQ(card->mAskedForOneCard, (std::vector<bool>{true, true, true}));
+    EXPECT_TRUE(mEnvironment.getRequireInPlay()) << "only the copies are changed";
+
+    // Outside the window the phase counts again.
+    machine->popState();
+    mEnvironment.setRequireInPlay(false);
+    available.clear();
+    unavailable.clear();
+    card->mAskedForOneCard.clear();
+    card->getAvailableActions(available, unavailable, &mEnvironment);
+    EXPECT_EQ(available, ActionList{playable});
+    EXPECT_EQ(card->mAskedForOneCard, (std::vector<bool>{false, false}));
 }
 
 TEST_F(CardActionsTest, EffectRulesRunInTheirPhaseWithTheActionAsCurrent)

@@ -235,14 +235,14 @@ TEST_F(GameDurationsTest, DeletingTheDurationCommandsUndoesNothing)
     EXPECT_EQ(kept(), (std::map<int32_t, std::vector<CommandObject*>>{{3, {}}, {4, {}}}));
 }
 
-TEST_F(GameDurationsTest, ACommandWithoutACardIsRefusedUndoneAndDeleted)
+TEST_F(GameDurationsTest, ACommandWithoutACardIsRefusedAndDeletedWithoutUndo)
 {
     DurationTestCommand* refused = newCommand("refused");
     const int32_t refusedID = refused->getElementID();
     mGame.generalLog(true);
     EXPECT_FALSE(mGame.addCommandWithDuration(3, nullptr, mCard));
     EXPECT_FALSE(mGame.addCommandWithDuration(3, refused, nullptr));
-    EXPECT_EQ(*mJournal, (DurationJournal{"undo refused", "delete refused"}));
+    EXPECT_EQ(*mJournal, (DurationJournal{"delete refused"}));
     EXPECT_EQ(mGame.getPlayElement(refusedID), nullptr);
     EXPECT_TRUE(kept().empty());
     EXPECT_EQ(mGame.generalLog(), "Trying to add Null command!\nTrying to add NULL card command.\n");

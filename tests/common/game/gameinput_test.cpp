@@ -7,6 +7,7 @@
 #include "common/game/player.h"
 #include "common/game/playerplayarea.h"
 #include "common/property/action.h"
+#include "common/state/doublepassstate.h"
 #include "common/state/statemachine.h"
 #include "recordingstate.h"
 #include "testsupport/assertions.h"
@@ -299,6 +300,18 @@ TEST_F(GameInputTest, AButtonPressForARevealGoesOnOnlyForTheCurrentOpenReveal)
     EXPECT_EQ(lastInput(), "buttonPressedWithString 1 8 x\ty");
     EXPECT_EQ(lastCommandLogLine(), "buttonPressedWithTextAndRevealID\t1\t8\tx\\ty\t" + std::to_string(current));
     EXPECT_TRUE(mGame.isRevealOpen(current));
+}
+
+TEST_F(GameInputTest, WhileBothPlayersAreAskedToPassEvenTheCurrentRevealClosesInsteadOfTakingTheButton)
+{
+    const int32_t current = mGame.nextRevealID();
+    StateMachine* machine = mTurn->getCurrentStateMachine();
+    machine->pushState(new DoublePassState(machine));
+    ASSERT_NE(dynamic_cast<DoublePassState*>(machine->getCurrentState()), nullptr);
+
+    EXPECT_TRUE(mGame.buttonPressedWithTextAndRevealID(1, 7, "", current));
+    EXPECT_EQ(lastCommandLogLine(), "buttonPressedWithTextAndRevealID\t1\t7\t\t" + std::to_string(current));
+    EXPECT_FALSE(mGame.isRevealOpen(current));
 }
 
 // A card whose playability the test decides.

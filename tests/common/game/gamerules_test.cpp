@@ -498,6 +498,8 @@ TEST_F(StateSpecificMessageTest, AMessageRefusedInStrictModeEndsTheMatchWithTheS
     EXPECT_EQ(fatalError->getException().getExpression(), expected);
     EXPECT_EQ(fatalError->getException().getFileName(), "Game.cpp");
     EXPECT_EQ(fatalError->getException().getLineNumber(), 5524);
+    // A refusal, not a broken assertion.
+    EXPECT_EQ(fatalError->getException().getErrorMsg(), "");
     EXPECT_NE(mLogs.read("hv_error.log").find("Game.cpp: 5524: " + expected), std::string::npos);
 }
 

@@ -9,6 +9,7 @@
 #include "common/game/player.h"
 #include "common/property/action.h"
 #include "common/property/actiondb.h"
+#include "common/rules/evaluationenvironment.h"
 #include "common/state/statemachine.h"
 #include "common/state/statemachinestate.h"
 #include "testsupport/assertions.h"
@@ -27,8 +28,9 @@
 
 namespace {
 
-// A match that records the time charged to players and answers the hint
-// collection with the players the test sets.
+// A match that records the time charged to players, answers the hint
+// collection with the players the test sets and records each recomputation
+// of its attributes, whether asked in a fresh environment of its own.
 class TurnTestGame : public RulesTestGame
 {
 public:
@@ -40,8 +42,15 @@ public:
         players.insert(players.end(), mHinted.begin(), mHinted.end());
     }
 
+    void updateAttributes(EvaluationEnvironment* environment) override
+    {
+        mFreshRecomputations.push_back(environment->getGame() == this && !environment->getPlayer() &&
+                                       !environment->getOriginCard());
+    }
+
     std::vector<int32_t> mCharged;
     std::vector<Player*> mHinted;
+    std::vector<bool> mFreshRecomputations;
     int mHintCollections = 0;
 };
 
@@ -138,6 +147,21 @@ TEST_F(GameTurnTest, DrawingEntersThePhaseAndCountsTheCards)
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 9, bytes.begin() + 13), (std::vector<uint8_t>{0x01, 0x00, 0x00, 0x03}));
     EXPECT_TRUE(mTurn->canDrawCard(1));
     EXPECT_EQ(mTurn->canDrawCards(4, 1), 4);
+}
+
+TEST_F(GameTurnTest, SuspendingAndResumingThePhaseLetTheGameRecomputeItsAttributes)
+{
+    mTurn->setPhase(6);
+    mTurn->suspendPhase();
+    EXPECT_TRUE(mTurn->isPhaseSuspended());
+    EXPECT_EQ(mTurn->getSuspendedPhaseID(), 6);
+    EXPECT_EQ(mGame.mFreshRecomputations, std::vector<bool>{true});
+
+    mTurn->setPhase(7);
+    mTurn->resumePhase();
+    EXPECT_FALSE(mTurn->isPhaseSuspended());
+    EXPECT_EQ(mTurn->getCurrentPhase(), 7);
+    EXPECT_EQ(mGame.mFreshRecomputations, (std::vector<bool>{true, true}));
 }
 
 TEST_F(GameTurnTest, OnlyAChangeOfActivePlayerInAStartedGameChargesTime)

@@ -1,4 +1,5 @@
 #include "common/kernel/hvdatasource.h"
+#include "common/kernel/hvdatasourcehelper.h"
 #include "common/ui/hvscreen.h"
 #include "common/all/valuedata.h"
 #include "common/widgets/hvcanvasview.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -490,6 +492,38 @@ TEST_F(DataSourceTest, ADragShowsTheSpritesPictureAtItsOffset)
     mSource->setupDrag(9, &untouched);
     EXPECT_TRUE(untouched.pixmap().isNull());
     EXPECT_TRUE(messages.contains("Could not find sprite for 9 to setup drag label"));
+}
+
+// A helper that floats no picture, sets the drag up itself and puts the
+// hot spot where it is told; with no offset of its own it answers nothing.
+class QuietDragHelper : public HVDataSourceHelper
+{
+public:
+    bool showsDragLabel() const override { return false; }
+    bool setupDrag(int, QLabel*) override { return true; }
+    bool dragOffset(int, const QPoint&, QPoint& offset) const override
+    {
+        if (!mOffset)
+            return false;
+        offset = *mOffset;
+        return true;
+    }
+    std::optional<QPoint> mOffset = QPoint(5, 6);
+};
+
+TEST_F(DataSourceTest, AHelperDecidesTheDragPictureAndItsHotSpot)
+{
+    fill({{1, {20, 10}}, {2, {30, 12}}}, HVDataSource::kFlowLayout, {200, 100});
+    renderCanvas();
+    auto* helper = new QuietDragHelper;
+    mSource->setHelper(helper);
+    EXPECT_FALSE(mSource->showsDragLabel());
+    QLabel label;
+    mSource->setupDrag(2, &label);
+    EXPECT_TRUE(label.pixmap().isNull());
+    EXPECT_EQ(mSource->dragOffset(2, QPoint(30, 8)), QPoint(5, 6));
+    helper->mOffset.reset();
+    EXPECT_EQ(mSource->dragOffset(2, QPoint(30, 8)), QPoint(26 - 30, 4 - 8));
 }
 
 // A screen that lets nothing be dragged and refuses with a wait cursor.

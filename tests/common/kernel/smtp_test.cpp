@@ -161,7 +161,7 @@ TEST_F(SmtpTest, WalksTheDialogueOneReplyAtATimeAndDeletesItselfAtTheEnd)
     }
     EXPECT_EQ(QString::fromLatin1(message), mSmtp->message());
     EXPECT_TRUE(message.startsWith("From: me@example.org\r\nTo: you@example.org\r\n"
-                                   "Subject: My deck\r\nMIME-Version: 1.0\r\n"
+                                   "Subject: My deck\r\n"
                                    "Content-type:multipart/mixed; boundary=\"------------0909020708"));
     reply("250 queued\r\n");
     EXPECT_EQ(nextLine(), "QUIT");

@@ -156,13 +156,13 @@ TEST_F(EnterLeaveTest, ARunningTournamentRefusesUnconfirmedLeaves)
     EXPECT_TRUE(joinedIDs().empty());
 }
 
-TEST_F(EnterLeaveTest, WithoutACurrentAccountNothingIsSentAndTheGroupStaysJoined)
+TEST_F(EnterLeaveTest, WithoutACurrentAccountOnlyTheScreenGoesAndTheGroupStaysJoined)
 {
     joined(20, 1);
     ClientApplication::instance()->clearCurrentAccount();
     LobbyService::instance()->leaveLobby(20);
     EXPECT_TRUE(mLeft.empty());
-    EXPECT_TRUE(mToldLeft.empty());
+    EXPECT_EQ(mToldLeft, std::vector<int32_t>{20});
     EXPECT_EQ(joinedIDs(), std::vector<int32_t>{20});
     mLobbies.clear();
     EXPECT_TRUE(joinedIDs().empty());

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -264,4 +265,40 @@ TEST_F(ArchetypeDBTest, LeagueAttachmentsAndActionQueries)
     std::vector<Archetype*> withAction;
     store.collectCachedWithAction(42, withAction);
     EXPECT_EQ(withAction, (std::vector<Archetype*>{store.getArchetype(6000001)}));
+}
+
+TEST_F(ArchetypeDBTest, PropertyMapQueriesKeepTheArchetypesThatHoldEveryValue)
+{
+    saveThreeCards();
+    ArchetypeDB& store = ArchetypeDB::instance();
+    // An entry without a value asks nothing.
+    const struct {
+        std::vector<std::pair<int32_t, std::optional<ValueData>>> entries;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {{{Archetype::kSetKey, integerValue(1)}}, {"Alpha", "Beta"}},
+        {{{Archetype::kSetKey, integerValue(1)}, {Archetype::kTitleKey, stringValue("Beta")}}, {"Beta"}},
+        {{{Archetype::kSetKey, integerValue(2)}, {Archetype::kCardNumberKey, std::nullopt}}, {"Gamma"}},
+        {{{Archetype::kSetKey, integerValue(2)}, {Archetype::kCardNumberKey, integerValue(1)}}, {}},
+    };
+    for (const auto& testCase : cases) {
+        IntValueMap properties;
+        for (const auto& [key, value] : testCase.entries)
+            properties[key] = value ? std::make_unique<ValueData>(*value) : nullptr;
+        std::vector<Archetype*> found;
+        EXPECT_TRUE(store.findByProperties(properties, found));
+        std::vector<std::string> titles;
+        for (const Archetype* archetype : found)
+            titles.push_back(titleOf(archetype));
+        EXPECT_EQ(titles, testCase.titles);
+    }
+
+    // The filter keeps the order of its input.
+    IntValueMap setOne;
+    setOne[Archetype::kSetKey] = std::make_unique<ValueData>(integerValue(1));
+    const std::vector<Archetype*> input{store.getArchetype(2000007), store.getArchetype(1000002),
+                                        store.getArchetype(1000001)};
+    std::vector<Archetype*> passed;
+    EXPECT_TRUE(store.filterByProperties(setOne, input, passed));
+    EXPECT_EQ(passed, (std::vector<Archetype*>{input[1], input[2]}));
 }

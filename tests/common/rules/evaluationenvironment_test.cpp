@@ -4,6 +4,7 @@
 #include "common/game/player.h"
 #include "common/messages/messagedb.h"
 #include "common/rules/evaluationenvironment.h"
+#include "common/rules/eventenvironment.h"
 #include "testsupport/assertions.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/rulestestgame.h"
@@ -328,6 +329,28 @@ TEST_F(EvaluationEnvironmentTest, ArchiveRoundTripKeepsEveryStoredField)
     BinaryStream again;
     read.convertComponentToData(again);
     EXPECT_EQ(bytesOf(again), bytesOf(stream));
+}
+
+TEST_F(EvaluationEnvironmentTest, AnEventEnvironmentIsStoredAsAPlainOne)
+{
+    EventEnvironment event;
+    for (EvaluationEnvironment* environment : {static_cast<EvaluationEnvironment*>(&event), &mEnvironment}) {
+        environment->setGame(&mGame);
+        environment->setOriginCard(mCards[0]);
+        environment->setPlayer(mGame.getPlayer(1));
+        environment->setCustomNumber(3);
+    }
+    EXPECT_EQ(event.getClassID(), EvaluationEnvironment::kClassID);
+    EXPECT_EQ(event.getClassName(), "EvaluationEnvironment");
+    BinaryStream eventBytes;
+    event.convertComponentToData(eventBytes);
+    BinaryStream plainBytes;
+    mEnvironment.convertComponentToData(plainBytes);
+    EXPECT_EQ(bytesOf(eventBytes), bytesOf(plainBytes));
+    EventEnvironment read;
+    ASSERT_TRUE(read.reconstructComponentFromData(plainBytes));
+    EXPECT_EQ(read.getOriginCard(), mCards[0]);
+    EXPECT_EQ(read.getCustomNumber(), 3);
 }
 
 TEST_F(EvaluationEnvironmentTest, AStoredEnvironmentMustResolveInItsGame)

@@ -203,8 +203,8 @@ protected:
 } // namespace
 
 // The authority discards from the top, one card a step, reports each card
-// and closes each step with a synch point; it hands back how many cards it
-// discarded, not how many steps it took.
+// and closes each step with a synch point; it hands back how many steps it
+// took, whether or not the pile held a card for each.
 TEST_F(PileDiscardTest, TheAuthorityDiscardsFromTheTopOneCardAStep)
 {
     const struct {
@@ -213,10 +213,11 @@ TEST_F(PileDiscardTest, TheAuthorityDiscardsFromTheTopOneCardAStep)
         int32_t number;
         size_t discarded;
         size_t synchPoints;
+        int32_t handedBack;
     } cases[] = {
-        {"two of five", 5, 2, 2, 2},
-        {"three of two", 2, 3, 2, 3},
-        {"none", 3, 0, 0, 1},
+        {"two of five", 5, 2, 2, 2, 2},
+        {"three of two", 2, 3, 2, 3, 3},
+        {"none", 3, 0, 0, 1, 0},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -226,7 +227,7 @@ TEST_F(PileDiscardTest, TheAuthorityDiscardsFromTheTopOneCardAStep)
             StackBalance balance(*authority->machine);
             authority->discard(entry.number);
             EXPECT_EQ(authority->waiting(), nullptr);
-            EXPECT_EQ(authority->handedBack(), static_cast<int32_t>(entry.discarded));
+            EXPECT_EQ(authority->handedBack(), entry.handedBack);
         }
         const std::vector<int32_t> top(deck.begin(), deck.begin() + entry.discarded);
         EXPECT_EQ(authority->idsIn(authority->discardPile()), top);

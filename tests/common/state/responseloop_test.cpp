@@ -197,7 +197,7 @@ TEST_F(ResponseLoopTest, FollowUpsRunAheadOfTheListAndReplacementsTakeItsPlace)
     }
 }
 
-TEST_F(ResponseLoopTest, ACommandWithADurationGoesToTheGameWhichUndoesAndDeletesItWhenRefused)
+TEST_F(ResponseLoopTest, ACommandWithADurationGoesToTheGameWhichDeletesItWhenRefused)
 {
     struct Case
     {
@@ -208,7 +208,7 @@ TEST_F(ResponseLoopTest, ACommandWithADurationGoesToTheGameWhichUndoesAndDeletes
     };
     const std::vector<Case> cases{
         {"with card", true, 7, {"do lasting", "restore bottom 0"}},
-        {"without card", false, 8, {"do lasting", "undo lasting", "delete lasting", "restore bottom 0"}},
+        {"without card", false, 8, {"do lasting", "delete lasting", "restore bottom 0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -481,7 +481,7 @@ TEST_F(RevealTest, UnderNoShuffleAClosedDeckRevealKeepsItsOrder)
 // While a client waits, its reveal takes button 1 of the revealing player
 // alone, which closes it and goes to the other seats; the authority's cards
 // and synch points are taken only while waiting.
-TEST_F(RevealTest, OnlyTheRevealingPlayerClosesAWaitingReveal)
+TEST_F(RevealTest, OnlyTheRevealingPlayerClosesAWaitingRevealAndOtherInputIsNoError)
 {
     mGame.setServerMode(false);
     mGame.setStandaloneGame(false);
@@ -492,12 +492,12 @@ TEST_F(RevealTest, OnlyTheRevealingPlayerClosesAWaitingReveal)
     for (const auto& [playerID, buttonID] : {std::pair{2, 1}, std::pair{1, 2}}) {
         SCOPED_TRACE(playerID);
         expectStacksBalanced(*mMachine, [&, playerID = playerID, buttonID = buttonID] {
-            EXPECT_FALSE(mGame.buttonPressed(playerID, buttonID, false));
+            EXPECT_TRUE(mGame.buttonPressed(playerID, buttonID, false));
         });
         EXPECT_EQ(mMachine->getCurrentState(), reveal);
     }
     EXPECT_TRUE(logHas("RevealState::buttonPressed from player 2, expected player 1"));
-    EXPECT_FALSE(mGame.buttonPressedWithText(1, 1, "cancel"));
+    EXPECT_TRUE(mGame.buttonPressedWithText(1, 1, "cancel"));
     EXPECT_EQ(mMachine->getCurrentState(), reveal);
 
     EXPECT_TRUE(mGame.buttonPressedWithText(1, 1, "close"));

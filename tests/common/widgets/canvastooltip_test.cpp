@@ -11,7 +11,7 @@
 
 namespace {
 
-// Tips name the element they are for.
+// Tips name the element and the tip index they are for.
 class TipSource : public HVDataSource
 {
 public:
@@ -25,7 +25,10 @@ public:
     void updateCanvasElement(int elementId, int key) override {}
     void fillTableCell(int row, int elementId, int key, bool rebuilding) override {}
     int cellAlignment(int key) override { return 0x1; }
-    QString toolTipText(int elementId, int layoutIndex) override { return QString("Sprite %1").arg(elementId); }
+    QString toolTipText(int elementId, int tipIndex) override
+    {
+        return QString("Sprite %1 tip %2").arg(elementId).arg(tipIndex);
+    }
 };
 
 // A grey sprite 40 by 30 of the source.
@@ -61,7 +64,9 @@ protected:
         for (const int element : {7, 8}) {
             auto* sprite = new TippedSprite(mContainer, &mSource, element);
             sprite->rescale();
+            // Both at layout index 0, each with a tip index of its own.
             sprite->placeAt(0, element == 7 ? 10 : 100, 10, 0);
+            sprite->setTipIndex(element - 4);
             sprite->show();
         }
         QTest::qWait(10);
@@ -85,7 +90,7 @@ TEST_F(CanvasToolTipTest, ARestOnASpriteShowsItsSourcesTextAndAnotherElementHide
     QTest::mouseMove(viewport, onSprite(20));
     // A busy machine fires timers late: wait for the tip rather than a fixed time.
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager->isLabelShown(); }, 5 * HVTipManager::kWakeUpDelay));
-    EXPECT_EQ(manager->label()->text(), "Sprite 7");
+    EXPECT_EQ(manager->label()->text(), "Sprite 7 tip 3");
     QTest::mouseMove(viewport, onSprite(110));
     EXPECT_FALSE(manager->isLabelShown());
     // Resting on the other sprite shows its tip sooner than the wake-up delay,
@@ -95,7 +100,7 @@ TEST_F(CanvasToolTipTest, ARestOnASpriteShowsItsSourcesTextAndAnotherElementHide
     QTest::mouseMove(viewport, onSprite(112));
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager->isLabelShown(); }, 5 * HVTipManager::kWakeUpDelay));
     EXPECT_LT(resting.elapsed(), HVTipManager::kWakeUpDelay);
-    EXPECT_EQ(manager->label()->text(), "Sprite 8");
+    EXPECT_EQ(manager->label()->text(), "Sprite 8 tip 4");
 }
 
 } // namespace

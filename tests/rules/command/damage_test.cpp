@@ -169,7 +169,7 @@ TEST_F(DamageTest, OutsideCombatOrWithoutPausesTheWeaponIsNotShown)
                                                                    {20044, target->getElementID(), 1}}));
 }
 
-TEST_F(DamageTest, AHitThatCannotLandStopsAndItsCardIsStillDiscarded)
+TEST_F(DamageTest, AHitThatCannotLandStopsAndLeavesItsCard)
 {
     // Destroyed in answer to the event before the hit.
     VXCard* target = ship(0, 5);
@@ -180,18 +180,16 @@ TEST_F(DamageTest, AHitThatCannotLandStopsAndItsCardIsStillDiscarded)
     EXPECT_TRUE(hitShown(mGame).empty());
     EXPECT_EQ(target->getIntegerProperty(kHull), 5);
 
-    // Not a ship: nothing is dealt, and as at the end of a hit only a heal
-    // leaves its card.
+    // Not a ship: nothing is dealt and nothing discarded.
     for (const int32_t type : {1, 20009}) {
         SCOPED_TRACE(type);
-        const bool heal = type == 20009;
         VXCard* planet = addTyped(2, VXCard::kStarSystemType, {{kHull, integerValue(5)}});
         mRecord.clear();
         mResults.clear();
         run(hit(planet, 3, type));
-        EXPECT_EQ(recorded(mRecord, "CommandObject_Discard"), !heal);
+        EXPECT_FALSE(recorded(mRecord, "CommandObject_Discard"));
         EXPECT_FALSE(recorded(mRecord, "VXCommandObject_DamageShield"));
-        EXPECT_EQ(mDamageCard->isInPlay(), heal);
+        EXPECT_TRUE(mDamageCard->isInPlay());
         for (const std::vector<int32_t>& action : hitShown(mGame))
             EXPECT_TRUE(action.front() != 20044 && action.front() != 20079) << "no hit is shown";
         EXPECT_EQ(mResults.front(), false);
@@ -205,8 +203,8 @@ TEST_F(DamageTest, AHitThatCannotLandStopsAndItsCardIsStillDiscarded)
     mDamageCard->setProperty(20727, integerValue(goneID + 1000));
     mRecord.clear();
     run(lost);
-    EXPECT_TRUE(recorded(mRecord, "CommandObject_Discard"));
-    EXPECT_EQ(mDamageCard->isInPlay(), false);
+    EXPECT_FALSE(recorded(mRecord, "CommandObject_Discard"));
+    EXPECT_TRUE(mDamageCard->isInPlay());
     EXPECT_FALSE(recorded(mRecord, "e20147"));
 }
 

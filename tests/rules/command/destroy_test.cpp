@@ -147,7 +147,7 @@ TEST_F(DestroyTest, TheLossIsToldWithItsPlaceOrSilently)
     }
 }
 
-TEST_F(DestroyTest, ANodeIsRefusedAndOnlyItsOwnMarkIsTakenBack)
+TEST_F(DestroyTest, ANodeIsRefusedAndKeepsTheDeadMark)
 {
     for (const bool markedBefore : {false, true}) {
         SCOPED_TRACE(markedBefore);
@@ -159,7 +159,7 @@ TEST_F(DestroyTest, ANodeIsRefusedAndOnlyItsOwnMarkIsTakenBack)
         run(destroy(node, mCause));
         EXPECT_EQ(mResults, std::vector<bool>{false});
         EXPECT_TRUE(node->isInPlay());
-        EXPECT_EQ(node->hasProperty(kDeadMark), markedBefore);
+        EXPECT_TRUE(node->hasProperty(kDeadMark));
     }
     std::unique_ptr<VXCommandObject_Destroy> undone(destroy(addTyped(2, VXCard::kShipType), mCause));
     EXPECT_TRUE(undone->undoCommand());

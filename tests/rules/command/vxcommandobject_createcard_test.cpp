@@ -4,10 +4,13 @@
 #include "common/command/commandresult.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
+#include "common/property/archetypedb.h"
 #include "testsupport/assertions.h"
 #include "testsupport/streambytes.h"
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 // Seat 1, the neutral seat 2, a galaxy card and a turn in its begin-turn
 // phase (an environment without an origin card asks the current state for
@@ -80,6 +83,37 @@ TEST_F(CreateCardTest, AMissingOrUnknownArchetypeFails)
     const auto thrown = catchException([&] { new VXCommandObject_CreateCard(999, &mEnvironment); });
     ASSERT_NE(thrown, nullptr);
     EXPECT_EQ(thrown->getErrorMsg(), "Couldn't get instance data for card created with 999");
+}
+
+TEST_F(CreateCardTest, AnArchetypeMapTakesTheFirstStoredArchetypeWithAllItsValues)
+{
+    constexpr int32_t kClassKey = 105;
+    const int32_t scout = define(2, 12, {{kClassKey, integerValue(4)}, {Card::kTitleKey, stringValue("Scout")}});
+    const int32_t lancer = define(2, 11, {{kClassKey, integerValue(4)}, {Card::kTitleKey, stringValue("Lancer")}});
+    ASSERT_TRUE(ArchetypeDB::instance().save());
+    const auto archetypeMap = [](std::initializer_list<std::pair<int32_t, ValueData>> entries) {
+        ValueData map;
+        map.ensureIntValueMap();
+        for (const auto& [key, value] : entries)
+            map.setIntValueMapEntry(key, &value);
+        return map;
+    };
+    const struct {
+        ValueData archetype;
+        int32_t expected;
+    } cases[] = {
+        {archetypeMap({{kClassKey, integerValue(4)}}), lancer},
+        {archetypeMap({{kClassKey, integerValue(4)}, {Card::kTitleKey, stringValue("Scout")}}), scout},
+        {integerValue(scout), scout},
+    };
+    for (const auto& testCase : cases) {
+        auto* command = new VXCommandObject_CreateCard(testCase.archetype, &mEnvironment);
+        ASSERT_NE(created(*command), nullptr);
+        EXPECT_EQ(created(*command)->getArchetypeID(), testCase.expected);
+    }
+    EXPECT_HV_ASSERT(new VXCommandObject_CreateCard(archetypeMap({{kClassKey, integerValue(5)}}), &mEnvironment),
+                     "archID");
+    EXPECT_HV_ASSERT(new VXCommandObject_CreateCard(stringValue("Scout"), &mEnvironment), "archID");
 }
 
 TEST_F(CreateCardTest, TheCommandIsStoredWithItsPlayerCardAndAnnouncementFlag)

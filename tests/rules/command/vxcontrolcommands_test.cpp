@@ -1,4 +1,5 @@
 #include "common/command/commandobject_emittextmessage.h"
+#include "common/property/archetypedb.h"
 #include "mapmotionfixture.h"
 #include "rules/command/controlchange.h"
 #include "rules/command/vxcommandobject_changesystemtype.h"
@@ -221,6 +222,26 @@ TEST_F(SystemTypeTest, ASystemBecomesANewKindOfWorld)
     ASSERT_EQ(displays.size(), 1u);
     EXPECT_EQ(displays.front()->getNodeID(), node->getElementID());
     EXPECT_EQ(displays.front()->getNewCardID(), fresh->getElementID());
+}
+
+TEST_F(SystemTypeTest, TheNewKindMayBeNamedByItsSystemType)
+{
+    VXCard* node = system(0, true);
+    kind(VXCard::kIndustrialSystem, "Forge", "forge");
+    const int32_t barren = kind(VXCard::kBarrenSystem, "Dust", "Dust_World");
+    ASSERT_TRUE(ArchetypeDB::instance().save());
+    ValueData archetype;
+    const ValueData barrenType = integerValue(VXCard::kBarrenSystem);
+    archetype.setIntValueMapEntry(VXCard::kSystemTypeKey, &barrenType);
+    auto* command = new VXCommandObject_ChangeSystemType(&mEnvironment);
+    command->setNodeID(node->getElementID());
+    command->setArchetype(archetype);
+    ASSERT_TRUE(run(command));
+    const auto created = followUpsOf<VXCommandObject_CreateCard>();
+    ASSERT_EQ(created.size(), 1u);
+    auto* fresh = dynamic_cast<VXCard*>(mGame.getPlayElement(created.front()->getNewCardID()));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->getArchetypeID(), barren);
 }
 
 TEST_F(SystemTypeTest, TheDisplayChangeShowsThePictureAndKeepsANonPlanetUnderItsController)

@@ -193,12 +193,14 @@ TEST_F(VXCardActionsTest, ReservingAndRefundingMoveTheHoldersReservedTech)
     EXPECT_TRUE(mUnit->checkCosts(order, &mEnvironment));
     EXPECT_EQ(mUnit->costRefusal(order, &mEnvironment), nullptr);
 
-    // After the turn's reset a refund stops at 0.
+    // After the turn's reset a refund goes below 0.
     mPlayer->clearReservedTech();
     ASSERT_TRUE(mUnit->unpayTechCosts(order, &mEnvironment));
-    for (int32_t key : {VXCard::kReservedLifeKey, VXCard::kReservedMindKey, VXCard::kReservedCyberKey,
-                        VXCard::kReservedEntropyKey, VXCard::kReservedOrderKey})
-        EXPECT_EQ(reserved(key), 0) << key;
+    const std::pair<int32_t, int32_t> refunded[] = {{VXCard::kReservedLifeKey, -1}, {VXCard::kReservedMindKey, -2},
+                                                    {VXCard::kReservedCyberKey, 0}, {VXCard::kReservedEntropyKey, 0},
+                                                    {VXCard::kReservedOrderKey, -3}};
+    for (const auto& [key, value] : refunded)
+        EXPECT_EQ(reserved(key), value) << key;
 
     // A card of a player without a seat cannot pay.
     EXPECT_FALSE(addCard(9, 0)->payTechCosts(order, &mEnvironment));

@@ -1,5 +1,6 @@
 #include "vxcardfixture.h"
 
+#include <array>
 #include <string>
 
 // Two seats, this client being player 1; on a node of player 2 stand a ship
@@ -111,6 +112,19 @@ TEST_F(VXGameCardsTest, PlayAreasAndNodeTargetsReadTheTwoCodesTheOtherWayRound)
     EXPECT_EQ(game.getNodeTarget(20164, &mEnvironment), mNode);
     mEnvironment.setOriginCard(galaxy);
     EXPECT_EQ(game.getPlayArea(20163, &mEnvironment), nullptr);
+}
+
+TEST_F(VXGameCardsTest, RacesAreListedByAccountForEverySeatButTheNeutralOne)
+{
+    VXPlayer* neutral = addPlayer(true);
+    const std::array<Player*, 3> seats{mGame.getPlayer(1), mGame.getPlayer(2), neutral};
+    for (size_t index = 0; index < seats.size(); ++index) {
+        seats[index]->setAccountID(static_cast<int32_t>(500 + index));
+        seats[index]->getHolderCard()->setProperty(VXPlayer::kRaceKey, integerValue(static_cast<int32_t>(3 - index)));
+    }
+    IntIntMap races;
+    mGame.getRacesByAccount(races);
+    EXPECT_EQ(races, (IntIntMap{{500, 3}, {501, 2}}));
 }
 
 TEST_F(VXGameCardsTest, TheNeutralPlayerIsTheLastSeatWhenItIsNeutral)

@@ -306,3 +306,18 @@ TEST_F(VXGameDisplayTest, TheMatchWideValuesCloseTheRepost)
     mGame.deleteDisplayActions();
     EXPECT_EQ(repost({20031, 20033}), (Shown{{20031, 1}, {20033, 12}}));
 }
+
+// The board pins the black hole wherever the galaxy build put it.
+TEST_F(VXGameDisplayTest, TheBlackHoleIsShownWithoutAPlaceOfItsOwn)
+{
+    VXCard* blackHole = addOn(mGalaxy, 0, mNodeType);
+    blackHole->setProperty(4090, integerValue(300));
+    blackHole->setProperty(4091, integerValue(200));
+    mGame.setBlackHoleID(blackHole->getElementID());
+    const Shown shown = repost({20015});
+    const auto entry = std::find_if(shown.begin(), shown.end(), [&](const std::vector<int32_t>& action) {
+        return action.size() == 7 && action[1] == blackHole->getElementID();
+    });
+    ASSERT_NE(entry, shown.end());
+    EXPECT_EQ(std::vector<int32_t>(entry->end() - 3, entry->end()), (std::vector<int32_t>{0, 0, 20011}));
+}

@@ -196,13 +196,14 @@ TEST(VXGameTurnTest, ASuspendedPhaseOnlyRestoresItsID)
     const int32_t updatesBefore = game.mAttributeUpdates;
 
     turn->suspendPhase();
+    EXPECT_EQ(game.mAttributeUpdates, updatesBefore + 1) << "suspending recomputes the attributes";
     turn->setPhase(20031);
     turn->setCurrentEvent(20092);
     EXPECT_TRUE(turn->advancePhase());
     EXPECT_EQ(turn->getCurrentPhase(), 20040);
     EXPECT_EQ(turn->getCurrentEvent(), 27);
     EXPECT_EQ(game.takeTurnLinePhases(), std::vector<int32_t>{20040});
-    EXPECT_EQ(game.mAttributeUpdates, updatesBefore);
+    EXPECT_EQ(game.mAttributeUpdates, updatesBefore + 1) << "the way back recomputes nothing";
     // The planning phase stays, under its orders.
     ASSERT_EQ(machine->getStateCount(), 2u);
     EXPECT_EQ(lowestState(machine)->getClassID(), 20018);
@@ -210,9 +211,10 @@ TEST(VXGameTurnTest, ASuspendedPhaseOnlyRestoresItsID)
 
     // Resumed, the turn moves on from the phase.
     turn->resumePhase();
+    EXPECT_EQ(game.mAttributeUpdates, updatesBefore + 2) << "resuming recomputes them";
     EXPECT_TRUE(turn->advancePhase());
     EXPECT_EQ(turn->getCurrentPhase(), 20029);
-    EXPECT_EQ(game.mAttributeUpdates, updatesBefore + 1);
+    EXPECT_EQ(game.mAttributeUpdates, updatesBefore + 3);
 }
 
 TEST(VXGameTurnTest, AnAdvanceFromAPhaseOutsideTheOrderPushesNothing)

@@ -145,10 +145,12 @@ TEST_F(VXPlayerTest, AHomePlanetWrittenOnACardIsThePlayers)
 {
     VXPlayer* player = addPlayer();
     EXPECT_EQ(player->getHomePlanetID(), 0);
+    EXPECT_EQ(player->getHomePlanet(), nullptr);
     VXCard* card = addNode(1, define(1, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}}));
     card->setProperty(VXCard::kHomePlanetKey, integerValue(card->getElementID()));
     mGame.incrementChangeCounter();
     EXPECT_EQ(player->getHomePlanetID(), card->getElementID());
+    EXPECT_EQ(player->getHomePlanet(), card);
 }
 
 TEST_F(VXPlayerTest, TheDeckEntersTheDrawDeckWithDefinitionsOnlyOnTheAuthority)

@@ -130,9 +130,13 @@ TEST_F(VXGamePilesTest, OtherCodesAreTheEnginesWithItsTrace)
     EXPECT_EQ(pileQuery(58), (Cards{mUnit, mAttachment}));
     EXPECT_EQ(takeGeneralLog().find(" PileQueryNode::getCards"), std::string::npos);
 
-    // Target 1 of an expression is the engine's: the target and what it holds.
+    // Target 1 of an expression is the engine's: the target and what it
+    // holds, after the expression's own entry line.
     EXPECT_EQ(expression<VXEachExpression>(2), Cards{mBorne1});
-    EXPECT_NE(takeGeneralLog().find("Target1"), std::string::npos);
+    const std::string eachTrace = takeGeneralLog();
+    EXPECT_NE(eachTrace.find("Target1", eachTrace.find("VXEachExpression::getCardList")), std::string::npos);
+    EXPECT_EQ(expression<VXSumExpression>(2), Cards{mBorne1});
+    EXPECT_NE(takeGeneralLog().find("VXSumExpression::getCardList"), std::string::npos);
 }
 
 } // namespace

@@ -128,6 +128,7 @@ TEST_F(VXValueNodeTest, TotalInfluenceOfAPlayerAtTheOriginsSystem)
         {"a seat without units there", 56, [&] { return mSeat2; }, integerValue(0)},
         {"a card that is no player's", 58, [&] { return mSeat1; }, booleanValue(false)},
     };
+    startGeneralLog();
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
         mEnvironment.setPlayer(entry.actor());
@@ -138,6 +139,8 @@ TEST_F(VXValueNodeTest, TotalInfluenceOfAPlayerAtTheOriginsSystem)
         ValueData result;
         EXPECT_TRUE(node.evaluate(result, &mEnvironment));
         EXPECT_EQ(result.toString(), entry.expected.toString());
+        // The code is traced as its resolution begins.
+        EXPECT_NE(takeGeneralLog().find("VXValueNode::getNodeTarget(" + std::to_string(entry.code)), std::string::npos);
     }
     EXPECT_EQ(mEnvironment.getDepth(), 0);
 }

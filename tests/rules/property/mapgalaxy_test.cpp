@@ -427,6 +427,11 @@ TEST_F(MapGalaxyTest, TheRepostOfAFreshGalaxyTellsTheSameSystemsAndLanes)
     build(map);
     const Shown built = mapNotices(mGame, {20015, 20017, 20018});
     ASSERT_EQ(built.size(), 6u) << "three systems shown, two lanes and a one-way notice";
+    // The repost leaves the black hole's place to the board, which pins it.
+    Shown reposted = built;
+    ASSERT_EQ(reposted[0][6], 20011) << "the black hole comes first";
+    reposted[0][4] = 0;
+    reposted[0][5] = 0;
     mGame.resetQueueMode();
-    EXPECT_EQ(mapNotices(mGame, {20015, 20017, 20018}), built);
+    EXPECT_EQ(mapNotices(mGame, {20015, 20017, 20018}), reposted);
 }

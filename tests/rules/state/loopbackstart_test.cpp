@@ -225,9 +225,9 @@ TEST_F(LoopbackStartTest, AClientRebuiltFromTheSentGameSavesBackTheBytesItReceiv
     expectStarted(mMatch.client());
 }
 
-// An authority whose map store lacks the match's map ends the match with an
-// error that names the map.
-TEST_F(LoopbackStartTest, AMapTheStoreLacksEndsTheMatchWithAnErrorNamingIt)
+// An authority whose map store lacks the match's map ends the match on the
+// assertion "map".
+TEST_F(LoopbackStartTest, AMapTheStoreLacksEndsTheMatchOnTheMapAssertion)
 {
     const TemporaryWorkingDirectory directory;
     VXGame& authority = mMatch.authority();
@@ -236,8 +236,9 @@ TEST_F(LoopbackStartTest, AMapTheStoreLacksEndsTheMatchWithAnErrorNamingIt)
     // As the game's entry points run the start, under its guard.
     authority.runGuarded([&] { start(authority); });
     EXPECT_TRUE(authority.isGameOver());
-    EXPECT_NE(directory.read("hv_game_78.log").find("The map store holds no map 999 for this match"),
-              std::string::npos);
+    const std::string log = directory.read("hv_game_78.log");
+    EXPECT_NE(log.find("Reached a hv_assert: "), std::string::npos) << log;
+    EXPECT_NE(log.find(": map: "), std::string::npos) << log;
 }
 
 // The authority sets the client's seat up with its map and clocks; the

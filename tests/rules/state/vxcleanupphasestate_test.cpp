@@ -43,9 +43,10 @@ TEST_F(CleanupEffectTest, TimedEffectsAreUndoneWhenTheirDurationRunsOut)
         bool shortKept;
         bool longKept;
     } cleanups[] = {
-        {{{longOne, 2}}, false, true},
-        {{{longOne, 1}}, false, true},
-        {{}, false, false},
+        // The entry of a command that is gone stays with its last value.
+        {{{longOne, 2}, {kGone, 1}}, false, true},
+        {{{longOne, 1}, {kGone, 1}}, false, true},
+        {{{kGone, 1}}, false, false},
     };
     int number = 0;
     for (const auto& expected : cleanups) {

@@ -431,7 +431,7 @@ TEST_F(MovementMessageTest, AWanderingMessageOfTheWrongShapeIsAnErrorAndChangesN
     // The seat that draws the wandering takes none from another.
     mGame.setServerMode(true);
     EXPECT_FALSE(receive(&good, &bound));
-    EXPECT_NE(mLogs.read("hv_error.log").find(": mState == kDoMovementState && !getGame()->isServerMode():"),
+    EXPECT_NE(mLogs.read("hv_error.log").find(": !getGame()->isServerMode():"),
               std::string::npos);
     EXPECT_EQ(fleetOfUnit(mShip), nullptr);
     mMachine->clearStates();
@@ -451,6 +451,13 @@ TEST_F(MovementMessageTest, ASecondWanderingMessageIsAnErrorAndChangesNothing)
     EXPECT_FALSE(receive(&good, &bound));
     EXPECT_NE(mLogs.read("hv_error.log").substr(before.size()).find("Game.cpp"), std::string::npos);
     EXPECT_EQ(fleetOfUnit(mShip), fleet);
+    EXPECT_EQ(mGame.getPlayerFleetIDs(3), std::vector<int32_t>{fleet->getElementID()});
+
+    // The phase itself, past its waiting step, logs a late one and ignores it.
+    startGeneralLog();
+    EXPECT_TRUE(mMovement->stateSpecificMessage(1, &good, &bound));
+    EXPECT_NE(takeGeneralLog().find("the wandering came in step 4 and is ignored"), std::string::npos);
+    EXPECT_EQ(mMovement->getStep(), 4);
     EXPECT_EQ(mGame.getPlayerFleetIDs(3), std::vector<int32_t>{fleet->getElementID()});
     mMachine->clearStates();
 }

@@ -125,7 +125,9 @@ TEST_F(LeagueCommandTest, EveryLeagueClassRoundTripsAndFailsWhenCut)
 
     EXPECT_EQ(describedText(booster), "Add Boooster Lobby Command\nAccountID: 5\n");
     EXPECT_EQ(describedText(response), "Challenge League Player Response Lobby Command\nAccountID: 0\n");
-    EXPECT_EQ(describedText(join), "Join Lobby Command\nAccountID: 0\nGroupID: 40\nRoleType: 2\n");
+    EXPECT_EQ(describedText(join),
+              "Join League Lobby Command\nJoin Lobby Command\nAccountID: 0\nGroupID: 40\nRoleType: 2\n");
+    EXPECT_EQ(describedText(leave), "Leave League Lobby Command\nLeave Lobby Command\nAccountID: 0\nGroupID: 40\n\n");
     std::string name;
     leave.getCommandName(name);
     EXPECT_EQ(name, "Leave League Lobby Command");
