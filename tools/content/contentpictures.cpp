@@ -58,7 +58,11 @@ constexpr const char* kSkinBars[] = {
 constexpr const char* kButtons[] = {"button",      "button_sm",  "button_sm2",      "button_lg",
                                     "button_huge", "button_tiny", "button_race_base", "helpbutton"};
 constexpr const char* kButtonStates[] = {"", "over", "down", "disabled"};
-constexpr const char* kSkinFrames[] = {"border", "aoverlay", "iaoverlay", "lobbyoverlay", "blueframe", "trim", "dd"};
+// The skin's frames: the panels' borders, the overlays behind dialogs and
+// the preferences' boxes ("aoverlay_hdr"), the containers' tab pages
+// ("atab").
+constexpr const char* kSkinFrames[] = {"border", "aoverlay", "aoverlay_hdr", "iaoverlay", "lobbyoverlay",
+                                       "blueframe", "trim", "dd", "atab"};
 // Backgrounds of the skin, drawn large.
 constexpr const char* kSkinBackgrounds[] = {"dialog_bg", "filler_left", "filler_left_rounded", "filler_middle",
                                             "filler_right", "advfillerleft", "advfillermiddle", "advfillerright",
@@ -84,7 +88,7 @@ constexpr const char* kGeneralPieces[] = {
     "playerlist_icon_deckbuilder", "voting_lock", "voting_stakes_destiny", "voting_stakes_fill",
     "voting_stakes_fill2", "voting_stakes_peacekeeper", "voting_stakes_power", "voting_titlebar",
     "ml_selection", "ml_title", "table_icon_arrow", "table_icon_unique", "binder_infobox",
-    "binder_button_big", "binder_top_middle", "binder_bottom_middle", "binder_bind_bottom", "binder_bind_top",
+    "binder_top_middle", "binder_bottom_middle", "binder_bind_bottom", "binder_bind_top",
     "binder_bind_middle_ring", "binder_bind_middle_spacer", "left_binder_bind_bottom", "left_binder_bind_top",
     "left_binder_bind_middle_ring", "left_binder_bind_middle_spacer", "map_thumb_blank", "playerinfo_hand",
     "playerinfo_drawdeck", "playerinfo_discard", "playerinfo_ditch", "texttoggle_both", "texttoggle_chat",
@@ -101,11 +105,14 @@ constexpr const char* kGeneralPieces[] = {
 constexpr const char* kToggleFaces[] = {"checkbox_on", "checkbox_off", "checkbox_base", "checkbox_inactive",
                                         "radiobutton_on", "radiobutton_off"};
 // General pictures whose buttons also show "_over" and "_down" faces.
-constexpr const char* kHoveredPieces[] = {"closebutton", "less", "more"};
+constexpr const char* kHoveredPieces[] = {"closebutton", "less",        "more",           "increase",
+                                          "decrease",    "player_next", "player_previous", "toggleviewbutton_up"};
 // Buttons of the lobby's match tiles and the binder, each with its "_over"
-// and "_down" faces; the binder's set buttons for the two card sets.
+// and "_down" faces: the binder's set buttons for the four sets its tabs
+// offer, and its Packs button, whose word is written over it.
 constexpr const char* kStateButtons[] = {"button_observe", "button_join", "button_info",
-                                         "binder_lastpg",  "binder_nextpg", "binder_set1", "binder_set2"};
+                                         "binder_lastpg",  "binder_nextpg", "binder_set1", "binder_set2",
+                                         "binder_set3",    "binder_set4",   "binder_button_big"};
 constexpr const char* kHoverStates[] = {"", "over", "down"};
 constexpr const char* kHoverOnlyStates[] = {"over", "down"};
 // The lobbies' backgrounds beside the general ones.
@@ -724,6 +731,8 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     add(table, kSkinStore, QSize(64, 35), {"buttonbar"}, Look::kField);
     // A push button's face in each state: normal, hover, pressed, disabled.
     addPieces(table, kSkinStore, QSize(96, 28), kButtons, kButtonStates, Look::kButton);
+    // A tool tip's frame, around the label's plain "tt_fill".
+    addPieces(table, kSkinStore, QSize(12, 12), {"tt"}, kBoardFramePieces, Look::kFramePiece);
     add(table, kSkinStore, QSize(96, 28), {"button_race_silica", "button_race_android"}, Look::kButton);
     addAll(table, kSkinStore, QSize(146, 24), kSkinPlates);
 
@@ -743,7 +752,6 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     // the upper right.
     addPieces(table, kGeneralStore, QSize(132, 64), kAvatarCavities, kHoverStates, Look::kPanel);
     addPieces(table, kGeneralStore, QSize(64, 24), kStateButtons, kHoverStates);
-    addPieces(table, kGeneralStore, QSize(24, 24), {"binder_button_big"}, kHoverOnlyStates);
     // The match tile's seats, for up to eight players.
     for (int seat = 1; seat <= 8; ++seat)
         add(table, kGeneralStore, QSize(16, 16),
@@ -814,6 +822,8 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
         add(table, kPieceStore, QSize(20, 20),
             {std::string("tech_icon_") + tech, std::string("tech_slider_") + tech});
     }
+    // The tech slider's switch under the pointer and pressed.
+    addPieces(table, kPieceStore, QSize(32, 32), {"tech_switch"}, kHoverOnlyStates);
     // The small card writes a statistic's number 16 pixels right of its
     // icon, the big card 21.
     for (const char* statistic : kStatistics) {
@@ -980,7 +990,13 @@ QImage ContentPictures::drawFramePiece(const Entry& entry)
     QImage image = clearImage(entry.size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF whole(-column * width + 1, -row * height + 1, (slider ? 1 : 3) * width - 2, (bar ? 1 : 3) * height - 2);
+    // A tool tip's frame is drawn 5 pixels out to the left and the bottom
+    // and 4 to the top and the right of its label: its rim lies that far in,
+    // on the label's edge.
+    const bool tip = entry.name.starts_with("tt_");
+    const QMarginsF outside = tip ? QMarginsF(5, 4, 4, 5) : QMarginsF();
+    const QRectF whole = QRectF(-column * width + 1, -row * height + 1, (slider ? 1 : 3) * width - 2,
+                                (bar ? 1 : 3) * height - 2) - outside;
     const QColor colour = colourOfStore(entry.store);
     if (slider) {
         QLinearGradient shade(0, 0, width, 0);
@@ -996,7 +1012,7 @@ QImage ContentPictures::drawFramePiece(const Entry& entry)
         painter.setBrush(colour);
     }
     painter.setPen(QPen(QColor("#E1F0FF"), 2));
-    const double radius = std::min(width, height) * 0.8;
+    const double radius = std::min(width, height) * 0.8 - (tip ? 5 : 0);
     const double across = slider ? std::min(radius, width / 2.0) : radius;
     painter.drawRoundedRect(whole, across, bar ? std::min(radius, height / 2.0) : across);
     return image;
