@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cmath>
 #include <initializer_list>
+#include <tuple>
 
 namespace {
 
@@ -131,7 +132,7 @@ constexpr const char* kSkinJoints[] = {"trim_tjunction_left", "trim_tjunction_ri
 // systems' title strips, the summary's frame and zoom buttons, the tech
 // counters and the build points' digits.
 constexpr const char* kBoardPieces[] = {
-    "blueframe_avatar_left_rounded", "blueframe_avatar_middle", "blueframe_battle", "avatar_death",
+    "blueframe_avatar_left_rounded", "blueframe_avatar_middle", "avatar_death",
     "avatar_checkmark", "avatar_edge", "avatar_tiebreaker1", "avatar_tiebreaker2", "avatar_tiebreaker3",
 };
 // The player panel's power and destiny, each above its number.
@@ -141,7 +142,10 @@ constexpr const char* kPlayerCounters[] = {"avatar_power", "avatar_destiny"};
 constexpr const char* kPhaseLabelPieces[] = {"blueframe_war_peace_stretch", "blueframe_war_peace_right"};
 // The galaxy frame's panels, each at the size its summary places on it: the
 // corner that holds the war or peace icon, the tab of the five tech
-// counters, the tab of the zoom buttons and the upper right corner.
+// counters, the tab of the zoom buttons and the upper right corner; and the
+// battle's frame at the foot of its view, which holds the row of the nine
+// fire steps (73 pixels apart from 39, each label 57 wide) and below them
+// the system's name at 236 and its controller at 411, each 146 wide.
 struct BoardPanel {
     const char* name;
     QSize size;
@@ -151,6 +155,7 @@ const BoardPanel kBoardPanels[] = {
     {"blueframe_tech", QSize(256, 38)},
     {"blueframe_zoom", QSize(30, 100)},
     {"blueframe_avatar_right", QSize(16, 16)},
+    {"blueframe_battle", QSize(720, 54)},
 };
 // The summary's frame, piece by piece.
 constexpr const char* kBoardFramePieces[] = {"ul", "ur", "ll", "lr", "left", "right", "top", "bottom"};
@@ -726,13 +731,13 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     addAll(table, kSkinStore, QSize(12, 12), kSkinJoints, Look::kBand);
     addPieces(table, kSkinStore, QSize(12, 24), kSkinBars, kBarPieces, Look::kBarPiece);
     addPieces(table, kSkinStore, QSize(12, 12), kSkinFrames, kFramePieces, Look::kFramePiece);
+    // A tool tip's frame, around the label's plain "tt_fill".
+    addPieces(table, kSkinStore, QSize(12, 12), {"tt"}, kBoardFramePieces, Look::kFramePiece);
     addAll(table, kSkinStore, QSize(256, 192), kSkinBackgrounds, Look::kField);
     // The button bar's background, tiled across the bar.
     add(table, kSkinStore, QSize(64, 35), {"buttonbar"}, Look::kField);
     // A push button's face in each state: normal, hover, pressed, disabled.
     addPieces(table, kSkinStore, QSize(96, 28), kButtons, kButtonStates, Look::kButton);
-    // A tool tip's frame, around the label's plain "tt_fill".
-    addPieces(table, kSkinStore, QSize(12, 12), {"tt"}, kBoardFramePieces, Look::kFramePiece);
     add(table, kSkinStore, QSize(96, 28), {"button_race_silica", "button_race_android"}, Look::kButton);
     addAll(table, kSkinStore, QSize(146, 24), kSkinPlates);
 
@@ -773,8 +778,13 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     for (const char* tier : kTiers)
         add(table, kGeneralStore, QSize(48, 48), {std::string("avatar_seat_") + tier});
     for (const char* colour : kPlayerColours) {
-        add(table, kGeneralStore, QSize(12, 12),
-            {std::string("map_selected_") + colour + "_0000", std::string("laser_fire_") + colour});
+        // The ring under what the seat has selected, centred on it: a
+        // system's picture (128, at the board's scale) or, at half that
+        // scale, a fleet's icon.
+        add(table, kGeneralStore, QSize(136, 136), {std::string("map_selected_") + colour + "_0000"}, Look::kSelection);
+        // A beam's bolt, flown from the firing unit to its target and
+        // turned along the line between them.
+        add(table, kGeneralStore, QSize(48, 12), {std::string("laser_fire_") + colour}, Look::kBeam);
         // A lane's marks, tiled along it: dots, or arrows where a fleet is
         // bound along it.
         add(table, kGeneralStore, QSize(12, 12),
@@ -812,6 +822,8 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     }
 
     addAll(table, kPieceStore, QSize(32, 32), kCardPieces);
+    // The tech slider's switch under the pointer and pressed.
+    addPieces(table, kPieceStore, QSize(32, 32), {"tech_switch"}, kHoverOnlyStates);
     // The fleet panel's drop target, tiled behind it.
     add(table, kPieceStore, QSize(32, 32), {"dragentitybox"}, Look::kField);
     // What the card lists draw over a card, at the card's size.
@@ -822,8 +834,6 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
         add(table, kPieceStore, QSize(20, 20),
             {std::string("tech_icon_") + tech, std::string("tech_slider_") + tech});
     }
-    // The tech slider's switch under the pointer and pressed.
-    addPieces(table, kPieceStore, QSize(32, 32), {"tech_switch"}, kHoverOnlyStates);
     // The small card writes a statistic's number 16 pixels right of its
     // icon, the big card 21.
     for (const char* statistic : kStatistics) {
@@ -908,8 +918,8 @@ std::map<std::string, std::map<std::string, QImage>> ContentPictures::draw()
             stores[entry.store][entry.name] = drawBand(entry);
         else if (entry.look == Look::kPanel)
             stores[entry.store][entry.name] = drawPanel(entry);
-        else if (entry.look == Look::kLane)
-            stores[entry.store][entry.name] = drawLane(entry);
+        else if (entry.look == Look::kLane || entry.look == Look::kSelection || entry.look == Look::kBeam)
+            stores[entry.store][entry.name] = drawSeatMark(entry);
         else if (entry.look == Look::kField || entry.look == Look::kGradient)
             stores[entry.store][entry.name] = drawField(entry);
         else if (entry.look == Look::kButton)
@@ -1058,7 +1068,9 @@ QImage ContentPictures::drawBand(const Entry& entry)
 // panel with the portrait's recess (lighter under the pointer, darker when
 // pressed), a side tab open to the left, the galaxy frame's corner with the
 // war or peace icon's recess, its tab of the five tech counters, its tab
-// of the zoom buttons and its upper right corner.
+// of the zoom buttons and its upper right corner; the battle's frame at the
+// foot of its view with a well behind each fire step's label and behind the
+// system's name and its controller.
 QImage ContentPictures::drawPanel(const Entry& entry)
 {
     QImage image = clearImage(entry.size);
@@ -1074,7 +1086,7 @@ QImage ContentPictures::drawPanel(const Entry& entry)
         colour = colour.darker(130);
     const bool leftOpen = name.starts_with("sidetab") || name == "blueframe_tech" || name == "blueframe_avatar_right";
     const bool rightOpen = name == "blueframe_zoom";
-    const bool bottomOpen = name == "blueframe_tech" || name == "blueframe_avatar_right";
+    const bool bottomOpen = name == "blueframe_tech" || name == "blueframe_avatar_right" || name == "blueframe_battle";
     const double reach = 24;
     const QRectF shape(leftOpen ? -reach : 1, 1, w - 2 + (leftOpen || rightOpen ? reach : 0), h - 2 + (bottomOpen ? reach : 0));
     painter.setPen(QPen(QColor("#E1F0FF"), 1.5));
@@ -1091,24 +1103,71 @@ QImage ContentPictures::drawPanel(const Entry& entry)
             painter.drawRoundedRect(QRectF(4 + 50 * slot, 8, 50 - 4, 26), 4, 4);
     } else if (name == "blueframe_zoom")
         painter.drawRoundedRect(QRectF(4, 14, 22, 70), 4, 4);
+    else if (name == "blueframe_battle") {
+        for (int step = 0; step < 9; ++step)
+            painter.drawRoundedRect(QRectF(35 + 73 * step, 4, 65, 20), 4, 4);
+        for (const double left : {232.0, 407.0})
+            painter.drawRoundedRect(QRectF(left, 29, 154, 20), 4, 4);
+    }
     return image;
 }
 
-// A lane's mark in the seat's colour: a dot, or an arrow along the lane.
-QImage ContentPictures::drawLane(const Entry& entry)
+// A mark in the seat's colour: a lane's dot, or its arrow along the lane;
+// the selection's ring, glowing at its edges, clear inside; a beam's bolt,
+// a white core in a glow that thins to both ends.
+QImage ContentPictures::drawSeatMark(const Entry& entry)
 {
-    const std::string word = entry.name.substr(entry.name.rfind('_') + 1);
-    const QColor colour = word == "green"    ? QColor(Qt::green)
-                          : word == "red"    ? QColor(Qt::red)
-                          : word == "purple" ? QColor("#696BFF")
-                          : word == "teal"   ? QColor("#18FFFF")
+    // The seat's colour word ends the name, but for the selection's frame
+    // number after it.
+    std::string name = entry.name;
+    if (name.ends_with("_0000"))
+        name.resize(name.size() - 5);
+    const std::string seat = name.substr(name.rfind('_') + 1);
+    const QColor colour = seat == "green"    ? QColor(Qt::green)
+                          : seat == "red"    ? QColor(Qt::red)
+                          : seat == "purple" ? QColor("#696BFF")
+                          : seat == "teal"   ? QColor("#18FFFF")
                                              : QColor(Qt::white);
     QImage image = clearImage(entry.size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
     const QRectF box(image.rect());
+    if (entry.look == Look::kSelection) {
+        painter.setBrush(Qt::NoBrush);
+        for (const auto& [inset, width, alpha] : {std::tuple{4.0, 7.0, 70}, std::tuple{5.0, 3.5, 255}}) {
+            QColor ring = colour;
+            ring.setAlpha(alpha);
+            painter.setPen(QPen(ring, width));
+            painter.drawEllipse(box.adjusted(inset, inset, -inset, -inset));
+        }
+        // Four ticks on the ring, so that it reads as a selection and not
+        // as an orbit.
+        painter.setPen(QPen(QColor("#F4F7FF"), 2.5, Qt::SolidLine, Qt::RoundCap));
+        const QPointF centre = box.center();
+        const double outer = box.width() / 2 - 1;
+        const double inner = outer - 10;
+        for (const QPointF& along : {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)})
+            painter.drawLine(centre + along * inner, centre + along * outer);
+        return image;
+    }
+    painter.setPen(Qt::NoPen);
+    if (entry.look == Look::kBeam) {
+        QColor glow = colour;
+        glow.setAlpha(150);
+        QLinearGradient along(box.topLeft(), box.topRight());
+        along.setColorAt(0, Qt::transparent);
+        along.setColorAt(0.25, glow);
+        along.setColorAt(0.75, glow);
+        along.setColorAt(1, Qt::transparent);
+        painter.setBrush(along);
+        painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+        painter.setBrush(QColor("#FFFFFF"));
+        painter.drawRoundedRect(box.adjusted(box.width() * 0.15, box.height() * 0.35, -box.width() * 0.15,
+                                             -box.height() * 0.35),
+                                box.height() * 0.15, box.height() * 0.15);
+        return image;
+    }
+    painter.setBrush(colour);
     if (entry.name.starts_with("line_arrow_"))
         painter.drawPolygon(polygon(box, {{0.5, 0.15}, {0.85, 0.7}, {0.5, 0.55}, {0.15, 0.7}}));
     else
