@@ -160,27 +160,10 @@ protected:
     void SetUp() override
     {
         StartedClientTest::SetUp();
-        // The client's event loop hands the game's display actions on to the
-        // screens between its passes.
-        mLoop = std::make_unique<HVEventLoop>(nullptr, nullptr, &mSink);
-        QObject::connect(&mPump, &QTimer::timeout, [this] { mLoop->pumpDisplayActions(); });
-        mPump.start(2);
         Clock::setFixedTime(kRoadClockMilliseconds);
         // The board's animations and holds pass without waiting: the same
         // frames and the same order, in no time.
         AnimationPace::setFactor(0.0);
-    }
-    void TearDown() override
-    {
-        // The game screen's data source stops and deletes the match.
-        mClient.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        VXMainController::stopRunningController();
-        ClientApplication::instance()->clearDisplayActions();
-        Game::setCurrentGame(nullptr);
-        mPump.stop();
-        mLoop.reset();
-        StartedClientTest::TearDown();
     }
 
     static void takeScreenshot(Road& road, const char* name, QWidget& widget)
@@ -425,8 +408,6 @@ protected:
 
     TemporaryLogDirectory mLogs;
     TemporaryWorkingDirectory mWorkingDirectory;
-    std::unique_ptr<HVEventLoop> mLoop;
-    QTimer mPump;
     BattleActions mBattleActions;
 };
 

@@ -3,12 +3,15 @@
 #include "client/startup/startedclient.h"
 #include "common/all/picturecheck.h"
 #include "common/client/clientapplication.h"
+#include "common/game/game.h"
+#include "common/kernel/hveventloop.h"
 #include "common/kernel/hveventsink.h"
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvsoundservice.h"
 #include "common/kernel/hvtextengine.h"
 #include "common/networking/networkservice.h"
 #include "common/synchronization/synchronizationservice.h"
+#include "rules/controller/vxmaincontroller.h"
 #include "rules/state/allcomponentfactories.h"
 #include "testsupport/bundledcontent.h"
 #include "testsupport/networkdefaults.h"
@@ -21,6 +24,7 @@
 #include <QPixmapCache>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -29,9 +33,10 @@
 #include <vector>
 
 // A copy of the bundled data directory for the client to be started on
-// (startClient on mData's path), with the start-up's registrations and the
-// client's event sink; what the start-up changes of the process is put back
-// afterwards.
+// (startClient on mData's path), with the start-up's registrations, the
+// client's event sink and its event loop, which hands a match's display
+// actions on to the screens; what the start-up and a match change of the
+// process is put back afterwards.
 class StartedClientTest : public ::testing::Test
 {
 protected:
@@ -46,13 +51,22 @@ protected:
         mFormerFont = QApplication::font();
         mFormerSink = sEventSink;
         sEventSink = &mSink;
+        mLoop = std::make_unique<HVEventLoop>(nullptr, nullptr, &mSink);
+        QObject::connect(&mPump, &QTimer::timeout, [this] { mLoop->pumpDisplayActions(); });
+        mPump.start(2);
         for (const char* part : {"data", "odbs"})
             ASSERT_TRUE(copyBundledDirectory(VEXHALL_BUNDLED_STORES, mData.path(), part)) << part;
     }
     void TearDown() override
     {
+        // The game screen's data source stops and deletes the match.
         mClient.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        VXMainController::stopRunningController();
+        ClientApplication::instance()->clearDisplayActions();
+        Game::setCurrentGame(nullptr);
+        mPump.stop();
+        mLoop.reset();
         QApplication::setStyle(QStyleFactory::create(mFormerStyle));
         QApplication::setFont(mFormerFont);
         QCoreApplication::removeLibraryPath(QString::fromStdString(mData.path()) + "/plugins/");
@@ -85,6 +99,8 @@ protected:
     TemporaryDataDirectory mData;
     HVEventSink mSink;
     HVEventSink* mFormerSink = nullptr;
+    std::unique_ptr<HVEventLoop> mLoop;
+    QTimer mPump;
     QString mFormerStyle;
     QFont mFormerFont;
     std::unique_ptr<StartedClient> mClient;
