@@ -86,8 +86,8 @@ constexpr const char* kGeneralPieces[] = {
     "icon_guild", "icon_influence", "icon_observers", "icon_password", "icon_peace", "icon_war", "icon_single",
     "icon_tableclosed", "icon_tableopen", "icon_timed", "icon_unique", "playerlist_icon_bronze",
     "playerlist_icon_silver", "playerlist_icon_gold", "playerlist_icon_staff", "playerlist_icon_volunteer",
-    "playerlist_icon_deckbuilder", "voting_lock", "voting_stakes_destiny", "voting_stakes_fill",
-    "voting_stakes_fill2", "voting_stakes_peacekeeper", "voting_stakes_power", "voting_titlebar",
+    "playerlist_icon_deckbuilder", "voting_lock", "voting_stakes_destiny", "voting_stakes_peacekeeper",
+    "voting_stakes_power",
     "ml_selection", "ml_title", "table_icon_arrow", "table_icon_unique", "binder_infobox",
     "binder_top_middle", "binder_bottom_middle", "binder_bind_bottom", "binder_bind_top",
     "binder_bind_middle_ring", "binder_bind_middle_spacer", "left_binder_bind_bottom", "left_binder_bind_top",
@@ -132,7 +132,7 @@ constexpr const char* kSkinJoints[] = {"trim_tjunction_left", "trim_tjunction_ri
 // systems' title strips, the summary's frame and zoom buttons, the tech
 // counters and the build points' digits.
 constexpr const char* kBoardPieces[] = {
-    "blueframe_avatar_left_rounded", "blueframe_avatar_middle", "avatar_death",
+    "avatar_death",
     "avatar_checkmark", "avatar_edge", "avatar_tiebreaker1", "avatar_tiebreaker2", "avatar_tiebreaker3",
 };
 // The player panel's power and destiny, each above its number.
@@ -156,6 +156,13 @@ const BoardPanel kBoardPanels[] = {
     {"blueframe_zoom", QSize(30, 100)},
     {"blueframe_avatar_right", QSize(16, 16)},
     {"blueframe_battle", QSize(720, 54)},
+    // The vote page's bar of the players' panels, 64 high along its top:
+    // its rounded left end and its middle, tiled across it.
+    {"blueframe_avatar_left_rounded", QSize(16, 64)},
+    {"blueframe_avatar_middle", QSize(16, 64)},
+    // The plate of a vote category's title in the page's first column (275
+    // wide), the title written from 15 pixels in.
+    {"voting_titlebar", QSize(250, 40)},
 };
 // The summary's frame, piece by piece.
 constexpr const char* kBoardFramePieces[] = {"ul", "ur", "ll", "lr", "left", "right", "top", "bottom"};
@@ -331,7 +338,10 @@ constexpr NamedSymbol kNamedSymbols[] = {
     {"small_icon_unique", Symbol::kStar}, {"avatar_power", Symbol::kBolt}, {"small_powering_up", Symbol::kBolt},
     {"icon_war", Symbol::kWar}, {"icon_peace", Symbol::kPeace}, {"avatar_destiny", Symbol::kDestiny},
     {"avatar_edge", Symbol::kFlag}, {"avatar_tiebreaker1", Symbol::kOnePip}, {"avatar_tiebreaker2", Symbol::kTwoPips},
-    {"avatar_tiebreaker3", Symbol::kThreePips}, {"nomove", Symbol::kNoMove}, {"texttoggle_chat", Symbol::kChat},
+    {"avatar_tiebreaker3", Symbol::kThreePips}, {"nomove", Symbol::kNoMove},
+    // What a vote's category wins: power, destiny, a peacekeeper.
+    {"voting_stakes_power", Symbol::kBolt}, {"voting_stakes_destiny", Symbol::kDestiny},
+    {"voting_stakes_peacekeeper", Symbol::kPeace}, {"texttoggle_chat", Symbol::kChat},
     {"texttoggle_log", Symbol::kLog}, {"texttoggle_both", Symbol::kChatAndLog},
     // The research dialog's five techs, by the card pictures it shows.
     {"100000170", Symbol::kOrder}, {"100000156", Symbol::kMind}, {"100000144", Symbol::kLife},
@@ -793,6 +803,9 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     // Under a fleet's unit marks and between icons: nothing; over a unit
     // that cannot be built: half dark.
     add(table, kGeneralStore, QSize(24, 24), {"blank", "mask_50"}, Look::kField);
+    // Tiled behind a vote category's total, written in black, and behind
+    // its bar of the stakes: a pale field and a dark one.
+    add(table, kGeneralStore, QSize(24, 24), {"voting_stakes_fill", "voting_stakes_fill2"}, Look::kField);
     addAll(table, kGeneralStore, QSize(16, 16), kBoardPieces);
     addAll(table, kGeneralStore, QSize(24, 24), kPlayerCounters);
     addAll(table, kGeneralStore, QSize(16, 18), kPhaseLabelPieces, Look::kBarPiece);
@@ -1084,11 +1097,13 @@ QImage ContentPictures::drawPanel(const Entry& entry)
         colour = colour.lighter(130);
     else if (name.ends_with("_down"))
         colour = colour.darker(130);
-    const bool leftOpen = name.starts_with("sidetab") || name == "blueframe_tech" || name == "blueframe_avatar_right";
-    const bool rightOpen = name == "blueframe_zoom";
+    const bool leftOpen = name.starts_with("sidetab") || name == "blueframe_tech" || name == "blueframe_avatar_right"
+                          || name == "blueframe_avatar_middle";
+    const bool rightOpen = name == "blueframe_zoom" || name.starts_with("blueframe_avatar_") && name != "blueframe_avatar_right";
     const bool bottomOpen = name == "blueframe_tech" || name == "blueframe_avatar_right" || name == "blueframe_battle";
     const double reach = 24;
-    const QRectF shape(leftOpen ? -reach : 1, 1, w - 2 + (leftOpen || rightOpen ? reach : 0), h - 2 + (bottomOpen ? reach : 0));
+    const QRectF shape(leftOpen ? -reach : 1, 1, w - 2 + (leftOpen ? reach : 0) + (rightOpen ? reach : 0),
+                       h - 2 + (bottomOpen ? reach : 0));
     painter.setPen(QPen(QColor("#E1F0FF"), 1.5));
     painter.setBrush(colour);
     painter.drawRoundedRect(shape, 8, 8);
@@ -1185,8 +1200,10 @@ QImage ContentPictures::drawField(const Entry& entry)
         colour = Qt::transparent;
     else if (entry.name == "mask_50")
         colour = QColor(0, 0, 0, 128);
-    else if (entry.name == "dragentitybox")
+    else if (entry.name == "dragentitybox" || entry.name == "voting_stakes_fill2")
         colour = colour.darker(200);
+    else if (entry.name == "voting_stakes_fill")
+        colour = QColor("#DCE6F2");
     else if (entry.name.starts_with("bar_"))
         colour = barColour(entry.name.substr(4));
     if (entry.look == Look::kField) {

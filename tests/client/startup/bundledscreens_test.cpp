@@ -1,12 +1,17 @@
 #include "client/kernel/vxcarddatasourcehelper.h"
+#include "client/kernel/vxgamedatasource.h"
 #include "client/startup/clientstartup.h"
 #include "client/startup/startedclient.h"
 #include "client/ui/vxcollectionmanagerscreen.h"
 #include "client/ui/vxdeckbuilderscreen.h"
 #include "client/ui/vxmainwindow.h"
+#include "client/ui/vxgamescreen.h"
 #include "client/ui/vxmenuscreen.h"
 #include "client/widgets/vxpopuphistorydialog.h"
 #include "client/widgets/vxtechslider.h"
+#include "client/widgets/vxvotingcategory.h"
+#include "client/widgets/vxvotinginterface.h"
+#include "common/all/animationpace.h"
 #include "common/kernel/hvcarddatasource.h"
 #include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvcmcarddatasource.h"
@@ -22,9 +27,11 @@
 #include "common/widgets/hvtiplabel.h"
 #include "common/widgets/hvtipmanager.h"
 #include "common/widgets/hvtooltip.h"
+#include "rules/controller/vxmaincontroller.h"
 #include "rules/game/vxgame.h"
 #include "rules/state/allcomponentfactories.h"
 #include "startedclientfixture.h"
+#include "testsupport/boarddriver.h"
 #include "testsupport/distinctcolours.h"
 #include "testsupport/values.h"
 
@@ -41,6 +48,8 @@
 
 namespace {
 
+// The campaign's first scenario.
+constexpr const char* kScenarioStore = "campaign1_1";
 // The player's account, which owns a copy of each card below.
 constexpr int kAccount = 4711;
 // Both races' units, the Silica's first deck cards and the Android's.
@@ -160,6 +169,45 @@ public:
         return {HVTipManager::instance()->label(), {}};
     }
 
+    // The campaign's first scenario started as its dialog starts it and
+    // played by the board's driver up to the board's first planning, then
+    // the council's vote page opened on the board as a vote opens it.
+    Shown councilVote()
+    {
+        AnimationPace::setFactor(0.0);
+        // The campaign is played offline.
+        HVSettings::setAccountID(0);
+        // The board's data source owns the match once it is shown.
+        auto* match = new VXMainController;
+        match->loadTutorialDB(kScenarioStore);
+        EXPECT_TRUE(match->startGame());
+        VXGameScreen* board = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            board = qobject_cast<VXGameScreen*>(window().currentScreen());
+            return board && board->getGameDataSource() && board->getGameDataSource()->getGame();
+        }));
+        if (!board)
+            return {};
+        BoardDriver driver(*board);
+        VXGameDataSource* source = board->getGameDataSource();
+        IntegerList players;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            if (!driver.step())
+                QTest::qWait(5);
+            players.clear();
+            source->collectPlayerIDs(players, true, true);
+            return players.size() == 2 && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase;
+        }, 60000));
+        board->handleVotingStarted();
+        settle();
+        EXPECT_NE(board->getVotingInterface(), nullptr);
+        Shown shown{board, {}};
+        for (const VXVotingCategory* category : board->findChildren<VXVotingCategory*>())
+            shown.pictured.push_back(placeOf(*category, *board));
+        EXPECT_EQ(shown.pictured.size(), 6u) << "three categories of each of the two players";
+        return shown;
+    }
+
     // The scenario's prologue and a turn's popup with its picture, as the
     // match records them.
     Shown scenarioHistory()
@@ -197,6 +245,24 @@ public:
     }
 
 protected:
+    // The screen rendered and written beside the test's output: nothing it
+    // asked for is missing since the last screen, no picture of it plain.
+    void checkShown(const char* name, const Shown& shown)
+    {
+        ASSERT_NE(shown.widget, nullptr);
+        ASSERT_TRUE(shown.widget->isVisible());
+        const QImage image = shown.widget->grab().toImage();
+        const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+        EXPECT_TRUE(QDir().mkpath(shots) && image.save(shots + "/bundled_" + name + ".png"));
+        std::string missing;
+        for (const std::string& picture : missingContent())
+            if (mReported.insert(picture).second)
+                missing += picture + "\n";
+        EXPECT_EQ(missing, "");
+        for (const QRect& area : shown.pictured)
+            EXPECT_GE(distinctColours(image, area), 16) << "a plain field at " << area.x() << "," << area.y();
+    }
+
     static void settle()
     {
         for (int pass = 0; pass < 3; ++pass)
@@ -205,6 +271,8 @@ protected:
 
     std::unique_ptr<VXGame> mGame;
     std::unique_ptr<VXPopupHistoryDialog> mHistory;
+    // What the screens checked so far asked for and the stores lack.
+    std::set<std::string> mReported;
 };
 
 // Each screen, rendered on the bundled data, finds every picture, font and
@@ -222,24 +290,17 @@ TEST_F(BundledScreensTest, EveryScreenFindsAndShowsItsPictures)
         {"collectionmanager", &BundledScreensTest::collectionManager},
         {"preferences", &BundledScreensTest::preferences},
     };
-    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
-    ASSERT_TRUE(QDir().mkpath(shots));
-    std::set<std::string> missingBefore;
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.name);
-        const Shown shown = (this->*screen.open)();
-        ASSERT_NE(shown.widget, nullptr);
-        ASSERT_TRUE(shown.widget->isVisible());
-        const QImage image = shown.widget->grab().toImage();
-        EXPECT_TRUE(image.save(shots + "/bundled_" + screen.name + ".png"));
-        std::string missing;
-        for (const std::string& name : missingContent())
-            if (missingBefore.insert(name).second)
-                missing += name + "\n";
-        EXPECT_EQ(missing, "");
-        for (const QRect& area : shown.pictured)
-            EXPECT_GE(distinctColours(image, area), 16) << "a plain field at " << area.x() << "," << area.y();
+        checkShown(screen.name, (this->*screen.open)());
     }
+}
+
+// The council's vote page, which only a match shows, on the board of the
+// campaign's first match.
+TEST_F(BundledScreensTest, TheCouncilVotePageFindsAndShowsItsPictures)
+{
+    checkShown("councilvote", councilVote());
 }
 
 } // namespace

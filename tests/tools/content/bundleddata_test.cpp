@@ -389,7 +389,7 @@ TEST_F(BundledDataTest, TheBoardsMarksAndButtonsLookApart)
                            "avatar_tiebreaker2", "avatar_tiebreaker3", "nomove", "texttoggle_chat",
                            "texttoggle_log", "texttoggle_both"};
     // Panels of the same store without a symbol, at the marks' two sizes.
-    const std::map<int, const QImage*> plain = {{16, &general.at("blueframe_avatar_middle")},
+    const std::map<int, const QImage*> plain = {{16, &general.at("seat1_good")},
                                                 {24, &general.at("matchbase_open")}};
     for (size_t first = 0; first < std::size(marks); ++first) {
         const QImage& one = general.at(marks[first]);
