@@ -1,27 +1,23 @@
-#include "client/kernel/vxcarddatasourcehelper.h"
 #include "client/kernel/vxgamedatasource.h"
 #include "client/startup/clientstartup.h"
-#include "client/startup/startedclient.h"
 #include "client/ui/vxcollectionmanagerscreen.h"
-#include "client/ui/vxdeckbuilderscreen.h"
-#include "client/ui/vxmainwindow.h"
 #include "client/ui/vxgamescreen.h"
+#include "client/ui/vxmainwindow.h"
 #include "client/ui/vxmenuscreen.h"
 #include "client/widgets/vxpopuphistorydialog.h"
 #include "client/widgets/vxtechslider.h"
 #include "client/widgets/vxvotingcategory.h"
 #include "client/widgets/vxvotinginterface.h"
 #include "common/all/animationpace.h"
-#include "common/kernel/hvcarddatasource.h"
+#include "common/kernel/hvchangescreenevent.h"
 #include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvcmcarddatasource.h"
+#include "common/kernel/hvdatasourcehelper.h"
 #include "common/kernel/hvsettings.h"
 #include "common/property/archetypedb.h"
 #include "common/property/collectiondata.h"
 #include "common/property/collectiondb.h"
 #include "common/property/collectionitem.h"
-#include "common/kernel/hvchangescreenevent.h"
-#include "common/kernel/hveventsink.h"
 #include "common/ui/hvpreferencesdialog.h"
 #include "common/widgets/hvbindercanvascontainer.h"
 #include "common/widgets/hvtiplabel.h"
@@ -29,7 +25,6 @@
 #include "common/widgets/hvtooltip.h"
 #include "rules/controller/vxmaincontroller.h"
 #include "rules/game/vxgame.h"
-#include "rules/state/allcomponentfactories.h"
 #include "startedclientfixture.h"
 #include "testsupport/boarddriver.h"
 #include "testsupport/distinctcolours.h"
@@ -40,7 +35,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -86,6 +80,7 @@ protected:
         auto* menu = qobject_cast<VXMenuScreen*>(mClient->mainWindow().currentScreen());
         ASSERT_NE(menu, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isDataReady(); }));
+        mFormerAccount = HVSettings::getAccountID();
         HVSettings::setAccountID(kAccount);
         storeOwnedCards();
     }
@@ -95,7 +90,7 @@ protected:
         mHistory.reset();
         mGame.reset();
         StartedClientTest::TearDown();
-        HVSettings::setAccountID(0);
+        HVSettings::setAccountID(mFormerAccount);
     }
 
     // The account's collection, as the server sends it to a player who
@@ -119,8 +114,8 @@ protected:
     VXMainWindow& window() const { return mClient->mainWindow(); }
 
 public:
-    // The screens, each opened as the client opens it.
-    // A screen of the navigator, laid out in the main window; the icons and
+    // The screens, each opened as the client opens it, and where they show
+    // pictures. A screen of the navigator, laid out in the main window; the icons and
     // bars of its filter panel's tech sliders stand on pictures.
     Shown showScreen(int screenId)
     {
@@ -273,6 +268,7 @@ protected:
     std::unique_ptr<VXPopupHistoryDialog> mHistory;
     // What the screens checked so far asked for and the stores lack.
     std::set<std::string> mReported;
+    int mFormerAccount = 0;
 };
 
 // Each screen, rendered on the bundled data, finds every picture, font and
