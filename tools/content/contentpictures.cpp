@@ -313,7 +313,7 @@ std::string lowerCase(std::string name)
 enum class Symbol {
     kNone, kPlus, kMinus, kLeft, kRight, kUp, kDown, kCross, kCheck, kQuestion, kInfo, kPlay, kRing, kEye,
     kSpeaker, kMute, kStar, kBolt, kOrder, kMind, kLife, kCyber, kEntropy, kWar, kPeace, kDestiny, kFlag, kNoMove,
-    kChat, kLog, kChatAndLog, kOnePip, kTwoPips, kThreePips
+    kChat, kLog, kChatAndLog, kOnePip, kTwoPips, kThreePips, kFourPips
 };
 
 struct NamedSymbol {
@@ -341,7 +341,10 @@ constexpr NamedSymbol kNamedSymbols[] = {
     {"avatar_tiebreaker3", Symbol::kThreePips}, {"nomove", Symbol::kNoMove},
     // What a vote's category wins: power, destiny, a peacekeeper.
     {"voting_stakes_power", Symbol::kBolt}, {"voting_stakes_destiny", Symbol::kDestiny},
-    {"voting_stakes_peacekeeper", Symbol::kPeace}, {"texttoggle_chat", Symbol::kChat},
+    {"voting_stakes_peacekeeper", Symbol::kPeace},
+    // The binder's set buttons, each with as many pips as its set's number.
+    {"binder_set1", Symbol::kOnePip}, {"binder_set2", Symbol::kTwoPips}, {"binder_set3", Symbol::kThreePips},
+    {"binder_set4", Symbol::kFourPips}, {"texttoggle_chat", Symbol::kChat},
     {"texttoggle_log", Symbol::kLog}, {"texttoggle_both", Symbol::kChatAndLog},
     // The research dialog's five techs, by the card pictures it shows.
     {"100000170", Symbol::kOrder}, {"100000156", Symbol::kMind}, {"100000144", Symbol::kLife},
@@ -390,7 +393,8 @@ QColor colourOfSymbol(Symbol symbol)
     case Symbol::kFlag:
     case Symbol::kOnePip:
     case Symbol::kTwoPips:
-    case Symbol::kThreePips: return QColor("#F4D03F");
+    case Symbol::kThreePips:
+    case Symbol::kFourPips: return QColor("#F4D03F");
     case Symbol::kStar:
     case Symbol::kBolt: return QColor("#F4D03F");
     default: return QColor("#F4F7FF");
@@ -608,14 +612,18 @@ void drawSymbol(QPainter& painter, const QRectF& box, Symbol symbol)
     }
     case Symbol::kOnePip:
     case Symbol::kTwoPips:
-    case Symbol::kThreePips: {
+    case Symbol::kThreePips:
+    case Symbol::kFourPips: {
         painter.drawEllipse(square.adjusted(1, 1, -1, -1));
         painter.setBrush(QColor(20, 20, 40));
         painter.setPen(Qt::NoPen);
-        const int pips = symbol == Symbol::kOnePip ? 1 : symbol == Symbol::kTwoPips ? 2 : 3;
+        const int pips = symbol == Symbol::kOnePip ? 1 : symbol == Symbol::kTwoPips ? 2 : symbol == Symbol::kThreePips ? 3 : 4;
+        // Four pips stand closer, and smaller, to fit the disc.
+        const double apart = pips == 4 ? 0.2 : 0.26;
+        const double radius = pips == 4 ? 0.075 : 0.1;
         for (int pip = 0; pip < pips; ++pip) {
-            const double x = square.center().x() + (pip - (pips - 1) / 2.0) * side * 0.26;
-            painter.drawEllipse(QPointF(x, square.center().y()), side * 0.1, side * 0.1);
+            const double x = square.center().x() + (pip - (pips - 1) / 2.0) * side * apart;
+            painter.drawEllipse(QPointF(x, square.center().y()), side * radius, side * radius);
         }
         break;
     }
