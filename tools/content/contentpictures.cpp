@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cmath>
 #include <initializer_list>
+#include <tuple>
 
 namespace {
 
@@ -58,7 +59,11 @@ constexpr const char* kSkinBars[] = {
 constexpr const char* kButtons[] = {"button",      "button_sm",  "button_sm2",      "button_lg",
                                     "button_huge", "button_tiny", "button_race_base", "helpbutton"};
 constexpr const char* kButtonStates[] = {"", "over", "down", "disabled"};
-constexpr const char* kSkinFrames[] = {"border", "aoverlay", "iaoverlay", "lobbyoverlay", "blueframe", "trim", "dd"};
+// The skin's frames: the panels' borders, the overlays behind dialogs and
+// the preferences' boxes ("aoverlay_hdr"), the containers' tab pages
+// ("atab").
+constexpr const char* kSkinFrames[] = {"border", "aoverlay", "aoverlay_hdr", "iaoverlay", "lobbyoverlay",
+                                       "blueframe", "trim", "dd", "atab"};
 // Backgrounds of the skin, drawn large.
 constexpr const char* kSkinBackgrounds[] = {"dialog_bg", "filler_left", "filler_left_rounded", "filler_middle",
                                             "filler_right", "advfillerleft", "advfillermiddle", "advfillerright",
@@ -81,10 +86,10 @@ constexpr const char* kGeneralPieces[] = {
     "icon_guild", "icon_influence", "icon_observers", "icon_password", "icon_peace", "icon_war", "icon_single",
     "icon_tableclosed", "icon_tableopen", "icon_timed", "icon_unique", "playerlist_icon_bronze",
     "playerlist_icon_silver", "playerlist_icon_gold", "playerlist_icon_staff", "playerlist_icon_volunteer",
-    "playerlist_icon_deckbuilder", "voting_lock", "voting_stakes_destiny", "voting_stakes_fill",
-    "voting_stakes_fill2", "voting_stakes_peacekeeper", "voting_stakes_power", "voting_titlebar",
+    "playerlist_icon_deckbuilder", "voting_lock", "voting_stakes_destiny", "voting_stakes_peacekeeper",
+    "voting_stakes_power",
     "ml_selection", "ml_title", "table_icon_arrow", "table_icon_unique", "binder_infobox",
-    "binder_button_big", "binder_top_middle", "binder_bottom_middle", "binder_bind_bottom", "binder_bind_top",
+    "binder_top_middle", "binder_bottom_middle", "binder_bind_bottom", "binder_bind_top",
     "binder_bind_middle_ring", "binder_bind_middle_spacer", "left_binder_bind_bottom", "left_binder_bind_top",
     "left_binder_bind_middle_ring", "left_binder_bind_middle_spacer", "map_thumb_blank", "playerinfo_hand",
     "playerinfo_drawdeck", "playerinfo_discard", "playerinfo_ditch", "texttoggle_both", "texttoggle_chat",
@@ -101,11 +106,14 @@ constexpr const char* kGeneralPieces[] = {
 constexpr const char* kToggleFaces[] = {"checkbox_on", "checkbox_off", "checkbox_base", "checkbox_inactive",
                                         "radiobutton_on", "radiobutton_off"};
 // General pictures whose buttons also show "_over" and "_down" faces.
-constexpr const char* kHoveredPieces[] = {"closebutton", "less", "more"};
+constexpr const char* kHoveredPieces[] = {"closebutton", "less",        "more",           "increase",
+                                          "decrease",    "player_next", "player_previous", "toggleviewbutton_up"};
 // Buttons of the lobby's match tiles and the binder, each with its "_over"
-// and "_down" faces; the binder's set buttons for the two card sets.
+// and "_down" faces: the binder's set buttons for the four sets its tabs
+// offer, and its Packs button, whose word is written over it.
 constexpr const char* kStateButtons[] = {"button_observe", "button_join", "button_info",
-                                         "binder_lastpg",  "binder_nextpg", "binder_set1", "binder_set2"};
+                                         "binder_lastpg",  "binder_nextpg", "binder_set1", "binder_set2",
+                                         "binder_set3",    "binder_set4",   "binder_button_big"};
 constexpr const char* kHoverStates[] = {"", "over", "down"};
 constexpr const char* kHoverOnlyStates[] = {"over", "down"};
 // The lobbies' backgrounds beside the general ones.
@@ -123,7 +131,7 @@ constexpr const char* kSkinJoints[] = {"trim_tjunction_left", "trim_tjunction_ri
 // systems' title strips, the summary's frame and zoom buttons, the tech
 // counters and the build points' digits.
 constexpr const char* kBoardPieces[] = {
-    "blueframe_avatar_left_rounded", "blueframe_avatar_middle", "blueframe_battle", "avatar_death",
+    "avatar_death",
     "avatar_checkmark", "avatar_edge", "avatar_tiebreaker1", "avatar_tiebreaker2", "avatar_tiebreaker3",
 };
 // The player panel's power and destiny, each above its number.
@@ -133,7 +141,10 @@ constexpr const char* kPlayerCounters[] = {"avatar_power", "avatar_destiny"};
 constexpr const char* kPhaseLabelPieces[] = {"blueframe_war_peace_stretch", "blueframe_war_peace_right"};
 // The galaxy frame's panels, each at the size its summary places on it: the
 // corner that holds the war or peace icon, the tab of the five tech
-// counters, the tab of the zoom buttons and the upper right corner.
+// counters, the tab of the zoom buttons and the upper right corner; and the
+// battle's frame at the foot of its view, which holds the row of the nine
+// fire steps (73 pixels apart from 39, each label 57 wide) and below them
+// the system's name at 236 and its controller at 411, each 146 wide.
 struct BoardPanel {
     const char* name;
     QSize size;
@@ -143,6 +154,14 @@ const BoardPanel kBoardPanels[] = {
     {"blueframe_tech", QSize(256, 38)},
     {"blueframe_zoom", QSize(30, 100)},
     {"blueframe_avatar_right", QSize(16, 16)},
+    {"blueframe_battle", QSize(720, 54)},
+    // The vote page's bar of the players' panels, 64 high along its top:
+    // its rounded left end and its middle, tiled across it.
+    {"blueframe_avatar_left_rounded", QSize(16, 64)},
+    {"blueframe_avatar_middle", QSize(16, 64)},
+    // The plate of a vote category's title in the page's first column (275
+    // wide), the title written from 15 pixels in.
+    {"voting_titlebar", QSize(250, 40)},
 };
 // The summary's frame, piece by piece.
 constexpr const char* kBoardFramePieces[] = {"ul", "ur", "ll", "lr", "left", "right", "top", "bottom"};
@@ -293,7 +312,7 @@ std::string lowerCase(std::string name)
 enum class Symbol {
     kNone, kPlus, kMinus, kLeft, kRight, kUp, kDown, kCross, kCheck, kQuestion, kInfo, kPlay, kRing, kEye,
     kSpeaker, kMute, kStar, kBolt, kOrder, kMind, kLife, kCyber, kEntropy, kWar, kPeace, kDestiny, kFlag, kNoMove,
-    kChat, kLog, kChatAndLog, kOnePip, kTwoPips, kThreePips
+    kChat, kLog, kChatAndLog, kOnePip, kTwoPips, kThreePips, kFourPips
 };
 
 struct NamedSymbol {
@@ -318,7 +337,13 @@ constexpr NamedSymbol kNamedSymbols[] = {
     {"small_icon_unique", Symbol::kStar}, {"avatar_power", Symbol::kBolt}, {"small_powering_up", Symbol::kBolt},
     {"icon_war", Symbol::kWar}, {"icon_peace", Symbol::kPeace}, {"avatar_destiny", Symbol::kDestiny},
     {"avatar_edge", Symbol::kFlag}, {"avatar_tiebreaker1", Symbol::kOnePip}, {"avatar_tiebreaker2", Symbol::kTwoPips},
-    {"avatar_tiebreaker3", Symbol::kThreePips}, {"nomove", Symbol::kNoMove}, {"texttoggle_chat", Symbol::kChat},
+    {"avatar_tiebreaker3", Symbol::kThreePips}, {"nomove", Symbol::kNoMove},
+    // What a vote's category wins: power, destiny, a peacekeeper.
+    {"voting_stakes_power", Symbol::kBolt}, {"voting_stakes_destiny", Symbol::kDestiny},
+    {"voting_stakes_peacekeeper", Symbol::kPeace},
+    // The binder's set buttons, each with as many pips as its set's number.
+    {"binder_set1", Symbol::kOnePip}, {"binder_set2", Symbol::kTwoPips}, {"binder_set3", Symbol::kThreePips},
+    {"binder_set4", Symbol::kFourPips}, {"texttoggle_chat", Symbol::kChat},
     {"texttoggle_log", Symbol::kLog}, {"texttoggle_both", Symbol::kChatAndLog},
     // The research dialog's five techs, by the card pictures it shows.
     {"100000170", Symbol::kOrder}, {"100000156", Symbol::kMind}, {"100000144", Symbol::kLife},
@@ -367,7 +392,8 @@ QColor colourOfSymbol(Symbol symbol)
     case Symbol::kFlag:
     case Symbol::kOnePip:
     case Symbol::kTwoPips:
-    case Symbol::kThreePips: return QColor("#F4D03F");
+    case Symbol::kThreePips:
+    case Symbol::kFourPips: return QColor("#F4D03F");
     case Symbol::kStar:
     case Symbol::kBolt: return QColor("#F4D03F");
     default: return QColor("#F4F7FF");
@@ -585,14 +611,18 @@ void drawSymbol(QPainter& painter, const QRectF& box, Symbol symbol)
     }
     case Symbol::kOnePip:
     case Symbol::kTwoPips:
-    case Symbol::kThreePips: {
+    case Symbol::kThreePips:
+    case Symbol::kFourPips: {
         painter.drawEllipse(square.adjusted(1, 1, -1, -1));
         painter.setBrush(QColor(20, 20, 40));
         painter.setPen(Qt::NoPen);
-        const int pips = symbol == Symbol::kOnePip ? 1 : symbol == Symbol::kTwoPips ? 2 : 3;
+        const int pips = symbol == Symbol::kOnePip ? 1 : symbol == Symbol::kTwoPips ? 2 : symbol == Symbol::kThreePips ? 3 : 4;
+        // Four pips stand closer, and smaller, to fit the disc.
+        const double apart = pips == 4 ? 0.2 : 0.26;
+        const double radius = pips == 4 ? 0.075 : 0.1;
         for (int pip = 0; pip < pips; ++pip) {
-            const double x = square.center().x() + (pip - (pips - 1) / 2.0) * side * 0.26;
-            painter.drawEllipse(QPointF(x, square.center().y()), side * 0.1, side * 0.1);
+            const double x = square.center().x() + (pip - (pips - 1) / 2.0) * side * apart;
+            painter.drawEllipse(QPointF(x, square.center().y()), side * radius, side * radius);
         }
         break;
     }
@@ -718,6 +748,8 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     addAll(table, kSkinStore, QSize(12, 12), kSkinJoints, Look::kBand);
     addPieces(table, kSkinStore, QSize(12, 24), kSkinBars, kBarPieces, Look::kBarPiece);
     addPieces(table, kSkinStore, QSize(12, 12), kSkinFrames, kFramePieces, Look::kFramePiece);
+    // A tool tip's frame, around the label's plain "tt_fill".
+    addPieces(table, kSkinStore, QSize(12, 12), {"tt"}, kBoardFramePieces, Look::kFramePiece);
     addAll(table, kSkinStore, QSize(256, 192), kSkinBackgrounds, Look::kField);
     // The button bar's background, tiled across the bar.
     add(table, kSkinStore, QSize(64, 35), {"buttonbar"}, Look::kField);
@@ -748,7 +780,6 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     // the upper right.
     addPieces(table, kGeneralStore, QSize(132, 64), kAvatarCavities, kHoverStates, Look::kPanel);
     addPieces(table, kGeneralStore, QSize(64, 24), kStateButtons, kHoverStates);
-    addPieces(table, kGeneralStore, QSize(24, 24), {"binder_button_big"}, kHoverOnlyStates);
     // The match tile's seats, for up to eight players.
     for (int seat = 1; seat <= 8; ++seat)
         add(table, kGeneralStore, QSize(16, 16),
@@ -770,8 +801,13 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     for (const char* tier : kTiers)
         add(table, kGeneralStore, QSize(48, 48), {std::string("avatar_seat_") + tier});
     for (const char* colour : kPlayerColours) {
-        add(table, kGeneralStore, QSize(12, 12),
-            {std::string("map_selected_") + colour + "_0000", std::string("laser_fire_") + colour});
+        // The ring under what the seat has selected, centred on it: a
+        // system's picture (128, at the board's scale) or, at half that
+        // scale, a fleet's icon.
+        add(table, kGeneralStore, QSize(136, 136), {std::string("map_selected_") + colour + "_0000"}, Look::kSelection);
+        // A beam's bolt, flown from the firing unit to its target and
+        // turned along the line between them.
+        add(table, kGeneralStore, QSize(48, 12), {std::string("laser_fire_") + colour}, Look::kBeam);
         // A lane's marks, tiled along it: dots, or arrows where a fleet is
         // bound along it.
         add(table, kGeneralStore, QSize(12, 12),
@@ -780,6 +816,9 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     // Under a fleet's unit marks and between icons: nothing; over a unit
     // that cannot be built: half dark.
     add(table, kGeneralStore, QSize(24, 24), {"blank", "mask_50"}, Look::kField);
+    // Tiled behind a vote category's total, written in black, and behind
+    // its bar of the stakes: a pale field and a dark one.
+    add(table, kGeneralStore, QSize(24, 24), {"voting_stakes_fill", "voting_stakes_fill2"}, Look::kField);
     addAll(table, kGeneralStore, QSize(16, 16), kBoardPieces);
     addAll(table, kGeneralStore, QSize(24, 24), kPlayerCounters);
     addAll(table, kGeneralStore, QSize(16, 18), kPhaseLabelPieces, Look::kBarPiece);
@@ -809,6 +848,8 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     }
 
     addAll(table, kPieceStore, QSize(32, 32), kCardPieces);
+    // The tech slider's switch under the pointer and pressed.
+    addPieces(table, kPieceStore, QSize(32, 32), {"tech_switch"}, kHoverOnlyStates);
     // The fleet panel's drop target, tiled behind it.
     add(table, kPieceStore, QSize(32, 32), {"dragentitybox"}, Look::kField);
     // The hub's hover box, which holds a title and three lines of
@@ -910,8 +951,8 @@ std::map<std::string, std::map<std::string, QImage>> ContentPictures::draw()
             stores[entry.store][entry.name] = drawBand(entry);
         else if (entry.look == Look::kPanel)
             stores[entry.store][entry.name] = drawPanel(entry);
-        else if (entry.look == Look::kLane)
-            stores[entry.store][entry.name] = drawLane(entry);
+        else if (entry.look == Look::kLane || entry.look == Look::kSelection || entry.look == Look::kBeam)
+            stores[entry.store][entry.name] = drawSeatMark(entry);
         else if (entry.look == Look::kField || entry.look == Look::kGradient)
             stores[entry.store][entry.name] = drawField(entry);
         else if (entry.look == Look::kButton)
@@ -992,7 +1033,13 @@ QImage ContentPictures::drawFramePiece(const Entry& entry)
     QImage image = clearImage(entry.size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF whole(-column * width + 1, -row * height + 1, (slider ? 1 : 3) * width - 2, (bar ? 1 : 3) * height - 2);
+    // A tool tip's frame is drawn 5 pixels out to the left and the bottom
+    // and 4 to the top and the right of its label: its rim lies that far in,
+    // on the label's edge.
+    const bool tip = entry.name.starts_with("tt_");
+    const QMarginsF outside = tip ? QMarginsF(5, 4, 4, 5) : QMarginsF();
+    const QRectF whole = QRectF(-column * width + 1, -row * height + 1, (slider ? 1 : 3) * width - 2,
+                                (bar ? 1 : 3) * height - 2) - outside;
     const QColor colour = colourOfStore(entry.store);
     if (slider) {
         QLinearGradient shade(0, 0, width, 0);
@@ -1008,7 +1055,7 @@ QImage ContentPictures::drawFramePiece(const Entry& entry)
         painter.setBrush(colour);
     }
     painter.setPen(QPen(QColor("#E1F0FF"), 2));
-    const double radius = std::min(width, height) * 0.8;
+    const double radius = std::min(width, height) * 0.8 - (tip ? 5 : 0);
     const double across = slider ? std::min(radius, width / 2.0) : radius;
     painter.drawRoundedRect(whole, across, bar ? std::min(radius, height / 2.0) : across);
     return image;
@@ -1054,7 +1101,9 @@ QImage ContentPictures::drawBand(const Entry& entry)
 // panel with the portrait's recess (lighter under the pointer, darker when
 // pressed), a side tab open to the left, the galaxy frame's corner with the
 // war or peace icon's recess, its tab of the five tech counters, its tab
-// of the zoom buttons and its upper right corner.
+// of the zoom buttons and its upper right corner; the battle's frame at the
+// foot of its view with a well behind each fire step's label and behind the
+// system's name and its controller.
 QImage ContentPictures::drawPanel(const Entry& entry)
 {
     QImage image = clearImage(entry.size);
@@ -1068,11 +1117,13 @@ QImage ContentPictures::drawPanel(const Entry& entry)
         colour = colour.lighter(130);
     else if (name.ends_with("_down"))
         colour = colour.darker(130);
-    const bool leftOpen = name.starts_with("sidetab") || name == "blueframe_tech" || name == "blueframe_avatar_right";
-    const bool rightOpen = name == "blueframe_zoom";
-    const bool bottomOpen = name == "blueframe_tech" || name == "blueframe_avatar_right";
+    const bool leftOpen = name.starts_with("sidetab") || name == "blueframe_tech" || name == "blueframe_avatar_right"
+                          || name == "blueframe_avatar_middle";
+    const bool rightOpen = name == "blueframe_zoom" || name.starts_with("blueframe_avatar_") && name != "blueframe_avatar_right";
+    const bool bottomOpen = name == "blueframe_tech" || name == "blueframe_avatar_right" || name == "blueframe_battle";
     const double reach = 24;
-    const QRectF shape(leftOpen ? -reach : 1, 1, w - 2 + (leftOpen || rightOpen ? reach : 0), h - 2 + (bottomOpen ? reach : 0));
+    const QRectF shape(leftOpen ? -reach : 1, 1, w - 2 + (leftOpen ? reach : 0) + (rightOpen ? reach : 0),
+                       h - 2 + (bottomOpen ? reach : 0));
     painter.setPen(QPen(QColor("#E1F0FF"), 1.5));
     painter.setBrush(colour);
     painter.drawRoundedRect(shape, 8, 8);
@@ -1087,24 +1138,71 @@ QImage ContentPictures::drawPanel(const Entry& entry)
             painter.drawRoundedRect(QRectF(4 + 50 * slot, 8, 50 - 4, 26), 4, 4);
     } else if (name == "blueframe_zoom")
         painter.drawRoundedRect(QRectF(4, 14, 22, 70), 4, 4);
+    else if (name == "blueframe_battle") {
+        for (int step = 0; step < 9; ++step)
+            painter.drawRoundedRect(QRectF(35 + 73 * step, 4, 65, 20), 4, 4);
+        for (const double left : {232.0, 407.0})
+            painter.drawRoundedRect(QRectF(left, 29, 154, 20), 4, 4);
+    }
     return image;
 }
 
-// A lane's mark in the seat's colour: a dot, or an arrow along the lane.
-QImage ContentPictures::drawLane(const Entry& entry)
+// A mark in the seat's colour: a lane's dot, or its arrow along the lane;
+// the selection's ring, glowing at its edges, clear inside; a beam's bolt,
+// a white core in a glow that thins to both ends.
+QImage ContentPictures::drawSeatMark(const Entry& entry)
 {
-    const std::string word = entry.name.substr(entry.name.rfind('_') + 1);
-    const QColor colour = word == "green"    ? QColor(Qt::green)
-                          : word == "red"    ? QColor(Qt::red)
-                          : word == "purple" ? QColor("#696BFF")
-                          : word == "teal"   ? QColor("#18FFFF")
+    // The seat's colour word ends the name, but for the selection's frame
+    // number after it.
+    std::string name = entry.name;
+    if (name.ends_with("_0000"))
+        name.resize(name.size() - 5);
+    const std::string seat = name.substr(name.rfind('_') + 1);
+    const QColor colour = seat == "green"    ? QColor(Qt::green)
+                          : seat == "red"    ? QColor(Qt::red)
+                          : seat == "purple" ? QColor("#696BFF")
+                          : seat == "teal"   ? QColor("#18FFFF")
                                              : QColor(Qt::white);
     QImage image = clearImage(entry.size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
     const QRectF box(image.rect());
+    if (entry.look == Look::kSelection) {
+        painter.setBrush(Qt::NoBrush);
+        for (const auto& [inset, width, alpha] : {std::tuple{4.0, 7.0, 70}, std::tuple{5.0, 3.5, 255}}) {
+            QColor ring = colour;
+            ring.setAlpha(alpha);
+            painter.setPen(QPen(ring, width));
+            painter.drawEllipse(box.adjusted(inset, inset, -inset, -inset));
+        }
+        // Four ticks on the ring, so that it reads as a selection and not
+        // as an orbit.
+        painter.setPen(QPen(QColor("#F4F7FF"), 2.5, Qt::SolidLine, Qt::RoundCap));
+        const QPointF centre = box.center();
+        const double outer = box.width() / 2 - 1;
+        const double inner = outer - 10;
+        for (const QPointF& along : {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)})
+            painter.drawLine(centre + along * inner, centre + along * outer);
+        return image;
+    }
+    painter.setPen(Qt::NoPen);
+    if (entry.look == Look::kBeam) {
+        QColor glow = colour;
+        glow.setAlpha(150);
+        QLinearGradient along(box.topLeft(), box.topRight());
+        along.setColorAt(0, Qt::transparent);
+        along.setColorAt(0.25, glow);
+        along.setColorAt(0.75, glow);
+        along.setColorAt(1, Qt::transparent);
+        painter.setBrush(along);
+        painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+        painter.setBrush(QColor("#FFFFFF"));
+        painter.drawRoundedRect(box.adjusted(box.width() * 0.15, box.height() * 0.35, -box.width() * 0.15,
+                                             -box.height() * 0.35),
+                                box.height() * 0.15, box.height() * 0.15);
+        return image;
+    }
+    painter.setBrush(colour);
     if (entry.name.starts_with("line_arrow_"))
         painter.drawPolygon(polygon(box, {{0.5, 0.15}, {0.85, 0.7}, {0.5, 0.55}, {0.15, 0.7}}));
     else
@@ -1122,8 +1220,10 @@ QImage ContentPictures::drawField(const Entry& entry)
         colour = Qt::transparent;
     else if (entry.name == "mask_50")
         colour = QColor(0, 0, 0, 128);
-    else if (entry.name == "dragentitybox")
+    else if (entry.name == "dragentitybox" || entry.name == "voting_stakes_fill2")
         colour = colour.darker(200);
+    else if (entry.name == "voting_stakes_fill")
+        colour = QColor("#DCE6F2");
     else if (entry.name.starts_with("bar_"))
         colour = barColour(entry.name.substr(4));
     if (entry.look == Look::kField) {

@@ -21,9 +21,10 @@ public:
     // one), a piece of a frame, of a bar or of a scroll bar's slider (named
     // by its place), a scroll bar's track, a band or joint that tiles along a
     // panel's edge, a board's or a tab's panel at its own size, a lane's
-    // mark, a plain field, a field shaded from top to bottom, a push button's face, a
-    // system's planet, a field of stars, the space behind a system's battle,
-    // or a frame of a battle's animations.
+    // mark, a seat's selection ring or beam, a plain field, a field shaded
+    // from top to bottom, a push button's face, a system's planet, a field of
+    // stars, the space behind a system's battle, or a frame of a battle's
+    // animations.
     enum class Look {
         kPiece,
         kFramePiece,
@@ -33,6 +34,8 @@ public:
         kBand,
         kPanel,
         kLane,
+        kSelection,
+        kBeam,
         kField,
         kGradient,
         kButton,
@@ -78,7 +81,7 @@ private:
     static QImage drawTrack(const Entry& entry);
     static QImage drawBand(const Entry& entry);
     static QImage drawPanel(const Entry& entry);
-    static QImage drawLane(const Entry& entry);
+    static QImage drawSeatMark(const Entry& entry);
     static QImage drawField(const Entry& entry);
     static QImage drawButton(const Entry& entry);
     static QImage drawCardFrame(const Entry& entry);

@@ -29,6 +29,7 @@
 #include "common/widgets/hvcanvasview.h"
 #include "rules/controller/vxmaincontroller.h"
 #include "rules/state/allcomponentfactories.h"
+#include "startedclientfixture.h"
 #include "testsupport/boarddriver.h"
 #include "testsupport/bundledcontent.h"
 #include "testsupport/computerseat.h"
@@ -158,54 +159,16 @@ struct Road
 // The client started through its start-up steps on a copy of the bundled
 // data directory, on a fixed clock; a newcomer's road from the start menu
 // through the first campaign's first scenario to the end of its match.
-class PracticeRoadTest : public ::testing::Test
+class PracticeRoadTest : public StartedClientTest
 {
 protected:
     void SetUp() override
     {
-        testApplication();
-        setTestNetworkDefaults();
-        // The start-up's registrations, as the client's main makes them.
-        ProcessStateGuard::keepRegistrations();
-        registerAllComponentFactories();
-        mFormerStyle = QApplication::style()->name();
-        mFormerFont = QApplication::font();
-        mFormerSink = sEventSink;
-        sEventSink = &mSink;
-        // The client's event loop hands the game's display actions on to the
-        // screens between its passes.
-        mLoop = std::make_unique<HVEventLoop>(nullptr, nullptr, &mSink);
-        QObject::connect(&mPump, &QTimer::timeout, [this] { mLoop->pumpDisplayActions(); });
-        mPump.start(2);
-        for (const char* part : {"data", "odbs"})
-            ASSERT_TRUE(copyBundledDirectory(VEXHALL_BUNDLED_STORES, mData.path(), part)) << part;
+        StartedClientTest::SetUp();
         Clock::setFixedTime(kRoadClockMilliseconds);
         // The board's animations and holds pass without waiting: the same
         // frames and the same order, in no time.
         AnimationPace::setFactor(0.0);
-    }
-    void TearDown() override
-    {
-        // The game screen's data source stops and deletes the match.
-        mClient.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        VXMainController::stopRunningController();
-        ClientApplication::instance()->clearDisplayActions();
-        Game::setCurrentGame(nullptr);
-        QApplication::setStyle(QStyleFactory::create(mFormerStyle));
-        QApplication::setFont(mFormerFont);
-        mPump.stop();
-        mLoop.reset();
-        QCoreApplication::removeLibraryPath(QString::fromStdString(mData.path()) + "/plugins/");
-        setPictureCheck(PictureCheck());
-        sEventSink = mFormerSink;
-        delete SynchronizationService::instance();
-        delete ClientApplication::existingInstance();
-        NetworkService::release();
-        HVSoundService::deleteInstance();
-        HVTextEngine::deleteInstance();
-        HVPixmapFactory::deleteInstance();
-        QPixmapCache::clear();
     }
 
     static void takeScreenshot(Road& road, const char* name, QWidget& widget)
@@ -384,16 +347,6 @@ protected:
         return "";
     }
 
-    static void noteMissingContent(std::vector<std::string>& missing)
-    {
-        for (const auto& [name, kind] : HVPixmapFactory::instance()->missingNames())
-            missing.push_back("picture " + name.toStdString() + " of kind " + std::to_string(kind));
-        for (const QString& name : HVSoundService::instance()->missingSounds())
-            missing.push_back("sound " + name.toStdString());
-        for (const int font : HVTextEngine::instance()->missingFonts())
-            missing.push_back("font " + std::to_string(font));
-    }
-
     // The road to the end of the match, or, taking the screens' pictures on
     // the way, only until the board in planning and a battle have been seen.
     Road playRoad(bool untilBattleShown = false)
@@ -479,7 +432,7 @@ protected:
             road.exitScreenShown = leaveThroughTheExitScreen(road);
         // Every picture asked for on the way, up to the exit screen, is
         // either in the stores or among the missing names.
-        noteMissingContent(road.missing);
+        road.missing = missingContent();
         mClient.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ClientApplication::instance()->clearDisplayActions();
@@ -491,18 +444,9 @@ protected:
         return road;
     }
 
-    TemporarySettings mSettings;
-    TemporaryDataDirectory mData;
     TemporaryLogDirectory mLogs;
     TemporaryWorkingDirectory mWorkingDirectory;
-    HVEventSink mSink;
-    HVEventSink* mFormerSink = nullptr;
-    std::unique_ptr<HVEventLoop> mLoop;
-    QTimer mPump;
     BattleActions mBattleActions;
-    QString mFormerStyle;
-    QFont mFormerFont;
-    std::unique_ptr<StartedClient> mClient;
 };
 
 // The newcomer's whole game: the board's driver answers the dialogs, plays

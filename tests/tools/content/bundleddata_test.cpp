@@ -389,7 +389,7 @@ TEST_F(BundledDataTest, TheBoardsMarksAndButtonsLookApart)
                            "avatar_tiebreaker2", "avatar_tiebreaker3", "nomove", "texttoggle_chat",
                            "texttoggle_log", "texttoggle_both"};
     // Panels of the same store without a symbol, at the marks' two sizes.
-    const std::map<int, const QImage*> plain = {{16, &general.at("blueframe_battle")},
+    const std::map<int, const QImage*> plain = {{16, &general.at("seat1_good")},
                                                 {24, &general.at("matchbase_open")}};
     for (size_t first = 0; first < std::size(marks); ++first) {
         const QImage& one = general.at(marks[first]);
@@ -397,6 +397,31 @@ TEST_F(BundledDataTest, TheBoardsMarksAndButtonsLookApart)
         EXPECT_NE(one, *plain.at(one.width())) << marks[first];
         for (size_t second = first + 1; second < std::size(marks); ++second)
             EXPECT_NE(one, general.at(marks[second])) << marks[first] << " " << marks[second];
+    }
+}
+
+// A seat's selection ring and beam are in the seat's colour, each seat's
+// apart: the ring clear inside, around what it selects, the beam a bolt
+// along its length that fades out at its ends.
+TEST_F(BundledDataTest, TheSeatsRingsAndBeamsAreTheirOwn)
+{
+    testApplication();
+    std::map<std::string, std::map<std::string, QImage>> stores = ContentPictures::draw();
+    const std::map<std::string, QImage>& general = stores.at("demoimages");
+    const char* seats[] = {"green", "red", "purple", "teal", "white"};
+    for (size_t first = 0; first < std::size(seats); ++first) {
+        SCOPED_TRACE(seats[first]);
+        const QImage& ring = general.at(std::string("map_selected_") + seats[first] + "_0000");
+        const QImage& beam = general.at(std::string("laser_fire_") + seats[first]);
+        EXPECT_EQ(ring.pixelColor(ring.width() / 2, ring.height() / 2).alpha(), 0);
+        EXPECT_EQ(ring.pixelColor(5, ring.height() / 2).alpha(), 255);
+        EXPECT_GT(beam.width(), 2 * beam.height());
+        EXPECT_EQ(beam.pixelColor(beam.width() / 2, beam.height() / 2), QColor(Qt::white));
+        EXPECT_LT(beam.pixelColor(0, beam.height() / 2).alpha(), 32);
+        for (size_t second = first + 1; second < std::size(seats); ++second) {
+            EXPECT_NE(ring, general.at(std::string("map_selected_") + seats[second] + "_0000")) << seats[second];
+            EXPECT_NE(beam, general.at(std::string("laser_fire_") + seats[second])) << seats[second];
+        }
     }
 }
 
