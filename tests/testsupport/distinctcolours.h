@@ -7,6 +7,10 @@
 
 // The distinct colours of the image's rectangle, every second pixel of every
 // second row: a picture drawn there has many, an empty area one or two.
+// Text drawn antialiased on its field shows a few shades at least, where an
+// empty field has one.
+constexpr int kTextColours = 6;
+
 inline int distinctColours(const QImage& image, const QRect& area)
 {
     std::set<QRgb> colours;

@@ -20,6 +20,8 @@
 #include "common/property/collectionitem.h"
 #include "common/ui/hvpreferencesdialog.h"
 #include "common/widgets/hvbindercanvascontainer.h"
+#include "common/widgets/hvlabel.h"
+#include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvtiplabel.h"
 #include "common/widgets/hvtipmanager.h"
 #include "common/widgets/hvtooltip.h"
@@ -258,6 +260,25 @@ protected:
             EXPECT_GE(distinctColours(image, area), 16) << "a plain field at " << area.x() << "," << area.y();
     }
 
+    // The screen's picture of what was shown, written beside the test's
+    // output as screen_<name>.png: nothing asked for is missing, each
+    // picture and each text drawn where it stands.
+    void checkOnScreen(const char* name, const Shown& shown, const std::vector<QRect>& texts)
+    {
+        ASSERT_TRUE(shown.widget->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.widget->window()));
+        settle();
+        const QImage image = screenGrab(*shown.widget);
+        const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+        EXPECT_TRUE(QDir().mkpath(shots) && image.save(shots + "/screen_" + name + ".png"));
+        const std::vector<std::string> missing = missingContent();
+        EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first " << (missing.empty() ? "" : missing.front());
+        for (const QRect& area : shown.pictured)
+            EXPECT_GE(distinctColours(image, area), 16) << "a plain field at " << area.x() << "," << area.y();
+        for (const QRect& area : texts)
+            EXPECT_GE(distinctColours(image, area), kTextColours) << "no text drawn at " << area.x() << "," << area.y();
+    }
+
     static void settle()
     {
         for (int pass = 0; pass < 3; ++pass)
@@ -297,6 +318,32 @@ TEST_F(BundledScreensTest, EveryScreenFindsAndShowsItsPictures)
 TEST_F(BundledScreensTest, TheCouncilVotePageFindsAndShowsItsPictures)
 {
     checkShown("councilvote", councilVote());
+}
+
+// In an X server (CTest runs this case in test_startup_screens under Xvfb)
+// a card's tip and the council's vote page, taken off the screen as a
+// player sees them and written beside the test's output, draw every text
+// they hold, and the vote page its pictures and its button's face; nothing
+// either asks for is missing from the bundled content.
+TEST_F(BundledScreensTest, UnderXTheCardTipAndTheVotePageShowTheirTextsOnTheScreen)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "taken in an X server: ctest -R test_startup_screens";
+    const Shown tip = cardToolTip();
+    ASSERT_NE(tip.widget, nullptr);
+    checkOnScreen("cardtooltip", tip, {tip.widget->rect()});
+    const Shown vote = councilVote();
+    ASSERT_NE(vote.widget, nullptr);
+    std::vector<QRect> texts;
+    for (const HVLabel* label : vote.widget->findChildren<HVLabel*>())
+        if (label->isVisible() && !label->text().isEmpty() && label->window() == vote.widget->window())
+            texts.push_back(placeOf(*label, *vote.widget));
+    EXPECT_GE(texts.size(), 6u) << "each category's totals and stakes";
+    const auto* board = qobject_cast<VXGameScreen*>(vote.widget);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getGoButton()->text(), "Vote");
+    texts.push_back(placeOf(*board->getGoButton(), *board));
+    checkOnScreen("councilvote", vote, texts);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "client/ui/vxmenuscreen.h"
 #include "client/widgets/vxcardsprite.h"
 #include "client/widgets/vxentitysprite.h"
+#include "client/widgets/vxtextdialog.h"
 #include "common/all/animationpace.h"
 #include "common/all/clock.h"
 #include "common/all/picturecheck.h"
@@ -150,6 +151,11 @@ struct Road
     // Where the battle's units stood in its screenshot, in the screen's
     // coordinates.
     QRect battleUnits;
+    // Where the game-over box showed its text, its picture and its button,
+    // in its screenshot, which the screen took of the main window.
+    QRect gameOverText;
+    QRect gameOverPicture;
+    QRect gameOverButton;
     // The turns whose planning showed the hand, and the first hand card
     // drawn cut there, by element and point ("" for none).
     int handsLookedAt = 0;
@@ -175,6 +181,33 @@ protected:
     {
         if (road.takesScreenshots)
             road.screenshots[name] = widget.grab().toImage();
+    }
+
+    // The box that tells the end of the match, once it shows, taken off the
+    // screen before the board's driver answers it.
+    void noteGameOverBox(VXGameScreen& screen, Road& road)
+    {
+        if (!road.takesScreenshots || road.screenshots.count("gameover"))
+            return;
+        VXTextDialog* box = nullptr;
+        for (VXTextDialog* dialog : screen.findChildren<VXTextDialog*>())
+            if (dialog->isVisible())
+                box = dialog;
+        if (!box || !QTest::qWaitForWindowExposed(box))
+            return;
+        QCoreApplication::processEvents();
+        QWidget& window = mClient->mainWindow();
+        road.screenshots["gameover"] = screenGrab(window);
+        const auto place = [&window](const QWidget* child) {
+            return child ? QRect(window.mapFromGlobal(child->mapToGlobal(QPoint(0, 0))), child->size()) : QRect();
+        };
+        road.gameOverText = place(box->findChild<QWidget*>("textLabel"));
+        road.gameOverPicture = place(box->findChild<QWidget*>("pixmapLabel"));
+        HVPushButton* button = nullptr;
+        for (HVPushButton* each : box->findChildren<HVPushButton*>())
+            if (each->isVisible())
+                button = each;
+        road.gameOverButton = place(button);
     }
 
     static void click(QWidget* dialog, const char* button)
@@ -347,12 +380,12 @@ protected:
         return "";
     }
 
-    // The road to the end of the match, or, taking the screens' pictures on
-    // the way, only until the board in planning and a battle have been seen.
-    Road playRoad(bool untilBattleShown = false)
+    // The road to the end of the match, taking the screens' pictures on the
+    // way or not.
+    Road playRoad(bool takesScreenshots = false)
     {
         Road road;
-        road.takesScreenshots = untilBattleShown;
+        road.takesScreenshots = takesScreenshots;
         mBattleActions.battles = mBattleActions.rounds = 0;
         mClient = startClient(QString::fromStdString(mData.path()));
         VXGameScreen* screen = openFirstScenario(road);
@@ -375,7 +408,6 @@ protected:
         QElapsedTimer played;
         played.start();
         const QPointer<VXGameScreen> board(screen);
-        const auto seenEnough = [&] { return untilBattleShown && road.battleShown && road.screenshots.count("board"); };
         // A battle is looked at whenever its canvas changes while it is shown:
         // at the pace 0 it may start and end between two passes of the loop.
         QStackedWidget* playArea = screen->getPlayArea();
@@ -386,8 +418,7 @@ protected:
             QObject::connect(battle->getCanvas(), &QGraphicsScene::changed, battle,
                              [&road, screen] { noteBattleShown(*screen, road); });
         });
-        while (board && !(game->isGameOver() && exitShown()) && game->getTurnNumber() <= kRoadTurnBound
-               && !seenEnough()) {
+        while (board && !(game->isGameOver() && exitShown()) && game->getTurnNumber() <= kRoadTurnBound) {
             if (played.elapsed() > kRoadMinutesBound * 60 * 1000) {
                 ADD_FAILURE() << "the road stands still in turn " << game->getTurnNumber() << " in "
                               << currentStateName(*game);
@@ -404,6 +435,8 @@ protected:
             if (!road.screenshots.count("board") && game->getTurnNumber() == kBoardShotTurn
                 && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase && !source->isUIInteractionDisabled())
                 takeScreenshot(road, "board", mClient->mainWindow());
+            if (game->isGameOver())
+                noteGameOverBox(*screen, road);
             if (!driver.step())
                 QTest::qWait(5);
         }
@@ -496,7 +529,10 @@ TEST_F(PracticeRoadTest, ANewcomerPlaysTheFirstScenarioToItsEndAndComesBackToThe
 // In an X server (CTest runs this case as test_startup_screens under Xvfb)
 // the screens on the road, written beside the test's output, show their
 // pictures: the start menu's backdrop and buttons, the campaign dialog's
-// page, the galaxy with its systems in planning, the battle's view.
+// page, the galaxy with its systems in planning, the battle's view; at the
+// end of the match the game-over box, as the screen shows it, its text,
+// its picture and its button's face drawn, nothing of the road missing
+// from the bundled content.
 TEST_F(PracticeRoadTest, UnderXTheScreensOfTheRoadShowTheirPictures)
 {
     if (QGuiApplication::platformName() != "xcb")
@@ -504,6 +540,7 @@ TEST_F(PracticeRoadTest, UnderXTheScreensOfTheRoadShowTheirPictures)
     const Road road = playRoad(true);
     ASSERT_TRUE(road.reachedBoard);
     ASSERT_TRUE(road.battleShown);
+    EXPECT_TRUE(road.ended) << "turn " << road.turn;
     const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
     ASSERT_TRUE(QDir().mkpath(shots));
     for (const char* name : {"startmenu", "campaigndialog", "board", "battle"}) {
@@ -521,6 +558,23 @@ TEST_F(PracticeRoadTest, UnderXTheScreensOfTheRoadShowTheirPictures)
                                          : QRect(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
         EXPECT_GE(distinctColours(image, pictured), 16) << "the picture is blank there";
     }
+    const auto gameOver = road.screenshots.find("gameover");
+    ASSERT_NE(gameOver, road.screenshots.end()) << "the match ends with its game-over box";
+    const QImage& box = gameOver->second;
+    EXPECT_TRUE(box.save(shots + "/road_gameover.png"));
+    const struct {
+        const char* area;
+        QRect place;
+        int colours;
+    } areas[] = {{"text", road.gameOverText, kTextColours},
+                 {"picture", road.gameOverPicture, 16},
+                 {"button", road.gameOverButton, kTextColours}};
+    for (const auto& area : areas) {
+        EXPECT_FALSE(area.place.isEmpty()) << area.area;
+        EXPECT_GE(distinctColours(box, area.place), area.colours) << "the game-over box's " << area.area << " is blank";
+    }
+    EXPECT_TRUE(road.missing.empty()) << road.missing.size() << " missing from the bundled content, the first "
+                                      << (road.missing.empty() ? "" : road.missing.front());
 }
 
 } // namespace

@@ -21,10 +21,14 @@
 #include "testsupport/temporarysettings.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QPixmapCache>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +97,14 @@ protected:
         for (const int font : HVTextEngine::instance()->missingFonts())
             missing.push_back("font " + std::to_string(font));
         return missing;
+    }
+
+    // The widget's place on the screen as the X server shows it, with
+    // whatever stands in front of it.
+    static QImage screenGrab(const QWidget& widget)
+    {
+        const QRect place(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+        return widget.screen()->grabWindow(0, place.x(), place.y(), place.width(), place.height()).toImage();
     }
 
     TemporarySettings mSettings;
