@@ -7,7 +7,6 @@
 #include "client/ui/vxmenuscreen.h"
 #include "client/widgets/vxcardsprite.h"
 #include "client/widgets/vxentitysprite.h"
-#include "client/widgets/vxtextdialog.h"
 #include "common/all/animationpace.h"
 #include "common/all/clock.h"
 #include "common/all/picturecheck.h"
@@ -189,8 +188,8 @@ protected:
     {
         if (!road.takesScreenshots || road.screenshots.count("gameover"))
             return;
-        VXTextDialog* box = nullptr;
-        for (VXTextDialog* dialog : screen.findChildren<VXTextDialog*>())
+        HVGenericDialog* box = nullptr;
+        for (HVGenericDialog* dialog : screen.findChildren<HVGenericDialog*>("infoBox"))
             if (dialog->isVisible())
                 box = dialog;
         if (!box || !QTest::qWaitForWindowExposed(box))
@@ -435,8 +434,6 @@ protected:
             if (!road.screenshots.count("board") && game->getTurnNumber() == kBoardShotTurn
                 && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase && !source->isUIInteractionDisabled())
                 takeScreenshot(road, "board", mClient->mainWindow());
-            if (game->isGameOver())
-                noteGameOverBox(*screen, road);
             if (!driver.step())
                 QTest::qWait(5);
         }
@@ -446,6 +443,8 @@ protected:
         }
         noteDamage(damaged);
         road.ended = game->isGameOver();
+        if (road.ended)
+            noteGameOverBox(*screen, road);
         road.turn = game->getTurnNumber();
         road.exitLabel = exitShown();
         road.battles = mBattleActions.battles;
