@@ -1119,7 +1119,8 @@ QImage ContentPictures::drawPanel(const Entry& entry)
         colour = colour.darker(130);
     const bool leftOpen = name.starts_with("sidetab") || name == "blueframe_tech" || name == "blueframe_avatar_right"
                           || name == "blueframe_avatar_middle";
-    const bool rightOpen = name == "blueframe_zoom" || name.starts_with("blueframe_avatar_") && name != "blueframe_avatar_right";
+    const bool rightOpen =
+        name == "blueframe_zoom" || (name.starts_with("blueframe_avatar_") && name != "blueframe_avatar_right");
     const bool bottomOpen = name == "blueframe_tech" || name == "blueframe_avatar_right" || name == "blueframe_battle";
     const double reach = 24;
     const QRectF shape(leftOpen ? -reach : 1, 1, w - 2 + (leftOpen ? reach : 0) + (rightOpen ? reach : 0),

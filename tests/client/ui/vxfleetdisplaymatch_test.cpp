@@ -169,7 +169,8 @@ TEST_F(FleetPanelMatchTest, DropsOnThePanelBecomeTheMatchsOrdersAndTheRowsFollow
     for (int wait = 0; wait < 100 && source()->getFleet(formed)->getStarSystemID() == home; ++wait)
         settle(50);
     ASSERT_NE(source()->getFleet(formed)->getStarSystemID(), home);
-    settle();
+    // The panel goes once the board has shown the fleet's departure.
+    settleUntil([&] { return shown.isNull(); });
     EXPECT_TRUE(shown.isNull());
     ASSERT_NE(mScreen->getElementDisplay(), nullptr);
     EXPECT_STREQ(mScreen->getElementDisplay()->metaObject()->className(), "VXGalaxyDisplay");
