@@ -64,8 +64,9 @@ TEST_F(ErrorBoxTest, OkRecoversOnlyFromAFatalErrorInAViewAndQuitsWithAFailingSta
             EXPECT_EQ(view->toPlainText(), each.name[0] == 'e' ? "no deck" : "lost");
             EXPECT_TRUE(view->isReadOnly());
         }
-        if (QString(each.title) == "System Message")
+        if (QString(each.title) == "System Message") {
             EXPECT_GE(box->minimumWidth(), 346);
+        }
         HVPushButton* ok = box->findChild<HVPushButton*>("leftbutton");
         ASSERT_NE(ok, nullptr);
         // OK is pressed from the application's loop, which a quitting box

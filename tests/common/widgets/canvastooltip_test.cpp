@@ -7,8 +7,6 @@
 #include "common/widgets/hvtipmanager.h"
 #include "widgetfixture.h"
 
-#include <QElapsedTimer>
-
 namespace {
 
 // Tips name the element and the tip index they are for.
@@ -93,13 +91,13 @@ TEST_F(CanvasToolTipTest, ARestOnASpriteShowsItsSourcesTextAndAnotherElementHide
     EXPECT_EQ(manager->label()->text(), "Sprite 7 tip 3");
     QTest::mouseMove(viewport, onSprite(110));
     EXPECT_FALSE(manager->isLabelShown());
-    // Resting on the other sprite shows its tip sooner than the wake-up delay,
-    // as a tip hid just now.
-    QElapsedTimer resting;
-    resting.start();
+    // Resting on the other sprite shows its tip without the wake-up delay, as
+    // a tip hid just now: with a delay far past the wait, only that way shows it.
+    manager->setWakeUpDelay(3600 * 1000);
     QTest::mouseMove(viewport, onSprite(112));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->isLabelShown(); }, 5 * HVTipManager::kWakeUpDelay));
-    EXPECT_LT(resting.elapsed(), HVTipManager::kWakeUpDelay);
+    const bool shown = QTest::qWaitFor([&] { return manager->isLabelShown(); }, 5 * HVTipManager::kWakeUpDelay);
+    manager->setWakeUpDelay(HVTipManager::kWakeUpDelay);
+    ASSERT_TRUE(shown);
     EXPECT_EQ(manager->label()->text(), "Sprite 8 tip 4");
 }
 
