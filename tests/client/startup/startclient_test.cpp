@@ -4,14 +4,8 @@
 #include "client/ui/vxexitscreen.h"
 #include "client/ui/vxmainwindow.h"
 #include "client/ui/vxmenuscreen.h"
-#include "common/all/picturecheck.h"
-#include "common/client/clientapplication.h"
 #include "common/kernel/hveventsink.h"
 #include "common/kernel/hvmimesourcefactory.h"
-#include "common/kernel/hvpixmapfactory.h"
-#include "common/kernel/hvtextengine.h"
-#include "common/networking/networkservice.h"
-#include "common/synchronization/synchronizationservice.h"
 #include "common/widgets/hvpushbutton.h"
 #include "testsupport/menuarchetypes.h"
 #include "testsupport/networkdefaults.h"
@@ -22,9 +16,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QPixmapCache>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 
@@ -56,10 +47,7 @@ protected:
     {
         testApplication();
         setTestNetworkDefaults();
-        mFormerStyle = QApplication::style()->name();
-        mFormerFont = QApplication::font();
-        mFormerSink = sEventSink;
-        sEventSink = &mSink;
+        mProcess.keep(&mSink);
         ASSERT_TRUE(writeMenuArchetypes(12, [](int number) { return "card" + std::to_string(number % 3); }));
         QDir(QString::fromStdString(mData.path())).mkpath("odbs");
         writePictureStore(mData.path() + "/odbs/demoimages", {{"menubackground", {{800, 600}, Qt::darkBlue}},
@@ -73,28 +61,15 @@ protected:
     {
         mClient.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::setStyle(QStyleFactory::create(mFormerStyle));
-        QApplication::setFont(mFormerFont);
-        QCoreApplication::removeLibraryPath(QString::fromStdString(mData.path()) + "/plugins/");
-        setPictureCheck(PictureCheck());
         for (const char* name : {"small_card0", "small_card1", "small_card2"})
             HVMimeSourceFactory::setPixmap(name, QPixmap());
-        sEventSink = mFormerSink;
-        delete SynchronizationService::instance();
-        delete ClientApplication::existingInstance();
-        NetworkService::release();
-        HVSoundService::deleteInstance();
-        HVTextEngine::deleteInstance();
-        HVPixmapFactory::deleteInstance();
-        QPixmapCache::clear();
+        mProcess.restore(mData.path());
     }
 
     TemporarySettings mSettings;
     TemporaryDataDirectory mData;
     HVEventSink mSink;
-    HVEventSink* mFormerSink = nullptr;
-    QString mFormerStyle;
-    QFont mFormerFont;
+    StartedProcessState mProcess;
     std::unique_ptr<StartedClient> mClient;
 };
 

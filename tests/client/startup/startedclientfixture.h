@@ -1,7 +1,6 @@
 #pragma once
 
 #include "client/startup/startedclient.h"
-#include "common/all/picturecheck.h"
 #include "common/client/clientapplication.h"
 #include "common/game/game.h"
 #include "common/kernel/hveventloop.h"
@@ -9,24 +8,19 @@
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvsoundservice.h"
 #include "common/kernel/hvtextengine.h"
-#include "common/networking/networkservice.h"
-#include "common/synchronization/synchronizationservice.h"
 #include "rules/controller/vxmaincontroller.h"
 #include "rules/state/allcomponentfactories.h"
 #include "testsupport/bundledcontent.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/processstateguard.h"
 #include "testsupport/qtapplication.h"
+#include "testsupport/startedprocessstate.h"
 #include "testsupport/temporarydatadirectory.h"
 #include "testsupport/temporarysettings.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QWidget>
 
@@ -51,10 +45,7 @@ protected:
         // The start-up's registrations, as the client's main makes them.
         ProcessStateGuard::keepRegistrations();
         registerAllComponentFactories();
-        mFormerStyle = QApplication::style()->name();
-        mFormerFont = QApplication::font();
-        mFormerSink = sEventSink;
-        sEventSink = &mSink;
+        mProcess.keep(&mSink);
         mLoop = std::make_unique<HVEventLoop>(nullptr, nullptr, &mSink);
         QObject::connect(&mPump, &QTimer::timeout, [this] { mLoop->pumpDisplayActions(); });
         mPump.start(2);
@@ -71,18 +62,7 @@ protected:
         Game::setCurrentGame(nullptr);
         mPump.stop();
         mLoop.reset();
-        QApplication::setStyle(QStyleFactory::create(mFormerStyle));
-        QApplication::setFont(mFormerFont);
-        QCoreApplication::removeLibraryPath(QString::fromStdString(mData.path()) + "/plugins/");
-        setPictureCheck(PictureCheck());
-        sEventSink = mFormerSink;
-        delete SynchronizationService::instance();
-        delete ClientApplication::existingInstance();
-        NetworkService::release();
-        HVSoundService::deleteInstance();
-        HVTextEngine::deleteInstance();
-        HVPixmapFactory::deleteInstance();
-        QPixmapCache::clear();
+        mProcess.restore(mData.path());
     }
 
     // The pictures, sounds and fonts asked for so far that the bundled
@@ -110,10 +90,8 @@ protected:
     TemporarySettings mSettings;
     TemporaryDataDirectory mData;
     HVEventSink mSink;
-    HVEventSink* mFormerSink = nullptr;
+    StartedProcessState mProcess;
     std::unique_ptr<HVEventLoop> mLoop;
     QTimer mPump;
-    QString mFormerStyle;
-    QFont mFormerFont;
     std::unique_ptr<StartedClient> mClient;
 };
