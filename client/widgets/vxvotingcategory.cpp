@@ -26,11 +26,14 @@ constexpr int kTotalNumberPointSize = 18;
 constexpr int kTotalTitleFlags = 0x14;
 constexpr int kTotalNumberFlags = 0x24;
 
+// The widget's own role: one that stands in the canvas view's viewport
+// would take the viewport's (the base colour) and fill with that.
 void setBackgroundPixmap(QWidget* widget, const QPixmap& pixmap)
 {
     QPalette colours = widget->palette();
     colours.setBrush(QPalette::Window, QBrush(pixmap));
     widget->setPalette(colours);
+    widget->setBackgroundRole(QPalette::Window);
     widget->setAutoFillBackground(true);
 }
 

@@ -108,10 +108,8 @@ void HVBinderCanvasContainer::createPageSprite()
 void HVBinderCanvasContainer::resizeEvent(QResizeEvent* event)
 {
     HVCanvasContainer::resizeEvent(event);
-    if (mFirstResizePending) {
-        mFirstResizePending = false;
-        return;
-    }
+    // The first resize a widget gets is the one it is shown at, laid out in
+    // its screen: the pages are laid out for it as for every later one.
     QTimer::singleShot(0, this, &HVBinderCanvasContainer::handleResize);
 }
 

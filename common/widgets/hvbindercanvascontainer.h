@@ -97,5 +97,4 @@ private:
     double mCardScale = 1.0;
     int mCurrentSet = 0;
     int mSetButtonCount = 6;
-    bool mFirstResizePending = true;
 };

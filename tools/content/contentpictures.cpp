@@ -71,7 +71,12 @@ constexpr const char* kSkinBackgrounds[] = {"dialog_bg", "filler_left", "filler_
 
 // The general pictures: the start menu's and dialogs' backgrounds, buttons,
 // icons and cursors.
-constexpr const char* kGeneralBackgrounds[] = {"bg_gameslobby", "drafttable", "parchment", "black"};
+constexpr const char* kGeneralBackgrounds[] = {"drafttable", "parchment", "black"};
+// The backdrop that stays centred, unscaled, behind the games lobby's and
+// the council vote page's canvas, which spans the window: a field as large
+// as the largest screen, so that no strip of the canvas is left beside it.
+constexpr const char* kCentredBackdrop = "bg_gameslobby";
+const QSize kCentredBackdropSize(1920, 1200);
 // The backgrounds of the galaxy, of space and of the start menu's and the
 // campaigns' screens, drawn as fields of stars.
 constexpr const char* kStarFields[] = {"nebula_bg", "tile_stars", "tile_stars2", "splashscreen_campaign",
@@ -765,6 +770,7 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     add(table, kSkinStore, QSize(96, 24), {"title_tiny_base"});
 
     addAll(table, kGeneralStore, QSize(800, 600), kGeneralBackgrounds, Look::kField);
+    add(table, kGeneralStore, kCentredBackdropSize, {kCentredBackdrop}, Look::kField);
     add(table, kGeneralStore, kScreenBackgroundSize, {"demo_bg"}, Look::kGradient);
     addAll(table, kGeneralStore, QSize(800, 600), kStarFields, Look::kStarField);
     add(table, kGeneralStore, kScreenBackgroundSize, {"menubackground"}, Look::kStarField);

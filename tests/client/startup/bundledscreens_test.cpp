@@ -13,6 +13,7 @@
 #include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvcmcarddatasource.h"
 #include "common/kernel/hvdatasourcehelper.h"
+#include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvsettings.h"
 #include "common/property/archetypedb.h"
 #include "common/property/collectiondata.h"
@@ -20,7 +21,11 @@
 #include "common/property/collectionitem.h"
 #include "common/ui/hvpreferencesdialog.h"
 #include "common/widgets/hvbindercanvascontainer.h"
+#include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvcanvasitem.h"
+#include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvlabel.h"
+#include "common/widgets/hvpixmapsprite.h"
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvtiplabel.h"
 #include "common/widgets/hvtipmanager.h"
@@ -313,11 +318,78 @@ TEST_F(BundledScreensTest, EveryScreenFindsAndShowsItsPictures)
     }
 }
 
+// The collection manager shown as the client first shows it, at the one
+// size it is laid out at: its binder lays out the page of the set shown
+// (the Silica's first deck cards) and draws each card inside the binder's
+// card area, at the scale the page's grid fits it.
+TEST_F(BundledScreensTest, TheCollectionBinderDrawsItsPageAtTheSizeItIsFirstShownAt)
+{
+    auto* screen = qobject_cast<VXCollectionManagerScreen*>(collectionManager().widget);
+    ASSERT_NE(screen, nullptr);
+    HVBinderCanvasContainer* binder = screen->binderContainer();
+    ASSERT_TRUE(binder->isVisible());
+    const QImage image = binder->grab().toImage();
+    const QRect area = binder->cardArea();
+    ASSERT_FALSE(area.isEmpty());
+    EXPECT_GE(distinctColours(image, binder->pageSprite()->sceneBoundingRect().toRect()), 16) << "the binder's page";
+    std::vector<int> page;
+    screen->onlineDataSource()->pageElementIDs(page);
+    EXPECT_EQ(page.size(), std::size_t(kOwnedRanges[1][1] - kOwnedRanges[1][0] + 1));
+    const HVCanvasView* view = binder->getCanvasView();
+    for (const int element : page) {
+        SCOPED_TRACE(element);
+        const HVCanvasItem* card = screen->onlineDataSource()->spriteForElement(element);
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(card->isVisible());
+        const QRect drawn =
+            view->mapFromScene(card->sceneBoundingRect()).boundingRect().translated(view->mapTo(binder, QPoint(0, 0)));
+        EXPECT_TRUE(area.contains(drawn)) << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
+        EXPECT_NEAR(drawn.width(), 120 * binder->cardScale(), 2);
+        EXPECT_GE(distinctColours(image, drawn), 16) << "the card drawn";
+    }
+}
+
 // The council's vote page, which only a match shows, on the board of the
 // campaign's first match.
 TEST_F(BundledScreensTest, TheCouncilVotePageFindsAndShowsItsPictures)
 {
     checkShown("councilvote", councilVote());
+}
+
+// The vote page's fields are its pictures, each where the page asks for
+// it: the canvas's backdrop across the whole page, with no strip of the
+// canvas's black beside it; each category's frame on its own background, not
+// the base colour of the view it stands in; its stakes' bar on its dark fill.
+TEST_F(BundledScreensTest, TheCouncilVotePageDrawsEachFieldWithItsPicture)
+{
+    const Shown vote = councilVote();
+    auto* board = qobject_cast<VXGameScreen*>(vote.widget);
+    ASSERT_NE(board, nullptr);
+    const QImage image = board->grab().toImage();
+    const auto colourOf = [](const char* picture) {
+        QPixmap pixmap;
+        HVPaintUtils::getPixmap(picture, 0, pixmap);
+        return pixmap.isNull() ? QRgb(0) : pixmap.toImage().pixel(pixmap.width() / 2, pixmap.height() / 2);
+    };
+    const QWidget* canvas = board->getVotingInterface()->getCanvasContainer()->getCanvasView()->viewport();
+    const QRect page = placeOf(*canvas, *board);
+    const QList<VXVotingCategory*> categories = board->findChildren<VXVotingCategory*>();
+    ASSERT_FALSE(categories.empty());
+    // Between the first row of categories and the second, across the page.
+    const int between = placeOf(*categories.front(), *board).bottom() + 5;
+    const QRgb backdrop = colourOf("bg_gameslobby");
+    for (const int x : {page.left() + page.width() / 16, page.center().x(), page.right() - page.width() / 16})
+        EXPECT_EQ(image.pixel(x, between), backdrop) << "the backdrop at " << x;
+    const QRgb frame = colourOf("bluewindow_fill");
+    const QRgb stakes = colourOf("voting_stakes_fill2");
+    for (const VXVotingCategory* category : categories) {
+        const QRect cell = placeOf(*category, *board);
+        SCOPED_TRACE(cell.y());
+        EXPECT_EQ(image.pixel(cell.left() + 5, cell.center().y()), frame) << "inside the frame's left edge";
+        const QWidget* bar = category->findChild<HVLabel*>("influenceTotal")->parentWidget();
+        const QRect field = placeOf(*bar, *board);
+        EXPECT_EQ(image.pixel(field.right() - 2, field.center().y()), stakes) << "the stakes' bar past its icon";
+    }
 }
 
 // In an X server (CTest runs this case in test_startup_screens under Xvfb)

@@ -167,7 +167,7 @@ TEST_F(BinderCanvasTest, CardScaleFitsTheGridAndNeverGrows)
     }
 }
 
-TEST_F(BinderCanvasTest, ResizesAfterTheFirstRecomputeTheScale)
+TEST_F(BinderCanvasTest, EveryResizeFromTheFirstRecomputesTheScale)
 {
     HVCMCardDataSource source(nullptr);
     binder().setPageInsets(QRect(QPoint(0, 0), QPoint(0, 0)));
@@ -177,9 +177,10 @@ TEST_F(BinderCanvasTest, ResizesAfterTheFirstRecomputeTheScale)
     binder().resize(420, 360);
     binder().show();
     QCoreApplication::processEvents();
-    EXPECT_DOUBLE_EQ(binder().cardScale(), 1.0) << "the first resize only arms the later ones";
+    EXPECT_NEAR(binder().cardScale(), 150.0 / 227, 1e-6) << "the size it is shown at";
+    EXPECT_EQ(binder().cardArea(), QRect(10, 10, 400, 300));
     binder().resize(420, 360 + 227);
-    EXPECT_DOUBLE_EQ(binder().cardScale(), 1.0) << "after this pass of the event loop";
+    EXPECT_NEAR(binder().cardScale(), 150.0 / 227, 1e-6) << "after this pass of the event loop";
     QCoreApplication::processEvents();
     EXPECT_NEAR(binder().cardScale(), 100.0 / 125, 1e-6);
     EXPECT_EQ(binder().cardArea(), QRect(10, 10, 400, 300 + 227));
