@@ -21,8 +21,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iostream>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -32,10 +32,15 @@
 
 #include <unistd.h>
 
+// The test programs' own list of the leaks that are not ours.
+extern "C" const char* __lsan_default_suppressions();
+
 namespace {
 
 // A step waits this long at most for what it expects to appear.
 constexpr int kStepSeconds = 120;
+// The main window as the client first opens it.
+constexpr QSize kFirstWindowSize(1024, 768);
 // A turn from Go to the next planning, at the board's own pace.
 constexpr int kTurnSeconds = 300;
 
@@ -56,9 +61,11 @@ constexpr int kHandCardHeight = 166;
 constexpr int kHandCards = 6;
 // The galaxy map, below the player panels and above the hand.
 const QRect kMapArea(15, 80, 1150, 600);
-// The start menu's and the exit screen's picture of 1024 x 768, centred in
-// the window, and their buttons on it.
-constexpr QPoint kPictureCorner((1500 - 1024) / 2, (950 - 768) / 2);
+// The start menu's and the exit screen's picture, centred in the window, and
+// their buttons on it.
+constexpr QSize kPictureSize(1024, 768);
+constexpr QPoint kPictureCorner((kBoardSize.width() - kPictureSize.width()) / 2,
+                                (kBoardSize.height() - kPictureSize.height()) / 2);
 constexpr QPoint kMenuExitButton(557, 722);
 const QRect kExitScreenExitButton(793, 600, 94, 26);
 // The concession's question and its Yes.
@@ -291,13 +298,13 @@ protected:
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.insert("ALSOFT_DRIVERS", "null");
         environment.insert("XDG_CONFIG_HOME", mSettings.path());
-        // The system's message bus library keeps a block for good that the
-        // sanitized build's leak check would count against the client's
-        // exit status.
+        // The system libraries' blocks kept for good that the test programs'
+        // leak check passes over, which the sanitized build's check would
+        // otherwise count against the client's exit status.
         const QString suppressions = mClientDirectory->filePath("leaks.supp");
         QFile suppressionFile(suppressions);
         ASSERT_TRUE(suppressionFile.open(QIODevice::WriteOnly));
-        suppressionFile.write("leak:libdbus-1.so\n");
+        suppressionFile.write(__lsan_default_suppressions());
         suppressionFile.close();
         environment.insert("LSAN_OPTIONS", "suppressions=" + suppressions);
         mClient.setProcessEnvironment(environment);
@@ -352,19 +359,27 @@ protected:
     }
 
     // Waits until the top-most window is a new window of the client of the
-    // size (any size when empty), mapped and still, and returns it; 0 when
-    // none came.
-    unsigned long awaitNewTopWindow(const QSize& size = {})
+    // size, mapped and still, and returns it; 0 when none came.
+    unsigned long awaitNewTopWindow(const QSize& size)
     {
         unsigned long found = 0;
-        if (!waitFor([&] { return (found = newTopWindow(size)) != 0; }))
+        const bool came = waitFor([&] {
+            found = newTopWindow(size);
+            if (found == 0)
+                return false;
+            // The window draws once it is mapped; one that went meanwhile
+            // was not the one looked for.
+            QThread::msleep(1500);
+            return newTopWindow(size) == found;
+        });
+        if (!came)
             return 0;
-        takeNewWindow(found);
+        mSeen.insert(found);
         return found;
     }
 
-    // The top-most window when it is a new window of the client of the size
-    // (any size when empty), mapped; otherwise 0.
+    // The top-most window when it is a new window of the client of the size,
+    // mapped; otherwise 0.
     unsigned long newTopWindow(const QSize& size) const
     {
         const std::vector<unsigned long> all = stacking();
@@ -374,7 +389,7 @@ protected:
         if (ours.empty() || ours.back() != all.back())
             return 0;
         const QRect where = windowGeometry(all.back());
-        if (where.isEmpty() || (!size.isEmpty() && where.size() != size))
+        if (where.size() != size)
             return 0;
         return all.back();
     }
@@ -537,6 +552,9 @@ protected:
         QElapsedTimer turn;
         turn.start();
         click(mainWindow, kGoButton);
+        // Off the window, so that Go shows as in planning once it may be
+        // pressed again.
+        toolOutput("xdotool", {"mousemove", "0", "0"});
         ASSERT_TRUE(awaitChange(mainWindow, planned, go)) << "Go does not grey while the turn plays";
         unsigned long research = 0;
         const bool nextPlanning = waitFor(
@@ -570,7 +588,7 @@ protected:
         click(question, kQuestionYes);
         ASSERT_TRUE(awaitTop(mainWindow)) << "the main window is not in front once the match is conceded";
         // The menu's picture in the middle, black around it.
-        const QRect picture(kPictureCorner, QSize(1024, 768));
+        const QRect picture(kPictureCorner, kPictureSize);
         const QRect margin(0, 0, kPictureCorner.x() - 1, kBoardSize.height());
         EXPECT_TRUE(waitFor([&] {
             const QImage shot = windowShot(mainWindow);
@@ -591,7 +609,7 @@ protected:
             return shown.blue() > shown.red() + 20;
         })) << "the exit screen did not come";
         const QRect button = kExitScreenExitButton.translated(kPictureCorner);
-        expectDrawn("exit", mainWindow, QRect(kPictureCorner, QSize(1024, 768)));
+        expectDrawn("exit", mainWindow, QRect(kPictureCorner, kPictureSize));
         const QImage shot = windowShot(mainWindow);
         QRect pictured;
         for (int y = 0; y < shot.height(); ++y)
@@ -636,7 +654,7 @@ protected:
 TEST_F(DesktopRoadTest, UnderAWindowManagerANewcomerPlaysATurnConcedesAndExits)
 {
     const QSize dialogSize(490, 520);
-    const unsigned long mainWindow = awaitNewTopWindow(QSize(1024, 768));
+    const unsigned long mainWindow = awaitNewTopWindow(kFirstWindowSize);
     ASSERT_NE(mainWindow, 0u) << "the main window did not come";
     const QRect mainArea = windowGeometry(mainWindow);
     expectDrawn("startmenu", mainWindow, QRect(mainArea.width() / 4, mainArea.height() / 4, mainArea.width() / 2,
