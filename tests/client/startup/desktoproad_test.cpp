@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -21,17 +22,61 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+// The test programs' own list of the leaks that are not ours.
+extern "C" const char* __lsan_default_suppressions();
+
 namespace {
 
 // A step waits this long at most for what it expects to appear.
 constexpr int kStepSeconds = 120;
+// The main window as the client first opens it.
+constexpr QSize kFirstWindowSize(1024, 768);
+// A turn from Go to the next planning, at the board's own pace.
+constexpr int kTurnSeconds = 300;
+
+// Where the board at this window size lays out the controls the road
+// presses, in the window's coordinates.
+constexpr QSize kBoardSize(1500, 950);
+// The home world's panel: the cruiser's production "+" and its picture.
+constexpr QPoint kCruiserPlus(1256, 438);
+const QRect kCruiserEditor(1230, 365, 180, 95);
+constexpr QPoint kGoButton(1364, 917);
+// The navigation bar's Exit tab.
+constexpr QPoint kExitTab(1482, 278);
+// The hand's cards, left to right, each kHandCardWidth wide.
+constexpr QPoint kFirstHandCard(85, 841);
+constexpr int kHandCardPitch = 123;
+constexpr int kHandCardWidth = 120;
+constexpr int kHandCardHeight = 166;
+constexpr int kHandCards = 6;
+// The galaxy map, below the player panels and above the hand.
+const QRect kMapArea(15, 80, 1150, 600);
+// The start menu's and the exit screen's picture, centred in the window, and
+// their buttons on it.
+constexpr QSize kPictureSize(1024, 768);
+constexpr QPoint kPictureCorner((kBoardSize.width() - kPictureSize.width()) / 2,
+                                (kBoardSize.height() - kPictureSize.height()) / 2);
+constexpr QPoint kMenuExitButton(557, 722);
+const QRect kExitScreenExitButton(793, 600, 94, 26);
+// The concession's question and its Yes.
+constexpr QSize kQuestionSize(330, 160);
+constexpr QPoint kQuestionYes(264, 117);
+// The research choice: its first tech and OK.
+constexpr QSize kResearchSize(450, 302);
+constexpr QPoint kResearchFirstTech(93, 133);
+constexpr QPoint kResearchOk(391, 260);
+// A change a person sees takes this many pixels at least.
+constexpr int kChangedPixels = 20;
 
 // The output of a short X tool, empty when it failed.
 QString toolOutput(const QString& program, const QStringList& arguments)
@@ -81,6 +126,147 @@ QRect windowGeometry(unsigned long window)
     return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
 }
 
+// The pure green the player's seat frames its fleets and rings its home
+// world in.
+bool isSeatGreen(QRgb pixel)
+{
+    return qRed(pixel) < 80 && qGreen(pixel) > 200 && qBlue(pixel) < 80;
+}
+
+// The top-left corners of the seat's fleet markers in the image's area: a
+// pixel of the seat's green that starts a straight run of it to the right and
+// downwards, which a ring has nowhere.
+std::vector<QPoint> fleetCorners(const QImage& image, const QRect& area)
+{
+    constexpr int kSide = 14;
+    const auto green = [&image](int x, int y) { return image.rect().contains(x, y) && isSeatGreen(image.pixel(x, y)); };
+    std::vector<QPoint> corners;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (!green(x, y) || green(x - 1, y) || green(x, y - 1))
+                continue;
+            bool frame = true;
+            for (int step = 1; step < kSide && frame; ++step)
+                frame = green(x + step, y) && green(x, y + step);
+            if (frame)
+                corners.emplace_back(x, y);
+        }
+    }
+    return corners;
+}
+
+// The star systems' discs in the image's area: bright, round and filled,
+// unlike the stars, the name plates, the rings and the lanes.
+std::vector<QRect> systemDiscs(const QImage& image, const QRect& area)
+{
+    const QRect inside = area & image.rect();
+    const auto bright = [&image](const QPoint& at) {
+        const QRgb pixel = image.pixel(at);
+        return std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) >= 110 && !isSeatGreen(pixel);
+    };
+    std::vector<char> seen(static_cast<size_t>(inside.width()) * inside.height(), 0);
+    const auto visit = [&](const QPoint& at) {
+        if (!inside.contains(at))
+            return false;
+        char& slot = seen[static_cast<size_t>(at.y() - inside.top()) * inside.width() + (at.x() - inside.left())];
+        if (slot || !bright(at))
+            return false;
+        slot = 1;
+        return true;
+    };
+    std::vector<QRect> discs;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (!visit(QPoint(x, y)))
+                continue;
+            std::vector<QPoint> open{QPoint(x, y)};
+            QRect bounds(x, y, 1, 1);
+            int pixels = 0;
+            while (!open.empty()) {
+                const QPoint at = open.back();
+                open.pop_back();
+                ++pixels;
+                bounds |= QRect(at, QSize(1, 1));
+                for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+                    if (visit(at + step))
+                        open.push_back(at + step);
+            }
+            const bool sized = bounds.width() >= 40 && bounds.height() >= 40 && bounds.width() <= 100
+                               && bounds.height() <= 100;
+            if (sized && pixels * 100 >= bounds.width() * bounds.height() * 55)
+                discs.push_back(bounds);
+        }
+    }
+    return discs;
+}
+
+int seatGreenPixels(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += isSeatGreen(image.pixel(x, y));
+    return count;
+}
+
+// The pixels that differ between two pictures of the same size in the area.
+int changedPixels(const QImage& before, const QImage& after, const QRect& area)
+{
+    int count = 0;
+    const QRect inside = area & before.rect() & after.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += before.pixel(x, y) != after.pixel(x, y);
+    return count;
+}
+
+int squaredDistance(const QPoint& one, const QPoint& other)
+{
+    const QPoint apart = one - other;
+    return apart.x() * apart.x() + apart.y() * apart.y();
+}
+
+// The board as the player's seat sees it at the start of its first turn:
+// its home world, ringed in its green, a fleet of its own standing there and
+// the system nearest to it.
+struct HomeGround
+{
+    QRect home;
+    QPoint fleet;
+    QRect neighbour;
+};
+
+std::optional<HomeGround> findHomeGround(const QImage& board)
+{
+    const std::vector<QRect> discs = systemDiscs(board, kMapArea);
+    const auto ringed = [&board](const QRect& disc) { return seatGreenPixels(board, disc.adjusted(-12, -12, 12, 12)); };
+    const auto home = std::max_element(discs.begin(), discs.end(),
+                                       [&](const QRect& one, const QRect& other) { return ringed(one) < ringed(other); });
+    if (home == discs.end() || ringed(*home) == 0)
+        return std::nullopt;
+    HomeGround ground{*home, {}, {}};
+    const std::vector<QPoint> fleets = fleetCorners(board, home->adjusted(-30, -30, 30, 30));
+    if (fleets.empty())
+        return std::nullopt;
+    // The marker's picture, left of its number.
+    ground.fleet = *std::min_element(fleets.begin(), fleets.end(),
+                                     [](const QPoint& one, const QPoint& other) { return one.x() < other.x(); })
+                   + QPoint(10, 10);
+    int nearest = std::numeric_limits<int>::max();
+    for (const QRect& disc : discs) {
+        const int distance = squaredDistance(disc.center(), home->center());
+        if (disc != *home && distance < nearest) {
+            nearest = distance;
+            ground.neighbour = disc;
+        }
+    }
+    if (ground.neighbour.isNull())
+        return std::nullopt;
+    return ground;
+}
+
 // The client binary started as a process of its own on a copy of the
 // bundled data beside a link to it, with settings of its own, in the X
 // server of the test under a window manager the test starts; driven with
@@ -112,6 +298,15 @@ protected:
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.insert("ALSOFT_DRIVERS", "null");
         environment.insert("XDG_CONFIG_HOME", mSettings.path());
+        // The system libraries' blocks kept for good that the test programs'
+        // leak check passes over, which the sanitized build's check would
+        // otherwise count against the client's exit status.
+        const QString suppressions = mClientDirectory->filePath("leaks.supp");
+        QFile suppressionFile(suppressions);
+        ASSERT_TRUE(suppressionFile.open(QIODevice::WriteOnly));
+        suppressionFile.write(__lsan_default_suppressions());
+        suppressionFile.close();
+        environment.insert("LSAN_OPTIONS", "suppressions=" + suppressions);
         mClient.setProcessEnvironment(environment);
         mClient.setWorkingDirectory(mClientDirectory->path());
         mClient.setProcessChannelMode(QProcess::MergedChannels);
@@ -123,6 +318,10 @@ protected:
 
     void TearDown() override
     {
+        if (HasFailure()) {
+            mClient.waitForReadyRead(1000);
+            std::cout << "The client wrote:\n" << mClient.readAll().toStdString();
+        }
         for (QProcess* process : {&mClient, &mWindowManager}) {
             if (process->state() == QProcess::NotRunning)
                 continue;
@@ -135,12 +334,12 @@ protected:
     }
 
     // Polls the condition until it holds or the step's time is up.
-    static bool waitFor(const std::function<bool()>& condition)
+    static bool waitFor(const std::function<bool()>& condition, int seconds = kStepSeconds)
     {
         QElapsedTimer clock;
         clock.start();
         while (!condition()) {
-            if (clock.elapsed() > kStepSeconds * 1000)
+            if (clock.elapsed() > seconds * 1000)
                 return false;
             QThread::msleep(250);
         }
@@ -160,30 +359,46 @@ protected:
     }
 
     // Waits until the top-most window is a new window of the client of the
-    // size (any size when empty), mapped and still, and returns it; 0 when
-    // none came.
-    unsigned long awaitNewTopWindow(const QSize& size = {})
+    // size, mapped and still, and returns it; 0 when none came.
+    unsigned long awaitNewTopWindow(const QSize& size)
     {
         unsigned long found = 0;
         const bool came = waitFor([&] {
-            const std::vector<unsigned long> all = stacking();
-            if (all.empty() || mSeen.count(all.back()))
+            found = newTopWindow(size);
+            if (found == 0)
                 return false;
-            const std::vector<unsigned long> ours = clientWindows();
-            if (ours.empty() || ours.back() != all.back())
-                return false;
-            const QRect where = windowGeometry(all.back());
-            if (where.isEmpty() || (!size.isEmpty() && where.size() != size))
-                return false;
-            found = all.back();
-            return true;
+            // The window draws once it is mapped; one that went meanwhile
+            // was not the one looked for.
+            QThread::msleep(1500);
+            return newTopWindow(size) == found;
         });
         if (!came)
             return 0;
         mSeen.insert(found);
+        return found;
+    }
+
+    // The top-most window when it is a new window of the client of the size,
+    // mapped; otherwise 0.
+    unsigned long newTopWindow(const QSize& size) const
+    {
+        const std::vector<unsigned long> all = stacking();
+        if (all.empty() || mSeen.count(all.back()))
+            return 0;
+        const std::vector<unsigned long> ours = clientWindows();
+        if (ours.empty() || ours.back() != all.back())
+            return 0;
+        const QRect where = windowGeometry(all.back());
+        if (where.size() != size)
+            return 0;
+        return all.back();
+    }
+
+    void takeNewWindow(unsigned long window)
+    {
+        mSeen.insert(window);
         // The window draws once it is mapped.
         QThread::msleep(1500);
-        return found;
     }
 
     // Waits until the window is the top-most one again.
@@ -200,6 +415,50 @@ protected:
         const QPoint at = windowGeometry(window).topLeft() + QPoint(x, y);
         toolOutput("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
         QThread::msleep(700);
+    }
+
+    static void click(unsigned long window, const QPoint& at) { click(window, at.x(), at.y()); }
+
+    // A drag with the left button from one place of the window to another,
+    // in steps past the drag distance, released at the end.
+    static void drag(unsigned long window, const QPoint& from, const QPoint& to)
+    {
+        const QPoint corner = windowGeometry(window).topLeft();
+        const auto moveTo = [&corner](const QPoint& at) {
+            toolOutput("xdotool", {"mousemove", QString::number(corner.x() + at.x()), QString::number(corner.y() + at.y())});
+            QThread::msleep(100);
+        };
+        moveTo(from);
+        toolOutput("xdotool", {"mousedown", "1"});
+        moveTo(from + QPoint(12, -12));
+        constexpr int kSteps = 8;
+        for (int step = 1; step <= kSteps; ++step)
+            moveTo(from + (to - from) * step / kSteps);
+        QThread::msleep(400);
+        toolOutput("xdotool", {"mouseup", "1"});
+        QThread::msleep(1500);
+    }
+
+    // The window as the screen shows it, in the window's coordinates.
+    static QImage windowShot(unsigned long window)
+    {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->grabWindow(0).toImage().copy(windowGeometry(window)) : QImage();
+    }
+
+    // The research choice, answered with its first tech; the board comes
+    // back in front.
+    void answerResearch(unsigned long research, unsigned long mainWindow, const char* name)
+    {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(isTransientFor(research, mainWindow));
+        const std::vector<unsigned long> order = stacking();
+        EXPECT_NE(std::find(order.begin(), order.end(), mainWindow), order.end()) << "the board's window went";
+        expectDrawn(name, research, QRect(40, 40, 370, 160));
+        click(research, kResearchFirstTech);
+        click(research, kResearchOk);
+        EXPECT_TRUE(awaitTop(mainWindow)) << "the board is not in front once the choice is made";
+        QThread::msleep(1500);
     }
 
     // The screen as the X server shows it, written as desktop_<name>.png;
@@ -250,23 +509,152 @@ protected:
         return !parents.empty() && parents.front() == owner;
     }
 
+    // The first turn planned as the README tells: a cruiser queued at the
+    // home world in its panel, a card of the hand dropped on the home world,
+    // the fleet dragged onto the system nearest to it. Each shows on the
+    // board.
+    void planFirstTurn(unsigned long mainWindow)
+    {
+        const QImage start = windowShot(mainWindow);
+        mGround = findHomeGround(start);
+        ASSERT_TRUE(mGround) << "no home world with a fleet of the seat's green on the map";
+
+        click(mainWindow, kCruiserPlus);
+        EXPECT_TRUE(awaitChange(mainWindow, start, kCruiserEditor)) << "the queued cruiser is not shown";
+
+        bool played = false;
+        for (int card = 0; card < kHandCards && !played; ++card) {
+            const QPoint centre = kFirstHandCard + QPoint(card * kHandCardPitch, 0);
+            const QRect face(centre - QPoint(kHandCardWidth / 2, kHandCardHeight / 2),
+                             QSize(kHandCardWidth, kHandCardHeight));
+            const QImage before = windowShot(mainWindow);
+            drag(mainWindow, centre, mGround->home.center());
+            ASSERT_EQ(stacking().back(), mainWindow) << "a window came up over the board after a card's drop";
+            // A refused card goes back as it was.
+            played = changedPixels(before, windowShot(mainWindow), face) >= kChangedPixels * 10;
+        }
+        EXPECT_TRUE(played) << "no card of the hand went onto the home world";
+
+        const QImage beforeMove = windowShot(mainWindow);
+        drag(mainWindow, mGround->fleet, mGround->neighbour.center());
+        EXPECT_TRUE(awaitChange(mainWindow, beforeMove, mGround->neighbour.adjusted(-12, -12, 12, 12)))
+            << "the fleet's goal is not marked";
+        expectDrawn("planned", mainWindow, kMapArea);
+    }
+
+    // Go: the turn plays at the board's own pace up to the next planning,
+    // where the research choice comes in front or Go is pressable again; the
+    // fleet sent off stands at its goal.
+    void playTurn(unsigned long mainWindow)
+    {
+        const QImage planned = windowShot(mainWindow);
+        const QRect go(kGoButton - QPoint(30, 10), QSize(60, 20));
+        QElapsedTimer turn;
+        turn.start();
+        click(mainWindow, kGoButton);
+        // Off the window, so that Go shows as in planning once it may be
+        // pressed again.
+        toolOutput("xdotool", {"mousemove", "0", "0"});
+        ASSERT_TRUE(awaitChange(mainWindow, planned, go)) << "Go does not grey while the turn plays";
+        unsigned long research = 0;
+        const bool nextPlanning = waitFor(
+            [&] {
+                research = newTopWindow(kResearchSize);
+                return research != 0 || changedPixels(planned, windowShot(mainWindow), go) == 0;
+            },
+            kTurnSeconds);
+        ASSERT_TRUE(nextPlanning) << "the turn did not come to the next planning";
+        const qint64 turnTime = turn.elapsed();
+        RecordProperty("turnMilliseconds", std::to_string(turnTime));
+        std::cout << "The first turn took " << turnTime / 1000.0 << " s from Go to the next planning\n";
+        if (research) {
+            takeNewWindow(research);
+            answerResearch(research, mainWindow, "nextresearch");
+        }
+        const QImage next = expectDrawn("nextplanning", mainWindow, kMapArea).copy(windowGeometry(mainWindow));
+        EXPECT_FALSE(fleetCorners(next, mGround->neighbour.adjusted(-30, -30, 30, 30)).empty())
+            << "no fleet of the seat's green at the system it was sent to";
+    }
+
+    // The board's Exit tab asks whether to concede; Yes ends the match and
+    // brings the start menu back.
+    void concede(unsigned long mainWindow)
+    {
+        click(mainWindow, kExitTab);
+        const unsigned long question = awaitNewTopWindow(kQuestionSize);
+        ASSERT_NE(question, 0u) << "the concession's question is not in front";
+        EXPECT_TRUE(isTransientFor(question, mainWindow));
+        expectDrawn("concede", question, QRect(10, 10, 310, 80));
+        click(question, kQuestionYes);
+        ASSERT_TRUE(awaitTop(mainWindow)) << "the main window is not in front once the match is conceded";
+        // The menu's picture in the middle, black around it.
+        const QRect picture(kPictureCorner, kPictureSize);
+        const QRect margin(0, 0, kPictureCorner.x() - 1, kBoardSize.height());
+        EXPECT_TRUE(waitFor([&] {
+            const QImage shot = windowShot(mainWindow);
+            return distinctColours(shot, margin) == 1 && distinctColours(shot, picture) >= 16;
+        })) << "the start menu did not come back";
+        expectDrawn("startmenuagain", mainWindow, picture);
+    }
+
+    // The start menu's Exit shows the exit screen, whose Exit button lies on
+    // its picture inside the window; pressing it ends the client with status 0.
+    void leaveThroughTheExitScreen(unsigned long mainWindow)
+    {
+        click(mainWindow, kPictureCorner + kMenuExitButton);
+        // The exit screen's picture is blue where the menu's is red.
+        const QPoint middle = kPictureCorner + QPoint(512, 200);
+        EXPECT_TRUE(waitFor([&] {
+            const QColor shown = windowShot(mainWindow).pixelColor(middle);
+            return shown.blue() > shown.red() + 20;
+        })) << "the exit screen did not come";
+        const QRect button = kExitScreenExitButton.translated(kPictureCorner);
+        expectDrawn("exit", mainWindow, QRect(kPictureCorner, kPictureSize));
+        const QImage shot = windowShot(mainWindow);
+        QRect pictured;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (qMax(qMax(qRed(shot.pixel(x, y)), qGreen(shot.pixel(x, y))), qBlue(shot.pixel(x, y))) > 20)
+                    pictured |= QRect(x, y, 1, 1);
+        EXPECT_TRUE(shot.rect().contains(button)) << "the Exit button lies beyond the window";
+        EXPECT_TRUE(pictured.contains(button)) << "the Exit button lies off the exit screen's picture";
+        EXPECT_GE(distinctColours(shot, button), kTextColours) << "the Exit button is blank";
+        click(mainWindow, button.center());
+        ASSERT_TRUE(mClient.waitForFinished(kStepSeconds * 1000)) << "the client did not end";
+        EXPECT_EQ(mClient.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(mClient.exitCode(), 0) << mClient.readAll().toStdString();
+    }
+
+    // Waits until the area of the window differs from the picture taken
+    // before in a few pixels at least.
+    static bool awaitChange(unsigned long window, const QImage& before, const QRect& area)
+    {
+        return waitFor([&] { return changedPixels(before, windowShot(window), area) >= kChangedPixels; });
+    }
+
     QProcess mWindowManager;
     QProcess mClient;
+    std::optional<HomeGround> mGround;
     QTemporaryDir mSettings;
     std::unique_ptr<QTemporaryDir> mClientDirectory;
     QString mShots;
     std::set<unsigned long> mSeen;
 };
 
-// Along the README's "Playing a campaign" to the first planning: at every
-// step the window a person has to answer is the top-most one of the window
-// manager, drawn where its content goes; the research choice of the first
-// turn opens in front of the board, and once answered the board is in front
-// with Go to press.
-TEST_F(DesktopRoadTest, UnderAWindowManagerTheWindowToAnswerIsAlwaysInFront)
+// Along the README's "Playing a campaign" from the start menu to Exit: at
+// every step the window a person has to answer is the top-most one of the
+// window manager, drawn where its content goes. The research choice of the
+// first turn opens in front of the board, and once answered the board is in
+// front; the first turn is planned (a cruiser queued, a card played, a fleet
+// sent to the nearest system) and played; the next turn's research choice
+// opens in front again, the fleet stands at its goal. The match is conceded
+// through the board's Exit, whose question opens in front; the start menu
+// comes back, its Exit shows the exit screen with its Exit button on its
+// picture, and that button ends the client with status 0.
+TEST_F(DesktopRoadTest, UnderAWindowManagerANewcomerPlaysATurnConcedesAndExits)
 {
     const QSize dialogSize(490, 520);
-    const unsigned long mainWindow = awaitNewTopWindow();
+    const unsigned long mainWindow = awaitNewTopWindow(kFirstWindowSize);
     ASSERT_NE(mainWindow, 0u) << "the main window did not come";
     const QRect mainArea = windowGeometry(mainWindow);
     expectDrawn("startmenu", mainWindow, QRect(mainArea.width() / 4, mainArea.height() / 4, mainArea.width() / 2,
@@ -300,18 +688,10 @@ TEST_F(DesktopRoadTest, UnderAWindowManagerTheWindowToAnswerIsAlwaysInFront)
     expectDrawn("prologue", prologue, QRect(10, 50, 360, 40));
     click(prologue, 316, 388);
 
-    const unsigned long research = awaitNewTopWindow(QSize(450, 302));
+    const unsigned long research = awaitNewTopWindow(kResearchSize);
     ASSERT_NE(research, 0u) << "the research choice is not in front of the board";
-    EXPECT_TRUE(isTransientFor(research, mainWindow));
-    const std::vector<unsigned long> order = stacking();
-    EXPECT_NE(std::find(order.begin(), order.end(), mainWindow), order.end()) << "the board's window went";
-    expectDrawn("research", research, QRect(40, 40, 370, 160));
-    // The first tech, then OK.
-    click(research, 93, 133);
-    click(research, 391, 260);
-
-    ASSERT_TRUE(awaitTop(mainWindow)) << "the board is not in front once the choice is made";
-    QThread::msleep(1500);
+    answerResearch(research, mainWindow, "research");
+    ASSERT_EQ(stacking().back(), mainWindow);
     // The galaxy's map in planning.
     const QImage board = expectDrawn("board", mainWindow, QRect(60, 60, 600, 450));
 
@@ -320,7 +700,7 @@ TEST_F(DesktopRoadTest, UnderAWindowManagerTheWindowToAnswerIsAlwaysInFront)
     // hole in one frame.
     const int ring = blackHoleRingPixels(board, mainWindow);
     EXPECT_GT(ring, 0) << "no black hole on the board";
-    for (const QSize size : {QSize(1100, 800), QSize(1500, 950)}) {
+    for (const QSize size : {QSize(1100, 800), kBoardSize}) {
         toolOutput("xdotool", {"windowsize", QString::number(mainWindow), QString::number(size.width()),
                                QString::number(size.height())});
         EXPECT_TRUE(waitFor([&] { return windowGeometry(mainWindow).size() == size; })) << "not resized";
@@ -329,7 +709,13 @@ TEST_F(DesktopRoadTest, UnderAWindowManagerTheWindowToAnswerIsAlwaysInFront)
         EXPECT_LT(blackHoleRingPixels(resized, mainWindow), ring * 3 / 2)
             << "the board of the former size is still drawn at " << size.width() << "x" << size.height();
     }
+    ASSERT_EQ(windowGeometry(mainWindow).size(), kBoardSize);
     EXPECT_EQ(mClient.state(), QProcess::Running) << mClient.readAll().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(planFirstTurn(mainWindow));
+    ASSERT_NO_FATAL_FAILURE(playTurn(mainWindow));
+    ASSERT_NO_FATAL_FAILURE(concede(mainWindow));
+    leaveThroughTheExitScreen(mainWindow);
 }
 
 } // namespace
