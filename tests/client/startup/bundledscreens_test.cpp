@@ -21,6 +21,7 @@
 #include "common/property/collectionitem.h"
 #include "common/ui/hvpreferencesdialog.h"
 #include "common/widgets/hvbindercanvascontainer.h"
+#include "common/widgets/hvcanvas.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasitem.h"
 #include "common/widgets/hvcanvasview.h"
@@ -172,9 +173,8 @@ public:
     }
 
     // The campaign's first scenario started as its dialog starts it and
-    // played by the board's driver up to the board's first planning, then
-    // the council's vote page opened on the board as a vote opens it.
-    Shown councilVote()
+    // played by the board's driver up to the board's first planning.
+    VXGameScreen* boardAtFirstPlanning()
     {
         AnimationPace::setFactor(0.0);
         // The campaign is played offline.
@@ -189,7 +189,7 @@ public:
             return board && board->getGameDataSource() && board->getGameDataSource()->getGame();
         }));
         if (!board)
-            return {};
+            return nullptr;
         BoardDriver driver(*board);
         VXGameDataSource* source = board->getGameDataSource();
         IntegerList players;
@@ -200,6 +200,16 @@ public:
             source->collectPlayerIDs(players, true, true);
             return players.size() == 2 && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase;
         }, 60000));
+        return board;
+    }
+
+    // The council's vote page opened on the board of the first planning as
+    // a vote opens it.
+    Shown councilVote()
+    {
+        VXGameScreen* board = boardAtFirstPlanning();
+        if (!board)
+            return {};
         board->handleVotingStarted();
         settle();
         EXPECT_NE(board->getVotingInterface(), nullptr);
@@ -282,6 +292,43 @@ protected:
             EXPECT_GE(distinctColours(image, area), 16) << "a plain field at " << area.x() << "," << area.y();
         for (const QRect& area : texts)
             EXPECT_GE(distinctColours(image, area), kTextColours) << "no text drawn at " << area.x() << "," << area.y();
+    }
+
+    // The hand as the board shows it, written beside the test's output as
+    // bundled_hand_<name>.png: each card inside the hand's view and drawn
+    // there as it draws alone, no part of it under another card.
+    void expectHandCardsWhole(VXGameScreen& board, const char* name)
+    {
+        settle();
+        const HVCardDataSource* hand = board.getHandDataSource();
+        QWidget* viewport = board.getHandContainer()->getCanvasView()->viewport();
+        const QImage drawn = viewport->grab().toImage();
+        const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+        EXPECT_TRUE(QDir().mkpath(shots) && drawn.save(shots + "/bundled_hand_" + name + ".png"));
+        std::vector<int> cards;
+        board.getHandDataSource()->getLayoutElementIDs(cards);
+        ASSERT_FALSE(cards.empty());
+        const QList<QGraphicsItem*> items = board.getHandContainer()->getCanvas()->items();
+        for (const int card : cards) {
+            SCOPED_TRACE(card);
+            const HVCanvasItem* sprite = hand->spriteForElement(card);
+            ASSERT_NE(sprite, nullptr);
+            const QRect place = sprite->getViewportRect();
+            EXPECT_TRUE(viewport->rect().contains(place)) << place.x() << "," << place.y() << " " << place.width();
+            EXPECT_GE(distinctColours(drawn, place), 16) << "the card's face";
+            std::vector<QGraphicsItem*> others;
+            for (QGraphicsItem* item : items) {
+                const auto* each = dynamic_cast<const HVCanvasItem*>(item);
+                if (each && each->getElementIndex() != card && item->isVisible())
+                    others.push_back(item);
+            }
+            for (QGraphicsItem* item : others)
+                item->hide();
+            const QImage alone = viewport->grab().toImage();
+            for (QGraphicsItem* item : others)
+                item->show();
+            EXPECT_TRUE(drawn.copy(place) == alone.copy(place)) << "another card drawn over it";
+        }
     }
 
     static void settle()
@@ -390,6 +437,28 @@ TEST_F(BundledScreensTest, TheCouncilVotePageDrawsEachFieldWithItsPicture)
         const QRect field = placeOf(*bar, *board);
         EXPECT_EQ(image.pixel(field.right() - 2, field.center().y()), stakes) << "the stakes' bar past its icon";
     }
+}
+
+// The board's hand in the main window's first width of 1024 pixels, where
+// the opening hand's cards at their own size overlap: each card is drawn
+// whole in the hand, at the size the hand's width leaves it, and so are
+// the cards that stay once a card has left the hand.
+TEST_F(BundledScreensTest, TheBoardsHandDrawsEachCardWholeAtTheWidthItHas)
+{
+    // The offscreen platform's screen is smaller than the first width.
+    window().resize(1024, 768);
+    VXGameScreen* board = boardAtFirstPlanning();
+    ASSERT_NE(board, nullptr);
+    expectHandCardsWhole(*board, "opening");
+    std::vector<int> cards;
+    board->getHandDataSource()->getLayoutElementIDs(cards);
+    ASSERT_GE(cards.size(), 6u) << "the opening hand";
+    const HVCanvasItem* card = board->getHandDataSource()->spriteForElement(cards.front());
+    ASSERT_NE(card, nullptr);
+    EXPECT_LT(card->getWidth(), 120) << "shrunk to fit";
+
+    emit board->getGameDataSource()->removeCardFromHand(cards[1]);
+    expectHandCardsWhole(*board, "played");
 }
 
 // In an X server (CTest runs this case in test_startup_screens under Xvfb)
