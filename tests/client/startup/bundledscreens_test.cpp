@@ -21,6 +21,8 @@
 #include "common/property/collectionitem.h"
 #include "common/ui/hvpreferencesdialog.h"
 #include "common/widgets/hvbindercanvascontainer.h"
+#include "common/widgets/hvbinderinfoboxsprite.h"
+#include "common/widgets/hvbuttonsprite.h"
 #include "common/widgets/hvcanvas.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasitem.h"
@@ -393,6 +395,60 @@ TEST_F(BundledScreensTest, TheCollectionBinderDrawsItsPageAtTheSizeItIsFirstShow
         EXPECT_TRUE(area.contains(drawn)) << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
         EXPECT_NEAR(drawn.width(), 120 * binder->cardScale(), 2);
         EXPECT_GE(distinctColours(image, drawn), 16) << "the card drawn";
+    }
+}
+
+// The binder's info boxes on the bundled pictures: each box's minus and
+// plus stand on its plain field, none over a row's word or number, which
+// are drawn beside them.
+TEST_F(BundledScreensTest, TheBindersInfoBoxesDrawTheirButtonsBesideTheirTexts)
+{
+    auto* screen = qobject_cast<VXCollectionManagerScreen*>(collectionManager().widget);
+    ASSERT_NE(screen, nullptr);
+    HVBinderCanvasContainer* binder = screen->binderContainer();
+    QWidget* viewport = binder->getCanvasView()->viewport();
+    std::vector<HVButtonSprite*> buttons;
+    std::vector<const HVBinderInfoBoxSprite*> boxes;
+    for (QGraphicsItem* item : binder->getCanvas()->items()) {
+        const auto* box = dynamic_cast<const HVBinderInfoBoxSprite*>(item);
+        if (!box || !box->isVisible())
+            continue;
+        boxes.push_back(box);
+        std::vector<QRect> taken;
+        for (const int id : {HVBinderInfoBoxSprite::kOwnedMinus, HVBinderInfoBoxSprite::kOwnedPlus,
+                             HVBinderInfoBoxSprite::kWantMinus, HVBinderInfoBoxSprite::kWantPlus}) {
+            HVButtonSprite* button = box->button(id);
+            if (!button->isVisible())
+                continue;
+            const QRect place = button->getViewportRect();
+            EXPECT_TRUE(box->getViewportRect().contains(place)) << "button " << id << " on its box";
+            for (const QRect& other : taken)
+                EXPECT_FALSE(other.intersects(place)) << "button " << id << " over another";
+            taken.push_back(place);
+            buttons.push_back(button);
+        }
+    }
+    ASSERT_FALSE(boxes.empty());
+    ASSERT_FALSE(buttons.empty());
+    const QImage drawn = viewport->grab().toImage();
+    for (HVButtonSprite* button : buttons)
+        button->hide();
+    const QImage bare = viewport->grab().toImage();
+    for (HVButtonSprite* button : buttons)
+        button->show();
+    for (const HVButtonSprite* button : buttons) {
+        const QRect place = button->getViewportRect();
+        SCOPED_TRACE(std::to_string(place.x()) + "," + std::to_string(place.y()));
+        EXPECT_GE(distinctColours(drawn, place), 3) << "the button's face";
+        EXPECT_LE(distinctColours(bare, place), 2) << "a text under the button";
+    }
+    for (const HVBinderInfoBoxSprite* box : boxes) {
+        const QRect place = box->getViewportRect();
+        // The rows' words at the box's left, their numbers at its right.
+        const QRect words(place.topLeft(), QSize(place.width() / 4, place.height()));
+        const QRect numbers(QPoint(place.right() - place.width() / 5, place.top()), place.bottomRight());
+        EXPECT_GE(distinctColours(drawn, words), kTextColours) << "the words";
+        EXPECT_GE(distinctColours(drawn, numbers), kTextColours) << "the numbers";
     }
 }
 
