@@ -199,10 +199,11 @@ float VXGameScreen::handCardScale() const
     }
     if (count == 0)
         return 1.0f;
-    // The fan lays the cards out side by side while they fit with a pixel
-    // to spare, and overlaps them otherwise.
-    const QPoint margin = mHandContainer->getMargin();
-    const int room = mHandContainer->visibleWidth() - 2 * margin.x() - (count - 1) * mHandContainer->getSpacing().x() - 1;
+    // Side by side the hand's canvas takes both margins and each card's
+    // spacing, the last card's too: no wider than the view, it needs no
+    // scroll bar, and the fan does not overlap the cards.
+    const int room = mHandContainer->visibleWidth() - 2 * mHandContainer->getMargin().x() -
+                     count * mHandContainer->getSpacing().x();
     return std::clamp(static_cast<float>(room) / static_cast<float>(ownWidth), kLeastHandScale, 1.0f);
 }
 

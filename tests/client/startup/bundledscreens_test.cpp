@@ -41,6 +41,7 @@
 #include "testsupport/values.h"
 
 #include <QDir>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -298,12 +299,15 @@ protected:
 
     // The hand as the board shows it, written beside the test's output as
     // bundled_hand_<name>.png: each card inside the hand's view and drawn
-    // there as it draws alone, no part of it under another card.
+    // there as it draws alone, no part of it under another card, and no
+    // scroll bar.
     void expectHandCardsWhole(VXGameScreen& board, const char* name)
     {
         settle();
         const HVCardDataSource* hand = board.getHandDataSource();
-        QWidget* viewport = board.getHandContainer()->getCanvasView()->viewport();
+        const HVCanvasView* view = board.getHandContainer()->getCanvasView();
+        EXPECT_FALSE(view->horizontalScrollBar()->isVisible()) << "the cards wider than the hand";
+        QWidget* viewport = view->viewport();
         const QImage drawn = viewport->grab().toImage();
         const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
         EXPECT_TRUE(QDir().mkpath(shots) && drawn.save(shots + "/bundled_hand_" + name + ".png"));
