@@ -224,6 +224,8 @@ void VXGameScreen::buildHand()
     mHandDataSource->setHelper(mHandHelper);
     mHandDataSource->setOwnerScreen(this);
     mHandContainer->buildCanvas();
+    // Fitted before the data source lays the hand out on a new width.
+    connect(mHandContainer, &HVCanvasContainer::resized, this, &VXGameScreen::fitHandCards);
     mHandContainer->setDataSource(mHandDataSource);
     mHandContainer->setBackgroundColor(Qt::black);
     mHandContainer->setVScrollBarMode(1);
@@ -544,6 +546,9 @@ void VXGameScreen::handleResize()
 {
     if (mGameDataSource)
         mGameDataSource->performLayout();
+    // A narrower hand does not resize its canvas, which keeps the width of
+    // the cards' last layout.
+    fitHandCards();
 }
 
 #include "moc_vxgamescreen.cpp"

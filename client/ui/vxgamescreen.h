@@ -186,6 +186,11 @@ protected:
 private:
     void buildBoard();
     void buildHand();
+    // The hand's cards at the largest scale, up to their own size, at which
+    // they stand side by side in the hand's width, and laid out again when
+    // it changed.
+    void fitHandCards();
+    float handCardScale() const;
     void buildChat();
     void buildLayout();
     void buildMozCard();

@@ -26,12 +26,17 @@
 #include <QPen>
 #include <QStackedWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kImageNameKey = 300;
 constexpr int kTargetLineRise = 40;
 constexpr qreal kTargetLineZ = 2000;
 constexpr int kPanMilliseconds = 100;
+// The smallest scale the hand's cards are shrunk to, as the board's card
+// piles are.
+constexpr float kLeastHandScale = 0.1f;
 const QPoint kPlayerPanelTargetOffset(37, 35);
 const QString kCardLinkPrefix = QStringLiteral("card|");
 const QString kTextLinkPrefix = QStringLiteral("text:");
@@ -164,14 +169,52 @@ void VXGameScreen::applyPendingPan()
 
 void VXGameScreen::handleAddCardToHand(int cardID)
 {
-    if (mHandDataSource)
-        mHandDataSource->addElement(cardID, 0, 3, true);
+    if (!mHandDataSource)
+        return;
+    mHandDataSource->addElement(cardID, 0, 3, true);
+    fitHandCards();
 }
 
 void VXGameScreen::handleRemoveCardFromHand(int cardID)
 {
-    if (mHandDataSource)
-        mHandDataSource->removeElement(cardID, true);
+    if (!mHandDataSource)
+        return;
+    mHandDataSource->removeElement(cardID, true);
+    fitHandCards();
+}
+
+float VXGameScreen::handCardScale() const
+{
+    std::vector<int> cardIDs;
+    mHandDataSource->getLayoutElementIDs(cardIDs);
+    int ownWidth = 0;
+    int count = 0;
+    for (const int cardID : cardIDs) {
+        const HVCanvasItem* sprite = mHandDataSource->spriteForElement(cardID);
+        if (!sprite)
+            continue;
+        const QSize base = sprite->baseSize();
+        ownWidth += sprite->getRotation() == 90 ? base.height() : base.width();
+        ++count;
+    }
+    if (count == 0)
+        return 1.0f;
+    // Side by side the hand's canvas takes both margins and each card's
+    // spacing, the last card's too: no wider than the view, it needs no
+    // scroll bar, and the fan does not overlap the cards.
+    const int room = mHandContainer->visibleWidth() - 2 * mHandContainer->getMargin().x() -
+                     count * mHandContainer->getSpacing().x();
+    return std::clamp(static_cast<float>(room) / static_cast<float>(ownWidth), kLeastHandScale, 1.0f);
+}
+
+void VXGameScreen::fitHandCards()
+{
+    if (!mHandDataSource || !mHandContainer)
+        return;
+    const float before = mHandContainer->getScale();
+    mHandContainer->changeScale(handCardScale());
+    if (mHandContainer->getScale() != before)
+        mHandDataSource->performLayout();
 }
 
 void VXGameScreen::handleUpdateHints(const IntegerList& cardIDs, eHintType hintType)

@@ -84,7 +84,7 @@ constexpr const char* kStarFields[] = {"nebula_bg", "tile_stars", "tile_stars2",
 constexpr const char* kGeneralPieces[] = {
     "closebutton", "helpbutton", "infobutton", "okbutton", "joinbutton", "deletebutton", "resumebutton",
     "leftbutton", "rightbutton", "middlebutton", "fourthbutton", "toggleviewbutton_up", "toggleviewbutton_down",
-    "player_next", "player_previous", "increase", "decrease", "speaker_on", "speaker_off", "matchbase_open",
+    "player_next", "player_previous", "speaker_on", "speaker_off", "matchbase_open",
     "matchbase_closed", "seat_open", "seat_good", "decklist_header", "decklist_footer",
     "decklist_logo", "draftorder_clockwise", "draftorder_counterclockwise", "booster_highlight", "cursor_fleet",
     "cursor_fleetmap", "cursor_persona", "cursor_single", "cursor_target", "cursor_valid", "icon_buddy",
@@ -93,7 +93,7 @@ constexpr const char* kGeneralPieces[] = {
     "playerlist_icon_silver", "playerlist_icon_gold", "playerlist_icon_staff", "playerlist_icon_volunteer",
     "playerlist_icon_deckbuilder", "voting_lock", "voting_stakes_destiny", "voting_stakes_peacekeeper",
     "voting_stakes_power",
-    "ml_selection", "ml_title", "table_icon_arrow", "table_icon_unique", "binder_infobox",
+    "ml_selection", "ml_title", "table_icon_arrow", "table_icon_unique",
     "binder_top_middle", "binder_bottom_middle", "binder_bind_bottom", "binder_bind_top",
     "binder_bind_middle_ring", "binder_bind_middle_spacer", "left_binder_bind_bottom", "left_binder_bind_top",
     "left_binder_bind_middle_ring", "left_binder_bind_middle_spacer", "map_thumb_blank", "playerinfo_hand",
@@ -111,8 +111,17 @@ constexpr const char* kGeneralPieces[] = {
 constexpr const char* kToggleFaces[] = {"checkbox_on", "checkbox_off", "checkbox_base", "checkbox_inactive",
                                         "radiobutton_on", "radiobutton_off"};
 // General pictures whose buttons also show "_over" and "_down" faces.
-constexpr const char* kHoveredPieces[] = {"closebutton", "less",        "more",           "increase",
-                                          "decrease",    "player_next", "player_previous", "toggleviewbutton_up"};
+constexpr const char* kHoveredPieces[] = {"closebutton", "less", "more", "player_next", "player_previous",
+                                          "toggleviewbutton_up"};
+// The binder's info box below each card, as large as its three rows of
+// counts, and the minus and plus that stand in its first two rows between
+// a row's word and its number. The buttons keep their size while the box's
+// places shrink with the binder's scale: 16 pixels apart and 15 rows apart
+// at the card's own size, 11 and 10 in the binder of the client's first
+// window (a scale of about 0.73).
+const QSize kBinderInfoBoxSize(104, 45);
+const QSize kBinderStepButtonSize(10, 10);
+constexpr const char* kBinderStepButtons[] = {"increase", "decrease"};
 // Buttons of the lobby's match tiles and the binder, each with its "_over"
 // and "_down" faces: the binder's set buttons for the four sets its tabs
 // offer, and its Packs button, whose word is written over it.
@@ -779,6 +788,8 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     addAll(table, kGeneralStore, QSize(800, 600), kLobbyBackgrounds, Look::kGradient);
     addAll(table, kGeneralStore, QSize(24, 24), kGeneralPieces);
     addPieces(table, kGeneralStore, QSize(24, 24), kHoveredPieces, kHoverOnlyStates);
+    add(table, kGeneralStore, kBinderInfoBoxSize, {"binder_infobox"});
+    addPieces(table, kGeneralStore, kBinderStepButtonSize, kBinderStepButtons, kHoverStates);
     addAll(table, kGeneralStore, QSize(16, 16), kToggleFaces);
     addPieces(table, kGeneralStore, QSize(24, 24), {"texttoggle"}, kHoverStates);
     // A player's panel: his name along the top, the portrait in its recess

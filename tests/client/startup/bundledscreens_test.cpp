@@ -21,6 +21,9 @@
 #include "common/property/collectionitem.h"
 #include "common/ui/hvpreferencesdialog.h"
 #include "common/widgets/hvbindercanvascontainer.h"
+#include "common/widgets/hvbinderinfoboxsprite.h"
+#include "common/widgets/hvbuttonsprite.h"
+#include "common/widgets/hvcanvas.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasitem.h"
 #include "common/widgets/hvcanvasview.h"
@@ -38,6 +41,7 @@
 #include "testsupport/values.h"
 
 #include <QDir>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -172,9 +176,8 @@ public:
     }
 
     // The campaign's first scenario started as its dialog starts it and
-    // played by the board's driver up to the board's first planning, then
-    // the council's vote page opened on the board as a vote opens it.
-    Shown councilVote()
+    // played by the board's driver up to the board's first planning.
+    VXGameScreen* boardAtFirstPlanning()
     {
         AnimationPace::setFactor(0.0);
         // The campaign is played offline.
@@ -189,7 +192,7 @@ public:
             return board && board->getGameDataSource() && board->getGameDataSource()->getGame();
         }));
         if (!board)
-            return {};
+            return nullptr;
         BoardDriver driver(*board);
         VXGameDataSource* source = board->getGameDataSource();
         IntegerList players;
@@ -200,6 +203,16 @@ public:
             source->collectPlayerIDs(players, true, true);
             return players.size() == 2 && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase;
         }, 60000));
+        return board;
+    }
+
+    // The council's vote page opened on the board of the first planning as
+    // a vote opens it.
+    Shown councilVote()
+    {
+        VXGameScreen* board = boardAtFirstPlanning();
+        if (!board)
+            return {};
         board->handleVotingStarted();
         settle();
         EXPECT_NE(board->getVotingInterface(), nullptr);
@@ -284,6 +297,46 @@ protected:
             EXPECT_GE(distinctColours(image, area), kTextColours) << "no text drawn at " << area.x() << "," << area.y();
     }
 
+    // The hand as the board shows it, written beside the test's output as
+    // bundled_hand_<name>.png: each card inside the hand's view and drawn
+    // there as it draws alone, no part of it under another card, and no
+    // scroll bar.
+    void expectHandCardsWhole(VXGameScreen& board, const char* name)
+    {
+        settle();
+        const HVCardDataSource* hand = board.getHandDataSource();
+        const HVCanvasView* view = board.getHandContainer()->getCanvasView();
+        EXPECT_FALSE(view->horizontalScrollBar()->isVisible()) << "the cards wider than the hand";
+        QWidget* viewport = view->viewport();
+        const QImage drawn = viewport->grab().toImage();
+        const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+        EXPECT_TRUE(QDir().mkpath(shots) && drawn.save(shots + "/bundled_hand_" + name + ".png"));
+        std::vector<int> cards;
+        board.getHandDataSource()->getLayoutElementIDs(cards);
+        ASSERT_FALSE(cards.empty());
+        const QList<QGraphicsItem*> items = board.getHandContainer()->getCanvas()->items();
+        for (const int card : cards) {
+            SCOPED_TRACE(card);
+            const HVCanvasItem* sprite = hand->spriteForElement(card);
+            ASSERT_NE(sprite, nullptr);
+            const QRect place = sprite->getViewportRect();
+            EXPECT_TRUE(viewport->rect().contains(place)) << place.x() << "," << place.y() << " " << place.width();
+            EXPECT_GE(distinctColours(drawn, place), 16) << "the card's face";
+            std::vector<QGraphicsItem*> others;
+            for (QGraphicsItem* item : items) {
+                const auto* each = dynamic_cast<const HVCanvasItem*>(item);
+                if (each && each->getElementIndex() != card && item->isVisible())
+                    others.push_back(item);
+            }
+            for (QGraphicsItem* item : others)
+                item->hide();
+            const QImage alone = viewport->grab().toImage();
+            for (QGraphicsItem* item : others)
+                item->show();
+            EXPECT_TRUE(drawn.copy(place) == alone.copy(place)) << "another card drawn over it";
+        }
+    }
+
     static void settle()
     {
         for (int pass = 0; pass < 3; ++pass)
@@ -349,6 +402,60 @@ TEST_F(BundledScreensTest, TheCollectionBinderDrawsItsPageAtTheSizeItIsFirstShow
     }
 }
 
+// The binder's info boxes on the bundled pictures: each box's minus and
+// plus stand on its plain field, none over a row's word or number, which
+// are drawn beside them.
+TEST_F(BundledScreensTest, TheBindersInfoBoxesDrawTheirButtonsBesideTheirTexts)
+{
+    auto* screen = qobject_cast<VXCollectionManagerScreen*>(collectionManager().widget);
+    ASSERT_NE(screen, nullptr);
+    HVBinderCanvasContainer* binder = screen->binderContainer();
+    QWidget* viewport = binder->getCanvasView()->viewport();
+    std::vector<HVButtonSprite*> buttons;
+    std::vector<const HVBinderInfoBoxSprite*> boxes;
+    for (QGraphicsItem* item : binder->getCanvas()->items()) {
+        const auto* box = dynamic_cast<const HVBinderInfoBoxSprite*>(item);
+        if (!box || !box->isVisible())
+            continue;
+        boxes.push_back(box);
+        std::vector<QRect> taken;
+        for (const int id : {HVBinderInfoBoxSprite::kOwnedMinus, HVBinderInfoBoxSprite::kOwnedPlus,
+                             HVBinderInfoBoxSprite::kWantMinus, HVBinderInfoBoxSprite::kWantPlus}) {
+            HVButtonSprite* button = box->button(id);
+            if (!button->isVisible())
+                continue;
+            const QRect place = button->getViewportRect();
+            EXPECT_TRUE(box->getViewportRect().contains(place)) << "button " << id << " on its box";
+            for (const QRect& other : taken)
+                EXPECT_FALSE(other.intersects(place)) << "button " << id << " over another";
+            taken.push_back(place);
+            buttons.push_back(button);
+        }
+    }
+    ASSERT_FALSE(boxes.empty());
+    ASSERT_FALSE(buttons.empty());
+    const QImage drawn = viewport->grab().toImage();
+    for (HVButtonSprite* button : buttons)
+        button->hide();
+    const QImage bare = viewport->grab().toImage();
+    for (HVButtonSprite* button : buttons)
+        button->show();
+    for (const HVButtonSprite* button : buttons) {
+        const QRect place = button->getViewportRect();
+        SCOPED_TRACE(std::to_string(place.x()) + "," + std::to_string(place.y()));
+        EXPECT_GE(distinctColours(drawn, place), 3) << "the button's face";
+        EXPECT_LE(distinctColours(bare, place), 2) << "a text under the button";
+    }
+    for (const HVBinderInfoBoxSprite* box : boxes) {
+        const QRect place = box->getViewportRect();
+        // The rows' words at the box's left, their numbers at its right.
+        const QRect words(place.topLeft(), QSize(place.width() / 4, place.height()));
+        const QRect numbers(QPoint(place.right() - place.width() / 5, place.top()), place.bottomRight());
+        EXPECT_GE(distinctColours(drawn, words), kTextColours) << "the words";
+        EXPECT_GE(distinctColours(drawn, numbers), kTextColours) << "the numbers";
+    }
+}
+
 // The council's vote page, which only a match shows, on the board of the
 // campaign's first match.
 TEST_F(BundledScreensTest, TheCouncilVotePageFindsAndShowsItsPictures)
@@ -390,6 +497,28 @@ TEST_F(BundledScreensTest, TheCouncilVotePageDrawsEachFieldWithItsPicture)
         const QRect field = placeOf(*bar, *board);
         EXPECT_EQ(image.pixel(field.right() - 2, field.center().y()), stakes) << "the stakes' bar past its icon";
     }
+}
+
+// The board's hand in the main window's first width of 1024 pixels, where
+// the opening hand's cards at their own size overlap: each card is drawn
+// whole in the hand, at the size the hand's width leaves it, and so are
+// the cards that stay once a card has left the hand.
+TEST_F(BundledScreensTest, TheBoardsHandDrawsEachCardWholeAtTheWidthItHas)
+{
+    // The offscreen platform's screen is smaller than the first width.
+    window().resize(1024, 768);
+    VXGameScreen* board = boardAtFirstPlanning();
+    ASSERT_NE(board, nullptr);
+    expectHandCardsWhole(*board, "opening");
+    std::vector<int> cards;
+    board->getHandDataSource()->getLayoutElementIDs(cards);
+    ASSERT_GE(cards.size(), 6u) << "the opening hand";
+    const HVCanvasItem* card = board->getHandDataSource()->spriteForElement(cards.front());
+    ASSERT_NE(card, nullptr);
+    EXPECT_LT(card->getWidth(), 120) << "shrunk to fit";
+
+    emit board->getGameDataSource()->removeCardFromHand(cards[1]);
+    expectHandCardsWhole(*board, "played");
 }
 
 // In an X server (CTest runs this case in test_startup_screens under Xvfb)
