@@ -8,6 +8,7 @@
 #include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvpushbutton.h"
+#include "testsupport/cuttexts.h"
 #include "testsupport/inkrect.h"
 
 #include <QApplication>
@@ -240,6 +241,10 @@ TEST_F(GameDialogsTest, TheVictoryBoxShowsItsWholeSentence)
         ASSERT_NE(picture, nullptr);
         EXPECT_FALSE(picture->pixmap().isNull()) << "the winner's picture is missing";
         EXPECT_FALSE(text->geometry().intersects(picture->geometry()));
+        // Its button reads whole too.
+        int checked = 0;
+        EXPECT_EQ(cutTexts(*open[0], checked), "");
+        EXPECT_GE(checked, 1);
         post(20071);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
