@@ -21,7 +21,9 @@
 #include "common/property/collectionitem.h"
 #include "common/ui/hvpreferencesdialog.h"
 #include "common/widgets/hvbindercanvascontainer.h"
+#include "common/widgets/hvdropdownbutton.h"
 #include "common/widgets/hvlabel.h"
+#include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvtabbar.h"
 #include "common/widgets/hvtiplabel.h"
@@ -37,6 +39,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -430,6 +433,21 @@ TEST_F(BundledScreensTest, NoTextOfTheShellsScreensIsCutOff)
             }
         }
     }
+    // The difficulty's menu, opened by a press on the scenarios' page.
+    auto* difficulty = scenarios().widget->findChild<HVDropDownButton*>("diffDrop");
+    ASSERT_NE(difficulty, nullptr);
+    std::string menuCut = "no menu shown";
+    int rows = 0;
+    QTimer::singleShot(0, [&] {
+        if (HVPopupMenu* menu = difficulty->popup(); menu && menu->isVisible()) {
+            menuCut = cutTexts(*menu, rows);
+            menu->close();
+        }
+    });
+    QTest::mousePress(difficulty, Qt::LeftButton, {}, difficulty->rect().center());
+    QTest::mouseRelease(difficulty, Qt::LeftButton, {}, difficulty->rect().center());
+    EXPECT_EQ(menuCut, "");
+    EXPECT_GE(rows, 4) << "Ensign, Lieutenant, Captain and Admiral";
 }
 
 // The council's vote page, which only a match shows, on the board of the
