@@ -82,6 +82,8 @@ public:
     void drawDropDownButton(QPainter& painter, const QSize& size, bool withCheckBox, int checkState,
                             const QWidget* widget) override;
     void drawContainerHeader(QPainter& painter, const HVContainerBG* panel) override;
+    // On its plate, at the plate's top-left corner in the panel.
+    TitleLine panelTitleLine(const HVContainerBG* panel) const override;
     void containerHook(QPainter& painter, const HVContainerBG* panel) override;
     QVBoxLayout* buildTitleBar(HVContainerBG* panel, QBoxLayout** extraLayout) override;
     void drawCheckBox(QPainter& painter, const QAbstractButton* box) override;
@@ -112,6 +114,9 @@ public:
     static QString seatTier(int rating);
 
 private:
+    // The plate the panel's title is written on: big, or for a small title
+    // small or tiny by the panel's width.
+    static QPixmap titlePlate(const HVContainerBG* panel);
     void drawScrollBarPart(ControlElement element, const QStyleOption* option, QPainter* painter,
                            const QWidget* widget) const;
     void drawHeaderLabel(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;

@@ -31,6 +31,7 @@ constexpr int kTitlePlateX = 25;
 constexpr int kTitlePlateY = 22;
 constexpr int kSmallPlateWidth = 145;
 constexpr int kTitleFont = 2;
+constexpr int kTitleFlags = kTextAlignHCenter | kTextAlignVCenter;
 constexpr int kCheckableRoom = 21;
 constexpr int kLeastHighlight = 20;
 
@@ -101,19 +102,33 @@ void VXStyle::drawContainerHeader(QPainter& painter, const HVContainerBG* panel)
     HVPaintUtils::fillWithPixmap(painter, QRect(QPoint(5, offset), QPoint(width - 6, offset + top.height() - 1)),
                                  top);
     HVPaintUtils::fillWithPixmap(painter, 5, panel->height() - bottom.height(), width - 10, bottom.height(), bottom);
-    if (panel->hasTabs() || panel->panelTitle().isEmpty())
+    const TitleLine title = panelTitleLine(panel);
+    if (title.room.isEmpty())
         return;
-    const char* plateName = "title_big_base";
-    if (panel->isSmallTitle())
-        plateName = width > kSmallPlateWidth ? "title_small_base" : "title_tiny_base";
-    QPixmap plate = skinPicture(plateName, panel);
-    if (plate.isNull())
-        return;
+    QPixmap plate = titlePlate(panel);
     QPainter platePainter(&plate);
-    drawEngineText(platePainter, plate.size(), panel->panelTitle(), panel->panelTitleSize(), kTitleFont, plate.rect(),
-                   Qt::black, kTextAlignHCenter | kTextAlignVCenter);
+    drawEngineText(platePainter, plate.size(), panel->panelTitle(), title.pointSize, title.fontId, plate.rect(),
+                   Qt::black, kTitleFlags);
     platePainter.end();
-    painter.drawPixmap(kTitlePlateX, kTitlePlateY, plate);
+    painter.drawPixmap(title.room.topLeft(), plate);
+}
+
+QPixmap VXStyle::titlePlate(const HVContainerBG* panel)
+{
+    const char* name = "title_big_base";
+    if (panel->isSmallTitle())
+        name = panel->width() > kSmallPlateWidth ? "title_small_base" : "title_tiny_base";
+    return skinPicture(name, panel);
+}
+
+HVStyle::TitleLine VXStyle::panelTitleLine(const HVContainerBG* panel) const
+{
+    if (panel->hasTabs() || panel->panelTitle().isEmpty())
+        return {};
+    const QPixmap plate = titlePlate(panel);
+    if (plate.isNull())
+        return {};
+    return {QRect(QPoint(kTitlePlateX, kTitlePlateY), plate.size()), panel->panelTitleSize(), kTitleFont};
 }
 
 void VXStyle::containerHook(QPainter& painter, const HVContainerBG* panel)

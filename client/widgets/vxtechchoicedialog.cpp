@@ -34,6 +34,18 @@ const TechColumn kTechColumns[VXTechChoiceDialog::kColumns] = {
     {20005, "100000092", QT_TRANSLATE_NOOP("VXTechChoiceDialog", "Entropy")},
 };
 
+// A wrapped sentence is as high as the text engine lays it out at the width
+// the dialog gives it. Its height is a minimum, not a height for its width,
+// so that the dialog's own height grows with it.
+void fitToWrappedHeight(HVLabel* label)
+{
+    QSizePolicy policy = label->sizePolicy();
+    policy.setHeightForWidth(false);
+    label->setSizePolicy(policy);
+    QObject::connect(label, &HVLabel::resized, label,
+                     [label] { label->setMinimumHeight(label->heightForWidth(label->width())); });
+}
+
 HVLabel* makeSentence(QWidget* parent, const char* name, int alignment, const QString& text)
 {
     auto* label = new HVLabel(parent, name);
@@ -44,6 +56,8 @@ HVLabel* makeSentence(QWidget* parent, const char* name, int alignment, const QS
     label->setTextAlignment(alignment);
     label->setWordWrap((alignment & kTextWordBreak) != 0);
     label->setText(text);
+    if (alignment & kTextWordBreak)
+        fitToWrappedHeight(label);
     return label;
 }
 

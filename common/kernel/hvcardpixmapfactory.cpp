@@ -43,23 +43,14 @@ private:
     QTransform mTransform;
 };
 
-// A line of a card's face is written no smaller than this to fit its box.
-constexpr int kSmallestFittedPointSize = 6;
-
 // The point size at which a text that does not wrap fits the width of its
-// box: its own, or the largest smaller one that fits, down to the smallest
-// fitted size. A name longer than its card stays whole, only smaller.
+// box. A name longer than its card stays whole, only smaller.
 int fittedPointSize(const HVCardTextElement& text)
 {
-    int pointSize = text.pointSize;
     if (text.textFlags & kTextWordBreak || text.text.contains('\n') || text.text.contains("<br>"))
-        return pointSize;
-    HVTextEngine* engine = HVTextEngine::instance();
-    const int room = text.layoutRect.width();
-    while (pointSize > kSmallestFittedPointSize
-           && engine->boundingRect(text.text, pointSize, text.fontId, text.textFlags, text.layoutRect).width() > room)
-        --pointSize;
-    return pointSize;
+        return text.pointSize;
+    return HVTextEngine::instance()->fittedPointSize(text.text, text.pointSize, text.fontId, text.textFlags,
+                                                     text.layoutRect);
 }
 
 } // namespace

@@ -275,14 +275,23 @@ void HVStyle::drawContainerHeader(QPainter& painter, const HVContainerBG* panel)
     const QWidget* top = panel->topWidget();
     const int y = top ? top->height() : 0;
     painter.fillRect(QRect(QPoint(5, y), QPoint(panel->width() - 6, y + 49)), Qt::red);
+    const TitleLine title = panelTitleLine(panel);
+    if (title.room.isEmpty())
+        return;
+    drawEngineText(painter, panel->size(), panel->panelTitle(), title.pointSize, title.fontId, title.room, Qt::white,
+                   kTextAlignHCenter | kTextAlignVCenter);
+}
+
+HVStyle::TitleLine HVStyle::panelTitleLine(const HVContainerBG* panel) const
+{
     // A tabbed panel shows its title as its first tab. Centred, the title
     // leaves the title row's label at the left and its buttons at the right.
     if (panel->panelTitle().isEmpty() || panel->tabsShown())
-        return;
+        return {};
+    const QWidget* top = panel->topWidget();
     const int inset = 16;
-    drawEngineText(painter, panel->size(), panel->panelTitle(), panel->panelTitleSize(), kHeaderTitleFont,
-                   QRect(inset, y + 13, panel->width() - 2 * inset, 36), Qt::white,
-                   kTextAlignHCenter | kTextAlignVCenter);
+    const QRect room(inset, (top ? top->height() : 0) + 13, panel->width() - 2 * inset, 36);
+    return {room, panel->panelTitleSize(), kHeaderTitleFont};
 }
 
 QBitmap HVStyle::containerMask(const QWidget* widget)

@@ -93,6 +93,16 @@ public:
     // The panel's header band: red, from x 5 to the width - 6, 50 high,
     // below the panel's top widget.
     virtual void drawContainerHeader(QPainter& painter, const HVContainerBG* panel);
+    // The panel's title as its header writes it, centred on one line: the
+    // rectangle in the panel, the point size and the font; an empty
+    // rectangle when the header shows no title.
+    struct TitleLine
+    {
+        QRect room;
+        int pointSize = 0;
+        int fontId = 0;
+    };
+    virtual TitleLine panelTitleLine(const HVContainerBG* panel) const;
     // Drawn over the panel's background; nothing here.
     virtual void containerHook(QPainter& painter, const HVContainerBG* panel) {}
     // A mask of the widget's size with every bit set.

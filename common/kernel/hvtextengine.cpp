@@ -343,6 +343,14 @@ QRect HVTextEngine::boundingRect(const QString& text, int pointSize, int fontId,
     return list.boundingRect();
 }
 
+int HVTextEngine::fittedPointSize(const QString& text, int pointSize, int fontId, int flags, const QRect& layoutRect)
+{
+    while (pointSize > kSmallestFittedPointSize
+           && boundingRect(text, pointSize, fontId, flags, layoutRect).width() > layoutRect.width())
+        --pointSize;
+    return pointSize;
+}
+
 void HVTextEngine::drawText(const QString& text, int pointSize, int fontId, QPaintDevice* device,
                             const QRect& deviceRect, const QRect& layoutRect, QRgb colour, int flags, int rotation,
                             QRect* bounds, bool bracketed)

@@ -60,6 +60,12 @@ public:
     // The extent of the text laid out in the rectangle; null when it cannot
     // be laid out.
     QRect boundingRect(const QString& text, int pointSize, int fontId, int flags, const QRect& layoutRect);
+    // The point size at which the text, laid out on one line with the flags,
+    // fits the width of the rectangle: its own, or the largest smaller one
+    // that fits, down to the smallest fitted size. A text longer than its
+    // place stays whole, only smaller.
+    static constexpr int kSmallestFittedPointSize = 6;
+    int fittedPointSize(const QString& text, int pointSize, int fontId, int flags, const QRect& layoutRect);
 
     // Read the device's pixels once for several drawText calls, and write
     // them back with the queued inline images.

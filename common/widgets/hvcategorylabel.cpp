@@ -38,12 +38,17 @@ void HVCategoryLabel::changeEvent(QEvent* event)
         render();
 }
 
+QRect HVCategoryLabel::titleRect() const
+{
+    const int indent = mIcon.width() + 20;
+    return QRect(indent, 10, width() - indent - 10, 20);
+}
+
 void HVCategoryLabel::render()
 {
     mBuffer = QPixmap(size());
     mBuffer.fill(Qt::transparent);
-    const int indent = mIcon.width() + 20;
-    const int width = this->width() - indent - 10;
+    const QRect title = titleRect();
     {
         QPainter painter(&mBuffer);
         HVLabel::drawBackground(painter);
@@ -51,17 +56,18 @@ void HVCategoryLabel::render()
                                 this, true);
         painter.drawPixmap(10, (height() - mIcon.height()) / 2, mIcon);
         HVPaintUtils::drawHorizontalBar("tt_divider_left", "tt_divider_middle", "tt_divider_right",
-                                        HVPixmapFactory::kGeneralImage, painter, QRect(indent, 31, width, 3));
+                                        HVPixmapFactory::kGeneralImage, painter,
+                                        QRect(title.x(), 31, title.width(), 3));
         if (!isEnabled())
             HVPaintUtils::drawFrame("grayprefsoverlay", HVPixmapFactory::kGeneralImage, painter, rect(), this, true);
     }
     HVTextEngine* engine = HVTextEngine::instance();
     if (engine->beginRender(&mBuffer, rect())) {
         const QRgb black = QColor(Qt::black).rgba();
-        engine->drawText(mTitle, 16, 2, &mBuffer, rect(), QRect(indent, 10, width, 20), black,
+        engine->drawText(mTitle, kTitlePointSize, kTitleFontId, &mBuffer, rect(), title, black,
                          kTextAlignLeft | kTextAlignVCenter, 0, nullptr, true);
-        engine->drawText(mDescription, 12, 1, &mBuffer, rect(), QRect(indent, 35, width, height() - 40), black,
-                         kTextAlignLeft | kTextAlignTop | kTextWordBreak, 0, nullptr, true);
+        engine->drawText(mDescription, 12, 1, &mBuffer, rect(), QRect(title.x(), 35, title.width(), height() - 40),
+                         black, kTextAlignLeft | kTextAlignTop | kTextWordBreak, 0, nullptr, true);
         engine->endRender(&mBuffer, rect());
     }
     setPixmap(mBuffer);

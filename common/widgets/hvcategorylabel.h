@@ -14,6 +14,8 @@ class HVCategoryLabel : public HVLabel
 public:
     static constexpr int kWidth = 370;
     static constexpr int kHeight = 114;
+    static constexpr int kTitlePointSize = 16;
+    static constexpr int kTitleFontId = 2;
 
     HVCategoryLabel(QWidget* parent, const char* name);
 
@@ -30,6 +32,8 @@ public:
     // A change of selection renders again.
     void setSelected(bool selected);
     bool isSelected() const { return mSelected; }
+    // Where the title is written, on one line beside the icon.
+    QRect titleRect() const;
 
 protected:
     void render();

@@ -258,12 +258,17 @@ void HVDropDownButton::drawButton(QPainter& painter)
         painter.drawText(rect().adjusted(4, 0, 0, 0), hvQtTextFlags(textAlignment()), text());
 }
 
+QRect HVDropDownButton::labelRect() const
+{
+    return QRect(4, 2, width() - 4, height() - 2);
+}
+
 void HVDropDownButton::drawEngineText(QPaintDevice* device)
 {
     if (!useTextEngine() || text().isEmpty())
         return;
-    HVTextEngine::instance()->drawText(text(), fontSize(), fontFace(), device, rect(),
-                                       QRect(4, 2, width() - 4, height() - 2), textColor().rgba(), textAlignment(), 0);
+    HVTextEngine::instance()->drawText(text(), labelPointSize(), fontFace(), device, rect(), labelRect(),
+                                       textColor().rgba(), textAlignment(), 0);
 }
 
 #include "moc_hvdropdownbutton.cpp"

@@ -54,6 +54,7 @@ public:
 
     void setText(const QString& text) override;
     QSize sizeHint() const override { return mSizeHint; }
+    QRect labelRect() const override;
     // The popup of the current items, built when missing.
     HVPopupMenu* buildPopup();
     HVPopupMenu* popup() const { return mPopup.get(); }

@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
+
 HVPushButton::HVPushButton(QWidget* parent, const char* name) : QPushButton(parent)
 {
     if (name)
@@ -295,14 +297,32 @@ void HVPushButton::drawLabelText(QPainter& painter)
     painter.drawText(rect(), hvQtTextFlags(mTextAlignment), mText);
 }
 
+QRect HVPushButton::labelRect() const
+{
+    QRect target(mTextOffset, QSize(width(), height() - 2));
+    target.translate(mTextAlignment & kTextAlignLeft ? 2 : 0, 2);
+    return target;
+}
+
+int HVPushButton::labelPointSize() const
+{
+    // The columns of the label's rectangle on the button and its face.
+    QRect room = labelRect();
+    room.setLeft(std::max(room.left(), 0));
+    room.setRight(std::min(room.right(), width() - 1));
+    if (!mPixmap.isNull()) {
+        room.setLeft(std::max(room.left(), mPixmapOffset.x()));
+        room.setRight(std::min(room.right(), mPixmapOffset.x() + mPixmap.width() - 1));
+    }
+    return HVTextEngine::instance()->fittedPointSize(mText, mFontSize, mFontFace, mTextAlignment, room);
+}
+
 void HVPushButton::drawEngineText(QPaintDevice* device)
 {
     if (!mUseTextEngine || mText.isEmpty())
         return;
-    QRect target(mTextOffset, QSize(width(), height() - 2));
-    target.translate(mTextAlignment & kTextAlignLeft ? 2 : 0, 2);
     const QColor colour = isEnabled() ? mTextColor : mDisabledTextColor;
-    HVTextEngine::instance()->drawText(mText, mFontSize, mFontFace, device, rect(), target, colour.rgba(),
+    HVTextEngine::instance()->drawText(mText, labelPointSize(), mFontFace, device, rect(), labelRect(), colour.rgba(),
                                        mTextAlignment, 0);
 }
 

@@ -40,12 +40,18 @@ public:
     void setOverPixmap(const QPixmap& pixmap) { mOverPixmap = pixmap; }
     void setPadding(const QSize& padding) { mPadding = padding; }
     void setPixmapOffset(const QPoint& offset) { mPixmapOffset = offset; }
+    QPoint pixmapOffset() const { return mPixmapOffset; }
     void setTextOffset(const QPoint& offset) { mTextOffset = offset; }
     // The label's alignment in our flag numbers.
     int textAlignment() const { return mTextAlignment; }
     void setTextAlignment(int flags) { mTextAlignment = flags; }
     int fontSize() const { return mFontSize; }
     void setFontSize(int pointSize) { mFontSize = pointSize; }
+    // The engine's label is written over the face, smaller than the font
+    // size where it would be wider than the face or the button; its
+    // rectangle and the point size it is written at.
+    virtual QRect labelRect() const;
+    int labelPointSize() const;
     int fontFace() const { return mFontFace; }
     void setFontFace(int fontId) { mFontFace = fontId; }
     QColor textColor() const { return mTextColor; }

@@ -58,6 +58,18 @@ QRect HVTabBar::tabRectangle(int index) const
     return index >= 0 && index < mTabRects.size() ? mTabRects[index] : QRect();
 }
 
+QString HVTabBar::labelText(int index) const
+{
+    QString label = tabText(index);
+    return label.replace("&&", "&");
+}
+
+QRect HVTabBar::labelRect(int index) const
+{
+    const QRect tab = tabRectangle(index);
+    return HVStyle::instance() ? HVStyle::instance()->adjustRect(tab) : tab;
+}
+
 void HVTabBar::tabInserted(int index)
 {
     QTabBar::tabInserted(index);
@@ -144,14 +156,9 @@ void HVTabBar::paintEvent(QPaintEvent* event)
     if (mUseTextEngine) {
         HVTextEngine* engine = HVTextEngine::instance();
         if (engine->beginRender(&look, rect())) {
-            for (int index = count() - 1; index >= 0; --index) {
-                QString label = tabText(index);
-                label.replace("&&", "&");
-                const QRect area = HVStyle::instance() ? HVStyle::instance()->adjustRect(mTabRects[index])
-                                                       : mTabRects[index];
-                engine->drawText(label, mFontSize, mFontFace, &look, rect(), area, QColor(Qt::black).rgba(),
-                                 kTextAlignHCenter | kTextAlignVCenter, 0, nullptr, true);
-            }
+            for (int index = count() - 1; index >= 0; --index)
+                engine->drawText(labelText(index), mFontSize, mFontFace, &look, rect(), labelRect(index),
+                                 QColor(Qt::black).rgba(), kTextAlignHCenter | kTextAlignVCenter, 0, nullptr, true);
             engine->endRender(&look, rect());
         }
     }

@@ -18,12 +18,18 @@ public:
     void setNarrowTabs(bool narrow);
     void setFontSize(int pointSize) { mFontSize = pointSize; }
     void setFontFace(int fontId) { mFontFace = fontId; }
+    int fontSize() const { return mFontSize; }
+    int fontFace() const { return mFontFace; }
     bool useTextEngine() const { return mUseTextEngine; }
 
     // Places the tabs from the last to the first against the right edge.
     virtual void layoutTabs();
     // The rectangle of the tab as laid out.
     QRect tabRectangle(int index) const;
+    // The tab's label as the engine writes it: its text and the rectangle
+    // it is centred in.
+    QString labelText(int index) const;
+    QRect labelRect(int index) const;
 
 protected:
     QSize tabSizeHint(int index) const override;

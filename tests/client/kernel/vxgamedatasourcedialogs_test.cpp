@@ -1,11 +1,18 @@
 #include "boardfixture.h"
+#include "client/kernel/vxstyle.h"
 #include "client/ui/vxgamescreen.h"
+#include "common/all/datadirectory.h"
+#include "common/kernel/hvpixmapfactory.h"
+#include "common/kernel/hvtextengine.h"
 #include "common/ui/hvgenericdialog.h"
 #include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvpushbutton.h"
+#include "testsupport/cuttexts.h"
+#include "testsupport/inkrect.h"
 
 #include <QApplication>
+#include <QPixmapCache>
 #include <QPointer>
 
 #include <tuple>
@@ -196,6 +203,54 @@ TEST_F(GameDialogsTest, AnotherPlayersOfferIsAnsweredByTheUsersPlayerAndClosesWh
     EXPECT_TRUE(offers().empty());
     EXPECT_FALSE(mSource->isPopupDialogOpen());
     EXPECT_TRUE(mAnswering->answers.empty());
+}
+
+// The box at the end of a match, on the bundled pictures and faces, shows
+// its whole sentence: the text label is as high as the text engine lays the
+// sentence out at its width, and the ink of its last line lies inside it,
+// beside the winner's picture.
+TEST_F(GameDialogsTest, TheVictoryBoxShowsItsWholeSentence)
+{
+    setDataDirectory(VEXHALL_BUNDLED_STORES);
+    HVTextEngine::instance()->initialize();
+    ASSERT_TRUE(HVTextEngine::instance()->hasFontStore());
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("_VXDefault", HVPixmapFactory::kSkinImage));
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("cards", HVPixmapFactory::kCardImage));
+    {
+        VXStyle style;
+        // The box of the practice road's match, won by the Android seat.
+        post(20070,
+             "Kryndor Command (Android) defeated Vudezu (Silica) in a CULTURAL victory on turn 8 on map Twin Reaches.",
+             "OK", "100000032", 0, "Center");
+        const std::vector<HVGenericDialog*> open = boxes();
+        ASSERT_EQ(open.size(), 1u);
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        auto* text = open[0]->findChild<HVLabel*>("textLabel");
+        ASSERT_NE(text, nullptr);
+        const QRect laid = HVTextEngine::instance()->boundingRect(text->text(), 11, 1, text->textAlignment(),
+                                                               QRect(0, 0, text->width(), 1000));
+        ASSERT_GE(laid.height(), 2 * 11) << "the sentence takes more than one line";
+        EXPECT_GE(text->height(), laid.bottom() + 1);
+        const QImage shown = text->grab().toImage();
+        const QRect ink = inkAgainstCorner(shown);
+        ASSERT_FALSE(ink.isEmpty()) << "no sentence written";
+        EXPECT_GE(ink.bottom(), laid.bottom() - 4) << "the last line is cut";
+        EXPECT_LT(ink.bottom(), shown.height() - 1) << "the last line runs into the label's edge";
+        auto* picture = open[0]->findChild<HVLabel*>("pixmapLabel");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_FALSE(picture->pixmap().isNull()) << "the winner's picture is missing";
+        EXPECT_FALSE(text->geometry().intersects(picture->geometry()));
+        // Its button reads whole too.
+        int checked = 0;
+        EXPECT_EQ(cutTexts(*open[0], checked), "");
+        EXPECT_GE(checked, 1);
+        post(20071);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    HVTextEngine::deleteInstance();
+    HVPixmapFactory::deleteInstance();
+    QPixmapCache::clear();
 }
 
 } // namespace

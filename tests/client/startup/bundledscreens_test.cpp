@@ -1,5 +1,6 @@
 #include "client/kernel/vxgamedatasource.h"
 #include "client/startup/clientstartup.h"
+#include "client/startup/windowgeometry.h"
 #include "client/ui/vxcollectionmanagerscreen.h"
 #include "client/ui/vxgamescreen.h"
 #include "client/ui/vxmainwindow.h"
@@ -27,9 +28,12 @@
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasitem.h"
 #include "common/widgets/hvcanvasview.h"
+#include "common/widgets/hvdropdownbutton.h"
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvpixmapsprite.h"
+#include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvpushbutton.h"
+#include "common/widgets/hvtabbar.h"
 #include "common/widgets/hvtiplabel.h"
 #include "common/widgets/hvtipmanager.h"
 #include "common/widgets/hvtooltip.h"
@@ -37,12 +41,14 @@
 #include "rules/game/vxgame.h"
 #include "startedclientfixture.h"
 #include "testsupport/boarddriver.h"
+#include "testsupport/cuttexts.h"
 #include "testsupport/distinctcolours.h"
 #include "testsupport/values.h"
 
 #include <QDir>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +144,64 @@ public:
             shown.pictured.push_back(placeOf(*slider, *screen));
         EXPECT_EQ(shown.pictured.size(), 5u);
         return shown;
+    }
+
+    // The start menu, shown again as the navigator shows it when another
+    // screen stands.
+    Shown startMenu()
+    {
+        if (!qobject_cast<VXMenuScreen*>(window().currentScreen())) {
+            HVChangeScreenEvent::send(VXMainWindow::kMenuScreen);
+            settle();
+        }
+        return {window().currentScreen(), {}};
+    }
+
+    // The shown top-level window of that name, or null.
+    static QWidget* shownWindow(const char* name)
+    {
+        for (QWidget* each : QApplication::topLevelWidgets())
+            if (each->objectName() == name && each->isVisible())
+                return each;
+        return nullptr;
+    }
+
+    static void click(QWidget* button)
+    {
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        settle();
+    }
+
+    // The campaign dialog's page, reached from the start menu as the player
+    // reaches it: Campaigns, then the page's right-hand button as many times
+    // (Campaigns, Begin, Begin); the last Begin opens the first scenario's
+    // prologue.
+    QWidget* campaignPage(int presses)
+    {
+        for (const char* name : {"campaignDialog", "prologueDialog"})
+            while (QWidget* open = shownWindow(name))
+                open->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        click(startMenu().widget->findChild<HVPushButton*>("campaignButton"));
+        QWidget* page = shownWindow("campaignDialog");
+        for (int press = 0; press < presses && page; ++press) {
+            click(page->findChild<HVPushButton*>("rightbutton"));
+            page = shownWindow(press == 2 ? "prologueDialog" : "campaignDialog");
+        }
+        return page;
+    }
+
+    Shown campaignGames() { return {campaignPage(0), {}}; }
+    Shown campaigns() { return {campaignPage(1), {}}; }
+    Shown scenarios() { return {campaignPage(2), {}}; }
+    Shown prologue() { return {campaignPage(3), {}}; }
+
+    // The exit screen, as the start menu's Exit shows it.
+    Shown exitScreen()
+    {
+        click(startMenu().widget->findChild<HVPushButton*>("exitButton"));
+        return {window().currentScreen(), {}};
     }
 
     Shown deckBuilder() { return showScreen(VXMainWindow::kDeckBuilderScreen); }
@@ -454,6 +518,79 @@ TEST_F(BundledScreensTest, TheBindersInfoBoxesDrawTheirButtonsBesideTheirTexts)
         EXPECT_GE(distinctColours(drawn, words), kTextColours) << "the words";
         EXPECT_GE(distinctColours(drawn, numbers), kTextColours) << "the numbers";
     }
+}
+
+// Each of the shell's screens and dialogs, opened as the client opens it in
+// the main window at the size it starts with on a desktop, on the bundled
+// pictures and faces: every one-line text of its labels, buttons, tabs,
+// panel titles and list tiles is whole, on every page of its tabs, and
+// within its window.
+TEST_F(BundledScreensTest, NoTextOfTheShellsScreensIsCutOff)
+{
+    // The offscreen screen is smaller than a desktop's, where the window
+    // opens at its start size.
+    window().resize(WindowGeometry::kStartWidth, WindowGeometry::kStartHeight);
+    settle();
+    ASSERT_EQ(window().size(), QSize(WindowGeometry::kStartWidth, WindowGeometry::kStartHeight));
+    const struct {
+        const char* name;
+        Shown (BundledScreensTest::*open)();
+        // The one-line texts it shows at least.
+        int texts;
+    } screens[] = {
+        // Six buttons.
+        {"start menu", &BundledScreensTest::startMenu, 6},
+        // The title on its plate and two buttons; the campaigns' and
+        // scenarios' pages a tile each more, the scenarios' the difficulty's
+        // label and drop-down too; the prologue and the history their title
+        // and buttons.
+        {"campaign games", &BundledScreensTest::campaignGames, 3},
+        {"campaigns", &BundledScreensTest::campaigns, 4},
+        {"scenarios", &BundledScreensTest::scenarios, 6},
+        {"prologue", &BundledScreensTest::prologue, 3},
+        {"scenario history", &BundledScreensTest::scenarioHistory, 2},
+        // Buy Now and Exit.
+        {"exit screen", &BundledScreensTest::exitScreen, 2},
+        // The filter panel's and the containers' labels, buttons and tabs.
+        {"deck builder", &BundledScreensTest::deckBuilder, 20},
+        {"collection manager", &BundledScreensTest::collectionManager, 15},
+        // Four tabs and three buttons beside the first page's labels.
+        {"preferences", &BundledScreensTest::preferences, 18},
+    };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        const Shown shown = (this->*screen.open)();
+        ASSERT_NE(shown.widget, nullptr);
+        ASSERT_TRUE(shown.widget->isVisible());
+        int checked = 0;
+        EXPECT_EQ(cutTexts(*shown.widget, checked), "");
+        EXPECT_GE(checked, screen.texts);
+        // Each page of a tabbed panel, its tab clicked.
+        for (HVTabBar* tabs : shown.widget->findChildren<HVTabBar*>()) {
+            for (int index = 0; index < tabs->count() && tabs->isVisible(); ++index) {
+                SCOPED_TRACE(tabs->labelText(index).toStdString());
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->labelRect(index).center());
+                settle();
+                EXPECT_EQ(tabs->currentIndex(), index);
+                EXPECT_EQ(cutTexts(*shown.widget, checked), "");
+            }
+        }
+    }
+    // The difficulty's menu, opened by a press on the scenarios' page.
+    auto* difficulty = scenarios().widget->findChild<HVDropDownButton*>("diffDrop");
+    ASSERT_NE(difficulty, nullptr);
+    std::string menuCut = "no menu shown";
+    int rows = 0;
+    QTimer::singleShot(0, [&] {
+        if (HVPopupMenu* menu = difficulty->popup(); menu && menu->isVisible()) {
+            menuCut = cutTexts(*menu, rows);
+            menu->close();
+        }
+    });
+    QTest::mousePress(difficulty, Qt::LeftButton, {}, difficulty->rect().center());
+    QTest::mouseRelease(difficulty, Qt::LeftButton, {}, difficulty->rect().center());
+    EXPECT_EQ(menuCut, "");
+    EXPECT_GE(rows, 4) << "Ensign, Lieutenant, Captain and Admiral";
 }
 
 // The council's vote page, which only a match shows, on the board of the

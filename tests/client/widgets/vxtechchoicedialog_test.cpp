@@ -194,3 +194,36 @@ TEST_F(TechChoiceDialogTest, EachCaptionShowsItsTechsNameOnTheDialogsBackground)
     }
     HVTextEngine::deleteInstance();
 }
+
+// The question of a breakthrough and of artifacts shows whole under the
+// bundled faces: the label is as high as the text engine lays the question
+// out at its width, so that the ink of its last line lies inside it.
+TEST_F(TechChoiceDialogTest, TheQuestionShowsWhole)
+{
+    const QColor parchment(214, 196, 150);
+    writeStore(HVStyle::kGenericSkin, {{"dialog_bg", {{16, 16}, parchment}}}, HVPixmapFactory::kSkinImage);
+    VXStyle style;
+    setDataDirectory(VEXHALL_BUNDLED_STORES);
+    HVTextEngine::instance()->initialize();
+    ASSERT_TRUE(HVTextEngine::instance()->hasFontStore());
+    VXPlaymatNode* system = mSource->createStarSystem(3100, 20003);
+    system->setProperty(766, stringValue("Tellenia"));
+    for (const bool breakthrough : {true, false}) {
+        SCOPED_TRACE(breakthrough ? "breakthrough" : "artifacts");
+        auto dialog = openTechChoice(breakthrough, 3100, {});
+        QCoreApplication::processEvents();
+        auto* question = dialog->findChild<HVLabel*>("chooseText");
+        ASSERT_NE(question, nullptr);
+        const QRect laid = HVTextEngine::instance()->boundingRect(question->text(), 12, 1, question->textAlignment(),
+                                                                   QRect(0, 0, question->width(), 1000));
+        // Two sentences, at least two lines.
+        ASSERT_GE(laid.height(), 2 * 12);
+        EXPECT_GE(question->height(), laid.bottom() + 1);
+        const QImage shown = question->grab().toImage();
+        const QRect ink = inkAgainstCorner(shown);
+        ASSERT_FALSE(ink.isEmpty()) << "no question written";
+        EXPECT_GE(ink.bottom(), laid.bottom() - 4) << "the last line is cut";
+        EXPECT_LT(ink.bottom(), shown.height() - 1) << "the last line runs into the label's edge";
+    }
+    HVTextEngine::deleteInstance();
+}

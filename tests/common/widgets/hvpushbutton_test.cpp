@@ -1,3 +1,4 @@
+#include "common/kernel/hvtextengine.h"
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvwidgetutils.h"
 #include "testsupport/soundstore.h"
@@ -6,7 +7,9 @@
 #include <QElapsedTimer>
 #include <al.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -173,6 +176,39 @@ TEST_F(PushButtonTest, TheEngineLabelTakesTheDisabledColour)
     mButton->setEnabled(false);
     EXPECT_EQ(inked(Qt::white), 0);
     EXPECT_GT(inked(Qt::black), 0);
+}
+
+// A label wider than the face is written smaller, whole on the face; one
+// that fits keeps its size.
+TEST_F(PushButtonTest, AnEngineLabelWiderThanTheFaceIsWrittenSmallerOnIt)
+{
+    mButton->setTextColor(Qt::white);
+    // The first and the last column of the label's ink on the button.
+    const auto inkedColumns = [&] {
+        const QImage image = mButton->grab().toImage();
+        int first = image.width();
+        int last = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (pixel(image, x, y).green() >= 128) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return std::pair{first, last};
+    };
+    mButton->setText("OK");
+    EXPECT_EQ(mButton->labelPointSize(), mButton->fontSize());
+    mButton->setText("Cancel");
+    const int written = mButton->labelPointSize();
+    EXPECT_LT(written, mButton->fontSize());
+    EXPECT_GE(written, HVTextEngine::kSmallestFittedPointSize);
+    const QRect wide = HVTextEngine::instance()->boundingRect("Cancel", written + 1, mButton->fontFace(), 0,
+                                                              QRect(0, 0, 400, 40));
+    EXPECT_GT(wide.width(), mButton->facePixmap().width()) << "the largest size that fits";
+    const auto [first, last] = inkedColumns();
+    EXPECT_GE(first, 0);
+    EXPECT_LT(last, mButton->facePixmap().width());
+    EXPECT_GT(last - first, mButton->facePixmap().width() * 3 / 4) << "the whole label, across the face";
 }
 
 } // namespace

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "common/kernel/hvstyle.h"
+#include "common/kernel/hvtextengine.h"
+#include "common/kernel/hvtextflags.h"
+#include "common/widgets/hvcategorylabel.h"
+#include "common/widgets/hvcontainerbg.h"
+#include "common/widgets/hvlabel.h"
+#include "common/widgets/hvpushbutton.h"
+#include "common/widgets/hvtabbar.h"
+
+#include <QAbstractScrollArea>
+#include <QFontMetrics>
+#include <QWidget>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Texts cut off in a dialog or a screen: a one-line text wider than its
+// label, its button or the button's face, a tab's label wider than its tab,
+// a panel's title wider than its place in the header, a list tile's title
+// wider than its line, a text shortened with an ellipsis, or a text's widget
+// reaching beyond its window. Texts the widgets write smaller to fit are
+// measured at the size they are written.
+
+// The width the text takes on one line: the engine's for engine text,
+// else the widget's font's.
+inline int writtenWidth(const QString& text, bool engine, int size, int face, const QFont& font)
+{
+    if (engine)
+        return HVTextEngine::instance()->boundingRect(text, size, face, 0, QRect(0, 0, 4000, 400)).width();
+    return QFontMetrics(font).horizontalAdvance(text);
+}
+
+// The first column and the one past the last that a line of that width
+// covers, aligned with the flags in the rectangle.
+inline std::pair<int, int> writtenColumns(const QRect& rect, int flags, int written)
+{
+    int left = rect.left() + (rect.width() - written) / 2;
+    if (flags & kTextAlignLeft)
+        left = rect.left();
+    else if (flags & kTextAlignRight)
+        left = rect.right() + 1 - written;
+    return {left, left + written};
+}
+
+// Whether the widget reaches beyond its window, where nothing of it shows;
+// a widget in a scroll area is the area's to show.
+inline bool beyondWindow(const QWidget& widget)
+{
+    for (const QWidget* up = widget.parentWidget(); up && !up->isWindow(); up = up->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(up))
+            return false;
+    const QRect place(widget.isWindow() ? QPoint(0, 0) : widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
+    return !widget.window()->rect().contains(place);
+}
+
+// The shown widgets of the class: the widget itself and its children.
+template <class Widget>
+std::vector<const Widget*> shownWidgets(const QWidget& root)
+{
+    std::vector<const Widget*> shown;
+    if (const auto* self = qobject_cast<const Widget*>(&root); self && self->isVisible())
+        shown.push_back(self);
+    for (const Widget* child : root.findChildren<Widget*>())
+        if (child->isVisible())
+            shown.push_back(child);
+    return shown;
+}
+
+// Each shown text of the widget and its children that is cut off, one a
+// line; checked counts the texts looked at.
+inline std::string cutTexts(const QWidget& dialog, int& checked)
+{
+    std::string cut;
+    checked = 0;
+    // The text of the widget covers its columns first to end, where from
+    // to to is its room.
+    const auto noteColumns = [&cut, &checked](const QWidget& widget, const QString& text, int first, int end,
+                                              int from, int to) {
+        ++checked;
+        if (beyondWindow(widget))
+            cut += text.toStdString() + ": beyond its window\n";
+        else if (first < from || end > to)
+            cut += text.toStdString() + ": " + std::to_string(first) + " to " + std::to_string(end) + " in " +
+                   std::to_string(from) + " to " + std::to_string(to) + "\n";
+        else if (text.contains(QChar(0x2026)))
+            cut += text.toStdString() + ": shortened\n";
+    };
+    const auto note = [&noteColumns](const QWidget& widget, const QString& text, int written, int width) {
+        noteColumns(widget, text, 0, written, 0, width);
+    };
+    const auto engineWidth = [](const QString& text, int size, int face) {
+        return writtenWidth(text, true, size, face, QFont());
+    };
+    for (const HVLabel* label : shownWidgets<HVLabel>(dialog))
+        if (!label->text().isEmpty() && !label->wordWrap() && label->pixmap().isNull())
+            note(*label, label->text(),
+                 writtenWidth(label->text(), label->useTextEngine(), label->fontSize(), label->fontFace(),
+                              label->font()),
+                 label->width());
+    // A button's label is written on its face, which may be narrower than
+    // the button: Qt's across the button, the engine's in its rectangle.
+    for (const HVPushButton* button : shownWidgets<HVPushButton>(dialog)) {
+        if (button->text().isEmpty())
+            continue;
+        const int written = writtenWidth(button->text(), button->useTextEngine(), button->labelPointSize(),
+                                         button->fontFace(), button->font());
+        const auto [first, end] = writtenColumns(button->useTextEngine() ? button->labelRect() : button->rect(),
+                                                 button->textAlignment(), written);
+        int from = 0;
+        int to = button->width();
+        if (!button->facePixmap().isNull()) {
+            from = std::max(from, button->pixmapOffset().x());
+            to = std::min(to, button->pixmapOffset().x() + button->facePixmap().width());
+        }
+        noteColumns(*button, button->text(), first, end, from, to);
+    }
+    for (const HVTabBar* tabs : shownWidgets<HVTabBar>(dialog))
+        for (int index = 0; index < tabs->count(); ++index)
+            note(*tabs, tabs->labelText(index),
+                 engineWidth(tabs->labelText(index), tabs->fontSize(), tabs->fontFace()),
+                 tabs->labelRect(index).width());
+    for (const HVContainerBG* panel : HVStyle::instance() ? shownWidgets<HVContainerBG>(dialog)
+                                                           : std::vector<const HVContainerBG*>()) {
+        const HVStyle::TitleLine title = HVStyle::instance()->panelTitleLine(panel);
+        if (!title.room.isEmpty())
+            note(*panel, panel->panelTitle(), engineWidth(panel->panelTitle(), title.pointSize, title.fontId),
+                 title.room.width());
+    }
+    for (const HVCategoryLabel* tile : shownWidgets<HVCategoryLabel>(dialog))
+        if (!tile->title().isEmpty())
+            note(*tile, tile->title(),
+                 engineWidth(tile->title(), HVCategoryLabel::kTitlePointSize, HVCategoryLabel::kTitleFontId),
+                 tile->titleRect().width());
+    return cut;
+}
