@@ -4,11 +4,14 @@
 #include "common/kernel/hvtextflags.h"
 #include "common/widgets/hvcanvas.h"
 #include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvcanvasitem.h"
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvtextsprite.h"
 
 #include <QFontMetrics>
+#include <QGraphicsItem>
+#include <QImage>
 #include <QWidget>
 
 #include <string>
@@ -51,24 +54,55 @@ inline std::string cutTexts(const QWidget& dialog, int& checked)
     return cut;
 }
 
-// Where a canvas text's lines stand in its scene, as the engine lays them
-// out in the text's own box.
+// Where a canvas text's line stands in its scene: laid out by the engine
+// and aligned in the text's own box as its flags say.
 inline QRectF writtenPlace(const HVTextSprite& text)
 {
     const QRect box(0, 0, text.getWidth(), text.getHeight());
-    const QRect laid =
-        HVTextEngine::instance()->boundingRect(text.text(), text.pointSize(), text.fontId(), text.textFlags(), box);
+    QRect laid = HVTextEngine::instance()->boundingRect(text.text(), text.pointSize(), text.fontId(), 0,
+                                                        QRect(0, 0, 4000, 400));
+    const int flags = text.textFlags();
+    const int x = (flags & kTextAlignHCenter) ? (box.width() - laid.width()) / 2
+                  : (flags & kTextAlignRight) ? box.width() - laid.width()
+                                              : 0;
+    const int y = (flags & kTextAlignVCenter) ? (box.height() - laid.height()) / 2
+                  : (flags & kTextAlignBottom) ? box.height() - laid.height()
+                                               : 0;
+    laid.moveTo(laid.x() + x, laid.y() + y);
     return QRectF(laid & box).translated(text.scenePos());
+}
+
+// Whether a picture of the canvas draws an opaque pixel on the place.
+inline bool drawsOver(const QGraphicsItem& picture, const QRectF& place)
+{
+    const auto* item = dynamic_cast<const HVCanvasItem*>(&picture);
+    const QImage image = item ? item->getPixmap().toImage() : QImage();
+    const QRectF bounds = picture.boundingRect();
+    if (image.isNull() || bounds.isEmpty())
+        return picture.sceneBoundingRect().intersects(place);
+    const QRectF local = picture.mapFromScene(place).boundingRect() & bounds;
+    const double sx = image.width() / bounds.width();
+    const double sy = image.height() / bounds.height();
+    const QRect pixels = QRectF((local.x() - bounds.x()) * sx, (local.y() - bounds.y()) * sy, local.width() * sx,
+                                local.height() * sy)
+                             .toAlignedRect() &
+                         image.rect();
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 128)
+                return true;
+    return false;
 }
 
 inline std::string describe(const HVTextSprite& text)
 {
-    return "\"" + text.text().toStdString() + "\"";
+    return "\"" + text.text().toStdString() + "\" at " + std::to_string(qRound(text.scenePos().x())) + "," +
+           std::to_string(qRound(text.scenePos().y()));
 }
 
 // Each shown one-line text of the widget's canvases that is wider than its
-// box, or that another shown text or a picture above it covers; checked
-// counts the texts looked at.
+// box, or that another shown text or the opaque pixels of a picture above
+// it cover; checked counts the texts looked at.
 inline std::string cutCanvasTexts(const QWidget& screen, int& checked)
 {
     std::string cut;
@@ -95,8 +129,10 @@ inline std::string cutCanvasTexts(const QWidget& screen, int& checked)
                     writtenPlace(*otherText).intersects(place))
                     cut += describe(*text) + " and " + describe(*otherText) + " overlap\n";
                 else if (!otherText && other->zValue() > item->zValue() &&
-                         other->sceneBoundingRect().intersects(place))
-                    cut += describe(*text) + " is covered by a picture\n";
+                         other->sceneBoundingRect().intersects(place) && drawsOver(*other, place))
+                    cut += describe(*text) + " is covered by a picture at " +
+                           std::to_string(qRound(other->sceneBoundingRect().x())) + "," +
+                           std::to_string(qRound(other->sceneBoundingRect().y())) + "\n";
             }
         }
     }
