@@ -100,6 +100,15 @@ inline std::string describe(const HVTextSprite& text)
            std::to_string(qRound(text.scenePos().y()));
 }
 
+// The item as a shown canvas text of one line, or null.
+inline const HVTextSprite* shownOneLineText(const QGraphicsItem* item)
+{
+    const auto* text = dynamic_cast<const HVTextSprite*>(item);
+    if (!text || !text->isVisible() || text->text().isEmpty() || (text->textFlags() & kTextWordBreak))
+        return nullptr;
+    return text;
+}
+
 // Each shown one-line text of the widget's canvases that is wider than its
 // box, or that another shown text or the opaque pixels of a picture above
 // it cover; checked counts the texts looked at.
@@ -111,9 +120,9 @@ inline std::string cutCanvasTexts(const QWidget& screen, int& checked)
         if (!container->isVisible() || !container->getCanvas())
             continue;
         const QList<QGraphicsItem*> items = container->getCanvas()->items();
-        for (const QGraphicsItem* item : items) {
-            const auto* text = dynamic_cast<const HVTextSprite*>(item);
-            if (!text || !text->isVisible() || text->text().isEmpty() || (text->textFlags() & kTextWordBreak))
+        for (qsizetype index = 0; index < items.size(); ++index) {
+            const HVTextSprite* text = shownOneLineText(items[index]);
+            if (!text)
                 continue;
             ++checked;
             const int written = writtenWidth(text->text(), true, text->pointSize(), text->fontId(), QFont());
@@ -121,18 +130,20 @@ inline std::string cutCanvasTexts(const QWidget& screen, int& checked)
                 cut += describe(*text) + ": " + std::to_string(written) + " in " + std::to_string(text->getWidth()) +
                        "\n";
             const QRectF place = writtenPlace(*text);
-            for (const QGraphicsItem* other : items) {
-                if (other == item || !other->isVisible())
+            for (qsizetype otherIndex = 0; otherIndex < items.size(); ++otherIndex) {
+                const QGraphicsItem* other = items[otherIndex];
+                if (otherIndex == index || !other->isVisible())
                     continue;
-                const auto* otherText = dynamic_cast<const HVTextSprite*>(other);
-                if (otherText && !otherText->text().isEmpty() && otherText < text &&
-                    writtenPlace(*otherText).intersects(place))
-                    cut += describe(*text) + " and " + describe(*otherText) + " overlap\n";
-                else if (!otherText && other->zValue() > item->zValue() &&
-                         other->sceneBoundingRect().intersects(place) && drawsOver(*other, place))
+                // Each pair of texts is looked at once.
+                if (const auto* otherText = dynamic_cast<const HVTextSprite*>(other)) {
+                    if (otherIndex > index && shownOneLineText(other) && writtenPlace(*otherText).intersects(place))
+                        cut += describe(*text) + " and " + describe(*otherText) + " overlap\n";
+                } else if (other->zValue() > text->zValue() && other->sceneBoundingRect().intersects(place) &&
+                           drawsOver(*other, place)) {
                     cut += describe(*text) + " is covered by a picture at " +
                            std::to_string(qRound(other->sceneBoundingRect().x())) + "," +
                            std::to_string(qRound(other->sceneBoundingRect().y())) + "\n";
+                }
             }
         }
     }

@@ -379,9 +379,14 @@ TEST_F(BundledScreensTest, TheMatchsScreensShowTheirTextsWhole)
     // The fleet is sent to a neighbour, so that its row says where and when.
     VXPlaymatFleet* fleet = source->getFleet(ownFleet);
     int neighbour = 0;
-    for (const auto& [laneID, lane] : source->jumpLanes())
-        if (lane->getStartNode() && lane->getEndNode() && lane->getStartNode()->getElementID() == fleet->getStarSystemID())
-            neighbour = lane->getEndNode()->getElementID();
+    for (const auto& [laneID, lane] : source->jumpLanes()) {
+        const VXPlaymatNode* ends[] = {lane->getStartNode(), lane->getEndNode()};
+        if (!ends[0] || !ends[1])
+            continue;
+        for (int end = 0; end < 2; ++end)
+            if (ends[end]->getElementID() == fleet->getStarSystemID())
+                neighbour = ends[1 - end]->getElementID();
+    }
     ASSERT_NE(neighbour, 0);
     source->handleWaypointSet(ownFleet, neighbour);
     EXPECT_TRUE(QTest::qWaitFor([fleet, neighbour] { return fleet->getDestinationSystemID() == neighbour; }));
