@@ -140,8 +140,12 @@ inline std::string cutCanvasTexts(const QWidget& screen, int& checked)
                         cut += describe(*text) + " and " + describe(*otherText) + " overlap\n";
                 } else if (other->zValue() > text->zValue() && other->sceneBoundingRect().intersects(place) &&
                            drawsOver(*other, place)) {
-                    cut += describe(*text) + " is covered by a picture at " +
-                           std::to_string(qRound(other->sceneBoundingRect().x())) + "," +
+                    const auto* picture = dynamic_cast<const HVCanvasItem*>(other);
+                    cut += describe(*text) + " is covered by a picture" +
+                           (picture ? " of kind " + std::to_string(picture->rtti()) + " of element " +
+                                          std::to_string(picture->getElementIndex())
+                                    : std::string()) +
+                           " at " + std::to_string(qRound(other->sceneBoundingRect().x())) + "," +
                            std::to_string(qRound(other->sceneBoundingRect().y())) + "\n";
                 }
             }

@@ -1,4 +1,5 @@
 #include "client/kernel/vxgamedatasource.h"
+#include "client/kernel/vxplaymatcard.h"
 #include "client/kernel/vxplaymattext.h"
 #include "client/startup/clientstartup.h"
 #include "client/startup/startedclient.h"
@@ -460,8 +461,13 @@ protected:
         noteDamage(damaged);
         road.ended = game->isGameOver();
         if (road.ended) {
-            // The board at rest: the last turn's floating texts have gone.
-            EXPECT_TRUE(QTest::qWaitFor([source] { return source->findChildren<VXPlaymatText*>().isEmpty(); }));
+            // The board at rest: a card still shown big is taken away, as a
+            // click on it takes it, and the last turn's floating texts go.
+            for (VXPlaymatCard* card : source->findChildren<VXPlaymatCard*>())
+                card->handleDone(true);
+            EXPECT_TRUE(QTest::qWaitFor([source] {
+                return source->findChildren<VXPlaymatText*>().isEmpty() && source->findChildren<VXPlaymatCard*>().isEmpty();
+            }));
             road.cutTexts["end"] = textsCut(*screen);
             noteGameOverBox(*screen, road);
         }
