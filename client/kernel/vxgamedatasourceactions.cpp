@@ -12,6 +12,7 @@
 #include "common/client/displayaction.h"
 #include "common/kernel/displayactionarguments.h"
 #include "common/kernel/hvdisplayactionevent.h"
+#include "common/widgets/hvtextsprite.h"
 #include "common/networking/game_command/gamecommand_gameoverreached.h"
 #include "common/ui/hvgenericdialog.h"
 #include "rules/game/vxcard.h"
@@ -23,6 +24,30 @@
 #include <array>
 
 namespace {
+
+// How far a floating text that would start on the place moves down to stand
+// clear of the floating texts still shown: texts of one moment stand one
+// under the other instead of over each other.
+int dropBelowFloatingTexts(const QObject& board, QRect place)
+{
+    const QList<VXPlaymatText*> shown =
+        board.findChildren<VXPlaymatText*>(QStringLiteral("animatedText"), Qt::FindDirectChildrenOnly);
+    const int top = place.top();
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const VXPlaymatText* text : shown) {
+            const HVTextSprite* sprite = text->getTextSprite();
+            if (!sprite || !sprite->isVisible())
+                continue;
+            const QRect there(sprite->pos().toPoint(), QSize(sprite->getWidth(), sprite->getHeight()));
+            if (there.intersects(place)) {
+                place.moveTop(there.bottom() + 1);
+                moved = true;
+            }
+        }
+    }
+    return place.top() - top;
+}
 
 // The display actions the board consumes.
 constexpr std::array<int, 23> kPlatformActions = {21,  32,  44,  45,  46,  47,  68,  69,  95,  96,  98,  99,
@@ -404,6 +429,9 @@ bool VXGameDataSource::handleFloatingText(const DisplayAction& action)
     const QSize size = floating->measureText();
     QPoint start, end;
     anchor->getInfoPanelPosition(start, end, size);
+    const QPoint drop(0, dropBelowFloatingTexts(*this, QRect(start, size)));
+    start += drop;
+    end += drop;
     floating->setSize(size);
     floating->setPosition(start);
     floating->layoutSprites();

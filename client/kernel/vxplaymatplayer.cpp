@@ -65,6 +65,30 @@ QString engineText(const QString& text)
     return escaped;
 }
 
+// The name's box in the avatar; the Edge marker stands over the box's right
+// end, and the name, centred in the box, keeps clear of it: its room is the
+// box less twice the part under the marker.
+constexpr int kNameX = 10;
+constexpr int kNameWidth = 110;
+constexpr int kNameSize = 12;
+constexpr int kSmallestNameSize = 7;
+constexpr int kEdgeMarkerX = 112;
+constexpr int kNameRoom = kNameWidth - 2 * (kNameX + kNameWidth - kEdgeMarkerX);
+
+// The name at the largest point size up to the name's own at which the
+// text engine writes it within its room.
+void writeName(HVTextSprite* sprite, const QString& name)
+{
+    const QString text = engineText(name);
+    int size = kNameSize;
+    while (size > kSmallestNameSize &&
+           HVTextEngine::instance()->boundingRect(text, size, kPanelFontId, kPanelCentred, QRect(0, 0, 1000, 100))
+                   .width() > kNameRoom)
+        --size;
+    sprite->setPointSize(size);
+    sprite->setText(text);
+}
+
 QString twoDigits(int value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
@@ -113,7 +137,7 @@ void VXPlaymatPlayer::setPlayerName(const QString& name)
 {
     mPlayerName = name;
     if (mNameText)
-        mNameText->setText(engineText(name));
+        writeName(mNameText, name);
 }
 
 bool VXPlaymatPlayer::isViewer() const
@@ -227,8 +251,8 @@ void VXPlaymatPlayer::createSprites()
         mPortrait->setZValue(z + 1);
     }
     if (!mNameText) {
-        mNameText = makeTextSprite(QSize(110, 15), 12, getPlayerColor(), z + 1, 0);
-        mNameText->setText(engineText(getDisplayName()));
+        mNameText = makeTextSprite(QSize(kNameWidth, 15), kNameSize, getPlayerColor(), z + 1, 0);
+        writeName(mNameText, getDisplayName());
     }
     if (!mPowerIcon)
         mPowerIcon = makePixmapSprite(QStringLiteral("avatar_power"), z + 1, kPowerIndex);
@@ -268,7 +292,7 @@ void VXPlaymatPlayer::layoutAt(const QPoint& point)
     };
     place(mAvatarButton, 0, 0, true);
     place(mPortrait, 14, 18, true);
-    place(mNameText, 10, 1, true);
+    place(mNameText, kNameX, 1, true);
     place(mPowerIcon, 59, 22, true);
     place(mPowerText, 59, 48, true);
     place(mDestinyIcon, 88, 22, true);
@@ -276,7 +300,7 @@ void VXPlaymatPlayer::layoutAt(const QPoint& point)
     place(mDeathOverlay, 0, 0, false);
     place(mTimeBar, 0, 65, false);
     QTimer::singleShot(0, this, &VXPlaymatPlayer::placeInfoPanel);
-    place(mEdgeMarker, 112, 7, true);
+    place(mEdgeMarker, kEdgeMarkerX, 7, true);
     place(mCheckmark, 118, 37, false);
 }
 

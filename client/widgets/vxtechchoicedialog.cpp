@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kTextFontFace = 1;
 constexpr int kTextFontSize = 12;
+// The smallest point size a wrapped sentence steps down to.
+constexpr int kSmallestTextFontSize = 8;
 
 // The techs by column: id, picture and caption.
 struct TechColumn
@@ -34,16 +36,19 @@ const TechColumn kTechColumns[VXTechChoiceDialog::kColumns] = {
     {20005, "100000092", QT_TRANSLATE_NOOP("VXTechChoiceDialog", "Entropy")},
 };
 
-// A wrapped sentence is as high as the text engine lays it out at the width
-// the dialog gives it. Its height is a minimum, not a height for its width,
-// so that the dialog's own height grows with it.
-void fitToWrappedHeight(HVLabel* label)
+// A wrapped sentence keeps the height the dialog's layout gives it, each of
+// its lines unbroken; where a line would wrap at the label's width, the
+// point size steps down until the whole sentence fits that height, so that
+// the dialog keeps its size and no line is cut at the bottom.
+void fitToGivenHeight(HVLabel* label)
 {
-    QSizePolicy policy = label->sizePolicy();
-    policy.setHeightForWidth(false);
-    label->setSizePolicy(policy);
-    QObject::connect(label, &HVLabel::resized, label,
-                     [label] { label->setMinimumHeight(label->heightForWidth(label->width())); });
+    label->setFixedHeight(label->sizeHint().height());
+    QObject::connect(label, &HVLabel::resized, label, [label] {
+        int size = kTextFontSize;
+        label->setFontSize(size);
+        while (size > kSmallestTextFontSize && label->heightForWidth(label->width()) > label->height())
+            label->setFontSize(--size);
+    });
 }
 
 HVLabel* makeSentence(QWidget* parent, const char* name, int alignment, const QString& text)
@@ -57,7 +62,7 @@ HVLabel* makeSentence(QWidget* parent, const char* name, int alignment, const QS
     label->setWordWrap((alignment & kTextWordBreak) != 0);
     label->setText(text);
     if (alignment & kTextWordBreak)
-        fitToWrappedHeight(label);
+        fitToGivenHeight(label);
     return label;
 }
 

@@ -29,6 +29,9 @@ public:
     void setPointSize(int pointSize);
     const QString& text() const { return mText; }
     const QColor& color() const { return mColor; }
+    int fontId() const { return mFontId; }
+    int textFlags() const { return mTextFlags; }
+    int pointSize() const { return mPointSize; }
     const QPoint& getOffset() const { return mOffset; }
     void setOffset(const QPoint& offset) { mOffset = offset; }
     int getTag() const { return mTag; }

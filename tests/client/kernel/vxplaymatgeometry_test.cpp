@@ -227,6 +227,35 @@ TEST_F(PlaymatGeometryTest, PanelsAndFloatingTextsRiseCentredAboveTheirAnchor)
     EXPECT_TRUE(passedOn(20019));
 }
 
+// Floating texts of one moment over one place stand one under the other and
+// rise side by side, none written over another.
+TEST_F(PlaymatGeometryTest, FloatingTextsOfOneMomentStandOneUnderTheOther)
+{
+    VXPlaymatNode* node = system(1, {0, 0});
+    post(102, 500, 1, "Ann", "human");
+    post(20019, "+1 Destiny!", 1, 1, 1);
+    post(20019, "+4 Destiny!", 1, 1, 1);
+    post(20019, "+2 Destiny!", 1, 1, 1);
+    const auto texts = mSource->findChildren<VXPlaymatText*>("animatedText");
+    ASSERT_EQ(texts.size(), 3);
+    QPoint start, end;
+    node->getInfoPanelPosition(start, end, texts[0]->measureText());
+    const auto place = [](const VXPlaymatText* text) {
+        const HVTextSprite* sprite = text->getTextSprite();
+        return QRect(sprite->pos().toPoint(), QSize(sprite->getWidth(), sprite->getHeight()));
+    };
+    // At the start the first stands where the anchor puts it, each other
+    // just under the one before; half-way up they still stand apart.
+    EXPECT_EQ(place(texts[0]).topLeft(), start);
+    for (int next = 1; next < texts.size(); ++next)
+        EXPECT_EQ(place(texts[next]).top(), place(texts[next - 1]).bottom() + 1) << next;
+    advance(texts[0], 15);
+    EXPECT_LT(place(texts[0]).top(), start.y());
+    for (int first = 0; first < texts.size(); ++first)
+        for (int second = first + 1; second < texts.size(); ++second)
+            EXPECT_FALSE(place(texts[first]).intersects(place(texts[second]))) << first << " and " << second;
+}
+
 TEST_F(PlaymatGeometryTest, AgentsWalkTheirPathsAThirtiethOfASecondPerAdvance)
 {
     auto* agent = new VXPlaymatAgent(mSource.get(), "agent");

@@ -1,4 +1,7 @@
 #include "client/kernel/vxgamedatasource.h"
+#include "client/kernel/vxplaymatedge.h"
+#include "client/kernel/vxplaymatfleet.h"
+#include "client/kernel/vxplaymatnode.h"
 #include "client/startup/clientstartup.h"
 #include "client/startup/windowgeometry.h"
 #include "client/ui/vxcollectionmanagerscreen.h"
@@ -6,7 +9,9 @@
 #include "client/ui/vxmainwindow.h"
 #include "client/ui/vxmenuscreen.h"
 #include "client/widgets/vxpopuphistorydialog.h"
+#include "client/widgets/vxpowerplaydialog.h"
 #include "client/widgets/vxtechslider.h"
+#include "client/widgets/vxtextdialog.h"
 #include "client/widgets/vxvotingcategory.h"
 #include "client/widgets/vxvotinginterface.h"
 #include "common/all/animationpace.h"
@@ -52,6 +57,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -241,7 +247,7 @@ public:
 
     // The campaign's first scenario started as its dialog starts it and
     // played by the board's driver up to the board's first planning.
-    VXGameScreen* boardAtFirstPlanning()
+    VXGameScreen* planningBoard()
     {
         AnimationPace::setFactor(0.0);
         // The campaign is played offline.
@@ -267,14 +273,15 @@ public:
             source->collectPlayerIDs(players, true, true);
             return players.size() == 2 && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase;
         }, 60000));
+        settle();
         return board;
     }
 
-    // The council's vote page opened on the board of the first planning as
-    // a vote opens it.
+    // The board of the campaign's first planning with the council's vote
+    // page opened on it as a vote opens it.
     Shown councilVote()
     {
-        VXGameScreen* board = boardAtFirstPlanning();
+        VXGameScreen* board = planningBoard();
         if (!board)
             return {};
         board->handleVotingStarted();
@@ -644,7 +651,7 @@ TEST_F(BundledScreensTest, TheBoardsHandDrawsEachCardWholeAtTheWidthItHas)
 {
     // The offscreen platform's screen is smaller than the first width.
     window().resize(1024, 768);
-    VXGameScreen* board = boardAtFirstPlanning();
+    VXGameScreen* board = planningBoard();
     ASSERT_NE(board, nullptr);
     expectHandCardsWhole(*board, "opening");
     std::vector<int> cards;
@@ -681,6 +688,98 @@ TEST_F(BundledScreensTest, UnderXTheCardTipAndTheVotePageShowTheirTextsOnTheScre
     EXPECT_EQ(board->getGoButton()->text(), "Vote");
     texts.push_back(placeOf(*board->getGoButton(), *board));
     checkOnScreen("councilvote", vote, texts);
+}
+
+// The match's own screens on the board of the campaign's first match, each
+// opened as the match opens it, on the bundled pictures and faces: no
+// label's, button's or canvas text's one-line text is wider than its place,
+// and no canvas text is drawn over by another or by a picture.
+TEST_F(BundledScreensTest, TheMatchsScreensShowTheirTextsWhole)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    int ownFleet = 0;
+    for (const auto& [fleetID, fleet] : source->fleets())
+        if (fleet->getOwnerID() == source->getMyPlayerID())
+            ownFleet = fleetID;
+    ASSERT_NE(ownFleet, 0) << "the campaign's player starts with a fleet";
+    // The fleet is sent to a neighbour, so that its row says where and when.
+    VXPlaymatFleet* fleet = source->getFleet(ownFleet);
+    int neighbour = 0;
+    for (const auto& [laneID, lane] : source->jumpLanes()) {
+        const VXPlaymatNode* ends[] = {lane->getStartNode(), lane->getEndNode()};
+        if (!ends[0] || !ends[1])
+            continue;
+        for (int end = 0; end < 2; ++end)
+            if (ends[end]->getElementID() == fleet->getStarSystemID())
+                neighbour = ends[1 - end]->getElementID();
+    }
+    ASSERT_NE(neighbour, 0);
+    source->handleWaypointSet(ownFleet, neighbour);
+    EXPECT_TRUE(QTest::qWaitFor([fleet, neighbour] { return fleet->getDestinationSystemID() == neighbour; }));
+    const int gameID = source->getGame()->getGameID();
+    const struct
+    {
+        const char* name;
+        std::function<QWidget*()> open;
+        // The one-line texts it shows at least.
+        int texts;
+    } screens[] = {
+        {"planning", [&] { return board; }, 10},
+        {"fleet panel",
+         [&] {
+             board->changeElementDisplay(ownFleet);
+             settle();
+             return board->getElementDisplay();
+         },
+         1},
+        {"power play",
+         [&] {
+             board->handleDisplayPowerPlayOptions({});
+             settle();
+             return board->findChild<VXPowerPlayDialog*>();
+         },
+         11},
+        {"text box",
+         [&] {
+             board->handleDisplayTextDialog(1, "The Android fleets gather at the council's system.", kPopupPicture,
+                                            {"Continue", "Retreat"}, {"first", "second"});
+             settle();
+             return board->findChild<VXTextDialog*>();
+         },
+         2},
+        {"vote",
+         [&] {
+             board->handleVotingStarted();
+             settle();
+             return board;
+         },
+         10},
+        {"game over",
+         [&] {
+             ClientApplication::instance()->postAction(
+                 20070, gameID,
+                 "Kryndor Command (Android) defeated Vudezu (Silica) in a CULTURAL victory on turn 8 on map Twin "
+                 "Reaches.",
+                 "OK", "100000032", 0, "Center");
+             EXPECT_TRUE(QTest::qWaitFor([board] { return board->findChild<HVGenericDialog*>("infoBox"); }));
+             settle();
+             return board->findChild<HVGenericDialog*>("infoBox");
+         },
+         1},
+    };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        QWidget* shown = screen.open();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(shown->isVisible());
+        EXPECT_FALSE(shown->grab().isNull());
+        int widgetTexts = 0;
+        int canvasTexts = 0;
+        EXPECT_EQ(cutTexts(*shown, widgetTexts) + cutCanvasTexts(*shown, canvasTexts), "");
+        EXPECT_GE(widgetTexts + canvasTexts, screen.texts);
+    }
 }
 
 } // namespace

@@ -1,3 +1,6 @@
+#include "client/kernel/vxgamedatasource.h"
+#include "client/kernel/vxplaymatcard.h"
+#include "client/kernel/vxplaymattext.h"
 #include "client/startup/clientstartup.h"
 #include "client/startup/startedclient.h"
 #include "client/ui/vxcampaigndialog.h"
@@ -31,6 +34,7 @@
 #include "rules/state/allcomponentfactories.h"
 #include "startedclientfixture.h"
 #include "testsupport/boarddriver.h"
+#include "testsupport/cuttexts.h"
 #include "testsupport/bundledcontent.h"
 #include "testsupport/computerseat.h"
 #include "testsupport/distinctcolours.h"
@@ -159,7 +163,19 @@ struct Road
     // drawn cut there, by element and point ("" for none).
     int handsLookedAt = 0;
     std::string cutHandCard;
+    // The texts cut or drawn over on the battle's view and on the board at
+    // the end of the match, by screen ("" for none).
+    std::map<std::string, std::string> cutTexts;
 };
+
+// The one-line texts of the screen that are wider than their places or
+// drawn over.
+std::string textsCut(const QWidget& screen)
+{
+    int widgetTexts = 0;
+    int canvasTexts = 0;
+    return cutTexts(screen, widgetTexts) + cutCanvasTexts(screen, canvasTexts);
+}
 
 // The client started through its start-up steps on a copy of the bundled
 // data directory, on a fixed clock; a newcomer's road from the start menu
@@ -330,6 +346,7 @@ protected:
         if (units.isEmpty())
             return;
         road.battleShown = true;
+        road.cutTexts["battle"] = textsCut(screen);
         road.battleUnits = QRect(view->viewport()->mapTo(&screen, units.topLeft()), units.size());
         takeScreenshot(road, "battle", screen);
     }
@@ -443,8 +460,17 @@ protected:
         }
         noteDamage(damaged);
         road.ended = game->isGameOver();
-        if (road.ended)
+        if (road.ended) {
+            // The board at rest: a card still shown big is taken away, as a
+            // click on it takes it, and the last turn's floating texts go.
+            for (VXPlaymatCard* card : source->findChildren<VXPlaymatCard*>())
+                card->handleDone(true);
+            EXPECT_TRUE(QTest::qWaitFor([source] {
+                return source->findChildren<VXPlaymatText*>().isEmpty() && source->findChildren<VXPlaymatCard*>().isEmpty();
+            }));
+            road.cutTexts["end"] = textsCut(*screen);
             noteGameOverBox(*screen, road);
+        }
         road.turn = game->getTurnNumber();
         road.exitLabel = exitShown();
         road.battles = mBattleActions.battles;
@@ -502,6 +528,8 @@ TEST_F(PracticeRoadTest, ANewcomerPlaysTheFirstScenarioToItsEndAndComesBackToThe
     EXPECT_GE(first.dialogsAnswered, 1) << "the research choices are answered through their dialog";
     EXPECT_GE(first.handsLookedAt, 2);
     EXPECT_EQ(first.cutHandCard, "") << "a hand card drawn cut in the planning of turn " << first.handsLookedAt;
+    const std::map<std::string, std::string> wholeTexts{{"battle", ""}, {"end", ""}};
+    EXPECT_EQ(first.cutTexts, wholeTexts) << "texts cut or drawn over on the battle's view or the board at the end";
     EXPECT_NE(first.record.find("changeProduction\t1\t"), std::string::npos) << "the build editor's order";
     EXPECT_NE(first.record.find("setWaypointForFleet\t1\t"), std::string::npos) << "a fleet's order";
     EXPECT_NE(first.record.find("cardPlayed\t1\t"), std::string::npos) << "a card of the hand played";

@@ -195,35 +195,45 @@ TEST_F(TechChoiceDialogTest, EachCaptionShowsItsTechsNameOnTheDialogsBackground)
     HVTextEngine::deleteInstance();
 }
 
-// The question of a breakthrough and of artifacts shows whole under the
-// bundled faces: the label is as high as the text engine lays the question
-// out at its width, so that the ink of its last line lies inside it.
-TEST_F(TechChoiceDialogTest, TheQuestionShowsWhole)
+// The question of a breakthrough and of artifacts shows whole in the
+// dialog's own size, on the bundled pictures and faces: the text engine lays
+// it out at the label's size within the label's height, and the ink of its
+// last line lies inside the label.
+TEST_F(TechChoiceDialogTest, TheQuestionShowsWholeInTheDialogsSize)
 {
-    const QColor parchment(214, 196, 150);
-    writeStore(HVStyle::kGenericSkin, {{"dialog_bg", {{16, 16}, parchment}}}, HVPixmapFactory::kSkinImage);
-    VXStyle style;
     setDataDirectory(VEXHALL_BUNDLED_STORES);
     HVTextEngine::instance()->initialize();
     ASSERT_TRUE(HVTextEngine::instance()->hasFontStore());
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("_VXDefault", HVPixmapFactory::kSkinImage));
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("cards", HVPixmapFactory::kCardImage));
+    VXStyle style;
     VXPlaymatNode* system = mSource->createStarSystem(3100, 20003);
     system->setProperty(766, stringValue("Tellenia"));
-    for (const bool breakthrough : {true, false}) {
-        SCOPED_TRACE(breakthrough ? "breakthrough" : "artifacts");
-        auto dialog = openTechChoice(breakthrough, 3100, {});
-        QCoreApplication::processEvents();
+    const struct
+    {
+        bool breakthrough;
+        QSize size;
+    } cases[] = {{true, {450, 302}}, {false, {450, 279}}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.breakthrough ? "breakthrough" : "artifacts");
+        auto dialog = openTechChoice(each.breakthrough, 3100, {});
+        // A label's new height reaches the window a layout a pass: ten
+        // passes let every level of the dialog's layouts settle.
+        for (int pass = 0; pass < 10; ++pass)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(dialog->size(), each.size);
         auto* question = dialog->findChild<HVLabel*>("chooseText");
         ASSERT_NE(question, nullptr);
-        const QRect laid = HVTextEngine::instance()->boundingRect(question->text(), 12, 1, question->textAlignment(),
+        const QRect laid = HVTextEngine::instance()->boundingRect(question->text(), question->fontSize(), 1,
+                                                                   question->textAlignment(),
                                                                    QRect(0, 0, question->width(), 1000));
         // Two sentences, at least two lines.
-        ASSERT_GE(laid.height(), 2 * 12);
+        ASSERT_GE(laid.height(), 2 * question->fontSize());
         EXPECT_GE(question->height(), laid.bottom() + 1);
-        const QImage shown = question->grab().toImage();
-        const QRect ink = inkAgainstCorner(shown);
+        const QRect ink = inkAgainstCorner(question->grab().toImage());
         ASSERT_FALSE(ink.isEmpty()) << "no question written";
         EXPECT_GE(ink.bottom(), laid.bottom() - 4) << "the last line is cut";
-        EXPECT_LT(ink.bottom(), shown.height() - 1) << "the last line runs into the label's edge";
+        EXPECT_LT(ink.bottom(), question->height() - 1) << "the last line runs into the label's edge";
     }
     HVTextEngine::deleteInstance();
 }
