@@ -245,10 +245,21 @@ public:
         return {HVTipManager::instance()->label(), {}};
     }
 
+    // The main window at the size it starts with on a desktop: the offscreen
+    // screen is smaller than a desktop's.
+    bool atStartSize()
+    {
+        window().resize(WindowGeometry::kStartWidth, WindowGeometry::kStartHeight);
+        settle();
+        return window().size() == QSize(WindowGeometry::kStartWidth, WindowGeometry::kStartHeight);
+    }
+
     // The campaign's first scenario started as its dialog starts it and
     // played by the board's driver up to the board's first planning.
     VXGameScreen* planningBoard()
     {
+        if (!atStartSize())
+            return nullptr;
         AnimationPace::setFactor(0.0);
         // The campaign is played offline.
         HVSettings::setAccountID(0);
@@ -534,11 +545,7 @@ TEST_F(BundledScreensTest, TheBindersInfoBoxesDrawTheirButtonsBesideTheirTexts)
 // within its window.
 TEST_F(BundledScreensTest, NoTextOfTheShellsScreensIsCutOff)
 {
-    // The offscreen screen is smaller than a desktop's, where the window
-    // opens at its start size.
-    window().resize(WindowGeometry::kStartWidth, WindowGeometry::kStartHeight);
-    settle();
-    ASSERT_EQ(window().size(), QSize(WindowGeometry::kStartWidth, WindowGeometry::kStartHeight));
+    ASSERT_TRUE(atStartSize());
     const struct {
         const char* name;
         Shown (BundledScreensTest::*open)();
@@ -649,8 +656,6 @@ TEST_F(BundledScreensTest, TheCouncilVotePageDrawsEachFieldWithItsPicture)
 // the cards that stay once a card has left the hand.
 TEST_F(BundledScreensTest, TheBoardsHandDrawsEachCardWholeAtTheWidthItHas)
 {
-    // The offscreen platform's screen is smaller than the first width.
-    window().resize(1024, 768);
     VXGameScreen* board = planningBoard();
     ASSERT_NE(board, nullptr);
     expectHandCardsWhole(*board, "opening");

@@ -3,6 +3,7 @@
 #include "client/kernel/vxplaymattext.h"
 #include "client/startup/clientstartup.h"
 #include "client/startup/startedclient.h"
+#include "client/startup/windowgeometry.h"
 #include "client/ui/vxcampaigndialog.h"
 #include "client/ui/vxexitscreen.h"
 #include "client/ui/vxgamescreen.h"
@@ -404,6 +405,14 @@ protected:
         road.takesScreenshots = takesScreenshots;
         mBattleActions.battles = mBattleActions.rounds = 0;
         mClient = startClient(QString::fromStdString(mData.path()));
+        // At the size the window starts with on a desktop: on the offscreen
+        // screen, smaller than that, it starts on the whole screen, which the
+        // platform tells the window once its events are handled.
+        QWidget& window = mClient->mainWindow();
+        QCoreApplication::processEvents();
+        window.showNormal();
+        window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        window.resize(WindowGeometry::kStartWidth, WindowGeometry::kStartHeight);
         VXGameScreen* screen = openFirstScenario(road);
         if (!screen)
             return road;
