@@ -1387,7 +1387,9 @@ QImage ContentPictures::drawSystem(const Entry& entry)
 }
 
 // The black of space with a nebula of the name's colour and a field of
-// stars; behind a battle the system's planet rises at the bottom.
+// stars; behind a battle the system's planet rises at the bottom. The
+// nebula's glow reaches over the picture's edges into its neighbours as
+// into the picture itself, so that the field tiles without a seam.
 QImage ContentPictures::drawSpace(const Entry& entry)
 {
     QImage image(entry.size, QImage::Format_ARGB32);
@@ -1396,10 +1398,17 @@ QImage ContentPictures::drawSpace(const Entry& entry)
     painter.setRenderHint(QPainter::Antialiasing);
     QColor glow = colourOfName(entry.name + "_nebula");
     glow.setAlpha(110);
-    QRadialGradient nebula(QPointF(image.width() * 0.45, image.height() * 0.4), image.width() * 0.7);
-    nebula.setColorAt(0, glow);
-    nebula.setColorAt(1, Qt::transparent);
-    painter.fillRect(image.rect(), nebula);
+    QColor faded = glow;
+    faded.setAlpha(0);
+    const QPointF centre(image.width() * 0.45, image.height() * 0.4);
+    for (const int across : {-1, 0, 1})
+        for (const int down : {-1, 0, 1}) {
+            QRadialGradient nebula(centre + QPointF(across * image.width(), down * image.height()),
+                                   image.width() * 0.7);
+            nebula.setColorAt(0, glow);
+            nebula.setColorAt(1, faded);
+            painter.fillRect(image.rect(), nebula);
+        }
     // A fixed scatter, so the store's bytes are the same on every build.
     uint32_t seed = nameHash(entry.name);
     // As many stars as a field of 800 x 600 shows, fewer on a small one.

@@ -39,9 +39,11 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -375,6 +377,52 @@ TEST_F(BundledDataTest, TiledPiecesRepeatWithoutASeam)
         for (int x = 0; tiled.down && x < w; ++x)
             seams += picture.pixel(x, 0) != picture.pixel(x, h - 1);
         EXPECT_EQ(seams, 0);
+    }
+}
+
+namespace {
+
+// The median of each channel along a line of the picture's pixels: the
+// field's colour there, whatever stars lie on it.
+QColor medianColour(const QImage& picture, const QPoint& from, const QPoint& step, int count)
+{
+    std::vector<int> channels[3];
+    for (int at = 0; at < count; ++at) {
+        const QRgb pixel = picture.pixel(from + step * at);
+        channels[0].push_back(qRed(pixel));
+        channels[1].push_back(qGreen(pixel));
+        channels[2].push_back(qBlue(pixel));
+    }
+    for (std::vector<int>& channel : channels)
+        std::nth_element(channel.begin(), channel.begin() + count / 2, channel.end());
+    return QColor(channels[0][count / 2], channels[1][count / 2], channels[2][count / 2]);
+}
+
+} // namespace
+
+// The star fields the board and the hub tile behind their maps go on across
+// each edge as they go on inside: the field's colour at one edge is that of
+// the pixels beside it at the opposite edge.
+TEST_F(BundledDataTest, TiledStarFieldsGoOnAcrossTheirEdges)
+{
+    testApplication();
+    std::map<std::string, std::map<std::string, QImage>> stores = ContentPictures::draw();
+    for (const char* name : {"tile_stars", "tile_stars2"}) {
+        SCOPED_TRACE(name);
+        const QImage& field = stores.at("demoimages").at(name);
+        ASSERT_FALSE(field.isNull());
+        const int w = field.width();
+        const int h = field.height();
+        const auto apart = [](const QColor& one, const QColor& other) {
+            return std::max({std::abs(one.red() - other.red()), std::abs(one.green() - other.green()),
+                             std::abs(one.blue() - other.blue())});
+        };
+        // Columns and rows beside each other inside the field differ as
+        // little as the last and the first do, which meet when tiled.
+        EXPECT_LE(apart(medianColour(field, {0, 0}, {0, 1}, h), medianColour(field, {w - 1, 0}, {0, 1}, h)), 2);
+        EXPECT_LE(apart(medianColour(field, {0, 0}, {1, 0}, w), medianColour(field, {0, h - 1}, {1, 0}, w)), 2);
+        // The field is no plain black: it has a glow to go on.
+        EXPECT_GT(apart(medianColour(field, {w / 2, 0}, {0, 1}, h), QColor("#03040C")), 8);
     }
 }
 
