@@ -872,10 +872,12 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     // The hub's hover box, which holds a title and three lines of
     // description.
     add(table, kPieceStore, QSize(268, 95), {"description_box"});
-    // What the card lists draw over a card.
-    add(table, kPieceStore, kCardSize, {"cardmask_zero_qty"});
+    // The veil a card sprite draws over a card that is not to be had or is
+    // already on its way, at the size of the face: the big cards' for the
+    // big size, the small one for every other.
+    add(table, kPieceStore, kBigFrameSize, {"cardmask_zero_qty"}, Look::kField);
+    add(table, kPieceStore, kSmallFrameSize, {"cardmask_small_zero_qty"}, Look::kField);
     add(table, kPieceStore, kBigFrameSize, {"card_template_cardback"});
-    add(table, kPieceStore, kSmallCardSize, {"cardmask_small_zero_qty"});
     // What a card sprite cuts its face out with and frames it with, at the
     // size of the face: the sprite scales them by its own scale alone.
     add(table, kPieceStore, kBigFrameSize, {"cardmask_big", "highlight"});
@@ -1236,7 +1238,7 @@ QImage ContentPictures::drawField(const Entry& entry)
     QColor colour = entry.name == "black" ? QColor(Qt::black) : colourOfStore(entry.store);
     if (entry.name == "blank")
         colour = Qt::transparent;
-    else if (entry.name == "mask_50")
+    else if (entry.name == "mask_50" || entry.name.ends_with("_zero_qty"))
         colour = QColor(0, 0, 0, 128);
     else if (entry.name == "dragentitybox" || entry.name == "voting_stakes_fill2")
         colour = colour.darker(200);

@@ -1,3 +1,4 @@
+#include "client/kernel/vxcarddatasourcehelper.h"
 #include "client/kernel/vxgamedatasource.h"
 #include "client/kernel/vxplaymatedge.h"
 #include "client/kernel/vxplaymatfleet.h"
@@ -33,6 +34,7 @@
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasitem.h"
 #include "common/widgets/hvcanvasview.h"
+#include "common/widgets/hvcardsprite.h"
 #include "common/widgets/hvdropdownbutton.h"
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvpixmapsprite.h"
@@ -668,6 +670,44 @@ TEST_F(BundledScreensTest, TheBoardsHandDrawsEachCardWholeAtTheWidthItHas)
 
     emit board->getGameDataSource()->removeCardFromHand(cards[1]);
     expectHandCardsWhole(*board, "played");
+}
+
+// A card of the hand on its way to the target it was played on is veiled
+// over its whole face, not in one corner: each quarter of the face is drawn
+// darker than before.
+TEST_F(BundledScreensTest, AHandCardOnItsWayIsVeiledOverItsWholeFace)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    HVCardDataSource* hand = board->getHandDataSource();
+    std::vector<int> cards;
+    hand->getLayoutElementIDs(cards);
+    ASSERT_FALSE(cards.empty());
+    auto* card = dynamic_cast<HVCardSprite*>(hand->spriteForElement(cards.front()));
+    auto* helper = dynamic_cast<VXCardDataSourceHelper*>(hand->getHelper());
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(helper, nullptr);
+    QWidget* viewport = board->getHandContainer()->getCanvasView()->viewport();
+    const QRect place = card->getViewportRect();
+    const QImage open = viewport->grab(place).toImage();
+    helper->handleSetCardTarget(cards.front(), board->getGameDataSource()->getMyPlayerID(), false);
+    settle();
+    ASSERT_TRUE(card->isMasked());
+    const QImage veiled = viewport->grab(place).toImage();
+    const auto brightness = [](const QImage& image, const QRect& area) {
+        double sum = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                sum += qGray(image.pixel(x, y));
+        return sum / (area.width() * area.height());
+    };
+    const QSize quarter(open.width() / 2, open.height() / 2);
+    for (const QPoint& corner : {QPoint(0, 0), QPoint(quarter.width(), 0), QPoint(0, quarter.height()),
+                                 QPoint(quarter.width(), quarter.height())}) {
+        const QRect area(corner, quarter);
+        SCOPED_TRACE(std::to_string(corner.x()) + "," + std::to_string(corner.y()));
+        EXPECT_LT(brightness(veiled, area), 0.75 * brightness(open, area));
+    }
 }
 
 // In an X server (CTest runs this case in test_startup_screens under Xvfb)
