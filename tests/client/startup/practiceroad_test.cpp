@@ -559,7 +559,8 @@ TEST_F(PracticeRoadTest, AVolleyOnTheOwnFleetAsksForEachShotAndTheTurnGoesOnOnce
     };
     ASSERT_TRUE(waitFor([&] { return source->getCurrentPhase() == VXGameDataSource::kPlanningPhase && driver.awaitsOrders(); }));
 
-    // The volley, taken into the hand from the deck where the shuffle left it.
+    // The volley of two shots, taken into the hand from the deck where the
+    // shuffle left it.
     const int me = source->getMyPlayerID();
     PlayerPlayArea* area = game->getPlayer(me)->getPlayArea();
     const auto volleyIn = [](PlayElement* pile) {
@@ -567,7 +568,7 @@ TEST_F(PracticeRoadTest, AVolleyOnTheOwnFleetAsksForEachShotAndTheTurnGoesOnOnce
         pile->collectAllCards(cards);
         for (Card* card : cards) {
             std::string name;
-            if (card->getName(name) == "Crystal Volley I")
+            if (card->getName(name) == "Crystal Volley II")
                 return card;
         }
         return static_cast<Card*>(nullptr);
@@ -602,7 +603,9 @@ TEST_F(PracticeRoadTest, AVolleyOnTheOwnFleetAsksForEachShotAndTheTurnGoesOnOnce
     const QRegularExpressionMatch first =
         QRegularExpression("^Choose a ship to take 1 damage \\((\\d+) shots left\\)\\.$").match(status->toPlainText());
     ASSERT_TRUE(first.hasMatch()) << "the status line reads \"" << status->toPlainText().toStdString() << "\"";
-    for (int left = first.captured(1).toInt(); left >= 1; --left) {
+    const int shots = first.captured(1).toInt();
+    ASSERT_EQ(shots, 2) << "the second volley fires two shots";
+    for (int left = shots; left >= 1; --left) {
         SCOPED_TRACE(left);
         ASSERT_TRUE(waitFor([&] { return !source->targetChoiceIDs().empty(); }))
             << "the deploy phase waits in " << currentStateName(*game);
