@@ -33,6 +33,7 @@ enum eDisplayActionType : int {
     kDisplayModifyPlayerAttribute = 103,
     kDisplayUpdateElement = 104,
     kDisplayAddGameLogText = 105,
+    kDisplayGetTarget = 111,
     kDisplayUpdateHints = 112,
     kDisplayGameOver = 113,
     kDisplayPhaseTurnChange = 115,

@@ -165,6 +165,11 @@ public:
     // its own and each one a lane away.
     bool canMoveTo(int elementID, int systemID) const;
     const IntegerList& dropTargetIDs() const { return mDropTargetIDs; }
+    // The open target choice of the match takes the element as the local
+    // player's choice, and its prompt goes from the status line; false, and
+    // nothing done, when the element is not offered.
+    bool chooseTarget(int elementID);
+    const IntegerList& targetChoiceIDs() const { return mTargetChoiceIDs; }
 
     // The side panel of the element, its fleet's for a unit and its
     // holder's for a held card; null for none.
@@ -368,6 +373,9 @@ private:
     bool handleSetMyPlayerID(const DisplayAction& action);
     bool handleElementUpdate(const DisplayAction& action);
     bool handleHints(const DisplayAction& action);
+    bool handleGetTarget(const DisplayAction& action);
+    // The open target choice is over: its candidates and its prompt go.
+    void closeTargetChoice();
     bool handleGameOver();
     bool handleMapPlayerProperty(const DisplayAction& action);
     bool handleFleetMove(const DisplayAction& action, bool intoSystem);
@@ -409,6 +417,10 @@ private:
     VXGame* mGame = nullptr;
     IntegerList mDropTargetIDs;
     IntegerList mCardTargetIDs;
+    // The candidates of the match's open target choice.
+    IntegerList mTargetChoiceIDs;
+    // The game's last status line, shown again once a choice is over.
+    QString mGameStatusText;
     bool mUIInteractionDisabled = true;
     double mScaleFactor = 1.0;
     QPoint mScrollPosition;

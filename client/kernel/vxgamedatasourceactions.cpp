@@ -50,8 +50,8 @@ int dropBelowFloatingTexts(const QObject& board, QRect place)
 }
 
 // The display actions the board consumes.
-constexpr std::array<int, 23> kPlatformActions = {21,  32,  44,  45,  46,  47,  68,  69,  95,  96,  98,  99,
-                                                  100, 101, 102, 103, 104, 105, 112, 113, 115, 119, 123};
+constexpr std::array<int, 24> kPlatformActions = {21,  32,  44,  45,  46,  47,  68,  69,  95,  96,  98,  99,
+                                                  100, 101, 102, 103, 104, 105, 111, 112, 113, 115, 119, 123};
 constexpr int kFirstGameAction = 20001;
 constexpr int kLastGameAction = 20079;
 // Game numbers the board leaves to others.
@@ -122,7 +122,12 @@ bool VXGameDataSource::handleDisplayAction(const DisplayAction& action)
 bool VXGameDataSource::handlePlatformAction(const DisplayAction& action)
 {
     switch (action.getType()) {
-    case kDisplayDebugGameStatus: emit gameDebugStatusUpdated(argText(action, 1)); return true;
+    case kDisplayDebugGameStatus:
+        // An open target choice keeps its prompt in the status line.
+        mGameStatusText = argText(action, 1);
+        if (mTargetChoiceIDs.empty())
+            emit gameDebugStatusUpdated(mGameStatusText);
+        return true;
     case kDisplayRemovePlayer: {
         const int playerID = argInt(action, 1);
         if (VXPlaymatPlayer* player = getPlayerByPlayerID(playerID))
@@ -163,6 +168,7 @@ bool VXGameDataSource::handlePlatformAction(const DisplayAction& action)
     }
     case kDisplayUpdateElement: return handleElementUpdate(action);
     case kDisplayAddGameLogText: emit addGameLogText(argText(action, 1)); return true;
+    case kDisplayGetTarget: return handleGetTarget(action);
     case kDisplayUpdateHints: return handleHints(action);
     case 119:
         emit setupPickList(argInt(action, 1), argInt(action, 2), argText(action, 3), argText(action, 4),
@@ -172,6 +178,7 @@ bool VXGameDataSource::handlePlatformAction(const DisplayAction& action)
     case kDisplayPhaseTurnChange: {
         const int phase = argInt(action, 1);
         mCurrentPhase = phase;
+        closeTargetChoice();
         if (phase == kBeginTurnPhase && mSkipToNextTurn) {
             mSkipToNextTurn = false;
             mSkipBattleAnimations = false;
@@ -222,6 +229,24 @@ bool VXGameDataSource::handleElementUpdate(const DisplayAction& action)
     element->setProperty(key, value);
     updateCanvasElement(elementID, 0);
     return true;
+}
+
+// The match asks the local player to choose among the elements; the prompt
+// that says what to choose shows in the board's status line until the choice
+// is over, the game's status again after it.
+bool VXGameDataSource::handleGetTarget(const DisplayAction& action)
+{
+    mTargetChoiceIDs = argList(action, 1);
+    emit gameDebugStatusUpdated(action.hasArg(2) ? argText(action, 2) : QString());
+    return true;
+}
+
+void VXGameDataSource::closeTargetChoice()
+{
+    if (mTargetChoiceIDs.empty())
+        return;
+    mTargetChoiceIDs.clear();
+    emit gameDebugStatusUpdated(mGameStatusText);
 }
 
 bool VXGameDataSource::handleHints(const DisplayAction& action)

@@ -148,8 +148,25 @@ void VXGameDataSource::handleDragStopped(int elementID)
 
 void VXGameDataSource::handlePlaymatElementSelected(int elementID)
 {
+    if (chooseTarget(elementID))
+        return;
     if (mGame && isStandalone())
         mGame->cardSelected(mMyPlayerID, elementID, false, false);
+}
+
+bool VXGameDataSource::chooseTarget(int elementID)
+{
+    if (!mGame || std::find(mTargetChoiceIDs.begin(), mTargetChoiceIDs.end(), elementID) == mTargetChoiceIDs.end())
+        return false;
+    closeTargetChoice();
+    // A standalone match's controller takes the board's selections as the
+    // tutorial's only; the choice goes on to the match through its own entry.
+    auto* controller = dynamic_cast<VXMainController*>(mGame);
+    const bool chosen = controller ? controller->chooseTarget(elementID)
+                                   : mGame->cardSelected(mMyPlayerID, elementID, false, false);
+    if (!chosen)
+        qWarning("game->cardSelected failed");
+    return true;
 }
 
 void VXGameDataSource::handleElementExecuted(int elementID)

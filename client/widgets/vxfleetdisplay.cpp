@@ -265,9 +265,13 @@ bool VXFleetDisplay::acceptsDrop(int elementID, const QObject* destination, cons
     return board->getFleet(elementID) != nullptr;
 }
 
+// A click on a unit selects it, and answers the match's target choice when
+// the unit is one of its candidates.
 void VXFleetDisplay::handleElementSelected(int elementID)
 {
     selectEntity(elementID);
+    if (VXGameDataSource* source = getDataSource())
+        source->chooseTarget(elementID);
 }
 
 void VXFleetDisplay::handleDefaultSelected()

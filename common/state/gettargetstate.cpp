@@ -208,6 +208,8 @@ void GetTargetState::queueCandidates(const IntegerList& elementIDs)
     auto* displayAction = new DisplayAction(kGetTargetDisplayAction);
     displayAction->addArg(game->getGameID());
     displayAction->addArg(elementIDs);
+    // What the player is to choose, for a board that shows no phase dialog.
+    displayAction->addArg(mPhaseDialogText);
     game->queueDisplayAction(displayAction);
 }
 
@@ -223,12 +225,12 @@ void GetTargetState::showTargetChoice(const CardList& candidates)
         for (const Card* candidate : candidates)
             mHintingIDs.push_back(candidate->getElementID());
     }
-    queueCandidates(mHintingIDs);
     if (const Card* card = targetChoiceCard(game, getCurrentActionCardID())) {
         replaceAll(mPhaseDialogText, "#title#", targetChoiceCardName(card));
         if (const auto* owner = dynamic_cast<const Card*>(card->getContainingElement()))
             replaceAll(mPhaseDialogText, "#owner#", targetChoiceCardName(owner));
     }
+    queueCandidates(mHintingIDs);
     game->log("GetTargetState::WaitDialogText: %s", mWaitDialogText.c_str());
     if (mCancelable && !mEnvironment->getForce()) {
         showPhaseDialog(0, kGetTargetPhaseName, mPhaseDialogText, mButton1, mButton2, mWaitDialogText);

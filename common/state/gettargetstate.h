@@ -25,7 +25,8 @@ class GetTargetState : public CancellableStateMachineState
 {
 public:
     static constexpr int32_t kClassID = 250;
-    // The receiving game screen offers these element ids as targets.
+    // The receiving game screen offers these element ids as targets, with
+    // the prompt that tells the player what to choose.
     static constexpr int32_t kGetTargetDisplayAction = 111;
 
     // The state the component factory creates before a read.

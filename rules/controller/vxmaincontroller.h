@@ -158,6 +158,10 @@ public:
     // The local player plays the card, then selects the target; the
     // selection's answer.
     bool playCardOnTarget(int32_t cardID, int32_t targetID);
+    // The local player answers the match's target choice with the element:
+    // the seat's check of a selection, then the game's own selection; the
+    // selection's answer.
+    bool chooseTarget(int32_t targetID);
     // Moves every member of the fleet into the target fleet; the last
     // move's answer, false when the first element is no fleet.
     bool moveFleetToFleet(int32_t playerID, int32_t fleetID, int32_t targetFleetID);

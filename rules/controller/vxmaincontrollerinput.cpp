@@ -200,6 +200,15 @@ bool VXMainController::playCardOnTarget(int32_t cardID, int32_t targetID)
     return result;
 }
 
+bool VXMainController::chooseTarget(int32_t targetID)
+{
+    if (!cardSelected(getMyPlayerID(), targetID, false, false))
+        return false;
+    const bool result = VXGame::cardSelected(getMyPlayerID(), targetID, false, false);
+    handleSynch();
+    return result;
+}
+
 bool VXMainController::moveFleetToFleet(int32_t playerID, int32_t fleetID, int32_t targetFleetID)
 {
     if (!gate(kMoveToFleetInput, seatArguments({{1, fleetID}, {2, targetFleetID}}), playerID, true))

@@ -30,7 +30,9 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -59,8 +61,35 @@ public:
     bool step()
     {
         hurry();
-        return dismissShownCards() || answerTechChoice() || answerPowerPlay() || answerPickList() || answerTextDialog()
-               || planTurn();
+        return answerDialogs() || planTurn();
+    }
+
+    // Answers what the board shows over itself, as a step does, but plans
+    // nothing; false when nothing was shown.
+    bool answerDialogs()
+    {
+        return dismissShownCards() || answerTechChoice() || answerPowerPlay() || answerPickList() || answerTextDialog();
+    }
+
+    // The board waits for the player's orders: Go may be pressed, the board
+    // shows everything and nothing on it moves.
+    bool awaitsOrders() const
+    {
+        HVPushButton* go = mScreen.getGoButton();
+        return go->isEnabled() && go->isVisible() && !source().isUIInteractionDisabled() && displayCaughtUp()
+               && fleetsAtRest() && !textsFloating();
+    }
+
+    // The hand's card is dragged onto the target, which the board must offer
+    // once the card is picked up; false, the card put back, when it does not.
+    bool playCardOn(int cardID, int targetID)
+    {
+        if (HVCanvasItem* sprite = mScreen.getHandDataSource()->spriteForElement(cardID))
+            mScreen.getHandContainer()->getCanvasView()->ensureVisible(sprite);
+        return dragHandCard(cardID, [targetID](const IntegerList& offered) {
+            return std::find(offered.begin(), offered.end(), targetID) != offered.end() ? IntegerList{targetID}
+                                                                                          : IntegerList{};
+        });
     }
 
     int turnsPlanned() const { return mTurnsPlanned; }
@@ -208,8 +237,7 @@ private:
     bool planTurn()
     {
         HVPushButton* go = mScreen.getGoButton();
-        if (!go->isEnabled() || !go->isVisible() || source().isUIInteractionDisabled() || !displayCaughtUp()
-            || !fleetsAtRest() || textsFloating())
+        if (!awaitsOrders())
             return false;
         if (go->text() == "Exit")
             return false;
@@ -275,26 +303,34 @@ private:
     // goes back where it was.
     void playCard()
     {
-        HVCanvasView* hand = mScreen.getHandContainer()->getCanvasView();
         CardList cards;
         source().getGame()->getPlayer(source().getMyPlayerID())->getPlayArea()->getHand()->collectAllCards(cards);
         for (Card* card : cards) {
-            HVCanvasItem* sprite = mScreen.getHandDataSource()->spriteForElement(card->getElementID());
-            if (!sprite || !sprite->isVisible())
-                continue;
-            const QPoint start = hand->mapFromScene(sprite->sceneBoundingRect().center());
-            QTest::mousePress(hand->viewport(), Qt::LeftButton, {}, start);
-            QTest::mouseMove(hand->viewport(), start + QPoint(12, 12));
-            const std::optional<QPoint> end = dropPointInHand(source().dropTargetIDs());
-            const QPoint drop = end.value_or(start);
-            QTest::mouseMove(hand->viewport(), drop + QPoint(1, 1));
-            QTest::mouseMove(hand->viewport(), drop);
-            QTest::mouseRelease(hand->viewport(), Qt::LeftButton, {}, drop);
-            if (end) {
+            if (dragHandCard(card->getElementID(), [](const IntegerList& offered) { return offered; })) {
                 ++mCardsPlayed;
                 return;
             }
         }
+    }
+
+    // The hand's card picked up and dropped on the first of the targets that
+    // the choice keeps of those the board offers; put back where it was when
+    // the board shows none of them.
+    bool dragHandCard(int cardID, const std::function<IntegerList(const IntegerList&)>& choose)
+    {
+        HVCanvasView* hand = mScreen.getHandContainer()->getCanvasView();
+        HVCanvasItem* sprite = mScreen.getHandDataSource()->spriteForElement(cardID);
+        if (!sprite || !sprite->isVisible())
+            return false;
+        const QPoint start = hand->mapFromScene(sprite->sceneBoundingRect().center());
+        QTest::mousePress(hand->viewport(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(hand->viewport(), start + QPoint(12, 12));
+        const std::optional<QPoint> end = dropPointInHand(choose(source().dropTargetIDs()));
+        const QPoint drop = end.value_or(start);
+        QTest::mouseMove(hand->viewport(), drop + QPoint(1, 1));
+        QTest::mouseMove(hand->viewport(), drop);
+        QTest::mouseRelease(hand->viewport(), Qt::LeftButton, {}, drop);
+        return end.has_value();
     }
 
     // Where, in the hand's viewport that holds the pointer during the drag,

@@ -11,6 +11,9 @@
 #include "client/ui/vxmenuscreen.h"
 #include "client/widgets/vxcardsprite.h"
 #include "client/widgets/vxentitysprite.h"
+#include "client/widgets/vxfleetdisplay.h"
+#include "client/widgets/vxfleetdisplayelement.h"
+#include "client/widgets/vxfleetcanvascontainer.h"
 #include "common/all/animationpace.h"
 #include "common/all/clock.h"
 #include "common/all/picturecheck.h"
@@ -57,11 +60,15 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QRegularExpression>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -560,6 +567,135 @@ TEST_F(PracticeRoadTest, ANewcomerPlaysTheFirstScenarioToItsEndAndComesBackToThe
     EXPECT_EQ(second.turn, first.turn);
     EXPECT_TRUE(second.record == first.record)
         << "the records of the same clock differ from line " << firstDifference(first.record, second.record);
+}
+
+// A volley played on the player's own home fleet in the first planning: in
+// the deploy phase the board's status line shows what its shots ask for,
+// the count of shots left filled in; each shot is answered by a click on a
+// ship of the fleet panel, which takes the damage, and the turn goes on to
+// the next planning.
+TEST_F(PracticeRoadTest, AVolleyOnTheOwnFleetAsksForEachShotAndTheTurnGoesOnOnceTheyAreFired)
+{
+    Road road;
+    mClient = startClient(QString::fromStdString(mData.path()));
+    VXGameScreen* screen = openFirstScenario(road);
+    ASSERT_NE(screen, nullptr);
+    VXGameDataSource* source = screen->getGameDataSource();
+    VXGame* game = source->getGame();
+    BoardDriver driver(*screen);
+    // The board's dialogs answered on the way, for a minute at most.
+    const auto waitFor = [&](const std::function<bool()>& reached) {
+        return QTest::qWaitFor(
+            [&] {
+                if (reached())
+                    return true;
+                driver.answerDialogs();
+                return false;
+            },
+            60000);
+    };
+    ASSERT_TRUE(waitFor([&] { return source->getCurrentPhase() == VXGameDataSource::kPlanningPhase && driver.awaitsOrders(); }));
+
+    // The volley of two shots, taken into the hand from the deck where the
+    // shuffle left it.
+    const int me = source->getMyPlayerID();
+    PlayerPlayArea* area = game->getPlayer(me)->getPlayArea();
+    const auto volleyIn = [](PlayElement* pile) {
+        CardList cards;
+        pile->collectAllCards(cards);
+        for (Card* card : cards) {
+            std::string name;
+            if (card->getName(name) == "Crystal Volley II")
+                return card;
+        }
+        return static_cast<Card*>(nullptr);
+    };
+    Card* volley = volleyIn(area->getHand());
+    if (!volley) {
+        volley = volleyIn(area->getDrawDeck());
+        ASSERT_NE(volley, nullptr);
+        volley->moveToElement(area->getHand());
+        ASSERT_TRUE(waitFor([&] { return screen->getHandDataSource()->spriteForElement(volley->getElementID()) != nullptr; }));
+    }
+
+    IntegerList fleets;
+    source->getStarSystem(static_cast<VXPlayer*>(game->getPlayer(me))->getHomePlanetID())->getFleetsOfPlayer(me, fleets);
+    int homeFleet = 0;
+    for (const int fleetID : fleets) {
+        const VXPlaymatFleet* fleet = source->getFleet(fleetID);
+        if (!homeFleet && fleet && fleet->getSprite() && fleet->getSprite()->isVisible())
+            homeFleet = fleetID;
+    }
+    ASSERT_NE(homeFleet, 0) << "the home fleet shows on the map";
+    ASSERT_TRUE(driver.playCardOn(volley->getElementID(), homeFleet));
+    ASSERT_TRUE(waitFor([&] { return driver.awaitsOrders(); }));
+    QTest::mouseClick(screen->getGoButton(), Qt::LeftButton);
+
+    auto* status = screen->findChild<QTextEdit*>("gameStatus");
+    ASSERT_NE(status, nullptr);
+    // The first shot's prompt tells how many the volley fires; each next one
+    // tells one fewer.
+    ASSERT_TRUE(waitFor([&] { return !source->targetChoiceIDs().empty(); }))
+        << "the deploy phase waits in " << currentStateName(*game);
+    const QRegularExpressionMatch first =
+        QRegularExpression("^Choose a ship to take 1 damage \\((\\d+) shots left\\)\\.$").match(status->toPlainText());
+    ASSERT_TRUE(first.hasMatch()) << "the status line reads \"" << status->toPlainText().toStdString() << "\"";
+    const int shots = first.captured(1).toInt();
+    ASSERT_EQ(shots, 2) << "the second volley fires two shots";
+    for (int left = shots; left >= 1; --left) {
+        SCOPED_TRACE(left);
+        ASSERT_TRUE(waitFor([&] { return !source->targetChoiceIDs().empty(); }))
+            << "the deploy phase waits in " << currentStateName(*game);
+        EXPECT_EQ(source->getCurrentPhase(), VXGameDataSource::kDeployPhase);
+        const QString prompt = QString("Choose a ship to take 1 damage (%1 shots left).").arg(left);
+        EXPECT_EQ(status->toPlainText(), prompt);
+        // The prompt is drawn: the status line's white text on its black.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(status->isVisible());
+        const QImage shown = status->viewport()->grab().toImage();
+        int lit = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                lit += qGray(shown.pixel(x, y)) > 128;
+        EXPECT_GE(lit, 40) << "the prompt is not drawn";
+
+        // A click on a ship of the home fleet in the fleet panel.
+        screen->changeElementDisplay(homeFleet);
+        QCoreApplication::sendPostedEvents();
+        auto* panel = qobject_cast<VXFleetDisplay*>(screen->getElementDisplay());
+        ASSERT_NE(panel, nullptr);
+        HVCanvasView* units = nullptr;
+        QPoint at;
+        int32_t ship = 0;
+        for (VXFleetDisplayElement* row : panel->findChildren<VXFleetDisplayElement*>()) {
+            HVCanvasView* view = row->getUnitCanvas()->getCanvasView();
+            for (QGraphicsItem* item : view->scene()->items()) {
+                const auto* sprite = dynamic_cast<const HVCanvasItem*>(item);
+                const int32_t id = sprite ? sprite->getElementIndex() : 0;
+                const IntegerList& offered = source->targetChoiceIDs();
+                if (!ship && item->isVisible() && std::find(offered.begin(), offered.end(), id) != offered.end()) {
+                    ship = id;
+                    units = view;
+                    at = view->mapFromScene(item->sceneBoundingRect().center());
+                }
+            }
+        }
+        ASSERT_NE(ship, 0) << "no ship of the choice shows in the fleet panel";
+        const auto strength = [&] {
+            auto* unit = static_cast<VXCard*>(game->getPlayElement(ship));
+            return unit->getAttributeValue(VXCard::kShieldsCurrentKey, nullptr)
+                   + unit->getAttributeValue(VXCard::kHullCurrentKey, nullptr);
+        };
+        const int32_t before = strength();
+        QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_NE(status->toPlainText(), prompt) << "the answered prompt stays";
+        EXPECT_EQ(strength(), before - 1) << "the shot missed its ship";
+    }
+    // The deploy phase ends and the next planning comes.
+    EXPECT_TRUE(waitFor([&] {
+        return game->getTurnNumber() == 2 && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase;
+    })) << "the turn stands still in " << currentStateName(*game);
+    EXPECT_FALSE(status->toPlainText().contains("Choose a ship")) << status->toPlainText().toStdString();
 }
 
 // In an X server (CTest runs this case as test_startup_screens under Xvfb)
