@@ -286,6 +286,9 @@ public:
             source->collectPlayerIDs(players, true, true);
             return players.size() == 2 && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase;
         }, 60000));
+        // The planning's own questions (the first turn's research) answered,
+        // the board waits for the player's orders.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !driver.answerDialogs() && driver.awaitsOrders(); }, 60000));
         settle();
         return board;
     }
