@@ -144,17 +144,25 @@ bool filterArchetypes(const std::vector<Archetype*>& input, const FilterCriteria
     return filtered;
 }
 
+// A criterion that keeps the archetypes whose property of the key equals the
+// value.
+std::unique_ptr<FilterCriteria> equalityCriterion(int32_t key, const ValueData& value)
+{
+    auto criterion = std::make_unique<FilterCriteria>();
+    criterion->setPropertyKey(key);
+    criterion->setComparison(1);
+    criterion->setValue(value);
+    return criterion;
+}
+
 } // namespace
 
 bool ArchetypeDB::filterByProperty(int32_t key, const ValueData* value, const std::vector<Archetype*>& input,
                                    std::vector<Archetype*>& output) const
 {
     hv_assert(value);
-    FilterCriteria criterion;
-    criterion.setPropertyKey(key);
-    criterion.setComparison(1);
-    criterion.setValue(*value);
-    return filterArchetypes(input, {&criterion}, output);
+    const std::unique_ptr<FilterCriteria> criterion = equalityCriterion(key, *value);
+    return filterArchetypes(input, {criterion.get()}, output);
 }
 
 bool ArchetypeDB::filterByProperties(const IntValueMap& properties, const std::vector<Archetype*>& input,
@@ -165,12 +173,8 @@ bool ArchetypeDB::filterByProperties(const IntValueMap& properties, const std::v
     for (const auto& [key, value] : properties) {
         if (!value)
             continue;
-        auto criterion = std::make_unique<FilterCriteria>();
-        criterion->setPropertyKey(key);
-        criterion->setComparison(1);
-        criterion->setValue(*value);
-        criteria.push_back(criterion.get());
-        owned.push_back(std::move(criterion));
+        owned.push_back(equalityCriterion(key, *value));
+        criteria.push_back(owned.back().get());
     }
     return filterArchetypes(input, criteria, output);
 }
