@@ -1,5 +1,9 @@
 #pragma once
 
+#include "common/all/datadirectory.h"
+#include "common/kernel/hvpixmapfactory.h"
+#include "common/kernel/hvtextengine.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -29,4 +33,16 @@ inline bool copyBundledDirectory(const std::string& bundledStores, const std::st
 inline bool copyBundledData(const std::string& bundledStores, const std::string& target)
 {
     return copyBundledDirectory(bundledStores, target, "data");
+}
+
+// The bundled data directory (the program's VEXHALL_BUNDLED_STORES) made the
+// data directory, the text engine started on its fonts and its skin and card
+// pictures registered; false when one of them is missing.
+inline bool useBundledPicturesAndFaces(const std::string& bundledStores)
+{
+    setDataDirectory(bundledStores);
+    HVTextEngine::instance()->initialize();
+    return HVTextEngine::instance()->hasFontStore()
+           && HVPixmapFactory::instance()->registerImageODB("_VXDefault", HVPixmapFactory::kSkinImage)
+           && HVPixmapFactory::instance()->registerImageODB("cards", HVPixmapFactory::kCardImage);
 }

@@ -244,3 +244,20 @@ inline std::string cutCanvasTexts(const QWidget& screen, int& checked)
     }
     return cut;
 }
+
+// Both checks over the screen: its widgets' texts and its canvases'; how
+// many texts both checked.
+inline std::string allCutTexts(const QWidget& screen, int& checked)
+{
+    int widgetTexts = 0;
+    int canvasTexts = 0;
+    std::string cut = cutTexts(screen, widgetTexts) + cutCanvasTexts(screen, canvasTexts);
+    checked = widgetTexts + canvasTexts;
+    return cut;
+}
+
+inline std::string allCutTexts(const QWidget& screen)
+{
+    int checked = 0;
+    return allCutTexts(screen, checked);
+}

@@ -1,13 +1,13 @@
 #include "boardfixture.h"
 #include "client/kernel/vxstyle.h"
 #include "client/ui/vxgamescreen.h"
-#include "common/all/datadirectory.h"
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvtextengine.h"
 #include "common/ui/hvgenericdialog.h"
 #include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvpushbutton.h"
+#include "testsupport/bundledcontent.h"
 #include "testsupport/cuttexts.h"
 #include "testsupport/inkrect.h"
 
@@ -211,11 +211,7 @@ TEST_F(GameDialogsTest, AnotherPlayersOfferIsAnsweredByTheUsersPlayerAndClosesWh
 // beside the winner's picture.
 TEST_F(GameDialogsTest, TheVictoryBoxShowsItsWholeSentence)
 {
-    setDataDirectory(VEXHALL_BUNDLED_STORES);
-    HVTextEngine::instance()->initialize();
-    ASSERT_TRUE(HVTextEngine::instance()->hasFontStore());
-    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("_VXDefault", HVPixmapFactory::kSkinImage));
-    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("cards", HVPixmapFactory::kCardImage));
+    ASSERT_TRUE(useBundledPicturesAndFaces(VEXHALL_BUNDLED_STORES));
     {
         VXStyle style;
         // The box of the practice road's match, won by the Android seat.

@@ -823,10 +823,9 @@ TEST_F(BundledScreensTest, TheMatchsScreensShowTheirTextsWhole)
         ASSERT_NE(shown, nullptr);
         ASSERT_TRUE(shown->isVisible());
         EXPECT_FALSE(shown->grab().isNull());
-        int widgetTexts = 0;
-        int canvasTexts = 0;
-        EXPECT_EQ(cutTexts(*shown, widgetTexts) + cutCanvasTexts(*shown, canvasTexts), "");
-        EXPECT_GE(widgetTexts + canvasTexts, screen.texts);
+        int checked = 0;
+        EXPECT_EQ(allCutTexts(*shown, checked), "");
+        EXPECT_GE(checked, screen.texts);
     }
 }
 

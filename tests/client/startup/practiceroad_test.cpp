@@ -16,7 +16,6 @@
 #include "client/widgets/vxfleetcanvascontainer.h"
 #include "common/all/animationpace.h"
 #include "common/all/clock.h"
-#include "common/all/picturecheck.h"
 #include "common/client/clientapplication.h"
 #include "common/client/displayaction.h"
 #include "common/game/game.h"
@@ -25,17 +24,13 @@
 #include "common/kernel/hveventloop.h"
 #include "common/kernel/hveventsink.h"
 #include "common/kernel/hvpixmapfactory.h"
-#include "common/kernel/hvsoundservice.h"
 #include "common/kernel/hvtextengine.h"
-#include "common/networking/networkservice.h"
-#include "common/synchronization/synchronizationservice.h"
 #include "common/ui/hvgenericdialog.h"
 #include "common/widgets/hvcategorylabel.h"
 #include "common/widgets/hvcanvas.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasview.h"
 #include "rules/controller/vxmaincontroller.h"
-#include "rules/state/allcomponentfactories.h"
 #include "startedclientfixture.h"
 #include "testsupport/boarddriver.h"
 #include "testsupport/cuttexts.h"
@@ -44,7 +39,6 @@
 #include "testsupport/distinctcolours.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/networkdefaults.h"
-#include "testsupport/processstateguard.h"
 #include "testsupport/qtapplication.h"
 #include "testsupport/temporarydatadirectory.h"
 #include "testsupport/temporarysettings.h"
@@ -55,11 +49,8 @@
 #include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QImage>
-#include <QPixmapCache>
 #include <QPointer>
 #include <QStackedWidget>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QRegularExpression>
 #include <QTextEdit>
 #include <QTest>
@@ -176,14 +167,6 @@ struct Road
     std::map<std::string, std::string> cutTexts;
 };
 
-// The one-line texts of the screen that are wider than their places or
-// drawn over.
-std::string textsCut(const QWidget& screen)
-{
-    int widgetTexts = 0;
-    int canvasTexts = 0;
-    return cutTexts(screen, widgetTexts) + cutCanvasTexts(screen, canvasTexts);
-}
 
 // The client started through its start-up steps on a copy of the bundled
 // data directory, on a fixed clock; a newcomer's road from the start menu
@@ -354,7 +337,7 @@ protected:
         if (units.isEmpty())
             return;
         road.battleShown = true;
-        road.cutTexts["battle"] = textsCut(screen);
+        road.cutTexts["battle"] = allCutTexts(screen);
         road.battleUnits = QRect(view->viewport()->mapTo(&screen, units.topLeft()), units.size());
         takeScreenshot(road, "battle", screen);
     }
@@ -484,7 +467,7 @@ protected:
             EXPECT_TRUE(QTest::qWaitFor([source] {
                 return source->findChildren<VXPlaymatText*>().isEmpty() && source->findChildren<VXPlaymatCard*>().isEmpty();
             }));
-            road.cutTexts["end"] = textsCut(*screen);
+            road.cutTexts["end"] = allCutTexts(*screen);
             noteGameOverBox(*screen, road);
         }
         road.turn = game->getTurnNumber();
@@ -507,10 +490,7 @@ protected:
         // Every picture asked for on the way, up to the exit screen, is
         // either in the stores or among the missing names.
         road.missing = missingContent();
-        mClient.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ClientApplication::instance()->clearDisplayActions();
-        Game::setCurrentGame(nullptr);
+        stopClient();
         // The record, once the match has stopped.
         const std::string name = "hv_game_" + std::to_string(VXMainController::kMatchID) + ".log";
         road.record = mWorkingDirectory.read(name);

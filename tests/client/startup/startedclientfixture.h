@@ -54,15 +54,21 @@ protected:
     }
     void TearDown() override
     {
-        // The game screen's data source stops and deletes the match.
+        stopClient();
+        mPump.stop();
+        mLoop.reset();
+        mProcess.restore(mData.path());
+    }
+
+    // The client closed and its match gone: the game screen's data source
+    // stops and deletes the match. Once more does nothing.
+    void stopClient()
+    {
         mClient.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         VXMainController::stopRunningController();
         ClientApplication::instance()->clearDisplayActions();
         Game::setCurrentGame(nullptr);
-        mPump.stop();
-        mLoop.reset();
-        mProcess.restore(mData.path());
     }
 
     // The pictures, sounds and fonts asked for so far that the bundled

@@ -6,6 +6,7 @@
 #include "client/widgets/vxtechchoicedialog.h"
 #include "common/all/datadirectory.h"
 #include "common/kernel/hvtextengine.h"
+#include "testsupport/bundledcontent.h"
 #include "testsupport/inkrect.h"
 #include "testsupport/messagecapture.h"
 #include "testsupport/values.h"
@@ -201,11 +202,7 @@ TEST_F(TechChoiceDialogTest, EachCaptionShowsItsTechsNameOnTheDialogsBackground)
 // last line lies inside the label.
 TEST_F(TechChoiceDialogTest, TheQuestionShowsWholeInTheDialogsSize)
 {
-    setDataDirectory(VEXHALL_BUNDLED_STORES);
-    HVTextEngine::instance()->initialize();
-    ASSERT_TRUE(HVTextEngine::instance()->hasFontStore());
-    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("_VXDefault", HVPixmapFactory::kSkinImage));
-    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("cards", HVPixmapFactory::kCardImage));
+    ASSERT_TRUE(useBundledPicturesAndFaces(VEXHALL_BUNDLED_STORES));
     VXStyle style;
     VXPlaymatNode* system = mSource->createStarSystem(3100, 20003);
     system->setProperty(766, stringValue("Tellenia"));

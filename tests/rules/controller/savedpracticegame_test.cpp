@@ -61,6 +61,17 @@ protected:
         VXMainController::stopRunningController();
         AISeatsMatchTest::TearDown();
     }
+    // The match's jump lanes.
+    static std::vector<VXCard*> lanesOf(VXMainController& match)
+    {
+        std::vector<VXCard*> lanes;
+        match.forEachPlayElement([&lanes](PlayElement* element) {
+            auto* card = dynamic_cast<VXCard*>(element);
+            if (card && card->getArchetypeID() == 100000023)
+                lanes.push_back(card);
+        });
+        return lanes;
+    }
     static std::string humanName()
     {
         const Account* account = AccountRegistry::instance()->find(VXMainController::kHumanAccountID);
@@ -191,12 +202,7 @@ TEST_F(SavedPracticeGameTest, PositionsAndLanesBeyondTheMapAreHeldToItsBounds)
 {
     std::unique_ptr<VXMainController> match = startMatch(true, [](VXMainController&) {});
     ASSERT_NE(match, nullptr);
-    std::vector<VXCard*> lanes;
-    match->forEachPlayElement([&lanes](PlayElement* element) {
-        auto* card = dynamic_cast<VXCard*>(element);
-        if (card && card->getArchetypeID() == 100000023)
-            lanes.push_back(card);
-    });
+    const std::vector<VXCard*> lanes = lanesOf(*match);
     ASSERT_GE(lanes.size(), 2U);
     const int32_t farLane = lanes[0]->getElementID();
     const int32_t keptLane = lanes[1]->getElementID();
@@ -235,12 +241,7 @@ TEST_F(SavedPracticeGameTest, LanesHoldingMoreWaypointsThanTheLongestLaneAreRefu
 {
     std::unique_ptr<VXMainController> match = startMatch(true, [](VXMainController&) {});
     ASSERT_NE(match, nullptr);
-    std::vector<VXCard*> lanes;
-    match->forEachPlayElement([&lanes](PlayElement* element) {
-        auto* card = dynamic_cast<VXCard*>(element);
-        if (card && card->getArchetypeID() == 100000023)
-            lanes.push_back(card);
-    });
+    const std::vector<VXCard*> lanes = lanesOf(*match);
     ASSERT_GE(lanes.size(), 2U);
     // The first lane runs across the whole board, and every lane is as long
     // as its systems allow.
