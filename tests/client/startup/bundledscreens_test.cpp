@@ -75,6 +75,8 @@ constexpr int kAccount = 4711;
 constexpr int kOwnedRanges[][2] = {{101000001, 101000012}, {1000001, 1000010}, {2000001, 2000010}};
 // A Silica cruiser: its tip shows its costs, hull, shields and weapons.
 constexpr int kTippedCard = 101000005;
+// A Silica deck card that costs order and life.
+constexpr int kCostlyCard = 1000002;
 // The research pictures of Order, which the scenario's popups show.
 constexpr const char* kPopupPicture = "100000170";
 
@@ -224,13 +226,15 @@ public:
         return {dialog, {avatar ? placeOf(*avatar, *dialog) : QRect()}};
     }
 
+    Shown cardToolTip() { return cardToolTip(kTippedCard); }
+
     // A card of the collection, its tip shown where the pointer rests on it.
-    Shown cardToolTip()
+    Shown cardToolTip(int tipped)
     {
         auto* screen = qobject_cast<VXCollectionManagerScreen*>(collectionManager().widget);
         EXPECT_NE(screen, nullptr);
         HVCMCardDataSource* cards = screen ? screen->onlineDataSource() : nullptr;
-        HVCardRep* card = cards ? cards->getRepForDataID(kTippedCard) : nullptr;
+        HVCardRep* card = cards ? cards->getRepForDataID(tipped) : nullptr;
         EXPECT_NE(card, nullptr);
         if (!card)
             return {};
@@ -458,6 +462,39 @@ TEST_F(BundledScreensTest, EveryScreenFindsAndShowsItsPictures)
     }
 }
 
+// Whether the picture stands whole somewhere in the image: each of its
+// opaque pixels at the same place of one spot.
+bool holdsPicture(const QImage& image, const QImage& picture)
+{
+    for (int top = 0; top + picture.height() <= image.height(); ++top)
+        for (int left = 0; left + picture.width() <= image.width(); ++left) {
+            bool whole = true;
+            for (int y = 0; y < picture.height() && whole; ++y)
+                for (int x = 0; x < picture.width() && whole; ++x)
+                    whole = qAlpha(picture.pixel(x, y)) < 255 || image.pixel(left + x, top + y) == picture.pixel(x, y);
+            if (whole)
+                return true;
+        }
+    return false;
+}
+
+// A deck card's tip writes each of its costs with its tech's symbol, the
+// picture the cost's markup names, not the number alone.
+TEST_F(BundledScreensTest, ACardsTipShowsItsCostsWithTheirTechsSymbols)
+{
+    const Shown tip = cardToolTip(kCostlyCard);
+    ASSERT_NE(tip.widget, nullptr);
+    const QImage image = tip.widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+    EXPECT_TRUE(QDir().mkpath(shots) && image.save(shots + "/bundled_cardtooltip_costs.png"));
+    for (const char* symbol : {"text_icon_order", "text_icon_life"}) {
+        SCOPED_TRACE(symbol);
+        QPixmap picture;
+        ASSERT_TRUE(HVPaintUtils::getPixmap(symbol, 0, picture));
+        EXPECT_TRUE(holdsPicture(image, picture.toImage().convertToFormat(QImage::Format_ARGB32)));
+    }
+}
+
 // The collection manager shown as the client first shows it, at the one
 // size it is laid out at: its binder lays out the page of the set shown
 // (the Silica's first deck cards) and draws each card inside the binder's
@@ -670,6 +707,20 @@ TEST_F(BundledScreensTest, TheBoardsHandDrawsEachCardWholeAtTheWidthItHas)
     const HVCanvasItem* card = board->getHandDataSource()->spriteForElement(cards.front());
     ASSERT_NE(card, nullptr);
     EXPECT_LT(card->getWidth(), 120) << "shrunk to fit";
+    // Each card says what it does in its face's text box, at the size it
+    // is drawn: the box a small card's layout gives its text, at 5, 110,
+    // 93 x 61 of a card of 120 x 179, holds written words, not a plain
+    // field.
+    const QImage hand = board->getHandContainer()->getCanvasView()->viewport()->grab().toImage();
+    for (const int each : cards) {
+        SCOPED_TRACE(each);
+        const HVCanvasItem* sprite = board->getHandDataSource()->spriteForElement(each);
+        const QRect face = sprite->getViewportRect();
+        const double scale = face.width() / 120.0;
+        const QRect box(face.x() + qRound(5 * scale), face.y() + qRound(110 * scale), qRound(93 * scale),
+                        qRound(61 * scale));
+        EXPECT_GE(distinctColours(hand, box), kTextColours) << "no rule text in the card's box";
+    }
 
     emit board->getGameDataSource()->removeCardFromHand(cards[1]);
     expectHandCardsWhole(*board, "played");
