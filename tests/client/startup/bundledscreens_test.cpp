@@ -1,8 +1,11 @@
 #include "client/kernel/vxcarddatasourcehelper.h"
 #include "client/kernel/vxgamedatasource.h"
+#include "client/kernel/vxplaymatcard.h"
 #include "client/kernel/vxplaymatedge.h"
 #include "client/kernel/vxplaymatfleet.h"
 #include "client/kernel/vxplaymatnode.h"
+#include "client/kernel/vxplaymatplayer.h"
+#include "client/kernel/vxplaymatsummary.h"
 #include "client/startup/clientstartup.h"
 #include "client/startup/windowgeometry.h"
 #include "client/ui/vxcollectionmanagerscreen.h"
@@ -40,6 +43,7 @@
 #include "common/widgets/hvpixmapsprite.h"
 #include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvpushbutton.h"
+#include "common/widgets/hvstaticcard.h"
 #include "common/widgets/hvtabbar.h"
 #include "common/widgets/hvtiplabel.h"
 #include "common/widgets/hvtipmanager.h"
@@ -724,6 +728,77 @@ TEST_F(BundledScreensTest, TheBoardsHandDrawsEachCardWholeAtTheWidthItHas)
 
     emit board->getGameDataSource()->removeCardFromHand(cards[1]);
     expectHandCardsWhole(*board, "played");
+}
+
+// The places on the board, in its screen's coordinates, of the phase label
+// and of each player's panel.
+std::vector<QRect> boardHeadings(VXGameScreen& board)
+{
+    VXGameDataSource* source = board.getGameDataSource();
+    const QWidget* viewport = board.getGameCanvas()->getCanvasView()->viewport();
+    const auto onScreen = [&](const QRect& rect) { return rect.translated(viewport->mapTo(&board, QPoint(0, 0))); };
+    std::vector<QRect> headings{onScreen(source->getSummary()->getWarPeaceLabel()->getViewportRect())};
+    IntegerList players;
+    source->collectPlayerIDs(players, true, false);
+    for (const int player : players)
+        if (const VXPlaymatPlayer* panel = source->getPlayerByPlayerID(player); panel && panel->getAvatarButton())
+            headings.push_back(onScreen(panel->getAvatarButton()->getViewportRect().united(
+                panel->getNameText()->getViewportRect())));
+    return headings;
+}
+
+// The big card, magnified from the hand and shown on the board as the
+// match shows a card played, stands whole below the board's phase label
+// and players' panels: its face's outline keeps the title's box from the
+// card's left edge and the illustrator's line, and a card shown on the
+// board says in its empty last line that a click puts it away.
+TEST_F(BundledScreensTest, TheBigCardShowsItsTitleWholeBelowTheBoardsHeadings)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    std::vector<int> cards;
+    board->getHandDataSource()->getLayoutElementIDs(cards);
+    ASSERT_FALSE(cards.empty());
+    const std::vector<QRect> headings = boardHeadings(*board);
+    ASSERT_EQ(headings.size(), 3u) << "the phase label and two players' panels";
+
+    board->showCardMOZ(cards.front());
+    settle();
+    HVStaticCard* magnified = board->getMozCard();
+    ASSERT_TRUE(magnified->isVisible());
+    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+    EXPECT_TRUE(QDir().mkpath(shots) && board->grab().toImage().save(shots + "/bundled_bigcard.png"));
+    // The title's box of a card without the unique icon, and the
+    // illustrator's line, on the face of 240 x 385.
+    const QRect title(2, 3, 198, 14);
+    const QRect illustrator(8, 373, 187, 10);
+    const QRegion outline = magnified->mask().isEmpty() ? QRegion(magnified->rect()) : magnified->mask();
+    EXPECT_TRUE(QRegion(title).subtracted(outline).isEmpty()) << "the title's box cut by the card's outline";
+    EXPECT_TRUE(QRegion(illustrator).subtracted(outline).isEmpty()) << "the illustrator cut by the card's outline";
+    for (const QRect& heading : headings)
+        EXPECT_FALSE(magnified->geometry().intersects(heading)) << "over " << heading.x() << "," << heading.y();
+    board->hideMoz();
+
+    // Shown beside the board's topmost system, from where it would reach up
+    // into the headings.
+    int topmost = 0;
+    for (const auto& [id, system] : board->getGameDataSource()->starSystems())
+        if (!topmost || system->getPosition().y() < board->getGameDataSource()->starSystems().at(topmost)->getPosition().y())
+            topmost = id;
+    board->handleDisplayCardAndWait(cards.front(), 0, topmost, 0, 0.0f, 60000, false);
+    auto* shown = board->getGameDataSource()->findChild<VXPlaymatCard*>("playmatcard");
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([shown] { return shown->getCardSprite() && shown->getCardSprite()->isVisible() &&
+                                                  !shown->isAnimating(); }));
+    settle();
+    EXPECT_TRUE(board->grab().toImage().save(shots + "/bundled_shown_card.png"));
+    const QWidget* viewport = board->getGameCanvas()->getCanvasView()->viewport();
+    const QRect place = shown->getCardSprite()->getViewportRect().translated(viewport->mapTo(board, QPoint(0, 0)));
+    for (const QRect& heading : headings)
+        EXPECT_FALSE(place.intersects(heading)) << "over " << heading.x() << "," << heading.y();
+    EXPECT_GE(distinctColours(shown->getCardImage(), VXPlaymatCard::kClickHintBand), kTextColours)
+        << "no word of the click";
+    shown->handleDone(true);
 }
 
 // A card of the hand on its way to the target it was played on is veiled
