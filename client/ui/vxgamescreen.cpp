@@ -3,6 +3,7 @@
 #include "client/kernel/vxcarddatasourcehelper.h"
 #include "client/kernel/vxcardrep.h"
 #include "client/kernel/vxgamedatasource.h"
+#include "client/kernel/vxplaymatcard.h"
 #include "client/ui/vxmainwindow.h"
 #include "client/widgets/vxelementdisplay.h"
 #include "client/widgets/vxtexttogglebutton.h"
@@ -41,6 +42,9 @@
 namespace {
 
 constexpr int kBoardPage = 0;
+// The play area's top, the band of the board's phase label and player
+// panels and a gap.
+constexpr int kMozCardTop = 10 + VXPlaymatCard::kTopBand + 5;
 constexpr int kAdvancePeriod = 30;
 constexpr int kSidePanelWidth = 251;
 constexpr int kChatHeight = 205;
@@ -301,7 +305,9 @@ void VXGameScreen::buildMozCard()
     mMozDataSource->setOwnerScreen(this);
     mMozCard = new HVStaticCard(this, "tmpMoz");
     mMozCard->setDataSource(mMozDataSource);
-    mMozCard->move(15, 15);
+    // Beside the board's left edge, below the band of its phase label and
+    // player panels, which it would otherwise cover.
+    mMozCard->move(15, kMozCardTop);
     mMozCard->hide();
     connect(mMozCard, &HVLabel::clicked, this, &VXGameScreen::hideMoz);
 }

@@ -259,11 +259,12 @@ void HVTipManager::handleMouseMove(QWidget* widget, const QMouseEvent* event)
     const QPoint global = event->globalPosition().toPoint();
     const QPoint position = widget->mapFromGlobal(global);
     const bool free = event->buttons() == Qt::NoButton && event->modifiers() == Qt::NoModifier;
-    if (mCurrentTip && !containsPointer(*mCurrentTip, global)) {
+    // Leaving the tip's area hides it; a pointer that came straight onto
+    // another tipped area wakes its tip as a rest there does, and stays
+    // drowsy until a tip shows.
+    const bool hidNow = mCurrentTip && !containsPointer(*mCurrentTip, global);
+    if (hidNow)
         hideTip();
-        if (free)
-            return;
-    }
     mWakeUp.stop();
     if (!free || !widget->rect().contains(position)) {
         if (!mSticky)
@@ -274,7 +275,8 @@ void HVTipManager::handleMouseMove(QWidget* widget, const QMouseEvent* event)
         return;
     if (mFallAsleep.isActive()) {
         mWakeUp.start(1);
-        mFallAsleep.stop();
+        if (!hidNow)
+            mFallAsleep.stop();
     } else {
         mPreviousTip = nullptr;
         mWakeUp.start(mWakeUpDelay);
@@ -325,6 +327,8 @@ void HVTipManager::showTip()
     if (!mLabel->text().isEmpty()) {
         mLabel->show();
         mLabel->raise();
+        // Awake: the drowsy time of a tip hidden before ends here.
+        mFallAsleep.stop();
     }
     if (shown->group && shown->group->delay() && !shown->groupText.isEmpty()) {
         mRemoveTimer->stop();

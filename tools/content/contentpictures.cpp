@@ -93,7 +93,7 @@ constexpr const char* kGeneralPieces[] = {
     "playerlist_icon_silver", "playerlist_icon_gold", "playerlist_icon_staff", "playerlist_icon_volunteer",
     "playerlist_icon_deckbuilder", "voting_lock", "voting_stakes_destiny", "voting_stakes_peacekeeper",
     "voting_stakes_power",
-    "ml_selection", "ml_title", "table_icon_arrow", "table_icon_unique",
+    "ml_selection", "ml_title", "table_icon_arrow", "table_icon_unique", "text_icon_arrow", "text_icon_unique",
     "binder_top_middle", "binder_bottom_middle", "binder_bind_bottom", "binder_bind_top",
     "binder_bind_middle_ring", "binder_bind_middle_spacer", "left_binder_bind_bottom", "left_binder_bind_top",
     "left_binder_bind_middle_ring", "left_binder_bind_middle_spacer", "map_thumb_blank", "playerinfo_hand",
@@ -713,6 +713,13 @@ QColor barColour(const std::string& word)
     return colourOfName(word).darker(320);
 }
 
+// The corners of a card's frame and of its outline, small enough to leave
+// the title's first letter and the illustrator's line on the face.
+double cardCornerRadius(const QSize& size)
+{
+    return size.width() < 200 ? 4 : 5;
+}
+
 // A field darkened from the colour, lit in the middle, for card art.
 void drawArtField(QPainter& painter, const QRect& rect, const QColor& colour)
 {
@@ -722,20 +729,184 @@ void drawArtField(QPainter& painter, const QRect& rect, const QColor& colour)
     painter.fillRect(rect, light);
 }
 
-// The symbol of a deck card's first cost, found among its words.
-Symbol firstCostSymbol(const std::string& costs)
+// What a family of deck cards does, drawn bold enough to read on the small
+// card, in the square box: in the race's colour, with the light of what it
+// works with (a beam's cyan, a fire's orange, a festival's colours).
+void drawMotif(QPainter& painter, const QRectF& box, RulesContent::Motif motif, const QColor& colour)
 {
-    const std::string words = lowerCase(costs);
-    size_t first = std::string::npos;
-    Symbol symbol = Symbol::kNone;
-    for (size_t tech = 0; tech < std::size(kTechs); ++tech) {
-        const size_t at = words.find(kTechs[tech]);
-        if (at < first) {
-            first = at;
-            symbol = kTechSymbols[tech];
+    using Motif = RulesContent::Motif;
+    const double side = std::min(box.width(), box.height());
+    const QPointF origin(box.center().x() - side / 2, box.center().y() - side / 2);
+    const auto at = [&](double x, double y) { return origin + QPointF(x * side, y * side); };
+    const auto shape = [&](std::initializer_list<QPointF> points) {
+        return polygon(QRectF(origin, QSizeF(side, side)), points);
+    };
+    const QColor outline(10, 14, 28, 230);
+    const QColor beam("#7FF4FF");
+    const QColor fire("#FF8C2A");
+    const double line = side / 28;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(outline, line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(colour.lighter(130));
+    switch (motif) {
+    case Motif::kLance:
+        // A lance's shaft and head from the lower left, its bolt leaving the
+        // tip at the upper right.
+        painter.drawPolygon(shape({{0.1, 0.82}, {0.6, 0.32}, {0.68, 0.4}, {0.18, 0.9}}));
+        painter.setBrush(QColor("#E8ECF4"));
+        painter.drawPolygon(shape({{0.56, 0.28}, {0.82, 0.18}, {0.72, 0.44}}));
+        painter.setPen(QPen(beam, side / 14, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(QPolygonF({at(0.8, 0.2), at(0.86, 0.1), at(0.9, 0.16), at(0.97, 0.04)}));
+        break;
+    case Motif::kShield: {
+        // A shield with a lattice of light across it.
+        QPainterPath outlineShape;
+        outlineShape.moveTo(at(0.5, 0.06));
+        outlineShape.lineTo(at(0.88, 0.2));
+        outlineShape.cubicTo(at(0.88, 0.6), at(0.7, 0.82), at(0.5, 0.96));
+        outlineShape.cubicTo(at(0.3, 0.82), at(0.12, 0.6), at(0.12, 0.2));
+        outlineShape.closeSubpath();
+        painter.drawPath(outlineShape);
+        painter.setClipPath(outlineShape);
+        painter.setPen(QPen(beam, side / 30));
+        for (double step = -0.6; step <= 1.0; step += 0.18) {
+            painter.drawLine(at(step, 0.0), at(step + 1.0, 1.0));
+            painter.drawLine(at(step + 1.0, 0.0), at(step, 1.0));
         }
+        break;
     }
-    return symbol;
+    case Motif::kPlating:
+        // Three plates laid over each other, riveted at their corners.
+        for (int plate = 0; plate < 3; ++plate) {
+            const QRectF rect(at(0.08 + plate * 0.14, 0.12 + plate * 0.22), QSizeF(side * 0.56, side * 0.34));
+            painter.setBrush(plate % 2 ? QColor("#9AA4B2") : colour.lighter(115));
+            painter.drawRoundedRect(rect, side / 30, side / 30);
+            painter.setBrush(outline);
+            const double rivet = side / 36;
+            for (const QPointF& corner : {rect.topLeft() + QPointF(rivet * 2.5, rivet * 2.5),
+                                          rect.topRight() + QPointF(-rivet * 2.5, rivet * 2.5),
+                                          rect.bottomLeft() + QPointF(rivet * 2.5, -rivet * 2.5),
+                                          rect.bottomRight() + QPointF(-rivet * 2.5, -rivet * 2.5)})
+                painter.drawEllipse(corner, rivet, rivet);
+        }
+        break;
+    case Motif::kCoil:
+        // A coil of turns along its core, its glow streaming away behind it.
+        painter.setPen(QPen(beam, side / 18, Qt::SolidLine, Qt::RoundCap));
+        for (const double y : {0.3, 0.5, 0.7})
+            painter.drawLine(at(0.04, y), at(0.26, y));
+        painter.setPen(QPen(outline, line));
+        painter.setBrush(QColor("#9AA4B2"));
+        painter.drawRect(QRectF(at(0.3, 0.45), QSizeF(side * 0.62, side * 0.1)));
+        painter.setBrush(Qt::NoBrush);
+        for (int turn = 0; turn < 6; ++turn) {
+            const QRectF ring(at(0.32 + turn * 0.1, 0.2), QSizeF(side * 0.1, side * 0.6));
+            painter.setPen(QPen(outline, side / 11));
+            painter.drawEllipse(ring);
+            painter.setPen(QPen(colour.lighter(140), side / 20));
+            painter.drawEllipse(ring);
+        }
+        break;
+    case Motif::kProphecy: {
+        // A seer's orb on its stand, a star shining in it.
+        painter.setBrush(colour.darker(200));
+        painter.drawPolygon(shape({{0.3, 0.92}, {0.36, 0.76}, {0.64, 0.76}, {0.7, 0.92}}));
+        QRadialGradient glow(at(0.44, 0.36), side * 0.4);
+        glow.setColorAt(0, QColor("#F6F0FF"));
+        glow.setColorAt(0.7, QColor("#9C7FE0"));
+        glow.setColorAt(1, QColor("#4A2F8A"));
+        painter.setBrush(glow);
+        painter.drawEllipse(QRectF(at(0.18, 0.1), QSizeF(side * 0.64, side * 0.64)));
+        painter.setBrush(QColor("#FFF6C0"));
+        painter.drawPolygon(starShape(QRectF(at(0.36, 0.28), QSizeF(side * 0.28, side * 0.28)), 4, 0.35, 0));
+        break;
+    }
+    case Motif::kFoundry:
+        // A works with a saw-tooth roof and two smoking chimneys.
+        painter.setBrush(QColor("#E8ECF4").darker(140));
+        painter.drawEllipse(QRectF(at(0.6, 0.02), QSizeF(side * 0.2, side * 0.14)));
+        painter.drawEllipse(QRectF(at(0.74, 0.08), QSizeF(side * 0.16, side * 0.12)));
+        painter.setBrush(colour.darker(160));
+        painter.drawRect(QRectF(at(0.62, 0.16), QSizeF(side * 0.1, side * 0.4)));
+        painter.drawRect(QRectF(at(0.78, 0.22), QSizeF(side * 0.1, side * 0.34)));
+        painter.setBrush(colour.lighter(120));
+        painter.drawPolygon(shape({{0.06, 0.9}, {0.06, 0.5}, {0.26, 0.36}, {0.26, 0.5}, {0.46, 0.36}, {0.46, 0.5},
+                                   {0.66, 0.36}, {0.66, 0.5}, {0.94, 0.5}, {0.94, 0.9}}));
+        painter.setBrush(fire);
+        for (int window = 0; window < 4; ++window)
+            painter.drawRect(QRectF(at(0.13 + window * 0.2, 0.6), QSizeF(side * 0.1, side * 0.12)));
+        break;
+    case Motif::kFestival: {
+        // Fireworks of three colours over a string of pennants.
+        const QColor colours[] = {QColor("#FF5A8C"), QColor("#FFD84A"), QColor("#6AF07A")};
+        const QPointF centres[] = {at(0.3, 0.3), at(0.7, 0.24), at(0.52, 0.56)};
+        for (int burst = 0; burst < 3; ++burst) {
+            painter.setPen(QPen(colours[burst], side / 30, Qt::SolidLine, Qt::RoundCap));
+            const double reach = side * (burst == 2 ? 0.16 : 0.2);
+            for (int ray = 0; ray < 10; ++ray) {
+                const double angle = ray * 0.6283;
+                const QPointF direction(std::cos(angle), std::sin(angle));
+                painter.drawLine(centres[burst] + direction * reach * 0.35, centres[burst] + direction * reach);
+            }
+        }
+        painter.setPen(QPen(outline, line));
+        painter.drawLine(at(0.04, 0.76), at(0.96, 0.76));
+        for (int pennant = 0; pennant < 5; ++pennant) {
+            painter.setBrush(pennant % 2 ? colours[pennant % 3] : colour.lighter(130));
+            const double x = 0.08 + pennant * 0.18;
+            painter.drawPolygon(shape({{x, 0.76}, {x + 0.14, 0.76}, {x + 0.07, 0.94}}));
+        }
+        break;
+    }
+    case Motif::kBeamRefit:
+        // A spanner across an emitter whose beam shoots out to the right.
+        painter.setPen(QPen(beam, side / 12, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(at(0.5, 0.3), at(0.96, 0.3));
+        painter.setPen(QPen(outline, line));
+        painter.setBrush(colour.lighter(120));
+        painter.drawRoundedRect(QRectF(at(0.1, 0.18), QSizeF(side * 0.42, side * 0.24)), side / 20, side / 20);
+        painter.setBrush(QColor("#C8CED8"));
+        painter.drawPolygon(shape({{0.2, 0.94}, {0.62, 0.52}, {0.7, 0.6}, {0.28, 1.0}}));
+        painter.drawEllipse(QRectF(at(0.58, 0.4), QSizeF(side * 0.26, side * 0.26)));
+        painter.setBrush(colour.darker(200));
+        painter.drawPolygon(shape({{0.7, 0.44}, {0.8, 0.42}, {0.74, 0.52}}));
+        break;
+    case Motif::kPurge:
+        // Three ships of one design, the sights of a gun on each.
+        painter.setBrush(colour.lighter(120));
+        for (const QPointF& ship : {QPointF(0.12, 0.1), QPointF(0.56, 0.1), QPointF(0.34, 0.52)}) {
+            const double x = ship.x();
+            const double y = ship.y();
+            painter.setPen(QPen(outline, line));
+            painter.drawPolygon(shape({{x + 0.16, y}, {x + 0.26, y + 0.3}, {x + 0.16, y + 0.24}, {x + 0.06, y + 0.3}}));
+            painter.setPen(QPen(QColor("#FF3B30"), side / 36));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(at(x + 0.16, y + 0.17), side * 0.15, side * 0.15);
+            painter.drawLine(at(x + 0.16, y - 0.02), at(x + 0.16, y + 0.36));
+            painter.drawLine(at(x - 0.03, y + 0.17), at(x + 0.35, y + 0.17));
+            painter.setBrush(colour.lighter(120));
+        }
+        break;
+    case Motif::kVolley:
+        // Three missiles side by side, their flames behind them.
+        for (int missile = 0; missile < 3; ++missile) {
+            const double x = 0.04 + missile * 0.18;
+            const double y = 0.3 + missile * 0.18;
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(fire);
+            painter.drawPolygon(shape({{x, y + 0.3}, {x + 0.06, y + 0.18}, {x + 0.14, y + 0.26}}));
+            painter.setPen(QPen(outline, line));
+            painter.setBrush(QColor("#E8ECF4"));
+            painter.drawPolygon(shape({{x + 0.08, y + 0.2}, {x + 0.42, y - 0.14}, {x + 0.48, y - 0.2},
+                                       {x + 0.46, y - 0.1}, {x + 0.12, y + 0.24}}));
+            painter.setBrush(colour.lighter(110));
+            painter.drawPolygon(shape({{x + 0.06, y + 0.14}, {x + 0.14, y + 0.12}, {x + 0.12, y + 0.2}}));
+        }
+        break;
+    case Motif::kNone: break;
+    }
+    painter.restore();
 }
 
 } // namespace
@@ -858,8 +1029,11 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
             {"icon_duration_" + std::to_string(number), "small_icon_duration_" + std::to_string(number)});
     }
     for (const char* tech : kTechs) {
+        // The card texts' markup shows the tech by "text_icon_%1", as a
+        // cost's symbol after its number.
         add(table, kGeneralStore, QSize(16, 16),
-            {std::string("table_icon_") + tech, std::string("small_icon_") + tech, std::string("ml_tech_") + tech});
+            {std::string("table_icon_") + tech, std::string("small_icon_") + tech, std::string("ml_tech_") + tech,
+             std::string("text_icon_") + tech});
         // The big card's cost, its number written over it.
         add(table, kGeneralStore, QSize(35, 35), {std::string("icon_") + tech});
     }
@@ -976,6 +1150,8 @@ std::map<std::string, std::map<std::string, QImage>> ContentPictures::draw()
             stores[entry.store][entry.name] = drawField(entry);
         else if (entry.look == Look::kButton)
             stores[entry.store][entry.name] = drawButton(entry);
+        else if (entry.name == "cardmask_big" || entry.name == "cardmask_small")
+            stores[entry.store][entry.name] = drawCardMask(entry);
         else if (entry.name.find("card_template_") != std::string::npos)
             stores[entry.store][entry.name] = drawCardFrame(entry);
         else if (entry.look == Look::kSystem)
@@ -1305,14 +1481,17 @@ QImage ContentPictures::drawCardFrame(const Entry& entry)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(colour.darker(260), 2));
     painter.setBrush(colour);
-    painter.drawRoundedRect(QRectF(image.rect()).adjusted(1, 1, -1, -1), small ? 6 : 10, small ? 6 : 10);
+    const double corner = cardCornerRadius(entry.size);
+    painter.drawRoundedRect(QRectF(image.rect()).adjusted(1, 1, -1, -1), corner, corner);
     if (race == "cardback") {
         drawSymbol(painter, QRectF(image.rect()).adjusted(50, 110, -50, -110), Symbol::kStar);
         return image;
     }
+    // The title's strip from the card's left edge, where the title of a
+    // card without the unique icon begins.
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour.lighter(135));
-    painter.drawRoundedRect(small ? QRectF(14, 3, 102, 16) : QRectF(18, 2, 218, 20), 4, 4);
+    painter.drawRoundedRect(small ? QRectF(2, 3, 114, 16) : QRectF(2, 2, 234, 20), 4, 4);
     painter.setBrush(colour.darker(170));
     if (small)
         painter.drawRoundedRect(QRectF(2, 19, 30, 52), 3, 3);
@@ -1329,6 +1508,20 @@ QImage ContentPictures::drawCardFrame(const Entry& entry)
     painter.setCompositionMode(QPainter::CompositionMode_Clear);
     painter.setBrush(Qt::black);
     painter.drawRect(small ? QRectF(34, 22, 81, 81) : QRectF(49, 44, 176, 176));
+    return image;
+}
+
+// What a card sprite cuts its face out with: the frame's own outline, so
+// that every text the frame holds, up to its edges, stays on the face.
+QImage ContentPictures::drawCardMask(const Entry& entry)
+{
+    QImage image = clearImage(entry.size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    const double corner = cardCornerRadius(entry.size) + 1;
+    painter.drawRoundedRect(QRectF(image.rect()), corner, corner);
     return image;
 }
 
@@ -1499,8 +1692,8 @@ QImage ContentPictures::drawEffectFrame(const Entry& entry)
 
 // A card's art, drawn without text since the card factory writes the
 // card's texts around it: a system's planet in space, a race's emblem, a
-// unit's figure in its race's colour, a deck card's first tech in its
-// symbol; a smaller picture is the art scaled down.
+// unit's figure in its race's colour, a deck card what its family does; a
+// smaller picture is the art scaled down.
 QImage ContentPictures::drawCard(const RulesContent::CardFace& face, const QSize& size)
 {
     if (size != kCardSize)
@@ -1527,9 +1720,8 @@ QImage ContentPictures::drawCard(const RulesContent::CardFace& face, const QSize
         drawUnit(painter, middle, face.unit, colour);
         return image;
     }
-    const Symbol symbol = firstCostSymbol(face.costs);
-    if (symbol != Symbol::kNone) {
-        drawSymbol(painter, middle.adjusted(10, 20, -10, -20), symbol);
+    if (face.motif != RulesContent::Motif::kNone) {
+        drawMotif(painter, middle, face.motif, colour);
         return image;
     }
     painter.setPen(QPen(colour.lighter(150), 10));

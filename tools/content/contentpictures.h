@@ -85,6 +85,7 @@ private:
     static QImage drawField(const Entry& entry);
     static QImage drawButton(const Entry& entry);
     static QImage drawCardFrame(const Entry& entry);
+    static QImage drawCardMask(const Entry& entry);
     static QImage drawArt(const Entry& entry);
     static QImage drawSystem(const Entry& entry);
     static QImage drawSpace(const Entry& entry);

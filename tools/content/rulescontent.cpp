@@ -38,6 +38,10 @@ constexpr int32_t kCannonKeyword = 20084;
 constexpr int32_t kKnowledgeKeywords[] = {20145, 20146, 20147, 20148, 20149};
 constexpr int32_t kUnitClassKey = 105;
 constexpr int32_t kGameTextKey = 630;
+// A label and a number, which the small card's box shows as "label: number"
+// where the game text has no room.
+constexpr int32_t kCounterLabelKey = 20628;
+constexpr int32_t kCounterValueKey = 20629;
 constexpr int32_t kImageKey = 300;
 constexpr int32_t kRarityKey = 76;
 constexpr int32_t kCommonRarity = 20008;
@@ -166,22 +170,35 @@ enum class Effect { kDamage, kModify, kDestiny, kPurge, kVolley };
 struct Family {
     const char* name;
     const char* text; // "%1" stands for the strength
+    // What the small card's box says, followed by ": " and the strength.
+    const char* summary;
     Effect effect;
     int32_t attributeKey;
     bool targetsShip;
+    RulesContent::Motif motif;
 };
 
+using Motif = RulesContent::Motif;
 constexpr std::array<Family, 10> kFamilies = {{
-    {"Ion Lance", "Deal %1 damage to target ship.", Effect::kDamage, 0, true},
-    {"Shield Lattice", "Target ship gets +%1 shields.", Effect::kModify, VXCard::kShieldsMaxKey, true},
-    {"Hull Plating", "Target ship gets +%1 hull.", Effect::kModify, VXCard::kHullMaxKey, true},
-    {"Warp Coil", "Target ship gets +%1 jump factor.", Effect::kModify, VXCard::kJumpFactorKey, true},
-    {"Prophecy", "Target system's controller generates %1 destiny.", Effect::kDestiny, 0, false},
-    {"Foundry", "Target system gets +%1 production.", Effect::kModify, VXCard::kProductionKey, false},
-    {"Festival", "Target system gets +%1 culture.", Effect::kModify, VXCard::kCultureKey, false},
-    {"Beam Refit", "Target ship gets +%1 beam.", Effect::kModify, VXCard::kBeamKey, true},
-    {"Purge", "Name a ship design: every ship of it takes %1 damage.", Effect::kPurge, 0, true},
-    {"Volley", "Fire %1 shots: each deals 1 damage to a ship of your choice.", Effect::kVolley, 0, true},
+    {"Ion Lance", "Deal %1 damage to target ship.", "Damage to a ship", Effect::kDamage, 0, true, Motif::kLance},
+    {"Shield Lattice", "Target ship gets +%1 shields.", "Shields added to a ship", Effect::kModify,
+     VXCard::kShieldsMaxKey, true, Motif::kShield},
+    {"Hull Plating", "Target ship gets +%1 hull.", "Hull added to a ship", Effect::kModify, VXCard::kHullMaxKey, true,
+     Motif::kPlating},
+    {"Warp Coil", "Target ship gets +%1 jump factor.", "Jump added to a ship", Effect::kModify,
+     VXCard::kJumpFactorKey, true, Motif::kCoil},
+    {"Prophecy", "Target system's controller generates %1 destiny.", "Destiny to a system's holder",
+     Effect::kDestiny, 0, false, Motif::kProphecy},
+    {"Foundry", "Target system gets +%1 production.", "Production added to a system", Effect::kModify,
+     VXCard::kProductionKey, false, Motif::kFoundry},
+    {"Festival", "Target system gets +%1 culture.", "Culture added to a system", Effect::kModify,
+     VXCard::kCultureKey, false, Motif::kFestival},
+    {"Beam Refit", "Target ship gets +%1 beam.", "Beam added to a ship", Effect::kModify, VXCard::kBeamKey, true,
+     Motif::kBeamRefit},
+    {"Purge", "Name a ship design: every ship of it takes %1 damage.", "Damage to each ship of a design",
+     Effect::kPurge, 0, true, Motif::kPurge},
+    {"Volley", "Fire %1 shots: each deals 1 damage to a ship of your choice.", "Shots of 1 damage at ships",
+     Effect::kVolley, 0, true, Motif::kVolley},
 }};
 constexpr int32_t kStrengths = 5;
 static_assert(kFamilies.size() * kStrengths == RulesContent::kDeckCardsPerRace);
@@ -572,20 +589,6 @@ std::vector<DeckCard> deckCardsOf(int32_t race)
     return cards;
 }
 
-std::string techName(int32_t key)
-{
-    switch (key) {
-    case VXCard::kOrderKey:
-        return "order";
-    case VXCard::kLifeKey:
-        return "life";
-    case VXCard::kCyberKey:
-        return "cyber";
-    default:
-        return "mind";
-    }
-}
-
 } // namespace
 
 void RulesContent::defineDeckCards(MatchRecords& records, int32_t race)
@@ -607,6 +610,8 @@ void RulesContent::defineDeckCards(MatchRecords& records, int32_t race)
             {{Card::kCardTypeKey, integer(family.effect == Effect::kModify ? VXCard::kModificationType : kZapType)},
              {Card::kTitleKey, text(card.title)},
              {kGameTextKey, text(withStrength(family.text, card.strength))},
+             {kCounterLabelKey, text(family.summary)},
+             {kCounterValueKey, integer(card.strength)},
              {VXPlayer::kRaceKey, integer(race)},
              {kRarityKey, integer(kCommonRarity)},
              {kEvaluationKindKey, integer(hitsEnemies(family.effect) ? kEnemyTargetKind : kOwnTargetKind)},
@@ -624,33 +629,29 @@ std::vector<RulesContent::CardFace> RulesContent::cardFaces()
 {
     std::vector<CardFace> faces;
     for (const System& system : kSystems)
-        faces.push_back({system.image, system.title, "", 0, true});
+        faces.push_back({system.image, system.title, 0, true});
     // The fixed cards, which the board, the votes and the logs show by their
     // own pictures.
     const auto fixedName = [](int32_t number) { return std::to_string(kFixedSet * 1000000 + number); };
-    faces.push_back({fixedName(16), "Holder", "", 0});
-    faces.push_back({fixedName(542), "Neutral", "", 0});
-    faces.push_back({fixedName(640), "Peacekeeper", "", 0, false, "Cruiser"});
+    faces.push_back({fixedName(16), "Holder", 0});
+    faces.push_back({fixedName(542), "Neutral", 0});
+    faces.push_back({fixedName(640), "Peacekeeper", 0, false, "Cruiser"});
     // A tech marker shows its tech's research picture, drawn with those.
     for (const Fixed& card : kFixedCards) {
         if (!card.picture)
-            faces.push_back({fixedName(card.number), card.title, "", 0});
+            faces.push_back({fixedName(card.number), card.title, 0});
         else if (card.cardType == VXCard::kPersonaType)
-            faces.push_back({card.picture, card.title, "", 0, false, "Citizen"});
+            faces.push_back({card.picture, card.title, 0, false, "Citizen"});
     }
     for (const int32_t race : {kHumanRace, kComputerRace}) {
-        faces.push_back({raceName(race), raceName(race), "", race});
+        faces.push_back({raceName(race), raceName(race), race});
         int32_t number = race == kHumanRace ? 1 : static_cast<int32_t>(std::size(kUnits)) + 1;
         for (const Unit& unit : kUnits)
-            faces.push_back({std::to_string(kUnitSet * 1000000 + number++), raceName(race) + " " + unit.name, "", race,
+            faces.push_back({std::to_string(kUnitSet * 1000000 + number++), raceName(race) + " " + unit.name, race,
                              false, unit.name});
         for (const DeckCard& card : deckCardsOf(race)) {
-            std::string costs;
-            for (const auto& [key, cost] : {std::pair{card.firstTech, card.firstCost}, {card.secondTech, card.secondCost}}) {
-                if (cost > 0)
-                    costs += (costs.empty() ? "" : " ") + std::to_string(cost) + " " + techName(key);
-            }
-            faces.push_back({std::to_string(setOfRace(race) * 1000000 + card.number), card.title, costs, race});
+            faces.push_back({std::to_string(setOfRace(race) * 1000000 + card.number), card.title, race, false, "",
+                             card.family->motif});
         }
     }
     return faces;

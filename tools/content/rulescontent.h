@@ -33,17 +33,20 @@ public:
     static std::vector<int32_t> deckCards(int32_t race);
     // The race's name as its racial card titles it.
     static std::string raceName(int32_t race);
-    // What a card picture shows: its image name, title, tech costs (as
-    // "2 order 1 life") and race (0 for none); whether the card names its
-    // image (property 300) rather than being shown by its id.
+    // What the picture of a family of deck cards shows of what its cards do.
+    enum class Motif { kNone, kLance, kShield, kPlating, kCoil, kProphecy, kFoundry, kFestival, kBeamRefit, kPurge, kVolley };
+    // What a card picture shows: its image name, title and race (0 for
+    // none); whether the card names its image (property 300) rather than
+    // being shown by its id.
     struct CardFace {
         std::string imageName;
         std::string title;
-        std::string costs;
         int32_t race = 0;
         bool named = false;
         // A unit's kind ("Scout", "Citizen", ...); empty for other cards.
         std::string unit;
+        // A deck card's family's picture; none for other cards.
+        Motif motif = Motif::kNone;
     };
     // The faces of every card that has a picture of its own: the systems,
     // the fixed cards, the racial cards and both races' units and deck

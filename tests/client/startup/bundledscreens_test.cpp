@@ -1,8 +1,11 @@
 #include "client/kernel/vxcarddatasourcehelper.h"
 #include "client/kernel/vxgamedatasource.h"
+#include "client/kernel/vxplaymatcard.h"
 #include "client/kernel/vxplaymatedge.h"
 #include "client/kernel/vxplaymatfleet.h"
 #include "client/kernel/vxplaymatnode.h"
+#include "client/kernel/vxplaymatplayer.h"
+#include "client/kernel/vxplaymatsummary.h"
 #include "client/startup/clientstartup.h"
 #include "client/startup/windowgeometry.h"
 #include "client/ui/vxcollectionmanagerscreen.h"
@@ -40,6 +43,7 @@
 #include "common/widgets/hvpixmapsprite.h"
 #include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvpushbutton.h"
+#include "common/widgets/hvstaticcard.h"
 #include "common/widgets/hvtabbar.h"
 #include "common/widgets/hvtiplabel.h"
 #include "common/widgets/hvtipmanager.h"
@@ -75,6 +79,8 @@ constexpr int kAccount = 4711;
 constexpr int kOwnedRanges[][2] = {{101000001, 101000012}, {1000001, 1000010}, {2000001, 2000010}};
 // A Silica cruiser: its tip shows its costs, hull, shields and weapons.
 constexpr int kTippedCard = 101000005;
+// A Silica deck card that costs order and life.
+constexpr int kCostlyCard = 1000002;
 // The research pictures of Order, which the scenario's popups show.
 constexpr const char* kPopupPicture = "100000170";
 
@@ -224,13 +230,15 @@ public:
         return {dialog, {avatar ? placeOf(*avatar, *dialog) : QRect()}};
     }
 
+    Shown cardToolTip() { return cardToolTip(kTippedCard); }
+
     // A card of the collection, its tip shown where the pointer rests on it.
-    Shown cardToolTip()
+    Shown cardToolTip(int tipped)
     {
         auto* screen = qobject_cast<VXCollectionManagerScreen*>(collectionManager().widget);
         EXPECT_NE(screen, nullptr);
         HVCMCardDataSource* cards = screen ? screen->onlineDataSource() : nullptr;
-        HVCardRep* card = cards ? cards->getRepForDataID(kTippedCard) : nullptr;
+        HVCardRep* card = cards ? cards->getRepForDataID(tipped) : nullptr;
         EXPECT_NE(card, nullptr);
         if (!card)
             return {};
@@ -458,6 +466,39 @@ TEST_F(BundledScreensTest, EveryScreenFindsAndShowsItsPictures)
     }
 }
 
+// Whether the picture stands whole somewhere in the image: each of its
+// opaque pixels at the same place of one spot.
+bool holdsPicture(const QImage& image, const QImage& picture)
+{
+    for (int top = 0; top + picture.height() <= image.height(); ++top)
+        for (int left = 0; left + picture.width() <= image.width(); ++left) {
+            bool whole = true;
+            for (int y = 0; y < picture.height() && whole; ++y)
+                for (int x = 0; x < picture.width() && whole; ++x)
+                    whole = qAlpha(picture.pixel(x, y)) < 255 || image.pixel(left + x, top + y) == picture.pixel(x, y);
+            if (whole)
+                return true;
+        }
+    return false;
+}
+
+// A deck card's tip writes each of its costs with its tech's symbol, the
+// picture the cost's markup names, not the number alone.
+TEST_F(BundledScreensTest, ACardsTipShowsItsCostsWithTheirTechsSymbols)
+{
+    const Shown tip = cardToolTip(kCostlyCard);
+    ASSERT_NE(tip.widget, nullptr);
+    const QImage image = tip.widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+    EXPECT_TRUE(QDir().mkpath(shots) && image.save(shots + "/bundled_cardtooltip_costs.png"));
+    for (const char* symbol : {"text_icon_order", "text_icon_life"}) {
+        SCOPED_TRACE(symbol);
+        QPixmap picture;
+        ASSERT_TRUE(HVPaintUtils::getPixmap(symbol, 0, picture));
+        EXPECT_TRUE(holdsPicture(image, picture.toImage().convertToFormat(QImage::Format_ARGB32)));
+    }
+}
+
 // The collection manager shown as the client first shows it, at the one
 // size it is laid out at: its binder lays out the page of the set shown
 // (the Silica's first deck cards) and draws each card inside the binder's
@@ -670,9 +711,94 @@ TEST_F(BundledScreensTest, TheBoardsHandDrawsEachCardWholeAtTheWidthItHas)
     const HVCanvasItem* card = board->getHandDataSource()->spriteForElement(cards.front());
     ASSERT_NE(card, nullptr);
     EXPECT_LT(card->getWidth(), 120) << "shrunk to fit";
+    // Each card says what it does in its face's text box, at the size it
+    // is drawn: the box a small card's layout gives its text, at 5, 110,
+    // 93 x 61 of a card of 120 x 179, holds written words, not a plain
+    // field.
+    const QImage hand = board->getHandContainer()->getCanvasView()->viewport()->grab().toImage();
+    for (const int each : cards) {
+        SCOPED_TRACE(each);
+        const HVCanvasItem* sprite = board->getHandDataSource()->spriteForElement(each);
+        const QRect face = sprite->getViewportRect();
+        const double scale = face.width() / 120.0;
+        const QRect box(face.x() + qRound(5 * scale), face.y() + qRound(110 * scale), qRound(93 * scale),
+                        qRound(61 * scale));
+        EXPECT_GE(distinctColours(hand, box), kTextColours) << "no rule text in the card's box";
+    }
 
     emit board->getGameDataSource()->removeCardFromHand(cards[1]);
     expectHandCardsWhole(*board, "played");
+}
+
+// The places on the board, in its screen's coordinates, of the phase label
+// and of each player's panel.
+std::vector<QRect> boardHeadings(VXGameScreen& board)
+{
+    VXGameDataSource* source = board.getGameDataSource();
+    const QWidget* viewport = board.getGameCanvas()->getCanvasView()->viewport();
+    const auto onScreen = [&](const QRect& rect) { return rect.translated(viewport->mapTo(&board, QPoint(0, 0))); };
+    std::vector<QRect> headings{onScreen(source->getSummary()->getWarPeaceLabel()->getViewportRect())};
+    IntegerList players;
+    source->collectPlayerIDs(players, true, false);
+    for (const int player : players)
+        if (const VXPlaymatPlayer* panel = source->getPlayerByPlayerID(player); panel && panel->getAvatarButton())
+            headings.push_back(onScreen(panel->getAvatarButton()->getViewportRect().united(
+                panel->getNameText()->getViewportRect())));
+    return headings;
+}
+
+// The big card, magnified from the hand and shown on the board as the
+// match shows a card played, stands whole below the board's phase label
+// and players' panels: its face's outline keeps the title's box from the
+// card's left edge and the illustrator's line, and a card shown on the
+// board says in its empty last line that a click puts it away.
+TEST_F(BundledScreensTest, TheBigCardShowsItsTitleWholeBelowTheBoardsHeadings)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    std::vector<int> cards;
+    board->getHandDataSource()->getLayoutElementIDs(cards);
+    ASSERT_FALSE(cards.empty());
+    const std::vector<QRect> headings = boardHeadings(*board);
+    ASSERT_EQ(headings.size(), 3u) << "the phase label and two players' panels";
+
+    board->showCardMOZ(cards.front());
+    settle();
+    HVStaticCard* magnified = board->getMozCard();
+    ASSERT_TRUE(magnified->isVisible());
+    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+    EXPECT_TRUE(QDir().mkpath(shots) && board->grab().toImage().save(shots + "/bundled_bigcard.png"));
+    // The title's box of a card without the unique icon, and the
+    // illustrator's line, on the face of 240 x 385.
+    const QRect title(2, 3, 198, 14);
+    const QRect illustrator(8, 373, 187, 10);
+    const QRegion outline = magnified->mask().isEmpty() ? QRegion(magnified->rect()) : magnified->mask();
+    EXPECT_TRUE(QRegion(title).subtracted(outline).isEmpty()) << "the title's box cut by the card's outline";
+    EXPECT_TRUE(QRegion(illustrator).subtracted(outline).isEmpty()) << "the illustrator cut by the card's outline";
+    for (const QRect& heading : headings)
+        EXPECT_FALSE(magnified->geometry().intersects(heading)) << "over " << heading.x() << "," << heading.y();
+    board->hideMoz();
+
+    // Shown beside the board's topmost system, from where it would reach up
+    // into the headings.
+    int topmost = 0;
+    for (const auto& [id, system] : board->getGameDataSource()->starSystems())
+        if (!topmost || system->getPosition().y() < board->getGameDataSource()->starSystems().at(topmost)->getPosition().y())
+            topmost = id;
+    board->handleDisplayCardAndWait(cards.front(), 0, topmost, 0, 0.0f, 60000, false);
+    auto* shown = board->getGameDataSource()->findChild<VXPlaymatCard*>("playmatcard");
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([shown] { return shown->getCardSprite() && shown->getCardSprite()->isVisible() &&
+                                                  !shown->isAnimating(); }));
+    settle();
+    EXPECT_TRUE(board->grab().toImage().save(shots + "/bundled_shown_card.png"));
+    const QWidget* viewport = board->getGameCanvas()->getCanvasView()->viewport();
+    const QRect place = shown->getCardSprite()->getViewportRect().translated(viewport->mapTo(board, QPoint(0, 0)));
+    for (const QRect& heading : headings)
+        EXPECT_FALSE(place.intersects(heading)) << "over " << heading.x() << "," << heading.y();
+    EXPECT_GE(distinctColours(shown->getCardImage(), VXPlaymatCard::kClickHintBand), kTextColours)
+        << "no word of the click";
+    shown->handleDone(true);
 }
 
 // A card of the hand on its way to the target it was played on is veiled

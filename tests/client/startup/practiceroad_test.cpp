@@ -363,8 +363,9 @@ protected:
     // The hand as it shows in planning: every card's face covers its left
     // edge from top to bottom (the later cards of the row lie on the right
     // of the one before), and the top-most one its right edge too, with no
-    // spot of the hand's black background showing through. The first card
-    // that does not, or "".
+    // spot of the hand's black background showing through. The left edge is
+    // looked at on the face's border, left of the text box, where the card
+    // writes its words in black. The first card that does not, or "".
     static std::string cutHandCard(VXGameScreen& screen)
     {
         HVCanvasView* hand = screen.getHandContainer()->getCanvasView();
@@ -375,7 +376,7 @@ protected:
                 sprites.push_back(card);
         for (HVCanvasItem* sprite : sprites) {
             const QRect card = hand->mapFromScene(sprite->sceneBoundingRect()).boundingRect();
-            std::vector<int> columns{card.left() + 8};
+            std::vector<int> columns{card.left() + 3};
             if (sprite == sprites.back())
                 columns.push_back(card.right() - 8);
             for (const int x : columns)

@@ -101,4 +101,18 @@ TEST_F(CanvasToolTipTest, ARestOnASpriteShowsItsSourcesTextAndAnotherElementHide
     EXPECT_EQ(manager->label()->text(), "Sprite 8 tip 4");
 }
 
+// A pointer moved in one step from a sprite whose tip shows onto the next
+// sprite, and resting there, shows the next sprite's tip: no further move
+// is needed to wake it.
+TEST_F(CanvasToolTipTest, AStraightMoveOntoTheNextSpriteShowsItsTip)
+{
+    HVTipManager* manager = HVTipManager::instance();
+    QWidget* viewport = mContainer->getCanvasView()->viewport();
+    QTest::mouseMove(viewport, onSprite(20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->isLabelShown(); }, 5 * HVTipManager::kWakeUpDelay));
+    QTest::mouseMove(viewport, onSprite(110));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->isLabelShown(); }, 5 * HVTipManager::kWakeUpDelay));
+    EXPECT_EQ(manager->label()->text(), "Sprite 8 tip 4");
+}
+
 } // namespace

@@ -496,6 +496,51 @@ TEST_F(BundledDataTest, TheCardsThatNameTheirPicturesHaveItsSmallPicture)
     }
 }
 
+// Each family of a race's deck cards (the five strengths of one base name)
+// shows a picture of its own: the five share it, and it differs from every
+// other family's in a good part of its pixels, not in a shade alone.
+TEST_F(BundledDataTest, EachDeckCardFamilyHasAPictureOfItsOwn)
+{
+    testApplication();
+    for (const auto& [store, kind] : ContentPictures::stores())
+        ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB(QString::fromStdString(store), kind)) << store;
+    std::map<std::string, QImage> families;
+    for (const int32_t race : {RulesContent::kHumanRace, RulesContent::kComputerRace}) {
+        for (const int32_t card : RulesContent::deckCards(race)) {
+            const Archetype* archetype = ArchetypeDB::instance().getArchetype(card);
+            ASSERT_NE(archetype, nullptr) << card;
+            ValueData titleValue;
+            ASSERT_TRUE(archetype->getProperty(Archetype::kTitleKey, titleValue)) << card;
+            const std::string title = titleValue.getValueAsString();
+            const std::string family = title.substr(0, title.rfind(' '));
+            QImage picture;
+            ASSERT_TRUE(HVPaintUtils::getImage(QString::number(card), HVPixmapFactory::kCardImage, picture)) << title;
+            const auto [first, added] = families.emplace(family, picture);
+            EXPECT_TRUE(added || first->second == picture) << title << " differs from its family's picture";
+        }
+    }
+    EXPECT_EQ(families.size(), 20u) << "ten families of each race";
+    // Pixels whose colour differs by more than a shade between two pictures.
+    const auto differing = [](const QImage& one, const QImage& other) {
+        int count = 0;
+        for (int y = 0; y < one.height(); ++y)
+            for (int x = 0; x < one.width(); ++x) {
+                const QColor a = one.pixelColor(x, y);
+                const QColor b = other.pixelColor(x, y);
+                count += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60;
+            }
+        return count;
+    };
+    for (auto one = families.begin(); one != families.end(); ++one)
+        for (auto other = std::next(one); other != families.end(); ++other) {
+            ASSERT_EQ(one->second.size(), other->second.size());
+            EXPECT_GE(differing(one->second, other->second), one->second.width() * one->second.height() / 20)
+                << one->first << " and " << other->first;
+        }
+    HVPixmapFactory::deleteInstance();
+    QPixmapCache::clear();
+}
+
 // Every sound name is an object of the sound store.
 TEST_F(BundledDataTest, EverySoundNameIsStored)
 {
