@@ -287,8 +287,9 @@ void VXDeckBuilderController::showDeckValidation()
     auto* dialog = new HVGenericDialog(deckScreen, "deckValidation", Qt::Window | Qt::FramelessWindowHint);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setTabsEnabled(true);
+    // No panel title: it would take the tab bar's first place, ahead of the
+    // validator's own tabs.
     dialog->setUseButtonBar(true);
-    dialog->setDialogTitle(deckBuilderTr("Validation"));
     dialog->buildFrame();
     dialog->enableCloseButton();
     auto* validator = new HVDeckValidator(dialog->mainWidget(), "deckValidator");

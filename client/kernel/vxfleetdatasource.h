@@ -46,6 +46,10 @@ public:
     int cellAlignment(int key) override { return 65; }
     bool canDrag(int elementId, QObject* source, int extra) const override;
     bool acceptDrop(int elementId, QObject* target, QObject* source, const QPoint& point, int* index) override;
+    // A unit shows no floating picture while it is dragged (its cursor shows
+    // it); the fleet itself shows the square of its colour.
+    bool showsDragLabel() const override { return false; }
+    bool showsDragLabelFor(int elementId) const override { return elementId == mSubjectID; }
     void setupDrag(int elementId, QLabel* dragLabel) override;
     QCursor dragAcceptCursor(int elementId) const override;
     QCursor dragRefuseCursor(int elementId) const override { return dragAcceptCursor(elementId); }

@@ -4,6 +4,7 @@
 #include "client/kernel/vxplaymatfleet.h"
 #include "client/kernel/vxplaymatnode.h"
 #include "client/kernel/vxplaymattext.h"
+#include "common/widgets/hvcanvas.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasview.h"
 #include "common/game/card.h"
@@ -131,6 +132,8 @@ void VXGameScreen::handleBattleStarted(int systemID)
     auto* canvas = new HVCanvasContainer(mPlayArea);
     canvas->setObjectName(QStringLiteral("battleCanvas"));
     canvas->buildCanvas();
+    // The effects' frames change as the battle's own canvas advances.
+    canvas->getCanvas()->setAdvancePeriod(VXGameDataSource::kAdvanceMilliseconds);
     canvas->setScale(1.0f);
     canvas->setHScrollBarMode(1);
     canvas->setVScrollBarMode(1);

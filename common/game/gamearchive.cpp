@@ -345,6 +345,8 @@ bool Game::reconstructComponentFromData(BinaryStream& stream)
     Game* const outer = sRestoringGame;
     sRestoringGame = this;
     bool cleared = false;
+    // An exception of any kind stops the reading part way: the match read so
+    // far is not a restored one, so the restore answers false.
     const bool read = runGuarded(false, [&] { return readArchive(stream, cleared); });
     if (!read && cleared)
         runGuarded([this] { clearMatchForRestore(); });

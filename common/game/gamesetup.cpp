@@ -254,6 +254,8 @@ void Game::installTurn(int32_t turnNumber)
 bool Game::refreshTurnHints()
 {
     hv_assert(mCurrentTurn);
+    // Straight to the hints: a game's own turn moves on to its next phase when
+    // it advances.
     updateHints();
     return true;
 }

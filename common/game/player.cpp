@@ -103,6 +103,8 @@ Card* Player::makeHolderCard() const
 bool Player::setDeck(Deck* deck)
 {
     hv_assert(deck);
+    // The deck it holds is taken again: a refusal would have the match delete
+    // the player's own deck as a refused one.
     if (deck == mDeck.get())
         return true;
     if (mDeck || !mDeckID.empty())

@@ -149,6 +149,10 @@ public:
     // Whether a picture of the element follows the pointer while it is
     // dragged, and that picture on the label: the helper's answers first.
     virtual bool showsDragLabel() const;
+    // The same question for one element, which the container asks when a
+    // drag starts: the answer for every element unless a source tells its
+    // elements apart.
+    virtual bool showsDragLabelFor(int elementId) const { return showsDragLabel(); }
     virtual void setupDrag(int elementId, QLabel* dragLabel);
     virtual bool dragMask(QBitmap& mask, const QPixmap& pixmap, int elementId);
     // Where the dragged picture sits against the pointer: the helper's

@@ -491,12 +491,15 @@ void HVTextEngine::drawLines(const QString& text, int pointSize, int fontId, QPa
             lineRect.setTop(lineRect.top() + shift);
         lineFlags = (flags & 0xf) | kTextAlignTop;
     }
-    if (!bracketed && device && !beginRender(device, deviceRect))
-        return;
+    // A device whose pixels cannot be read draws nothing, but the lines are
+    // still laid out, so that the caller learns the bounds of the text.
+    if (!bracketed && device)
+        beginRender(device, deviceRect);
     const QStringList parts = lines.split('\n');
     for (qsizetype index = 0; index < parts.size(); ++index) {
-        const int lineStart = rotated ? lineRect.left() : lineRect.top();
-        if (index > 0 && clip && layoutRect.bottom() < lineStart + lineStep)
+        // Rotated lines step sideways: their top stays at the layout's top,
+        // so that clipping stops only a line that runs past the bottom.
+        if (index > 0 && clip && layoutRect.bottom() < lineRect.top() + lineStep)
             break;
         QRect lineBounds;
         drawText(parts[index], pointSize, fontId, device, deviceRect, lineRect, colour, lineFlags, rotation,

@@ -547,6 +547,8 @@ bool NetworkService::poll()
     do
         receivedAll = receiveChunk(received);
     while (receivedAll && received == kReceiveChunk);
+    // The frames that came before the peer closed are run first: a server
+    // that says why and then hangs up is heard.
     processReceivedFrames();
     if (!receivedAll)
         return mState == kFailed || connectionLost(false);

@@ -42,6 +42,9 @@ Action* ActionDB::getAction(int32_t actionID)
     std::unique_ptr<Action> action = readStoredComponent<Action>(plain, actionID);
     if (!action)
         return nullptr;
+    // A record that holds another action is not the one asked for: played, it
+    // would do another action's effect, and cached, it would stand for that
+    // other id.
     if (action->getActionID() != actionID) {
         logError("Couldn't read the stored record %d: it holds action %d", actionID, action->getActionID());
         return nullptr;

@@ -15,6 +15,8 @@ void registerRecordFactories()
     ComponentFactory::registerPersistentClass<Archetype>();
     ComponentFactory::registerPersistentClass<ArgTree>();
     ComponentFactory::registerPersistentClass<CollectionItem>();
+    // Saved decks and the decks that commands carry are read back by their
+    // class id: without it none of them could be made.
     ComponentFactory::registerPersistentClass<Deck>();
     ComponentFactory::registerPersistentClass<FormatSpecificData>();
     ComponentFactory::registerPersistentClass<InstanceID>();

@@ -158,6 +158,8 @@ bool GetSimultaneousTargetState::acceptsAnswerFrom(int32_t playerID, AnswerKind 
         clearCandidateHints();
         return false;
     }
+    // A seat that was offered no candidates was not asked: its answer, a
+    // decline too, would put a choice of a player not asked into the result.
     if (!mValidTargetLists.count(playerID)) {
         game->log("Player not in validTarget list.");
         clearCandidateHints();

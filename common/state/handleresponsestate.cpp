@@ -318,7 +318,8 @@ void HandleResponseState::finishCurrentCommand()
         deleteCurrentCommand();
 }
 
-// A command the game refuses has been undone and deleted by the game.
+// The game keeps the command until its duration runs out. One without an
+// originating card it refuses and deletes at once; what the command did stays.
 void HandleResponseState::handCurrentCommandToGame(int32_t duration)
 {
     getGame()->addCommandWithDuration(duration, mCurrentCommand, mCurrentCommand->getOriginatingCard());

@@ -58,13 +58,16 @@ void HVBaseGameScreen::handleConfirmConcede()
     dialog->show();
 }
 
+// The offers, their answers and the concession speak for the game's own
+// seat: a screen made for a game is not always told its player by a data
+// source.
 void HVBaseGameScreen::handleConfirmOfferDraw()
 {
     if (!mGame)
         return;
-    mGame->offerDraw(mMyPlayerID);
+    mGame->offerDraw(mGame->getMyPlayerID());
     auto* offer = new GameCommand_OfferDraw(mGame);
-    offer->setPlayerID(mMyPlayerID);
+    offer->setPlayerID(mGame->getMyPlayerID());
     mGame->broadcastCommand(offer);
     HVGenericDialog* dialog = makeOfferDialog(tr("Draw"));
     dialog->setupOneButtonMessage(tr("Please wait while your opponent considers your draw offer."), tr("Cancel"));
@@ -79,9 +82,9 @@ void HVBaseGameScreen::handleConfirmOfferAdjourn()
 {
     if (!mGame)
         return;
-    mGame->offerAdjourn(mMyPlayerID);
+    mGame->offerAdjourn(mGame->getMyPlayerID());
     auto* offer = new GameCommand_OfferAdjournment(mGame);
-    offer->setPlayerID(mMyPlayerID);
+    offer->setPlayerID(mGame->getMyPlayerID());
     mGame->broadcastCommand(offer);
     HVGenericDialog* dialog = makeOfferDialog(tr("Adjourn"));
     dialog->setupOneButtonMessage(tr("Please wait while your opponent considers your offer to adjourn."),
@@ -96,31 +99,31 @@ void HVBaseGameScreen::handleConfirmOfferAdjourn()
 void HVBaseGameScreen::handleCancelDrawPressed()
 {
     if (mGame)
-        mGame->answerDrawOffer(mMyPlayerID, false);
+        mGame->answerDrawOffer(mGame->getMyPlayerID(), false);
 }
 
 void HVBaseGameScreen::handleAcceptDrawPressed()
 {
     if (mGame)
-        mGame->answerDrawOffer(mMyPlayerID, true);
+        mGame->answerDrawOffer(mGame->getMyPlayerID(), true);
 }
 
 void HVBaseGameScreen::handleCancelAdjournPressed()
 {
     if (mGame)
-        mGame->answerAdjournOffer(mMyPlayerID, false);
+        mGame->answerAdjournOffer(mGame->getMyPlayerID(), false);
 }
 
 void HVBaseGameScreen::handleAcceptAdjournPressed()
 {
     if (mGame)
-        mGame->answerAdjournOffer(mMyPlayerID, true);
+        mGame->answerAdjournOffer(mGame->getMyPlayerID(), true);
 }
 
 void HVBaseGameScreen::handleConcede()
 {
     if (mGame)
-        mGame->concede(mMyPlayerID);
+        mGame->concede(mGame->getMyPlayerID());
 }
 
 void HVBaseGameScreen::handleCancelDraw()

@@ -1,5 +1,7 @@
 #include "common/widgets/hvcanvas.h"
 
+#include "common/all/animationpace.h"
+
 #include <QGraphicsItem>
 #include <QPainter>
 
@@ -12,6 +14,16 @@ void HVCanvas::advance()
     for (QGraphicsItem* item : current)
         item->advance(1);
     emit advanced();
+}
+
+void HVCanvas::setAdvancePeriod(int milliseconds)
+{
+    if (milliseconds <= 0) {
+        mAdvanceTimer.stop();
+        return;
+    }
+    connect(&mAdvanceTimer, &QTimer::timeout, this, &HVCanvas::advance, Qt::UniqueConnection);
+    mAdvanceTimer.start(AnimationPace::wallMilliseconds(milliseconds));
 }
 
 void HVCanvas::setBackgroundPixmap(const QPixmap& pixmap)

@@ -2,11 +2,12 @@
 
 #include <QGraphicsScene>
 #include <QPixmap>
+#include <QTimer>
 
 // The scene of a canvas container: a background picture (or colour) tiled
-// from the canvas origin, with a second picture layer tiled over it. Its
-// advance is driven by the owner's own timer: each call advances every item
-// once and then reports it.
+// from the canvas origin, with a second picture layer tiled over it. Each
+// advance moves every item one frame and then reports it; the canvas
+// advances by itself once per advance period, when it has one.
 class HVCanvas : public QGraphicsScene
 {
     Q_OBJECT
@@ -14,6 +15,9 @@ class HVCanvas : public QGraphicsScene
 public:
     using QGraphicsScene::QGraphicsScene;
 
+    // One advance every that many milliseconds of the board's time (at the
+    // animation pace); 0 or less stops it.
+    void setAdvancePeriod(int milliseconds);
     void setBackgroundPixmap(const QPixmap& pixmap);
     void setBackgroundLayer(const QPixmap& pixmap);
     const QPixmap& backgroundLayer() const { return mBackgroundLayer; }
@@ -29,4 +33,5 @@ protected:
 
 private:
     QPixmap mBackgroundLayer;
+    QTimer mAdvanceTimer;
 };

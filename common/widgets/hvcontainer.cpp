@@ -77,7 +77,7 @@ void HVContainer::startDrag()
     discardDragLabel();
     HVSoundService::instance()->playSound(HVSoundService::kCardPickup, false);
     HVDataSource* dataSource = mDataSource;
-    const bool showsLabel = dataSource && dataSource->showsDragLabel();
+    const bool showsLabel = dataSource && dataSource->showsDragLabelFor(mDragElement);
     if (showsLabel) {
         mDragLabel = new QLabel(window(), Qt::Window | Qt::CustomizeWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint |
                                               Qt::FramelessWindowHint);

@@ -214,6 +214,13 @@ void HVMatchSprite::drawTexts(QPixmap& tile, const Match& match) const
     engine->endRender(&tile, device);
 }
 
+void HVMatchSprite::repaint()
+{
+    cache();
+    renderGuarded();
+    HVCanvasItem::repaint();
+}
+
 void HVMatchSprite::render()
 {
     const Match* match = LobbyService::instance()->getMatch(getElementIndex());

@@ -33,6 +33,9 @@ public:
     void afterPlace() override;
     void aboutToBeRemoved() override;
     void render() override;
+    // A join, a leave or the start changes what the tile shows: every
+    // repaint draws it again from the current match.
+    void repaint() override;
 
     // The format's name; "Invalid" for 0, empty for any other here.
     virtual QString playFormatName(int format) const;

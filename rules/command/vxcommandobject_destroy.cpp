@@ -5,6 +5,9 @@
 #include "common/command/commandobject_discard.h"
 #include "common/command/commandobject_dummyevent.h"
 #include "common/command/commandresult.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/player.h"
+#include "common/game/playerplayarea.h"
 #include "common/property/archetype.h"
 #include "rules/command/damagecard.h"
 #include "rules/command/storetextmessage.h"
@@ -76,9 +79,10 @@ bool VXCommandObject_Destroy::doCommand(CommandResult& result)
         return false;
     }
     // Every hit that leaves a unit without hull destroys it: a later one
-    // finds it gone and neither destroys nor tells it again.
-    if (!target->isInPlay()) {
-        game->log("Card already left play, nothing to destroy.");
+    // finds it destroyed and neither destroys nor tells it again. A card that
+    // never entered play (one in a hand) is still discarded.
+    if (isAlreadyDestroyed(*target)) {
+        game->log("Card already destroyed, nothing to destroy.");
         mEmittedEvent = 0;
         return false;
     }
@@ -110,6 +114,20 @@ bool VXCommandObject_Destroy::doCommand(CommandResult& result)
     if (announced)
         announceDestruction(result, target);
     return true;
+}
+
+// A destroyed card has been discarded: it lies in its owner's discard pile,
+// or, owned by nobody, nothing holds it any more.
+bool VXCommandObject_Destroy::isAlreadyDestroyed(const VXCard& target)
+{
+    if (target.isInPlay())
+        return false;
+    const PlayElement* holder = target.getContainingElement();
+    if (!holder)
+        return true;
+    const Player* owner = target.getPlayer();
+    const PlayerPlayArea* area = owner ? owner->getPlayArea() : nullptr;
+    return area && holder == area->getDiscardPile();
 }
 
 bool VXCommandObject_Destroy::isAnnounced(VXCard* target)

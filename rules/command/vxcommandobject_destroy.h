@@ -26,6 +26,8 @@ public:
     bool undoCommand() override { return true; }
 
 private:
+    // Whether an earlier destruction already discarded the card.
+    static bool isAlreadyDestroyed(const VXCard& target);
     // Whether the loss is told in the game's text log.
     bool isAnnounced(VXCard* target);
     // Adds the text message of the id as the last follow-up.

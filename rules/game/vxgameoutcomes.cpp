@@ -285,8 +285,8 @@ void VXGame::gameWonByPlayer(int32_t playerID)
     });
 }
 
-// Names the defeated, in ascending account id, and takes the kind of the
-// last of them unless a loss decided the match.
+// Names the defeated in ascending account id, the winner left out; the kind
+// of victory is the loss type of the last of them (none without any).
 void VXGame::queueVictoryBox(const Player& winner)
 {
     const std::map<int32_t, int32_t> losses = getLossTypeMap();

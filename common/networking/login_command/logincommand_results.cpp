@@ -57,6 +57,8 @@ BinaryStream& LoginCommand_Results::convertComponentToData(BinaryStream& stream)
 bool LoginCommand_Results::execute()
 {
     ClientApplication* application = ClientApplication::instance();
+    // A refused login signs nobody in: the current account and the server
+    // region stay those of the user signed in before.
     if (mLoginSucceeded)
         application->setCurrentAccount(mAccountID);
     auto* result = new DisplayAction(kLoginResultAction);

@@ -2,11 +2,15 @@
 
 #include "client/kernel/vxfleetdatasource.h"
 #include "client/widgets/vxentitysprite.h"
+#include "client/widgets/vxfleetcanvascontainer.h"
 #include "client/widgets/vxfleetdisplay.h"
+#include "common/widgets/hvcanvasview.h"
 #include "rules/all/artistnames.h"
 #include "rules/all/enumnames.h"
 
 #include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -147,6 +151,60 @@ TEST_F(FleetDataSourceTest, DragsLookLikeTheFleetOrTheUnitAndAskThePanel)
     mSource->getFleet(41)->appendEntityIDs(theirs);
     EXPECT_FALSE(mFleetSource->canDrag(theirs[0], &here, 0));
     EXPECT_FALSE(mFleetSource->canDrag(41, &here, 0));
+}
+
+// Dragged out of a fleet's row, a unit shows no floating picture and the
+// fleet itself, taken by the row's empty part, the square of its colour.
+TEST_F(FleetDataSourceTest, OnlyTheFleetsDragShowsAFloatingSquare)
+{
+    EXPECT_FALSE(mFleetSource->showsDragLabel());
+    VXFleetDisplay panel(nullptr, "fleetDisplay", {});
+    panel.setDataSource(mSource.get());
+    mFleetSource->setFleetDisplay(&panel);
+    post(20075, false);
+    QWidget window;
+    window.resize(300, 120);
+    auto* row = new VXFleetCanvasContainer(&window);
+    row->setDefaultElementID(40);
+    row->buildCanvas();
+    row->setLayoutStrategy(1);
+    row->setDataSource(mFleetSource.get());
+    row->rebuild();
+    mFleetSource->populateCanvas(row);
+    row->resize(300, 120);
+    window.show();
+    QCoreApplication::processEvents();
+    const HVCanvasItem* unitSprite = mFleetSource->spriteForElement(mUnits[0]);
+    ASSERT_NE(unitSprite, nullptr);
+    QWidget* viewport = row->getCanvasView()->viewport();
+    const struct {
+        const char* name;
+        QPoint press;
+        int dragged;
+        bool floating;
+    } cases[] = {
+        {"a unit", row->getCanvasView()->mapFromScene(unitSprite->sceneBoundingRect().center()), mUnits[0], false},
+        {"the fleet", QPoint(viewport->width() - 4, viewport->height() - 4), 40, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        QSignalSpy started(row, &HVContainer::dragStarted);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, each.press);
+        QTest::mouseMove(viewport, each.press + QPoint(15, 0));
+        ASSERT_EQ(started.size(), 1);
+        EXPECT_EQ(started.front().front().toInt(), each.dragged);
+        QList<QLabel*> floating;
+        for (QLabel* label : window.findChildren<QLabel*>())
+            if (label->isWindow() && label->isVisible())
+                floating << label;
+        ASSERT_EQ(floating.size(), each.floating ? 1 : 0);
+        if (each.floating) {
+            EXPECT_EQ(floating.front()->pixmap().size(), QSize(30, 30));
+            EXPECT_EQ(floating.front()->pixmap().toImage().pixelColor(15, 15).rgb(), QColor(Qt::green).rgb());
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, each.press + QPoint(15, 0));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(FleetDataSourceTest, UnitSpritesAnswerTheToolTips)

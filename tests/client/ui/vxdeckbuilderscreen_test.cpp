@@ -6,12 +6,16 @@
 #include "client/widgets/vxemaildeckdialog.h"
 #include "client/widgets/vxtestdraw.h"
 #include "common/client/clientapplication.h"
+#include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvpushbutton.h"
+#include "common/widgets/hvtabbar.h"
 #include "rules/property/vxdeck.h"
 #include "testsupport/messagecapture.h"
 #include "testsupport/scripteddeckrules.h"
 
+#include <QFrame>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -143,6 +147,48 @@ TEST_F(DeckBuilderScreenTest, ValidationOpensOnce)
     mScreen->validateDeck();
     settle();
     EXPECT_EQ(mScreen->findChildren<HVGenericDialog*>("deckValidation").size(), 1);
+    DeckBuilderUtilities::destroyInstance();
+}
+
+// The validation dialog's tabs are the validator's own, special, draft and
+// basic formats, the basic ones lit; a click on each shows that tab's
+// formats.
+TEST_F(DeckBuilderScreenTest, EachValidationTabShowsItsOwnFormats)
+{
+    ScriptedDeckRules* rules = ScriptedDeckRules::install();
+    rules->mFormats = {10, 11, 12};
+    addToDeck(mCards[0]);
+    mScreen->validateDeck();
+    settle();
+    auto* dialog = mScreen->findChild<HVGenericDialog*>("deckValidation");
+    ASSERT_NE(dialog, nullptr);
+    auto* tabs = qobject_cast<HVTabBar*>(dialog->containerBG()->tabBar());
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 3);
+    // The formats of the grid shown under the tabs.
+    const auto shownFormats = [dialog] {
+        QStringList names;
+        for (const QFrame* grid : dialog->findChildren<QFrame*>("grid_frame"))
+            if (grid->isVisible())
+                for (const HVPushButton* format : grid->findChildren<HVPushButton*>("format"))
+                    names << format->text();
+        return names;
+    };
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    EXPECT_EQ(shownFormats(), QStringList{"Format 10"});
+    const struct {
+        int tab;
+        const char* title;
+        const char* format;
+    } cases[] = {{0, "Special Formats", "Format 12"}, {1, "Draft Formats", "Format 11"}, {2, "Basic Formats", "Format 10"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.title);
+        EXPECT_EQ(tabs->tabText(each.tab), each.title);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRectangle(each.tab).center());
+        settle();
+        EXPECT_EQ(tabs->currentIndex(), each.tab);
+        EXPECT_EQ(shownFormats(), QStringList{each.format});
+    }
     DeckBuilderUtilities::destroyInstance();
 }
 

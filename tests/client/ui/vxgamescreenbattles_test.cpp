@@ -2,6 +2,7 @@
 
 #include "client/kernel/vxbattledatasource.h"
 #include "client/kernel/vxplaymatentity.h"
+#include "client/kernel/vxplaymatsprite.h"
 #include "client/kernel/vxplaymattext.h"
 #include "client/ui/vxmainwindow.h"
 #include "common/game/pileplayarea.h"
@@ -10,7 +11,9 @@
 #include "common/all/datadirectory.h"
 #include "client/widgets/vxvotinginterface.h"
 #include "common/property/formatspecificdata.h"
+#include "common/widgets/hvcanvas.h"
 #include "common/widgets/hvcanvasitem.h"
+#include "common/widgets/hvcanvassprite.h"
 #include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvcustommenuitem.h"
 #include "common/widgets/hvpopupmenu.h"
@@ -19,6 +22,7 @@
 #include "rules/property/vxarchetype.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QContextMenuEvent>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -79,6 +83,48 @@ TEST_F(GameScreenMatchTest, ABattleTakesTheBoardsPlaceUntilItEnds)
     // An end without a battle changes nothing.
     emit source()->battleEnded();
     EXPECT_EQ(mScreen->getPlayArea()->currentWidget(), mScreen->getGameCanvas());
+}
+
+// The battle's canvas advances by itself, so that an explosion plays its
+// frames while its path follows the board's clock.
+TEST_F(GameScreenMatchTest, ABattlesEffectsChangeFramesAsItsCanvasAdvances)
+{
+    // Each frame of the explosion in a colour of its own.
+    std::map<std::string, SolidPicture> frames;
+    for (int frame = 1; frame <= 80; ++frame)
+        frames[QString::asprintf("explode%04d", frame).toStdString()] = {{8, 8}, QColor(3 * frame, 0, 0)};
+    writePictureStore(mData.path() + "/odbs/effectimages", frames);
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("effectimages", HVPixmapFactory::kGeneralImage));
+    openMatch();
+    ASSERT_NE(source(), nullptr);
+    const int home = homeSystem(1);
+    constexpr int32_t kHumanCruiser = 101000003;
+    const int cruiser = addUnit(1, home, kHumanCruiser, {})->getElementID();
+    emit source()->battleStarted(home);
+    emit source()->addShipToBattle(1, cruiser);
+    VXBattleDataSource* battle = mScreen->getBattleDataSource();
+    ASSERT_NE(battle, nullptr);
+    settle();
+    emit source()->entityExploded(cruiser);
+    const QList<VXPlaymatSprite*> effects = battle->findChildren<VXPlaymatSprite*>();
+    ASSERT_EQ(effects.size(), 1);
+    const QPointer<VXPlaymatSprite> explosion = effects.front();
+    ASSERT_EQ(explosion->getSprite()->rtti(), HVCanvasSprite::kRtti);
+    const auto* sprite = static_cast<const HVCanvasSprite*>(explosion->getSprite());
+    QPixmap first;
+    ASSERT_TRUE(sprite->currentPixmap(first));
+    ASSERT_FALSE(first.isNull());
+
+    QSignalSpy advances(mScreen->getBattleCanvas()->getCanvas(), &HVCanvas::advanced);
+    for (int wait = 0; wait < 50 && advances.size() < 3; ++wait)
+        advances.wait(100);
+    ASSERT_GE(advances.size(), 3);
+    ASSERT_FALSE(explosion.isNull()) << "the explosion lasts longer than three frames";
+    QPixmap now;
+    ASSERT_TRUE(sprite->currentPixmap(now));
+    EXPECT_GT(sprite->time(), 0.0f);
+    EXPECT_NE(now.toImage(), first.toImage());
+    emit source()->battleEnded();
 }
 
 TEST_F(GameScreenMatchTest, AVoteShowsTheVotingViewAndTheGoButtonReadsVote)

@@ -9,6 +9,7 @@
 
 #include <QPainter>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -136,6 +137,41 @@ TEST_F(VXMatchSpriteTest, SeatsAndTheTableFollowTheMatch)
         EXPECT_EQ(QColor(tile.pixel(200, 40)), each.base);
         EXPECT_EQ(seatColours(tile), each.seats);
         EXPECT_NE(QColor(tile.pixel(15, 3)), kNoSeat);
+    }
+}
+
+// A drawn tile that the lobby repaints after a join or leave, or after the
+// start, shows the seats and the table of the match as it is now.
+TEST_F(VXMatchSpriteTest, ARepaintDrawsTheTileAgainFromTheMatch)
+{
+    VXMatchSprite sprite(mContainer.get(), nullptr, 40);
+    sprite.rescale();
+    sprite.render();
+    ASSERT_EQ(seatColours(sprite.getPixmap().toImage()),
+              (std::vector<QColor>{kGoodSeat, kGoodSeat, kOpenSeat, kOpenSeat}));
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        QColor base;
+        std::vector<QColor> seats;
+    } cases[] = {
+        {"a player joins", [this] { mMatch->addMember(7, kPlayerRole); }, kOpenBase,
+         {kGoodSeat, kGoodSeat, kGoodSeat, kOpenSeat}},
+        {"two leave", [this] {
+             mMatch->removeMember(5);
+             mMatch->removeMember(6);
+         }, kOpenBase,
+         {kGoodSeat, kOpenSeat, kOpenSeat, kOpenSeat}},
+        {"the match starts", [this] { mMatch->setStarted(true); }, kClosedBase,
+         {kGoodSeat, kGoodSeat, kGoodSeat, kGoodSeat}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        each.change();
+        sprite.repaint();
+        const QImage tile = sprite.getPixmap().toImage();
+        EXPECT_EQ(QColor(tile.pixel(200, 40)), each.base);
+        EXPECT_EQ(seatColours(tile), each.seats);
     }
 }
 

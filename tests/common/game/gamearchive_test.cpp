@@ -1,5 +1,6 @@
 #include "common/all/binarystream.h"
 #include "common/all/bytebuffer.h"
+#include "common/all/componentfactory.h"
 #include "common/all/mtrandomsource.h"
 #include "common/all/streamelements.h"
 #include "common/all/valuedata.h"
@@ -39,6 +40,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -578,6 +580,29 @@ TEST_F(GameArchiveTest, IdsThatNameNothingFailTheRestore)
         EXPECT_FALSE(restoreFrom(game, handWrittenArchive(parts))) << spoiled.name;
         EXPECT_TRUE(game.reported(spoiled.expression)) << spoiled.name;
     }
+}
+
+// A card whose block throws a standard exception as it is read.
+class ThrowingCard : public Card
+{
+public:
+    static constexpr int32_t kClassID = 9961;
+    int32_t getClassID() const override { return kClassID; }
+    bool reconstructComponentFromData(BinaryStream&) override { throw std::runtime_error("torn block"); }
+};
+
+// A standard exception met while restoring is reported as the game's error
+// and fails the restore, as an assertion does.
+TEST_F(GameArchiveTest, AStandardExceptionFailsTheRestore)
+{
+    ComponentFactory::registerPersistentClass<ThrowingCard>();
+    ArchiveParts parts;
+    parts.elementClassIDs = {{100, ThrowingCard::kClassID}};
+    parts.elementBlocks = {{100, ByteBuffer{{0x01, 0x02}}}};
+    ArchiveTestGame game;
+    game.generalLog(true);
+    EXPECT_FALSE(restoreFrom(game, handWrittenArchive(parts)));
+    EXPECT_NE(game.generalLog().find("CAUGHT A STD EXCEPTION caught: torn block"), std::string::npos);
 }
 
 // The element classes and blocks are read as the maps they are written

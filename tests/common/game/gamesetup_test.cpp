@@ -50,6 +50,14 @@ class SetupTestTurn : public PlayerAreasTurn
 public:
     explicit SetupTestTurn(int32_t& deletedTurns) : mDeletedTurns(deletedTurns) {}
     ~SetupTestTurn() override { ++mDeletedTurns; }
+    // As a game's own turn does, an advance moves on a phase.
+    bool advancePhase() override
+    {
+        ++mAdvances;
+        return PlayerAreasTurn::advancePhase();
+    }
+
+    int32_t mAdvances = 0;
 
 private:
     int32_t& mDeletedTurns;
@@ -691,6 +699,18 @@ TEST_F(GameSetupTest, TurnHintsNeedATurn)
     startTwoPlayers(mGame);
     takeDisplayActions(mGame);
     EXPECT_TRUE(mGame.refreshTurnHints());
+    EXPECT_EQ(takeDisplayActions(mGame), (std::vector<std::string>{"112 4 [ ] 1"}));
+}
+
+// A hint refresh updates the hints and leaves the turn in its phase.
+TEST_F(GameSetupTest, RefreshingTheHintsDoesNotAdvanceTheTurn)
+{
+    startTwoPlayers(mGame);
+    auto* turn = static_cast<SetupTestTurn*>(mGame.getCurrentTurn());
+    const int32_t advances = turn->mAdvances;
+    takeDisplayActions(mGame);
+    EXPECT_TRUE(mGame.refreshTurnHints());
+    EXPECT_EQ(turn->mAdvances, advances);
     EXPECT_EQ(takeDisplayActions(mGame), (std::vector<std::string>{"112 4 [ ] 1"}));
 }
 

@@ -332,6 +332,18 @@ TEST_F(PlayerTest, APlayerGetsItsDeckOnce)
     EXPECT_HV_ASSERT(mGame.getPlayer(2)->setDeck(nullptr), "deck");
 }
 
+// The match hands a deck over again when it sets a player up twice; the
+// player keeps the deck it holds, which a refusal would have deleted.
+TEST_F(PlayerTest, ThePlayersOwnDeckIsTakenAgain)
+{
+    auto* deck = new Deck;
+    deck->setDeckID("alpha");
+    ASSERT_TRUE(mPlayer->setDeck(deck));
+    EXPECT_TRUE(mPlayer->setDeck(deck));
+    EXPECT_EQ(mPlayer->getDeck(), deck);
+    EXPECT_EQ(mPlayer->getDeckID(), "alpha");
+}
+
 TEST_F(PlayerTest, PreparedEnvironmentsTakeTheCurrentStatesEnvironment)
 {
     EvaluationEnvironment plain;

@@ -5,6 +5,7 @@
 #include "testsupport/bundledfonts.h"
 #include "testsupport/messagecapture.h"
 
+#include <QPicture>
 #include <QPixmap>
 
 #include <gtest/gtest.h>
@@ -217,6 +218,40 @@ TEST_F(TextEngineTest, CentredLinesShareOneCentre)
         EXPECT_NEAR(line.center().x(), 100, 3);
     // Vertically centred as a whole.
     EXPECT_NEAR(lines[0].top() - layout.top(), layout.bottom() - lines[1].bottom(), 6);
+}
+
+// Rotated lines stand side by side: each is drawn, clipping on, whatever
+// the layout's place, and the united bounds of the lines come back also
+// from a device whose pixels cannot be read.
+TEST_F(TextEngineTest, RotatedAlignedLinesAreEachDrawnAndMeasured)
+{
+    // Left of the layout lies beyond its bottom, as on a card turned aside.
+    const QRect layout(60, 0, 110, 50);
+    const QTransform transposed(0, 1, 1, 0, 0, 0);
+    for (const int rotation : {90, -90})
+        for (const int alignment : {kAlignRight, kAlignHCenter}) {
+            SCOPED_TRACE(testing::Message() << rotation << " " << alignment);
+            const QImage image = drawIntoBuffer("x<br>xxxxx", 14, layout, alignment | kAlignTop, rotation, 1,
+                                                {200, 130});
+            // Bands of columns: the rows of the transposed picture.
+            const std::vector<QRect> lines = inkLines(image.transformed(transposed));
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_LT(lines[0].width(), lines[1].width()) << "the short line first, then the long one";
+
+            QPixmap readable(200, 130);
+            readable.fill(Qt::white);
+            QRect drawn;
+            HVTextEngine::instance()->drawText("x<br>xxxxx", 14, 1, &readable, readable.rect(), layout, kRedRgb,
+                                               alignment | kAlignTop, rotation, &drawn);
+            ASSERT_TRUE(drawn.isValid());
+            QPicture unreadable;
+            QRect measured;
+            MessageCapture messages;
+            HVTextEngine::instance()->drawText("x<br>xxxxx", 14, 1, &unreadable, readable.rect(), layout, kRedRgb,
+                                               alignment | kAlignTop, rotation, &measured);
+            EXPECT_TRUE(messages.contains("Cannot read the pixels of the device to draw text"));
+            EXPECT_EQ(measured, drawn);
+        }
 }
 
 // How far right the ink of the topmost strong row lies from that of the

@@ -182,6 +182,25 @@ TEST_F(NetworkTransportTest, ConnectsDirectlyAndRunsTheFramesItReceives)
     EXPECT_EQ(takeActions(), std::vector<std::string>{"19"});
 }
 
+// A peer that sends a last frame and hangs up at once: the frame runs before
+// the connection is lost, also when both arrive for the same poll.
+TEST_F(NetworkTransportTest, TheLastFrameBeforeThePeerClosesIsRun)
+{
+    writeHostFile("host: 127.0.0.1\nPORT, " + std::to_string(mPeer.port()) + "\n");
+    connectWith(Bytes{1});
+    ASSERT_TRUE(runUntil([] { network().poll(); }, [] { return network().getSendLength() == 0; }));
+    // Two whole receive chunks: the poll reads on after them and finds the
+    // end of the stream.
+    std::string text(2 * NetworkService::kReceiveChunk, 'x');
+    while (frameOf(systemMessage(text)).size() > size_t(2 * NetworkService::kReceiveChunk))
+        text.pop_back();
+    ASSERT_EQ(frameOf(systemMessage(text)).size(), size_t(2 * NetworkService::kReceiveChunk));
+    mPeer.write(frameOf(systemMessage(text)));
+    mPeer.close();
+    ASSERT_TRUE(runUntil([] { network().poll(); }, [] { return network().getState() == NetworkService::kFailed; }));
+    EXPECT_EQ(takeActions(), (std::vector<std::string>{"24 " + text, "19"}));
+}
+
 TEST_F(NetworkTransportTest, Socks4GrantsOrRefusesTheConnection)
 {
     writeHostFile("host 127.0.0.1\nport 3984\n");

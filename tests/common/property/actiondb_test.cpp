@@ -1,4 +1,6 @@
 #include "common/all/binarystream.h"
+#include "common/db/indexedrecordfile.h"
+#include "common/db/recordcompression.h"
 #include "recordstorefixture.h"
 #include "testsupport/assertions.h"
 
@@ -68,6 +70,24 @@ TEST_F(ActionDBTest, ASecondActionOfAnIdIsAFatalError)
     EXPECT_EQ(thrown->getErrorMsg(), "actionID: 5 already in lookup Map!!");
     EXPECT_EQ(ActionDB::instance().getAction(5), first);
     EXPECT_HV_ASSERT(ActionDB::instance().addToCache(nullptr), "action");
+}
+
+// A record that holds another action answers for neither id: the action
+// it holds is not the one asked for, and it is not cached as that one.
+TEST_F(ActionDBTest, ARecordOfAnotherActionIsRefused)
+{
+    IndexedRecordFile records("actionIndex", "actionStorage");
+    records.open(mData.path() + "/data/archetypes");
+    Action misplaced;
+    misplaced.setActionID(6);
+    ASSERT_TRUE(records.save({5}, [&](int32_t, BinaryStream& storage, int32_t& plainLength) {
+        return compressRecord(misplaced, storage, plainLength);
+    }));
+    records.close();
+    EXPECT_EQ(ActionDB::instance().getAction(5), nullptr);
+    EXPECT_EQ(ActionDB::instance().getAction(6), nullptr);
+    EXPECT_NE(mLogs.read("hv_error.log").find("Couldn't read the stored record 5: it holds action 6"),
+              std::string::npos);
 }
 
 TEST_F(ActionDBTest, SavedFilesRoundTripAndTheIndexFollowsTheSave)

@@ -1,6 +1,8 @@
 #include "common/all/binarystream.h"
+#include "common/all/componentfactory.h"
 #include "common/all/persistentio.h"
 #include "common/property/deck.h"
+#include "common/property/recordfactories.h"
 #include "recordstorefixture.h"
 #include "testsupport/assertions.h"
 #include "testsupport/filesizelimit.h"
@@ -90,6 +92,19 @@ TEST_F(DeckTest, ArchiveBytesAndReadingThroughTheFactory)
     EXPECT_TRUE(read->getTutorialBlessing());
     EXPECT_EQ(read->getCards(), (CardPairs{{1005, 3}, {17, 0}}));
     EXPECT_TRUE(read->getReadOnly());
+}
+
+// The record classes' registration alone lets a stored deck be read back.
+TEST_F(DeckTest, TheRecordClassesIncludeTheDeck)
+{
+    ComponentFactory::instance().destroyInstance();
+    registerRecordFactories();
+    BinaryStream stream;
+    load(stream, deckRecord(0x04, {0x01}));
+    std::unique_ptr<Deck> read;
+    ASSERT_TRUE(readComponent(stream, read));
+    EXPECT_EQ(read->getDeckID(), "d1");
+    EXPECT_EQ(read->getCards(), (CardPairs{{1005, 3}, {17, 0}}));
 }
 
 TEST_F(DeckTest, OlderRecordsReadTheFieldsOfTheirVersion)

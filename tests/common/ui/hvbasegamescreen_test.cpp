@@ -65,6 +65,16 @@ public:
     {
         calls.push_back(QString("draw answer %1 %2").arg(player).arg(accept).toStdString());
     }
+    void offerDraw(int32_t player) override { calls.push_back("draw offer " + std::to_string(player)); }
+    void offerAdjourn(int32_t player) override { calls.push_back("adjourn offer " + std::to_string(player)); }
+    void answerAdjournOffer(int32_t player, bool accept) override
+    {
+        calls.push_back(QString("adjourn answer %1 %2").arg(player).arg(accept).toStdString());
+    }
+    void gameLostByPlayer(int32_t player, int32_t reason) override
+    {
+        calls.push_back("lost " + std::to_string(player));
+    }
 
     std::vector<std::string> calls;
     bool mAcceptPlay = true;
@@ -328,6 +338,25 @@ TEST_F(GameScreenTest, AnOfferIsAnsweredOnceAndWithdrawnByTheOpponent)
     flushDeletes();
     EXPECT_FALSE(mScreen->popupOpen());
     EXPECT_TRUE(shownMessages().isEmpty());
+}
+
+
+// A screen its data source never told its player (one made for a game)
+// offers, answers and concedes for the game's own seat.
+TEST_F(GameScreenTest, OffersAnswersAndTheConcessionSpeakForTheGamesOwnSeat)
+{
+    mScreen->handleSetMyPlayerID(-1);
+    mGame->setMyPlayerID(1);
+    mScreen->handleConfirmOfferDraw();
+    mScreen->handleCancelDrawPressed();
+    mScreen->handleAcceptDrawPressed();
+    mScreen->handleConfirmOfferAdjourn();
+    mScreen->handleCancelAdjournPressed();
+    mScreen->handleAcceptAdjournPressed();
+    mScreen->handleConcede();
+    flushDeletes();
+    EXPECT_EQ(mGame->calls, (Strings{"draw offer 1", "draw answer 1 0", "draw answer 1 1", "adjourn offer 1",
+                                     "adjourn answer 1 0", "adjourn answer 1 1", "lost 1"}));
 }
 
 } // namespace

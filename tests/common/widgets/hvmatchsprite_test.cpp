@@ -5,6 +5,8 @@
 #include "common/widgets/hvmatchsprite.h"
 #include "widgetfixture.h"
 
+#include <functional>
+
 namespace {
 
 ValueData tileInteger(int value)
@@ -148,3 +150,34 @@ TEST_F(MatchSpriteTest, TitlesLongerThanTwelveCharactersAreCut)
 }
 
 } // namespace
+
+// The lobby repaints a drawn tile when a player joins or leaves and when the
+// match starts: the tile then shows the seats and the table of the match as
+// it is now.
+TEST_F(MatchSpriteTest, ARepaintDrawsTheTileAgainFromTheMatch)
+{
+    HVMatchSprite sprite(mContainer.get(), nullptr, 40);
+    sprite.rescale();
+    sprite.render();
+    const QPoint thirdSeat(45 + 5, 134 + 5);
+    const QPoint table(25 + 5, 40 + 5);
+    ASSERT_EQ(pixel(sprite.getPixmap().toImage(), thirdSeat.x(), thirdSeat.y()), skin::kSeatOpen);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        QColor seat;
+        QColor table;
+    } cases[] = {
+        {"a player joins", [this] { mMatch->addMember(8, kPlayerRole); }, skin::kSeatTaken, skin::kTable},
+        {"the match starts", [this] { mMatch->setStarted(true); }, skin::kSeatTaken, skin::kDisabled},
+        {"the player leaves", [this] { mMatch->removeMember(8); }, skin::kSeatOpen, skin::kDisabled},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        each.change();
+        sprite.repaint();
+        const QImage tile = sprite.getPixmap().toImage();
+        EXPECT_EQ(pixel(tile, thirdSeat.x(), thirdSeat.y()), each.seat);
+        EXPECT_EQ(pixel(tile, table.x(), table.y()), each.table);
+    }
+}

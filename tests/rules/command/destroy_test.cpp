@@ -1,4 +1,7 @@
 #include "effectfixture.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/player.h"
+#include "common/game/playerplayarea.h"
 #include "rules/command/vxcommandobject_destroy.h"
 
 #include <algorithm>
@@ -183,4 +186,20 @@ TEST_F(DestroyTest, AShipHitTwiceIsDestroyedAndToldOnce)
     EXPECT_EQ(mResults, std::vector<bool>{false});
     EXPECT_EQ(mMessages.size(), 1u) << "told once";
     EXPECT_EQ(std::count(mRecord.begin(), mRecord.end(), "e20123"), 0) << "no second destroyed event";
+}
+
+// A rule may destroy a card that never entered play: the card in a hand is
+// discarded and its loss told, where a card already destroyed is not.
+TEST_F(DestroyTest, ACardInAHandIsDiscardedByADestruction)
+{
+    VXCard* card = addCard(2, define(++mNextNumber, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}}));
+    PlayerPlayArea* area = mGame.getPlayer(2)->getPlayArea();
+    card->moveTo(area->getHand(), kPlayAreaContainmentType);
+    ASSERT_FALSE(card->isInPlay());
+    mMessages.clear();
+    run(destroy(card, mCause));
+    EXPECT_EQ(mResults.front(), true);
+    EXPECT_EQ(card->getContainingElement(), area->getDiscardPile());
+    EXPECT_EQ(std::count(mRecord.begin(), mRecord.end(), "CommandObject_Discard"), 1);
+    EXPECT_EQ(mMessages.size(), 1u);
 }
