@@ -25,6 +25,9 @@ constexpr const char* kSecondCardStore = "cards2";
 
 const QSize kCardSize(160, 224);
 const QSize kSmallCardSize(40, 56);
+// The title strip of a side panel of the board, as wide as the panel, so
+// that it runs across it without a notch.
+const QSize kInformationBar(235, 24);
 // The card frames the card factory draws its big and small cards on.
 const QSize kBigFrameSize(240, 385);
 const QSize kSmallFrameSize(120, 179);
@@ -191,7 +194,7 @@ constexpr const char* kGeneralBars[] = {"clock", "clock_21"};
 
 // The card pieces: frames, masks and the icons drawn on cards and the board.
 constexpr const char* kCardPieces[] = {
-    "cardmask", "battle_round", "battle_highlight_misc", "bar_galaxy", "bar_black_hole",
+    "cardmask", "battle_round", "battle_highlight_misc",
     "cultureelement", "duration_clock", "tech_number_inset",
     "tech_slider_bar", "tech_slider_base", "tech_slider_cavity", "tech_switch", "small_icon_blank",
     "small_icon_unique", "outlinearrow", "battle_highlight_torpedo", "battle_highlight_missile",
@@ -706,6 +709,11 @@ void drawPortrait(QPainter& painter, const QRect& rect, const std::string& word)
 // An information bar's field: dark in its race's colour, or its system's.
 QColor barColour(const std::string& word)
 {
+    // The galaxy's heading is written in black, the black hole's in white.
+    if (word == "galaxy")
+        return QColor("#C9D3E3");
+    if (word == "black_hole")
+        return QColor("#1E1A2E");
     if (word == "silica")
         return colourOfRace(RulesContent::kHumanRace).darker(300);
     if (word == "android")
@@ -805,13 +813,15 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     for (const int32_t race : {RulesContent::kHumanRace, RulesContent::kComputerRace}) {
         const std::string word = lowerCase(RulesContent::raceName(race));
         add(table, kGeneralStore, QSize(48, 48), {"avatar_" + word});
-        add(table, kGeneralStore, QSize(146, 24), {"bar_" + word}, Look::kField);
+        add(table, kGeneralStore, kInformationBar, {"bar_" + word}, Look::kField);
     }
-    // The title strips of the systems' information bars.
+    // The title strips of the systems' information bars, and of the
+    // galaxy's and the black hole's.
     for (const RulesContent::CardFace& face : RulesContent::cardFaces()) {
         if (face.named)
-            add(table, kGeneralStore, QSize(146, 24), {"bar_" + lowerCase(face.imageName)}, Look::kField);
+            add(table, kGeneralStore, kInformationBar, {"bar_" + lowerCase(face.imageName)}, Look::kField);
     }
+    add(table, kGeneralStore, kInformationBar, {"bar_galaxy", "bar_black_hole"}, Look::kField);
     addPieces(table, kGeneralStore, QSize(12, 12), kGeneralFrames, kFramePieces, Look::kFramePiece);
     addPieces(table, kGeneralStore, QSize(12, 21), kGeneralBars, kBarPieces, Look::kBarPiece);
     addPieces(table, kGeneralStore, QSize(8, 8), {"mask_dd"}, kMaskPieces, Look::kFramePiece);

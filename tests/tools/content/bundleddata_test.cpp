@@ -364,6 +364,7 @@ TEST_F(BundledDataTest, TiledPiecesRepeatWithoutASeam)
         {"_VXDefault", "stretch_panel_t", true, false},  {"_VXDefault", "stretch_panel_b", true, false},
         {"_VXDefault", "trim_tjunction_left", false, true}, {"demoimages", "blueframe_war_peace_stretch", true, false},
         {"demoimages", "mask_50", true, true},           {"demoimages", "bar_homerock", true, true},
+        {"demoimages", "bar_galaxy", true, true},        {"demoimages", "bar_black_hole", true, true},
     };
     for (const auto& tiled : cases) {
         SCOPED_TRACE(tiled.name);
