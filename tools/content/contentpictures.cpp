@@ -25,6 +25,9 @@ constexpr const char* kSecondCardStore = "cards2";
 
 const QSize kCardSize(160, 224);
 const QSize kSmallCardSize(40, 56);
+// The field under a name written in a seat's colour: dark enough that
+// the four seats' colours, the red and the purple too, stand out on it.
+const QColor kSeatNameField("#080C14");
 // The title strip of a side panel of the board, as wide as the panel, so
 // that it runs across it without a notch.
 const QSize kInformationBar(235, 24);
@@ -1069,7 +1072,8 @@ QImage ContentPictures::drawFramePiece(const Entry& entry)
     const QMarginsF outside = tip ? QMarginsF(5, 4, 4, 5) : QMarginsF();
     const QRectF whole = QRectF(-column * width + 1, -row * height + 1, (slider ? 1 : 3) * width - 2,
                                 (bar ? 1 : 3) * height - 2) - outside;
-    const QColor colour = colourOfStore(entry.store);
+    // A system's name on the map is written in its holder's colour.
+    const QColor colour = entry.name.starts_with("system_title") ? kSeatNameField : colourOfStore(entry.store);
     if (slider) {
         QLinearGradient shade(0, 0, width, 0);
         shade.setColorAt(0, colour.lighter(130));
@@ -1159,8 +1163,12 @@ QImage ContentPictures::drawPanel(const Entry& entry)
     painter.drawRoundedRect(shape, 8, 8);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour.darker(200));
-    if (name.find("avatar_cavity") != std::string::npos)
+    if (name.find("avatar_cavity") != std::string::npos) {
         painter.drawRoundedRect(QRectF(12, 16, 46, 46), 4, 4);
+        // The player's name is written in the seat's colour along the top.
+        painter.setBrush(kSeatNameField);
+        painter.drawRoundedRect(QRectF(8, 1, w - 16, 16), 4, 4);
+    }
     else if (name == "blueframe_war_peace_left")
         painter.drawEllipse(QRectF(3, 1, 26, 26));
     else if (name == "blueframe_tech") {
