@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kStatusImageKey = 300;
@@ -90,6 +92,9 @@ void VXModificationList::populate()
     collectIDs(ids);
     for (int id : ids)
         addModification(id);
+    // The entries keep their heights and the list scrolls, rather than
+    // squeezing them over each other.
+    mContentsWidget->setMinimumHeight(std::max(kMinimumHeight, mContentsLayout->minimumSize().height()));
 }
 
 void VXModificationList::collectIDs(IntegerList& ids) const

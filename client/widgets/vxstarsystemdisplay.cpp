@@ -4,10 +4,13 @@
 #include "client/kernel/vxplaymatplayer.h"
 #include "client/widgets/vxbuildeditor.h"
 #include "common/kernel/hvpaintutils.h"
+#include "common/kernel/hvtextengine.h"
 #include "common/kernel/textcleaning.h"
 #include "rules/game/vxcard.h"
 
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +31,17 @@ constexpr SystemArtifactIcon kSystemArtifactIcons[] = {{20002, "small_icon_life"
                                                        {20004, "small_icon_cyber"},
                                                        {20005, "small_icon_entropy"},
                                                        {20006, "small_icon_order"}};
+
+// The label is never squeezed below one line of its font, descenders and
+// all, so that a panel of many rows cuts none of its lines.
+void keepLineHeight(HVLabel* label)
+{
+    const int line = HVTextEngine::instance()
+                         ->boundingRect(QStringLiteral("Hgjpy"), label->fontSize(), label->fontFace(), 0,
+                                        QRect(0, 0, 4000, 400))
+                         .height();
+    label->setMinimumHeight(std::max(kSystemInfoMinimumHeight, line));
+}
 
 QString systemArtifactIconName(int tech)
 {
@@ -51,7 +65,7 @@ HVLabel* VXStarSystemDisplay::createInfoLabel(const char* name)
     label->setFontFace(kSystemInfoFace);
     label->setTextColor(Qt::white);
     label->setFontSize(kSystemInfoFontSize);
-    label->setMinimumHeight(kSystemInfoMinimumHeight);
+    keepLineHeight(label);
     return label;
 }
 
@@ -64,6 +78,7 @@ void VXStarSystemDisplay::buildContents()
     mTitleLabel = createInfoLabel("starSystemTitle");
     mTitleLabel->setText(node->getDisplayName());
     mTitleLabel->setFontSize(kSystemTitleFontSize);
+    keepLineHeight(mTitleLabel);
     column->addWidget(mTitleLabel);
     mControllerLabel = createInfoLabel("starSystemController");
     updateController();

@@ -125,12 +125,7 @@ void VXTechSlider::paintEvent(QPaintEvent*)
 
 void VXTechSlider::drawBackground(QPainter& painter)
 {
-    const QPixmap own = HVWidgetUtils::backgroundPixmap(this);
-    if (!own.isNull()) {
-        painter.drawTiledPixmap(mCache.rect(), own, pos());
-        return;
-    }
-    if (!HVWidgetUtils::tileParentBackground(painter, this, mCache.rect()))
+    if (!HVWidgetUtils::tileBackground(painter, this, mCache.rect()))
         painter.fillRect(mCache.rect(), palette().color(backgroundRole()));
 }
 

@@ -307,10 +307,7 @@ void HVLabel::paintEvent(QPaintEvent* event)
 
 void HVLabel::drawBackground(QPainter& painter)
 {
-    const QPixmap own = HVWidgetUtils::backgroundPixmap(this);
-    if (!own.isNull())
-        painter.drawTiledPixmap(rect(), own);
-    else if (!HVWidgetUtils::tileParentBackground(painter, this, rect()))
+    if (!HVWidgetUtils::tileBackground(painter, this, rect()))
         painter.fillRect(rect(), palette().color(backgroundRole()));
 }
 

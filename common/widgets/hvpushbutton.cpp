@@ -253,12 +253,7 @@ void HVPushButton::paintEvent(QPaintEvent* event)
 
 void HVPushButton::drawBackground(QPainter& painter)
 {
-    const QPixmap own = HVWidgetUtils::backgroundPixmap(this);
-    if (!own.isNull()) {
-        painter.drawTiledPixmap(rect(), own, pos());
-        return;
-    }
-    if (HVWidgetUtils::tileParentBackground(painter, this, rect()) || mNoBackgroundFill)
+    if (HVWidgetUtils::tileBackground(painter, this, rect()) || mNoBackgroundFill)
         return;
     const QColor parentColour = parentWidget() ? parentWidget()->palette().color(parentWidget()->backgroundRole())
                                                : palette().color(backgroundRole());

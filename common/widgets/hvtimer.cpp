@@ -56,18 +56,9 @@ HVTimer::ClockPieces HVTimer::clockPieces() const
     return pieces;
 }
 
-void HVTimer::drawSkinBackground(QPainter& painter)
-{
-    const QPixmap own = HVWidgetUtils::backgroundPixmap(this);
-    if (!own.isNull())
-        painter.drawTiledPixmap(rect(), own);
-    else
-        HVWidgetUtils::tileParentBackground(painter, this, rect());
-}
-
 void HVTimer::drawBackground(QPainter& painter)
 {
-    drawSkinBackground(painter);
+    HVWidgetUtils::tileBackground(painter, this, rect());
     const ClockPieces pieces = clockPieces();
     painter.drawPixmap(0, 0, pieces.left);
     const int middleWidth = width() - pieces.left.width() - pieces.right.width();

@@ -38,8 +38,6 @@ protected:
         QPixmap right;
     };
     ClockPieces clockPieces() const;
-    // The label's background picture, else the parent's, over the widget.
-    void drawSkinBackground(QPainter& painter);
     // The clock text in black inside the rectangle.
     void drawClockText(QPaintDevice* device, const QRect& area);
 

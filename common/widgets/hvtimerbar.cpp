@@ -1,6 +1,7 @@
 #include "common/widgets/hvtimerbar.h"
 
 #include "common/kernel/hvstyle.h"
+#include "common/widgets/hvwidgetutils.h"
 
 #include <QPainter>
 
@@ -21,7 +22,7 @@ QRect HVTimerBar::barRect() const
 
 void HVTimerBar::drawBackground(QPainter& painter)
 {
-    drawSkinBackground(painter);
+    HVWidgetUtils::tileBackground(painter, this, rect());
     const ClockPieces pieces = clockPieces();
     const int top = (height() - pieces.left.height()) / 2;
     painter.drawPixmap(0, top, pieces.left);

@@ -159,3 +159,12 @@ bool HVWidgetUtils::tileParentBackground(QPainter& painter, const QWidget* widge
     }
     return false;
 }
+
+bool HVWidgetUtils::tileBackground(QPainter& painter, const QWidget* widget, const QRect& rect)
+{
+    const QPixmap own = backgroundPixmap(widget);
+    if (own.isNull())
+        return tileParentBackground(painter, widget, rect);
+    painter.drawTiledPixmap(rect, own, widget->pos() + rect.topLeft());
+    return true;
+}

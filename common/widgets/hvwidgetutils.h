@@ -25,6 +25,11 @@ public:
     // plain parents that fill no background, the picture of the nearest
     // ancestor that has one; false when there is none.
     static bool tileParentBackground(QPainter& painter, const QWidget* widget, const QRect& rect);
+    // Tiles the widget's background over the rectangle of it: its own
+    // picture from the widget's place in its parent, whose picture a skinned
+    // child shares, so that the two line up; else the parent's as above.
+    // False when there is neither.
+    static bool tileBackground(QPainter& painter, const QWidget* widget, const QRect& rect);
 
     // The cards the tournament takes as entry fee, each with how many the
     // collection owns; rows the player cannot pay are red. The flag is true

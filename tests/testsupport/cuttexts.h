@@ -14,18 +14,22 @@
 #include "common/widgets/hvtextsprite.h"
 
 #include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QFontMetrics>
 #include <QGraphicsItem>
 #include <QImage>
 #include <QWidget>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
 // Texts cut off in a dialog or a screen: a one-line text wider than its
-// label, its button or the button's face, a tab's label wider than its tab,
+// label, its button or the button's face, a label's engine text, one line
+// or broken into lines, higher than the label, labels of one parent that
+// overlap, a label beyond the edge of a widget it stands in, a tab's label wider than its tab,
 // a panel's title wider than its place in the header, a list tile's title
 // wider than its line, a text shortened with an ellipsis, a text's widget
 // reaching beyond its window, or a canvas text wider than its box or drawn
@@ -41,6 +45,14 @@ inline int writtenWidth(const QString& text, bool engine, int size, int face, co
     return QFontMetrics(font).horizontalAdvance(text);
 }
 
+// The rows the engine's text takes, broken into lines within the width.
+inline int writtenHeight(const QString& text, int size, int face, int width)
+{
+    return HVTextEngine::instance()
+        ->boundingRect(text, size, face, kTextAlignLeft | kTextWordBreak, QRect(0, 0, width, 4000))
+        .height();
+}
+
 // The first column and the one past the last that a line of that width
 // covers, aligned with the flags in the rectangle.
 inline std::pair<int, int> writtenColumns(const QRect& rect, int flags, int written)
@@ -51,6 +63,41 @@ inline std::pair<int, int> writtenColumns(const QRect& rect, int flags, int writ
     else if (flags & kTextAlignRight)
         left = rect.right() + 1 - written;
     return {left, left + written};
+}
+
+// The column of the widget past which the scroll area it stands in hides
+// it, where the area shows no horizontal scroll bar to reach the rest (a
+// text under the area's vertical scroll bar is cut); none outside one.
+inline int shownEnd(const QWidget& widget)
+{
+    for (const QWidget* up = widget.parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(up);
+        if (!area)
+            continue;
+        if (area->horizontalScrollBar()->isVisible() || !area->viewport()->isAncestorOf(&widget))
+            return std::numeric_limits<int>::max();
+        return area->viewport()->width() - widget.mapTo(area->viewport(), QPoint(0, 0)).x();
+    }
+    return std::numeric_limits<int>::max();
+}
+
+// The widget's nearest ancestor that cuts part of it off, standing
+// beyond the ancestor's edge, or null: a scroll area's view shows only
+// the part of it inside the view (the area scrolls to the rest), and that
+// part stands whole in the view's own ancestors.
+inline const QWidget* clippingAncestor(const QWidget& widget)
+{
+    QRect place = widget.geometry();
+    for (const QWidget* up = widget.parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea*>(up->parentWidget()))
+            place &= up->rect();
+        if (place.isEmpty())
+            return nullptr;
+        if (!up->rect().contains(place))
+            return up;
+        place.translate(up->pos());
+    }
+    return nullptr;
 }
 
 // Whether the widget reaches beyond its window, where nothing of it shows;
@@ -88,6 +135,7 @@ inline std::string cutTexts(const QWidget& dialog, int& checked)
     const auto noteColumns = [&cut, &checked](const QWidget& widget, const QString& text, int first, int end,
                                               int from, int to) {
         ++checked;
+        to = std::min(to, shownEnd(widget));
         if (beyondWindow(widget))
             cut += text.toStdString() + ": beyond its window\n";
         else if (first < from || end > to)
@@ -102,12 +150,44 @@ inline std::string cutTexts(const QWidget& dialog, int& checked)
     const auto engineWidth = [](const QString& text, int size, int face) {
         return writtenWidth(text, true, size, face, QFont());
     };
-    for (const HVLabel* label : shownWidgets<HVLabel>(dialog))
-        if (!label->text().isEmpty() && !label->wordWrap() && label->pixmap().isNull())
-            note(*label, label->text(),
-                 writtenWidth(label->text(), label->useTextEngine(), label->fontSize(), label->fontFace(),
-                              label->font()),
-                 label->width());
+    for (const HVLabel* label : shownWidgets<HVLabel>(dialog)) {
+        if (label->text().isEmpty())
+            continue;
+        const bool breaks = label->useTextEngine() && (label->textAlignment() & kTextWordBreak);
+        if (!breaks && !label->wordWrap() && label->pixmap().isNull()) {
+            const int written = writtenWidth(label->text(), label->useTextEngine(), label->fontSize(),
+                                             label->fontFace(), label->font());
+            const auto [first, end] = label->useTextEngine()
+                                          ? writtenColumns(label->rect(), label->textAlignment(), written)
+                                          : std::pair<int, int>(0, written);
+            noteColumns(*label, label->text(), first, end, 0, label->width());
+        }
+        if (const QWidget* clip = clippingAncestor(*label))
+            cut += label->text().toStdString() + ": beyond the edge of " +
+                   (clip->objectName().isEmpty() ? std::string(clip->metaObject()->className())
+                                                 : clip->objectName().toStdString()) +
+                   "\n";
+        // The engine's lines, one or broken within the label's width, and
+        // their descenders stand inside the label's height.
+        if (label->useTextEngine()) {
+            ++checked;
+            const int high = writtenHeight(label->text(), label->fontSize(), label->fontFace(),
+                                           breaks ? label->width() : 4000);
+            if (high > label->height())
+                cut += label->text().toStdString() + ": " + std::to_string(high) + " rows in " +
+                       std::to_string(label->height()) + "\n";
+        }
+    }
+    // Neighbouring labels of one parent that overlap draw the later over
+    // the earlier's text.
+    const std::vector<const HVLabel*> labels = shownWidgets<HVLabel>(dialog);
+    for (size_t index = 0; index < labels.size(); ++index)
+        for (size_t other = index + 1; other < labels.size(); ++other)
+            if (labels[index]->parentWidget() == labels[other]->parentWidget() &&
+                !labels[index]->text().isEmpty() && !labels[other]->text().isEmpty() &&
+                labels[index]->geometry().intersects(labels[other]->geometry()))
+                cut += labels[index]->text().toStdString() + " and " + labels[other]->text().toStdString() +
+                       " overlap\n";
     // A button's label is written on its face, which may be narrower than
     // the button: Qt's across the button, the engine's in its rectangle.
     for (const HVPushButton* button : shownWidgets<HVPushButton>(dialog)) {

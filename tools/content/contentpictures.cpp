@@ -25,6 +25,12 @@ constexpr const char* kSecondCardStore = "cards2";
 
 const QSize kCardSize(160, 224);
 const QSize kSmallCardSize(40, 56);
+// The field under a name written in a seat's colour: dark enough that
+// the four seats' colours, the red and the purple too, stand out on it.
+const QColor kSeatNameField("#080C14");
+// The title strip of a side panel of the board, as wide as the panel, so
+// that it runs across it without a notch.
+const QSize kInformationBar(235, 24);
 // The card frames the card factory draws its big and small cards on.
 const QSize kBigFrameSize(240, 385);
 const QSize kSmallFrameSize(120, 179);
@@ -191,7 +197,7 @@ constexpr const char* kGeneralBars[] = {"clock", "clock_21"};
 
 // The card pieces: frames, masks and the icons drawn on cards and the board.
 constexpr const char* kCardPieces[] = {
-    "cardmask", "battle_round", "battle_highlight_misc", "bar_galaxy", "bar_black_hole",
+    "cardmask", "battle_round", "battle_highlight_misc",
     "cultureelement", "duration_clock", "tech_number_inset",
     "tech_slider_bar", "tech_slider_base", "tech_slider_cavity", "tech_switch", "small_icon_blank",
     "small_icon_unique", "outlinearrow", "battle_highlight_torpedo", "battle_highlight_missile",
@@ -706,6 +712,11 @@ void drawPortrait(QPainter& painter, const QRect& rect, const std::string& word)
 // An information bar's field: dark in its race's colour, or its system's.
 QColor barColour(const std::string& word)
 {
+    // The galaxy's heading is written in black, the black hole's in white.
+    if (word == "galaxy")
+        return QColor("#C9D3E3");
+    if (word == "black_hole")
+        return QColor("#1E1A2E");
     if (word == "silica")
         return colourOfRace(RulesContent::kHumanRace).darker(300);
     if (word == "android")
@@ -976,13 +987,15 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     for (const int32_t race : {RulesContent::kHumanRace, RulesContent::kComputerRace}) {
         const std::string word = lowerCase(RulesContent::raceName(race));
         add(table, kGeneralStore, QSize(48, 48), {"avatar_" + word});
-        add(table, kGeneralStore, QSize(146, 24), {"bar_" + word}, Look::kField);
+        add(table, kGeneralStore, kInformationBar, {"bar_" + word}, Look::kField);
     }
-    // The title strips of the systems' information bars.
+    // The title strips of the systems' information bars, and of the
+    // galaxy's and the black hole's.
     for (const RulesContent::CardFace& face : RulesContent::cardFaces()) {
         if (face.named)
-            add(table, kGeneralStore, QSize(146, 24), {"bar_" + lowerCase(face.imageName)}, Look::kField);
+            add(table, kGeneralStore, kInformationBar, {"bar_" + lowerCase(face.imageName)}, Look::kField);
     }
+    add(table, kGeneralStore, kInformationBar, {"bar_galaxy", "bar_black_hole"}, Look::kField);
     addPieces(table, kGeneralStore, QSize(12, 12), kGeneralFrames, kFramePieces, Look::kFramePiece);
     addPieces(table, kGeneralStore, QSize(12, 21), kGeneralBars, kBarPieces, Look::kBarPiece);
     addPieces(table, kGeneralStore, QSize(8, 8), {"mask_dd"}, kMaskPieces, Look::kFramePiece);
@@ -1235,7 +1248,8 @@ QImage ContentPictures::drawFramePiece(const Entry& entry)
     const QMarginsF outside = tip ? QMarginsF(5, 4, 4, 5) : QMarginsF();
     const QRectF whole = QRectF(-column * width + 1, -row * height + 1, (slider ? 1 : 3) * width - 2,
                                 (bar ? 1 : 3) * height - 2) - outside;
-    const QColor colour = colourOfStore(entry.store);
+    // A system's name on the map is written in its holder's colour.
+    const QColor colour = entry.name.starts_with("system_title") ? kSeatNameField : colourOfStore(entry.store);
     if (slider) {
         QLinearGradient shade(0, 0, width, 0);
         shade.setColorAt(0, colour.lighter(130));
@@ -1325,8 +1339,12 @@ QImage ContentPictures::drawPanel(const Entry& entry)
     painter.drawRoundedRect(shape, 8, 8);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour.darker(200));
-    if (name.find("avatar_cavity") != std::string::npos)
+    if (name.find("avatar_cavity") != std::string::npos) {
         painter.drawRoundedRect(QRectF(12, 16, 46, 46), 4, 4);
+        // The player's name is written in the seat's colour along the top.
+        painter.setBrush(kSeatNameField);
+        painter.drawRoundedRect(QRectF(8, 1, w - 16, 16), 4, 4);
+    }
     else if (name == "blueframe_war_peace_left")
         painter.drawEllipse(QRectF(3, 1, 26, 26));
     else if (name == "blueframe_tech") {

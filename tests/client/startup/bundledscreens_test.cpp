@@ -12,6 +12,7 @@
 #include "client/ui/vxgamescreen.h"
 #include "client/ui/vxmainwindow.h"
 #include "client/ui/vxmenuscreen.h"
+#include "client/widgets/vxelementdisplay.h"
 #include "client/widgets/vxpopuphistorydialog.h"
 #include "client/widgets/vxpowerplaydialog.h"
 #include "client/widgets/vxtechslider.h"
@@ -19,6 +20,7 @@
 #include "client/widgets/vxvotingcategory.h"
 #include "client/widgets/vxvotinginterface.h"
 #include "common/all/animationpace.h"
+#include "common/game/containmenttype.h"
 #include "common/kernel/hvchangescreenevent.h"
 #include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvcmcarddatasource.h"
@@ -49,6 +51,7 @@
 #include "common/widgets/hvtipmanager.h"
 #include "common/widgets/hvtooltip.h"
 #include "rules/controller/vxmaincontroller.h"
+#include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
 #include "startedclientfixture.h"
 #include "testsupport/boarddriver.h"
@@ -299,6 +302,32 @@ public:
         EXPECT_TRUE(QTest::qWaitFor([&] { return !driver.answerDialogs() && driver.awaitsOrders(); }, 60000));
         settle();
         return board;
+    }
+
+    // The player's fleet, sent to a neighbour of its system, so that its
+    // row says where and when; 0 when it cannot be sent.
+    static int fleetOnItsWay(VXGameDataSource& source)
+    {
+        int ownFleet = 0;
+        for (const auto& [fleetID, fleet] : source.fleets())
+            if (fleet->getOwnerID() == source.getMyPlayerID())
+                ownFleet = fleetID;
+        EXPECT_NE(ownFleet, 0) << "the campaign's player starts with a fleet";
+        VXPlaymatFleet* fleet = source.getFleet(ownFleet);
+        int neighbour = 0;
+        for (const auto& [laneID, lane] : source.jumpLanes()) {
+            const VXPlaymatNode* ends[] = {lane->getStartNode(), lane->getEndNode()};
+            if (!fleet || !ends[0] || !ends[1])
+                continue;
+            for (int end = 0; end < 2; ++end)
+                if (ends[end]->getElementID() == fleet->getStarSystemID())
+                    neighbour = ends[1 - end]->getElementID();
+        }
+        if (neighbour == 0)
+            return 0;
+        source.handleWaypointSet(ownFleet, neighbour);
+        EXPECT_TRUE(QTest::qWaitFor([fleet, neighbour] { return fleet->getDestinationSystemID() == neighbour; }));
+        return ownFleet;
     }
 
     // The board of the campaign's first planning with the council's vote
@@ -873,25 +902,8 @@ TEST_F(BundledScreensTest, TheMatchsScreensShowTheirTextsWhole)
     VXGameScreen* board = planningBoard();
     ASSERT_NE(board, nullptr);
     VXGameDataSource* source = board->getGameDataSource();
-    int ownFleet = 0;
-    for (const auto& [fleetID, fleet] : source->fleets())
-        if (fleet->getOwnerID() == source->getMyPlayerID())
-            ownFleet = fleetID;
-    ASSERT_NE(ownFleet, 0) << "the campaign's player starts with a fleet";
-    // The fleet is sent to a neighbour, so that its row says where and when.
-    VXPlaymatFleet* fleet = source->getFleet(ownFleet);
-    int neighbour = 0;
-    for (const auto& [laneID, lane] : source->jumpLanes()) {
-        const VXPlaymatNode* ends[] = {lane->getStartNode(), lane->getEndNode()};
-        if (!ends[0] || !ends[1])
-            continue;
-        for (int end = 0; end < 2; ++end)
-            if (ends[end]->getElementID() == fleet->getStarSystemID())
-                neighbour = ends[1 - end]->getElementID();
-    }
-    ASSERT_NE(neighbour, 0);
-    source->handleWaypointSet(ownFleet, neighbour);
-    EXPECT_TRUE(QTest::qWaitFor([fleet, neighbour] { return fleet->getDestinationSystemID() == neighbour; }));
+    const int ownFleet = fleetOnItsWay(*source);
+    ASSERT_NE(ownFleet, 0);
     const int gameID = source->getGame()->getGameID();
     const struct
     {
@@ -953,6 +965,67 @@ TEST_F(BundledScreensTest, TheMatchsScreensShowTheirTextsWhole)
         EXPECT_EQ(allCutTexts(*shown, checked), "");
         EXPECT_GE(checked, screen.texts);
     }
+}
+
+// Every side panel of the campaign's first board, as a click on its system,
+// fleet or the map opens it, in the main window at its start size: the
+// galaxy's, each star system's (the home world's with its build editors),
+// the black hole's and each fleet's (the player's on its way), with the
+// lists of the cards attached to the home world and to the galaxy. No text
+// of it is cut or drawn over; each kind is written beside the test's
+// output as bundled_panel_<kind>.png, the home world's as
+// bundled_panel_build.png and the moving fleet's as bundled_panel_fleet.png.
+TEST_F(BundledScreensTest, TheBoardsSidePanelsShowTheirTextsWhole)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    const int moving = fleetOnItsWay(*source);
+    ASSERT_NE(moving, 0);
+    int home = 0;
+    for (const auto& [systemID, system] : source->starSystems())
+        if (system->getDisplayPlayerID() == source->getMyPlayerID() && system->isSystemType(VXCard::kIndustrialSystem))
+            home = systemID;
+    ASSERT_NE(home, 0);
+    // Three cards of the hand attached to the home world.
+    std::vector<int> hand;
+    board->getHandDataSource()->getLayoutElementIDs(hand);
+    ASSERT_GE(hand.size(), 3u);
+    for (size_t index = 0; index < 3; ++index) {
+        auto* card = dynamic_cast<VXCard*>(source->getGame()->getPlayElement(hand[index]));
+        ASSERT_NE(card, nullptr);
+        card->moveTo(source->getStarSystem(home)->getCard(), kBorneContainmentType);
+    }
+    QWidget* area = board->findChild<QWidget*>("displayArea");
+    ASSERT_NE(area, nullptr);
+    std::vector<int> elements = {0};
+    for (const auto& [systemID, system] : source->starSystems())
+        elements.push_back(systemID);
+    for (const auto& [fleetID, fleet] : source->fleets())
+        elements.push_back(fleetID);
+    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+    ASSERT_TRUE(QDir().mkpath(shots));
+    std::set<std::string> kinds;
+    int texts = 0;
+    for (const int element : elements) {
+        board->changeElementDisplay(element);
+        settle();
+        const VXElementDisplay* panel = board->getElementDisplay();
+        ASSERT_NE(panel, nullptr);
+        const std::string kind = element == home     ? "build"
+                                 : element == moving ? "fleet"
+                                                     : QString(panel->metaObject()->className()).mid(2).toLower().toStdString();
+        SCOPED_TRACE(kind + " of " + std::to_string(element));
+        const QImage image = area->grab().toImage();
+        if (kinds.insert(kind).second)
+            EXPECT_TRUE(image.save(shots + "/bundled_panel_" + QString::fromStdString(kind) + ".png"));
+        int checked = 0;
+        EXPECT_EQ(allCutTexts(*area, checked), "");
+        texts += checked;
+    }
+    EXPECT_GE(texts, 2 * int(elements.size())) << "the heading and the attached cards of each panel";
+    EXPECT_EQ(kinds, (std::set<std::string>{"galaxydisplay", "starsystemdisplay", "build", "blackholedisplay",
+                                            "vexhalldisplay", "fleet", "fleetdisplay"}));
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 #include "testsupport/cuttexts.h"
 #include "widgetfixture.h"
 
+#include <QScrollArea>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +45,65 @@ TEST_F(WidgetTest, TheCutTextCheckReportsEachCutTextOnce)
     EXPECT_EQ(cut[1], QString("Short") + QChar(0x2026) + ": shortened");
     EXPECT_TRUE(cut[2].startsWith("Wide label: ") && cut[2].endsWith(" in 0 to 40")) << cut[2].toStdString();
     EXPECT_EQ(cut[3], "OK: beyond its window");
+}
+
+// The check also reports an engine text higher than its label, one line
+// whose descenders fall below it or lines broken within its width that
+// run past its foot; a text under the vertical scroll bar of the scroll
+// area it stands in; a label beyond the edge of the widget it stands in;
+// and two labels of one parent that overlap. A text whole in each passes.
+TEST_F(WidgetTest, TheCutTextCheckReportsTextsCutAtTheFootUnderAScrollBarOrOverlapped)
+{
+    const std::unique_ptr<QWidget> window = activeWindow(300, 300);
+    const auto label = [](QWidget* parent, const QString& text, const QRect& place, int flags) {
+        auto* each = new HVLabel(parent, "label");
+        each->setUseTextEngine(true);
+        each->setFontSize(12);
+        each->setTextAlignment(flags);
+        each->setText(text);
+        each->setGeometry(place);
+        each->show();
+        return each;
+    };
+    const QString rule = "Discard one card per turn from your hand";
+    label(window.get(), "Crystal Foundry", QRect(0, 0, 200, 30), kTextAlignLeft);
+    label(window.get(), "Crystal Foundry", QRect(0, 30, 200, 8), kTextAlignLeft);
+    label(window.get(), rule, QRect(0, 40, 120, 120), kTextAlignLeft | kTextWordBreak);
+    label(window.get(), rule, QRect(0, 160, 120, 20), kTextAlignLeft | kTextWordBreak);
+    auto* area = new QScrollArea(window.get());
+    area->setGeometry(200, 0, 100, 100);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* rows = new QWidget;
+    rows->resize(100, 300);
+    label(rows, "ETT", QRect(0, 0, 40, 30), kTextAlignLeft);
+    HVLabel* under = label(rows, "ETT", QRect(0, 30, 100, 30), kTextAlignRight);
+    area->setWidget(rows);
+    area->show();
+    label(window.get(), "First", QRect(0, 190, 100, 25), kTextAlignLeft);
+    label(window.get(), "Second", QRect(0, 210, 100, 25), kTextAlignLeft);
+    auto* box = new QWidget(window.get());
+    box->setObjectName("box");
+    box->setGeometry(0, 240, 100, 40);
+    label(box, "Inside", QRect(0, 0, 100, 25), kTextAlignLeft);
+    label(box, "Outside", QRect(50, 26, 100, 25), kTextAlignLeft);
+    box->show();
+    QCoreApplication::processEvents();
+    ASSERT_LT(area->viewport()->width(), under->width());
+    int checked = 0;
+    const QStringList cut = QString::fromStdString(cutTexts(*window, checked)).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(checked, 18) << "each text's height, and the width of those of one line";
+    const auto reported = [&cut](const QString& start, const QString& end) {
+        return std::count_if(cut.begin(), cut.end(),
+                             [&](const QString& line) { return line.startsWith(start) && line.endsWith(end); });
+    };
+    EXPECT_EQ(cut.size(), 5) << cut.join('\n').toStdString();
+    EXPECT_EQ(reported("Crystal Foundry: ", " rows in 8"), 1) << cut.join('\n').toStdString();
+    EXPECT_EQ(reported(rule + ": ", " rows in 20"), 1) << cut.join('\n').toStdString();
+    EXPECT_EQ(reported("ETT: ", QString(" to 100 in 0 to %1").arg(area->viewport()->width())), 1)
+        << cut.join('\n').toStdString();
+    EXPECT_EQ(reported("Outside: beyond the edge of box", ""), 1) << cut.join('\n').toStdString();
+    EXPECT_EQ(reported("First and Second overlap", ""), 1) << cut.join('\n').toStdString();
 }
 
 } // namespace

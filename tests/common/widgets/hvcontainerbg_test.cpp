@@ -233,6 +233,40 @@ TEST_F(ContainerBGTest, TheHeaderBandLiesBelowTheTopWidgetOnTheParentsBackground
         EXPECT_EQ(pixel(look, probe.x, probe.y), probe.colour) << probe.x << "," << probe.y;
 }
 
+// The title, the sub-title and the toggle's text stand on the panel's
+// picture, which they share: each paints the part of it under itself, not
+// the picture's top-left corner.
+TEST_F(ContainerBGTest, ThePanelsLabelsPaintThePartOfItsPictureTheyStandOn)
+{
+    QWidget parent;
+    parent.resize(400, 300);
+    HVWidgetUtils::setBackgroundPixmap(&parent, gradientPicture(parent.size()));
+    auto* panel = new HVContainerBG(&parent, "panel", true);
+    panel->build();
+    panel->setTitleText("Collection");
+    panel->setSubTitleText("Every card you own");
+    panel->addWidgetToStack(new QWidget, HVContainerBG::kGraphicalPage);
+    panel->setGeometry(20, 10, 360, 280);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QCoreApplication::processEvents();
+    const QImage picture = HVWidgetUtils::backgroundPixmap(panel).toImage();
+    ASSERT_EQ(picture.size(), panel->size());
+    for (const char* name : {"titleLabel", "subTitleLabel", "toggleTextLabel"}) {
+        SCOPED_TRACE(name);
+        auto* label = panel->findChild<HVLabel*>(name);
+        ASSERT_NE(label, nullptr);
+        ASSERT_TRUE(label->isVisible());
+        ASSERT_FALSE(label->geometry().isEmpty());
+        ASSERT_EQ(label->parentWidget(), panel);
+        // Without its text, the label is its background alone.
+        label->setText(QString());
+        const QImage bare = label->grab().toImage();
+        EXPECT_EQ(pixelsUnlike(bare, bare.rect(), picture, label->pos()), 0)
+            << "of " << bare.width() * bare.height() << " at " << label->x() << "," << label->y();
+    }
+}
+
 TEST_F(ContainerBGTest, AFramelessPanelKeepsAllOfItselfUnderItsTrimMask)
 {
     HVContainerBG panel(nullptr, "panel");

@@ -1,5 +1,6 @@
 #include "common/widgets/hvtimer.h"
 #include "common/widgets/hvtimerbar.h"
+#include "common/widgets/hvwidgetutils.h"
 #include "widgetfixture.h"
 
 #include <memory>
@@ -88,6 +89,41 @@ TEST_F(TimerTest, TheBarAsksTheStyleForTheFractionLeft)
         EXPECT_EQ(pixel(look, 36, 17), skin::kButtonRight);
     }
     style.reset();
+}
+
+// A clock in a bar of 35 pixels shares the bar's picture: around its
+// pieces it paints the part of the picture it stands on, so that the bar
+// runs on behind it unbroken.
+TEST_F(TimerTest, AClockContinuesThePictureOfTheBarItStandsIn)
+{
+    QWidget bar;
+    bar.resize(300, 35);
+    const QPixmap picture = gradientPicture(bar.size());
+    HVWidgetUtils::setBackgroundPixmap(&bar, picture);
+    const QImage image = picture.toImage();
+    auto* clock = new HVTimer(&bar, "timer");
+    auto* timerBar = new HVTimerBar(&bar, "timerBar");
+    struct Case
+    {
+        HVTimer* widget;
+        QRect geometry;
+        // Where only the background shows, with no time set: below the
+        // clock's 15 rows, and the bar's trough, which the base style leaves
+        // empty.
+        QRect background;
+    };
+    const Case cases[] = {
+        {clock, QRect(7, 3, 50, 25), QRect(0, 15, 50, 10)},
+        {timerBar, QRect(70, 7, 200, 21), QRect(40, 0, 160, 21)},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.widget->objectName().toStdString());
+        HVWidgetUtils::setBackgroundPixmap(each.widget, picture);
+        each.widget->setGeometry(each.geometry);
+        const QImage look = each.widget->grab().toImage();
+        EXPECT_EQ(pixelsUnlike(look, each.background, image, each.geometry.topLeft()), 0);
+        EXPECT_EQ(pixel(look, 1, 10), skin::kButtonLeft) << "the clock drawn over it";
+    }
 }
 
 } // namespace

@@ -165,6 +165,27 @@ protected:
     static QColor pixel(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)).toRgb(); }
     static QColor pixel(QWidget& widget, int x, int y) { return pixel(widget.grab().toImage(), x, y); }
 
+    // A picture whose pixels all differ from each other, which shows what
+    // part of it a widget paints.
+    static QPixmap gradientPicture(const QSize& size)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                image.setPixel(x, y, qRgb(x % 256, y % 256, (64 * (x / 256) + 128 * (y / 256)) % 256));
+        return QPixmap::fromImage(image);
+    }
+    // How many pixels of the area of the drawn image differ from those of
+    // the picture at the same place moved by the offset.
+    static int pixelsUnlike(const QImage& drawn, const QRect& area, const QImage& picture, const QPoint& offset)
+    {
+        int unlike = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                unlike += QColor(drawn.pixel(x, y)).rgb() != QColor(picture.pixel(offset + QPoint(x, y))).rgb();
+        return unlike;
+    }
+
     TemporarySettings mSettings;
     std::unique_ptr<HVStyle> mStyle;
 };

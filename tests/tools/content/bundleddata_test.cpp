@@ -39,6 +39,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -346,6 +347,58 @@ TEST_F(BundledDataTest, FramesTileIntoOneRimAndTheTechsLookApart)
     EXPECT_NE(general.at("leftbutton"), general.at("rightbutton"));
 }
 
+namespace {
+
+// The contrast of two colours as the accessibility guidelines measure it:
+// from 1 (alike) to 21 (black and white).
+double contrast(const QColor& one, const QColor& other)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double channel) {
+            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double lighter = std::max(luminance(one), luminance(other));
+    const double darker = std::min(luminance(one), luminance(other));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+} // namespace
+
+// A name written in a seat's colour, the computer's red and the third
+// seat's purple too, reads on the fields it is written on: a system's
+// title on the map and the name along the top of a player's panel, in
+// each of the panel's faces.
+TEST_F(BundledDataTest, NamesInASeatsColourStandOutOnTheirFields)
+{
+    testApplication();
+    const std::map<std::string, std::map<std::string, QImage>> stores = ContentPictures::draw();
+    const std::map<std::string, QImage>& general = stores.at("demoimages");
+    const struct {
+        const char* name;
+        QRect field;
+    } fields[] = {
+        {"system_title_middle", QRect(0, 3, 12, 18)},
+        {"avatar_cavity", QRect(20, 3, 90, 12)},
+        {"avatar_cavity_over", QRect(20, 3, 90, 12)},
+        {"avatar_cavity_down", QRect(20, 3, 90, 12)},
+    };
+    // The seats' colours: green, red, purple and teal.
+    const QColor seats[] = {Qt::green, Qt::red, QColor("#696BFF"), QColor("#18FFFF")};
+    for (const auto& each : fields) {
+        SCOPED_TRACE(each.name);
+        const QImage& picture = general.at(each.name);
+        ASSERT_TRUE(picture.rect().contains(each.field));
+        double least = 21;
+        for (int y = each.field.top(); y <= each.field.bottom(); ++y)
+            for (int x = each.field.left(); x <= each.field.right(); ++x)
+                for (const QColor& seat : seats)
+                    least = std::min(least, contrast(seat, picture.pixelColor(x, y)));
+        EXPECT_GE(least, 4.5);
+    }
+}
+
 // A picture tiled along a panel, a bar or a scroll bar repeats without a
 // seam: its first and last columns are alike where it is tiled across, its
 // first and last rows where it is tiled down.
@@ -364,6 +417,7 @@ TEST_F(BundledDataTest, TiledPiecesRepeatWithoutASeam)
         {"_VXDefault", "stretch_panel_t", true, false},  {"_VXDefault", "stretch_panel_b", true, false},
         {"_VXDefault", "trim_tjunction_left", false, true}, {"demoimages", "blueframe_war_peace_stretch", true, false},
         {"demoimages", "mask_50", true, true},           {"demoimages", "bar_homerock", true, true},
+        {"demoimages", "bar_galaxy", true, true},        {"demoimages", "bar_black_hole", true, true},
     };
     for (const auto& tiled : cases) {
         SCOPED_TRACE(tiled.name);
