@@ -247,6 +247,23 @@ TEST_F(SetEnvironmentNodeTest, TheTargetQueryAnswersWithTheTargetSet)
     }
     EXPECT_EQ(mEnvironment.getTarget2CardList(), CardList{mCards[0]});
 
+    // A build that finds no card fails; the custom card list still gives the
+    // offered list back, the two targets leave it empty.
+    const std::vector<QueryCase> failures = {
+        {kTargetPlayArea, false, {}},
+        {kTarget2PlayArea, true, {}},
+        {56, false, offered},
+    };
+    for (const QueryCase& query : failures) {
+        SCOPED_TRACE(query.playArea);
+        mEnvironment.setTarget2Missing(query.target2Missing);
+        auto node = builder(query.playArea, *mNoCandidates);
+        CardList targets = offered;
+        EXPECT_FALSE(node->getValidTargets(targets, &mEnvironment));
+        EXPECT_EQ(targets, query.expected);
+        EXPECT_EQ(mEnvironment.getDepth(), 0);
+    }
+
     // A failed test empties the list; a number job gives it back.
     SetEnvironmentNode test;
     test.setNodeValue(SetEnvironmentNode::kCustomCommandsKey, integerValue(0));
