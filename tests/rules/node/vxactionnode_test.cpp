@@ -1,6 +1,7 @@
 #include "common/command/commandobject_drawcard.h"
 #include "common/command/commandresult.h"
 #include "common/node/actionnode.h"
+#include "common/property/archetypedb.h"
 #include "common/rules/evaluationstate.h"
 #include "rules/command/vxcommandobject_createcard.h"
 #include "rules/command/vxcommandobject_createqueuedcommand.h"
@@ -10,6 +11,7 @@
 #include "rules/command/vxcommandobject_modifyproperty.h"
 #include "rules/command/vxcommandobject_switchjumplane.h"
 #include "rules/command/vxcommandobject_voterdrag.h"
+#include "rules/command/vxcommandobject_waitfor.h"
 #include "rules/node/vxactionnode.h"
 #include "testsupport/assertions.h"
 #include "testsupport/values.h"
@@ -142,6 +144,25 @@ TEST_F(VXActionNodeTest, ActionKeysBuildTheirCommands)
     EXPECT_TRUE(takeEffects().empty());
 }
 
+// Key 20024 builds the tutorial's wait with its map; any other value stops
+// the rule as it is built.
+TEST_F(VXActionNodeTest, AWaitIsBuiltWithItsMap)
+{
+    const ValueData wanted = parameterMap({{0, integerValue(4)}, {1, integerValue(7)}});
+    auto wait = node(2, 20024, wanted);
+    EXPECT_TRUE(run(*wait));
+    Commands effects = takeEffects();
+    ASSERT_EQ(effects.size(), 1u);
+    auto* waiting = dynamic_cast<VXCommandObject_WaitFor*>(effects[0].get());
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_EQ(waiting->getValue().toString(), wanted.toString());
+
+    auto notAMap = node(2, 20024, integerValue(4));
+    ValueData result;
+    EXPECT_HV_ASSERT(notAMap->evaluate(result, &mEnvironment), "this->mValue.isIntValueMapValue()");
+    EXPECT_TRUE(takeEffects().empty());
+}
+
 // A key the game leaves alone is built as the engine builds it.
 TEST_F(VXActionNodeTest, OtherKeysAreTheEngines)
 {
@@ -181,6 +202,27 @@ TEST_F(VXActionNodeTest, CreateGoesToTheHandWithoutEvents)
         EXPECT_EQ(creating.getTarget(), mSeat1->getPlayArea()->getHand());
         EXPECT_EQ(creating.getPlayer(), mSeat1);
     }
+}
+
+// The create target hands its archetype on as it is: a map of values picks
+// the first stored archetype that has them.
+TEST_F(VXActionNodeTest, CreatePassesAnArchetypeMapOn)
+{
+    const int32_t scout = define(2, 12, {{Card::kTitleKey, stringValue("Scout")}});
+    define(2, 11, {{Card::kTitleKey, stringValue("Lancer")}});
+    ASSERT_TRUE(ArchetypeDB::instance().save());
+    auto create = node(20266, 0,
+                       parameterMap({{0, integerValue(20063)},
+                                     {1, parameterMap({{Card::kTitleKey, stringValue("Scout")}})},
+                                     {3, booleanValue(true)}}));
+    EXPECT_TRUE(run(*create));
+    Commands effects = takeEffects();
+    ASSERT_EQ(effects.size(), 1u);
+    auto* card = dynamic_cast<VXCommandObject_CreateCard*>(effects[0].get());
+    ASSERT_NE(card, nullptr);
+    auto* made = dynamic_cast<VXCard*>(mGame.getPlayElement(card->getNewCardID()));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getArchetypeID(), scout);
 }
 
 TEST_F(VXActionNodeTest, ParameterHandlers)
