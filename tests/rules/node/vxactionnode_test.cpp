@@ -181,15 +181,29 @@ TEST_F(VXActionNodeTest, OtherKeysAreTheEngines)
         EXPECT_EQ(effects[index]->getClassID(), engineEffects[index]->getClassID());
 }
 
+// The create target hands its archetype on as it is: an archetype map picks
+// the first stored archetype that has its values.
 TEST_F(VXActionNodeTest, CreateGoesToTheHandWithoutEvents)
 {
-    for (const bool toDeckToo : {false, true}) {
-        SCOPED_TRACE(toDeckToo);
+    const int32_t scout = define(2, 12, {{Card::kTitleKey, stringValue("Scout")}});
+    define(2, 11, {{Card::kTitleKey, stringValue("Lancer")}});
+    ASSERT_TRUE(ArchetypeDB::instance().save());
+    const struct {
+        bool toDeckToo;
+        ValueData archetype;
+        int32_t created;
+    } cases[] = {
+        {false, integerValue(mPlainType), mPlainType},
+        {true, integerValue(mPlainType), mPlainType},
+        {false, parameterMap({{Card::kTitleKey, stringValue("Scout")}}), scout},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.archetype.toString() + (test.toDeckToo ? ", to the deck too" : ""));
         auto create = node(20266, 0,
                            parameterMap({{0, integerValue(20063)},
-                                         {1, integerValue(mPlainType)},
+                                         {1, test.archetype},
                                          {3, booleanValue(true)},
-                                         {4, booleanValue(toDeckToo)}}));
+                                         {4, booleanValue(test.toDeckToo)}}));
         EXPECT_TRUE(run(*create));
         Commands effects = takeEffects();
         ASSERT_EQ(effects.size(), 1u);
@@ -201,28 +215,10 @@ TEST_F(VXActionNodeTest, CreateGoesToTheHandWithoutEvents)
         environmentOf(*card, creating);
         EXPECT_EQ(creating.getTarget(), mSeat1->getPlayArea()->getHand());
         EXPECT_EQ(creating.getPlayer(), mSeat1);
+        auto* made = dynamic_cast<VXCard*>(mGame.getPlayElement(card->getNewCardID()));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->getArchetypeID(), test.created);
     }
-}
-
-// The create target hands its archetype on as it is: a map of values picks
-// the first stored archetype that has them.
-TEST_F(VXActionNodeTest, CreatePassesAnArchetypeMapOn)
-{
-    const int32_t scout = define(2, 12, {{Card::kTitleKey, stringValue("Scout")}});
-    define(2, 11, {{Card::kTitleKey, stringValue("Lancer")}});
-    ASSERT_TRUE(ArchetypeDB::instance().save());
-    auto create = node(20266, 0,
-                       parameterMap({{0, integerValue(20063)},
-                                     {1, parameterMap({{Card::kTitleKey, stringValue("Scout")}})},
-                                     {3, booleanValue(true)}}));
-    EXPECT_TRUE(run(*create));
-    Commands effects = takeEffects();
-    ASSERT_EQ(effects.size(), 1u);
-    auto* card = dynamic_cast<VXCommandObject_CreateCard*>(effects[0].get());
-    ASSERT_NE(card, nullptr);
-    auto* made = dynamic_cast<VXCard*>(mGame.getPlayElement(card->getNewCardID()));
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->getArchetypeID(), scout);
 }
 
 TEST_F(VXActionNodeTest, ParameterHandlers)
