@@ -77,7 +77,9 @@ void VXSoundService::fillSoundTable()
 bool VXSoundService::preloadSounds()
 {
     for (const int id : kPreloadSoundIDs) {
-        if (getIndex(id) == -1) {
+        // A sound the store lacks gets its buffer all the same; for the
+        // preload it is a failure, which keeps sound off.
+        if (getIndex(id) == -1 || missingSounds().count(soundTable().at(id).fileName) > 0) {
             qDebug("unable to load for sound id %d", id);
             return false;
         }

@@ -8,6 +8,7 @@
 #include "common/messages/message.h"
 #include "common/messages/messageparameters.h"
 #include "common/node/expressiontreenode.h"
+#include "common/node/loopbudget.h"
 #include "common/rules/evaluationenvironment.h"
 
 #include <algorithm>
@@ -671,6 +672,7 @@ bool ValueData::evaluate(ValueData& result, EvaluationEnvironment* environment) 
 {
     if (!isExpressionTreeValue() || !mValue.tree)
         return false;
+    const LoopBudget evaluation;
     return mValue.tree->evaluate(result, environment);
 }
 
@@ -695,6 +697,7 @@ bool ValueData::getValidTargets(CardList& targets, EvaluationEnvironment* enviro
         if (targets.empty())
             environment->getGame()->collectAllCards(targets);
     }
+    const LoopBudget evaluation;
     return mValue.tree->getValidTargets(targets, environment);
 }
 

@@ -51,8 +51,12 @@ bool DirDBM::open(const std::string& directory, const std::string& extension)
     std::error_code error;
     const fs::file_status status = fs::status(directory, error);
     if (!fs::exists(status)) {
-        // Another process may make it meanwhile: only a directory that is
-        // still missing is an error.
+        // Every missing parent is made as well: the stores open directories
+        // two levels below the data directory (data/archetypes,
+        // data/collections), and a fresh data directory, a test's or one that
+        // holds only the font store, has no "data" yet. Another process may
+        // make it meanwhile: only a directory that is still missing is an
+        // error.
         fs::create_directories(directory, error);
         if (!fs::is_directory(directory, error))
             fatalError("Couldn't create directory: %s", directory.c_str());

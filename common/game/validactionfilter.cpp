@@ -7,6 +7,7 @@
 #include "common/game/card.h"
 #include "common/game/game.h"
 #include "common/node/expressiontreenode.h"
+#include "common/node/loopbudget.h"
 #include "common/rules/evaluationenvironment.h"
 
 ValidActionFilter::ValidActionFilter() = default;
@@ -35,6 +36,7 @@ bool ValidActionFilter::evaluateFilter(EvaluationEnvironment* environment, int32
     const Action* currentAction = environment->getCurrentAction();
     environment->setDynamicCard(mOriginCard);
     ValueData result;
+    const LoopBudget evaluation;
     const bool matched = mExpressionTree->evaluate(result, environment)
         && !(result.isBooleanValue() && !result.getValueAsBoolean());
     environment->setOriginCard(originCard);

@@ -112,7 +112,7 @@ Archetype* HVCardRep::getArchetype()
     int archetypeId = mArchetypeID;
     if (mIsGameElement) {
         auto* card = dynamic_cast<Card*>(getElement());
-        archetypeId = card ? card->getArchetypeID() : 0;
+        archetypeId = card ? card->getArchetypeID() : mArchetypeID;
     }
     if (archetypeId != 0)
         mArchetype = ArchetypeDB::instance().getArchetype(archetypeId);

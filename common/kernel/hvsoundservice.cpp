@@ -241,9 +241,9 @@ int HVSoundService::getIndex(int soundID)
     if (entry.fileName.isEmpty())
         return -2;
     if (mNextFreeBuffer < mBufferCount) {
-        // A sound that fails to load leaves its buffer free.
-        if (!loadSound(entry.fileName, mBuffers[mNextFreeBuffer]))
-            return -1;
+        // A sound that fails to load keeps its (empty) buffer all the same,
+        // so that it is neither read nor reported again on every play.
+        loadSound(entry.fileName, mBuffers[mNextFreeBuffer]);
         entry.bufferIndex = mNextFreeBuffer++;
         return entry.bufferIndex;
     }
@@ -273,8 +273,9 @@ int HVSoundService::recycleBuffer(SoundEntry& entry)
             return -1;
         }
         alGenBuffers(1, &mBuffers[index]);
-        if (checkError("alGenBuffers getIndex") || !loadSound(entry.fileName, mBuffers[index]))
+        if (checkError("alGenBuffers getIndex"))
             return -1;
+        loadSound(entry.fileName, mBuffers[index]);
         entry.bufferIndex = index;
         return index;
     }

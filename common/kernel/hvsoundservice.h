@@ -67,6 +67,7 @@ public:
 
     // The buffer index of the sound, loading it when needed: -1 for an id not
     // in the table or when no buffer can be had, -2 for an id without a sound.
+    // A sound whose load fails keeps the buffer it was given, empty.
     int getIndex(int soundID);
     // The sound names asked for that the sound store did not hold.
     const std::set<QString>& missingSounds() const { return mReportedMissing; }

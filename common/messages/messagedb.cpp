@@ -152,12 +152,20 @@ bool MessageDB::isIndexLoaded() const
 
 bool MessageDB::save()
 {
+    std::vector<int32_t> indexedIDs;
+    mRecords->listIDs(indexedIDs);
     std::vector<int32_t> cachedIDs;
     for (const auto& entry : mCache)
         cachedIDs.push_back(entry.first);
-    return mRecords->saveAs(kMessageIndexKey + mLanguage, kMessageStorageKey + mLanguage, cachedIDs,
-                            [this](int32_t id, BinaryStream& storage, int32_t& plainLength) {
-                                plainLength = 0;
-                                return storage.writeString(getMessage(id));
-                            });
+    if (!mRecords->saveAs(kMessageIndexKey + mLanguage, kMessageStorageKey + mLanguage, cachedIDs,
+                          [this](int32_t id, BinaryStream& storage, int32_t& plainLength) {
+                              plainLength = 0;
+                              return storage.writeString(getMessage(id));
+                          }))
+        return false;
+    // The texts of the index are read again from the new records when asked
+    // for; the texts added in this run stay cached.
+    for (int32_t id : indexedIDs)
+        mCache.erase(id);
+    return true;
 }

@@ -58,8 +58,8 @@ public:
     bool isIndexLoaded() const;
 
     // Rewrites both records of the current language with every text of the
-    // index and every text added in this run. False, logged, when a write
-    // fails.
+    // index and every text added in this run, and forgets the cached texts
+    // of the index. False, logged, when a write fails.
     bool save();
 
 private:

@@ -3,11 +3,13 @@
 #include <cstdint>
 
 // The runs that one evaluation of a rule tree may spend in its loops (Repeat,
-// While, Each), all loops together: the outermost loop of an evaluation
-// opens the budget and the loops inside it draw on the same one, so that
-// nested loops cannot multiply their own caps into a hang. A run past the
-// budget is a rule error (fatalError, "Rule loops ran past %d runs in one
-// evaluation"). The rules evaluate on one thread.
+// While, Each), all loops together. The evaluation opens the budget where a
+// rule tree is entered (a rule's value, a rule set, an action filter) or, for
+// a tree evaluated directly, at its outermost loop; every loop inside draws
+// on the same one, nested loops, sibling loops and a loop evaluated once per
+// candidate alike, so that no shape of tree multiplies the cap into a hang. A
+// run past the budget is a rule error (fatalError, "Rule loops ran past %d
+// runs in one evaluation"). The rules evaluate on one thread.
 class LoopBudget
 {
 public:
@@ -16,7 +18,8 @@ public:
     // enough that a crafted tree ends within about a second.
     static constexpr int32_t kRuns = 1000000;
 
-    // Joins the budget open on this thread, or opens one.
+    // Joins the budget open on this thread, or opens one that lasts as long
+    // as this object.
     LoopBudget();
     ~LoopBudget();
     LoopBudget(const LoopBudget&) = delete;

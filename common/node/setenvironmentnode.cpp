@@ -449,7 +449,7 @@ bool SetEnvironmentNode::getValidTargets(CardList& targets, EvaluationEnvironmen
 
 // Target 1 answers with the chosen target alone; target 2 does so only while
 // the environment still needs its target 2. The other slots give back the
-// offered list.
+// offered list, and the custom card list gives it back on failure too.
 bool SetEnvironmentNode::buildTargetForQuery(CardList& targets, const CardList& offered,
                                              EvaluationEnvironment* environment)
 {
@@ -475,11 +475,15 @@ bool SetEnvironmentNode::buildTargetForQuery(CardList& targets, const CardList& 
         if (!buildTurnPropertiesTarget(environment))
             return false;
         break;
-    case kCustomCardListTargetPlayArea:
+    case kCustomCardListTargetPlayArea: {
         environment->trace("Adding CustomCard");
-        if (!addBuiltCardToCustomList(environment))
+        const bool added = addBuiltCardToCustomList(environment);
+        // The offered list comes back even when no card was built.
+        targets = offered;
+        if (!added)
             return false;
         break;
+    }
     default:
         return false;
     }

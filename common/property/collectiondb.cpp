@@ -244,8 +244,11 @@ CollectionData* CollectionDB::findCollection(const std::function<bool(const Coll
     listCollectionKeys(keys);
     for (const std::string& key : keys) {
         CollectionData* collection = getCollection(key);
-        if (collection && matches(*collection))
+        if (!collection)
+            continue;
+        if (matches(*collection))
             return collection;
+        releaseCollection(collection);
     }
     return nullptr;
 }

@@ -4,6 +4,7 @@
 #include "common/all/persistentio.h"
 #include "common/all/valuedata.h"
 #include "common/node/expressiontreenode.h"
+#include "common/node/loopbudget.h"
 #include "common/rules/evaluationenvironment.h"
 
 RuleSetData::RuleSetData() = default;
@@ -13,6 +14,7 @@ RuleSetData::~RuleSetData() = default;
 bool RuleSetData::evaluate(ValueData& result, EvaluationEnvironment* environment)
 {
     environment->traceBegin("(RuleSetData");
+    const LoopBudget evaluation;
     const bool evaluated = mExpressionTree && mExpressionTree->evaluate(result, environment);
     environment->traceEnd(") => %s", evaluated ? "true" : "false");
     return evaluated;
@@ -22,6 +24,7 @@ bool RuleSetData::getValidTargets(CardList& targets, EvaluationEnvironment* envi
 {
     environment->enableDebugging();
     environment->traceBegin("(gvt:RuleSetData");
+    const LoopBudget evaluation;
     const bool found = mExpressionTree && mExpressionTree->getValidTargets(targets, environment);
     environment->traceEnd(") => %s", found ? "true" : "false");
     return found;

@@ -83,9 +83,9 @@ bool CustomChoiceDialogState::enterState()
 
     Game* game = getGame();
     const ValueData* button1 = returnValueMap->getValue(kButton1Return);
-    hv_assert(button1);
+    hv_assert_quoted(button1, "b1tr");
     const ValueData* button2 = returnValueMap->getValue(kButton2Return);
-    hv_assert(button2);
+    hv_assert_quoted(button2, "b2tr");
     readButtonText(button1, mButton1);
     game->log("CustomChoiceDialog = button1: %s", mButton1.c_str());
     readButtonText(button2, mButton2);

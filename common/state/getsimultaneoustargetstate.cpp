@@ -44,7 +44,8 @@ bool GetSimultaneousTargetState::enterState()
     std::unique_ptr<ReturnValueMap> returnValueMap(mMachine->popReturnValueMap());
     hv_assert(returnValueMap);
     ValueData value;
-    hv_assert(returnValueMap->copyValue(kValidTargetsReturn, value));
+    hv_assert_quoted(returnValueMap->copyValue(kValidTargetsReturn, value),
+                     "returnValueMap->getValue(kValidTargetsReturn, value)");
     hv_assert(value.isIntValueMapValue());
     for (const auto& [playerID, candidates] : value.getValueAsIntValueMap()) {
         if (candidates && candidates->isIntegerListValue())

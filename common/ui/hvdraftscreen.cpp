@@ -280,12 +280,14 @@ void HVDraftScreen::setHighlight(int elementId, bool on)
 
 int HVDraftScreen::lastInstanceNumber(int archetypeId)
 {
-    const CollectionData* pool =
-        CollectionDB::instance()->getCollection(CollectionDB::limitedCollectionID(tournamentID()));
-    const CollectionItem* item = pool ? pool->getItem(archetypeId) : nullptr;
-    if (!item || item->getInstances().empty())
+    CollectionDB* store = CollectionDB::instance();
+    CollectionData* pool = store->getCollection(CollectionDB::limitedCollectionID(tournamentID()));
+    if (!pool)
         return 0;
-    return item->getInstances().back().getInstanceNumber();
+    const CollectionItem* item = pool->getItem(archetypeId);
+    const int instance = item && !item->getInstances().empty() ? item->getInstances().back().getInstanceNumber() : 0;
+    store->releaseCollection(pool);
+    return instance;
 }
 
 void HVDraftScreen::elementSelected(int elementId)

@@ -10,14 +10,14 @@ VXCommandObject_WaitFor::VXCommandObject_WaitFor()
     mCommandTypeName = "VXCommandObject_WaitFor";
 }
 
-VXCommandObject_WaitFor::VXCommandObject_WaitFor(EvaluationEnvironment* environment) : CommandObject(environment)
+VXCommandObject_WaitFor::VXCommandObject_WaitFor(const ValueData& value, EvaluationEnvironment* environment)
+    : CommandObject(environment)
 {
     mCommandTypeName = "VXCommandObject_WaitFor";
-}
-
-void VXCommandObject_WaitFor::setValue(const ValueData& value)
-{
-    mValue.copyFrom(value);
+    // The command keeps the map and is stored with the match: it owns its
+    // entries, as a map read back does.
+    mValue.copyOwnedFrom(value);
+    hv_assert(this->mValue.isIntValueMapValue());
 }
 
 BinaryStream& VXCommandObject_WaitFor::convertComponentToData(BinaryStream& stream) const

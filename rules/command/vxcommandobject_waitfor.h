@@ -14,7 +14,9 @@ public:
     static constexpr int32_t kClassID = 20087;
 
     VXCommandObject_WaitFor();
-    explicit VXCommandObject_WaitFor(EvaluationEnvironment* environment);
+    // The value must be an int-to-value map: key 0 is the kind of wait, the
+    // whole map what is waited for.
+    VXCommandObject_WaitFor(const ValueData& value, EvaluationEnvironment* environment);
 
     int32_t getClassID() const override { return kClassID; }
     int32_t getVersion() const override { return 3; }
@@ -27,7 +29,6 @@ public:
     bool undoCommand() override { return true; }
 
     const ValueData& getValue() const { return mValue; }
-    void setValue(const ValueData& value);
 
 private:
     ValueData mValue;

@@ -319,13 +319,10 @@ bool VXActionNode::buildCommandObject(int32_t key, ValueData& value, EvaluationE
         command = box;
         break;
     }
-    case 20024: {
+    case 20024:
         labelled("Wait For ");
-        auto* wait = new VXCommandObject_WaitFor(environment);
-        wait->setValue(value);
-        command = wait;
+        command = new VXCommandObject_WaitFor(value, environment);
         break;
-    }
     case 20025:
         labelled("ShowObject: ");
         command = new VXCommandObject_ShowObject(environment);

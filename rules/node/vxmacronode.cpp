@@ -166,20 +166,21 @@ bool VXMacroNode::answerMacro(Outcome& outcome, VXCard* query, EvaluationEnviron
             return true;
         }
         environment->trace("query Iter controllingPlayerID: %d", query->getControllerPlayerID());
-        VXCard* second = secondCard(enemy ? "Couldn't get target to check enemy of1" : "Couldn't get target to check Friendly To1",
-                                    nullptr, outcome, environment);
-        if (!second) {
-            if (outcome.answer != Answer::kUntouched) {
-                if (enemy)
-                    environment->trace("Couldn't get target to check enemy of2");
-                else
-                    environment->trace("Couldn't get target to check friendly to2 %d, %d",
-                                       getNodeKeyMap().at(kSecondCardKey)->getValueAsInteger(),
-                                       environment->getInt(kOriginObjectKey));
-            }
+        const std::optional<VXCard*> second =
+            secondCard(enemy ? "Couldn't get target to check enemy of1" : "Couldn't get target to check Friendly To1",
+                       nullptr, outcome, environment);
+        if (!second)
+            return true;
+        if (!*second) {
+            if (enemy)
+                environment->trace("Couldn't get target to check enemy of2");
+            else
+                environment->trace("Couldn't get target to check friendly to2 %d, %d",
+                                   getNodeKeyMap().at(kSecondCardKey)->getValueAsInteger(),
+                                   environment->getInt(kOriginObjectKey));
             return true;
         }
-        const bool same = second->getControllerPlayerID() == query->getControllerPlayerID();
+        const bool same = (*second)->getControllerPlayerID() == query->getControllerPlayerID();
         match = reportMacro(environment, enemy ? !same : same);
         return true;
     }
@@ -203,19 +204,19 @@ bool VXMacroNode::answerMacro(Outcome& outcome, VXCard* query, EvaluationEnviron
         return true;
     case 20026: {
         environment->trace("Adjacent To Macro");
-        VXCard* second = secondCard("Couldn't get target to check Friendly To1", "Couldn't get targetCard", outcome,
-                                    environment);
-        if (!second) {
-            if (outcome.answer != Answer::kUntouched)
-                environment->trace("Couldn't get target to check friendly to2");
-            outcome.answer = Answer::kBoolean;
+        const std::optional<VXCard*> second =
+            secondCard("Couldn't get target to check Friendly To1", "Couldn't get targetCard", outcome, environment);
+        if (!second)
+            return true;
+        if (!*second) {
+            environment->trace("Couldn't get target to check friendly to2");
             return true;
         }
         if (!query) {
             outcome.answer = Answer::kUntouched;
             return true;
         }
-        match = sameOrAdjacentLocation(true, false, second, "got card Location: ", query, environment);
+        match = sameOrAdjacentLocation(true, false, *second, "got card Location: ", query, environment);
         return true;
     }
     case 20009:
@@ -304,21 +305,21 @@ bool VXMacroNode::answerMacro(Outcome& outcome, VXCard* query, EvaluationEnviron
     }
 }
 
-VXCard* VXMacroNode::secondCard(const char* missingKey, const char* missingCard, Outcome& outcome,
-                                EvaluationEnvironment* environment)
+std::optional<VXCard*> VXMacroNode::secondCard(const char* missingKey, const char* notInteger, Outcome& outcome,
+                                               EvaluationEnvironment* environment)
 {
     IntValueMap& keys = getNodeKeyMap();
     const auto found = keys.find(kSecondCardKey);
     if (found == keys.end()) {
         environment->trace("%s", missingKey);
-        return nullptr;
+        return std::nullopt;
     }
     if (!found->second->isIntegerValue()) {
-        if (missingCard)
-            environment->trace("%s", missingCard);
+        if (notInteger)
+            environment->trace("%s", notInteger);
         else
             outcome.answer = Answer::kUntouched;
-        return nullptr;
+        return std::nullopt;
     }
     return dynamic_cast<VXCard*>(getTarget(found->second->getValueAsInteger(), environment));
 }
@@ -449,14 +450,17 @@ VXMacroNode::Outcome VXMacroNode::rankPlayersAt(int32_t macro, VXCard* query, Ev
         environment->trace("Couldn't get queryIterCard");
         return outcome;
     }
-    VXCard* at = secondCard(citizens ? "Couldn't get target to check numcitizens of1"
-                                     : "Couldn't get target to check influence of1",
-                            nullptr, outcome, environment);
+    const std::optional<VXCard*> second = secondCard(citizens ? "Couldn't get target to check numcitizens of1"
+                                                              : "Couldn't get target to check influence of1",
+                                                     nullptr, outcome, environment);
+    // Unlike macros 4 and 20025, a key that is not an integer sets the result to false.
+    outcome.answer = Answer::kBoolean;
+    if (!second)
+        return outcome;
+    VXCard* at = *second;
     if (!at) {
-        if (outcome.answer != Answer::kUntouched)
-            environment->trace(citizens ? "Couldn't get target to check num citizens of2"
-                                        : "Couldn't get target to check influence of2");
-        outcome.answer = Answer::kBoolean;
+        environment->trace(citizens ? "Couldn't get target to check num citizens of2"
+                                    : "Couldn't get target to check influence of2");
         return outcome;
     }
     std::map<int32_t, int32_t> values;

@@ -3,6 +3,7 @@
 #include "common/node/macronode.h"
 
 #include <cstdint>
+#include <optional>
 
 class VXCard;
 #include <string>
@@ -40,9 +41,11 @@ private:
     };
     // False for a macro number the game leaves to the engine.
     bool answerMacro(Outcome& outcome, VXCard* query, EvaluationEnvironment* environment);
-    // The card named by node key 47; the outcome when it is missing.
-    VXCard* secondCard(const char* missingKey, const char* missingCard, Outcome& outcome,
-                       EvaluationEnvironment* environment);
+    // The card named by node key 47 (null when no card has that code), or
+    // nothing once the key's own fault is traced: missing, or not an integer
+    // (traced with notInteger, or the result left alone when that is null).
+    std::optional<VXCard*> secondCard(const char* missingKey, const char* notInteger, Outcome& outcome,
+                                      EvaluationEnvironment* environment);
     bool sameOrAdjacentLocation(bool adjacent, bool reversed, VXCard* card, const char* cardLabel, VXCard* query,
                                 EvaluationEnvironment* environment);
     bool controllerRelation(int32_t macro, VXCard* query, EvaluationEnvironment* environment);

@@ -11,6 +11,7 @@
 #include "rules/game/vxplayer.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 bool VXCheckVictoryState::updateState()
@@ -170,13 +171,23 @@ void VXCheckVictoryState::checkPowerVictory(CommandObjectList& losses)
 void VXCheckVictoryState::orderLosses(CommandObjectList& losses, std::map<int32_t, CommandObject*>& byPlayer)
 {
     while (!byPlayer.empty()) {
-        const auto next = byPlayer.find(byPlayer.size() == 1 ? byPlayer.begin()->first : nextLoser(byPlayer));
+        const std::optional<int32_t> loser =
+            byPlayer.size() == 1 ? std::optional(byPlayer.begin()->first) : nextLoser(byPlayer);
+        if (!loser) {
+            getGame()->log("Error! coudln't find tiebreaker.");
+            break;
+        }
+        const auto next = byPlayer.find(*loser);
         losses.push_back(next->second);
         byPlayer.erase(next);
     }
+    // The losses that could not be ordered are not run.
+    for (const auto& [playerID, loss] : byPlayer)
+        delete loss;
+    byPlayer.clear();
 }
 
-int32_t VXCheckVictoryState::nextLoser(const std::map<int32_t, CommandObject*>& byPlayer) const
+std::optional<int32_t> VXCheckVictoryState::nextLoser(const std::map<int32_t, CommandObject*>& byPlayer) const
 {
     Game* game = getGame();
     std::vector<Player*> candidates;
@@ -210,8 +221,9 @@ int32_t VXCheckVictoryState::nextLoser(const std::map<int32_t, CommandObject*>& 
         game->log("Got Lowest power player: %d", candidates.front()->getPlayerID());
         return candidates.front()->getPlayerID();
     }
-    // The lowest player id is the last resort when no tiebreaker exceeds -1.
-    Player* chosen = candidates.front();
+    // Nobody is chosen when no tiebreaker exceeds -1, or when no candidate
+    // was left by a destiny or power above the lowest's start.
+    Player* chosen = nullptr;
     int32_t highest = -1;
     for (Player* player : candidates) {
         const int32_t tiebreaker = holderValue(player, kTiebreakerKey);
@@ -222,6 +234,8 @@ int32_t VXCheckVictoryState::nextLoser(const std::map<int32_t, CommandObject*>& 
             chosen = player;
         }
     }
+    if (!chosen)
+        return std::nullopt;
     game->log("Got highest tiebreakers player: %d", chosen->getPlayerID());
     return chosen->getPlayerID();
 }

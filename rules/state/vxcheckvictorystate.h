@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,8 @@ public:
     void checkDestinyVictory(CommandObjectList& losses);
     void checkPowerVictory(CommandObjectList& losses);
     // Moves the commands of the map into the list: lowest destiny first,
-    // then lowest power, then highest tiebreaker, then lowest player id.
+    // then lowest power, then highest tiebreaker above -1. When nobody can be
+    // chosen the ordering stops and the commands left are deleted unrun.
     void orderLosses(CommandObjectList& losses, std::map<int32_t, CommandObject*>& byPlayer);
 
 protected:
@@ -72,6 +74,6 @@ private:
     // Pushes the losses when there are any; otherwise runs the next step.
     bool runLosses(const CommandObjectList& losses, int32_t nextStep);
     bool checkTurnLimit();
-    // The player of the map who loses next.
-    int32_t nextLoser(const std::map<int32_t, CommandObject*>& byPlayer) const;
+    // The player of the map who loses next; nothing when nobody can be chosen.
+    std::optional<int32_t> nextLoser(const std::map<int32_t, CommandObject*>& byPlayer) const;
 };

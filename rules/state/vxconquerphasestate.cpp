@@ -32,13 +32,6 @@ constexpr int32_t kForceBlockadeKeyword = 20171;
 constexpr int32_t kBlockadeShownAction = 20016;
 
 // The system and everything it holds, at any depth.
-void collectTree(PlayElement& element, std::vector<PlayElement*>& tree)
-{
-    tree.push_back(&element);
-    for (PlayElement* contained : element.getAllContainedElements())
-        collectTree(*contained, tree);
-}
-
 } // namespace
 
 bool VXConquerPhaseState::updateState()
@@ -130,9 +123,10 @@ VXConquerPhaseState::Tally VXConquerPhaseState::tallyInfluence(VXCard& system)
             tally.influence[player->getPlayerID()] = mapped;
         }
     }
-    std::vector<PlayElement*> tree;
-    collectTree(system, tree);
-    for (PlayElement* element : tree) {
+    CardList tree;
+    system.collectAllCards(tree);
+    environment->traceCardList("cards on node: ", tree);
+    for (Card* element : tree) {
         auto* card = dynamic_cast<VXCard*>(element);
         if (!card)
             continue;

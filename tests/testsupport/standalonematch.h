@@ -37,9 +37,7 @@ public:
     std::string getClassName() const override { return "ScriptWaitTestNode"; }
     bool evaluate(ValueData& result, EvaluationEnvironment* environment) override
     {
-        auto* wait = new VXCommandObject_WaitFor(environment);
-        wait->setValue(*getNodeValue(kWaitKey));
-        environment->addCommandObject(wait);
+        environment->addCommandObject(new VXCommandObject_WaitFor(*getNodeValue(kWaitKey), environment));
         result.setBoolean(true);
         return true;
     }

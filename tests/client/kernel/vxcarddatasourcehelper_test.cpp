@@ -259,3 +259,27 @@ TEST_F(CardHelperTest, WithoutTheGameScreenABoardSourceReadsArchetypes)
     EXPECT_EQ(rep->getGameDataSource(), nullptr);
     EXPECT_EQ(rep->getArchetypeID(), card->getElementID());
 }
+
+// The entry stands for a match card whose element cannot be had without the
+// game screen: its archetype is the one stored by the helper, and the title,
+// the sort values and the tip come from it.
+TEST_F(CardHelperTest, WithoutTheGameScreenABoardEntryAnswersFromItsStoredArchetype)
+{
+    const int archetypeID = define(431, {{Card::kTitleKey, stringValue("Lancer")}, {20650, integerValue(7)}}, 7);
+    mCards->addElement(archetypeID, 0, 0, false);
+    HVCardRep* rep = mCards->getRepForDataID(archetypeID);
+    ASSERT_NE(rep, nullptr);
+    EXPECT_TRUE(rep->isGameElement());
+    EXPECT_EQ(rep->getElement(), nullptr);
+    ASSERT_NE(rep->getArchetype(), nullptr);
+    EXPECT_EQ(rep->getArchetype()->getArchetypeID(), archetypeID);
+    ValueData title;
+    ASSERT_TRUE(rep->getProperty(Card::kTitleKey, title));
+    EXPECT_EQ(title.getValueAsString(), "Lancer");
+    ValueData hull;
+    ASSERT_TRUE(rep->getProperty(20650, hull));
+    EXPECT_EQ(hull.getValueAsInteger(), 7);
+    const QString tip = info(rep->getElementID());
+    EXPECT_TRUE(tip.contains("<hr>\nHull: 7")) << tip.toStdString();
+    EXPECT_TRUE(tip.endsWith("\nCollector Info: 7-I-431")) << tip.toStdString();
+}

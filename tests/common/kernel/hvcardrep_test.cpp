@@ -84,6 +84,13 @@ TEST(CardRepTest, AGameElementTakesItsArchetypeFromTheElement)
     missing.setDataID(424242);
     EXPECT_EQ(missing.getElement(), nullptr);
     EXPECT_FALSE(missing.getProperty(Archetype::kTitleKey, title));
+    // Without its element the entry falls back to the archetype stored on it;
+    // the element-backed property answer still needs the element.
+    EXPECT_EQ(missing.getArchetype(), nullptr);
+    missing.setArchetypeID(stale);
+    ASSERT_NE(missing.getArchetype(), nullptr);
+    EXPECT_EQ(missing.getArchetype()->getArchetypeID(), stale);
+    EXPECT_FALSE(missing.getProperty(Archetype::kTitleKey, title));
 }
 
 TEST(CardRepTest, ChildrenOfEachKindAreListedOnce)

@@ -221,22 +221,29 @@ TEST_F(SoundServiceTest, IndexesOfSoundsThatCannotBeLoaded)
     MessageCapture messages;
     EXPECT_EQ(service.getIndex(HVSoundService::kNoSound), -2);
     EXPECT_EQ(service.getIndex(999), -1);
-    EXPECT_EQ(service.getIndex(kMissingID), -1);
+    EXPECT_EQ(service.getIndex(kMissingID), 12);
     EXPECT_EQ(messages.texts(), (std::vector<std::string>{"attempted to load invalid sound id 999.",
                                                           "Failed to open: missing"}));
-    // A sound missing from the store is logged once with its name.
+    // A sound missing from the store keeps the buffer it was given, empty.
     messages.clear();
-    EXPECT_EQ(service.getIndex(kMissingID), -1);
+    EXPECT_EQ(service.soundTable().at(kMissingID).bufferIndex, 12);
+    EXPECT_EQ(bufferSize(service.getBuffer(12)), 0);
+    EXPECT_EQ(service.getIndex(kMissingID), 12);
     EXPECT_TRUE(messages.texts().empty());
-    // The failed load marked nothing and used no buffer.
-    EXPECT_EQ(service.soundTable().at(kMissingID).bufferIndex, -1);
-    EXPECT_EQ(service.getIndex(kFirstExtraID), 12);
+    EXPECT_EQ(service.getIndex(kFirstExtraID), 13);
 
     messages.clear();
     service.playSound(HVSoundService::kNoSound);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{"Failed to get Index for soundID 0"});
     for (int number = 0; number < service.getSourceCount(); ++number)
         EXPECT_EQ(sourceValue(service.getSource(number), AL_SOURCE_STATE), AL_INITIAL);
+
+    // Playing the missing sound again and again neither reads the store nor
+    // warns.
+    messages.clear();
+    service.playSound(kMissingID);
+    service.playSound(kMissingID);
+    EXPECT_TRUE(messages.texts().empty());
 }
 
 TEST_F(SoundServiceTest, SoundOffPlaysNothingAndRefusesTheBeep)
@@ -276,6 +283,13 @@ TEST_F(SoundServiceTest, WhenAllBuffersAreHandedOutAnIdleOneFromTenIsTakenBack)
     EXPECT_EQ(service.getIndex(kFirstExtraID + 18), 11);
     EXPECT_EQ(service.soundTable().at(HVSoundService::kReconcile).bufferIndex, -1);
     EXPECT_EQ(service.soundTable().at(kFirstExtraID + 17).bufferIndex, 10);
+
+    // A sound the store lacks takes back an idle buffer all the same and
+    // keeps it, empty.
+    EXPECT_EQ(service.getIndex(kMissingID), 11);
+    EXPECT_EQ(service.soundTable().at(kFirstExtraID + 18).bufferIndex, -1);
+    EXPECT_EQ(bufferSize(service.getBuffer(11)), 0);
+    EXPECT_EQ(service.getIndex(kMissingID), 11);
 }
 
 TEST_F(SoundServiceTest, ASecondOneOffReplacesTheFirstAndItsBufferIsRenewedWhenItEnds)

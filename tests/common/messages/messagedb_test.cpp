@@ -105,6 +105,23 @@ TEST_F(MessageDBTest, AfterSaveTheStoreReadsTheNewFiles)
     EXPECT_EQ(store.getMessage(3), "three");
 }
 
+// A save forgets the texts of the index it wrote, which are read again from
+// the new records; the texts added in this run stay cached.
+TEST_F(MessageDBTest, ASaveForgetsTheCachedTextsOfTheIndex)
+{
+    saveTexts({"one", "two"});
+    MessageDB& store = MessageDB::instance();
+    EXPECT_EQ(store.getMessage(1), "one");
+    store.setCachedText(2, "changed");
+    EXPECT_EQ(store.addMessage("three"), 3);
+    ASSERT_TRUE(store.save());
+    EXPECT_EQ(store.removeCachedText(1), 0);
+    EXPECT_EQ(store.removeCachedText(2), 0);
+    EXPECT_EQ(store.getMessage(2), "changed");
+    EXPECT_EQ(store.removeCachedText(3), 1);
+    EXPECT_EQ(store.getMessage(3), "three");
+}
+
 TEST_F(MessageDBTest, SearchesLookAtCachedTextsOnly)
 {
     MessageDB& store = MessageDB::instance();

@@ -8,6 +8,7 @@
 #include "common/node/repeatexpression.h"
 #include "common/node/whileexpression.h"
 #include "common/rules/evaluationstate.h"
+#include "common/rules/rulesetdata.h"
 #include "leafnodefixture.h"
 #include "testsupport/assertions.h"
 #include "testsupport/streambytes.h"
@@ -58,6 +59,30 @@ T* withOperands(ExpressionTreeNode* lhs, ExpressionTreeNode* rhs)
     expression->setRHS(rhs);
     return expression;
 }
+
+// Evaluates its rule once for each of its candidates, as a query tests each
+// card it is offered.
+class EachCandidateTestNode : public ExpressionTreeNode
+{
+public:
+    EachCandidateTestNode(ExpressionTreeNode* test, int candidates) : mCandidates(candidates)
+    {
+        mTest.setExpressionTree(test);
+    }
+
+    bool evaluate(ValueData& result, EvaluationEnvironment* environment) override
+    {
+        for (int candidate = 0; candidate < mCandidates; ++candidate) {
+            ValueData tested;
+            mTest.evaluate(tested, environment);
+        }
+        return true;
+    }
+
+private:
+    RuleSetData mTest;
+    int mCandidates;
+};
 
 } // namespace
 
@@ -233,6 +258,34 @@ TEST_F(ControlExpressionTest, NestedLoopsShareOneBudgetOfRuns)
         } else {
             EXPECT_EQ(body->mRuns, nested.runs);
         }
+    }
+}
+
+// The budget is the evaluation's, not the outermost loop's: two sibling
+// loops, or one loop tested for each of two candidates, that each spend
+// 600,600 runs exhaust it together. The rule is entered as a rule set.
+TEST_F(ControlExpressionTest, SiblingLoopsAndALoopPerCandidateShareTheEvaluationsBudget)
+{
+    using C = ConstantTestNode;
+    // 600 runs of 1,000: 600,000 body runs and 600,600 runs of the budget.
+    const auto loops = [](RunCountingTestNode* body) {
+        return withOperands<RepeatExpression>(C::integer(600), withOperands<RepeatExpression>(C::integer(1000), body));
+    };
+    for (const bool siblings : {true, false}) {
+        SCOPED_TRACE(siblings ? "two sibling loops" : "a loop per candidate");
+        auto* first = new RunCountingTestNode;
+        RunCountingTestNode* second = siblings ? new RunCountingTestNode : nullptr;
+        RuleSetData rule;
+        rule.setExpressionTree(siblings ? static_cast<ExpressionTreeNode*>(
+                                              withOperands<IfThenExpression>(loops(first), loops(second)))
+                                        : new EachCandidateTestNode(loops(first), 2));
+        ValueData result;
+        const std::unique_ptr<Exception> thrown = catchException([&] { rule.evaluate(result, &mEnvironment); });
+        const int runs = first->mRuns + (second ? second->mRuns : 0);
+        ASSERT_NE(thrown, nullptr) << "body runs: " << runs;
+        EXPECT_EQ(thrown->getErrorMsg(), "Rule loops ran past 1000000 runs in one evaluation");
+        EXPECT_GT(runs, 600'000);
+        EXPECT_LT(runs, LoopBudget::kRuns);
     }
 }
 

@@ -224,24 +224,30 @@ TEST_F(SetEnvironmentNodeTest, TheTargetQueryAnswersWithTheTargetSet)
 {
     offerCards(2);
     const CardList offered = {mCards[3]};
+    // A build that finds no card fails; the custom card list still gives the
+    // offered list back, the two targets leave it empty.
     struct QueryCase
     {
         int32_t playArea;
         bool target2Missing;
+        bool built;
         CardList expected;
     };
     const std::vector<QueryCase> cases = {
-        {kTargetPlayArea, false, {mCards[0]}},
-        {kTarget2PlayArea, false, offered},
-        {kTarget2PlayArea, true, {mCards[0]}},
-        {56, false, offered},
+        {kTargetPlayArea, false, true, {mCards[0]}},
+        {kTarget2PlayArea, false, true, offered},
+        {kTarget2PlayArea, true, true, {mCards[0]}},
+        {56, false, true, offered},
+        {kTargetPlayArea, false, false, {}},
+        {kTarget2PlayArea, true, false, {}},
+        {56, false, false, offered},
     };
     for (const QueryCase& query : cases) {
-        SCOPED_TRACE(query.playArea);
+        SCOPED_TRACE(testing::Message() << query.playArea << (query.built ? " built" : " not built"));
         mEnvironment.setTarget2Missing(query.target2Missing);
-        auto node = builder(query.playArea, *mAllCandidates);
+        auto node = builder(query.playArea, query.built ? *mAllCandidates : *mNoCandidates);
         CardList targets = offered;
-        EXPECT_TRUE(node->getValidTargets(targets, &mEnvironment));
+        EXPECT_EQ(node->getValidTargets(targets, &mEnvironment), query.built);
         EXPECT_EQ(targets, query.expected);
         EXPECT_EQ(mEnvironment.getDepth(), 0);
     }

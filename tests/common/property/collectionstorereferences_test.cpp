@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class CollectionStoreReferencesTest : public CollectionStoreTest
@@ -38,6 +40,43 @@ TEST_F(CollectionStoreReferencesTest, ALoadOfACachedCollectionReusesIt)
     EXPECT_EQ(held->getReferenceCount(), 4);
     EXPECT_EQ(held->getNotes(), "not saved yet");
     EXPECT_EQ(timesListed("binder"), 2);
+}
+
+// A look-up by owner holds one reference on the collection it answers and
+// gives back those it looked at: one held elsewhere keeps its count, one it
+// read for the look-up alone is deleted again.
+TEST_F(CollectionStoreReferencesTest, AFindByOwnerKeepsOnlyTheReferenceOfItsAnswer)
+{
+    storeRecord("a", 1, "ann");
+    storeRecord("b", 2, "bob");
+    storeRecord("c", 3, "cyd");
+    CollectionData* held = store().getCollection("a");
+    ASSERT_NE(held, nullptr);
+    const struct {
+        const char* name;
+        std::function<CollectionData*()> find;
+        const char* found;
+    } cases[] = {
+        {"by id", [] { return store().findCollectionByOwner(3); }, "c"},
+        {"by name", [] { return store().findCollectionByOwnerName("cyd"); }, "c"},
+        {"by id, nobody's", [] { return store().findCollectionByOwner(9); }, nullptr},
+        {"by name, nobody's", [] { return store().findCollectionByOwnerName("dan"); }, nullptr},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        CollectionData* found = testCase.find();
+        if (testCase.found) {
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->getCollectionID(), testCase.found);
+            EXPECT_EQ(found->getReferenceCount(), 1);
+            EXPECT_TRUE(store().releaseCollection(found));
+        } else {
+            EXPECT_EQ(found, nullptr);
+        }
+        EXPECT_EQ(held->getReferenceCount(), 1);
+        EXPECT_EQ(timesListed("b"), 1);
+        EXPECT_EQ(timesListed("c"), 1);
+    }
 }
 
 TEST_F(CollectionStoreReferencesTest, TheLastReleaseDeletesAllButTournamentPools)

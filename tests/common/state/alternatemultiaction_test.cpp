@@ -268,21 +268,17 @@ TEST_F(AlternateMultiActionTest, AnElementIDTargetOffersTheDrawButtonForTheActin
     EXPECT_EQ(choice()->getHintingIDs(), IntegerList{deckID});
     EXPECT_EQ(mRequester->mDialogs.back().substr(0, mRequester->mDialogs.back().find(']') + 1),
               "First: pick 0 of a card [done|draw]");
+    // Only another player's button is refused; any button of the acting
+    // player is recorded, whatever its text.
     AlternateMultiActionState* state = alternate();
-    const struct {
-        int32_t playerID;
-        int32_t buttonID;
-        const char* logLine;
-    } refusals[] = {
-        {2, 2, "AlternateMultiActionState got a button from player 2 instead of player 1."},
-        {1, 3, "AlternateMultiActionState: button 3 was not offered."},
-    };
-    for (const auto& refusal : refusals) {
-        SCOPED_TRACE(refusal.logLine);
-        EXPECT_FALSE(state->buttonPressed(refusal.playerID, refusal.buttonID));
-        EXPECT_FALSE(state->buttonPressedWithString(refusal.playerID, refusal.buttonID, "draw"));
-        EXPECT_TRUE(logHas(refusal.logLine));
-    }
+    EXPECT_FALSE(state->buttonPressed(2, 2));
+    EXPECT_FALSE(state->buttonPressedWithString(2, 2, "draw"));
+    EXPECT_TRUE(logHas("AlternateMultiActionState got a button from player 2 instead of player 1."));
+    EXPECT_EQ(state->getButtonPressed(), 0);
+    EXPECT_TRUE(state->buttonPressed(1, 3));
+    EXPECT_EQ(state->getButtonPressed(), 3);
+    EXPECT_TRUE(state->buttonPressedWithString(1, 4, "not a button's text"));
+    EXPECT_EQ(state->getButtonPressed(), 4);
 
     // The draw button targets the acting player's draw deck; it is not told
     // as a selection.
@@ -295,10 +291,33 @@ TEST_F(AlternateMultiActionTest, AnElementIDTargetOffersTheDrawButtonForTheActin
     ASSERT_TRUE(choice()->buttonPressed(1, 1));
     expectEnded();
 
+    // Over cards the button is recorded too: the choice it ends without a
+    // target targets nothing and is offered again, and then done ends it.
     start(MultiActionState::kCustomCommandType, defaultTargets());
-    EXPECT_FALSE(alternate()->buttonPressed(1, 2));
-    EXPECT_TRUE(logHas("AlternateMultiActionState: button 2 was not offered."));
+    ASSERT_TRUE(alternate()->buttonPressed(1, 2));
     ASSERT_TRUE(choice()->buttonPressed(1, 1));
+    ASSERT_NE(choice(), nullptr);
+    EXPECT_EQ(effectsDone().size(), 1u);
+    ASSERT_TRUE(choice()->buttonPressed(1, 1));
+    expectEnded();
+}
+
+// A new round of choices leaves the targets of the environment as they are:
+// the last action's target, and a second target it was given.
+TEST_F(AlternateMultiActionTest, ANewChoiceKeepsTheEnvironmentsTargets)
+{
+    StackBalance balance(*mMachine);
+    mMachine->getCurrentEnvironment()->setTarget2(mCards[1]);
+    start(MultiActionState::kCustomCommandType, defaultTargets());
+    ASSERT_NE(choice(), nullptr);
+    EXPECT_EQ(alternate()->getEnvironment()->getTarget2(), mCards[1]);
+    ASSERT_TRUE(choice()->cardSelected(1, idOf(2)));
+    ASSERT_NE(choice(), nullptr);
+    EXPECT_EQ(activePlayerID(), 2);
+    EXPECT_EQ(alternate()->getEnvironment()->getTarget(), mCards[2]);
+    EXPECT_EQ(alternate()->getEnvironment()->getTarget2(), mCards[1]);
+    EXPECT_TRUE(alternate()->getEnvironment()->getTargetMissing());
+    ASSERT_TRUE(choice()->buttonPressed(2, 1));
     expectEnded();
 }
 

@@ -254,9 +254,10 @@ protected:
     }
 
     // The custom-choice command's map for the chooser, with the buttons
-    // "Attack", "Defend" and, with a third effect, "Wait".
+    // "Attack", "Defend" and, with a third effect, "Wait"; without the
+    // omitted key.
     ReturnValueMap* choiceMap(int32_t chooserID, const std::vector<ChoiceEffect>& effects, bool noAutoAction = false,
-                              const std::string& text = "Pick one")
+                              const std::string& text = "Pick one", int32_t omittedKey = 0)
     {
         auto* map = new ReturnValueMap;
         map->setIntegerValue(kPlayerReturn, chooserID);
@@ -268,8 +269,10 @@ protected:
         }
         map->setValue(kValueListReturn, trees);
         map->setValue(kMultiActionPhaseDialogTextReturn, stringValue(text));
-        map->setValue(kButton1Return, stringValue("Attack"));
-        map->setValue(kButton2Return, stringValue("Defend"));
+        if (omittedKey != kButton1Return)
+            map->setValue(kButton1Return, stringValue("Attack"));
+        if (omittedKey != kButton2Return)
+            map->setValue(kButton2Return, stringValue("Defend"));
         if (effects.size() > 2)
             map->setValue(kButton3Return, stringValue("Wait"));
         if (noAutoAction)
@@ -434,6 +437,22 @@ TEST_F(CustomChoiceTest, PressesThatTheDialogDidNotOfferAreRefused)
         // The button's text in lower case is taken.
         EXPECT_TRUE(state->buttonPressedWithString(1, 1, "attack"));
         EXPECT_EQ(effectsRun(), (std::vector<std::string>{"game 4: do first"}));
+    }
+}
+
+TEST_F(CustomChoiceTest, AChoiceWithoutAButtonTextFailsItsAssertion)
+{
+    const struct {
+        int32_t omittedKey;
+        const char* expression;
+    } cases[] = {{kButton1Return, "b1tr"}, {kButton2Return, "b2tr"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        ChoiceSeat seat(4, 1, true);
+        EXPECT_HV_ASSERT(enter(seat, choiceMap(1, {{"first"}, {"second"}}, false, "Pick one", c.omittedKey)),
+                         c.expression);
+        seat.machine->discardTopState();
+        EXPECT_TRUE(effectsRun().empty());
     }
 }
 

@@ -301,7 +301,7 @@ TEST_F(SimultaneousTargetTest, WrongCandidatesFailTheirAssertions)
 {
     mMachine->pushReturnValueMap(new ReturnValueMap);
     EXPECT_HV_ASSERT(mMachine->pushState(new GetSimultaneousTargetState(mMachine)),
-                     "returnValueMap->copyValue(kValidTargetsReturn, value)");
+                     "returnValueMap->getValue(kValidTargetsReturn, value)");
     mMachine->discardTopState();
     auto* map = new ReturnValueMap;
     map->setIntegerValue(kValidTargetsReturn, 3);

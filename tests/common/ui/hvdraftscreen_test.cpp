@@ -195,6 +195,21 @@ TEST_F(DraftScreenTest, PicksAreMadeOnlyInRoundsOneToThree)
     EXPECT_TRUE(sent<LobbyCommand_SelectCard>().empty());
 }
 
+TEST_F(DraftScreenTest, APickGivesBackItsReferenceOfThePool)
+{
+    HVDraftScreen* screen = showDraft();
+    round(1);
+    CollectionDB* store = CollectionDB::instance();
+    CollectionData* pool = store->getCollection(CollectionDB::limitedCollectionID(kTournament));
+    ASSERT_NE(pool, nullptr);
+    const int32_t held = pool->getReferenceCount();
+    screen->elementSelected(elementOf(*screen, mFirst));
+    screen->elementSelected(elementOf(*screen, mSecond));
+    EXPECT_EQ(sent<LobbyCommand_SelectCard>().size(), 2u);
+    EXPECT_EQ(pool->getReferenceCount(), held);
+    store->releaseCollection(pool);
+}
+
 TEST_F(DraftScreenTest, ANewPoolReplacesTheShownOneAndForgetsThePick)
 {
     CardCatalog::storeCollection("otherPool", "other", {{mSecond, 3}});

@@ -83,15 +83,12 @@ TEST_F(GameFlowTest, AVoterMovesBetweenTheCategoriesOfTheVote)
 
 TEST_F(GameFlowTest, AWaitNeedsAMapAndTheModeCommandIsHarmless)
 {
-    auto* wait = new VXCommandObject_WaitFor(&mEnvironment);
-    wait->setValue(integerValue(3));
-    std::unique_ptr<CommandObject> owned(wait);
-    CommandResult result;
-    EXPECT_HV_ASSERT(wait->doCommand(result), "this->mValue.isIntValueMapValue()");
+    EXPECT_HV_ASSERT(VXCommandObject_WaitFor(integerValue(3), &mEnvironment), "this->mValue.isIntValueMapValue()");
     ValueData map;
     map.ensureIntValueMap();
-    wait->setValue(map);
-    EXPECT_TRUE(wait->doCommand(result));
+    VXCommandObject_WaitFor wait(map, &mEnvironment);
+    CommandResult result;
+    EXPECT_TRUE(wait.doCommand(result));
     auto* mode = new VXCommandObject_SetAIMode(&mEnvironment);
     mode->setAIMode(1);
     run(mode);

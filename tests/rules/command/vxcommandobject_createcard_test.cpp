@@ -6,9 +6,12 @@
 #include "common/game/playerplayarea.h"
 #include "common/property/archetypedb.h"
 #include "testsupport/assertions.h"
+#include "common/node/valuenode.h"
 #include "testsupport/streambytes.h"
+#include "testsupport/treevalue.h"
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -98,12 +101,21 @@ TEST_F(CreateCardTest, AnArchetypeMapTakesTheFirstStoredArchetypeWithAllItsValue
             map.setIntValueMapEntry(key, &value);
         return map;
     };
+    // An entry that is an expression is matched by what it evaluates to.
+    const auto evaluatedTo = [](const ValueData& value) {
+        ValueNode node;
+        node.setValue(value);
+        return treeValueOf(node);
+    };
+    const std::unique_ptr<ValueData> classTree = evaluatedTo(integerValue(4));
+    const std::unique_ptr<ValueData> titleTree = evaluatedTo(stringValue("Scout"));
     const struct {
         ValueData archetype;
         int32_t expected;
     } cases[] = {
         {archetypeMap({{kClassKey, integerValue(4)}}), lancer},
         {archetypeMap({{kClassKey, integerValue(4)}, {Card::kTitleKey, stringValue("Scout")}}), scout},
+        {archetypeMap({{kClassKey, *classTree}, {Card::kTitleKey, *titleTree}}), scout},
         {integerValue(scout), scout},
     };
     for (const auto& testCase : cases) {

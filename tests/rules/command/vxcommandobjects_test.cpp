@@ -103,6 +103,12 @@ std::function<CommandObject*(EvaluationEnvironment*)> built(std::function<void(C
 const std::vector<CommandClass>& commandClasses()
 {
     static const ValueData kList = integerListValue({2, 5});
+    static const ValueData kWait = [] {
+        ValueData wait;
+        wait.ensureIntValueMap();
+        wait.getValueAsIntValueMap()[0] = std::make_unique<ValueData>(integerValue(4));
+        return wait;
+    }();
     static const std::vector<CommandClass> classes = {
         {20080, "VXCommandObject_AddKeyword", 3, [](EvaluationEnvironment* e) -> CommandObject* { return new VXCommandObject_AddKeyword(true, integerValue(12), e); }, {}},
         {20032, "VXCommandObject_BeginDamage", 4,
@@ -200,7 +206,8 @@ const std::vector<CommandClass>& commandClasses()
          }),
          Bytes{14} + compactInteger(20002) + compactInteger(20003)},
         {20087, "VXCommandObject_WaitFor", 3,
-         built<VXCommandObject_WaitFor>([](auto& c) { c.setValue(kList); }), valueBytes(kList)},
+         [](EvaluationEnvironment* e) -> CommandObject* { return new VXCommandObject_WaitFor(kWait, e); },
+         valueBytes(kWait)},
         {20068, "VXCommandObject_Withdraw", 3, built<VXCommandObject_Withdraw>(), {}},
     };
     return classes;

@@ -304,6 +304,47 @@ TEST_F(AICardPlayTest, OnlyAffordableCardsOfTheValuedKindsArePlayed)
     }
 }
 
+// A special card without a rule set is reported as it is considered, before
+// its tech is looked at: a card too dear to play is reported too.
+TEST_F(AICardPlayTest, ASpecialCardWithoutARuleSetIsReportedBeforeTheTechCheck)
+{
+    constexpr const char* kReport = "[cardplay] ERROR: Invalid special evaluation argTree value for ";
+    constexpr const char* kTooDear = "[cardplay] ...not enough tech";
+    const struct {
+        const char* what;
+        int32_t kind;
+        int32_t ruleSetID;
+        bool reported;
+    } cases[] = {
+        {"special without a rule set", 20005, 0, true},
+        {"special with a negative rule set", 20005, -2, true},
+        {"special with a rule set", 20005, 799, false},
+        {"another kind without a rule set", 20001, 0, false},
+    };
+    mGame.setMatchID(33);
+    mSeat.setLogging(true);
+    const QString trace = QString::fromStdString(mData.path() + "/hv_ai_33.log");
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        QFile::remove(trace);
+        setTech(3, 0);
+        VXCard* card = inHand(test.kind, 4);
+        card->setProperty(kSpecialRuleSetKey, integerValue(test.ruleSetID));
+        EXPECT_TRUE(playCards().empty());
+        QFile file(trace);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const std::string log = file.readAll().toStdString();
+        const size_t report = log.find(kReport);
+        const size_t tooDear = log.find(kTooDear);
+        ASSERT_NE(tooDear, std::string::npos) << log;
+        if (test.reported)
+            EXPECT_LT(report, tooDear) << log;
+        else
+            EXPECT_EQ(report, std::string::npos) << log;
+        card->moveTo(mBoard, kPlayAreaContainmentType);
+    }
+}
+
 TEST_F(AICardPlayTest, ATargetMarkedNeverTargetedIsPassedOver)
 {
     for (const int32_t marked : {0, 1, -3}) {

@@ -381,9 +381,7 @@ TEST_F(ControllerTest, TheStartOfGameRulesRunInOrderAndAFailingOneIsLogged)
             ran.push_back(number);
             players.push_back(environment->getPlayer());
             origins.push_back(environment->getOriginCard());
-            auto* wait = new VXCommandObject_WaitFor(environment);
-            wait->setValue(waitValue(number, {}));
-            environment->addCommandObject(wait);
+            environment->addCommandObject(new VXCommandObject_WaitFor(waitValue(number, {}), environment));
         };
     };
     addRuleSet(*controller->getTutorialDB(), 1, rule(1), false);

@@ -69,9 +69,7 @@ protected:
     void addWaitStep(int32_t step, int32_t kind, const Integers& expected)
     {
         addStep(step, [kind, expected](EvaluationEnvironment* environment) {
-            auto* wait = new VXCommandObject_WaitFor(environment);
-            wait->setValue(waitValue(kind, expected));
-            environment->addCommandObject(wait);
+            environment->addCommandObject(new VXCommandObject_WaitFor(waitValue(kind, expected), environment));
         });
     }
     // Arms the seat with the kind and the expected argument values.

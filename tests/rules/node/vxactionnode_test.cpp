@@ -1,6 +1,7 @@
 #include "common/command/commandobject_drawcard.h"
 #include "common/command/commandresult.h"
 #include "common/node/actionnode.h"
+#include "common/property/archetypedb.h"
 #include "common/rules/evaluationstate.h"
 #include "rules/command/vxcommandobject_createcard.h"
 #include "rules/command/vxcommandobject_createqueuedcommand.h"
@@ -10,6 +11,7 @@
 #include "rules/command/vxcommandobject_modifyproperty.h"
 #include "rules/command/vxcommandobject_switchjumplane.h"
 #include "rules/command/vxcommandobject_voterdrag.h"
+#include "rules/command/vxcommandobject_waitfor.h"
 #include "rules/node/vxactionnode.h"
 #include "testsupport/assertions.h"
 #include "testsupport/values.h"
@@ -142,6 +144,25 @@ TEST_F(VXActionNodeTest, ActionKeysBuildTheirCommands)
     EXPECT_TRUE(takeEffects().empty());
 }
 
+// Key 20024 builds the tutorial's wait with its map; any other value stops
+// the rule as it is built.
+TEST_F(VXActionNodeTest, AWaitIsBuiltWithItsMap)
+{
+    const ValueData wanted = parameterMap({{0, integerValue(4)}, {1, integerValue(7)}});
+    auto wait = node(2, 20024, wanted);
+    EXPECT_TRUE(run(*wait));
+    Commands effects = takeEffects();
+    ASSERT_EQ(effects.size(), 1u);
+    auto* waiting = dynamic_cast<VXCommandObject_WaitFor*>(effects[0].get());
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_EQ(waiting->getValue().toString(), wanted.toString());
+
+    auto notAMap = node(2, 20024, integerValue(4));
+    ValueData result;
+    EXPECT_HV_ASSERT(notAMap->evaluate(result, &mEnvironment), "this->mValue.isIntValueMapValue()");
+    EXPECT_TRUE(takeEffects().empty());
+}
+
 // A key the game leaves alone is built as the engine builds it.
 TEST_F(VXActionNodeTest, OtherKeysAreTheEngines)
 {
@@ -160,15 +181,29 @@ TEST_F(VXActionNodeTest, OtherKeysAreTheEngines)
         EXPECT_EQ(effects[index]->getClassID(), engineEffects[index]->getClassID());
 }
 
+// The create target hands its archetype on as it is: an archetype map picks
+// the first stored archetype that has its values.
 TEST_F(VXActionNodeTest, CreateGoesToTheHandWithoutEvents)
 {
-    for (const bool toDeckToo : {false, true}) {
-        SCOPED_TRACE(toDeckToo);
+    const int32_t scout = define(2, 12, {{Card::kTitleKey, stringValue("Scout")}});
+    define(2, 11, {{Card::kTitleKey, stringValue("Lancer")}});
+    ASSERT_TRUE(ArchetypeDB::instance().save());
+    const struct {
+        bool toDeckToo;
+        ValueData archetype;
+        int32_t created;
+    } cases[] = {
+        {false, integerValue(mPlainType), mPlainType},
+        {true, integerValue(mPlainType), mPlainType},
+        {false, parameterMap({{Card::kTitleKey, stringValue("Scout")}}), scout},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.archetype.toString() + (test.toDeckToo ? ", to the deck too" : ""));
         auto create = node(20266, 0,
                            parameterMap({{0, integerValue(20063)},
-                                         {1, integerValue(mPlainType)},
+                                         {1, test.archetype},
                                          {3, booleanValue(true)},
-                                         {4, booleanValue(toDeckToo)}}));
+                                         {4, booleanValue(test.toDeckToo)}}));
         EXPECT_TRUE(run(*create));
         Commands effects = takeEffects();
         ASSERT_EQ(effects.size(), 1u);
@@ -180,6 +215,9 @@ TEST_F(VXActionNodeTest, CreateGoesToTheHandWithoutEvents)
         environmentOf(*card, creating);
         EXPECT_EQ(creating.getTarget(), mSeat1->getPlayArea()->getHand());
         EXPECT_EQ(creating.getPlayer(), mSeat1);
+        auto* made = dynamic_cast<VXCard*>(mGame.getPlayElement(card->getNewCardID()));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->getArchetypeID(), test.created);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,62 @@ TEST_F(VXMacroNodeTest, EachMacroAnswersForTheQueryIterator)
         EXPECT_EQ(node.evaluate(result, &mEnvironment), entry.matched);
         EXPECT_EQ(result.toString(), entry.result.toString());
         EXPECT_EQ(mEnvironment.getDepth(), 0);
+    }
+}
+
+// Node key 47 names the second card: a key that is missing or not an
+// integer is traced once and answers false; a code that names no card is
+// traced with the second line.
+TEST_F(VXMacroNodeTest, ASecondCardThatCannotBeHadAnswersFalse)
+{
+    constexpr int32_t kNoCardCode = 99;
+    const std::optional<ValueData> missing;
+    const std::optional<ValueData> notInteger = stringValue("target");
+    const std::optional<ValueData> noCard = integerValue(kNoCardCode);
+    const struct {
+        int32_t macro;
+        std::optional<ValueData> key;
+        const char* traced;
+        const char* notTraced;
+        ValueData result;
+    } cases[] = {
+        {4, missing, "Couldn't get target to check enemy of1", "enemy of2", booleanValue(false)},
+        {20025, missing, "Couldn't get target to check Friendly To1", "friendly to2", booleanValue(false)},
+        {20026, missing, "Couldn't get target to check Friendly To1", "friendly to2", booleanValue(false)},
+        {20017, missing, "Couldn't get target to check influence of1", "influence of2", booleanValue(false)},
+        {20018, missing, "Couldn't get target to check influence of1", "influence of2", booleanValue(false)},
+        {20029, missing, "Couldn't get target to check influence of1", "influence of2", booleanValue(false)},
+        {20019, missing, "Couldn't get target to check numcitizens of1", "num citizens of2", booleanValue(false)},
+        {4, notInteger, "Enemy Of Macro", "to check", stringValue("untouched")},
+        {20025, notInteger, "Friendly To Macro", "to check", stringValue("untouched")},
+        {20026, notInteger, "Couldn't get targetCard", "friendly to2", booleanValue(false)},
+        {20017, notInteger, "Has Highest Influence At Macro", "to check", booleanValue(false)},
+        {20019, notInteger, "Has Most Citizens At Macro", "to check", booleanValue(false)},
+        {4, noCard, "Couldn't get target to check enemy of2", nullptr, booleanValue(false)},
+        {20025, noCard, "Couldn't get target to check friendly to2 99, ", nullptr, booleanValue(false)},
+        {20026, noCard, "Couldn't get target to check friendly to2", nullptr, booleanValue(false)},
+        {20018, noCard, "Couldn't get target to check influence of2", nullptr, booleanValue(false)},
+        {20019, noCard, "Couldn't get target to check num citizens of2", nullptr, booleanValue(false)},
+    };
+    startGeneralLog();
+    mEnvironment.enableDebugging();
+    mEnvironment.setQueryIterator(mUnit);
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(testing::Message() << entry.macro << " " << (entry.key ? entry.key->toString() : "missing"));
+        VXMacroNode node;
+        node.setMacro(entry.macro);
+        if (entry.key)
+            node.getNodeKeyMap()[47] = std::make_unique<ValueData>(*entry.key);
+        ValueData result = stringValue("untouched");
+        bool matched = true;
+        EXPECT_NO_THROW(matched = node.evaluate(result, &mEnvironment));
+        EXPECT_FALSE(matched);
+        EXPECT_EQ(result.toString(), entry.result.toString());
+        EXPECT_EQ(mEnvironment.getDepth(), 0);
+        const std::string log = takeGeneralLog();
+        EXPECT_NE(log.find(entry.traced), std::string::npos) << log;
+        if (entry.notTraced)
+            EXPECT_EQ(log.find(entry.notTraced), std::string::npos) << log;
     }
 }
 

@@ -265,12 +265,15 @@ protected:
         const auto* holder = dynamic_cast<Card*>(mGame.getPlayElement(node->getIntegerProperty(VXCard::kOwnerKey)));
         return holder ? holder->getPlayerID() : 0;
     }
-    // Runs the phase to its end, ending every emission it waits for.
-    void runConquest()
+    // Runs the phase to its end, ending every emission it waits for; a
+    // traced phase writes its rule traces to the general log.
+    void runConquest(bool traced = false)
     {
         mGame.getCurrentTurn()->setPhase(20033);
         auto* conquest = new VXConquerPhaseState(mMachine);
         mMachine->pushState(conquest);
+        if (traced)
+            conquest->getEnvironment()->enableDebugging();
         for (int ended = 0; ended < 40 && mGame.getCurrentTurn()->getCurrentPhase() == 20033; ++ended) {
             ASSERT_NE(mMachine->getCurrentState(), nullptr);
             ASSERT_NE(mMachine->getCurrentState(), conquest) << "the phase waits for nothing of its own";
@@ -321,6 +324,26 @@ TEST_F(ConquestTest, TheInfluenceLeaderTakesAPlanetUnlessTiedOrProtected)
         }
     }
     EXPECT_EQ(ownerOf(vexhall), 3);
+}
+
+// Each tally traces the cards it counts: the system, then what it holds.
+TEST_F(ConquestTest, TheTallyTracesTheCardsOnTheNode)
+{
+    VXCard* node = planet(3);
+    VXCard* unit = unitOn(node, 1, 3);
+    VXCard* borne = unitOn(unit, 1, 1);
+    startGeneralLog();
+    runConquest(true);
+    const std::string log = takeGeneralLog();
+    const std::string expected = "cards on node:  3 cards: " + std::to_string(node->getElementID()) + " ";
+    const size_t line = log.find(expected);
+    ASSERT_NE(line, std::string::npos) << log;
+    const std::string traced = log.substr(line, log.find('\n', line) - line);
+    EXPECT_LT(traced.find(" " + std::to_string(unit->getElementID()) + " "),
+              traced.find(" " + std::to_string(borne->getElementID()) + " "))
+        << traced;
+    EXPECT_NE(traced.find(" " + std::to_string(borne->getElementID()) + " "), std::string::npos) << traced;
+    EXPECT_EQ(ownerOf(node), 1);
 }
 
 TEST_F(ConquestTest, TheBlockadeFollowsShipsInfluenceAndKeywords)

@@ -709,6 +709,24 @@ TEST_F(OrdersStateTest, APlayWhoseCheckGivesNoAnswerOrARefusalFails)
     }
 }
 
+// The parameters of each order the match sent for player 1, in the order
+// sent; the commands are deleted.
+std::vector<IntIntMap> ordersSentByPlayer1(PlanningMatch& match)
+{
+    std::vector<IntIntMap> sent;
+    while (GameCommand* command = match.game.popOutgoingCommand(1)) {
+        auto* order = dynamic_cast<VXGameCommand_QueuedCommand*>(command);
+        if (order && order->getQueuedCommand())
+            sent.push_back(order->getQueuedCommand()->getValue().getValueAsIntIntMap());
+        if (order) {
+            EXPECT_EQ(order->getPlayerID(), 1);
+            EXPECT_EQ(order->getState(), VXSimultaneousQueuedPlayState::kClassID);
+        }
+        delete command;
+    }
+    return sent;
+}
+
 // A client sends a copy of each order it takes; the authority's own and a
 // standalone game's orders go nowhere.
 TEST_F(OrdersStateTest, AClientSendsACopyOfEachOrderItTakes)
@@ -720,17 +738,7 @@ TEST_F(OrdersStateTest, AClientSendsACopyOfEachOrderItTakes)
         match.game.setServerMode(standalone);
         ASSERT_TRUE(match.orders->changeProduction(1, match.nodeID(1), kScout, 1));
         ASSERT_FALSE(match.orders->changeProduction(1, match.nodeID(2), kScout, 1));
-        std::vector<IntIntMap> sent;
-        while (GameCommand* command = match.game.popOutgoingCommand(1)) {
-            auto* order = dynamic_cast<VXGameCommand_QueuedCommand*>(command);
-            if (order && order->getQueuedCommand())
-                sent.push_back(order->getQueuedCommand()->getValue().getValueAsIntIntMap());
-            if (order) {
-                EXPECT_EQ(order->getPlayerID(), 1);
-                EXPECT_EQ(order->getState(), VXSimultaneousQueuedPlayState::kClassID);
-            }
-            delete command;
-        }
+        const std::vector<IntIntMap> sent = ordersSentByPlayer1(match);
         if (standalone) {
             EXPECT_TRUE(sent.empty());
         } else {
@@ -738,6 +746,25 @@ TEST_F(OrdersStateTest, AClientSendsACopyOfEachOrderItTakes)
             EXPECT_EQ(sent[0], match.listOf(1).at(0).second);
         }
     }
+}
+
+// The end of a card's drag is sent whatever this seat's check made of it:
+// a play of a card player 1 does not control is refused here, and sent.
+TEST_F(OrdersStateTest, AClientSendsTheEndOfADragItRefusedAllTheSame)
+{
+    PlanningMatch match(7, mNodeArchetype);
+    match.game.setStandaloneGame(false);
+    match.game.setServerMode(false);
+    auto* card = new VXCard;
+    card->addCardToGameForPlayer(&match.game, 2);
+    card->setArchetypeID(define(31, {}));
+    const int32_t cardID = card->getElementID();
+    EXPECT_TRUE(match.game.dragStopped(1, cardID));
+    EXPECT_TRUE(match.listOf(1).empty());
+    const std::vector<IntIntMap> sent = ordersSentByPlayer1(match);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].at(QueuedCommand_PlayCard::kCardIDKey), cardID);
+    EXPECT_EQ(sent[0].at(QueuedCommand_PlayCard::kActionIDKey), 0);
 }
 
 } // namespace

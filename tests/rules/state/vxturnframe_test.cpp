@@ -378,19 +378,25 @@ TEST_F(VXVictoryTest, ThePowerGoalReachedLastInSeatOrderWinsAndEveryoneElseLoses
 }
 
 // Who loses first among players losing together: lowest destiny, then lowest
-// power, then highest tiebreaker, and the lowest player id when even the
-// tiebreakers tell nobody apart.
+// power, then highest tiebreaker above -1. When nobody can be chosen (no
+// tiebreaker above -1, or every destiny or power above 99999) the order
+// stops there and the losses left are dropped.
 TEST_F(VXVictoryTest, LossesRunLowestDestinyFirstWithTheTiesBrokenInOrder)
 {
+    startGeneralLog();
     const struct {
         const char* name;
         std::initializer_list<int32_t> destiny, power, tiebreaker;
         std::vector<int32_t> order;
+        bool stopped;
     } cases[] = {
-        {"destiny", {7, 3, 5}, {0, 0, 0}, {0, 1, 2}, {2, 3, 1}},
-        {"power", {4, 4, 4}, {2, 1, 3}, {0, 1, 2}, {2, 1, 3}},
-        {"tiebreaker", {4, 4, 4}, {1, 1, 1}, {1, 2, 0}, {2, 1, 3}},
-        {"player id", {4, 4, 4}, {1, 1, 1}, {-5, -5, -5}, {1, 2, 3}},
+        {"destiny", {7, 3, 5}, {0, 0, 0}, {0, 1, 2}, {2, 3, 1}, false},
+        {"power", {4, 4, 4}, {2, 1, 3}, {0, 1, 2}, {2, 1, 3}, false},
+        {"tiebreaker", {4, 4, 4}, {1, 1, 1}, {1, 2, 0}, {2, 1, 3}, false},
+        {"no tiebreaker above -1", {4, 4, 4}, {1, 1, 1}, {-5, -1, -5}, {}, true},
+        {"no tiebreaker above -1 after a lowest destiny", {1, 4, 4}, {1, 1, 1}, {-5, -5, -5}, {1}, true},
+        {"every destiny above 99999", {100000, 100001, 100002}, {0, 0, 0}, {0, 1, 2}, {}, true},
+        {"every tied power above 99999", {4, 4, 4}, {100000, 100000, 100001}, {0, 1, 2}, {}, true},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -410,6 +416,8 @@ TEST_F(VXVictoryTest, LossesRunLowestDestinyFirstWithTheTiesBrokenInOrder)
         for (const auto& [player, reason] : describeLosses(losses))
             order.push_back(reason);
         EXPECT_EQ(order, testCase.order);
+        const std::string log = takeGeneralLog();
+        EXPECT_EQ(log.find("Error! coudln't find tiebreaker.") != std::string::npos, testCase.stopped) << log;
     }
 }
 
