@@ -1,9 +1,9 @@
 #include "client/kernel/vxplaymatplayer.h"
 
 #include "client/kernel/vxgamedatasource.h"
+#include "client/kernel/vxstyle.h"
 #include "client/widgets/vxplayerinfopanel.h"
 #include "common/kernel/hvpaintutils.h"
-#include "common/kernel/hvstyle.h"
 #include "common/kernel/hvtextengine.h"
 #include "common/widgets/hvbuttonsprite.h"
 #include "common/widgets/hvcanvascontainer.h"
@@ -54,6 +54,7 @@ constexpr int kClockMilliseconds = 1000;
 constexpr int kTimeBarHeight = 14;
 constexpr int kLowTime = 10;
 const QColor kPortraitFrame(0xA7, 0xC8, 0xD1);
+constexpr int kPortraitSide = 42;
 
 // The text engine reads markup: a player's own text keeps its brackets as
 // text.
@@ -200,6 +201,9 @@ HVPixmapSprite* VXPlaymatPlayer::makePixmapSprite(const QString& name, int z, in
     sprite->setPixmapName(name, 0, false);
     sprite->placeAt(layoutIndex, 0, 0, z);
     sprite->setTipIndex(layoutIndex);
+    // The pictures with a tip of their own (the Edge marker, destiny and
+    // power) are found under the pointer, so that the tip comes over them.
+    sprite->setHittable(layoutIndex >= kEdgeIndex && layoutIndex <= kPowerIndex);
     return sprite;
 }
 
@@ -217,15 +221,20 @@ HVTextSprite* VXPlaymatPlayer::makeTextSprite(const QSize& size, int pointSize, 
     return sprite;
 }
 
+// The account's portrait over the whole square: scaled until it covers it,
+// its top kept, where the face is.
 QPixmap VXPlaymatPlayer::portraitPixmap() const
 {
-    QPixmap portrait(42, 42);
+    QPixmap portrait(kPortraitSide, kPortraitSide);
     portrait.fill(Qt::black);
     QPainter painter(&portrait);
-    if (HVStyle* style = HVStyle::instance())
-        style->drawAvatar(getAccountID(), QString(), nullptr, painter, 0, 0, 1.0, false, 0);
+    const QImage picture = VXStyle::accountPortrait(getAccountID());
+    if (!picture.isNull()) {
+        const QImage covering = picture.scaled(portrait.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        painter.drawImage(0, 0, covering, (covering.width() - kPortraitSide) / 2, 0, kPortraitSide, kPortraitSide);
+    }
     painter.setPen(kPortraitFrame);
-    painter.drawRect(0, 0, 41, 41);
+    painter.drawRect(0, 0, kPortraitSide - 1, kPortraitSide - 1);
     return portrait;
 }
 

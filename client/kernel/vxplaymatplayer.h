@@ -80,6 +80,9 @@ public:
     HVTextSprite* getNameText() const { return mNameText; }
     HVTextSprite* getPowerText() const { return mPowerText; }
     HVTextSprite* getDestinyText() const { return mDestinyText; }
+    HVPixmapSprite* getPortrait() const { return mPortrait; }
+    HVPixmapSprite* getPowerIcon() const { return mPowerIcon; }
+    HVPixmapSprite* getDestinyIcon() const { return mDestinyIcon; }
     HVPixmapSprite* getTimeBar() const { return mTimeBar; }
     HVPixmapSprite* getEdgeMarker() const { return mEdgeMarker; }
     HVPixmapSprite* getCheckmark() const { return mCheckmark; }

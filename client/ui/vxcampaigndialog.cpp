@@ -15,12 +15,19 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kPrologueWidth = 350;
 constexpr int kPrologueHeight = 300;
+// A longer prologue makes its box taller, up to this height, so that it is
+// read without scrolling.
+constexpr int kPrologueMostHeight = 600;
 
 QString campaignText(const char* text)
 {
@@ -184,12 +191,15 @@ void VXCampaignDialog::showPrologue(int32_t scenarioID, const std::string& prolo
     dialog->buildFrame();
     auto* text = new HVTextEdit(dialog, "prologueText");
     text->setReadOnly(true);
-    text->setMinimumSize(kPrologueWidth, kPrologueHeight);
     QPalette colours = text->palette();
     colours.setColor(QPalette::Base, Qt::black);
     colours.setColor(QPalette::Text, QColor("#eeeeee"));
     text->setPalette(colours);
     text->setText(QString::fromStdString(prologue).replace("\n", "<br>\n"));
+    const int frame = 2 * text->frameWidth();
+    text->document()->setTextWidth(kPrologueWidth - frame);
+    const int needed = static_cast<int>(std::ceil(text->document()->size().height())) + frame;
+    text->setMinimumSize(kPrologueWidth, std::clamp(needed, kPrologueHeight, kPrologueMostHeight));
     dialog->setupTwoButtons(text, campaignText("Cancel"), campaignText("Begin"));
     connect(dialog, qOverload<>(&HVGenericDialog::leftButtonClicked), dialog, &QWidget::close);
     connect(dialog, qOverload<>(&HVGenericDialog::rightButtonClicked), dialog, &QWidget::close);

@@ -1,5 +1,7 @@
 #include "client/widgets/vxnavtabbar.h"
 
+#include "common/kernel/hvlaunchservice.h"
+
 #include <QToolButton>
 
 VXNavTabBar::VXNavTabBar(QWidget* parent, const char* name) : HVNavTabBar(parent, name)
@@ -34,7 +36,10 @@ int VXNavTabBar::createTabs()
 
 void VXNavTabBar::goToBugzilla()
 {
-    openWebPage(kManualPage);
+    if (webAddress(kManualPage).isEmpty())
+        openAddress(HVLaunchService::helpPageAddress());
+    else
+        openWebPage(kManualPage);
 }
 
 void VXNavTabBar::goToWebsite()

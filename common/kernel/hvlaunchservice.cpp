@@ -1,5 +1,7 @@
 #include "common/kernel/hvlaunchservice.h"
 
+#include "common/all/datadirectory.h"
+
 #include <QCursor>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -20,10 +22,19 @@ void HVLaunchService::deleteInstance()
     sInstance = nullptr;
 }
 
+QString HVLaunchService::helpPageAddress()
+{
+    return QUrl::fromLocalFile(QString::fromStdString(dataPath(kHelpPagePath))).toString();
+}
+
 void HVLaunchService::openURL(const QString& address)
 {
+    if (address.isEmpty())
+        return;
     const QUrl url(address);
-    if (url.scheme() != "http" && url.scheme() != "https") {
+    // A local file is opened only when it is the help page the data holds.
+    const bool helpPage = url.isLocalFile() && url == QUrl(helpPageAddress());
+    if (url.scheme() != "http" && url.scheme() != "https" && !helpPage) {
         qWarning("Not opened, not a web address: %s", qUtf8Printable(address));
         return;
     }

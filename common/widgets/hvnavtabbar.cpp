@@ -262,9 +262,14 @@ void HVNavTabBar::goToPreferences()
 
 void HVNavTabBar::openWebPage(const char* name)
 {
+    openAddress(webAddress(name));
+}
+
+void HVNavTabBar::openAddress(const QString& address)
+{
     mCurrentTab = mScreenTab;
     HVSoundService::instance()->playSound(kPageSound);
-    HVLaunchService::instance()->openURL(webAddress(name));
+    HVLaunchService::instance()->openURL(address);
 }
 
 void HVNavTabBar::goToCardStore()

@@ -86,6 +86,8 @@ protected:
     // Shows the screen's own tab again, clicks and opens the web page of the
     // setting's name.
     void openWebPage(const char* name);
+    // The same for an address of its own.
+    void openAddress(const QString& address);
 
     std::map<int, QString> mLabels;
     std::map<int, int> mPositions;

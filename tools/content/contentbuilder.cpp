@@ -9,9 +9,11 @@
 #include "rules/all/artistnames.h"
 #include "rules/controller/vxaicontroller.h"
 #include "rules/controller/vxaivaluekeys.h"
+#include "common/kernel/hvlaunchservice.h"
 #include "rules/property/vxcampaigntree.h"
 #include "tools/content/contentpictures.h"
 #include "tools/content/contentsounds.h"
+#include "tools/content/helppage.h"
 #include "tools/content/imagestore.h"
 #include "tools/content/matchrecords.h"
 #include "tools/content/rulescontent.h"
@@ -44,6 +46,25 @@ constexpr int32_t kDefaultTuning = 10;
 // The time the stores stamp on their records: fixed, so that every build
 // writes the same bytes.
 constexpr int64_t kContentTimeMilliseconds = 1767225600000;
+
+// The first match's prologue: the goal, and the three ways a match is won
+// and lost with the limits the bundled rules set (the holders' thirty
+// destiny and three power plays, the council's vote every sixth turn and
+// what its categories grant).
+constexpr const char* kFirstPrologue =
+    "The Android fleets gather at Vexhall, the council's system. Meet them there before they reach Homerock, "
+    "your home world.\n"
+    "\n"
+    "There are three ways to win, and the first one reached ends the match:\n"
+    "- Military victory: take Kryndor, the Android home world, by bringing more influence there than they have. "
+    "Lose Homerock and you lose.\n"
+    "- Cultural victory: every turn your systems yield their culture as destiny. Fall 30 destiny behind the "
+    "leader and you lose; the star on your panel shows how far you lead (+) or trail (-).\n"
+    "- Political victory: the council votes every sixth turn, from turn 6 on. Win its Power Play three times; "
+    "the bolt on your panel counts them. Its Alien Support grants destiny and its Peacekeepers send cruisers to "
+    "Vexhall, more with each repeated win.\n"
+    "\n"
+    "The Help tab at the board's right edge opens a guide to the turn, the cards and the keys.";
 
 bool writeFile(const std::string& path, const BinaryStream& stream)
 {
@@ -78,7 +99,7 @@ std::string ContentBuilder::write(const std::string& directory)
     setDataDirectory(directory + "/");
     Clock::setFixedTime(kContentTimeMilliseconds);
     const std::string failure = writeRules() + writeArtists() + writeCampaign() + writeTuning() + writeFormatLists()
-                                + writeSounds() + writePictures();
+                                + writeSounds() + writePictures() + writeHelp();
     Clock::useSystemTime();
     return failure;
 }
@@ -104,15 +125,16 @@ std::string ContentBuilder::writeCampaign()
     scenario->setID(1);
     scenario->setTitle("First Contact");
     scenario->setImageName(ContentPictures::kScenarioBanner);
-    scenario->setDescription("The Silica meet the Android fleets at the council's system.");
-    scenario->setPrologue("The Android fleets gather at the council's system.\n"
-                          "Meet them there before they reach your home world.");
+    scenario->setDescription("Meet the Android fleets at the council's system. Win by taking Kryndor, by "
+                             "destiny or by three power plays.");
+    scenario->setPrologue(kFirstPrologue);
     scenario->setMainControllerScript(RulesContent::kCampaignScenario);
     auto* campaign = new VXCampaign;
     campaign->setID(RulesContent::kCampaignID);
     campaign->setTitle("The Silica Awakening");
     campaign->setImageName(ContentPictures::kCampaignBanner);
-    campaign->setDescription("The Silica leave their home world for the council of Vexhall.");
+    campaign->setDescription("The Silica leave their home world for the council of Vexhall. Each match is won "
+                             "by conquest, by destiny or by the council's vote.");
     campaign->setAccountKey(RulesContent::kCampaignAccountKey);
     campaign->addScenario(scenario);
     VXCampaignTree tree;
@@ -153,6 +175,11 @@ std::string ContentBuilder::writeSounds()
 {
     return writeSoundStore(mDirectory + "/odbs/sounds", ContentSounds::waves()) ? std::string()
                                                                                  : "sounds not saved; ";
+}
+
+std::string ContentBuilder::writeHelp()
+{
+    return HelpPage::write(mDirectory + "/" + HVLaunchService::kHelpPagePath) ? std::string() : "help page not saved; ";
 }
 
 std::string ContentBuilder::writePictures()

@@ -5,7 +5,8 @@
 // Writes the bundled data directory with the project's own writers: the
 // card definitions, actions, rule sets, messages, map and artists of the
 // archetype directory, the scenario stores, the campaign, the computer's
-// tuning, the ban and restriction lists, and the sound and picture stores.
+// tuning, the ban and restriction lists, the sound and picture stores and
+// the help page.
 // The font store is written by its own program.
 class ContentBuilder
 {
@@ -27,6 +28,7 @@ private:
     std::string writeFormatLists();
     std::string writeSounds();
     std::string writePictures();
+    std::string writeHelp();
 
     std::string mDirectory;
 };

@@ -105,8 +105,7 @@ constexpr const char* kGeneralPieces[] = {
     "left_binder_bind_middle_ring", "left_binder_bind_middle_spacer", "map_thumb_blank", "playerinfo_hand",
     "playerinfo_drawdeck", "playerinfo_discard", "playerinfo_ditch", "texttoggle_both", "texttoggle_chat",
     "texttoggle_log", "vx_gameslobby", "vx_tournamentslobby", "vx_deckbuilder", "vx_collection", "vx_tradelobby",
-    "vx_noselection", "ml_picture_001", "ml_picture_002", "ml_picture_003", "ml_picture_004", "logo_palster",
-    "logo_HVP", "http", "cannon0001", "voting_tiebreaker1", "voting_tiebreaker2", "voting_tiebreaker3",
+    "vx_noselection", "ml_picture_001", "ml_picture_002", "ml_picture_003", "ml_picture_004", "cannon0001", "voting_tiebreaker1", "voting_tiebreaker2", "voting_tiebreaker3",
     // The build editor's minus and plus.
     "less", "more",
     // A unit that cannot move this turn.
@@ -194,6 +193,16 @@ constexpr const char* kZoomButtons[] = {"button_zoom_in", "button_zoom_out", "bu
 constexpr const char* kZoomButtonStates[] = {"", "over", "down"};
 constexpr const char* kGeneralFrames[] = {"grayprefsoverlay", "binder", "left_binder", "bluewindow", "bluewindow_mask"};
 constexpr const char* kGeneralBars[] = {"clock", "clock_21"};
+
+// The exit screen's three links, at the sizes their places on its 1024 by
+// 768 picture leave them: the publisher's emblem (a fan of cards on a
+// shield), the maker's (a gear around a star) and the game site's globe
+// with a pointer on it.
+const BoardPanel kExitLinks[] = {
+    {"logo_palster", QSize(96, 96)},
+    {"logo_HVP", QSize(128, 96)},
+    {"http", QSize(112, 80)},
+};
 
 // The card pieces: frames, masks and the icons drawn on cards and the board.
 constexpr const char* kCardPieces[] = {
@@ -651,6 +660,59 @@ void drawSymbol(QPainter& painter, const QRectF& box, Symbol symbol)
     painter.restore();
 }
 
+// A person's portrait in the box: shoulders in a coat of the colour with a
+// pale collar, the neck and a face with hair, eyes, brows, nose and mouth.
+void drawFace(QPainter& painter, const QRectF& box, const QColor& colour)
+{
+    const QColor skin("#E2B48E");
+    const QColor hair("#3A2A20");
+    const auto at = [&box](double x, double y) {
+        return QPointF(box.left() + box.width() * x, box.top() + box.height() * y);
+    };
+    const auto area = [&box](double x, double y, double w, double h) {
+        return QRectF(box.left() + box.width() * x, box.top() + box.height() * y, box.width() * w,
+                      box.height() * h);
+    };
+    const double line = std::max(1.0, box.width() / 48);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The coat over both shoulders, cut off by the box's foot.
+    painter.setPen(QPen(colour.darker(220), line));
+    painter.setBrush(colour);
+    painter.drawChord(area(0.04, 0.66, 0.92, 0.7), 0, 180 * 16);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(skin.darker(115));
+    painter.drawRect(area(0.41, 0.56, 0.18, 0.16));
+    painter.setBrush(QColor("#F4ECD6"));
+    painter.drawPolygon(QPolygonF({at(0.36, 0.68), at(0.5, 0.8), at(0.64, 0.68), at(0.6, 0.66), at(0.5, 0.73),
+                                   at(0.4, 0.66)}));
+    // The hair behind the head, the face, the hair's fringe over the brow.
+    painter.setBrush(hair);
+    painter.drawEllipse(area(0.27, 0.1, 0.46, 0.5));
+    painter.setPen(QPen(skin.darker(160), line));
+    painter.setBrush(skin);
+    painter.drawEllipse(area(0.31, 0.17, 0.38, 0.46));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(hair);
+    painter.drawChord(area(0.29, 0.1, 0.42, 0.26), 0, 180 * 16);
+    // The eyes with their brows, the nose, the mouth.
+    painter.setBrush(QColor("#FFFFFF"));
+    for (const double x : {0.38, 0.54})
+        painter.drawEllipse(area(x, 0.33, 0.08, 0.05));
+    painter.setBrush(QColor("#2A4A6A"));
+    for (const double x : {0.405, 0.565})
+        painter.drawEllipse(area(x, 0.335, 0.035, 0.04));
+    painter.setPen(QPen(hair, line * 1.4, Qt::SolidLine, Qt::RoundCap));
+    for (const double x : {0.37, 0.53})
+        painter.drawLine(at(x, 0.3), at(x + 0.1, 0.295));
+    painter.setPen(QPen(skin.darker(150), line, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(at(0.5, 0.38), at(0.48, 0.46));
+    painter.drawLine(at(0.48, 0.46), at(0.52, 0.46));
+    painter.setPen(QPen(QColor("#A0484A"), line * 1.4, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(area(0.43, 0.45, 0.14, 0.07), 200 * 16, 140 * 16);
+    painter.restore();
+}
+
 // A figure of the unit's kind, in the colour, filling the box: a station's
 // ring, a scout's dart, a cruiser's long hull, a bomber's wide wing, a
 // citizen's head and shoulders, a hero's with a crown.
@@ -691,7 +753,7 @@ void drawUnit(QPainter& painter, const QRectF& box, const std::string& unit, con
 }
 
 // A portrait of the word's colour: a race's, a rating tier's, else the
-// store's: a head and shoulders on a darkened field.
+// store's: a person's face and shoulders on a darkened field.
 void drawPortrait(QPainter& painter, const QRect& rect, const std::string& word)
 {
     const QColor colour = word == "silica"   ? colourOfRace(RulesContent::kHumanRace)
@@ -706,7 +768,7 @@ void drawPortrait(QPainter& painter, const QRect& rect, const std::string& word)
     painter.setBrush(colour.darker(300));
     painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     painter.restore();
-    drawUnit(painter, QRectF(rect).adjusted(4, 6, -4, 0), "Citizen", colour);
+    drawFace(painter, QRectF(rect).adjusted(2, 2, -2, 0), colour);
 }
 
 // An information bar's field: dark in its race's colour, or its system's.
@@ -963,6 +1025,8 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     addAll(table, kGeneralStore, QSize(800, 600), kGeneralBackgrounds, Look::kField);
     add(table, kGeneralStore, kCentredBackdropSize, {kCentredBackdrop}, Look::kField);
     add(table, kGeneralStore, kScreenBackgroundSize, {"demo_bg"}, Look::kGradient);
+    for (const BoardPanel& link : kExitLinks)
+        add(table, kGeneralStore, link.size, {link.name}, Look::kLink);
     addAll(table, kGeneralStore, QSize(800, 600), kStarFields, Look::kStarField);
     add(table, kGeneralStore, kScreenBackgroundSize, {"menubackground"}, Look::kStarField);
     add(table, kGeneralStore, QSize(kBannerSide, kBannerSide), {kCampaignBanner, kScenarioBanner},
@@ -1171,6 +1235,8 @@ std::map<std::string, std::map<std::string, QImage>> ContentPictures::draw()
             stores[entry.store][entry.name] = drawSystem(entry);
         else if (entry.look == Look::kBattleBackdrop || entry.look == Look::kStarField)
             stores[entry.store][entry.name] = drawSpace(entry);
+        else if (entry.look == Look::kLink)
+            stores[entry.store][entry.name] = drawLink(entry);
         else if (entry.look != Look::kPiece)
             stores[entry.store][entry.name] = drawEffectFrame(entry);
         else
@@ -1734,6 +1800,10 @@ QImage ContentPictures::drawCard(const RulesContent::CardFace& face, const QSize
     }
     const QColor colour = colourOfRace(face.race);
     drawArtField(painter, image.rect(), colour);
+    if (face.unit == RulesContent::kPortraitFigure) {
+        drawFace(painter, QRectF(image.rect()).adjusted(8, 24, -8, 0), colour);
+        return image;
+    }
     if (!face.unit.empty()) {
         drawUnit(painter, middle, face.unit, colour);
         return image;
@@ -1748,5 +1818,99 @@ QImage ContentPictures::drawCard(const RulesContent::CardFace& face, const QSize
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
     painter.drawPolygon(starShape(middle.adjusted(40, 52, -40, -52), 6, 0.5, 0));
+    return image;
+}
+
+// The exit screen's links, each on a rounded plate: the publisher's shield
+// with a fan of three cards, the maker's gear with a star in its hub, the
+// game site's globe of meridians and parallels with a pointer on it.
+QImage ContentPictures::drawLink(const Entry& entry)
+{
+    QImage image = clearImage(entry.size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF plate = QRectF(image.rect()).adjusted(1, 1, -1, -1);
+    QLinearGradient shade(plate.topLeft(), plate.bottomLeft());
+    shade.setColorAt(0, QColor("#2C4A78"));
+    shade.setColorAt(1, QColor("#101C30"));
+    painter.setPen(QPen(QColor("#A7C8D1"), 2));
+    painter.setBrush(shade);
+    painter.drawRoundedRect(plate, 10, 10);
+    const double side = std::min(plate.width(), plate.height()) - 16;
+    const QRectF square(plate.center().x() - side / 2, plate.center().y() - side / 2, side, side);
+    const auto at = [&square](double x, double y) {
+        return QPointF(square.left() + square.width() * x, square.top() + square.height() * y);
+    };
+    if (entry.name == "logo_palster") {
+        QPainterPath shield;
+        shield.moveTo(at(0.5, 0.0));
+        shield.lineTo(at(0.95, 0.12));
+        shield.cubicTo(at(0.95, 0.6), at(0.75, 0.85), at(0.5, 1.0));
+        shield.cubicTo(at(0.25, 0.85), at(0.05, 0.6), at(0.05, 0.12));
+        shield.closeSubpath();
+        painter.setPen(QPen(QColor("#F4D03F"), 2));
+        painter.setBrush(QColor("#6A1F2B"));
+        painter.drawPath(shield);
+        const QColor faces[] = {QColor("#5AA0C8"), QColor("#C8A35A"), QColor("#F4ECD6")};
+        for (int card = 0; card < 3; ++card) {
+            painter.save();
+            painter.translate(at(0.5, 0.78));
+            painter.rotate(-24 + card * 24);
+            const QRectF face(-side * 0.13, -side * 0.52, side * 0.26, side * 0.38);
+            painter.setPen(QPen(QColor("#1A1A2A"), 1.5));
+            painter.setBrush(faces[card]);
+            painter.drawRoundedRect(face, 3, 3);
+            painter.setBrush(QColor("#1A1A2A"));
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(face.center(), side * 0.04, side * 0.04);
+            painter.restore();
+        }
+    } else if (entry.name == "logo_hvp") {
+        QPainterPath gear;
+        const QPointF centre = square.center();
+        const int teeth = 10;
+        for (int step = 0; step < teeth * 4; ++step) {
+            const double angle = step * M_PI / (teeth * 2);
+            const double radius = side * ((step % 4) < 2 ? 0.5 : 0.4);
+            const QPointF point(centre.x() + radius * std::cos(angle), centre.y() + radius * std::sin(angle));
+            if (step == 0)
+                gear.moveTo(point);
+            else
+                gear.lineTo(point);
+        }
+        gear.closeSubpath();
+        gear.addEllipse(centre, side * 0.24, side * 0.24);
+        painter.setPen(QPen(QColor("#1A1A2A"), 1.5));
+        painter.setBrush(QColor("#B8C4D0"));
+        painter.drawPath(gear);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor("#F4D03F"));
+        painter.drawPolygon(starShape(QRectF(centre.x() - side * 0.2, centre.y() - side * 0.2, side * 0.4, side * 0.4),
+                                      5, 0.45, -M_PI / 2));
+    } else {
+        const QRectF globe = square.adjusted(0, 0, -side * 0.1, -side * 0.1);
+        painter.setPen(QPen(QColor("#BFE3FF"), 2));
+        painter.setBrush(QColor("#1F6FB0"));
+        painter.drawEllipse(globe);
+        painter.setBrush(Qt::NoBrush);
+        for (const double width : {0.3, 0.65})
+            painter.drawEllipse(QRectF(globe.center().x() - globe.width() * width / 2, globe.top(),
+                                       globe.width() * width, globe.height()));
+        painter.drawLine(QPointF(globe.center().x(), globe.top()), QPointF(globe.center().x(), globe.bottom()));
+        for (const double y : {0.25, 0.5, 0.75}) {
+            const double half = globe.width() / 2 * std::sqrt(1 - (2 * y - 1) * (2 * y - 1));
+            const double level = globe.top() + globe.height() * y;
+            painter.drawLine(QPointF(globe.center().x() - half, level), QPointF(globe.center().x() + half, level));
+        }
+        // The pointer over the globe's lower right.
+        const QPointF tip = at(0.62, 0.55);
+        const double unit = side * 0.05;
+        const QPolygonF pointer({tip, tip + QPointF(0, unit * 8), tip + QPointF(unit * 2, unit * 6),
+                                 tip + QPointF(unit * 3.5, unit * 9), tip + QPointF(unit * 5, unit * 8.3),
+                                 tip + QPointF(unit * 3.6, unit * 5.5), tip + QPointF(unit * 6, unit * 5.5)});
+        painter.setPen(QPen(QColor("#1A1A2A"), 1.5));
+        painter.setBrush(QColor("#FFFFFF"));
+        painter.drawPolygon(pointer);
+    }
     return image;
 }

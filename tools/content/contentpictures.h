@@ -23,8 +23,9 @@ public:
     // panel's edge, a board's or a tab's panel at its own size, a lane's
     // mark, a seat's selection ring or beam, a plain field, a field shaded
     // from top to bottom, a push button's face, a system's planet, a field of
-    // stars, the space behind a system's battle, or a frame of a battle's
-    // animations.
+    // stars, the space behind a system's battle, a frame of a battle's
+    // animations, or one of the exit screen's links (the publisher's and the
+    // maker's emblems, the game site's globe).
     enum class Look {
         kPiece,
         kFramePiece,
@@ -46,7 +47,8 @@ public:
         kDamage,
         kMissile,
         kTorpedo,
-        kHeal
+        kHeal,
+        kLink
     };
 
     // One picture of the table: its store, name and size, how it is drawn
@@ -90,5 +92,6 @@ private:
     static QImage drawSystem(const Entry& entry);
     static QImage drawSpace(const Entry& entry);
     static QImage drawEffectFrame(const Entry& entry);
+    static QImage drawLink(const Entry& entry);
     static QImage drawCard(const RulesContent::CardFace& face, const QSize& size);
 };

@@ -374,7 +374,9 @@ constexpr std::pair<int32_t, const char*> kMessages[] = {
     {10018, "Units were built."},
     {10082, "#title# was destroyed #location#."},
     {10083, "#title# escaped."},
-    {10084, "#destiny# destiny."},
+    // The amount comes signed, with its blank: "+1 ", "-3 ". The actor is
+    // the player whose destiny changed, the title the card it came from.
+    {10084, "#actor#: #destiny#destiny from #title#."},
     {10086, "#title# was removed from the game."},
     {10087, "The fleet lost its leader."},
     {10088, "Deployment of turn [TURN] begins."},
@@ -641,7 +643,7 @@ std::vector<RulesContent::CardFace> RulesContent::cardFaces()
         if (!card.picture)
             faces.push_back({fixedName(card.number), card.title, 0});
         else if (card.cardType == VXCard::kPersonaType)
-            faces.push_back({card.picture, card.title, 0, false, "Citizen"});
+            faces.push_back({card.picture, card.title, 0, false, kPortraitFigure});
     }
     for (const int32_t race : {kHumanRace, kComputerRace}) {
         faces.push_back({raceName(race), raceName(race), race});

@@ -25,6 +25,8 @@ public:
     static constexpr int32_t kArtCreditKey = 20733;
     inline static const std::string kCampaignScenario = "campaign1_1";
     inline static const std::string kPracticeScenario = "practice";
+    // The figure of a card whose picture is a person's portrait.
+    inline static const std::string kPortraitFigure = "Portrait";
 
     // Gathers every record into the match records.
     void gather(MatchRecords& records);
@@ -43,7 +45,8 @@ public:
         std::string title;
         int32_t race = 0;
         bool named = false;
-        // A unit's kind ("Scout", "Citizen", ...); empty for other cards.
+        // A unit's kind ("Scout", "Citizen", ...), a person's portrait
+        // (kPortraitFigure); empty for other cards.
         std::string unit;
         // A deck card's family's picture; none for other cards.
         Motif motif = Motif::kNone;

@@ -47,6 +47,7 @@
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvstaticcard.h"
 #include "common/widgets/hvtabbar.h"
+#include "common/widgets/hvtextedit.h"
 #include "common/widgets/hvtiplabel.h"
 #include "common/widgets/hvtipmanager.h"
 #include "common/widgets/hvtooltip.h"
@@ -60,6 +61,7 @@
 #include "testsupport/values.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -214,11 +216,20 @@ public:
     Shown scenarios() { return {campaignPage(2), {}}; }
     Shown prologue() { return {campaignPage(3), {}}; }
 
-    // The exit screen, as the start menu's Exit shows it.
+    // The exit screen, as the start menu's Exit shows it, with its three
+    // links' pictures.
     Shown exitScreen()
     {
         click(startMenu().widget->findChild<HVPushButton*>("exitButton"));
-        return {window().currentScreen(), {}};
+        QWidget* screen = window().currentScreen();
+        std::vector<QRect> links;
+        for (const char* link : {"palsterLogo", "hvpLogo", "vexhallLink"}) {
+            const QWidget* label = screen ? screen->findChild<QWidget*>(link) : nullptr;
+            EXPECT_NE(label, nullptr) << link;
+            if (label)
+                links.push_back(placeOf(*label, *screen));
+        }
+        return {screen, links};
     }
 
     Shown deckBuilder() { return showScreen(VXMainWindow::kDeckBuilderScreen); }
@@ -488,6 +499,9 @@ TEST_F(BundledScreensTest, EveryScreenFindsAndShowsItsPictures)
         {"deckbuilder", &BundledScreensTest::deckBuilder},
         {"collectionmanager", &BundledScreensTest::collectionManager},
         {"preferences", &BundledScreensTest::preferences},
+        {"prologue", &BundledScreensTest::prologue},
+        // Last: the exit screen takes the start menu's place.
+        {"exit", &BundledScreensTest::exitScreen},
     };
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.name);
@@ -1026,6 +1040,113 @@ TEST_F(BundledScreensTest, TheBoardsSidePanelsShowTheirTextsWhole)
     EXPECT_GE(texts, 2 * int(elements.size())) << "the heading and the attached cards of each panel";
     EXPECT_EQ(kinds, (std::set<std::string>{"galaxydisplay", "starsystemdisplay", "build", "blackholedisplay",
                                             "vexhalldisplay", "fleet", "fleetdisplay"}));
+}
+
+// The player panels' marks on the board of the campaign's first planning,
+// each pointed at with the mouse as a person points: the tip of its layout
+// index comes over it, whole, with its text; the tip over the player's own
+// destiny is written beside the test's output as bundled_playertip.png,
+// the board with the tip in front.
+TEST_F(BundledScreensTest, ThePlayerPanelsTipsComeOverTheMarksAPersonPointsAt)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    IntegerList players;
+    source->collectPlayerIDs(players, true, false);
+    ASSERT_EQ(players.size(), 2u);
+    VXPlaymatPlayer* me = source->getPlayerByPlayerID(source->getMyPlayerID());
+    VXPlaymatPlayer* other = source->getPlayerByPlayerID(players.front() == source->getMyPlayerID() ? players.back()
+                                                                                                  : players.front());
+    ASSERT_TRUE(me && other && me != other);
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    const struct {
+        const char* name;
+        HVCanvasItem* mark;
+        QString text;
+    } marks[] = {
+        {"own destiny", me->getDestinyIcon(), "You have 0 destiny."},
+        {"own power", me->getPowerIcon(), "You have won 0 power plays."},
+        {"own destiny's number", me->getDestinyText(), "You have 0 destiny."},
+        {"other's destiny", other->getDestinyIcon(), other->getDisplayName().toHtmlEscaped() + " has 0 destiny."},
+        {"other's power", other->getPowerIcon(), other->getDisplayName().toHtmlEscaped() + " has won 0 power plays."},
+    };
+    HVCanvasView* view = board->getGameCanvas()->getCanvasView();
+    QWidget* viewport = view->viewport();
+    HVTipManager* manager = HVTipManager::instance();
+    const QPoint away(viewport->width() / 2, viewport->height() - 5);
+    // The pointer taken off the panels until no tip shows, then rested on
+    // the mark's middle: whether its tip came.
+    const auto pointAt = [&](const HVCanvasItem& mark) {
+        QTest::mouseMove(viewport, away);
+        EXPECT_TRUE(QTest::qWaitFor([manager] { return !manager->isLabelShown(); }));
+        QTest::mouseMove(viewport, view->mapFromScene(QRectF(mark.getRect()).center()));
+        return QTest::qWaitFor([manager] { return manager->isLabelShown(); }, 5 * HVTipManager::kWakeUpDelay);
+    };
+    for (const auto& mark : marks) {
+        SCOPED_TRACE(mark.name);
+        ASSERT_NE(mark.mark, nullptr);
+        ASSERT_TRUE(pointAt(*mark.mark));
+        HVTipLabel* label = manager->label();
+        EXPECT_EQ(label->text(), mark.text);
+        int checked = 0;
+        EXPECT_EQ(cutTexts(*label, checked), "");
+        EXPECT_GE(distinctColours(label->grab().toImage(), label->rect()), kTextColours);
+    }
+    // The edge marker tells the initiative of its panel's player.
+    VXPlaymatPlayer* marked = me->getEdgeMarker() ? me : other;
+    ASSERT_NE(marked->getEdgeMarker(), nullptr);
+    ASSERT_TRUE(pointAt(*marked->getEdgeMarker()));
+    EXPECT_EQ(manager->label()->text(), marked->getInfoText(VXPlaymatPlayer::kEdgeIndex));
+
+    ASSERT_TRUE(pointAt(*me->getDestinyIcon()));
+    QImage shot = window().grab().toImage();
+    {
+        QPainter painter(&shot);
+        painter.drawPixmap(window().mapFromGlobal(manager->label()->pos()), manager->label()->grab());
+    }
+    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+    EXPECT_TRUE(QDir().mkpath(shots) && shot.save(shots + "/bundled_playertip.png"));
+    QTest::mouseMove(viewport, away);
+}
+
+// Each player panel on the board of the campaign's first planning shows its
+// player's portrait over the whole of its square, inside the frame: no
+// spot of the black behind it, and a face of many colours.
+TEST_F(BundledScreensTest, ThePlayerPanelsPortraitsFillTheirSquares)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    IntegerList players;
+    board->getGameDataSource()->collectPlayerIDs(players, true, false);
+    ASSERT_EQ(players.size(), 2u);
+    for (const int32_t playerID : players) {
+        SCOPED_TRACE(playerID);
+        const VXPlaymatPlayer* panel = board->getGameDataSource()->getPlayerByPlayerID(playerID);
+        ASSERT_TRUE(panel && panel->getPortrait());
+        const QImage portrait = panel->getPortrait()->getPixmap().toImage();
+        ASSERT_EQ(portrait.size(), QSize(42, 42));
+        int black = 0;
+        for (int y = 1; y < 41; ++y)
+            for (int x = 1; x < 41; ++x)
+                black += portrait.pixelColor(x, y) == QColor(Qt::black);
+        EXPECT_EQ(black, 0);
+        EXPECT_GE(distinctColours(portrait, QRect(1, 1, 40, 40)), 16);
+    }
+}
+
+// The first scenario's prologue, which tells how the match is won, is read
+// whole in its box: the box is tall enough that it does not scroll.
+TEST_F(BundledScreensTest, TheFirstPrologueIsReadWithoutScrolling)
+{
+    const Shown shown = prologue();
+    ASSERT_NE(shown.widget, nullptr);
+    const auto* text = shown.widget->findChild<HVTextEdit*>("prologueText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->toPlainText().indexOf("Political victory"), -1);
+    EXPECT_EQ(text->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(shown.widget->window()->screen()->availableGeometry().contains(shown.widget->geometry()));
 }
 
 } // namespace

@@ -28,8 +28,16 @@ class OpenedPages : public QObject
     Q_OBJECT
 
 public:
-    OpenedPages() { QDesktopServices::setUrlHandler("https", this, "open"); }
-    ~OpenedPages() override { QDesktopServices::unsetUrlHandler("https"); }
+    OpenedPages()
+    {
+        for (const char* scheme : {"https", "file"})
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~OpenedPages() override
+    {
+        for (const char* scheme : {"https", "file"})
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
 
     QStringList addresses;
 

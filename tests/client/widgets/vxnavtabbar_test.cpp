@@ -1,9 +1,14 @@
 #include "client/widgets/vxnavtabbar.h"
 #include "common/kernel/hvchangescreenevent.h"
 #include "common/kernel/hveventsink.h"
+#include "common/kernel/hvlaunchservice.h"
 #include "common/kernel/hvsettings.h"
+#include "testsupport/messagecapture.h"
 #include "deckdialogs.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTextBrowser>
 #include <QToolButton>
 
 #include <vector>
@@ -101,6 +106,53 @@ TEST_F(GameNavTabBarTest, ExitLogsOutAndAGuestReachesHelpButNotTheWebSite)
     EXPECT_TRUE(pages.addresses.isEmpty());
     clickTab(1);
     EXPECT_EQ(pages.addresses, QStringList{"https://vexhall.example/manual"});
+}
+
+// Without addresses of the two pages, Help opens the help page the data
+// holds, and Web Site opens nothing and says nothing of it.
+TEST_F(GameNavTabBarTest, WithoutAddressesHelpOpensTheBundledPageAndTheWebSiteNothing)
+{
+    writePage(VXNavTabBar::kHomePage, "");
+    writePage(VXNavTabBar::kManualPage, "");
+    OpenedPages pages;
+    MessageCapture messages;
+    clickTab(0);
+    EXPECT_TRUE(pages.addresses.isEmpty());
+    clickTab(1);
+    ASSERT_EQ(pages.addresses, QStringList{HVLaunchService::helpPageAddress()});
+    EXPECT_TRUE(QUrl(pages.addresses.front()).toLocalFile().endsWith("/data/help/index.html"));
+    EXPECT_EQ(mBar->currentTab(), VXNavTabBar::kCollectionTab);
+    // The sounds of the clicks may be missing here; no line speaks of a page.
+    for (const std::string& text : messages.texts())
+        EXPECT_EQ(text.find("Not opened"), std::string::npos) << text;
+}
+
+// The help page the data holds, shown as a browser shows HTML, draws its
+// headings and text on its dark field; it is written beside the test's
+// output as bundled_help.png.
+TEST_F(GameNavTabBarTest, TheBundledHelpPageShowsItsPartsAsABrowserShowsThem)
+{
+    QFile page(QStringLiteral(VEXHALL_BUNDLED_STORES) + HVLaunchService::kHelpPagePath);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    QTextBrowser browser;
+    browser.setHtml(QString::fromUtf8(page.readAll()));
+    browser.resize(900, 1600);
+    browser.show();
+    QCoreApplication::processEvents();
+    const QString text = browser.toPlainText();
+    for (const char* part : {"How to play the first match", "Winning and losing", "The council", "A turn, phase by phase",
+                             "Cards and their costs", "Units, fleets and moves", "Keys and hurrying a turn", "F10"})
+        EXPECT_TRUE(text.contains(part)) << part;
+    const QImage shown = browser.viewport()->grab().toImage();
+    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+    EXPECT_TRUE(QDir().mkpath(shots) && shown.save(shots + "/bundled_help.png"));
+    // The page's field, and its text in other colours on it.
+    EXPECT_EQ(shown.pixelColor(shown.width() - 3, shown.height() - 3), QColor("#0b1424"));
+    int lit = 0;
+    for (int y = 0; y < shown.height(); y += 3)
+        for (int x = 0; x < shown.width(); x += 3)
+            lit += shown.pixelColor(x, y).lightness() > 160;
+    EXPECT_GT(lit, 500);
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 #include "common/all/formatarchetypelists.h"
 #include "common/db/odb.h"
 #include "common/game/card.h"
+#include "common/kernel/hvlaunchservice.h"
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvpixmapfactory.h"
+#include "common/messages/message.h"
 #include "common/messages/messagedb.h"
 #include "common/property/actiondb.h"
 #include "common/property/archetypedb.h"
@@ -28,6 +30,7 @@
 #include "tools/content/contentbuilder.h"
 #include "tools/content/contentpictures.h"
 #include "tools/content/contentsounds.h"
+#include "tools/content/helppage.h"
 #include "tools/content/rulescontent.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +255,102 @@ TEST_F(BundledDataTest, TheCampaignAndItsScenarioStoresReadBack)
     practice.setName(RulesContent::kPracticeScenario);
     EXPECT_EQ(practice.getFirstDeck(), nullptr);
     EXPECT_NE(practice.getSecondDeck(), nullptr);
+}
+
+namespace {
+
+std::string numberWord(int32_t number)
+{
+    const char* words[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+    return number >= 0 && number < 10 ? words[number] : std::to_string(number);
+}
+
+// The destiny behind the leader's that loses a match, as "30 destiny".
+std::string destinyBehindLeader()
+{
+    const Archetype* holder = ArchetypeDB::instance().getArchetype(VXPlayer::kHolderArchetypeID);
+    return std::to_string(integerOf(holder, RulesContent::kGoalDestinyKey)) + " destiny";
+}
+
+std::string fileText(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+} // namespace
+
+// The first scenario's prologue says how its match is won and lost, with
+// the limits the bundled rules set: the home worlds of both sides, the
+// destiny behind the leader that loses, the power plays that win and the
+// council's turns; the campaign's and the scenario's texts name the ways to
+// win too.
+TEST_F(BundledDataTest, TheFirstPrologueTellsHowTheMatchIsWonAndLost)
+{
+    VXCampaignTree campaigns;
+    ASSERT_TRUE(campaigns.load());
+    const VXCampaignScenario* first = campaigns.getScenario(RulesContent::kCampaignID, 1);
+    ASSERT_NE(first, nullptr);
+    const std::string& prologue = first->getPrologue();
+    const std::string destinyLimit = destinyBehindLeader();
+    const std::string powerPlays =
+        numberWord(integerOf(ArchetypeDB::instance().getArchetype(VXPlayer::kHolderArchetypeID),
+                             RulesContent::kPowerGoalKey))
+        + " times";
+    std::string titles[2];
+    for (const auto& [index, homeWorld] : {std::pair{0, 100000604}, std::pair{1, 100000597}}) {
+        ValueData title;
+        ASSERT_TRUE(ArchetypeDB::instance().getArchetype(homeWorld)->getProperty(Card::kTitleKey, title));
+        titles[index] = title.getValueAsString();
+    }
+    for (const std::string& told : {std::string("Military victory"), std::string("Cultural victory"),
+                                    std::string("Political victory"), titles[0], titles[1], destinyLimit, powerPlays,
+                                    std::string("every sixth turn"), std::string("Alien Support"),
+                                    std::string("Peacekeepers"), std::string("Help")})
+        EXPECT_NE(prologue.find(told), std::string::npos) << "the prologue does not tell " << told;
+    for (const std::string& text : {first->getDescription(), campaigns.getCampaign(RulesContent::kCampaignID)->getDescription()})
+        EXPECT_NE(text.find("destiny"), std::string::npos) << text;
+}
+
+// The help page the Help tab opens is in the data, as the builder writes
+// it: how the match is won, the council, a turn's phases, the cards and
+// their costs, fleets, and the board's keys, among them those that hurry a
+// turn.
+TEST_F(BundledDataTest, TheHelpPageIsBundledAndTellsHowToPlay)
+{
+    const std::string page = fileText(dataPath(HVLaunchService::kHelpPagePath));
+    ASSERT_FALSE(page.empty()) << "no help page at " << HVLaunchService::kHelpPagePath;
+    EXPECT_EQ(page, HelpPage::html());
+    // The page's words, every run of blanks and line breaks one blank.
+    const std::string words = QString::fromStdString(page).simplified().toStdString();
+    const std::string destinyLimit = destinyBehindLeader();
+    for (const char* told : {"<h2>Winning and losing</h2>", "<h2>The council</h2>", "<h2>A turn, phase by phase</h2>",
+                             "<h2>Cards and their costs</h2>", "<h2>Units, fleets and moves</h2>",
+                             "<h2>Keys and hurrying a turn</h2>", "<kbd>F9</kbd>", "<kbd>F10</kbd>",
+                             "A click on a card shown big", "\"1st\""})
+        EXPECT_NE(words.find(told), std::string::npos) << told;
+    EXPECT_NE(words.find(destinyLimit), std::string::npos) << destinyLimit;
+}
+
+// The line a destiny gain or loss posts says whose destiny it was, by how
+// much and where it came from, as the command fills it: the amount signed
+// with its blank, the player as the actor, the card it came from as the
+// title.
+TEST_F(BundledDataTest, TheDestinyLineNamesWhoseDestinyAndWhence)
+{
+    Message message;
+    message.setMessageID(10084);
+    const struct {
+        const char* amount;
+        const char* source;
+        const char* line;
+    } cases[] = {
+        {"+1 ", "Homerock", "Vudezu: +1 destiny from Homerock."},
+        {"-2 ", "Crystal Prophecy II", "Vudezu: -2 destiny from Crystal Prophecy II."},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(message.getText({{"#destiny#", entry.amount}, {"#actor#", "Vudezu"}, {"#title#", entry.source}}),
+                  entry.line);
 }
 
 // Every key of both name tables has its value in the tuning record.
