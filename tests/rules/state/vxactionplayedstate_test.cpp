@@ -91,6 +91,11 @@ TEST_F(VXActionPlayTest, AShipDeployedToANodeIsAnnouncedAndEmitsThePlayEvents)
     for (Card* card : mGame.getCurrentTurn()->getPhaseCardsPlayed())
         played += card == ship ? 1 : 0;
     EXPECT_EQ(played, 1);
+    // The costs to pay are asked for through the card's logged form.
+    const std::string log = takeGeneralLog();
+    const size_t paying = log.find("updateSate kPayingCostsActionPlayedState\n");
+    ASSERT_NE(paying, std::string::npos);
+    EXPECT_NE(log.find("\ngetCardActionCosts\n", paying), std::string::npos);
 }
 
 // The "#location#" of the announcement: empty for a node or the galaxy, the
