@@ -91,11 +91,20 @@ TEST_F(VXActionPlayTest, AShipDeployedToANodeIsAnnouncedAndEmitsThePlayEvents)
     for (Card* card : mGame.getCurrentTurn()->getPhaseCardsPlayed())
         played += card == ship ? 1 : 0;
     EXPECT_EQ(played, 1);
-    // The costs to pay are asked for through the card's logged form.
+}
+
+// The paying step asks the card for the costs through the form that notes
+// the call, before the play goes on to its next step.
+TEST_F(VXActionPlayTest, TheCostsToPayAreAskedForThroughTheNotedForm)
+{
+    VXCard* ship = inHand(1, mShip);
+    EXPECT_TRUE(play(cardPlayMap(1, ship->getElementID(), mNode->getElementID()), new VXActionPlayedState(mMachine)));
+    EXPECT_TRUE(resultOf(*takeResult()));
     const std::string log = takeGeneralLog();
     const size_t paying = log.find("updateSate kPayingCostsActionPlayedState\n");
     ASSERT_NE(paying, std::string::npos);
-    EXPECT_NE(log.find("\ngetCardActionCosts\n", paying), std::string::npos);
+    const size_t next = log.find("updateSate", paying + 1);
+    EXPECT_LT(log.find("\ngetCardActionCosts\n", paying), next);
 }
 
 // The "#location#" of the announcement: empty for a node or the galaxy, the
