@@ -14,7 +14,7 @@ void VXDeckPrinter::printDrawDeck(const Deck* deck, QString& title, Sections& se
     if (raceDeck && raceDeck->getRace() != 0)
         addSection(QCoreApplication::translate("VXDeckPrinter", "Race"),
                    {{raceDeck->getRaceCardArchetypeID(), 1}}, sections, kNoCount);
-    HVDeckPrinter::printDrawDeck(deck, title, sections);
+    addDrawDeck(*deck, QCoreApplication::translate("VXDeckPrinter", "Draw deck (%1 cards)"), title, sections);
 }
 
 #include "moc_vxdeckprinter.cpp"

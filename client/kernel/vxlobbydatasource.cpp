@@ -10,6 +10,7 @@
 
 namespace {
 
+constexpr int kStatusKey = 4019;
 constexpr int kPlayFormatKey = 4020;
 constexpr int kTimeLimitKey = 4025;
 constexpr int kMapKey = 24053;
@@ -80,12 +81,15 @@ QString VXLobbyDataSource::mapText(const ValueData& value) const
 
 QString VXLobbyDataSource::lobbyText(Lobby* lobby, int key)
 {
-    // The match state and the other values keep the platform's texts.
-    if (key != kPlayFormatKey && key != kTimeLimitKey && key != kMapKey)
-        return HVLobbyDataSource::lobbyText(lobby, key);
     hv_assert_quoted(lobby != nullptr, "lobby");
     ValueData value;
-    if (!lobby->getSortValue(key, value))
+    const bool present = lobby->getSortValue(key, value);
+    if (key == kStatusKey && !present)
+        return tr("Waiting");
+    // A started match and the other values keep the platform's texts.
+    if (key != kPlayFormatKey && key != kTimeLimitKey && key != kMapKey)
+        return HVLobbyDataSource::lobbyText(lobby, key);
+    if (!present)
         return key == kTimeLimitKey ? tr("No") : QString();
     switch (key) {
     case kPlayFormatKey: {

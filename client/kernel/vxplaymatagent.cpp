@@ -60,7 +60,7 @@ void VXPlaymatAgent::advance()
     mTime += kAdvanceSeconds;
     QPoint point;
     bool finished = false;
-    const bool read = mPath.getValue(static_cast<float>(mTime), point, mClampMode == 1, finished);
+    const bool read = mPath.getValue(static_cast<float>(mTime), point, mClampMode, finished);
     if (read)
         moveSprite(point, true);
     mMoving = read && !finished;

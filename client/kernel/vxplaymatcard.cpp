@@ -171,7 +171,7 @@ void VXPlaymatCard::advance()
         return;
     float scale = 1.0f;
     bool finished = false;
-    if (mScaleKeys.getValue(static_cast<float>(mClock.elapsed()) / 1000.0f, scale, true, finished)) {
+    if (mScaleKeys.getValue(static_cast<float>(mClock.elapsed()) / 1000.0f, scale, kIPolPlayOnceMode, finished)) {
         // The read stops just short of the end: the last picture is the full one.
         if (finished)
             scale = mEndScale;

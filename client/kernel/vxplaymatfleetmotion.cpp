@@ -189,7 +189,7 @@ void VXPlaymatFleet::advance()
         mTime += kAdvanceSeconds;
         float progress = 0.0f;
         bool finished = false;
-        if (mMotionKeys.getValue(static_cast<float>(mTime), progress, true, finished)) {
+        if (mMotionKeys.getValue(static_cast<float>(mTime), progress, kIPolPlayOnceMode, finished)) {
             mMoving = true;
             moveSprite(alongLeg(mPosition, mSegmentEnd, progress), true);
             if (finished)
@@ -263,7 +263,7 @@ void VXPlaymatFleet::updatePosition()
     }
     float progress = 0.0f;
     bool finished = false;
-    if (mMotionKeys.getValue(static_cast<float>(mTime), progress, true, finished))
+    if (mMotionKeys.getValue(static_cast<float>(mTime), progress, kIPolPlayOnceMode, finished))
         moveSprite(alongLeg(mPosition, mSegmentEnd, progress), true);
 }
 
@@ -384,7 +384,7 @@ void VXPlaymatFleet::advanceMotionIndicator()
     mIndicatorTime += kAdvanceSeconds;
     QPoint at;
     bool finished = false;
-    if (!mIndicatorKeys.getValue(static_cast<float>(mIndicatorTime), at, false, finished))
+    if (!mIndicatorKeys.getValue(static_cast<float>(mIndicatorTime), at, kIPolLoopMode, finished))
         return;
     mMotionIndicator->setPos(at);
     if (mDataSource && mDataSource->getCurrentPhase() == VXGameDataSource::kPlanningPhase)

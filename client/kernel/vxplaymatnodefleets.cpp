@@ -403,7 +403,7 @@ void VXPlaymatNode::advance()
         return;
     float angle = 0.0f;
     bool finished = false;
-    if (!mRotationKeys.getValue(static_cast<float>(mTime), angle, false, finished))
+    if (!mRotationKeys.getValue(static_cast<float>(mTime), angle, kIPolLoopMode, finished))
         return;
     int groups = 0;
     for (const auto& [playerID, dots] : mModifierMarkers)

@@ -95,21 +95,20 @@ void VXPlaymatText::advance()
     }
     mTime += 1.0 / 30.0;
     const float time = static_cast<float>(mTime);
-    const bool playOnce = mClampMode == 1;
     bool applied = false;
     bool finished = false;
     float size = 0.0f;
-    if (mPointSizeKeys.getValue(time, size, playOnce, finished) && !finished) {
+    if (mPointSizeKeys.getValue(time, size, mClampMode, finished) && !finished) {
         mTextSprite->setPointSize(static_cast<int>(size));
         applied = true;
     }
     QColor colour;
-    if (mColorKeys.getValue(time, colour, playOnce, finished) && !finished) {
+    if (mColorKeys.getValue(time, colour, mClampMode, finished) && !finished) {
         mTextSprite->setColor(colour);
         applied = true;
     }
     QPoint point;
-    if (mPath.getValue(time, point, playOnce, finished) && !finished) {
+    if (mPath.getValue(time, point, mClampMode, finished) && !finished) {
         mTextSprite->setPos(point);
         mTextSprite->show();
         applied = true;

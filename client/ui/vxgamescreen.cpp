@@ -541,7 +541,7 @@ void VXGameScreen::handleTextToggleValueChanged()
 {
     if (!mChatPanel || !mTextToggle)
         return;
-    switch (mTextToggle->getValue()) {
+    switch (mTextToggle->getMode()) {
     case 1: mChatPanel->setTextStyleSheet(&HVMainWindow::chatOnlyStyleSheet()); break;
     case 2: mChatPanel->setTextStyleSheet(&HVMainWindow::gameTextOnlyStyleSheet()); break;
     default: mChatPanel->setTextStyleSheet(&HVMainWindow::allTextStyleSheet()); break;

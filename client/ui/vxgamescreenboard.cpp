@@ -395,7 +395,9 @@ void VXGameScreen::hideMoz()
     const int shown = mMozCard->shownElement();
     mMozCard->showElement(0);
     mMozCard->hide();
-    if (mGameDataSource && shown != 0)
+    // With nothing shown this is element 0, which no target choice offers
+    // and the match refuses: nothing is selected.
+    if (mGameDataSource)
         mGameDataSource->handlePlaymatElementSelected(shown);
 }
 

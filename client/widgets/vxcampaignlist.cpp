@@ -1,5 +1,6 @@
 #include "client/widgets/vxcampaignlist.h"
 
+#include "client/widgets/blackbackground.h"
 #include "common/account/account.h"
 #include "common/client/clientapplication.h"
 #include "common/kernel/hvpixmapfactory.h"
@@ -18,12 +19,11 @@ VXCampaignList::VXCampaignList(QWidget* parent, const char* name)
     : HVCategoryList(parent, name), mCampaignTree(std::make_unique<VXCampaignTree>())
 {
     setFixedSize(kWidth, kHeight);
-    QPalette black = palette();
+    QPalette black = container()->palette();
     black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
-    setAutoFillBackground(true);
     container()->setPalette(black);
     container()->setAutoFillBackground(true);
+    setBlackBackground(this);
     container()->setFixedWidth(kContentWidth);
     container()->setMinimumHeight(kHeight);
 }

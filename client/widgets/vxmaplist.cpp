@@ -1,5 +1,6 @@
 #include "client/widgets/vxmaplist.h"
 
+#include "client/widgets/blackbackground.h"
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/widgets/hvcategorylabel.h"
 #include "rules/property/map.h"
@@ -12,12 +13,11 @@
 VXMapList::VXMapList(QWidget* parent, const char* name) : HVCategoryList(parent, name)
 {
     setFixedSize(kWidth, kHeight);
-    QPalette black = palette();
+    QPalette black = container()->palette();
     black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
-    setAutoFillBackground(true);
     container()->setPalette(black);
     container()->setAutoFillBackground(true);
+    setBlackBackground(this);
     container()->setFixedWidth(kContentWidth);
     container()->setMinimumHeight(kHeight);
 }

@@ -12,7 +12,7 @@ class VXTextToggleButton : public HVPushButton
 public:
     VXTextToggleButton(QWidget* parent, const char* name);
 
-    int getValue() const { return mMode; }
+    int getMode() const { return mMode; }
     // The overlay picture's name of the mode.
     static QString overlayName(int mode);
 

@@ -4,8 +4,8 @@
 #include "client/kernel/vxplaymatcard.h"
 #include "client/kernel/vxvotingdatasource.h"
 #include "client/ui/vxgamescreen.h"
+#include "client/widgets/blackbackground.h"
 #include "client/widgets/vxvotingcategory.h"
-#include "common/kernel/hvpaintutils.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasview.h"
 
@@ -24,19 +24,6 @@ constexpr int kInterfaceCardLeft = 130;
 constexpr eVotingCategory kInterfaceCategories[] = {VXVotingDataSource::kPowerPlay,
                                                      VXVotingDataSource::kAlienSupport,
                                                      VXVotingDataSource::kPeacekeepers};
-
-void setBlackBackground(QWidget* widget)
-{
-    QPixmap black;
-    HVPaintUtils::getPixmap(QStringLiteral("black"), 0, black);
-    QPalette colours = widget->palette();
-    if (black.isNull())
-        colours.setColor(QPalette::Window, Qt::black);
-    else
-        colours.setBrush(QPalette::Window, QBrush(black));
-    widget->setPalette(colours);
-    widget->setAutoFillBackground(true);
-}
 
 } // namespace
 
@@ -210,6 +197,8 @@ void VXVotingInterface::handleVotingTieBreakerSet(int playerID, int value)
         cell->setTieBreaker(value);
 }
 
+// The card is shown small, as the battle view shows it, whatever the action's
+// last flag says.
 void VXVotingInterface::handleDisplayCardAndWait(int cardID, int sourceID, int secondID, eCardDeploymentStatus status,
                                                  float zoomSeconds, int displayTime, bool small)
 {
@@ -225,7 +214,7 @@ void VXVotingInterface::handleDisplayCardAndWait(int cardID, int sourceID, int s
     card->setElementID(cardID);
     card->setDisplayTime(displayTime);
     card->setStatus(status);
-    card->setSmall(small);
+    card->setSmall(true);
     card->startDisplay(zoomSeconds, 0.2f, 1.0f, target);
     mPlaymatCards.append(card);
     connect(card, &QObject::destroyed, this, &VXVotingInterface::removePlaymatCard);

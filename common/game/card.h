@@ -325,6 +325,10 @@ public:
     virtual bool checkCommandPreconditions(EvaluationEnvironment* environment, const CommandObjectList& commands);
 
     virtual bool checkCosts(Action* action, EvaluationEnvironment* environment);
+    // Logs the call, then evaluates the action's cost rules as the form below;
+    // the list is left as it is, the cost command objects land in the
+    // environment's cost list. The callers of the rules go through this form.
+    bool getCardActionCosts(Action* action, CommandObjectList& costs, EvaluationEnvironment* environment);
     // Evaluates the action's cost rules, so that the cost command objects land
     // in the environment's cost list.
     virtual bool getCardActionCosts(Action* action, EvaluationEnvironment* environment);

@@ -298,6 +298,12 @@ bool Card::checkCosts(Action* action, EvaluationEnvironment* environment)
     return true;
 }
 
+bool Card::getCardActionCosts(Action* action, CommandObjectList& costs, EvaluationEnvironment* environment)
+{
+    logToGame("getCardActionCosts");
+    return getCardActionCosts(action, environment);
+}
+
 bool Card::getCardActionCosts(Action* action, EvaluationEnvironment* environment)
 {
     RuleSetData* costRuleSet = action->getCostRuleSet();

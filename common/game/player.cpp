@@ -212,7 +212,7 @@ bool Player::getActionCosts(Card* card, int32_t actionID, CommandObjectList& com
     Action* action = takeAction(card, actionID, environment);
     if (!action)
         return false;
-    const bool result = card->getCardActionCosts(action, environment);
+    const bool result = card->getCardActionCosts(action, commands, environment);
     CommandObjectList costs;
     environment->getCostCommandObjects(costs);
     commands.insert(commands.end(), costs.begin(), costs.end());

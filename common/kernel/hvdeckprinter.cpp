@@ -149,15 +149,19 @@ HVDeckPrinter::CardCounts HVDeckPrinter::countCards(const std::vector<int32_t>& 
 
 void HVDeckPrinter::printDrawDeck(const Deck* deck, QString& title, Sections& sections)
 {
-    if (!deck)
-        return;
-    title = QString::fromStdString(deck->getDeckID());
+    if (deck)
+        addDrawDeck(*deck, printerText("Draw deck (%1 cards)"), title, sections);
+}
+
+void HVDeckPrinter::addDrawDeck(const Deck& deck, const QString& heading, QString& title, Sections& sections)
+{
+    title = QString::fromStdString(deck.getDeckID());
     Deck::CardPairs cards;
-    deck->getCardPairs(cards);
+    deck.getCardPairs(cards);
     std::vector<int32_t> ids;
     for (const auto& card : cards)
         ids.push_back(card.first);
-    addSection(printerText("Draw deck (%1 cards)"), countCards(ids), sections, kCountWithX);
+    addSection(heading, countCards(ids), sections, kCountWithX);
 }
 
 void HVDeckPrinter::addSection(const QString& heading, const CardCounts& counts, Sections& sections,

@@ -97,6 +97,9 @@ public slots:
 
 protected:
     void print(const QString& title, const Sections& sections);
+    // The deck's id as the title and the section of its cards under the
+    // heading, where "%1" becomes the number of cards.
+    void addDrawDeck(const Deck& deck, const QString& heading, QString& title, Sections& sections);
 
 private:
     void printCollectionList(CollectionList list);

@@ -419,15 +419,19 @@ HVLobbyDataSource::InfoDialog HVLobbyDataSource::beginInfoDialog(const QString& 
 
 HVUserListView* HVLobbyDataSource::addUserList(const InfoDialog& info, HVUserListView* list, int groupId,
                                                bool statusColours, int height,
-                                               const std::vector<int32_t>& accountIDs)
+                                               const std::vector<int32_t>& accountIDs, bool sorted)
 {
     list->setLobbyId(groupId);
     list->setShowStatusColours(statusColours);
     list->applyFontSize();
     list->setFixedHeight(height);
-    // Each row goes on top, so the last account comes first.
-    for (auto it = accountIDs.rbegin(); it != accountIDs.rend(); ++it)
-        list->updateAccount(*it);
+    if (sorted) {
+        list->setAccounts(accountIDs);
+    } else {
+        // Each row goes on top, so the last account comes first.
+        for (auto it = accountIDs.rbegin(); it != accountIDs.rend(); ++it)
+            list->updateAccount(*it);
+    }
     info.layout->addWidget(list);
     return list;
 }
@@ -461,7 +465,7 @@ void HVLobbyDataSource::createGetElementInfoDialog(int groupId)
         label->setText(QString("<b>%1</b>").arg(metaObject()->tr("Observers: ", nullptr)));
         info.layout->addWidget(label);
         list = addUserList(info, new HVUserListView(info.content, "obsList"), groupId, false, kMatchListHeight,
-                           observers);
+                           observers, true);
         info.layout->setStretchFactor(list, 1);
     }
     finishInfoDialog(info, tr("Match Info"));

@@ -97,9 +97,10 @@ protected:
     };
     // The dialog of the name (none for null) with the information text.
     InfoDialog beginInfoDialog(const QString& text, const char* name);
-    // A list of the accounts, added in the order given.
+    // A list of the accounts, in the order given, or sorted in the list's own
+    // order (staff and buddies first, then by name).
     HVUserListView* addUserList(const InfoDialog& info, HVUserListView* list, int groupId, bool statusColours,
-                                int height, const std::vector<int32_t>& accountIDs);
+                                int height, const std::vector<int32_t>& accountIDs, bool sorted = false);
     // Title, close button, one "OK" button; centred and shown.
     void finishInfoDialog(const InfoDialog& info, const QString& title);
 

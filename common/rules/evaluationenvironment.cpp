@@ -407,8 +407,8 @@ bool EvaluationEnvironment::passesCostCheck(EvaluationEnvironment& child, Card* 
 {
     traceCard(checkingLabel, candidate);
     Card* origin = getOriginCard();
-    origin->getCardActionCosts(getCurrentAction(), &child);
     CommandObjectList costs;
+    origin->getCardActionCosts(getCurrentAction(), costs, &child);
     child.getCostCommandObjects(costs);
     if (origin->checkCommandPreconditions(&child, costs)) {
         traceCard("Card passed cost validation: ", candidate);

@@ -553,9 +553,10 @@ void HVDeckBuilderScreen::doDeckStatistics()
     runUnlessOpen("deckStatistics", &HVDeckBuilderController::showDeckStatistics);
 }
 
+// Each press deals another test hand, beside those already open.
 void HVDeckBuilderScreen::doTestDraw()
 {
-    runUnlessOpen("testDraw", &HVDeckBuilderController::showTestDraw);
+    mController->showTestDraw();
 }
 
 void HVDeckBuilderScreen::importExportDeck()

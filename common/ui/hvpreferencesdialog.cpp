@@ -105,6 +105,10 @@ HVPreferencesDialog::HVPreferencesDialog(QWidget* parent, const char* name)
     : HVGenericDialog(parent, name, Qt::Window | Qt::FramelessWindowHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Without a screen to follow the preferences wear the generic skin,
+    // whichever skin the style would give.
+    if (!sMainWindow || !sMainWindow->currentScreen())
+        setSkinName(HVStyle::kGenericSkin);
 }
 
 int HVPreferencesDialog::defaultFor(const QString& name) const

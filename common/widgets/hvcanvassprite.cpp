@@ -23,7 +23,7 @@ bool HVCanvasSprite::currentPixmap(QPixmap& pixmap) const
         return first != nullptr;
     }
     bool finished = false;
-    return mFrames.getValue(mTime, pixmap, false, finished);
+    return mFrames.getValue(mTime, pixmap, kIPolLoopMode, finished);
 }
 
 bool HVCanvasSprite::currentScale(float& scale) const
@@ -31,7 +31,7 @@ bool HVCanvasSprite::currentScale(float& scale) const
     if (!mScaleAnimated || mScaleKeys.size() == 0)
         return false;
     bool finished = false;
-    return mScaleKeys.getValue(mTime, scale, mFrozen, finished);
+    return mScaleKeys.getValue(mTime, scale, mFrozen ? kIPolPlayOnceMode : kIPolLoopMode, finished);
 }
 
 bool HVCanvasSprite::isTransformed() const

@@ -184,6 +184,9 @@ bool HVDeckValidator::validateAllFormats(Deck* deck, bool checkOwnership, const 
     for (int index = 0; const int32_t format = utilities->getFormatIDAt(index); ++index)
         allLegal = validateFormat(deck, format, checkOwnership, accountID) && allLegal;
     mContainerBG->setCurrentTab(kBasicFormatsTab);
+    // The tab's selection reaches no handler yet and every grid is hidden
+    // since the build: the selected tab's grid is shown here, or the dialog
+    // would open on the explanation alone.
     showCategory(categoryOfTab(kBasicFormatsTab));
     connect(mContainerBG, &HVContainerBG::tabSelected, this, &HVDeckValidator::handleTabSelected);
     return allLegal;

@@ -443,11 +443,11 @@ bool VXActionPlayedState::payingCostsStep(Run& run)
     mEnvironment->setIgnorePhase(false);
     mEnvironment->setCostResponse(true);
     mAllowGetTarget = false;
-    if (!run.card->getCardActionCosts(run.action, mEnvironment)) {
+    CommandObjectList costs;
+    if (!run.card->getCardActionCosts(run.action, costs, mEnvironment)) {
         game->logMessage("Couldn't get costs to pay?");
         return finish(run, false);
     }
-    CommandObjectList costs;
     mEnvironment->getCostCommandObjects(costs);
     if (mSkipPayingCosts) {
         // Built but not paid: nobody runs them.

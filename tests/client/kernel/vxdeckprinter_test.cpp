@@ -1,6 +1,7 @@
 #include "client/kernel/vxdeckprinter.h"
 #include "common/kernel/cardcatalog.h"
 #include "rules/property/vxdeck.h"
+#include "testsupport/contexttranslator.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,18 @@ TEST_F(RaceDeckPrinterTest, DecksWithoutARacePrintTheDrawDeckAlone)
     printer.printDrawDeck(nullptr, untouched, sections);
     EXPECT_EQ(untouched, "kept");
     EXPECT_TRUE(sections.isEmpty());
+}
+
+// Both headings are the game printer's texts.
+TEST_F(RaceDeckPrinterTest, TheHeadingsAreTranslatedAsTheGamePrintersTexts)
+{
+    VXDeck deck;
+    fill(deck);
+    deck.setRace(20024);
+    ContextTranslator translator;
+    QString title;
+    EXPECT_EQ(printed(deck, title), (QStringList{"VXDeckPrinter|Race: Thrass Homeworld",
+                                                 "VXDeckPrinter|Draw deck (4 cards): Scout x3 | Cruiser"}));
 }
 
 TEST_F(RaceDeckPrinterTest, TheHtmlDeckListCarriesTheRaceSection)

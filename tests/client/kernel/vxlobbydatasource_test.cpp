@@ -143,10 +143,13 @@ TEST_F(VXLobbySourceTest, MatchInfoTextsAreTheGamesAndItsListsStretch)
     Match* duel = match(41, {{4005, integerListValue({3, 2})}}, "Duel");
     duel->addMember(71, kPlayerRole);
     duel->addMember(73, kObserverRole);
+    match(42, {}, "Open")->setStarted(true);
     VXLobbyDataSource source(nullptr, nullptr);
     {
         ContextTranslator translator;
         source.createGetElementInfoDialog(41);
+        EXPECT_EQ(source.getElementText(41, 4019), "VXLobbyDataSource|Waiting");
+        EXPECT_EQ(source.getElementText(42, 4019), "HVLobbyDataSource|Started");
     }
     HVGenericDialog* dialog = onlyDialog();
     ASSERT_NE(dialog, nullptr);
@@ -178,9 +181,13 @@ TEST_F(VXLobbySourceTest, MatchInfoWithMapTurnAndObservers)
                          {24053, integerValue(kKnownMap)},
                          {24069, integerValue(7)}},
                         "<font size=\"40\">Duel</font>");
+    account(74, "zora");
+    account(75, "Abel");
     full->addMember(71, kPlayerRole);
     full->addMember(72, kPlayerRole);
+    full->addMember(74, kObserverRole);
     full->addMember(73, kObserverRole);
+    full->addMember(75, kObserverRole);
     VXLobbyDataSource source(nullptr, nullptr);
     source.createGetElementInfoDialog(41);
     HVGenericDialog* dialog = onlyDialog();
@@ -200,8 +207,9 @@ TEST_F(VXLobbySourceTest, MatchInfoWithMapTurnAndObservers)
     auto* observers = dialog->findChild<HVUserListView*>("obsList");
     ASSERT_NE(players, nullptr);
     ASSERT_NE(observers, nullptr);
+    // The players keep the match's order, the observers are sorted by name.
     EXPECT_EQ(rowTexts(*players, 1), QStringList({"Orla <Vance>", "Bram"}));
-    EXPECT_EQ(rowTexts(*observers, 1), QStringList({"Cato & Co"}));
+    EXPECT_EQ(rowTexts(*observers, 1), QStringList({"Abel", "Cato & Co", "zora"}));
     EXPECT_NE(dialog->findChild<HVLabel*>("observersLabel"), nullptr);
     closeDialogs();
 

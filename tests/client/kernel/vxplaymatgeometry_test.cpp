@@ -293,6 +293,31 @@ TEST_F(PlaymatGeometryTest, AgentsWalkTheirPathsAThirtiethOfASecondPerAdvance)
     EXPECT_FALSE(bare.addPathPoint(1.0f, QPoint(1, 1)));
 }
 
+// Past the end of its path an agent of mode 0 starts the path again, one of
+// mode 1 stops just before its end and leaves the animation, and any other
+// mode stops there too but keeps moving.
+TEST_F(PlaymatGeometryTest, AnAgentsModeLoopsOrStopsItsPath)
+{
+    const struct {
+        int mode;
+        int x;
+        bool moving;
+    } cases[] = {{0, 110, true}, {1, 129, false}, {2, 129, true}, {5, 129, true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.mode);
+        auto* agent = new VXPlaymatAgent(mSource.get(), "agent");
+        mSource->registerPlaymatObject(agent);
+        agent->setPosition(QPoint(100, 100));
+        agent->layoutSprites();
+        agent->setClampMode(each.mode);
+        ASSERT_TRUE(agent->addPathPoint(1.0f, QPoint(130, 100)));
+        advance(agent, 40);
+        EXPECT_EQ(agent->getPosition(), QPoint(each.x, 100));
+        EXPECT_EQ(agent->isMoving(), each.moving);
+        delete agent;
+    }
+}
+
 TEST_F(PlaymatGeometryTest, TextTracksNeedTwoKeysAndALaidOutItem)
 {
     QPointer<VXPlaymatText> idle = new VXPlaymatText(mSource.get(), "idle");

@@ -1,5 +1,6 @@
 #include "campaignfixture.h"
 
+#include "client/widgets/vxmaplist.h"
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
 #include "common/kernel/hvsettings.h"
@@ -160,4 +161,22 @@ TEST_F(CampaignTest, AWinRecordedByTheControllerOpensTheNextScenario)
     after.setCampaignID(kRebelCampaign);
     after.populate();
     EXPECT_EQ(enabledTiles(after), std::vector<bool>({true, true}));
+}
+
+// Both lists stand on the picture "black", seen in their frame round their
+// black content.
+TEST_F(CampaignTest, TheMapAndCampaignListsStandOnThePictureBlack)
+{
+    const QColor picture(0, 0, 90);
+    addPictures({{"black", {{4, 4}, picture}}});
+    VXMapList maps(nullptr, "mapList");
+    VXCampaignList campaigns(nullptr, "campaignList");
+    for (QWidget* list : {static_cast<QWidget*>(&maps), static_cast<QWidget*>(&campaigns)}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        // The list's frame is drawn in a shade of its background.
+        const QImage shown = list->grab().toImage();
+        const QColor frame = shown.pixelColor(0, shown.height() / 2);
+        EXPECT_TRUE(frame.red() == 0 && frame.green() == 0 && frame.blue() > 0) << frame.name().toStdString();
+        EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::black));
+    }
 }

@@ -211,9 +211,9 @@ TEST_F(DeckBuilderScreenTest, TheLimitedBuilderUsesThePoolWithoutFileButtons)
 }
 
 // The deck's statistics, test draw and mail open the game's own windows,
-// each once; the test draw deals from every copy in the deck and refuses an
-// empty deck.
-TEST_F(DeckBuilderScreenTest, TheDeckToolsOpenTheGamesWindowsOnce)
+// the statistics once, the test draw once a press; the test draw deals from
+// every copy in the deck and refuses an empty deck.
+TEST_F(DeckBuilderScreenTest, TheDeckToolsOpenTheGamesWindows)
 {
     ScriptedDeckRules::install();
     mScreen->doTestDraw();
@@ -231,16 +231,18 @@ TEST_F(DeckBuilderScreenTest, TheDeckToolsOpenTheGamesWindowsOnce)
     mScreen->doDeckStatistics();
     settle();
     const QList<VXTestDraw*> draws = mScreen->findChildren<VXTestDraw*>("testDraw");
-    ASSERT_EQ(draws.size(), 1);
-    std::vector<int> dealt = draws.front()->deckCards();
-    std::sort(dealt.begin(), dealt.end());
+    ASSERT_EQ(draws.size(), 2) << "each press deals a hand of its own";
     std::vector<int> expected{mCards[0], mCards[0], mCards[2]};
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(dealt, expected);
+    for (VXTestDraw* draw : draws) {
+        std::vector<int> dealt = draw->deckCards();
+        std::sort(dealt.begin(), dealt.end());
+        EXPECT_EQ(dealt, expected);
+    }
     EXPECT_EQ(mScreen->findChildren<HVGenericDialog*>("deckStatistics").size(), 1);
     EXPECT_NE(mScreen->findChild<VXDeckStatistics*>("deckStatisticsPage"), nullptr);
-    // The opening hand of six asks more than the three copies.
-    EXPECT_EQ(errorTexts(), std::vector<QString>{"No cards remain in your draw deck."});
+    // Each opening hand of six asks more than the three copies.
+    EXPECT_EQ(errorTexts(), std::vector<QString>(2, "No cards remain in your draw deck."));
     closeErrorBoxes();
 
     mScreen->emailDeck();

@@ -3,6 +3,7 @@
 #include "client/kernel/vxplaymatentity.h"
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
+#include "common/client/displayaction.h"
 #include "common/game/gameturn.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
@@ -17,6 +18,7 @@
 #include "common/widgets/hvchatpanel.h"
 #include "common/widgets/hvlineedit.h"
 #include "common/widgets/hvpushbutton.h"
+#include "common/widgets/hvstaticcard.h"
 #include "common/widgets/hvtextedit.h"
 
 #include <QDir>
@@ -326,4 +328,34 @@ TEST_F(GameScreenMatchTest, ARefusedPlayTellsThePlayerWhyInTheGameLog)
     EXPECT_NE(logged().find("* " + second + " cannot be played: life is not high enough."), std::string::npos)
         << logged();
     EXPECT_EQ(takeRecord().find("cardPlayed"), std::string::npos);
+}
+
+// Hiding the magnified card hands the element it showed to the board's
+// selection. With no card shown that is element 0, which chooses nothing:
+// an open target choice that offers the galaxy (element 1) stays open, and
+// the match is told nothing.
+TEST_F(GameScreenMatchTest, HidingTheMagnifiedCardWithoutACardChoosesNothing)
+{
+    openMatch();
+    ASSERT_EQ(mController->getGalaxyID(), 1);
+    auto* moz = mScreen->findChild<HVStaticCard*>("tmpMoz");
+    ASSERT_NE(moz, nullptr);
+    CardList hand;
+    mController->getPlayer(1)->getPlayArea()->getHand()->collectAllCards(hand);
+    ASSERT_FALSE(hand.empty());
+    const int cardID = hand.front()->getElementID();
+    auto* choice = new DisplayAction(111);
+    choice->addArg(mController->getGameID());
+    choice->addArg(IntegerList{1, cardID});
+    choice->addArg("Choose a target");
+    mController->queueDisplayAction(choice);
+    settle();
+    ASSERT_EQ(source()->targetChoiceIDs(), (IntegerList{1, cardID}));
+    takeRecord();
+
+    mScreen->hideMoz();
+    settle();
+    EXPECT_FALSE(moz->isVisible());
+    EXPECT_EQ(source()->targetChoiceIDs(), (IntegerList{1, cardID}));
+    EXPECT_EQ(takeRecord(), "");
 }

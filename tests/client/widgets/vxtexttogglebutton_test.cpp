@@ -28,7 +28,7 @@ TEST_F(TextToggleButtonTest, ClicksCycleThroughTheThreeViews)
         SCOPED_TRACE(click);
         QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(12, 8));
         EXPECT_EQ(changes.size(), click);
-        EXPECT_EQ(button.getValue(), click % 3);
+        EXPECT_EQ(button.getMode(), click % 3);
         EXPECT_EQ(QColor(button.grab().toImage().pixel(3, 3)), overlays[click % 3]);
     }
 }

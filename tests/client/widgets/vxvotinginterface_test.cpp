@@ -467,7 +467,7 @@ TEST_F(VotingInterfaceTest, TheTieBreakerHasOneRow)
     EXPECT_FALSE(showsColour(picture, picture.rect(), kTieBreakerColours[0]));
 }
 
-TEST_F(VotingInterfaceTest, AnInterfaceGoingEndsTheCardsItShows)
+TEST_F(VotingInterfaceTest, CardsShowSmallAndAnInterfaceGoingEndsThem)
 {
     const int card = voter(1, 1, 0);
     emit mSource->displayCardAndWait(card, 0, 0, 0, 0.5f, 60000, false);
@@ -477,6 +477,9 @@ TEST_F(VotingInterfaceTest, AnInterfaceGoingEndsTheCardsItShows)
     for (VXPlaymatCard* each : mSource->findChildren<VXPlaymatCard*>("playmatcard"))
         cards.append(each);
     ASSERT_EQ(cards.size(), 2);
+    // Both are shown small, whatever the last flag asks.
+    for (const QPointer<VXPlaymatCard>& each : cards)
+        EXPECT_EQ(each->getCardImage().size(), VXPlaymatCard::kSmallSize);
     // A card that ends by itself leaves the list.
     cards[0]->handleDone(true);
     EXPECT_EQ(mInterface->playmatCardCount(), 1);

@@ -512,12 +512,15 @@ TEST_F(PlayerRulesTest, CostsAreAppendedAndTheActionBecomesCurrent)
     EvaluationEnvironment* environment = preparedFor(card);
     NotedCommand held(environment);
     CommandObjectList commands{&held};
+    mGame.generalLog(true);
 
     EXPECT_TRUE(mPlayer->getActionCosts(card, 9721, commands, environment));
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[0], &held);
     EXPECT_EQ(environment->getCurrentAction(), play);
     EXPECT_FALSE(card->isInPlay());
+    // The card is asked through the form that notes the call.
+    EXPECT_NE(("\n" + mGame.generalLog(true)).find("\ngetCardActionCosts\n"), std::string::npos);
 
     CommandObjectList fresh;
     EXPECT_TRUE(mPlayer->getActionCosts(card, 9721, fresh));

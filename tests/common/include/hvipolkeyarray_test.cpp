@@ -26,25 +26,28 @@ HVIPolKeyArray<float> twoSecondRamp()
 
 TEST(HVIPolKeyArrayTest, NumberTrackLoopsOrStopsJustBeforeTheLastKey)
 {
+    // Mode 0 loops, mode 1 plays once and reports the end, any other mode
+    // stops as mode 1 does without reporting it.
     struct Row {
         float time;
-        bool playOnce;
+        int mode;
         float expected;
         bool finished;
     };
     const Row rows[] = {
-        {1.0f, false, 5.0f, false},   {3.0f, false, 5.0f, false},  {-1.0f, false, 5.0f, false},
-        {-3.0f, false, 5.0f, false},  {2.0f, false, 0.0f, false},  {0.5f, false, 2.5f, false},
-        {1.0f, true, 5.0f, false},    {3.0f, true, 9.995f, true},  {2.0f, true, 9.995f, true},
-        {kInfinity, true, 9.995f, true}, {-1.0f, true, 0.0f, false}, {-kInfinity, true, 0.0f, false},
-        {0.0f, true, 0.0f, false},
+        {1.0f, 0, 5.0f, false},       {3.0f, 0, 5.0f, false},      {-1.0f, 0, 5.0f, false},
+        {-3.0f, 0, 5.0f, false},      {2.0f, 0, 0.0f, false},      {0.5f, 0, 2.5f, false},
+        {1.0f, 1, 5.0f, false},       {3.0f, 1, 9.995f, true},     {2.0f, 1, 9.995f, true},
+        {kInfinity, 1, 9.995f, true}, {-1.0f, 1, 0.0f, false},     {-kInfinity, 1, 0.0f, false},
+        {0.0f, 1, 0.0f, false},       {1.0f, 2, 5.0f, false},      {3.0f, 2, 9.995f, false},
+        {2.0f, 2, 9.995f, false},     {-1.0f, 2, 0.0f, false},     {3.0f, -1, 9.995f, false},
     };
     const HVIPolKeyArray<float> track = twoSecondRamp();
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << "time " << row.time << " play once " << row.playOnce);
+        SCOPED_TRACE(testing::Message() << "time " << row.time << " mode " << row.mode);
         float value = -1.0f;
         bool finished = !row.finished;
-        ASSERT_TRUE(track.getValue(row.time, value, row.playOnce, finished));
+        ASSERT_TRUE(track.getValue(row.time, value, row.mode, finished));
         EXPECT_FLOAT_EQ(value, row.expected);
         EXPECT_EQ(finished, row.finished);
     }
@@ -59,10 +62,10 @@ TEST(HVIPolKeyArrayTest, TracksWithoutTwoKeysOrWithoutLengthGiveNoValue)
     noLength.addKey(0.0f, 3.0f);
     noLength.addKey(0.0f, 4.0f);
     for (const HVIPolKeyArray<float>* track : {&empty, &oneKey, &noLength}) {
-        for (const bool playOnce : {false, true}) {
+        for (const int mode : {0, 1, 2}) {
             float value = 42.0f;
             bool finished = true;
-            EXPECT_FALSE(track->getValue(1.0f, value, playOnce, finished));
+            EXPECT_FALSE(track->getValue(1.0f, value, mode, finished));
             EXPECT_EQ(value, 42.0f);
             EXPECT_FALSE(finished);
         }

@@ -526,6 +526,34 @@ TEST_F(DataSourceTest, AHelperDecidesTheDragPictureAndItsHotSpot)
     EXPECT_EQ(mSource->dragOffset(2, QPoint(30, 8)), QPoint(26 - 30, 4 - 8));
 }
 
+// A table whose rows hang below the pointer by their id.
+class OffsetTableContainer : public HVTableContainer
+{
+public:
+    using HVTableContainer::HVTableContainer;
+    QPoint elementOffset(int element, const QPoint& point) const override { return QPoint(-element, 20 - point.y()); }
+};
+
+// Without a canvas the hot spot is the table's offset, after the helper's
+// own; without any view it is the pointer itself.
+TEST_F(DataSourceTest, WithoutACanvasTheTableGivesTheDragHotSpot)
+{
+    OffsetTableContainer tables(nullptr);
+    tables.setDataSource(mSource.get());
+    mSource->addColumn(&tables, 100, 0, "N");
+    mSource->mElements = {{2, {1, 1}}};
+    tables.rebuild();
+    processEvents();
+    EXPECT_EQ(mSource->dragOffset(2, QPoint(30, 8)), QPoint(-2, 12));
+    auto* helper = new QuietDragHelper;
+    mSource->setHelper(helper);
+    EXPECT_EQ(mSource->dragOffset(2, QPoint(30, 8)), QPoint(5, 6));
+    helper->mOffset.reset();
+    EXPECT_EQ(mSource->dragOffset(2, QPoint(30, 8)), QPoint(-2, 12));
+    tables.setDataSource(nullptr);
+    EXPECT_EQ(mSource->dragOffset(2, QPoint(30, 8)), QPoint(0, 0));
+}
+
 // A screen that lets nothing be dragged and refuses with a wait cursor.
 class StrictScreen : public HVScreen
 {

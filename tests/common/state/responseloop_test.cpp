@@ -4,6 +4,7 @@
 #include "common/game/card.h"
 #include "common/messages/messageparameters.h"
 #include "common/networking/game_command/gamecommand_statespecificmessage.h"
+#include "common/kernel/cardcatalog.h"
 #include "common/state/playstatefixture.h"
 #include "common/state/stackbalance.h"
 #include "common/state/statemachinestate.h"
@@ -105,24 +106,30 @@ private:
 
 } // namespace
 
-// The text right after a reveal names the card the reveal chose, unless the
-// text has a target of its own or is not next.
+// The text right after a reveal names the card the reveal chose, and its
+// pronouns, unless the text has a target of its own or is not next.
 TEST_F(ResponseLoopTest, TheTextAfterARevealNamesTheChosenCard)
 {
-    Card* chosen = mGame.addCard(1);
+    Card* bare = mGame.addCard(1);
+    Card* scout = mGame.addCard(1);
+    std::unique_ptr<Archetype> definition = CardCatalog::makeArchetype({1, 11, "Scout"});
+    ASSERT_TRUE(ArchetypeDB::instance().addToCache(definition.get()));
+    scout->setArchetypeID(definition.release()->getArchetypeID());
     Card* own = mGame.addCard(2);
-    const std::string text = "Found #target# (#target_his#).";
+    const std::string text = "Found #target# (#target_he#, #target_his#, #target_him#).";
     struct Case
     {
         const char* name;
+        Card* chosen;
         bool ownTarget;
         bool textNext;
         std::string shown;
     };
     const std::vector<Case> cases{
-        {"next, without a target", false, true, "Found a card ()."},
-        {"with a target of its own", true, true, text},
-        {"not next", false, false, text},
+        {"next, a card of a definition", scout, false, true, "Found Scout (he, his, him)."},
+        {"next, a card without a definition", bare, false, true, "Found a card (, , )."},
+        {"with a target of its own", scout, true, true, text},
+        {"not next", scout, false, false, text},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,10 +141,11 @@ TEST_F(ResponseLoopTest, TheTextAfterARevealNamesTheChosenCard)
         if (!c.textNext)
             commands.push_back(command("between"));
         commands.push_back(new NotedTextMessage(text, mBottom->getEnvironment(), mJournal));
-        auto* state = new RevealingResponseState(mMachine, mJournal, chosen->getElementID());
+        auto* state = new RevealingResponseState(mMachine, mJournal, c.chosen->getElementID());
         state->setCommands(commands);
         run(state);
-        EXPECT_NE(std::find(mJournal.begin(), mJournal.end(), "text " + c.shown), mJournal.end());
+        EXPECT_NE(std::find(mJournal.begin(), mJournal.end(), "text " + c.shown), mJournal.end())
+            << testing::PrintToString(mJournal);
     }
     mBottom->getEnvironment()->setTarget(nullptr);
 }

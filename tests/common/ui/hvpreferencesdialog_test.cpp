@@ -7,6 +7,7 @@
 #include "common/kernel/hveventsink.h"
 #include "common/kernel/hvsettings.h"
 #include "common/kernel/hvsettingsobserver.h"
+#include "common/kernel/hvstyle.h"
 #include "common/networking/account_command/accountcommand_setpreferences.h"
 #include "common/networking/lobby_command/lobbycommand_addignorebyname.h"
 #include "common/networking/lobby_command/lobbycommand_removebuddies.h"
@@ -894,6 +895,37 @@ TEST_F(PreferencesDialogTest, AGameDialogAddsDropsAndAdaptsPagesThroughTheRegist
     EXPECT_EQ(mSettings.settings().readAccountEntry("/prefs/zoom", "absent"), "absent");
     EXPECT_EQ(mSettings.settings().readAccountEntry("/prefs/grid", "absent"), "absent");
     EXPECT_EQ(mSettings.settings().readAccountNumEntry("/prefs/volume", -1), 10) << "the base page still stores";
+}
+
+// A style whose own skin is not the generic one, and a screen of a third.
+class NebulaStyle : public HVStyle
+{
+public:
+    QString skinName() const override { return "Nebula"; }
+};
+
+class EmberScreen : public HVScreen
+{
+public:
+    using HVScreen::HVScreen;
+    QString skinName() const override { return "Ember"; }
+};
+
+// The preferences take the current screen's skin, and without a screen the
+// generic skin where other dialogs take the style's.
+TEST_F(PreferencesDialogTest, WithoutAScreenThePreferencesWearTheGenericSkin)
+{
+    NebulaStyle style;
+    HVMainWindow* const previousWindow = sMainWindow;
+    sMainWindow = nullptr;
+    EXPECT_EQ(HVPreferencesDialog(nullptr, "prefDialog").skinName(), "_Generic");
+    EXPECT_EQ(HVGenericDialog(nullptr, "dialog", Qt::Window).skinName(), "Nebula");
+    TestMainWindow window(nullptr, "main", false);
+    sMainWindow = &window;
+    EXPECT_EQ(HVPreferencesDialog(nullptr, "prefDialog").skinName(), "_Generic");
+    window.setInitialScreen(new EmberScreen(&window, "screen"));
+    EXPECT_EQ(HVPreferencesDialog(nullptr, "prefDialog").skinName(), "Ember");
+    sMainWindow = previousWindow;
 }
 
 } // namespace

@@ -96,3 +96,26 @@ TEST_F(PlanningOrdersTest, TheRepostShowsTheLocalPlayersQueuedTargetsAndDone)
     done.insert(done.end(), {{20073}, {20075, 1}});
     EXPECT_EQ(targets(), done);
 }
+
+// The repost puts the local player's open choices back after his queued
+// targets: a research list still open is offered again behind them.
+TEST_F(PlanningOrdersTest, TheRepostOffersTheOpenChoicesAfterTheQueuedTargets)
+{
+    PlanningMatch match(8, mNodeArchetype, [](PlanningMatch& m) {
+        m.game.setBreakthroughSchedule(m.game.getTurnNumber(), 3, 1);
+    });
+    auto play = std::make_unique<QueuedCommand_PlayCard>();
+    play->setGame(&match.game);
+    play->setPlayerID(1);
+    play->setParameters(501, 600, 501, match.nodeID(1), 0);
+    std::unique_ptr<QueuedCommand> order(play.release());
+    ASSERT_TRUE(match.orders->receiveQueuedCommand(1, order));
+    match.game.deleteDisplayActions();
+    match.game.resetQueueMode();
+    std::vector<int32_t> types;
+    for (const std::vector<int32_t>& action : takeShown(match.game)) {
+        if (action[0] == 20069 || action[0] == 20073 || action[0] == 20075 || action[0] == 20025)
+            types.push_back(action[0]);
+    }
+    EXPECT_EQ(types, (std::vector<int32_t>{20069, 20075, 20025}));
+}

@@ -93,6 +93,20 @@ TEST_F(VXActionPlayTest, AShipDeployedToANodeIsAnnouncedAndEmitsThePlayEvents)
     EXPECT_EQ(played, 1);
 }
 
+// The paying step asks the card for the costs through the form that notes
+// the call, before the play goes on to its next step.
+TEST_F(VXActionPlayTest, TheCostsToPayAreAskedForThroughTheNotedForm)
+{
+    VXCard* ship = inHand(1, mShip);
+    EXPECT_TRUE(play(cardPlayMap(1, ship->getElementID(), mNode->getElementID()), new VXActionPlayedState(mMachine)));
+    EXPECT_TRUE(resultOf(*takeResult()));
+    const std::string log = takeGeneralLog();
+    const size_t paying = log.find("updateSate kPayingCostsActionPlayedState\n");
+    ASSERT_NE(paying, std::string::npos);
+    const size_t next = log.find("updateSate", paying + 1);
+    EXPECT_LT(log.find("\ngetCardActionCosts\n", paying), next);
+}
+
 // The "#location#" of the announcement: empty for a node or the galaxy, the
 // node's name for a card standing on one, a travel group for one in a group.
 // Another player's deployment is shown long, and a card's own deploy sound
