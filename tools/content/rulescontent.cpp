@@ -351,15 +351,18 @@ constexpr System kSystems[] = {
 };
 
 // The message texts the rules post by id. A location comes with its
-// preposition ("at Kryndor", "in hyperspace").
+// preposition ("at Kryndor", "in hyperspace"). "#title#" is the card the
+// message comes from (the card deployed, the system that built or gave
+// destiny), "#target#" the card it tells of (the unit built, created or
+// destroyed) and "#actor#" the player who acted ("You" for the reader's own).
 constexpr std::pair<int32_t, const char*> kMessages[] = {
-    {10017, "#title# deployed #location#."},
-    {10018, "Units were built."},
-    {10082, "#title# was destroyed #location#."},
-    {10083, "#title# escaped."},
-    {10084, "#destiny# destiny."},
-    {10086, "#title# was removed from the game."},
-    {10087, "The fleet lost its leader."},
+    {10017, "#actor# deployed #title# #location#."},
+    {10018, "#actor# built #target# at #title#."},
+    {10082, "#target# was destroyed #location#."},
+    {10083, "#target# escaped."},
+    {10084, "#actor# gains #destiny#destiny from #title#."},
+    {10086, "#target# was removed from the game."},
+    {10087, "#target# was lost with #target_playerowner#'s fleet."},
     {10088, "Deployment of turn [TURN] begins."},
     {10089, "Turn [TURN] ended."},
     {10091, "#title# was negated."},
@@ -370,9 +373,9 @@ constexpr std::pair<int32_t, const char*> kMessages[] = {
     {10096, "The council grants #destiny# destiny."},
     {10097, "#peacekeepers# peacekeepers arrive."},
     {10099, "#originobj# activated an ability."},
-    {10100, "#title# was created."},
+    {10100, "#target# was created."},
     {10216, "#title# destroyed itself #location#."},
-    {10224, "#title# was destroyed."},
+    {10224, "#target# was destroyed."},
 };
 
 constexpr std::pair<int32_t, const char*> kArtists[] = {
