@@ -465,7 +465,8 @@ void Game::queueTextForPlayer(int32_t playerID, const std::string& text)
 
 bool Game::repeatsQueuedText(int32_t playerID, const std::string& text) const
 {
-    if (playerID != mLastTextPlayerID)
+    // The authority queues every player's texts; a client shows its user's.
+    if ((mServerMode && !mStandaloneGame) || playerID != mLastTextPlayerID)
         return false;
     const auto last = std::find_if(mDisplayActions.rbegin(), mDisplayActions.rend(), [](const DisplayAction* action) {
         return action->getType() == kTextDisplayAction;

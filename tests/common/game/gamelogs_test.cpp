@@ -171,9 +171,9 @@ TEST_F(GameLogsTest, AClientShowsOnlyItsOwnUsersTexts)
                                         "Sending 'drew 3' to player 1\n");
 }
 
-// A line that reads as the last one still waiting for the display is shown
-// once, whatever card ids its markup carries; once the display took the
-// queue, or with another line or another player's between, it shows again.
+// A line that reads as the last one still waiting for the client's display
+// is shown once, whatever card ids its markup carries; once the display took
+// the queue, or with another line between, it shows again.
 TEST_F(GameLogsTest, TheSameLineOfOneMomentIsShownOnce)
 {
     const std::string died = "<cardtitle cardid=\"card|41\">Citizen</cardtitle> died.";
@@ -188,11 +188,11 @@ TEST_F(GameLogsTest, TheSameLineOfOneMomentIsShownOnce)
     mGame.sendTextToPlayer(1, died);
     EXPECT_EQ(takeTexts(), std::vector<std::string>{died}) << "a new moment";
 
+    // The authority queues every player's texts as they come.
     mGame.setServerMode(true);
     mGame.sendTextToPlayer(2, died);
-    mGame.sendTextToPlayer(3, died);
-    mGame.sendTextToPlayer(3, died);
-    EXPECT_EQ(takeTexts(), (std::vector<std::string>{died, died})) << "each player reads it once";
+    mGame.sendTextToPlayer(2, died);
+    EXPECT_EQ(takeTexts(), (std::vector<std::string>{died, died}));
 }
 
 TEST_F(GameLogsTest, TheAuthorityShowsEveryPlayersTextsAndLogsTheChosenPlayers)
