@@ -1,13 +1,10 @@
 #include "rules/controller/vxmaincontroller.h"
 
-#include "common/client/displayaction.h"
 #include "common/game/card.h"
 #include "rules/controller/vxplayercontroller.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxfleet.h"
 
-#include <algorithm>
-#include <cstddef>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -18,36 +15,6 @@ namespace {
 constexpr int32_t kVotedForKey = 20734;
 constexpr int32_t kNewFleet = -1;
 constexpr int32_t kGatherMode = 1;
-// The board's target choice: the candidates it lights and the prompt.
-constexpr int32_t kTargetChoiceAction = 111;
-
-// The match's display queue, read without stepping its display-state
-// counter, which only the board's pump steps.
-DisplayActionList& displayQueue(Game& game)
-{
-    const int32_t state = game.getDisplayState();
-    game.setDisplayState(0);
-    DisplayActionList& queue = game.getDisplayActions();
-    game.setDisplayState(state);
-    return queue;
-}
-
-// Drops the target choices queued from the first position up to the one
-// before the second: a choice the input answered at once is not asked of
-// the board, which would light its candidates and show its prompt for
-// nothing.
-void dropAnsweredTargetChoices(Game& game, size_t from, size_t to)
-{
-    DisplayActionList& queue = displayQueue(game);
-    to = std::min(to, queue.size());
-    for (size_t index = to; index > from; --index) {
-        const auto at = queue.begin() + static_cast<std::ptrdiff_t>(index - 1);
-        if ((*at)->getType() == kTargetChoiceAction) {
-            delete *at;
-            queue.erase(at);
-        }
-    }
-}
 
 std::map<int32_t, ValueData> seatArguments(std::initializer_list<std::pair<int32_t, int32_t>> integers)
 {
@@ -226,13 +193,9 @@ bool VXMainController::playCardOnTarget(int32_t cardID, int32_t targetID)
 {
     if (!gate(kPlayOnTargetInput, seatArguments({{1, cardID}, {2, targetID}}), getMyPlayerID(), false))
         return false;
-    const size_t before = displayQueue(*this).size();
     VXGame::cardPlayed(getMyPlayerID(), cardID, false, false);
     handleSynch();
-    const size_t asked = displayQueue(*this).size();
     const bool result = VXGame::cardSelected(getMyPlayerID(), targetID, false, false);
-    if (result)
-        dropAnsweredTargetChoices(*this, before, asked);
     handleSynch();
     return result;
 }

@@ -27,7 +27,6 @@ constexpr int32_t kTurnBound = 60;
 constexpr int32_t kBattleStartedAction = 20035;
 constexpr int32_t kRoundStartedAction = 20037;
 constexpr int32_t kTextAction = 105;
-constexpr int32_t kTargetChoiceAction = 111;
 // The purges of strength 1 (one of their race's first tech) and the volleys
 // of strength 2 (one of each of its techs).
 constexpr int32_t kSilicaPurge = 1000041;
@@ -327,8 +326,7 @@ TEST_F(BundledMatchTest, EachSeatAnswersTheChoicesOfItsCardsWithTheOtherRacesShi
 
 // A card of the human's hand dragged in planning names the cards its play
 // may target; played on the first of them, it becomes a queued play of the
-// human's, the board is not asked for the target the drop gave, and the
-// orders wait for the next order. A card of the computer's
+// human's and the orders wait for the next order. A card of the computer's
 // cannot be dragged by the human.
 TEST_F(BundledMatchTest, AHandCardDraggedInPlanningIsQueuedOnATargetItsDragNamed)
 {
@@ -365,12 +363,8 @@ TEST_F(BundledMatchTest, AHandCardDraggedInPlanningIsQueuedOnATargetItsDragNamed
     EXPECT_FALSE(match->beginCardPlayed(human, theirs.front()->getElementID(), refused, false));
     EXPECT_TRUE(refused.empty());
 
-    match->deleteDisplayActions();
     EXPECT_TRUE(match->playCardOnTarget(cardID, targets.front()));
     EXPECT_EQ(ordersStateOf(*match), orders) << "the orders wait again";
-    // The drop answered the play's target choice: the board is not asked.
-    for (const DisplayAction* action : match->getDisplayActions())
-        EXPECT_NE(action->getType(), kTargetChoiceAction) << "a target choice the drop answered";
     const auto list = orders->getQueuedCommands().find(human);
     ASSERT_NE(list, orders->getQueuedCommands().end());
     const auto* play = list->second.empty() ? nullptr : dynamic_cast<const QueuedCommand_PlayCard*>(list->second.back());
