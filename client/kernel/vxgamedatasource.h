@@ -150,12 +150,20 @@ public:
     QCursor dragAcceptCursor(int elementId) const override;
     QCursor dragRefuseCursor(int elementId) const override;
     bool isCard(int elementID) const;
+    // The element as the game log names it: a card by its title, a fleet by
+    // its star system; empty for anything else.
+    QString logName(int elementID) const;
     // The elements the card may be dropped on, a unit target's fleet beside
     // the unit; the match's own targets are kept for the play.
     IntegerList computeCardTargets(int cardID);
     // Tells the player in the game log why the card's play was refused: the
     // rules' line for a tech that is short, else that it cannot be played now.
     void reportRefusedPlay(int cardID);
+    // Tells the player in the game log why the element dragged was not
+    // taken where it was dropped: a card that cannot be played on the map's
+    // element there, a fleet that cannot reach the star system this turn.
+    // Nothing for a drop beside the map's elements.
+    void reportRefusedDrop(int elementID, int targetID);
     // False when the card has no target.
     bool prepareCardDrag(int cardID);
     void showDragHints();
@@ -315,6 +323,8 @@ signals:
     void showLogInHandArea();
     void updateUIInteraction(bool disabled);
     void gameDebugStatusUpdated(const QString& text);
+    // The open target choice's prompt, empty once the choice is over.
+    void targetChoicePromptChanged(const QString& prompt);
     void setStarSystemType(int systemID, int type, const std::string& imageName);
     void setCardTarget(int cardID, int targetID, bool flag);
     void closeInfoBox();

@@ -237,7 +237,12 @@ bool VXGameDataSource::handleElementUpdate(const DisplayAction& action)
 bool VXGameDataSource::handleGetTarget(const DisplayAction& action)
 {
     mTargetChoiceIDs = argList(action, 1);
-    emit gameDebugStatusUpdated(action.hasArg(2) ? argText(action, 2) : QString());
+    const QString prompt = action.hasArg(2) ? argText(action, 2) : QString();
+    emit gameDebugStatusUpdated(prompt);
+    // The candidates light up on the map and in the side panel, and the
+    // prompt stands over the map, until the choice is over.
+    emit setupDragAndDropHints(mTargetChoiceIDs);
+    emit targetChoicePromptChanged(prompt);
     return true;
 }
 
@@ -247,6 +252,8 @@ void VXGameDataSource::closeTargetChoice()
         return;
     mTargetChoiceIDs.clear();
     emit gameDebugStatusUpdated(mGameStatusText);
+    emit clearDragAndDropHints();
+    emit targetChoicePromptChanged(QString());
 }
 
 bool VXGameDataSource::handleHints(const DisplayAction& action)

@@ -140,15 +140,47 @@ IntegerList VXGameDataSource::computeCardTargets(int cardID)
     return targets;
 }
 
+QString VXGameDataSource::logName(int elementID) const
+{
+    PlayElement* element = mGame ? mGame->getPlayElement(elementID) : nullptr;
+    if (auto* card = dynamic_cast<VXCard*>(element)) {
+        std::string name;
+        return QString::fromStdString(card->getNameMarkup(name));
+    }
+    const VXPlaymatFleet* fleet = getFleet(elementID);
+    if (!fleet)
+        return {};
+    const QString system = logName(fleet->getStarSystemID());
+    return system.isEmpty() ? tr("the fleet") : tr("the fleet at %1").arg(system);
+}
+
+void VXGameDataSource::reportRefusedDrop(int elementID, int targetID)
+{
+    if (!mGame || mUIInteractionDisabled || targetID <= 0)
+        return;
+    const VXPlaymatFleet* targetFleet = getFleet(targetID);
+    if (!targetFleet && !getStarSystem(targetID) && !getEntity(targetID))
+        return;
+    if (isMovable(elementID)) {
+        const int systemID = targetFleet ? targetFleet->getStarSystemID() : targetID;
+        if (!getStarSystem(systemID) || canMoveTo(elementID, systemID))
+            return;
+        const VXPlaymatEntity* unit = getEntity(elementID);
+        QString moved = logName(unit ? unit->getFleetID() : elementID);
+        moved = moved.left(1).toUpper() + moved.mid(1);
+        emit addGameLogText(tr("%1 cannot reach %2 this turn.").arg(moved, logName(systemID)));
+    } else if (isCard(elementID)) {
+        emit addGameLogText(tr("%1 cannot be played on %2.").arg(logName(elementID), logName(targetID)));
+    }
+}
+
 void VXGameDataSource::reportRefusedPlay(int cardID)
 {
     auto* card = dynamic_cast<VXCard*>(mGame->getPlayElement(cardID));
     Player* player = mGame->getPlayer(mMyPlayerID);
     if (!card || !player)
         return;
-    std::string name;
-    card->getNameMarkup(name);
-    const QString title = QString::fromStdString(name);
+    const QString title = logName(cardID);
     EvaluationEnvironment environment;
     player->setupEnvironment(&environment);
     environment.setOriginCard(card);

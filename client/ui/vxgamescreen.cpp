@@ -24,6 +24,7 @@
 #include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvchatpanel.h"
 #include "common/widgets/hvframebox.h"
+#include "common/widgets/hvlabel.h"
 #include "common/widgets/hvlineedit.h"
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvstaticcard.h"
@@ -39,6 +40,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kBoardPage = 0;
@@ -50,6 +53,9 @@ constexpr int kSidePanelWidth = 251;
 constexpr int kChatHeight = 205;
 constexpr int kHandHeight = 205;
 constexpr int kStatusHeight = 34;
+// The target choice's prompt over the map: large, a little below its top.
+constexpr int kTargetPromptPointSize = 16;
+constexpr int kTargetPromptTop = 12;
 constexpr int kZoomStep = 120;
 constexpr int kFirstScreen = 1;
 constexpr int kGameTextSize = 8;
@@ -192,6 +198,8 @@ void VXGameScreen::connectBoard()
     connect(mGameCanvas, &HVContainer::backgroundDragMove, this, &VXGameScreen::handleBackgroundDragMove);
     connect(mGameCanvas, &HVContainer::backgroundDragCompleted, this, &VXGameScreen::handleBackgroundDragCompleted);
     connect(source, &VXGameDataSource::gameDebugStatusUpdated, this, &VXGameScreen::handleGameDebugStatusUpdated);
+    connect(source, &VXGameDataSource::targetChoicePromptChanged, this,
+            &VXGameScreen::handleTargetChoicePromptChanged);
     connect(source, &VXGameDataSource::updateHints, this, &VXGameScreen::handleUpdateHints);
     connect(source, &VXGameDataSource::elementExecuted, this, &VXGameScreen::handleCardExecuted);
     connect(source, &VXGameDataSource::addGameLogText, this, &VXGameScreen::addGameLogText);
@@ -206,6 +214,7 @@ void VXGameScreen::connectBoard()
     connect(mGameCanvas, qOverload<const QPoint&>(&HVContainer::defaultExecuted), this,
             &VXGameScreen::handlePlaymatExecuted);
     connect(mGameCanvas, &HVContainer::dragAndDropCompleted, this, &VXGameScreen::handleDragAndDropCompleted);
+    connect(mGameCanvas, &HVContainer::dragAndDropCancelled, this, &VXGameScreen::reportRefusedDrop);
 }
 
 void VXGameScreen::buildHand()
@@ -525,6 +534,34 @@ void VXGameScreen::handleGameDebugStatusUpdated(const QString& text)
 {
     if (mGameStatus)
         mGameStatus->setText(text);
+}
+
+void VXGameScreen::handleTargetChoicePromptChanged(const QString& prompt)
+{
+    if (!mGameCanvas)
+        return;
+    if (prompt.isEmpty()) {
+        if (mTargetPrompt)
+            mTargetPrompt->hide();
+        return;
+    }
+    if (!mTargetPrompt) {
+        mTargetPrompt = new HVLabel(mGameCanvas, "targetPrompt");
+        QFont font = mTargetPrompt->font();
+        font.setPointSize(kTargetPromptPointSize);
+        font.setBold(true);
+        mTargetPrompt->setFont(font);
+        mTargetPrompt->setAlignment(Qt::AlignCenter);
+        mTargetPrompt->setStyleSheet("background: rgba(0, 0, 0, 200); color: #ffd24a; padding: 8px;");
+        mTargetPrompt->setMouseEnabled(false);
+        mTargetPrompt->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    mTargetPrompt->setText(prompt);
+    const int width = std::min(mTargetPrompt->sizeHint().width(), mGameCanvas->width());
+    mTargetPrompt->setGeometry((mGameCanvas->width() - width) / 2, kTargetPromptTop, width,
+                               mTargetPrompt->sizeHint().height());
+    mTargetPrompt->show();
+    mTargetPrompt->raise();
 }
 
 void VXGameScreen::addGameLogText(const QString& text)

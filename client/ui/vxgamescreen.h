@@ -119,10 +119,15 @@ public slots:
     void handleDragAndDropCompleted(int elementID, HVContainer* source, HVContainer* target, int targetID,
                                     const QPoint& globalPoint, int buttonState);
     void handleDragAndDropCancelled(int elementID, HVContainer* source, const QPoint& globalPoint);
+    // Tells in the game log why the drop at the point was refused.
+    void reportRefusedDrop(int elementID, HVContainer* source, const QPoint& globalPoint);
     void handleAddCardToHand(int cardID);
     void handleRemoveCardFromHand(int cardID);
     void handlePhaseTurnChange(ePhaseID phase, int turn);
     void handleGameDebugStatusUpdated(const QString& text);
+    // Shows the target choice's prompt large at the top of the map; an
+    // empty prompt hides it.
+    void handleTargetChoicePromptChanged(const QString& prompt);
     void handleHandCardSelected(int cardID);
     void handleSetCardTarget(int cardID, int targetID, bool select);
     void handleHandAreaScrolled(int value);
@@ -230,6 +235,7 @@ private:
     VXTextToggleButton* mTextToggle = nullptr;
     int mDisplayedElementID = -1;
     HVTextEdit* mGameStatus = nullptr;
+    HVLabel* mTargetPrompt = nullptr;
     QList<QGraphicsLineItem*> mTargetLines;
     std::map<int, int> mCardTargets;
     int mSelectedHandCard = 0;

@@ -375,8 +375,16 @@ void VXGameScreen::handleDragAndDropCancelled(int elementID, HVContainer* source
 {
     if (!mGameDataSource)
         return;
+    reportRefusedDrop(elementID, source, globalPoint);
     mGameDataSource->handleDragStopped(elementID);
     mGameDataSource->clearDragHints();
+}
+
+void VXGameScreen::reportRefusedDrop(int elementID, HVContainer* source, const QPoint& globalPoint)
+{
+    HVContainer* under = source && mGameDataSource ? source->containerAt(globalPoint) : nullptr;
+    if (under)
+        mGameDataSource->reportRefusedDrop(elementID, under->dropElementAt(under->mapFromGlobal(globalPoint)));
 }
 
 void VXGameScreen::showCardMOZ(int elementID)

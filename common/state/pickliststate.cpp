@@ -26,8 +26,8 @@
 namespace {
 
 const char* const kPicksText = QT_TRANSLATE_NOOP("Game", "%1: picks %2.");
-// The second text of the pick-list dialog.
-constexpr const char* kPickListSecondText = "XXX: FIX ME!";
+// The noun for one option of a pick list whose rule names none.
+constexpr const char* kDefaultPickItemName = "option";
 // The property key whose picks are announced one by one.
 constexpr int32_t kAnnouncedPickPropertyKey = 2;
 
@@ -93,13 +93,16 @@ bool PickListState::enterState()
     readOfferedValues(stringList);
     hv_assert(returnValueMap->hasKey(kNoAutoActionReturn));
     readNoAutoAction(*returnValueMap->getValue(kNoAutoActionReturn));
+    const std::string itemName = returnValueMap->hasStringKey(kPickItemNameReturn)
+                                     ? returnValueMap->getStringValue(kPickItemNameReturn)
+                                     : std::string(kDefaultPickItemName);
 
     auto* dialog = new DisplayAction(kPickListDisplayActionType);
     dialog->addArg(game->getGameID());
     dialog->addArg(mLowerBound);
     dialog->addArg(mUpperBound);
     dialog->addArg(mPickText);
-    dialog->addArg(kPickListSecondText);
+    dialog->addArg(itemName);
     dialog->addArg(mNotClosable);
     dialog->addArg(mValues);
     game->sendDisplayAction(mPickPlayerID, dialog);

@@ -564,9 +564,13 @@ void VXActionPlayedState::announceDeployment(const Run& run, CommandObjectList& 
 std::string VXActionPlayedState::locationText(PlayElement* target) const
 {
     auto* card = dynamic_cast<VXCard*>(target);
-    if (!card || card->isCardType(VXCard::kNodeType) || card->isCardType(VXCard::kGalaxyType))
+    if (!card)
         return {};
-    VXCard* location = card->getLocationCard();
+    // A card played on the galaxy works everywhere; one played on a system
+    // stands there.
+    if (card->isCardType(VXCard::kGalaxyType))
+        return "across the galaxy";
+    VXCard* location = card->isCardType(VXCard::kNodeType) ? card : card->getLocationCard();
     if (!location)
         return {};
     if (!location->isCardType(VXCard::kNodeType))

@@ -71,6 +71,7 @@ constexpr int32_t kPickListRuleValue = 2;
 constexpr int32_t kPickListNotClosableValue = 43;
 constexpr int32_t kPickListSecondTextValue = 44;
 constexpr int32_t kPickListPropertyValue = 45;
+constexpr int32_t kPickListItemNameValue = 49;
 constexpr int32_t kPickListMatchingValue = 46;
 constexpr int32_t kPickListLowerBoundValue = 47;
 constexpr int32_t kPickListUpperBoundValue = 48;
@@ -277,11 +278,12 @@ void makePurge(VXActionNode& node, const std::string& title, int32_t strength)
     values[kPickListLowerBoundValue] = std::make_unique<ValueData>(integer(1));
     values[kPickListUpperBoundValue] = std::make_unique<ValueData>(integer(1));
     values[kPickListRuleValue] = std::make_unique<ValueData>(tree(damageNode(strength)));
-    values[kTargetTextKey] = std::make_unique<ValueData>(text("Name a ship design: every ship of it takes "
-                                                              + std::to_string(strength) + " damage."));
+    // The pick list's title, written in its frame's one tab.
+    values[kTargetTextKey] = std::make_unique<ValueData>(text("Name a design"));
     values[kPickListSecondTextValue] = std::make_unique<ValueData>(text(title));
     values[kPickListNotClosableValue] = std::make_unique<ValueData>(flag(true));
     values[kPickListPropertyValue] = std::make_unique<ValueData>(integer(Card::kTitleKey));
+    values[kPickListItemNameValue] = std::make_unique<ValueData>(text("ship design"));
     values[kValueDataListKey] = std::make_unique<ValueData>(strings(shipDesigns()));
     values[kPickListMatchingValue] = std::make_unique<ValueData>(integer(0));
 }
@@ -368,17 +370,20 @@ constexpr System kSystems[] = {
 };
 
 // The message texts the rules post by id. A location comes with its
-// preposition ("at Kryndor", "in hyperspace").
+// preposition ("at Kryndor", "in hyperspace"). "#title#" is the card the
+// message comes from (the card deployed, the system that built or gave
+// destiny), "#target#" the card it tells of (the unit built, created or
+// destroyed) and "#actor#" the player who acted ("You" for the reader's own).
 constexpr std::pair<int32_t, const char*> kMessages[] = {
-    {10017, "#title# deployed #location#."},
-    {10018, "Units were built."},
-    {10082, "#title# was destroyed #location#."},
-    {10083, "#title# escaped."},
+    {10017, "#actor# deployed #title# #location#."},
+    {10018, "#actor# built #target# at #title#."},
+    {10082, "#target# was destroyed #location#."},
+    {10083, "#target# escaped."},
     // The amount comes signed, with its blank: "+1 ", "-3 ". The actor is
     // the player whose destiny changed, the title the card it came from.
     {10084, "#actor#: #destiny#destiny from #title#."},
-    {10086, "#title# was removed from the game."},
-    {10087, "The fleet lost its leader."},
+    {10086, "#target# was removed from the game."},
+    {10087, "#target# was lost with #target_playerowner#'s fleet."},
     {10088, "Deployment of turn [TURN] begins."},
     {10089, "Turn [TURN] ended."},
     {10091, "#title# was negated."},
@@ -389,9 +394,9 @@ constexpr std::pair<int32_t, const char*> kMessages[] = {
     {10096, "The council grants #destiny# destiny."},
     {10097, "#peacekeepers# peacekeepers arrive."},
     {10099, "#originobj# activated an ability."},
-    {10100, "#title# was created."},
+    {10100, "#target# was created."},
     {10216, "#title# destroyed itself #location#."},
-    {10224, "#title# was destroyed."},
+    {10224, "#target# was destroyed."},
 };
 
 constexpr std::pair<int32_t, const char*> kArtists[] = {

@@ -16,12 +16,14 @@
 #include "common/widgets/hvcanvasview.h"
 #include "client/widgets/vxtexttogglebutton.h"
 #include "common/widgets/hvchatpanel.h"
+#include "common/widgets/hvlabel.h"
 #include "common/widgets/hvlineedit.h"
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvstaticcard.h"
 #include "common/widgets/hvtextedit.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QGraphicsLineItem>
 #include <QImage>
@@ -358,4 +360,111 @@ TEST_F(GameScreenMatchTest, HidingTheMagnifiedCardWithoutACardChoosesNothing)
     EXPECT_FALSE(moz->isVisible());
     EXPECT_EQ(source()->targetChoiceIDs(), (IntegerList{1, cardID}));
     EXPECT_EQ(takeRecord(), "");
+}
+
+// A drop the board refuses tells the player why in the game log, once per
+// drop: a hand card dropped on a star system it cannot be played on, a
+// fleet dropped on a star system two jumps away. A fleet dropped back on its
+// own system is no refusal and tells nothing.
+TEST_F(GameScreenMatchTest, ARefusedDropTellsThePlayerWhyOnce)
+{
+    openMatch();
+    source()->handleTechSelected(0, 0);
+    settleUntil([this] { return !source()->isUIInteractionDisabled(); });
+    ASSERT_FALSE(source()->isUIInteractionDisabled());
+    const int home = homeSystem(1);
+    const int fleetID = addScout(1, home);
+    int far = 0;
+    for (const auto& [systemID, system] : source()->starSystems())
+        if (far == 0 && systemID != home && mController->getEdgeID(home, systemID) == 0
+            && systemID != mController->getBlackHoleID())
+            far = systemID;
+    ASSERT_NE(far, 0);
+    std::string homeName;
+    std::string farName;
+    dynamic_cast<VXCard*>(mController->getPlayElement(home))->getName(homeName);
+    dynamic_cast<VXCard*>(mController->getPlayElement(far))->getName(farName);
+    HVCanvasView* board = mScreen->getGameCanvas()->getCanvasView();
+    const QPoint farPoint = viewportPoint(board, source()->getStarSystem(far)->getPosition());
+    const auto logged = [this] { return mScreen->getChatPanel()->chatText()->toPlainText().toStdString(); };
+    const auto told = [&logged](const std::string& line) {
+        int count = 0;
+        const std::string text = logged();
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++count;
+        return count;
+    };
+
+    VXPlaymatFleet* fleet = source()->getFleet(fleetID);
+    ASSERT_NE(fleet, nullptr);
+    const QPoint fleetPoint = viewportPoint(board, fleet->getSprite()->sceneBoundingRect().center());
+    dragOnViewport(board->viewport(), fleetPoint, viewportPoint(board, source()->getStarSystem(home)->getPosition()));
+    settle();
+    EXPECT_EQ(logged().find("cannot"), std::string::npos) << logged();
+    dragOnViewport(board->viewport(), fleetPoint, farPoint);
+    settle();
+    EXPECT_EQ(told("* The fleet at " + homeName + " cannot reach " + farName + " this turn."), 1) << logged();
+
+    CardList hand;
+    mController->getPlayer(1)->getPlayArea()->getHand()->collectAllCards(hand);
+    ASSERT_FALSE(hand.empty());
+    const int cardID = hand.front()->getElementID();
+    std::string cardName;
+    hand.front()->getName(cardName);
+    mController->mTargets[cardID] = {home};
+    HVCanvasView* handView = mScreen->getHandContainer()->getCanvasView();
+    HVCanvasItem* sprite = mScreen->getHandDataSource()->spriteForElement(cardID);
+    ASSERT_NE(sprite, nullptr);
+    takeRecord();
+    dragOnViewport(handView->viewport(), viewportPoint(handView, sprite->sceneBoundingRect().center()),
+                   handView->viewport()->mapFromGlobal(board->viewport()->mapToGlobal(farPoint)));
+    settle();
+    EXPECT_EQ(told("* " + cardName + " cannot be played on " + farName + "."), 1) << logged();
+    EXPECT_EQ(takeRecord().find("cardPlayed"), std::string::npos) << "nothing is played";
+}
+
+// A target choice of the match states its prompt large at the top of the
+// map, written whole, until the player answers it; the screenshot of the
+// board with the prompt is written for a look.
+TEST_F(GameScreenMatchTest, ATargetChoiceStatesItsPromptLargeOverTheMapUntilAnswered)
+{
+    openMatch();
+    source()->handleTechSelected(0, 0);
+    settleUntil([this] { return !source()->isUIInteractionDisabled(); });
+    const int fleetID = addScout(1, homeSystem(1));
+    IntegerList units;
+    source()->getFleet(fleetID)->appendEntityIDs(units);
+    ASSERT_EQ(units.size(), 1u);
+    const QString prompt = "Choose a ship to take 1 damage (2 shots left).";
+    auto* choice = new DisplayAction(111);
+    choice->addArg(mController->getGameID());
+    choice->addArg(units);
+    choice->addArg(prompt.toStdString());
+    mController->queueDisplayAction(choice);
+    settle();
+
+    auto* shown = mScreen->getGameCanvas()->findChild<HVLabel*>("targetPrompt");
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->text(), prompt);
+    EXPECT_LE(QFontMetrics(shown->font()).horizontalAdvance(prompt), shown->contentsRect().width()) << "cut";
+    EXPECT_GE(QFontMetrics(shown->font()).height(), 20) << "large enough to be seen";
+    const QImage board = mScreen->getGameCanvas()->grab().toImage();
+    const QDir shots(QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots");
+    shots.mkpath(".");
+    board.save(shots.filePath("targetchoice.png"));
+    const QRect place = shown->geometry() & board.rect();
+    ASSERT_FALSE(place.isEmpty());
+    EXPECT_EQ(place.top(), shown->geometry().top()) << "the prompt stands inside the map";
+    int written = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x) {
+            const QColor pixel = board.pixelColor(x, y);
+            written += pixel.red() > 200 && pixel.green() > 150 && pixel.blue() < 120;
+        }
+    EXPECT_GE(written, 200) << "the prompt's letters are drawn in its yellow";
+
+    EXPECT_TRUE(source()->chooseTarget(units.front()));
+    settle();
+    EXPECT_FALSE(shown->isVisible()) << "the answered choice's prompt goes";
 }

@@ -125,11 +125,20 @@ protected:
 } // namespace
 
 // The dialog goes to the picking player alone, with the bounds, the text,
-// the second text, the flag and the values.
+// the noun for one option the rule names ("option" when it names none), the
+// flag and the values.
 TEST_F(PickListTest, TheDialogGoesToThePickingPlayerOnly)
 {
     StackBalance balance(*mMachine);
-    push(pickMap(1, texts({"Alpha", "Beta"}), 1, 1, 2, integerValue(0)));
+    push(pickMap(1, texts({"Alpha"}), 1, 1, 2, integerValue(0)));
+    ASSERT_EQ(mGame.getDisplayActions().size(), 1u);
+    EXPECT_EQ(mGame.getDisplayActions().front()->getArg(4).getValueAsString(), "option");
+    mMachine->popState();
+    clearDisplayActions();
+
+    ReturnValueMap* named = pickMap(1, texts({"Alpha", "Beta"}), 1, 1, 2, integerValue(0));
+    named->setValue(kPickItemNameReturn, stringValue("kind"));
+    push(named);
     ASSERT_EQ(mGame.getDisplayActions().size(), 1u);
     const DisplayAction* dialog = mGame.getDisplayActions().front();
     EXPECT_EQ(dialog->getType(), 119);
@@ -138,7 +147,7 @@ TEST_F(PickListTest, TheDialogGoesToThePickingPlayerOnly)
     EXPECT_EQ(dialog->getArg(1).getValueAsInteger(), 1);
     EXPECT_EQ(dialog->getArg(2).getValueAsInteger(), 1);
     EXPECT_EQ(dialog->getArg(3).getValueAsString(), "Name a kind.");
-    EXPECT_EQ(dialog->getArg(4).getValueAsString(), "XXX: FIX ME!");
+    EXPECT_EQ(dialog->getArg(4).getValueAsString(), "kind");
     EXPECT_TRUE(dialog->getArg(5).getValueAsBoolean());
     EXPECT_EQ(dialog->getArg(6).getValueAsStringList(), (StringList{"Alpha", "Beta"}));
     mMachine->popState();

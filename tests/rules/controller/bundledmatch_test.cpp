@@ -1,5 +1,6 @@
 #include "aiseatsmatchfixture.h"
 
+#include "common/all/textutilities.h"
 #include "common/client/displayaction.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
@@ -12,8 +13,10 @@
 #include "testsupport/processstateguard.h"
 #include "tools/content/rulescontent.h"
 
+#include <algorithm>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,6 +80,9 @@ struct BundledMatch
     // The texts the human's game log was given, in order.
     std::vector<std::string> texts;
     std::string computerName;
+    std::string humanName;
+    // The names of the human's ships and persons that left play.
+    std::set<std::string> humanUnitsLost;
 };
 
 // Matches of computer seats on a copy of the bundled data, a computer seat
@@ -112,16 +118,25 @@ protected:
         loop.exec();
         HumanChairSeat human(*match);
         std::set<int32_t> damaged;
+        std::map<int32_t, std::string> humanUnits;
         do {
             played.computerName = match->getPlayer(VXMainController::kComputerPlayerID)->getName();
-        for (const DisplayAction* action : match->getDisplayActions()) {
+            // The seat takes the display actions when it plays.
+            for (const DisplayAction* action : match->getDisplayActions()) {
                 played.battles += action->getType() == kBattleStartedAction;
                 played.rounds += action->getType() == kRoundStartedAction;
+                if (action->getType() == kTextAction && action->hasArg(1) && action->getArg(1).isStringValue())
+                    played.texts.push_back(action->getArg(1).getValueAsString());
             }
             CardList cards;
             match->collectAllCards(cards);
             for (Card* card : cards) {
                 auto* unit = static_cast<VXCard*>(card);
+                if ((unit->isCardType(VXCard::kShipType) || unit->isCardType(VXCard::kPersonaType)) && unit->isInPlay()
+                    && unit->getControllerPlayerID() == VXMainController::kHumanPlayerID) {
+                    std::string name;
+                    humanUnits[unit->getElementID()] = unit->getName(name);
+                }
                 if (unit->isCardType(VXCard::kShipType)
                     && unit->getAttributeValue(VXCard::kHullCurrentKey, nullptr)
                            < unit->getAttributeValue(VXCard::kHullMaxKey, nullptr))
@@ -134,9 +149,11 @@ protected:
         played.choicesAnswered = human.getChoicesAnswered();
         played.record = takeRecord(VXMainController::kMatchID);
         played.computerName = match->getPlayer(VXMainController::kComputerPlayerID)->getName();
-        for (const DisplayAction* action : match->getDisplayActions()) {
-            if (action->getType() == kTextAction && action->hasArg(1) && action->getArg(1).isStringValue())
-                played.texts.push_back(action->getArg(1).getValueAsString());
+        played.humanName = match->getPlayer(VXMainController::kHumanPlayerID)->getName();
+        for (const auto& [unitID, name] : humanUnits) {
+            const auto* unit = dynamic_cast<const Card*>(match->getPlayElement(unitID));
+            if (!unit || !unit->isInPlay())
+                played.humanUnitsLost.insert(name);
         }
         return played;
     }
@@ -218,18 +235,39 @@ TEST_F(BundledMatchTest, TheCampaignsFirstMatchIsFoughtToItsEnd)
     }
 
     // The log's texts are whole sentences: every token filled, a location
-    // said once, a system taken by a player, the council's choice named.
+    // said once and never left empty, a system taken by a player, the
+    // council's choice named, a unit where a unit goes and never a player,
+    // no line twice in a row.
     int32_t deployed = 0;
+    std::string previous;
+    const std::regex unitTold("^(.*) (was created|was destroyed|was removed|escaped|died with)");
     for (const std::string& text : first.texts) {
+        const std::string seen = withoutMarkupTags(text);
         EXPECT_FALSE(std::regex_search(text, std::regex("#[a-z0-9_]+#"))) << text;
         EXPECT_EQ(text.find("at at "), std::string::npos) << text;
+        EXPECT_FALSE(std::regex_search(seen, std::regex("  | [.,]$|\\b(at|in|from)[.,]?$"))) << "an empty place: " << text;
         EXPECT_NE(text, "The council chose.");
-        deployed += text.find(" deployed at ") != std::string::npos;
+        std::smatch told;
+        if (std::regex_search(seen, told, unitTold)) {
+            for (const std::string& player : {first.humanName, first.computerName, std::string("You")})
+                EXPECT_NE(told[1].str(), player) << "a player where a unit goes: " << text;
+        }
+        EXPECT_NE(seen, previous) << "twice in a row";
+        previous = seen;
+        deployed += text.find(" deployed ") != std::string::npos && text.find(" at ") != std::string::npos;
         if (text.find(" took ") != std::string::npos) {
             EXPECT_TRUE(text.starts_with("You took ") || text.starts_with(first.computerName + " took ")) << text;
         }
     }
     EXPECT_GE(deployed, 1) << "no deployment was logged";
+    // Each of the human's units that left play is told of by its name.
+    EXPECT_FALSE(first.humanUnitsLost.empty()) << "the human lost nothing in the whole match";
+    for (const std::string& name : first.humanUnitsLost) {
+        EXPECT_TRUE(std::any_of(first.texts.begin(), first.texts.end(), [&name](const std::string& text) {
+            const std::string seen = withoutMarkupTags(text);
+            return seen.starts_with(name + " was ") || seen.starts_with(name + " died ");
+        })) << "the loss of " << name << " is not told";
+    }
 
     const BundledMatch second = play(startCampaign());
     EXPECT_EQ(second.turn, first.turn);
