@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,6 +35,9 @@ VXCampaignDialog::VXCampaignDialog(QWidget* parent, const char* name)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(kWidth, kHeight);
+    // Escape leaves the campaigns on every page, as the first page's Exit.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &VXCampaignDialog::exitPressed);
 }
 
 int VXCampaignDialog::storedDifficulty()
@@ -191,6 +195,8 @@ void VXCampaignDialog::showPrologue(int32_t scenarioID, const std::string& prolo
     text->setPalette(colours);
     text->setText(QString::fromStdString(prologue).replace("\n", "<br>\n"));
     dialog->setupTwoButtons(text, campaignText("Cancel"), campaignText("Begin"));
+    // Escape is the prologue's Cancel.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), dialog), &QShortcut::activated, dialog, &QWidget::close);
     connect(dialog, qOverload<>(&HVGenericDialog::leftButtonClicked), dialog, &QWidget::close);
     connect(dialog, qOverload<>(&HVGenericDialog::rightButtonClicked), dialog, &QWidget::close);
     connect(dialog, qOverload<int>(&HVGenericDialog::rightButtonClicked), this, &VXCampaignDialog::startScenario);
