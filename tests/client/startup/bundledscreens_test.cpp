@@ -18,6 +18,7 @@
 #include "client/widgets/vxvotingcategory.h"
 #include "client/widgets/vxvotinginterface.h"
 #include "common/all/animationpace.h"
+#include "common/client/clientapplication.h"
 #include "common/kernel/hvchangescreenevent.h"
 #include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvcmcarddatasource.h"
@@ -59,6 +60,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -909,6 +911,44 @@ TEST_F(BundledScreensTest, TheWheelAndTheZoomPadZoomTheMapAboutTheViewsCentre)
         }
         expectBlackHoleInTheCorner(*source);
     }
+}
+
+// Closing the main window during the campaign's first match asks as the
+// board's Exit asks: "No" keeps the window and the match, "Yes" concedes
+// the match (the leave confirmed) and lets the window close.
+TEST_F(BundledScreensTest, ClosingTheWindowDuringTheMatchAsksWhetherToConcede)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    const VXGame* game = board->getGame();
+    ASSERT_NE(game, nullptr);
+    for (const char* answer : {"leftbutton", "rightbutton"}) {
+        SCOPED_TRACE(answer);
+        // The question runs modally: it is answered once it shows.
+        std::string asked;
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            for (HVGenericDialog* dialog : board->findChildren<HVGenericDialog*>()) {
+                if (!dialog->isVisible() || dialog->dialogTitle() != "Warning" || !asked.empty())
+                    continue;
+                for (const HVLabel* label : dialog->findChildren<HVLabel*>())
+                    asked += label->text().toStdString();
+                QTest::mouseClick(dialog->findChild<HVPushButton*>(answer), Qt::LeftButton);
+            }
+        });
+        answerer.start(20);
+        window().windowHandle()->close();
+        answerer.stop();
+        EXPECT_NE(asked.find("Leaving the game now will concede your game. Do you wish to concede?"), std::string::npos)
+            << asked;
+        if (std::string(answer) == "leftbutton") {
+            EXPECT_TRUE(window().isVisible());
+            EXPECT_FALSE(game->isGameOver());
+        }
+    }
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_TRUE(ClientApplication::instance()->isLeaveConfirmed()) << "the concession not sent";
+    ClientApplication::instance()->setLeaveConfirmed(false);
 }
 
 // A card of the hand on its way to the target it was played on is veiled// A card of the hand on its way to the target it was played on is veiled
