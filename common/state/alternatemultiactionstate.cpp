@@ -23,6 +23,9 @@ namespace {
 
 const char* const kAlternateWaitText = QT_TRANSLATE_NOOP("Game", "Waiting for %1 to complete a MultiAction.");
 
+// The button of the choice that takes the draw deck.
+constexpr int32_t kAlternateDrawButton = 2;
+
 void replaceCardTitle(std::string& text, const Card* card)
 {
     if (!card)
@@ -156,10 +159,10 @@ bool AlternateMultiActionState::targetStep(bool secondTarget)
     mEnvironment->setOriginCard(playedCard());
     mEnvironment->setTargetMissing(!secondTarget);
     mEnvironment->setTarget2Missing(secondTarget);
-    // The second target is chosen for the first; otherwise the targets of
-    // the last action stay in the environment.
-    if (secondTarget)
-        mEnvironment->setTarget(mSelectedTarget);
+    // A new round of choices starts from no targets; the second target is
+    // chosen for the first.
+    mEnvironment->setTarget(secondTarget ? mSelectedTarget : nullptr);
+    mEnvironment->setTarget2(nullptr);
     mEnvironment->setPreconditionValue(mTargets);
     targets.getValidTargets(mValidTargets, mEnvironment);
     validateValidTargets(targets);
@@ -312,12 +315,16 @@ bool AlternateMultiActionState::buttonPressedWithString(int32_t playerID, int32_
 
 bool AlternateMultiActionState::recordButton(int32_t playerID, int32_t buttonID)
 {
+    Game* game = getGame();
     if (playerID != mPlayerID) {
-        getGame()->logMessage("AlternateMultiActionState got a button from player %d instead of player %d.", playerID,
-                              mPlayerID);
+        game->logMessage("AlternateMultiActionState got a button from player %d instead of player %d.", playerID,
+                         mPlayerID);
         return false;
     }
-    // Whatever the button, it is read when the choice ends without a target.
+    if (buttonID != kAlternateDrawButton || !offersDrawButton()) {
+        game->logMessage("AlternateMultiActionState: button %d was not offered.", buttonID);
+        return false;
+    }
     mButtonPressed = buttonID;
     return true;
 }
