@@ -906,8 +906,9 @@ TEST_F(BundledScreensTest, TheWheelAndTheZoomPadZoomTheMapAboutTheViewsCentre)
             const QPointF expected = centre + (QRectF(first.at(id)).center() - centre) * each.scale;
             const QPointF apart = QRectF(place).center() - expected;
             EXPECT_LE(apart.manhattanLength(), 3.0) << id << " at " << describe(place);
-            if (each.scale > 1.0)
+            if (each.scale > 1.0) {
                 EXPECT_GT(place.width(), first.at(id).width()) << id;
+            }
         }
         expectBlackHoleInTheCorner(*source);
     }
