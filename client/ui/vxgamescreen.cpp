@@ -464,7 +464,13 @@ bool VXGameScreen::handleKey(int key)
     case Qt::Key_Down: return true;
     case Qt::Key_Plus: source->zoomBy(kZoomStep); return true;
     case Qt::Key_Minus: source->zoomBy(-kZoomStep); return true;
-    case Qt::Key_Escape: source->handleDisplayMenu(); return true;
+    case Qt::Key_Escape:
+        // The game menu opens inside the board's window: behind a dialog
+        // that stands in front of it. Escape is then that dialog's.
+        if (hasDialogInFront())
+            return false;
+        source->handleDisplayMenu();
+        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (mChatPanel && mChatPanel->inputLine())
@@ -479,6 +485,16 @@ bool VXGameScreen::handleKey(int key)
     case Qt::Key_F10: source->setSkipToNextTurn(true); return true;
     default: return false;
     }
+}
+
+bool VXGameScreen::hasDialogInFront() const
+{
+    for (const QWidget* each : QApplication::topLevelWidgets()) {
+        const QWidget* owner = each->parentWidget();
+        if (each->windowType() == Qt::Dialog && each->isVisible() && owner && owner->window() == window())
+            return true;
+    }
+    return false;
 }
 
 bool VXGameScreen::eventFilter(QObject* watched, QEvent* event)

@@ -208,6 +208,8 @@ private:
     bool isObserver() const;
     // The key's effect; false for a key the screen leaves to its receiver.
     bool handleKey(int key);
+    // A dialog window of the screen's window is shown in front of it.
+    bool hasDialogInFront() const;
     void recentreOn(const QPoint& globalPoint);
     void applyPendingPan();
     // Back to the lobby, or to the start menu without an account; toward

@@ -28,6 +28,7 @@
 #include "common/widgets/hvtextedit.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMoveEvent>
@@ -490,6 +491,15 @@ bool HVMainWindow::event(QEvent* event)
     if (event->type() == QEvent::WindowStateChange)
         restartTimer(mShowStateTimer, kShowStateSaveDelay);
     return QFrame::event(event);
+}
+
+void HVMainWindow::closeEvent(QCloseEvent* event)
+{
+    if (mCurrentScreen && !mCurrentScreen->canLeave()) {
+        event->ignore();
+        return;
+    }
+    QFrame::closeEvent(event);
 }
 
 void HVMainWindow::moveEvent(QMoveEvent* event)

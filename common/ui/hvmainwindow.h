@@ -269,6 +269,10 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    // Closing the window leaves the current screen as the navigation does:
+    // a screen that asks first (a running match asks whether to concede)
+    // keeps the window open when the player stays.
+    void closeEvent(QCloseEvent* event) override;
     // The change-screen requests and the client's display actions; every
     // other event passes on.
     bool eventFilter(QObject* watched, QEvent* event) override;

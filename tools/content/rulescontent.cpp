@@ -672,7 +672,13 @@ void RulesContent::addMessages(MatchRecords& records)
 
 // Seven systems between the two home worlds: the council's system in the
 // middle, an industrial and an artifact world on each side, joined by lanes
-// of one and two so that fleets meet within a few turns.
+// of one and two so that fleets meet within a few turns. The council's
+// system stands where the board centres its view (the board offset), and
+// the map reaches 260 either way across and 140 up and down from it, so
+// that at the zoom of 1 the whole map, pictures and names, lies inside the
+// board's view of the main window at its desktop start size, clear of the
+// map's frame, the player panels and the black hole in its corners. Every
+// lane's systems stand far enough apart for the lane's length.
 void RulesContent::addMap(MatchRecords& records)
 {
     Map& map = records.addMap(kMapID, 2);
@@ -686,10 +692,10 @@ void RulesContent::addMap(MatchRecords& records)
         int32_t y;
     };
     constexpr Place kPlaces[] = {
-        {1, MapPlanet::kHomeWorld, 1, 480, 560},        {2, MapPlanet::kIndustrialWorld, 0, 600, 450},
-        {3, MapPlanet::kArtifactWorld, 0, 800, 450},    {4, MapPlanet::kCouncilLocation, 0, 700, 330},
-        {5, MapPlanet::kArtifactWorld, 0, 600, 210},    {6, MapPlanet::kIndustrialWorld, 0, 800, 210},
-        {7, MapPlanet::kHomeWorld, 2, 920, 100},
+        {1, MapPlanet::kHomeWorld, 1, 121, 449},        {2, MapPlanet::kIndustrialWorld, 0, 261, 394},
+        {3, MapPlanet::kArtifactWorld, 0, 501, 394},    {4, MapPlanet::kCouncilLocation, 0, 381, 309},
+        {5, MapPlanet::kArtifactWorld, 0, 261, 224},    {6, MapPlanet::kIndustrialWorld, 0, 501, 224},
+        {7, MapPlanet::kHomeWorld, 2, 641, 169},
     };
     for (const Place& place : kPlaces) {
         auto planet = std::make_unique<MapPlanet>();

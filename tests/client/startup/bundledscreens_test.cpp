@@ -20,6 +20,7 @@
 #include "client/widgets/vxvotingcategory.h"
 #include "client/widgets/vxvotinginterface.h"
 #include "common/all/animationpace.h"
+#include "common/client/clientapplication.h"
 #include "common/game/containmenttype.h"
 #include "common/kernel/hvchangescreenevent.h"
 #include "common/kernel/hvcardrep.h"
@@ -65,10 +66,13 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -478,6 +482,88 @@ protected:
             QCoreApplication::processEvents();
     }
 
+    // Where the item is drawn in the view's viewport.
+    static QRect onView(const HVCanvasView& view, const HVCanvasItem& item)
+    {
+        return view.mapFromScene(item.sceneBoundingRect()).boundingRect();
+    }
+
+    static std::string describe(const QRect& place)
+    {
+        return std::to_string(place.x()) + "," + std::to_string(place.y()) + " " + std::to_string(place.width()) + "x"
+               + std::to_string(place.height());
+    }
+
+    static const HVCanvasView& boardView(const VXGameDataSource& source)
+    {
+        return *source.getCanvasContainer()->getCanvasView();
+    }
+
+    // Where each star system's picture is drawn in the board's view, by
+    // element id; the black hole is not among them.
+    static std::map<int, QRect> systemPlaces(const VXGameDataSource& source)
+    {
+        std::map<int, QRect> places;
+        for (const auto& [id, system] : source.starSystems())
+            if (!system->isSystemType(VXPlaymatNode::kBlackHoleType) && system->getSprite())
+                places[id] = onView(boardView(source), *system->getSprite());
+        return places;
+    }
+
+    static int councilSystem(const VXGameDataSource& source)
+    {
+        for (const auto& [id, system] : source.starSystems())
+            if (system->isSystemType(VXPlaymatNode::kVexhallType))
+                return id;
+        return 0;
+    }
+
+    static int homeSystem(const VXGameDataSource& source)
+    {
+        for (const auto& [id, system] : source.starSystems())
+            if (system->getOwnerID() == source.getMyPlayerID())
+                return id;
+        return 0;
+    }
+
+    // What the board draws over the map at the view's edges: the map's
+    // frame with its boxes, the player panels and the black hole, where
+    // each is drawn in the view.
+    static std::vector<QRect> boardOverlays(const VXGameDataSource& source)
+    {
+        std::set<int> elements{VXPlaymatSummary::kSummaryElementID};
+        for (const auto& [id, system] : source.starSystems())
+            if (system->isSystemType(VXPlaymatNode::kBlackHoleType))
+                elements.insert(id);
+        IntegerList players;
+        source.collectPlayerIDs(players, true, true);
+        for (const int player : players)
+            if (const VXPlaymatPlayer* panel = source.getPlayerByPlayerID(player))
+                elements.insert(panel->getElementID());
+        std::vector<QRect> overlays;
+        for (QGraphicsItem* item : source.getCanvasContainer()->getCanvas()->items()) {
+            const auto* each = dynamic_cast<const HVCanvasItem*>(item);
+            if (each && each->isVisible() && elements.count(each->getElementIndex()))
+                overlays.push_back(onView(boardView(source), *each));
+        }
+        return overlays;
+    }
+
+    // The black hole's picture stands in the view's lower right corner.
+    static void expectBlackHoleInTheCorner(const VXGameDataSource& source)
+    {
+        const HVCanvasItem* hole = nullptr;
+        for (const auto& [id, system] : source.starSystems())
+            if (system->isSystemType(VXPlaymatNode::kBlackHoleType))
+                hole = system->getSprite();
+        ASSERT_NE(hole, nullptr);
+        ASSERT_TRUE(hole->isVisible());
+        const QRect place = onView(boardView(source), *hole);
+        const QPoint corner = boardView(source).viewport()->rect().bottomRight();
+        EXPECT_LE((place.bottomRight() - corner).manhattanLength(), 3)
+            << "the black hole at " << describe(place) << ", the view's corner at " << corner.x() << "," << corner.y();
+    }
+
     std::unique_ptr<VXGame> mGame;
     std::unique_ptr<VXPopupHistoryDialog> mHistory;
     // What the screens checked so far asked for and the stores lack.
@@ -842,6 +928,195 @@ TEST_F(BundledScreensTest, TheBigCardShowsItsTitleWholeBelowTheBoardsHeadings)
     EXPECT_GE(distinctColours(shown->getCardImage(), VXPlaymatCard::kClickHintBand), kTextColours)
         << "no word of the click";
     shown->handleDone(true);
+}
+
+// The board of the campaign's first planning in the main window at its
+// desktop start size and larger, up to a desktop's whole screen, written
+// beside the test's output as bundled_board_<width>x<height>.png: every
+// star system of the bundled map, its picture and its name strip, lies
+// inside the board's view, clear of the map's frame, the player panels and
+// the black hole, and is drawn there.
+TEST_F(BundledScreensTest, TheFirstPlanningShowsEveryStarSystemInsideTheBoard)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    const VXGameDataSource* source = board->getGameDataSource();
+    const HVCanvasView* view = source->getCanvasContainer()->getCanvasView();
+    for (const QSize size : {QSize(WindowGeometry::kStartWidth, WindowGeometry::kStartHeight), QSize(1280, 1024),
+                             QSize(1920, 1080)}) {
+        const std::string shown = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        SCOPED_TRACE(shown);
+        // The window may grow past the offscreen screen as on a desktop.
+        window().setMaximumSize(size);
+        window().resize(size);
+        settle();
+        ASSERT_EQ(window().size(), size);
+        const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+        EXPECT_TRUE(QDir().mkpath(shots)
+                    && window().grab().save(shots + "/bundled_board_" + QString::fromStdString(shown) + ".png"));
+        const QImage drawn = view->viewport()->grab().toImage();
+        const std::vector<QRect> overlays = boardOverlays(*source);
+        EXPECT_GE(overlays.size(), 10u) << "the frame's pieces, the player panels and the black hole";
+        int systems = 0;
+        for (const auto& [id, system] : source->starSystems()) {
+            if (system->isSystemType(VXPlaymatNode::kBlackHoleType))
+                continue;
+            SCOPED_TRACE(system->getDisplayName().toStdString());
+            ++systems;
+            for (const HVCanvasItem* item : {system->getSprite(), static_cast<HVCanvasItem*>(system->getTitleSprite())}) {
+                ASSERT_NE(item, nullptr);
+                const QRect place = onView(*view, *item);
+                EXPECT_TRUE(view->viewport()->rect().contains(place)) << describe(place);
+                for (const QRect& overlay : overlays)
+                    EXPECT_FALSE(overlay.intersects(place)) << describe(place) << " under " << describe(overlay);
+                EXPECT_GE(distinctColours(drawn, place), 16) << "nothing drawn at " << describe(place);
+            }
+        }
+        EXPECT_EQ(systems, 7) << "the bundled map's systems";
+    }
+}
+
+// The board of the first planning moved by a drag of its background: every
+// system follows the drag, while the black hole keeps its place in the
+// view's lower right corner; the zoom pad's middle button ("Reset centering
+// of the map.") brings every system back to where it first stood, drawn as
+// it was.
+TEST_F(BundledScreensTest, TheZoomPadsMiddleButtonBringsTheDraggedMapBack)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    const HVCanvasView* view = source->getCanvasContainer()->getCanvasView();
+    QWidget* viewport = view->viewport();
+    const std::map<int, QRect> first = systemPlaces(*source);
+    ASSERT_EQ(first.size(), 7u);
+    // Empty space left of the council's system, where the drag starts; a
+    // click there first, so that the home world is no more selected, as
+    // the drag's end leaves it.
+    const QPoint from = first.at(councilSystem(*source)).center() - QPoint(110, 0);
+    ASSERT_EQ(view->itemAt(from), nullptr) << "the drag starts on an item";
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, from);
+    settle();
+    ASSERT_EQ(systemPlaces(*source), first);
+    const QImage firstDrawn = viewport->grab().toImage();
+    expectBlackHoleInTheCorner(*source);
+
+    const QPoint by(-90, -50);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 6; ++step)
+        QTest::mouseMove(viewport, from + by * step / 6);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + by);
+    settle();
+    for (const auto& [id, place] : systemPlaces(*source))
+        EXPECT_EQ(place, first.at(id).translated(by)) << id;
+    expectBlackHoleInTheCorner(*source);
+
+    HVButtonSprite* reset = source->getSummary()->getZoomButton(VXPlaymatSummary::kZoomResetButton);
+    ASSERT_NE(reset, nullptr);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, onView(*view, *reset).center());
+    settle();
+    const QImage drawn = viewport->grab().toImage();
+    for (const auto& [id, place] : systemPlaces(*source)) {
+        EXPECT_EQ(place, first.at(id)) << id;
+        EXPECT_TRUE(drawn.copy(place) == firstDrawn.copy(place)) << "the system " << id << " drawn otherwise";
+    }
+    expectBlackHoleInTheCorner(*source);
+}
+
+// The wheel rolled over the board of the first planning, or the zoom pad's
+// plus or minus clicked, zooms the map about the view's centre, whatever
+// the pointer points at: each system keeps its direction from the centre
+// at the new zoom's distance, the pictures grow or stay, and the black hole
+// keeps its corner.
+TEST_F(BundledScreensTest, TheWheelAndTheZoomPadZoomTheMapAboutTheViewsCentre)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    const HVCanvasView* view = source->getCanvasContainer()->getCanvasView();
+    QWidget* viewport = view->viewport();
+    const std::map<int, QRect> first = systemPlaces(*source);
+    ASSERT_EQ(first.size(), 7u);
+    const int home = homeSystem(*source);
+    const auto roll = [&](int delta) {
+        // Over the player's home world, far from the view's centre.
+        const QPoint at = first.at(home).center();
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+    };
+    const auto press = [&](int button) {
+        HVButtonSprite* sprite = source->getSummary()->getZoomButton(button);
+        ASSERT_NE(sprite, nullptr);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, onView(*view, *sprite).center());
+    };
+    const struct {
+        const char* name;
+        std::function<void()> zoom;
+        double scale;
+    } zooms[] = {
+        {"wheel away", [&] { roll(120); }, 1.25},
+        {"wheel towards", [&] { roll(-120); }, 0.95},
+        {"plus", [&] { press(VXPlaymatSummary::kZoomInButton); }, 1.25},
+        {"minus", [&] { press(VXPlaymatSummary::kZoomOutButton); }, 0.95},
+    };
+    const QPointF centre = QRectF(viewport->rect()).center();
+    for (const auto& each : zooms) {
+        SCOPED_TRACE(each.name);
+        source->setScaleFactor(1.0, true);
+        settle();
+        ASSERT_EQ(systemPlaces(*source), first);
+        each.zoom();
+        settle();
+        EXPECT_DOUBLE_EQ(source->getScaleFactor(), each.scale);
+        for (const auto& [id, place] : systemPlaces(*source)) {
+            const QPointF expected = centre + (QRectF(first.at(id)).center() - centre) * each.scale;
+            const QPointF apart = QRectF(place).center() - expected;
+            EXPECT_LE(apart.manhattanLength(), 3.0) << id << " at " << describe(place);
+            if (each.scale > 1.0) {
+                EXPECT_GT(place.width(), first.at(id).width()) << id;
+            }
+        }
+        expectBlackHoleInTheCorner(*source);
+    }
+}
+
+// Closing the main window during the campaign's first match asks as the
+// board's Exit asks: "No" keeps the window and the match, "Yes" concedes
+// the match (the leave confirmed) and lets the window close.
+TEST_F(BundledScreensTest, ClosingTheWindowDuringTheMatchAsksWhetherToConcede)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    const VXGame* game = board->getGame();
+    ASSERT_NE(game, nullptr);
+    for (const char* answer : {"leftbutton", "rightbutton"}) {
+        SCOPED_TRACE(answer);
+        // The question runs modally: it is answered once it shows.
+        std::string asked;
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            for (HVGenericDialog* dialog : board->findChildren<HVGenericDialog*>()) {
+                if (!dialog->isVisible() || dialog->dialogTitle() != "Warning" || !asked.empty())
+                    continue;
+                for (const HVLabel* label : dialog->findChildren<HVLabel*>())
+                    asked += label->text().toStdString();
+                QTest::mouseClick(dialog->findChild<HVPushButton*>(answer), Qt::LeftButton);
+            }
+        });
+        answerer.start(20);
+        window().windowHandle()->close();
+        answerer.stop();
+        EXPECT_NE(asked.find("Leaving the game now will concede your game. Do you wish to concede?"), std::string::npos)
+            << asked;
+        if (std::string(answer) == "leftbutton") {
+            EXPECT_TRUE(window().isVisible());
+            EXPECT_FALSE(game->isGameOver());
+        }
+    }
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_TRUE(ClientApplication::instance()->isLeaveConfirmed()) << "the concession not sent";
+    ClientApplication::instance()->setLeaveConfirmed(false);
 }
 
 // A card of the hand on its way to the target it was played on is veiled

@@ -77,6 +77,13 @@ constexpr QPoint kResearchFirstTech(93, 133);
 constexpr QPoint kResearchOk(391, 260);
 // A change a person sees takes this many pixels at least.
 constexpr int kChangedPixels = 20;
+// The galaxy map's view in the window at its first size, the council's
+// system in its middle.
+const QRect kFirstMapView(10, 10, 714, 537);
+// Where the game menu would show below the research choice at the first
+// size: the menu opens in the middle of the window, the choice covers its
+// upper part.
+const QRect kBelowResearch(362, 405, 300, 135);
 
 // The output of a short X tool, empty when it failed.
 QString toolOutput(const QString& program, const QStringList& arguments)
@@ -581,6 +588,50 @@ protected:
             << "no fleet of the seat's green at the system it was sent to";
     }
 
+    // The first board at the window's first size shows the player's home
+    // world, ringed in the seat's green, and the council's system in the
+    // middle of the map's view, each disc whole inside the view: its whole
+    // height drawn, clear of the view's edges.
+    void expectHomeAndCouncilWhole(unsigned long mainWindow)
+    {
+        const QImage board = windowShot(mainWindow);
+        const std::vector<QRect> discs = systemDiscs(board, kFirstMapView);
+        const auto ringed = [&board](const QRect& disc) {
+            return seatGreenPixels(board, disc.adjusted(-12, -12, 12, 12));
+        };
+        const auto home = std::max_element(discs.begin(), discs.end(), [&](const QRect& one, const QRect& other) {
+            return ringed(one) < ringed(other);
+        });
+        ASSERT_TRUE(home != discs.end() && ringed(*home) > 0) << "no home world ringed in the seat's green";
+        const QPoint middle = kFirstMapView.center();
+        const auto council = std::min_element(discs.begin(), discs.end(), [&](const QRect& one, const QRect& other) {
+            return squaredDistance(one.center(), middle) < squaredDistance(other.center(), middle);
+        });
+        ASSERT_NE(council, home) << "no system in the middle of the map";
+        EXPECT_LE(squaredDistance(council->center(), middle), 20 * 20) << "the council's system off the middle";
+        // Both pictures are 77 pixels high, of which the disc's lit part
+        // counts; the fleets' marks stand over their sides.
+        const QRect inside = kFirstMapView.adjusted(2, 2, -2, -2);
+        for (const QRect& disc : {*home, *council}) {
+            SCOPED_TRACE(std::to_string(disc.x()) + "," + std::to_string(disc.y()));
+            EXPECT_TRUE(inside.contains(disc)) << "cut at the view's edge";
+            EXPECT_GE(disc.height(), 55) << "cut";
+        }
+    }
+
+    // Escape while the research choice stands in front of the board is the
+    // choice's: it stays the top-most window, and no game menu opens on the
+    // board behind it.
+    void expectEscapeLeavesTheResearchInFront(unsigned long research, unsigned long mainWindow)
+    {
+        const QImage before = windowShot(mainWindow);
+        toolOutput("xdotool", {"key", "Escape"});
+        QThread::msleep(1500);
+        EXPECT_EQ(stacking().back(), research) << "the research choice is no more in front";
+        EXPECT_LT(changedPixels(before, windowShot(mainWindow), kBelowResearch), kChangedPixels * 10)
+            << "something opened behind the research choice";
+    }
+
     // The board's Exit tab asks whether to concede; Yes ends the match and
     // brings the start menu back.
     void concede(unsigned long mainWindow)
@@ -649,8 +700,9 @@ protected:
 // Along the README's "Playing a campaign" from the start menu to Exit: at
 // every step the window a person has to answer is the top-most one of the
 // window manager, drawn where its content goes. The research choice of the
-// first turn opens in front of the board, and once answered the board is in
-// front; the first turn is planned (a cruiser queued, a card played, a fleet
+// first turn opens in front of the board and stays there on Escape, and
+// once answered the board is in front, showing the home world and the
+// council's system whole at the window's first size; the first turn is planned (a cruiser queued, a card played, a fleet
 // sent to the nearest system) and played; the next turn's research choice
 // opens in front again, the fleet stands at its goal. The match is conceded
 // through the board's Exit, whose question opens in front; the start menu
@@ -697,10 +749,12 @@ TEST_F(DesktopRoadTest, UnderAWindowManagerANewcomerPlaysATurnConcedesAndExits)
 
     const unsigned long research = awaitNewTopWindow(kResearchSize);
     ASSERT_NE(research, 0u) << "the research choice is not in front of the board";
+    expectEscapeLeavesTheResearchInFront(research, mainWindow);
     answerResearch(research, mainWindow, "research");
     ASSERT_EQ(stacking().back(), mainWindow);
     // The galaxy's map in planning.
     const QImage board = expectDrawn("board", mainWindow, QRect(60, 60, 600, 450));
+    expectHomeAndCouncilWhole(mainWindow);
 
     // The window made smaller and then larger mid-game: the board is laid
     // out again for each size and only the last layout shows, one black

@@ -196,6 +196,10 @@ TEST_F(GameScreenMatchTest, APracticeMatchIsPlayedOnTheBoard)
     EXPECT_FALSE(relates(nextSystem));
     EXPECT_TRUE(relates(source()->getEntity(units.front())));
 
+    // The first turn's research choice closed, no dialog stands in front
+    // of the board: Escape opens the game menu.
+    emit source()->closeTechChoiceDialog();
+    settle();
     QTest::keyClick(mScreen->getGameCanvas(), Qt::Key_Escape);
     auto* menu = mScreen->findChild<HVGenericDialog*>("menuDialog");
     ASSERT_NE(menu, nullptr);

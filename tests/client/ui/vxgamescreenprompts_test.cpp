@@ -276,3 +276,47 @@ TEST_F(GameScreenPromptsTest, EveryDialogOfTheMatchStaysInFrontOfTheGamesWindow)
         EXPECT_EQ(opened->windowHandle()->type(), Qt::Dialog) << kind;
     }
 }
+
+// Escape pressed on the board while a dialog of the match stands in front
+// of the game's window is that dialog's: no game menu opens behind it, and
+// the dialog stays. Once the last such dialog is answered, Escape on the
+// board opens the game menu.
+TEST_F(GameScreenPromptsTest, EscapeOpensNoGameMenuBehindADialogOfTheMatch)
+{
+    openMatch();
+    ASSERT_NE(source(), nullptr);
+    const auto menuShown = [this] {
+        for (const QWidget* menu : mScreen->findChildren<QWidget*>("menuDialog"))
+            if (menu->isVisible())
+                return true;
+        return false;
+    };
+    const auto pressEscape = [this] {
+        mWindow->activateWindow();
+        QTest::keyClick(mScreen->getGameCanvas(), Qt::Key_Escape);
+        settle();
+    };
+    ASSERT_EQ(openDialogs<VXTechChoiceDialog>().size(), 1u) << "the first turn's research";
+    const std::vector<std::pair<const char*, std::function<void()>>> openers = {
+        {"research", [] {}},
+        {"power play", [this] { emit source()->displayPowerPlayOptions({3}); }},
+        {"text", [this] { emit source()->displayTextDialog(3, "The match is over.", "100000170", {"OK"}, {"ok"}); }},
+    };
+    for (const auto& [kind, open] : openers) {
+        SCOPED_TRACE(kind);
+        open();
+        settle();
+        pressEscape();
+        EXPECT_FALSE(menuShown());
+    }
+    EXPECT_EQ(openDialogs<VXTechChoiceDialog>().size(), 1u);
+    EXPECT_EQ(openDialogs<VXPowerPlayDialog>().size(), 1u);
+    ASSERT_EQ(openDialogs<VXTextDialog>().size(), 1u);
+
+    emit source()->closeTechChoiceDialog();
+    clickOK(*openDialogs<VXTextDialog>().front());
+    settleDeletes();
+    ASSERT_TRUE(openDialogs<HVGenericDialog>().empty());
+    pressEscape();
+    EXPECT_TRUE(menuShown());
+}

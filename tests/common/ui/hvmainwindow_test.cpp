@@ -16,13 +16,50 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <sstream>
 
 namespace {
 
 using MainWindowTest = UiTest;
+
+// A screen that answers whether it may be left as told and counts the
+// questions.
+class AskingScreen : public HVScreen
+{
+public:
+    using HVScreen::HVScreen;
+    bool canLeave() override
+    {
+        ++asked;
+        return answer;
+    }
+    bool answer = false;
+    int asked = 0;
+};
+
+// Closing the window as the window system closes it asks the current
+// screen first, as leaving it through the navigation does: a screen that
+// keeps the player keeps the window open, one that lets him go lets it
+// close.
+TEST_F(MainWindowTest, ClosingTheWindowAsksTheCurrentScreenWhetherItMayBeLeft)
+{
+    auto* screen = new AskingScreen(mWindow.get(), "screen");
+    mWindow->replaceScreen(screen);
+    mWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mWindow.get()));
+    for (const bool answer : {false, true}) {
+        SCOPED_TRACE(answer);
+        screen->answer = answer;
+        const int asked = screen->asked;
+        mWindow->windowHandle()->close();
+        EXPECT_EQ(screen->asked, asked + 1);
+        EXPECT_EQ(mWindow->isVisible(), !answer);
+    }
+}
 
 TEST_F(MainWindowTest, AChangeScreenRequestLeavesTheOldScreenBuildsTheNewOneAndDeletesTheOldLater)
 {
