@@ -323,8 +323,6 @@ signals:
     void showLogInHandArea();
     void updateUIInteraction(bool disabled);
     void gameDebugStatusUpdated(const QString& text);
-    // The open target choice's prompt, empty once the choice is over.
-    void targetChoicePromptChanged(const QString& prompt);
     void setStarSystemType(int systemID, int type, const std::string& imageName);
     void setCardTarget(int cardID, int targetID, bool flag);
     void closeInfoBox();
@@ -340,6 +338,8 @@ signals:
     // options (display action 119).
     void setupPickList(int minimum, int maximum, const QString& title, const QString& itemName, bool flag,
                        const QStringList& options);
+    // The open target choice's prompt, empty once the choice is over.
+    void targetChoicePromptChanged(const QString& prompt);
 
 protected:
     // Holds back the delivery of further display actions for the

@@ -7,6 +7,9 @@
 #include "client/kernel/vxplaymattext.h"
 #include "client/ui/vxgamescreen.h"
 #include "client/widgets/vxbuildeditor.h"
+#include "client/widgets/vxfleetcanvascontainer.h"
+#include "client/widgets/vxfleetdisplay.h"
+#include "client/widgets/vxfleetdisplayelement.h"
 #include "client/widgets/vxpowerplaydialog.h"
 #include "client/widgets/vxstarsystemdisplay.h"
 #include "client/widgets/vxtechchoicedialog.h"
@@ -68,7 +71,8 @@ public:
     // nothing; false when nothing was shown.
     bool answerDialogs()
     {
-        return dismissShownCards() || answerTechChoice() || answerPowerPlay() || answerPickList() || answerTextDialog();
+        return dismissShownCards() || answerTechChoice() || answerPowerPlay() || answerPickList() || answerTextDialog()
+               || answerTargetChoice();
     }
 
     // The board waits for the player's orders: Go may be pressed, the board
@@ -117,6 +121,42 @@ private:
             return false;
         click(ok);
         return true;
+    }
+
+    // A card's target choice (a volley's shot) waits for a click on one of
+    // its ships: each fleet's panel is opened until one shows a candidate,
+    // which is clicked. A candidate that is no ship is chosen on the map's
+    // selection, as a click on a system selects it.
+    bool answerTargetChoice()
+    {
+        const IntegerList offered = source().targetChoiceIDs();
+        if (offered.empty())
+            return false;
+        const auto isOffered = [&offered](int id) { return std::find(offered.begin(), offered.end(), id) != offered.end(); };
+        std::vector<int> fleetIDs;
+        for (const auto& [fleetID, fleet] : source().fleets())
+            fleetIDs.push_back(fleetID);
+        for (const int fleetID : fleetIDs) {
+            mScreen.changeElementDisplay(fleetID);
+            QCoreApplication::sendPostedEvents();
+            auto* panel = qobject_cast<VXFleetDisplay*>(mScreen.getElementDisplay());
+            if (!panel)
+                continue;
+            for (VXFleetDisplayElement* row : panel->findChildren<VXFleetDisplayElement*>()) {
+                HVCanvasView* view = row->getUnitCanvas()->getCanvasView();
+                for (QGraphicsItem* item : view->scene()->items()) {
+                    const auto* sprite = dynamic_cast<const HVCanvasItem*>(item);
+                    if (sprite && item->isVisible() && isOffered(sprite->getElementIndex())) {
+                        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                                          view->mapFromScene(item->sceneBoundingRect().center()));
+                        ++mDialogsAnswered;
+                        return true;
+                    }
+                }
+            }
+        }
+        ++mDialogsAnswered;
+        return source().chooseTarget(offered.front());
     }
 
     // A card shown over the board holds the display until it is clicked

@@ -265,7 +265,7 @@ TEST_F(GameDataSourceFilterTest, PausesHoldDeliveryAtLeastATenthOfASecondScaledI
 }
 
 // The board's eighty signals lead the meta-object in their fixed order; the
-// pick list's signal comes after them.
+// pick list's signal comes after them, then the target choice's prompt.
 TEST(GameDataSourceSignalsTest, ThePickListFollowsTheBoardsSignals)
 {
     const QMetaObject& meta = VXGameDataSource::staticMetaObject;
@@ -273,8 +273,9 @@ TEST(GameDataSourceSignalsTest, ThePickListFollowsTheBoardsSignals)
     for (int index = meta.methodOffset(); index < meta.methodCount(); ++index)
         if (meta.method(index).methodType() == QMetaMethod::Signal)
             names.push_back(meta.method(index).name().toStdString());
-    ASSERT_EQ(names.size(), 81u);
+    ASSERT_EQ(names.size(), 82u);
     EXPECT_EQ(names.front(), "scalingFactorChanged");
     EXPECT_EQ(names[79], "showElementOnMap");
-    EXPECT_EQ(names.back(), "setupPickList");
+    EXPECT_EQ(names[80], "setupPickList");
+    EXPECT_EQ(names.back(), "targetChoicePromptChanged");
 }

@@ -63,7 +63,7 @@ TEST_F(DeckBuilderScreenTest, RaceCardsTitleAndTrackerFollowTheDeckThroughSaveAn
     MessageCapture sounds;
     chooseFromPopup(controller()->raceDropDown(), 20020);
     settle();
-    EXPECT_TRUE(sounds.contains("Failed to get Index for soundID 20033")) << "Ferrier's sound is asked for";
+    EXPECT_TRUE(sounds.contains("Failed to open: ferrier")) << "Ferrier's sound is asked for";
     EXPECT_EQ(sliderRanges(), (std::vector<std::pair<int, int>>{{0, 9}, {0, 9}, {0, 0}, {0, 0}, {0, 0}}));
     EXPECT_TRUE(mScreen->isDeckChanged());
 

@@ -167,7 +167,7 @@ TEST_F(VXFilterPanelTest, ARaceSetsTheSliderRangesAndPlaysItsSound)
     mRuns.clear();
     mPanel->handleRaceSelected(20020);
     EXPECT_EQ(mRuns.size(), 1u) << "the race filters at once";
-    EXPECT_TRUE(messages.contains("Failed to get Index for soundID 20033"));
+    EXPECT_TRUE(messages.contains("Failed to open: ferrier"));
     const int expectedMaximum[] = {9, 9, 0, 0, 0};
     for (int tech = 0; tech < VXFilterPanel::kTechCount; ++tech) {
         const VXTechSlider* each = mPanel->techSliders()[tech];
