@@ -1,7 +1,12 @@
+#include "client/startup/clientstartup.h"
+#include "client/ui/vxgamescreen.h"
+#include "client/widgets/vxelementdisplay.h"
 #include "testsupport/bundledcontent.h"
+#include "testsupport/cuttexts.h"
 #include "testsupport/distinctcolours.h"
 #include "testsupport/qtapplication.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -32,10 +38,15 @@
 
 #include <unistd.h>
 
-// The test programs' own list of the leaks that are not ours.
-extern "C" const char* __lsan_default_suppressions();
-
 namespace {
+
+// Set in the environment of the road's client: the test program started
+// again by the road runs the client's whole start-up and event loop, as the
+// executable does, and looks at the board's side panels from inside.
+constexpr const char* kClientRole = "VEXHALL_DESKTOP_CLIENT";
+// What the client writes of each side panel it looks at:
+// "side panel <class>: <texts> texts; cut: <the cut texts, | between>".
+const QRegularExpression kSidePanelLine("side panel (\\w+): ([0-9]+) texts; cut: ([^\\n]*)\\n");
 
 // A step waits this long at most for what it expects to appear.
 constexpr int kStepSeconds = 120;
@@ -84,6 +95,11 @@ const QRect kFirstMapView(10, 10, 714, 537);
 // size: the menu opens in the middle of the window, the choice covers its
 // upper part.
 const QRect kBelowResearch(362, 405, 300, 135);
+// The side panel beside the map's view, at the first size and at kBoardSize.
+const QRect kFirstPanel(734, 10, 247, 532);
+const QRect kBoardPanel(1180, 20, 260, 600);
+// The texts a side panel shows at least: its heading and a row.
+constexpr int kPanelTexts = 2;
 
 // The output of a short X tool, empty when it failed.
 QString toolOutput(const QString& program, const QStringList& arguments)
@@ -245,9 +261,9 @@ struct HomeGround
     QRect neighbour;
 };
 
-std::optional<HomeGround> findHomeGround(const QImage& board)
+std::optional<HomeGround> findHomeGround(const QImage& board, const QRect& view = kMapArea)
 {
-    const std::vector<QRect> discs = systemDiscs(board, kMapArea);
+    const std::vector<QRect> discs = systemDiscs(board, view);
     const auto ringed = [&board](const QRect& disc) { return seatGreenPixels(board, disc.adjusted(-12, -12, 12, 12)); };
     const auto home = std::max_element(discs.begin(), discs.end(),
                                        [&](const QRect& one, const QRect& other) { return ringed(one) < ringed(other); });
@@ -274,10 +290,77 @@ std::optional<HomeGround> findHomeGround(const QImage& board)
     return ground;
 }
 
-// The client binary started as a process of its own on a copy of the
-// bundled data beside a link to it, with settings of its own, in the X
-// server of the test under a window manager the test starts; driven with
-// the X server's own input through xdotool and looked at from outside.
+// The place of the view farthest from everything shown on it, and at least
+// as far from the view's edges, where its overlays stand.
+QPoint emptyPlace(const QRect& view, const std::vector<QRect>& shown)
+{
+    const auto clearance = [&](const QPoint& at) {
+        int least = std::min({at.x() - view.left(), view.right() - at.x(), at.y() - view.top(), view.bottom() - at.y()});
+        for (const QRect& thing : shown) {
+            const int dx = std::max({thing.left() - at.x(), 0, at.x() - thing.right()});
+            const int dy = std::max({thing.top() - at.y(), 0, at.y() - thing.bottom()});
+            least = std::min(least, std::max(dx, dy));
+        }
+        return least;
+    };
+    QPoint best = view.center();
+    for (int y = view.top(); y <= view.bottom(); y += 10)
+        for (int x = view.left(); x <= view.right(); x += 10)
+            if (clearance(QPoint(x, y)) > clearance(best))
+                best = QPoint(x, y);
+    return best;
+}
+
+// In the client's role: each side panel the board comes to show is looked
+// at with the cut-text checks once it has stood for one look, and written
+// on the output as kSidePanelLine reads it.
+void watchSidePanels()
+{
+    auto* look = new QTimer(QCoreApplication::instance());
+    auto reported = std::make_shared<QPointer<VXElementDisplay>>();
+    auto standing = std::make_shared<QPointer<VXElementDisplay>>();
+    QObject::connect(look, &QTimer::timeout, [reported, standing] {
+        VXGameScreen* board = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (!board)
+                board = window->findChild<VXGameScreen*>();
+        VXElementDisplay* panel = board && board->isVisible() ? board->getElementDisplay() : nullptr;
+        QWidget* area = board ? board->findChild<QWidget*>("displayArea") : nullptr;
+        if (!panel || !area || !panel->isVisible() || panel == *reported)
+            return;
+        if (panel != *standing) {
+            *standing = panel;
+            return;
+        }
+        *reported = panel;
+        int checked = 0;
+        QString cut = QString::fromStdString(allCutTexts(*area, checked)).trimmed();
+        cut.replace(QLatin1Char('\n'), QStringLiteral(" | "));
+        std::cout << "side panel " << panel->metaObject()->className() << ": " << checked << " texts; cut: "
+                  << cut.toStdString() << std::endl;
+    });
+    look->start(250);
+}
+
+// The road's client: the client's start-up and event loop, as the
+// executable runs them, with its side panels looked at; started by the
+// road only.
+TEST(DesktopRoadClient, RunsTheClientAndLooksAtItsSidePanels)
+{
+    if (qEnvironmentVariableIsEmpty(kClientRole))
+        GTEST_SKIP() << "the desktop road's client, which the road starts";
+    qAddPreRoutine(watchSidePanels);
+    static int argc = 1;
+    static char name[] = "vexhall";
+    static char* argv[] = {name, nullptr};
+    EXPECT_EQ(runClient(argc, argv, false), 0);
+}
+
+// The client started as a process of its own (this program in the
+// client's role) on a copy of the bundled data beside a link to it, with
+// settings of its own, in the X server of the test under a window manager
+// the test starts; driven with the X server's own input through xdotool and
+// looked at from outside, its side panels also from inside.
 class DesktopRoadTest : public ::testing::Test
 {
 protected:
@@ -293,11 +376,11 @@ protected:
         ASSERT_TRUE(waitFor([] { return !windowProperty({"-root"}, "_NET_SUPPORTING_WM_CHECK").empty(); }))
             << "the window manager did not come up";
 
-        const QFileInfo executable(VEXHALL_EXECUTABLE);
-        mClientDirectory = std::make_unique<QTemporaryDir>(executable.dir().filePath("desktop-XXXXXX"));
+        const QFileInfo program(QCoreApplication::applicationFilePath());
+        mClientDirectory = std::make_unique<QTemporaryDir>(program.dir().filePath("desktop-XXXXXX"));
         ASSERT_TRUE(mClientDirectory->isValid());
-        const QString linked = mClientDirectory->filePath(executable.fileName());
-        ASSERT_EQ(::link(VEXHALL_EXECUTABLE, linked.toLocal8Bit().constData()), 0);
+        const QString linked = mClientDirectory->filePath(program.fileName());
+        ASSERT_EQ(::link(program.filePath().toLocal8Bit().constData(), linked.toLocal8Bit().constData()), 0);
         for (const char* part : {"data", "odbs"})
             ASSERT_TRUE(copyBundledDirectory(VEXHALL_BUNDLED_STORES, mClientDirectory->path().toStdString(), part))
                 << part;
@@ -305,19 +388,11 @@ protected:
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.insert("ALSOFT_DRIVERS", "null");
         environment.insert("XDG_CONFIG_HOME", mSettings.path());
-        // The system libraries' blocks kept for good that the test programs'
-        // leak check passes over, which the sanitized build's check would
-        // otherwise count against the client's exit status.
-        const QString suppressions = mClientDirectory->filePath("leaks.supp");
-        QFile suppressionFile(suppressions);
-        ASSERT_TRUE(suppressionFile.open(QIODevice::WriteOnly));
-        suppressionFile.write(__lsan_default_suppressions());
-        suppressionFile.close();
-        environment.insert("LSAN_OPTIONS", "suppressions=" + suppressions);
+        environment.insert(kClientRole, "1");
         mClient.setProcessEnvironment(environment);
         mClient.setWorkingDirectory(mClientDirectory->path());
         mClient.setProcessChannelMode(QProcess::MergedChannels);
-        mClient.start(linked, {});
+        mClient.start(linked, {"--gtest_brief=1", "--gtest_filter=DesktopRoadClient.*"});
         ASSERT_TRUE(mClient.waitForStarted());
         mShots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
         ASSERT_TRUE(QDir().mkpath(mShots));
@@ -327,7 +402,7 @@ protected:
     {
         if (HasFailure()) {
             mClient.waitForReadyRead(1000);
-            std::cout << "The client wrote:\n" << mClient.readAll().toStdString();
+            std::cout << "The client wrote:\n" << clientOutput().toStdString();
         }
         for (QProcess* process : {&mClient, &mWindowManager}) {
             if (process->state() == QProcess::NotRunning)
@@ -446,12 +521,15 @@ protected:
         QThread::msleep(1500);
     }
 
-    // The window as the screen shows it, in the window's coordinates.
-    static QImage windowShot(unsigned long window)
+    // The whole screen as the X server shows it.
+    static QImage screenShot()
     {
         QScreen* screen = QGuiApplication::primaryScreen();
-        return screen ? screen->grabWindow(0).toImage().copy(windowGeometry(window)) : QImage();
+        return screen ? screen->grabWindow(0).toImage() : QImage();
     }
+
+    // The window as the screen shows it, in the window's coordinates.
+    static QImage windowShot(unsigned long window) { return screenShot().copy(windowGeometry(window)); }
 
     // The research choice, answered with its first tech; the board comes
     // back in front.
@@ -492,22 +570,29 @@ protected:
         return shot;
     }
 
-    // The pixels of the window in the shot drawn in the black hole's ring.
-    static int blackHoleRingPixels(const QImage& shot, unsigned long window)
+    // The pixels of the window in the shot drawn in the black hole's ring,
+    // in the window's coordinates.
+    static std::vector<QPoint> blackHoleRing(const QImage& shot, unsigned long window)
     {
         const QColor ring("#C9A0FF");
-        const QRect area = windowGeometry(window) & shot.rect();
-        int count = 0;
+        const QRect place = windowGeometry(window);
+        const QRect area = place & shot.rect();
+        std::vector<QPoint> pixels;
         for (int y = area.top(); y <= area.bottom(); ++y) {
             for (int x = area.left(); x <= area.right(); ++x) {
                 const QColor pixel = shot.pixelColor(x, y);
                 if (std::abs(pixel.red() - ring.red()) + std::abs(pixel.green() - ring.green())
                         + std::abs(pixel.blue() - ring.blue())
                     < 24)
-                    ++count;
+                    pixels.push_back(QPoint(x, y) - place.topLeft());
             }
         }
-        return count;
+        return pixels;
+    }
+
+    static int blackHoleRingPixels(const QImage& shot, unsigned long window)
+    {
+        return static_cast<int>(blackHoleRing(shot, window).size());
     }
 
     static bool isTransientFor(unsigned long window, unsigned long owner)
@@ -619,6 +704,83 @@ protected:
         }
     }
 
+    // What the client wrote so far.
+    QString clientOutput()
+    {
+        mClient.waitForReadyRead(100);
+        mClientOutput += QString::fromLocal8Bit(mClient.readAll());
+        return mClientOutput;
+    }
+
+    // A click at the place of the window opens the side panel of the class,
+    // which the client looks at once it stands: none of its texts is cut or
+    // drawn over. The screen is written as desktop_<name>.png.
+    void expectSidePanelWhole(unsigned long mainWindow, const QPoint& at, const QString& panelClass, const char* name,
+                              const QRect& panel)
+    {
+        SCOPED_TRACE(name);
+        const qsizetype from = clientOutput().size();
+        click(mainWindow, at);
+        QRegularExpressionMatch report;
+        const bool reported = waitFor(
+            [&] {
+                for (const QRegularExpressionMatch& each : kSidePanelLine.globalMatch(clientOutput(), from))
+                    if (each.captured(1) == panelClass)
+                        report = each;
+                return report.hasMatch();
+            },
+            20);
+        ASSERT_TRUE(reported) << "no " << panelClass.toStdString() << " for a click at " << at.x() << "," << at.y();
+        EXPECT_EQ(report.captured(3).toStdString(), "") << "cut or drawn over";
+        EXPECT_GE(report.captured(2).toInt(), kPanelTexts) << "texts looked at";
+        expectDrawn(name, mainWindow, panel);
+    }
+
+    // The side panels of the first board at the window's first size, each
+    // opened with a click as a player opens it: the star system nearest the
+    // home world, the black hole, the galaxy at an empty place of the map,
+    // and the home world's again, with its build editors.
+    void expectFirstSidePanelsWhole(unsigned long mainWindow)
+    {
+        const QImage board = windowShot(mainWindow);
+        const std::optional<HomeGround> ground = findHomeGround(board, kFirstMapView);
+        ASSERT_TRUE(ground) << "no home world with a fleet of the seat's green on the map";
+        const std::vector<QPoint> ring = blackHoleRing(screenShot(), mainWindow);
+        ASSERT_FALSE(ring.empty()) << "no black hole on the board";
+        QRect hole;
+        for (const QPoint& pixel : ring)
+            hole |= QRect(pixel, QSize(1, 1));
+        std::vector<QRect> shown = systemDiscs(board, kFirstMapView);
+        shown.push_back(hole);
+        expectSidePanelWhole(mainWindow, ground->neighbour.center(), "VXStarSystemDisplay", "panel_system",
+                             kFirstPanel);
+        expectSidePanelWhole(mainWindow, emptyPlace(kFirstMapView, shown), "VXGalaxyDisplay", "panel_galaxy",
+                             kFirstPanel);
+        // The hole inside the ring is the galaxy's: the ring's left side.
+        const QPoint left(hole.left(), hole.center().y());
+        const QPoint onRing = *std::min_element(ring.begin(), ring.end(), [&left](const QPoint& one, const QPoint& other) {
+            return squaredDistance(one, left) < squaredDistance(other, left);
+        });
+        expectSidePanelWhole(mainWindow, onRing, "VXBlackHoleDisplay", "panel_blackhole", kFirstPanel);
+        expectSidePanelWhole(mainWindow, ground->home.center(), "VXStarSystemDisplay", "panel_home", kFirstPanel);
+    }
+
+    // Once the turn is played, the galaxy's panel and the home world's with
+    // the cards deployed there.
+    void expectPlayedSidePanelsWhole(unsigned long mainWindow)
+    {
+        const QImage board = windowShot(mainWindow);
+        std::vector<QRect> shown = systemDiscs(board, kMapArea);
+        QRect hole;
+        for (const QPoint& pixel : blackHoleRing(screenShot(), mainWindow))
+            hole |= QRect(pixel, QSize(1, 1));
+        shown.push_back(hole);
+        expectSidePanelWhole(mainWindow, emptyPlace(kMapArea, shown), "VXGalaxyDisplay", "panel_galaxyplayed",
+                             kBoardPanel);
+        expectSidePanelWhole(mainWindow, mGround->home.center(), "VXStarSystemDisplay", "panel_homeplayed",
+                             kBoardPanel);
+    }
+
     // Escape while the research choice stands in front of the board is the
     // choice's: it stays the top-most window, and no game menu opens on the
     // board behind it.
@@ -678,7 +840,7 @@ protected:
         click(mainWindow, button.center());
         ASSERT_TRUE(mClient.waitForFinished(kStepSeconds * 1000)) << "the client did not end";
         EXPECT_EQ(mClient.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(mClient.exitCode(), 0) << mClient.readAll().toStdString();
+        EXPECT_EQ(mClient.exitCode(), 0) << clientOutput().toStdString();
     }
 
     // Waits until the area of the window differs from the picture taken
@@ -691,6 +853,7 @@ protected:
     QProcess mWindowManager;
     QProcess mClient;
     std::optional<HomeGround> mGround;
+    QString mClientOutput;
     QTemporaryDir mSettings;
     std::unique_ptr<QTemporaryDir> mClientDirectory;
     QString mShots;
@@ -702,9 +865,13 @@ protected:
 // window manager, drawn where its content goes. The research choice of the
 // first turn opens in front of the board and stays there on Escape, and
 // once answered the board is in front, showing the home world and the
-// council's system whole at the window's first size; the first turn is planned (a cruiser queued, a card played, a fleet
-// sent to the nearest system) and played; the next turn's research choice
-// opens in front again, the fleet stands at its goal. The match is conceded
+// council's system whole at the window's first size, and the side panels of
+// a star system, the galaxy, the black hole and the home world, each opened
+// with a click, show their texts whole; the first turn is planned (a cruiser
+// queued, a card played, a fleet sent to the nearest system) and played; the
+// next turn's research choice opens in front again, the fleet stands at its
+// goal, and the galaxy's and the home world's panels show their texts whole
+// again. The match is conceded
 // through the board's Exit, whose question opens in front; the start menu
 // comes back, its Exit shows the exit screen with its Exit button on its
 // picture, and that button ends the client with status 0.
@@ -755,6 +922,7 @@ TEST_F(DesktopRoadTest, UnderAWindowManagerANewcomerPlaysATurnConcedesAndExits)
     // The galaxy's map in planning.
     const QImage board = expectDrawn("board", mainWindow, QRect(60, 60, 600, 450));
     expectHomeAndCouncilWhole(mainWindow);
+    ASSERT_NO_FATAL_FAILURE(expectFirstSidePanelsWhole(mainWindow));
 
     // The window made smaller and then larger mid-game: the board is laid
     // out again for each size and only the last layout shows, one black
@@ -771,10 +939,11 @@ TEST_F(DesktopRoadTest, UnderAWindowManagerANewcomerPlaysATurnConcedesAndExits)
             << "the board of the former size is still drawn at " << size.width() << "x" << size.height();
     }
     ASSERT_EQ(windowGeometry(mainWindow).size(), kBoardSize);
-    EXPECT_EQ(mClient.state(), QProcess::Running) << mClient.readAll().toStdString();
+    EXPECT_EQ(mClient.state(), QProcess::Running) << clientOutput().toStdString();
 
     ASSERT_NO_FATAL_FAILURE(planFirstTurn(mainWindow));
     ASSERT_NO_FATAL_FAILURE(playTurn(mainWindow));
+    ASSERT_NO_FATAL_FAILURE(expectPlayedSidePanelsWhole(mainWindow));
     ASSERT_NO_FATAL_FAILURE(concede(mainWindow));
     leaveThroughTheExitScreen(mainWindow);
 }
