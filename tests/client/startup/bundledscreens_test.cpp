@@ -92,6 +92,8 @@ constexpr int kTippedCard = 101000005;
 constexpr int kCostlyCard = 1000002;
 // The research pictures of Order, which the scenario's popups show.
 constexpr const char* kPopupPicture = "100000170";
+// A volley's question to the player, as the match asks it.
+constexpr const char* kTargetPrompt = "Choose a ship to take 1 damage (2 shots left).";
 
 // What a screen showed: the widget to render and the areas of it, in its
 // own coordinates, where a picture stands.
@@ -1185,9 +1187,14 @@ TEST_F(BundledScreensTest, UnderXTheCardTipAndTheVotePageShowTheirTextsOnTheScre
 // The match's own screens on the board of the campaign's first match, each
 // opened as the match opens it, on the bundled pictures and faces: no
 // label's, button's or canvas text's one-line text is wider than its place,
-// and no canvas text is drawn over by another or by a picture.
+// and no canvas text is drawn over by another or by a picture. The target
+// choice of a volley, its prompt over the map and its ships lit in the
+// fleet's panel, is written beside the test's output as
+// bundled_targetchoice.png.
 TEST_F(BundledScreensTest, TheMatchsScreensShowTheirTextsWhole)
 {
+    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+    ASSERT_TRUE(QDir().mkpath(shots));
     VXGameScreen* board = planningBoard();
     ASSERT_NE(board, nullptr);
     VXGameDataSource* source = board->getGameDataSource();
@@ -1209,6 +1216,21 @@ TEST_F(BundledScreensTest, TheMatchsScreensShowTheirTextsWhole)
              return board->getElementDisplay();
          },
          1},
+        {"target choice",
+         [&] {
+             board->changeElementDisplay(ownFleet);
+             IntegerList ships;
+             source->getFleet(ownFleet)->appendEntityIDs(ships);
+             ClientApplication::instance()->postAction(111, gameID, ships, std::string(kTargetPrompt));
+             EXPECT_TRUE(QTest::qWaitFor([board] {
+                 const auto* prompt = board->findChild<HVLabel*>("targetPrompt");
+                 return prompt && prompt->isVisible();
+             }));
+             settle();
+             EXPECT_TRUE(board->window()->grab().save(shots + "/bundled_targetchoice.png"));
+             return board;
+         },
+         11},
         {"power play",
          [&] {
              board->handleDisplayPowerPlayOptions({});
