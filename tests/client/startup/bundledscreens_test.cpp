@@ -1328,8 +1328,9 @@ TEST_F(BundledScreensTest, TheBoardsSidePanelsShowTheirTextsWhole)
                                                      : QString(panel->metaObject()->className()).mid(2).toLower().toStdString();
         SCOPED_TRACE(kind + " of " + std::to_string(element));
         const QImage image = area->grab().toImage();
-        if (kinds.insert(kind).second)
+        if (kinds.insert(kind).second) {
             EXPECT_TRUE(image.save(shots + "/bundled_panel_" + QString::fromStdString(kind) + ".png"));
+        }
         int checked = 0;
         EXPECT_EQ(allCutTexts(*area, checked), "");
         texts += checked;
