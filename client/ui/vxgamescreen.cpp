@@ -53,9 +53,10 @@ constexpr int kSidePanelWidth = 251;
 constexpr int kChatHeight = 205;
 constexpr int kHandHeight = 205;
 constexpr int kStatusHeight = 34;
-// The target choice's prompt over the map: large, a little below its top.
+// The target choice's prompt over the map: large, just below the band of
+// the phase label and the player panels.
 constexpr int kTargetPromptPointSize = 16;
-constexpr int kTargetPromptTop = 12;
+constexpr int kTargetPromptTop = VXPlaymatCard::kTopBand + 5;
 constexpr int kZoomStep = 120;
 constexpr int kFirstScreen = 1;
 constexpr int kGameTextSize = 8;
@@ -569,6 +570,10 @@ void VXGameScreen::handleTargetChoicePromptChanged(const QString& prompt)
         mTargetPrompt->setFont(font);
         mTargetPrompt->setAlignment(Qt::AlignCenter);
         mTargetPrompt->setStyleSheet("background: rgba(0, 0, 0, 200); color: #ffd24a; padding: 8px;");
+        // The skin writes its labels with the text engine in its small black
+        // letters; the prompt keeps its own large yellow ones.
+        mTargetPrompt->ensurePolished();
+        mTargetPrompt->setUseTextEngine(false);
         mTargetPrompt->setMouseEnabled(false);
         mTargetPrompt->setAttribute(Qt::WA_TransparentForMouseEvents);
     }

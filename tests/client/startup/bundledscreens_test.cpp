@@ -109,6 +109,18 @@ QRect placeOf(const QWidget& child, const QWidget& within)
     return QRect(child.mapTo(&within, QPoint(0, 0)), child.size());
 }
 
+// The pixels of the area that are a bright yellow.
+int yellowPixels(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            count += qRed(pixel) > 200 && qGreen(pixel) > 160 && qBlue(pixel) < 120;
+        }
+    return count;
+}
+
 // The client started on a copy of the bundled data, as the player starts
 // it, and the screens the practice road does not reach built directly on
 // it: each screen asks for its pictures, fonts and sounds, and shows them.
@@ -1227,7 +1239,12 @@ TEST_F(BundledScreensTest, TheMatchsScreensShowTheirTextsWhole)
                  return prompt && prompt->isVisible();
              }));
              settle();
-             EXPECT_TRUE(board->window()->grab().save(shots + "/bundled_targetchoice.png"));
+             const QImage shown = board->window()->grab().toImage();
+             EXPECT_TRUE(shown.save(shots + "/bundled_targetchoice.png"));
+             const auto* prompt = board->findChild<HVLabel*>("targetPrompt");
+             const QRect place = placeOf(*prompt, *board->window());
+             EXPECT_GT(yellowPixels(shown, place), place.width() * place.height() / 20)
+                 << "the prompt is written in large yellow letters";
              return board;
          },
          11},
