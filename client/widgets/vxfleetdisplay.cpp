@@ -87,6 +87,7 @@ void VXFleetDisplay::buildContents()
     mRowsLayout->setSpacing(kRowSpacing);
     mRowsLayout->setSizeConstraint(QLayout::SetMinAndMaxSize);
     mScrollArea->setWidget(mRowsWidget);
+    mScrollArea->viewport()->installEventFilter(this);
     getLayout()->addWidget(mScrollArea, kScrollStretch);
     connect(this, &VXFleetDisplay::scrollDisplay, mScrollArea, [this](int dx, int dy) {
         mScrollArea->horizontalScrollBar()->setValue(mScrollArea->horizontalScrollBar()->value() + dx);
@@ -110,6 +111,13 @@ void VXFleetDisplay::buildContents()
         selectEntity(toSelect);
         QTimer::singleShot(0, this, &VXFleetDisplay::updateSelectionFromTimer);
     }
+}
+
+bool VXFleetDisplay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (mScrollArea && watched == mScrollArea->viewport() && event->type() == QEvent::Resize)
+        mRowsWidget->setFixedWidth(mScrollArea->viewport()->width());
+    return VXElementDisplay::eventFilter(watched, event);
 }
 
 bool VXFleetDisplay::isLocalController() const

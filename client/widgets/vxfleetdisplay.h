@@ -23,6 +23,8 @@ class VXFleetDisplay : public VXElementDisplay
     Q_OBJECT
 
 public:
+    // The rows' width until the scroll area is laid out; then they are as
+    // wide as its view, beside the scroll bar when it shows.
     static constexpr int kRowsWidth = 235;
     static constexpr int kScrollUpMilliseconds = 50;
     static constexpr int kScrollDownMilliseconds = 100;
@@ -66,6 +68,8 @@ signals:
 
 protected:
     void buildContents() override;
+    // The scroll area's view resized: the rows take its width.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 

@@ -8,6 +8,7 @@
 #include "common/kernel/textcleaning.h"
 #include "rules/game/vxcard.h"
 
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -20,6 +21,9 @@ constexpr int kSystemInfoMinimumHeight = 12;
 constexpr int kSystemTitleFontSize = 13;
 constexpr int kSystemPeaceEditorSpacing = 20;
 constexpr int kSystemWarEditorSpacing = 10;
+// The editors take the panel's room between its lines and the list at its
+// foot.
+constexpr int kSystemEditorsStretch = 1000;
 
 struct SystemArtifactIcon
 {
@@ -133,6 +137,7 @@ void VXStarSystemDisplay::buildProductionEditors(const VXPlaymatNode* node)
     // The spacing follows the war state at the time the panel is built.
     const bool atWar = getDataSource()->isAtWar();
     const int spacing = atWar ? kSystemWarEditorSpacing : kSystemPeaceEditorSpacing;
+    buildEditorColumn();
     const bool anyUnits = !node->listPropertyContains(VXCard::kPreventBuildUnitsKeyword);
     const bool ships = anyUnits && !node->listPropertyContains(VXCard::kPreventBuildShipsKeyword);
     const struct
@@ -147,23 +152,48 @@ void VXStarSystemDisplay::buildProductionEditors(const VXPlaymatNode* node)
     for (const auto& editor : editors) {
         if (!editor.allowed)
             continue;
-        getLayout()->addSpacing(spacing);
+        addEditorSpacing(spacing);
         addBuildEditor(editor.key);
     }
     // The bomber editor is always made, and shown only while war allows it.
-    getLayout()->addSpacing(spacing);
+    addEditorSpacing(spacing);
     mBomberEditor = addBuildEditor(VXBuildEditor::kBomberQueueKey);
     mBomberEditor->setVisible(atWar && allowsBombers(node));
+    mEditorLayout->addStretch(1);
+}
+
+void VXStarSystemDisplay::buildEditorColumn()
+{
+    mEditorScroll = new QScrollArea(this);
+    mEditorScroll->setObjectName("buildEditorScroll");
+    mEditorScroll->setFrameStyle(QFrame::NoFrame | QFrame::Plain);
+    mEditorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mEditorScroll->setWidgetResizable(true);
+    auto* column = new QWidget;
+    column->setObjectName("buildEditors");
+    mEditorLayout = new QVBoxLayout(column);
+    mEditorLayout->setContentsMargins(0, 0, 0, 0);
+    mEditorLayout->setSpacing(0);
+    mEditorScroll->setWidget(column);
+    // The panel's picture shows between the editors, as around its lines.
+    mEditorScroll->viewport()->setAutoFillBackground(false);
+    column->setAutoFillBackground(false);
+    getLayout()->addWidget(mEditorScroll, kSystemEditorsStretch);
+}
+
+void VXStarSystemDisplay::addEditorSpacing(int spacing)
+{
+    mEditorLayout->addSpacerItem(new QSpacerItem(0, spacing, QSizePolicy::Minimum, QSizePolicy::Maximum));
 }
 
 VXBuildEditor* VXStarSystemDisplay::addBuildEditor(int key)
 {
-    auto* editor = new VXBuildEditor(this, "buildEditor");
+    auto* editor = new VXBuildEditor(mEditorScroll->widget(), "buildEditor");
     editor->setBuildKey(key);
     editor->setElementID(getElement());
     editor->setDataSource(getDataSource());
     editor->buildEditor();
-    getLayout()->addWidget(editor);
+    mEditorLayout->addWidget(editor);
     connect(editor, &VXBuildEditor::buildChanged, this, &VXStarSystemDisplay::buildChanged);
     return editor;
 }

@@ -2,6 +2,7 @@
 
 #include "client/widgets/vxelementdisplay.h"
 
+class QScrollArea;
 class VXBuildEditor;
 class VXPlaymatNode;
 
@@ -48,6 +49,12 @@ private:
     // Whether the system's keywords let it build bombers.
     static bool allowsBombers(const VXPlaymatNode* node);
     void buildProductionEditors(const VXPlaymatNode* node);
+    // The editors stand in a column of their own, which scrolls when the
+    // panel is too low for them all under its lines.
+    void buildEditorColumn();
+    // The space above an editor, which gives way before the column scrolls
+    // when the panel is too low for the editors and their spacing.
+    void addEditorSpacing(int spacing);
     VXBuildEditor* addBuildEditor(int key);
     // The name of the player, markup shown as typed; empty for none.
     QString playerName(int playerID) const;
@@ -64,4 +71,6 @@ private:
     HVLabel* mCultureLabel = nullptr;
     HVLabel* mArtifactTechLabel = nullptr;
     VXBuildEditor* mBomberEditor = nullptr;
+    QScrollArea* mEditorScroll = nullptr;
+    QVBoxLayout* mEditorLayout = nullptr;
 };

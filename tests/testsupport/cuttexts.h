@@ -29,7 +29,8 @@
 // Texts cut off in a dialog or a screen: a one-line text wider than its
 // label, its button or the button's face, a label's engine text, one line
 // or broken into lines, higher than the label, labels of one parent that
-// overlap, a label beyond the edge of a widget it stands in, a tab's label wider than its tab,
+// overlap, a label beyond the edge of a widget it stands in, a label that
+// a widget standing above it draws over, a tab's label wider than its tab,
 // a panel's title wider than its place in the header, a list tile's title
 // wider than its line, a text shortened with an ellipsis, a text's widget
 // reaching beyond its window, or a canvas text wider than its box or drawn
@@ -111,6 +112,35 @@ inline bool beyondWindow(const QWidget& widget)
     return !widget.window()->rect().contains(place);
 }
 
+// The shown widget that stands above the widget and draws over it, or
+// null: a later child of its parent or of one of its ancestors within the
+// root (Qt draws later children over earlier ones), over the part of it
+// that its ancestors show; a text label of its own parent is the overlap
+// that the check of overlapping labels reports.
+inline const QWidget* coveringWidget(const QWidget& widget, const QWidget& root)
+{
+    QRect place = widget.rect();
+    for (const QWidget* self = &widget; self != &root && !self->isWindow(); self = self->parentWidget()) {
+        const QWidget* up = self->parentWidget();
+        if (!up)
+            break;
+        place = place.translated(self->pos()) & up->rect();
+        if (place.isEmpty())
+            return nullptr;
+        const QObjectList& children = up->children();
+        for (qsizetype index = children.indexOf(self) + 1; index < children.size(); ++index) {
+            const auto* sibling = qobject_cast<const QWidget*>(children[index]);
+            if (!sibling || !sibling->isVisible() || sibling->isWindow() || !sibling->geometry().intersects(place))
+                continue;
+            const auto* label = qobject_cast<const HVLabel*>(sibling);
+            if (self == &widget && label && !label->text().isEmpty())
+                continue;
+            return sibling;
+        }
+    }
+    return nullptr;
+}
+
 // The shown widgets of the class: the widget itself and its children.
 template <class Widget>
 std::vector<const Widget*> shownWidgets(const QWidget& root)
@@ -122,6 +152,13 @@ std::vector<const Widget*> shownWidgets(const QWidget& root)
         if (child->isVisible())
             shown.push_back(child);
     return shown;
+}
+
+// The widget's name in a report: its object name, else its class.
+inline std::string nameOf(const QWidget& widget)
+{
+    return widget.objectName().isEmpty() ? std::string(widget.metaObject()->className())
+                                         : widget.objectName().toStdString();
 }
 
 // Each shown text of the widget and its children that is cut off, one a
@@ -163,10 +200,9 @@ inline std::string cutTexts(const QWidget& dialog, int& checked)
             noteColumns(*label, label->text(), first, end, 0, label->width());
         }
         if (const QWidget* clip = clippingAncestor(*label))
-            cut += label->text().toStdString() + ": beyond the edge of " +
-                   (clip->objectName().isEmpty() ? std::string(clip->metaObject()->className())
-                                                 : clip->objectName().toStdString()) +
-                   "\n";
+            cut += label->text().toStdString() + ": beyond the edge of " + nameOf(*clip) + "\n";
+        if (const QWidget* cover = coveringWidget(*label, dialog))
+            cut += label->text().toStdString() + ": drawn over by " + nameOf(*cover) + "\n";
         // The engine's lines, one or broken within the label's width, and
         // their descenders stand inside the label's height.
         if (label->useTextEngine()) {

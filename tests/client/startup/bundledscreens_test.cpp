@@ -2,6 +2,7 @@
 #include "client/kernel/vxgamedatasource.h"
 #include "client/kernel/vxplaymatcard.h"
 #include "client/kernel/vxplaymatedge.h"
+#include "client/kernel/vxplaymatentity.h"
 #include "client/kernel/vxplaymatfleet.h"
 #include "client/kernel/vxplaymatnode.h"
 #include "client/kernel/vxplaymatplayer.h"
@@ -12,6 +13,7 @@
 #include "client/ui/vxgamescreen.h"
 #include "client/ui/vxmainwindow.h"
 #include "client/ui/vxmenuscreen.h"
+#include "client/widgets/vxbuildeditor.h"
 #include "client/widgets/vxelementdisplay.h"
 #include "client/widgets/vxpopuphistorydialog.h"
 #include "client/widgets/vxpowerplaydialog.h"
@@ -55,6 +57,7 @@
 #include "rules/controller/vxmaincontroller.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
+#include "rules/game/vxplayer.h"
 #include "startedclientfixture.h"
 #include "testsupport/boarddriver.h"
 #include "testsupport/cuttexts.h"
@@ -63,6 +66,7 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -71,6 +75,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -1355,6 +1360,123 @@ TEST_F(BundledScreensTest, TheBoardsSidePanelsShowTheirTextsWhole)
     EXPECT_GE(texts, 2 * int(elements.size())) << "the heading and the attached cards of each panel";
     EXPECT_EQ(kinds, (std::set<std::string>{"galaxydisplay", "starsystemdisplay", "build", "blackholedisplay",
                                             "vexhalldisplay", "fleet", "fleetdisplay"}));
+}
+
+// The home world's panel and its fleets' panel at their fullest on the
+// campaign's first board, in the main window at its start size: at war,
+// so that the bomber's editor stands under the citizen's, the scout's and
+// the cruiser's, with every line of the heading written, artifacts too
+// (in peace the panel shows its three editors without scrolling);
+// and six fleets of the player at home, each bound for a neighbour a turn
+// away, more rows than the panel holds, so that they scroll. No text is
+// cut, drawn over or lies under the rows' scroll bar; written beside the
+// test's output as bundled_panel_build_war.png and bundled_panel_fleets.png,
+// and scrolled to the lists' foot as bundled_panel_build_war_foot.png and
+// bundled_panel_fleets_foot.png.
+TEST_F(BundledScreensTest, TheFullBuildAndFleetPanelsShowTheirTextsWhole)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    auto* match = dynamic_cast<VXMainController*>(source->getGame());
+    ASSERT_NE(match, nullptr);
+    int home = 0;
+    for (const auto& [systemID, system] : source->starSystems())
+        if (system->getDisplayPlayerID() == source->getMyPlayerID() && system->isSystemType(VXCard::kIndustrialSystem))
+            home = systemID;
+    ASSERT_NE(home, 0);
+    int neighbour = 0;
+    for (const auto& [systemID, system] : source->starSystems())
+        if (neighbour == 0 && systemID != home && match->getEdgeID(home, systemID) > 0)
+            neighbour = systemID;
+    ASSERT_NE(neighbour, 0);
+    // In peace the three editors and their spacing fit under the lines.
+    board->changeElementDisplay(home);
+    settle();
+    const auto* peaceEditors = board->getElementDisplay()->findChild<QScrollArea*>("buildEditorScroll");
+    ASSERT_NE(peaceEditors, nullptr);
+    EXPECT_FALSE(peaceEditors->verticalScrollBar()->isVisible());
+    // War declared and the home world's artifacts, as the match tells the
+    // board of them.
+    const int gameID = match->getGameID();
+    ClientApplication::instance()->postAction(20031, gameID, true);
+    ClientApplication::instance()->postAction(20027, gameID, home, IntegerList{20002, 20004, 20006});
+    ASSERT_TRUE(QTest::qWaitFor([source] { return source->isAtWar(); }));
+
+    // Six scouts of the player enter play at home, each split off into a
+    // fleet of its own and sent to the neighbour.
+    const int scoutArchetype = source->getStarSystem(home)->getBuildQueueArchetypeID(VXBuildEditor::kScoutQueueKey);
+    ASSERT_NE(scoutArchetype, 0);
+    auto* homeCard = dynamic_cast<VXCard*>(match->getPlayElement(home));
+    auto* player = dynamic_cast<VXPlayer*>(match->getPlayer(source->getMyPlayerID()));
+    ASSERT_NE(homeCard, nullptr);
+    ASSERT_NE(player, nullptr);
+    std::vector<int> scouts;
+    for (int count = 0; count < 6; ++count) {
+        auto* unit = new VXCard;
+        unit->addCardToGameForPlayer(match, player->getPlayerID());
+        unit->setArchetypeID(scoutArchetype);
+        unit->moveTo(player->getDeploymentLimbo(), kPlayAreaContainmentType);
+        unit->setInPlay(true);
+        unit->moveToElement(homeCard);
+        settle();
+        scouts.push_back(unit->getElementID());
+    }
+    // Each scout's fleet, once the match has split it off: one a scout.
+    const auto scoutFleets = [source, &scouts] {
+        std::set<int> fleets;
+        for (const int scout : scouts)
+            if (const VXPlaymatEntity* unit = source->getEntity(scout))
+                fleets.insert(unit->getFleetID());
+        return fleets;
+    };
+    for (const int scout : scouts)
+        source->handleMoveEntityToFleet(scout, -1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scoutFleets().size() == scouts.size(); }));
+    const std::set<int> fleets = scoutFleets();
+    for (const int fleetID : fleets) {
+        source->handleWaypointSet(fleetID, neighbour);
+        // The trip time the match tells the board.
+        ClientApplication::instance()->postAction(20012, gameID, fleetID, 1);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return std::all_of(fleets.begin(), fleets.end(), [&](int fleetID) {
+            return source->getFleet(fleetID)->getEstimatedTripTurns() == 1
+                   && source->getFleet(fleetID)->getDestinationSystemID() == neighbour;
+        });
+    }));
+
+    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+    ASSERT_TRUE(QDir().mkpath(shots));
+    QWidget* area = board->findChild<QWidget*>("displayArea");
+    ASSERT_NE(area, nullptr);
+    const struct
+    {
+        const char* name;
+        int element;
+        // The scroll area of its list, more than it shows.
+        const char* list;
+        // The one-line texts it shows at least.
+        int texts;
+    } panels[] = {{"build_war", home, "buildEditorScroll", 40}, {"fleets", *fleets.begin(), "fleetScroll", 12}};
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.name);
+        board->changeElementDisplay(panel.element);
+        settle();
+        ASSERT_NE(board->getElementDisplay(), nullptr);
+        auto* list = board->getElementDisplay()->findChild<QScrollArea*>(panel.list);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+        // At the list's head, then scrolled to its foot.
+        for (const char* end : {"", "_foot"}) {
+            EXPECT_TRUE(area->grab().save(shots + "/bundled_panel_" + panel.name + end + ".png"));
+            int checked = 0;
+            EXPECT_EQ(allCutTexts(*area, checked), "") << end;
+            EXPECT_GE(checked, panel.texts);
+            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+            settle();
+        }
+    }
 }
 
 // The player panels' marks on the board of the campaign's first planning,

@@ -7,6 +7,7 @@
 #include "common/widgets/hvpushbutton.h"
 
 #include <QLayout>
+#include <QScrollArea>
 #include <QTest>
 
 #include <tuple>
@@ -120,12 +121,19 @@ protected:
         EXPECT_NE(panel, nullptr);
         return panel;
     }
+    // The column the panel's build editors stand in, under its lines; null
+    // in a panel without editors.
+    QLayout* editorColumn() const
+    {
+        const auto* scroll = mPanel->findChild<QScrollArea*>("buildEditorScroll");
+        return scroll && scroll->widget() ? scroll->widget()->layout() : nullptr;
+    }
     // The panel's build editors in layout order.
     std::vector<VXBuildEditor*> editors() const
     {
         std::vector<VXBuildEditor*> found;
-        QLayout* column = mPanel->layout();
-        for (int i = 0; i < column->count(); ++i)
+        QLayout* column = editorColumn();
+        for (int i = 0; column && i < column->count(); ++i)
             if (auto* editor = qobject_cast<VXBuildEditor*>(column->itemAt(i)->widget()))
                 found.push_back(editor);
         return found;

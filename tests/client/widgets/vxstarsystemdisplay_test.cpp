@@ -25,8 +25,8 @@ protected:
     std::vector<EditorSlot> editorSlots() const
     {
         std::vector<EditorSlot> found;
-        QLayout* column = mPanel->layout();
-        for (int i = 1; i < column->count(); ++i) {
+        QLayout* column = editorColumn();
+        for (int i = 1; column && i < column->count(); ++i) {
             auto* editor = qobject_cast<VXBuildEditor*>(column->itemAt(i)->widget());
             if (!editor)
                 continue;
@@ -284,10 +284,11 @@ TEST_F(StarSystemDisplayTest, ThePanelShowsTheSystemsBarAndTheEditorsDarkenIt)
     // Below the lines, left of the editors: the bar picture.
     VXBuildEditor* citizens = editor(kPanelCitizen);
     ASSERT_NE(citizens, nullptr);
-    const QPoint gap(2, citizens->y() - 5);
+    const QRect place(citizens->mapTo(panel, QPoint(0, 0)), citizens->size());
+    const QPoint gap(2, place.y() - 5);
     EXPECT_EQ(look.pixelColor(gap), kBarColour);
     // In an editor's empty corner, under its mask.
-    const QPoint corner = citizens->geometry().bottomRight() - QPoint(2, 2);
+    const QPoint corner = place.bottomRight() - QPoint(2, 2);
     EXPECT_EQ(look.pixelColor(corner), skin::kBlank);
     // And the click that the panel relays reaches the game for the viewer.
     QTest::mouseClick(citizens->getPlusButton(), Qt::LeftButton);

@@ -51,7 +51,8 @@ TEST_F(WidgetTest, TheCutTextCheckReportsEachCutTextOnce)
 // whose descenders fall below it or lines broken within its width that
 // run past its foot; a text under the vertical scroll bar of the scroll
 // area it stands in; a label beyond the edge of the widget it stands in;
-// and two labels of one parent that overlap. A text whole in each passes.
+// two labels of one parent that overlap; and a label that a widget drawn
+// after its own box covers. A text whole in each passes.
 TEST_F(WidgetTest, TheCutTextCheckReportsTextsCutAtTheFootUnderAScrollBarOrOverlapped)
 {
     const std::unique_ptr<QWidget> window = activeWindow(300, 300);
@@ -88,22 +89,35 @@ TEST_F(WidgetTest, TheCutTextCheckReportsTextsCutAtTheFootUnderAScrollBarOrOverl
     label(box, "Inside", QRect(0, 0, 100, 25), kTextAlignLeft);
     label(box, "Outside", QRect(50, 26, 100, 25), kTextAlignLeft);
     box->show();
+    // Under the label's box a widget that Qt draws first, over it one drawn
+    // after: a list at the foot of a panel over its last row.
+    const auto widget = [&window](const char* name, const QRect& place) {
+        auto* each = new QWidget(window.get());
+        each->setObjectName(name);
+        each->setGeometry(place);
+        each->show();
+        return each;
+    };
+    widget("back", QRect(120, 100, 80, 80));
+    label(widget("row", QRect(120, 100, 80, 40)), "Covered", QRect(0, 10, 80, 25), kTextAlignLeft);
+    widget("list", QRect(120, 125, 80, 40));
     QCoreApplication::processEvents();
     ASSERT_LT(area->viewport()->width(), under->width());
     int checked = 0;
     const QStringList cut = QString::fromStdString(cutTexts(*window, checked)).split('\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(checked, 18) << "each text's height, and the width of those of one line";
+    EXPECT_EQ(checked, 20) << "each text's height, and the width of those of one line";
     const auto reported = [&cut](const QString& start, const QString& end) {
         return std::count_if(cut.begin(), cut.end(),
                              [&](const QString& line) { return line.startsWith(start) && line.endsWith(end); });
     };
-    EXPECT_EQ(cut.size(), 5) << cut.join('\n').toStdString();
+    EXPECT_EQ(cut.size(), 6) << cut.join('\n').toStdString();
     EXPECT_EQ(reported("Crystal Foundry: ", " rows in 8"), 1) << cut.join('\n').toStdString();
     EXPECT_EQ(reported(rule + ": ", " rows in 20"), 1) << cut.join('\n').toStdString();
     EXPECT_EQ(reported("ETT: ", QString(" to 100 in 0 to %1").arg(area->viewport()->width())), 1)
         << cut.join('\n').toStdString();
     EXPECT_EQ(reported("Outside: beyond the edge of box", ""), 1) << cut.join('\n').toStdString();
     EXPECT_EQ(reported("First and Second overlap", ""), 1) << cut.join('\n').toStdString();
+    EXPECT_EQ(reported("Covered: drawn over by list", ""), 1) << cut.join('\n').toStdString();
 }
 
 } // namespace
