@@ -3,7 +3,6 @@
 #include "client/kernel/vxgamedatasource.h"
 #include "client/kernel/vxplaymatnode.h"
 #include "common/kernel/hvpaintutils.h"
-#include "common/kernel/hvtextengine.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvpixmapsprite.h"
@@ -171,12 +170,9 @@ void VXPlaymatCombatRoundBar::handleBattleRoundStarted(int step)
     const int x = p.x() + 35 + kStepWidth * (step - 1);
     QPixmap marker;
     HVPaintUtils::getPixmap(QStringLiteral("battle_round"), 0, marker);
-    marker = marker.copy();
-    if (!marker.isNull())
-        HVTextEngine::instance()->drawText(roundBarText(QT_TRANSLATE_NOOP("VXPlaymatCombatRoundBar", "Round %1")).arg(step),
-                                           11, kRoundBarBoldFont, &marker, marker.rect(), marker.rect(), qRgb(255, 255, 255),
-                                           kRoundBarCentredBoth);
-    mRoundMarker->setPixmap(marker, true);
+    const QString text = roundBarText(QT_TRANSLATE_NOOP("VXPlaymatCombatRoundBar", "Round %1")).arg(step);
+    mRoundMarker->setWrittenPixmap(marker, {text, 11, kRoundBarBoldFont, kRoundBarCentredBoth, marker.rect()},
+                                   qRgb(255, 255, 255), true);
     mRoundMarker->setPos(x, p.y() - mRoundMarker->getHeight());
     mRoundMarker->setZValue(101);
     mRoundMarker->show();

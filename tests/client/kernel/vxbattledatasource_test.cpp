@@ -176,6 +176,11 @@ TEST_F(BattleViewTest, TheRoundBarMarksTheCurrentStep)
         EXPECT_EQ(bar->getRoundMarker()->pos().toPoint(), QPoint(x, p.y() - 18)) << row.step;
         EXPECT_EQ(bar->getHighlight()->pos().toPoint(), QPoint(x, p.y() + 5)) << row.step;
         EXPECT_EQ(bar->getHighlight()->pixmapName(), row.highlight) << row.step;
+        // The marker's words, written over its whole picture.
+        const QList<HVCanvasItem::WrittenText> words = bar->getRoundMarker()->writtenTexts();
+        ASSERT_EQ(words.size(), 1) << row.step;
+        EXPECT_EQ(words.front().text, QString("Round %1").arg(row.step));
+        EXPECT_EQ(words.front().place, QRect(QPoint(0, 0), bar->getRoundMarker()->getPixmap().size()));
         for (int i = 0; i < bar->getStepLabels().size(); ++i)
             EXPECT_EQ(bar->getStepLabels()[i]->color(), i == row.step ? QColor(Qt::black) : QColor(Qt::white))
                 << row.step << " label " << i;
