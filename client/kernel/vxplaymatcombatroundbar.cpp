@@ -154,11 +154,11 @@ void VXPlaymatCombatRoundBar::layoutSprites()
 
 HVTextSprite* VXPlaymatCombatRoundBar::stepLabel(int step) const
 {
-    // The labels are counted from 0 and step 0 has none, so the step's
-    // label is the one after its highlight.
+    // Step r's label is the r-th, the one its highlight lies behind; the
+    // last label stands for no step.
     if (step < 1 || step >= mStepLabels.size())
         return nullptr;
-    return mStepLabels[step];
+    return mStepLabels[step - 1];
 }
 
 void VXPlaymatCombatRoundBar::handleBattleRoundStarted(int step)

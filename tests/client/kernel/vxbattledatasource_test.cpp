@@ -181,8 +181,9 @@ TEST_F(BattleViewTest, TheRoundBarMarksTheCurrentStep)
         ASSERT_EQ(words.size(), 1) << row.step;
         EXPECT_EQ(words.front().text, QString("Round %1").arg(row.step));
         EXPECT_EQ(words.front().place, QRect(QPoint(0, 0), bar->getRoundMarker()->getPixmap().size()));
+        // The step's own label turns black on its highlight.
         for (int i = 0; i < bar->getStepLabels().size(); ++i)
-            EXPECT_EQ(bar->getStepLabels()[i]->color(), i == row.step ? QColor(Qt::black) : QColor(Qt::white))
+            EXPECT_EQ(bar->getStepLabels()[i]->color(), i == row.step - 1 ? QColor(Qt::black) : QColor(Qt::white))
                 << row.step << " label " << i;
         emit mSource->battleRoundEnded(row.step);
         EXPECT_FALSE(bar->getHighlight()->isVisible());
@@ -192,8 +193,8 @@ TEST_F(BattleViewTest, TheRoundBarMarksTheCurrentStep)
     emit mSource->battleRoundStarted(4);
     emit mSource->battleRoundEnded(3);
     EXPECT_FALSE(bar->getHighlight()->isVisible());
-    EXPECT_EQ(bar->getStepLabels()[3]->color(), QColor(Qt::white));
-    EXPECT_EQ(bar->getStepLabels()[4]->color(), QColor(Qt::black));
+    EXPECT_EQ(bar->getStepLabels()[2]->color(), QColor(Qt::white));
+    EXPECT_EQ(bar->getStepLabels()[3]->color(), QColor(Qt::black));
 }
 
 TEST_F(BattleViewTest, ARenderDuringARoundShowsTheBattle)
@@ -289,5 +290,5 @@ TEST_F(BattleViewTest, TheRoundBarFollowsAResizeWithItsStepMarked)
     EXPECT_EQ(offsets(), placed);
     EXPECT_TRUE(bar->getRoundMarker()->isVisible());
     EXPECT_TRUE(bar->getHighlight()->isVisible());
-    EXPECT_EQ(bar->getStepLabels()[4]->color(), QColor(Qt::black));
+    EXPECT_EQ(bar->getStepLabels()[3]->color(), QColor(Qt::black));
 }
