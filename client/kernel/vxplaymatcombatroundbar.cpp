@@ -40,6 +40,15 @@ QString roundBarText(const char* text)
     return QCoreApplication::translate("VXPlaymatCombatRoundBar", text);
 }
 
+// A name longer than its place is written smaller, as a button's label is,
+// until it stands whole on its one line.
+void fitToPlace(HVTextSprite& text)
+{
+    text.setPointSize(HVTextEngine::instance()->fittedPointSize(text.text(), text.pointSize(), text.fontId(),
+                                                                text.textFlags(),
+                                                                QRect(0, 0, text.getWidth(), text.getHeight())));
+}
+
 } // namespace
 
 VXPlaymatCombatRoundBar::VXPlaymatCombatRoundBar(QObject* parent, const char* name) : VXPlaymatBase(parent, name) {}
@@ -113,6 +122,7 @@ void VXPlaymatCombatRoundBar::createItems()
         mSystemNameText = textItem(kRoundBarLeftCentred, 146);
         // Names come from the match's players and cards: shown as they stand.
         mSystemNameText->setText(system ? system->getDisplayName().toHtmlEscaped() : QString());
+        fitToPlace(*mSystemNameText);
     }
     if (!mControllerText) {
         mControllerText = textItem(kRoundBarLeftCentred, 146);
@@ -121,6 +131,7 @@ void VXPlaymatCombatRoundBar::createItems()
             controller = roundBarText(QT_TRANSLATE_NOOP("VXPlaymatCombatRoundBar", "None"));
         mControllerText->setText(
             roundBarText(QT_TRANSLATE_NOOP("VXPlaymatCombatRoundBar", "Controller: %1")).arg(controller.toHtmlEscaped()));
+        fitToPlace(*mControllerText);
     }
 }
 
@@ -155,11 +166,11 @@ void VXPlaymatCombatRoundBar::layoutSprites()
 
 HVTextSprite* VXPlaymatCombatRoundBar::stepLabel(int step) const
 {
-    // The labels are counted from 0 and step 0 has none, so the step's
-    // label is the one after its highlight.
+    // Step r's label is the r-th, the one its highlight lies behind; the
+    // last label stands for no step.
     if (step < 1 || step >= mStepLabels.size())
         return nullptr;
-    return mStepLabels[step];
+    return mStepLabels[step - 1];
 }
 
 void VXPlaymatCombatRoundBar::handleBattleRoundStarted(int step)
@@ -171,12 +182,9 @@ void VXPlaymatCombatRoundBar::handleBattleRoundStarted(int step)
     const int x = p.x() + 35 + kStepWidth * (step - 1);
     QPixmap marker;
     HVPaintUtils::getPixmap(QStringLiteral("battle_round"), 0, marker);
-    marker = marker.copy();
-    if (!marker.isNull())
-        HVTextEngine::instance()->drawText(roundBarText(QT_TRANSLATE_NOOP("VXPlaymatCombatRoundBar", "Round %1")).arg(step),
-                                           11, kRoundBarBoldFont, &marker, marker.rect(), marker.rect(), qRgb(255, 255, 255),
-                                           kRoundBarCentredBoth);
-    mRoundMarker->setPixmap(marker, true);
+    const QString text = roundBarText(QT_TRANSLATE_NOOP("VXPlaymatCombatRoundBar", "Round %1")).arg(step);
+    mRoundMarker->setWrittenPixmap(marker, {text, 11, kRoundBarBoldFont, kRoundBarCentredBoth, marker.rect()},
+                                   qRgb(255, 255, 255), true);
     mRoundMarker->setPos(x, p.y() - mRoundMarker->getHeight());
     mRoundMarker->setZValue(101);
     mRoundMarker->show();

@@ -4,7 +4,6 @@
 #include "client/kernel/vxplaymatentity.h"
 #include "client/ui/vxgamescreen.h"
 #include "common/kernel/hvpaintutils.h"
-#include "common/kernel/hvtextengine.h"
 
 #include <QPainter>
 
@@ -103,6 +102,7 @@ void VXEntitySprite::render()
     const SizeMode& size = sizeModeOf(mSizeMode);
     QPixmap picture(size.sprite);
     picture.fill(isSelected() ? Qt::yellow : Qt::black);
+    clearWrittenTexts();
     if (mEntity && mGameDataSource) {
         {
             QPainter painter(&picture);
@@ -184,7 +184,7 @@ int VXEntitySprite::statsFontSize(int mode, const QString& stats)
     return sizeModeOf(mode).statsFontSize - (stats.size() > kLongestFullSizeStats ? 1 : 0);
 }
 
-void VXEntitySprite::drawStats(QPixmap& picture) const
+void VXEntitySprite::drawStats(QPixmap& picture)
 {
     const SizeMode& size = sizeModeOf(mSizeMode);
     const QString stats = mEntity->getExtraText();
@@ -192,11 +192,10 @@ void VXEntitySprite::drawStats(QPixmap& picture) const
         return;
     const int fontSize = statsFontSize(mSizeMode, stats);
     const QColor colour = isSelected() ? QColor(Qt::black) : QColor(Qt::white);
-    HVTextEngine::instance()->drawText(stats, fontSize, 1, &picture, picture.rect(), size.stats, colour.rgba(),
-                                       kStatsAlignment);
+    writeText(picture, {stats, fontSize, 1, kStatsAlignment, size.stats}, colour.rgba());
 }
 
-void VXEntitySprite::drawInfluence(QPixmap& picture) const
+void VXEntitySprite::drawInfluence(QPixmap& picture)
 {
     const int influence = mEntity->getIntProperty(VXPlaymatBase::kInfluenceKey);
     if (influence == 0)
@@ -210,8 +209,8 @@ void VXEntitySprite::drawInfluence(QPixmap& picture) const
         painter.setPen(colour);
         painter.drawRect(box.adjusted(0, 0, -1, -1));
     }
-    HVTextEngine::instance()->drawText(QString::number(influence), size.influenceFontSize, 1, &picture,
-                                       picture.rect(), box.translated(0, 1), colour.rgba(), kCentredAlignment);
+    writeText(picture, {QString::number(influence), size.influenceFontSize, 1, kCentredAlignment, box.translated(0, 1)},
+              colour.rgba());
 }
 
 namespace {

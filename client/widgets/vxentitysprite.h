@@ -46,8 +46,8 @@ private:
     void drawBars(QPainter& painter) const;
     void drawBadges(QPainter& painter) const;
     void drawMarkers(QPainter& painter) const;
-    void drawStats(QPixmap& picture) const;
-    void drawInfluence(QPixmap& picture) const;
+    void drawStats(QPixmap& picture);
+    void drawInfluence(QPixmap& picture);
     bool isTarget() const;
     // The owning data source's text of the property; "0" counts as unset.
     QString propertyText(int key) const;

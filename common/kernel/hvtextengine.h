@@ -66,6 +66,9 @@ public:
     // place stays whole, only smaller.
     static constexpr int kSmallestFittedPointSize = 6;
     int fittedPointSize(const QString& text, int pointSize, int fontId, int flags, const QRect& layoutRect);
+    // Where a text of those bounds is drawn in the layout rectangle, aligned
+    // with the flags.
+    static QRect alignRect(const QRect& bounds, const QRect& layoutRect, int flags);
 
     // Read the device's pixels once for several drawText calls, and write
     // them back with the queued inline images.
@@ -117,7 +120,6 @@ private:
     void blendGlyph(const GlyphBitmap& bitmap, int x, int y, QRgb colour, const QRect& deviceRect);
     void fillRect(const QRect& rect, QRgb colour, const QRect& deviceRect);
     void drawPixmapChunks(QPaintDevice* device);
-    static QRect alignRect(const QRect& bounds, const QRect& layoutRect, int flags);
 
     bool mFreeTypeInitialized = false;
     bool mCacheManagerInitialized = false;

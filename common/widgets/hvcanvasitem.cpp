@@ -1,6 +1,7 @@
 #include "common/widgets/hvcanvasitem.h"
 
 #include "common/all/exception.h"
+#include "common/kernel/hvtextengine.h"
 #include "common/widgets/hvcanvas.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasview.h"
@@ -146,6 +147,13 @@ QRect HVCanvasItem::getRect(int layoutIndex) const
 QPixmap HVCanvasItem::getPixmap() const
 {
     return mCache ? *mCache : QPixmap();
+}
+
+void HVCanvasItem::writeText(QPaintDevice& picture, const WrittenText& line, QRgb colour)
+{
+    HVTextEngine::instance()->drawText(line.text, line.pointSize, line.fontId, &picture,
+                                       QRect(0, 0, picture.width(), picture.height()), line.place, colour, line.flags);
+    mWrittenTexts.append(line);
 }
 
 void HVCanvasItem::repaint()

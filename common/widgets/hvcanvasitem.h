@@ -9,12 +9,14 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QtGui/qrgb.h>
 
 #include <memory>
 
 class HVCanvasContainer;
 class HVDataSource;
 class QMouseEvent;
+class QPaintDevice;
 
 // Everything drawn on a canvas: an item of one canvas container, usually made
 // by a data source for one of its elements. It has a place in a layout,
@@ -26,6 +28,17 @@ class HVCanvasItem : public QGraphicsItem
 {
 public:
     static constexpr int kRtti = 1001;
+
+    // A line the item wrote on its picture with the text engine: the text
+    // at its size and face, aligned with the flags in its place (in the
+    // picture's coordinates).
+    struct WrittenText {
+        QString text;
+        int pointSize = 0;
+        int fontId = 0;
+        int flags = 0;
+        QRect place;
+    };
 
     HVCanvasItem(HVCanvasContainer* container, HVDataSource* dataSource, int elementIndex);
     ~HVCanvasItem() override;
@@ -105,6 +118,8 @@ public:
     bool isFocused() const { return mState & kFocusedBit; }
     bool isRendered() const { return mRendered; }
     const QList<HVLinkArea>& linkAreas() const { return mLinkAreas; }
+    // The lines written on the item's picture since it was last cleared.
+    const QList<WrittenText>& writtenTexts() const { return mWrittenTexts; }
 
 protected:
     void setRendered(bool rendered) { mRendered = rendered; }
@@ -115,6 +130,10 @@ protected:
     void renderGuarded();
     void setCache(const QPixmap& pixmap);
     void setLinkAreas(const QList<HVLinkArea>& areas) { mLinkAreas = areas; }
+    // Writes the line on the picture in the colour and keeps it among the
+    // written texts.
+    void writeText(QPaintDevice& picture, const WrittenText& line, QRgb colour);
+    void clearWrittenTexts() { mWrittenTexts.clear(); }
 
 private:
     static constexpr int kSelectedBit = 0x1;
@@ -148,6 +167,7 @@ private:
     int mPressedButtons = 0;
     int mState = 0;
     QList<HVLinkArea> mLinkAreas;
+    QList<WrittenText> mWrittenTexts;
     bool mLinkCursor = false;
     QSize mSize;
 };

@@ -40,6 +40,7 @@ void HVPixmapSprite::setPixmapName(const QString& name, int kind, bool render)
     mPixmapName = name;
     mImageKind = kind;
     setRendered(false);
+    clearWrittenTexts();
     QPixmap picture;
     HVPaintUtils::getPixmap(name, kind, picture);
     mNaturalWidth = picture.width();
@@ -53,6 +54,21 @@ void HVPixmapSprite::setPixmapName(const QString& name, int kind, bool render)
 }
 
 void HVPixmapSprite::setPixmap(const QPixmap& pixmap, bool render)
+{
+    clearWrittenTexts();
+    takePixmap(pixmap, render);
+}
+
+void HVPixmapSprite::setWrittenPixmap(const QPixmap& pixmap, const WrittenText& line, QRgb colour, bool render)
+{
+    clearWrittenTexts();
+    QPixmap picture = pixmap.copy();
+    if (!picture.isNull())
+        writeText(picture, line, colour);
+    takePixmap(picture, render);
+}
+
+void HVPixmapSprite::takePixmap(const QPixmap& pixmap, bool render)
 {
     mGivenPixmap = pixmap;
     setCache(pixmap);

@@ -29,6 +29,8 @@ public:
     void setPixmapName(const QString& name, int kind, bool render);
     // The picture itself, into the cache; the rendered flag stays.
     void setPixmap(const QPixmap& pixmap, bool render);
+    // A copy of the picture with the line written on it in the colour.
+    void setWrittenPixmap(const QPixmap& pixmap, const WrittenText& line, QRgb colour, bool render);
     void setScaledSize(int width, int height, double factor);
     void setScaleFactor(double factor);
     // A tiled sprite renders again when its size changes.
@@ -41,6 +43,7 @@ public:
 protected:
     // Resizes the item to the picture unless tiled.
     void takeSize(int width, int height);
+    void takePixmap(const QPixmap& pixmap, bool render);
     int imageKind() const { return mImageKind; }
 
 private:

@@ -261,50 +261,67 @@ inline std::string cutTexts(const QWidget& dialog, int& checked)
     return cut;
 }
 
+// The rectangle of the text's line, laid out by the engine on one line.
+inline QRect laidLine(const QString& text, int pointSize, int fontId)
+{
+    return HVTextEngine::instance()->boundingRect(text, pointSize, fontId, 0, QRect(0, 0, 4000, 400));
+}
+
 // Where a canvas text's line stands in its scene: laid out by the engine
 // and aligned in the text's own box as its flags say.
 inline QRectF writtenPlace(const HVTextSprite& text)
 {
     const QRect box(0, 0, text.getWidth(), text.getHeight());
-    QRect laid = HVTextEngine::instance()->boundingRect(text.text(), text.pointSize(), text.fontId(), 0,
-                                                        QRect(0, 0, 4000, 400));
-    const int flags = text.textFlags();
-    const int x = (flags & kTextAlignHCenter) ? (box.width() - laid.width()) / 2
-                  : (flags & kTextAlignRight) ? box.width() - laid.width()
-                                              : 0;
-    const int y = (flags & kTextAlignVCenter) ? (box.height() - laid.height()) / 2
-                  : (flags & kTextAlignBottom) ? box.height() - laid.height()
-                                               : 0;
-    laid.moveTo(laid.x() + x, laid.y() + y);
+    const QRect laid =
+        HVTextEngine::alignRect(laidLine(text.text(), text.pointSize(), text.fontId()), box, text.textFlags());
     return QRectF(laid & box).translated(text.scenePos());
+}
+
+// How many pixels of the place a picture of the canvas draws opaque, and
+// how many pixels the place covers of the picture's grid, inside the
+// picture or not; a picture without pixels draws over its whole box.
+inline std::pair<int, int> opaquePixels(const QGraphicsItem& picture, const QRectF& place)
+{
+    const auto* item = dynamic_cast<const HVCanvasItem*>(&picture);
+    const QImage image = item ? item->getPixmap().toImage() : QImage();
+    const QRectF bounds = picture.boundingRect();
+    const QRectF local = picture.mapFromScene(place).boundingRect();
+    if (image.isNull() || bounds.isEmpty()) {
+        const int all = std::max(1, qRound(local.width() * local.height()));
+        return {picture.sceneBoundingRect().intersects(place) ? all : 0, all};
+    }
+    const double sx = image.width() / bounds.width();
+    const double sy = image.height() / bounds.height();
+    const QRect grid =
+        QRectF((local.x() - bounds.x()) * sx, (local.y() - bounds.y()) * sy, local.width() * sx, local.height() * sy)
+            .toAlignedRect();
+    const QRect pixels = grid & image.rect();
+    int opaque = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            opaque += qAlpha(image.pixel(x, y)) > 128;
+    return {opaque, grid.width() * grid.height()};
 }
 
 // Whether a picture of the canvas draws an opaque pixel on the place.
 inline bool drawsOver(const QGraphicsItem& picture, const QRectF& place)
 {
-    const auto* item = dynamic_cast<const HVCanvasItem*>(&picture);
-    const QImage image = item ? item->getPixmap().toImage() : QImage();
-    const QRectF bounds = picture.boundingRect();
-    if (image.isNull() || bounds.isEmpty())
-        return picture.sceneBoundingRect().intersects(place);
-    const QRectF local = picture.mapFromScene(place).boundingRect() & bounds;
-    const double sx = image.width() / bounds.width();
-    const double sy = image.height() / bounds.height();
-    const QRect pixels = QRectF((local.x() - bounds.x()) * sx, (local.y() - bounds.y()) * sy, local.width() * sx,
-                                local.height() * sy)
-                             .toAlignedRect() &
-                         image.rect();
-    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
-        for (int x = pixels.left(); x <= pixels.right(); ++x)
-            if (qAlpha(image.pixel(x, y)) > 128)
-                return true;
-    return false;
+    return opaquePixels(picture, place).first > 0;
 }
 
-inline std::string describe(const HVTextSprite& text)
+inline std::string describe(const QString& text, const QPointF& at)
 {
-    return "\"" + text.text().toStdString() + "\" at " + std::to_string(qRound(text.scenePos().x())) + "," +
-           std::to_string(qRound(text.scenePos().y()));
+    return "\"" + text.toStdString() + "\" at " + std::to_string(qRound(at.x())) + "," + std::to_string(qRound(at.y()));
+}
+
+inline std::string describe(const QGraphicsItem& picture)
+{
+    const auto* item = dynamic_cast<const HVCanvasItem*>(&picture);
+    return "a picture" +
+           (item ? " of kind " + std::to_string(item->rtti()) + " of element " + std::to_string(item->getElementIndex())
+                 : std::string()) +
+           " at " + std::to_string(qRound(picture.sceneBoundingRect().x())) + "," +
+           std::to_string(qRound(picture.sceneBoundingRect().y()));
 }
 
 // The item as a shown canvas text of one line, or null.
@@ -316,9 +333,84 @@ inline const HVTextSprite* shownOneLineText(const QGraphicsItem* item)
     return text;
 }
 
-// Each shown one-line text of the widget's canvases that is wider than its
-// box, or that another shown text or the opaque pixels of a picture above
-// it cover; checked counts the texts looked at.
+// A line of text on a canvas: a canvas text's, or one that an item wrote
+// on its own picture, which is then the line's field.
+struct CanvasLine
+{
+    const QGraphicsItem* item = nullptr;
+    std::string name;
+    // Where the engine writes it in the scene.
+    QRectF place;
+    // How it is cut by the edges of its room, "" when it stands whole.
+    std::string cut;
+    bool onOwnPicture = false;
+};
+
+// The shown canvas texts of one line among the items and the lines the
+// shown items wrote on their pictures: the canvas texts no wider than
+// their boxes, the written ones from end to end inside the place they were
+// written in and inside their picture (along the line only: the engine's
+// line is higher than its glyphs, and a place lends the picture below it
+// to the line's descent).
+inline std::vector<CanvasLine> canvasLines(const QList<QGraphicsItem*>& items)
+{
+    std::vector<CanvasLine> lines;
+    for (const QGraphicsItem* each : items) {
+        if (const HVTextSprite* text = shownOneLineText(each)) {
+            const int written = writtenWidth(text->text(), true, text->pointSize(), text->fontId(), QFont());
+            lines.push_back({text, describe(text->text(), text->scenePos()), writtenPlace(*text),
+                             written > text->getWidth()
+                                 ? std::to_string(written) + " in " + std::to_string(text->getWidth())
+                                 : std::string()});
+            continue;
+        }
+        const auto* item = dynamic_cast<const HVCanvasItem*>(each);
+        if (!item || !item->isVisible())
+            continue;
+        // The picture is drawn over the item's box.
+        const QSize picture = item->getPixmap().size();
+        const QRectF bounds = item->boundingRect();
+        const auto onScene = [&](const QRect& rect) {
+            const double sx = picture.isEmpty() ? 1.0 : bounds.width() / picture.width();
+            const double sy = picture.isEmpty() ? 1.0 : bounds.height() / picture.height();
+            return item->mapRectToScene(
+                QRectF(bounds.x() + rect.x() * sx, bounds.y() + rect.y() * sy, rect.width() * sx, rect.height() * sy));
+        };
+        for (const HVCanvasItem::WrittenText& line : item->writtenTexts()) {
+            const QRect room = line.place & QRect(QPoint(0, 0), picture);
+            const QRect laid =
+                HVTextEngine::alignRect(laidLine(line.text, line.pointSize, line.fontId), line.place, line.flags);
+            const auto span = [](int from, int to) { return std::to_string(from) + " to " + std::to_string(to); };
+            const bool whole = laid.left() >= room.left() && laid.right() <= room.right();
+            lines.push_back({item, describe(line.text, onScene(line.place).topLeft()), onScene(laid & room),
+                             whole ? std::string()
+                                   : span(laid.left(), laid.right() + 1) + " in " + span(room.left(), room.right() + 1),
+                             true});
+        }
+    }
+    return lines;
+}
+
+// The topmost picture below the line's own item that draws on the line's
+// place, or null: the field the line is read on.
+inline const QGraphicsItem* fieldBeneath(const QList<QGraphicsItem*>& items, const CanvasLine& line)
+{
+    const QGraphicsItem* field = nullptr;
+    for (const QGraphicsItem* other : items) {
+        if (other == line.item || !other->isVisible() || dynamic_cast<const HVTextSprite*>(other) ||
+            !dynamic_cast<const HVCanvasItem*>(other) || other->zValue() >= line.item->zValue() ||
+            (field && other->zValue() <= field->zValue()) || !other->sceneBoundingRect().intersects(line.place))
+            continue;
+        if (drawsOver(*other, line.place))
+            field = other;
+    }
+    return field;
+}
+
+// Each shown line of the widget's canvases (canvas texts and texts written
+// on pictures) that is cut by its room, that another line or the opaque
+// pixels of a picture above it cover, or that stands partly on the field
+// beneath it and partly off it; checked counts the lines looked at.
 inline std::string cutCanvasTexts(const QWidget& screen, int& checked)
 {
     std::string cut;
@@ -327,34 +419,27 @@ inline std::string cutCanvasTexts(const QWidget& screen, int& checked)
         if (!container->isVisible() || !container->getCanvas())
             continue;
         const QList<QGraphicsItem*> items = container->getCanvas()->items();
-        for (qsizetype index = 0; index < items.size(); ++index) {
-            const HVTextSprite* text = shownOneLineText(items[index]);
-            if (!text)
-                continue;
+        const std::vector<CanvasLine> lines = canvasLines(items);
+        for (size_t index = 0; index < lines.size(); ++index) {
+            const CanvasLine& line = lines[index];
             ++checked;
-            const int written = writtenWidth(text->text(), true, text->pointSize(), text->fontId(), QFont());
-            if (written > text->getWidth())
-                cut += describe(*text) + ": " + std::to_string(written) + " in " + std::to_string(text->getWidth()) +
-                       "\n";
-            const QRectF place = writtenPlace(*text);
-            for (qsizetype otherIndex = 0; otherIndex < items.size(); ++otherIndex) {
-                const QGraphicsItem* other = items[otherIndex];
-                if (otherIndex == index || !other->isVisible())
-                    continue;
-                // Each pair of texts is looked at once.
-                if (const auto* otherText = dynamic_cast<const HVTextSprite*>(other)) {
-                    if (otherIndex > index && shownOneLineText(other) && writtenPlace(*otherText).intersects(place))
-                        cut += describe(*text) + " and " + describe(*otherText) + " overlap\n";
-                } else if (other->zValue() > text->zValue() && other->sceneBoundingRect().intersects(place) &&
-                           drawsOver(*other, place)) {
-                    const auto* picture = dynamic_cast<const HVCanvasItem*>(other);
-                    cut += describe(*text) + " is covered by a picture" +
-                           (picture ? " of kind " + std::to_string(picture->rtti()) + " of element " +
-                                          std::to_string(picture->getElementIndex())
-                                    : std::string()) +
-                           " at " + std::to_string(qRound(other->sceneBoundingRect().x())) + "," +
-                           std::to_string(qRound(other->sceneBoundingRect().y())) + "\n";
-                }
+            if (!line.cut.empty())
+                cut += line.name + ": " + line.cut + "\n";
+            // Each pair of lines is looked at once.
+            for (size_t other = index + 1; other < lines.size(); ++other)
+                if (lines[other].item != line.item && lines[other].place.intersects(line.place))
+                    cut += line.name + " and " + lines[other].name + " overlap\n";
+            for (const QGraphicsItem* other : items)
+                if (other != line.item && other->isVisible() && !dynamic_cast<const HVTextSprite*>(other) &&
+                    other->zValue() > line.item->zValue() && other->sceneBoundingRect().intersects(line.place) &&
+                    drawsOver(*other, line.place))
+                    cut += line.name + " is covered by " + describe(*other) + "\n";
+            if (line.onOwnPicture)
+                continue;
+            if (const QGraphicsItem* field = fieldBeneath(items, line)) {
+                const auto [opaque, all] = opaquePixels(*field, line.place);
+                if (opaque < all)
+                    cut += line.name + " stands partly on " + describe(*field) + "\n";
             }
         }
     }

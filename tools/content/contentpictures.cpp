@@ -163,7 +163,9 @@ constexpr const char* kPhaseLabelPieces[] = {"blueframe_war_peace_stretch", "blu
 // counters, the tab of the zoom buttons and the upper right corner; and the
 // battle's frame at the foot of its view, which holds the row of the nine
 // fire steps (73 pixels apart from 39, each label 57 wide) and below them
-// the system's name at 236 and its controller at 411, each 146 wide.
+// the system's name at 236 and its controller at 411, each 146 wide; and
+// the tab that hangs above the frame's well of the step in progress, as
+// wide as the well, with "Round %1" written on it in 11 points.
 struct BoardPanel {
     const char* name;
     QSize size;
@@ -174,6 +176,7 @@ const BoardPanel kBoardPanels[] = {
     {"blueframe_zoom", QSize(30, 100)},
     {"blueframe_avatar_right", QSize(16, 16)},
     {"blueframe_battle", QSize(720, 54)},
+    {"battle_round", QSize(65, 20)},
     // The vote page's bar of the players' panels, 64 high along its top:
     // its rounded left end and its middle, tiled across it.
     {"blueframe_avatar_left_rounded", QSize(16, 64)},
@@ -206,12 +209,16 @@ const BoardPanel kExitLinks[] = {
 
 // The card pieces: frames, masks and the icons drawn on cards and the board.
 constexpr const char* kCardPieces[] = {
-    "cardmask", "battle_round", "battle_highlight_misc",
+    "cardmask",
     "cultureelement", "duration_clock", "tech_number_inset",
     "tech_slider_bar", "tech_slider_base", "tech_slider_cavity", "tech_switch", "small_icon_blank",
-    "small_icon_unique", "outlinearrow", "battle_highlight_torpedo", "battle_highlight_missile",
-    "battle_highlight_beam", "battle_highlight_cannon",
+    "small_icon_unique", "outlinearrow",
 };
+// The battle's lit well behind the label of the step in progress, inside
+// the frame's well of 65 x 20.
+constexpr const char* kBattleHighlights[] = {"battle_highlight_torpedo", "battle_highlight_missile",
+                                             "battle_highlight_beam", "battle_highlight_cannon",
+                                             "battle_highlight_misc"};
 // What a card picture is framed with, by race word: "%1" stands for it.
 constexpr const char* kRaceFrames[] = {"card_template_%1", "card_template_statbar_%1", "small_card_template_%1",
                                        "small_card_template_statbar_%1", "link_lore_%1", "icon_influence_%1"};
@@ -1116,6 +1123,7 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     }
 
     addAll(table, kPieceStore, QSize(32, 32), kCardPieces);
+    addAll(table, kPieceStore, QSize(65, 18), kBattleHighlights);
     // The tech slider's switch under the pointer and pressed.
     addPieces(table, kPieceStore, QSize(32, 32), {"tech_switch"}, kHoverOnlyStates);
     // The fleet panel's drop target, tiled behind it.
@@ -1396,7 +1404,8 @@ QImage ContentPictures::drawPanel(const Entry& entry)
                           || name == "blueframe_avatar_middle";
     const bool rightOpen =
         name == "blueframe_zoom" || (name.starts_with("blueframe_avatar_") && name != "blueframe_avatar_right");
-    const bool bottomOpen = name == "blueframe_tech" || name == "blueframe_avatar_right" || name == "blueframe_battle";
+    const bool bottomOpen = name == "blueframe_tech" || name == "blueframe_avatar_right" || name == "blueframe_battle"
+                            || name == "battle_round";
     const double reach = 24;
     const QRectF shape(leftOpen ? -reach : 1, 1, w - 2 + (leftOpen ? reach : 0) + (rightOpen ? reach : 0),
                        h - 2 + (bottomOpen ? reach : 0));

@@ -1,6 +1,7 @@
 #include "battleview.h"
 
 #include "client/kernel/vxplaymatcombatroundbar.h"
+#include "common/kernel/hvtextengine.h"
 #include "client/kernel/vxplaymattext.h"
 #include "client/kernel/vxplaymatplayer.h"
 #include "common/widgets/hvbuttonsprite.h"
@@ -176,8 +177,14 @@ TEST_F(BattleViewTest, TheRoundBarMarksTheCurrentStep)
         EXPECT_EQ(bar->getRoundMarker()->pos().toPoint(), QPoint(x, p.y() - 18)) << row.step;
         EXPECT_EQ(bar->getHighlight()->pos().toPoint(), QPoint(x, p.y() + 5)) << row.step;
         EXPECT_EQ(bar->getHighlight()->pixmapName(), row.highlight) << row.step;
+        // The marker's words, written over its whole picture.
+        const QList<HVCanvasItem::WrittenText> words = bar->getRoundMarker()->writtenTexts();
+        ASSERT_EQ(words.size(), 1) << row.step;
+        EXPECT_EQ(words.front().text, QString("Round %1").arg(row.step));
+        EXPECT_EQ(words.front().place, QRect(QPoint(0, 0), bar->getRoundMarker()->getPixmap().size()));
+        // The step's own label turns black on its highlight.
         for (int i = 0; i < bar->getStepLabels().size(); ++i)
-            EXPECT_EQ(bar->getStepLabels()[i]->color(), i == row.step ? QColor(Qt::black) : QColor(Qt::white))
+            EXPECT_EQ(bar->getStepLabels()[i]->color(), i == row.step - 1 ? QColor(Qt::black) : QColor(Qt::white))
                 << row.step << " label " << i;
         emit mSource->battleRoundEnded(row.step);
         EXPECT_FALSE(bar->getHighlight()->isVisible());
@@ -187,8 +194,39 @@ TEST_F(BattleViewTest, TheRoundBarMarksTheCurrentStep)
     emit mSource->battleRoundStarted(4);
     emit mSource->battleRoundEnded(3);
     EXPECT_FALSE(bar->getHighlight()->isVisible());
-    EXPECT_EQ(bar->getStepLabels()[3]->color(), QColor(Qt::white));
-    EXPECT_EQ(bar->getStepLabels()[4]->color(), QColor(Qt::black));
+    EXPECT_EQ(bar->getStepLabels()[2]->color(), QColor(Qt::white));
+    EXPECT_EQ(bar->getStepLabels()[3]->color(), QColor(Qt::black));
+}
+
+// The bar's system name and controller keep their places, 146 pixels
+// wide: a name longer than that is written smaller until it stands whole
+// on its line, a short one at the bar's 10 points.
+TEST_F(BattleViewTest, TheRoundBarWritesALongNameSmallerInItsPlace)
+{
+    const struct {
+        int systemID;
+        const char* name;
+        bool smaller;
+    } rows[] = {{501, "Vexhall", false}, {502, "The Crystal Foundry of the Outer Reaches", true}};
+    for (const auto& row : rows) {
+        post(20015, row.systemID, row.name, "planet_0", 0, 0, 20003);
+        VXPlaymatCombatRoundBar bar(nullptr, "roundBar");
+        bar.setOnGalaxyMap(false);
+        bar.setElementID(row.systemID);
+        bar.setContainer(mBattleContainer.get());
+        bar.attachToCanvas(mSource.get());
+        bar.layoutSprites();
+        const HVTextSprite* name = bar.getSystemNameText();
+        EXPECT_EQ(name->text(), row.name);
+        EXPECT_EQ(name->pointSize() < 10, row.smaller) << name->pointSize();
+        EXPECT_LE(HVTextEngine::instance()
+                      ->boundingRect(name->text(), name->pointSize(), name->fontId(), 0, QRect(0, 0, 4000, 400))
+                      .width(),
+                  name->getWidth())
+            << row.name;
+        EXPECT_EQ(name->getWidth(), 146);
+        EXPECT_EQ(bar.getControllerText()->pointSize(), 10) << "Controller: None";
+    }
 }
 
 TEST_F(BattleViewTest, ARenderDuringARoundShowsTheBattle)
@@ -284,5 +322,5 @@ TEST_F(BattleViewTest, TheRoundBarFollowsAResizeWithItsStepMarked)
     EXPECT_EQ(offsets(), placed);
     EXPECT_TRUE(bar->getRoundMarker()->isVisible());
     EXPECT_TRUE(bar->getHighlight()->isVisible());
-    EXPECT_EQ(bar->getStepLabels()[4]->color(), QColor(Qt::black));
+    EXPECT_EQ(bar->getStepLabels()[3]->color(), QColor(Qt::black));
 }

@@ -1,6 +1,8 @@
+#include "client/kernel/vxbattledatasource.h"
 #include "client/kernel/vxcarddatasourcehelper.h"
 #include "client/kernel/vxgamedatasource.h"
 #include "client/kernel/vxplaymatcard.h"
+#include "client/kernel/vxplaymatcombatroundbar.h"
 #include "client/kernel/vxplaymatedge.h"
 #include "client/kernel/vxplaymatentity.h"
 #include "client/kernel/vxplaymatfleet.h"
@@ -22,6 +24,7 @@
 #include "client/widgets/vxvotingcategory.h"
 #include "client/widgets/vxvotinginterface.h"
 #include "common/all/animationpace.h"
+#include "common/all/clock.h"
 #include "common/client/clientapplication.h"
 #include "common/game/containmenttype.h"
 #include "common/kernel/hvchangescreenevent.h"
@@ -1584,6 +1587,48 @@ TEST_F(BundledScreensTest, TheFirstPrologueIsReadWithoutScrolling)
     EXPECT_NE(text->toPlainText().indexOf("Political victory"), -1);
     EXPECT_EQ(text->verticalScrollBar()->maximum(), 0);
     EXPECT_TRUE(shown.widget->window()->screen()->availableGeometry().contains(shown.widget->geometry()));
+}
+
+// The campaign's first battle, held on the board as its first round
+// starts: the board's driver plays the match from its first planning and
+// leaves the battle's view alone once it shows. The view in the main window
+// at its start size is written beside the test's output as
+// bundled_battle.png; none of its texts is cut or drawn over: the round
+// bar's step labels, the system and its controller, the "Round 1" tab over
+// the first step, the units' values, the buttons and labels around them.
+TEST_F(BundledScreensTest, TheFirstBattleShowsItsTextsWhole)
+{
+    // The match draws on the clock: on a fixed one its first battle is
+    // always the same.
+    Clock::setFixedTime(int64_t(1760000000) * 1000);
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    bool roundStarted = false;
+    // Nothing more is shown once the round has started.
+    QObject::connect(source, &VXGameDataSource::battleRoundStarted, board, [&] {
+        if (roundStarted)
+            return;
+        roundStarted = true;
+        mPump.stop();
+        mSink.blockFor(60 * 60 * 1000);
+    });
+    BoardDriver driver(*board);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const bool battleShown =
+            board->getBattleCanvas() && board->getPlayArea()->currentWidget() == board->getBattleCanvas();
+        if (!roundStarted && (battleShown || !driver.step()))
+            QTest::qWait(5);
+        return roundStarted;
+    }, 120000)) << "turn " << source->getGame()->getTurnNumber();
+    settle();
+    ASSERT_EQ(board->getPlayArea()->currentWidget(), board->getBattleCanvas());
+    ASSERT_TRUE(board->getBattleDataSource()->getRoundBar()->getRoundMarker()->isVisible());
+    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+    EXPECT_TRUE(QDir().mkpath(shots) && window().grab().save(shots + "/bundled_battle.png"));
+    int checked = 0;
+    EXPECT_EQ(allCutTexts(*board, checked), "");
+    EXPECT_GE(checked, 10);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
+#include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvlabel.h"
+#include "common/widgets/hvpixmapsprite.h"
 #include "common/widgets/hvpushbutton.h"
+#include "common/widgets/hvtextsprite.h"
 #include "testsupport/cuttexts.h"
 #include "widgetfixture.h"
 
@@ -118,6 +121,61 @@ TEST_F(WidgetTest, TheCutTextCheckReportsTextsCutAtTheFootUnderAScrollBarOrOverl
     EXPECT_EQ(reported("Outside: beyond the edge of box", ""), 1) << cut.join('\n').toStdString();
     EXPECT_EQ(reported("First and Second overlap", ""), 1) << cut.join('\n').toStdString();
     EXPECT_EQ(reported("Covered: drawn over by list", ""), 1) << cut.join('\n').toStdString();
+}
+
+// The canvas check reports a line written on a picture that runs past the
+// picture's edges, and a canvas text that stands partly on the picture
+// beneath it and partly off it; a line whole on its picture and a text
+// wholly on its field pass.
+TEST_F(WidgetTest, TheCanvasCheckReportsALineCutByItsPictureAndATextPartlyOnItsField)
+{
+    const std::unique_ptr<QWidget> window = activeWindow(300, 100);
+    auto* container = new HVCanvasContainer(window.get());
+    container->buildCanvas();
+    container->setScale(1.0f);
+    container->setGeometry(window->rect());
+    container->show();
+    constexpr int kCentred = kTextAlignHCenter | kTextAlignVCenter;
+    const auto picture = [container](int x, int y, int width, int height, int z) {
+        auto* sprite = new HVPixmapSprite(container, nullptr, -20);
+        QPixmap plate(width, height);
+        plate.fill(Qt::darkBlue);
+        sprite->setPixmap(plate, true);
+        sprite->setPos(x, y);
+        sprite->setZValue(z);
+        sprite->show();
+        return sprite;
+    };
+    // "Round 1" on a tab of 65 pixels and on a square of 32.
+    for (const auto& [x, width] : {std::pair(0, 65), std::pair(100, 32)}) {
+        HVPixmapSprite* tab = picture(x, 0, width, 20, 1);
+        const QPixmap plate = tab->getPixmap();
+        tab->setWrittenPixmap(plate, {"Round 1", 11, 2, kCentred, plate.rect()}, qRgb(255, 255, 255), true);
+    }
+    // "Torpedo" on a lit well of 65 pixels and on a square of 32.
+    for (const auto& [x, width] : {std::pair(0, 65), std::pair(100, 32)}) {
+        picture(x, 50, width, 18, 1);
+        auto* text = new HVTextSprite(container, nullptr, -20);
+        text->setText("Torpedo");
+        text->setTextFlags(kCentred);
+        text->setFontId(2);
+        text->setPointSize(10);
+        text->setItemSize(57, 14);
+        text->setPos(x + 4, 52);
+        text->setZValue(2);
+        text->show();
+    }
+    int checked = 0;
+    const QStringList cut = QString::fromStdString(cutCanvasTexts(*window, checked)).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(checked, 4);
+    ASSERT_EQ(cut.size(), 2) << cut.join('\n').toStdString();
+    const auto reported = [&cut](const QString& start, const QString& end) {
+        return std::count_if(cut.begin(), cut.end(),
+                             [&](const QString& line) { return line.startsWith(start) && line.endsWith(end); });
+    };
+    EXPECT_EQ(reported("\"Round 1\" at 100,0: -", " in 0 to 32"), 1) << cut.join('\n').toStdString();
+    EXPECT_EQ(reported("\"Torpedo\" at 104,52 stands partly on a picture of kind 1004 of element -20 at 100,50", ""), 1)
+        << cut.join('\n').toStdString();
 }
 
 } // namespace
