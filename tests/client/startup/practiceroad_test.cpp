@@ -38,6 +38,7 @@
 #include "testsupport/computerseat.h"
 #include "testsupport/distinctcolours.h"
 #include "testsupport/logdirectory.h"
+#include "testsupport/messagecapture.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/qtapplication.h"
 #include "testsupport/temporarydatadirectory.h"
@@ -677,6 +678,102 @@ TEST_F(PracticeRoadTest, AVolleyOnTheOwnFleetAsksForEachShotAndTheTurnGoesOnOnce
         return game->getTurnNumber() == 2 && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase;
     })) << "the turn stands still in " << currentStateName(*game);
     EXPECT_FALSE(status->toPlainText().contains("Choose a ship")) << status->toPlainText().toStdString();
+}
+
+// Two ship cards of the hand dropped in the first planning on a ship of the
+// home fleet's side panel: each drop plays its card on the ship and leaves
+// no target choice open on the board, and a click on the ship afterwards,
+// as a player looks at it, selects it without a warning that a choice
+// failed.
+TEST_F(PracticeRoadTest, ShipCardsDroppedOnAShipOfTheSidePanelLeaveNoTargetChoiceOpen)
+{
+    Road road;
+    mClient = startClient(QString::fromStdString(mData.path()));
+    VXGameScreen* screen = openFirstScenario(road);
+    ASSERT_NE(screen, nullptr);
+    VXGameDataSource* source = screen->getGameDataSource();
+    VXGame* game = source->getGame();
+    BoardDriver driver(*screen);
+    const auto waitFor = [&](const std::function<bool()>& reached) {
+        return QTest::qWaitFor(
+            [&] {
+                if (reached())
+                    return true;
+                driver.answerDialogs();
+                return false;
+            },
+            60000);
+    };
+    ASSERT_TRUE(waitFor([&] { return source->getCurrentPhase() == VXGameDataSource::kPlanningPhase && driver.awaitsOrders(); }));
+    const int me = source->getMyPlayerID();
+    PlayerPlayArea* area = game->getPlayer(me)->getPlayArea();
+    IntegerList fleets;
+    source->getStarSystem(static_cast<VXPlayer*>(game->getPlayer(me))->getHomePlanetID())->getFleetsOfPlayer(me, fleets);
+    ASSERT_FALSE(fleets.empty());
+    HVCanvasView* hand = screen->getHandContainer()->getCanvasView();
+    MessageCapture messages;
+    std::string record;
+    for (const std::string title : {"Crystal Shield Lattice I", "Crystal Hull Plating I"}) {
+        SCOPED_TRACE(title);
+        Card* card = nullptr;
+        for (PlayElement* pile : {static_cast<PlayElement*>(area->getHand()), static_cast<PlayElement*>(area->getDrawDeck())}) {
+            CardList cards;
+            pile->collectAllCards(cards);
+            for (Card* each : cards) {
+                std::string name;
+                if (!card && each->getName(name) == title)
+                    card = each;
+            }
+        }
+        ASSERT_NE(card, nullptr);
+        if (card->getContainingElement() != area->getHand()) {
+            card->moveToElement(area->getHand());
+            ASSERT_TRUE(waitFor([&] { return screen->getHandDataSource()->spriteForElement(card->getElementID()) != nullptr; }));
+        }
+        screen->changeElementDisplay(fleets.front());
+        QCoreApplication::sendPostedEvents();
+        auto* panel = qobject_cast<VXFleetDisplay*>(screen->getElementDisplay());
+        ASSERT_NE(panel, nullptr);
+        HVCanvasView* units = nullptr;
+        QPoint at;
+        int32_t ship = 0;
+        for (VXFleetDisplayElement* row : panel->findChildren<VXFleetDisplayElement*>()) {
+            HVCanvasView* view = row->getUnitCanvas()->getCanvasView();
+            for (QGraphicsItem* item : view->scene()->items()) {
+                const auto* sprite = dynamic_cast<const HVCanvasItem*>(item);
+                const auto* unit = sprite ? dynamic_cast<VXCard*>(game->getPlayElement(sprite->getElementIndex())) : nullptr;
+                if (!ship && item->isVisible() && unit && unit->isCardType(VXCard::kShipType)) {
+                    ship = unit->getElementID();
+                    units = view;
+                    at = view->mapFromScene(item->sceneBoundingRect().center());
+                }
+            }
+        }
+        ASSERT_NE(ship, 0) << "no ship shows in the home fleet's panel";
+        HVCanvasItem* sprite = screen->getHandDataSource()->spriteForElement(card->getElementID());
+        hand->ensureVisible(sprite);
+        const QPoint start = hand->mapFromScene(sprite->sceneBoundingRect().center());
+        const QPoint drop = hand->viewport()->mapFromGlobal(units->viewport()->mapToGlobal(at));
+        QTest::mousePress(hand->viewport(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(hand->viewport(), start + QPoint(12, 12));
+        QTest::mouseMove(hand->viewport(), drop + QPoint(1, 1));
+        QTest::mouseMove(hand->viewport(), drop);
+        QTest::mouseRelease(hand->viewport(), Qt::LeftButton, {}, drop);
+        // Nothing is answered on the board from here on but by the click.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return driver.awaitsOrders(); }, 60000));
+        // The display actions the pump handed on so far reach the board.
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(source->targetChoiceIDs().empty()) << "the drop answered the card's target";
+        QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return driver.awaitsOrders(); }, 60000));
+        record += "cardSelected\t1\t" + std::to_string(ship) + "\n";
+    }
+    EXPECT_FALSE(messages.contains("game->cardSelected failed"));
+    const std::string played = mWorkingDirectory.read("hv_game_" + std::to_string(VXMainController::kMatchID) + ".log");
+    std::string selected;
+    for (size_t at = played.find("cardSelected\t1\t"); at != std::string::npos; at = played.find("cardSelected\t1\t", at + 1))
+        selected += played.substr(at, played.find('\n', at) + 1 - at);
+    EXPECT_EQ(selected, record) << "each card is played on the ship it was dropped on";
 }
 
 // In an X server (CTest runs this case as test_startup_screens under Xvfb)
