@@ -24,6 +24,7 @@
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvstaticcard.h"
 #include "common/widgets/hvtextedit.h"
+#include "testsupport/messagecapture.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -525,6 +526,44 @@ TEST_F(GameScreenMatchTest, ARefusedDropFromOrOntoTheSidePanelTellsThePlayerWhyO
         EXPECT_EQ(record.find("cardPlayed"), std::string::npos) << record;
         EXPECT_EQ(record.find("setWaypointForFleet"), std::string::npos) << record;
     }
+}
+
+// A click on a ship that the board offers as a target, in the fleet's side
+// panel, which the match then refuses because it waits for no target: the
+// board warns that the selection failed.
+TEST_F(GameScreenMatchTest, ARefusedTargetSelectionInTheSidePanelWarns)
+{
+    openMatch();
+    source()->handleTechSelected(0, 0);
+    settleUntil([this] { return !source()->isUIInteractionDisabled(); });
+    const int fleetID = addScout(1, homeSystem(1));
+    IntegerList units;
+    source()->getFleet(fleetID)->appendEntityIDs(units);
+    ASSERT_EQ(units.size(), 1u);
+    auto* choice = new DisplayAction(111);
+    choice->addArg(mController->getGameID());
+    choice->addArg(units);
+    choice->addArg("Choose a ship");
+    mController->queueDisplayAction(choice);
+    settle();
+    ASSERT_EQ(source()->targetChoiceIDs(), units);
+    mScreen->changeElementDisplay(fleetID);
+    QCoreApplication::sendPostedEvents();
+    auto* panel = qobject_cast<VXFleetDisplay*>(mScreen->getElementDisplay());
+    ASSERT_NE(panel, nullptr);
+    HVCanvasView* rowView = nullptr;
+    QPoint shipPoint;
+    for (VXFleetDisplayElement* row : panel->findChildren<VXFleetDisplayElement*>())
+        for (QGraphicsItem* item : row->getUnitCanvas()->getCanvasView()->scene()->items())
+            if (auto* sprite = dynamic_cast<HVCanvasItem*>(item); sprite && sprite->getElementIndex() == units.front()) {
+                rowView = row->getUnitCanvas()->getCanvasView();
+                shipPoint = viewportPoint(rowView, item->sceneBoundingRect().center());
+            }
+    ASSERT_NE(rowView, nullptr);
+    MessageCapture messages;
+    QTest::mouseClick(rowView->viewport(), Qt::LeftButton, {}, shipPoint);
+    EXPECT_TRUE(messages.contains("game->cardSelected failed"));
+    EXPECT_TRUE(source()->targetChoiceIDs().empty()) << "the answered choice closes";
 }
 
 // A target choice of the match states its prompt large at the top of the
