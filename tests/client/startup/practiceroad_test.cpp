@@ -289,6 +289,37 @@ protected:
         return qobject_cast<VXGameScreen*>(window.currentScreen());
     }
 
+    // A unit shown in the rows of a fleet's side panel, where its row's view
+    // shows it.
+    struct PanelUnit
+    {
+        HVCanvasView* view = nullptr;
+        QPoint at;
+        int32_t id = 0;
+    };
+
+    // The side panel of the fleet opened, the first unit its rows show that
+    // the test takes; id 0 when they show none.
+    static PanelUnit panelUnit(VXGameScreen& screen, int fleetID, const std::function<bool(int32_t)>& takes)
+    {
+        screen.changeElementDisplay(fleetID);
+        QCoreApplication::sendPostedEvents();
+        PanelUnit found;
+        auto* panel = qobject_cast<VXFleetDisplay*>(screen.getElementDisplay());
+        if (!panel)
+            return found;
+        for (VXFleetDisplayElement* row : panel->findChildren<VXFleetDisplayElement*>()) {
+            HVCanvasView* view = row->getUnitCanvas()->getCanvasView();
+            for (QGraphicsItem* item : view->scene()->items()) {
+                const auto* sprite = dynamic_cast<const HVCanvasItem*>(item);
+                const int32_t id = sprite ? sprite->getElementIndex() : 0;
+                if (!found.id && id != 0 && item->isVisible() && takes(id))
+                    found = {view, view->mapFromScene(item->sceneBoundingRect().center()), id};
+            }
+        }
+        return found;
+    }
+
     // Ships and personas of the match below their full hull.
     static void noteDamage(std::set<int32_t>& damaged)
     {
@@ -642,26 +673,13 @@ TEST_F(PracticeRoadTest, AVolleyOnTheOwnFleetAsksForEachShotAndTheTurnGoesOnOnce
         EXPECT_GE(lit, 40) << "the prompt is not drawn";
 
         // A click on a ship of the home fleet in the fleet panel.
-        screen->changeElementDisplay(homeFleet);
-        QCoreApplication::sendPostedEvents();
-        auto* panel = qobject_cast<VXFleetDisplay*>(screen->getElementDisplay());
-        ASSERT_NE(panel, nullptr);
-        HVCanvasView* units = nullptr;
-        QPoint at;
-        int32_t ship = 0;
-        for (VXFleetDisplayElement* row : panel->findChildren<VXFleetDisplayElement*>()) {
-            HVCanvasView* view = row->getUnitCanvas()->getCanvasView();
-            for (QGraphicsItem* item : view->scene()->items()) {
-                const auto* sprite = dynamic_cast<const HVCanvasItem*>(item);
-                const int32_t id = sprite ? sprite->getElementIndex() : 0;
-                const IntegerList& offered = source->targetChoiceIDs();
-                if (!ship && item->isVisible() && std::find(offered.begin(), offered.end(), id) != offered.end()) {
-                    ship = id;
-                    units = view;
-                    at = view->mapFromScene(item->sceneBoundingRect().center());
-                }
-            }
-        }
+        const PanelUnit offered = panelUnit(*screen, homeFleet, [source](int32_t id) {
+            const IntegerList& ids = source->targetChoiceIDs();
+            return std::find(ids.begin(), ids.end(), id) != ids.end();
+        });
+        const int32_t ship = offered.id;
+        HVCanvasView* units = offered.view;
+        const QPoint at = offered.at;
         ASSERT_NE(ship, 0) << "no ship of the choice shows in the fleet panel";
         const auto strength = [&] {
             auto* unit = static_cast<VXCard*>(game->getPlayElement(ship));
@@ -682,9 +700,9 @@ TEST_F(PracticeRoadTest, AVolleyOnTheOwnFleetAsksForEachShotAndTheTurnGoesOnOnce
 
 // Two ship cards of the hand dropped in the first planning on a ship of the
 // home fleet's side panel: each drop plays its card on the ship and leaves
-// no target choice open on the board, and a click on the ship afterwards,
-// as a player looks at it, selects it without a warning that a choice
-// failed.
+// no target choice open on the board, and no warning that a choice failed
+// is written, neither when the board shows the card's target on the ship
+// nor on a click on the ship afterwards, as a player looks at it.
 TEST_F(PracticeRoadTest, ShipCardsDroppedOnAShipOfTheSidePanelLeaveNoTargetChoiceOpen)
 {
     Road road;
@@ -730,25 +748,13 @@ TEST_F(PracticeRoadTest, ShipCardsDroppedOnAShipOfTheSidePanelLeaveNoTargetChoic
             card->moveToElement(area->getHand());
             ASSERT_TRUE(waitFor([&] { return screen->getHandDataSource()->spriteForElement(card->getElementID()) != nullptr; }));
         }
-        screen->changeElementDisplay(fleets.front());
-        QCoreApplication::sendPostedEvents();
-        auto* panel = qobject_cast<VXFleetDisplay*>(screen->getElementDisplay());
-        ASSERT_NE(panel, nullptr);
-        HVCanvasView* units = nullptr;
-        QPoint at;
-        int32_t ship = 0;
-        for (VXFleetDisplayElement* row : panel->findChildren<VXFleetDisplayElement*>()) {
-            HVCanvasView* view = row->getUnitCanvas()->getCanvasView();
-            for (QGraphicsItem* item : view->scene()->items()) {
-                const auto* sprite = dynamic_cast<const HVCanvasItem*>(item);
-                const auto* unit = sprite ? dynamic_cast<VXCard*>(game->getPlayElement(sprite->getElementIndex())) : nullptr;
-                if (!ship && item->isVisible() && unit && unit->isCardType(VXCard::kShipType)) {
-                    ship = unit->getElementID();
-                    units = view;
-                    at = view->mapFromScene(item->sceneBoundingRect().center());
-                }
-            }
-        }
+        const PanelUnit target = panelUnit(*screen, fleets.front(), [game](int32_t id) {
+            const auto* unit = dynamic_cast<VXCard*>(game->getPlayElement(id));
+            return unit && unit->isCardType(VXCard::kShipType);
+        });
+        const int32_t ship = target.id;
+        HVCanvasView* units = target.view;
+        const QPoint at = target.at;
         ASSERT_NE(ship, 0) << "no ship shows in the home fleet's panel";
         HVCanvasItem* sprite = screen->getHandDataSource()->spriteForElement(card->getElementID());
         hand->ensureVisible(sprite);
