@@ -289,6 +289,20 @@ protected:
         return qobject_cast<VXGameScreen*>(window.currentScreen());
     }
 
+    // Waits until the board reaches what the test waits for, the board's
+    // dialogs answered on the way, for a minute at most.
+    static bool waitAnswering(BoardDriver& driver, const std::function<bool()>& reached)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                if (reached())
+                    return true;
+                driver.answerDialogs();
+                return false;
+            },
+            60000);
+    }
+
     // A unit shown in the rows of a fleet's side panel, where its row's view
     // shows it.
     struct PanelUnit
@@ -596,17 +610,7 @@ TEST_F(PracticeRoadTest, AVolleyOnTheOwnFleetAsksForEachShotAndTheTurnGoesOnOnce
     VXGameDataSource* source = screen->getGameDataSource();
     VXGame* game = source->getGame();
     BoardDriver driver(*screen);
-    // The board's dialogs answered on the way, for a minute at most.
-    const auto waitFor = [&](const std::function<bool()>& reached) {
-        return QTest::qWaitFor(
-            [&] {
-                if (reached())
-                    return true;
-                driver.answerDialogs();
-                return false;
-            },
-            60000);
-    };
+    const auto waitFor = [&driver](const std::function<bool()>& reached) { return waitAnswering(driver, reached); };
     ASSERT_TRUE(waitFor([&] { return source->getCurrentPhase() == VXGameDataSource::kPlanningPhase && driver.awaitsOrders(); }));
 
     // The volley of two shots, taken into the hand from the deck where the
@@ -712,16 +716,7 @@ TEST_F(PracticeRoadTest, ShipCardsDroppedOnAShipOfTheSidePanelLeaveNoTargetChoic
     VXGameDataSource* source = screen->getGameDataSource();
     VXGame* game = source->getGame();
     BoardDriver driver(*screen);
-    const auto waitFor = [&](const std::function<bool()>& reached) {
-        return QTest::qWaitFor(
-            [&] {
-                if (reached())
-                    return true;
-                driver.answerDialogs();
-                return false;
-            },
-            60000);
-    };
+    const auto waitFor = [&driver](const std::function<bool()>& reached) { return waitAnswering(driver, reached); };
     ASSERT_TRUE(waitFor([&] { return source->getCurrentPhase() == VXGameDataSource::kPlanningPhase && driver.awaitsOrders(); }));
     const int me = source->getMyPlayerID();
     PlayerPlayArea* area = game->getPlayer(me)->getPlayArea();

@@ -69,6 +69,16 @@ int pixelsOf(const QImage& image, const QRect& area, const QColor& colour)
     return count;
 }
 
+// A star system that no lane joins to the one given, but the black hole;
+// 0 when there is none.
+int systemOutOfReach(const VXGameDataSource& source, const VXMainController& match, int from)
+{
+    for (const auto& [systemID, system] : source.starSystems())
+        if (systemID != from && match.getEdgeID(from, systemID) == 0 && systemID != match.getBlackHoleID())
+            return systemID;
+    return 0;
+}
+
 // The practice match on the game screen: in planning the player drags his
 // fleet to the next star system, and the match gets its waypoint; Go plays
 // the turn, and the fleet leaves its system, follows the lane and is filed
@@ -382,11 +392,7 @@ TEST_F(GameScreenMatchTest, ARefusedDropTellsThePlayerWhyOnce)
     ASSERT_FALSE(source()->isUIInteractionDisabled());
     const int home = homeSystem(1);
     const int fleetID = addScout(1, home);
-    int far = 0;
-    for (const auto& [systemID, system] : source()->starSystems())
-        if (far == 0 && systemID != home && mController->getEdgeID(home, systemID) == 0
-            && systemID != mController->getBlackHoleID())
-            far = systemID;
+    const int far = systemOutOfReach(*source(), *mController, home);
     ASSERT_NE(far, 0);
     std::string homeName;
     std::string farName;
@@ -444,11 +450,7 @@ TEST_F(GameScreenMatchTest, ARefusedDropFromOrOntoTheSidePanelTellsThePlayerWhyO
     ASSERT_FALSE(source()->isUIInteractionDisabled());
     const int home = homeSystem(1);
     const int fleetID = addScout(1, home);
-    int far = 0;
-    for (const auto& [systemID, system] : source()->starSystems())
-        if (far == 0 && systemID != home && mController->getEdgeID(home, systemID) == 0
-            && systemID != mController->getBlackHoleID())
-            far = systemID;
+    const int far = systemOutOfReach(*source(), *mController, home);
     ASSERT_NE(far, 0);
     IntegerList units;
     source()->getFleet(fleetID)->appendEntityIDs(units);
