@@ -406,7 +406,8 @@ private:
     void handleUIInteraction(bool disabled);
     bool noPlaymatScrolling() const;
     bool isObserver() const;
-    // The match's own answer to reaching the synchronisation point.
+    // The match's own answer to reaching the synchronisation point; a match
+    // against the computer is told nothing.
     void reachSynchPoint();
     // The object of the id in the map, made and bound when there is none.
     template <class T>

@@ -658,7 +658,10 @@ void VXGameDataSource::reachSynchPoint()
         return;
     if (mGame->isClassicTimerOn() && mGame->getClassicTimerGrace() != -1)
         mGame->sendClockCommand();
-    else if (mGame->getDuration() == 0)
+    // A match against the computer waits for no seat's synchronisation
+    // point: its plannings and its votes go on at once, and a point told
+    // to it would reach the orders or the voters' step, which refuse it.
+    else if (mGame->getDuration() == 0 && !isStandalone())
         mGame->synchPointReached(mMyPlayerID);
 }
 

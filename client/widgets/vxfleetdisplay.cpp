@@ -318,10 +318,14 @@ void VXFleetDisplay::handleDragAndDropCompleted(int elementID, HVContainer* sour
         QTimer::singleShot(0, this, &VXFleetDisplay::updateSelectionFromTimer);
 }
 
+// A drag from a row that nothing took: the board tells the player why, as
+// for a drag from the map.
 void VXFleetDisplay::handleDragAndDropCancelled(int elementID, HVContainer* source, const QPoint& point)
 {
     mAutoScrollArmed = false;
     stopScrolling();
+    if (VXGameScreen* screen = getDataSource() ? getDataSource()->getGameScreen() : nullptr)
+        screen->reportRefusedDrop(elementID, source, point);
 }
 
 void VXFleetDisplay::handleDragStarted(int elementID, HVContainer* source, const QPoint& point)

@@ -3,6 +3,7 @@
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
 #include "common/game/game.h"
+#include "common/game/gameturn.h"
 #include "common/rules/evaluationenvironment.h"
 #include "common/rules/returnvaluekey.h"
 #include "common/rules/returnvaluemap.h"
@@ -97,6 +98,11 @@ bool VXQueuedActionPlayedState::complete(Run& run)
 
 bool VXQueuedActionPlayedState::leaveState()
 {
+    // The orders go on with no active player again: the player the target
+    // choice waited for would otherwise be asked on his board for the target
+    // of each later play of his, which his drop answers at once.
+    if (GameTurn* turn = getCurrentTurn())
+        turn->setActivePlayer(nullptr);
     mMachine->popEnvironment();
     return true;
 }

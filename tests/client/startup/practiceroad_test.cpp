@@ -38,6 +38,7 @@
 #include "testsupport/computerseat.h"
 #include "testsupport/distinctcolours.h"
 #include "testsupport/logdirectory.h"
+#include "testsupport/messagecapture.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/qtapplication.h"
 #include "testsupport/temporarydatadirectory.h"
@@ -286,6 +287,51 @@ protected:
         if (!QTest::qWaitFor([&] { return qobject_cast<VXGameScreen*>(window.currentScreen()) != nullptr; }))
             return nullptr;
         return qobject_cast<VXGameScreen*>(window.currentScreen());
+    }
+
+    // Waits until the board reaches what the test waits for, the board's
+    // dialogs answered on the way, for a minute at most.
+    static bool waitAnswering(BoardDriver& driver, const std::function<bool()>& reached)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                if (reached())
+                    return true;
+                driver.answerDialogs();
+                return false;
+            },
+            60000);
+    }
+
+    // A unit shown in the rows of a fleet's side panel, where its row's view
+    // shows it.
+    struct PanelUnit
+    {
+        HVCanvasView* view = nullptr;
+        QPoint at;
+        int32_t id = 0;
+    };
+
+    // The side panel of the fleet opened, the first unit its rows show that
+    // the test takes; id 0 when they show none.
+    static PanelUnit panelUnit(VXGameScreen& screen, int fleetID, const std::function<bool(int32_t)>& takes)
+    {
+        screen.changeElementDisplay(fleetID);
+        QCoreApplication::sendPostedEvents();
+        PanelUnit found;
+        auto* panel = qobject_cast<VXFleetDisplay*>(screen.getElementDisplay());
+        if (!panel)
+            return found;
+        for (VXFleetDisplayElement* row : panel->findChildren<VXFleetDisplayElement*>()) {
+            HVCanvasView* view = row->getUnitCanvas()->getCanvasView();
+            for (QGraphicsItem* item : view->scene()->items()) {
+                const auto* sprite = dynamic_cast<const HVCanvasItem*>(item);
+                const int32_t id = sprite ? sprite->getElementIndex() : 0;
+                if (!found.id && id != 0 && item->isVisible() && takes(id))
+                    found = {view, view->mapFromScene(item->sceneBoundingRect().center()), id};
+            }
+        }
+        return found;
     }
 
     // Ships and personas of the match below their full hull.
@@ -564,17 +610,7 @@ TEST_F(PracticeRoadTest, AVolleyOnTheOwnFleetAsksForEachShotAndTheTurnGoesOnOnce
     VXGameDataSource* source = screen->getGameDataSource();
     VXGame* game = source->getGame();
     BoardDriver driver(*screen);
-    // The board's dialogs answered on the way, for a minute at most.
-    const auto waitFor = [&](const std::function<bool()>& reached) {
-        return QTest::qWaitFor(
-            [&] {
-                if (reached())
-                    return true;
-                driver.answerDialogs();
-                return false;
-            },
-            60000);
-    };
+    const auto waitFor = [&driver](const std::function<bool()>& reached) { return waitAnswering(driver, reached); };
     ASSERT_TRUE(waitFor([&] { return source->getCurrentPhase() == VXGameDataSource::kPlanningPhase && driver.awaitsOrders(); }));
 
     // The volley of two shots, taken into the hand from the deck where the
@@ -641,26 +677,13 @@ TEST_F(PracticeRoadTest, AVolleyOnTheOwnFleetAsksForEachShotAndTheTurnGoesOnOnce
         EXPECT_GE(lit, 40) << "the prompt is not drawn";
 
         // A click on a ship of the home fleet in the fleet panel.
-        screen->changeElementDisplay(homeFleet);
-        QCoreApplication::sendPostedEvents();
-        auto* panel = qobject_cast<VXFleetDisplay*>(screen->getElementDisplay());
-        ASSERT_NE(panel, nullptr);
-        HVCanvasView* units = nullptr;
-        QPoint at;
-        int32_t ship = 0;
-        for (VXFleetDisplayElement* row : panel->findChildren<VXFleetDisplayElement*>()) {
-            HVCanvasView* view = row->getUnitCanvas()->getCanvasView();
-            for (QGraphicsItem* item : view->scene()->items()) {
-                const auto* sprite = dynamic_cast<const HVCanvasItem*>(item);
-                const int32_t id = sprite ? sprite->getElementIndex() : 0;
-                const IntegerList& offered = source->targetChoiceIDs();
-                if (!ship && item->isVisible() && std::find(offered.begin(), offered.end(), id) != offered.end()) {
-                    ship = id;
-                    units = view;
-                    at = view->mapFromScene(item->sceneBoundingRect().center());
-                }
-            }
-        }
+        const PanelUnit offered = panelUnit(*screen, homeFleet, [source](int32_t id) {
+            const IntegerList& ids = source->targetChoiceIDs();
+            return std::find(ids.begin(), ids.end(), id) != ids.end();
+        });
+        const int32_t ship = offered.id;
+        HVCanvasView* units = offered.view;
+        const QPoint at = offered.at;
         ASSERT_NE(ship, 0) << "no ship of the choice shows in the fleet panel";
         const auto strength = [&] {
             auto* unit = static_cast<VXCard*>(game->getPlayElement(ship));
@@ -677,6 +700,81 @@ TEST_F(PracticeRoadTest, AVolleyOnTheOwnFleetAsksForEachShotAndTheTurnGoesOnOnce
         return game->getTurnNumber() == 2 && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase;
     })) << "the turn stands still in " << currentStateName(*game);
     EXPECT_FALSE(status->toPlainText().contains("Choose a ship")) << status->toPlainText().toStdString();
+}
+
+// Two ship cards of the hand dropped in the first planning on a ship of the
+// home fleet's side panel: each drop plays its card on the ship and leaves
+// no target choice open on the board, and no warning that a choice failed
+// is written, neither when the board shows the card's target on the ship
+// nor on a click on the ship afterwards, as a player looks at it.
+TEST_F(PracticeRoadTest, ShipCardsDroppedOnAShipOfTheSidePanelLeaveNoTargetChoiceOpen)
+{
+    Road road;
+    mClient = startClient(QString::fromStdString(mData.path()));
+    VXGameScreen* screen = openFirstScenario(road);
+    ASSERT_NE(screen, nullptr);
+    VXGameDataSource* source = screen->getGameDataSource();
+    VXGame* game = source->getGame();
+    BoardDriver driver(*screen);
+    const auto waitFor = [&driver](const std::function<bool()>& reached) { return waitAnswering(driver, reached); };
+    ASSERT_TRUE(waitFor([&] { return source->getCurrentPhase() == VXGameDataSource::kPlanningPhase && driver.awaitsOrders(); }));
+    const int me = source->getMyPlayerID();
+    PlayerPlayArea* area = game->getPlayer(me)->getPlayArea();
+    IntegerList fleets;
+    source->getStarSystem(static_cast<VXPlayer*>(game->getPlayer(me))->getHomePlanetID())->getFleetsOfPlayer(me, fleets);
+    ASSERT_FALSE(fleets.empty());
+    HVCanvasView* hand = screen->getHandContainer()->getCanvasView();
+    MessageCapture messages;
+    std::string record;
+    for (const std::string title : {"Crystal Shield Lattice I", "Crystal Hull Plating I"}) {
+        SCOPED_TRACE(title);
+        Card* card = nullptr;
+        for (PlayElement* pile : {static_cast<PlayElement*>(area->getHand()), static_cast<PlayElement*>(area->getDrawDeck())}) {
+            CardList cards;
+            pile->collectAllCards(cards);
+            for (Card* each : cards) {
+                std::string name;
+                if (!card && each->getName(name) == title)
+                    card = each;
+            }
+        }
+        ASSERT_NE(card, nullptr);
+        if (card->getContainingElement() != area->getHand()) {
+            card->moveToElement(area->getHand());
+            ASSERT_TRUE(waitFor([&] { return screen->getHandDataSource()->spriteForElement(card->getElementID()) != nullptr; }));
+        }
+        const PanelUnit target = panelUnit(*screen, fleets.front(), [game](int32_t id) {
+            const auto* unit = dynamic_cast<VXCard*>(game->getPlayElement(id));
+            return unit && unit->isCardType(VXCard::kShipType);
+        });
+        const int32_t ship = target.id;
+        HVCanvasView* units = target.view;
+        const QPoint at = target.at;
+        ASSERT_NE(ship, 0) << "no ship shows in the home fleet's panel";
+        HVCanvasItem* sprite = screen->getHandDataSource()->spriteForElement(card->getElementID());
+        hand->ensureVisible(sprite);
+        const QPoint start = hand->mapFromScene(sprite->sceneBoundingRect().center());
+        const QPoint drop = hand->viewport()->mapFromGlobal(units->viewport()->mapToGlobal(at));
+        QTest::mousePress(hand->viewport(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(hand->viewport(), start + QPoint(12, 12));
+        QTest::mouseMove(hand->viewport(), drop + QPoint(1, 1));
+        QTest::mouseMove(hand->viewport(), drop);
+        QTest::mouseRelease(hand->viewport(), Qt::LeftButton, {}, drop);
+        // Nothing is answered on the board from here on but by the click.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return driver.awaitsOrders(); }, 60000));
+        // The display actions the pump handed on so far reach the board.
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(source->targetChoiceIDs().empty()) << "the drop answered the card's target";
+        QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return driver.awaitsOrders(); }, 60000));
+        record += "cardSelected\t1\t" + std::to_string(ship) + "\n";
+    }
+    EXPECT_FALSE(messages.contains("game->cardSelected failed"));
+    const std::string played = mWorkingDirectory.read("hv_game_" + std::to_string(VXMainController::kMatchID) + ".log");
+    std::string selected;
+    for (size_t at = played.find("cardSelected\t1\t"); at != std::string::npos; at = played.find("cardSelected\t1\t", at + 1))
+        selected += played.substr(at, played.find('\n', at) + 1 - at);
+    EXPECT_EQ(selected, record) << "each card is played on the ship it was dropped on";
 }
 
 // In an X server (CTest runs this case as test_startup_screens under Xvfb)

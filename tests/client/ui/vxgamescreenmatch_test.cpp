@@ -1,6 +1,9 @@
 #include "gamescreenmatch.h"
 
 #include "client/kernel/vxplaymatentity.h"
+#include "client/widgets/vxfleetcanvascontainer.h"
+#include "client/widgets/vxfleetdisplay.h"
+#include "client/widgets/vxfleetdisplayelement.h"
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
 #include "common/client/displayaction.h"
@@ -21,6 +24,7 @@
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvstaticcard.h"
 #include "common/widgets/hvtextedit.h"
+#include "testsupport/messagecapture.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -63,6 +67,16 @@ int pixelsOf(const QImage& image, const QRect& area, const QColor& colour)
         for (int x = area.left(); x <= area.right(); ++x)
             count += image.pixelColor(x, y) == colour;
     return count;
+}
+
+// A star system that no lane joins to the one given, but the black hole;
+// 0 when there is none.
+int systemOutOfReach(const VXGameDataSource& source, const VXMainController& match, int from)
+{
+    for (const auto& [systemID, system] : source.starSystems())
+        if (systemID != from && match.getEdgeID(from, systemID) == 0 && systemID != match.getBlackHoleID())
+            return systemID;
+    return 0;
 }
 
 // The practice match on the game screen: in planning the player drags his
@@ -378,11 +392,7 @@ TEST_F(GameScreenMatchTest, ARefusedDropTellsThePlayerWhyOnce)
     ASSERT_FALSE(source()->isUIInteractionDisabled());
     const int home = homeSystem(1);
     const int fleetID = addScout(1, home);
-    int far = 0;
-    for (const auto& [systemID, system] : source()->starSystems())
-        if (far == 0 && systemID != home && mController->getEdgeID(home, systemID) == 0
-            && systemID != mController->getBlackHoleID())
-            far = systemID;
+    const int far = systemOutOfReach(*source(), *mController, home);
     ASSERT_NE(far, 0);
     std::string homeName;
     std::string farName;
@@ -425,6 +435,137 @@ TEST_F(GameScreenMatchTest, ARefusedDropTellsThePlayerWhyOnce)
     settle();
     EXPECT_EQ(told("* " + cardName + " cannot be played on " + farName + "."), 1) << logged();
     EXPECT_EQ(takeRecord().find("cardPlayed"), std::string::npos) << "nothing is played";
+}
+
+// A drop made from the side panel, or onto it, that the board refuses tells
+// the player why in the game log once per drop, as a drop on the map does:
+// the fleet of the panel's row and one of its ships dragged onto a star
+// system two jumps away, and a hand card dropped on a ship of the panel it
+// cannot be played on.
+TEST_F(GameScreenMatchTest, ARefusedDropFromOrOntoTheSidePanelTellsThePlayerWhyOnce)
+{
+    openMatch();
+    source()->handleTechSelected(0, 0);
+    settleUntil([this] { return !source()->isUIInteractionDisabled(); });
+    ASSERT_FALSE(source()->isUIInteractionDisabled());
+    const int home = homeSystem(1);
+    const int fleetID = addScout(1, home);
+    const int far = systemOutOfReach(*source(), *mController, home);
+    ASSERT_NE(far, 0);
+    IntegerList units;
+    source()->getFleet(fleetID)->appendEntityIDs(units);
+    ASSERT_EQ(units.size(), 1u);
+    CardList hand;
+    mController->getPlayer(1)->getPlayArea()->getHand()->collectAllCards(hand);
+    ASSERT_FALSE(hand.empty());
+    const int cardID = hand.front()->getElementID();
+    mController->mTargets[cardID] = {home};
+    const auto nameOf = [this](int elementID) {
+        std::string name;
+        return dynamic_cast<VXCard*>(mController->getPlayElement(elementID))->getName(name);
+    };
+    const std::string cannotReach = "* The fleet at " + nameOf(home) + " cannot reach " + nameOf(far) + " this turn.";
+    const std::string cannotPlay = "* " + nameOf(cardID) + " cannot be played on " + nameOf(units.front()) + ".";
+    const auto told = [this](const std::string& line) {
+        const std::string text = mScreen->getChatPanel()->chatText()->toPlainText().toStdString();
+        int count = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++count;
+        return count;
+    };
+    HVCanvasView* board = mScreen->getGameCanvas()->getCanvasView();
+    HVCanvasView* handView = mScreen->getHandContainer()->getCanvasView();
+    const QPoint farOnScreen = board->viewport()->mapToGlobal(viewportPoint(board, source()->getStarSystem(far)->getPosition()));
+
+    enum class From { kPanelFleet, kPanelShip, kHandOntoPanelShip };
+    const struct
+    {
+        const char* name;
+        From from;
+        const std::string& line;
+    } cases[] = {
+        {"the row's fleet onto a far system", From::kPanelFleet, cannotReach},
+        {"the row's ship onto a far system", From::kPanelShip, cannotReach},
+        {"a hand card onto a ship of the panel", From::kHandOntoPanelShip, cannotPlay},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        mScreen->changeElementDisplay(fleetID);
+        QCoreApplication::sendPostedEvents();
+        auto* panel = qobject_cast<VXFleetDisplay*>(mScreen->getElementDisplay());
+        ASSERT_NE(panel, nullptr);
+        VXFleetDisplayElement* row = nullptr;
+        for (VXFleetDisplayElement* each : panel->findChildren<VXFleetDisplayElement*>())
+            if (each->getFleetID() == fleetID)
+                row = each;
+        ASSERT_NE(row, nullptr);
+        HVCanvasView* rowView = row->getUnitCanvas()->getCanvasView();
+        HVCanvasItem* ship = nullptr;
+        for (QGraphicsItem* item : rowView->scene()->items())
+            if (auto* sprite = dynamic_cast<HVCanvasItem*>(item); sprite && sprite->getElementIndex() == units.front())
+                ship = sprite;
+        ASSERT_NE(ship, nullptr);
+        const QPoint shipPoint = viewportPoint(rowView, ship->sceneBoundingRect().center());
+        // Beside the ship, on the row's own ground: the row's fleet.
+        const QPoint groundPoint(rowView->viewport()->width() - 4, rowView->viewport()->height() / 2);
+        ASSERT_EQ(row->getUnitCanvas()->dropElementAt(row->getUnitCanvas()->mapFromGlobal(
+                      rowView->viewport()->mapToGlobal(groundPoint))),
+                  fleetID);
+        const int before = told(testCase.line);
+        takeRecord();
+        if (testCase.from == From::kHandOntoPanelShip) {
+            HVCanvasItem* card = mScreen->getHandDataSource()->spriteForElement(cardID);
+            ASSERT_NE(card, nullptr);
+            dragOnViewport(handView->viewport(), viewportPoint(handView, card->sceneBoundingRect().center()),
+                           handView->viewport()->mapFromGlobal(rowView->viewport()->mapToGlobal(shipPoint)));
+        } else {
+            dragOnViewport(rowView->viewport(), testCase.from == From::kPanelShip ? shipPoint : groundPoint,
+                           rowView->viewport()->mapFromGlobal(farOnScreen));
+        }
+        settle();
+        EXPECT_EQ(told(testCase.line), before + 1) << mScreen->getChatPanel()->chatText()->toPlainText().toStdString();
+        const std::string record = takeRecord();
+        EXPECT_EQ(record.find("cardPlayed"), std::string::npos) << record;
+        EXPECT_EQ(record.find("setWaypointForFleet"), std::string::npos) << record;
+    }
+}
+
+// A click on a ship that the board offers as a target, in the fleet's side
+// panel, which the match then refuses because it waits for no target: the
+// board warns that the selection failed.
+TEST_F(GameScreenMatchTest, ARefusedTargetSelectionInTheSidePanelWarns)
+{
+    openMatch();
+    source()->handleTechSelected(0, 0);
+    settleUntil([this] { return !source()->isUIInteractionDisabled(); });
+    const int fleetID = addScout(1, homeSystem(1));
+    IntegerList units;
+    source()->getFleet(fleetID)->appendEntityIDs(units);
+    ASSERT_EQ(units.size(), 1u);
+    auto* choice = new DisplayAction(111);
+    choice->addArg(mController->getGameID());
+    choice->addArg(units);
+    choice->addArg("Choose a ship");
+    mController->queueDisplayAction(choice);
+    settle();
+    ASSERT_EQ(source()->targetChoiceIDs(), units);
+    mScreen->changeElementDisplay(fleetID);
+    QCoreApplication::sendPostedEvents();
+    auto* panel = qobject_cast<VXFleetDisplay*>(mScreen->getElementDisplay());
+    ASSERT_NE(panel, nullptr);
+    HVCanvasView* rowView = nullptr;
+    QPoint shipPoint;
+    for (VXFleetDisplayElement* row : panel->findChildren<VXFleetDisplayElement*>())
+        for (QGraphicsItem* item : row->getUnitCanvas()->getCanvasView()->scene()->items())
+            if (auto* sprite = dynamic_cast<HVCanvasItem*>(item); sprite && sprite->getElementIndex() == units.front()) {
+                rowView = row->getUnitCanvas()->getCanvasView();
+                shipPoint = viewportPoint(rowView, item->sceneBoundingRect().center());
+            }
+    ASSERT_NE(rowView, nullptr);
+    MessageCapture messages;
+    QTest::mouseClick(rowView->viewport(), Qt::LeftButton, {}, shipPoint);
+    EXPECT_TRUE(messages.contains("game->cardSelected failed"));
+    EXPECT_TRUE(source()->targetChoiceIDs().empty()) << "the answered choice closes";
 }
 
 // A target choice of the match states its prompt large at the top of the

@@ -295,3 +295,16 @@ TEST_F(GameScreenVoteTest, TheWinnerChoosesThePowerPlayInTheBoardsDialog)
     human->getTechValues(life, mind, cyber, entropy, order);
     EXPECT_EQ(mind, mindBefore + 1);
 }
+
+// A match against the computer waits for no seat's synchronisation point:
+// its plannings and its vote go on at once. The board that shows the six
+// plannings and the start of the vote tells the match of none, and the vote
+// that waits for the human's voters writes no error.
+TEST_F(GameScreenVoteTest, TheBoardTellsAComputerMatchNoSynchPoint)
+{
+    ASSERT_TRUE(playToTheVote());
+    ASSERT_NE(mScreen->getVotingInterface(), nullptr) << "the board shows the vote";
+    // The match's own points, those of its responses, are player 0's.
+    EXPECT_EQ(takeRecord().find("synchPointReached\t1"), std::string::npos);
+    EXPECT_EQ(mLogs.read("hv_error.log").find("SynchPoint"), std::string::npos) << mLogs.read("hv_error.log");
+}
