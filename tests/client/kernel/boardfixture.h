@@ -7,6 +7,7 @@
 #include "common/kernel/hvdisplayactionevent.h"
 #include "common/kernel/hveventloop.h"
 #include "common/kernel/hveventsink.h"
+#include "common/kernel/hvsoundservice.h"
 #include "common/property/archetypedb.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
@@ -162,6 +163,9 @@ protected:
         mSink.reset();
         sEventSink = mPreviousSink;
         ClientApplication::instance()->clearDisplayActions();
+        // A click or drag on the board's widgets made the platform's sound
+        // service; the next test starts without one.
+        HVSoundService::deleteInstance();
     }
 
     using Properties = std::initializer_list<std::pair<int32_t, ValueData>>;

@@ -10,7 +10,6 @@
 #include "common/kernel/hvcarddatasource.h"
 #include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvsettings.h"
-#include "common/kernel/hvsoundservice.h"
 #include "common/networking/networkcommand.h"
 #include "common/ui/hvgenericdialog.h"
 #include "common/widgets/hvpopupmenu.h"
@@ -119,8 +118,6 @@ protected:
     {
         mScreen.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        // The buttons' clicks made the sound service.
-        HVSoundService::deleteInstance();
         BoardMapTest::TearDown();
     }
 
