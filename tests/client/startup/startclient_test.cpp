@@ -95,9 +95,14 @@ TEST_F(StartClientTest, TheMenuWaitsForThePreloadAndExitLeadsToTheEndOfTheLoop)
     EXPECT_EQ(exit->objectName(), "exitScreen");
 
     // The exit screen's Exit ends the loop with 0; a loop still running after
-    // ten seconds ends with 1.
+    // ten seconds ends with 1. That guard goes with the test: fired later, its
+    // exit would end every event loop that the next tests' dialogs and menus
+    // run until the application's loop ran again.
     QTimer::singleShot(0, exit, [exit] { QTest::mouseClick(exit->findChild<HVPushButton*>("exitButton"), Qt::LeftButton); });
-    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    QObject::connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    stillRunning.start(10000);
     EXPECT_EQ(QApplication::exec(), 0);
 }
 
