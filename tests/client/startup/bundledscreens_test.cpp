@@ -792,7 +792,10 @@ TEST_F(BundledScreensTest, NoTextOfTheShellsScreensIsCutOff)
     ASSERT_NE(difficulty, nullptr);
     std::string menuCut = "no menu shown";
     int rows = 0;
-    QTimer::singleShot(0, [&] {
+    // The look runs in the menu's own loop; a menu that never opened leaves
+    // it to die with the test instead of running in the next one.
+    QObject look;
+    QTimer::singleShot(0, &look, [&] {
         if (HVPopupMenu* menu = difficulty->popup(); menu && menu->isVisible()) {
             menuCut = cutTexts(*menu, rows);
             menu->close();
