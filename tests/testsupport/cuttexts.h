@@ -18,6 +18,7 @@
 #include <QFontMetrics>
 #include <QGraphicsItem>
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 #include <algorithm>
@@ -154,6 +155,27 @@ std::vector<const Widget*> shownWidgets(const QWidget& root)
     return shown;
 }
 
+// The columns of a button's face that its rim takes at the left and the
+// right end, along its middle row: up to the first three equal opaque
+// pixels, where its fill begins (a rim's own line is narrower); none at
+// an end without such a fill. A label written over the rim reads as cut
+// there.
+inline std::pair<int, int> faceRim(const QPixmap& face)
+{
+    const QImage image = face.toImage();
+    const int row = image.height() / 2;
+    const auto rim = [&image, row](int first, int step) {
+        for (int taken = 0; taken + 2 < image.width(); ++taken) {
+            const QRgb pixel = image.pixel(first + step * taken, row);
+            if (qAlpha(pixel) == 255 && pixel == image.pixel(first + step * (taken + 1), row) &&
+                pixel == image.pixel(first + step * (taken + 2), row))
+                return taken;
+        }
+        return 0;
+    };
+    return {rim(0, 1), rim(image.width() - 1, -1)};
+}
+
 // The widget's name in a report: its object name, else its class.
 inline std::string nameOf(const QWidget& widget)
 {
@@ -224,8 +246,9 @@ inline std::string cutTexts(const QWidget& dialog, int& checked)
                 labels[index]->geometry().intersects(labels[other]->geometry()))
                 cut += labels[index]->text().toStdString() + " and " + labels[other]->text().toStdString() +
                        " overlap\n";
-    // A button's label is written on its face, which may be narrower than
-    // the button: Qt's across the button, the engine's in its rectangle.
+    // A button's label is written on its face inside the face's rim; the
+    // face may be narrower than the button: Qt's label across the button,
+    // the engine's in its rectangle.
     for (const HVPushButton* button : shownWidgets<HVPushButton>(dialog)) {
         if (button->text().isEmpty())
             continue;
@@ -236,8 +259,9 @@ inline std::string cutTexts(const QWidget& dialog, int& checked)
         int from = 0;
         int to = button->width();
         if (!button->facePixmap().isNull()) {
-            from = std::max(from, button->pixmapOffset().x());
-            to = std::min(to, button->pixmapOffset().x() + button->facePixmap().width());
+            const auto [left, right] = faceRim(button->facePixmap());
+            from = std::max(from, button->pixmapOffset().x() + left);
+            to = std::min(to, button->pixmapOffset().x() + button->facePixmap().width() - right);
         }
         noteColumns(*button, button->text(), first, end, from, to);
     }

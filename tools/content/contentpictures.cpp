@@ -62,14 +62,27 @@ constexpr const char* kSideTabs[] = {"sidetab", "sidetab_active"};
 constexpr const char* kSkinBars[] = {
     "tab", "active_atab", "dd_button", "dd_overlay", "timerbar", "chat", "system_title",
 };
-constexpr const char* kButtons[] = {"button",      "button_sm",  "button_sm2",      "button_lg",
-                                    "button_huge", "button_tiny", "button_race_base", "helpbutton"};
+constexpr const char* kButtons[] = {"button",      "button_sm",   "button_sm2",
+                                    "button_huge", "button_tiny", "button_race_base"};
+// The large button, whose face is as wide as the start menu's six in a row,
+// the layout's gaps of 6 pixels between them, fill its row of 666 pixels:
+// no field of the row's black is left beside them, and "Practice Mode"
+// stands inside the face's rim at the label's own size.
+const QSize kLargeButtonSize(106, 28);
+// The help button of a panel's title row, which the row makes 14 pixels
+// high: a small face with a question mark beside the close button.
+const QSize kHelpButtonSize(24, 14);
+// How much deeper the overlay of a chosen tile is than the plain one.
+constexpr int kChosenOverlayShade = 130;
 constexpr const char* kButtonStates[] = {"", "over", "down", "disabled"};
 // The skin's frames: the panels' borders, the overlays behind dialogs and
 // the preferences' boxes ("aoverlay_hdr"), the containers' tab pages
 // ("atab").
 constexpr const char* kSkinFrames[] = {"border", "aoverlay", "aoverlay_hdr", "iaoverlay", "lobbyoverlay",
-                                       "blueframe", "trim", "dd", "atab"};
+                                       "blueframe", "trim", "atab"};
+// The pieces of the drop-down menu's frame "dd" and of the mask that cuts
+// the menu's corners along the frame's rim.
+const QSize kMenuFramePieceSize(12, 12);
 // Backgrounds of the skin, drawn large.
 constexpr const char* kSkinBackgrounds[] = {"dialog_bg", "filler_left", "filler_left_rounded", "filler_middle",
                                             "filler_right", "advfillerleft", "advfillermiddle", "advfillerright",
@@ -1020,6 +1033,8 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     add(table, kSkinStore, QSize(64, 35), {"buttonbar"}, Look::kField);
     // A push button's face in each state: normal, hover, pressed, disabled.
     addPieces(table, kSkinStore, QSize(96, 28), kButtons, kButtonStates, Look::kButton);
+    addPieces(table, kSkinStore, kLargeButtonSize, {"button_lg"}, kButtonStates, Look::kButton);
+    addPieces(table, kSkinStore, kHelpButtonSize, {"helpbutton"}, kButtonStates, Look::kButton);
     add(table, kSkinStore, QSize(96, 28), {"button_race_silica", "button_race_android"}, Look::kButton);
     addAll(table, kSkinStore, QSize(146, 24), kSkinPlates);
     // The title plates as wide as the room the style leaves them in the
@@ -1069,7 +1084,8 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     add(table, kGeneralStore, kInformationBar, {"bar_galaxy", "bar_black_hole"}, Look::kField);
     addPieces(table, kGeneralStore, QSize(12, 12), kGeneralFrames, kFramePieces, Look::kFramePiece);
     addPieces(table, kGeneralStore, QSize(12, 21), kGeneralBars, kBarPieces, Look::kBarPiece);
-    addPieces(table, kGeneralStore, QSize(8, 8), {"mask_dd"}, kMaskPieces, Look::kFramePiece);
+    addPieces(table, kSkinStore, kMenuFramePieceSize, {"dd"}, kFramePieces, Look::kFramePiece);
+    addPieces(table, kGeneralStore, kMenuFramePieceSize, {"mask_dd"}, kMaskPieces, Look::kMask);
     for (const char* tier : kTiers)
         add(table, kGeneralStore, QSize(48, 48), {std::string("avatar_seat_") + tier});
     for (const char* colour : kPlayerColours) {
@@ -1235,6 +1251,8 @@ std::map<std::string, std::map<std::string, QImage>> ContentPictures::draw()
             stores[entry.store][entry.name] = drawField(entry);
         else if (entry.look == Look::kButton)
             stores[entry.store][entry.name] = drawButton(entry);
+        else if (entry.look == Look::kMask)
+            stores[entry.store][entry.name] = drawMaskPiece(entry);
         else if (entry.name == "cardmask_big" || entry.name == "cardmask_small")
             stores[entry.store][entry.name] = drawCardMask(entry);
         else if (entry.name.find("card_template_") != std::string::npos)
@@ -1322,8 +1340,12 @@ QImage ContentPictures::drawFramePiece(const Entry& entry)
     const QMarginsF outside = tip ? QMarginsF(5, 4, 4, 5) : QMarginsF();
     const QRectF whole = QRectF(-column * width + 1, -row * height + 1, (slider ? 1 : 3) * width - 2,
                                 (bar ? 1 : 3) * height - 2) - outside;
-    // A system's name on the map is written in its holder's colour.
-    const QColor colour = entry.name.starts_with("system_title") ? kSeatNameField : colourOfStore(entry.store);
+    // A system's name on the map is written in its holder's colour; the
+    // overlay of a chosen list tile (and of a seat that is not active) is a
+    // deeper shade than the plain overlay, so that the choice shows.
+    QColor colour = entry.name.starts_with("system_title") ? kSeatNameField : colourOfStore(entry.store);
+    if (entry.name.starts_with("iaoverlay_"))
+        colour = colour.darker(kChosenOverlayShade);
     if (slider) {
         QLinearGradient shade(0, 0, width, 0);
         shade.setColorAt(0, colour.lighter(130));
@@ -1342,6 +1364,20 @@ QImage ContentPictures::drawFramePiece(const Entry& entry)
     const double across = slider ? std::min(radius, width / 2.0) : radius;
     painter.drawRoundedRect(whole, across, bar ? std::min(radius, height / 2.0) : across);
     return image;
+}
+
+// A piece of the drop-down menu's mask: black where the menu's frame piece
+// of the same place draws, white where the frame's rounded corners leave
+// the piece clear, so that the menu, masked, ends at the frame's rim.
+QImage ContentPictures::drawMaskPiece(const Entry& entry)
+{
+    const std::string place = entry.name.substr(entry.name.rfind('_') + 1);
+    const QImage frame = drawFramePiece({kSkinStore, "dd_" + place, entry.size, Look::kFramePiece});
+    QImage mask(entry.size, QImage::Format_RGB32);
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x)
+            mask.setPixel(x, y, qAlpha(frame.pixel(x, y)) >= 128 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    return mask;
 }
 
 // A scroll bar's track: a dark groove between two darker sides, the same
@@ -1553,6 +1589,11 @@ QImage ContentPictures::drawButton(const Entry& entry)
     painter.setPen(QPen(QColor("#E1F0FF"), 1.5));
     const QRectF rect = QRectF(image.rect()).adjusted(1, 1, -1, -1);
     painter.drawRoundedRect(rect, 6, 6);
+    // A button that stands for something shows its symbol, centred.
+    if (const Symbol symbol = symbolOf(entry.name); symbol != Symbol::kNone) {
+        const double side = std::min(rect.width(), rect.height()) - 2;
+        drawSymbol(painter, QRectF(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side), symbol);
+    }
     return image;
 }
 

@@ -40,6 +40,8 @@ public:
         kField,
         kGradient,
         kButton,
+        // A one-bit mask's piece: black kept, white cut.
+        kMask,
         kSystem,
         kStarField,
         kBattleBackdrop,
@@ -80,6 +82,7 @@ public:
 private:
     static QImage drawPiece(const Entry& entry);
     static QImage drawFramePiece(const Entry& entry);
+    static QImage drawMaskPiece(const Entry& entry);
     static QImage drawTrack(const Entry& entry);
     static QImage drawBand(const Entry& entry);
     static QImage drawPanel(const Entry& entry);

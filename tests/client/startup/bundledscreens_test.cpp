@@ -32,6 +32,7 @@
 #include "common/kernel/hvcmcarddatasource.h"
 #include "common/kernel/hvdatasourcehelper.h"
 #include "common/kernel/hvpaintutils.h"
+#include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvsettings.h"
 #include "common/property/archetypedb.h"
 #include "common/property/collectiondata.h"
@@ -45,6 +46,8 @@
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasitem.h"
 #include "common/widgets/hvcanvasview.h"
+#include "common/widgets/hvcategorylabel.h"
+#include "common/widgets/hvcategorylist.h"
 #include "common/widgets/hvcardsprite.h"
 #include "common/widgets/hvdropdownbutton.h"
 #include "common/widgets/hvlabel.h"
@@ -69,6 +72,8 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QLayout>
+#include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -256,6 +261,29 @@ public:
                 links.push_back(placeOf(*label, *screen));
         }
         return {screen, links};
+    }
+
+    // The look at the difficulty menu of the scenarios' page, opened by a
+    // press on its drop-down; it runs in the menu's own loop, which then
+    // ends. A menu that never opened leaves the look to die with the test
+    // instead of running in the next one.
+    static void lookAtDifficultyMenu(QWidget* page, const std::function<void(HVPopupMenu&)>& look)
+    {
+        ASSERT_NE(page, nullptr);
+        auto* difficulty = page->findChild<HVDropDownButton*>("diffDrop");
+        ASSERT_NE(difficulty, nullptr);
+        bool looked = false;
+        QObject guard;
+        QTimer::singleShot(0, &guard, [&] {
+            if (HVPopupMenu* menu = difficulty->popup(); menu && menu->isVisible()) {
+                look(*menu);
+                looked = true;
+                menu->close();
+            }
+        });
+        QTest::mousePress(difficulty, Qt::LeftButton, {}, difficulty->rect().center());
+        QTest::mouseRelease(difficulty, Qt::LeftButton, {}, difficulty->rect().center());
+        EXPECT_TRUE(looked) << "no menu shown";
     }
 
     Shown deckBuilder() { return showScreen(VXMainWindow::kDeckBuilderScreen); }
@@ -788,23 +816,167 @@ TEST_F(BundledScreensTest, NoTextOfTheShellsScreensIsCutOff)
         }
     }
     // The difficulty's menu, opened by a press on the scenarios' page.
-    auto* difficulty = scenarios().widget->findChild<HVDropDownButton*>("diffDrop");
-    ASSERT_NE(difficulty, nullptr);
     std::string menuCut = "no menu shown";
     int rows = 0;
-    // The look runs in the menu's own loop; a menu that never opened leaves
-    // it to die with the test instead of running in the next one.
-    QObject look;
-    QTimer::singleShot(0, &look, [&] {
-        if (HVPopupMenu* menu = difficulty->popup(); menu && menu->isVisible()) {
-            menuCut = cutTexts(*menu, rows);
-            menu->close();
-        }
-    });
-    QTest::mousePress(difficulty, Qt::LeftButton, {}, difficulty->rect().center());
-    QTest::mouseRelease(difficulty, Qt::LeftButton, {}, difficulty->rect().center());
+    lookAtDifficultyMenu(scenarios().widget, [&](HVPopupMenu& menu) { menuCut = cutTexts(menu, rows); });
     EXPECT_EQ(menuCut, "");
     EXPECT_GE(rows, 4) << "Ensign, Lieutenant, Captain and Admiral";
+}
+
+// The start menu's six buttons fill the row the menu makes for them: no
+// field of the row's black beside them wider than the gaps between them,
+// and a face at the row's right end.
+TEST_F(BundledScreensTest, TheStartMenusButtonsFillTheirRow)
+{
+    ASSERT_TRUE(atStartSize());
+    QWidget* menu = startMenu().widget;
+    ASSERT_NE(menu, nullptr);
+    const QWidget* row = menu->findChild<QWidget*>("buttonParent");
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->layout(), nullptr);
+    const QImage image = menu->grab().toImage();
+    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+    EXPECT_TRUE(QDir().mkpath(shots) && image.save(shots + "/bundled_startmenu.png"));
+    const QRect place = placeOf(*row, *menu);
+    const auto blackColumn = [&](int x) {
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            if (image.pixel(x, y) != qRgb(0, 0, 0))
+                return false;
+        return true;
+    };
+    int run = 0;
+    int widest = 0;
+    for (int x = place.left(); x <= place.right(); ++x) {
+        run = blackColumn(x) ? run + 1 : 0;
+        widest = std::max(widest, run);
+    }
+    EXPECT_LE(widest, row->layout()->spacing()) << "a field of black in the row of " << place.width();
+    EXPECT_FALSE(blackColumn(place.right())) << "black right of Exit";
+}
+
+// The campaign dialog's help button wears its face whole: a question mark
+// on a face as high as the button, beside the close button.
+TEST_F(BundledScreensTest, TheCampaignDialogsHelpButtonShowsAQuestionMark)
+{
+    ASSERT_TRUE(atStartSize());
+    QWidget* dialog = campaignGames().widget;
+    ASSERT_NE(dialog, nullptr);
+    auto* help = dialog->findChild<HVPushButton*>("helpbutton");
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->isVisible());
+    EXPECT_EQ(help->facePixmap().height(), help->height()) << "the face cut by its button";
+    const QImage image = help->grab().toImage();
+    // The mark's pale strokes inside the face's rim.
+    const QRect inside = QRect(QPoint(0, 0), help->facePixmap().size()).adjusted(3, 3, -3, -3) & image.rect();
+    int pale = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            pale += qRed(pixel) > 220 && qGreen(pixel) > 220 && qBlue(pixel) > 220;
+        }
+    EXPECT_GE(pale, 6) << "no mark on the face";
+}
+
+// A campaign's and a scenario's tile shows that it is chosen: a press
+// beside the tiles leaves it unchosen and drawn otherwise, a click on it
+// chooses it and draws it as it was drawn chosen.
+TEST_F(BundledScreensTest, AChosenCampaignOrScenarioShowsItIsChosen)
+{
+    ASSERT_TRUE(atStartSize());
+    const struct {
+        const char* name;
+        Shown (BundledScreensTest::*open)();
+    } pages[] = {{"campaigns", &BundledScreensTest::campaigns}, {"scenarios", &BundledScreensTest::scenarios}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        QWidget* dialog = (this->*page.open)().widget;
+        ASSERT_NE(dialog, nullptr);
+        auto* list = dialog->findChild<HVCategoryList*>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_FALSE(list->labels().empty());
+        HVCategoryLabel* tile = list->labels().front();
+        ASSERT_TRUE(tile->isSelected()) << "the list chooses its first tile";
+        const QImage chosen = tile->grab().toImage();
+        const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+        EXPECT_TRUE(QDir().mkpath(shots) &&
+                    dialog->grab().save(shots + "/bundled_campaign_chosen_" + page.name + ".png"));
+        const QPoint beside(tile->x() + 20, tile->geometry().bottom() + 40);
+        ASSERT_FALSE(list->container()->childAt(beside));
+        QTest::mouseClick(list->container(), Qt::LeftButton, {}, beside);
+        settle();
+        EXPECT_FALSE(tile->isSelected());
+        const QImage unchosen = tile->grab().toImage();
+        // A spot of the tile's field, below its text.
+        const QPoint field(tile->width() - 20, tile->height() - 10);
+        const QColor was(chosen.pixel(field));
+        const QColor now(unchosen.pixel(field));
+        EXPECT_GE(std::abs(was.value() - now.value()) + std::abs(was.hue() - now.hue()), 20)
+            << "the chosen tile drawn as the others";
+        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+        settle();
+        EXPECT_TRUE(tile->isSelected());
+        EXPECT_TRUE(tile->grab().toImage() == chosen) << "the tile chosen by a click drawn otherwise";
+    }
+}
+
+// The difficulty's menu ends at its frame's rim: its mask keeps every
+// pixel of the frame and cuts the corners outside the frame's rounded rim,
+// so that no corner of the window stands beside it.
+TEST_F(BundledScreensTest, TheDifficultyMenuIsCutAlongItsFramesRim)
+{
+    ASSERT_TRUE(atStartSize());
+    QWidget* dialog = scenarios().widget;
+    ASSERT_NE(dialog, nullptr);
+    QImage drawn;
+    QRegion kept;
+    QPoint at;
+    lookAtDifficultyMenu(dialog, [&](HVPopupMenu& menu) {
+        drawn = menu.grab().toImage();
+        kept = menu.mask();
+        at = dialog->mapFromGlobal(menu.mapToGlobal(QPoint(0, 0)));
+    });
+    ASSERT_FALSE(drawn.isNull());
+    ASSERT_FALSE(kept.isEmpty()) << "no mask";
+    // What the screen shows: the dialog and the menu over it, as its mask cuts it.
+    QImage shown = dialog->grab().toImage();
+    {
+        QPainter painter(&shown);
+        painter.setClipRegion(kept.translated(at));
+        painter.drawImage(at, drawn);
+    }
+    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+    EXPECT_TRUE(QDir().mkpath(shots) && shown.save(shots + "/bundled_difficulty_menu.png"));
+    const QRect all = drawn.rect();
+    for (const QPoint& corner : {all.topLeft(), all.topRight(), all.bottomLeft(), all.bottomRight()})
+        EXPECT_FALSE(kept.contains(corner)) << "the corner at " << corner.x() << "," << corner.y();
+    // The frame alone, as the menu draws it: the mask keeps what it covers
+    // and cuts what it leaves clear.
+    QImage frame(all.size(), QImage::Format_ARGB32);
+    frame.fill(Qt::transparent);
+    {
+        QPainter painter(&frame);
+        HVPaintUtils::drawFrame("dd", HVPixmapFactory::kSkinImage, painter, all, dialog);
+    }
+    int covered = 0;
+    int cut = 0;
+    int clear = 0;
+    int keptBeside = 0;
+    for (int y = 0; y < all.height(); ++y)
+        for (int x = 0; x < all.width(); ++x) {
+            const int alpha = qAlpha(frame.pixel(x, y));
+            const bool inMask = kept.contains(QPoint(x, y));
+            if (alpha >= 192) {
+                ++covered;
+                cut += !inMask;
+            } else if (alpha == 0) {
+                ++clear;
+                keptBeside += inMask;
+            }
+        }
+    EXPECT_GT(covered, all.width() * all.height() / 2) << "the frame drawn";
+    EXPECT_GT(clear, 0) << "the frame's rounded corners";
+    EXPECT_EQ(cut, 0) << "pixels of the frame cut";
+    EXPECT_EQ(keptBeside, 0) << "pixels beside the frame kept of " << clear;
 }
 
 // The council's vote page, which only a match shows, on the board of the

@@ -50,6 +50,32 @@ TEST_F(WidgetTest, TheCutTextCheckReportsEachCutTextOnce)
     EXPECT_EQ(cut[3], "OK: beyond its window");
 }
 
+// A face's rim is the columns at each end of its middle row before its
+// fill: none on a plain face or on one without a fill, the clear and the
+// rim's columns on a rimmed one.
+TEST_F(WidgetTest, TheRimOfAButtonsFaceEndsWhereItsFillBegins)
+{
+    const auto face = [](int clear, int rim) {
+        QImage image(40, 20, QImage::Format_ARGB32);
+        image.fill(QColor(60, 110, 180));
+        for (int x = 0; x < clear + rim; ++x)
+            for (int y = 0; y < image.height(); ++y) {
+                const QRgb edge = x < clear ? qRgba(0, 0, 0, 0) : qRgb(225, 240, 255);
+                image.setPixel(x, y, edge);
+                image.setPixel(image.width() - 1 - x, y, edge);
+            }
+        return QPixmap::fromImage(image);
+    };
+    QImage clearImage(40, 20, QImage::Format_ARGB32);
+    clearImage.fill(Qt::transparent);
+    const struct {
+        QPixmap face;
+        int rim;
+    } cases[] = {{face(0, 0), 0}, {face(1, 2), 3}, {face(0, 2), 2}, {QPixmap::fromImage(clearImage), 0}};
+    for (const auto& each : cases)
+        EXPECT_EQ(faceRim(each.face), std::make_pair(each.rim, each.rim));
+}
+
 // The check also reports an engine text higher than its label, one line
 // whose descenders fall below it or lines broken within its width that
 // run past its foot; a text under the vertical scroll bar of the scroll
