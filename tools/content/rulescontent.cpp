@@ -373,9 +373,12 @@ constexpr System kSystems[] = {
 // preposition ("at Kryndor", "in hyperspace"). "#title#" is the card the
 // message comes from (the card deployed, the system that built or gave
 // destiny), "#target#" the card it tells of (the unit built, created or
-// destroyed) and "#actor#" the player who acted ("You" for the reader's own).
+// destroyed; the system, ship or galaxy a card is deployed on) and "#actor#"
+// the player who acted ("You" for the reader's own).
 constexpr std::pair<int32_t, const char*> kMessages[] = {
-    {10017, "#actor# deployed #title# #location#."},
+    // A deployment's "#location#" is empty when its target is a system or
+    // the galaxy, so the line names the target instead.
+    {10017, "#actor# deployed #title# on #target#."},
     {10018, "#actor# built #target# at #title#."},
     {10082, "#target# was destroyed #location#."},
     {10083, "#target# escaped."},
