@@ -71,7 +71,6 @@ constexpr int32_t kPickListRuleValue = 2;
 constexpr int32_t kPickListNotClosableValue = 43;
 constexpr int32_t kPickListSecondTextValue = 44;
 constexpr int32_t kPickListPropertyValue = 45;
-constexpr int32_t kPickListItemNameValue = 49;
 constexpr int32_t kPickListMatchingValue = 46;
 constexpr int32_t kPickListLowerBoundValue = 47;
 constexpr int32_t kPickListUpperBoundValue = 48;
@@ -283,7 +282,6 @@ void makePurge(VXActionNode& node, const std::string& title, int32_t strength)
     values[kPickListSecondTextValue] = std::make_unique<ValueData>(text(title));
     values[kPickListNotClosableValue] = std::make_unique<ValueData>(flag(true));
     values[kPickListPropertyValue] = std::make_unique<ValueData>(integer(Card::kTitleKey));
-    values[kPickListItemNameValue] = std::make_unique<ValueData>(text("ship design"));
     values[kValueDataListKey] = std::make_unique<ValueData>(strings(shipDesigns()));
     values[kPickListMatchingValue] = std::make_unique<ValueData>(integer(0));
 }
