@@ -297,7 +297,9 @@ void makeVolley(VXActionNode& node, int32_t strength)
     values[kCommandObjectKey] = std::make_unique<ValueData>(integer(kChooseThenRunCommands));
     values[kValidTargetsKey] =
         std::make_unique<ValueData>(tree(std::unique_ptr<ExpressionTreeNode>(targetNode(VXCard::kShipType))));
-    values[kTargetTextKey] = std::make_unique<ValueData>(text("Choose a ship to take 1 damage (%d shots left)."));
+    // The "%d" is the count of shots left, which the prompt fills in with no
+    // singular or plural form: the words read for one shot as for several.
+    values[kTargetTextKey] = std::make_unique<ValueData>(text("Choose a ship to take 1 damage (shots left: %d)."));
     values[kCustomCommandsKey] = std::make_unique<ValueData>(tree(damageNode(1)));
     values[kValidateNumActionKey] = std::make_unique<ValueData>(flag(false));
 }
