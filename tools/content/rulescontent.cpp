@@ -197,7 +197,7 @@ constexpr std::array<Family, 10> kFamilies = {{
      Motif::kBeamRefit},
     {"Purge", "Name a ship design: every ship of it takes %1 damage.", "Damage to each ship of a design",
      Effect::kPurge, 0, true, Motif::kPurge},
-    {"Volley", "Fire %1 shots: each deals 1 damage to a ship of your choice.", "Shots of 1 damage at ships",
+    {"Volley", "Fire a volley of %1: each shot deals 1 damage to a ship of your choice.", "Shots of 1 damage at ships",
      Effect::kVolley, 0, true, Motif::kVolley},
 }};
 constexpr int32_t kStrengths = 5;
