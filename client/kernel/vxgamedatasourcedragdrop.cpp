@@ -6,6 +6,7 @@
 #include "client/ui/vxgamescreen.h"
 #include "common/kernel/hvpaintutils.h"
 #include "rules/game/vxcard.h"
+#include "rules/game/vxfleet.h"
 #include "common/property/action.h"
 #include "common/rules/evaluationenvironment.h"
 #include "rules/game/vxgame.h"
@@ -230,7 +231,13 @@ bool VXGameDataSource::canMoveTo(int elementID, int systemID) const
     const int from = fleet ? fleet->getStarSystemID() : -1;
     if (from == -1 || !mGame)
         return false;
-    return mGame->getEdgeID(from, systemID) > 0 || from == systemID;
+    if (from == systemID)
+        return true;
+    // A fleet with no ship to carry it (citizens alone) would take the
+    // destination and never leave, the movement phase dropping it: such a
+    // drop is refused as one out of reach, not accepted as an order.
+    const auto* moved = dynamic_cast<const VXFleet*>(mGame->getPlayElement(fleetID));
+    return mGame->getEdgeID(from, systemID) > 0 && (!moved || moved->hasTravellingShip(nullptr));
 }
 
 void VXGameDataSource::timerEvent(QTimerEvent* event)

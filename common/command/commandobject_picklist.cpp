@@ -9,9 +9,9 @@ namespace {
 
 // The rule node's parameters that the pick-list state reads, as (node key,
 // return-value key), in the order they are handed on: the lower and upper
-// bound, the action, the two texts, not closable, the property key, the list,
-// no automatic action and the noun for one option.
-constexpr std::array<std::pair<int32_t, int32_t>, 10> kPickListParameters = {{
+// bound, the action, the two texts, not closable, the property key, the list
+// and no automatic action.
+constexpr std::array<std::pair<int32_t, int32_t>, 9> kPickListParameters = {{
     {47, kLowerBoundReturn},
     {48, kUpperBoundReturn},
     {2, kActionReturn},
@@ -21,7 +21,6 @@ constexpr std::array<std::pair<int32_t, int32_t>, 10> kPickListParameters = {{
     {45, kPropertyKeyReturn},
     {28, kStringListReturn},
     {46, kNoAutoActionReturn},
-    {49, kPickItemNameReturn},
 }};
 
 } // namespace

@@ -451,29 +451,11 @@ void Game::sendTextsToPlayer(Player* player, const StringList& texts)
 
 void Game::queueTextForPlayer(int32_t playerID, const std::string& text)
 {
-    if (repeatsQueuedText(playerID, text)) {
-        log("Left out the repeated text '%s' for player %d", text.c_str(), playerID);
-        return;
-    }
-    mLastTextPlayerID = playerID;
     auto* displayAction = new DisplayAction(kTextDisplayAction);
     displayAction->addArg(mGameID);
     displayAction->addArg(text);
     queueDisplayAction(displayAction);
     logTextSent(playerID, text);
-}
-
-bool Game::repeatsQueuedText(int32_t playerID, const std::string& text) const
-{
-    // The authority queues every player's texts; a client shows its user's.
-    if ((mServerMode && !mStandaloneGame) || playerID != mLastTextPlayerID)
-        return false;
-    const auto last = std::find_if(mDisplayActions.rbegin(), mDisplayActions.rend(), [](const DisplayAction* action) {
-        return action->getType() == kTextDisplayAction;
-    });
-    if (last == mDisplayActions.rend() || !(*last)->hasArg(1) || !(*last)->getArg(1).isStringValue())
-        return false;
-    return withoutMarkupTags((*last)->getArg(1).getValueAsString()) == withoutMarkupTags(text);
 }
 
 void Game::logTextSent(int32_t playerID, const std::string& text)

@@ -917,10 +917,6 @@ private:
     void logToCategory(const char* category, const char* format, va_list arguments);
     void logTextSent(int32_t playerID, const std::string& text);
     void queueTextForPlayer(int32_t playerID, const std::string& text);
-    // Whether the text reads as the last one queued for the player that
-    // still waits for the display: the same line of one moment is shown once
-    // (five citizens that died with their transport).
-    bool repeatsQueuedText(int32_t playerID, const std::string& text) const;
     bool showsTextsOf(int32_t playerID) const;
     void recordHistoryEntry(std::vector<std::string>& history, const std::string& entry);
     Card* getOrCreateCard(int32_t elementID, int32_t playerID, const char* message, bool forcedID);
@@ -1096,7 +1092,6 @@ private:
     int32_t mGameNum = 0;
     int32_t mLeagueID = 0;
     int32_t mTextLogPlayerID = -1;
-    int32_t mLastTextPlayerID = -1;
     std::vector<std::string> mGameCommandHistory;
     bool mSerializedRestore = false;
     int32_t mTurnNumber = 0;

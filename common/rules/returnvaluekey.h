@@ -57,6 +57,4 @@ enum ReturnValueKey : int32_t {
     kSkipPreconditionsReturn = 51,
     kCardsDrawnReturn = 52,
     kOriginCardReturn = 53,
-    // The noun for one option of a pick list ("ship design").
-    kPickItemNameReturn = 54,
 };

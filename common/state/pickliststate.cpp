@@ -26,8 +26,10 @@
 namespace {
 
 const char* const kPicksText = QT_TRANSLATE_NOOP("Game", "%1: picks %2.");
-// The noun for one option of a pick list whose rule names none.
-constexpr const char* kDefaultPickItemName = "option";
+// The dialog's second text, the noun its heading names one option by. The
+// placeholder that stood here was shown to the player in the heading ("Please
+// choose 1 XXX: FIX ME!"), so a plain noun replaces it.
+constexpr const char* kPickListSecondText = "option";
 // The property key whose picks are announced one by one.
 constexpr int32_t kAnnouncedPickPropertyKey = 2;
 
@@ -93,16 +95,13 @@ bool PickListState::enterState()
     readOfferedValues(stringList);
     hv_assert(returnValueMap->hasKey(kNoAutoActionReturn));
     readNoAutoAction(*returnValueMap->getValue(kNoAutoActionReturn));
-    const std::string itemName = returnValueMap->hasStringKey(kPickItemNameReturn)
-                                     ? returnValueMap->getStringValue(kPickItemNameReturn)
-                                     : std::string(kDefaultPickItemName);
 
     auto* dialog = new DisplayAction(kPickListDisplayActionType);
     dialog->addArg(game->getGameID());
     dialog->addArg(mLowerBound);
     dialog->addArg(mUpperBound);
     dialog->addArg(mPickText);
-    dialog->addArg(itemName);
+    dialog->addArg(kPickListSecondText);
     dialog->addArg(mNotClosable);
     dialog->addArg(mValues);
     game->sendDisplayAction(mPickPlayerID, dialog);

@@ -108,13 +108,30 @@ int32_t VXFleet::getJumpFactor() const
         auto* ship = dynamic_cast<VXCard*>(getGame()->getPlayElement(memberID));
         if (!ship || !ship->isCardType(VXCard::kShipType) || ship->hasKeyword(VXCard::kStationaryKeyword))
             continue;
-        EvaluationEnvironment environment;
-        environment.setGame(getGame());
-        environment.setPlayer(getGame()->getPlayer(ship->getControllerPlayerID()));
-        environment.setOriginCard(ship);
-        slowest = std::min(slowest, ship->getAttributeValue(VXCard::kJumpFactorKey, &environment));
+        slowest = std::min(slowest, ownJumpFactor(*ship));
     }
     return slowest == kNoJumpFactor ? 0 : slowest;
+}
+
+bool VXFleet::hasTravellingShip(EvaluationEnvironment* environment) const
+{
+    return std::any_of(mEntityIDs.begin(), mEntityIDs.end(), [this, environment](int32_t memberID) {
+        auto* ship = dynamic_cast<VXCard*>(getGame()->getPlayElement(memberID));
+        if (!ship || !ship->isCardType(VXCard::kShipType) || ship->hasKeyword(VXCard::kStationaryKeyword))
+            return false;
+        const int32_t jumpFactor =
+            environment ? ship->getAttributeValue(VXCard::kJumpFactorKey, environment) : ownJumpFactor(*ship);
+        return jumpFactor != 0;
+    });
+}
+
+int32_t VXFleet::ownJumpFactor(VXCard& ship) const
+{
+    EvaluationEnvironment environment;
+    environment.setGame(getGame());
+    environment.setPlayer(getGame()->getPlayer(ship.getControllerPlayerID()));
+    environment.setOriginCard(&ship);
+    return ship.getAttributeValue(VXCard::kJumpFactorKey, &environment);
 }
 
 // Location

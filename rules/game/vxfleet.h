@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class EvaluationEnvironment;
 class VXCard;
 class VXGame;
 
@@ -44,6 +45,12 @@ public:
     bool removeEntity(VXCard* card);
     // The smallest jump factor of the moving ships; 0 without one.
     int32_t getJumpFactor() const;
+    // Whether a member is a ship that carries the fleet away: one without
+    // the Stationary keyword whose jump factor (read in the environment, or
+    // in the ship's own without one) is not 0. Citizens and heroes travel
+    // only with such a ship; the movement phase keeps a fleet without one
+    // where it is and drops its destination.
+    bool hasTravellingShip(EvaluationEnvironment* environment) const;
     // Sets the destination and drops the pending waypoint.
     void setDestination(int32_t nodeID);
     void setWaypoint(int32_t nodeID);
@@ -60,6 +67,9 @@ public:
 
 private:
     VXGame* getVXGame() const;
+    // The ship's jump factor in an environment of the game, the ship's
+    // controller and the ship.
+    int32_t ownJumpFactor(VXCard& ship) const;
     // The element ids of the route's named locations, in order.
     std::vector<std::string> patrolRoute() const;
     // The current step when it lies within the route, else none (-1).

@@ -563,14 +563,12 @@ void VXActionPlayedState::announceDeployment(const Run& run, CommandObjectList& 
 
 std::string VXActionPlayedState::locationText(PlayElement* target) const
 {
+    // A node or the galaxy is itself the place: the message names it as its
+    // target, so the location stays empty.
     auto* card = dynamic_cast<VXCard*>(target);
-    if (!card)
+    if (!card || card->isCardType(VXCard::kNodeType) || card->isCardType(VXCard::kGalaxyType))
         return {};
-    // A card played on the galaxy works everywhere; one played on a system
-    // stands there.
-    if (card->isCardType(VXCard::kGalaxyType))
-        return "across the galaxy";
-    VXCard* location = card->isCardType(VXCard::kNodeType) ? card : card->getLocationCard();
+    VXCard* location = card->getLocationCard();
     if (!location)
         return {};
     if (!location->isCardType(VXCard::kNodeType))

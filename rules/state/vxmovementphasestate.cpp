@@ -366,8 +366,6 @@ bool VXMovementPhaseState::splitOffStayingMembers(VXFleet& fleet, VXCard& locati
     std::vector<int32_t> memberIDs;
     fleet.getEntityIDs(memberIDs);
     std::vector<VXCard*> staying;
-    bool travels = false;
-    bool shipTravels = false;
     for (int32_t memberID : memberIDs) {
         auto* member = dynamic_cast<VXCard*>(game->getPlayElement(memberID));
         if (!member)
@@ -378,14 +376,12 @@ bool VXMovementPhaseState::splitOffStayingMembers(VXFleet& fleet, VXCard& locati
             staying.push_back(member);
         } else if (!ship || member->getAttributeValue(VXCard::kJumpFactorKey, environment) != 0) {
             game->log("entity %d is non-stationary in fleet %d", memberID, fleet.getElementID());
-            travels = true;
-            shipTravels = shipTravels || ship;
         } else {
             game->log("entity %d has 0 jump in fleet %d", memberID, fleet.getElementID());
             staying.push_back(member);
         }
     }
-    if (!travels || !shipTravels) {
+    if (!fleet.hasTravellingShip(environment)) {
         game->log("fleet is stationary, not moving.");
         fleet.setDestination(0);
         game->queueIntegerAction(kFleetDestinationAction, {fleet.getElementID(), -1});

@@ -71,7 +71,6 @@ constexpr int32_t kPickListRuleValue = 2;
 constexpr int32_t kPickListNotClosableValue = 43;
 constexpr int32_t kPickListSecondTextValue = 44;
 constexpr int32_t kPickListPropertyValue = 45;
-constexpr int32_t kPickListItemNameValue = 49;
 constexpr int32_t kPickListMatchingValue = 46;
 constexpr int32_t kPickListLowerBoundValue = 47;
 constexpr int32_t kPickListUpperBoundValue = 48;
@@ -198,7 +197,7 @@ constexpr std::array<Family, 10> kFamilies = {{
      Motif::kBeamRefit},
     {"Purge", "Name a ship design: every ship of it takes %1 damage.", "Damage to each ship of a design",
      Effect::kPurge, 0, true, Motif::kPurge},
-    {"Volley", "Fire %1 shots: each deals 1 damage to a ship of your choice.", "Shots of 1 damage at ships",
+    {"Volley", "Fire a volley of %1: each shot deals 1 damage to a ship of your choice.", "Shots of 1 damage at ships",
      Effect::kVolley, 0, true, Motif::kVolley},
 }};
 constexpr int32_t kStrengths = 5;
@@ -283,7 +282,6 @@ void makePurge(VXActionNode& node, const std::string& title, int32_t strength)
     values[kPickListSecondTextValue] = std::make_unique<ValueData>(text(title));
     values[kPickListNotClosableValue] = std::make_unique<ValueData>(flag(true));
     values[kPickListPropertyValue] = std::make_unique<ValueData>(integer(Card::kTitleKey));
-    values[kPickListItemNameValue] = std::make_unique<ValueData>(text("ship design"));
     values[kValueDataListKey] = std::make_unique<ValueData>(strings(shipDesigns()));
     values[kPickListMatchingValue] = std::make_unique<ValueData>(integer(0));
 }
@@ -299,7 +297,9 @@ void makeVolley(VXActionNode& node, int32_t strength)
     values[kCommandObjectKey] = std::make_unique<ValueData>(integer(kChooseThenRunCommands));
     values[kValidTargetsKey] =
         std::make_unique<ValueData>(tree(std::unique_ptr<ExpressionTreeNode>(targetNode(VXCard::kShipType))));
-    values[kTargetTextKey] = std::make_unique<ValueData>(text("Choose a ship to take 1 damage (%d shots left)."));
+    // The "%d" is the count of shots left, which the prompt fills in with no
+    // singular or plural form: the words read for one shot as for several.
+    values[kTargetTextKey] = std::make_unique<ValueData>(text("Choose a ship to take 1 damage (shots left: %d)."));
     values[kCustomCommandsKey] = std::make_unique<ValueData>(tree(damageNode(1)));
     values[kValidateNumActionKey] = std::make_unique<ValueData>(flag(false));
 }
@@ -373,9 +373,12 @@ constexpr System kSystems[] = {
 // preposition ("at Kryndor", "in hyperspace"). "#title#" is the card the
 // message comes from (the card deployed, the system that built or gave
 // destiny), "#target#" the card it tells of (the unit built, created or
-// destroyed) and "#actor#" the player who acted ("You" for the reader's own).
+// destroyed; the system, ship or galaxy a card is deployed on) and "#actor#"
+// the player who acted ("You" for the reader's own).
 constexpr std::pair<int32_t, const char*> kMessages[] = {
-    {10017, "#actor# deployed #title# #location#."},
+    // A deployment's "#location#" is empty when its target is a system or
+    // the galaxy, so the line names the target instead.
+    {10017, "#actor# deployed #title# on #target#."},
     {10018, "#actor# built #target# at #title#."},
     {10082, "#target# was destroyed #location#."},
     {10083, "#target# escaped."},

@@ -106,7 +106,7 @@ constexpr int kCostlyCard = 1000002;
 // The research pictures of Order, which the scenario's popups show.
 constexpr const char* kPopupPicture = "100000170";
 // A volley's question to the player, as the match asks it.
-constexpr const char* kTargetPrompt = "Choose a ship to take 1 damage (2 shots left).";
+constexpr const char* kTargetPrompt = "Choose a ship to take 1 damage (shots left: 2).";
 
 // What a screen showed: the widget to render and the areas of it, in its
 // own coordinates, where a picture stands.

@@ -655,7 +655,7 @@ TEST_F(PracticeRoadTest, AVolleyOnTheOwnFleetAsksForEachShotAndTheTurnGoesOnOnce
     ASSERT_TRUE(waitFor([&] { return !source->targetChoiceIDs().empty(); }))
         << "the deploy phase waits in " << currentStateName(*game);
     const QRegularExpressionMatch first =
-        QRegularExpression("^Choose a ship to take 1 damage \\((\\d+) shots left\\)\\.$").match(status->toPlainText());
+        QRegularExpression("^Choose a ship to take 1 damage \\(shots left: (\\d+)\\)\\.$").match(status->toPlainText());
     ASSERT_TRUE(first.hasMatch()) << "the status line reads \"" << status->toPlainText().toStdString() << "\"";
     const int shots = first.captured(1).toInt();
     ASSERT_EQ(shots, 2) << "the second volley fires two shots";
@@ -664,7 +664,8 @@ TEST_F(PracticeRoadTest, AVolleyOnTheOwnFleetAsksForEachShotAndTheTurnGoesOnOnce
         ASSERT_TRUE(waitFor([&] { return !source->targetChoiceIDs().empty(); }))
             << "the deploy phase waits in " << currentStateName(*game);
         EXPECT_EQ(source->getCurrentPhase(), VXGameDataSource::kDeployPhase);
-        const QString prompt = QString("Choose a ship to take 1 damage (%1 shots left).").arg(left);
+        // The last shot's prompt reads as the first's: no "1 shots".
+        const QString prompt = QString("Choose a ship to take 1 damage (shots left: %1).").arg(left);
         EXPECT_EQ(status->toPlainText(), prompt);
         // The prompt is drawn: the status line's white text on its black.
         QCoreApplication::processEvents();

@@ -437,6 +437,59 @@ TEST_F(GameScreenMatchTest, ARefusedDropTellsThePlayerWhyOnce)
     EXPECT_EQ(takeRecord().find("cardPlayed"), std::string::npos) << "nothing is played";
 }
 
+// Citizens have no jump of their own: a fleet of a citizen alone, dragged to
+// the system one lane away, would take the destination and never leave. The
+// board refuses the drop as one out of reach, tells why once and gives the
+// match no waypoint; once a scout stands in the same fleet the same drop is
+// an order.
+TEST_F(GameScreenMatchTest, AFleetOfACitizenAloneIsRefusedTheSystemItCouldNeverReach)
+{
+    constexpr int32_t kHumanCitizen = 101000001;
+    openMatch();
+    source()->handleTechSelected(0, 0);
+    settleUntil([this] { return !source()->isUIInteractionDisabled(); });
+    ASSERT_FALSE(source()->isUIInteractionDisabled());
+    const int home = homeSystem(1);
+    const int fleetID = addUnit(1, home, kHumanCitizen, {})->getAttributeValue(VXCard::kFleetKey, nullptr);
+    VXPlaymatFleet* fleet = source()->getFleet(fleetID);
+    ASSERT_NE(fleet, nullptr);
+    int next = 0;
+    for (const auto& [systemID, system] : source()->starSystems())
+        if (next == 0 && systemID != home && mController->getEdgeID(home, systemID) > 0
+            && systemID != mController->getBlackHoleID())
+            next = systemID;
+    ASSERT_NE(next, 0);
+    const auto nameOf = [this](int elementID) {
+        std::string name;
+        return dynamic_cast<VXCard*>(mController->getPlayElement(elementID))->getName(name);
+    };
+    const std::string cannotReach = "* The fleet at " + nameOf(home) + " cannot reach " + nameOf(next) + " this turn.";
+    const auto told = [this](const std::string& line) {
+        const std::string text = mScreen->getChatPanel()->chatText()->toPlainText().toStdString();
+        int count = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++count;
+        return count;
+    };
+    HVCanvasView* board = mScreen->getGameCanvas()->getCanvasView();
+    const QPoint fleetPoint = viewportPoint(board, fleet->getSprite()->sceneBoundingRect().center());
+    const QPoint nextPoint = viewportPoint(board, source()->getStarSystem(next)->getPosition());
+    const std::string waypoint = "setWaypointForFleet\t1\t" + std::to_string(fleetID) + "\t" + std::to_string(next);
+
+    takeRecord();
+    dragOnViewport(board->viewport(), fleetPoint, nextPoint);
+    settle();
+    EXPECT_EQ(told(cannotReach), 1) << "the refusal is told once";
+    EXPECT_EQ(takeRecord().find("setWaypointForFleet"), std::string::npos) << "no order for the citizen alone";
+    EXPECT_TRUE(!fleet->getMotionIndicator() || !fleet->getMotionIndicator()->isVisible()) << "no course is shown";
+
+    ASSERT_EQ(addScout(1, home), fleetID) << "the scout joins the citizen's fleet";
+    dragOnViewport(board->viewport(), fleetPoint, nextPoint);
+    settleUntil([fleet] { return fleet->getMotionIndicator() && fleet->getMotionIndicator()->isVisible(); });
+    EXPECT_NE(takeRecord().find(waypoint), std::string::npos) << "the fleet with its ship takes the order";
+    EXPECT_EQ(told(cannotReach), 1) << "nothing more is refused";
+}
+
 // A drop made from the side panel, or onto it, that the board refuses tells
 // the player why in the game log once per drop, as a drop on the map does:
 // the fleet of the panel's row and one of its ships dragged onto a star

@@ -32,7 +32,7 @@ struct FlowMapCase {
 IntValueMap pickListNodeKeys()
 {
     IntValueMap nodeKeys;
-    for (const int32_t key : {2, 23, 28, 43, 44, 45, 46, 47, 48, 49})
+    for (const int32_t key : {2, 23, 28, 43, 44, 45, 46, 47, 48})
         nodeKeys[key] = std::make_unique<ValueData>(integerValue(key));
     return nodeKeys;
 }
@@ -71,7 +71,7 @@ std::vector<FlowMapCase> flowMapCases()
         {"MultiPlayer", [=](EvaluationEnvironment* e) { return new CommandObject_MultiPlayer(&number, &number, e); },
          259, {4, 11, 18}, true},
         {"PickList", [](EvaluationEnvironment* e) { return new CommandObject_PickList(e, pickListNodeKeys()); }, 318,
-         {3, 4, 5, 13, 38, 39, 40, 42, 43, 44, 45, 54}, false},
+         {3, 4, 5, 13, 38, 39, 40, 42, 43, 44, 45}, false},
         {"PushPhase",
          [](EvaluationEnvironment* e) {
              IntValueMap nodeKeys;
@@ -256,7 +256,6 @@ TEST_F(FlowCommandMapTest, APickListMapsEveryParameterToTheKeyOfTheState)
         {kLowerBoundReturn, 47}, {kUpperBoundReturn, 48}, {kActionReturn, 2},
         {kMultiActionPhaseDialogTextReturn, 23}, {kMultiActionPhaseDialogText2Return, 44},
         {kNotClosableReturn, 43}, {kPropertyKeyReturn, 45}, {kStringListReturn, 28}, {kNoAutoActionReturn, 46},
-        {kPickItemNameReturn, 49},
     };
     for (const auto& [returnKey, nodeKey] : mapping)
         EXPECT_EQ(map->getIntegerValue(returnKey), nodeKey) << returnKey;

@@ -171,24 +171,20 @@ TEST_F(GameLogsTest, AClientShowsOnlyItsOwnUsersTexts)
                                         "Sending 'drew 3' to player 1\n");
 }
 
-// A line that reads as the last one still waiting for the client's display
-// is shown once, whatever card ids its markup carries; once the display took
-// the queue, or with another line between, it shows again.
-TEST_F(GameLogsTest, TheSameLineOfOneMomentIsShownOnce)
+// Every text sent to a player is queued for the display, also one that reads
+// as the one before it: two citizens that die are told twice, and a line
+// sent twice is shown twice, on a client as on the authority.
+TEST_F(GameLogsTest, EveryTextSentIsShownAsOftenAsItIsSent)
 {
     const std::string died = "<cardtitle cardid=\"card|41\">Citizen</cardtitle> died.";
     const std::string alsoDied = "<cardtitle cardid=\"card|42\">Citizen</cardtitle> died.";
     mGame.sendTextToPlayer(1, died);
     mGame.sendTextToPlayer(1, alsoDied);
-    mGame.sendFormattedTextToPlayer(1, "%s", died.c_str());
-    mGame.sendTextToPlayer(1, "Scout died.");
-    mGame.sendTextToPlayer(1, alsoDied);
-    EXPECT_EQ(takeTexts(), (std::vector<std::string>{died, "Scout died.", alsoDied}));
-    EXPECT_NE(mGame.generalLog().find("Left out the repeated text"), std::string::npos);
-    mGame.sendTextToPlayer(1, died);
-    EXPECT_EQ(takeTexts(), std::vector<std::string>{died}) << "a new moment";
+    mGame.sendFormattedTextToPlayer(1, "%s", alsoDied.c_str());
+    mGame.sendTextToPlayer(1, "Scout destroyed.");
+    mGame.sendTextToPlayer(1, "Scout destroyed.");
+    EXPECT_EQ(takeTexts(), (std::vector<std::string>{died, alsoDied, alsoDied, "Scout destroyed.", "Scout destroyed."}));
 
-    // The authority queues every player's texts as they come.
     mGame.setServerMode(true);
     mGame.sendTextToPlayer(2, died);
     mGame.sendTextToPlayer(2, died);

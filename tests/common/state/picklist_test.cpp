@@ -125,20 +125,11 @@ protected:
 } // namespace
 
 // The dialog goes to the picking player alone, with the bounds, the text,
-// the noun for one option the rule names ("option" when it names none), the
-// flag and the values.
+// the plain noun in the second text's place, the flag and the values.
 TEST_F(PickListTest, TheDialogGoesToThePickingPlayerOnly)
 {
     StackBalance balance(*mMachine);
-    push(pickMap(1, texts({"Alpha"}), 1, 1, 2, integerValue(0)));
-    ASSERT_EQ(mGame.getDisplayActions().size(), 1u);
-    EXPECT_EQ(mGame.getDisplayActions().front()->getArg(4).getValueAsString(), "option");
-    mMachine->popState();
-    clearDisplayActions();
-
-    ReturnValueMap* named = pickMap(1, texts({"Alpha", "Beta"}), 1, 1, 2, integerValue(0));
-    named->setValue(kPickItemNameReturn, stringValue("kind"));
-    push(named);
+    push(pickMap(1, texts({"Alpha", "Beta"}), 1, 1, 2, integerValue(0)));
     ASSERT_EQ(mGame.getDisplayActions().size(), 1u);
     const DisplayAction* dialog = mGame.getDisplayActions().front();
     EXPECT_EQ(dialog->getType(), 119);
@@ -147,7 +138,7 @@ TEST_F(PickListTest, TheDialogGoesToThePickingPlayerOnly)
     EXPECT_EQ(dialog->getArg(1).getValueAsInteger(), 1);
     EXPECT_EQ(dialog->getArg(2).getValueAsInteger(), 1);
     EXPECT_EQ(dialog->getArg(3).getValueAsString(), "Name a kind.");
-    EXPECT_EQ(dialog->getArg(4).getValueAsString(), "kind");
+    EXPECT_EQ(dialog->getArg(4).getValueAsString(), "option");
     EXPECT_TRUE(dialog->getArg(5).getValueAsBoolean());
     EXPECT_EQ(dialog->getArg(6).getValueAsStringList(), (StringList{"Alpha", "Beta"}));
     mMachine->popState();

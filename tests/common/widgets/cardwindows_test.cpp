@@ -181,10 +181,11 @@ TEST_F(CardWindowTest, ARevealWindowLeavesItsScreenAndOutlivesIt)
 } // namespace
 
 // A pick list's title stands in its frame's one tab and its heading names
-// what one option is: the purge's pick list shows every text whole.
+// an option by the pick list's plain noun: the purge's pick list shows every
+// text whole.
 TEST_F(CardWindowTest, APickListWritesItsWholeTitleAndNamesItsItems)
 {
-    QPointer<HVPickListDialog> dialog = HVPickListDialog::create(nullptr, nullptr, 1, 1, "Name a design", "ship design",
+    QPointer<HVPickListDialog> dialog = HVPickListDialog::create(nullptr, nullptr, 1, 1, "Name a design", "option",
                                                                  true, {"Android Scout", "Android Bomber"});
     dialog->show();
     QCoreApplication::processEvents();
@@ -193,6 +194,6 @@ TEST_F(CardWindowTest, APickListWritesItsWholeTitleAndNamesItsItems)
     EXPECT_GE(checked, 3) << "the title, the heading, the button";
     const auto* heading = dialog->findChild<HVLabel*>("gameTitleLabel");
     ASSERT_NE(heading, nullptr);
-    EXPECT_EQ(heading->text(), "<b>Please choose 1 ship design</b>");
+    EXPECT_EQ(heading->text(), "<b>Please choose 1 option</b>");
     dialog->close();
 }

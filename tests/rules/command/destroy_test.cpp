@@ -188,6 +188,35 @@ TEST_F(DestroyTest, AShipHitTwiceIsDestroyedAndToldOnce)
     EXPECT_EQ(std::count(mRecord.begin(), mRecord.end(), "e20123"), 0) << "no second destroyed event";
 }
 
+// Three scouts of one kind destroyed at one system are three losses: each is
+// told, though the three lines read alike.
+TEST_F(DestroyTest, ThreeScoutsDestroyedAtOneSystemAreToldThreeTimes)
+{
+    const int32_t scout = define(++mNextNumber, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)},
+                                                 {Card::kTitleKey, stringValue("Scout")}});
+    std::vector<VXCard*> scouts;
+    for (int32_t each = 0; each < 3; ++each)
+        scouts.push_back(addOn(mSystem, 2, scout));
+    const auto texts = [this] {
+        std::vector<std::string> told;
+        for (const DisplayAction* action : mGame.getDisplayActions()) {
+            if (action->getType() == 105)
+                told.push_back(action->getArg(1).getValueAsString());
+        }
+        mGame.deleteDisplayActions();
+        return told;
+    };
+    texts();
+    run(destroy(scouts[0], mCause));
+    const std::vector<std::string> one = texts();
+    ASSERT_FALSE(one.empty());
+    run(destroy(scouts[1], mCause));
+    run(destroy(scouts[2], mCause));
+    std::vector<std::string> expected = one;
+    expected.insert(expected.end(), one.begin(), one.end());
+    EXPECT_EQ(texts(), expected) << "the second and third scouts";
+}
+
 // A rule may destroy a card that never entered play: the card in a hand is
 // discarded and its loss told, where a card already destroyed is not.
 TEST_F(DestroyTest, ACardInAHandIsDiscardedByADestruction)

@@ -81,7 +81,8 @@ struct BundledMatch
     std::vector<std::string> texts;
     std::string computerName;
     std::string humanName;
-    // The names of the human's ships and persons that left play.
+    // The name markups of the human's ships and persons that left play,
+    // each naming its own card.
     std::set<std::string> humanUnitsLost;
 };
 
@@ -134,8 +135,8 @@ protected:
                 auto* unit = static_cast<VXCard*>(card);
                 if ((unit->isCardType(VXCard::kShipType) || unit->isCardType(VXCard::kPersonaType)) && unit->isInPlay()
                     && unit->getControllerPlayerID() == VXMainController::kHumanPlayerID) {
-                    std::string name;
-                    humanUnits[unit->getElementID()] = unit->getName(name);
+                    std::string markup;
+                    humanUnits[unit->getElementID()] = unit->getNameMarkup(markup);
                 }
                 if (unit->isCardType(VXCard::kShipType)
                     && unit->getAttributeValue(VXCard::kHullCurrentKey, nullptr)
@@ -150,10 +151,10 @@ protected:
         played.record = takeRecord(VXMainController::kMatchID);
         played.computerName = match->getPlayer(VXMainController::kComputerPlayerID)->getName();
         played.humanName = match->getPlayer(VXMainController::kHumanPlayerID)->getName();
-        for (const auto& [unitID, name] : humanUnits) {
+        for (const auto& [unitID, markup] : humanUnits) {
             const auto* unit = dynamic_cast<const Card*>(match->getPlayElement(unitID));
             if (!unit || !unit->isInPlay())
-                played.humanUnitsLost.insert(name);
+                played.humanUnitsLost.insert(markup);
         }
         return played;
     }
@@ -235,12 +236,15 @@ TEST_F(BundledMatchTest, TheCampaignsFirstMatchIsFoughtToItsEnd)
     }
 
     // The log's texts are whole sentences: every token filled, a location
-    // said once and never left empty, a system taken by a player, the
-    // council's choice named, a unit where a unit goes and never a player,
-    // no line twice in a row.
+    // said once and never left empty, a deployment naming its card and what
+    // it went on, a system taken by a player, the council's choice named, a
+    // unit where a unit goes and never a player, no event told twice (the
+    // same line of the same cards twice in a row; two alike events name
+    // their own cards).
     int32_t deployed = 0;
     std::string previous;
     const std::regex unitTold("^(.*) (was created|was destroyed|was removed|escaped|died with)");
+    const std::regex deployment("^[^ ].* deployed [^ ].* on [^ ].*[^ ]\\.$");
     for (const std::string& text : first.texts) {
         const std::string seen = withoutMarkupTags(text);
         EXPECT_FALSE(std::regex_search(text, std::regex("#[a-z0-9_]+#"))) << text;
@@ -252,21 +256,24 @@ TEST_F(BundledMatchTest, TheCampaignsFirstMatchIsFoughtToItsEnd)
             for (const std::string& player : {first.humanName, first.computerName, std::string("You")})
                 EXPECT_NE(told[1].str(), player) << "a player where a unit goes: " << text;
         }
-        EXPECT_NE(seen, previous) << "twice in a row";
-        previous = seen;
-        deployed += text.find(" deployed ") != std::string::npos && text.find(" at ") != std::string::npos;
+        EXPECT_NE(text, previous) << "one event told twice";
+        previous = text;
+        if (seen.find(" deployed") != std::string::npos) {
+            EXPECT_TRUE(std::regex_match(seen, deployment)) << text;
+            ++deployed;
+        }
         if (text.find(" took ") != std::string::npos) {
             EXPECT_TRUE(text.starts_with("You took ") || text.starts_with(first.computerName + " took ")) << text;
         }
     }
     EXPECT_GE(deployed, 1) << "no deployment was logged";
-    // Each of the human's units that left play is told of by its name.
+    // Each of the human's units that left play is told of by its own card,
+    // so that two alike units lost are told twice.
     EXPECT_FALSE(first.humanUnitsLost.empty()) << "the human lost nothing in the whole match";
-    for (const std::string& name : first.humanUnitsLost) {
-        EXPECT_TRUE(std::any_of(first.texts.begin(), first.texts.end(), [&name](const std::string& text) {
-            const std::string seen = withoutMarkupTags(text);
-            return seen.starts_with(name + " was ") || seen.starts_with(name + " died ");
-        })) << "the loss of " << name << " is not told";
+    for (const std::string& markup : first.humanUnitsLost) {
+        EXPECT_TRUE(std::any_of(first.texts.begin(), first.texts.end(), [&markup](const std::string& text) {
+            return text.starts_with(markup + " was ") || text.starts_with(markup + " died ");
+        })) << "the loss of " << markup << " is not told";
     }
 
     const BundledMatch second = play(startCampaign());

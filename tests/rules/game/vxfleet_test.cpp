@@ -195,6 +195,34 @@ TEST_F(VXFleetTest, JumpFactorsAndTripEstimates)
     EXPECT_EQ(shown[0], (std::vector<int32_t>{20012, slow->getElementID(), 0}));
 }
 
+// A fleet is carried away only by a ship that is not stationary and jumps:
+// citizens alone, a stationary ship or a ship of jump 0 keep it where it is,
+// whatever travels beside them.
+TEST_F(VXFleetTest, OnlyAShipThatJumpsCarriesItsFleet)
+{
+    const int32_t personaKind = define(6, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)}});
+    const auto persona = [&] { return addOn(mNodeA, 1, personaKind); };
+    const struct {
+        const char* name;
+        std::vector<VXCard*> members;
+        bool carried;
+    } cases[] = {
+        {"two citizens", {persona(), persona()}, false},
+        {"a stationary ship and a citizen", {ship(3, 1, true), persona()}, false},
+        {"a ship of jump 0 and a citizen", {ship(0, 1), persona()}, false},
+        {"a ship and a citizen", {ship(2, 1), persona()}, true},
+        {"a ship of jump 0 and a ship", {ship(0, 1), ship(2, 1)}, true},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        VXFleet* fleet = fleetWith({});
+        for (VXCard* member : testCase.members)
+            fleet->addEntity(member);
+        EXPECT_EQ(fleet->hasTravellingShip(nullptr), testCase.carried);
+        EXPECT_EQ(fleet->hasTravellingShip(&mEnvironment), testCase.carried) << "in the caller's environment";
+    }
+}
+
 TEST_F(VXFleetTest, NextDestinationsAndPatrolSteps)
 {
     VXFleet* fleet = fleetWith({ship(3, 1)});

@@ -7,10 +7,12 @@
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/messages/message.h"
 #include "common/messages/messagedb.h"
+#include "common/node/nodekey.h"
 #include "common/property/actiondb.h"
 #include "common/property/archetypedb.h"
 #include "common/property/rulesetdb.h"
 #include "common/rules/rulesetdata.h"
+#include "common/state/multiactionstate.h"
 #include "rules/all/artistnames.h"
 #include "rules/controller/vxaicontroller.h"
 #include "rules/controller/vxaivaluekeys.h"
@@ -45,6 +47,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -200,6 +203,35 @@ TEST_F(BundledDataTest, TheChoiceCardsKeepTheRulesOfTheirChoices)
         ExpressionTreeNode* shot = heldRule(volley, kShot);
         ASSERT_NE(shot, nullptr) << set;
         EXPECT_TRUE(shot->getNodeKeyMap().contains(kDoDamage));
+    }
+}
+
+// One shot reads in the singular: the text of a volley of one and the prompt
+// of a volley's last shot say no "1 shots".
+TEST_F(BundledDataTest, AVolleyOfOneShotReadsInTheSingular)
+{
+    constexpr int32_t kGameText = 630;
+    constexpr int32_t kVolleyOne = 46;
+    constexpr int32_t kVolleyTwo = 47;
+    const std::regex pluralOfOne("\\b1 [a-z]+s\\b");
+    for (const int32_t set : {1000000, 2000000}) {
+        SCOPED_TRACE(set);
+        ValueData text;
+        const Archetype* one = ArchetypeDB::instance().getArchetype(set + kVolleyOne);
+        ASSERT_TRUE(one && one->getProperty(kGameText, text) && text.isStringValue());
+        EXPECT_FALSE(std::regex_search(text.getValueAsString(), pluralOfOne)) << text.getValueAsString();
+
+        Archetype* two = ArchetypeDB::instance().getArchetype(set + kVolleyTwo);
+        ActionList plays;
+        ASSERT_NE(two, nullptr);
+        two->getPlayActions(plays);
+        ASSERT_FALSE(plays.empty());
+        ExpressionTreeNode* volley = plays.front()->getRuleSet()->getExpressionTree();
+        ASSERT_TRUE(volley && volley->getNodeKeyMap().contains(kTargetTextKey));
+        const std::string prompt = volley->getNodeKeyMap().at(kTargetTextKey)->getValueAsString();
+        const std::string lastShot = MultiActionState::substituteNumberToken(prompt, 1);
+        EXPECT_NE(lastShot, prompt) << "the prompt counts the shots left";
+        EXPECT_FALSE(std::regex_search(lastShot, pluralOfOne)) << lastShot;
     }
 }
 
