@@ -220,22 +220,6 @@ std::string formatTextV(size_t size, const char* format, va_list arguments)
     return text;
 }
 
-std::string withoutMarkupTags(const std::string& text)
-{
-    std::string seen;
-    seen.reserve(text.size());
-    bool inTag = false;
-    for (const char c : text) {
-        if (c == '<')
-            inTag = true;
-        else if (c == '>' && inTag)
-            inTag = false;
-        else if (!inTag)
-            seen += c;
-    }
-    return seen;
-}
-
 std::string escapeMarkupBrackets(const std::string& text)
 {
     std::string escaped;

@@ -29,10 +29,6 @@ std::string getPairName(int32_t first, int32_t second);
 // stands inside the client's markup instead of becoming markup itself.
 std::string escapeMarkupBrackets(const std::string& text);
 
-// The text as a reader sees it: every markup tag ("<cardtitle ...>",
-// "</cardtitle>") left out.
-std::string withoutMarkupTags(const std::string& text);
-
 // Removes the first leading article ("il ", "i ", "la ", ... "the ", "el ")
 // with which the text begins; the comparison is case-sensitive.
 void stripLeadingArticle(std::string& text);

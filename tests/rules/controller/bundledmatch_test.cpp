@@ -1,6 +1,5 @@
 #include "aiseatsmatchfixture.h"
 
-#include "common/all/textutilities.h"
 #include "common/client/displayaction.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
@@ -33,6 +32,24 @@ constexpr int32_t kSilicaPurge = 1000041;
 constexpr int32_t kAndroidPurge = 2000041;
 constexpr int32_t kSilicaVolley = 1000047;
 constexpr int32_t kAndroidVolley = 2000047;
+
+// The text as a reader sees it: every markup tag ("<cardtitle ...>",
+// "</cardtitle>") left out.
+std::string withoutMarkupTags(const std::string& text)
+{
+    std::string seen;
+    seen.reserve(text.size());
+    bool inTag = false;
+    for (const char c : text) {
+        if (c == '<')
+            inTag = true;
+        else if (c == '>' && inTag)
+            inTag = false;
+        else if (!inTag)
+            seen += c;
+    }
+    return seen;
+}
 
 // The lines of the text that start with the prefix.
 std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix)
