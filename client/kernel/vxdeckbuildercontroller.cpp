@@ -279,6 +279,8 @@ void VXDeckBuilderController::resetDeckOptions()
 
 void VXDeckBuilderController::showDeckValidation()
 {
+    if (isAlreadyOpen("deckValidation"))
+        return;
     HVDeckBuilderScreen* deckScreen = screen();
     VXDeck deck;
     fillDeck(&deck);
@@ -304,6 +306,8 @@ void VXDeckBuilderController::showDeckValidation()
 
 void VXDeckBuilderController::showTestDraw()
 {
+    if (isAlreadyOpen("testDraw"))
+        return;
     std::vector<int> cards;
     if (!deckEntries().empty())
         appendRepresentedIds(deckEntries().front()->source, cards);

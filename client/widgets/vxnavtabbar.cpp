@@ -34,6 +34,9 @@ int VXNavTabBar::createTabs()
     return position;
 }
 
+// The player manual's page of the web site, whose address the settings
+// give; without one (a fresh installation has none) the tab opens the help
+// page bundled with the data instead of nothing.
 void VXNavTabBar::goToBugzilla()
 {
     if (webAddress(kManualPage).isEmpty())

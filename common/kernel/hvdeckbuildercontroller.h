@@ -75,6 +75,9 @@ public:
     // "deckStatistics"; an empty deck gets an error box instead.
     virtual void showDeckStatistics();
     virtual void showTestDraw() {}
+    // True, after the debug line "Already open", when the screen holds a
+    // window of the name: each of the dialogs above opens once at a time.
+    bool isAlreadyOpen(const char* windowName) const;
     // The menus, owned by the caller; null when an entry they need is missing.
     virtual QMenu* deckPopup(int elementId);
     virtual QMenu* collectionPopup(int elementId);

@@ -29,6 +29,14 @@ void HVDeckBuilderController::showCentred(QWidget* dialog)
     dialog->show();
 }
 
+bool HVDeckBuilderController::isAlreadyOpen(const char* windowName) const
+{
+    if (!mScreen || !mScreen->findChild<QObject*>(windowName))
+        return false;
+    qDebug("Already open");
+    return true;
+}
+
 void HVDeckBuilderController::showEmailDeckDialog()
 {
     HVEmailDeckDialog* dialog = createEmailDeckDialog(mScreen);
@@ -40,6 +48,8 @@ void HVDeckBuilderController::showEmailDeckDialog()
 
 void HVDeckBuilderController::showDeckStatistics()
 {
+    if (isAlreadyOpen("deckStatistics"))
+        return;
     auto deck = std::make_unique<Deck>();
     fillDeck(deck.get());
     if (deck->getCardCount() == 0) {

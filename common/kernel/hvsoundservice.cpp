@@ -290,8 +290,8 @@ bool HVSoundService::loadSound(const QString& soundFileName, ALuint buffer)
     int32_t length = -1;
     std::FILE* file = objectID >= 0 ? odb_seek(mSoundStore, length, objectID) : nullptr;
     if (!file) {
-        if (mReportedMissing.insert(soundFileName).second)
-            qWarning("Failed to open: %s", qPrintable(soundFileName));
+        mMissingSounds.insert(soundFileName);
+        qWarning("Failed to open: %s", qPrintable(soundFileName));
         return false;
     }
     HVWaveReader wave;

@@ -70,7 +70,7 @@ public:
     // A sound whose load fails keeps the buffer it was given, empty.
     int getIndex(int soundID);
     // The sound names asked for that the sound store did not hold.
-    const std::set<QString>& missingSounds() const { return mReportedMissing; }
+    const std::set<QString>& missingSounds() const { return mMissingSounds; }
     bool loadSound(const QString& soundFileName, ALuint buffer);
     // True, after a warning, when OpenAL reported an error.
     bool checkError(const char* label);
@@ -129,8 +129,9 @@ private:
     int mBufferCount = 0;
     int mNextFreeBuffer = 0;
     ODBHandle* mSoundStore = nullptr;
-    // The sounds found missing, each logged once.
-    std::set<QString> mReportedMissing;
+    // The sound names the store was asked for and did not hold; each failed
+    // find is logged all the same.
+    std::set<QString> mMissingSounds;
     ALCdevice* mDevice = nullptr;
     ALCcontext* mContext = nullptr;
 

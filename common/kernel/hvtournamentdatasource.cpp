@@ -248,8 +248,9 @@ void HVTournamentDataSource::createGetElementInfoDialog(int groupId)
     const bool gathering = lobby->getLobbyType() == Lobby::kTournamentKindType;
     const InfoDialog info = beginInfoDialog(elementInfoText(lobby), "infoDialog");
     if (gathering) {
-        const CollectionData* collection =
-            CollectionDB::instance()->findCollectionByOwner(ClientApplication::instance()->getCurrentAccountID());
+        CollectionDB* store = CollectionDB::instance();
+        CollectionData* collection =
+            store->findCollectionByOwner(ClientApplication::instance()->getCurrentAccountID());
         bool ownsAll = true;
         HVWidgetUtils::tournamentEntryFeeTable(info.content, info.layout,
                                                QString("<b>%1</b>").arg(tr("This tournament requires:")),
@@ -257,6 +258,9 @@ void HVTournamentDataSource::createGetElementInfoDialog(int groupId)
         HVWidgetUtils::tournamentEntryChoiceTable(
             info.content, info.layout,
             QString("<b>%1</b>").arg(tr("This tournament requires one of the following:")), collection, lobby);
+        // The tables hold the counts they show, not the collection.
+        if (collection)
+            store->releaseCollection(collection);
     }
     auto* players = new HVLabel(info.content, "players");
     players->setText(QString("<b>%1</b>").arg(tr("Players:")));

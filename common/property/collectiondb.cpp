@@ -259,6 +259,11 @@ CollectionData* CollectionDB::findCollectionByOwner(int32_t accountID)
         [accountID](const CollectionData& collection) { return collection.getOwnerAccountID() == accountID; });
 }
 
+// The same walk as the look-up by owner, through getCollection rather than
+// a fresh read of each key: loadCollection hands out a cached collection as
+// getCollection does, since a fresh read would cache a second object of a
+// collection in use beside the one its holders change, so a walk of loads
+// would be this one under another name.
 CollectionData* CollectionDB::findCollectionByOwnerName(const std::string& accountName)
 {
     return findCollection(

@@ -79,8 +79,8 @@ public:
     // Saves every cached collection but trade and limited ones.
     void saveAll();
     // The first collection of the listed keys with that owner, holding one
-    // reference for the caller; every collection visited becomes cached and
-    // keeps a reference.
+    // reference for the caller; the collections it passed over get their
+    // references back, and one read for the look-up alone is deleted again.
     CollectionData* findCollectionByOwner(int32_t accountID);
     // The same by the owner's account name.
     CollectionData* findCollectionByOwnerName(const std::string& accountName);

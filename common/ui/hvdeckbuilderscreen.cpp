@@ -23,7 +23,6 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -536,10 +535,8 @@ void HVDeckBuilderScreen::emailDeck()
 
 void HVDeckBuilderScreen::runUnlessOpen(const char* windowName, void (HVDeckBuilderController::*command)())
 {
-    if (findChild<QObject*>(windowName)) {
-        qDebug() << "Already open";
+    if (mController->isAlreadyOpen(windowName))
         return;
-    }
     withWaitCursor([this, command] { (mController->*command)(); });
 }
 
@@ -553,7 +550,7 @@ void HVDeckBuilderScreen::doDeckStatistics()
     runUnlessOpen("deckStatistics", &HVDeckBuilderController::showDeckStatistics);
 }
 
-// Each press deals another test hand, beside those already open.
+// The controller's test draw looks for an open one itself.
 void HVDeckBuilderScreen::doTestDraw()
 {
     mController->showTestDraw();

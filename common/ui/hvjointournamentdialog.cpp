@@ -56,14 +56,18 @@ void HVJoinTournamentDialog::buildContents()
     }
     layout->addWidget(title, 0, Qt::AlignLeft | Qt::AlignTop);
     layout->addSpacing(5);
-    const CollectionData* collection =
-        CollectionDB::instance()->findCollectionByOwner(HVSettings::getAccountID());
+    CollectionDB* store = CollectionDB::instance();
+    CollectionData* collection = store->findCollectionByOwner(HVSettings::getAccountID());
     bool requirements = true;
     HVWidgetUtils::tournamentEntryFeeTable(page, layout, QString("<b>%1</b>").arg(tr("Requirements")), collection,
                                            lobby, requirements);
     const int gameType = lobby->getTournamentStructure();
     if (gameType == kSealedGameType)
         addStarterChoice(collection, page, layout, requirements);
+    // The fee table and the starter choice hold what they show, not the
+    // collection.
+    if (collection)
+        store->releaseCollection(collection);
     enableHelpButton(tournamentHelpTopic(gameType));
     if (!requirements) {
         setupOneButton(page, tr("Cancel"));

@@ -229,6 +229,8 @@ void HVTradeScreen::showFinalAccept(const IntegerList& youGet, const IntegerList
     column->addWidget(makeFinalLabel(content, "theyGetLabel", tr("They get:")));
     column->addWidget(makeFinalList(content, "theyGetTable", theyGet));
     column->addWidget(makeFinalLabel(content, "textLabel", tr("Would you like to carry out this trade?")));
+    // The dialog takes the width of its content instead of a fixed 200
+    // pixels: its two lists are 350 pixels wide, and 200 would cut them.
     dialog->setupTwoButtons(content, tr("No"), tr("Yes"));
     connect(dialog, qOverload<>(&HVGenericDialog::leftButtonClicked), this, &HVTradeScreen::cancelFinalAccept);
     connect(dialog, qOverload<>(&HVGenericDialog::rightButtonClicked), this, &HVTradeScreen::acceptFinalAccept);

@@ -7,7 +7,6 @@
 #include <string>
 
 // Shows an information box.
-// It changes nothing in the game, so undoing it does nothing.
 class VXCommandObject_InfoBox : public CommandObject
 {
 public:
@@ -23,8 +22,6 @@ public:
     std::string getClassName() const override { return "VXCommandObject_InfoBox"; }
 
     bool doCommand(CommandResult& result) override;
-
-    bool undoCommand() override { return true; }
 
     const ValueData& getValue() const { return mValue; }
     void setValue(const ValueData& value);

@@ -6,7 +6,6 @@
 #include <string>
 
 // Shows an object on the map.
-// It changes nothing in the game, so undoing it does nothing.
 class VXCard;
 
 class VXCommandObject_ShowObject : public CommandObject
@@ -28,6 +27,4 @@ public:
 private:
     void showStarSystem(VXCard* system);
     void showJumpLane(VXCard* lane);
-
-    bool undoCommand() override { return true; }
 };

@@ -7,7 +7,6 @@
 #include <string>
 
 // Tells the standalone game's controller what to wait for.
-// It changes nothing in the game, so undoing it does nothing.
 class VXCommandObject_WaitFor : public CommandObject
 {
 public:
@@ -26,7 +25,6 @@ public:
 
     // Only a tutorial seat waits; no controller has one yet.
     bool doCommand(CommandResult& result) override;
-    bool undoCommand() override { return true; }
 
     const ValueData& getValue() const { return mValue; }
 

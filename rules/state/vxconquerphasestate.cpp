@@ -31,7 +31,6 @@ constexpr int32_t kPreventBlockadeKeyword = 20143;
 constexpr int32_t kForceBlockadeKeyword = 20171;
 constexpr int32_t kBlockadeShownAction = 20016;
 
-// The system and everything it holds, at any depth.
 } // namespace
 
 bool VXConquerPhaseState::updateState()

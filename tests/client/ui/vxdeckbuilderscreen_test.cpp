@@ -211,9 +211,10 @@ TEST_F(DeckBuilderScreenTest, TheLimitedBuilderUsesThePoolWithoutFileButtons)
 }
 
 // The deck's statistics, test draw and mail open the game's own windows,
-// the statistics once, the test draw once a press; the test draw deals from
-// every copy in the deck and refuses an empty deck.
-TEST_F(DeckBuilderScreenTest, TheDeckToolsOpenTheGamesWindows)
+// the statistics and the test draw once: a second press while one is open
+// only says so; the test draw deals from every copy in the deck and refuses
+// an empty deck.
+TEST_F(DeckBuilderScreenTest, TheDeckToolsOpenTheGamesWindowsOnce)
 {
     ScriptedDeckRules::install();
     mScreen->doTestDraw();
@@ -225,24 +226,26 @@ TEST_F(DeckBuilderScreenTest, TheDeckToolsOpenTheGamesWindows)
     addToDeck(mCards[0]);
     addToDeck(mCards[0]);
     addToDeck(mCards[2]);
+    MessageCapture messages;
     mScreen->doTestDraw();
     mScreen->doTestDraw();
     mScreen->doDeckStatistics();
     mScreen->doDeckStatistics();
+    // The controller looks for an open one also when called directly.
+    mScreen->controller()->showDeckStatistics();
     settle();
+    EXPECT_EQ(std::count(messages.texts().begin(), messages.texts().end(), "Already open"), 3);
     const QList<VXTestDraw*> draws = mScreen->findChildren<VXTestDraw*>("testDraw");
-    ASSERT_EQ(draws.size(), 2) << "each press deals a hand of its own";
+    ASSERT_EQ(draws.size(), 1) << "a second press opens no second test draw";
+    std::vector<int> dealt = draws.front()->deckCards();
+    std::sort(dealt.begin(), dealt.end());
     std::vector<int> expected{mCards[0], mCards[0], mCards[2]};
     std::sort(expected.begin(), expected.end());
-    for (VXTestDraw* draw : draws) {
-        std::vector<int> dealt = draw->deckCards();
-        std::sort(dealt.begin(), dealt.end());
-        EXPECT_EQ(dealt, expected);
-    }
+    EXPECT_EQ(dealt, expected);
     EXPECT_EQ(mScreen->findChildren<HVGenericDialog*>("deckStatistics").size(), 1);
     EXPECT_NE(mScreen->findChild<VXDeckStatistics*>("deckStatisticsPage"), nullptr);
-    // Each opening hand of six asks more than the three copies.
-    EXPECT_EQ(errorTexts(), std::vector<QString>(2, "No cards remain in your draw deck."));
+    // The opening hand of six asks more than the three copies.
+    EXPECT_EQ(errorTexts(), std::vector<QString>{"No cards remain in your draw deck."});
     closeErrorBoxes();
 
     mScreen->emailDeck();

@@ -2,11 +2,22 @@
 #include "client/kernel/vxtradetabledriver.h"
 #include "client/ui/vxmainwindow.h"
 #include "client/ui/vxtradescreen.h"
+#include "common/all/datadirectory.h"
 #include "common/kernel/hvchangescreenevent.h"
+#include "common/kernel/hvtextengine.h"
 #include "common/kernel/hvtradecarddatasource.h"
+#include "common/networking/trade_command/tradecommand_setupfinaltradeaccept.h"
+#include "common/property/archetype.h"
+#include "common/property/archetypedb.h"
+#include "common/property/formatspecificdata.h"
+#include "common/ui/hvgenericdialog.h"
 #include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvlistview.h"
 #include "common/widgets/hvpushbutton.h"
+#include "testsupport/values.h"
 
+#include <QDir>
+#include <QHeaderView>
 #include <QLayout>
 #include <QResizeEvent>
 
@@ -79,6 +90,74 @@ TEST_F(GameTradeScreenTest, BinderPagesFollowTheCompactMode)
     }
     delete trade;
     flushDeletes();
+}
+
+// Under the game's style and skin the final confirmation is as wide as its
+// lists of 350 pixels: both lie whole inside it, their headings drawn; it is
+// written beside the test's output as trade_final_accept.png.
+TEST_F(GameTradeScreenTest, TheFinalConfirmationHoldsBothItsListsWhole)
+{
+    for (const auto& [id, name] : {std::pair{3001, "Orbital Foundry"}, std::pair{3002, "Scout Wing"}}) {
+        auto archetype = std::make_unique<Archetype>();
+        auto data = std::make_unique<FormatSpecificData>();
+        data->setProperty(Archetype::kTitleKey, stringValue(name));
+        archetype->setFormatSpecificData(std::move(data));
+        archetype->setArchetypeID(id);
+        ASSERT_TRUE(ArchetypeDB::instance().addToCache(archetype.release()));
+    }
+    // The bundled fonts and skin, the skin in place of the fixture's.
+    const std::string data = getDataDirectory().value_or("");
+    setDataDirectory(VEXHALL_BUNDLED_STORES);
+    HVTextEngine::instance()->initialize();
+    const bool skinned = HVPixmapFactory::instance()->registerImageODB("_VXDefault", HVPixmapFactory::kSkinImage);
+    setDataDirectory(data);
+    ASSERT_TRUE(HVTextEngine::instance()->hasFontStore());
+    ASSERT_TRUE(skinned);
+    VXTradeScreen* trade = openTrade();
+    ASSERT_NE(trade, nullptr);
+    TradeCommand_SetupFinalTradeAccept setUp;
+    setUp.setTradeSessionID(11);
+    setUp.addFounderCard(3001, 1);
+    setUp.addFounderCard(3001, 2);
+    setUp.addTraderCard(3002, 1);
+    ASSERT_TRUE(setUp.execute());
+    DisplayActionList actions;
+    actions.swap(ClientApplication::instance()->getDisplayActionQueue());
+    for (DisplayAction* action : actions) {
+        deliver(*action);
+        delete action;
+    }
+    auto* dialog = trade->findChild<HVGenericDialog*>("finalTradeAccept");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    QCoreApplication::processEvents();
+    const QImage shown = dialog->grab().toImage();
+    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+    EXPECT_TRUE(QDir().mkpath(shots) && shown.save(shots + "/trade_final_accept.png"));
+    for (const char* name : {"youGetTable", "theyGetTable"}) {
+        SCOPED_TRACE(name);
+        auto* list = dialog->findChild<HVListView*>(name);
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->isVisible());
+        const QRect place(list->mapTo(dialog, QPoint(0, 0)), list->size());
+        EXPECT_EQ(place.size(), QSize(350, 150));
+        EXPECT_TRUE(dialog->rect().contains(place)) << "the list lies inside the dialog";
+        // The heading "Name" is drawn in its section, at the list's right.
+        const QHeaderView* header = list->header();
+        const QRect section(header->mapTo(dialog, QPoint(header->sectionViewportPosition(1), 0)),
+                            QSize(header->sectionSize(1), header->height()));
+        ASSERT_TRUE(place.contains(section));
+        const QColor field = shown.pixelColor(section.right() - 2, section.center().y());
+        int written = 0;
+        for (int y = section.top(); y <= section.bottom(); ++y)
+            for (int x = section.left(); x < section.left() + 60; ++x)
+                written += shown.pixelColor(x, y) != field;
+        EXPECT_GT(written, 10);
+    }
+    dialog->close();
+    delete trade;
+    flushDeletes();
+    HVTextEngine::deleteInstance();
 }
 
 } // namespace

@@ -130,7 +130,7 @@ TEST_F(GameNavTabBarTest, WithoutAddressesHelpOpensTheBundledPageAndTheWebSiteNo
 // The help page the data holds, shown as a browser shows HTML, draws its
 // headings and text on its dark field; it is written beside the test's
 // output as bundled_help.png.
-TEST_F(GameNavTabBarTest, TheBundledHelpPageShowsItsPartsAsABrowserShowsThem)
+TEST_F(GameNavTabBarTest, TheBundledHelpPageShowsItsSectionsAsABrowserShowsThem)
 {
     QFile page(QStringLiteral(VEXHALL_BUNDLED_STORES) + HVLaunchService::kHelpPagePath);
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,20 @@ TEST_F(SoundServiceTest, IndexesOfSoundsThatCannotBeLoaded)
     service.playSound(kMissingID);
     service.playSound(kMissingID);
     EXPECT_TRUE(messages.texts().empty());
+}
+
+// Each find of a sound the store lacks is warned of, with its name, and the
+// service knows the name for missing: a one-off, loaded anew each time it
+// plays, warns each time.
+TEST_F(SoundServiceTest, EveryFailedFindOfASoundIsWarned)
+{
+    TableSoundService service;
+    MessageCapture messages;
+    service.playSound(kMissingID, true);
+    service.playSound(kMissingID, true);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>(2, "Failed to open: missing"));
+    EXPECT_EQ(service.missingSounds(), std::set<QString>{"missing"});
+    EXPECT_EQ(sourceValue(service.getOneOffSource(), AL_SOURCE_STATE), AL_INITIAL);
 }
 
 TEST_F(SoundServiceTest, SoundOffPlaysNothingAndRefusesTheBeep)

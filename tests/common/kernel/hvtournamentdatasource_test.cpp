@@ -1,8 +1,12 @@
 #include "common/kernel/hvtournamentdatasource.h"
+#include "common/property/collectiondata.h"
+#include "common/property/collectiondb.h"
+#include "common/property/collectionitem.h"
 #include "common/widgets/hvtournamentlistview.h"
 #include "lobbysourcefixture.h"
 #include "testsupport/assertions.h"
 
+#include <string>
 #include <utility>
 
 namespace {
@@ -244,10 +248,18 @@ TEST_F(TournamentSourceTest, TournamentInfoOfARunningTournament)
     EXPECT_EQ(rowTexts(*list, 3), QStringList({"1", "2"}));
 }
 
+// The entry fee's counts are those of the user's collection, whose
+// reference the dialog gives back once it has them.
 TEST_F(TournamentSourceTest, TournamentInfoOfAGatheringTournamentShowsItsEntryFee)
 {
     account(71, "Ann");
     account(72, "Bo");
+    ClientApplication::instance()->setCurrentAccount(kMe);
+    auto* owned = new CollectionData;
+    owned->setCollectionID(std::to_string(kMe));
+    owned->setOwnerAccountID(kMe);
+    owned->itemFor(1001).setQuantityOwned(1);
+    ASSERT_TRUE(CollectionDB::instance()->addToCache(owned));
     Lobby* lobby = tournament(861, 5);
     lobby->setFirstSetProperty(4055, integerListValue({1001}));
     lobby->setFirstSetProperty(4056, integerListValue({2}));
@@ -261,7 +273,11 @@ TEST_F(TournamentSourceTest, TournamentInfoOfAGatheringTournamentShowsItsEntryFe
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->showsStatusColours());
     EXPECT_EQ(rowTexts(*list, 1), QStringList({"Ann", "Bo"}));
-    EXPECT_NE(dialog->findChild<QTreeWidget*>("entryFeeList"), nullptr);
+    auto* fee = dialog->findChild<QTreeWidget*>("entryFeeList");
+    ASSERT_NE(fee, nullptr);
+    EXPECT_EQ(rowTexts(*fee, 1), QStringList{"1"}) << "the user's copies";
+    EXPECT_EQ(owned->getReferenceCount(), 1) << "the dialog gave its reference back";
+    EXPECT_TRUE(CollectionDB::instance()->releaseCollection(owned));
     EXPECT_EQ(dialog->findChild<QTreeWidget*>("entryChoiceList"), nullptr);
     closeDialogs();
 

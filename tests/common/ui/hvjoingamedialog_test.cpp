@@ -242,7 +242,8 @@ protected:
         JoinDialogTest::TearDown();
     }
 
-    void ownStarter(int archetypeId)
+    // The user's collection, cached with the test's one reference.
+    CollectionData* ownStarter(int archetypeId)
     {
         auto collection = std::make_unique<CollectionData>();
         collection->setCollectionID(std::to_string(kUser));
@@ -252,7 +253,8 @@ protected:
         item->setArchetypeID(archetypeId);
         item->setQuantityOwned(1);
         collection->addItem(archetypeId, item);
-        ASSERT_TRUE(CollectionDB::instance()->addToCache(collection.release()));
+        EXPECT_TRUE(CollectionDB::instance()->addToCache(collection.get()));
+        return collection.release();
     }
 
     HVJoinTournamentDialog* openQueue()
@@ -281,11 +283,14 @@ TEST_F(JoinTournamentTest, WithoutAnOwnedStarterOnlyCancelIsOffered)
     EXPECT_EQ(deckBox(dialog), nullptr);
 }
 
+// The starters the user owns can be chosen; the dialog gives back its
+// reference of the user's collection once it has built its choice.
 TEST_F(JoinTournamentTest, ASealedEntryNeedsAStarterAndNoDeck)
 {
-    ownStarter(kSecondStarter);
+    CollectionData* owned = ownStarter(kSecondStarter);
     HVJoinTournamentDialog* dialog = openQueue();
     ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(owned->getReferenceCount(), 1);
     EXPECT_FALSE(dialog->requiresDeck());
     EXPECT_EQ(deckBox(dialog), nullptr);
     auto* starters = dialog->findChild<HVDropDownButton*>("starterDropDown");

@@ -368,14 +368,15 @@ TEST_F(VXCommandObjectTest, AShortStreamOrAnotherClassesStreamFailsTheRead)
     }
 }
 
-// Showing something changes nothing in the game, so taking it back is
-// harmless.
-TEST_F(VXCommandObjectTest, TheDisplayCommandsWithoutUndoUndoNothing)
+// The information box, the shown object and the wait have no undo: no
+// match takes one of them back, and asking for it stops at the assertion.
+TEST_F(VXCommandObjectTest, TheDisplayCommandsWithoutUndoStopAtTheAssertion)
 {
     for (const int32_t classID :
          {VXCommandObject_InfoBox::kClassID, VXCommandObject_ShowObject::kClassID, VXCommandObject_WaitFor::kClassID}) {
+        SCOPED_TRACE(classID);
         auto command = createCommand(classID);
-        EXPECT_TRUE(command->undoCommand()) << classID;
+        EXPECT_HV_ASSERT(command->undoCommand(), "false");
     }
 }
 

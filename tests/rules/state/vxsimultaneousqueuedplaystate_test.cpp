@@ -748,6 +748,31 @@ TEST_F(OrdersStateTest, AClientSendsACopyOfEachOrderItTakes)
     }
 }
 
+// A checked card play is sent whatever this seat's list made of it: the
+// authority checks it again on the same match and refuses it as well. Here
+// player 1 repeats an ability queued on player 2's card, which needs no
+// second check of the play, and his list refuses a play of a card he does not
+// control.
+TEST_F(OrdersStateTest, AClientSendsACardPlayItsListRefusedAllTheSame)
+{
+    PlanningMatch match(7, mNodeArchetype);
+    match.game.setStandaloneGame(false);
+    match.game.setServerMode(false);
+    addAction(600);
+    auto* card = new VXCard;
+    card->addCardToGameForPlayer(&match.game, 2);
+    card->setArchetypeID(define(30, {}));
+    const int32_t cardID = card->getElementID();
+    card->addQueuedAction(600, cardID);
+    EXPECT_TRUE(match.orders->actionPlayed(1, cardID, 600, cardID));
+    EXPECT_EQ(match.orders->getStep(), VXSimultaneousQueuedPlayState::kWaitForCommandsPlayState);
+    EXPECT_TRUE(match.listOf(1).empty());
+    const std::vector<IntIntMap> sent = ordersSentByPlayer1(match);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].at(QueuedCommand_PlayCard::kCardIDKey), cardID);
+    EXPECT_EQ(sent[0].at(QueuedCommand_PlayCard::kActionIDKey), 600);
+}
+
 // The end of a card's drag is sent whatever this seat's check made of it:
 // a play of a card player 1 does not control is refused here, and sent.
 TEST_F(OrdersStateTest, AClientSendsTheEndOfADragItRefusedAllTheSame)
