@@ -733,7 +733,9 @@ void RulesContent::addScenarios(MatchRecords& records)
         VXTutorialDB& store = records.addScenario(name);
         auto* properties = new PropertySet;
         properties->setProperty(kMapIDKey, integer(kMapID));
-        properties->setProperty(kComputerNameKey, text("Kryndor Command"));
+        // Short enough that the battle's round bar writes "Controller: Kryndor Core"
+        // whole at its 10 points.
+        properties->setProperty(kComputerNameKey, text("Kryndor Core"));
         store.setScenarioProperties(properties);
         store.setSecondDeck(makeDeck("Android fleet", kComputerRace, deckCards(kComputerRace)).release());
         if (name != kCampaignScenario)
