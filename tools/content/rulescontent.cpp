@@ -221,8 +221,8 @@ std::string withStrength(const char* pattern, int32_t strength)
 // A standard unit: its class, type and name, and its combat values (a
 // ship's weapons, fire rates of torpedo and cannon, shields, hull and jump
 // factor; a persona's influence and leadership), and whether it carries
-// bombs, with which it destroys a citizen of the other side at a planet in
-// each bombing phase.
+// bombs, with which it destroys a citizen of the other side at its system
+// in each bombing phase at war.
 struct Unit {
     int32_t unitClass;
     int32_t cardType;

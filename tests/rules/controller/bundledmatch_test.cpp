@@ -270,8 +270,8 @@ TEST_F(BundledMatchTest, TheCampaignsFirstMatchIsFoughtToItsEnd)
         }
     }
     EXPECT_GE(deployed, 1) << "no deployment was logged";
-    // The council brings war, the seats build bombers, and a bomber at a
-    // planet of the other side destroys a citizen there.
+    // The council brings war and bombers, and in a bombing phase a bomber
+    // destroys a citizen of the other side at its system.
     EXPECT_TRUE(std::any_of(first.bombingTexts.begin(), first.bombingTexts.end(), [](const std::string& text) {
         return std::regex_search(withoutMarkupTags(text), std::regex("^(Silica|Android) Citizen was destroyed at "));
     })) << "no citizen was bombed";

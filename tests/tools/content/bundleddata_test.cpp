@@ -374,8 +374,8 @@ TEST_F(BundledDataTest, TheHelpPageIsBundledAndTellsHowToPlay)
 
 namespace {
 
-// The words of the page's entry under the heading ("<dt>Production</dt>"),
-// every run of blanks one blank.
+// The page's entry under the heading ("<dt>Production</dt>"), from the
+// heading to the end of its text.
 std::string entryOf(const std::string& words, const std::string& heading)
 {
     const size_t start = words.find("<dt>" + heading + "</dt>");
