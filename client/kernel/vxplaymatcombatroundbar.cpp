@@ -3,7 +3,6 @@
 #include "client/kernel/vxgamedatasource.h"
 #include "client/kernel/vxplaymatnode.h"
 #include "common/kernel/hvpaintutils.h"
-#include "common/kernel/hvtextengine.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvpixmapsprite.h"
@@ -38,15 +37,6 @@ constexpr int kRoundBarRoundStepCount = sizeof(kRoundBarRoundSteps) / sizeof(kRo
 QString roundBarText(const char* text)
 {
     return QCoreApplication::translate("VXPlaymatCombatRoundBar", text);
-}
-
-// A name longer than its place is written smaller, as a button's label is,
-// until it stands whole on its one line.
-void fitToPlace(HVTextSprite& text)
-{
-    text.setPointSize(HVTextEngine::instance()->fittedPointSize(text.text(), text.pointSize(), text.fontId(),
-                                                                text.textFlags(),
-                                                                QRect(0, 0, text.getWidth(), text.getHeight())));
 }
 
 } // namespace
@@ -122,7 +112,6 @@ void VXPlaymatCombatRoundBar::createItems()
         mSystemNameText = textItem(kRoundBarLeftCentred, 146);
         // Names come from the match's players and cards: shown as they stand.
         mSystemNameText->setText(system ? system->getDisplayName().toHtmlEscaped() : QString());
-        fitToPlace(*mSystemNameText);
     }
     if (!mControllerText) {
         mControllerText = textItem(kRoundBarLeftCentred, 146);
@@ -131,7 +120,6 @@ void VXPlaymatCombatRoundBar::createItems()
             controller = roundBarText(QT_TRANSLATE_NOOP("VXPlaymatCombatRoundBar", "None"));
         mControllerText->setText(
             roundBarText(QT_TRANSLATE_NOOP("VXPlaymatCombatRoundBar", "Controller: %1")).arg(controller.toHtmlEscaped()));
-        fitToPlace(*mControllerText);
     }
 }
 

@@ -49,20 +49,24 @@ constexpr int64_t kContentTimeMilliseconds = 1767225600000;
 
 // The first match's prologue: the goal, and the three ways a match is won
 // and lost with the limits the bundled rules set (the holders' thirty
-// destiny and three power plays, the council's vote every sixth turn and
-// what its categories grant).
+// destiny and three power plays, the council's vote every sixth turn among
+// the units at Vexhall and what its categories grant), and how a card shown
+// big and the rest of a played turn are hurried.
 constexpr const char* kFirstPrologue =
     "The Android fleets gather at Vexhall, the council's system. Meet them there before they reach Homerock, "
     "your home world.\n"
     "\n"
-    "There are three ways to win, and the first one reached ends the match:\n"
+    "The first of three victories ends the match:\n"
     "- Military victory: take Kryndor, the Android home world, by bringing more influence there than they have. "
     "Lose Homerock and you lose.\n"
     "- Cultural victory: every turn your systems yield their culture as destiny. Fall 30 destiny behind the "
-    "leader and you lose; the star on your panel shows how far you lead (+) or trail (-).\n"
-    "- Political victory: the council votes every sixth turn, from turn 6 on. Win its Power Play three times; "
-    "the bolt on your panel counts them. Its Alien Support grants destiny and its Peacekeepers send cruisers to "
-    "Vexhall, more with each repeated win.\n"
+    "leader, or to -30 while nobody is above 0, and you lose; the star on your panel shows your lead or gap.\n"
+    "- Political victory: the council votes every sixth turn, from turn 6 on, and only units at Vexhall vote. "
+    "Win its Power Play three times. Its Alien Support (destiny) and Peacekeepers (cruisers at Vexhall) grant "
+    "nothing on a side's first win.\n"
+    "\n"
+    "A click takes a card shown big away. F10, once the phase at the top left no longer reads Planning, skips "
+    "the pauses, battle animations and cards still to come until the next turn or vote, but not the card shown.\n"
     "\n"
     "The Help tab at the board's right edge opens a guide to the turn, the cards and the keys.";
 

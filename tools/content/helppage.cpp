@@ -7,10 +7,11 @@
 
 namespace {
 
-// The numbers are the bundled rules' own: the holders' thirty destiny behind
-// the leader and three power plays, the council's first vote on turn 6 and
-// every sixth turn after it, every system's production of 3 and culture of
-// 1, and the build costs of the units.
+// The numbers and lists are the bundled rules' own: the holders' thirty
+// destiny behind the leader and three power plays, the council's first vote
+// on turn 6 and every sixth turn after it, every system's production of 3
+// and culture of 1, the map's systems by kind, the lanes of 1 and 2, the
+// units' influence and jump and their build costs.
 constexpr const char* kPage = R"(<!DOCTYPE html>
 <html lang="en">
 <head>
@@ -27,30 +28,35 @@ dt { font-weight: bold; color: #bfe3ff; }
 <body>
 <h1>How to play the first match</h1>
 <p>In "First Contact", the first match of the campaign "The Silica Awakening", you lead the Silica from
-Homerock, your home world, against the Android of Kryndor. Between the two home worlds lie industrial and
-artifact worlds and, in the middle, Vexhall, the system of the council.</p>
+Homerock, your home world, against the Android of Kryndor. Between the two home worlds lie two industrial
+and two artifact worlds and, in the middle, Vexhall, the system of the council.</p>
 
 <h2>Winning and losing</h2>
 <p>The first of these three ends the match:</p>
 <dl>
 <dt>Military victory</dt>
 <dd>Take Kryndor, the Android home world: a system goes to the side with the most influence there in the
-conquest phase (a citizen brings 2, a scout, a hero or a cruiser 1). A player who no longer holds his home
-world loses the match: lose Homerock and you lose.</dd>
+conquest phase (a citizen brings 2, a scout, a hero or a cruiser 1, a bomber none). A player who no longer
+holds his home world loses the match: lose Homerock and you lose.</dd>
 <dt>Cultural victory</dt>
 <dd>Every turn, in the destiny phase, each system you hold yields its culture as destiny (1 for each system,
-more with a Festival card; a blockaded system yields half). Prophecy cards add destiny too. Whoever falls 30
-destiny or more behind the leader loses. The star on your player panel shows your destiny against the
-other side's: how far you lead (+) or how far behind you stand (-); at -30 the match is lost.</dd>
+more with a Festival card), unless it is blockaded: a blockaded system yields half its culture, rounded down,
+which at a culture of 1 is nothing. Prophecy cards add destiny too. At the end of each turn a player whose
+destiny lies 30 destiny or more below the highest destiny of the match loses; while nobody's destiny is above
+0, the highest counts as 0, so that a destiny of -30 loses whatever the other side has. The star on your
+player panel shows your destiny against the other side's: how far you lead (+) or how far behind you stand
+(-).</dd>
 <dt>Political victory</dt>
-<dd>The council votes every sixth turn, from turn 6 on. Win its Power Play category three times and you win;
-the bolt on your player panel counts the power plays you have won.</dd>
+<dd>The council votes every sixth turn, from turn 6 on, and only units at Vexhall vote: bring your citizens
+there. Win its Power Play category three times and you win; the bolt on your player panel counts the power
+plays you have won.</dd>
 </dl>
 
 <h2>The council</h2>
-<p>On a vote's turn the vote page opens. Your citizens, heroes and other units with influence are your
-voters: drag each into one of the three categories and press Vote. A category goes to the side with the
-most influence in it.</p>
+<p>On a vote's turn the vote page opens. Your voters are your citizens, heroes and other units with influence
+that stand at Vexhall when the vote begins; a unit anywhere else, or still on its way, does not vote. Drag each
+voter into one of the three categories and press Vote. A category goes to the side with the most influence in
+it.</p>
 <dl>
 <dt>Power Play</dt>
 <dd>One power (three win the match), the Edge, and a power play of the winner's choosing, such as declaring
@@ -69,60 +75,106 @@ again. A tie gives it to nobody.</dd>
 <p>The phase stands at the top left of the board.</p>
 <dl>
 <dt>Planning</dt>
-<dd>When your tech labs make a breakthrough, or a world you hold has artifacts, you choose a tech to raise.
-Then give your orders: play cards from your hand, queue units at your systems, send your fleets, and press
-<b>Go</b>.</dd>
+<dd>When your tech labs make a breakthrough, you choose a tech to raise (see Techs below). Then give your orders: play cards from your hand, queue units at your home world and
+industrial worlds, send your fleets, and press <b>Go</b>.</dd>
 <dt>Deploy</dt>
-<dd>The cards both sides played take effect and are shown big, one after another. A card that asks for a
-choice (a volley's shots, a purge's ship design) says so in the board's status line: answer it with a click on
-a ship in the fleet panel at the right, or in its list.</dd>
+<dd>The cards both sides played take effect and are shown big, one after another, and the units queued in
+planning are built. A card that asks for a choice (a volley's shots, a purge's ship design) says so in the
+board's status line: answer it with a click on a ship in the fleet panel at the right, or in its list.</dd>
 <dt>Movement</dt>
 <dd>Fleets fly along the lanes towards the systems you sent them to.</dd>
 <dt>Combat</dt>
 <dd>Where fleets of both sides meet, they fight in rounds: torpedoes, missiles, beams and cannons against
 shields and hull.</dd>
 <dt>Bombing</dt>
-<dd>Each bomb of a unit at a system of the other side destroys one of the citizens or heroes there.</dd>
+<dd>Only at war: the match starts at peace, and war comes when a side declares it with a power play of the
+council. Each bomber at any system but Vexhall then destroys one citizen of the other side there, chosen at
+random. Heroes are not bombed.</dd>
 <dt>Conquest</dt>
-<dd>A system goes to the side with the most influence there; Vexhall itself is never taken.</dd>
+<dd>A system goes to the side with the most influence there; Vexhall itself is never taken. Then every other
+system that a side holds is blockaded, its name shown in parentheses on the map, when nobody has influence
+there, when the influence there is tied, or when ships stand there and none of them is the holder's.</dd>
 <dt>Production</dt>
-<dd>Each system you hold adds its production (3 a turn) to its build points and builds the units you queued
-there.</dd>
+<dd>Only home worlds and industrial worlds produce and build: Homerock, Kryndor and the two industrial worlds.
+The two artifact worlds and Vexhall neither produce nor build, and a Foundry played on them does nothing. Each
+of those you hold adds its production (3 a turn, 1 when it is blockaded) to its build points.</dd>
 <dt>Destiny</dt>
-<dd>Your systems yield their culture as destiny; the game log tells whose destiny rose and from where.</dd>
+<dd>Your systems yield their culture as destiny, a blockaded one nothing; the game log tells whose destiny
+rose and from where.</dd>
 <dt>Draw</dt>
-<dd>You draw a card.</dd>
+<dd>You draw a card, unless your hand already holds six.</dd>
 </dl>
 
 <h2>Cards and their costs</h2>
-<p>Drag a card from your hand at the bottom onto one of the targets it lights up: a ship or a system. A card
-costs techs, the small numbers on its left edge: Silica cards cost order and life. The counters at the lower
-left of the board show your techs; the cards you play in one turn together may cost no more of each tech
-than you have. Point at a card to read what it does.</p>
+<p>A card costs techs, the small numbers on its left edge: Silica cards cost order and life. The counters at
+the lower left of the board show your techs; the cards you play in one turn together may cost no more of each
+tech than you have. Point at a card to read what it does.</p>
 <ul>
-<li>Ion Lance, Purge and Volley damage enemy ships;</li>
-<li>Shield Lattice, Hull Plating, Warp Coil and Beam Refit strengthen a ship of yours;</li>
-<li>Foundry raises a system's production, Festival its culture, Prophecy grants its controller destiny.</li>
+<li>Ion Lance, Purge and Volley damage ships, and Shield Lattice, Hull Plating, Warp Coil and Beam Refit
+strengthen a ship: each of them may go on any ship, yours or the other side's, so aim the damage at theirs and
+the strength at yours;</li>
+<li>Foundry raises a system's production, Festival its culture, Prophecy grants the system's holder destiny:
+they may go on any system, so play them on yours.</li>
 </ul>
+<p>Drag a card from your hand at the bottom and drop it where it goes. While it is dragged, the systems it
+cannot go on are darkened; no fleet or ship is lit.</p>
+<dl>
+<dt>A card for a ship</dt>
+<dd>(Ion Lance, Shield Lattice, Hull Plating, Warp Coil, Beam Refit, Purge, Volley): drop it on a ship's row in
+the fleet panel at the right, or on a fleet marker on the map, which plays it on the first ship of that fleet
+it may go on. Held over a fleet marker for half a second, the card opens that fleet in the panel. A Purge
+names a ship design and a Volley chooses its ships when they are deployed, so either may be dropped on any
+fleet marker. Citizens and heroes are not ships: no card goes on them.</dd>
+<dt>A card for a system</dt>
+<dd>(Foundry, Festival, Prophecy): drop it on the system on the map.</dd>
+</dl>
+
+<h2>Techs</h2>
+<p>There are five techs: order, mind, life, cyber and entropy, and each side starts with 2 of each. A
+breakthrough raises the tech you choose by 1 for the rest of the match, and so does a power play that raises a
+tech. Only your own race's techs pay for your cards (the Silica's order and life), so a raise of another tech
+buys you nothing.</p>
 
 <h2>Units, fleets and moves</h2>
-<p>Click a system you hold to open its panel at the right: it shows its build points and the units it can
-build, with their costs (citizen 3, scout 2, bomber 4, cruiser 5); queue one with its plus button. To move a
-fleet, drag it from its system onto the next system along a lane; its jump factor is how far it flies in a
-turn. Click a fleet to see its ships in the fleet panel.</p>
+<p>Click a system you hold to open its panel at the right. At your home world and industrial worlds it shows
+the build points and the units it can build, with their costs: citizen 3, scout 2, cruiser 5, and at war
+bomber 4. Bombers are built only at war; the side that declares war gets one at its home world. Queue a unit
+with its plus button: it is built in the deploy phase after you press Go.</p>
+<p>The number on a unit is its influence; the number in the box beside a side's fleet marker is that side's
+influence at the system. In the fleet panel a ship's row reads three numbers, such as 4 / 9 / 0: its attack
+(its weapons, weighted by their fire rates), its shields and hull as they stand now, together, and its jump
+factor. Click a fleet to see its units in the fleet panel.</p>
+<p>To move a fleet, drag it from its system onto a system one lane away; its row in the fleet panel then reads
+its destination ("Dest:") and the turns the trip takes ("ETT: 1 turn"). In each movement phase a fleet flies
+as far as the jump factor of its slowest ship (a scout 3, a cruiser or a bomber 2) along the lane. The lanes of
+this map are 1 or 2 long, so a fleet whose jump factor is at least the lane's length arrives that turn; it
+stops at the system it was sent to. A platform, with a jump factor of 0, never leaves its system.</p>
+<p>A fleet's jump factor is its ships' alone: citizens and heroes travel only in a fleet together with a ship.
+Drag a citizen in the fleet panel onto the row of a fleet with a ship at the same system, or press
+<kbd>F5</kbd> to gather your fleets there into one, then send that fleet: the citizen flies with the ship and
+arrives when it does. A fleet of citizens alone cannot be sent: the board refuses the drop, and the game log
+says why.</p>
 
 <h2>Keys and hurrying a turn</h2>
 <dl>
-<dt>A click on a card shown big</dt><dd>takes it away at once, so that the turn goes on.</dd>
-<dt><kbd>F9</kbd></dt><dd>during a battle, skips the rest of that battle's animations.</dd>
-<dt><kbd>F10</kbd></dt><dd>after you pressed Go, skips every animation until your next planning.</dd>
+<dt>A click on a card shown big</dt><dd>takes it away at once, so that the turn goes on; unclicked, a card stays
+shown for about half a minute.</dd>
+<dt><kbd>F9</kbd></dt><dd>in the combat phase, skips the rest of that battle's animations.</dd>
+<dt><kbd>F10</kbd></dt><dd>acts only once the phase at the top left no longer reads Planning: a press right
+after Go, while the computer still plans, is lost. From then on it skips every pause, every card still to be
+shown big and every battle's animations and sounds, until the next turn begins or a council vote opens. The
+card shown big at the moment you press it stays until its time is up or you click it.</dd>
 <dt><kbd>F5</kbd></dt><dd>gathers your fleets at the system of the side panel into one fleet.</dd>
 <dt><kbd>Space</kbd></dt><dd>puts the board's view back at its start.</dd>
 <dt><kbd>+</kbd> and <kbd>-</kbd></dt><dd>zoom the board in and out.</dd>
 <dt><kbd>Escape</kbd></dt><dd>opens the game menu.</dd>
 <dt><kbd>Return</kbd></dt><dd>moves to the chat line.</dd>
 </dl>
-<p>When the match is over, Go reads Exit and brings you back to the start menu.</p>
+
+<h2>Leaving a match</h2>
+<p>Quit Game, in the game menu, leaves the match without conceding it. The Exit tab at the board's right edge
+asks first and, when you answer Yes, concedes the match: it counts as lost. When the match is over, Go reads
+Exit and brings you back to the start menu.</p>
 </body>
 </html>
 )";

@@ -14,6 +14,7 @@
 #include "rules/game/vxcard.h"
 #include "rules/game/vxplayer.h"
 #include "rules/state/allcomponentfactories.h"
+#include "rules/state/vxbombingphasestate.h"
 #include "rules/state/vxdrawphasestate.h"
 #include "rules/node/vxactionnode.h"
 #include "rules/node/vxtargetquerynode.h"
@@ -218,13 +219,16 @@ std::string withStrength(const char* pattern, int32_t strength)
 
 // A standard unit: its class, type and name, and its combat values (a
 // ship's weapons, fire rates of torpedo and cannon, shields, hull and jump
-// factor; a persona's influence and leadership).
+// factor; a persona's influence and leadership), and whether it carries
+// bombs, with which it destroys a citizen of the other side at its system
+// in each bombing phase at war.
 struct Unit {
     int32_t unitClass;
     int32_t cardType;
     const char* name;
     int32_t torpedo, missile, beam, cannon, torpedoRate, cannonRate, shields, hull, jump;
     int32_t influence, leadership;
+    bool bombs = false;
 };
 
 constexpr Unit kUnits[] = {
@@ -233,7 +237,7 @@ constexpr Unit kUnits[] = {
     {20027, VXCard::kPersonaType, "Citizen", 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0},
     {20028, VXCard::kPersonaType, "Hero", 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 2},
     {20032, VXCard::kShipType, "Cruiser", 1, 1, 2, 0, 2, 0, 3, 5, 2, 1, 0},
-    {20034, VXCard::kShipType, "Bomber", 0, 1, 0, 2, 0, 2, 1, 4, 2, 0, 0},
+    {20034, VXCard::kShipType, "Bomber", 0, 1, 0, 2, 0, 2, 1, 4, 2, 0, 0, true},
 };
 
 // The titles of both races' ship designs, the values a purge offers.
@@ -533,6 +537,8 @@ void RulesContent::defineStandardUnits(MatchRecords& records)
             IntegerList keywords = {kStandardKeyword};
             if (unit.jump == 0)
                 keywords.push_back(VXCard::kStationaryKeyword);
+            if (unit.bombs)
+                keywords.push_back(VXBombingPhaseState::kHasBombsKeyword);
             for (const auto& [weapon, keyword] : {std::pair{unit.torpedo, kTorpedoKeyword}, {unit.missile, kMissileKeyword},
                                                   {unit.beam, kBeamKeyword}, {unit.cannon, kCannonKeyword}}) {
                 if (weapon > 0)
@@ -730,7 +736,9 @@ void RulesContent::addScenarios(MatchRecords& records)
         VXTutorialDB& store = records.addScenario(name);
         auto* properties = new PropertySet;
         properties->setProperty(kMapIDKey, integer(kMapID));
-        properties->setProperty(kComputerNameKey, text("Kryndor Command"));
+        // Short enough that the battle's round bar writes "Controller: Kryndor Core"
+        // whole at its 10 points.
+        properties->setProperty(kComputerNameKey, text("Kryndor Core"));
         store.setScenarioProperties(properties);
         store.setSecondDeck(makeDeck("Android fleet", kComputerRace, deckCards(kComputerRace)).release());
         if (name != kCampaignScenario)

@@ -1,7 +1,6 @@
 #include "battleview.h"
 
 #include "client/kernel/vxplaymatcombatroundbar.h"
-#include "common/kernel/hvtextengine.h"
 #include "client/kernel/vxplaymattext.h"
 #include "client/kernel/vxplaymatplayer.h"
 #include "common/widgets/hvbuttonsprite.h"
@@ -198,16 +197,16 @@ TEST_F(BattleViewTest, TheRoundBarMarksTheCurrentStep)
     EXPECT_EQ(bar->getStepLabels()[3]->color(), QColor(Qt::black));
 }
 
-// The bar's system name and controller keep their places, 146 pixels
-// wide: a name longer than that is written smaller until it stands whole
-// on its line, a short one at the bar's 10 points.
-TEST_F(BattleViewTest, TheRoundBarWritesALongNameSmallerInItsPlace)
+// The bar writes the system's name and its controller at its 10 points in
+// places of 146 by 14 pixels, whatever their length: a name too long for
+// its place is not made smaller (our own bundled names fit, see the
+// bundled battle's test).
+TEST_F(BattleViewTest, TheRoundBarWritesItsNamesAtTenPointsInTheirPlaces)
 {
     const struct {
         int systemID;
         const char* name;
-        bool smaller;
-    } rows[] = {{501, "Vexhall", false}, {502, "The Crystal Foundry of the Outer Reaches", true}};
+    } rows[] = {{501, "Vexhall"}, {502, "The Crystal Foundry of the Outer Reaches"}};
     for (const auto& row : rows) {
         post(20015, row.systemID, row.name, "planet_0", 0, 0, 20003);
         VXPlaymatCombatRoundBar bar(nullptr, "roundBar");
@@ -216,16 +215,11 @@ TEST_F(BattleViewTest, TheRoundBarWritesALongNameSmallerInItsPlace)
         bar.setContainer(mBattleContainer.get());
         bar.attachToCanvas(mSource.get());
         bar.layoutSprites();
-        const HVTextSprite* name = bar.getSystemNameText();
-        EXPECT_EQ(name->text(), row.name);
-        EXPECT_EQ(name->pointSize() < 10, row.smaller) << name->pointSize();
-        EXPECT_LE(HVTextEngine::instance()
-                      ->boundingRect(name->text(), name->pointSize(), name->fontId(), 0, QRect(0, 0, 4000, 400))
-                      .width(),
-                  name->getWidth())
-            << row.name;
-        EXPECT_EQ(name->getWidth(), 146);
-        EXPECT_EQ(bar.getControllerText()->pointSize(), 10) << "Controller: None";
+        EXPECT_EQ(bar.getSystemNameText()->text(), row.name);
+        for (const HVTextSprite* text : {bar.getSystemNameText(), bar.getControllerText()}) {
+            EXPECT_EQ(text->pointSize(), 10) << text->text().toStdString();
+            EXPECT_EQ(QSize(text->getWidth(), text->getHeight()), QSize(146, 14)) << text->text().toStdString();
+        }
     }
 }
 

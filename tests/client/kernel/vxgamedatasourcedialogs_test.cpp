@@ -216,7 +216,7 @@ TEST_F(GameDialogsTest, TheVictoryBoxShowsItsWholeSentence)
         VXStyle style;
         // The box of the practice road's match, won by the Android seat.
         post(20070,
-             "Kryndor Command (Android) defeated Vudezu (Silica) in a CULTURAL victory on turn 8 on map Twin Reaches.",
+             "Kryndor Core (Android) defeated Vudezu (Silica) in a CULTURAL victory on turn 8 on map Twin Reaches.",
              "OK", "100000032", 0, "Center");
         const std::vector<HVGenericDialog*> open = boxes();
         ASSERT_EQ(open.size(), 1u);

@@ -34,6 +34,7 @@
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvsettings.h"
+#include "common/kernel/hvtextengine.h"
 #include "common/property/archetypedb.h"
 #include "common/property/collectiondata.h"
 #include "common/property/collectiondb.h"
@@ -56,6 +57,7 @@
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvstaticcard.h"
 #include "common/widgets/hvtabbar.h"
+#include "common/widgets/hvtextsprite.h"
 #include "common/widgets/hvtextedit.h"
 #include "common/widgets/hvtiplabel.h"
 #include "common/widgets/hvtipmanager.h"
@@ -1457,7 +1459,7 @@ TEST_F(BundledScreensTest, TheMatchsScreensShowTheirTextsWhole)
          [&] {
              ClientApplication::instance()->postAction(
                  20070, gameID,
-                 "Kryndor Command (Android) defeated Vudezu (Silica) in a CULTURAL victory on turn 8 on map Twin "
+                 "Kryndor Core (Android) defeated Vudezu (Silica) in a CULTURAL victory on turn 8 on map Twin "
                  "Reaches.",
                  "OK", "100000032", 0, "Center");
              EXPECT_TRUE(QTest::qWaitFor([board] { return board->findChild<HVGenericDialog*>("infoBox"); }));
@@ -1770,7 +1772,8 @@ TEST_F(BundledScreensTest, TheFirstPrologueIsReadWithoutScrolling)
 // at its start size is written beside the test's output as
 // bundled_battle.png; none of its texts is cut or drawn over: the round
 // bar's step labels, the system and its controller, the "Round 1" tab over
-// the first step, the units' values, the buttons and labels around them.
+// the first step, the units' values, the buttons and labels around them;
+// the bar's 10 points hold every system's name and controller of the match.
 TEST_F(BundledScreensTest, TheFirstBattleShowsItsTextsWhole)
 {
     // The match draws on the clock: on a fixed one its first battle is
@@ -1804,6 +1807,28 @@ TEST_F(BundledScreensTest, TheFirstBattleShowsItsTextsWhole)
     int checked = 0;
     EXPECT_EQ(allCutTexts(*board, checked), "");
     EXPECT_GE(checked, 10);
+    // The bar writes at its 10 points whatever it is given: every system's
+    // name of the bundled map and, after "Controller: ", every player's
+    // name there (both home worlds are held) fit its places.
+    const HVTextSprite* controller = board->getBattleDataSource()->getRoundBar()->getControllerText();
+    ASSERT_EQ(controller->pointSize(), 10);
+    const auto fits = [controller](const QString& text) {
+        return HVTextEngine::instance()
+                   ->boundingRect(text, controller->pointSize(), controller->fontId(), 0, QRect(0, 0, 4000, 400))
+                   .width()
+               <= controller->getWidth();
+    };
+    std::set<QString> players;
+    for (const auto& [systemID, system] : source->starSystems()) {
+        EXPECT_TRUE(fits(system->getDisplayName())) << system->getDisplayName().toStdString();
+        if (!system->getPlayerName().isEmpty())
+            players.insert(system->getPlayerName());
+    }
+    EXPECT_EQ(players.size(), 2u);
+    for (const QString& player : players) {
+        const QString text = QCoreApplication::translate("VXPlaymatCombatRoundBar", "Controller: %1").arg(player);
+        EXPECT_TRUE(fits(text)) << text.toStdString();
+    }
 }
 
 } // namespace

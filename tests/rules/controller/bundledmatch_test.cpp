@@ -26,6 +26,8 @@ constexpr int32_t kTurnBound = 60;
 constexpr int32_t kBattleStartedAction = 20035;
 constexpr int32_t kRoundStartedAction = 20037;
 constexpr int32_t kTextAction = 105;
+constexpr int32_t kPhaseShownAction = 115;
+constexpr int32_t kBombingPhase = 20032;
 // The purges of strength 1 (one of their race's first tech) and the volleys
 // of strength 2 (one of each of its techs).
 constexpr int32_t kSilicaPurge = 1000041;
@@ -96,6 +98,8 @@ struct BundledMatch
     std::string record;
     // The texts the human's game log was given, in order.
     std::vector<std::string> texts;
+    // Those told in a bombing phase.
+    std::vector<std::string> bombingTexts;
     std::string computerName;
     std::string humanName;
     // The name markups of the human's ships and persons that left play,
@@ -137,14 +141,20 @@ protected:
         HumanChairSeat human(*match);
         std::set<int32_t> damaged;
         std::map<int32_t, std::string> humanUnits;
+        int32_t phase = 0;
         do {
             played.computerName = match->getPlayer(VXMainController::kComputerPlayerID)->getName();
             // The seat takes the display actions when it plays.
             for (const DisplayAction* action : match->getDisplayActions()) {
                 played.battles += action->getType() == kBattleStartedAction;
                 played.rounds += action->getType() == kRoundStartedAction;
-                if (action->getType() == kTextAction && action->hasArg(1) && action->getArg(1).isStringValue())
+                if (action->getType() == kPhaseShownAction && action->hasArg(1) && action->getArg(1).isIntegerValue())
+                    phase = action->getArg(1).getValueAsInteger();
+                if (action->getType() == kTextAction && action->hasArg(1) && action->getArg(1).isStringValue()) {
                     played.texts.push_back(action->getArg(1).getValueAsString());
+                    if (phase == kBombingPhase)
+                        played.bombingTexts.push_back(played.texts.back());
+                }
             }
             CardList cards;
             match->collectAllCards(cards);
@@ -233,8 +243,8 @@ protected:
 
 // The campaign's first match, started as the campaign screen starts it: the
 // scenario's start-of-game rule puts the computer on its tuning values, its
-// fleets meet the human chair's and the match ends with a winner; the same
-// seed plays the same match again.
+// fleets meet the human chair's, its bombers bomb and the match ends with a
+// winner; the same seed plays the same match again.
 TEST_F(BundledMatchTest, TheCampaignsFirstMatchIsFoughtToItsEnd)
 {
     const BundledMatch first = play(startCampaign());
@@ -284,6 +294,11 @@ TEST_F(BundledMatchTest, TheCampaignsFirstMatchIsFoughtToItsEnd)
         }
     }
     EXPECT_GE(deployed, 1) << "no deployment was logged";
+    // The council brings war and bombers, and in a bombing phase a bomber
+    // destroys a citizen of the other side at its system.
+    EXPECT_TRUE(std::any_of(first.bombingTexts.begin(), first.bombingTexts.end(), [](const std::string& text) {
+        return std::regex_search(withoutMarkupTags(text), std::regex("^(Silica|Android) Citizen was destroyed at "));
+    })) << "no citizen was bombed";
     // Each of the human's units that left play is told of by its own card,
     // so that two alike units lost are told twice.
     EXPECT_FALSE(first.humanUnitsLost.empty()) << "the human lost nothing in the whole match";

@@ -21,10 +21,12 @@
 #include "rules/node/vxactionnode.h"
 #include "rules/node/vxtargetquerynode.h"
 #include "rules/property/vxcampaigntree.h"
+#include "rules/property/mapplanet.h"
 #include "rules/property/vxdeck.h"
 #include "rules/property/vxmapdb.h"
 #include "rules/property/vxtutorialdb.h"
 #include "rules/state/allcomponentfactories.h"
+#include "rules/state/vxbombingphasestate.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/processstateguard.h"
@@ -115,10 +117,11 @@ TEST_F(BundledDataTest, TheCardDefinitionsActionsAndRuleSetsReadBack)
         int32_t unitClass;
         int32_t cardType;
         bool moves;
+        bool bombs = false;
     };
     const UnitCase units[] = {{20035, VXCard::kShipType, false}, {20031, VXCard::kShipType, true},
                               {20027, VXCard::kPersonaType, true}, {20028, VXCard::kPersonaType, true},
-                              {20032, VXCard::kShipType, true},    {20034, VXCard::kShipType, true}};
+                              {20032, VXCard::kShipType, true},    {20034, VXCard::kShipType, true, true}};
     for (const int32_t race : {RulesContent::kHumanRace, RulesContent::kComputerRace}) {
         for (const UnitCase& unit : units) {
             std::vector<Archetype*> found;
@@ -130,6 +133,11 @@ TEST_F(BundledDataTest, TheCardDefinitionsActionsAndRuleSetsReadBack)
             ASSERT_NE(standard, nullptr) << race << " " << unit.unitClass;
             EXPECT_EQ(integerOf(standard, Card::kCardTypeKey), unit.cardType);
             EXPECT_EQ(integerOf(standard, VXCard::kJumpFactorKey) > 0, unit.moves) << unit.unitClass;
+            ValueData keywords;
+            EXPECT_EQ(standard->getProperty(Card::kKeywordsKey, keywords)
+                          && keywords.containsInteger(VXBombingPhaseState::kHasBombsKeyword),
+                      unit.bombs)
+                << unit.unitClass;
             if (unit.cardType == VXCard::kShipType) {
                 EXPECT_GT(integerOf(standard, VXCard::kHullMaxKey), 0) << unit.unitClass;
                 EXPECT_GT(integerOf(standard, VXCard::kTorpedoKey) + integerOf(standard, VXCard::kMissileKey)
@@ -310,13 +318,44 @@ std::string fileText(const std::string& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
+std::string titleOf(int32_t archetypeID)
+{
+    const Archetype* card = ArchetypeDB::instance().getArchetype(archetypeID);
+    ValueData title;
+    return card && card->getProperty(Card::kTitleKey, title) && title.isStringValue() ? title.getValueAsString()
+                                                                                    : std::string();
+}
+
+// The title of the system a planet of the bundled map bears in the match,
+// a home world's as the race of its first holder names it.
+std::string systemTitle(const MapPlanet& planet)
+{
+    const int32_t race = planet.getPlanetController() == 1 ? RulesContent::kHumanRace : RulesContent::kComputerRace;
+    return titleOf(planet.getSystemArchetypeID(race, nullptr));
+}
+
+// Where the council's voters must stand: "only units at Vexhall vote", the
+// council's system named as the bundled map's.
+std::string whereVotersStand()
+{
+    const Map* map = VXMapDB::instance().getMap(RulesContent::kMapID);
+    if (!map)
+        return "no map";
+    std::string council = "no council system";
+    for (const auto& [key, planet] : map->getPlanets()) {
+        if (planet->getType(nullptr) == MapPlanet::kCouncilLocation)
+            council = systemTitle(*planet);
+    }
+    return "only units at " + council + " vote";
+}
+
 } // namespace
 
 // The first scenario's prologue says how its match is won and lost, with
 // the limits the bundled rules set: the home worlds of both sides, the
-// destiny behind the leader that loses, the power plays that win and the
-// council's turns; the campaign's and the scenario's texts name the ways to
-// win too.
+// destiny behind the leader that loses, the power plays that win, the
+// council's turns and the system where its voters must stand; the
+// campaign's and the scenario's texts name the ways to win too.
 TEST_F(BundledDataTest, TheFirstPrologueTellsHowTheMatchIsWonAndLost)
 {
     VXCampaignTree campaigns;
@@ -338,7 +377,7 @@ TEST_F(BundledDataTest, TheFirstPrologueTellsHowTheMatchIsWonAndLost)
     for (const std::string& told : {std::string("Military victory"), std::string("Cultural victory"),
                                     std::string("Political victory"), titles[0], titles[1], destinyLimit, powerPlays,
                                     std::string("every sixth turn"), std::string("Alien Support"),
-                                    std::string("Peacekeepers"), std::string("Help")})
+                                    std::string("Peacekeepers"), std::string("Help"), whereVotersStand()})
         EXPECT_NE(prologue.find(told), std::string::npos) << "the prologue does not tell " << told;
     for (const std::string& text : {first->getDescription(), campaigns.getCampaign(RulesContent::kCampaignID)->getDescription()})
         EXPECT_NE(text.find("destiny"), std::string::npos) << text;
@@ -362,6 +401,94 @@ TEST_F(BundledDataTest, TheHelpPageIsBundledAndTellsHowToPlay)
                              "A click on a card shown big", "\"1st\""})
         EXPECT_NE(words.find(told), std::string::npos) << told;
     EXPECT_NE(words.find(destinyLimit), std::string::npos) << destinyLimit;
+    EXPECT_NE(words.find(whereVotersStand()), std::string::npos) << whereVotersStand();
+}
+
+namespace {
+
+// The page's entry under the heading ("<dt>Production</dt>"), from the
+// heading to the end of its text.
+std::string entryOf(const std::string& words, const std::string& heading)
+{
+    const size_t start = words.find("<dt>" + heading + "</dt>");
+    const size_t end = start == std::string::npos ? start : words.find("</dd>", start);
+    return end == std::string::npos ? std::string() : words.substr(start, end - start);
+}
+
+// How the page names the planets of a kind: a home world by its own title,
+// others by their number and kind ("two industrial worlds"), a single one
+// by its title.
+std::vector<std::string> namesOf(const std::vector<const MapPlanet*>& planets)
+{
+    std::vector<std::string> names;
+    if (planets.empty())
+        return names;
+    if (planets.size() == 1 || planets.front()->getType(nullptr) == MapPlanet::kHomeWorld) {
+        for (const MapPlanet* planet : planets)
+            names.push_back(systemTitle(*planet));
+        return names;
+    }
+    const QString kind = QString::fromStdString(systemTitle(*planets.front())).toLower() + "s";
+    names.push_back(numberWord(static_cast<int32_t>(planets.size())) + " " + kind.toStdString());
+    return names;
+}
+
+} // namespace
+
+// The help page's lists agree with the bundled content: its production
+// entry names the systems of the bundled map that produce and build (those
+// the rules make industrial: the home worlds and the industrial worlds)
+// and, after them, those that do neither; the build panel's units are named
+// with the costs the bundled systems charge, the bomber's at war.
+TEST_F(BundledDataTest, TheHelpPagesListsAgreeWithTheBundledMapAndUnits)
+{
+    const std::string words = QString::fromStdString(HelpPage::html()).simplified().toStdString();
+    const Map* map = VXMapDB::instance().getMap(RulesContent::kMapID);
+    ASSERT_NE(map, nullptr);
+    std::map<int32_t, std::vector<const MapPlanet*>> producing;
+    std::map<int32_t, std::vector<const MapPlanet*>> idle;
+    for (const auto& [key, planet] : map->getPlanets()) {
+        auto& kinds = planet->getDisplayType(nullptr) == VXCard::kIndustrialSystem ? producing : idle;
+        kinds[planet->getType(nullptr)].push_back(planet.get());
+    }
+    ASSERT_EQ(producing.size(), 2u) << "home and industrial worlds";
+    // "... produce and build: <producers>. <the others> neither produce nor build ..."
+    const std::string production = entryOf(words, "Production");
+    const size_t listed = production.find("produce and build:");
+    const size_t neither = production.find(" neither produce nor build");
+    ASSERT_TRUE(listed != std::string::npos && neither != std::string::npos && listed < neither) << production;
+    const std::string producers = production.substr(listed, production.find('.', listed) - listed);
+    const size_t others = production.rfind(". ", neither);
+    const std::string idlers = production.substr(others, neither - others);
+    for (const auto& [kinds, sentence] : {std::pair{&producing, &producers}, std::pair{&idle, &idlers}}) {
+        for (const auto& [kind, planets] : *kinds) {
+            for (const std::string& name : namesOf(planets))
+                EXPECT_NE(sentence->find(name), std::string::npos) << name << " in: " << *sentence;
+        }
+    }
+
+    // The units a system's panel builds, by the key of their cost on the
+    // bundled system; the bomber only at war.
+    const struct {
+        int32_t unitClass;
+        int32_t costKey;
+        bool atWar;
+    } buildable[] = {{20027, 20720, false}, {20031, 20721, false}, {20032, 20722, false}, {20034, 20723, true}};
+    const Archetype* system = ArchetypeDB::instance().getArchetype(100000020);
+    const size_t war = words.find("and at war bomber");
+    ASSERT_NE(war, std::string::npos);
+    for (const auto& unit : buildable) {
+        std::vector<Archetype*> found;
+        ValueData unitClass;
+        unitClass.setInteger(unit.unitClass);
+        ArchetypeDB::instance().findByProperty(105, &unitClass, found);
+        ASSERT_FALSE(found.empty()) << unit.unitClass;
+        std::string name = titleOf(found.front()->getArchetypeID());
+        name = QString::fromStdString(name.substr(name.find(' ') + 1)).toLower().toStdString();
+        const size_t told = words.find(name + " " + std::to_string(integerOf(system, unit.costKey)));
+        ASSERT_NE(told, std::string::npos) << name;
+        EXPECT_EQ(told > war, unit.atWar) << name;
+    }
 }
 
 // The line a destiny gain or loss posts says whose destiny it was, by how
