@@ -121,14 +121,15 @@ protected:
         BoardMapTest::TearDown();
     }
 
-    // A unit of the seat; Stationary when asked.
+    // A ship of the seat that jumps one lane a turn; Stationary when asked.
     VXCard* addUnit(int seat, bool stationary = false)
     {
         std::vector<int32_t> keywords;
         if (stationary)
             keywords.push_back(VXCard::kStationaryKeyword);
         VXCard* unit = addCard(seat, define(mNextUnit++, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)},
-                                                          {Card::kKeywordsKey, integerListValue(keywords)}}));
+                                                          {Card::kKeywordsKey, integerListValue(keywords)},
+                                                          {VXCard::kJumpFactorKey, integerValue(1)}}));
         unit->setInPlay(true);
         return unit;
     }
