@@ -77,7 +77,11 @@ const QRect kMapArea(15, 80, 1150, 600);
 constexpr QSize kPictureSize(1024, 768);
 constexpr QPoint kPictureCorner((kBoardSize.width() - kPictureSize.width()) / 2,
                                 (kBoardSize.height() - kPictureSize.height()) / 2);
-constexpr QPoint kMenuExitButton(557, 722);
+// The start menu's six buttons of 106 pixels fill their row from its left,
+// 6 pixels apart: the middle of the fourth (Campaigns) and of the sixth
+// (Exit).
+constexpr QPoint kMenuCampaignsButton(3 * 112 + 53, 722);
+constexpr QPoint kMenuExitButton(5 * 112 + 53, 722);
 const QRect kExitScreenExitButton(793, 600, 94, 26);
 // The concession's question and its Yes.
 constexpr QSize kQuestionSize(330, 160);
@@ -884,7 +888,7 @@ TEST_F(DesktopRoadTest, UnderAWindowManagerANewcomerPlaysATurnConcedesAndExits)
     expectDrawn("startmenu", mainWindow, QRect(mainArea.width() / 4, mainArea.height() / 4, mainArea.width() / 2,
                                                mainArea.height() / 2));
     // The start menu's Campaigns.
-    click(mainWindow, 353, 722);
+    click(mainWindow, kMenuCampaignsButton);
 
     const unsigned long splash = awaitNewTopWindow(dialogSize);
     ASSERT_NE(splash, 0u) << "the campaign dialog is not in front";
