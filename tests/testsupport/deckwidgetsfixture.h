@@ -23,7 +23,6 @@ protected:
     void SetUp() override
     {
         BundledFontsTest::SetUp();
-        qputenv("ALSOFT_DRIVERS", "null");
         std::map<std::string, SolidPicture> skinned = {
             {"button_lg", {{80, 24}, QColor(200, 0, 0)}},
             {"button_sm2", {{50, 20}, QColor(200, 0, 0)}},
@@ -55,8 +54,6 @@ protected:
                                  "torpedo", "move"})
             sounds.emplace_back(name, pcmWave(1, 8, 22050, 441));
         ASSERT_TRUE(writeSoundStore(mPictures->path() + "/odbs/sounds", sounds));
-        // A service an earlier test left behind opened another directory.
-        HVSoundService::deleteInstance();
     }
 
     void TearDown() override

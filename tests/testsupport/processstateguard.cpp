@@ -17,8 +17,12 @@
 #include "common/property/rulesetdb.h"
 #include "rules/all/enumnames.h"
 #include "rules/property/vxmapdb.h"
+#ifdef VEXHALL_TEST_WIDGETS
+#include "common/kernel/hvsoundservice.h"
+#endif
 
 #include <QDir>
+#include <QtGlobal>
 
 bool ProcessStateGuard::sKeepRegistrations = false;
 
@@ -29,6 +33,10 @@ void ProcessStateGuard::keepRegistrations()
 
 void ProcessStateGuard::OnTestStart(const ::testing::TestInfo&)
 {
+    // OpenAL picks its driver once a process, at its first use, from this
+    // variable: every test's sound plays on the null output, whatever sound
+    // device the machine has and whichever test was the first to use one.
+    qputenv("ALSOFT_DRIVERS", "null");
     mRegistrations.emplace(ComponentFactory::instance());
     mDataDirectory = getDataDirectory();
     sKeepRegistrations = false;
@@ -69,4 +77,8 @@ void ProcessStateGuard::destroyStores()
     LobbyService::destroyInstance();
     VXMapDB::destroyInstance();
     clearEnumNameTables();
+#ifdef VEXHALL_TEST_WIDGETS
+    // A service left behind keeps the sound store of the test that made it.
+    HVSoundService::deleteInstance();
+#endif
 }

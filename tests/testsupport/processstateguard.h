@@ -19,7 +19,9 @@
 // working directory back as the test found them, hands the clock back to the
 // system time, puts the animations back at their own pace, removes the
 // picture check and destroys the record stores, registries and name tables,
-// which every test finds not yet made. The tests' main installs it.
+// which every test finds not yet made; in the programs of the widget rooms
+// also the sound service. Every test finds OpenAL told to play on the null
+// output. The tests' main installs it.
 class ProcessStateGuard : public ::testing::EmptyTestEventListener
 {
 public:

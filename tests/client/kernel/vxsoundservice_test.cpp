@@ -26,11 +26,7 @@ namespace {
 class SoundServiceTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        testApplication();
-        qputenv("ALSOFT_DRIVERS", "null");
-    }
+    void SetUp() override { testApplication(); }
     void TearDown() override { HVSoundService::deleteInstance(); }
 
     TemporarySettings mSettings;
@@ -65,11 +61,7 @@ class GameSoundTest : public ::testing::Test
 protected:
     static constexpr int kFrames = 441;
 
-    void SetUp() override
-    {
-        testApplication();
-        qputenv("ALSOFT_DRIVERS", "null");
-    }
+    void SetUp() override { testApplication(); }
     void TearDown() override { HVSoundService::deleteInstance(); }
 
     void writeStore(const std::vector<std::string>& names)

@@ -390,7 +390,6 @@ protected:
                 << part;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("ALSOFT_DRIVERS", "null");
         environment.insert("XDG_CONFIG_HOME", mSettings.path());
         environment.insert(kClientRole, "1");
         mClient.setProcessEnvironment(environment);
@@ -406,7 +405,9 @@ protected:
     {
         if (HasFailure()) {
             mClient.waitForReadyRead(1000);
-            std::cout << "The client wrote:\n" << clientOutput().toStdString();
+            std::cout << "The client " << processState(mClient) << "; it wrote:\n" << clientOutput().toStdString()
+                      << "The window manager " << processState(mWindowManager)
+                      << "; its windows, bottom to top:" << managedWindows() << "\n";
         }
         for (QProcess* process : {&mClient, &mWindowManager}) {
             if (process->state() == QProcess::NotRunning)
@@ -444,12 +445,24 @@ protected:
         return windows;
     }
 
+    // Whether the process has ended, noticed without an event loop.
+    static bool hasEnded(QProcess& process)
+    {
+        return process.waitForFinished(0) || process.state() == QProcess::NotRunning;
+    }
+
+    bool bothRun() { return !hasEnded(mClient) && !hasEnded(mWindowManager); }
+
     // Waits until the top-most window is a new window of the client of the
-    // size, mapped and still, and returns it; 0 when none came.
+    // size, mapped and still, and returns it; 0 when none came, at once when
+    // the client or the window manager ended.
     unsigned long awaitNewTopWindow(const QSize& size)
     {
         unsigned long found = 0;
         const bool came = waitFor([&] {
+            found = 0;
+            if (!bothRun())
+                return true;
             found = newTopWindow(size);
             if (found == 0)
                 return false;
@@ -458,7 +471,7 @@ protected:
             QThread::msleep(1500);
             return newTopWindow(size) == found;
         });
-        if (!came)
+        if (!came || found == 0)
             return 0;
         mSeen.insert(found);
         return found;
@@ -706,6 +719,31 @@ protected:
             EXPECT_TRUE(inside.contains(disc)) << "cut at the view's edge";
             EXPECT_GE(disc.height(), 55) << "cut";
         }
+    }
+
+    // Whether the process still runs, or how it ended.
+    static std::string processState(QProcess& process)
+    {
+        if (!hasEnded(process))
+            return "runs as process " + std::to_string(process.processId());
+        if (process.exitStatus() == QProcess::CrashExit)
+            return "ended by a signal";
+        return "ended with status " + std::to_string(process.exitCode());
+    }
+
+    // Each window the window manager manages: its id, its owner's process
+    // and its size.
+    static std::string managedWindows()
+    {
+        std::string windows;
+        for (const unsigned long window : stacking()) {
+            const std::vector<unsigned long> pid = windowProperty(windowArgument(window), "_NET_WM_PID");
+            const QRect where = windowGeometry(window);
+            windows += " " + std::to_string(window) + " (process "
+                       + (pid.empty() ? std::string("unknown") : std::to_string(pid.front())) + ", "
+                       + std::to_string(where.width()) + "x" + std::to_string(where.height()) + ")";
+        }
+        return windows.empty() ? " none" : windows;
     }
 
     // What the client wrote so far.

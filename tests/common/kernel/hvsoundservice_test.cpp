@@ -1,14 +1,19 @@
 #include "common/kernel/hvsoundservice.h"
 #include "testsupport/messagecapture.h"
+#include "testsupport/processstateguard.h"
 #include "testsupport/qtapplication.h"
 #include "testsupport/soundstore.h"
 #include "testsupport/temporarydatadirectory.h"
 #include "testsupport/temporarysettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -82,7 +87,6 @@ protected:
     void SetUp() override
     {
         testApplication();
-        qputenv("ALSOFT_DRIVERS", "null");
         std::vector<std::pair<std::string, std::vector<uint8_t>>> sounds;
         for (int id = HVSoundService::kPageFlip; id <= HVSoundService::kReconcile; ++id)
             sounds.emplace_back(kNames[id], pcmWave(1, 8, 22050, kShortFrames));
@@ -202,6 +206,37 @@ TEST_F(SoundServiceDeathTest, APlayedSoundReachesTheOutput)
         loud += std::abs(sample) > 1000 ? 1 : 0;
     EXPECT_GT(loud, kThemeFrames * 9 / 10) << samples.size() << " samples";
     EXPECT_LT(loud, kThemeFrames * 11 / 10) << samples.size() << " samples";
+}
+
+// A program of tests started where OpenAL's own choice fails (no sound
+// device, or a driver named that fails) still plays every test's sound on
+// the null output: the tests choose it themselves.
+TEST_F(SoundServiceTest, AProgramStartedWithADriverThatFailsPlaysOnTheNullOutput)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ALSOFT_DRIVERS", "nosuchdriver");
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_filter=SoundServiceTest.StartsWithTheWholePoolAndTheFirstSoundsLoaded"});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    const std::string output = program.readAll().toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+}
+
+// A service that a test leaves behind, on that test's sound store, goes
+// with the test: the guard of the tests' main destroys it.
+TEST_F(SoundServiceTest, AServiceATestLeavesBehindGoesWithTheTest)
+{
+    const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+    ProcessStateGuard guard;
+    guard.OnTestStart(test);
+    const QPointer<HVSoundService> service = HVSoundService::instance();
+    ASSERT_TRUE(service->isOpenALUp());
+    guard.OnTestEnd(test);
+    EXPECT_TRUE(service.isNull());
 }
 
 TEST_F(SoundServiceTest, StartsWithTheWholePoolAndTheFirstSoundsLoaded)
