@@ -27,6 +27,7 @@
 #include "testsupport/temporarysettings.h"
 #include "testsupport/temporaryworkingdirectory.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QPixmapCache>
@@ -180,11 +181,14 @@ protected:
     }
 
     // Runs the event loop until the match's answer has come as the test
-    // sees it, for at most five seconds: how long the answer takes depends
-    // on the machine's load. The caller checks what came.
+    // sees it, for at most twenty seconds of the clock on the wall: how long
+    // the answer takes depends on the machine's load (a fleet's departure
+    // shown at the board's own pace took more than five seconds in a
+    // sanitized build among a dozen others). The caller checks what came.
     void settleUntil(const std::function<bool()>& answered)
     {
-        for (int wait = 0; wait < 250 && !answered(); ++wait)
+        QDeadlineTimer deadline(20000);
+        while (!answered() && !deadline.hasExpired())
             settle(20);
     }
 
