@@ -3,7 +3,6 @@
 #include "client/kernel/vxcarddatasourcehelper.h"
 #include "client/kernel/vxcardrep.h"
 #include "client/kernel/vxgamedatasource.h"
-#include "client/kernel/vxplaymatcard.h"
 #include "client/ui/vxmainwindow.h"
 #include "client/widgets/vxelementdisplay.h"
 #include "client/widgets/vxtexttogglebutton.h"
@@ -45,18 +44,15 @@
 namespace {
 
 constexpr int kBoardPage = 0;
-// The play area's top, the band of the board's phase label and player
-// panels and a gap.
-constexpr int kMozCardTop = 10 + VXPlaymatCard::kTopBand + 5;
 constexpr int kAdvancePeriod = 30;
 constexpr int kSidePanelWidth = 251;
 constexpr int kChatHeight = 205;
 constexpr int kHandHeight = 205;
 constexpr int kStatusHeight = 34;
 // The target choice's prompt over the map: large, just below the band of
-// the phase label and the player panels.
+// the phase label and the player panels along the board's top.
 constexpr int kTargetPromptPointSize = 16;
-constexpr int kTargetPromptTop = VXPlaymatCard::kTopBand + 5;
+constexpr int kTargetPromptTop = 75;
 constexpr int kZoomStep = 120;
 constexpr int kFirstScreen = 1;
 constexpr int kGameTextSize = 8;
@@ -315,9 +311,7 @@ void VXGameScreen::buildMozCard()
     mMozDataSource->setOwnerScreen(this);
     mMozCard = new HVStaticCard(this, "tmpMoz");
     mMozCard->setDataSource(mMozDataSource);
-    // Beside the board's left edge, below the band of its phase label and
-    // player panels, which it would otherwise cover.
-    mMozCard->move(15, kMozCardTop);
+    mMozCard->move(15, 15);
     mMozCard->hide();
     connect(mMozCard, &HVLabel::clicked, this, &VXGameScreen::hideMoz);
 }

@@ -884,37 +884,18 @@ TEST_F(BundledScreensTest, TheBoardsHandDrawsEachCardWholeAtTheWidthItHas)
     expectHandCardsWhole(*board, "played");
 }
 
-// The places on the board, in its screen's coordinates, of the phase label
-// and of each player's panel.
-std::vector<QRect> boardHeadings(VXGameScreen& board)
-{
-    VXGameDataSource* source = board.getGameDataSource();
-    const QWidget* viewport = board.getGameCanvas()->getCanvasView()->viewport();
-    const auto onScreen = [&](const QRect& rect) { return rect.translated(viewport->mapTo(&board, QPoint(0, 0))); };
-    std::vector<QRect> headings{onScreen(source->getSummary()->getWarPeaceLabel()->getViewportRect())};
-    IntegerList players;
-    source->collectPlayerIDs(players, true, false);
-    for (const int player : players)
-        if (const VXPlaymatPlayer* panel = source->getPlayerByPlayerID(player); panel && panel->getAvatarButton())
-            headings.push_back(onScreen(panel->getAvatarButton()->getViewportRect().united(
-                panel->getNameText()->getViewportRect())));
-    return headings;
-}
-
-// The big card, magnified from the hand and shown on the board as the
-// match shows a card played, stands whole below the board's phase label
-// and players' panels: its face's outline keeps the title's box from the
-// card's left edge and the illustrator's line, and a card shown on the
-// board says in its empty last line that a click puts it away.
-TEST_F(BundledScreensTest, TheBigCardShowsItsTitleWholeBelowTheBoardsHeadings)
+// The big card, magnified from the hand, stands at (15, 15) of the screen
+// with its face's outline keeping the title's box from the card's left edge
+// and the illustrator's line whole; a card the match shows on the board may
+// use the whole view, its headings included, until it is clicked away, and
+// shows the card's face with no words of ours drawn on it.
+TEST_F(BundledScreensTest, TheBigCardShowsItsTitleWholeAndAShownCardUsesTheWholeView)
 {
     VXGameScreen* board = planningBoard();
     ASSERT_NE(board, nullptr);
     std::vector<int> cards;
     board->getHandDataSource()->getLayoutElementIDs(cards);
     ASSERT_FALSE(cards.empty());
-    const std::vector<QRect> headings = boardHeadings(*board);
-    ASSERT_EQ(headings.size(), 3u) << "the phase label and two players' panels";
 
     board->showCardMOZ(cards.front());
     settle();
@@ -922,6 +903,7 @@ TEST_F(BundledScreensTest, TheBigCardShowsItsTitleWholeBelowTheBoardsHeadings)
     ASSERT_TRUE(magnified->isVisible());
     const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
     EXPECT_TRUE(QDir().mkpath(shots) && board->grab().toImage().save(shots + "/bundled_bigcard.png"));
+    EXPECT_EQ(magnified->pos(), QPoint(15, 15));
     // The title's box of a card without the unique icon, and the
     // illustrator's line, on the face of 240 x 385.
     const QRect title(2, 3, 198, 14);
@@ -929,12 +911,10 @@ TEST_F(BundledScreensTest, TheBigCardShowsItsTitleWholeBelowTheBoardsHeadings)
     const QRegion outline = magnified->mask().isEmpty() ? QRegion(magnified->rect()) : magnified->mask();
     EXPECT_TRUE(QRegion(title).subtracted(outline).isEmpty()) << "the title's box cut by the card's outline";
     EXPECT_TRUE(QRegion(illustrator).subtracted(outline).isEmpty()) << "the illustrator cut by the card's outline";
-    for (const QRect& heading : headings)
-        EXPECT_FALSE(magnified->geometry().intersects(heading)) << "over " << heading.x() << "," << heading.y();
     board->hideMoz();
 
-    // Shown beside the board's topmost system, from where it would reach up
-    // into the headings.
+    // Shown beside the board's topmost system, from where it reaches up
+    // past the view's top: pushed down to the top, over the headings.
     int topmost = 0;
     for (const auto& [id, system] : board->getGameDataSource()->starSystems())
         if (!topmost || system->getPosition().y() < board->getGameDataSource()->starSystems().at(topmost)->getPosition().y())
@@ -946,12 +926,13 @@ TEST_F(BundledScreensTest, TheBigCardShowsItsTitleWholeBelowTheBoardsHeadings)
                                                   !shown->isAnimating(); }));
     settle();
     EXPECT_TRUE(board->grab().toImage().save(shots + "/bundled_shown_card.png"));
-    const QWidget* viewport = board->getGameCanvas()->getCanvasView()->viewport();
-    const QRect place = shown->getCardSprite()->getViewportRect().translated(viewport->mapTo(board, QPoint(0, 0)));
-    for (const QRect& heading : headings)
-        EXPECT_FALSE(place.intersects(heading)) << "over " << heading.x() << "," << heading.y();
-    EXPECT_GE(distinctColours(shown->getCardImage(), VXPlaymatCard::kClickHintBand), kTextColours)
-        << "no word of the click";
+    const QPoint system = board->getGameCanvas()->getCanvasView()->mapFromScene(
+        board->getGameDataSource()->starSystems().at(topmost)->getPosition());
+    ASSERT_LT(system.y() - VXPlaymatCard::kBigSize.height() / 2, 0) << "the system's card would stay inside anyway";
+    EXPECT_EQ(shown->getCardSprite()->getViewportRect().top(), 0);
+    // The face's last text line, which this card's rules leave empty, stays
+    // one field.
+    EXPECT_EQ(distinctColours(shown->getCardImage(), QRect(13, 346, 186, 14)), 1) << "words drawn on the card";
     shown->handleDone(true);
 }
 
@@ -999,6 +980,84 @@ TEST_F(BundledScreensTest, TheFirstPlanningShowsEveryStarSystemInsideTheBoard)
         }
         EXPECT_EQ(systems, 7) << "the bundled map's systems";
     }
+}
+
+// The sum of the red, green and blue of the pixels in the place.
+long brightness(const QImage& image, const QRect& place)
+{
+    long sum = 0;
+    const QRect inside = place & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            sum += qRed(pixel) + qGreen(pixel) + qBlue(pixel);
+        }
+    return sum;
+}
+
+// A card of the hand picked up and held over the board of the first
+// planning darkens the title strip of every system it cannot be played on
+// and of none it can, a ship card and a system card alike; put back in the
+// hand, each strip is drawn as before. The board during each drag is
+// written as bundled_draghint_<kind>.png.
+TEST_F(BundledScreensTest, ADraggedCardDarkensTheTitleOfEachSystemItCannotBePlayedOn)
+{
+    // The deal draws on the clock: on this fixed one the hand holds cards
+    // for ships and for systems.
+    Clock::setFixedTime(int64_t(1760000000) * 1000);
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    HVCanvasView* view = source->getCanvasContainer()->getCanvasView();
+    HVCanvasView* hand = board->getHandContainer()->getCanvasView();
+    const auto titles = [&] {
+        const QImage drawn = view->viewport()->grab().toImage();
+        std::map<int, long> drawnTitles;
+        for (const auto& [id, system] : source->starSystems())
+            if (system->getTitleSprite() && system->getTitleSprite()->isVisible())
+                drawnTitles[id] = brightness(drawn, onView(*view, *system->getTitleSprite()));
+        return drawnTitles;
+    };
+    const std::map<int, long> before = titles();
+    ASSERT_EQ(before.size(), 7u) << "the bundled map's systems, the black hole without a strip";
+    std::vector<int> cards;
+    board->getHandDataSource()->getLayoutElementIDs(cards);
+    std::set<std::string> kinds;
+    for (const int card : cards) {
+        if (!source->prepareCardDrag(card))
+            continue;
+        const IntegerList targets = source->dropTargetIDs();
+        source->clearDragHints();
+        const bool onSystems = std::any_of(targets.begin(), targets.end(),
+                                           [&](int id) { return source->getStarSystem(id) != nullptr; });
+        const std::string kind = onSystems ? "system" : "ship";
+        if (!kinds.insert(kind).second)
+            continue;
+        SCOPED_TRACE(kind);
+        HVCanvasItem* sprite = board->getHandDataSource()->spriteForElement(card);
+        ASSERT_NE(sprite, nullptr);
+        const QPoint start = hand->mapFromScene(sprite->sceneBoundingRect().center());
+        const QPoint overBoard = hand->viewport()->mapFromGlobal(view->viewport()->mapToGlobal(
+            view->viewport()->rect().center() + QPoint(0, 40)));
+        QTest::mousePress(hand->viewport(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(hand->viewport(), start + QPoint(12, -12));
+        QTest::mouseMove(hand->viewport(), overBoard);
+        settle();
+        EXPECT_TRUE(view->viewport()->grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots/bundled_draghint_" +
+                                                  QString::fromStdString(kind) + ".png"));
+        for (const auto& [id, drawn] : titles()) {
+            SCOPED_TRACE(source->getStarSystem(id)->getDisplayName().toStdString());
+            if (std::find(targets.begin(), targets.end(), id) == targets.end())
+                EXPECT_LT(drawn, before.at(id) * 19 / 20) << "a system the card cannot be played on not darkened";
+            else
+                EXPECT_EQ(drawn, before.at(id)) << "a system the card can be played on darkened";
+        }
+        QTest::mouseMove(hand->viewport(), start);
+        QTest::mouseRelease(hand->viewport(), Qt::LeftButton, {}, start);
+        settle();
+        EXPECT_EQ(titles(), before) << "the strips after the drag";
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"ship", "system"})) << "the hand's cards";
 }
 
 // The board of the first planning moved by a drag of its background: every
