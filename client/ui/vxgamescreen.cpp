@@ -293,11 +293,14 @@ void VXGameScreen::buildLayout()
     QHBoxLayout* chatLayout = rowLayout(8);
     chatLayout->addWidget(mChatPanel, 0);
     mChatFrame->setLayout(chatLayout);
-    QHBoxLayout* inputRow = mChatPanel->inputRow();
-    inputRow->setSpacing(5);
-    inputRow->addWidget(mTextToggle);
-    inputRow->addWidget(mGoButton);
-    inputRow->addStretch(1);
+    // A layout of their own at the end of the chat's input row, whose line
+    // keeps the row's stretch: the toggle, Go and the stretch behind them.
+    QHBoxLayout* buttons = rowLayout(0);
+    buttons->setSpacing(5);
+    buttons->addWidget(mTextToggle);
+    buttons->addWidget(mGoButton);
+    buttons->addStretch(1);
+    mChatPanel->inputRow()->addLayout(buttons);
     createNavTabBar(screenLayout, 0);
 }
 
@@ -464,6 +467,13 @@ bool VXGameScreen::handleKey(int key)
         // that stands in front of it. Escape is then that dialog's.
         if (hasDialogInFront())
             return false;
+        // The game menu has no loop of its own and takes no focus: Escape
+        // while it shows is its Cancel, where the menu would open a second
+        // menu over itself and never close.
+        if (QWidget* menu = shownGameMenu()) {
+            menu->close();
+            return true;
+        }
         source->handleDisplayMenu();
         return true;
     case Qt::Key_Return:
@@ -490,6 +500,14 @@ bool VXGameScreen::hasDialogInFront() const
             return true;
     }
     return false;
+}
+
+QWidget* VXGameScreen::shownGameMenu() const
+{
+    for (QWidget* menu : findChildren<QWidget*>("menuDialog", Qt::FindDirectChildrenOnly))
+        if (menu->isVisible())
+            return menu;
+    return nullptr;
 }
 
 bool VXGameScreen::eventFilter(QObject* watched, QEvent* event)
