@@ -46,8 +46,10 @@
 #include "common/widgets/hvcanvasitem.h"
 #include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvcardsprite.h"
+#include "common/widgets/hvchatpanel.h"
 #include "common/widgets/hvdropdownbutton.h"
 #include "common/widgets/hvlabel.h"
+#include "common/widgets/hvlineedit.h"
 #include "common/widgets/hvpixmapsprite.h"
 #include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvpushbutton.h"
@@ -68,6 +70,7 @@
 #include "testsupport/values.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -1058,6 +1061,42 @@ TEST_F(BundledScreensTest, ADraggedCardDarkensTheTitleOfEachSystemItCannotBePlay
         EXPECT_EQ(titles(), before) << "the strips after the drag";
     }
     EXPECT_EQ(kinds, (std::set<std::string>{"ship", "system"})) << "the hand's cards";
+}
+
+// A greeting typed into the chat line of the first planning's board shows
+// whole in the line, as wide as the chat's frame leaves it beside the text
+// toggle and Go; the chat's frame is written as bundled_chatline.png.
+TEST_F(BundledScreensTest, TheBoardsChatLineShowsAGreetingWhole)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    HVLineEdit* line = board->getChatPanel()->inputLine();
+    ASSERT_NE(line, nullptr);
+    const QImage empty = line->grab().toImage();
+    const QString greeting = QStringLiteral("hello there");
+    QTest::keyClicks(line, greeting);
+    QTest::keyClick(line, Qt::Key_Home);
+    settle();
+    const QImage typed = line->grab().toImage();
+    EXPECT_TRUE(QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots") &&
+                board->getChatPanel()->parentWidget()->grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR) +
+                                                                   "/screenshots/bundled_chatline.png"));
+    int first = typed.width();
+    int last = -1;
+    for (int x = 0; x < typed.width(); ++x)
+        for (int y = 0; y < typed.height(); ++y)
+            if (typed.pixel(x, y) != empty.pixel(x, y)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    const int advance = QFontMetrics(line->font()).horizontalAdvance(greeting);
+    EXPECT_GE(last - first + 1, advance - 4) << "the line " << line->width() << " wide shows " << last - first + 1
+                                             << " of the text's " << advance << " pixels";
+    // Whole in its line, the text does not scroll when the cursor goes to
+    // its end.
+    QTest::keyClick(line, Qt::Key_End);
+    const QRect inner(first + 2, 0, std::max(1, last - first - 4), typed.height());
+    EXPECT_TRUE(line->grab().toImage().copy(inner) == typed.copy(inner)) << "the text scrolled in its line";
 }
 
 // The board of the first planning moved by a drag of its background: every
