@@ -1115,7 +1115,7 @@ TEST_F(BundledScreensTest, TheZoomPadsMiddleButtonBringsTheDraggedMapBack)
     ASSERT_EQ(first.size(), 7u);
     // Empty space left of the council's system, where the drag starts; a
     // click there first, so that the home world is no more selected, as
-    // the drag's end leaves it.
+    // the first picture shows it.
     const QPoint from = first.at(councilSystem(*source)).center() - QPoint(110, 0);
     ASSERT_EQ(view->itemAt(from), nullptr) << "the drag starts on an item";
     QTest::mouseClick(viewport, Qt::LeftButton, {}, from);
@@ -1133,6 +1133,22 @@ TEST_F(BundledScreensTest, TheZoomPadsMiddleButtonBringsTheDraggedMapBack)
     for (const auto& [id, place] : systemPlaces(*source))
         EXPECT_EQ(place, first.at(id).translated(by)) << id;
     expectBlackHoleInTheCorner(*source);
+    // The system selected before a drag of the map stays selected: the
+    // drag's end is no click on the empty space.
+    const int home = homeSystem(*source);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, first.at(home).translated(by).center());
+    settle();
+    ASSERT_EQ(board->getDisplayedElementID(), home);
+    const QPoint further(40, 20);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from + by);
+    for (int step = 1; step <= 6; ++step)
+        QTest::mouseMove(viewport, from + by + further * step / 6);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + by + further);
+    settle();
+    EXPECT_EQ(board->getDisplayedElementID(), home) << "the drag chose the empty space";
+    EXPECT_EQ(systemPlaces(*source).at(home), first.at(home).translated(by + further));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, from + by + further);
+    settle();
 
     HVButtonSprite* reset = source->getSummary()->getZoomButton(VXPlaymatSummary::kZoomResetButton);
     ASSERT_NE(reset, nullptr);
