@@ -1099,6 +1099,58 @@ TEST_F(BundledScreensTest, TheBoardsChatLineShowsAGreetingWhole)
     EXPECT_TRUE(line->grab().toImage().copy(inner) == typed.copy(inner)) << "the text scrolled in its line";
 }
 
+// Zoomed in on the board of the first planning, where the fleets' icons
+// grow over the places of the influence boxes beside them, each box shown
+// is drawn whole over them: its outline all of its player's colour and
+// inside it nothing but its number in that colour on black. The board is
+// written as bundled_board_zoomed.png.
+TEST_F(BundledScreensTest, ZoomedInTheInfluenceBoxesShowTheirNumbersOverTheFleets)
+{
+    // On this fixed clock both players' fleets stand at the council's system.
+    Clock::setFixedTime(int64_t(1760000000) * 1000);
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    for (int step = 0; step < 4; ++step)
+        source->zoomBy(120);
+    settle();
+    ASSERT_GE(source->getScaleFactor(), 2.0);
+    HVCanvasView* view = source->getCanvasContainer()->getCanvasView();
+    const QImage drawn = view->viewport()->grab().toImage();
+    EXPECT_TRUE(drawn.save(QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots/bundled_board_zoomed.png"));
+    IntegerList players;
+    source->collectPlayerIDs(players, false, false);
+    int boxes = 0;
+    for (const auto& [id, system] : source->starSystems())
+        for (const int player : players) {
+            const HVPixmapSprite* box = system->getInfluenceMarker(player);
+            const VXPlaymatPlayer* panel = source->getPlayerByPlayerID(player);
+            if (!box || !box->isVisible() || !panel)
+                continue;
+            // The box of 17 x 14 pixels; the polygon's bounds take one more.
+            const QRect place(onView(*view, *box).topLeft(), QSize(17, 14));
+            if (!view->viewport()->rect().contains(place))
+                continue;
+            SCOPED_TRACE(system->getDisplayName().toStdString() + " " + std::to_string(player));
+            ++boxes;
+            const QColor colour = panel->getPlayerColor();
+            int wrong = 0;
+            for (int y = place.top(); y <= place.bottom(); ++y)
+                for (int x = place.left(); x <= place.right(); ++x) {
+                    const QColor pixel = drawn.pixelColor(x, y);
+                    const bool ring = x == place.left() || x == place.right() || y == place.top() || y == place.bottom();
+                    const double share = std::max({pixel.redF(), pixel.greenF(), pixel.blueF()}) /
+                                         std::max({colour.redF(), colour.greenF(), colour.blueF()});
+                    const bool shade = std::abs(pixel.red() - share * colour.red()) <= 4 &&
+                                       std::abs(pixel.green() - share * colour.green()) <= 4 &&
+                                       std::abs(pixel.blue() - share * colour.blue()) <= 4;
+                    wrong += ring ? pixel != colour : !shade;
+                }
+            EXPECT_EQ(wrong, 0) << "pixels of something else over the box at " << place.x() << "," << place.y();
+        }
+    EXPECT_GE(boxes, 2) << "both players' boxes at the council's system";
+}
+
 // The board of the first planning moved by a drag of its background: every
 // system follows the drag, while the black hole keeps its place in the
 // view's lower right corner; the zoom pad's middle button ("Reset centering
