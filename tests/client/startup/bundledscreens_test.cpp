@@ -1373,6 +1373,47 @@ TEST_F(BundledScreensTest, UnderXTheCardTipAndTheVotePageShowTheirTextsOnTheScre
     checkOnScreen("councilvote", vote, texts);
 }
 
+// The board's hand under X, the pointer moved by the server as a person
+// moves it: resting on a card until its tip shows, then taken in one move
+// onto the next card, where the first card's tip lies (it stands right of
+// its card, over the next one): that card's own tip shows there, whole.
+TEST_F(BundledScreensTest, UnderXAStraightMoveOntoTheNextHandCardShowsItsTip)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "taken in an X server: ctest -R test_startup_screens";
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    HVCardDataSource* hand = board->getHandDataSource();
+    std::vector<int> cards;
+    hand->getLayoutElementIDs(cards);
+    ASSERT_GE(cards.size(), 3u) << "the opening hand";
+    QWidget* viewport = board->getHandContainer()->getCanvasView()->viewport();
+    HVTipManager* manager = HVTipManager::instance();
+    const auto centreOf = [&](int card) {
+        return viewport->mapToGlobal(hand->spriteForElement(card)->getViewportRect().center());
+    };
+    const auto tipShows = [&](int card) {
+        const QString text = hand->toolTipText(card, 0);
+        return !text.isEmpty() && QTest::qWaitFor([&] { return manager->isLabelShown() && manager->label()->text() == text; },
+                                                  5 * HVTipManager::kWakeUpDelay);
+    };
+    QCursor::setPos(centreOf(cards[0]));
+    ASSERT_TRUE(tipShows(cards[0]));
+    for (size_t next = 1; next < 3; ++next) {
+        SCOPED_TRACE(next);
+        EXPECT_TRUE(manager->label()->geometry().contains(centreOf(cards[next])))
+            << "the tip before lies over the next card";
+        QCursor::setPos(centreOf(cards[next]));
+        ASSERT_TRUE(tipShows(cards[next]));
+        int checked = 0;
+        EXPECT_EQ(cutTexts(*manager->label(), checked), "");
+        EXPECT_GE(distinctColours(manager->label()->grab().toImage(), manager->label()->rect()), kTextColours);
+    }
+    QCursor::setPos(window().mapToGlobal(QPoint(window().width() / 2, 5)));
+}
+
 // The match's own screens on the board of the campaign's first match, each
 // opened as the match opens it, on the bundled pictures and faces: no
 // label's, button's or canvas text's one-line text is wider than its place,
