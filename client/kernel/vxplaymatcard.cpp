@@ -24,8 +24,6 @@ constexpr int kCardBandFontId = 2;
 constexpr float kCardShortestGrowth = 0.001f;
 constexpr int kCardBandPointSize = 12;
 constexpr int kCardBandAlignment = 68;
-constexpr int kClickHintFontId = 4;
-constexpr int kClickHintPointSize = 8;
 
 struct StatusBand {
     QRect band;
@@ -52,7 +50,6 @@ bool VXPlaymatCard::createCardSprite()
     mCardImage = drawFace();
     mCardSize = mCardImage.size();
     drawStatus(mCardImage);
-    drawClickHint(mCardImage);
     delete mCardSprite;
     mCardSprite = new HVPixmapSprite(mContainer, mDataSource, mElementID);
     mCardSprite->hide();
@@ -107,19 +104,6 @@ void VXPlaymatCard::drawStatus(QImage& image) const
                                        qRgb(255, 255, 255), kCardBandAlignment);
 }
 
-void VXPlaymatCard::drawClickHint(QImage& image) const
-{
-    if (mSmall || !image.rect().contains(kClickHintBand))
-        return;
-    const QRgb field = image.pixel(kClickHintBand.topLeft());
-    for (int y = kClickHintBand.top(); y <= kClickHintBand.bottom(); ++y)
-        for (int x = kClickHintBand.left(); x <= kClickHintBand.right(); ++x)
-            if (image.pixel(x, y) != field)
-                return;
-    HVTextEngine::instance()->drawText(tr("Click the card to put it away."), kClickHintPointSize, kClickHintFontId,
-                                       &image, image.rect(), kClickHintBand, qRgb(80, 80, 80), kCardBandAlignment);
-}
-
 void VXPlaymatCard::startDisplay(float seconds, float startScale, float endScale, const QPoint& anchor)
 {
     createCardSprite();
@@ -144,9 +128,7 @@ QRect VXPlaymatCard::visibleArea() const
     if (!view)
         return QRect();
     const QPoint origin = view->mapToScene(QPoint(0, 0)).toPoint();
-    const QSize size = view->viewport()->size();
-    const int band = size.height() - kTopBand >= mCardSize.height() ? kTopBand : 0;
-    return QRect(origin + QPoint(0, band), size - QSize(0, band));
+    return QRect(origin, view->viewport()->size());
 }
 
 QRect VXPlaymatCard::placeBeside(const QPoint& anchor, const QSize& cardSize, const QSize& size, const QRect& visible)

@@ -29,12 +29,6 @@ public:
     static constexpr int kBigMode = 2;
     static constexpr int kAnchorGap = 40;
     static constexpr int kZ = 1500;
-    // The band along the view's top that the player panels and the phase
-    // label stand in: a shown card stays below it when the view has room.
-    static constexpr int kTopBand = 70;
-    // The line of the big card's text box that says a click puts the card
-    // away, written when the card's texts leave it empty.
-    static constexpr QRect kClickHintBand{13, 346, 186, 14};
 
     VXPlaymatCard(QObject* parent, const char* name);
     ~VXPlaymatCard() override;
@@ -66,7 +60,6 @@ private:
     // The card's face at its full size, as the card factory draws it.
     QImage drawFace() const;
     void drawStatus(QImage& image) const;
-    void drawClickHint(QImage& image) const;
     QRect visibleArea() const;
 
     bool mAnimating = false;

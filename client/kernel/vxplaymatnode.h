@@ -117,6 +117,8 @@ public:
     int getInfluenceValue(int playerID) const;
     void setInfluenceMarker(int playerID, int value);
     HVPixmapSprite* getInfluenceMarker(int playerID);
+    // The height of the influence boxes: over the fleets at the system.
+    int influenceZ() const;
     void placeInfluenceMarkers();
     // Dots circling the picture, one per modification or marker card.
     int countModifierCards(int playerID) const;

@@ -275,6 +275,20 @@ HVPixmapSprite* VXPlaymatNode::getInfluenceMarker(int playerID)
     return mInfluenceMarkers[playerID];
 }
 
+int VXPlaymatNode::influenceZ() const
+{
+    // Above the markers of the fleets at the system, each icon with its box
+    // of unit marks one higher: from the second seat on a fleet's icon
+    // stands as high as the box or higher, and zoomed in, where the icon
+    // grows over the box's place, it covered the box's number.
+    int z = getZOrder() + kInfluenceZ;
+    for (const auto& [slotID, fleetIDs] : mFleetsBySlot)
+        for (int fleetID : fleetIDs)
+            if (const VXPlaymatFleet* fleet = mDataSource ? mDataSource->getFleet(fleetID) : nullptr)
+                z = std::max(z, fleet->getZOrder() + 2);
+    return z;
+}
+
 void VXPlaymatNode::setInfluenceMarker(int playerID, int value)
 {
     HVPixmapSprite*& box = mInfluenceMarkers[playerID];
@@ -282,8 +296,8 @@ void VXPlaymatNode::setInfluenceMarker(int playerID, int value)
         if (value <= 0)
             return;
         box = new HVPixmapSprite(mContainer, mDataSource, mElementID);
-        box->setZValue(getZOrder() + kInfluenceZ);
     }
+    box->setZValue(influenceZ());
     box->setVisible(value != 0);
     const QColor colour = panelColour(playerID);
     QPixmap pixmap(kInfluenceBoxSize);

@@ -3,7 +3,6 @@
 #include "client/kernel/vxcarddatasourcehelper.h"
 #include "client/kernel/vxcardrep.h"
 #include "client/kernel/vxgamedatasource.h"
-#include "client/kernel/vxplaymatcard.h"
 #include "client/ui/vxmainwindow.h"
 #include "client/widgets/vxelementdisplay.h"
 #include "client/widgets/vxtexttogglebutton.h"
@@ -45,18 +44,15 @@
 namespace {
 
 constexpr int kBoardPage = 0;
-// The play area's top, the band of the board's phase label and player
-// panels and a gap.
-constexpr int kMozCardTop = 10 + VXPlaymatCard::kTopBand + 5;
 constexpr int kAdvancePeriod = 30;
 constexpr int kSidePanelWidth = 251;
 constexpr int kChatHeight = 205;
 constexpr int kHandHeight = 205;
 constexpr int kStatusHeight = 34;
 // The target choice's prompt over the map: large, just below the band of
-// the phase label and the player panels.
+// the phase label and the player panels along the board's top.
 constexpr int kTargetPromptPointSize = 16;
-constexpr int kTargetPromptTop = VXPlaymatCard::kTopBand + 5;
+constexpr int kTargetPromptTop = 75;
 constexpr int kZoomStep = 120;
 constexpr int kFirstScreen = 1;
 constexpr int kGameTextSize = 8;
@@ -297,11 +293,14 @@ void VXGameScreen::buildLayout()
     QHBoxLayout* chatLayout = rowLayout(8);
     chatLayout->addWidget(mChatPanel, 0);
     mChatFrame->setLayout(chatLayout);
-    QHBoxLayout* inputRow = mChatPanel->inputRow();
-    inputRow->setSpacing(5);
-    inputRow->addWidget(mTextToggle);
-    inputRow->addWidget(mGoButton);
-    inputRow->addStretch(1);
+    // A layout of their own at the end of the chat's input row, whose line
+    // keeps the row's stretch: the toggle, Go and the stretch behind them.
+    QHBoxLayout* buttons = rowLayout(0);
+    buttons->setSpacing(5);
+    buttons->addWidget(mTextToggle);
+    buttons->addWidget(mGoButton);
+    buttons->addStretch(1);
+    mChatPanel->inputRow()->addLayout(buttons);
     createNavTabBar(screenLayout, 0);
 }
 
@@ -315,9 +314,7 @@ void VXGameScreen::buildMozCard()
     mMozDataSource->setOwnerScreen(this);
     mMozCard = new HVStaticCard(this, "tmpMoz");
     mMozCard->setDataSource(mMozDataSource);
-    // Beside the board's left edge, below the band of its phase label and
-    // player panels, which it would otherwise cover.
-    mMozCard->move(15, kMozCardTop);
+    mMozCard->move(15, 15);
     mMozCard->hide();
     connect(mMozCard, &HVLabel::clicked, this, &VXGameScreen::hideMoz);
 }
@@ -470,6 +467,13 @@ bool VXGameScreen::handleKey(int key)
         // that stands in front of it. Escape is then that dialog's.
         if (hasDialogInFront())
             return false;
+        // The game menu has no loop of its own and takes no focus: Escape
+        // while it shows is its Cancel, where the menu would open a second
+        // menu over itself and never close.
+        if (QWidget* menu = shownGameMenu()) {
+            menu->close();
+            return true;
+        }
         source->handleDisplayMenu();
         return true;
     case Qt::Key_Return:
@@ -496,6 +500,14 @@ bool VXGameScreen::hasDialogInFront() const
             return true;
     }
     return false;
+}
+
+QWidget* VXGameScreen::shownGameMenu() const
+{
+    for (QWidget* menu : findChildren<QWidget*>("menuDialog", Qt::FindDirectChildrenOnly))
+        if (menu->isVisible())
+            return menu;
+    return nullptr;
 }
 
 bool VXGameScreen::eventFilter(QObject* watched, QEvent* event)

@@ -210,6 +210,8 @@ private:
     bool handleKey(int key);
     // A dialog window of the screen's window is shown in front of it.
     bool hasDialogInFront() const;
+    // The game menu, while it shows.
+    QWidget* shownGameMenu() const;
     void recentreOn(const QPoint& globalPoint);
     void applyPendingPan();
     // Back to the lobby, or to the start menu without an account; toward

@@ -86,9 +86,18 @@ void HVCanvasContainer::handleResize()
     QTimer::singleShot(0, this, qOverload<>(&QWidget::update));
 }
 
+bool HVCanvasContainer::takesClicks() const
+{
+    // The release that ends a drag is no click: neither that of an element
+    // drag nor that of a drag of the background, which would otherwise
+    // choose the empty space it ends on (the board's pan dropped its
+    // selection).
+    return !isDragging() && !isBackgroundDragging();
+}
+
 void HVCanvasContainer::receivedClick(HVCanvasItem* item, const QPoint& point)
 {
-    if (!item)
+    if (!item || !takesClicks())
         return;
     const int element = item->getElementIndex();
     const QPointer<HVCanvasContainer> alive(this);
@@ -99,6 +108,8 @@ void HVCanvasContainer::receivedClick(HVCanvasItem* item, const QPoint& point)
 
 void HVCanvasContainer::receivedDefaultClick(const QPoint& point)
 {
+    if (!takesClicks())
+        return;
     const QPointer<HVCanvasContainer> alive(this);
     emit defaultSelected();
     if (alive)

@@ -144,6 +144,8 @@ protected:
 private:
     void stopHoverTimer();
     void hideShownTip();
+    // Whether a release of the left button is a click: none during a drag.
+    bool takesClicks() const;
 
     HVCanvas* mCanvas = nullptr;
     HVCanvasView* mView = nullptr;

@@ -16,9 +16,14 @@ constexpr int kDividerInset = 24;
 
 } // namespace
 
+// The label lets the pointer through to what lies under it: a tip placed
+// over the next card of a row, or over a panel, would otherwise take the
+// pointer's moves there, so that the card under it never woke its own tip and
+// a pointer leaving the label left no trace the manager sees.
 HVTipLabel::HVTipLabel(QWidget* parent, const QString& text)
     : HVLabel(parent, "toolTipTip",
-              Qt::ToolTip | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint)
+              Qt::ToolTip | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint |
+                  Qt::WindowTransparentForInput)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setMargin(5);

@@ -129,7 +129,9 @@ TEST_F(NodeFleetsTest, InfluenceBoxesAppearForAPositiveValueAndStayHiddenAtZero)
     EXPECT_EQ(mNode->getInfluenceValue(2), 3);
     // Its lower right corner sits on the slot point; the outline wears red.
     EXPECT_EQ(at(box) + QPoint(17, 14), mNode->getSlotPosition(VXPlaymatNode::kFleetSlotTopRight));
-    EXPECT_EQ(box->zValue(), 30);
+    // Above the second seat's fleet icon (30) and its unit marks (31).
+    EXPECT_EQ(theirs->getZOrder(), 30);
+    EXPECT_EQ(box->zValue(), 32);
     const QImage image = renderView();
     EXPECT_EQ(pixelAt(image, at(box)), QColor(Qt::red));
     EXPECT_EQ(pixelAt(image, at(box) + QPoint(1, 7)), QColor(Qt::black));

@@ -50,8 +50,10 @@
 #include "common/widgets/hvcategorylabel.h"
 #include "common/widgets/hvcategorylist.h"
 #include "common/widgets/hvcardsprite.h"
+#include "common/widgets/hvchatpanel.h"
 #include "common/widgets/hvdropdownbutton.h"
 #include "common/widgets/hvlabel.h"
+#include "common/widgets/hvlineedit.h"
 #include "common/widgets/hvpixmapsprite.h"
 #include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvpushbutton.h"
@@ -73,6 +75,7 @@
 #include "testsupport/values.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QLayout>
 #include <QRegion>
@@ -1058,37 +1061,18 @@ TEST_F(BundledScreensTest, TheBoardsHandDrawsEachCardWholeAtTheWidthItHas)
     expectHandCardsWhole(*board, "played");
 }
 
-// The places on the board, in its screen's coordinates, of the phase label
-// and of each player's panel.
-std::vector<QRect> boardHeadings(VXGameScreen& board)
-{
-    VXGameDataSource* source = board.getGameDataSource();
-    const QWidget* viewport = board.getGameCanvas()->getCanvasView()->viewport();
-    const auto onScreen = [&](const QRect& rect) { return rect.translated(viewport->mapTo(&board, QPoint(0, 0))); };
-    std::vector<QRect> headings{onScreen(source->getSummary()->getWarPeaceLabel()->getViewportRect())};
-    IntegerList players;
-    source->collectPlayerIDs(players, true, false);
-    for (const int player : players)
-        if (const VXPlaymatPlayer* panel = source->getPlayerByPlayerID(player); panel && panel->getAvatarButton())
-            headings.push_back(onScreen(panel->getAvatarButton()->getViewportRect().united(
-                panel->getNameText()->getViewportRect())));
-    return headings;
-}
-
-// The big card, magnified from the hand and shown on the board as the
-// match shows a card played, stands whole below the board's phase label
-// and players' panels: its face's outline keeps the title's box from the
-// card's left edge and the illustrator's line, and a card shown on the
-// board says in its empty last line that a click puts it away.
-TEST_F(BundledScreensTest, TheBigCardShowsItsTitleWholeBelowTheBoardsHeadings)
+// The big card, magnified from the hand, stands at (15, 15) of the screen
+// with its face's outline keeping the title's box from the card's left edge
+// and the illustrator's line whole; a card the match shows on the board may
+// use the whole view, its headings included, until it is clicked away, and
+// shows the card's face with no words of ours drawn on it.
+TEST_F(BundledScreensTest, TheBigCardShowsItsTitleWholeAndAShownCardUsesTheWholeView)
 {
     VXGameScreen* board = planningBoard();
     ASSERT_NE(board, nullptr);
     std::vector<int> cards;
     board->getHandDataSource()->getLayoutElementIDs(cards);
     ASSERT_FALSE(cards.empty());
-    const std::vector<QRect> headings = boardHeadings(*board);
-    ASSERT_EQ(headings.size(), 3u) << "the phase label and two players' panels";
 
     board->showCardMOZ(cards.front());
     settle();
@@ -1096,6 +1080,7 @@ TEST_F(BundledScreensTest, TheBigCardShowsItsTitleWholeBelowTheBoardsHeadings)
     ASSERT_TRUE(magnified->isVisible());
     const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
     EXPECT_TRUE(QDir().mkpath(shots) && board->grab().toImage().save(shots + "/bundled_bigcard.png"));
+    EXPECT_EQ(magnified->pos(), QPoint(15, 15));
     // The title's box of a card without the unique icon, and the
     // illustrator's line, on the face of 240 x 385.
     const QRect title(2, 3, 198, 14);
@@ -1103,12 +1088,10 @@ TEST_F(BundledScreensTest, TheBigCardShowsItsTitleWholeBelowTheBoardsHeadings)
     const QRegion outline = magnified->mask().isEmpty() ? QRegion(magnified->rect()) : magnified->mask();
     EXPECT_TRUE(QRegion(title).subtracted(outline).isEmpty()) << "the title's box cut by the card's outline";
     EXPECT_TRUE(QRegion(illustrator).subtracted(outline).isEmpty()) << "the illustrator cut by the card's outline";
-    for (const QRect& heading : headings)
-        EXPECT_FALSE(magnified->geometry().intersects(heading)) << "over " << heading.x() << "," << heading.y();
     board->hideMoz();
 
-    // Shown beside the board's topmost system, from where it would reach up
-    // into the headings.
+    // Shown beside the board's topmost system, from where it reaches up
+    // past the view's top: pushed down to the top, over the headings.
     int topmost = 0;
     for (const auto& [id, system] : board->getGameDataSource()->starSystems())
         if (!topmost || system->getPosition().y() < board->getGameDataSource()->starSystems().at(topmost)->getPosition().y())
@@ -1120,12 +1103,13 @@ TEST_F(BundledScreensTest, TheBigCardShowsItsTitleWholeBelowTheBoardsHeadings)
                                                   !shown->isAnimating(); }));
     settle();
     EXPECT_TRUE(board->grab().toImage().save(shots + "/bundled_shown_card.png"));
-    const QWidget* viewport = board->getGameCanvas()->getCanvasView()->viewport();
-    const QRect place = shown->getCardSprite()->getViewportRect().translated(viewport->mapTo(board, QPoint(0, 0)));
-    for (const QRect& heading : headings)
-        EXPECT_FALSE(place.intersects(heading)) << "over " << heading.x() << "," << heading.y();
-    EXPECT_GE(distinctColours(shown->getCardImage(), VXPlaymatCard::kClickHintBand), kTextColours)
-        << "no word of the click";
+    const QPoint system = board->getGameCanvas()->getCanvasView()->mapFromScene(
+        board->getGameDataSource()->starSystems().at(topmost)->getPosition());
+    ASSERT_LT(system.y() - VXPlaymatCard::kBigSize.height() / 2, 0) << "the system's card would stay inside anyway";
+    EXPECT_EQ(shown->getCardSprite()->getViewportRect().top(), 0);
+    // The face's last text line, which this card's rules leave empty, stays
+    // one field.
+    EXPECT_EQ(distinctColours(shown->getCardImage(), QRect(13, 346, 186, 14)), 1) << "words drawn on the card";
     shown->handleDone(true);
 }
 
@@ -1175,6 +1159,172 @@ TEST_F(BundledScreensTest, TheFirstPlanningShowsEveryStarSystemInsideTheBoard)
     }
 }
 
+// The sum of the red, green and blue of the pixels in the place.
+long brightness(const QImage& image, const QRect& place)
+{
+    long sum = 0;
+    const QRect inside = place & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            sum += qRed(pixel) + qGreen(pixel) + qBlue(pixel);
+        }
+    return sum;
+}
+
+// A card of the hand picked up and held over the board of the first
+// planning darkens the title strip of every system it cannot be played on
+// and of none it can, a ship card and a system card alike; put back in the
+// hand, each strip is drawn as before. The board during each drag is
+// written as bundled_draghint_<kind>.png.
+TEST_F(BundledScreensTest, ADraggedCardDarkensTheTitleOfEachSystemItCannotBePlayedOn)
+{
+    // The deal draws on the clock: on this fixed one the hand holds cards
+    // for ships and for systems.
+    Clock::setFixedTime(int64_t(1760000000) * 1000);
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    HVCanvasView* view = source->getCanvasContainer()->getCanvasView();
+    HVCanvasView* hand = board->getHandContainer()->getCanvasView();
+    const auto titles = [&] {
+        const QImage drawn = view->viewport()->grab().toImage();
+        std::map<int, long> drawnTitles;
+        for (const auto& [id, system] : source->starSystems())
+            if (system->getTitleSprite() && system->getTitleSprite()->isVisible())
+                drawnTitles[id] = brightness(drawn, onView(*view, *system->getTitleSprite()));
+        return drawnTitles;
+    };
+    const std::map<int, long> before = titles();
+    ASSERT_EQ(before.size(), 7u) << "the bundled map's systems, the black hole without a strip";
+    std::vector<int> cards;
+    board->getHandDataSource()->getLayoutElementIDs(cards);
+    std::set<std::string> kinds;
+    for (const int card : cards) {
+        if (!source->prepareCardDrag(card))
+            continue;
+        const IntegerList targets = source->dropTargetIDs();
+        source->clearDragHints();
+        const bool onSystems = std::any_of(targets.begin(), targets.end(),
+                                           [&](int id) { return source->getStarSystem(id) != nullptr; });
+        const std::string kind = onSystems ? "system" : "ship";
+        if (!kinds.insert(kind).second)
+            continue;
+        SCOPED_TRACE(kind);
+        HVCanvasItem* sprite = board->getHandDataSource()->spriteForElement(card);
+        ASSERT_NE(sprite, nullptr);
+        const QPoint start = hand->mapFromScene(sprite->sceneBoundingRect().center());
+        const QPoint overBoard = hand->viewport()->mapFromGlobal(view->viewport()->mapToGlobal(
+            view->viewport()->rect().center() + QPoint(0, 40)));
+        QTest::mousePress(hand->viewport(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(hand->viewport(), start + QPoint(12, -12));
+        QTest::mouseMove(hand->viewport(), overBoard);
+        settle();
+        EXPECT_TRUE(view->viewport()->grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots/bundled_draghint_" +
+                                                  QString::fromStdString(kind) + ".png"));
+        for (const auto& [id, drawn] : titles()) {
+            SCOPED_TRACE(source->getStarSystem(id)->getDisplayName().toStdString());
+            if (std::find(targets.begin(), targets.end(), id) == targets.end())
+                EXPECT_LT(drawn, before.at(id) * 19 / 20) << "a system the card cannot be played on not darkened";
+            else
+                EXPECT_EQ(drawn, before.at(id)) << "a system the card can be played on darkened";
+        }
+        QTest::mouseMove(hand->viewport(), start);
+        QTest::mouseRelease(hand->viewport(), Qt::LeftButton, {}, start);
+        settle();
+        EXPECT_EQ(titles(), before) << "the strips after the drag";
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"ship", "system"})) << "the hand's cards";
+}
+
+// A greeting typed into the chat line of the first planning's board shows
+// whole in the line, as wide as the chat's frame leaves it beside the text
+// toggle and Go; the chat's frame is written as bundled_chatline.png.
+TEST_F(BundledScreensTest, TheBoardsChatLineShowsAGreetingWhole)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    HVLineEdit* line = board->getChatPanel()->inputLine();
+    ASSERT_NE(line, nullptr);
+    const QImage empty = line->grab().toImage();
+    const QString greeting = QStringLiteral("hello there");
+    QTest::keyClicks(line, greeting);
+    QTest::keyClick(line, Qt::Key_Home);
+    settle();
+    const QImage typed = line->grab().toImage();
+    EXPECT_TRUE(QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots") &&
+                board->getChatPanel()->parentWidget()->grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR) +
+                                                                   "/screenshots/bundled_chatline.png"));
+    int first = typed.width();
+    int last = -1;
+    for (int x = 0; x < typed.width(); ++x)
+        for (int y = 0; y < typed.height(); ++y)
+            if (typed.pixel(x, y) != empty.pixel(x, y)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    const int advance = QFontMetrics(line->font()).horizontalAdvance(greeting);
+    EXPECT_GE(last - first + 1, advance - 4) << "the line " << line->width() << " wide shows " << last - first + 1
+                                             << " of the text's " << advance << " pixels";
+    // Whole in its line, the text does not scroll when the cursor goes to
+    // its end.
+    QTest::keyClick(line, Qt::Key_End);
+    const QRect inner(first + 2, 0, std::max(1, last - first - 4), typed.height());
+    EXPECT_TRUE(line->grab().toImage().copy(inner) == typed.copy(inner)) << "the text scrolled in its line";
+}
+
+// Zoomed in on the board of the first planning, where the fleets' icons
+// grow over the places of the influence boxes beside them, each box shown
+// is drawn whole over them: its outline all of its player's colour and
+// inside it nothing but its number in that colour on black. The board is
+// written as bundled_board_zoomed.png.
+TEST_F(BundledScreensTest, ZoomedInTheInfluenceBoxesShowTheirNumbersOverTheFleets)
+{
+    // On this fixed clock both players' fleets stand at the council's system.
+    Clock::setFixedTime(int64_t(1760000000) * 1000);
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    for (int step = 0; step < 4; ++step)
+        source->zoomBy(120);
+    settle();
+    ASSERT_GE(source->getScaleFactor(), 2.0);
+    HVCanvasView* view = source->getCanvasContainer()->getCanvasView();
+    const QImage drawn = view->viewport()->grab().toImage();
+    EXPECT_TRUE(drawn.save(QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots/bundled_board_zoomed.png"));
+    IntegerList players;
+    source->collectPlayerIDs(players, false, false);
+    int boxes = 0;
+    for (const auto& [id, system] : source->starSystems())
+        for (const int player : players) {
+            const HVPixmapSprite* box = system->getInfluenceMarker(player);
+            const VXPlaymatPlayer* panel = source->getPlayerByPlayerID(player);
+            if (!box || !box->isVisible() || !panel)
+                continue;
+            // The box of 17 x 14 pixels; the polygon's bounds take one more.
+            const QRect place(onView(*view, *box).topLeft(), QSize(17, 14));
+            if (!view->viewport()->rect().contains(place))
+                continue;
+            SCOPED_TRACE(system->getDisplayName().toStdString() + " " + std::to_string(player));
+            ++boxes;
+            const QColor colour = panel->getPlayerColor();
+            int wrong = 0;
+            for (int y = place.top(); y <= place.bottom(); ++y)
+                for (int x = place.left(); x <= place.right(); ++x) {
+                    const QColor pixel = drawn.pixelColor(x, y);
+                    const bool ring = x == place.left() || x == place.right() || y == place.top() || y == place.bottom();
+                    const double share = std::max({pixel.redF(), pixel.greenF(), pixel.blueF()}) /
+                                         std::max({colour.redF(), colour.greenF(), colour.blueF()});
+                    const bool shade = std::abs(pixel.red() - share * colour.red()) <= 4 &&
+                                       std::abs(pixel.green() - share * colour.green()) <= 4 &&
+                                       std::abs(pixel.blue() - share * colour.blue()) <= 4;
+                    wrong += ring ? pixel != colour : !shade;
+                }
+            EXPECT_EQ(wrong, 0) << "pixels of something else over the box at " << place.x() << "," << place.y();
+        }
+    EXPECT_GE(boxes, 2) << "both players' boxes at the council's system";
+}
+
 // The board of the first planning moved by a drag of its background: every
 // system follows the drag, while the black hole keeps its place in the
 // view's lower right corner; the zoom pad's middle button ("Reset centering
@@ -1191,7 +1341,7 @@ TEST_F(BundledScreensTest, TheZoomPadsMiddleButtonBringsTheDraggedMapBack)
     ASSERT_EQ(first.size(), 7u);
     // Empty space left of the council's system, where the drag starts; a
     // click there first, so that the home world is no more selected, as
-    // the drag's end leaves it.
+    // the first picture shows it.
     const QPoint from = first.at(councilSystem(*source)).center() - QPoint(110, 0);
     ASSERT_EQ(view->itemAt(from), nullptr) << "the drag starts on an item";
     QTest::mouseClick(viewport, Qt::LeftButton, {}, from);
@@ -1209,6 +1359,22 @@ TEST_F(BundledScreensTest, TheZoomPadsMiddleButtonBringsTheDraggedMapBack)
     for (const auto& [id, place] : systemPlaces(*source))
         EXPECT_EQ(place, first.at(id).translated(by)) << id;
     expectBlackHoleInTheCorner(*source);
+    // The system selected before a drag of the map stays selected: the
+    // drag's end is no click on the empty space.
+    const int home = homeSystem(*source);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, first.at(home).translated(by).center());
+    settle();
+    ASSERT_EQ(board->getDisplayedElementID(), home);
+    const QPoint further(40, 20);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from + by);
+    for (int step = 1; step <= 6; ++step)
+        QTest::mouseMove(viewport, from + by + further * step / 6);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + by + further);
+    settle();
+    EXPECT_EQ(board->getDisplayedElementID(), home) << "the drag chose the empty space";
+    EXPECT_EQ(systemPlaces(*source).at(home), first.at(home).translated(by + further));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, from + by + further);
+    settle();
 
     HVButtonSprite* reset = source->getSummary()->getZoomButton(VXPlaymatSummary::kZoomResetButton);
     ASSERT_NE(reset, nullptr);
@@ -1379,6 +1545,47 @@ TEST_F(BundledScreensTest, UnderXTheCardTipAndTheVotePageShowTheirTextsOnTheScre
     EXPECT_EQ(board->getGoButton()->text(), "Vote");
     texts.push_back(placeOf(*board->getGoButton(), *board));
     checkOnScreen("councilvote", vote, texts);
+}
+
+// The board's hand under X, the pointer moved by the server as a person
+// moves it: resting on a card until its tip shows, then taken in one move
+// onto the next card, where the first card's tip lies (it stands right of
+// its card, over the next one): that card's own tip shows there, whole.
+TEST_F(BundledScreensTest, UnderXAStraightMoveOntoTheNextHandCardShowsItsTip)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "taken in an X server: ctest -R test_startup_screens";
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    HVCardDataSource* hand = board->getHandDataSource();
+    std::vector<int> cards;
+    hand->getLayoutElementIDs(cards);
+    ASSERT_GE(cards.size(), 3u) << "the opening hand";
+    QWidget* viewport = board->getHandContainer()->getCanvasView()->viewport();
+    HVTipManager* manager = HVTipManager::instance();
+    const auto centreOf = [&](int card) {
+        return viewport->mapToGlobal(hand->spriteForElement(card)->getViewportRect().center());
+    };
+    const auto tipShows = [&](int card) {
+        const QString text = hand->toolTipText(card, 0);
+        return !text.isEmpty() && QTest::qWaitFor([&] { return manager->isLabelShown() && manager->label()->text() == text; },
+                                                  5 * HVTipManager::kWakeUpDelay);
+    };
+    QCursor::setPos(centreOf(cards[0]));
+    ASSERT_TRUE(tipShows(cards[0]));
+    for (size_t next = 1; next < 3; ++next) {
+        SCOPED_TRACE(next);
+        EXPECT_TRUE(manager->label()->geometry().contains(centreOf(cards[next])))
+            << "the tip before lies over the next card";
+        QCursor::setPos(centreOf(cards[next]));
+        ASSERT_TRUE(tipShows(cards[next]));
+        int checked = 0;
+        EXPECT_EQ(cutTexts(*manager->label(), checked), "");
+        EXPECT_GE(distinctColours(manager->label()->grab().toImage(), manager->label()->rect()), kTextColours);
+    }
+    QCursor::setPos(window().mapToGlobal(QPoint(window().width() / 2, 5)));
 }
 
 // The match's own screens on the board of the campaign's first match, each

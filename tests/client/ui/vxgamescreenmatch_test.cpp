@@ -236,12 +236,19 @@ TEST_F(GameScreenMatchTest, KeysOfTheChatLineAreTextAndTheToggleFiltersTheLinked
     openMatch();
     HVLineEdit* line = mScreen->getChatPanel()->inputLine();
     ASSERT_NE(line, nullptr);
-    // The Go button ends the row's widgets; a stretch takes the rest.
+    // The toggle, the Go button and a stretch of 1 stand in a layout of
+    // their own at the end of the input row, whose line keeps the row's
+    // stretch.
     QHBoxLayout* row = mScreen->getChatPanel()->inputRow();
-    const int go = row->indexOf(mScreen->getGoButton());
-    ASSERT_EQ(go, row->count() - 2);
-    EXPECT_NE(row->itemAt(go + 1)->spacerItem(), nullptr);
-    EXPECT_EQ(row->stretch(go + 1), 1);
+    ASSERT_GT(row->count(), 0);
+    auto* buttons = qobject_cast<QHBoxLayout*>(row->itemAt(row->count() - 1)->layout());
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->spacing(), 5);
+    ASSERT_EQ(buttons->count(), 3);
+    EXPECT_EQ(buttons->itemAt(0)->widget(), mScreen->findChild<VXTextToggleButton*>("ttButton"));
+    EXPECT_EQ(buttons->itemAt(1)->widget(), mScreen->getGoButton());
+    EXPECT_NE(buttons->itemAt(2)->spacerItem(), nullptr);
+    EXPECT_EQ(buttons->stretch(2), 1);
     const double scale = source()->getScaleFactor();
     QTest::keyClick(line, Qt::Key_Plus);
     EXPECT_EQ(line->text(), "+");

@@ -280,17 +280,21 @@ TEST_F(GameScreenPromptsTest, EveryDialogOfTheMatchStaysInFrontOfTheGamesWindow)
 // Escape pressed on the board while a dialog of the match stands in front
 // of the game's window is that dialog's: no game menu opens behind it, and
 // the dialog stays. Once the last such dialog is answered, Escape on the
-// board opens the game menu.
-TEST_F(GameScreenPromptsTest, EscapeOpensNoGameMenuBehindADialogOfTheMatch)
+// board opens the game menu; the menu in front then takes its own Escape,
+// pressed on the board behind it or on one of its buttons: it closes and
+// opens no second menu.
+TEST_F(GameScreenPromptsTest, EscapeOpensNoGameMenuBehindADialogOfTheMatchAndClosesTheMenuInFront)
 {
     openMatch();
     ASSERT_NE(source(), nullptr);
-    const auto menuShown = [this] {
-        for (const QWidget* menu : mScreen->findChildren<QWidget*>("menuDialog"))
+    const auto shownMenus = [this] {
+        std::vector<QWidget*> shown;
+        for (QWidget* menu : mScreen->findChildren<QWidget*>("menuDialog"))
             if (menu->isVisible())
-                return true;
-        return false;
+                shown.push_back(menu);
+        return shown;
     };
+    const auto menuShown = [&] { return !shownMenus().empty(); };
     const auto pressEscape = [this] {
         mWindow->activateWindow();
         QTest::keyClick(mScreen->getGameCanvas(), Qt::Key_Escape);
@@ -317,6 +321,17 @@ TEST_F(GameScreenPromptsTest, EscapeOpensNoGameMenuBehindADialogOfTheMatch)
     clickOK(*openDialogs<VXTextDialog>().front());
     settleDeletes();
     ASSERT_TRUE(openDialogs<HVGenericDialog>().empty());
-    pressEscape();
-    EXPECT_TRUE(menuShown());
+    for (const bool onMenu : {false, true}) {
+        SCOPED_TRACE(onMenu ? "on the menu's button" : "on the board");
+        pressEscape();
+        const std::vector<QWidget*> menus = shownMenus();
+        ASSERT_EQ(menus.size(), 1u);
+        QWidget* button = menus.front()->findChild<HVPushButton*>();
+        ASSERT_NE(button, nullptr);
+        QTest::keyClick(onMenu ? button : static_cast<QWidget*>(mScreen->getGameCanvas()), Qt::Key_Escape);
+        settle();
+        settleDeletes();
+        EXPECT_TRUE(shownMenus().empty());
+        EXPECT_TRUE(mScreen->findChildren<QWidget*>("menuDialog").empty()) << "a menu left behind";
+    }
 }

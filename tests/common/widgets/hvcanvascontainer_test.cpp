@@ -1,6 +1,7 @@
 #include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvgamecanvascontainer.h"
 #include "testsupport/canvasfixture.h"
+#include "testsupport/temporarysettings.h"
 
 #include <QEventLoop>
 #include <QMouseEvent>
@@ -75,6 +76,29 @@ TEST_F(CanvasContainerTest, ClicksOnItemsAndOnTheBackgroundBecomeElementSignals)
     mouse(QEvent::MouseButtonPress, {15, 15}, Qt::RightButton);
     mouse(QEvent::MouseButtonRelease, {15, 15}, Qt::RightButton);
     EXPECT_EQ(mSignals, (std::vector<std::string>{"selected 7", "default selected"}));
+}
+
+// The release that ends a drag is no click: neither a drag of an item nor
+// one of the background selects anything; a click afterwards still does.
+TEST_F(CanvasContainerTest, TheReleaseThatEndsADragIsNoClick)
+{
+    // A drag's start plays its sound, which reads the settings.
+    TemporarySettings settings;
+    mContainer->setBackgroundDragEnabled(true);
+    const auto drag = [this](QPoint from, QPoint by) {
+        mouse(QEvent::MouseButtonPress, from);
+        for (int step = 1; step <= 3; ++step)
+            mouse(QEvent::MouseMove, from + by * step / 3);
+        mouse(QEvent::MouseButtonRelease, from + by);
+    };
+    drag({300, 150}, {-60, -30});
+    EXPECT_FALSE(mContainer->isBackgroundDragging());
+    drag({15, 15}, {280, 130});
+    EXPECT_FALSE(mContainer->isDragging());
+    EXPECT_EQ(mSignals, std::vector<std::string>{});
+    mouse(QEvent::MouseButtonPress, {300, 150});
+    mouse(QEvent::MouseButtonRelease, {300, 150});
+    EXPECT_EQ(mSignals, std::vector<std::string>{"default selected"});
 }
 
 TEST_F(CanvasContainerTest, ADoubleClickIsOneClickAndOneDoubleClick)
