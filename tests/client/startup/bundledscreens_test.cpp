@@ -1371,8 +1371,9 @@ TEST_F(BundledScreensTest, TheBoardsSidePanelsShowTheirTextsWhole)
 // The home world's panel and its fleets' panel at their fullest on the
 // campaign's first board, in the main window at its start size: at war,
 // so that the bomber's editor stands under the citizen's, the scout's and
-// the cruiser's, with every line of the heading written, artifacts too
-// (in peace the panel shows its three editors without scrolling);
+// the cruiser's, with every line of the heading written, artifacts too;
+// the editors stand 20 pixels apart in peace and 10 at war, where their
+// column scrolls (the peace's written as bundled_panel_build_peace.png);
 // and six fleets of the player at home, each bound for a neighbour a turn
 // away, more rows than the panel holds, so that they scroll. No text is
 // cut, drawn over or lies under the rows' scroll bar; written beside the
@@ -1396,12 +1397,29 @@ TEST_F(BundledScreensTest, TheFullBuildAndFleetPanelsShowTheirTextsWhole)
         if (neighbour == 0 && systemID != home && match->getEdgeID(home, systemID) > 0)
             neighbour = systemID;
     ASSERT_NE(neighbour, 0);
-    // In peace the three editors and their spacing fit under the lines.
+    // The gaps the laid-out column leaves above its shown editors, the
+    // first from the column's top.
+    const auto editorGaps = [board] {
+        std::vector<int> gaps;
+        int above = 0;
+        for (const VXBuildEditor* editor : board->getElementDisplay()->findChildren<VXBuildEditor*>()) {
+            if (!editor->isVisible())
+                continue;
+            gaps.push_back(editor->y() - above);
+            above = editor->geometry().bottom() + 1;
+        }
+        return gaps;
+    };
+    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+    ASSERT_TRUE(QDir().mkpath(shots));
+    QWidget* area = board->findChild<QWidget*>("displayArea");
+    ASSERT_NE(area, nullptr);
+    // In peace the three editors stand 20 pixels apart, the column
+    // scrolling the few pixels the panel lacks for them.
     board->changeElementDisplay(home);
     settle();
-    const auto* peaceEditors = board->getElementDisplay()->findChild<QScrollArea*>("buildEditorScroll");
-    ASSERT_NE(peaceEditors, nullptr);
-    EXPECT_FALSE(peaceEditors->verticalScrollBar()->isVisible());
+    EXPECT_EQ(editorGaps(), (std::vector<int>{20, 20, 20}));
+    EXPECT_TRUE(area->grab().save(shots + "/bundled_panel_build_peace.png"));
     // War declared and the home world's artifacts, as the match tells the
     // board of them.
     const int gameID = match->getGameID();
@@ -1452,10 +1470,6 @@ TEST_F(BundledScreensTest, TheFullBuildAndFleetPanelsShowTheirTextsWhole)
         });
     }));
 
-    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
-    ASSERT_TRUE(QDir().mkpath(shots));
-    QWidget* area = board->findChild<QWidget*>("displayArea");
-    ASSERT_NE(area, nullptr);
     const struct
     {
         const char* name;
@@ -1467,12 +1481,17 @@ TEST_F(BundledScreensTest, TheFullBuildAndFleetPanelsShowTheirTextsWhole)
     } panels[] = {{"build_war", home, "buildEditorScroll", 40}, {"fleets", *fleets.begin(), "fleetScroll", 12}};
     for (const auto& panel : panels) {
         SCOPED_TRACE(panel.name);
+        // Built afresh at war: the home world's panel of the peace took the
+        // peace's spacing with it.
+        board->changeElementDisplay(0);
         board->changeElementDisplay(panel.element);
         settle();
         ASSERT_NE(board->getElementDisplay(), nullptr);
         auto* list = board->getElementDisplay()->findChild<QScrollArea*>(panel.list);
         ASSERT_NE(list, nullptr);
         EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+        if (panel.element == home)
+            EXPECT_EQ(editorGaps(), (std::vector<int>{10, 10, 10, 10}));
         // At the list's head, then scrolled to its foot.
         for (const char* end : {"", "_foot"}) {
             EXPECT_TRUE(area->grab().save(shots + "/bundled_panel_" + panel.name + end + ".png"));

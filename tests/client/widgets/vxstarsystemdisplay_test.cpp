@@ -3,7 +3,7 @@
 #include "client/kernel/vxplaymatplayer.h"
 
 #include <QImage>
-#include <QSpacerItem>
+#include <QScrollBar>
 
 namespace {
 
@@ -11,27 +11,33 @@ class StarSystemDisplayTest : public StarSystemBoardTest
 {
 protected:
     // The build-queue keys of the panel's editors in layout order, with the
-    // spacing above each and whether it is shown.
+    // gap that the laid-out column leaves above each shown one (from the
+    // shown editor before it, the first from the column's top; -1 for a
+    // hidden editor) and whether it is shown.
     struct EditorSlot
     {
         int key;
-        int spacing;
+        int gap;
         bool shown;
         bool operator==(const EditorSlot& other) const
         {
-            return key == other.key && spacing == other.spacing && shown == other.shown;
+            return key == other.key && gap == other.gap && shown == other.shown;
+        }
+        friend std::ostream& operator<<(std::ostream& out, const EditorSlot& slot)
+        {
+            return out << "{" << slot.key << ", gap " << slot.gap << (slot.shown ? ", shown}" : ", hidden}");
         }
     };
     std::vector<EditorSlot> editorSlots() const
     {
+        QCoreApplication::processEvents();
         std::vector<EditorSlot> found;
-        QLayout* column = editorColumn();
-        for (int i = 1; column && i < column->count(); ++i) {
-            auto* editor = qobject_cast<VXBuildEditor*>(column->itemAt(i)->widget());
-            if (!editor)
-                continue;
-            QSpacerItem* above = column->itemAt(i - 1)->spacerItem();
-            found.push_back({editor->getBuildKey(), above ? above->sizeHint().height() : -1, editor->isVisible()});
+        int above = 0;
+        for (const VXBuildEditor* editor : editors()) {
+            const bool shown = editor->isVisible();
+            found.push_back({editor->getBuildKey(), shown ? editor->y() - above : -1, shown});
+            if (shown)
+                above = editor->geometry().bottom() + 1;
         }
         return found;
     }
@@ -171,26 +177,34 @@ TEST_F(StarSystemDisplayTest, EditorsStandInClassOrderSpacedByTheWarStateAtBuild
         const char* name;
         bool atWar;
         int spacing;
-    } cases[] = {{"peace", false, 20}, {"war", true, 10}};
+        // The panel's height: roomy, and too low for the editors and their
+        // gaps, so that their column scrolls.
+        int height;
+    } cases[] = {{"peace", false, 20, 600}, {"war", true, 10, 600}, {"peace, low", false, 20, 300},
+                 {"war, low", true, 10, 300}};
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
         post(20031, entry.atWar);
         open(starSystem());
+        mPanel->resize(mPanel->width(), entry.height);
+        const int hidden = -1;
+        const auto* column = mPanel->findChild<QScrollArea*>("buildEditorScroll");
+        ASSERT_NE(column, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(column->verticalScrollBar()->isVisible(), entry.height < 600);
         EXPECT_EQ(editorSlots(), (std::vector<EditorSlot>{{kPanelCitizen, entry.spacing, true},
                                                           {kPanelScout, entry.spacing, true},
                                                           {kPanelCruiser, entry.spacing, true},
-                                                          {kPanelBomber, entry.spacing, entry.atWar}}));
-        // The editors stand one under the other in that order.
-        const std::vector<VXBuildEditor*> shown = editors();
-        for (size_t i = 1; i + 1 < shown.size(); ++i)
-            EXPECT_GT(shown[i]->y(), shown[i - 1]->y() + shown[i - 1]->height());
+                                                          {kPanelBomber, entry.atWar ? entry.spacing : hidden,
+                                                           entry.atWar}}));
         // A later change of the war state shows or hides the bomber editor
         // only.
         post(20031, !entry.atWar);
         EXPECT_EQ(editorSlots(), (std::vector<EditorSlot>{{kPanelCitizen, entry.spacing, true},
                                                           {kPanelScout, entry.spacing, true},
                                                           {kPanelCruiser, entry.spacing, true},
-                                                          {kPanelBomber, entry.spacing, !entry.atWar}}));
+                                                          {kPanelBomber, entry.atWar ? hidden : entry.spacing,
+                                                           !entry.atWar}}));
     }
 }
 
