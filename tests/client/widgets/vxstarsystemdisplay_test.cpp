@@ -2,8 +2,11 @@
 
 #include "client/kernel/vxplaymatplayer.h"
 
+#include <QDir>
 #include <QImage>
 #include <QScrollBar>
+
+#include <set>
 
 namespace {
 
@@ -308,4 +311,49 @@ TEST_F(StarSystemDisplayTest, ThePanelShowsTheSystemsBarAndTheEditorsDarkenIt)
     QTest::mouseClick(citizens->getPlusButton(), Qt::LeftButton);
     EXPECT_EQ(game()->orders,
               (std::vector<std::tuple<int, int, int, int>>{{1, citizens->getElementID(), kPanelCitizen, 1}}));
+}
+
+// At war in a panel too low for the four editors, their column scrolled
+// to its head, its middle and its foot: a click that the window routes to
+// the "+" under the pointer, where the panel shows that editor's button,
+// asks for one unit more of that editor's class; the foot is written
+// beside the test's output as star_system_editors_scrolled.png.
+TEST_F(StarSystemDisplayTest, AClickInTheScrolledColumnActsOnTheEditorUnderThePointer)
+{
+    standardUnit(20032, "Human Cruiser", "human_cruiser", {3, 3, 0, 0, 2, 4, 1, 0});
+    ASSERT_TRUE(ArchetypeDB::instance().save());
+    post(20031, true);
+    VXStarSystemDisplay* panel = open(starSystem());
+    panel->resize(240, 300);
+    QCoreApplication::processEvents();
+    auto* column = panel->findChild<QScrollArea*>("buildEditorScroll");
+    ASSERT_NE(column, nullptr);
+    QScrollBar* bar = column->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    std::set<int> clicked;
+    for (const int position : {0, bar->maximum() / 2, bar->maximum()}) {
+        SCOPED_TRACE(position);
+        bar->setValue(position);
+        QCoreApplication::processEvents();
+        const QImage look = panel->grab().toImage();
+        const QRect view(column->viewport()->mapTo(panel, QPoint(0, 0)), column->viewport()->size());
+        for (VXBuildEditor* each : editors()) {
+            HVPushButton* plus = each->getPlusButton();
+            const QPoint at = plus->mapTo(panel, plus->rect().center());
+            if (!view.contains(at))
+                continue;
+            SCOPED_TRACE(each->getBuildKey());
+            EXPECT_EQ(look.pixelColor(at), kButtonColour);
+            game()->orders.clear();
+            QTest::mouseClick(panel->windowHandle(), Qt::LeftButton, {}, at);
+            EXPECT_EQ(game()->orders, (std::vector<std::tuple<int, int, int, int>>{
+                                          {1, each->getElementID(), each->getBuildKey(), 1}}));
+            clicked.insert(each->getBuildKey());
+        }
+        EXPECT_EQ(bar->value(), position) << "the click scrolled nothing";
+    }
+    EXPECT_EQ(clicked, (std::set<int>{kPanelCitizen, kPanelScout, kPanelCruiser, kPanelBomber}));
+    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+    ASSERT_TRUE(QDir().mkpath(shots));
+    EXPECT_TRUE(panel->grab().save(shots + "/star_system_editors_scrolled.png"));
 }
