@@ -6,10 +6,13 @@
 #include "client/widgets/vxfleetdisplay.h"
 #include "client/widgets/vxfleetdisplayelement.h"
 #include "client/widgets/vxgalaxydisplay.h"
+#include "common/widgets/hvcanvasitem.h"
+#include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvlabel.h"
 #include "testsupport/messagecapture.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -253,4 +256,48 @@ TEST_F(FleetDisplayTest, AUnitWhoseModificationsChangeIsSelectedInThePanel)
     // A unit the panel does not show leaves the selection alone.
     post(20057, units(elsewhere)[0]);
     EXPECT_EQ(panel->getSelectedEntity(), units(shown)[1]);
+}
+
+// A card's modifier on a ship, as the match tells the board of it: the
+// ship's new values merged, then its modifications updated. The ship's row
+// draws the new line of combat values (strength, current hull and shields,
+// jump) and its picture changes, for the panel's selected unit as for
+// another.
+TEST_F(FleetDisplayTest, ARowDrawsTheNewValuesOfItsShipsAtOnce)
+{
+    VXPlaymatFleet* shown = fleet(60, 1, 50, 2);
+    VXFleetDisplay* panel = open(60);
+    panel->show();
+    QCoreApplication::processEvents();
+    const IntegerList ships = units(shown);
+    ASSERT_EQ(panel->getSelectedEntity(), ships[0]);
+    const struct
+    {
+        int hull, shields, jump;
+        const char* stats;
+    } cases[] = {{7, 2, 1, "0 / 9 / 1"}, {4, 0, 2, "0 / 4 / 2"}};
+    for (const int ship : ships) {
+        HVCanvasItem* sprite = row(60)->getFleetDataSource()->spriteForElement(ship);
+        ASSERT_NE(sprite, nullptr);
+        for (const auto& entry : cases) {
+            SCOPED_TRACE(std::to_string(ship) + " " + entry.stats);
+            HVCanvasView* view = row(60)->getUnitCanvas()->getCanvasView();
+            const QRect place = view->mapFromScene(sprite->sceneBoundingRect()).boundingRect();
+            const QImage before = view->viewport()->grab(place).toImage();
+            PropertySet values;
+            values.setProperty(VXCard::kHullCurrentKey, integerValue(entry.hull));
+            values.setProperty(VXCard::kHullMaxKey, integerValue(entry.hull));
+            values.setProperty(VXCard::kShieldsCurrentKey, integerValue(entry.shields));
+            values.setProperty(VXCard::kJumpFactorKey, integerValue(entry.jump));
+            post(100, ship, values);
+            post(20057, ship);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(panel->getSelectedEntity(), ship);
+            QStringList written;
+            for (const auto& line : sprite->writtenTexts())
+                written.append(line.text);
+            EXPECT_EQ(written, QStringList{entry.stats});
+            EXPECT_NE(view->viewport()->grab(place).toImage(), before) << "the row shows the old picture";
+        }
+    }
 }
