@@ -1,5 +1,6 @@
 #include "client/kernel/vxbattledatasource.h"
 #include "client/kernel/vxcarddatasourcehelper.h"
+#include "client/kernel/vxfleetdatasource.h"
 #include "client/kernel/vxgamedatasource.h"
 #include "client/kernel/vxplaymatcard.h"
 #include "client/kernel/vxplaymatcombatroundbar.h"
@@ -17,6 +18,8 @@
 #include "client/ui/vxmenuscreen.h"
 #include "client/widgets/vxbuildeditor.h"
 #include "client/widgets/vxelementdisplay.h"
+#include "client/widgets/vxfleetdisplay.h"
+#include "client/widgets/vxfleetdisplayelement.h"
 #include "client/widgets/vxpopuphistorydialog.h"
 #include "client/widgets/vxpowerplaydialog.h"
 #include "client/widgets/vxtechslider.h"
@@ -27,6 +30,7 @@
 #include "common/all/clock.h"
 #include "common/client/clientapplication.h"
 #include "common/game/containmenttype.h"
+#include "common/game/playerplayarea.h"
 #include "common/kernel/hvchangescreenevent.h"
 #include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvcmcarddatasource.h"
@@ -71,6 +75,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -496,6 +501,44 @@ protected:
                 item->show();
             EXPECT_TRUE(drawn.copy(place) == alone.copy(place)) << "another card drawn over it";
         }
+    }
+
+    // Scouts of the player enter play at the system, as units enter play,
+    // and are each split off into a fleet of their own as the player splits
+    // them; the fleets, once the match has formed them all (empty when it
+    // did not).
+    static std::set<int> scoutFleets(VXGameDataSource& source, int systemID, int count)
+    {
+        auto* match = dynamic_cast<VXMainController*>(source.getGame());
+        const VXPlaymatNode* node = source.getStarSystem(systemID);
+        const int archetype = node ? node->getBuildQueueArchetypeID(VXBuildEditor::kScoutQueueKey) : 0;
+        auto* system = match ? dynamic_cast<VXCard*>(match->getPlayElement(systemID)) : nullptr;
+        auto* player = match ? dynamic_cast<VXPlayer*>(match->getPlayer(source.getMyPlayerID())) : nullptr;
+        EXPECT_NE(archetype, 0);
+        if (archetype == 0 || !system || !player)
+            return {};
+        std::vector<int> scouts;
+        for (int made = 0; made < count; ++made) {
+            auto* unit = new VXCard;
+            unit->addCardToGameForPlayer(match, player->getPlayerID());
+            unit->setArchetypeID(archetype);
+            unit->moveTo(player->getDeploymentLimbo(), kPlayAreaContainmentType);
+            unit->setInPlay(true);
+            unit->moveToElement(system);
+            settle();
+            scouts.push_back(unit->getElementID());
+        }
+        const auto formed = [&source, &scouts] {
+            std::set<int> fleets;
+            for (const int scout : scouts)
+                if (const VXPlaymatEntity* unit = source.getEntity(scout))
+                    fleets.insert(unit->getFleetID());
+            return fleets;
+        };
+        for (const int scout : scouts)
+            source.handleMoveEntityToFleet(scout, -1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return formed().size() == scouts.size(); }));
+        return formed().size() == scouts.size() ? formed() : std::set<int>{};
     }
 
     static void settle()
@@ -1427,37 +1470,10 @@ TEST_F(BundledScreensTest, TheFullBuildAndFleetPanelsShowTheirTextsWhole)
     ClientApplication::instance()->postAction(20027, gameID, home, IntegerList{20002, 20004, 20006});
     ASSERT_TRUE(QTest::qWaitFor([source] { return source->isAtWar(); }));
 
-    // Six scouts of the player enter play at home, each split off into a
-    // fleet of its own and sent to the neighbour.
-    const int scoutArchetype = source->getStarSystem(home)->getBuildQueueArchetypeID(VXBuildEditor::kScoutQueueKey);
-    ASSERT_NE(scoutArchetype, 0);
-    auto* homeCard = dynamic_cast<VXCard*>(match->getPlayElement(home));
-    auto* player = dynamic_cast<VXPlayer*>(match->getPlayer(source->getMyPlayerID()));
-    ASSERT_NE(homeCard, nullptr);
-    ASSERT_NE(player, nullptr);
-    std::vector<int> scouts;
-    for (int count = 0; count < 6; ++count) {
-        auto* unit = new VXCard;
-        unit->addCardToGameForPlayer(match, player->getPlayerID());
-        unit->setArchetypeID(scoutArchetype);
-        unit->moveTo(player->getDeploymentLimbo(), kPlayAreaContainmentType);
-        unit->setInPlay(true);
-        unit->moveToElement(homeCard);
-        settle();
-        scouts.push_back(unit->getElementID());
-    }
-    // Each scout's fleet, once the match has split it off: one a scout.
-    const auto scoutFleets = [source, &scouts] {
-        std::set<int> fleets;
-        for (const int scout : scouts)
-            if (const VXPlaymatEntity* unit = source->getEntity(scout))
-                fleets.insert(unit->getFleetID());
-        return fleets;
-    };
-    for (const int scout : scouts)
-        source->handleMoveEntityToFleet(scout, -1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scoutFleets().size() == scouts.size(); }));
-    const std::set<int> fleets = scoutFleets();
+    // Six scouts of the player at home, each in a fleet of its own, sent to
+    // the neighbour.
+    const std::set<int> fleets = scoutFleets(*source, home, 6);
+    ASSERT_EQ(fleets.size(), 6u);
     for (const int fleetID : fleets) {
         source->handleWaypointSet(fleetID, neighbour);
         // The trip time the match tells the board.
@@ -1654,3 +1670,68 @@ TEST_F(BundledScreensTest, TheFirstBattleShowsItsTextsWhole)
 }
 
 } // namespace
+
+// A Hull Plating of the hand dragged in the campaign's first planning onto
+// the scout of the second of six rows of the home world's fleet panel, more
+// rows than the panel holds: while the button is held the panel scrolls by
+// a row under the still pointer, and the card is played on the scout under
+// the pointer when the button is released, the third row's.
+TEST_F(BundledScreensTest, ACardDroppedOnTheScrolledFleetPanelTakesTheUnitUnderThePointer)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    VXGame* game = source->getGame();
+    const int me = source->getMyPlayerID();
+    const std::set<int> fleets = scoutFleets(*source, static_cast<VXPlayer*>(game->getPlayer(me))->getHomePlanetID(), 6);
+    ASSERT_EQ(fleets.size(), 6u);
+    PlayerPlayArea* area = game->getPlayer(me)->getPlayArea();
+    Card* card = nullptr;
+    for (PlayElement* pile : {static_cast<PlayElement*>(area->getHand()), static_cast<PlayElement*>(area->getDrawDeck())}) {
+        CardList cards;
+        pile->collectAllCards(cards);
+        for (Card* each : cards) {
+            std::string name;
+            if (!card && each->getName(name).find("Hull Plating") != std::string::npos)
+                card = each;
+        }
+    }
+    ASSERT_NE(card, nullptr);
+    if (card->getContainingElement() != area->getHand())
+        card->moveToElement(area->getHand());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board->getHandDataSource()->spriteForElement(card->getElementID()) != nullptr; }));
+    board->changeElementDisplay(*fleets.begin());
+    settle();
+    auto* panel = qobject_cast<VXFleetDisplay*>(board->getElementDisplay());
+    ASSERT_NE(panel, nullptr);
+    QScrollBar* bar = panel->getScrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const auto row = [panel](int index) { return std::next(panel->getFleetRows().begin(), index)->second; };
+    // Where the rows' scouts stand on the screen.
+    const auto place = [](const VXFleetDisplayElement* each) {
+        const HVCanvasView* view = each->getUnitCanvas()->getCanvasView();
+        const HVCanvasItem* scout = each->getFleetDataSource()->spriteForElement(each->getFirstEntityID());
+        return scout ? view->viewport()->mapToGlobal(view->mapFromScene(scout->sceneBoundingRect().center())) : QPoint();
+    };
+    const QPoint global = place(row(1));
+    const int step = place(row(2)).y() - global.y();
+    ASSERT_GT(step, 0);
+    QSignalSpy played(board, &VXGameScreen::cardPlayed);
+    HVCanvasView* hand = board->getHandContainer()->getCanvasView();
+    HVCanvasItem* sprite = board->getHandDataSource()->spriteForElement(card->getElementID());
+    hand->ensureVisible(sprite);
+    const QPoint start = hand->mapFromScene(sprite->sceneBoundingRect().center());
+    const QPoint drop = hand->viewport()->mapFromGlobal(global);
+    QTest::mousePress(hand->viewport(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(hand->viewport(), start + QPoint(12, 12));
+    QTest::mouseMove(hand->viewport(), drop + QPoint(1, 1));
+    QTest::mouseMove(hand->viewport(), drop);
+    bar->setValue(bar->value() + step);
+    settle();
+    ASSERT_EQ(place(row(2)), global) << "the third row's scout came under the pointer";
+    QTest::mouseRelease(hand->viewport(), Qt::LeftButton, {}, drop);
+    settle();
+    ASSERT_EQ(played.size(), 1);
+    EXPECT_EQ(played.front().at(0).toInt(), card->getElementID());
+    EXPECT_EQ(played.front().at(1).toInt(), row(2)->getFirstEntityID());
+}
