@@ -1735,3 +1735,4 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheScrolledFleetPanelTakesTheUnitUnderT
     EXPECT_EQ(played.front().at(0).toInt(), card->getElementID());
     EXPECT_EQ(played.front().at(1).toInt(), row(2)->getFirstEntityID());
 }
+

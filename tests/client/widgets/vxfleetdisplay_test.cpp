@@ -5,15 +5,22 @@
 #include "client/widgets/vxfleetcanvascontainer.h"
 #include "client/widgets/vxfleetdisplay.h"
 #include "client/widgets/vxfleetdisplayelement.h"
+#include "client/widgets/vxentitysprite.h"
 #include "client/widgets/vxgalaxydisplay.h"
 #include "common/widgets/hvcanvasitem.h"
 #include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvlabel.h"
+#include "common/widgets/hvtiplabel.h"
+#include "common/widgets/hvtipmanager.h"
+#include "common/widgets/hvtooltip.h"
 #include "testsupport/messagecapture.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -35,6 +42,9 @@ protected:
 
     void TearDown() override
     {
+        HVToolTip::setWakeUpDelay(HVTipManager::kWakeUpDelay);
+        if (HVTipManager* manager = HVTipManager::existing())
+            manager->hideTipAndSleep();
         mPanel.reset();
         mScreen.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -50,6 +60,42 @@ protected:
         return mPanel.get();
     }
     VXFleetDisplayElement* row(int fleetID) const { return mPanel->getFleetRows().at(fleetID); }
+    // The panel shown in a window of its own, the active one, the board's
+    // window put away, so that the pointer's moves over the panel reach it.
+    void showActive()
+    {
+        mContainer->hide();
+        mPanel->move(100, 100);
+        mPanel->show();
+        QApplication::setActiveWindow(mPanel.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mPanel.get()));
+        HVToolTip::setWakeUpDelay(kTipDelay);
+    }
+    // Where the unit's sprite stands in its row's view, on the screen.
+    QRect onScreen(int fleetID, int unitID) const
+    {
+        const HVCanvasView* view = row(fleetID)->getUnitCanvas()->getCanvasView();
+        const HVCanvasItem* sprite = row(fleetID)->getFleetDataSource()->spriteForElement(unitID);
+        const QRect place = sprite ? view->mapFromScene(sprite->sceneBoundingRect()).boundingRect() : QRect();
+        return place.translated(view->viewport()->mapToGlobal(QPoint(0, 0)));
+    }
+    // The pointer moved onto the middle of the unit and left to rest there
+    // until a tip shows (a few seconds at most).
+    void restOn(int fleetID, int unitID)
+    {
+        QWidget* viewport = row(fleetID)->getUnitCanvas()->getCanvasView()->viewport();
+        const QPoint at = viewport->mapFromGlobal(onScreen(fleetID, unitID).center());
+        QTest::mouseMove(viewport, at + QPoint(1, 0));
+        QTest::mouseMove(viewport, at);
+        QTest::qWaitFor([] { return shownTip() != nullptr; });
+    }
+    static HVTipLabel* shownTip()
+    {
+        HVTipManager* manager = HVTipManager::existing();
+        return manager && manager->isLabelShown() ? manager->label() : nullptr;
+    }
+
+    static constexpr int kTipDelay = 50;
     static IntegerList units(VXPlaymatFleet* fleet)
     {
         IntegerList ids;
@@ -300,4 +346,40 @@ TEST_F(FleetDisplayTest, ARowDrawsTheNewValuesOfItsShipsAtOnce)
             EXPECT_NE(view->viewport()->grab(place).toImage(), before) << "the row shows the old picture";
         }
     }
+}
+
+// The pointer rests on a ship of a row, its tip shown, when the match
+// destroys the ship: the tip goes with the ship, and no name of a unit
+// that is gone stays over the unit that takes its place, which gets its own
+// tip once the pointer moves. The row as it then shows, with whatever tip is
+// shown drawn in, is written beside the test's output as
+// fleet_panel_destroyed_unit.png.
+TEST_F(FleetDisplayTest, TheTipOfADestroyedUnitGoesWithIt)
+{
+    VXPlaymatFleet* shown = fleet(60, 1, 50, 3);
+    open(60);
+    showActive();
+    const IntegerList ships = units(shown);
+    const QRect place = onScreen(60, ships[1]);
+    restOn(60, ships[1]);
+    ASSERT_NE(shownTip(), nullptr);
+    post(20007, ships[1], 60);
+    post(20005, ships[1]);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(units(shown), (IntegerList{ships[0], ships[2]}));
+    EXPECT_EQ(shownTip(), nullptr) << shownTip()->text().toStdString();
+    QImage look = mPanel->grab().toImage();
+    if (HVTipLabel* stale = shownTip()) {
+        QPainter painter(&look);
+        painter.drawPixmap(mPanel->mapFromGlobal(stale->pos()), stale->grab());
+    }
+    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+    ASSERT_TRUE(QDir().mkpath(shots));
+    EXPECT_TRUE(look.save(shots + "/fleet_panel_destroyed_unit.png"));
+    // The third ship took the place; a move there shows its tip.
+    ASSERT_EQ(onScreen(60, ships[2]), place);
+    restOn(60, ships[2]);
+    ASSERT_NE(shownTip(), nullptr);
+    EXPECT_EQ(shownTip()->text(),
+              static_cast<VXEntitySprite*>(row(60)->getFleetDataSource()->spriteForElement(ships[2]))->toolTipText());
 }
