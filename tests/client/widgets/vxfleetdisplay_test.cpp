@@ -348,6 +348,29 @@ TEST_F(FleetDisplayTest, ARowDrawsTheNewValuesOfItsShipsAtOnce)
     }
 }
 
+// The pointer rested on each unit of a row in turn, the selected one and
+// the others: each unit's own tip comes, the label beside that unit.
+TEST_F(FleetDisplayTest, EveryUnitOfARowHasItsOwnTip)
+{
+    VXPlaymatFleet* shown = fleet(60, 1, 50, 3);
+    VXFleetDisplay* panel = open(60);
+    showActive();
+    const IntegerList ships = units(shown);
+    ASSERT_EQ(panel->getSelectedEntity(), ships[0]);
+    for (const int ship : {ships[1], ships[0], ships[2], ships[1]}) {
+        SCOPED_TRACE(ship);
+        restOn(60, ship);
+        HVTipLabel* tip = shownTip();
+        ASSERT_NE(tip, nullptr);
+        const auto* sprite = static_cast<VXEntitySprite*>(row(60)->getFleetDataSource()->spriteForElement(ship));
+        EXPECT_EQ(tip->text(), sprite->toolTipText());
+        // Right of the unit, its top at the unit's.
+        const QRect unit = onScreen(60, ship);
+        EXPECT_EQ(tip->y(), unit.top());
+        EXPECT_GE(tip->x(), unit.right());
+    }
+}
+
 // The pointer rests on a ship of a row, its tip shown, when the match
 // destroys the ship: the tip goes with the ship, and no name of a unit
 // that is gone stays over the unit that takes its place, which gets its own
