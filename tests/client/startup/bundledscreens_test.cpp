@@ -1735,4 +1735,3 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheScrolledFleetPanelTakesTheUnitUnderT
     EXPECT_EQ(played.front().at(0).toInt(), card->getElementID());
     EXPECT_EQ(played.front().at(1).toInt(), row(2)->getFirstEntityID());
 }
-
