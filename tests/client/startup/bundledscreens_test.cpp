@@ -1671,7 +1671,7 @@ TEST_F(BundledScreensTest, TheFirstBattleShowsItsTextsWhole)
 
 } // namespace
 
-// A Hull Plating of the hand dragged in the campaign's first planning onto
+// A Hull Plating I of the hand dragged in the campaign's first planning onto
 // the scout of the second of six rows of the home world's fleet panel, more
 // rows than the panel holds: while the button is held the panel scrolls by
 // a row under the still pointer, and the card is played on the scout under
@@ -1692,7 +1692,7 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheScrolledFleetPanelTakesTheUnitUnderT
         pile->collectAllCards(cards);
         for (Card* each : cards) {
             std::string name;
-            if (!card && each->getName(name).find("Hull Plating") != std::string::npos)
+            if (!card && each->getName(name).ends_with(" Hull Plating I"))
                 card = each;
         }
     }
