@@ -69,6 +69,7 @@
 #include "testsupport/boarddriver.h"
 #include "testsupport/cuttexts.h"
 #include "testsupport/distinctcolours.h"
+#include "testsupport/handcard.h"
 #include "testsupport/values.h"
 
 #include <QDir>
@@ -1506,8 +1507,9 @@ TEST_F(BundledScreensTest, TheFullBuildAndFleetPanelsShowTheirTextsWhole)
         auto* list = board->getElementDisplay()->findChild<QScrollArea*>(panel.list);
         ASSERT_NE(list, nullptr);
         EXPECT_TRUE(list->verticalScrollBar()->isVisible());
-        if (panel.element == home)
+        if (panel.element == home) {
             EXPECT_EQ(editorGaps(), (std::vector<int>{10, 10, 10, 10}));
+        }
         // At the list's head, then scrolled to its foot.
         for (const char* end : {"", "_foot"}) {
             EXPECT_TRUE(area->grab().save(shots + "/bundled_panel_" + panel.name + end + ".png"));
@@ -1686,19 +1688,8 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheScrolledFleetPanelTakesTheUnitUnderT
     const std::set<int> fleets = scoutFleets(*source, static_cast<VXPlayer*>(game->getPlayer(me))->getHomePlanetID(), 6);
     ASSERT_EQ(fleets.size(), 6u);
     PlayerPlayArea* area = game->getPlayer(me)->getPlayArea();
-    Card* card = nullptr;
-    for (PlayElement* pile : {static_cast<PlayElement*>(area->getHand()), static_cast<PlayElement*>(area->getDrawDeck())}) {
-        CardList cards;
-        pile->collectAllCards(cards);
-        for (Card* each : cards) {
-            std::string name;
-            if (!card && each->getName(name).ends_with(" Hull Plating I"))
-                card = each;
-        }
-    }
+    Card* card = handCard(*area, [](const std::string& name) { return name.ends_with(" Hull Plating I"); });
     ASSERT_NE(card, nullptr);
-    if (card->getContainingElement() != area->getHand())
-        card->moveToElement(area->getHand());
     ASSERT_TRUE(QTest::qWaitFor([&] { return board->getHandDataSource()->spriteForElement(card->getElementID()) != nullptr; }));
     board->changeElementDisplay(*fleets.begin());
     settle();

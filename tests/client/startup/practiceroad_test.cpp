@@ -38,6 +38,7 @@
 #include "testsupport/bundledcontent.h"
 #include "testsupport/computerseat.h"
 #include "testsupport/distinctcolours.h"
+#include "testsupport/handcard.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/messagecapture.h"
 #include "testsupport/networkdefaults.h"
@@ -619,23 +620,9 @@ TEST_F(PracticeRoadTest, AVolleyOnTheOwnFleetAsksForEachShotAndTheTurnGoesOnOnce
     // shuffle left it.
     const int me = source->getMyPlayerID();
     PlayerPlayArea* area = game->getPlayer(me)->getPlayArea();
-    const auto volleyIn = [](PlayElement* pile) {
-        CardList cards;
-        pile->collectAllCards(cards);
-        for (Card* card : cards) {
-            std::string name;
-            if (card->getName(name) == "Crystal Volley II")
-                return card;
-        }
-        return static_cast<Card*>(nullptr);
-    };
-    Card* volley = volleyIn(area->getHand());
-    if (!volley) {
-        volley = volleyIn(area->getDrawDeck());
-        ASSERT_NE(volley, nullptr);
-        volley->moveToElement(area->getHand());
-        ASSERT_TRUE(waitFor([&] { return screen->getHandDataSource()->spriteForElement(volley->getElementID()) != nullptr; }));
-    }
+    Card* volley = handCard(*area, [](const std::string& name) { return name == "Crystal Volley II"; });
+    ASSERT_NE(volley, nullptr);
+    ASSERT_TRUE(waitFor([&] { return screen->getHandDataSource()->spriteForElement(volley->getElementID()) != nullptr; }));
 
     IntegerList fleets;
     source->getStarSystem(static_cast<VXPlayer*>(game->getPlayer(me))->getHomePlanetID())->getFleetsOfPlayer(me, fleets);
@@ -736,21 +723,9 @@ TEST_F(PracticeRoadTest, ShipCardsDroppedOnAShipOfTheSidePanelLeaveNoTargetChoic
     int32_t shieldsBefore = 0;
     for (const std::string title : {"Crystal Shield Lattice I", "Crystal Hull Plating I"}) {
         SCOPED_TRACE(title);
-        Card* card = nullptr;
-        for (PlayElement* pile : {static_cast<PlayElement*>(area->getHand()), static_cast<PlayElement*>(area->getDrawDeck())}) {
-            CardList cards;
-            pile->collectAllCards(cards);
-            for (Card* each : cards) {
-                std::string name;
-                if (!card && each->getName(name) == title)
-                    card = each;
-            }
-        }
+        Card* card = handCard(*area, [&title](const std::string& name) { return name == title; });
         ASSERT_NE(card, nullptr);
-        if (card->getContainingElement() != area->getHand()) {
-            card->moveToElement(area->getHand());
-            ASSERT_TRUE(waitFor([&] { return screen->getHandDataSource()->spriteForElement(card->getElementID()) != nullptr; }));
-        }
+        ASSERT_TRUE(waitFor([&] { return screen->getHandDataSource()->spriteForElement(card->getElementID()) != nullptr; }));
         const PanelUnit target = panelUnit(*screen, fleets.front(), [game](int32_t id) {
             const auto* unit = dynamic_cast<VXCard*>(game->getPlayElement(id));
             return unit && unit->isCardType(VXCard::kShipType);
