@@ -92,9 +92,14 @@ void VXEntitySprite::setSelected(bool selected)
 {
     if (selected == isSelected())
         return;
-    setRendered(false);
     HVCanvasItem::setSelected(selected);
     repaint();
+}
+
+void VXEntitySprite::repaint()
+{
+    render();
+    HVCanvasItem::repaint();
 }
 
 void VXEntitySprite::render()

@@ -26,6 +26,9 @@ public:
     QSize baseSize() const override;
     void rescale() override;
     void render() override;
+    // Draws the unit's picture anew from its current values, then asks the
+    // canvas to show it: a unit's values that changed show at once.
+    void repaint() override;
     void setSelected(bool selected) override;
 
     void setGameDataSource(VXGameDataSource* dataSource) { mGameDataSource = dataSource; }

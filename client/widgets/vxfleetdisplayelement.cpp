@@ -7,6 +7,7 @@
 #include "client/kernel/vxplaymatnode.h"
 #include "client/widgets/vxfleetcanvascontainer.h"
 #include "common/widgets/hvcanvasitem.h"
+#include "common/widgets/hvcanvastooltip.h"
 #include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvlabel.h"
 
@@ -211,6 +212,12 @@ void VXFleetDisplayElement::handleEntityRemovedFromFleet(int entityID, int fleet
 {
     if (fleetID != mFleetID || !mDataSource)
         return;
+    // The tip of a unit that leaves the row goes with its sprite: shown
+    // while the pointer rests where the unit stood, it named a unit that was
+    // gone (a destroyed one) over the unit that took its place.
+    const HVCanvasItem* sprite = mFleetDataSource ? mFleetDataSource->spriteForElement(entityID) : nullptr;
+    if (sprite && mUnitCanvas->toolTip())
+        mUnitCanvas->toolTip()->forgetItem(*sprite);
     if (mFleetDataSource)
         mFleetDataSource->updateAllElements();
     if (VXPlaymatEntity* unit = mDataSource->getEntity(entityID))

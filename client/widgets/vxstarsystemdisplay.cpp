@@ -134,7 +134,9 @@ bool VXStarSystemDisplay::allowsBombers(const VXPlaymatNode* node)
 
 void VXStarSystemDisplay::buildProductionEditors(const VXPlaymatNode* node)
 {
-    // The spacing follows the war state at the time the panel is built.
+    // The spacing follows the war state at the time the panel is built. It
+    // keeps its height: a panel too low for the editors and their spacing
+    // scrolls the column.
     const bool atWar = getDataSource()->isAtWar();
     const int spacing = atWar ? kSystemWarEditorSpacing : kSystemPeaceEditorSpacing;
     buildEditorColumn();
@@ -152,11 +154,11 @@ void VXStarSystemDisplay::buildProductionEditors(const VXPlaymatNode* node)
     for (const auto& editor : editors) {
         if (!editor.allowed)
             continue;
-        addEditorSpacing(spacing);
+        mEditorLayout->addSpacing(spacing);
         addBuildEditor(editor.key);
     }
     // The bomber editor is always made, and shown only while war allows it.
-    addEditorSpacing(spacing);
+    mEditorLayout->addSpacing(spacing);
     mBomberEditor = addBuildEditor(VXBuildEditor::kBomberQueueKey);
     mBomberEditor->setVisible(atWar && allowsBombers(node));
     mEditorLayout->addStretch(1);
@@ -179,11 +181,6 @@ void VXStarSystemDisplay::buildEditorColumn()
     mEditorScroll->viewport()->setAutoFillBackground(false);
     column->setAutoFillBackground(false);
     getLayout()->addWidget(mEditorScroll, kSystemEditorsStretch);
-}
-
-void VXStarSystemDisplay::addEditorSpacing(int spacing)
-{
-    mEditorLayout->addSpacerItem(new QSpacerItem(0, spacing, QSizePolicy::Minimum, QSizePolicy::Maximum));
 }
 
 VXBuildEditor* VXStarSystemDisplay::addBuildEditor(int key)

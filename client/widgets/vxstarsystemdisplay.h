@@ -52,9 +52,6 @@ private:
     // The editors stand in a column of their own, which scrolls when the
     // panel is too low for them all under its lines.
     void buildEditorColumn();
-    // The space above an editor, which gives way before the column scrolls
-    // when the panel is too low for the editors and their spacing.
-    void addEditorSpacing(int spacing);
     VXBuildEditor* addBuildEditor(int key);
     // The name of the player, markup shown as typed; empty for none.
     QString playerName(int playerID) const;

@@ -3,6 +3,7 @@
 #include "common/kernel/hvdatasource.h"
 #include "common/widgets/hvcanvasitem.h"
 #include "common/widgets/hvcanvasview.h"
+#include "common/widgets/hvtipmanager.h"
 
 HVCanvasToolTip::HVCanvasToolTip(HVCanvasView* view) : HVToolTip(view->viewport()), mView(view)
 {
@@ -19,6 +20,16 @@ void HVCanvasToolTip::maybeTip(const QPoint& point)
     const QString text = source->toolTipText(element, tipIndex);
     if (text.isEmpty())
         return;
-    const QRect itemRect = mView->mapFromScene(QRectF(item->getRect())).boundingRect();
-    tip(itemRect, text, QString(), source->toolTipRect(element, tipIndex), source->toolTipArea(element, tipIndex));
+    tip(tipArea(*item), text, QString(), source->toolTipRect(element, tipIndex), source->toolTipArea(element, tipIndex));
+}
+
+void HVCanvasToolTip::forgetItem(const HVCanvasItem& item)
+{
+    if (HVTipManager* manager = HVTipManager::existing())
+        manager->remove(parentWidget(), tipArea(item), true);
+}
+
+QRect HVCanvasToolTip::tipArea(const HVCanvasItem& item) const
+{
+    return mView->mapFromScene(QRectF(item.getRect())).boundingRect();
 }

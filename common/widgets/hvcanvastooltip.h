@@ -2,6 +2,7 @@
 
 #include "common/widgets/hvtooltip.h"
 
+class HVCanvasItem;
 class HVCanvasView;
 
 // The tool tip of a canvas view's viewport: the data source of the sprite
@@ -12,7 +13,13 @@ public:
     explicit HVCanvasToolTip(HVCanvasView* view);
 
     void maybeTip(const QPoint& point) override;
+    // The item's tip, hidden when it shows and forgotten: an item that goes
+    // takes its tip with it.
+    void forgetItem(const HVCanvasItem& item);
 
 private:
+    // The area of the item's tip: its rectangle in the viewport.
+    QRect tipArea(const HVCanvasItem& item) const;
+
     HVCanvasView* mView;
 };

@@ -121,8 +121,9 @@ constexpr const char* kGeneralPieces[] = {
     "vx_noselection", "ml_picture_001", "ml_picture_002", "ml_picture_003", "ml_picture_004", "cannon0001", "voting_tiebreaker1", "voting_tiebreaker2", "voting_tiebreaker3",
     // The build editor's minus and plus.
     "less", "more",
-    // A unit that cannot move this turn.
-    "nomove",
+    // A unit that cannot move this turn, and a unit a card or the match
+    // aims at.
+    "nomove", "target",
 };
 // The faces of check boxes and radio buttons, which the styles and the
 // buttons look up among the general pictures.
@@ -386,7 +387,7 @@ constexpr NamedSymbol kNamedSymbols[] = {
     {"small_icon_unique", Symbol::kStar}, {"avatar_power", Symbol::kBolt}, {"small_powering_up", Symbol::kBolt},
     {"icon_war", Symbol::kWar}, {"icon_peace", Symbol::kPeace}, {"avatar_destiny", Symbol::kDestiny},
     {"avatar_edge", Symbol::kFlag}, {"avatar_tiebreaker1", Symbol::kOnePip}, {"avatar_tiebreaker2", Symbol::kTwoPips},
-    {"avatar_tiebreaker3", Symbol::kThreePips}, {"nomove", Symbol::kNoMove},
+    {"avatar_tiebreaker3", Symbol::kThreePips}, {"nomove", Symbol::kNoMove}, {"target", Symbol::kRing},
     // What a vote's category wins: power, destiny, a peacekeeper.
     {"voting_stakes_power", Symbol::kBolt}, {"voting_stakes_destiny", Symbol::kDestiny},
     {"voting_stakes_peacekeeper", Symbol::kPeace},

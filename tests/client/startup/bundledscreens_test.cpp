@@ -1,5 +1,6 @@
 #include "client/kernel/vxbattledatasource.h"
 #include "client/kernel/vxcarddatasourcehelper.h"
+#include "client/kernel/vxfleetdatasource.h"
 #include "client/kernel/vxgamedatasource.h"
 #include "client/kernel/vxplaymatcard.h"
 #include "client/kernel/vxplaymatcombatroundbar.h"
@@ -17,6 +18,8 @@
 #include "client/ui/vxmenuscreen.h"
 #include "client/widgets/vxbuildeditor.h"
 #include "client/widgets/vxelementdisplay.h"
+#include "client/widgets/vxfleetdisplay.h"
+#include "client/widgets/vxfleetdisplayelement.h"
 #include "client/widgets/vxpopuphistorydialog.h"
 #include "client/widgets/vxpowerplaydialog.h"
 #include "client/widgets/vxtechslider.h"
@@ -27,6 +30,7 @@
 #include "common/all/clock.h"
 #include "common/client/clientapplication.h"
 #include "common/game/containmenttype.h"
+#include "common/game/playerplayarea.h"
 #include "common/kernel/hvchangescreenevent.h"
 #include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvcmcarddatasource.h"
@@ -72,6 +76,7 @@
 #include "testsupport/boarddriver.h"
 #include "testsupport/cuttexts.h"
 #include "testsupport/distinctcolours.h"
+#include "testsupport/handcard.h"
 #include "testsupport/values.h"
 
 #include <QDir>
@@ -81,6 +86,7 @@
 #include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -529,6 +535,44 @@ protected:
                 item->show();
             EXPECT_TRUE(drawn.copy(place) == alone.copy(place)) << "another card drawn over it";
         }
+    }
+
+    // Scouts of the player enter play at the system, as units enter play,
+    // and are each split off into a fleet of their own as the player splits
+    // them; the fleets, once the match has formed them all (empty when it
+    // did not).
+    static std::set<int> scoutFleets(VXGameDataSource& source, int systemID, int count)
+    {
+        auto* match = dynamic_cast<VXMainController*>(source.getGame());
+        const VXPlaymatNode* node = source.getStarSystem(systemID);
+        const int archetype = node ? node->getBuildQueueArchetypeID(VXBuildEditor::kScoutQueueKey) : 0;
+        auto* system = match ? dynamic_cast<VXCard*>(match->getPlayElement(systemID)) : nullptr;
+        auto* player = match ? dynamic_cast<VXPlayer*>(match->getPlayer(source.getMyPlayerID())) : nullptr;
+        EXPECT_NE(archetype, 0);
+        if (archetype == 0 || !system || !player)
+            return {};
+        std::vector<int> scouts;
+        for (int made = 0; made < count; ++made) {
+            auto* unit = new VXCard;
+            unit->addCardToGameForPlayer(match, player->getPlayerID());
+            unit->setArchetypeID(archetype);
+            unit->moveTo(player->getDeploymentLimbo(), kPlayAreaContainmentType);
+            unit->setInPlay(true);
+            unit->moveToElement(system);
+            settle();
+            scouts.push_back(unit->getElementID());
+        }
+        const auto formed = [&source, &scouts] {
+            std::set<int> fleets;
+            for (const int scout : scouts)
+                if (const VXPlaymatEntity* unit = source.getEntity(scout))
+                    fleets.insert(unit->getFleetID());
+            return fleets;
+        };
+        for (const int scout : scouts)
+            source.handleMoveEntityToFleet(scout, -1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return formed().size() == scouts.size(); }));
+        return formed().size() == scouts.size() ? formed() : std::set<int>{};
     }
 
     static void settle()
@@ -1752,8 +1796,9 @@ TEST_F(BundledScreensTest, TheBoardsSidePanelsShowTheirTextsWhole)
 // The home world's panel and its fleets' panel at their fullest on the
 // campaign's first board, in the main window at its start size: at war,
 // so that the bomber's editor stands under the citizen's, the scout's and
-// the cruiser's, with every line of the heading written, artifacts too
-// (in peace the panel shows its three editors without scrolling);
+// the cruiser's, with every line of the heading written, artifacts too;
+// the editors stand 20 pixels apart in peace and 10 at war, where their
+// column scrolls (the peace's written as bundled_panel_build_peace.png);
 // and six fleets of the player at home, each bound for a neighbour a turn
 // away, more rows than the panel holds, so that they scroll. No text is
 // cut, drawn over or lies under the rows' scroll bar; written beside the
@@ -1777,12 +1822,29 @@ TEST_F(BundledScreensTest, TheFullBuildAndFleetPanelsShowTheirTextsWhole)
         if (neighbour == 0 && systemID != home && match->getEdgeID(home, systemID) > 0)
             neighbour = systemID;
     ASSERT_NE(neighbour, 0);
-    // In peace the three editors and their spacing fit under the lines.
+    // The gaps the laid-out column leaves above its shown editors, the
+    // first from the column's top.
+    const auto editorGaps = [board] {
+        std::vector<int> gaps;
+        int above = 0;
+        for (const VXBuildEditor* editor : board->getElementDisplay()->findChildren<VXBuildEditor*>()) {
+            if (!editor->isVisible())
+                continue;
+            gaps.push_back(editor->y() - above);
+            above = editor->geometry().bottom() + 1;
+        }
+        return gaps;
+    };
+    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+    ASSERT_TRUE(QDir().mkpath(shots));
+    QWidget* area = board->findChild<QWidget*>("displayArea");
+    ASSERT_NE(area, nullptr);
+    // In peace the three editors stand 20 pixels apart, the column
+    // scrolling the few pixels the panel lacks for them.
     board->changeElementDisplay(home);
     settle();
-    const auto* peaceEditors = board->getElementDisplay()->findChild<QScrollArea*>("buildEditorScroll");
-    ASSERT_NE(peaceEditors, nullptr);
-    EXPECT_FALSE(peaceEditors->verticalScrollBar()->isVisible());
+    EXPECT_EQ(editorGaps(), (std::vector<int>{20, 20, 20}));
+    EXPECT_TRUE(area->grab().save(shots + "/bundled_panel_build_peace.png"));
     // War declared and the home world's artifacts, as the match tells the
     // board of them.
     const int gameID = match->getGameID();
@@ -1790,37 +1852,10 @@ TEST_F(BundledScreensTest, TheFullBuildAndFleetPanelsShowTheirTextsWhole)
     ClientApplication::instance()->postAction(20027, gameID, home, IntegerList{20002, 20004, 20006});
     ASSERT_TRUE(QTest::qWaitFor([source] { return source->isAtWar(); }));
 
-    // Six scouts of the player enter play at home, each split off into a
-    // fleet of its own and sent to the neighbour.
-    const int scoutArchetype = source->getStarSystem(home)->getBuildQueueArchetypeID(VXBuildEditor::kScoutQueueKey);
-    ASSERT_NE(scoutArchetype, 0);
-    auto* homeCard = dynamic_cast<VXCard*>(match->getPlayElement(home));
-    auto* player = dynamic_cast<VXPlayer*>(match->getPlayer(source->getMyPlayerID()));
-    ASSERT_NE(homeCard, nullptr);
-    ASSERT_NE(player, nullptr);
-    std::vector<int> scouts;
-    for (int count = 0; count < 6; ++count) {
-        auto* unit = new VXCard;
-        unit->addCardToGameForPlayer(match, player->getPlayerID());
-        unit->setArchetypeID(scoutArchetype);
-        unit->moveTo(player->getDeploymentLimbo(), kPlayAreaContainmentType);
-        unit->setInPlay(true);
-        unit->moveToElement(homeCard);
-        settle();
-        scouts.push_back(unit->getElementID());
-    }
-    // Each scout's fleet, once the match has split it off: one a scout.
-    const auto scoutFleets = [source, &scouts] {
-        std::set<int> fleets;
-        for (const int scout : scouts)
-            if (const VXPlaymatEntity* unit = source->getEntity(scout))
-                fleets.insert(unit->getFleetID());
-        return fleets;
-    };
-    for (const int scout : scouts)
-        source->handleMoveEntityToFleet(scout, -1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scoutFleets().size() == scouts.size(); }));
-    const std::set<int> fleets = scoutFleets();
+    // Six scouts of the player at home, each in a fleet of its own, sent to
+    // the neighbour.
+    const std::set<int> fleets = scoutFleets(*source, home, 6);
+    ASSERT_EQ(fleets.size(), 6u);
     for (const int fleetID : fleets) {
         source->handleWaypointSet(fleetID, neighbour);
         // The trip time the match tells the board.
@@ -1833,10 +1868,6 @@ TEST_F(BundledScreensTest, TheFullBuildAndFleetPanelsShowTheirTextsWhole)
         });
     }));
 
-    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
-    ASSERT_TRUE(QDir().mkpath(shots));
-    QWidget* area = board->findChild<QWidget*>("displayArea");
-    ASSERT_NE(area, nullptr);
     const struct
     {
         const char* name;
@@ -1848,12 +1879,18 @@ TEST_F(BundledScreensTest, TheFullBuildAndFleetPanelsShowTheirTextsWhole)
     } panels[] = {{"build_war", home, "buildEditorScroll", 40}, {"fleets", *fleets.begin(), "fleetScroll", 12}};
     for (const auto& panel : panels) {
         SCOPED_TRACE(panel.name);
+        // Built afresh at war: the home world's panel of the peace took the
+        // peace's spacing with it.
+        board->changeElementDisplay(0);
         board->changeElementDisplay(panel.element);
         settle();
         ASSERT_NE(board->getElementDisplay(), nullptr);
         auto* list = board->getElementDisplay()->findChild<QScrollArea*>(panel.list);
         ASSERT_NE(list, nullptr);
         EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+        if (panel.element == home) {
+            EXPECT_EQ(editorGaps(), (std::vector<int>{10, 10, 10, 10}));
+        }
         // At the list's head, then scrolled to its foot.
         for (const char* end : {"", "_foot"}) {
             EXPECT_TRUE(area->grab().save(shots + "/bundled_panel_" + panel.name + end + ".png"));
@@ -2039,3 +2076,57 @@ TEST_F(BundledScreensTest, TheFirstBattleShowsItsTextsWhole)
 }
 
 } // namespace
+
+// A Hull Plating I of the hand dragged in the campaign's first planning onto
+// the scout of the second of six rows of the home world's fleet panel, more
+// rows than the panel holds: while the button is held the panel scrolls by
+// a row under the still pointer, and the card is played on the scout under
+// the pointer when the button is released, the third row's.
+TEST_F(BundledScreensTest, ACardDroppedOnTheScrolledFleetPanelTakesTheUnitUnderThePointer)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    VXGame* game = source->getGame();
+    const int me = source->getMyPlayerID();
+    const std::set<int> fleets = scoutFleets(*source, static_cast<VXPlayer*>(game->getPlayer(me))->getHomePlanetID(), 6);
+    ASSERT_EQ(fleets.size(), 6u);
+    PlayerPlayArea* area = game->getPlayer(me)->getPlayArea();
+    Card* card = handCard(*area, [](const std::string& name) { return name.ends_with(" Hull Plating I"); });
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board->getHandDataSource()->spriteForElement(card->getElementID()) != nullptr; }));
+    board->changeElementDisplay(*fleets.begin());
+    settle();
+    auto* panel = qobject_cast<VXFleetDisplay*>(board->getElementDisplay());
+    ASSERT_NE(panel, nullptr);
+    QScrollBar* bar = panel->getScrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const auto row = [panel](int index) { return std::next(panel->getFleetRows().begin(), index)->second; };
+    // Where the rows' scouts stand on the screen.
+    const auto place = [](const VXFleetDisplayElement* each) {
+        const HVCanvasView* view = each->getUnitCanvas()->getCanvasView();
+        const HVCanvasItem* scout = each->getFleetDataSource()->spriteForElement(each->getFirstEntityID());
+        return scout ? view->viewport()->mapToGlobal(view->mapFromScene(scout->sceneBoundingRect().center())) : QPoint();
+    };
+    const QPoint global = place(row(1));
+    const int step = place(row(2)).y() - global.y();
+    ASSERT_GT(step, 0);
+    QSignalSpy played(board, &VXGameScreen::cardPlayed);
+    HVCanvasView* hand = board->getHandContainer()->getCanvasView();
+    HVCanvasItem* sprite = board->getHandDataSource()->spriteForElement(card->getElementID());
+    hand->ensureVisible(sprite);
+    const QPoint start = hand->mapFromScene(sprite->sceneBoundingRect().center());
+    const QPoint drop = hand->viewport()->mapFromGlobal(global);
+    QTest::mousePress(hand->viewport(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(hand->viewport(), start + QPoint(12, 12));
+    QTest::mouseMove(hand->viewport(), drop + QPoint(1, 1));
+    QTest::mouseMove(hand->viewport(), drop);
+    bar->setValue(bar->value() + step);
+    settle();
+    ASSERT_EQ(place(row(2)), global) << "the third row's scout came under the pointer";
+    QTest::mouseRelease(hand->viewport(), Qt::LeftButton, {}, drop);
+    settle();
+    ASSERT_EQ(played.size(), 1);
+    EXPECT_EQ(played.front().at(0).toInt(), card->getElementID());
+    EXPECT_EQ(played.front().at(1).toInt(), row(2)->getFirstEntityID());
+}

@@ -1,5 +1,6 @@
 #include "client/kernel/vxgamedatasource.h"
 #include "client/kernel/vxplaymatcard.h"
+#include "client/kernel/vxplaymatentity.h"
 #include "client/kernel/vxplaymattext.h"
 #include "client/startup/clientstartup.h"
 #include "client/startup/startedclient.h"
@@ -37,6 +38,7 @@
 #include "testsupport/bundledcontent.h"
 #include "testsupport/computerseat.h"
 #include "testsupport/distinctcolours.h"
+#include "testsupport/handcard.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/messagecapture.h"
 #include "testsupport/networkdefaults.h"
@@ -66,6 +68,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -617,23 +620,9 @@ TEST_F(PracticeRoadTest, AVolleyOnTheOwnFleetAsksForEachShotAndTheTurnGoesOnOnce
     // shuffle left it.
     const int me = source->getMyPlayerID();
     PlayerPlayArea* area = game->getPlayer(me)->getPlayArea();
-    const auto volleyIn = [](PlayElement* pile) {
-        CardList cards;
-        pile->collectAllCards(cards);
-        for (Card* card : cards) {
-            std::string name;
-            if (card->getName(name) == "Crystal Volley II")
-                return card;
-        }
-        return static_cast<Card*>(nullptr);
-    };
-    Card* volley = volleyIn(area->getHand());
-    if (!volley) {
-        volley = volleyIn(area->getDrawDeck());
-        ASSERT_NE(volley, nullptr);
-        volley->moveToElement(area->getHand());
-        ASSERT_TRUE(waitFor([&] { return screen->getHandDataSource()->spriteForElement(volley->getElementID()) != nullptr; }));
-    }
+    Card* volley = handCard(*area, [](const std::string& name) { return name == "Crystal Volley II"; });
+    ASSERT_NE(volley, nullptr);
+    ASSERT_TRUE(waitFor([&] { return screen->getHandDataSource()->spriteForElement(volley->getElementID()) != nullptr; }));
 
     IntegerList fleets;
     source->getStarSystem(static_cast<VXPlayer*>(game->getPlayer(me))->getHomePlanetID())->getFleetsOfPlayer(me, fleets);
@@ -707,7 +696,9 @@ TEST_F(PracticeRoadTest, AVolleyOnTheOwnFleetAsksForEachShotAndTheTurnGoesOnOnce
 // home fleet's side panel: each drop plays its card on the ship and leaves
 // no target choice open on the board, and no warning that a choice failed
 // is written, neither when the board shows the card's target on the ship
-// nor on a click on the ship afterwards, as a player looks at it.
+// nor on a click on the ship afterwards, as a player looks at it. Once
+// the turn has run the cards' maxima are the ship's, in the match, on the
+// board and in its tip, and its row draws its current values.
 TEST_F(PracticeRoadTest, ShipCardsDroppedOnAShipOfTheSidePanelLeaveNoTargetChoiceOpen)
 {
     Road road;
@@ -727,23 +718,15 @@ TEST_F(PracticeRoadTest, ShipCardsDroppedOnAShipOfTheSidePanelLeaveNoTargetChoic
     HVCanvasView* hand = screen->getHandContainer()->getCanvasView();
     MessageCapture messages;
     std::string record;
+    // The ship the first card is dropped on, and its maxima before.
+    int32_t plated = 0;
+    int32_t hullBefore = 0;
+    int32_t shieldsBefore = 0;
     for (const std::string title : {"Crystal Shield Lattice I", "Crystal Hull Plating I"}) {
         SCOPED_TRACE(title);
-        Card* card = nullptr;
-        for (PlayElement* pile : {static_cast<PlayElement*>(area->getHand()), static_cast<PlayElement*>(area->getDrawDeck())}) {
-            CardList cards;
-            pile->collectAllCards(cards);
-            for (Card* each : cards) {
-                std::string name;
-                if (!card && each->getName(name) == title)
-                    card = each;
-            }
-        }
+        Card* card = handCard(*area, [&title](const std::string& name) { return name == title; });
         ASSERT_NE(card, nullptr);
-        if (card->getContainingElement() != area->getHand()) {
-            card->moveToElement(area->getHand());
-            ASSERT_TRUE(waitFor([&] { return screen->getHandDataSource()->spriteForElement(card->getElementID()) != nullptr; }));
-        }
+        ASSERT_TRUE(waitFor([&] { return screen->getHandDataSource()->spriteForElement(card->getElementID()) != nullptr; }));
         const PanelUnit target = panelUnit(*screen, fleets.front(), [game](int32_t id) {
             const auto* unit = dynamic_cast<VXCard*>(game->getPlayElement(id));
             return unit && unit->isCardType(VXCard::kShipType);
@@ -752,6 +735,14 @@ TEST_F(PracticeRoadTest, ShipCardsDroppedOnAShipOfTheSidePanelLeaveNoTargetChoic
         HVCanvasView* units = target.view;
         const QPoint at = target.at;
         ASSERT_NE(ship, 0) << "no ship shows in the home fleet's panel";
+        if (!plated) {
+            plated = ship;
+            auto* unit = dynamic_cast<VXCard*>(game->getPlayElement(ship));
+            ASSERT_NE(unit, nullptr);
+            hullBefore = unit->getAttributeValue(VXCard::kHullMaxKey, nullptr);
+            shieldsBefore = unit->getAttributeValue(VXCard::kShieldsMaxKey, nullptr);
+        }
+        EXPECT_EQ(ship, plated);
         HVCanvasItem* sprite = screen->getHandDataSource()->spriteForElement(card->getElementID());
         hand->ensureVisible(sprite);
         const QPoint start = hand->mapFromScene(sprite->sceneBoundingRect().center());
@@ -776,6 +767,43 @@ TEST_F(PracticeRoadTest, ShipCardsDroppedOnAShipOfTheSidePanelLeaveNoTargetChoic
     for (size_t at = played.find("cardSelected\t1\t"); at != std::string::npos; at = played.find("cardSelected\t1\t", at + 1))
         selected += played.substr(at, played.find('\n', at) + 1 - at);
     EXPECT_EQ(selected, record) << "each card is played on the ship it was dropped on";
+
+    // Once the turn has run, the two cards' effects are the ship's: its
+    // shields' and hull's maxima one higher in the match and on the board,
+    // whose tip gives them beside the current values, and the ship's row in
+    // the fleet's panel draws the ship's current values.
+    QTest::mouseClick(screen->getGoButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] {
+        return game->getTurnNumber() == 2 && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase
+               && driver.awaitsOrders();
+    }));
+    auto* ship = dynamic_cast<VXCard*>(game->getPlayElement(plated));
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->getAttributeValue(VXCard::kHullMaxKey, nullptr), hullBefore + 1);
+    EXPECT_EQ(ship->getAttributeValue(VXCard::kShieldsMaxKey, nullptr), shieldsBefore + 1);
+    const VXPlaymatEntity* shown = source->getEntity(plated);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getIntProperty(VXCard::kHullMaxKey), hullBefore + 1);
+    EXPECT_EQ(shown->getIntProperty(VXCard::kShieldsMaxKey), shieldsBefore + 1);
+    const PanelUnit row = panelUnit(*screen, shown->getFleetID(), [plated](int32_t id) { return id == plated; });
+    ASSERT_NE(row.view, nullptr);
+    const VXEntitySprite* sprite = nullptr;
+    for (QGraphicsItem* item : row.view->scene()->items())
+        if (const auto* each = dynamic_cast<const VXEntitySprite*>(item); each && each->getElementIndex() == plated)
+            sprite = each;
+    ASSERT_NE(sprite, nullptr);
+    QStringList written;
+    for (const auto& line : sprite->writtenTexts())
+        written.append(line.text);
+    EXPECT_EQ(written, QStringList{shown->getExtraText()});
+    const QString tip = sprite->toolTipText();
+    for (const auto& [label, current, maximum] :
+         {std::tuple{"Hull: %1(%2)", VXCard::kHullCurrentKey, VXCard::kHullMaxKey},
+          std::tuple{"Shields: %1(%2)", VXCard::kShieldsCurrentKey, VXCard::kShieldsMaxKey}})
+        EXPECT_TRUE(tip.contains(QString::fromLatin1(label)
+                                     .arg(ship->getAttributeValue(current, nullptr))
+                                     .arg(ship->getAttributeValue(maximum, nullptr))))
+            << tip.toStdString();
 }
 
 // In an X server (CTest runs this case as test_startup_screens under Xvfb)

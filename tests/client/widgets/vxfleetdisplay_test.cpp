@@ -5,12 +5,22 @@
 #include "client/widgets/vxfleetcanvascontainer.h"
 #include "client/widgets/vxfleetdisplay.h"
 #include "client/widgets/vxfleetdisplayelement.h"
+#include "client/widgets/vxentitysprite.h"
 #include "client/widgets/vxgalaxydisplay.h"
+#include "common/widgets/hvcanvasitem.h"
+#include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvlabel.h"
+#include "common/widgets/hvtiplabel.h"
+#include "common/widgets/hvtipmanager.h"
+#include "common/widgets/hvtooltip.h"
 #include "testsupport/messagecapture.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -32,6 +42,9 @@ protected:
 
     void TearDown() override
     {
+        HVToolTip::setWakeUpDelay(HVTipManager::kWakeUpDelay);
+        if (HVTipManager* manager = HVTipManager::existing())
+            manager->hideTipAndSleep();
         mPanel.reset();
         mScreen.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -47,6 +60,42 @@ protected:
         return mPanel.get();
     }
     VXFleetDisplayElement* row(int fleetID) const { return mPanel->getFleetRows().at(fleetID); }
+    // The panel shown in a window of its own, the active one, the board's
+    // window put away, so that the pointer's moves over the panel reach it.
+    void showActive()
+    {
+        mContainer->hide();
+        mPanel->move(100, 100);
+        mPanel->show();
+        QApplication::setActiveWindow(mPanel.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mPanel.get()));
+        HVToolTip::setWakeUpDelay(kTipDelay);
+    }
+    // Where the unit's sprite stands in its row's view, on the screen.
+    QRect onScreen(int fleetID, int unitID) const
+    {
+        const HVCanvasView* view = row(fleetID)->getUnitCanvas()->getCanvasView();
+        const HVCanvasItem* sprite = row(fleetID)->getFleetDataSource()->spriteForElement(unitID);
+        const QRect place = sprite ? view->mapFromScene(sprite->sceneBoundingRect()).boundingRect() : QRect();
+        return place.translated(view->viewport()->mapToGlobal(QPoint(0, 0)));
+    }
+    // The pointer moved onto the middle of the unit and left to rest there
+    // until a tip shows (a few seconds at most).
+    void restOn(int fleetID, int unitID)
+    {
+        QWidget* viewport = row(fleetID)->getUnitCanvas()->getCanvasView()->viewport();
+        const QPoint at = viewport->mapFromGlobal(onScreen(fleetID, unitID).center());
+        QTest::mouseMove(viewport, at + QPoint(1, 0));
+        QTest::mouseMove(viewport, at);
+        QTest::qWaitFor([] { return shownTip() != nullptr; });
+    }
+    static HVTipLabel* shownTip()
+    {
+        HVTipManager* manager = HVTipManager::existing();
+        return manager && manager->isLabelShown() ? manager->label() : nullptr;
+    }
+
+    static constexpr int kTipDelay = 50;
     static IntegerList units(VXPlaymatFleet* fleet)
     {
         IntegerList ids;
@@ -253,4 +302,107 @@ TEST_F(FleetDisplayTest, AUnitWhoseModificationsChangeIsSelectedInThePanel)
     // A unit the panel does not show leaves the selection alone.
     post(20057, units(elsewhere)[0]);
     EXPECT_EQ(panel->getSelectedEntity(), units(shown)[1]);
+}
+
+// A card's modifier on a ship, as the match tells the board of it: the
+// ship's new values merged, then its modifications updated. The ship's row
+// draws the new line of combat values (strength, current hull and shields,
+// jump) and its picture changes, for the panel's selected unit as for
+// another.
+TEST_F(FleetDisplayTest, ARowDrawsTheNewValuesOfItsShipsAtOnce)
+{
+    VXPlaymatFleet* shown = fleet(60, 1, 50, 2);
+    VXFleetDisplay* panel = open(60);
+    panel->show();
+    QCoreApplication::processEvents();
+    const IntegerList ships = units(shown);
+    ASSERT_EQ(panel->getSelectedEntity(), ships[0]);
+    const struct
+    {
+        int hull, shields, jump;
+        const char* stats;
+    } cases[] = {{7, 2, 1, "0 / 9 / 1"}, {4, 0, 2, "0 / 4 / 2"}};
+    for (const int ship : ships) {
+        HVCanvasItem* sprite = row(60)->getFleetDataSource()->spriteForElement(ship);
+        ASSERT_NE(sprite, nullptr);
+        for (const auto& entry : cases) {
+            SCOPED_TRACE(std::to_string(ship) + " " + entry.stats);
+            HVCanvasView* view = row(60)->getUnitCanvas()->getCanvasView();
+            const QRect place = view->mapFromScene(sprite->sceneBoundingRect()).boundingRect();
+            const QImage before = view->viewport()->grab(place).toImage();
+            PropertySet values;
+            values.setProperty(VXCard::kHullCurrentKey, integerValue(entry.hull));
+            values.setProperty(VXCard::kHullMaxKey, integerValue(entry.hull));
+            values.setProperty(VXCard::kShieldsCurrentKey, integerValue(entry.shields));
+            values.setProperty(VXCard::kJumpFactorKey, integerValue(entry.jump));
+            post(100, ship, values);
+            post(20057, ship);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(panel->getSelectedEntity(), ship);
+            QStringList written;
+            for (const auto& line : sprite->writtenTexts())
+                written.append(line.text);
+            EXPECT_EQ(written, QStringList{entry.stats});
+            EXPECT_NE(view->viewport()->grab(place).toImage(), before) << "the row shows the old picture";
+        }
+    }
+}
+
+// The pointer rested on each unit of a row in turn, the selected one and
+// the others: each unit's own tip comes, the label beside that unit.
+TEST_F(FleetDisplayTest, EveryUnitOfARowHasItsOwnTip)
+{
+    VXPlaymatFleet* shown = fleet(60, 1, 50, 3);
+    VXFleetDisplay* panel = open(60);
+    showActive();
+    const IntegerList ships = units(shown);
+    ASSERT_EQ(panel->getSelectedEntity(), ships[0]);
+    for (const int ship : {ships[1], ships[0], ships[2], ships[1]}) {
+        SCOPED_TRACE(ship);
+        restOn(60, ship);
+        HVTipLabel* tip = shownTip();
+        ASSERT_NE(tip, nullptr);
+        const auto* sprite = static_cast<VXEntitySprite*>(row(60)->getFleetDataSource()->spriteForElement(ship));
+        EXPECT_EQ(tip->text(), sprite->toolTipText());
+        // Right of the unit, its top at the unit's.
+        const QRect unit = onScreen(60, ship);
+        EXPECT_EQ(tip->y(), unit.top());
+        EXPECT_GE(tip->x(), unit.right());
+    }
+}
+
+// The pointer rests on a ship of a row, its tip shown, when the match
+// destroys the ship: the tip goes with the ship, and no name of a unit
+// that is gone stays over the unit that takes its place, which gets its own
+// tip once the pointer moves. The row as it then shows, with whatever tip is
+// shown drawn in, is written beside the test's output as
+// fleet_panel_destroyed_unit.png.
+TEST_F(FleetDisplayTest, TheTipOfADestroyedUnitGoesWithIt)
+{
+    VXPlaymatFleet* shown = fleet(60, 1, 50, 3);
+    open(60);
+    showActive();
+    const IntegerList ships = units(shown);
+    const QRect place = onScreen(60, ships[1]);
+    restOn(60, ships[1]);
+    ASSERT_NE(shownTip(), nullptr);
+    post(20007, ships[1], 60);
+    post(20005, ships[1]);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(units(shown), (IntegerList{ships[0], ships[2]}));
+    EXPECT_EQ(shownTip(), nullptr) << shownTip()->text().toStdString();
+    QImage look = mPanel->grab().toImage();
+    if (HVTipLabel* stale = shownTip()) {
+        QPainter painter(&look);
+        painter.drawPixmap(mPanel->mapFromGlobal(stale->pos()), stale->grab());
+    }
+    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+    ASSERT_TRUE(QDir().mkpath(shots));
+    EXPECT_TRUE(look.save(shots + "/fleet_panel_destroyed_unit.png"));
+    // The third ship took the place; a move there shows its tip.
+    ASSERT_EQ(onScreen(60, ships[2]), place);
+    restOn(60, ships[2]);
+    ASSERT_NE(shownTip(), nullptr);
+    EXPECT_EQ(shownTip()->text(),
+              static_cast<VXEntitySprite*>(row(60)->getFleetDataSource()->spriteForElement(ships[2]))->toolTipText());
 }

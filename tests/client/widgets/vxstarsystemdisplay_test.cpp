@@ -2,8 +2,11 @@
 
 #include "client/kernel/vxplaymatplayer.h"
 
+#include <QDir>
 #include <QImage>
-#include <QSpacerItem>
+#include <QScrollBar>
+
+#include <set>
 
 namespace {
 
@@ -11,27 +14,33 @@ class StarSystemDisplayTest : public StarSystemBoardTest
 {
 protected:
     // The build-queue keys of the panel's editors in layout order, with the
-    // spacing above each and whether it is shown.
+    // gap that the laid-out column leaves above each shown one (from the
+    // shown editor before it, the first from the column's top; -1 for a
+    // hidden editor) and whether it is shown.
     struct EditorSlot
     {
         int key;
-        int spacing;
+        int gap;
         bool shown;
         bool operator==(const EditorSlot& other) const
         {
-            return key == other.key && spacing == other.spacing && shown == other.shown;
+            return key == other.key && gap == other.gap && shown == other.shown;
+        }
+        friend std::ostream& operator<<(std::ostream& out, const EditorSlot& slot)
+        {
+            return out << "{" << slot.key << ", gap " << slot.gap << (slot.shown ? ", shown}" : ", hidden}");
         }
     };
     std::vector<EditorSlot> editorSlots() const
     {
+        QCoreApplication::processEvents();
         std::vector<EditorSlot> found;
-        QLayout* column = editorColumn();
-        for (int i = 1; column && i < column->count(); ++i) {
-            auto* editor = qobject_cast<VXBuildEditor*>(column->itemAt(i)->widget());
-            if (!editor)
-                continue;
-            QSpacerItem* above = column->itemAt(i - 1)->spacerItem();
-            found.push_back({editor->getBuildKey(), above ? above->sizeHint().height() : -1, editor->isVisible()});
+        int above = 0;
+        for (const VXBuildEditor* editor : editors()) {
+            const bool shown = editor->isVisible();
+            found.push_back({editor->getBuildKey(), shown ? editor->y() - above : -1, shown});
+            if (shown)
+                above = editor->geometry().bottom() + 1;
         }
         return found;
     }
@@ -171,26 +180,34 @@ TEST_F(StarSystemDisplayTest, EditorsStandInClassOrderSpacedByTheWarStateAtBuild
         const char* name;
         bool atWar;
         int spacing;
-    } cases[] = {{"peace", false, 20}, {"war", true, 10}};
+        // The panel's height: roomy, and too low for the editors and their
+        // gaps, so that their column scrolls.
+        int height;
+    } cases[] = {{"peace", false, 20, 600}, {"war", true, 10, 600}, {"peace, low", false, 20, 300},
+                 {"war, low", true, 10, 300}};
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
         post(20031, entry.atWar);
         open(starSystem());
+        mPanel->resize(mPanel->width(), entry.height);
+        const int hidden = -1;
+        const auto* column = mPanel->findChild<QScrollArea*>("buildEditorScroll");
+        ASSERT_NE(column, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(column->verticalScrollBar()->isVisible(), entry.height < 600);
         EXPECT_EQ(editorSlots(), (std::vector<EditorSlot>{{kPanelCitizen, entry.spacing, true},
                                                           {kPanelScout, entry.spacing, true},
                                                           {kPanelCruiser, entry.spacing, true},
-                                                          {kPanelBomber, entry.spacing, entry.atWar}}));
-        // The editors stand one under the other in that order.
-        const std::vector<VXBuildEditor*> shown = editors();
-        for (size_t i = 1; i + 1 < shown.size(); ++i)
-            EXPECT_GT(shown[i]->y(), shown[i - 1]->y() + shown[i - 1]->height());
+                                                          {kPanelBomber, entry.atWar ? entry.spacing : hidden,
+                                                           entry.atWar}}));
         // A later change of the war state shows or hides the bomber editor
         // only.
         post(20031, !entry.atWar);
         EXPECT_EQ(editorSlots(), (std::vector<EditorSlot>{{kPanelCitizen, entry.spacing, true},
                                                           {kPanelScout, entry.spacing, true},
                                                           {kPanelCruiser, entry.spacing, true},
-                                                          {kPanelBomber, entry.spacing, !entry.atWar}}));
+                                                          {kPanelBomber, entry.atWar ? hidden : entry.spacing,
+                                                           !entry.atWar}}));
     }
 }
 
@@ -294,4 +311,49 @@ TEST_F(StarSystemDisplayTest, ThePanelShowsTheSystemsBarAndTheEditorsDarkenIt)
     QTest::mouseClick(citizens->getPlusButton(), Qt::LeftButton);
     EXPECT_EQ(game()->orders,
               (std::vector<std::tuple<int, int, int, int>>{{1, citizens->getElementID(), kPanelCitizen, 1}}));
+}
+
+// At war in a panel too low for the four editors, their column scrolled
+// to its head, its middle and its foot: a click that the window routes to
+// the "+" under the pointer, where the panel shows that editor's button,
+// asks for one unit more of that editor's class; the foot is written
+// beside the test's output as star_system_editors_scrolled.png.
+TEST_F(StarSystemDisplayTest, AClickInTheScrolledColumnActsOnTheEditorUnderThePointer)
+{
+    standardUnit(20032, "Human Cruiser", "human_cruiser", {3, 3, 0, 0, 2, 4, 1, 0});
+    ASSERT_TRUE(ArchetypeDB::instance().save());
+    post(20031, true);
+    VXStarSystemDisplay* panel = open(starSystem());
+    panel->resize(240, 300);
+    QCoreApplication::processEvents();
+    auto* column = panel->findChild<QScrollArea*>("buildEditorScroll");
+    ASSERT_NE(column, nullptr);
+    QScrollBar* bar = column->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    std::set<int> clicked;
+    for (const int position : {0, bar->maximum() / 2, bar->maximum()}) {
+        SCOPED_TRACE(position);
+        bar->setValue(position);
+        QCoreApplication::processEvents();
+        const QImage look = panel->grab().toImage();
+        const QRect view(column->viewport()->mapTo(panel, QPoint(0, 0)), column->viewport()->size());
+        for (VXBuildEditor* each : editors()) {
+            HVPushButton* plus = each->getPlusButton();
+            const QPoint at = plus->mapTo(panel, plus->rect().center());
+            if (!view.contains(at))
+                continue;
+            SCOPED_TRACE(each->getBuildKey());
+            EXPECT_EQ(look.pixelColor(at), kButtonColour);
+            game()->orders.clear();
+            QTest::mouseClick(panel->windowHandle(), Qt::LeftButton, {}, at);
+            EXPECT_EQ(game()->orders, (std::vector<std::tuple<int, int, int, int>>{
+                                          {1, each->getElementID(), each->getBuildKey(), 1}}));
+            clicked.insert(each->getBuildKey());
+        }
+        EXPECT_EQ(bar->value(), position) << "the click scrolled nothing";
+    }
+    EXPECT_EQ(clicked, (std::set<int>{kPanelCitizen, kPanelScout, kPanelCruiser, kPanelBomber}));
+    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
+    ASSERT_TRUE(QDir().mkpath(shots));
+    EXPECT_TRUE(panel->grab().save(shots + "/star_system_editors_scrolled.png"));
 }

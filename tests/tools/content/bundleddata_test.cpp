@@ -738,15 +738,15 @@ TEST_F(BundledDataTest, TiledStarFieldsGoOnAcrossTheirEdges)
     }
 }
 
-// The board's small buttons and marks each show their own symbol: none is
-// another's picture or a blank panel.
+// The board's small buttons and marks, a unit's target marker too, each
+// show their own symbol: none is another's picture or a blank panel.
 TEST_F(BundledDataTest, TheBoardsMarksAndButtonsLookApart)
 {
     testApplication();
     std::map<std::string, std::map<std::string, QImage>> stores = ContentPictures::draw();
     const std::map<std::string, QImage>& general = stores.at("demoimages");
     const char* marks[] = {"icon_war", "icon_peace", "avatar_destiny", "avatar_edge", "avatar_tiebreaker1",
-                           "avatar_tiebreaker2", "avatar_tiebreaker3", "nomove", "texttoggle_chat",
+                           "avatar_tiebreaker2", "avatar_tiebreaker3", "nomove", "target", "texttoggle_chat",
                            "texttoggle_log", "texttoggle_both"};
     // Panels of the same store without a symbol, at the marks' two sizes.
     const std::map<int, const QImage*> plain = {{16, &general.at("seat1_good")},
