@@ -284,8 +284,9 @@ TEST_F(BattleViewTest, TheSystemsPictureStandsByItsPlayersPosition)
         ships(2, 1);
         EXPECT_EQ(mBattle->getSystemPlayerID(), row.owner) << row.type << " of " << row.owner;
         ASSERT_EQ(mBattle->getBackground() != nullptr, row.shown) << row.type << " of " << row.owner;
-        if (row.shown)
+        if (row.shown) {
             EXPECT_EQ(mBattle->getBackground()->pos().toPoint(), row.at) << row.type << " of " << row.owner;
+        }
     }
 }
 

@@ -87,7 +87,8 @@ protected:
         const QPoint at = viewport->mapFromGlobal(onScreen(fleetID, unitID).center());
         QTest::mouseMove(viewport, at + QPoint(1, 0));
         QTest::mouseMove(viewport, at);
-        QTest::qWaitFor([] { return shownTip() != nullptr; });
+        // The caller looks at the tip that shows, or at none.
+        static_cast<void>(QTest::qWaitFor([] { return shownTip() != nullptr; }));
     }
     static HVTipLabel* shownTip()
     {
