@@ -9,6 +9,7 @@
 #include "common/state/stackbalance.h"
 #include "common/state/statemachinestate.h"
 #include "testsupport/assertions.h"
+#include "testsupport/networkdefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,9 @@ private:
 // pronouns, unless the text has a target of its own or is not next.
 TEST_F(ResponseLoopTest, TheTextAfterARevealNamesTheChosenCard)
 {
+    // A definition's id asks the client application, which starts the
+    // network service with its address.
+    setTestNetworkDefaults();
     Card* bare = mGame.addCard(1);
     Card* scout = mGame.addCard(1);
     std::unique_ptr<Archetype> definition = CardCatalog::makeArchetype({1, 11, "Scout"});
