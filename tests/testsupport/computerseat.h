@@ -87,6 +87,9 @@ public:
         return true;
     }
 
+    // Mode 0 plans nothing of its own: the seat only ends the planning, so
+    // the orders are the test's.
+    void setAIMode(int32_t mode) { mSeat.setAIMode(mode); }
     int32_t getTurnsPlanned() const { return mTurnsPlanned; }
     int32_t getVotesPlaced() const { return mVotesPlaced; }
     int32_t getPowerPlaysChosen() const { return mPowerPlaysChosen; }

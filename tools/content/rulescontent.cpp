@@ -8,6 +8,8 @@
 #include "common/game/card.h"
 #include "common/property/action.h"
 #include "common/property/formatspecificdata.h"
+#include "common/node/addexpression.h"
+#include "common/node/andexpression.h"
 #include "common/node/eplayarea.h"
 #include "common/node/nodekey.h"
 #include "common/node/nodetarget.h"
@@ -18,6 +20,7 @@
 #include "rules/state/vxdrawphasestate.h"
 #include "rules/node/vxactionnode.h"
 #include "rules/node/vxtargetquerynode.h"
+#include "rules/node/vxvaluenode.h"
 #include "rules/property/mapgateway.h"
 #include "rules/property/mapplanet.h"
 
@@ -62,6 +65,7 @@ constexpr int32_t kTargetNodeTarget = 2;
 constexpr int32_t kGalaxyNodeTarget = 20057;
 constexpr int32_t kGenerateDestinyNodeTarget = 20267;
 constexpr int32_t kModifyAttributeKey = 17;
+constexpr int32_t kSetPropertyKey = 20;
 constexpr int32_t kDoDamageKey = 20011;
 constexpr int32_t kSetAIModeKey = 20028;
 constexpr int32_t kDamageTypeKinetic = 1;
@@ -308,21 +312,73 @@ void makeVolley(VXActionNode& node, int32_t strength)
     values[kValidateNumActionKey] = std::make_unique<ValueData>(flag(false));
 }
 
+// A modifier of the strength on the attribute of the rule's target.
+VXActionNode* attributeModifierNode(int32_t attributeKey, int32_t strength)
+{
+    auto* node = new VXActionNode;
+    node->setNodeTarget(kTargetNodeTarget);
+    node->setPropertyKey(attributeKey);
+    node->getNodeKeyMap()[kModifyAttributeKey] = std::make_unique<ValueData>(integer(strength));
+    return node;
+}
+
+// The key of the current value that goes with a ship's maximum hull or
+// shields, what battles damage; 0 for any other attribute.
+int32_t currentKeyOf(int32_t maximumKey)
+{
+    if (maximumKey == VXCard::kHullMaxKey)
+        return VXCard::kHullCurrentKey;
+    return maximumKey == VXCard::kShieldsMaxKey ? VXCard::kShieldsCurrentKey : 0;
+}
+
+// The rule's target's current value of the key raised by the strength, set
+// on the value itself: the damage commands read and write that value, not
+// the modifiers on it, so the ship has the hull or shields it shows and is
+// still destroyed at no hull.
+VXActionNode* currentRaiseNode(int32_t currentKey, int32_t strength)
+{
+    auto* current = new VXValueNode;
+    current->setPlayArea(kTargetPlayArea);
+    current->setProperty(currentKey);
+    auto* added = new VXValueNode;
+    added->setValue(integer(strength));
+    auto raised = std::make_unique<AddExpression>();
+    raised->setLHS(current);
+    raised->setRHS(added);
+    auto* node = new VXActionNode;
+    node->setNodeTarget(kTargetNodeTarget);
+    node->setPropertyKey(currentKey);
+    node->getNodeKeyMap()[kSetPropertyKey] = std::make_unique<ValueData>(tree(std::move(raised)));
+    return node;
+}
+
+// A modifier of the strength on the target's attribute. A ship's maximum
+// hull or shields is modified and its current value raised with it, so the
+// hull or shields added count in battle at once.
+ExpressionTreeNode* modifyNode(int32_t attributeKey, int32_t strength)
+{
+    const int32_t currentKey = currentKeyOf(attributeKey);
+    if (currentKey == 0)
+        return attributeModifierNode(attributeKey, strength);
+    auto* both = new AndExpression;
+    both->setLHS(attributeModifierNode(attributeKey, strength));
+    both->setRHS(currentRaiseNode(currentKey, strength));
+    return both;
+}
+
 // The effect node of a card of the family and strength; a purge's second
 // text is the card's title.
 ExpressionTreeNode* effectNode(const Family& family, const std::string& title, int32_t strength)
 {
     if (family.effect == Effect::kDamage)
         return damageNode(strength).release();
+    if (family.effect == Effect::kModify)
+        return modifyNode(family.attributeKey, strength);
     auto* node = new VXActionNode;
     if (family.effect == Effect::kPurge) {
         makePurge(*node, title, strength);
     } else if (family.effect == Effect::kVolley) {
         makeVolley(*node, strength);
-    } else if (family.effect == Effect::kModify) {
-        node->setNodeTarget(kTargetNodeTarget);
-        node->setPropertyKey(family.attributeKey);
-        node->getNodeKeyMap()[kModifyAttributeKey] = std::make_unique<ValueData>(integer(strength));
     } else {
         node->setNodeTarget(kGenerateDestinyNodeTarget);
         node->getNodeKeyMap()[1] = std::make_unique<ValueData>(parameterMap({{0, kTargetNodeTarget}, {1, strength}}));

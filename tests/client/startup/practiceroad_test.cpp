@@ -697,8 +697,9 @@ TEST_F(PracticeRoadTest, AVolleyOnTheOwnFleetAsksForEachShotAndTheTurnGoesOnOnce
 // no target choice open on the board, and no warning that a choice failed
 // is written, neither when the board shows the card's target on the ship
 // nor on a click on the ship afterwards, as a player looks at it. Once
-// the turn has run the cards' maxima are the ship's, in the match, on the
-// board and in its tip, and its row draws its current values.
+// the turn has run the cards' hull and shields are the ship's, maxima and
+// current values, in the match, on the board and in its tip, and its row
+// draws its current values.
 TEST_F(PracticeRoadTest, ShipCardsDroppedOnAShipOfTheSidePanelLeaveNoTargetChoiceOpen)
 {
     Road road;
@@ -770,8 +771,8 @@ TEST_F(PracticeRoadTest, ShipCardsDroppedOnAShipOfTheSidePanelLeaveNoTargetChoic
 
     // Once the turn has run, the two cards' effects are the ship's: its
     // shields' and hull's maxima one higher in the match and on the board,
-    // whose tip gives them beside the current values, and the ship's row in
-    // the fleet's panel draws the ship's current values.
+    // its current values with them, and the ship's row in the fleet's panel
+    // draws the ship's current values.
     QTest::mouseClick(screen->getGoButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] {
         return game->getTurnNumber() == 2 && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase
@@ -796,14 +797,16 @@ TEST_F(PracticeRoadTest, ShipCardsDroppedOnAShipOfTheSidePanelLeaveNoTargetChoic
     for (const auto& line : sprite->writtenTexts())
         written.append(line.text);
     EXPECT_EQ(written, QStringList{shown->getExtraText()});
+    // The hull and shields the cards add are the ship's own: it stays whole,
+    // and the tip gives one value each.
     const QString tip = sprite->toolTipText();
     for (const auto& [label, current, maximum] :
-         {std::tuple{"Hull: %1(%2)", VXCard::kHullCurrentKey, VXCard::kHullMaxKey},
-          std::tuple{"Shields: %1(%2)", VXCard::kShieldsCurrentKey, VXCard::kShieldsMaxKey}})
-        EXPECT_TRUE(tip.contains(QString::fromLatin1(label)
-                                     .arg(ship->getAttributeValue(current, nullptr))
-                                     .arg(ship->getAttributeValue(maximum, nullptr))))
+         {std::tuple{"Hull: %1\n", VXCard::kHullCurrentKey, VXCard::kHullMaxKey},
+          std::tuple{"Shields: %1\n", VXCard::kShieldsCurrentKey, VXCard::kShieldsMaxKey}}) {
+        EXPECT_EQ(ship->getAttributeValue(current, nullptr), ship->getAttributeValue(maximum, nullptr));
+        EXPECT_TRUE(tip.contains(QString::fromLatin1(label).arg(ship->getAttributeValue(maximum, nullptr))))
             << tip.toStdString();
+    }
 }
 
 // In an X server (CTest runs this case as test_startup_screens under Xvfb)

@@ -34,6 +34,9 @@ constexpr int32_t kSilicaPurge = 1000041;
 constexpr int32_t kAndroidPurge = 2000041;
 constexpr int32_t kSilicaVolley = 1000047;
 constexpr int32_t kAndroidVolley = 2000047;
+// The Silica shield lattice and hull plating of strength 3.
+constexpr int32_t kSilicaShieldLatticeThree = 1000008;
+constexpr int32_t kSilicaHullPlatingThree = 1000013;
 
 // The text as a reader sees it: every markup tag ("<cardtitle ...>",
 // "</cardtitle>") left out.
@@ -411,6 +414,77 @@ TEST_F(BundledMatchTest, AHandCardDraggedInPlanningIsQueuedOnATargetItsDragNamed
     const std::string record = takeRecord(VXMainController::kMatchID);
     EXPECT_NE(record.find("cardSelected\t1\t" + std::to_string(targets.front())), std::string::npos);
     EXPECT_EQ(record.find("returned false"), std::string::npos) << record;
+}
+
+// A hull plating and a shield lattice played in the campaign's first
+// plannings: once the orders ran, the ship the card was played on has its
+// strength more of current hull or shields, which battles damage, as well
+// as more of the maximum.
+TEST_F(BundledMatchTest, HullPlatingAndShieldLatticeAddHullAndShieldsTheShipHas)
+{
+    struct Case {
+        int32_t archetypeID;
+        int32_t currentKey;
+        int32_t maximumKey;
+    };
+    constexpr int32_t kStrength = 3;
+    const Case cases[] = {{kSilicaHullPlatingThree, VXCard::kHullCurrentKey, VXCard::kHullMaxKey},
+                          {kSilicaShieldLatticeThree, VXCard::kShieldsCurrentKey, VXCard::kShieldsMaxKey}};
+    std::unique_ptr<VXMainController> match = startCampaign();
+    ASSERT_NE(match, nullptr);
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+    const int32_t human = VXMainController::kHumanPlayerID;
+    // Enough of the Silica techs for both cards.
+    for (const int32_t tech : {VXCard::kOrderKey, VXCard::kLifeKey})
+        match->getPlayer(human)->getHolderCard()->setProperty(tech, integerValue(2 * kStrength));
+    const auto humansShips = [&match] {
+        std::map<int32_t, VXCard*> ships;
+        CardList cards;
+        match->collectAllCards(cards);
+        for (Card* card : cards) {
+            auto* unit = static_cast<VXCard*>(card);
+            if (unit->isCardType(VXCard::kShipType) && unit->isInPlay()
+                && unit->getControllerPlayerID() == VXMainController::kHumanPlayerID)
+                ships[unit->getElementID()] = unit;
+        }
+        return ships;
+    };
+    // Neither seat plans orders of its own: the plays are the test's, and no
+    // fleet moves into a battle that would damage the ship.
+    match->getAIController()->setAIMode(0);
+    HumanChairSeat seat(*match);
+    seat.setAIMode(0);
+    int32_t turn = match->getTurnNumber();
+    for (const Case& played : cases) {
+        SCOPED_TRACE(played.archetypeID);
+        ASSERT_TRUE(playUntilHumansOrders(*match, seat, turn));
+        ASSERT_TRUE(drawIntoHand(*match, human, played.archetypeID));
+        CardList hand;
+        match->getPlayer(human)->getPlayArea()->getHand()->collectContainedCards(hand);
+        const auto card = std::find_if(hand.begin(), hand.end(), [&played](Card* held) {
+            return held->getArchetypeID() == played.archetypeID;
+        });
+        ASSERT_NE(card, hand.end());
+        std::map<int32_t, std::pair<int32_t, int32_t>> before;
+        for (const auto& [shipID, ship] : humansShips())
+            before[shipID] = {ship->getAttributeValue(played.currentKey, nullptr),
+                              ship->getAttributeValue(played.maximumKey, nullptr)};
+        IntegerList targets;
+        ASSERT_TRUE(match->beginCardPlayed(human, (*card)->getElementID(), targets, false));
+        ASSERT_FALSE(targets.empty());
+        ASSERT_TRUE(match->playCardOnTarget((*card)->getElementID(), targets.front()));
+        ASSERT_TRUE(playUntilHumansOrders(*match, seat, ++turn));
+        auto* host = dynamic_cast<VXCard*>((*card)->getContainingElement());
+        ASSERT_TRUE(host && before.contains(host->getElementID())) << "the card is played on a ship of the human's";
+        ASSERT_TRUE(host->isInPlay());
+        const auto [current, maximum] = before[host->getElementID()];
+        EXPECT_EQ(host->getAttributeValue(played.maximumKey, nullptr), maximum + kStrength);
+        EXPECT_EQ(host->getAttributeValue(played.currentKey, nullptr), current + kStrength);
+        EXPECT_EQ(host->getIntegerProperty(played.currentKey), current + kStrength)
+            << "what the damage commands read and write";
+    }
 }
 
 // A practice match's draw phases: from the fifty cards of its deck each seat
