@@ -59,6 +59,29 @@ void dragOnViewport(QWidget* viewport, const QPoint& start, const QPoint& end)
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
 }
 
+// The screen's game log as the player reads it.
+std::string loggedOn(VXGameScreen& screen)
+{
+    return screen.getChatPanel()->chatText()->toPlainText().toStdString();
+}
+
+// How often the line stands in the screen's game log.
+int timesLogged(VXGameScreen& screen, const std::string& line)
+{
+    const std::string text = loggedOn(screen);
+    int count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+        ++count;
+    return count;
+}
+
+// The name of the match's card.
+std::string nameOf(VXMainController& match, int elementID)
+{
+    std::string name;
+    return dynamic_cast<VXCard*>(match.getPlayElement(elementID))->getName(name);
+}
+
 // The pixels of the colour in the rectangle of the image.
 int pixelsOf(const QImage& image, const QRect& area, const QColor& colour)
 {
@@ -338,7 +361,7 @@ TEST_F(GameScreenMatchTest, ARefusedPlayTellsThePlayerWhyInTheGameLog)
         dragOnViewport(handView->viewport(), viewportPoint(handView, sprite->sceneBoundingRect().center()), dropPoint);
         settle();
     };
-    const auto logged = [this] { return mScreen->getChatPanel()->chatText()->toPlainText().toStdString(); };
+    const auto logged = [this] { return loggedOn(*mScreen); };
     std::string first;
     std::string second;
     hand[0]->getName(first);
@@ -401,20 +424,12 @@ TEST_F(GameScreenMatchTest, ARefusedDropTellsThePlayerWhyOnce)
     const int fleetID = addScout(1, home);
     const int far = systemOutOfReach(*source(), *mController, home);
     ASSERT_NE(far, 0);
-    std::string homeName;
-    std::string farName;
-    dynamic_cast<VXCard*>(mController->getPlayElement(home))->getName(homeName);
-    dynamic_cast<VXCard*>(mController->getPlayElement(far))->getName(farName);
+    const std::string homeName = nameOf(*mController, home);
+    const std::string farName = nameOf(*mController, far);
     HVCanvasView* board = mScreen->getGameCanvas()->getCanvasView();
     const QPoint farPoint = viewportPoint(board, source()->getStarSystem(far)->getPosition());
-    const auto logged = [this] { return mScreen->getChatPanel()->chatText()->toPlainText().toStdString(); };
-    const auto told = [&logged](const std::string& line) {
-        int count = 0;
-        const std::string text = logged();
-        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
-            ++count;
-        return count;
-    };
+    const auto logged = [this] { return loggedOn(*mScreen); };
+    const auto told = [this](const std::string& line) { return timesLogged(*mScreen, line); };
 
     VXPlaymatFleet* fleet = source()->getFleet(fleetID);
     ASSERT_NE(fleet, nullptr);
@@ -466,18 +481,9 @@ TEST_F(GameScreenMatchTest, AFleetOfACitizenAloneIsRefusedTheSystemItCouldNeverR
             && systemID != mController->getBlackHoleID())
             next = systemID;
     ASSERT_NE(next, 0);
-    const auto nameOf = [this](int elementID) {
-        std::string name;
-        return dynamic_cast<VXCard*>(mController->getPlayElement(elementID))->getName(name);
-    };
-    const std::string cannotReach = "* The fleet at " + nameOf(home) + " cannot reach " + nameOf(next) + " this turn.";
-    const auto told = [this](const std::string& line) {
-        const std::string text = mScreen->getChatPanel()->chatText()->toPlainText().toStdString();
-        int count = 0;
-        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
-            ++count;
-        return count;
-    };
+    const std::string cannotReach =
+        "* The fleet at " + nameOf(*mController, home) + " cannot reach " + nameOf(*mController, next) + " this turn.";
+    const auto told = [this](const std::string& line) { return timesLogged(*mScreen, line); };
     HVCanvasView* board = mScreen->getGameCanvas()->getCanvasView();
     const QPoint fleetPoint = viewportPoint(board, fleet->getSprite()->sceneBoundingRect().center());
     const QPoint nextPoint = viewportPoint(board, source()->getStarSystem(next)->getPosition());
@@ -520,19 +526,11 @@ TEST_F(GameScreenMatchTest, ARefusedDropFromOrOntoTheSidePanelTellsThePlayerWhyO
     ASSERT_FALSE(hand.empty());
     const int cardID = hand.front()->getElementID();
     mController->mTargets[cardID] = {home};
-    const auto nameOf = [this](int elementID) {
-        std::string name;
-        return dynamic_cast<VXCard*>(mController->getPlayElement(elementID))->getName(name);
-    };
-    const std::string cannotReach = "* The fleet at " + nameOf(home) + " cannot reach " + nameOf(far) + " this turn.";
-    const std::string cannotPlay = "* " + nameOf(cardID) + " cannot be played on " + nameOf(units.front()) + ".";
-    const auto told = [this](const std::string& line) {
-        const std::string text = mScreen->getChatPanel()->chatText()->toPlainText().toStdString();
-        int count = 0;
-        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
-            ++count;
-        return count;
-    };
+    const std::string cannotReach =
+        "* The fleet at " + nameOf(*mController, home) + " cannot reach " + nameOf(*mController, far) + " this turn.";
+    const std::string cannotPlay =
+        "* " + nameOf(*mController, cardID) + " cannot be played on " + nameOf(*mController, units.front()) + ".";
+    const auto told = [this](const std::string& line) { return timesLogged(*mScreen, line); };
     HVCanvasView* board = mScreen->getGameCanvas()->getCanvasView();
     HVCanvasView* handView = mScreen->getHandContainer()->getCanvasView();
     const QPoint farOnScreen = board->viewport()->mapToGlobal(viewportPoint(board, source()->getStarSystem(far)->getPosition()));
@@ -583,7 +581,7 @@ TEST_F(GameScreenMatchTest, ARefusedDropFromOrOntoTheSidePanelTellsThePlayerWhyO
                            rowView->viewport()->mapFromGlobal(farOnScreen));
         }
         settle();
-        EXPECT_EQ(told(testCase.line), before + 1) << mScreen->getChatPanel()->chatText()->toPlainText().toStdString();
+        EXPECT_EQ(told(testCase.line), before + 1) << loggedOn(*mScreen);
         const std::string record = takeRecord();
         EXPECT_EQ(record.find("cardPlayed"), std::string::npos) << record;
         EXPECT_EQ(record.find("setWaypointForFleet"), std::string::npos) << record;
