@@ -1,3 +1,4 @@
+#include "common/all/clock.h"
 #include "client/startup/clientstartup.h"
 #include "client/ui/vxgamescreen.h"
 #include "client/widgets/vxelementdisplay.h"
@@ -44,6 +45,8 @@ namespace {
 // again by the road runs the client's whole start-up and event loop, as the
 // executable does, and looks at the board's side panels from inside.
 constexpr const char* kClientRole = "VEXHALL_DESKTOP_CLIENT";
+// The client's fixed clock, from which its match is dealt.
+constexpr int64_t kDesktopClockMilliseconds = int64_t(1760000000) * 1000;
 // What the client writes of each side panel it looks at:
 // "side panel <class>: <texts> texts; cut: <the cut texts, | between>".
 const QRegularExpression kSidePanelLine("side panel (\\w+): ([0-9]+) texts; cut: ([^\\n]*)\\n");
@@ -354,6 +357,12 @@ TEST(DesktopRoadClient, RunsTheClientAndLooksAtItsSidePanels)
     if (qEnvironmentVariableIsEmpty(kClientRole))
         GTEST_SKIP() << "the desktop road's client, which the road starts";
     qAddPreRoutine(watchSidePanels);
+    // The match is dealt and decided from the clock: on a clock of its own
+    // the road plays the same match every run. On the system clock one deal
+    // in several let the computer's Ion Lance destroy, in the deploy phase,
+    // the scout that was to carry the fleet sent off, which then never left
+    // and failed the road's look at its goal.
+    Clock::setFixedTime(kDesktopClockMilliseconds);
     static int argc = 1;
     static char name[] = "vexhall";
     static char* argv[] = {name, nullptr};
