@@ -384,10 +384,16 @@ protected:
             GTEST_SKIP() << "played in an X server: ctest -R test_startup_desktop";
         for (const char* tool : {"openbox", "xdotool", "xprop", "xwininfo"})
             ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty()) << tool << " (tools/install-packages)";
-        mWindowManager.start("openbox", {});
+        // The window manager claims the screen before it has finished
+        // starting, which takes a while when fontconfig's cache is still
+        // being built, as at the start of a fresh tree's tests, and a window
+        // a client made meanwhile stayed unmapped and unmanaged for good:
+        // the client starts once the window manager has run the command it
+        // runs when it has started.
+        const QString started = mWindowManagerDirectory.filePath("started");
+        mWindowManager.start("openbox", {"--startup", QStringLiteral("touch '%1'").arg(started)});
         ASSERT_TRUE(mWindowManager.waitForStarted());
-        ASSERT_TRUE(waitFor([] { return !windowProperty({"-root"}, "_NET_SUPPORTING_WM_CHECK").empty(); }))
-            << "the window manager did not come up";
+        ASSERT_TRUE(waitFor([&started] { return QFileInfo::exists(started); })) << "the window manager did not come up";
 
         const QFileInfo program(QCoreApplication::applicationFilePath());
         mClientDirectory = std::make_unique<QTemporaryDir>(program.dir().filePath("desktop-XXXXXX"));
@@ -416,7 +422,8 @@ protected:
             mClient.waitForReadyRead(1000);
             std::cout << "The client " << processState(mClient) << "; it wrote:\n" << clientOutput().toStdString()
                       << "The window manager " << processState(mWindowManager)
-                      << "; its windows, bottom to top:" << managedWindows() << "\n";
+                      << "; its windows, bottom to top:" << managedWindows()
+                      << "; the client's windows it does not manage:" << unmanagedClientWindows() << "\n";
         }
         for (QProcess* process : {&mClient, &mWindowManager}) {
             if (process->state() == QProcess::NotRunning)
@@ -755,6 +762,27 @@ protected:
         return windows.empty() ? " none" : windows;
     }
 
+    // Each window of the client outside the window manager's list: its id,
+    // its size and whether it is mapped.
+    std::string unmanagedClientWindows() const
+    {
+        const std::vector<unsigned long> managed = stacking();
+        std::string windows;
+        const QStringList found = toolOutput("xdotool", {"search", "--all", "--pid",
+                                                         QString::number(mClient.processId())})
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& id : found) {
+            const unsigned long window = id.toULong();
+            if (std::find(managed.begin(), managed.end(), window) != managed.end())
+                continue;
+            const QRect where = windowGeometry(window);
+            const bool mapped = !toolOutput("xwininfo", windowArgument(window)).contains("IsUnMapped");
+            windows += " " + id.toStdString() + " (" + std::to_string(where.width()) + "x"
+                       + std::to_string(where.height()) + (mapped ? ", mapped)" : ", unmapped)");
+        }
+        return windows.empty() ? " none" : windows;
+    }
+
     // What the client wrote so far.
     QString clientOutput()
     {
@@ -906,6 +934,7 @@ protected:
     std::optional<HomeGround> mGround;
     QString mClientOutput;
     QTemporaryDir mSettings;
+    QTemporaryDir mWindowManagerDirectory;
     std::unique_ptr<QTemporaryDir> mClientDirectory;
     QString mShots;
     std::set<unsigned long> mSeen;
