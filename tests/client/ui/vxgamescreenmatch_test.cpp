@@ -102,6 +102,23 @@ int systemOutOfReach(const VXGameDataSource& source, const VXMainController& mat
     return 0;
 }
 
+// The first star system one lane from the one given, but the black hole;
+// 0 when there is none.
+int systemOneLaneAway(const VXGameDataSource& source, const VXMainController& match, int from)
+{
+    for (const auto& [systemID, system] : source.starSystems())
+        if (systemID != from && match.getEdgeID(from, systemID) > 0 && systemID != match.getBlackHoleID())
+            return systemID;
+    return 0;
+}
+
+// The game log's line for a drop of the fleet at the one system on the
+// other, refused.
+std::string cannotReachLine(VXMainController& match, int from, int to)
+{
+    return "* The fleet at " + nameOf(match, from) + " cannot reach " + nameOf(match, to) + " this turn.";
+}
+
 // The practice match on the game screen: in planning the player drags his
 // fleet to the next star system, and the match gets its waypoint; Go plays
 // the turn, and the fleet leaves its system, follows the lane and is filed
@@ -475,14 +492,9 @@ TEST_F(GameScreenMatchTest, AFleetOfACitizenAloneIsRefusedTheSystemItCouldNeverR
     const int fleetID = addUnit(1, home, kHumanCitizen, {})->getAttributeValue(VXCard::kFleetKey, nullptr);
     VXPlaymatFleet* fleet = source()->getFleet(fleetID);
     ASSERT_NE(fleet, nullptr);
-    int next = 0;
-    for (const auto& [systemID, system] : source()->starSystems())
-        if (next == 0 && systemID != home && mController->getEdgeID(home, systemID) > 0
-            && systemID != mController->getBlackHoleID())
-            next = systemID;
+    const int next = systemOneLaneAway(*source(), *mController, home);
     ASSERT_NE(next, 0);
-    const std::string cannotReach =
-        "* The fleet at " + nameOf(*mController, home) + " cannot reach " + nameOf(*mController, next) + " this turn.";
+    const std::string cannotReach = cannotReachLine(*mController, home, next);
     const auto told = [this](const std::string& line) { return timesLogged(*mScreen, line); };
     HVCanvasView* board = mScreen->getGameCanvas()->getCanvasView();
     const QPoint fleetPoint = viewportPoint(board, fleet->getSprite()->sceneBoundingRect().center());
@@ -571,14 +583,9 @@ TEST_P(MarkerDropTest, AMarkersDropSendsOnlyTheFleetsThatCanFly)
         return shown;
     };
     ASSERT_EQ(markersShown(), IntegerList{marker});
-    int next = 0;
-    for (const auto& [systemID, system] : source()->starSystems())
-        if (next == 0 && systemID != home && mController->getEdgeID(home, systemID) > 0
-            && systemID != mController->getBlackHoleID())
-            next = systemID;
+    const int next = systemOneLaneAway(*source(), *mController, home);
     ASSERT_NE(next, 0);
-    const std::string cannotReach =
-        "* The fleet at " + nameOf(*mController, home) + " cannot reach " + nameOf(*mController, next) + " this turn.";
+    const std::string cannotReach = cannotReachLine(*mController, home, next);
     const auto told = [this](const std::string& line) { return timesLogged(*mScreen, line); };
     const auto waypointOf = [](int fleetID) { return "setWaypointForFleet\t1\t" + std::to_string(fleetID) + "\t"; };
     HVCanvasView* board = mScreen->getGameCanvas()->getCanvasView();
@@ -652,8 +659,7 @@ TEST_F(GameScreenMatchTest, ARefusedDropFromOrOntoTheSidePanelTellsThePlayerWhyO
     ASSERT_FALSE(hand.empty());
     const int cardID = hand.front()->getElementID();
     mController->mTargets[cardID] = {home};
-    const std::string cannotReach =
-        "* The fleet at " + nameOf(*mController, home) + " cannot reach " + nameOf(*mController, far) + " this turn.";
+    const std::string cannotReach = cannotReachLine(*mController, home, far);
     const std::string cannotPlay =
         "* " + nameOf(*mController, cardID) + " cannot be played on " + nameOf(*mController, units.front()) + ".";
     const auto told = [this](const std::string& line) { return timesLogged(*mScreen, line); };
