@@ -162,8 +162,9 @@ public:
     // Tells the player in the game log why the element dragged was not
     // taken where it was dropped: a card that cannot be played on the map's
     // element there, a fleet that cannot reach the star system this turn.
-    // Nothing for a drop beside the map's elements.
-    void reportRefusedDrop(int elementID, int targetID);
+    // Nothing for a drop beside the map's elements. The source is the
+    // container the drag started in.
+    void reportRefusedDrop(int elementID, int targetID, const QObject* source);
     // False when the card has no target.
     bool prepareCardDrag(int cardID);
     void showDragHints();
@@ -172,6 +173,12 @@ public:
     // Whether the fleet (or the unit's fleet) may move to the star system:
     // its own and each one a lane away.
     bool canMoveTo(int elementID, int systemID) const;
+    // The fleets that the element, dragged from the source container and
+    // dropped on the star system, sends there: of the fleets it carries,
+    // those that may move there. A fleet's marker dragged on the map carries
+    // every fleet of the viewer at its system, as the marker stands for them
+    // all; a unit, or a fleet dragged from the side panel, its own fleet.
+    IntegerList fleetsSentTo(int elementID, int systemID, const QObject* source) const;
     const IntegerList& dropTargetIDs() const { return mDropTargetIDs; }
     // The open target choice of the match takes the element as the local
     // player's choice, and its prompt goes from the status line; false, and

@@ -5,6 +5,7 @@
 #include "client/kernel/vxplaymatnode.h"
 #include "client/ui/vxgamescreen.h"
 #include "common/kernel/hvpaintutils.h"
+#include "common/widgets/hvcanvascontainer.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxfleet.h"
 #include "common/property/action.h"
@@ -15,6 +16,7 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -84,7 +86,7 @@ bool VXGameDataSource::acceptDrop(int elementId, QObject* target, QObject* sourc
         if (landing != -1) {
             if (mGame && landing == mGame->getBlackHoleID())
                 return false;
-            if (canMoveTo(elementId, landing))
+            if (!fleetsSentTo(elementId, landing, source).empty())
                 return true;
         }
     }
@@ -155,7 +157,7 @@ QString VXGameDataSource::logName(int elementID) const
     return system.isEmpty() ? tr("the fleet") : tr("the fleet at %1").arg(system);
 }
 
-void VXGameDataSource::reportRefusedDrop(int elementID, int targetID)
+void VXGameDataSource::reportRefusedDrop(int elementID, int targetID, const QObject* source)
 {
     if (!mGame || mUIInteractionDisabled || targetID <= 0)
         return;
@@ -164,7 +166,7 @@ void VXGameDataSource::reportRefusedDrop(int elementID, int targetID)
         return;
     if (isMovable(elementID)) {
         const int systemID = targetFleet ? targetFleet->getStarSystemID() : targetID;
-        if (!getStarSystem(systemID) || canMoveTo(elementID, systemID))
+        if (!getStarSystem(systemID) || !fleetsSentTo(elementID, systemID, source).empty())
             return;
         const VXPlaymatEntity* unit = getEntity(elementID);
         QString moved = logName(unit ? unit->getFleetID() : elementID);
@@ -238,6 +240,25 @@ bool VXGameDataSource::canMoveTo(int elementID, int systemID) const
     // drop is refused as one out of reach, not accepted as an order.
     const auto* moved = dynamic_cast<const VXFleet*>(mGame->getPlayElement(fleetID));
     return mGame->getEdgeID(from, systemID) > 0 && (!moved || moved->hasTravellingShip(nullptr));
+}
+
+// A marker's drop is taken when any of the fleets it carries can go, and
+// sends only those: a fleet that cannot (a stationary ship's, citizens
+// alone) would take the destination and never leave, so it keeps none.
+IntegerList VXGameDataSource::fleetsSentTo(int elementID, int systemID, const QObject* source) const
+{
+    IntegerList carried;
+    const VXPlaymatFleet* marker = source && source == getCanvasContainer() ? getFleet(elementID) : nullptr;
+    if (const VXPlaymatNode* system = marker ? getStarSystem(marker->getStarSystemID()) : nullptr)
+        system->getFleetsOfPlayer(mMyPlayerID, carried);
+    else if (const VXPlaymatEntity* unit = getEntity(elementID))
+        carried.push_back(unit->getFleetID());
+    else
+        carried.push_back(elementID);
+    IntegerList sent;
+    std::copy_if(carried.begin(), carried.end(), std::back_inserter(sent),
+                 [this, systemID](int fleetID) { return canMoveTo(fleetID, systemID); });
+    return sent;
 }
 
 void VXGameDataSource::timerEvent(QTimerEvent* event)

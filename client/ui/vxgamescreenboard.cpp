@@ -357,12 +357,10 @@ void VXGameScreen::handleDragAndDropCompleted(int elementID, HVContainer* source
     if (!mGameDataSource)
         return;
     if (source == mGameCanvas && target == mGameCanvas) {
-        const VXPlaymatFleet* fleet = mGameDataSource->getFleet(elementID);
-        const VXPlaymatNode* from = fleet ? mGameDataSource->getStarSystem(fleet->getStarSystemID()) : nullptr;
-        if (from && mGameDataSource->getStarSystem(targetID)) {
-            IntegerList fleets;
-            from->getFleetsOfPlayer(mGameDataSource->getMyPlayerID(), fleets);
-            for (int fleetID : fleets)
+        // The marker sends the viewer's fleets at its system, but those
+        // that cannot go there, which keep no destination.
+        if (mGameDataSource->getFleet(elementID) && mGameDataSource->getStarSystem(targetID)) {
+            for (int fleetID : mGameDataSource->fleetsSentTo(elementID, targetID, source))
                 emit waypointSet(fleetID, targetID);
         }
     } else if (source == mHandContainer && target != mHandContainer) {
@@ -384,7 +382,7 @@ void VXGameScreen::reportRefusedDrop(int elementID, HVContainer* source, const Q
 {
     HVContainer* under = source && mGameDataSource ? source->containerAt(globalPoint) : nullptr;
     if (under)
-        mGameDataSource->reportRefusedDrop(elementID, under->dropElementAt(under->mapFromGlobal(globalPoint)));
+        mGameDataSource->reportRefusedDrop(elementID, under->dropElementAt(under->mapFromGlobal(globalPoint)), source);
 }
 
 void VXGameScreen::showCardMOZ(int elementID)

@@ -380,15 +380,25 @@ public:
         return board;
     }
 
-    // The player's fleet, sent to a neighbour of its system, so that its
-    // row says where and when; 0 when it cannot be sent.
+    // The player's scout's fleet, sent to a neighbour of its system, so
+    // that its row says where and when; 0 when it cannot be sent. The
+    // scout's: the home world's platform never leaves it, nor does the
+    // citizen alone at the council's system.
     static int fleetOnItsWay(VXGameDataSource& source)
     {
+        const auto* player = dynamic_cast<const VXPlayer*>(source.getGame()->getPlayer(source.getMyPlayerID()));
+        const int32_t scout = player ? player->getScoutArchetypeID() : 0;
         int ownFleet = 0;
-        for (const auto& [fleetID, fleet] : source.fleets())
-            if (fleet->getOwnerID() == source.getMyPlayerID())
-                ownFleet = fleetID;
-        EXPECT_NE(ownFleet, 0) << "the campaign's player starts with a fleet";
+        for (const auto& [fleetID, fleet] : source.fleets()) {
+            IntegerList units;
+            fleet->appendEntityIDs(units);
+            for (const int unitID : units) {
+                const auto* unit = dynamic_cast<const VXCard*>(source.getGame()->getPlayElement(unitID));
+                if (fleet->getOwnerID() == source.getMyPlayerID() && unit && unit->getArchetypeID() == scout)
+                    ownFleet = fleetID;
+            }
+        }
+        EXPECT_NE(ownFleet, 0) << "the campaign's player starts with a scout";
         VXPlaymatFleet* fleet = source.getFleet(ownFleet);
         int neighbour = 0;
         for (const auto& [laneID, lane] : source.jumpLanes()) {

@@ -102,6 +102,23 @@ int systemOutOfReach(const VXGameDataSource& source, const VXMainController& mat
     return 0;
 }
 
+// The first star system one lane from the one given, but the black hole;
+// 0 when there is none.
+int systemOneLaneAway(const VXGameDataSource& source, const VXMainController& match, int from)
+{
+    for (const auto& [systemID, system] : source.starSystems())
+        if (systemID != from && match.getEdgeID(from, systemID) > 0 && systemID != match.getBlackHoleID())
+            return systemID;
+    return 0;
+}
+
+// The game log's line for a drop of the fleet at the one system on the
+// other, refused.
+std::string cannotReachLine(VXMainController& match, int from, int to)
+{
+    return "* The fleet at " + nameOf(match, from) + " cannot reach " + nameOf(match, to) + " this turn.";
+}
+
 // The practice match on the game screen: in planning the player drags his
 // fleet to the next star system, and the match gets its waypoint; Go plays
 // the turn, and the fleet leaves its system, follows the lane and is filed
@@ -475,14 +492,9 @@ TEST_F(GameScreenMatchTest, AFleetOfACitizenAloneIsRefusedTheSystemItCouldNeverR
     const int fleetID = addUnit(1, home, kHumanCitizen, {})->getAttributeValue(VXCard::kFleetKey, nullptr);
     VXPlaymatFleet* fleet = source()->getFleet(fleetID);
     ASSERT_NE(fleet, nullptr);
-    int next = 0;
-    for (const auto& [systemID, system] : source()->starSystems())
-        if (next == 0 && systemID != home && mController->getEdgeID(home, systemID) > 0
-            && systemID != mController->getBlackHoleID())
-            next = systemID;
+    const int next = systemOneLaneAway(*source(), *mController, home);
     ASSERT_NE(next, 0);
-    const std::string cannotReach =
-        "* The fleet at " + nameOf(*mController, home) + " cannot reach " + nameOf(*mController, next) + " this turn.";
+    const std::string cannotReach = cannotReachLine(*mController, home, next);
     const auto told = [this](const std::string& line) { return timesLogged(*mScreen, line); };
     HVCanvasView* board = mScreen->getGameCanvas()->getCanvasView();
     const QPoint fleetPoint = viewportPoint(board, fleet->getSprite()->sceneBoundingRect().center());
@@ -502,6 +514,127 @@ TEST_F(GameScreenMatchTest, AFleetOfACitizenAloneIsRefusedTheSystemItCouldNeverR
     EXPECT_NE(takeRecord().find(waypoint), std::string::npos) << "the fleet with its ship takes the order";
     EXPECT_EQ(told(cannotReach), 1) << "nothing more is refused";
 }
+
+namespace {
+
+// The home world's marker on the map stands for every fleet of the player
+// there and shows the newest of them: the case names which fleet that is.
+struct MarkerCase
+{
+    const char* name;
+    // The stationary ship enters play after the citizen, and the marker
+    // shows its fleet; else the citizen's fleet, which later flies.
+    bool stationEntersLast;
+};
+
+void PrintTo(const MarkerCase& markerCase, std::ostream* out)
+{
+    *out << markerCase.name;
+}
+
+class MarkerDropTest : public GameScreenMatchTest, public ::testing::WithParamInterface<MarkerCase>
+{
+};
+
+} // namespace
+
+// A ship that never leaves its system (stationary, no jump) and a citizen
+// stand at the home world, each in a fleet of its own under one marker.
+// Dragged to the system one lane away, the marker is refused as a drop out
+// of reach, told once, and gives no order: none of its fleets can fly. Once
+// a scout joins the citizen's fleet the same drag sends that fleet, its
+// course shown and its row in the fleet panel reading "Dest:", and leaves
+// the stationary ship's fleet without a destination, whichever of the two
+// fleets the marker shows.
+TEST_P(MarkerDropTest, AMarkersDropSendsOnlyTheFleetsThatCanFly)
+{
+    constexpr int32_t kHumanCitizen = 101000001;
+    constexpr int32_t kHumanCruiser = 101000003;
+    openMatch();
+    source()->handleTechSelected(0, 0);
+    settleUntil([this] { return !source()->isUIInteractionDisabled(); });
+    ASSERT_FALSE(source()->isUIInteractionDisabled());
+    const int home = homeSystem(1);
+    const auto addStation = [&] {
+        return addUnit(1, home, kHumanCruiser, {{VXCard::kJumpFactorKey, 0}}, {VXCard::kStationaryKeyword});
+    };
+    const auto addCitizen = [&] { return addUnit(1, home, kHumanCitizen, {}); };
+    VXCard* citizen = nullptr;
+    VXCard* station = nullptr;
+    if (GetParam().stationEntersLast) {
+        citizen = addCitizen();
+        station = addStation();
+    } else {
+        station = addStation();
+        citizen = addCitizen();
+    }
+    const int crewFleet = citizen->getAttributeValue(VXCard::kFleetKey, nullptr);
+    const int stationFleet = station->getAttributeValue(VXCard::kFleetKey, nullptr);
+    ASSERT_NE(crewFleet, stationFleet) << "the stationary ship is kept in a fleet of its own";
+    VXPlaymatFleet* crew = source()->getFleet(crewFleet);
+    VXPlaymatFleet* still = source()->getFleet(stationFleet);
+    ASSERT_TRUE(crew && crew->getSprite() && still && still->getSprite());
+    const int marker = GetParam().stationEntersLast ? stationFleet : crewFleet;
+    const auto markersShown = [&] {
+        IntegerList shown;
+        for (VXPlaymatFleet* fleet : {crew, still})
+            if (fleet->getSprite()->isVisible())
+                shown.push_back(fleet->getElementID());
+        return shown;
+    };
+    ASSERT_EQ(markersShown(), IntegerList{marker});
+    const int next = systemOneLaneAway(*source(), *mController, home);
+    ASSERT_NE(next, 0);
+    const std::string cannotReach = cannotReachLine(*mController, home, next);
+    const auto told = [this](const std::string& line) { return timesLogged(*mScreen, line); };
+    const auto waypointOf = [](int fleetID) { return "setWaypointForFleet\t1\t" + std::to_string(fleetID) + "\t"; };
+    HVCanvasView* board = mScreen->getGameCanvas()->getCanvasView();
+    const QPoint markerPoint =
+        viewportPoint(board, source()->getFleet(marker)->getSprite()->sceneBoundingRect().center());
+    const QPoint nextPoint = viewportPoint(board, source()->getStarSystem(next)->getPosition());
+
+    takeRecord();
+    dragOnViewport(board->viewport(), markerPoint, nextPoint);
+    settle();
+    EXPECT_EQ(told(cannotReach), 1) << "the refusal is told once";
+    EXPECT_EQ(takeRecord().find("setWaypointForFleet"), std::string::npos) << "no order for fleets that cannot fly";
+
+    ASSERT_EQ(addScout(1, home), crewFleet) << "the scout joins the citizen's fleet";
+    ASSERT_EQ(markersShown(), IntegerList{marker});
+    dragOnViewport(board->viewport(), markerPoint, nextPoint);
+    settleUntil([crew] { return crew->getMotionIndicator() && crew->getMotionIndicator()->isVisible(); });
+    const std::string record = takeRecord();
+    EXPECT_NE(record.find(waypointOf(crewFleet) + std::to_string(next)), std::string::npos) << record;
+    EXPECT_EQ(record.find(waypointOf(stationFleet)), std::string::npos) << record;
+    EXPECT_EQ(told(cannotReach), 1) << "nothing more is refused";
+    EXPECT_EQ(crew->getDestinationSystemID(), next);
+    EXPECT_NE(still->getDestinationSystemID(), next);
+    EXPECT_TRUE(!still->getMotionIndicator() || !still->getMotionIndicator()->isVisible()) << "no course is shown";
+
+    mScreen->changeElementDisplay(crewFleet);
+    settle();
+    auto* panel = qobject_cast<VXFleetDisplay*>(mScreen->getElementDisplay());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->getFleetRows().size(), 2u);
+    const QString destination = "Dest: " + source()->getStarSystem(next)->getDisplayName();
+    const struct
+    {
+        const char* name;
+        int fleetID;
+        bool bound;
+    } rows[] = {{"the scout's fleet", crewFleet, true}, {"the stationary ship's fleet", stationFleet, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(panel->getFleetRows().count(row.fleetID), 1u);
+        const HVLabel* label = panel->getFleetRows().at(row.fleetID)->getDestinationLabel();
+        EXPECT_EQ(label->isVisibleTo(panel), row.bound);
+        EXPECT_EQ(label->text().toStdString(), row.bound ? destination.toStdString() : "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Markers, MarkerDropTest,
+                         ::testing::Values(MarkerCase{"StationShown", true}, MarkerCase{"CrewShown", false}),
+                         [](const ::testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.name); });
 
 // A drop made from the side panel, or onto it, that the board refuses tells
 // the player why in the game log once per drop, as a drop on the map does:
@@ -526,8 +659,7 @@ TEST_F(GameScreenMatchTest, ARefusedDropFromOrOntoTheSidePanelTellsThePlayerWhyO
     ASSERT_FALSE(hand.empty());
     const int cardID = hand.front()->getElementID();
     mController->mTargets[cardID] = {home};
-    const std::string cannotReach =
-        "* The fleet at " + nameOf(*mController, home) + " cannot reach " + nameOf(*mController, far) + " this turn.";
+    const std::string cannotReach = cannotReachLine(*mController, home, far);
     const std::string cannotPlay =
         "* " + nameOf(*mController, cardID) + " cannot be played on " + nameOf(*mController, units.front()) + ".";
     const auto told = [this](const std::string& line) { return timesLogged(*mScreen, line); };
