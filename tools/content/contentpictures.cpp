@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 #include <tuple>
 
 namespace {
@@ -69,9 +70,10 @@ constexpr const char* kButtons[] = {"button",      "button_sm",   "button_sm2",
 // no field of the row's black is left beside them, and "Practice Mode"
 // stands inside the face's rim at the label's own size.
 const QSize kLargeButtonSize(106, 28);
-// The help button of a panel's title row, which the row makes 14 pixels
-// high: a small face with a question mark beside the close button.
-const QSize kHelpButtonSize(24, 14);
+// The help and close buttons of a panel's title row, which the row makes
+// 14 pixels high: two small faces side by side, a question mark on one and
+// a cross on the other, each whole and centred on its face.
+const QSize kTitleButtonSize(24, 14);
 // How much deeper the overlay of a chosen tile is than the plain one.
 constexpr int kChosenOverlayShade = 130;
 constexpr const char* kButtonStates[] = {"", "over", "down", "disabled"};
@@ -101,7 +103,7 @@ const QSize kCentredBackdropSize(1920, 1200);
 constexpr const char* kStarFields[] = {"nebula_bg", "tile_stars", "tile_stars2", "splashscreen_campaign",
                                        "vx_campaigns"};
 constexpr const char* kGeneralPieces[] = {
-    "closebutton", "helpbutton", "infobutton", "okbutton", "joinbutton", "deletebutton", "resumebutton",
+    "helpbutton", "infobutton", "okbutton", "joinbutton", "deletebutton", "resumebutton",
     "leftbutton", "rightbutton", "middlebutton", "fourthbutton", "toggleviewbutton_up", "toggleviewbutton_down",
     "player_next", "player_previous", "speaker_on", "speaker_off", "matchbase_open",
     "matchbase_closed", "seat_open", "seat_good", "decklist_header", "decklist_footer",
@@ -130,8 +132,7 @@ constexpr const char* kGeneralPieces[] = {
 constexpr const char* kToggleFaces[] = {"checkbox_on", "checkbox_off", "checkbox_base", "checkbox_inactive",
                                         "radiobutton_on", "radiobutton_off"};
 // General pictures whose buttons also show "_over" and "_down" faces.
-constexpr const char* kHoveredPieces[] = {"closebutton", "less", "more", "player_next", "player_previous",
-                                          "toggleviewbutton_up"};
+constexpr const char* kHoveredPieces[] = {"less", "more", "player_next", "player_previous", "toggleviewbutton_up"};
 // The binder's info box below each card, as large as its three rows of
 // counts, and the minus and plus that stand in its first two rows between
 // a row's word and its number. The buttons keep their size while the box's
@@ -514,11 +515,16 @@ void drawSymbol(QPainter& painter, const QRectF& box, Symbol symbol)
     case Symbol::kUp: painter.drawPolygon(polygon(square, {{0.5, 0.2}, {0.85, 0.75}, {0.15, 0.75}})); break;
     case Symbol::kDown: painter.drawPolygon(polygon(square, {{0.5, 0.8}, {0.85, 0.25}, {0.15, 0.25}})); break;
     case Symbol::kCross: {
+        // A plus turned by 45 degrees, its arms as long as the diagonal
+        // asks, so that the cross spans the square as the plus does and
+        // reads as a cross on a face as small as a title row's button.
         QTransform turn;
         turn.translate(square.center().x(), square.center().y());
         turn.rotate(45);
         turn.translate(-square.center().x(), -square.center().y());
-        painter.drawPolygon(turn.map(plusShape(square, bar)));
+        QRectF reach(0, 0, side * std::numbers::sqrt2, side * std::numbers::sqrt2);
+        reach.moveCenter(square.center());
+        painter.drawPolygon(turn.map(plusShape(reach, bar)));
         break;
     }
     case Symbol::kCheck:
@@ -1035,7 +1041,7 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     // A push button's face in each state: normal, hover, pressed, disabled.
     addPieces(table, kSkinStore, QSize(96, 28), kButtons, kButtonStates, Look::kButton);
     addPieces(table, kSkinStore, kLargeButtonSize, {"button_lg"}, kButtonStates, Look::kButton);
-    addPieces(table, kSkinStore, kHelpButtonSize, {"helpbutton"}, kButtonStates, Look::kButton);
+    addPieces(table, kSkinStore, kTitleButtonSize, {"helpbutton", "closebutton"}, kButtonStates, Look::kButton);
     add(table, kSkinStore, QSize(96, 28), {"button_race_silica", "button_race_android"}, Look::kButton);
     addAll(table, kSkinStore, QSize(146, 24), kSkinPlates);
     // The title plates as wide as the room the style leaves them in the

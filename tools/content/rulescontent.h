@@ -47,7 +47,7 @@ public:
         bool named = false;
         // A unit's kind ("Scout", "Citizen", ...), a person's portrait
         // (kPortraitFigure); empty for other cards.
-        std::string unit;
+        std::string unit{};
         // A deck card's family's picture; none for other cards.
         Motif motif = Motif::kNone;
     };

@@ -95,6 +95,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -934,6 +935,42 @@ TEST_F(BundledScreensTest, TheCampaignDialogsHelpButtonShowsAQuestionMark)
             pale += qRed(pixel) > 220 && qGreen(pixel) > 220 && qBlue(pixel) > 220;
         }
     EXPECT_GE(pale, 6) << "no mark on the face";
+}
+
+// The campaign dialog's close button shows its cross whole on every page:
+// the cross's red ink stays clear of the button's top and bottom rows, is
+// as high as it is wide and is centred on the button.
+TEST_F(BundledScreensTest, TheCampaignDialogsCloseButtonShowsAWholeCross)
+{
+    ASSERT_TRUE(atStartSize());
+    const struct {
+        const char* name;
+        Shown (BundledScreensTest::*open)();
+    } pages[] = {{"campaign games", &BundledScreensTest::campaignGames},
+                 {"campaigns", &BundledScreensTest::campaigns},
+                 {"scenarios", &BundledScreensTest::scenarios}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        QWidget* dialog = (this->*page.open)().widget;
+        ASSERT_NE(dialog, nullptr);
+        auto* close = dialog->findChild<HVPushButton*>("closebutton");
+        ASSERT_NE(close, nullptr);
+        ASSERT_TRUE(close->isVisible());
+        const QImage image = close->grab().toImage();
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (qRed(pixel) > 180 && qRed(pixel) - qBlue(pixel) > 80)
+                    ink |= QRect(x, y, 1, 1);
+            }
+        ASSERT_FALSE(ink.isEmpty()) << "no cross on the button";
+        EXPECT_GT(ink.top(), 0) << "the cross cut at the top";
+        EXPECT_LT(ink.bottom(), image.height() - 1) << "the cross cut at the bottom";
+        EXPECT_LE(std::abs(ink.width() - ink.height()), 1) << "a cross of " << ink.width() << " by " << ink.height();
+        EXPECT_LE(std::abs(ink.left() + ink.right() - (image.width() - 1)), 1) << "off the middle across";
+        EXPECT_LE(std::abs(ink.top() + ink.bottom() - (image.height() - 1)), 1) << "off the middle down";
+    }
 }
 
 // A campaign's and a scenario's tile shows that it is chosen: a press

@@ -156,8 +156,9 @@ TEST_F(ShellTest, TheNavigatorBuildsTheScreenOfEachId)
         } else {
             EXPECT_STREQ(current->metaObject()->className(), row.className);
             EXPECT_EQ(current->objectName(), row.objectName);
-            if (auto* game = qobject_cast<VXGameScreen*>(current))
+            if (auto* game = qobject_cast<VXGameScreen*>(current)) {
                 EXPECT_EQ(game->getGameID(), 4);
+            }
             EXPECT_EQ(current->parentWidget(), mWindow.get());
             EXPECT_EQ(mWindow->layout()->indexOf(current), 0);
             EXPECT_EQ(current->size(), mWindow->size().expandedTo(current->minimumSize()));
@@ -174,10 +175,12 @@ TEST_F(ShellTest, TheNavigatorBuildsTheScreenOfEachId)
             if (row.disconnects)
                 expected.push_back("NetworkCommand_Disconnect");
             EXPECT_EQ(sentClassNames(), expected);
-            if (row.status >= 0)
+            if (row.status >= 0) {
                 EXPECT_EQ(static_cast<const LobbyCommand_ChangeStatus&>(*mSent.front()).getStatus(), row.status);
-            if (row.disconnects)
+            }
+            if (row.disconnects) {
                 EXPECT_STREQ(static_cast<const NetworkCommand_Disconnect&>(*mSent.back()).getMessage(), "logout");
+            }
         }
         delete generalLobby.data();
         delete mWindow->currentScreen();

@@ -105,8 +105,9 @@ TEST_F(ElementDisplayTest, TheGalaxyPanelNamesTheGalaxyWhenItHasAName)
         EXPECT_EQ(title->fontSize(), 24);
         auto* name = panel.findChild<HVLabel*>("galaxyName");
         ASSERT_EQ(name != nullptr, entry.named);
-        if (name)
+        if (name) {
             EXPECT_EQ(name->text(), "Andromeda");
+        }
         // The heading's column, then the stretch and the modification list.
         auto* column = panel.layout()->itemAt(0)->layout();
         ASSERT_NE(column, nullptr);

@@ -126,8 +126,9 @@ TEST_F(EntitySpriteTest, BarsShowWhatIsLeftOfShieldsAndHull)
         EXPECT_EQ(columnLength(image, 2, kShield), entry.shieldLength);
         EXPECT_EQ(columnLength(image, 5, kHull), entry.hullLength);
         // The bars rise from the bottom of the bar area.
-        if (entry.hullLength > 0)
+        if (entry.hullLength > 0) {
             EXPECT_EQ(QColor(image.pixel(5, 3 + 46 - 1)), kHull);
+        }
     }
 }
 

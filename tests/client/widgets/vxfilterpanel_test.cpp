@@ -240,8 +240,9 @@ TEST_F(VXFilterPanelTest, TheDeckFilePageFollowsTheDeckMode)
         const std::vector<Cell>& cells = deckMode ? deckCells : collectionCells;
         EXPECT_EQ(panel->optionsPage()->findChildren<HVPushButton*>().size(), static_cast<qsizetype>(cells.size()));
         EXPECT_EQ(grid->rowCount(), deckMode ? 7 : 1);
-        if (deckMode)
+        if (deckMode) {
             EXPECT_EQ(grid->itemAtPosition(3, 0), nullptr);
+        }
         HVPushButton* printList = nullptr;
         for (const Cell& cell : cells) {
             SCOPED_TRACE(cell.text);

@@ -88,8 +88,9 @@ TEST_F(PowerPlayDialogTest, ATakenOptionKeepsItsCell)
         const QPoint was = full->pictureLabel(value)->mapTo(full.get(), QPoint(0, 0));
         EXPECT_EQ(at.x(), was.x());
         // The first row's pictures stand at its top.
-        if (value < 5)
+        if (value < 5) {
             EXPECT_EQ(at.y(), was.y());
+        }
     }
 
     auto none = open({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});

@@ -330,8 +330,9 @@ TEST_F(DeckBuilderCommandTest, OnlyAGeneralRoomGetsTheChat)
         screen->buildScreen();
         EXPECT_EQ(screen->chatPanel() != nullptr, chat);
         EXPECT_EQ(screen->chatFrame() != nullptr, chat);
-        if (chat)
+        if (chat) {
             EXPECT_EQ(screen->chatPanel()->lobbyId(), 77);
+        }
         delete screen.data();
         LobbyService::instance()->removeLobby(&lobby);
     }

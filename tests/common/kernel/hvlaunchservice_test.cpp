@@ -31,8 +31,9 @@ TEST(HVLaunchServiceTest, OpensOnlyWebAddresses)
         EXPECT_EQ(recorder.opened.size(), opens ? 1 : 0) << address;
         // What is refused is logged with its address.
         EXPECT_EQ(messages.texts().size(), opens ? 0u : 1u) << address;
-        if (!opens && !messages.texts().empty())
+        if (!opens && !messages.texts().empty()) {
             EXPECT_NE(messages.texts().front().find(address), std::string::npos);
+        }
     }
     for (const char* scheme : schemes)
         QDesktopServices::unsetUrlHandler(scheme);

@@ -57,8 +57,9 @@ TEST_F(LobbyScreenViews, EachStandardLobbyHasItsNameHelpBarAndViews)
         EXPECT_EQ(screen->findChild<HVCreateGameBar*>("createGameBar") != nullptr, each.bar);
         EXPECT_EQ(screen->matchPanel()->hasViewToggle(), each.toggle);
         EXPECT_EQ(screen->canvasContainer() != nullptr, each.canvas);
-        if (!each.canvas)
+        if (!each.canvas) {
             EXPECT_EQ(screen->matchPanel()->visibleWidgetInStack(), screen->tableContainer());
+        }
         ScreenHistoryEntry entry;
         ASSERT_TRUE(screen->historyEntry(entry));
         EXPECT_EQ(entry, ScreenHistoryEntry(HVLobbyScreen::kHistoryKind, each.lobby, QString()));
@@ -234,8 +235,9 @@ TEST_F(LobbyScreenMatches, TheMatchMenuEnablesWhatTheGroupAllows)
         EXPECT_EQ(menu->isItemEnabled(HVLobbyScreen::kJoinItem), each.join);
         EXPECT_EQ(menu->isItemEnabled(HVLobbyScreen::kInfoItem), each.info);
         EXPECT_EQ(menu->indexOf(HVLobbyScreen::kObserveItem) >= 0, each.observe >= 0);
-        if (each.observe >= 0)
+        if (each.observe >= 0) {
             EXPECT_EQ(menu->isItemEnabled(HVLobbyScreen::kObserveItem), each.observe == 1);
+        }
     }
     EXPECT_EQ(screen->buildContextMenu(99), nullptr);
     mWindow->setBusy(true);

@@ -323,8 +323,9 @@ TEST_F(PreferencesDialogTest, TheTabsRaiseTheirPages)
         QWidget* shown = dialog.containerBG()->visibleWidgetInStack();
         ASSERT_NE(shown, nullptr);
         const char* marker[] = {nullptr, "accountInfoBox", "uiPrefBox", "deckBuilderBox", "buddyText"};
-        if (marker[page])
+        if (marker[page]) {
             EXPECT_NE(shown->findChild<QWidget*>(marker[page]), nullptr);
+        }
     }
 }
 
@@ -496,8 +497,9 @@ TEST_F(PreferencesDialogTest, TheLanguageNoticeShowsOnlyWhenTheLanguageChanged)
         choose(languages, each.chosen);
         clickButton("acceptButton");
         EXPECT_EQ(mSettings.settings().readAccountNumEntry("/prefs/language", -1), each.chosen);
-        if (each.chosen != HVSettings::kUnresolvedLanguage)
+        if (each.chosen != HVSettings::kUnresolvedLanguage) {
             EXPECT_EQ(mSettings.settings().getLanguage(), each.chosen);
+        }
         const QList<HVGenericDialog*> notices = window.findChildren<HVGenericDialog*>();
         ASSERT_EQ(notices.size(), each.notice ? 1 : 0);
         if (each.notice) {

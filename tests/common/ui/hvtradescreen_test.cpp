@@ -681,8 +681,9 @@ TEST_F(TradeScreenTest, MenusOfferUpToFiveCopiesEachWay)
         MessageCapture log;
         EXPECT_EQ(menuRows(each.request, each.choose), each.rows);
         EXPECT_EQ(sent(), each.sent);
-        if (!each.logged.empty())
+        if (!each.logged.empty()) {
             EXPECT_TRUE(log.contains(each.logged));
+        }
     }
 
     // Empty space: the way back to the lobby.
@@ -717,8 +718,9 @@ TEST_F(TradeScreenTest, AddingKeepsTheWantedCopiesAndTheTradeRights)
         MessageCapture log;
         mScreen->addCardsToTrade(card(each.card), each.count, each.owner);
         EXPECT_EQ(sent(), each.sent);
-        if (!each.logged.empty())
+        if (!each.logged.empty()) {
             EXPECT_TRUE(log.contains(each.logged));
+        }
         const std::vector<QString> errors = errorTexts();
         EXPECT_EQ(errors.empty() ? std::string() : errors.front().toStdString(), each.error);
         closeErrorBoxes();

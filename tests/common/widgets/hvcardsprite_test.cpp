@@ -105,8 +105,9 @@ TEST_F(CardSpriteTest, TheSwitchesDecideNumberAndZeroMask)
         mRep->setCount(each.count);
         mSprite->rescale();
         ASSERT_EQ(mSprite->quantitySprite() != nullptr, each.number);
-        if (each.number)
+        if (each.number) {
             EXPECT_EQ(mSprite->quantitySprite()->value(), each.count);
+        }
         EXPECT_EQ(mSprite->isMasked(), each.masked);
         EXPECT_EQ(facePixel(60, 90), each.masked ? skin::kMask : QColor(Qt::transparent));
     }

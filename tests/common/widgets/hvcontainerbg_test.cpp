@@ -55,8 +55,9 @@ TEST_F(ContainerBGTest, TheOptionsDecideWhichNamedChildrenAreBuilt)
         EXPECT_NE(panel.findChild<QStackedWidget*>("containerBGWidgetStack"), nullptr);
         panel.setTitleText("Collection");
         auto* title = panel.findChild<HVLabel*>("titleLabel");
-        if (title)
+        if (title) {
             EXPECT_EQ(title->text(), QString("Collection"));
+        }
     }
 }
 

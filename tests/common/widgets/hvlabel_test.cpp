@@ -158,8 +158,9 @@ TEST_F(LabelTest, AnEventWhoseReceiverDeletedTheLabelGoesNoFurther)
         label->setGeometry(10, 50, 100, 30);
         label->show();
         QPointer<HVLabel> alive(label);
-        if (each.last != QEvent::MouseButtonPress)
+        if (each.last != QEvent::MouseButtonPress) {
             EXPECT_FALSE(send(label, QEvent::MouseButtonPress, inside, Qt::LeftButton));
+        }
         QObject::connect(label, each.signal, [alive] { delete alive.data(); });
         const Qt::MouseButtons held = each.last == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
         EXPECT_TRUE(send(label, each.last, each.at, held));
@@ -213,10 +214,12 @@ TEST_F(LabelTest, ThePixmapIsPlacedByTheAlignment)
         label.setAlignment(each.alignment);
         label.setScaledPixmap(each.scaled);
         const QImage image = label.grab().toImage();
-        if (each.inside.x() >= 0)
+        if (each.inside.x() >= 0) {
             EXPECT_EQ(pixel(image, each.inside.x(), each.inside.y()), skin::kPicture);
-        if (each.outside.x() >= 0)
+        }
+        if (each.outside.x() >= 0) {
             EXPECT_EQ(pixel(image, each.outside.x(), each.outside.y()), skin::kParent);
+        }
     }
 }
 

@@ -88,8 +88,9 @@ TEST_F(ListViewTest, ACellTooNarrowForItsTextShowsItWholeAsATip)
         QTest::mouseMove(mView->viewport(), onCell);
         QTest::qWait(200);
         ASSERT_EQ(manager->isLabelShown(), each.tip);
-        if (each.tip)
+        if (each.tip) {
             EXPECT_EQ(manager->label()->text(), "A rather long name");
+        }
         // Once hidden, the cell's tip is forgotten; the view's own stays.
         HVToolTip::hide();
         EXPECT_EQ(manager->tipsOf(mView->viewport()).size(), 1u);

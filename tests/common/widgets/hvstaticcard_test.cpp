@@ -81,8 +81,9 @@ TEST_F(StaticCardTest, ItShowsKnownCardsAndHidesForTheRest)
         mView->showElement(step.id);
         EXPECT_EQ(mView->isVisible(), step.visible) << step.id;
         EXPECT_EQ(mView->shownElement(), step.shown) << step.id;
-        if (step.visible)
+        if (step.visible) {
             EXPECT_EQ(mView->size(), QSize(250, 350));
+        }
     }
     HVStaticCard alone(nullptr, "alone");
     alone.show();

@@ -227,8 +227,9 @@ TEST_F(TestDrawTest, DrawingDealsFromTheTopAndSaysSoWhenThePileRunsOut)
     for (int index = 0; index < 5; ++index) {
         const QPoint centre = spriteCentre(index);
         EXPECT_EQ(pixel(shot, centre.x(), centre.y()), kHandFace) << index;
-        if (index > 0)
+        if (index > 0) {
             EXPECT_GT(centre.x(), spriteCentre(index - 1).x()) << index;
+        }
     }
     EXPECT_EQ(pixel(shot, shot.width() - 2, shot.height() - 2), skin::kBoxFill);
 }

@@ -74,8 +74,9 @@ TEST_F(UserListTest, ColumnsFollowTheIconAndPortraitFlags)
         EXPECT_EQ(users->isFontSizeFollowed(), each.followsFontSize);
         users->setAccounts({kAnn});
         EXPECT_EQ(users->topLevelItem(0)->text(users->nameColumn()), "Ann");
-        if (each.portrait)
+        if (each.portrait) {
             EXPECT_EQ(users->font().pointSize(), 12);
+        }
     }
 }
 

@@ -62,7 +62,7 @@ TEST_F(VXPlayerTest, ControlledArtifactPlanetsAddTech)
     addPlayer();
     player->getHolderCard()->setProperty(VXCard::kLifeKey, integerValue(2));
     player->getHolderCard()->setProperty(VXCard::kOrderKey, integerValue(1));
-    const auto planet = [this](int32_t number, int32_t tech, std::vector<int32_t> keywords) {
+    const auto planet = [](int32_t number, int32_t tech, std::vector<int32_t> keywords) {
         keywords.push_back(kHasArtifacts);
         return define(number, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)},
                                {Card::kKeywordsKey, integerListValue(keywords)},

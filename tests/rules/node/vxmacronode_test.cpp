@@ -178,8 +178,9 @@ TEST_F(VXMacroNodeTest, ASecondCardThatCannotBeHadAnswersFalse)
         EXPECT_EQ(mEnvironment.getDepth(), 0);
         const std::string log = takeGeneralLog();
         EXPECT_NE(log.find(entry.traced), std::string::npos) << log;
-        if (entry.notTraced)
+        if (entry.notTraced) {
             EXPECT_EQ(log.find(entry.notTraced), std::string::npos) << log;
+        }
     }
 }
 

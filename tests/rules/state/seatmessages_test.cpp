@@ -98,7 +98,7 @@ TEST_F(SeatMessageTest, TheAuthorityRefusesItsOwnMessagesFromASeat)
          }},
         // A second set-up in the middle of the match, on a map no store has.
         {"VXGameCommand_SetupGame",
-         [this](VXGame& client) -> GameCommand* {
+         [](VXGame& client) -> GameCommand* {
              auto* command = new VXGameCommand_SetupGame(&client);
              command->setMapID(kForeignMapID);
              return command;

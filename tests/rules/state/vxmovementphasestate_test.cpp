@@ -232,7 +232,7 @@ TEST_F(MovementPhaseTest, FleetsSetOffInTheOrderOfTheEdgeAndOfTheirWaypoints)
     stillGroup->setProperty(Card::kKeywordsKey, integerListValue({VXCard::kStationaryKeyword}));
     travelling->setLocationID(group->getElementID());
 
-    const auto departs = [this](VXFleet* fleet) {
+    const auto departs = [](VXFleet* fleet) {
         return std::vector<std::string>{"leave " + std::to_string(membersOf(fleet).front()) + " of " + id(fleet),
                                         "depart " + id(fleet)};
     };
