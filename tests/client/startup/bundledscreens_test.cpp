@@ -78,6 +78,7 @@
 #include "testsupport/distinctcolours.h"
 #include "testsupport/handcard.h"
 #include "testsupport/values.h"
+#include "testsupport/screenshot.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -478,8 +479,7 @@ protected:
         ASSERT_NE(shown.widget, nullptr);
         ASSERT_TRUE(shown.widget->isVisible());
         const QImage image = shown.widget->grab().toImage();
-        const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
-        EXPECT_TRUE(QDir().mkpath(shots) && image.save(shots + "/bundled_" + name + ".png"));
+        EXPECT_TRUE(saveScreenshot(image, QString("bundled_") + name));
         std::string missing;
         for (const std::string& picture : missingContent())
             if (mReported.insert(picture).second)
@@ -498,8 +498,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.widget->window()));
         settle();
         const QImage image = screenGrab(*shown.widget);
-        const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
-        EXPECT_TRUE(QDir().mkpath(shots) && image.save(shots + "/screen_" + name + ".png"));
+        EXPECT_TRUE(saveScreenshot(image, QString("screen_") + name));
         const std::vector<std::string> missing = missingContent();
         EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first " << (missing.empty() ? "" : missing.front());
         for (const QRect& area : shown.pictured)
@@ -520,8 +519,7 @@ protected:
         EXPECT_FALSE(view->horizontalScrollBar()->isVisible()) << "the cards wider than the hand";
         QWidget* viewport = view->viewport();
         const QImage drawn = viewport->grab().toImage();
-        const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
-        EXPECT_TRUE(QDir().mkpath(shots) && drawn.save(shots + "/bundled_hand_" + name + ".png"));
+        EXPECT_TRUE(saveScreenshot(drawn, QString("bundled_hand_") + name));
         std::vector<int> cards;
         board.getHandDataSource()->getLayoutElementIDs(cards);
         ASSERT_FALSE(cards.empty());
@@ -728,8 +726,7 @@ TEST_F(BundledScreensTest, ACardsTipShowsItsCostsWithTheirTechsSymbols)
     const Shown tip = cardToolTip(kCostlyCard);
     ASSERT_NE(tip.widget, nullptr);
     const QImage image = tip.widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
-    EXPECT_TRUE(QDir().mkpath(shots) && image.save(shots + "/bundled_cardtooltip_costs.png"));
+    EXPECT_TRUE(saveScreenshot(image, "bundled_cardtooltip_costs"));
     for (const char* symbol : {"text_icon_order", "text_icon_life"}) {
         SCOPED_TRACE(symbol);
         QPixmap picture;
@@ -895,8 +892,7 @@ TEST_F(BundledScreensTest, TheStartMenusButtonsFillTheirRow)
     ASSERT_NE(row, nullptr);
     ASSERT_NE(row->layout(), nullptr);
     const QImage image = menu->grab().toImage();
-    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
-    EXPECT_TRUE(QDir().mkpath(shots) && image.save(shots + "/bundled_startmenu.png"));
+    EXPECT_TRUE(saveScreenshot(image, "bundled_startmenu"));
     const QRect place = placeOf(*row, *menu);
     const auto blackColumn = [&](int x) {
         for (int y = place.top(); y <= place.bottom(); ++y)
@@ -993,9 +989,7 @@ TEST_F(BundledScreensTest, AChosenCampaignOrScenarioShowsItIsChosen)
         HVCategoryLabel* tile = list->labels().front();
         ASSERT_TRUE(tile->isSelected()) << "the list chooses its first tile";
         const QImage chosen = tile->grab().toImage();
-        const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
-        EXPECT_TRUE(QDir().mkpath(shots) &&
-                    dialog->grab().save(shots + "/bundled_campaign_chosen_" + page.name + ".png"));
+        EXPECT_TRUE(saveScreenshot(dialog->grab().toImage(), QString("bundled_campaign_chosen_") + page.name));
         const QPoint beside(tile->x() + 20, tile->geometry().bottom() + 40);
         ASSERT_FALSE(list->container()->childAt(beside));
         QTest::mouseClick(list->container(), Qt::LeftButton, {}, beside);
@@ -1040,8 +1034,7 @@ TEST_F(BundledScreensTest, TheDifficultyMenuIsCutAlongItsFramesRim)
         painter.setClipRegion(kept.translated(at));
         painter.drawImage(at, drawn);
     }
-    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
-    EXPECT_TRUE(QDir().mkpath(shots) && shown.save(shots + "/bundled_difficulty_menu.png"));
+    EXPECT_TRUE(saveScreenshot(shown, "bundled_difficulty_menu"));
     const QRect all = drawn.rect();
     for (const QPoint& corner : {all.topLeft(), all.topRight(), all.bottomLeft(), all.bottomRight()})
         EXPECT_FALSE(kept.contains(corner)) << "the corner at " << corner.x() << "," << corner.y();
@@ -1169,8 +1162,7 @@ TEST_F(BundledScreensTest, TheBigCardShowsItsTitleWholeAndAShownCardUsesTheWhole
     settle();
     HVStaticCard* magnified = board->getMozCard();
     ASSERT_TRUE(magnified->isVisible());
-    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
-    EXPECT_TRUE(QDir().mkpath(shots) && board->grab().toImage().save(shots + "/bundled_bigcard.png"));
+    EXPECT_TRUE(saveScreenshot(board->grab().toImage(), "bundled_bigcard"));
     EXPECT_EQ(magnified->pos(), QPoint(15, 15));
     // The title's box of a card without the unique icon, and the
     // illustrator's line, on the face of 240 x 385.
@@ -1193,7 +1185,7 @@ TEST_F(BundledScreensTest, TheBigCardShowsItsTitleWholeAndAShownCardUsesTheWhole
     ASSERT_TRUE(QTest::qWaitFor([shown] { return shown->getCardSprite() && shown->getCardSprite()->isVisible() &&
                                                   !shown->isAnimating(); }));
     settle();
-    EXPECT_TRUE(board->grab().toImage().save(shots + "/bundled_shown_card.png"));
+    EXPECT_TRUE(saveScreenshot(board->grab().toImage(), "bundled_shown_card"));
     const QPoint system = board->getGameCanvas()->getCanvasView()->mapFromScene(
         board->getGameDataSource()->starSystems().at(topmost)->getPosition());
     ASSERT_LT(system.y() - VXPlaymatCard::kBigSize.height() / 2, 0) << "the system's card would stay inside anyway";
@@ -1225,9 +1217,7 @@ TEST_F(BundledScreensTest, TheFirstPlanningShowsEveryStarSystemInsideTheBoard)
         window().resize(size);
         settle();
         ASSERT_EQ(window().size(), size);
-        const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
-        EXPECT_TRUE(QDir().mkpath(shots)
-                    && window().grab().save(shots + "/bundled_board_" + QString::fromStdString(shown) + ".png"));
+        EXPECT_TRUE(saveScreenshot(window().grab().toImage(), "bundled_board_" + QString::fromStdString(shown)));
         const QImage drawn = view->viewport()->grab().toImage();
         const std::vector<QRect> overlays = boardOverlays(*source);
         EXPECT_GE(overlays.size(), 10u) << "the frame's pieces, the player panels and the black hole";
@@ -1311,8 +1301,7 @@ TEST_F(BundledScreensTest, ADraggedCardDarkensTheTitleOfEachSystemItCannotBePlay
         QTest::mouseMove(hand->viewport(), start + QPoint(12, -12));
         QTest::mouseMove(hand->viewport(), overBoard);
         settle();
-        EXPECT_TRUE(view->viewport()->grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots/bundled_draghint_" +
-                                                  QString::fromStdString(kind) + ".png"));
+        EXPECT_TRUE(saveScreenshot(view->viewport()->grab().toImage(), "bundled_draghint_" + QString::fromStdString(kind)));
         for (const auto& [id, drawn] : titles()) {
             SCOPED_TRACE(source->getStarSystem(id)->getDisplayName().toStdString());
             if (std::find(targets.begin(), targets.end(), id) == targets.end())
@@ -1343,9 +1332,7 @@ TEST_F(BundledScreensTest, TheBoardsChatLineShowsAGreetingWhole)
     QTest::keyClick(line, Qt::Key_Home);
     settle();
     const QImage typed = line->grab().toImage();
-    EXPECT_TRUE(QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots") &&
-                board->getChatPanel()->parentWidget()->grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR) +
-                                                                   "/screenshots/bundled_chatline.png"));
+    EXPECT_TRUE(saveScreenshot(board->getChatPanel()->parentWidget()->grab().toImage(), "bundled_chatline"));
     int first = typed.width();
     int last = -1;
     for (int x = 0; x < typed.width(); ++x)
@@ -1382,7 +1369,7 @@ TEST_F(BundledScreensTest, ZoomedInTheInfluenceBoxesShowTheirNumbersOverTheFleet
     ASSERT_GE(source->getScaleFactor(), 2.0);
     HVCanvasView* view = source->getCanvasContainer()->getCanvasView();
     const QImage drawn = view->viewport()->grab().toImage();
-    EXPECT_TRUE(drawn.save(QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots/bundled_board_zoomed.png"));
+    EXPECT_TRUE(saveScreenshot(drawn, "bundled_board_zoomed"));
     IntegerList players;
     source->collectPlayerIDs(players, false, false);
     int boxes = 0;
@@ -1688,8 +1675,6 @@ TEST_F(BundledScreensTest, UnderXAStraightMoveOntoTheNextHandCardShowsItsTip)
 // bundled_targetchoice.png.
 TEST_F(BundledScreensTest, TheMatchsScreensShowTheirTextsWhole)
 {
-    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
-    ASSERT_TRUE(QDir().mkpath(shots));
     VXGameScreen* board = planningBoard();
     ASSERT_NE(board, nullptr);
     VXGameDataSource* source = board->getGameDataSource();
@@ -1723,7 +1708,7 @@ TEST_F(BundledScreensTest, TheMatchsScreensShowTheirTextsWhole)
              }));
              settle();
              const QImage shown = board->window()->grab().toImage();
-             EXPECT_TRUE(shown.save(shots + "/bundled_targetchoice.png"));
+             EXPECT_TRUE(saveScreenshot(shown, "bundled_targetchoice"));
              const auto* prompt = board->findChild<HVLabel*>("targetPrompt");
              const QRect place = placeOf(*prompt, *board->window());
              EXPECT_GT(yellowPixels(shown, place), place.width() * place.height() / 20)
@@ -1814,8 +1799,6 @@ TEST_F(BundledScreensTest, TheBoardsSidePanelsShowTheirTextsWhole)
         elements.push_back(systemID);
     for (const auto& [fleetID, fleet] : source->fleets())
         elements.push_back(fleetID);
-    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
-    ASSERT_TRUE(QDir().mkpath(shots));
     std::set<std::string> kinds;
     int texts = 0;
     for (const int element : elements) {
@@ -1829,7 +1812,7 @@ TEST_F(BundledScreensTest, TheBoardsSidePanelsShowTheirTextsWhole)
         SCOPED_TRACE(kind + " of " + std::to_string(element));
         const QImage image = area->grab().toImage();
         if (kinds.insert(kind).second) {
-            EXPECT_TRUE(image.save(shots + "/bundled_panel_" + QString::fromStdString(kind) + ".png"));
+            EXPECT_TRUE(saveScreenshot(image, "bundled_panel_" + QString::fromStdString(kind)));
         }
         int checked = 0;
         EXPECT_EQ(allCutTexts(*area, checked), "");
@@ -1882,8 +1865,6 @@ TEST_F(BundledScreensTest, TheFullBuildAndFleetPanelsShowTheirTextsWhole)
         }
         return gaps;
     };
-    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
-    ASSERT_TRUE(QDir().mkpath(shots));
     QWidget* area = board->findChild<QWidget*>("displayArea");
     ASSERT_NE(area, nullptr);
     // In peace the three editors stand 20 pixels apart, the column
@@ -1891,7 +1872,7 @@ TEST_F(BundledScreensTest, TheFullBuildAndFleetPanelsShowTheirTextsWhole)
     board->changeElementDisplay(home);
     settle();
     EXPECT_EQ(editorGaps(), (std::vector<int>{20, 20, 20}));
-    EXPECT_TRUE(area->grab().save(shots + "/bundled_panel_build_peace.png"));
+    EXPECT_TRUE(saveScreenshot(area->grab().toImage(), "bundled_panel_build_peace"));
     // War declared and the home world's artifacts, as the match tells the
     // board of them.
     const int gameID = match->getGameID();
@@ -1940,7 +1921,7 @@ TEST_F(BundledScreensTest, TheFullBuildAndFleetPanelsShowTheirTextsWhole)
         }
         // At the list's head, then scrolled to its foot.
         for (const char* end : {"", "_foot"}) {
-            EXPECT_TRUE(area->grab().save(shots + "/bundled_panel_" + panel.name + end + ".png"));
+            EXPECT_TRUE(saveScreenshot(area->grab().toImage(), QString("bundled_panel_") + panel.name + end));
             int checked = 0;
             EXPECT_EQ(allCutTexts(*area, checked), "") << end;
             EXPECT_GE(checked, panel.texts);
@@ -2014,8 +1995,7 @@ TEST_F(BundledScreensTest, ThePlayerPanelsTipsComeOverTheMarksAPersonPointsAt)
         QPainter painter(&shot);
         painter.drawPixmap(window().mapFromGlobal(manager->label()->pos()), manager->label()->grab());
     }
-    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
-    EXPECT_TRUE(QDir().mkpath(shots) && shot.save(shots + "/bundled_playertip.png"));
+    EXPECT_TRUE(saveScreenshot(shot, "bundled_playertip"));
     QTest::mouseMove(viewport, away);
 }
 
@@ -2093,8 +2073,7 @@ TEST_F(BundledScreensTest, TheFirstBattleShowsItsTextsWhole)
     settle();
     ASSERT_EQ(board->getPlayArea()->currentWidget(), board->getBattleCanvas());
     ASSERT_TRUE(board->getBattleDataSource()->getRoundBar()->getRoundMarker()->isVisible());
-    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
-    EXPECT_TRUE(QDir().mkpath(shots) && window().grab().save(shots + "/bundled_battle.png"));
+    EXPECT_TRUE(saveScreenshot(window().grab().toImage(), "bundled_battle"));
     int checked = 0;
     EXPECT_EQ(allCutTexts(*board, checked), "");
     EXPECT_GE(checked, 10);

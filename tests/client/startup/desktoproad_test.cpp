@@ -6,6 +6,7 @@
 #include "testsupport/cuttexts.h"
 #include "testsupport/distinctcolours.h"
 #include "testsupport/qtapplication.h"
+#include "testsupport/screenshot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -412,8 +413,6 @@ protected:
         mClient.setProcessChannelMode(QProcess::MergedChannels);
         mClient.start(linked, {"--gtest_brief=1", "--gtest_filter=DesktopRoadClient.*"});
         ASSERT_TRUE(mClient.waitForStarted());
-        mShots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
-        ASSERT_TRUE(QDir().mkpath(mShots));
     }
 
     void TearDown() override
@@ -596,7 +595,7 @@ protected:
             shot = screen->grabWindow(0).toImage();
             return distinctColours(shot, onScreen) >= 16;
         });
-        EXPECT_TRUE(shot.save(mShots + "/desktop_" + name + ".png"));
+        EXPECT_TRUE(saveScreenshot(shot, QString("desktop_") + name));
         for (const unsigned long each : clientWindows())
             EXPECT_TRUE(shot.rect().contains(windowGeometry(each))) << "window " << each << " beyond the screen";
         EXPECT_TRUE(drawn) << "nothing drawn there";
@@ -936,7 +935,6 @@ protected:
     QTemporaryDir mSettings;
     QTemporaryDir mWindowManagerDirectory;
     std::unique_ptr<QTemporaryDir> mClientDirectory;
-    QString mShots;
     std::set<unsigned long> mSeen;
 };
 

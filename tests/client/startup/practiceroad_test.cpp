@@ -46,6 +46,7 @@
 #include "testsupport/temporarydatadirectory.h"
 #include "testsupport/temporarysettings.h"
 #include "testsupport/temporaryworkingdirectory.h"
+#include "testsupport/screenshot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -824,14 +825,12 @@ TEST_F(PracticeRoadTest, UnderXTheScreensOfTheRoadShowTheirPictures)
     ASSERT_TRUE(road.reachedBoard);
     ASSERT_TRUE(road.battleShown);
     EXPECT_TRUE(road.ended) << "turn " << road.turn;
-    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
-    ASSERT_TRUE(QDir().mkpath(shots));
     for (const char* name : {"startmenu", "campaigndialog", "board", "battle"}) {
         SCOPED_TRACE(name);
         const auto shot = road.screenshots.find(name);
         ASSERT_NE(shot, road.screenshots.end());
         const QImage& image = shot->second;
-        EXPECT_TRUE(image.save(shots + "/road_" + name + ".png"));
+        EXPECT_TRUE(saveScreenshot(image, QString("road_") + name));
         // The campaign dialog's picture heads its page, the battle's units
         // stand on its view; the others fill the middle.
         const std::string shotName = name;
@@ -844,7 +843,7 @@ TEST_F(PracticeRoadTest, UnderXTheScreensOfTheRoadShowTheirPictures)
     const auto gameOver = road.screenshots.find("gameover");
     ASSERT_NE(gameOver, road.screenshots.end()) << "the match ends with its game-over box";
     const QImage& box = gameOver->second;
-    EXPECT_TRUE(box.save(shots + "/road_gameover.png"));
+    EXPECT_TRUE(saveScreenshot(box, "road_gameover"));
     const struct {
         const char* area;
         QRect place;

@@ -168,6 +168,16 @@ protected:
         settle();
     }
 
+    // Opens the match and answers its first research, after which the
+    // board takes the player's orders.
+    void openPlanning()
+    {
+        ASSERT_NO_FATAL_FAILURE(openMatch());
+        source()->handleTechSelected(0, 0);
+        settleUntil([this] { return !source()->isUIInteractionDisabled(); });
+        ASSERT_FALSE(source()->isUIInteractionDisabled());
+    }
+
     // Runs the event loop for the milliseconds, pumping the display actions.
     void settle(int milliseconds = 60)
     {

@@ -25,6 +25,7 @@
 #include "common/widgets/hvstaticcard.h"
 #include "common/widgets/hvtextedit.h"
 #include "testsupport/messagecapture.h"
+#include "testsupport/screenshot.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -433,10 +434,7 @@ TEST_F(GameScreenMatchTest, HidingTheMagnifiedCardWithoutACardChoosesNothing)
 // own system is no refusal and tells nothing.
 TEST_F(GameScreenMatchTest, ARefusedDropTellsThePlayerWhyOnce)
 {
-    openMatch();
-    source()->handleTechSelected(0, 0);
-    settleUntil([this] { return !source()->isUIInteractionDisabled(); });
-    ASSERT_FALSE(source()->isUIInteractionDisabled());
+    ASSERT_NO_FATAL_FAILURE(openPlanning());
     const int home = homeSystem(1);
     const int fleetID = addScout(1, home);
     const int far = systemOutOfReach(*source(), *mController, home);
@@ -484,10 +482,7 @@ TEST_F(GameScreenMatchTest, ARefusedDropTellsThePlayerWhyOnce)
 TEST_F(GameScreenMatchTest, AFleetOfACitizenAloneIsRefusedTheSystemItCouldNeverReach)
 {
     constexpr int32_t kHumanCitizen = 101000001;
-    openMatch();
-    source()->handleTechSelected(0, 0);
-    settleUntil([this] { return !source()->isUIInteractionDisabled(); });
-    ASSERT_FALSE(source()->isUIInteractionDisabled());
+    ASSERT_NO_FATAL_FAILURE(openPlanning());
     const int home = homeSystem(1);
     const int fleetID = addUnit(1, home, kHumanCitizen, {})->getAttributeValue(VXCard::kFleetKey, nullptr);
     VXPlaymatFleet* fleet = source()->getFleet(fleetID);
@@ -550,10 +545,7 @@ TEST_P(MarkerDropTest, AMarkersDropSendsOnlyTheFleetsThatCanFly)
 {
     constexpr int32_t kHumanCitizen = 101000001;
     constexpr int32_t kHumanCruiser = 101000003;
-    openMatch();
-    source()->handleTechSelected(0, 0);
-    settleUntil([this] { return !source()->isUIInteractionDisabled(); });
-    ASSERT_FALSE(source()->isUIInteractionDisabled());
+    ASSERT_NO_FATAL_FAILURE(openPlanning());
     const int home = homeSystem(1);
     const auto addStation = [&] {
         return addUnit(1, home, kHumanCruiser, {{VXCard::kJumpFactorKey, 0}}, {VXCard::kStationaryKeyword});
@@ -643,10 +635,7 @@ INSTANTIATE_TEST_SUITE_P(Markers, MarkerDropTest,
 // cannot be played on.
 TEST_F(GameScreenMatchTest, ARefusedDropFromOrOntoTheSidePanelTellsThePlayerWhyOnce)
 {
-    openMatch();
-    source()->handleTechSelected(0, 0);
-    settleUntil([this] { return !source()->isUIInteractionDisabled(); });
-    ASSERT_FALSE(source()->isUIInteractionDisabled());
+    ASSERT_NO_FATAL_FAILURE(openPlanning());
     const int home = homeSystem(1);
     const int fleetID = addScout(1, home);
     const int far = systemOutOfReach(*source(), *mController, home);
@@ -785,9 +774,7 @@ TEST_F(GameScreenMatchTest, ATargetChoiceStatesItsPromptLargeOverTheMapUntilAnsw
     EXPECT_LE(QFontMetrics(shown->font()).horizontalAdvance(prompt), shown->contentsRect().width()) << "cut";
     EXPECT_GE(QFontMetrics(shown->font()).height(), 20) << "large enough to be seen";
     const QImage board = mScreen->getGameCanvas()->grab().toImage();
-    const QDir shots(QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots");
-    shots.mkpath(".");
-    board.save(shots.filePath("targetchoice.png"));
+    saveScreenshot(board, "targetchoice");
     const QRect place = shown->geometry() & board.rect();
     ASSERT_FALSE(place.isEmpty());
     EXPECT_EQ(place.top(), shown->geometry().top()) << "the prompt stands inside the map";

@@ -15,6 +15,7 @@
 #include "common/widgets/hvlistview.h"
 #include "common/widgets/hvpushbutton.h"
 #include "testsupport/values.h"
+#include "testsupport/screenshot.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -132,8 +133,7 @@ TEST_F(GameTradeScreenTest, TheFinalConfirmationHoldsBothItsListsWhole)
     ASSERT_TRUE(dialog->isVisible());
     QCoreApplication::processEvents();
     const QImage shown = dialog->grab().toImage();
-    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
-    EXPECT_TRUE(QDir().mkpath(shots) && shown.save(shots + "/trade_final_accept.png"));
+    EXPECT_TRUE(saveScreenshot(shown, "trade_final_accept"));
     for (const char* name : {"youGetTable", "theyGetTable"}) {
         SCOPED_TRACE(name);
         auto* list = dialog->findChild<HVListView*>(name);

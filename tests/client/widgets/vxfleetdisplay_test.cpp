@@ -14,6 +14,7 @@
 #include "common/widgets/hvtipmanager.h"
 #include "common/widgets/hvtooltip.h"
 #include "testsupport/messagecapture.h"
+#include "testsupport/screenshot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -397,9 +398,7 @@ TEST_F(FleetDisplayTest, TheTipOfADestroyedUnitGoesWithIt)
         QPainter painter(&look);
         painter.drawPixmap(mPanel->mapFromGlobal(stale->pos()), stale->grab());
     }
-    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
-    ASSERT_TRUE(QDir().mkpath(shots));
-    EXPECT_TRUE(look.save(shots + "/fleet_panel_destroyed_unit.png"));
+    EXPECT_TRUE(saveScreenshot(look, "fleet_panel_destroyed_unit"));
     // The third ship took the place; a move there shows its tip.
     ASSERT_EQ(onScreen(60, ships[2]), place);
     restOn(60, ships[2]);

@@ -4,6 +4,7 @@
 #include "common/kernel/hvlaunchservice.h"
 #include "common/kernel/hvsettings.h"
 #include "testsupport/messagecapture.h"
+#include "testsupport/screenshot.h"
 #include "deckdialogs.h"
 
 #include <QDir>
@@ -144,8 +145,7 @@ TEST_F(GameNavTabBarTest, TheBundledHelpPageShowsItsSectionsAsABrowserShowsThem)
                              "Cards and their costs", "Units, fleets and moves", "Keys and hurrying a turn", "F10"})
         EXPECT_TRUE(text.contains(part)) << part;
     const QImage shown = browser.viewport()->grab().toImage();
-    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
-    EXPECT_TRUE(QDir().mkpath(shots) && shown.save(shots + "/bundled_help.png"));
+    EXPECT_TRUE(saveScreenshot(shown, "bundled_help"));
     // The page's field, and its text in other colours on it.
     EXPECT_EQ(shown.pixelColor(shown.width() - 3, shown.height() - 3), QColor("#0b1424"));
     int lit = 0;

@@ -1,6 +1,7 @@
 #include "starsystemboard.h"
 
 #include "client/kernel/vxplaymatplayer.h"
+#include "testsupport/screenshot.h"
 
 #include <QDir>
 #include <QImage>
@@ -353,7 +354,5 @@ TEST_F(StarSystemDisplayTest, AClickInTheScrolledColumnActsOnTheEditorUnderThePo
         EXPECT_EQ(bar->value(), position) << "the click scrolled nothing";
     }
     EXPECT_EQ(clicked, (std::set<int>{kPanelCitizen, kPanelScout, kPanelCruiser, kPanelBomber}));
-    const QString shots = QStringLiteral(QT_TESTCASE_BUILDDIR) + "/screenshots";
-    ASSERT_TRUE(QDir().mkpath(shots));
-    EXPECT_TRUE(panel->grab().save(shots + "/star_system_editors_scrolled.png"));
+    EXPECT_TRUE(saveScreenshot(panel->grab().toImage(), "star_system_editors_scrolled"));
 }
