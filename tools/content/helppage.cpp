@@ -75,8 +75,9 @@ again. A tie gives it to nobody.</dd>
 <p>The phase stands at the top left of the board.</p>
 <dl>
 <dt>Planning</dt>
-<dd>When your tech labs make a breakthrough, you choose a tech to raise (see Techs below). Then give your orders: play cards from your hand, queue units at your home world and
-industrial worlds, send your fleets, and press <b>Go</b>.</dd>
+<dd>When your tech labs make a breakthrough, you choose a tech to raise (see Techs below). Then give your
+orders: play cards from your hand, queue units at your home world and industrial worlds, send your fleets, and
+press <b>Go</b>.</dd>
 <dt>Deploy</dt>
 <dd>The cards both sides played take effect and are shown big, one after another, and the units queued in
 planning are built. A card that asks for a choice (a volley's shots, a purge's ship design) says so in the
