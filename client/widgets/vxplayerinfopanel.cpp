@@ -6,11 +6,11 @@
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvtextflags.h"
 #include "common/widgets/hvtooltip.h"
+#include "common/widgets/hvwidgetutils.h"
 
 #include <QBitmap>
 #include <QBoxLayout>
 #include <QPainter>
-#include <QPalette>
 
 namespace {
 
@@ -123,9 +123,9 @@ void VXPlayerInfoPanel::resizeEvent(QResizeEvent* event)
     QPixmap background(size());
     background.fill(Qt::transparent);
     HVPaintUtils::drawFrame(QStringLiteral("bluewindow"), 0, &background, frame, this);
-    QPalette palette = this->palette();
-    palette.setBrush(QPalette::Window, QBrush(background));
-    setPalette(palette);
+    // The frame is the panel's own picture, from its own corner; the icons
+    // and numbers on it continue it.
+    HVWidgetUtils::setBackgroundPixmap(this, background, HVWidgetUtils::BackgroundOrigin::Widget);
 }
 
 #include "moc_vxplayerinfopanel.cpp"

@@ -20,11 +20,11 @@
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvlineedit.h"
 #include "common/widgets/hvuserlistview.h"
+#include "common/widgets/hvwidgetutils.h"
 
 #include <QDomDocument>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
@@ -118,14 +118,12 @@ void HVChatPanel::buildInputRow(QVBoxLayout* column)
     mInputRow->addWidget(leftLabel);
     auto* middleLabel = new HVLabel(this, "chatMiddle");
     if (!middle.isNull()) {
-        QPixmap tiled(kMiddleTileWidth, middle.height());
-        QPainter painter(&tiled);
-        painter.drawTiledPixmap(tiled.rect(), middle);
-        painter.end();
-        QPalette palette = middleLabel->palette();
-        palette.setBrush(QPalette::Window, QBrush(tiled));
-        middleLabel->setPalette(palette);
-        middleLabel->setAutoFillBackground(true);
+        QPixmap tiled;
+        HVPaintUtils::tilePixmap(middle, tiled, kMiddleTileWidth, middle.height());
+        // The skinned label paints its background itself: the tile is its
+        // own, from its own corner, so that the field's rims lie where the
+        // picture draws them.
+        HVWidgetUtils::setBackgroundPixmap(middleLabel, tiled, HVWidgetUtils::BackgroundOrigin::Widget);
     }
     mInputRow->addWidget(middleLabel, 1);
     auto* inside = new QVBoxLayout(middleLabel);

@@ -25,6 +25,7 @@ constexpr int kMaximumFeeHeight = 160;
 constexpr int kChoiceHeight = 100;
 
 constexpr const char* kBackgroundProperty = "hvBackgroundPixmap";
+constexpr const char* kOwnOriginProperty = "hvBackgroundFromOwnCorner";
 
 QString utilsText(const char* text)
 {
@@ -127,9 +128,10 @@ void HVWidgetUtils::tournamentEntryChoiceTable(QWidget* parent, QBoxLayout* layo
     }
 }
 
-void HVWidgetUtils::setBackgroundPixmap(QWidget* widget, const QPixmap& pixmap)
+void HVWidgetUtils::setBackgroundPixmap(QWidget* widget, const QPixmap& pixmap, BackgroundOrigin origin)
 {
     widget->setProperty(kBackgroundProperty, pixmap);
+    widget->setProperty(kOwnOriginProperty, origin == BackgroundOrigin::Widget);
     QPalette palette = widget->palette();
     palette.setBrush(widget->backgroundRole(), QBrush(pixmap));
     widget->setPalette(palette);
@@ -165,6 +167,7 @@ bool HVWidgetUtils::tileBackground(QPainter& painter, const QWidget* widget, con
     const QPixmap own = backgroundPixmap(widget);
     if (own.isNull())
         return tileParentBackground(painter, widget, rect);
-    painter.drawTiledPixmap(rect, own, widget->pos() + rect.topLeft());
+    const bool ownCorner = widget->property(kOwnOriginProperty).toBool();
+    painter.drawTiledPixmap(rect, own, (ownCorner ? QPoint() : widget->pos()) + rect.topLeft());
     return true;
 }

@@ -15,10 +15,17 @@ class QWidget;
 class HVWidgetUtils
 {
 public:
+    // Where a widget's own background picture starts: at the widget's place
+    // in its parent, whose picture a skinned child shares, or at the widget's
+    // own top-left corner, for a picture made for the widget alone (a tile of
+    // the widget's height, a frame of its size).
+    enum class BackgroundOrigin { Parent, Widget };
+
     // The picture a skinned widget shows behind itself and its children: the
     // brush of its background role, remembered so that skinned children can
     // continue it. Null when none was set on the widget itself.
-    static void setBackgroundPixmap(QWidget* widget, const QPixmap& pixmap);
+    static void setBackgroundPixmap(QWidget* widget, const QPixmap& pixmap,
+                                    BackgroundOrigin origin = BackgroundOrigin::Parent);
     static QPixmap backgroundPixmap(const QWidget* widget);
     // Tiles the parent's background picture over the rectangle of the widget
     // as it lies in the parent, so that the widget continues it; through
@@ -26,9 +33,10 @@ public:
     // ancestor that has one; false when there is none.
     static bool tileParentBackground(QPainter& painter, const QWidget* widget, const QRect& rect);
     // Tiles the widget's background over the rectangle of it: its own
-    // picture from the widget's place in its parent, whose picture a skinned
-    // child shares, so that the two line up; else the parent's as above.
-    // False when there is neither.
+    // picture from its origin (from the widget's place in its parent, whose
+    // picture a skinned child shares, so that the two line up, or from the
+    // widget's corner); else the parent's as above. False when there is
+    // neither.
     static bool tileBackground(QPainter& painter, const QWidget* widget, const QRect& rect);
 
     // The cards the tournament takes as entry fee, each with how many the

@@ -4,13 +4,18 @@
 #include "client/kernel/vxstyle.h"
 #include "client/widgets/vxplayerinfopanel.h"
 #include "common/all/datadirectory.h"
+#include "common/kernel/hvpaintutils.h"
+#include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvtextengine.h"
 #include "common/widgets/hvlabel.h"
 #include "testsupport/assertions.h"
+#include "testsupport/bundledcontent.h"
 #include "testsupport/inkrect.h"
 #include "testsupport/values.h"
 
 #include <QImage>
+#include <QRegion>
+#include <QTest>
 
 #include <memory>
 
@@ -86,6 +91,62 @@ TEST_F(PlayerInfoPanelTest, TheNumbersAreDrawnCentred)
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_NEAR(ink.left(), image.width() - 1 - ink.right(), 4);
     EXPECT_NEAR(ink.top(), image.height() - 1 - ink.bottom(), 4);
+    HVTextEngine::deleteInstance();
+}
+
+// Under the client's style and skin the panel stands on its "bluewindow"
+// frame, drawn to its size from its own corner, and its icons and numbers
+// continue the frame behind them; the panel opens over the board's view,
+// well away from the view's corner.
+TEST_F(PlayerInfoPanelTest, ThePanelShowsItsFrameBehindItsRows)
+{
+    ASSERT_TRUE(useBundledPicturesAndFaces(VEXHALL_BUNDLED_STORES));
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("demoimages", HVPixmapFactory::kGeneralImage));
+    VXStyle style;
+    QWidget board;
+    board.resize(500, 400);
+    VXPlaymatPlayer* player = mSource->createPlayer(900, 2);
+    auto* panel = new VXPlayerInfoPanel(&board, nullptr);
+    panel->setDataSource(mSource.get());
+    panel->setPlayerID(2);
+    panel->setPlaymatPlayer(player);
+    panel->buildPanel();
+    panel->move(137, 61);
+    board.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
+    QImage frame(panel->size(), QImage::Format_ARGB32);
+    frame.fill(Qt::transparent);
+    HVPaintUtils::drawFrame(QStringLiteral("bluewindow"), 0, &frame, QRect(0, 0, panel->width() - 1, panel->height() - 1));
+    const QImage shown = panel->grab().toImage();
+    const auto same = [&](const QPoint& at) { return QColor(shown.pixel(at)).rgb() == QColor(frame.pixel(at)).rgb(); };
+    // The frame's opaque pixels around the rows.
+    QRegion rows;
+    for (const HVLabel* label : panel->findChildren<HVLabel*>())
+        rows += label->geometry();
+    int compared = 0;
+    int unlike = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            if (qAlpha(frame.pixel(x, y)) != 255 || rows.contains(QPoint(x, y)))
+                continue;
+            ++compared;
+            unlike += !same(QPoint(x, y));
+        }
+    }
+    EXPECT_GT(compared, frame.width() * frame.height() / 3);
+    EXPECT_EQ(unlike, 0) << "of " << compared;
+    // A number's label, its digits in the middle, shows the frame at its
+    // corners.
+    int numbers = 0;
+    for (const HVLabel* label : panel->findChildren<HVLabel*>()) {
+        if (!label->pixmap().isNull())
+            continue;
+        ++numbers;
+        const QRect place = label->geometry();
+        for (const QPoint& corner : {place.topLeft(), place.topRight(), place.bottomLeft(), place.bottomRight()})
+            EXPECT_TRUE(same(corner)) << corner.x() << "," << corner.y();
+    }
+    EXPECT_EQ(numbers, 9);
     HVTextEngine::deleteInstance();
 }
 
