@@ -1,6 +1,7 @@
 #include "client/kernel/vxplaymatsummary.h"
 
 #include "client/kernel/vxgamedatasource.h"
+#include "client/kernel/vxplaymatplayer.h"
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvtextengine.h"
 #include "common/widgets/hvbuttonsprite.h"
@@ -118,6 +119,7 @@ void VXPlaymatSummary::attachToCanvas(VXGameDataSource* dataSource)
             &VXPlaymatSummary::handleModifyPlayerAttribute);
     connect(dataSource, &VXGameDataSource::atWarSet, this, &VXPlaymatSummary::handleAtWarSet);
     handleAtWarSet(dataSource->isAtWar());
+    takeLocalTechValues();
     connect(dataSource, &VXGameDataSource::activatedAbilitiesUpdated, this,
             &VXPlaymatSummary::handleActivatedAbilitiesUpdated);
 }
@@ -392,12 +394,31 @@ void VXPlaymatSummary::handleModifyPlayerAttribute(int playerID, ePropertyKey ke
     if (!mDataSource || playerID != mDataSource->getMyPlayerID() || !value || !value->isIntegerValue())
         return;
     for (int i = 0; i < kTechCount; ++i) {
-        if (kTechs[i].key != key)
-            continue;
-        mTechValues[i] = value->getValueAsInteger();
-        if (mTechCounts[i])
-            mTechCounts[i]->setText(QString::number(mTechValues[i]));
+        if (kTechs[i].key == key)
+            setTechValue(i, value->getValueAsInteger());
     }
+}
+
+// The amounts change only with an attribute change of the local player, and
+// a summary made during the match (the voting and the battle views make
+// theirs when they open) would show 0 until the next one: it starts from the
+// amounts the local player's panel on the board keeps.
+void VXPlaymatSummary::takeLocalTechValues()
+{
+    const VXPlaymatPlayer* local = mDataSource->getPlayerByPlayerID(mDataSource->getMyPlayerID());
+    if (!local)
+        return;
+    for (int i = 0; i < kTechCount; ++i) {
+        if (local->hasProperty(kTechs[i].key))
+            setTechValue(i, local->getIntProperty(kTechs[i].key));
+    }
+}
+
+void VXPlaymatSummary::setTechValue(int index, int value)
+{
+    mTechValues[index] = value;
+    if (mTechCounts[index])
+        mTechCounts[index]->setText(QString::number(value));
 }
 
 void VXPlaymatSummary::handleAtWarSet(bool atWar)

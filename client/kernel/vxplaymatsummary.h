@@ -70,6 +70,10 @@ public slots:
     void handleActivatedAbilitiesUpdated(const IntegerList& ids);
 
 private:
+    // The local player's amounts as the board's panel of the player keeps
+    // them.
+    void takeLocalTechValues();
+    void setTechValue(int index, int value);
     void createItems();
     HVPixmapSprite* pixmapItem(const QString& name, int z, int tipIndex = -1);
     void placeItems();

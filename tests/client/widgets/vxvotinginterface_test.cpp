@@ -1,5 +1,6 @@
 #include "../kernel/fleetboard.h"
 
+#include "client/kernel/vxplaymatsummary.h"
 #include "client/kernel/vxvotingdatasource.h"
 #include "client/widgets/vxvoterdrag.h"
 #include "client/widgets/vxvoterlistview.h"
@@ -7,7 +8,11 @@
 #include "client/widgets/vxvotermimedata.h"
 #include "client/widgets/vxvotingcategory.h"
 #include "client/widgets/vxvotinginterface.h"
+#include "common/widgets/hvcanvas.h"
+#include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvlabel.h"
+#include "common/widgets/hvtextsprite.h"
 #include "common/widgets/hvtooltip.h"
 
 #include <QApplication>
@@ -487,4 +492,45 @@ TEST_F(VotingInterfaceTest, CardsShowSmallAndAnInterfaceGoingEndsThem)
     mInterface.reset();
     EXPECT_TRUE(cards[1].isNull());
     EXPECT_TRUE(mSink->isDeliveryAllowed());
+}
+
+// The vote's page opens with the viewer's tech amounts as they stand, which
+// reached the board before the page was made, and follows later changes;
+// the other player's amounts are not the viewer's. Each amount is drawn in
+// the summary's tech box of the page's canvas.
+TEST_F(VotingInterfaceTest, TheSummaryShowsTheViewersTechAmountsFromTheStart)
+{
+    // Order, Mind, Life, Cyber, Entropy, as the summary lists them.
+    const int keys[] = {24000, 24004, 24005, 24001, 24002};
+    const int held[] = {4, 0, 12, 7, -1};
+    for (int i = 0; i < VXPlaymatSummary::kTechCount; ++i) {
+        post(103, 1, keys[i], held[i]);
+        post(103, 2, keys[i], 30 + i);
+    }
+    mInterface = makeInterface();
+    // A dark page, on which the white amounts show wherever they stand.
+    QPixmap dark(16, 16);
+    dark.fill(QColor(20, 40, 90));
+    mInterface->getCanvasContainer()->getCanvas()->setBackgroundPixmap(dark);
+    QCoreApplication::processEvents();
+    VXPlaymatSummary* summary = mInterface->getVotingDataSource()->getSummary();
+    ASSERT_NE(summary, nullptr);
+    ASSERT_EQ(summary->getMode(), VXPlaymatSummary::kVotingMode);
+    HVCanvasView* view = mInterface->getCanvasContainer()->getCanvasView();
+    const QImage shown = view->viewport()->grab().toImage();
+    for (int i = 0; i < VXPlaymatSummary::kTechCount; ++i) {
+        SCOPED_TRACE(keys[i]);
+        HVTextSprite* amount = summary->getTechCount(i);
+        ASSERT_NE(amount, nullptr);
+        EXPECT_EQ(amount->text(), QString::number(held[i]));
+        // Drawn as that number: the same place reads otherwise with 0.
+        const QRect area(view->mapFromScene(amount->pos()), QSize(amount->getWidth(), amount->getHeight()));
+        ASSERT_TRUE(shown.rect().contains(area));
+        amount->setText(QStringLiteral("0"));
+        const QImage zero = view->viewport()->grab().toImage();
+        EXPECT_EQ(shown.copy(area) == zero.copy(area), held[i] == 0);
+        amount->setText(QString::number(held[i]));
+    }
+    post(103, 1, keys[2], 3);
+    EXPECT_EQ(summary->getTechCount(2)->text(), "3");
 }
