@@ -571,11 +571,25 @@ QString VXPlaymatPlayer::getInfoText(int layoutIndex) const
         return power == 1 ? tr("%1 has won 1 power play.").arg(name)
                           : tr("%1 has won %2 power plays.").arg(name).arg(power);
     }
-    case kDestinyIndex:
-        return you ? tr("You have %1 destiny.").arg(getIntProperty(kDestinyKey))
-                   : tr("%1 has %2 destiny.").arg(name).arg(getIntProperty(kDestinyKey));
+    case kDestinyIndex: return destinyStandingText(name, you);
     default: return VXPlaymatBase::getInfoText(layoutIndex);
     }
+}
+
+// The game posts no player's destiny itself but where it stands against the
+// leader: in a match begun by two, the leader's lead over the other and the
+// other's gap to the leader; with more, each player's gap to the highest,
+// 0 for the leader. A number above 0 is a lead, one below a gap, and 0 says
+// that nobody has more (a tie, or the lead in a match of more than two).
+QString VXPlaymatPlayer::destinyStandingText(const QString& name, bool you) const
+{
+    const int standing = getIntProperty(kDestinyKey);
+    if (standing > 0)
+        return you ? tr("You lead by %1 destiny.").arg(standing) : tr("%1 leads by %2 destiny.").arg(name).arg(standing);
+    if (standing < 0)
+        return you ? tr("You trail by %1 destiny.").arg(-standing)
+                   : tr("%1 trails by %2 destiny.").arg(name).arg(-standing);
+    return you ? tr("Nobody has more destiny than you.") : tr("Nobody has more destiny than %1.").arg(name);
 }
 
 #include "moc_vxplaymatplayer.cpp"

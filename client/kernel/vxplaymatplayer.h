@@ -110,6 +110,9 @@ private:
     // A label rectangle anchored at the item.
     QRect anchoredLabelRect(const HVCanvasItem* item, const QPoint& offset) const;
     bool isViewer() const;
+    // The tip of the destiny mark: the number the panel shows is where the
+    // player stands against the leader, not the player's destiny.
+    QString destinyStandingText(const QString& name, bool you) const;
 
     HVButtonSprite* mAvatarButton = nullptr;
     HVPixmapSprite* mPortrait = nullptr;

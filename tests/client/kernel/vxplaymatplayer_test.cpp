@@ -104,11 +104,39 @@ TEST_F(PlayerPanelTest, AttributesFillTheLabelsAndTheToolTips)
     EXPECT_EQ(mBob->getDestinyText()->text(), "7");
     EXPECT_FALSE(mBob->hasProperty(12345));
     EXPECT_EQ(mBob->getInfoText(VXPlaymatPlayer::kPowerIndex), "Bob has won 3 power plays.");
-    EXPECT_EQ(mBob->getInfoText(VXPlaymatPlayer::kDestinyIndex), "Bob has 7 destiny.");
+    EXPECT_EQ(mBob->getInfoText(VXPlaymatPlayer::kDestinyIndex), "Bob leads by 7 destiny.");
     EXPECT_EQ(mAnn->getInfoText(VXPlaymatPlayer::kPowerIndex), "You have won 1 power play.");
     EXPECT_EQ(mAnn->getInfoText(VXPlaymatPlayer::kEdgeIndex),
               "You have the edge, which means that you play cards first and that your fleets fire first if "
               "leadership is tied in a battle.");
+}
+
+// The match posts where a player's destiny stands against the leader, never
+// the destiny itself (3 for a viewer with 5 against 2): the star shows that
+// number, and its tip says what it is, for either side.
+TEST_F(PlayerPanelTest, TheDestinyTipTellsTheLeadOrGapTheStarShows)
+{
+    const struct
+    {
+        int playerID;
+        int standing;
+        const char* star;
+        const char* tip;
+    } cases[] = {
+        {1, 3, "3", "You lead by 3 destiny."},
+        {1, -3, "-3", "You trail by 3 destiny."},
+        {1, 0, "0", "Nobody has more destiny than you."},
+        {2, 1, "1", "Bob leads by 1 destiny."},
+        {2, -12, "-12", "Bob trails by 12 destiny."},
+        {2, 0, "0", "Nobody has more destiny than Bob."},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.tip);
+        post(103, each.playerID, VXPlaymatPlayer::kDestinyKey, each.standing);
+        VXPlaymatPlayer* panel = each.playerID == 1 ? mAnn : mBob;
+        EXPECT_EQ(panel->getDestinyText()->text(), each.star);
+        EXPECT_EQ(panel->getInfoText(VXPlaymatPlayer::kDestinyIndex), each.tip);
+    }
 }
 
 TEST_F(PlayerPanelTest, ClockTextsReadMinutesAndSecondsWithHoursFromAnHourOn)
@@ -167,7 +195,7 @@ TEST_F(PlayerPanelTest, APlayersOwnNameIsTextOnThePanelInToolTipsAndInASystemsTo
     // The text engine shows the brackets as they stand.
     EXPECT_EQ(eve->getNameText()->text(), "&lt;b&gt;Eve&lt;/b&gt; & co");
     post(103, 2, VXPlaymatPlayer::kDestinyKey, 7);
-    EXPECT_EQ(eve->getInfoText(VXPlaymatPlayer::kDestinyIndex), "&lt;b&gt;Eve&lt;/b&gt; &amp; co has 7 destiny.");
+    EXPECT_EQ(eve->getInfoText(VXPlaymatPlayer::kDestinyIndex), "&lt;b&gt;Eve&lt;/b&gt; &amp; co leads by 7 destiny.");
     VXPlaymatNode* node = system(5, 0, 0);
     post(20023, 5, 2);
     EXPECT_NE(node->getInfoText(0).indexOf("Controller: &lt;b&gt;Eve&lt;/b&gt; &amp; co<br>"), -1);

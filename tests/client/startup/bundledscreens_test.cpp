@@ -1955,10 +1955,11 @@ TEST_F(BundledScreensTest, ThePlayerPanelsTipsComeOverTheMarksAPersonPointsAt)
         HVCanvasItem* mark;
         QString text;
     } marks[] = {
-        {"own destiny", me->getDestinyIcon(), "You have 0 destiny."},
+        {"own destiny", me->getDestinyIcon(), "Nobody has more destiny than you."},
         {"own power", me->getPowerIcon(), "You have won 0 power plays."},
-        {"own destiny's number", me->getDestinyText(), "You have 0 destiny."},
-        {"other's destiny", other->getDestinyIcon(), other->getDisplayName().toHtmlEscaped() + " has 0 destiny."},
+        {"own destiny's number", me->getDestinyText(), "Nobody has more destiny than you."},
+        {"other's destiny", other->getDestinyIcon(),
+         "Nobody has more destiny than " + other->getDisplayName().toHtmlEscaped() + "."},
         {"other's power", other->getPowerIcon(), other->getDisplayName().toHtmlEscaped() + " has won 0 power plays."},
     };
     HVCanvasView* view = board->getGameCanvas()->getCanvasView();
