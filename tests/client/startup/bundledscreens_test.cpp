@@ -61,6 +61,7 @@
 #include "common/widgets/hvcardsprite.h"
 #include "common/widgets/hvchatpanel.h"
 #include "common/widgets/hvcontainerbg.h"
+#include "common/widgets/hvcustommenuitem.h"
 #include "common/widgets/hvdropdownbutton.h"
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvlineedit.h"
@@ -1102,6 +1103,44 @@ TEST_F(BundledScreensTest, TheDifficultyMenuIsCutAlongItsFramesRim)
     EXPECT_GT(clear, 0) << "the frame's rounded corners";
     EXPECT_EQ(cut, 0) << "pixels of the frame cut";
     EXPECT_EQ(keptBeside, 0) << "pixels beside the frame kept of " << clear;
+}
+
+// The difficulty menu's rows end alike: each row's face, as the menu draws
+// it under the client's style and skin, shows at its left end's corners the
+// mirror of what it shows at its right end's, rounded at both ends or at
+// neither.
+TEST_F(BundledScreensTest, TheDifficultyMenusRowsEndAlikeAtBothEnds)
+{
+    ASSERT_TRUE(atStartSize());
+    QWidget* dialog = scenarios().widget;
+    ASSERT_NE(dialog, nullptr);
+    QImage drawn;
+    std::vector<QRect> rows;
+    lookAtDifficultyMenu(dialog, [&](HVPopupMenu& menu) {
+        drawn = menu.grab().toImage();
+        for (const HVCustomMenuItem* row : menu.findChildren<HVCustomMenuItem*>())
+            if (row->isVisible())
+                rows.push_back(placeOf(*row, menu));
+    });
+    EXPECT_TRUE(saveScreenshot(drawn, "bundled_difficulty_rows"));
+    ASSERT_GE(rows.size(), 4u) << "Ensign, Lieutenant, Captain and Admiral";
+    // The corners of an end, above and below the row's text.
+    constexpr int kCorner = 4;
+    for (const QRect& row : rows) {
+        SCOPED_TRACE(row.y());
+        ASSERT_TRUE(drawn.rect().contains(row));
+        std::string unlike;
+        for (const int y : {0, 1, 2, 3, row.height() - 4, row.height() - 3, row.height() - 2, row.height() - 1})
+            for (int x = 0; x < kCorner; ++x) {
+                const QColor left(drawn.pixel(row.left() + x, row.top() + y));
+                const QColor right(drawn.pixel(row.right() - x, row.top() + y));
+                const int apart = std::max({std::abs(left.red() - right.red()), std::abs(left.green() - right.green()),
+                                            std::abs(left.blue() - right.blue())});
+                if (apart > 8)
+                    unlike += std::to_string(x) + "," + std::to_string(y) + " ";
+            }
+        EXPECT_EQ(unlike, "") << "the columns from each end and the rows where the ends differ";
+    }
 }
 
 // The council's vote page, which only a match shows, on the board of the
