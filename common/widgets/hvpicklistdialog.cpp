@@ -62,6 +62,11 @@ HVPickListDialog* HVPickListDialog::create(QWidget* parent, Game* game, int mini
                                            const QStringList& options)
 {
     auto* pickList = new HVPickListDialog(parent, "pickList");
+    // The frame's title row keeps room for the title's tab only when the
+    // frame is built with its title. Given later, as the contents give it,
+    // the title stood in a dialog as narrow as its check boxes, which cut
+    // off the tab and the end of the title.
+    pickList->setDialogTitle(title);
     pickList->buildFrame();
     pickList->setGame(game);
     pickList->setMinPicks(minimum);

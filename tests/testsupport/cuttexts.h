@@ -32,11 +32,11 @@
 // or broken into lines, higher than the label, labels of one parent that
 // overlap, a label beyond the edge of a widget it stands in, a label that
 // a widget standing above it draws over, a tab's label wider than its tab,
-// a panel's title wider than its place in the header, a list tile's title
-// wider than its line, a text shortened with an ellipsis, a text's widget
-// reaching beyond its window, or a canvas text wider than its box or drawn
-// over. Texts the widgets write smaller to fit are measured at the size
-// they are written.
+// a panel's title wider than its place in the header or than the part of
+// that place the panel shows, a list tile's title wider than its line, a
+// text shortened with an ellipsis, a text's widget reaching beyond its
+// window, or a canvas text wider than its box or drawn over. Texts the
+// widgets write smaller to fit are measured at the size they are written.
 
 // The width the text takes on one line: the engine's for engine text,
 // else the widget's font's.
@@ -272,10 +272,15 @@ inline std::string cutTexts(const QWidget& dialog, int& checked)
                  tabs->labelRect(index).width());
     for (const HVContainerBG* panel : HVStyle::instance() ? shownWidgets<HVContainerBG>(dialog)
                                                            : std::vector<const HVContainerBG*>()) {
+        // The title is centred in its place, of which the panel shows the
+        // part inside its own edges.
         const HVStyle::TitleLine title = HVStyle::instance()->panelTitleLine(panel);
-        if (!title.room.isEmpty())
-            note(*panel, panel->panelTitle(), engineWidth(panel->panelTitle(), title.pointSize, title.fontId),
-                 title.room.width());
+        if (title.room.isEmpty())
+            continue;
+        const auto [first, end] = writtenColumns(
+            title.room, kTextAlignHCenter, engineWidth(panel->panelTitle(), title.pointSize, title.fontId));
+        const QRect shown = title.room & panel->rect();
+        noteColumns(*panel, panel->panelTitle(), first, end, shown.left(), shown.right() + 1);
     }
     for (const HVCategoryLabel* tile : shownWidgets<HVCategoryLabel>(dialog))
         if (!tile->title().isEmpty())

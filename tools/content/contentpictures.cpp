@@ -1344,7 +1344,13 @@ QImage ContentPictures::drawFramePiece(const Entry& entry)
     // and 4 to the top and the right of its label: its rim lies that far in,
     // on the label's edge.
     const bool tip = entry.name.starts_with("tt_");
-    const QMarginsF outside = tip ? QMarginsF(5, 4, 4, 5) : QMarginsF();
+    // A menu row's face: the style stretches the middle piece over the left
+    // piece from its second column on, so that of the left end only the
+    // first column shows and a rounded end would read cut square there. The
+    // face is square at both ends, the end's rim in the outer column of
+    // each end piece, so that its two ends look alike.
+    const bool squareEnds = entry.name.starts_with("dd_overlay_");
+    const QMarginsF outside = tip ? QMarginsF(5, 4, 4, 5) : squareEnds ? QMarginsF(-1, 0, -1, 0) : QMarginsF();
     const QRectF whole = QRectF(-column * width + 1, -row * height + 1, (slider ? 1 : 3) * width - 2,
                                 (bar ? 1 : 3) * height - 2) - outside;
     // A system's name on the map is written in its holder's colour; the
@@ -1367,7 +1373,7 @@ QImage ContentPictures::drawFramePiece(const Entry& entry)
         painter.setBrush(colour);
     }
     painter.setPen(QPen(QColor("#E1F0FF"), 2));
-    const double radius = std::min(width, height) * 0.8 - (tip ? 5 : 0);
+    const double radius = squareEnds ? 0 : std::min(width, height) * 0.8 - (tip ? 5 : 0);
     const double across = slider ? std::min(radius, width / 2.0) : radius;
     painter.drawRoundedRect(whole, across, bar ? std::min(radius, height / 2.0) : across);
     return image;

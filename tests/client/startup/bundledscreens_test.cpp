@@ -38,11 +38,16 @@
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvsettings.h"
+#include "common/kernel/hvstyle.h"
 #include "common/kernel/hvtextengine.h"
+#include "common/node/expressiontreenode.h"
+#include "common/node/nodekey.h"
+#include "common/property/action.h"
 #include "common/property/archetypedb.h"
 #include "common/property/collectiondata.h"
 #include "common/property/collectiondb.h"
 #include "common/property/collectionitem.h"
+#include "common/rules/rulesetdata.h"
 #include "common/ui/hvpreferencesdialog.h"
 #include "common/widgets/hvbindercanvascontainer.h"
 #include "common/widgets/hvbinderinfoboxsprite.h"
@@ -55,9 +60,12 @@
 #include "common/widgets/hvcategorylist.h"
 #include "common/widgets/hvcardsprite.h"
 #include "common/widgets/hvchatpanel.h"
+#include "common/widgets/hvcontainerbg.h"
+#include "common/widgets/hvcustommenuitem.h"
 #include "common/widgets/hvdropdownbutton.h"
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvlineedit.h"
+#include "common/widgets/hvpicklistdialog.h"
 #include "common/widgets/hvpixmapsprite.h"
 #include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvpushbutton.h"
@@ -120,6 +128,8 @@ constexpr int kCostlyCard = 1000002;
 constexpr const char* kPopupPicture = "100000170";
 // A volley's question to the player, as the match asks it.
 constexpr const char* kTargetPrompt = "Choose a ship to take 1 damage (shots left: 2).";
+// A Silica purge (Crystal Purge I), whose pick list names a ship design.
+constexpr int kPurgeCard = 1000041;
 
 // What a screen showed: the widget to render and the areas of it, in its
 // own coordinates, where a picture stands.
@@ -133,6 +143,33 @@ struct Shown
 QRect placeOf(const QWidget& child, const QWidget& within)
 {
     return QRect(child.mapTo(&within, QPoint(0, 0)), child.size());
+}
+
+// What a card's pick list asks, as the card's effect in the bundled data
+// gives it: its title and its options; empty when the card has none.
+struct PickListQuestion
+{
+    QString title;
+    QStringList options;
+};
+
+PickListQuestion pickListOf(int32_t archetypeID)
+{
+    Archetype* card = ArchetypeDB::instance().getArchetype(archetypeID);
+    ActionList plays;
+    if (card)
+        card->getPlayActions(plays);
+    RuleSetData* effect = plays.empty() ? nullptr : plays.front()->getRuleSet();
+    ExpressionTreeNode* pick = effect ? effect->getExpressionTree() : nullptr;
+    if (!pick)
+        return {};
+    const IntValueMap& values = pick->getNodeKeyMap();
+    if (!values.contains(kTargetTextKey) || !values.contains(kValueDataListKey))
+        return {};
+    PickListQuestion question{QString::fromStdString(values.at(kTargetTextKey)->getValueAsString()), {}};
+    for (const std::string& option : values.at(kValueDataListKey)->getValueAsStringList())
+        question.options << QString::fromStdString(option);
+    return question;
 }
 
 // The pixels of the area that are a bright yellow.
@@ -1066,6 +1103,44 @@ TEST_F(BundledScreensTest, TheDifficultyMenuIsCutAlongItsFramesRim)
     EXPECT_GT(clear, 0) << "the frame's rounded corners";
     EXPECT_EQ(cut, 0) << "pixels of the frame cut";
     EXPECT_EQ(keptBeside, 0) << "pixels beside the frame kept of " << clear;
+}
+
+// The difficulty menu's rows end alike: each row's face, as the menu draws
+// it under the client's style and skin, shows at its left end's corners the
+// mirror of what it shows at its right end's, rounded at both ends or at
+// neither.
+TEST_F(BundledScreensTest, TheDifficultyMenusRowsEndAlikeAtBothEnds)
+{
+    ASSERT_TRUE(atStartSize());
+    QWidget* dialog = scenarios().widget;
+    ASSERT_NE(dialog, nullptr);
+    QImage drawn;
+    std::vector<QRect> rows;
+    lookAtDifficultyMenu(dialog, [&](HVPopupMenu& menu) {
+        drawn = menu.grab().toImage();
+        for (const HVCustomMenuItem* row : menu.findChildren<HVCustomMenuItem*>())
+            if (row->isVisible())
+                rows.push_back(placeOf(*row, menu));
+    });
+    EXPECT_TRUE(saveScreenshot(drawn, "bundled_difficulty_rows"));
+    ASSERT_GE(rows.size(), 4u) << "Ensign, Lieutenant, Captain and Admiral";
+    // The corners of an end, above and below the row's text.
+    constexpr int kCorner = 4;
+    for (const QRect& row : rows) {
+        SCOPED_TRACE(row.y());
+        ASSERT_TRUE(drawn.rect().contains(row));
+        std::string unlike;
+        for (const int y : {0, 1, 2, 3, row.height() - 4, row.height() - 3, row.height() - 2, row.height() - 1})
+            for (int x = 0; x < kCorner; ++x) {
+                const QColor left(drawn.pixel(row.left() + x, row.top() + y));
+                const QColor right(drawn.pixel(row.right() - x, row.top() + y));
+                const int apart = std::max({std::abs(left.red() - right.red()), std::abs(left.green() - right.green()),
+                                            std::abs(left.blue() - right.blue())});
+                if (apart > 8)
+                    unlike += std::to_string(x) + "," + std::to_string(y) + " ";
+            }
+        EXPECT_EQ(unlike, "") << "the columns from each end and the rows where the ends differ";
+    }
 }
 
 // The council's vote page, which only a match shows, on the board of the
@@ -2156,4 +2231,54 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheScrolledFleetPanelTakesTheUnitUnderT
     ASSERT_EQ(played.size(), 1);
     EXPECT_EQ(played.front().at(0).toInt(), card->getElementID());
     EXPECT_EQ(played.front().at(1).toInt(), row(2)->getFirstEntityID());
+}
+
+// The purge's pick list, opened by the board as the match asks for it with
+// the bundled purge's title and designs, under the client's style, skin and
+// faces: the dialog holds the whole of its title's tab, in which the title
+// is written whole, the heading names an option by the pick list's plain noun,
+// and no text of it is cut.
+TEST_F(BundledScreensTest, APickListWritesItsWholeTitleAndNamesItsItems)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    const PickListQuestion purge = pickListOf(kPurgeCard);
+    ASSERT_EQ(purge.title, "Name a design");
+    ASSERT_EQ(purge.options.size(), 8) << "both races' ship designs";
+    // The noun by which the match's pick list names an option.
+    board->handleSetupPickList(1, 1, purge.title, "option", true, purge.options);
+    settle();
+    auto* dialog = board->findChild<HVPickListDialog*>("pickList");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    const QImage drawn = dialog->grab().toImage();
+    // What the screen shows: the board and the dialog over it.
+    QImage shown = window().grab().toImage();
+    QPainter(&shown).drawImage(window().mapFromGlobal(dialog->mapToGlobal(QPoint(0, 0))), drawn);
+    EXPECT_TRUE(saveScreenshot(shown, "bundled_purge_picklist"));
+
+    const HVContainerBG* frame = dialog->containerBG();
+    const HVStyle::TitleLine tab = HVStyle::instance()->panelTitleLine(frame);
+    ASSERT_FALSE(tab.room.isEmpty()) << "no title tab";
+    const QRect room(frame->mapTo(dialog, tab.room.topLeft()), tab.room.size());
+    EXPECT_TRUE(drawn.rect().contains(room)) << "the tab reaches to " << room.right() << " of " << drawn.width();
+    // The title's black letters, read where the tab stands, are as wide as
+    // the text engine writes the title.
+    QRect ink;
+    const QRect read = room & drawn.rect();
+    for (int y = read.top(); y <= read.bottom(); ++y)
+        for (int x = read.left(); x <= read.right(); ++x)
+            if (qGray(drawn.pixel(x, y)) < 100)
+                ink |= QRect(x, y, 1, 1);
+    const int written = writtenWidth(purge.title, true, tab.pointSize, tab.fontId, QFont());
+    EXPECT_GE(ink.width(), written - 2) << "the title is cut";
+    EXPECT_LT(ink.right(), read.right()) << "the title runs to the tab's edge";
+
+    int checked = 0;
+    EXPECT_EQ(cutTexts(*dialog, checked), "");
+    EXPECT_GE(checked, 3) << "the title, the heading, the button";
+    const auto* heading = dialog->findChild<HVLabel*>("gameTitleLabel");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->text(), "<b>Please choose 1 option</b>");
+    dialog->close();
 }

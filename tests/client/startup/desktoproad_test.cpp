@@ -2,12 +2,15 @@
 #include "client/startup/clientstartup.h"
 #include "client/ui/vxgamescreen.h"
 #include "client/widgets/vxelementdisplay.h"
+#include "common/widgets/hvcheckbox.h"
+#include "common/widgets/hvpicklistdialog.h"
 #include "testsupport/bundledcontent.h"
 #include "testsupport/cuttexts.h"
 #include "testsupport/distinctcolours.h"
 #include "testsupport/qtapplication.h"
 #include "testsupport/screenshot.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -51,6 +54,11 @@ constexpr int64_t kDesktopClockMilliseconds = int64_t(1760000000) * 1000;
 // What the client writes of each side panel it looks at:
 // "side panel <class>: <texts> texts; cut: <the cut texts, | between>".
 const QRegularExpression kSidePanelLine("side panel (\\w+): ([0-9]+) texts; cut: ([^\\n]*)\\n");
+// What the client writes of each pick list it shows, places in the pick
+// list's own coordinates: "pick list: <texts> texts; cut: <the cut texts, |
+// between>; options: <option>@<x>,<y>|...; okay: <x>,<y>".
+const QRegularExpression kPickListLine("pick list: ([0-9]+) texts; cut: ([^;\\n]*); options: ([^;\\n]*); okay: "
+                                       "([0-9]+),([0-9]+)\\n");
 
 // A step waits this long at most for what it expects to appear.
 constexpr int kStepSeconds = 120;
@@ -74,6 +82,9 @@ constexpr int kHandCardPitch = 123;
 constexpr int kHandCardWidth = 120;
 constexpr int kHandCardHeight = 166;
 constexpr int kHandCards = 6;
+// The fixed clock's deal holds Crystal Purge III as the hand's last card,
+// which the first turn can pay for beside the card played on the home world.
+constexpr int kPurgeCard = 5;
 // The galaxy map, below the player panels and above the hand.
 const QRect kMapArea(15, 80, 1150, 600);
 // The start menu's and the exit screen's picture, centred in the window, and
@@ -350,6 +361,45 @@ void watchSidePanels()
     look->start(250);
 }
 
+// In the client's role: each pick list the board shows is looked at with the
+// cut-text checks once it has stood for one look, and written on the output
+// as kPickListLine reads it, with the places of its options and of its Okay.
+void watchPickLists()
+{
+    auto* look = new QTimer(QCoreApplication::instance());
+    auto reported = std::make_shared<std::set<const QObject*>>();
+    auto standing = std::make_shared<QPointer<HVPickListDialog>>();
+    QObject::connect(look, &QTimer::timeout, [reported, standing] {
+        HVPickListDialog* shown = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* pickList = qobject_cast<HVPickListDialog*>(window); pickList && pickList->isVisible())
+                shown = pickList;
+        if (!shown || reported->count(shown))
+            return;
+        if (shown != *standing) {
+            *standing = shown;
+            return;
+        }
+        reported->insert(shown);
+        const auto place = [shown](const QWidget& widget) {
+            const QPoint at = widget.mapTo(shown, widget.rect().center());
+            return QString::number(at.x()) + "," + QString::number(at.y());
+        };
+        QStringList options;
+        for (const HVCheckBox* box : shown->findChildren<HVCheckBox*>())
+            options << box->text() + "@" + place(*box);
+        const auto* button = shown->findChild<QAbstractButton*>("leftbutton");
+        const QString okay = button ? place(*button) : QStringLiteral("0,0");
+        int checked = 0;
+        QString cut = QString::fromStdString(allCutTexts(*shown, checked)).trimmed();
+        cut.replace(QLatin1Char('\n'), QStringLiteral(" | "));
+        std::cout << "pick list: " << checked << " texts; cut: " << cut.toStdString()
+                  << "; options: " << options.join("|").toStdString() << "; okay: " << okay.toStdString()
+                  << std::endl;
+    });
+    look->start(250);
+}
+
 // The road's client: the client's start-up and event loop, as the
 // executable runs them, with its side panels looked at; started by the
 // road only.
@@ -358,6 +408,7 @@ TEST(DesktopRoadClient, RunsTheClientAndLooksAtItsSidePanels)
     if (qEnvironmentVariableIsEmpty(kClientRole))
         GTEST_SKIP() << "the desktop road's client, which the road starts";
     qAddPreRoutine(watchSidePanels);
+    qAddPreRoutine(watchPickLists);
     // The match is dealt and decided from the clock: on a clock of its own
     // the road plays the same match every run. On the system clock one deal
     // in several let the computer's Ion Lance destroy, in the deploy phase,
@@ -635,7 +686,8 @@ protected:
 
     // The first turn planned as the README tells: a cruiser queued at the
     // home world in its panel, the cards of the hand dropped on the home world
-    // until one is taken, the fleet dragged onto the system nearest to it.
+    // until one is taken, a purge dropped on its fleet, the fleet dragged onto
+    // the system nearest to it.
     // Each shows on the board.
     void planFirstTurn(unsigned long mainWindow)
     {
@@ -664,11 +716,58 @@ protected:
         if (!played)
             std::cout << "No card of this hand goes onto a system: each came back as it was\n";
 
+        // The purge on the home world's fleet marker, whose ships it may go
+        // on: it asks for a design when it is deployed.
+        const QPoint purge = kFirstHandCard + QPoint(kPurgeCard * kHandCardPitch, 0);
+        const QRect purgeFace(purge - QPoint(kHandCardWidth / 2, kHandCardHeight / 2),
+                              QSize(kHandCardWidth, kHandCardHeight));
+        const QImage beforePurge = windowShot(mainWindow);
+        drag(mainWindow, purge, mGround->fleet);
+        EXPECT_GE(changedPixels(beforePurge, windowShot(mainWindow), purgeFace), kChangedPixels * 10)
+            << "the purge dropped on the home world's fleet was not taken";
+
         const QImage beforeMove = windowShot(mainWindow);
         drag(mainWindow, mGround->fleet, mGround->neighbour.center());
         EXPECT_TRUE(awaitChange(mainWindow, beforeMove, mGround->neighbour.adjusted(-12, -12, 12, 12)))
             << "the fleet's goal is not marked";
         expectDrawn("planned", mainWindow, kMapArea);
+    }
+
+    // The purge's pick list, when it is deployed: it opens in front of the
+    // board with every text whole, and its choice of an Android design, the
+    // other side's, and Okay close it with the board in front again.
+    void answerPickList(unsigned long mainWindow)
+    {
+        QRegularExpressionMatch report;
+        const bool reported = waitFor(
+            [&] {
+                report = kPickListLine.match(clientOutput());
+                return report.hasMatch() || !bothRun();
+            },
+            kTurnSeconds);
+        ASSERT_TRUE(reported && report.hasMatch()) << "the purge's pick list did not come";
+        EXPECT_EQ(report.captured(2).toStdString(), "") << "cut or drawn over";
+        EXPECT_GE(report.captured(1).toInt(), 3) << "the title, the heading, the button";
+        const std::vector<unsigned long> all = stacking();
+        ASSERT_FALSE(all.empty());
+        const unsigned long pickList = all.back();
+        ASSERT_NE(pickList, mainWindow) << "the pick list is not in front of the board";
+        EXPECT_TRUE(isTransientFor(pickList, mainWindow));
+        takeNewWindow(pickList);
+        const QRect inside(QPoint(0, 0), windowGeometry(pickList).size());
+        expectDrawn("picklist", pickList, inside.adjusted(10, 10, -10, -10));
+        QPoint android;
+        for (const QString& option : report.captured(3).split(QLatin1Char('|'))) {
+            const QStringList nameAndPlace = option.split(QLatin1Char('@'));
+            const QStringList place = nameAndPlace.value(1).split(QLatin1Char(','));
+            if (nameAndPlace.front().startsWith("Android") && place.size() == 2)
+                android = QPoint(place[0].toInt(), place[1].toInt());
+        }
+        ASSERT_FALSE(android.isNull()) << "no Android design among " << report.captured(3).toStdString();
+        ASSERT_NE(report.captured(4).toInt(), 0) << "the pick list has no Okay";
+        click(pickList, android);
+        click(pickList, report.captured(4).toInt(), report.captured(5).toInt());
+        EXPECT_TRUE(awaitTop(mainWindow)) << "the board is not in front once the design is named";
     }
 
     // Go: the turn plays at the board's own pace up to the next planning,
@@ -685,6 +784,7 @@ protected:
         // pressed again.
         toolOutput("xdotool", {"mousemove", "0", "0"});
         ASSERT_TRUE(awaitChange(mainWindow, planned, go)) << "Go does not grey while the turn plays";
+        ASSERT_NO_FATAL_FAILURE(answerPickList(mainWindow));
         unsigned long research = 0;
         const bool nextPlanning = waitFor(
             [&] {
@@ -946,8 +1046,9 @@ protected:
 // council's system whole at the window's first size, and the side panels of
 // a star system, the galaxy, the black hole and the home world, each opened
 // with a click, show their texts whole; the first turn is planned (a cruiser
-// queued, a card played, a fleet sent to the nearest system) and played; the
-// next turn's research choice opens in front again, the fleet stands at its
+// queued, a card played on the home world, a purge on its fleet, a fleet sent
+// to the nearest system) and played, the purge's pick list opening in front
+// with its texts whole and answered; the next turn's research choice opens in front again, the fleet stands at its
 // goal, and the galaxy's and the home world's panels show their texts whole
 // again. The match is conceded
 // through the board's Exit, whose question opens in front; the start menu

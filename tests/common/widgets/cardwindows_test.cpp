@@ -9,11 +9,9 @@
 #include "common/widgets/hvdeliverywindow.h"
 #include "common/widgets/hvgamecanvascontainer.h"
 #include "common/widgets/hvlabel.h"
-#include "common/widgets/hvpicklistdialog.h"
 #include "common/widgets/hvrevealwindow.h"
 #include "common/widgets/hvtextedit.h"
 #include "solidcards.h"
-#include "testsupport/cuttexts.h"
 #include "testsupport/messagecapture.h"
 
 #include <QPointer>
@@ -179,21 +177,3 @@ TEST_F(CardWindowTest, ARevealWindowLeavesItsScreenAndOutlivesIt)
 }
 
 } // namespace
-
-// A pick list's title stands in its frame's one tab and its heading names
-// an option by the pick list's plain noun: the purge's pick list shows every
-// text whole.
-TEST_F(CardWindowTest, APickListWritesItsWholeTitleAndNamesItsItems)
-{
-    QPointer<HVPickListDialog> dialog = HVPickListDialog::create(nullptr, nullptr, 1, 1, "Name a design", "option",
-                                                                 true, {"Android Scout", "Android Bomber"});
-    dialog->show();
-    QCoreApplication::processEvents();
-    int checked = 0;
-    EXPECT_EQ(cutTexts(*dialog, checked), "");
-    EXPECT_GE(checked, 3) << "the title, the heading, the button";
-    const auto* heading = dialog->findChild<HVLabel*>("gameTitleLabel");
-    ASSERT_NE(heading, nullptr);
-    EXPECT_EQ(heading->text(), "<b>Please choose 1 option</b>");
-    dialog->close();
-}
