@@ -487,6 +487,72 @@ TEST_F(BundledMatchTest, HullPlatingAndShieldLatticeAddHullAndShieldsTheShipHas)
     }
 }
 
+// The campaign's first match as it starts: only the systems that produce
+// (home and industrial worlds) have production, 3 a turn; the artifact
+// worlds and Vexhall have none, so their panels show no build points.
+TEST_F(BundledMatchTest, OnlyTheSystemsThatProduceHaveProduction)
+{
+    std::unique_ptr<VXMainController> match = startCampaign();
+    ASSERT_NE(match, nullptr);
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+    CardList cards;
+    match->collectAllCards(cards);
+    int32_t producers = 0;
+    int32_t others = 0;
+    for (Card* card : cards) {
+        auto* system = static_cast<VXCard*>(card);
+        if (!system->isCardType(VXCard::kNodeType) || system->getElementID() == match->getBlackHoleID())
+            continue;
+        std::string name;
+        SCOPED_TRACE(system->getName(name));
+        const bool produces = system->isSystemType(VXCard::kIndustrialSystem);
+        (produces ? producers : others) += 1;
+        EXPECT_EQ(system->getAttributeValue(VXCard::kProductionKey, nullptr), produces ? 3 : 0);
+    }
+    EXPECT_EQ(producers, 4) << "two home and two industrial worlds";
+    EXPECT_EQ(others, 3) << "two artifact worlds and Vexhall";
+}
+
+// A beam refit is offered only the ships that fire beams, those with the
+// beam keyword, whichever side's: the first planning's platforms, not the
+// scouts beside them.
+TEST_F(BundledMatchTest, ABeamRefitIsOfferedOnlyTheShipsThatFireBeams)
+{
+    constexpr int32_t kSilicaBeamRefit = 1000036;
+    constexpr int32_t kBeamKeyword = 20083;
+    std::unique_ptr<VXMainController> match = startCampaign();
+    ASSERT_NE(match, nullptr);
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+    const int32_t human = VXMainController::kHumanPlayerID;
+    ASSERT_TRUE(drawIntoHand(*match, human, kSilicaBeamRefit));
+    CardList hand;
+    match->getPlayer(human)->getPlayArea()->getHand()->collectContainedCards(hand);
+    const auto refit = std::find_if(hand.begin(), hand.end(),
+                                    [](Card* held) { return held->getArchetypeID() == kSilicaBeamRefit; });
+    ASSERT_NE(refit, hand.end());
+    IntegerList targets;
+    ASSERT_TRUE(match->beginCardPlayed(human, (*refit)->getElementID(), targets, false));
+    CardList cards;
+    match->collectAllCards(cards);
+    std::set<int32_t> sides[2];
+    for (Card* card : cards) {
+        auto* ship = static_cast<VXCard*>(card);
+        if (!ship->isCardType(VXCard::kShipType) || !ship->isInPlay())
+            continue;
+        std::string name;
+        SCOPED_TRACE(ship->getName(name));
+        const bool beams = ship->hasKeyword(kBeamKeyword);
+        sides[beams].insert(ship->getControllerPlayerID());
+        EXPECT_EQ(std::find(targets.begin(), targets.end(), ship->getElementID()) != targets.end(), beams);
+    }
+    EXPECT_EQ(sides[true], (std::set<int32_t>{human, VXMainController::kComputerPlayerID})) << "each side's beam ships";
+    EXPECT_FALSE(sides[false].empty()) << "no ship without beams to leave out";
+}
+
 // A practice match's draw phases: from the fifty cards of its deck each seat
 // draws a card every turn its hand is below the limit of six; with the hand
 // full it draws none. Both seats play cards, so both draw again.
