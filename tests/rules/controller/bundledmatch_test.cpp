@@ -23,6 +23,10 @@
 namespace {
 
 constexpr int32_t kTurnBound = 60;
+// The campaign match's clock, a minute past the fixture's: its deal reaches
+// war and a bombing before the match ends; many deals end by culture
+// first, the fixture's own among them.
+constexpr int64_t kCampaignClockSeconds = kMatchClockSeconds + 60;
 constexpr int32_t kBattleStartedAction = 20035;
 constexpr int32_t kRoundStartedAction = 20037;
 constexpr int32_t kTextAction = 105;
@@ -250,6 +254,7 @@ protected:
 // winner; the same seed plays the same match again.
 TEST_F(BundledMatchTest, TheCampaignsFirstMatchIsFoughtToItsEnd)
 {
+    Clock::setFixedTime(kCampaignClockSeconds * 1000);
     const BundledMatch first = play(startCampaign());
     expectFoughtToItsEnd(first);
     EXPECT_GE(occurrences(first.record, "queuedCommand\t"), 1) << "the seats give orders";
