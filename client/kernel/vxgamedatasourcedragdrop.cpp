@@ -169,9 +169,16 @@ void VXGameDataSource::reportRefusedDrop(int elementID, int targetID, const QObj
         if (!getStarSystem(systemID) || !fleetsSentTo(elementID, systemID, source).empty())
             return;
         const VXPlaymatEntity* unit = getEntity(elementID);
-        QString moved = logName(unit ? unit->getFleetID() : elementID);
+        const int fleetID = unit ? unit->getFleetID() : elementID;
+        QString moved = logName(fleetID);
         moved = moved.left(1).toUpper() + moved.mid(1);
-        emit addGameLogText(tr("%1 cannot reach %2 this turn.").arg(moved, logName(systemID)));
+        // A lane joins the two systems, yet no fleet went: none has a ship
+        // that leaves its system (citizens alone, a stationary ship).
+        const VXPlaymatFleet* fleet = getFleet(fleetID);
+        if (fleet && mGame->getEdgeID(fleet->getStarSystemID(), systemID) > 0)
+            emit addGameLogText(tr("%1 has no ship to carry it to %2.").arg(moved, logName(systemID)));
+        else
+            emit addGameLogText(tr("%1 cannot reach %2 this turn.").arg(moved, logName(systemID)));
     } else if (isCard(elementID)) {
         emit addGameLogText(tr("%1 cannot be played on %2.").arg(logName(elementID), logName(targetID)));
     }

@@ -121,7 +121,7 @@ void VXExitScreen::applyStyle()
 
 void VXExitScreen::openPage(const char* key, const char* defaultAddress)
 {
-    HVLaunchService::instance()->openURL(HVSettings::instance()->readEntry(key, defaultAddress));
+    HVLaunchService::instance()->openURL(HVSettings::instance()->readEntry(key, defaultAddress), this);
 }
 
 void VXExitScreen::palsterLogoPressed()

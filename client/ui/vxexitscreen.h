@@ -46,7 +46,7 @@ public slots:
 private:
     HVLabel* addLink(const char* name, const char* pixmapName);
     HVPushButton* addButton(const char* name, const QString& label);
-    static void openPage(const char* key, const char* defaultAddress);
+    void openPage(const char* key, const char* defaultAddress);
 
     QWidget* mContent = nullptr;
     HVPushButton* mBuyButton = nullptr;

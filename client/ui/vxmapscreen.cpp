@@ -132,12 +132,6 @@ QString hubPageSetting(const QString& key, const QString& defaultAddress)
     return HVSettings::instance()->readEntry(key, defaultAddress);
 }
 
-void openHubPage(const QString& address)
-{
-    if (!address.isEmpty())
-        HVLaunchService::instance()->openURL(address);
-}
-
 HVContainerBG* addHubPanel(QWidget* parent, const char* name, const QString& title)
 {
     auto* panel = new HVContainerBG(parent, name, false);
@@ -205,7 +199,8 @@ void VXMapScreen::buildLeftColumn(QBoxLayout* screenLayout)
         connect(window, &VXMainWindow::motdUpdated, motd, [motd](const QString& text) { motd->setText(text); });
     }
     // The launch service opens only web addresses and logs the others.
-    connect(motd, &HVTextEdit::linkClicked, HVLaunchService::instance(), &HVLaunchService::openURL);
+    connect(motd, &HVTextEdit::linkClicked, motd,
+            [motd](const QString& address) { HVLaunchService::instance()->openURL(address, motd); });
     motdFrame->addWidgetToStack(motd, 0);
     motdFrame->setActiveWidgetInStack(0);
     column->addWidget(motdFrame);
@@ -549,27 +544,27 @@ QString VXMapScreen::faqPage()
 
 void VXMapScreen::handleRaceButtonClicked(int raceId)
 {
-    openHubPage(racePage(raceId));
+    HVLaunchService::instance()->openURL(racePage(raceId), this);
 }
 
 void VXMapScreen::handleLoreButtonClicked(int loreId)
 {
-    openHubPage(lorePage(loreId));
+    HVLaunchService::instance()->openURL(lorePage(loreId), this);
 }
 
 void VXMapScreen::goToStrategies()
 {
-    openHubPage(archivePage());
+    HVLaunchService::instance()->openURL(archivePage(), this);
 }
 
 void VXMapScreen::goToArticles()
 {
-    openHubPage(archivePage());
+    HVLaunchService::instance()->openURL(archivePage(), this);
 }
 
 void VXMapScreen::goToFAQHelp()
 {
-    openHubPage(faqPage());
+    HVLaunchService::instance()->openURL(faqPage(), this);
 }
 
 void VXMapScreen::goToPreferences()

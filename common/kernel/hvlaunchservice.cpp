@@ -1,13 +1,17 @@
 #include "common/kernel/hvlaunchservice.h"
 
 #include "common/all/datadirectory.h"
+#include "common/ui/hvmainwindow.h"
 
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDir>
 #include <QGuiApplication>
 #include <QUrl>
 
 HVLaunchService* HVLaunchService::sInstance = nullptr;
+
+HVLaunchService::HVLaunchService() : mOpener(&QDesktopServices::openUrl) {}
 
 HVLaunchService* HVLaunchService::instance()
 {
@@ -27,7 +31,19 @@ QString HVLaunchService::helpPageAddress()
     return QUrl::fromLocalFile(QString::fromStdString(dataPath(kHelpPagePath))).toString();
 }
 
-void HVLaunchService::openURL(const QString& address)
+QString HVLaunchService::notOpenedText(const QUrl& url, bool helpPage)
+{
+    const QString path = QDir::toNativeSeparators(QUrl(helpPageAddress()).toLocalFile());
+    if (helpPage)
+        return tr("The help page could not be opened on this computer.\n\nIt can be opened by hand in a web "
+                  "browser:\n%1")
+            .arg(path);
+    return tr("The page %1 could not be opened on this computer.\n\nThe help page that came with the game can be "
+              "opened by hand in a web browser:\n%2")
+        .arg(url.toString(), path);
+}
+
+void HVLaunchService::openURL(const QString& address, QWidget* origin)
 {
     if (address.isEmpty())
         return;
@@ -39,8 +55,17 @@ void HVLaunchService::openURL(const QString& address)
         return;
     }
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    QDesktopServices::openUrl(url);
+    const bool opened = mOpener(url);
     QGuiApplication::restoreOverrideCursor();
+    // The desktop's refusal (no browser, no program for the help page) is
+    // the player's to know: a click that shows nothing tells nothing.
+    if (opened)
+        return;
+    qWarning("The desktop did not open %s", qUtf8Printable(address));
+    // In a text view, which breaks an address or a path that is longer than
+    // a line anywhere and lets the player copy it.
+    if (sMainWindow)
+        sMainWindow->showWindowError(origin ? origin->window() : sMainWindow, notOpenedText(url, helpPage), true);
 }
 
 #include "moc_hvlaunchservice.cpp"

@@ -114,6 +114,9 @@ public:
     // child and goes with it.
     void showError(const QString& text, bool textView = false);
     void showScreenError(const QString& text, bool textView = false);
+    // The error box as the window's own child, in front of it and centred
+    // on it; over the main window as showError shows it.
+    void showWindowError(QWidget* window, const QString& text, bool textView = false);
     // OK in a text view also recovers: quits with the quit flag, else does
     // what the current screen recovers with. In a label OK only closes.
     void showFatalError(const QString& text, bool quit = false, bool textView = false);

@@ -225,10 +225,12 @@ HVGenericDialog* HVMainWindow::makeErrorBox(QWidget* parent, const QString& text
 void HVMainWindow::showBox(HVGenericDialog* dialog)
 {
     dialog->adjustSize();
-    if (mCurrentScreen)
+    // A box of another window (a dialog of its own) stands over that window.
+    const QWidget* over = dialog->parentWidget()->window();
+    if (over == this && mCurrentScreen)
         centerWidget(dialog, false);
     else
-        dialog->move(mapToGlobal(rect().center()) - dialog->rect().center());
+        dialog->move(over->mapToGlobal(over->rect().center()) - dialog->rect().center());
     dialog->show();
 }
 
@@ -243,6 +245,13 @@ void HVMainWindow::showScreenError(const QString& text, bool textView)
 {
     QWidget* parent = mCurrentScreen ? static_cast<QWidget*>(mCurrentScreen) : this;
     HVGenericDialog* dialog = makeErrorBox(parent, text, textView, false);
+    dialog->setErrorAction(0);
+    showBox(dialog);
+}
+
+void HVMainWindow::showWindowError(QWidget* window, const QString& text, bool textView)
+{
+    HVGenericDialog* dialog = makeErrorBox(window, text, textView, false);
     dialog->setErrorAction(0);
     showBox(dialog);
 }

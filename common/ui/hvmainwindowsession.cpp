@@ -232,7 +232,8 @@ void HVMainWindow::showMOTD(const DisplayAction& action)
     text->setHtml(argText(action, 3).replace('\n', "<br>"));
     text->setMinimumSize(350, 200);
     // The launch service opens web addresses only.
-    connect(text, &HVTextEdit::linkClicked, HVLaunchService::instance(), &HVLaunchService::openURL);
+    connect(text, &HVTextEdit::linkClicked, text,
+            [text](const QString& address) { HVLaunchService::instance()->openURL(address, text); });
     dialog->setupOkDialog(text);
     placeWidget(dialog, 20, 20);
     dialog->show();

@@ -235,7 +235,7 @@ QString HVContainerBG::helpAddress() const
 void HVContainerBG::handleHelpClicked()
 {
     if (!mHelpTopic.isEmpty())
-        HVLaunchService::instance()->openURL(helpAddress());
+        HVLaunchService::instance()->openURL(helpAddress(), this);
 }
 
 int HVContainerBG::addTab(const QString& label)

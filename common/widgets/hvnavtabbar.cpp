@@ -269,7 +269,7 @@ void HVNavTabBar::openAddress(const QString& address)
 {
     mCurrentTab = mScreenTab;
     HVSoundService::instance()->playSound(kPageSound);
-    HVLaunchService::instance()->openURL(address);
+    HVLaunchService::instance()->openURL(address, this);
 }
 
 void HVNavTabBar::goToCardStore()

@@ -18,6 +18,7 @@
 #include "rules/all/enumnames.h"
 #include "rules/property/vxmapdb.h"
 #ifdef VEXHALL_TEST_WIDGETS
+#include "common/kernel/hvlaunchservice.h"
 #include "common/kernel/hvsoundservice.h"
 #endif
 
@@ -80,5 +81,7 @@ void ProcessStateGuard::destroyStores()
 #ifdef VEXHALL_TEST_WIDGETS
     // A service left behind keeps the sound store of the test that made it.
     HVSoundService::deleteInstance();
+    // Nor the desktop a test stood in for.
+    HVLaunchService::deleteInstance();
 #endif
 }

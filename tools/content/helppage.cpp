@@ -9,9 +9,10 @@ namespace {
 
 // The numbers and lists are the bundled rules' own: the holders' thirty
 // destiny behind the leader and three power plays, the council's first vote
-// on turn 6 and every sixth turn after it, every system's production of 3
-// and culture of 1, the map's systems by kind, the lanes of 1 and 2, the
-// units' influence and jump and their build costs.
+// on turn 6 and every sixth turn after it, the producing systems'
+// production of 3 and every system's culture of 1, the map's systems by
+// kind, the lanes of 1 and 2, the units' influence, jump and beams and their
+// build costs.
 constexpr const char* kPage = R"(<!DOCTYPE html>
 <html lang="en">
 <head>
@@ -79,9 +80,11 @@ again. A tie gives it to nobody.</dd>
 orders: play cards from your hand, queue units at your home world and industrial worlds, send your fleets, and
 press <b>Go</b>.</dd>
 <dt>Deploy</dt>
-<dd>The cards both sides played take effect and are shown big, one after another, and the units queued in
-planning are built. A card that asks for a choice (a volley's shots, a purge's ship design) says so in the
-board's status line: answer it with a click on a ship in the fleet panel at the right, or in its list.</dd>
+<dd>The cards both sides played take effect, one after another, and the units queued in planning are built.
+Each card is shown as it takes effect: your own small, for about 3 seconds, the other side's big, holding the
+turn for about half a minute unless you click it. A card that asks for a choice (a volley's shots, a purge's
+ship design) says so in the board's status line: answer it with a click on a ship in the fleet panel at the
+right, or in its list.</dd>
 <dt>Movement</dt>
 <dd>Fleets fly along the lanes towards the systems you sent them to.</dd>
 <dt>Combat</dt>
@@ -100,8 +103,9 @@ there, when the influence there is tied, or when ships stand there and none of t
 The two artifact worlds and Vexhall neither produce nor build, and a Foundry played on them does nothing. Each
 of those you hold adds its production (3 a turn, 1 when it is blockaded) to its build points.</dd>
 <dt>Destiny</dt>
-<dd>Your systems yield their culture as destiny, a blockaded one nothing; the game log tells whose destiny
-rose and from where.</dd>
+<dd>Your systems yield their culture as destiny; a blockaded one yields half its culture, rounded down: nothing
+at a culture of 1, but a system a Festival has raised to 2 or more still yields. The game log tells whose
+destiny rose and from where.</dd>
 <dt>Draw</dt>
 <dd>You draw a card, unless your hand already holds six.</dd>
 </dl>
@@ -113,7 +117,8 @@ tech than you have. Point at a card to read what it does.</p>
 <ul>
 <li>Ion Lance, Purge and Volley damage ships, and Shield Lattice, Hull Plating, Warp Coil and Beam Refit
 strengthen a ship: each of them may go on any ship, yours or the other side's, so aim the damage at theirs and
-the strength at yours;</li>
+the strength at yours; but Beam Refit goes only on a ship that fires beams, a cruiser or a platform, since a
+scout or a bomber fires none;</li>
 <li>Foundry raises a system's production, Festival its culture, Prophecy grants the system's holder destiny:
 they may go on any system, so play them on yours.</li>
 </ul>
@@ -124,8 +129,9 @@ cannot go on are darkened; no fleet or ship is lit.</p>
 <dd>(Ion Lance, Shield Lattice, Hull Plating, Warp Coil, Beam Refit, Purge, Volley): drop it on a ship's row in
 the fleet panel at the right, or on a fleet marker on the map, which plays it on the first ship of that fleet
 it may go on. Held over a fleet marker for half a second, the card opens that fleet in the panel. A Purge
-names a ship design and a Volley chooses its ships when they are deployed, so either may be dropped on any
-fleet marker. Citizens and heroes are not ships: no card goes on them.</dd>
+names a ship design and a Volley chooses its ships when they are deployed, so either may be dropped on any ship
+or on any fleet marker with a ship in it, yours or the other side's. Citizens and heroes are not ships: no card
+goes on them, nor on a marker of citizens and heroes alone.</dd>
 <dt>A card for a system</dt>
 <dd>(Foundry, Festival, Prophecy): drop it on the system on the map.</dd>
 </dl>
@@ -154,16 +160,32 @@ stops at the system it was sent to. A platform, with a jump factor of 0, never l
 Drag a citizen in the fleet panel onto the row of a fleet with a ship at the same system, or press
 <kbd>F5</kbd> to gather your fleets there into one, then send that fleet: the citizen flies with the ship and
 arrives when it does. A fleet of citizens alone cannot be sent: the board refuses the drop, and the game log
-says why.</p>
+says that the fleet has no ship to carry it.</p>
+
+<h2>What else the board shows</h2>
+<dl>
+<dt>The dots on the lanes</dt>
+<dd>A lane 2 long has a small yellow dot halfway along it: the point a jump of 1 reaches. A fleet whose jump
+factor is less than the lane's length stops there at the end of the movement phase and flies on in the next;
+every ship of this match that leaves its system jumps 2 or more, so a fleet only passes the dot and arrives in
+the same turn.</dd>
+<dt>The black hole</dt>
+<dd>The black disc in a bright ring at a corner of the map is the black hole. It holds no place in this match: no
+lane leads there, no fleet can be sent there, and no card goes there either: a card dropped on it is refused and
+stays in your hand.</dd>
+<dt>The buttons at the map's right edge</dt>
+<dd>The column of three small buttons at the map's right edge zooms the map in (+) and out (-); the middle one
+puts a dragged map back in the middle of the view, at the zoom it has. Point at one to read what it does.</dd>
+</dl>
 
 <h2>Keys and hurrying a turn</h2>
 <dl>
-<dt>A click on a card shown big</dt><dd>takes it away at once, so that the turn goes on; unclicked, a card stays
-shown for about half a minute.</dd>
+<dt>A click on a card shown big</dt><dd>takes it away at once, so that the turn goes on; unclicked, the other
+side's card stays shown big for about half a minute.</dd>
 <dt><kbd>F9</kbd></dt><dd>in the combat phase, skips the rest of that battle's animations.</dd>
 <dt><kbd>F10</kbd></dt><dd>acts only once the phase at the top left no longer reads Planning: a press right
 after Go, while the computer still plans, is lost. From then on it skips every pause, every card still to be
-shown big and every battle's animations and sounds, until the next turn begins or a council vote opens. The
+shown and every battle's animations and sounds, until the next turn begins or a council vote opens. The
 card shown big at the moment you press it stays until its time is up or you click it.</dd>
 <dt><kbd>F5</kbd></dt><dd>gathers your fleets at the system of the side panel into one fleet.</dd>
 <dt><kbd>Space</kbd></dt><dd>puts the board's view back at its start.</dd>

@@ -83,12 +83,22 @@ constexpr int32_t kPickListUpperBoundValue = 48;
 // run of its commands.
 constexpr int32_t kChooseThenRunCommands = 3;
 
-// Rule sets of the action store: the two target choices and, from the
-// first effect id on, one effect per deck card.
+// Rule sets of the action store: the three target choices (any ship, a
+// ship that fires beams, any system), the production a producing system
+// gives the node it stands on and, from the first effect id on, one effect
+// per deck card.
 constexpr int32_t kShipTargetRuleSet = 100;
 constexpr int32_t kNodeTargetRuleSet = 101;
+constexpr int32_t kBeamShipTargetRuleSet = 102;
+constexpr int32_t kSystemProductionRuleSet = 103;
 constexpr int32_t kFirstEffectRuleSet = 1001;
+// The play of a producing system, and from the first card action on one
+// play per deck card.
+constexpr int32_t kSystemProductionActionID = 30000;
 constexpr int32_t kFirstCardActionID = 30001;
+// The production a turn of the systems that produce: the home worlds and
+// the industrial worlds.
+constexpr int32_t kSystemProduction = 3;
 
 // Scenario properties.
 constexpr int32_t kMapIDKey = 24053;
@@ -179,31 +189,34 @@ struct Family {
     const char* summary;
     Effect effect;
     int32_t attributeKey;
-    bool targetsShip;
+    // The target choice of the family's cards.
+    int32_t targetRuleSet;
     RulesContent::Motif motif;
 };
 
 using Motif = RulesContent::Motif;
 constexpr std::array<Family, 10> kFamilies = {{
-    {"Ion Lance", "Deal %1 damage to target ship.", "Damage to a ship", Effect::kDamage, 0, true, Motif::kLance},
+    {"Ion Lance", "Deal %1 damage to target ship.", "Damage to a ship", Effect::kDamage, 0, kShipTargetRuleSet, Motif::kLance},
     {"Shield Lattice", "Target ship gets +%1 shields.", "Shields added to a ship", Effect::kModify,
-     VXCard::kShieldsMaxKey, true, Motif::kShield},
-    {"Hull Plating", "Target ship gets +%1 hull.", "Hull added to a ship", Effect::kModify, VXCard::kHullMaxKey, true,
-     Motif::kPlating},
+     VXCard::kShieldsMaxKey, kShipTargetRuleSet, Motif::kShield},
+    {"Hull Plating", "Target ship gets +%1 hull.", "Hull added to a ship", Effect::kModify, VXCard::kHullMaxKey,
+     kShipTargetRuleSet, Motif::kPlating},
     {"Warp Coil", "Target ship gets +%1 jump factor.", "Jump added to a ship", Effect::kModify,
-     VXCard::kJumpFactorKey, true, Motif::kCoil},
+     VXCard::kJumpFactorKey, kShipTargetRuleSet, Motif::kCoil},
     {"Prophecy", "Target system's controller generates %1 destiny.", "Destiny to a system's holder",
-     Effect::kDestiny, 0, false, Motif::kProphecy},
+     Effect::kDestiny, 0, kNodeTargetRuleSet, Motif::kProphecy},
     {"Foundry", "Target system gets +%1 production.", "Production added to a system", Effect::kModify,
-     VXCard::kProductionKey, false, Motif::kFoundry},
+     VXCard::kProductionKey, kNodeTargetRuleSet, Motif::kFoundry},
     {"Festival", "Target system gets +%1 culture.", "Culture added to a system", Effect::kModify,
-     VXCard::kCultureKey, false, Motif::kFestival},
-    {"Beam Refit", "Target ship gets +%1 beam.", "Beam added to a ship", Effect::kModify, VXCard::kBeamKey, true,
-     Motif::kBeamRefit},
+     VXCard::kCultureKey, kNodeTargetRuleSet, Motif::kFestival},
+    // Only a ship with the beam keyword fires beams in battle: the refit is
+    // played on those alone.
+    {"Beam Refit", "Target ship that fires beams gets +%1 beam.", "Beam added to a ship", Effect::kModify,
+     VXCard::kBeamKey, kBeamShipTargetRuleSet, Motif::kBeamRefit},
     {"Purge", "Name a ship design: every ship of it takes %1 damage.", "Damage to each ship of a design",
-     Effect::kPurge, 0, true, Motif::kPurge},
+     Effect::kPurge, 0, kShipTargetRuleSet, Motif::kPurge},
     {"Volley", "Fire a volley of %1: each shot deals 1 damage to a ship of your choice.", "Shots of 1 damage at ships",
-     Effect::kVolley, 0, true, Motif::kVolley},
+     Effect::kVolley, 0, kShipTargetRuleSet, Motif::kVolley},
 }};
 constexpr int32_t kStrengths = 5;
 static_assert(kFamilies.size() * kStrengths == RulesContent::kDeckCardsPerRace);
@@ -257,12 +270,15 @@ StringList shipDesigns()
     return titles;
 }
 
-// A target choice among the cards of the card type.
-ExpressionTreeNode* targetNode(int32_t cardType)
+// A target choice among the cards of the card type, those with the keyword
+// alone when one is given.
+ExpressionTreeNode* targetNode(int32_t cardType, int32_t keyword = 0)
 {
     auto* node = new VXTargetQueryNode;
     node->setPile(kTargetPlayArea);
     node->setPropValue(Card::kCardTypeKey, integer(cardType));
+    if (keyword != 0)
+        node->setPropValue(Card::kKeywordsKey, integer(keyword));
     return node;
 }
 
@@ -414,19 +430,21 @@ constexpr Fixed kFixedCards[] = {
     {1204, VXCard::kMarkerType, "Entropy +1", "100000092"},
 };
 
-// The systems a node bears, by card number: their title and image.
+// The systems a node bears, by card number: their title and image, and
+// whether they produce, as only the home worlds and the industrial worlds do.
 struct System {
     int32_t number;
     const char* title;
     const char* image;
+    bool produces = false;
 };
 
 constexpr System kSystems[] = {
     {19, "Black Hole", "blackhole"},          {527, "Artifact World", "artifact_world"},
-    {528, "Industrial World", "industrial_world"}, {529, "Barren World", "barren_world"},
+    {528, "Industrial World", "industrial_world", true}, {529, "Barren World", "barren_world"},
     {530, "Vexhall", "vex_hall"},             {594, "Asteroids", "asteroids"},
-    {595, "Nebula", "nebula"},                {604, "Homerock", "homerock"},
-    {597, "Kryndor", "kryndor"},
+    {595, "Nebula", "nebula"},                {604, "Homerock", "homerock", true},
+    {597, "Kryndor", "kryndor", true},
 };
 
 // The message texts the rules post by id. A location comes with its
@@ -538,11 +556,11 @@ void RulesContent::defineFixedCards(MatchRecords& records)
     records.define(kFixedSet, 542, {{Card::kCardTypeKey, integer(VXCard::kMarkerType)},
                                     {Card::kTitleKey, text("Neutral")},
                                     {Card::kKeywordsKey, integers({VXCard::kNeutralKeyword})}});
-    // Every system of the map is a node of the planet keyword that produces
-    // and charges for the units it builds.
+    // Every system of the map is a node of the planet keyword with its
+    // culture, which charges for the units it builds; the systems that
+    // produce give their node its production.
     records.define(kFixedSet, 20, {{Card::kCardTypeKey, integer(VXCard::kNodeType)},
                                    {Card::kKeywordsKey, integers({VXCard::kPlanetKeyword})},
-                                   {VXCard::kProductionKey, integer(3)},
                                    {VXCard::kCultureKey, integer(1)},
                                    {kBuildCostCitizenKey, integer(3)},
                                    {kBuildCostScoutKey, integer(2)},
@@ -566,12 +584,24 @@ void RulesContent::defineFixedCards(MatchRecords& records)
                                     {VXCard::kHullMaxKey, integer(4)}});
 }
 
+// A system enters play played on its node: a producing system's play puts
+// a lasting modifier of its production on the node, as a Foundry's does.
 void RulesContent::defineSystems(MatchRecords& records)
 {
-    for (const System& system : kSystems)
-        records.define(kFixedSet, system.number, {{Card::kCardTypeKey, integer(VXCard::kStarSystemType)},
-                                                  {Card::kTitleKey, text(system.title)},
-                                                  {kImageKey, text(system.image)}});
+    records.addRuleSet(kSystemProductionRuleSet, modifyNode(VXCard::kProductionKey, kSystemProduction));
+    VXAction& production = records.addAction(kSystemProductionActionID);
+    production.setActionType(1);
+    production.setValue4(kStaticAttributeModifierType);
+    production.setValue(kRuleSetKey, kSystemProductionRuleSet);
+    for (const System& system : kSystems) {
+        std::unique_ptr<VXArchetype> archetype =
+            makeGameArchetype(kFixedSet, system.number, {{Card::kCardTypeKey, integer(VXCard::kStarSystemType)},
+                                                         {Card::kTitleKey, text(system.title)},
+                                                         {kImageKey, text(system.image)}});
+        if (system.produces)
+            archetype->getFormatSpecificData()->addPlayAction(&production);
+        records.define(std::move(archetype));
+    }
 }
 
 void RulesContent::defineRacialCards(MatchRecords& records)
@@ -633,6 +663,7 @@ void RulesContent::addTargetRuleSets(MatchRecords& records)
 {
     records.addRuleSet(kShipTargetRuleSet, targetNode(VXCard::kShipType));
     records.addRuleSet(kNodeTargetRuleSet, targetNode(VXCard::kNodeType));
+    records.addRuleSet(kBeamShipTargetRuleSet, targetNode(VXCard::kShipType, kBeamKeyword));
 }
 
 namespace {
@@ -676,7 +707,7 @@ void RulesContent::defineDeckCards(MatchRecords& records, int32_t race)
         action.setActionType(1);
         action.setValue4(kStaticAttributeModifierType);
         action.setValue(kRuleSetKey, effectID);
-        action.setValue(kTargetRuleSetKey, family.targetsShip ? kShipTargetRuleSet : kNodeTargetRuleSet);
+        action.setValue(kTargetRuleSetKey, family.targetRuleSet);
         std::unique_ptr<VXArchetype> archetype = makeGameArchetype(
             set, card.number,
             {{Card::kCardTypeKey, integer(family.effect == Effect::kModify ? VXCard::kModificationType : kZapType)},

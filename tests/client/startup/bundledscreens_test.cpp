@@ -20,6 +20,7 @@
 #include "client/widgets/vxelementdisplay.h"
 #include "client/widgets/vxfleetdisplay.h"
 #include "client/widgets/vxfleetdisplayelement.h"
+#include "client/widgets/vxnavtabbar.h"
 #include "client/widgets/vxpopuphistorydialog.h"
 #include "client/widgets/vxpowerplaydialog.h"
 #include "client/widgets/vxtechslider.h"
@@ -35,6 +36,7 @@
 #include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvcmcarddatasource.h"
 #include "common/kernel/hvdatasourcehelper.h"
+#include "common/kernel/hvlaunchservice.h"
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvsettings.h"
@@ -46,6 +48,7 @@
 #include "common/property/archetypedb.h"
 #include "common/property/collectiondata.h"
 #include "common/property/collectiondb.h"
+#include "common/ui/hvgenericdialog.h"
 #include "common/property/collectionitem.h"
 #include "common/rules/rulesetdata.h"
 #include "common/ui/hvpreferencesdialog.h"
@@ -88,15 +91,18 @@
 #include "testsupport/values.h"
 #include "testsupport/screenshot.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPointer>
 #include <QLayout>
 #include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
@@ -269,7 +275,11 @@ public:
     static void click(QWidget* button)
     {
         ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        click(button, button->rect().center());
+    }
+    static void click(QWidget* widget, const QPoint& at)
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
         settle();
     }
 
@@ -382,9 +392,9 @@ public:
         return window().size() == QSize(WindowGeometry::kStartWidth, WindowGeometry::kStartHeight);
     }
 
-    // The campaign's first scenario started as its dialog starts it and
-    // played by the board's driver up to the board's first planning.
-    VXGameScreen* planningBoard()
+    // The campaign's first scenario started as its dialog starts it, its
+    // board shown in the main window at its start size.
+    VXGameScreen* shownBoard()
     {
         if (!atStartSize())
             return nullptr;
@@ -400,6 +410,13 @@ public:
             board = qobject_cast<VXGameScreen*>(window().currentScreen());
             return board && board->getGameDataSource() && board->getGameDataSource()->getGame();
         }));
+        return board;
+    }
+
+    // The shown board played by the board's driver up to its first planning.
+    VXGameScreen* planningBoard()
+    {
+        VXGameScreen* board = shownBoard();
         if (!board)
             return nullptr;
         BoardDriver driver(*board);
@@ -968,6 +985,116 @@ TEST_F(BundledScreensTest, TheCampaignDialogsHelpButtonShowsAQuestionMark)
             pale += qRed(pixel) > 220 && qGreen(pixel) > 220 && qBlue(pixel) > 220;
         }
     EXPECT_GE(pale, 6) << "no mark on the face";
+}
+
+// On a desktop that opens no page, the campaign dialog's "?" and the
+// board's Help and Web Site tabs, each pressed, say so in an error box in
+// front of the window pressed in, as that window's own, with the page's
+// address and the path of the help page, which the player may open by
+// hand; the box writes its text whole. OK closes it. Written as
+// bundled_page_not_opened_<row>.png.
+TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPagesPath)
+{
+    ASSERT_TRUE(atStartSize());
+    HVLaunchService::instance()->setOpener([](const QUrl&) { return false; });
+    const QString home = "https://home.vexhall.example/";
+    HVSettings::instance()->writeEntry(QString("%1/web/%2").arg(HVSettings::sBaseDirName, VXNavTabBar::kHomePage),
+                                       home);
+    const QString helpPath = QDir::toNativeSeparators(QUrl(HVLaunchService::helpPageAddress()).toLocalFile());
+    VXGameScreen* board = nullptr;
+    // A press in the middle of the board's tab of that position.
+    const auto pressTab = [&](int position) -> QWidget* {
+        board = board ? board : shownBoard();
+        auto* bar = board ? board->findChild<VXNavTabBar*>("navTabBar") : nullptr;
+        EXPECT_TRUE(bar && bar->isVisible());
+        if (!bar)
+            return nullptr;
+        std::vector<int> rows;
+        for (int y = 0; y < bar->height(); ++y)
+            if (bar->idAt(QPoint(bar->width() / 2, y)) == position)
+                rows.push_back(y);
+        EXPECT_FALSE(rows.empty()) << "no tab at " << position;
+        if (rows.empty())
+            return nullptr;
+        click(bar, QPoint(bar->width() / 2, rows[rows.size() / 2]));
+        return &window();
+    };
+    const struct {
+        const char* name;
+        std::function<QWidget*()> press;
+        // The address named besides the help page's path, if any.
+        QString address;
+    } rows[] = {
+        {"campaign_help",
+         [&]() -> QWidget* {
+             QWidget* dialog = campaignGames().widget;
+             EXPECT_NE(dialog, nullptr);
+             if (dialog)
+                 click(dialog->findChild<HVPushButton*>("helpbutton"));
+             return dialog;
+         },
+         HVContainerBG::helpURLPrefix() + "campaigns." + HVContainerBG::helpURLSuffix()},
+        {"help_tab", [&] { return pressTab(1); }, QString()},
+        {"website_tab", [&] { return pressTab(0); }, home},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget* pressedIn = row.press();
+        ASSERT_NE(pressedIn, nullptr);
+        std::vector<HVGenericDialog*> boxes;
+        for (QWidget* each : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<HVGenericDialog*>(each); box && box->isVisible())
+                if (box->dialogTitle() == "Error")
+                    boxes.push_back(box);
+        ASSERT_EQ(boxes.size(), 1u);
+        HVGenericDialog* box = boxes.front();
+        // In front of the window: its own, kept above it by the desktop, and
+        // within it.
+        EXPECT_EQ(box->parentWidget(), pressedIn);
+        ASSERT_NE(box->windowHandle(), nullptr);
+        EXPECT_EQ(box->windowHandle()->transientParent(), pressedIn->windowHandle());
+        EXPECT_TRUE(pressedIn->frameGeometry().contains(box->frameGeometry()))
+            << box->frameGeometry().x() << "," << box->frameGeometry().y() << " " << box->width() << "x"
+            << box->height();
+        // The text in a read-only view, which breaks the long address and
+        // path and lets them be copied.
+        auto* view = box->findChild<HVTextEdit*>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->isReadOnly());
+        const QString text = view->toPlainText();
+        EXPECT_TRUE(text.contains(helpPath)) << text.toStdString();
+        if (!row.address.isEmpty()) {
+            EXPECT_TRUE(text.contains(row.address)) << text.toStdString();
+        }
+        int checked = 0;
+        EXPECT_EQ(cutTexts(*box, checked), "");
+        EXPECT_GE(checked, 1);
+        // All of it in the view, nothing to scroll to.
+        EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+        const QImage shown = box->grab().toImage();
+        EXPECT_TRUE(saveScreenshot(shown, QString("bundled_page_not_opened_") + row.name));
+        // The text's dark ink on the view's light field, down to its last
+        // line.
+        const QRect place = placeOf(*view->viewport(), *box);
+        EXPECT_GT(QColor(shown.pixel(place.bottomRight() - QPoint(2, 2))).lightness(), 200);
+        int inked = 0;
+        int lowest = -1;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x)
+                if (QColor(shown.pixel(x, y)).lightness() < 100) {
+                    ++inked;
+                    lowest = y;
+                }
+        EXPECT_GT(inked, 200);
+        const QTextBlock last = view->document()->lastBlock();
+        const QRectF lastLine = view->document()->documentLayout()->blockBoundingRect(last);
+        EXPECT_GE(lowest - place.top(), qRound(lastLine.top())) << "no ink on the last line";
+        const QPointer<HVGenericDialog> closing = box;
+        click(box->findChild<HVPushButton*>("leftbutton"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(closing.isNull()) << "the box still open";
+    }
 }
 
 // The campaign dialog's close button shows its cross whole on every page:

@@ -120,6 +120,13 @@ std::string cannotReachLine(VXMainController& match, int from, int to)
     return "* The fleet at " + nameOf(match, from) + " cannot reach " + nameOf(match, to) + " this turn.";
 }
 
+// The game log's line for a drop of the fleet at the one system on the
+// other, a lane away, refused because no ship of it leaves its system.
+std::string noShipLine(VXMainController& match, int from, int to)
+{
+    return "* The fleet at " + nameOf(match, from) + " has no ship to carry it to " + nameOf(match, to) + ".";
+}
+
 // The practice match on the game screen: in planning the player drags his
 // fleet to the next star system, and the match gets its waypoint; Go plays
 // the turn, and the fleet leaves its system, follows the lane and is filed
@@ -476,9 +483,9 @@ TEST_F(GameScreenMatchTest, ARefusedDropTellsThePlayerWhyOnce)
 
 // Citizens have no jump of their own: a fleet of a citizen alone, dragged to
 // the system one lane away, would take the destination and never leave. The
-// board refuses the drop as one out of reach, tells why once and gives the
-// match no waypoint; once a scout stands in the same fleet the same drop is
-// an order.
+// board refuses the drop, tells once that the fleet has no ship to carry it
+// and gives the match no waypoint; once a scout stands in the same fleet the
+// same drop is an order.
 TEST_F(GameScreenMatchTest, AFleetOfACitizenAloneIsRefusedTheSystemItCouldNeverReach)
 {
     constexpr int32_t kHumanCitizen = 101000001;
@@ -489,7 +496,7 @@ TEST_F(GameScreenMatchTest, AFleetOfACitizenAloneIsRefusedTheSystemItCouldNeverR
     ASSERT_NE(fleet, nullptr);
     const int next = systemOneLaneAway(*source(), *mController, home);
     ASSERT_NE(next, 0);
-    const std::string cannotReach = cannotReachLine(*mController, home, next);
+    const std::string noShip = noShipLine(*mController, home, next);
     const auto told = [this](const std::string& line) { return timesLogged(*mScreen, line); };
     HVCanvasView* board = mScreen->getGameCanvas()->getCanvasView();
     const QPoint fleetPoint = viewportPoint(board, fleet->getSprite()->sceneBoundingRect().center());
@@ -499,7 +506,7 @@ TEST_F(GameScreenMatchTest, AFleetOfACitizenAloneIsRefusedTheSystemItCouldNeverR
     takeRecord();
     dragOnViewport(board->viewport(), fleetPoint, nextPoint);
     settle();
-    EXPECT_EQ(told(cannotReach), 1) << "the refusal is told once";
+    EXPECT_EQ(told(noShip), 1) << "the refusal is told once";
     EXPECT_EQ(takeRecord().find("setWaypointForFleet"), std::string::npos) << "no order for the citizen alone";
     EXPECT_TRUE(!fleet->getMotionIndicator() || !fleet->getMotionIndicator()->isVisible()) << "no course is shown";
 
@@ -507,7 +514,7 @@ TEST_F(GameScreenMatchTest, AFleetOfACitizenAloneIsRefusedTheSystemItCouldNeverR
     dragOnViewport(board->viewport(), fleetPoint, nextPoint);
     settleUntil([fleet] { return fleet->getMotionIndicator() && fleet->getMotionIndicator()->isVisible(); });
     EXPECT_NE(takeRecord().find(waypoint), std::string::npos) << "the fleet with its ship takes the order";
-    EXPECT_EQ(told(cannotReach), 1) << "nothing more is refused";
+    EXPECT_EQ(told(noShip), 1) << "nothing more is refused";
 }
 
 namespace {
@@ -535,8 +542,9 @@ class MarkerDropTest : public GameScreenMatchTest, public ::testing::WithParamIn
 
 // A ship that never leaves its system (stationary, no jump) and a citizen
 // stand at the home world, each in a fleet of its own under one marker.
-// Dragged to the system one lane away, the marker is refused as a drop out
-// of reach, told once, and gives no order: none of its fleets can fly. Once
+// Dragged to the system one lane away, the marker is refused, told once as
+// a fleet with no ship to carry it, and gives no order: none of its fleets
+// can fly. Once
 // a scout joins the citizen's fleet the same drag sends that fleet, its
 // course shown and its row in the fleet panel reading "Dest:", and leaves
 // the stationary ship's fleet without a destination, whichever of the two
@@ -577,7 +585,7 @@ TEST_P(MarkerDropTest, AMarkersDropSendsOnlyTheFleetsThatCanFly)
     ASSERT_EQ(markersShown(), IntegerList{marker});
     const int next = systemOneLaneAway(*source(), *mController, home);
     ASSERT_NE(next, 0);
-    const std::string cannotReach = cannotReachLine(*mController, home, next);
+    const std::string noShip = noShipLine(*mController, home, next);
     const auto told = [this](const std::string& line) { return timesLogged(*mScreen, line); };
     const auto waypointOf = [](int fleetID) { return "setWaypointForFleet\t1\t" + std::to_string(fleetID) + "\t"; };
     HVCanvasView* board = mScreen->getGameCanvas()->getCanvasView();
@@ -588,7 +596,7 @@ TEST_P(MarkerDropTest, AMarkersDropSendsOnlyTheFleetsThatCanFly)
     takeRecord();
     dragOnViewport(board->viewport(), markerPoint, nextPoint);
     settle();
-    EXPECT_EQ(told(cannotReach), 1) << "the refusal is told once";
+    EXPECT_EQ(told(noShip), 1) << "the refusal is told once";
     EXPECT_EQ(takeRecord().find("setWaypointForFleet"), std::string::npos) << "no order for fleets that cannot fly";
 
     ASSERT_EQ(addScout(1, home), crewFleet) << "the scout joins the citizen's fleet";
@@ -598,7 +606,7 @@ TEST_P(MarkerDropTest, AMarkersDropSendsOnlyTheFleetsThatCanFly)
     const std::string record = takeRecord();
     EXPECT_NE(record.find(waypointOf(crewFleet) + std::to_string(next)), std::string::npos) << record;
     EXPECT_EQ(record.find(waypointOf(stationFleet)), std::string::npos) << record;
-    EXPECT_EQ(told(cannotReach), 1) << "nothing more is refused";
+    EXPECT_EQ(told(noShip), 1) << "nothing more is refused";
     EXPECT_EQ(crew->getDestinationSystemID(), next);
     EXPECT_NE(still->getDestinationSystemID(), next);
     EXPECT_TRUE(!still->getMotionIndicator() || !still->getMotionIndicator()->isVisible()) << "no course is shown";

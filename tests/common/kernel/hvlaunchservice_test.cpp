@@ -27,7 +27,7 @@ TEST(HVLaunchServiceTest, OpensOnlyWebAddresses)
     for (const auto& [address, opens] : cases) {
         recorder.opened.clear();
         MessageCapture messages;
-        HVLaunchService::instance()->openURL(address);
+        HVLaunchService::instance()->openURL(address, nullptr);
         EXPECT_EQ(recorder.opened.size(), opens ? 1 : 0) << address;
         // What is refused is logged with its address.
         EXPECT_EQ(messages.texts().size(), opens ? 0u : 1u) << address;
@@ -62,7 +62,7 @@ TEST(HVLaunchServiceTest, OpensTheBundledHelpPageAndNoOtherLocalFile)
     for (const auto& [address, opens] : cases) {
         recorder.opened.clear();
         MessageCapture messages;
-        HVLaunchService::instance()->openURL(address);
+        HVLaunchService::instance()->openURL(address, nullptr);
         EXPECT_EQ(recorder.opened.size(), opens ? 1 : 0) << address.toStdString();
         // Only a refused address is logged.
         EXPECT_EQ(messages.texts().size(), opens || address.isEmpty() ? 0u : 1u) << address.toStdString();

@@ -23,6 +23,10 @@
 namespace {
 
 constexpr int32_t kTurnBound = 60;
+// The campaign match's clock, a minute past the fixture's: its deal reaches
+// war and a bombing before the match ends; many deals end by culture
+// first, the fixture's own among them.
+constexpr int64_t kCampaignClockSeconds = kMatchClockSeconds + 60;
 constexpr int32_t kBattleStartedAction = 20035;
 constexpr int32_t kRoundStartedAction = 20037;
 constexpr int32_t kTextAction = 105;
@@ -250,6 +254,7 @@ protected:
 // winner; the same seed plays the same match again.
 TEST_F(BundledMatchTest, TheCampaignsFirstMatchIsFoughtToItsEnd)
 {
+    Clock::setFixedTime(kCampaignClockSeconds * 1000);
     const BundledMatch first = play(startCampaign());
     expectFoughtToItsEnd(first);
     EXPECT_GE(occurrences(first.record, "queuedCommand\t"), 1) << "the seats give orders";
@@ -485,6 +490,72 @@ TEST_F(BundledMatchTest, HullPlatingAndShieldLatticeAddHullAndShieldsTheShipHas)
         EXPECT_EQ(host->getIntegerProperty(played.currentKey), current + kStrength)
             << "what the damage commands read and write";
     }
+}
+
+// The campaign's first match as it starts: only the systems that produce
+// (home and industrial worlds) have production, 3 a turn; the artifact
+// worlds and Vexhall have none, so their panels show no build points.
+TEST_F(BundledMatchTest, OnlyTheSystemsThatProduceHaveProduction)
+{
+    std::unique_ptr<VXMainController> match = startCampaign();
+    ASSERT_NE(match, nullptr);
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+    CardList cards;
+    match->collectAllCards(cards);
+    int32_t producers = 0;
+    int32_t others = 0;
+    for (Card* card : cards) {
+        auto* system = static_cast<VXCard*>(card);
+        if (!system->isCardType(VXCard::kNodeType) || system->getElementID() == match->getBlackHoleID())
+            continue;
+        std::string name;
+        SCOPED_TRACE(system->getName(name));
+        const bool produces = system->isSystemType(VXCard::kIndustrialSystem);
+        (produces ? producers : others) += 1;
+        EXPECT_EQ(system->getAttributeValue(VXCard::kProductionKey, nullptr), produces ? 3 : 0);
+    }
+    EXPECT_EQ(producers, 4) << "two home and two industrial worlds";
+    EXPECT_EQ(others, 3) << "two artifact worlds and Vexhall";
+}
+
+// A beam refit is offered only the ships that fire beams, those with the
+// beam keyword, whichever side's: the first planning's platforms, not the
+// scouts beside them.
+TEST_F(BundledMatchTest, ABeamRefitIsOfferedOnlyTheShipsThatFireBeams)
+{
+    constexpr int32_t kSilicaBeamRefit = 1000036;
+    constexpr int32_t kBeamKeyword = 20083;
+    std::unique_ptr<VXMainController> match = startCampaign();
+    ASSERT_NE(match, nullptr);
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+    const int32_t human = VXMainController::kHumanPlayerID;
+    ASSERT_TRUE(drawIntoHand(*match, human, kSilicaBeamRefit));
+    CardList hand;
+    match->getPlayer(human)->getPlayArea()->getHand()->collectContainedCards(hand);
+    const auto refit = std::find_if(hand.begin(), hand.end(),
+                                    [](Card* held) { return held->getArchetypeID() == kSilicaBeamRefit; });
+    ASSERT_NE(refit, hand.end());
+    IntegerList targets;
+    ASSERT_TRUE(match->beginCardPlayed(human, (*refit)->getElementID(), targets, false));
+    CardList cards;
+    match->collectAllCards(cards);
+    std::set<int32_t> sides[2];
+    for (Card* card : cards) {
+        auto* ship = static_cast<VXCard*>(card);
+        if (!ship->isCardType(VXCard::kShipType) || !ship->isInPlay())
+            continue;
+        std::string name;
+        SCOPED_TRACE(ship->getName(name));
+        const bool beams = ship->hasKeyword(kBeamKeyword);
+        sides[beams].insert(ship->getControllerPlayerID());
+        EXPECT_EQ(std::find(targets.begin(), targets.end(), ship->getElementID()) != targets.end(), beams);
+    }
+    EXPECT_EQ(sides[true], (std::set<int32_t>{human, VXMainController::kComputerPlayerID})) << "each side's beam ships";
+    EXPECT_FALSE(sides[false].empty()) << "no ship without beams to leave out";
 }
 
 // A practice match's draw phases: from the fifty cards of its deck each seat

@@ -52,6 +52,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -162,7 +163,9 @@ TEST_F(BundledDataTest, TheCardDefinitionsActionsAndRuleSetsReadBack)
     EXPECT_NE(ActionDB::instance().getAction(Card::kDefaultPlayActionID), nullptr);
     std::vector<int32_t> ruleSets;
     ASSERT_TRUE(RuleSetDB::instance().listIndexEntries(ruleSets));
-    EXPECT_EQ(ruleSets.size(), 2u + 2 * RulesContent::kDeckCardsPerRace);
+    // The target choices of ships, of ships that fire beams and of systems,
+    // the producing systems' production, and one effect per deck card.
+    EXPECT_EQ(ruleSets.size(), 4u + 2 * RulesContent::kDeckCardsPerRace);
 }
 
 // The effects of the cards with choices keep the rules they hold for the
@@ -438,7 +441,8 @@ std::vector<std::string> namesOf(const std::vector<const MapPlanet*>& planets)
 // The help page's lists agree with the bundled content: its production
 // entry names the systems of the bundled map that produce and build (those
 // the rules make industrial: the home worlds and the industrial worlds)
-// and, after them, those that do neither; the build panel's units are named
+// and, after them, those that do neither, each in its own list and not in
+// the other; the build panel's units are named
 // with the costs the bundled systems charge, the bomber's at war.
 TEST_F(BundledDataTest, TheHelpPagesListsAgreeWithTheBundledMapAndUnits)
 {
@@ -460,10 +464,13 @@ TEST_F(BundledDataTest, TheHelpPagesListsAgreeWithTheBundledMapAndUnits)
     const std::string producers = production.substr(listed, production.find('.', listed) - listed);
     const size_t others = production.rfind(". ", neither);
     const std::string idlers = production.substr(others, neither - others);
-    for (const auto& [kinds, sentence] : {std::pair{&producing, &producers}, std::pair{&idle, &idlers}}) {
+    for (const auto& [kinds, sentence, other] :
+         {std::tuple{&producing, &producers, &idlers}, std::tuple{&idle, &idlers, &producers}}) {
         for (const auto& [kind, planets] : *kinds) {
-            for (const std::string& name : namesOf(planets))
+            for (const std::string& name : namesOf(planets)) {
                 EXPECT_NE(sentence->find(name), std::string::npos) << name << " in: " << *sentence;
+                EXPECT_EQ(other->find(name), std::string::npos) << name << " not in: " << *other;
+            }
         }
     }
 
