@@ -84,7 +84,7 @@ constexpr int kHandCardHeight = 166;
 constexpr int kHandCards = 6;
 // The fixed clock's deal holds Crystal Purge III as the hand's last card,
 // which the first turn can pay for beside the card played on the home world.
-constexpr int kPurgeCard = 5;
+constexpr int kHandPurge = 5;
 // The galaxy map, below the player panels and above the hand.
 const QRect kMapArea(15, 80, 1150, 600);
 // The start menu's and the exit screen's picture, centred in the window, and
@@ -718,7 +718,7 @@ protected:
 
         // The purge on the home world's fleet marker, whose ships it may go
         // on: it asks for a design when it is deployed.
-        const QPoint purge = kFirstHandCard + QPoint(kPurgeCard * kHandCardPitch, 0);
+        const QPoint purge = kFirstHandCard + QPoint(kHandPurge * kHandCardPitch, 0);
         const QRect purgeFace(purge - QPoint(kHandCardWidth / 2, kHandCardHeight / 2),
                               QSize(kHandCardWidth, kHandCardHeight));
         const QImage beforePurge = windowShot(mainWindow);
