@@ -8,6 +8,7 @@
 #include "common/kernel/hvtextengine.h"
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvtooltip.h"
+#include "common/widgets/hvwidgetutils.h"
 
 #include <QBitmap>
 #include <QBoxLayout>
@@ -27,13 +28,13 @@ constexpr int kTotalTitleFlags = 0x14;
 constexpr int kTotalNumberFlags = 0x24;
 
 // The widget's own role: one that stands in the canvas view's viewport
-// would take the viewport's (the base colour) and fill with that.
+// would take the viewport's (the base colour) and fill with that. The
+// picture is also the one its skinned labels continue, which otherwise
+// fill with the brush's colour, black.
 void setBackgroundPixmap(QWidget* widget, const QPixmap& pixmap)
 {
-    QPalette colours = widget->palette();
-    colours.setBrush(QPalette::Window, QBrush(pixmap));
-    widget->setPalette(colours);
     widget->setBackgroundRole(QPalette::Window);
+    HVWidgetUtils::setBackgroundPixmap(widget, pixmap);
     widget->setAutoFillBackground(true);
 }
 

@@ -1280,7 +1280,8 @@ TEST_F(BundledScreensTest, TheCouncilVotePageFindsAndShowsItsPictures)
 // The vote page's fields are its pictures, each where the page asks for
 // it: the canvas's backdrop across the whole page, with no strip of the
 // canvas's black beside it; each category's frame on its own background, not
-// the base colour of the view it stands in; its stakes' bar on its dark fill.
+// the base colour of the view it stands in; its stakes' bar and the icon on
+// it on its dark fill.
 TEST_F(BundledScreensTest, TheCouncilVotePageDrawsEachFieldWithItsPicture)
 {
     const Shown vote = councilVote();
@@ -1310,6 +1311,10 @@ TEST_F(BundledScreensTest, TheCouncilVotePageDrawsEachFieldWithItsPicture)
         const QWidget* bar = category->findChild<HVLabel*>("influenceTotal")->parentWidget();
         const QRect field = placeOf(*bar, *board);
         EXPECT_EQ(image.pixel(field.right() - 2, field.center().y()), stakes) << "the stakes' bar past its icon";
+        // The icon's label stands on the bar's fill below its picture.
+        const QRect icon = placeOf(*category->findChild<HVLabel*>("atStake"), *board);
+        ASSERT_FALSE(icon.isEmpty());
+        EXPECT_EQ(image.pixel(icon.left(), icon.bottom()), stakes) << "below the stakes' icon";
     }
 }
 
