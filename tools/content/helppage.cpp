@@ -45,8 +45,8 @@ more with a Festival card), unless it is blockaded: a blockaded system yields ha
 which at a culture of 1 is nothing. Prophecy cards add destiny too. At the end of each turn a player whose
 destiny lies 30 destiny or more below the highest destiny of the match loses; while nobody's destiny is above
 0, the highest counts as 0, so that a destiny of -30 loses whatever the other side has. The star on your
-player panel shows your destiny against the other side's: how far you lead (+) or how far behind you stand
-(-).</dd>
+player panel shows your destiny against the other side's: how far you lead, or with a minus sign how far
+behind you stand, and 0 while you stand level; point at it to read which.</dd>
 <dt>Political victory</dt>
 <dd>The council votes every sixth turn, from turn 6 on, and only units at Vexhall vote: bring your citizens
 there. Win its Power Play category three times and you win; the bolt on your player panel counts the power

@@ -14,6 +14,7 @@
 #include "testsupport/values.h"
 
 #include <QImage>
+#include <QPixmapCache>
 #include <QRegion>
 #include <QTest>
 
@@ -24,6 +25,16 @@ namespace {
 class PlayerInfoPanelTest : public BoardTest
 {
 protected:
+    // The bundled pictures and faces a test registered go with it: a test
+    // after it that writes pictures of the same names would be given these.
+    void TearDown() override
+    {
+        HVTextEngine::deleteInstance();
+        HVPixmapFactory::deleteInstance();
+        QPixmapCache::clear();
+        BoardTest::TearDown();
+    }
+
     // Player 2's panel, built, with 4 cards in hand.
     std::unique_ptr<VXPlayerInfoPanel> builtPanel()
     {
