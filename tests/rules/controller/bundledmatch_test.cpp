@@ -136,15 +136,21 @@ protected:
         ControllerTest::TearDown();
     }
 
+    // Lets the started match's queued start-up run.
+    static void settle()
+    {
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
     // Plays the started match to its end or past the bound.
     BundledMatch play(std::unique_ptr<VXMainController> match)
     {
         BundledMatch played;
         if (!match)
             return played;
-        QEventLoop loop;
-        QTimer::singleShot(50, &loop, &QEventLoop::quit);
-        loop.exec();
+        settle();
         HumanChairSeat human(*match);
         std::set<int32_t> damaged;
         std::map<int32_t, std::string> humanUnits;
@@ -379,9 +385,7 @@ TEST_F(BundledMatchTest, AHandCardDraggedInPlanningIsQueuedOnATargetItsDragNamed
 {
     std::unique_ptr<VXMainController> match = startCampaign();
     ASSERT_NE(match, nullptr);
-    QEventLoop loop;
-    QTimer::singleShot(50, &loop, &QEventLoop::quit);
-    loop.exec();
+    settle();
     VXSimultaneousQueuedPlayState* orders = ordersStateOf(*match);
     ASSERT_NE(orders, nullptr);
     const int32_t human = VXMainController::kHumanPlayerID;
@@ -437,9 +441,7 @@ TEST_F(BundledMatchTest, HullPlatingAndShieldLatticeAddHullAndShieldsTheShipHas)
                           {kSilicaShieldLatticeThree, VXCard::kShieldsCurrentKey, VXCard::kShieldsMaxKey}};
     std::unique_ptr<VXMainController> match = startCampaign();
     ASSERT_NE(match, nullptr);
-    QEventLoop loop;
-    QTimer::singleShot(50, &loop, &QEventLoop::quit);
-    loop.exec();
+    settle();
     const int32_t human = VXMainController::kHumanPlayerID;
     // Enough of the Silica techs for both cards.
     for (const int32_t tech : {VXCard::kOrderKey, VXCard::kLifeKey})
@@ -499,9 +501,7 @@ TEST_F(BundledMatchTest, OnlyTheSystemsThatProduceHaveProduction)
 {
     std::unique_ptr<VXMainController> match = startCampaign();
     ASSERT_NE(match, nullptr);
-    QEventLoop loop;
-    QTimer::singleShot(50, &loop, &QEventLoop::quit);
-    loop.exec();
+    settle();
     CardList cards;
     match->collectAllCards(cards);
     int32_t producers = 0;
@@ -529,9 +529,7 @@ TEST_F(BundledMatchTest, ABeamRefitIsOfferedOnlyTheShipsThatFireBeams)
     constexpr int32_t kBeamKeyword = 20083;
     std::unique_ptr<VXMainController> match = startCampaign();
     ASSERT_NE(match, nullptr);
-    QEventLoop loop;
-    QTimer::singleShot(50, &loop, &QEventLoop::quit);
-    loop.exec();
+    settle();
     const int32_t human = VXMainController::kHumanPlayerID;
     ASSERT_TRUE(drawIntoHand(*match, human, kSilicaBeamRefit));
     CardList hand;
@@ -567,9 +565,7 @@ TEST_F(BundledMatchTest, APracticeMatchDrawsACardATurnUntilTheHandIsFull)
     constexpr int32_t kLastTurn = 8;
     std::unique_ptr<VXMainController> match = startPractice();
     ASSERT_NE(match, nullptr);
-    QEventLoop loop;
-    QTimer::singleShot(50, &loop, &QEventLoop::quit);
-    loop.exec();
+    settle();
     HumanChairSeat human(*match);
     const auto piles = [&match](int32_t playerID) {
         PlayerPlayArea* area = match->getPlayer(playerID)->getPlayArea();
