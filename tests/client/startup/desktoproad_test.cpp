@@ -2,8 +2,9 @@
 #include "client/startup/clientstartup.h"
 #include "client/ui/vxgamescreen.h"
 #include "client/widgets/vxelementdisplay.h"
+#include "common/kernel/hvlaunchservice.h"
+#include "common/ui/hvgenericdialog.h"
 #include "common/widgets/hvcheckbox.h"
-#include "common/widgets/hvpicklistdialog.h"
 #include "testsupport/bundledcontent.h"
 #include "testsupport/cuttexts.h"
 #include "testsupport/distinctcolours.h"
@@ -54,11 +55,11 @@ constexpr int64_t kDesktopClockMilliseconds = int64_t(1760000000) * 1000;
 // What the client writes of each side panel it looks at:
 // "side panel <class>: <texts> texts; cut: <the cut texts, | between>".
 const QRegularExpression kSidePanelLine("side panel (\\w+): ([0-9]+) texts; cut: ([^\\n]*)\\n");
-// What the client writes of each pick list it shows, places in the pick
-// list's own coordinates: "pick list: <texts> texts; cut: <the cut texts, |
+// What the client writes of each dialog it shows, places in the dialog's
+// own coordinates: "dialog <class>: <texts> texts; cut: <the cut texts, |
 // between>; options: <option>@<x>,<y>|...; okay: <x>,<y>".
-const QRegularExpression kPickListLine("pick list: ([0-9]+) texts; cut: ([^;\\n]*); options: ([^;\\n]*); okay: "
-                                       "([0-9]+),([0-9]+)\\n");
+const QRegularExpression kDialogLine("dialog (\\w+): ([0-9]+) texts; cut: ([^;\\n]*); options: ([^;\\n]*); "
+                                     "okay: ([0-9]+),([0-9]+)\\n");
 
 // A step waits this long at most for what it expects to appear.
 constexpr int kStepSeconds = 120;
@@ -74,7 +75,8 @@ constexpr QSize kBoardSize(1500, 950);
 constexpr QPoint kCruiserPlus(1256, 438);
 const QRect kCruiserEditor(1230, 365, 180, 95);
 constexpr QPoint kGoButton(1364, 917);
-// The navigation bar's Exit tab.
+// The navigation bar's Help and Exit tabs.
+constexpr QPoint kHelpTab(1482, 178);
 constexpr QPoint kExitTab(1482, 278);
 // The hand's cards, left to right, each kHandCardWidth wide.
 constexpr QPoint kFirstHandCard(85, 841);
@@ -361,41 +363,39 @@ void watchSidePanels()
     look->start(250);
 }
 
-// In the client's role: each pick list the board shows is looked at with the
+// In the client's role: each dialog the client shows is looked at with the
 // cut-text checks once it has stood for one look, and written on the output
-// as kPickListLine reads it, with the places of its options and of its Okay.
-void watchPickLists()
+// as kDialogLine reads it, with the places of its check boxes and of its
+// first button.
+void watchDialogs()
 {
     auto* look = new QTimer(QCoreApplication::instance());
     auto reported = std::make_shared<std::set<const QObject*>>();
-    auto standing = std::make_shared<QPointer<HVPickListDialog>>();
+    auto standing = std::make_shared<std::set<const QObject*>>();
     QObject::connect(look, &QTimer::timeout, [reported, standing] {
-        HVPickListDialog* shown = nullptr;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* pickList = qobject_cast<HVPickListDialog*>(window); pickList && pickList->isVisible())
-                shown = pickList;
-        if (!shown || reported->count(shown))
-            return;
-        if (shown != *standing) {
-            *standing = shown;
-            return;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<HVGenericDialog*>(window);
+            if (!dialog || !dialog->isVisible() || reported->count(dialog))
+                continue;
+            if (standing->insert(dialog).second)
+                continue;
+            reported->insert(dialog);
+            const auto place = [dialog](const QWidget& widget) {
+                const QPoint at = widget.mapTo(dialog, widget.rect().center());
+                return QString::number(at.x()) + "," + QString::number(at.y());
+            };
+            QStringList options;
+            for (const HVCheckBox* box : dialog->findChildren<HVCheckBox*>())
+                options << box->text() + "@" + place(*box);
+            const auto* button = dialog->findChild<QAbstractButton*>("leftbutton");
+            const QString okay = button ? place(*button) : QStringLiteral("0,0");
+            int checked = 0;
+            QString cut = QString::fromStdString(allCutTexts(*dialog, checked)).trimmed();
+            cut.replace(QLatin1Char('\n'), QStringLiteral(" | "));
+            std::cout << "dialog " << dialog->metaObject()->className() << ": " << checked << " texts; cut: "
+                      << cut.toStdString() << "; options: " << options.join("|").toStdString()
+                      << "; okay: " << okay.toStdString() << std::endl;
         }
-        reported->insert(shown);
-        const auto place = [shown](const QWidget& widget) {
-            const QPoint at = widget.mapTo(shown, widget.rect().center());
-            return QString::number(at.x()) + "," + QString::number(at.y());
-        };
-        QStringList options;
-        for (const HVCheckBox* box : shown->findChildren<HVCheckBox*>())
-            options << box->text() + "@" + place(*box);
-        const auto* button = shown->findChild<QAbstractButton*>("leftbutton");
-        const QString okay = button ? place(*button) : QStringLiteral("0,0");
-        int checked = 0;
-        QString cut = QString::fromStdString(allCutTexts(*shown, checked)).trimmed();
-        cut.replace(QLatin1Char('\n'), QStringLiteral(" | "));
-        std::cout << "pick list: " << checked << " texts; cut: " << cut.toStdString()
-                  << "; options: " << options.join("|").toStdString() << "; okay: " << okay.toStdString()
-                  << std::endl;
     });
     look->start(250);
 }
@@ -408,7 +408,10 @@ TEST(DesktopRoadClient, RunsTheClientAndLooksAtItsSidePanels)
     if (qEnvironmentVariableIsEmpty(kClientRole))
         GTEST_SKIP() << "the desktop road's client, which the road starts";
     qAddPreRoutine(watchSidePanels);
-    qAddPreRoutine(watchPickLists);
+    qAddPreRoutine(watchDialogs);
+    // The road's desktop opens no page: every run meets the same desktop,
+    // whatever programs the machine has for web pages.
+    HVLaunchService::instance()->setOpener([](const QUrl&) { return false; });
     // The match is dealt and decided from the clock: on a clock of its own
     // the road plays the same match every run. On the system clock one deal
     // in several let the computer's Ion Lance destroy, in the deploy phase,
@@ -733,40 +736,84 @@ protected:
         expectDrawn("planned", mainWindow, kMapArea);
     }
 
+    // The client's report of the first dialog of the class it showed after
+    // the offset of its output, within the time.
+    QRegularExpressionMatch awaitDialogReport(const QString& dialogClass, qsizetype from, int seconds)
+    {
+        QRegularExpressionMatch report;
+        waitFor(
+            [&] {
+                for (const QRegularExpressionMatch& each : kDialogLine.globalMatch(clientOutput(), from)) {
+                    if (each.captured(1) == dialogClass) {
+                        report = each;
+                        return true;
+                    }
+                }
+                return !bothRun();
+            },
+            seconds);
+        return report;
+    }
+
+    // The reported dialog is the top-most window, the main window's own, with
+    // every text whole, and drawn; the screen is written as desktop_<name>.png.
+    // 0 when another window is in front.
+    unsigned long expectDialogInFront(const QRegularExpressionMatch& report, unsigned long mainWindow,
+                                      const char* name)
+    {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(report.captured(3).toStdString(), "") << "cut or drawn over";
+        const std::vector<unsigned long> all = stacking();
+        const unsigned long dialog = all.empty() ? 0 : all.back();
+        if (dialog == 0 || dialog == mainWindow) {
+            ADD_FAILURE() << "the dialog is not in front of the main window";
+            return 0;
+        }
+        EXPECT_TRUE(isTransientFor(dialog, mainWindow));
+        takeNewWindow(dialog);
+        const QRect inside(QPoint(0, 0), windowGeometry(dialog).size());
+        expectDrawn(name, dialog, inside.adjusted(10, 10, -10, -10));
+        return dialog;
+    }
+
+    // The board's Help tab on a desktop that opens no page: a box in front
+    // of the board says so, with every text whole; its OK brings the board
+    // back in front.
+    void expectHelpToldWithoutBrowser(unsigned long mainWindow)
+    {
+        const qsizetype from = clientOutput().size();
+        click(mainWindow, kHelpTab);
+        const QRegularExpressionMatch report = awaitDialogReport("HVGenericDialog", from, kStepSeconds);
+        ASSERT_TRUE(report.hasMatch()) << "no box for the help page the desktop did not open";
+        EXPECT_GE(report.captured(2).toInt(), 2) << "the title and the text";
+        const unsigned long box = expectDialogInFront(report, mainWindow, "helpnotopened");
+        ASSERT_NE(box, 0u);
+        ASSERT_NE(report.captured(5).toInt(), 0) << "the box has no OK";
+        click(box, report.captured(5).toInt(), report.captured(6).toInt());
+        EXPECT_TRUE(awaitTop(mainWindow)) << "the board is not in front once the box is closed";
+    }
+
     // The purge's pick list, when it is deployed: it opens in front of the
     // board with every text whole, and its choice of an Android design, the
     // other side's, and Okay close it with the board in front again.
-    void answerPickList(unsigned long mainWindow)
+    void answerPickList(unsigned long mainWindow, qsizetype from)
     {
-        QRegularExpressionMatch report;
-        const bool reported = waitFor(
-            [&] {
-                report = kPickListLine.match(clientOutput());
-                return report.hasMatch() || !bothRun();
-            },
-            kTurnSeconds);
-        ASSERT_TRUE(reported && report.hasMatch()) << "the purge's pick list did not come";
-        EXPECT_EQ(report.captured(2).toStdString(), "") << "cut or drawn over";
-        EXPECT_GE(report.captured(1).toInt(), 3) << "the title, the heading, the button";
-        const std::vector<unsigned long> all = stacking();
-        ASSERT_FALSE(all.empty());
-        const unsigned long pickList = all.back();
-        ASSERT_NE(pickList, mainWindow) << "the pick list is not in front of the board";
-        EXPECT_TRUE(isTransientFor(pickList, mainWindow));
-        takeNewWindow(pickList);
-        const QRect inside(QPoint(0, 0), windowGeometry(pickList).size());
-        expectDrawn("picklist", pickList, inside.adjusted(10, 10, -10, -10));
+        const QRegularExpressionMatch report = awaitDialogReport("HVPickListDialog", from, kTurnSeconds);
+        ASSERT_TRUE(report.hasMatch()) << "the purge's pick list did not come";
+        EXPECT_GE(report.captured(2).toInt(), 3) << "the title, the heading, the button";
+        const unsigned long pickList = expectDialogInFront(report, mainWindow, "picklist");
+        ASSERT_NE(pickList, 0u);
         QPoint android;
-        for (const QString& option : report.captured(3).split(QLatin1Char('|'))) {
+        for (const QString& option : report.captured(4).split(QLatin1Char('|'))) {
             const QStringList nameAndPlace = option.split(QLatin1Char('@'));
             const QStringList place = nameAndPlace.value(1).split(QLatin1Char(','));
             if (nameAndPlace.front().startsWith("Android") && place.size() == 2)
                 android = QPoint(place[0].toInt(), place[1].toInt());
         }
-        ASSERT_FALSE(android.isNull()) << "no Android design among " << report.captured(3).toStdString();
-        ASSERT_NE(report.captured(4).toInt(), 0) << "the pick list has no Okay";
+        ASSERT_FALSE(android.isNull()) << "no Android design among " << report.captured(4).toStdString();
+        ASSERT_NE(report.captured(5).toInt(), 0) << "the pick list has no Okay";
         click(pickList, android);
-        click(pickList, report.captured(4).toInt(), report.captured(5).toInt());
+        click(pickList, report.captured(5).toInt(), report.captured(6).toInt());
         EXPECT_TRUE(awaitTop(mainWindow)) << "the board is not in front once the design is named";
     }
 
@@ -776,6 +823,7 @@ protected:
     void playTurn(unsigned long mainWindow)
     {
         const QImage planned = windowShot(mainWindow);
+        const qsizetype from = clientOutput().size();
         const QRect go(kGoButton - QPoint(30, 10), QSize(60, 20));
         QElapsedTimer turn;
         turn.start();
@@ -784,7 +832,7 @@ protected:
         // pressed again.
         toolOutput("xdotool", {"mousemove", "0", "0"});
         ASSERT_TRUE(awaitChange(mainWindow, planned, go)) << "Go does not grey while the turn plays";
-        ASSERT_NO_FATAL_FAILURE(answerPickList(mainWindow));
+        ASSERT_NO_FATAL_FAILURE(answerPickList(mainWindow, from));
         unsigned long research = 0;
         const bool nextPlanning = waitFor(
             [&] {
@@ -1045,7 +1093,8 @@ protected:
 // once answered the board is in front, showing the home world and the
 // council's system whole at the window's first size, and the side panels of
 // a star system, the galaxy, the black hole and the home world, each opened
-// with a click, show their texts whole; the first turn is planned (a cruiser
+// with a click, show their texts whole; the Help tab, on a desktop that opens
+// no page, brings a box in front of the board that says so; the first turn is planned (a cruiser
 // queued, a card played on the home world, a purge on its fleet, a fleet sent
 // to the nearest system) and played, the purge's pick list opening in front
 // with its texts whole and answered; the next turn's research choice opens in front again, the fleet stands at its
@@ -1120,6 +1169,7 @@ TEST_F(DesktopRoadTest, UnderAWindowManagerANewcomerPlaysATurnConcedesAndExits)
     ASSERT_EQ(windowGeometry(mainWindow).size(), kBoardSize);
     EXPECT_EQ(mClient.state(), QProcess::Running) << clientOutput().toStdString();
 
+    ASSERT_NO_FATAL_FAILURE(expectHelpToldWithoutBrowser(mainWindow));
     ASSERT_NO_FATAL_FAILURE(planFirstTurn(mainWindow));
     ASSERT_NO_FATAL_FAILURE(playTurn(mainWindow));
     ASSERT_NO_FATAL_FAILURE(expectPlayedSidePanelsWhole(mainWindow));
