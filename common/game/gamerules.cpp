@@ -59,7 +59,7 @@ PlayerPlayArea* rulesActingArea(EvaluationEnvironment& environment)
 
 PlayerPlayArea* rulesSelectedArea(EvaluationEnvironment& environment)
 {
-    hv_assert(environment.getSelectedPlayer());
+    hv_assert_quoted(environment.getSelectedPlayer(), "environment->getSelectedPlayer()");
     return environment.getSelectedPlayer()->getPlayArea();
 }
 

@@ -246,7 +246,7 @@ TEST_F(GameRulesTest, LookUpsAreTracedAndMissingPlayersOrCardsGiveNull)
     for (int32_t code : {6, 7, 11})
         EXPECT_HV_ASSERT(mGame.getPlayArea(code, bareEnvironment().get()), "environment.getPlayer()");
     for (int32_t code : {30, 35, 58})
-        EXPECT_HV_ASSERT(mGame.getPlayArea(code, bareEnvironment().get()), "environment.getSelectedPlayer()");
+        EXPECT_HV_ASSERT(mGame.getPlayArea(code, bareEnvironment().get()), "environment->getSelectedPlayer()");
 }
 
 TEST_F(GameRulesTest, AMacroIteratesOverTheElementInsideTheEnclosingIteration)
