@@ -633,7 +633,8 @@ public:
     // Appends the archive to the stream. A game without a turn is given one
     // first, so saving changes the game although the persistent interface
     // calls it const. An error raised while saving is handled as in every
-    // operation that runs rules; the stream then holds what was written.
+    // operation that runs rules; the stream then holds what was written,
+    // without the closing step, whatever the kind of error.
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     // The archive in a new stream; null after an error of any kind, because a
     // partial archive closed as if it were whole would read as a whole match

@@ -114,13 +114,19 @@ TEST(GameModelTest, PlayersAreFoundAmongTheSeatsThenTheObservers)
     EXPECT_FALSE(game.isObserver(1));
 }
 
+// Seats players 1 and 2 with the accounts.
+void seatTwoPlayersWithAccounts(Game& game, int32_t firstAccountID, int32_t secondAccountID)
+{
+    game.addPlayer(new Player);
+    game.addPlayer(new Player);
+    game.getPlayer(1)->setAccountID(firstAccountID);
+    game.getPlayer(2)->setAccountID(secondAccountID);
+}
+
 TEST(GameModelTest, AnAccountsPlayerIdIsLookedForAmongTheSeatsThenTheObservers)
 {
     RulesTestGame game;
-    game.addPlayer(new Player);
-    game.addPlayer(new Player);
-    game.getPlayer(1)->setAccountID(76);
-    game.getPlayer(2)->setAccountID(77);
+    seatTwoPlayersWithAccounts(game, 76, 77);
     game.addObserver(9);
     game.getPlayer(9)->setAccountID(77);
     game.addObserver(8);
@@ -157,10 +163,7 @@ TEST(GameModelTest, AnAccountsPlayerIdIsLookedForAmongTheSeatsThenTheObservers)
 TEST(GameModelTest, PronounsAreThoseOfThePlayersAccountElseTheirAndThem)
 {
     Game game;
-    game.addPlayer(new Player);
-    game.addPlayer(new Player);
-    game.getPlayer(1)->setAccountID(501);
-    game.getPlayer(2)->setAccountID(502);
+    seatTwoPlayersWithAccounts(game, 501, 502);
     AccountRegistry::instance()->findOrCreate(501)->setGender(2);
     const struct {
         int32_t playerID;
