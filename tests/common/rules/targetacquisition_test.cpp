@@ -210,3 +210,16 @@ TEST_F(TargetAcquisitionTest, TheSecondTargetIsTheSecondOfSeveralKeptCards)
         EXPECT_EQ(sLiveCostCommands, 0);
     }
 }
+
+TEST_F(TargetAcquisitionTest, WithoutAnActionEverySecondTargetIsKeptUnchecked)
+{
+    mOrigin->mValidTargets = {mCards[0]};
+    mOrigin->mTarget2Hints = mCards;
+    mOrigin->mUnaffordable = mCards;
+    mEnvironment.setCurrentAction(nullptr);
+
+    EXPECT_EQ(mEnvironment.getTarget2WithEnterState(), mCards[1]);
+    EXPECT_EQ(mEnvironment.getTarget2CardList(), mCards);
+    EXPECT_EQ(sLiveCostCommands, 0);
+    EXPECT_EQ(mGame.generalLog().find("Checking Costs versus card2: "), std::string::npos);
+}
