@@ -4,8 +4,8 @@
 #include "common/property/action.h"
 #include "common/property/actiondb.h"
 #include "common/rules/evaluationenvironment.h"
-#include "common/rules/evaluationstate.h"
 #include "testsupport/assertions.h"
+#include "testsupport/costcommand.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/rulestestgame.h"
 #include "testsupport/testfactories.h"
@@ -53,12 +53,7 @@ public:
     {
         const bool affordable = !isUnaffordable(environment->getTargetCard())
             && !isUnaffordable(environment->getTarget2Card());
-        auto* cost = new AffordCommand(affordable);
-        cost->addToGame(getGame());
-        const int32_t state = environment->getCurrentEvaluationState();
-        environment->setCurrentEvaluationState(kEvaluatingCosts);
-        environment->addCommandObject(cost);
-        environment->setCurrentEvaluationState(state);
+        addCostCommand(environment, new AffordCommand(affordable));
         return true;
     }
 

@@ -6,10 +6,10 @@
 #include "common/node/expressiontreenode.h"
 #include "common/property/action.h"
 #include "common/property/actiondb.h"
-#include "common/rules/evaluationstate.h"
 #include "common/state/gettargetstate.h"
 #include "common/state/playstatefixture.h"
 #include "common/state/stackbalance.h"
+#include "testsupport/costcommand.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/treevalue.h"
 
@@ -99,12 +99,7 @@ public:
     bool getCardActionCosts(Action* action, EvaluationEnvironment* environment) override
     {
         const Card* inSlot = mChecksTarget1 ? environment->getTargetCard() : environment->getTarget2Card();
-        auto* cost = new FixedCost(inSlot != mUnaffordable);
-        cost->addToGame(getGame());
-        const int32_t state = environment->getCurrentEvaluationState();
-        environment->setCurrentEvaluationState(kEvaluatingCosts);
-        environment->addCommandObject(cost);
-        environment->setCurrentEvaluationState(state);
+        addCostCommand(environment, new FixedCost(inSlot != mUnaffordable));
         return true;
     }
 
