@@ -213,9 +213,12 @@ TEST_F(ActionNodeTest, TargetHandlersSetTheTargetForTheLoopAndRestoreIt)
          "trying to check owner of a card with no owner!"},
         {kTarget3NodeTarget, {5}, nullptr, false, nullptr, true, "Couldn't get target 3!"},
         {kActivePlayerNodeTarget, {5}, nullptr, true, holderCard, true, "target == activePlayer"},
+        {kLastOwnerNodeTarget, {5}, [&](EvaluationEnvironment& e) { e.setLastOwner(holder); }, true, holder, true,
+         "Last OwnerCard:  (unloaded card)"},
     };
     for (const auto& c : cases) {
         mEnvironment.setTarget2(nullptr);
+        mEnvironment.setLastOwner(nullptr);
         mEnvironment.setWithEnterState(false);
         mEnvironment.setCurrentEvaluationState(kEvaluatingEffects);
         if (c.prepare)
