@@ -111,7 +111,7 @@ const RulesCode kRulesPlayAreas[] = {
     {kOriginObjPlayArea, "OriginObjPlayArea",
      [](EvaluationEnvironment& e) -> PlayElement* { return e.getOriginObject(); }},
     {kTarget3PlayArea, "Target3PlayArea", [](EvaluationEnvironment& e) -> PlayElement* { return e.getTarget3(); }},
-    {kTarget4PlayArea, "Target3PlayArea", [](EvaluationEnvironment& e) -> PlayElement* { return e.getTarget4(); }},
+    {kTarget4PlayArea, "Target4PlayArea", [](EvaluationEnvironment& e) -> PlayElement* { return e.getTarget4(); }},
     {kQueryIteratorPlayArea, "QueryIteratorPlayArea",
      [](EvaluationEnvironment& e) -> PlayElement* { return e.getQueryIterator(); }},
     {kOriginObjHolderPlayArea, "OriginObjBearerPlayArea",
