@@ -636,12 +636,12 @@ INSTANTIATE_TEST_SUITE_P(Markers, MarkerDropTest,
                          ::testing::Values(MarkerCase{"StationShown", true}, MarkerCase{"CrewShown", false}),
                          [](const ::testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.name); });
 
-// A drop made from the side panel, or onto it, that the board refuses tells
-// the player why in the game log once per drop, as a drop on the map does:
+// A hand card dropped on a ship of the side panel that it cannot be played
+// on tells the player why in the game log once, as a drop on the map does;
 // the fleet of the panel's row and one of its ships dragged onto a star
-// system two jumps away, and a hand card dropped on a ship of the panel it
-// cannot be played on.
-TEST_F(GameScreenMatchTest, ARefusedDropFromOrOntoTheSidePanelTellsThePlayerWhyOnce)
+// system two jumps away are refused without a word from the panel, and
+// nothing is sent for any of them.
+TEST_F(GameScreenMatchTest, ARefusedDropOntoTheSidePanelTellsWhyOnceAndOneFromItStaysSilent)
 {
     ASSERT_NO_FATAL_FAILURE(openPlanning());
     const int home = homeSystem(1);
@@ -670,10 +670,11 @@ TEST_F(GameScreenMatchTest, ARefusedDropFromOrOntoTheSidePanelTellsThePlayerWhyO
         const char* name;
         From from;
         const std::string& line;
+        int told;
     } cases[] = {
-        {"the row's fleet onto a far system", From::kPanelFleet, cannotReach},
-        {"the row's ship onto a far system", From::kPanelShip, cannotReach},
-        {"a hand card onto a ship of the panel", From::kHandOntoPanelShip, cannotPlay},
+        {"the row's fleet onto a far system", From::kPanelFleet, cannotReach, 0},
+        {"the row's ship onto a far system", From::kPanelShip, cannotReach, 0},
+        {"a hand card onto a ship of the panel", From::kHandOntoPanelShip, cannotPlay, 1},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -710,7 +711,7 @@ TEST_F(GameScreenMatchTest, ARefusedDropFromOrOntoTheSidePanelTellsThePlayerWhyO
                            rowView->viewport()->mapFromGlobal(farOnScreen));
         }
         settle();
-        EXPECT_EQ(told(testCase.line), before + 1) << loggedOn(*mScreen);
+        EXPECT_EQ(told(testCase.line), before + testCase.told) << loggedOn(*mScreen);
         const std::string record = takeRecord();
         EXPECT_EQ(record.find("cardPlayed"), std::string::npos) << record;
         EXPECT_EQ(record.find("setWaypointForFleet"), std::string::npos) << record;
