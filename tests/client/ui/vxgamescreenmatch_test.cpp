@@ -4,6 +4,8 @@
 #include "client/widgets/vxfleetcanvascontainer.h"
 #include "client/widgets/vxfleetdisplay.h"
 #include "client/widgets/vxfleetdisplayelement.h"
+#include "client/widgets/vxmodificationlabel.h"
+#include "client/widgets/vxmodificationlist.h"
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
 #include "common/client/displayaction.h"
@@ -754,6 +756,36 @@ TEST_F(GameScreenMatchTest, ARefusedTargetSelectionInTheSidePanelWarns)
     QTest::mouseClick(rowView->viewport(), Qt::LeftButton, {}, shipPoint);
     EXPECT_TRUE(messages.contains("game->cardSelected failed"));
     EXPECT_TRUE(source()->targetChoiceIDs().empty()) << "the answered choice closes";
+}
+
+// A double click on an entry of the side panel's modification list
+// executes it on the game screen, which opens its magnified card (the
+// fixture has no card pictures to draw it with); one click does not.
+TEST_F(GameScreenMatchTest, ADoubleClickOnAModificationEntryExecutesIt)
+{
+    openMatch();
+    source()->handleTechSelected(0, 0);
+    settleUntil([this] { return !source()->isUIInteractionDisabled(); });
+    const int fleetID = addScout(1, homeSystem(1));
+    IntegerList units;
+    source()->getFleet(fleetID)->appendEntityIDs(units);
+    ASSERT_EQ(units.size(), 1u);
+    mScreen->changeElementDisplay(fleetID);
+    QCoreApplication::sendPostedEvents();
+    VXElementDisplay* panel = mScreen->getElementDisplay();
+    ASSERT_NE(panel, nullptr);
+    settle();
+    const QList<VXModificationLabel*> labels = panel->getModificationList()->getLabels();
+    ASSERT_FALSE(labels.empty());
+    ASSERT_EQ(labels.front()->getId(), units.front());
+    HVStaticCard* magnified = mScreen->getMozCard();
+    ASSERT_NE(magnified, nullptr);
+    // The entry's label counts two clicks in quick succession as a double
+    // click.
+    QTest::mouseClick(labels.front(), Qt::LeftButton, {}, QPoint(20, 5));
+    EXPECT_FALSE(magnified->isVisibleTo(mScreen.get()));
+    QTest::mouseClick(labels.front(), Qt::LeftButton, {}, QPoint(20, 5));
+    EXPECT_TRUE(magnified->isVisibleTo(mScreen.get()));
 }
 
 // A target choice of the match states its prompt large at the top of the
