@@ -137,6 +137,25 @@ TEST_F(CampaignTest, AScenarioWithoutPrologueStartsOnBegin)
     EXPECT_EQ(prologueEntry(*running()), "");
 }
 
+// A scenario whose script cannot be loaded does not start: no controller is
+// left running, and the scenario page stays open for another choice.
+TEST_F(CampaignTest, AScenarioThatCannotStartLeavesNoGame)
+{
+    HVSettings::instance()->writeAccountEntry(VXMainController::campaignProgressSetting(
+                                                  VXMainController::kRebelProgressKey), 1);
+    std::vector<CampaignRow> rows = standardCampaigns();
+    rows[0].scenarios[1].script = "missing_script";
+    writeCampaigns(rows);
+    VXCampaignDialog* scenarios = openScenarios(mWindow.get());
+    ASSERT_NE(scenarios, nullptr);
+    scenarios->getCampaignList()->setSelectedId(2);
+    click(scenarios, "rightbutton");
+    flushDeletes();
+    EXPECT_EQ(running(), nullptr);
+    EXPECT_EQ(onlyDialog(), scenarios);
+    EXPECT_EQ(scenarios->getPage(), VXCampaignDialog::kScenariosPage);
+}
+
 // The pages close through their buttons only: Escape on the scenario page
 // and in the prologue closes neither and starts nothing.
 TEST_F(CampaignTest, EscapeClosesNeitherAPageNorThePrologue)
