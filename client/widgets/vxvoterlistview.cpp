@@ -6,9 +6,9 @@
 #include "client/widgets/vxvoterdrag.h"
 #include "client/widgets/vxvoterlistviewitem.h"
 #include "common/kernel/hvpaintutils.h"
-#include "common/widgets/hvpopupmenu.h"
 #include "common/property/archetype.h"
 #include "common/property/archetypedb.h"
+#include "common/widgets/hvpopupmenu.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
 

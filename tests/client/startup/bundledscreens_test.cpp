@@ -25,6 +25,8 @@
 #include "client/widgets/vxpowerplaydialog.h"
 #include "client/widgets/vxtechslider.h"
 #include "client/widgets/vxtextdialog.h"
+#include "client/widgets/vxvoterlistview.h"
+#include "client/widgets/vxvoterlistviewitem.h"
 #include "client/widgets/vxvotingcategory.h"
 #include "client/widgets/vxvotinginterface.h"
 #include "common/all/animationpace.h"
@@ -1316,6 +1318,53 @@ TEST_F(BundledScreensTest, TheCouncilVotePageDrawsEachFieldWithItsPicture)
         ASSERT_FALSE(icon.isEmpty());
         EXPECT_EQ(image.pixel(icon.left(), icon.bottom()), stakes) << "below the stakes' icon";
     }
+}
+
+// A voter's menu on the vote page is the game's popup menu, in the skin's
+// frame and row face, each row's name written whole; the screenshot of the
+// menu is written as bundled_voter_menu.png for a look.
+TEST_F(BundledScreensTest, AVotersMenuIsTheGamesPopupMenuWithItsNamesWhole)
+{
+    const Shown vote = councilVote();
+    auto* board = qobject_cast<VXGameScreen*>(vote.widget);
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    int home = 0;
+    for (const auto& [systemID, system] : source->starSystems())
+        if (system->getDisplayPlayerID() == source->getMyPlayerID() && system->isSystemType(VXCard::kIndustrialSystem))
+            home = systemID;
+    ASSERT_NE(home, 0);
+    const std::set<int> fleets = scoutFleets(*source, home, 1);
+    ASSERT_EQ(fleets.size(), 1u);
+    IntegerList units;
+    source->getFleet(*fleets.begin())->appendEntityIDs(units);
+    ASSERT_FALSE(units.empty());
+    const auto power = static_cast<eVotingCategory>(20002);
+    emit source->voterAdded(source->getMyPlayerID(), power, units.front(), false);
+    settle();
+    VXVotingCategory* category = board->getVotingInterface()->findCategory(source->getMyPlayerID(), power);
+    ASSERT_NE(category, nullptr);
+    VXVoterListView* list = category->getVoterList();
+    ASSERT_NE(list->findItem(units.front()), nullptr);
+
+    std::string cut = "no menu shown";
+    int rows = 0;
+    QImage shot;
+    QObject guard;
+    QTimer::singleShot(0, &guard, [&] {
+        auto* menu = qobject_cast<HVPopupMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        cut = cutTexts(*menu, rows);
+        shot = menu->grab().toImage();
+        menu->close();
+    });
+    const QPoint at = list->visualItemRect(list->findItem(units.front())).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list->viewport(), &click);
+    EXPECT_EQ(cut, "");
+    EXPECT_GE(rows, 1) << "the voter's own row";
+    EXPECT_TRUE(saveScreenshot(shot, "bundled_voter_menu"));
 }
 
 // The board's hand in the main window's first width of 1024 pixels, where

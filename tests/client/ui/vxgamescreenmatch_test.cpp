@@ -725,12 +725,8 @@ TEST_F(GameScreenMatchTest, ARefusedDropOntoTheSidePanelTellsWhyOnceAndOneFromIt
 // board warns that the selection failed.
 TEST_F(GameScreenMatchTest, ARefusedTargetSelectionInTheSidePanelWarns)
 {
-    openMatch();
-    source()->handleTechSelected(0, 0);
-    settleUntil([this] { return !source()->isUIInteractionDisabled(); });
-    const int fleetID = addScout(1, homeSystem(1));
     IntegerList units;
-    source()->getFleet(fleetID)->appendEntityIDs(units);
+    const int fleetID = planningScoutFleet(units);
     ASSERT_EQ(units.size(), 1u);
     auto* choice = new DisplayAction(111);
     choice->addArg(mController->getGameID());
@@ -763,12 +759,8 @@ TEST_F(GameScreenMatchTest, ARefusedTargetSelectionInTheSidePanelWarns)
 // fixture has no card pictures to draw it with); one click does not.
 TEST_F(GameScreenMatchTest, ADoubleClickOnAModificationEntryExecutesIt)
 {
-    openMatch();
-    source()->handleTechSelected(0, 0);
-    settleUntil([this] { return !source()->isUIInteractionDisabled(); });
-    const int fleetID = addScout(1, homeSystem(1));
     IntegerList units;
-    source()->getFleet(fleetID)->appendEntityIDs(units);
+    const int fleetID = planningScoutFleet(units);
     ASSERT_EQ(units.size(), 1u);
     mScreen->changeElementDisplay(fleetID);
     QCoreApplication::sendPostedEvents();
