@@ -29,9 +29,13 @@
 #include "client/widgets/vxvoterlistviewitem.h"
 #include "client/widgets/vxvotingcategory.h"
 #include "client/widgets/vxvotinginterface.h"
+#include "common/account/account.h"
+#include "common/account/accountregistry.h"
 #include "common/all/animationpace.h"
 #include "common/all/clock.h"
+#include "common/all/propertyset.h"
 #include "common/client/clientapplication.h"
+#include "common/client/displayaction.h"
 #include "common/game/containmenttype.h"
 #include "common/game/playerplayarea.h"
 #include "common/kernel/hvchangescreenevent.h"
@@ -934,6 +938,37 @@ TEST_F(BundledScreensTest, NoTextOfTheShellsScreensIsCutOff)
     lookAtDifficultyMenu(scenarios().widget, [&](HVPopupMenu& menu) { menuCut = cutTexts(menu, rows); });
     EXPECT_EQ(menuCut, "");
     EXPECT_GE(rows, 4) << "Ensign, Lieutenant, Captain and Admiral";
+}
+
+// Another player's profile with a personal message, under the client's
+// style, skin and faces: every text of the dialog is whole, and the
+// message's view shows the dialog's own background behind its text; the
+// screenshot is written as bundled_user_info.png for a look.
+TEST_F(BundledScreensTest, TheUserInfoShowsThePersonalMessageOnTheDialogsBackground)
+{
+    AccountRegistry::instance()->findOrCreate(20)->setName("Ann");
+    PropertySet profile;
+    profile.setProperty(4040, integerValue(1650));
+    profile.setProperty(4038, stringValue("Back after the league final."));
+    DisplayAction action(75);
+    action.addArg(20);
+    action.addArg(profile);
+    window().showUserInfo(action);
+    settle();
+    auto* message = window().findChild<HVTextEdit*>("personalMessage");
+    ASSERT_NE(message, nullptr);
+    QWidget* dialog = message->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    int checked = 0;
+    EXPECT_EQ(cutTexts(*dialog, checked), "");
+    EXPECT_GE(checked, 2) << "the head and the message's label";
+    const QImage shown = dialog->grab().toImage();
+    EXPECT_TRUE(saveScreenshot(shown, "bundled_user_info"));
+    const QPoint below = message->viewport()->mapTo(dialog, message->viewport()->rect().bottomRight() - QPoint(4, 4));
+    message->hide();
+    const QImage behind = dialog->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(below)), QColor(behind.pixel(below)));
+    dialog->close();
 }
 
 // The start menu's six buttons fill the row the menu makes for them: no
