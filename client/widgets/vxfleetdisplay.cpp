@@ -113,6 +113,9 @@ void VXFleetDisplay::buildContents()
     }
 }
 
+// The rows follow the view's width instead of keeping 235 pixels: once the
+// list scrolls, its bar takes the right of the view, and rows of 235 would lie
+// under it with their trip time ("ETT: 1 turn") hidden by the bar.
 bool VXFleetDisplay::eventFilter(QObject* watched, QEvent* event)
 {
     if (mScrollArea && watched == mScrollArea->viewport() && event->type() == QEvent::Resize)
@@ -318,14 +321,10 @@ void VXFleetDisplay::handleDragAndDropCompleted(int elementID, HVContainer* sour
         QTimer::singleShot(0, this, &VXFleetDisplay::updateSelectionFromTimer);
 }
 
-// A drag from a row that nothing took: the board tells the player why, as
-// for a drag from the map.
 void VXFleetDisplay::handleDragAndDropCancelled(int elementID, HVContainer* source, const QPoint& point)
 {
     mAutoScrollArmed = false;
     stopScrolling();
-    if (VXGameScreen* screen = getDataSource() ? getDataSource()->getGameScreen() : nullptr)
-        screen->reportRefusedDrop(elementID, source, point);
 }
 
 void VXFleetDisplay::handleDragStarted(int elementID, HVContainer* source, const QPoint& point)

@@ -46,6 +46,7 @@ public:
     void setTabsEnabled(bool enabled) { mTabsEnabled = enabled; }
     bool tabsEnabled() const { return mTabsEnabled; }
     void setSmallTitle(bool small) { mSmallTitle = small; }
+    bool isSmallTitle() const { return mSmallTitle; }
     void setMessageLinksEnabled(bool enabled) { mMessageLinksEnabled = enabled; }
     // Qt's application modality, which the result slots ask for.
     void setModal(bool modal);

@@ -203,6 +203,10 @@ void HVMainWindow::showUserInfo(const DisplayAction& action)
         message->setPlainText(text);
         message->setReadOnly(true);
         message->setFixedHeight(100);
+        // The message stands on the dialog's own background: neither the
+        // view nor its viewport fills with the base colour.
+        message->setAutoFillBackground(false);
+        message->viewport()->setAutoFillBackground(false);
         layout->addWidget(message);
     }
     dialog->enableCloseButton();

@@ -25,11 +25,17 @@
 #include "client/widgets/vxpowerplaydialog.h"
 #include "client/widgets/vxtechslider.h"
 #include "client/widgets/vxtextdialog.h"
+#include "client/widgets/vxvoterlistview.h"
+#include "client/widgets/vxvoterlistviewitem.h"
 #include "client/widgets/vxvotingcategory.h"
 #include "client/widgets/vxvotinginterface.h"
+#include "common/account/account.h"
+#include "common/account/accountregistry.h"
 #include "common/all/animationpace.h"
 #include "common/all/clock.h"
+#include "common/all/propertyset.h"
 #include "common/client/clientapplication.h"
+#include "common/client/displayaction.h"
 #include "common/game/containmenttype.h"
 #include "common/game/playerplayarea.h"
 #include "common/kernel/hvchangescreenevent.h"
@@ -934,6 +940,37 @@ TEST_F(BundledScreensTest, NoTextOfTheShellsScreensIsCutOff)
     EXPECT_GE(rows, 4) << "Ensign, Lieutenant, Captain and Admiral";
 }
 
+// Another player's profile with a personal message, under the client's
+// style, skin and faces: every text of the dialog is whole, and the
+// message's view shows the dialog's own background behind its text; the
+// screenshot is written as bundled_user_info.png for a look.
+TEST_F(BundledScreensTest, TheUserInfoShowsThePersonalMessageOnTheDialogsBackground)
+{
+    AccountRegistry::instance()->findOrCreate(20)->setName("Ann");
+    PropertySet profile;
+    profile.setProperty(4040, integerValue(1650));
+    profile.setProperty(4038, stringValue("Back after the league final."));
+    DisplayAction action(75);
+    action.addArg(20);
+    action.addArg(profile);
+    window().showUserInfo(action);
+    settle();
+    auto* message = window().findChild<HVTextEdit*>("personalMessage");
+    ASSERT_NE(message, nullptr);
+    QWidget* dialog = message->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    int checked = 0;
+    EXPECT_EQ(cutTexts(*dialog, checked), "");
+    EXPECT_GE(checked, 2) << "the head and the message's label";
+    const QImage shown = dialog->grab().toImage();
+    EXPECT_TRUE(saveScreenshot(shown, "bundled_user_info"));
+    const QPoint below = message->viewport()->mapTo(dialog, message->viewport()->rect().bottomRight() - QPoint(4, 4));
+    message->hide();
+    const QImage behind = dialog->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(below)), QColor(behind.pixel(below)));
+    dialog->close();
+}
+
 // The start menu's six buttons fill the row the menu makes for them: no
 // field of the row's black beside them wider than the gaps between them,
 // and a face at the row's right end.
@@ -1316,6 +1353,53 @@ TEST_F(BundledScreensTest, TheCouncilVotePageDrawsEachFieldWithItsPicture)
         ASSERT_FALSE(icon.isEmpty());
         EXPECT_EQ(image.pixel(icon.left(), icon.bottom()), stakes) << "below the stakes' icon";
     }
+}
+
+// A voter's menu on the vote page is the game's popup menu, in the skin's
+// frame and row face, each row's name written whole; the screenshot of the
+// menu is written as bundled_voter_menu.png for a look.
+TEST_F(BundledScreensTest, AVotersMenuIsTheGamesPopupMenuWithItsNamesWhole)
+{
+    const Shown vote = councilVote();
+    auto* board = qobject_cast<VXGameScreen*>(vote.widget);
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    int home = 0;
+    for (const auto& [systemID, system] : source->starSystems())
+        if (system->getDisplayPlayerID() == source->getMyPlayerID() && system->isSystemType(VXCard::kIndustrialSystem))
+            home = systemID;
+    ASSERT_NE(home, 0);
+    const std::set<int> fleets = scoutFleets(*source, home, 1);
+    ASSERT_EQ(fleets.size(), 1u);
+    IntegerList units;
+    source->getFleet(*fleets.begin())->appendEntityIDs(units);
+    ASSERT_FALSE(units.empty());
+    const auto power = static_cast<eVotingCategory>(20002);
+    emit source->voterAdded(source->getMyPlayerID(), power, units.front(), false);
+    settle();
+    VXVotingCategory* category = board->getVotingInterface()->findCategory(source->getMyPlayerID(), power);
+    ASSERT_NE(category, nullptr);
+    VXVoterListView* list = category->getVoterList();
+    ASSERT_NE(list->findItem(units.front()), nullptr);
+
+    std::string cut = "no menu shown";
+    int rows = 0;
+    QImage shot;
+    QObject guard;
+    QTimer::singleShot(0, &guard, [&] {
+        auto* menu = qobject_cast<HVPopupMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        cut = cutTexts(*menu, rows);
+        shot = menu->grab().toImage();
+        menu->close();
+    });
+    const QPoint at = list->visualItemRect(list->findItem(units.front())).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list->viewport(), &click);
+    EXPECT_EQ(cut, "");
+    EXPECT_GE(rows, 1) << "the voter's own row";
+    EXPECT_TRUE(saveScreenshot(shot, "bundled_voter_menu"));
 }
 
 // The board's hand in the main window's first width of 1024 pixels, where

@@ -4,6 +4,8 @@
 #include "client/widgets/vxfleetcanvascontainer.h"
 #include "client/widgets/vxfleetdisplay.h"
 #include "client/widgets/vxfleetdisplayelement.h"
+#include "client/widgets/vxmodificationlabel.h"
+#include "client/widgets/vxmodificationlist.h"
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
 #include "common/client/displayaction.h"
@@ -636,12 +638,12 @@ INSTANTIATE_TEST_SUITE_P(Markers, MarkerDropTest,
                          ::testing::Values(MarkerCase{"StationShown", true}, MarkerCase{"CrewShown", false}),
                          [](const ::testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.name); });
 
-// A drop made from the side panel, or onto it, that the board refuses tells
-// the player why in the game log once per drop, as a drop on the map does:
+// A hand card dropped on a ship of the side panel that it cannot be played
+// on tells the player why in the game log once, as a drop on the map does;
 // the fleet of the panel's row and one of its ships dragged onto a star
-// system two jumps away, and a hand card dropped on a ship of the panel it
-// cannot be played on.
-TEST_F(GameScreenMatchTest, ARefusedDropFromOrOntoTheSidePanelTellsThePlayerWhyOnce)
+// system two jumps away are refused without a word from the panel, and
+// nothing is sent for any of them.
+TEST_F(GameScreenMatchTest, ARefusedDropOntoTheSidePanelTellsWhyOnceAndOneFromItStaysSilent)
 {
     ASSERT_NO_FATAL_FAILURE(openPlanning());
     const int home = homeSystem(1);
@@ -670,10 +672,11 @@ TEST_F(GameScreenMatchTest, ARefusedDropFromOrOntoTheSidePanelTellsThePlayerWhyO
         const char* name;
         From from;
         const std::string& line;
+        int told;
     } cases[] = {
-        {"the row's fleet onto a far system", From::kPanelFleet, cannotReach},
-        {"the row's ship onto a far system", From::kPanelShip, cannotReach},
-        {"a hand card onto a ship of the panel", From::kHandOntoPanelShip, cannotPlay},
+        {"the row's fleet onto a far system", From::kPanelFleet, cannotReach, 0},
+        {"the row's ship onto a far system", From::kPanelShip, cannotReach, 0},
+        {"a hand card onto a ship of the panel", From::kHandOntoPanelShip, cannotPlay, 1},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -710,7 +713,7 @@ TEST_F(GameScreenMatchTest, ARefusedDropFromOrOntoTheSidePanelTellsThePlayerWhyO
                            rowView->viewport()->mapFromGlobal(farOnScreen));
         }
         settle();
-        EXPECT_EQ(told(testCase.line), before + 1) << loggedOn(*mScreen);
+        EXPECT_EQ(told(testCase.line), before + testCase.told) << loggedOn(*mScreen);
         const std::string record = takeRecord();
         EXPECT_EQ(record.find("cardPlayed"), std::string::npos) << record;
         EXPECT_EQ(record.find("setWaypointForFleet"), std::string::npos) << record;
@@ -722,12 +725,8 @@ TEST_F(GameScreenMatchTest, ARefusedDropFromOrOntoTheSidePanelTellsThePlayerWhyO
 // board warns that the selection failed.
 TEST_F(GameScreenMatchTest, ARefusedTargetSelectionInTheSidePanelWarns)
 {
-    openMatch();
-    source()->handleTechSelected(0, 0);
-    settleUntil([this] { return !source()->isUIInteractionDisabled(); });
-    const int fleetID = addScout(1, homeSystem(1));
     IntegerList units;
-    source()->getFleet(fleetID)->appendEntityIDs(units);
+    const int fleetID = planningScoutFleet(units);
     ASSERT_EQ(units.size(), 1u);
     auto* choice = new DisplayAction(111);
     choice->addArg(mController->getGameID());
@@ -753,6 +752,32 @@ TEST_F(GameScreenMatchTest, ARefusedTargetSelectionInTheSidePanelWarns)
     QTest::mouseClick(rowView->viewport(), Qt::LeftButton, {}, shipPoint);
     EXPECT_TRUE(messages.contains("game->cardSelected failed"));
     EXPECT_TRUE(source()->targetChoiceIDs().empty()) << "the answered choice closes";
+}
+
+// A double click on an entry of the side panel's modification list
+// executes it on the game screen, which opens its magnified card (the
+// fixture has no card pictures to draw it with); one click does not.
+TEST_F(GameScreenMatchTest, ADoubleClickOnAModificationEntryExecutesIt)
+{
+    IntegerList units;
+    const int fleetID = planningScoutFleet(units);
+    ASSERT_EQ(units.size(), 1u);
+    mScreen->changeElementDisplay(fleetID);
+    QCoreApplication::sendPostedEvents();
+    VXElementDisplay* panel = mScreen->getElementDisplay();
+    ASSERT_NE(panel, nullptr);
+    settle();
+    const QList<VXModificationLabel*> labels = panel->getModificationList()->getLabels();
+    ASSERT_FALSE(labels.empty());
+    ASSERT_EQ(labels.front()->getId(), units.front());
+    HVStaticCard* magnified = mScreen->getMozCard();
+    ASSERT_NE(magnified, nullptr);
+    // The entry's label counts two clicks in quick succession as a double
+    // click.
+    QTest::mouseClick(labels.front(), Qt::LeftButton, {}, QPoint(20, 5));
+    EXPECT_FALSE(magnified->isVisibleTo(mScreen.get()));
+    QTest::mouseClick(labels.front(), Qt::LeftButton, {}, QPoint(20, 5));
+    EXPECT_TRUE(magnified->isVisibleTo(mScreen.get()));
 }
 
 // A target choice of the match states its prompt large at the top of the

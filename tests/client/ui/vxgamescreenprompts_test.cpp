@@ -190,6 +190,37 @@ TEST_F(GameScreenPromptsTest, ATutorialRefusingThePowerPlayKeepsTheDialog)
     EXPECT_NE(record.find("listItemSelected\t1\t-1\t12"), std::string::npos) << record;
 }
 
+// A tutorial that waits for another tech keeps the research choice open and
+// nothing reaches the match; the awaited tech goes through and closes it.
+TEST_F(GameScreenPromptsTest, ATutorialRefusingTheTechChoiceKeepsTheDialog)
+{
+    openMatch();
+    ASSERT_NE(source(), nullptr);
+    awaitListChoice(20003);
+    const std::vector<VXTechChoiceDialog*> open = openDialogs<VXTechChoiceDialog>();
+    ASSERT_EQ(open.size(), 1u);
+    QPointer<VXTechChoiceDialog> dialog = open[0];
+    ASSERT_NE(dialog->pictureLabel(20002), nullptr);
+    ASSERT_NE(dialog->pictureLabel(20003), nullptr);
+    takeRecord();
+
+    QTest::mouseClick(dialog->pictureLabel(20002), Qt::LeftButton);
+    clickOK(*dialog);
+    settleDeletes();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(takeRecord().find("listItemSelected"), std::string::npos);
+
+    QTest::mouseClick(dialog->pictureLabel(20003), Qt::LeftButton);
+    clickOK(*dialog);
+    settleDeletes();
+    EXPECT_TRUE(dialog.isNull());
+    const int listID = mController->getPlayer(1)->getHolderCard()->getElementID();
+    const std::string record = takeRecord();
+    EXPECT_NE(record.find("listItemSelected\t1\t" + std::to_string(listID) + "\t20003\n"), std::string::npos)
+        << record;
+}
+
 // The match's text dialogs open centred with their buttons, and each goes on
 // its own id.
 TEST_F(GameScreenPromptsTest, TextDialogsOpenAndCloseByTheirIDs)
