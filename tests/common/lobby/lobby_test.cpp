@@ -194,6 +194,41 @@ TEST_F(JoinCheckTest, EachRuleRefusesWithItsText)
              t.mMe->setProperty(4040, integerValue(1500));
          },
          "This match is restricted to users with a overall rating less than 1500."},
+        {"greater than or equal at the threshold",
+         [](JoinCheckTest& t) {
+             t.mMatch->setFirstSetProperty(4062, integerValue(1500));
+             t.mMatch->setFirstSetProperty(4063, integerValue(6));
+             t.mMatch->setFirstSetProperty(4061, integerValue(4042));
+             t.mMe->setProperty(4042, integerValue(1500));
+         },
+         "unchanged"},
+        {"greater than or equal below the threshold",
+         [](JoinCheckTest& t) {
+             t.mMatch->setFirstSetProperty(4062, integerValue(1500));
+             t.mMatch->setFirstSetProperty(4063, integerValue(6));
+             t.mMatch->setFirstSetProperty(4061, integerValue(4042));
+             t.mMe->setProperty(4042, integerValue(1499));
+         },
+         "This match is restricted to users with a multiplayer rating greater than or equal to 1500."},
+        {"less than or equal at the threshold",
+         [](JoinCheckTest& t) {
+             t.mMatch->setFirstSetProperty(4062, integerValue(1500));
+             t.mMatch->setFirstSetProperty(4063, integerValue(5));
+             t.mMatch->setFirstSetProperty(4061, integerValue(4043));
+             t.mMe->setProperty(4043, integerValue(1500));
+         },
+         "unchanged"},
+        {"less than or equal above the threshold",
+         [](JoinCheckTest& t) {
+             t.mMatch->setFirstSetProperty(4062, integerValue(1500));
+             t.mMatch->setFirstSetProperty(4063, integerValue(5));
+             t.mMatch->setFirstSetProperty(4061, integerValue(4043));
+             t.mMe->setProperty(4043, integerValue(1501));
+         },
+         "This match is restricted to users with a sealed rating less than or equal to 1500."},
+        // This client keeps no guilds: the host and I are of the same one.
+        {"guild only, the same guild",
+         [](JoinCheckTest& t) { t.mMatch->setFirstSetProperty(4005, integerListValue({4})); }, "unchanged"},
         {"rating rule off", [](JoinCheckTest& t) { t.mMatch->setFirstSetProperty(4062, integerValue(0)); },
          "unchanged"},
         {"started comes first",

@@ -42,6 +42,21 @@ TEST_F(SetPreferencesTest, ACommandWithoutASetIsItsHeadersTheAccountAndTheNullMa
     BinaryStream written;
     command->convertComponentToData(written);
     EXPECT_EQ(bytesOf(written), bytes);
+
+    // Executed for a known account, it leaves the account's properties as
+    // they are and tells the account's id alone.
+    Account* account = AccountRegistry::instance()->findOrCreate(7);
+    account->setProperty(4200, integerValue(3));
+    EXPECT_TRUE(command->execute());
+    EXPECT_EQ(account->getPropertySet().getNumProperties(), 1);
+    ValueData value;
+    ASSERT_TRUE(account->getPropertySet().getProperty(4200, value));
+    EXPECT_EQ(value.getValueAsInteger(), 3);
+    const DisplayActionList& posted = ClientApplication::instance()->getDisplayActionQueue();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted.front()->getType(), 18);
+    ASSERT_EQ(posted.front()->getNumArgs(), 1u);
+    EXPECT_EQ(posted.front()->getArg(0).getValueAsInteger(), 7);
 }
 
 TEST_F(SetPreferencesTest, PreferencesRoundTripAndTruncationFails)
