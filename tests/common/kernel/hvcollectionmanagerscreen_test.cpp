@@ -100,6 +100,41 @@ protected:
     int mPacks = 0;
 };
 
+// The card under the pointer goes to the magnified card by its archetype,
+// an element the shown collection does not hold as -1.
+TEST_F(CollectionManagerTest, TheHoveredCardReachesTheMagnifiedCard)
+{
+    std::vector<int> shownInBox;
+    QObject::connect(mScreen, &HVCollectionManagerScreen::updateMOZ, [&](int id) { shownInBox.push_back(id); });
+    for (const int tab : {mScreen->offlineTab(), mScreen->onlineTab()}) {
+        SCOPED_TRACE(tab);
+        selectTab(tab);
+        shownInBox.clear();
+        mScreen->updateMOZFromCollection(element(mCards[1]));
+        mScreen->updateMOZFromCollection(424242);
+        EXPECT_EQ(shownInBox, (std::vector<int>{mCards[1], -1}));
+    }
+}
+
+TEST_F(CollectionManagerTest, TheCollectionCommandsAreNotYetImplemented)
+{
+    const struct {
+        void (HVCollectionManagerScreen::*command)();
+        const char* text;
+    } cases[] = {
+        {&HVCollectionManagerScreen::createNewCollection, "Creating new collections is not yet implemented."},
+        {&HVCollectionManagerScreen::deleteCollection, "Deleting a collection is not yet implemented."},
+        {&HVCollectionManagerScreen::importExportCollection,
+         "Importing and exporting of collections is not yet implemented."},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.text);
+        (mScreen->*each.command)();
+        EXPECT_EQ(errorTexts(), std::vector<QString>{each.text});
+        closeErrorBoxes();
+    }
+}
+
 TEST_F(CollectionManagerTest, QuantityButtonsStepCountsAndNeverGoBelowZero)
 {
     const struct {
