@@ -6,6 +6,7 @@
 #include "common/widgets/hvcustommenuitem.h"
 #include "common/widgets/hvfilterpanel.h"
 #include "common/widgets/hvtablecontainer.h"
+#include "common/ui/hvmainwindow.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -113,6 +114,21 @@ TEST_F(CollectionManagerTest, TheHoveredCardReachesTheMagnifiedCard)
         mScreen->updateMOZFromCollection(element(mCards[1]));
         mScreen->updateMOZFromCollection(424242);
         EXPECT_EQ(shownInBox, (std::vector<int>{mCards[1], -1}));
+    }
+}
+
+// Instances that arrive filter the online collection shown again, and only
+// that one.
+TEST_F(CollectionManagerTest, ArrivingInstancesFilterTheOnlineCollectionAgain)
+{
+    int filtered = 0;
+    QObject::connect(mScreen->filterPanel(), &HVFilterPanel::filterPerformed, [&] { ++filtered; });
+    for (const bool online : {false, true}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        selectTab(online ? mScreen->onlineTab() : mScreen->offlineTab());
+        filtered = 0;
+        emit sMainWindow->addInstances(InstanceIDList{InstanceID(mCards[0], 2)});
+        EXPECT_EQ(filtered, online ? 1 : 0);
     }
 }
 
