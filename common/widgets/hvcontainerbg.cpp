@@ -326,6 +326,9 @@ void HVContainerBG::toggleWidgetPressed(int id)
         mToggleLabel->setText(id != kGraphicalPage ? panelTr("Table View") : panelTr("Graphical View"));
         mToggleLabel->repaint();
     }
+    // The page left is cleared, never the page shown: toggling to the page
+    // already shown (or to an id without a page) would otherwise empty the
+    // view the user sees.
     if (auto* container = qobject_cast<HVContainer*>(previous); container && previous != visibleWidgetInStack())
         container->clearContents();
     emit toggled(id);

@@ -185,7 +185,12 @@ TEST_F(ContainerBGTest, TheToggleClearsTheViewLeftAndRebuildsTheViewShown)
     EXPECT_EQ(label->text(), QString("Graphical View"));
     EXPECT_EQ(source.getTableContainer(), nullptr);
     EXPECT_EQ(source.getCanvasContainer(), canvas);
-    EXPECT_EQ(toggles, std::vector<int>({1, 0}));
+
+    // Toggled to the page already shown, the view stays filled.
+    panel.toggleWidgetPressed(HVContainerBG::kGraphicalPage);
+    EXPECT_EQ(panel.visibleWidgetInStack(), canvas);
+    EXPECT_EQ(source.getCanvasContainer(), canvas);
+    EXPECT_EQ(toggles, std::vector<int>({1, 0, 0}));
 }
 
 TEST_F(ContainerBGTest, TheHelpAddressJoinsPrefixTopicAndSuffix)
