@@ -155,8 +155,7 @@ void VXConquerPhaseState::decideConquest(VXCard& system)
 {
     auto* game = static_cast<VXGame*>(getGame());
     EvaluationEnvironment* environment = getEnvironment();
-    std::string name;
-    environment->trace("examining card: %s (%d)", system.getName(name).c_str(), system.getElementID());
+    environment->traceCard("examining card: ", &system);
     if (system.isSystemType(VXCard::kVexhallSystem)) {
         environment->trace("node is the vexhall.");
         return;
@@ -217,8 +216,7 @@ void VXConquerPhaseState::updateBlockade(VXCard& system)
 {
     auto* game = static_cast<VXGame*>(getGame());
     EvaluationEnvironment* environment = getEnvironment();
-    std::string name;
-    environment->trace("examining card: %s (%d)", system.getName(name).c_str(), system.getElementID());
+    environment->traceCard("examining card: ", &system);
     if (system.hasKeyword(kForceBlockadeKeyword)) {
         environment->trace("node has force Blockade");
         setBlockaded(system, true);
