@@ -3,6 +3,7 @@
 #include "rules/game/vxplayer.h"
 #include "rules/state/vxstartofgamestate.h"
 #include "common/game/gameturn.h"
+#include "common/state/statemachine.h"
 #include "rules/game/vxcardfixture.h"
 #include "testsupport/assertions.h"
 
@@ -120,8 +121,9 @@ TEST_F(StartOfGameTest, TheAuthorityFindsNoPlayerToShuffleForTheEdge)
 {
     addPlayer(true);
     mGame.setServerMode(true);
-    VXStartOfGameState start(mGame.getCurrentTurn()->createStateMachine());
-    EXPECT_HV_ASSERT(start.updateState(), "shuffleList.size() > 0");
+    StateMachine* machine = mGame.getCurrentTurn()->createStateMachine();
+    EXPECT_HV_ASSERT(machine->pushState(new VXStartOfGameState(machine)), "shuffleList.size() > 0");
+    machine->clearStates();
 }
 
 } // namespace
