@@ -54,6 +54,7 @@ private:
     void collectBombers();
     bool canBombFrom(Card& card);
     bool doBombing();
+    bool emitEndEvent();
     // A target of 0 only uses the bomb up; false then, else the drop's
     // commands are pushed.
     bool drop(int32_t bomberID, int32_t targetID);
