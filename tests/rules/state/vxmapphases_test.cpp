@@ -17,6 +17,8 @@
 
 #include <cstdint>
 #include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -411,20 +413,44 @@ TEST_F(ConquestTest, PendingConquestsAreStoredAndAnUnknownPlayerIsSkipped)
     EXPECT_EQ(restored.getConquests(), (std::map<int32_t, int32_t>{{second->getElementID(), 2}}));
     EXPECT_EQ(restored.getStep(), 3);
 
-    // A restored conquest by a player the game does not know is left out
-    // and the phase goes on to its closing event.
-    ASSERT_EQ(bytes.back(), 2);
-    bytes.back() = 9;
-    VXConquerPhaseState unknown;
-    unknown.setStateMachine(mMachine);
-    BinaryStream changed;
-    load(changed, bytes);
-    ASSERT_TRUE(unknown.reconstructComponentFromData(changed));
-    ASSERT_EQ(unknown.getConquests(), (std::map<int32_t, int32_t>{{second->getElementID(), 9}}));
-    ASSERT_TRUE(unknown.updateState());
-    EXPECT_TRUE(unknown.getConquests().empty());
-    EXPECT_EQ(unknown.getStep(), 6);
-    EXPECT_EQ(ownerOf(second), 3) << "still the neutral seat's";
-    EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXProcessEventEmissionState::kClassID);
-    mMachine->clearStates();
+    // A restored conquest by a player the game does not know, or of a node
+    // that is gone, is left out: the step runs again for the next entry and
+    // the phase goes on to its closing event.
+    const std::vector<uint8_t> entry = compactInteger(second->getElementID()) + compactInteger(2);
+    ASSERT_GE(bytes.size(), entry.size());
+    const std::vector<uint8_t> head(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(entry.size()));
+    ASSERT_EQ(head + entry, bytes);
+    const int32_t goneNodeID = second->getElementID() + 1000;
+    const struct {
+        const char* name;
+        int32_t nodeID;
+        int32_t playerID;
+    } skipped[] = {{"an unknown player", second->getElementID(), 9}, {"a node that is gone", goneNodeID, 2}};
+    startGeneralLog();
+    for (const auto& entryCase : skipped) {
+        SCOPED_TRACE(entryCase.name);
+        ASSERT_EQ(mGame.getPlayElement(goneNodeID), nullptr);
+        VXConquerPhaseState unknown;
+        unknown.setStateMachine(mMachine);
+        BinaryStream changed;
+        load(changed, head + compactInteger(entryCase.nodeID) + compactInteger(entryCase.playerID));
+        ASSERT_TRUE(unknown.reconstructComponentFromData(changed));
+        ASSERT_EQ(unknown.getConquests(), (std::map<int32_t, int32_t>{{entryCase.nodeID, entryCase.playerID}}));
+        takeGeneralLog();
+        ASSERT_TRUE(unknown.updateState());
+        EXPECT_TRUE(unknown.getConquests().empty());
+        EXPECT_EQ(unknown.getStep(), 6);
+        EXPECT_EQ(ownerOf(second), 3) << "still the neutral seat's";
+        EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXProcessEventEmissionState::kClassID);
+        std::vector<std::string> runs;
+        std::istringstream log(takeGeneralLog());
+        const std::string prefix = "VXConquerPhaseState::updateState";
+        for (std::string line; std::getline(log, line);) {
+            if (const size_t at = line.find(prefix); at != std::string::npos)
+                runs.push_back(line.substr(at + prefix.size()));
+        }
+        EXPECT_EQ(runs, (std::vector<std::string>{"", " kDoConquerState 1", "", " kDoConquerState 0",
+                                                  " kEmitEndEventConquerState"}));
+        mMachine->clearStates();
+    }
 }
