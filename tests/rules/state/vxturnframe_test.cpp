@@ -262,6 +262,15 @@ TEST_F(VXTurnFrameTest, ACardsDurationRunsOutAtTheCleanupWhereItReachesZero)
     EXPECT_EQ(lists, (CommandLists{Commands{}, Commands{{20120, 329}, {-1, 20046}}}));
     EXPECT_EQ(duration(held), 2);
     EXPECT_EQ(duration(inHand), 2);
+
+    // Run for real, the expiry destroys the card that ran out, not the
+    // galaxy it comes from.
+    StateMachine* running = mGame.getCurrentTurn()->createStateMachine();
+    running->pushState(new VXCleanupPhaseState(running));
+    EXPECT_EQ(running->getStateCount(), 0u);
+    EXPECT_FALSE(timed->isInPlay());
+    EXPECT_TRUE(galaxy->isInPlay());
+    EXPECT_TRUE(held->isInPlay());
 }
 
 // Replacements for ditched cards come after the turn's draws: Ana has
