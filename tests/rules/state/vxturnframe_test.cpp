@@ -303,6 +303,37 @@ TEST_F(VXTurnFrameTest, DitchedCardsAreReplacedAsFarAsTheHandLimitAllowsEachForA
         EXPECT_FALSE(holder(playerID)->hasProperty(VXDrawPhaseState::kCardsDitchedKey)) << playerID;
 }
 
+// A seat whose holder card skips the draw phase draws nothing in either
+// pass and loses no destiny; his ditched cards are forgotten all the same.
+TEST_F(VXTurnFrameTest, ASeatThatSkipsTheDrawPhaseDrawsNothingAndLosesNoDestiny)
+{
+    CommandLists lists;
+    auto* machine = new RecordingMachine(lists);
+    machine->setGame(&mGame);
+    mGame.getCurrentTurn()->setCurrentStateMachine(machine);
+    VXCard* blackHole = addNode(0, mCardID);
+    mGame.setBlackHoleID(blackHole->getElementID());
+    fill(1, areas(1)->getDrawDeck(), 10);
+    fill(2, areas(2)->getDrawDeck(), 10);
+    for (const int32_t playerID : {1, 2}) {
+        setHolder(playerID, VXDrawPhaseState::kCardsDitchedKey, 2);
+        setHolder(playerID, VXDrawPhaseState::kNumDrawCardsKey, 1);
+    }
+    holder(2)->addKeyword(VXDrawPhaseState::kSkipDrawPhaseKeyword);
+    startGeneralLog();
+    machine->pushState(new VXDrawPhaseState(machine));
+    EXPECT_EQ(machine->getStateCount(), 0u);
+    ASSERT_GE(lists.size(), 2u);
+    EXPECT_EQ(lists[0], (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
+    EXPECT_EQ(lists[1], (std::vector<std::pair<int32_t, int32_t>>{{1, 2}, {0, -2}}));
+    const std::string log = takeGeneralLog();
+    const std::string skipped = "Player 2 has skipDrawPhase!";
+    const size_t first = log.find(skipped);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find(skipped, first + 1), std::string::npos) << "once for each pass: " << log;
+    EXPECT_FALSE(holder(2)->hasProperty(VXDrawPhaseState::kCardsDitchedKey));
+}
+
 // The losses of a check as (losing player, reason), in the order they run;
 // the commands are deleted.
 std::vector<std::pair<int32_t, int32_t>> describeLosses(CommandObjectList& losses)
