@@ -3,6 +3,16 @@
 #include "common/node/actionnode.h"
 #include "common/property/archetypedb.h"
 #include "common/rules/evaluationstate.h"
+#include "rules/command/damagecard.h"
+#include "rules/command/vxcommandobject_addkeyword.h"
+#include "rules/command/vxcommandobject_begindamage.h"
+#include "rules/command/vxcommandobject_changeturn.h"
+#include "rules/command/vxcommandobject_emitsound.h"
+#include "rules/command/vxcommandobject_infobox.h"
+#include "rules/command/vxcommandobject_setaimode.h"
+#include "rules/command/vxcommandobject_setpatrolpath.h"
+#include "rules/command/vxcommandobject_setwarstate.h"
+#include "rules/command/vxcommandobject_skipbattlerounds.h"
 #include "rules/command/vxcommandobject_createcard.h"
 #include "rules/command/vxcommandobject_createqueuedcommand.h"
 #include "rules/command/vxcommandobject_createtravelgroupcard.h"
@@ -14,12 +24,14 @@
 #include "rules/command/vxcommandobject_waitfor.h"
 #include "rules/node/vxactionnode.h"
 #include "testsupport/assertions.h"
+#include "testsupport/damagecarddefinition.h"
 #include "testsupport/values.h"
 #include "vxnodefixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,6 +153,104 @@ TEST_F(VXActionNodeTest, ActionKeysBuildTheirCommands)
     EXPECT_NE(dynamic_cast<VXCommandObject_ModifyProperty*>(effects[0].get()), nullptr);
     auto broken = node(2, 17, parameterMap({{1, integerValue(1)}, {2, integerValue(2)}, {3, integerValue(3)}}));
     EXPECT_HV_ASSERT(run(*broken), "intValueMap->size() == 2");
+    EXPECT_TRUE(takeEffects().empty());
+}
+
+// Each game key builds its own command, set up from the key's value.
+TEST_F(VXActionNodeTest, EachGameKeyBuildsItsCommand)
+{
+    using Detail = std::function<std::string(CommandObject&)>;
+    const Detail none = [](CommandObject&) { return std::string(); };
+    const ValueData path = integerListValue({mNode->getElementID(), mOtherNode->getElementID()});
+    const ValueData rounds = integerListValue({1, 3});
+    const ValueData box = parameterMap({{1, stringValue("Look out")}});
+    const struct {
+        int32_t key;
+        ValueData value;
+        const char* className;
+        Detail detail;
+        std::string expected;
+    } cases[] = {
+        {5, integerValue(20085), "VXCommandObject_AddKeyword",
+         [](CommandObject& c) { return static_cast<VXCommandObject_AddKeyword&>(c).getKeyword().toString(); },
+         integerValue(20085).toString()},
+        {20001, integerValue(20103), "VXCommandObject_EmitSound",
+         [](CommandObject& c) { return std::to_string(static_cast<VXCommandObject_EmitSound&>(c).getSoundID()); },
+         "20103"},
+        {20008, integerValue(1), "VXCommandObject_SetWarState",
+         [](CommandObject& c) { return std::to_string(static_cast<VXCommandObject_SetWarState&>(c).isAtWar()); },
+         "1"},
+        {20014, booleanValue(true), "VXCommandObject_Withdraw", none, ""},
+        {20015, booleanValue(true), "VXCommandObject_EnterBattle", none, ""},
+        {20016, booleanValue(true), "VXCommandObject_GiveEdge", none, ""},
+        {20019, booleanValue(true), "VXCommandObject_ReverseDirection", none, ""},
+        {20023, box, "VXCommandObject_InfoBox",
+         [](CommandObject& c) { return static_cast<VXCommandObject_InfoBox&>(c).getValue().toString(); },
+         box.toString()},
+        {20025, booleanValue(true), "VXCommandObject_ShowObject", none, ""},
+        {20026, integerValue(7), "VXCommandObject_ChangeTurn",
+         [](CommandObject& c) { return std::to_string(static_cast<VXCommandObject_ChangeTurn&>(c).getTurnNumber()); },
+         "7"},
+        {20027, booleanValue(true), "VXCommandObject_JoinAllFleets", none, ""},
+        {20028, integerValue(1), "VXCommandObject_SetAIMode",
+         [](CommandObject& c) { return std::to_string(static_cast<VXCommandObject_SetAIMode&>(c).getAIMode()); },
+         "1"},
+        {20029, path, "VXCommandObject_SetPatrolPath",
+         [](CommandObject& c) { return static_cast<VXCommandObject_SetPatrolPath&>(c).getPatrolPath().toString(); },
+         path.toString()},
+        {20030, booleanValue(true), "VXCommandObject_EndPatrol", none, ""},
+        {24042, rounds, "VXCommandObject_SkipBattleRounds",
+         [](CommandObject& c) { return static_cast<VXCommandObject_SkipBattleRounds&>(c).getRoundData().toString(); },
+         rounds.toString()},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.key);
+        auto action = node(2, entry.key, entry.value);
+        EXPECT_TRUE(run(*action));
+        Commands effects = takeEffects();
+        ASSERT_EQ(effects.size(), 1u);
+        EXPECT_EQ(effects[0]->getClassName(), entry.className);
+        EXPECT_EQ(entry.detail(*effects[0]), entry.expected);
+    }
+}
+
+// DoDamage: amount and type, the source a node target names in place of
+// the origin card, and the flag that leaves out the pauses, which must be a
+// boolean.
+TEST_F(VXActionNodeTest, DamageTakesItsSourceAndPauseFlag)
+{
+    defineDamageCard();
+    const struct {
+        const char* name;
+        std::vector<std::pair<int32_t, ValueData>> parameters;
+        const Card* source;
+        bool noPauses;
+    } cases[] = {
+        {"amount and type", {{1, integerValue(2)}, {2, integerValue(3)}}, mUnit, false},
+        {"the galaxy's, without pauses",
+         {{1, integerValue(2)}, {2, integerValue(3)}, {3, integerValue(20057)}, {4, booleanValue(true)}},
+         mGalaxy,
+         true},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        auto damage = node(2, 20011, parameterMap(entry.parameters));
+        EXPECT_TRUE(run(*damage));
+        Commands effects = takeEffects();
+        ASSERT_EQ(effects.size(), 1u);
+        auto* beginning = dynamic_cast<VXCommandObject_BeginDamage*>(effects[0].get());
+        ASSERT_NE(beginning, nullptr);
+        EXPECT_EQ(beginning->isNoPauses(), entry.noPauses);
+        const auto* damageCard = dynamic_cast<Card*>(mGame.getPlayElement(beginning->getDamageCardID()));
+        ASSERT_NE(damageCard, nullptr);
+        EXPECT_EQ(damageCard->getIntegerProperty(damagecard::kAmountKey), 2);
+        EXPECT_EQ(damageCard->getIntegerProperty(damagecard::kTypeKey), 3);
+        EXPECT_EQ(damageCard->getIntegerProperty(damagecard::kSourceKey), entry.source->getElementID());
+        EXPECT_EQ(damageCard->getIntegerProperty(damagecard::kTargetKey), mShip->getElementID());
+    }
+    auto notAFlag =
+        node(2, 20011, parameterMap({{1, integerValue(2)}, {2, integerValue(3)}, {4, integerValue(1)}}));
+    EXPECT_HV_ASSERT(run(*notAFlag), "mTypeID == kBooleanTypeID");
     EXPECT_TRUE(takeEffects().empty());
 }
 
