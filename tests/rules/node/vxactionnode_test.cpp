@@ -14,6 +14,12 @@
 #include "rules/command/vxcommandobject_setwarstate.h"
 #include "rules/command/vxcommandobject_skipbattlerounds.h"
 #include "rules/command/vxcommandobject_createcard.h"
+#include "rules/command/vxcommandobject_changesystemtype.h"
+#include "rules/command/vxcommandobject_generatedestiny.h"
+#include "rules/command/vxcommandobject_joinfleet.h"
+#include "rules/command/vxcommandobject_showcardeffect.h"
+#include "rules/command/vxcommandobject_takecontrol.h"
+#include "rules/command/vxcommandobject_takeownership.h"
 #include "rules/command/vxcommandobject_createqueuedcommand.h"
 #include "rules/command/vxcommandobject_createtravelgroupcard.h"
 #include "rules/command/vxcommandobject_destroy.h"
@@ -407,6 +413,114 @@ TEST_F(VXActionNodeTest, ParameterHandlers)
     // A handler without a parameter map is a rule-data error.
     auto missing = node(20276, 0, integerValue(1));
     EXPECT_HV_ASSERT(run(*missing), "value->isIntValueMapValue()");
+    EXPECT_TRUE(takeEffects().empty());
+}
+
+// The handlers of destiny, system type, mapped modifiers, card effects,
+// taking and fleets: each prepares its command's environment and fields
+// from its parameters.
+TEST_F(VXActionNodeTest, TheOtherParameterHandlersPrepareTheirCommands)
+{
+    constexpr int32_t kOrigin = 1;
+    constexpr int32_t kTarget1 = 2;
+    constexpr int32_t kOriginLocation = 20063;
+    mNode->setProperty(VXCard::kControllerKey, integerValue(holderID(1)));
+    mShip->setProperty(VXCard::kControllerKey, integerValue(holderID(2)));
+    // Runs the handler and hands back its one command and that command's
+    // environment.
+    std::unique_ptr<EvaluationEnvironment> built;
+    const auto one = [&](VXActionNode& handler) -> std::unique_ptr<CommandObject> {
+        EXPECT_TRUE(run(handler));
+        Commands effects = takeEffects();
+        if (effects.size() != 1u) {
+            ADD_FAILURE() << effects.size() << " commands";
+            return nullptr;
+        }
+        built = std::make_unique<EvaluationEnvironment>();
+        environmentOf(*effects[0], *built);
+        return std::move(effects[0]);
+    };
+
+    // Destiny at the node for its controller, or for the controller of the
+    // card parameter 2 names.
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named);
+        std::vector<std::pair<int32_t, ValueData>> parameters{{0, integerValue(kOriginLocation)}, {1, integerValue(4)}};
+        if (named)
+            parameters.emplace_back(2, integerValue(kTarget1));
+        auto destiny = node(20267, 0, parameterMap(parameters));
+        const auto command = one(*destiny);
+        auto* generating = dynamic_cast<VXCommandObject_GenerateDestiny*>(command.get());
+        ASSERT_NE(generating, nullptr);
+        EXPECT_EQ(generating->getAmount(), 4);
+        EXPECT_EQ(built->getOriginCard(), mNode);
+        EXPECT_EQ(built->getPlayer(), named ? mSeat2 : mSeat1);
+    }
+
+    auto systemType = node(20268, 0, parameterMap({{0, integerValue(kOriginLocation)}, {1, integerValue(555)}}));
+    auto command = one(*systemType);
+    auto* changing = dynamic_cast<VXCommandObject_ChangeSystemType*>(command.get());
+    ASSERT_NE(changing, nullptr);
+    EXPECT_EQ(changing->getNodeID(), mNode->getElementID());
+    EXPECT_EQ(changing->getArchetype().toString(), integerValue(555).toString());
+
+    VXAction* modifying = addAction(30018);
+    modifying->setValue4(kStaticAttributeModifierType);
+    mEnvironment.setCurrentAction(modifying);
+    auto mapped = node(20269, 0,
+                       parameterMap({{0, integerValue(kTarget1)}, {1, integerValue(3)},
+                                     {2, integerValue(mNode->getElementID())}}));
+    mapped->setPropertyKey(VXCard::kInfluenceKey);
+    command = one(*mapped);
+    auto* modify = dynamic_cast<VXCommandObject_ModifyProperty*>(command.get());
+    ASSERT_NE(modify, nullptr);
+    EXPECT_EQ(built->getTarget(), mShip);
+    EXPECT_EQ(modify->getPropertyKey(), VXCard::kInfluenceKey);
+    EXPECT_EQ(modify->getValue().toString(), integerValue(3).toString());
+    EXPECT_EQ(modify->getMappedMod().toString(), integerValue(mNode->getElementID()).toString());
+
+    // The effect is shown from parameter 0 on parameter 1, quickly or not.
+    for (const bool quick : {true, false}) {
+        SCOPED_TRACE(quick);
+        auto effect = node(20270, 0,
+                           parameterMap({{0, integerValue(kOrigin)}, {1, integerValue(kTarget1)}, {2, booleanValue(quick)}}));
+        command = one(*effect);
+        auto* showing = dynamic_cast<VXCommandObject_ShowCardEffect*>(command.get());
+        ASSERT_NE(showing, nullptr);
+        EXPECT_EQ(showing->isQuickShow(), quick);
+        EXPECT_EQ(built->getOriginCard(), mUnit);
+        EXPECT_EQ(built->getTarget(), mShip);
+    }
+
+    // Control or ownership of parameter 1's element for the owner of
+    // parameter 0's.
+    for (const auto& [key, className] : {std::pair{20013, "VXCommandObject_TakeControl"},
+                                         std::pair{20018, "VXCommandObject_TakeOwnership"}}) {
+        SCOPED_TRACE(key);
+        auto take = node(20271, key, parameterMap({{0, integerValue(kTarget1)}, {1, integerValue(kOriginLocation)}}));
+        command = one(*take);
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(command->getClassName(), className);
+        EXPECT_EQ(built->getPlayer(), mSeat2);
+        EXPECT_EQ(built->getTarget(), mNode);
+    }
+
+    // The named unit joins the fleet of the other named card.
+    const int32_t fleetID = mGame.addEnittyToNewFleet(mShip, mOtherNode, 2, true);
+    mShip->setProperty(VXCard::kFleetKey, integerValue(fleetID));
+    mGame.setGameOption("joiner", mUnit->getElementID());
+    mGame.setGameOption("fleet holder", mShip->getElementID());
+    auto join = node(20272, 0, parameterMap({{0, stringValue("joiner")}, {1, stringValue("fleet holder")}}));
+    command = one(*join);
+    ASSERT_NE(dynamic_cast<VXCommandObject_JoinFleet*>(command.get()), nullptr);
+    EXPECT_EQ(built->getOriginCard(), mUnit);
+    ASSERT_NE(built->getTarget(), nullptr);
+    EXPECT_EQ(built->getTarget()->getElementID(), fleetID);
+
+    // A card effect's flag that is no boolean is a rule-data error.
+    auto notAFlag =
+        node(20270, 0, parameterMap({{0, integerValue(kOrigin)}, {1, integerValue(kTarget1)}, {2, integerValue(1)}}));
+    EXPECT_HV_ASSERT(run(*notAFlag), "finder->second->isBooleanValue()");
     EXPECT_TRUE(takeEffects().empty());
 }
 
