@@ -5,6 +5,7 @@
 #include "common/rules/evaluationstate.h"
 #include "common/state/gettargetstate.h"
 #include "rules/state/vxactionplayedstate.h"
+#include "rules/state/vxprocesseventemissionstate.h"
 #include "testsupport/assertions.h"
 #include "vxactionplayfixture.h"
 
@@ -468,6 +469,46 @@ TEST_F(VXActionPlayTest, ACompletedPlayWithoutItsActionEndsTrue)
                                                          VXActionPlayedState::kPayingCostsActionPlayedState)),
                      "action");
     mMachine->clearStates();
+}
+
+// An event's automatic responses of every player are each played by the
+// player who controls the card, as that turn's active player, without the
+// owner's refusal; the second is played once the first has ended.
+TEST_F(VXActionPlayTest, AnAutomaticResponseIsPlayedForTheCardsController)
+{
+    constexpr int32_t kAnsweredEvent = 20140;
+    mGame.getCurrentTurn()->setPhase(20031);
+    const int32_t phase = mGame.getCurrentTurn()->getCurrentBroadPhaseID();
+    VXCard* borrowed = addOn(mNode, 1, mShip);
+    borrowed->setProperty(VXCard::kControllerKey, integerValue(holderID(2)));
+    VXCard* own = addOn(mNode, 1, mShip);
+    own->setProperty(VXCard::kControllerKey, integerValue(holderID(1)));
+    int32_t actionID = 30040;
+    for (VXCard* card : {borrowed, own}) {
+        VXAction* response = addAction(++actionID);
+        response->setAutomatic(true);
+        card->installAction(kAnsweredEvent, phase, card, response, card->getElementID());
+        mGame.installAction(kAnsweredEvent, phase, card, response, card->getElementID());
+    }
+    takeGeneralLog();
+    auto* emission = new VXProcessEventEmissionState(mMachine);
+    emission->setEventID(kAnsweredEvent);
+    mMachine->pushState(emission);
+    EXPECT_EQ(mMachine->getStateCount(), 1u) << "both responses ran and the emission ended";
+    const std::string log = takeGeneralLog();
+    const auto played = [&](const VXCard* card, int32_t action, int32_t playerID) {
+        return log.find("actionPlayed: card: " + std::to_string(card->getElementID()) + ", action: " +
+                        std::to_string(action) + ", originCard: " + std::to_string(card->getElementID()) +
+                        ", player: " + std::to_string(playerID));
+    };
+    const size_t first = played(borrowed, 30041, 2);
+    const size_t second = played(own, 30042, 1);
+    ASSERT_NE(first, std::string::npos) << log;
+    ASSERT_NE(second, std::string::npos) << log;
+    EXPECT_LT(first, second);
+    EXPECT_EQ(log.find("tried to play player 1's card"), std::string::npos) << log;
+    while (mMachine->getReturnValueMapCount() > 0)
+        StateMachine::deleteReturnValueMap(mMachine->popReturnValueMap());
 }
 
 } // namespace
