@@ -120,6 +120,84 @@ TEST_F(CouncilTest, AStandaloneVoteGathersTheVotersAndWaitsForDone)
     EXPECT_NE(takeGeneralLog().find("Player 3 hasn't finished voting"), std::string::npos);
 }
 
+// A node votes by its voting bonus alone, wherever it stands: with a bonus
+// of 1 it is a voter, with 0 it is none whatever its influence.
+TEST_F(CouncilTest, ANodeVotesByItsBonusAnywhere)
+{
+    mGame.setStandaloneGame(true);
+    const int32_t kind = define(83, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
+    VXCard* bonus = addNode(1, kind);
+    bonus->setProperty(VXCard::kControllerKey, integerValue(holderID(1)));
+    bonus->setProperty(20705, integerValue(1));
+    VXCard* influential = addNode(1, kind);
+    influential->setProperty(VXCard::kControllerKey, integerValue(holderID(1)));
+    influential->setProperty(20705, integerValue(0));
+    influential->setProperty(kInfluenceKey, integerValue(5));
+    VXVotingPhaseState* vote = pushVote();
+    ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+    EXPECT_EQ(vote->getVoteMap(),
+              (VXVotingPhaseState::VoteMap{{1, {{kVotePowerPlay, {bonus->getElementID()}}}}}));
+    mMachine->clearStates();
+}
+
+// Without the Vexhall system nobody can vote: the vote ends at once.
+TEST_F(CouncilTest, WithoutAVexhallSystemTheVoteEnds)
+{
+    mGame.setStandaloneGame(true);
+    mVexhall->setProperty(VXCard::kSystemTypeKey, integerValue(VXCard::kBarrenSystem));
+    ship(1, mVexhall, 2);
+    takeGeneralLog();
+    pushVote();
+    EXPECT_NE(takeGeneralLog().find("Couldn't get vexhall!!!"), std::string::npos);
+    EXPECT_EQ(dynamic_cast<VXVotingPhaseState*>(mMachine->getCurrentState()), nullptr);
+    mMachine->clearStates();
+}
+
+// Once every vote is in, the board shows each category's winner with what
+// he wins, a pause after each, and the triangle's sound before the first
+// category and after the power play and the alien support.
+TEST_F(CouncilTest, TheFinalDisplayShowsEachWinnerWithItsStakeAndSounds)
+{
+    mGame.setStandaloneGame(true);
+    ship(1, mVexhall, 2);
+    ship(2, mVexhall, 2)->setProperty(kVoteLockKey, integerValue(kVoteAlienSupport));
+    ship(3, mVexhall, 2)->setProperty(kVoteLockKey, integerValue(kVotePeacekeepers));
+    VXVotingPhaseState* vote = pushVote();
+    ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+    std::vector<std::string> expected{"101 20103"};
+    for (const auto& [winner, category] : {std::pair{1, kVotePowerPlay}, std::pair{2, kVoteAlienSupport},
+                                           std::pair{3, kVotePeacekeepers}}) {
+        expected.push_back("20056 " + std::to_string(winner) + " " + std::to_string(category) + " " +
+                           vote->getAtStakeText(winner, category));
+        expected.push_back("95 500 0");
+        if (category != kVotePeacekeepers)
+            expected.push_back("101 20103");
+    }
+    EXPECT_TRUE(vote->buttonPressed(1, 1));
+    EXPECT_TRUE(vote->buttonPressed(2, 1));
+    mGame.deleteDisplayActions();
+    vote->buttonPressed(3, 1);
+    std::vector<std::string> shown;
+    for (const DisplayAction* action : mGame.getDisplayActions()) {
+        const int32_t type = action->getType();
+        if (type != 101 && type != 20056 && type != 95)
+            continue;
+        std::string text = std::to_string(type);
+        for (size_t index = 1; index < action->getNumArgs(); ++index) {
+            const ValueData& argument = action->getArg(index);
+            text += " " + (argument.isStringValue() ? argument.getValueAsString()
+                                                    : std::to_string(argument.getValueAsInteger()));
+        }
+        shown.push_back(text);
+    }
+    ASSERT_GE(shown.size(), expected.size());
+    shown.resize(expected.size());
+    EXPECT_EQ(shown, expected);
+    mGame.deleteDisplayActions();
+    mMachine->clearStates();
+    mMachine->clearReturnValueMaps();
+}
+
 // The only player with the greatest votes wins; in the power play the
 // tiebreaker decides between equal votes.
 TEST_F(CouncilTest, TheCountFindsTheOnlyPlayerWithTheMostVotes)
