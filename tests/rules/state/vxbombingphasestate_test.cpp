@@ -2,12 +2,12 @@
 #include "rules/state/movementfixture.h"
 #include "rules/state/vxbombingphasestate.h"
 #include "rules/state/vxprocesseventemissionstate.h"
+#include "testsupport/loglines.h"
 #include "testsupport/streambytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -238,13 +238,7 @@ TEST_F(BombingPhaseTest, ABombWhoseTargetIsGoneIsSentWithoutATarget)
     EXPECT_EQ(unit->getContainingElement(), node);
     // The bomb without a target runs the state again for the next bomb; the
     // last one goes on to the end event within the same run.
-    std::vector<std::string> runs;
-    std::istringstream log(takeGeneralLog());
-    const std::string prefix = "VXBombingPhaseState::updateState";
-    for (std::string line; std::getline(log, line);) {
-        if (const size_t at = line.find(prefix); at != std::string::npos)
-            runs.push_back(line.substr(at + prefix.size()));
-    }
+    const std::vector<std::string> runs = textsAfter(takeGeneralLog(), "VXBombingPhaseState::updateState");
     EXPECT_EQ(runs, (std::vector<std::string>{"", " kInitialBombingState", "", " kGetBombingNodesBombingState",
                                               " kDoBombingState 2", "", " kDoBombingState 1", "",
                                               " kDoBombingState 0", " kEmitEndEventBombingState", "",

@@ -9,6 +9,7 @@
 #include "rules/state/vxdestinyphasestate.h"
 #include "rules/state/vxhandleresponsestate.h"
 #include "rules/state/vxstatemachine.h"
+#include "testsupport/loglines.h"
 #include "testsupport/streambytes.h"
 #include "rules/state/vxprocesseventemissionstate.h"
 #include "rules/state/vxproductionphasestate.h"
@@ -17,7 +18,6 @@
 
 #include <cstdint>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -474,13 +474,7 @@ TEST_F(ConquestTest, PendingConquestsAreStoredAndAnUnknownPlayerIsSkipped)
         EXPECT_EQ(unknown.getStep(), 6);
         EXPECT_EQ(ownerOf(second), 3) << "still the neutral seat's";
         EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXProcessEventEmissionState::kClassID);
-        std::vector<std::string> runs;
-        std::istringstream log(takeGeneralLog());
-        const std::string prefix = "VXConquerPhaseState::updateState";
-        for (std::string line; std::getline(log, line);) {
-            if (const size_t at = line.find(prefix); at != std::string::npos)
-                runs.push_back(line.substr(at + prefix.size()));
-        }
+        const std::vector<std::string> runs = textsAfter(takeGeneralLog(), "VXConquerPhaseState::updateState");
         EXPECT_EQ(runs, (std::vector<std::string>{"", " kDoConquerState 1", "", " kDoConquerState 0",
                                                   " kEmitEndEventConquerState"}));
         mMachine->clearStates();
