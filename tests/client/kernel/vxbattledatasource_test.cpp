@@ -223,6 +223,23 @@ TEST_F(BattleViewTest, TheRoundBarWritesItsNamesAtTenPointsInTheirPlaces)
     }
 }
 
+// The text engine reads a name's brackets as its own markup and nothing
+// else: they are written as its entities, an ampersand as it is.
+TEST_F(BattleViewTest, TheRoundBarShowsNamesWithAmpersandsAndBracketsAsTyped)
+{
+    post(20015, 503, "Cy & Co's <i>Rest</i>", "planet_0", 0, 0, 20003);
+    post(102, mGame->getPlayer(2)->getHolderCard()->getElementID(), 2, "Cy & <b>Co</b>", "human");
+    mSource->getStarSystem(503)->setOwnerID(2);
+    VXPlaymatCombatRoundBar bar(nullptr, "roundBar");
+    bar.setOnGalaxyMap(false);
+    bar.setElementID(503);
+    bar.setContainer(mBattleContainer.get());
+    bar.attachToCanvas(mSource.get());
+    bar.layoutSprites();
+    EXPECT_EQ(bar.getSystemNameText()->text(), "Cy & Co's &lt;i&gt;Rest&lt;/i&gt;");
+    EXPECT_EQ(bar.getControllerText()->text(), "Controller: Cy & &lt;b&gt;Co&lt;/b&gt;");
+}
+
 TEST_F(BattleViewTest, ARenderDuringARoundShowsTheBattle)
 {
     const int ann = ships(1, 1)[0];

@@ -167,16 +167,19 @@ TEST_F(GameDialogsTest, AnotherPlayersOfferIsAnsweredByTheUsersPlayerAndClosesWh
                 open.push_back(dialog);
         return open;
     };
+    // "Yes" closes the box; after "No" it stands until the offer's end
+    // arrives (44 for a draw, 47 for an adjournment).
     const struct {
         int type;
         const char* title;
         bool yes;
         Answer answer;
+        int end;
     } cases[] = {
-        {45, "Draw", true, {"draw", 2, true}},
-        {45, "Draw", false, {"draw", 2, false}},
-        {46, "Adjourn", true, {"adjourn", 2, true}},
-        {46, "Adjourn", false, {"adjourn", 2, false}},
+        {45, "Draw", true, {"draw", 2, true}, 44},
+        {45, "Draw", false, {"draw", 2, false}, 44},
+        {46, "Adjourn", true, {"adjourn", 2, true}, 47},
+        {46, "Adjourn", false, {"adjourn", 2, false}, 47},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(testing::Message() << each.title << " " << each.yes);
@@ -192,7 +195,10 @@ TEST_F(GameDialogsTest, AnotherPlayersOfferIsAnsweredByTheUsersPlayerAndClosesWh
         else
             open[0]->handleLeftButtonClick();
         EXPECT_EQ(mAnswering->answers, std::vector<Answer>{each.answer});
+        EXPECT_EQ(offers().size(), each.yes ? 0u : 1u);
+        post(each.end);
         EXPECT_TRUE(offers().empty());
+        EXPECT_FALSE(mSource->isPopupDialogOpen());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // The offer withdrawn closes its box unanswered.

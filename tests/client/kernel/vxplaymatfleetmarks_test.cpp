@@ -126,6 +126,13 @@ TEST_F(FleetMarksTest, UnitsJoinOnceAndLeaveWithoutAnInfluenceSignal)
     second->removeEntity(unitID);
     EXPECT_TRUE(second->isEmpty());
     EXPECT_EQ(mSource->getEntity(unitID)->getFleetID(), 42);
+    // The unit's object stands for its id; no object changes nothing.
+    first->addEntity(mSource->getEntity(unitID));
+    first->addEntity(static_cast<const VXPlaymatEntity*>(nullptr));
+    EXPECT_EQ(mSource->getEntity(unitID)->getFleetID(), 41);
+    first->removeEntity(mSource->getEntity(unitID));
+    first->removeEntity(static_cast<const VXPlaymatEntity*>(nullptr));
+    EXPECT_TRUE(first->isEmpty());
 }
 
 TEST_F(FleetMarksTest, TheLeadershipBonusIsHalfTheBestLeadersAndFeedsTheAttackValue)
