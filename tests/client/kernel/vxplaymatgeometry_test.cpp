@@ -2,6 +2,7 @@
 
 #include "client/kernel/vxplaymatagent.h"
 #include "client/kernel/vxplaymatedge.h"
+#include "client/kernel/vxplaymatfleet.h"
 #include "client/kernel/vxplaymatnode.h"
 #include "client/kernel/vxplaymatplayer.h"
 #include "client/kernel/vxplaymatsummary.h"
@@ -12,6 +13,7 @@
 #include "common/widgets/hvtextsprite.h"
 #include "rules/property/map.h"
 #include "testsupport/itemmark.h"
+#include "tools/content/imagestore.h"
 
 #include <QPointer>
 
@@ -68,6 +70,64 @@ TEST_F(PlaymatGeometryTest, LaneWaypointsAndSegmentsDivideTheLaneEvenly)
     EXPECT_TRUE(shortLane->segmentPixmap().isNull());
     EXPECT_EQ(shortLane->stepsFrom(1, 1), 1);
     EXPECT_EQ(shortLane->stepsFrom(3, 0), 1);
+
+    // A fleet is listed once at its waypoint however often it is added; a
+    // removal, even of a fleet not there, takes it off the lane.
+    post(20002, 41, 1);
+    VXPlaymatFleet* fleet = mSource->getFleet(41);
+    ASSERT_NE(fleet, nullptr);
+    lane->addFleet(0, 41);
+    lane->addFleet(0, 41);
+    IntegerList at;
+    lane->getFleetsAt(0, at);
+    EXPECT_EQ(at, IntegerList{41});
+    EXPECT_EQ(fleet->getEdgeLocation(), QPoint(10, 0));
+    direct->addFleet(0, 41);
+    EXPECT_EQ(fleet->getEdgeLocation(), QPoint(11, 0));
+    lane->removeFleet(1, 41);
+    EXPECT_EQ(fleet->getEdgeLocation(), QPoint(0, 0));
+    at.clear();
+    lane->getFleetsAt(0, at);
+    EXPECT_EQ(at, IntegerList{41});
+}
+
+// Against the start, a lane's arrows point the other way: its picture is
+// that of the lane toward its end turned half round. The arrow tiles here
+// are light at their tip.
+TEST_F(PlaymatGeometryTest, ALaneTowardItsStartTurnsItsArrowsHalfRound)
+{
+    HVPixmapFactory::deleteInstance();
+    QPixmapCache::clear();
+    QImage arrow(16, 24, QImage::Format_ARGB32);
+    arrow.fill(QColor(40, 40, 40));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            arrow.setPixelColor(x, y, QColor(250, 250, 250));
+    std::map<std::string, QImage> arrows;
+    for (const char* colour : {"green", "red", "white", "purple", "teal"})
+        arrows[std::string("line_arrow_") + colour] = arrow;
+    ASSERT_TRUE(writeImageStore(mPictures->path() + "/odbs/lanearrows", arrows));
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("lanearrows", HVPixmapFactory::kGeneralImage));
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("boardimages", HVPixmapFactory::kGeneralImage));
+    system(1, {0, 0});
+    system(2, {200, 100});
+    VXPlaymatEdge* lane = mSource->createJumpLane(10, 1, 2, 1);
+    lane->handleEdgeDirectionSet(10, 1);
+    const QImage towardEnd = lane->segmentPixmap().toImage();
+    lane->handleEdgeDirectionSet(10, 2);
+    const QImage towardStart = lane->segmentPixmap().toImage();
+    ASSERT_FALSE(towardEnd.isNull());
+    EXPECT_NE(towardStart, towardEnd);
+    const QImage turned = towardEnd.transformed(QTransform().rotate(180));
+    ASSERT_EQ(towardStart.size(), turned.size());
+    int apart = 0;
+    for (int y = 0; y < turned.height(); ++y)
+        for (int x = 0; x < turned.width(); ++x) {
+            const QColor a = towardStart.pixelColor(x, y);
+            const QColor b = turned.pixelColor(x, y);
+            apart = std::max({apart, std::abs(a.red() - b.red()), std::abs(a.alpha() - b.alpha())});
+        }
+    EXPECT_LE(apart, 8);
 }
 
 TEST_F(PlaymatGeometryTest, PositionsAndLanesFromOutsideStayOnTheBoard)

@@ -201,6 +201,39 @@ TEST_F(PlayerPanelTest, APlayersOwnNameIsTextOnThePanelInToolTipsAndInASystemsTo
     EXPECT_NE(node->getInfoText(0).indexOf("Controller: &lt;b&gt;Eve&lt;/b&gt; &amp; co<br>"), -1);
 }
 
+// A name too wide for the room left of the Edge marker (the box of 110 less
+// twice the 8 pixels under the marker) is written smaller, at the largest
+// size at which it fits, and no smaller than 7 points.
+TEST_F(PlayerPanelTest, ALongNameShrinksToClearTheEdgeMarker)
+{
+    constexpr int kRoom = 94;
+    const auto width = [](const HVTextSprite* text, int size) {
+        return HVTextEngine::instance()
+            ->boundingRect(text->text(), size, text->fontId(), 68, QRect(0, 0, 1000, 100))
+            .width();
+    };
+    const struct {
+        const char* name;
+        bool shrinks;
+    } cases[] = {{"Ann", false}, {"Commander Vexhall", true}, {"Grand Admiral Commander of the Vexhall", true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        post(102, mGame->getPlayer(2)->getHolderCard()->getElementID(), 2, each.name, "human");
+        const HVTextSprite* name = mSource->getPlayerByPlayerID(2)->getNameText();
+        ASSERT_EQ(name->text(), each.name);
+        EXPECT_EQ(width(name, 12) > kRoom, each.shrinks);
+        if (!each.shrinks) {
+            EXPECT_EQ(name->pointSize(), 12);
+        } else if (name->pointSize() > 7) {
+            EXPECT_LT(name->pointSize(), 12);
+            EXPECT_LE(width(name, name->pointSize()), kRoom);
+            EXPECT_GT(width(name, name->pointSize() + 1), kRoom);
+        }
+    }
+    // The longest name stops at 7 points.
+    EXPECT_EQ(mSource->getPlayerByPlayerID(2)->getNameText()->pointSize(), 7);
+}
+
 TEST_F(PlayerPanelTest, TheAvatarOpensTheInfoPanelWhichAClickCloses)
 {
     post(103, 2, 757, 5);

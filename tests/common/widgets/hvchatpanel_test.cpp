@@ -6,6 +6,7 @@
 #include "common/networking/lobby_command/lobbycommand_sendtext.h"
 #include "common/widgets/hvuserlistview.h"
 #include "common/widgets/hvuserlistviewitem.h"
+#include "testsupport/assertions.h"
 
 #include <QCoreApplication>
 #include <QTextBlock>
@@ -289,6 +290,10 @@ TEST_F(ChatPanelTest, TheOwnUserListFollowsTheLobbysMembers)
     mRoom->emitUpdateParticipants();
     EXPECT_EQ(users->rowOfAccount(kAnn), nullptr);
     EXPECT_EQ(users->topLevelItemCount(), 3);
+    // A second list is refused.
+    HVUserListView second(nullptr, "second");
+    EXPECT_HV_ASSERT(chat->setUserListWidget(&second), "NULL == this->userListWidget");
+    EXPECT_EQ(chat->userList(), users);
 }
 
 } // namespace
