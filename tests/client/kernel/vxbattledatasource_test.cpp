@@ -157,6 +157,27 @@ TEST_F(BattleViewTest, EffectTimesScaleWithTheAnimationFactor)
     EXPECT_TRUE(mBattle->findChildren<VXPlaymatText*>().isEmpty());
 }
 
+// A shot from or at an element without a sprite never flies, and its effect
+// leaves nothing behind on the canvas.
+TEST_F(BattleViewTest, AShotAtAUnitWithoutSpriteLeavesNothing)
+{
+    const int ann = ships(1, 1)[0];
+    constexpr int kNoSprite = 99999;
+    const std::vector<std::pair<const char*, std::function<void(int, int)>>> shots = {
+        {"torpedo", [&](int from, int to) { emit mSource->torpedoFired(from, to); }},
+        {"missile", [&](int from, int to) { emit mSource->missileFired(from, to); }},
+        {"beam", [&](int from, int to) { emit mSource->beamFired(from, to); }},
+        {"cannon", [&](int from, int to) { emit mSource->cannonFired(from, to); }},
+    };
+    for (const auto& [name, fire] : shots) {
+        for (const auto& [from, to] : {std::pair{ann, kNoSprite}, std::pair{kNoSprite, ann}}) {
+            fire(from, to);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(effects().isEmpty()) << name << " from " << from;
+        }
+    }
+}
+
 TEST_F(BattleViewTest, TheRoundBarMarksTheCurrentStep)
 {
     ships(1, 1);

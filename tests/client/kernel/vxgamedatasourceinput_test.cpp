@@ -210,6 +210,18 @@ TEST_F(BoardInputTest, FleetsDropOnTheirOwnOrTheNextSystemButNeverOnTheBlackHole
     EXPECT_FALSE(accepts(fleet, target));
 }
 
+// The empty board takes a drop on the background and on a jump lane, never
+// on a star system.
+TEST_F(BoardInputTest, TheEmptyBoardTakesDropsOnTheBackgroundAndOnLanes)
+{
+    ASSERT_FALSE(mSource->jumpLanes().empty());
+    const int lane = mSource->jumpLanes().begin()->first;
+    EXPECT_TRUE(mSource->canDropOnEmpty(-1, nullptr, 0));
+    EXPECT_TRUE(mSource->canDropOnEmpty(lane, nullptr, 0));
+    EXPECT_FALSE(mSource->canDropOnEmpty(mHome->getElementID(), nullptr, 0));
+    EXPECT_FALSE(mSource->canDropOnEmpty(mBlackHole->getElementID(), nullptr, 0));
+}
+
 // A card held over a legal star system opens that system's side panel once,
 // after half a second; a lane counts as the galaxy, and a unit target also
 // takes its fleet.
@@ -361,6 +373,7 @@ TEST_F(BoardInputTest, TheGameMenuListsTheEntriesOfTheMatchsKind)
         int league;
         bool guest;
         QStringList entries;
+        int tournament = 0;
     } kinds[] = {
         {"not set up", false, false, false, 0, false, {"Return To Lobby", "Cancel"}},
         {"over", true, true, false, 0, false, {"Return To Lobby", "Cancel"}},
@@ -368,6 +381,7 @@ TEST_F(BoardInputTest, TheGameMenuListsTheEntriesOfTheMatchsKind)
         {"played", true, false, false, 0, false, {"Concede", "Offer Draw", "Offer Adjourn", "Cancel"}},
         {"played in a league", true, false, false, 4, false, {"Concede", "Offer Draw", "Cancel"}},
         {"played by a guest", true, false, false, 0, true, {"Concede", "Offer Draw", "Cancel"}},
+        {"played in a tournament", true, false, false, 0, false, {"Concede", "Cancel"}, 12},
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -379,6 +393,7 @@ TEST_F(BoardInputTest, TheGameMenuListsTheEntriesOfTheMatchsKind)
             game->setGameOver();
         game->setObserverMode(kind.observer);
         ClientApplication::instance()->setLeagueID(kind.league);
+        ClientApplication::instance()->setTournamentInfo(kind.tournament, 0, 0, 0);
         HVSettings::setGuest(kind.guest);
         QStringList shown;
         {
@@ -396,6 +411,7 @@ TEST_F(BoardInputTest, TheGameMenuListsTheEntriesOfTheMatchsKind)
         }
         Game::setCurrentGame(mGame);
         ClientApplication::instance()->setLeagueID(0);
+        ClientApplication::instance()->setTournamentInfo(0, 0, 0, 0);
         HVSettings::setGuest(false);
         EXPECT_EQ(shown, kind.entries);
     }

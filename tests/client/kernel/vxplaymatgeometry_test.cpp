@@ -130,6 +130,78 @@ TEST_F(PlaymatGeometryTest, ALaneTowardItsStartTurnsItsArrowsHalfRound)
     EXPECT_LE(apart, 8);
 }
 
+TEST_F(PlaymatGeometryTest, TheBaseNamesItsElementAndKeepsItsListAndMapProperties)
+{
+    // The name: key 766, else the title, else the card's name, else the id.
+    VXPlaymatBase object(nullptr, "object");
+    object.setElementID(4242);
+    EXPECT_EQ(object.getDisplayName(), "Element 4242");
+    VXCard* card = addCard(1, define(9301, {{Card::kTitleKey, stringValue("Ardent Lancer")}}));
+    object.setElementID(card->getElementID());
+    std::string cardName;
+    EXPECT_EQ(object.getDisplayName().toStdString(), card->getName(cardName));
+    object.setProperty(VXPlaymatBase::kTitleKey, stringValue("Titled"));
+    object.setProperty(VXPlaymatBase::kDisplayNameKey, stringValue(""));
+    EXPECT_EQ(object.getDisplayName(), "Titled") << "an empty name falls through to the title";
+    object.setProperty(VXPlaymatBase::kDisplayNameKey, stringValue("Shown"));
+    EXPECT_EQ(object.getDisplayName(), "Shown");
+
+    // Lists take values of their own type once; a removal of the last leaves
+    // an empty list.
+    const auto list = [&object](int key) {
+        ValueData value;
+        if (!object.getProperty(key, value))
+            return std::string("none");
+        std::string text;
+        if (value.isIntegerListValue())
+            for (int32_t each : value.getValueAsIntegerList())
+                text += std::to_string(each) + " ";
+        else if (value.isStringListValue())
+            for (const std::string& each : value.getValueAsStringList())
+                text += each + " ";
+        else
+            text = "other";
+        return text;
+    };
+    constexpr int kNumbers = 9001;
+    constexpr int kWords = 9002;
+    object.addPropertyValue(kNumbers, integerValue(3));
+    object.addPropertyValue(kNumbers, integerValue(4));
+    object.addPropertyValue(kNumbers, integerValue(3));
+    object.addPropertyValue(kNumbers, stringValue("x"));
+    EXPECT_EQ(list(kNumbers), "3 4 ");
+    object.addPropertyValue(kWords, stringValue("a"));
+    object.addPropertyValue(kWords, integerValue(1));
+    object.addPropertyValue(kWords, stringValue("a"));
+    EXPECT_EQ(list(kWords), "a ");
+    object.removePropertyValue(kNumbers, stringValue("3"));
+    object.removePropertyValue(kNumbers, integerValue(5));
+    EXPECT_EQ(list(kNumbers), "3 4 ");
+    object.removePropertyValue(kNumbers, integerValue(3));
+    object.removePropertyValue(kNumbers, integerValue(4));
+    EXPECT_EQ(list(kNumbers), "");
+    object.removePropertyValue(kWords, integerValue(1));
+    object.removePropertyValue(kWords, stringValue("a"));
+    EXPECT_EQ(list(kWords), "");
+    object.addPropertyValue(9003, ValueData());
+    EXPECT_EQ(list(9003), "none");
+
+    // Map entries: Influence under its own map key, any other key under 0.
+    const ValueData two = integerValue(2);
+    ASSERT_TRUE(object.setMapPropertyEntry(VXPlaymatBase::kInfluenceKey, 1, &two));
+    ASSERT_TRUE(object.setMapPropertyEntry(1234, 7, &two));
+    EXPECT_TRUE(object.hasProperty(VXPlaymatBase::kInfluenceMapKey));
+    ValueData zero;
+    ASSERT_TRUE(object.getProperty(0, zero));
+    ASSERT_TRUE(zero.isIntValueMapValue());
+    EXPECT_FALSE(object.hasProperty(1234));
+
+    // An object that cannot be selected stays unselected, without highlight.
+    object.setSelected(true, 0);
+    EXPECT_FALSE(object.isSelected());
+    EXPECT_EQ(object.getSelectionSprite(), nullptr);
+}
+
 TEST_F(PlaymatGeometryTest, PositionsAndLanesFromOutsideStayOnTheBoard)
 {
     VXPlaymatNode* east = system(1, {INT32_MAX, INT32_MIN});

@@ -94,6 +94,41 @@ TEST_F(PlayerPanelTest, TheLayoutPlacesEveryPartAndPlayerOneWearsTheLeftCavity)
     EXPECT_FALSE(mBob->getCheckmark()->isVisible());
 }
 
+// The tips of the Edge marker, the destiny and the power stand at their
+// marks, on either side; any other index takes the base's places beside the
+// panel. The floating panel rises 30 pixels from under the avatar.
+TEST_F(PlayerPanelTest, TipRectanglesAnchorAtTheirMarks)
+{
+    post(20001, IntIntMap{{2, 1}});
+    ASSERT_NE(mBob->getEdgeMarker(), nullptr);
+    const QPoint panel = mBob->getPosition();
+    // Canvas to view: the shift of the base's own right place.
+    const QPoint shift = mBob->getRightLabelRect(0).topLeft() - (panel + QPoint(50, 0));
+    const struct {
+        int index;
+        QRect right;
+        QRect left;
+    } cases[] = {
+        {VXPlaymatPlayer::kEdgeIndex, {at(mBob->getEdgeMarker()) + QPoint(-120, 28), QSize(300, 50)}, {}},
+        {VXPlaymatPlayer::kDestinyIndex, {at(mBob->getDestinyText()) + QPoint(-75, 17), QSize(300, 50)}, {}},
+        {VXPlaymatPlayer::kPowerIndex, {at(mBob->getPowerText()) + QPoint(-55, 17), QSize(300, 50)}, {}},
+        {0, {panel + QPoint(50, 0), QSize(250, 10)}, {panel - QPoint(170, 0), QSize(150, 10)}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.index);
+        EXPECT_EQ(mBob->getRightLabelRect(each.index), each.right.translated(shift));
+        EXPECT_EQ(mBob->getLeftLabelRect(each.index), (each.left.isNull() ? each.right : each.left).translated(shift));
+    }
+    QPoint start, end;
+    const QSize size(110, 130);
+    mBob->getInfoPanelPosition(start, end, size);
+    const HVCanvasItem* avatar = mBob->getAvatarButton();
+    // A button's right and bottom are one past its last pixels.
+    const QSize button(avatar->getRight() - avatar->getX(), avatar->getBottom() - avatar->getY());
+    EXPECT_EQ(start, at(avatar) + QPoint(button.width() / 2 - 55, button.height() + 130));
+    EXPECT_EQ(end, start - QPoint(0, 30));
+}
+
 TEST_F(PlayerPanelTest, AttributesFillTheLabelsAndTheToolTips)
 {
     post(103, 2, VXPlaymatPlayer::kPowerKey, 3);
