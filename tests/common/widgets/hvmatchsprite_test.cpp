@@ -1,6 +1,7 @@
 #include "common/lobby/match.h"
 #include "common/networking/lobbyservice.h"
 #include "common/widgets/hvbuttonsprite.h"
+#include "common/widgets/hvcanvas.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvmatchsprite.h"
 #include "widgetfixture.h"
@@ -133,6 +134,14 @@ TEST_F(MatchSpriteTest, ButtonsFollowTheTileAndTheObserveButtonNeedsObservers)
             EXPECT_EQ(sprite.observeButton()->buttonID(), HVMatchSprite::kObserveButton);
             EXPECT_EQ(sprite.observeButton()->pos(), QPointF(100 + 169 - 32, 65));
         }
+        // A second rescale leaves one set of buttons on the canvas.
+        sprite.rescale();
+        int joins = 0;
+        for (QGraphicsItem* item : mContainer->getCanvas()->items()) {
+            const auto* button = dynamic_cast<const HVButtonSprite*>(item);
+            joins += button && button->buttonID() == HVMatchSprite::kJoinButton ? 1 : 0;
+        }
+        EXPECT_EQ(joins, 1);
         sprite.aboutToBeRemoved();
         EXPECT_EQ(sprite.joinButton(), nullptr);
     }
