@@ -1,3 +1,5 @@
+#include "common/kernel/hvtextengine.h"
+#include "common/kernel/hvtextflags.h"
 #include "common/lobby/match.h"
 #include "common/networking/lobbyservice.h"
 #include "common/widgets/hvbuttonsprite.h"
@@ -144,6 +146,111 @@ TEST_F(MatchSpriteTest, ButtonsFollowTheTileAndTheObserveButtonNeedsObservers)
         EXPECT_EQ(joins, 1);
         sprite.aboutToBeRemoved();
         EXPECT_EQ(sprite.joinButton(), nullptr);
+    }
+}
+
+// The tile writes the match's number, its title cut and shown as typed, and
+// the seat line "format - players/seats (observers)" in their places, each
+// as the text engine writes the expected text there itself.
+TEST_F(MatchSpriteTest, TheTileWritesItsNumberTitleAndSeatLine)
+{
+    // The text alone, written by the engine in the place on a clear picture.
+    const auto alone = [](const QSize& size, const QString& text, int pointSize, int font, const QRect& place,
+                          QColor colour, int flags) {
+        QPixmap picture(size);
+        picture.fill(Qt::transparent);
+        HVTextEngine* engine = HVTextEngine::instance();
+        engine->beginRender(&picture, picture.rect());
+        engine->drawText(text, pointSize, font, &picture, picture.rect(), place, colour.rgb(), flags, 0, nullptr,
+                         true);
+        engine->endRender(&picture, picture.rect());
+        return picture.toImage();
+    };
+    // The seat line on the table: the tile's pixels of exactly its colour
+    // against those the text alone covers whole.
+    const auto differingWhole = [&](const QImage& tile, const QString& text, int size, int font, const QRect& place,
+                                    QColor colour, int flags, int& covered) {
+        const QImage written = alone(tile.size(), text, size, font, place, colour, flags);
+        int apart = 0;
+        covered = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x) {
+                const bool expected = written.pixelColor(x, y).alpha() == 255;
+                covered += expected ? 1 : 0;
+                apart += expected != (tile.pixelColor(x, y) == colour) ? 1 : 0;
+            }
+        return apart;
+    };
+    // A small black text on the parchment: every pixel is the parchment
+    // blended with black by the text alone's cover, within 3 a channel.
+    const auto differing = [&](const QImage& tile, const QString& text, int size, int font, const QRect& place,
+                               QColor colour, int flags, int& covered) {
+        const QImage written = alone(tile.size(), text, size, font, place, colour, flags);
+        int apart = 0;
+        covered = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x) {
+                const double cover = written.pixelColor(x, y).alphaF();
+                covered += cover > 0.5 ? 1 : 0;
+                const QColor shown = tile.pixelColor(x, y);
+                const auto near = [cover](int drawn, int ground, int ink) {
+                    return std::abs(drawn - (ground * (1 - cover) + ink * cover)) <= 3;
+                };
+                const QColor ground = skin::kBoxFill;
+                apart += near(shown.red(), ground.red(), colour.red()) &&
+                                 near(shown.green(), ground.green(), colour.green()) &&
+                                 near(shown.blue(), ground.blue(), colour.blue())
+                             ? 0
+                             : 1;
+            }
+        return apart;
+    };
+    const struct {
+        const char* name;
+        bool format;
+        bool seats;
+        bool observer;
+        const char* title;
+        const char* seatLine;
+        const char* shownTitle;
+    } cases[] = {
+        // The line is wider than its place: its start shows.
+        {"format, seats and observer", true, true, true, "<i>Cy</i> &", "Invalid - 2/4 (1)",
+         "&lt;i&gt;Cy&lt;/i&gt; &"},
+        {"seats and observer", false, true, true, "", " - 2/4 (1)", ""},
+        {"no format and no observer", false, true, false, "A long title here", " - 2/4", "A long title..."},
+        {"no seat count", false, false, false, "", " - 2/", ""},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        if (each.format)
+            mMatch->setFirstSetProperty(4009, tileInteger(0));
+        else
+            mMatch->removeFirstSetProperty(4009);
+        if (each.seats)
+            mMatch->setFirstSetProperty(4008, tileInteger(4));
+        else
+            mMatch->removeFirstSetProperty(4008);
+        if (each.observer)
+            mMatch->addMember(7, kObserverRole);
+        else
+            mMatch->removeMember(7);
+        ValueData title;
+        title.setString(each.title);
+        mMatch->setFirstSetProperty(4006, title);
+        const QImage tile = renderedTile();
+        int covered = 0;
+        EXPECT_EQ(differing(tile, "#40", 9, 1, QRect(QPoint(10, 6), QPoint(59, 20)), Qt::black, kTextAlignLeft | kTextAlignTop,
+                            covered),
+                  0);
+        EXPECT_GT(covered, 5);
+        EXPECT_EQ(differingWhole(tile, each.seatLine, 16, 12, QRect(QPoint(45, 60), QPoint(124, 139)), Qt::white,
+                            kTextAlignHCenter | kTextAlignVCenter, covered),
+                  0);
+        EXPECT_GT(covered, 10);
+        EXPECT_EQ(differing(tile, each.shownTitle, 9, 1, QRect(QPoint(65, 6), QPoint(149, 20)), Qt::black,
+                            kTextAlignRight | kTextAlignTop, covered),
+                  0);
     }
 }
 
