@@ -275,6 +275,31 @@ TEST_F(GameScreenMatchTest, APracticeMatchIsPlayedOnTheBoard)
     EXPECT_EQ(mScreenRequests.mRequests, startMenu);
 }
 
+// Space on the board puts its view back: no pan, no scroll, the zoom of 1;
+// in the chat's input line it is a blank.
+TEST_F(GameScreenMatchTest, SpaceOnTheBoardPutsTheViewBackAndInTheChatLineIsABlank)
+{
+    openMatch();
+    VXGameDataSource* board = source();
+    ASSERT_NE(board, nullptr);
+    QTest::keyClick(mScreen->getGameCanvas(), Qt::Key_Plus);
+    board->setScrollPosition(QPoint(40, 30), false);
+    board->setPanOffset(QPoint(5, 6));
+    ASSERT_NE(board->getScaleFactor(), 1.0);
+    HVLineEdit* line = mScreen->getChatPanel()->inputLine();
+    ASSERT_NE(line, nullptr);
+    line->setText("a");
+    QTest::keyClick(line, Qt::Key_Space);
+    EXPECT_EQ(line->text(), "a ");
+    EXPECT_NE(board->getScaleFactor(), 1.0);
+    EXPECT_EQ(board->getPanOffset(), QPoint(5, 6));
+    QTest::keyClick(mScreen->getGameCanvas(), Qt::Key_Space);
+    EXPECT_EQ(board->getScaleFactor(), 1.0);
+    EXPECT_EQ(board->getScrollPosition(), QPoint(0, 0));
+    EXPECT_EQ(board->getPanOffset(), QPoint(0, 0));
+    EXPECT_EQ(line->text(), "a ");
+}
+
 // "+" typed in the chat's input line is text; elsewhere on the screen it
 // zooms the board. The text toggle shows the game log and the chat, the
 // chat alone, then the log alone. A card title in the log is a link to
