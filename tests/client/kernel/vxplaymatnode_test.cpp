@@ -205,3 +205,34 @@ TEST_F(PlaymatNodeTest, TheSummaryShowsTheGalaxysModificationsAndStopsAtAnInvali
     // The process-wide picture goes again.
     HVMimeSourceFactory::setPixmap(QString::fromStdString("small_" + imageName), QPixmap());
 }
+
+// Modification icons stand in columns of 12 from the bottom up, a column
+// further left once one would pass 200 pixels from the top; ability icons
+// in rows of 16 from the right, a row further up once one would pass 300
+// pixels from the left.
+TEST_F(PlaymatNodeTest, TheSummarysIconsWrapIntoNewColumnsAndRows)
+{
+    const int modification = define(81, {{Card::kCardTypeKey, integerValue(20013)}});
+    IntegerList abilities;
+    std::string imageName;
+    for (int i = 0; i < 17; ++i) {
+        VXCard* card = addCard(0, modification);
+        card->moveTo(mGalaxy, kBorneContainmentType);
+        card->getModifierText(imageName);
+        abilities.push_back(card->getElementID());
+    }
+    HVMimeSourceFactory::setPixmap(QString::fromStdString("small_" + imageName), QPixmap(8, 8));
+    post(20057, 0);
+    emit mSource->activatedAbilitiesUpdated(abilities);
+    VXPlaymatSummary* summary = mSource->getSummary();
+    const QList<HVPixmapSprite*> modifications = summary->getModificationIcons();
+    const QList<HVPixmapSprite*> shown = summary->getAbilityIcons();
+    ASSERT_EQ(modifications.size(), 17);
+    ASSERT_EQ(shown.size(), 17);
+    const QPoint o = viewOrigin();
+    EXPECT_EQ(modifications[11]->pos().toPoint(), o + QPoint(kViewWidth - 32, kViewHeight - 96 - 11 * 26));
+    EXPECT_EQ(modifications[12]->pos().toPoint(), o + QPoint(kViewWidth - 64, kViewHeight - 96));
+    EXPECT_EQ(shown[15]->pos().toPoint(), o + QPoint(kViewWidth - 106 - 15 * 26, kViewHeight - 32));
+    EXPECT_EQ(shown[16]->pos().toPoint(), o + QPoint(kViewWidth - 106, kViewHeight - 64));
+    HVMimeSourceFactory::setPixmap(QString::fromStdString("small_" + imageName), QPixmap());
+}
