@@ -5,6 +5,7 @@
 #include "client/kernel/vxplaymatplayer.h"
 #include "common/widgets/hvbuttonsprite.h"
 #include "common/widgets/hvtextsprite.h"
+#include "testsupport/screenshot.h"
 
 #include <functional>
 
@@ -259,6 +260,19 @@ TEST_F(BattleViewTest, TheRoundBarShowsNamesWithAmpersandsAndBracketsAsTyped)
     bar.layoutSprites();
     EXPECT_EQ(bar.getSystemNameText()->text(), "Cy & Co's &lt;i&gt;Rest&lt;/i&gt;");
     EXPECT_EQ(bar.getControllerText()->text(), "Controller: Cy & &lt;b&gt;Co&lt;/b&gt;");
+    // Both as written on the bar, one over the other, on black.
+    QImage shown(146, 28, QImage::Format_ARGB32);
+    shown.fill(Qt::black);
+    {
+        QPainter painter(&shown);
+        int y = 0;
+        for (HVTextSprite* text : {bar.getSystemNameText(), bar.getControllerText()}) {
+            text->render();
+            painter.drawPixmap(0, y, text->getPixmap());
+            y += 14;
+        }
+    }
+    EXPECT_TRUE(saveScreenshot(shown.scaled(shown.size() * 3), "round_bar_names"));
 }
 
 TEST_F(BattleViewTest, ARenderDuringARoundShowsTheBattle)

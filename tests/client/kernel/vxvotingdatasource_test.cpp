@@ -8,6 +8,7 @@
 #include "client/widgets/vxvotingcategory.h"
 #include "client/widgets/vxvotinginterface.h"
 #include "testsupport/itemmark.h"
+#include "testsupport/screenshot.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -168,6 +169,8 @@ TEST_F(VotingViewTest, ThePlayersNameIsDrawnAsItStands)
             mVoting->getResultWindow(VXVotingDataSource::kPowerPlay)->getPixmap().toImage();
         widths[name] = inkColumns(window, nameBand);
         lines[name] = inkColumns(window, lineBand);
+        if (name == "I&I")
+            EXPECT_TRUE(saveScreenshot(window.scaled(window.size() * 3), "vote_result_ampersand"));
     }
     EXPECT_GT(widths["II"], 0);
     EXPECT_GT(widths["II<b></b>"], widths["II"] + 10);

@@ -14,6 +14,7 @@
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvtimer.h"
 #include "testsupport/messagecapture.h"
+#include "testsupport/screenshot.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -178,6 +179,7 @@ TEST_F(MatchSeatsTest, SeatsWalkThroughTheMatchStatesWithTheLocalPlayersControls
     }
     EXPECT_EQ(part<QWidget>(seat(kMe), "playerWidget")->layout()->itemAt(1)->widget(),
               part<HVPushButton>(seat(kMe), "readyButton"));
+    EXPECT_TRUE(saveScreenshot(mBox->grab().toImage(), "match_seats_ready_again"));
 }
 
 TEST_F(MatchSeatsTest, BidsShowTheirBurdenPictures)
