@@ -120,8 +120,8 @@ void VXPlaymatCombatRoundBar::createItems()
         QString controller = system ? system->getPlayerName() : QString();
         if (controller.isEmpty())
             controller = roundBarText(QT_TRANSLATE_NOOP("VXPlaymatCombatRoundBar", "None"));
-        mControllerText->setText(
-            roundBarText(QT_TRANSLATE_NOOP("VXPlaymatCombatRoundBar", "Controller: %1")).arg(escapeEngineMarkup(controller)));
+        mControllerText->setText(roundBarText(QT_TRANSLATE_NOOP("VXPlaymatCombatRoundBar", "Controller: %1"))
+                                     .arg(escapeEngineMarkup(controller)));
     }
 }
 

@@ -248,7 +248,8 @@ TEST_F(GameDialogsTest, ATextLinkOfAnInformationBoxShowsItsTipWhileHeld)
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0]->text, "What the fleet costs.");
         EXPECT_EQ(shown[0]->rect, held);
-        EXPECT_EQ(shown[0]->geometry, QRect(QPoint(held.right() + 5, held.top()), QPoint(held.right() + 254, held.top() + 49)));
+        EXPECT_EQ(shown[0]->geometry,
+                  QRect(QPoint(held.right() + 5, held.top()), QPoint(held.right() + 254, held.top() + 49)));
         EXPECT_EQ(shown[0]->alternativeGeometry,
                   QRect(QPoint(held.left() - 255, held.top()), QPoint(held.left() - 6, held.top() + 49)));
         QTest::mouseRelease(label, Qt::LeftButton, {}, held.center());

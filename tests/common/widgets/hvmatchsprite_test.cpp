@@ -166,42 +166,30 @@ TEST_F(MatchSpriteTest, TheTileWritesItsNumberTitleAndSeatLine)
         engine->endRender(&picture, picture.rect());
         return picture.toImage();
     };
-    // The seat line on the table: the tile's pixels of exactly its colour
-    // against those the text alone covers whole.
-    const auto differingWhole = [&](const QImage& tile, const QString& text, int size, int font, const QRect& place,
-                                    QColor colour, int flags, int& covered) {
-        const QImage written = alone(tile.size(), text, size, font, place, colour, flags);
-        int apart = 0;
-        covered = 0;
-        for (int y = place.top(); y <= place.bottom(); ++y)
-            for (int x = place.left(); x <= place.right(); ++x) {
-                const bool expected = written.pixelColor(x, y).alpha() == 255;
-                covered += expected ? 1 : 0;
-                apart += expected != (tile.pixelColor(x, y) == colour) ? 1 : 0;
-            }
-        return apart;
-    };
-    // A small black text on the parchment: every pixel is the parchment
-    // blended with black by the text alone's cover, within 3 a channel.
+    // The pixels of the place where the tile differs from the text alone:
+    // on the table (whole) the tile's pixels of exactly the text's colour
+    // against those the text alone covers whole; on the parchment every
+    // pixel is the parchment blended with the colour by the text alone's
+    // cover, within 3 a channel. Covered counts the text's pixels.
     const auto differing = [&](const QImage& tile, const QString& text, int size, int font, const QRect& place,
-                               QColor colour, int flags, int& covered) {
+                               QColor colour, int flags, int& covered, bool whole = false) {
         const QImage written = alone(tile.size(), text, size, font, place, colour, flags);
+        const QColor ground = skin::kBoxFill;
         int apart = 0;
         covered = 0;
         for (int y = place.top(); y <= place.bottom(); ++y)
             for (int x = place.left(); x <= place.right(); ++x) {
                 const double cover = written.pixelColor(x, y).alphaF();
-                covered += cover > 0.5 ? 1 : 0;
                 const QColor shown = tile.pixelColor(x, y);
-                const auto near = [cover](int drawn, int ground, int ink) {
-                    return std::abs(drawn - (ground * (1 - cover) + ink * cover)) <= 3;
+                const auto near = [cover](int drawn, int under, int ink) {
+                    return std::abs(drawn - (under * (1 - cover) + ink * cover)) <= 3;
                 };
-                const QColor ground = skin::kBoxFill;
-                apart += near(shown.red(), ground.red(), colour.red()) &&
-                                 near(shown.green(), ground.green(), colour.green()) &&
-                                 near(shown.blue(), ground.blue(), colour.blue())
-                             ? 0
-                             : 1;
+                covered += (whole ? cover == 1.0 : cover > 0.5) ? 1 : 0;
+                const bool same = whole ? (cover == 1.0) == (shown == colour)
+                                        : near(shown.red(), ground.red(), colour.red()) &&
+                                              near(shown.green(), ground.green(), colour.green()) &&
+                                              near(shown.blue(), ground.blue(), colour.blue());
+                apart += same ? 0 : 1;
             }
         return apart;
     };
@@ -240,12 +228,12 @@ TEST_F(MatchSpriteTest, TheTileWritesItsNumberTitleAndSeatLine)
         mMatch->setFirstSetProperty(4006, title);
         const QImage tile = renderedTile();
         int covered = 0;
-        EXPECT_EQ(differing(tile, "#40", 9, 1, QRect(QPoint(10, 6), QPoint(59, 20)), Qt::black, kTextAlignLeft | kTextAlignTop,
-                            covered),
+        EXPECT_EQ(differing(tile, "#40", 9, 1, QRect(QPoint(10, 6), QPoint(59, 20)), Qt::black,
+                            kTextAlignLeft | kTextAlignTop, covered),
                   0);
         EXPECT_GT(covered, 5);
-        EXPECT_EQ(differingWhole(tile, each.seatLine, 16, 12, QRect(QPoint(45, 60), QPoint(124, 139)), Qt::white,
-                            kTextAlignHCenter | kTextAlignVCenter, covered),
+        EXPECT_EQ(differing(tile, each.seatLine, 16, 12, QRect(QPoint(45, 60), QPoint(124, 139)), Qt::white,
+                            kTextAlignHCenter | kTextAlignVCenter, covered, true),
                   0);
         EXPECT_GT(covered, 10);
         EXPECT_EQ(differing(tile, each.shownTitle, 9, 1, QRect(QPoint(65, 6), QPoint(149, 20)), Qt::black,
