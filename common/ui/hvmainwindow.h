@@ -217,7 +217,7 @@ public:
 
     // The user's attention: the window flashes when the preference allows;
     // mode 2 beeps always, 0 only while the user is away, 1 never.
-    void requestAttention(int mode);
+    virtual void requestAttention(int mode);
 
     // Another account's profile (display action 75) and the message of the
     // day (84); the game's window extends them.

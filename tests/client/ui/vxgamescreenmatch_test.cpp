@@ -1,6 +1,8 @@
 #include "gamescreenmatch.h"
 
+#include "client/kernel/vxplaymatedge.h"
 #include "client/kernel/vxplaymatentity.h"
+#include "client/kernel/vxplaymatnode.h"
 #include "client/widgets/vxfleetcanvascontainer.h"
 #include "client/widgets/vxfleetdisplay.h"
 #include "client/widgets/vxfleetdisplayelement.h"
@@ -275,6 +277,96 @@ TEST_F(GameScreenMatchTest, APracticeMatchIsPlayedOnTheBoard)
     QTest::mouseClick(quit, Qt::LeftButton);
     const std::vector<std::pair<int, int>> startMenu{{1, 0}};
     EXPECT_EQ(mScreenRequests.mRequests, startMenu);
+}
+
+// A double-click on a jump lane or on the empty board recentres the board
+// on the point; one on a star system does not, nor any while a battle takes
+// the board's place.
+TEST_F(GameScreenMatchTest, DoubleClicksRecentreOnLanesAndEmptyBoardOnly)
+{
+    openMatch();
+    VXGameDataSource* board = source();
+    ASSERT_NE(board, nullptr);
+    settle();
+    HVCanvasContainer* canvas = mScreen->getGameCanvas();
+    QGraphicsView* view = canvas->getCanvasView();
+    QWidget* viewport = view->viewport();
+    const auto onScreen = [view](const HVCanvasItem* item) {
+        return view->mapFromScene(item->sceneBoundingRect().center());
+    };
+    // The first point of the viewport's grid under no item.
+    QPoint empty(-1, -1);
+    for (int y = 20; y < viewport->height() && empty.x() < 0; y += 20)
+        for (int x = 20; x < viewport->width() && empty.x() < 0; x += 20)
+            if (view->items(QPoint(x, y)).isEmpty())
+                empty = QPoint(x, y);
+    ASSERT_GE(empty.x(), 0) << "no empty board in view";
+    // A lane's segment in view with nothing over it.
+    QPoint onLane(-1, -1);
+    for (const auto& [laneID, lane] : board->jumpLanes())
+        for (const HVCanvasSprite* segment : lane->getSegments())
+            if (onLane.x() < 0 && viewport->rect().contains(onScreen(segment)) &&
+                view->itemAt(onScreen(segment)) == segment)
+                onLane = onScreen(segment);
+    ASSERT_GE(onLane.x(), 0) << "no lane's segment in view";
+    const HVCanvasItem* system = board->getStarSystem(homeSystem(1))->getSprite();
+    const QPoint onSystem = onScreen(system);
+    const struct {
+        const char* name;
+        QPoint point;
+        bool battle;
+        bool recentres;
+    } cases[] = {
+        {"empty board", empty, false, true},
+        {"jump lane", onLane, false, true},
+        {"star system", onSystem, false, false},
+        {"empty board during a battle", empty, true, false},
+        {"jump lane during a battle", onLane, true, false},
+    };
+    const QRect area = canvas->rect();
+    const QPoint centre((area.left() + area.right()) / 2, (area.top() + area.bottom()) / 2);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        if (each.battle)
+            emit board->battleStarted(homeSystem(1));
+        const QPoint before = board->getScrollPosition();
+        const QPoint offset = centre - canvas->mapFromGlobal(viewport->mapToGlobal(each.point));
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, each.point);
+        settle();
+        EXPECT_EQ(board->getScrollPosition(), each.recentres ? before + offset : before);
+        if (each.battle) {
+            emit board->battleEnded();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            board->setScrollPosition(before, true);
+        }
+        settle();
+    }
+}
+
+// Space on the board puts its view back: no pan, no scroll, the zoom of 1;
+// in the chat's input line it is a blank.
+TEST_F(GameScreenMatchTest, SpaceOnTheBoardPutsTheViewBackAndInTheChatLineIsABlank)
+{
+    openMatch();
+    VXGameDataSource* board = source();
+    ASSERT_NE(board, nullptr);
+    QTest::keyClick(mScreen->getGameCanvas(), Qt::Key_Plus);
+    board->setScrollPosition(QPoint(40, 30), false);
+    board->setPanOffset(QPoint(5, 6));
+    ASSERT_NE(board->getScaleFactor(), 1.0);
+    HVLineEdit* line = mScreen->getChatPanel()->inputLine();
+    ASSERT_NE(line, nullptr);
+    line->setText("a");
+    QTest::keyClick(line, Qt::Key_Space);
+    EXPECT_EQ(line->text(), "a ");
+    EXPECT_NE(board->getScaleFactor(), 1.0);
+    EXPECT_EQ(board->getPanOffset(), QPoint(5, 6));
+    QTest::keyClick(mScreen->getGameCanvas(), Qt::Key_Space);
+    EXPECT_EQ(board->getScaleFactor(), 1.0);
+    EXPECT_EQ(board->getScrollPosition(), QPoint(0, 0));
+    EXPECT_EQ(board->getPanOffset(), QPoint(0, 0));
+    EXPECT_EQ(line->text(), "a ");
 }
 
 // "+" typed in the chat's input line is text; elsewhere on the screen it

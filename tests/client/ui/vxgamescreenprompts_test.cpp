@@ -308,6 +308,43 @@ TEST_F(GameScreenPromptsTest, EveryDialogOfTheMatchStaysInFrontOfTheGamesWindow)
     }
 }
 
+// A key pressed in a dialog of the match, a window of its own, is the
+// dialog's: Space and "+" on its button leave the board's view as it is
+// (the skinned button takes no key either: the dialog stays).
+TEST_F(GameScreenPromptsTest, KeysPressedInADialogOfTheMatchAreTheDialogs)
+{
+    openMatch();
+    VXGameDataSource* board = source();
+    ASSERT_NE(board, nullptr);
+    emit board->closeTechChoiceDialog();
+    settleDeletes();
+    QTest::keyClick(mScreen->getGameCanvas(), Qt::Key_Plus);
+    board->setScrollPosition(QPoint(40, 30), false);
+    const double scale = board->getScaleFactor();
+    ASSERT_NE(scale, 1.0);
+    emit board->displayTextDialog(3, "The match is over.", "100000170", {"OK"}, {"ok"});
+    settle();
+    ASSERT_EQ(openDialogs<VXTextDialog>().size(), 1u);
+    VXTextDialog* dialog = openDialogs<VXTextDialog>().front();
+    auto* ok = dialog->findChild<HVPushButton*>("leftbutton");
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(ok->window(), mScreen->window()) << "the dialog is a window of its own";
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Plus);
+    EXPECT_EQ(board->getScaleFactor(), scale);
+    EXPECT_EQ(openDialogs<VXTextDialog>().size(), 1u);
+    QTest::keyClick(ok, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(board->getScaleFactor(), scale);
+    EXPECT_EQ(board->getScrollPosition(), QPoint(40, 30));
+    EXPECT_EQ(openDialogs<VXTextDialog>().size(), 1u);
+    // On the board the same key puts the view back.
+    clickOK(*dialog);
+    settleDeletes();
+    QTest::keyClick(mScreen->getGameCanvas(), Qt::Key_Space);
+    EXPECT_EQ(board->getScaleFactor(), 1.0);
+}
+
 // Escape pressed on the board while a dialog of the match stands in front
 // of the game's window is that dialog's: no game menu opens behind it, and
 // the dialog stays. Once the last such dialog is answered, Escape on the
