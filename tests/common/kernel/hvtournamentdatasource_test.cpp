@@ -239,6 +239,22 @@ TEST_F(TournamentSourceTest, TournamentInfoOfARunningTournament)
     EXPECT_EQ(rowTexts(*list, 3), QStringList({"Playing Bo", "Invalid Deck"}));
     closeDialogs();
 
+    // The entry limits, when there are any, close the text.
+    lobby->setEntryLimits({"Restricted", "At least 3 active premier points"});
+    mSource.createGetElementInfoDialog(851);
+    dialog = onlyDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<HVLabel*>("infoLabel")->text(),
+              "<b>Title</b>:       Cup &amp; Co Constructed Standard (1 vs. 1)\n"
+              "<b>Format</b>: Standard\n"
+              "<b>Match Structure</b>: Single Match\n"
+              "<b>Rounds</b>: 5\n"
+              "<b>Timed</b>: No\n"
+              "<b>Game Type</b>: Constructed\n"
+              "<b>Special</b>: Buddies Only\n"
+              "<b>Limits:</b>: Restricted, At least 3 active premier points.\n");
+    closeDialogs();
+
     lobby->setTournamentRound(-1);
     mSource.createGetElementInfoDialog(851);
     dialog = onlyDialog();
