@@ -221,7 +221,8 @@ TEST_F(TournamentSourceTest, TournamentInfoOfARunningTournament)
     HVGenericDialog* dialog = onlyDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->dialogTitle(), "Tournament Info");
-    EXPECT_EQ(dialog->findChild<HVLabel*>("infoLabel")->text(),
+    const QString withoutLimits = dialog->findChild<HVLabel*>("infoLabel")->text();
+    EXPECT_EQ(withoutLimits,
               "<b>Title</b>:       Cup &amp; Co Constructed Standard (1 vs. 1)\n"
               "<b>Format</b>: Standard\n"
               "<b>Match Structure</b>: Single Match\n"
@@ -245,14 +246,7 @@ TEST_F(TournamentSourceTest, TournamentInfoOfARunningTournament)
     dialog = onlyDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->findChild<HVLabel*>("infoLabel")->text(),
-              "<b>Title</b>:       Cup &amp; Co Constructed Standard (1 vs. 1)\n"
-              "<b>Format</b>: Standard\n"
-              "<b>Match Structure</b>: Single Match\n"
-              "<b>Rounds</b>: 5\n"
-              "<b>Timed</b>: No\n"
-              "<b>Game Type</b>: Constructed\n"
-              "<b>Special</b>: Buddies Only\n"
-              "<b>Limits:</b>: Restricted, At least 3 active premier points.\n");
+              withoutLimits + "<b>Limits:</b>: Restricted, At least 3 active premier points.\n");
     closeDialogs();
 
     lobby->setTournamentRound(-1);
