@@ -66,6 +66,11 @@ public:
     // lays out again whenever the canvas is resized.
     void setDataSource(HVDataSource* dataSource) override;
     int dropElementAt(const QPoint& point) const override { return elementAt(point); }
+    // No drag before the canvas has its view.
+    bool canDrag(int element, const QPoint& pressPoint) const override
+    {
+        return mView && HVContainer::canDrag(element, pressPoint);
+    }
     // The data source fills the canvas again, or releases it.
     void rebuild() override;
     // The data source deletes the sprites and forgets the canvas.
@@ -142,6 +147,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void setViewportErase(const QBrush& brush);
     void stopHoverTimer();
     void hideShownTip();
     // Whether a release of the left button is a click: none during a drag.
