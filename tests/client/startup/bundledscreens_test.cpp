@@ -993,10 +993,18 @@ TEST_F(BundledScreensTest, TheCampaignDialogsHelpButtonShowsAQuestionMark)
 // address and the path of the help page, which the player may open by
 // hand; the box writes its text whole. OK closes it. Written as
 // bundled_page_not_opened_<row>.png.
-TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPagesPath)
+// The client publishes no online manual, so the campaign dialog's "?" opens
+// the bundled help page as the Help tab does; a box for a web site's page
+// names that page alone, the help page only where help was asked for.
+TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPagesPathWhereHelpWasAsked)
 {
     ASSERT_TRUE(atStartSize());
-    HVLaunchService::instance()->setOpener([](const QUrl&) { return false; });
+    static QStringList asked;
+    asked.clear();
+    HVLaunchService::instance()->setOpener([](const QUrl& url) {
+        asked << url.toString();
+        return false;
+    });
     const QString home = "https://home.vexhall.example/";
     HVSettings::instance()->writeEntry(QString("%1/web/%2").arg(HVSettings::sBaseDirName, VXNavTabBar::kHomePage),
                                        home);
@@ -1022,8 +1030,10 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
     const struct {
         const char* name;
         std::function<QWidget*()> press;
-        // The address named besides the help page's path, if any.
+        // The address the desktop was asked to open and the box names, and
+        // whether the box names the help page's path.
         QString address;
+        bool namesHelpPage;
     } rows[] = {
         {"campaign_help",
          [&]() -> QWidget* {
@@ -1033,13 +1043,15 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
                  click(dialog->findChild<HVPushButton*>("helpbutton"));
              return dialog;
          },
-         HVContainerBG::helpURLPrefix() + "campaigns." + HVContainerBG::helpURLSuffix()},
-        {"help_tab", [&] { return pressTab(1); }, QString()},
-        {"website_tab", [&] { return pressTab(0); }, home},
+         HVLaunchService::helpPageAddress(), true},
+        {"help_tab", [&] { return pressTab(1); }, HVLaunchService::helpPageAddress(), true},
+        {"website_tab", [&] { return pressTab(0); }, home, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        asked.clear();
         QWidget* pressedIn = row.press();
+        EXPECT_EQ(asked, QStringList{row.address});
         ASSERT_NE(pressedIn, nullptr);
         std::vector<HVGenericDialog*> boxes;
         for (QWidget* each : QApplication::topLevelWidgets())
@@ -1062,8 +1074,8 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(view->isReadOnly());
         const QString text = view->toPlainText();
-        EXPECT_TRUE(text.contains(helpPath)) << text.toStdString();
-        if (!row.address.isEmpty()) {
+        EXPECT_EQ(text.contains(helpPath), row.namesHelpPage) << text.toStdString();
+        if (!row.namesHelpPage) {
             EXPECT_TRUE(text.contains(row.address)) << text.toStdString();
         }
         int checked = 0;
