@@ -211,8 +211,8 @@ constexpr std::array<Family, 10> kFamilies = {{
      VXCard::kCultureKey, kNodeTargetRuleSet, Motif::kFestival},
     // Only a ship with the beam keyword fires beams in battle: the refit is
     // played on those alone.
-    {"Beam Refit", "Target ship that fires beams gets +%1 beam.", "Beam added to a ship", Effect::kModify,
-     VXCard::kBeamKey, kBeamShipTargetRuleSet, Motif::kBeamRefit},
+    {"Beam Refit", "Target ship that fires beams gets +%1 beam.", "Beam added to a ship that fires beams",
+     Effect::kModify, VXCard::kBeamKey, kBeamShipTargetRuleSet, Motif::kBeamRefit},
     {"Purge", "Name a ship design: every ship of it takes %1 damage.", "Damage to each ship of a design",
      Effect::kPurge, 0, kShipTargetRuleSet, Motif::kPurge},
     {"Volley", "Fire a volley of %1: each shot deals 1 damage to a ship of your choice.", "Shots of 1 damage at ships",
