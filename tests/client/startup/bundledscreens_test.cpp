@@ -650,6 +650,18 @@ protected:
         return view.mapFromScene(item.sceneBoundingRect()).boundingRect();
     }
 
+    // The pointer taken off the view's marks (to its bottom edge) until no
+    // tip shows, then rested on the item's middle: whether a tip came.
+    static bool pointAt(const HVCanvasView& view, const HVCanvasItem& item)
+    {
+        QWidget* viewport = view.viewport();
+        HVTipManager* manager = HVTipManager::instance();
+        QTest::mouseMove(viewport, QPoint(viewport->width() / 2, viewport->height() - 5));
+        EXPECT_TRUE(QTest::qWaitFor([manager] { return !manager->isLabelShown(); }));
+        QTest::mouseMove(viewport, view.mapFromScene(QRectF(item.getRect()).center()));
+        return QTest::qWaitFor([manager] { return manager->isLabelShown(); }, 5 * HVTipManager::kWakeUpDelay);
+    }
+
     static std::string describe(const QRect& place)
     {
         return std::to_string(place.x()) + "," + std::to_string(place.y()) + " " + std::to_string(place.width()) + "x"
@@ -2185,14 +2197,7 @@ TEST_F(BundledScreensTest, ThePlayerPanelsTipsComeOverTheMarksAPersonPointsAt)
     QWidget* viewport = view->viewport();
     HVTipManager* manager = HVTipManager::instance();
     const QPoint away(viewport->width() / 2, viewport->height() - 5);
-    // The pointer taken off the panels until no tip shows, then rested on
-    // the mark's middle: whether its tip came.
-    const auto pointAt = [&](const HVCanvasItem& mark) {
-        QTest::mouseMove(viewport, away);
-        EXPECT_TRUE(QTest::qWaitFor([manager] { return !manager->isLabelShown(); }));
-        QTest::mouseMove(viewport, view->mapFromScene(QRectF(mark.getRect()).center()));
-        return QTest::qWaitFor([manager] { return manager->isLabelShown(); }, 5 * HVTipManager::kWakeUpDelay);
-    };
+    const auto pointAt = [&](const HVCanvasItem& mark) { return BundledScreensTest::pointAt(*view, mark); };
     for (const auto& mark : marks) {
         SCOPED_TRACE(mark.name);
         ASSERT_NE(mark.mark, nullptr);
@@ -2217,6 +2222,49 @@ TEST_F(BundledScreensTest, ThePlayerPanelsTipsComeOverTheMarksAPersonPointsAt)
     }
     EXPECT_TRUE(saveScreenshot(shot, "bundled_playertip"));
     QTest::mouseMove(viewport, away);
+}
+
+// Each button of the zoom pad at the map's right edge, pointed at with the
+// mouse on the board of the campaign's first planning, tells what it does
+// in a tip whose text is whole; the reset button's is written as
+// bundled_zoomtip.png, the board with the tip in front.
+TEST_F(BundledScreensTest, TheZoomPadsButtonsTellWhatTheyDoWhenPointedAt)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    VXGameDataSource* source = board->getGameDataSource();
+    const HVCanvasView* view = source->getCanvasContainer()->getCanvasView();
+    const struct {
+        int button;
+        const char* text;
+    } buttons[] = {
+        {VXPlaymatSummary::kZoomInButton, "Zoom in."},
+        {VXPlaymatSummary::kZoomOutButton, "Zoom out."},
+        {VXPlaymatSummary::kZoomResetButton, "Reset centering of the map."},
+    };
+    HVTipManager* manager = HVTipManager::instance();
+    for (const auto& each : buttons) {
+        SCOPED_TRACE(each.text);
+        HVButtonSprite* button = source->getSummary()->getZoomButton(each.button);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(pointAt(*view, *button));
+        HVTipLabel* label = manager->label();
+        EXPECT_EQ(label->text(), each.text);
+        const QRect shownAt(window().mapFromGlobal(label->pos()), label->size());
+        int checked = 0;
+        EXPECT_EQ(cutTexts(*label, checked), "");
+        EXPECT_GE(distinctColours(label->grab().toImage(), label->rect()), kTextColours);
+        if (each.button == VXPlaymatSummary::kZoomResetButton) {
+            QImage shot = window().grab().toImage();
+            QPainter painter(&shot);
+            painter.drawPixmap(shownAt.topLeft(), label->grab());
+            painter.end();
+            EXPECT_TRUE(saveScreenshot(shot, "bundled_zoomtip"));
+        }
+    }
+    QTest::mouseMove(view->viewport(), QPoint(view->viewport()->width() / 2, view->viewport()->height() - 5));
 }
 
 // Each player panel on the board of the campaign's first planning shows its
