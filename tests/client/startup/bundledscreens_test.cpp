@@ -2427,15 +2427,16 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheScrolledFleetPanelTakesTheUnitUnderT
 
 // The purge's pick list, opened by the board as the match asks for it with
 // the bundled purge's title and designs, under the client's style, skin and
-// faces: the dialog holds the whole of its title's tab, in which the title
-// is written whole, the heading names an option by the pick list's plain noun,
+// faces: the dialog holds the whole of its title's tab, in which the title,
+// naming the purge that asks, is written whole, the heading names an option by the pick list's plain noun,
 // and no text of it is cut.
 TEST_F(BundledScreensTest, APickListWritesItsWholeTitleAndNamesItsItems)
 {
     VXGameScreen* board = planningBoard();
     ASSERT_NE(board, nullptr);
     const PickListQuestion purge = pickListOf(kPurgeCard);
-    ASSERT_EQ(purge.title, "Name a design");
+    // The title names the card that asks.
+    ASSERT_EQ(purge.title, "Crystal Purge I");
     ASSERT_EQ(purge.options.size(), 8) << "both races' ship designs";
     // The noun by which the match's pick list names an option.
     board->handleSetupPickList(1, 1, purge.title, "option", true, purge.options);
@@ -2455,15 +2456,29 @@ TEST_F(BundledScreensTest, APickListWritesItsWholeTitleAndNamesItsItems)
     const QRect room(frame->mapTo(dialog, tab.room.topLeft()), tab.room.size());
     EXPECT_TRUE(drawn.rect().contains(room)) << "the tab reaches to " << room.right() << " of " << drawn.width();
     // The title's black letters, read where the tab stands, are as wide as
-    // the text engine writes the title.
-    QRect ink;
+    // the ink of the title that the text engine writes alone in black on
+    // white (its advance leaves out the letters' side bearings).
+    const auto inkOf = [](const QImage& image, const QRect& read) {
+        QRect ink;
+        for (int y = read.top(); y <= read.bottom(); ++y)
+            for (int x = read.left(); x <= read.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 100)
+                    ink |= QRect(x, y, 1, 1);
+        return ink;
+    };
     const QRect read = room & drawn.rect();
-    for (int y = read.top(); y <= read.bottom(); ++y)
-        for (int x = read.left(); x <= read.right(); ++x)
-            if (qGray(drawn.pixel(x, y)) < 100)
-                ink |= QRect(x, y, 1, 1);
+    const QRect ink = inkOf(drawn, read);
     const int written = writtenWidth(purge.title, true, tab.pointSize, tab.fontId, QFont());
-    EXPECT_GE(ink.width(), written - 2) << "the title is cut";
+    QImage alone(written + 20, 60, QImage::Format_ARGB32);
+    alone.fill(Qt::white);
+    HVTextEngine* engine = HVTextEngine::instance();
+    ASSERT_TRUE(engine->beginRender(&alone, alone.rect()));
+    engine->drawText(purge.title, tab.pointSize, tab.fontId, &alone, alone.rect(), alone.rect().adjusted(10, 0, -10, 0),
+                     qRgb(0, 0, 0), kTextAlignLeft | kTextAlignVCenter, 0, nullptr, true);
+    engine->endRender(&alone, alone.rect());
+    const QRect whole = inkOf(alone, alone.rect());
+    ASSERT_GT(whole.width(), written / 2) << "the title written alone shows no ink";
+    EXPECT_GE(ink.width(), whole.width() - 1) << "the title is cut";
     EXPECT_LT(ink.right(), read.right()) << "the title runs to the tab's edge";
 
     int checked = 0;
