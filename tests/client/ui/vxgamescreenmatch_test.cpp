@@ -424,6 +424,23 @@ TEST_F(GameScreenMatchTest, KeysOfTheChatLineAreTextAndTheToggleFiltersTheLinked
     EXPECT_EQ(format.foreground().color(), QColor("#e5c895"));
 }
 
+// A standalone match signs nobody in: a line said in its chat is echoed
+// under the name the board gives the player.
+TEST_F(GameScreenMatchTest, ALineSaidInTheMatchsChatIsEchoedUnderThePlayersName)
+{
+    openMatch();
+    HVChatPanel* chat = mScreen->getChatPanel();
+    HVLineEdit* line = chat->inputLine();
+    ASSERT_NE(line, nullptr);
+    const QString name = HVChatPanel::getAccountNameForID(VXMainController::kHumanAccountID);
+    ASSERT_FALSE(name.isEmpty());
+    QTest::keyClicks(line, "hello there");
+    QTest::keyClick(line, Qt::Key_Return);
+    const QString shown = chat->chatText()->toPlainText();
+    EXPECT_TRUE(shown.contains(name + ": hello there")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("Player1")) << shown.toStdString();
+}
+
 // A player's name from a peer or a saved game holding markup shows in the
 // game log as the text it is: no picture it names is read, no link made.
 TEST_F(GameScreenMatchTest, AMarkupNameInTheLogShowsAsTextAndLoadsNothing)

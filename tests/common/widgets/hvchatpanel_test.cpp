@@ -1,4 +1,5 @@
 #include "chatfixture.h"
+#include "common/game/player.h"
 #include "common/client/displayaction.h"
 #include "common/kernel/hvdisplayactionevent.h"
 #include "common/kernel/hveventsink.h"
@@ -7,6 +8,7 @@
 #include "common/widgets/hvuserlistview.h"
 #include "common/widgets/hvuserlistviewitem.h"
 #include "testsupport/assertions.h"
+#include "testsupport/rulestestgame.h"
 #include "testsupport/testmainwindow.h"
 
 #include <QCoreApplication>
@@ -260,6 +262,28 @@ TEST_F(ChatPanelTest, WithoutALobbyOrAnAccountTheLineIsEchoedAndNothingSent)
     panel();
     type("/me hi");
     EXPECT_EQ(lastLine(), "<chattext><bluetag>Player1</bluetag>: /me hi</chattext>");
+    EXPECT_TRUE(mSent.empty());
+}
+
+// A standalone game signs nobody in: its chat, whose id is the game's, echoes
+// a line under the name of the game's local player, as the board names him.
+TEST_F(ChatPanelTest, AStandaloneGamesChatEchoesUnderTheLocalPlayersName)
+{
+    ClientApplication::instance()->clearCurrentAccount();
+    constexpr int kGame = 31;
+    constexpr int kLocalAccount = -1000;
+    AccountRegistry::instance()->findOrCreate(kLocalAccount)->setName("Vudezu & co");
+    RulesTestGame game;
+    ASSERT_TRUE(game.setGameID(kGame));
+    for (const int account : {kAnn, kLocalAccount}) {
+        auto* player = new Player;
+        game.addPlayer(player);
+        player->setAccountID(account);
+    }
+    game.setMyPlayerID(2);
+    panel(kGame);
+    type("hello");
+    EXPECT_EQ(lastLine(), "<chattext><bluetag>Vudezu &amp; co</bluetag>: hello</chattext>");
     EXPECT_TRUE(mSent.empty());
 }
 
