@@ -107,7 +107,8 @@ of those you hold adds its production (3 a turn, 1 when it is blockaded) to its 
 at a culture of 1, but a system a Festival has raised to 2 or more still yields. The game log tells whose
 destiny rose and from where.</dd>
 <dt>Draw</dt>
-<dd>You draw a card, unless your hand already holds six.</dd>
+<dd>You draw a card, unless your hand already holds six; for a card you ditched in the black hole that turn,
+one card more at 1 destiny, if your hand has room for it.</dd>
 </dl>
 
 <h2>Cards and their costs</h2>
@@ -123,7 +124,8 @@ scout or a bomber fires none;</li>
 they may go on any system, so play them on yours.</li>
 </ul>
 <p>Drag a card from your hand at the bottom and drop it where it goes. While it is dragged, the systems it
-cannot go on are darkened; no fleet or ship is lit.</p>
+cannot go on are darkened; no fleet or ship is lit. Once a turn any card of your hand may instead be dropped on
+the black hole (below, under What else the board shows).</p>
 <dl>
 <dt>A card for a ship</dt>
 <dd>(Ion Lance, Shield Lattice, Hull Plating, Warp Coil, Beam Refit, Purge, Volley): drop it on a ship's row in
@@ -170,9 +172,12 @@ factor is less than the lane's length stops there at the end of the movement pha
 every ship of this match that leaves its system jumps 2 or more, so a fleet only passes the dot and arrives in
 the same turn.</dd>
 <dt>The black hole</dt>
-<dd>The black disc in a bright ring at a corner of the map is the black hole. It holds no place in this match: no
-lane leads there, no fleet can be sent there, and no card goes there either: a card dropped on it is refused and
-stays in your hand.</dd>
+<dd>The black disc in a bright ring at a corner of the map is the black hole. No lane leads there and no fleet
+can be sent there, but once a turn you may drop a card of your hand on it instead of playing it: the card is
+ditched, costs no techs and goes into the black hole when the turn is deployed; a second card dropped there in
+the same turn is refused. At the end of that turn's draw phase, if your hand is not full, you draw one card
+more and lose 1 destiny. Cards Ditched in the player panel counts your cards in the black hole; click the black
+hole to see them.</dd>
 <dt>The buttons at the map's right edge</dt>
 <dd>The column of three small buttons at the map's right edge zooms the map in (+) and out (-); the middle one
 puts a dragged map back in the middle of the view, at the zoom it has. Point at one to read what it does.</dd>

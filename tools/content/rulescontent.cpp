@@ -11,6 +11,7 @@
 #include "common/node/addexpression.h"
 #include "common/node/andexpression.h"
 #include "common/node/eplayarea.h"
+#include "common/node/lessthanexpression.h"
 #include "common/node/nodekey.h"
 #include "common/node/nodetarget.h"
 #include "rules/game/vxcard.h"
@@ -19,10 +20,12 @@
 #include "rules/state/vxbombingphasestate.h"
 #include "rules/state/vxdrawphasestate.h"
 #include "rules/node/vxactionnode.h"
+#include "rules/node/vxmoveactionnode.h"
 #include "rules/node/vxtargetquerynode.h"
 #include "rules/node/vxvaluenode.h"
 #include "rules/property/mapgateway.h"
 #include "rules/property/mapplanet.h"
+#include "rules/queuedcommands/queuedcommand_playcard.h"
 
 #include <array>
 #include <memory>
@@ -62,6 +65,11 @@ constexpr int32_t kBuildCostBomberKey = 20723;
 
 // Node targets and action keys of the game's rule nodes.
 constexpr int32_t kTargetNodeTarget = 2;
+// The acting seat's holder card.
+constexpr int32_t kActingHolderNodeTarget = 62;
+// Where a move puts its card: the black hole; and how, for good.
+constexpr int32_t kBlackHoleMoveTo = 20063;
+constexpr int32_t kPermanentMove = 49;
 constexpr int32_t kGalaxyNodeTarget = 20057;
 constexpr int32_t kGenerateDestinyNodeTarget = 20267;
 constexpr int32_t kModifyAttributeKey = 17;
@@ -91,6 +99,9 @@ constexpr int32_t kShipTargetRuleSet = 100;
 constexpr int32_t kNodeTargetRuleSet = 101;
 constexpr int32_t kBeamShipTargetRuleSet = 102;
 constexpr int32_t kSystemProductionRuleSet = 103;
+// The black hole's ditch: what it does and when a seat may queue one.
+constexpr int32_t kDitchEffectRuleSet = 104;
+constexpr int32_t kDitchPreconditionRuleSet = 105;
 constexpr int32_t kFirstEffectRuleSet = 1001;
 // The play of a producing system, and from the first card action on one
 // play per deck card.
@@ -510,6 +521,7 @@ void RulesContent::gather(MatchRecords& records)
     defineStandardUnits(records);
     addTargetRuleSets(records);
     records.addAction(Card::kDefaultPlayActionID).setActionType(1);
+    addDitch(records);
     for (const int32_t race : {kHumanRace, kComputerRace})
         defineDeckCards(records, race);
     addMessages(records);
@@ -664,6 +676,58 @@ void RulesContent::addTargetRuleSets(MatchRecords& records)
     records.addRuleSet(kShipTargetRuleSet, targetNode(VXCard::kShipType));
     records.addRuleSet(kNodeTargetRuleSet, targetNode(VXCard::kNodeType));
     records.addRuleSet(kBeamShipTargetRuleSet, targetNode(VXCard::kShipType, kBeamKeyword));
+}
+
+namespace {
+
+// The acting seat's holder card's value of the key.
+VXValueNode* holderValueNode(int32_t key)
+{
+    auto* value = new VXValueNode;
+    value->setNodeTarget(kActingHolderNodeTarget);
+    value->setProperty(key);
+    return value;
+}
+
+VXValueNode* constantNode(int32_t number)
+{
+    auto* value = new VXValueNode;
+    value->setValue(integer(number));
+    return value;
+}
+
+} // namespace
+
+// A card of the hand dropped on the black hole: it goes there, and its
+// holder's count of cards ditched this turn, which the draw phase replaces
+// at a destiny each and the clean-up removes, rises by one. A seat queues
+// one ditch a turn: the count of ditches queued this planning phase must be
+// 0. The ditch costs no techs.
+void RulesContent::addDitch(MatchRecords& records)
+{
+    auto* moved = new VXMoveActionNode;
+    moved->setMoveFrom(kThisPlayArea);
+    moved->setMoveTo(kBlackHoleMoveTo);
+    moved->setNodeProperty(kPermanentMove);
+    auto raised = std::make_unique<AddExpression>();
+    raised->setLHS(holderValueNode(VXDrawPhaseState::kCardsDitchedKey));
+    raised->setRHS(constantNode(1));
+    auto* counted = new VXActionNode;
+    counted->setNodeTarget(kActingHolderNodeTarget);
+    counted->setPropertyKey(VXDrawPhaseState::kCardsDitchedKey);
+    counted->getNodeKeyMap()[kSetPropertyKey] = std::make_unique<ValueData>(tree(std::move(raised)));
+    auto* both = new AndExpression;
+    both->setLHS(moved);
+    both->setRHS(counted);
+    records.addRuleSet(kDitchEffectRuleSet, both);
+    auto* none = new LessThanExpression;
+    none->setLHS(holderValueNode(QueuedCommand_PlayCard::kDitchCountKey));
+    none->setRHS(constantNode(1));
+    records.addRuleSet(kDitchPreconditionRuleSet, none);
+    VXAction& ditch = records.addAction(QueuedCommand_PlayCard::kDitchActionID);
+    ditch.setActionType(1);
+    ditch.setValue(kRuleSetKey, kDitchEffectRuleSet);
+    ditch.setValue(kTargetRuleSetKey, kDitchPreconditionRuleSet);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "common/property/deckdb.h"
 #include "rules/property/vxcampaigntree.h"
 #include "rules/queuedcommands/queuedcommand_playcard.h"
+#include "rules/state/vxdrawphasestate.h"
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
 #include "rules/state/allcomponentfactories.h"
 #include "testsupport/bundledcontent.h"
@@ -30,6 +31,7 @@ constexpr int64_t kCampaignClockSeconds = kMatchClockSeconds + 60;
 constexpr int32_t kBattleStartedAction = 20035;
 constexpr int32_t kRoundStartedAction = 20037;
 constexpr int32_t kTextAction = 105;
+constexpr int32_t kFloatingTextAction = 20019;
 constexpr int32_t kPhaseShownAction = 115;
 constexpr int32_t kBombingPhase = 20032;
 // The purges of strength 1 (one of their race's first tech) and the volleys
@@ -595,4 +597,69 @@ TEST_F(BundledMatchTest, APracticeMatchDrawsACardATurnUntilTheHandIsFull)
     }
     for (const int32_t playerID : {VXMainController::kHumanPlayerID, VXMainController::kComputerPlayerID})
         EXPECT_GE(drawnInAll[playerID], 2) << "player " << playerID << " played and drew again";
+}
+
+// A card of the human's hand dragged in the first planning names the black
+// hole too, and dropped there (the board's ditch) it leaves the hand for the
+// black hole once the orders ran, a second ditch of the same turn refused.
+// The draw phase then draws a card more for it at a destiny, shown over the
+// black hole, where the hand has room for it; with the hand full after the
+// turn's draw, none and no destiny.
+TEST_F(BundledMatchTest, ACardDitchedInTheBlackHoleIsReplacedAtADestinyWhereTheHandHasRoom)
+{
+    const struct {
+        bool room;
+        int32_t drawn;
+    } cases[] = {{true, 2}, {false, 1}};
+    for (const auto& ditching : cases) {
+        SCOPED_TRACE(ditching.room ? "a card more discarded" : "the hand full after the turn's draw");
+        std::unique_ptr<VXMainController> match = startCampaign();
+        ASSERT_NE(match, nullptr);
+        settle();
+        const int32_t human = VXMainController::kHumanPlayerID;
+        match->getAIController()->setAIMode(0);
+        HumanChairSeat seat(*match);
+        seat.setAIMode(0);
+        ASSERT_TRUE(playUntilHumansOrders(*match, seat, 1));
+        PlayerPlayArea* area = match->getPlayer(human)->getPlayArea();
+        CardList hand;
+        area->getHand()->collectContainedCards(hand);
+        ASSERT_GE(hand.size(), 3u);
+        const int32_t blackHole = match->getBlackHoleID();
+        IntegerList targets;
+        ASSERT_TRUE(match->beginCardPlayed(human, hand[0]->getElementID(), targets, false));
+        EXPECT_NE(std::find(targets.begin(), targets.end(), blackHole), targets.end()) << "the drag names the black hole";
+        EXPECT_TRUE(match->ditchCard(human, hand[0]->getElementID(), false));
+        targets.clear();
+        match->beginCardPlayed(human, hand[1]->getElementID(), targets, false);
+        EXPECT_EQ(std::find(targets.begin(), targets.end(), blackHole), targets.end()) << "one ditch a turn";
+        match->ditchCard(human, hand[1]->getElementID(), false);
+        if (ditching.room)
+            hand[2]->moveTo(area->getDiscardPile(), kPlayAreaContainmentType);
+        const int32_t deckBefore = area->getDrawDeck()->countAllCards();
+        // The destiny each seat was shown to lose over the black hole.
+        std::map<int32_t, int32_t> paid;
+        for (;;) {
+            for (const DisplayAction* action : match->getDisplayActions()) {
+                if (action->getType() == kFloatingTextAction && action->getArg(2).getValueAsInteger() == blackHole
+                    && action->getArg(1).getValueAsString() == "-1 Destiny!")
+                    ++paid[action->getArg(4).getValueAsInteger()];
+            }
+            const VXSimultaneousQueuedPlayState* orders = ordersStateOf(*match);
+            if (match->getTurnNumber() == 2 && orders
+                && orders->getStep() == VXSimultaneousQueuedPlayState::kWaitForCommandsPlayState)
+                break;
+            ASSERT_FALSE(match->isGameOver());
+            ASSERT_TRUE(seat.playTurn());
+        }
+        EXPECT_EQ(hand[0]->getContainingElement(), match->getBlackHole()) << "the ditched card lies in the black hole";
+        EXPECT_EQ(hand[1]->getContainingElement(), area->getHand()) << "the second ditch was refused";
+        EXPECT_EQ(deckBefore - area->getDrawDeck()->countAllCards(), ditching.drawn);
+        EXPECT_EQ(paid[human], ditching.room ? 1 : 0) << "the human's destiny over the black hole";
+        EXPECT_EQ(paid.size(), 1u) << "and no one else's";
+        EXPECT_FALSE(match->getPlayer(human)->getHolderCard()->hasProperty(VXDrawPhaseState::kCardsDitchedKey))
+            << "the count goes with the turn";
+        const std::string record = takeRecord(VXMainController::kMatchID);
+        EXPECT_NE(record.find("ditchCard\t1\t" + std::to_string(hand[0]->getElementID())), std::string::npos);
+    }
 }
