@@ -132,6 +132,9 @@ IntegerList VXGameDataSource::computeCardTargets(int cardID)
     if (!mGame->beginCardPlayed(mMyPlayerID, cardID, named, false)) {
         qWarning("beginCardPlayed failed!");
         reportRefusedPlay(cardID);
+    } else if (named == IntegerList{mGame->getBlackHoleID()}) {
+        // Only the ditch is open to the card: its own play is refused.
+        reportRefusedPlay(cardID);
     }
     mCardTargetIDs = named;
     for (int targetID : named) {

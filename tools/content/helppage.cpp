@@ -178,6 +178,11 @@ ditched, costs no techs and goes into the black hole when the turn is deployed; 
 the same turn is refused. At the end of that turn's draw phase, if your hand is not full, you draw one card
 more and lose 1 destiny. Cards Ditched in the player panel counts your cards in the black hole; click the black
 hole to see them.</dd>
+<dt>The column of small cards at the map's right edge</dt>
+<dd>Above the black hole, a column of small pictures shows the cards that stay in play on the map's systems and
+ships (Shield Lattice, Hull Plating, Warp Coil, Beam Refit, Foundry and Festival, yours and the other side's),
+one picture each, the column growing upwards as more are played. Pointing at one shows no tip; click it to open
+the panel of the system or fleet that holds its card.</dd>
 <dt>The buttons at the map's right edge</dt>
 <dd>The column of three small buttons at the map's right edge zooms the map in (+) and out (-); the middle one
 puts a dragged map back in the middle of the view, at the zoom it has. Point at one to read what it does.</dd>
