@@ -364,7 +364,8 @@ TEST_F(GameScreenMatchTest, AMarkupNameInTheLogShowsAsTextAndLoadsNothing)
 
 // A hand card whose play the match refuses tells the player why in the game
 // log once it is picked up: the rules' line for the tech that is short, or
-// that it cannot be played now; nothing is played.
+// that it cannot be played now, also where the card might still be ditched
+// in the black hole; nothing is played.
 TEST_F(GameScreenMatchTest, ARefusedPlayTellsThePlayerWhyInTheGameLog)
 {
     openMatch();
@@ -401,6 +402,13 @@ TEST_F(GameScreenMatchTest, ARefusedPlayTellsThePlayerWhyInTheGameLog)
     player->getHolderCard()->setProperty(VXCard::kReservedLifeKey, integerValue(99));
     pickUp(hand[1]);
     EXPECT_NE(logged().find("* " + second + " cannot be played: life is not high enough."), std::string::npos)
+        << logged();
+    // A card that may still be ditched in the black hole, its own play
+    // refused all the same.
+    mController->mTargets[hand[0]->getElementID()] = {mController->getBlackHoleID()};
+    mController->mRefused.erase(hand[0]->getElementID());
+    pickUp(hand[0]);
+    EXPECT_NE(logged().find("* " + first + " cannot be played: life is not high enough."), std::string::npos)
         << logged();
     EXPECT_EQ(takeRecord().find("cardPlayed"), std::string::npos);
 }
