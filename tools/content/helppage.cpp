@@ -100,8 +100,11 @@ system that a side holds is blockaded, its name shown in parentheses on the map,
 there, when the influence there is tied, or when ships stand there and none of them is the holder's.</dd>
 <dt>Production</dt>
 <dd>Only home worlds and industrial worlds produce and build: Homerock, Kryndor and the two industrial worlds.
-The two artifact worlds and Vexhall neither produce nor build, and a Foundry played on them does nothing. Each
-of those you hold adds its production (3 a turn, 1 when it is blockaded) to its build points.</dd>
+The two artifact worlds and Vexhall neither produce nor build, and a Foundry cannot be played on them. Each
+of those you hold adds its production (3 a turn, 1 when it is blockaded) to its build points. A system's panel
+and its tip show its whole production and culture a turn, as (+3 per turn) after its build points and as its
+culture's destiny per turn, also while it is blockaded or nobody holds it: a blockaded system yields half of
+each, rounded down, and a system nobody holds yields nothing.</dd>
 <dt>Destiny</dt>
 <dd>Your systems yield their culture as destiny; a blockaded one yields half its culture, rounded down: nothing
 at a culture of 1, but a system a Festival has raised to 2 or more still yields. The game log tells whose
@@ -120,8 +123,9 @@ tech than you have. Point at a card to read what it does.</p>
 strengthen a ship: each of them may go on any ship, yours or the other side's, so aim the damage at theirs and
 the strength at yours; but Beam Refit goes only on a ship that fires beams, a cruiser or a platform, since a
 scout or a bomber fires none;</li>
-<li>Foundry raises a system's production, Festival its culture, Prophecy grants the system's holder destiny:
-they may go on any system, so play them on yours.</li>
+<li>Festival raises a system's culture and Prophecy grants the system's holder destiny: they may go on any
+system, so play them on yours; Foundry raises a system's production and goes only on a system that produces, a
+home world or an industrial world.</li>
 </ul>
 <p>Drag a card from your hand at the bottom and drop it where it goes. While it is dragged, the systems it
 cannot go on are darkened; no fleet or ship is lit. Once a turn any card of your hand may instead be dropped on
@@ -135,7 +139,8 @@ names a ship design and a Volley chooses its ships when they are deployed, so ei
 or on any fleet marker with a ship in it, yours or the other side's. Citizens and heroes are not ships: no card
 goes on them, nor on a marker of citizens and heroes alone.</dd>
 <dt>A card for a system</dt>
-<dd>(Foundry, Festival, Prophecy): drop it on the system on the map.</dd>
+<dd>(Foundry, Festival, Prophecy): drop it on the system on the map; a Foundry on a home or industrial
+world.</dd>
 </dl>
 
 <h2>Techs</h2>

@@ -91,10 +91,10 @@ constexpr int32_t kPickListUpperBoundValue = 48;
 // run of its commands.
 constexpr int32_t kChooseThenRunCommands = 3;
 
-// Rule sets of the action store: the three target choices (any ship, a
-// ship that fires beams, any system), the production a producing system
-// gives the node it stands on and, from the first effect id on, one effect
-// per deck card.
+// Rule sets of the action store: the target choices (any ship, a ship that
+// fires beams, any system, a system that produces), the production a
+// producing system gives the node it stands on and, from the first effect id
+// on, one effect per deck card.
 constexpr int32_t kShipTargetRuleSet = 100;
 constexpr int32_t kNodeTargetRuleSet = 101;
 constexpr int32_t kBeamShipTargetRuleSet = 102;
@@ -102,6 +102,8 @@ constexpr int32_t kSystemProductionRuleSet = 103;
 // The black hole's ditch: what it does and when a seat may queue one.
 constexpr int32_t kDitchEffectRuleSet = 104;
 constexpr int32_t kDitchPreconditionRuleSet = 105;
+// The target choice of the systems that produce, for the foundries.
+constexpr int32_t kProducingSystemTargetRuleSet = 106;
 constexpr int32_t kFirstEffectRuleSet = 1001;
 // The play of a producing system, and from the first card action on one
 // play per deck card.
@@ -216,8 +218,10 @@ constexpr std::array<Family, 10> kFamilies = {{
      VXCard::kJumpFactorKey, kShipTargetRuleSet, Motif::kCoil},
     {"Prophecy", "Target system's controller generates %1 destiny.", "Destiny to a system's holder",
      Effect::kDestiny, 0, kNodeTargetRuleSet, Motif::kProphecy},
-    {"Foundry", "Target system gets +%1 production.", "Production added to a system", Effect::kModify,
-     VXCard::kProductionKey, kNodeTargetRuleSet, Motif::kFoundry},
+    // Only the home and industrial worlds produce: a foundry goes on those
+    // alone, where the production phase pays what it adds.
+    {"Foundry", "Target system that produces gets +%1 production.", "Production added to a system",
+     Effect::kModify, VXCard::kProductionKey, kProducingSystemTargetRuleSet, Motif::kFoundry},
     {"Festival", "Target system gets +%1 culture.", "Culture added to a system", Effect::kModify,
      VXCard::kCultureKey, kNodeTargetRuleSet, Motif::kFestival},
     // Only a ship with the beam keyword fires beams in battle: the refit is
@@ -282,14 +286,16 @@ StringList shipDesigns()
 }
 
 // A target choice among the cards of the card type, those with the keyword
-// alone when one is given.
-ExpressionTreeNode* targetNode(int32_t cardType, int32_t keyword = 0)
+// or of the system type alone when one is given.
+ExpressionTreeNode* targetNode(int32_t cardType, int32_t keyword = 0, int32_t systemType = 0)
 {
     auto* node = new VXTargetQueryNode;
     node->setPile(kTargetPlayArea);
     node->setPropValue(Card::kCardTypeKey, integer(cardType));
     if (keyword != 0)
         node->setPropValue(Card::kKeywordsKey, integer(keyword));
+    if (systemType != 0)
+        node->setPropValue(VXCard::kSystemTypeKey, integer(systemType));
     return node;
 }
 
@@ -676,6 +682,7 @@ void RulesContent::addTargetRuleSets(MatchRecords& records)
     records.addRuleSet(kShipTargetRuleSet, targetNode(VXCard::kShipType));
     records.addRuleSet(kNodeTargetRuleSet, targetNode(VXCard::kNodeType));
     records.addRuleSet(kBeamShipTargetRuleSet, targetNode(VXCard::kShipType, kBeamKeyword));
+    records.addRuleSet(kProducingSystemTargetRuleSet, targetNode(VXCard::kNodeType, 0, VXCard::kIndustrialSystem));
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "tools/content/rulescontent.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -524,38 +525,64 @@ TEST_F(BundledMatchTest, OnlyTheSystemsThatProduceHaveProduction)
 
 // A beam refit is offered only the ships that fire beams, those with the
 // beam keyword, whichever side's: the first planning's platforms, not the
-// scouts beside them.
-TEST_F(BundledMatchTest, ABeamRefitIsOfferedOnlyTheShipsThatFireBeams)
+// scouts beside them. A foundry is offered only the systems that produce,
+// the home and industrial worlds, whoever holds them: not the artifact
+// worlds nor Vexhall, whose production the production phase never pays.
+TEST_F(BundledMatchTest, BeamRefitsAndFoundriesAreOfferedOnlyWhereTheyCount)
 {
     constexpr int32_t kSilicaBeamRefit = 1000036;
+    constexpr int32_t kSilicaFoundry = 1000026;
     constexpr int32_t kBeamKeyword = 20083;
-    std::unique_ptr<VXMainController> match = startCampaign();
-    ASSERT_NE(match, nullptr);
-    settle();
-    const int32_t human = VXMainController::kHumanPlayerID;
-    ASSERT_TRUE(drawIntoHand(*match, human, kSilicaBeamRefit));
-    CardList hand;
-    match->getPlayer(human)->getPlayArea()->getHand()->collectContainedCards(hand);
-    const auto refit = std::find_if(hand.begin(), hand.end(),
-                                    [](Card* held) { return held->getArchetypeID() == kSilicaBeamRefit; });
-    ASSERT_NE(refit, hand.end());
-    IntegerList targets;
-    ASSERT_TRUE(match->beginCardPlayed(human, (*refit)->getElementID(), targets, false));
-    CardList cards;
-    match->collectAllCards(cards);
-    std::set<int32_t> sides[2];
-    for (Card* card : cards) {
-        auto* ship = static_cast<VXCard*>(card);
-        if (!ship->isCardType(VXCard::kShipType) || !ship->isInPlay())
-            continue;
-        std::string name;
-        SCOPED_TRACE(ship->getName(name));
-        const bool beams = ship->hasKeyword(kBeamKeyword);
-        sides[beams].insert(ship->getControllerPlayerID());
-        EXPECT_EQ(std::find(targets.begin(), targets.end(), ship->getElementID()) != targets.end(), beams);
+    const struct {
+        int32_t archetypeID;
+        int32_t cardType;
+        std::function<bool(VXCard&)> counts;
+        size_t counted;
+        size_t left;
+    } cases[] = {
+        {kSilicaBeamRefit, VXCard::kShipType, [](VXCard& ship) { return ship.hasKeyword(kBeamKeyword); }, 0, 0},
+        {kSilicaFoundry, VXCard::kNodeType, [](VXCard& system) { return system.isSystemType(VXCard::kIndustrialSystem); },
+         4, 3},
+    };
+    for (const auto& offered : cases) {
+        SCOPED_TRACE(offered.archetypeID);
+        std::unique_ptr<VXMainController> match = startCampaign();
+        ASSERT_NE(match, nullptr);
+        settle();
+        const int32_t human = VXMainController::kHumanPlayerID;
+        ASSERT_TRUE(drawIntoHand(*match, human, offered.archetypeID));
+        CardList hand;
+        match->getPlayer(human)->getPlayArea()->getHand()->collectContainedCards(hand);
+        const auto card = std::find_if(hand.begin(), hand.end(),
+                                       [&](Card* held) { return held->getArchetypeID() == offered.archetypeID; });
+        ASSERT_NE(card, hand.end());
+        IntegerList targets;
+        ASSERT_TRUE(match->beginCardPlayed(human, (*card)->getElementID(), targets, false));
+        CardList cards;
+        match->collectAllCards(cards);
+        std::set<int32_t> sides[2];
+        size_t seen[2] = {0, 0};
+        for (Card* each : cards) {
+            auto* candidate = static_cast<VXCard*>(each);
+            if (!candidate->isCardType(offered.cardType) || !candidate->isInPlay()
+                || candidate->getElementID() == match->getBlackHoleID())
+                continue;
+            std::string name;
+            SCOPED_TRACE(candidate->getName(name));
+            const bool counts = offered.counts(*candidate);
+            sides[counts].insert(candidate->getControllerPlayerID());
+            ++seen[counts];
+            EXPECT_EQ(std::find(targets.begin(), targets.end(), candidate->getElementID()) != targets.end(), counts);
+        }
+        if (offered.counted != 0) {
+            EXPECT_EQ(seen[true], offered.counted) << "two home and two industrial worlds";
+            EXPECT_EQ(seen[false], offered.left) << "two artifact worlds and Vexhall";
+        } else {
+            EXPECT_EQ(sides[true], (std::set<int32_t>{human, VXMainController::kComputerPlayerID}))
+                << "each side's beam ships";
+            EXPECT_FALSE(sides[false].empty()) << "no ship without beams to leave out";
+        }
     }
-    EXPECT_EQ(sides[true], (std::set<int32_t>{human, VXMainController::kComputerPlayerID})) << "each side's beam ships";
-    EXPECT_FALSE(sides[false].empty()) << "no ship without beams to leave out";
 }
 
 // A practice match's draw phases: from the fifty cards of its deck each seat
