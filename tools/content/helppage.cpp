@@ -211,8 +211,8 @@ card shown big at the moment you press it stays until its time is up or you clic
 
 <h2>Leaving a match</h2>
 <p>Quit Game, in the game menu, leaves the match without conceding it. The Exit tab at the board's right edge
-asks first and, when you answer Yes, concedes the match: it counts as lost. When the match is over, Go reads
-Exit and brings you back to the start menu.</p>
+asks first and, when you answer Yes, concedes the match: it ends there, won by the other side and lost by you,
+and the start menu comes back. When the match is over, Go reads Exit and brings you back to the start menu.</p>
 </body>
 </html>
 )";

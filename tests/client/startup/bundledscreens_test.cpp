@@ -1737,7 +1737,8 @@ TEST_F(BundledScreensTest, TheWheelAndTheZoomPadZoomTheMapAboutTheViewsCentre)
 
 // Closing the main window during the campaign's first match asks as the
 // board's Exit asks: "No" keeps the window and the match, "Yes" concedes
-// the match (the leave confirmed) and lets the window close.
+// the match (the leave confirmed), which the computer wins, and lets the
+// window close.
 TEST_F(BundledScreensTest, ClosingTheWindowDuringTheMatchAsksWhetherToConcede)
 {
     VXGameScreen* board = planningBoard();
@@ -1771,6 +1772,14 @@ TEST_F(BundledScreensTest, ClosingTheWindowDuringTheMatchAsksWhetherToConcede)
     EXPECT_FALSE(window().isVisible());
     EXPECT_TRUE(ClientApplication::instance()->isLeaveConfirmed()) << "the concession not sent";
     ClientApplication::instance()->setLeaveConfirmed(false);
+    // No service hears the standalone match: it concedes itself, and the
+    // other side wins.
+    ASSERT_TRUE(board->getGame() == game);
+    EXPECT_TRUE(game->isGameOver()) << "nothing conceded";
+    std::map<int32_t, int32_t> outcomes;
+    for (const auto& [accountID, outcome] : game->getWinMap())
+        outcomes[game->getPlayerByAccountID(accountID)->getPlayerID()] = outcome;
+    EXPECT_EQ(outcomes, (std::map<int32_t, int32_t>{{1, -1}, {2, 1}}));
 }
 
 // A card of the hand on its way to the target it was played on is veiled
