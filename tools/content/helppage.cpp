@@ -158,7 +158,8 @@ with its plus button: it is built in the deploy phase after you press Go.</p>
 influence at the system. In the fleet panel a ship's row reads three numbers, such as 4 / 9 / 0: its attack
 (its weapons, weighted by their fire rates), its shields and hull as they stand now, together, and its jump
 factor. Click a fleet to see its units in the fleet panel.</p>
-<p>To move a fleet, drag it from its system onto a system one lane away; its row in the fleet panel then reads
+<p>To move a fleet, drag it from its system onto a system one lane away (a drop on a system no lane joins to
+its own, or on the black hole, is refused, and the game log says why); its row in the fleet panel then reads
 its destination ("Dest:") and the turns the trip takes ("ETT: 1 turn"). In each movement phase a fleet flies
 as far as the jump factor of its slowest ship (a scout 3, a cruiser or a bomber 2) along the lane. The lanes of
 this map are 1 or 2 long, so a fleet whose jump factor is at least the lane's length arrives that turn; it

@@ -2432,7 +2432,8 @@ TEST_F(BundledScreensTest, APickListWritesItsWholeTitleAndNamesItsItems)
 // hole in the board's corner is ditched: once Go has played the turn out,
 // the card has left the hand for the black hole, the player panel's info
 // box, opened as its portrait's button opens it, counts it in its "Cards
-// Ditched" row. The board with the info box is written as
+// Ditched" row. A fleet dragged there is refused and the game log says that
+// no fleet goes there. The board with the info box is written as
 // bundled_ditched.png.
 TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
 {
@@ -2465,6 +2466,26 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
     QTest::mouseMove(hand->viewport(), onHole);
     QTest::mouseRelease(hand->viewport(), Qt::LeftButton, {}, onHole);
     settle();
+    // The home world's fleet dragged onto the black hole is refused with its
+    // cause.
+    const int home = homeSystem(*source);
+    IntegerList fleets;
+    source->getStarSystem(home)->getFleetsOfPlayer(source->getMyPlayerID(), fleets);
+    ASSERT_FALSE(fleets.empty());
+    const VXPlaymatFleet* fleet = source->getFleet(fleets.front());
+    ASSERT_TRUE(fleet && fleet->getSprite());
+    const QPoint fleetPoint = onView(*view, *fleet->getSprite()).center();
+    const QPoint holePoint = onView(*view, *hole->getSprite()).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, fleetPoint);
+    QTest::mouseMove(view->viewport(), fleetPoint + QPoint(12, 12));
+    QTest::mouseMove(view->viewport(), holePoint + QPoint(1, 1));
+    QTest::mouseMove(view->viewport(), holePoint);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, holePoint);
+    settle();
+    const QString logged = board->getChatPanel()->chatText()->toPlainText();
+    EXPECT_TRUE(logged.contains("* The fleet at " + source->getStarSystem(home)->getDisplayName()
+                                + " cannot be sent to the black hole: no fleet goes there."))
+        << logged.toStdString();
     const int turn = match->getTurnNumber();
     BoardDriver driver(*board);
     ASSERT_TRUE(QTest::qWaitFor([&] {

@@ -117,7 +117,8 @@ int systemOneLaneAway(const VXGameDataSource& source, const VXMainController& ma
 // other, refused.
 std::string cannotReachLine(VXMainController& match, int from, int to)
 {
-    return "* The fleet at " + nameOf(match, from) + " cannot reach " + nameOf(match, to) + " this turn.";
+    return "* The fleet at " + nameOf(match, from) + " cannot reach " + nameOf(match, to)
+           + ": a fleet is sent only to a system one lane away.";
 }
 
 // The game log's line for a drop of the fleet at the one system on the
@@ -445,8 +446,8 @@ TEST_F(GameScreenMatchTest, HidingTheMagnifiedCardWithoutACardChoosesNothing)
 
 // A drop the board refuses tells the player why in the game log, once per
 // drop: a hand card dropped on a star system it cannot be played on, a
-// fleet dropped on a star system two jumps away. A fleet dropped back on its
-// own system is no refusal and tells nothing.
+// fleet dropped on a star system two jumps away, with its cause. A fleet
+// dropped back on its own system is no refusal and tells nothing.
 TEST_F(GameScreenMatchTest, ARefusedDropTellsThePlayerWhyOnce)
 {
     ASSERT_NO_FATAL_FAILURE(openPlanning());
@@ -469,7 +470,7 @@ TEST_F(GameScreenMatchTest, ARefusedDropTellsThePlayerWhyOnce)
     EXPECT_EQ(logged().find("cannot"), std::string::npos) << logged();
     dragOnViewport(board->viewport(), fleetPoint, farPoint);
     settle();
-    EXPECT_EQ(told("* The fleet at " + homeName + " cannot reach " + farName + " this turn."), 1) << logged();
+    EXPECT_EQ(told(cannotReachLine(*mController, home, far)), 1) << logged();
 
     CardList hand;
     mController->getPlayer(1)->getPlayArea()->getHand()->collectAllCards(hand);
