@@ -122,7 +122,9 @@ tech than you have. Point at a card to read what it does.</p>
 <li>Ion Lance, Purge and Volley damage ships, and Shield Lattice, Hull Plating, Warp Coil and Beam Refit
 strengthen a ship: each of them may go on any ship, yours or the other side's, so aim the damage at theirs and
 the strength at yours; but Beam Refit goes only on a ship that fires beams, a cruiser or a platform, since a
-scout or a bomber fires none;</li>
+scout or a bomber fires none, and Warp Coil, which makes a ship fire its missiles more times in each missile
+round of a battle, only on a ship that fires missiles, a scout, a cruiser or a bomber, since a platform fires
+none;</li>
 <li>Festival raises a system's culture and Prophecy grants the system's holder destiny: they may go on any
 system, so play them on yours; Foundry raises a system's production and goes only on a system that produces, a
 home world or an industrial world.</li>

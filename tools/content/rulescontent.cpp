@@ -92,7 +92,7 @@ constexpr int32_t kPickListUpperBoundValue = 48;
 constexpr int32_t kChooseThenRunCommands = 3;
 
 // Rule sets of the action store: the target choices (any ship, a ship that
-// fires beams, any system, a system that produces), the production a
+// fires beams or missiles, any system, a system that produces), the production a
 // producing system gives the node it stands on and, from the first effect id
 // on, one effect per deck card.
 constexpr int32_t kShipTargetRuleSet = 100;
@@ -104,6 +104,8 @@ constexpr int32_t kDitchEffectRuleSet = 104;
 constexpr int32_t kDitchPreconditionRuleSet = 105;
 // The target choice of the systems that produce, for the foundries.
 constexpr int32_t kProducingSystemTargetRuleSet = 106;
+// The target choice of the ships that fire missiles, for the warp coils.
+constexpr int32_t kMissileShipTargetRuleSet = 107;
 constexpr int32_t kFirstEffectRuleSet = 1001;
 // The play of a producing system, and from the first card action on one
 // play per deck card.
@@ -214,8 +216,13 @@ constexpr std::array<Family, 10> kFamilies = {{
      VXCard::kShieldsMaxKey, kShipTargetRuleSet, Motif::kShield},
     {"Hull Plating", "Target ship gets +%1 hull.", "Hull added to a ship", Effect::kModify, VXCard::kHullMaxKey,
      kShipTargetRuleSet, Motif::kPlating},
-    {"Warp Coil", "Target ship gets +%1 jump factor.", "Jump added to a ship", Effect::kModify,
-     VXCard::kJumpFactorKey, kShipTargetRuleSet, Motif::kCoil},
+    // Every ship that leaves its system crosses any lane of the map in one
+    // turn, and a platform never leaves its own: more jump changes nothing.
+    // The coil drives a ship's missile launchers instead, which fire as many
+    // times a missile round as the ship's missile fire rate says; it goes
+    // only on a ship that fires missiles.
+    {"Warp Coil", "Target ship that fires missiles fires them %1 more times a round.", "Missile shots added to a ship",
+     Effect::kModify, VXCard::kMissileFireRateKey, kMissileShipTargetRuleSet, Motif::kCoil},
     {"Prophecy", "Target system's controller generates %1 destiny.", "Destiny to a system's holder",
      Effect::kDestiny, 0, kNodeTargetRuleSet, Motif::kProphecy},
     // Only the home and industrial worlds produce: a foundry goes on those
@@ -683,6 +690,7 @@ void RulesContent::addTargetRuleSets(MatchRecords& records)
     records.addRuleSet(kNodeTargetRuleSet, targetNode(VXCard::kNodeType));
     records.addRuleSet(kBeamShipTargetRuleSet, targetNode(VXCard::kShipType, kBeamKeyword));
     records.addRuleSet(kProducingSystemTargetRuleSet, targetNode(VXCard::kNodeType, 0, VXCard::kIndustrialSystem));
+    records.addRuleSet(kMissileShipTargetRuleSet, targetNode(VXCard::kShipType, kMissileKeyword));
 }
 
 namespace {

@@ -44,6 +44,7 @@ constexpr int32_t kAndroidVolley = 2000047;
 // The Silica shield lattice and hull plating of strength 3.
 constexpr int32_t kSilicaShieldLatticeThree = 1000008;
 constexpr int32_t kSilicaHullPlatingThree = 1000013;
+constexpr int32_t kSilicaWarpCoilThree = 1000018;
 
 // The text as a reader sees it: every markup tag ("<cardtitle ...>",
 // "</cardtitle>") left out.
@@ -428,11 +429,12 @@ TEST_F(BundledMatchTest, AHandCardDraggedInPlanningIsQueuedOnATargetItsDragNamed
     EXPECT_EQ(record.find("returned false"), std::string::npos) << record;
 }
 
-// A hull plating and a shield lattice played in the campaign's first
-// plannings: once the orders ran, the ship the card was played on has its
-// strength more of current hull or shields, which battles damage, as well
-// as more of the maximum.
-TEST_F(BundledMatchTest, HullPlatingAndShieldLatticeAddHullAndShieldsTheShipHas)
+// A hull plating, a shield lattice and a warp coil played in the
+// campaign's first plannings: once the orders ran, the ship the card was
+// played on has its strength more of current hull or shields, which battles
+// damage, as well as more of the maximum, or fires its missiles its
+// strength more times a missile round.
+TEST_F(BundledMatchTest, HullPlatingShieldLatticeAndWarpCoilAddWhatTheShipHas)
 {
     struct Case {
         int32_t archetypeID;
@@ -440,8 +442,10 @@ TEST_F(BundledMatchTest, HullPlatingAndShieldLatticeAddHullAndShieldsTheShipHas)
         int32_t maximumKey;
     };
     constexpr int32_t kStrength = 3;
+    // A fire rate has no current value of its own.
     const Case cases[] = {{kSilicaHullPlatingThree, VXCard::kHullCurrentKey, VXCard::kHullMaxKey},
-                          {kSilicaShieldLatticeThree, VXCard::kShieldsCurrentKey, VXCard::kShieldsMaxKey}};
+                          {kSilicaShieldLatticeThree, VXCard::kShieldsCurrentKey, VXCard::kShieldsMaxKey},
+                          {kSilicaWarpCoilThree, VXCard::kMissileFireRateKey, VXCard::kMissileFireRateKey}};
     std::unique_ptr<VXMainController> match = startCampaign();
     ASSERT_NE(match, nullptr);
     settle();
@@ -492,8 +496,9 @@ TEST_F(BundledMatchTest, HullPlatingAndShieldLatticeAddHullAndShieldsTheShipHas)
         const auto [current, maximum] = before[host->getElementID()];
         EXPECT_EQ(host->getAttributeValue(played.maximumKey, nullptr), maximum + kStrength);
         EXPECT_EQ(host->getAttributeValue(played.currentKey, nullptr), current + kStrength);
-        EXPECT_EQ(host->getIntegerProperty(played.currentKey), current + kStrength)
-            << "what the damage commands read and write";
+        if (played.currentKey != played.maximumKey)
+            EXPECT_EQ(host->getIntegerProperty(played.currentKey), current + kStrength)
+                << "what the damage commands read and write";
     }
 }
 
@@ -525,14 +530,16 @@ TEST_F(BundledMatchTest, OnlyTheSystemsThatProduceHaveProduction)
 
 // A beam refit is offered only the ships that fire beams, those with the
 // beam keyword, whichever side's: the first planning's platforms, not the
-// scouts beside them. A foundry is offered only the systems that produce,
+// scouts beside them; a warp coil only those that fire missiles, the scouts,
+// not the platforms. A foundry is offered only the systems that produce,
 // the home and industrial worlds, whoever holds them: not the artifact
 // worlds nor Vexhall, whose production the production phase never pays.
-TEST_F(BundledMatchTest, BeamRefitsAndFoundriesAreOfferedOnlyWhereTheyCount)
+TEST_F(BundledMatchTest, BeamRefitsWarpCoilsAndFoundriesAreOfferedOnlyWhereTheyCount)
 {
     constexpr int32_t kSilicaBeamRefit = 1000036;
     constexpr int32_t kSilicaFoundry = 1000026;
     constexpr int32_t kBeamKeyword = 20083;
+    constexpr int32_t kMissileKeyword = 20082;
     const struct {
         int32_t archetypeID;
         int32_t cardType;
@@ -541,6 +548,8 @@ TEST_F(BundledMatchTest, BeamRefitsAndFoundriesAreOfferedOnlyWhereTheyCount)
         size_t left;
     } cases[] = {
         {kSilicaBeamRefit, VXCard::kShipType, [](VXCard& ship) { return ship.hasKeyword(kBeamKeyword); }, 0, 0},
+        {kSilicaWarpCoilThree, VXCard::kShipType, [](VXCard& ship) { return ship.hasKeyword(kMissileKeyword); }, 0,
+         0},
         {kSilicaFoundry, VXCard::kNodeType, [](VXCard& system) { return system.isSystemType(VXCard::kIndustrialSystem); },
          4, 3},
     };
@@ -579,8 +588,8 @@ TEST_F(BundledMatchTest, BeamRefitsAndFoundriesAreOfferedOnlyWhereTheyCount)
             EXPECT_EQ(seen[false], offered.left) << "two artifact worlds and Vexhall";
         } else {
             EXPECT_EQ(sides[true], (std::set<int32_t>{human, VXMainController::kComputerPlayerID}))
-                << "each side's beam ships";
-            EXPECT_FALSE(sides[false].empty()) << "no ship without beams to leave out";
+                << "each side's ships with the weapon";
+            EXPECT_FALSE(sides[false].empty()) << "no ship without the weapon to leave out";
         }
     }
 }

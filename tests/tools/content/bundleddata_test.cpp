@@ -168,10 +168,11 @@ TEST_F(BundledDataTest, TheCardDefinitionsActionsAndRuleSetsReadBack)
     EXPECT_NE(ditch->getTargetRuleSet(), nullptr) << "one ditch a turn";
     std::vector<int32_t> ruleSets;
     ASSERT_TRUE(RuleSetDB::instance().listIndexEntries(ruleSets));
-    // The target choices of ships, of ships that fire beams, of systems and
-    // of the systems that produce, the producing systems' production, the
-    // ditch's effect and its precondition, and one effect per deck card.
-    EXPECT_EQ(ruleSets.size(), 7u + 2 * RulesContent::kDeckCardsPerRace);
+    // The target choices of ships, of ships that fire beams or missiles, of
+    // systems and of the systems that produce, the producing systems'
+    // production, the ditch's effect and its precondition, and one effect
+    // per deck card.
+    EXPECT_EQ(ruleSets.size(), 8u + 2 * RulesContent::kDeckCardsPerRace);
 }
 
 // The effects of the cards with choices keep the rules they hold for the
