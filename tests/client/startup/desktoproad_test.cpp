@@ -689,8 +689,8 @@ protected:
 
     // The first turn planned as the README tells: a cruiser queued at the
     // home world in its panel, the cards of the hand dropped on the home world
-    // until one is taken, a purge dropped on its fleet, the fleet dragged onto
-    // the system nearest to it.
+    // until one is taken, a purge dropped on its fleet, another card ditched
+    // on the black hole, the fleet dragged onto the system nearest to it.
     // Each shows on the board.
     void planFirstTurn(unsigned long mainWindow)
     {
@@ -702,7 +702,8 @@ protected:
         EXPECT_TRUE(awaitChange(mainWindow, start, kCruiserEditor)) << "the queued cruiser is not shown";
 
         bool played = false;
-        for (int card = 0; card < kHandCards && !played; ++card) {
+        int card = 0;
+        for (; card < kHandCards && !played; ++card) {
             const QPoint centre = kFirstHandCard + QPoint(card * kHandCardPitch, 0);
             const QRect face(centre - QPoint(kHandCardWidth / 2, kHandCardHeight / 2),
                              QSize(kHandCardWidth, kHandCardHeight));
@@ -728,6 +729,29 @@ protected:
         drag(mainWindow, purge, mGround->fleet);
         EXPECT_GE(changedPixels(beforePurge, windowShot(mainWindow), purgeFace), kChangedPixels * 10)
             << "the purge dropped on the home world's fleet was not taken";
+
+        // A card neither played nor the purge, dropped on the black hole's
+        // ring, is ditched: the board takes it as a card on its way. The
+        // ring's left side: inside it lies the galaxy.
+        const int playedCard = played ? card - 1 : -1;
+        const int ditchedCard = playedCard == kHandPurge - 1 ? kHandPurge - 2 : kHandPurge - 1;
+        const QPoint ditched = kFirstHandCard + QPoint(ditchedCard * kHandCardPitch, 0);
+        const QRect ditchedFace(ditched - QPoint(kHandCardWidth / 2, kHandCardHeight / 2),
+                                QSize(kHandCardWidth, kHandCardHeight));
+        const std::vector<QPoint> ring = blackHoleRing(screenShot(), mainWindow);
+        ASSERT_FALSE(ring.empty()) << "no black hole on the board";
+        QRect hole;
+        for (const QPoint& pixel : ring)
+            hole |= QRect(pixel, QSize(1, 1));
+        const QPoint left(hole.left(), hole.center().y());
+        const QPoint onRing = *std::min_element(ring.begin(), ring.end(), [&left](const QPoint& one, const QPoint& other) {
+            return squaredDistance(one, left) < squaredDistance(other, left);
+        });
+        const QImage beforeDitch = windowShot(mainWindow);
+        drag(mainWindow, ditched, onRing);
+        EXPECT_GE(changedPixels(beforeDitch, windowShot(mainWindow), ditchedFace), kChangedPixels * 10)
+            << "the card dropped on the black hole was not taken";
+        expectDrawn("ditched", mainWindow, kMapArea);
 
         const QImage beforeMove = windowShot(mainWindow);
         drag(mainWindow, mGround->fleet, mGround->neighbour.center());
@@ -1095,7 +1119,8 @@ protected:
 // a star system, the galaxy, the black hole and the home world, each opened
 // with a click, show their texts whole; the Help tab, on a desktop that opens
 // no page, brings a box in front of the board that says so; the first turn is planned (a cruiser
-// queued, a card played on the home world, a purge on its fleet, a fleet sent
+// queued, a card played on the home world, a purge on its fleet, another card
+// ditched on the black hole, a fleet sent
 // to the nearest system) and played, the purge's pick list opening in front
 // with its texts whole and answered; the next turn's research choice opens in front again, the fleet stands at its
 // goal, and the galaxy's and the home world's panels show their texts whole
