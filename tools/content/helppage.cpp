@@ -184,8 +184,8 @@ the same turn.</dd>
 can be sent there, but once a turn you may drop a card of your hand on it instead of playing it: the card is
 ditched, costs no techs and goes into the black hole when the turn is deployed; a second card dropped there in
 the same turn is refused. At the end of that turn's draw phase, if your hand is not full, you draw one card
-more and lose 1 destiny. Cards Ditched in the player panel counts your cards in the black hole; click the black
-hole to see them.</dd>
+more and lose 1 destiny. Cards Ditched in the player panel counts your cards in the black hole; double-click the
+black hole to see them.</dd>
 <dt>The column of small cards at the map's right edge</dt>
 <dd>Above the black hole, a column of small pictures shows the cards that stay in play on the map's systems and
 ships (Shield Lattice, Hull Plating, Warp Coil, Beam Refit, Foundry and Festival, yours and the other side's),

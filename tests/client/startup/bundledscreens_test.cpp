@@ -2432,9 +2432,9 @@ TEST_F(BundledScreensTest, APickListWritesItsWholeTitleAndNamesItsItems)
 // hole in the board's corner is ditched: once Go has played the turn out,
 // the card has left the hand for the black hole, the player panel's info
 // box, opened as its portrait's button opens it, counts it in its "Cards
-// Ditched" row. A fleet dragged there is refused and the game log says that
-// no fleet goes there. The board with the info box is written as
-// bundled_ditched.png.
+// Ditched" row, and a double click on the black hole shows it there. A
+// fleet dragged there is refused and the game log says that no fleet goes
+// there. The board with the info box is written as bundled_ditched.png.
 TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
 {
     constexpr int kCardsDitchedKey = 20745;
@@ -2510,6 +2510,18 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
     ASSERT_TRUE(info && info->isVisible());
     EXPECT_EQ(info->valueText(kCardsDitchedKey), "1") << "Cards Ditched";
     EXPECT_TRUE(saveScreenshot(board->grab().toImage(), "bundled_ditched"));
+
+    // A double click on the black hole shows the cards in it.
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, onView(*view, *hole->getSprite()).center());
+    settle();
+    auto* contents = board->findChild<HVGenericDialog*>("blackHoleDisplay");
+    ASSERT_TRUE(contents && contents->isVisible()) << "no window of the black hole's cards";
+    auto* inside = contents->findChild<HVCardDataSource*>("blackHoleDataSource");
+    ASSERT_NE(inside, nullptr);
+    std::vector<int> shown;
+    inside->getLayoutElementIDs(shown);
+    EXPECT_EQ(shown, std::vector<int>{ditched});
+    contents->close();
 }
 
 // The column of the cards played on the map at the board's right edge, one
