@@ -738,11 +738,19 @@ protected:
         const QPoint ditched = kFirstHandCard + QPoint(ditchedCard * kHandCardPitch, 0);
         const QRect ditchedFace(ditched - QPoint(kHandCardWidth / 2, kHandCardHeight / 2),
                                 QSize(kHandCardWidth, kHandCardHeight));
-        const std::vector<QPoint> ring = blackHoleRing(screenShot(), mainWindow);
+        // The ring's colour in the map's lower right, above the hand: the
+        // marks of the player panels share it.
+        const QRect corner(kMapArea.center(), kMapArea.bottomRight() + QPoint(100, 70));
+        std::vector<QPoint> ring = blackHoleRing(screenShot(), mainWindow);
+        ring.erase(std::remove_if(ring.begin(), ring.end(), [&corner](const QPoint& pixel) {
+                       return !corner.contains(pixel);
+                   }),
+                   ring.end());
         ASSERT_FALSE(ring.empty()) << "no black hole on the board";
         QRect hole;
         for (const QPoint& pixel : ring)
             hole |= QRect(pixel, QSize(1, 1));
+        mHole = hole;
         const QPoint left(hole.left(), hole.center().y());
         const QPoint onRing = *std::min_element(ring.begin(), ring.end(), [&left](const QPoint& one, const QPoint& other) {
             return squaredDistance(one, left) < squaredDistance(other, left);
@@ -843,7 +851,8 @@ protected:
 
     // Go: the turn plays at the board's own pace up to the next planning,
     // where the research choice comes in front or Go is pressable again; the
-    // fleet sent off stands at its goal.
+    // fleet sent off stands at its goal, and the column of the cards played
+    // on the map shows its icons above the black hole.
     void playTurn(unsigned long mainWindow)
     {
         const QImage planned = windowShot(mainWindow);
@@ -875,6 +884,14 @@ protected:
         const QImage next = expectDrawn("nextplanning", mainWindow, kMapArea).copy(windowGeometry(mainWindow));
         EXPECT_FALSE(fleetCorners(next, mGround->neighbour.adjusted(-30, -30, 30, 30)).empty())
             << "no fleet of the seat's green at the system it was sent to";
+        // The cards the turn played on the map show in the column at the
+        // map's right edge, right above the black hole, not under it.
+        // The black hole where the planning found it, before any icon stood
+        // beside it.
+        ASSERT_FALSE(mHole.isEmpty()) << "no black hole on the planned board";
+        const QRect column(mHole.right() - 34, mHole.top() - 56, 30, 54);
+        EXPECT_GT(distinctColours(next, column), distinctColours(planned, column) + 16)
+            << "no card's icon above the black hole at " << column.x() << "," << column.y();
     }
 
     // The first board at the window's first size shows the player's home
@@ -1108,6 +1125,9 @@ protected:
     QTemporaryDir mWindowManagerDirectory;
     std::unique_ptr<QTemporaryDir> mClientDirectory;
     std::set<unsigned long> mSeen;
+    // The black hole's ring on the planned board, in the window's
+    // coordinates.
+    QRect mHole;
 };
 
 // Along the README's "Playing a campaign" from the start menu to Exit: at
