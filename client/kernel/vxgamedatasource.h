@@ -161,7 +161,8 @@ public:
     void reportRefusedPlay(int cardID);
     // Tells the player in the game log why the element dragged was not
     // taken where it was dropped: a card that cannot be played on the map's
-    // element there, a fleet that cannot reach the star system this turn.
+    // element there, a fleet sent to the black hole or to a star system no
+    // lane joins to its own, or one without a ship to carry it.
     // Nothing for a drop beside the map's elements. The source is the
     // container the drag started in.
     void reportRefusedDrop(int elementID, int targetID, const QObject* source);

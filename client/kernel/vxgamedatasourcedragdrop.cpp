@@ -132,6 +132,9 @@ IntegerList VXGameDataSource::computeCardTargets(int cardID)
     if (!mGame->beginCardPlayed(mMyPlayerID, cardID, named, false)) {
         qWarning("beginCardPlayed failed!");
         reportRefusedPlay(cardID);
+    } else if (named == IntegerList{mGame->getBlackHoleID()}) {
+        // Only the ditch is open to the card: its own play is refused.
+        reportRefusedPlay(cardID);
     }
     mCardTargetIDs = named;
     for (int targetID : named) {
@@ -179,10 +182,13 @@ void VXGameDataSource::reportRefusedDrop(int elementID, int targetID, const QObj
         // A lane joins the two systems, yet no fleet went: none has a ship
         // that leaves its system (citizens alone, a stationary ship).
         const VXPlaymatFleet* fleet = getFleet(fleetID);
-        if (fleet && mGame->getEdgeID(fleet->getStarSystemID(), systemID) > 0)
+        if (systemID == mGame->getBlackHoleID())
+            emit addGameLogText(tr("%1 cannot be sent to the black hole: no fleet goes there.").arg(moved));
+        else if (fleet && mGame->getEdgeID(fleet->getStarSystemID(), systemID) > 0)
             emit addGameLogText(tr("%1 has no ship to carry it to %2.").arg(moved, logName(systemID)));
         else
-            emit addGameLogText(tr("%1 cannot reach %2 this turn.").arg(moved, logName(systemID)));
+            emit addGameLogText(tr("%1 cannot reach %2: a fleet is sent only to a system one lane away.")
+                                    .arg(moved, logName(systemID)));
     } else if (isCard(elementID)) {
         emit addGameLogText(tr("%1 cannot be played on %2.").arg(logName(elementID), logName(targetID)));
     }

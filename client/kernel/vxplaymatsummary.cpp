@@ -1,6 +1,7 @@
 #include "client/kernel/vxplaymatsummary.h"
 
 #include "client/kernel/vxgamedatasource.h"
+#include "client/kernel/vxplaymatnode.h"
 #include "client/kernel/vxplaymatplayer.h"
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvtextengine.h"
@@ -25,6 +26,8 @@ constexpr int kLabelPointSize = 9;
 constexpr int kLabelFontId = 2;
 constexpr int kModificationCardType = 20013;
 constexpr int kMarkerCardType = 20022;
+// A card icon's square and the gap to the next one in the column.
+constexpr int kIconStep = 26;
 
 struct Tech {
     int key;
@@ -240,26 +243,41 @@ void VXPlaymatSummary::placeItems()
         place(mZoomResetButton, zx + 5, zy + 39);
         place(mZoomOutButton, zx + 5, zy + 62);
     }
-    int x = o.x() + w - 32;
-    int y = o.y() + h - 96;
-    for (HVPixmapSprite* icon : mModificationIcons) {
-        place(icon, x, y);
-        y -= 26;
-        if (y - o.y() < 200) {
-            x -= 32;
-            y = o.y() + h - 96;
-        }
-    }
-    x = o.x() + w - 106;
-    y = o.y() + h - 32;
+    int x = o.x() + w - 106;
+    int y = o.y() + h - 32;
+    int abilityTop = y;
     for (HVPixmapSprite* icon : mAbilityIcons) {
         place(icon, x, y);
+        abilityTop = y;
         x -= 26;
         if (x - o.x() < 300) {
             y -= 32;
             x = o.x() + w - 106;
         }
     }
+    // The black hole's picture is pinned in the view's lower right corner,
+    // where the column of the cards played on the map began too, so that its
+    // lowest icons lay under the picture: the column starts above the black
+    // hole and above the ability row beside it.
+    const int columnStart =
+        std::min({o.y() + h - 96, o.y() + h - blackHoleHeight() - kIconStep, abilityTop - kIconStep});
+    x = o.x() + w - 32;
+    y = columnStart;
+    for (HVPixmapSprite* icon : mModificationIcons) {
+        place(icon, x, y);
+        y -= kIconStep;
+        if (y - o.y() < 200) {
+            x -= 32;
+            y = columnStart;
+        }
+    }
+}
+
+int VXPlaymatSummary::blackHoleHeight() const
+{
+    const auto* game = mDataSource ? dynamic_cast<VXGame*>(mDataSource->getGame()) : nullptr;
+    const VXPlaymatNode* hole = game ? mDataSource->getStarSystem(game->getBlackHoleID()) : nullptr;
+    return hole ? itemSize(hole->getSprite()).height() : 0;
 }
 
 void VXPlaymatSummary::layoutSprites()

@@ -431,9 +431,16 @@ bool VXGameScreen::canLeave()
     game = getGame();
     if (!game || Game::findGame(gameID) != game || game->isGameOver())
         return true;
-    GameCommand_ConcedeGame concede(game);
-    concede.setPlayerID(mGameDataSource->getMyPlayerID());
-    ClientApplication::instance()->sendCommand(&concede);
+    if (game->isStandaloneGame()) {
+        // No game service hears a standalone match's concession: the match
+        // concedes itself, as the board's own concession does, so that the
+        // other side wins and the match ends as it ends on the board.
+        game->concede(mGameDataSource->getMyPlayerID());
+    } else {
+        GameCommand_ConcedeGame concede(game);
+        concede.setPlayerID(mGameDataSource->getMyPlayerID());
+        ClientApplication::instance()->sendCommand(&concede);
+    }
     ClientApplication::instance()->setLeaveConfirmed(true);
     return true;
 }

@@ -265,6 +265,12 @@ bool QueuedCommand_PlayCard::runCommand(CommandObjectList& commands, EvaluationE
     play->setStateToPush(20014);
     play->setDependentAction(false);
     play->setOriginCardReturn(originCardID);
+    // A ditch's precondition, one a turn, counts the ditches queued this
+    // turn, this one among them once it was queued: it holds when the order
+    // is given and is not asked again here, where it would refuse every
+    // ditch and leave its card in the deployment limbo.
+    if (actionID == kDitchActionID)
+        play->setSkipPreconditions(true);
     commands.push_back(play);
     // The queued target is cleared without the sound of a new target.
     ValueData withSound;

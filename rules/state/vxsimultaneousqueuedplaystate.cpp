@@ -12,6 +12,7 @@
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
 #include "common/property/action.h"
+#include "common/property/actiondb.h"
 #include "common/rules/evaluationenvironment.h"
 #include "common/networking/game_command/gamecommand_buttonpressed.h"
 #include "common/rules/returnvaluemap.h"
@@ -426,6 +427,11 @@ bool VXSimultaneousQueuedPlayState::actionPlayed(int32_t playerID, int32_t cardI
     return mMachine->pushState(new VXQueuedActionPlayedState(mMachine));
 }
 
+bool VXSimultaneousQueuedPlayState::actionPlayed(int32_t playerID, int32_t cardID, int32_t actionID)
+{
+    return actionPlayed(playerID, cardID, actionID, 0);
+}
+
 bool VXSimultaneousQueuedPlayState::cardPlayed(int32_t playerID, int32_t cardID)
 {
     getGame()->log("QueuedPlayState::cardPlayed %d, %d", playerID, cardID);
@@ -465,7 +471,23 @@ bool VXSimultaneousQueuedPlayState::beginCardPlayed(int32_t playerID, int32_t ca
         if (card->hasPlayableAction(&check))
             targetIDs.push_back(target->getElementID());
     }
+    if (canDitch(*player, *card, test))
+        targetIDs.push_back(static_cast<VXGame*>(game)->getBlackHoleID());
     return !targetIDs.empty();
+}
+
+bool VXSimultaneousQueuedPlayState::canDitch(Player& player, VXCard& card, const EvaluationEnvironment& test)
+{
+    const auto* game = static_cast<VXGame*>(getGame());
+    PlayerPlayArea* area = player.getPlayArea();
+    Action* ditch = ActionDB::instance().getAction(QueuedCommand_PlayCard::kDitchActionID);
+    if (!ditch || !game->getBlackHole() || !area || card.getContainingElement() != area->getHand())
+        return false;
+    EvaluationEnvironment check;
+    check.copyFrom(&test);
+    check.setCurrentAction(ditch);
+    check.setTarget(game->getBlackHole());
+    return card.isActionPlayable(ditch, &check, true);
 }
 
 void VXSimultaneousQueuedPlayState::queueCheckedPlay()

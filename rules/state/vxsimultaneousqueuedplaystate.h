@@ -12,7 +12,10 @@
 #include <utility>
 #include <vector>
 
+class EvaluationEnvironment;
+class Player;
 class QueuedCommand;
+class VXCard;
 
 // The planning phase's orders, given by all players at once: every order
 // becomes a queued order in its player's list, where it merges with the
@@ -71,13 +74,17 @@ public:
     // by a queued play state, whose answer the orders take up when it pops.
     // False, with the phase dialog shown again, for an element that is no
     // card or a card without the action.
-    using CancellableStateMachineState::actionPlayed;
     bool actionPlayed(int32_t playerID, int32_t cardID, int32_t actionID, int32_t originCardID);
+    // The machine's action play, the game's ditch among them: the card's own
+    // action, offered by no other card. Without it a ditch reached the
+    // base's refusal and no card could go to the black hole.
+    bool actionPlayed(int32_t playerID, int32_t cardID, int32_t actionID) override;
     // The card's first play action chosen; refused, with the phase dialog
     // shown again, for an element that is no card or has no play action.
     bool cardPlayed(int32_t playerID, int32_t cardID) override;
     // A card dragged by its player: the cards in play, in the game's order,
-    // that its play accepts as its target for him now. False without any;
+    // that its play accepts as its target for him now, and last the black
+    // hole when a card of his hand may be ditched there. False without any;
     // refused, with the phase dialog shown again, for an element that is no
     // card or has no play action, or a player who does not exist.
     bool beginCardPlayed(int32_t playerID, int32_t cardID, IntegerList& targetIDs) override;
@@ -152,6 +159,9 @@ private:
     // check left.
     void queueCheckedPlay();
     bool refuseActionPlayed(const char* format, int32_t id);
+    // Whether the card of the player's hand may be ditched in the black hole
+    // now, its ditch checked in a copy of the test environment.
+    bool canDitch(Player& player, VXCard& card, const EvaluationEnvironment& test);
     bool validate(QueuedCommand& order, bool display);
     // The order of the user interface, bound to the game and the player;
     // refused on the authority of an online match.

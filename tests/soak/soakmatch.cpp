@@ -2,6 +2,8 @@
 
 #include "common/all/clock.h"
 #include "common/client/displayaction.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
 #include "common/property/deckdb.h"
 #include "common/state/statemachine.h"
 #include "rules/controller/vxaicontroller.h"
@@ -106,6 +108,17 @@ std::string SoakMatch::replayMismatch(VXGame& played, const std::string& recordN
     return "";
 }
 
+bool SoakMatch::ditchFirstCard(VXGame& game, int32_t seat)
+{
+    const VXSimultaneousQueuedPlayState* orders = ordersStateOf(game);
+    if (!orders || orders->getStep() != VXSimultaneousQueuedPlayState::kWaitForCommandsPlayState
+        || orders->isPlayerDone(seat))
+        return false;
+    CardList hand;
+    game.getPlayer(seat)->getPlayArea()->getHand()->collectContainedCards(hand);
+    return !hand.empty() && game.ditchCard(seat, hand.front()->getElementID(), false);
+}
+
 std::string SoakMatch::start(LoopbackMatch& match) const
 {
     Clock::setFixedTime(static_cast<int64_t>(1760000000 + mSeed) * 1000);
@@ -144,6 +157,7 @@ SoakMatch::Result SoakMatch::play()
     int32_t inputs = 0;
     int32_t steps = 0;
     int32_t turn = 0;
+    bool ditched = false;
     while (result.stuck.empty()) {
         if (!match.deliverAll()) {
             result.stuck = "a message loop at turn " + std::to_string(match.authority().getTurnNumber());
@@ -163,6 +177,15 @@ SoakMatch::Result SoakMatch::play()
         }
         if (++steps > kStepsPerTurnBound) {
             result.stuck = "turn " + std::to_string(turn) + " does not end";
+            break;
+        }
+        // The client's seat ditches a card of its hand in its first planning,
+        // as the board's drop on the black hole does: the computer gives no
+        // such order of its own.
+        if (!ditched && turn == 1)
+            ditched = ditchFirstCard(match.client(), LoopbackMatch::kClientSeat);
+        if (!ditched && turn > 1) {
+            result.stuck = "the client's seat could not ditch a card in its first planning";
             break;
         }
         // Each seat plays on what its game shows now; what they send is

@@ -51,6 +51,9 @@ private:
     // Seeds, deals and starts both games of the match; empty when they
     // started, else why not.
     std::string start(LoopbackMatch& match) const;
+    // The seat ditches the first card of its hand while its orders wait for
+    // it; false when they do not or the ditch is refused.
+    static bool ditchFirstCard(VXGame& game, int32_t seat);
     // The authority's record from the offset replayed into the authority of
     // a fresh match started alike: empty when it reaches the played
     // authority's end, else the first difference.

@@ -346,7 +346,13 @@ private:
         CardList cards;
         source().getGame()->getPlayer(source().getMyPlayerID())->getPlayArea()->getHand()->collectAllCards(cards);
         for (Card* card : cards) {
-            if (dragHandCard(card->getElementID(), [](const IntegerList& offered) { return offered; })) {
+            // The card is played, never ditched in the black hole.
+            const int blackHole = source().getGame()->getBlackHoleID();
+            const auto played = [blackHole](IntegerList offered) {
+                offered.erase(std::remove(offered.begin(), offered.end(), blackHole), offered.end());
+                return offered;
+            };
+            if (dragHandCard(card->getElementID(), played)) {
                 ++mCardsPlayed;
                 return;
             }

@@ -100,14 +100,18 @@ system that a side holds is blockaded, its name shown in parentheses on the map,
 there, when the influence there is tied, or when ships stand there and none of them is the holder's.</dd>
 <dt>Production</dt>
 <dd>Only home worlds and industrial worlds produce and build: Homerock, Kryndor and the two industrial worlds.
-The two artifact worlds and Vexhall neither produce nor build, and a Foundry played on them does nothing. Each
-of those you hold adds its production (3 a turn, 1 when it is blockaded) to its build points.</dd>
+The two artifact worlds and Vexhall neither produce nor build, and a Foundry cannot be played on them. Each
+of those you hold adds its production (3 a turn, 1 when it is blockaded) to its build points. A system's panel
+and its tip show its whole production and culture a turn, as (+3 per turn) after its build points and as its
+culture's destiny per turn, also while it is blockaded or nobody holds it: a blockaded system yields half of
+each, rounded down, and a system nobody holds yields nothing.</dd>
 <dt>Destiny</dt>
 <dd>Your systems yield their culture as destiny; a blockaded one yields half its culture, rounded down: nothing
 at a culture of 1, but a system a Festival has raised to 2 or more still yields. The game log tells whose
 destiny rose and from where.</dd>
 <dt>Draw</dt>
-<dd>You draw a card, unless your hand already holds six.</dd>
+<dd>You draw a card, unless your hand already holds six; for a card you ditched in the black hole that turn,
+one card more at 1 destiny, if your hand has room for it.</dd>
 </dl>
 
 <h2>Cards and their costs</h2>
@@ -118,12 +122,16 @@ tech than you have. Point at a card to read what it does.</p>
 <li>Ion Lance, Purge and Volley damage ships, and Shield Lattice, Hull Plating, Warp Coil and Beam Refit
 strengthen a ship: each of them may go on any ship, yours or the other side's, so aim the damage at theirs and
 the strength at yours; but Beam Refit goes only on a ship that fires beams, a cruiser or a platform, since a
-scout or a bomber fires none;</li>
-<li>Foundry raises a system's production, Festival its culture, Prophecy grants the system's holder destiny:
-they may go on any system, so play them on yours.</li>
+scout or a bomber fires none, and Warp Coil, which makes a ship fire its missiles more times in each missile
+round of a battle, only on a ship that fires missiles, a scout, a cruiser or a bomber, since a platform fires
+none;</li>
+<li>Festival raises a system's culture and Prophecy grants the system's holder destiny: they may go on any
+system, so play them on yours; Foundry raises a system's production and goes only on a system that produces, a
+home world or an industrial world.</li>
 </ul>
 <p>Drag a card from your hand at the bottom and drop it where it goes. While it is dragged, the systems it
-cannot go on are darkened; no fleet or ship is lit.</p>
+cannot go on are darkened; no fleet or ship is lit. Once a turn any card of your hand may instead be dropped on
+the black hole (below, under What else the board shows).</p>
 <dl>
 <dt>A card for a ship</dt>
 <dd>(Ion Lance, Shield Lattice, Hull Plating, Warp Coil, Beam Refit, Purge, Volley): drop it on a ship's row in
@@ -133,7 +141,8 @@ names a ship design and a Volley chooses its ships when they are deployed, so ei
 or on any fleet marker with a ship in it, yours or the other side's. Citizens and heroes are not ships: no card
 goes on them, nor on a marker of citizens and heroes alone.</dd>
 <dt>A card for a system</dt>
-<dd>(Foundry, Festival, Prophecy): drop it on the system on the map.</dd>
+<dd>(Foundry, Festival, Prophecy): drop it on the system on the map; a Foundry on a home or industrial
+world.</dd>
 </dl>
 
 <h2>Techs</h2>
@@ -151,7 +160,8 @@ with its plus button: it is built in the deploy phase after you press Go.</p>
 influence at the system. In the fleet panel a ship's row reads three numbers, such as 4 / 9 / 0: its attack
 (its weapons, weighted by their fire rates), its shields and hull as they stand now, together, and its jump
 factor. Click a fleet to see its units in the fleet panel.</p>
-<p>To move a fleet, drag it from its system onto a system one lane away; its row in the fleet panel then reads
+<p>To move a fleet, drag it from its system onto a system one lane away (a drop on a system no lane joins to
+its own, or on the black hole, is refused, and the game log says why); its row in the fleet panel then reads
 its destination ("Dest:") and the turns the trip takes ("ETT: 1 turn"). In each movement phase a fleet flies
 as far as the jump factor of its slowest ship (a scout 3, a cruiser or a bomber 2) along the lane. The lanes of
 this map are 1 or 2 long, so a fleet whose jump factor is at least the lane's length arrives that turn; it
@@ -170,9 +180,17 @@ factor is less than the lane's length stops there at the end of the movement pha
 every ship of this match that leaves its system jumps 2 or more, so a fleet only passes the dot and arrives in
 the same turn.</dd>
 <dt>The black hole</dt>
-<dd>The black disc in a bright ring at a corner of the map is the black hole. It holds no place in this match: no
-lane leads there, no fleet can be sent there, and no card goes there either: a card dropped on it is refused and
-stays in your hand.</dd>
+<dd>The black disc in a bright ring at a corner of the map is the black hole. No lane leads there and no fleet
+can be sent there, but once a turn you may drop a card of your hand on it instead of playing it: the card is
+ditched, costs no techs and goes into the black hole when the turn is deployed; a second card dropped there in
+the same turn is refused. At the end of that turn's draw phase, if your hand is not full, you draw one card
+more and lose 1 destiny. Cards Ditched in the player panel counts your cards in the black hole; double-click the
+black hole to see them.</dd>
+<dt>The column of small cards at the map's right edge</dt>
+<dd>Above the black hole, a column of small pictures shows the cards that stay in play on the map's systems and
+ships (Shield Lattice, Hull Plating, Warp Coil, Beam Refit, Foundry and Festival, yours and the other side's),
+one picture each, the column growing upwards as more are played. Pointing at one shows no tip; click it to open
+the panel of the system or fleet that holds its card.</dd>
 <dt>The buttons at the map's right edge</dt>
 <dd>The column of three small buttons at the map's right edge zooms the map in (+) and out (-); the middle one
 puts a dragged map back in the middle of the view, at the zoom it has. Point at one to read what it does.</dd>
@@ -196,8 +214,8 @@ card shown big at the moment you press it stays until its time is up or you clic
 
 <h2>Leaving a match</h2>
 <p>Quit Game, in the game menu, leaves the match without conceding it. The Exit tab at the board's right edge
-asks first and, when you answer Yes, concedes the match: it counts as lost. When the match is over, Go reads
-Exit and brings you back to the start menu.</p>
+asks first and, when you answer Yes, concedes the match: it ends there, won by the other side and lost by you,
+and the start menu comes back. When the match is over, Go reads Exit and brings you back to the start menu.</p>
 </body>
 </html>
 )";

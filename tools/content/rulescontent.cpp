@@ -11,6 +11,7 @@
 #include "common/node/addexpression.h"
 #include "common/node/andexpression.h"
 #include "common/node/eplayarea.h"
+#include "common/node/lessthanexpression.h"
 #include "common/node/nodekey.h"
 #include "common/node/nodetarget.h"
 #include "rules/game/vxcard.h"
@@ -19,10 +20,12 @@
 #include "rules/state/vxbombingphasestate.h"
 #include "rules/state/vxdrawphasestate.h"
 #include "rules/node/vxactionnode.h"
+#include "rules/node/vxmoveactionnode.h"
 #include "rules/node/vxtargetquerynode.h"
 #include "rules/node/vxvaluenode.h"
 #include "rules/property/mapgateway.h"
 #include "rules/property/mapplanet.h"
+#include "rules/queuedcommands/queuedcommand_playcard.h"
 
 #include <array>
 #include <memory>
@@ -65,6 +68,11 @@ constexpr int32_t kBuildCostBomberKey = 20723;
 
 // Node targets and action keys of the game's rule nodes.
 constexpr int32_t kTargetNodeTarget = 2;
+// The acting seat's holder card.
+constexpr int32_t kActingHolderNodeTarget = 62;
+// Where a move puts its card: the black hole; and how, for good.
+constexpr int32_t kBlackHoleMoveTo = 20063;
+constexpr int32_t kPermanentMove = 49;
 constexpr int32_t kGalaxyNodeTarget = 20057;
 constexpr int32_t kGenerateDestinyNodeTarget = 20267;
 constexpr int32_t kModifyAttributeKey = 17;
@@ -86,14 +94,21 @@ constexpr int32_t kPickListUpperBoundValue = 48;
 // run of its commands.
 constexpr int32_t kChooseThenRunCommands = 3;
 
-// Rule sets of the action store: the three target choices (any ship, a
-// ship that fires beams, any system), the production a producing system
-// gives the node it stands on and, from the first effect id on, one effect
-// per deck card.
+// Rule sets of the action store: the target choices (any ship, a ship that
+// fires beams or missiles, any system, a system that produces), the production a
+// producing system gives the node it stands on and, from the first effect id
+// on, one effect per deck card.
 constexpr int32_t kShipTargetRuleSet = 100;
 constexpr int32_t kNodeTargetRuleSet = 101;
 constexpr int32_t kBeamShipTargetRuleSet = 102;
 constexpr int32_t kSystemProductionRuleSet = 103;
+// The black hole's ditch: what it does and when a seat may queue one.
+constexpr int32_t kDitchEffectRuleSet = 104;
+constexpr int32_t kDitchPreconditionRuleSet = 105;
+// The target choice of the systems that produce, for the foundries.
+constexpr int32_t kProducingSystemTargetRuleSet = 106;
+// The target choice of the ships that fire missiles, for the warp coils.
+constexpr int32_t kMissileShipTargetRuleSet = 107;
 constexpr int32_t kFirstEffectRuleSet = 1001;
 // The play of a producing system, and from the first card action on one
 // play per deck card.
@@ -204,12 +219,19 @@ constexpr std::array<Family, 10> kFamilies = {{
      VXCard::kShieldsMaxKey, kShipTargetRuleSet, Motif::kShield},
     {"Hull Plating", "Target ship gets +%1 hull.", "Hull added to a ship", Effect::kModify, VXCard::kHullMaxKey,
      kShipTargetRuleSet, Motif::kPlating},
-    {"Warp Coil", "Target ship gets +%1 jump factor.", "Jump added to a ship", Effect::kModify,
-     VXCard::kJumpFactorKey, kShipTargetRuleSet, Motif::kCoil},
+    // Every ship that leaves its system crosses any lane of the map in one
+    // turn, and a platform never leaves its own: more jump changes nothing.
+    // The coil drives a ship's missile launchers instead, which fire as many
+    // times a missile round as the ship's missile fire rate says; it goes
+    // only on a ship that fires missiles.
+    {"Warp Coil", "Target ship that fires missiles fires them %1 more times a round.", "Missile shots added to a ship",
+     Effect::kModify, VXCard::kMissileFireRateKey, kMissileShipTargetRuleSet, Motif::kCoil},
     {"Prophecy", "Target system's controller generates %1 destiny.", "Destiny to a system's holder",
      Effect::kDestiny, 0, kNodeTargetRuleSet, Motif::kProphecy},
-    {"Foundry", "Target system gets +%1 production.", "Production added to a system", Effect::kModify,
-     VXCard::kProductionKey, kNodeTargetRuleSet, Motif::kFoundry},
+    // Only the home and industrial worlds produce: a foundry goes on those
+    // alone, where the production phase pays what it adds.
+    {"Foundry", "Target system that produces gets +%1 production.", "Production added to a system",
+     Effect::kModify, VXCard::kProductionKey, kProducingSystemTargetRuleSet, Motif::kFoundry},
     {"Festival", "Target system gets +%1 culture.", "Culture added to a system", Effect::kModify,
      VXCard::kCultureKey, kNodeTargetRuleSet, Motif::kFestival},
     // Only a ship with the beam keyword fires beams in battle: the refit is
@@ -274,14 +296,16 @@ StringList shipDesigns()
 }
 
 // A target choice among the cards of the card type, those with the keyword
-// alone when one is given.
-ExpressionTreeNode* targetNode(int32_t cardType, int32_t keyword = 0)
+// or of the system type alone when one is given.
+ExpressionTreeNode* targetNode(int32_t cardType, int32_t keyword = 0, int32_t systemType = 0)
 {
     auto* node = new VXTargetQueryNode;
     node->setPile(kTargetPlayArea);
     node->setPropValue(Card::kCardTypeKey, integer(cardType));
     if (keyword != 0)
         node->setPropValue(Card::kKeywordsKey, integer(keyword));
+    if (systemType != 0)
+        node->setPropValue(VXCard::kSystemTypeKey, integer(systemType));
     return node;
 }
 
@@ -515,6 +539,7 @@ void RulesContent::gather(MatchRecords& records)
     defineStandardUnits(records);
     addTargetRuleSets(records);
     records.addAction(Card::kDefaultPlayActionID).setActionType(1);
+    addDitch(records);
     for (const int32_t race : {kHumanRace, kComputerRace})
         defineDeckCards(records, race);
     addMessages(records);
@@ -673,6 +698,60 @@ void RulesContent::addTargetRuleSets(MatchRecords& records)
     records.addRuleSet(kShipTargetRuleSet, targetNode(VXCard::kShipType));
     records.addRuleSet(kNodeTargetRuleSet, targetNode(VXCard::kNodeType));
     records.addRuleSet(kBeamShipTargetRuleSet, targetNode(VXCard::kShipType, kBeamKeyword));
+    records.addRuleSet(kProducingSystemTargetRuleSet, targetNode(VXCard::kNodeType, 0, VXCard::kIndustrialSystem));
+    records.addRuleSet(kMissileShipTargetRuleSet, targetNode(VXCard::kShipType, kMissileKeyword));
+}
+
+namespace {
+
+// The acting seat's holder card's value of the key.
+VXValueNode* holderValueNode(int32_t key)
+{
+    auto* value = new VXValueNode;
+    value->setNodeTarget(kActingHolderNodeTarget);
+    value->setProperty(key);
+    return value;
+}
+
+VXValueNode* constantNode(int32_t number)
+{
+    auto* value = new VXValueNode;
+    value->setValue(integer(number));
+    return value;
+}
+
+} // namespace
+
+// A card of the hand dropped on the black hole: it goes there, and its
+// holder's count of cards ditched this turn, which the draw phase replaces
+// at a destiny each and the clean-up removes, rises by one. A seat queues
+// one ditch a turn: the count of ditches queued this planning phase must be
+// 0. The ditch costs no techs.
+void RulesContent::addDitch(MatchRecords& records)
+{
+    auto* moved = new VXMoveActionNode;
+    moved->setMoveFrom(kThisPlayArea);
+    moved->setMoveTo(kBlackHoleMoveTo);
+    moved->setNodeProperty(kPermanentMove);
+    auto raised = std::make_unique<AddExpression>();
+    raised->setLHS(holderValueNode(VXDrawPhaseState::kCardsDitchedKey));
+    raised->setRHS(constantNode(1));
+    auto* counted = new VXActionNode;
+    counted->setNodeTarget(kActingHolderNodeTarget);
+    counted->setPropertyKey(VXDrawPhaseState::kCardsDitchedKey);
+    counted->getNodeKeyMap()[kSetPropertyKey] = std::make_unique<ValueData>(tree(std::move(raised)));
+    auto* both = new AndExpression;
+    both->setLHS(moved);
+    both->setRHS(counted);
+    records.addRuleSet(kDitchEffectRuleSet, both);
+    auto* none = new LessThanExpression;
+    none->setLHS(holderValueNode(QueuedCommand_PlayCard::kDitchCountKey));
+    none->setRHS(constantNode(1));
+    records.addRuleSet(kDitchPreconditionRuleSet, none);
+    VXAction& ditch = records.addAction(QueuedCommand_PlayCard::kDitchActionID);
+    ditch.setActionType(1);
+    ditch.setValue(kRuleSetKey, kDitchEffectRuleSet);
+    ditch.setValue(kTargetRuleSetKey, kDitchPreconditionRuleSet);
 }
 
 namespace {

@@ -65,6 +65,7 @@ private:
     void defineStandardUnits(MatchRecords& records);
     void defineDeckCards(MatchRecords& records, int32_t race);
     void addTargetRuleSets(MatchRecords& records);
+    void addDitch(MatchRecords& records);
     void addMessages(MatchRecords& records);
     void addMap(MatchRecords& records);
     void addScenarios(MatchRecords& records);

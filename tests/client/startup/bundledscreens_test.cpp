@@ -19,8 +19,10 @@
 #include "client/widgets/vxbuildeditor.h"
 #include "client/widgets/vxelementdisplay.h"
 #include "client/widgets/vxfleetdisplay.h"
+#include "client/widgets/vxgalaxydisplay.h"
 #include "client/widgets/vxfleetdisplayelement.h"
 #include "client/widgets/vxnavtabbar.h"
+#include "client/widgets/vxplayerinfopanel.h"
 #include "client/widgets/vxpopuphistorydialog.h"
 #include "client/widgets/vxpowerplaydialog.h"
 #include "client/widgets/vxtechslider.h"
@@ -1601,8 +1603,10 @@ TEST_F(BundledScreensTest, ADraggedCardDarkensTheTitleOfEachSystemItCannotBePlay
             continue;
         const IntegerList targets = source->dropTargetIDs();
         source->clearDragHints();
-        const bool onSystems = std::any_of(targets.begin(), targets.end(),
-                                           [&](int id) { return source->getStarSystem(id) != nullptr; });
+        // Any card may also be ditched in the black hole.
+        const bool onSystems = std::any_of(targets.begin(), targets.end(), [&](int id) {
+            return source->getStarSystem(id) != nullptr && id != source->getGame()->getBlackHoleID();
+        });
         const std::string kind = onSystems ? "system" : "ship";
         if (!kinds.insert(kind).second)
             continue;
@@ -1841,7 +1845,8 @@ TEST_F(BundledScreensTest, TheWheelAndTheZoomPadZoomTheMapAboutTheViewsCentre)
 
 // Closing the main window during the campaign's first match asks as the
 // board's Exit asks: "No" keeps the window and the match, "Yes" concedes
-// the match (the leave confirmed) and lets the window close.
+// the match (the leave confirmed), which the computer wins, and lets the
+// window close.
 TEST_F(BundledScreensTest, ClosingTheWindowDuringTheMatchAsksWhetherToConcede)
 {
     VXGameScreen* board = planningBoard();
@@ -1875,6 +1880,14 @@ TEST_F(BundledScreensTest, ClosingTheWindowDuringTheMatchAsksWhetherToConcede)
     EXPECT_FALSE(window().isVisible());
     EXPECT_TRUE(ClientApplication::instance()->isLeaveConfirmed()) << "the concession not sent";
     ClientApplication::instance()->setLeaveConfirmed(false);
+    // No service hears the standalone match: it concedes itself, and the
+    // other side wins.
+    ASSERT_TRUE(board->getGame() == game);
+    EXPECT_TRUE(game->isGameOver()) << "nothing conceded";
+    std::map<int32_t, int32_t> outcomes;
+    for (const auto& [accountID, outcome] : game->getWinMap())
+        outcomes[game->getPlayerByAccountID(accountID)->getPlayerID()] = outcome;
+    EXPECT_EQ(outcomes, (std::map<int32_t, int32_t>{{1, -1}, {2, 1}}));
 }
 
 // A card of the hand on its way to the target it was played on is veiled
@@ -2572,4 +2585,156 @@ TEST_F(BundledScreensTest, APickListWritesItsWholeTitleAndNamesItsItems)
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->text(), "<b>Please choose 1 option</b>");
     dialog->close();
+}
+
+// A card of the first planning's hand dragged with the mouse onto the black
+// hole in the board's corner is ditched: once Go has played the turn out,
+// the card has left the hand for the black hole, the player panel's info
+// box, opened as its portrait's button opens it, counts it in its "Cards
+// Ditched" row, and a double click on the black hole shows it there. A
+// fleet dragged there is refused and the game log says that no fleet goes
+// there. The board with the info box is written as bundled_ditched.png.
+TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
+{
+    constexpr int kCardsDitchedKey = 20745;
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    VXGame* match = source->getGame();
+    const int blackHole = match->getBlackHoleID();
+    const VXPlaymatNode* hole = source->getStarSystem(blackHole);
+    ASSERT_TRUE(hole && hole->getSprite());
+    CardList held;
+    match->getPlayer(source->getMyPlayerID())->getPlayArea()->getHand()->collectAllCards(held);
+    ASSERT_GE(held.size(), 2u);
+    // The board's driver, which plays the turn out, plays the first card of
+    // the hand it may: the last is ditched.
+    const int ditched = held.back()->getElementID();
+    HVCanvasView* view = source->getCanvasContainer()->getCanvasView();
+    HVCanvasView* hand = board->getHandContainer()->getCanvasView();
+    HVCanvasItem* sprite = board->getHandDataSource()->spriteForElement(ditched);
+    ASSERT_NE(sprite, nullptr);
+    const QPoint start = hand->mapFromScene(sprite->sceneBoundingRect().center());
+    const QPoint onHole = hand->viewport()->mapFromGlobal(
+        view->viewport()->mapToGlobal(onView(*view, *hole->getSprite()).center()));
+    QTest::mousePress(hand->viewport(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(hand->viewport(), start + QPoint(12, -12));
+    const IntegerList offered = source->dropTargetIDs();
+    EXPECT_NE(std::find(offered.begin(), offered.end(), blackHole), offered.end()) << "the drag offers the black hole";
+    QTest::mouseMove(hand->viewport(), onHole + QPoint(1, 1));
+    QTest::mouseMove(hand->viewport(), onHole);
+    QTest::mouseRelease(hand->viewport(), Qt::LeftButton, {}, onHole);
+    settle();
+    // The home world's fleet dragged onto the black hole is refused with its
+    // cause.
+    const int home = homeSystem(*source);
+    IntegerList fleets;
+    source->getStarSystem(home)->getFleetsOfPlayer(source->getMyPlayerID(), fleets);
+    ASSERT_FALSE(fleets.empty());
+    const VXPlaymatFleet* fleet = source->getFleet(fleets.front());
+    ASSERT_TRUE(fleet && fleet->getSprite());
+    const QPoint fleetPoint = onView(*view, *fleet->getSprite()).center();
+    const QPoint holePoint = onView(*view, *hole->getSprite()).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, fleetPoint);
+    QTest::mouseMove(view->viewport(), fleetPoint + QPoint(12, 12));
+    QTest::mouseMove(view->viewport(), holePoint + QPoint(1, 1));
+    QTest::mouseMove(view->viewport(), holePoint);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, holePoint);
+    settle();
+    const QString logged = board->getChatPanel()->chatText()->toPlainText();
+    EXPECT_TRUE(logged.contains("* The fleet at " + source->getStarSystem(home)->getDisplayName()
+                                + " cannot be sent to the black hole: no fleet goes there."))
+        << logged.toStdString();
+    const int turn = match->getTurnNumber();
+    BoardDriver driver(*board);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        if (!driver.step())
+            QTest::qWait(5);
+        return match->getTurnNumber() > turn && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase
+               && !driver.answerDialogs() && driver.awaitsOrders();
+    }, 120000));
+    settle();
+    const auto* card = dynamic_cast<const Card*>(match->getPlayElement(ditched));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->getContainingElement(), match->getBlackHole()) << "the card lies in the black hole";
+    std::vector<int> cards;
+    board->getHandDataSource()->getLayoutElementIDs(cards);
+    EXPECT_EQ(std::find(cards.begin(), cards.end(), ditched), cards.end()) << "the card left the hand";
+
+    VXPlaymatPlayer* me = source->getPlayerByPlayerID(source->getMyPlayerID());
+    ASSERT_NE(me, nullptr);
+    me->handleCanvasButtonToggled(me->getElementID(), me->getPlayerID(), true);
+    settle();
+    VXPlayerInfoPanel* info = me->getInfoPanel();
+    ASSERT_TRUE(info && info->isVisible());
+    EXPECT_EQ(info->valueText(kCardsDitchedKey), "1") << "Cards Ditched";
+    EXPECT_TRUE(saveScreenshot(board->grab().toImage(), "bundled_ditched"));
+
+    // A double click on the black hole shows the cards in it.
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, onView(*view, *hole->getSprite()).center());
+    settle();
+    auto* contents = board->findChild<HVGenericDialog*>("blackHoleDisplay");
+    ASSERT_TRUE(contents && contents->isVisible()) << "no window of the black hole's cards";
+    auto* inside = contents->findChild<HVCardDataSource*>("blackHoleDataSource");
+    ASSERT_NE(inside, nullptr);
+    std::vector<int> shown;
+    inside->getLayoutElementIDs(shown);
+    EXPECT_EQ(shown, std::vector<int>{ditched});
+    contents->close();
+}
+
+// The column of the cards played on the map at the board's right edge, one
+// small picture each, starts above the black hole pinned in the lower right
+// corner: with the hand's cards laid on the galaxy, no icon's square meets
+// the black hole's picture, and the first stands right above it; a click on
+// an icon opens the panel of what holds its card. The board's corner is
+// written as bundled_modifications.png.
+TEST_F(BundledScreensTest, TheColumnOfCardsOnTheMapStandsAboveTheBlackHole)
+{
+    constexpr int kModificationType = 20013;
+    // The deal draws on the clock: on this fixed one the hand holds cards
+    // played on ships and systems.
+    Clock::setFixedTime(int64_t(1760000000) * 1000);
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    VXGame* match = source->getGame();
+    CardList held;
+    match->getPlayer(source->getMyPlayerID())->getPlayArea()->getHand()->collectAllCards(held);
+    int laid = 0;
+    for (Card* card : held) {
+        if (card->isCardType(kModificationType)) {
+            card->moveTo(match->getGalaxy(), kBorneContainmentType);
+            ++laid;
+        }
+    }
+    ASSERT_GE(laid, 1) << "no modification in the hand";
+    // As the beginning of a turn refreshes the column.
+    emit source->modificationsUpdated(0);
+    settle();
+    const HVCanvasView& view = boardView(*source);
+    const VXPlaymatNode* hole = source->getStarSystem(match->getBlackHoleID());
+    ASSERT_TRUE(hole && hole->getSprite() && hole->getSprite()->isVisible());
+    const QRect holePlace = onView(view, *hole->getSprite());
+    const QList<HVPixmapSprite*>& icons = source->getSummary()->getModificationIcons();
+    ASSERT_EQ(icons.size(), laid);
+    int lowest = 0;
+    for (const HVPixmapSprite* icon : icons) {
+        const QRect place = onView(view, *icon);
+        EXPECT_TRUE(icon->isVisible());
+        EXPECT_FALSE(place.intersects(holePlace)) << "an icon at " << describe(place) << " under the black hole at "
+                                                  << describe(holePlace);
+        lowest = std::max(lowest, place.bottom());
+    }
+    EXPECT_GE(lowest, holePlace.top() - 30) << "the column starts right above the black hole";
+    // A click on an icon opens the panel of what holds its card: here the
+    // galaxy's.
+    board->changeElementDisplay(homeSystem(*source));
+    ASSERT_EQ(qobject_cast<VXGalaxyDisplay*>(board->getElementDisplay()), nullptr);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, onView(view, *icons.front()).center());
+    settle();
+    EXPECT_NE(qobject_cast<VXGalaxyDisplay*>(board->getElementDisplay()), nullptr);
+    const QRect corner(holePlace.left() - 40, holePlace.top() - 26 * laid - 40, view.viewport()->width() - holePlace.left() + 40,
+                       view.viewport()->height() - holePlace.top() + 26 * laid + 40);
+    EXPECT_TRUE(saveScreenshot(view.viewport()->grab().toImage().copy(corner), "bundled_modifications"));
 }

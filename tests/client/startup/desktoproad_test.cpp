@@ -689,8 +689,8 @@ protected:
 
     // The first turn planned as the README tells: a cruiser queued at the
     // home world in its panel, the cards of the hand dropped on the home world
-    // until one is taken, a purge dropped on its fleet, the fleet dragged onto
-    // the system nearest to it.
+    // until one is taken, a purge dropped on its fleet, another card ditched
+    // on the black hole, the fleet dragged onto the system nearest to it.
     // Each shows on the board.
     void planFirstTurn(unsigned long mainWindow)
     {
@@ -702,7 +702,8 @@ protected:
         EXPECT_TRUE(awaitChange(mainWindow, start, kCruiserEditor)) << "the queued cruiser is not shown";
 
         bool played = false;
-        for (int card = 0; card < kHandCards && !played; ++card) {
+        int card = 0;
+        for (; card < kHandCards && !played; ++card) {
             const QPoint centre = kFirstHandCard + QPoint(card * kHandCardPitch, 0);
             const QRect face(centre - QPoint(kHandCardWidth / 2, kHandCardHeight / 2),
                              QSize(kHandCardWidth, kHandCardHeight));
@@ -728,6 +729,37 @@ protected:
         drag(mainWindow, purge, mGround->fleet);
         EXPECT_GE(changedPixels(beforePurge, windowShot(mainWindow), purgeFace), kChangedPixels * 10)
             << "the purge dropped on the home world's fleet was not taken";
+
+        // A card neither played nor the purge, dropped on the black hole's
+        // ring, is ditched: the board takes it as a card on its way. The
+        // ring's left side: inside it lies the galaxy.
+        const int playedCard = played ? card - 1 : -1;
+        const int ditchedCard = playedCard == kHandPurge - 1 ? kHandPurge - 2 : kHandPurge - 1;
+        const QPoint ditched = kFirstHandCard + QPoint(ditchedCard * kHandCardPitch, 0);
+        const QRect ditchedFace(ditched - QPoint(kHandCardWidth / 2, kHandCardHeight / 2),
+                                QSize(kHandCardWidth, kHandCardHeight));
+        // The ring's colour in the map's lower right, above the hand: the
+        // marks of the player panels share it.
+        const QRect corner(kMapArea.center(), kMapArea.bottomRight() + QPoint(100, 70));
+        std::vector<QPoint> ring = blackHoleRing(screenShot(), mainWindow);
+        ring.erase(std::remove_if(ring.begin(), ring.end(), [&corner](const QPoint& pixel) {
+                       return !corner.contains(pixel);
+                   }),
+                   ring.end());
+        ASSERT_FALSE(ring.empty()) << "no black hole on the board";
+        QRect hole;
+        for (const QPoint& pixel : ring)
+            hole |= QRect(pixel, QSize(1, 1));
+        mHole = hole;
+        const QPoint left(hole.left(), hole.center().y());
+        const QPoint onRing = *std::min_element(ring.begin(), ring.end(), [&left](const QPoint& one, const QPoint& other) {
+            return squaredDistance(one, left) < squaredDistance(other, left);
+        });
+        const QImage beforeDitch = windowShot(mainWindow);
+        drag(mainWindow, ditched, onRing);
+        EXPECT_GE(changedPixels(beforeDitch, windowShot(mainWindow), ditchedFace), kChangedPixels * 10)
+            << "the card dropped on the black hole was not taken";
+        expectDrawn("ditched", mainWindow, kMapArea);
 
         const QImage beforeMove = windowShot(mainWindow);
         drag(mainWindow, mGround->fleet, mGround->neighbour.center());
@@ -819,7 +851,8 @@ protected:
 
     // Go: the turn plays at the board's own pace up to the next planning,
     // where the research choice comes in front or Go is pressable again; the
-    // fleet sent off stands at its goal.
+    // fleet sent off stands at its goal, and the column of the cards played
+    // on the map shows its icons above the black hole.
     void playTurn(unsigned long mainWindow)
     {
         const QImage planned = windowShot(mainWindow);
@@ -851,6 +884,14 @@ protected:
         const QImage next = expectDrawn("nextplanning", mainWindow, kMapArea).copy(windowGeometry(mainWindow));
         EXPECT_FALSE(fleetCorners(next, mGround->neighbour.adjusted(-30, -30, 30, 30)).empty())
             << "no fleet of the seat's green at the system it was sent to";
+        // The cards the turn played on the map show in the column at the
+        // map's right edge, right above the black hole, not under it.
+        // The black hole where the planning found it, before any icon stood
+        // beside it.
+        ASSERT_FALSE(mHole.isEmpty()) << "no black hole on the planned board";
+        const QRect column(mHole.right() - 34, mHole.top() - 56, 30, 54);
+        EXPECT_GT(distinctColours(next, column), distinctColours(planned, column) + 16)
+            << "no card's icon above the black hole at " << column.x() << "," << column.y();
     }
 
     // The first board at the window's first size shows the player's home
@@ -1084,6 +1125,9 @@ protected:
     QTemporaryDir mWindowManagerDirectory;
     std::unique_ptr<QTemporaryDir> mClientDirectory;
     std::set<unsigned long> mSeen;
+    // The black hole's ring on the planned board, in the window's
+    // coordinates.
+    QRect mHole;
 };
 
 // Along the README's "Playing a campaign" from the start menu to Exit: at
@@ -1095,7 +1139,8 @@ protected:
 // a star system, the galaxy, the black hole and the home world, each opened
 // with a click, show their texts whole; the Help tab, on a desktop that opens
 // no page, brings a box in front of the board that says so; the first turn is planned (a cruiser
-// queued, a card played on the home world, a purge on its fleet, a fleet sent
+// queued, a card played on the home world, a purge on its fleet, another card
+// ditched on the black hole, a fleet sent
 // to the nearest system) and played, the purge's pick list opening in front
 // with its texts whole and answered; the next turn's research choice opens in front again, the fleet stands at its
 // goal, and the galaxy's and the home world's panels show their texts whole

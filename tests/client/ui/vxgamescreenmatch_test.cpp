@@ -121,7 +121,8 @@ int systemOneLaneAway(const VXGameDataSource& source, const VXMainController& ma
 // other, refused.
 std::string cannotReachLine(VXMainController& match, int from, int to)
 {
-    return "* The fleet at " + nameOf(match, from) + " cannot reach " + nameOf(match, to) + " this turn.";
+    return "* The fleet at " + nameOf(match, from) + " cannot reach " + nameOf(match, to)
+           + ": a fleet is sent only to a system one lane away.";
 }
 
 // The game log's line for a drop of the fleet at the one system on the
@@ -475,7 +476,8 @@ TEST_F(GameScreenMatchTest, AMarkupNameInTheLogShowsAsTextAndLoadsNothing)
 
 // A hand card whose play the match refuses tells the player why in the game
 // log once it is picked up: the rules' line for the tech that is short, or
-// that it cannot be played now; nothing is played.
+// that it cannot be played now, also where the card might still be ditched
+// in the black hole; nothing is played.
 TEST_F(GameScreenMatchTest, ARefusedPlayTellsThePlayerWhyInTheGameLog)
 {
     openMatch();
@@ -513,6 +515,13 @@ TEST_F(GameScreenMatchTest, ARefusedPlayTellsThePlayerWhyInTheGameLog)
     pickUp(hand[1]);
     EXPECT_NE(logged().find("* " + second + " cannot be played: life is not high enough."), std::string::npos)
         << logged();
+    // A card that may still be ditched in the black hole, its own play
+    // refused all the same.
+    mController->mTargets[hand[0]->getElementID()] = {mController->getBlackHoleID()};
+    mController->mRefused.erase(hand[0]->getElementID());
+    pickUp(hand[0]);
+    EXPECT_NE(logged().find("* " + first + " cannot be played: life is not high enough."), std::string::npos)
+        << logged();
     EXPECT_EQ(takeRecord().find("cardPlayed"), std::string::npos);
 }
 
@@ -548,8 +557,8 @@ TEST_F(GameScreenMatchTest, HidingTheMagnifiedCardWithoutACardChoosesNothing)
 
 // A drop the board refuses tells the player why in the game log, once per
 // drop: a hand card dropped on a star system it cannot be played on, a
-// fleet dropped on a star system two jumps away. A fleet dropped back on its
-// own system is no refusal and tells nothing.
+// fleet dropped on a star system two jumps away, with its cause. A fleet
+// dropped back on its own system is no refusal and tells nothing.
 TEST_F(GameScreenMatchTest, ARefusedDropTellsThePlayerWhyOnce)
 {
     ASSERT_NO_FATAL_FAILURE(openPlanning());
@@ -572,7 +581,7 @@ TEST_F(GameScreenMatchTest, ARefusedDropTellsThePlayerWhyOnce)
     EXPECT_EQ(logged().find("cannot"), std::string::npos) << logged();
     dragOnViewport(board->viewport(), fleetPoint, farPoint);
     settle();
-    EXPECT_EQ(told("* The fleet at " + homeName + " cannot reach " + farName + " this turn."), 1) << logged();
+    EXPECT_EQ(told(cannotReachLine(*mController, home, far)), 1) << logged();
 
     CardList hand;
     mController->getPlayer(1)->getPlayArea()->getHand()->collectAllCards(hand);

@@ -6,6 +6,7 @@
 #include "common/property/deckdb.h"
 #include "rules/property/vxcampaigntree.h"
 #include "rules/queuedcommands/queuedcommand_playcard.h"
+#include "rules/state/vxdrawphasestate.h"
 #include "rules/state/vxlistselectstate.h"
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
 #include "rules/state/allcomponentfactories.h"
@@ -14,6 +15,7 @@
 #include "tools/content/rulescontent.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -31,6 +33,7 @@ constexpr int64_t kCampaignClockSeconds = kMatchClockSeconds + 60;
 constexpr int32_t kBattleStartedAction = 20035;
 constexpr int32_t kRoundStartedAction = 20037;
 constexpr int32_t kTextAction = 105;
+constexpr int32_t kFloatingTextAction = 20019;
 constexpr int32_t kPhaseShownAction = 115;
 constexpr int32_t kBombingPhase = 20032;
 // The purges of strength 1 (one of their race's first tech) and the volleys
@@ -42,6 +45,7 @@ constexpr int32_t kAndroidVolley = 2000047;
 // The Silica shield lattice and hull plating of strength 3.
 constexpr int32_t kSilicaShieldLatticeThree = 1000008;
 constexpr int32_t kSilicaHullPlatingThree = 1000013;
+constexpr int32_t kSilicaWarpCoilThree = 1000018;
 
 // The text as a reader sees it: every markup tag ("<cardtitle ...>",
 // "</cardtitle>") left out.
@@ -426,11 +430,12 @@ TEST_F(BundledMatchTest, AHandCardDraggedInPlanningIsQueuedOnATargetItsDragNamed
     EXPECT_EQ(record.find("returned false"), std::string::npos) << record;
 }
 
-// A hull plating and a shield lattice played in the campaign's first
-// plannings: once the orders ran, the ship the card was played on has its
-// strength more of current hull or shields, which battles damage, as well
-// as more of the maximum.
-TEST_F(BundledMatchTest, HullPlatingAndShieldLatticeAddHullAndShieldsTheShipHas)
+// A hull plating, a shield lattice and a warp coil played in the
+// campaign's first plannings: once the orders ran, the ship the card was
+// played on has its strength more of current hull or shields, which battles
+// damage, as well as more of the maximum, or fires its missiles its
+// strength more times a missile round.
+TEST_F(BundledMatchTest, HullPlatingShieldLatticeAndWarpCoilAddWhatTheShipHas)
 {
     struct Case {
         int32_t archetypeID;
@@ -438,8 +443,10 @@ TEST_F(BundledMatchTest, HullPlatingAndShieldLatticeAddHullAndShieldsTheShipHas)
         int32_t maximumKey;
     };
     constexpr int32_t kStrength = 3;
+    // A fire rate has no current value of its own.
     const Case cases[] = {{kSilicaHullPlatingThree, VXCard::kHullCurrentKey, VXCard::kHullMaxKey},
-                          {kSilicaShieldLatticeThree, VXCard::kShieldsCurrentKey, VXCard::kShieldsMaxKey}};
+                          {kSilicaShieldLatticeThree, VXCard::kShieldsCurrentKey, VXCard::kShieldsMaxKey},
+                          {kSilicaWarpCoilThree, VXCard::kMissileFireRateKey, VXCard::kMissileFireRateKey}};
     std::unique_ptr<VXMainController> match = startCampaign();
     ASSERT_NE(match, nullptr);
     settle();
@@ -490,8 +497,9 @@ TEST_F(BundledMatchTest, HullPlatingAndShieldLatticeAddHullAndShieldsTheShipHas)
         const auto [current, maximum] = before[host->getElementID()];
         EXPECT_EQ(host->getAttributeValue(played.maximumKey, nullptr), maximum + kStrength);
         EXPECT_EQ(host->getAttributeValue(played.currentKey, nullptr), current + kStrength);
-        EXPECT_EQ(host->getIntegerProperty(played.currentKey), current + kStrength)
-            << "what the damage commands read and write";
+        if (played.currentKey != played.maximumKey)
+            EXPECT_EQ(host->getIntegerProperty(played.currentKey), current + kStrength)
+                << "what the damage commands read and write";
     }
 }
 
@@ -523,38 +531,68 @@ TEST_F(BundledMatchTest, OnlyTheSystemsThatProduceHaveProduction)
 
 // A beam refit is offered only the ships that fire beams, those with the
 // beam keyword, whichever side's: the first planning's platforms, not the
-// scouts beside them.
-TEST_F(BundledMatchTest, ABeamRefitIsOfferedOnlyTheShipsThatFireBeams)
+// scouts beside them; a warp coil only those that fire missiles, the scouts,
+// not the platforms. A foundry is offered only the systems that produce,
+// the home and industrial worlds, whoever holds them: not the artifact
+// worlds nor Vexhall, whose production the production phase never pays.
+TEST_F(BundledMatchTest, BeamRefitsWarpCoilsAndFoundriesAreOfferedOnlyWhereTheyCount)
 {
     constexpr int32_t kSilicaBeamRefit = 1000036;
+    constexpr int32_t kSilicaFoundry = 1000026;
     constexpr int32_t kBeamKeyword = 20083;
-    std::unique_ptr<VXMainController> match = startCampaign();
-    ASSERT_NE(match, nullptr);
-    settle();
-    const int32_t human = VXMainController::kHumanPlayerID;
-    ASSERT_TRUE(drawIntoHand(*match, human, kSilicaBeamRefit));
-    CardList hand;
-    match->getPlayer(human)->getPlayArea()->getHand()->collectContainedCards(hand);
-    const auto refit = std::find_if(hand.begin(), hand.end(),
-                                    [](Card* held) { return held->getArchetypeID() == kSilicaBeamRefit; });
-    ASSERT_NE(refit, hand.end());
-    IntegerList targets;
-    ASSERT_TRUE(match->beginCardPlayed(human, (*refit)->getElementID(), targets, false));
-    CardList cards;
-    match->collectAllCards(cards);
-    std::set<int32_t> sides[2];
-    for (Card* card : cards) {
-        auto* ship = static_cast<VXCard*>(card);
-        if (!ship->isCardType(VXCard::kShipType) || !ship->isInPlay())
-            continue;
-        std::string name;
-        SCOPED_TRACE(ship->getName(name));
-        const bool beams = ship->hasKeyword(kBeamKeyword);
-        sides[beams].insert(ship->getControllerPlayerID());
-        EXPECT_EQ(std::find(targets.begin(), targets.end(), ship->getElementID()) != targets.end(), beams);
+    constexpr int32_t kMissileKeyword = 20082;
+    const struct {
+        int32_t archetypeID;
+        int32_t cardType;
+        std::function<bool(VXCard&)> counts;
+        size_t counted;
+        size_t left;
+    } cases[] = {
+        {kSilicaBeamRefit, VXCard::kShipType, [](VXCard& ship) { return ship.hasKeyword(kBeamKeyword); }, 0, 0},
+        {kSilicaWarpCoilThree, VXCard::kShipType, [](VXCard& ship) { return ship.hasKeyword(kMissileKeyword); }, 0,
+         0},
+        {kSilicaFoundry, VXCard::kNodeType, [](VXCard& system) { return system.isSystemType(VXCard::kIndustrialSystem); },
+         4, 3},
+    };
+    for (const auto& offered : cases) {
+        SCOPED_TRACE(offered.archetypeID);
+        std::unique_ptr<VXMainController> match = startCampaign();
+        ASSERT_NE(match, nullptr);
+        settle();
+        const int32_t human = VXMainController::kHumanPlayerID;
+        ASSERT_TRUE(drawIntoHand(*match, human, offered.archetypeID));
+        CardList hand;
+        match->getPlayer(human)->getPlayArea()->getHand()->collectContainedCards(hand);
+        const auto card = std::find_if(hand.begin(), hand.end(),
+                                       [&](Card* held) { return held->getArchetypeID() == offered.archetypeID; });
+        ASSERT_NE(card, hand.end());
+        IntegerList targets;
+        ASSERT_TRUE(match->beginCardPlayed(human, (*card)->getElementID(), targets, false));
+        CardList cards;
+        match->collectAllCards(cards);
+        std::set<int32_t> sides[2];
+        size_t seen[2] = {0, 0};
+        for (Card* each : cards) {
+            auto* candidate = static_cast<VXCard*>(each);
+            if (!candidate->isCardType(offered.cardType) || !candidate->isInPlay()
+                || candidate->getElementID() == match->getBlackHoleID())
+                continue;
+            std::string name;
+            SCOPED_TRACE(candidate->getName(name));
+            const bool counts = offered.counts(*candidate);
+            sides[counts].insert(candidate->getControllerPlayerID());
+            ++seen[counts];
+            EXPECT_EQ(std::find(targets.begin(), targets.end(), candidate->getElementID()) != targets.end(), counts);
+        }
+        if (offered.counted != 0) {
+            EXPECT_EQ(seen[true], offered.counted) << "two home and two industrial worlds";
+            EXPECT_EQ(seen[false], offered.left) << "two artifact worlds and Vexhall";
+        } else {
+            EXPECT_EQ(sides[true], (std::set<int32_t>{human, VXMainController::kComputerPlayerID}))
+                << "each side's ships with the weapon";
+            EXPECT_FALSE(sides[false].empty()) << "no ship without the weapon to leave out";
+        }
     }
-    EXPECT_EQ(sides[true], (std::set<int32_t>{human, VXMainController::kComputerPlayerID})) << "each side's beam ships";
-    EXPECT_FALSE(sides[false].empty()) << "no ship without beams to leave out";
 }
 
 // The bundled rules give the cards of the Assassin, Sweeping Changes, Tip the
@@ -619,4 +657,69 @@ TEST_F(BundledMatchTest, APracticeMatchDrawsACardATurnUntilTheHandIsFull)
     }
     for (const int32_t playerID : {VXMainController::kHumanPlayerID, VXMainController::kComputerPlayerID})
         EXPECT_GE(drawnInAll[playerID], 2) << "player " << playerID << " played and drew again";
+}
+
+// A card of the human's hand dragged in the first planning names the black
+// hole too, and dropped there (the board's ditch) it leaves the hand for the
+// black hole once the orders ran, a second ditch of the same turn refused.
+// The draw phase then draws a card more for it at a destiny, shown over the
+// black hole, where the hand has room for it; with the hand full after the
+// turn's draw, none and no destiny.
+TEST_F(BundledMatchTest, ACardDitchedInTheBlackHoleIsReplacedAtADestinyWhereTheHandHasRoom)
+{
+    const struct {
+        bool room;
+        int32_t drawn;
+    } cases[] = {{true, 2}, {false, 1}};
+    for (const auto& ditching : cases) {
+        SCOPED_TRACE(ditching.room ? "a card more discarded" : "the hand full after the turn's draw");
+        std::unique_ptr<VXMainController> match = startCampaign();
+        ASSERT_NE(match, nullptr);
+        settle();
+        const int32_t human = VXMainController::kHumanPlayerID;
+        match->getAIController()->setAIMode(0);
+        HumanChairSeat seat(*match);
+        seat.setAIMode(0);
+        ASSERT_TRUE(playUntilHumansOrders(*match, seat, 1));
+        PlayerPlayArea* area = match->getPlayer(human)->getPlayArea();
+        CardList hand;
+        area->getHand()->collectContainedCards(hand);
+        ASSERT_GE(hand.size(), 3u);
+        const int32_t blackHole = match->getBlackHoleID();
+        IntegerList targets;
+        ASSERT_TRUE(match->beginCardPlayed(human, hand[0]->getElementID(), targets, false));
+        EXPECT_NE(std::find(targets.begin(), targets.end(), blackHole), targets.end()) << "the drag names the black hole";
+        EXPECT_TRUE(match->ditchCard(human, hand[0]->getElementID(), false));
+        targets.clear();
+        match->beginCardPlayed(human, hand[1]->getElementID(), targets, false);
+        EXPECT_EQ(std::find(targets.begin(), targets.end(), blackHole), targets.end()) << "one ditch a turn";
+        match->ditchCard(human, hand[1]->getElementID(), false);
+        if (ditching.room)
+            hand[2]->moveTo(area->getDiscardPile(), kPlayAreaContainmentType);
+        const int32_t deckBefore = area->getDrawDeck()->countAllCards();
+        // The destiny each seat was shown to lose over the black hole.
+        std::map<int32_t, int32_t> paid;
+        for (;;) {
+            for (const DisplayAction* action : match->getDisplayActions()) {
+                if (action->getType() == kFloatingTextAction && action->getArg(2).getValueAsInteger() == blackHole
+                    && action->getArg(1).getValueAsString() == "-1 Destiny!")
+                    ++paid[action->getArg(4).getValueAsInteger()];
+            }
+            const VXSimultaneousQueuedPlayState* orders = ordersStateOf(*match);
+            if (match->getTurnNumber() == 2 && orders
+                && orders->getStep() == VXSimultaneousQueuedPlayState::kWaitForCommandsPlayState)
+                break;
+            ASSERT_FALSE(match->isGameOver());
+            ASSERT_TRUE(seat.playTurn());
+        }
+        EXPECT_EQ(hand[0]->getContainingElement(), match->getBlackHole()) << "the ditched card lies in the black hole";
+        EXPECT_EQ(hand[1]->getContainingElement(), area->getHand()) << "the second ditch was refused";
+        EXPECT_EQ(deckBefore - area->getDrawDeck()->countAllCards(), ditching.drawn);
+        EXPECT_EQ(paid[human], ditching.room ? 1 : 0) << "the human's destiny over the black hole";
+        EXPECT_EQ(paid.size(), 1u) << "and no one else's";
+        EXPECT_FALSE(match->getPlayer(human)->getHolderCard()->hasProperty(VXDrawPhaseState::kCardsDitchedKey))
+            << "the count goes with the turn";
+        const std::string record = takeRecord(VXMainController::kMatchID);
+        EXPECT_NE(record.find("ditchCard\t1\t" + std::to_string(hand[0]->getElementID())), std::string::npos);
+    }
 }

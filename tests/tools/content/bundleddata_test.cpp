@@ -34,6 +34,7 @@
 #include "tools/content/contentbuilder.h"
 #include "tools/content/contentpictures.h"
 #include "tools/content/contentsounds.h"
+#include "rules/queuedcommands/queuedcommand_playcard.h"
 #include "tools/content/helppage.h"
 #include "tools/content/rulescontent.h"
 
@@ -161,11 +162,17 @@ TEST_F(BundledDataTest, TheCardDefinitionsActionsAndRuleSetsReadBack)
         }
     }
     EXPECT_NE(ActionDB::instance().getAction(Card::kDefaultPlayActionID), nullptr);
+    const Action* ditch = ActionDB::instance().getAction(QueuedCommand_PlayCard::kDitchActionID);
+    ASSERT_NE(ditch, nullptr) << "the black hole's ditch";
+    EXPECT_NE(ditch->getRuleSet(), nullptr);
+    EXPECT_NE(ditch->getTargetRuleSet(), nullptr) << "one ditch a turn";
     std::vector<int32_t> ruleSets;
     ASSERT_TRUE(RuleSetDB::instance().listIndexEntries(ruleSets));
-    // The target choices of ships, of ships that fire beams and of systems,
-    // the producing systems' production, and one effect per deck card.
-    EXPECT_EQ(ruleSets.size(), 4u + 2 * RulesContent::kDeckCardsPerRace);
+    // The target choices of ships, of ships that fire beams or missiles, of
+    // systems and of the systems that produce, the producing systems'
+    // production, the ditch's effect and its precondition, and one effect
+    // per deck card.
+    EXPECT_EQ(ruleSets.size(), 8u + 2 * RulesContent::kDeckCardsPerRace);
 }
 
 // The effects of the cards with choices keep the rules they hold for the
