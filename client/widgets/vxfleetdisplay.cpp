@@ -319,12 +319,22 @@ void VXFleetDisplay::handleDragAndDropCompleted(int elementID, HVContainer* sour
 }
 
 // A drag from a row that nothing took: the board tells the player why, as
-// for a drag from the map.
+// for a drag from the map, and a fleet dropped on the new-fleet box that it
+// splits only unit by unit.
 void VXFleetDisplay::handleDragAndDropCancelled(int elementID, HVContainer* source, const QPoint& point)
 {
     mAutoScrollArmed = false;
     stopScrolling();
-    if (VXGameScreen* screen = getDataSource() ? getDataSource()->getGameScreen() : nullptr)
+    VXGameDataSource* board = getDataSource();
+    if (!board)
+        return;
+    // The new-fleet box takes units only; a whole fleet dropped there was
+    // refused without a word, and the player took the box for broken.
+    if (mDropTarget && board->getFleet(elementID) && mDropTarget->rect().contains(mDropTarget->mapFromGlobal(point))) {
+        emit board->addGameLogText(tr("A fleet splits one unit at a time: drop a unit, not the whole fleet, on the empty box."));
+        return;
+    }
+    if (VXGameScreen* screen = board->getGameScreen())
         screen->reportRefusedDrop(elementID, source, point);
 }
 

@@ -2414,3 +2414,76 @@ TEST_F(BundledScreensTest, APickListWritesItsWholeTitleAndNamesItsItems)
     EXPECT_EQ(heading->text(), "<b>Please choose 1 option</b>");
     dialog->close();
 }
+
+// The home world's fleet of the campaign's first planning split in its
+// panel as a person splits it, with real drags: its hero, picked up at the
+// foot of its picture (where a press taken at the row's own coordinates
+// instead of its view's missed the unit and picked up the whole fleet),
+// dropped on the new-fleet box stands in a row of its own in the same panel
+// as soon as the match has answered; the fleet itself dragged from its row's
+// empty part onto the box is refused, and the game log says why.
+TEST_F(BundledScreensTest, AUnitDroppedOnTheNewFleetBoxSplitsOffAndAWholeFleetIsToldWhy)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    int fleetID = 0;
+    IntegerList units;
+    for (const auto& [id, fleet] : source->fleets()) {
+        IntegerList each;
+        fleet->appendEntityIDs(each);
+        if (fleet->getDisplayPlayerID() == source->getMyPlayerID() && each.size() == 2) {
+            fleetID = id;
+            units = each;
+        }
+    }
+    ASSERT_NE(fleetID, 0) << "the player starts with a scout and a hero in one fleet";
+    const int hero = units.back();
+    ASSERT_TRUE(source->getEntity(hero)->isPersona());
+    board->changeElementDisplay(fleetID);
+    settle();
+    const QPointer<VXFleetDisplay> panel = qobject_cast<VXFleetDisplay*>(board->getElementDisplay());
+    ASSERT_NE(panel, nullptr);
+    HVCanvasContainer* box = panel->getDropTarget();
+    ASSERT_NE(box, nullptr);
+    const size_t rows = panel->getFleetRows().size();
+    QStringList told;
+    QObject::connect(source, &VXGameDataSource::addGameLogText, panel, [&told](const QString& text) { told << text; });
+    // A left-button drag in the row's view from the point onto the box's
+    // middle, past the drag distance.
+    const auto dragOntoBox = [box](HVCanvasView& view, const QPoint& start) {
+        QWidget* viewport = view.viewport();
+        const QPoint end = viewport->mapFromGlobal(box->mapToGlobal(box->rect().center()));
+        QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+        QTest::mouseMove(viewport, start + QPoint(12, 12));
+        QTest::mouseMove(viewport, end + QPoint(1, 1));
+        QTest::mouseMove(viewport, end);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
+        settle();
+    };
+
+    VXFleetDisplayElement* row = panel->getFleetRows().at(fleetID);
+    HVCanvasView* view = row->getUnitCanvas()->getCanvasView();
+    const HVCanvasItem* sprite = row->getFleetDataSource()->spriteForElement(hero);
+    ASSERT_NE(sprite, nullptr);
+    const QRect picture = onView(*view, *sprite);
+    ASSERT_TRUE(view->viewport()->rect().contains(picture)) << describe(picture);
+    QSignalSpy moves(panel, &VXFleetDisplay::moveEntityToFleet);
+    dragOntoBox(*view, QPoint(picture.center().x(), picture.bottom() - 3));
+    ASSERT_EQ(moves.size(), 1) << told.join("\n").toStdString();
+    EXPECT_EQ(moves.front(), (QVariantList{hero, -1}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel && panel->getFleetRows().size() == rows + 1; }));
+    ASSERT_EQ(board->getElementDisplay(), panel) << "the panel is not rebuilt";
+    const int formed = source->getEntity(hero)->getFleetID();
+    EXPECT_NE(formed, fleetID);
+    ASSERT_EQ(panel->getFleetRows().count(formed), 1u);
+    EXPECT_NE(panel->getFleetRows().at(formed)->getFleetDataSource()->spriteForElement(hero), nullptr);
+    EXPECT_EQ(told, QStringList());
+
+    // The scout's fleet, picked up on its row's empty part.
+    view = panel->getFleetRows().at(fleetID)->getUnitCanvas()->getCanvasView();
+    dragOntoBox(*view, QPoint(view->viewport()->width() - 4, view->viewport()->height() / 2));
+    EXPECT_EQ(moves.size(), 1);
+    EXPECT_EQ(told, QStringList{"A fleet splits one unit at a time: drop a unit, not the whole fleet, on the empty box."});
+    EXPECT_EQ(source->getEntity(units.front())->getFleetID(), fleetID);
+}
