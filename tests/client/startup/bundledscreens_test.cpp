@@ -2138,6 +2138,42 @@ TEST_F(BundledScreensTest, TheFullBuildAndFleetPanelsShowTheirTextsWhole)
     }
 }
 
+// The home world's panel of the campaign's first planning follows its
+// culture and production as the match posts them when a card modifies
+// them (a changed property of the system, in the order of the turn's
+// playback), and says the numbers the match counts.
+TEST_F(BundledScreensTest, TheSystemsPanelShowsTheCultureAndProductionACardGaveIt)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    const int home = homeSystem(*source);
+    ASSERT_NE(home, 0);
+    board->changeElementDisplay(home);
+    settle();
+    const QPointer<VXElementDisplay> panel = board->getElementDisplay();
+    ASSERT_NE(panel, nullptr);
+    const struct
+    {
+        int key;
+        int value;
+        const char* line;
+        QString shown;
+    } cases[] = {{VXPlaymatNode::kCultureKey, 5, "starSystemCulture", "Culture (Destiny Per Turn): 5"},
+                 {VXPlaymatNode::kProductionKey, 7, "starSystemProduction", "(+7 per turn)"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.line);
+        auto* line = panel->findChild<HVLabel*>(each.line);
+        ASSERT_NE(line, nullptr);
+        ASSERT_FALSE(line->text().contains(each.shown));
+        // As the match posts a modified attribute of the system.
+        ClientApplication::instance()->postAction(104, source->getGame()->getGameID(), home, each.key,
+                                                  integerValue(each.value), true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return line->text().contains(each.shown); })) << line->text().toStdString();
+        EXPECT_EQ(board->getElementDisplay(), panel) << "the panel is not rebuilt";
+    }
+}
+
 // The player panels' marks on the board of the campaign's first planning,
 // each pointed at with the mouse as a person points: the tip of its layout
 // index comes over it, whole, with its text; the tip over the player's own
