@@ -486,6 +486,9 @@ void VXBattleDataSource::shoot(int fromID, int toID, const QList<QPixmap>* frame
     animateBetween(sprite, seconds, fromID, toID);
     if (rotated)
         sprite->setRotation(shotAngle(fromID, toID));
+    // A shot between elements of which one has no sprite never flies: its
+    // sprite, already given its frames, would stay on the canvas, never
+    // advanced and never deleted.
     if (!sprite->isMoving())
         sprite->deleteLater();
 }

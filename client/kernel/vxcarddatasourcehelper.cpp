@@ -127,6 +127,9 @@ QString VXCardDataSourceHelper::linkText(int elementId, const QString& link)
     if (!link.startsWith(prefix))
         return QString();
     const QStringView digits = QStringView(link).mid(prefix.size());
+    // Only a whole decimal id names a message: a malformed one ("msg:",
+    // "msg:abc", "msg:+10167", "msg:12x") would read as message 0 and tip
+    // the link with that message's text, which has nothing to do with it.
     bool decimal = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
     const int messageID = decimal ? digits.toInt(&decimal) : 0;
     if (!decimal)

@@ -338,6 +338,9 @@ HVCardPixmapFactory::Layout VXCardPixmapFactory::getLayout(int displayContext, H
                                                            HVCardRep* rep, QString& name)
 {
     using namespace cardpictures;
+    // Only the card-back id asks for the back: no canvas container of this
+    // client shows card backs (none has a back mode), and the callers pass
+    // none, so the container's branch of the choice has nothing to ask.
     if (rep->getDataID() == kCardBackDataID || rep->getArchetypeID() == kCardBackDataID)
         return Layout{Element{Element::kIcon, 0, 0, 0, 0, 0, 0, 1, 0}, Element{}};
     if (rep->isProduct())
@@ -442,6 +445,9 @@ void VXCardPixmapFactory::adjustTextElement(const HVCardDrawContext& context, HV
         text.fontId = integerOf(rep, kLinkedLoreKey) || integerOf(rep, kCentredLoreKey) ? 2 : 4;
         text.pointSize = text.fontId == 2 ? 10 : 9;
         if (integerOf(rep, kLinkedLoreKey)) {
+            // Text boxes are in scaled pixels, as the platform's are: the
+            // box beside the "link_lore" picture scales with the card, else
+            // it would stand off the picture at any scale but 1.
             text.layoutRect = QRect(QPoint(static_cast<int>(161 * scale), static_cast<int>(365 * scale)),
                                     QPoint(static_cast<int>(196 * scale), static_cast<int>(380 * scale)));
             text.textFlags = 68;

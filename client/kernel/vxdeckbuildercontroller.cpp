@@ -153,7 +153,7 @@ void VXDeckBuilderController::dressChatPanel()
     if (!frame->layout())
         (new QVBoxLayout(frame))->addWidget(chat);
     auto* box = qobject_cast<QBoxLayout*>(frame->layout());
-    hv_assert(box);
+    hv_assert_quoted(box, "layout");
     box->setContentsMargins(kChatFrameMargin, kChatFrameMargin, kChatFrameMargin, kChatFrameMargin);
 }
 

@@ -102,7 +102,7 @@ void VXGameDataSource::dataChanged()
             connect(screen, &VXGameScreen::resized, mSummary, &VXPlaymatSummary::handleResize);
     }
     auto* game = dynamic_cast<VXGame*>(Game::getCurrentGame());
-    hv_assert(game);
+    hv_assert_quoted(game, "this->game");
     mGame = game;
     mGameID = game->getGameID();
 }

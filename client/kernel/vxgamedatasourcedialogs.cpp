@@ -182,9 +182,9 @@ void VXGameDataSource::showOffer(const QString& title, const QString& text, void
     if (mGameScreen)
         mGameScreen->centerWidget(dialog, false);
     dialog->show();
-    // Either answer ends the question.
+    // "No" leaves the box to the offer's end, which the refusal brings back
+    // (closePopupDialog); "Yes" closes it at once.
     connect(dialog, qOverload<>(&HVGenericDialog::leftButtonClicked), this, refuse);
-    connect(dialog, qOverload<>(&HVGenericDialog::leftButtonClicked), dialog, &QWidget::close);
     connect(dialog, qOverload<>(&HVGenericDialog::rightButtonClicked), this, accept);
     connect(dialog, qOverload<>(&HVGenericDialog::rightButtonClicked), dialog, &QWidget::close);
     connect(this, &VXGameDataSource::closePopupDialog, dialog, &QWidget::close);

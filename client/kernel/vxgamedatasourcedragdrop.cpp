@@ -157,6 +157,10 @@ QString VXGameDataSource::logName(int elementID) const
     return system.isEmpty() ? tr("the fleet") : tr("the fleet at %1").arg(system);
 }
 
+// A drop the board refuses is told in the game log with its cause. This
+// line goes beyond the board's first design, which showed nothing: a refusal
+// the player is never told is a failure reported as nothing, so it is kept
+// on purpose and is no departure to take out.
 void VXGameDataSource::reportRefusedDrop(int elementID, int targetID, const QObject* source)
 {
     if (!mGame || mUIInteractionDisabled || targetID <= 0)
@@ -184,6 +188,10 @@ void VXGameDataSource::reportRefusedDrop(int elementID, int targetID, const QObj
     }
 }
 
+// A card whose play the match refuses is told in the game log, with the
+// cost it cannot pay when it is the player's own. Like the refused drop's
+// line, this goes beyond the board's first design on purpose: otherwise
+// the refusal would be a failure reported as nothing.
 void VXGameDataSource::reportRefusedPlay(int cardID)
 {
     auto* card = dynamic_cast<VXCard*>(mGame->getPlayElement(cardID));

@@ -3,6 +3,7 @@
 #include "client/kernel/vxgamedatasource.h"
 #include "client/kernel/vxplaymatnode.h"
 #include "common/kernel/hvpaintutils.h"
+#include "common/kernel/textcleaning.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvpixmapsprite.h"
@@ -110,16 +111,17 @@ void VXPlaymatCombatRoundBar::createItems()
     VXPlaymatNode* system = mDataSource ? mDataSource->getStarSystem(mElementID) : nullptr;
     if (!mSystemNameText) {
         mSystemNameText = textItem(kRoundBarLeftCentred, 146);
-        // Names come from the match's players and cards: shown as they stand.
-        mSystemNameText->setText(system ? system->getDisplayName().toHtmlEscaped() : QString());
+        // Names come from the match's players and cards: the text engine shows
+        // them as they stand, a tag of theirs as its characters.
+        mSystemNameText->setText(system ? escapeEngineMarkup(system->getDisplayName()) : QString());
     }
     if (!mControllerText) {
         mControllerText = textItem(kRoundBarLeftCentred, 146);
         QString controller = system ? system->getPlayerName() : QString();
         if (controller.isEmpty())
             controller = roundBarText(QT_TRANSLATE_NOOP("VXPlaymatCombatRoundBar", "None"));
-        mControllerText->setText(
-            roundBarText(QT_TRANSLATE_NOOP("VXPlaymatCombatRoundBar", "Controller: %1")).arg(controller.toHtmlEscaped()));
+        mControllerText->setText(roundBarText(QT_TRANSLATE_NOOP("VXPlaymatCombatRoundBar", "Controller: %1"))
+                                     .arg(escapeEngineMarkup(controller)));
     }
 }
 

@@ -206,6 +206,18 @@ void VXPlaymatFleet::removeEntity(int entityID)
     updateLeadershipBonus();
 }
 
+void VXPlaymatFleet::addEntity(const VXPlaymatEntity* entity)
+{
+    if (entity)
+        addEntity(entity->getElementID());
+}
+
+void VXPlaymatFleet::removeEntity(const VXPlaymatEntity* entity)
+{
+    if (entity)
+        removeEntity(entity->getElementID());
+}
+
 void VXPlaymatFleet::appendEntityIDs(IntegerList& ids) const
 {
     ids.insert(ids.end(), mEntityIDs.begin(), mEntityIDs.end());

@@ -9,6 +9,7 @@
 class HVCanvasSprite;
 class HVPixmapSprite;
 class VXPlaymatEdge;
+class VXPlaymatEntity;
 class VXPlaymatNode;
 
 // A fleet on the galaxy map: the marker of one fleet of the match. It keeps
@@ -70,6 +71,9 @@ public:
     void setEdgeLocation(int laneID, int waypoint);
     void addEntity(int entityID);
     void removeEntity(int entityID);
+    // The same by the unit's object; a null one is ignored.
+    void addEntity(const VXPlaymatEntity* entity);
+    void removeEntity(const VXPlaymatEntity* entity);
     void appendEntityIDs(IntegerList& ids) const;
     bool isEmpty() const { return mEntityIDs.empty(); }
     bool isImmobile() const { return false; }

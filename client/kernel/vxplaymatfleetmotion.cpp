@@ -267,6 +267,11 @@ void VXPlaymatFleet::updatePosition()
         moveSprite(alongLeg(mPosition, mSegmentEnd, progress), true);
 }
 
+// The board's first design registered a fleet for animation on its first
+// move and never took it off. A fleet at rest without its dot has nothing to
+// advance, and with every fleet of a long match registered each tick walks
+// all of them: it leaves the register here, for the tick's sake, and comes
+// back on its next move or dot. Nothing shows otherwise.
 void VXPlaymatFleet::updateAnimationRegistration()
 {
     if (isInMotion() || (mShowMotionIndicator && mMotionIndicator))

@@ -77,7 +77,10 @@ constexpr int kEdgeMarkerX = 112;
 constexpr int kNameRoom = kNameWidth - 2 * (kNameX + kNameWidth - kEdgeMarkerX);
 
 // The name at the largest point size up to the name's own at which the
-// text engine writes it within its room.
+// text engine writes it within its room. At the name's own size a long name
+// would run under the Edge marker, which is drawn over it and hides its
+// letters; smaller, nothing is drawn over the name (down to 7 points, where
+// the longest names the service allows fit).
 void writeName(HVTextSprite* sprite, const QString& name)
 {
     const QString text = engineText(name);

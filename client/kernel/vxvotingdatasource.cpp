@@ -6,6 +6,7 @@
 #include "client/widgets/vxvotinginterface.h"
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvtextengine.h"
+#include "common/kernel/textcleaning.h"
 #include "common/ui/hvscreen.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasview.h"
@@ -255,11 +256,12 @@ void VXVotingDataSource::handleVotingResultsSet(int playerID, eVotingCategory ca
     }
     HVTextEngine* engine = HVTextEngine::instance();
     engine->beginRender(&window, window.rect());
-    // Player names are the players' own: drawn as they stand, not as markup.
-    engine->drawText(panel->getDisplayName().toHtmlEscaped(), 14, kVotingBoldFont, &window, window.rect(),
+    // Player names are the players' own: drawn as they stand, a tag of theirs
+    // as its characters.
+    engine->drawText(escapeEngineMarkup(panel->getDisplayName()), 14, kVotingBoldFont, &window, window.rect(),
                      QRect(QPoint(60, 11), QPoint(219, 26)), panel->getPlayerColor().rgba(), kVotingLeftCentred, 0,
                      nullptr, true);
-    engine->drawText(resultLine(category, text.toHtmlEscaped()), 12, kVotingPlainFont, &window, window.rect(),
+    engine->drawText(resultLine(category, escapeEngineMarkup(text)), 12, kVotingPlainFont, &window, window.rect(),
                      QRect(QPoint(60, 29), QPoint(219, 42)), qRgb(255, 255, 255), kVotingLeftCentred, 0, nullptr, true);
     engine->endRender(&window, window.rect());
     QBitmap mask(window.size());

@@ -9,5 +9,7 @@ inline constexpr const char* kCompanyName = "vexhall.example";
 inline constexpr const char* kProductName = "Vexhall";
 inline constexpr const char* kSettingsBaseName = "Vexhall";
 inline constexpr const char* kSupportMailAddress = "support@vexhall.example";
-inline constexpr const char* kManualAddress = "https://www.vexhall.example/manual/";
+// No online manual is published for this client: the panels' help buttons
+// open the help page bundled with the data (HVContainerBG::helpAddress).
+inline constexpr const char* kManualAddress = "";
 inline constexpr const char* kManualPageExtension = "shtml";

@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QShortcut>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -42,9 +41,6 @@ VXCampaignDialog::VXCampaignDialog(QWidget* parent, const char* name)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(kWidth, kHeight);
-    // Escape leaves the campaigns on every page, as the first page's Exit.
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            &VXCampaignDialog::exitPressed);
 }
 
 int VXCampaignDialog::storedDifficulty()
@@ -205,8 +201,6 @@ void VXCampaignDialog::showPrologue(int32_t scenarioID, const std::string& prolo
     const int needed = static_cast<int>(std::ceil(text->document()->size().height())) + frame;
     text->setMinimumSize(kPrologueWidth, std::clamp(needed, kPrologueHeight, kPrologueMostHeight));
     dialog->setupTwoButtons(text, campaignText("Cancel"), campaignText("Begin"));
-    // Escape is the prologue's Cancel.
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), dialog), &QShortcut::activated, dialog, &QWidget::close);
     connect(dialog, qOverload<>(&HVGenericDialog::leftButtonClicked), dialog, &QWidget::close);
     connect(dialog, qOverload<>(&HVGenericDialog::rightButtonClicked), dialog, &QWidget::close);
     connect(dialog, qOverload<int>(&HVGenericDialog::rightButtonClicked), this, &VXCampaignDialog::startScenario);

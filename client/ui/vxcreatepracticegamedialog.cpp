@@ -210,9 +210,12 @@ void VXCreatePracticeGameDialog::loadGameFile(const QString& path)
 {
     QFile file(path);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
+    const bool opened = file.open(QIODevice::ReadOnly);
+    if (opened)
         bytes = file.readAll();
-    if (bytes.isEmpty() || bytes.size() != file.size()) {
+    // Only a file that cannot be read whole is unreadable; an empty one is
+    // read whole, and the saved game's reader says what it lacks.
+    if (!opened || bytes.size() != file.size()) {
         qWarning("couldn't load saved game file %s", qPrintable(path));
         showErrorBox(tr("The saved game %1 could not be read.").arg(path));
         return;

@@ -39,7 +39,9 @@ public:
     // The deck must be one of this game with a race.
     bool validateDeck(Deck* deck) override;
     // Resumes the saved game of the file; a file that fails is reported in
-    // an error box and changes nothing.
+    // an error box beside the warning in the log, and changes nothing: with
+    // the warning alone the player would choose a game and see nothing
+    // happen, never told that it failed.
     void loadGameFile(const QString& path);
 
 public slots:

@@ -84,6 +84,9 @@ void VXDeckBuilderScreen::importExportDeck()
 QString VXDeckBuilderScreen::importDeck(const QByteArray& mappingBytes, const QByteArray& deckBytes)
 {
     std::map<int32_t, int32_t> mapping;
+    // A damaged mapping is told in a box instead of failing an assertion
+    // that would only reach the log: the player learns why nothing was
+    // imported, and the deck under construction stays.
     if (!VXDeckFileReader::readMapping(bytesOf(mappingBytes), static_cast<int32_t>(mappingBytes.size()), mapping))
         return tr("The card list \"data/mapping.dat\" is damaged, so no deck can be imported.");
     VXDeckFileReader::DeckFile file;

@@ -20,6 +20,10 @@ public:
 public slots:
     // Reads the chosen deck file and the card-number mapping; only when both
     // are sound does the deck under construction give way to the import.
+    // A file that fails keeps the deck and is told in an error box, where
+    // the deck would otherwise be emptied first and the import stop without
+    // a word: the player would lose the deck to a file that could not be
+    // read, and never learn why nothing was imported.
     void importExportDeck() override;
 
 private:

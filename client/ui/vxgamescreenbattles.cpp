@@ -4,6 +4,8 @@
 #include "client/kernel/vxplaymatfleet.h"
 #include "client/kernel/vxplaymatnode.h"
 #include "client/kernel/vxplaymattext.h"
+#include "common/all/exception.h"
+#include "common/all/hverror.h"
 #include "common/widgets/hvcanvas.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasview.h"
@@ -18,9 +20,25 @@
 #include <QApplication>
 #include <QStackedWidget>
 
+#include <functional>
+
 namespace {
 
 constexpr int kSecondPage = 1;
+
+// Whether the assertions hold; a failed one is logged with its expression,
+// so that its exception never crosses the event loop.
+bool viewAssertionsHold(const std::function<void()>& assertions)
+{
+    try {
+        assertions();
+    } catch (Exception* thrown) {
+        qWarning("%s", thrown->getExpression().c_str());
+        delete thrown;
+        return false;
+    }
+    return true;
+}
 
 QString battleBackground(const VXPlaymatNode* system)
 {
@@ -118,11 +136,14 @@ void VXGameScreen::handleBattleStarted(int systemID)
 {
     if (!mPlayArea || !mGameDataSource)
         return;
-    // The match shows one battle at a time; a second start leaves the first.
-    if (mBattleDataSource || mBattleCanvas) {
-        qWarning("A battle at %d started while another is shown: ignored", systemID);
+    // The match shows one battle at a time: a second start fails its
+    // assertion, which is logged here instead of crossing the event loop,
+    // and leaves the first.
+    if (!viewAssertionsHold([this] {
+            hv_assert_quoted(mBattleDataSource == nullptr, "NULL == this->battleDataSource");
+            hv_assert_quoted(mBattleCanvas == nullptr, "NULL == this->battleCanvas");
+        }))
         return;
-    }
     const QString background = battleBackground(mGameDataSource->getStarSystem(systemID));
     auto* battle = new VXBattleDataSource(mPlayArea, "battleDS");
     battle->setOwnerScreen(this);
@@ -210,10 +231,9 @@ void VXGameScreen::handleVotingStarted()
 {
     if (!mPlayArea || !mGameDataSource)
         return;
-    if (mVotingInterface) {
-        qWarning("A vote started while another is shown: ignored");
+    if (!viewAssertionsHold(
+            [this] { hv_assert_quoted(mVotingInterface == nullptr, "NULL == this->votingInterface"); }))
         return;
-    }
     auto* voting = new VXVotingInterface(mPlayArea, "voting");
     voting->setGameScreen(this);
     voting->setDataSource(mGameDataSource);

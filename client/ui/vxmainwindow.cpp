@@ -233,15 +233,15 @@ HVScreen* VXMainWindow::createLobbyScreen(int lobbyId)
     return new VXLobbyScreen(this, "lobbyScreen", lobbyId, {});
 }
 
-HVScreen* VXMainWindow::createScreen(int id, int argument)
+HVScreen* VXMainWindow::createScreen(int id, int argument, HVScreen* old)
 {
     switch (id) {
-    case kDeckBuilderScreen: return createDeckBuilderScreen(argument);
-    case kLimitedDeckBuilderScreen: return createLimitedDeckBuilderScreen(argument);
+    case kDeckBuilderScreen: return createDeckBuilderScreen(argument, old);
+    case kLimitedDeckBuilderScreen: return createLimitedDeckBuilderScreen(argument, old);
     case kMapScreen: return createMapScreen();
     case kLobbyScreen: return createLobbyScreen(argument);
     case kCollectionScreen:
-        leaveGameGroup();
+        leaveGameGroup(old);
         sendLobbyStatus(kDeckBuildingStatus);
         return new VXCollectionManagerScreen(this, nullptr);
     case kTradeScreen:
@@ -264,15 +264,15 @@ HVScreen* VXMainWindow::createScreen(int id, int argument)
     }
 }
 
-void VXMainWindow::leaveGameGroup()
+void VXMainWindow::leaveGameGroup(HVScreen* old)
 {
-    if (auto* game = qobject_cast<VXGameScreen*>(currentScreen()))
+    if (auto* game = qobject_cast<VXGameScreen*>(old))
         LobbyService::instance()->leaveLobby(game->getGameID());
 }
 
-HVScreen* VXMainWindow::createDeckBuilderScreen(int lobbyId)
+HVScreen* VXMainWindow::createDeckBuilderScreen(int lobbyId, HVScreen* old)
 {
-    leaveGameGroup();
+    leaveGameGroup(old);
     if (const int queue = tournamentQueueLobby()) {
         LobbyService::instance()->leaveLobby(queue);
         forgetTournamentQueueLobby();
@@ -301,9 +301,9 @@ HVScreen* VXMainWindow::createDeckBuilderScreen(int lobbyId)
     return screen;
 }
 
-HVScreen* VXMainWindow::createLimitedDeckBuilderScreen(int lobbyId)
+HVScreen* VXMainWindow::createLimitedDeckBuilderScreen(int lobbyId, HVScreen* old)
 {
-    leaveGameGroup();
+    leaveGameGroup(old);
     sendLobbyStatus(kDeckBuildingStatus);
     auto* screen = new VXLimitedDeckBuilderScreen(this, "limitedDeck");
     screen->setLobbyID(lobbyId);
@@ -312,26 +312,34 @@ HVScreen* VXMainWindow::createLimitedDeckBuilderScreen(int lobbyId)
 
 void VXMainWindow::showScreen(HVChangeScreenEvent* event)
 {
-    // The wait cursor and the one-shot flag go back whatever happens; a
-    // failing step throws to the platform's filter.
+    // While the step runs there is no current screen. The wait cursor and
+    // the one-shot flag go back, and the old screen comes back when no new
+    // one took its place, whatever happens; a failing step throws to the
+    // platform's filter.
     struct CallScope {
-        bool& returnToCampaigns;
-        explicit CallScope(bool& flag) : returnToCampaigns(flag) { QApplication::setOverrideCursor(Qt::WaitCursor); }
+        VXMainWindow& window;
+        HVScreen* old;
+        explicit CallScope(VXMainWindow& navigator) : window(navigator), old(navigator.takeCurrentScreen())
+        {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
         ~CallScope()
         {
-            returnToCampaigns = false;
+            window.mReturnToCampaigns = false;
+            if (!window.currentScreen())
+                window.putBackScreen(old);
             QApplication::restoreOverrideCursor();
         }
-    } scope(mReturnToCampaigns);
+    } scope(*this);
     const int id = event->screenId;
-    HVScreen* next = createScreen(id, event->argument());
+    HVScreen* next = createScreen(id, event->argument(), scope.old);
     std::function<void()> beforeBuild;
     if (auto* game = qobject_cast<VXGameScreen*>(next))
         beforeBuild = [game, gameID = event->argument()] { game->setGameID(gameID); };
     auto* trade = qobject_cast<VXTradeScreen*>(next);
     if (trade)
         beforeBuild = [this, trade, lobby = event->argument()] { prepareTradeScreen(trade, lobby); };
-    replaceScreen(next, beforeBuild);
+    replaceScreen(scope.old, next, beforeBuild);
     if (trade)
         clearTradeState();
     if (auto* deckBuilder = qobject_cast<VXDeckBuilderScreen*>(next))

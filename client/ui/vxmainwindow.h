@@ -93,15 +93,16 @@ protected:
 
 private:
     // The screen an id builds for the event's argument, constructed with the
-    // window as parent; null for an id that keeps the current screen.
-    HVScreen* createScreen(int id, int argument);
+    // window as parent, while the old screen is taken out of the window;
+    // null for an id that keeps the old screen.
+    HVScreen* createScreen(int id, int argument, HVScreen* old);
     // The deck builder of the lobby, or during a limited tournament that
     // the player does not only watch the tournament's pool builder; null
     // when the tournament's lobby has no type.
-    HVScreen* createDeckBuilderScreen(int lobbyId);
-    HVScreen* createLimitedDeckBuilderScreen(int lobbyId);
-    // A game screen being left leaves its game's group.
-    void leaveGameGroup();
+    HVScreen* createDeckBuilderScreen(int lobbyId, HVScreen* old);
+    HVScreen* createLimitedDeckBuilderScreen(int lobbyId, HVScreen* old);
+    // An old screen that is a game screen leaves its game's group.
+    static void leaveGameGroup(HVScreen* old);
     // The trade session of the trade lobby, as the lobby recorded it.
     void prepareTradeScreen(HVTradeScreen* screen, int tradeLobby) const;
     // The hub and lobby screens of the online client. A refused lobby (a

@@ -31,7 +31,10 @@ VXCampaignList::VXCampaignList(QWidget* parent, const char* name)
 void VXCampaignList::populate()
 {
     if (!mCampaignTree->load()) {
-        // Half a tree would list campaigns whose scenarios are missing.
+        // Half a tree would list campaigns whose scenarios are missing. The
+        // broken file is told in an error box instead of an assertion that
+        // would reach only the log: the player would find an empty list and
+        // never learn why.
         mCampaignTree = std::make_unique<VXCampaignTree>();
         reportUnreadableFile();
         return;

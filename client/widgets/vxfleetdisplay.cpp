@@ -113,6 +113,9 @@ void VXFleetDisplay::buildContents()
     }
 }
 
+// The rows follow the view's width instead of keeping 235 pixels: once the
+// list scrolls, its bar takes the right of the view, and rows of 235 would lie
+// under it with their trip time ("ETT: 1 turn") hidden by the bar.
 bool VXFleetDisplay::eventFilter(QObject* watched, QEvent* event)
 {
     if (mScrollArea && watched == mScrollArea->viewport() && event->type() == QEvent::Resize)
@@ -318,24 +321,18 @@ void VXFleetDisplay::handleDragAndDropCompleted(int elementID, HVContainer* sour
         QTimer::singleShot(0, this, &VXFleetDisplay::updateSelectionFromTimer);
 }
 
-// A drag from a row that nothing took: the board tells the player why, as
-// for a drag from the map, and a fleet dropped on the new-fleet box that it
-// splits only unit by unit.
+// A drag from a row that nothing took says nothing, but for a whole fleet
+// dropped on the new-fleet box: the box takes units only, and refused
+// without a word the player took it for broken.
 void VXFleetDisplay::handleDragAndDropCancelled(int elementID, HVContainer* source, const QPoint& point)
 {
     mAutoScrollArmed = false;
     stopScrolling();
     VXGameDataSource* board = getDataSource();
-    if (!board)
-        return;
-    // The new-fleet box takes units only; a whole fleet dropped there was
-    // refused without a word, and the player took the box for broken.
-    if (mDropTarget && board->getFleet(elementID) && mDropTarget->rect().contains(mDropTarget->mapFromGlobal(point))) {
-        emit board->addGameLogText(tr("A fleet splits one unit at a time: drop a unit, not the whole fleet, on the empty box."));
-        return;
-    }
-    if (VXGameScreen* screen = board->getGameScreen())
-        screen->reportRefusedDrop(elementID, source, point);
+    if (board && mDropTarget && board->getFleet(elementID)
+        && mDropTarget->rect().contains(mDropTarget->mapFromGlobal(point)))
+        emit board->addGameLogText(
+            tr("A fleet splits one unit at a time: drop a unit, not the whole fleet, on the empty box."));
 }
 
 void VXFleetDisplay::handleDragStarted(int elementID, HVContainer* source, const QPoint& point)

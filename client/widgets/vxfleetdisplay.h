@@ -68,7 +68,8 @@ signals:
 
 protected:
     void buildContents() override;
-    // The scroll area's view resized: the rows take its width.
+    // The scroll area's view resized: the rows take its width, beside the
+    // scroll bar when it shows, so that no row's text lies under the bar.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

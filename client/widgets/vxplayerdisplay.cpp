@@ -2,6 +2,7 @@
 
 #include "client/kernel/vxplaymatplayer.h"
 #include "common/kernel/hvpaintutils.h"
+#include "common/kernel/textcleaning.h"
 
 #include <QVBoxLayout>
 
@@ -37,8 +38,9 @@ void VXPlayerDisplay::buildContents()
     title->setFontSize(longName ? 14 : 18);
     getLayout()->addSpacing(longName ? 5 : 1);
     title->setFixedHeight(longName ? 15 : 19);
-    // Players choose their names: the title shows them, never their markup.
-    title->setText(name.toHtmlEscaped());
+    // Players choose their names: the title, an engine label under the
+    // game's style, shows them as typed, never their markup.
+    title->setText(escapeEngineMarkup(name));
     getLayout()->addWidget(title);
 }
 

@@ -8,13 +8,13 @@
 #include "common/kernel/hvpaintutils.h"
 #include "common/property/archetype.h"
 #include "common/property/archetypedb.h"
+#include "common/widgets/hvpopupmenu.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
-#include <QMenu>
 #include <QPainter>
 
 namespace {
@@ -226,22 +226,18 @@ void VXVoterListView::handleRightClick(QTreeWidgetItem* item, const QPoint& glob
     getRelatedElementIDs(row->getEntityID(), ids);
     if (ids.empty())
         return;
-    QPointer<QMenu> menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("popup"));
+    auto* menu = new HVPopupMenu(this, "popup");
     for (int id : ids) {
         const QString name = relatedElementName(id);
         if (!name.isEmpty())
-            menu->addAction(name)->setData(id);
+            menu->insertItem(name, id);
     }
     // The vote may end, and take this list and its menu along, while the
     // menu runs.
     QPointer<VXVoterListView> self = this;
-    const QAction* chosen = menu->exec(globalPoint);
-    const bool executes = chosen != nullptr;
-    const int chosenID = executes ? chosen->data().toInt() : -1;
-    delete menu.data();
-    if (self && executes)
-        executeElement(chosenID);
+    const int chosen = HVPopupMenu::runOnce(menu, globalPoint);
+    if (self && chosen != -1)
+        executeElement(chosen);
 }
 
 bool VXVoterListView::acceptsDrag(const QMimeData* data) const

@@ -6,6 +6,7 @@
 #include "client/ui/vxgamescreen.h"
 #include "client/widgets/blackbackground.h"
 #include "client/widgets/vxvotingcategory.h"
+#include "common/widgets/hvcanvas.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasview.h"
 
@@ -89,6 +90,7 @@ void VXVotingInterface::buildInterface()
     mCanvasContainer = new HVCanvasContainer(this);
     mCanvasContainer->setObjectName(QStringLiteral("canvas"));
     mCanvasContainer->buildCanvas();
+    mCanvasContainer->getCanvas()->setAdvancePeriod(VXGameDataSource::kAdvanceMilliseconds);
     mCanvasContainer->setScale(1.0f);
     mCanvasContainer->setHScrollBarMode(1);
     mCanvasContainer->setVScrollBarMode(1);

@@ -11,7 +11,8 @@ class ValueData;
 
 // What the client knows about one user of the service: the id, the name, the
 // properties the service told about the user, the online status and a few
-// values derived from them for display.
+// values derived from them for display. A text-list member with its getter
+// and setter, which nothing would read, is left out.
 class Account : public Sortable
 {
 public:

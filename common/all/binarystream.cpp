@@ -17,7 +17,8 @@ int32_t roundedCapacity(int32_t n)
 
 // The room an append that needs n bytes in all asks for: at least twice the
 // capacity, so that a long run of appends reallocates a number of times that
-// grows with the logarithm of its length, not with the length.
+// grows with the logarithm of its length, not with the length. Growing by 64
+// bytes a step instead would copy a large archive quadratically.
 int32_t appendCapacity(int32_t n, int32_t capacity)
 {
     constexpr int64_t kLargestCapacity = INT32_MAX / kGrowthStep * kGrowthStep;

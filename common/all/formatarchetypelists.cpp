@@ -50,7 +50,7 @@ bool FormatArchetypeLists::load(const std::string& path)
         return false;
     case ReadResult::kMalformedFormatLists:
         logError("Refused the archetype list file %s: its format lists are malformed", path.c_str());
-        return false;
+        hvAssertFailed("false", __FILE__, __LINE__);
     }
     return false;
 }

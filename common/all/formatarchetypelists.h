@@ -35,7 +35,9 @@ public:
     ReadResult read(BinaryStream& stream);
     void write(BinaryStream& stream) const;
     // Reads the whole file. False, with a line in the error log naming the
-    // file, when it cannot be read or is malformed; the lists are then empty.
+    // file, when it cannot be read or its general list is malformed; a
+    // malformed map of format lists fails the assertion "false" after its
+    // line. The lists are then empty.
     bool load(const std::string& path);
 
 private:

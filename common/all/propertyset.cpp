@@ -3,6 +3,7 @@
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
 #include "common/all/streamelements.h"
+#include "common/client/clientapplication.h"
 
 #include <cinttypes>
 
@@ -11,8 +12,6 @@ namespace {
 constexpr const char* kPropertiesLogName = "hv_properties.log";
 
 } // namespace
-
-bool PropertySet::sLoggingEnabled = false;
 
 bool PropertySet::hasProperty(int32_t key) const
 {
@@ -107,7 +106,8 @@ void PropertySet::getKeys(std::vector<int32_t>& keys) const
 
 void PropertySet::dump() const
 {
-    if (!sLoggingEnabled)
+    const ClientApplication* application = ClientApplication::existingInstance();
+    if (!application || !application->isDebugLogging())
         return;
     const auto address = reinterpret_cast<uintptr_t>(this);
     appendLog(kPropertiesLogName, "PropertySet <begin> 0x%" PRIXPTR, address);

@@ -52,13 +52,9 @@ public:
     // Appends the keys in ascending order.
     void getKeys(std::vector<int32_t>& keys) const;
 
-    // Writes the set to "hv_properties.log" while property logging is on.
+    // Writes the set to "hv_properties.log" while the application's debug
+    // logging is on (ClientApplication::setDebugLogging).
     void dump() const;
-
-    // The application's switch of the properties log; off until turned on,
-    // and nothing in the client turns it on.
-    static void setLoggingEnabled(bool enabled) { sLoggingEnabled = enabled; }
-    static bool isLoggingEnabled() { return sLoggingEnabled; }
 
 private:
     using Properties = std::map<int32_t, ValueData>;
@@ -68,5 +64,4 @@ private:
     bool readProperty(BinaryStream& stream, int32_t key);
 
     Properties mProperties;
-    static bool sLoggingEnabled;
 };

@@ -103,9 +103,11 @@ void replaceAll(std::string& text, const std::string& searched, const std::strin
 {
     if (searched.empty())
         return;
-    // A shrinking replacement shortens the text every round, so searching
-    // from the start again is sure to end.
-    const bool searchFromStart = replacement.size() < searched.size();
+    // A shrinking replacement shortens the text every round, and one of the
+    // same length that differs moves the text one way in text order every
+    // round, so searching from the start again is sure to end for both.
+    const bool searchFromStart = replacement.size() < searched.size()
+        || (replacement.size() == searched.size() && replacement != searched);
     size_t position = 0;
     while ((position = text.find(searched, position)) != std::string::npos) {
         text.replace(position, searched.size(), replacement);

@@ -9,6 +9,9 @@
 
 class Game;
 
+// A function that only asserts that it is given a player and answers 0 is
+// left out: nothing would call it.
+
 // Pronouns for texts about players, by pronoun-person number: 0 "invalid",
 // 1 he, 2 she, 3 it, 5 we, 6 they. Every other number gives the empty text.
 // These texts are not translated.
@@ -37,11 +40,12 @@ void replaceFirst(std::string& text, const std::string& searched, const std::str
 
 // Replaces the first occurrence, counting from the start of the text, round
 // after round, so that a replacement that forms a new occurrence with its
-// surroundings is replaced too. When the replacement is not shorter than the
-// searched text, such rounds could go on forever (the replacement may even
-// contain the searched text); then each round searches on from the end of
-// the previous replacement, and every occurrence present before the call is
-// replaced exactly once. An empty searched text leaves the text unchanged.
+// surroundings is replaced too. When the replacement contains the searched
+// text, or is longer than it, such rounds could go on forever ("aab" with
+// "ab" replaced by "bbaa" forms a new "ab" every round); then each round
+// searches on from the end of the previous replacement, and every occurrence
+// present before the call is replaced exactly once. An empty searched text
+// leaves the text unchanged.
 void replaceAll(std::string& text, const std::string& searched, const std::string& replacement);
 
 bool vectorContains(const std::vector<int32_t>& values, int32_t value);

@@ -49,7 +49,12 @@ ClientApplication* ClientApplication::instance()
 
 ClientApplication::ClientApplication()
 {
-    NetworkService::instance();
+    attachNetworkService();
+}
+
+NetworkService* ClientApplication::attachNetworkService()
+{
+    return NetworkService::instance();
 }
 
 ClientApplication::~ClientApplication()

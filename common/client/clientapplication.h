@@ -56,6 +56,12 @@ public:
     // one tick per whole second of each running timer.
     void updateTimers();
     void updateNetwork();
+    // Attaches the network service, creating it when there is none, and gives
+    // it. The application attaches it at construction and it stays attached;
+    // the application keeps no pointer to it, because the service can be
+    // released and created afresh, so sendCommand and updateNetwork reach
+    // whichever service is the current one.
+    NetworkService* attachNetworkService();
 
     Account* getCurrentAccount() const { return mCurrentAccount; }
     void clearCurrentAccount() { mCurrentAccount = nullptr; }
@@ -99,6 +105,8 @@ public:
     bool isLeaveConfirmed() const { return mLeaveConfirmed; }
     void setLeaveConfirmed(bool confirmed) { mLeaveConfirmed = confirmed; }
     bool isDebugLogging() const { return mDebugLogging; }
+    // The switch of the properties log (PropertySet::dump) and of the network
+    // trace; off until turned on, and nothing in the client turns it on.
     void setDebugLogging(bool enabled) { mDebugLogging = enabled; }
 
     // Called every ten seconds while an account is current; warns once when

@@ -67,6 +67,7 @@ public:
     // of the command's environment, which is kept from then on.
     Card* getOriginatingCard();
     void setOriginatingCard(Card* card) { mOriginatingCard = card; }
+    PlayElement* getTarget() const { return mTarget; }
     void setTarget(PlayElement* target) { mTarget = target; }
     bool getPushesState() const { return mPushesState; }
     int32_t getStateToPush() const { return mStateToPush; }

@@ -46,6 +46,9 @@ CommandObject_Move::CommandObject_Move(EvaluationEnvironment* environment, int32
     mProperty = property;
     if (property == kDiscardMove || property == kPermanentMove)
         mWillExpire = false;
+    // Without a card the move keeps its defaults: doCommand then reports the
+    // missing card through its assertion instead of the steps below reading
+    // through null.
     if (!card)
         return;
     forgetRevealedCard(environment, card);
@@ -119,7 +122,7 @@ bool CommandObject_Move::doCommand(CommandResult& result)
     switch (mProperty) {
     case kDiscardMove:
         mEnvironment.setMoveOriginCard(card);
-        discardCard(card, getAlternateDiscardPosition());
+        discardCard(card);
         return true;
     case kAttachMove:
         hv_assert(mTarget);
@@ -141,10 +144,10 @@ bool CommandObject_Move::doCommand(CommandResult& result)
     }
 }
 
-void CommandObject_Move::discardCard(Card* card, int32_t alternatePosition)
+void CommandObject_Move::discardCard(Card* card)
 {
     if (PlayElement* area = findAlternateDiscardArea())
-        card->moveHook(area, alternatePosition);
+        card->moveHook(area, getAlternateDiscardPosition());
     else
         card->moveToDiscardPile();
 }

@@ -67,7 +67,7 @@ private:
     void addDiscardsOfCarriedCards(CommandResult& result, Card* card);
     // To the alternate discard area when the action names one, else to the
     // owner's discard pile.
-    void discardCard(Card* card, int32_t alternatePosition);
+    void discardCard(Card* card);
 
     int32_t mProperty = 0;
     PlayElement* mOriginalLocation = nullptr;

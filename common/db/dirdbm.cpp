@@ -123,11 +123,9 @@ bool DirDBM::writeFile(const std::string& path, const BinaryStream& stream)
     const uint8_t* bytes = nullptr;
     int32_t length = 0;
     stream.getData(bytes, length);
+    // The result alone reports a failure: the stores decide what to say.
     std::string reason;
-    if (writeWholeFile(path, {reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)}, reason))
-        return true;
-    logError("Couldn't save %s: %s", dirDBMPrintableKey(path).c_str(), reason.c_str());
-    return false;
+    return writeWholeFile(path, {reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)}, reason);
 }
 
 bool DirDBM::fetchRange(const std::string& key, int32_t length, int32_t offset, BinaryStream& stream)

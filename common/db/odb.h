@@ -14,7 +14,9 @@
 // was closed cleanly and identifies the format. Every message goes to the
 // standard error stream. A database that cannot be used (missing or foreign
 // marker, missing objects file, damaged index) is refused with a message and
-// a null handle; a failed read or write gives false.
+// a null handle; a failed read or write gives false. Left out, as nothing
+// calls them: iteration over the names, a dump of the whole database, a dump
+// of the block map and a start message.
 
 // Every stored byte is the object's byte exclusive-or this mask.
 inline constexpr uint8_t kODBScrambleMask = 0x5c;

@@ -122,6 +122,9 @@ void Card::clearArchetype()
 {
     mArchetypeID = 0;
     mArchetype = nullptr;
+    // The actions kept are those of action type 5, by the table's one rule,
+    // whatever event they answer; an action that answers event 5 but is of
+    // another type goes.
     clearInstalledActionsOfCard(this);
     mActionArchetypes.clear();
 }

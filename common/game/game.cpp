@@ -74,6 +74,14 @@ void appendGameFileLine(const char* fileName, const std::string& line)
     std::fclose(file);
 }
 
+// The account of the seated player or observer with the id; null when there
+// is no such player or account.
+Account* accountOfPlayer(const Game& game, int32_t playerID)
+{
+    const Player* player = game.getPlayer(playerID);
+    return player ? AccountRegistry::instance()->find(player->getAccountID()) : nullptr;
+}
+
 } // namespace
 
 Game* Game::sCurrentGame = nullptr;
@@ -272,6 +280,45 @@ bool Game::isObserver(int32_t playerID) const
 {
     return std::any_of(mObservers.begin(), mObservers.end(),
                        [playerID](const Player* observer) { return observer->getPlayerID() == playerID; });
+}
+
+bool Game::isPlayer(int32_t playerID) const
+{
+    return std::any_of(mPlayers.begin(), mPlayers.end(),
+                       [playerID](const Player* player) { return player->getPlayerID() == playerID; });
+}
+
+int32_t Game::getPlayerIDForAccount(int32_t accountID)
+{
+    log("looking for accoutid: %d", accountID);
+    for (const Player* player : mPlayers) {
+        log("looking at playerid: %d,accountid: %d", player->getPlayerID(), player->getAccountID());
+        if (player->getAccountID() == accountID)
+            return player->getPlayerID();
+    }
+    for (const Player* observer : mObservers) {
+        if (observer->getAccountID() == accountID)
+            return observer->getPlayerID();
+    }
+    return 0;
+}
+
+void Game::clearPlayers()
+{
+    mPlayers.clear();
+    mPlayerIDs.clear();
+}
+
+std::string Game::getPossessivePronoun(int32_t playerID) const
+{
+    Account* account = accountOfPlayer(*this, playerID);
+    return account ? account->getPossessivePronoun() : "their";
+}
+
+std::string Game::getObjectPronoun(int32_t playerID) const
+{
+    Account* account = accountOfPlayer(*this, playerID);
+    return account ? account->getObjectPronoun() : "them";
 }
 
 std::string Game::getPlayerName(int32_t playerID) const

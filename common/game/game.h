@@ -52,6 +52,11 @@ class ValidActionFilter;
 // The game is the error context of the process: an assertion raised anywhere
 // is recorded in the logs of the game registered under id 1, else of the
 // current game.
+//
+// Left out, as nothing would call them: a setter of the server clock's pair
+// alone, two further integers with their getters and setters, the getter of
+// an integer that nothing sets, two operations that do nothing and an
+// operation that only answers false.
 class Game : public HasInstalledActions, public PersistentRoot, public ErrorContext
 {
 public:
@@ -173,6 +178,13 @@ public:
     // Closes the running time period: the authority charges it to the
     // player; every side starts the next period now.
     virtual void updateElapsedTime(int32_t playerID);
+    // Keeps the server's clock (seconds and milliseconds) and how far this
+    // client's clock is ahead of it, the seconds and the milliseconds each
+    // on their own. Not archived.
+    void setServerClock(int32_t seconds, int32_t milliseconds);
+    std::pair<int32_t, int32_t> getServerClock() const { return mServerClock; }
+    int32_t getServerClockOffsetSeconds() const { return mServerClockOffsetSeconds; }
+    int32_t getServerClockOffsetMilliseconds() const { return mServerClockOffsetMilliseconds; }
 
     // Players and observers
 
@@ -193,6 +205,18 @@ public:
     Player* getPlayer(int32_t playerID) const;
     Player* getPlayerByAccountID(int32_t accountID) const;
     bool isObserver(int32_t playerID) const;
+    // Whether a seated player has the id.
+    bool isPlayer(int32_t playerID) const;
+    // The player id of the first seated player with the account, else of the
+    // first observer with it; 0 when none has it. The seated players looked
+    // at are written to the general log.
+    int32_t getPlayerIDForAccount(int32_t accountID);
+    // Forgets the seated players without deleting them.
+    void clearPlayers();
+    // The pronouns of the player's account; "their" and "them" when there is
+    // no such player or account.
+    std::string getPossessivePronoun(int32_t playerID) const;
+    std::string getObjectPronoun(int32_t playerID) const;
     // The display name of the player's account; "Unknown Player" when no
     // player has the id.
     std::string getPlayerName(int32_t playerID) const;
@@ -609,15 +633,20 @@ public:
     // Appends the archive to the stream. A game without a turn is given one
     // first, so saving changes the game although the persistent interface
     // calls it const. An error raised while saving is handled as in every
-    // operation that runs rules; the stream then holds what was written.
+    // operation that runs rules; the stream then holds what was written,
+    // without the closing step, whatever the kind of error.
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
-    // The archive in a new stream; null after an error. A game layer that
-    // archives more gives its whole archive here too.
+    // The archive in a new stream; null after an error of any kind, because a
+    // partial archive closed as if it were whole would read as a whole match
+    // (in the fatal-error message, say). A game layer that archives more
+    // gives its whole archive here too.
     virtual std::unique_ptr<BinaryStream> convertComponentToData();
-    // Replaces the seated players, the elements the archive holds, the
-    // installed actions, the command durations, the current turn and the
-    // stored fields; observers present and elements the archive does not
-    // hold stay, and fields an older archive lacks keep their values. While
+    // Replaces the whole match: the seated players, every element (one that
+    // the archive does not hold is deleted too, since it could still name a
+    // container the restore replaced), the clone elements (keys the archive
+    // does not name are dropped), the installed actions, the command
+    // durations, the current turn and the stored fields. Only the observers
+    // present stay, and fields an older archive lacks keep their values. While
     // the serialized-restore flag is set, the players keep the accounts this
     // side knows. False when a read fails or a stored id names nothing (a
     // seat without an account, an unknown player or element), when an
@@ -1075,6 +1104,9 @@ private:
     int32_t mDuration = 0;
     std::map<int32_t, int32_t> mElapsedTime;
     std::pair<int32_t, int32_t> mTimerStart{0, 0};
+    std::pair<int32_t, int32_t> mServerClock{0, 0};
+    int32_t mServerClockOffsetSeconds = 0;
+    int32_t mServerClockOffsetMilliseconds = 0;
     int32_t mLastTickSecond = 0;
     bool mRunTimer = false;
     int32_t mGameType = 0;

@@ -59,7 +59,7 @@ PlayerPlayArea* rulesActingArea(EvaluationEnvironment& environment)
 
 PlayerPlayArea* rulesSelectedArea(EvaluationEnvironment& environment)
 {
-    hv_assert(environment.getSelectedPlayer());
+    hv_assert_quoted(environment.getSelectedPlayer(), "environment->getSelectedPlayer()");
     return environment.getSelectedPlayer()->getPlayArea();
 }
 
@@ -111,7 +111,7 @@ const RulesCode kRulesPlayAreas[] = {
     {kOriginObjPlayArea, "OriginObjPlayArea",
      [](EvaluationEnvironment& e) -> PlayElement* { return e.getOriginObject(); }},
     {kTarget3PlayArea, "Target3PlayArea", [](EvaluationEnvironment& e) -> PlayElement* { return e.getTarget3(); }},
-    {kTarget4PlayArea, "Target3PlayArea", [](EvaluationEnvironment& e) -> PlayElement* { return e.getTarget4(); }},
+    {kTarget4PlayArea, "Target4PlayArea", [](EvaluationEnvironment& e) -> PlayElement* { return e.getTarget4(); }},
     {kQueryIteratorPlayArea, "QueryIteratorPlayArea",
      [](EvaluationEnvironment& e) -> PlayElement* { return e.getQueryIterator(); }},
     {kOriginObjHolderPlayArea, "OriginObjBearerPlayArea",

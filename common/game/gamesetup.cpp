@@ -289,6 +289,15 @@ void Game::updateElapsedTime(int32_t playerID)
     mTimerStart = now;
 }
 
+void Game::setServerClock(int32_t seconds, int32_t milliseconds)
+{
+    mServerClock = {seconds, milliseconds};
+    std::pair<int32_t, int32_t> now;
+    getCurrentTime(now);
+    mServerClockOffsetSeconds = now.first - seconds;
+    mServerClockOffsetMilliseconds = now.second - milliseconds;
+}
+
 // A match restored without its player count has no allowance to measure
 // against, so its limit does not run.
 bool Game::checkTimeLimit()

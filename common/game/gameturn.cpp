@@ -83,6 +83,9 @@ void GameTurn::suspendPhase()
 
 void GameTurn::resumePhase()
 {
+    // Resuming would also hand the suspended elements to the game, but no
+    // operation of the game takes them and nothing calls resumePhase, so the
+    // list stays with the turn.
     mPhaseSuspended = false;
     recomputeAttributes();
 }

@@ -99,6 +99,18 @@ bool HasInstalledActions::collectInstalledActions(int32_t playerID, int32_t phas
     return true;
 }
 
+void HasInstalledActions::collectInstalledActionsOfCards(const CardList& cards, int32_t phaseID, int32_t eventID,
+                                                         const CardTest& test,
+                                                         InstalledActionList& installedActions) const
+{
+    InstalledActionList matching;
+    collectInstalledActions(0, phaseID, eventID, matching);
+    for (const InstalledAction& record : matching) {
+        if (std::find(cards.begin(), cards.end(), record.card) != cards.end() && test(*record.card))
+            installedActions.push_back(record);
+    }
+}
+
 bool HasInstalledActions::checkInstalledActions(int32_t playerID, int32_t phaseID, int32_t eventID,
                                                 CardList& playableCards, const CardList& candidateCards, Game* game,
                                                 bool includeAutomaticActions) const

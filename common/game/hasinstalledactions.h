@@ -4,6 +4,7 @@
 #include "common/game/installedaction.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
 class Game;
@@ -47,6 +48,11 @@ public:
     // and phase, of all players alike.
     bool collectInstalledActions(int32_t playerID, int32_t phaseID, int32_t eventID,
                                  InstalledActionList& installedActions) const;
+    // Appends the non-blank records that match the event and phase and whose
+    // card is one of the cards and passes the test, in table order.
+    using CardTest = std::function<bool(const Card& card)>;
+    void collectInstalledActionsOfCards(const CardList& cards, int32_t phaseID, int32_t eventID,
+                                        const CardTest& test, InstalledActionList& installedActions) const;
     // Appends to the playable cards each candidate card whose matching
     // installed action the card accepts as playable now, once per accepted
     // record; automatic actions only when asked to.

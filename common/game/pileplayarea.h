@@ -6,7 +6,9 @@
 
 class Card;
 
-// An ordered pile of cards: a draw deck, a discard pile or a hand.
+// An ordered pile of cards: a draw deck, a discard pile or a hand. The bottom
+// card and a search for the first card whose property holds a given value are
+// left out: nothing would call them.
 class PilePlayArea : public PlayArea
 {
 public:

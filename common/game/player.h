@@ -20,7 +20,10 @@ class ValueData;
 // to the user's account, owns the seat's play area with its piles and the
 // deck the seat plays with, and holds the holder card that stands for the
 // player in rules; the game owns that card. Every question the rules ask at
-// player level is asked in an environment the player prepares.
+// player level is asked in an environment the player prepares. Getters of
+// the game id and the language, a setter of the play area, a forwarder to the
+// holder card and a collection loaded on first use are left out: nothing
+// would call them.
 class Player : public PersistentComponent
 {
 public:

@@ -11,7 +11,8 @@ class PilePlayArea;
 
 // The area every player owns, with the player's draw deck, discard pile and
 // hand. The piles are elements of the game in their own right, not held in
-// the area's lists; the area owns them.
+// the area's lists; the area owns them. Setters of the three piles and a
+// count of cards by play-area code are left out: nothing would call them.
 class PlayerPlayArea : public PlayArea
 {
 public:

@@ -362,7 +362,7 @@ void HVCardDataSource::sortTopLevel()
     std::map<int, int> elementByArchetype;
     bool archetypeMode = false;
     for (HVCardRep* rep : mTopLevel) {
-        hv_assert(rep);
+        hv_assert_quoted(rep, "cardRep");
         if (!archetypeMode && rep->isGameElement() && rep->getElement()) {
             elementViews.push_back(std::make_unique<RepSortable>(rep));
             input.push_back(elementViews.back().get());
@@ -370,7 +370,11 @@ void HVCardDataSource::sortTopLevel()
         }
         archetypeMode = true;
         Archetype* archetype = rep->getArchetype();
-        hv_assert(archetype);
+        hv_assert_quoted(archetype, "arch");
+        // The sorted archetypes lead back to their entries through this map,
+        // which holds one entry an archetype: a second entry of the same
+        // archetype stays out of the sort, since sorted in it would come back
+        // as the first entry once more, listed twice and so laid out twice.
         if (!elementByArchetype.emplace(archetype->getArchetypeID(), rep->getElementID()).second) {
             qDebug("tried to insert duplicate arch: %d", archetype->getArchetypeID());
             continue;

@@ -200,6 +200,9 @@ QRect HVCardPixmapFactory::drawTextElement(const HVCardDrawContext& context, con
     text.rotation = element.rotation;
     text.textFlags = element.textFlags;
     text.previousRect = previous;
+    // Preset to the element's box: the base adjustment of a turned card lays
+    // the text out in this rectangle, and left null it would leave a layout
+    // rectangle of 0 by 0, where the text vanishes.
     text.elementRect = QRect(element.x, element.y, element.width, element.height);
     text.layoutRect = QRect(static_cast<int>(element.x * scale), static_cast<int>(element.y * scale),
                             static_cast<int>(element.width * scale), static_cast<int>(element.height * scale));

@@ -15,7 +15,7 @@ struct HVCardTextElement {
     QColor colour = Qt::black;
     int rotation = 0;
     int textFlags = 0;
-    // In card pixels; null unless the subclass sets it.
+    // In card pixels: the element's box, which a subclass may change.
     QRect elementRect;
     // Where the text is laid out, in device pixels.
     QRect layoutRect;

@@ -521,7 +521,12 @@ bool HVDataSource::createMissingSprite(int elementId)
         sprite->show();
         sprite->repaint();
     }
-    mSpriteMap.emplace(elementId, sprite);
+    if (!mSpriteMap.emplace(elementId, sprite).second) {
+        // A sprite made for the element while this one was made keeps its
+        // place; this one goes, so that nothing stands on the canvas unowned.
+        qWarning("sprite %d is already in map! %p", elementId, static_cast<void*>(this));
+        removeSprite(sprite);
+    }
     return true;
 }
 

@@ -67,10 +67,16 @@ protected:
 private:
     // Whether the archetype is listed at all.
     bool isListed(int archetypeId, Archetype*& archetype) const;
-    // Points the sort criteria that order by a collection at this one.
+    // Points the sort criteria that order by a collection at this one. The
+    // criteria hold no reference of their own: a criterion that kept the
+    // collection it was made with would go on sorting by it after the
+    // source moved to another (and by a freed one once the store let it
+    // go), so every load binds them to the new one.
     void bindSortCriteria(CollectionData* collection);
 
     CollectionData* mCollection = nullptr;
+    // 64 bits: the quantities of a collection file may each reach the
+    // largest count, and two of them would overflow an int.
     qint64 mTotalCount = 0;
     bool mLoadFromFile = false;
     bool mShowProducts = false;

@@ -301,19 +301,16 @@ bool HVDeckBuilderController::moveToDeck(int elementId, int count)
     HVDBCardDataSource* deck = currentDeckSource();
     if (!collection || !deck)
         return false;
-    bool moved = true;
-    for (int copy = 0; copy < count; ++copy) {
+    int moved = 0;
+    for (; moved < count; ++moved) {
         HVCardRep* rep = collection->getRepForElement(elementId);
-        if (!rep || rep->getCount() == 0) {
-            moved = false;
+        if (!rep || rep->getCount() == 0)
             break;
-        }
         const int archetypeId = rep->getArchetypeID();
         collection->removeElement(elementId, false);
         deck->addElement(archetypeId, archetypeId, 2, false);
     }
-    afterMove();
-    return moved;
+    return finishMove(moved, count);
 }
 
 bool HVDeckBuilderController::moveToCollection(int elementId, int count)
@@ -322,21 +319,29 @@ bool HVDeckBuilderController::moveToCollection(int elementId, int count)
     HVDBCardDataSource* deck = currentDeckSource();
     if (!collection || !deck)
         return false;
-    bool moved = true;
-    for (int copy = 0; copy < count; ++copy) {
+    int moved = 0;
+    for (; moved < count; ++moved) {
         HVCardRep* rep = deck->getRepForElement(elementId);
-        if (!rep) {
-            moved = false;
+        if (!rep)
             break;
-        }
         const std::vector<HVCardRep*> copies = rep->getSecondaryChildren();
         HVCardRep* taken = copies.empty() ? rep : copies.back();
         const int archetypeId = taken->getArchetypeID();
         deck->removeElement(taken->getElementID(), false);
         collection->addElement(archetypeId, archetypeId, 2, false);
     }
+    return finishMove(moved, count);
+}
+
+// A move that stops before its first copy changes nothing. One that stops
+// after some copies moved has still changed the deck, which then shows and
+// is marked as changed, so that closing it asks to save the copies moved.
+bool HVDeckBuilderController::finishMove(int moved, int count)
+{
+    if (moved == 0 && count > 0)
+        return false;
     afterMove();
-    return moved;
+    return moved == count;
 }
 
 HVCardRep* HVDeckBuilderController::firstCopy(HVCardRep* rep)

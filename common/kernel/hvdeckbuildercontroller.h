@@ -142,6 +142,9 @@ private:
     static HVCardRep* firstCopy(HVCardRep* rep);
     static int copiesInDeck(HVCardRep* first);
     void afterMove();
+    // The end of a move of count copies of which the given number moved:
+    // whether every copy moved.
+    bool finishMove(int moved, int count);
     // At its size, over the middle of the screen.
     void showCentred(QWidget* dialog);
     QMenu* newMenu(const char* name);

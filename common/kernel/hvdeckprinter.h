@@ -78,6 +78,9 @@ public:
     // collection.
     bool collectionDocument(CollectionList list, QString& title, Sections& sections);
 
+    // The document as an HTML fragment. The title, headings and lines are
+    // escaped: a deck id the user typed or a card name holding "<" or "&"
+    // would otherwise open a tag or an entity and spoil the mail's body.
     static QString toHtml(const QString& title, const Sections& sections);
     // Draws the document on pages of the size in two columns, with the page
     // decorations on every page; newPage starts the next page.

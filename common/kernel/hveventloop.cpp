@@ -71,7 +71,10 @@ void HVEventLoop::runPass()
 
 bool HVEventLoop::hasDeliverableActions()
 {
-    if (!ClientApplication::instance()->getDisplayActionQueue().empty())
+    ClientApplication* application = ClientApplication::existingInstance();
+    if (!application)
+        return false;
+    if (!application->getDisplayActionQueue().empty())
         return true;
     Game* game = Game::getCurrentGame();
     return game && game->hasDisplayActions() && mSink->isDeliveryAllowed();
@@ -84,7 +87,11 @@ bool HVEventLoop::pumpDisplayActions()
     BusyGuard busy(mBusy);
     bool delivered = false;
 
-    ClientApplication* application = ClientApplication::instance();
+    // Before the application exists (or after it went) there is nothing to
+    // deliver, and the pump makes none.
+    ClientApplication* application = ClientApplication::existingInstance();
+    if (!application)
+        return false;
     runGuarded("The application's periodic work", [&] { application->updateTimers(); });
     if (Game* game = Game::getCurrentGame())
         runGuarded("Flushing the game's outgoing commands", [&] { game->flushOutgoingCommands(); });

@@ -4,6 +4,7 @@
 #include "common/kernel/hvcontainercarddatasource.h"
 #include "common/ui/hvbasegamescreen.h"
 #include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvcardsprite.h"
 
 #include <QTimer>
 
@@ -107,7 +108,8 @@ void HVGameCardDataSource::setMarkLast(bool on)
     std::vector<int> layout;
     getLayoutElementIDs(layout);
     if (!layout.empty() && on != mMarkLast) {
-        if (HVCardRep* rep = getRepForElement(layout.back())) {
+        const auto* sprite = dynamic_cast<HVCardSprite*>(spriteForElement(layout.back()));
+        if (HVCardRep* rep = sprite ? sprite->cardRep() : nullptr) {
             rep->setMark(on ? 1 : 0);
             updateElement(layout.back(), 4084);
         }

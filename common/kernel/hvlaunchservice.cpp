@@ -2,6 +2,7 @@
 
 #include "common/all/datadirectory.h"
 #include "common/ui/hvmainwindow.h"
+#include "common/widgets/hvcontainerbg.h"
 
 #include <QCursor>
 #include <QDesktopServices>
@@ -31,6 +32,12 @@ QString HVLaunchService::helpPageAddress()
     return QUrl::fromLocalFile(QString::fromStdString(dataPath(kHelpPagePath))).toString();
 }
 
+bool HVLaunchService::isManualPage(const QString& address)
+{
+    const QString& manual = HVContainerBG::helpURLPrefix();
+    return !manual.isEmpty() && address.startsWith(manual);
+}
+
 QString HVLaunchService::notOpenedText(const QUrl& url, bool helpPage)
 {
     const QString path = QDir::toNativeSeparators(QUrl(helpPageAddress()).toLocalFile());
@@ -38,6 +45,10 @@ QString HVLaunchService::notOpenedText(const QUrl& url, bool helpPage)
         return tr("The help page could not be opened on this computer.\n\nIt can be opened by hand in a web "
                   "browser:\n%1")
             .arg(path);
+    // The bundled help page stands in only for the manual's pages: a shop
+    // or web-site page has nothing to do with it.
+    if (!isManualPage(url.toString()))
+        return tr("The page %1 could not be opened on this computer.").arg(url.toString());
     return tr("The page %1 could not be opened on this computer.\n\nThe help page that came with the game can be "
               "opened by hand in a web browser:\n%2")
         .arg(url.toString(), path);

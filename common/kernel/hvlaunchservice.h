@@ -38,8 +38,12 @@ public slots:
 private:
     HVLaunchService();
 
-    // What the error box says of an address that could not be opened, with
-    // the help page's path, which the player may open by hand.
+    // Whether the address is a page of the online manual (the panels' help
+    // address prefix).
+    static bool isManualPage(const QString& address);
+    // What the error box says of an address that could not be opened; for
+    // the help page and the manual's pages with the help page's path, which
+    // the player may open by hand.
     static QString notOpenedText(const QUrl& url, bool helpPage);
 
     Opener mOpener;

@@ -65,7 +65,10 @@ private:
     bool lookUp(int kind, const QString& skinName, Reader read) const;
     ODBHandle* skinStore(const QString& skinName) const;
     // Whether the name is missing for the first time: a picture that no
-    // store holds is logged once for each name.
+    // store holds is logged once for each name and kind. Only found pictures
+    // are kept in the pixmap cache, so a missing one is looked up again at
+    // every paint of what shows it; a line each time would repeat for every
+    // frame drawn.
     bool isFirstMiss(const QString& name, int kind);
 
     std::map<int, std::vector<ODBHandle*>> mKindStores;

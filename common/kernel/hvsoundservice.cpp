@@ -153,6 +153,7 @@ void HVSoundService::createSources()
 
 bool HVSoundService::preloadSounds()
 {
+    hv_assert_quoted(kReconcile + 1 <= mBufferCount, "kLastSoundID <= this->numBuffers");
     for (int id = kNoSound; id <= kReconcile; ++id) {
         const auto entry = mSoundTable.find(id);
         if (id == kLaunch || entry == mSoundTable.end() || entry->second.fileName.isEmpty())
@@ -285,7 +286,7 @@ int HVSoundService::recycleBuffer(SoundEntry& entry)
 
 bool HVSoundService::loadSound(const QString& soundFileName, ALuint buffer)
 {
-    hv_assert(!soundFileName.isEmpty());
+    hv_assert_quoted(!soundFileName.isEmpty(), "soundFileName");
     const int32_t objectID = mSoundStore ? odb_find(mSoundStore, soundFileName.toStdString()) : -1;
     int32_t length = -1;
     std::FILE* file = objectID >= 0 ? odb_seek(mSoundStore, length, objectID) : nullptr;

@@ -88,7 +88,7 @@ public slots:
     // that plays there.
     void playSound(int soundID, bool oneOff);
     // The system beep when sound is on; answers whether it is.
-    bool beep();
+    virtual bool beep();
     // 0 to 10; 10 is full volume.
     void setMasterVolume(int volume);
     void setMasterVolume(float gain);

@@ -251,6 +251,7 @@ QRect HVTextChunk::boundingRect(QRect* firstLine) const
 {
     if (firstLine)
         *firstLine = QRect();
+    // Not laid out: its font failed to load; the text measures empty.
     if (!mLaidOut)
         return QRect();
     if (mIsPixmap) {

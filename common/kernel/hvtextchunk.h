@@ -68,7 +68,9 @@ public:
 
     // The extent of the laid-out chunk (vertical values measured upward from
     // the baseline), with the part on the first line; an invalid rectangle
-    // for a chunk that is not laid out.
+    // for a chunk that is not laid out. A chunk is left unlaid when its font
+    // could not be loaded or sized; measuring it is no fatal error, so that a
+    // missing font leaves a text empty instead of stopping the client.
     QRect boundingRect(QRect* firstLine = nullptr) const;
     // Moves what lies on the line down by dy.
     void shiftLine(int line, int dy);

@@ -134,6 +134,8 @@ FT_Error HVTextEngine::loadFace(int fontId, FT_Face* face)
     const char* name = fontName(fontId);
     const int32_t id = name ? odb_find(mFontODB, name) : -1;
     if (id < 0 || !odb_exists(mFontODB, id)) {
+        // Warned once for each font: the face cache keeps no failed face and
+        // asks again for every text measured or drawn in it, every frame.
         if (mReportedMissing.insert(fontId).second)
             qWarning("Failed to find font %s in font ODB.", name ? name : "(none)");
         return -1;

@@ -233,6 +233,13 @@ QString HVTournamentDataSource::elementInfoText(Lobby* lobby)
     text += infoLine(tr("Game Type"), textOf(4023));
     if (!special.isEmpty())
         text += infoLine(tr("Special"), special.join(", "));
+    const std::vector<std::string>& limits = lobby->getEntryLimits();
+    if (!limits.empty()) {
+        QStringList limitTexts;
+        for (const std::string& limit : limits)
+            limitTexts.append(QString::fromStdString(limit));
+        text += infoLine(tr("Limits:"), limitTexts.join(", ") + ".");
+    }
     return text;
 }
 

@@ -154,6 +154,11 @@ void Smtp::handleError(int code)
     deleteLater();
 }
 
+// Whether a whole reply has arrived: a step waits for the reply's last line,
+// the one whose code is followed by a space, and may take more than one
+// batch of bytes to come. Stepping on the first line of a reply of several
+// ("250-") would send the next command early and take the rest of this
+// reply as the answer to it, and the dialogue would run out of step.
 // A line longer than the cap, or more lines than the cap, ends the
 // dialogue: no server of mail sends them, and collecting them would grow
 // without end.
@@ -199,6 +204,7 @@ void Smtp::unexpectedReply()
     deleteLater();
 }
 
+// Every whole reply that has arrived is a step of its own.
 void Smtp::readyRead()
 {
     while (mState != kFinished && collectReply()) {

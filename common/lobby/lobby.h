@@ -162,6 +162,10 @@ public:
     std::pair<int32_t, int32_t> getStandingsEntry(int32_t accountID) const;
     int32_t getStandingsPosition(int32_t accountID) const;
     std::vector<int32_t> getRankedPlayers() const;
+    // The texts of the limits on who may enter ("Restricted", "At least 3
+    // active premier points"); empty when there are none.
+    const std::vector<std::string>& getEntryLimits() const { return mEntryLimits; }
+    void setEntryLimits(const std::vector<std::string>& limits) { mEntryLimits = limits; }
     int32_t getDraftRound() const { return mDraftRound; }
     void setDraftRound(int32_t round) { mDraftRound = round; }
     const std::vector<int32_t>& getDraftPacks() const { return mDraftPacks; }
@@ -219,6 +223,7 @@ private:
     // Fetched by the const writer when set 1 names a stored deck.
     mutable std::unique_ptr<Deck> mDeck;
     std::vector<LobbyStanding> mStandings;
+    std::vector<std::string> mEntryLimits;
     int32_t mTournamentRound = 0;
     int32_t mSubState = 0;
 };

@@ -126,12 +126,17 @@ void LobbyService::removeLobby(Lobby* lobby)
 {
     hv_assert(lobby);
     const auto found = mLobbies.find(lobby->getGroupID());
+    // Only the registered lobby leaves: a second lobby of the same group id
+    // (never registered, addLobby keeps the first) going away must not drop
+    // the entry of the first, which would then be unreachable.
     if (found == mLobbies.end() || found->second != lobby)
         return;
     mLobbies.erase(found);
     const auto joined = std::find(mJoinedLobbies.begin(), mJoinedLobbies.end(), lobby->getGroupID());
     if (joined != mJoinedLobbies.end())
         mJoinedLobbies.erase(joined);
+    // The application's joined lobbies point at the lobby; it goes from
+    // there too, so that no dangling pointer outlives it.
     if (ClientApplication* application = ClientApplication::existingInstance())
         application->removeJoinedLobby(lobby);
 }

@@ -1,6 +1,7 @@
 #include "common/networking/networkservice.h"
 
 #include "common/all/binarystream.h"
+#include "common/all/componentfactory.h"
 #include "common/all/persistentio.h"
 #include "common/all/exception.h"
 #include "common/all/hverror.h"
@@ -355,6 +356,9 @@ int32_t NetworkService::awaitReply(size_t length)
     return receivedAll ? 0 : -1;
 }
 
+// Takes only the reply's own bytes, never the whole receive buffer: the
+// service's first frame may follow a proxy's reply in the same chunk, and
+// emptying the buffer would lose it.
 std::vector<uint8_t> NetworkService::takeReply(size_t length)
 {
     std::vector<uint8_t> reply(mReceiveBuffer.begin(), mReceiveBuffer.begin() + static_cast<std::ptrdiff_t>(length));
@@ -387,6 +391,9 @@ bool NetworkService::negotiateSocks4()
     return true;
 }
 
+// The connect reply's length by its address type, not a fixed 8 bytes: with
+// 8, the last two bytes of an IPv4 reply (and more of the longer ones) that
+// arrive late would be read as the head of the service's first frame.
 int32_t NetworkService::socks5ConnectReplyLength() const
 {
     // Version, reply code, reserved, address type, the address, the port.
@@ -609,10 +616,15 @@ void NetworkService::executeFrame(const uint8_t* payload, int32_t length)
         log("couldn't get ClassId\n");
         return;
     }
+    if (!ComponentFactory::instance().isRegistered(classID)) {
+        log("couldn't get newObject\n");
+        logError("Skipped a received frame of class %d that could not be read", classID);
+        return;
+    }
     std::unique_ptr<NetworkCommand> command;
     bool read = false;
     try {
-        read = readKnownComponent(stream, command);
+        read = readComponent(stream, command);
     } catch (Exception* thrown) {
         delete thrown;
     }

@@ -304,7 +304,7 @@ bool ActionNode::handleLastOwner(EvaluationEnvironment* environment)
     environment->trace("target == LastOwner");
     Card* lastOwner = environment->getLastOwner();
     if (lastOwner)
-        environment->traceCard("Last OwnerCard:", lastOwner);
+        environment->traceCard("Last OwnerCard: ", lastOwner);
     else
         environment->trace("Last Owner NULL!!!!!\n");
     return buildEntriesOn(lastOwner, environment);
@@ -619,23 +619,23 @@ bool ActionNode::buildCommandObject(int32_t key, ValueData& value, EvaluationEnv
                 new CommandObject_Discard(environment, CommandObject_Discard::kOrdinaryDiscard));
         return true;
     case kAddKeywordKeyword:
-        environment->traceValue("Adding keyword:", value);
+        environment->traceValue("Adding keyword: ", value);
         environment->addCommandObject(new CommandObject_AddKeyword(useTarget, value, environment));
         return true;
     case kRemoveKeywordKeyword:
-        environment->traceValue("Remove Keyword:", value);
+        environment->traceValue("Remove Keyword: ", value);
         environment->addCommandObject(new CommandObject_RemoveKeyword(useTarget, value, environment));
         return true;
     case kAddSuppressEffectKeyword:
-        environment->traceValue("Adding suppress effect:", value);
+        environment->traceValue("Adding suppress effect: ", value);
         environment->addCommandObject(new CommandObject_AddSuppressEffect(useTarget, value, environment));
         return true;
     case kRemoveSuppressEffectKeyword:
-        environment->traceValue("Remove SuppressEffect:", value);
+        environment->traceValue("Remove SuppressEffect: ", value);
         environment->addCommandObject(new CommandObject_RemoveSuppressEffect(useTarget, value, environment));
         return true;
     case kValidActionFilterKeyword:
-        environment->traceValue("Adding ValidActionFilter:", value);
+        environment->traceValue("Adding ValidActionFilter: ", value);
         environment->addCommandObject(new CommandObject_InstallActionFilter(value, environment));
         return true;
     case kAttachKeyword:
@@ -666,7 +666,7 @@ bool ActionNode::buildCommandObject(int32_t key, ValueData& value, EvaluationEnv
         return true;
     case kModifyAttributeKeyword:
         environment->trace("Add Attribute Modifier: %d", mPropertyKey);
-        environment->traceValue("With Value:", value);
+        environment->traceValue("With Value: ", value);
         environment->addCommandObject(
             new CommandObject_ModifyProperty(useTarget, mPropertyKey, value, environment, true));
         return true;
@@ -683,14 +683,14 @@ bool ActionNode::buildCommandObject(int32_t key, ValueData& value, EvaluationEnv
         environment->addCommandObject(new CommandObject_SetProperty(mPropertyKey, &value, environment));
         return true;
     case kIntroduceCardKeyword:
-        environment->traceValue("IntroduceCard:", value);
+        environment->traceValue("IntroduceCard: ", value);
         environment->addCommandObject(new CommandObject_IntroduceCard(environment));
         return true;
     case kAddTokenKeyword:
-        environment->traceValue("Adding Token:", value);
+        environment->traceValue("Adding Token: ", value);
         return buildTokens<CommandObject_AddToken>(value, environment, useTarget);
     case kRemoveTokenKeyword:
-        environment->traceValue("Remove Token:", value);
+        environment->traceValue("Remove Token: ", value);
         return buildTokens<CommandObject_RemoveToken>(value, environment, useTarget);
     case kReadyCardKeyword:
         environment->trace("Ready Card");
@@ -701,7 +701,7 @@ bool ActionNode::buildCommandObject(int32_t key, ValueData& value, EvaluationEnv
         environment->addCommandObject(new CommandObject_UnreadyCard(environment));
         return true;
     case kPauseDisplayKeyword:
-        environment->traceValue("PauseDisplay:", value);
+        environment->traceValue("PauseDisplay: ", value);
         environment->addCommandObject(new CommandObject_Pause(&value, environment));
         return true;
     default:

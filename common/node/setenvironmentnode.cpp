@@ -447,9 +447,10 @@ bool SetEnvironmentNode::getValidTargets(CardList& targets, EvaluationEnvironmen
     }
 }
 
-// Target 1 answers with the chosen target alone; target 2 does so only while
-// the environment still needs its target 2. The other slots give back the
-// offered list, and the custom card list gives it back on failure too.
+// Target 1 answers with the chosen target alone; target 2 becomes the
+// environment's target-2 card list and the offered list comes back. The other
+// slots give back the offered list, and the custom card list gives it back on
+// failure too.
 bool SetEnvironmentNode::buildTargetForQuery(CardList& targets, const CardList& offered,
                                              EvaluationEnvironment* environment)
 {
@@ -470,6 +471,7 @@ bool SetEnvironmentNode::buildTargetForQuery(CardList& targets, const CardList& 
         if (Card* target2 = environment->getTarget2Card())
             targets.push_back(target2);
         environment->setTarget2CardList(targets);
+        targets = offered;
         break;
     case kTurnPropertiesTargetPlayArea:
         if (!buildTurnPropertiesTarget(environment))

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 
@@ -32,6 +33,35 @@ constexpr unsigned char kArchetypeXSymbol = 0xa3;
 const std::pair<std::string, std::string> kArchetypeSymbolTexts[] = {
     {"\xa3", "X"}, {"\xa4", "1"}, {"\xa5", "2"}, {"\xa6", "3"}, {"\xa7", "4"}, {"\xa8", "5"},
     {"\xaa", "6"}, {"\xac", "7"}, {"\xaf", "8"}, {"\xb0", "9"}, {"\xb1", "ttt symbol"},
+};
+
+// The single-byte markers that stand for the game's icons in card texts
+// (0x80 to 0x8f, never a letter of a title), each with the word that sorting
+// reads for it in the sort languages 1 to 5: English, German, French,
+// Italian and Spanish (Latin-1).
+constexpr size_t kArchetypeSortLanguageCount = 5;
+struct ArchetypeSortMarker
+{
+    char marker;
+    std::array<const char*, kArchetypeSortLanguageCount> words;
+};
+const ArchetypeSortMarker kArchetypeSortMarkers[] = {
+    {'\x80', {"life", "leben", "vie", "vita", "vida"}},
+    {'\x81', {"mind", "geist", "esprit", "mente", "mente"}},
+    {'\x82', {"cyber", "cyber", "cyber", "cyber", "ciber"}},
+    {'\x83', {"entropy", "entropie", "entropie", "entropia", "entrop\xed" "a"}},
+    {'\x84', {"order", "ordnung", "ordre", "ordine", "orden"}},
+    {'\x85', {"destiny", "schicksal", "destin", "destino", "destino"}},
+    {'\x86', {"fleet", "flotte", "flotte", "flotta", "flota"}},
+    {'\x87', {"ship", "schiff", "vaisseau", "nave", "nave"}},
+    {'\x88', {"system", "system", "syst\xe8me", "sistema", "sistema"}},
+    {'\x89', {"lane", "sprungbahn", "couloir", "corridoio", "corredor"}},
+    {'\x8a', {"turn", "zug", "tour", "turno", "turno"}},
+    {'\x8b', {"card", "karte", "carte", "carta", "carta"}},
+    {'\x8c', {"player", "spieler", "joueur", "giocatore", "jugador"}},
+    {'\x8d', {"attack", "angriff", "attaque", "attacco", "ataque"}},
+    {'\x8e', {"defence", "verteidigung", "d\xe9" "fense", "difesa", "defensa"}},
+    {'\x8f', {"production", "produktion", "production", "produzione", "producci\xf3n"}},
 };
 
 // Latin-1 accented letters, folded to their base vowel.
@@ -423,9 +453,15 @@ bool Archetype::normalizeSortText(ValueData& text, int32_t argument) const
         normal.pop_back();
     replaceAll(normal, "<symbol>", "");
     replaceAll(normal, "</symbol>", "");
+    // A language outside 1 to 5 has no words: its markers stay.
+    const int32_t language = getSortLanguage(argument);
+    if (language >= 1 && language <= static_cast<int32_t>(kArchetypeSortLanguageCount)) {
+        for (const auto& [marker, words] : kArchetypeSortMarkers)
+            replaceAll(normal, std::string(1, marker), words[static_cast<size_t>(language - 1)]);
+    }
     for (const auto& [symbol, replacement] : kArchetypeSymbolTexts)
         replaceAll(normal, symbol, replacement);
-    if (getSortLanguage(argument) == 1) {
+    if (language == 1) {
         for (char& c : normal) {
             for (const auto& [accented, base] : kArchetypeAccentFolds) {
                 if (c != 0 && std::strchr(accented, c))

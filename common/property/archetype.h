@@ -90,6 +90,8 @@ public:
     // "</symbol>".
     virtual std::string getCostSymbol(int32_t cost) const;
     virtual bool isCardType(int32_t cardType) const;
+    // Four further flag tests that answer false and an operation of one
+    // argument that answers 0 are left out: nothing would call them.
     virtual bool isInkruneCard() const { return false; }
     virtual bool isVesperCollectionCard() const { return false; }
     virtual bool isNoFoil() const { return mNoFoil; }

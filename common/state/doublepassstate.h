@@ -70,7 +70,10 @@ public:
     bool stateSpecificMessage(int32_t playerID, const ValueData* first, const ValueData* second) override;
     // A card dragged to respond: the drop targets of its one playable
     // action. It plays nothing, so it is taken from any player, whatever the
-    // window waits for.
+    // window waits for. This is the base state's drag slot, which the board
+    // calls; an older reading of the slot had the window play the card's one
+    // drag-flagged action on the dropped target (cardDragged), and no action
+    // carries such a flag.
     bool beginCardPlayed(int32_t playerID, int32_t cardID, IntegerList& targetIDs) override;
 
     const std::map<int32_t, bool>& getPassedList() const { return mPassedList; }

@@ -799,8 +799,5 @@ bool MultiActionState::reconstructComponentFromData(BinaryStream& stream)
         return false;
     if (version >= 5 && !stream.readInt(mNumActionsDone))
         return false;
-    // Older streams count the repetitions done by those left.
-    if (version < 5 && !mUseUntil)
-        mNumActionsDone = mMaxNumActions - mActionsLeft;
     return endReading(stream);
 }

@@ -433,6 +433,9 @@ bool HVDeckBuilderScreen::saveDeck()
         performSaveOnlineDeck(mDeckPath);
         return true;
     }
+    // The write's own result, not true once it ran: a failed write (which
+    // has shown its message) keeps "Yes" on leaving from leaving the deck
+    // unsaved.
     return performSaveDeckToPath(mDeckPath);
 }
 

@@ -26,7 +26,9 @@ public:
     static constexpr int kFrameMargin = 48;
     // Every button of the set-ups wears these skin pictures.
     static constexpr const char* kButtonPixmap = "button_lg";
-    // The status with which the application quits from an error box.
+    // The status with which the application quits from an error box: 1, not
+    // 0, since a quit after a fatal error must not report success to the
+    // system that started the client.
     static constexpr int kFatalExitStatus = 1;
 
     HVGenericDialog(QWidget* parent, const char* name, Qt::WindowFlags flags);
@@ -46,6 +48,7 @@ public:
     void setTabsEnabled(bool enabled) { mTabsEnabled = enabled; }
     bool tabsEnabled() const { return mTabsEnabled; }
     void setSmallTitle(bool small) { mSmallTitle = small; }
+    bool isSmallTitle() const { return mSmallTitle; }
     void setMessageLinksEnabled(bool enabled) { mMessageLinksEnabled = enabled; }
     // Qt's application modality, which the result slots ask for.
     void setModal(bool modal);

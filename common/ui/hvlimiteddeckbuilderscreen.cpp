@@ -40,17 +40,22 @@ constexpr int kTournamentFormatKey = 4009;
 constexpr int kTournamentDefaultFormat = 1;
 const char* const kDraftTimer = "draftTimer";
 
+// Whether the action's leading arguments are texts (true) and integers
+// (false) as listed. The typed reads of an action of another shape would
+// assert, and an assertion thrown in the event filter would cross the event
+// loop: such an action is logged and consumed without effect, as the draft
+// and lobby screens do.
 bool hasShape(const DisplayAction& action, std::initializer_list<bool> strings)
 {
-    if (action.getNumArgs() < strings.size())
-        return false;
+    bool shaped = action.getNumArgs() >= strings.size();
     size_t index = 0;
-    for (const bool isString : strings) {
+    for (auto isString = strings.begin(); shaped && isString != strings.end(); ++isString) {
         const ValueData& arg = action.getArg(index++);
-        if (isString ? !arg.isStringValue() : !arg.isIntegerValue())
-            return false;
+        shaped = *isString ? arg.isStringValue() : arg.isIntegerValue();
     }
-    return true;
+    if (!shaped)
+        qWarning("Display action %d of the wrong shape dropped", action.getType());
+    return shaped;
 }
 
 } // namespace

@@ -136,13 +136,20 @@ void HVMainWindow::setInitialScreen(HVScreen* screen)
     mScreenLayout->addWidget(screen);
 }
 
-void HVMainWindow::replaceScreen(HVScreen* next, const std::function<void()>& beforeBuild)
+HVScreen* HVMainWindow::takeCurrentScreen()
 {
-    if (!next)
-        return;
     HVScreen* old = mCurrentScreen;
-    // Dialogs made while the new screen builds find no current screen.
+    // Dialogs made while the screen changes find no current screen.
     mCurrentScreen = nullptr;
+    return old;
+}
+
+void HVMainWindow::replaceScreen(HVScreen* old, HVScreen* next, const std::function<void()>& beforeBuild)
+{
+    if (!next) {
+        putBackScreen(old);
+        return;
+    }
     if (old)
         old->leaveScreen();
     if (beforeBuild)

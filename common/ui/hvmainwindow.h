@@ -217,7 +217,7 @@ public:
 
     // The user's attention: the window flashes when the preference allows;
     // mode 2 beeps always, 0 only while the user is away, 1 never.
-    void requestAttention(int mode);
+    virtual void requestAttention(int mode);
 
     // Another account's profile (display action 75) and the message of the
     // day (84); the game's window extends them.
@@ -286,12 +286,22 @@ protected:
     // The display action's handling: true when it is the window's type.
     // The typed reads of the arguments may throw; the filter catches.
     virtual bool handleDisplayAction(const DisplayAction& action);
-    // For the navigators: the old screen leaves, the next one is built
-    // (pushing its history entry), becomes current and shows, and the old
-    // one is deleted later. Without a next screen the current one stays.
-    // What the next screen must know before it builds (the game of a game
-    // screen) is given by beforeBuild, which runs once the old one has left.
-    void replaceScreen(HVScreen* next, const std::function<void()>& beforeBuild = {});
+    // For the navigators: a change of screen starts by taking the current
+    // screen out, so that nothing finds a current screen while the change
+    // runs, and ends by putting it back when no new screen replaced it.
+    HVScreen* takeCurrentScreen();
+    void putBackScreen(HVScreen* old) { mCurrentScreen = old; }
+    // The old screen (taken out) leaves, the next one is built (pushing its
+    // history entry), becomes current and shows, and the old one is deleted
+    // later. Without a next screen the old one is put back. What the next
+    // screen must know before it builds (the game of a game screen) is given
+    // by beforeBuild, which runs once the old one has left.
+    void replaceScreen(HVScreen* old, HVScreen* next, const std::function<void()>& beforeBuild = {});
+    // The same for the current screen.
+    void replaceScreen(HVScreen* next, const std::function<void()>& beforeBuild = {})
+    {
+        replaceScreen(takeCurrentScreen(), next, beforeBuild);
+    }
     // The delivery window that showDeliveryWindow made; the window guards it.
     void setDeliveryWindow(HVDeliveryWindow* window) { mDeliveryWindow = window; }
 

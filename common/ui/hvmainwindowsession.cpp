@@ -203,6 +203,10 @@ void HVMainWindow::showUserInfo(const DisplayAction& action)
         message->setPlainText(text);
         message->setReadOnly(true);
         message->setFixedHeight(100);
+        // The message stands on the dialog's own background: neither the
+        // view nor its viewport fills with the base colour.
+        message->setAutoFillBackground(false);
+        message->viewport()->setAutoFillBackground(false);
         layout->addWidget(message);
     }
     dialog->enableCloseButton();
@@ -379,8 +383,11 @@ void HVMainWindow::notifyOfBuddy(int first, int second, bool accepted)
         if (accepted) {
             text = mwTr("You are now %1's buddy.").arg(accountName(first));
         } else if (findChild<HVGenericDialog*>("requestAddBuddy")) {
-            const QString pronoun =
-                QString::fromStdString(AccountRegistry::instance()->findOrCreate(first)->getPossessivePronoun());
+            // Looked up, not created: an unknown account stays unknown, so
+            // that it is named by its id, and takes the neutral pronoun.
+            Account* account = AccountRegistry::instance()->find(first);
+            const QString pronoun = QString::fromStdString(account ? account->getPossessivePronoun()
+                                                                   : Account().getPossessivePronoun());
             text = mwTr("%2 withdraws %1 invitation to be a buddy.").arg(pronoun, accountName(first));
         } else {
             text = mwTr("%1 is no longer your buddy.").arg(accountName(first));

@@ -1057,10 +1057,13 @@ bool HVPreferencesDialog::eventFilter(QObject* watched, QEvent* event)
     if (type != kDisplayActionBuddiesAdded && type != kDisplayActionIgnoresAdded &&
         type != kDisplayActionIgnoreByNameAnswer)
         return HVGenericDialog::eventFilter(watched, event);
+    // An argument of the wrong type fails its typed read's assertion, which
+    // must not cross the event loop: it is logged with its expression and
+    // the action dropped.
     try {
         handleListAction(*action);
     } catch (Exception* thrown) {
-        qWarning("Display action %d failed: %s", type, thrown->getErrorMsg().c_str());
+        qWarning("Display action %d dropped: %s", type, thrown->getExpression().c_str());
         delete thrown;
     }
     return true;
@@ -1070,16 +1073,11 @@ void HVPreferencesDialog::handleListAction(const DisplayAction& action)
 {
     const int type = action.getType();
     if (type == kDisplayActionIgnoreByNameAnswer) {
-        const bool shaped = action.getNumArgs() >= 4 && action.getArg(0).isIntegerValue() &&
-                            action.getArg(1).isStringValue() && action.getArg(2).isIntegerValue() &&
-                            action.getArg(3).isStringValue();
-        if (!shaped)
-            qWarning("Display action %d dropped: its arguments are not an integer, a text, an integer and a text",
-                     type);
-        return;
-    }
-    if (!action.hasArg(0) || !action.getArg(0).isIntegerListValue()) {
-        qWarning("Display action %d dropped: its argument is not a list of account ids", type);
+        // Read for their types only: the answer shows nothing.
+        argInt(action, 0);
+        argText(action, 1);
+        argInt(action, 2);
+        argText(action, 3);
         return;
     }
     appendAccountRows(type == kDisplayActionBuddiesAdded ? mBuddyList : mIgnoreList, argList(action, 0));

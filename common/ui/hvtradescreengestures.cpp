@@ -57,6 +57,8 @@ void HVTradeScreen::addCardsToTrade(int archetypeId, int count, int ownerId)
         return;
     if (!mayTradeAway(ownerId)) {
         if (sMainWindow) {
+            // The error box reads the text engine's markup: the peer's name is
+            // escaped, so that a tag of it shows as typed instead of being read.
             const QString name = QString::fromStdString(AccountRegistry::instance()->getDisplayName(ownerId));
             sMainWindow->showError(ownerId == localAccountID()
                                        ? tr("You may not trade any cards away.")

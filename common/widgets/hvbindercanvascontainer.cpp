@@ -205,6 +205,8 @@ void HVBinderCanvasContainer::drawBinder()
     const int width = area.width();
     const int height = area.height();
     const int free = height - pictures.bindBottom.height() - pictures.bindTop.height();
+    // Without a ring picture (a skin that lacks it) the rings could not be
+    // counted, a division by its height: the page keeps its former picture.
     if (free > 0 && pictures.ring.height() > 0) {
         QPixmap page(width, height);
         page.fill(Qt::transparent);

@@ -20,8 +20,10 @@ void HVCanvas::setAdvancePeriod(int milliseconds)
 {
     if (milliseconds <= 0) {
         mAdvanceTimer.stop();
+        mAdvancePeriod = 0;
         return;
     }
+    mAdvancePeriod = milliseconds;
     connect(&mAdvanceTimer, &QTimer::timeout, this, &HVCanvas::advance, Qt::UniqueConnection);
     mAdvanceTimer.start(AnimationPace::wallMilliseconds(milliseconds));
 }

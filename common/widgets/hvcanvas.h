@@ -18,6 +18,8 @@ public:
     // One advance every that many milliseconds of the board's time (at the
     // animation pace); 0 or less stops it.
     void setAdvancePeriod(int milliseconds);
+    // The period given, 0 while the canvas does not advance by itself.
+    int getAdvancePeriod() const { return mAdvancePeriod; }
     void setBackgroundPixmap(const QPixmap& pixmap);
     void setBackgroundLayer(const QPixmap& pixmap);
     const QPixmap& backgroundLayer() const { return mBackgroundLayer; }
@@ -34,4 +36,5 @@ protected:
 private:
     QPixmap mBackgroundLayer;
     QTimer mAdvanceTimer;
+    int mAdvancePeriod = 0;
 };

@@ -211,8 +211,7 @@ void HVCanvasContainer::setBackground(const QString& name, int kind)
     HVPaintUtils::getPixmap(name, kind, pixmap, this);
     if (mCanvas)
         mCanvas->setBackgroundPixmap(pixmap);
-    if (mView)
-        mView->setBackgroundBrush(QBrush(pixmap));
+    setViewportErase(QBrush(pixmap));
 }
 
 void HVCanvasContainer::setBackgroundLayer(const QString& name, int kind)
@@ -227,8 +226,21 @@ void HVCanvasContainer::setBackgroundColor(const QColor& colour)
 {
     if (mCanvas)
         mCanvas->setBackgroundBrush(colour);
-    if (mView)
-        mView->setBackgroundBrush(colour);
+    setViewportErase(colour);
+}
+
+// The view's viewport is erased with the brush before the canvas draws. The
+// view itself keeps no brush of its own: one would be painted in place of
+// the canvas's background, and the canvas's second layer would never show.
+void HVCanvasContainer::setViewportErase(const QBrush& brush)
+{
+    if (!mView)
+        return;
+    QWidget* viewport = mView->viewport();
+    QPalette palette = viewport->palette();
+    palette.setBrush(viewport->backgroundRole(), brush);
+    viewport->setPalette(palette);
+    viewport->setAutoFillBackground(true);
 }
 
 void HVCanvasContainer::setBackdrop(const QString& name, bool centred, bool)

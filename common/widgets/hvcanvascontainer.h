@@ -70,6 +70,11 @@ public:
     // stand below a frame or off centre, so the point is taken into the
     // viewport before the items there are asked.
     int dropElementAt(const QPoint& point) const override;
+    // No drag before the canvas has its view.
+    bool canDrag(int element, const QPoint& pressPoint) const override
+    {
+        return mView && HVContainer::canDrag(element, pressPoint);
+    }
     // The data source fills the canvas again, or releases it.
     void rebuild() override;
     // The data source deletes the sprites and forgets the canvas.
@@ -146,6 +151,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void setViewportErase(const QBrush& brush);
     void stopHoverTimer();
     void hideShownTip();
     // Whether a release of the left button is a click: none during a drag.

@@ -31,6 +31,8 @@ HVCanvasItem::HVCanvasItem(HVCanvasContainer* container, HVDataSource* dataSourc
 
 HVCanvasItem::~HVCanvasItem()
 {
+    // An item deleted while the pointer is on one of its links gives back
+    // the pointing hand; left set, it would stay on screen for good.
     setLinkCursor(false);
     if (mContainer && mContainer->getCanvasView())
         mContainer->getCanvasView()->forgetItem(this);

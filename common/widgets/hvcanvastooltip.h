@@ -4,6 +4,7 @@
 
 class HVCanvasItem;
 class HVCanvasView;
+class QPointF;
 
 // The tool tip of a canvas view's viewport: the data source of the sprite
 // under the pointer gives the text and where the label goes.
@@ -18,6 +19,9 @@ public:
     void forgetItem(const HVCanvasItem& item);
 
 private:
+    // The item whose tip the point asks for: the topmost there that is
+    // hittable or a button with a tip of its own.
+    HVCanvasItem* tippedItemAt(const QPointF& canvasPoint) const;
     // The area of the item's tip: its rectangle in the viewport.
     QRect tipArea(const HVCanvasItem& item) const;
 

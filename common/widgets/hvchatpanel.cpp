@@ -175,7 +175,7 @@ void HVChatPanel::connectLobby()
 
 void HVChatPanel::setUserListWidget(HVUserListView* list)
 {
-    hv_assert(mUserList == nullptr);
+    hv_assert_quoted(mUserList == nullptr, "NULL == this->userListWidget");
     mUserList = list;
     updateUserListText();
 }

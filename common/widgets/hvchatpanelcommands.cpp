@@ -3,6 +3,7 @@
 
 #include "common/account/account.h"
 #include "common/client/clientapplication.h"
+#include "common/game/game.h"
 #include "common/lobby/lobby.h"
 #include "common/lobby/match.h"
 #include "common/networking/lobby_command/lobbycommand_addignore.h"
@@ -47,6 +48,17 @@ QString ownName()
     return me ? QString::fromStdString(me->getDisplayName()) : QString();
 }
 
+// The name a line said without a signed-in account is echoed under: in a
+// standalone game the local player's, as the board names him (the game's
+// id is the chat's), so that the echo does not name a "Player1" nobody is.
+QString nameWithoutAccount(int gameId)
+{
+    const Game* game = Game::findGame(gameId);
+    const QString name =
+        game ? HVChatPanel::getAccountNameForID(game->getAccountIDForPlayer(game->getMyPlayerID())) : QString();
+    return name.isEmpty() ? QStringLiteral("Player1") : HVChatPanel::escapeMarkup(name);
+}
+
 } // namespace
 
 void HVChatPanel::lineEntered()
@@ -58,7 +70,7 @@ void HVChatPanel::lineEntered()
     ClientApplication* application = ClientApplication::instance();
     if (!application->getCurrentAccount()) {
         qDebug("couldn't get myAccount\n");
-        showChatLine(QString("<bluetag>Player1</bluetag>: %1").arg(text));
+        showChatLine(QString("<bluetag>%1</bluetag>: %2").arg(nameWithoutAccount(mLobbyId), text));
         return;
     }
     if (!LobbyService::instance()->getLobby(mLobbyId)) {

@@ -99,6 +99,10 @@ void HVComboBox::sortItems()
             qDebug("%s: Missing string for value at index %d", qPrintable(objectName()), index);
         entries.push_back({itemText(index), valueAt(index)});
     }
+    // Each value travels with its own entry, and entries of equal text keep
+    // their order and their own values: mapping each text to an index, the
+    // last entry of a text would give its value to all of them, and the
+    // others' values would be lost.
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.text < b.text; });
     for (int index = 0; index < int(entries.size()); ++index) {

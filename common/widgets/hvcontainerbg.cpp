@@ -110,8 +110,11 @@ void HVContainerBG::build()
         mHelpButton = makeButton("helpbutton", "helpbutton", 14);
         mHelpButton->hide();
         connect(mHelpButton, &QPushButton::clicked, this, &HVContainerBG::handleHelpClicked);
-        HVToolTip::add(mHelpButton,
-                       panelTr("This will open a link to our online help system in your web browser."));
+        HVToolTip::add(mHelpButton, helpURLPrefix().isEmpty()
+                                        ? panelTr("This will open the help page that came with the game in "
+                                                  "your web browser.")
+                                        : panelTr("This will open a link to our online help system in your web "
+                                                  "browser."));
         mCloseButton = makeButton("closebutton", "closebutton", 14);
         mCloseButton->hide();
         connect(mCloseButton, &QPushButton::clicked, this, &HVContainerBG::emitCloseClicked);
@@ -227,9 +230,15 @@ void HVContainerBG::hideHelpButton()
         mHelpButton->hide();
 }
 
+// Without an online manual (no prefix set) every topic goes to the help page
+// bundled with the data: an address made of the topic alone opens nothing.
 QString HVContainerBG::helpAddress() const
 {
-    return mHelpTopic.isEmpty() ? QString() : helpURLPrefix() + mHelpTopic + helpURLSuffix();
+    if (mHelpTopic.isEmpty())
+        return QString();
+    if (helpURLPrefix().isEmpty())
+        return HVLaunchService::helpPageAddress();
+    return helpURLPrefix() + mHelpTopic + helpURLSuffix();
 }
 
 void HVContainerBG::handleHelpClicked()
@@ -326,6 +335,9 @@ void HVContainerBG::toggleWidgetPressed(int id)
         mToggleLabel->setText(id != kGraphicalPage ? panelTr("Table View") : panelTr("Graphical View"));
         mToggleLabel->repaint();
     }
+    // The page left is cleared, never the page shown: toggling to the page
+    // already shown (or to an id without a page) would otherwise empty the
+    // view the user sees.
     if (auto* container = qobject_cast<HVContainer*>(previous); container && previous != visibleWidgetInStack())
         container->clearContents();
     emit toggled(id);

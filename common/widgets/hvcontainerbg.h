@@ -23,7 +23,7 @@ class QTabBar;
 // plate; the panel renders its background once per size into a picture
 // its children share. The help button opens a page of the online manual,
 // whose address is built from a process-wide prefix and suffix set once at
-// start-up.
+// start-up, or the help page bundled with the data when no prefix is set.
 class HVContainerBG : public QFrame
 {
     Q_OBJECT
@@ -81,7 +81,8 @@ public:
     void hideHelpButton();
     void setHelpTopic(const QString& topic) { mHelpTopic = topic; }
     const QString& helpTopic() const { return mHelpTopic; }
-    // The manual's address of the topic; empty without a topic.
+    // The manual's address of the topic, or the bundled help page's when no
+    // online manual is set; empty without a topic.
     QString helpAddress() const;
 
     int addTab(const QString& label);

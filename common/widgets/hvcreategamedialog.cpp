@@ -76,9 +76,20 @@ HVCreateGameDialog::HVCreateGameDialog(QWidget* parent, const char* name)
     setDialogTitle(tr("Create Game"));
 }
 
+void HVCreateGameDialog::setupButtons(QWidget* contents, const QString& left, const QString& middle,
+                                      const QString& right)
+{
+    // The generic row takes a null text for a button it leaves out.
+    const auto shown = [](const QString& text) { return text.isEmpty() ? QString() : text; };
+    if (middle.isEmpty())
+        setupDialog(contents, left, shown(right));
+    else
+        setupDialog(contents, left, middle, shown(right));
+}
+
 void HVCreateGameDialog::addOptionWidget(int key, QObject* widget)
 {
-    hv_assert(widget);
+    hv_assert_quoted(widget, "object");
     mOptionWidgets[key] = widget;
 }
 

@@ -59,6 +59,10 @@ public:
     int lobbyID() const { return mLobbyID; }
     // Lays the form out; the frame is built first.
     virtual void buildContents();
+    // The contents over a row of the left button and, for each text that is
+    // not empty, the middle and the right one; a middle button without a
+    // right one acts as the right button.
+    virtual void setupButtons(QWidget* contents, const QString& left, const QString& middle, const QString& right);
     // Reads every registered widget into the set, then the extra keys.
     virtual void collectProperties(PropertySet* properties);
     // The subclasses' own keys; none here.

@@ -259,6 +259,8 @@ void HVDeckValidator::setText(const QString& text)
 int HVDeckValidator::categoryOfFormat(int format)
 {
     const int category = DeckBuilderUtilities::instance()->getSectionForCardType(format);
+    // A category outside the grids would index past them: such a format's row
+    // goes to the basic grid.
     return category >= 0 && category < kCategoryCount ? category : 0;
 }
 

@@ -89,7 +89,7 @@ void HVMatchPlayer::buildSeat()
     mButtonLayout->setContentsMargins(0, 0, 0, 0);
     mButtonLayout->setSpacing(15);
     mButtonLayout->addSpacing(5);
-    addReadyRow();
+    addReadyRow(1);
     mButtonLayout->addStretch(1);
     renderPixmap();
     HVWidgetUtils::setBackgroundPixmap(this, mPixmap);
@@ -103,23 +103,23 @@ HVLabel* HVMatchPlayer::rowLabel(const char* name, const QString& text)
     return label;
 }
 
-void HVMatchPlayer::addReadyRow()
+void HVMatchPlayer::addReadyRow(int first)
 {
     const Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     mReadyButton = nullptr;
     if (isLocal()) {
         mReadyLabel = rowLabel("ready", seatTr("Ready yourself:"));
-        mButtonLayout->insertWidget(1, mReadyLabel, 0, alignment);
+        mButtonLayout->insertWidget(first, mReadyLabel, 0, alignment);
         mReadyButton = new HVPushButton(mPlayerWidget, "readyButton");
         mReadyButton->setPixmapName("button_sm");
         mReadyButton->setText(seatTr("Ready"));
         mReadyButton->setCheckable(true);
         connect(mReadyButton, &QAbstractButton::toggled, this, &HVMatchPlayer::buttonToggled);
-        mButtonLayout->insertWidget(2, mReadyButton, 0, alignment);
+        mButtonLayout->insertWidget(first + 1, mReadyButton, 0, alignment);
         mReadyButton->show();
     } else {
         mReadyLabel = rowLabel("ready", seatTr("Unready"));
-        mButtonLayout->insertWidget(1, mReadyLabel, 0, alignment);
+        mButtonLayout->insertWidget(first, mReadyLabel, 0, alignment);
     }
     mReadyLabel->show();
 }
@@ -239,7 +239,7 @@ void HVMatchPlayer::showReadyRow()
         mSeatDropDown->deleteLater();
         mSeatDropDown = nullptr;
     }
-    addReadyRow();
+    addReadyRow(0);
 }
 
 void HVMatchPlayer::setReady(int accountId, bool ready)
@@ -364,6 +364,7 @@ void HVMatchPlayer::setSeatSelections(int accountId, IntegerList seats)
         setActive(false);
         return;
     }
+    // A repeated list would add a second clock and a second drop-down.
     if (!isLocal() || mSeatDropDown)
         return;
     addClock(mBid >= 13 ? 3 : 2);

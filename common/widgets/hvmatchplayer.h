@@ -66,7 +66,9 @@ protected:
 
 private:
     void clearPlayerWidget();
-    void addReadyRow();
+    // The ready label and, for the local seat, its button, from position first
+    // of the button row on.
+    void addReadyRow(int first);
     void addClock(int position);
     HVLabel* rowLabel(const char* name, const QString& text);
 

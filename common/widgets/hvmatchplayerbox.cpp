@@ -1,5 +1,6 @@
 #include "common/widgets/hvmatchplayerbox.h"
 
+#include "common/all/exception.h"
 #include "common/client/clientapplication.h"
 #include "common/client/displayaction.h"
 #include "common/kernel/displayactionarguments.h"
@@ -118,22 +119,28 @@ bool HVMatchPlayerBox::eventFilter(QObject* watched, QEvent* event)
     const DisplayAction* action = static_cast<HVDisplayActionEvent*>(event)->displayAction();
     if (!action || (action->getType() != kMaxTimeAction && action->getType() != kCurTimeAction))
         return QWidget::eventFilter(watched, event);
-    if (!deliverClock(*action))
-        qWarning("HVMatchPlayerBox: display action %d with wrongly typed arguments", action->getType());
+    // A missing or mistyped argument fails its typed read: the action is
+    // logged with the assertion's expression and consumed, never carried into
+    // the event loop.
+    try {
+        deliverClock(*action);
+    } catch (Exception* thrown) {
+        qWarning("HVMatchPlayerBox: display action %d failed: %s", action->getType(), thrown->getExpression().c_str());
+        delete thrown;
+    }
     return true;
 }
 
-bool HVMatchPlayerBox::deliverClock(const DisplayAction& action)
+void HVMatchPlayerBox::deliverClock(const DisplayAction& action)
 {
-    if (!action.hasArg(2) || !action.getArg(0).isIntegerValue() || !action.getArg(2).isIntegerValue())
-        return false;
-    if (argInt(action, 0) != mMatchID)
-        return true;
+    const int matchId = argInt(action, 0);
+    const int time = argInt(action, 2);
+    if (matchId != mMatchID)
+        return;
     if (action.getType() == kMaxTimeAction)
-        emit setMaxTime(argInt(action, 2));
+        emit setMaxTime(time);
     else
-        emit setCurTime(argInt(action, 2));
-    return true;
+        emit setCurTime(time);
 }
 
 void HVMatchPlayerBox::addPlayer(int accountId, int matchId)

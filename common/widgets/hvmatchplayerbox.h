@@ -59,9 +59,9 @@ signals:
     void setCurTime(int seconds);
 
 private:
-    // The clock of a display action; false when its arguments are wrongly
-    // typed.
-    bool deliverClock(const DisplayAction& action);
+    // The clock of a display action; throws the assertion of a typed read
+    // when its match id or time is missing or not an integer.
+    void deliverClock(const DisplayAction& action);
 
     std::map<int, HVMatchPlayer*> mPlayerWidgetMap;
     int mMatchID = 0;

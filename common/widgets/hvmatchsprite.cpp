@@ -102,6 +102,8 @@ void HVMatchSprite::rescale()
     HVCanvasItem::rescale();
     const QSize size = baseSize();
     setItemSize(size.width(), size.height());
+    // The buttons of an earlier rescale go first, so that none is left behind
+    // on the canvas beside the new ones.
     deleteButtons();
     const Match* match = LobbyService::instance()->getMatch(getElementIndex());
     if (match && match->allowsObservers())

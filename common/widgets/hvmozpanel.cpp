@@ -61,6 +61,9 @@ void HVMozPanel::setDataSource(HVCardDataSource* dataSource)
     }
     const QSize card = dataSource->getCardSize(nullptr);
     setFixedWidth(card.width() + kWidthMargin);
+    // In compact mode the panel keeps its compact height: the card's full
+    // height would stand the panel over the compact window's bottom until
+    // the next change of mode.
     setFixedHeight(isCompact() ? mCompactHeight : card.height() + kHeightMargin);
 }
 

@@ -70,6 +70,8 @@ void HVNetConfigDialog::buildContents()
                                     "access the game at login, try enabling the use of port 80 instead.")
                                      .arg(NetworkService::sDefaultPort);
         grid->addWidget(makeWrappedLabel(content, "portTextLabel", portText), row++, 0, 1, 4);
+        // Without the "<" that trailed the bold text in the label's first
+        // wording, a typo the label would have shown as it stands.
         HVLabel* port80Label = makeLabel(content, "port80Label", tr("<b>Use Port 80</b>"));
         port80Label->setFixedWidth(kWideLabelWidth);
         grid->addWidget(port80Label, row, 0, Qt::AlignVCenter);

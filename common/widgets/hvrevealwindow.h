@@ -30,7 +30,8 @@ public:
     void clearGameScreen() { mGameScreen = nullptr; }
     HVBaseGameScreen* gameScreen() const { return mGameScreen; }
     // The window's canvas shows the source's cards; an owned one goes with
-    // the window or the next source.
+    // the window or the next source. The source it holds given again is kept:
+    // freeing the former source first would free the one it then shows.
     void setDataSource(HVCardDataSource* source, bool owns);
     HVCardDataSource* dataSource() const { return mDataSource; }
     int revealID() const { return mRevealID; }

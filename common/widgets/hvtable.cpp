@@ -195,10 +195,16 @@ bool HVTable::eventFilter(QObject* watched, QEvent* event)
 
 void HVTable::watchScrollBar(QObject* bar, QEvent* event, int bit)
 {
+    const bool shownOrHidden = event->type() == QEvent::Show || event->type() == QEvent::Hide;
     if (event->type() == QEvent::Show)
         mVisibleBars |= bit;
     else if (event->type() == QEvent::Hide)
         mVisibleBars &= ~bit;
+    if (shownOrHidden && mVisibleBars != (kHorizontalBar | kVerticalBar)) {
+        setCornerWidget(nullptr);
+        if (mCornerWidget)
+            mCornerWidget->hide();
+    }
     emit scrollBarChanged(mVisibleBars);
     emit scrollBarChanged();
 }

@@ -84,6 +84,9 @@ public:
     int sortState(int column) const;
     int headerState() const { return mHeaderState; }
     int visibleBars() const { return mVisibleBars; }
+    // A widget for the corner between the scroll bars, hidden (and the
+    // table's corner widget removed) whenever not both bars show.
+    void setCornerWidgetToHide(QWidget* widget) { mCornerWidget = widget; }
 
     void emitCellValueChanged(int row, int column, int value) { emit cellValueChanged(row, column, value); }
     void emitCellValueChanged(int row, int column, const QString& text) { emit cellValueChanged(row, column, text); }
@@ -121,6 +124,7 @@ private:
     void sortBy(int column, bool ascending, bool replace);
 
     QPointer<HVTableContainer> mContainer;
+    QPointer<QWidget> mCornerWidget;
     std::map<int, int> mSortStates;
     std::map<int, int> mFixedWidths;
     QString mSettingsKey;

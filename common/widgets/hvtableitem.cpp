@@ -55,6 +55,9 @@ void HVTableItem::measure()
         return;
     }
     const QFont font = tableWidget() ? tableWidget()->font() : QFont();
+    // A rich cell is measured from its new text's own document: the document
+    // of the last paint would size it by the text it showed before, and
+    // before any paint only by plain metrics of its markup.
     if (drawsRichText()) {
         HVTextDocument document;
         document.setDefaultFont(font);

@@ -83,8 +83,7 @@ void VXCommandObject_ShowObject::showStarSystem(VXCard* system)
     star->addArg(system->getAttributeValue(VXCard::kSystemTypeKey, &mEnvironment));
     game->queueDisplayAction(star);
     if (const int32_t controller = system->getControllerPlayerID()) {
-        // The board's controller action; 20023 would name the owner.
-        DisplayAction* controlled = boardAction(20024, game);
+        DisplayAction* controlled = boardAction(20023, game);
         controlled->addArg(system->getElementID());
         controlled->addArg(controller);
         game->queueDisplayAction(controlled);

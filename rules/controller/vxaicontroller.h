@@ -186,7 +186,10 @@ public:
     int32_t enemyHomeworldModifier(VXCard* node) const;
     // The course the valuations follow, chosen by the assessment (tests and
     // the benchmark set it too). It is noted on the seat's holder card as
-    // well, so that it is saved and restored with the match.
+    // well, so that it is saved and restored with the match: a seat keeping
+    // it in its own fields only would start a restored match again from no
+    // strategy, and the restored match would play otherwise than the saved
+    // one would have (the seat itself is not part of the match's stream).
     void setStrategy(int32_t strategy, int32_t subStrategy);
     // The record's word of the random numbers drawn while the seat decided.
     static constexpr const char* kRandomDrawsWord = "randomDraws";

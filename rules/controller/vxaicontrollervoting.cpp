@@ -256,6 +256,10 @@ void VXAIController::doVoterDrag()
         ++targets[kPowerPlayCategory];
     const int32_t seatVotes = seat.free + seat.boundIn(kPowerPlayCategory) + seat.boundIn(kAlienSupportCategory)
                               + seat.boundIn(kPeacekeepersCategory);
+    // The bulk placement below fills all three targets, so it is taken only
+    // when the seat's votes exceed all three together; a sum that counted the
+    // Power Play target twice and left out the Peacekeepers' would send the
+    // seat into a bulk placement its votes cannot fill.
     if (targets[kPowerPlayCategory] + targets[kAlienSupportCategory] + targets[kPeacekeepersCategory] < seatVotes) {
         for (const int32_t category : {kPowerPlayCategory, kAlienSupportCategory, kPeacekeepersCategory})
             placeVoters(category, targets[category] - seat.boundIn(category), movable);

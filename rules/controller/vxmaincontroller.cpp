@@ -217,7 +217,11 @@ void VXMainController::applyScenarioProperties(const PropertySet& properties)
 }
 
 // Each map of the list names game options by its string values, the keys
-// being the options' values.
+// being the options' values. A property that is no list of values is logged
+// and skipped where a typed read would stop with the assertion
+// "stringIntData.isValueDataListValue()": startGame runs from a dialog's slot,
+// and an assertion thrown there would cross the event loop and end the
+// program over one damaged scenario file.
 void VXMainController::applyGameOptions(const ValueData& options)
 {
     if (!options.isValueDataListValue()) {
@@ -234,6 +238,9 @@ void VXMainController::applyGameOptions(const ValueData& options)
     }
 }
 
+// A name that is no text is logged and skipped where a typed read would stop
+// with the assertion "mTypeID == kStringTypeID", for the reason given at
+// applyGameOptions.
 void VXMainController::nameAccount(int32_t accountID, const ValueData& name)
 {
     if (!name.isStringValue()) {

@@ -75,6 +75,12 @@ bool VXPlayerController::checkInput(int32_t kind, const std::map<int32_t, ValueD
     return true;
 }
 
+// Expected arguments that are no integer-to-value map count as none, and a
+// compared key the script left out refuses the input with a log line, where
+// typed reads would stop with the assertions "mTypeID == kIntValueMapTypeID"
+// and "finder != intValueMap->end()": the board calls checkInput directly for
+// list choices, outside the controller's guard, so an assertion thrown here
+// would cross the event loop over a faulty tutorial script.
 bool VXPlayerController::argumentMatches(int32_t key, const std::map<int32_t, ValueData>& arguments) const
 {
     static const IntValueMap kNoArguments;

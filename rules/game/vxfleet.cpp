@@ -225,13 +225,22 @@ int32_t VXFleet::currentPatrolStep(const std::vector<std::string>& route) const
     return present && step >= 0 && step < static_cast<int32_t>(route.size()) ? step : -1;
 }
 
+// A patrol step without a route names no location, so the fleet heads
+// nowhere but its waypoint; a step outside its route counts as no step.
 int32_t VXFleet::getNextDestinationID() const
 {
     const std::vector<std::string> route = patrolRoute();
     const int32_t step = currentPatrolStep(route);
+    bool stepped = false;
+    integerProperty(kPatrolStepKey, stepped);
+    ValueData routeValue;
+    const bool routeless = stepped && !(getProperty(kPatrolRouteKey, routeValue) && routeValue.isStringListValue());
     bool present = false;
-    const int32_t candidate =
-        step >= 0 ? getGame()->getGameOption(route[step]) : integerProperty(VXCard::kDestinationKey, present);
+    int32_t candidate = 0;
+    if (step >= 0)
+        candidate = getGame()->getGameOption(route[step]);
+    else if (!routeless)
+        candidate = integerProperty(VXCard::kDestinationKey, present);
     if (candidate > 0 && candidate != mLocationID)
         return candidate;
     const int32_t waypoint = integerProperty(kWaypointKey, present);

@@ -440,6 +440,8 @@ void VXGame::postFleetAtSystem(const VXFleet* fleet, VXCard* system)
     if (next == 0 || next == systemID)
         return;
     auto* lane = dynamic_cast<VXCard*>(getPlayElement(getEdgeID(systemID, next)));
+    // A patrol step or a destination may name a system that is not one lane
+    // away: the board is told the bare destination, with no jump count.
     if (!lane) {
         queueIntegerAction(kFleetDestinationAction, {fleetID, next});
         return;

@@ -79,6 +79,10 @@ void replayQueuedCommand(VXGame& game, CommandLogFields& fields)
     game.logMessage("receiveQueuedCommand(%d, %d) => %d", playerID, orderID, static_cast<int32_t>(result));
 }
 
+// "receiveList" has no word here on purpose: the generic game replays it, so
+// that the picks of a pick list (the purge's design) reach the waiting list
+// again and the replayed record repeats the match instead of stalling at the
+// list.
 std::map<std::string, GameLogHandler> makeGameLogHandlers()
 {
     std::map<std::string, GameLogHandler> handlers = {

@@ -57,6 +57,8 @@ bool VXTargetQueryNode::findExtraPileCard(bool narrowing, Card*& card, Evaluatio
         if (narrowing)
             environment->trace("adding Galaxy");
         card = GamePiles::galaxyOf(environment);
+        if (!card && !narrowing)
+            environment->trace("Couldn't get card");
         return true;
     }
     case kThisLocationPile: {

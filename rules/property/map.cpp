@@ -94,6 +94,9 @@ bool Map::reconstructComponentFromData(BinaryStream& stream)
     mPlanets.clear();
     mGateways.clear();
     mActions.clear();
+    // The action list is checked like every other part: a cut list passed
+    // over would report a failed read as success and leave the rest of the
+    // stream unread or misread.
     hv_require_read(stream.readInt(mID) && stream.readString(mName) && stream.readString(mImage)
                     && stream.readString(mText) && readPlanets(stream) && readGateways(stream)
                     && readElement(stream, mActions));

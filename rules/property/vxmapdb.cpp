@@ -52,6 +52,10 @@ Map* VXMapDB::getMap(int32_t mapID)
     std::unique_ptr<Map> map = readStoredComponent<Map>(plain, mapID);
     if (!map)
         return nullptr;
+    // The record comes from outside: one that holds another map would be
+    // cached under that map's id and handed out for the one asked, and the
+    // next read of the other id would then find its id cached already, a
+    // fatal error. It reads as missing.
     if (map->getID() != mapID) {
         logError("Couldn't read the stored record %d: it holds map %d", mapID, map->getID());
         return nullptr;

@@ -83,6 +83,9 @@ RuleSetData* VXTutorialDB::getRuleSet(int32_t ruleSetID)
     if (!mRecords->fetchPlain(ruleSetID, plain))
         return nullptr;
     auto ruleSet = std::make_unique<RuleSetData>();
+    // A damaged record reads as missing; so does one that holds another rule
+    // set, which would be cached under the other id, handed out for this one
+    // and make the other id's own read a fatal error.
     const bool read = runRecordReader(ruleSetID, [&] {
         return ruleSet->reconstructComponentFromData(plain) && ruleSet->getRuleSetID() == ruleSetID;
     });

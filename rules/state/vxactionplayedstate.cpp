@@ -743,7 +743,7 @@ bool VXActionPlayedState::restoreState()
     if (const ReturnValueMap* top = mMachine->peekReturnValueMap(); top && top->hasKey(kRandomReturn)) {
         game->log("Got random return");
         const ValueData* randomValue = top->getValue(kRandomReturn);
-        hv_assert(randomValue->isIntIntMapValue());
+        hv_assert_quoted(randomValue->isIntIntMapValue(), "randomValue.isIntIntMapValue()");
         for (const auto& [slot, elementID] : randomValue->getValueAsIntIntMap()) {
             mEnvironment->SetTargetFromPlayAreaTarget(slot, elementID);
             if (slot == 1)

@@ -115,6 +115,7 @@ bool VXBattleState::enterState()
 
 bool VXBattleState::updateState()
 {
+    getGame()->log("VXBattleState::updateState");
     switch (mState) {
     case kInitialBattleState:
         return initialStep();
@@ -196,7 +197,7 @@ bool VXBattleState::formSides()
 
 void VXBattleState::addToSides(VXCard* card)
 {
-    mEnvironment->trace("Examining card: %d", card->getElementID());
+    mEnvironment->traceCard("Examining card: ", card);
     if (card->hasKeyword(kPhasedOutKeyword)) {
         getGame()->log("phasedOut.");
         return;
@@ -275,7 +276,7 @@ bool VXBattleState::startRound()
         return updateState();
     }
     VXCard* node = card(mBattleLocation);
-    hv_assert(node);
+    hv_assert_quoted(node, "battleNode");
     ValueData skipped;
     node->getProperty(kSkippedRoundsKey, skipped);
     if (skipped.isIntegerListValue() && skipped.containsInteger(mBattleRound)) {
@@ -339,7 +340,7 @@ bool VXBattleState::shipFiring()
         return updateState();
     }
     VXCard* ship = card(mCurrentShip);
-    hv_assert(ship);
+    hv_assert_quoted(ship, "card");
     const RoundWeapon weapon = weaponOfRound(mBattleRound);
     if (isDestroyed(ship)) {
         game->log("ship has been destroyed!");
@@ -395,7 +396,7 @@ bool VXBattleState::shipStruck()
         return refuseShot();
     }
     VXCard* ship = card(mCurrentShip);
-    hv_assert(ship);
+    hv_assert_quoted(ship, "card");
     const RoundWeapon weapon = weaponOfRound(mBattleRound);
     const int32_t value = ship->getAttributeValue(weapon.weaponKey, mEnvironment);
     ++mShotsFired;
@@ -491,18 +492,19 @@ void VXBattleState::pushResponses(const CommandObjectList& commands)
 bool VXBattleState::stateSpecificMessage(int32_t playerID, const ValueData* first, const ValueData* second)
 {
     Game* game = getGame();
-    hv_assert(first);
-    hv_assert(second);
+    hv_assert_quoted(first, "num1");
+    hv_assert_quoted(second, "num2");
     game->log("VXBattleState::stateSpecificMessage: %d, %s, %s", playerID, first->toString().c_str(),
               second->toString().c_str());
-    hv_assert(second->isIntegerValue());
+    hv_assert_quoted(second->isIntegerValue(), "num2->isIntegerValue()");
     if (mState == kDoBattleRoundBattleState) {
-        hv_assert(second->getValueAsInteger() == this->mBattleRound);
-        hv_assert(first->isIntegerListValue());
+        hv_assert_quoted(second->getValueAsInteger() == this->mBattleRound,
+                         "num2->getValueAsInteger() == this->mBattleRound");
+        hv_assert_quoted(first->isIntegerListValue(), "num1->isIntegerListValue()");
         mInitiativeList = first->getValueAsIntegerList();
     } else if (mState == kShipStruckBattleState) {
-        hv_assert(first->isIntegerValue());
-        hv_assert(first->getValueAsInteger() == this->mCurrentShip);
+        hv_assert_quoted(first->isIntegerValue() && first->getValueAsInteger() == this->mCurrentShip,
+                         "num1->getValueAsInteger() == this->mCurrentShip");
         mTargetShip = second->getValueAsInteger();
     }
     return updateState();
@@ -547,7 +549,7 @@ void VXBattleState::applyWithdrawnCards()
         VXCard* withdrawnCard = card(elementID);
         if (!withdrawnCard)
             continue;
-        mEnvironment->trace("withdrawn card: %d", elementID);
+        mEnvironment->traceCard("withdrawn card: ", withdrawnCard);
         withdrawnCard->removeProperty(kInBattleKey);
         bool inGroup = false;
         for (const auto& [playerID, ships] : mBattleGroups)
@@ -574,7 +576,7 @@ void VXBattleState::applyEnteringCards()
         VXCard* enteringCard = card(elementID);
         if (!enteringCard)
             continue;
-        mEnvironment->trace("enter card: %d", elementID);
+        mEnvironment->traceCard("enter card: ", enteringCard);
         if (enteringCard->hasKeyword(kPhasedOutKeyword)) {
             mEnvironment->trace("is phased out.");
             continue;

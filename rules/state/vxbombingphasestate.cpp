@@ -60,8 +60,7 @@ bool VXBombingPhaseState::updateState()
     case kDoBombingState:
         return doBombing();
     case kEmitEndEventBombingState:
-        logStepName("kEmitEndEventBombingState");
-        return pushEventEmission(kBombingEndsEvent, kDoneBombingState);
+        return emitEndEvent();
     case kDoneBombingState:
         logStepName("kDoneBombingState");
         return closeWithPause();
@@ -125,25 +124,30 @@ bool VXBombingPhaseState::canBombFrom(Card& card)
 bool VXBombingPhaseState::doBombing()
 {
     Game* game = getGame();
-    for (;;) {
-        game->log("VXBombingPhaseState::updateState kDoBombingState %d", static_cast<int32_t>(mBombers.size()));
-        if (mBombers.empty()) {
-            mState = kEmitEndEventBombingState;
-            return updateState();
-        }
-        if (!game->isServerMode())
-            return true;
-        const int32_t bomberID = mBombers.front();
-        const int32_t targetID = getValidBombingTarget(bomberID);
-        game->log("bomber: %d, bombing %d", bomberID, targetID);
-        auto* message = new GameCommand_StateSpecificMessage(game);
-        message->setNumber1(bomberID);
-        message->setNumber2(targetID);
-        game->sendCommandToAllPlayers(message);
-        mBombers.erase(mBombers.begin());
-        if (targetID != 0)
-            return drop(bomberID, targetID);
+    game->log("VXBombingPhaseState::updateState kDoBombingState %d", static_cast<int32_t>(mBombers.size()));
+    if (mBombers.empty()) {
+        mState = kEmitEndEventBombingState;
+        return emitEndEvent();
     }
+    if (!game->isServerMode())
+        return true;
+    const int32_t bomberID = mBombers.front();
+    const int32_t targetID = getValidBombingTarget(bomberID);
+    game->log("bomber: %d, bombing %d", bomberID, targetID);
+    auto* message = new GameCommand_StateSpecificMessage(game);
+    message->setNumber1(bomberID);
+    message->setNumber2(targetID);
+    game->sendCommandToAllPlayers(message);
+    mBombers.erase(mBombers.begin());
+    if (targetID == 0)
+        return updateState();
+    return drop(bomberID, targetID);
+}
+
+bool VXBombingPhaseState::emitEndEvent()
+{
+    logStepName("kEmitEndEventBombingState");
+    return pushEventEmission(kBombingEndsEvent, kDoneBombingState);
 }
 
 bool VXBombingPhaseState::stateSpecificMessage(int32_t playerID, const ValueData* first, const ValueData* second)
@@ -155,7 +159,9 @@ bool VXBombingPhaseState::stateSpecificMessage(int32_t playerID, const ValueData
     hv_assert(second && second->isIntegerValue());
     const int32_t bomber = first->getValueAsInteger();
     const int32_t target = second->getValueAsInteger();
-    // Only a seat waiting for its next drop takes one.
+    // Only a seat waiting for its next drop takes one: a seat in server mode
+    // draws and drops its bombs itself, and a stray message would drop one
+    // twice.
     const bool waiting = mState == kDoBombingState && !game->isServerMode() && !mBombers.empty();
     const int32_t localBomber = waiting ? mBombers.front() : 0;
     game->log("bomber: %d, bombing %d, localBomber: %d", bomber, target, localBomber);

@@ -54,8 +54,9 @@ private:
     void collectBombers();
     bool canBombFrom(Card& card);
     bool doBombing();
-    // A target of 0 only uses the bomb up; false then, else the drop's
-    // commands are pushed.
+    bool emitEndEvent();
+    // Pushes the drop's commands: the target's destruction, the bomb's
+    // sound and its effect shown at the target's location.
     bool drop(int32_t bomberID, int32_t targetID);
 
     std::vector<int32_t> mBombers;

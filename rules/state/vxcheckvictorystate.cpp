@@ -170,9 +170,13 @@ void VXCheckVictoryState::checkPowerVictory(CommandObjectList& losses)
 
 void VXCheckVictoryState::orderLosses(CommandObjectList& losses, std::map<int32_t, CommandObject*>& byPlayer)
 {
+    if (byPlayer.size() == 1) {
+        losses.push_back(byPlayer.begin()->second);
+        byPlayer.clear();
+        return;
+    }
     while (!byPlayer.empty()) {
-        const std::optional<int32_t> loser =
-            byPlayer.size() == 1 ? std::optional(byPlayer.begin()->first) : nextLoser(byPlayer);
+        const std::optional<int32_t> loser = nextLoser(byPlayer);
         if (!loser) {
             getGame()->log("Error! coudln't find tiebreaker.");
             break;

@@ -75,7 +75,7 @@ bool VXCombatPhaseState::findBattleNodes()
         auto* node = dynamic_cast<VXCard*>(each);
         if (!node)
             continue;
-        mEnvironment->trace("examining card: %d", node->getElementID());
+        mEnvironment->traceCard("examining card: ", node);
         const bool prevented = node->hasKeyword(VXBattleState::kPreventCombatKeyword);
         if (prevented)
             game->log("node has Prevent Combat");
@@ -85,7 +85,7 @@ bool VXCombatPhaseState::findBattleNodes()
         }
         if (!isContested(node))
             continue;
-        mEnvironment->trace("Matched Node: %d", node->getElementID());
+        mEnvironment->traceCard("Matched Node: ", node);
         if (prevented)
             announcePreventedBattle(node);
         else
@@ -107,7 +107,7 @@ bool VXCombatPhaseState::isContested(VXCard* node)
         auto* ship = dynamic_cast<VXCard*>(each);
         if (!ship || !ship->isCardType(VXCard::kShipType) || ship->hasKeyword(VXBattleState::kPhasedOutKeyword))
             continue;
-        mEnvironment->trace("found ship: %d", ship->getElementID());
+        mEnvironment->traceCard("found ship: ", ship);
         controllers.insert(ship->getControllerPlayerID());
     }
     return controllers.size() > 1;
@@ -172,14 +172,14 @@ bool VXCombatPhaseState::emitEndEvent()
 void VXCombatPhaseState::strandPersona(VXCard* persona, CommandObjectList& commands)
 {
     Game* game = getGame();
-    mEnvironment->trace("examining card: %d", persona->getElementID());
+    mEnvironment->traceCard("examining card: ", persona);
     ValueData transports;
     if (!persona->getProperty(kTransportListKey, transports) || !transports.isIntegerListValue())
         return;
     bool saved = false;
     for (const int32_t shipID : transports.getValueAsIntegerList()) {
         VXCard* ship = combatCard(game, shipID);
-        mEnvironment->trace("examining ship: %d", shipID);
+        mEnvironment->traceCard("examining ship: ", ship);
         if (ship && ship->isInPlay() && !ship->hasProperty(VXBattleState::kDestroyedKey)) {
             game->log("Found Valid ship: %d for card: %d", shipID, persona->getElementID());
             saved = true;

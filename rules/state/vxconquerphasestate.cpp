@@ -52,10 +52,8 @@ bool VXConquerPhaseState::updateState()
     case kDoConquerState:
         game->log("VXConquerPhaseState::updateState kDoConquerState %d", static_cast<int32_t>(mConquests.size()));
         mState = kDoConquerState;
-        while (!mConquests.empty()) {
-            if (conquerNext())
-                return true;
-        }
+        if (!mConquests.empty())
+            return conquerNext();
         mState = kEmitEndEventConquerState;
         [[fallthrough]];
     case kEmitEndEventConquerState:
@@ -89,15 +87,16 @@ bool VXConquerPhaseState::conquerNext()
     Game* game = getGame();
     EvaluationEnvironment* environment = getEnvironment();
     Player* player = game->getPlayer(playerID);
-    // A restored game may name a player that is gone.
+    // A restored game may name a player that is gone: the entry is skipped
+    // like one whose node is gone.
     if (!player) {
         game->log("Conquest of %d by unknown player %d skipped.", planetID, playerID);
-        return false;
+        return updateState();
     }
     auto* planet = dynamic_cast<VXCard*>(game->getPlayElement(planetID));
     environment->trace("ConqueringPlanet: %p", static_cast<void*>(planet));
     if (!planet)
-        return false;
+        return updateState();
     environment->setOriginCard(planet);
     environment->setTarget(planet);
     environment->setPlayer(player);
@@ -155,8 +154,7 @@ void VXConquerPhaseState::decideConquest(VXCard& system)
 {
     auto* game = static_cast<VXGame*>(getGame());
     EvaluationEnvironment* environment = getEnvironment();
-    std::string name;
-    environment->trace("examining card: %s (%d)", system.getName(name).c_str(), system.getElementID());
+    environment->traceCard("examining card: ", &system);
     if (system.isSystemType(VXCard::kVexhallSystem)) {
         environment->trace("node is the vexhall.");
         return;
@@ -217,8 +215,7 @@ void VXConquerPhaseState::updateBlockade(VXCard& system)
 {
     auto* game = static_cast<VXGame*>(getGame());
     EvaluationEnvironment* environment = getEnvironment();
-    std::string name;
-    environment->trace("examining card: %s (%d)", system.getName(name).c_str(), system.getElementID());
+    environment->traceCard("examining card: ", &system);
     if (system.hasKeyword(kForceBlockadeKeyword)) {
         environment->trace("node has force Blockade");
         setBlockaded(system, true);

@@ -43,8 +43,8 @@ private:
     Tally tallyInfluence(VXCard& system);
     // Records the system's new owner when its influence leader takes it.
     void decideConquest(VXCard& system);
-    // Carries out the conquest of the lowest planet id left; false when
-    // none is left.
+    // Carries out the conquest of the lowest planet id left; an entry whose
+    // player or node is gone is skipped and the step runs again.
     bool conquerNext();
     void updateBlockade(VXCard& system);
     void setBlockaded(VXCard& system, bool blockaded);

@@ -62,8 +62,7 @@ CommandObject* VXDestinyPhaseState::destinyFrom(VXCard& system)
 {
     EvaluationEnvironment* environment = getEnvironment();
     auto* game = static_cast<VXGame*>(getGame());
-    std::string name;
-    environment->trace("examining card: %s (%d)", system.getName(name).c_str(), system.getElementID());
+    environment->traceCard("examining card: ", &system);
     const int32_t controllerID = system.getAttributeValue(VXCard::kControllerKey, environment);
     if (controllerID == 0) {
         environment->trace("controller == 0");

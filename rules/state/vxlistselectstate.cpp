@@ -26,6 +26,12 @@ constexpr int32_t kBreakthroughChoiceAction = 20025;
 constexpr int32_t kArtifactChoiceAction = 20026;
 constexpr int32_t kPowerPlayChoiceAction = 20030;
 
+// The lists and the answers are each a map from player id to that player's
+// map; a value of another type is the engine's error.
+void assertPlayerMaps(const ValueData& maps)
+{
+    hv_assert_quoted(maps.isIntValueMapValue(), "mTypeID == kIntValueMapTypeID");
+}
 
 // The power-play options of the dialog, in its order: the option's id (the
 // dialog takes away the ids it is given), the holder-card keyword that bars
@@ -133,7 +139,7 @@ int32_t VXListSelectState::showDialogs()
 {
     Game* game = getGame();
     game->log("VXListSelectState::showDialogs %s", mListsMaps.toString().c_str());
-    hv_assert(mListsMaps.isIntValueMapValue());
+    assertPlayerMaps(mListsMaps);
     mState = kWaitForSelectsSelectState;
     auto* match = static_cast<VXGame*>(game);
     VXAIController* computer = match->getAIController();
@@ -271,7 +277,7 @@ bool VXListSelectState::listItemSelectd(int32_t playerID, int32_t listKey, int32
     auto* player = dynamic_cast<VXPlayer*>(game->getPlayer(playerID));
     if (listKey == 0 && player && player->getHolderCard())
         listKey = player->getHolderCard()->getElementID();
-    hv_assert_quoted(mChoices.isIntValueMapValue(), "mTypeID == kIntValueMapTypeID");
+    assertPlayerMaps(mChoices);
     if (!isOfferedValue(playerID, listKey, item)) {
         game->log("list %d with item %d was not offered to player %d", listKey, item, playerID);
         return false;
@@ -305,6 +311,8 @@ bool VXListSelectState::haveAllChoicesForPlayer(int32_t playerID) const
 {
     getGame()->log("VXListSelectState::haveAllChoicesForPlayer %d lists: %s, choices: %s", playerID,
                    mListsMaps.toString().c_str(), mChoices.toString().c_str());
+    assertPlayerMaps(mListsMaps);
+    assertPlayerMaps(mChoices);
     return hasChoiceForEveryList(mListsMaps, mChoices, playerID);
 }
 
@@ -312,6 +320,8 @@ bool VXListSelectState::haveAllChoices() const
 {
     getGame()->log("VXListSelectState::haveAllChoices lists: %s, choices: %s", mListsMaps.toString().c_str(),
                    mChoices.toString().c_str());
+    assertPlayerMaps(mListsMaps);
+    assertPlayerMaps(mChoices);
     auto* game = static_cast<VXGame*>(getGame());
     for (const auto& [playerID, lists] : mListsMaps.getValueAsIntValueMap()) {
         hv_assert(lists->isIntValueMapValue());

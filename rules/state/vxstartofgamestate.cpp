@@ -123,11 +123,12 @@ bool VXStartOfGameState::deckSetUpForPlayer(int32_t playerID)
 
 bool VXStartOfGameState::stateSpecificMessage(int32_t playerID, const ValueData* first, const ValueData* second)
 {
-    hv_assert(first);
-    hv_assert(second);
-    hv_assert(first->isIntegerValue());
-    hv_assert(second->isIntegerValue());
-    hv_assert(first->getValueAsInteger() == kGetEdgePlayerStartOfGameState);
+    hv_assert_quoted(first, "value1");
+    hv_assert_quoted(second, "value2");
+    hv_assert_quoted(first->isIntegerValue(), "value1->isIntegerValue()");
+    hv_assert_quoted(second->isIntegerValue(), "value2->isIntegerValue()");
+    hv_assert_quoted(first->getValueAsInteger() == kGetEdgePlayerStartOfGameState,
+                     "value1->equivalentTo(kGetEdgePlayerStartOfGameState)");
     if (mState != kWaitForDeckStartOfGameState && mState != kGetEdgePlayerStartOfGameState) {
         getGame()->log("VXStartOfGameState: edge player %d refused in step %d", second->getValueAsInteger(), mState);
         return false;
@@ -141,7 +142,7 @@ void VXStartOfGameState::chooseEdgePlayer()
 {
     Game* game = getGame();
     std::vector<VXPlayer*> shuffled = livingPlayers();
-    hv_assert(shuffled.size() > 0);
+    hv_assert_quoted(shuffled.size() > 0, "shuffleList.size() > 0");
     MTRandom random(game->getRandomSource(), game);
     for (size_t index = 1; index < shuffled.size(); ++index) {
         const auto other = static_cast<size_t>(random.nextInt(static_cast<int32_t>(index) + 1));
@@ -214,7 +215,7 @@ void VXStartOfGameState::playRacialCard(VXPlayer* player, CommandObjectList& com
     Game* game = getGame();
     game->log("VXStartOfGameState::playRacialCard %d", player->getPlayerID());
     const auto* deck = dynamic_cast<const VXDeck*>(player->getDeck());
-    hv_assert(deck);
+    hv_assert_quoted(deck, "vxDeck");
     const int32_t archetypeID = deck->getRaceCardArchetypeID();
     game->log("Player %d: Race: %d, arch: %d", player->getPlayerID(), deck->getRace(), archetypeID);
     EvaluationEnvironment environment;

@@ -40,6 +40,9 @@ constexpr int32_t kCannonKeyword = 20084;
 // The knowledge of the order, mind, life, cyber and entropy techs: a
 // breakthrough offers the techs its holder knows.
 constexpr int32_t kKnowledgeKeywords[] = {20145, 20146, 20147, 20148, 20149};
+// The keywords that bar the power plays of Assassin, Sweeping Changes, Tip
+// the Balance and Council Intervention.
+constexpr int32_t kBarredPowerPlays[] = {20168, 20169, 20170, 20166};
 constexpr int32_t kUnitClassKey = 105;
 constexpr int32_t kGameTextKey = 630;
 // A label and a number, which the small card's box shows as "label: number"
@@ -211,8 +214,8 @@ constexpr std::array<Family, 10> kFamilies = {{
      VXCard::kCultureKey, kNodeTargetRuleSet, Motif::kFestival},
     // Only a ship with the beam keyword fires beams in battle: the refit is
     // played on those alone.
-    {"Beam Refit", "Target ship that fires beams gets +%1 beam.", "Beam added to a ship", Effect::kModify,
-     VXCard::kBeamKey, kBeamShipTargetRuleSet, Motif::kBeamRefit},
+    {"Beam Refit", "Target ship that fires beams gets +%1 beam.", "Beam added to a ship that fires beams",
+     Effect::kModify, VXCard::kBeamKey, kBeamShipTargetRuleSet, Motif::kBeamRefit},
     {"Purge", "Name a ship design: every ship of it takes %1 damage.", "Damage to each ship of a design",
      Effect::kPurge, 0, kShipTargetRuleSet, Motif::kPurge},
     {"Volley", "Fire a volley of %1: each shot deals 1 damage to a ship of your choice.", "Shots of 1 damage at ships",
@@ -301,8 +304,10 @@ void makePurge(VXActionNode& node, const std::string& title, int32_t strength)
     values[kPickListLowerBoundValue] = std::make_unique<ValueData>(integer(1));
     values[kPickListUpperBoundValue] = std::make_unique<ValueData>(integer(1));
     values[kPickListRuleValue] = std::make_unique<ValueData>(tree(damageNode(strength)));
-    // The pick list's title, written in its frame's one tab.
-    values[kTargetTextKey] = std::make_unique<ValueData>(text("Name a design"));
+    // The pick list's title, written on its frame's title plate, names the
+    // card that asks; its options are the designs. The plate holds no more
+    // than a card's title.
+    values[kTargetTextKey] = std::make_unique<ValueData>(text(title));
     values[kPickListSecondTextValue] = std::make_unique<ValueData>(text(title));
     values[kPickListNotClosableValue] = std::make_unique<ValueData>(flag(true));
     values[kPickListPropertyValue] = std::make_unique<ValueData>(integer(Card::kTitleKey));
@@ -540,11 +545,15 @@ void RulesContent::defineFixedCards(MatchRecords& records)
     // The holders: every seat starts with two of each tech, knows all five
     // for its breakthroughs, draws a card in every draw phase, plays for
     // three votes and loses when its destiny falls thirty behind the
-    // leader's.
+    // leader's. The power plays that put a card in the hand (Assassin,
+    // Sweeping Changes, Tip the Balance, Council Intervention) are barred:
+    // these rules give those cards no play, so a seat that chose one would
+    // hold a card that does nothing. War or peace and the techs remain.
+    IntegerList holderKeywords(std::begin(kKnowledgeKeywords), std::end(kKnowledgeKeywords));
+    holderKeywords.insert(holderKeywords.end(), std::begin(kBarredPowerPlays), std::end(kBarredPowerPlays));
     records.define(kFixedSet, 16, {{Card::kCardTypeKey, integer(VXCard::kMarkerType)},
                                    {Card::kTitleKey, text("Holder")},
-                                   {Card::kKeywordsKey, integers(IntegerList(std::begin(kKnowledgeKeywords),
-                                                                  std::end(kKnowledgeKeywords)))},
+                                   {Card::kKeywordsKey, integers(holderKeywords)},
                                    {VXDrawPhaseState::kNumDrawCardsKey, integer(1)},
                                    {kPowerGoalKey, integer(3)},
                                    {kGoalDestinyKey, integer(30)},

@@ -52,6 +52,10 @@ bool DeckCommand_PopulateOnlineDeckData::execute()
     DeckDB* store = DeckDB::instance();
     bool result = true;
     for (const auto& deck : mDecks) {
+        // Only a cached online deck of the id is dropped for the service's
+        // copy. A cached local deck of the same id stays, and the copy is
+        // refused: the deck builder may hold that deck with unsaved edits,
+        // and dropping it would delete the object under it.
         const std::vector<std::string> onlineIDs = store->getOnlineDeckIDs();
         if (std::find(onlineIDs.begin(), onlineIDs.end(), deck->getDeckID()) != onlineIDs.end())
             store->removeFromCache(deck->getDeckID());

@@ -1,6 +1,7 @@
 #include "common/networking/game_command/gamecommand_canprevent.h"
 
 #include "common/all/binarystream.h"
+#include "common/all/hverror.h"
 #include "common/all/streamelements.h"
 #include "common/game/game.h"
 #include "common/game/gameturn.h"
@@ -13,7 +14,8 @@ bool GameCommand_CanPrevent::reconstructComponentFromData(BinaryStream& stream)
     if (!readHeader(stream, version) || !GameCommand::reconstructComponentFromData(stream))
         return false;
     mPlayers.clear();
-    return readElement(stream, mPlayers) && endReading(stream);
+    hv_require_read(readElement(stream, mPlayers));
+    return endReading(stream);
 }
 
 BinaryStream& GameCommand_CanPrevent::convertComponentToData(BinaryStream& stream) const

@@ -53,6 +53,10 @@ bool GameCommand_DiscardCard::execute()
     Game* game = requireGame();
     const int32_t playerID = requirePlayerID();
     GameCommand::execute();
+    // Refused outside input: at the authority a seat's message must not
+    // discard a card this side did not choose, and a mirror must not discard
+    // more or other cards than its waiting discard state asks; either would
+    // put the two games out of step.
     if (!currentStateTakesDiscard(game, playerID))
         return false;
     // An element of the id that is no card leaves no card to work on.
@@ -94,6 +98,8 @@ void GameCommand_DiscardCard::tellPlayers(Game* game, Player* player, const Card
 {
     std::string markup;
     const QString cardName = QString::fromStdString(card->getNameMarkup(markup));
+    // The player's name escaped like the card's, so that a name holding
+    // brackets cannot open a tag in the message's markup.
     const QString playerName = QString::fromStdString(player->getNameMarkup());
     const QString prefix = QString::fromStdString(mMessagePrefix);
     const bool plain = mMessagePrefix.empty();

@@ -49,6 +49,10 @@ bool GameCommand_SendSerializedGame::execute()
     game->log("SerializedGame::execute");
     game->setSerializedRestore(true);
     const bool restored = game->reconstructComponentFromData(*saved);
+    // The mark goes again at once: left set, every later restore of this game
+    // (a saved game loaded into it) would keep this client's accounts instead
+    // of the stored ones. The restore handles its own exceptions, so this line
+    // is always reached.
     game->setSerializedRestore(false);
     if (restored) {
         game->log("Game Reconstructed.");

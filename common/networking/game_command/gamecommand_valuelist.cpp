@@ -37,6 +37,9 @@ bool GameCommand_ValueList::execute()
     if (!pickList)
         return true;
     const int32_t playerID = getPlayerID();
+    // A pick the list refuses is the sender's error, taken like every other
+    // refused input from another seat (the match ends out of step); reported
+    // as done, the two games would go on with different picks.
     return game->runGuarded(false, [&](bool& accepted) {
         accepted = pickList->receiveList(playerID, mValues);
         game->checkRemoteInput(accepted, true, __LINE__, "receiveList returned false! playerid: %d, values: %d",

@@ -21,7 +21,7 @@ BinaryStream& AccountListCommand::convertComponentToData(BinaryStream& stream) c
 {
     writeLayers(stream);
     annotateStream(stream, ("Starting " + getClassName() + "\n").c_str());
-    annotateStream(stream, "AccountID List:\n");
+    annotateStream(stream, getListLabel());
     ContainerWriter<std::vector<int32_t>>(stream).write(mAccountIDs);
     annotateStream(stream, ("Ending " + getClassName() + "\n").c_str());
     return endWriting(stream);

@@ -32,6 +32,8 @@ protected:
     // The title line of the text form, and the label of each id's line.
     virtual const char* getTitle() const = 0;
     virtual const char* getIDLabel() const = 0;
+    // The annotation label of the list in the stream.
+    virtual const char* getListLabel() const { return "AccountID List:\n"; }
 
 private:
     std::vector<int32_t> mAccountIDs;

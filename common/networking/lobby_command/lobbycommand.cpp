@@ -4,6 +4,8 @@
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
 
+#include <typeinfo>
+
 bool LobbyCommand::reconstructComponentFromData(BinaryStream& stream)
 {
     int32_t version = 0;
@@ -49,6 +51,12 @@ void LobbyCommand::copyFrom(NetworkCommand& target) const
 {
     auto* lobbyCommand = dynamic_cast<LobbyCommand*>(&target);
     hv_assert(lobbyCommand);
+    // Every lobby and match command copies through here first, so the target
+    // is held to this command's own class once for all of them: a command of
+    // a sibling class under a shared base (the buddy and ignore lists, the
+    // adjourned-game and match commands) would pass each class's cast to
+    // that base and quietly take this command's fields.
+    hv_assert_quoted(typeid(target) == typeid(*this), "clone");
     NetworkCommand::copyFrom(target);
     lobbyCommand->mAccountID = mAccountID;
 }

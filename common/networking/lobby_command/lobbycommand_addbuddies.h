@@ -22,4 +22,5 @@ protected:
     int32_t getListAction() const override { return 10; }
     const char* getTitle() const override { return "Add Buddies Lobby Command\n"; }
     const char* getIDLabel() const override { return "Buddy account ID: "; }
+    const char* getListLabel() const override { return "IntegerList:\n"; }
 };

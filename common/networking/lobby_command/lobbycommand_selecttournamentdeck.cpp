@@ -55,6 +55,10 @@ bool LobbyCommand_SelectTournamentDeck::execute()
     const bool present = store->getDeck(path) != nullptr;
     if (present && mOverwrite)
         store->removeFromCache(deckID);
+    // A deck file that could not be written is neither cached nor announced:
+    // "tournament deck stored" (124) for a deck that is not on disk would
+    // report the failure as success, and the draft's end would then look
+    // for a file that is not there.
     if ((!present || mOverwrite) && !storeDeckFile(std::move(deck), path))
         return true;
     auto* stored = new DisplayAction(kTournamentDeckStoredAction);

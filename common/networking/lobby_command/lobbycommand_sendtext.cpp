@@ -74,9 +74,11 @@ NetworkCommand* LobbyCommand_SendText::clone() const
 
 void LobbyCommand_SendText::copyFrom(NetworkCommand& target) const
 {
-    LobbyCommand::copyFrom(target);
+    // Checked before the shared part, so that a target of another class
+    // fails as "lobbyCommand" rather than "clone".
     auto* lobbyCommand = dynamic_cast<LobbyCommand_SendText*>(&target);
     hv_assert(lobbyCommand);
+    LobbyCommand::copyFrom(target);
     lobbyCommand->mGroupID = mGroupID;
     lobbyCommand->mTargetUserID = mTargetUserID;
     lobbyCommand->mTextDisposition = mTextDisposition;

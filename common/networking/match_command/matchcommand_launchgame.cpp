@@ -36,7 +36,7 @@ bool MatchCommand_LaunchGame::launch(Game* (*createGame)()) const
         // The first game constructed while none exists is the client-side
         // game, which owns itself until the client ends it.
         const Game* game = createGame();
-        hv_assert(Game::getCurrentGame() == game);
+        hv_assert_quoted(Game::getCurrentGame() == game, "Game::getClientSideInstance() == game");
     }
     return true;
 }

@@ -73,12 +73,9 @@ bool VXGameCommand_QueuedCommandMap::reconstructComponentFromData(BinaryStream& 
     }
     if (version > 8) {
         std::vector<int32_t> fleetPlayerIDs;
-        if (!readElement(stream, fleetPlayerIDs))
-            return false;
-        for (const int32_t playerID : fleetPlayerIDs) {
-            if (!readElement(stream, mFleetEntityMap[playerID]))
-                return false;
-        }
+        hv_require_read(readElement(stream, fleetPlayerIDs));
+        for (const int32_t playerID : fleetPlayerIDs)
+            hv_require_read(readElement(stream, mFleetEntityMap[playerID]));
     }
     return endReading(stream);
 }

@@ -18,6 +18,6 @@ void registerGameCommandFactories()
     ComponentFactory::registerPersistentClass<VXGameCommand_Map>();
     ComponentFactory::registerPersistentClass<VXGameCommand_QueuedCommand>();
     ComponentFactory::registerPersistentClass<VXGameCommand_QueuedCommandMap>();
-    ComponentFactory::registerPersistentClass<VXGameCommand_SetupGame>();
     ComponentFactory::registerPersistentClass<VXGameCommand_SendVotes>();
+    ComponentFactory::registerPersistentClass<VXGameCommand_SetupGame>();
 }

@@ -5,6 +5,7 @@
 #include "client/kernel/vxplaymatplayer.h"
 #include "common/widgets/hvbuttonsprite.h"
 #include "common/widgets/hvtextsprite.h"
+#include "testsupport/screenshot.h"
 
 #include <functional>
 
@@ -157,6 +158,27 @@ TEST_F(BattleViewTest, EffectTimesScaleWithTheAnimationFactor)
     EXPECT_TRUE(mBattle->findChildren<VXPlaymatText*>().isEmpty());
 }
 
+// A shot from or at an element without a sprite never flies, and its effect
+// leaves nothing behind on the canvas.
+TEST_F(BattleViewTest, AShotAtAUnitWithoutSpriteLeavesNothing)
+{
+    const int ann = ships(1, 1)[0];
+    constexpr int kNoSprite = 99999;
+    const std::vector<std::pair<const char*, std::function<void(int, int)>>> shots = {
+        {"torpedo", [&](int from, int to) { emit mSource->torpedoFired(from, to); }},
+        {"missile", [&](int from, int to) { emit mSource->missileFired(from, to); }},
+        {"beam", [&](int from, int to) { emit mSource->beamFired(from, to); }},
+        {"cannon", [&](int from, int to) { emit mSource->cannonFired(from, to); }},
+    };
+    for (const auto& [name, fire] : shots) {
+        for (const auto& [from, to] : {std::pair{ann, kNoSprite}, std::pair{kNoSprite, ann}}) {
+            fire(from, to);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(effects().isEmpty()) << name << " from " << from;
+        }
+    }
+}
+
 TEST_F(BattleViewTest, TheRoundBarMarksTheCurrentStep)
 {
     ships(1, 1);
@@ -221,6 +243,36 @@ TEST_F(BattleViewTest, TheRoundBarWritesItsNamesAtTenPointsInTheirPlaces)
             EXPECT_EQ(QSize(text->getWidth(), text->getHeight()), QSize(146, 14)) << text->text().toStdString();
         }
     }
+}
+
+// The text engine reads a name's brackets as its own markup and nothing
+// else: they are written as its entities, an ampersand as it is.
+TEST_F(BattleViewTest, TheRoundBarShowsNamesWithAmpersandsAndBracketsAsTyped)
+{
+    post(20015, 503, "Cy & Co's <i>Rest</i>", "planet_0", 0, 0, 20003);
+    post(102, mGame->getPlayer(2)->getHolderCard()->getElementID(), 2, "Cy & <b>Co</b>", "human");
+    mSource->getStarSystem(503)->setOwnerID(2);
+    VXPlaymatCombatRoundBar bar(nullptr, "roundBar");
+    bar.setOnGalaxyMap(false);
+    bar.setElementID(503);
+    bar.setContainer(mBattleContainer.get());
+    bar.attachToCanvas(mSource.get());
+    bar.layoutSprites();
+    EXPECT_EQ(bar.getSystemNameText()->text(), "Cy & Co's &lt;i&gt;Rest&lt;/i&gt;");
+    EXPECT_EQ(bar.getControllerText()->text(), "Controller: Cy & &lt;b&gt;Co&lt;/b&gt;");
+    // Both as written on the bar, one over the other, on black.
+    QImage shown(146, 28, QImage::Format_ARGB32);
+    shown.fill(Qt::black);
+    {
+        QPainter painter(&shown);
+        int y = 0;
+        for (HVTextSprite* text : {bar.getSystemNameText(), bar.getControllerText()}) {
+            text->render();
+            painter.drawPixmap(0, y, text->getPixmap());
+            y += 14;
+        }
+    }
+    EXPECT_TRUE(saveScreenshot(shown.scaled(shown.size() * 3), "round_bar_names"));
 }
 
 TEST_F(BattleViewTest, ARenderDuringARoundShowsTheBattle)

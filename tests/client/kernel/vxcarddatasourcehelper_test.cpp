@@ -5,6 +5,8 @@
 #include "client/kernel/vxplaymatfleet.h"
 #include "common/kernel/hvcarddatasource.h"
 #include "common/messages/messagedb.h"
+#include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvtipmanager.h"
 #include "rules/all/artistnames.h"
 #include "rules/all/enumnames.h"
 #include "rules/game/vxplayer.h"
@@ -218,6 +220,37 @@ TEST_F(CardHelperTest, MessageLinksTipTheMessageText)
     };
     for (const auto& [link, text] : cases)
         EXPECT_EQ(mHelper->linkText(1, link), text) << link.toStdString();
+}
+
+// A pressed message link tips the message's text over the link's rectangle
+// in a 200 by 50 box 5 pixels right of the link, else 5 pixels left of it;
+// the release hides the tip and forgets it. Another link, or a helper whose
+// data source has no container yet, tips nothing.
+TEST_F(CardHelperTest, AMessageLinkShowsItsTipBesideTheLinkAndHidesItOnRelease)
+{
+    MessageDB::instance().setCachedText(10167, "Eternal cards stay.");
+    HVCanvasContainer canvas(nullptr);
+    canvas.buildCanvas();
+    const QRect link(40, 30, 60, 12);
+    HVTipManager* tips = HVTipManager::instance();
+    mHelper->linkPressed(1, "msg:10167", link);
+    EXPECT_TRUE(tips->tipsOf(&canvas).empty());
+
+    canvas.setDataSource(mCards.get());
+    canvas.rebuild();
+    ASSERT_EQ(mCards->getCanvasContainer(), &canvas);
+    mHelper->linkPressed(1, "http://msg:10167", link);
+    EXPECT_TRUE(tips->tipsOf(&canvas).empty());
+    mHelper->linkPressed(1, "msg:10167", link);
+    const std::vector<const HVTipManager::Tip*> shown = tips->tipsOf(&canvas);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->text, "Eternal cards stay.");
+    EXPECT_EQ(shown[0]->rect, link);
+    EXPECT_EQ(shown[0]->geometry, QRect(link.right() + 5, 30, 200, 50));
+    EXPECT_EQ(shown[0]->alternativeGeometry, QRect(link.left() - 5 - 200, 30, 200, 50));
+    mHelper->linkReleased(1, "msg:10167", link);
+    EXPECT_TRUE(tips->tipsOf(&canvas).empty());
+    EXPECT_FALSE(tips->isLabelShown());
 }
 
 TEST_F(CardHelperTest, OptionsSizesSpriteIdsDragsAndAlignment)

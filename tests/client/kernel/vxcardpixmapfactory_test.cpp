@@ -278,3 +278,65 @@ TEST_F(CardPixmapFactoryTest, ALongTitleIsWrittenSmallerToFitItsLine)
     EXPECT_FALSE(ink.isEmpty());
     EXPECT_LE(ink.right(), 117) << "the title runs past the card";
 }
+
+// The style of each text of a card by its key, the card's properties, its
+// size (2 the big card) and its scale: face, point size (after the scale),
+// box, flags and colour. Every text starts in the box (10, 100) to
+// (159, 139) below a previous text that ended at row 69; boxes are in
+// scaled pixels.
+TEST_F(CardPixmapFactoryTest, TextStylesFollowTheKeyAndTheCardSize)
+{
+    const QRect start(10, 100, 150, 40);
+    const struct
+    {
+        const char* name;
+        int key;
+        Properties properties;
+        int sizeMode;
+        double scale;
+        QString text;
+        int fontId;
+        int pointSize;
+        QRect box;
+        int flags;
+        QColor colour;
+    } cases[] = {
+        {"game text, 5 pixels below the text before", 630, {}, 2, 1.0, "Go.", 1, 9, {10, 75, 150, 65}, 0, Qt::black},
+        {"small game text at half size", 630, {{20808, integerValue(1)}}, 2, 0.5, "Go.", 1, 4, {10, 72, 150, 68}, 0,
+         Qt::black},
+        {"lore", 643, {}, 2, 1.0, "Old.", 4, 9, {10, 75, 150, 65}, 0, Qt::black},
+        {"centred lore", 643, {{20811, integerValue(1)}}, 2, 1.0, "Old.", 2, 10, {10, 75, 150, 65}, 20, Qt::black},
+        {"linked lore at half size", 643, {{20809, integerValue(1)}}, 2, 0.5, "Old.", 2, 5,
+         QRect(QPoint(80, 182), QPoint(98, 190)), 68, Qt::black},
+        {"the title of a big card", 766, {}, 2, 1.0, "Lancer", 2, 12, {-10, 100, 170, 40}, 0, Qt::black},
+        {"the title of a small card", 766, {}, 1, 1.0, "Lancer", 2, 10, {-4, 100, 164, 40}, 0, Qt::black},
+        {"the title of a small card at half size", 766, {}, 1, 0.5, "Lancer", 2, 5, {5, 100, 155, 40}, 0, Qt::black},
+        {"Order's number on a big card", 24024, {{20618, integerValue(2)}}, 2, 1.0, "2", 2, 15, {10, 103, 150, 40},
+         0, Qt::black},
+        {"Entropy's number on a big card", 24024, {{20615, integerValue(2)}}, 2, 1.0, "2", 2, 15, {10, 97, 150, 40},
+         0, Qt::black},
+        {"Order's number on a small card", 24024, {{20618, integerValue(2)}}, 1, 1.0, "2", 2, 11, start, 0, Qt::black},
+        {"a long attack on a small card", 24051, {}, 1, 1.0, "123", 2, 11, {8, 100, 150, 40}, 65, Qt::white},
+        {"a short attack on a small card", 24051, {}, 1, 1.0, "12", 2, 11, start, 65, Qt::white},
+        {"a long attack on a big card", 24051, {}, 2, 1.0, "123", 2, 12, start, 65, Qt::white},
+        {"the art credit", 24021, {}, 2, 1.0, "Illus. by Mira", 4, 9, start, 0, Qt::black},
+        {"the abilities", 24022, {}, 2, 1.0, "Alert", 2, 9, start, 0, Qt::black},
+    };
+    int number = 430;
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        mHelper->setCardSizeMode(entry.sizeMode);
+        const int element = card(entry.properties, number++);
+        HVCardTextElement text;
+        text.elementId = entry.key;
+        text.text = entry.text;
+        text.layoutRect = start;
+        text.previousRect = QRect(10, 50, 150, 20);
+        factory()->adjustTextElement(context(element, entry.scale), text);
+        EXPECT_EQ(text.fontId, entry.fontId);
+        EXPECT_EQ(text.pointSize, entry.pointSize);
+        EXPECT_EQ(text.layoutRect, entry.box);
+        EXPECT_EQ(text.textFlags, entry.flags);
+        EXPECT_EQ(text.colour, entry.colour);
+    }
+}

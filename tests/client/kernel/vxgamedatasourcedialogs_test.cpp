@@ -7,6 +7,8 @@
 #include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvpushbutton.h"
+#include "common/widgets/hvtipmanager.h"
+#include "common/widgets/hvtooltip.h"
 #include "testsupport/bundledcontent.h"
 #include "testsupport/cuttexts.h"
 #include "testsupport/inkrect.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QPixmapCache>
 #include <QPointer>
+#include <QTest>
 
 #include <tuple>
 
@@ -167,16 +170,19 @@ TEST_F(GameDialogsTest, AnotherPlayersOfferIsAnsweredByTheUsersPlayerAndClosesWh
                 open.push_back(dialog);
         return open;
     };
+    // "Yes" closes the box; after "No" it stands until the offer's end
+    // arrives (44 for a draw, 47 for an adjournment).
     const struct {
         int type;
         const char* title;
         bool yes;
         Answer answer;
+        int end;
     } cases[] = {
-        {45, "Draw", true, {"draw", 2, true}},
-        {45, "Draw", false, {"draw", 2, false}},
-        {46, "Adjourn", true, {"adjourn", 2, true}},
-        {46, "Adjourn", false, {"adjourn", 2, false}},
+        {45, "Draw", true, {"draw", 2, true}, 44},
+        {45, "Draw", false, {"draw", 2, false}, 44},
+        {46, "Adjourn", true, {"adjourn", 2, true}, 47},
+        {46, "Adjourn", false, {"adjourn", 2, false}, 47},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(testing::Message() << each.title << " " << each.yes);
@@ -192,7 +198,10 @@ TEST_F(GameDialogsTest, AnotherPlayersOfferIsAnsweredByTheUsersPlayerAndClosesWh
         else
             open[0]->handleLeftButtonClick();
         EXPECT_EQ(mAnswering->answers, std::vector<Answer>{each.answer});
+        EXPECT_EQ(offers().size(), each.yes ? 0u : 1u);
+        post(each.end);
         EXPECT_TRUE(offers().empty());
+        EXPECT_FALSE(mSource->isPopupDialogOpen());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // The offer withdrawn closes its box unanswered.
@@ -203,6 +212,59 @@ TEST_F(GameDialogsTest, AnotherPlayersOfferIsAnsweredByTheUsersPlayerAndClosesWh
     EXPECT_TRUE(offers().empty());
     EXPECT_FALSE(mSource->isPopupDialogOpen());
     EXPECT_TRUE(mAnswering->answers.empty());
+}
+
+// A "text:" link of an information box, held, registers its text as the tip
+// of the link's area, right of it or, without room there, left of it; let
+// go, the tip goes. A link without text shows none.
+TEST_F(GameDialogsTest, ATextLinkOfAnInformationBoxShowsItsTipWhileHeld)
+{
+    ASSERT_TRUE(useBundledPicturesAndFaces(VEXHALL_BUNDLED_STORES));
+    {
+        VXStyle style;
+        post(20070, "Read <link target=\"text:What the fleet costs.\">this</link> or <link target=text:>that</link>.",
+             "OK", "", 0, "Center");
+        const std::vector<HVGenericDialog*> open = boxes();
+        ASSERT_EQ(open.size(), 1u);
+        auto* label = open[0]->findChild<HVLabel*>("textLabel");
+        ASSERT_NE(label, nullptr);
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        label->grab();
+        ASSERT_EQ(label->linkAreas().size(), 2);
+        // The tips of the label's links (the label's own answers for the
+        // whole of it).
+        const auto linkTips = [label] {
+            std::vector<const HVTipManager::Tip*> found;
+            for (const HVTipManager::Tip* tip : HVTipManager::instance()->tipsOf(label))
+                if (tip->rect != HVToolTip::wholeWidget())
+                    found.push_back(tip);
+            return found;
+        };
+        const QRect held = label->linkAreas()[0].rect;
+        QTest::mouseMove(label, held.center());
+        QTest::mousePress(label, Qt::LeftButton, {}, held.center());
+        const std::vector<const HVTipManager::Tip*> shown = linkTips();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0]->text, "What the fleet costs.");
+        EXPECT_EQ(shown[0]->rect, held);
+        EXPECT_EQ(shown[0]->geometry,
+                  QRect(QPoint(held.right() + 5, held.top()), QPoint(held.right() + 254, held.top() + 49)));
+        EXPECT_EQ(shown[0]->alternativeGeometry,
+                  QRect(QPoint(held.left() - 255, held.top()), QPoint(held.left() - 6, held.top() + 49)));
+        QTest::mouseRelease(label, Qt::LeftButton, {}, held.center());
+        EXPECT_TRUE(linkTips().empty());
+        const QRect empty = label->linkAreas()[1].rect;
+        QTest::mouseMove(label, empty.center());
+        QTest::mousePress(label, Qt::LeftButton, {}, empty.center());
+        EXPECT_TRUE(linkTips().empty());
+        QTest::mouseRelease(label, Qt::LeftButton, {}, empty.center());
+        post(20071);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    HVTextEngine::deleteInstance();
+    HVPixmapFactory::deleteInstance();
+    QPixmapCache::clear();
 }
 
 // The box at the end of a match, on the bundled pictures and faces, shows

@@ -12,9 +12,12 @@
 #include "common/kernel/hvsettings.h"
 #include "common/networking/networkcommand.h"
 #include "common/ui/hvgenericdialog.h"
+#include "common/widgets/hvcustommenuitem.h"
 #include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvpushbutton.h"
+#include "common/property/actiondb.h"
 #include "rules/game/vxfleet.h"
+#include "rules/property/vxaction.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -210,6 +213,18 @@ TEST_F(BoardInputTest, FleetsDropOnTheirOwnOrTheNextSystemButNeverOnTheBlackHole
     EXPECT_FALSE(accepts(fleet, target));
 }
 
+// The empty board takes a drop on the background and on a jump lane, never
+// on a star system.
+TEST_F(BoardInputTest, TheEmptyBoardTakesDropsOnTheBackgroundAndOnLanes)
+{
+    ASSERT_FALSE(mSource->jumpLanes().empty());
+    const int lane = mSource->jumpLanes().begin()->first;
+    EXPECT_TRUE(mSource->canDropOnEmpty(-1, nullptr, 0));
+    EXPECT_TRUE(mSource->canDropOnEmpty(lane, nullptr, 0));
+    EXPECT_FALSE(mSource->canDropOnEmpty(mHome->getElementID(), nullptr, 0));
+    EXPECT_FALSE(mSource->canDropOnEmpty(mBlackHole->getElementID(), nullptr, 0));
+}
+
 // A card held over a legal star system opens that system's side panel once,
 // after half a second; a lane counts as the galaxy, and a unit target also
 // takes its fleet.
@@ -361,6 +376,7 @@ TEST_F(BoardInputTest, TheGameMenuListsTheEntriesOfTheMatchsKind)
         int league;
         bool guest;
         QStringList entries;
+        int tournament = 0;
     } kinds[] = {
         {"not set up", false, false, false, 0, false, {"Return To Lobby", "Cancel"}},
         {"over", true, true, false, 0, false, {"Return To Lobby", "Cancel"}},
@@ -368,6 +384,7 @@ TEST_F(BoardInputTest, TheGameMenuListsTheEntriesOfTheMatchsKind)
         {"played", true, false, false, 0, false, {"Concede", "Offer Draw", "Offer Adjourn", "Cancel"}},
         {"played in a league", true, false, false, 4, false, {"Concede", "Offer Draw", "Cancel"}},
         {"played by a guest", true, false, false, 0, true, {"Concede", "Offer Draw", "Cancel"}},
+        {"played in a tournament", true, false, false, 0, false, {"Concede", "Cancel"}, 12},
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -379,6 +396,7 @@ TEST_F(BoardInputTest, TheGameMenuListsTheEntriesOfTheMatchsKind)
             game->setGameOver();
         game->setObserverMode(kind.observer);
         ClientApplication::instance()->setLeagueID(kind.league);
+        ClientApplication::instance()->setTournamentInfo(kind.tournament, 0, 0, 0);
         HVSettings::setGuest(kind.guest);
         QStringList shown;
         {
@@ -396,6 +414,7 @@ TEST_F(BoardInputTest, TheGameMenuListsTheEntriesOfTheMatchsKind)
         }
         Game::setCurrentGame(mGame);
         ClientApplication::instance()->setLeagueID(0);
+        ClientApplication::instance()->setTournamentInfo(0, 0, 0, 0);
         HVSettings::setGuest(false);
         EXPECT_EQ(shown, kind.entries);
     }
@@ -568,6 +587,102 @@ TEST_F(BoardInputTest, TheBoardsPopupShowsTheGameEntriesOfTheGalaxy)
     EXPECT_EQ(popupRows(), (std::vector<std::pair<int, bool>>{{10002, false}, {10003, false}, {10004, false}}));
     mSource->closePopup();
     EXPECT_EQ(popupRows(), (std::vector<std::pair<int, bool>>{{10002, true}, {10003, true}, {10004, true}}));
+}
+
+// A right-click on a fleet in the planning lists the card actions of the
+// viewer's cards held by the units of its stack, card by card, an order
+// already given marked; the row chosen plays its own card's action from its
+// origin.
+TEST_F(BoardInputTest, AFleetsPopupListsTheStacksCardActionsAndPlaysTheChosenOne)
+{
+    mGame->setGameStarted();
+    mGame->getCurrentTurn()->setPhase(VXGameDataSource::kPlanningPhase);
+    VXCard* ship = addUnit(1);
+    const auto held = [this, ship](int32_t number, const char* title) {
+        VXCard* card = addCard(1, define(number, {{Card::kCardTypeKey, integerValue(VXCard::kModificationType)},
+                                                  {Card::kTitleKey, stringValue(title)}}));
+        card->moveTo(ship, kBorneContainmentType);
+        card->setInPlay(true);
+        return card;
+    };
+    VXCard* alpha = held(9401, "Alpha");
+    VXCard* beta = held(9402, "Beta");
+    const auto action = [](int32_t id) {
+        auto* made = new VXAction;
+        made->setActionID(id);
+        ActionDB::instance().addToCache(made);
+        return made;
+    };
+    // Both orders are given already (so that they are offered whatever
+    // their costs); Beta's comes from Alpha.
+    alpha->installAction(0, 0, alpha, action(9501), alpha->getElementID());
+    alpha->addQueuedAction(9501, alpha->getElementID());
+    beta->installAction(0, 0, beta, action(9502), alpha->getElementID());
+    beta->addQueuedAction(9502, alpha->getElementID());
+    const int fleet = addFleet(1, mHome, {ship});
+    std::vector<std::pair<int, QString>> rows;
+    QTimer::singleShot(50, [&rows] {
+        auto* menu = qobject_cast<HVPopupMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* row : menu->actions())
+            rows.emplace_back(row->data().toInt(), menu->itemWidget(row->data().toInt())->text());
+        if (QWidget* second = menu->itemWidget(2))
+            QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(5, 5));
+        else
+            menu->close();
+    });
+    mSource->handleRequestedContextMenu(fleet, QPoint(100, 100));
+    EXPECT_EQ(rows, (std::vector<std::pair<int, QString>>{{1, "<nobr>Alpha: (ACTIVATED) </nobr>"},
+                                                                  {2, "<nobr>Beta: (ACTIVATED) </nobr>"}}));
+    const std::vector<std::string>& inputs = mGame->getClientCommandHistory();
+    ASSERT_FALSE(inputs.empty());
+    const std::string played = "actionPlayed\t1\t" + std::to_string(beta->getElementID()) + "\t9502\t" +
+                               std::to_string(alpha->getElementID());
+    EXPECT_EQ(inputs.back().substr(0, played.size()), played);
+}
+
+// Without a card action or a game entry to offer, the board offers what
+// the match's kind allows: a player of a running online match gets no menu.
+TEST_F(BoardInputTest, TheFallbackMenuIsOfferedByTheMatchsKind)
+{
+    const struct {
+        const char* name;
+        bool started;
+        bool over;
+        bool observer;
+        QStringList rows;
+    } kinds[] = {
+        // In this order: a match once over stays over.
+        {"not started", false, false, false, {"Return To Lobby"}},
+        {"observed", true, false, true, {"Stop Observing"}},
+        {"played", true, false, false, {}},
+        {"over", true, true, false, {"Return To Lobby"}},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        if (kind.started)
+            mGame->setGameStarted();
+        if (kind.over)
+            mGame->setGameOver();
+        mGame->setObserverMode(kind.observer);
+        QStringList rows;
+        bool shown = false;
+        QTimer::singleShot(50, [&rows, &shown] {
+            auto* menu = qobject_cast<HVPopupMenu*>(QApplication::activePopupWidget());
+            shown = menu != nullptr;
+            if (!menu)
+                return;
+            for (QAction* row : menu->actions())
+                rows << menu->itemWidget(row->data().toInt())->text();
+            menu->close();
+        });
+        mSource->handleRequestedContextMenu(mHome->getElementID(), QPoint(100, 100));
+        runFor(80);
+        EXPECT_EQ(rows, kind.rows);
+        EXPECT_EQ(shown, !kind.rows.isEmpty());
+        mGame->setObserverMode(false);
+    }
 }
 
 // Leaving the match: a standalone game without an account goes back to the

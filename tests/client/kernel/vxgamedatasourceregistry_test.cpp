@@ -6,6 +6,7 @@
 #include "client/kernel/vxplaymatplayer.h"
 #include "client/kernel/vxplaymatsummary.h"
 #include "common/widgets/hvpixmapsprite.h"
+#include "testsupport/assertions.h"
 #include "testsupport/messagecapture.h"
 
 #include <cmath>
@@ -60,6 +61,14 @@ TEST_F(GameDataSourceRegistryTest, LookupAsksPlayersFleetsSystemsLanesUnitsThenT
     EXPECT_EQ(fleet->getDataSource(), mSource.get());
     EXPECT_EQ(fleet->objectName(), "fleet!");
     EXPECT_EQ(system->objectName(), "star system!");
+}
+
+TEST_F(GameDataSourceRegistryTest, ABoardWithoutACurrentMatchFailsItsAssertion)
+{
+    Game::setCurrentGame(nullptr);
+    VXGameDataSource board(nullptr, "gameDataSource");
+    EXPECT_HV_ASSERT(board.dataChanged(), "this->game");
+    Game::setCurrentGame(mGame);
 }
 
 TEST_F(GameDataSourceRegistryTest, ALaneNeedsBothSystems)

@@ -1,13 +1,19 @@
 #include "client/kernel/vxlobbydatasource.h"
+#include "client/kernel/vxstyle.h"
 #include "client/kernel/vxtournamentdatasource.h"
 #include "common/kernel/lobbysourcefixture.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvuserlistview.h"
 #include "rules/property/vxmapdb.h"
 #include "testsupport/assertions.h"
+#include "testsupport/bundledcontent.h"
 #include "testsupport/contexttranslator.h"
+#include "testsupport/inkrect.h"
+#include "testsupport/screenshot.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QImage>
 
 #include <functional>
 
@@ -132,6 +138,30 @@ TEST_F(VXLobbySourceTest, TournamentFormatsAndClocks)
     const QString info = dialog->findChild<HVLabel*>("infoLabel")->text();
     EXPECT_TRUE(info.contains("<b>Format</b>: Firstlight Block\n")) << info.toStdString();
     EXPECT_TRUE(info.contains("<b>Timed</b>: 30 sec classic clock\n")) << info.toStdString();
+    closeDialogs();
+
+    // In the client's style, faces and skin, its last line, the entry
+    // limits, stands whole in its label.
+    ASSERT_TRUE(useBundledPicturesAndFaces(VEXHALL_BUNDLED_STORES));
+    VXStyle style;
+    cup->setEntryLimits({"Restricted", "At least 3 active premier points"});
+    source.createGetElementInfoDialog(groupID);
+    dialog = onlyDialog();
+    ASSERT_NE(dialog, nullptr);
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+    auto* label = dialog->findChild<HVLabel*>("infoLabel");
+    ASSERT_TRUE(label->text().endsWith("<b>Limits:</b>: Restricted, At least 3 active premier points.\n"))
+        << label->text().toStdString();
+    const QRect laid = HVTextEngine::instance()->boundingRect(label->text(), label->fontSize(), label->fontFace(),
+                                                           label->textAlignment(), QRect(0, 0, label->width(), 1000));
+    EXPECT_GE(label->height(), laid.bottom() + 1) << "the last line is cut";
+    const QImage shown = label->grab().toImage();
+    const QRect ink = inkAgainstCorner(shown);
+    ASSERT_FALSE(ink.isEmpty()) << "no text written";
+    EXPECT_GE(ink.bottom(), laid.bottom() - 4) << "the limits' line is not drawn";
+    EXPECT_TRUE(saveScreenshot(dialog->window()->grab().toImage(), "tournament_info_limits"));
+    closeDialogs();
 }
 
 // The Match Info's special words and observers' heading are the game's

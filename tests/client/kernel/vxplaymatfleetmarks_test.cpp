@@ -1,7 +1,8 @@
 #include "fleetboard.h"
 
 #include "client/kernel/vxplaymatedge.h"
-
+#include "common/property/actiondb.h"
+#include "rules/property/vxaction.h"
 
 namespace {
 
@@ -126,6 +127,13 @@ TEST_F(FleetMarksTest, UnitsJoinOnceAndLeaveWithoutAnInfluenceSignal)
     second->removeEntity(unitID);
     EXPECT_TRUE(second->isEmpty());
     EXPECT_EQ(mSource->getEntity(unitID)->getFleetID(), 42);
+    // The unit's object stands for its id; no object changes nothing.
+    first->addEntity(mSource->getEntity(unitID));
+    first->addEntity(static_cast<const VXPlaymatEntity*>(nullptr));
+    EXPECT_EQ(mSource->getEntity(unitID)->getFleetID(), 41);
+    first->removeEntity(mSource->getEntity(unitID));
+    first->removeEntity(static_cast<const VXPlaymatEntity*>(nullptr));
+    EXPECT_TRUE(first->isEmpty());
 }
 
 TEST_F(FleetMarksTest, TheLeadershipBonusIsHalfTheBestLeadersAndFeedsTheAttackValue)
@@ -246,6 +254,25 @@ TEST_F(EntityValuesTest, IconPriorityPutsMovingShipsOverStationaryOnesOverPerson
     mSource->getFleet(41)->collectOwnUnits(ships, personas, icon, priority);
     EXPECT_EQ(priority, 3001);
     EXPECT_EQ(icon, kIconName);
+    // The tech costs of the card's play count ten times each: 2 life and 1
+    // mind.
+    auto* play = new VXAction;
+    play->setActionID(Card::kDefaultPlayActionID);
+    play->setActionType(1);
+    ActionDB::instance().addToCache(play);
+    VXCard* costly = addCard(1, define(9103, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)},
+                                              {VXCard::kLifeKey, integerValue(2)},
+                                              {VXCard::kMindKey, integerValue(1)}}));
+    post(20004, costly->getElementID());
+    VXPlaymatEntity* costlyUnit = mSource->getEntity(costly->getElementID());
+    costlyUnit->setIntProperty(20656, 1);
+    EXPECT_EQ(costlyUnit->getIconPriority(), 10 * 3 + 3000 + 1);
+    // The icon is the card's picture name in lower case; the Android
+    // citizens share the Android's.
+    for (const auto& [picture, iconName] : {std::pair{"Android Citizen", "android"}, {"Human Scout", "human scout"}}) {
+        costly->setProperty(Card::kModifierTextKey, stringValue(picture));
+        EXPECT_EQ(costlyUnit->getIconName(), iconName) << picture;
+    }
 }
 
 TEST_F(EntityValuesTest, PropertyChangesSignalOnlyWhenTheyChangeSomething)
@@ -272,6 +299,15 @@ TEST_F(EntityValuesTest, StatusImagesAndRelatedIdsCountEveryDisruption)
                                        {20093, 20131, 20093, 20144});
     EXPECT_EQ(entity->getStatusImageNames(),
               (QStringList{"powering_up", "alert_crew", "100000080", "100000080"}));
+    // A unit's attached cards come first, by their pictures' names.
+    VXCard* holder = addCard(1, mShipType);
+    post(20004, holder->getElementID());
+    VXPlaymatEntity* held = mSource->getEntity(holder->getElementID());
+    VXCard* deflector = addCard(1, define(9104, {{Card::kCardTypeKey, integerValue(VXCard::kModificationType)}}));
+    deflector->setProperty(Card::kModifierTextKey, stringValue("Deflector Grid"));
+    held->setProperty(VXPlaymatEntity::kChildrenKey, integerListValue({deflector->getElementID()}));
+    held->setProperty(VXPlaymatBase::kKeywordsKey, integerListValue({20131}));
+    EXPECT_EQ(held->getStatusImageNames(), (QStringList{"deflector grid", "alert_crew"}));
     IntegerList related;
     entity->collectRelatedElementIDs(related);
     EXPECT_EQ(related, (IntegerList{entity->getElementID(), 100001136, 100001137, 100001226, 100001226}));

@@ -2,6 +2,7 @@
 
 #include "client/kernel/vxplaymatagent.h"
 #include "client/kernel/vxplaymatedge.h"
+#include "client/kernel/vxplaymatfleet.h"
 #include "client/kernel/vxplaymatnode.h"
 #include "client/kernel/vxplaymatplayer.h"
 #include "client/kernel/vxplaymatsummary.h"
@@ -12,6 +13,7 @@
 #include "common/widgets/hvtextsprite.h"
 #include "rules/property/map.h"
 #include "testsupport/itemmark.h"
+#include "tools/content/imagestore.h"
 
 #include <QPointer>
 
@@ -68,6 +70,136 @@ TEST_F(PlaymatGeometryTest, LaneWaypointsAndSegmentsDivideTheLaneEvenly)
     EXPECT_TRUE(shortLane->segmentPixmap().isNull());
     EXPECT_EQ(shortLane->stepsFrom(1, 1), 1);
     EXPECT_EQ(shortLane->stepsFrom(3, 0), 1);
+
+    // A fleet is listed once at its waypoint however often it is added; a
+    // removal, even of a fleet not there, takes it off the lane.
+    post(20002, 41, 1);
+    VXPlaymatFleet* fleet = mSource->getFleet(41);
+    ASSERT_NE(fleet, nullptr);
+    lane->addFleet(0, 41);
+    lane->addFleet(0, 41);
+    IntegerList at;
+    lane->getFleetsAt(0, at);
+    EXPECT_EQ(at, IntegerList{41});
+    EXPECT_EQ(fleet->getEdgeLocation(), QPoint(10, 0));
+    direct->addFleet(0, 41);
+    EXPECT_EQ(fleet->getEdgeLocation(), QPoint(11, 0));
+    lane->removeFleet(1, 41);
+    EXPECT_EQ(fleet->getEdgeLocation(), QPoint(0, 0));
+    at.clear();
+    lane->getFleetsAt(0, at);
+    EXPECT_EQ(at, IntegerList{41});
+}
+
+// Against the start, a lane's arrows point the other way: its picture is
+// that of the lane toward its end turned half round. The arrow tiles here
+// are light at their tip.
+TEST_F(PlaymatGeometryTest, ALaneTowardItsStartTurnsItsArrowsHalfRound)
+{
+    HVPixmapFactory::deleteInstance();
+    QPixmapCache::clear();
+    QImage arrow(16, 24, QImage::Format_ARGB32);
+    arrow.fill(QColor(40, 40, 40));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            arrow.setPixelColor(x, y, QColor(250, 250, 250));
+    std::map<std::string, QImage> arrows;
+    for (const char* colour : {"green", "red", "white", "purple", "teal"})
+        arrows[std::string("line_arrow_") + colour] = arrow;
+    ASSERT_TRUE(writeImageStore(mPictures->path() + "/odbs/lanearrows", arrows));
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("lanearrows", HVPixmapFactory::kGeneralImage));
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("boardimages", HVPixmapFactory::kGeneralImage));
+    system(1, {0, 0});
+    system(2, {200, 100});
+    VXPlaymatEdge* lane = mSource->createJumpLane(10, 1, 2, 1);
+    lane->handleEdgeDirectionSet(10, 1);
+    const QImage towardEnd = lane->segmentPixmap().toImage();
+    lane->handleEdgeDirectionSet(10, 2);
+    const QImage towardStart = lane->segmentPixmap().toImage();
+    ASSERT_FALSE(towardEnd.isNull());
+    EXPECT_NE(towardStart, towardEnd);
+    const QImage turned = towardEnd.transformed(QTransform().rotate(180));
+    ASSERT_EQ(towardStart.size(), turned.size());
+    int apart = 0;
+    for (int y = 0; y < turned.height(); ++y)
+        for (int x = 0; x < turned.width(); ++x) {
+            const QColor a = towardStart.pixelColor(x, y);
+            const QColor b = turned.pixelColor(x, y);
+            apart = std::max({apart, std::abs(a.red() - b.red()), std::abs(a.alpha() - b.alpha())});
+        }
+    EXPECT_LE(apart, 8);
+}
+
+TEST_F(PlaymatGeometryTest, TheBaseNamesItsElementAndKeepsItsListAndMapProperties)
+{
+    // The name: key 766, else the title, else the card's name, else the id.
+    VXPlaymatBase object(nullptr, "object");
+    object.setElementID(4242);
+    EXPECT_EQ(object.getDisplayName(), "Element 4242");
+    VXCard* card = addCard(1, define(9301, {{Card::kTitleKey, stringValue("Ardent Lancer")}}));
+    object.setElementID(card->getElementID());
+    std::string cardName;
+    EXPECT_EQ(object.getDisplayName().toStdString(), card->getName(cardName));
+    object.setProperty(VXPlaymatBase::kTitleKey, stringValue("Titled"));
+    object.setProperty(VXPlaymatBase::kDisplayNameKey, stringValue(""));
+    EXPECT_EQ(object.getDisplayName(), "Titled") << "an empty name falls through to the title";
+    object.setProperty(VXPlaymatBase::kDisplayNameKey, stringValue("Shown"));
+    EXPECT_EQ(object.getDisplayName(), "Shown");
+
+    // Lists take values of their own type once; a removal of the last leaves
+    // an empty list.
+    const auto list = [&object](int key) {
+        ValueData value;
+        if (!object.getProperty(key, value))
+            return std::string("none");
+        std::string text;
+        if (value.isIntegerListValue())
+            for (int32_t each : value.getValueAsIntegerList())
+                text += std::to_string(each) + " ";
+        else if (value.isStringListValue())
+            for (const std::string& each : value.getValueAsStringList())
+                text += each + " ";
+        else
+            text = "other";
+        return text;
+    };
+    constexpr int kNumbers = 9001;
+    constexpr int kWords = 9002;
+    object.addPropertyValue(kNumbers, integerValue(3));
+    object.addPropertyValue(kNumbers, integerValue(4));
+    object.addPropertyValue(kNumbers, integerValue(3));
+    object.addPropertyValue(kNumbers, stringValue("x"));
+    EXPECT_EQ(list(kNumbers), "3 4 ");
+    object.addPropertyValue(kWords, stringValue("a"));
+    object.addPropertyValue(kWords, integerValue(1));
+    object.addPropertyValue(kWords, stringValue("a"));
+    EXPECT_EQ(list(kWords), "a ");
+    object.removePropertyValue(kNumbers, stringValue("3"));
+    object.removePropertyValue(kNumbers, integerValue(5));
+    EXPECT_EQ(list(kNumbers), "3 4 ");
+    object.removePropertyValue(kNumbers, integerValue(3));
+    object.removePropertyValue(kNumbers, integerValue(4));
+    EXPECT_EQ(list(kNumbers), "");
+    object.removePropertyValue(kWords, integerValue(1));
+    object.removePropertyValue(kWords, stringValue("a"));
+    EXPECT_EQ(list(kWords), "");
+    object.addPropertyValue(9003, ValueData());
+    EXPECT_EQ(list(9003), "none");
+
+    // Map entries: Influence under its own map key, any other key under 0.
+    const ValueData two = integerValue(2);
+    ASSERT_TRUE(object.setMapPropertyEntry(VXPlaymatBase::kInfluenceKey, 1, &two));
+    ASSERT_TRUE(object.setMapPropertyEntry(1234, 7, &two));
+    EXPECT_TRUE(object.hasProperty(VXPlaymatBase::kInfluenceMapKey));
+    ValueData zero;
+    ASSERT_TRUE(object.getProperty(0, zero));
+    ASSERT_TRUE(zero.isIntValueMapValue());
+    EXPECT_FALSE(object.hasProperty(1234));
+
+    // An object that cannot be selected stays unselected, without highlight.
+    object.setSelected(true, 0);
+    EXPECT_FALSE(object.isSelected());
+    EXPECT_EQ(object.getSelectionSprite(), nullptr);
 }
 
 TEST_F(PlaymatGeometryTest, PositionsAndLanesFromOutsideStayOnTheBoard)

@@ -102,6 +102,20 @@ TEST_F(PlaymatNodeTest, ANewSystemTypeRedrawsThePicture)
     EXPECT_EQ(pixelAt(renderView(), mNode->getPosition() + QPoint(-12, -12)), skin::kStar[2]);
 }
 
+// A system created again with another picture of the same scale shows the
+// new picture, on a sprite made for it.
+TEST_F(PlaymatNodeTest, ANewPictureNameShowsTheNewPicture)
+{
+    EXPECT_EQ(pixelAt(renderView(), mNode->getPosition() + QPoint(-12, -12)), skin::kStar[0]);
+    itemmark::mark(mNode->getSprite());
+    post(20015, 5, "Ardent", "planet_2", 0, 0, 20003);
+    mSource->performLayout();
+    EXPECT_EQ(mNode->getImageName(), "planet_2");
+    EXPECT_FALSE(itemmark::isMarked(mNode->getSprite()));
+    EXPECT_FALSE(itemmark::anyMarkedStandsOn(mNode->getSprite()->scene()));
+    EXPECT_EQ(pixelAt(renderView(), mNode->getPosition() + QPoint(-12, -12)), skin::kStar[2]);
+}
+
 TEST_F(PlaymatNodeTest, NotLegalDropTargetsDimTheirTitles)
 {
     HVPixmapSprite* title = mNode->getTitleSprite();
@@ -139,6 +153,32 @@ TEST_F(PlaymatNodeTest, FrameSpritesTakeTheirFramesTextAndRotation)
     shot->moveSprite(QPoint(100, 100), true);
     EXPECT_EQ(shot->getPosition(), QPoint(100, 100));
     EXPECT_EQ(sprite->getRight() - sprite->getX() + 1, 10);
+
+    // The text is written into the frames given after it, in its colour and
+    // centred on the frame.
+    auto* label = new VXPlaymatSprite(mSource.get(), "label");
+    mSource->registerPlaymatObject(label);
+    QPixmap plain(40, 40);
+    plain.fill(Qt::red);
+    label->setText("7");
+    label->setTextColor(Qt::white);
+    label->addFrame(0.0f, plain);
+    auto* labelSprite = static_cast<HVCanvasSprite*>(label->getSprite());
+    QPixmap written;
+    ASSERT_TRUE(labelSprite->currentPixmap(written));
+    const QImage image = written.toImage();
+    ASSERT_NE(image, plain.toImage());
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).green() > 200)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_FALSE(ink.isEmpty()) << "no text in the text's colour";
+    EXPECT_LE(std::abs(ink.center().x() - 19), 3) << ink.x() << "," << ink.width();
+    EXPECT_LE(std::abs(ink.center().y() - 19), 3) << ink.y() << "," << ink.height();
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::red));
 }
 
 TEST_F(PlaymatNodeTest, TheSummaryShowsTheGalaxysModificationsAndStopsAtAnInvalidCard)
@@ -163,5 +203,36 @@ TEST_F(PlaymatNodeTest, TheSummaryShowsTheGalaxysModificationsAndStopsAtAnInvali
     EXPECT_EQ(summary->getAbilityIcons().size(), 1);
     EXPECT_TRUE(messages.contains("Got an invalid card 999 in handleActivatedAbilitiesUpdated"));
     // The process-wide picture goes again.
+    HVMimeSourceFactory::setPixmap(QString::fromStdString("small_" + imageName), QPixmap());
+}
+
+// Modification icons stand in columns of 12 from the bottom up, a column
+// further left once one would pass 200 pixels from the top; ability icons
+// in rows of 16 from the right, a row further up once one would pass 300
+// pixels from the left.
+TEST_F(PlaymatNodeTest, TheSummarysIconsWrapIntoNewColumnsAndRows)
+{
+    const int modification = define(81, {{Card::kCardTypeKey, integerValue(20013)}});
+    IntegerList abilities;
+    std::string imageName;
+    for (int i = 0; i < 17; ++i) {
+        VXCard* card = addCard(0, modification);
+        card->moveTo(mGalaxy, kBorneContainmentType);
+        card->getModifierText(imageName);
+        abilities.push_back(card->getElementID());
+    }
+    HVMimeSourceFactory::setPixmap(QString::fromStdString("small_" + imageName), QPixmap(8, 8));
+    post(20057, 0);
+    emit mSource->activatedAbilitiesUpdated(abilities);
+    VXPlaymatSummary* summary = mSource->getSummary();
+    const QList<HVPixmapSprite*> modifications = summary->getModificationIcons();
+    const QList<HVPixmapSprite*> shown = summary->getAbilityIcons();
+    ASSERT_EQ(modifications.size(), 17);
+    ASSERT_EQ(shown.size(), 17);
+    const QPoint o = viewOrigin();
+    EXPECT_EQ(modifications[11]->pos().toPoint(), o + QPoint(kViewWidth - 32, kViewHeight - 96 - 11 * 26));
+    EXPECT_EQ(modifications[12]->pos().toPoint(), o + QPoint(kViewWidth - 64, kViewHeight - 96));
+    EXPECT_EQ(shown[15]->pos().toPoint(), o + QPoint(kViewWidth - 106 - 15 * 26, kViewHeight - 32));
+    EXPECT_EQ(shown[16]->pos().toPoint(), o + QPoint(kViewWidth - 106, kViewHeight - 64));
     HVMimeSourceFactory::setPixmap(QString::fromStdString("small_" + imageName), QPixmap());
 }

@@ -187,6 +187,11 @@ TEST_F(NodeModifierDotsTest, AModificationAddedOrTakenAwayChangesTheDots)
     post(20068, node->getElementID(), VXPlaymatNode::kChildrenKey, added);
     EXPECT_EQ(dotsOf(node, 2), 0);
     EXPECT_EQ(dotsOf(node, 1), 1);
+    // A marker counts as a modification does.
+    const int marker =
+        addCard(1, define(9191, {{Card::kCardTypeKey, integerValue(VXCard::kMarkerType)}}))->getElementID();
+    post(20067, node->getElementID(), VXPlaymatNode::kChildrenKey, marker);
+    EXPECT_EQ(dotsOf(node, 1), 2);
 }
 
 TEST_F(NodeModifierDotsTest, DotsCircleThePictureInOneArcPerPlayer)

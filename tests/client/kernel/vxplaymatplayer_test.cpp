@@ -94,6 +94,41 @@ TEST_F(PlayerPanelTest, TheLayoutPlacesEveryPartAndPlayerOneWearsTheLeftCavity)
     EXPECT_FALSE(mBob->getCheckmark()->isVisible());
 }
 
+// The tips of the Edge marker, the destiny and the power stand at their
+// marks, on either side; any other index takes the base's places beside the
+// panel. The floating panel rises 30 pixels from under the avatar.
+TEST_F(PlayerPanelTest, TipRectanglesAnchorAtTheirMarks)
+{
+    post(20001, IntIntMap{{2, 1}});
+    ASSERT_NE(mBob->getEdgeMarker(), nullptr);
+    const QPoint panel = mBob->getPosition();
+    // Canvas to view: the shift of the base's own right place.
+    const QPoint shift = mBob->getRightLabelRect(0).topLeft() - (panel + QPoint(50, 0));
+    const struct {
+        int index;
+        QRect right;
+        QRect left;
+    } cases[] = {
+        {VXPlaymatPlayer::kEdgeIndex, {at(mBob->getEdgeMarker()) + QPoint(-120, 28), QSize(300, 50)}, {}},
+        {VXPlaymatPlayer::kDestinyIndex, {at(mBob->getDestinyText()) + QPoint(-75, 17), QSize(300, 50)}, {}},
+        {VXPlaymatPlayer::kPowerIndex, {at(mBob->getPowerText()) + QPoint(-55, 17), QSize(300, 50)}, {}},
+        {0, {panel + QPoint(50, 0), QSize(250, 10)}, {panel - QPoint(170, 0), QSize(150, 10)}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.index);
+        EXPECT_EQ(mBob->getRightLabelRect(each.index), each.right.translated(shift));
+        EXPECT_EQ(mBob->getLeftLabelRect(each.index), (each.left.isNull() ? each.right : each.left).translated(shift));
+    }
+    QPoint start, end;
+    const QSize size(110, 130);
+    mBob->getInfoPanelPosition(start, end, size);
+    const HVCanvasItem* avatar = mBob->getAvatarButton();
+    // A button's right and bottom are one past its last pixels.
+    const QSize button(avatar->getRight() - avatar->getX(), avatar->getBottom() - avatar->getY());
+    EXPECT_EQ(start, at(avatar) + QPoint(button.width() / 2 - 55, button.height() + 130));
+    EXPECT_EQ(end, start - QPoint(0, 30));
+}
+
 TEST_F(PlayerPanelTest, AttributesFillTheLabelsAndTheToolTips)
 {
     post(103, 2, VXPlaymatPlayer::kPowerKey, 3);
@@ -199,6 +234,39 @@ TEST_F(PlayerPanelTest, APlayersOwnNameIsTextOnThePanelInToolTipsAndInASystemsTo
     VXPlaymatNode* node = system(5, 0, 0);
     post(20023, 5, 2);
     EXPECT_NE(node->getInfoText(0).indexOf("Controller: &lt;b&gt;Eve&lt;/b&gt; &amp; co<br>"), -1);
+}
+
+// A name too wide for the room left of the Edge marker (the box of 110 less
+// twice the 8 pixels under the marker) is written smaller, at the largest
+// size at which it fits, and no smaller than 7 points.
+TEST_F(PlayerPanelTest, ALongNameShrinksToClearTheEdgeMarker)
+{
+    constexpr int kRoom = 94;
+    const auto width = [](const HVTextSprite* text, int size) {
+        return HVTextEngine::instance()
+            ->boundingRect(text->text(), size, text->fontId(), 68, QRect(0, 0, 1000, 100))
+            .width();
+    };
+    const struct {
+        const char* name;
+        bool shrinks;
+    } cases[] = {{"Ann", false}, {"Commander Vexhall", true}, {"Grand Admiral Commander of the Vexhall", true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        post(102, mGame->getPlayer(2)->getHolderCard()->getElementID(), 2, each.name, "human");
+        const HVTextSprite* name = mSource->getPlayerByPlayerID(2)->getNameText();
+        ASSERT_EQ(name->text(), each.name);
+        EXPECT_EQ(width(name, 12) > kRoom, each.shrinks);
+        if (!each.shrinks) {
+            EXPECT_EQ(name->pointSize(), 12);
+        } else if (name->pointSize() > 7) {
+            EXPECT_LT(name->pointSize(), 12);
+            EXPECT_LE(width(name, name->pointSize()), kRoom);
+            EXPECT_GT(width(name, name->pointSize() + 1), kRoom);
+        }
+    }
+    // The longest name stops at 7 points.
+    EXPECT_EQ(mSource->getPlayerByPlayerID(2)->getNameText()->pointSize(), 7);
 }
 
 TEST_F(PlayerPanelTest, TheAvatarOpensTheInfoPanelWhichAClickCloses)

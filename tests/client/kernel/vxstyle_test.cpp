@@ -408,6 +408,66 @@ TEST_F(VXStyleDrawingTest, APanelThatAsksForItGetsARowOfItsOwnInItsTitleBar)
     EXPECT_GT(panel.findChild<QWidget*>("containerBGFrameContent")->geometry().top(), placed.bottom());
 }
 
+// The title row stands 8 pixels in, 46 pixels high with the title and the
+// help and close buttons; a slim panel's row holds neither title nor
+// buttons and is 15 high; a tabbed panel's row is 43 high with the tab
+// bar at its bottom-left before the title, and the content keeps 5 pixels
+// from the frame.
+TEST_F(VXStyleDrawingTest, ASlimPanelsTitleRowHasNoTitleAndNoButtons)
+{
+    const struct
+    {
+        const char* name;
+        bool slim;
+        bool tabs;
+        int contentTop;
+        bool titleAndButtons;
+    } cases[] = {
+        {"a plain panel", false, false, 8 + 46, true},
+        {"a slim panel", true, false, 8 + 15, false},
+        {"a tabbed panel", false, true, 8 + 43 + 5, true},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        HVContainerBG panel(nullptr, "panel");
+        panel.setSlim(entry.slim);
+        panel.setTabsEnabled(entry.tabs);
+        if (entry.tabs)
+            panel.createTabBar()->addTab("Decks");
+        panel.build();
+        if (entry.titleAndButtons) {
+            panel.setTitleText("Decks");
+            panel.showHelpButton();
+            panel.showCloseButton();
+        }
+        panel.resize(400, 300);
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        const QWidget* content = panel.findChild<QWidget*>("containerBGFrameContent");
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(content->geometry().top(), entry.contentTop);
+        // The title and the buttons, where the panel has them, stand in the
+        // title row, the buttons at its right.
+        for (const char* child : {"titleLabel", "helpbutton", "closebutton"}) {
+            const auto* widget = panel.findChild<QWidget*>(child);
+            ASSERT_EQ(widget != nullptr, entry.titleAndButtons) << child;
+            if (!widget)
+                continue;
+            EXPECT_GE(widget->geometry().top(), 8) << child;
+            EXPECT_LT(widget->geometry().bottom(), entry.contentTop) << child;
+            if (std::string(child) != "titleLabel")
+                EXPECT_GT(widget->geometry().left(), panel.width() / 2) << child;
+        }
+        if (entry.tabs) {
+            const QWidget* tabs = panel.findChild<QWidget*>("containerBGTabBar");
+            ASSERT_NE(tabs, nullptr);
+            EXPECT_EQ(tabs->geometry().left(), 8 + 2);
+            EXPECT_EQ(tabs->geometry().bottom(), 8 + 43 - 1);
+            EXPECT_GT(panel.findChild<QWidget*>("titleLabel")->geometry().left(), tabs->geometry().right() + 5);
+        }
+    }
+}
+
 // The header label drawn in 100 by 20 pixels.
 QImage styledHeaderLabel(VXStyle& style, const QString& text)
 {

@@ -8,6 +8,7 @@
 #include "client/widgets/vxvotingcategory.h"
 #include "client/widgets/vxvotinginterface.h"
 #include "testsupport/itemmark.h"
+#include "testsupport/screenshot.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -142,17 +143,43 @@ TEST_F(VotingViewTest, PeacekeepersAreSingularOnlyForOne)
 
 TEST_F(VotingViewTest, ThePlayersNameIsDrawnAsItStands)
 {
-    // A name that looks like markup is drawn with its brackets, so it is wider.
+    const QRect nameBand(QPoint(60, 11), QPoint(219, 26));
+    const QRect lineBand(QPoint(60, 29), QPoint(219, 42));
+    // The ink of the text drawn by the text engine as it is given, in the
+    // result window's place, size, face and colour.
+    const auto drawnAsGiven = [](const QString& text, int pointSize, int font, const QColor& colour,
+                                 const QRect& band) {
+        QPixmap picture(233, 55);
+        picture.fill(Qt::transparent);
+        HVTextEngine* engine = HVTextEngine::instance();
+        engine->beginRender(&picture, picture.rect());
+        engine->drawText(text, pointSize, font, &picture, picture.rect(), band, colour.rgba(), 65, 0, nullptr, true);
+        engine->endRender(&picture, picture.rect());
+        return inkColumns(picture.toImage(), band);
+    };
+    // A name that looks like markup is drawn with its brackets, so it is
+    // wider; an ampersand is drawn as itself, not as an entity.
     std::map<QString, int> widths;
-    for (const QString& name : {QStringLiteral("II"), QStringLiteral("II<b></b>")}) {
+    std::map<QString, int> lines;
+    for (const QString& name :
+         {QStringLiteral("II"), QStringLiteral("II<b></b>"), QStringLiteral("I&I"), QStringLiteral("I&amp;I")}) {
         post(102, mGame->getPlayer(1)->getHolderCard()->getElementID(), 1, name.toStdString(), "human");
-        emit mSource->votingResultsSet(1, VXVotingDataSource::kPowerPlay, "1");
+        emit mSource->votingResultsSet(1, VXVotingDataSource::kPowerPlay, name);
         const QImage window =
             mVoting->getResultWindow(VXVotingDataSource::kPowerPlay)->getPixmap().toImage();
-        widths[name] = inkColumns(window, QRect(QPoint(60, 11), QPoint(219, 26)));
+        widths[name] = inkColumns(window, nameBand);
+        lines[name] = inkColumns(window, lineBand);
+        if (name == "I&I")
+            EXPECT_TRUE(saveScreenshot(window.scaled(window.size() * 3), "vote_result_ampersand"));
     }
     EXPECT_GT(widths["II"], 0);
     EXPECT_GT(widths["II<b></b>"], widths["II"] + 10);
+    const QColor colour = mSource->getPlayerByPlayerID(1)->getPlayerColor();
+    EXPECT_EQ(widths["I&I"], drawnAsGiven("I&I", 14, 2, colour, nameBand));
+    EXPECT_LT(widths["I&I"], widths["I&amp;I"]);
+    // The result text in its line, the same way.
+    EXPECT_EQ(lines["I&I"], drawnAsGiven("Wins I&I Power Play", 12, 1, Qt::white, lineBand));
+    EXPECT_LT(lines["I&I"], lines["I&amp;I"]);
 }
 
 TEST_F(VotingViewTest, AVoterDroppedOnAnotherListReachesTheMatch)

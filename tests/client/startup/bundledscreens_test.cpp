@@ -25,11 +25,17 @@
 #include "client/widgets/vxpowerplaydialog.h"
 #include "client/widgets/vxtechslider.h"
 #include "client/widgets/vxtextdialog.h"
+#include "client/widgets/vxvoterlistview.h"
+#include "client/widgets/vxvoterlistviewitem.h"
 #include "client/widgets/vxvotingcategory.h"
 #include "client/widgets/vxvotinginterface.h"
+#include "common/account/account.h"
+#include "common/account/accountregistry.h"
 #include "common/all/animationpace.h"
 #include "common/all/clock.h"
+#include "common/all/propertyset.h"
 #include "common/client/clientapplication.h"
+#include "common/client/displayaction.h"
 #include "common/game/containmenttype.h"
 #include "common/game/playerplayarea.h"
 #include "common/kernel/hvchangescreenevent.h"
@@ -650,6 +656,18 @@ protected:
         return view.mapFromScene(item.sceneBoundingRect()).boundingRect();
     }
 
+    // The pointer taken off the view's marks (to its bottom edge) until no
+    // tip shows, then rested on the item's middle: whether a tip came.
+    static bool pointAt(const HVCanvasView& view, const HVCanvasItem& item)
+    {
+        QWidget* viewport = view.viewport();
+        HVTipManager* manager = HVTipManager::instance();
+        QTest::mouseMove(viewport, QPoint(viewport->width() / 2, viewport->height() - 5));
+        EXPECT_TRUE(QTest::qWaitFor([manager] { return !manager->isLabelShown(); }));
+        QTest::mouseMove(viewport, view.mapFromScene(QRectF(item.getRect()).center()));
+        return QTest::qWaitFor([manager] { return manager->isLabelShown(); }, 5 * HVTipManager::kWakeUpDelay);
+    }
+
     static std::string describe(const QRect& place)
     {
         return std::to_string(place.x()) + "," + std::to_string(place.y()) + " " + std::to_string(place.width()) + "x"
@@ -934,6 +952,37 @@ TEST_F(BundledScreensTest, NoTextOfTheShellsScreensIsCutOff)
     EXPECT_GE(rows, 4) << "Ensign, Lieutenant, Captain and Admiral";
 }
 
+// Another player's profile with a personal message, under the client's
+// style, skin and faces: every text of the dialog is whole, and the
+// message's view shows the dialog's own background behind its text; the
+// screenshot is written as bundled_user_info.png for a look.
+TEST_F(BundledScreensTest, TheUserInfoShowsThePersonalMessageOnTheDialogsBackground)
+{
+    AccountRegistry::instance()->findOrCreate(20)->setName("Ann");
+    PropertySet profile;
+    profile.setProperty(4040, integerValue(1650));
+    profile.setProperty(4038, stringValue("Back after the league final."));
+    DisplayAction action(75);
+    action.addArg(20);
+    action.addArg(profile);
+    window().showUserInfo(action);
+    settle();
+    auto* message = window().findChild<HVTextEdit*>("personalMessage");
+    ASSERT_NE(message, nullptr);
+    QWidget* dialog = message->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    int checked = 0;
+    EXPECT_EQ(cutTexts(*dialog, checked), "");
+    EXPECT_GE(checked, 2) << "the head and the message's label";
+    const QImage shown = dialog->grab().toImage();
+    EXPECT_TRUE(saveScreenshot(shown, "bundled_user_info"));
+    const QPoint below = message->viewport()->mapTo(dialog, message->viewport()->rect().bottomRight() - QPoint(4, 4));
+    message->hide();
+    const QImage behind = dialog->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(below)), QColor(behind.pixel(below)));
+    dialog->close();
+}
+
 // The start menu's six buttons fill the row the menu makes for them: no
 // field of the row's black beside them wider than the gaps between them,
 // and a face at the row's right end.
@@ -993,10 +1042,18 @@ TEST_F(BundledScreensTest, TheCampaignDialogsHelpButtonShowsAQuestionMark)
 // address and the path of the help page, which the player may open by
 // hand; the box writes its text whole. OK closes it. Written as
 // bundled_page_not_opened_<row>.png.
-TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPagesPath)
+// The client publishes no online manual, so the campaign dialog's "?" opens
+// the bundled help page as the Help tab does; a box for a web site's page
+// names that page alone, the help page only where help was asked for.
+TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPagesPathWhereHelpWasAsked)
 {
     ASSERT_TRUE(atStartSize());
-    HVLaunchService::instance()->setOpener([](const QUrl&) { return false; });
+    static QStringList asked;
+    asked.clear();
+    HVLaunchService::instance()->setOpener([](const QUrl& url) {
+        asked << url.toString();
+        return false;
+    });
     const QString home = "https://home.vexhall.example/";
     HVSettings::instance()->writeEntry(QString("%1/web/%2").arg(HVSettings::sBaseDirName, VXNavTabBar::kHomePage),
                                        home);
@@ -1022,8 +1079,10 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
     const struct {
         const char* name;
         std::function<QWidget*()> press;
-        // The address named besides the help page's path, if any.
+        // The address the desktop was asked to open and the box names, and
+        // whether the box names the help page's path.
         QString address;
+        bool namesHelpPage;
     } rows[] = {
         {"campaign_help",
          [&]() -> QWidget* {
@@ -1033,13 +1092,15 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
                  click(dialog->findChild<HVPushButton*>("helpbutton"));
              return dialog;
          },
-         HVContainerBG::helpURLPrefix() + "campaigns." + HVContainerBG::helpURLSuffix()},
-        {"help_tab", [&] { return pressTab(1); }, QString()},
-        {"website_tab", [&] { return pressTab(0); }, home},
+         HVLaunchService::helpPageAddress(), true},
+        {"help_tab", [&] { return pressTab(1); }, HVLaunchService::helpPageAddress(), true},
+        {"website_tab", [&] { return pressTab(0); }, home, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        asked.clear();
         QWidget* pressedIn = row.press();
+        EXPECT_EQ(asked, QStringList{row.address});
         ASSERT_NE(pressedIn, nullptr);
         std::vector<HVGenericDialog*> boxes;
         for (QWidget* each : QApplication::topLevelWidgets())
@@ -1062,8 +1123,8 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(view->isReadOnly());
         const QString text = view->toPlainText();
-        EXPECT_TRUE(text.contains(helpPath)) << text.toStdString();
-        if (!row.address.isEmpty()) {
+        EXPECT_EQ(text.contains(helpPath), row.namesHelpPage) << text.toStdString();
+        if (!row.namesHelpPage) {
             EXPECT_TRUE(text.contains(row.address)) << text.toStdString();
         }
         int checked = 0;
@@ -1316,6 +1377,53 @@ TEST_F(BundledScreensTest, TheCouncilVotePageDrawsEachFieldWithItsPicture)
         ASSERT_FALSE(icon.isEmpty());
         EXPECT_EQ(image.pixel(icon.left(), icon.bottom()), stakes) << "below the stakes' icon";
     }
+}
+
+// A voter's menu on the vote page is the game's popup menu, in the skin's
+// frame and row face, each row's name written whole; the screenshot of the
+// menu is written as bundled_voter_menu.png for a look.
+TEST_F(BundledScreensTest, AVotersMenuIsTheGamesPopupMenuWithItsNamesWhole)
+{
+    const Shown vote = councilVote();
+    auto* board = qobject_cast<VXGameScreen*>(vote.widget);
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    int home = 0;
+    for (const auto& [systemID, system] : source->starSystems())
+        if (system->getDisplayPlayerID() == source->getMyPlayerID() && system->isSystemType(VXCard::kIndustrialSystem))
+            home = systemID;
+    ASSERT_NE(home, 0);
+    const std::set<int> fleets = scoutFleets(*source, home, 1);
+    ASSERT_EQ(fleets.size(), 1u);
+    IntegerList units;
+    source->getFleet(*fleets.begin())->appendEntityIDs(units);
+    ASSERT_FALSE(units.empty());
+    const auto power = static_cast<eVotingCategory>(20002);
+    emit source->voterAdded(source->getMyPlayerID(), power, units.front(), false);
+    settle();
+    VXVotingCategory* category = board->getVotingInterface()->findCategory(source->getMyPlayerID(), power);
+    ASSERT_NE(category, nullptr);
+    VXVoterListView* list = category->getVoterList();
+    ASSERT_NE(list->findItem(units.front()), nullptr);
+
+    std::string cut = "no menu shown";
+    int rows = 0;
+    QImage shot;
+    QObject guard;
+    QTimer::singleShot(0, &guard, [&] {
+        auto* menu = qobject_cast<HVPopupMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        cut = cutTexts(*menu, rows);
+        shot = menu->grab().toImage();
+        menu->close();
+    });
+    const QPoint at = list->visualItemRect(list->findItem(units.front())).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list->viewport(), &click);
+    EXPECT_EQ(cut, "");
+    EXPECT_GE(rows, 1) << "the voter's own row";
+    EXPECT_TRUE(saveScreenshot(shot, "bundled_voter_menu"));
 }
 
 // The board's hand in the main window's first width of 1024 pixels, where
@@ -2209,14 +2317,7 @@ TEST_F(BundledScreensTest, ThePlayerPanelsTipsComeOverTheMarksAPersonPointsAt)
     QWidget* viewport = view->viewport();
     HVTipManager* manager = HVTipManager::instance();
     const QPoint away(viewport->width() / 2, viewport->height() - 5);
-    // The pointer taken off the panels until no tip shows, then rested on
-    // the mark's middle: whether its tip came.
-    const auto pointAt = [&](const HVCanvasItem& mark) {
-        QTest::mouseMove(viewport, away);
-        EXPECT_TRUE(QTest::qWaitFor([manager] { return !manager->isLabelShown(); }));
-        QTest::mouseMove(viewport, view->mapFromScene(QRectF(mark.getRect()).center()));
-        return QTest::qWaitFor([manager] { return manager->isLabelShown(); }, 5 * HVTipManager::kWakeUpDelay);
-    };
+    const auto pointAt = [&](const HVCanvasItem& mark) { return BundledScreensTest::pointAt(*view, mark); };
     for (const auto& mark : marks) {
         SCOPED_TRACE(mark.name);
         ASSERT_NE(mark.mark, nullptr);
@@ -2241,6 +2342,49 @@ TEST_F(BundledScreensTest, ThePlayerPanelsTipsComeOverTheMarksAPersonPointsAt)
     }
     EXPECT_TRUE(saveScreenshot(shot, "bundled_playertip"));
     QTest::mouseMove(viewport, away);
+}
+
+// Each button of the zoom pad at the map's right edge, pointed at with the
+// mouse on the board of the campaign's first planning, tells what it does
+// in a tip whose text is whole; the reset button's is written as
+// bundled_zoomtip.png, the board with the tip in front.
+TEST_F(BundledScreensTest, TheZoomPadsButtonsTellWhatTheyDoWhenPointedAt)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    VXGameDataSource* source = board->getGameDataSource();
+    const HVCanvasView* view = source->getCanvasContainer()->getCanvasView();
+    const struct {
+        int button;
+        const char* text;
+    } buttons[] = {
+        {VXPlaymatSummary::kZoomInButton, "Zoom in."},
+        {VXPlaymatSummary::kZoomOutButton, "Zoom out."},
+        {VXPlaymatSummary::kZoomResetButton, "Reset centering of the map."},
+    };
+    HVTipManager* manager = HVTipManager::instance();
+    for (const auto& each : buttons) {
+        SCOPED_TRACE(each.text);
+        HVButtonSprite* button = source->getSummary()->getZoomButton(each.button);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(pointAt(*view, *button));
+        HVTipLabel* label = manager->label();
+        EXPECT_EQ(label->text(), each.text);
+        const QRect shownAt(window().mapFromGlobal(label->pos()), label->size());
+        int checked = 0;
+        EXPECT_EQ(cutTexts(*label, checked), "");
+        EXPECT_GE(distinctColours(label->grab().toImage(), label->rect()), kTextColours);
+        if (each.button == VXPlaymatSummary::kZoomResetButton) {
+            QImage shot = window().grab().toImage();
+            QPainter painter(&shot);
+            painter.drawPixmap(shownAt.topLeft(), label->grab());
+            painter.end();
+            EXPECT_TRUE(saveScreenshot(shot, "bundled_zoomtip"));
+        }
+    }
+    QTest::mouseMove(view->viewport(), QPoint(view->viewport()->width() / 2, view->viewport()->height() - 5));
 }
 
 // Each player panel on the board of the campaign's first planning shows its
@@ -2403,15 +2547,16 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheScrolledFleetPanelTakesTheUnitUnderT
 
 // The purge's pick list, opened by the board as the match asks for it with
 // the bundled purge's title and designs, under the client's style, skin and
-// faces: the dialog holds the whole of its title's tab, in which the title
-// is written whole, the heading names an option by the pick list's plain noun,
+// faces: the dialog holds the whole of its title's tab, in which the title,
+// naming the purge that asks, is written whole, the heading names an option by the pick list's plain noun,
 // and no text of it is cut.
 TEST_F(BundledScreensTest, APickListWritesItsWholeTitleAndNamesItsItems)
 {
     VXGameScreen* board = planningBoard();
     ASSERT_NE(board, nullptr);
     const PickListQuestion purge = pickListOf(kPurgeCard);
-    ASSERT_EQ(purge.title, "Name a design");
+    // The title names the card that asks.
+    ASSERT_EQ(purge.title, "Crystal Purge I");
     ASSERT_EQ(purge.options.size(), 8) << "both races' ship designs";
     // The noun by which the match's pick list names an option.
     board->handleSetupPickList(1, 1, purge.title, "option", true, purge.options);
@@ -2431,15 +2576,29 @@ TEST_F(BundledScreensTest, APickListWritesItsWholeTitleAndNamesItsItems)
     const QRect room(frame->mapTo(dialog, tab.room.topLeft()), tab.room.size());
     EXPECT_TRUE(drawn.rect().contains(room)) << "the tab reaches to " << room.right() << " of " << drawn.width();
     // The title's black letters, read where the tab stands, are as wide as
-    // the text engine writes the title.
-    QRect ink;
+    // the ink of the title that the text engine writes alone in black on
+    // white (its advance leaves out the letters' side bearings).
+    const auto inkOf = [](const QImage& image, const QRect& read) {
+        QRect ink;
+        for (int y = read.top(); y <= read.bottom(); ++y)
+            for (int x = read.left(); x <= read.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 100)
+                    ink |= QRect(x, y, 1, 1);
+        return ink;
+    };
     const QRect read = room & drawn.rect();
-    for (int y = read.top(); y <= read.bottom(); ++y)
-        for (int x = read.left(); x <= read.right(); ++x)
-            if (qGray(drawn.pixel(x, y)) < 100)
-                ink |= QRect(x, y, 1, 1);
+    const QRect ink = inkOf(drawn, read);
     const int written = writtenWidth(purge.title, true, tab.pointSize, tab.fontId, QFont());
-    EXPECT_GE(ink.width(), written - 2) << "the title is cut";
+    QImage alone(written + 20, 60, QImage::Format_ARGB32);
+    alone.fill(Qt::white);
+    HVTextEngine* engine = HVTextEngine::instance();
+    ASSERT_TRUE(engine->beginRender(&alone, alone.rect()));
+    engine->drawText(purge.title, tab.pointSize, tab.fontId, &alone, alone.rect(), alone.rect().adjusted(10, 0, -10, 0),
+                     qRgb(0, 0, 0), kTextAlignLeft | kTextAlignVCenter, 0, nullptr, true);
+    engine->endRender(&alone, alone.rect());
+    const QRect whole = inkOf(alone, alone.rect());
+    ASSERT_GT(whole.width(), written / 2) << "the title written alone shows no ink";
+    EXPECT_GE(ink.width(), whole.width() - 1) << "the title is cut";
     EXPECT_LT(ink.right(), read.right()) << "the title runs to the tab's edge";
 
     int checked = 0;

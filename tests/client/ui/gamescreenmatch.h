@@ -218,6 +218,17 @@ protected:
     // The scenario starts without units: a scout of the player's enters play
     // at the system, in a fleet of its own, and the board shows it. The
     // fleet's id.
+    // The match opened and in its first planning, with a scout's fleet of
+    // seat 1 at its home system: the fleet's id, its one unit in units.
+    int planningScoutFleet(IntegerList& units)
+    {
+        openPlanning();
+        const int fleetID = addScout(1, homeSystem(1));
+        source()->getFleet(fleetID)->appendEntityIDs(units);
+        EXPECT_EQ(units.size(), 1u);
+        return fleetID;
+    }
+
     int addScout(int playerID, int systemID)
     {
         constexpr int32_t kHumanScout = 101000002;

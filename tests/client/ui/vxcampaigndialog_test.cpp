@@ -137,40 +137,46 @@ TEST_F(CampaignTest, AScenarioWithoutPrologueStartsOnBegin)
     EXPECT_EQ(prologueEntry(*running()), "");
 }
 
-// Escape on each page of the campaigns closes it as the first page's Exit
-// does, and opens no other page; Escape in the prologue is its Cancel: the
-// scenario page stays and nothing starts.
-TEST_F(CampaignTest, EscapeLeavesEachPageAsExitAndThePrologueAsCancel)
+// A scenario whose script cannot be loaded does not start: no controller is
+// left running, and the scenario page stays open for another choice.
+TEST_F(CampaignTest, AScenarioThatCannotStartLeavesNoGame)
+{
+    HVSettings::instance()->writeAccountEntry(VXMainController::campaignProgressSetting(
+                                                  VXMainController::kRebelProgressKey), 1);
+    std::vector<CampaignRow> rows = standardCampaigns();
+    rows[0].scenarios[1].script = "missing_script";
+    writeCampaigns(rows);
+    VXCampaignDialog* scenarios = openScenarios(mWindow.get());
+    ASSERT_NE(scenarios, nullptr);
+    scenarios->getCampaignList()->setSelectedId(2);
+    click(scenarios, "rightbutton");
+    flushDeletes();
+    EXPECT_EQ(running(), nullptr);
+    EXPECT_EQ(onlyDialog(), scenarios);
+    EXPECT_EQ(scenarios->getPage(), VXCampaignDialog::kScenariosPage);
+}
+
+// The pages close through their buttons only: Escape on the scenario page
+// and in the prologue closes neither and starts nothing.
+TEST_F(CampaignTest, EscapeClosesNeitherAPageNorThePrologue)
 {
     writeCampaigns(standardCampaigns());
     const auto pressEscape = [](QWidget* dialog) {
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
         QTest::keyClick(dialog, Qt::Key_Escape);
+        flushDeletes();
     };
-    for (const int page : {VXCampaignDialog::kSplashPage, VXCampaignDialog::kCampaignsPage,
-                           VXCampaignDialog::kScenariosPage}) {
-        SCOPED_TRACE(page);
-        VXCampaignDialog* dialog = openScenarios(mWindow.get());
-        ASSERT_NE(dialog, nullptr);
-        for (int back = VXCampaignDialog::kScenariosPage; back > page; --back) {
-            click(dialog, "leftbutton");
-            dialog = onlyDialog();
-            ASSERT_NE(dialog, nullptr);
-        }
-        ASSERT_EQ(dialog->getPage(), page);
-        pressEscape(dialog);
-        EXPECT_TRUE(liveDialogs().empty());
-    }
-
     VXCampaignDialog* scenarios = openScenarios(mWindow.get());
     ASSERT_NE(scenarios, nullptr);
+    pressEscape(scenarios);
+    ASSERT_EQ(onlyDialog(), scenarios);
+    EXPECT_EQ(scenarios->getPage(), VXCampaignDialog::kScenariosPage);
     click(scenarios, "rightbutton");
     auto* prologue = mWindow->findChild<HVGenericDialog*>("prologueDialog");
     ASSERT_NE(prologue, nullptr);
     pressEscape(prologue);
-    flushDeletes();
-    EXPECT_EQ(mWindow->findChild<HVGenericDialog*>("prologueDialog"), nullptr);
-    EXPECT_EQ(onlyDialog(), scenarios);
+    EXPECT_EQ(mWindow->findChild<HVGenericDialog*>("prologueDialog"), prologue);
+    EXPECT_TRUE(prologue->isVisible());
     EXPECT_EQ(running(), nullptr);
 }

@@ -16,6 +16,7 @@
 #include "rules/controller/vxaicontroller.h"
 #include "rules/property/vxmapdb.h"
 #include "testsupport/assertions.h"
+#include "testsupport/messagecapture.h"
 #include "testsupport/scripteddeckrules.h"
 
 #include <QDir>
@@ -243,16 +244,37 @@ TEST_F(PracticeTest, ASavedGameLoadsThroughTheDialog)
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->getLength(), before->getLength());
 
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size() / 2));
-    file.close();
+    // Files that fail: the warning in the log and the box, and nothing
+    // changes. An empty file is read whole and lacks its time.
+    const struct
+    {
+        const char* name;
+        qint64 length;
+        std::string warning;
+        const char* box;
+    } failures[] = {
+        {"half the game", qint64(bytes.size() / 2), "failed loading game.", "failed loading game."},
+        {"an empty file", 0, "failed reading time.", "failed reading time."},
+        {"no file", -1, "couldn't load saved game file " + path.toStdString(), "could not be read."},
+    };
     AccountRegistry::instance()->findOrCreate(VXMainController::kHumanAccountID)->setName("Kept");
-    ErrorBoxAnswerer answers;
-    dialog->loadGameFile(path);
-    ASSERT_EQ(answers.mTexts.size(), 1u);
-    EXPECT_NE(answers.mTexts.front().find("failed loading game."), std::string::npos) << answers.mTexts.front();
-    EXPECT_EQ(running(), resumed) << "the game that ran goes on";
-    EXPECT_EQ(AccountRegistry::instance()->find(VXMainController::kHumanAccountID)->getName(), "Kept");
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        QFile::remove(path);
+        if (failure.length >= 0) {
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(reinterpret_cast<const char*>(bytes.data()), failure.length);
+            file.close();
+        }
+        ErrorBoxAnswerer answers;
+        MessageCapture messages;
+        dialog->loadGameFile(path);
+        EXPECT_TRUE(messages.contains(failure.warning));
+        ASSERT_EQ(answers.mTexts.size(), 1u);
+        EXPECT_NE(answers.mTexts.front().find(failure.box), std::string::npos) << answers.mTexts.front();
+        EXPECT_EQ(running(), resumed) << "the game that ran goes on";
+        EXPECT_EQ(AccountRegistry::instance()->find(VXMainController::kHumanAccountID)->getName(), "Kept");
+    }
 }
 
 // Cancelling the choice of a file changes nothing.

@@ -3,14 +3,19 @@
 #include "client/ui/vxcollectionmanagerscreen.h"
 #include "client/ui/vxdeckbuilderscreen.h"
 #include "client/ui/vxdraftscreen.h"
+#include "client/ui/vxgamescreen.h"
 #include "client/ui/vxlimiteddeckbuilderscreen.h"
 #include "client/ui/vxmainwindow.h"
 #include "common/kernel/hvchangescreenevent.h"
 #include "common/lobby/lobby.h"
+#include "common/account/accountregistry.h"
+#include "common/client/displayaction.h"
 #include "common/networking/lobby_command/lobbycommand_changestatus.h"
+#include "common/networking/lobby_command/lobbycommand_leave.h"
 #include "common/networking/lobbyservice.h"
 #include "common/widgets/hvchatpanel.h"
 #include "common/widgets/hvframebox.h"
+#include "rules/game/vxgame.h"
 #include "testsupport/messagecapture.h"
 
 #include <QLayout>
@@ -130,4 +135,78 @@ TEST_F(ShellTest, TheDeckBuilderOfAGeneralRoomHoldsItsChatInTheFrame)
     delete deckBuilder;
     flushDeletes();
     delete room.data();
+}
+
+// Leaving a game screen for the collection or a deck builder leaves the
+// game's group before anything else is sent; the deck builder also leaves the lobby of an open
+// tournament-queue dialog and forgets it, even when it then builds nothing
+// for a tournament lobby without a type.
+TEST_F(ShellTest, TheCollectionAndDeckIdsLeaveTheGameAndTheTournamentQueue)
+{
+    const struct {
+        const char* what;
+        int id;
+        bool queue;
+        int tournamentLobbyType;
+        bool builds;
+    } cases[] = {
+        {"the collection", 4, false, -1, true},
+        {"the deck builder", 5, false, -1, true},
+        {"the deck builder from a tournament queue", 5, true, -1, true},
+        {"a tournament lobby without a type", 5, true, 0, false},
+        {"the limited builder", 9, false, -1, true},
+    };
+    constexpr int kAccount = 4343;
+    constexpr int kQueue = 60;
+    AccountRegistry::instance()->findOrCreate(kAccount);
+    ClientApplication::instance()->setCurrentAccount(kAccount);
+    HVSettings::setAccountID(kAccount);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        showWatchedScreen();
+        auto* game = new VXGame;
+        game->setGameID(4);
+        Game::setCurrentGame(game);
+        HVChangeScreenEvent::send(VXMainWindow::kGameScreen, 4);
+        HVScreen* gameScreen = mWindow->currentScreen();
+        ASSERT_NE(qobject_cast<VXGameScreen*>(gameScreen), nullptr);
+        QPointer<Lobby> queue;
+        if (each.queue) {
+            queue = new Lobby;
+            queue->setGroupID(kQueue);
+            queue->setLobbyType(Lobby::kTournamentKindType);
+            LobbyService::instance()->addLobby(queue);
+            DisplayAction joined(5);
+            joined.addArg(kQueue);
+            joined.addArg(kAccount);
+            deliver(joined);
+            ASSERT_EQ(mWindow->tournamentQueueLobby(), kQueue);
+        }
+        if (each.tournamentLobbyType >= 0) {
+            ClientApplication::instance()->setTournamentInfo(31, 0, -1, 70);
+            ClientApplication::instance()->setTournamentLobbyType(each.tournamentLobbyType);
+        }
+        mSent.clear();
+        HVChangeScreenEvent::send(each.id, 4);
+        std::vector<int> left;
+        for (const auto& command : mSent)
+            if (const auto* leave = dynamic_cast<const LobbyCommand_Leave*>(command.get()))
+                left.push_back(leave->getGroupID());
+        // The navigator's leaves come first; a game screen that is left
+        // then leaves its game's group once more itself.
+        std::vector<int> expected = each.queue ? std::vector<int>{4, kQueue} : std::vector<int>{4};
+        if (each.builds)
+            expected.push_back(4);
+        EXPECT_EQ(left, expected);
+        ASSERT_FALSE(mSent.empty());
+        EXPECT_EQ(mSent.front()->getClassName(), "LobbyCommand_Leave");
+        EXPECT_EQ(mWindow->tournamentQueueLobby(), 0);
+        EXPECT_EQ(mWindow->currentScreen() != gameScreen, each.builds);
+        ClientApplication::instance()->setTournamentInfo(0, 0, -1, 0);
+        delete mWindow->currentScreen();
+        flushDeletes();
+        delete queue.data();
+        Game::setCurrentGame(nullptr);
+    }
+    HVSettings::setAccountID(0);
 }

@@ -20,6 +20,7 @@
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvtextsprite.h"
 #include "rules/property/vxarchetype.h"
+#include "testsupport/messagecapture.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -64,8 +65,13 @@ TEST_F(GameScreenMatchTest, ABattleTakesTheBoardsPlaceUntilItEnds)
     EXPECT_EQ(battle->getBattleSystemID(), home);
     EXPECT_EQ(mScreen->getPlayArea()->currentWidget(), canvas);
     EXPECT_FALSE(mScreen->getGameCanvas()->isEnabled());
-    // A second start while the battle is shown changes nothing.
-    emit source()->battleStarted(home);
+    // A second start while the battle is shown fails its assertion and
+    // changes nothing.
+    {
+        MessageCapture messages;
+        emit source()->battleStarted(home);
+        EXPECT_TRUE(messages.contains("NULL == this->battleDataSource"));
+    }
     EXPECT_EQ(mScreen->getBattleDataSource(), battle);
     EXPECT_EQ(mScreen->getBattleCanvas(), canvas);
     settle();
@@ -141,7 +147,11 @@ TEST_F(GameScreenMatchTest, AVoteShowsTheVotingViewAndTheGoButtonReadsVote)
     EXPECT_EQ(mScreen->getGoButton()->text(), "Vote");
     EXPECT_TRUE(mScreen->getGoButton()->isEnabled());
     EXPECT_NE(voting->getVotingDataSource(), nullptr);
-    emit source()->votingStarted();
+    {
+        MessageCapture messages;
+        emit source()->votingStarted();
+        EXPECT_TRUE(messages.contains("NULL == this->votingInterface"));
+    }
     EXPECT_EQ(mScreen->getVotingInterface(), voting);
     emit source()->votingLocked();
     EXPECT_FALSE(mScreen->getGoButton()->isEnabled());

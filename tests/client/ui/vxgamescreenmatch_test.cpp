@@ -1,9 +1,13 @@
 #include "gamescreenmatch.h"
 
+#include "client/kernel/vxplaymatedge.h"
 #include "client/kernel/vxplaymatentity.h"
+#include "client/kernel/vxplaymatnode.h"
 #include "client/widgets/vxfleetcanvascontainer.h"
 #include "client/widgets/vxfleetdisplay.h"
 #include "client/widgets/vxfleetdisplayelement.h"
+#include "client/widgets/vxmodificationlabel.h"
+#include "client/widgets/vxmodificationlist.h"
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
 #include "common/client/displayaction.h"
@@ -275,6 +279,96 @@ TEST_F(GameScreenMatchTest, APracticeMatchIsPlayedOnTheBoard)
     EXPECT_EQ(mScreenRequests.mRequests, startMenu);
 }
 
+// A double-click on a jump lane or on the empty board recentres the board
+// on the point; one on a star system does not, nor any while a battle takes
+// the board's place.
+TEST_F(GameScreenMatchTest, DoubleClicksRecentreOnLanesAndEmptyBoardOnly)
+{
+    openMatch();
+    VXGameDataSource* board = source();
+    ASSERT_NE(board, nullptr);
+    settle();
+    HVCanvasContainer* canvas = mScreen->getGameCanvas();
+    QGraphicsView* view = canvas->getCanvasView();
+    QWidget* viewport = view->viewport();
+    const auto onScreen = [view](const HVCanvasItem* item) {
+        return view->mapFromScene(item->sceneBoundingRect().center());
+    };
+    // The first point of the viewport's grid under no item.
+    QPoint empty(-1, -1);
+    for (int y = 20; y < viewport->height() && empty.x() < 0; y += 20)
+        for (int x = 20; x < viewport->width() && empty.x() < 0; x += 20)
+            if (view->items(QPoint(x, y)).isEmpty())
+                empty = QPoint(x, y);
+    ASSERT_GE(empty.x(), 0) << "no empty board in view";
+    // A lane's segment in view with nothing over it.
+    QPoint onLane(-1, -1);
+    for (const auto& [laneID, lane] : board->jumpLanes())
+        for (const HVCanvasSprite* segment : lane->getSegments())
+            if (onLane.x() < 0 && viewport->rect().contains(onScreen(segment)) &&
+                view->itemAt(onScreen(segment)) == segment)
+                onLane = onScreen(segment);
+    ASSERT_GE(onLane.x(), 0) << "no lane's segment in view";
+    const HVCanvasItem* system = board->getStarSystem(homeSystem(1))->getSprite();
+    const QPoint onSystem = onScreen(system);
+    const struct {
+        const char* name;
+        QPoint point;
+        bool battle;
+        bool recentres;
+    } cases[] = {
+        {"empty board", empty, false, true},
+        {"jump lane", onLane, false, true},
+        {"star system", onSystem, false, false},
+        {"empty board during a battle", empty, true, false},
+        {"jump lane during a battle", onLane, true, false},
+    };
+    const QRect area = canvas->rect();
+    const QPoint centre((area.left() + area.right()) / 2, (area.top() + area.bottom()) / 2);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        if (each.battle)
+            emit board->battleStarted(homeSystem(1));
+        const QPoint before = board->getScrollPosition();
+        const QPoint offset = centre - canvas->mapFromGlobal(viewport->mapToGlobal(each.point));
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, each.point);
+        settle();
+        EXPECT_EQ(board->getScrollPosition(), each.recentres ? before + offset : before);
+        if (each.battle) {
+            emit board->battleEnded();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            board->setScrollPosition(before, true);
+        }
+        settle();
+    }
+}
+
+// Space on the board puts its view back: no pan, no scroll, the zoom of 1;
+// in the chat's input line it is a blank.
+TEST_F(GameScreenMatchTest, SpaceOnTheBoardPutsTheViewBackAndInTheChatLineIsABlank)
+{
+    openMatch();
+    VXGameDataSource* board = source();
+    ASSERT_NE(board, nullptr);
+    QTest::keyClick(mScreen->getGameCanvas(), Qt::Key_Plus);
+    board->setScrollPosition(QPoint(40, 30), false);
+    board->setPanOffset(QPoint(5, 6));
+    ASSERT_NE(board->getScaleFactor(), 1.0);
+    HVLineEdit* line = mScreen->getChatPanel()->inputLine();
+    ASSERT_NE(line, nullptr);
+    line->setText("a");
+    QTest::keyClick(line, Qt::Key_Space);
+    EXPECT_EQ(line->text(), "a ");
+    EXPECT_NE(board->getScaleFactor(), 1.0);
+    EXPECT_EQ(board->getPanOffset(), QPoint(5, 6));
+    QTest::keyClick(mScreen->getGameCanvas(), Qt::Key_Space);
+    EXPECT_EQ(board->getScaleFactor(), 1.0);
+    EXPECT_EQ(board->getScrollPosition(), QPoint(0, 0));
+    EXPECT_EQ(board->getPanOffset(), QPoint(0, 0));
+    EXPECT_EQ(line->text(), "a ");
+}
+
 // "+" typed in the chat's input line is text; elsewhere on the screen it
 // zooms the board. The text toggle shows the game log and the chat, the
 // chat alone, then the log alone. A card title in the log is a link to
@@ -328,6 +422,23 @@ TEST_F(GameScreenMatchTest, KeysOfTheChatLineAreTextAndTheToggleFiltersTheLinked
     EXPECT_TRUE(format.isAnchor());
     EXPECT_EQ(format.anchorHref(), "42");
     EXPECT_EQ(format.foreground().color(), QColor("#e5c895"));
+}
+
+// A standalone match signs nobody in: a line said in its chat is echoed
+// under the name the board gives the player.
+TEST_F(GameScreenMatchTest, ALineSaidInTheMatchsChatIsEchoedUnderThePlayersName)
+{
+    openMatch();
+    HVChatPanel* chat = mScreen->getChatPanel();
+    HVLineEdit* line = chat->inputLine();
+    ASSERT_NE(line, nullptr);
+    const QString name = HVChatPanel::getAccountNameForID(VXMainController::kHumanAccountID);
+    ASSERT_FALSE(name.isEmpty());
+    QTest::keyClicks(line, "hello there");
+    QTest::keyClick(line, Qt::Key_Return);
+    const QString shown = chat->chatText()->toPlainText();
+    EXPECT_TRUE(shown.contains(name + ": hello there")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("Player1")) << shown.toStdString();
 }
 
 // A player's name from a peer or a saved game holding markup shows in the
@@ -636,12 +747,12 @@ INSTANTIATE_TEST_SUITE_P(Markers, MarkerDropTest,
                          ::testing::Values(MarkerCase{"StationShown", true}, MarkerCase{"CrewShown", false}),
                          [](const ::testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.name); });
 
-// A drop made from the side panel, or onto it, that the board refuses tells
-// the player why in the game log once per drop, as a drop on the map does:
+// A hand card dropped on a ship of the side panel that it cannot be played
+// on tells the player why in the game log once, as a drop on the map does;
 // the fleet of the panel's row and one of its ships dragged onto a star
-// system two jumps away, and a hand card dropped on a ship of the panel it
-// cannot be played on.
-TEST_F(GameScreenMatchTest, ARefusedDropFromOrOntoTheSidePanelTellsThePlayerWhyOnce)
+// system two jumps away are refused without a word from the panel, and
+// nothing is sent for any of them.
+TEST_F(GameScreenMatchTest, ARefusedDropOntoTheSidePanelTellsWhyOnceAndOneFromItStaysSilent)
 {
     ASSERT_NO_FATAL_FAILURE(openPlanning());
     const int home = homeSystem(1);
@@ -670,10 +781,11 @@ TEST_F(GameScreenMatchTest, ARefusedDropFromOrOntoTheSidePanelTellsThePlayerWhyO
         const char* name;
         From from;
         const std::string& line;
+        int told;
     } cases[] = {
-        {"the row's fleet onto a far system", From::kPanelFleet, cannotReach},
-        {"the row's ship onto a far system", From::kPanelShip, cannotReach},
-        {"a hand card onto a ship of the panel", From::kHandOntoPanelShip, cannotPlay},
+        {"the row's fleet onto a far system", From::kPanelFleet, cannotReach, 0},
+        {"the row's ship onto a far system", From::kPanelShip, cannotReach, 0},
+        {"a hand card onto a ship of the panel", From::kHandOntoPanelShip, cannotPlay, 1},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -710,7 +822,7 @@ TEST_F(GameScreenMatchTest, ARefusedDropFromOrOntoTheSidePanelTellsThePlayerWhyO
                            rowView->viewport()->mapFromGlobal(farOnScreen));
         }
         settle();
-        EXPECT_EQ(told(testCase.line), before + 1) << loggedOn(*mScreen);
+        EXPECT_EQ(told(testCase.line), before + testCase.told) << loggedOn(*mScreen);
         const std::string record = takeRecord();
         EXPECT_EQ(record.find("cardPlayed"), std::string::npos) << record;
         EXPECT_EQ(record.find("setWaypointForFleet"), std::string::npos) << record;
@@ -722,12 +834,8 @@ TEST_F(GameScreenMatchTest, ARefusedDropFromOrOntoTheSidePanelTellsThePlayerWhyO
 // board warns that the selection failed.
 TEST_F(GameScreenMatchTest, ARefusedTargetSelectionInTheSidePanelWarns)
 {
-    openMatch();
-    source()->handleTechSelected(0, 0);
-    settleUntil([this] { return !source()->isUIInteractionDisabled(); });
-    const int fleetID = addScout(1, homeSystem(1));
     IntegerList units;
-    source()->getFleet(fleetID)->appendEntityIDs(units);
+    const int fleetID = planningScoutFleet(units);
     ASSERT_EQ(units.size(), 1u);
     auto* choice = new DisplayAction(111);
     choice->addArg(mController->getGameID());
@@ -753,6 +861,32 @@ TEST_F(GameScreenMatchTest, ARefusedTargetSelectionInTheSidePanelWarns)
     QTest::mouseClick(rowView->viewport(), Qt::LeftButton, {}, shipPoint);
     EXPECT_TRUE(messages.contains("game->cardSelected failed"));
     EXPECT_TRUE(source()->targetChoiceIDs().empty()) << "the answered choice closes";
+}
+
+// A double click on an entry of the side panel's modification list
+// executes it on the game screen, which opens its magnified card (the
+// fixture has no card pictures to draw it with); one click does not.
+TEST_F(GameScreenMatchTest, ADoubleClickOnAModificationEntryExecutesIt)
+{
+    IntegerList units;
+    const int fleetID = planningScoutFleet(units);
+    ASSERT_EQ(units.size(), 1u);
+    mScreen->changeElementDisplay(fleetID);
+    QCoreApplication::sendPostedEvents();
+    VXElementDisplay* panel = mScreen->getElementDisplay();
+    ASSERT_NE(panel, nullptr);
+    settle();
+    const QList<VXModificationLabel*> labels = panel->getModificationList()->getLabels();
+    ASSERT_FALSE(labels.empty());
+    ASSERT_EQ(labels.front()->getId(), units.front());
+    HVStaticCard* magnified = mScreen->getMozCard();
+    ASSERT_NE(magnified, nullptr);
+    // The entry's label counts two clicks in quick succession as a double
+    // click.
+    QTest::mouseClick(labels.front(), Qt::LeftButton, {}, QPoint(20, 5));
+    EXPECT_FALSE(magnified->isVisibleTo(mScreen.get()));
+    QTest::mouseClick(labels.front(), Qt::LeftButton, {}, QPoint(20, 5));
+    EXPECT_TRUE(magnified->isVisibleTo(mScreen.get()));
 }
 
 // A target choice of the match states its prompt large at the top of the

@@ -190,6 +190,37 @@ TEST_F(GameScreenPromptsTest, ATutorialRefusingThePowerPlayKeepsTheDialog)
     EXPECT_NE(record.find("listItemSelected\t1\t-1\t12"), std::string::npos) << record;
 }
 
+// A tutorial that waits for another tech keeps the research choice open and
+// nothing reaches the match; the awaited tech goes through and closes it.
+TEST_F(GameScreenPromptsTest, ATutorialRefusingTheTechChoiceKeepsTheDialog)
+{
+    openMatch();
+    ASSERT_NE(source(), nullptr);
+    awaitListChoice(20003);
+    const std::vector<VXTechChoiceDialog*> open = openDialogs<VXTechChoiceDialog>();
+    ASSERT_EQ(open.size(), 1u);
+    QPointer<VXTechChoiceDialog> dialog = open[0];
+    ASSERT_NE(dialog->pictureLabel(20002), nullptr);
+    ASSERT_NE(dialog->pictureLabel(20003), nullptr);
+    takeRecord();
+
+    QTest::mouseClick(dialog->pictureLabel(20002), Qt::LeftButton);
+    clickOK(*dialog);
+    settleDeletes();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(takeRecord().find("listItemSelected"), std::string::npos);
+
+    QTest::mouseClick(dialog->pictureLabel(20003), Qt::LeftButton);
+    clickOK(*dialog);
+    settleDeletes();
+    EXPECT_TRUE(dialog.isNull());
+    const int listID = mController->getPlayer(1)->getHolderCard()->getElementID();
+    const std::string record = takeRecord();
+    EXPECT_NE(record.find("listItemSelected\t1\t" + std::to_string(listID) + "\t20003\n"), std::string::npos)
+        << record;
+}
+
 // The match's text dialogs open centred with their buttons, and each goes on
 // its own id.
 TEST_F(GameScreenPromptsTest, TextDialogsOpenAndCloseByTheirIDs)
@@ -275,6 +306,43 @@ TEST_F(GameScreenPromptsTest, EveryDialogOfTheMatchStaysInFrontOfTheGamesWindow)
         EXPECT_EQ(opened->windowHandle()->transientParent(), mWindow->windowHandle()) << kind;
         EXPECT_EQ(opened->windowHandle()->type(), Qt::Dialog) << kind;
     }
+}
+
+// A key pressed in a dialog of the match, a window of its own, is the
+// dialog's: Space and "+" on its button leave the board's view as it is
+// (the skinned button takes no key either: the dialog stays).
+TEST_F(GameScreenPromptsTest, KeysPressedInADialogOfTheMatchAreTheDialogs)
+{
+    openMatch();
+    VXGameDataSource* board = source();
+    ASSERT_NE(board, nullptr);
+    emit board->closeTechChoiceDialog();
+    settleDeletes();
+    QTest::keyClick(mScreen->getGameCanvas(), Qt::Key_Plus);
+    board->setScrollPosition(QPoint(40, 30), false);
+    const double scale = board->getScaleFactor();
+    ASSERT_NE(scale, 1.0);
+    emit board->displayTextDialog(3, "The match is over.", "100000170", {"OK"}, {"ok"});
+    settle();
+    ASSERT_EQ(openDialogs<VXTextDialog>().size(), 1u);
+    VXTextDialog* dialog = openDialogs<VXTextDialog>().front();
+    auto* ok = dialog->findChild<HVPushButton*>("leftbutton");
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(ok->window(), mScreen->window()) << "the dialog is a window of its own";
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Plus);
+    EXPECT_EQ(board->getScaleFactor(), scale);
+    EXPECT_EQ(openDialogs<VXTextDialog>().size(), 1u);
+    QTest::keyClick(ok, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(board->getScaleFactor(), scale);
+    EXPECT_EQ(board->getScrollPosition(), QPoint(40, 30));
+    EXPECT_EQ(openDialogs<VXTextDialog>().size(), 1u);
+    // On the board the same key puts the view back.
+    clickOK(*dialog);
+    settleDeletes();
+    QTest::keyClick(mScreen->getGameCanvas(), Qt::Key_Space);
+    EXPECT_EQ(board->getScaleFactor(), 1.0);
 }
 
 // Escape pressed on the board while a dialog of the match stands in front

@@ -5,6 +5,10 @@
 #include "common/all/datadirectory.h"
 #include "common/kernel/hvsettings.h"
 #include "common/kernel/hvtextengine.h"
+#include "common/account/accountregistry.h"
+#include "common/lobby/lobby.h"
+#include "common/networking/lobbyservice.h"
+#include "common/widgets/hvnetconfigdialog.h"
 #include "common/networking/login_command/logincommand_getchallenge.h"
 #include "common/networking/loginservice.h"
 #include "common/widgets/hvlabel.h"
@@ -13,6 +17,7 @@
 #include "testsupport/inkrect.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -127,13 +132,19 @@ TEST_F(VXLoginDialogTest, TheStoredUserNameFillsTheFieldAndSendsTheFocusOn)
 
 TEST_F(VXLoginDialogTest, ReturnMovesOnThenStartsOneLoginForTwoPresses)
 {
+    // The general lobby of an earlier session goes when the login starts.
+    QPointer<Lobby> general = new Lobby;
+    general->setGroupID(1);
+    LobbyService::instance()->addLobby(general);
     VXLoginDialog* dialog = openDialog();
     typeInto(dialog->userNameEdit(), "Ann");
     QTest::keyClick(dialog->userNameEdit(), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), dialog->passwordEdit());
     EXPECT_TRUE(mChallenges.empty());
     QTest::keyClicks(dialog->passwordEdit(), "s3cret");
+    EXPECT_FALSE(general.isNull());
     QTest::keyClick(dialog->passwordEdit(), Qt::Key_Return);
+    EXPECT_TRUE(general.isNull());
     QTest::mouseClick(dialog->findChild<HVPushButton*>("loginButton"), Qt::LeftButton);
 
     EXPECT_EQ(mChallenges, std::vector<std::string>({"Ann"}));
@@ -144,13 +155,35 @@ TEST_F(VXLoginDialogTest, ReturnMovesOnThenStartsOneLoginForTwoPresses)
     EXPECT_EQ(LoginService::instance()->getPlatform(), "unknwon");
 }
 
+// Configuration opens the network settings over the login, modal, 400
+// pixels wide, without the port option.
+TEST_F(VXLoginDialogTest, TheConfigurationOpensTheNetworkSettingsWithoutThePort)
+{
+    VXLoginDialog* dialog = openDialog();
+    EXPECT_EQ(dialog->findChild<HVNetConfigDialog*>("netPrefs"), nullptr);
+    QTest::mouseClick(dialog->findChild<HVPushButton*>("configurationButton"), Qt::LeftButton);
+    auto* settings = dialog->findChild<HVNetConfigDialog*>("netPrefs");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->showPortOption());
+    EXPECT_TRUE(settings->isModal());
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(settings->width(), 400);
+    settings->close();
+}
+
 TEST_F(VXLoginDialogTest, SuccessRecordsTheAccountButNeverThePassword)
 {
     VXLoginDialog* dialog = openDialog();
     typeInto(dialog->userNameEdit(), "Ann");
     typeInto(dialog->passwordEdit(), "s3cret");
     dialog->loginPressed();
+    // The main window's ping starts: it counts the seconds the service has
+    // not answered the current account.
+    AccountRegistry::instance()->findOrCreate(777);
+    ClientApplication::instance()->setCurrentAccount(777);
+    ASSERT_EQ(ClientApplication::instance()->getNoResponseSeconds(), 0);
     answer(true, 0, 777);
+    EXPECT_EQ(ClientApplication::instance()->getNoResponseSeconds(), HVMainWindow::kPingSeconds);
 
     EXPECT_EQ(HVSettings::getAccountID(), 777);
     EXPECT_FALSE(HVSettings::isGuest());

@@ -14,7 +14,9 @@
 #include "common/networking/lobby_command/lobbycommand_changestatus.h"
 #include "common/networking/lobbyservice.h"
 #include "common/networking/networkcommand_disconnect.h"
+#include "common/ui/hvgenericdialog.h"
 #include "common/widgets/hvcontainerbg.h"
+#include "common/widgets/hvtextedit.h"
 #include "rules/game/vxgame.h"
 #include "rules/property/map.h"
 #include "rules/property/vxmapdb.h"
@@ -126,6 +128,12 @@ TEST_F(ShellTest, TheNavigatorBuildsTheScreenOfEachId)
         {13, nullptr, nullptr, -1, false},           {14, nullptr, nullptr, -1, false},
         {15, "VXExitScreen", "exitScreen", -1, false}, {99, nullptr, nullptr, -1, false},
     };
+    // The current screen when each command goes: none while a step runs.
+    std::vector<const HVScreen*> currentAtSend;
+    NetworkService::instance()->setCommandObserver([&](const NetworkCommand& command) {
+        mSent.emplace_back(command.clone());
+        currentAtSend.push_back(mWindow->currentScreen());
+    });
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
         QPointer<WatchedScreen> old = showWatchedScreen();
@@ -134,6 +142,7 @@ TEST_F(ShellTest, TheNavigatorBuildsTheScreenOfEachId)
         LobbyService::instance()->addLobby(general);
         QPointer<Lobby> generalLobby = general;
         mSent.clear();
+        currentAtSend.clear();
         mWindow->setReturnToCampaigns(true);
 
         if (row.id == VXMainWindow::kGameScreen) {
@@ -175,6 +184,7 @@ TEST_F(ShellTest, TheNavigatorBuildsTheScreenOfEachId)
             if (row.disconnects)
                 expected.push_back("NetworkCommand_Disconnect");
             EXPECT_EQ(sentClassNames(), expected);
+            EXPECT_EQ(currentAtSend, std::vector<const HVScreen*>(expected.size(), nullptr));
             if (row.status >= 0) {
                 EXPECT_EQ(static_cast<const LobbyCommand_ChangeStatus&>(*mSent.front()).getStatus(), row.status);
             }
@@ -187,6 +197,8 @@ TEST_F(ShellTest, TheNavigatorBuildsTheScreenOfEachId)
         flushDeletes();
         Game::setCurrentGame(nullptr);
     }
+    NetworkService::instance()->setCommandObserver(
+        [this](const NetworkCommand& command) { mSent.emplace_back(command.clone()); });
 }
 
 // Leaving a game with an account joins the lobby again; "Quit Game" also
@@ -382,6 +394,28 @@ TEST_F(ShellTest, TitleKeysAndTheMessageOfTheDay)
     ASSERT_EQ(updated.size(), 1);
     EXPECT_EQ(updated.front().at(0).toString(), "Welcome, commanders");
     EXPECT_EQ(mWindow->findChild<QWidget*>("motd"), nullptr);
+    // A message of another kind is the base's: shown in its own dialog,
+    // neither stored nor announced.
+    DisplayAction notice(84);
+    notice.addArg(0);
+    notice.addArg(0);
+    notice.addArg(0);
+    notice.addArg(std::string("Down at noon"));
+    deliver(notice);
+    EXPECT_EQ(mWindow->getMotd(), "Welcome, commanders");
+    EXPECT_EQ(updated.size(), 1);
+    auto* shown = mWindow->findChild<HVTextEdit*>("motd");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->toPlainText(), "Down at noon");
+
+    // The game window's error box has the small title plate.
+    mWindow->showError("Boom");
+    HVGenericDialog* box = nullptr;
+    for (HVGenericDialog* dialog : mWindow->findChildren<HVGenericDialog*>())
+        if (dialog->dialogTitle() == "Error")
+            box = dialog;
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isSmallTitle());
 }
 
 } // namespace

@@ -19,7 +19,11 @@
 #include "common/widgets/hvlistview.h"
 #include "common/widgets/hvtextedit.h"
 #include "testsupport/contexttranslator.h"
+#include "testsupport/screenshot.h"
 #include "testsupport/values.h"
+
+#include <QImage>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +91,31 @@ TEST_F(VXUserInfoTest, TheProfileHeadsWithTheDecoratedEscapedName)
         rows.append(ratings->topLevelItem(row)->text(0) + " " + ratings->topLevelItem(row)->text(1));
     EXPECT_EQ(rows, QStringList({"Overall 1650", "Constructed 0", "Sealed 0", "Multiplayer 0"}));
     EXPECT_EQ(mWindow->findChild<HVTextEdit*>("personalMessage"), nullptr);
+}
+
+// The personal message's view is read-only, 100 pixels high, and shows the
+// dialog's background behind its text instead of a base colour of its own.
+TEST_F(VXUserInfoTest, ThePersonalMessageStandsOnTheDialogsBackground)
+{
+    AccountRegistry::instance()->findOrCreate(23)->setName("Di");
+    PropertySet profile;
+    profile.setProperty(4038, stringValue("Hi"));
+    showProfile(23, profile);
+    auto* message = mWindow->findChild<HVTextEdit*>("personalMessage");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->toPlainText(), "Hi");
+    EXPECT_TRUE(message->isReadOnly());
+    EXPECT_EQ(message->height(), 100);
+    QWidget* dialog = message->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    // A point of the view below its one line of text, shown and then with
+    // the view hidden.
+    const QPoint below = message->viewport()->mapTo(dialog, message->viewport()->rect().bottomRight() - QPoint(4, 4));
+    const QImage shown = dialog->grab().toImage();
+    EXPECT_TRUE(saveScreenshot(shown, "user_info_personal_message"));
+    message->hide();
+    const QImage behind = dialog->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(below)), QColor(behind.pixel(below)));
 }
 
 TEST_F(VXUserInfoTest, AnEmptyProfileShowsTheEnsignAndFourZeroRatings)

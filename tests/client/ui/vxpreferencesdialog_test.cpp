@@ -9,10 +9,14 @@
 #include "common/property/formatspecificdata.h"
 #include "common/property/recordfactories.h"
 #include "common/widgets/hvcontainerbg.h"
+#include "common/widgets/hvlabel.h"
+#include "common/widgets/hvpushbutton.h"
+#include "common/widgets/hvroundedframebox.h"
 #include "testsupport/values.h"
 
 #include <QButtonGroup>
 #include <QTabBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +157,55 @@ TEST_F(VXPreferencesTest, TheWindowOpensTheGamesFourPagesAt700By420)
     EXPECT_NE(dialog->avatarLabel(), nullptr) << "the avatar box stands on the account page";
     for (const char* absent : {"languageLabel", "verboseGroup", "cardSizeGroup", "crossweaveMatches"})
         EXPECT_EQ(dialog->findChild<QObject*>(absent), nullptr) << absent;
+}
+
+// The game's pieces dress the dialog: "Accept Changes" wears the huge
+// button, the filler strip the game's square-ended pieces, and every box
+// title is written in face 2 at 18 points, black, centred on its line.
+TEST_F(VXPreferencesTest, TheAcceptButtonFillersAndBoxTitlesWearTheGamesStyle)
+{
+    const QColor huge(180, 40, 160);
+    const std::map<std::string, QColor> fillers = {{"filler_left", QColor(10, 160, 30)},
+                                                    {"filler_left_rounded", QColor(90, 90, 90)},
+                                                    {"filler_middle", QColor(30, 60, 190)},
+                                                    {"filler_right", QColor(200, 120, 10)}};
+    // The button's face in each state (it is disabled until a change).
+    std::map<std::string, SolidPicture> pieces;
+    for (const char* state : {"", "_over", "_down", "_disabled"})
+        pieces[std::string("button_huge") + state] = {{160, 24}, huge};
+    for (const auto& [name, colour] : fillers)
+        pieces[name] = {{12, 20}, colour};
+    writePictureStore(mData.path() + "/odbs/prefskin", pieces);
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("prefskin", HVPixmapFactory::kSkinImage));
+    showWatchedScreen();
+    HVPreferencesDialog* dialog = mWindow->showPreferences();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    auto* accept = dialog->findChild<HVPushButton*>("acceptButton");
+    ASSERT_NE(accept, nullptr);
+    ASSERT_FALSE(accept->facePixmap().isNull());
+    EXPECT_EQ(shellPixel(accept->facePixmap().toImage(), QPoint(2, 2)), huge);
+    // Its neighbours keep the large button.
+    auto* reset = dialog->findChild<HVPushButton*>("resetButton");
+    ASSERT_NE(reset, nullptr);
+    EXPECT_EQ(shellPixel(reset->facePixmap().toImage(), QPoint(2, 2)), shellskin::kButton);
+    const std::pair<const char*, const char*> strip[] = {
+        {"advfillerleft", "filler_left"}, {"advfillermiddle", "filler_middle"}, {"advfillerright", "filler_right"}};
+    for (const auto& [label, piece] : strip) {
+        auto* filler = dialog->findChild<HVLabel*>(label);
+        ASSERT_NE(filler, nullptr) << label;
+        ASSERT_FALSE(filler->pixmap().isNull()) << label;
+        EXPECT_EQ(shellPixel(filler->pixmap().toImage(), QPoint(1, 1)), fillers.at(piece)) << label;
+    }
+    const QList<HVRoundedFrameBox*> boxes = dialog->findChildren<HVRoundedFrameBox*>();
+    ASSERT_FALSE(boxes.isEmpty());
+    for (const HVRoundedFrameBox* box : boxes) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_EQ(box->titleSize(), 18);
+        EXPECT_EQ(box->titleFace(), 2);
+        EXPECT_EQ(box->titleColor(), QColor(Qt::black));
+        EXPECT_EQ(box->titleAlignment() & Qt::AlignVCenter, Qt::AlignVCenter);
+    }
 }
 
 } // namespace

@@ -3,9 +3,12 @@
 #include "common/property/formatspecificdata.h"
 #include "common/widgets/hvcheckbox.h"
 #include "common/widgets/hvcontainerbg.h"
+#include "common/widgets/hvdropdownbutton.h"
+#include "common/widgets/hvinternalmenuitem.h"
 #include "common/widgets/hvradiobutton.h"
 #include "deckdialogs.h"
 #include "testsupport/scripteddeckrules.h"
+#include "rules/all/enumnames.h"
 #include "testsupport/values.h"
 
 #include <QSpinBox>
@@ -191,3 +194,36 @@ TEST_F(GameDeckStatisticsTest, TheHandLimitDecidesWhatEachTurnDraws)
 }
 
 } // namespace
+
+// In the default card-type mode the chance is that of the first card type
+// the drop-down lists, in card-type id order; the rarity pie lists the
+// rarities in id order, coloured by their place, whatever their counts.
+TEST_F(GameDeckStatisticsTest, TheCardTypeChanceAndTheRarityPieFollowTheDeck)
+{
+    constexpr int kZap = 20016;
+    constexpr int kCommon = 20008;
+    constexpr int kRare = 20010;
+    const int zap = card(1, {{kCardTypeKey, kZap}, {Archetype::kRarityKey, kCommon}});
+    const int ship = card(2, {{kCardTypeKey, kShip}, {Archetype::kRarityKey, kRare}});
+    const int otherShip = card(3, {{kCardTypeKey, kShip}, {Archetype::kRarityKey, kRare}});
+    VXDeckStatistics& page = open({{zap, 3}, {ship, 4}, {otherShip, 5}});
+    showTab(page.chanceTabID());
+    auto* dropDown = page.findChild<HVDropDownButton*>("csDropDown");
+    ASSERT_NE(dropDown, nullptr);
+    std::vector<std::pair<QString, int>> items;
+    for (const HVInternalMenuItem& item : dropDown->items())
+        items.emplace_back(item.mText, item.mValue);
+    EXPECT_EQ(items, (std::vector<std::pair<QString, int>>{{QString::fromStdString(getCardTypeName(kShip)), kShip},
+                                                           {QString::fromStdString(getCardTypeName(kZap)), kZap}}));
+    EXPECT_EQ(dropDown->selectedValue(), kShip);
+    ASSERT_FALSE(turnValues().empty());
+    EXPECT_EQ(turnValues().front(), unsigned(HVDeckStatistics::chanceToDraw(9, 12, 6)));
+    EXPECT_NE(HVDeckStatistics::chanceToDraw(9, 12, 6), HVDeckStatistics::chanceToDraw(3, 12, 6));
+
+    const HVStatisticsEntryList& rarities = page.rarityEntries();
+    ASSERT_EQ(rarities.size(), 2u);
+    EXPECT_EQ(texts(rarities), (QStringList{QString::fromStdString(getRarityName(kCommon)) + "=3",
+                                            QString::fromStdString(getRarityName(kRare)) + "=9"}));
+    EXPECT_EQ(rarities[0]->colour, VXDeckStatistics::gameColour(0));
+    EXPECT_EQ(rarities[1]->colour, VXDeckStatistics::gameColour(1));
+}

@@ -1,15 +1,24 @@
 #include "../kernel/boardfixture.h"
 
 #include "client/kernel/vxplaymatplayer.h"
+#include "client/kernel/vxstyle.h"
 #include "client/widgets/vxblackholedisplay.h"
 #include "client/widgets/vxgalaxydisplay.h"
 #include "client/widgets/vxmodificationlist.h"
 #include "client/widgets/vxplayerdisplay.h"
 
+#include "common/kernel/hvpixmapfactory.h"
+#include "common/kernel/hvtextengine.h"
+#include "testsupport/bundledcontent.h"
+#include "testsupport/cuttexts.h"
+#include "testsupport/inkrect.h"
+#include "testsupport/screenshot.h"
 #include "testsupport/values.h"
 
 #include <QImage>
 #include <QLayout>
+#include <QPixmapCache>
+#include <QTest>
 
 namespace {
 
@@ -19,6 +28,10 @@ protected:
     void TearDown() override
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The bundled faces and pictures a test registered go with it.
+        HVTextEngine::deleteInstance();
+        HVPixmapFactory::deleteInstance();
+        QPixmapCache::clear();
         BoardTest::TearDown();
     }
 
@@ -49,6 +62,7 @@ TEST_F(ElementDisplayTest, ThePlayerTitleFitsTheNameLength)
         {"Grand Admiral Dorian", "Grand Admira...", 14, 15},
         // Markup in a name is shown as the characters typed.
         {"<b>Eve</b>", "&lt;b&gt;Eve&lt;/b&gt;", 14, 15},
+        {"Cy & Co", "Cy & Co", 18, 19},
     };
     VXPlaymatPlayer* player = mSource->createPlayer(900, 1);
     for (const auto& entry : cases) {
@@ -61,6 +75,43 @@ TEST_F(ElementDisplayTest, ThePlayerTitleFitsTheNameLength)
         EXPECT_EQ(title->fontSize(), entry.fontSize);
         EXPECT_EQ(title->height(), entry.height);
         EXPECT_EQ(title->textColor(), QColor(Qt::white));
+    }
+}
+
+// Under the game's style the title is drawn by the text engine in the
+// bundled face: a name with "&" or angle brackets shows the characters
+// typed, as wide as the engine writes them, and no entity's letters.
+TEST_F(ElementDisplayTest, ThePlayerTitleIsDrawnAsTyped)
+{
+    ASSERT_TRUE(useBundledPicturesAndFaces(VEXHALL_BUNDLED_STORES));
+    VXStyle style;
+    const struct
+    {
+        QString typed;
+        // The engine's markup of the characters typed.
+        QString written;
+        int fontSize;
+    } cases[] = {
+        {"Cy & Co", "Cy & Co", 18},
+        {"Di \"Q\"", "Di \"Q\"", 18},
+        {"<b>Eve</b>", "&lt;b&gt;Eve&lt;/b&gt;", 14},
+    };
+    VXPlaymatPlayer* player = mSource->createPlayer(900, 1);
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.typed.toStdString());
+        player->setPlayerName(entry.typed);
+        std::unique_ptr<VXPlayerDisplay> panel = playerPanel(900);
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        auto* title = panel->findChild<HVLabel*>("playerTitle");
+        ASSERT_NE(title, nullptr);
+        const QImage shown = title->grab().toImage();
+        const QRect ink = inkAgainstCorner(shown);
+        ASSERT_FALSE(ink.isEmpty());
+        const int written = writtenWidth(entry.written, true, entry.fontSize, 1, title->font());
+        EXPECT_NEAR(ink.width(), written, 3) << "written " << written;
+        if (entry.typed.startsWith("Cy"))
+            EXPECT_TRUE(saveScreenshot(panel->grab().toImage(), "player_panel_ampersand_title"));
     }
 }
 

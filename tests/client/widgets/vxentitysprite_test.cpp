@@ -4,10 +4,17 @@
 #include "client/widgets/vxentitysprite.h"
 #include "common/kernel/hvdatasource.h"
 #include "common/widgets/hvcanvascontainer.h"
+#include "client/ui/vxgamescreen.h"
+#include "common/kernel/hvmimesourcefactory.h"
+#include "common/kernel/hvpixmapfactory.h"
 #include "testsupport/contexttranslator.h"
+#include "testsupport/picturestore.h"
+#include "testsupport/temporarydatadirectory.h"
 #include "testsupport/values.h"
 
+#include <QDir>
 #include <QImage>
+#include <QPixmapCache>
 
 namespace {
 
@@ -55,6 +62,9 @@ protected:
     {
         mSprites.clear();
         mContainer.reset();
+        // Pictures a test registered go with it.
+        HVPixmapFactory::deleteInstance();
+        QPixmapCache::clear();
         BoardTest::TearDown();
     }
 
@@ -178,6 +188,73 @@ TEST_F(EntitySpriteTest, ALongStatsLineTakesTheSmallerFont)
     }
 }
 
+// Six badge names draw only four badges, stepped down beside the portrait
+// by the badge's size and gap; the fifth badge's place stays black.
+TEST_F(EntitySpriteTest, AtMostFourBadgesStandInAColumn)
+{
+    QPixmap badge(10, 10);
+    badge.fill(Qt::red);
+    HVMimeSourceFactory::setPixmap("small_100000080", badge);
+    const IntegerList disrupted(6, VXPlaymatEntity::kDisruptedKeyword);
+    VXPlaymatEntity* persona = unit(VXCard::kPersonaType, {{VXPlaymatBase::kKeywordsKey, integerListValue(disrupted)}});
+    ASSERT_EQ(persona->getStatusImageNames().size(), 6);
+    const QImage image = picture(persona);
+    HVMimeSourceFactory::setPixmap("small_100000080", QPixmap());
+    // Mode 0: badges of 10 pixels at x 56, from y 3, 2 pixels apart.
+    for (int place = 0; place < 5; ++place) {
+        const QColor expected = place < 4 ? QColor(Qt::red) : QColor(Qt::black);
+        for (const QPoint& corner : {QPoint(56, 3 + place * 12), QPoint(65, 12 + place * 12)})
+            EXPECT_EQ(QColor(image.pixel(corner)), expected) << place << " at " << corner.x() << "," << corner.y();
+    }
+}
+
+// The Stationary marker stands over the portrait, shrunk into 8 x 8 in the
+// smallest mode; the target marker stands at the portrait's corner while
+// the board lists the unit as a card's target.
+TEST_F(EntitySpriteTest, StationaryAndTargetMarkersStandOnThePortrait)
+{
+    const QColor noMove(20, 200, 20);
+    const QColor target(200, 20, 200);
+    TemporaryDataDirectory pictures;
+    QDir(QString::fromStdString(pictures.path())).mkpath("odbs");
+    writePictureStore(pictures.path() + "/odbs/markers",
+                      {{"nomove", {{16, 16}, noMove}}, {"target", {{12, 12}, target}}});
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("markers", HVPixmapFactory::kGeneralImage));
+    VXGameScreen screen(nullptr, "gameScreen");
+    screen.setGameDataSource(mSource.get());
+    const IntegerList stationary{VXPlaymatEntity::kStationaryKeyword};
+    VXPlaymatEntity* moored = unit(VXCard::kShipType, {{VXPlaymatBase::kKeywordsKey, integerListValue(stationary)}});
+    VXPlaymatEntity* aimedAt = unit(VXCard::kShipType, {});
+    emit mSource->setCardTarget(9999, aimedAt->getElementID(), false);
+    const struct
+    {
+        const char* name;
+        VXPlaymatEntity* entity;
+        int mode;
+        // The marker's first and last pixel, from the portrait's left.
+        QPoint first;
+        QPoint last;
+        QColor colour;
+    } cases[] = {
+        {"stationary, mode 0", moored, 0, {32, 4}, {47, 19}, noMove},
+        {"stationary, mode 2", moored, 2, {16, 0}, {23, 7}, noMove},
+        {"a card's target, mode 0", aimedAt, 0, {0, 3}, {11, 14}, target},
+        {"a card's target, mode 1", aimedAt, 1, {0, 0}, {11, 11}, target},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const QImage image = picture(entry.entity, entry.mode);
+        const QPoint origin(mPortraitX, 0);
+        EXPECT_EQ(QColor(image.pixel(origin + entry.first)), entry.colour);
+        EXPECT_EQ(QColor(image.pixel(origin + entry.last)), entry.colour);
+        EXPECT_NE(QColor(image.pixel(origin + entry.last + QPoint(1, 1))), entry.colour);
+    }
+    // Neither marker on a unit that is neither.
+    const QImage plain = picture(unit(VXCard::kShipType, {}));
+    EXPECT_NE(QColor(plain.pixel(mPortraitX + 32, 4)), noMove);
+    EXPECT_NE(QColor(plain.pixel(mPortraitX, 3)), target);
+}
+
 TEST_F(EntitySpriteTest, TheTipListsTheValuesThatAreSet)
 {
     PropertyTexts texts;
@@ -195,4 +272,24 @@ TEST_F(EntitySpriteTest, TheTipListsTheValuesThatAreSet)
     // The field names stand as they are in any language.
     ContextTranslator translator;
     EXPECT_NE(sprite.toolTipText().indexOf("<hr>\nHull: 3(5)\nJump: 2"), -1) << sprite.toolTipText().toStdString();
+
+    // A line per weapon the ship has and may fire, with the fleet's bonus
+    // added to its strength and its rate of fire scaled: a disabled
+    // torpedo and a missile of strength 0 give none.
+    VXPlaymatEntity* armed = unit(VXCard::kShipType, {});
+    const IntegerList keywords{20081, 20090, 20082, 20083, 20084};
+    armed->setProperty(VXPlaymatBase::kKeywordsKey, integerListValue(keywords));
+    for (const auto& [key, value] : std::initializer_list<std::pair<int, int>>{
+             {20657, 4}, {20661, 1}, {20659, 2}, {20663, 1}, {20660, 1}, {20664, 2}})
+        armed->setProperty(key, integerValue(value));
+    texts.mTexts[20649] = "5";
+    VXEntitySprite armedSprite(mContainer.get(), &texts, armed->getElementID());
+    armedSprite.setGameDataSource(mSource.get());
+    armedSprite.rescale();
+    EXPECT_NE(armedSprite.toolTipText().indexOf("<hr>\nHull: 5\nJump: 2\nBeam: 2 x 2\nCannon: 1 x 6\n\n<hr>"), -1)
+        << armedSprite.toolTipText().toStdString();
+    armed->setProperty(VXPlaymatEntity::kLeadershipBonusKey, integerValue(1));
+    EXPECT_NE(armedSprite.toolTipText().indexOf("<hr>\nHull: 5\nJump: 2\nMissile: 1 x 2\nBeam: 3 x 2\nCannon: 2 x 6\n\n<hr>"),
+              -1)
+        << armedSprite.toolTipText().toStdString();
 }

@@ -27,11 +27,26 @@
 
 namespace {
 
+// Keeps the elements the board selected for the viewer.
+class SelectionRecordingGame : public VXGame
+{
+public:
+    bool cardSelected(int32_t playerID, int32_t cardID, bool remote, bool selectSet) override
+    {
+        selected.push_back(cardID);
+        return VXGame::cardSelected(playerID, cardID, remote, selectSet);
+    }
+    std::vector<int32_t> selected;
+};
+
 // Fleets of the viewer (seat 1) and of seat 2 at star system 50, with the
 // planning's input open, on a game screen that is not built.
 class FleetDisplayTest : public FleetBoardTest
 {
 protected:
+    VXGame* makeGame() override { return new SelectionRecordingGame; }
+    const std::vector<int32_t>& selected() const { return static_cast<SelectionRecordingGame*>(mGame)->selected; }
+
     void SetUp() override
     {
         FleetBoardTest::SetUp();
@@ -208,6 +223,52 @@ TEST_F(FleetDisplayTest, DropsBecomeMovesOrWaypointsAndOnlyInPlanning)
     EXPECT_FALSE(panel->canDragElement(unitID));
     EXPECT_FALSE(panel->acceptsDrop(unitID, box, from, -1));
     EXPECT_FALSE(panel->acceptsDrop(unitID, to, from, 61));
+}
+
+// Units have no sprite on the map, so a click on a unit in the panel is how
+// the player answers a target choice that offers it; without an open choice
+// the click only selects the unit.
+TEST_F(FleetDisplayTest, AUnitClickedInThePanelAnswersTheTargetChoice)
+{
+    VXPlaymatFleet* shown = fleet(60, 1, 50, 2);
+    VXFleetDisplay* panel = open(60);
+    QCoreApplication::processEvents();
+    const IntegerList ids = units(shown);
+    QSignalSpy prompts(mSource.get(), &VXGameDataSource::targetChoicePromptChanged);
+    const auto click = [&](int unitID) {
+        QWidget* viewport = row(60)->getUnitCanvas()->getCanvasView()->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->mapFromGlobal(onScreen(60, unitID).center()));
+    };
+    const struct
+    {
+        const char* name;
+        IntegerList candidates;
+        int clicked;
+        std::vector<int32_t> answered;
+    } cases[] = {
+        {"no choice open", {}, 1, {}},
+        {"the unit is a candidate", {ids[0], ids[1]}, 1, {ids[1]}},
+        {"the unit is not a candidate", {ids[0]}, 1, {}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        panel->clearSelection();
+        static_cast<SelectionRecordingGame*>(mGame)->selected.clear();
+        if (!testCase.candidates.empty())
+            post(111, testCase.candidates, "Choose a ship");
+        prompts.clear();
+        click(ids[testCase.clicked]);
+        EXPECT_EQ(panel->getSelectedEntity(), ids[testCase.clicked]);
+        EXPECT_EQ(selected(), testCase.answered);
+        if (testCase.answered.empty()) {
+            EXPECT_TRUE(prompts.isEmpty());
+            EXPECT_EQ(mSource->targetChoiceIDs(), testCase.candidates);
+        } else {
+            ASSERT_EQ(prompts.size(), 1);
+            EXPECT_EQ(prompts[0][0].toString(), QString());
+            EXPECT_TRUE(mSource->targetChoiceIDs().empty());
+        }
+    }
 }
 
 TEST_F(FleetDisplayTest, DraggingPastAnEdgeScrollsTheRows)

@@ -11,7 +11,9 @@
 #include "common/widgets/hvcanvas.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasview.h"
+#include "common/widgets/hvcustommenuitem.h"
 #include "common/widgets/hvlabel.h"
+#include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvtextsprite.h"
 #include "common/widgets/hvtooltip.h"
 
@@ -20,6 +22,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -151,6 +154,17 @@ protected:
     int mAlert = 0;
     int mFleets = 0;
 };
+
+// The vote's canvas moves its sprites' frames on its own timer, at the
+// board's period of 30 milliseconds of the board's time.
+TEST_F(VotingInterfaceTest, TheCanvasAdvancesEveryThirtyMilliseconds)
+{
+    auto* canvas = mInterface->findChild<HVCanvasContainer*>("canvas");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->getCanvas()->getAdvancePeriod(), 30);
+    QSignalSpy advances(canvas->getCanvas(), &HVCanvas::advanced);
+    EXPECT_TRUE(advances.wait(5000));
+}
 
 TEST_F(VotingInterfaceTest, EachPlayerHasAColumnOfThreeCategoriesBetweenSpacers)
 {
@@ -410,39 +424,45 @@ TEST_F(VotingInterfaceTest, AVoterWithStatusesIsRedAndItsMenuExecutesTheChosenEn
 
     std::vector<int> executed;
     QObject::connect(mSource.get(), &HVDataSource::elementExecuted, [&](int id) { executed.push_back(id); });
-    // Right-clicks the voter's row; the menu's rows are read, then the
-    // choice is made with the keys.
-    auto rightClick = [&](int voterID, int downs) {
-        QStringList rows;
+    // Right-clicks the voter's row; the game's popup menu opens, its rows
+    // (menu id and text) are read, then the row of the id is clicked, or
+    // the menu closed with Escape for 0.
+    auto rightClick = [&](int voterID, int chosenID) {
+        std::vector<std::pair<int, QString>> rows;
         QTimer::singleShot(0, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            auto* menu = qobject_cast<HVPopupMenu*>(QApplication::activePopupWidget());
             if (!menu)
                 return;
             EXPECT_EQ(menu->objectName(), "popup");
-            for (const QAction* action : menu->actions())
-                rows.append(action->text());
-            for (int i = 0; i < downs; ++i)
-                QTest::keyClick(menu, Qt::Key_Down);
-            QTest::keyClick(menu, downs ? Qt::Key_Return : Qt::Key_Escape);
+            EXPECT_EQ(menu->parentWidget(), view);
+            for (const QAction* action : menu->actions()) {
+                const int id = action->data().toInt();
+                rows.emplace_back(id, menu->itemWidget(id) ? menu->itemWidget(id)->text() : QString());
+            }
+            if (chosenID != 0)
+                QTest::mouseClick(menu->itemWidget(chosenID), Qt::LeftButton, {}, QPoint(5, 5));
+            else
+                QTest::keyClick(menu, Qt::Key_Escape);
         });
         const QPoint at = view->visualItemRect(view->findItem(voterID)).center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
         QCoreApplication::sendEvent(view->viewport(), &event);
         return rows;
     };
+    using Rows = std::vector<std::pair<int, QString>>;
     std::string name;
     const QString alertName = QString::fromStdString(
         static_cast<VXCard*>(mGame->getPlayElement(alert))->getName(name));
-    EXPECT_EQ(rightClick(alert, 2), (QStringList{alertName, "Alert"}));
+    EXPECT_EQ(rightClick(alert, mAlert), (Rows{{alert, alertName}, {mAlert, "Alert"}}));
     EXPECT_EQ(executed, (std::vector<int>{mAlert}));
-    EXPECT_EQ(rightClick(plain, 0), (QStringList{mSource->getEntity(plain)->getDisplayName()}));
+    EXPECT_EQ(rightClick(plain, 0), (Rows{{plain, mSource->getEntity(plain)->getDisplayName()}}));
     EXPECT_EQ(executed.size(), 1u);
     EXPECT_EQ(view->findChild<QMenu*>(), nullptr);
 
     // The vote ends while the menu runs: the list and its menu go, and the
-    // choice made just before executes nothing.
+    // row under the pointer just before executes nothing.
     QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        auto* menu = qobject_cast<HVPopupMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
         QTest::keyClick(menu, Qt::Key_Down);
         mInterface.reset();

@@ -75,11 +75,15 @@ TEST_F(DeckBuilderTest, AMissingOrMalformedListFileIsReportedAndRefused)
         const std::vector<uint8_t>* bytes;  // null: no file
         const char* report;                 // before and after the path
         const char* reason;
+        const char* assertion;
     } cases[] = {
-        {"ban.dat", nullptr, "Could not read the archetype list file ", ""},
-        {"restrict.dat", nullptr, "Could not read the archetype list file ", ""},
-        {"ban.dat", &cutGeneralList, "Refused the archetype list file ", ": its general list is malformed"},
-        {"restrict.dat", &cutFormatLists, "Refused the archetype list file ", ": its format lists are malformed"},
+        {"ban.dat", nullptr, "Could not read the archetype list file ", "", "result != false"},
+        {"restrict.dat", nullptr, "Could not read the archetype list file ", "", "result != false"},
+        {"ban.dat", &cutGeneralList, "Refused the archetype list file ", ": its general list is malformed",
+         "result != false"},
+        {"ban.dat", &cutFormatLists, "Refused the archetype list file ", ": its format lists are malformed", "false"},
+        {"restrict.dat", &cutFormatLists, "Refused the archetype list file ", ": its format lists are malformed",
+         "false"},
     };
     for (const auto& file : cases) {
         SCOPED_TRACE(std::string(file.fileName) + file.reason);
@@ -95,7 +99,7 @@ TEST_F(DeckBuilderTest, AMissingOrMalformedListFileIsReportedAndRefused)
             written.close();
         }
 
-        EXPECT_HV_ASSERT(DeckBuilderUtilities::instance(), "result != false");
+        EXPECT_HV_ASSERT(DeckBuilderUtilities::instance(), file.assertion);
         const std::string report = file.report + listPath(file.fileName) + file.reason + "\n";
         EXPECT_NE(mLogs.read("hv_error.log").find(report), std::string::npos) << mLogs.read("hv_error.log");
         // Reported once: the utilities stay, without the refused lists.

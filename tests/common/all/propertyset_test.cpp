@@ -3,8 +3,10 @@
 #include "common/all/persistentio.h"
 #include "common/all/propertyset.h"
 #include "common/all/valuedata.h"
+#include "common/client/clientapplication.h"
 #include "testsupport/assertions.h"
 #include "testsupport/logdirectory.h"
+#include "testsupport/networkdefaults.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/testfactories.h"
 
@@ -53,10 +55,10 @@ protected:
     void SetUp() override
     {
         registerTestFactories();
-        PropertySet::setLoggingEnabled(false);
+        setTestNetworkDefaults();
     }
 
-    void TearDown() override { PropertySet::setLoggingEnabled(false); }
+    void TearDown() override { delete ClientApplication::existingInstance(); }
 
     TemporaryLogDirectory mLogs;
 };
@@ -252,15 +254,17 @@ TEST_F(PropertySetTest, ReadingRepeatedMissingAndUnknownEntries)
     EXPECT_EQ(propertiesText(partial), "7=1 ");
 }
 
-TEST_F(PropertySetTest, DumpWritesThePropertiesLogOnlyWhileLoggingIsOn)
+TEST_F(PropertySetTest, DumpWritesThePropertiesLogOnlyWhileTheApplicationsDebugLoggingIsOn)
 {
     PropertySet properties;
     fillProperties(properties, {{5, 3}});
     properties.setProperty(12, ValueData());
     properties.dump();
+    ClientApplication::instance()->setDebugLogging(false);
+    properties.dump();
     EXPECT_EQ(mLogs.read("hv_properties.log"), "");
 
-    PropertySet::setLoggingEnabled(true);
+    ClientApplication::instance()->setDebugLogging(true);
     properties.dump();
     char address[32];
     std::snprintf(address, sizeof address, "0x%" PRIXPTR, reinterpret_cast<uintptr_t>(&properties));

@@ -92,6 +92,11 @@ TEST(TextUtilitiesTest, ReplaceAll)
         {"x.y.z", ".", "::", "x::y::z"},
         {"abc", "", "x", "abc"}, // an empty searched text changes nothing
         {"abc", "d", "x", "abc"},
+        // A replacement of the same length is searched again from the start
+        // too: "aaa" gives "baa", whose new "aa" gives "bba".
+        {"aaa", "aa", "ba", "bba"},
+        {"aab", "ab", "ba", "baa"},
+        {"abab", "ab", "ab", "abab"}, // the replacement is the searched text: each one once
         // Rescanning would go on forever here: "abbaa" holds a new "ab", and so
         // does every text that its replacement gives.
         {"aab", "ab", "bbaa", "abbaa"},

@@ -4,6 +4,9 @@
 #include "common/command/commandobject_kill.h"
 #include "common/command/commandobject_move.h"
 
+#include <sstream>
+#include <string>
+
 namespace {
 
 class MoveCommandTest : public PileCommandTest
@@ -110,12 +113,16 @@ TEST_F(MoveCommandTest, ADiscardGoesWhereTheCurrentActionSendsItsDiscards)
         int32_t position;
         PilePlayArea* (PileCommandTest::*expected)() const;
         bool onTop;
+        // The area is looked up first; its position only when there is one.
+        const char* traced;
     };
     const Case cases[] = {
-        {"no current action", false, 0, 0, &PileCommandTest::discardPile, false},
-        {"an action naming no area", true, 0, 1, &PileCommandTest::discardPile, false},
-        {"the hand, on top", true, 11, 1, &PileCommandTest::hand, true},
-        {"the draw deck, at the bottom", true, 6, 2, &PileCommandTest::drawDeck, false},
+        {"no current action", false, 0, 0, &PileCommandTest::discardPile, false, ""},
+        {"an action naming no area", true, 0, 1, &PileCommandTest::discardPile, false, ""},
+        {"the hand, on top", true, 11, 1, &PileCommandTest::hand, true,
+         "Found alternate discard area! 11\nFound alternate discard area Position! 1\n"},
+        {"the draw deck, at the bottom", true, 6, 2, &PileCommandTest::drawDeck, false,
+         "Found alternate discard area! 6\nFound alternate discard area Position! 2\n"},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -125,10 +132,17 @@ TEST_F(MoveCommandTest, ADiscardGoesWhereTheCurrentActionSendsItsDiscards)
         addPositionedCard((this->*entry.expected)());
         Card* card = addPositionedCard(hand());
         auto move = moveOf(card, discardPile(), CommandObject_Move::kDiscardMove);
+        mGame.generalLog(true);
         EXPECT_TRUE(run(*move));
         const std::vector<int32_t> ids = idsIn((this->*entry.expected)());
         ASSERT_FALSE(ids.empty());
         EXPECT_EQ(entry.onTop ? ids.front() : ids.back(), card->getElementID());
+        std::istringstream log(mGame.generalLog(true));
+        std::string found;
+        for (std::string line; std::getline(log, line);)
+            if (line.find("Found alternate") != std::string::npos)
+                found += line.substr(line.find("Found alternate")) + "\n";
+        EXPECT_EQ(found, entry.traced);
     }
 }
 

@@ -192,7 +192,7 @@ TEST_F(DirDBMTest, AWriteThatFailsPartWayKeepsTheOldFile)
     EXPECT_TRUE(mStore.fetch("deck", stream));
     EXPECT_EQ(bytesOf(stream), kTenBytes);
     EXPECT_EQ(QDir(QString::fromStdString(path("store"))).entryList(QDir::Files), QStringList {"deck.dat"});
-    EXPECT_NE(mLogs.read("hv_error.log").find("Couldn't save " + path("store/deck.dat") + ": "), std::string::npos);
+    EXPECT_EQ(mLogs.read("hv_error.log"), "");
 }
 
 TEST_F(DirDBMTest, PruneOldestKeepsTheNewest)

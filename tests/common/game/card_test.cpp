@@ -138,6 +138,24 @@ TEST_F(CardTest, BindingInstallsTheActionsOfTheDefinition)
     EXPECT_TRUE(installed.empty());
 }
 
+// The action's type decides, not its event: a card whose binding is cleared
+// keeps the installed actions of type 5 however they are triggered.
+TEST_F(CardTest, ClearingTheBindingKeepsTheInstalledActionsOfType5)
+{
+    Archetype* definition = addDefinition(7, "Scout");
+    Action* answersEvent5 = addAction(9201, 5, 27);
+    Action* ofType5 = addAction(9202, 3, 27);
+    ofType5->setActionType(5);
+    definition->getFormatSpecificData()->addAction(answersEvent5);
+    definition->getFormatSpecificData()->addAction(ofType5);
+    Card* card = addCard(definition->getArchetypeID());
+
+    card->clearArchetype();
+    InstalledActionList installed;
+    card->collectInstalledActions(1, 27, 1, installed);
+    EXPECT_EQ(installed, (InstalledActionList{{card, ofType5, card->getElementID()}}));
+}
+
 TEST_F(CardTest, AnUnknownDefinitionLeavesTheCardUnloaded)
 {
     Card* card = addCard(1000042);

@@ -432,27 +432,43 @@ TEST_F(CardActionsTest, PlayabilityAsksThePlayActionsInOrder)
 TEST_F(CardActionsTest, AnActionIsPlayableNowInItsPhaseAndEvent)
 {
     Action* play = addAction(9721, kPlayEvent, kPlayPhase);
+    Action* other = addAction(9722, kPlayEvent, kPlayPhase);
     Card* card = addCard(addDefinitionWithPlayActions(16, {play})->getArchetypeID());
     const struct {
+        bool playAction;
+        bool inPlay;
+        bool withPlayer;
         int32_t phase;
         int32_t event;
         bool ignorePhase;
         bool playable;
+        std::string trace;
     } cases[] = {
-        {kPlayPhase, kPlayEvent, false, true}, {27, 1, false, true},          {kPlayPhase + 1, kPlayEvent, false, false},
-        {kPlayPhase + 1, kPlayEvent, true, true}, {kPlayPhase, kPlayEvent + 1, false, false}, {0, kPlayEvent, true, true},
+        {true, false, true, kPlayPhase, kPlayEvent, false, true, ""},
+        {true, false, true, 27, 1, false, true, ""},
+        {true, false, true, kPlayPhase + 1, kPlayEvent, false, false, "failed phase check 20031 != 20032\n"},
+        {true, false, true, kPlayPhase + 1, kPlayEvent, true, true, ""},
+        {true, false, true, kPlayPhase, kPlayEvent + 1, false, false, "failed event check 5 != 6\n"},
+        {true, false, true, 0, kPlayEvent, true, true, ""},
+        {true, false, false, kPlayPhase, kPlayEvent, false, false, "couldn't get player from environment.\n"},
+        {true, true, true, kPlayPhase, kPlayEvent, false, false, "card is in Play and action is play action.\n"},
+        {false, false, true, kPlayPhase, kPlayEvent, false, false, "card is not play action is not in play.\n"},
+        {false, true, true, kPlayPhase, kPlayEvent, false, true, ""},
     };
     for (const auto& now : cases) {
-        play->setPhase(now.phase);
-        play->setEvent(now.event);
+        Action* action = now.playAction ? play : other;
+        action->setPhase(now.phase);
+        action->setEvent(now.event);
+        card->setInPlay(now.inPlay);
+        mEnvironment.setPlayer(now.withPlayer ? mPlayer : nullptr);
         mEnvironment.setIgnorePhase(now.ignorePhase);
-        EXPECT_EQ(play->isPlayableNow(card, &mEnvironment), now.playable)
-            << "phase " << now.phase << ", event " << now.event;
+        mGame.generalLog(true);
+        EXPECT_EQ(action->isPlayableNow(card, &mEnvironment), now.playable)
+            << now.trace << "phase " << now.phase << ", event " << now.event;
+        EXPECT_EQ(mGame.generalLog(), now.trace);
     }
-    // A player card may always; a play action of a card in play may not.
+    // A player card may always.
     EXPECT_TRUE(play->isPlayableNow(mSource, &mEnvironment));
-    card->setInPlay(true);
-    EXPECT_FALSE(play->isPlayableNow(card, &mEnvironment));
 }
 
 TEST(GameTurnPhaseTest, TheGenericTurnKnowsNoPhaseButZero)

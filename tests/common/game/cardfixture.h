@@ -28,6 +28,21 @@
 // archetype store.
 class CardTest : public ::testing::Test
 {
+public:
+    // The definition of card 1000000 + number, titled, kept by the store.
+    static Archetype* addDefinition(int32_t cardNumber, const std::string& title)
+    {
+        auto archetype = std::make_unique<Archetype>();
+        auto data = std::make_unique<FormatSpecificData>();
+        data->setProperty(Archetype::kSetKey, integerValue(1));
+        data->setProperty(Archetype::kCardNumberKey, integerValue(cardNumber));
+        data->setProperty(Archetype::kTitleKey, stringValue(title));
+        archetype->setFormatSpecificData(std::move(data));
+        archetype->computeArchetypeID();
+        EXPECT_TRUE(ArchetypeDB::instance().addToCache(archetype.get()));
+        return archetype.release();
+    }
+
 protected:
     static constexpr int32_t kHolderCardID = 100001;
 
@@ -46,20 +61,6 @@ protected:
         ActionDB::destroyInstance();
         RuleSetDB::destroyInstance();
         MessageDB::destroyInstance();
-    }
-
-    // The definition of card 1000000 + number, titled, kept by the store.
-    static Archetype* addDefinition(int32_t cardNumber, const std::string& title)
-    {
-        auto archetype = std::make_unique<Archetype>();
-        auto data = std::make_unique<FormatSpecificData>();
-        data->setProperty(Archetype::kSetKey, integerValue(1));
-        data->setProperty(Archetype::kCardNumberKey, integerValue(cardNumber));
-        data->setProperty(Archetype::kTitleKey, stringValue(title));
-        archetype->setFormatSpecificData(std::move(data));
-        archetype->computeArchetypeID();
-        EXPECT_TRUE(ArchetypeDB::instance().addToCache(archetype.get()));
-        return archetype.release();
     }
 
     // An action of the store answering the event in the phase.

@@ -6,6 +6,7 @@
 #include "common/game/attributemodifier.h"
 #include "common/node/addexpression.h"
 #include "common/rules/evaluationenvironment.h"
+#include "ruletestnode.h"
 #include "testsupport/assertions.h"
 
 #include <cstdint>
@@ -291,6 +292,38 @@ TEST_F(CardKeywordTest, TheHolderCardMapsKeywordsOntoTheCardsOfItsPlayer)
     EXPECT_FALSE(mCard->hasKeywordForPlayer(9, nullptr));
     EXPECT_FALSE(mCard->hasKeyword(9));
     EXPECT_FALSE(holder->checkDynamicMappedKeywords(nullptr, 9));
+}
+
+TEST_F(CardKeywordTest, MappedDynamicKeywordsAreCalculatedWithTheTargetAsOriginForTheHoldersPlayer)
+{
+    ComponentFactory::registerPersistentClass<RuleTestNode>();
+    constexpr int32_t kKeywordOfTheTarget = 50;
+    Card* holder = mPlayer->getHolderCard();
+    mCard->setProperty(kKeywordOfTheTarget, integerValue(9));
+    auto* modifier = new AttributeModifier;
+    modifier->setGame(&mGame);
+    modifier->setModifierType(kDynamicAttributeModifierType);
+    const auto rule = RuleTestNode::readingOriginProperty(kKeywordOfTheTarget);
+    modifier->setup(holder, nullptr, Card::kDynamicKeywordKey, rule.get(), &mEnvironment);
+    // A target that is no card comes first and is passed over.
+    holder->addMappedModifier(mPlayer->getPlayArea()->getElementID(), Card::kDynamicKeywordKey, modifier,
+                              &mEnvironment);
+    holder->addMappedModifier(mCard->getElementID(), Card::kDynamicKeywordKey, modifier, &mEnvironment);
+    mGame.generalLog(true);
+
+    holder->calculateMappedDynamicKeywords(&mEnvironment);
+    EXPECT_EQ(modifier->getLastValue(), 9);
+    EXPECT_EQ(RuleTestNode::sSeenOrigin, mCard);
+    EXPECT_EQ(RuleTestNode::sSeenPlayer, mPlayer);
+    EXPECT_NE(mGame.generalLog().find(std::to_string(holder->getElementID()) + " calculateMappedDynamicKeywords\n"),
+              std::string::npos);
+    EXPECT_TRUE(mCard->hasKeywordForPlayer(9, mPlayer));
+
+    mCard->setProperty(kKeywordOfTheTarget, integerValue(8));
+    holder->calculateMappedDynamicKeywords(&mEnvironment);
+    EXPECT_EQ(modifier->getLastValue(), 8);
+    EXPECT_TRUE(mCard->hasKeywordForPlayer(8, mPlayer));
+    EXPECT_FALSE(mCard->hasKeywordForPlayer(9, mPlayer));
 }
 
 TEST_F(CardKeywordTest, DynamicModifiersSuppressEffects)

@@ -582,14 +582,27 @@ TEST_F(GameArchiveTest, IdsThatNameNothingFailTheRestore)
     }
 }
 
-// A card whose block throws a standard exception as it is read.
+// A card whose block throws a standard exception as it is read or written.
 class ThrowingCard : public Card
 {
 public:
     static constexpr int32_t kClassID = 9961;
     int32_t getClassID() const override { return kClassID; }
     bool reconstructComponentFromData(BinaryStream&) override { throw std::runtime_error("torn block"); }
+    BinaryStream& convertComponentToData(BinaryStream&) const override { throw std::runtime_error("torn save"); }
 };
+
+// A save broken off by a standard exception gives no stream at all, rather
+// than a partial archive closed as if it were whole.
+TEST_F(GameArchiveTest, ASaveThatMeetsAStandardExceptionGivesNoStream)
+{
+    ArchiveTestGame game;
+    game.addPlayer(new Player);
+    (new ThrowingCard)->addCardToGameForPlayer(&game, 1);
+    game.generalLog(true);
+    EXPECT_EQ(game.convertComponentToData(), nullptr);
+    EXPECT_NE(game.generalLog().find("CAUGHT A STD EXCEPTION caught: torn save\n"), std::string::npos);
+}
 
 // A standard exception met while restoring is reported as the game's error
 // and fails the restore, as an assertion does.
@@ -851,6 +864,23 @@ TEST_F(GameArchiveTest, ARestoreOverTheRunningMatchReplacesItWhole)
     game->addCard(1)->moveTo(game->getPlayer(1)->getPlayArea()->getHand(), kPlayAreaContainmentType);
     EXPECT_NE(saved(*game), bytes);
     EXPECT_TRUE(game->mReportedExpressions.empty());
+}
+
+// A restore replaces the whole match, not only what the archive holds: an
+// element the archive does not name is deleted and a clone key it does not
+// name is dropped, because a kept element could still name a container that
+// the restore replaced.
+TEST_F(GameArchiveTest, ARestoreDropsElementsTheArchiveDoesNotHold)
+{
+    auto game = midGame();
+    const std::vector<uint8_t> bytes = saved(*game);
+    Card* extra = game->addCard(1);
+    const int32_t extraID = extra->getElementID();
+    game->setClonePlayElement(77, extra);
+    ASSERT_TRUE(restoreFrom(*game, bytes));
+    EXPECT_EQ(game->getPlayElement(extraID), nullptr);
+    EXPECT_EQ(game->getClonePlayElements().count(77), 0u);
+    EXPECT_EQ(saved(*game), bytes);
 }
 
 // A restored pile of player 2 that names player 1's area as its container:

@@ -1,3 +1,5 @@
+#include "common/account/account.h"
+#include "common/account/accountregistry.h"
 #include "common/all/clock.h"
 #include "common/all/errorcontext.h"
 #include "common/game/game.h"
@@ -7,6 +9,7 @@
 #include "common/state/statemachine.h"
 #include "common/state/statemachinestate.h"
 #include "testsupport/assertions.h"
+#include "testsupport/rulestestgame.h"
 #include "testsupport/temporarydatadirectory.h"
 
 #include <QFile>
@@ -109,6 +112,83 @@ TEST(GameModelTest, PlayersAreFoundAmongTheSeatsThenTheObservers)
     EXPECT_EQ(game.getPlayerByAccountID(78), nullptr);
     EXPECT_TRUE(game.isObserver(9));
     EXPECT_FALSE(game.isObserver(1));
+}
+
+// Seats players 1 and 2 with the accounts.
+void seatTwoPlayersWithAccounts(Game& game, int32_t firstAccountID, int32_t secondAccountID)
+{
+    game.addPlayer(new Player);
+    game.addPlayer(new Player);
+    game.getPlayer(1)->setAccountID(firstAccountID);
+    game.getPlayer(2)->setAccountID(secondAccountID);
+}
+
+TEST(GameModelTest, AnAccountsPlayerIdIsLookedForAmongTheSeatsThenTheObservers)
+{
+    RulesTestGame game;
+    seatTwoPlayersWithAccounts(game, 76, 77);
+    game.addObserver(9);
+    game.getPlayer(9)->setAccountID(77);
+    game.addObserver(8);
+    game.getPlayer(8)->setAccountID(80);
+    const std::string seatsLookedAt = "looking at playerid: 1,accountid: 76\nlooking at playerid: 2,accountid: 77\n";
+    const struct {
+        int32_t accountID;
+        int32_t playerID;
+        std::string log;
+    } cases[] = {
+        {76, 1, "looking for accoutid: 76\nlooking at playerid: 1,accountid: 76\n"},
+        {77, 2, "looking for accoutid: 77\n" + seatsLookedAt},
+        {80, 8, "looking for accoutid: 80\n" + seatsLookedAt},
+        {81, 0, "looking for accoutid: 81\n" + seatsLookedAt},
+    };
+    game.generalLog(true);
+    for (const auto& test : cases) {
+        EXPECT_EQ(game.getPlayerIDForAccount(test.accountID), test.playerID) << test.accountID;
+        EXPECT_EQ(game.generalLog(true), test.log) << test.accountID;
+    }
+
+    EXPECT_TRUE(game.isPlayer(2));
+    EXPECT_FALSE(game.isPlayer(9));
+    EXPECT_FALSE(game.isPlayer(4));
+    const std::unique_ptr<Player> first(game.getPlayer(1));
+    const std::unique_ptr<Player> second(game.getPlayer(2));
+    game.clearPlayers();
+    EXPECT_TRUE(game.getPlayers().empty());
+    EXPECT_TRUE(game.getPlayerIDs().empty());
+    EXPECT_FALSE(game.isPlayer(2));
+    EXPECT_EQ(game.getPlayer(9)->getAccountID(), 77);
+}
+
+TEST(GameModelTest, PronounsAreThoseOfThePlayersAccountElseTheirAndThem)
+{
+    Game game;
+    seatTwoPlayersWithAccounts(game, 501, 502);
+    AccountRegistry::instance()->findOrCreate(501)->setGender(2);
+    const struct {
+        int32_t playerID;
+        const char* possessive;
+        const char* object;
+    } cases[] = {
+        {1, "her", "her"},
+        {2, "their", "them"}, // no account of the id
+        {5, "their", "them"}, // no player of the id
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(game.getPossessivePronoun(test.playerID), test.possessive) << test.playerID;
+        EXPECT_EQ(game.getObjectPronoun(test.playerID), test.object) << test.playerID;
+    }
+}
+
+TEST(GameModelTest, TheServerClockKeepsHowFarThisClockIsAheadOfIt)
+{
+    Game game;
+    Clock::setFixedTime(1'700'000'005'250);
+    game.setServerClock(1'700'000'000, 900);
+    Clock::useSystemTime();
+    EXPECT_EQ(game.getServerClock(), (std::pair<int32_t, int32_t>{1'700'000'000, 900}));
+    EXPECT_EQ(game.getServerClockOffsetSeconds(), 5);
+    EXPECT_EQ(game.getServerClockOffsetMilliseconds(), -650);
 }
 
 TEST(GameModelTest, TheDestructorAnnouncesEachStepInOrder)

@@ -157,6 +157,9 @@ TEST_F(GameOutcomesTest, AWinnerIsAnnouncedByThePlayerCountAndEndsTheGameOnce)
           {2, "Ana has defeated every opposing side. Ana has won!"},
           {3, "Ana has defeated every opposing side. Ana has won!"},
           {10, "Ana has defeated every opposing side. Ana has won!"}}},
+        // The texts would name the winner: an id that no seat has is
+        // announced to nobody, and every seat has lost.
+        {3, 9, {{501, -1}, {502, -1}, {503, -1}}, {}},
     };
     for (const auto& winCase : cases) {
         SCOPED_TRACE(winCase.winner);

@@ -219,6 +219,11 @@ TEST_F(GameRulesTest, LookUpsAreTracedAndMissingPlayersOrCardsGiveNull)
                                       "Game::getPlayArea 9\nCouldn't find play area 9\nplay area is null!\n"
                                       "Game::getNodeTarget 12\nHandNodeTarget\nfound node target: 100005\n"
                                       "Game::getNodeTarget 13\nCouldn't find node target 13\nnode target is null!\n");
+    for (const auto& [code, label] : {std::pair{1058, "Target3PlayArea"}, std::pair{1059, "Target4PlayArea"}}) {
+        mGame.getPlayArea(code, &mEnvironment);
+        EXPECT_EQ(mGame.generalLog(true),
+                  "Game::getPlayArea " + std::to_string(code) + "\n" + label + "\nplay area is null!\n");
+    }
 
     const struct {
         int32_t code;
@@ -246,7 +251,7 @@ TEST_F(GameRulesTest, LookUpsAreTracedAndMissingPlayersOrCardsGiveNull)
     for (int32_t code : {6, 7, 11})
         EXPECT_HV_ASSERT(mGame.getPlayArea(code, bareEnvironment().get()), "environment.getPlayer()");
     for (int32_t code : {30, 35, 58})
-        EXPECT_HV_ASSERT(mGame.getPlayArea(code, bareEnvironment().get()), "environment.getSelectedPlayer()");
+        EXPECT_HV_ASSERT(mGame.getPlayArea(code, bareEnvironment().get()), "environment->getSelectedPlayer()");
 }
 
 TEST_F(GameRulesTest, AMacroIteratesOverTheElementInsideTheEnclosingIteration)

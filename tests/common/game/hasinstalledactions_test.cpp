@@ -133,6 +133,39 @@ TEST_F(HasInstalledActionsTest, EventOneAndPhase27MatchEverythingAndZeroNothing)
     }
 }
 
+TEST_F(HasInstalledActionsTest, RecordsOfListedCardsAreCollectedWhenTheirCardPassesTheTest)
+{
+    Card* listed = addCard();
+    Card* refused = addCard();
+    Card* unlisted = addCard();
+    Action* first = makeAction(mActions, 1);
+    Action* second = makeAction(mActions, 2);
+    mTable.installAction(5, 20031, listed, first, 0);
+    mTable.installAction(5, 20031, refused, first, 0);
+    mTable.installAction(5, 20031, unlisted, first, 0);
+    mTable.installAction(1, 27, listed, second, 0);
+    mTable.installAction(6, 20031, listed, second, 0);
+    mTable.installAction(5, 20032, listed, second, 0);
+    const CardList cards{listed, refused};
+    const auto passes = [refused](const Card& card) { return &card != refused; };
+
+    const struct {
+        int32_t askedEvent, askedPhase;
+        InstalledActionList expected;
+    } cases[] = {
+        {5, 20031, {{listed, second, 0}, {listed, first, 0}}},
+        {6, 20031, {{listed, second, 0}, {listed, second, 0}}},
+        {1, 27, {{listed, second, 0}, {listed, first, 0}, {listed, second, 0}, {listed, second, 0}}},
+        {7, 20033, {{listed, second, 0}}},
+        {0, 20031, {}},
+    };
+    for (const auto& test : cases) {
+        InstalledActionList found;
+        mTable.collectInstalledActionsOfCards(cards, test.askedPhase, test.askedEvent, passes, found);
+        EXPECT_EQ(found, test.expected) << "asked " << test.askedEvent << "/" << test.askedPhase;
+    }
+}
+
 TEST_F(HasInstalledActionsTest, ClearingACardBlanksItsRecordsButThoseOfType5)
 {
     Card* card = addCard();

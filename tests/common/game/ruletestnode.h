@@ -15,7 +15,8 @@
 // A rule for the tests of modifiers and filters, carried in its node values:
 // it answers the value under key 1, or the integer property (key 3) of the
 // card whose element id key 2 holds, or with key 5 set the environment's
-// custom number 2 times 10 plus its modifier flag; with key 4 set the
+// custom number 2 times 10 plus its modifier flag, or with key 6 the integer
+// property of that key of the environment's origin card; with key 4 set the
 // evaluation fails all the same. It counts its evaluations and notes what
 // the environment held during the last one.
 class RuleTestNode : public ExpressionTreeNode
@@ -27,6 +28,7 @@ public:
     static constexpr int32_t kPropertyKey = 3;
     static constexpr int32_t kFailsKey = 4;
     static constexpr int32_t kInheritedKey = 5;
+    static constexpr int32_t kOriginPropertyKey = 6;
 
     int32_t getClassID() const override { return kClassID; }
     std::string getClassName() const override { return "RuleTestNode"; }
@@ -40,6 +42,7 @@ public:
         sSeenDynamicCard = environment->getDynamicCard();
         sSeenEvaluationState = environment->getCurrentEvaluationState();
         sSeenCurrentAction = environment->getCurrentAction();
+        sSeenPlayer = environment->getPlayer();
         if (getNodeValue(kInheritedKey))
             result.setInteger(environment->getCustomNumber2() * 10 + (environment->getModifierFlag() ? 1 : 0));
         if (const ValueData* fixed = getNodeValue(kResultKey))
@@ -48,6 +51,11 @@ public:
             const auto* card = dynamic_cast<Card*>(environment->getGame()->getPlayElement(cardID->getValueAsInteger()));
             ValueData property;
             card->getProperty(getNodeValue(kPropertyKey)->getValueAsInteger(), property);
+            result.copyFrom(property);
+        }
+        if (const ValueData* key = getNodeValue(kOriginPropertyKey)) {
+            ValueData property;
+            environment->getOriginCard()->getProperty(key->getValueAsInteger(), property);
             result.copyFrom(property);
         }
         return getNodeValue(kFailsKey) == nullptr;
@@ -75,6 +83,16 @@ public:
         return treeValueOf(node);
     }
 
+    // A tree value owning a node that reads the origin card's property.
+    static std::unique_ptr<ValueData> readingOriginProperty(int32_t key)
+    {
+        RuleTestNode node;
+        ValueData number;
+        number.setInteger(key);
+        node.setNodeValue(kOriginPropertyKey, number);
+        return treeValueOf(node);
+    }
+
     // A tree value owning a node that answers the inherited values.
     static std::unique_ptr<ValueData> readingInheritedValues()
     {
@@ -90,4 +108,5 @@ public:
     static inline Card* sSeenDynamicCard = nullptr;
     static inline int32_t sSeenEvaluationState = 0;
     static inline Action* sSeenCurrentAction = nullptr;
+    static inline Player* sSeenPlayer = nullptr;
 };

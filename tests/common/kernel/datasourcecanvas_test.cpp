@@ -9,6 +9,7 @@
 #include "common/widgets/hvpixmapsprite.h"
 #include "testsupport/bundledfonts.h"
 #include "testsupport/canvasfixture.h"
+#include "testsupport/messagecapture.h"
 
 #include <QEventLoop>
 #include <QMouseEvent>
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -59,6 +62,30 @@ public:
     }
 
     std::map<int, bool> mDeleted;
+};
+
+// Cards whose first creation of element 2 makes a sprite for it first, as
+// a source that fills its canvas while it makes a sprite; every sprite notes
+// its deletion in order of creation.
+class NestingDataSource : public PictureDataSource
+{
+public:
+    using PictureDataSource::PictureDataSource;
+    HVCanvasItem* createSpriteForElement(HVCanvasContainer* container, int elementId) override
+    {
+        if (elementId == 2 && !mNested) {
+            mNested = true;
+            createMissingSprite(elementId);
+        }
+        mDeleted.push_back(false);
+        auto* sprite = new SolidItem(container, {30, 40}, Qt::red, &mDeleted.back());
+        mMade.push_back(sprite);
+        return sprite;
+    }
+
+    bool mNested = false;
+    std::deque<bool> mDeleted;
+    std::vector<HVCanvasItem*> mMade;
 };
 
 QColor cardColour(int id)
@@ -183,6 +210,29 @@ TEST(DataSourceWithoutCanvasTest, TheSpritesGoWithAContainerThatHasNoCanvas)
     for (const auto& [id, deleted] : source.mDeleted)
         EXPECT_TRUE(deleted) << id;
     EXPECT_EQ(source.spriteForElement(1), nullptr);
+}
+
+// A sprite made for an element that got one while it was made is not
+// entered: the first stays in the map, the second is deleted, with a warning.
+TEST(DataSourceWithoutCanvasTest, ASecondSpriteForAnElementIsDeletedWithAWarning)
+{
+    testApplication();
+    NestingDataSource source{{1, 2, 3}};
+    auto container = std::make_unique<HVCanvasContainer>(nullptr);
+    container->setDataSource(&source);
+    MessageCapture log;
+    container->rebuild();
+    QCoreApplication::processEvents();
+    // Made in order: 1, the nested 2, the outer 2, 3.
+    ASSERT_EQ(source.mMade.size(), 4u);
+    EXPECT_EQ(source.spriteForElement(2), source.mMade[1]);
+    EXPECT_EQ(source.mDeleted, (std::deque<bool>{false, false, true, false}));
+    const std::string warning = "sprite 2 is already in map! ";
+    EXPECT_EQ(std::count_if(log.texts().begin(), log.texts().end(),
+                            [&](const std::string& text) { return text.starts_with(warning); }),
+              1);
+    container.reset();
+    EXPECT_EQ(source.mDeleted, (std::deque<bool>{true, true, true, true}));
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 #include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvdatasourcehelper.h"
 #include "common/game/card.h"
+#include "testsupport/assertions.h"
+#include "testsupport/messagecapture.h"
 #include "testsupport/rulestestgame.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -181,6 +184,26 @@ TEST_F(CardDataSourceTest, SortsArchetypesByTheCriteria)
     EXPECT_EQ(topLevelArchetypes(source), (std::vector<int>{mGamma, mBeta, mAlpha}));
     source.sort(Archetype::kTitleKey, true, true);
     EXPECT_EQ(topLevelArchetypes(source), (std::vector<int>{mAlpha, mBeta, mGamma}));
+}
+
+// Sorting by archetype: a second top-level entry of one archetype leaves
+// the list with a debug line, and an entry of an unknown archetype is the
+// assertion "arch".
+TEST_F(CardDataSourceTest, SortingListsAnArchetypeOnceAndNeedsItKnown)
+{
+    RecordingCardSource source;
+    for (const int id : {mBeta, mAlpha, mAlpha})
+        source.addElement(id, 0, 0, false);
+    ASSERT_EQ(source.topLevelReps().size(), 3u);
+    HVCardRep* beta = source.topLevelReps()[0];
+    HVCardRep* firstAlpha = source.topLevelReps()[1];
+    MessageCapture log;
+    source.sort(Archetype::kTitleKey, true, true);
+    EXPECT_EQ(source.topLevelReps(), (std::vector<HVCardRep*>{firstAlpha, beta}));
+    EXPECT_TRUE(log.contains("tried to insert duplicate arch: " + std::to_string(mAlpha)));
+
+    // Added with the sort set, the entry is sorted at once.
+    EXPECT_HV_ASSERT(source.addElement(CardCatalog::idOf(9, 9), 0, 0, false), "arch");
 }
 
 // Game elements sort by their own properties.

@@ -6,6 +6,9 @@
 #include "common/widgets/hvcustommenuitem.h"
 #include "common/widgets/hvfilterpanel.h"
 #include "common/widgets/hvtablecontainer.h"
+#include "common/widgets/hvtable.h"
+#include "common/property/collectionitem.h"
+#include "common/ui/hvmainwindow.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -99,6 +102,77 @@ protected:
     QTemporaryDir mFolder;
     int mPacks = 0;
 };
+
+// The card under the pointer goes to the magnified card by its archetype,
+// an element the shown collection does not hold as -1.
+TEST_F(CollectionManagerTest, TheHoveredCardReachesTheMagnifiedCard)
+{
+    std::vector<int> shownInBox;
+    QObject::connect(mScreen, &HVCollectionManagerScreen::updateMOZ, [&](int id) { shownInBox.push_back(id); });
+    for (const int tab : {mScreen->offlineTab(), mScreen->onlineTab()}) {
+        SCOPED_TRACE(tab);
+        selectTab(tab);
+        shownInBox.clear();
+        mScreen->updateMOZFromCollection(element(mCards[1]));
+        mScreen->updateMOZFromCollection(424242);
+        EXPECT_EQ(shownInBox, (std::vector<int>{mCards[1], -1}));
+    }
+}
+
+// Instances that arrive filter the online collection shown again, and
+// instances that leave refresh its owned counts; the offline collection
+// takes neither.
+TEST_F(CollectionManagerTest, TheInstanceSignalsReachOnlyTheOnlineCollectionShown)
+{
+    int filtered = 0;
+    QObject::connect(mScreen->filterPanel(), &HVFilterPanel::filterPerformed, [&] { ++filtered; });
+    HVTable* table = mScreen->tableContainer()->table();
+    for (const bool online : {false, true}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        selectTab(online ? mScreen->onlineTab() : mScreen->offlineTab());
+        filtered = 0;
+        emit sMainWindow->addInstances(InstanceIDList{InstanceID(mCards[0], 2)});
+        EXPECT_EQ(filtered, online ? 1 : 0);
+
+        // An owned column, filled; then the count changes without a word to
+        // the table.
+        const int column = table->columnCount();
+        shown()->addColumn(mScreen->tableContainer(), kOwned, column, "Owned");
+        showAll();
+        const auto ownedColumn = [&] {
+            QStringList texts;
+            for (int row = 0; row < table->rowCount(); ++row)
+                texts.append(table->item(row, column) ? table->item(row, column)->text() : QString());
+            return texts;
+        };
+        const QStringList before = ownedColumn();
+        ASSERT_TRUE(before.contains("2") || before.contains("3")) << before.join(",").toStdString();
+        CollectionItem* item = shown()->getCollection()->getItem(mCards[0]);
+        ASSERT_NE(item, nullptr);
+        item->setQuantityOwned(item->getQuantityOwned() + 5);
+        emit sMainWindow->removeInstances(InstanceIDList{InstanceID(mCards[0], 1)});
+        EXPECT_EQ(ownedColumn() != before, online);
+    }
+}
+
+TEST_F(CollectionManagerTest, TheCollectionCommandsAreNotYetImplemented)
+{
+    const struct {
+        void (HVCollectionManagerScreen::*command)();
+        const char* text;
+    } cases[] = {
+        {&HVCollectionManagerScreen::createNewCollection, "Creating new collections is not yet implemented."},
+        {&HVCollectionManagerScreen::deleteCollection, "Deleting a collection is not yet implemented."},
+        {&HVCollectionManagerScreen::importExportCollection,
+         "Importing and exporting of collections is not yet implemented."},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.text);
+        (mScreen->*each.command)();
+        EXPECT_EQ(errorTexts(), std::vector<QString>{each.text});
+        closeErrorBoxes();
+    }
+}
 
 TEST_F(CollectionManagerTest, QuantityButtonsStepCountsAndNeverGoBelowZero)
 {

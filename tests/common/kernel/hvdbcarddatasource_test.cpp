@@ -132,6 +132,24 @@ TEST_F(DBCardDataSourceTest, RepresentationsCountTheCopiesOwned)
     EXPECT_EQ(source->topLevelReps()[1]->getArchetypeID(), mLast);
 }
 
+// A kept sort by the copies owned follows the collection the source holds
+// now, not the one it held when the sort was set.
+TEST_F(DBCardDataSourceTest, ASortByCopiesOwnedFollowsANewCollection)
+{
+    CardCatalog::storeCollection("other", "Kim's Other Collection", {{mPlain, 1}, {mLast, 4}});
+    std::unique_ptr<ListingSource> source = loadedSource();
+    source->showAllElements();
+    source->sort(4039, false, true);
+    ASSERT_GE(source->topLevelReps().size(), 2u);
+    EXPECT_EQ(source->topLevelReps()[0]->getArchetypeID(), mPlain);
+    source->setData(QString("other"));
+    source->showAllElements();
+    source->updateAllElements();
+    ASSERT_GE(source->topLevelReps().size(), 2u);
+    EXPECT_EQ(source->topLevelReps()[0]->getArchetypeID(), mLast);
+    EXPECT_EQ(source->topLevelReps()[1]->getArchetypeID(), mPlain);
+}
+
 TEST_F(DBCardDataSourceTest, HoldsOneReferenceOnTheCollectionUntilItGoes)
 {
     CollectionDB* store = CollectionDB::instance();

@@ -140,6 +140,35 @@ TEST_F(DeckBuilderControllerTest, SecondCopiesLeaveTheDeckFirst)
     EXPECT_FALSE(mController->moveToCollection(firstElement, 1));
 }
 
+// A move that stops before its first copy leaves the deck as it was and
+// unmarked; one that stops later keeps and marks the copies it moved.
+TEST_F(DeckBuilderControllerTest, AMoveThatStopsMarksTheDeckOnlyForCopiesMoved)
+{
+    const struct {
+        const char* what;
+        bool toDeck;
+        int card;
+        int count;
+        int inDeck;
+        bool changed;
+    } cases[] = {
+        {"an element the collection lacks", true, 0, 1, 0, false},
+        {"a card with no copy left", true, mNone, 1, 0, false},
+        {"an element the deck lacks", false, 0, 1, 0, false},
+        {"three of two", true, mTwo, 3, 2, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        mScreen->setDeckChanged(false);
+        const int element = each.card == 0 ? 987654 : collectionElement(each.card);
+        EXPECT_FALSE(each.toDeck ? mController->moveToDeck(element, each.count)
+                                 : mController->moveToCollection(element, each.count));
+        EXPECT_EQ(mScreen->isDeckChanged(), each.changed);
+        EXPECT_EQ(inDeck(mTwo), each.inDeck);
+        EXPECT_EQ(mScreen->deckPanel()->tabBar()->tabText(0), QString("Draw Deck (%1)").arg(each.inDeck));
+    }
+}
+
 TEST_F(DeckBuilderControllerTest, ClearingReturnsCardsUnlessTheDeckKeepsThem)
 {
     for (const int tab : {0, 1}) {

@@ -201,6 +201,29 @@ TEST_F(DeckBuilderCommandTest, AFailedWriteReportsFailureAndKeepsTheDeckAsItWas)
     EXPECT_TRUE(mScreen->isDeckChanged());
 }
 
+// Saving under the deck's own path reports a write that fails: "Yes" on
+// leaving then stays on the screen with the deck still changed.
+TEST_F(DeckBuilderCommandTest, AFailedWriteUnderTheOpenPathKeepsTheUserOnTheScreen)
+{
+    ASSERT_TRUE(QDir(mFolder.path()).mkpath("kept"));
+    modifyDeck();
+    mFileAnswer = deckFile("kept/Deck");
+    ASSERT_TRUE(mScreen->saveAsDeck());
+    const QString path = mScreen->deckFileName();
+    ASSERT_FALSE(mScreen->isDeckChanged());
+    ASSERT_TRUE(QDir(deckFile("kept")).removeRecursively());
+
+    modifyDeck();
+    EXPECT_FALSE(mScreen->saveDeck());
+    EXPECT_TRUE(mScreen->isDeckChanged());
+    EXPECT_EQ(errorTexts().size(), 1u);
+    closeErrorBoxes();
+    answerNextQuestion(3);
+    EXPECT_FALSE(mScreen->canLeave());
+    EXPECT_TRUE(mScreen->isDeckChanged());
+    EXPECT_EQ(mScreen->deckFileName(), path);
+}
+
 // A deck file that is missing or does not read is reported and forgotten:
 // a later Save asks where to write (here the question is cancelled) and
 // leaves that file as it was.

@@ -49,9 +49,10 @@ protected:
     {
         testApplication();
         setTestNetworkDefaults();
+        ClientApplication::instance();
     }
 
-    void TearDown() override { delete ClientApplication::instance(); }
+    void TearDown() override { delete ClientApplication::existingInstance(); }
 
     static void post(int32_t type) { ClientApplication::instance()->postDisplayAction(new DisplayAction(type)); }
 
@@ -73,6 +74,22 @@ TEST_F(PumpTest, DeliversTheApplicationsQueueBeforeTheGames)
     EXPECT_TRUE(ClientApplication::instance()->getDisplayActionQueue().empty());
     EXPECT_TRUE(game.getDisplayActions().empty());
     EXPECT_FALSE(mLoop.pumpDisplayActions());
+}
+
+// Without an application the pump delivers nothing and makes none; the
+// next pump with one delivers what waited.
+TEST_F(PumpTest, WithoutAnApplicationThePumpDeliversNothingAndMakesNone)
+{
+    Game game;
+    game.queueDisplayAction(new DisplayAction(20001));
+    delete ClientApplication::existingInstance();
+    ASSERT_EQ(ClientApplication::existingInstance(), nullptr);
+    EXPECT_FALSE(mLoop.pumpDisplayActions());
+    EXPECT_EQ(ClientApplication::existingInstance(), nullptr);
+    EXPECT_TRUE(mListener.delivered.empty());
+    post(24);
+    EXPECT_TRUE(mLoop.pumpDisplayActions());
+    EXPECT_EQ(mListener.delivered, (std::vector<int32_t>{24, 20001}));
 }
 
 TEST_F(PumpTest, AHeldSinkHoldsOnlyTheGamesActions)

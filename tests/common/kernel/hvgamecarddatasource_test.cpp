@@ -4,11 +4,16 @@
 #include "common/kernel/hvgamecarddatasource.h"
 #include "common/kernel/hvdatasourcehelper.h"
 #include "common/ui/hvbasegamescreen.h"
+#include "common/widgets/hvcanvasview.h"
+#include "common/widgets/hvcardsprite.h"
 #include "common/widgets/hvgamecanvascontainer.h"
+#include "testsupport/canvasfixture.h"
 #include "testsupport/qtapplication.h"
 #include "testsupport/rulestestgame.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -150,22 +155,66 @@ TEST_F(GameCardDataSourceTest, SelectionsNameTheirContainer)
     EXPECT_EQ(clicks, expected);
 }
 
+// Makes card sprites, as a game's card helper does.
+class CardSpriteHelper : public HVDataSourceHelper
+{
+public:
+    HVCanvasItem* createCardSprite(HVCanvasContainer* container, int elementId) override
+    {
+        return new HVCardSprite(container, static_cast<HVCardDataSource*>(getDataSource()), elementId);
+    }
+    QSize getCardSize(HVCardRep*) override { return {60, 80}; }
+};
+
+// The last card's sprite is marked, only when the mark is switched; a
+// source whose cards have no sprite (no canvas) marks nothing.
 TEST_F(GameCardDataSourceTest, MarkLastMarksTheLastCardOnlyOnAChange)
 {
+    for (const bool onCanvas : {true, false}) {
+        SCOPED_TRACE(onCanvas ? "on a canvas" : "without a canvas");
+        HVContainerCardDataSource* hand = mScreen.createContainerSource(3, 1);
+        const int first = newCard();
+        const int last = newCard();
+        hand->addElement(first, 0, 0, false);
+        hand->addElement(last, 0, 0, false);
+        std::unique_ptr<CountingGameSource> reveal = revealOf({3});
+        reveal->setHelper(new CardSpriteHelper);
+        HVGameCanvasContainer view(&mScreen);
+        if (onCanvas) {
+            view.buildCanvas();
+            view.setDataSource(reveal.get());
+            view.rebuild();
+            QCoreApplication::processEvents();
+            ASSERT_NE(dynamic_cast<HVCardSprite*>(reveal->spriteForElement(last)), nullptr);
+        }
+        reveal->setMarkLast(true);
+        EXPECT_EQ(hand->getRepForElement(last)->getMark(), onCanvas ? 1 : 0);
+        EXPECT_EQ(hand->getRepForElement(first)->getMark(), 0);
+        hand->getRepForElement(last)->setMark(5);
+        reveal->setMarkLast(true);
+        EXPECT_EQ(hand->getRepForElement(last)->getMark(), 5);
+        reveal->setMarkLast(false);
+        EXPECT_EQ(hand->getRepForElement(last)->getMark(), onCanvas ? 0 : 5);
+        view.setDataSource(nullptr);
+        delete hand;
+    }
+}
+
+// A right click on the empty canvas of a container's source reaches the
+// source's listeners once: the base relays it, and nothing relays it again.
+TEST_F(GameCardDataSourceTest, ARightClickBesideTheCardsAsksForOneMenu)
+{
     HVContainerCardDataSource* hand = mScreen.createContainerSource(3, 1);
-    const int first = newCard();
-    const int last = newCard();
-    hand->addElement(first, 0, 0, false);
-    hand->addElement(last, 0, 0, false);
-    std::unique_ptr<CountingGameSource> reveal = revealOf({3});
-    reveal->setMarkLast(true);
-    EXPECT_EQ(hand->getRepForElement(last)->getMark(), 1);
-    EXPECT_EQ(hand->getRepForElement(first)->getMark(), 0);
-    hand->getRepForElement(last)->setMark(5);
-    reveal->setMarkLast(true);
-    EXPECT_EQ(hand->getRepForElement(last)->getMark(), 5);
-    reveal->setMarkLast(false);
-    EXPECT_EQ(hand->getRepForElement(last)->getMark(), 0);
+    HVGameCanvasContainer view(&mScreen);
+    view.buildCanvas();
+    view.resize(200, 150);
+    view.setDataSource(hand);
+    QSignalSpy menus(hand, &HVDataSource::defaultRequestedContextMenu);
+    QWidget* viewport = view.getCanvasView()->viewport();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), viewport->mapToGlobal(QPoint(20, 20)));
+    QCoreApplication::sendEvent(viewport, &click);
+    EXPECT_EQ(menus.count(), 1);
+    view.setDataSource(nullptr);
 }
 
 // Lets every drop through, as a game's card helper does while drops are on.
@@ -183,23 +232,41 @@ TEST_F(GameCardDataSourceTest, ADropOnAGameContainerFallsBackToAShownContainer)
 {
     mScreen.createContainerSource(3, 1);
     mScreen.createContainerSource(4, 1);
-    mScreen.setDropTargetIDs({9, 4});
+    // Element 7 is what the card under the point shows when there is one
+    // (plain items are hittable).
+    mScreen.setDropTargetIDs({9, 4, 7});
     HVGameCanvasContainer board(&mScreen);
     board.buildCanvas();
+    board.resize(200, 150);
+    board.show();
+    QCoreApplication::processEvents();
     struct Case {
         const char* name;
         bool helper;
         bool gameSource;
+        bool cardUnder;
         bool accepted;
         int index;
     };
     const Case cases[] = {
-        {"first shown container that is a target", true, true, true, 4},
-        {"the data source refuses", false, true, false, 0},
-        {"not a game card data source", true, false, false, 0},
+        {"first shown container that is a target", true, true, false, true, 4},
+        {"the target card under the point", true, true, true, true, 7},
+        {"the data source refuses", false, true, true, false, 0},
+        {"not a game card data source", true, false, false, false, 0},
     };
+    const QPoint dropPoint(30, 30);
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
+        std::unique_ptr<SolidItem> card;
+        if (each.cardUnder) {
+            board.setScale(1.0f);
+            card = std::make_unique<SolidItem>(&board, QSize(20, 20));
+            card->rescale();
+            const QPointF corner = board.getCanvasView()->mapToScene(dropPoint - QPoint(5, 5));
+            card->placeAt(0, static_cast<int>(corner.x()), static_cast<int>(corner.y()), 0);
+            card->show();
+            ASSERT_EQ(board.elementAt(dropPoint), 7);
+        }
         std::unique_ptr<CountingGameSource> reveal = revealOf({3, 4});
         HVCardDataSource* source = reveal.get();
         if (!each.gameSource)
@@ -208,7 +275,7 @@ TEST_F(GameCardDataSourceTest, ADropOnAGameContainerFallsBackToAShownContainer)
         source->setHelper(each.helper ? new DropHelper : nullptr);
         board.setDataSource(source);
         int index = -5;
-        EXPECT_EQ(board.acceptDrop(17, nullptr, QPoint(2, 2), &index), each.accepted);
+        EXPECT_EQ(board.acceptDrop(17, nullptr, dropPoint, &index), each.accepted);
         EXPECT_EQ(index, each.index);
         board.setDataSource(nullptr);
         source->setHelper(nullptr);

@@ -11,6 +11,7 @@
 #include "common/widgets/hvdeckvalidator.h"
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvtimerbar.h"
+#include "testsupport/messagecapture.h"
 #include "testsupport/scripteddeckrules.h"
 
 #include <QFile>
@@ -190,10 +191,13 @@ TEST_F(LimitedDeckBuilderTest, TheDraftClockFollowsItsActionsAndOthersAreDropped
     EXPECT_EQ(clock->maxTime(), kTimerSeconds);
     deliver(79, std::string("draftTimer"), 120);
     EXPECT_EQ(clock->maxTime(), 120);
+    MessageCapture messages;
     deliver(79, std::string("otherTimer"), 300);
+    EXPECT_TRUE(messages.texts().empty()) << "another clock's action is well shaped";
     deliver(79, 5, 300);
     deliver(79, std::string("draftTimer"));
     EXPECT_EQ(clock->maxTime(), 120);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>(2, "Display action 79 of the wrong shape dropped"));
 }
 
 TEST_F(LimitedDeckBuilderTest, TheTournamentDeckOpensWhenStoredAndWhenThePoolArrives)

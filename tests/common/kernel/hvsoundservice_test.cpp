@@ -1,4 +1,5 @@
 #include "common/kernel/hvsoundservice.h"
+#include "testsupport/assertions.h"
 #include "testsupport/messagecapture.h"
 #include "testsupport/processstateguard.h"
 #include "testsupport/qtapplication.h"
@@ -267,6 +268,8 @@ TEST_F(SoundServiceTest, IndexesOfSoundsThatCannotBeLoaded)
     EXPECT_EQ(service.getIndex(kMissingID), 12);
     EXPECT_TRUE(messages.texts().empty());
     EXPECT_EQ(service.getIndex(kFirstExtraID), 13);
+    // A sound without a name is no sound to load.
+    EXPECT_HV_ASSERT(service.loadSound(QString(), service.getBuffer(13)), "soundFileName");
 
     messages.clear();
     service.playSound(HVSoundService::kNoSound);

@@ -42,7 +42,7 @@ const QColor kButtonLeft(200, 0, 0), kMiddle(0, 200, 0), kButtonRight(0, 0, 200)
     kUpPressed(128, 255, 0), kJunctionLeft(255, 128, 0), kJunctionRight(0, 128, 255), kBoxTop(40, 40, 160),
     kRowFill(160, 40, 40), kHighlight(240, 240, 240), kHighlightEnd(60, 0, 60), kBoxFill(0, 90, 0),
     kBoxEdge(90, 60, 30), kBronze(140, 90, 40), kGold(250, 200, 0), kStaff(0, 0, 90),
-    kDeckBuilder(0, 90, 90), kParchmentTone(235, 225, 190);
+    kDeckBuilder(0, 90, 90), kParchmentTone(235, 225, 190), kSilver(190, 190, 200), kVolunteer(0, 120, 0);
 
 std::map<std::string, SolidPicture> skinPictures()
 {
@@ -90,7 +90,9 @@ protected:
                            {"playerlist_icon_bronze", {{6, 6}, kBronze}},
                            {"playerlist_icon_gold", {{6, 6}, kGold}},
                            {"playerlist_icon_staff", {{6, 6}, kStaff}},
-                           {"playerlist_icon_deckbuilder", {{6, 6}, kDeckBuilder}}});
+                           {"playerlist_icon_deckbuilder", {{6, 6}, kDeckBuilder}},
+                           {"playerlist_icon_silver", {{6, 6}, kSilver}},
+                           {"playerlist_icon_volunteer", {{6, 6}, kVolunteer}}});
         ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("_Generic", HVPixmapFactory::kSkinImage));
         ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("demoimages", HVPixmapFactory::kGeneralImage));
         mStyle = std::make_unique<HVStyle>();
@@ -331,6 +333,40 @@ TEST_F(StyleTest, ScrollBarsGetTheSkinTrackTheHorizontalOneTurned)
     EXPECT_EQ(horizontal.size(), QSize(4, 16));
     EXPECT_EQ(vertical.toImage().pixelColor(0, 0), kMiddle);
     EXPECT_TRUE(view.verticalScrollBar()->autoFillBackground());
+}
+
+// Staff and volunteers by their groups first, then the deck builder's
+// status, then the overall rating's band.
+TEST_F(StyleTest, PlayerIconsFollowRoleStatusAndRatingBands)
+{
+    TestMainWindow window(nullptr, "main", false);
+    const struct {
+        const char* group;
+        int status;
+        int rating;
+        QColor icon;
+    } cases[] = {
+        {nullptr, 2, 1749, kBronze},     {nullptr, 2, 1750, kSilver},   {nullptr, 2, 1899, kSilver},
+        {nullptr, 2, 1900, kGold},       {nullptr, 6, 1950, kDeckBuilder}, {"Volunteer", 6, 1950, kVolunteer},
+        {"Staff", 6, 1950, kStaff},      {"Halvern", 2, 1700, kStaff},
+    };
+    int accountID = 400;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << (each.group ? each.group : "no group") << " " << each.status << " "
+                                        << each.rating);
+        Account* account = AccountRegistry::instance()->findOrCreate(++accountID);
+        if (each.group) {
+            ValueData groups;
+            groups.ensureStringList();
+            groups.getValueAsStringList().push_back(each.group);
+            account->setProperty(Account::kGroupNamesKey, groups);
+        }
+        account->setStatus(each.status);
+        ValueData rating;
+        rating.setInteger(each.rating);
+        account->getPropertySet().setProperty(4040, rating);
+        EXPECT_EQ(window.playerListIcon(accountID).toImage().pixelColor(0, 0), each.icon);
+    }
 }
 
 TEST_F(StyleTest, UserRowsTakeTheAccountsNameIconAndStatusColour)

@@ -252,12 +252,18 @@ TEST_F(TextChunkListTest, WrappingAndClippingAtTheEdges)
         {"a word wrapping below the bottom is blanked", "aaa bbb", wordBreak, QRect(0, 0, 25, 5), {"aaa "}},
         {"a break after a wrapped line starts afresh", "x<br>aaaaaaaaaa", wordBreak | noClip, QRect(0, 0, 25, 400),
          {"x", "aaaaaaaaaa"}},
+        {"a space before a break leaves no word start", "a b<br>cccccccccc", wordBreak | noClip,
+         QRect(0, 0, 25, 400), {"a b", "cccccccccc"}},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         HVTextChunkList list;
         parse(list, each.text, 1, each.flags, each.rect);
         EXPECT_EQ(lineTexts(list), each.lines);
+        // No glyph is moved left of the rectangle.
+        for (const auto& chunk : list.chunks())
+            for (int index = 0; index < chunk->glyphCount(); ++index)
+                EXPECT_GE(chunk->glyphs()[index].x, 0) << index;
     }
     // Clipped at the right edge: the characters after the pen passed it.
     HVTextChunkList clipped;

@@ -192,6 +192,20 @@ TEST_F(TextEngineTest, RightAlignedBreaksPutEachLineFlushRight)
         EXPECT_LE(line.left(), 2);
 }
 
+// Lines drawn one by one into a caller's buffer let it go at the end: a
+// later draw without a buffer of its own writes nothing into it.
+TEST_F(TextEngineTest, ACallerBufferIsForgottenOnceItsLinesAreDrawn)
+{
+    QImage image = drawIntoBuffer("a<br>b", 14, QRect(0, 0, 120, 120), kAlignRight | kAlignTop);
+    ASSERT_FALSE(inkRect(image).isEmpty());
+    const QImage drawn = image.copy();
+    MessageCapture messages;
+    HVTextEngine::instance()->drawText("c", 14, 1, nullptr, image.rect(), QRect(0, 0, 120, 120), kRedRgb,
+                                       kAlignLeft | kAlignTop, 0);
+    EXPECT_TRUE(messages.contains("HVTextEngine::renderText(): NULL bitmapBits, bailing out."));
+    EXPECT_EQ(image, drawn);
+}
+
 // A broken line that wraps pushes the lines after it down by its wrapped
 // lines: no line is drawn over another, whichever alignment breaks them.
 TEST_F(TextEngineTest, ALineThatWrapsBeforeABreakKeepsTheNextLineBelowIt)

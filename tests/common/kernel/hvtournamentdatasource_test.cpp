@@ -221,7 +221,8 @@ TEST_F(TournamentSourceTest, TournamentInfoOfARunningTournament)
     HVGenericDialog* dialog = onlyDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->dialogTitle(), "Tournament Info");
-    EXPECT_EQ(dialog->findChild<HVLabel*>("infoLabel")->text(),
+    const QString withoutLimits = dialog->findChild<HVLabel*>("infoLabel")->text();
+    EXPECT_EQ(withoutLimits,
               "<b>Title</b>:       Cup &amp; Co Constructed Standard (1 vs. 1)\n"
               "<b>Format</b>: Standard\n"
               "<b>Match Structure</b>: Single Match\n"
@@ -237,6 +238,15 @@ TEST_F(TournamentSourceTest, TournamentInfoOfARunningTournament)
     EXPECT_EQ(rowTexts(*list, 1), QStringList({"Ann <1>", "Bo"}));
     EXPECT_EQ(rowTexts(*list, 2), QStringList({"10", "8"}));
     EXPECT_EQ(rowTexts(*list, 3), QStringList({"Playing Bo", "Invalid Deck"}));
+    closeDialogs();
+
+    // The entry limits, when there are any, close the text.
+    lobby->setEntryLimits({"Restricted", "At least 3 active premier points"});
+    mSource.createGetElementInfoDialog(851);
+    dialog = onlyDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<HVLabel*>("infoLabel")->text(),
+              withoutLimits + "<b>Limits:</b>: Restricted, At least 3 active premier points.\n");
     closeDialogs();
 
     lobby->setTournamentRound(-1);

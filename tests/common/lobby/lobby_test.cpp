@@ -132,6 +132,16 @@ TEST_F(JoinCheckTest, EachRuleRefusesWithItsText)
         std::function<void(JoinCheckTest&)> arrange;
         std::string expected;
     };
+    // The match's rating rule (threshold, comparison, kind) and my rating of
+    // that kind.
+    const auto ratingRule = [](int32_t threshold, int32_t comparison, int32_t kind, int32_t mine) {
+        return [=](JoinCheckTest& t) {
+            t.mMatch->setFirstSetProperty(4062, integerValue(threshold));
+            t.mMatch->setFirstSetProperty(4063, integerValue(comparison));
+            t.mMatch->setFirstSetProperty(4061, integerValue(kind));
+            t.mMe->setProperty(kind, integerValue(mine));
+        };
+    };
     const Case cases[] = {
         {"open", [](JoinCheckTest&) {}, "unchanged"},
         {"started", [](JoinCheckTest& t) { t.mMatch->setStarted(true); }, "The match has already started."},
@@ -170,30 +180,20 @@ TEST_F(JoinCheckTest, EachRuleRefusesWithItsText)
          "unchanged"},
         {"not invited", [](JoinCheckTest& t) { t.mMatch->setFirstSetProperty(4059, integerListValue({20, 31})); },
          "This match is restricted to invited users."},
-        {"rating too low",
-         [](JoinCheckTest& t) {
-             t.mMatch->setFirstSetProperty(4062, integerValue(1500));
-             t.mMatch->setFirstSetProperty(4061, integerValue(4041));
-             t.mMatch->setFirstSetProperty(4063, integerValue(3));
-             t.mMe->setProperty(4041, integerValue(1500));
-         },
+        {"rating too low", ratingRule(1500, 3, 4041, 1500),
          "This match is restricted to users with a constructed rating greater than 1500."},
-        {"rating below for another comparison",
-         [](JoinCheckTest& t) {
-             t.mMatch->setFirstSetProperty(4062, integerValue(1500));
-             t.mMatch->setFirstSetProperty(4063, integerValue(4));
-             t.mMatch->setFirstSetProperty(4061, integerValue(4042));
-             t.mMe->setProperty(4042, integerValue(1499));
-         },
-         "unchanged"},
-        {"rating at or above for another comparison",
-         [](JoinCheckTest& t) {
-             t.mMatch->setFirstSetProperty(4062, integerValue(1500));
-             t.mMatch->setFirstSetProperty(4063, integerValue(4));
-             t.mMatch->setFirstSetProperty(4061, integerValue(4040));
-             t.mMe->setProperty(4040, integerValue(1500));
-         },
+        {"rating below for another comparison", ratingRule(1500, 4, 4042, 1499), "unchanged"},
+        {"rating at or above for another comparison", ratingRule(1500, 4, 4040, 1500),
          "This match is restricted to users with a overall rating less than 1500."},
+        {"greater than or equal at the threshold", ratingRule(1500, 6, 4042, 1500), "unchanged"},
+        {"greater than or equal below the threshold", ratingRule(1500, 6, 4042, 1499),
+         "This match is restricted to users with a multiplayer rating greater than or equal to 1500."},
+        {"less than or equal at the threshold", ratingRule(1500, 5, 4043, 1500), "unchanged"},
+        {"less than or equal above the threshold", ratingRule(1500, 5, 4043, 1501),
+         "This match is restricted to users with a sealed rating less than or equal to 1500."},
+        // This client keeps no guilds: the host and I are of the same one.
+        {"guild only, the same guild",
+         [](JoinCheckTest& t) { t.mMatch->setFirstSetProperty(4005, integerListValue({4})); }, "unchanged"},
         {"rating rule off", [](JoinCheckTest& t) { t.mMatch->setFirstSetProperty(4062, integerValue(0)); },
          "unchanged"},
         {"started comes first",

@@ -41,6 +41,8 @@ TEST(LobbyServiceTest, KeepsTheFirstLobbyOfAGroupID)
     {
         const auto second = registeredLobby(8);
         EXPECT_EQ(LobbyService::instance()->getLobby(8), first.get());
+        LobbyService::instance()->removeLobby(second.get());
+        EXPECT_EQ(LobbyService::instance()->getLobby(8), first.get());
     }
     EXPECT_EQ(LobbyService::instance()->getLobby(8), first.get());
 }

@@ -1,4 +1,5 @@
 #include "common/all/componentfactory.h"
+#include "common/all/corefactories.h"
 #include "common/networking/game_command/gamecommand.h"
 #include "common/networking/networkcommand_systemmessage.h"
 #include "common/networking/networkingfactories.h"
@@ -69,10 +70,23 @@ TEST_F(NetworkFramesTest, AFrameThatCannotBeReadIsSkipped)
         Bytes(message.begin(), message.end() - 2),         // cut short
         compactInteger(22) + compactInteger(1),            // a value, no command
     };
+    registerCoreFactories(); // the value's class has a factory, and is no command
+    ClientApplication::instance()->setDebugLogging(true);
     for (const Bytes& payload : cases)
         receive(frameOf(payload) + frameOf(systemMessage("next")));
     EXPECT_EQ(takeActions(), std::vector<std::string>(std::size(cases), "24 next"));
     EXPECT_NE(mLogs.read("hv_error.log").find("Skipped a received frame of class 4242"), std::string::npos);
+    // The network log tells a class without a factory from a read that failed.
+    const std::string log = mLogs.read("hv_network.log");
+    const auto count = [&log](const std::string& line) {
+        size_t found = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("couldn't get ClassId\n"), 1u) << log;
+    EXPECT_EQ(count("couldn't get newObject\n"), 1u) << log;
+    EXPECT_EQ(count("coulnd't get networkcommand\n"), 2u) << log;
 }
 
 TEST_F(NetworkFramesTest, AFrameLongerThanAnyMessageLosesTheConnection)

@@ -15,6 +15,7 @@
 #include "common/node/nodetarget.h"
 #include "common/node/valuenode.h"
 #include "common/property/action.h"
+#include "common/property/actiondb.h"
 #include "common/rules/evaluationstate.h"
 #include "testsupport/assertions.h"
 #include "testsupport/streambytes.h"
@@ -212,9 +213,12 @@ TEST_F(ActionNodeTest, TargetHandlersSetTheTargetForTheLoopAndRestoreIt)
          "trying to check owner of a card with no owner!"},
         {kTarget3NodeTarget, {5}, nullptr, false, nullptr, true, "Couldn't get target 3!"},
         {kActivePlayerNodeTarget, {5}, nullptr, true, holderCard, true, "target == activePlayer"},
+        {kLastOwnerNodeTarget, {5}, [&](EvaluationEnvironment& e) { e.setLastOwner(holder); }, true, holder, true,
+         "Last OwnerCard:  (unloaded card)"},
     };
     for (const auto& c : cases) {
         mEnvironment.setTarget2(nullptr);
+        mEnvironment.setLastOwner(nullptr);
         mEnvironment.setWithEnterState(false);
         mEnvironment.setCurrentEvaluationState(kEvaluatingEffects);
         if (c.prepare)
@@ -321,6 +325,71 @@ TEST_F(ActionNodeTest, TokenKeywordsBuildOneCommandPerMapEntryAndNothingElse)
     ASSERT_EQ(effects().size(), 2u);
     EXPECT_EQ(effect<CommandObject_AddToken>(0)->getPropertyKey(), 4);
     EXPECT_EQ(effect<CommandObject_AddToken>(1)->getPropertyKey(), 9);
+}
+
+TEST_F(ActionNodeTest, EachKeywordBuildsItsCommand)
+{
+    // The commands that take useTarget are built with false here, so that
+    // they must act on the origin card instead of the environment's target.
+    enum Acts { kNoTarget, kOnOrigin };
+    const std::unique_ptr<ValueData> filter = treeValueOf(MacroNode());
+    const ValueData six = integerValue(6);
+    auto* action = new Action;
+    action->setActionID(9101);
+    ActionDB::instance().addToCache(action);
+    mEnvironment.setCurrentAction(action);
+    const struct
+    {
+        int32_t key;
+        int32_t classID;
+        Acts acts;
+        const char* traceLine;
+        const ValueData* value = nullptr;
+    } keywords[] = {
+        {3, 203, kNoTarget, "Adding uninstalled action\n"},
+        {4, 197, kNoTarget, "Adding discard of (unloaded card)\n"},
+        {5, 179, kOnOrigin, "Adding keyword:  (value integer 6)\n"},
+        {6, 180, kOnOrigin, "Remove Keyword:  (value integer 6)\n"},
+        {7, 217, kOnOrigin, "Adding suppress effect:  (value integer 6)\n"},
+        {8, 218, kOnOrigin, "Remove SuppressEffect:  (value integer 6)\n"},
+        {9, 212, kNoTarget, "Adding ValidActionFilter:  (value unhandled type: expression tree)\n", filter.get()},
+        {10, 187, kNoTarget, "Attach (value integer 6)\n"},
+        {11, 186, kNoTarget, "Cancel All\n"},
+        {12, 198, kNoTarget, "Cancel Event\n"},
+        {14, 220, kNoTarget, "Remove a Mod Attr filter\n"},
+        {15, 225, kNoTarget, "adding inherited game text\n"},
+        {16, 226, kNoTarget, "removing inherited game text\n"},
+        {17, 181, kOnOrigin, "Add Attribute Modifier: 31\nWith Value:  (value integer 6)\n"},
+        {18, 315, kNoTarget, "Adding Clone\n"},
+        {19, 327, kNoTarget, "Suppress GameText \n"},
+        {20, 345, kNoTarget, "Set Property\n"},
+        {73, 371, kNoTarget, "IntroduceCard:  (value integer 6)\n"},
+        {77, 375, kNoTarget, "Ready Card\n"},
+        {78, 376, kNoTarget, "Unready Card\n"},
+        {82, 382, kNoTarget, "PauseDisplay:  (value integer 6)\n"},
+    };
+    for (const auto& keyword : keywords) {
+        SCOPED_TRACE(testing::Message() << "keyword " << keyword.key);
+        ActionNode node;
+        node.setPropertyKey(31);
+        ValueData value(keyword.value ? *keyword.value : six);
+        trace();
+        EXPECT_TRUE(node.buildCommandObject(keyword.key, value, &mEnvironment, false));
+        const std::string traced = trace();
+        EXPECT_NE(traced.find(keyword.traceLine), std::string::npos) << traced;
+        const CommandObjectList built = effects();
+        ASSERT_EQ(built.size(), 1u);
+        EXPECT_EQ(built[0]->getClassID(), keyword.classID);
+        if (keyword.acts == kOnOrigin)
+            EXPECT_EQ(built[0]->getTarget(), mOrigin);
+        mEnvironment.deleteEffectCommandObjects();
+    }
+
+    ActionNode node;
+    ValueData value(six);
+    EXPECT_TRUE(node.buildCommandObject(99, value, &mEnvironment, true));
+    EXPECT_NE(trace().find("unknown nodePropertyKey:99\n"), std::string::npos);
+    EXPECT_TRUE(effects().empty());
 }
 
 TEST_F(ActionNodeTest, DummyEventKeywordMakesItsValueAnIntegerAndNamesTheParties)

@@ -225,33 +225,42 @@ TEST_F(SetEnvironmentNodeTest, TheTargetQueryAnswersWithTheTargetSet)
     offerCards(2);
     const CardList offered = {mCards[3]};
     // A build that finds no card fails; the custom card list still gives the
-    // offered list back, the two targets leave it empty.
+    // offered list back, the two targets leave it empty. A built target 2
+    // becomes the target-2 card list and gives the offered list back.
     struct QueryCase
     {
         int32_t playArea;
         bool target2Missing;
         bool built;
         CardList expected;
+        bool tracesLeaving;
     };
     const std::vector<QueryCase> cases = {
-        {kTargetPlayArea, false, true, {mCards[0]}},
-        {kTarget2PlayArea, false, true, offered},
-        {kTarget2PlayArea, true, true, {mCards[0]}},
-        {56, false, true, offered},
-        {kTargetPlayArea, false, false, {}},
-        {kTarget2PlayArea, true, false, {}},
-        {56, false, false, offered},
+        {kTargetPlayArea, false, true, {mCards[0]}, false},
+        {kTarget2PlayArea, false, true, offered, false},
+        {kTarget2PlayArea, true, true, offered, true},
+        {56, false, true, offered, false},
+        {kTargetPlayArea, false, false, {}, false},
+        {kTarget2PlayArea, true, false, {}, false},
+        {56, false, false, offered, false},
     };
     for (const QueryCase& query : cases) {
-        SCOPED_TRACE(testing::Message() << query.playArea << (query.built ? " built" : " not built"));
+        SCOPED_TRACE(testing::Message() << query.playArea << (query.built ? " built" : " not built")
+                                        << (query.target2Missing ? " target 2 missing" : ""));
         mEnvironment.setTarget2Missing(query.target2Missing);
+        mEnvironment.setTarget2CardList({});
         auto node = builder(query.playArea, query.built ? *mAllCandidates : *mNoCandidates);
         CardList targets = offered;
+        trace();
         EXPECT_EQ(node->getValidTargets(targets, &mEnvironment), query.built);
         EXPECT_EQ(targets, query.expected);
         EXPECT_EQ(mEnvironment.getDepth(), 0);
+        const bool builtTarget2 = query.built && query.playArea == kTarget2PlayArea;
+        EXPECT_EQ(mEnvironment.getTarget2CardList(), builtTarget2 ? CardList{mCards[0]} : CardList{});
+        EXPECT_EQ(trace().find("needtarget2 and in a settarget2 node, so leaving the valid targets as only what was "
+                               "set.\n") != std::string::npos,
+                  query.tracesLeaving);
     }
-    EXPECT_EQ(mEnvironment.getTarget2CardList(), CardList{mCards[0]});
 
     // A failed test empties the list; a number job gives it back.
     SetEnvironmentNode test;

@@ -8,6 +8,7 @@
 #include "testsupport/streambytes.h"
 #include "testsupport/values.h"
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -55,6 +56,7 @@ TEST_F(ValueNodeTest, EachKindOfNodeAnswersFromItsSource)
 {
     const auto none = [](EvaluationEnvironment&, Game&) {};
     const ValueData range33 = randomRange(integerValue(3), integerValue(3));
+    const ValueData widest = randomRange(integerValue(INT32_MIN), integerValue(INT32_MAX));
     const std::vector<ValueNodeKindCase> cases = {
         {"Constant", 0, integerValue(5), none, true, integerValue(5), "    (value integer 5)\n"},
         {"False", 66, {}, none, false, booleanValue(false), "    False node, this is always false\n"},
@@ -74,6 +76,7 @@ TEST_F(ValueNodeTest, EachKindOfNodeAnswersFromItsSource)
         {"UnsetGameOption", 80, stringValue("lives"), none, true, integerValue(0), "    Got Value:  (value integer 0)\n"},
         {"GameOptionNeedsAName", 80, integerValue(1), none, false, booleanValue(false), "    mValue is not a string!\n"},
         {"EmptyRandomSpread", 24, range33, none, false, integerValue(0), "    Invalid random spread\n"},
+        {"SpreadBeyondTheDraws", 24, widest, none, false, integerValue(0), "    Invalid random spread\n"},
         {"RandomNeedsARange", 24, integerValue(3), none, false, integerValue(0), "    Got non intValueMap\n"},
     };
     for (const ValueNodeKindCase& kind : cases) {
@@ -109,7 +112,8 @@ TEST_F(ValueNodeTest, ARandomNumberLiesWithinTheResolvedEndpoints)
         int32_t high;
         int32_t lowest;
     };
-    const std::vector<Range> ranges = {{integerValue(1), 6, 1}, {ValueData(*lowFromRule), 5, 4}};
+    const std::vector<Range> ranges = {
+        {integerValue(1), 6, 1}, {ValueData(*lowFromRule), 5, 4}, {integerValue(0), INT32_MAX - 1, 0}};
     for (const Range& range : ranges) {
         ValueNode node;
         node.setNodeProperty(ValueNode::kRandomNodeProperty);

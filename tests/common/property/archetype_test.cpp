@@ -109,6 +109,7 @@ TEST_F(ArchetypeTest, SortTextIsNormalised)
         {"Pay <symbol>\xa6</symbol> or \xb1", "pay 3 or ttt symbol"},
         {"\xc9t\xe9 \xd6ko", "ete oko"},
         {"an  Apple", "apple"},
+        {"Gain 2 \x80 and \x8f", "gain 2 life and production"},
     };
     for (const auto& testCase : cases) {
         ValueData text = stringValue(testCase.text);
@@ -117,6 +118,29 @@ TEST_F(ArchetypeTest, SortTextIsNormalised)
     }
     ValueData number = integerValue(3);
     EXPECT_FALSE(archetype.normalizeSortText(number, 0));
+}
+
+// An archetype sorted in the language its argument names.
+class SortLanguageArchetype : public Archetype
+{
+public:
+    int32_t getSortLanguage(int32_t argument) const override { return argument; }
+};
+
+TEST_F(ArchetypeTest, SortMarkersBecomeTheWordsOfTheSortLanguage)
+{
+    const SortLanguageArchetype archetype;
+    const struct {
+        int32_t language;
+        const char* normal;
+    } cases[] = {
+        {1, "life fleet"}, {2, "leben flotte"}, {3, "vie flotte"}, {5, "vida flota"}, {6, "\x80 \x86"},
+    };
+    for (const auto& testCase : cases) {
+        ValueData text = stringValue("\x80 \x86");
+        EXPECT_TRUE(archetype.normalizeSortText(text, testCase.language));
+        EXPECT_EQ(text.getValueAsString(), testCase.normal) << testCase.language;
+    }
 }
 
 TEST_F(ArchetypeTest, PronounsAndSelfMarkers)

@@ -342,10 +342,11 @@ TEST_F(DeckTest, IdsThatWouldLeaveTheDeckDirectoryAreRefused)
 
 namespace {
 
-// The log of a text export that failed names the file and a reason.
+// The log of a text export that failed names the file and, on a line of its
+// own, a reason.
 bool failedWriteOf(const std::string& log, const std::string& fileName)
 {
-    const std::string start = "Couldn't write " + fileName + ": ";
+    const std::string start = "Couldn't open " + fileName + " for writing!\n";
     return log.starts_with(start) && log.ends_with("\n\n") && log.size() > start.size() + 2;
 }
 

@@ -4,8 +4,8 @@
 #include "common/property/action.h"
 #include "common/property/actiondb.h"
 #include "common/rules/evaluationenvironment.h"
-#include "common/rules/evaluationstate.h"
 #include "testsupport/assertions.h"
+#include "testsupport/costcommand.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/rulestestgame.h"
 #include "testsupport/testfactories.h"
@@ -53,12 +53,7 @@ public:
     {
         const bool affordable = !isUnaffordable(environment->getTargetCard())
             && !isUnaffordable(environment->getTarget2Card());
-        auto* cost = new AffordCommand(affordable);
-        cost->addToGame(getGame());
-        const int32_t state = environment->getCurrentEvaluationState();
-        environment->setCurrentEvaluationState(kEvaluatingCosts);
-        environment->addCommandObject(cost);
-        environment->setCurrentEvaluationState(state);
+        addCostCommand(environment, new AffordCommand(affordable));
         return true;
     }
 
@@ -209,4 +204,17 @@ TEST_F(TargetAcquisitionTest, TheSecondTargetIsTheSecondOfSeveralKeptCards)
         EXPECT_EQ(environment.getTarget2CardList(), cases[i].kept) << "case " << i;
         EXPECT_EQ(sLiveCostCommands, 0);
     }
+}
+
+TEST_F(TargetAcquisitionTest, WithoutAnActionEverySecondTargetIsKeptUnchecked)
+{
+    mOrigin->mValidTargets = {mCards[0]};
+    mOrigin->mTarget2Hints = mCards;
+    mOrigin->mUnaffordable = mCards;
+    mEnvironment.setCurrentAction(nullptr);
+
+    EXPECT_EQ(mEnvironment.getTarget2WithEnterState(), mCards[1]);
+    EXPECT_EQ(mEnvironment.getTarget2CardList(), mCards);
+    EXPECT_EQ(sLiveCostCommands, 0);
+    EXPECT_EQ(mGame.generalLog().find("Checking Costs versus card2: "), std::string::npos);
 }

@@ -1,13 +1,22 @@
 #include "common/all/binarystream.h"
 #include "common/all/componentfactory.h"
 #include "common/all/exception.h"
+#include "common/client/displayaction.h"
+#include "common/game/cardfixture.h"
+#include "common/game/containmenttype.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
+#include "common/networking/game_command/gamecommand_actionplayed.h"
+#include "common/networking/game_command/gamecommand_cardselected.h"
 #include "common/property/action.h"
 #include "common/property/actiondb.h"
 #include "common/state/actionplayedstate.h"
 #include "common/state/playstatefixture.h"
 #include "common/state/processeventemissionstate.h"
 #include "common/state/stackbalance.h"
+#include "testsupport/networkdefaults.h"
 #include "testsupport/streambytes.h"
+#include "testsupport/values.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +110,19 @@ public:
 
 private:
     Journal& mJournal;
+};
+
+// A scripted card that goes where it is moved.
+class MovingScriptedCard : public ScriptedCard
+{
+public:
+    using ScriptedCard::ScriptedCard;
+
+    bool moveHook(PlayElement* element, int32_t mode) override
+    {
+        moveTo(element, kPlayAreaContainmentType);
+        return true;
+    }
 };
 
 // The emission of an event: notes it and ends at once.
@@ -336,17 +358,62 @@ TEST_F(ActionPlayedStateTest, PreventersAreAskedLastToFirst)
     EXPECT_EQ(mJournal, (Journal{"ask 2", "ask 1", "emit", "enter play", "do effect", "delete effect", "restore bottom 0"}));
 }
 
+// Player 2 prevents player 1's play. Only a card's play goes to the discard
+// pile; only a card with a title is named to the seats, each reading its own
+// text.
 TEST_F(ActionPlayedStateTest, APreventedPlayRunsThePreventionInsteadOfTheEffects)
 {
-    StackBalance balance(*mMachine);
-    EXPECT_TRUE(play(1));
-    mJournal.clear();
-    ActionPlayedState* state = current();
-    ASSERT_NE(state, nullptr);
-    EXPECT_TRUE(state->setPreventingPlayers({2}));
-    EXPECT_TRUE(state->buttonPressed(2, 1));
-    EXPECT_EQ(takeResult(), 1);
-    EXPECT_EQ(mJournal, (Journal{"ask 2", "do prevent", "delete prevent", "restore bottom 0"}));
+    const struct
+    {
+        const char* name;
+        bool playAction;
+        bool titled;
+    } cases[] = {
+        {"a titled play", true, true},
+        {"a titled action that is no play", false, true},
+        {"an untitled play", true, false},
+    };
+    // Definitions answer for the account of the client application.
+    setTestNetworkDefaults();
+    const Archetype* probe = CardTest::addDefinition(7, "Probe");
+    mAction->setDefaultAction(true);
+    for (const auto& entry : cases) {
+        for (const int32_t reader : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << entry.name << ", read by player " << reader);
+            mGame.setMyPlayerID(reader);
+            auto* card = new MovingScriptedCard(mJournal);
+            card->addCardToGameForPlayer(&mGame, 1);
+            if (entry.playAction)
+                card->mPlayActions.push_back(mAction);
+            if (entry.titled)
+                card->setArchetypeID(probe->getArchetypeID());
+            mCard = card;
+            mTurn->setActivePlayer(mGame.getPlayer(1));
+            StackBalance balance(*mMachine);
+            EXPECT_TRUE(play(1));
+            mJournal.clear();
+            ActionPlayedState* state = current();
+            ASSERT_NE(state, nullptr);
+            EXPECT_TRUE(state->setPreventingPlayers({2}));
+            mGame.deleteDisplayActions();
+            EXPECT_TRUE(state->buttonPressed(2, 1));
+            EXPECT_EQ(takeResult(), 1);
+            EXPECT_EQ(mJournal, (Journal{"ask 2", "do prevent", "delete prevent", "restore bottom 0"}));
+            EXPECT_EQ(card->getContainingElement() == mGame.getPlayer(1)->getPlayArea()->getDiscardPile(),
+                      entry.playAction);
+            std::string texts;
+            for (const DisplayAction* action : mGame.getDisplayActions()) {
+                if (action->getType() == 105)
+                    texts += action->getArg(1).getValueAsString();
+            }
+            const std::string markup =
+                "<cardtitle cardid=\"card|" + std::to_string(card->getElementID()) + "\">Probe</cardtitle>";
+            const std::string expected = reader == 2 ? "You prevent the action of " + markup + "."
+                                                     : mGame.getPlayer(2)->getNameMarkup() + " prevents " + markup +
+                                                           "'s action.";
+            EXPECT_EQ(texts, entry.titled ? expected : "");
+        }
+    }
 }
 
 TEST_F(ActionPlayedStateTest, ATargetChoiceWithoutCandidatesEndsThePlayOnce)
@@ -385,6 +452,111 @@ TEST_F(ActionPlayedStateTest, ACancelledTargetChoiceEndsThePlay)
     EXPECT_EQ(takeResult(), 0);
     // The candidate's costs were checked and the choice shown to player 1.
     EXPECT_EQ(mJournal, (Journal{"delete cost", "ask 1", "restore bottom 0"}));
+}
+
+// The target choice above the play ends: strategies 1 to 3 end the play and
+// give the turn back to the acting player from whoever had it, 2 handed down
+// and 3 kept as 1; strategy 4 hands 3 down and the play goes on, as the
+// acting player's, until the state its costs push ends it as strategy 3.
+TEST_F(ActionPlayedStateTest, ACancelledSubStateEndsOrContinuesThePlayByItsStrategy)
+{
+    mGame.setServerMode(true);
+    mCard->mNeedsTarget = true;
+    mCard->mCandidates = {mGame.addCard(2)};
+    const struct
+    {
+        int32_t strategy;
+        int32_t chooserID;
+        int32_t below;
+        Journal after;
+    } cases[] = {
+        {1, 2, 0, {"restore bottom 0"}},
+        {2, 2, 2, {"restore bottom 2"}},
+        {3, 2, 0, {"restore bottom 0"}},
+        {4, 1, 3, {"do cost", "delete cost", "restore bottom 3"}},
+    };
+    auto* window = dynamic_cast<WindowState*>(mMachine->getCurrentState());
+    ASSERT_NE(window, nullptr);
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.strategy);
+        window->setCancelStrategy(0);
+        mTurn->setActivePlayer(mGame.getPlayer(1));
+        StackBalance balance(*mMachine);
+        ASSERT_TRUE(play(1));
+        StateMachineState* choice = mMachine->getCurrentState();
+        ASSERT_EQ(choice->getClassID(), 250) << "a target choice waits above the play";
+        choice->getPreviousState()->setCancelStrategy(entry.strategy);
+        mTurn->setActivePlayer(mGame.getPlayer(entry.chooserID));
+        mJournal.clear();
+        EXPECT_TRUE(choice->cardSelected(entry.chooserID, mCard->mCandidates[0]->getElementID()));
+        EXPECT_EQ(mMachine->getCurrentState(), window);
+        EXPECT_EQ(window->getCancelStrategy(), entry.below);
+        EXPECT_EQ(mTurn->getActivePlayer(), mGame.getPlayer(1));
+        EXPECT_EQ(mJournal, entry.after);
+        delete mMachine->popReturnValueMap();
+    }
+}
+
+// The authority tells the other seats of a play: a play of neither kind as
+// the action played; an automatic or a dependent one only by its chosen
+// target, and not even that when the target came with the play.
+TEST_F(ActionPlayedStateTest, ThePlayIsAnnouncedByItsKind)
+{
+    mGame.setServerMode(true);
+    Card* candidate = mGame.addCard(2);
+    const std::string chosen = std::to_string(candidate->getElementID());
+    const struct
+    {
+        const char* name;
+        bool automatic;
+        bool dependent;
+        bool targetGiven;
+        std::string announced;
+    } cases[] = {
+        {"a plain play", false, false, false, "played " + chosen + ";"},
+        {"an automatic play", true, false, false, "selected " + chosen + ";"},
+        {"a dependent play", false, true, false, "selected " + chosen + ";"},
+        {"an automatic dependent play", true, true, false, ""},
+        {"an automatic play given its target", true, false, true, ""},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        mAction->setAutomatic(entry.automatic);
+        mCard->mNeedsTarget = !entry.targetGiven;
+        mCard->mCandidates = {candidate};
+        while (GameCommand* stale = mGame.popOutgoingCommand(2))
+            delete stale;
+        StackBalance balance(*mMachine);
+        auto* map = new ReturnValueMap;
+        map->setIntegerValue(kPlayerReturn, 1);
+        map->setIntegerValue(kCardPlayedReturn, mCard->getElementID());
+        map->setIntegerValue(kActionReturn, kPlayActionID);
+        map->setBooleanValue(kDependentActionReturn, entry.dependent);
+        if (entry.targetGiven)
+            map->setIntegerValue(kTarget1Return, candidate->getElementID());
+        mMachine->pushReturnValueMap(map);
+        mMachine->pushState(mMachine->createActionPlayedState());
+        if (!entry.targetGiven) {
+            StateMachineState* choice = mMachine->getCurrentState();
+            ASSERT_EQ(choice->getClassID(), 250) << "a target choice waits above the play";
+            EXPECT_TRUE(choice->cardSelected(1, candidate->getElementID()));
+        }
+        EXPECT_EQ(takeResult(), 1);
+        std::string announced;
+        while (GameCommand* sent = mGame.popOutgoingCommand(2)) {
+            const std::unique_ptr<GameCommand> owned(sent);
+            if (const auto* played = dynamic_cast<const GameCommand_ActionPlayed*>(sent)) {
+                EXPECT_EQ(played->getPlayerID(), 1);
+                EXPECT_EQ(played->getActionID(), kPlayActionID);
+                EXPECT_EQ(played->getOriginCardID(), mCard->getElementID());
+                announced += "played " + std::to_string(played->getTarget1ID()) + ";";
+            } else if (const auto* selected = dynamic_cast<const GameCommand_CardSelected*>(sent)) {
+                EXPECT_EQ(selected->getPlayerID(), 1);
+                announced += "selected " + std::to_string(selected->getSelectedCardID()) + ";";
+            }
+        }
+        EXPECT_EQ(announced, entry.announced);
+    }
 }
 
 TEST_F(ActionPlayedStateTest, TheStateRoundTripsAndStoresThePreventionPosition)

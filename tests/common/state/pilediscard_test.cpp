@@ -32,6 +32,13 @@ public:
     bool discardMoveHook(PlayElement* element, int32_t mode) override { return moveHook(element, mode); }
 };
 
+// A card that refuses every move, as one being discarded already does.
+class StuckCard : public DiscardHookCard
+{
+public:
+    bool moveHook(PlayElement* element, int32_t mode) override { return false; }
+};
+
 // One seat of a match of players 1 and 2: its game's turn has a machine
 // whose bottom state acts for player 1, whose hand holds the card whose
 // rule discards and whose draw deck the given number of cards. Seats made
@@ -441,4 +448,28 @@ TEST_F(PileDiscardTest, AMissingParameterFailsItsAssertion)
         EXPECT_HV_ASSERT(mirror->machine->pushState(new DiscardCardState(mirror->machine)), entry.expression);
         mirror->machine->clearStates();
     }
+}
+
+// A card the pile keeps is neither counted nor reported, so that no mirror
+// discards it; the step still ends with its synch point.
+TEST_F(PileDiscardTest, ACardThatCannotBeDiscardedIsNeitherCountedNorReported)
+{
+    auto authority = seat(true, 0);
+    auto* stuck = new StuckCard;
+    stuck->addCardToGameForPlayer(&authority->game, 1);
+    stuck->setArchetypeID(mArchetypeID);
+    stuck->moveTo(authority->drawDeck(), kPlayAreaContainmentType);
+    std::string name;
+    stuck->getName(name);
+    authority->game.generalLog(true);
+    {
+        StackBalance balance(*authority->machine);
+        authority->discard(1);
+        EXPECT_EQ(authority->waiting(), nullptr);
+        EXPECT_EQ(authority->handedBack(), 1);
+    }
+    EXPECT_EQ(authority->idsIn(authority->drawDeck()), std::vector<int32_t>{stuck->getElementID()});
+    EXPECT_TRUE(authority->cardsIn(authority->discardPile()).empty());
+    EXPECT_EQ(kindsOf(authority->sentToPlayer2()), "synch;");
+    EXPECT_NE(authority->game.generalLog().find("DiscardCardState could not discard " + name + "."), std::string::npos);
 }

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -358,6 +359,17 @@ TEST_F(ResponseWindowTest, AClientWaitsForTheAuthoritysWordOnEachPlayer)
     EXPECT_TRUE(opened->stateSpecificMessage(2, &some, &phase));
     EXPECT_EQ(opened->getWindowState(), DoublePassState::kAwaitingPlayerWindow);
     EXPECT_EQ(priority(), 2);
+    // The word on player 2 again, once priority was given, is refused and
+    // changes nothing.
+    const std::map<int32_t, bool> passes = opened->getPassedList();
+    mGame.generalLog(true);
+    EXPECT_FALSE(opened->stateSpecificMessage(2, &none, &phase));
+    EXPECT_NE(mGame.generalLog().find("DoublePass got a state-specific message in state " +
+                                      std::to_string(DoublePassState::kAwaitingPlayerWindow) + "."),
+              std::string::npos);
+    EXPECT_EQ(opened->getWindowState(), DoublePassState::kAwaitingPlayerWindow);
+    EXPECT_EQ(priority(), 2);
+    EXPECT_EQ(opened->getPassedList(), passes);
     mMachine.popState();
 }
 

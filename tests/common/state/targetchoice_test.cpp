@@ -1,11 +1,15 @@
 #include "common/all/componentfactory.h"
 #include "common/all/textutilities.h"
 #include "common/client/displayaction.h"
+#include "common/command/commandobject.h"
 #include "common/game/card.h"
 #include "common/node/expressiontreenode.h"
+#include "common/property/action.h"
+#include "common/property/actiondb.h"
 #include "common/state/gettargetstate.h"
 #include "common/state/playstatefixture.h"
 #include "common/state/stackbalance.h"
+#include "testsupport/costcommand.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/treevalue.h"
 
@@ -49,7 +53,7 @@ public:
     bool restoreState() override { return true; }
     int32_t getCurrentActionCardID() override { return mCardID; }
     int32_t getCurrentActionPlayerID() override { return 1; }
-    int32_t getCurrentActionID() override { return 0; }
+    int32_t getCurrentActionID() override { return mActionID; }
     bool buttonPressed(int32_t playerID, int32_t buttonID) override
     {
         mButtons.push_back(buttonID);
@@ -58,7 +62,51 @@ public:
     bool hasNoValidTargets() const { return mNoValidTargets; }
 
     int32_t mCardID;
+    int32_t mActionID = 0;
     std::vector<int32_t> mButtons;
+};
+
+// A cost that may be paid or not, as it was built.
+class FixedCost : public CommandObject
+{
+public:
+    explicit FixedCost(bool payable) : mPayable(payable) {}
+
+    bool checkPreconditions(EvaluationEnvironment* environment) override { return mPayable; }
+
+private:
+    bool mPayable;
+};
+
+// A played card whose action offers the given candidates and cannot be
+// paid for while the unaffordable card stands in the slot the check names:
+// target 1 or target 2.
+class CostedPlayCard : public Card
+{
+public:
+    bool getArchetypePlayActions(ActionList& actions, int32_t kind) override
+    {
+        actions.push_back(mAction);
+        return true;
+    }
+
+    bool getValidTargets(CardList& targets, EvaluationEnvironment* environment) override
+    {
+        targets = mOffered;
+        return true;
+    }
+
+    bool getCardActionCosts(Action* action, EvaluationEnvironment* environment) override
+    {
+        const Card* inSlot = mChecksTarget1 ? environment->getTargetCard() : environment->getTarget2Card();
+        addCostCommand(environment, new FixedCost(inSlot != mUnaffordable));
+        return true;
+    }
+
+    Action* mAction = nullptr;
+    CardList mOffered;
+    const Card* mUnaffordable = nullptr;
+    bool mChecksTarget1 = true;
 };
 
 // Player 1 chooses among a card of each player, on player 1's client.
@@ -331,4 +379,32 @@ TEST_F(TargetChoiceTest, TheArchiveCarriesTheCandidatesAfterTheBasePart)
     read(notACard, ok);
     EXPECT_FALSE(ok);
     mMachine->discardTopState();
+}
+
+// Candidates computed from the played card's action are offered only when
+// its costs can be paid with the candidate as target 1 (environment key 5
+// set) or as target 2 (key 5 cleared).
+TEST_F(TargetChoiceTest, ComputedCandidatesWhoseCostsFailAreNotOffered)
+{
+    constexpr int32_t kPlayActionID = 9101;
+    auto* action = new Action;
+    action->setActionID(kPlayActionID);
+    ActionDB::instance().addToCache(action);
+    auto* played = new CostedPlayCard;
+    played->addCardToGameForPlayer(&mGame, 1);
+    played->mAction = action;
+    played->mOffered = mCandidates;
+    played->mUnaffordable = mCandidates[0];
+    mRequester->mCardID = played->getElementID();
+    mRequester->mActionID = kPlayActionID;
+    for (const bool asTarget1 : {true, false}) {
+        SCOPED_TRACE(asTarget1 ? "as target 1" : "as target 2");
+        played->mChecksTarget1 = asTarget1;
+        mRequester->getEnvironment()->setTargetMissing(asTarget1);
+        StackBalance balance(*mMachine);
+        ASSERT_TRUE(mMachine->pushState(new GetTargetState(mMachine)));
+        EXPECT_EQ(takeOffers(), (std::vector<IntegerList>{{candidateID(1)}}));
+        EXPECT_TRUE(mMachine->getCurrentState()->buttonPressed(1, 1));
+        takeResult();
+    }
 }

@@ -15,6 +15,13 @@ TEST_F(CreateGameBarTest, OneCreateDialogAtATimeOpensFromTheBar)
     ASSERT_NE(bar, nullptr);
     HVPushButton* create = bar->findChild<HVPushButton*>("createGame");
     ASSERT_NE(create, nullptr);
+    // Busy with a match, the user creates none.
+    ASSERT_NE(sMainWindow, nullptr);
+    sMainWindow->setBusy(true);
+    QTest::mouseClick(create, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_TRUE(screen->findChildren<HVCreateGameDialog*>("createGameDialog").isEmpty());
+    EXPECT_FALSE(bar->dialogOpen());
+    sMainWindow->setBusy(false);
     QTest::mouseClick(create, Qt::LeftButton, {}, QPoint(4, 4));
     QTest::mouseClick(create, Qt::LeftButton, {}, QPoint(4, 4));
     QList<HVCreateGameDialog*> dialogs = screen->findChildren<HVCreateGameDialog*>("createGameDialog");

@@ -12,6 +12,7 @@
 #include "common/widgets/hvtimerbar.h"
 #include "lobbyfixture.h"
 
+#include <QResizeEvent>
 #include <QTimer>
 
 #include <optional>
@@ -161,6 +162,35 @@ TEST_F(DraftScreenTest, TheDraftsActionsReachTheirWidgetsAndNoOtherFilter)
     EXPECT_TRUE(mWindow->requests.empty());
     round(4);
     EXPECT_EQ(mWindow->requests.back(), std::make_pair(HVDraftScreen::kLimitedDeckBuilderScreen, kDraftLobby));
+}
+
+// The packs go in compact mode, are smaller in minor compact mode and are
+// back at their size above it.
+TEST_F(DraftScreenTest, TheBoostersFollowTheCompactModes)
+{
+    HVDraftScreen* screen = showDraft();
+    const auto boosters = makeAction(81, mFirst, mSecond, mFirst);
+    deliver(*boosters);
+    const struct {
+        int height;
+        bool shown;
+        float scale;
+        QSize pack;
+    } cases[] = {
+        {720, true, 0.2f, QSize(48, 67)},
+        {650, false, 0.2f, QSize(48, 67)},
+        {800, true, 0.3f, QSize(72, 101)},
+        {720, true, 0.2f, QSize(48, 67)},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.height);
+        QResizeEvent resize(QSize(1000, each.height), mWindow->size());
+        QCoreApplication::sendEvent(mWindow.get(), &resize);
+        HVDraftBoosters* packs = screen->draftBoosters();
+        EXPECT_EQ(!packs->isHidden(), each.shown);
+        EXPECT_FLOAT_EQ(packs->scale(), each.scale);
+        EXPECT_EQ(packs->packLabel(0)->pixmap().size(), each.pack);
+    }
 }
 
 TEST_F(DraftScreenTest, PicksAreMadeOnlyInRoundsOneToThree)

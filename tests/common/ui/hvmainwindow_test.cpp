@@ -1,3 +1,4 @@
+#include "common/all/clock.h"
 #include "common/client/clientapplication.h"
 #include "common/kernel/hvsettings.h"
 #include "common/networking/trade_command/tradecommand.h"
@@ -39,6 +40,25 @@ public:
     }
     bool answer = false;
     int asked = 0;
+};
+
+// A sound service that counts the beeps asked of it.
+class BeepCounter : public HVSoundService
+{
+public:
+    static BeepCounter* install()
+    {
+        deleteInstance();
+        auto* counter = new BeepCounter;
+        adoptInstance(counter);
+        return counter;
+    }
+    bool beep() override
+    {
+        ++mBeeps;
+        return true;
+    }
+    int mBeeps = 0;
 };
 
 // Closing the window as the window system closes it asks the current
@@ -409,6 +429,57 @@ TEST_F(MainWindowTest, TheTextSheetsColourTheTagsAndDropTheHiddenOnes)
     EXPECT_TRUE(all.toHtml().contains("card:7"));
     // A hidden element left open hides the rest; a stray end tag is dropped.
     EXPECT_EQ(HVMainWindow::chatOnlyStyleSheet().toHtml("a</bluetag><gamemsgtag>b<info>c"), "a");
+}
+
+// Mode 1 never beeps, mode 2 always, mode 0 only when the user is away: the
+// preference on and the window minimised or inactive.
+TEST_F(MainWindowTest, AttentionBeepsByModeAndAbsence)
+{
+    BeepCounter* sound = BeepCounter::install();
+    const struct {
+        int mode;
+        bool minimised;
+        bool preference;
+        int beeps;
+    } cases[] = {
+        {1, false, true, 0}, {1, true, true, 0},  {2, false, true, 1}, {2, true, false, 1},
+        {0, false, true, 0}, {0, true, true, 1},  {0, true, false, 0},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << each.mode << (each.minimised ? ", minimised" : ", active")
+                                        << (each.preference ? "" : ", preference off"));
+        HVSettings::instance()->writeAccountEntry("/prefs/requestAttention", each.preference);
+        if (each.minimised) {
+            mWindow->showMinimized();
+        } else {
+            mWindow->showNormal();
+            mWindow->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(mWindow.get()));
+        }
+        sound->mBeeps = 0;
+        mWindow->requestAttention(each.mode);
+        EXPECT_EQ(sound->mBeeps, each.beeps);
+    }
+    HVSoundService::deleteInstance();
+}
+
+TEST_F(MainWindowTest, ClosingTheMatchDialogClearsBusyAndTheMatchTimer)
+{
+    Lobby lobby;
+    lobby.setGroupID(60);
+    LobbyService::instance()->addLobby(&lobby);
+    ClientApplication* application = ClientApplication::instance();
+    application->setLobby(&lobby);
+    application->setCurrentAccount(61);
+    Clock::setFixedTime(1'000'000);
+    application->setMatchTimer(30);
+    mWindow->setBusy(true);
+    mWindow->closeMatchDialog();
+    EXPECT_FALSE(mWindow->isBusy());
+    Clock::setFixedTime(1'005'000);
+    application->updateTimers();
+    for (const auto& action : application->getDisplayActionQueue())
+        EXPECT_NE(action->getType(), 74) << "a match clock still ticking";
 }
 
 } // namespace

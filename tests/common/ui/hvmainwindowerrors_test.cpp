@@ -1,10 +1,12 @@
 #include "common/ui/hvgenericdialog.h"
+#include "common/widgets/hvlabel.h"
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvtextedit.h"
 #include "uifixture.h"
 
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -81,6 +83,48 @@ TEST_F(ErrorBoxTest, OkRecoversOnlyFromAFatalErrorInAViewAndQuitsWithAFailingSta
         EXPECT_TRUE(mWindow->findChildren<HVGenericDialog*>().isEmpty());
         EXPECT_EQ(mWindow->requests, each.requests);
     }
+}
+
+// Outside texts show as they stand, markup characters and all; only the
+// markup box reads its text as markup.
+TEST_F(ErrorBoxTest, MessageTextsShowTheirMarkupCharactersAsTheyStand)
+{
+    HVMainWindow* window = mWindow.get();
+    // The box's message label, and the width of the columns its text is
+    // drawn in (those that differ from its background somewhere).
+    const auto shown = [window](const std::function<void()>& show, QString& text) {
+        show();
+        const QList<HVGenericDialog*> boxes = window->findChildren<HVGenericDialog*>();
+        EXPECT_EQ(boxes.size(), 1);
+        HVLabel* label = boxes.isEmpty() ? nullptr : boxes.front()->findChild<HVLabel*>("messageLabel");
+        if (!label) {
+            ADD_FAILURE() << "no message label";
+            return 0;
+        }
+        text = label->text();
+        const QImage drawn = label->grab().toImage();
+        int first = drawn.width(), last = -1;
+        for (int x = 0; x < drawn.width(); ++x)
+            for (int y = 0; y < drawn.height(); ++y)
+                if (drawn.pixel(x, y) != drawn.pixel(0, 0)) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        delete boxes.front();
+        return last - first + 1;
+    };
+    QString text;
+    shown([&] { window->showError("a <b>b</b> & c"); }, text);
+    EXPECT_EQ(text, "a &lt;b&gt;b&lt;/b&gt; & c");
+    shown([&] { window->showSystemMessage("x < y"); }, text);
+    EXPECT_EQ(text, "x &lt; y");
+    // The tags of an outside text are drawn; read as markup they draw nothing.
+    const int plain = shown([&] { window->showError("x"); }, text);
+    const int tags = shown([&] { window->showError("<b></b>x"); }, text);
+    const int markup = shown([&] { window->showFatalMarkup("<b></b>x"); }, text);
+    EXPECT_EQ(text, "<b></b>x");
+    EXPECT_GT(tags, 3 * plain);
+    EXPECT_LT(markup, tags);
 }
 
 TEST_F(ErrorBoxTest, ServerErrorCodesHaveTheirTextsAndEveryOtherCodeTheUnknownOne)

@@ -24,6 +24,7 @@ namespace {
 constexpr int kMe = 10;
 constexpr int kBo = 20;
 constexpr int kIgnored = 30;
+constexpr int kUnknown = 777;
 
 // The user is account 10; 20 is "Bo <B>", a woman; 30 is ignored. The
 // window shows a first screen.
@@ -145,6 +146,7 @@ TEST_F(SessionTest, BuddyAndIgnoreNoticesNameTheOtherSideUnlessItIsIgnored)
         {66, kBo, kMe, true, false, {"<info>* You are now Bo &lt;B&gt;'s buddy.</info>"}},
         {66, kBo, kMe, false, true, {"<info>* Bo &lt;B&gt; withdraws her invitation to be a buddy.</info>"}},
         {66, kBo, kMe, false, false, {"<info>* Bo &lt;B&gt; is no longer your buddy.</info>"}},
+        {66, kUnknown, kMe, false, true, {"<info>* 777 withdraws their invitation to be a buddy.</info>"}},
         {66, kMe, kIgnored, true, false, {}},
         {60, kMe, kBo, true, false, {"<info>* You have been ignored by Bo &lt;B&gt;.</info>"}},
         {60, kBo, kMe, false, false, {"<info>* You are no longer being ignored by Bo &lt;B&gt;.</info>"}},
@@ -155,13 +157,15 @@ TEST_F(SessionTest, BuddyAndIgnoreNoticesNameTheOtherSideUnlessItIsIgnored)
         SCOPED_TRACE(testing::Message() << each.type << " " << each.first << " " << each.second << " " << each.flag);
         flushDeletes();
         if (each.requestOpen)
-            send(62, kBo, kMe);
+            send(62, each.first, kMe);
         lines();
         send(each.type, each.first, each.second, each.flag);
         EXPECT_EQ(lines(), each.lines);
         // The notice closes the request it answers.
         EXPECT_TRUE(openDialogs("requestAddBuddy").empty());
     }
+    // Naming the unknown account left the registry as it was.
+    EXPECT_EQ(AccountRegistry::instance()->find(kUnknown), nullptr);
 }
 
 TEST_F(SessionTest, PingsAndBuddyListChangesAreInformationLines)

@@ -216,8 +216,9 @@ TEST_F(MatchDialogTest, ClosingLeavesAtOnceUnlessATournamentPlayerSaysNo)
         int tournament;
         int league;
         int role;
-        // The warning's answer: a button, or "close" to close it otherwise;
-        // none when no warning is expected.
+        // The warning's answer: a button, "close" to close it otherwise or
+        // "destroy" to delete it while it runs; none when no warning is
+        // expected.
         const char* answer;
         bool leaves;
         int status;
@@ -229,6 +230,7 @@ TEST_F(MatchDialogTest, ClosingLeavesAtOnceUnlessATournamentPlayerSaysNo)
         {"a tournament player saying no", 900, 0, kPlayerRole, "leftbutton", false, 0},
         {"a tournament player whose warning is closed", 900, 0, kPlayerRole, "close", true, 2},
         {"a tournament player saying yes", 900, 0, kPlayerRole, "rightbutton", true, 2},
+        {"a tournament player whose warning is destroyed", 900, 0, kPlayerRole, "destroy", false, 0},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
@@ -250,6 +252,8 @@ TEST_F(MatchDialogTest, ClosingLeavesAtOnceUnlessATournamentPlayerSaysNo)
                               "Leaving the bid window now will concede your game. Do you wish to concede?");
                     if (answer == "close")
                         widget->close();
+                    else if (answer == "destroy")
+                        delete widget;
                     else
                         clickCentre(widget->findChild<HVPushButton*>(answer.c_str()));
                 }

@@ -1,12 +1,34 @@
 #include "common/client/clientapplication.h"
 #include "common/kernel/hvsettings.h"
 #include "common/widgets/hvnavtabbar.h"
+#include "common/networking/lobby_command/lobbycommand_leave.h"
+#include "lobbyfixture.h"
 #include "uifixture.h"
 
 #include <QResizeEvent>
 #include <QToolButton>
 
 namespace {
+
+// The window's bar of the screen, with the screen's own tab set.
+HVNavTabBar* makeBarOf(HVMainWindow& window, HVScreen* screen, int screenTab)
+{
+    HVNavTabBar* bar = window.createNavTabBar(screen);
+    bar->setupTabBar();
+    bar->setScreen(screen);
+    bar->setCurrentTab(screenTab);
+    bar->resize(bar->width(), bar->maximumHeight());
+    bar->show();
+    return bar;
+}
+
+// Clicks the middle of the bar's tab at the position.
+void clickTabOf(HVNavTabBar* bar, int position)
+{
+    const int step = uiskin::kTabHeight - bar->tabOverlap();
+    const QPoint middle(5, HVNavTabBar::kTopMargin + step * position + step / 2);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, middle);
+}
 
 // A bar of the first screen of a shown window, its screen's own tab set.
 class NavTabBarTest : public UiTest
@@ -19,23 +41,8 @@ protected:
         mBar = makeBar(HVNavTabBar::kCollectionTab);
     }
 
-    HVNavTabBar* makeBar(int screenTab)
-    {
-        HVNavTabBar* bar = mWindow->createNavTabBar(mScreen);
-        bar->setupTabBar();
-        bar->setScreen(mScreen);
-        bar->setCurrentTab(screenTab);
-        bar->resize(bar->width(), bar->maximumHeight());
-        bar->show();
-        return bar;
-    }
-    // Clicks the middle of the tab at the position.
-    void clickTab(int position)
-    {
-        const int step = uiskin::kTabHeight - mBar->tabOverlap();
-        const QPoint middle(5, HVNavTabBar::kTopMargin + step * position + step / 2);
-        QTest::mouseClick(mBar, Qt::LeftButton, {}, middle);
-    }
+    HVNavTabBar* makeBar(int screenTab) { return makeBarOf(*mWindow, mScreen, screenTab); }
+    void clickTab(int position) { clickTabOf(mBar, position); }
     void resizeWindow(int height)
     {
         QResizeEvent resize(QSize(800, height), mWindow->size());
@@ -178,6 +185,92 @@ TEST_F(NavTabBarTest, AScreenThatRefusesToBeLeftStopsEveryChangeAndBothArrows)
     QTest::mouseClick(mBar->forwardButton(), Qt::LeftButton);
     EXPECT_EQ(mWindow->requests, (std::vector<std::pair<int, int>>{{5, 0}}));
     EXPECT_EQ(mWindow->historyPosition(), 3u);
+}
+
+// The lobbies tab enters the lobby shown, or leaves the current lobby
+// unless a tournament holds it; the deck-builder and collection tabs wait
+// for a league's cards and take a league member to the league's deck
+// builder.
+class NavTabLobbyTest : public LobbyScreenTest
+{
+protected:
+    static constexpr int kTradeLobby = 3;
+    static constexpr int kTournamentRoom = 5;
+    static constexpr int kTournamentLobby = 60;
+    static constexpr int kLoadingLeague = 70;
+    static constexpr int kMembersLeague = 71;
+
+    void SetUp() override
+    {
+        LobbyScreenTest::SetUp();
+        for (const int group : {kTradeLobby, kTournamentRoom, kTournamentLobby})
+            addLobby(group, Lobby::kGeneralRoomType);
+        addLobby(kLoadingLeague, Lobby::kLeagueType)->setProperty(1, Lobby::kStructureKey, integerValue(2));
+        addLobby(kMembersLeague, Lobby::kLeagueType)->addMember(kUser, kPlayerRole);
+    }
+};
+
+TEST_F(NavTabLobbyTest, TabsFromALobbyScreenFollowTheLobbyAndTheLeague)
+{
+    const struct {
+        const char* name;
+        int shownLobby; // 0: a screen of no lobby
+        int currentLobby;
+        int tournament;
+        int league;
+        int tab;
+        std::vector<std::pair<int, int>> requests;
+        std::vector<int> left;
+        QStringList messages;
+    } cases[] = {
+        {"the shown lobby is entered", HVLobbyScreen::kCasualLobby, 0, 0, 0, 1, {{2, 0}}, {}, {}},
+        {"the current lobby is left", 0, kTradeLobby, 0, 0, 1, {{2, 0}}, {kTradeLobby}, {}},
+        {"the tournament room stays", 0, kTournamentRoom, 900, 0, 1, {{2, 0}}, {}, {}},
+        {"the tournament's lobby stays", 0, kTournamentLobby, 900, 0, 1, {{2, 0}}, {}, {}},
+        {"a league's cards still loading", kLoadingLeague, 0, 0, 12, 2, {}, {},
+         {"Your league collection has not finished loading, please wait a moment before entering the "
+          "deckbuild."}},
+        {"a league member's deck builder", kMembersLeague, 0, 0, 12, 2, {{10, kMembersLeague}}, {}, {}},
+        {"a league member's collection", kMembersLeague, 0, 0, 12, 3, {}, {},
+         {"Your cards have not finished loading. Please return to the main league lobby, wait a moment, then "
+          "come back into the league room."}},
+        {"a lobby's deck builder", HVLobbyScreen::kCasualLobby, 0, 0, 0, 2, {{5, HVLobbyScreen::kCasualLobby}},
+         {}, {}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ClientApplication* application = ClientApplication::instance();
+        application->setTournamentInfo(each.tournament, 1, 0, each.tournament ? kTournamentLobby : 0);
+        application->setLeagueID(each.league);
+        HVScreen* screen = nullptr;
+        if (each.shownLobby) {
+            screen = showLobby(each.shownLobby);
+        } else {
+            screen = new TestScreen(mWindow->log, 1, 0, mWindow.get(), "screen");
+            mWindow->replaceScreen(screen);
+            flushDeletes();
+        }
+        if (each.currentLobby)
+            application->setLobby(LobbyService::instance()->getLobby(each.currentLobby));
+        HVNavTabBar* bar = makeBarOf(*mWindow, screen, HVNavTabBar::kNoTab);
+        mWindow->requests.clear();
+        mSent.clear();
+        clickTabOf(bar, each.tab);
+        EXPECT_EQ(mWindow->requests, each.requests);
+        std::vector<int> left;
+        for (const LobbyCommand_Leave* leave : sent<LobbyCommand_Leave>())
+            left.push_back(leave->getGroupID());
+        EXPECT_EQ(left, each.left);
+        if (each.shownLobby && each.tab == 1) {
+            const std::vector<int32_t>& joined = LobbyService::instance()->getJoinedLobbies();
+            EXPECT_NE(std::find(joined.begin(), joined.end(), each.shownLobby), joined.end());
+        }
+        EXPECT_EQ(shownMessages(), each.messages);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<HVGenericDialog*>(widget))
+                delete widget;
+        delete bar;
+    }
 }
 
 } // namespace

@@ -790,24 +790,28 @@ TEST_F(BuddyPageTest, ListActionsOfTheWrongShapeAreLoggedAndDropped)
 {
     ActionRecorder earlier(mSink);
     HVPreferencesDialog& dialog = open();
-    std::vector<std::unique_ptr<DisplayAction>> actions;
-    auto action = [&](int type) { return actions.emplace_back(std::make_unique<DisplayAction>(type)).get(); };
-    action(10);
-    action(10)->addArg(5);
-    action(12)->addArg("5");
-    action(64);
-    DisplayAction* shortAnswer = action(64);
+    // Each action, with the expression of the typed read that fails.
+    std::vector<std::pair<std::unique_ptr<DisplayAction>, std::string>> actions;
+    auto action = [&](int type, const char* expression) {
+        return actions.emplace_back(std::make_unique<DisplayAction>(type), expression).first.get();
+    };
+    action(10, "index < mArgs.size()");
+    action(10, "mTypeID == kIntegerListTypeID")->addArg(5);
+    action(12, "mTypeID == kIntegerListTypeID")->addArg("5");
+    action(64, "index < mArgs.size()");
+    DisplayAction* shortAnswer = action(64, "index < mArgs.size()");
     shortAnswer->addArg(0);
     shortAnswer->addArg("Someone");
-    DisplayAction* swapped = action(64);
+    DisplayAction* swapped = action(64, "mTypeID == kIntegerTypeID");
     for (const char* text : {"a", "b", "c", "d"})
         swapped->addArg(text);
-    for (const auto& each : actions) {
+    for (const auto& [each, expression] : actions) {
         SCOPED_TRACE(each->getType());
         MessageCapture messages;
         EXPECT_NO_THROW(EXPECT_TRUE(deliver(each.get())));
-        ASSERT_EQ(messages.texts().size(), 1u);
-        EXPECT_NE(messages.texts()[0].find("dropped"), std::string::npos) << messages.texts()[0];
+        EXPECT_EQ(messages.texts(),
+                  std::vector<std::string>{"Display action " + std::to_string(each->getType()) + " dropped: " +
+                                           expression});
     }
     EXPECT_TRUE(earlier.types.empty());
     EXPECT_EQ(rows(dialog.buddyList()).size(), 2);

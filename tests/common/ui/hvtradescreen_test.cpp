@@ -729,6 +729,42 @@ TEST_F(TradeScreenTest, AddingKeepsTheWantedCopiesAndTheTradeRights)
     }
 }
 
+// Taking copies back sends one removal for each, and none when fewer are
+// offered than asked.
+TEST_F(TradeScreenTest, RemovingTakesBackOnlyCopiesOnOffer)
+{
+    const struct {
+        const char* what;
+        int owner;
+        char card;
+        int count;
+        std::vector<std::string> sent;
+        std::string logged;
+    } cases[] = {
+        {"both of the user's two", kMe, 'A', 2, {"remove A3 of 42 #7", "remove A1 of 42 #7"}, ""},
+        {"three of the user's two", kMe, 'A', 3, {}, "Tried to remove 3 instances, but only have 2"},
+        {"one of Ann's two", kAnn, 'C', 1, {"remove C1 of 43 #7"}, ""},
+        {"three of Ann's two", kAnn, 'C', 3, {}, "Tried to remove 3 instances, but only have 2"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        build();
+        offer(kMe, 'A', 3);
+        offer(kMe, 'A', 1);
+        offer(kAnn, 'C', 1);
+        offer(kAnn, 'C', 2);
+        mSent.clear();
+        MessageCapture log;
+        mScreen->removeCardsFromTrade(card(each.card), each.count, each.owner);
+        EXPECT_EQ(sent(), each.sent);
+        if (!each.logged.empty()) {
+            EXPECT_TRUE(log.contains(each.logged));
+        }
+        delete mScreen.data();
+        mSent.clear();
+    }
+}
+
 TEST_F(TradeScreenTest, TheFinalConfirmationListsWhatEachSideGets)
 {
     const int a = card('A'), b = card('B'), c = card('C');

@@ -141,6 +141,12 @@ TEST_F(CardWindowTest, ARevealWindowShowsItsCardsAndOwnsOnlyTheSourceItIsGiven)
         faceRows += QColor(drawn.pixel(column, y)).toRgb() == solidcards::kCardFace;
     EXPECT_EQ(faceRows, 3 * 46) << "three cards of 140 pixels at the scale 0.33";
 
+    // The owned source given again is kept, not freed.
+    window->setDataSource(owned, true);
+    ASSERT_FALSE(owned.isNull());
+    window->addCardList({304});
+    EXPECT_EQ(owned->topLevelReps().size(), 4u);
+
     // A new source frees the owned one; a source it was only shown is kept.
     auto shown = std::make_unique<HVDBCardDataSource>(nullptr);
     window->setDataSource(shown.get(), false);

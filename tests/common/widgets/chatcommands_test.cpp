@@ -4,6 +4,10 @@
 #include "common/networking/lobby_command/lobbycommand_sendping.h"
 #include "common/networking/lobby_command/lobbycommand_sendtext.h"
 #include "common/networking/networkcommand_time.h"
+#include "common/ui/hvgenericdialog.h"
+#include "testsupport/testmainwindow.h"
+
+#include <QTimer>
 
 #include <string>
 
@@ -103,6 +107,60 @@ TEST_F(ChatCommandsTest, TypedCommandsSendTheirCommandOrAnswerWithFeedback)
             EXPECT_TRUE(lines().isEmpty());
     }
     EXPECT_EQ(ClientApplication::instance()->getTournamentID(), 0);
+}
+
+// Lines refused by the state around the chat, and the resume dialog: /sayto
+// to a member of another server while chat across the servers is off, a
+// buddy asked for while a request is pending, and /resume.
+TEST_F(ChatCommandsTest, ForeignChatPendingBuddiesAndTheResumeDialog)
+{
+    setServerRegion(1);
+    const int foreign = (2 << 29) | 40;
+    AccountRegistry::instance()->findOrCreate(foreign)->setName("Far");
+    mRoom->addMember(foreign, kGeneralRole);
+    HVSettings::instance()->writeAccountEntry("/prefs/crossweaveChat", false);
+    HVMainWindow* former = sMainWindow;
+    auto window = std::make_unique<TestMainWindow>(nullptr, "mainWindow", false);
+    sMainWindow = window.get();
+    panel();
+    const struct {
+        const char* typed;
+        bool pendingRequest;
+        const char* shown;
+    } cases[] = {
+        {"/sayto Far hi", false,
+         "<errortag>* You have disabled chatting via the Crossweave in your preferences.  To chat with Far please "
+         "re-enable Crossweave chat.</errortag>"},
+        {"/addbuddy Bob", true,
+         "<errortag>* You cannot invite someone to by your buddy while you have pending buddy requests.</errortag>"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.typed);
+        std::unique_ptr<QObject> request;
+        if (each.pendingRequest) {
+            request = std::make_unique<QObject>(window.get());
+            request->setObjectName("requestAddBuddy");
+        }
+        mSent.clear();
+        mPanel->clearChat();
+        type(each.typed);
+        EXPECT_EQ(sentSummary(), "");
+        EXPECT_EQ(lastLine(), each.shown);
+    }
+    // /resume opens the resume dialog of the lobby, here closed as soon as
+    // it shows.
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = mPanel->findChild<HVGenericDialog*>("resumedialog");
+        opened = dialog && dialog->isVisible();
+        if (dialog)
+            dialog->close();
+    });
+    type("/resume");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(opened);
+    mPanel.reset();
+    sMainWindow = former;
 }
 
 TEST_F(ChatCommandsTest, HelpAndClearWorkOnTheViewAlone)

@@ -4,7 +4,10 @@
 #include "common/widgets/hvpixmapsprite.h"
 #include "testsupport/bundledfonts.h"
 
+#include "common/kernel/hvpixmapfactory.h"
+
 #include <QGraphicsRectItem>
+#include <QPixmapCache>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -38,24 +41,30 @@ public:
     QGraphicsItem* mNext = nullptr;
 };
 
+// The binder's pictures of a page and of a spread.
+std::map<std::string, SolidPicture> binderPictures()
+{
+    std::map<std::string, SolidPicture> pictures;
+    for (const std::string prefix : {"left_binder_", "binder_"}) {
+        const bool spread = prefix == "binder_";
+        pictures[prefix + "fill"] = {{8, 8}, kFill};
+        pictures[prefix + "bind_top"] = {{30, 20}, kCorner};
+        pictures[prefix + "bind_bottom"] = {{30, 20}, kCorner};
+        pictures[prefix + "bind_middle_ring"] = {{30, 25}, kRing};
+        pictures[prefix + "bind_middle_spacer"] = {{30, 4}, kSpacer};
+        pictures[prefix + (spread ? "top_middle" : "ul")] = {{10, 10}, kCorner};
+        pictures[prefix + (spread ? "bottom_middle" : "ll")] = {{40, 10}, kLower};
+    }
+    return pictures;
+}
+
 class BinderCanvasTest : public BundledFontsTest
 {
 protected:
     void SetUp() override
     {
         BundledFontsTest::SetUp();
-        std::map<std::string, SolidPicture> pictures;
-        for (const std::string prefix : {"left_binder_", "binder_"}) {
-            const bool spread = prefix == "binder_";
-            pictures[prefix + "fill"] = {{8, 8}, kFill};
-            pictures[prefix + "bind_top"] = {{30, 20}, kCorner};
-            pictures[prefix + "bind_bottom"] = {{30, 20}, kCorner};
-            pictures[prefix + "bind_middle_ring"] = {{30, 25}, kRing};
-            pictures[prefix + "bind_middle_spacer"] = {{30, 4}, kSpacer};
-            pictures[prefix + (spread ? "top_middle" : "ul")] = {{10, 10}, kCorner};
-            pictures[prefix + (spread ? "bottom_middle" : "ll")] = {{40, 10}, kLower};
-        }
-        addPictures(pictures);
+        addPictures(binderPictures());
         mBinderWidget = std::make_unique<GameBinder>();
         binder().buildCanvas();
         binder().initBinder();
@@ -104,6 +113,28 @@ TEST_F(BinderCanvasTest, SinglePageIsBoundOnTheLeft)
         EXPECT_EQ(image.pixelColor(20, y), colour) << y;
         EXPECT_EQ(image.pixelColor(45, y), kFill) << y;
     }
+}
+
+// A skin without the ring picture draws no binding (its rings would be
+// counted by a division by the ring's height): the page keeps the picture
+// it had.
+TEST_F(BinderCanvasTest, APageWithoutARingPictureKeepsItsFormerPicture)
+{
+    binder().resize(420, 199);
+    binder().handleResize();
+    const QSize drawn = binder().pageSprite()->getRect().size();
+    ASSERT_EQ(drawn, QSize(400, 139));
+    // A picture store of its own, the only one: the pictures without rings.
+    HVPixmapFactory::deleteInstance();
+    QPixmapCache::clear();
+    std::map<std::string, SolidPicture> pictures = binderPictures();
+    pictures.erase("left_binder_bind_middle_ring");
+    pictures.erase("binder_bind_middle_ring");
+    writePictureStore(mPictures->path() + "/odbs/ringless", pictures);
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("ringless", HVPixmapFactory::kGeneralImage));
+    binder().resize(500, 260);
+    binder().handleResize();
+    EXPECT_EQ(binder().pageSprite()->getRect().size(), drawn);
 }
 
 TEST_F(BinderCanvasTest, SpreadIsBoundInTheMiddle)

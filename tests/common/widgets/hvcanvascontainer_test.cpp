@@ -218,6 +218,29 @@ TEST_F(CanvasContainerTest, PressesOnTheScrollBarsAreReported)
     EXPECT_EQ(states, (std::vector<int>{0x1, 0x11, 0x10, 0x0}));
 }
 
+// A drag needs the canvas's view and dragging on.
+TEST_F(CanvasContainerTest, OnlyAContainerWithAViewAndDraggingOnAllowsADrag)
+{
+    const struct {
+        const char* what;
+        bool built;
+        bool dragEnabled;
+        bool allowed;
+    } cases[] = {
+        {"built, dragging on", true, true, true},
+        {"built, dragging off", true, false, false},
+        {"no canvas yet", false, true, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        HVCanvasContainer container(nullptr);
+        if (each.built)
+            container.buildCanvas();
+        container.setDragEnabled(each.dragEnabled);
+        EXPECT_EQ(container.canDrag(1, QPoint(5, 5)), each.allowed);
+    }
+}
+
 TEST_F(CanvasContainerTest, AGameContainerClampsItsScale)
 {
     const struct {

@@ -1,6 +1,8 @@
 #include "common/all/exception.h"
+#include "common/all/hverror.h"
 #include "common/widgets/hvcanvasview.h"
 #include "testsupport/canvasfixture.h"
+#include "testsupport/messagecapture.h"
 
 #include <QMouseEvent>
 
@@ -90,6 +92,24 @@ TEST_F(CanvasItemTest, AnItemDeletedWhileItRendersGoesAfterThePaintPass)
     processEvents();
     EXPECT_TRUE(deleted);
     EXPECT_TRUE(mContainer->getCanvas()->items().isEmpty());
+}
+
+// An assertion in an item's render stops at the item: the paint pass goes
+// on, the failure is warned of and the item renders again at the next pass.
+TEST_F(CanvasItemTest, AnItemWhoseRenderFailsIsWarnedOfAndTriedAgain)
+{
+    auto* item = new SolidItem(mContainer.get(), {20, 10}, Qt::blue);
+    item->rescale();
+    item->placeAt(0, 10, 10, 0);
+    item->mDuringRender = [] { hv_assert(false); };
+    MessageCapture log;
+    renderCanvas();
+    EXPECT_TRUE(log.contains("A canvas item failed to render: false"));
+    EXPECT_FALSE(item->isRendered());
+    item->mDuringRender = nullptr;
+    renderCanvas();
+    EXPECT_EQ(item->mRenders, 2);
+    EXPECT_TRUE(item->isRendered());
 }
 
 TEST_F(CanvasItemTest, TenRepaintsInOnePassMakeOneCanvasUpdate)
@@ -240,6 +260,16 @@ TEST_F(CanvasItemTest, HoveringALinkShowsThePointingHand)
     item.hoverLeave();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(item.isFocused());
+
+    // An item deleted while the pointer is on its link gives the hand back.
+    auto* doomed = new SolidItem(mContainer.get(), {40, 20});
+    doomed->rescale();
+    doomed->setAreas({{"b", QRect(0, 0, 10, 10), 0}});
+    doomed->hoverEnter();
+    doomed->mouseMove(&onLink);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    delete doomed;
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

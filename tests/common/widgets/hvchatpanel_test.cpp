@@ -1,4 +1,5 @@
 #include "chatfixture.h"
+#include "common/game/player.h"
 #include "common/client/displayaction.h"
 #include "common/kernel/hvdisplayactionevent.h"
 #include "common/kernel/hveventsink.h"
@@ -6,6 +7,9 @@
 #include "common/networking/lobby_command/lobbycommand_sendtext.h"
 #include "common/widgets/hvuserlistview.h"
 #include "common/widgets/hvuserlistviewitem.h"
+#include "testsupport/assertions.h"
+#include "testsupport/rulestestgame.h"
+#include "testsupport/testmainwindow.h"
 
 #include <QCoreApplication>
 #include <QTextBlock>
@@ -34,6 +38,7 @@ TEST_F(ChatPanelTest, TypedLinesSendTheirMarkupAndShowWhenTheLobbyReportsThem)
         int sender;
         const char* shown;
         const char* plain;
+        const char* me = "Me"; // the user's name
     } cases[] = {
         {"hello <b>&", 1, 0, "<textdisplay><chat sender=\"Me\">hello &lt;b&gt;&amp;</chat></textdisplay>", kMe,
          "<chattext><bluetag>Me</bluetag>: hello &lt;b&gt;&amp;</chattext>", "Me: hello <b>&"},
@@ -53,10 +58,15 @@ TEST_F(ChatPanelTest, TypedLinesSendTheirMarkupAndShowWhenTheLobbyReportsThem)
         // Latin-1 on the wire; what it lacks as a character reference.
         {"caf\xC3\xA9 \xD0\x96", 1, 0, "<textdisplay><chat sender=\"Me\">caf\xE9 &#1046;</chat></textdisplay>", kAnn,
          "<chattext><bluetag>Ann</bluetag>: caf\xC3\xA9 \xD0\x96</chattext>", "Ann: caf\xC3\xA9 \xD0\x96"},
+        // The user's own name is escaped in the attribute: the message stays
+        // well-formed and its copy still shows.
+        {"hi", 1, 0, "<textdisplay><chat sender=\"Q &quot;&amp;&lt;b\">hi</chat></textdisplay>", kMe,
+         "<chattext><bluetag>Q \"&amp;&lt;b</bluetag>: hi</chattext>", "Q \"&<b: hi", "Q \"&<b"},
     };
     HVChatPanel& chat = panel();
     for (const auto& each : cases) {
         SCOPED_TRACE(each.typed);
+        AccountRegistry::instance()->find(kMe)->setName(each.me);
         mSent.clear();
         type(each.typed);
         EXPECT_TRUE(chat.inputLine()->text().isEmpty());
@@ -255,6 +265,28 @@ TEST_F(ChatPanelTest, WithoutALobbyOrAnAccountTheLineIsEchoedAndNothingSent)
     EXPECT_TRUE(mSent.empty());
 }
 
+// A standalone game signs nobody in: its chat, whose id is the game's, echoes
+// a line under the name of the game's local player, as the board names him.
+TEST_F(ChatPanelTest, AStandaloneGamesChatEchoesUnderTheLocalPlayersName)
+{
+    ClientApplication::instance()->clearCurrentAccount();
+    constexpr int kGame = 31;
+    constexpr int kLocalAccount = -1000;
+    AccountRegistry::instance()->findOrCreate(kLocalAccount)->setName("Vudezu & co");
+    RulesTestGame game;
+    ASSERT_TRUE(game.setGameID(kGame));
+    for (const int account : {kAnn, kLocalAccount}) {
+        auto* player = new Player;
+        game.addPlayer(player);
+        player->setAccountID(account);
+    }
+    game.setMyPlayerID(2);
+    panel(kGame);
+    type("hello");
+    EXPECT_EQ(lastLine(), "<chattext><bluetag>Vudezu &amp; co</bluetag>: hello</chattext>");
+    EXPECT_TRUE(mSent.empty());
+}
+
 TEST_F(ChatPanelTest, CopiedHistoryKeepsChatMarkupAndEscapesPlainParagraphs)
 {
     HVChatPanel& chat = panel();
@@ -271,6 +303,65 @@ TEST_F(ChatPanelTest, CopiedHistoryKeepsChatMarkupAndEscapesPlainParagraphs)
 } // namespace
 
 namespace {
+
+// A main window that writes down the attention asked of it.
+class AttentionWindow : public TestMainWindow
+{
+public:
+    using TestMainWindow::TestMainWindow;
+    void requestAttention(int mode) override { attention.push_back(mode); }
+    std::vector<int> attention;
+};
+
+// A whisper from another member asks the main window for the user's
+// attention, the user's own does not; the texts and the lobby notices the
+// main window passes on reach the panel as the lobby's own do.
+TEST_F(ChatPanelTest, AWhisperFromAnotherAccountAsksForAttentionAndTheMainWindowsTextsArrive)
+{
+    HVMainWindow* former = sMainWindow;
+    auto window = std::make_unique<AttentionWindow>(nullptr, "mainWindow", false);
+    sMainWindow = window.get();
+    HVChatPanel& chat = panel();
+    const struct {
+        const char* name;
+        bool fromWindow;
+        int target;
+        const char* text;
+        int kind;
+        int sender;
+        const char* shown;
+        std::vector<int> attention;
+    } cases[] = {
+        {"Ann's whisper through the lobby", false, kMe,
+         "<textdisplay><whisper sender=\"Ann\" target=\"5\">psst</whisper></textdisplay>", 3, kAnn,
+         "<chattext><bluetag>Ann</bluetag> whispers to <bluetag>you</bluetag>, <greentag>psst</greentag></chattext>",
+         {0}},
+        {"Bob's whisper through the main window", true, kMe,
+         "<textdisplay><whisper sender=\"Bob\" target=\"5\">hey</whisper></textdisplay>", 3, kBob,
+         "<chattext><bluetag>Bob</bluetag> whispers to <bluetag>you</bluetag>, <greentag>hey</greentag></chattext>",
+         {0}},
+        {"the own whisper's echo", true, kAnn,
+         "<textdisplay><whisper sender=\"Me\" target=\"8\">hi</whisper></textdisplay>", 3, kMe,
+         "<chattext><bluetag>You</bluetag> whisper to <bluetag>Ann</bluetag>, <greentag>hi</greentag></chattext>", {}},
+        {"Ann's chat line", true, 0, "<textdisplay><chat sender=\"Ann\">all</chat></textdisplay>", 1, kAnn,
+         "<chattext><bluetag>Ann</bluetag>: all</chattext>", {}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        window->attention.clear();
+        if (each.fromWindow)
+            emit window->receiveText(kRoom, each.target, each.text, each.kind, each.sender);
+        else
+            mRoom->emitReceiveText(kRoom, each.target, each.text, each.kind, each.sender);
+        EXPECT_EQ(lastLine(), each.shown);
+        EXPECT_EQ(window->attention, each.attention);
+    }
+    chat.clearChat();
+    emit window->changeLobbyStatus(kAnn, 2, false);
+    EXPECT_EQ(lines(), QStringList{"<lobbymsg>* Ann has arrived.</lobbymsg>"});
+    mPanel.reset();
+    sMainWindow = former;
+}
 
 TEST_F(ChatPanelTest, TheOwnUserListFollowsTheLobbysMembers)
 {
@@ -289,6 +380,10 @@ TEST_F(ChatPanelTest, TheOwnUserListFollowsTheLobbysMembers)
     mRoom->emitUpdateParticipants();
     EXPECT_EQ(users->rowOfAccount(kAnn), nullptr);
     EXPECT_EQ(users->topLevelItemCount(), 3);
+    // A second list is refused.
+    HVUserListView second(nullptr, "second");
+    EXPECT_HV_ASSERT(chat->setUserListWidget(&second), "NULL == this->userListWidget");
+    EXPECT_EQ(chat->userList(), users);
 }
 
 } // namespace

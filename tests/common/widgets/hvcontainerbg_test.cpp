@@ -1,8 +1,10 @@
+#include "common/kernel/hvlaunchservice.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvtabbar.h"
 #include "common/widgets/hvtablecontainer.h"
+#include "common/widgets/hvtooltip.h"
 #include "common/widgets/hvwidgetutils.h"
 #include "elementsource.h"
 #include "widgetfixture.h"
@@ -185,19 +187,44 @@ TEST_F(ContainerBGTest, TheToggleClearsTheViewLeftAndRebuildsTheViewShown)
     EXPECT_EQ(label->text(), QString("Graphical View"));
     EXPECT_EQ(source.getTableContainer(), nullptr);
     EXPECT_EQ(source.getCanvasContainer(), canvas);
-    EXPECT_EQ(toggles, std::vector<int>({1, 0}));
+
+    // Toggled to the page already shown, the view stays filled.
+    panel.toggleWidgetPressed(HVContainerBG::kGraphicalPage);
+    EXPECT_EQ(panel.visibleWidgetInStack(), canvas);
+    EXPECT_EQ(source.getCanvasContainer(), canvas);
+    EXPECT_EQ(toggles, std::vector<int>({1, 0, 0}));
 }
 
-TEST_F(ContainerBGTest, TheHelpAddressJoinsPrefixTopicAndSuffix)
+// With an online manual the address joins its prefix, the topic and the
+// suffix; without one (no prefix) every topic goes to the bundled help page,
+// and the button's tip says which of the two it opens.
+TEST_F(ContainerBGTest, TheHelpAddressIsTheManualsPageOrTheBundledHelpPage)
 {
     const QString prefix = HVContainerBG::helpURLPrefix();
     const QString suffix = HVContainerBG::helpURLSuffix();
-    HVContainerBG::setHelpURLPrefix("https://manual.example/");
-    HVContainerBG::setHelpURLSuffix("shtml");
-    HVContainerBG panel(nullptr, "panel");
-    EXPECT_EQ(panel.helpAddress(), QString());
-    panel.setHelpTopic("collectionmanager.");
-    EXPECT_EQ(panel.helpAddress(), QString("https://manual.example/collectionmanager.shtml"));
+    const struct {
+        const char* prefix;
+        QString address;
+        QString tip;
+    } cases[] = {
+        {"https://manual.example/", "https://manual.example/collectionmanager.shtml",
+         "This will open a link to our online help system in your web browser."},
+        {"", HVLaunchService::helpPageAddress(),
+         "This will open the help page that came with the game in your web browser."},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.prefix);
+        HVContainerBG::setHelpURLPrefix(each.prefix);
+        HVContainerBG::setHelpURLSuffix("shtml");
+        HVContainerBG panel(nullptr, "panel");
+        panel.build();
+        EXPECT_EQ(panel.helpAddress(), QString());
+        panel.setHelpTopic("collectionmanager.");
+        EXPECT_EQ(panel.helpAddress(), each.address);
+        auto* button = panel.findChild<QWidget*>("helpbutton");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(HVToolTip::textFor(button, QPoint(1, 1)), each.tip);
+    }
     HVContainerBG::setHelpURLPrefix(prefix.toUtf8().constData());
     HVContainerBG::setHelpURLSuffix(suffix.toUtf8().constData());
 }

@@ -12,6 +12,7 @@
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvcustommenuitem.h"
 #include "common/widgets/hvpopupmenu.h"
+#include "testsupport/assertions.h"
 #include "testsupport/contexttranslator.h"
 #include "testsupport/networkdefaults.h"
 #include "widgetfixture.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -127,6 +129,55 @@ TEST_F(CreateGameDialogTest, TheOptionsBecomeCodesInKeyOrder)
         ASSERT_TRUE(properties.getProperty(HVCreateGameDialog::kTimeLimitKey, time));
         EXPECT_EQ(time.getValueAsInteger(), each.minutes);
     }
+}
+
+// The alternative button row: a button for each text given, the middle one
+// the right button when no right text follows; each click reaches its
+// signal.
+TEST_F(CreateGameDialogTest, TheAlternativeButtonRowHasAButtonForEachText)
+{
+    const struct {
+        const char* left;
+        const char* middle;
+        const char* right;
+        QStringList buttons; // object name = text
+        QStringList clicks;  // the signals of a click on each, in order
+    } cases[] = {
+        {"Create", "Help", "Cancel", {"leftbutton=Create", "middlebutton=Help", "rightbutton=Cancel"},
+         {"left", "middle", "right"}},
+        {"Create", "", "Cancel", {"leftbutton=Create", "rightbutton=Cancel"}, {"left", "right"}},
+        {"Create", "Cancel", "", {"leftbutton=Create", "rightbutton=Cancel"}, {"left", "right"}},
+        {"OK", "", "", {"leftbutton=OK"}, {"left"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.left << "/" << each.middle << "/" << each.right);
+        HVCreateGameDialog dialog(nullptr, "createGameDialog");
+        dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+        dialog.buildFrame();
+        auto* contents = new QWidget(&dialog);
+        dialog.setupButtons(contents, each.left, each.middle, each.right);
+        dialog.show();
+        QStringList clicks;
+        QObject::connect(&dialog, qOverload<>(&HVGenericDialog::leftButtonClicked), [&] { clicks << "left"; });
+        QObject::connect(&dialog, &HVGenericDialog::middleButtonClickedWithState, [&](int) { clicks << "middle"; });
+        QObject::connect(&dialog, qOverload<>(&HVGenericDialog::rightButtonClicked), [&] { clicks << "right"; });
+        QStringList buttons;
+        for (HVPushButton* button : dialog.findChildren<HVPushButton*>()) {
+            if (!QStringList{"leftbutton", "middlebutton", "rightbutton"}.contains(button->objectName()))
+                continue;
+            buttons << button->objectName() + "=" + button->text();
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        }
+        EXPECT_EQ(buttons, each.buttons);
+        EXPECT_EQ(clicks, each.clicks);
+        EXPECT_TRUE(dialog.isAncestorOf(contents));
+    }
+}
+
+TEST_F(CreateGameDialogTest, AnOptionWithoutItsWidgetFailsTheAssertion)
+{
+    EXPECT_HV_ASSERT(mDialog->addOptionWidget(HVCreateGameDialog::kGameTitleKey, nullptr), "object");
+    EXPECT_EQ(mDialog->optionWidget(HVCreateGameDialog::kGameTitleKey), nullptr);
 }
 
 TEST_F(CreateGameDialogTest, TheDeckRowOffersRecentAndOnlineDecks)

@@ -336,6 +336,21 @@ TEST_F(DeckStatisticsTest, PieSlicesAndLegendRows)
     EXPECT_TRUE(entries.empty());
     HVDeckStatistics::drawPieChart(entries, pie, legend);
     EXPECT_EQ(legend.size(), QSize(250, 20));
+    const QColor empty = pixel(pie.toImage(), 200, 200);
+
+    // Entries that are all 0 cut no slice and read 0%.
+    HVStatisticsEntryList zeros = entriesOf({{0, red}, {0, blue}});
+    HVDeckStatistics::drawPieChart(zeros, pie, legend);
+    const QImage unsliced = pie.toImage();
+    for (const QPoint& at : {QPoint(200, 200), QPoint(100, 200), QPoint(100, 100), QPoint(200, 100)})
+        EXPECT_EQ(pixel(unsliced, at.x(), at.y()), empty) << at.x() << "," << at.y();
+    ASSERT_EQ(legend.size(), QSize(250, 60));
+    const QImage zeroRows = legend.toImage();
+    for (int y : {12, 32}) {
+        EXPECT_GT(darkPixels(zeroRows, QRect(QPoint(200, y), QPoint(219, y + 14))), 0) << y;
+        EXPECT_GT(darkPixels(zeroRows, QRect(QPoint(220, y), QPoint(249, y + 14))), 0) << y;
+    }
+    HVDeckStatistics::clearEntries(zeros);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "common/widgets/hvdeckvalidatorbutton.h"
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvtextedit.h"
+#include "testsupport/messagecapture.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/scripteddeckrules.h"
 #include "testsupport/values.h"
@@ -97,11 +98,13 @@ TEST_F(DeckValidatorTest, EachFormatAddsARowToItsCategoryWithBoxesByResult)
         {11, DeckLegalityResult::kWarning, false, skin::kButtonMiddle},
         {12, DeckLegalityResult::kFailed, false, skin::kButtonLeft},
         {12, 0, false, skin::kButtonLeft},
+        // A category past the grids (7) goes to the basic grid.
+        {17, DeckLegalityResult::kPassed, true, skin::kButtonRight},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.format * 10 + each.code);
         mRules->mScript[each.format][2].code = each.code;
-        const int category = each.format - 10;
+        const int category = each.format - 10 < HVDeckValidator::kCategoryCount ? each.format - 10 : 0;
         const int row = mValidator->grid(category)->rowCount();
         EXPECT_EQ(mValidator->validateFormat(&mDeck, each.format, true, "42"), each.legal);
         EXPECT_TRUE(mRules->mLastOwnership);
@@ -185,6 +188,14 @@ TEST_F(DeckValidatorTest, ClicksExplainTheFormatAndTheCells)
 
 TEST_F(DeckValidatorTest, AFrameShowsItsHelpOnValidationAndTabsPickTheCategory)
 {
+    // Without its panel the validator checks nothing.
+    {
+        MessageCapture messages;
+        EXPECT_FALSE(mValidator->validateAllFormats(&mDeck, true, "42"));
+        EXPECT_TRUE(messages.contains("No container BG set on the deck validator!"));
+        for (int category = 0; category < HVDeckValidator::kCategoryCount; ++category)
+            EXPECT_EQ(cell(category, 1, 0), nullptr) << category;
+    }
     HVContainerBG panel(nullptr, "panel");
     panel.build();
     mValidator->setContainerBG(&panel);

@@ -13,11 +13,15 @@
 #include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvtimer.h"
+#include "testsupport/messagecapture.h"
+#include "testsupport/screenshot.h"
 
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <tuple>
 
 namespace {
 
@@ -154,11 +158,28 @@ TEST_F(MatchSeatsTest, SeatsWalkThroughTheMatchStatesWithTheLocalPlayersControls
     ASSERT_EQ(positions.size(), 1u);
     EXPECT_EQ(positions[0]->getAccountID(), kMe);
     EXPECT_EQ(positions[0]->getSelectedPosition(), 2);
+    // The list again adds no second clock or drop-down.
+    mMatch->emitReceiveSeatSelections(kMe, {1, 2});
+    EXPECT_EQ(seat(kMe)->findChildren<HVDropDownButton*>("seatSelections").size(), 1);
+    EXPECT_EQ(seat(kMe)->findChildren<HVTimer*>("timer").size(), 1);
 
     // State 4: launch.
     mMatch->emitReceiveSetMatchState(4);
     EXPECT_FALSE(drawnActive(seat(kMe)));
     EXPECT_FALSE(drawnActive(seat(kAnn)));
+
+    // Back to state 1: the rebuilt row starts with its label, the local
+    // seat's button after it.
+    mMatch->emitReceiveSetMatchState(1);
+    QCoreApplication::processEvents();
+    for (const int account : {kMe, kAnn}) {
+        QLayout* row = part<QWidget>(seat(account), "playerWidget")->layout();
+        ASSERT_NE(row->itemAt(0)->widget(), nullptr) << account;
+        EXPECT_EQ(row->itemAt(0)->widget()->objectName(), "ready") << account;
+    }
+    EXPECT_EQ(part<QWidget>(seat(kMe), "playerWidget")->layout()->itemAt(1)->widget(),
+              part<HVPushButton>(seat(kMe), "readyButton"));
+    EXPECT_TRUE(saveScreenshot(mBox->grab().toImage(), "match_seats_ready_again"));
 }
 
 TEST_F(MatchSeatsTest, BidsShowTheirBurdenPictures)
@@ -217,8 +238,16 @@ TEST_F(MatchSeatsTest, ClockActionsReachTheSeatsOfTheirMatchAndAreAlwaysConsumed
     EXPECT_EQ(clock->maxTime(), 90);
     EXPECT_EQ(clock->curTime(), 75);
     EXPECT_TRUE(deliver(HVMatchPlayerBox::kCurTimeAction, integer(41), integer(5)));
-    EXPECT_TRUE(deliver(HVMatchPlayerBox::kCurTimeAction, text, integer(5)));
-    EXPECT_TRUE(deliver(HVMatchPlayerBox::kMaxTimeAction, integer(kMatch), text));
+    // A mistyped match id or time is logged with the failed assertion.
+    for (const auto& [type, match, time] :
+         {std::tuple{HVMatchPlayerBox::kCurTimeAction, text, integer(5)},
+          std::tuple{HVMatchPlayerBox::kMaxTimeAction, integer(kMatch), text}}) {
+        MessageCapture messages;
+        EXPECT_TRUE(deliver(type, match, time));
+        EXPECT_TRUE(messages.contains(
+            QString("HVMatchPlayerBox: display action %1 failed: mTypeID == kIntegerTypeID").arg(type).toStdString()))
+            << type;
+    }
     EXPECT_EQ(clock->maxTime(), 90);
     EXPECT_EQ(clock->curTime(), 75);
     EXPECT_FALSE(deliver(15, integer(kMatch), integer(5)));

@@ -1,6 +1,9 @@
+#include "common/kernel/hvtextengine.h"
+#include "common/kernel/hvtextflags.h"
 #include "common/lobby/match.h"
 #include "common/networking/lobbyservice.h"
 #include "common/widgets/hvbuttonsprite.h"
+#include "common/widgets/hvcanvas.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvmatchsprite.h"
 #include "widgetfixture.h"
@@ -133,8 +136,109 @@ TEST_F(MatchSpriteTest, ButtonsFollowTheTileAndTheObserveButtonNeedsObservers)
             EXPECT_EQ(sprite.observeButton()->buttonID(), HVMatchSprite::kObserveButton);
             EXPECT_EQ(sprite.observeButton()->pos(), QPointF(100 + 169 - 32, 65));
         }
+        // A second rescale leaves one set of buttons on the canvas.
+        sprite.rescale();
+        int joins = 0;
+        for (QGraphicsItem* item : mContainer->getCanvas()->items()) {
+            const auto* button = dynamic_cast<const HVButtonSprite*>(item);
+            joins += button && button->buttonID() == HVMatchSprite::kJoinButton ? 1 : 0;
+        }
+        EXPECT_EQ(joins, 1);
         sprite.aboutToBeRemoved();
         EXPECT_EQ(sprite.joinButton(), nullptr);
+    }
+}
+
+// The tile writes the match's number, its title cut and shown as typed, and
+// the seat line "format - players/seats (observers)" in their places, each
+// as the text engine writes the expected text there itself.
+TEST_F(MatchSpriteTest, TheTileWritesItsNumberTitleAndSeatLine)
+{
+    // The text alone, written by the engine in the place on a clear picture.
+    const auto alone = [](const QSize& size, const QString& text, int pointSize, int font, const QRect& place,
+                          QColor colour, int flags) {
+        QPixmap picture(size);
+        picture.fill(Qt::transparent);
+        HVTextEngine* engine = HVTextEngine::instance();
+        engine->beginRender(&picture, picture.rect());
+        engine->drawText(text, pointSize, font, &picture, picture.rect(), place, colour.rgb(), flags, 0, nullptr,
+                         true);
+        engine->endRender(&picture, picture.rect());
+        return picture.toImage();
+    };
+    // The pixels of the place where the tile differs from the text alone:
+    // on the table (whole) the tile's pixels of exactly the text's colour
+    // against those the text alone covers whole; on the parchment every
+    // pixel is the parchment blended with the colour by the text alone's
+    // cover, within 3 a channel. Covered counts the text's pixels.
+    const auto differing = [&](const QImage& tile, const QString& text, int size, int font, const QRect& place,
+                               QColor colour, int flags, int& covered, bool whole = false) {
+        const QImage written = alone(tile.size(), text, size, font, place, colour, flags);
+        const QColor ground = skin::kBoxFill;
+        int apart = 0;
+        covered = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x) {
+                const double cover = written.pixelColor(x, y).alphaF();
+                const QColor shown = tile.pixelColor(x, y);
+                const auto near = [cover](int drawn, int under, int ink) {
+                    return std::abs(drawn - (under * (1 - cover) + ink * cover)) <= 3;
+                };
+                covered += (whole ? cover == 1.0 : cover > 0.5) ? 1 : 0;
+                const bool same = whole ? (cover == 1.0) == (shown == colour)
+                                        : near(shown.red(), ground.red(), colour.red()) &&
+                                              near(shown.green(), ground.green(), colour.green()) &&
+                                              near(shown.blue(), ground.blue(), colour.blue());
+                apart += same ? 0 : 1;
+            }
+        return apart;
+    };
+    const struct {
+        const char* name;
+        bool format;
+        bool seats;
+        bool observer;
+        const char* title;
+        const char* seatLine;
+        const char* shownTitle;
+    } cases[] = {
+        // The line is wider than its place: its start shows.
+        {"format, seats and observer", true, true, true, "<i>Cy</i> &", "Invalid - 2/4 (1)",
+         "&lt;i&gt;Cy&lt;/i&gt; &"},
+        {"seats and observer", false, true, true, "", " - 2/4 (1)", ""},
+        {"no format and no observer", false, true, false, "A long title here", " - 2/4", "A long title..."},
+        {"no seat count", false, false, false, "", " - 2/", ""},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        if (each.format)
+            mMatch->setFirstSetProperty(4009, tileInteger(0));
+        else
+            mMatch->removeFirstSetProperty(4009);
+        if (each.seats)
+            mMatch->setFirstSetProperty(4008, tileInteger(4));
+        else
+            mMatch->removeFirstSetProperty(4008);
+        if (each.observer)
+            mMatch->addMember(7, kObserverRole);
+        else
+            mMatch->removeMember(7);
+        ValueData title;
+        title.setString(each.title);
+        mMatch->setFirstSetProperty(4006, title);
+        const QImage tile = renderedTile();
+        int covered = 0;
+        EXPECT_EQ(differing(tile, "#40", 9, 1, QRect(QPoint(10, 6), QPoint(59, 20)), Qt::black,
+                            kTextAlignLeft | kTextAlignTop, covered),
+                  0);
+        EXPECT_GT(covered, 5);
+        EXPECT_EQ(differing(tile, each.seatLine, 16, 12, QRect(QPoint(45, 60), QPoint(124, 139)), Qt::white,
+                            kTextAlignHCenter | kTextAlignVCenter, covered, true),
+                  0);
+        EXPECT_GT(covered, 10);
+        EXPECT_EQ(differing(tile, each.shownTitle, 9, 1, QRect(QPoint(65, 6), QPoint(149, 20)), Qt::black,
+                            kTextAlignRight | kTextAlignTop, covered),
+                  0);
     }
 }
 

@@ -67,10 +67,15 @@ TEST_F(MozPanelTest, ThePanelFitsTheCardAndShrinksInCompactMode)
     resizeWindow(800);
     EXPECT_EQ(panel.maximumHeight(), 365);
     EXPECT_FLOAT_EQ(panel.container()->getScale(), 1.0f);
-    // A panel made in compact mode starts low.
+    // A panel made in compact mode starts low, and stays so when it gets
+    // its data source.
     resizeWindow(650);
     HVMozPanel compact(nullptr, "compact");
     EXPECT_EQ(compact.maximumHeight(), 195);
+    compact.setDataSource(mSource.get());
+    EXPECT_EQ(compact.maximumSize(), QSize(260, 195));
+    resizeWindow(800);
+    EXPECT_EQ(compact.maximumHeight(), 365);
 }
 
 TEST_F(MozPanelTest, ThePanelFollowsTheMainWindowAndIgnoresReservedAndRepeatedIds)

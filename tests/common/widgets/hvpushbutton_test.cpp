@@ -66,6 +66,12 @@ TEST_F(PushButtonTest, EachStateShowsItsFace)
          },
          skin::kDown},
         {"disabled", [](HVPushButton* b) { b->setEnabled(false); }, skin::kDisabled},
+        {"disabled after a name without _disabled",
+         [](HVPushButton* b) {
+             b->setPixmapName("plain");
+             b->setEnabled(false);
+         },
+         skin::kDisabled},
         {"pressed without a down face",
          [&](HVPushButton* b) {
              b->setPixmapName("plain");

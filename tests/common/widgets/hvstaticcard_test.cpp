@@ -31,7 +31,9 @@ public:
     {
         return link == "msg:12" ? QString("Rules of the game") : QString();
     }
+    QString toolTipText(int elementId, int layoutIndex) override { return mTip; }
     CountingFactory mFactory;
+    QString mTip;
 };
 
 class StaticCardTest : public WidgetTest
@@ -101,6 +103,20 @@ TEST_F(StaticCardTest, ARepaintComposesTheSameCardAgain)
     mView->doRepaint();
     EXPECT_GT(mHelper->mFactory.mFaces, faces);
     EXPECT_EQ(mView->shownElement(), mCard);
+}
+
+// The helper's tip text stands for the whole view; without a text the view
+// has no tip.
+TEST_F(StaticCardTest, TheCardsTipStandsBesideTheView)
+{
+    mView->showElement(mOther);
+    ASSERT_TRUE(mView->isVisible());
+    EXPECT_TRUE(HVToolTip::textFor(mView.get(), QPoint(10, 10)).isNull());
+    mHelper->mTip = "A plain card";
+    mView->showElement(mCard);
+    ASSERT_TRUE(mView->isVisible());
+    for (const QPoint point : {QPoint(1, 1), QPoint(125, 175), QPoint(248, 348)})
+        EXPECT_EQ(HVToolTip::textFor(mView.get(), point), QString("A plain card")) << point.x();
 }
 
 TEST_F(StaticCardTest, AHeldLinkShowsItsTextBesideItUntilReleased)

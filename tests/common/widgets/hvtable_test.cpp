@@ -1,3 +1,4 @@
+#include "common/kernel/hvtextdocument.h"
 #include "common/widgets/hvtable.h"
 #include "common/widgets/hvtablecontainer.h"
 #include "common/widgets/hvtableitem.h"
@@ -7,6 +8,7 @@
 #include "widgetfixture.h"
 
 #include <QHeaderView>
+#include <QtMath>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -251,8 +253,21 @@ TEST_F(TableTest, CellsAreUpdatedInPlaceAndSizedByTextOrFixedWidth)
     table()->setCellItem(0, 0, "", 0x41, HVTable::kNoEditor);
     EXPECT_EQ(cell->data(Qt::SizeHintRole).toSize(), QSize(4, 0));
     auto* rich = static_cast<HVTableItem*>(cell);
+    // A rich cell is as wide as its own text's document, before any paint
+    // and whatever it showed before.
+    const auto documentWidth = [this](const QString& html) {
+        HVTextDocument document;
+        document.setDefaultFont(table()->font());
+        document.setHtml(html);
+        return qCeil(document.idealWidth()) + 4;
+    };
     rich->setCellText("<b>bold</b>");
     EXPECT_TRUE(rich->drawsRichText());
+    const int bold = rich->data(Qt::SizeHintRole).toSize().width();
+    EXPECT_EQ(bold, documentWidth("<b>bold</b>"));
+    rich->setCellText("<b>b</b>");
+    EXPECT_EQ(rich->data(Qt::SizeHintRole).toSize().width(), documentWidth("<b>b</b>"));
+    EXPECT_LT(rich->data(Qt::SizeHintRole).toSize().width(), bold);
     rich->setCellText("plain");
     EXPECT_FALSE(rich->drawsRichText());
 }
@@ -269,9 +284,17 @@ TEST_F(TableTest, TheScrollBarBitsFollowShowAndHide)
     mContainer->rebuild();
     QCoreApplication::processEvents();
     EXPECT_EQ(table()->visibleBars() & HVTable::kVerticalBar, HVTable::kVerticalBar);
+    // Hiding a bar takes the corner widget away.
+    auto* corner = new QWidget(table());
+    table()->setCornerWidget(corner);
+    auto* shownCorner = new QWidget(table());
+    shownCorner->show();
+    table()->setCornerWidgetToHide(shownCorner);
     table()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QCoreApplication::processEvents();
     EXPECT_EQ(table()->visibleBars() & HVTable::kVerticalBar, 0);
+    EXPECT_EQ(table()->cornerWidget(), nullptr);
+    EXPECT_FALSE(shownCorner->isVisible());
     table()->verticalScrollBar()->hide();
     EXPECT_EQ(table()->visibleBars() & HVTable::kVerticalBar, 0);
     ASSERT_FALSE(reports.empty());

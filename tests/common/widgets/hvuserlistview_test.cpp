@@ -1,6 +1,7 @@
 #include "chatfixture.h"
 #include "common/networking/account_command/accountcommand_getaccountinfo.h"
 #include "common/networking/lobby_command/lobbycommand_challengeleagueplayer.h"
+#include "common/networking/trade_command/tradecommand_issuetraderequest.h"
 #include "common/widgets/hvcustommenuitem.h"
 #include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvuserlistview.h"
@@ -153,6 +154,45 @@ TEST_F(UserListTest, ChallengeAndDoubleClickSendTheirCommands)
     ASSERT_EQ(infos.size(), 1u);
     EXPECT_EQ(infos[0]->getAccountID(), kBob);
     EXPECT_EQ(infos[0]->getGroupID(), kRoom);
+}
+
+// The menu's trade entry asks the row's account to trade in the current
+// lobby; on one's own row it asks nobody.
+TEST_F(UserListTest, TheTradeEntryAsksTheRowsAccountInTheCurrentLobby)
+{
+    const struct {
+        int account;
+        bool inLobby;
+        size_t requests;
+        int groupID;
+    } cases[] = {
+        {kAnn, true, 1, kRoom},
+        {kBob, false, 1, 0},
+        {kMe, true, 0, 0},
+    };
+    auto users = list(kRoom);
+    users->setAccounts({kAnn, kBob, kMe});
+    users->resize(200, 200);
+    users->show();
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.account);
+        if (each.inLobby)
+            ClientApplication::instance()->setLobby(mRoom.get());
+        else
+            ClientApplication::instance()->clearLobbyIfCurrent(mRoom.get());
+        mSent.clear();
+        std::unique_ptr<HVPopupMenu> menu(users->createUserMenu(each.account));
+        menu->setItemEnabled(HVUserListView::kTrade, true);
+        menu->popup(QPoint(50, 50));
+        QTest::mouseClick(menu->itemWidget(HVUserListView::kTrade), Qt::LeftButton, {}, QPoint(5, 5));
+        const auto requests = sent<TradeCommand_IssueTradeRequest>();
+        ASSERT_EQ(requests.size(), each.requests);
+        EXPECT_EQ(mSent.size(), each.requests);
+        if (each.requests == 1) {
+            EXPECT_EQ(requests[0]->getIssueToAccountID(), each.account);
+            EXPECT_EQ(requests[0]->getGroupID(), each.groupID);
+        }
+    }
 }
 
 TEST_F(UserListTest, ARowOfAnotherServerStaysGreyAfterTheStyleFillsIt)

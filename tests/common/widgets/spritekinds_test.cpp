@@ -272,14 +272,22 @@ TEST_F(SpriteKindsTest, ATokenRescalesFromItsNaturalSize)
     EXPECT_EQ(token.tokenName(), "shield");
 }
 
+// What the view shows on screen, read at a point of the canvas.
 TEST_F(SpriteKindsTest, ACanvasBackgroundIsAColourOrAPictureWithALayerOverIt)
 {
+    mContainer->resize(320, 120);
+    mContainer->show();
+    QCoreApplication::processEvents();
+    QWidget* viewport = mContainer->getCanvasView()->viewport();
+    ASSERT_GT(viewport->width(), 40);
+    ASSERT_GT(viewport->height(), 40);
+    const auto shown = [viewport] { return viewport->grab().toImage().pixelColor(31, 33); };
     mContainer->setBackgroundColor(Qt::green);
-    EXPECT_EQ(renderCanvas().pixelColor(300, 50), QColor(Qt::green));
+    EXPECT_EQ(shown(), QColor(Qt::green));
     mContainer->setBackground("ground", HVPixmapFactory::kGeneralImage);
-    EXPECT_EQ(renderCanvas().pixelColor(301, 53), kGround);
+    EXPECT_EQ(shown(), kGround);
     mContainer->setBackgroundLayer("layer", HVPixmapFactory::kGeneralImage);
-    EXPECT_EQ(renderCanvas().pixelColor(301, 53), kLayer);
+    EXPECT_EQ(shown(), kLayer);
     EXPECT_EQ(mContainer->getCanvas()->backgroundLayer().size(), QSize(2, 2));
 }
 

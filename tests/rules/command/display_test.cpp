@@ -155,7 +155,7 @@ TEST_F(DisplayTest, AStarSystemIsShownWithItsControllerAndFleets)
     EXPECT_FALSE(system->hasProperty(24055));
     // A system of nobody's is the neutral seat's.
     EXPECT_EQ(takeShown(mGame), (Shown{{20015, system->getElementID(), -1, -1, 12, 34, 20003},
-                                       {20024, system->getElementID(), 3}}));
+                                       {20023, system->getElementID(), 3}}));
 
     system->setProperty(VXCard::kControllerKey, integerValue(holderID(2)));
     VXCard* ship = addOn(system, 2, define(++mNextNumber, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}}));
@@ -163,7 +163,7 @@ TEST_F(DisplayTest, AStarSystemIsShownWithItsControllerAndFleets)
     takeShown(mGame);
     run(new VXCommandObject_ShowObject(&mEnvironment));
     EXPECT_EQ(takeShown(mGame), (Shown{{20015, system->getElementID(), -1, -1, 12, 34, 20003},
-                                       {20024, system->getElementID(), 2},
+                                       {20023, system->getElementID(), 2},
                                        {20008, fleetID, system->getElementID()},
                                        {20006, ship->getElementID(), fleetID}}));
 }

@@ -24,6 +24,18 @@ std::vector<std::string> floatingTexts(Game& game)
 
 class GalaxyStateTest : public EffectTest
 {
+protected:
+    // The seats whose destiny standing (display action 103 of the destiny
+    // key) was shown, in their order.
+    static std::vector<int32_t> destinyStandings(const std::vector<std::vector<int32_t>>& shown)
+    {
+        std::vector<int32_t> seats;
+        for (const auto& action : shown) {
+            if (action.size() == 4 && action[0] == 103 && action[2] == VXCard::kDestinyKey)
+                seats.push_back(action[1]);
+        }
+        return seats;
+    }
 };
 
 TEST_F(GalaxyStateTest, WarAndPeaceAreSetAndToldByWhoDeclaredThem)
@@ -120,6 +132,8 @@ TEST_F(GalaxyStateTest, DestinyIsAddedShownAndTold)
         EXPECT_EQ(holder->getIntegerProperty(VXCard::kDestinyKey), 10 + entry.amount);
         const std::vector<std::string> texts = floatingTexts(mGame);
         const auto shown = takeShown(mGame);
+        // The standings are refreshed whatever the amount.
+        EXPECT_EQ(destinyStandings(shown), (std::vector<int32_t>{1, 2}));
         if (entry.text.empty()) {
             EXPECT_TRUE(texts.empty());
             EXPECT_TRUE(mMessageParts.empty());
@@ -173,6 +187,9 @@ TEST_F(GalaxyStateTest, DestinyIsRefusedOrSilent)
         EXPECT_EQ(mResults.front(), entry.result);
         EXPECT_EQ(holder->getIntegerProperty(VXCard::kDestinyKey), entry.destinyAfter);
         EXPECT_TRUE(floatingTexts(mGame).empty());
+        // Destiny from the galaxy is shown nowhere but in the standings.
+        EXPECT_EQ(destinyStandings(takeShown(mGame)),
+                  (entry.fromGalaxy ? std::vector<int32_t>{1, 2} : std::vector<int32_t>{}));
         EXPECT_TRUE(mMessageParts.empty());
         if (entry.cannotChange)
             holder->removeKeyword(20102);

@@ -12,6 +12,7 @@
 #include "rules/game/vxgameturn.h"
 #include "rules/game/vxplayer.h"
 #include "rules/property/propertyfactories.h"
+#include "rules/queuedcommands/queuedcommand_moveentitytofleet.h"
 #include "rules/queuedcommands/queuedcommandfactories.h"
 #include "rules/state/vxplanningphasestate.h"
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
@@ -61,9 +62,21 @@ public:
         return true;
     }
     std::vector<std::vector<int32_t>> takeInputs() { return std::exchange(mInputs, {}); }
+    // Every order given goes on to the match, which may refuse it; the
+    // element each one names is kept.
+    bool receiveQueuedCommand(int32_t playerID, QueuedCommand* order) override
+    {
+        const ValueData& value = order->getValue();
+        if (value.isIntIntMapValue() && value.getValueAsIntIntMap().contains(kOrderElementKey))
+            mOrderedElements.push_back(value.getValueAsIntIntMap().at(kOrderElementKey));
+        return VXGame::receiveQueuedCommand(playerID, order);
+    }
+    const std::vector<int32_t>& orderedElements() const { return mOrderedElements; }
+    static constexpr int32_t kOrderElementKey = QueuedCommand_MoveEntityToFleet::kElementIDKey;
 
 private:
     std::vector<std::vector<int32_t>> mInputs;
+    std::vector<int32_t> mOrderedElements;
     bool mStatesTakeButtons = false;
 };
 
@@ -180,6 +193,13 @@ protected:
     void setHolder(int32_t playerID, int32_t key, int32_t value)
     {
         mGame.getPlayer(playerID)->getHolderCard()->setProperty(key, integerValue(value));
+    }
+    // A galaxy card at war or at peace, the match's galaxy from now on.
+    void setAtWar(bool atWar)
+    {
+        VXCard* galaxy = addCard(0, define(1, 44, {{Card::kCardTypeKey, integerValue(VXCard::kGalaxyType)}}), nullptr);
+        galaxy->setProperty(VXCard::kAtWarKey, integerValue(atWar ? 1 : 0));
+        mGame.setGalaxyID(galaxy->getElementID());
     }
     // A fresh empty board in place of the old one, whose cards leave play.
     void clearBoard()

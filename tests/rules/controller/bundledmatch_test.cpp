@@ -6,6 +6,7 @@
 #include "common/property/deckdb.h"
 #include "rules/property/vxcampaigntree.h"
 #include "rules/queuedcommands/queuedcommand_playcard.h"
+#include "rules/state/vxlistselectstate.h"
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
 #include "rules/state/allcomponentfactories.h"
 #include "testsupport/bundledcontent.h"
@@ -554,6 +555,29 @@ TEST_F(BundledMatchTest, ABeamRefitIsOfferedOnlyTheShipsThatFireBeams)
     }
     EXPECT_EQ(sides[true], (std::set<int32_t>{human, VXMainController::kComputerPlayerID})) << "each side's beam ships";
     EXPECT_FALSE(sides[false].empty()) << "no ship without beams to leave out";
+}
+
+// The bundled rules give the cards of the Assassin, Sweeping Changes, Tip the
+// Balance and Council Intervention power plays no play, so every seat's
+// holder bars those four (option ids 3 to 6): the chooser and the computer
+// are left war or peace (choice 0) and the five techs (10 to 14).
+TEST_F(BundledMatchTest, NoSeatIsOfferedAPowerPlayWhoseCardCannotBePlayed)
+{
+    std::unique_ptr<VXMainController> match = startCampaign();
+    ASSERT_NE(match, nullptr);
+    settle();
+    for (const int32_t playerID : {VXMainController::kHumanPlayerID, VXMainController::kComputerPlayerID}) {
+        SCOPED_TRACE(playerID);
+        Card* holder = match->getPlayer(playerID)->getHolderCard();
+        ASSERT_NE(holder, nullptr);
+        IntegerList barred;
+        VXListSelectState::getPowerPlayOptions(holder, barred);
+        std::sort(barred.begin(), barred.end());
+        EXPECT_EQ(barred, (IntegerList{3, 4, 5, 6}));
+        IntegerList offered;
+        VXListSelectState::getComputerPowerPlayOptions(holder, false, offered);
+        EXPECT_EQ(offered, (IntegerList{0, 10, 11, 12, 13, 14}));
+    }
 }
 
 // A practice match's draw phases: from the fifty cards of its deck each seat

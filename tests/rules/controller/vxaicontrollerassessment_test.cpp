@@ -168,6 +168,98 @@ TEST_F(AISeatTest, EarlyMilitarySubStrategyFavoursTheOffensive)
     EXPECT_EQ(seen.size(), 2u);
 }
 
+// Every lottery of two choices draws one ticket out of both weights, the
+// first choice's tickets first: over seeds until both choices came out, the
+// choice made is the one a twin source's ticket falls to.
+template <typename Decide>
+void expectTwoWayLottery(VXGame& game, Decide decide, int32_t first, int32_t firstWeight, int32_t second,
+                         int32_t secondWeight)
+{
+    std::set<int32_t> seen;
+    for (int32_t seed = 1; seed <= 400 && seen.size() < 2; ++seed) {
+        MTRandomSource alike;
+        alike.seed(static_cast<uint32_t>(seed));
+        const int32_t ticket = MTRandom(&alike, nullptr).nextInt(firstWeight + secondWeight);
+        game.seedRandomSource(seed);
+        const int32_t chosen = decide();
+        ASSERT_EQ(chosen, ticket < firstWeight ? first : second) << "seed " << seed;
+        seen.insert(chosen);
+    }
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+// offensive = trunc(50 - (c - 1) * 50), maintenance = trunc((c - 1) * 50 + 50),
+// the current sub-strategy gains the cohesion, before turn 6 the offensive
+// gains 80 and the maintenance loses 80, and neither weighs less than 5.
+TEST_F(AISeatTest, TheDestinySubStrategyWeightsAndTheCohesionBonus)
+{
+    const struct {
+        int32_t turn;
+        double ratio;
+        int32_t cohesion;
+        int32_t current;
+        int32_t offensive, maintenance;
+    } cases[] = {
+        {3, 1.0, 0, kInvalidSubStrategy, 130, 5},
+        {3, 0.5, 0, kInvalidSubStrategy, 155, 5},
+        {8, 1.5, 0, kInvalidSubStrategy, 25, 75},
+        {8, 1.0, 40, kOffensiveDestinySubStrategy, 90, 50},
+        {8, 1.0, 40, kMaintanenceDestinySubStrategy, 50, 90},
+        {8, 1.0, 40, kOffensiveMilitarySubStrategy, 50, 50},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(testing::Message() << "turn " << entry.turn << ", c " << entry.ratio << ", cohesion "
+                                        << entry.cohesion << ", current " << entry.current);
+        mGame.setTurnNumber(entry.turn);
+        mSeat.setFloatValue(kCultureRatioKey, entry.ratio);
+        mSeat.setIntValue(kCohesionConstantKey, entry.cohesion);
+        mSeat.setStrategy(kDestinyStrategy, entry.current);
+        expectTwoWayLottery(
+            mGame, [this] { return static_cast<int32_t>(mSeat.decideDestinySubStrategy()); },
+            kOffensiveDestinySubStrategy, entry.offensive, kMaintanenceDestinySubStrategy, entry.maintenance);
+    }
+}
+
+// The cohesion is added to the current military sub-strategy's weight, and
+// in the strategy lottery to the previous strategy's.
+TEST_F(AISeatTest, TheCohesionFavoursTheCurrentCourse)
+{
+    mGame.setTurnNumber(8);
+    mSeat.setIntValue(kCohesionConstantKey, 40);
+    mSeat.setFloatValue(kMilitaryRatioKey, 1.0);
+    for (const int32_t current : {kOffensiveMilitarySubStrategy, kDefensiveMilitarySubStrategy}) {
+        SCOPED_TRACE(current);
+        mSeat.setStrategy(kMilitaryStrategy, current);
+        const bool offensive = current == kOffensiveMilitarySubStrategy;
+        expectTwoWayLottery(
+            mGame, [this] { return static_cast<int32_t>(mSeat.decideMilitarySubStrategy()); },
+            kOffensiveMilitarySubStrategy, offensive ? 90 : 50, kDefensiveMilitarySubStrategy, offensive ? 50 : 90);
+    }
+
+    // With no threshold the strategy is drawn out of the three weights, the
+    // previous strategy's raised by the cohesion.
+    mSeat.globalAssessmentDataCollection();
+    const std::array<float, 3> weights = mSeat.strategyWeights();
+    const int32_t military = static_cast<int32_t>(weights[0]) + 40;
+    const int32_t destiny = static_cast<int32_t>(weights[1]);
+    const int32_t political = static_cast<int32_t>(weights[2]);
+    std::set<int32_t> seen;
+    for (int32_t seed = 1; seed <= 400 && seen.size() < 3; ++seed) {
+        MTRandomSource alike;
+        alike.seed(static_cast<uint32_t>(seed));
+        const int32_t ticket = MTRandom(&alike, nullptr).nextInt(military + destiny + political);
+        const int32_t expected = ticket < military                ? kMilitaryStrategy
+                                 : ticket < military + destiny ? kDestinyStrategy
+                                                                  : kPoliticalStrategy;
+        mSeat.setStrategy(kMilitaryStrategy, kOffensiveMilitarySubStrategy);
+        mGame.seedRandomSource(seed);
+        mSeat.globalAssessment();
+        ASSERT_EQ(mSeat.getStrategy(), expected) << "seed " << seed;
+        seen.insert(expected);
+    }
+    EXPECT_EQ(seen.size(), 3u);
+}
+
 TEST_F(AISeatTest, ThePoliticalStrategyKeepsTheSubStrategy)
 {
     // A military threshold first, then only Power.

@@ -78,12 +78,6 @@ protected:
         unit->setProperty(kClassKey, integerValue(unitClass));
         return unit;
     }
-    void setAtWar(bool atWar)
-    {
-        VXCard* galaxy = addCard(0, define(1, 44, {{Card::kCardTypeKey, integerValue(VXCard::kGalaxyType)}}), nullptr);
-        galaxy->setProperty(VXCard::kAtWarKey, integerValue(atWar ? 1 : 0));
-        mGame.setGalaxyID(galaxy->getElementID());
-    }
     int32_t answerIn(int32_t phase, const IntegerList& items)
     {
         setPhase(phase);

@@ -302,10 +302,18 @@ TEST_F(AIGroupingTest, LonePersonaJoinsAFleetWithShipsAwayFromPlanets)
         makeFleet({persona});
         makeFleet({addPersona(mHere, 1)});
         VXFleet* ships = makeFleet({addShip(kComputer, mHere, 1)});
+        // Ana's lone persona is hers to order, never the seat's.
+        VXCard* hers = AISeatTest::addPersona(kAna, mHere, 1);
+        mGame.addEnittyToNewFleet(hers, mHere, kAna, false);
         const int32_t before = fleetIDOf(persona);
+        const int32_t hersBefore = fleetIDOf(hers);
         startPlanning();
 
         mSeat.groupAssignedUnits();
+
+        for (const int32_t elementID : mGame.orderedElements())
+            EXPECT_NE(elementID, id(hers));
+        EXPECT_EQ(fleetIDOf(hers), hersBefore);
 
         if (planet) {
             EXPECT_EQ(orders(), std::vector<MoveOrder>{});

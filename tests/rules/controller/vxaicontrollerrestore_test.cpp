@@ -33,6 +33,9 @@ TEST_F(AISeatsMatchTest, AMatchSavedWithOrdersQueuedOnBothSeatsPlaysOnAsTheUnint
             ASSERT_TRUE(queued.contains(playerID)) << playerID;
             EXPECT_FALSE(queued.at(playerID).empty()) << playerID;
         }
+        const int32_t strategy = match->getAIController()->getStrategy();
+        const int32_t subStrategy = match->getAIController()->getSubStrategy();
+        ASSERT_NE(strategy, kInvalidStrategy);
         if (saved) {
             const std::unique_ptr<BinaryStream> state = match->convertComponentToData();
             ASSERT_NE(state, nullptr);
@@ -50,6 +53,12 @@ TEST_F(AISeatsMatchTest, AMatchSavedWithOrdersQueuedOnBothSeatsPlaysOnAsTheUnint
             Game::setCurrentGame(match.get());
             ASSERT_NE(match->getAIController(), nullptr);
             match->getAIController()->setAIMode(1);
+            // The restored seat's course is the saved one's.
+            const Card* holder = match->getPlayer(VXMainController::kComputerPlayerID)->getHolderCard();
+            ASSERT_NE(holder, nullptr);
+            ASSERT_TRUE(holder->HasProperties::hasProperty(VXAIController::kStrategyKey));
+            EXPECT_EQ(holder->getIntegerProperty(VXAIController::kStrategyKey), strategy);
+            EXPECT_EQ(holder->getIntegerProperty(VXAIController::kSubStrategyKey), subStrategy);
         }
         HumanChairSeat seat(*match);
         ASSERT_TRUE(playToTheEnd(*match, seat));

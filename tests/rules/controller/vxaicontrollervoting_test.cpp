@@ -121,3 +121,90 @@ TEST_F(AIVotingTest, TargetsOfAllThreeCategoriesDecideBetweenBulkAndLottery)
         }
     }
 }
+
+// A contest the seat must take part in is placed first, with the need to
+// beat the last other player's bound and free votes: the seat's voters of
+// 1, 1, 3 and 5 (ids in that order) fill a need of 3 with the three, a need
+// of 5 with the five; without a contest the lottery drags the lowest id.
+TEST_F(AIVotingTest, ContestsTheSeatMustWinArePlacedFirst)
+{
+    const struct {
+        const char* name;
+        int32_t anaPower, anaDestiny, seatDestiny;
+        bool atWar, thirdPlayerVotes;
+        int32_t category; // 0: no contest
+        int32_t votesFirstPlaced;
+    } cases[] = {
+        {"Ana's Power 2", 2, 0, 0, false, false, kPowerPlay, 3},
+        {"Ana's destiny 40 against 5", 0, 40, 5, false, false, kAlienSupport, 3},
+        {"the seat's destiny 40 against 5", 0, 5, 40, false, false, kAlienSupport, 3},
+        {"at war, a destiny gap of 27 and 3", 0, 32, 5, true, false, kPowerPlay, 3},
+        {"at war, a destiny gap of 26 and 3", 0, 31, 5, true, false, 0, 1},
+        {"a destiny gap of 27 in peace", 0, 32, 5, false, false, 0, 1},
+        {"the last other player's four free votes", 2, 0, 0, false, true, kPowerPlay, 5},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        clearBoard();
+        mSeat.setAIMode(2);
+        mSeat.setStrategy(kPoliticalStrategy, kInvalidSubStrategy);
+        setAtWar(entry.atWar);
+        setHolder(kAna, VXCard::kPowerKey, entry.anaPower);
+        setHolder(kAna, VXCard::kDestinyKey, entry.anaDestiny);
+        setHolder(kComputer, VXCard::kDestinyKey, entry.seatDestiny);
+        auto* third = static_cast<VXPlayer*>(mGame.getPlayer(3));
+        third->setNeutralPlayer(!entry.thirdPlayerVotes);
+        VXCard* vexhall = addNode(0, VXCard::kVexhallSystem);
+        std::map<int32_t, int32_t> votesOf;
+        for (const int32_t votes : {1, 1, 3, 5})
+            votesOf[addVoter(kComputer, vexhall, votes)->getElementID()] = votes;
+        addVoter(kAna, vexhall, 2);
+        if (entry.thirdPlayerVotes)
+            addVoter(3, vexhall, 4);
+        mSeat.doVoterDrag();
+        third->setNeutralPlayer(true);
+        const std::vector<std::vector<int32_t>> drags = takeDrags();
+        ASSERT_FALSE(drags.empty());
+        EXPECT_EQ(votesOf[drags.front()[1]], entry.votesFirstPlaced);
+        if (entry.category != 0)
+            EXPECT_EQ(drags.front()[0], entry.category);
+    }
+}
+
+// Ana's ten bound Peacekeepers are more than the seat's three voters can
+// reach: every voter the lottery put there is drawn again, and none ends
+// there. Ana's five free votes keep the Power Play target out of the seat's
+// reach, so its lottery always has tickets.
+TEST_F(AIVotingTest, VotersOfALostCategoryAreDrawnAgain)
+{
+    mSeat.setAIMode(2);
+    mSeat.setStrategy(kPoliticalStrategy, kInvalidSubStrategy);
+    VXCard* vexhall = addNode(0, VXCard::kVexhallSystem);
+    std::vector<int32_t> voters;
+    for (int32_t index = 0; index < 3; ++index)
+        voters.push_back(addVoter(kComputer, vexhall, 1)->getElementID());
+    addVoter(kAna, vexhall, 10)->setProperty(kMustVoteForCategoryKey, integerValue(kPeacekeepers));
+    addVoter(kAna, vexhall, 5);
+    int32_t drawnAgain = 0;
+    for (int32_t seed = 1; seed <= 60 && drawnAgain < 3; ++seed) {
+        SCOPED_TRACE(seed);
+        mGame.seedRandomSource(seed);
+        mSeat.doVoterDrag();
+        const std::vector<std::vector<int32_t>> drags = takeDrags();
+        ASSERT_GE(drags.size(), voters.size());
+        std::vector<int32_t> lostOnes;
+        for (size_t index = 0; index < voters.size(); ++index) {
+            EXPECT_EQ(drags[index][1], voters[index]) << "one lottery a voter, the lowest id first";
+            if (drags[index][0] == kPeacekeepers)
+                lostOnes.push_back(voters[index]);
+        }
+        std::vector<int32_t> again;
+        for (size_t index = voters.size(); index < drags.size(); ++index) {
+            EXPECT_NE(drags[index][0], kPeacekeepers);
+            again.push_back(drags[index][1]);
+        }
+        EXPECT_EQ(again, lostOnes);
+        drawnAgain += static_cast<int32_t>(again.size());
+    }
+    EXPECT_GE(drawnAgain, 3);
+}

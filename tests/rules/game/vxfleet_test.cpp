@@ -227,6 +227,15 @@ TEST_F(VXFleetTest, NextDestinationsAndPatrolSteps)
 {
     VXFleet* fleet = fleetWith({ship(3, 1)});
     fleet->setLocationID(mNodeA->getElementID());
+    fleet->setDestination(mNodeB->getElementID());
+    fleet->setProperty(VXFleet::kPatrolStepKey, integerValue(0));
+    EXPECT_EQ(fleet->getNextDestinationID(), 0) << "a patrol step without a route names no location";
+    fleet->setWaypoint(14);
+    EXPECT_EQ(fleet->getNextDestinationID(), 14) << "a patrol step without a route leaves the waypoint";
+    fleet->removeProperty(VXFleet::kPatrolStepKey);
+    fleet->removeProperty(VXFleet::kWaypointKey);
+    EXPECT_EQ(fleet->getNextDestinationID(), mNodeB->getElementID());
+
     fleet->setDestination(mNodeA->getElementID());
     EXPECT_EQ(fleet->getNextDestinationID(), mNodeA->getElementID());
     fleet->setWaypoint(14);

@@ -243,6 +243,9 @@ TEST_F(VXGameReplayTest, TheRecordsWordsReachTheirOperations)
         {"ditchCard", "ditchCard(0, 0) => 0"},
         {"queuedCommand\t2\t999", "Couldn't get queuedCommand! 2 999"},
         {"queuedCommand", "Couldn't get queuedCommand! 0 0"},
+        // Picks of a pick list are replayed, not ignored: with none waiting
+        // they reach no state.
+        {"receiveList\t1\tX", "receiveList(1, X) => 0"},
         {"", "Unknown command: ''"},
         {"Player2 Deck: Race:\t20019", ""},
         {"Player2 Deck: DrawDeck:\t100000688\t4", ""},

@@ -3,7 +3,23 @@
 #include "common/node/actionnode.h"
 #include "common/property/archetypedb.h"
 #include "common/rules/evaluationstate.h"
+#include "rules/command/damagecard.h"
+#include "rules/command/vxcommandobject_addkeyword.h"
+#include "rules/command/vxcommandobject_begindamage.h"
+#include "rules/command/vxcommandobject_changeturn.h"
+#include "rules/command/vxcommandobject_emitsound.h"
+#include "rules/command/vxcommandobject_infobox.h"
+#include "rules/command/vxcommandobject_setaimode.h"
+#include "rules/command/vxcommandobject_setpatrolpath.h"
+#include "rules/command/vxcommandobject_setwarstate.h"
+#include "rules/command/vxcommandobject_skipbattlerounds.h"
 #include "rules/command/vxcommandobject_createcard.h"
+#include "rules/command/vxcommandobject_changesystemtype.h"
+#include "rules/command/vxcommandobject_generatedestiny.h"
+#include "rules/command/vxcommandobject_joinfleet.h"
+#include "rules/command/vxcommandobject_showcardeffect.h"
+#include "rules/command/vxcommandobject_takecontrol.h"
+#include "rules/command/vxcommandobject_takeownership.h"
 #include "rules/command/vxcommandobject_createqueuedcommand.h"
 #include "rules/command/vxcommandobject_createtravelgroupcard.h"
 #include "rules/command/vxcommandobject_destroy.h"
@@ -14,12 +30,14 @@
 #include "rules/command/vxcommandobject_waitfor.h"
 #include "rules/node/vxactionnode.h"
 #include "testsupport/assertions.h"
+#include "testsupport/damagecarddefinition.h"
 #include "testsupport/values.h"
 #include "vxnodefixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,6 +159,104 @@ TEST_F(VXActionNodeTest, ActionKeysBuildTheirCommands)
     EXPECT_NE(dynamic_cast<VXCommandObject_ModifyProperty*>(effects[0].get()), nullptr);
     auto broken = node(2, 17, parameterMap({{1, integerValue(1)}, {2, integerValue(2)}, {3, integerValue(3)}}));
     EXPECT_HV_ASSERT(run(*broken), "intValueMap->size() == 2");
+    EXPECT_TRUE(takeEffects().empty());
+}
+
+// Each game key builds its own command, set up from the key's value.
+TEST_F(VXActionNodeTest, EachGameKeyBuildsItsCommand)
+{
+    using Detail = std::function<std::string(CommandObject&)>;
+    const Detail none = [](CommandObject&) { return std::string(); };
+    const ValueData path = integerListValue({mNode->getElementID(), mOtherNode->getElementID()});
+    const ValueData rounds = integerListValue({1, 3});
+    const ValueData box = parameterMap({{1, stringValue("Look out")}});
+    const struct {
+        int32_t key;
+        ValueData value;
+        const char* className;
+        Detail detail;
+        std::string expected;
+    } cases[] = {
+        {5, integerValue(20085), "VXCommandObject_AddKeyword",
+         [](CommandObject& c) { return static_cast<VXCommandObject_AddKeyword&>(c).getKeyword().toString(); },
+         integerValue(20085).toString()},
+        {20001, integerValue(20103), "VXCommandObject_EmitSound",
+         [](CommandObject& c) { return std::to_string(static_cast<VXCommandObject_EmitSound&>(c).getSoundID()); },
+         "20103"},
+        {20008, integerValue(1), "VXCommandObject_SetWarState",
+         [](CommandObject& c) { return std::to_string(static_cast<VXCommandObject_SetWarState&>(c).isAtWar()); },
+         "1"},
+        {20014, booleanValue(true), "VXCommandObject_Withdraw", none, ""},
+        {20015, booleanValue(true), "VXCommandObject_EnterBattle", none, ""},
+        {20016, booleanValue(true), "VXCommandObject_GiveEdge", none, ""},
+        {20019, booleanValue(true), "VXCommandObject_ReverseDirection", none, ""},
+        {20023, box, "VXCommandObject_InfoBox",
+         [](CommandObject& c) { return static_cast<VXCommandObject_InfoBox&>(c).getValue().toString(); },
+         box.toString()},
+        {20025, booleanValue(true), "VXCommandObject_ShowObject", none, ""},
+        {20026, integerValue(7), "VXCommandObject_ChangeTurn",
+         [](CommandObject& c) { return std::to_string(static_cast<VXCommandObject_ChangeTurn&>(c).getTurnNumber()); },
+         "7"},
+        {20027, booleanValue(true), "VXCommandObject_JoinAllFleets", none, ""},
+        {20028, integerValue(1), "VXCommandObject_SetAIMode",
+         [](CommandObject& c) { return std::to_string(static_cast<VXCommandObject_SetAIMode&>(c).getAIMode()); },
+         "1"},
+        {20029, path, "VXCommandObject_SetPatrolPath",
+         [](CommandObject& c) { return static_cast<VXCommandObject_SetPatrolPath&>(c).getPatrolPath().toString(); },
+         path.toString()},
+        {20030, booleanValue(true), "VXCommandObject_EndPatrol", none, ""},
+        {24042, rounds, "VXCommandObject_SkipBattleRounds",
+         [](CommandObject& c) { return static_cast<VXCommandObject_SkipBattleRounds&>(c).getRoundData().toString(); },
+         rounds.toString()},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.key);
+        auto action = node(2, entry.key, entry.value);
+        EXPECT_TRUE(run(*action));
+        Commands effects = takeEffects();
+        ASSERT_EQ(effects.size(), 1u);
+        EXPECT_EQ(effects[0]->getClassName(), entry.className);
+        EXPECT_EQ(entry.detail(*effects[0]), entry.expected);
+    }
+}
+
+// DoDamage: amount and type, the source a node target names in place of
+// the origin card, and the flag that leaves out the pauses, which must be a
+// boolean.
+TEST_F(VXActionNodeTest, DamageTakesItsSourceAndPauseFlag)
+{
+    defineDamageCard();
+    const struct {
+        const char* name;
+        std::vector<std::pair<int32_t, ValueData>> parameters;
+        const Card* source;
+        bool noPauses;
+    } cases[] = {
+        {"amount and type", {{1, integerValue(2)}, {2, integerValue(3)}}, mUnit, false},
+        {"the galaxy's, without pauses",
+         {{1, integerValue(2)}, {2, integerValue(3)}, {3, integerValue(20057)}, {4, booleanValue(true)}},
+         mGalaxy,
+         true},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        auto damage = node(2, 20011, parameterMap(entry.parameters));
+        EXPECT_TRUE(run(*damage));
+        Commands effects = takeEffects();
+        ASSERT_EQ(effects.size(), 1u);
+        auto* beginning = dynamic_cast<VXCommandObject_BeginDamage*>(effects[0].get());
+        ASSERT_NE(beginning, nullptr);
+        EXPECT_EQ(beginning->isNoPauses(), entry.noPauses);
+        const auto* damageCard = dynamic_cast<Card*>(mGame.getPlayElement(beginning->getDamageCardID()));
+        ASSERT_NE(damageCard, nullptr);
+        EXPECT_EQ(damageCard->getIntegerProperty(damagecard::kAmountKey), 2);
+        EXPECT_EQ(damageCard->getIntegerProperty(damagecard::kTypeKey), 3);
+        EXPECT_EQ(damageCard->getIntegerProperty(damagecard::kSourceKey), entry.source->getElementID());
+        EXPECT_EQ(damageCard->getIntegerProperty(damagecard::kTargetKey), mShip->getElementID());
+    }
+    auto notAFlag =
+        node(2, 20011, parameterMap({{1, integerValue(2)}, {2, integerValue(3)}, {4, integerValue(1)}}));
+    EXPECT_HV_ASSERT(run(*notAFlag), "mTypeID == kBooleanTypeID");
     EXPECT_TRUE(takeEffects().empty());
 }
 
@@ -297,6 +413,114 @@ TEST_F(VXActionNodeTest, ParameterHandlers)
     // A handler without a parameter map is a rule-data error.
     auto missing = node(20276, 0, integerValue(1));
     EXPECT_HV_ASSERT(run(*missing), "value->isIntValueMapValue()");
+    EXPECT_TRUE(takeEffects().empty());
+}
+
+// The handlers of destiny, system type, mapped modifiers, card effects,
+// taking and fleets: each prepares its command's environment and fields
+// from its parameters.
+TEST_F(VXActionNodeTest, TheOtherParameterHandlersPrepareTheirCommands)
+{
+    constexpr int32_t kOrigin = 1;
+    constexpr int32_t kTarget1 = 2;
+    constexpr int32_t kOriginLocation = 20063;
+    mNode->setProperty(VXCard::kControllerKey, integerValue(holderID(1)));
+    mShip->setProperty(VXCard::kControllerKey, integerValue(holderID(2)));
+    // Runs the handler and hands back its one command and that command's
+    // environment.
+    std::unique_ptr<EvaluationEnvironment> built;
+    const auto one = [&](VXActionNode& handler) -> std::unique_ptr<CommandObject> {
+        EXPECT_TRUE(run(handler));
+        Commands effects = takeEffects();
+        if (effects.size() != 1u) {
+            ADD_FAILURE() << effects.size() << " commands";
+            return nullptr;
+        }
+        built = std::make_unique<EvaluationEnvironment>();
+        environmentOf(*effects[0], *built);
+        return std::move(effects[0]);
+    };
+
+    // Destiny at the node for its controller, or for the controller of the
+    // card parameter 2 names.
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named);
+        std::vector<std::pair<int32_t, ValueData>> parameters{{0, integerValue(kOriginLocation)}, {1, integerValue(4)}};
+        if (named)
+            parameters.emplace_back(2, integerValue(kTarget1));
+        auto destiny = node(20267, 0, parameterMap(parameters));
+        const auto command = one(*destiny);
+        auto* generating = dynamic_cast<VXCommandObject_GenerateDestiny*>(command.get());
+        ASSERT_NE(generating, nullptr);
+        EXPECT_EQ(generating->getAmount(), 4);
+        EXPECT_EQ(built->getOriginCard(), mNode);
+        EXPECT_EQ(built->getPlayer(), named ? mSeat2 : mSeat1);
+    }
+
+    auto systemType = node(20268, 0, parameterMap({{0, integerValue(kOriginLocation)}, {1, integerValue(555)}}));
+    auto command = one(*systemType);
+    auto* changing = dynamic_cast<VXCommandObject_ChangeSystemType*>(command.get());
+    ASSERT_NE(changing, nullptr);
+    EXPECT_EQ(changing->getNodeID(), mNode->getElementID());
+    EXPECT_EQ(changing->getArchetype().toString(), integerValue(555).toString());
+
+    VXAction* modifying = addAction(30018);
+    modifying->setValue4(kStaticAttributeModifierType);
+    mEnvironment.setCurrentAction(modifying);
+    auto mapped = node(20269, 0,
+                       parameterMap({{0, integerValue(kTarget1)}, {1, integerValue(3)},
+                                     {2, integerValue(mNode->getElementID())}}));
+    mapped->setPropertyKey(VXCard::kInfluenceKey);
+    command = one(*mapped);
+    auto* modify = dynamic_cast<VXCommandObject_ModifyProperty*>(command.get());
+    ASSERT_NE(modify, nullptr);
+    EXPECT_EQ(built->getTarget(), mShip);
+    EXPECT_EQ(modify->getPropertyKey(), VXCard::kInfluenceKey);
+    EXPECT_EQ(modify->getValue().toString(), integerValue(3).toString());
+    EXPECT_EQ(modify->getMappedMod().toString(), integerValue(mNode->getElementID()).toString());
+
+    // The effect is shown from parameter 0 on parameter 1, quickly or not.
+    for (const bool quick : {true, false}) {
+        SCOPED_TRACE(quick);
+        auto effect = node(20270, 0,
+                           parameterMap({{0, integerValue(kOrigin)}, {1, integerValue(kTarget1)}, {2, booleanValue(quick)}}));
+        command = one(*effect);
+        auto* showing = dynamic_cast<VXCommandObject_ShowCardEffect*>(command.get());
+        ASSERT_NE(showing, nullptr);
+        EXPECT_EQ(showing->isQuickShow(), quick);
+        EXPECT_EQ(built->getOriginCard(), mUnit);
+        EXPECT_EQ(built->getTarget(), mShip);
+    }
+
+    // Control or ownership of parameter 1's element for the owner of
+    // parameter 0's.
+    for (const auto& [key, className] : {std::pair{20013, "VXCommandObject_TakeControl"},
+                                         std::pair{20018, "VXCommandObject_TakeOwnership"}}) {
+        SCOPED_TRACE(key);
+        auto take = node(20271, key, parameterMap({{0, integerValue(kTarget1)}, {1, integerValue(kOriginLocation)}}));
+        command = one(*take);
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(command->getClassName(), className);
+        EXPECT_EQ(built->getPlayer(), mSeat2);
+        EXPECT_EQ(built->getTarget(), mNode);
+    }
+
+    // The named unit joins the fleet of the other named card.
+    const int32_t fleetID = mGame.addEnittyToNewFleet(mShip, mOtherNode, 2, true);
+    mShip->setProperty(VXCard::kFleetKey, integerValue(fleetID));
+    mGame.setGameOption("joiner", mUnit->getElementID());
+    mGame.setGameOption("fleet holder", mShip->getElementID());
+    auto join = node(20272, 0, parameterMap({{0, stringValue("joiner")}, {1, stringValue("fleet holder")}}));
+    command = one(*join);
+    ASSERT_NE(dynamic_cast<VXCommandObject_JoinFleet*>(command.get()), nullptr);
+    EXPECT_EQ(built->getOriginCard(), mUnit);
+    ASSERT_NE(built->getTarget(), nullptr);
+    EXPECT_EQ(built->getTarget()->getElementID(), fleetID);
+
+    // A card effect's flag that is no boolean is a rule-data error.
+    auto notAFlag =
+        node(20270, 0, parameterMap({{0, integerValue(kOrigin)}, {1, integerValue(kTarget1)}, {2, integerValue(1)}}));
+    EXPECT_HV_ASSERT(run(*notAFlag), "finder->second->isBooleanValue()");
     EXPECT_TRUE(takeEffects().empty());
 }
 

@@ -12,6 +12,7 @@
 #include "rules/node/vxactionplaynode.h"
 #include "rules/node/vxemittextmessagenode.h"
 #include "rules/node/vxmoveactionnode.h"
+#include "testsupport/assertions.h"
 #include "vxnodefixture.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,7 @@ TEST_F(VXGameEffectNodesTest, MoveLeavesTheFleetMovesAndAnnounces)
         node.setMoveFrom(entry.from);
         node.setMoveTo(entry.to);
         node.setNodeProperty(3);
+        node.setMovePosition(1);
         ValueData result;
         ASSERT_TRUE(node.evaluate(result, &mEnvironment));
         EXPECT_EQ(mEnvironment.getOriginCard(), mUnit);
@@ -162,7 +164,10 @@ TEST_F(VXGameEffectNodesTest, MoveLeavesTheFleetMovesAndAnnounces)
         Commands effects = takeEffects();
         ASSERT_EQ(effects.size(), 3u);
         EXPECT_NE(dynamic_cast<VXCommandObject_RemoveFromFleet*>(effects[0].get()), nullptr);
-        EXPECT_NE(dynamic_cast<CommandObject_Move*>(effects[1].get()), nullptr);
+        auto* move = dynamic_cast<CommandObject_Move*>(effects[1].get());
+        ASSERT_NE(move, nullptr);
+        EXPECT_EQ(move->getPosition(), 1);
+        EXPECT_EQ(move->getMoveProperty(), 3);
         EvaluationEnvironment moved;
         environmentOf(*effects[1], moved);
         EXPECT_EQ(moved.getOriginCard(), entry.card());
@@ -275,6 +280,17 @@ TEST_F(VXGameEffectNodesTest, PlayOfAnUnknownCardAndOfTarget2)
     EXPECT_FALSE(node.evaluate(result, &mEnvironment));
     EXPECT_TRUE(takeEffects().empty());
     EXPECT_EQ(mEnvironment.getDepth(), 0);
+
+    // The local player's card is not waited for: its play is built at once,
+    // and a card this side holds no definition of has no action to play,
+    // which is the engine's fatal error.
+    mEnvironment.setTarget(unknown);
+    mGame.setMyPlayerID(mSeat2->getPlayerID());
+    const std::unique_ptr<Exception> fatal = catchException([&] { node.evaluate(result, &mEnvironment); });
+    ASSERT_NE(fatal, nullptr);
+    EXPECT_NE(fatal->getErrorMsg().find("Couldnt' get instanceData for card: " + std::to_string(unknown->getElementID())),
+              std::string::npos)
+        << fatal->getErrorMsg();
 }
 
 } // namespace

@@ -132,14 +132,19 @@ TEST_F(VXTargetQueryTest, TheGalaxyAndTheOriginsLocationInBothOperations)
         const Card* origin;
         int32_t count;
         std::function<CardList()> valid;
+        bool withGalaxy = true;
     } cases[] = {
         {"the galaxy", 20057, VXCard::kGalaxyType, mBorne1, 1, [&] { return CardList{mGalaxy}; }},
         {"the galaxy of another type", 20057, VXCard::kNodeType, mBorne1, 0, [] { return CardList{}; }},
+        {"no galaxy", 20057, VXCard::kGalaxyType, mBorne1, 0, [] { return CardList{}; }, false},
         {"the origin's location", 20163, VXCard::kNodeType, mBorne1, 1, [&] { return CardList{mOtherNode}; }},
         {"an origin at no location", 20163, VXCard::kNodeType, mHand1, 0, [] { return CardList{}; }},
     };
+    startGeneralLog();
+    mEnvironment.enableDebugging();
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
+        mGame.setGalaxyID(entry.withGalaxy ? mGalaxy->getElementID() : 0);
         mEnvironment.setOriginCard(entry.origin);
         auto node = query(entry.pile, entry.cardType);
         ValueData result;
@@ -147,6 +152,10 @@ TEST_F(VXTargetQueryTest, TheGalaxyAndTheOriginsLocationInBothOperations)
         if (entry.count > 0) {
             EXPECT_EQ(result.getValueAsInteger(), entry.count);
         }
+        // Only a missing galaxy is told; a card of another type and an
+        // origin at no location are not missing cards.
+        const std::string evaluation = takeGeneralLog();
+        EXPECT_EQ(evaluation.find("Couldn't get card") != std::string::npos, !entry.withGalaxy) << evaluation;
         CardList candidates = {mShip, mNode};
         EXPECT_TRUE(node->getValidTargets(candidates, &mEnvironment));
         EXPECT_EQ(candidates, entry.valid());

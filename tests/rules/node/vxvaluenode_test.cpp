@@ -1,4 +1,5 @@
 #include "rules/node/vxvaluenode.h"
+#include "testsupport/treevalue.h"
 #include "testsupport/values.h"
 #include "vxnodefixture.h"
 
@@ -79,7 +80,12 @@ TEST_F(VXValueNodeTest, GameSourcesAndProperties)
     mEnvironment.setSelectedPlayer(mSeat2);
     mEnvironment.setTarget3(mShip);
     mEnvironment.setQueryIterator(mUnit);
+    // Each source its own card, none of them the query iterator.
+    mEnvironment.setOriginObject(mAttachment);
+    mEnvironment.setTarget4(mBorne1);
+    mEnvironment.setMacroTarget(mDitched);
     mShip->setProperty(VXCard::kInfluenceKey, integerValue(4));
+    mSeat2->getHolderCard()->setProperty(VXCard::kHomePlanetKey, integerValue(mOtherNode->getElementID()));
     const struct {
         const char* name;
         int32_t nodeTarget;
@@ -96,6 +102,11 @@ TEST_F(VXValueNodeTest, GameSourcesAndProperties)
         {"the definition of the origin's location", 20063, 762, [&] { return mNodeType; }},
         {"the cards the acting player's holder card holds", 56, VXValueNode::kCardCountKey,
          [&] { return mSeat1->getHolderCard()->countAllCards() - 1; }},
+        {"the container of the origin object", 55, 624, [&] { return mUnit->getElementID(); }},
+        {"the container of target 4", 59, 624, [&] { return mShip->getElementID(); }},
+        {"the container of the origin object's bearer", 61, 624, [&] { return mNode->getElementID(); }},
+        {"the container of the enclosing query's card", 64, 624, [&] { return mBlackHole->getElementID(); }},
+        {"the home planet of target 3's owner", 58, 20728, [&] { return mOtherNode->getElementID(); }},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -104,11 +115,42 @@ TEST_F(VXValueNodeTest, GameSourcesAndProperties)
         ASSERT_TRUE(result.isIntegerValue());
         EXPECT_EQ(result.getValueAsInteger(), entry.expected());
     }
+    // The title and the counter label are read as the card holds them.
+    mShip->setProperty(Card::kTitleKey, stringValue("Lancer"));
+    mShip->setProperty(20628, stringValue("3 turns"));
+    for (const auto& [property, text] : {std::pair{Card::kTitleKey, "Lancer"}, std::pair{20628, "3 turns"}}) {
+        SCOPED_TRACE(property);
+        ValueData read;
+        EXPECT_TRUE(readFrom(58, property, read));
+        EXPECT_EQ(read.toString(), stringValue(text).toString());
+    }
     // No selected player: no hand, the value stays as it was.
     mEnvironment.setSelectedPlayer(nullptr);
     ValueData result = integerValue(-5);
     readFrom(20161, VXValueNode::kCardCountKey, result);
     EXPECT_EQ(result.getValueAsInteger(), -5);
+}
+
+// A label that holds an expression tree is the tree's value, evaluated with
+// the source card as the origin card; the origin card is given back.
+TEST_F(VXValueNodeTest, ExpressionTreeValuesAreEvaluatedFromTheSource)
+{
+    VXValueNode originsInfluence;
+    originsInfluence.setNodeTarget(1);
+    originsInfluence.setProperty(VXCard::kInfluenceKey);
+    const std::unique_ptr<ValueData> tree = treeValueOf(originsInfluence);
+    // Set without the board's notice, which carries no tree.
+    mShip->HasProperties::setProperty(20628, *tree);
+    mShip->setProperty(VXCard::kInfluenceKey, integerValue(4));
+    mUnit->setProperty(VXCard::kInfluenceKey, integerValue(9));
+    mEnvironment.setOriginCard(mUnit);
+    mEnvironment.setTarget3(mShip);
+    ValueData result;
+    EXPECT_TRUE(readFrom(58, 20628, result));
+    ASSERT_TRUE(result.isIntegerValue()) << result.toString();
+    EXPECT_EQ(result.getValueAsInteger(), 4);
+    EXPECT_EQ(mEnvironment.getOriginCard(), mUnit);
+    EXPECT_EQ(mEnvironment.getDepth(), 0);
 }
 
 // The influence of the player whose holder card the constant names, at the

@@ -1,5 +1,10 @@
 #include "common/all/mtrandom.h"
 #include "common/command/commandobject_dummyevent.h"
+#include "common/node/expressiontreenode.h"
+#include "common/property/action.h"
+#include "common/property/actiondb.h"
+#include "common/property/rulesetdb.h"
+#include "common/rules/rulesetdata.h"
 #include "rules/command/vxcommandobject_createcard.h"
 #include "rules/game/vxcardfixture.h"
 #include "rules/property/map.h"
@@ -181,6 +186,38 @@ TEST_F(MapGalaxyTest, HomeWorldsGoToTheirPlayersInKeyOrderAndOtherControllersAre
                      {20023, secondID, 2},
                      {20020, secondID, 15, 0}}))
         << "the build points' own notice comes before the controller is set";
+}
+
+TEST_F(MapGalaxyTest, WithoutStartingBuildPointsAHomeWorldHasNone)
+{
+    mGame.setGameOption("nostartingbp", 1);
+    Map map;
+    map.addPlanet(1, planet(MapPlanet::kHomeWorld, 100, 100, 1));
+    build(map);
+    VXCard* home = systemAt(100 - 381, 100 - 309);
+    ASSERT_NE(home, nullptr);
+    EXPECT_FALSE(home->hasProperty(VXCard::kBuildPointsKey));
+    const int32_t homeID = home->getElementID();
+    // No build points are set, so only the controller's notice tells them.
+    EXPECT_EQ(mapNotices(mGame, {20020}), (Shown{{20020, homeID, 0, 1}}));
+}
+
+// The rules card of the map is created last, by the galaxy; a map without
+// one creates nothing after the black hole's system.
+TEST_F(MapGalaxyTest, TheRulesCardIsCreatedLastByTheGalaxy)
+{
+    const int32_t rulesType = define(100, 701, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
+    Map map;
+    map.setRulesArchetypeID(rulesType);
+    build(map);
+    ASSERT_EQ(mCommands.size(), 4u);
+    auto* creation = dynamic_cast<VXCommandObject_CreateCard*>(mCommands.back());
+    ASSERT_NE(creation, nullptr);
+    auto* rules = dynamic_cast<VXCard*>(mGame.getPlayElement(creation->getNewCardID()));
+    ASSERT_NE(rules, nullptr);
+    EXPECT_EQ(rules->getArchetypeID(), rulesType);
+    EXPECT_EQ(rules->getIntegerProperty(20714), mGalaxy->getElementID()) << "created by the galaxy";
+    EXPECT_EQ(mGalaxy->getIntegerProperty(20801), rules->getElementID());
 }
 
 TEST_F(MapGalaxyTest, KindsAndNamesAreSettledIntoTheMap)
@@ -434,4 +471,49 @@ TEST_F(MapGalaxyTest, TheRepostOfAFreshGalaxyTellsTheSameSystemsAndLanes)
     reposted[0][5] = 0;
     mGame.resetQueueMode();
     EXPECT_EQ(mapNotices(mGame, {20015, 20017, 20018}), reposted);
+}
+
+namespace {
+
+// A map action's rule: it marks the game it runs in.
+class MarkingRuleNode : public ExpressionTreeNode
+{
+public:
+    bool evaluate(ValueData& result, EvaluationEnvironment* environment) override
+    {
+        environment->getGame()->setGameOption("loaded", 1);
+        result.setBoolean(true);
+        return true;
+    }
+};
+
+} // namespace
+
+// The map's actions run on the authority alone, each logged; an action the
+// store lacks is only logged.
+TEST_F(MapGalaxyTest, LoadActionsRunOnTheAuthorityOnly)
+{
+    auto* ruleSet = new RuleSetData;
+    ruleSet->setRuleSetID(9301);
+    ruleSet->setExpressionTree(new MarkingRuleNode);
+    RuleSetDB::instance().addRuleSet(ruleSet);
+    auto* action = new Action;
+    action->setActionID(9302);
+    action->setRuleSet(ruleSet);
+    ActionDB::instance().addToCache(action);
+    for (const bool authority : {true, false}) {
+        SCOPED_TRACE(authority ? "the authority" : "a seat");
+        mGame.setServerMode(authority);
+        mGame.setGameOption("loaded", 0);
+        startGeneralLog();
+        Map map;
+        map.addAction(9302);
+        map.addAction(9399);
+        build(map);
+        const std::string log = takeGeneralLog();
+        for (const char* line : {"Loading map action: 9302\n", "Loading map action: 9399\n"})
+            EXPECT_EQ(log.find(line) != std::string::npos, authority) << line;
+        EXPECT_EQ(mGame.getGameOption("loaded"), authority ? 1 : 0);
+        mCommands.clear();
+    }
 }

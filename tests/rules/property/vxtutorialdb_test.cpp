@@ -195,4 +195,43 @@ TEST_F(VXTutorialDBTest, CachingRefusesATakenIdAndNoRuleSet)
     EXPECT_FALSE(store.removeRuleSet(2));
 }
 
+// A record that holds another rule set and one whose bytes zlib refuses
+// read as missing and are logged, and a storage file cut short reads as
+// missing; a good record of the same script still reads.
+TEST_F(VXTutorialDBTest, DamagedOrStrangeRuleSetRecordsReadAsMissing)
+{
+    {
+        VXTutorialDB store;
+        store.setName("Intro");
+        store.addToCache(ruleSet(1));
+        store.addToCache(ruleSet(2));
+        store.getRuleSet(2)->setRuleSetID(9);
+        ASSERT_TRUE(store.saveAll());
+    }
+    const auto reread = [] {
+        auto store = std::make_unique<VXTutorialDB>();
+        store->setName("Intro");
+        return store;
+    };
+    {
+        auto store = reread();
+        EXPECT_EQ(listed(*store), (Ids{1, 2}));
+        EXPECT_EQ(store->getRuleSet(2), nullptr);
+        EXPECT_NE(mLogs.read("hv_error.log").find("Couldn't read the stored record 2: the record is damaged"),
+                  std::string::npos);
+        ASSERT_NE(store->getRuleSet(1), nullptr);
+        EXPECT_EQ(store->getRuleSet(1)->getRuleSetID(), 1);
+    }
+    const Bytes storage = readRecord("IntroStorage");
+    Bytes refused = storage;
+    std::fill(refused.begin() + 3, refused.begin() + 11, 0x55);
+    writeRecord("IntroStorage", refused);
+    EXPECT_EQ(reread()->getRuleSet(1), nullptr);
+    EXPECT_NE(mLogs.read("hv_error.log").find("Couldn't uncompress an archetype: 1 zres: "), std::string::npos);
+
+    writeRecord("IntroStorage", Bytes(storage.begin(), storage.begin() + 10));
+    EXPECT_EQ(reread()->getRuleSet(1), nullptr);
+    EXPECT_EQ(listed(*reread()), (Ids{1, 2}));
+}
+
 } // namespace

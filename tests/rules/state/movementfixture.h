@@ -8,7 +8,9 @@
 #include "common/state/statemachine.h"
 #include "rules/command/mapmotionfixture.h"
 #include "rules/command/vxcommandobject_createtravelgroup.h"
+#include "rules/command/vxcommandobject_emitsound.h"
 #include "rules/command/vxcommandobject_movetravelgroup.h"
+#include "rules/command/vxcommandobject_showcardeffect.h"
 #include "rules/state/statefactories.h"
 #include "rules/state/vxhandleresponsestate.h"
 #include "rules/state/vxstatemachine.h"
@@ -18,22 +20,40 @@
 #include <string>
 #include <vector>
 
+// What a command carries: its environment's target and origin card ("-"
+// for none), and a sound's id or a shown card effect's card and flag.
+inline std::string describeCarried(const CommandObject& command, EvaluationEnvironment& environment)
+{
+    const auto idOf = [](const PlayElement* element) {
+        return element ? std::to_string(element->getElementID()) : std::string("-");
+    };
+    std::string text = "target " + idOf(environment.getTarget()) + " origin " + idOf(environment.getOriginCard());
+    if (const auto* sound = dynamic_cast<const VXCommandObject_EmitSound*>(&command))
+        text += " sound " + std::to_string(sound->getSoundID());
+    if (const auto* effect = dynamic_cast<const VXCommandObject_ShowCardEffect*>(&command))
+        text += " card " + std::to_string(effect->getShownCardID()) + (effect->isQuickShow() ? " quick" : " slow");
+    return text;
+}
+
 // Notes the commands of every list it is handed, as "leave <unit>",
 // "depart <fleet>" and "step <travel group>" (the class name for others),
-// and runs none of them.
+// and what each carries (describeCarried), and runs none of them.
 class NotedMapResponses : public VXHandleResponseState
 {
 public:
-    NotedMapResponses(StateMachine* machine, std::vector<std::vector<std::string>>& noted) :
-        VXHandleResponseState(machine), mNoted(noted)
+    NotedMapResponses(StateMachine* machine, std::vector<std::vector<std::string>>& noted,
+                      std::vector<std::vector<std::string>>& carried) :
+        VXHandleResponseState(machine), mNoted(noted), mCarried(carried)
     {
     }
     bool enterState() override
     {
         std::vector<std::string> list;
+        std::vector<std::string> carried;
         for (CommandObject* command : getCommands()) {
             EvaluationEnvironment environment;
             command->copyEnvironmentTo(&environment);
+            carried.push_back(describeCarried(*command, environment));
             const PlayElement* second = environment.getTarget2();
             const std::string fleet = std::to_string(second ? second->getElementID() : 0);
             if (auto* step = dynamic_cast<VXCommandObject_MoveTravelGroup*>(command))
@@ -47,20 +67,26 @@ public:
             delete command;
         }
         mNoted.push_back(list);
+        mCarried.push_back(carried);
         setCommands({});
         return VXHandleResponseState::enterState();
     }
 
 private:
     std::vector<std::vector<std::string>>& mNoted;
+    std::vector<std::vector<std::string>>& mCarried;
 };
 
 class NotingMapMachine : public VXStateMachine
 {
 public:
-    HandleResponseState* createHandleResponseState() override { return new NotedMapResponses(this, noted); }
+    HandleResponseState* createHandleResponseState() override
+    {
+        return new NotedMapResponses(this, noted, carried);
+    }
 
     std::vector<std::vector<std::string>> noted;
+    std::vector<std::vector<std::string>> carried;
 };
 
 // The map of two nodes on a machine that notes the command lists instead of

@@ -1,7 +1,11 @@
 #include "common/game/card.h"
+#include "common/networking/game_command/gamecommand_endobservermode.h"
 #include "common/networking/game_command/gamecommand_replacecard.h"
+#include "rules/networking/game_command/vxgamecommand_map.h"
 #include "rules/networking/game_command/vxgamecommand_queuedcommandmap.h"
+#include "rules/networking/game_command/vxgamecommand_sendvotes.h"
 #include "rules/networking/game_command/vxgamecommand_setupgame.h"
+#include "rules/property/map.h"
 #include "rules/queuedcommands/queuedcommand_changeproduction.h"
 #include "rules/state/allcomponentfactories.h"
 #include "testsupport/loopbackmatch.h"
@@ -110,12 +114,34 @@ TEST_F(SeatMessageTest, TheAuthorityRefusesItsOwnMessagesFromASeat)
              command->setTargetCardID(mPlanet);
              return command;
          }},
+        // The end of an observer's catch-up, which would reset the queue mode.
+        {"GameCommand_EndObserverMode",
+         [](VXGame& client) -> GameCommand* { return new GameCommand_EndObserverMode(&client); }},
+        // Council votes placing seat 2's card for seat 1.
+        {"VXGameCommand_SendVotes",
+         [this](VXGame& client) -> GameCommand* {
+             auto* command = new VXGameCommand_SendVotes(&client);
+             command->setVotes({{1, {{1, {mBearer}}}}});
+             return command;
+         }},
+        // A map no store has.
+        {"VXGameCommand_Map",
+         [](VXGame& client) -> GameCommand* {
+             Map map;
+             map.setID(kForeignMapID);
+             auto* command = new VXGameCommand_Map(&client);
+             command->setMap(&map);
+             return command;
+         }},
     };
     for (const auto& message : cases) {
         SCOPED_TRACE(message.name);
         startMatch();
         VXGame& authority = mMatch->authority();
         VXGame& client = mMatch->client();
+        // A queue mode of its own, which the end of a catch-up would reset.
+        const int32_t queueMode = 2;
+        authority.setQueueMode(queueMode);
         GameCommand* command = message.make(client);
         command->setPlayerID(LoopbackMatch::kClientSeat);
         client.sendGameCommand(LoopbackMatch::kClientSeat, command);
@@ -126,6 +152,7 @@ TEST_F(SeatMessageTest, TheAuthorityRefusesItsOwnMessagesFromASeat)
         EXPECT_EQ(authority.getPlayers().size(), 2u);
         EXPECT_EQ(holderOf(authority, mBorne), mBearer);
         EXPECT_EQ(holderOf(authority, mPlanet), 0);
+        EXPECT_EQ(authority.getQueueMode(), queueMode);
         EXPECT_NE(matchLog(authority).find(std::string("# ") + message.name + " from player 2 refused"),
                   std::string::npos);
     }

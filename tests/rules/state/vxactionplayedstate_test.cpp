@@ -1,12 +1,20 @@
+#include "common/command/commandobject.h"
+#include "common/command/commandresult.h"
 #include "common/game/gameturn.h"
+#include "common/rules/environmentkey.h"
+#include "common/rules/evaluationstate.h"
 #include "common/state/gettargetstate.h"
 #include "rules/state/vxactionplayedstate.h"
+#include "rules/state/vxprocesseventemissionstate.h"
+#include "testsupport/assertions.h"
 #include "vxactionplayfixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +33,84 @@ bool resultOf(const ReturnValueMap& map)
     EXPECT_TRUE(map.hasBooleanKey(kResultReturn));
     return map.getBooleanValue(kResultReturn);
 }
+
+// A cost that answers in the map the costs run with, as a cost rule's
+// command does.
+class AnsweringCost : public CommandObject
+{
+public:
+    AnsweringCost(EvaluationEnvironment* environment, std::function<void(ReturnValueMap&)> answer) :
+        CommandObject(environment), mAnswer(std::move(answer))
+    {
+    }
+    bool doCommand(CommandResult& result) override
+    {
+        mAnswer(*getGame()->getCurrentTurn()->getCurrentStateMachine()->peekReturnValueMap());
+        return true;
+    }
+
+private:
+    std::function<void(ReturnValueMap&)> mAnswer;
+};
+
+// A card whose play costs are one answering cost, with the random targets
+// the test gives for the costs to draw; what the play's environment holds
+// when the effects are asked for is noted.
+class AnsweringCostCard : public VXCard
+{
+public:
+    using VXCard::getCardActionCosts;
+    bool getCardActionCosts(Action* action, EvaluationEnvironment* environment) override
+    {
+        if (mRandomTargets.isIntValueMapValue())
+            environment->setRandomTargets(mRandomTargets);
+        const int32_t evaluating = environment->getCurrentEvaluationState();
+        environment->setCurrentEvaluationState(kEvaluatingCosts);
+        environment->addCommandObject(new AnsweringCost(environment, mAnswer));
+        environment->setCurrentEvaluationState(evaluating);
+        return true;
+    }
+    bool getCardActionEffects(Action* action, EvaluationEnvironment* environment) override
+    {
+        mEffectsTarget = environment->getTarget();
+        mRandomKeyLeft = environment->hasKey(kRandomTargetsKey);
+        mMultiActionNum = environment->getMultiActionNum();
+        mCustomNumber = environment->getCustomNumber();
+        return VXCard::getCardActionEffects(action, environment);
+    }
+
+    std::function<void(ReturnValueMap&)> mAnswer = [](ReturnValueMap&) {};
+    ValueData mRandomTargets;
+    PlayElement* mEffectsTarget = nullptr;
+    bool mRandomKeyLeft = true;
+    int32_t mMultiActionNum = 0;
+    int32_t mCustomNumber = 0;
+};
+
+// A play that resumes at the given step with its fields as a stored game
+// gives them back, the action id included.
+class ResumedPlay : public VXActionPlayedState
+{
+public:
+    ResumedPlay(StateMachine* machine, int32_t cardID, int32_t actionID, int32_t step) :
+        VXActionPlayedState(machine), mCardID(cardID), mStoredActionID(actionID), mStep(step)
+    {
+    }
+    bool enterState() override
+    {
+        createEnvironment();
+        mPlayedCardID = mCardID;
+        mActingPlayerID = 1;
+        mActionID = mStoredActionID;
+        mNextState = mStep;
+        return updateState();
+    }
+
+private:
+    int32_t mCardID;
+    int32_t mStoredActionID;
+    int32_t mStep;
+};
 
 // Plays that cannot start or are refused end with false and leave one map;
 // only a refusal of a card that exists hands the card back.
@@ -311,6 +397,118 @@ TEST_F(VXActionPlayTest, ATargetWantedByTheRulesIsAskedForOnce)
         takeTextsSent();
         mGame.deleteDisplayActions();
     }
+}
+
+// A cost that answers false cancels the play after the tech was paid: the
+// reserved tech stays reserved and the card stays out of play.
+TEST_F(VXActionPlayTest, ACostResponseThatRefusesCancelsThePlay)
+{
+    auto* card = new AnsweringCostCard;
+    card->addCardToGameForPlayer(&mGame, 1);
+    card->setArchetypeID(mShip);
+    card->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+    card->mAnswer = [](ReturnValueMap& costs) { costs.setBooleanValue(kResultReturn, false); };
+    play(cardPlayMap(1, card->getElementID(), mNode->getElementID()), new VXActionPlayedState(mMachine));
+    EXPECT_FALSE(resultOf(*takeResult()));
+    EXPECT_EQ(reservedLife(1), 2);
+    EXPECT_FALSE(card->isInPlay());
+    EXPECT_EQ(card->mEffectsTarget, nullptr) << "no effect was asked for";
+    EXPECT_EQ(takeEvents(), (Events{kPrePlayEvent}));
+    takeTextsSent();
+}
+
+// The random target drawn while the costs ran becomes the play's target, the
+// random targets' key goes, and the costs' multi-action and custom numbers
+// reach the effects; drawn targets of another type are the engine's error.
+TEST_F(VXActionPlayTest, ARandomTargetReturnSetsTheTargets)
+{
+    VXCard* drawn = addNode(3, mNodeKind);
+    auto* card = new AnsweringCostCard;
+    card->addCardToGameForPlayer(&mGame, 1);
+    card->setArchetypeID(mShip);
+    card->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+    card->mRandomTargets.ensureIntValueMap();
+    card->mRandomTargets.getValueAsIntValueMap()[1] = std::make_unique<ValueData>(integerValue(drawn->getElementID()));
+    card->mAnswer = [](ReturnValueMap& costs) {
+        costs.setIntegerValue(kMultiActionNumReturn, 3);
+        costs.setIntegerValue(kCustomNumberReturn, 7);
+    };
+    play(cardPlayMap(1, card->getElementID(), mNode->getElementID()), new VXActionPlayedState(mMachine));
+    EXPECT_TRUE(resultOf(*takeResult()));
+    EXPECT_EQ(card->getContainingElement(), drawn) << "deployed at the drawn target";
+    EXPECT_EQ(card->mEffectsTarget, drawn);
+    EXPECT_FALSE(card->mRandomKeyLeft);
+    EXPECT_EQ(card->mMultiActionNum, 3);
+    EXPECT_EQ(card->mCustomNumber, 7);
+    EXPECT_NE(takeGeneralLog().find("Got random return"), std::string::npos);
+    takeTextsSent();
+    mGame.deleteDisplayActions();
+
+    auto* other = new AnsweringCostCard;
+    other->addCardToGameForPlayer(&mGame, 1);
+    other->setArchetypeID(mShip);
+    other->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+    other->mAnswer = [](ReturnValueMap& costs) { costs.setIntegerValue(kRandomReturn, 5); };
+    EXPECT_HV_ASSERT(play(cardPlayMap(1, other->getElementID(), mNode->getElementID()),
+                          new VXActionPlayedState(mMachine)),
+                     "randomValue.isIntIntMapValue()");
+    mMachine->clearStates();
+    mMachine->clearReturnValueMaps();
+}
+
+// A play resumed at its completion whose action no longer resolves ends
+// with true; at any other step the missing action is the engine's error.
+TEST_F(VXActionPlayTest, ACompletedPlayWithoutItsActionEndsTrue)
+{
+    VXCard* ship = inHand(1, mShip);
+    constexpr int32_t kGoneAction = 99999;
+    EXPECT_TRUE(mMachine->pushState(
+        new ResumedPlay(mMachine, ship->getElementID(), kGoneAction, VXActionPlayedState::kCompletedActionPlayedState)));
+    EXPECT_TRUE(resultOf(*takeResult()));
+    EXPECT_HV_ASSERT(mMachine->pushState(new ResumedPlay(mMachine, ship->getElementID(), kGoneAction,
+                                                         VXActionPlayedState::kPayingCostsActionPlayedState)),
+                     "action");
+    mMachine->clearStates();
+}
+
+// An event's automatic responses of every player are each played by the
+// player who controls the card, as that turn's active player, without the
+// owner's refusal; the second is played once the first has ended.
+TEST_F(VXActionPlayTest, AnAutomaticResponseIsPlayedForTheCardsController)
+{
+    constexpr int32_t kAnsweredEvent = 20140;
+    mGame.getCurrentTurn()->setPhase(20031);
+    const int32_t phase = mGame.getCurrentTurn()->getCurrentBroadPhaseID();
+    VXCard* borrowed = addOn(mNode, 1, mShip);
+    borrowed->setProperty(VXCard::kControllerKey, integerValue(holderID(2)));
+    VXCard* own = addOn(mNode, 1, mShip);
+    own->setProperty(VXCard::kControllerKey, integerValue(holderID(1)));
+    int32_t actionID = 30040;
+    for (VXCard* card : {borrowed, own}) {
+        VXAction* response = addAction(++actionID);
+        response->setAutomatic(true);
+        card->installAction(kAnsweredEvent, phase, card, response, card->getElementID());
+        mGame.installAction(kAnsweredEvent, phase, card, response, card->getElementID());
+    }
+    takeGeneralLog();
+    auto* emission = new VXProcessEventEmissionState(mMachine);
+    emission->setEventID(kAnsweredEvent);
+    mMachine->pushState(emission);
+    EXPECT_EQ(mMachine->getStateCount(), 1u) << "both responses ran and the emission ended";
+    const std::string log = takeGeneralLog();
+    const auto played = [&](const VXCard* card, int32_t action, int32_t playerID) {
+        return log.find("actionPlayed: card: " + std::to_string(card->getElementID()) + ", action: " +
+                        std::to_string(action) + ", originCard: " + std::to_string(card->getElementID()) +
+                        ", player: " + std::to_string(playerID));
+    };
+    const size_t first = played(borrowed, 30041, 2);
+    const size_t second = played(own, 30042, 1);
+    ASSERT_NE(first, std::string::npos) << log;
+    ASSERT_NE(second, std::string::npos) << log;
+    EXPECT_LT(first, second);
+    EXPECT_EQ(log.find("tried to play player 1's card"), std::string::npos) << log;
+    while (mMachine->getReturnValueMapCount() > 0)
+        StateMachine::deleteReturnValueMap(mMachine->popReturnValueMap());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "rules/command/vxcommandobject_destroy.h"
 #include "common/command/commandobject_dummyevent.h"
 #include "common/command/commandobject_emittextmessage.h"
+#include "testsupport/assertions.h"
 
 #include <gtest/gtest.h>
 
@@ -356,8 +357,26 @@ TEST_F(BattleTest, AMessageForAnotherRoundOrShipIsRefused)
         ASSERT_TRUE(mGame.synchPointReached(1));
     ASSERT_EQ(battle->getStep(), VXBattleState::kDoBattleRoundBattleState);
     const ValueData players = integerListValue({1, 2});
-    const ValueData otherRound = integerValue(2);
+    const ValueData round = integerValue(battle->getBattleRound());
+    const ValueData otherRound = integerValue(battle->getBattleRound() + 1);
+    const ValueData text = stringValue("1");
     EXPECT_FALSE(mGame.stateSpecificMessage(2, &players, &otherRound, 0, 0, 0, true));
+    struct Refused {
+        const ValueData* first;
+        const ValueData* second;
+        const char* expression;
+    };
+    const Refused initiatives[] = {
+        {nullptr, &round, "num1"},
+        {&players, nullptr, "num2"},
+        {&players, &text, "num2->isIntegerValue()"},
+        {&players, &otherRound, "num2->getValueAsInteger() == this->mBattleRound"},
+        {&round, &round, "num1->isIntegerListValue()"},
+    };
+    for (const Refused& refused : initiatives) {
+        SCOPED_TRACE(refused.expression);
+        EXPECT_HV_ASSERT(battle->stateSpecificMessage(2, refused.first, refused.second), refused.expression);
+    }
     EXPECT_EQ(battle->getStep(), VXBattleState::kDoBattleRoundBattleState);
     EXPECT_TRUE(battle->getInitiativeList().empty());
     // The round's own initiative is taken.
@@ -367,6 +386,10 @@ TEST_F(BattleTest, AMessageForAnotherRoundOrShipIsRefused)
     const ValueData otherShip = integerValue(enemy->getElementID());
     const ValueData target = integerValue(enemy->getElementID());
     EXPECT_FALSE(mGame.stateSpecificMessage(2, &otherShip, &target, 0, 0, 0, true));
+    for (const ValueData* firing : {&otherShip, &players}) {
+        EXPECT_HV_ASSERT(battle->stateSpecificMessage(2, firing, &target),
+                         "num1->getValueAsInteger() == this->mCurrentShip");
+    }
     EXPECT_EQ(battle->getStep(), VXBattleState::kShipStruckBattleState);
     EXPECT_EQ(battle->getTargetShip(), 0);
     EXPECT_EQ(mMachine->getCurrentState(), battle);

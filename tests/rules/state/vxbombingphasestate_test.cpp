@@ -2,6 +2,7 @@
 #include "rules/state/movementfixture.h"
 #include "rules/state/vxbombingphasestate.h"
 #include "rules/state/vxprocesseventemissionstate.h"
+#include "testsupport/loglines.h"
 #include "testsupport/streambytes.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,15 @@ TEST_F(BombingPhaseTest, TheAuthorityDrawsEachBombsTargetAnewAndSendsIt)
     EXPECT_EQ(sentDrops(), expected);
     EXPECT_EQ(drawsTaken(), twin.getDrawCount());
     EXPECT_EQ(mMachine->noted, (std::vector<std::vector<std::string>>(3, kDropCommands)));
+    // The bomber destroys the persona with the bomb's sound, and the effect
+    // is shown on the planet the persona stands on, quickly, with the bomber.
+    const std::string bomberID = std::to_string(unit->getElementID());
+    const std::string bombed = "target " + std::to_string(expected.front().second) + " origin " + bomberID;
+    ASSERT_FALSE(mMachine->carried.empty());
+    EXPECT_EQ(mMachine->carried.front(),
+              (std::vector<std::string>{bombed, bombed + " sound 20010",
+                                        "target " + std::to_string(node->getElementID()) + " origin " + bomberID +
+                                            " card " + bomberID + " quick"}));
 }
 
 // With the drops carried out, a bomb whose target an earlier drop destroyed
@@ -219,12 +229,20 @@ TEST_F(BombingPhaseTest, ABombWhoseTargetIsGoneIsSentWithoutATarget)
     VXCard* citizen = persona(node);
     mGame.setServerMode(true);
     mGame.getCurrentTurn()->suspendPhase();
+    startGeneralLog();
     machine->pushState(new VXBombingPhaseState(machine));
     EXPECT_EQ(machine->getStateCount(), 0u);
     EXPECT_EQ(sentDrops(), (std::vector<std::pair<int32_t, int32_t>>{{unit->getElementID(), citizen->getElementID()},
                                                                      {unit->getElementID(), 0}}));
     EXPECT_NE(citizen->getContainingElement(), node) << "destroyed";
     EXPECT_EQ(unit->getContainingElement(), node);
+    // The bomb without a target runs the state again for the next bomb; the
+    // last one goes on to the end event within the same run.
+    const std::vector<std::string> runs = textsAfter(takeGeneralLog(), "VXBombingPhaseState::updateState");
+    EXPECT_EQ(runs, (std::vector<std::string>{"", " kInitialBombingState", "", " kGetBombingNodesBombingState",
+                                              " kDoBombingState 2", "", " kDoBombingState 1", "",
+                                              " kDoBombingState 0", " kEmitEndEventBombingState", "",
+                                              " kDoneBombingState"}));
 }
 
 // A client carries out the drops it is sent, in step with its own list; a
@@ -262,5 +280,22 @@ TEST_F(BombingPhaseTest, AClientDropsWhatItIsSentInStepWithItsList)
         EXPECT_EQ(mMachine->noted.size(), 1u);
         EXPECT_EQ(mMachine->getCurrentState(), bombing);
     }
+    // A seat in server mode draws its drops itself: the drop its list waits
+    // for, sent to it, is refused too, so that no bomb falls twice.
+    const auto refusals = [&] {
+        const std::string errors = mLogs.read("hv_error.log");
+        int count = 0;
+        for (size_t at = errors.find(": localBomber == bomber:"); at != std::string::npos;
+             at = errors.find(": localBomber == bomber:", at + 1))
+            ++count;
+        return count;
+    };
+    const int refusedBefore = refusals();
+    mGame.setServerMode(true);
+    EXPECT_FALSE(receive(integerValue(unitID), integerValue(citizen->getElementID())));
+    EXPECT_EQ(refusals(), refusedBefore + 1);
+    EXPECT_EQ(bombing->getBombers(), std::vector<int32_t>{unitID});
+    EXPECT_EQ(mMachine->noted.size(), 1u);
+    EXPECT_EQ(mMachine->getCurrentState(), bombing);
     mMachine->clearStates();
 }

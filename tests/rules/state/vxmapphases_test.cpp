@@ -9,6 +9,7 @@
 #include "rules/state/vxdestinyphasestate.h"
 #include "rules/state/vxhandleresponsestate.h"
 #include "rules/state/vxstatemachine.h"
+#include "testsupport/loglines.h"
 #include "testsupport/streambytes.h"
 #include "rules/state/vxprocesseventemissionstate.h"
 #include "rules/state/vxproductionphasestate.h"
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -102,9 +104,9 @@ protected:
             node->setProperty(VXCard::kControllerKey, integerValue(holderID(playerID)));
         return node;
     }
-    // A mapped culture modifier of the amount for the system on the seat's
-    // holder card.
-    void mapCulture(VXCard* node, int32_t playerID, int32_t amount)
+    // A mapped modifier of the key by the amount for the system on the
+    // seat's holder card.
+    void mapModifier(VXCard* node, int32_t playerID, int32_t key, int32_t amount)
     {
         Card* holder = mGame.getPlayer(playerID)->getHolderCard();
         auto* modifier = new VXAttributeModifier;
@@ -113,8 +115,8 @@ protected:
         EvaluationEnvironment environment;
         environment.setGame(&mGame);
         const ValueData value = integerValue(amount);
-        ASSERT_TRUE(modifier->setup(holder, nullptr, VXCard::kCultureKey, &value, nullptr, &environment));
-        holder->addMappedModifier(node->getElementID(), VXCard::kCultureKey, modifier, &environment);
+        ASSERT_TRUE(modifier->setup(holder, nullptr, key, &value, nullptr, &environment));
+        holder->addMappedModifier(node->getElementID(), key, modifier, &environment);
     }
     // Ends the state on top, which must be of the class.
     template <class State>
@@ -138,7 +140,10 @@ TEST_F(MapPhaseTest, IndustrialPlanetsOfThePlayersAddTheirProduction)
         IntegerList keywords;
         int32_t buildPoints; // -1: unchanged and not shown
         bool affordable;
+        int32_t mapped = 0; // the controller's mapped production for the system
     };
+    // A controller id that names no element.
+    constexpr int32_t kUnknownController = -1;
     const IntegerList blockaded{VXCard::kBlockadedKeyword};
     const Case cases[] = {
         {"production 5 on 2 points", 1, VXCard::kIndustrialSystem, 5, {}, 7, true},
@@ -150,14 +155,21 @@ TEST_F(MapPhaseTest, IndustrialPlanetsOfThePlayersAddTheirProduction)
         {"production prevented", 1, VXCard::kIndustrialSystem, 5, {20107}, -1, false},
         {"the neutral seat's", 3, VXCard::kIndustrialSystem, 5, {}, -1, false},
         {"nobody's", 0, VXCard::kIndustrialSystem, 5, {}, -1, false},
+        // (3 + 2) / 2 + 2 points: mapped before the halving.
+        {"blockaded with mapped production", 1, VXCard::kIndustrialSystem, 3, blockaded, 4, true, 2},
+        {"a controller that is no card", kUnknownController, VXCard::kIndustrialSystem, 5, {}, 7, false},
     };
     std::vector<VXCard*> systems;
     for (const Case& entry : cases) {
-        VXCard* node = system(entry.playerID,
+        VXCard* node = system(entry.playerID == kUnknownController ? 0 : entry.playerID,
                               {{VXCard::kSystemTypeKey, integerValue(entry.systemType)},
                                {VXCard::kProductionKey, integerValue(entry.production)},
                                {VXCard::kBuildPointsKey, integerValue(2)}},
                               entry.keywords);
+        if (entry.playerID == kUnknownController)
+            node->setProperty(VXCard::kControllerKey, integerValue(999999));
+        if (entry.mapped != 0)
+            mapModifier(node, entry.playerID, VXCard::kProductionKey, entry.mapped);
         for (int32_t cost : kUnitCosts)
             node->setProperty(cost, integerValue(4));
         systems.push_back(node);
@@ -213,7 +225,7 @@ TEST_F(MapPhaseTest, SystemsWithCultureGenerateDestinyForTheirControllers)
     for (const Case& entry : cases) {
         VXCard* node = system(entry.playerID, {{VXCard::kCultureKey, integerValue(entry.culture)}}, entry.keywords);
         if (entry.mapped != 0)
-            mapCulture(node, entry.playerID, entry.mapped);
+            mapModifier(node, entry.playerID, VXCard::kCultureKey, entry.mapped);
         if (entry.amount >= 0)
             expected.emplace_back(node->getElementID(), entry.amount);
     }
@@ -292,6 +304,7 @@ TEST_F(ConquestTest, TheInfluenceLeaderTakesAPlanetUnlessTiedOrProtected)
         std::vector<std::pair<int32_t, int32_t>> influence; // (seat, influence) of units there
         IntegerList keywords;
         int32_t ownerAfter;
+        std::vector<std::pair<int32_t, int32_t>> mapped = {}; // (seat, mapped influence)
     };
     const IntegerList planetKeywords{VXCard::kPlanetKeyword};
     const Case cases[] = {
@@ -304,12 +317,16 @@ TEST_F(ConquestTest, TheInfluenceLeaderTakesAPlanetUnlessTiedOrProtected)
         {"owned, no influence", 2, {}, planetKeywords, 2},
         {"protected", 2, {{1, 3}}, {VXCard::kPlanetKeyword, 20105}, 2},
         {"no planet", 2, {{1, 3}}, {}, 2},
+        {"neutral, mapped influence alone", 3, {}, planetKeywords, 1, {{1, 2}}},
+        {"neutral, only negative mapped influence", 3, {}, planetKeywords, 3, {{1, -2}}},
     };
     std::vector<VXCard*> planets;
     for (const Case& entry : cases) {
         VXCard* node = planet(entry.owner, entry.keywords);
         for (const auto& [seat, influence] : entry.influence)
             unitOn(node, seat, influence);
+        for (const auto& [seat, influence] : entry.mapped)
+            mapModifier(node, seat, VXCard::kInfluenceKey, influence);
         planets.push_back(node);
     }
     VXCard* vexhall = planet(3);
@@ -355,19 +372,26 @@ TEST_F(ConquestTest, TheBlockadeFollowsShipsInfluenceAndKeywords)
         int32_t culture;
         std::vector<std::pair<int32_t, int32_t>> ships; // (seat, influence)
         bool blockaded;
+        // The board's blockade (20016), artifact tech (20027) and build
+        // points (20020) actions for the system, without the game and system ids.
+        std::vector<std::vector<int32_t>> shown;
     };
     const int32_t planetKeyword = VXCard::kPlanetKeyword;
     const int32_t blockaded = VXCard::kBlockadedKeyword;
+    const std::vector<std::vector<int32_t>> shownBlockaded{{20016, 1}};
+    const std::vector<std::vector<int32_t>> shownFree{{20016, 0}};
     // Conquest is prevented so that only the blockade decides.
     const Case cases[] = {
-        {"forced", 1, {20171, 20105}, 0, {}, true},
-        {"not a planet", 1, {blockaded, 20105}, 1, {{2, 0}}, false},
-        {"no culture or production", 1, {planetKeyword, blockaded, 20105}, 0, {{2, 0}}, false},
-        {"neutral seat's", 3, {planetKeyword, blockaded, 20105}, 1, {{2, 0}}, false},
-        {"blockade prevented", 1, {planetKeyword, 20143, 20105}, 1, {{2, 0}}, false},
-        {"only another seat's ship", 1, {planetKeyword, 20105}, 1, {{2, 0}, {1, 5}}, true},
-        {"the controller's ship leads", 1, {planetKeyword, blockaded, 20105}, 1, {{1, 1}}, false},
-        {"nobody's influence", 1, {planetKeyword, 20105}, 1, {}, true},
+        {"forced", 1, {20171, 20105}, 0, {}, true, shownBlockaded},
+        {"forced, blockaded already", 1, {20171, 20105, blockaded}, 0, {}, true, {}},
+        {"not a planet", 1, {blockaded, 20105}, 1, {{2, 0}}, false, shownFree},
+        {"no culture or production", 1, {planetKeyword, blockaded, 20105}, 0, {{2, 0}}, false, shownFree},
+        {"neutral seat's", 3, {planetKeyword, blockaded, 20105}, 1, {{2, 0}}, false,
+         {{20016, 0}, {20027, -1}, {20020, 0, 0}}},
+        {"blockade prevented", 1, {planetKeyword, 20143, 20105}, 1, {{2, 0}}, false, shownFree},
+        {"only another seat's ship", 1, {planetKeyword, 20105}, 1, {{2, 0}, {1, 5}}, true, shownBlockaded},
+        {"the controller's ship leads", 1, {planetKeyword, blockaded, 20105}, 1, {{1, 1}}, false, shownFree},
+        {"nobody's influence", 1, {planetKeyword, 20105}, 1, {}, true, shownBlockaded},
     };
     std::vector<VXCard*> systems;
     for (const Case& entry : cases) {
@@ -378,13 +402,23 @@ TEST_F(ConquestTest, TheBlockadeFollowsShipsInfluenceAndKeywords)
             unitOn(node, seat, influence, seat == 1 && influence == 5 ? VXCard::kEntityType : VXCard::kShipType);
         systems.push_back(node);
     }
+    takeShown(mGame);
     runConquest();
+    std::map<int32_t, std::vector<std::vector<int32_t>>> shown;
+    for (std::vector<int32_t>& action : takeShown(mGame)) {
+        if (action.size() >= 2 && (action[0] == 20016 || action[0] == 20027 || action[0] == 20020)) {
+            const int32_t systemID = action[1];
+            action.erase(action.begin() + 1);
+            shown[systemID].push_back(action);
+        }
+    }
     for (size_t index = 0; index < systems.size(); ++index) {
         SCOPED_TRACE(cases[index].name);
         EXPECT_EQ(systems[index]->hasKeyword(VXCard::kBlockadedKeyword), cases[index].blockaded);
+        EXPECT_EQ(shown[systems[index]->getElementID()], cases[index].shown);
     }
-    EXPECT_FALSE(systems[3]->hasProperty(VXCard::kBuildPointsKey)) << "the neutral seat's points go";
-    EXPECT_TRUE(systems[4]->hasProperty(VXCard::kBuildPointsKey));
+    EXPECT_FALSE(systems[4]->hasProperty(VXCard::kBuildPointsKey)) << "the neutral seat's points go";
+    EXPECT_TRUE(systems[5]->hasProperty(VXCard::kBuildPointsKey));
 }
 
 TEST_F(ConquestTest, PendingConquestsAreStoredAndAnUnknownPlayerIsSkipped)
@@ -411,20 +445,38 @@ TEST_F(ConquestTest, PendingConquestsAreStoredAndAnUnknownPlayerIsSkipped)
     EXPECT_EQ(restored.getConquests(), (std::map<int32_t, int32_t>{{second->getElementID(), 2}}));
     EXPECT_EQ(restored.getStep(), 3);
 
-    // A restored conquest by a player the game does not know is left out
-    // and the phase goes on to its closing event.
-    ASSERT_EQ(bytes.back(), 2);
-    bytes.back() = 9;
-    VXConquerPhaseState unknown;
-    unknown.setStateMachine(mMachine);
-    BinaryStream changed;
-    load(changed, bytes);
-    ASSERT_TRUE(unknown.reconstructComponentFromData(changed));
-    ASSERT_EQ(unknown.getConquests(), (std::map<int32_t, int32_t>{{second->getElementID(), 9}}));
-    ASSERT_TRUE(unknown.updateState());
-    EXPECT_TRUE(unknown.getConquests().empty());
-    EXPECT_EQ(unknown.getStep(), 6);
-    EXPECT_EQ(ownerOf(second), 3) << "still the neutral seat's";
-    EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXProcessEventEmissionState::kClassID);
-    mMachine->clearStates();
+    // A restored conquest by a player the game does not know, or of a node
+    // that is gone, is left out: the step runs again for the next entry and
+    // the phase goes on to its closing event.
+    const std::vector<uint8_t> entry = compactInteger(second->getElementID()) + compactInteger(2);
+    ASSERT_GE(bytes.size(), entry.size());
+    const std::vector<uint8_t> head(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(entry.size()));
+    ASSERT_EQ(head + entry, bytes);
+    const int32_t goneNodeID = second->getElementID() + 1000;
+    const struct {
+        const char* name;
+        int32_t nodeID;
+        int32_t playerID;
+    } skipped[] = {{"an unknown player", second->getElementID(), 9}, {"a node that is gone", goneNodeID, 2}};
+    startGeneralLog();
+    for (const auto& entryCase : skipped) {
+        SCOPED_TRACE(entryCase.name);
+        ASSERT_EQ(mGame.getPlayElement(goneNodeID), nullptr);
+        VXConquerPhaseState unknown;
+        unknown.setStateMachine(mMachine);
+        BinaryStream changed;
+        load(changed, head + compactInteger(entryCase.nodeID) + compactInteger(entryCase.playerID));
+        ASSERT_TRUE(unknown.reconstructComponentFromData(changed));
+        ASSERT_EQ(unknown.getConquests(), (std::map<int32_t, int32_t>{{entryCase.nodeID, entryCase.playerID}}));
+        takeGeneralLog();
+        ASSERT_TRUE(unknown.updateState());
+        EXPECT_TRUE(unknown.getConquests().empty());
+        EXPECT_EQ(unknown.getStep(), 6);
+        EXPECT_EQ(ownerOf(second), 3) << "still the neutral seat's";
+        EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXProcessEventEmissionState::kClassID);
+        const std::vector<std::string> runs = textsAfter(takeGeneralLog(), "VXConquerPhaseState::updateState");
+        EXPECT_EQ(runs, (std::vector<std::string>{"", " kDoConquerState 1", "", " kDoConquerState 0",
+                                                  " kEmitEndEventConquerState"}));
+        mMachine->clearStates();
+    }
 }

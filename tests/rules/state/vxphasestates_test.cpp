@@ -138,6 +138,23 @@ TEST_F(VXPhaseStatesTest, ThePlanningPhaseWaitsWithoutAStepOnceTheGameIsOver)
     }
 }
 
+// A seat's synch point that reaches the planning phase of a game that is
+// over is kept for the record; the phase stays where it waits.
+TEST_F(VXPhaseStatesTest, ASynchPointAfterTheGameIsOverKeepsThePlanningPhase)
+{
+    addGalaxy({});
+    StackBalance balance(*mMachine);
+    mGame.setGameOver();
+    auto* planning = new VXPlanningPhaseState(mMachine);
+    mMachine->pushState(planning);
+    ASSERT_EQ(planning->getStep(), 0);
+    EXPECT_TRUE(mGame.synchPointReached(2));
+    EXPECT_EQ(mMachine->getCurrentState(), planning);
+    EXPECT_EQ(mMachine->getStateCount(), 1u);
+    EXPECT_EQ(planning->getStep(), 0);
+    mMachine->clearStates();
+}
+
 // The state below an emission that plays a card.
 class CardPlayingState : public StateMachineState
 {

@@ -55,7 +55,11 @@ TEST_F(QueuedPlayTest, APlayThatPassesHandsBackItsIdsAndPaysNothing)
     EXPECT_TRUE(play(cardPlayMap(1, card->getElementID()), new VXQueuedActionPlayedState(mMachine)));
     auto* choice = dynamic_cast<GetTargetState*>(mMachine->getCurrentState());
     ASSERT_NE(choice, nullptr);
+    // The choice waits for the play's own player, who is active only while
+    // the queued play lasts.
+    EXPECT_EQ(mGame.getCurrentTurn()->getActivePlayer(), mGame.getPlayer(1));
     EXPECT_TRUE(choice->cardSelected(1, wanted->getElementID()));
+    EXPECT_EQ(mGame.getCurrentTurn()->getActivePlayer(), nullptr);
     result = takeResult();
     EXPECT_TRUE(result->getBooleanValue(kResultReturn));
     EXPECT_EQ(integersOf(*result).at(kTarget1Return), wanted->getElementID());

@@ -792,4 +792,87 @@ TEST_F(OrdersStateTest, AClientSendsTheEndOfADragItRefusedAllTheSame)
     EXPECT_EQ(sent[0].at(QueuedCommand_PlayCard::kActionIDKey), 0);
 }
 
+// A card whose playability the test decides.
+class DecidedCard : public VXCard
+{
+public:
+    bool isActionPlayable(Action* action, EvaluationEnvironment* environment, bool flag) override
+    {
+        return mPlayable;
+    }
+
+    bool mPlayable = false;
+};
+
+// The local player is shown the cards he can use now, each once: his own
+// cards' manual actions that are playable or already queued, and his hand
+// cards whose play is playable. The authority of an online match shows
+// nobody's.
+TEST_F(OrdersStateTest, TheLocalPlayerIsShownHisUsableCards)
+{
+    const int32_t costly = define(21, {{VXCard::kLifeKey, integerValue(3)}});
+    for (const bool online : {false, true}) {
+        SCOPED_TRACE(online ? "online authority" : "standalone");
+        // Outlive the match, whose tables point at them.
+        std::vector<std::unique_ptr<VXAction>> actions;
+        PlanningMatch match(7, mNodeArchetype);
+        match.game.setMyPlayerID(1);
+        match.game.setStandaloneGame(!online);
+        match.turn->setPhase(20040);
+        constexpr int32_t kEvent = 27;
+        match.turn->setCurrentEvent(kEvent);
+        const int32_t phase = match.turn->getCurrentBroadPhaseID();
+        int32_t nextActionID = 30060;
+        const auto card = [&](int32_t controller, bool playable, std::vector<bool> automatic) {
+            auto* made = new DecidedCard;
+            made->addCardToGameForPlayer(&match.game, 1);
+            made->setArchetypeID(mNodeArchetype);
+            made->moveTo(match.board, kPlayAreaContainmentType);
+            made->setInPlay(true);
+            made->setProperty(VXCard::kControllerKey,
+                              integerValue(match.game.getPlayer(controller)->getHolderCard()->getElementID()));
+            made->mPlayable = playable;
+            for (const bool isAutomatic : automatic) {
+                actions.push_back(std::make_unique<VXAction>());
+                actions.back()->setActionID(++nextActionID);
+                actions.back()->setAutomatic(isAutomatic);
+                made->installAction(kEvent, phase, made, actions.back().get(), made->getElementID());
+                match.game.installAction(kEvent, phase, made, actions.back().get(), made->getElementID());
+            }
+            return made;
+        };
+        const auto inHand = [&](int32_t archetypeID) {
+            auto* held = new VXCard;
+            held->addCardToGameForPlayer(&match.game, 1);
+            held->setArchetypeID(archetypeID);
+            held->moveTo(match.game.getPlayer(1)->getPlayArea()->getHand(), kPlayAreaContainmentType);
+            return held;
+        };
+        VXCard* manual = card(1, true, {false, false});
+        card(2, true, {false});
+        card(1, true, {true});
+        VXCard* queued = card(1, false, {false});
+        queued->addQueuedAction(nextActionID, queued->getElementID());
+        card(1, false, {false});
+        VXCard* playable = inHand(mNodeArchetype);
+        inHand(costly);
+        match.game.deleteDisplayActions();
+        std::vector<Player*> players;
+        match.orders->updateHints(players);
+        std::vector<std::vector<int32_t>> hints;
+        for (const DisplayAction* action : match.game.getDisplayActions()) {
+            if (action->getType() == 112)
+                hints.push_back(action->getArg(1).getValueAsIntegerList());
+        }
+        if (online) {
+            EXPECT_TRUE(hints.empty());
+            continue;
+        }
+        EXPECT_EQ(hints, (std::vector<std::vector<int32_t>>{
+                             {manual->getElementID(), queued->getElementID(), playable->getElementID()}}));
+        EXPECT_NE(std::find(players.begin(), players.end(), match.game.getPlayer(1)), players.end());
+        match.game.deleteDisplayActions();
+    }
+}
+
 } // namespace

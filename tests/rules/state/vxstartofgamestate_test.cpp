@@ -3,7 +3,9 @@
 #include "rules/game/vxplayer.h"
 #include "rules/state/vxstartofgamestate.h"
 #include "common/game/gameturn.h"
+#include "common/state/statemachine.h"
 #include "rules/game/vxcardfixture.h"
+#include "testsupport/assertions.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,50 @@ TEST_F(StartingUnitsTest, StartingUnitsStandAtTheHomePlanetAndTheCitizenAtVexhal
         for (CommandObject* command : commands)
             delete command;
     }
+}
+
+using StartOfGameTest = VXCardTest;
+
+// The edge player's message, the shuffle of no players and a player without
+// a deck fail with the expressions the match's error reports name.
+TEST_F(StartOfGameTest, TheEdgeMessageTheShuffleAndTheRacialCardAssertTheirInput)
+{
+    VXPlayer* player = addPlayer();
+    addPlayer(true);
+    const ValueData step = integerValue(3);
+    const ValueData seat = integerValue(1);
+    const ValueData text = stringValue("3");
+    const ValueData otherStep = integerValue(4);
+    const struct {
+        const ValueData* first;
+        const ValueData* second;
+        const char* expression;
+    } messages[] = {
+        {nullptr, &seat, "value1"},
+        {&step, nullptr, "value2"},
+        {&text, &seat, "value1->isIntegerValue()"},
+        {&step, &text, "value2->isIntegerValue()"},
+        {&otherStep, &seat, "value1->equivalentTo(kGetEdgePlayerStartOfGameState)"},
+    };
+    for (const auto& message : messages) {
+        SCOPED_TRACE(message.expression);
+        VXStartOfGameState start(mGame.getCurrentTurn()->createStateMachine());
+        EXPECT_HV_ASSERT(start.stateSpecificMessage(1, message.first, message.second), message.expression);
+    }
+
+    VXStartOfGameState start(mGame.getCurrentTurn()->createStateMachine());
+    CommandObjectList commands;
+    EXPECT_HV_ASSERT(start.playRacialCard(player, commands), "vxDeck");
+    EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(StartOfGameTest, TheAuthorityFindsNoPlayerToShuffleForTheEdge)
+{
+    addPlayer(true);
+    mGame.setServerMode(true);
+    StateMachine* machine = mGame.getCurrentTurn()->createStateMachine();
+    EXPECT_HV_ASSERT(machine->pushState(new VXStartOfGameState(machine)), "shuffleList.size() > 0");
+    machine->clearStates();
 }
 
 } // namespace

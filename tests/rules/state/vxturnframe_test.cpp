@@ -73,6 +73,18 @@ protected:
     int32_t mCardID = 0;
 };
 
+// The number of tech values (display action 103) shown for each player.
+std::map<std::string, int> techValuesShown(const std::vector<std::string>& shown)
+{
+    std::map<std::string, int> counts;
+    const std::string prefix = "103|9|";
+    for (const std::string& action : shown) {
+        if (action.rfind(prefix, 0) == 0)
+            ++counts[action.substr(prefix.size(), action.find('|', prefix.size()) - prefix.size())];
+    }
+    return counts;
+}
+
 // A draw of two cards by Ana that ends in passes: every recipient reads the
 // pass text once per card not drawn, unless the match skips those texts.
 TEST_F(VXTurnFrameTest, ADrawThatCannotGoOnTellsEverySeatOfThePass)
@@ -137,7 +149,32 @@ TEST_F(VXTurnFrameTest, TheEndOfATurnTellsTheLocalPlayerWhichTurnHasEnded)
         const std::string prefix = "115|9|";
         EXPECT_EQ(shown.front().rfind(prefix, 0), 0u) << shown.front();
         EXPECT_EQ(shown.front().substr(shown.front().rfind('|') + 1), std::to_string(turn));
+        EXPECT_EQ(techValuesShown(shown), (std::map<std::string, int>{{"1", 5}, {"2", 5}}));
     }
+}
+
+// A phase resumed at its step 3 (the artifact technology's return) ends the
+// turn as step 2 does.
+TEST_F(VXTurnFrameTest, AnEndTurnResumedAtTheArtifactReturnEndsTheTurn)
+{
+    class ResumedEndTurn : public VXEndTurnPhaseState
+    {
+    public:
+        using VXEndTurnPhaseState::VXEndTurnPhaseState;
+        int32_t getFirstStep() const override { return kReturnArtifactTechEndTurnState; }
+    };
+    MessageDB::instance().setCachedText(VXEndTurnPhaseState::kTurnEndedMessage, "Turn [TURN] is over.");
+    mGame.setTurnNumber(5);
+    startGeneralLog();
+    mMachine->pushState(new ResumedEndTurn(mMachine));
+    EXPECT_EQ(mMachine->getStateCount(), 0u);
+    const std::string log = takeGeneralLog();
+    const size_t resumed = log.find("VXEndTurnPhaseState::updateState kReturnArtifactTechEndTurnState");
+    ASSERT_NE(resumed, std::string::npos) << log;
+    EXPECT_NE(log.find("VXEndTurnPhaseState::updateState kDoneEndTurnState", resumed), std::string::npos) << log;
+    EXPECT_EQ(log.find("kInitialEndTurnState"), std::string::npos) << log;
+    EXPECT_EQ(takeTextsSent(), (TextsSent{{1, "Turn 5 is over."}}));
+    EXPECT_EQ(techValuesShown(takeDisplayActions()), (std::map<std::string, int>{{"1", 5}, {"2", 5}}));
 }
 
 // The command lists the game's response states are given, each command as
@@ -225,6 +262,15 @@ TEST_F(VXTurnFrameTest, ACardsDurationRunsOutAtTheCleanupWhereItReachesZero)
     EXPECT_EQ(lists, (CommandLists{Commands{}, Commands{{20120, 329}, {-1, 20046}}}));
     EXPECT_EQ(duration(held), 2);
     EXPECT_EQ(duration(inHand), 2);
+
+    // Run for real, the expiry destroys the card that ran out, not the
+    // galaxy it comes from.
+    StateMachine* running = mGame.getCurrentTurn()->createStateMachine();
+    running->pushState(new VXCleanupPhaseState(running));
+    EXPECT_EQ(running->getStateCount(), 0u);
+    EXPECT_FALSE(timed->isInPlay());
+    EXPECT_TRUE(galaxy->isInPlay());
+    EXPECT_TRUE(held->isInPlay());
 }
 
 // Replacements for ditched cards come after the turn's draws: Ana has
@@ -255,6 +301,37 @@ TEST_F(VXTurnFrameTest, DitchedCardsAreReplacedAsFarAsTheHandLimitAllowsEachForA
     // Every counter is gone once the phase is over, the neutral seat's too.
     for (const int32_t playerID : {1, 2, 3})
         EXPECT_FALSE(holder(playerID)->hasProperty(VXDrawPhaseState::kCardsDitchedKey)) << playerID;
+}
+
+// A seat whose holder card skips the draw phase draws nothing in either
+// pass and loses no destiny; his ditched cards are forgotten all the same.
+TEST_F(VXTurnFrameTest, ASeatThatSkipsTheDrawPhaseDrawsNothingAndLosesNoDestiny)
+{
+    CommandLists lists;
+    auto* machine = new RecordingMachine(lists);
+    machine->setGame(&mGame);
+    mGame.getCurrentTurn()->setCurrentStateMachine(machine);
+    VXCard* blackHole = addNode(0, mCardID);
+    mGame.setBlackHoleID(blackHole->getElementID());
+    fill(1, areas(1)->getDrawDeck(), 10);
+    fill(2, areas(2)->getDrawDeck(), 10);
+    for (const int32_t playerID : {1, 2}) {
+        setHolder(playerID, VXDrawPhaseState::kCardsDitchedKey, 2);
+        setHolder(playerID, VXDrawPhaseState::kNumDrawCardsKey, 1);
+    }
+    holder(2)->addKeyword(VXDrawPhaseState::kSkipDrawPhaseKeyword);
+    startGeneralLog();
+    machine->pushState(new VXDrawPhaseState(machine));
+    EXPECT_EQ(machine->getStateCount(), 0u);
+    ASSERT_GE(lists.size(), 2u);
+    EXPECT_EQ(lists[0], (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
+    EXPECT_EQ(lists[1], (std::vector<std::pair<int32_t, int32_t>>{{1, 2}, {0, -2}}));
+    const std::string log = takeGeneralLog();
+    const std::string skipped = "Player 2 has skipDrawPhase!";
+    const size_t first = log.find(skipped);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find(skipped, first + 1), std::string::npos) << "once for each pass: " << log;
+    EXPECT_FALSE(holder(2)->hasProperty(VXDrawPhaseState::kCardsDitchedKey));
 }
 
 // The losses of a check as (losing player, reason), in the order they run;
@@ -418,6 +495,62 @@ TEST_F(VXVictoryTest, LossesRunLowestDestinyFirstWithTheTiesBrokenInOrder)
         EXPECT_EQ(order, testCase.order);
         const std::string log = takeGeneralLog();
         EXPECT_EQ(log.find("Error! coudln't find tiebreaker.") != std::string::npos, testCase.stopped) << log;
+        // The last of an ordering is chosen like the others, by his destiny.
+        if (testCase.order.size() == 3) {
+            const std::string last = "Got Lowest destiny player: " + std::to_string(testCase.order.back());
+            EXPECT_NE(log.find(last), std::string::npos) << log;
+        }
+    }
+    // A single loss handed in is run without an ordering, whatever his destiny.
+    give(VXCard::kDestinyKey, {100000, 0, 0});
+    auto* alone = new VXCommandObject_LoseGame(mCheck->getEnvironment());
+    alone->setLossType(1);
+    std::map<int32_t, CommandObject*> byPlayer{{1, alone}};
+    CommandObjectList losses;
+    mCheck->orderLosses(losses, byPlayer);
+    EXPECT_TRUE(byPlayer.empty());
+    EXPECT_EQ(describeLosses(losses).size(), 1u);
+    EXPECT_EQ(takeGeneralLog().find("Trying to resolve tie"), std::string::npos);
+}
+
+// The military check: a homeworld that is another's, or that is no planet,
+// loses; a player who cannot win is passed over, his homeworld gone or not.
+TEST_F(VXVictoryTest, AHomeworldLostOrNoPlanetLosesUnlessThePlayerCannotWin)
+{
+    startGeneralLog();
+    const int32_t planetID = define(703, {{Card::kKeywordsKey, integerListValue({VXCard::kPlanetKeyword})}});
+    const int32_t barrenID = define(704, {});
+    using Losses = std::vector<std::pair<int32_t, int32_t>>;
+    const struct {
+        const char* name;
+        int32_t ownerOfSecond;
+        bool planet;
+        bool preventWin;
+        Losses losses;
+    } cases[] = {
+        {"owned by another", 1, true, false, {{2, 20001}}},
+        {"owned but no planet", 2, false, false, {{2, 20001}}},
+        {"owned by another, cannot win", 1, true, true, {}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        for (const int32_t playerID : {1, 2, 3}) {
+            const bool second = playerID == 2;
+            const int32_t ownerID = second ? testCase.ownerOfSecond : playerID;
+            VXCard* homeworld = addNode(ownerID, second && !testCase.planet ? barrenID : planetID);
+            homeworld->setProperty(VXCard::kOwnerKey, integerValue(holderID(ownerID)));
+            setHolder(playerID, VXCard::kHomePlanetKey, homeworld->getElementID());
+        }
+        if (testCase.preventWin)
+            holder(2)->addKeyword(VXCheckVictoryState::kPreventWinKeyword);
+        else
+            holder(2)->removeKeyword(VXCheckVictoryState::kPreventWinKeyword);
+        takeGeneralLog();
+        CommandObjectList losses;
+        mCheck->checkMilitaryVictory(losses);
+        EXPECT_EQ(describeLosses(losses), testCase.losses);
+        const std::string log = takeGeneralLog();
+        EXPECT_EQ(log.find("Player 2 has preventWinKeyword.") != std::string::npos, testCase.preventWin) << log;
     }
 }
 

@@ -2,7 +2,12 @@
 #include "common/client/displayaction.h"
 #include "common/networking/game_command/gamecommand_buttonpressed.h"
 #include "common/networking/game_command/gamecommand_synchpoint.h"
+#include "common/property/archetypedb.h"
 #include "common/state/statemachine.h"
+#include "rules/command/vxcommandobject_createcard.h"
+#include "rules/command/vxcommandobject_generatedestiny.h"
+#include "rules/command/vxcommandobject_setwarstate.h"
+#include "rules/game/vxplayer.h"
 #include "rules/game/vxcardfixture.h"
 #include "rules/state/vxlistselectstate.h"
 #include "rules/state/vxvotingphasestate.h"
@@ -10,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -118,6 +124,84 @@ TEST_F(CouncilTest, AStandaloneVoteGathersTheVotersAndWaitsForDone)
     EXPECT_FALSE(vote->buttonPressed(3, 2));
     EXPECT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
     EXPECT_NE(takeGeneralLog().find("Player 3 hasn't finished voting"), std::string::npos);
+}
+
+// A node votes by its voting bonus alone, wherever it stands: with a bonus
+// of 1 it is a voter, with 0 it is none whatever its influence.
+TEST_F(CouncilTest, ANodeVotesByItsBonusAnywhere)
+{
+    mGame.setStandaloneGame(true);
+    const int32_t kind = define(83, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}});
+    VXCard* bonus = addNode(1, kind);
+    bonus->setProperty(VXCard::kControllerKey, integerValue(holderID(1)));
+    bonus->setProperty(20705, integerValue(1));
+    VXCard* influential = addNode(1, kind);
+    influential->setProperty(VXCard::kControllerKey, integerValue(holderID(1)));
+    influential->setProperty(20705, integerValue(0));
+    influential->setProperty(kInfluenceKey, integerValue(5));
+    VXVotingPhaseState* vote = pushVote();
+    ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+    EXPECT_EQ(vote->getVoteMap(),
+              (VXVotingPhaseState::VoteMap{{1, {{kVotePowerPlay, {bonus->getElementID()}}}}}));
+    mMachine->clearStates();
+}
+
+// Without the Vexhall system nobody can vote: the vote ends at once.
+TEST_F(CouncilTest, WithoutAVexhallSystemTheVoteEnds)
+{
+    mGame.setStandaloneGame(true);
+    mVexhall->setProperty(VXCard::kSystemTypeKey, integerValue(VXCard::kBarrenSystem));
+    ship(1, mVexhall, 2);
+    takeGeneralLog();
+    pushVote();
+    EXPECT_NE(takeGeneralLog().find("Couldn't get vexhall!!!"), std::string::npos);
+    EXPECT_EQ(dynamic_cast<VXVotingPhaseState*>(mMachine->getCurrentState()), nullptr);
+    mMachine->clearStates();
+}
+
+// Once every vote is in, the board shows each category's winner with what
+// he wins, a pause after each, and the triangle's sound before the first
+// category and after the power play and the alien support.
+TEST_F(CouncilTest, TheFinalDisplayShowsEachWinnerWithItsStakeAndSounds)
+{
+    mGame.setStandaloneGame(true);
+    ship(1, mVexhall, 2);
+    ship(2, mVexhall, 2)->setProperty(kVoteLockKey, integerValue(kVoteAlienSupport));
+    ship(3, mVexhall, 2)->setProperty(kVoteLockKey, integerValue(kVotePeacekeepers));
+    VXVotingPhaseState* vote = pushVote();
+    ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+    std::vector<std::string> expected{"101 20103"};
+    for (const auto& [winner, category] : {std::pair{1, kVotePowerPlay}, std::pair{2, kVoteAlienSupport},
+                                           std::pair{3, kVotePeacekeepers}}) {
+        expected.push_back("20056 " + std::to_string(winner) + " " + std::to_string(category) + " " +
+                           vote->getAtStakeText(winner, category));
+        expected.push_back("95 500 0");
+        if (category != kVotePeacekeepers)
+            expected.push_back("101 20103");
+    }
+    EXPECT_TRUE(vote->buttonPressed(1, 1));
+    EXPECT_TRUE(vote->buttonPressed(2, 1));
+    mGame.deleteDisplayActions();
+    vote->buttonPressed(3, 1);
+    std::vector<std::string> shown;
+    for (const DisplayAction* action : mGame.getDisplayActions()) {
+        const int32_t type = action->getType();
+        if (type != 101 && type != 20056 && type != 95)
+            continue;
+        std::string text = std::to_string(type);
+        for (size_t index = 1; index < action->getNumArgs(); ++index) {
+            const ValueData& argument = action->getArg(index);
+            text += " " + (argument.isStringValue() ? argument.getValueAsString()
+                                                    : std::to_string(argument.getValueAsInteger()));
+        }
+        shown.push_back(text);
+    }
+    ASSERT_GE(shown.size(), expected.size());
+    shown.resize(expected.size());
+    EXPECT_EQ(shown, expected);
+    mGame.deleteDisplayActions();
+    mMachine->clearStates();
+    mMachine->clearReturnValueMaps();
 }
 
 // The only player with the greatest votes wins; in the power play the
@@ -409,9 +493,17 @@ TEST_F(CouncilSpoilsTest, TheCategoryWinnersGetDestinyCruisersAndThePowerPlay)
     static_cast<VXPlayer*>(mGame.getPlayer(1))->getTechValues(life, mind, cyber, entropy, order);
     const int32_t lifeBefore = life;
     takeGeneralLog();
+    mGame.deleteDisplayActions();
     EXPECT_TRUE(mGame.listItemSelected(1, -1, 12, true));
-    // The vote is over.
+    // The vote is over; the board shows the new power, the vote closed and
+    // the turn of the next one.
     EXPECT_EQ(mMachine->getStateCount(), 0u);
+    const std::vector<std::vector<int32_t>> shown = takeShown(mGame);
+    for (const std::vector<int32_t>& action :
+         {std::vector<int32_t>{103, 1, VXVotingPhaseState::kPowerKey, 1}, std::vector<int32_t>{20048},
+          std::vector<int32_t>{20033, mGame.getTurnNumber() + 6}}) {
+        EXPECT_NE(std::find(shown.begin(), shown.end(), action), shown.end()) << action.front();
+    }
     EXPECT_NE(takeGeneralLog().find("got powerplay choice 12 from player 1"), std::string::npos);
     static_cast<VXPlayer*>(mGame.getPlayer(1))->getTechValues(life, mind, cyber, entropy, order);
     EXPECT_EQ(life, lifeBefore + 1);
@@ -444,6 +536,123 @@ TEST_F(CouncilSpoilsTest, TwoOptionsAreChosenOneAfterTheOther)
     EXPECT_EQ(mMachine->getStateCount(), 0u);
     EXPECT_EQ(destiny(1), 10);
     EXPECT_EQ(property(holder(1), VXVotingPhaseState::kPowerKey), 1);
+}
+
+// The council's spoils with the power-play options' hand and display cards
+// defined, and a standard bomber of the race of player 1.
+class PowerPlayOptionsTest : public CouncilSpoilsTest
+{
+protected:
+    static constexpr int32_t kRace = 20017;
+
+    void SetUp() override
+    {
+        // The store finds definitions by property only among those it has
+        // saved: they are saved before any card is bound to one.
+        registerPropertyFactories();
+        constexpr int32_t kBomberClass = 20034;
+        define(100, 900, {{Card::kKeywordsKey, integerListValue({20080})},
+                          {105, integerValue(kBomberClass)},
+                          {VXPlayer::kRaceKey, integerValue(kRace)},
+                          {Card::kCardTypeKey, integerValue(VXCard::kShipType)}});
+        for (int32_t number : {661, 662, 663, 664, 1198, 1199, 1200, 1201, 1202, 1203, 1204})
+            define(100, number, {{Card::kCardTypeKey, integerValue(VXCard::kModificationType)}});
+        ASSERT_TRUE(ArchetypeDB::instance().save());
+        ArchetypeDB::destroyInstance();
+        CouncilSpoilsTest::SetUp();
+    }
+};
+
+// Each power-play option: the text its message names, the commands it
+// brings and the card it puts into the chooser's hand, with its display
+// card shown quickly at the Vexhall system. War is declared with a bomber
+// at the chooser's home world and peace brokered for 3 destiny.
+TEST_F(PowerPlayOptionsTest, EachPowerPlayOptionBringsItsCommandsAndCards)
+{
+    holder(1)->setProperty(VXPlayer::kRaceKey, integerValue(kRace));
+    holder(1)->setProperty(VXCard::kHomePlanetKey, integerValue(mElsewhere->getElementID()));
+    VXVotingPhaseState* vote = pushVote();
+    const struct {
+        int32_t choice;
+        bool atWar;
+        const char* text;
+        std::vector<std::string> commands; // before the display card's effect
+        int32_t displayCard;
+        int32_t handCard;
+    } cases[] = {
+        {0, false, "Declare War", {"VXCommandObject_SetWarState", "VXCommandObject_CreateCard"}, 100001198, 0},
+        {0, true, "Broker Peace", {"VXCommandObject_SetWarState", "VXCommandObject_GenerateDestiny"}, 100001199, 0},
+        {1, false, "Assassin", {}, 100000661, 100000661},
+        {2, false, "Sweeping Changes", {}, 100000662, 100000662},
+        {3, false, "Tip the Balance", {}, 100000663, 100000663},
+        {4, false, "Council Intervention", {}, 100000664, 100000664},
+        {10, false, "Order +1", {"VXCommandObject_GenerateDestiny"}, 100001200, 0},
+        {14, false, "Entropy +1", {"VXCommandObject_GenerateDestiny"}, 100001204, 0},
+    };
+    const auto inHand = [&](int32_t archetypeID) {
+        CardList hand;
+        mGame.getPlayer(1)->getPlayArea()->getHand()->collectContainedCards(hand);
+        return std::count_if(hand.begin(), hand.end(), [&](Card* card) { return card->getArchetypeID() == archetypeID; });
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.text);
+        mGalaxy->setProperty(kAtWarKey, integerValue(entry.atWar ? 1 : 0));
+        const auto heldBefore = entry.handCard ? inHand(entry.handCard) : 0;
+        CommandObjectList commands;
+        MessageParameterList parameters;
+        vote->getPowerPlayCommandObjects(1, entry.choice, commands, parameters);
+        EXPECT_EQ(parameters, (MessageParameterList{{"#choice#", entry.text}}));
+        std::vector<std::string> names;
+        for (CommandObject* command : commands)
+            names.push_back(command->getClassName());
+        std::vector<std::string> expected = entry.commands;
+        expected.push_back("VXCommandObject_ShowCardEffect");
+        EXPECT_EQ(names, expected);
+        if (entry.handCard) {
+            EXPECT_EQ(inHand(entry.handCard), heldBefore + 1);
+        }
+        for (CommandObject* command : commands) {
+            EvaluationEnvironment environment;
+            command->copyEnvironmentTo(&environment);
+            if (auto* war = dynamic_cast<VXCommandObject_SetWarState*>(command)) {
+                EXPECT_EQ(war->isAtWar(), !entry.atWar);
+            } else if (auto* created = dynamic_cast<VXCommandObject_CreateCard*>(command)) {
+                EXPECT_EQ(environment.getTarget(), mElsewhere) << "the bomber comes at the home world";
+                const auto* bomber = dynamic_cast<Card*>(mGame.getPlayElement(created->getNewCardID()));
+                ASSERT_NE(bomber, nullptr);
+                EXPECT_EQ(bomber->getArchetypeID(), 100000900);
+            } else if (auto* destiny = dynamic_cast<VXCommandObject_GenerateDestiny*>(command)) {
+                EXPECT_EQ(destiny->getAmount(), entry.atWar ? 3 : -3);
+                EXPECT_EQ(environment.getOriginCard(), mGalaxy);
+            } else if (auto* effect = dynamic_cast<VXCommandObject_ShowCardEffect*>(command)) {
+                EXPECT_TRUE(effect->isQuickShow());
+                EXPECT_EQ(environment.getTarget(), mVexhall);
+                ASSERT_NE(environment.getOriginCard(), nullptr);
+                EXPECT_EQ(environment.getOriginCard()->getArchetypeID(), entry.displayCard);
+            }
+            delete command;
+        }
+    }
+    mMachine->clearStates();
+}
+
+// A tie in alien support closes the category without a winner: nobody gains
+// its destiny or raises its spoils, and its closing event is emitted.
+TEST_F(CouncilSpoilsTest, ATieInAlienSupportGivesNobodyItsSpoils)
+{
+    ship(3, mVexhall, 2)->setProperty(kVoteLockKey, integerValue(kVoteAlienSupport));
+    takeGeneralLog();
+    voteUntilTheChoice();
+    const std::string log = takeGeneralLog();
+    EXPECT_EQ(destiny(2), 10);
+    EXPECT_EQ(destiny(3), 10);
+    EXPECT_EQ(property(holder(2), VXVotingPhaseState::kSpoilsAlienSupportDestinyKey), 3);
+    const size_t noWinner = log.find("alienSupport winner: 0");
+    ASSERT_NE(noWinner, std::string::npos) << log;
+    const size_t closed = log.find("Event: 20121", noWinner);
+    EXPECT_LT(closed, log.find("kDoPeacekeepersVotingState", noWinner)) << log;
+    mMachine->clearStates();
+    mMachine->clearReturnValueMaps();
 }
 
 } // namespace

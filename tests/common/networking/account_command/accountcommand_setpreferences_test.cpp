@@ -27,6 +27,20 @@ protected:
         registerAccountCommandFactories();
     }
     void TearDown() override { delete ClientApplication::instance(); }
+
+    // The account holds 4200 = 3, and the one notice posted is display
+    // action 18 with the account's id and, when told, the set.
+    static void expectPreferencesAndNotice(const Account& account, size_t arguments)
+    {
+        ValueData value;
+        ASSERT_TRUE(account.getPropertySet().getProperty(4200, value));
+        EXPECT_EQ(value.getValueAsInteger(), 3);
+        const DisplayActionList& posted = ClientApplication::instance()->getDisplayActionQueue();
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_EQ(posted.front()->getType(), 18);
+        ASSERT_EQ(posted.front()->getNumArgs(), arguments);
+        EXPECT_EQ(posted.front()->getArg(0).getValueAsInteger(), account.getID());
+    }
 };
 
 TEST_F(SetPreferencesTest, ACommandWithoutASetIsItsHeadersTheAccountAndTheNullMarker)
@@ -42,6 +56,14 @@ TEST_F(SetPreferencesTest, ACommandWithoutASetIsItsHeadersTheAccountAndTheNullMa
     BinaryStream written;
     command->convertComponentToData(written);
     EXPECT_EQ(bytesOf(written), bytes);
+
+    // Executed for a known account, it leaves the account's properties as
+    // they are and tells the account's id alone.
+    Account* account = AccountRegistry::instance()->findOrCreate(7);
+    account->setProperty(4200, integerValue(3));
+    EXPECT_TRUE(command->execute());
+    EXPECT_EQ(account->getPropertySet().getNumProperties(), 1);
+    expectPreferencesAndNotice(*account, 1);
 }
 
 TEST_F(SetPreferencesTest, PreferencesRoundTripAndTruncationFails)
@@ -94,13 +116,7 @@ TEST_F(SetPreferencesTest, ExecutingMergesIntoAKnownAccountOnly)
 
     Account* account = AccountRegistry::instance()->findOrCreate(41);
     EXPECT_TRUE(command.execute());
-    ValueData value;
-    ASSERT_TRUE(account->getPropertySet().getProperty(4200, value));
-    EXPECT_EQ(value.getValueAsInteger(), 3);
-    const DisplayActionList& posted = ClientApplication::instance()->getDisplayActionQueue();
-    ASSERT_EQ(posted.size(), 1u);
-    EXPECT_EQ(posted.front()->getType(), 18);
-    EXPECT_EQ(posted.front()->getArg(0).getValueAsInteger(), 41);
+    expectPreferencesAndNotice(*account, 2);
 }
 
 } // namespace

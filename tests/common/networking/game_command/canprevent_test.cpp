@@ -154,14 +154,20 @@ TEST_F(CanPreventTest, TheListIsArchivedInOrderAndReadBackThroughTheFactory)
     EXPECT_EQ(text, "Can Prevent Game Command\nGameID: 9\nPlayerID: 0\nPlayer 3 can prevent\nPlayer 2 can prevent\n");
 }
 
-TEST_F(CanPreventTest, ACutListFailsTheReadLikeACutHeader)
+// A cut inside the headers or the common fields fails the read; a cut inside
+// the list of players is the assertion "false".
+TEST_F(CanPreventTest, ACutHeaderFailsTheReadAndACutListAsserts)
 {
+    const size_t listStart = kCanPreventBytes.size() - 3;
     for (size_t length = 0; length < kCanPreventBytes.size(); ++length) {
         SCOPED_TRACE(length);
         BinaryStream stream;
         load(stream, std::vector<uint8_t>(kCanPreventBytes.begin(), kCanPreventBytes.begin() + length));
         GameCommand_CanPrevent command;
-        EXPECT_FALSE(command.reconstructComponentFromData(stream));
+        if (length < listStart)
+            EXPECT_FALSE(command.reconstructComponentFromData(stream));
+        else
+            EXPECT_HV_ASSERT(command.reconstructComponentFromData(stream), "false");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "gamecommandfixture.h"
 
+#include "common/account/account.h"
+#include "common/account/accountregistry.h"
 #include "common/command/commandobject_discard.h"
 #include "common/command/commandresult.h"
 #include "common/game/containmenttype.h"
@@ -147,16 +149,20 @@ TEST_F(DiscardCardTest, TheCardBecomesKnownIsDiscardedAndEverySeatIsToldOnce)
     const struct {
         int32_t localPlayerID;
         const char* prefix;
+        const char* accountName;
         std::vector<std::string> texts;
     } cases[] = {
-        {1, "", {"You discard " + scout + "."}},
-        {2, "", {"Player 501 discards " + scout + "."}},
-        {10, "", {"Player 501 discards " + scout + "."}},
-        {1, "Ambush", {"Ambush: You discard " + scout + "."}},
-        {2, "Ambush", {"Ambush: Player 501 discards " + scout + "."}},
+        {1, "", "", {"You discard " + scout + "."}},
+        {2, "", "", {"Player 501 discards " + scout + "."}},
+        {10, "", "", {"Player 501 discards " + scout + "."}},
+        {1, "Ambush", "", {"Ambush: You discard " + scout + "."}},
+        {2, "Ambush", "", {"Ambush: Player 501 discards " + scout + "."}},
+        // A name with brackets opens no tag in the text.
+        {2, "", "<b>Ann", {"&lt;b&gt;Ann discards " + scout + "."}},
     };
     for (const auto& seat : cases) {
         SCOPED_TRACE(testing::Message() << "seat " << seat.localPlayerID << ", prefix " << seat.prefix);
+        AccountRegistry::instance()->findOrCreate(501)->setName(seat.accountName);
         mHidden->moveTo(drawDeck(), kPlayAreaContainmentType);
         takeDisplayActions();
         mGame.setMyPlayerID(seat.localPlayerID);

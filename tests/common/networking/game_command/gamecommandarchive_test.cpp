@@ -1,5 +1,7 @@
 #include "gamecommandfixture.h"
 
+#include "testsupport/assertions.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -32,6 +34,8 @@ TEST_F(GameCommandArchiveTest, EveryCommandReadsBackThroughTheFactoryToTheSameBy
     }
 }
 
+// A cut fails the read, or, for a command whose own fields must read, is
+// the assertion "false".
 TEST_F(GameCommandArchiveTest, EveryCutShortArchiveFailsToRead)
 {
     for (const GameCommandCase& archiveCase : gameCommandCases()) {
@@ -39,10 +43,19 @@ TEST_F(GameCommandArchiveTest, EveryCutShortArchiveFailsToRead)
         std::unique_ptr<GameCommand> command(archiveCase.make(&mGame, mCard));
         const std::vector<uint8_t> bytes = archiveBytes(*command);
         for (size_t length = 0; length < bytes.size(); ++length) {
+            SCOPED_TRACE(testing::Message() << "cut at " << length);
             BinaryStream stream;
             load(stream, std::vector<uint8_t>(bytes.begin(), bytes.begin() + length));
             std::unique_ptr<GameCommand> read(archiveCase.make(&mGame, mCard));
-            EXPECT_FALSE(read->reconstructComponentFromData(stream)) << "cut at " << length;
+            bool complete = true;
+            const std::unique_ptr<Exception> thrown =
+                catchException([&] { complete = read->reconstructComponentFromData(stream); });
+            if (thrown) {
+                EXPECT_TRUE(archiveCase.cutOwnFieldsAssert);
+                EXPECT_EQ(thrown->getExpression(), "false");
+            } else {
+                EXPECT_FALSE(complete);
+            }
         }
     }
 }

@@ -98,6 +98,9 @@ struct GameCommandCase {
     std::vector<uint8_t> header;
     std::string title;
     std::string ownLines;
+    // Whether its own fields, cut short, are the assertion "false" rather
+    // than a failed read.
+    bool cutOwnFieldsAssert = false;
 };
 
 inline std::vector<GameCommandCase> gameCommandCases()
@@ -374,7 +377,7 @@ inline std::vector<GameCommandCase> gameCommandCases()
              return command;
          },
          {0x2e, 0x09, 0x02, 0x2e, 0x09, 0x02, 0x2e, 0x09, 0x02}, "Can Prevent Game Command\n",
-         "Player 3 can prevent\nPlayer 5 can prevent\n"},
+         "Player 3 can prevent\nPlayer 5 can prevent\n", true},
         {"GameCommand_DiscardCard",
          [](Game* game, Card* card) {
              auto* command = new GameCommand_DiscardCard(game);

@@ -19,6 +19,7 @@
 #include "common/networking/match_command/matchcommandfactories.h"
 #include "common/property/deck.h"
 #include "common/property/recordfactories.h"
+#include "testsupport/assertions.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/streambytes.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -236,6 +238,31 @@ TEST_F(MatchCommandTest, LaunchingMakesAClientSideGameOnlyWhenNoneExists)
     EXPECT_EQ(Game::getCurrentGame(), created);
     EXPECT_EQ(postedTypes(), (std::vector<int32_t>{17, 17}));
     delete created;
+}
+
+// A copy into a match command of another class fails before the target
+// takes a field, also for the classes without fields of their own.
+TEST_F(MatchCommandTest, ACopyIntoAnotherClassAssertsClone)
+{
+    const struct {
+        const char* pair;
+        std::function<MatchCommand*()> source;
+    } cases[] = {
+        {"BidPlaced", [] { return new MatchCommand_BidPlaced; }},
+        {"LaunchGame", [] { return new MatchCommand_LaunchGame; }},
+        {"SetTimer", [] { return new MatchCommand_SetTimer; }},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.pair);
+        const std::unique_ptr<MatchCommand> source(entry.source());
+        source->setMatchID(12);
+        MatchCommand_SetReady target;
+        EXPECT_HV_ASSERT(source->copyFrom(target), "clone");
+        EXPECT_EQ(target.getMatchID(), 0);
+        const std::unique_ptr<NetworkCommand> copy(source->clone());
+        EXPECT_EQ(typeid(*copy), typeid(*source));
+        EXPECT_EQ(static_cast<MatchCommand&>(*copy).getMatchID(), 12);
+    }
 }
 
 } // namespace

@@ -198,17 +198,18 @@ TEST_F(QueuedOrderMessageTest, TheOrderMapIsWrittenInPlayerOrderWithTheFleets)
     EXPECT_TRUE(copy->getFleetEntityMap().empty());
     EXPECT_EQ(copy->getQueuedCommands().at(3).size(), 1u);
     // An order cut short in its headers fails the read (the values of an
-    // order are read leniently), and so do fleets cut anywhere.
+    // order are read leniently); fleets cut anywhere are the assertion "false".
     const size_t orderStart = older.size() - archiveBytes(*third).size();
     EXPECT_FALSE(readsWhole<VXGameCommand_QueuedCommandMap>(
         std::vector<uint8_t>(older.begin(), older.begin() + static_cast<std::ptrdiff_t>(orderStart + 5))));
     const std::vector<uint8_t> fleets = std::vector<uint8_t>{0x01, 0x01, 0x01} + compactInteger(50)
                                         + std::vector<uint8_t>{0x02} + compactInteger(51) + compactInteger(52);
     const size_t fleetStart = bytes.size() - fleets.size();
-    for (size_t length = fleetStart; length < bytes.size(); ++length)
-        EXPECT_FALSE(readsWhole<VXGameCommand_QueuedCommandMap>(
-            std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length))))
-            << length << " bytes";
+    for (size_t length = fleetStart; length < bytes.size(); ++length) {
+        SCOPED_TRACE(testing::Message() << length << " bytes");
+        const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+        EXPECT_HV_ASSERT(read<VXGameCommand_QueuedCommandMap>(cut, complete), "false");
+    }
 }
 
 // Each execution on a seat, of the command or of its clone, gives the turn

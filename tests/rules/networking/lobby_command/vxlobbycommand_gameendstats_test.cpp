@@ -81,6 +81,9 @@ TEST_F(GameEndStatsTest, TheFiguresAndTheThreeMapsFollowTheLobbyCommand)
     std::string name;
     mStats.getCommandName(name);
     EXPECT_EQ(name, "GameEndStats Lobby Command");
+    std::string text;
+    clone->describe(text);
+    EXPECT_EQ(text, "Change Lobby display Lobby Command\nAccountID: 7\n");
 }
 
 TEST_F(GameEndStatsTest, TheStatisticsArePostedAsThreeFiguresAndThreeMaps)
