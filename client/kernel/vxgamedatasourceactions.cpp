@@ -226,7 +226,17 @@ bool VXGameDataSource::handleElementUpdate(const DisplayAction& action)
         return mGameScreen && mGameScreen->updateHandCard(elementID, key);
     ValueData value;
     value.copyOwnedFrom(action.getArg(3));
-    element->setProperty(key, value);
+    // A system's culture and production, as the modifiers on them make
+    // them, reach the board as updates of its properties, where the side
+    // panel listens for the per-turn numbers alone: after a Festival it kept
+    // the culture it had read before ("+6 destiny" against "Culture: 2").
+    auto* system = qobject_cast<VXPlaymatNode*>(element);
+    if (system && value.isIntegerValue() && key == VXPlaymatNode::kCultureKey)
+        system->handleCulturePerTurnSet(elementID, value.getValueAsInteger());
+    else if (system && value.isIntegerValue() && key == VXPlaymatNode::kProductionKey)
+        system->handleProductionPerTurnSet(elementID, value.getValueAsInteger());
+    else
+        element->setProperty(key, value);
     updateCanvasElement(elementID, 0);
     return true;
 }

@@ -179,6 +179,15 @@ void VXGameScreen::handleBattleStarted(int systemID)
 
 void VXGameScreen::handleBattleEnded()
 {
+    // "Combat" announces the battle and goes when its flash is over, 1.8 s
+    // on; when the player skips the rest of the turn (F10) the battle and
+    // the phases after it pass within that time, and the word stood over
+    // the system into the next planning. It goes with its battle.
+    if (mGameDataSource) {
+        for (VXPlaymatText* word :
+             mGameDataSource->findChildren<VXPlaymatText*>(QStringLiteral("battleText"), Qt::FindDirectChildrenOnly))
+            delete word;
+    }
     if (!mBattleDataSource || !mBattleCanvas)
         return;
     VXBattleDataSource* battle = mBattleDataSource;

@@ -2,7 +2,7 @@
 
 int VXFleetCanvasContainer::dropElementAt(const QPoint& point) const
 {
-    const int element = elementAt(point);
+    const int element = HVCanvasContainer::dropElementAt(point);
     return element == -1 ? mDefaultElementID : element;
 }
 

@@ -321,10 +321,18 @@ void VXFleetDisplay::handleDragAndDropCompleted(int elementID, HVContainer* sour
         QTimer::singleShot(0, this, &VXFleetDisplay::updateSelectionFromTimer);
 }
 
+// A drag from a row that nothing took says nothing, but for a whole fleet
+// dropped on the new-fleet box: the box takes units only, and refused
+// without a word the player took it for broken.
 void VXFleetDisplay::handleDragAndDropCancelled(int elementID, HVContainer* source, const QPoint& point)
 {
     mAutoScrollArmed = false;
     stopScrolling();
+    VXGameDataSource* board = getDataSource();
+    if (board && mDropTarget && board->getFleet(elementID)
+        && mDropTarget->rect().contains(mDropTarget->mapFromGlobal(point)))
+        emit board->addGameLogText(
+            tr("A fleet splits one unit at a time: drop a unit, not the whole fleet, on the empty box."));
 }
 
 void VXFleetDisplay::handleDragStarted(int elementID, HVContainer* source, const QPoint& point)

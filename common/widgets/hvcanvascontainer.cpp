@@ -329,6 +329,11 @@ void HVCanvasContainer::setCanvasSize(int width, int height)
         mView->setMinimumCanvasSize(width, height);
 }
 
+int HVCanvasContainer::dropElementAt(const QPoint& point) const
+{
+    return mView ? elementAt(mView->viewport()->mapFrom(this, point)) : -1;
+}
+
 int HVCanvasContainer::elementAt(const QPoint& viewportPoint) const
 {
     if (!mView)

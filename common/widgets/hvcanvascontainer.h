@@ -65,7 +65,11 @@ public:
     // The former data source releases its sprites; the new one is set up and
     // lays out again whenever the canvas is resized.
     void setDataSource(HVDataSource* dataSource) override;
-    int dropElementAt(const QPoint& point) const override { return elementAt(point); }
+    // The element under a point of this widget: a press or a drop reaches
+    // the container at its own coordinates, where the view's viewport may
+    // stand below a frame or off centre, so the point is taken into the
+    // viewport before the items there are asked.
+    int dropElementAt(const QPoint& point) const override;
     // No drag before the canvas has its view.
     bool canDrag(int element, const QPoint& pressPoint) const override
     {

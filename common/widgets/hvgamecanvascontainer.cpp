@@ -42,7 +42,7 @@ bool HVGameCanvasContainer::acceptDrop(int element, HVContainer* source, const Q
     std::vector<int> targets;
     screen->getTargetList(targets);
     const auto isTarget = [&targets](int id) { return std::find(targets.begin(), targets.end(), id) != targets.end(); };
-    const int under = elementAt(point);
+    const int under = dropElementAt(point);
     if (under != -1 && isTarget(under)) {
         *index = under;
         return true;

@@ -2259,6 +2259,42 @@ TEST_F(BundledScreensTest, TheFullBuildAndFleetPanelsShowTheirTextsWhole)
     }
 }
 
+// The home world's panel of the campaign's first planning follows its
+// culture and production as the match posts them when a card modifies
+// them (a changed property of the system, in the order of the turn's
+// playback), and says the numbers the match counts.
+TEST_F(BundledScreensTest, TheSystemsPanelShowsTheCultureAndProductionACardGaveIt)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    const int home = homeSystem(*source);
+    ASSERT_NE(home, 0);
+    board->changeElementDisplay(home);
+    settle();
+    const QPointer<VXElementDisplay> panel = board->getElementDisplay();
+    ASSERT_NE(panel, nullptr);
+    const struct
+    {
+        int key;
+        int value;
+        const char* line;
+        QString shown;
+    } cases[] = {{VXPlaymatNode::kCultureKey, 5, "starSystemCulture", "Culture (Destiny Per Turn): 5"},
+                 {VXPlaymatNode::kProductionKey, 7, "starSystemProduction", "(+7 per turn)"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.line);
+        auto* line = panel->findChild<HVLabel*>(each.line);
+        ASSERT_NE(line, nullptr);
+        ASSERT_FALSE(line->text().contains(each.shown));
+        // As the match posts a modified attribute of the system.
+        ClientApplication::instance()->postAction(104, source->getGame()->getGameID(), home, each.key,
+                                                  integerValue(each.value), true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return line->text().contains(each.shown); })) << line->text().toStdString();
+        EXPECT_EQ(board->getElementDisplay(), panel) << "the panel is not rebuilt";
+    }
+}
+
 // The player panels' marks on the board of the campaign's first planning,
 // each pointed at with the mouse as a person points: the tip of its layout
 // index comes over it, whole, with its text; the tip over the player's own
@@ -2737,4 +2773,77 @@ TEST_F(BundledScreensTest, TheColumnOfCardsOnTheMapStandsAboveTheBlackHole)
     const QRect corner(holePlace.left() - 40, holePlace.top() - 26 * laid - 40, view.viewport()->width() - holePlace.left() + 40,
                        view.viewport()->height() - holePlace.top() + 26 * laid + 40);
     EXPECT_TRUE(saveScreenshot(view.viewport()->grab().toImage().copy(corner), "bundled_modifications"));
+}
+
+// The home world's fleet of the campaign's first planning split in its
+// panel as a person splits it, with real drags: its hero, picked up at the
+// foot of its picture (where a press taken at the row's own coordinates
+// instead of its view's missed the unit and picked up the whole fleet),
+// dropped on the new-fleet box stands in a row of its own in the same panel
+// as soon as the match has answered; the fleet itself dragged from its row's
+// empty part onto the box is refused, and the game log says why.
+TEST_F(BundledScreensTest, AUnitDroppedOnTheNewFleetBoxSplitsOffAndAWholeFleetIsToldWhy)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    int fleetID = 0;
+    IntegerList units;
+    for (const auto& [id, fleet] : source->fleets()) {
+        IntegerList each;
+        fleet->appendEntityIDs(each);
+        if (fleet->getDisplayPlayerID() == source->getMyPlayerID() && each.size() == 2) {
+            fleetID = id;
+            units = each;
+        }
+    }
+    ASSERT_NE(fleetID, 0) << "the player starts with a scout and a hero in one fleet";
+    const int hero = units.back();
+    ASSERT_TRUE(source->getEntity(hero)->isPersona());
+    board->changeElementDisplay(fleetID);
+    settle();
+    const QPointer<VXFleetDisplay> panel = qobject_cast<VXFleetDisplay*>(board->getElementDisplay());
+    ASSERT_NE(panel, nullptr);
+    HVCanvasContainer* box = panel->getDropTarget();
+    ASSERT_NE(box, nullptr);
+    const size_t rows = panel->getFleetRows().size();
+    QStringList told;
+    QObject::connect(source, &VXGameDataSource::addGameLogText, panel, [&told](const QString& text) { told << text; });
+    // A left-button drag in the row's view from the point onto the box's
+    // middle, past the drag distance.
+    const auto dragOntoBox = [box](HVCanvasView& view, const QPoint& start) {
+        QWidget* viewport = view.viewport();
+        const QPoint end = viewport->mapFromGlobal(box->mapToGlobal(box->rect().center()));
+        QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+        QTest::mouseMove(viewport, start + QPoint(12, 12));
+        QTest::mouseMove(viewport, end + QPoint(1, 1));
+        QTest::mouseMove(viewport, end);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
+        settle();
+    };
+
+    VXFleetDisplayElement* row = panel->getFleetRows().at(fleetID);
+    HVCanvasView* view = row->getUnitCanvas()->getCanvasView();
+    const HVCanvasItem* sprite = row->getFleetDataSource()->spriteForElement(hero);
+    ASSERT_NE(sprite, nullptr);
+    const QRect picture = onView(*view, *sprite);
+    ASSERT_TRUE(view->viewport()->rect().contains(picture)) << describe(picture);
+    QSignalSpy moves(panel, &VXFleetDisplay::moveEntityToFleet);
+    dragOntoBox(*view, QPoint(picture.center().x(), picture.bottom() - 3));
+    ASSERT_EQ(moves.size(), 1) << told.join("\n").toStdString();
+    EXPECT_EQ(moves.front(), (QVariantList{hero, -1}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel && panel->getFleetRows().size() == rows + 1; }));
+    ASSERT_EQ(board->getElementDisplay(), panel) << "the panel is not rebuilt";
+    const int formed = source->getEntity(hero)->getFleetID();
+    EXPECT_NE(formed, fleetID);
+    ASSERT_EQ(panel->getFleetRows().count(formed), 1u);
+    EXPECT_NE(panel->getFleetRows().at(formed)->getFleetDataSource()->spriteForElement(hero), nullptr);
+    EXPECT_EQ(told, QStringList());
+
+    // The scout's fleet, picked up on its row's empty part.
+    view = panel->getFleetRows().at(fleetID)->getUnitCanvas()->getCanvasView();
+    dragOntoBox(*view, QPoint(view->viewport()->width() - 4, view->viewport()->height() / 2));
+    EXPECT_EQ(moves.size(), 1);
+    EXPECT_EQ(told, QStringList{"A fleet splits one unit at a time: drop a unit, not the whole fleet, on the empty box."});
+    EXPECT_EQ(source->getEntity(units.front())->getFleetID(), fleetID);
 }

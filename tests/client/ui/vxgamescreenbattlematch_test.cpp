@@ -4,13 +4,17 @@
 #include "client/kernel/vxplaymatentity.h"
 #include "client/kernel/vxplaymatplayer.h"
 #include "client/kernel/vxplaymatsprite.h"
+#include "client/kernel/vxplaymattext.h"
 #include "common/widgets/hvbuttonsprite.h"
+#include "common/widgets/hvcanvas.h"
 #include "common/widgets/hvcanvasitem.h"
 #include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvframebox.h"
 #include "common/widgets/hvpixmapsprite.h"
+#include "common/widgets/hvtextsprite.h"
 
 #include <QStackedWidget>
+#include <QTest>
 
 namespace {
 
@@ -115,6 +119,49 @@ TEST_F(BattleMatchTest, AMatchsBattleTakesTheBoardsPlaceAndGivesItBack)
     EXPECT_TRUE(mScreen->getGameCanvas()->isEnabled());
     EXPECT_TRUE(displayArea->isVisible());
     EXPECT_EQ(source()->getEntity(cruiserID)->getIntProperty(VXBattleDataSource::kLeadershipBonusKey), 5);
+}
+
+// A player who skips the turn (F10) sees the battle's "Combat" flash over
+// its system and the rest of the turn at once; the word goes with its
+// battle and no longer stands over the system when the next planning opens.
+TEST_F(BattleMatchTest, CombatGoesWithItsBattleWhenTheRestOfTheTurnIsSkipped)
+{
+    openPlayedMatch();
+    ASSERT_TRUE(playUntil([this] { return ordersAwaited(); }));
+    const int home = homeSystem(1);
+    addUnit(1, home, kHumanCruiser,
+            {{VXCard::kTorpedoKey, 2}, {VXCard::kTorpedoFireRateKey, 1}, {VXCard::kHullMaxKey, 20},
+             {VXCard::kHullCurrentKey, 20}},
+            {kTorpedoKeyword});
+    addUnit(2, home, kComputerCruiser,
+            {{VXCard::kCannonKey, 1}, {VXCard::kCannonFireRateKey, 1}, {VXCard::kHullMaxKey, 3},
+             {VXCard::kHullCurrentKey, 3}},
+            {kCannonKeyword});
+    // The words "Combat" the board's canvas holds.
+    const auto combatWords = [this] {
+        int words = 0;
+        for (QGraphicsItem* item : mScreen->getGameCanvas()->getCanvas()->items()) {
+            const auto* text = dynamic_cast<const HVTextSprite*>(item);
+            words += text && text->isVisible() && text->text() == "Combat";
+        }
+        return words;
+    };
+    // F10 pressed as the turn plays out, in its first phase.
+    QObject::connect(source(), &VXGameDataSource::phaseTurnChange, mScreen, [this](int phase) {
+        if (phase == VXGameDataSource::kDeployPhase)
+            QTest::keyClick(mScreen->getGameCanvas(), Qt::Key_F10);
+    });
+    int flashed = 0;
+    QObject::connect(source(), &VXGameDataSource::battlePreStarted, mScreen, [&] {
+        EXPECT_TRUE(source()->isSkippingToNextTurn());
+        flashed += combatWords();
+    });
+    const int turn = mController->getTurnNumber();
+    ASSERT_TRUE(playUntil([&] { return mController->getTurnNumber() > turn && ordersAwaited(); }));
+    EXPECT_EQ(flashed, 1);
+    EXPECT_EQ(source()->getCurrentPhase(), VXGameScreen::kPlanningPhase);
+    EXPECT_EQ(combatWords(), 0);
+    EXPECT_TRUE(source()->findChildren<VXPlaymatText*>("battleText").isEmpty());
 }
 
 // The battle view's background tiles by the type of the battle's system;
