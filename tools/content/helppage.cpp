@@ -81,10 +81,10 @@ orders: play cards from your hand, queue units at your home world and industrial
 press <b>Go</b>.</dd>
 <dt>Deploy</dt>
 <dd>The cards both sides played take effect, one after another, and the units queued in planning are built.
-Each card is shown as it takes effect: your own small, for about 3 seconds, the other side's big, holding the
-turn for about half a minute unless you click it. A card that asks for a choice (a volley's shots, a purge's
-ship design) says so in the board's status line: answer it with a click on a ship in the fleet panel at the
-right, or in its list.</dd>
+Each card is shown as it takes effect: your own small, for about 4 seconds (a second growing, three shown),
+the other side's big, holding the turn for about half a minute unless you click it. A volley asks for its
+shots in large letters at the top of the map and in the board's status line: answer each with a click on a
+ship in the fleet panel at the right. A purge asks for its ship design in a list in front of the board.</dd>
 <dt>Movement</dt>
 <dd>Fleets fly along the lanes towards the systems you sent them to.</dd>
 <dt>Combat</dt>
@@ -95,7 +95,8 @@ shields and hull.</dd>
 council. Each bomber at any system but Vexhall then destroys one citizen of the other side there, chosen at
 random. Heroes are not bombed.</dd>
 <dt>Conquest</dt>
-<dd>A system goes to the side with the most influence there; Vexhall itself is never taken. Then every other
+<dd>This phase has no label of its own: the top left still reads Bombing. A system goes to the side with the
+most influence there; Vexhall itself is never taken. Then every other
 system that a side holds is blockaded, its name shown in parentheses on the map, when nobody has influence
 there, when the influence there is tied, or when ships stand there and none of them is the holder's.</dd>
 <dt>Production</dt>
@@ -165,7 +166,8 @@ its own, or on the black hole, is refused, and the game log says why); its row i
 its destination ("Dest:") and the turns the trip takes ("ETT: 1 turn"). In each movement phase a fleet flies
 as far as the jump factor of its slowest ship (a scout 3, a cruiser or a bomber 2) along the lane. The lanes of
 this map are 1 or 2 long, so a fleet whose jump factor is at least the lane's length arrives that turn; it
-stops at the system it was sent to. A platform, with a jump factor of 0, never leaves its system.</p>
+stops at the system it was sent to. A platform is stationary: it never leaves its system, whatever its jump
+factor.</p>
 <p>A fleet's jump factor is its ships' alone: citizens and heroes travel only in a fleet together with a ship.
 Drag a citizen in the fleet panel onto the row of a fleet with a ship at the same system, or press
 <kbd>F5</kbd> to gather your fleets there into one, then send that fleet: the citizen flies with the ship and

@@ -384,10 +384,17 @@ TEST_F(BundledDataTest, TheFirstPrologueTellsHowTheMatchIsWonAndLost)
         ASSERT_TRUE(ArchetypeDB::instance().getArchetype(homeWorld)->getProperty(Card::kTitleKey, title));
         titles[index] = title.getValueAsString();
     }
-    for (const std::string& told : {std::string("Military victory"), std::string("Cultural victory"),
-                                    std::string("Political victory"), titles[0], titles[1], destinyLimit, powerPlays,
-                                    std::string("every sixth turn"), std::string("Alien Support"),
-                                    std::string("Peacekeepers"), std::string("Help"), whereVotersStand()})
+    // Each part the data's description says the prologue tells: how a
+    // system is taken, what the star shows, when the council votes and what
+    // its other categories grant, what a blockade yields, the click and F10.
+    for (const std::string& told :
+         {std::string("Military victory"), std::string("Cultural victory"), std::string("Political victory"), titles[0],
+          titles[1], destinyLimit, powerPlays, std::string("more influence there"),
+          std::string("the star on your panel shows your lead or gap"), std::string("every sixth turn"),
+          std::string("from turn 6 on"), std::string("Alien Support (destiny)"),
+          std::string("Peacekeepers (cruisers at Vexhall)"), std::string("a blockaded one half of it, rounded down"),
+          std::string("A click takes a card shown big away"), std::string("F10, once the phase"), std::string("Help"),
+          whereVotersStand()})
         EXPECT_NE(prologue.find(told), std::string::npos) << "the prologue does not tell " << told;
     for (const std::string& text : {first->getDescription(), campaigns.getCampaign(RulesContent::kCampaignID)->getDescription()})
         EXPECT_NE(text.find("destiny"), std::string::npos) << text;
@@ -405,10 +412,14 @@ TEST_F(BundledDataTest, TheHelpPageIsBundledAndTellsHowToPlay)
     // The page's words, every run of blanks and line breaks one blank.
     const std::string words = QString::fromStdString(page).simplified().toStdString();
     const std::string destinyLimit = destinyBehindLeader();
-    for (const char* told : {"<h2>Winning and losing</h2>", "<h2>The council</h2>", "<h2>A turn, phase by phase</h2>",
-                             "<h2>Cards and their costs</h2>", "<h2>Units, fleets and moves</h2>",
-                             "<h2>Keys and hurrying a turn</h2>", "<kbd>F9</kbd>", "<kbd>F10</kbd>",
-                             "A click on a card shown big", "\"1st\""})
+    // Each part the data's description says the page tells.
+    for (const char* told :
+         {"<h2>Winning and losing</h2>", "<h2>The council</h2>", "<h2>A turn, phase by phase</h2>",
+          "<h2>Cards and their costs</h2>", "<h2>Techs</h2>", "<h2>Units, fleets and moves</h2>",
+          "<h2>What else the board shows</h2>", "<dt>The dots on the lanes</dt>", "<dt>The black hole</dt>",
+          "<dt>The column of small cards at the map's right edge</dt>", "<dt>The buttons at the map's right edge</dt>",
+          "<h2>Keys and hurrying a turn</h2>", "<kbd>F9</kbd>", "<kbd>F10</kbd>", "A click on a card shown big",
+          "<h2>Leaving a match</h2>", "\"1st\""})
         EXPECT_NE(words.find(told), std::string::npos) << told;
     EXPECT_NE(words.find(destinyLimit), std::string::npos) << destinyLimit;
     EXPECT_NE(words.find(whereVotersStand()), std::string::npos) << whereVotersStand();
