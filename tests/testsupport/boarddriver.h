@@ -53,11 +53,18 @@
 class BoardDriver
 {
 public:
-    explicit BoardDriver(VXGameScreen& screen) : mScreen(screen)
+    explicit BoardDriver(VXGameScreen& screen)
+        : mScreen(screen),
+          mBattleEnded(QObject::connect(screen.getGameDataSource(), &VXGameDataSource::battleEnded, &screen,
+                                        [this] { mBattleWatched = true; }))
     {
-        QObject::connect(screen.getGameDataSource(), &VXGameDataSource::battleEnded, &screen,
-                         [this] { mBattleWatched = true; });
     }
+    // A driver lives on its test's stack and the screen outlives it: its
+    // connection goes with it, or a battle that ended later wrote into the
+    // stack frame the driver had left (which broke the event loop's state).
+    ~BoardDriver() { QObject::disconnect(mBattleEnded); }
+    BoardDriver(const BoardDriver&) = delete;
+    BoardDriver& operator=(const BoardDriver&) = delete;
 
     // What the driver did in this step; false when the board waits for
     // nothing of the player.
@@ -471,4 +478,5 @@ private:
     int mProductionOrders = 0;
     int mCardsPlayed = 0;
     int mDialogsAnswered = 0;
+    QMetaObject::Connection mBattleEnded;
 };
