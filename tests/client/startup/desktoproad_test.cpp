@@ -1181,11 +1181,11 @@ TEST_F(DesktopRoadTest, UnderAWindowManagerANewcomerPlaysATurnConcedesAndExits)
 
     // The prologue's box is as tall as its text: 6 pixels above the least
     // in this server's fonts, with Begin as much lower.
-    const unsigned long prologue = awaitNewTopWindow(QSize(380, 492));
+    const unsigned long prologue = awaitNewTopWindow(QSize(380, 506));
     ASSERT_NE(prologue, 0u) << "the prologue is not in front";
     EXPECT_TRUE(isTransientFor(prologue, mainWindow));
     expectDrawn("prologue", prologue, QRect(10, 50, 360, 40));
-    click(prologue, 316, 450);
+    click(prologue, 316, 464);
 
     const unsigned long research = awaitNewTopWindow(kResearchSize);
     ASSERT_NE(research, 0u) << "the research choice is not in front of the board";
