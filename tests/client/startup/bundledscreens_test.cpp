@@ -2837,7 +2837,11 @@ TEST_F(BundledScreensTest, AUnitDroppedOnTheNewFleetBoxSplitsOffAndAWholeFleetIs
     const int formed = source->getEntity(hero)->getFleetID();
     EXPECT_NE(formed, fleetID);
     ASSERT_EQ(panel->getFleetRows().count(formed), 1u);
-    EXPECT_NE(panel->getFleetRows().at(formed)->getFleetDataSource()->spriteForElement(hero), nullptr);
+    // The new row fills itself on its next pass of the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return panel && panel->getFleetRows().count(formed) == 1
+               && panel->getFleetRows().at(formed)->getFleetDataSource()->spriteForElement(hero) != nullptr;
+    }));
     EXPECT_EQ(told, QStringList());
 
     // The scout's fleet, picked up on its row's empty part.
