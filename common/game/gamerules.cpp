@@ -49,12 +49,12 @@ PlayElement* rulesHolderOf(const PlayElement* element)
     return element ? element->getContainingElement() : nullptr;
 }
 
-// The acting player's area, which the play-area codes of the player's own
-// piles require.
+// The acting player's area, of which the play-area codes of the player's own
+// piles name a pile; without an acting player there is none.
 PlayerPlayArea* rulesActingArea(EvaluationEnvironment& environment)
 {
-    hv_assert(environment.getPlayer());
-    return environment.getPlayer()->getPlayArea();
+    Player* player = environment.getPlayer();
+    return player ? player->getPlayArea() : nullptr;
 }
 
 PlayerPlayArea* rulesSelectedArea(EvaluationEnvironment& environment)

@@ -245,11 +245,16 @@ TEST_F(GameRulesTest, LookUpsAreTracedAndMissingPlayersOrCardsGiveNull)
         EXPECT_EQ(mGame.generalLog(true), "Game::getNodeTarget " + std::to_string(entry.code) + "\n" + entry.lines +
                                               "node target is null!\n");
     }
+    // Without an acting player its piles are no play area; the selected
+    // player's piles need the selected player.
+    for (const auto& [code, label] : {std::pair{6, "DrawDeck"}, std::pair{7, "DiscardPile"},
+                                      std::pair{11, "handpile."}}) {
+        EXPECT_EQ(mGame.getPlayArea(code, bareEnvironment().get()), nullptr) << code;
+        EXPECT_EQ(mGame.generalLog(true),
+                  "Game::getPlayArea " + std::to_string(code) + "\n" + label + "\nplay area is null!\n");
+    }
     for (int32_t code : {25, 1061, 1062})
         EXPECT_EQ(mGame.getPlayArea(code, bareEnvironment().get()), nullptr) << code;
-    // The piles of the acting and of the selected player need the player.
-    for (int32_t code : {6, 7, 11})
-        EXPECT_HV_ASSERT(mGame.getPlayArea(code, bareEnvironment().get()), "environment.getPlayer()");
     for (int32_t code : {30, 35, 58})
         EXPECT_HV_ASSERT(mGame.getPlayArea(code, bareEnvironment().get()), "environment->getSelectedPlayer()");
 }
