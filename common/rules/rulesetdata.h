@@ -37,7 +37,8 @@ public:
     virtual bool defaultQuery(ValueData& result, EvaluationEnvironment* environment);
     virtual int32_t getRuleSetID() const;
     virtual void setRuleSetID(int32_t ruleSetID);
-    // Takes ownership of the tree; a tree held before is deleted.
+    // Takes ownership of the tree. A tree held before is deleted: the rule set
+    // is its only owner, so a replaced tree would otherwise be lost.
     virtual void setExpressionTree(ExpressionTreeNode* expressionTree);
     virtual ExpressionTreeNode* getExpressionTree() const;
 

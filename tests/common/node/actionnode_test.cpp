@@ -244,6 +244,50 @@ TEST_F(ActionNodeTest, TargetHandlersSetTheTargetForTheLoopAndRestoreIt)
     }
 }
 
+// Without the card it acts on, a handler either goes on with no target,
+// building every keyword, or fails and builds nothing; either way the
+// target is the one from before the node.
+TEST_F(ActionNodeTest, AHandlerWithoutItsCardGoesOnOrFails)
+{
+    PlayerPlayArea* area = player(1)->getPlayArea();
+    const struct
+    {
+        int32_t nodeTarget;
+        PlayElement* target;
+        bool outcome;
+        const char* traced;
+    } cases[] = {
+        {kTarget1NodeTarget, nullptr, true, "Got NULL target!"},
+        {kDynamicCardNodeTarget, mTarget, true, "Couldn't get dynamicCard"},
+        {kLastOwnerNodeTarget, mTarget, true, "Last Owner NULL!!!!!\n"},
+        {kTargetOwnerNodeTarget, nullptr, false, "Target is null!"},
+        {kTargetOwnerNodeTarget, area->getHand(), false, "target is not a card"},
+        {kOriginObjNodeTarget, mTarget, false, "Couldn't get originobj!"},
+        {kTarget4NodeTarget, mTarget, false, "Couldn't get target 4!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.traced);
+        mEnvironment.setTarget(c.target);
+        RecordingActionNode node;
+        node.setNodeTarget(c.nodeTarget);
+        node.setNodeValue(5, integerValue(1));
+        node.setNodeValue(6, integerValue(1));
+        trace();
+        EXPECT_EQ(evaluate(node), c.outcome);
+        EXPECT_NE(trace().find(c.traced), std::string::npos);
+        EXPECT_EQ(mEnvironment.getTarget(), c.target);
+        if (!c.outcome) {
+            EXPECT_TRUE(node.mBuilt.empty());
+            continue;
+        }
+        ASSERT_EQ(node.mBuilt.size(), 2u);
+        for (const RecordingActionNode::Built& built : node.mBuilt) {
+            EXPECT_EQ(built.target, nullptr);
+            EXPECT_TRUE(built.useTarget);
+        }
+    }
+}
+
 TEST_F(ActionNodeTest, AnUnknownNodeTargetIsFalseButForceIsSetFirst)
 {
     for (int32_t nodeTarget : {int32_t{kDynamicCard2NodeTarget}, 0}) {
