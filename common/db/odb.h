@@ -14,7 +14,10 @@
 // was closed cleanly and identifies the format. Every message goes to the
 // standard error stream. A database that cannot be used (missing or foreign
 // marker, missing objects file, damaged index) is refused with a message and
-// a null handle; a failed read or write gives false. Left out, as nothing
+// a null handle; a failed read or write gives false. The files come from
+// outside: ending the process over one of them would take the whole client
+// down, with the match it plays, where the caller can go on without the
+// store (a missing picture, a silent sound). Left out, as nothing
 // calls them: iteration over the names, a dump of the whole database, a dump
 // of the block map and a start message.
 

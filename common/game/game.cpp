@@ -654,6 +654,12 @@ void Game::reportException(const Exception& exception)
     logGameCommand("#%s", escapeCommandLogText(line).c_str());
 }
 
+// Without a turn, or with a turn whose state machine is not made yet, there
+// is no state stack and nothing is appended. Failing an assertion here instead
+// would throw that assertion's record out of the fatal path in place of the
+// fatal error's own: a fatal error raised before the first turn (an unknown
+// class in a saved game being read, say) would reach the logs and the other
+// seats as "Reached a hv_assert", its message lost.
 void Game::dumpStates(std::string& text) const
 {
     StateMachine* stateMachine = currentStateMachineOrNull();

@@ -350,7 +350,9 @@ bool Player::emitActionText(Card* card, int32_t actionID, EvaluationEnvironment*
     return true;
 }
 
-// The default value, a boolean, is no message.
+// The default value, a boolean, is no message: an action that was given none
+// announces nothing. Taken as a fatal error like the other kinds, it would end
+// the match at the announcement of every such action.
 std::string Player::actionMessageText(const Action* action, EvaluationEnvironment* environment)
 {
     ValueData message(action->getMessageValue());

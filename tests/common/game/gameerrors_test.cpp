@@ -1,9 +1,12 @@
 #include "common/all/clock.h"
 #include "common/all/exception.h"
+#include "common/all/hverror.h"
 #include "common/game/commandlogtext.h"
 #include "common/game/game.h"
+#include "common/game/gameturn.h"
 #include "common/game/player.h"
 #include "common/networking/game_command/gamecommand_fatalerror.h"
+#include "testsupport/assertions.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/rulestestgame.h"
 #include "testsupport/temporaryworkingdirectory.h"
@@ -240,6 +243,28 @@ TEST_F(GameErrorsTest, PushingOutOfSyncRunsTheOutOfSyncMessageHere)
     EXPECT_TRUE(lastNoticeIs(44));
     EXPECT_EQ(mWorkingDirectory.read(kCommandLog), "#Pushing OUT OF SYNC\n#SET OUT OF SYNC\n");
     EXPECT_EQ(mGame.generalLog().rfind("Pushing OUT OF SYNC.\n#Pushing OUT OF SYNC\n", 0), 0u);
+}
+
+// Before the first turn, and in a turn whose state machine is not made yet,
+// a fatal error of the match (an unknown class in a saved game it reads, say)
+// keeps its own message and histories: there is no state stack to dump.
+TEST_F(GameErrorsTest, AFatalErrorWithoutAStateMachineKeepsItsMessage)
+{
+    mGame.recordGameCommand("DrawCards 2");
+    for (const bool withTurn : {false, true}) {
+        SCOPED_TRACE(withTurn);
+        if (withTurn)
+            mGame.setCurrentTurn(new GameTurn);
+        const auto thrown = catchException([] { fatalError("Couldn't get class %d", 5); });
+        ASSERT_NE(thrown, nullptr);
+        EXPECT_EQ(thrown->getErrorMsg(), "Couldn't get class 5");
+        EXPECT_EQ(thrown->getExpression(),
+                  "hv_error\n# clientCommands:\n# gameCommands:\n#  DrawCards 2\nStateStack:\n");
+        // The match reported the record after the fatal error's own entry.
+        EXPECT_NE(mLogs.read("hv_error.log")
+                      .find("Couldn't get class 5\nERROR: MatchID 7, Player 0, Couldn't get class 5: : 0: hv_error\n"),
+                  std::string::npos);
+    }
 }
 
 } // namespace

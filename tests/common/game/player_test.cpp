@@ -555,6 +555,55 @@ TEST_F(PlayerRulesTest, TheDefaultActionRunsOnACopyOfTheEnvironment)
     EXPECT_EQ(NotedCommand::sRun.size(), 1u);
 }
 
+// A card that notes the environment it is asked about its actions in.
+class AskedCard : public Card
+{
+public:
+    bool isActionPlayable(Action* action, EvaluationEnvironment* environment, bool flag) override
+    {
+        mSeenOrigin = environment->getOriginCard();
+        mSeenPlayer = environment->getPlayer();
+        mSeenNumber = environment->getInt(1000);
+        return action->getActionID() != kRefusedActionID;
+    }
+
+    static constexpr int32_t kRefusedActionID = 9752;
+    Card* mSeenOrigin = nullptr;
+    Player* mSeenPlayer = nullptr;
+    int32_t mSeenNumber = 0;
+};
+
+// What a card offers the player now (the board's menu of the card) is asked
+// in an environment of the player, taken from the current state, with the
+// card as the origin.
+TEST_F(PlayerRulesTest, TheAvailableActionsAreAskedForThePlayerWithTheCardAsOrigin)
+{
+    mTurn->setCurrentEvent(5);
+    StateMachine* machine = mTurn->createStateMachine();
+    machine->pushState(new StateMachineState(machine));
+    auto* stateEnvironment = new EvaluationEnvironment;
+    stateEnvironment->setGame(&mGame);
+    stateEnvironment->setInt(1000, 42);
+    machine->pushEnvironment(stateEnvironment);
+    Action* offered = addAction(9751, 5, 27);
+    Action* refused = addAction(AskedCard::kRefusedActionID, 5, 27);
+    Archetype* definition = addDefinition(28, "Scout");
+    definition->getFormatSpecificData()->addPlayAction(offered);
+    definition->getFormatSpecificData()->addPlayAction(refused);
+    auto* card = new AskedCard;
+    card->addCardToGameForPlayer(&mGame, 1);
+    card->setArchetypeID(definition->getArchetypeID());
+
+    ActionList available;
+    ActionList unavailable;
+    EXPECT_TRUE(mPlayer->getAvailableActions(card, available, unavailable));
+    EXPECT_EQ(available, ActionList{offered});
+    EXPECT_EQ(unavailable, ActionList{refused});
+    EXPECT_EQ(card->mSeenOrigin, card);
+    EXPECT_EQ(card->mSeenPlayer, mPlayer);
+    EXPECT_EQ(card->mSeenNumber, 42);
+}
+
 TEST_F(PlayerRulesTest, CardPropertiesAreResolvedForThePlayer)
 {
     // The definition's copy of the tree shares the node, which the test keeps.
