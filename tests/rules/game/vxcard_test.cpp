@@ -5,11 +5,34 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int32_t kShip = VXCard::kShipType;
 constexpr int32_t kNode = VXCard::kNodeType;
+
+// A card that notes, when the game has it recompute its attributes, its
+// element id with the acting player and the flag 19 it finds, and then
+// leaves the environment changed, as a rule may.
+class AttributeUpdateSpy : public VXCard
+{
+public:
+    explicit AttributeUpdateSpy(std::vector<std::string>& notes) : mNotes(notes) {}
+
+    bool updateAttributes(EvaluationEnvironment* environment) override
+    {
+        const Player* actor = environment->getPlayer();
+        mNotes.push_back(std::to_string(getElementID()) + " for " + std::to_string(actor ? actor->getPlayerID() : 0) +
+                         (environment->getKeepAllTargets() ? " keeping" : ""));
+        environment->setPlayer(nullptr);
+        environment->setKeepAllTargets(true);
+        return true;
+    }
+
+private:
+    std::vector<std::string>& mNotes;
+};
 
 } // namespace
 
@@ -204,7 +227,7 @@ TEST_F(VXCardTest, EveryPlayerHasAnInfluenceEntryAtANode)
     EXPECT_TRUE(addCard(1, envoy)->getInfluenceMap(nullptr).empty());
 }
 
-TEST_F(VXCardTest, TheGameRecomputesItsCardsForTheirControllers)
+TEST_F(VXCardTest, TheGameRecomputesItsCardsAndCountsAChange)
 {
     addPlayer();
     VXCard* ship = addNode(1, define(1, {{Card::kCardTypeKey, integerValue(kShip)}, {VXCard::kHullMaxKey, integerValue(10)}}));
@@ -217,6 +240,39 @@ TEST_F(VXCardTest, TheGameRecomputesItsCardsForTheirControllers)
 
     VXCard* typeless = addNode(1, define(2, {}));
     EXPECT_HV_ASSERT(typeless->updateAttributes(nullptr), "cardTypeValue");
+}
+
+// Each card recomputes for the player who controls it, in the environment
+// as it was given; cards without a definition or a card type are left
+// alone.
+TEST_F(VXCardTest, EachCardRecomputesForItsControllerInTheGivenEnvironment)
+{
+    addPlayer();
+    addPlayer();
+    std::vector<std::string> notes;
+    const int32_t ship = define(1, {{Card::kCardTypeKey, integerValue(kShip)}});
+    const int32_t typeless = define(2, {});
+    auto addSpy = [&](int32_t archetypeID) {
+        auto* spy = new AttributeUpdateSpy(notes);
+        spy->addCardToGameForPlayer(&mGame, 1);
+        if (archetypeID != 0)
+            spy->setArchetypeID(archetypeID);
+        spy->moveTo(mBoard, kPlayAreaContainmentType);
+        spy->setInPlay(true);
+        return spy;
+    };
+    AttributeUpdateSpy* taken = addSpy(ship);
+    taken->setProperty(VXCard::kControllerKey, integerValue(holderID(2)));
+    AttributeUpdateSpy* own = addSpy(ship);
+    addSpy(0);
+    addSpy(typeless);
+    mEnvironment.setPlayer(mGame.getPlayer(1));
+
+    mGame.updateAttributes(&mEnvironment);
+    EXPECT_EQ(notes, (std::vector<std::string>{std::to_string(taken->getElementID()) + " for 2",
+                                               std::to_string(own->getElementID()) + " for 1"}));
+    EXPECT_EQ(mEnvironment.getPlayer(), mGame.getPlayer(1));
+    EXPECT_FALSE(mEnvironment.getKeepAllTargets());
 }
 
 TEST_F(VXCardTest, TheCurrentTurnIsWrittenOnTheGalaxy)
