@@ -364,12 +364,32 @@ TEST_F(AttributeCalculationTest, TheModifierTextIsTheLastTextOfASourceInPlay)
     std::string text;
     card->getModifierText(text);
     EXPECT_EQ(text, "plain");
-    for (auto [source, value] : {std::pair{inPlay, "First"}, std::pair{inPlay, "Second"}, std::pair{outOfPlay, "Third"}})
-        card->addModifier(Card::kModifierTextKey,
-                          newModifier(Card::kModifierTextKey, stringValue(value), kStaticAttributeModifierType, source),
-                          &mEnvironment);
+    takeDisplayActions();
+    std::vector<AttributeModifier*> added;
+    for (auto [source, value] : {std::pair{inPlay, "First"}, std::pair{inPlay, "Second"}, std::pair{outOfPlay, "Third"}}) {
+        added.push_back(newModifier(Card::kModifierTextKey, stringValue(value), kStaticAttributeModifierType, source));
+        card->addModifier(Card::kModifierTextKey, added.back(), &mEnvironment);
+    }
     card->getModifierText(text);
     EXPECT_EQ(text, "second");
+
+    // The user interface hears of each text as it is added, whatever its
+    // source, and of the text left once one goes.
+    const auto postedText = [card](const std::unique_ptr<DisplayAction>& posted) {
+        EXPECT_EQ(posted->getArg(1).getValueAsInteger(), card->getElementID());
+        EXPECT_EQ(posted->getArg(2).getValueAsInteger(), Card::kModifierTextKey);
+        EXPECT_TRUE(posted->getArg(4).getValueAsBoolean());
+        return posted->getArg(3).getValueAsString();
+    };
+    auto posted = takeDisplayActions(104);
+    ASSERT_EQ(posted.size(), 3u);
+    EXPECT_EQ(postedText(posted[0]), "First");
+    EXPECT_EQ(postedText(posted[1]), "Second");
+    EXPECT_EQ(postedText(posted[2]), "Third");
+    card->removeModifier(Card::kModifierTextKey, added[1], &mEnvironment);
+    posted = takeDisplayActions(104);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(postedText(posted[0]), "first");
 }
 
 TEST_F(AttributeCalculationTest, AttributeValuesOfTheCard)
