@@ -10,6 +10,9 @@
 
 namespace {
 
+// The name's markup brackets are escaped: a replacement name or a player's
+// name comes from a saved game or a peer and must show as the text it is,
+// never as a picture, a link or a title of another card.
 std::string cardTitleMarkup(int32_t elementID, const std::string& text)
 {
     return "<cardtitle cardid=\"card|" + std::to_string(elementID) + "\">" + escapeMarkupBrackets(text) + "</cardtitle>";

@@ -1000,7 +1000,8 @@ private:
     static const OutcomeOffer kAdjournOffer;
     void makeOffer(int32_t playerID, const OutcomeOffer& offer);
     // Whether the offer is the open one; an answer to any other is logged and
-    // ignored.
+    // ignored: answers sent while nothing is offered would otherwise be
+    // recorded as yes and, once every seat has sent one, end the match.
     bool isOfferOpen(const OutcomeOffer& offer);
     // Records the answer and tells the players; whether every recorded
     // answer is now yes.

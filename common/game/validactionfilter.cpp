@@ -25,7 +25,9 @@ bool ValidActionFilter::setup(ExpressionTreeNode* expressionTree, Card* originCa
 
 bool ValidActionFilter::evaluateFilter(EvaluationEnvironment* environment, int32_t first, int32_t second)
 {
-    if (!mEnabled)
+    // Only a damaged archive enables a filter without its rule (setup asks
+    // for one); such a filter bans nothing rather than follow a null rule.
+    if (!mEnabled || !mExpressionTree)
         return false;
     if (mCheckActive && mOriginCard && !mOriginCard->isInPlayInGame()) {
         getGame()->log("Originating Card is not active.");

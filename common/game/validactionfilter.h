@@ -38,7 +38,8 @@ public:
 
     // True when the action asked about is blocked: the expression evaluates,
     // with the origin card as the environment's dynamic card, to anything but
-    // the boolean false. The two integers are not used.
+    // the boolean false. A filter without an expression blocks nothing. The
+    // two integers are not used.
     bool evaluateFilter(EvaluationEnvironment* environment, int32_t first, int32_t second);
 
 private:

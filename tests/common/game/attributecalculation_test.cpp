@@ -43,6 +43,28 @@ protected:
     std::unique_ptr<ValueData> mHoldingRule;
 };
 
+// A card that notes, each time it is asked to recompute its attributes,
+// whether the cache was bypassed and whom the environment names.
+class UpdateNotingCard : public Card
+{
+public:
+    struct Update {
+        bool bypassed;
+        const Game* game;
+        const Card* origin;
+        const Player* player;
+    };
+
+    bool updateAttributes(EvaluationEnvironment* environment) override
+    {
+        mUpdates.push_back({isBypassingAttributeCache(), environment->getGame(), environment->getOriginCard(),
+                            environment->getPlayer()});
+        return true;
+    }
+
+    std::vector<Update> mUpdates;
+};
+
 } // namespace
 
 TEST_F(AttributeCalculationTest, TheModeCombinesTheModifiersWithTheBase)
@@ -254,6 +276,40 @@ TEST_F(AttributeCalculationTest, RemovingModifiersDeletesThemAndRereadsTheAttrib
     EXPECT_EQ(strength(card, 0), 0);
 }
 
+// A card that leaves play starts afresh: every modifier, of every key, is
+// deleted, and the attributes are recomputed past the cache in an
+// environment of the card's own, unless the match has ended.
+TEST_F(AttributeCalculationTest, ResettingDeletesEveryModifierAndRecomputesUnlessTheGameEnded)
+{
+    for (const bool ended : {false, true}) {
+        SCOPED_TRACE(ended ? "ended" : "running");
+        auto* card = new UpdateNotingCard;
+        card->addCardToGameForPlayer(&mGame, 1);
+        card->setInPlay(true);
+        const int32_t strengthID = addNumberModifier(card, kStrengthKey, 3)->getElementID();
+        const int32_t keywordID = addNumberModifier(card, Card::kDynamicKeywordKey, 12)->getElementID();
+        card->mUpdates.clear();
+        mGame.setGameEnded(ended);
+
+        card->resetModifiersAndUses();
+        EXPECT_TRUE(card->getModifiedKeys().empty());
+        EXPECT_EQ(mGame.getPlayElement(strengthID), nullptr);
+        EXPECT_EQ(mGame.getPlayElement(keywordID), nullptr);
+        EXPECT_EQ(strength(card, 5), 5);
+        EXPECT_FALSE(card->isBypassingAttributeCache());
+        if (ended) {
+            EXPECT_TRUE(card->mUpdates.empty());
+            continue;
+        }
+        ASSERT_EQ(card->mUpdates.size(), 1u);
+        const UpdateNotingCard::Update& update = card->mUpdates.front();
+        EXPECT_TRUE(update.bypassed);
+        EXPECT_EQ(update.game, &mGame);
+        EXPECT_EQ(update.origin, card);
+        EXPECT_EQ(update.player, mPlayer);
+    }
+}
+
 TEST_F(AttributeCalculationTest, DynamicKeywordModifiersAreOnlyDroppedFromTheirList)
 {
     Card* card = addCardInPlay();
@@ -308,12 +364,32 @@ TEST_F(AttributeCalculationTest, TheModifierTextIsTheLastTextOfASourceInPlay)
     std::string text;
     card->getModifierText(text);
     EXPECT_EQ(text, "plain");
-    for (auto [source, value] : {std::pair{inPlay, "First"}, std::pair{inPlay, "Second"}, std::pair{outOfPlay, "Third"}})
-        card->addModifier(Card::kModifierTextKey,
-                          newModifier(Card::kModifierTextKey, stringValue(value), kStaticAttributeModifierType, source),
-                          &mEnvironment);
+    takeDisplayActions();
+    std::vector<AttributeModifier*> added;
+    for (auto [source, value] : {std::pair{inPlay, "First"}, std::pair{inPlay, "Second"}, std::pair{outOfPlay, "Third"}}) {
+        added.push_back(newModifier(Card::kModifierTextKey, stringValue(value), kStaticAttributeModifierType, source));
+        card->addModifier(Card::kModifierTextKey, added.back(), &mEnvironment);
+    }
     card->getModifierText(text);
     EXPECT_EQ(text, "second");
+
+    // The user interface hears of each text as it is added, whatever its
+    // source, and of the text left once one goes.
+    const auto postedText = [card](const std::unique_ptr<DisplayAction>& posted) {
+        EXPECT_EQ(posted->getArg(1).getValueAsInteger(), card->getElementID());
+        EXPECT_EQ(posted->getArg(2).getValueAsInteger(), Card::kModifierTextKey);
+        EXPECT_TRUE(posted->getArg(4).getValueAsBoolean());
+        return posted->getArg(3).getValueAsString();
+    };
+    auto posted = takeDisplayActions(104);
+    ASSERT_EQ(posted.size(), 3u);
+    EXPECT_EQ(postedText(posted[0]), "First");
+    EXPECT_EQ(postedText(posted[1]), "Second");
+    EXPECT_EQ(postedText(posted[2]), "Third");
+    card->removeModifier(Card::kModifierTextKey, added[1], &mEnvironment);
+    posted = takeDisplayActions(104);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(postedText(posted[0]), "first");
 }
 
 TEST_F(AttributeCalculationTest, AttributeValuesOfTheCard)

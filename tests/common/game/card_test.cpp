@@ -311,6 +311,22 @@ TEST_F(CardArchiveTest, OlderVersionsLackTheLaterLists)
                                          kModifierFields, kInstalledActions, kBorrowedActions, kTail, kEmpty}));
 }
 
+// Resetting forgets the modifiers and the three use maps; the used actions,
+// the filters, the installed and borrowed actions, the use counts, the
+// mapped modifiers and the pairs stay.
+TEST_F(CardArchiveTest, ResettingEmptiesTheModifiersAndTheUseMapsOnly)
+{
+    addAction(9201, 5, 27);
+    rewritten(kFullArchive);
+    ASSERT_NE(mGame.getPlayElement(100007), nullptr);
+    mCard->resetModifiersAndUses();
+    EXPECT_EQ(mGame.getPlayElement(100007), nullptr);
+    const Bytes firstFieldsReset = {0x47, 0x24, 0xf4, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00};
+    const Bytes filtersOnly = {0x00, 0x01, 0x48, 0x6a, 0x18};
+    EXPECT_EQ(archiveBytes(*mCard), join({header(5), header(5), kPlayElementFields, firstFieldsReset, kUsedActions,
+                                          filtersOnly, kInstalledActions, kBorrowedActions, kTail, kPairs}));
+}
+
 TEST_F(CardArchiveTest, AnInstalledActionWithoutActionIsDroppedOnRestore)
 {
     EXPECT_EQ(rewritten(kFullArchive),

@@ -129,6 +129,25 @@ TEST_F(ValidFilterTest, AnActionFilterArchiveReadsBackWithItsTree)
     EXPECT_TRUE(read.evaluateFilter(&mEnvironment, 0, 0));
 }
 
+// A damaged save can hold an enabled filter without its rule (class id 0):
+// it restores, and asking it must block nothing instead of following the
+// missing rule.
+TEST_F(ValidFilterTest, ARestoredFilterWithoutItsRuleBlocksNothing)
+{
+    ValidActionFilter written;
+    written.addToGame(&mGame);
+    written.enable();
+    const std::vector<uint8_t> bytes = archiveBytes(written);
+    ValidActionFilter read;
+    read.setGame(&mGame);
+    BinaryStream stream;
+    load(stream, bytes);
+    ASSERT_TRUE(read.reconstructComponentFromData(stream));
+    ASSERT_TRUE(read.isEnabled());
+    ASSERT_EQ(read.getExpressionTree(), nullptr);
+    EXPECT_FALSE(read.evaluateFilter(&mEnvironment, 0, 0));
+}
+
 TEST_F(ValidFilterTest, AFirstFormatActionFilterHasNoOriginAndChecksActivity)
 {
     OlderActionFilter written(1);
