@@ -187,8 +187,8 @@ can be sent there, but once a turn you may drop a card of your hand on it instea
 ditched, costs no techs and goes into the black hole when the turn is deployed; a second card dropped there in
 the same turn is refused, and the game log says that one card a turn may be ditched. At the end of that turn's
 draw phase, if your hand is not full, you draw one card more and lose 1 destiny. A click on your portrait drops
-down your counts under it: Cards Ditched among them counts your cards in the black hole. Double-click the black
-hole to see them.</dd>
+down your counts under it: Cards Ditched among them (point at a count to read its name) counts your
+cards in the black hole. Double-click the black hole to see them.</dd>
 <dt>The colours of the systems</dt>
 <dd>A planet's colour shows what kind of system it is: the two industrial worlds are green and the two artifact
 worlds blue. The home worlds and Vexhall have colours of their own, Homerock and Vexhall red and Kryndor green,
