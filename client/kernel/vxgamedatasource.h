@@ -161,11 +161,14 @@ public:
     void reportRefusedPlay(int cardID);
     // Tells the player in the game log why the element dragged was not
     // taken where it was dropped: a card that cannot be played on the map's
-    // element there, a fleet sent to the black hole or to a star system no
-    // lane joins to its own, or one without a ship to carry it.
+    // element there, a second card of the turn on the black hole, a fleet
+    // sent to the black hole or to a star system no lane joins to its own,
+    // or one without a ship that leaves its system.
     // Nothing for a drop beside the map's elements. The source is the
     // container the drag started in.
     void reportRefusedDrop(int elementID, int targetID, const QObject* source);
+    // Whether the player has queued this turn's ditch already.
+    bool hasDitchedThisTurn() const;
     // False when the card has no target.
     bool prepareCardDrag(int cardID);
     void showDragHints();

@@ -11,6 +11,7 @@
 #include "common/property/action.h"
 #include "common/rules/evaluationenvironment.h"
 #include "rules/game/vxgame.h"
+#include "rules/queuedcommands/queuedcommand_playcard.h"
 
 #include <QPixmap>
 #include <QTimerEvent>
@@ -185,13 +186,24 @@ void VXGameDataSource::reportRefusedDrop(int elementID, int targetID, const QObj
         if (systemID == mGame->getBlackHoleID())
             emit addGameLogText(tr("%1 cannot be sent to the black hole: no fleet goes there.").arg(moved));
         else if (fleet && mGame->getEdgeID(fleet->getStarSystemID(), systemID) > 0)
-            emit addGameLogText(tr("%1 has no ship to carry it to %2.").arg(moved, logName(systemID)));
+            emit addGameLogText(tr("%1 has no ship that leaves its system to carry it to %2.").arg(moved, logName(systemID)));
         else
             emit addGameLogText(tr("%1 cannot reach %2: a fleet is sent only to a system one lane away.")
                                     .arg(moved, logName(systemID)));
+    } else if (targetID == mGame->getBlackHoleID() && isCard(elementID) && hasDitchedThisTurn()) {
+        emit addGameLogText(
+            tr("%1 cannot be ditched: one card a turn may be ditched, and you have ditched one this turn.")
+                .arg(logName(elementID)));
     } else if (isCard(elementID)) {
         emit addGameLogText(tr("%1 cannot be played on %2.").arg(logName(elementID), logName(targetID)));
     }
+}
+
+bool VXGameDataSource::hasDitchedThisTurn() const
+{
+    Player* player = mGame ? mGame->getPlayer(mMyPlayerID) : nullptr;
+    const Card* holder = player ? player->getHolderCard() : nullptr;
+    return holder && holder->getIntegerProperty(QueuedCommand_PlayCard::kDitchCountKey) > 0;
 }
 
 // A card whose play the match refuses is told in the game log, with the

@@ -219,6 +219,11 @@ void QueuedCommand_PlayCard::moveToDeploymentLimbo()
     played->moveToElement(limbo);
 }
 
+int32_t QueuedCommand_PlayCard::ditchedCardID() const
+{
+    return optionalParameter(kActionIDKey) == kDitchActionID ? optionalParameter(kCardIDKey) : 0;
+}
+
 bool QueuedCommand_PlayCard::runCommand(CommandObjectList& commands, EvaluationEnvironment* environment)
 {
     environment->trace("QueuedCommand_PlayCard::runCommand");
@@ -266,9 +271,11 @@ bool QueuedCommand_PlayCard::runCommand(CommandObjectList& commands, EvaluationE
     play->setDependentAction(false);
     play->setOriginCardReturn(originCardID);
     // A ditch's precondition, one a turn, counts the ditches queued this
-    // turn, this one among them once it was queued: it holds when the order
-    // is given and is not asked again here, where it would refuse every
-    // ditch and leave its card in the deployment limbo.
+    // turn, this one among them once it was queued: it is asked when the
+    // order is given and when another seat's order is received
+    // (VXSimultaneousQueuedPlayState::receiveQueuedCommand), not again
+    // here, where it would refuse every ditch and leave its card in the
+    // deployment limbo.
     if (actionID == kDitchActionID)
         play->setSkipPreconditions(true);
     commands.push_back(play);

@@ -48,6 +48,8 @@ public:
     // Sets the played card aside in its player's deployment limbo pile
     // before the deploy phase runs the orders.
     void moveToDeploymentLimbo();
+    // The card this order ditches in the black hole; 0 when it is no ditch.
+    int32_t ditchedCardID() const;
 
     static constexpr int32_t kDitchCountKey = 24035;
     static constexpr int32_t kTargetDisplayType = 20069;

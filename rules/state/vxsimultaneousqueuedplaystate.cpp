@@ -455,10 +455,7 @@ bool VXSimultaneousQueuedPlayState::beginCardPlayed(int32_t playerID, int32_t ca
         return false;
     }
     EvaluationEnvironment test;
-    test.copyFrom(getEnvironment());
-    player->setupEnvironment(&test);
-    test.setTestingPreconditions(true);
-    test.setOriginCard(card);
+    setUpPlayTest(test, *player, *card);
     CardList cards;
     game->collectAllCards(cards);
     for (Card* candidate : cards) {
@@ -488,6 +485,29 @@ bool VXSimultaneousQueuedPlayState::canDitch(Player& player, VXCard& card, const
     check.setCurrentAction(ditch);
     check.setTarget(game->getBlackHole());
     return card.isActionPlayable(ditch, &check, true);
+}
+
+void VXSimultaneousQueuedPlayState::setUpPlayTest(EvaluationEnvironment& test, Player& player, VXCard& card)
+{
+    test.copyFrom(getEnvironment());
+    player.setupEnvironment(&test);
+    test.setTestingPreconditions(true);
+    test.setOriginCard(&card);
+}
+
+bool VXSimultaneousQueuedPlayState::isRefusedDitch(int32_t playerID, const QueuedCommand& order)
+{
+    const auto* play = dynamic_cast<const QueuedCommand_PlayCard*>(&order);
+    const int32_t cardID = play ? play->ditchedCardID() : 0;
+    if (cardID == 0)
+        return false;
+    auto* card = dynamic_cast<VXCard*>(getGame()->getPlayElement(cardID));
+    Player* player = getGame()->getPlayer(playerID);
+    if (!card || !player)
+        return true;
+    EvaluationEnvironment test;
+    setUpPlayTest(test, *player, *card);
+    return !canDitch(*player, *card, test);
 }
 
 void VXSimultaneousQueuedPlayState::queueCheckedPlay()
@@ -550,6 +570,14 @@ bool VXSimultaneousQueuedPlayState::receiveQueuedCommand(int32_t playerID, std::
     // runs the list as the sender's orders.
     if (order->getPlayerID() != playerID) {
         getGame()->log("queuedcommand of player %d sent by player %d refused.", order->getPlayerID(), playerID);
+        return false;
+    }
+    // A seat's own side asks a ditch's rule, one a turn, before it sends the
+    // order, but the deploy phase plays a ditch without asking it again: a
+    // seat's ditch orders are held to it here, where they come in, or a
+    // seat could ditch as many cards a turn as it sends orders.
+    if (isRefusedDitch(playerID, *order)) {
+        getGame()->log("ditch of player %d refused: one a turn, of a card of the hand.", playerID);
         return false;
     }
     if (!addValidatedCommand(playerID, order)) {

@@ -99,7 +99,8 @@ public:
     // An order of another seat, of the computer player or of a replayed
     // record, validated without display. An order the list takes is owned
     // by the state; otherwise it stays with the caller. An order that names
-    // another player than its sender is refused.
+    // another player than its sender is refused, and so is a ditch the
+    // sender may not give now.
     bool receiveQueuedCommand(int32_t playerID, std::unique_ptr<QueuedCommand>& order);
 
     // Copies of the orders this client gives, for the authority; nothing on
@@ -162,6 +163,11 @@ private:
     // Whether the card of the player's hand may be ditched in the black hole
     // now, its ditch checked in a copy of the test environment.
     bool canDitch(Player& player, VXCard& card, const EvaluationEnvironment& test);
+    // Whether the order is a ditch that the player may not give now: a
+    // ditch is asked the same check as the player's own drag asks.
+    bool isRefusedDitch(int32_t playerID, const QueuedCommand& order);
+    // The environment in which a play of the player's card is tested.
+    void setUpPlayTest(EvaluationEnvironment& test, Player& player, VXCard& card);
     bool validate(QueuedCommand& order, bool display);
     // The order of the user interface, bound to the game and the player;
     // refused on the authority of an online match.

@@ -16,6 +16,7 @@
 #include "common/all/hverror.h"
 #include "rules/state/allcomponentfactories.h"
 #include "testsupport/bundledcontent.h"
+#include "testsupport/bundledloopback.h"
 #include "testsupport/networkdefaults.h"
 
 #include <QCoreApplication>
@@ -276,7 +277,7 @@ int main(int argc, char** argv)
     setTestNetworkDefaults();
     registerAllComponentFactories();
     // Once, before the matches' processes share the store.
-    if (!SoakMatch::storeDecks()) {
+    if (!bundledloopback::storeDecks()) {
         std::fprintf(stderr, "the decks could not be stored\n");
         return 2;
     }

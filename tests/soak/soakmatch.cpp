@@ -1,21 +1,17 @@
 #include "soakmatch.h"
 
-#include "common/all/clock.h"
 #include "common/client/displayaction.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
-#include "common/property/deckdb.h"
 #include "common/state/statemachine.h"
 #include "rules/controller/vxaicontroller.h"
 #include "rules/game/vxgame.h"
 #include "rules/game/vxgameturn.h"
 #include "rules/game/vxplayer.h"
-#include "rules/property/vxdeck.h"
+#include "testsupport/bundledloopback.h"
 #include "testsupport/computerseat.h"
 #include "testsupport/loopbackmatch.h"
 #include "testsupport/streambytes.h"
-#include "tools/content/matchrecords.h"
-#include "tools/content/rulescontent.h"
 
 #include <algorithm>
 #include <fstream>
@@ -30,25 +26,6 @@ constexpr int32_t kBattleStartedAction = 20035;
 // Deliveries and seat answers without a new turn before the match counts
 // as stuck within its turn.
 constexpr int32_t kStepsPerTurnBound = 400;
-const std::string kAuthorityDeckID = "soak authority";
-const std::string kClientDeckID = "soak client";
-
-} // namespace
-
-bool SoakMatch::storeDecks()
-{
-    for (const auto& [deckID, race] : {std::pair{kAuthorityDeckID, RulesContent::kHumanRace},
-                                       std::pair{kClientDeckID, RulesContent::kComputerRace}}) {
-        if (DeckDB::instance()->getCachedDeck(deckID))
-            continue;
-        const std::unique_ptr<VXDeck> deck = makeDeck(deckID, race, RulesContent::deckCards(race));
-        if (!DeckDB::instance()->saveDeck(deck.get()))
-            return false;
-    }
-    return true;
-}
-
-namespace {
 
 // The battles the game shows; the seat that plays on it takes its display
 // actions after each count.
@@ -92,7 +69,7 @@ std::string SoakMatch::replayMismatch(VXGame& played, const std::string& recordN
 {
     const std::string record = recordFrom(recordName, recordStart);
     LoopbackMatch replay;
-    if (const std::string failed = start(replay); !failed.empty())
+    if (const std::string failed = bundledloopback::start(replay, mSeed); !failed.empty())
         return "the replay: " + failed;
     if (!replay.authority().replayCommandLog(record))
         return "a line of the record could not be replayed";
@@ -119,31 +96,11 @@ bool SoakMatch::ditchFirstCard(VXGame& game, int32_t seat)
     return !hand.empty() && game.ditchCard(seat, hand.front()->getElementID(), false);
 }
 
-std::string SoakMatch::start(LoopbackMatch& match) const
-{
-    Clock::setFixedTime(static_cast<int64_t>(1760000000 + mSeed) * 1000);
-    match.seedRandomSources(mSeed);
-    if (!match.dealDecks(kAuthorityDeckID, kClientDeckID))
-        return "the decks could not be dealt";
-    match.prepareStart(RulesContent::kMapID, RulesContent::kHumanRace);
-    for (VXGame* game : {&match.authority(), &match.client()})
-        game->getPlayer(LoopbackMatch::kClientSeat)
-            ->getHolderCard()
-            ->setProperty(VXPlayer::kRaceKey, integerValueOf(RulesContent::kComputerRace));
-    for (VXGame* game : {&match.authority(), &match.client()}) {
-        if (!game->advanceTurn())
-            return "the match did not start";
-        for (int32_t seat = 1; seat <= 2; ++seat)
-            game->getCurrentTurn()->getCurrentStateMachine()->deckSetUpForPlayer(seat);
-    }
-    return "";
-}
-
 SoakMatch::Result SoakMatch::play()
 {
     Result result;
     LoopbackMatch match;
-    result.stuck = start(match);
+    result.stuck = bundledloopback::start(match, mSeed);
     if (!result.stuck.empty())
         return result;
     // The inputs are recorded from here on.

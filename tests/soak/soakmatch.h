@@ -38,19 +38,12 @@ public:
 
     explicit SoakMatch(int32_t seed) : mSeed(seed) {}
 
-    // Stores the two seats' decks of the bundled races in the deck store;
-    // false when it cannot.
-    static bool storeDecks();
-
     // Plays the match; the process's data directory holds the bundled data
     // and every class is registered. The authority's record is written to
     // the working directory.
     Result play();
 
 private:
-    // Seeds, deals and starts both games of the match; empty when they
-    // started, else why not.
-    std::string start(LoopbackMatch& match) const;
     // The seat ditches the first card of its hand while its orders wait for
     // it; false when they do not or the ditch is refused.
     static bool ditchFirstCard(VXGame& game, int32_t seat);

@@ -53,8 +53,8 @@ constexpr int64_t kContentTimeMilliseconds = 1767225600000;
 // the units at Vexhall and what its categories grant), and how a card shown
 // big and the rest of a played turn are hurried.
 constexpr const char* kFirstPrologue =
-    "The Android fleets gather at Vexhall, the council's system. Meet them there before they reach Homerock, "
-    "your home world.\n"
+    "The Androids have a citizen at Vexhall, the council's system, and no ship there yet. Keep their fleets "
+    "from Homerock, your home world.\n"
     "\n"
     "The first of three victories ends the match:\n"
     "- Military victory: take Kryndor, the Android home world, by bringing more influence there than they have. "

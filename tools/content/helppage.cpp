@@ -171,8 +171,8 @@ factor.</p>
 <p>A fleet's jump factor is its ships' alone: citizens and heroes travel only in a fleet together with a ship.
 Drag a citizen in the fleet panel onto the row of a fleet with a ship at the same system, or press
 <kbd>F5</kbd> to gather your fleets there into one, then send that fleet: the citizen flies with the ship and
-arrives when it does. A fleet of citizens alone cannot be sent: the board refuses the drop, and the game log
-says that the fleet has no ship to carry it.</p>
+arrives when it does. A fleet of citizens alone, or whose only ships are platforms, cannot be sent: the board
+refuses the drop, and the game log says that the fleet has no ship that leaves its system to carry it.</p>
 
 <h2>What else the board shows</h2>
 <dl>
@@ -185,9 +185,15 @@ the same turn.</dd>
 <dd>The black disc in a bright ring at a corner of the map is the black hole. No lane leads there and no fleet
 can be sent there, but once a turn you may drop a card of your hand on it instead of playing it: the card is
 ditched, costs no techs and goes into the black hole when the turn is deployed; a second card dropped there in
-the same turn is refused. At the end of that turn's draw phase, if your hand is not full, you draw one card
-more and lose 1 destiny. Cards Ditched in the player panel counts your cards in the black hole; double-click the
-black hole to see them.</dd>
+the same turn is refused, and the game log says that one card a turn may be ditched. At the end of that turn's
+draw phase, if your hand is not full, you draw one card more and lose 1 destiny. A click on your portrait drops
+down your counts under it: Cards Ditched among them (point at a count to read its name) counts your
+cards in the black hole. Double-click the black hole to see them.</dd>
+<dt>The colours of the systems</dt>
+<dd>A planet's colour shows what kind of system it is: the two industrial worlds are green and the two artifact
+worlds blue. The home worlds and Vexhall have colours of their own, Homerock and Vexhall red and Kryndor green,
+so tell them by the name under the planet. That name is written in the colour of the side that holds the
+system, the colour of its player's name at the top of the board, and in white while nobody holds it.</dd>
 <dt>The column of small cards at the map's right edge</dt>
 <dd>Above the black hole, a column of small pictures shows the cards that stay in play on the map's systems and
 ships (Shield Lattice, Hull Plating, Warp Coil, Beam Refit, Foundry and Festival, yours and the other side's),

@@ -2624,12 +2624,15 @@ TEST_F(BundledScreensTest, APickListWritesItsWholeTitleAndNamesItsItems)
 }
 
 // A card of the first planning's hand dragged with the mouse onto the black
-// hole in the board's corner is ditched: once Go has played the turn out,
-// the card has left the hand for the black hole, the player panel's info
-// box, opened as its portrait's button opens it, counts it in its "Cards
-// Ditched" row, and a double click on the black hole shows it there. A
+// hole in the board's corner is ditched, a second one of the same turn
+// refused with the rule's line in the game log: once Go has played the turn
+// out, the card has left the hand for the black hole, the player panel's
+// info box, opened as its portrait's button opens it, counts it in its
+// "Cards Ditched" row, and a double click on the black hole shows it there. A
 // fleet dragged there is refused and the game log says that no fleet goes
-// there. The board with the info box is written as bundled_ditched.png.
+// there. The board with the second card's refusal in the game log is
+// written as bundled_ditch_refused.png, with the info box as
+// bundled_ditched.png.
 TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
 {
     constexpr int kCardsDitchedKey = 20745;
@@ -2661,6 +2664,33 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
     QTest::mouseMove(hand->viewport(), onHole);
     QTest::mouseRelease(hand->viewport(), Qt::LeftButton, {}, onHole);
     settle();
+    // A second card dropped there in the same turn, one whose drag starts
+    // (a play of its own is open to it), is refused, and the game log names
+    // the rule that refuses it.
+    VXCard* second = nullptr;
+    for (Card* card : held) {
+        IntegerList targets;
+        if (!second && card->getElementID() != ditched
+            && match->beginCardPlayed(source->getMyPlayerID(), card->getElementID(), targets, false))
+            second = dynamic_cast<VXCard*>(card);
+    }
+    ASSERT_NE(second, nullptr) << "no other card of the hand may be played";
+    HVCanvasItem* secondSprite = board->getHandDataSource()->spriteForElement(second->getElementID());
+    ASSERT_NE(secondSprite, nullptr);
+    const QPoint secondStart = hand->mapFromScene(secondSprite->sceneBoundingRect().center());
+    QTest::mousePress(hand->viewport(), Qt::LeftButton, {}, secondStart);
+    QTest::mouseMove(hand->viewport(), secondStart + QPoint(12, -12));
+    QTest::mouseMove(hand->viewport(), onHole + QPoint(1, 1));
+    QTest::mouseMove(hand->viewport(), onHole);
+    QTest::mouseRelease(hand->viewport(), Qt::LeftButton, {}, onHole);
+    settle();
+    std::string secondName;
+    EXPECT_TRUE(board->getChatPanel()->chatText()->toPlainText().contains(
+        QString::fromStdString("* " + second->getName(secondName)
+                               + " cannot be ditched: one card a turn may be ditched, and you have ditched one this "
+                                 "turn.")))
+        << board->getChatPanel()->chatText()->toPlainText().toStdString();
+    EXPECT_TRUE(saveScreenshot(board->grab().toImage(), "bundled_ditch_refused"));
     // The home world's fleet dragged onto the black hole is refused with its
     // cause.
     const int home = homeSystem(*source);

@@ -129,7 +129,7 @@ std::string cannotReachLine(VXMainController& match, int from, int to)
 // other, a lane away, refused because no ship of it leaves its system.
 std::string noShipLine(VXMainController& match, int from, int to)
 {
-    return "* The fleet at " + nameOf(match, from) + " has no ship to carry it to " + nameOf(match, to) + ".";
+    return "* The fleet at " + nameOf(match, from) + " has no ship that leaves its system to carry it to " + nameOf(match, to) + ".";
 }
 
 // The practice match on the game screen: in planning the player drags his
@@ -603,9 +603,9 @@ TEST_F(GameScreenMatchTest, ARefusedDropTellsThePlayerWhyOnce)
 
 // Citizens have no jump of their own: a fleet of a citizen alone, dragged to
 // the system one lane away, would take the destination and never leave. The
-// board refuses the drop, tells once that the fleet has no ship to carry it
-// and gives the match no waypoint; once a scout stands in the same fleet the
-// same drop is an order.
+// board refuses the drop, tells once that the fleet has no ship that leaves
+// its system to carry it and gives the match no waypoint; once a scout stands
+// in the same fleet the same drop is an order.
 TEST_F(GameScreenMatchTest, AFleetOfACitizenAloneIsRefusedTheSystemItCouldNeverReach)
 {
     constexpr int32_t kHumanCitizen = 101000001;
@@ -663,10 +663,10 @@ class MarkerDropTest : public GameScreenMatchTest, public ::testing::WithParamIn
 // A ship that never leaves its system (stationary, no jump) and a citizen
 // stand at the home world, each in a fleet of its own under one marker.
 // Dragged to the system one lane away, the marker is refused, told once as
-// a fleet with no ship to carry it, and gives no order: none of its fleets
-// can fly. Once
-// a scout joins the citizen's fleet the same drag sends that fleet, its
-// course shown and its row in the fleet panel reading "Dest:", and leaves
+// a fleet with no ship that leaves its system to carry it, and gives no
+// order: none of its fleets can fly. Once a scout joins the citizen's fleet
+// the same drag sends that fleet, its course shown and its row in the fleet
+// panel reading "Dest:", and leaves
 // the stationary ship's fleet without a destination, whichever of the two
 // fleets the marker shows.
 TEST_P(MarkerDropTest, AMarkersDropSendsOnlyTheFleetsThatCanFly)

@@ -416,7 +416,7 @@ TEST_F(BundledDataTest, TheHelpPageIsBundledAndTellsHowToPlay)
     for (const char* told :
          {"<h2>Winning and losing</h2>", "<h2>The council</h2>", "<h2>A turn, phase by phase</h2>",
           "<h2>Cards and their costs</h2>", "<h2>Techs</h2>", "<h2>Units, fleets and moves</h2>",
-          "<h2>What else the board shows</h2>", "<dt>The dots on the lanes</dt>", "<dt>The black hole</dt>",
+          "<h2>What else the board shows</h2>", "<dt>The dots on the lanes</dt>", "<dt>The black hole</dt>", "<dt>The colours of the systems</dt>",
           "<dt>The column of small cards at the map's right edge</dt>", "<dt>The buttons at the map's right edge</dt>",
           "<h2>Keys and hurrying a turn</h2>", "<kbd>F9</kbd>", "<kbd>F10</kbd>", "A click on a card shown big",
           "<h2>Leaving a match</h2>", "\"1st\""})
@@ -514,6 +514,44 @@ TEST_F(BundledDataTest, TheHelpPagesListsAgreeWithTheBundledMapAndUnits)
         ASSERT_NE(told, std::string::npos) << name;
         EXPECT_EQ(told > war, unit.atWar) << name;
     }
+}
+
+// The help page tells what a planet's colour shows of its system: each
+// colour it gives a kind of system, or a system of its own, is the colour
+// the bundled picture of that system is drawn in, as the board loads it.
+TEST_F(BundledDataTest, TheColoursTheHelpPageGivesTheSystemsAreThoseOfTheirPictures)
+{
+    testApplication();
+    for (const auto& [store, kind] : ContentPictures::stores())
+        ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB(QString::fromStdString(store), kind)) << store;
+    const std::string words = QString::fromStdString(HelpPage::html()).simplified().toStdString();
+    const std::string colours = entryOf(words, "The colours of the systems");
+    ASSERT_FALSE(colours.empty());
+    constexpr int kRed = 0;
+    constexpr int kGreen = 120;
+    constexpr int kBlue = 220;
+    const struct {
+        const char* told;
+        const char* picture;
+        int hue;
+    } systems[] = {
+        {"the two industrial worlds are green", "industrial_world", kGreen},
+        {"the two artifact worlds blue", "artifact_world", kBlue},
+        {"Homerock and Vexhall red", "homerock", kRed},
+        {"Homerock and Vexhall red", "vex_hall", kRed},
+        {"Kryndor green", "kryndor", kGreen},
+    };
+    for (const auto& system : systems) {
+        SCOPED_TRACE(system.picture);
+        EXPECT_NE(colours.find(system.told), std::string::npos) << colours;
+        QImage picture;
+        ASSERT_TRUE(HVPaintUtils::getImage(system.picture, HVPixmapFactory::kGeneralImage, picture));
+        const QColor middle = picture.pixelColor(picture.rect().center());
+        const int apart = std::abs(middle.hsvHue() - system.hue) % 360;
+        EXPECT_LE(std::min(apart, 360 - apart), 40) << "hue " << middle.hsvHue();
+    }
+    HVPixmapFactory::deleteInstance();
+    QPixmapCache::clear();
 }
 
 // The line a destiny gain or loss posts says whose destiny it was, by how

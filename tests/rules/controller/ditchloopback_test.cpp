@@ -1,0 +1,161 @@
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
+#include "rules/networking/game_command/vxgamecommand_queuedcommand.h"
+#include "rules/queuedcommands/queuedcommand_playcard.h"
+#include "rules/state/allcomponentfactories.h"
+#include "rules/state/vxsimultaneousqueuedplaystate.h"
+#include "testsupport/bundledcontent.h"
+#include "testsupport/bundledloopback.h"
+#include "testsupport/computerseat.h"
+#include "testsupport/loopbackmatch.h"
+#include "testsupport/networkdefaults.h"
+#include "testsupport/processstateguard.h"
+#include "testsupport/temporarydatadirectory.h"
+#include "testsupport/temporaryworkingdirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kDitchSeed = 7;
+// Seat answers and exchanges within which a turn ends.
+constexpr int32_t kTurnSteps = 400;
+
+// The cards of the seat's hand on the game.
+CardList seatsHandCards(VXGame& game, int32_t seat)
+{
+    CardList hand;
+    game.getPlayer(seat)->getPlayArea()->getHand()->collectContainedCards(hand);
+    return hand;
+}
+
+// The seat's cards that lie in the game's black hole, by element id.
+std::vector<int32_t> seatsCardsInTheBlackHole(VXGame& game, int32_t seat)
+{
+    CardList held;
+    game.getBlackHole()->collectContainedCards(held);
+    std::vector<int32_t> ditched;
+    for (const Card* card : held) {
+        if (card->getPlayerID() == seat)
+            ditched.push_back(card->getElementID());
+    }
+    return ditched;
+}
+
+// A ditch order of the seat for the card, sent from the client as the
+// seat's own message, past the client's own check: what a client built
+// otherwise could send.
+void sendDitchOrder(VXGame& client, int32_t seat, int32_t cardID)
+{
+    auto* order = new QueuedCommand_PlayCard;
+    order->setGame(&client);
+    order->setPlayerID(seat);
+    order->setParameters(cardID, QueuedCommand_PlayCard::kDitchActionID, 0, client.getBlackHoleID(), 0);
+    auto* command = new VXGameCommand_QueuedCommand(&client);
+    command->setPlayerID(seat);
+    command->setQueuedCommand(order);
+    client.sendGameCommand(seat, command);
+}
+
+// A loopback match on the bundled content, both games in turn 1's planning.
+class DitchLoopbackTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(copyBundledData(VEXHALL_BUNDLED_STORES, mData.path()));
+        ProcessStateGuard::keepRegistrations();
+        registerAllComponentFactories();
+        setTestNetworkDefaults();
+        ASSERT_TRUE(bundledloopback::storeDecks());
+        mMatch.emplace();
+        ASSERT_EQ(bundledloopback::start(*mMatch, kDitchSeed), "");
+        ASSERT_TRUE(mMatch->deliverAll());
+        for (VXGame* game : {&mMatch->authority(), &mMatch->client()}) {
+            const VXSimultaneousQueuedPlayState* orders = ordersStateOf(*game);
+            ASSERT_NE(orders, nullptr);
+            ASSERT_EQ(orders->getStep(), VXSimultaneousQueuedPlayState::kWaitForCommandsPlayState);
+        }
+    }
+
+    // Both seats play on, each as its computer opponent would, until the
+    // authority waits for the next turn's orders.
+    void playToTheNextPlanning()
+    {
+        VXGame& authority = mMatch->authority();
+        const int32_t turn = authority.getTurnNumber();
+        ComputerSeat authoritySeat(authority, LoopbackMatch::kAuthoritySeat);
+        ComputerSeat clientSeat(mMatch->client(), LoopbackMatch::kClientSeat);
+        for (int32_t step = 0; step < kTurnSteps; ++step) {
+            ASSERT_TRUE(mMatch->deliverAll());
+            const VXSimultaneousQueuedPlayState* orders = ordersStateOf(authority);
+            if (authority.getTurnNumber() > turn && orders
+                && orders->getStep() == VXSimultaneousQueuedPlayState::kWaitForCommandsPlayState)
+                return;
+            ASSERT_FALSE(authority.isGameOver());
+            const bool authorityPlayed = authoritySeat.playTurn();
+            ASSERT_TRUE(clientSeat.playTurn() || authorityPlayed) << "the turn waits for nobody";
+        }
+        FAIL() << "turn " << turn << " does not end";
+    }
+
+    TemporaryDataDirectory mData;
+    TemporaryWorkingDirectory mWorking;
+    std::optional<LoopbackMatch> mMatch;
+};
+
+// The client's seat ditches a card through its own drop, then sends two
+// more ditch orders of the same turn past its client's check. The
+// authority takes the first and refuses the others, which change nothing:
+// the seat's orders, its count of queued ditches and both cards stay; once
+// the turn is deployed the first card alone lies in the black hole, on both
+// games alike.
+TEST_F(DitchLoopbackTest, ASeatsSecondAndThirdDitchOfATurnAreRefusedAtTheAuthority)
+{
+    VXGame& authority = mMatch->authority();
+    VXGame& client = mMatch->client();
+    const int32_t seat = LoopbackMatch::kClientSeat;
+    const CardList hand = seatsHandCards(client, seat);
+    ASSERT_GE(hand.size(), 3u);
+    const int32_t first = hand[0]->getElementID();
+    const int32_t second = hand[1]->getElementID();
+    const int32_t third = hand[2]->getElementID();
+
+    ASSERT_TRUE(client.ditchCard(seat, first, false));
+    ASSERT_TRUE(mMatch->deliverAll());
+    const auto& queued = ordersStateOf(authority)->getQueuedCommands();
+    ASSERT_TRUE(queued.contains(seat));
+    const size_t ordersTaken = queued.at(seat).size();
+    ASSERT_GE(ordersTaken, 1u);
+    Card* holder = authority.getPlayer(seat)->getHolderCard();
+    EXPECT_EQ(holder->getIntegerProperty(QueuedCommand_PlayCard::kDitchCountKey), 1);
+
+    sendDitchOrder(client, seat, second);
+    sendDitchOrder(client, seat, third);
+    ASSERT_TRUE(mMatch->deliverAll());
+    EXPECT_EQ(queued.at(seat).size(), ordersTaken) << "no refused ditch joins the seat's orders";
+    EXPECT_EQ(holder->getIntegerProperty(QueuedCommand_PlayCard::kDitchCountKey), 1);
+    std::vector<int32_t> ditchesQueued;
+    for (const QueuedCommand* order : queued.at(seat)) {
+        if (const auto* play = dynamic_cast<const QueuedCommand_PlayCard*>(order); play && play->ditchedCardID())
+            ditchesQueued.push_back(play->ditchedCardID());
+    }
+    EXPECT_EQ(ditchesQueued, std::vector<int32_t>{first});
+    for (const int32_t refused : {second, third})
+        EXPECT_EQ(authority.getPlayElement(refused)->getContainingElement(),
+                  authority.getPlayer(seat)->getPlayArea()->getHand());
+
+    ASSERT_NO_FATAL_FAILURE(playToTheNextPlanning());
+    for (VXGame* game : {&authority, &client}) {
+        SCOPED_TRACE(game == &authority ? "authority" : "client");
+        EXPECT_EQ(seatsCardsInTheBlackHole(*game, seat), std::vector<int32_t>{first});
+    }
+    EXPECT_EQ(mMatch->firstDifference(), "");
+}
+
+} // namespace
