@@ -130,7 +130,7 @@ std::string ContentBuilder::writeCampaign()
     scenario->setID(1);
     scenario->setTitle("First Contact");
     scenario->setImageName(ContentPictures::kScenarioBanner);
-    scenario->setDescription("Meet the Android fleets at the council's system. Win by taking Kryndor, by "
+    scenario->setDescription("Race the Androids for the council's system. Win by taking Kryndor, by "
                              "destiny or by three power plays.");
     scenario->setPrologue(kFirstPrologue);
     scenario->setMainControllerScript(RulesContent::kCampaignScenario);
