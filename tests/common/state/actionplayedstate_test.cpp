@@ -581,9 +581,11 @@ TEST_F(ActionPlayedStateTest, ADeclineTellsTheSeatsAndAFailedPreventByEndsThePla
     EXPECT_EQ(mJournal, (Journal{"restore bottom 0"}));
 }
 
-// The authority may name the preventers while the play still waits for its
-// target: the play does not run its current step again, and once its costs
-// are paid it names them to every seat and asks the last at once.
+// A list of preventers that comes while the play does not wait for one sets
+// off nothing: the authority may name them while the play still waits for
+// its target, and names them to every seat and asks the last at once once
+// the costs are paid; a list that comes again while a client waits for an
+// answer asks nobody a second time.
 TEST_F(ActionPlayedStateTest, AListThatArrivesBeforeThePreventionIsKeptForIt)
 {
     Card* candidate = mGame.addCard(2);
@@ -612,6 +614,23 @@ TEST_F(ActionPlayedStateTest, AListThatArrivesBeforeThePreventionIsKeptForIt)
     }
     EXPECT_TRUE(state->buttonPressed(2, 2));
     EXPECT_TRUE(state->buttonPressed(1, 2));
+    EXPECT_EQ(takeResult(), 1);
+
+    // A list that arrives again while a client's play waits for an answer
+    // asks nobody a second time.
+    mGame.setServerMode(false);
+    mCard->mNeedsTarget = false;
+    EXPECT_TRUE(play(1));
+    ActionPlayedState* waiting = current();
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_TRUE(waiting->setPreventingPlayers({2}));
+    const int32_t asking = waiting->getNextStep();
+    const Journal asked = mJournal;
+    EXPECT_TRUE(waiting->setPreventingPlayers({1}));
+    EXPECT_EQ(waiting->getNextStep(), asking);
+    EXPECT_EQ(mJournal, asked);
+    EXPECT_EQ(waiting->getPreventingPlayer(), mGame.getPlayer(2));
+    EXPECT_TRUE(waiting->buttonPressed(2, 1));
     EXPECT_EQ(takeResult(), 1);
 }
 
