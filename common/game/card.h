@@ -283,6 +283,8 @@ public:
     // The installed actions, then, unless a player card, the borrowed play
     // actions of kind 3 and the play actions.
     virtual bool getActions(ActionList& actions);
+    // The non-virtual form, which lists the actions first and answers the
+    // same, is left out: listing them changes nothing.
     virtual Action* getDefaultAction();
     bool isPlayAction(const Action* action);
     // The card's own action of the id, else the action store's.

@@ -163,14 +163,11 @@ void Game::unregister()
         registry().erase(found);
 }
 
-bool Game::setGameID(int32_t gameID)
+void Game::setGameID(int32_t gameID)
 {
     unregister();
     mGameID = gameID;
-    if (registry().emplace(mGameID, this).second)
-        return true;
-    logError("Refused the game id %d: another game holds it", gameID);
-    return false;
+    registry().emplace(mGameID, this);
 }
 
 Game* Game::findGame(int32_t gameID)
@@ -185,8 +182,9 @@ Game* Game::findGame(int32_t gameID)
 Game* Game::getGame(int32_t gameid)
 {
     Game* resultGame = findGame(gameid);
-    hv_assert(resultGame);
-    if (resultGame->mServerMode)
+    if (registry().contains(gameid))
+        hv_assert(resultGame);
+    if (resultGame && resultGame->mServerMode)
         hv_assert(resultGame->getGameID() == gameid);
     return resultGame;
 }

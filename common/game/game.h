@@ -69,9 +69,10 @@ public:
 
     // Registry and current game
 
-    // The game registered under the id, or the current game when the id is
-    // unknown; while a game restores itself, that game whatever the id. Asserts that one was found and, in server mode, that its id is
-    // the one asked for.
+    // The game registered under the id, or the current game (null when there
+    // is none) when the id is unknown; while a game restores itself, that
+    // game whatever the id. Asserts that a registered entry holds a game and,
+    // in server mode, that the game's id is the one asked for.
     static Game* getGame(int32_t gameid);
     // The same look-up without the assertions: null when there is no game.
     static Game* findGame(int32_t gameID);
@@ -81,9 +82,9 @@ public:
     static void setCurrentGame(Game* game) { sCurrentGame = game; }
 
     int32_t getGameID() const { return mGameID; }
-    // Registers the game again under the new id; false, logging the error,
-    // when another game holds it: the game then keeps the id unregistered.
-    bool setGameID(int32_t gameID);
+    // Registers the game again under the new id, unless another game holds
+    // it: the game then keeps the id unregistered.
+    void setGameID(int32_t gameID);
     int32_t getGameServerID() const { return mGameServerID; }
     void setGameServerID(int32_t gameServerID) { mGameServerID = gameServerID; }
     int32_t getServerID() const { return mServerID; }
@@ -721,7 +722,9 @@ public:
     // Gives the player the deck, which the game takes over, and answers the
     // current state's deck set-up. The authority first collects one deck
     // from every seated player and then hands them all out, telling every
-    // seat. A deck the player refuses (it has one) is deleted.
+    // seat. A deck the player refuses (it has one) is deleted. The authority's
+    // hook with the player id and the deck is left out: it does nothing here
+    // and nothing overrides it.
     virtual bool setupDeckForPlayer(Player* player, Deck* deck);
     // The time-limit step, at most once per second of wall time while the
     // limit runs: tells the display the active player's remaining seconds;

@@ -94,6 +94,9 @@ bool VXCard::isUniqueTwinInPlay(EvaluationEnvironment* environment)
     getGame()->collectAllCards(cards);
     for (Card* card : cards) {
         auto* twin = dynamic_cast<VXCard*>(card);
+        // The card is not its own twin: counted, a unique card in play would
+        // refuse its own main action, and with it its hint and its drag
+        // targets.
         if (!twin || twin == this || !twin->isInPlay() || twin->isCardType(kPlayerCardType) ||
             twin->isCardType(kNodeType) || twin->isCardType(kStarSystemType))
             continue;

@@ -174,6 +174,11 @@ VXGame::FleetMembership VXGame::getFleetMembership() const
     return membership;
 }
 
+// The ids come from a message and are checked before they are used: a fleet
+// id of 0 or below, or one of another element, would make a fleet under a
+// fresh id or over that element, and a member that is not a unit of the local
+// player would take another seat's unit, or a card that moves in no fleet,
+// into the local fleets.
 void VXGame::applyFleetMembership(const FleetMembership& membership)
 {
     if (isServerMode())

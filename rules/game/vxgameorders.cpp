@@ -25,7 +25,11 @@ T* currentStateAs(const Game& game)
 // The steps every input of the planning orders and the vote takes, inside
 // the game's guard: the current turn, the record line, and nothing more once
 // the game is over; otherwise the state takes the input. True once handed
-// on, or when the game is over; false after an error.
+// on, or when the game is over; false after an error. The voter drag and the
+// received order answer so too, although their states' own refusals are no
+// errors: taken as accepted from the start, an error of theirs would be
+// reported as success to the replay trace and to the client, which warns of
+// a failed drag.
 template <class Record, class Hand>
 bool runInput(VXGame& game, const char* name, Record record, Hand hand)
 {

@@ -5,9 +5,15 @@
 #include "common/all/valuedata.h"
 #include "common/messages/message.h"
 #include "common/messages/messagedb.h"
+#include "common/game/containmenttype.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/player.h"
+#include "common/game/playerplayarea.h"
 #include "common/node/expressiontreenode.h"
+#include "common/rules/evaluationenvironment.h"
 #include "testsupport/assertions.h"
 #include "testsupport/logdirectory.h"
+#include "testsupport/playerareasturn.h"
 #include "testsupport/rulestestgame.h"
 #include "testsupport/temporarydatadirectory.h"
 #include "testsupport/streambytes.h"
@@ -45,6 +51,18 @@ public:
         targets.resize(1);
         return true;
     }
+};
+
+// A rule node that keeps every candidate it is handed, so that the list a
+// value hands its tree can be read back afterwards.
+class CandidateKeepingNode : public ExpressionTreeNode
+{
+public:
+    static constexpr int32_t kClassID = 19991;
+
+    int32_t getClassID() const override { return kClassID; }
+    std::string getClassName() const override { return "CandidateKeepingNode"; }
+    bool getValidTargets(CardList&, EvaluationEnvironment*) override { return true; }
 };
 
 using ValuePointer = std::unique_ptr<ValueData>;
@@ -241,6 +259,7 @@ protected:
     {
         registerTestFactories();
         ComponentFactory::registerPersistentClass<ValueTestNode>();
+        ComponentFactory::registerPersistentClass<CandidateKeepingNode>();
         MessageDB::instance().setCachedText(kValueTestMessageID, "count %n");
     }
 
@@ -744,6 +763,43 @@ TEST_F(ValueDataTest, TreesEvaluateResolveAndNarrowTargets)
 
     const auto plainTree = treeValueOf(ExpressionTreeNode());
     EXPECT_HV_ASSERT(plainTree->evaluate(result, nullptr), "false");
+}
+
+TEST_F(ValueDataTest, AnEmptyTargetListStartsFromTheRevealedCardsOrElseThePlayAreas)
+{
+    RulesTestGame game;
+    game.addPlayer(new Player);
+    game.addPlayer(new Player);
+    auto* turn = new PlayerAreasTurn;
+    turn->setGame(&game);
+    game.setCurrentTurn(turn);
+    CardList inPlay;
+    for (const int32_t playerID : {1, 2, 2}) {
+        Card* card = game.addCard(playerID);
+        card->moveTo(game.getPlayer(playerID)->getPlayArea()->getHand(), kPlayAreaContainmentType);
+        inPlay.push_back(card);
+    }
+    Card* outOfPlay = game.addCard(1);
+    const auto tree = treeValueOf(CandidateKeepingNode());
+    EvaluationEnvironment environment;
+    environment.setGame(&game);
+
+    environment.setRevealedCards({inPlay[2], outOfPlay});
+    CardList targets;
+    EXPECT_TRUE(tree->getValidTargets(targets, &environment));
+    EXPECT_EQ(targets, (CardList{inPlay[2], outOfPlay}));
+
+    environment.setRevealedCards({});
+    targets.clear();
+    EXPECT_TRUE(tree->getValidTargets(targets, &environment));
+    CardList everything;
+    game.collectAllCards(everything);
+    ASSERT_EQ(everything.size(), 3u);
+    EXPECT_EQ(targets, everything);
+
+    targets = {outOfPlay};
+    EXPECT_TRUE(tree->getValidTargets(targets, &environment));
+    EXPECT_EQ(targets, CardList{outOfPlay});
 }
 
 TEST_F(ValueDataTest, ValueWithoutATreeDoesNothing)

@@ -189,6 +189,31 @@ TEST_F(PropertyCommandTest, TheEffectLimitCapsTheSourceCardsModifiersOfTheKey)
     addExistingModifier(mOrigin, kStrengthKey, 5);
     CommandObject_ModifyProperty uncapped(true, kStrengthKey, booleanValue(true), &mEnvironment, true);
     EXPECT_TRUE(uncapped.getValue().isBooleanValue());
+
+    // An expression stays one, so that its modifier keeps calculating, unless
+    // the limit cuts it to the room left.
+    const auto twoByRule = treeOf(integerValue(2));
+    struct RuleCase {
+        const char* name;
+        int32_t limit;
+        int32_t existing;
+        int32_t cappedTo;  // 0: the rule is kept
+    };
+    for (const RuleCase& ruleCase : {RuleCase{"A rule under the limit", 3, 1, 0},
+                                     RuleCase{"A rule without limit", 0, 2, 0},
+                                     RuleCase{"A rule past the limit", 3, 2, 1}}) {
+        SCOPED_TRACE(ruleCase.name);
+        mAction->setValue(kEffectLimitKey, ruleCase.limit);
+        mCard->removeAllModifiers();
+        addExistingModifier(mOrigin, kStrengthKey, ruleCase.existing);
+        CommandObject_ModifyProperty command(true, kStrengthKey, *twoByRule, &mEnvironment, true);
+        if (ruleCase.cappedTo == 0) {
+            EXPECT_TRUE(command.getValue().isExpressionTreeValue());
+        } else {
+            ASSERT_TRUE(command.getValue().isIntegerValue());
+            EXPECT_EQ(command.getValue().getValueAsInteger(), ruleCase.cappedTo);
+        }
+    }
 }
 
 TEST_F(PropertyCommandTest, RemovePropertyRemovesOneKeyOrAListForGood)

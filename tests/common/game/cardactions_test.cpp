@@ -5,6 +5,7 @@
 #include "common/state/playsinglecardstate.h"
 #include "common/state/statemachine.h"
 #include "testsupport/assertions.h"
+#include "testsupport/costcommand.h"
 #include "testsupport/testnodes.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,13 @@ namespace {
 constexpr int32_t kPlayPhase = 20031;
 constexpr int32_t kPlayEvent = 5;
 
+// A cost that can never be paid.
+class RefusingCost : public CommandObject
+{
+public:
+    bool checkPreconditions(EvaluationEnvironment* environment) override { return false; }
+};
+
 // A card whose playability the test decides.
 class SelectiveCard : public Card
 {
@@ -31,10 +39,17 @@ public:
         return std::find(mRefused.begin(), mRefused.end(), action) == mRefused.end();
     }
 
-    bool evaluatePreventBy(Action* action, EvaluationEnvironment* environment) override { return mPreventBy; }
+    bool evaluatePreventBy(Action* action, EvaluationEnvironment* environment) override
+    {
+        if (mPreventBy && mPreventByCostRefused)
+            addCostCommand(environment, new RefusingCost);
+        return mPreventBy;
+    }
 
     ActionList mRefused;
     bool mPreventBy = false;
+    // The prevent-by files a cost that cannot be paid.
+    bool mPreventByCostRefused = false;
     // Per question: whether it was asked as in a window for one card.
     std::vector<bool> mAskedForOneCard;
 };
@@ -323,7 +338,13 @@ TEST_F(CardActionsTest, PreventByHoldsWhenItsCostsCanBePaid)
     EXPECT_FALSE(card->checkPreventBy(preventing->getActionID(), &mEnvironment));
     EXPECT_NE(mGame.generalLog().find("preventby evaluation failed."), std::string::npos);
     card->mPreventBy = true;
+    card->mPreventByCostRefused = true;
+    EXPECT_FALSE(card->checkPreventBy(preventing->getActionID(), &mEnvironment));
+    EXPECT_NE(mGame.generalLog().find("command object preconditions failed for PreventBy."), std::string::npos);
+    card->mPreventByCostRefused = false;
+    mGame.generalLog(true);
     EXPECT_TRUE(card->checkPreventBy(preventing->getActionID(), &mEnvironment));
+    EXPECT_EQ(mGame.generalLog().find("command object preconditions failed"), std::string::npos);
     EXPECT_EQ(mEnvironment.getCurrentAction(), preventing);
 }
 

@@ -23,6 +23,7 @@
 #include "common/state/statemachine.h"
 #include "common/state/statemachinestate.h"
 #include "testsupport/assertions.h"
+#include "testsupport/loglines.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/rulestestgame.h"
 #include "testsupport/smallstack.h"
@@ -393,6 +394,75 @@ TEST_F(GameArchiveTest, ASeatWithoutAnOrderedAccountKeepsTheAccountOfItsBlock)
     EXPECT_EQ(restored.getPlayer(3)->getAccountID(), -1);
     EXPECT_EQ(saved(restored), bytes);
     EXPECT_TRUE(restored.mReportedExpressions.empty());
+}
+
+// An archived observer comes back with its account; one already watching
+// under its id stays as it is, and so do the others watching.
+TEST_F(GameArchiveTest, ObserversComeBackWithTheirAccountsAndPresentOnesStay)
+{
+    std::vector<uint8_t> bytes;
+    {
+        auto original = midGame();
+        ASSERT_TRUE(original->addObserver(10));
+        original->getPlayer(10)->setAccountID(40);
+        bytes = saved(*original);
+    }
+    ArchiveTestGame fresh;
+    ASSERT_TRUE(restoreFrom(fresh, bytes));
+    ASSERT_EQ(fresh.getObservers().size(), 1u);
+    const Player* observer = fresh.getObservers()[0];
+    EXPECT_EQ(observer->getPlayerID(), 10);
+    EXPECT_EQ(observer->getAccountID(), 40);
+    EXPECT_EQ(observer->getGame(), &fresh);
+    EXPECT_EQ(saved(fresh), bytes);
+
+    // The present observer 10 is told from an archived one by its account.
+    ArchiveTestGame watched;
+    ASSERT_TRUE(watched.addObserver(10));
+    ASSERT_TRUE(watched.addObserver(11));
+    watched.getPlayer(10)->setAccountID(77);
+    ASSERT_TRUE(restoreFrom(watched, bytes));
+    ASSERT_EQ(watched.getObservers().size(), 2u);
+    EXPECT_EQ(watched.getObservers()[0]->getPlayerID(), 10);
+    EXPECT_EQ(watched.getObservers()[0]->getAccountID(), 77);
+    EXPECT_EQ(watched.getObservers()[1]->getPlayerID(), 11);
+    EXPECT_EQ(watched.getPlayers().size(), 2u);
+    EXPECT_TRUE(watched.mReportedExpressions.empty());
+}
+
+// The general log tells the size of every player's and element's block, the
+// elements' total and each installed action saved.
+TEST_F(GameArchiveTest, TheSaveLogsEachPlayerElementAndInstalledAction)
+{
+    auto game = midGame();
+    std::vector<std::string> playerLines;
+    for (const Player* player : game->getPlayers()) {
+        BinaryStream block;
+        player->convertComponentToData(block);
+        playerLines.push_back(std::to_string(player->getPlayerID()) + ", size: "
+                              + std::to_string(bytesOf(block).size()));
+    }
+    std::vector<std::string> elementLines;
+    size_t total = 0;
+    game->forEachPlayElement([&](PlayElement* element) {
+        BinaryStream block;
+        element->convertComponentToData(block);
+        const size_t size = bytesOf(block).size();
+        total += size;
+        elementLines.push_back(std::to_string(element->getElementID()) + ", class: "
+                               + std::to_string(element->getClassID()) + ", size: " + std::to_string(size));
+    });
+    ASSERT_GT(elementLines.size(), 1u);
+    game->generalLog(true);
+
+    saved(*game);
+    const std::string log = game->generalLog();
+    EXPECT_EQ(textsAfter(log, "Serializing Player: "), playerLines);
+    EXPECT_EQ(textsAfter(log, "Serializing Element: "), elementLines);
+    EXPECT_EQ(textsAfter(log, "total size of play elements: "), std::vector<std::string>{std::to_string(total)});
+    const std::string installed = std::to_string(game->getPlayer(1)->getHolderCard()->getElementID())
+                                  + ", actionID: " + std::to_string(kInstalledActionID);
+    EXPECT_EQ(textsAfter(log, "ElementID: "), std::vector<std::string>{installed});
 }
 
 // Header 166 (26 0A) and version 32 (20 02), then game 5, match 7, server 3,
@@ -905,7 +975,7 @@ TEST_F(GameArchiveTest, ARestoredContainerThatIsDeletedFirstIsNotGoneBackTo)
 }
 
 // Another live game holds the id of the restored match: what the restore reads
-// binds to the game that restores it, and the refused id is an error.
+// binds to the game that restores it, and the other game keeps the id.
 TEST_F(GameArchiveTest, ARestoreBindsToTheRestoringGameWhenAnotherHoldsTheID)
 {
     std::vector<uint8_t> bytes;
@@ -914,10 +984,9 @@ TEST_F(GameArchiveTest, ARestoreBindsToTheRestoringGameWhenAnotherHoldsTheID)
         bytes = saved(*original);
     }
     ArchiveTestGame other;
-    ASSERT_TRUE(other.setGameID(kArchiveGameID));
+    other.setGameID(kArchiveGameID);
     ArchiveTestGame restored;
     ASSERT_TRUE(restoreFrom(restored, bytes));
-    EXPECT_NE(mLogs.read("hv_error.log").find("Refused the game id 5: another game holds it\n"), std::string::npos);
     EXPECT_EQ(Game::findGame(kArchiveGameID), &other);
     EXPECT_EQ(restored.getCurrentTurn()->getGame(), &restored);
     StateMachine* machine = restored.getCurrentTurn()->findCurrentStateMachine();

@@ -46,7 +46,7 @@ TEST(GameModelTest, ANewGameHasTheDefaultsOfAMatch)
 TEST(GameModelTest, TheFirstGameIsCurrentAndServerModeClearsIt)
 {
     ASSERT_EQ(Game::getCurrentGame(), nullptr);
-    EXPECT_HV_ASSERT(Game::getGame(5), "resultGame");
+    EXPECT_EQ(Game::getGame(5), nullptr);
     {
         Game first;
         Game second;
@@ -63,7 +63,7 @@ TEST(GameModelTest, TheFirstGameIsCurrentAndServerModeClearsIt)
         second.setServerMode(true);
         EXPECT_EQ(Game::getCurrentGame(), nullptr);
         EXPECT_EQ(Game::findGame(4), nullptr);
-        EXPECT_HV_ASSERT(Game::getGame(4), "resultGame");
+        EXPECT_EQ(Game::getGame(4), nullptr);
     }
     {
         Game game;

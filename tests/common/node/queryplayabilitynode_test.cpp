@@ -1,4 +1,5 @@
 #include "common/all/binarystream.h"
+#include "common/all/componentfactory.h"
 #include "common/all/persistentio.h"
 #include "common/all/valuedata.h"
 #include "common/game/cardfixture.h"
@@ -10,6 +11,7 @@
 #include "common/node/queryplayabilitynode.h"
 #include "common/rules/evaluationenvironment.h"
 #include "testsupport/streambytes.h"
+#include "testsupport/treevalue.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,28 @@ public:
     bool mCheckedTestingPreconditions = false;
     bool mCheckedWithEnterState = true;
     bool mCheckedIgnorePhase = false;
+    bool mHintedFlags = false;
+};
+
+// A precondition tree that hints its companions into the target-2 list and
+// notes whether it was asked as a hinting child is.
+class HintingPreconditionNode : public ExpressionTreeNode
+{
+public:
+    static constexpr int32_t kClassID = 19992;
+
+    int32_t getClassID() const override { return kClassID; }
+    std::string getClassName() const override { return "HintingPreconditionNode"; }
+
+    bool getValidTargets(CardList& targets, EvaluationEnvironment* environment) override
+    {
+        mHintedFlags = !environment->getTargetMissing() && environment->getTarget2Missing()
+                       && environment->getTestingPreconditions() && environment->getIgnorePhase();
+        environment->setTarget2CardList(mHinted);
+        return true;
+    }
+
+    CardList mHinted;
     bool mHintedFlags = false;
 };
 
@@ -153,6 +177,26 @@ TEST_F(QueryPlayabilityNodeTest, EvaluationAsksWhetherTheFirstCardPlaysOntoTheSe
         const std::string written = trace();
         EXPECT_TRUE(contains(written, c.line)) << written;
         EXPECT_TRUE(contains(written, c.succeeds ? ") => true\n" : ") => false\n")) << written;
+    }
+    // A first target still to be chosen is asked for with the node's prompt
+    // when it has a text, and plainly otherwise.
+    constexpr int32_t kPromptID = 7;
+    MessageDB::instance().setCachedText(kPromptID, "Choose the possession.");
+    for (const int32_t promptID : {kPromptID, 0}) {
+        SCOPED_TRACE(promptID);
+        EvaluationEnvironment environment;
+        environment.setGame(&mGame);
+        environment.setPlayer(mPlayer);
+        environment.setWithEnterState(true);
+        QueryPlayabilityNode node;
+        node.setPile(kTargetPlayArea);
+        node.setPile2(kTarget2PlayArea);
+        node.setTarget1Text(promptID);
+        mGame.mPromptText = -1;
+        ValueData result;
+        EXPECT_FALSE(node.evaluate(result, &environment));
+        EXPECT_EQ(mGame.mPromptText, promptID == 0 ? -1 : kPromptID);
+        EXPECT_TRUE(environment.getTargetRequested());
     }
     // The check ran in a child that only tests preconditions.
     EXPECT_EQ(first->mCheckedAction, mAction);
@@ -284,6 +328,30 @@ TEST_F(QueryPlayabilityNodeTest, CompanionsComeFromTheSecondTargetOrTheOriginsHi
     EXPECT_TRUE(possession->mHintedFlags);
     EXPECT_EQ(hinting.getTarget2CardList(), CardList{companion});
     EXPECT_TRUE(contains(trace(), "QPN got new Target2 cardlist from hinting"));
+
+    // A precondition tree of the environment hints them instead of the origin.
+    ComponentFactory::registerPersistentClass<HintingPreconditionNode>();
+    const auto tree = treeValueOf(HintingPreconditionNode());
+    auto* hintingTree = dynamic_cast<HintingPreconditionNode*>(tree->getValueAsExpressionTree());
+    ASSERT_NE(hintingTree, nullptr);
+    PairingTestCard* treeCompanion = addPairingCard();
+    hintingTree->mHinted = {treeCompanion};
+    EvaluationEnvironment fromTree;
+    fromTree.setGame(&mGame);
+    fromTree.setPlayer(mPlayer);
+    fromTree.setOriginCard(possession);
+    fromTree.setTargetMissing(true);
+    fromTree.setPreconditionValue(*tree);
+    fromTree.setRevealedCards({treeCompanion});
+    possession->mHintedFlags = false;
+    possession->mDropTargets = idsOf({treeCompanion});
+    targets = {possession};
+    trace();
+    EXPECT_TRUE(node.getValidTargets(targets, &fromTree));
+    EXPECT_TRUE(hintingTree->mHintedFlags);
+    EXPECT_FALSE(possession->mHintedFlags);
+    EXPECT_EQ(fromTree.getTarget2CardList(), CardList{treeCompanion});
+    EXPECT_TRUE(contains(trace(), "checking preconditions from environment."));
 }
 
 TEST_F(QueryPlayabilityNodeTest, ArchivesCarryTheTextsAsMessagesFromVersion2)

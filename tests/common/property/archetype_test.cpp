@@ -205,34 +205,58 @@ TEST_F(ArchetypeTest, ArchiveBytesOfVersion7)
     EXPECT_EQ(read->getFormatSpecificData(), nullptr);
 }
 
+// Each older version holds the fields it had and no others; whatever a
+// version lacks keeps its default (category 1 is the format's own).
 TEST_F(ArchetypeTest, OlderRecordsKeepTheFormatOfTheSmallestKey)
 {
     std::unique_ptr<Archetype> two = makeArchetype(1, 2, "Two");
     std::unique_ptr<Archetype> five = makeArchetype(1, 5, "Five");
-    for (int32_t version : {5, 6}) {
+    const struct {
+        int32_t version;
+        int32_t definingID;
+        int32_t displayStyle;
+        int32_t category;
+        bool noFoil;
+        bool onlyFoil;
+    } cases[] = {
+        {1, 0, Archetype::kDefaultDisplayStyle, 1, false, false},
+        {2, 7, Archetype::kDerivedDisplayStyle, 3, false, false},
+        {3, 7, Archetype::kDerivedDisplayStyle, 3, true, false},
+        {4, 7, Archetype::kDerivedDisplayStyle, 3, true, true},
+        {5, 7, Archetype::kDerivedDisplayStyle, 3, true, true},
+        {6, 7, Archetype::kDerivedDisplayStyle, 1, true, true},
+    };
+    for (const auto& testCase : cases) {
+        const int32_t version = testCase.version;
         SCOPED_TRACE(version);
         BinaryStream stream;
         stream.writeInt(Archetype::kClassID);
         stream.writeInt(version);
         stream.writeInt(1000002);
         stream.writeInt(0);  // dropped
-        stream.writeInt(0);  // defining archetype
-        stream.writeInt(1);  // display style
-        if (version <= 5)
-            stream.writeInt(2);  // category
+        if (version >= 2) {
+            stream.writeInt(7);  // defining archetype
+            stream.writeInt(Archetype::kDerivedDisplayStyle);
+        }
+        if (version >= 2 && version <= 5)
+            stream.writeInt(3);  // category
         stream.writeInt(2);
         stream.writeInt(5);
         writeComponent(stream, *five->getFormatSpecificData());
         stream.writeInt(2);
         writeComponent(stream, *two->getFormatSpecificData());
-        stream.writeInt(1);  // no foil
-        stream.writeInt(1);  // only foil
+        if (version >= 3)
+            stream.writeInt(1);  // no foil
+        if (version >= 4)
+            stream.writeInt(1);  // only foil
         Archetype read;
         ASSERT_TRUE(read.reconstructComponentFromData(stream));
         EXPECT_EQ(titleOf(&read), "Two");
-        EXPECT_EQ(read.getCategory(), version <= 5 ? 2 : 1);
-        EXPECT_TRUE(read.isNoFoil());
-        EXPECT_TRUE(read.isOnlyFoil());
+        EXPECT_EQ(read.getDefiningArchetypeID(), testCase.definingID);
+        EXPECT_EQ(read.getDisplayStyle(), testCase.displayStyle);
+        EXPECT_EQ(read.getCategory(), testCase.category);
+        EXPECT_EQ(read.isNoFoil(), testCase.noFoil);
+        EXPECT_EQ(read.isOnlyFoil(), testCase.onlyFoil);
         EXPECT_FALSE(stream.hasMoreData());
     }
 }

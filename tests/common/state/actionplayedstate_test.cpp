@@ -7,6 +7,8 @@
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
 #include "common/networking/game_command/gamecommand_actionplayed.h"
+#include "common/networking/game_command/gamecommand_buttonpressed.h"
+#include "common/networking/game_command/gamecommand_canprevent.h"
 #include "common/networking/game_command/gamecommand_cardselected.h"
 #include "common/property/action.h"
 #include "common/property/actiondb.h"
@@ -98,14 +100,24 @@ public:
     }
     bool evaluatePreventBy(Action* action, EvaluationEnvironment* environment) override
     {
+        if (mPreventByFails)
+            return false;
         environment->setCurrentEvaluationState(1);
         environment->addCommandObject(new MarkingCommand(environment, mJournal, "prevent", kMarkerReturn, true));
+        return true;
+    }
+    bool checkPreventBy(int32_t actionID, EvaluationEnvironment* environment) override
+    {
+        environment->setPreventByResult(mPreventByText);
         return true;
     }
 
     ActionList mPlayActions;
     bool mNeedsTarget = false;
     bool mDeclineCost = false;
+    bool mPreventByFails = false;
+    // The prevention question the prevent-by rule asks.
+    std::string mPreventByText;
     CardList mCandidates;
 
 private:
@@ -173,12 +185,26 @@ private:
     Journal& mJournal;
 };
 
+// A phase dialog as the state below was asked to show it.
+struct PreventionDialog
+{
+    int32_t playerID = -1;
+    std::string phaseName;
+    std::string text;
+    std::string button1;
+    std::string button2;
+    std::string waitText;
+};
+
 // The state below a play: it answers whether the input is the active
 // player's and notes the dialogs it is asked to show.
 class WindowState : public BottomState
 {
 public:
-    WindowState(StateMachine* machine, Journal& journal) : BottomState(machine, journal), mJournal(journal) {}
+    WindowState(StateMachine* machine, Journal& journal, std::vector<PreventionDialog>& dialogs)
+        : BottomState(machine, journal), mJournal(journal), mDialogs(dialogs)
+    {
+    }
 
     bool isInputFromActivePlayer(int32_t playerID) override
     {
@@ -189,12 +215,14 @@ public:
                          const std::string& waitText) override
     {
         mJournal.push_back("ask " + std::to_string(getActivePlayer()->getPlayerID()));
+        mDialogs.push_back({playerID, phaseName, dialogText, button1, button2, waitText});
     }
     void refreshPhaseDialog() override {}
     bool shouldDoExpireEvent() override { return StateMachineState::shouldDoExpireEvent(); }
 
 private:
     Journal& mJournal;
+    std::vector<PreventionDialog>& mDialogs;
 };
 
 class ActionPlayedStateTest : public ::testing::Test
@@ -210,7 +238,7 @@ protected:
         mTurn->setActivePlayer(mGame.getPlayer(1));
         mGame.setCurrentTurn(mTurn);
         mMachine = mTurn->createStateMachine();
-        mMachine->pushState(new WindowState(mMachine, mJournal));
+        mMachine->pushState(new WindowState(mMachine, mJournal, mDialogs));
         mAction = ActionDB::instance().getAction(kPlayActionID);
         if (!mAction) {
             mAction = new Action;
@@ -238,6 +266,46 @@ protected:
 
     ActionPlayedState* current() const { return dynamic_cast<ActionPlayedState*>(mMachine->getCurrentState()); }
 
+    // The texts the seats were told (display action 105) as the reader's
+    // side shows them, in order; the display actions are taken.
+    std::string toldTexts()
+    {
+        std::string texts;
+        for (const DisplayAction* action : mGame.getDisplayActions()) {
+            if (action->getType() == 105)
+                texts += action->getArg(1).getValueAsString();
+        }
+        mGame.deleteDisplayActions();
+        return texts;
+    }
+
+    // The authority plays a card that asks for its target first; the play
+    // waits below the target choice, before its costs. Answers the play.
+    ActionPlayedState* playWaitingForItsTarget(Card* candidate)
+    {
+        mGame.setServerMode(true);
+        mCard->mNeedsTarget = true;
+        mCard->mCandidates = {candidate};
+        play(1);
+        StateMachineState* choice = mMachine->getCurrentState();
+        EXPECT_EQ(choice->getClassID(), 250) << "a target choice waits above the play";
+        return dynamic_cast<ActionPlayedState*>(choice->getPreviousState());
+    }
+
+    // The commands queued for the player, taken; those of other kinds are
+    // deleted.
+    template <typename Command>
+    std::vector<std::unique_ptr<Command>> takeQueued(int32_t playerID)
+    {
+        std::vector<std::unique_ptr<Command>> taken;
+        while (GameCommand* sent = mGame.popOutgoingCommand(playerID)) {
+            std::unique_ptr<GameCommand> owned(sent);
+            if (dynamic_cast<Command*>(sent))
+                taken.emplace_back(static_cast<Command*>(owned.release()));
+        }
+        return taken;
+    }
+
     // The result the play handed down, taken off the stack; -1 for none.
     int32_t takeResult()
     {
@@ -249,6 +317,7 @@ protected:
 
     TemporaryLogDirectory mLogs;
     Journal mJournal;
+    std::vector<PreventionDialog> mDialogs;
     RulesTestGame mGame;
     EmittingTurn* mTurn = nullptr;
     StateMachine* mMachine = nullptr;
@@ -414,6 +483,182 @@ TEST_F(ActionPlayedStateTest, APreventedPlayRunsThePreventionInsteadOfTheEffects
             EXPECT_EQ(texts, entry.titled ? expected : "");
         }
     }
+}
+
+// Player 1 plays a titled card borne by another onto a target and a second
+// target; players 1 and 2 may prevent. Player 2 is asked with every marker
+// replaced, player 1 after player 2's "no" with only the card's own.
+TEST_F(ActionPlayedStateTest, ThePreventionQuestionUsesTheFullSetFirstAndTheReducedSetAfterANo)
+{
+    setTestNetworkDefaults();
+    mGame.getPlayer(1)->setAccountID(11);
+    mGame.getPlayer(2)->setAccountID(12);
+    mCard->setArchetypeID(CardTest::addDefinition(7, "Probe")->getArchetypeID());
+    Card* bearer = mGame.addCard(1);
+    bearer->setArchetypeID(CardTest::addDefinition(8, "Keeper")->getArchetypeID());
+    mCard->moveTo(bearer, kBorneContainmentType);
+    Card* target = mGame.addCard(2);
+    target->setArchetypeID(CardTest::addDefinition(9, "Beacon")->getArchetypeID());
+    Card* target2 = mGame.addCard(2);
+    target2->setArchetypeID(CardTest::addDefinition(10, "Relay")->getArchetypeID());
+    mCard->mPreventByText = "#title# #actor# #target1# #target2# #owner#";
+    const std::string yes = StateMachineState::translateButtonText("yes");
+    const std::string no = StateMachineState::translateButtonText("no");
+
+    StackBalance balance(*mMachine);
+    EXPECT_TRUE(play(1));
+    ActionPlayedState* state = current();
+    ASSERT_NE(state, nullptr);
+    state->getEnvironment()->setTarget(target);
+    state->getEnvironment()->setTarget2(target2);
+    EXPECT_TRUE(state->setPreventingPlayers({1, 2}));
+    ASSERT_EQ(mDialogs.size(), 1u);
+    EXPECT_EQ(mDialogs[0].playerID, 0);
+    EXPECT_EQ(mDialogs[0].phaseName, "Prevent Action");
+    EXPECT_EQ(mDialogs[0].text, "Probe " + mGame.getPlayerName(1) + " Beacon Relay Keeper");
+    EXPECT_EQ(mDialogs[0].button1, yes);
+    EXPECT_EQ(mDialogs[0].button2, no);
+    EXPECT_EQ(mDialogs[0].waitText,
+              "Waiting for " + mGame.getPlayerName(2) + " to choose whether or not to prevent.");
+
+    EXPECT_TRUE(state->buttonPressed(2, 2));
+    ASSERT_EQ(mDialogs.size(), 2u);
+    EXPECT_EQ(mDialogs[1].text, "Probe #actor# #target1# #target2# Keeper");
+    EXPECT_EQ(mDialogs[1].button1, yes);
+    EXPECT_EQ(mDialogs[1].waitText,
+              "Waiting for " + mGame.getPlayerName(1) + " to choose whether or not to prevent.");
+    EXPECT_TRUE(state->buttonPressed(1, 2));
+    EXPECT_EQ(takeResult(), 1);
+
+    // Without a prevent-by text the question is the plain one.
+    mCard->mPreventByText.clear();
+    EXPECT_TRUE(play(1));
+    EXPECT_TRUE(current()->setPreventingPlayers({2}));
+    ASSERT_EQ(mDialogs.size(), 3u);
+    EXPECT_EQ(mDialogs[2].text, "Would you like to stop the action from occuring?");
+    EXPECT_TRUE(current()->buttonPressed(2, 2));
+    EXPECT_EQ(takeResult(), 1);
+}
+
+// Player 2 declines player 1's titled play, each seat reading its own text;
+// a prevent-by that cannot be built ends the play it was to prevent.
+TEST_F(ActionPlayedStateTest, ADeclineTellsTheSeatsAndAFailedPreventByEndsThePlay)
+{
+    setTestNetworkDefaults();
+    mCard->setArchetypeID(CardTest::addDefinition(7, "Probe")->getArchetypeID());
+    const std::string markup =
+        "<cardtitle cardid=\"card|" + std::to_string(mCard->getElementID()) + "\">Probe</cardtitle>";
+    for (const int32_t reader : {1, 2}) {
+        SCOPED_TRACE(reader);
+        mGame.setMyPlayerID(reader);
+        mTurn->setActivePlayer(mGame.getPlayer(1));
+        StackBalance balance(*mMachine);
+        EXPECT_TRUE(play(1));
+        ASSERT_NE(current(), nullptr);
+        EXPECT_TRUE(current()->setPreventingPlayers({2}));
+        mGame.deleteDisplayActions();
+        mJournal.clear();
+        EXPECT_TRUE(current()->buttonPressed(2, 2));
+        EXPECT_EQ(takeResult(), 1);
+        EXPECT_EQ(toldTexts(), reader == 2 ? "You choose not to prevent the action of " + markup
+                                           : mGame.getPlayer(2)->getNameMarkup() + " chooses not to prevent " +
+                                                 markup + " action.");
+        EXPECT_EQ(mJournal, (Journal{"emit", "enter play", "do effect", "delete effect", "restore bottom 0"}));
+    }
+
+    mCard->mPreventByFails = true;
+    mTurn->setActivePlayer(mGame.getPlayer(1));
+    StackBalance balance(*mMachine);
+    EXPECT_TRUE(play(1));
+    EXPECT_TRUE(current()->setPreventingPlayers({2}));
+    mJournal.clear();
+    mGame.generalLog(true);
+    EXPECT_FALSE(current()->buttonPressed(2, 1));
+    EXPECT_EQ(takeResult(), 0);
+    const std::string log = mGame.generalLog();
+    EXPECT_NE(log.find("Couldn't get prevented by?"), std::string::npos) << log;
+    EXPECT_NE(log.find("moveCardBackToOrigin"), std::string::npos) << log;
+    EXPECT_EQ(mJournal, (Journal{"restore bottom 0"}));
+}
+
+// A list of preventers that comes while the play does not wait for one sets
+// off nothing: the authority may name them while the play still waits for
+// its target, and names them to every seat and asks the last at once once
+// the costs are paid; a list that comes again while a client waits for an
+// answer asks nobody a second time.
+TEST_F(ActionPlayedStateTest, AListThatArrivesBeforeThePreventionIsKeptForIt)
+{
+    Card* candidate = mGame.addCard(2);
+    StackBalance balance(*mMachine);
+    ActionPlayedState* state = playWaitingForItsTarget(candidate);
+    ASSERT_NE(state, nullptr);
+    const int32_t step = state->getNextStep();
+    const Journal before = mJournal;
+    takeQueued<GameCommand>(1);
+
+    EXPECT_TRUE(state->setPreventingPlayers({1, 2}));
+    EXPECT_EQ(state->getNextStep(), step);
+    EXPECT_EQ(mJournal, before);
+    EXPECT_EQ(mMachine->getCurrentState()->getClassID(), 250);
+    EXPECT_TRUE(takeQueued<GameCommand_CanPrevent>(1).empty());
+
+    EXPECT_TRUE(mMachine->getCurrentState()->cardSelected(1, candidate->getElementID()));
+    EXPECT_EQ(current(), state);
+    EXPECT_EQ(state->getPreventingPlayer(), mGame.getPlayer(2));
+    EXPECT_EQ(mJournal.back(), "ask 2");
+    for (const int32_t seat : {1, 2}) {
+        SCOPED_TRACE(seat);
+        const auto named = takeQueued<GameCommand_CanPrevent>(seat);
+        ASSERT_EQ(named.size(), 1u);
+        EXPECT_EQ(named[0]->getPlayers(), (std::vector<int32_t>{1, 2}));
+    }
+    EXPECT_TRUE(state->buttonPressed(2, 2));
+    EXPECT_TRUE(state->buttonPressed(1, 2));
+    EXPECT_EQ(takeResult(), 1);
+
+    // A list that arrives again while a client's play waits for an answer
+    // asks nobody a second time.
+    mGame.setServerMode(false);
+    mCard->mNeedsTarget = false;
+    EXPECT_TRUE(play(1));
+    ActionPlayedState* waiting = current();
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_TRUE(waiting->setPreventingPlayers({2}));
+    const int32_t asking = waiting->getNextStep();
+    const Journal asked = mJournal;
+    EXPECT_TRUE(waiting->setPreventingPlayers({1}));
+    EXPECT_EQ(waiting->getNextStep(), asking);
+    EXPECT_EQ(mJournal, asked);
+    EXPECT_EQ(waiting->getPreventingPlayer(), mGame.getPlayer(2));
+    EXPECT_TRUE(waiting->buttonPressed(2, 1));
+    EXPECT_EQ(takeResult(), 1);
+}
+
+// An answer goes on to the other seats. A "no" on the first button is sent
+// as it was pressed but prevents nothing: the play goes on with the preventer
+// still the active player and so fails its entry check.
+TEST_F(ActionPlayedStateTest, AnAnswerIsSentOnAndANoOnTheFirstButtonPreventsNothing)
+{
+    Card* candidate = mGame.addCard(2);
+    StackBalance balance(*mMachine);
+    ActionPlayedState* state = playWaitingForItsTarget(candidate);
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->setPreventingPlayers({1, 2}));
+    EXPECT_TRUE(mMachine->getCurrentState()->cardSelected(1, candidate->getElementID()));
+    takeQueued<GameCommand>(1);
+    takeQueued<GameCommand>(2);
+    mJournal.clear();
+    mGame.generalLog(true);
+
+    EXPECT_FALSE(state->buttonPressedWithString(2, 1, "no"));
+    const auto answers = takeQueued<GameCommand_ButtonPressed>(1);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0]->getPlayerID(), 2);
+    EXPECT_EQ(answers[0]->getButtonID(), 1);
+    EXPECT_TRUE(takeQueued<GameCommand_ButtonPressed>(2).empty());
+    EXPECT_EQ(takeResult(), 0);
+    EXPECT_NE(mGame.generalLog().find("canPlayerPlayCard failed."), std::string::npos);
+    EXPECT_EQ(mJournal, (Journal{"restore bottom 0"}));
 }
 
 TEST_F(ActionPlayedStateTest, ATargetChoiceWithoutCandidatesEndsThePlayOnce)

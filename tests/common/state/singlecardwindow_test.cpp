@@ -3,6 +3,7 @@
 #include "common/state/playsinglecardstate.h"
 #include "common/state/playwindowfixture.h"
 #include "common/state/storedstate.h"
+#include "testsupport/loglines.h"
 #include "testsupport/streambytes.h"
 
 #include <gtest/gtest.h>
@@ -252,4 +253,18 @@ TEST_F(SingleCardWindowTest, CommandsOpenBothWindowsByClassID)
         EXPECT_EQ(created->getClassID(), testCase.classID);
         EXPECT_EQ(created->getStateName(), testCase.name);
     }
+}
+
+// The window asks the state below to prompt with its own text and no
+// buttons, and recomputes the hints as it opens: the local player's come
+// from the window's one card.
+TEST_F(SingleCardWindowTest, EnteringShowsThePromptOfTheStateBelow)
+{
+    openWindow(mInHand->getElementID());
+    const std::string log = mGame.generalLog();
+    EXPECT_EQ(textsAfter(log, "Setting PhaseDialog for player: "),
+              std::vector<std::string>{"0: , Please select the action you'd like to play., , "})
+        << log;
+    EXPECT_EQ(textsAfter(log, "PlaySingleCardState::updateHints pID: "), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(textsAfter(log, "PlaySingleCardState::updateHints hinting: "), std::vector<std::string>{"1 cards"});
 }

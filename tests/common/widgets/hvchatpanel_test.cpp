@@ -274,7 +274,8 @@ TEST_F(ChatPanelTest, AStandaloneGamesChatEchoesUnderTheLocalPlayersName)
     constexpr int kLocalAccount = -1000;
     AccountRegistry::instance()->findOrCreate(kLocalAccount)->setName("Vudezu & co");
     RulesTestGame game;
-    ASSERT_TRUE(game.setGameID(kGame));
+    game.setGameID(kGame);
+    ASSERT_EQ(Game::findGame(kGame), &game);
     for (const int account : {kAnn, kLocalAccount}) {
         auto* player = new Player;
         game.addPlayer(player);

@@ -171,6 +171,14 @@ TEST_F(VXCardActionsTest, AUniqueCardHasNoTwinInPlayForItsController)
     EXPECT_FALSE(card->hasPlayableAction(&mEnvironment));
     twin->setInPlay(false);
     EXPECT_TRUE(playable(card, mPlayAction));
+
+    // In play itself, the card is still the only one of its title.
+    card->moveTo(mBoard, kPlayAreaContainmentType);
+    card->setInPlay(true);
+    EXPECT_TRUE(playable(card, mPlayAction)) << "the card is not its own twin";
+    EXPECT_TRUE(card->hasPlayableAction(&mEnvironment));
+    twin->setInPlay(true);
+    EXPECT_FALSE(playable(card, mPlayAction));
 }
 
 TEST_F(VXCardActionsTest, ReservingAndRefundingMoveTheHoldersReservedTech)

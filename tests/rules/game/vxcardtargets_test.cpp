@@ -1,10 +1,42 @@
 #include "common/property/rulesetdb.h"
+#include "common/rules/environmentkey.h"
+#include "common/state/playsinglecardstate.h"
+#include "common/state/statemachine.h"
 #include "common/rules/rulesetdata.h"
 #include "testsupport/assertions.h"
 #include "testsupport/testnodes.h"
 #include "vxcardfixture.h"
 
 #include <string>
+
+// A precondition that holds only for the origin it expects in key 56 (none:
+// without the key) and notes whether it was asked as a window for one card
+// asks.
+class OriginPrecondition : public ExpressionTreeNode
+{
+public:
+    explicit OriginPrecondition(int32_t expectedOrigin) : mExpectedOrigin(expectedOrigin) {}
+
+    bool evaluate(ValueData& result, EvaluationEnvironment* environment) override
+    {
+        const int32_t origin = environment->hasKey(kOriginObjectKey) ? environment->getInt(kOriginObjectKey) : 0;
+        mAskedForOneCard = environment->getPlayabilityCheck() && environment->getIgnorePhase()
+                           && !environment->getRequireInPlay();
+        result.setBoolean(origin == mExpectedOrigin);
+        return true;
+    }
+
+    int32_t mExpectedOrigin;
+    bool mAskedForOneCard = false;
+};
+
+// A window for one card, opened by the test without a card to play.
+class OpenOneCardWindow : public PlaySingleCardState
+{
+public:
+    using PlaySingleCardState::PlaySingleCardState;
+    bool enterState() override { return true; }
+};
 
 // One seat with 5 life, two ships on the board, and the designation and
 // specialty checks accepting only the first ship.
@@ -118,4 +150,62 @@ TEST_F(VXCardTargetsTest, AQueuedActionIsAvailableWhateverItsCosts)
     ASSERT_TRUE(costly->getAvailableActions(playable, unplayable, nullptr));
     EXPECT_EQ(playable, (VXCard::ActionSources{{mPlayAction, costly->getElementID()}}));
     EXPECT_TRUE(unplayable.empty());
+}
+
+// The actions a card in play offers now: playable when valid, unplayable
+// when not; those of another phase are left out, except in a window for one
+// card, which judges every action by its validity alone.
+TEST_F(VXCardTargetsTest, AvailableActionsSortByBasicPreconditionsAndValidity)
+{
+    constexpr int32_t kPhase = 20030;
+    constexpr int32_t kEveryEvent = 1;
+    mGame.getCurrentTurn()->setPhase(kPhase);
+    mGame.getCurrentTurn()->setCurrentEvent(5);
+    const auto offered = [&](int32_t actionID, int32_t phase) {
+        VXAction* action = actionID == 0 ? new VXAction : addAction(actionID);
+        action->setPhase(phase);
+        action->setEvent(kEveryEvent);
+        return action;
+    };
+    VXAction* automatic = offered(701, kPhase);
+    automatic->setAutomatic(true);
+    const std::unique_ptr<VXAction> unnumbered(offered(0, kPhase));
+    VXAction* otherPhase = offered(702, kPhase + 1);
+    auto* otherPhaseCheck = new OriginPrecondition(0);
+    otherPhase->setTargetRuleSet(storedTree(otherPhaseCheck));
+    VXAction* affordable = offered(703, kPhase);
+    VXAction* unaffordable = offered(704, 27);
+    unaffordable->setTechCost(VXAction::kLifeTech, 6);
+    VXAction* lent = offered(705, kPhase);
+    lent->setTargetRuleSet(storedTree(new OriginPrecondition(mSecond->getElementID())));
+    for (VXAction* action : {automatic, unnumbered.get(), otherPhase, affordable, unaffordable})
+        mFirst->installAction(5, kPhase, mFirst, action, mFirst->getElementID());
+    mFirst->installAction(5, kPhase, mFirst, lent, mSecond->getElementID());
+
+    const VXCard::ActionSources expectedPlayable = {{affordable, mFirst->getElementID()},
+                                                    {lent, mSecond->getElementID()}};
+    const VXCard::ActionSources expectedUnplayable = {{unnumbered.get(), mFirst->getElementID()},
+                                                      {unaffordable, mFirst->getElementID()}};
+    mEnvironment.setTestingPreconditions(false);
+    VXCard::ActionSources playable;
+    VXCard::ActionSources unplayable;
+    ASSERT_TRUE(mFirst->getAvailableActions(playable, unplayable, &mEnvironment));
+    EXPECT_EQ(playable, expectedPlayable);
+    EXPECT_EQ(unplayable, expectedUnplayable);
+    EXPECT_FALSE(otherPhaseCheck->mAskedForOneCard);
+    EXPECT_FALSE(mEnvironment.getTestingPreconditions()) << "the caller's flag is put back";
+
+    // In a window for one card the other phase's action is judged too, and
+    // so is the card's play action, which in play it otherwise cannot use.
+    StateMachine* machine = mGame.getCurrentTurn()->createStateMachine();
+    machine->pushState(new OpenOneCardWindow(machine));
+    playable.clear();
+    unplayable.clear();
+    ASSERT_TRUE(mFirst->getAvailableActions(playable, unplayable, &mEnvironment));
+    EXPECT_TRUE(otherPhaseCheck->mAskedForOneCard);
+    EXPECT_EQ(playable, (VXCard::ActionSources{{otherPhase, mFirst->getElementID()},
+                                               {affordable, mFirst->getElementID()},
+                                               {lent, mSecond->getElementID()},
+                                               {mPlayAction, mFirst->getElementID()}}));
+    EXPECT_EQ(unplayable, expectedUnplayable);
 }

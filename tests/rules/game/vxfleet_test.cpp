@@ -92,6 +92,22 @@ TEST_F(VXFleetTest, ArrivingUnitsJoinTheFirstFittingFleet)
     EXPECT_EQ(mGame.getPlayerFleetIDs(1).front(), fleet->getElementID());
     EXPECT_TRUE(mGame.getPlayerFleetIDs(2).empty());
     EXPECT_EQ(mGame.addEnittyToNewFleet(late, nullptr, 1, false), 0);
+
+    // A unit new this turn passes by the fitting fleet of older units and
+    // starts one of this turn, which the next new unit joins.
+    VXFleet* older = fleetOf(late);
+    VXCard* newcomer = ship(3, 3);
+    mGame.addEntityToFleet(newcomer, mNodeA, 1);
+    VXFleet* ofThisTurn = fleetOf(newcomer);
+    ASSERT_NE(ofThisTurn, nullptr);
+    EXPECT_NE(ofThisTurn, older);
+    EXPECT_EQ(integerPropertyOf(*ofThisTurn, Card::kTurnEnteredPlayKey), 3);
+    VXCard* second = ship(3, 3);
+    mGame.addEntityToFleet(second, mNodeA, 1);
+    EXPECT_EQ(fleetOf(second), ofThisTurn);
+    VXCard* oldTimer = ship(3, 2);
+    mGame.addEntityToFleet(oldTimer, mNodeA, 1);
+    EXPECT_EQ(fleetOf(oldTimer), older) << "an older unit is no new one";
 }
 
 TEST_F(VXFleetTest, TheLastMembersRemovalDeletesTheFleet)
@@ -124,6 +140,8 @@ TEST_F(VXFleetTest, DestinyIsPostedRelativeToTheLeader)
         {{7, 4}, {3, -3}},
         {{7, 7}, {0, 0}},
         {{7, 4, 7}, {0, -3, 0}},
+        {{4, 7}, {-3, 3}},
+        {{-2, -5}, {3, -3}},
     };
     for (const Case& entry : cases) {
         VXGame game;
@@ -273,10 +291,13 @@ TEST_F(VXFleetTest, AClientTakesOnlyItsOwnUnitsIntoAuthorityFleets)
 {
     VXCard* mine = ship(3, 1);
     VXCard* theirs = addOn(mNodeA, 2, define(6, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}}));
+    VXCard* gear = addOn(mNodeA, 1, define(7, {{Card::kCardTypeKey, integerValue(VXCard::kModificationType)}}));
+    VXCard* unplaced = ship(3, 1);
     const int32_t newFleetID = 100900;
     VXGame::FleetMembership membership;
-    membership[1][newFleetID] = {mine->getElementID(), theirs->getElementID()};
+    membership[1][newFleetID] = {mine->getElementID(), theirs->getElementID(), gear->getElementID()};
     membership[1][mNodeB->getElementID()] = {mine->getElementID()};
+    membership[1][0] = {unplaced->getElementID()};
 
     mGame.applyFleetMembership(membership);
     EXPECT_EQ(mGame.getPlayElement(newFleetID), nullptr) << "the authority keeps its own fleets";
@@ -293,6 +314,8 @@ TEST_F(VXFleetTest, AClientTakesOnlyItsOwnUnitsIntoAuthorityFleets)
     EXPECT_EQ(mGame.getPlayElement(mNodeB->getElementID()), mNodeB) << "no fleet over another element";
     EXPECT_EQ(mine->getAttributeValue(VXCard::kFleetKey, nullptr), newFleetID);
     EXPECT_FALSE(theirs->hasProperty(VXCard::kFleetKey));
+    EXPECT_FALSE(gear->hasProperty(VXCard::kFleetKey)) << "a card that is no unit moves in no fleet";
+    EXPECT_FALSE(unplaced->hasProperty(VXCard::kFleetKey)) << "no fleet under the id 0";
     EXPECT_EQ(mGame.getPlayerFleetIDs(1), std::vector<int32_t>{newFleetID});
 }
 

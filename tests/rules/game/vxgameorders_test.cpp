@@ -1,3 +1,4 @@
+#include "common/all/hverror.h"
 #include "common/state/statemachine.h"
 #include "rules/queuedcommands/queuedcommand_changeproduction.h"
 #include "rules/queuedcommands/queuedcommand_playcard.h"
@@ -32,6 +33,18 @@ private:
     int& mDeletions;
 };
 
+// A vote whose every voter drag raises an error.
+class RaisingVote : public VXVotingPhaseState
+{
+public:
+    using VXVotingPhaseState::VXVotingPhaseState;
+    bool voterDrag(int32_t playerID, int32_t category, int32_t voterID) override
+    {
+        hv_assert(!"the vote refuses the voter");
+        return true;
+    }
+};
+
 using EntryPointTest = PlanningTest;
 
 std::string lastLine(const std::string& text)
@@ -45,11 +58,12 @@ std::string lastLine(const std::string& text)
 
 // Makes a fresh machine of the turn current, in the council vote, which
 // waits for the players' done at the Vexhall system, player 1's node.
-VXVotingPhaseState* startVote(PlanningMatch& match)
+template <class Vote = VXVotingPhaseState>
+Vote* startVote(PlanningMatch& match)
 {
     match.nodes[0]->setProperty(VXCard::kSystemTypeKey, integerValue(VXCard::kVexhallSystem));
     StateMachine* machine = match.turn->createStateMachine();
-    auto* vote = new VXVotingPhaseState(machine);
+    auto* vote = new Vote(machine);
     machine->pushState(vote);
     return vote;
 }
@@ -155,6 +169,14 @@ TEST_F(EntryPointTest, ListChoicesVotesAndQueuedOrdersReachOnlyTheirStates)
     EXPECT_TRUE(match.game.voterDrag(1, 20003, match.nodeID(1)));
     EXPECT_EQ(vote->getVoteMap()[1][20003], std::vector<int32_t>{match.nodeID(1)});
     EXPECT_FALSE(match.game.isGameOver());
+
+    // An error in the vote is no accepted drag.
+    PlanningMatch raising(7, mNodeArchetype);
+    startVote<RaisingVote>(raising);
+    EXPECT_FALSE(raising.game.voterDrag(1, 20003, raising.nodeID(1)));
+    const std::string log = raising.commandLog();
+    EXPECT_NE(log.find("#ERROR: MatchID 7"), std::string::npos) << log;
+    EXPECT_NE(log.find("the vote refuses the voter"), std::string::npos) << log;
 }
 
 // Orders handed to the game: kept by the orders state when they join a

@@ -9,6 +9,7 @@
 #include "rules/property/map.h"
 #include "rules/property/vxdeck.h"
 #include "testsupport/assertions.h"
+#include "testsupport/loglines.h"
 #include "testsupport/matchrecords.h"
 #include "vxmatchfixture.h"
 
@@ -473,3 +474,51 @@ TEST_F(VXGameInputTest, OnlyThePlanningPhaseLooksAtTheHandsPlayableCards)
 }
 
 } // namespace
+
+// The game layer's active actions are the matching records of every player,
+// whether or not their cards are in play; the table's order stands.
+TEST_F(VXGameInputTest, ActiveActionsAreEveryPlayersWhereverTheirCardsAre)
+{
+    constexpr int32_t kPhase = 20031;
+    constexpr int32_t kEvent = 5;
+    GameTurn* turn = mGame.getCurrentTurn();
+    turn->setPhase(kPhase);
+    turn->setCurrentEvent(kEvent);
+    VXCard* inPlay = addCard(1, 0);
+    inPlay->moveTo(mBoard, kPlayAreaContainmentType);
+    VXCard* inHand = addCard(2, 0);
+    inHand->moveTo(mGame.getPlayer(2)->getPlayArea()->getHand(), kPlayAreaContainmentType);
+    VXCard* ofAnotherPhase = addCard(1, 0);
+    ofAnotherPhase->moveTo(mBoard, kPlayAreaContainmentType);
+    VXCard* ofEveryPhase = addCard(2, 0);
+    VXAction* action = addAction(9501);
+    mGame.installAction(kEvent, kPhase, inPlay, action, 0);
+    mGame.installAction(kEvent, kPhase, inHand, action, 0);
+    mGame.installAction(kEvent, kPhase + 1, ofAnotherPhase, action, 0);
+    mGame.installAction(1, 27, ofEveryPhase, action, 0);
+    startGeneralLog();
+    takeGeneralLog();
+
+    const CardList expected = {ofEveryPhase, inPlay, inHand};
+    for (const int32_t playerID : {1, 3}) {
+        SCOPED_TRACE(playerID);
+        InstalledActionList actions;
+        EXPECT_TRUE(mGame.collectActiveInstalledActions(playerID, actions));
+        CardList cards;
+        for (const InstalledAction& record : actions)
+            cards.push_back(record.card);
+        EXPECT_EQ(cards, expected);
+    }
+    const std::string log = takeGeneralLog();
+    EXPECT_EQ(textsAfter(log, "VXGame::getActiveActionsAndCards. "),
+              (std::vector<std::string>(2, "phase: 20031 event: 5")));
+    std::vector<std::string> active;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (Card* card : expected) {
+            std::string name;
+            active.push_back(std::to_string(card->getElementID()) + ") " + card->getName(name)
+                             + " has action and is active");
+        }
+    }
+    EXPECT_EQ(textsAfter(log, "Card ("), active);
+}

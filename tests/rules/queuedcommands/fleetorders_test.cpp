@@ -117,6 +117,42 @@ TEST_F(FleetOrdersTest, MovesIntoAnExistingFleet)
     EXPECT_EQ(fleet->getMemberCount(), 2);
 }
 
+// At deploy a seat carries out only the fleet moves it has not made itself:
+// the authority made every one as it checked it, and a seat made its own as
+// its player gave it.
+TEST_F(FleetOrdersTest, AFleetMoveIsCarriedOutAtDeployOnlyOnTheOtherSeats)
+{
+    const struct {
+        const char* name;
+        bool serverMode;
+        int32_t myPlayerID;
+        bool moved;
+    } cases[] = {
+        {"the authority, an order of its own seat", true, 1, false},
+        {"the authority, an order of another seat", true, 2, false},
+        {"a seat, its own order", false, 1, false},
+        {"a seat, another seat's order", false, 2, true},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        mGame.setServerMode(testCase.serverMode);
+        mGame.setMyPlayerID(testCase.myPlayerID);
+        VXFleet* fleet = fleetWith(ship(mNodeA, 1), mNodeA);
+        VXCard* joining = ship(mNodeA, 1);
+        ASSERT_TRUE(fleet);
+        takeGeneralLog();
+        CommandObjectList commands;
+        auto move = order<QueuedCommand_MoveEntityToFleet>(1, joining->getElementID(), fleet->getElementID());
+        EXPECT_TRUE(move->runCommand(commands, &mEnvironment));
+        EXPECT_TRUE(commands.empty());
+        EXPECT_TRUE(logged("QueuedCommand_MoveEntityToFleet runCommand elementID: "
+                           + std::to_string(joining->getElementID()) + ", fleetID: "
+                           + std::to_string(fleet->getElementID()) + "\n"));
+        EXPECT_EQ(fleetOf(joining) == fleet, testCase.moved);
+        EXPECT_EQ(fleet->getMemberCount(), testCase.moved ? 2 : 1);
+    }
+}
+
 TEST_F(FleetOrdersTest, ANewFleetIsRememberedAndReusedOnAnotherSeat)
 {
     VXCard* unit = ship(mNodeA, 1);
@@ -196,6 +232,14 @@ TEST_F(FleetOrdersTest, TheDeployGivesTheDestinationAndTheCourseOnTheLane)
     ASSERT_TRUE(atB->getProperty(20637, destination));
     EXPECT_EQ(destination.getValueAsInteger(), mNodeA->getElementID());
     EXPECT_TRUE(commands.empty());
+    // The movement phase moves the fleets in the order their waypoints came.
+    auto* turn = dynamic_cast<VXGameTurn*>(mGame.getCurrentTurn());
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->getWaypointFleets(1), (std::vector<int32_t>{atB->getElementID(), fast->getElementID()}));
+    ASSERT_TRUE(order<QueuedCommand_SetWaypointForFleet>(1, atB->getElementID(), mNodeA->getElementID())
+                    ->runCommand(commands, &mEnvironment));
+    EXPECT_EQ(turn->getWaypointFleets(1), (std::vector<int32_t>{fast->getElementID(), atB->getElementID()}));
+    EXPECT_TRUE(turn->getWaypointFleets(2).empty());
     EXPECT_FALSE(order<QueuedCommand_SetWaypointForFleet>(1, 999, 1)->runCommand(commands, &mEnvironment));
 }
 
