@@ -65,6 +65,10 @@ Archetype* ArchetypeDB::buildDerived(int32_t archetypeID)
     derived->setArchetypeID(archetypeID);
     derived->setDefiningArchetypeID(archetypeID - kDerivedIDOffset);
     derived->setDisplayStyle(Archetype::kDerivedDisplayStyle);
+    // The category is written into the stored card's format-specific data;
+    // a stored card may have none, and writing would then fail its assertion
+    // and throw out of the look-up, which the screens call outside any
+    // handler. Such a foil keeps the default category.
     if (derived->getFormatSpecificData())
         derived->setCategory(derived->getCategory());
     Archetype* built = derived.get();
@@ -79,6 +83,8 @@ Archetype* ArchetypeDB::readRecord(int32_t archetypeID, BinaryStream& plain)
     mReading.pop_back();
     if (!archetype)
         return nullptr;
+    // A record that holds another card would be cached under that card's id
+    // and shown, dealt and counted in its place.
     if (archetype->getArchetypeID() != archetypeID) {
         logError("Couldn't read the stored record %d: it holds archetype %d", archetypeID,
                  archetype->getArchetypeID());

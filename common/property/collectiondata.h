@@ -41,7 +41,8 @@ public:
 
     int32_t getClassID() const override { return kClassID; }
     int32_t getVersion() const override { return 3; }
-    // An element that is not a collection item fails the read.
+    // An element that is not a collection item fails the read: entered as a
+    // null item, it would be dereferenced by every user of the items.
     bool reconstructComponentFromData(BinaryStream& stream) override;
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     // A new stream holding the archive alone: the form of a stored record.

@@ -80,7 +80,8 @@ public:
     void saveAll();
     // The first collection of the listed keys with that owner, holding one
     // reference for the caller; the collections it passed over get their
-    // references back, and one read for the look-up alone is deleted again.
+    // references back (nobody would ever give them back, so they could never
+    // be deleted), and one read for the look-up alone is deleted again.
     CollectionData* findCollectionByOwner(int32_t accountID);
     // The same by the owner's account name.
     CollectionData* findCollectionByOwnerName(const std::string& accountName);

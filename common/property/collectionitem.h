@@ -15,7 +15,9 @@ class CollectionItem : public PersistentComponent
 public:
     static constexpr int32_t kClassID = 52;
     // The most copies of one card a collection read from a file or record
-    // holds, owned or wanted; quantities read are held to 0 to this.
+    // holds, owned or wanted; quantities read are held to 0 to this, so that
+    // the surplus and shortfall of a damaged or hostile record cannot
+    // overflow.
     static constexpr int32_t kMaxQuantity = 1'000'000;
 
     int32_t getClassID() const override { return kClassID; }

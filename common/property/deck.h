@@ -70,11 +70,13 @@ public:
     // Writes the text form to the deck id followed by ".txt" in the working
     // directory, replacing the file. False, with a message in the game's
     // general log, when the id cannot name a file or the file cannot be
-    // written.
+    // written. A file that cannot be opened ends nothing but the export:
+    // ending the process there would lose whatever the player has not saved.
     virtual bool exportText(Game* game) const;
     // Reads the text form from the path: the lines present replace the id
     // and the name, cards are appended. False, with a message in the game's
-    // general log, when the file cannot be opened or read.
+    // general log, when the file cannot be opened or read; as for the
+    // export, the process goes on.
     virtual bool importText(const std::string& path, Game* game);
     // A new deck with the same id, name and cards; everything else as in a
     // new deck. Owned by the caller.

@@ -4,6 +4,7 @@
 #include "common/all/hverror.h"
 #include "common/db/storedrecordreader.h"
 
+#include <limits>
 #include <memory>
 
 RuleSetDB* RuleSetDB::sInstance = nullptr;
@@ -25,20 +26,12 @@ void RuleSetDB::destroyInstance()
 RuleSetDB::RuleSetDB() : mRecords("ruleIndex", "ruleStorage")
 {
     mRecords.open(dataPath("data/archetypes"));
-    raiseCounterAboveIndex();
+    mNextRuleSetID = mRecords.getRecords().counterAfterIndex(mNextRuleSetID);
 }
 
 RuleSetDB::~RuleSetDB()
 {
     close();
-}
-
-void RuleSetDB::raiseCounterAboveIndex()
-{
-    for (const auto& entry : mRecords.getRecords().getIndex()) {
-        if (entry.first > mNextRuleSetID)
-            mNextRuleSetID = entry.first + 1;
-    }
 }
 
 RuleSetData* RuleSetDB::getRuleSet(int32_t ruleSetID)
@@ -49,6 +42,8 @@ RuleSetData* RuleSetDB::getRuleSet(int32_t ruleSetID)
     if (!mRecords.fetchPlain(ruleSetID, plain))
         return nullptr;
     auto ruleSet = std::make_unique<RuleSetData>();
+    // A record that holds another rule set would be cached under that id and
+    // answer for neither: its rules are not those asked for.
     const bool read = runRecordReader(ruleSetID, [&] {
         return ruleSet->reconstructComponentFromData(plain) && ruleSet->getRuleSetID() == ruleSetID;
     });
@@ -62,11 +57,14 @@ RuleSetData* RuleSetDB::getRuleSet(int32_t ruleSetID)
 void RuleSetDB::addRuleSet(RuleSetData* ruleSet)
 {
     hv_assert(ruleSet);
-    if (ruleSet->getRuleSetID() == 0)
-        ruleSet->setRuleSetID(++mNextRuleSetID);
-    const int32_t ruleSetID = ruleSet->getRuleSetID();
     // A refused rule set is deleted with the error, as the store owns it.
     std::unique_ptr<RuleSetData> owned(ruleSet);
+    if (ruleSet->getRuleSetID() == 0) {
+        if (mNextRuleSetID == std::numeric_limits<int32_t>::max())
+            fatalError("No rule-set id is left after %d", mNextRuleSetID);
+        ruleSet->setRuleSetID(++mNextRuleSetID);
+    }
+    const int32_t ruleSetID = ruleSet->getRuleSetID();
     if (!mRecords.insert(ruleSetID, owned))
         fatalError("ruleSetID: %d already in lookup Map!!", ruleSetID);
 }
@@ -100,7 +98,7 @@ bool RuleSetDB::isIndexLoaded() const
 bool RuleSetDB::save()
 {
     const bool saved = mRecords.save([this](int32_t id) { return getRuleSet(id); });
-    raiseCounterAboveIndex();
+    mNextRuleSetID = mRecords.getRecords().counterAfterIndex(mNextRuleSetID);
     return saved;
 }
 

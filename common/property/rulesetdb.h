@@ -9,7 +9,9 @@
 // The process-wide store of rule sets, read on demand from the indexed record
 // pair "ruleIndex" and "ruleStorage" of the archetype directory and cached for
 // the rest of the run. Rule sets added without an id are numbered from 10001
-// on, above every id of the index.
+// on, above every id of the index; an index id that leaves no id after it
+// (the largest two) is passed over with a line in the error log, as the
+// counter would overflow on it.
 class RuleSetDB
 {
 public:
@@ -25,9 +27,10 @@ public:
     // The cached or stored rule set; null for an id the index lacks or a
     // record that cannot be read. The store keeps ownership.
     RuleSetData* getRuleSet(int32_t ruleSetID);
-    // Takes ownership. A rule set without an id gets the next one. An id
-    // already cached is the fatal error "ruleSetID: %d already in lookup
-    // Map!!", and the refused rule set is deleted.
+    // Takes ownership. A rule set without an id gets the next one; past the
+    // largest id that is the fatal error "No rule-set id is left after %d".
+    // An id already cached is the fatal error "ruleSetID: %d already in
+    // lookup Map!!". A refused rule set is deleted.
     void addRuleSet(RuleSetData* ruleSet);
     // Deletes the cached rule set of the id.
     void removeRuleSet(int32_t ruleSetID);
@@ -44,8 +47,6 @@ public:
 
 private:
     RuleSetDB();
-    // Keeps the counter above every id of the index.
-    void raiseCounterAboveIndex();
 
     RecordCache<RuleSetData> mRecords;
     int32_t mNextRuleSetID = kFirstRuleSetCounter;

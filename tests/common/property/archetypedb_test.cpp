@@ -131,6 +131,17 @@ TEST_F(ArchetypeDBTest, DerivedIdsAreFoilVariantsBuiltWithoutRecords)
     }
     EXPECT_EQ(store.getArchetype(1300006), nullptr);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(mData.recordPath("storage.dat"))));
+
+    // A stored card without format-specific data gives a foil of the
+    // default category instead of an assertion.
+    auto bare = std::make_unique<Archetype>();
+    bare->setArchetypeID(1000009);
+    ASSERT_TRUE(store.addToCache(bare.release()));
+    Archetype* foil = nullptr;
+    EXPECT_EQ(catchException([&] { foil = store.getArchetype(1300009); }), nullptr);
+    ASSERT_NE(foil, nullptr);
+    EXPECT_EQ(foil->getDefiningArchetypeID(), 1000009);
+    EXPECT_EQ(foil->getCategory(), 1);
 }
 
 TEST_F(ArchetypeDBTest, AnIndexWithoutEntriesGivesAnEmptyStoreWithItsVersion)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 
 namespace {
@@ -33,7 +34,12 @@ TEST_F(RuleSetDBTest, NewIdsCountOnAboveTheIndex)
     const struct {
         std::initializer_list<int32_t> stored;
         int32_t next;
-    } cases[] = {{{}, 10001}, {{9000, 10004}, 10006}, {{10000}, 10001}, {{10001}, 10003}};
+    } cases[] = {{{}, 10001},
+                 {{9000, 10004}, 10006},
+                 {{10000}, 10001},
+                 {{10001}, 10003},
+                 // An index id that leaves no id after it is passed over.
+                 {{9000, INT32_MAX}, 10001}};
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.next);
         destroyStores();
@@ -44,6 +50,25 @@ TEST_F(RuleSetDBTest, NewIdsCountOnAboveTheIndex)
         EXPECT_EQ(added->getRuleSetID(), testCase.next);
         EXPECT_EQ(RuleSetDB::instance().getRuleSet(testCase.next), added);
     }
+}
+
+// The counter stops at the largest id: the index id that leaves none after
+// it is passed over and logged, and a rule set past the last id is refused.
+TEST_F(RuleSetDBTest, NumberingEndsAtTheLargestId)
+{
+    saveRuleSets({INT32_MAX, INT32_MAX - 3});
+    EXPECT_NE(mLogs.read("hv_error.log").find("Record 2147483647 of \"ruleStorage\" leaves no id after it"),
+              std::string::npos);
+    RuleSetDB& store = RuleSetDB::instance();
+    for (const int32_t expected : {INT32_MAX - 1, INT32_MAX}) {
+        auto* added = new RuleSetData;
+        store.addRuleSet(added);
+        EXPECT_EQ(added->getRuleSetID(), expected);
+    }
+    const auto thrown = catchException([&] { store.addRuleSet(new RuleSetData); });
+    ASSERT_NE(thrown, nullptr);
+    EXPECT_EQ(thrown->getErrorMsg(), "No rule-set id is left after 2147483647");
+    EXPECT_NE(store.getRuleSet(INT32_MAX - 3), nullptr);
 }
 
 TEST_F(RuleSetDBTest, StoredRuleSetsReadBack)
