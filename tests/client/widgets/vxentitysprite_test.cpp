@@ -2,6 +2,7 @@
 
 #include "client/kernel/vxplaymatentity.h"
 #include "client/widgets/vxentitysprite.h"
+#include "rules/game/vxplayer.h"
 #include "common/kernel/hvdatasource.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "client/ui/vxgamescreen.h"
@@ -166,12 +167,44 @@ TEST_F(EntitySpriteTest, SelectedIsYellowAndTheInfluenceBoxNeedsInfluence)
     EXPECT_EQ(QColor(plain.pixel(10, 3)), QColor(Qt::blue));
     persona->setProperty(VXPlaymatBase::kInfluenceKey, integerValue(3));
     const QImage boxed = picture(persona);
-    const QColor controller = persona->getPlayerColor();
+    const QColor owner = mSource->getPlayerColorForID(1);
     // The box of 17 by 12 at the portrait's left edge, outlined in the
     // controller's colour and black inside.
-    EXPECT_EQ(QColor(boxed.pixel(6, 3)), controller);
-    EXPECT_EQ(QColor(boxed.pixel(6 + 16, 3 + 11)), controller);
+    EXPECT_EQ(QColor(boxed.pixel(6, 3)), owner);
+    EXPECT_EQ(QColor(boxed.pixel(6 + 16, 3 + 11)), owner);
     EXPECT_EQ(QColor(boxed.pixel(8, 5)), QColor(Qt::black));
+
+    // The controller is the one set, else the owner, whatever the unit's
+    // Neutral keyword says of the colour it is shown in elsewhere.
+    mGame->addPlayer(new VXPlayer);
+    auto* neutralSeat = new VXPlayer;
+    neutralSeat->setNeutralPlayer(true);
+    mGame->addPlayer(neutralSeat);
+    const int neutral = mSource->getNeutralPlayerID();
+    ASSERT_NE(neutral, 0);
+    ASSERT_NE(neutral, 1);
+    mSource->createPlayer(901, neutral);
+    const QColor neutralColour = mSource->getPlayerColorForID(neutral);
+    ASSERT_NE(neutralColour, owner);
+    const struct {
+        const char* name;
+        bool neutralKeyword;
+        int controller;
+        QColor outline;
+    } cases[] = {
+        {"a Neutral unit without a controller", true, -1, owner},
+        {"a unit the neutral player controls", false, neutral, neutralColour},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        VXPlaymatEntity* entity =
+            unit(VXCard::kPersonaType,
+                 {{VXPlaymatBase::kInfluenceKey, integerValue(3)},
+                  {VXPlaymatBase::kKeywordsKey,
+                   integerListValue(each.neutralKeyword ? IntegerList{VXPlaymatBase::kNeutralKeyword} : IntegerList{})}});
+        entity->setControllerID(each.controller);
+        EXPECT_EQ(QColor(picture(entity).pixel(6, 3)), each.outline);
+    }
 }
 
 TEST_F(EntitySpriteTest, ALongStatsLineTakesTheSmallerFont)
