@@ -159,6 +159,11 @@ TEST_F(EntitySpriteTest, APersonaHasNoBarsAndItsPortraitStartsFurtherLeft)
 
 TEST_F(EntitySpriteTest, SelectedIsYellowAndTheInfluenceBoxNeedsInfluence)
 {
+    // The seats come before their cards: seat 1 and the neutral seat.
+    mGame->addPlayer(new VXPlayer);
+    auto* neutralSeat = new VXPlayer;
+    neutralSeat->setNeutralPlayer(true);
+    mGame->addPlayer(neutralSeat);
     VXPlaymatEntity* persona = unit(VXCard::kPersonaType, {});
     EXPECT_EQ(QColor(picture(persona, 0, true).pixel(60, 1)), QColor(Qt::yellow));
     const QImage plain = picture(persona);
@@ -176,10 +181,6 @@ TEST_F(EntitySpriteTest, SelectedIsYellowAndTheInfluenceBoxNeedsInfluence)
 
     // The controller is the one set, else the owner, whatever the unit's
     // Neutral keyword says of the colour it is shown in elsewhere.
-    mGame->addPlayer(new VXPlayer);
-    auto* neutralSeat = new VXPlayer;
-    neutralSeat->setNeutralPlayer(true);
-    mGame->addPlayer(neutralSeat);
     const int neutral = mSource->getNeutralPlayerID();
     ASSERT_NE(neutral, 0);
     ASSERT_NE(neutral, 1);
@@ -325,4 +326,18 @@ TEST_F(EntitySpriteTest, TheTipListsTheValuesThatAreSet)
     EXPECT_NE(armedSprite.toolTipText().indexOf("<hr>\nHull: 5\nJump: 2\nMissile: 1 x 2\nBeam: 3 x 2\nCannon: 2 x 6\n\n<hr>"),
               -1)
         << armedSprite.toolTipText().toStdString();
+
+    // Every other text in its place, and a counter without a value at 0.
+    PropertyTexts full;
+    full.mTexts = {{1, "Ava"},           {5, "the Bold"},  {102, "Human"},    {28, "Persona"},
+                   {105, "Admiral"},     {20617, "Tactics"}, {24063, "Flagship"}, {20640, "3"},
+                   {20642, "2"},         {20689, "1"},     {20628, "Charges"}, {2, "Alert"},
+                   {630, "Rule text"},   {643, "Flavour"}, {24021, "Illus. by Zed"}, {24043, "Vex"}};
+    VXEntitySprite personaSprite(mContainer.get(), &full, unit(VXCard::kPersonaType, {})->getElementID());
+    personaSprite.setGameDataSource(mSource.get());
+    personaSprite.rescale();
+    EXPECT_EQ(personaSprite.toolTipText(),
+              "<font size=\"16\">Ava</font><br>the Bold\nHuman\nPersona - Admiral \nSpecialty: Tactics<hr>\nFlagship"
+              "<hr>\nInfluence: 3\nLeadership: 2\nWanderlust: 1\nCharges: 0<hr>\nKeywords: Alert<hr>\nRule text\n"
+              "<hr>\n<i>Flavour</i>\n<hr>Illus. by Zed\n<hr>Target: Vex");
 }
