@@ -7,8 +7,6 @@
 #include "common/widgets/hvdeckstatistics.h"
 #include "common/widgets/hvemaildeckdialog.h"
 
-#include <QCoreApplication>
-
 #include <memory>
 
 HVEmailDeckDialog* HVDeckBuilderController::createEmailDeckDialog(QWidget* parent)
