@@ -736,7 +736,7 @@ TEST_F(BoardInputTest, TheReturnLobbyIsTheFirstRoomUpTheChain)
         std::vector<Room> rooms;
         int expected;
     } cases[] = {
-        {"a room in a general room", {{match, Lobby::kMatchType, 901}, {901, otherRoom, 902},
+        {"a room in a general room", {{match, Lobby::kMatchType, 901}, {901, Lobby::kMatchType, 902},
                                       {902, Lobby::kGeneralRoomType, 903}, {903, Lobby::kGeneralRoomType, 0}},
          902},
         {"a room in a league", {{match, Lobby::kMatchType, 901}, {901, otherRoom, 910},
