@@ -304,6 +304,11 @@ void VXDeckBuilderController::showDeckValidation()
     dialog->show();
 }
 
+QString VXDeckBuilderController::controllerText(const char* text) const
+{
+    return deckBuilderTr(text);
+}
+
 void VXDeckBuilderController::showTestDraw()
 {
     if (isAlreadyOpen("testDraw"))
@@ -313,7 +318,7 @@ void VXDeckBuilderController::showTestDraw()
         appendRepresentedIds(deckEntries().front()->source, cards);
     if (cards.empty()) {
         if (sMainWindow)
-            sMainWindow->showError(deckBuilderTr("You have no cards in your deck to test draw."));
+            sMainWindow->showError(controllerText("You have no cards in your deck to test draw."));
         return;
     }
     HVDeckBuilderScreen* deckScreen = screen();

@@ -29,6 +29,7 @@ public:
     void resetDeckOptions() override;
     void showDeckValidation() override;
     void showTestDraw() override;
+    QString controllerText(const char* text) const override;
     HVEmailDeckDialog* createEmailDeckDialog(QWidget* parent) override;
     HVDeckStatistics* createDeckStatistics(QWidget* parent) override;
     HVDBCardDataSource* createCardDataSource(HVDeckBuilderScreen* screen) override;

@@ -344,6 +344,11 @@ QColor VXPlaymatBase::getPlayerColor() const
     return mDataSource ? mDataSource->getPlayerColorForID(getDisplayPlayerID()) : QColor(Qt::white);
 }
 
+QColor VXPlaymatBase::getControllerColor() const
+{
+    return mDataSource ? mDataSource->getPlayerColorForID(getController()) : QColor(Qt::white);
+}
+
 QString VXPlaymatBase::getPlayerColorName() const
 {
     return mDataSource ? mDataSource->getPlayerColorNameForID(getDisplayPlayerID()) : QStringLiteral("white");

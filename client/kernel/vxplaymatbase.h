@@ -82,6 +82,10 @@ public:
     int getControllerID() const { return mControllerID; }
     void setControllerID(int controllerID);
     int getDisplayPlayerID() const;
+    // The explicit controller when one is set, else the owner, and that
+    // player's colour.
+    int getController() const { return mControllerID != -1 ? mControllerID : mOwnerID; }
+    QColor getControllerColor() const;
     QString getPlayerName() const;
     QColor getPlayerColor() const;
     QString getPlayerColorName() const;

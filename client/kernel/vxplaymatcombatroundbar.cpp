@@ -165,9 +165,13 @@ HVTextSprite* VXPlaymatCombatRoundBar::stepLabel(int step) const
 
 void VXPlaymatCombatRoundBar::handleBattleRoundStarted(int step)
 {
-    if (step == 0 || !mFrame)
+    if (step == 0)
         return;
     mCurrentStep = step;
+    // Before the first layout the bar has no sprites to show the step on;
+    // that layout shows the step recorded here.
+    if (!mFrame)
+        return;
     const QPoint p = getPosition();
     const int x = p.x() + 35 + kStepWidth * (step - 1);
     QPixmap marker;

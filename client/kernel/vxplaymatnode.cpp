@@ -343,6 +343,8 @@ QString VXPlaymatNode::getInfoText(int layoutIndex) const
         text += tr("Blockaded\n");
     const int points = getIntProperty(kBuildPointsKey);
     const int production = getIntProperty(kProductionKey);
+    // The numbers fill their own line's markers only: a marker left in the
+    // type's text (a homeworld whose owner has no panel) never takes one.
     if (points != 0 || production != 0)
         text += tr("Build Points: %1 (+%2 per turn)\n").arg(points).arg(production);
     if (const int destiny = getIntProperty(kCultureKey))

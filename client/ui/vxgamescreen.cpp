@@ -359,11 +359,11 @@ int VXGameScreen::computeReturnLobbyID() const
         return mReturnLobbyID;
     LobbyService* lobbies = LobbyService::instance();
     const Lobby* matchLobby = lobbies->getLobby(mGameID);
-    const Lobby* lobby = matchLobby ? lobbies->getLobby(matchLobby->getContainingGroupID()) : nullptr;
+    const Lobby* lobby = matchLobby ? matchLobby->getContainer() : nullptr;
     if (!lobby)
         return 1;
     while (true) {
-        const Lobby* up = lobbies->getLobby(lobby->getContainingGroupID());
+        const Lobby* up = lobby->getContainer();
         const int type = lobby->getLobbyType();
         if (!up || lobby == matchLobby || type == 0 || type == 1 || type == 3 || lobby->isLeague())
             return lobby->getGroupID();

@@ -207,7 +207,7 @@ void VXEntitySprite::drawInfluence(QPixmap& picture)
         return;
     const SizeMode& size = sizeModeOf(mSizeMode);
     const QRect box(QPoint(mPortraitX, size.influenceY), size.influence);
-    const QColor colour = mEntity->getPlayerColor();
+    const QColor colour = mEntity->getControllerColor();
     {
         QPainter painter(&picture);
         painter.fillRect(box, Qt::black);

@@ -243,9 +243,7 @@ void VXVoterListView::handleRightClick(QTreeWidgetItem* item, const QPoint& glob
 bool VXVoterListView::acceptsDrag(const QMimeData* data) const
 {
     int voterID = 0;
-    const auto* source = qobject_cast<const VXVoterListView*>(VXVoterDrag::dragSource(data));
-    return acceptDrops() && source && source != this && source->window() == window()
-           && VXVoterDrag::decode(data, voterID);
+    return acceptDrops() && VXVoterDrag::dragSource(data) != this && VXVoterDrag::decode(data, voterID);
 }
 
 void VXVoterListView::startDrag(Qt::DropActions supportedActions)

@@ -51,8 +51,9 @@ public:
     void executeElement(int elementID);
     // The row of the voter id, or of the tie breaker under its key.
     VXVoterListViewItem* findItem(int key) const;
-    // Whether a drag with the data may drop here: a voter drag from another
-    // voter list of this window, onto a list that takes drops.
+    // Whether a drag with the data may drop here: a voter drag that does not
+    // come from this list, onto a list that takes drops. The game refuses a
+    // voter the local player may not move there.
     bool acceptsDrag(const QMimeData* data) const;
 
 public slots:

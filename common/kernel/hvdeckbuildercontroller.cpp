@@ -63,6 +63,11 @@ HVDeckBuilderController::~HVDeckBuilderController()
         delete entry;
 }
 
+QString HVDeckBuilderController::controllerText(const char* text) const
+{
+    return deckTr(text);
+}
+
 void HVDeckBuilderController::setupEntries()
 {
     addCollectionEntry(deckTr("Offline"), HVDeckBuilderEntry::kOffline, "default");

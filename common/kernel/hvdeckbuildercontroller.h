@@ -74,6 +74,9 @@ public:
     // Opens the statistics of the deck's cards in the window
     // "deckStatistics"; an empty deck gets an error box instead.
     virtual void showDeckStatistics();
+    // The controller's text through the translator, under its class's
+    // context.
+    virtual QString controllerText(const char* text) const;
     virtual void showTestDraw() {}
     // True, after the debug line "Already open", when the screen holds a
     // window of the name: each of the dialogs above opens once at a time.

@@ -7,8 +7,6 @@
 #include "common/widgets/hvdeckstatistics.h"
 #include "common/widgets/hvemaildeckdialog.h"
 
-#include <QCoreApplication>
-
 #include <memory>
 
 HVEmailDeckDialog* HVDeckBuilderController::createEmailDeckDialog(QWidget* parent)
@@ -54,8 +52,7 @@ void HVDeckBuilderController::showDeckStatistics()
     fillDeck(deck.get());
     if (deck->getCardCount() == 0) {
         if (sMainWindow)
-            sMainWindow->showError(QCoreApplication::translate(
-                "HVDeckBuilderController", "You must have cards in your draw deck to view deck statistics."));
+            sMainWindow->showError(controllerText("You must have cards in your draw deck to view deck statistics."));
         return;
     }
     auto* dialog = new HVGenericDialog(mScreen, "deckStatistics", Qt::Window | Qt::FramelessWindowHint);

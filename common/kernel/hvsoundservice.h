@@ -86,7 +86,7 @@ public slots:
     void playSound(int soundID);
     // A one-off sound plays on the source of its own, stopping the one-off
     // that plays there.
-    void playSound(int soundID, bool oneOff);
+    virtual void playSound(int soundID, bool oneOff);
     // The system beep when sound is on; answers whether it is.
     virtual bool beep();
     // 0 to 10; 10 is full volume.

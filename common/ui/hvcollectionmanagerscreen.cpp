@@ -540,11 +540,10 @@ void HVCollectionManagerScreen::createDefaultContextMenu(const QPoint& point)
 void HVCollectionManagerScreen::runMenu(HVPopupMenu* menu, const QPoint& point, int elementId)
 {
     mMenu = menu;
-    int choice = -1;
-    connect(menu, &HVPopupMenu::activated, this, [&choice](int id) { choice = id; });
+    // The screen may be deleted while its menu runs, taking the menu along:
+    // nothing of the screen is touched before it is known to live.
     QPointer<HVCollectionManagerScreen> alive(this);
-    menu->exec(point);
-    delete mMenu.data();
+    const int choice = HVPopupMenu::runOnce(menu, point);
     if (alive && choice != -1)
         respondToCollectionPopup(choice, elementId);
 }

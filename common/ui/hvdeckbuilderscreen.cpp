@@ -359,8 +359,12 @@ void HVDeckBuilderScreen::runMenu(QMenu* menu, const QPoint& point)
     if (!menu)
         return;
     mMenu = menu;
+    // The screen may be deleted while its menu runs, taking the menu along:
+    // the menu is then known gone through this run's own guard, never
+    // through the screen's.
+    const QPointer<QMenu> running(menu);
     menu->exec(point);
-    delete mMenu.data();
+    delete running.data();
 }
 
 void HVDeckBuilderScreen::createDeckContextMenu(int elementId, const QPoint& point)

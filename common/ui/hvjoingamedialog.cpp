@@ -86,6 +86,8 @@ void HVJoinGameDialog::buildContents()
     ValueData text;
     if (const Lobby* match = LobbyService::instance()->getMatch(mMatchID);
         match && match->getProperty(1, Lobby::kTitleKey, text) && text.isStringValue())
+        // The title is typed by the match's host: escaped, it is shown as
+        // written instead of bringing its markup into the label.
         title->setText(QString("<b>%1</b>").arg(escapeEngineMarkup(tr(text.getValueAsString().c_str()))));
     layout->addWidget(title, 0, Qt::AlignLeft | Qt::AlignTop);
     layout->addSpacing(5);

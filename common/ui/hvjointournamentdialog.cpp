@@ -52,6 +52,8 @@ void HVJoinTournamentDialog::buildContents()
     auto* screen = sMainWindow ? qobject_cast<HVLobbyScreen*>(sMainWindow->currentScreen()) : nullptr;
     if (HVLobbyDataSource* source = screen ? screen->dataSourceFor(matchID()) : nullptr) {
         const QString text = source->lobbyText(lobby, kTournamentTitleKey);
+        // The title is the organiser's text: escaped, it is shown as written
+        // instead of bringing its markup into the label.
         title->setText(QString("<b>%1</b>").arg(escapeEngineMarkup(tr(text.toUtf8().constData()))));
     }
     layout->addWidget(title, 0, Qt::AlignLeft | Qt::AlignTop);

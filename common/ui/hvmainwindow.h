@@ -361,6 +361,8 @@ private:
     // A box of the session actions: frameless, deleted on close, titled,
     // with its frame.
     HVGenericDialog* sessionDialog(QWidget* parent, const char* name, const QString& title);
+    // The resume offer's box, on the current screen or, without one, on the
+    // window.
     HVGenericDialog* adjournDialog(const QString& text, const QString& left, const QString& right);
 
     HVScreen* mCurrentScreen = nullptr;

@@ -449,7 +449,8 @@ void HVMainWindow::showServerTime(const DisplayAction& action)
 
 HVGenericDialog* HVMainWindow::adjournDialog(const QString& text, const QString& left, const QString& right)
 {
-    HVGenericDialog* dialog = sessionDialog(mCurrentScreen, "offerAdjourn", mwTr("Resume"));
+    QWidget* parent = mCurrentScreen ? static_cast<QWidget*>(mCurrentScreen) : this;
+    HVGenericDialog* dialog = sessionDialog(parent, "offerAdjourn", mwTr("Resume"));
     if (right.isNull())
         dialog->setupOneButtonMessage(text, left);
     else
@@ -473,8 +474,6 @@ void HVMainWindow::showAdjournOffer(const QString& message)
 
 void HVMainWindow::showAdjournOfferSent()
 {
-    if (!mCurrentScreen)
-        return;
     adjournDialog(mwTr("Please wait while your opponent considers your offer to resume an adjourned game."),
                   mwTr("Cancel"), QString());
 }

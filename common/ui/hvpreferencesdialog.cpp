@@ -377,6 +377,8 @@ QWidget* HVPreferencesDialog::createAccountInfoBox(QWidget* page)
     const Account* account = loggedIn ? AccountRegistry::instance()->find(HVSettings::getAccountID()) : nullptr;
     HVRoundedFrameBox* box = makeSectionBox(page, "accountInfoBox", 300, tr("Account Info"), kTextAlignLeft);
     QVBoxLayout* layout = makeBoxLayout(box, 0);
+    // The account's name and address are the service's text, written by the
+    // user: escaped, the rich-text label shows them as written.
     auto shownProperty = [&](int key) {
         if (!account)
             return tr("<i>Not logged in.</i>");

@@ -169,11 +169,10 @@ void HVTradeScreen::runMenu(HVPopupMenu* menu, const QPoint& point, int elementI
                             void (HVTradeScreen::*respond)(int, int))
 {
     mMenu = menu;
-    int choice = -1;
-    connect(menu, &HVPopupMenu::activated, this, [&choice](int id) { choice = id; });
+    // The screen may be deleted while its menu runs, taking the menu along:
+    // nothing of the screen is touched before it is known to live.
     QPointer<HVTradeScreen> alive(this);
-    menu->exec(point);
-    delete mMenu.data();
+    const int choice = HVPopupMenu::runOnce(menu, point);
     if (alive && choice != -1)
         (this->*respond)(choice, elementId);
 }

@@ -110,7 +110,17 @@ void HVPushButton::toggleStep()
     const bool exclusive = autoExclusive() || (group() && group()->exclusive());
     if (isChecked() && exclusive)
         return;
-    setChecked(!isChecked());
+    setOn(!isChecked());
+}
+
+void HVPushButton::setOn(bool on)
+{
+    if (!isCheckable() || isChecked() == on)
+        return;
+    QPointer<HVPushButton> alive(this);
+    setChecked(on);
+    if (alive)
+        emit stateChanged(on ? Qt::Checked : Qt::Unchecked);
 }
 
 void HVPushButton::mouseReleaseEvent(QMouseEvent* event)

@@ -80,8 +80,8 @@ public:
     void drawBackground(QPainter& painter);
 
 public slots:
-    void toggleOn() { setChecked(true); }
-    void toggleOff() { setChecked(false); }
+    void toggleOn() { setOn(true); }
+    void toggleOff() { setOn(false); }
     void autoRepeatTimeout();
 
 signals:
@@ -92,6 +92,9 @@ signals:
     void mouseLeft();
     void mouseEnteredWithButtonID(int id);
     void mouseLeftWithButtonID(int id);
+    // A toggle button's new state (Qt::Unchecked or Qt::Checked), after
+    // toggled, whenever it changes.
+    void stateChanged(int state);
 
 protected:
     // Background, face, icon and the Qt-drawn label.
@@ -118,6 +121,9 @@ private:
     static bool isClickKey(int key);
     // Flips a toggle button unless it is an exclusive one that is on.
     void toggleStep();
+    // Switches a toggle button, emitting toggled and stateChanged when its
+    // state changes.
+    void setOn(bool on);
 
     QString mPixmapName;
     QPixmap mPixmap;

@@ -219,6 +219,25 @@ TEST_F(BattleViewTest, TheRoundBarMarksTheCurrentStep)
     EXPECT_EQ(bar->getStepLabels()[3]->color(), QColor(Qt::black));
 }
 
+// A step that starts while the bar has no sprites yet is shown by the first
+// layout.
+TEST_F(BattleViewTest, AStepStartedBeforeTheFirstLayoutIsShownByIt)
+{
+    VXPlaymatCombatRoundBar bar(nullptr, "roundBar");
+    bar.setOnGalaxyMap(false);
+    bar.setElementID(kSystemID);
+    bar.setContainer(mBattleContainer.get());
+    bar.attachToCanvas(mSource.get());
+    bar.handleBattleRoundStarted(5);
+    bar.layoutSprites();
+    ASSERT_NE(bar.getHighlight(), nullptr);
+    EXPECT_TRUE(bar.getHighlight()->isVisible());
+    EXPECT_EQ(bar.getHighlight()->pixmapName(), "battle_highlight_beam");
+    EXPECT_EQ(bar.getHighlight()->pos().toPoint(), bar.getPosition() + QPoint(35 + 73 * 4, 5));
+    EXPECT_TRUE(bar.getRoundMarker()->isVisible());
+    EXPECT_EQ(bar.getStepLabels()[4]->color(), QColor(Qt::black));
+}
+
 // The bar writes the system's name and its controller at its 10 points in
 // places of 146 by 14 pixels, whatever their length: a name too long for
 // its place is not made smaller (our own bundled names fit, see the

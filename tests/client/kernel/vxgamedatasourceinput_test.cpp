@@ -10,6 +10,8 @@
 #include "common/kernel/hvcarddatasource.h"
 #include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvsettings.h"
+#include "common/lobby/lobby.h"
+#include "common/networking/lobbyservice.h"
 #include "common/networking/networkcommand.h"
 #include "common/ui/hvgenericdialog.h"
 #include "common/widgets/hvcustommenuitem.h"
@@ -716,6 +718,52 @@ TEST_F(BoardInputTest, LeavingReturnsToTheStartMenuOrTheLobby)
     ClientApplication::instance()->setCommandObserver({});
     EXPECT_EQ(requests.screens, std::vector<int>{1});
     EXPECT_EQ(sent, std::vector<std::string>{"LobbyCommand_Join"});
+}
+
+// Leaving goes back up from the match's room to the first lobby that is a
+// general room, a league, the match again or the top of the chain.
+TEST_F(BoardInputTest, TheReturnLobbyIsTheFirstRoomUpTheChain)
+{
+    constexpr int match = 900;
+    constexpr int otherRoom = 4;
+    struct Room {
+        int id;
+        int type;
+        int container;
+    };
+    const struct {
+        const char* name;
+        std::vector<Room> rooms;
+        int expected;
+    } cases[] = {
+        {"a room in a general room", {{match, Lobby::kMatchType, 901}, {901, Lobby::kMatchType, 902},
+                                      {902, Lobby::kGeneralRoomType, 903}, {903, Lobby::kGeneralRoomType, 0}},
+         902},
+        {"a room in a league", {{match, Lobby::kMatchType, 901}, {901, otherRoom, 910},
+                                {910, Lobby::kLeagueType, 902}, {902, Lobby::kGeneralRoomType, 0}},
+         910},
+        {"a top room", {{match, Lobby::kMatchType, 901}, {901, otherRoom, 0}}, 901},
+        {"a chain back to the match", {{match, Lobby::kMatchType, 901}, {901, otherRoom, match}}, match},
+        {"a room that names itself as its container", {{match, Lobby::kMatchType, 901}, {901, otherRoom, 901}},
+         901},
+        {"a match without a room", {{match, Lobby::kMatchType, 0}}, 1},
+        {"no match", {}, 1},
+    };
+    mScreen->setGameID(match);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::vector<std::unique_ptr<Lobby>> rooms;
+        for (const Room& room : each.rooms) {
+            rooms.push_back(std::make_unique<Lobby>());
+            rooms.back()->setGroupID(room.id);
+            rooms.back()->setLobbyType(room.type);
+            rooms.back()->setContainingGroupID(room.container);
+            LobbyService::instance()->addLobby(rooms.back().get());
+        }
+        EXPECT_EQ(mScreen->computeReturnLobbyID(), each.expected);
+        for (const auto& room : rooms)
+            LobbyService::instance()->removeLobby(room.get());
+    }
 }
 
 // The black hole's window lists the players' cards it swallowed, neither

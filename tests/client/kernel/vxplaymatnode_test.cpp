@@ -52,6 +52,8 @@ TEST_F(PlaymatNodeTest, BuildPointsShowOnThePictureAndSignalOnlyChanges)
 
 TEST_F(PlaymatNodeTest, TheToolTipListsTypeControllerPointsArtifactsAndTheViewersQueue)
 {
+    // The controller's name is shown as the player wrote it, not as markup.
+    post(102, mGame->getPlayer(1)->getHolderCard()->getElementID(), 1, "Ann <b>", "human");
     post(20023, 5, 1);
     post(20024, 5, 1);
     post(20021, 5, 2);
@@ -62,7 +64,7 @@ TEST_F(PlaymatNodeTest, TheToolTipListsTypeControllerPointsArtifactsAndTheViewer
     post(104, 5, 24034, 2);
     post(104, 5, 24031, 1);
     const QString text = mNode->getInfoText(0);
-    EXPECT_EQ(text, "<font size=\"16\">Ardent</font>\nIndustrial Planet\nController: Ann<br>"
+    EXPECT_EQ(text, "<font size=\"16\">Ardent</font>\nIndustrial Planet\nController: Ann &lt;b&gt;<br>"
                     "Build Points: 3 (+2 per turn)\nDestiny per turn: 1\nArtifacts: "
                     "<img src=\"small_icon_mind\" offset=\"2\"> <img src=\"small_icon_entropy\" offset=\"2\"> \n"
                     "\nProducing:\n2 Scout(s)\n1 Bomber(s)");
@@ -88,6 +90,12 @@ TEST_F(PlaymatNodeTest, AHomeworldNamesItsOwnersRace)
     home->setOwnerID(424242);
     EXPECT_EQ(home->getSystemTypeName(), "%1 Homeworld");
     EXPECT_TRUE(messages.contains("VXPlaymatNode: got null player for player ID 424242"));
+    // The tip keeps that marker: the build points fill their own line only.
+    post(20021, 7, 2);
+    post(20020, 7, 3, false);
+    const QString tip = home->getInfoText(0);
+    EXPECT_NE(tip.indexOf("\n%1 Homeworld\n"), -1) << tip.toStdString();
+    EXPECT_NE(tip.indexOf("Build Points: 3 (+2 per turn)\n"), -1) << tip.toStdString();
 }
 
 TEST_F(PlaymatNodeTest, ANewSystemTypeRedrawsThePicture)

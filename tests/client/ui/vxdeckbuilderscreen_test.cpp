@@ -6,13 +6,20 @@
 #include "client/widgets/vxemaildeckdialog.h"
 #include "client/widgets/vxtestdraw.h"
 #include "common/client/clientapplication.h"
+#include "common/lobby/lobby.h"
+#include "common/networking/lobbyservice.h"
+#include "common/widgets/hvchatpanel.h"
 #include "common/widgets/hvcontainerbg.h"
+#include "common/widgets/hvframebox.h"
+#include "common/widgets/hvwidgetutils.h"
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvtabbar.h"
 #include "rules/property/vxdeck.h"
+#include "testsupport/contexttranslator.h"
 #include "testsupport/messagecapture.h"
 #include "testsupport/scripteddeckrules.h"
 
+#include <QBoxLayout>
 #include <QFrame>
 #include <QSignalSpy>
 #include <QTest>
@@ -210,6 +217,47 @@ TEST_F(DeckBuilderScreenTest, TheLimitedBuilderUsesThePoolWithoutFileButtons)
     ClientApplication::instance()->setTournamentInfo(0, 0, -1, 0);
 }
 
+// Opened for a general room, the screen holds the room's chat: the panel
+// stands in a column of the chat frame, 16 pixels inside it, both on the
+// skin's stretching fill.
+TEST_F(DeckBuilderScreenTest, TheChatOfAGeneralRoomStandsInAColumnOfItsFrame)
+{
+    constexpr int roomId = 77;
+    // Registered while the test runs.
+    struct Room : Lobby {
+        Room()
+        {
+            setGroupID(roomId);
+            setLobbyType(kGeneralRoomType);
+            LobbyService::instance()->addLobby(this);
+        }
+        ~Room() override { LobbyService::instance()->removeLobby(this); }
+    } room;
+    auto screen = std::make_unique<VXDeckBuilderScreen>(nullptr, "roomDeckBuilder");
+    screen->setLobbyID(roomId);
+    screen->buildScreen();
+    screen->resize(1100, 800);
+    screen->show();
+    settle();
+    HVChatPanel* chat = screen->chatPanel();
+    HVFrameBox* frame = screen->chatFrame();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_NE(frame, nullptr);
+    auto* column = qobject_cast<QBoxLayout*>(frame->layout());
+    ASSERT_NE(column, nullptr);
+    EXPECT_NE(column->indexOf(chat), -1);
+    EXPECT_EQ(column->contentsMargins(), QMargins(16, 16, 16, 16));
+    EXPECT_EQ(chat->geometry().topLeft(), QPoint(16, 16));
+    const QColor fill(20, 20, 70);
+    const QImage chatFill = HVWidgetUtils::backgroundPixmap(chat).toImage();
+    ASSERT_FALSE(chatFill.isNull());
+    EXPECT_EQ(QColor(chatFill.pixel(0, 0)), fill);
+    const QImage frameFill = frame->fillPixmap().toImage();
+    ASSERT_FALSE(frameFill.isNull());
+    EXPECT_EQ(QColor(frameFill.pixel(0, 0)), fill);
+    screen.reset();
+}
+
 // The deck's statistics, test draw and mail open the game's own windows,
 // the statistics and the test draw once: a second press while one is open
 // only says so; the test draw deals from every copy in the deck and refuses
@@ -217,11 +265,20 @@ TEST_F(DeckBuilderScreenTest, TheLimitedBuilderUsesThePoolWithoutFileButtons)
 TEST_F(DeckBuilderScreenTest, TheDeckToolsOpenTheGamesWindowsOnce)
 {
     ScriptedDeckRules::install();
-    mScreen->doTestDraw();
-    settle();
-    EXPECT_EQ(mScreen->findChild<VXTestDraw*>("testDraw"), nullptr);
-    EXPECT_EQ(errorTexts(), std::vector<QString>{"You have no cards in your deck to test draw."});
-    closeErrorBoxes();
+    {
+        // Both refusals of an empty deck are the game's texts.
+        ContextTranslator translator;
+        mScreen->doTestDraw();
+        mScreen->doDeckStatistics();
+        settle();
+        EXPECT_EQ(mScreen->findChild<VXTestDraw*>("testDraw"), nullptr);
+        EXPECT_EQ(mScreen->findChild<HVGenericDialog*>("deckStatistics"), nullptr);
+        EXPECT_EQ(errorTexts(),
+                  (std::vector<QString>{"VXDeckBuilderController|You have no cards in your deck to test draw.",
+                                        "VXDeckBuilderController|You must have cards in your draw deck to view deck "
+                                        "statistics."}));
+        closeErrorBoxes();
+    }
 
     addToDeck(mCards[0]);
     addToDeck(mCards[0]);

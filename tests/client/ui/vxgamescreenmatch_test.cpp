@@ -15,6 +15,8 @@
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
 #include "common/kernel/hvcarddatasource.h"
+#include "common/lobby/lobby.h"
+#include "common/networking/lobbyservice.h"
 #include "common/ui/hvgenericdialog.h"
 #include "common/widgets/hvcanvas.h"
 #include "common/widgets/hvcanvascontainer.h"
@@ -529,6 +531,39 @@ TEST_F(GameScreenMatchTest, ARefusedPlayTellsThePlayerWhyInTheGameLog)
 // selection. With no card shown that is element 0, which chooses nothing:
 // an open target choice that offers the galaxy (element 1) stays open, and
 // the match is told nothing.
+// The lobby to go back to is found once, when the screen is built: a chain
+// of rooms changed during the match changes it no more.
+TEST_F(GameScreenMatchTest, TheReturnLobbyFoundWhenTheScreenIsBuiltIsKept)
+{
+    constexpr int lobbyId = 5;
+    constexpr int outerLobbyId = 6;
+    // The rooms, registered while the test runs.
+    struct Rooms : std::vector<std::unique_ptr<Lobby>> {
+        ~Rooms()
+        {
+            for (const auto& room : *this)
+                LobbyService::instance()->removeLobby(room.get());
+        }
+    } rooms;
+    const auto addRoom = [&rooms](int id, int type, int container) {
+        rooms.push_back(std::make_unique<Lobby>());
+        rooms.back()->setGroupID(id);
+        rooms.back()->setLobbyType(type);
+        rooms.back()->setContainingGroupID(container);
+        LobbyService::instance()->addLobby(rooms.back().get());
+    };
+    openMatch([&](VXMainController& controller) {
+        addRoom(controller.getGameID(), Lobby::kMatchType, lobbyId);
+        addRoom(lobbyId, Lobby::kGeneralRoomType, outerLobbyId);
+        addRoom(outerLobbyId, Lobby::kGeneralRoomType, 0);
+    });
+    ASSERT_EQ(rooms.size(), 3u);
+    EXPECT_EQ(mScreen->computeReturnLobbyID(), lobbyId);
+    // Walked again, the chain would now lead to the outer lobby.
+    rooms[1]->setLobbyType(Lobby::kMatchType);
+    EXPECT_EQ(mScreen->computeReturnLobbyID(), lobbyId);
+}
+
 TEST_F(GameScreenMatchTest, HidingTheMagnifiedCardWithoutACardChoosesNothing)
 {
     openMatch();

@@ -2,6 +2,7 @@
 
 #include "client/kernel/vxplaymatentity.h"
 #include "client/widgets/vxentitysprite.h"
+#include "rules/game/vxplayer.h"
 #include "common/kernel/hvdatasource.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "client/ui/vxgamescreen.h"
@@ -158,6 +159,11 @@ TEST_F(EntitySpriteTest, APersonaHasNoBarsAndItsPortraitStartsFurtherLeft)
 
 TEST_F(EntitySpriteTest, SelectedIsYellowAndTheInfluenceBoxNeedsInfluence)
 {
+    // The seats come before their cards: seat 1 and the neutral seat.
+    mGame->addPlayer(new VXPlayer);
+    auto* neutralSeat = new VXPlayer;
+    neutralSeat->setNeutralPlayer(true);
+    mGame->addPlayer(neutralSeat);
     VXPlaymatEntity* persona = unit(VXCard::kPersonaType, {});
     EXPECT_EQ(QColor(picture(persona, 0, true).pixel(60, 1)), QColor(Qt::yellow));
     const QImage plain = picture(persona);
@@ -166,12 +172,40 @@ TEST_F(EntitySpriteTest, SelectedIsYellowAndTheInfluenceBoxNeedsInfluence)
     EXPECT_EQ(QColor(plain.pixel(10, 3)), QColor(Qt::blue));
     persona->setProperty(VXPlaymatBase::kInfluenceKey, integerValue(3));
     const QImage boxed = picture(persona);
-    const QColor controller = persona->getPlayerColor();
+    const QColor owner = mSource->getPlayerColorForID(1);
     // The box of 17 by 12 at the portrait's left edge, outlined in the
     // controller's colour and black inside.
-    EXPECT_EQ(QColor(boxed.pixel(6, 3)), controller);
-    EXPECT_EQ(QColor(boxed.pixel(6 + 16, 3 + 11)), controller);
+    EXPECT_EQ(QColor(boxed.pixel(6, 3)), owner);
+    EXPECT_EQ(QColor(boxed.pixel(6 + 16, 3 + 11)), owner);
     EXPECT_EQ(QColor(boxed.pixel(8, 5)), QColor(Qt::black));
+
+    // The controller is the one set, else the owner, whatever the unit's
+    // Neutral keyword says of the colour it is shown in elsewhere.
+    const int neutral = mSource->getNeutralPlayerID();
+    ASSERT_NE(neutral, 0);
+    ASSERT_NE(neutral, 1);
+    mSource->createPlayer(901, neutral);
+    const QColor neutralColour = mSource->getPlayerColorForID(neutral);
+    ASSERT_NE(neutralColour, owner);
+    const struct {
+        const char* name;
+        bool neutralKeyword;
+        int controller;
+        QColor outline;
+    } cases[] = {
+        {"a Neutral unit without a controller", true, -1, owner},
+        {"a unit the neutral player controls", false, neutral, neutralColour},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        VXPlaymatEntity* entity =
+            unit(VXCard::kPersonaType,
+                 {{VXPlaymatBase::kInfluenceKey, integerValue(3)},
+                  {VXPlaymatBase::kKeywordsKey,
+                   integerListValue(each.neutralKeyword ? IntegerList{VXPlaymatBase::kNeutralKeyword} : IntegerList{})}});
+        entity->setControllerID(each.controller);
+        EXPECT_EQ(QColor(picture(entity).pixel(6, 3)), each.outline);
+    }
 }
 
 TEST_F(EntitySpriteTest, ALongStatsLineTakesTheSmallerFont)
@@ -292,4 +326,18 @@ TEST_F(EntitySpriteTest, TheTipListsTheValuesThatAreSet)
     EXPECT_NE(armedSprite.toolTipText().indexOf("<hr>\nHull: 5\nJump: 2\nMissile: 1 x 2\nBeam: 3 x 2\nCannon: 2 x 6\n\n<hr>"),
               -1)
         << armedSprite.toolTipText().toStdString();
+
+    // Every other text in its place, and a counter without a value at 0.
+    PropertyTexts full;
+    full.mTexts = {{1, "Ava"},           {5, "the Bold"},  {102, "Human"},    {28, "Persona"},
+                   {105, "Admiral"},     {20617, "Tactics"}, {24063, "Flagship"}, {20640, "3"},
+                   {20642, "2"},         {20689, "1"},     {20628, "Charges"}, {2, "Alert"},
+                   {630, "Rule text"},   {643, "Flavour"}, {24021, "Illus. by Zed"}, {24043, "Vex"}};
+    VXEntitySprite personaSprite(mContainer.get(), &full, unit(VXCard::kPersonaType, {})->getElementID());
+    personaSprite.setGameDataSource(mSource.get());
+    personaSprite.rescale();
+    EXPECT_EQ(personaSprite.toolTipText(),
+              "<font size=\"16\">Ava</font><br>the Bold\nHuman\nPersona - Admiral \nSpecialty: Tactics<hr>\nFlagship"
+              "<hr>\nInfluence: 3\nLeadership: 2\nWanderlust: 1\nCharges: 0<hr>\nKeywords: Alert<hr>\nRule text\n"
+              "<hr>\n<i>Flavour</i>\n<hr>Illus. by Zed\n<hr>Target: Vex");
 }

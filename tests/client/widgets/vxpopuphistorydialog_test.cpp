@@ -2,6 +2,8 @@
 
 #include "client/widgets/vxpopuphistorydialog.h"
 #include "client/widgets/vxpopuplistviewitem.h"
+#include "common/messages/message.h"
+#include "common/messages/messagedb.h"
 #include "common/widgets/hvlistview.h"
 #include "testsupport/values.h"
 
@@ -71,8 +73,16 @@ TEST_F(PopupHistoryDialogTest, GroupsFollowTheHistoryAndRowsShortenTheirText)
     third.push_back(popup(stringValue(cutTag)));
     third.push_back(std::make_unique<ValueData>(integerValue(7)));
     record(3, std::move(third));
+    // A text may also come as the id of a stored message, or as a message.
+    const int32_t storedId = MessageDB::instance().addMessage("Fleets gather at the rim.");
+    Message message;
+    message.setMessageID(MessageDB::instance().addMessage("The council votes."));
+    ValueData messageText;
+    messageText.setMessage(&message);
     std::vector<std::unique_ptr<ValueData>> first;
     first.push_back(popup(stringValue(longText)));
+    first.push_back(popup(integerValue(storedId)));
+    first.push_back(popup(messageText));
     record(1, std::move(first));
     std::vector<std::unique_ptr<ValueData>> prologue;
     prologue.push_back(popup(stringValue("<b>Welcome</b>, commander.")));
@@ -88,7 +98,7 @@ TEST_F(PopupHistoryDialogTest, GroupsFollowTheHistoryAndRowsShortenTheirText)
         QStringList rows;
     } expected[] = {
         {"Prologue", {"Welcome, commander...."}},
-        {"Turn 1", {QString(60, 'x') + "..."}},
+        {"Turn 1", {QString(60, 'x') + "...", "Fleets gather at the rim....", "The council votes...."}},
         // Cut first: the opening tag that the cut splits stays.
         {"Turn 3", {QString(58, 'a') + "<b..."}},
         {"Turn 5", {}},
@@ -104,6 +114,12 @@ TEST_F(PopupHistoryDialogTest, GroupsFollowTheHistoryAndRowsShortenTheirText)
     const auto* item = static_cast<VXPopupListViewItem*>(list->topLevelItem(2)->child(0));
     EXPECT_EQ(item->type(), QTreeWidgetItem::UserType + 20004);
     EXPECT_EQ(item->getFullText().toStdString(), cutTag);
+    // Chosen, the rows of a stored message and of a message show their whole
+    // text.
+    for (const auto& [row, text] : {std::pair{1, "Fleets gather at the rim."}, {2, "The council votes."}}) {
+        dialog->handleItemClicked(list->topLevelItem(1)->child(row));
+        EXPECT_EQ(dialog->textLabel()->text(), text);
+    }
 }
 
 // The first popup shows at once; one with a picture shows it framed, one

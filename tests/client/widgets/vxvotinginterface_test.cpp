@@ -330,33 +330,45 @@ TEST_F(VotingInterfaceTest, TheStakeExplainsWhatWinningEarns)
     EXPECT_TRUE(HVToolTip::textFor(stranger.getAtStakeTextLabel(), QPoint(0, 0)).isEmpty());
 }
 
-TEST_F(VotingInterfaceTest, AVoterListTakesOnlyAnotherOwnListsDragOfThisWindow)
+// A list takes a voter drag from anywhere but itself, and the game judges
+// the voter; another player's list takes none, and a drag without a voter
+// is refused.
+TEST_F(VotingInterfaceTest, AVoterListTakesAVoterDragThatIsNotItsOwn)
 {
     const int mine = voter(1, 1, 0);
     emit mSource->voterAdded(1, kVotePower, mine, false);
     VXVoterListView* from = list(1, kVotePower);
     VXVoterMimeData drag(from);
     drag.setData(VXVoterDrag::kMimeType, VXVoterDrag::encode(mine));
-    // The same payload from outside this client, and a voter list of
-    // another window.
+    // The same payload from outside this client, from a voter list of
+    // another window and from a widget that is no voter list.
     QMimeData outside;
     outside.setData(VXVoterDrag::kMimeType, VXVoterDrag::encode(mine));
     VXVoterListView elsewhere(nullptr, "voterListView");
     VXVoterMimeData foreign(&elsewhere);
     foreign.setData(VXVoterDrag::kMimeType, VXVoterDrag::encode(mine));
+    QWidget plain;
+    VXVoterMimeData fromPlain(&plain);
+    fromPlain.setData(VXVoterDrag::kMimeType, VXVoterDrag::encode(mine));
+    QMimeData text;
+    text.setText(QString::number(mine));
     const struct
     {
+        const char* name;
         VXVoterListView* target;
         const QMimeData* data;
         bool accepted;
     } drops[] = {
-        {from, &drag, false},
-        {list(2, kVotePeace), &drag, false},
-        {list(1, kVoteAlien), &outside, false},
-        {list(1, kVoteAlien), &foreign, false},
-        {list(1, kVoteAlien), &drag, true},
+        {"onto its own list", from, &drag, false},
+        {"onto another player's list", list(2, kVotePeace), &drag, false},
+        {"a text", list(1, kVoteAlien), &text, false},
+        {"from outside", list(1, kVoteAlien), &outside, true},
+        {"from another window", list(1, kVoteAlien), &foreign, true},
+        {"from a widget that is no list", list(1, kVoteAlien), &fromPlain, true},
+        {"from another list of the player", list(1, kVoteAlien), &drag, true},
     };
     for (const auto& drop : drops) {
+        SCOPED_TRACE(drop.name);
         const size_t before = moves().size();
         EXPECT_EQ(drop.target->acceptsDrag(drop.data), drop.accepted);
         dropVoter(drop.target, drop.data);

@@ -6,6 +6,7 @@
 #include "common/widgets/hvtablecontainer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMouseEvent>
@@ -35,6 +36,22 @@ protected:
         }
     }
 };
+
+// A screen deleted while its menu runs takes the menu along; the run
+// returns without touching the screen.
+TEST_F(DeckBuilderOnScreenTest, AScreenDeletedWhileItsMenuRunsIsLeftAlone)
+{
+    const int first = collection()->getRepForDataID(mCards[0])->getElementID();
+    QPointer<QMenu> menu;
+    QTimer::singleShot(0, mWindow.get(), [this, &menu] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_FALSE(menu.isNull());
+        delete mScreen.data();
+    });
+    mScreen->createCollectionContextMenu(first, QPoint(10, 10));
+    EXPECT_TRUE(mScreen.isNull());
+    EXPECT_TRUE(menu.isNull());
+}
 
 TEST_F(DeckBuilderOnScreenTest, DoubleClicksDragsAndMenusMoveOneCopyEachWay)
 {

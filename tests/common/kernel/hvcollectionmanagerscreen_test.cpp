@@ -229,6 +229,25 @@ TEST_F(CollectionManagerTest, TradeMarksAndFillsWriteTheWantedCounts)
     EXPECT_TRUE(mScreen->isCollectionModified());
 }
 
+// A screen deleted while its menu runs takes the menu along; the run returns
+// and the choice made before is not carried out (saving the offline default
+// collection would show an error).
+TEST_F(CollectionManagerTest, AScreenDeletedWhileItsMenuRunsIsLeftAlone)
+{
+    modify();
+    QPointer<HVPopupMenu> menu;
+    QTimer::singleShot(0, mWindow.get(), [this, &menu] {
+        menu = mScreen->contextMenu();
+        ASSERT_FALSE(menu.isNull());
+        emit menu->activated(HVCollectionManagerScreen::kSaveItem);
+        delete mScreen.data();
+    });
+    mScreen->createCollectionContextMenu(element(mCards[0]), QPoint(10, 10));
+    EXPECT_TRUE(mScreen.isNull());
+    EXPECT_TRUE(menu.isNull());
+    EXPECT_TRUE(errorTexts().empty());
+}
+
 TEST_F(CollectionManagerTest, TheDefaultCollectionIsSavedOnlyUnderAnotherName)
 {
     modify();

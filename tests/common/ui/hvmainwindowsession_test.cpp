@@ -300,6 +300,19 @@ TEST_F(SessionTest, AnAdjournOfferIsAnsweredOnceWhicheverWayItEnds)
     EXPECT_TRUE(openDialogs("offerAdjourn").empty());
     EXPECT_FALSE(mWindow->isAdjournOfferPending());
     EXPECT_TRUE(answers().empty());
+
+    // Without a current screen the waiting box stands on the window, and
+    // its Cancel withdraws the offer.
+    HVScreen* screen = mWindow->takeCurrentScreen();
+    mWindow->showAdjournOfferSent();
+    open = openDialogs("offerAdjourn");
+    mWindow->putBackScreen(screen);
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->parentWidget(), mWindow.get());
+    EXPECT_TRUE(mWindow->isAdjournOfferPending());
+    open[0]->handleLeftButtonClick();
+    flushDeletes();
+    EXPECT_EQ(answers(), std::vector<bool>({false}));
 }
 
 TEST_F(SessionTest, TheMessageOfTheDayKeepsItsLinesAndLinks)

@@ -692,6 +692,25 @@ TEST_F(TradeScreenTest, MenusOfferUpToFiveCopiesEachWay)
     EXPECT_EQ(sent(), std::vector<std::string>{"join 3 as 1 by 42"});
 }
 
+// A screen deleted while its menu runs takes the menu along; the run returns
+// and the choice made before adds nothing to the trade.
+TEST_F(TradeScreenTest, AScreenDeletedWhileItsMenuRunsIsLeftAlone)
+{
+    build();
+    mSent.clear();
+    QPointer<HVPopupMenu> menu;
+    QTimer::singleShot(0, mWindow.get(), [this, &menu] {
+        menu = mScreen->contextMenu();
+        ASSERT_FALSE(menu.isNull());
+        emit menu->activated(3);
+        delete mScreen.data();
+    });
+    mScreen->createCollectionContextMenu(element(mScreen->currentDataSource(), card('B')), QPoint(50, 50));
+    EXPECT_TRUE(mScreen.isNull());
+    EXPECT_TRUE(menu.isNull());
+    EXPECT_EQ(sent(), (std::vector<std::string>{"leave 900", "end #7"}));
+}
+
 TEST_F(TradeScreenTest, AddingKeepsTheWantedCopiesAndTheTradeRights)
 {
     const struct {

@@ -97,7 +97,9 @@ public:
     static constexpr int kUnknownScreen = 99;
 
     NavigatorWindow() : HVMainWindow(nullptr, "mainWindow", false) {}
+    using HVMainWindow::putBackScreen;
     using HVMainWindow::replaceScreen;
+    using HVMainWindow::takeCurrentScreen;
 
     void showScreen(HVChangeScreenEvent* event) override
     {

@@ -1,3 +1,5 @@
+#include "common/account/account.h"
+#include "common/account/accountregistry.h"
 #include "common/networking/lobby_command/lobbycommand_join.h"
 #include "common/ui/hvjoingamedialog.h"
 #include "common/widgets/hvchatpanel.h"
@@ -61,23 +63,33 @@ protected:
 
 TEST_F(LobbyMembersTest, ObserveMatchIsOfferedForTheMatchAMemberPlays)
 {
+    constexpr int32_t ignoreListKey = 4115;
     Match* open = LobbyService::instance()->getMatch(kOpenMatch);
+    // Zed watches Ann's open match.
+    open->addMember(kZed, kObserverRole);
+    Account* host = AccountRegistry::instance()->find(kAnn);
     const struct {
         const char* name;
         int account;
         IntegerList openOptions;
+        IntegerList ignoredByHost;
         bool otherScreen;
         int match;
     } cases[] = {
-        {"Ann's open match", kAnn, {Lobby::kObserversOption}, false, kOpenMatch},
-        {"Bob plays none", kBob, {Lobby::kObserversOption}, false, 0},
+        {"Ann's open match", kAnn, {Lobby::kObserversOption}, {}, false, kOpenMatch},
+        {"Bob plays none", kBob, {Lobby::kObserversOption}, {}, false, 0},
+        // The user would watch: whom the host ignores is asked of the user,
+        // never of the member.
+        {"the host ignores the user", kZed, {Lobby::kObserversOption}, {kUser}, false, 0},
+        {"the host ignores the member", kZed, {Lobby::kObserversOption}, {kZed}, false, kOpenMatch},
         // The first match of the member counts, though the second is open.
-        {"Ann's first match is closed", kAnn, {Lobby::kBuddiesOnlyOption}, false, 0},
-        {"no lobby screen", kAnn, {Lobby::kObserversOption}, true, 0},
+        {"Ann's first match is closed", kAnn, {Lobby::kBuddiesOnlyOption}, {}, false, 0},
+        {"no lobby screen", kAnn, {Lobby::kObserversOption}, {}, true, 0},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         open->setProperty(1, Lobby::kOptionsKey, integerListValue(each.openOptions));
+        host->setProperty(ignoreListKey, integerListValue(each.ignoredByHost));
         if (each.otherScreen)
             mWindow->replaceScreen(new TestScreen(mWindow->log, 1, 0, mWindow.get(), "screen"));
         flushDeletes();

@@ -1,6 +1,8 @@
 #include "common/kernel/hvtextengine.h"
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvwidgetutils.h"
+#include "common/all/hverror.h"
+#include "testsupport/messagecapture.h"
 #include "testsupport/soundstore.h"
 #include "widgetfixture.h"
 
@@ -48,10 +50,26 @@ protected:
     std::vector<std::string> mSignals;
 };
 
+// The button rendered over a colour of its own: where it fills nothing that
+// colour shows.
+QColor renderedPixel(HVPushButton& button, int x, int y)
+{
+    const QColor behind(1, 2, 3);
+    QImage image(button.size(), QImage::Format_RGB32);
+    image.fill(behind);
+    button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return QColor(image.pixel(x, y)).toRgb();
+}
+
 TEST_F(PushButtonTest, EachStateShowsItsFace)
 {
     EXPECT_EQ(mButton->sizeHint(), QSize(40, 20));
     const QPoint centre(20, 10);
+    const QColor unfilled(1, 2, 3);
+    const auto pressPlain = [&](HVPushButton* b) {
+        b->setPixmapName("plain");
+        QTest::mousePress(b, Qt::LeftButton, {}, centre);
+    };
     const struct {
         const char* name;
         std::function<void(HVPushButton*)> act;
@@ -72,22 +90,33 @@ TEST_F(PushButtonTest, EachStateShowsItsFace)
              b->setEnabled(false);
          },
          skin::kDisabled},
-        {"pressed without a down face",
+        {"pressed without a down face: the parent's colour", pressPlain, skin::kParent},
+        {"a black parent is not filled",
          [&](HVPushButton* b) {
-             b->setPixmapName("plain");
-             QTest::mousePress(b, Qt::LeftButton, {}, centre);
+             QPalette black = mWindow->palette();
+             black.setColor(QPalette::Window, Qt::black);
+             mWindow->setPalette(black);
+             pressPlain(b);
          },
-         skin::kParent},
+         unfilled},
+        {"no background fill",
+         [&](HVPushButton* b) {
+             b->setNoBackgroundFill(true);
+             pressPlain(b);
+         },
+         unfilled},
     };
+    const QPalette parentPalette = mWindow->palette();
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
+        mWindow->setPalette(parentPalette);
         QTest::mouseMove(mWindow.get(), QPoint(190, 90));
         auto* button = new HVPushButton(mWindow.get(), "faces");
         button->setPixmapName("button");
         button->setGeometry(20, 50, 40, 20);
         button->show();
         each.act(button);
-        EXPECT_EQ(pixel(*button, 5, 5), each.face);
+        EXPECT_EQ(renderedPixel(*button, 5, 5), each.face);
         QTest::mouseRelease(button, Qt::LeftButton, {}, centre);
         delete button;
     }
@@ -134,16 +163,50 @@ TEST_F(PushButtonTest, ClicksSignalByButtonAndPlace)
 TEST_F(PushButtonTest, AToggleFlipsOnEveryClickUnlessItIsExclusiveAndOn)
 {
     mButton->setCheckable(true);
-    std::vector<bool> states;
-    QObject::connect(mButton, &QAbstractButton::toggled, [&](bool on) { states.push_back(on); });
+    std::vector<std::string> states;
+    QObject::connect(mButton, &QAbstractButton::toggled,
+                     [&](bool on) { states.push_back(on ? "toggled on" : "toggled off"); });
+    QObject::connect(mButton, &HVPushButton::stateChanged,
+                     [&](int state) { states.push_back("state " + std::to_string(state)); });
     QTest::mouseClick(mButton, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(mButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(states, std::vector<bool>({true, false}));
+    EXPECT_EQ(states, (std::vector<std::string>{"toggled on", "state 2", "toggled off", "state 0"}));
     mButton->setAutoExclusive(true);
     QTest::mouseClick(mButton, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(mButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(states, std::vector<bool>({true, false, true}));
+    EXPECT_EQ(states, (std::vector<std::string>{"toggled on", "state 2", "toggled off", "state 0", "toggled on",
+                                                "state 2"}));
     EXPECT_TRUE(mButton->isChecked());
+    // The slots switch it as a click does, and a switch to the state it has
+    // signals nothing.
+    mButton->setAutoExclusive(false);
+    states.clear();
+    mButton->toggleOn();
+    mButton->toggleOff();
+    mButton->toggleOff();
+    EXPECT_EQ(states, (std::vector<std::string>{"toggled off", "state 0"}));
+}
+
+TEST_F(PushButtonTest, HoverSignalsCarryTheIdUnlessTheMouseIsOff)
+{
+    const auto add = [this](const std::string& name) { mSignals.push_back(name); };
+    QObject::connect(mButton, &HVPushButton::mouseEntered, [add] { add("entered"); });
+    QObject::connect(mButton, &HVPushButton::mouseLeft, [add] { add("left"); });
+    QObject::connect(mButton, &HVPushButton::mouseEnteredWithButtonID,
+                     [add](int id) { add("entered " + std::to_string(id)); });
+    QObject::connect(mButton, &HVPushButton::mouseLeftWithButtonID, [add](int id) { add("left " + std::to_string(id)); });
+    const auto passOver = [&] {
+        QTest::mouseMove(mWindow.get(), QPoint(30, 30));
+        QTest::mouseClick(mButton, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseMove(mWindow.get(), QPoint(190, 90));
+    };
+    passOver();
+    EXPECT_EQ(mSignals, (std::vector<std::string>{"entered", "entered 4", "pressed", "released", "clicked", "id 4",
+                                                  "state and id 1 4", "state 1", "left", "left 4"}));
+    mSignals.clear();
+    mButton->setMouseEnabled(false);
+    passOver();
+    EXPECT_EQ(mSignals, std::vector<std::string>{});
 }
 
 TEST_F(PushButtonTest, AHeldButtonRepeatsAfter300MillisecondsThenEvery100)
@@ -241,6 +304,31 @@ int sourcesWithSound(HVSoundService* service, int soundID)
         holding += index >= 0 && ALuint(buffer) == service->getBuffer(index);
     }
     return holding;
+}
+
+// A sound service whose every sound fails an assertion.
+class FailingSoundService : public HVSoundService
+{
+public:
+    static void install()
+    {
+        deleteInstance();
+        adoptInstance(new FailingSoundService);
+    }
+    using HVSoundService::playSound;
+    void playSound(int, bool) override { hv_assert_quoted(false, "the sound device"); }
+};
+
+// The click's sound fails inside Qt's event loop: the failure is warned of
+// and the click still signals.
+TEST_F(PushButtonTest, AFailingClickSoundIsWarnedOfAndTheClickStillSignals)
+{
+    FailingSoundService::install();
+    MessageCapture log;
+    QTest::mouseClick(mButton, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(log.contains("The click sound failed: the sound device"));
+    EXPECT_EQ(mSignals,
+              (std::vector<std::string>{"pressed", "released", "clicked", "id 4", "state and id 1 4", "state 1"}));
 }
 
 TEST_F(PushButtonTest, ACompletedClickRequestsTheClickSound)

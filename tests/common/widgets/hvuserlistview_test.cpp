@@ -1,6 +1,8 @@
 #include "chatfixture.h"
 #include "common/networking/account_command/accountcommand_getaccountinfo.h"
+#include "common/networking/lobby_command/accountlistcommand.h"
 #include "common/networking/lobby_command/lobbycommand_challengeleagueplayer.h"
+#include "common/networking/lobby_command/lobbycommand_requestaddbuddy.h"
 #include "common/networking/trade_command/tradecommand_issuetraderequest.h"
 #include "common/widgets/hvcustommenuitem.h"
 #include "common/widgets/hvpopupmenu.h"
@@ -192,6 +194,57 @@ TEST_F(UserListTest, TheTradeEntryAsksTheRowsAccountInTheCurrentLobby)
             EXPECT_EQ(requests[0]->getIssueToAccountID(), each.account);
             EXPECT_EQ(requests[0]->getGroupID(), each.groupID);
         }
+    }
+}
+
+// The buddy and ignore entries send the command that undoes the row's state
+// or sets it, from the user for the row's account; the user's own row
+// sends nothing. (The guild invitation stays disabled: this client keeps no
+// guild of the user.)
+TEST_F(UserListTest, TheBuddyAndIgnoreEntriesToggleTheRowsState)
+{
+    using Entry = HVUserListView::MenuEntry;
+    const struct {
+        const char* name;
+        int entry;
+        int account;
+        std::vector<int32_t> buddies;
+        std::vector<int32_t> ignored;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {"a buddy", Entry::kBuddy, kAnn, {kAnn}, {}, {"LobbyCommand_RemoveBuddies 5: 8"}},
+        {"not a buddy", Entry::kBuddy, kAnn, {kBob}, {kAnn}, {"LobbyCommand_RequestAddBuddy 5: 8"}},
+        {"ignored", Entry::kIgnore, kAnn, {kAnn}, {kBob, kAnn}, {"LobbyCommand_RemoveIgnore 5: 8"}},
+        {"not ignored", Entry::kIgnore, kAnn, {kAnn}, {kBob}, {"LobbyCommand_AddIgnore 5: 8"}},
+        {"the user's own row", Entry::kBuddy, kMe, {}, {}, {}},
+        {"the user's own row", Entry::kIgnore, kMe, {}, {}, {}},
+    };
+    auto users = list(kRoom);
+    users->setAccounts({kAnn, kBob, kMe});
+    users->resize(200, 200);
+    users->show();
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.name) + " " + std::to_string(each.entry));
+        LobbyService::instance()->setBuddyList(each.buddies);
+        LobbyService::instance()->setIgnoreList(each.ignored);
+        mSent.clear();
+        std::unique_ptr<HVPopupMenu> menu(users->createUserMenu(each.account));
+        menu->setItemEnabled(each.entry, true);
+        menu->popup(QPoint(50, 50));
+        QTest::mouseClick(menu->itemWidget(each.entry), Qt::LeftButton, {}, QPoint(5, 5));
+        std::vector<std::string> sent;
+        for (const auto& command : mSent) {
+            std::string text = command->getClassName() + " ";
+            if (const auto* list = dynamic_cast<const AccountListCommand*>(command.get())) {
+                text += std::to_string(list->getAccountID()) + ":";
+                for (const int32_t id : list->getAccountIDs())
+                    text += " " + std::to_string(id);
+            } else if (const auto* request = dynamic_cast<const LobbyCommand_RequestAddBuddy*>(command.get())) {
+                text += std::to_string(request->getAccountID()) + ": " + std::to_string(request->getTargetUserID());
+            }
+            sent.push_back(text);
+        }
+        EXPECT_EQ(sent, each.sent);
     }
 }
 
