@@ -557,16 +557,20 @@ QPolygonF plusShape(const QRectF& square, double bar)
 void drawUnit(QPainter& painter, const QRectF& box, const std::string& unit, const QColor& colour);
 
 // A card of the box's shape turned by the degrees about the point, filled
-// with the painter's brush.
-void drawTurnedCard(QPainter& painter, const QRectF& card, double degrees, const QPointF& about)
+// with the painter's brush, with as many lines of text across its face.
+void drawTurnedCard(QPainter& painter, const QRectF& card, double degrees, const QPointF& about, int lines = 0)
 {
-    QTransform turn;
-    turn.translate(about.x(), about.y());
-    turn.rotate(degrees);
-    turn.translate(-about.x(), -about.y());
-    QPainterPath outline;
-    outline.addRoundedRect(card, card.width() / 6, card.width() / 6);
-    painter.drawPath(turn.map(outline));
+    painter.save();
+    painter.translate(about);
+    painter.rotate(degrees);
+    painter.translate(-about);
+    painter.drawRoundedRect(card, card.width() / 6, card.width() / 6);
+    painter.setPen(QPen(QColor(10, 14, 28, 220), std::max(1.0, card.width() / 8)));
+    for (int line = 1; line <= lines; ++line) {
+        const double y = card.top() + card.height() * (0.1 + 0.8 * line / (lines + 1));
+        painter.drawLine(QPointF(card.left() + card.width() * 0.22, y), QPointF(card.right() - card.width() * 0.22, y));
+    }
+    painter.restore();
 }
 
 // A target's sights in the square: a ring crossed by four ticks, drawn dark
@@ -698,22 +702,10 @@ void drawSymbol(QPainter& painter, const QRectF& box, Symbol symbol)
                                              side * 0.34), 4, 0.4, 0));
         break;
     case Symbol::kDiscard: {
-        const QRectF card(-side * 0.23, -side * 0.34, side * 0.46, side * 0.68);
-        for (const double turn : {-32.0, 18.0}) {
-            painter.save();
-            painter.translate(square.center());
-            painter.rotate(turn);
-            painter.drawRoundedRect(card, side * 0.06, side * 0.06);
-            painter.restore();
-        }
-        painter.save();
-        painter.translate(square.center());
-        painter.rotate(18);
-        painter.setPen(QPen(QColor(10, 14, 28, 220), std::max(1.0, side / 16)));
-        for (const double line : {0.3, 0.5, 0.7})
-            painter.drawLine(QPointF(card.left() + card.width() * 0.22, card.top() + card.height() * line),
-                             QPointF(card.right() - card.width() * 0.22, card.top() + card.height() * line));
-        painter.restore();
+        const QRectF card(square.center().x() - side * 0.23, square.center().y() - side * 0.34, side * 0.46,
+                          side * 0.68);
+        drawTurnedCard(painter, card, -32, square.center());
+        drawTurnedCard(painter, card, 18, square.center(), 3);
         break;
     }
     case Symbol::kDitch: {
@@ -1489,8 +1481,9 @@ std::map<std::string, std::map<std::string, QImage>> ContentPictures::draw()
     return stores;
 }
 
-// A tech's icon is its symbol alone; another piece is a rounded panel of the
-// store's colour with a pale rim, and the symbol its name asks for.
+// A tech's icon, a card's kind and the pictures that stand alone are their
+// symbol alone; another piece is a rounded panel of the store's colour with a
+// pale rim, and the symbol its name asks for.
 QImage ContentPictures::drawPiece(const Entry& entry)
 {
     QImage image = clearImage(entry.size);
