@@ -243,24 +243,24 @@ void VXPlaymatSummary::placeItems()
         place(mZoomResetButton, zx + 5, zy + 39);
         place(mZoomOutButton, zx + 5, zy + 62);
     }
-    int x = o.x() + w - 106;
+    // The black hole's picture is pinned in the view's lower right corner,
+    // where the row of the cards with abilities and the column of the cards
+    // played on the map began too, so that their first icons lay under the
+    // picture: the row starts left of the black hole, the column above it,
+    // and neither meets it or the other.
+    const QSize hole = blackHoleSize();
+    const int rowStart = o.x() + w - std::max(106, hole.width() + kIconStep);
+    int x = rowStart;
     int y = o.y() + h - 32;
-    int abilityTop = y;
     for (HVPixmapSprite* icon : mAbilityIcons) {
         place(icon, x, y);
-        abilityTop = y;
         x -= 26;
         if (x - o.x() < 300) {
             y -= 32;
-            x = o.x() + w - 106;
+            x = rowStart;
         }
     }
-    // The black hole's picture is pinned in the view's lower right corner,
-    // where the column of the cards played on the map began too, so that its
-    // lowest icons lay under the picture: the column starts above the black
-    // hole and above the ability row beside it.
-    const int columnStart =
-        std::min({o.y() + h - 96, o.y() + h - blackHoleHeight() - kIconStep, abilityTop - kIconStep});
+    const int columnStart = std::min(o.y() + h - 96, o.y() + h - hole.height() - kIconStep);
     x = o.x() + w - 32;
     y = columnStart;
     for (HVPixmapSprite* icon : mModificationIcons) {
@@ -273,11 +273,11 @@ void VXPlaymatSummary::placeItems()
     }
 }
 
-int VXPlaymatSummary::blackHoleHeight() const
+QSize VXPlaymatSummary::blackHoleSize() const
 {
     const auto* game = mDataSource ? dynamic_cast<VXGame*>(mDataSource->getGame()) : nullptr;
     const VXPlaymatNode* hole = game ? mDataSource->getStarSystem(game->getBlackHoleID()) : nullptr;
-    return hole ? itemSize(hole->getSprite()).height() : 0;
+    return hole ? itemSize(hole->getSprite()) : QSize(0, 0);
 }
 
 void VXPlaymatSummary::layoutSprites()

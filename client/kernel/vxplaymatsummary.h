@@ -77,9 +77,9 @@ private:
     void createItems();
     HVPixmapSprite* pixmapItem(const QString& name, int z, int tipIndex = -1);
     void placeItems();
-    // The height of the black hole's picture in the view's lower right
-    // corner; 0 while the board shows none.
-    int blackHoleHeight() const;
+    // The size of the black hole's picture in the view's lower right
+    // corner; 0 by 0 while the board shows none.
+    QSize blackHoleSize() const;
     // A frame edge stretched to the size.
     static void stretchEdge(HVPixmapSprite* edge, int x, int y, int width, int height);
     void drawPhaseLabel();

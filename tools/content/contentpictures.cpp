@@ -112,7 +112,7 @@ constexpr const char* kGeneralPieces[] = {
     "icon_guild", "icon_influence", "icon_observers", "icon_password", "icon_peace", "icon_war", "icon_single",
     "icon_tableclosed", "icon_tableopen", "icon_timed", "icon_unique", "playerlist_icon_bronze",
     "playerlist_icon_silver", "playerlist_icon_gold", "playerlist_icon_staff", "playerlist_icon_volunteer",
-    "playerlist_icon_deckbuilder", "voting_lock", "voting_stakes_destiny", "voting_stakes_peacekeeper",
+    "playerlist_icon_deckbuilder", "voting_stakes_destiny", "voting_stakes_peacekeeper",
     "voting_stakes_power",
     "ml_selection", "ml_title", "table_icon_arrow", "table_icon_unique", "text_icon_arrow", "text_icon_unique",
     "binder_top_middle", "binder_bottom_middle", "binder_bind_bottom", "binder_bind_top",
@@ -363,7 +363,8 @@ std::string lowerCase(std::string name)
 enum class Symbol {
     kNone, kPlus, kMinus, kLeft, kRight, kUp, kDown, kCross, kCheck, kQuestion, kInfo, kPlay, kRing, kEye,
     kSpeaker, kMute, kStar, kBolt, kOrder, kMind, kLife, kCyber, kEntropy, kWar, kPeace, kDestiny, kFlag, kNoMove,
-    kChat, kLog, kChatAndLog, kOnePip, kTwoPips, kThreePips, kFourPips
+    kChat, kLog, kChatAndLog, kOnePip, kTwoPips, kThreePips, kFourPips, kHand, kDeck, kDiscard, kDitch, kLock,
+    kShip, kFleet, kPersona, kAim, kAimTaken, kInfluence, kShell, kModification, kZap
 };
 
 struct NamedSymbol {
@@ -396,11 +397,39 @@ constexpr NamedSymbol kNamedSymbols[] = {
     {"binder_set1", Symbol::kOnePip}, {"binder_set2", Symbol::kTwoPips}, {"binder_set3", Symbol::kThreePips},
     {"binder_set4", Symbol::kFourPips}, {"texttoggle_chat", Symbol::kChat},
     {"texttoggle_log", Symbol::kLog}, {"texttoggle_both", Symbol::kChatAndLog},
+    // The player panel's counts: the hand, the draw deck, the discard pile
+    // and the black hole's ring for the cards ditched there.
+    {"playerinfo_hand", Symbol::kHand}, {"playerinfo_drawdeck", Symbol::kDeck},
+    {"playerinfo_discard", Symbol::kDiscard}, {"playerinfo_ditch", Symbol::kDitch},
+    // The vote page's lock over a voter that cannot be moved, and the pips
+    // of the tiebreaker's row.
+    {"voting_lock", Symbol::kLock}, {"voting_tiebreaker1", Symbol::kOnePip},
+    {"voting_tiebreaker2", Symbol::kTwoPips}, {"voting_tiebreaker3", Symbol::kThreePips},
+    // The drag cursors: a unit, a hero or citizen, a whole fleet (in its
+    // panel and on the map), and a card's aim, off and on a target.
+    {"cursor_single", Symbol::kShip}, {"cursor_persona", Symbol::kPersona}, {"cursor_fleet", Symbol::kFleet},
+    {"cursor_fleetmap", Symbol::kFleet}, {"cursor_target", Symbol::kAim}, {"cursor_valid", Symbol::kAimTaken},
+    // A card's influence in the council, and a cannon's shot in battle.
+    {"icon_influence", Symbol::kInfluence}, {"cannon0001", Symbol::kShell},
     // The research dialog's five techs, by the card pictures it shows.
     {"100000170", Symbol::kOrder}, {"100000156", Symbol::kMind}, {"100000144", Symbol::kLife},
     {"100000072", Symbol::kCyber}, {"100000092", Symbol::kEntropy},
 };
 constexpr Symbol kTechSymbols[] = {Symbol::kOrder, Symbol::kMind, Symbol::kLife, Symbol::kCyber, Symbol::kEntropy};
+// The icons named after a race's word, by the part of the name that says
+// what they stand for: a small card's influence, and the card's kind at the
+// big card's upper right corner.
+constexpr NamedSymbol kRaceIconSymbols[] = {
+    {"icon_influence_", Symbol::kInfluence}, {"_modification", Symbol::kModification},
+    {"_persona", Symbol::kPersona},          {"_ship", Symbol::kShip},
+    {"_zap", Symbol::kZap},
+};
+// The pictures that stand on what is drawn under them, their symbol alone
+// without a panel: the player panel's marks and counts, the text toggle's
+// faces, the cursors, what the vote page lays over a voter's row and the
+// cannon's shot.
+constexpr const char* kSymbolsAlone[] = {"avatar_", "playerinfo_", "texttoggle_", "cursor_", "voting_lock",
+                                         "voting_tiebreaker", "cannon"};
 
 // The symbol of a picture: its own or that of the button it is a state of;
 // a tech's icons end in the tech's word.
@@ -423,7 +452,19 @@ Symbol symbolOf(const std::string& name)
         if (name.ends_with(std::string("_") + kTechs[tech]))
             return kTechSymbols[tech];
     }
+    if (name.starts_with("icon_")) {
+        for (const NamedSymbol& named : kRaceIconSymbols) {
+            if (name.starts_with(named.name) || name.ends_with(named.name))
+                return named.symbol;
+        }
+    }
     return Symbol::kNone;
+}
+
+bool standsAlone(const std::string& name)
+{
+    return std::any_of(std::begin(kSymbolsAlone), std::end(kSymbolsAlone),
+                       [&name](const char* prefix) { return name.starts_with(prefix); });
 }
 
 QColor colourOfSymbol(Symbol symbol)
@@ -446,9 +487,29 @@ QColor colourOfSymbol(Symbol symbol)
     case Symbol::kThreePips:
     case Symbol::kFourPips: return QColor("#F4D03F");
     case Symbol::kStar:
-    case Symbol::kBolt: return QColor("#F4D03F");
+    case Symbol::kBolt:
+    case Symbol::kLock: return QColor("#F4D03F");
+    case Symbol::kHand:
+    case Symbol::kDiscard: return QColor("#F4ECD6");
+    case Symbol::kDeck: return QColor("#4A6FB8");
+    case Symbol::kDitch: return QColor("#C9A0FF");
+    case Symbol::kShip:
+    case Symbol::kFleet:
+    case Symbol::kPersona: return QColor("#BFE3FF");
+    case Symbol::kAimTaken: return QColor("#7BE07B");
+    case Symbol::kInfluence: return QColor("#C8A35A");
+    case Symbol::kShell: return QColor("#E8A23C");
+    case Symbol::kModification: return QColor("#C0C6D0");
+    case Symbol::kZap: return QColor("#8FD8FF");
     default: return QColor("#F4F7FF");
     }
+}
+
+// A card's kind, at the big card's upper right corner.
+bool isCardKind(Symbol symbol)
+{
+    return symbol == Symbol::kModification || symbol == Symbol::kPersona || symbol == Symbol::kShip
+           || symbol == Symbol::kZap;
 }
 
 bool isTech(Symbol symbol)
@@ -491,6 +552,41 @@ QPolygonF plusShape(const QRectF& square, double bar)
                                  QPointF(c, d), QPointF(b, d), QPointF(b, c), QPointF(a, c), QPointF(a, b), QPointF(b, b)})
         shape << square.topLeft() + point;
     return shape;
+}
+
+void drawUnit(QPainter& painter, const QRectF& box, const std::string& unit, const QColor& colour);
+
+// A card of the box's shape turned by the degrees about the point, filled
+// with the painter's brush, with as many lines of text across its face.
+void drawTurnedCard(QPainter& painter, const QRectF& card, double degrees, const QPointF& about, int lines = 0)
+{
+    painter.save();
+    painter.translate(about);
+    painter.rotate(degrees);
+    painter.translate(-about);
+    painter.drawRoundedRect(card, card.width() / 6, card.width() / 6);
+    painter.setPen(QPen(QColor(10, 14, 28, 220), std::max(1.0, card.width() / 8)));
+    for (int line = 1; line <= lines; ++line) {
+        const double y = card.top() + card.height() * (0.1 + 0.8 * line / (lines + 1));
+        painter.drawLine(QPointF(card.left() + card.width() * 0.22, y), QPointF(card.right() - card.width() * 0.22, y));
+    }
+    painter.restore();
+}
+
+// A target's sights in the square: a ring crossed by four ticks, drawn dark
+// under the colour so that it reads on any field.
+void drawSights(QPainter& painter, const QRectF& square, const QColor& colour)
+{
+    const double side = square.width();
+    const QPointF centre = square.center();
+    const QRectF ring = square.adjusted(side * 0.2, side * 0.2, -side * 0.2, -side * 0.2);
+    painter.setBrush(Qt::NoBrush);
+    for (const auto& [shade, width] : {std::pair{QColor(10, 14, 28, 220), side / 6}, std::pair{colour, side / 12}}) {
+        painter.setPen(QPen(shade, width, Qt::SolidLine, Qt::RoundCap));
+        painter.drawEllipse(ring);
+        for (const QPointF& way : {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)})
+            painter.drawLine(centre + way * side * 0.12, centre + way * side * 0.45);
+    }
 }
 
 // The symbol drawn into the box: filled in its colour with a dark outline.
@@ -576,8 +672,112 @@ void drawSymbol(QPainter& painter, const QRectF& box, Symbol symbol)
         break;
     case Symbol::kStar: painter.drawPolygon(starShape(square.adjusted(1, 1, -1, -1), 5, 0.45, 0)); break;
     case Symbol::kBolt:
+    case Symbol::kZap:
         painter.drawPolygon(polygon(square, {{0.6, 0.05}, {0.2, 0.55}, {0.45, 0.55}, {0.35, 0.95}, {0.8, 0.4},
                                              {0.55, 0.4}}));
+        break;
+    // The hand a fan of three cards, the deck a stack of face-down cards,
+    // the discard pile face-up cards lying askew, the black hole a dark disc
+    // in its ring.
+    case Symbol::kHand: {
+        const QPointF foot(square.center().x(), square.bottom() - side * 0.08);
+        const QRectF card(square.center().x() - side * 0.19, square.top() + side * 0.12, side * 0.38, side * 0.6);
+        for (const double turn : {-24.0, 24.0, 0.0})
+            drawTurnedCard(painter, card, turn, foot);
+        painter.setBrush(QColor("#5AA0C8"));
+        painter.drawRect(QRectF(card.left() + card.width() * 0.25, card.top() + card.height() * 0.2,
+                                card.width() * 0.5, card.height() * 0.3));
+        break;
+    }
+    case Symbol::kDeck:
+        for (int card = 2; card >= 0; --card) {
+            const double shift = side * 0.08 * card;
+            const QRectF face(square.left() + side * 0.16 + shift, square.top() + side * 0.24 - shift, side * 0.5,
+                              side * 0.66);
+            painter.setBrush(colour);
+            painter.drawRoundedRect(face, side * 0.08, side * 0.08);
+        }
+        painter.setBrush(colour.lighter(150));
+        painter.drawPolygon(starShape(QRectF(square.left() + side * 0.24, square.top() + side * 0.4, side * 0.34,
+                                             side * 0.34), 4, 0.4, 0));
+        break;
+    case Symbol::kDiscard: {
+        const QRectF card(square.center().x() - side * 0.23, square.center().y() - side * 0.34, side * 0.46,
+                          side * 0.68);
+        drawTurnedCard(painter, card, -32, square.center());
+        drawTurnedCard(painter, card, 18, square.center(), 3);
+        break;
+    }
+    case Symbol::kDitch: {
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(square.adjusted(side * 0.05, side * 0.05, -side * 0.05, -side * 0.05));
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(colour, side / 7));
+        painter.drawEllipse(square.adjusted(side * 0.14, side * 0.14, -side * 0.14, -side * 0.14));
+        break;
+    }
+    // A padlock: its shackle over a body with a keyhole.
+    case Symbol::kLock: {
+        const QRectF body(square.left() + side * 0.12, square.top() + side * 0.45, side * 0.76, side * 0.5);
+        painter.setBrush(Qt::NoBrush);
+        for (const auto& [shade, width] : {std::pair{QColor(10, 14, 28, 220), side * 0.26}, std::pair{colour, side * 0.13}}) {
+            painter.setPen(QPen(shade, width));
+            painter.drawArc(QRectF(square.left() + side * 0.28, square.top() + side * 0.1, side * 0.44, side * 0.6),
+                            0, 180 * 16);
+        }
+        painter.setPen(QPen(QColor(10, 14, 28, 220), std::max(1.0, side / 12)));
+        painter.setBrush(colour);
+        painter.drawRoundedRect(body, side * 0.08, side * 0.08);
+        painter.setBrush(QColor(20, 20, 40));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QPointF(body.center().x(), body.center().y()), side * 0.08, side * 0.08);
+        break;
+    }
+    // A ship a bomber's wing, a fleet three of them, a persona a citizen's
+    // head and shoulders.
+    case Symbol::kShip: drawUnit(painter, square, "Bomber", colour); break;
+    case Symbol::kPersona: drawUnit(painter, square, "Citizen", colour); break;
+    case Symbol::kFleet:
+        for (const QPointF& at : {QPointF(0.25, 0.0), QPointF(0.0, 0.42), QPointF(0.5, 0.42)})
+            drawUnit(painter, QRectF(square.topLeft() + at * side, QSizeF(side * 0.55, side * 0.55)), "Bomber", colour);
+        break;
+    case Symbol::kAim: drawSights(painter, square, colour); break;
+    case Symbol::kAimTaken:
+        drawSights(painter, square, colour);
+        painter.setPen(QPen(QColor(10, 14, 28, 220), 1));
+        painter.setBrush(colour);
+        painter.drawEllipse(square.center(), side * 0.1, side * 0.1);
+        break;
+    // Influence a ballot going into its box.
+    case Symbol::kInfluence:
+        painter.setBrush(QColor("#F4ECD6"));
+        painter.drawPolygon(polygon(square, {{0.32, 0.5}, {0.38, 0.08}, {0.74, 0.14}, {0.68, 0.56}}));
+        painter.setBrush(colour);
+        painter.drawRect(QRectF(square.left() + side * 0.12, square.top() + side * 0.48, side * 0.76, side * 0.42));
+        painter.setBrush(QColor(20, 20, 40));
+        painter.drawRect(QRectF(square.left() + side * 0.3, square.top() + side * 0.56, side * 0.4, side * 0.06));
+        break;
+    // A cannon's shell flies along its line, its nose ahead, to the right.
+    case Symbol::kShell: {
+        QPainterPath shell;
+        shell.moveTo(square.left() + side * 0.12, square.center().y() - side * 0.16);
+        shell.lineTo(square.left() + side * 0.58, square.center().y() - side * 0.16);
+        shell.quadTo(square.right() - side * 0.05, square.center().y() - side * 0.1, square.right() - side * 0.08,
+                     square.center().y());
+        shell.quadTo(square.right() - side * 0.05, square.center().y() + side * 0.1,
+                     square.left() + side * 0.58, square.center().y() + side * 0.16);
+        shell.lineTo(square.left() + side * 0.12, square.center().y() + side * 0.16);
+        shell.closeSubpath();
+        painter.drawPath(shell);
+        painter.setBrush(colour.darker(150));
+        painter.drawRect(QRectF(square.left() + side * 0.12, square.center().y() - side * 0.16, side * 0.12, side * 0.32));
+        break;
+    }
+    // A modification a cog with its hub.
+    case Symbol::kModification:
+        painter.drawPolygon(starShape(square.adjusted(side * 0.04, side * 0.04, -side * 0.04, -side * 0.04), 8, 0.72, 0));
+        painter.setBrush(QColor(20, 20, 40));
+        painter.drawEllipse(square.center(), side * 0.15, side * 0.15);
         break;
     // Order a block in a frame, life a leaf, cyber a hexagonal chip, entropy
     // a burst.
@@ -1062,6 +1262,9 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
         Look::kBattleBackdrop);
     addAll(table, kGeneralStore, QSize(800, 600), kLobbyBackgrounds, Look::kGradient);
     addAll(table, kGeneralStore, QSize(24, 24), kGeneralPieces);
+    // The lock laid over a locked voter's picture from its upper left
+    // corner: a badge over a quarter of it, which leaves the voter seen.
+    add(table, kGeneralStore, QSize(13, 13), {"voting_lock"});
     addPieces(table, kGeneralStore, QSize(24, 24), kHoveredPieces, kHoverOnlyStates);
     add(table, kGeneralStore, kBinderInfoBoxSize, {"binder_infobox"});
     addPieces(table, kGeneralStore, kBinderStepButtonSize, kBinderStepButtons, kHoverStates);
@@ -1278,8 +1481,9 @@ std::map<std::string, std::map<std::string, QImage>> ContentPictures::draw()
     return stores;
 }
 
-// A tech's icon is its symbol alone; another piece is a rounded panel of the
-// store's colour with a pale rim, and the symbol its name asks for.
+// A tech's icon, a card's kind and the pictures that stand alone are their
+// symbol alone; another piece is a rounded panel of the store's colour with a
+// pale rim, and the symbol its name asks for.
 QImage ContentPictures::drawPiece(const Entry& entry)
 {
     QImage image = clearImage(entry.size);
@@ -1301,10 +1505,11 @@ QImage ContentPictures::drawPiece(const Entry& entry)
         drawPortrait(painter, image.rect(), entry.name.substr(entry.name.rfind('_') + 1));
         return image;
     }
-    // A tech's icon, the player panel's marks and the text toggle's faces
-    // stand on what is drawn under them: their symbol alone.
-    const bool alone = entry.name.starts_with("avatar_") || entry.name.starts_with("texttoggle_");
-    if (isTech(symbol) || (alone && symbol != Symbol::kNone)) {
+    // A tech's icon stands on what is drawn under it, as the pictures that
+    // stand alone do, and a card's kind on the title's strip: their symbol
+    // alone.
+    const bool kind = entry.name.starts_with("icon_") && isCardKind(symbol);
+    if (isTech(symbol) || kind || (standsAlone(entry.name) && symbol != Symbol::kNone)) {
         drawSymbol(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), symbol);
         return image;
     }

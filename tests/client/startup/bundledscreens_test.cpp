@@ -1843,6 +1843,155 @@ TEST_F(BundledScreensTest, TheWheelAndTheZoomPadZoomTheMapAboutTheViewsCentre)
     }
 }
 
+// The share of the area's pixels, a rim of two left out, whose colour is not
+// the one most of them have: none on a blank plate, whose inside is one
+// field, a good part on a picture that draws what it stands for.
+double inkOfItsOwn(const QImage& image, const QRect& area)
+{
+    std::map<QRgb, int> counts;
+    const QRect inside = area.adjusted(2, 2, -2, -2) & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    int commonest = 0;
+    for (const auto& [colour, count] : counts)
+        commonest = std::max(commonest, count);
+    const int all = inside.width() * inside.height();
+    return all > 0 ? 1.0 - double(commonest) / all : 0.0;
+}
+
+// How much of a square has to be a picture's own ink.
+constexpr double kOwnInk = 0.1;
+
+// The player panel that drops down from a portrait, opened with a click on
+// the player's own portrait on the campaign's first planning, shows beside
+// each of its four counts a picture of what it counts (the hand, the deck,
+// the discard pile, the black hole's ring): each square has ink of its own,
+// not a blank plate's one field, and no two are alike. The board with the
+// panel open is written as bundled_player_counts.png.
+TEST_F(BundledScreensTest, ThePlayerPanelsCountsEachShowWhatTheyCount)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    VXPlaymatPlayer* me = source->getPlayerByPlayerID(source->getMyPlayerID());
+    ASSERT_TRUE(me && me->getAvatarButton());
+    const HVCanvasView& view = boardView(*source);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, onView(view, *me->getAvatarButton()).center());
+    settle();
+    VXPlayerInfoPanel* info = me->getInfoPanel();
+    ASSERT_TRUE(info && info->isVisible()) << "no panel dropped down from the portrait";
+    const QImage shown = info->grab().toImage();
+    std::vector<std::pair<const char*, QImage>> squares;
+    for (const char* count : {"playerinfo_hand", "playerinfo_drawdeck", "playerinfo_discard", "playerinfo_ditch"}) {
+        SCOPED_TRACE(count);
+        // The count's picture and its number are labels of the same name.
+        const HVLabel* icon = nullptr;
+        for (const HVLabel* label : info->findChildren<HVLabel*>(count))
+            if (label->text().isEmpty())
+                icon = label;
+        ASSERT_NE(icon, nullptr);
+        ASSERT_FALSE(icon->size().isEmpty());
+        const QRect place = placeOf(*icon, *info);
+        EXPECT_GE(inkOfItsOwn(shown, place), kOwnInk) << "a blank square at " << describe(place);
+        for (const auto& [other, square] : squares)
+            EXPECT_NE(shown.copy(place), square) << "drawn as " << other;
+        squares.emplace_back(count, shown.copy(place));
+    }
+    EXPECT_TRUE(saveScreenshot(board->grab().toImage(), "bundled_player_counts"));
+}
+
+// The other pictures the match and its vote page show, loaded as the
+// screens load them: the vote page's lock over a voter and the tiebreaker's
+// pips, the drag cursors of a unit, a hero, a fleet and a card's aim, a
+// card's influence (big and small) and kind, a cannon's shell in battle.
+// Each has ink of its own, and no two that stand for different things are
+// alike.
+TEST_F(BundledScreensTest, ThePicturesOfTheMatchShowWhatTheyStandFor)
+{
+    ASSERT_NE(planningBoard(), nullptr);
+    // The small influence and the kinds are those of the race the
+    // campaign's player plays.
+    const struct {
+        const char* name;
+        const char* shows;
+    } pictures[] = {
+        {"voting_lock", "a locked voter"},       {"voting_tiebreaker1", "the first tiebreaker"},
+        {"voting_tiebreaker2", "the second tiebreaker"}, {"voting_tiebreaker3", "the third tiebreaker"},
+        {"cursor_single", "a ship"},             {"cursor_persona", "a persona"},
+        {"cursor_fleet", "a fleet"},             {"cursor_fleetmap", "a fleet"},
+        {"cursor_target", "an aim"},             {"cursor_valid", "an aim on its target"},
+        {"icon_influence", "influence"},         {"icon_influence_silica", "influence"},
+        {"icon_silica_ship", "a ship"},          {"icon_silica_persona", "a persona"},
+        {"icon_silica_modification", "a modification"}, {"icon_silica_zap", "a zap"},
+        {"cannon0001", "a shell"},
+    };
+    std::vector<QImage> loaded;
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        QPixmap pixmap;
+        ASSERT_TRUE(HVPaintUtils::getPixmap(picture.name, 0, pixmap));
+        loaded.push_back(pixmap.toImage().convertToFormat(QImage::Format_ARGB32));
+        EXPECT_GE(inkOfItsOwn(loaded.back(), loaded.back().rect()), kOwnInk);
+    }
+    for (size_t first = 0; first < loaded.size(); ++first)
+        for (size_t second = first + 1; second < loaded.size(); ++second)
+            if (std::string(pictures[first].shows) != pictures[second].shows)
+                EXPECT_NE(loaded[first], loaded[second]) << pictures[first].name << " " << pictures[second].name;
+}
+
+// The row of the cards whose abilities are active, along the board's foot,
+// starts left of the black hole pinned in the lower right corner, as the
+// column of the cards played on the map starts above it: with the hand's
+// cards in both, no icon of the row meets the black hole's picture or an
+// icon of the column, and the first stands right beside the hole. The
+// board's corner is written as bundled_abilities.png.
+TEST_F(BundledScreensTest, TheRowOfCardsWithAbilitiesStartsLeftOfTheBlackHole)
+{
+    constexpr int kModificationType = 20013;
+    // On this fixed clock the deal gives the hand modifications.
+    Clock::setFixedTime(int64_t(1760000000) * 1000);
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    VXGame* match = source->getGame();
+    CardList held;
+    match->getPlayer(source->getMyPlayerID())->getPlayArea()->getHand()->collectAllCards(held);
+    IntegerList abilities;
+    for (Card* card : held) {
+        abilities.push_back(card->getElementID());
+        if (card->isCardType(kModificationType))
+            card->moveTo(match->getGalaxy(), kBorneContainmentType);
+    }
+    emit source->modificationsUpdated(0);
+    emit source->activatedAbilitiesUpdated(abilities);
+    settle();
+    const HVCanvasView& view = boardView(*source);
+    const VXPlaymatNode* hole = source->getStarSystem(match->getBlackHoleID());
+    ASSERT_TRUE(hole && hole->getSprite() && hole->getSprite()->isVisible());
+    const QRect holePlace = onView(view, *hole->getSprite());
+    const QList<HVPixmapSprite*>& row = source->getSummary()->getAbilityIcons();
+    const QList<HVPixmapSprite*>& column = source->getSummary()->getModificationIcons();
+    ASSERT_EQ(row.size(), static_cast<qsizetype>(abilities.size()));
+    ASSERT_FALSE(column.empty()) << "no modification in the hand";
+    for (const HVPixmapSprite* icon : row) {
+        const QRect place = onView(view, *icon);
+        EXPECT_TRUE(icon->isVisible());
+        EXPECT_FALSE(place.intersects(holePlace)) << "an icon at " << describe(place) << " under the black hole at "
+                                                  << describe(holePlace);
+        for (const HVPixmapSprite* played : column)
+            EXPECT_FALSE(place.intersects(onView(view, *played))) << "an icon at " << describe(place)
+                                                                  << " under the column's";
+    }
+    const QRect first = onView(view, *row.front());
+    EXPECT_GE(first.right(), holePlace.left() - 30) << "the row starts right beside the black hole";
+    EXPECT_GE(first.bottom(), holePlace.bottom() - 40) << "along the board's foot";
+    const QRect corner(holePlace.left() - 26 * row.size() - 40, holePlace.top() - 26 * column.size() - 40,
+                       view.viewport()->width(), view.viewport()->height());
+    EXPECT_TRUE(saveScreenshot(view.viewport()->grab().toImage().copy(corner & view.viewport()->rect()),
+                               "bundled_abilities"));
+}
+
 // Closing the main window during the campaign's first match asks as the
 // board's Exit asks: "No" keeps the window and the match, "Yes" concedes
 // the match (the leave confirmed), which the computer wins, and lets the

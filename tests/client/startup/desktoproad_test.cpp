@@ -89,6 +89,8 @@ constexpr int kHandCards = 6;
 constexpr int kHandPurge = 5;
 // The galaxy map, below the player panels and above the hand.
 const QRect kMapArea(15, 80, 1150, 600);
+// The black hole's ring on the map, and the count of the cards ditched.
+const QColor kBlackHoleRing("#C9A0FF");
 // The start menu's and the exit screen's picture, centred in the window, and
 // their buttons on it.
 constexpr QSize kPictureSize(1024, 768);
@@ -656,24 +658,31 @@ protected:
         return shot;
     }
 
-    // The pixels of the window in the shot drawn in the black hole's ring,
-    // in the window's coordinates.
-    static std::vector<QPoint> blackHoleRing(const QImage& shot, unsigned long window)
+    // The pixels of the window's area (in its coordinates, as the result is)
+    // that the shot draws in about the colour.
+    static std::vector<QPoint> pixelsOf(const QImage& shot, unsigned long window, const QColor& colour,
+                                        const std::optional<QRect>& within = std::nullopt)
     {
-        const QColor ring("#C9A0FF");
         const QRect place = windowGeometry(window);
-        const QRect area = place & shot.rect();
+        const QRect area = (within ? within->translated(place.topLeft()) : place) & place & shot.rect();
         std::vector<QPoint> pixels;
         for (int y = area.top(); y <= area.bottom(); ++y) {
             for (int x = area.left(); x <= area.right(); ++x) {
                 const QColor pixel = shot.pixelColor(x, y);
-                if (std::abs(pixel.red() - ring.red()) + std::abs(pixel.green() - ring.green())
-                        + std::abs(pixel.blue() - ring.blue())
+                if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green())
+                        + std::abs(pixel.blue() - colour.blue())
                     < 24)
                     pixels.push_back(QPoint(x, y) - place.topLeft());
             }
         }
         return pixels;
+    }
+
+    // The pixels of the window in the shot drawn in the black hole's ring,
+    // in the window's coordinates.
+    static std::vector<QPoint> blackHoleRing(const QImage& shot, unsigned long window)
+    {
+        return pixelsOf(shot, window, kBlackHoleRing);
     }
 
     static int blackHoleRingPixels(const QImage& shot, unsigned long window)
@@ -1048,6 +1057,37 @@ protected:
                              kBoardPanel);
     }
 
+    // The player panel dropped down with a click on the seat's own portrait,
+    // the left one above the map, shows its counts' pictures below it, where
+    // the board had none of their colours: the black hole's ring of the
+    // cards ditched, the pale faces of the hand and the discard pile and the
+    // deck's blue backs. A second click on the portrait takes it up.
+    void expectPlayerCountsDrawn(unsigned long mainWindow)
+    {
+        const QImage before = screenShot();
+        const QRect top(0, 0, kMapArea.right(), kMapArea.top());
+        const std::vector<QPoint> skin = pixelsOf(before, mainWindow, QColor("#E2B48E"), top);
+        ASSERT_FALSE(skin.empty()) << "no portrait above the map";
+        const int left = std::min_element(skin.begin(), skin.end(), [](const QPoint& one, const QPoint& other) {
+                             return one.x() < other.x();
+                         })->x();
+        QRect face;
+        for (const QPoint& pixel : skin)
+            if (pixel.x() < left + 40)
+                face |= QRect(pixel, QSize(1, 1));
+        click(mainWindow, face.center());
+        const QImage after = expectDrawn("playercounts", mainWindow, kMapArea);
+        const QRect below(face.left() - 40, face.bottom() + 30, 200, 200);
+        for (const auto& [what, colour] : {std::pair{"the black hole's ring", kBlackHoleRing},
+                                           std::pair{"a card's face", QColor("#F4ECD6")},
+                                           std::pair{"the deck's backs", QColor("#4A6FB8")}}) {
+            SCOPED_TRACE(what);
+            EXPECT_TRUE(pixelsOf(before, mainWindow, colour, below).empty()) << "on the board already";
+            EXPECT_GE(pixelsOf(after, mainWindow, colour, below).size(), 4u) << "not below the portrait";
+        }
+        click(mainWindow, face.center());
+    }
+
     // Escape while the research choice stands in front of the board is the
     // choice's: it stays the top-most window, and no game menu opens on the
     // board behind it.
@@ -1144,7 +1184,8 @@ protected:
 // to the nearest system) and played, the purge's pick list opening in front
 // with its texts whole and answered; the next turn's research choice opens in front again, the fleet stands at its
 // goal, and the galaxy's and the home world's panels show their texts whole
-// again. The match is conceded
+// again, and the player panel dropped down from the seat's portrait shows
+// the pictures of its counts. The match is conceded
 // through the board's Exit, whose question opens in front; the start menu
 // comes back, its Exit shows the exit screen with its Exit button on its
 // picture, and that button ends the client with status 0.
@@ -1218,6 +1259,7 @@ TEST_F(DesktopRoadTest, UnderAWindowManagerANewcomerPlaysATurnConcedesAndExits)
     ASSERT_NO_FATAL_FAILURE(planFirstTurn(mainWindow));
     ASSERT_NO_FATAL_FAILURE(playTurn(mainWindow));
     ASSERT_NO_FATAL_FAILURE(expectPlayedSidePanelsWhole(mainWindow));
+    ASSERT_NO_FATAL_FAILURE(expectPlayerCountsDrawn(mainWindow));
     ASSERT_NO_FATAL_FAILURE(concede(mainWindow));
     leaveThroughTheExitScreen(mainWindow);
 }

@@ -6,6 +6,9 @@
 #include "common/widgets/hvtextedit.h"
 #include "rules/game/vxcard.h"
 
+#include <QApplication>
+#include <QPointer>
+
 namespace {
 
 // The popup of the history's entry -2: its text.
@@ -157,13 +160,19 @@ TEST_F(CampaignTest, AScenarioThatCannotStartLeavesNoGame)
 }
 
 // The pages close through their buttons only: Escape on the scenario page
-// and in the prologue closes neither and starts nothing.
+// and in the prologue closes neither and starts nothing. Each is the
+// application's active window when Escape is pressed on it, since a
+// window's shortcut answers only there: QTest's wait for an active window
+// came back for the prologue while the scenario page was still active.
 TEST_F(CampaignTest, EscapeClosesNeitherAPageNorThePrologue)
 {
     writeCampaigns(standardCampaigns());
     const auto pressEscape = [](QWidget* dialog) {
         dialog->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        ASSERT_TRUE(QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }))
+            << "the active window is " << (QApplication::activeWindow()
+                                               ? QApplication::activeWindow()->objectName().toStdString()
+                                               : std::string("none"));
         QTest::keyClick(dialog, Qt::Key_Escape);
         flushDeletes();
     };
@@ -173,10 +182,10 @@ TEST_F(CampaignTest, EscapeClosesNeitherAPageNorThePrologue)
     ASSERT_EQ(onlyDialog(), scenarios);
     EXPECT_EQ(scenarios->getPage(), VXCampaignDialog::kScenariosPage);
     click(scenarios, "rightbutton");
-    auto* prologue = mWindow->findChild<HVGenericDialog*>("prologueDialog");
+    const QPointer<HVGenericDialog> prologue = mWindow->findChild<HVGenericDialog*>("prologueDialog");
     ASSERT_NE(prologue, nullptr);
     pressEscape(prologue);
-    EXPECT_EQ(mWindow->findChild<HVGenericDialog*>("prologueDialog"), prologue);
+    ASSERT_NE(prologue, nullptr) << "Escape closed the prologue";
     EXPECT_TRUE(prologue->isVisible());
     EXPECT_EQ(running(), nullptr);
 }
