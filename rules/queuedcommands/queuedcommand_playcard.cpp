@@ -139,6 +139,10 @@ bool QueuedCommand_PlayCard::validateCommand(EvaluationEnvironment* environment)
     game->log("PlayCard: cardID: %d, actionID: %d, oldActionID: %d, originCardID %d", cardID, actionID, oldActionID,
               originCardID);
     auto* played = dynamic_cast<VXCard*>(game->getPlayElement(cardID));
+    // An order comes from a seat's message or a replayed record too: one that
+    // names another player's card would mark that card queued, reserve the
+    // ordering player's tech for it and, at deploy, set it aside and play it
+    // for the ordering player. It is refused before it changes anything.
     if (played && played->getControllerPlayerID() != getPlayerID()) {
         game->log("PlayCard: card %d is controlled by player %d, not %d", cardID, played->getControllerPlayerID(),
                   getPlayerID());
