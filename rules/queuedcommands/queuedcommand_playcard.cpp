@@ -266,7 +266,7 @@ bool QueuedCommand_PlayCard::runCommand(CommandObjectList& commands, EvaluationE
     playEnvironment->setTarget2(game->getPlayElement(target2));
     if (action && origin && actionID != kDitchActionID && !played->isPlayAction(action)) {
         std::string markup;
-        MessageParameterList parts{{"#originobj#", origin->getTitleMarkup(markup)}};
+        MessageParameterList parts{{"#originobj#", origin->getNameMarkup(markup)}};
         commands.push_back(new CommandObject_EmitTextMessage(
             MessageDB::instance().getMessage(kActivatedAbilityMessageID), 3, parts, playEnvironment.get()));
     }

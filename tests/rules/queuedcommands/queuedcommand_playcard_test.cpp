@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -171,6 +172,9 @@ TEST_F(PlayCardOrderTest, ADitchShowsTheBlackHoleAndTheTechLeft)
 TEST_F(PlayCardOrderTest, RunningPushesThePlayAfterTheAbilitysMessage)
 {
     const int32_t ability = mInPlay->getElementID();
+    mInPlay->setProperty(Card::kTitleKey, stringValue("Relay"));
+    mInPlay->setProperty(Card::kSubtitleKey, stringValue("Array"));
+    const std::string abilityLink = "<cardtitle cardid=\"card|" + std::to_string(ability) + "\">Relay</cardtitle>";
     const struct {
         int32_t actionID, originID;
         bool message;
@@ -183,7 +187,14 @@ TEST_F(PlayCardOrderTest, RunningPushesThePlayAfterTheAbilitysMessage)
         ASSERT_TRUE(played->runCommand(commands, &mEnvironment));
         ASSERT_EQ(commands.size(), testCase.message ? 2u : 1u);
         if (testCase.message) {
-            EXPECT_TRUE(dynamic_cast<CommandObject_EmitTextMessage*>(commands.front()));
+            // The origin is named by its linked title, without the subtitle.
+            auto* message = dynamic_cast<CommandObject_EmitTextMessage*>(commands.front());
+            ASSERT_TRUE(message);
+            const MessageParameterList parts = message->getMessageParts();
+            const auto origin = std::find_if(parts.begin(), parts.end(),
+                                             [](const auto& part) { return part.first == "#originobj#"; });
+            ASSERT_NE(origin, parts.end());
+            EXPECT_EQ(origin->second, abilityLink);
         }
         auto* play = dynamic_cast<CommandObject_PlayCard*>(commands.back());
         ASSERT_TRUE(play);
