@@ -208,8 +208,11 @@ bool VXArchetype::getKeywordText(ValueData& value) const
     if (!keywords.isIntegerListValue())
         return false;
     std::string text;
-    for (int32_t keyword : keywords.getValueAsIntegerList())
-        text += (text.empty() ? "" : ", ") + getKeywordName(keyword);
+    const char* separator = "";
+    for (int32_t keyword : keywords.getValueAsIntegerList()) {
+        text += separator + getKeywordName(keyword);
+        separator = ", ";
+    }
     value.setString(text);
     return true;
 }

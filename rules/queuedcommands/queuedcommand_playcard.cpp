@@ -139,6 +139,10 @@ bool QueuedCommand_PlayCard::validateCommand(EvaluationEnvironment* environment)
     game->log("PlayCard: cardID: %d, actionID: %d, oldActionID: %d, originCardID %d", cardID, actionID, oldActionID,
               originCardID);
     auto* played = dynamic_cast<VXCard*>(game->getPlayElement(cardID));
+    // An order comes from a seat's message or a replayed record too: one that
+    // names another player's card would mark that card queued, reserve the
+    // ordering player's tech for it and, at deploy, set it aside and play it
+    // for the ordering player. It is refused before it changes anything.
     if (played && played->getControllerPlayerID() != getPlayerID()) {
         game->log("PlayCard: card %d is controlled by player %d, not %d", cardID, played->getControllerPlayerID(),
                   getPlayerID());
@@ -262,7 +266,7 @@ bool QueuedCommand_PlayCard::runCommand(CommandObjectList& commands, EvaluationE
     playEnvironment->setTarget2(game->getPlayElement(target2));
     if (action && origin && actionID != kDitchActionID && !played->isPlayAction(action)) {
         std::string markup;
-        MessageParameterList parts{{"#originobj#", origin->getTitleMarkup(markup)}};
+        MessageParameterList parts{{"#originobj#", origin->getNameMarkup(markup)}};
         commands.push_back(new CommandObject_EmitTextMessage(
             MessageDB::instance().getMessage(kActivatedAbilityMessageID), 3, parts, playEnvironment.get()));
     }

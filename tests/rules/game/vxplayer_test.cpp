@@ -256,6 +256,18 @@ TEST_F(VXPlayerTest, RacialCardsByRace)
     }
 }
 
+// The race lives on the holder card; one that is no integer is a damaged
+// card, not race 0.
+TEST_F(VXPlayerTest, TheRaceIsTheHolderCardsIntegerRace)
+{
+    VXPlayer* player = addPlayer();
+    EXPECT_EQ(player->getRace(), 0);
+    player->getHolderCard()->setProperty(VXPlayer::kRaceKey, integerValue(20018));
+    EXPECT_EQ(player->getRace(), 20018);
+    player->getHolderCard()->setProperty(VXPlayer::kRaceKey, stringValue("Android"));
+    EXPECT_HV_ASSERT(player->getRace(), "mTypeID == kIntegerTypeID");
+}
+
 TEST_F(VXPlayerTest, StandardUnitsAreTheFirstStandardArchetypesOfClassAndRace)
 {
     const auto unit = [](int32_t number, std::vector<int32_t> keywords, int32_t unitClass, int32_t race) {

@@ -72,6 +72,9 @@ TEST_F(VXArchetypeTest, DerivedPropertiesAnswerWithTheirDefaults)
     EXPECT_EQ(sortValue(*persona, VXArchetype::kDefenceRatingKey).toString(), "no value");
     EXPECT_EQ(sortValue(*persona, VXArchetype::kTechTotalKey).toString(), "0");
     EXPECT_EQ(sortValue(*persona, VXArchetype::kKeywordTextKey).toString(), "Eternal");
+    // A keyword without a name keeps its place in the list, the first too.
+    const auto unnamedFirst = makeArchetype(4, {{Archetype::kKeywordsKey, integerListValue({20076, 20064})}});
+    EXPECT_EQ(sortValue(*unnamedFirst, VXArchetype::kKeywordTextKey).toString(), ", Unique");
     const auto single = makeArchetype(3, {{Archetype::kKeywordsKey, integerValue(20063)}});
     EXPECT_EQ(sortValue(*single, VXArchetype::kKeywordTextKey).toString(), "no value");
 

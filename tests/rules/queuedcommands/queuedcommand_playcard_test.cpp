@@ -2,11 +2,14 @@
 #include "common/command/commandobject_playcard.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
+#include "common/rules/returnvaluekey.h"
+#include "common/rules/returnvaluemap.h"
 #include "rules/game/vxcardfixture.h"
 #include "rules/queuedcommands/queuedcommand_playcard.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -169,6 +172,9 @@ TEST_F(PlayCardOrderTest, ADitchShowsTheBlackHoleAndTheTechLeft)
 TEST_F(PlayCardOrderTest, RunningPushesThePlayAfterTheAbilitysMessage)
 {
     const int32_t ability = mInPlay->getElementID();
+    mInPlay->setProperty(Card::kTitleKey, stringValue("Relay"));
+    mInPlay->setProperty(Card::kSubtitleKey, stringValue("Array"));
+    const std::string abilityLink = "<cardtitle cardid=\"card|" + std::to_string(ability) + "\">Relay</cardtitle>";
     const struct {
         int32_t actionID, originID;
         bool message;
@@ -181,7 +187,14 @@ TEST_F(PlayCardOrderTest, RunningPushesThePlayAfterTheAbilitysMessage)
         ASSERT_TRUE(played->runCommand(commands, &mEnvironment));
         ASSERT_EQ(commands.size(), testCase.message ? 2u : 1u);
         if (testCase.message) {
-            EXPECT_TRUE(dynamic_cast<CommandObject_EmitTextMessage*>(commands.front()));
+            // The origin is named by its linked title, without the subtitle.
+            auto* message = dynamic_cast<CommandObject_EmitTextMessage*>(commands.front());
+            ASSERT_TRUE(message);
+            const MessageParameterList parts = message->getMessageParts();
+            const auto origin = std::find_if(parts.begin(), parts.end(),
+                                             [](const auto& part) { return part.first == "#originobj#"; });
+            ASSERT_NE(origin, parts.end());
+            EXPECT_EQ(origin->second, abilityLink);
         }
         auto* play = dynamic_cast<CommandObject_PlayCard*>(commands.back());
         ASSERT_TRUE(play);
@@ -194,6 +207,63 @@ TEST_F(PlayCardOrderTest, RunningPushesThePlayAfterTheAbilitysMessage)
     CommandObjectList commands;
     EXPECT_FALSE(stale->runCommand(commands, &mEnvironment));
     EXPECT_TRUE(commands.empty());
+}
+
+// The play pushed at deploy is the ordering player's, of the order's card,
+// action, target and origin; a card this side never saw face up takes the
+// order's definition first, a card it knows keeps its own; the board's
+// queued target of the card is cleared without the sound of a new target.
+TEST_F(PlayCardOrderTest, TheDeployedPlayCarriesTheOrdersPlayerCardTargetAndOrigin)
+{
+    const int32_t definition = define(32, {});
+    VXCard* target = addNode(2, define(33, {}));
+    const int32_t origin = mInPlay->getElementID();
+    const auto run = [&](VXCard* card) {
+        auto played = std::make_unique<QueuedCommand_PlayCard>();
+        played->setGame(&mGame);
+        played->setPlayerID(1);
+        ValueData parameters;
+        parameters.ensureIntIntMap();
+        parameters.getValueAsIntIntMap() = {{QueuedCommand_PlayCard::kCardIDKey, card->getElementID()},
+                                            {QueuedCommand_PlayCard::kActionIDKey, 600},
+                                            {QueuedCommand_PlayCard::kOriginCardIDKey, origin},
+                                            {QueuedCommand_PlayCard::kTarget1Key, target->getElementID()},
+                                            {QueuedCommand_PlayCard::kArchetypeIDKey, definition}};
+        played->setValue(parameters);
+        mGame.deleteDisplayActions();
+        CommandObjectList commands;
+        EXPECT_TRUE(played->runCommand(commands, &mEnvironment));
+        std::unique_ptr<ReturnValueMap> map;
+        if (auto* play = commands.empty() ? nullptr : dynamic_cast<CommandObject_PlayCard*>(commands.back()))
+            map.reset(play->takeReturnValueMap());
+        for (CommandObject* command : commands)
+            delete command;
+        return map;
+    };
+
+    VXCard* hidden = addCard(1, 0);
+    const std::unique_ptr<ReturnValueMap> map = run(hidden);
+    EXPECT_EQ(hidden->getArchetypeID(), definition);
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->getIntegerValue(kPlayerReturn), 1);
+    EXPECT_EQ(map->getIntegerValue(kCardPlayedReturn), hidden->getElementID());
+    EXPECT_EQ(map->getIntegerValue(kActionReturn), 600);
+    EXPECT_EQ(map->getIntegerValue(kTarget1Return), target->getElementID());
+    EXPECT_EQ(map->getIntegerValue(kOriginCardReturn), origin);
+    const ValueData* dependent = map->getValue(kDependentActionReturn);
+    ASSERT_NE(dependent, nullptr);
+    EXPECT_TRUE(dependent->isBooleanValue());
+    EXPECT_FALSE(dependent->getValueAsBoolean());
+    std::vector<std::vector<int32_t>> cleared;
+    for (const std::vector<int32_t>& shown : takeShown(mGame)) {
+        if (shown.front() == QueuedCommand_PlayCard::kTargetDisplayType)
+            cleared.push_back(shown);
+    }
+    EXPECT_EQ(cleared, (std::vector<std::vector<int32_t>>{{20069, hidden->getElementID(), 0, 0}}));
+
+    const int32_t own = mInHand->getArchetypeID();
+    EXPECT_TRUE(run(mInHand));
+    EXPECT_EQ(mInHand->getArchetypeID(), own);
 }
 
 } // namespace
