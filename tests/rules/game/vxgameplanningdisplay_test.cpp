@@ -61,6 +61,14 @@ TEST_F(PlanningOrdersTest, TheRepostShowsTheLocalPlayersQueuedTargetsAndDone)
     VXCard* blackHole = shipAt(match, match.nodes[1], 2);
     match.game.setBlackHoleID(blackHole->getElementID());
     const int32_t targeted = match.nodeID(1);
+    // The ditch's card is in the hand of its player, who ditched none yet:
+    // the authority refuses any other ditch.
+    addAction(QueuedCommand_PlayCard::kDitchActionID)->setActionType(1);
+    auto* ditched = new VXCard;
+    ditched->addCardToGameForPlayer(&match.game, 1);
+    ditched->setArchetypeID(mShipArchetype);
+    ditched->moveTo(match.game.getPlayer(1)->getPlayArea()->getHand(), kPlayAreaContainmentType);
+    const int32_t ditchedID = ditched->getElementID();
     struct Order {
         int32_t playerID;
         int32_t cardID;
@@ -68,7 +76,7 @@ TEST_F(PlanningOrdersTest, TheRepostShowsTheLocalPlayersQueuedTargetsAndDone)
         int32_t target;
     };
     // A targeted play, a ditch, a play without target, and another seat's.
-    for (const Order& entry : {Order{1, 501, 600, targeted}, Order{1, 502, 9000, 0}, Order{1, 503, 600, 0},
+    for (const Order& entry : {Order{1, 501, 600, targeted}, Order{1, ditchedID, QueuedCommand_PlayCard::kDitchActionID, 0}, Order{1, 503, 600, 0},
                                Order{2, 504, 600, targeted}}) {
         auto play = std::make_unique<QueuedCommand_PlayCard>();
         play->setGame(&match.game);
@@ -87,7 +95,7 @@ TEST_F(PlanningOrdersTest, TheRepostShowsTheLocalPlayersQueuedTargetsAndDone)
     match.game.deleteDisplayActions();
     match.game.resetQueueMode();
     const std::vector<std::vector<int32_t>> queued{{20069, 501, targeted, 0, 0},
-                                                   {20069, 502, blackHole->getElementID(), 0, 0}};
+                                                   {20069, ditchedID, blackHole->getElementID(), 0, 0}};
     EXPECT_EQ(targets(), queued);
     ASSERT_TRUE(match.orders->donePushed(1));
     match.game.deleteDisplayActions();
