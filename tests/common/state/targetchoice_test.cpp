@@ -315,8 +315,13 @@ TEST_F(TargetChoiceTest, ACommandsChoiceTakesItsCandidatesAndPromptFromTheMapBel
                                       mGame.getPlayer(1)->getName() + " completes the action."),
               std::string::npos)
         << mGame.generalLog();
-    // A revealed card that is no candidate is refused.
-    EXPECT_FALSE(state->cardSelected(1, mOutsider->getElementID()));
+    // A revealed card that is no candidate chooses nothing: the choice is
+    // offered again and the click taken as answered.
+    takeOffers();
+    EXPECT_TRUE(state->cardSelected(1, mOutsider->getElementID()));
+    EXPECT_EQ(mMachine->getCurrentState(), state);
+    EXPECT_EQ(mMachine->getReturnValueMapCount(), 0u);
+    EXPECT_EQ(takeOffers(), (std::vector<IntegerList>{{candidateID(1)}}));
     EXPECT_TRUE(state->cardSelected(1, candidateID(1)));
     EXPECT_EQ(takeResult()->getIntegerValue(kTarget1Return), candidateID(1));
 }
