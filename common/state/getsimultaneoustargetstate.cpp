@@ -182,6 +182,8 @@ bool GetSimultaneousTargetState::cardSelected(int32_t playerID, int32_t elementI
 {
     Game* game = getGame();
     game->log("GetSimultaneousTargetState::cardSelected (%d, %d)", playerID, elementID);
+    // Every seat's answer is checked, one relayed from the authority too: a
+    // second choice of a seat would otherwise replace its first here alone.
     if (!acceptsAnswerFrom(playerID, AnswerKind::Selection))
         return false;
     const IntegerList& candidates = mValidTargetLists[playerID];
@@ -202,7 +204,8 @@ bool GetSimultaneousTargetState::playAreaSelected(int32_t playerID, int32_t elem
     return cardSelected(playerID, elementID);
 }
 
-bool GetSimultaneousTargetState::decline(int32_t playerID, bool isDeclineButton, AnswerKind kind)
+// Another button declines nothing: the offer is cleared and made again.
+bool GetSimultaneousTargetState::answerButton(int32_t playerID, bool declines, AnswerKind kind)
 {
     Game* game = getGame();
     if (!acceptsAnswerFrom(playerID, kind))
@@ -212,15 +215,12 @@ bool GetSimultaneousTargetState::decline(int32_t playerID, bool isDeclineButton,
         showOwnCandidates();
         return false;
     }
-    if (!isDeclineButton) {
-        game->log("GetSimultaneousTargetState: no such button for player %d", playerID);
-        showOwnCandidates();
-        return false;
+    if (declines) {
+        auto* command = new GameCommand_ButtonPressed(game);
+        command->setButtonID(kDeclineButton);
+        tellOtherSeats(playerID, command);
+        mChosenTargets[playerID] = 0;
     }
-    auto* command = new GameCommand_ButtonPressed(game);
-    command->setButtonID(kDeclineButton);
-    tellOtherSeats(playerID, command);
-    mChosenTargets[playerID] = 0;
     clearCandidateHints();
     return updateState();
 }
@@ -228,15 +228,14 @@ bool GetSimultaneousTargetState::decline(int32_t playerID, bool isDeclineButton,
 bool GetSimultaneousTargetState::buttonPressed(int32_t playerID, int32_t buttonID)
 {
     getGame()->log("GetSimultaneousTargetState::buttonPressed (%d, %d)", playerID, buttonID);
-    return decline(playerID, buttonID == kDeclineButton, AnswerKind::Button);
+    return answerButton(playerID, buttonID == kDeclineButton, AnswerKind::Button);
 }
 
 bool GetSimultaneousTargetState::buttonPressedWithString(int32_t playerID, int32_t buttonID, const std::string& text)
 {
     getGame()->log("GetSimultaneousTargetState::buttonPressedWithString (%d, %d, %s)", playerID, buttonID,
                    text.c_str());
-    return decline(playerID, buttonID == kDeclineButton && text == mButton1,
-                   AnswerKind::ButtonWithString);
+    return answerButton(playerID, buttonID == kDeclineButton && text == mButton1, AnswerKind::ButtonWithString);
 }
 
 // Archive

@@ -42,7 +42,7 @@ public:
     bool cardSelected(int32_t playerID, int32_t elementID) override;
     bool playAreaSelected(int32_t playerID, int32_t elementID) override;
     // Button 1 declines, for the same players, unless the choice is forced;
-    // any other button is refused.
+    // any other button changes nothing and offers the choice again.
     bool buttonPressed(int32_t playerID, int32_t buttonID) override;
     bool buttonPressedWithString(int32_t playerID, int32_t buttonID, const std::string& text) override;
     bool hasHints() override { return true; }
@@ -65,9 +65,10 @@ private:
     // Whether the player is still to answer; refuses with the log line and
     // the candidates or the cleared offer shown again otherwise.
     bool acceptsAnswerFrom(int32_t playerID, AnswerKind kind);
-    bool decline(int32_t playerID, bool isDeclineButton, AnswerKind kind);
+    bool answerButton(int32_t playerID, bool declines, AnswerKind kind);
     // Tells the other seats of an answer given on this seat, or received by
-    // the authority; a client does not pass on what it was told.
+    // the authority; a client does not pass on what it was told, which would
+    // go back to the authority as that seat's own answer a second time.
     void tellOtherSeats(int32_t playerID, GameCommand* command);
 
     std::map<int32_t, IntegerList> mValidTargetLists;

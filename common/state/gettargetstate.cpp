@@ -303,10 +303,13 @@ bool GetTargetState::cardSelected(int32_t playerID, int32_t elementID)
     if (!acceptsInputFrom(playerID, "a selection"))
         return false;
     const IntegerList candidates = candidateIDs();
+    // A command's choice offers its candidates again and takes the click as
+    // answered. Any other choice would hand the element to the state below
+    // as it came, so one that was not offered is refused there.
     if (std::find(candidates.begin(), candidates.end(), elementID) == candidates.end()) {
         getGame()->logMessage("GetTargetState: %d is no valid target.", elementID);
         showTargetChoice(mValidTargetsList);
-        return false;
+        return mGetTargetsFromRVM;
     }
     if (mGetTargetsFromRVM) {
         auto* command = new GameCommand_CardSelected(getGame());

@@ -59,7 +59,8 @@ public:
     bool enterState() override;
     bool leaveState() override;
     // Only the active player may choose, and only a candidate; anything else
-    // offers the choice again and is refused.
+    // offers the choice again and is refused, except that a command's choice
+    // answers true for an element it did not offer.
     bool cardSelected(int32_t playerID, int32_t elementID) override;
     bool playAreaSelected(int32_t playerID, int32_t elementID) override;
     // Button 1 cancels (when the choice may be cancelled and is not forced),

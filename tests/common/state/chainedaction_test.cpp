@@ -402,6 +402,50 @@ TEST_F(ChainedActionTest, RevealsOpenedDuringTheChainAreClosedByWhetherATargetWa
     }
 }
 
+// After a reveal, a later run that chose a number above 0 or reported a
+// target gotten counts as having got a target, which closes the reveal as
+// answered; a chosen number goes down to the state below.
+TEST_F(ChainedActionTest, AChosenNumberOrAReportedTargetAfterARevealCountsAsATargetGotten)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(ReturnValueMap&)> report;
+        int32_t closing;
+        int32_t handedNumber; // 0: no map handed down
+    } cases[] = {
+        {"a number above 0", [](ReturnValueMap& m) { m.setIntegerValue(kMultiActionNumReturn, 2); },
+         ChainedActionState::kCloseRevealDisplayAction, 2},
+        {"the number 0", [](ReturnValueMap& m) { m.setIntegerValue(kMultiActionNumReturn, 0); },
+         ChainedActionState::kRevealWithoutTargetDisplayAction, 0},
+        {"a target gotten", [](ReturnValueMap& m) { m.setBooleanValue(kTargetGottenReturn, true); },
+         ChainedActionState::kCloseRevealDisplayAction, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mScript.steps.clear();
+        ReturnValueMap& reveal = report("reveal");
+        reveal.setValue(kRevealedCardsReturn, integerList({mCards[0]->getElementID()}));
+        reveal.setIntegerValue(kRevealIDReturn, 7);
+        c.report(report("answer"));
+        mGame.addRevealRecord(7, RevealRecord{});
+        const ValueData list = fragments({"reveal", "answer"});
+        {
+            StackBalance balance(*mMachine);
+            pushChain(list);
+            EXPECT_EQ(mMachine->getCurrentState(), mBottom);
+            if (c.handedNumber != 0) {
+                const std::unique_ptr<ReturnValueMap> handed = takeMap();
+                ASSERT_NE(handed, nullptr);
+                EXPECT_EQ(handed->getIntegerValue(kMultiActionNumReturn), c.handedNumber);
+            }
+        }
+        const std::vector<std::unique_ptr<DisplayAction>> closings = takeRevealClosings();
+        ASSERT_EQ(closings.size(), 1u);
+        EXPECT_EQ(closings.front()->getType(), c.closing);
+    }
+}
+
 TEST_F(ChainedActionTest, TheArchiveCarriesTheStepTheFragmentsThePositionAndTheWholeList)
 {
     mScript.steps["first"].waits = true;

@@ -571,6 +571,14 @@ TEST_F(CustomChoiceTest, TheChoosersClientFollowsTheAuthority)
         ASSERT_NE(client.choice(), nullptr);
         EXPECT_EQ(client.choice()->getStep(), CustomChoiceDialogState::kWaitForVerdictStep);
         EXPECT_EQ(client.bottom->mDialogs, (std::vector<ShownDialog>{{"Pick one", {"0", "0", "0"}, ""}}));
+        // A press before the authority's word is refused and told to no seat.
+        const size_t queued = client.game.getOutgoingCommands(2).size();
+        client.game.generalLog(true);
+        EXPECT_FALSE(client.choice()->buttonPressed(2, 1));
+        EXPECT_NE(client.game.generalLog().find("customchoice dialog got buttonPressed in wrong state. 6"),
+                  std::string::npos);
+        EXPECT_EQ(client.choice()->getStep(), CustomChoiceDialogState::kWaitForVerdictStep);
+        EXPECT_EQ(client.game.getOutgoingCommands(2).size(), queued);
         client.bottom->mDialogs.clear();
         ASSERT_TRUE(enter(authority, choiceMap(2, c.effects, c.noAutoAction)));
         authority.deliver(2, client);

@@ -309,6 +309,51 @@ TEST_F(ResponseLoopTest, CommandsStillWaitingWhenTheStateEndsEarlyAreDeleted)
     }
 }
 
+// While a prevention is being decided, an effect cut short (ended or
+// dropped by the pre-event's answer, or a cancelled pushed state) marks the
+// turn's prevention as prevented; otherwise the mark stays off.
+TEST_F(ResponseLoopTest, AnEffectCutShortWhilePreventingMarksThePreventionPrevented)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ScriptedResponseState&, JournalCommand& first)> setUp;
+    };
+    const std::vector<Case> cases{
+        {"the pre-event ends everything",
+         [this](ScriptedResponseState&, JournalCommand& first) {
+             first.setEmittedPreEvent(11);
+             mMachine->mAnswers[11] = HandleResponseState::kEndAllResponse;
+         }},
+        {"the pre-event drops the command",
+         [this](ScriptedResponseState&, JournalCommand& first) {
+             first.setEmittedPreEvent(11);
+             mMachine->mAnswers[11] = HandleResponseState::kDropCommandResponse;
+         }},
+        {"the pushed state was cancelled",
+         [](ScriptedResponseState& state, JournalCommand& first) {
+             first.pushState(kWorkClass);
+             state.mCancelStrategies[kWorkClass] = 2;
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool preventing : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (preventing ? ", preventing" : ""));
+            mTurn->setPreventByPrevented(false);
+            mBottom->getEnvironment()->setDoingPreventBy(preventing);
+            JournalCommand* first = command("first");
+            ScriptedResponseState* state = responseState({first, command("second")});
+            c.setUp(*state, *first);
+            run(state);
+            EXPECT_EQ(mTurn->isPreventByPrevented(), preventing);
+            mBottom->setCancelStrategy(0);
+            mMachine->mAnswers.clear();
+        }
+    }
+    mBottom->getEnvironment()->setDoingPreventBy(false);
+    mTurn->setPreventByPrevented(false);
+}
+
 // A pushed state cancelled while its command has a duration: the command,
 // done by that state, still lasts.
 TEST_F(ResponseLoopTest, ACancelledCommandWithADurationStillGoesToTheGame)

@@ -12,6 +12,7 @@
 #include "common/state/doublepassstate.h"
 #include "common/state/playstatefixture.h"
 #include "common/state/stackbalance.h"
+#include "testsupport/assertions.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/values.h"
@@ -345,13 +346,26 @@ TEST_F(ResponseWindowTest, AClientWaitsForTheAuthoritysWordOnEachPlayer)
     const ValueData phase = number(kPlayStateTestPhase);
     const ValueData otherPhase = number(kPlayStateTestPhase + 1);
     // A word on another player or for another phase is fatal.
-    for (const auto& [playerID, phaseValue] : {std::pair{2, &phase}, std::pair{1, &otherPhase}}) {
-        try {
-            opened->stateSpecificMessage(playerID, &none, phaseValue);
-            ADD_FAILURE() << "accepted " << playerID;
-        } catch (Exception* e) {
-            std::unique_ptr<Exception> owned(e);
-        }
+    const std::string event = std::to_string(mTurn->getCurrentEvent());
+    const struct
+    {
+        int32_t playerID;
+        const ValueData* phase;
+        std::string message;
+    } fatalWords[] = {
+        {2, &phase,
+         "CurrentPlayer != playerid in DoublePass (1 != 2) statespecificmessage vars: 2, 0, 20031, phase: 20031, "
+         "event: " + event},
+        {1, &otherPhase,
+         "num2 != currentPhaseID (20032 != 20031)  statespecificmessage vars: 1, 0, 20032, phase: 20031, event: " +
+             event},
+    };
+    for (const auto& word : fatalWords) {
+        SCOPED_TRACE(word.playerID);
+        const std::unique_ptr<Exception> thrown =
+            catchException([&] { opened->stateSpecificMessage(word.playerID, &none, word.phase); });
+        ASSERT_NE(thrown, nullptr);
+        EXPECT_EQ(thrown->getErrorMsg(), word.message);
     }
     // Player 1 has nothing and passes; player 2 gets priority.
     EXPECT_TRUE(opened->stateSpecificMessage(1, &none, &phase));

@@ -193,11 +193,6 @@ TEST_F(SimultaneousTargetTest, AnswersNotAwaitedOrNotOfferedAreRefusedAndChangeN
          std::to_string(id(2)) + " is not in validTargetList"},
         {"a decline while forced", true, [](GetSimultaneousTargetState& s) { return s.buttonPressed(1, 1); },
          "In force mode, can't accept buttonPressed."},
-        {"a button that declines nothing", false, [](GetSimultaneousTargetState& s) { return s.buttonPressed(1, 2); },
-         "GetSimultaneousTargetState: no such button for player 1"},
-        {"button 1 under another text", false,
-         [](GetSimultaneousTargetState& s) { return s.buttonPressedWithString(1, 1, "done"); },
-         "GetSimultaneousTargetState: no such button for player 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,6 +210,39 @@ TEST_F(SimultaneousTargetTest, AnswersNotAwaitedOrNotOfferedAreRefusedAndChangeN
         mMachine->discardTopState();
     }
     mBottom->getEnvironment()->setForce(false);
+}
+
+// A button that is no decline is taken and changes nothing: the offer is
+// cleared and made again, and the player is still to answer.
+TEST_F(SimultaneousTargetTest, AButtonThatDeclinesNothingOffersTheChoiceAgain)
+{
+    const struct
+    {
+        const char* name;
+        std::function<bool(GetSimultaneousTargetState&)> press;
+    } cases[] = {
+        {"button 2", [](GetSimultaneousTargetState& s) { return s.buttonPressed(1, 2); }},
+        {"button 1 under another text",
+         [](GetSimultaneousTargetState& s) { return s.buttonPressedWithString(1, 1, "done"); }},
+    };
+    using Shown = std::vector<std::tuple<int32_t, IntegerList, int32_t>>;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StackBalance balance(*mMachine);
+        GetSimultaneousTargetState* state = pushBoth();
+        takeShown();
+        EXPECT_TRUE(c.press(*state));
+        EXPECT_EQ(mMachine->getCurrentState(), state);
+        EXPECT_TRUE(state->getChosenTargets().empty());
+        EXPECT_TRUE(takeSent(1).empty());
+        EXPECT_EQ(takeShown(), (Shown{{112, {}, 1}, {111, {id(0), id(1)}, -1}}));
+        // Both players still answer as before.
+        EXPECT_TRUE(state->cardSelected(2, id(2)));
+        EXPECT_TRUE(state->buttonPressed(1, 1));
+        EXPECT_EQ(takeResult(), (IntIntMap{{1, 0}, {2, id(2)}}));
+        takeSent(1);
+        takeShown();
+    }
 }
 
 TEST_F(SimultaneousTargetTest, ARefusedRemoteChoiceIsAnErrorOfTheMatch)

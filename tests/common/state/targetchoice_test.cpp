@@ -3,6 +3,7 @@
 #include "common/client/displayaction.h"
 #include "common/command/commandobject.h"
 #include "common/game/card.h"
+#include "common/game/cardfixture.h"
 #include "common/node/expressiontreenode.h"
 #include "common/property/action.h"
 #include "common/property/actiondb.h"
@@ -10,6 +11,7 @@
 #include "common/state/playstatefixture.h"
 #include "common/state/stackbalance.h"
 #include "testsupport/costcommand.h"
+#include "testsupport/networkdefaults.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/treevalue.h"
 
@@ -308,10 +310,43 @@ TEST_F(TargetChoiceTest, ACommandsChoiceTakesItsCandidatesAndPromptFromTheMapBel
     std::string title;
     mCandidates[0]->getName(title);
     EXPECT_NE(mGame.generalLog().find(title + " and " + title + ": choose"), std::string::npos);
-    // A revealed card that is no candidate is refused.
-    EXPECT_FALSE(state->cardSelected(1, mOutsider->getElementID()));
+    // The other seats wait in the active player's name.
+    EXPECT_NE(mGame.generalLog().find("GetTargetState::WaitDialogText: Please wait while " +
+                                      mGame.getPlayer(1)->getName() + " completes the action."),
+              std::string::npos)
+        << mGame.generalLog();
+    // A revealed card that is no candidate chooses nothing: the choice is
+    // offered again and the click taken as answered.
+    takeOffers();
+    EXPECT_TRUE(state->cardSelected(1, mOutsider->getElementID()));
+    EXPECT_EQ(mMachine->getCurrentState(), state);
+    EXPECT_EQ(mMachine->getReturnValueMapCount(), 0u);
+    EXPECT_EQ(takeOffers(), (std::vector<IntegerList>{{candidateID(1)}}));
     EXPECT_TRUE(state->cardSelected(1, candidateID(1)));
     EXPECT_EQ(takeResult()->getIntegerValue(kTarget1Return), candidateID(1));
+}
+
+// The prompt names the played card wherever "#title#" stands and the card
+// that holds it wherever "#owner#" stands; the board gets it with the offer.
+TEST_F(TargetChoiceTest, ThePromptNamesThePlayedCardAndTheCardHoldingIt)
+{
+    setTestNetworkDefaults();
+    Card* played = mCandidates[0];
+    played->setArchetypeID(CardTest::addDefinition(1, "Scout")->getArchetypeID());
+    mOutsider->setArchetypeID(CardTest::addDefinition(2, "Carrier")->getArchetypeID());
+    played->attachTo(mOutsider);
+    takeOffers();
+    StackBalance balance(*mMachine);
+    mMachine->pushState(new GetTargetState(mMachine, mCandidates, "#title# on #owner#; #title# leaves #owner#"));
+    std::vector<std::string> prompts;
+    for (DisplayAction* action : mGame.getDisplayActions()) {
+        if (action->getType() == GetTargetState::kGetTargetDisplayAction)
+            prompts.push_back(action->getArg(2).getValueAsString());
+        delete action;
+    }
+    mGame.getDisplayActions().clear();
+    EXPECT_EQ(prompts, std::vector<std::string>{"Scout on Carrier; Scout leaves Carrier"});
+    mMachine->discardTopState();
 }
 
 TEST_F(TargetChoiceTest, TheArchiveCarriesTheCandidatesAfterTheBasePart)
