@@ -125,35 +125,47 @@ public:
     }
 };
 
-// The emission of an event: notes it and ends at once.
+// The last played card and action of the environment an event is answered
+// in, one pair per emission.
+using EmittedWith = std::vector<std::pair<int32_t, int32_t>>;
+
+// The emission of an event: notes it and what it was emitted with, and ends
+// at once.
 class NotingEmission : public ProcessEventEmissionState
 {
 public:
-    NotingEmission(StateMachine* machine, Journal& journal) : ProcessEventEmissionState(machine), mJournal(journal) {}
+    NotingEmission(StateMachine* machine, Journal& journal, EmittedWith& emittedWith)
+        : ProcessEventEmissionState(machine), mJournal(journal), mEmittedWith(emittedWith)
+    {
+    }
 
     bool enterState() override
     {
         mJournal.push_back("emit");
+        const EvaluationEnvironment* environment = mMachine->getCurrentEnvironment();
+        mEmittedWith.emplace_back(environment->getInt(kLastPlayedCardKey), environment->getLastPlayedAction());
         return finishState();
     }
     bool leaveState() override { return true; }
 
 private:
     Journal& mJournal;
+    EmittedWith& mEmittedWith;
 };
 
 class EmittingMachine : public StateMachine
 {
 public:
-    explicit EmittingMachine(Journal& journal) : mJournal(journal) {}
+    EmittingMachine(Journal& journal, EmittedWith& emittedWith) : mJournal(journal), mEmittedWith(emittedWith) {}
 
     ProcessEventEmissionState* createProcessEventEmissionState() override
     {
-        return new NotingEmission(this, mJournal);
+        return new NotingEmission(this, mJournal, mEmittedWith);
     }
 
 private:
     Journal& mJournal;
+    EmittedWith& mEmittedWith;
 };
 
 class EmittingTurn : public PlayPhaseTurn
@@ -163,11 +175,13 @@ public:
 
     StateMachine* createStateMachine() override
     {
-        auto* machine = new EmittingMachine(mJournal);
+        auto* machine = new EmittingMachine(mJournal, mEmittedWith);
         machine->setGame(getGame());
         setCurrentStateMachine(machine);
         return machine;
     }
+
+    EmittedWith mEmittedWith;
 
 private:
     Journal& mJournal;
@@ -325,6 +339,50 @@ TEST_F(ActionPlayedStateTest, SkippedCostsAreBuiltButNotPaid)
     }
     EXPECT_EQ(mJournal, (Journal{"delete cost", "delete effect", "emit", "enter play", "do effect", "delete effect",
                                  "restore bottom 0"}));
+}
+
+// A default action answers the pre-play event before its costs, with the
+// card and the action as the last played ones, unless the play says the
+// event was emitted already; skipped costs do not skip the event. The
+// card-played event follows the costs in every case.
+TEST_F(ActionPlayedStateTest, ADefaultActionEmitsThePrePlayEventBeforeItsCosts)
+{
+    mGame.setServerMode(true);
+    mAction->setDefaultAction(true);
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<int32_t, bool>> options;
+        Journal journal;
+    } cases[] = {
+        {"a plain play",
+         {},
+         {"emit", "do cost", "delete cost", "delete effect", "emit", "enter play", "do effect", "delete effect",
+          "restore bottom 0"}},
+        {"an event emitted already",
+         {{kEmittedEventReturn, true}},
+         {"do cost", "delete cost", "delete effect", "emit", "enter play", "do effect", "delete effect",
+          "restore bottom 0"}},
+        {"skipped costs",
+         {{kSkipCostReturn, true}},
+         {"emit", "delete cost", "delete effect", "emit", "enter play", "do effect", "delete effect",
+          "restore bottom 0"}},
+    };
+    const std::pair<int32_t, int32_t> played{mCard->getElementID(), kPlayActionID};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        mJournal.clear();
+        mTurn->mEmittedWith.clear();
+        {
+            StackBalance balance(*mMachine);
+            EXPECT_TRUE(play(1, entry.options));
+            EXPECT_EQ(takeResult(), 1);
+        }
+        EXPECT_EQ(mJournal, entry.journal);
+        const size_t emissions = std::count(entry.journal.begin(), entry.journal.end(), "emit");
+        EXPECT_EQ(mTurn->mEmittedWith, EmittedWith(emissions, played));
+    }
+    mAction->setDefaultAction(false);
 }
 
 // Player 1 plays; the authority names players 1 and 2 as preventers, so
