@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -649,4 +650,65 @@ TEST_F(ActionPlayedStateTest, TheStateRoundTripsAndStoresThePreventionPosition)
     while (mMachine->getEnvironmentCount() > environments)
         mMachine->popEnvironment();
     delete state;
+}
+
+// A stored play that names a player the game does not seat or an element it
+// does not hold fails to read; a stream of version 1 has none of the later
+// flags and reads without them.
+TEST_F(ActionPlayedStateTest, AStoredPlayReadsOnlyWhatItsGameAndVersionHold)
+{
+    const std::unique_ptr<ActionPlayedState> written(new ActionPlayedState(mMachine));
+    const std::vector<uint8_t> bytes = archiveBytes(*written);
+    // The fields after the base part (see the round trip above): the
+    // preventing player is the 14th, the target-1 holder the 25th of 35.
+    constexpr size_t kFields = 35;
+    ASSERT_GT(bytes.size(), kFields);
+    const size_t fields = bytes.size() - kFields;
+    const auto replacedAt = [&bytes](size_t at, int32_t value) {
+        EXPECT_EQ(bytes[at], 0);
+        std::vector<uint8_t> changed(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        changed = changed + compactInteger(value);
+        changed.insert(changed.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at) + 1, bytes.end());
+        return changed;
+    };
+    // Every level's header names version 1; the four flags are left out.
+    std::vector<uint8_t> versionOne(bytes.begin(), bytes.end() - 4);
+    const std::vector<uint8_t> header{0x2B, 0x0F, 0x05};
+    int headers = 0;
+    for (auto at = std::search(versionOne.begin(), versionOne.end(), header.begin(), header.end());
+         at != versionOne.end(); at = std::search(at + 3, versionOne.end(), header.begin(), header.end())) {
+        at[2] = 0x01;
+        ++headers;
+    }
+    EXPECT_EQ(headers, 3);
+
+    const struct
+    {
+        const char* name;
+        std::vector<uint8_t> stored;
+        bool reads;
+    } cases[] = {
+        {"as written", bytes, true},
+        {"an unseated preventing player", replacedAt(fields + 13, 9), false},
+        {"a target holder the game does not hold", replacedAt(fields + 24, 999999), false},
+        {"version 1", versionOne, true},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(ActionPlayedState::kClassID));
+        auto* read = dynamic_cast<ActionPlayedState*>(created.get());
+        ASSERT_NE(read, nullptr);
+        read->setStateMachine(mMachine);
+        BinaryStream stream;
+        load(stream, entry.stored);
+        const size_t environments = mMachine->getEnvironmentCount();
+        EXPECT_EQ(read->reconstructComponentFromData(stream), entry.reads);
+        if (entry.reads) {
+            EXPECT_EQ(stream.remaining(), 0);
+            // Saved again, it is the current version with the flags false.
+            EXPECT_EQ(archiveBytes(*read), bytes);
+        }
+        while (mMachine->getEnvironmentCount() > environments)
+            mMachine->popEnvironment();
+    }
 }
