@@ -86,7 +86,8 @@ size_t afterDiscardMoves(const CommandObject& command)
 
 ReferenceBytes firstDiscardMove(const CommandObject& command)
 {
-    return compactInteger(dynamic_cast<const CommandObject_Discard&>(command).getMoveCommands().front()->getElementID());
+    const auto& discard = dynamic_cast<const CommandObject_Discard&>(command);
+    return compactInteger(discard.getMoveCommands().front()->getElementID());
 }
 
 } // namespace
@@ -98,13 +99,15 @@ TEST_F(StoredReferenceTest, AReferenceTheGameDoesNotKnowFailsTheRead)
     const auto card = [cardID](const StoredReferenceTest&) { return compactInteger(cardID); };
     const StoredReferenceCase cases[] = {
         // Tokens, property, player, token type.
-        {"token adder's player", [](EvaluationEnvironment* e) { return new CommandObject_AddToken(true, 90, integerValue(2), e); },
+        {"token adder's player",
+         [](EvaluationEnvironment* e) { return new CommandObject_AddToken(true, 90, integerValue(2), e); },
          [](const CommandObject&) { return size_t{1}; }, actingPlayer, unseatedPlayer},
         {"token remover's player",
          [](EvaluationEnvironment* e) { return new CommandObject_RemoveToken(true, 90, integerValue(2), e); },
          [](const CommandObject&) { return size_t{1}; }, actingPlayer, unseatedPlayer},
         // Player, position, clone id, holder event.
-        {"move's player", [](EvaluationEnvironment* e) { return new CommandObject_Move(e, CommandObject_Move::kPermanentMove); },
+        {"move's player",
+         [](EvaluationEnvironment* e) { return new CommandObject_Move(e, CommandObject_Move::kPermanentMove); },
          [](const CommandObject&) { return size_t{3}; }, actingPlayer, unseatedPlayer},
         // Player, number to draw, reshuffle checks.
         {"draw's player", [](EvaluationEnvironment* e) { return new CommandObject_DrawCard(6, 1, 1, 2, e); },
