@@ -23,7 +23,7 @@ inline void registerEngineFactories()
     registerRulesFactories();
     registerGenericGameFactories();
     registerAllCommandObjects();
-    registerGenericStateFactories();
+    registerStateClasses();
     registerAllGameCommands();
     registerSynchronizationCommandFactories();
     registerTradeCommandFactories();

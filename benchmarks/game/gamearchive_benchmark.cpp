@@ -47,7 +47,7 @@ void registerArchiveClasses()
     registerRulesFactories();
     registerGenericGameFactories();
     registerAllCommandObjects();
-    registerGenericStateFactories();
+    registerStateClasses();
 }
 
 // Two players with 60 cards each: 30 in the draw deck, 10 in the hand, 5 in

@@ -35,7 +35,9 @@ bool CommandObject_ChainedAction::reconstructComponentFromData(BinaryStream& str
     hv_require_read(readHeader(stream, version));
     hv_require_read(CommandObject::reconstructComponentFromData(stream));
     // The flag repeats the one of the command part, which decided whether
-    // the command holds its map.
+    // the command holds its map. A stream where the two disagree is refused:
+    // taken over, the flag would leave the command without the map it hands
+    // to its state, or holding one the state machine owns and deletes.
     bool statePushed = mStatePushed;
     if (version > 1)
         hv_require_read(stream.readFlag(statePushed));

@@ -15,7 +15,6 @@
 #include "common/game/playerplayarea.h"
 #include "common/networking/game_command/gamecommand_discardcard.h"
 #include "common/rules/evaluationstate.h"
-#include "common/rules/returnvaluekey.h"
 
 namespace {
 
@@ -151,14 +150,10 @@ bool CommandObject_Discard::doCommand(CommandResult& result)
     auto* card = dynamic_cast<Card*>(mTarget);
     hv_assert(card);
     hv_assert(card->getInstanceData());
-    int32_t discardedCount = 0;
-    if (card->getPlayerID() == 0) {
+    if (card->getPlayerID() == 0)
         disconnectUnownedCard(card);
-        ++discardedCount;
-    }
     for (CommandObject_Move* move : mMoveCommands)
         result.addFollowUpCommand(move);
-    discardedCount += static_cast<int32_t>(mMoveCommands.size());
     mMoveCommands.clear();
     if (mUseGameCommand) {
         // The other sides wait for the authority to name the hidden card.
@@ -169,9 +164,6 @@ bool CommandObject_Discard::doCommand(CommandResult& result)
         command->setCostEffect(mCostEffect);
         game->sendCommandToAllPlayers(command);
     }
-    ValueData discarded;
-    discarded.setInteger(discardedCount);
-    result.setReturnValue(kDiscardReturn, discarded);
     return true;
 }
 

@@ -53,6 +53,8 @@ bool CommandObject_RemoveKeyword::reconstructComponentFromData(BinaryStream& str
     hv_require_read(readHeader(stream, version));
     hv_require_read(CommandObject::reconstructComponentFromData(stream));
     hv_require_read(mKeyword.reconstructComponentFromData(stream));
+    // Earlier builds stored version 3 with what the run changed itself; the
+    // flag is read and dropped, so that their saved games still load.
     bool removedEntry = false;
     if (version > 2)
         hv_require_read(stream.readFlag(removedEntry));

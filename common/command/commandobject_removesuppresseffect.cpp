@@ -22,6 +22,8 @@ bool CommandObject_RemoveSuppressEffect::undoCommand()
     return true;
 }
 
+// Earlier builds stored version 3 with whether the run removed an entry; the
+// flag is read and dropped, so that their saved games still load.
 bool CommandObject_RemoveSuppressEffect::readFieldsAfterEffect(BinaryStream& stream, int32_t version)
 {
     bool removedHere = false;

@@ -39,6 +39,8 @@ bool CommandObject_SuppressGameText::reconstructComponentFromData(BinaryStream& 
     int32_t version = 0;
     hv_require_read(readHeader(stream, version));
     hv_require_read(CommandObject::reconstructComponentFromData(stream));
+    // Earlier builds stored version 3 with what the run changed itself; the
+    // flag is read and dropped, so that their saved games still load.
     bool suppressedHere = false;
     if (version > 2)
         hv_require_read(stream.readFlag(suppressedHere));

@@ -4,6 +4,7 @@
 #include "common/all/hverror.h"
 #include "common/client/displayaction.h"
 #include "common/command/commandtarget.h"
+#include "common/command/storedreferences.h"
 #include "common/game/card.h"
 #include "common/game/game.h"
 #include "common/game/player.h"
@@ -68,7 +69,7 @@ void TokenCommand::writeTokenFields(BinaryStream& stream) const
 {
     mNumTokens.convertComponentToData(stream);
     stream.writeInt(mPropertyKey);
-    stream.writeInt(mPlayer ? mPlayer->getPlayerID() : 0);
+    stream.writeInt(storedPlayerID(mPlayer));
     stream.writeInt(mTokenType);
 }
 
@@ -76,12 +77,6 @@ void TokenCommand::readTokenFields(BinaryStream& stream)
 {
     hv_require_read(mNumTokens.reconstructComponentFromData(stream));
     hv_require_read(stream.readInt(mPropertyKey));
-    int32_t playerID = 0;
-    hv_require_read(stream.readInt(playerID));
-    mPlayer = nullptr;
-    if (playerID != 0) {
-        mPlayer = getGame() ? getGame()->getPlayer(playerID) : nullptr;
-        hv_require_read(mPlayer != nullptr);
-    }
+    hv_require_read(readStoredPlayer(stream, getGame(), mPlayer));
     hv_require_read(stream.readInt(mTokenType));
 }

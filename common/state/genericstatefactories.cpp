@@ -27,7 +27,7 @@
 #include "common/state/statemachine.h"
 #include "common/state/statemachinestate.h"
 
-void registerGenericStateFactories()
+void registerStateClasses()
 {
     // In the order of the state classes' names.
     ComponentFactory::registerPersistentClass<ActionPlayedState>();

@@ -70,7 +70,7 @@ void registerAllComponentFactories()
     registerGameNodeFactories();
     registerPropertyFactories();
     registerStateFactories();
-    registerGenericStateFactories();
+    registerStateClasses();
     createDeckBuilderUtilities();
     sComponentFactoriesRegistered = true;
 }

@@ -25,5 +25,5 @@ inline void registerTestFactories()
     registerRecordFactories();
     registerNodeFactories();
     registerRulesFactories();
-    registerGenericStateFactories();
+    registerStateClasses();
 }

@@ -31,11 +31,6 @@ protected:
         }
         return ids;
     }
-
-    static int32_t discardedCount(const CommandResult& result)
-    {
-        return result.getReturnValueMap().getIntegerValue(kDiscardReturn);
-    }
 };
 
 } // namespace
@@ -54,7 +49,6 @@ TEST_F(DiscardCommandTest, ACardIsDiscardedWithEverythingItCarries)
     EXPECT_TRUE(discard->doCommand(result));
     EXPECT_TRUE(discard->getMoveCommands().empty());
     EXPECT_EQ(result.getFollowUpCommands().size(), 3u);
-    EXPECT_EQ(discardedCount(result), 3);
     for (const auto& move : takeFollowUps(result))
         run(*move);
     EXPECT_EQ(idsIn(discardPile()), idsOf({card, borne, stacked}));
@@ -85,7 +79,7 @@ TEST_F(DiscardCommandTest, OnlyTheAuthorityDiscardsAHiddenCardOfTheDrawDeck)
         EXPECT_EQ(discard->getMoveCommands().size(), static_cast<size_t>(entry.discarded));
         CommandResult result;
         EXPECT_TRUE(discard->doCommand(result));
-        EXPECT_EQ(discardedCount(result), entry.discarded);
+        EXPECT_EQ(result.getFollowUpCommands().size(), static_cast<size_t>(entry.discarded));
         takeFollowUps(result);
     }
 }
@@ -149,7 +143,7 @@ TEST_F(DiscardCommandTest, AnUnownedCardLeavesItsHolderAndPlay)
     EXPECT_TRUE(discard->getMoveCommands().empty());
     CommandResult result;
     EXPECT_TRUE(discard->doCommand(result));
-    EXPECT_EQ(discardedCount(result), 1);
+    EXPECT_TRUE(result.getFollowUpCommands().empty());
     EXPECT_FALSE(unowned->isInPlay());
     CardList carried;
     bearer->collectContainedCards(carried);

@@ -4,6 +4,7 @@
 #include "common/account/accountregistry.h"
 #include "common/all/datadirectory.h"
 #include "common/command/commandobject_emittextmessage.h"
+#include "common/game/containmenttype.h"
 
 #include <QFile>
 #include <QString>
@@ -175,6 +176,36 @@ TEST_F(TextMessageCommandTest, TheFirstPairOfATokenWinsAndTextsAreNotFormats)
     EXPECT_EQ(command.getMessageParts(), expected);
     EXPECT_TRUE(run(command));
     EXPECT_EQ(takeSentTexts(), sent(1, "You raise the banner 100%s 4 #unknown#%d"));
+}
+
+// The card that holds the origin and the environment's last played card,
+// last owner and last event card are named by their titles, each only when
+// there is one.
+TEST_F(TextMessageCommandTest, TheOriginsHolderAndTheKeyedCardsAreNamedByTheirTitles)
+{
+    const std::string text = "#owner#/#owner_he#/#owner_him# #lastplayedcard# #lastowner# #lasteventcard#";
+    EXPECT_EQ(readersOf(text, 1), sent(1, text));
+
+    const auto namedCard = [this](int32_t definitionID, const char* name) {
+        Card* card = mGame.addCard(2);
+        card->setArchetypeID(addDefinition(definitionID, name)->getArchetypeID());
+        return card;
+    };
+    Card* holder = namedCard(3, "Flagship");
+    Card* played = namedCard(4, "Relay");
+    Card* owner = namedCard(5, "Beacon");
+    Card* event = namedCard(6, "Siren");
+    mOrigin->moveTo(holder, kBorneContainmentType);
+    mEnvironment.setLastPlayedCard(played);
+    mEnvironment.setLastOwner(owner);
+    mEnvironment.setLastEventCard(event);
+    std::string he;
+    std::string him;
+    holder->getPronoun(1, he);
+    holder->getPronoun(3, him);
+    EXPECT_EQ(readersOf(text, 1), sent(1, markup(holder, "Flagship") + "/" + he + "/" + him + " " +
+                                              markup(played, "Relay") + " " + markup(owner, "Beacon") + " " +
+                                              markup(event, "Siren")));
 }
 
 TEST_F(TextMessageCommandTest, AnEmptyTemplateShowsNothingAndAnUnknownClassFails)

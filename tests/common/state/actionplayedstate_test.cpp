@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -137,35 +138,47 @@ public:
     }
 };
 
-// The emission of an event: notes it and ends at once.
+// The last played card and action of the environment an event is answered
+// in, one pair per emission.
+using EmittedWith = std::vector<std::pair<int32_t, int32_t>>;
+
+// The emission of an event: notes it and what it was emitted with, and ends
+// at once.
 class NotingEmission : public ProcessEventEmissionState
 {
 public:
-    NotingEmission(StateMachine* machine, Journal& journal) : ProcessEventEmissionState(machine), mJournal(journal) {}
+    NotingEmission(StateMachine* machine, Journal& journal, EmittedWith& emittedWith)
+        : ProcessEventEmissionState(machine), mJournal(journal), mEmittedWith(emittedWith)
+    {
+    }
 
     bool enterState() override
     {
         mJournal.push_back("emit");
+        const EvaluationEnvironment* environment = mMachine->getCurrentEnvironment();
+        mEmittedWith.emplace_back(environment->getInt(kLastPlayedCardKey), environment->getLastPlayedAction());
         return finishState();
     }
     bool leaveState() override { return true; }
 
 private:
     Journal& mJournal;
+    EmittedWith& mEmittedWith;
 };
 
 class EmittingMachine : public StateMachine
 {
 public:
-    explicit EmittingMachine(Journal& journal) : mJournal(journal) {}
+    EmittingMachine(Journal& journal, EmittedWith& emittedWith) : mJournal(journal), mEmittedWith(emittedWith) {}
 
     ProcessEventEmissionState* createProcessEventEmissionState() override
     {
-        return new NotingEmission(this, mJournal);
+        return new NotingEmission(this, mJournal, mEmittedWith);
     }
 
 private:
     Journal& mJournal;
+    EmittedWith& mEmittedWith;
 };
 
 class EmittingTurn : public PlayPhaseTurn
@@ -175,11 +188,13 @@ public:
 
     StateMachine* createStateMachine() override
     {
-        auto* machine = new EmittingMachine(mJournal);
+        auto* machine = new EmittingMachine(mJournal, mEmittedWith);
         machine->setGame(getGame());
         setCurrentStateMachine(machine);
         return machine;
     }
+
+    EmittedWith mEmittedWith;
 
 private:
     Journal& mJournal;
@@ -394,6 +409,50 @@ TEST_F(ActionPlayedStateTest, SkippedCostsAreBuiltButNotPaid)
     }
     EXPECT_EQ(mJournal, (Journal{"delete cost", "delete effect", "emit", "enter play", "do effect", "delete effect",
                                  "restore bottom 0"}));
+}
+
+// A default action answers the pre-play event before its costs, with the
+// card and the action as the last played ones, unless the play says the
+// event was emitted already; skipped costs do not skip the event. The
+// card-played event follows the costs in every case.
+TEST_F(ActionPlayedStateTest, ADefaultActionEmitsThePrePlayEventBeforeItsCosts)
+{
+    mGame.setServerMode(true);
+    mAction->setDefaultAction(true);
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<int32_t, bool>> options;
+        Journal journal;
+    } cases[] = {
+        {"a plain play",
+         {},
+         {"emit", "do cost", "delete cost", "delete effect", "emit", "enter play", "do effect", "delete effect",
+          "restore bottom 0"}},
+        {"an event emitted already",
+         {{kEmittedEventReturn, true}},
+         {"do cost", "delete cost", "delete effect", "emit", "enter play", "do effect", "delete effect",
+          "restore bottom 0"}},
+        {"skipped costs",
+         {{kSkipCostReturn, true}},
+         {"emit", "delete cost", "delete effect", "emit", "enter play", "do effect", "delete effect",
+          "restore bottom 0"}},
+    };
+    const std::pair<int32_t, int32_t> played{mCard->getElementID(), kPlayActionID};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        mJournal.clear();
+        mTurn->mEmittedWith.clear();
+        {
+            StackBalance balance(*mMachine);
+            EXPECT_TRUE(play(1, entry.options));
+            EXPECT_EQ(takeResult(), 1);
+        }
+        EXPECT_EQ(mJournal, entry.journal);
+        const size_t emissions = std::count(entry.journal.begin(), entry.journal.end(), "emit");
+        EXPECT_EQ(mTurn->mEmittedWith, EmittedWith(emissions, played));
+    }
+    mAction->setDefaultAction(false);
 }
 
 // Player 1 plays; the authority names players 1 and 2 as preventers, so
@@ -836,4 +895,65 @@ TEST_F(ActionPlayedStateTest, TheStateRoundTripsAndStoresThePreventionPosition)
     while (mMachine->getEnvironmentCount() > environments)
         mMachine->popEnvironment();
     delete state;
+}
+
+// A stored play that names a player the game does not seat or an element it
+// does not hold fails to read; a stream of version 1 has none of the later
+// flags and reads without them.
+TEST_F(ActionPlayedStateTest, AStoredPlayReadsOnlyWhatItsGameAndVersionHold)
+{
+    const std::unique_ptr<ActionPlayedState> written(new ActionPlayedState(mMachine));
+    const std::vector<uint8_t> bytes = archiveBytes(*written);
+    // The fields after the base part (see the round trip above): the
+    // preventing player is the 14th, the target-1 holder the 25th of 35.
+    constexpr size_t kFields = 35;
+    ASSERT_GT(bytes.size(), kFields);
+    const size_t fields = bytes.size() - kFields;
+    const auto replacedAt = [&bytes](size_t at, int32_t value) {
+        EXPECT_EQ(bytes[at], 0);
+        std::vector<uint8_t> changed(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        changed = changed + compactInteger(value);
+        changed.insert(changed.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at) + 1, bytes.end());
+        return changed;
+    };
+    // Every level's header names version 1; the four flags are left out.
+    std::vector<uint8_t> versionOne(bytes.begin(), bytes.end() - 4);
+    const std::vector<uint8_t> header{0x2B, 0x0F, 0x05};
+    int headers = 0;
+    for (auto at = std::search(versionOne.begin(), versionOne.end(), header.begin(), header.end());
+         at != versionOne.end(); at = std::search(at + 3, versionOne.end(), header.begin(), header.end())) {
+        at[2] = 0x01;
+        ++headers;
+    }
+    EXPECT_EQ(headers, 3);
+
+    const struct
+    {
+        const char* name;
+        std::vector<uint8_t> stored;
+        bool reads;
+    } cases[] = {
+        {"as written", bytes, true},
+        {"an unseated preventing player", replacedAt(fields + 13, 9), false},
+        {"a target holder the game does not hold", replacedAt(fields + 24, 999999), false},
+        {"version 1", versionOne, true},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(ActionPlayedState::kClassID));
+        auto* read = dynamic_cast<ActionPlayedState*>(created.get());
+        ASSERT_NE(read, nullptr);
+        read->setStateMachine(mMachine);
+        BinaryStream stream;
+        load(stream, entry.stored);
+        const size_t environments = mMachine->getEnvironmentCount();
+        EXPECT_EQ(read->reconstructComponentFromData(stream), entry.reads);
+        if (entry.reads) {
+            EXPECT_EQ(stream.remaining(), 0);
+            // Saved again, it is the current version with the flags false.
+            EXPECT_EQ(archiveBytes(*read), bytes);
+        }
+        while (mMachine->getEnvironmentCount() > environments)
+            mMachine->popEnvironment();
+    }
 }
