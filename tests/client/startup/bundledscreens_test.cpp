@@ -23,6 +23,7 @@
 #include "client/widgets/vxfleetdisplayelement.h"
 #include "client/widgets/vxnavtabbar.h"
 #include "client/widgets/vxplayerinfopanel.h"
+#include "client/widgets/vxstarsystemdisplay.h"
 #include "client/widgets/vxpopuphistorydialog.h"
 #include "client/widgets/vxpowerplaydialog.h"
 #include "client/widgets/vxtechslider.h"
@@ -2773,6 +2774,73 @@ TEST_F(BundledScreensTest, TheColumnOfCardsOnTheMapStandsAboveTheBlackHole)
     const QRect corner(holePlace.left() - 40, holePlace.top() - 26 * laid - 40, view.viewport()->width() - holePlace.left() + 40,
                        view.viewport()->height() - holePlace.top() + 26 * laid + 40);
     EXPECT_TRUE(saveScreenshot(view.viewport()->grab().toImage().copy(corner), "bundled_modifications"));
+}
+
+// The column's icons of the cards the match deployed on their targets, as
+// the board's driver plays its turns (a card of the hand a turn, a system's
+// card on a system, a ship's on a unit, the other side's too), each clicked
+// as a person clicks: the side panel shows what holds the card, the
+// system's panel, or the panel of the unit's fleet with the unit chosen in
+// it; never the galaxy's. The board after the click on a unit's card is
+// written as bundled_column_click.png.
+TEST_F(BundledScreensTest, AClickOnAnIconOfTheColumnOpensThePanelOfWhatHoldsItsCard)
+{
+    // On this fixed clock the deal holds cards played on ships and systems.
+    Clock::setFixedTime(int64_t(1760000000) * 1000);
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    VXGame* match = source->getGame();
+    const auto holderOf = [&](const HVPixmapSprite* icon) {
+        const auto* card = dynamic_cast<const Card*>(match->getPlayElement(icon->getElementIndex()));
+        const PlayElement* holder = card ? card->getContainingElement() : nullptr;
+        return holder ? holder->getElementID() : 0;
+    };
+    const auto iconOn = [&](const std::function<bool(int)>& holds) -> const HVPixmapSprite* {
+        for (const HVPixmapSprite* icon : source->getSummary()->getModificationIcons())
+            if (holds(holderOf(icon)))
+                return icon;
+        return nullptr;
+    };
+    const auto onSystem = [&](int holder) { return source->getStarSystem(holder) != nullptr; };
+    const auto onUnit = [&](int holder) { return source->getEntity(holder) != nullptr; };
+    BoardDriver driver(*board);
+    for (int turns = 0; turns < 6 && !(iconOn(onSystem) && iconOn(onUnit)); ++turns) {
+        const int turn = match->getTurnNumber();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            if (!driver.step())
+                QTest::qWait(5);
+            return match->getTurnNumber() > turn && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase
+                   && !driver.answerDialogs() && driver.awaitsOrders();
+        }, 120000));
+        settle();
+    }
+    const HVCanvasView& view = boardView(*source);
+    for (const bool unit : {false, true}) {
+        SCOPED_TRACE(unit ? "a card on a unit" : "a card on a system");
+        const HVPixmapSprite* icon = iconOn(unit ? std::function<bool(int)>(onUnit) : onSystem);
+        ASSERT_NE(icon, nullptr) << "no such card in the column";
+        ASSERT_TRUE(icon->isVisible());
+        const int holder = holderOf(icon);
+        board->changeElementDisplay(0);
+        settle();
+        ASSERT_NE(qobject_cast<VXGalaxyDisplay*>(board->getElementDisplay()), nullptr);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, onView(view, *icon).center());
+        settle();
+        VXElementDisplay* shown = board->getElementDisplay();
+        ASSERT_NE(shown, nullptr);
+        if (unit) {
+            const auto* fleetPanel = qobject_cast<VXFleetDisplay*>(shown);
+            ASSERT_NE(fleetPanel, nullptr) << shown->metaObject()->className();
+            EXPECT_TRUE(fleetPanel->getFleetRows().contains(source->getEntity(holder)->getFleetID()))
+                << "the panel shows the unit's fleet";
+            EXPECT_EQ(fleetPanel->getSelectedEntity(), holder) << "the unit that holds the card is chosen";
+            EXPECT_TRUE(saveScreenshot(board->grab().toImage(), "bundled_column_click"));
+        } else {
+            EXPECT_NE(qobject_cast<VXStarSystemDisplay*>(shown), nullptr) << shown->metaObject()->className();
+            EXPECT_EQ(shown->getElement(), holder);
+        }
+    }
 }
 
 // The home world's fleet of the campaign's first planning split in its
