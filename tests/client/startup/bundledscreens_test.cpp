@@ -1048,6 +1048,8 @@ TEST_F(BundledScreensTest, TheCampaignDialogsHelpButtonShowsAQuestionMark)
 // The client publishes no online manual, so the campaign dialog's "?" opens
 // the bundled help page as the Help tab does; a box for a web site's page
 // names that page alone, the help page only where help was asked for.
+// Without a web site's address (a fresh installation sets none) the Web
+// Site tab asks the desktop for nothing and its box says that none is set.
 TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPagesPathWhereHelpWasAsked)
 {
     ASSERT_TRUE(atStartSize());
@@ -1058,8 +1060,11 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
         return false;
     });
     const QString home = "https://home.vexhall.example/";
-    HVSettings::instance()->writeEntry(QString("%1/web/%2").arg(HVSettings::sBaseDirName, VXNavTabBar::kHomePage),
-                                       home);
+    const auto setHome = [](const QString& address) {
+        HVSettings::instance()->writeEntry(
+            QString("%1/web/%2").arg(HVSettings::sBaseDirName, VXNavTabBar::kHomePage), address);
+    };
+    setHome(home);
     const QString helpPath = QDir::toNativeSeparators(QUrl(HVLaunchService::helpPageAddress()).toLocalFile());
     VXGameScreen* board = nullptr;
     // A press in the middle of the board's tab of that position.
@@ -1082,9 +1087,10 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
     const struct {
         const char* name;
         std::function<QWidget*()> press;
-        // The address the desktop was asked to open and the box names, and
-        // whether the box names the help page's path.
+        // The address the desktop was asked to open (none when empty), what
+        // the box names, and whether it names the help page's path.
         QString address;
+        QString named;
         bool namesHelpPage;
     } rows[] = {
         {"campaign_help",
@@ -1095,15 +1101,21 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
                  click(dialog->findChild<HVPushButton*>("helpbutton"));
              return dialog;
          },
-         HVLaunchService::helpPageAddress(), true},
-        {"help_tab", [&] { return pressTab(1); }, HVLaunchService::helpPageAddress(), true},
-        {"website_tab", [&] { return pressTab(0); }, home, false},
+         HVLaunchService::helpPageAddress(), helpPath, true},
+        {"help_tab", [&] { return pressTab(1); }, HVLaunchService::helpPageAddress(), helpPath, true},
+        {"website_tab", [&] { return pressTab(0); }, home, home, false},
+        {"website_unset",
+         [&] {
+             setHome("");
+             return pressTab(0);
+         },
+         "", "No web site is set for this client", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         asked.clear();
         QWidget* pressedIn = row.press();
-        EXPECT_EQ(asked, QStringList{row.address});
+        EXPECT_EQ(asked, row.address.isEmpty() ? QStringList{} : QStringList{row.address});
         ASSERT_NE(pressedIn, nullptr);
         std::vector<HVGenericDialog*> boxes;
         for (QWidget* each : QApplication::topLevelWidgets())
@@ -1127,9 +1139,7 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
         EXPECT_TRUE(view->isReadOnly());
         const QString text = view->toPlainText();
         EXPECT_EQ(text.contains(helpPath), row.namesHelpPage) << text.toStdString();
-        if (!row.namesHelpPage) {
-            EXPECT_TRUE(text.contains(row.address)) << text.toStdString();
-        }
+        EXPECT_TRUE(text.contains(row.named)) << text.toStdString();
         int checked = 0;
         EXPECT_EQ(cutTexts(*box, checked), "");
         EXPECT_GE(checked, 1);
