@@ -2638,9 +2638,10 @@ TEST_F(BundledScreensTest, APickListWritesItsWholeTitleAndNamesItsItems)
 // hole in the board's corner is ditched: once Go has played the turn out,
 // the card has left the hand for the black hole, the player panel's info
 // box, opened as its portrait's button opens it, counts it in its "Cards
-// Ditched" row, and a double click on the black hole shows it there. A
-// fleet dragged there is refused and the game log says that no fleet goes
-// there. The board with the info box is written as bundled_ditched.png.
+// Ditched" row, and a double click on the black hole shows it there, in a
+// window that Escape closes. A fleet dragged there is refused and the game
+// log says that no fleet goes there. The board with the info box is
+// written as bundled_ditched.png.
 TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
 {
     constexpr int kCardsDitchedKey = 20745;
@@ -2727,7 +2728,16 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
     std::vector<int> shown;
     inside->getLayoutElementIDs(shown);
     EXPECT_EQ(shown, std::vector<int>{ditched});
-    contents->close();
+    // Escape, pressed where a person's key goes, closes the window as its OK
+    // does, and opens no game menu behind it.
+    const QPointer<HVGenericDialog> closing = contents;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(contents)) << "the window does not take the keyboard";
+    QWidget* keyboard = QApplication::focusWidget() ? QApplication::focusWidget() : contents;
+    QTest::keyClick(keyboard, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !closing || !closing->isVisible(); })) << "Escape left the window open";
+    EXPECT_EQ(board->findChild<QWidget*>("menuDialog"), nullptr) << "Escape opened the game menu";
+    if (closing)
+        closing->close();
 }
 
 // The column of the cards played on the map at the board's right edge, one
