@@ -2368,6 +2368,108 @@ TEST_F(BundledScreensTest, ThePlayerPanelsTipsComeOverTheMarksAPersonPointsAt)
     QTest::mouseMove(viewport, away);
 }
 
+// Each star system's name plate under its picture on the board of the
+// campaign's first planning, pointed at as a person points (the help page
+// says to point at a system's name), brings the system's tip, its text
+// whole; the home world's is written as bundled_systemtip.png, the board
+// with the tip in front.
+TEST_F(BundledScreensTest, ASystemsNamePointedAtBringsItsTipWhole)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    const HVCanvasView& view = boardView(*source);
+    HVTipManager* manager = HVTipManager::instance();
+    int pointed = 0;
+    for (const auto& [id, system] : source->starSystems()) {
+        if (system->isSystemType(VXPlaymatNode::kBlackHoleType))
+            continue;
+        SCOPED_TRACE(system->getDisplayName().toStdString());
+        const HVPixmapSprite* name = system->getTitleSprite();
+        ASSERT_TRUE(name && name->isVisible());
+        ASSERT_TRUE(pointAt(view, *name)) << "no tip over the name";
+        EXPECT_EQ(manager->label()->text(), system->getInfoText(0));
+        int checked = 0;
+        EXPECT_EQ(cutTexts(*manager->label(), checked), "");
+        EXPECT_GE(checked, 1);
+        ++pointed;
+    }
+    EXPECT_EQ(pointed, 7) << "the map's seven systems";
+    ASSERT_TRUE(pointAt(view, *source->getStarSystem(homeSystem(*source))->getTitleSprite()));
+    QImage shot = window().grab().toImage();
+    {
+        QPainter painter(&shot);
+        painter.drawPixmap(window().mapFromGlobal(manager->label()->pos()), manager->label()->grab());
+    }
+    EXPECT_TRUE(saveScreenshot(shot, "bundled_systemtip"));
+    QTest::mouseMove(view.viewport(), QPoint(view.viewport()->width() / 2, view.viewport()->height() - 5));
+}
+
+// The panel that drops down under a player's portrait on the board of the
+// campaign's first planning, as the help page tells it: a click on the
+// portrait opens it under the portrait, where pointing at a count's number
+// tells what it counts; it stays open while the pointer leaves it for the
+// map, and a click on it, or on the portrait again, closes it and lets the
+// portrait go.
+TEST_F(BundledScreensTest, ThePortraitsDropDownClosesOnAClickOnItOrOnThePortrait)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    VXGameDataSource* source = board->getGameDataSource();
+    VXPlaymatPlayer* me = source->getPlayerByPlayerID(source->getMyPlayerID());
+    ASSERT_TRUE(me && me->getAvatarButton());
+    const HVCanvasView& view = boardView(*source);
+    QWidget* viewport = view.viewport();
+    const QRect portrait = onView(view, *me->getAvatarButton());
+    const auto shown = [&] { return me->getInfoPanel() && me->getInfoPanel()->isVisible(); };
+    const auto closed = [&] { return !me->getInfoPanel() && !me->getAvatarButton()->isToggled(); };
+    for (const bool onPanel : {true, false}) {
+        SCOPED_TRACE(onPanel ? "closed on the panel" : "closed on the portrait");
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, portrait.center());
+        settle();
+        ASSERT_TRUE(shown()) << "the portrait opens no panel";
+        VXPlayerInfoPanel* panel = me->getInfoPanel();
+        EXPECT_GE(panel->geometry().top(), portrait.center().y()) << "the panel drops down under the portrait";
+        // Once is enough for the counts' tips.
+        const std::pair<const char*, QString> counts[] = {{"playerinfo_hand", "Cards in Hand"},
+                                                          {"playerinfo_drawdeck", "Cards in Deck"},
+                                                          {"playerinfo_discard", "Cards Discarded"},
+                                                          {"playerinfo_ditch", "Cards Ditched"}};
+        for (const auto& [name, told] : counts) {
+            if (!onPanel)
+                break;
+            SCOPED_TRACE(name);
+            // The row's number, beside its picture of the same name.
+            HVLabel* number = nullptr;
+            for (HVLabel* each : panel->findChildren<HVLabel*>(name))
+                if (each->pixmap().isNull())
+                    number = each;
+            ASSERT_NE(number, nullptr);
+            QTest::mouseMove(viewport, QPoint(viewport->width() / 2, viewport->height() - 5));
+            ASSERT_TRUE(QTest::qWaitFor([] { return !HVTipManager::instance()->isLabelShown(); }));
+            QTest::mouseMove(number, number->rect().center());
+            EXPECT_TRUE(QTest::qWaitFor([told = told] {
+                return HVTipManager::instance()->isLabelShown() && HVTipManager::instance()->label()->text() == told;
+            }, 5 * HVTipManager::kWakeUpDelay));
+        }
+        QTest::mouseMove(viewport, portrait.center());
+        QTest::mouseMove(viewport, QPoint(viewport->width() / 2, viewport->height() / 2));
+        settle();
+        EXPECT_TRUE(shown()) << "the pointer left it and it closed";
+        if (onPanel)
+            QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(20, 20));
+        else
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, portrait.center());
+        settle();
+        EXPECT_TRUE(closed());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // Each button of the zoom pad at the map's right edge, pointed at with the
 // mouse on the board of the campaign's first planning, tells what it does
 // in a tip whose text is whole; the reset button's is written as
