@@ -155,7 +155,7 @@ buys you nothing.</p>
 <h2>Units, fleets and moves</h2>
 <p>Click a system you hold to open its panel at the right. Point at a system's name, under its picture, to read
 its tip; the picture itself shows none. At your home world and industrial worlds the panel shows
-the build points and the units it can build, with their costs: citizen 3, scout 2, cruiser 5, and at war
+the build points and the units the system can build, with their costs: citizen 3, scout 2, cruiser 5, and at war
 bomber 4. Bombers are built only at war; the side that declares war gets one at its home world. Queue a unit
 with its plus button: it is built in the deploy phase after you press Go.</p>
 <p>The number on a unit is its influence; the number in the box beside a side's fleet marker is that side's
