@@ -20,7 +20,9 @@
 #include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
 
+#include <QKeySequence>
 #include <QPixmap>
+#include <QShortcut>
 
 namespace {
 
@@ -123,6 +125,8 @@ void VXGameDataSource::showBlackHoleContents()
     canvas->setLayoutAlignment(18);
     canvas->rebuild();
     dialog->setupOkDialog(canvas);
+    // Escape closes the window as its OK does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), dialog), &QShortcut::activated, dialog, &QWidget::close);
     dialog->setFixedSize(300, 700);
     if (mGameScreen)
         mGameScreen->centerWidget(dialog, false);

@@ -487,6 +487,11 @@ HVPixmapSprite* VXPlaymatSummary::cardIcon(Card* card)
 {
     auto* icon = new HVPixmapSprite(mContainer, mDataSource, card->getElementID());
     icon->setZValue(100);
+    // The icon answers the view's hit test, so that a click on it selects
+    // its card and the side panel shows what holds the card (its system, or
+    // its unit's fleet); a pixmap sprite left to its default is passed
+    // through, and the click fell on the map's background, the galaxy.
+    icon->setHittable(true);
     std::string imageName;
     card->getModifierText(imageName);
     const QImage image = mDataSource->loadSmallImage(QString::fromStdString(imageName));

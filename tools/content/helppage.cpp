@@ -153,8 +153,9 @@ tech. Only your own race's techs pay for your cards (the Silica's order and life
 buys you nothing.</p>
 
 <h2>Units, fleets and moves</h2>
-<p>Click a system you hold to open its panel at the right. At your home world and industrial worlds it shows
-the build points and the units it can build, with their costs: citizen 3, scout 2, cruiser 5, and at war
+<p>Click a system you hold to open its panel at the right. Point at a system's name, under its picture, to read
+its tip; the picture itself shows none. At your home world and industrial worlds the panel shows
+the build points and the units the system can build, with their costs: citizen 3, scout 2, cruiser 5, and at war
 bomber 4. Bombers are built only at war; the side that declares war gets one at its home world. Queue a unit
 with its plus button: it is built in the deploy phase after you press Go.</p>
 <p>The number on a unit is its influence; the number in the box beside a side's fleet marker is that side's
@@ -199,6 +200,10 @@ system, the colour of its player's name at the top of the board, and in white wh
 ships (Shield Lattice, Hull Plating, Warp Coil, Beam Refit, Foundry and Festival, yours and the other side's),
 one picture each, the column growing upwards as more are played. Pointing at one shows no tip; click it to open
 the panel of the system or fleet that holds its card.</dd>
+<dt>The panel under a portrait</dt>
+<dd>A click on a player's portrait at the top of the map opens a small panel under it with that player's cards
+in hand, in the deck, discarded and ditched, and that player's five techs; point at a number to read what it
+counts. It stays open over the map until you click it, or the portrait again.</dd>
 <dt>The buttons at the map's right edge</dt>
 <dd>The column of three small buttons at the map's right edge zooms the map in (+) and out (-); the middle one
 puts a dragged map back in the middle of the view, at the zoom it has. Point at one to read what it does.</dd>

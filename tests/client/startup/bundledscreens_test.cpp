@@ -23,6 +23,7 @@
 #include "client/widgets/vxfleetdisplayelement.h"
 #include "client/widgets/vxnavtabbar.h"
 #include "client/widgets/vxplayerinfopanel.h"
+#include "client/widgets/vxstarsystemdisplay.h"
 #include "client/widgets/vxpopuphistorydialog.h"
 #include "client/widgets/vxpowerplaydialog.h"
 #include "client/widgets/vxtechslider.h"
@@ -1047,6 +1048,8 @@ TEST_F(BundledScreensTest, TheCampaignDialogsHelpButtonShowsAQuestionMark)
 // The client publishes no online manual, so the campaign dialog's "?" opens
 // the bundled help page as the Help tab does; a box for a web site's page
 // names that page alone, the help page only where help was asked for.
+// Without a web site's address (a fresh installation sets none) the Web
+// Site tab asks the desktop for nothing and its box says that none is set.
 TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPagesPathWhereHelpWasAsked)
 {
     ASSERT_TRUE(atStartSize());
@@ -1057,8 +1060,11 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
         return false;
     });
     const QString home = "https://home.vexhall.example/";
-    HVSettings::instance()->writeEntry(QString("%1/web/%2").arg(HVSettings::sBaseDirName, VXNavTabBar::kHomePage),
-                                       home);
+    const auto setHome = [](const QString& address) {
+        HVSettings::instance()->writeEntry(
+            QString("%1/web/%2").arg(HVSettings::sBaseDirName, VXNavTabBar::kHomePage), address);
+    };
+    setHome(home);
     const QString helpPath = QDir::toNativeSeparators(QUrl(HVLaunchService::helpPageAddress()).toLocalFile());
     VXGameScreen* board = nullptr;
     // A press in the middle of the board's tab of that position.
@@ -1081,9 +1087,10 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
     const struct {
         const char* name;
         std::function<QWidget*()> press;
-        // The address the desktop was asked to open and the box names, and
-        // whether the box names the help page's path.
+        // The address the desktop was asked to open (none when empty), what
+        // the box names, and whether it names the help page's path.
         QString address;
+        QString named;
         bool namesHelpPage;
     } rows[] = {
         {"campaign_help",
@@ -1094,15 +1101,21 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
                  click(dialog->findChild<HVPushButton*>("helpbutton"));
              return dialog;
          },
-         HVLaunchService::helpPageAddress(), true},
-        {"help_tab", [&] { return pressTab(1); }, HVLaunchService::helpPageAddress(), true},
-        {"website_tab", [&] { return pressTab(0); }, home, false},
+         HVLaunchService::helpPageAddress(), helpPath, true},
+        {"help_tab", [&] { return pressTab(1); }, HVLaunchService::helpPageAddress(), helpPath, true},
+        {"website_tab", [&] { return pressTab(0); }, home, home, false},
+        {"website_unset",
+         [&] {
+             setHome("");
+             return pressTab(0);
+         },
+         "", "No web site is set for this client", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         asked.clear();
         QWidget* pressedIn = row.press();
-        EXPECT_EQ(asked, QStringList{row.address});
+        EXPECT_EQ(asked, row.address.isEmpty() ? QStringList{} : QStringList{row.address});
         ASSERT_NE(pressedIn, nullptr);
         std::vector<HVGenericDialog*> boxes;
         for (QWidget* each : QApplication::topLevelWidgets())
@@ -1126,9 +1139,7 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
         EXPECT_TRUE(view->isReadOnly());
         const QString text = view->toPlainText();
         EXPECT_EQ(text.contains(helpPath), row.namesHelpPage) << text.toStdString();
-        if (!row.namesHelpPage) {
-            EXPECT_TRUE(text.contains(row.address)) << text.toStdString();
-        }
+        EXPECT_TRUE(text.contains(row.named)) << text.toStdString();
         int checked = 0;
         EXPECT_EQ(cutTexts(*box, checked), "");
         EXPECT_GE(checked, 1);
@@ -2506,6 +2517,108 @@ TEST_F(BundledScreensTest, ThePlayerPanelsTipsComeOverTheMarksAPersonPointsAt)
     QTest::mouseMove(viewport, away);
 }
 
+// Each star system's name plate under its picture on the board of the
+// campaign's first planning, pointed at as a person points (the help page
+// says to point at a system's name), brings the system's tip, its text
+// whole; the home world's is written as bundled_systemtip.png, the board
+// with the tip in front.
+TEST_F(BundledScreensTest, ASystemsNamePointedAtBringsItsTipWhole)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    const HVCanvasView& view = boardView(*source);
+    HVTipManager* manager = HVTipManager::instance();
+    int pointed = 0;
+    for (const auto& [id, system] : source->starSystems()) {
+        if (system->isSystemType(VXPlaymatNode::kBlackHoleType))
+            continue;
+        SCOPED_TRACE(system->getDisplayName().toStdString());
+        const HVPixmapSprite* name = system->getTitleSprite();
+        ASSERT_TRUE(name && name->isVisible());
+        ASSERT_TRUE(pointAt(view, *name)) << "no tip over the name";
+        EXPECT_EQ(manager->label()->text(), system->getInfoText(0));
+        int checked = 0;
+        EXPECT_EQ(cutTexts(*manager->label(), checked), "");
+        EXPECT_GE(checked, 1);
+        ++pointed;
+    }
+    EXPECT_EQ(pointed, 7) << "the map's seven systems";
+    ASSERT_TRUE(pointAt(view, *source->getStarSystem(homeSystem(*source))->getTitleSprite()));
+    QImage shot = window().grab().toImage();
+    {
+        QPainter painter(&shot);
+        painter.drawPixmap(window().mapFromGlobal(manager->label()->pos()), manager->label()->grab());
+    }
+    EXPECT_TRUE(saveScreenshot(shot, "bundled_systemtip"));
+    QTest::mouseMove(view.viewport(), QPoint(view.viewport()->width() / 2, view.viewport()->height() - 5));
+}
+
+// The panel that drops down under a player's portrait on the board of the
+// campaign's first planning, as the help page tells it: a click on the
+// portrait opens it under the portrait, where pointing at a count's number
+// tells what it counts; it stays open while the pointer leaves it for the
+// map, and a click on it, or on the portrait again, closes it and lets the
+// portrait go.
+TEST_F(BundledScreensTest, ThePortraitsDropDownClosesOnAClickOnItOrOnThePortrait)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    VXGameDataSource* source = board->getGameDataSource();
+    VXPlaymatPlayer* me = source->getPlayerByPlayerID(source->getMyPlayerID());
+    ASSERT_TRUE(me && me->getAvatarButton());
+    const HVCanvasView& view = boardView(*source);
+    QWidget* viewport = view.viewport();
+    const QRect portrait = onView(view, *me->getAvatarButton());
+    const auto shown = [&] { return me->getInfoPanel() && me->getInfoPanel()->isVisible(); };
+    const auto closed = [&] { return !me->getInfoPanel() && !me->getAvatarButton()->isToggled(); };
+    for (const bool onPanel : {true, false}) {
+        SCOPED_TRACE(onPanel ? "closed on the panel" : "closed on the portrait");
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, portrait.center());
+        settle();
+        ASSERT_TRUE(shown()) << "the portrait opens no panel";
+        VXPlayerInfoPanel* panel = me->getInfoPanel();
+        EXPECT_GE(panel->geometry().top(), portrait.center().y()) << "the panel drops down under the portrait";
+        // Once is enough for the counts' tips.
+        const std::pair<const char*, QString> counts[] = {{"playerinfo_hand", "Cards in Hand"},
+                                                          {"playerinfo_drawdeck", "Cards in Deck"},
+                                                          {"playerinfo_discard", "Cards Discarded"},
+                                                          {"playerinfo_ditch", "Cards Ditched"}};
+        for (const auto& [name, told] : counts) {
+            if (!onPanel)
+                break;
+            SCOPED_TRACE(name);
+            // The row's number, beside its picture of the same name.
+            HVLabel* number = nullptr;
+            for (HVLabel* each : panel->findChildren<HVLabel*>(name))
+                if (each->pixmap().isNull())
+                    number = each;
+            ASSERT_NE(number, nullptr);
+            QTest::mouseMove(viewport, QPoint(viewport->width() / 2, viewport->height() - 5));
+            ASSERT_TRUE(QTest::qWaitFor([] { return !HVTipManager::instance()->isLabelShown(); }));
+            QTest::mouseMove(number, number->rect().center());
+            EXPECT_TRUE(QTest::qWaitFor([told = told] {
+                return HVTipManager::instance()->isLabelShown() && HVTipManager::instance()->label()->text() == told;
+            }, 5 * HVTipManager::kWakeUpDelay));
+        }
+        QTest::mouseMove(viewport, portrait.center());
+        QTest::mouseMove(viewport, QPoint(viewport->width() / 2, viewport->height() / 2));
+        settle();
+        EXPECT_TRUE(shown()) << "the pointer left it and it closed";
+        if (onPanel)
+            QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(20, 20));
+        else
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, portrait.center());
+        settle();
+        EXPECT_TRUE(closed());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // Each button of the zoom pad at the map's right edge, pointed at with the
 // mouse on the board of the campaign's first planning, tells what it does
 // in a tip whose text is whole; the reset button's is written as
@@ -2777,11 +2890,11 @@ TEST_F(BundledScreensTest, APickListWritesItsWholeTitleAndNamesItsItems)
 // refused with the rule's line in the game log: once Go has played the turn
 // out, the card has left the hand for the black hole, the player panel's
 // info box, opened as its portrait's button opens it, counts it in its
-// "Cards Ditched" row, and a double click on the black hole shows it there. A
-// fleet dragged there is refused and the game log says that no fleet goes
-// there. The board with the second card's refusal in the game log is
-// written as bundled_ditch_refused.png, with the info box as
-// bundled_ditched.png.
+// "Cards Ditched" row, and a double click on the black hole shows it there,
+// in a window that Escape closes. A fleet dragged there is refused and the
+// game log says that no fleet goes there. The board with the second card's
+// refusal in the game log is written as bundled_ditch_refused.png, with the
+// info box as bundled_ditched.png.
 TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
 {
     constexpr int kCardsDitchedKey = 20745;
@@ -2895,7 +3008,16 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
     std::vector<int> shown;
     inside->getLayoutElementIDs(shown);
     EXPECT_EQ(shown, std::vector<int>{ditched});
-    contents->close();
+    // Escape, pressed where a person's key goes, closes the window as its OK
+    // does, and opens no game menu behind it.
+    const QPointer<HVGenericDialog> closing = contents;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(contents)) << "the window does not take the keyboard";
+    QWidget* keyboard = QApplication::focusWidget() ? QApplication::focusWidget() : contents;
+    QTest::keyClick(keyboard, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !closing || !closing->isVisible(); })) << "Escape left the window open";
+    EXPECT_EQ(board->findChild<QWidget*>("menuDialog"), nullptr) << "Escape opened the game menu";
+    if (closing)
+        closing->close();
 }
 
 // The column of the cards played on the map at the board's right edge, one
@@ -2952,6 +3074,73 @@ TEST_F(BundledScreensTest, TheColumnOfCardsOnTheMapStandsAboveTheBlackHole)
     const QRect corner(holePlace.left() - 40, holePlace.top() - 26 * laid - 40, view.viewport()->width() - holePlace.left() + 40,
                        view.viewport()->height() - holePlace.top() + 26 * laid + 40);
     EXPECT_TRUE(saveScreenshot(view.viewport()->grab().toImage().copy(corner), "bundled_modifications"));
+}
+
+// The column's icons of the cards the match deployed on their targets, as
+// the board's driver plays its turns (a card of the hand a turn, a system's
+// card on a system, a ship's on a unit, the other side's too), each clicked
+// as a person clicks: the side panel shows what holds the card, the
+// system's panel, or the panel of the unit's fleet with the unit chosen in
+// it; never the galaxy's. The board after the click on a unit's card is
+// written as bundled_column_click.png.
+TEST_F(BundledScreensTest, AClickOnAnIconOfTheColumnOpensThePanelOfWhatHoldsItsCard)
+{
+    // On this fixed clock the deal holds cards played on ships and systems.
+    Clock::setFixedTime(int64_t(1760000000) * 1000);
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    VXGame* match = source->getGame();
+    const auto holderOf = [&](const HVPixmapSprite* icon) {
+        const auto* card = dynamic_cast<const Card*>(match->getPlayElement(icon->getElementIndex()));
+        const PlayElement* holder = card ? card->getContainingElement() : nullptr;
+        return holder ? holder->getElementID() : 0;
+    };
+    const auto iconOn = [&](const std::function<bool(int)>& holds) -> const HVPixmapSprite* {
+        for (const HVPixmapSprite* icon : source->getSummary()->getModificationIcons())
+            if (holds(holderOf(icon)))
+                return icon;
+        return nullptr;
+    };
+    const auto onSystem = [&](int holder) { return source->getStarSystem(holder) != nullptr; };
+    const auto onUnit = [&](int holder) { return source->getEntity(holder) != nullptr; };
+    BoardDriver driver(*board);
+    for (int turns = 0; turns < 6 && !(iconOn(onSystem) && iconOn(onUnit)); ++turns) {
+        const int turn = match->getTurnNumber();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            if (!driver.step())
+                QTest::qWait(5);
+            return match->getTurnNumber() > turn && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase
+                   && !driver.answerDialogs() && driver.awaitsOrders();
+        }, 120000));
+        settle();
+    }
+    const HVCanvasView& view = boardView(*source);
+    for (const bool unit : {false, true}) {
+        SCOPED_TRACE(unit ? "a card on a unit" : "a card on a system");
+        const HVPixmapSprite* icon = iconOn(unit ? std::function<bool(int)>(onUnit) : onSystem);
+        ASSERT_NE(icon, nullptr) << "no such card in the column";
+        ASSERT_TRUE(icon->isVisible());
+        const int holder = holderOf(icon);
+        board->changeElementDisplay(0);
+        settle();
+        ASSERT_NE(qobject_cast<VXGalaxyDisplay*>(board->getElementDisplay()), nullptr);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, onView(view, *icon).center());
+        settle();
+        VXElementDisplay* shown = board->getElementDisplay();
+        ASSERT_NE(shown, nullptr);
+        if (unit) {
+            const auto* fleetPanel = qobject_cast<VXFleetDisplay*>(shown);
+            ASSERT_NE(fleetPanel, nullptr) << shown->metaObject()->className();
+            EXPECT_TRUE(fleetPanel->getFleetRows().contains(source->getEntity(holder)->getFleetID()))
+                << "the panel shows the unit's fleet";
+            EXPECT_EQ(fleetPanel->getSelectedEntity(), holder) << "the unit that holds the card is chosen";
+            EXPECT_TRUE(saveScreenshot(board->grab().toImage(), "bundled_column_click"));
+        } else {
+            EXPECT_NE(qobject_cast<VXStarSystemDisplay*>(shown), nullptr) << shown->metaObject()->className();
+            EXPECT_EQ(shown->getElement(), holder);
+        }
+    }
 }
 
 // The home world's fleet of the campaign's first planning split in its

@@ -1041,8 +1041,9 @@ protected:
         expectSidePanelWhole(mainWindow, ground->home.center(), "VXStarSystemDisplay", "panel_home", kFirstPanel);
     }
 
-    // Once the turn is played, the galaxy's panel and the home world's with
-    // the cards deployed there.
+    // Once the turn is played, the galaxy's panel, the panel that a click on
+    // the column's lowest icon opens, and the home world's with the cards
+    // deployed there.
     void expectPlayedSidePanelsWhole(unsigned long mainWindow)
     {
         const QImage board = windowShot(mainWindow);
@@ -1053,6 +1054,11 @@ protected:
         shown.push_back(hole);
         expectSidePanelWhole(mainWindow, emptyPlace(kMapArea, shown), "VXGalaxyDisplay", "panel_galaxyplayed",
                              kBoardPanel);
+        // The lowest icon of the column, right above the black hole: a card
+        // this deal plays on a system, whose panel the click opens.
+        ASSERT_FALSE(mHole.isEmpty());
+        expectSidePanelWhole(mainWindow, QPoint(mHole.right() - 19, mHole.top() - 14), "VXStarSystemDisplay",
+                             "panel_columnplayed", kBoardPanel);
         expectSidePanelWhole(mainWindow, mGround->home.center(), "VXStarSystemDisplay", "panel_homeplayed",
                              kBoardPanel);
     }
@@ -1184,8 +1190,9 @@ protected:
 // to the nearest system) and played, the purge's pick list opening in front
 // with its texts whole and answered; the next turn's research choice opens in front again, the fleet stands at its
 // goal, and the galaxy's and the home world's panels show their texts whole
-// again, and the player panel dropped down from the seat's portrait shows
-// the pictures of its counts. The match is conceded
+// again, as does the panel of the system a click on the column's lowest
+// icon opens, and the player panel dropped down from the seat's portrait
+// shows the pictures of its counts. The match is conceded
 // through the board's Exit, whose question opens in front; the start menu
 // comes back, its Exit shows the exit screen with its Exit button on its
 // picture, and that button ends the client with status 0.

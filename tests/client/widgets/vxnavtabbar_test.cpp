@@ -3,10 +3,12 @@
 #include "common/kernel/hveventsink.h"
 #include "common/kernel/hvlaunchservice.h"
 #include "common/kernel/hvsettings.h"
+#include "common/widgets/hvtextedit.h"
 #include "testsupport/messagecapture.h"
 #include "testsupport/screenshot.h"
 #include "deckdialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTextBrowser>
@@ -110,15 +112,29 @@ TEST_F(GameNavTabBarTest, ExitLogsOutAndAGuestReachesHelpButNotTheWebSite)
 }
 
 // Without addresses of the two pages, Help opens the help page the data
-// holds, and Web Site opens nothing and says nothing of it.
-TEST_F(GameNavTabBarTest, WithoutAddressesHelpOpensTheBundledPageAndTheWebSiteNothing)
+// holds, and Web Site opens nothing and says in an error box that no web
+// site is set; neither logs a page it refused.
+TEST_F(GameNavTabBarTest, WithoutAddressesHelpOpensTheBundledPageAndTheWebSiteSaysNoneIsSet)
 {
     writePage(VXNavTabBar::kHomePage, "");
     writePage(VXNavTabBar::kManualPage, "");
     OpenedPages pages;
     MessageCapture messages;
+    const auto shownBoxes = [] {
+        QStringList texts;
+        for (QWidget* each : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<HVGenericDialog*>(each); box && box->isVisible())
+                if (const auto* view = box->findChild<HVTextEdit*>())
+                    texts << box->dialogTitle() + ": " + view->toPlainText();
+        return texts;
+    };
     clickTab(0);
     EXPECT_TRUE(pages.addresses.isEmpty());
+    EXPECT_EQ(shownBoxes(), QStringList{"Error: No web site is set for this client, so this tab has no page to open."});
+    EXPECT_EQ(mBar->currentTab(), VXNavTabBar::kCollectionTab);
+    for (QWidget* each : QApplication::topLevelWidgets())
+        if (qobject_cast<HVGenericDialog*>(each))
+            delete each;
     clickTab(1);
     ASSERT_EQ(pages.addresses, QStringList{HVLaunchService::helpPageAddress()});
     EXPECT_TRUE(QUrl(pages.addresses.front()).toLocalFile().endsWith("/data/help/index.html"));

@@ -416,8 +416,10 @@ TEST_F(BundledDataTest, TheHelpPageIsBundledAndTellsHowToPlay)
     for (const char* told :
          {"<h2>Winning and losing</h2>", "<h2>The council</h2>", "<h2>A turn, phase by phase</h2>",
           "<h2>Cards and their costs</h2>", "<h2>Techs</h2>", "<h2>Units, fleets and moves</h2>",
-          "<h2>What else the board shows</h2>", "<dt>The dots on the lanes</dt>", "<dt>The black hole</dt>", "<dt>The colours of the systems</dt>",
-          "<dt>The column of small cards at the map's right edge</dt>", "<dt>The buttons at the map's right edge</dt>",
+          "<h2>What else the board shows</h2>", "<dt>The dots on the lanes</dt>", "<dt>The black hole</dt>",
+          "<dt>The colours of the systems</dt>", "<dt>The column of small cards at the map's right edge</dt>",
+          "<dt>The panel under a portrait</dt>", "<dt>The buttons at the map's right edge</dt>",
+          "Point at a system's name",
           "<h2>Keys and hurrying a turn</h2>", "<kbd>F9</kbd>", "<kbd>F10</kbd>", "A click on a card shown big",
           "<h2>Leaving a match</h2>", "\"1st\""})
         EXPECT_NE(words.find(told), std::string::npos) << told;
