@@ -135,6 +135,24 @@ TEST_F(VXActionNodeTest, ActionKeysBuildTheirCommands)
     ASSERT_NE(drawing, nullptr);
     EXPECT_EQ(drawing->getNumberToDraw(), 0);
     EXPECT_EQ(drawing->getCardSource(), 6);
+    // A draw aimed at a player's card is that player's; at any other card
+    // the acting player draws.
+    for (const auto& [target, drawer] : {std::pair<Card*, Player*>{mSeat2->getHolderCard(), mSeat2},
+                                         std::pair<Card*, Player*>{mShip, mSeat1}}) {
+        SCOPED_TRACE(target->getElementID());
+        mEnvironment.setTarget(target);
+        auto twoCards = node(2, 49, integerValue(2));
+        EXPECT_TRUE(run(*twoCards));
+        effects = takeEffects();
+        ASSERT_EQ(effects.size(), 1u);
+        auto* drawn = dynamic_cast<CommandObject_DrawCard*>(effects[0].get());
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(drawn->getPlayer(), drawer);
+        EXPECT_EQ(drawn->getNumberToDraw(), 2);
+        EXPECT_EQ(drawn->getDrawPosition(), 1);
+        EXPECT_EQ(drawn->getDisposition(), 1);
+    }
+    mEnvironment.setTarget(mShip);
 
     // A loss whose type is text keeps the default type.
     const int32_t defaultLoss = VXCommandObject_LoseGame(&mEnvironment).getLossType();
