@@ -36,8 +36,7 @@ bool VXCommandObject_RemoveFromFleet::doCommand(CommandResult& result)
     auto* unit = dynamic_cast<VXCard*>(mEnvironment.getOriginCard());
     if (!unit)
         return false;
-    std::string name;
-    mEnvironment.trace("Removing card from fleet: %s", unit->getName(name).c_str());
+    mEnvironment.traceCard("Removing card from fleet: ", unit);
     mEnvironment.trace("got fleetID: %d", unit->getIntegerProperty(VXCard::kFleetKey));
     static_cast<VXGame*>(getGame())->removeEntityFromFleets(unit);
     return true;

@@ -5,6 +5,7 @@
 #include "rules/command/vxcommandobject_withdraw.h"
 #include "testsupport/assertions.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,11 +51,18 @@ TEST_F(BattleAndTurnTest, SkippedRoundsReplaceTheListAndTheirUndoTakesOnlyThemBa
     struct Case {
         const char* name;
         ValueData before, rounds;
-        IntegerList set, undone;
+        IntegerList set;
+        // The list another rule put in place before the undo, if any.
+        std::optional<IntegerList> later;
+        IntegerList undone;
     };
     const std::vector<Case> cases = {
-        {"a list over a list", integerListValue({1}), integerListValue({2, 3}), {2, 3}, {}},
-        {"a single round", integerListValue({1}), integerValue(2), {}, {}},
+        {"a list over a list", integerListValue({1}), integerListValue({2, 3}), {2, 3}, std::nullopt, {}},
+        {"a single round", integerListValue({1}), integerValue(2), {}, std::nullopt, {}},
+        // The undo takes out only its own rounds and keeps the others' order.
+        {"a list, then another", integerListValue({1}), integerListValue({2, 3}), {2, 3}, IntegerList{4, 3, 1, 2}, {4, 1}},
+        // A single round is no list: its undo takes nothing out.
+        {"a single round, then a list", integerListValue({1}), integerValue(2), {}, IntegerList{2, 5}, {2, 5}},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -64,6 +72,12 @@ TEST_F(BattleAndTurnTest, SkippedRoundsReplaceTheListAndTheirUndoTakesOnlyThemBa
         CommandResult result;
         EXPECT_TRUE(command->doCommand(result));
         EXPECT_EQ(skipped(system), entry.set);
+        if (entry.later) {
+            ValueData later;
+            later.ensureIntegerList();
+            later.getValueAsIntegerList() = *entry.later;
+            system->setProperty(24042, later);
+        }
         EXPECT_TRUE(command->undoCommand());
         EXPECT_EQ(skipped(system), entry.undone);
         delete command;

@@ -54,17 +54,20 @@ TEST_F(DestroyTest, TheThreeOutcomesRunInTheirOrder)
         int32_t keyword;
         std::vector<std::string> record;
         bool inPlay;
+        // The message that tells the outcome.
+        const char* messageID;
     };
     const std::vector<Case> cases = {
         {"destroyed", 0,
          {"e20142", "VXCommandObject_Destroy", "e20123", "e50", "CommandObject_Discard", "e78", "CommandObject_Move", "e13",
           "CommandObject_DummyEvent", "e20139", "CommandObject_EmitTextMessage"},
-         false},
+         false, "10082"},
         {"removed", kRemoveRather,
          {"e20188", "VXCommandObject_Destroy", "e20139", "e50", "CommandObject_Discard", "e78", "CommandObject_Move", "e13",
           "CommandObject_EmitTextMessage"},
-         false},
-        {"escaping", kPreventDestroy, {"e20142", "VXCommandObject_Destroy", "CommandObject_EmitTextMessage"}, true},
+         false, "10086"},
+        {"escaping", kPreventDestroy, {"e20142", "VXCommandObject_Destroy", "CommandObject_EmitTextMessage"}, true,
+         "10083"},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -74,8 +77,11 @@ TEST_F(DestroyTest, TheThreeOutcomesRunInTheirOrder)
         VXCommandObject_Destroy* command = destroy(ship, mCause);
         EXPECT_TRUE(ship->hasProperty(kDeadMark)) << "marked when built";
         mRecord.clear();
+        mMessages.clear();
         run(command);
         EXPECT_EQ(mRecord, entry.record);
+        ASSERT_EQ(mMessages.size(), 1u);
+        EXPECT_EQ(mMessages.front().substr(0, 5), entry.messageID) << mMessages.front();
         EXPECT_EQ(ship->isInPlay(), entry.inPlay);
         EXPECT_EQ(ship->hasProperty(kDeadMark), !entry.inPlay);
         EXPECT_EQ(ship->hasProperty(24029), entry.keyword == kRemoveRather);

@@ -57,6 +57,8 @@ TEST_F(GameFlowTest, AVoterMovesBetweenTheCategoriesOfTheVote)
         {"the first voter of the start", 14, {{1, {{20002, {7, 8}}, {20003, {}}}}}, {{1, {{20002, {8}}, {20003, {7}}}}}, true},
         {"into a new category", 0, {{1, {{20002, {7}}}}}, {{1, {{20002, {}}, {20003, {7}}}}}, true},
         {"a named voter of an empty start", -5, {{1, {{20002, {}}}}}, {{1, {{20002, {}}, {20003, {-5}}}}}, true},
+        // Below -1 the named voter moves, whoever leads the start.
+        {"a named voter of a full start", -5, {{1, {{20002, {7, -5, 8}}}}}, {{1, {{20002, {7, 8}}, {20003, {-5}}}}}, true},
         {"nobody to move", -1, {{1, {{20002, {}}}}}, {{1, {{20002, {}}}}}, false},
         {"an unknown player", 0, {{2, {{20002, {7}}}}}, {{2, {{20002, {7}}}}}, false},
         {"an unknown start", 0, {{1, {{20004, {7}}}}}, {{1, {{20004, {7}}}}}, false},

@@ -5,6 +5,8 @@
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
 #include "common/property/archetypedb.h"
+#include "common/rules/returnvaluekey.h"
+#include "common/rules/returnvaluemap.h"
 #include "testsupport/assertions.h"
 #include "common/node/valuenode.h"
 #include "testsupport/streambytes.h"
@@ -195,7 +197,17 @@ TEST_F(CreateCardTest, TheCardGoesIntoTheHandOrIsPlayedThroughItsFirstPlayAction
         EXPECT_EQ(seen.getInt(20004), entry.target ? entry.target->getElementID() : 0);
         EXPECT_EQ(seen.getOriginCard(), created(*command));
         if (std::string(entry.followUp) == "CommandObject_PlayCard") {
+            // Played through its first play action, without its cost or
+            // preconditions, as an action that depends on the creating one.
             EXPECT_EQ(followUp->getStateToPush(), 20014);
+            ASSERT_NE(seen.getCurrentAction(), nullptr);
+            EXPECT_EQ(seen.getCurrentAction(), created(*command)->getDefaultAction());
+            std::unique_ptr<ReturnValueMap> returns(followUp->takeReturnValueMap());
+            ASSERT_NE(returns, nullptr);
+            for (const int32_t key : {kSkipCostReturn, kDependentActionReturn, kSkipPreconditionsReturn}) {
+                EXPECT_TRUE(returns->hasBooleanKey(key) && returns->getBooleanValue(key)) << key;
+            }
+            EXPECT_EQ(returns->getIntegerValue(kOriginCardReturn), command->getNewCardID());
         }
     }
 }

@@ -3,11 +3,13 @@
 #include "common/all/componentfactory.h"
 #include "common/command/commandobject.h"
 #include "rules/command/commandobjectfactories.h"
+#include "rules/command/damagecard.h"
 #include "rules/command/vxcommandobject_addkeyword.h"
 #include "rules/command/vxcommandobject_begindamage.h"
 #include "rules/command/vxcommandobject_changesystemtype.h"
 #include "rules/command/vxcommandobject_changesystemtypedisplay.h"
 #include "rules/command/vxcommandobject_changeturn.h"
+#include "rules/command/vxcommandobject_createcard.h"
 #include "rules/command/vxcommandobject_createqueuedcommand.h"
 #include "rules/command/vxcommandobject_createtravelgroup.h"
 #include "rules/command/vxcommandobject_createtravelgroupcard.h"
@@ -43,10 +45,10 @@
 #include "rules/command/vxcommandobject_withdraw.h"
 #include "rules/game/vxcard.h"
 #include "rules/game/vxgame.h"
+#include "rules/game/vxgamefixture.h"
 #include "testsupport/assertions.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/streambytes.h"
-#include "testsupport/testfactories.h"
 #include "testsupport/values.h"
 
 #include <gtest/gtest.h>
@@ -228,7 +230,8 @@ class VXCommandObjectTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerTestFactories();
+        // A saved match rebuilds its cards as well as its commands.
+        registerGameTestFactories();
         registerCommandObjectFactories();
         // A definition's id reads the account of the client, which creates
         // the network service.
@@ -284,6 +287,36 @@ TEST_F(VXCommandObjectTest, EveryClassIsStoredWithItsOwnFieldsAndReadsBackToTheS
         auto read = readBack(*written, bytes);
         EXPECT_EQ(archiveBytes(*read), bytes);
         EXPECT_EQ(read->getCommandTypeName(), commandClass.name);
+    }
+}
+
+// A match saved while commands wait is rebuilt with each of them, the card
+// creation among them: the same class under the same element id, with the
+// same fields.
+TEST_F(VXCommandObjectTest, AGameSavedWithACommandOfEveryClassIsRebuiltWithIt)
+{
+    std::vector<std::unique_ptr<CommandObject>> waiting;
+    for (const CommandClass& commandClass : commandClasses())
+        waiting.emplace_back(commandClass.build(&mEnvironment));
+    auto* creation = new VXCommandObject_CreateCard(damagecard::kArchetypeID, &mEnvironment);
+    creation->setShowCreationMessage(false);
+    waiting.emplace_back(creation);
+    ASSERT_EQ(waiting.size(), 39u);
+
+    BinaryStream saved;
+    mGame.convertComponentToData(saved);
+    const Bytes bytes = bytesOf(saved);
+    VXGame rebuilt;
+    BinaryStream stream;
+    load(stream, bytes);
+    ASSERT_TRUE(rebuilt.reconstructComponentFromData(stream));
+    EXPECT_FALSE(stream.hasMoreData());
+    for (const std::unique_ptr<CommandObject>& command : waiting) {
+        SCOPED_TRACE(command->getClassName());
+        const auto* restored = dynamic_cast<const CommandObject*>(rebuilt.getPlayElement(command->getElementID()));
+        ASSERT_NE(restored, nullptr);
+        EXPECT_EQ(restored->getClassID(), command->getClassID());
+        EXPECT_EQ(archiveBytes(*restored), archiveBytes(*command));
     }
 }
 

@@ -138,9 +138,16 @@ TEST_F(FleetCommandTest, RemovingTakesTheUnitOutAndAUnitInNoFleetIsLeftAlone)
     VXCard* other = ship(mNodeA);
     VXFleet* fleet = fleetOf(mNodeA, {member, other});
     mEnvironment.setOriginCard(member);
+    startGeneralLog();
+    mEnvironment.enableDebugging();
     ASSERT_TRUE(run(new VXCommandObject_RemoveFromFleet(&mEnvironment)));
     EXPECT_EQ(membersOf(fleet), std::vector<int32_t>{other->getElementID()});
     EXPECT_FALSE(member->hasProperty(VXCard::kFleetKey));
+    // The unit is traced as every card is, its name after the label.
+    std::string name;
+    const std::string trace = takeGeneralLog();
+    EXPECT_NE(trace.find("Removing card from fleet:  " + member->getName(name)), std::string::npos) << trace;
+    EXPECT_NE(trace.find("got fleetID: " + std::to_string(fleet->getElementID())), std::string::npos) << trace;
     ASSERT_TRUE(run(new VXCommandObject_RemoveFromFleet(&mEnvironment)));
     EXPECT_EQ(membersOf(fleet), std::vector<int32_t>{other->getElementID()});
     EXPECT_TRUE(mCommands.back()->undoCommand());

@@ -29,8 +29,10 @@
 #include "rules/command/vxcommandobject_voterdrag.h"
 #include "rules/command/vxcommandobject_waitfor.h"
 #include "rules/node/vxactionnode.h"
+#include "rules/node/vxvaluenode.h"
 #include "testsupport/assertions.h"
 #include "testsupport/damagecarddefinition.h"
+#include "testsupport/treevalue.h"
 #include "testsupport/values.h"
 #include "vxnodefixture.h"
 
@@ -135,6 +137,24 @@ TEST_F(VXActionNodeTest, ActionKeysBuildTheirCommands)
     ASSERT_NE(drawing, nullptr);
     EXPECT_EQ(drawing->getNumberToDraw(), 0);
     EXPECT_EQ(drawing->getCardSource(), 6);
+    // A draw aimed at a player's card is that player's; at any other card
+    // the acting player draws.
+    for (const auto& [target, drawer] : {std::pair<Card*, Player*>{mSeat2->getHolderCard(), mSeat2},
+                                         std::pair<Card*, Player*>{mShip, mSeat1}}) {
+        SCOPED_TRACE(target->getElementID());
+        mEnvironment.setTarget(target);
+        auto twoCards = node(2, 49, integerValue(2));
+        EXPECT_TRUE(run(*twoCards));
+        effects = takeEffects();
+        ASSERT_EQ(effects.size(), 1u);
+        auto* drawn = dynamic_cast<CommandObject_DrawCard*>(effects[0].get());
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(drawn->getPlayer(), drawer);
+        EXPECT_EQ(drawn->getNumberToDraw(), 2);
+        EXPECT_EQ(drawn->getDrawPosition(), 1);
+        EXPECT_EQ(drawn->getDisposition(), 1);
+    }
+    mEnvironment.setTarget(mShip);
 
     // A loss whose type is text keeps the default type.
     const int32_t defaultLoss = VXCommandObject_LoseGame(&mEnvironment).getLossType();
@@ -226,17 +246,27 @@ TEST_F(VXActionNodeTest, EachGameKeyBuildsItsCommand)
 TEST_F(VXActionNodeTest, DamageTakesItsSourceAndPauseFlag)
 {
     defineDamageCard();
+    // The amount a rule reads from the origin card when the effect is built.
+    VXValueNode originsInfluence;
+    originsInfluence.setNodeTarget(1);
+    originsInfluence.setProperty(VXCard::kInfluenceKey);
+    const std::unique_ptr<ValueData> influence = treeValueOf(originsInfluence);
+    mUnit->setProperty(VXCard::kInfluenceKey, integerValue(6));
     const struct {
         const char* name;
         std::vector<std::pair<int32_t, ValueData>> parameters;
         const Card* source;
         bool noPauses;
+        int32_t amount, type;
     } cases[] = {
-        {"amount and type", {{1, integerValue(2)}, {2, integerValue(3)}}, mUnit, false},
+        {"amount and type", {{1, integerValue(2)}, {2, integerValue(3)}}, mUnit, false, 2, 3},
         {"the galaxy's, without pauses",
          {{1, integerValue(2)}, {2, integerValue(3)}, {3, integerValue(20057)}, {4, booleanValue(true)}},
          mGalaxy,
-         true},
+         true, 2, 3},
+        // Evaluated as the effect is built; a type that is no number is 0.
+        {"an amount of the rule's, a type of text", {{1, ValueData(*influence)}, {2, stringValue("beam")}}, mUnit,
+         false, 6, 0},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -249,8 +279,8 @@ TEST_F(VXActionNodeTest, DamageTakesItsSourceAndPauseFlag)
         EXPECT_EQ(beginning->isNoPauses(), entry.noPauses);
         const auto* damageCard = dynamic_cast<Card*>(mGame.getPlayElement(beginning->getDamageCardID()));
         ASSERT_NE(damageCard, nullptr);
-        EXPECT_EQ(damageCard->getIntegerProperty(damagecard::kAmountKey), 2);
-        EXPECT_EQ(damageCard->getIntegerProperty(damagecard::kTypeKey), 3);
+        EXPECT_EQ(damageCard->getIntegerProperty(damagecard::kAmountKey), entry.amount);
+        EXPECT_EQ(damageCard->getIntegerProperty(damagecard::kTypeKey), entry.type);
         EXPECT_EQ(damageCard->getIntegerProperty(damagecard::kSourceKey), entry.source->getElementID());
         EXPECT_EQ(damageCard->getIntegerProperty(damagecard::kTargetKey), mShip->getElementID());
     }
