@@ -388,6 +388,30 @@ TEST_F(LobbySignalsTest, TournamentChangesReachTheContainerAndIgnoredTextIsDropp
     EXPECT_EQ(texts, (std::vector<std::pair<int, QString>>{{13, "<b>hi</b>"}}));
 }
 
+// A change of members tells the group's own lists and the lists of the group
+// around it, except for the top group, whose members are everybody's.
+TEST_F(LobbySignalsTest, ParticipantChangesReachTheContainerPastTheTopGroup)
+{
+    Lobby* container = registered(9);
+    std::vector<int> containerGroups;
+    QObject::connect(container, qOverload<int>(&Lobby::updateParticipants),
+                     [&](int groupID) { containerGroups.push_back(groupID); });
+    for (const int32_t groupID : {1, 2}) {
+        SCOPED_TRACE(groupID);
+        Lobby* group = registered(groupID);
+        group->setContainingGroupID(9);
+        int updates = 0;
+        std::vector<int> ownGroups;
+        QObject::connect(group, qOverload<>(&Lobby::updateParticipants), [&] { ++updates; });
+        QObject::connect(group, qOverload<int>(&Lobby::updateParticipants),
+                         [&](int id) { ownGroups.push_back(id); });
+        group->emitUpdateParticipants();
+        EXPECT_EQ(updates, 1);
+        EXPECT_EQ(ownGroups, std::vector<int>{groupID});
+    }
+    EXPECT_EQ(containerGroups, std::vector<int>{2});
+}
+
 } // namespace
 
 namespace {
