@@ -268,16 +268,19 @@ TEST_F(HierarchyTest, ChildCategoriesListTheirTypesInOrder)
     Lobby* league = registered(9, 9);
     Lobby* currentLeague = registered(10, 10);
     auto* match = registered<Match>(2);
-    for (Lobby* child : std::initializer_list<Lobby*>{five, six, league, currentLeague, match})
+    Lobby* room = registered(7);
+    Lobby* participants = registered(11, 11);
+    for (Lobby* child : std::initializer_list<Lobby*>{five, six, league, currentLeague, match, room, participants})
         child->setContainer(parent);
     parent->addMember(77, kGeneralRole);
     account(77, "Wren");
     const std::vector<std::pair<int32_t, SortableList>> expected = {
-        {1, {}},
+        {1, {room}},
         {2, {match}},
         {3, {AccountRegistry::instance()->find(77)}},
         {4, {six, five}},
         {5, {currentLeague, league}},
+        {6, {participants}},
         {7, {}},
     };
     for (const auto& [category, sortables] : expected) {
@@ -285,7 +288,7 @@ TEST_F(HierarchyTest, ChildCategoriesListTheirTypesInOrder)
         parent->getChildSortables(category, listed);
         EXPECT_EQ(listed, sortables) << category;
     }
-    EXPECT_EQ(parent->getChildCount(), 5);
+    EXPECT_EQ(parent->getChildCount(), 7);
 }
 
 TEST_F(HierarchyTest, AGroupIsNeverFiledUnderItselfOrItsDescendant)
