@@ -233,6 +233,19 @@ TEST_F(MembersTest, RolesKeepTheirOrderAndTheLowestRoleAnswers)
     EXPECT_HV_ASSERT(lobby->addMember(5, kInvalidRole), "kInvalidRole != role");
 }
 
+// Joining a role again moves the account to the end of that role alone; a
+// lower role it holds stays.
+TEST_F(MembersTest, JoiningARoleAgainKeepsTheOtherRoles)
+{
+    Lobby* lobby = registered(3, 2);
+    lobby->addMember(1, kGeneralRole);
+    lobby->addMember(1, kPlayerRole);
+    lobby->addMember(2, kPlayerRole);
+    lobby->addMember(1, kPlayerRole);
+    EXPECT_EQ(lobby->getRoleMembers(kGeneralRole), std::vector<int32_t>{1});
+    EXPECT_EQ(lobby->getRoleMembers(kPlayerRole), (std::vector<int32_t>{2, 1}));
+}
+
 TEST_F(MembersTest, AnAccountJoiningARoomIsOnline)
 {
     Account* member = account(4, "Tamsin");
