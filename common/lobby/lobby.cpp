@@ -454,6 +454,10 @@ void Lobby::addMember(int32_t accountID, int32_t role)
         if (Account* account = AccountRegistry::instance()->find(accountID))
             account->setStatus(kOnlineStatus);
     }
+    // An account already in this role moves to the end of its list. It leaves
+    // this role's list only: taken from its lowest role, as removeMember
+    // would, an account that also holds a lower role would lose that role and
+    // stand twice in this one.
     std::vector<int32_t>& list = mRoles[role];
     removeFirst(list, accountID);
     list.push_back(accountID);

@@ -233,6 +233,19 @@ TEST_F(MembersTest, RolesKeepTheirOrderAndTheLowestRoleAnswers)
     EXPECT_HV_ASSERT(lobby->addMember(5, kInvalidRole), "kInvalidRole != role");
 }
 
+// Joining a role again moves the account to the end of that role alone; a
+// lower role it holds stays.
+TEST_F(MembersTest, JoiningARoleAgainKeepsTheOtherRoles)
+{
+    Lobby* lobby = registered(3, 2);
+    lobby->addMember(1, kGeneralRole);
+    lobby->addMember(1, kPlayerRole);
+    lobby->addMember(2, kPlayerRole);
+    lobby->addMember(1, kPlayerRole);
+    EXPECT_EQ(lobby->getRoleMembers(kGeneralRole), std::vector<int32_t>{1});
+    EXPECT_EQ(lobby->getRoleMembers(kPlayerRole), (std::vector<int32_t>{2, 1}));
+}
+
 TEST_F(MembersTest, AnAccountJoiningARoomIsOnline)
 {
     Account* member = account(4, "Tamsin");
@@ -268,16 +281,19 @@ TEST_F(HierarchyTest, ChildCategoriesListTheirTypesInOrder)
     Lobby* league = registered(9, 9);
     Lobby* currentLeague = registered(10, 10);
     auto* match = registered<Match>(2);
-    for (Lobby* child : std::initializer_list<Lobby*>{five, six, league, currentLeague, match})
+    Lobby* room = registered(7);
+    Lobby* participants = registered(11, 11);
+    for (Lobby* child : std::initializer_list<Lobby*>{five, six, league, currentLeague, match, room, participants})
         child->setContainer(parent);
     parent->addMember(77, kGeneralRole);
     account(77, "Wren");
     const std::vector<std::pair<int32_t, SortableList>> expected = {
-        {1, {}},
+        {1, {room}},
         {2, {match}},
         {3, {AccountRegistry::instance()->find(77)}},
         {4, {six, five}},
         {5, {currentLeague, league}},
+        {6, {participants}},
         {7, {}},
     };
     for (const auto& [category, sortables] : expected) {
@@ -285,7 +301,7 @@ TEST_F(HierarchyTest, ChildCategoriesListTheirTypesInOrder)
         parent->getChildSortables(category, listed);
         EXPECT_EQ(listed, sortables) << category;
     }
-    EXPECT_EQ(parent->getChildCount(), 5);
+    EXPECT_EQ(parent->getChildCount(), 7);
 }
 
 TEST_F(HierarchyTest, AGroupIsNeverFiledUnderItselfOrItsDescendant)
@@ -386,6 +402,30 @@ TEST_F(LobbySignalsTest, TournamentChangesReachTheContainerAndIgnoredTextIsDropp
     room->emitReceiveText(1, 0, "<b>hi</b>", 1, 12);
     room->emitReceiveText(1, 0, "<b>hi</b>", 1, 13);
     EXPECT_EQ(texts, (std::vector<std::pair<int, QString>>{{13, "<b>hi</b>"}}));
+}
+
+// A change of members tells the group's own lists and the lists of the group
+// around it, except for the top group, whose members are everybody's.
+TEST_F(LobbySignalsTest, ParticipantChangesReachTheContainerPastTheTopGroup)
+{
+    Lobby* container = registered(9);
+    std::vector<int> containerGroups;
+    QObject::connect(container, qOverload<int>(&Lobby::updateParticipants),
+                     [&](int groupID) { containerGroups.push_back(groupID); });
+    for (const int32_t groupID : {1, 2}) {
+        SCOPED_TRACE(groupID);
+        Lobby* group = registered(groupID);
+        group->setContainingGroupID(9);
+        int updates = 0;
+        std::vector<int> ownGroups;
+        QObject::connect(group, qOverload<>(&Lobby::updateParticipants), [&] { ++updates; });
+        QObject::connect(group, qOverload<int>(&Lobby::updateParticipants),
+                         [&](int id) { ownGroups.push_back(id); });
+        group->emitUpdateParticipants();
+        EXPECT_EQ(updates, 1);
+        EXPECT_EQ(ownGroups, std::vector<int>{groupID});
+    }
+    EXPECT_EQ(containerGroups, std::vector<int>{2});
 }
 
 } // namespace

@@ -161,6 +161,24 @@ TEST_F(GroupCommandsTest, AGroupNamingItselfAsContainerIsRemovedSafely)
     EXPECT_EQ(ClientApplication::instance()->getDisplayActionQueue().back()->getArg(0).getValueAsInteger(), 0);
 }
 
+// Between the regional servers only the command's own account id is
+// qualified; the groups it carries keep their ids.
+TEST_F(GroupCommandsTest, TranslatingQualifiesTheAccountAndLeavesTheGroups)
+{
+    Lobby group;
+    group.setGroupID(7);
+    group.setContainingGroupID(3);
+    group.addMember(8, kPlayerRole);
+    LobbyCommand_AddGroups command;
+    command.setAccountID(5);
+    command.addLobby(&group);
+    command.translateServerIDs(1, 2);
+    EXPECT_EQ(command.getAccountID(), (1 << 29) + 5);
+    EXPECT_EQ(group.getGroupID(), 7);
+    EXPECT_EQ(group.getContainingGroupID(), 3);
+    EXPECT_EQ(group.getRoleMembers(kPlayerRole), std::vector<int32_t>{8});
+}
+
 TEST_F(GroupCommandsTest, AFailedReadKeepsNoGroups)
 {
     Lobby group;

@@ -1,8 +1,10 @@
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
 #include "common/all/binarystream.h"
+#include "common/all/containerwriter.h"
 #include "common/all/corefactories.h"
 #include "common/all/persistentio.h"
+#include "common/all/streamelements.h"
 #include "common/client/clientapplication.h"
 #include "common/client/displayaction.h"
 #include "common/lobby/lobby.h"
@@ -12,6 +14,7 @@
 #include "common/networking/lobby_command/lobbycommand_changelobbydisplay.h"
 #include "common/networking/lobby_command/lobbycommand_changestatus.h"
 #include "common/networking/lobby_command/lobbycommand_join.h"
+#include "common/networking/lobby_command/lobbycommand_leave.h"
 #include "common/networking/lobby_command/lobbycommandfactories.h"
 #include "common/networking/lobbyservice.h"
 #include "testsupport/assertions.h"
@@ -158,6 +161,45 @@ TEST_F(MembershipTest, BulkJoinAnnouncesEveryMemberInRoleOrder)
     EXPECT_EQ(announced.getArg(2).getValueAsIntegerList(), (IntegerList{1, 2, 2}));
 }
 
+// The user lists of the group and of the group around it refresh on every
+// change of members.
+TEST_F(MembershipTest, JoinsAndLeavesTellTheGroupAndItsContainer)
+{
+    Lobby container;
+    container.setGroupID(3);
+    LobbyService::instance()->addLobby(&container);
+    mRoom->setContainingGroupID(3);
+    int roomUpdates = 0;
+    std::vector<int> roomGroups;
+    std::vector<int> containerGroups;
+    QObject::connect(mRoom.get(), qOverload<>(&Lobby::updateParticipants), [&] { ++roomUpdates; });
+    QObject::connect(mRoom.get(), qOverload<int>(&Lobby::updateParticipants),
+                     [&](int groupID) { roomGroups.push_back(groupID); });
+    QObject::connect(&container, qOverload<int>(&Lobby::updateParticipants),
+                     [&](int groupID) { containerGroups.push_back(groupID); });
+
+    LobbyCommand_Join join;
+    join.setAccountID(6);
+    join.setGroupID(7);
+    LobbyCommand_BulkJoin bulk;
+    bulk.setGroupID(7);
+    bulk.addMember(kPlayerRole, 12);
+    LobbyCommand_Leave leave;
+    leave.setAccountID(6);
+    leave.setGroupID(7);
+    int expected = 0;
+    for (NetworkCommand* command : std::initializer_list<NetworkCommand*>{&join, &bulk, &leave}) {
+        SCOPED_TRACE(command->getClassName());
+        ASSERT_TRUE(command->execute());
+        ++expected;
+        EXPECT_EQ(roomUpdates, expected);
+        EXPECT_EQ(roomGroups, std::vector<int>(expected, 7));
+        EXPECT_EQ(containerGroups, std::vector<int>(expected, 7));
+    }
+    EXPECT_FALSE(mRoom->hasMember(6));
+    EXPECT_TRUE(mRoom->hasMember(12));
+}
+
 TEST_F(MembershipTest, StatusesChangeKnownAccountsOnly)
 {
     Account* first = AccountRegistry::instance()->findOrCreate(21);
@@ -184,6 +226,25 @@ TEST_F(MembershipTest, StatusesChangeKnownAccountsOnly)
     EXPECT_TRUE(single.execute());
     EXPECT_EQ(first->getStatus(), 6);
     EXPECT_FALSE(posted().back()->getArg(2).getValueAsBoolean());
+
+    // From the service the lists may differ in length: they pair up by
+    // position until the shorter one ends.
+    BinaryStream uneven;
+    for (int i = 0; i < 3; ++i) {
+        uneven.writeInt(LobbyCommand_ChangeBulkStatus::kClassID);
+        uneven.writeInt(1);
+    }
+    uneven.writeInt(0);
+    ContainerWriter<std::vector<int32_t>>(uneven).write({21, 22, 23});
+    ContainerWriter<std::vector<int32_t>>(uneven).write({1, 1});
+    std::unique_ptr<LobbyCommand_ChangeBulkStatus> read;
+    ASSERT_TRUE(readComponent(uneven, read));
+    ClientApplication::instance()->clearDisplayActions();
+    EXPECT_TRUE(read->execute());
+    EXPECT_EQ(first->getStatus(), 1);
+    EXPECT_EQ(second->getStatus(), 1);
+    EXPECT_EQ(AccountRegistry::instance()->find(23)->getStatus(), 2);
+    EXPECT_EQ(posted().size(), 2u);
 }
 
 TEST_F(MembershipTest, ChangeLobbyDisplayShowsAKnownGroup)
