@@ -139,7 +139,9 @@ bool VXActionPlayedState::enterState()
         auto* origin = dynamic_cast<VXCard*>(game->getPlayElement(mOriginCardID));
         if (origin && !origin->isInPlay()) {
             // The rule that started the play is gone: the play fails, and
-            // the state below still finds its one result.
+            // the state below still finds its one result (the orders state
+            // pops the result of a queued play's check and would read
+            // another state's map in its place).
             game->log("Source card is not in play! bailing..");
             input.reset();
             auto result = std::make_unique<ReturnValueMap>();
@@ -649,7 +651,7 @@ bool VXActionPlayedState::discardZapStep(Run& run)
         if (!run.card->hasKeyword(kPreventDestroyKeyword)) {
             const std::unique_ptr<EvaluationEnvironment> discarded = copyEnvironment(run.card, run.card);
             CommandObjectList commands{new CommandObject_Discard(discarded.get(), kDiscardOrdinary)};
-                    return runCommands(run, commands, true);
+            return runCommands(run, commands, true);
         }
         // The protection is used up.
         getGame()->log("Card has prevent destroy, not discarding.");

@@ -54,10 +54,12 @@ public:
     // those that prevent building, nor those of the neutral player or of a
     // controller that is no card.
     std::map<int32_t, std::vector<int32_t>> collectBuildingSystems();
+    // The units of every building planet, each player's together, the edge
+    // player's first and then round in ascending player id.
+    void buildUnits(CommandObjectList& commands);
 
 private:
     void announce();
     void sendQueuedCommandMap();
-    void buildUnits(CommandObjectList& commands);
     void buildUnitsAt(int32_t playerID, VXCard& system, CommandObjectList& commands);
 };

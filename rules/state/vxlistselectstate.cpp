@@ -210,6 +210,9 @@ void VXListSelectState::pickFirstValidForPlayer(int32_t playerID)
         return;
     const IntValueMap* answered = findPlayerLists(mChoices, playerID);
     DefaultChoices choices;
+    // The lists still open, whichever were answered: skipping as many lists
+    // as there are answers would answer a list twice after an answer to a
+    // later one and leave an earlier one open for good.
     for (const auto& [listKey, items] : *lists) {
         if (answered && answered->count(listKey))
             continue;
@@ -278,6 +281,10 @@ bool VXListSelectState::listItemSelectd(int32_t playerID, int32_t listKey, int32
     if (listKey == 0 && player && player->getHolderCard())
         listKey = player->getHolderCard()->getElementID();
     assertPlayerMaps(mChoices);
+    // A seat's answer to a list it was never offered would count towards its
+    // answers and end the choice with that list still open; an item not
+    // offered would carry out a power play or a technology the player may
+    // not have.
     if (!isOfferedValue(playerID, listKey, item)) {
         game->log("list %d with item %d was not offered to player %d", listKey, item, playerID);
         return false;

@@ -14,7 +14,7 @@ using CleanupEffectTest = VXActionPlayTest;
 
 // Keywords given for one and for three turns run out at the first and the
 // third cleanup: their commands are undone and deleted. An entry whose
-// command is gone is dropped when it runs out.
+// command is gone stays with its last value when it runs out.
 TEST_F(CleanupEffectTest, TimedEffectsAreUndoneWhenTheirDurationRunsOut)
 {
     mGame.setGalaxyID(addNode(3, mNodeKind)->getElementID());

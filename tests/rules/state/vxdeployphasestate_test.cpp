@@ -33,6 +33,8 @@ constexpr int32_t kBomberClass = 20034;
 constexpr int32_t kCitizenClass = 20027;
 constexpr int32_t kCruiserClass = 20032;
 constexpr int32_t kScoutClass = 20031;
+// The card a planet's units appear at instead of the planet itself.
+constexpr int32_t kBuildTargetKey = 20767;
 
 // Three seats and the neutral seat, the standard units of every class, a
 // galaxy and the deploy phase on the turn's machine, not entered.
@@ -179,6 +181,44 @@ TEST_F(DeployPhaseTest, OnlyPlanetsOfPlayingSeatsThatMayBuildAreCollected)
               (std::map<int32_t, std::vector<int32_t>>{{1, {first->getElementID()}}, {3, {second->getElementID()}}}));
     for (VXCard* kept : {prevented, neutral, unknown})
         EXPECT_EQ(kept->getIntegerProperty(kScoutQueue), 1);
+}
+
+// The units are built per player, from the edge player on and round, each
+// at its planet or at the card the planet names as its build target.
+TEST_F(DeployPhaseTest, UnitsAreBuiltFromTheEdgePlayerOnAtTheirBuildTargets)
+{
+    VXCard* yard = addNode(0, define(74, {}));
+    std::map<int32_t, VXCard*> planets;
+    for (const int32_t playerID : {1, 2, 3})
+        planets[playerID] = addPlanet(playerID, {});
+    planets[2]->setProperty(kBuildTargetKey, integerValue(yard->getElementID()));
+    const std::map<int32_t, int32_t> targets = {
+        {1, planets[1]->getElementID()}, {2, yard->getElementID()}, {3, planets[3]->getElementID()}};
+    // Edge player -> the order of the players whose units are built.
+    const std::pair<int32_t, std::vector<int32_t>> cases[] = {{2, {2, 3, 1}}, {3, {3, 1, 2}}, {4, {1, 2, 3}}};
+    for (const auto& [edgePlayer, expected] : cases) {
+        SCOPED_TRACE(edgePlayer);
+        mGalaxy->setProperty(VXBeginTurnPhaseState::kEdgePlayerKey, integerValue(edgePlayer));
+        for (const auto& [playerID, planet] : planets)
+            planet->setProperty(kScoutQueue, integerValue(1));
+        mDeploy->buildUnits(mCommands);
+        std::vector<std::pair<int32_t, int32_t>> built;
+        for (CommandObject* command : mCommands) {
+            if (!dynamic_cast<VXCommandObject_CreateCard*>(command))
+                continue;
+            EvaluationEnvironment created;
+            command->copyEnvironmentTo(&created);
+            ASSERT_NE(created.getTarget(), nullptr);
+            built.emplace_back(created.getPlayer()->getPlayerID(), created.getTarget()->getElementID());
+        }
+        std::vector<std::pair<int32_t, int32_t>> wanted;
+        for (const int32_t playerID : expected)
+            wanted.emplace_back(playerID, targets.at(playerID));
+        EXPECT_EQ(built, wanted);
+        for (CommandObject* command : mCommands)
+            delete command;
+        mCommands.clear();
+    }
 }
 
 // The queued plays run per player, from the edge player on and round.

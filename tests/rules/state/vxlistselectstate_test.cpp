@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -300,6 +301,55 @@ TEST_F(ListSelectTest, TheComputerAnswersAtOnceAndTheLocalPlayerIsAwaited)
     EXPECT_FALSE(listStateIsCurrent());
     // The computer's first option: neither war option nor Hire Assassin.
     EXPECT_EQ(takeAnswers(), (std::map<int32_t, std::map<int32_t, int32_t>>{{1, {{-1, 11}}}, {2, {{-1, 2}}}}));
+}
+
+// On a client the local player's own answer goes out to the authority; an
+// answer the client is told of goes nowhere, and closes the local player's
+// dialog when it is his.
+TEST_F(ListSelectTest, OnAClientOnlyTheLocalAnswerIsSentAndAToldOneClosesTheDialog)
+{
+    mGame.setServerMode(false);
+    const int32_t holder = holderID(1);
+    push({{1, {{holder, {20002, 20003}}, {mNode, {20006, 20003}}}}, {2, {{-1, {}}}}});
+    ASSERT_TRUE(listStateIsCurrent());
+    const struct {
+        const char* name;
+        int32_t playerID;
+        int32_t listKey;
+        int32_t item;
+        bool localInput;
+        bool sent;
+        bool closed;
+    } answers[] = {
+        {"the local player's own", 1, mNode, 20006, true, true, false},
+        {"the local player's, told", 1, holder, 20002, false, false, true},
+        {"another seat's, told", 2, -1, 0, false, false, false},
+    };
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.name);
+        mGame.deleteDisplayActions();
+        EXPECT_TRUE(mGame.listItemSelected(answer.playerID, answer.listKey, answer.item, answer.localInput));
+        std::vector<std::vector<int32_t>> sent;
+        for (int32_t seat = 1; seat <= 3; ++seat) {
+            while (GameCommand* command = mGame.popOutgoingCommand(seat)) {
+                std::unique_ptr<GameCommand> owned(command);
+                if (auto* choice = dynamic_cast<VXGameCommand_ListItemSelected*>(command))
+                    sent.push_back({seat, choice->getPlayerID(), choice->getListID(), choice->getChoice()});
+            }
+        }
+        const std::vector<std::vector<int32_t>> expected =
+            answer.sent ? std::vector<std::vector<int32_t>>{{answer.playerID, answer.playerID, answer.listKey,
+                                                             answer.item}}
+                        : std::vector<std::vector<int32_t>>{};
+        EXPECT_EQ(sent, expected);
+        const auto& shown = mGame.getDisplayActions();
+        EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                                [](const DisplayAction* action) { return action->getType() == 20074; }),
+                  answer.closed ? 1 : 0);
+    }
+    EXPECT_FALSE(listStateIsCurrent());
+    EXPECT_EQ(takeAnswers(), (std::map<int32_t, std::map<int32_t, int32_t>>{
+                                 {1, {{holder, 20002}, {mNode, 20006}}}, {2, {{-1, 0}}}}));
 }
 
 // The lists reach the state as a copy of the requester's; a match saved

@@ -285,6 +285,32 @@ TEST_F(CouncilTest, AClientsDonePressIsShownAndSentOnce)
     EXPECT_TRUE(vote->hasPlayerSynched(2));
 }
 
+// The announcement of the power-play choice is taken only by a client that
+// waits for it: one in another step logs it and leaves the choice, and the
+// authority, which makes the choice itself, takes none from a seat.
+TEST_F(CouncilTest, AChoiceAnnouncementIsTakenOnlyByAWaitingClient)
+{
+    mGame.setServerMode(false);
+    mGame.setDuration(600);
+    ship(1, mVexhall, 1);
+    VXVotingPhaseState* vote = pushVote();
+    mMachine->getCurrentState()->synchPointReached(0);
+    ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+    const ValueData choice = integerValue(3);
+    const ValueData winner = integerValue(2);
+    const std::string wrongStep = "StateSpecific Message Reached in wrong state! 3";
+    for (const bool authority : {false, true}) {
+        SCOPED_TRACE(authority ? "authority" : "client");
+        mGame.setServerMode(authority);
+        takeGeneralLog();
+        EXPECT_TRUE(vote->stateSpecificMessage(2, &choice, &winner));
+        EXPECT_EQ(takeGeneralLog().find(wrongStep) != std::string::npos, !authority);
+        EXPECT_EQ(vote->getPowerPlayChoice(), 0);
+        EXPECT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+        EXPECT_EQ(mMachine->getCurrentState(), vote);
+    }
+}
+
 // A client's rebuilt board shows the other seats' free voters in the power
 // play until the votes are final; bound voters and its own stay.
 TEST_F(CouncilTest, ARedisplayOnAClientGathersTheOthersFreeVotersInThePowerPlay)
