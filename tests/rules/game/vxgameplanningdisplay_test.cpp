@@ -68,6 +68,8 @@ TEST_F(PlanningOrdersTest, TheRepostShowsTheLocalPlayersQueuedTargetsAndDone)
         int32_t target;
     };
     // A targeted play, a ditch, a play without target, and another seat's.
+    // They go straight into the lists the repost reads: the intake would
+    // refuse the ditch of a card that is in no hand.
     for (const Order& entry : {Order{1, 501, 600, targeted}, Order{1, 502, 9000, 0}, Order{1, 503, 600, 0},
                                Order{2, 504, 600, targeted}}) {
         auto play = std::make_unique<QueuedCommand_PlayCard>();
@@ -75,8 +77,9 @@ TEST_F(PlanningOrdersTest, TheRepostShowsTheLocalPlayersQueuedTargetsAndDone)
         play->setPlayerID(entry.playerID);
         play->setParameters(entry.cardID, entry.actionID, entry.cardID, entry.target, 0);
         std::unique_ptr<QueuedCommand> order(play.release());
-        ASSERT_TRUE(match.orders->receiveQueuedCommand(entry.playerID, order));
+        ASSERT_TRUE(match.orders->addValidatedCommand(entry.playerID, order));
     }
+    ASSERT_EQ(match.orders->getQueuedCommands().at(1).size(), 3u);
     auto targets = [&] {
         std::vector<std::vector<int32_t>> shown = takeShown(match.game);
         std::erase_if(shown, [](const std::vector<int32_t>& action) {
