@@ -1,3 +1,5 @@
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
 #include "common/state/statemachine.h"
 #include "rules/property/vxdeck.h"
 #include "testsupport/assertions.h"
@@ -153,6 +155,55 @@ TEST_F(VXGameDisplayTest, PlayerPanelsLeaveOutTheNeutralSeat)
     EXPECT_EQ(seats, (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(races, (std::vector<std::string>{"human", "human"}));
     EXPECT_EQ(orders, (IntIntMap{{1, 1}, {2, 0}}));
+}
+
+// Every seat's counters: the tech values in the order of the display keys,
+// less what this client's own queued plays reserved, the clock, the piles
+// and the black hole; this client alone also sees its hand and power, and a
+// seat that lost is removed after its counters.
+TEST_F(VXGameDisplayTest, PlayerPanelsCountEverySeatAndOnlyTheLocalOneSeesItsHandPowerAndReservations)
+{
+    mGame.setMyPlayerID(1);
+    mGame.setDuration(30);
+    const std::pair<int32_t, int32_t> techs[] = {{VXCard::kLifeKey, VXCard::kReservedLifeKey},
+                                                 {VXCard::kMindKey, VXCard::kReservedMindKey},
+                                                 {VXCard::kCyberKey, VXCard::kReservedCyberKey},
+                                                 {VXCard::kEntropyKey, VXCard::kReservedEntropyKey},
+                                                 {VXCard::kOrderKey, VXCard::kReservedOrderKey}};
+    for (int32_t playerID : {1, 2}) {
+        Card* holder = mGame.getPlayer(playerID)->getHolderCard();
+        holder->setProperty(VXCard::kPowerKey, integerValue(7));
+        for (size_t index = 0; index < std::size(techs); ++index) {
+            const auto tech = static_cast<int32_t>(index + 1);
+            holder->setProperty(techs[index].first, integerValue(10 * tech + playerID - 1));
+            holder->setProperty(techs[index].second, integerValue(tech));
+        }
+    }
+    PlayerPlayArea* area = mGame.getPlayer(1)->getPlayArea();
+    VXCard* inHand = addCard(1, 0);
+    inHand->moveTo(area->getHand(), kPlayAreaContainmentType);
+    VXCard* heldInHand = addCard(1, 0);
+    heldInHand->moveTo(inHand, kBorneContainmentType);
+    addCard(2, 0)->moveTo(mGame.getPlayer(2)->getPlayArea()->getHand(), kPlayAreaContainmentType);
+    // The discard pile counts only the cards flagged 746.
+    addCard(1, define(74, {{746, booleanValue(true)}}))->moveTo(area->getDiscardPile(), kPlayAreaContainmentType);
+    addCard(1, define(75, {{746, booleanValue(false)}}))->moveTo(area->getDiscardPile(), kPlayAreaContainmentType);
+    VXCard* blackHole = addOn(mGalaxy, 0, mNodeType);
+    mGame.setBlackHoleID(blackHole->getElementID());
+    addOn(blackHole, 1, 0);
+    static_cast<VXPlayer*>(mGame.getPlayer(2))->setNeutralPlayer(true);
+    mGame.deleteDisplayActions();
+
+    Shown shown = repost({99, 103, 68, 32});
+    // The destiny totals that follow later are the fleet bookkeeping's.
+    std::erase_if(shown, [](const std::vector<int32_t>& action) { return action[0] == 103 && action[2] == 20621; });
+    EXPECT_EQ(shown,
+              (Shown{{99, inHand->getElementID()}, {99, heldInHand->getElementID()}, {103, 1, 20623, 7},
+                     {103, 1, 24000, 45}, {103, 1, 24005, 9}, {103, 1, 24004, 18}, {103, 1, 24001, 27},
+                     {103, 1, 24002, 36}, {68, 1, 30}, {103, 1, 24003, 1}, {103, 1, 757, 2}, {103, 1, 4083, 0},
+                     {103, 1, 20745, 1}, {103, 2, 24000, 51}, {103, 2, 24005, 11}, {103, 2, 24004, 21},
+                     {103, 2, 24001, 31}, {103, 2, 24002, 41}, {68, 2, 30}, {103, 2, 24003, 0}, {103, 2, 757, 1},
+                     {103, 2, 4083, 0}, {103, 2, 20745, 0}, {32, 2}}));
 }
 
 TEST_F(VXGameDisplayTest, SystemsTellTheirOwnerControllerAndProduction)
