@@ -368,3 +368,73 @@ TEST_F(VXCardTest, TheGalaxyIsNamedInPlainTextAndCardsDescribeTheirController)
                                         " Instance of archetype 1000002, controllingPlayer: 1");
     EXPECT_EQ(addCard(1, 0)->describe(text), "(unloaded card)");
 }
+
+// A node shows the icon, game text and lore of the first star system it
+// holds, past any card before it; without one, and on any other card, the
+// card's own values answer.
+TEST_F(VXCardTest, ANodeTellsTheTextsOfItsFirstStarSystem)
+{
+    const auto defineWithTexts = [](int32_t number, int32_t type, const std::string& name) {
+        return define(number, {{Card::kCardTypeKey, integerValue(type)},
+                               {630, stringValue(name + " text")},
+                               {643, stringValue(name + " lore")}});
+    };
+    const int32_t nodeType = defineWithTexts(1, kNode, "node");
+    VXCard* node = addCard(0, nodeType);
+    VXCard* bare = addCard(0, nodeType);
+    VXCard* ship = addCard(0, defineWithTexts(2, kShip, "ship"));
+    ship->moveTo(node, kBorneContainmentType);
+    VXCard* first = addCard(0, defineWithTexts(3, VXCard::kStarSystemType, "first"));
+    first->moveTo(node, kBorneContainmentType);
+    addCard(0, defineWithTexts(4, VXCard::kStarSystemType, "second"))->moveTo(node, kBorneContainmentType);
+
+    for (const auto& [key, suffix] : {std::pair{630, " text"}, std::pair{643, " lore"}}) {
+        ValueData value;
+        ASSERT_TRUE(node->getProperty(key, value)) << key;
+        EXPECT_EQ(value.getValueAsString(), std::string("first") + suffix);
+        ASSERT_TRUE(bare->getProperty(key, value)) << key;
+        EXPECT_EQ(value.getValueAsString(), std::string("node") + suffix);
+        ASSERT_TRUE(ship->getProperty(key, value)) << key;
+        EXPECT_EQ(value.getValueAsString(), std::string("ship") + suffix);
+    }
+    // The icon is the definition's picture: a node's follows its system
+    // type, a star system's its own picture.
+    ValueData nodeIcon;
+    ValueData systemIcon;
+    ValueData bareIcon;
+    ASSERT_TRUE(node->getProperty(300, nodeIcon));
+    ASSERT_TRUE(first->getProperty(300, systemIcon));
+    ASSERT_TRUE(bare->getProperty(300, bareIcon));
+    EXPECT_EQ(nodeIcon.getValueAsString(), systemIcon.getValueAsString());
+    EXPECT_NE(nodeIcon.getValueAsString(), bareIcon.getValueAsString());
+    ValueData type;
+    ASSERT_TRUE(node->getProperty(Card::kCardTypeKey, type));
+    EXPECT_EQ(type.getValueAsInteger(), kNode);
+}
+
+// Removing what a source installed leaves the control it gave: a card taken
+// over stays with its new controller until the control itself is undone.
+TEST_F(VXCardTest, RemovingASourcesModifiersKeepsItsControl)
+{
+    addPlayer();
+    addPlayer();
+    VXCard* ship = addNode(1, define(1, {{Card::kCardTypeKey, integerValue(kShip)}}));
+    VXCard* source = addNode(2, define(2, {{Card::kCardTypeKey, integerValue(kShip)}}));
+    const auto install = [&](int32_t key, int32_t amount) {
+        auto* modifier = new VXAttributeModifier;
+        modifier->setGame(&mGame);
+        modifier->setModifierType(kStaticAttributeModifierType);
+        const ValueData value = integerValue(amount);
+        ASSERT_TRUE(modifier->setup(source, nullptr, key, &value, nullptr, &mEnvironment));
+        ship->addModifier(key, modifier, &mEnvironment);
+    };
+    install(VXCard::kBeamKey, 3);
+    install(VXCard::kControllerKey, holderID(2));
+    mGame.incrementChangeCounter();
+    EXPECT_EQ(ship->getAttributeValue(VXCard::kBeamKey, nullptr), 3);
+    EXPECT_EQ(ship->getAttributeValue(VXCard::kControllerKey, nullptr), holderID(2));
+    ship->removeModifiersFromAllKeys(source, false);
+    mGame.incrementChangeCounter();
+    EXPECT_EQ(ship->getAttributeValue(VXCard::kBeamKey, nullptr), 0);
+    EXPECT_EQ(ship->getAttributeValue(VXCard::kControllerKey, nullptr), holderID(2));
+}
