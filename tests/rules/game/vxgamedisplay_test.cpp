@@ -1,5 +1,6 @@
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
+#include "common/networking/game_command/gamecommand_readyforstartofgame.h"
 #include "common/state/statemachine.h"
 #include "rules/property/vxdeck.h"
 #include "testsupport/assertions.h"
@@ -371,4 +372,31 @@ TEST_F(VXGameDisplayTest, TheBlackHoleIsShownWithoutAPlaceOfItsOwn)
     });
     ASSERT_NE(entry, shown.end());
     EXPECT_EQ(std::vector<int32_t>(entry->end() - 3, entry->end()), (std::vector<int32_t>{0, 0, 20011}));
+}
+
+// A seat without the game's deck gets no panel; a client whose own seat is
+// such a seat asks the authority, once, for the start of the game instead.
+TEST_F(VXCardTest, ARepostWithoutTheLocalDeckAsksForTheStartOfTheGameOnAClientOnly)
+{
+    addPlayer();
+    addPlayer();
+    addPlayer(true);
+    mGame.setMyPlayerID(1);
+    mGame.getCurrentTurn()->createStateMachine();
+    const auto asked = [this](int32_t playerID) {
+        int32_t count = 0;
+        for (GameCommand* command : mGame.getOutgoingCommands(playerID))
+            count += dynamic_cast<GameCommand_ReadyForStartOfGame*>(command) ? 1 : 0;
+        return count;
+    };
+    for (const bool serverMode : {false, true}) {
+        mGame.setServerMode(serverMode);
+        const std::vector<int32_t> before{asked(1), asked(2), asked(3)};
+        mGame.resetQueueMode();
+        for (const std::vector<int32_t>& action : takeShown(mGame))
+            EXPECT_NE(action[0], 102) << serverMode;
+        EXPECT_EQ((std::vector<int32_t>{asked(1), asked(2), asked(3)}),
+                  (std::vector<int32_t>{before[0] + (serverMode ? 0 : 1), before[1], before[2]}))
+            << serverMode;
+    }
 }
