@@ -121,6 +121,12 @@ INSTANTIATE_TEST_SUITE_P(Kinds, VXGameVictoryTest, ::testing::Values(
     VictoryCase{3, 1, 2, 20002,
                 "20070|9|Ana (Clave) defeated Boris (Human) and Cass (Thrass) in a CONCESSION victory on turn 5 on "
                 "map Twin Suns.|OK|100000244|0|Center"},
+    VictoryCase{3, 20003, 2, 1,
+                "20070|9|Ana (Clave) defeated Boris (Human) and Cass (Thrass) in a POLITICAL victory on turn 5 on "
+                "map Twin Suns.|OK|100000096|0|Center"},
+    VictoryCase{3, 20004, 2, 1,
+                "20070|9|Ana (Clave) defeated Boris (Human) and Cass (Thrass) in a CARD BASED victory on turn 5 on "
+                "map Twin Suns.|OK|100000244|0|Center"},
     VictoryCase{2, 1, 3, 3, "20070|9|Ana (Clave) achieved victory on turn 5 on map Twin Suns.|OK|100000244|0|Center"}));
 
 TEST_P(VXGameVictoryTest, TheLastPlayerStandingWinsAVictoryOfTheKindOfTheLastDefeatedAccount)
