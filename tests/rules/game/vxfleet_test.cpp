@@ -165,6 +165,35 @@ TEST_F(VXFleetTest, AMoveOverALaneTakesTimeByJumpFactor)
     }
 }
 
+// A fleet that enters the map only arrives; the lane of a move is the one
+// from the old node or, failing that, the one towards it, and a move that
+// finds no lane card takes three lane steps.
+TEST_F(VXFleetTest, AMoveTakesTheTimeOfTheLaneEitherWayRoundOrThreeSteps)
+{
+    VXCard* far = addNode(0, mNodeA->getArchetypeID());
+    VXCard* oneWay = addNode(0, define(3, {{VXCard::kDistanceKey, integerValue(4)}}));
+    mGame.addEdge(oneWay->getElementID(), mNodeB->getElementID(), far->getElementID(), true);
+    VXFleet* fleet = fleetWith({ship(2, 1)});
+    const int32_t fleetID = fleet->getElementID();
+    mGame.deleteDisplayActions();
+    fleet->setLocationID(mNodeA->getElementID());
+    EXPECT_EQ(takeShown(mGame), (std::vector<std::vector<int32_t>>{{20008, fleetID, mNodeA->getElementID()}}));
+    // Jump factor 2: 600 ms a lane step.
+    const struct {
+        VXCard* to;
+        int32_t duration;
+    } moves[] = {{far, 3 * 600}, {mNodeB, 4 * 600}};
+    for (const auto& move : moves) {
+        fleet->setLocationID(move.to->getElementID());
+        const auto shown = takeShown(mGame);
+        ASSERT_EQ(shown.size(), 3u) << move.duration;
+        EXPECT_EQ(shown[0], (std::vector<int32_t>{20010, fleetID, move.to->getElementID(), move.duration}));
+        EXPECT_EQ(shown[1][0], 95);
+        EXPECT_EQ(shown[1][1], move.duration + 100);
+        EXPECT_EQ(shown[2], (std::vector<int32_t>{20008, fleetID, move.to->getElementID()}));
+    }
+}
+
 TEST_F(VXFleetTest, JumpFactorsAndTripEstimates)
 {
     VXCard* persona = addOn(mNodeA, 1, define(5, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)}}));
