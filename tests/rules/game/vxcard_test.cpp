@@ -1,4 +1,6 @@
 #include "common/all/componentfactory.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
 #include "testsupport/assertions.h"
 #include "testsupport/streambytes.h"
 #include "vxcardfixture.h"
@@ -69,6 +71,10 @@ TEST_F(VXCardTest, AttributesFollowTheirKeysRules)
         {"disabled beam", {{20659, integerValue(3)}, {Card::kKeywordsKey, integerListValue({20089})}}, true, 24051, 0},
         {"beam and cannon", {{20659, integerValue(3)}, {20660, integerValue(2)}}, true, 24051, 12},
         {"cannon with bonus rate", {{20660, integerValue(2)}, {20664, integerValue(2)}}, true, 24051, 12},
+        {"missile and torpedo", {{20658, integerValue(2)}, {20657, integerValue(1)}}, true, 24051, 6},
+        {"disabled missile and torpedo",
+         {{20658, integerValue(2)}, {20657, integerValue(1)}, {Card::kKeywordsKey, integerListValue({20091, 20090})}},
+         true, 24051, 0},
         {"shields and hull", {{20649, integerValue(4)}, {20653, integerValue(2)}}, true, 20718, 6},
         {"durability in play", {{20649, integerValue(4)}, {20653, integerValue(2)}, {20650, integerValue(9)}}, true,
          24052, 6},
@@ -97,6 +103,35 @@ TEST_F(VXCardTest, AttributesFollowTheirKeysRules)
         card->setInPlay(entry.inPlay);
         EXPECT_EQ(card->getAttributeValue(entry.key, nullptr), entry.expected) << entry.name;
     }
+}
+
+// The keys of the latest modifier take the last one installed, 20767 the
+// last that is not 0; the counting keys read the card's id, its owner's hand
+// and the ships around it that the neutral seat does not control.
+TEST_F(VXCardTest, LatestKeysTakeTheLastModifierAndCountingKeysLookAround)
+{
+    addPlayer();
+    addPlayer();
+    addPlayer(true);
+    const int32_t shipType = define(1, {{Card::kCardTypeKey, integerValue(kShip)}});
+    VXCard* node = addNode(0, define(2, {{Card::kCardTypeKey, integerValue(kNode)}}));
+    VXCard* ship = addOn(node, 1, shipType);
+    addOn(node, 2, shipType);
+    addOn(node, 3, shipType);
+    addOn(node, 1, define(3, {{Card::kCardTypeKey, integerValue(20014)}}));
+    for (int32_t card = 0; card < 2; ++card)
+        addCard(1, 0)->moveTo(mGame.getPlayer(1)->getPlayArea()->getHand(), kPlayAreaContainmentType);
+    modify(ship, 20678, 3);
+    modify(ship, 20678, 5);
+    modify(ship, 20767, 4);
+    modify(ship, 20767, 0);
+    mGame.incrementChangeCounter();
+    EXPECT_EQ(ship->getAttributeValue(20678, nullptr), 5);
+    EXPECT_EQ(ship->getAttributeValue(20767, nullptr), 4);
+    EXPECT_EQ(ship->getAttributeValue(574, nullptr), ship->getElementID());
+    EXPECT_EQ(ship->getAttributeValue(757, nullptr), 2);
+    EXPECT_EQ(addCard(9, shipType)->getAttributeValue(757, nullptr), 0) << "no owner";
+    EXPECT_EQ(node->getAttributeValue(20719, nullptr), 2) << "the ships of players 1 and 2";
 }
 
 TEST_F(VXCardTest, AShipGainsHalfItsFleetsBestLeadershipPerShot)
