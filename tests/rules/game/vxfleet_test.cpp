@@ -94,6 +94,39 @@ TEST_F(VXFleetTest, ArrivingUnitsJoinTheFirstFittingFleet)
     EXPECT_EQ(mGame.addEnittyToNewFleet(late, nullptr, 1, false), 0);
 }
 
+// A unit joins a fleet once and leaves it once; each change is told to the
+// board with the fleet's new trip estimate, a refused one tells nothing.
+TEST_F(VXFleetTest, AUnitJoinsAndLeavesOnceAndTheBoardHearsOfEachChange)
+{
+    VXCard* member = ship(3, 1);
+    VXFleet* fleet = fleetWith({});
+    const int32_t fleetID = fleet->getElementID();
+    fleet->setLocationID(mNodeA->getElementID());
+    mGame.deleteDisplayActions();
+    using Shown = std::vector<std::vector<int32_t>>;
+    // No destination: no trip, and the fleet heads nowhere.
+    const Shown estimate{{20012, fleetID, 0}, {20013, fleetID, -1}};
+    auto with = [&estimate](std::vector<int32_t> change) {
+        Shown shown{std::move(change)};
+        shown.insert(shown.end(), estimate.begin(), estimate.end());
+        return shown;
+    };
+
+    EXPECT_TRUE(fleet->addEntity(member));
+    EXPECT_EQ(member->getIntegerProperty(VXCard::kFleetKey), fleetID);
+    EXPECT_EQ(takeShown(mGame), with({20006, member->getElementID(), fleetID}));
+    EXPECT_FALSE(fleet->addEntity(member));
+    EXPECT_EQ(fleet->getMemberCount(), 1);
+    EXPECT_TRUE(takeShown(mGame).empty());
+
+    EXPECT_TRUE(fleet->removeEntity(member));
+    EXPECT_FALSE(member->hasProperty(VXCard::kFleetKey));
+    EXPECT_EQ(takeShown(mGame), with({20007, member->getElementID(), fleetID}));
+    EXPECT_FALSE(fleet->removeEntity(member));
+    EXPECT_EQ(fleet->getMemberCount(), 0);
+    EXPECT_TRUE(takeShown(mGame).empty());
+}
+
 TEST_F(VXFleetTest, TheLastMembersRemovalDeletesTheFleet)
 {
     VXCard* alone = ship(3, 1);
