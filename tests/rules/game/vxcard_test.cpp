@@ -220,11 +220,13 @@ TEST_F(VXCardTest, LocationConditionsLookAtTheNodeOrTravelGroup)
     VXCard* artifactPlanet = nodeOf(2, {20085}, 20002, 1);
     VXCard* vexhall = nodeOf(3, {}, 20005, 0);
     VXCard* minorPlanet = nodeOf(4, {20085, 20067}, 20004, 2);
+    VXCard* industrialPlanet = nodeOf(6, {20085}, 20003, 1);
     VXCard* group = addNode(1, define(5, {{Card::kCardTypeKey, integerValue(VXCard::kTravelGroupType)}}));
 
     VXCard* atArtifact = addOn(artifactPlanet, 1, ship);
     VXCard* atVexhall = addOn(vexhall, 1, ship);
     VXCard* atMinor = addOn(minorPlanet, 1, ship);
+    VXCard* atIndustrial = addOn(industrialPlanet, 1, ship);
     VXCard* travelling = addOn(group, 1, ship);
     VXCard* nowhere = addCard(1, ship);
 
@@ -239,6 +241,7 @@ TEST_F(VXCardTest, LocationConditionsLookAtTheNodeOrTravelGroup)
         {travelling, 20005, false},  {atArtifact, 20006, true},  {atMinor, 20006, false},
         {atVexhall, 20007, true},    {atVexhall, 20008, false},  {atArtifact, 20008, true},
         {atArtifact, 20009, true},   {atMinor, 20011, true},     {atMinor, 20012, true},
+        {atIndustrial, 20010, true}, {atArtifact, 20010, false}, {atIndustrial, 20011, false},
         {atArtifact, 20012, false},  {atArtifact, 20099, false}, {nowhere, 20005, false},
     };
     for (const Case& entry : cases)
