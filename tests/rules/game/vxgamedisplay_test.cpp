@@ -360,6 +360,51 @@ TEST_F(VXGameDisplayTest, TheMatchWideValuesCloseTheRepost)
 }
 
 // The board pins the black hole wherever the galaxy build put it.
+// Every system that is not hidden is shown with its picture, place and
+// kind, a black-hole system with the black hole's picture and a blockaded
+// one as such; then every unit, in its fleet with the cards it holds, the
+// phase and turn, and this client's home planet.
+TEST_F(VXGameDisplayTest, SystemsUnitsThePhaseAndTheHomePlanetAreShown)
+{
+    mA->setProperty(24066, stringValue("rim_world"));
+    mA->setProperty(4090, integerValue(120));
+    mA->setProperty(4091, integerValue(80));
+    mA->setProperty(VXCard::kSystemTypeKey, integerValue(20004));
+    mA->setProperty(Card::kKeywordsKey, integerListValue({20128}));
+    mB->setProperty(24066, stringValue("rim_world"));
+    mB->setProperty(VXCard::kSystemTypeKey, integerValue(20011));
+    VXCard* hidden = addOn(mGalaxy, 0, mNodeType);
+    hidden->setProperty(24055, integerValue(1));
+    VXFleet* fleet = fleetAt(1, mA);
+    std::vector<int32_t> members;
+    fleet->getEntityIDs(members);
+    ASSERT_EQ(members.size(), 1u);
+    const int32_t inFleet = members.front();
+    VXCard* held = addOn(static_cast<VXCard*>(mGame.getPlayElement(inFleet)), 1,
+                         define(76, {{Card::kCardTypeKey, integerValue(VXCard::kModificationType)}}));
+    VXCard* alone = addOn(mB, 2, mShipType);
+    mGame.setTurnNumber(4);
+    mGame.getCurrentTurn()->setPhase(20040);
+    mGame.setMyPlayerID(1);
+    static_cast<VXPlayer*>(mGame.getPlayer(1))->setHomePlanet(mA->getElementID());
+    mGame.deleteDisplayActions();
+
+    mGame.resetQueueMode();
+    std::vector<std::string> pictures;
+    for (const DisplayAction* action : mGame.getDisplayActions()) {
+        if (action->getType() == 20015)
+            pictures.push_back(action->getArg(3).getValueAsString());
+    }
+    EXPECT_EQ(pictures, (std::vector<std::string>{"rim_world", "blackhole"}));
+    const int32_t a = mA->getElementID();
+    const int32_t b = mB->getElementID();
+    EXPECT_EQ(shownOf(mGame, {20015, 20016, 20004, 20006, 20067, 115, 20078}),
+              (Shown{{20015, a, -1, -1, 120, 80, 20004}, {20016, a, 1}, {20015, b, -1, -1, 0, 0, 20011},
+                     {20004, inFleet}, {20006, inFleet, fleet->getElementID()},
+                     {20067, inFleet, 672, held->getElementID()}, {20004, alone->getElementID()},
+                     {115, 20040, 4}, {20078, a}}));
+}
+
 TEST_F(VXGameDisplayTest, TheBlackHoleIsShownWithoutAPlaceOfItsOwn)
 {
     VXCard* blackHole = addOn(mGalaxy, 0, mNodeType);
