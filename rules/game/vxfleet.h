@@ -72,7 +72,12 @@ private:
     int32_t ownJumpFactor(VXCard& ship) const;
     // The element ids of the route's named locations, in order.
     std::vector<std::string> patrolRoute() const;
-    // The current step when it lies within the route, else none (-1).
+    // The current step when it lies within the route, else none (-1). A
+    // new patrol route replaces the old one and keeps the step, so a
+    // shorter route can leave the step past its end; reading the route
+    // there would throw in the middle of the move, the effect or the
+    // repost that asked, so such a step counts as none and the patrol
+    // starts again at the first entry.
     int32_t currentPatrolStep(const std::vector<std::string>& route) const;
     int32_t integerProperty(int32_t key, bool& present) const;
     void post(int32_t type, std::initializer_list<int32_t> arguments) const;

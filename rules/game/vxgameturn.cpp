@@ -169,6 +169,10 @@ int32_t countPileCards(PilePlayArea* pile)
 
 VXGameTurn::VXGameTurn() = default;
 
+// The orders rules made are deleted with the listed ones: the planning
+// orders take them over only while they run, so an order made in a later
+// phase, or in a turn that ended first, would be left to nobody. An order
+// in both lists is deleted once.
 VXGameTurn::~VXGameTurn()
 {
     std::set<QueuedCommand*> commands(mScriptedCommands.begin(), mScriptedCommands.end());

@@ -1,4 +1,6 @@
 #include "common/all/componentfactory.h"
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
 #include "testsupport/assertions.h"
 #include "testsupport/streambytes.h"
 #include "vxcardfixture.h"
@@ -69,6 +71,10 @@ TEST_F(VXCardTest, AttributesFollowTheirKeysRules)
         {"disabled beam", {{20659, integerValue(3)}, {Card::kKeywordsKey, integerListValue({20089})}}, true, 24051, 0},
         {"beam and cannon", {{20659, integerValue(3)}, {20660, integerValue(2)}}, true, 24051, 12},
         {"cannon with bonus rate", {{20660, integerValue(2)}, {20664, integerValue(2)}}, true, 24051, 12},
+        {"missile and torpedo", {{20658, integerValue(2)}, {20657, integerValue(1)}}, true, 24051, 6},
+        {"disabled missile and torpedo",
+         {{20658, integerValue(2)}, {20657, integerValue(1)}, {Card::kKeywordsKey, integerListValue({20091, 20090})}},
+         true, 24051, 0},
         {"shields and hull", {{20649, integerValue(4)}, {20653, integerValue(2)}}, true, 20718, 6},
         {"durability in play", {{20649, integerValue(4)}, {20653, integerValue(2)}, {20650, integerValue(9)}}, true,
          24052, 6},
@@ -97,6 +103,35 @@ TEST_F(VXCardTest, AttributesFollowTheirKeysRules)
         card->setInPlay(entry.inPlay);
         EXPECT_EQ(card->getAttributeValue(entry.key, nullptr), entry.expected) << entry.name;
     }
+}
+
+// The keys of the latest modifier take the last one installed, 20767 the
+// last that is not 0; the counting keys read the card's id, its owner's hand
+// and the ships around it that the neutral seat does not control.
+TEST_F(VXCardTest, LatestKeysTakeTheLastModifierAndCountingKeysLookAround)
+{
+    addPlayer();
+    addPlayer();
+    addPlayer(true);
+    const int32_t shipType = define(1, {{Card::kCardTypeKey, integerValue(kShip)}});
+    VXCard* node = addNode(0, define(2, {{Card::kCardTypeKey, integerValue(kNode)}}));
+    VXCard* ship = addOn(node, 1, shipType);
+    addOn(node, 2, shipType);
+    addOn(node, 3, shipType);
+    addOn(node, 1, define(3, {{Card::kCardTypeKey, integerValue(20014)}}));
+    for (int32_t card = 0; card < 2; ++card)
+        addCard(1, 0)->moveTo(mGame.getPlayer(1)->getPlayArea()->getHand(), kPlayAreaContainmentType);
+    modify(ship, 20678, 3);
+    modify(ship, 20678, 5);
+    modify(ship, 20767, 4);
+    modify(ship, 20767, 0);
+    mGame.incrementChangeCounter();
+    EXPECT_EQ(ship->getAttributeValue(20678, nullptr), 5);
+    EXPECT_EQ(ship->getAttributeValue(20767, nullptr), 4);
+    EXPECT_EQ(ship->getAttributeValue(574, nullptr), ship->getElementID());
+    EXPECT_EQ(ship->getAttributeValue(757, nullptr), 2);
+    EXPECT_EQ(addCard(9, shipType)->getAttributeValue(757, nullptr), 0) << "no owner";
+    EXPECT_EQ(node->getAttributeValue(20719, nullptr), 2) << "the ships of players 1 and 2";
 }
 
 TEST_F(VXCardTest, AShipGainsHalfItsFleetsBestLeadershipPerShot)
@@ -185,11 +220,13 @@ TEST_F(VXCardTest, LocationConditionsLookAtTheNodeOrTravelGroup)
     VXCard* artifactPlanet = nodeOf(2, {20085}, 20002, 1);
     VXCard* vexhall = nodeOf(3, {}, 20005, 0);
     VXCard* minorPlanet = nodeOf(4, {20085, 20067}, 20004, 2);
+    VXCard* industrialPlanet = nodeOf(6, {20085}, 20003, 1);
     VXCard* group = addNode(1, define(5, {{Card::kCardTypeKey, integerValue(VXCard::kTravelGroupType)}}));
 
     VXCard* atArtifact = addOn(artifactPlanet, 1, ship);
     VXCard* atVexhall = addOn(vexhall, 1, ship);
     VXCard* atMinor = addOn(minorPlanet, 1, ship);
+    VXCard* atIndustrial = addOn(industrialPlanet, 1, ship);
     VXCard* travelling = addOn(group, 1, ship);
     VXCard* nowhere = addCard(1, ship);
 
@@ -204,6 +241,7 @@ TEST_F(VXCardTest, LocationConditionsLookAtTheNodeOrTravelGroup)
         {travelling, 20005, false},  {atArtifact, 20006, true},  {atMinor, 20006, false},
         {atVexhall, 20007, true},    {atVexhall, 20008, false},  {atArtifact, 20008, true},
         {atArtifact, 20009, true},   {atMinor, 20011, true},     {atMinor, 20012, true},
+        {atIndustrial, 20010, true}, {atArtifact, 20010, false}, {atIndustrial, 20011, false},
         {atArtifact, 20012, false},  {atArtifact, 20099, false}, {nowhere, 20005, false},
     };
     for (const Case& entry : cases)
@@ -367,4 +405,74 @@ TEST_F(VXCardTest, TheGalaxyIsNamedInPlainTextAndCardsDescribeTheirController)
     EXPECT_EQ(ship->describe(text), "Title: Lancer Card #" + std::to_string(ship->getElementID()) +
                                         " Instance of archetype 1000002, controllingPlayer: 1");
     EXPECT_EQ(addCard(1, 0)->describe(text), "(unloaded card)");
+}
+
+// A node shows the icon, game text and lore of the first star system it
+// holds, past any card before it; without one, and on any other card, the
+// card's own values answer.
+TEST_F(VXCardTest, ANodeTellsTheTextsOfItsFirstStarSystem)
+{
+    const auto defineWithTexts = [](int32_t number, int32_t type, const std::string& name) {
+        return define(number, {{Card::kCardTypeKey, integerValue(type)},
+                               {630, stringValue(name + " text")},
+                               {643, stringValue(name + " lore")}});
+    };
+    const int32_t nodeType = defineWithTexts(1, kNode, "node");
+    VXCard* node = addCard(0, nodeType);
+    VXCard* bare = addCard(0, nodeType);
+    VXCard* ship = addCard(0, defineWithTexts(2, kShip, "ship"));
+    ship->moveTo(node, kBorneContainmentType);
+    VXCard* first = addCard(0, defineWithTexts(3, VXCard::kStarSystemType, "first"));
+    first->moveTo(node, kBorneContainmentType);
+    addCard(0, defineWithTexts(4, VXCard::kStarSystemType, "second"))->moveTo(node, kBorneContainmentType);
+
+    for (const auto& [key, suffix] : {std::pair{630, " text"}, std::pair{643, " lore"}}) {
+        ValueData value;
+        ASSERT_TRUE(node->getProperty(key, value)) << key;
+        EXPECT_EQ(value.getValueAsString(), std::string("first") + suffix);
+        ASSERT_TRUE(bare->getProperty(key, value)) << key;
+        EXPECT_EQ(value.getValueAsString(), std::string("node") + suffix);
+        ASSERT_TRUE(ship->getProperty(key, value)) << key;
+        EXPECT_EQ(value.getValueAsString(), std::string("ship") + suffix);
+    }
+    // The icon is the definition's picture: a node's follows its system
+    // type, a star system's its own picture.
+    ValueData nodeIcon;
+    ValueData systemIcon;
+    ValueData bareIcon;
+    ASSERT_TRUE(node->getProperty(300, nodeIcon));
+    ASSERT_TRUE(first->getProperty(300, systemIcon));
+    ASSERT_TRUE(bare->getProperty(300, bareIcon));
+    EXPECT_EQ(nodeIcon.getValueAsString(), systemIcon.getValueAsString());
+    EXPECT_NE(nodeIcon.getValueAsString(), bareIcon.getValueAsString());
+    ValueData type;
+    ASSERT_TRUE(node->getProperty(Card::kCardTypeKey, type));
+    EXPECT_EQ(type.getValueAsInteger(), kNode);
+}
+
+// Removing what a source installed leaves the control it gave: a card taken
+// over stays with its new controller until the control itself is undone.
+TEST_F(VXCardTest, RemovingASourcesModifiersKeepsItsControl)
+{
+    addPlayer();
+    addPlayer();
+    VXCard* ship = addNode(1, define(1, {{Card::kCardTypeKey, integerValue(kShip)}}));
+    VXCard* source = addNode(2, define(2, {{Card::kCardTypeKey, integerValue(kShip)}}));
+    const auto install = [&](int32_t key, int32_t amount) {
+        auto* modifier = new VXAttributeModifier;
+        modifier->setGame(&mGame);
+        modifier->setModifierType(kStaticAttributeModifierType);
+        const ValueData value = integerValue(amount);
+        ASSERT_TRUE(modifier->setup(source, nullptr, key, &value, nullptr, &mEnvironment));
+        ship->addModifier(key, modifier, &mEnvironment);
+    };
+    install(VXCard::kBeamKey, 3);
+    install(VXCard::kControllerKey, holderID(2));
+    mGame.incrementChangeCounter();
+    EXPECT_EQ(ship->getAttributeValue(VXCard::kBeamKey, nullptr), 3);
+    EXPECT_EQ(ship->getAttributeValue(VXCard::kControllerKey, nullptr), holderID(2));
+    ship->removeModifiersFromAllKeys(source, false);
+    mGame.incrementChangeCounter();
+    EXPECT_EQ(ship->getAttributeValue(VXCard::kBeamKey, nullptr), 0);
+    EXPECT_EQ(ship->getAttributeValue(VXCard::kControllerKey, nullptr), holderID(2));
 }

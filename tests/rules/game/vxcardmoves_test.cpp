@@ -1,3 +1,4 @@
+#include "common/all/propertyset.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
 #include "vxcardfixture.h"
@@ -260,4 +261,38 @@ TEST_F(VXCardMovesTest, OnlyTheGenericMoveAppendsTheCard)
     inFront->moveHook(mNode, 1);
     EXPECT_EQ(mNode->getContainedElements(kPlayAreaContainmentType),
               (PlayElementList{inFront, first, appended}));
+}
+
+// The snapshot of a card's shown properties: the keys it has of the shown
+// ones, with their values, and the non-units it holds as its children; a
+// card with none of them posts nothing.
+TEST_F(VXCardMovesTest, AUnitsSnapshotHoldsItsShownPropertiesAndTheNonUnitsItHolds)
+{
+    VXCard* ship = cardIn(mNode, 1, define(24, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)},
+                                                {Card::kTitleKey, stringValue("Lancer")},
+                                                {VXCard::kBeamKey, integerValue(3)},
+                                                {VXCard::kJumpFactorKey, integerValue(2)}}));
+    ship->setProperty(VXCard::kHullCurrentKey, integerValue(4));
+    VXCard* modification = cardIn(ship, 1, mModificationType);
+    cardIn(ship, 1, mShipType);
+    VXCard* nested = cardIn(modification, 1, mModificationType);
+    ship->postEntityProperties();
+    ASSERT_EQ(mGame.getDisplayActions().size(), 1u);
+    const DisplayAction* snapshot = mGame.getDisplayActions().front();
+    EXPECT_EQ(snapshot->getType(), 100);
+    EXPECT_EQ(snapshot->getArg(1).getValueAsInteger(), ship->getElementID());
+    const PropertySet& shown = snapshot->getArg(2).getValueAsPropertySet();
+    std::vector<int32_t> keys;
+    shown.getKeys(keys);
+    EXPECT_EQ(keys, (std::vector<int32_t>{Card::kTitleKey, VXCard::kChildrenKey, VXCard::kHullCurrentKey,
+                                          VXCard::kBeamKey}));
+    ValueData value;
+    ASSERT_TRUE(shown.getProperty(VXCard::kChildrenKey, value));
+    EXPECT_EQ(value.getValueAsIntegerList(), (IntegerList{modification->getElementID(), nested->getElementID()}));
+    ASSERT_TRUE(shown.getProperty(VXCard::kBeamKey, value));
+    EXPECT_EQ(value.getValueAsInteger(), 3);
+    mGame.deleteDisplayActions();
+
+    cardIn(mNode, 1, define(25, {}))->postEntityProperties();
+    EXPECT_TRUE(mGame.getDisplayActions().empty());
 }

@@ -249,6 +249,7 @@ TEST_F(VXCardPathsTest, BuildOptionsFollowKeywordsWarAndCosts)
         {{20133}, false, {20742, 20743}, false},
         {{20137}, true, {20741}, true},
         {{20133, 20134, 20135}, true, {20740}, false},
+        {{20136}, true, {20741, 20742, 20743}, true},
     };
     int32_t number = 45;
     for (const Case& entry : cases) {
@@ -263,6 +264,24 @@ TEST_F(VXCardPathsTest, BuildOptionsFollowKeywordsWarAndCosts)
         node->getBuildableUnitTypes(types);
         EXPECT_EQ(types, entry.types) << number;
         EXPECT_EQ(node->canBuildAny(4), entry.buysWith4) << number;
+    }
+    // Each type costs its own price: the citizen 3, the scout 5, the
+    // cruiser 6, the bomber 7 (at war).
+    galaxy->setProperty(VXCard::kAtWarKey, integerValue(1));
+    const struct {
+        std::vector<int32_t> keywords;
+        int32_t cost;
+    } prices[] = {
+        {{20134, 20135, 20136}, 3}, {{20133, 20135, 20136}, 5}, {{20133, 20134, 20136}, 6}, {{20133, 20134, 20135}, 7}};
+    for (const auto& price : prices) {
+        VXCard* node = addNode(0, define(number++, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)},
+                                                  {Card::kKeywordsKey, integerListValue(price.keywords)},
+                                                  {20720, integerValue(3)},
+                                                  {20721, integerValue(5)},
+                                                  {20722, integerValue(6)},
+                                                  {20723, integerValue(7)}}));
+        EXPECT_TRUE(node->canBuildAny(price.cost)) << price.cost;
+        EXPECT_FALSE(node->canBuildAny(price.cost - 1)) << price.cost;
     }
     mNodes[0]->setProperty(24031, integerValue(2));
     mNodes[0]->setProperty(24034, integerValue(1));

@@ -110,6 +110,39 @@ TEST_F(VXFleetTest, ArrivingUnitsJoinTheFirstFittingFleet)
     EXPECT_EQ(fleetOf(oldTimer), older) << "an older unit is no new one";
 }
 
+// A unit joins a fleet once and leaves it once; each change is told to the
+// board with the fleet's new trip estimate, a refused one tells nothing.
+TEST_F(VXFleetTest, AUnitJoinsAndLeavesOnceAndTheBoardHearsOfEachChange)
+{
+    VXCard* member = ship(3, 1);
+    VXFleet* fleet = fleetWith({});
+    const int32_t fleetID = fleet->getElementID();
+    fleet->setLocationID(mNodeA->getElementID());
+    mGame.deleteDisplayActions();
+    using Shown = std::vector<std::vector<int32_t>>;
+    // No destination: no trip, and the fleet heads nowhere.
+    const Shown estimate{{20012, fleetID, 0}, {20013, fleetID, -1}};
+    auto with = [&estimate](std::vector<int32_t> change) {
+        Shown shown{std::move(change)};
+        shown.insert(shown.end(), estimate.begin(), estimate.end());
+        return shown;
+    };
+
+    EXPECT_TRUE(fleet->addEntity(member));
+    EXPECT_EQ(member->getIntegerProperty(VXCard::kFleetKey), fleetID);
+    EXPECT_EQ(takeShown(mGame), with({20006, member->getElementID(), fleetID}));
+    EXPECT_FALSE(fleet->addEntity(member));
+    EXPECT_EQ(fleet->getMemberCount(), 1);
+    EXPECT_TRUE(takeShown(mGame).empty());
+
+    EXPECT_TRUE(fleet->removeEntity(member));
+    EXPECT_FALSE(member->hasProperty(VXCard::kFleetKey));
+    EXPECT_EQ(takeShown(mGame), with({20007, member->getElementID(), fleetID}));
+    EXPECT_FALSE(fleet->removeEntity(member));
+    EXPECT_EQ(fleet->getMemberCount(), 0);
+    EXPECT_TRUE(takeShown(mGame).empty());
+}
+
 TEST_F(VXFleetTest, TheLastMembersRemovalDeletesTheFleet)
 {
     VXCard* alone = ship(3, 1);
@@ -180,6 +213,35 @@ TEST_F(VXFleetTest, AMoveOverALaneTakesTimeByJumpFactor)
         EXPECT_EQ(shown[2], (std::vector<int32_t>{20008, fleet->getElementID(), mNodeB->getElementID()}));
         fleet->setLocationID(mNodeB->getElementID());
         EXPECT_TRUE(takeShown(mGame).empty()) << "the same place again";
+    }
+}
+
+// A fleet that enters the map only arrives; the lane of a move is the one
+// from the old node or, failing that, the one towards it, and a move that
+// finds no lane card takes three lane steps.
+TEST_F(VXFleetTest, AMoveTakesTheTimeOfTheLaneEitherWayRoundOrThreeSteps)
+{
+    VXCard* far = addNode(0, mNodeA->getArchetypeID());
+    VXCard* oneWay = addNode(0, define(3, {{VXCard::kDistanceKey, integerValue(4)}}));
+    mGame.addEdge(oneWay->getElementID(), mNodeB->getElementID(), far->getElementID(), true);
+    VXFleet* fleet = fleetWith({ship(2, 1)});
+    const int32_t fleetID = fleet->getElementID();
+    mGame.deleteDisplayActions();
+    fleet->setLocationID(mNodeA->getElementID());
+    EXPECT_EQ(takeShown(mGame), (std::vector<std::vector<int32_t>>{{20008, fleetID, mNodeA->getElementID()}}));
+    // Jump factor 2: 600 ms a lane step.
+    const struct {
+        VXCard* to;
+        int32_t duration;
+    } moves[] = {{far, 3 * 600}, {mNodeB, 4 * 600}};
+    for (const auto& move : moves) {
+        fleet->setLocationID(move.to->getElementID());
+        const auto shown = takeShown(mGame);
+        ASSERT_EQ(shown.size(), 3u) << move.duration;
+        EXPECT_EQ(shown[0], (std::vector<int32_t>{20010, fleetID, move.to->getElementID(), move.duration}));
+        EXPECT_EQ(shown[1][0], 95);
+        EXPECT_EQ(shown[1][1], move.duration + 100);
+        EXPECT_EQ(shown[2], (std::vector<int32_t>{20008, fleetID, move.to->getElementID()}));
     }
 }
 

@@ -46,6 +46,17 @@ protected:
 
 TEST_F(VXGameCardsTest, CardQueriesGiveTheGamesKeysTheirMeaning)
 {
+    // The ship's hull is above 4, the persona's is 4; only the persona has
+    // 409, influence 2 and a counter below zero; the galaxy names the ship.
+    mShip->setProperty(VXCard::kHullCurrentKey, integerValue(5));
+    mPersona->setProperty(VXCard::kHullCurrentKey, integerValue(4));
+    mPersona->setProperty(409, integerValue(0));
+    mPersona->setProperty(VXCard::kInfluenceKey, integerValue(2));
+    mPersona->setProperty(20629, integerValue(-2));
+    VXCard* galaxy = addNode(0, define(4, {{Card::kCardTypeKey, integerValue(VXCard::kGalaxyType)}}));
+    galaxy->setProperty(20801, integerValue(mShip->getElementID()));
+    mGame.setGalaxyID(galaxy->getElementID());
+    mEnvironment.setInt(20009, 9);
     struct Case {
         const char* name;
         int32_t key;
@@ -73,6 +84,14 @@ TEST_F(VXGameCardsTest, CardQueriesGiveTheGamesKeysTheirMeaning)
         {"the location type alias", 20748, integerValue(20005), {mNode, mShip, mPersona}},
         {"not in battle", 20708, integerValue(0), {mNode, mShip}},
         {"leadership above 3", 20715, integerValue(3), {mShip}},
+        {"hull above 4", 20716, integerValue(4), {mShip}},
+        {"with 409", 409, integerValue(1), {mPersona}},
+        {"without 409", 409, integerValue(0), {mNode, mShip}},
+        {"an influence", 20640, integerListValue({2, 7}), {mPersona}},
+        {"a counter value below zero", 20629, integerValue(-2), {mPersona}},
+        {"the card the galaxy names", 20801, integerValue(0), {mShip}},
+        {"the environment's number", 20805, integerListValue({4, 9}), {mNode, mShip, mPersona}},
+        {"not the environment's number", 20805, integerValue(4), {}},
         {"any other key", VXCard::kLeadershipKey, integerValue(3), {mPersona}},
     };
     for (const Case& entry : cases)

@@ -1,3 +1,6 @@
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
+#include "common/networking/game_command/gamecommand_readyforstartofgame.h"
 #include "common/state/statemachine.h"
 #include "rules/property/vxdeck.h"
 #include "testsupport/assertions.h"
@@ -155,6 +158,55 @@ TEST_F(VXGameDisplayTest, PlayerPanelsLeaveOutTheNeutralSeat)
     EXPECT_EQ(orders, (IntIntMap{{1, 1}, {2, 0}}));
 }
 
+// Every seat's counters: the tech values in the order of the display keys,
+// less what this client's own queued plays reserved, the clock, the piles
+// and the black hole; this client alone also sees its hand and power, and a
+// seat that lost is removed after its counters.
+TEST_F(VXGameDisplayTest, PlayerPanelsCountEverySeatAndOnlyTheLocalOneSeesItsHandPowerAndReservations)
+{
+    mGame.setMyPlayerID(1);
+    mGame.setDuration(30);
+    const std::pair<int32_t, int32_t> techs[] = {{VXCard::kLifeKey, VXCard::kReservedLifeKey},
+                                                 {VXCard::kMindKey, VXCard::kReservedMindKey},
+                                                 {VXCard::kCyberKey, VXCard::kReservedCyberKey},
+                                                 {VXCard::kEntropyKey, VXCard::kReservedEntropyKey},
+                                                 {VXCard::kOrderKey, VXCard::kReservedOrderKey}};
+    for (int32_t playerID : {1, 2}) {
+        Card* holder = mGame.getPlayer(playerID)->getHolderCard();
+        holder->setProperty(VXCard::kPowerKey, integerValue(7));
+        for (size_t index = 0; index < std::size(techs); ++index) {
+            const auto tech = static_cast<int32_t>(index + 1);
+            holder->setProperty(techs[index].first, integerValue(10 * tech + playerID - 1));
+            holder->setProperty(techs[index].second, integerValue(tech));
+        }
+    }
+    PlayerPlayArea* area = mGame.getPlayer(1)->getPlayArea();
+    VXCard* inHand = addCard(1, 0);
+    inHand->moveTo(area->getHand(), kPlayAreaContainmentType);
+    VXCard* heldInHand = addCard(1, 0);
+    heldInHand->moveTo(inHand, kBorneContainmentType);
+    addCard(2, 0)->moveTo(mGame.getPlayer(2)->getPlayArea()->getHand(), kPlayAreaContainmentType);
+    // The discard pile counts only the cards flagged 746.
+    addCard(1, define(74, {{746, booleanValue(true)}}))->moveTo(area->getDiscardPile(), kPlayAreaContainmentType);
+    addCard(1, define(75, {{746, booleanValue(false)}}))->moveTo(area->getDiscardPile(), kPlayAreaContainmentType);
+    VXCard* blackHole = addOn(mGalaxy, 0, mNodeType);
+    mGame.setBlackHoleID(blackHole->getElementID());
+    addOn(blackHole, 1, 0);
+    static_cast<VXPlayer*>(mGame.getPlayer(2))->setNeutralPlayer(true);
+    mGame.deleteDisplayActions();
+
+    Shown shown = repost({99, 103, 68, 32});
+    // The destiny totals that follow later are the fleet bookkeeping's.
+    std::erase_if(shown, [](const std::vector<int32_t>& action) { return action[0] == 103 && action[2] == 20621; });
+    EXPECT_EQ(shown,
+              (Shown{{99, inHand->getElementID()}, {99, heldInHand->getElementID()}, {103, 1, 20623, 7},
+                     {103, 1, 24000, 45}, {103, 1, 24005, 9}, {103, 1, 24004, 18}, {103, 1, 24001, 27},
+                     {103, 1, 24002, 36}, {68, 1, 30}, {103, 1, 24003, 1}, {103, 1, 757, 2}, {103, 1, 4083, 0},
+                     {103, 1, 20745, 1}, {103, 2, 24000, 51}, {103, 2, 24005, 11}, {103, 2, 24004, 21},
+                     {103, 2, 24001, 31}, {103, 2, 24002, 41}, {68, 2, 30}, {103, 2, 24003, 0}, {103, 2, 757, 1},
+                     {103, 2, 4083, 0}, {103, 2, 20745, 0}, {32, 2}}));
+}
+
 TEST_F(VXGameDisplayTest, SystemsTellTheirOwnerControllerAndProduction)
 {
     const int32_t a = mA->getElementID();
@@ -308,6 +360,51 @@ TEST_F(VXGameDisplayTest, TheMatchWideValuesCloseTheRepost)
 }
 
 // The board pins the black hole wherever the galaxy build put it.
+// Every system that is not hidden is shown with its picture, place and
+// kind, a black-hole system with the black hole's picture and a blockaded
+// one as such; then every unit, in its fleet with the cards it holds, the
+// phase and turn, and this client's home planet.
+TEST_F(VXGameDisplayTest, SystemsUnitsThePhaseAndTheHomePlanetAreShown)
+{
+    mA->setProperty(24066, stringValue("rim_world"));
+    mA->setProperty(4090, integerValue(120));
+    mA->setProperty(4091, integerValue(80));
+    mA->setProperty(VXCard::kSystemTypeKey, integerValue(20004));
+    mA->setProperty(Card::kKeywordsKey, integerListValue({20128}));
+    mB->setProperty(24066, stringValue("rim_world"));
+    mB->setProperty(VXCard::kSystemTypeKey, integerValue(20011));
+    VXCard* hidden = addOn(mGalaxy, 0, mNodeType);
+    hidden->setProperty(24055, integerValue(1));
+    VXFleet* fleet = fleetAt(1, mA);
+    std::vector<int32_t> members;
+    fleet->getEntityIDs(members);
+    ASSERT_EQ(members.size(), 1u);
+    const int32_t inFleet = members.front();
+    VXCard* held = addOn(static_cast<VXCard*>(mGame.getPlayElement(inFleet)), 1,
+                         define(76, {{Card::kCardTypeKey, integerValue(VXCard::kModificationType)}}));
+    VXCard* alone = addOn(mB, 2, mShipType);
+    mGame.setTurnNumber(4);
+    mGame.getCurrentTurn()->setPhase(20040);
+    mGame.setMyPlayerID(1);
+    static_cast<VXPlayer*>(mGame.getPlayer(1))->setHomePlanet(mA->getElementID());
+    mGame.deleteDisplayActions();
+
+    mGame.resetQueueMode();
+    std::vector<std::string> pictures;
+    for (const DisplayAction* action : mGame.getDisplayActions()) {
+        if (action->getType() == 20015)
+            pictures.push_back(action->getArg(3).getValueAsString());
+    }
+    EXPECT_EQ(pictures, (std::vector<std::string>{"rim_world", "blackhole"}));
+    const int32_t a = mA->getElementID();
+    const int32_t b = mB->getElementID();
+    EXPECT_EQ(shownOf(mGame, {20015, 20016, 20004, 20006, 20067, 115, 20078}),
+              (Shown{{20015, a, -1, -1, 120, 80, 20004}, {20016, a, 1}, {20015, b, -1, -1, 0, 0, 20011},
+                     {20004, inFleet}, {20006, inFleet, fleet->getElementID()},
+                     {20067, inFleet, 672, held->getElementID()}, {20004, alone->getElementID()},
+                     {115, 20040, 4}, {20078, a}}));
+}
+
 TEST_F(VXGameDisplayTest, TheBlackHoleIsShownWithoutAPlaceOfItsOwn)
 {
     VXCard* blackHole = addOn(mGalaxy, 0, mNodeType);
@@ -320,4 +417,31 @@ TEST_F(VXGameDisplayTest, TheBlackHoleIsShownWithoutAPlaceOfItsOwn)
     });
     ASSERT_NE(entry, shown.end());
     EXPECT_EQ(std::vector<int32_t>(entry->end() - 3, entry->end()), (std::vector<int32_t>{0, 0, 20011}));
+}
+
+// A seat without the game's deck gets no panel; a client whose own seat is
+// such a seat asks the authority, once, for the start of the game instead.
+TEST_F(VXCardTest, ARepostWithoutTheLocalDeckAsksForTheStartOfTheGameOnAClientOnly)
+{
+    addPlayer();
+    addPlayer();
+    addPlayer(true);
+    mGame.setMyPlayerID(1);
+    mGame.getCurrentTurn()->createStateMachine();
+    const auto asked = [this](int32_t playerID) {
+        int32_t count = 0;
+        for (GameCommand* command : mGame.getOutgoingCommands(playerID))
+            count += dynamic_cast<GameCommand_ReadyForStartOfGame*>(command) ? 1 : 0;
+        return count;
+    };
+    for (const bool serverMode : {false, true}) {
+        mGame.setServerMode(serverMode);
+        const std::vector<int32_t> before{asked(1), asked(2), asked(3)};
+        mGame.resetQueueMode();
+        for (const std::vector<int32_t>& action : takeShown(mGame))
+            EXPECT_NE(action[0], 102) << serverMode;
+        EXPECT_EQ((std::vector<int32_t>{asked(1), asked(2), asked(3)}),
+                  (std::vector<int32_t>{before[0] + (serverMode ? 0 : 1), before[1], before[2]}))
+            << serverMode;
+    }
 }

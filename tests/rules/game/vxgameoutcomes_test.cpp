@@ -121,6 +121,12 @@ INSTANTIATE_TEST_SUITE_P(Kinds, VXGameVictoryTest, ::testing::Values(
     VictoryCase{3, 1, 2, 20002,
                 "20070|9|Ana (Clave) defeated Boris (Human) and Cass (Thrass) in a CONCESSION victory on turn 5 on "
                 "map Twin Suns.|OK|100000244|0|Center"},
+    VictoryCase{3, 20003, 2, 1,
+                "20070|9|Ana (Clave) defeated Boris (Human) and Cass (Thrass) in a POLITICAL victory on turn 5 on "
+                "map Twin Suns.|OK|100000096|0|Center"},
+    VictoryCase{3, 20004, 2, 1,
+                "20070|9|Ana (Clave) defeated Boris (Human) and Cass (Thrass) in a CARD BASED victory on turn 5 on "
+                "map Twin Suns.|OK|100000244|0|Center"},
     VictoryCase{2, 1, 3, 3, "20070|9|Ana (Clave) achieved victory on turn 5 on map Twin Suns.|OK|100000244|0|Center"}));
 
 TEST_P(VXGameVictoryTest, TheLastPlayerStandingWinsAVictoryOfTheKindOfTheLastDefeatedAccount)
@@ -251,6 +257,51 @@ TEST_P(VXGameClientLossTest, AClientWhosePlayerLostObservesFromThenOn)
         // A client shows its own user's texts only.
         EXPECT_EQ(takeTextsSent(), (TextsSent{{test.localPlayer, text}}));
     }
+}
+
+struct LossTextCase {
+    int32_t lossType;
+    // Whether the loser, Boris, is this machine's player.
+    bool ownLoss;
+    // Null for no text; "{pronoun}" stands for Boris' subject pronoun.
+    const char* text;
+};
+
+class VXGameLossTextTest : public VXGameOutcomesTest, public ::testing::WithParamInterface<LossTextCase>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(LossTypes, VXGameLossTextTest, ::testing::Values(
+    LossTextCase{0, true, "You have lost the game."},
+    LossTextCase{0, false, "Boris has lost the game."},
+    LossTextCase{3, true, "You have lost the game."},
+    LossTextCase{3, false, "Boris has lost the game."},
+    LossTextCase{20004, true, "You have lost the game."},
+    LossTextCase{20004, false, "Boris has lost the game."},
+    LossTextCase{1, true, "You have conceded and lost the game."},
+    LossTextCase{1, false, "Boris has conceded and lost the game."},
+    LossTextCase{2, true, "You have timed out and lost the game."},
+    LossTextCase{20001, true, "Your homeworld has been conquered, and you have lost the game."},
+    LossTextCase{20003, true, "Your politicians have failed, and you have lost the game."},
+    LossTextCase{20003, false, "Boris' politicians have failed and {pronoun} has lost the game."},
+    LossTextCase{20005, true, nullptr},
+    LossTextCase{20005, false, nullptr}));
+
+// Every seat's log hears of a loss in the words of its kind, in the first
+// person where the loser is this machine's player; a loss of another kind
+// is told to nobody, and the loser becomes neutral all the same.
+TEST_P(VXGameLossTextTest, EveryKindOfLossIsToldInItsOwnWords)
+{
+    const LossTextCase& test = GetParam();
+    mGame.setMyPlayerID(test.ownLoss ? 2 : 1);
+    auto* boris = static_cast<VXPlayer*>(mGame.getPlayer(2));
+    mGame.gameLostByPlayer(2, test.lossType);
+    std::string text = test.text ? test.text : "";
+    if (const size_t at = text.find("{pronoun}"); at != std::string::npos)
+        text.replace(at, std::string("{pronoun}").size(), boris->getPronoun(1));
+    EXPECT_EQ(takeTextsSent(), test.text ? toEverySeat(text, 4) : TextsSent{});
+    EXPECT_TRUE(boris->isNeutralPlayer());
+    EXPECT_EQ(mGame.getLossTypeMap().at(boris->getAccountID()), test.lossType);
 }
 
 // The match of two, Ana and Boris, with a time limit.

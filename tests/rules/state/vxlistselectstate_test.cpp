@@ -374,3 +374,30 @@ TEST_F(ListSelectTest, AStateRestoredFromItsArchiveSavesTheSameBytes)
 }
 
 } // namespace
+
+namespace {
+
+// The dialogs of the open lists among the shown actions.
+std::vector<std::vector<int32_t>> shownListDialogs(Game& game)
+{
+    std::vector<std::vector<int32_t>> shown = takeShown(game);
+    std::erase_if(shown, [](const std::vector<int32_t>& action) {
+        return action[0] != 20025 && action[0] != 20026 && action[0] != 20030;
+    });
+    return shown;
+}
+
+} // namespace
+
+// A restored match describes itself again: the local player's open lists
+// are offered once more, as they were, and still wait for him.
+TEST_F(ListSelectTest, TheGamesRepostOffersTheLocalPlayersOpenListsAgain)
+{
+    push({{1, {{holderID(1), {20002, 20003}}, {mNode, {20006, 20003}}}}, {2, {{-1, {}}}}});
+    ASSERT_TRUE(listStateIsCurrent());
+    const std::vector<std::vector<int32_t>> offered = shownListDialogs(mGame);
+    ASSERT_EQ(offered.size(), 2u);
+    mGame.resetQueueMode();
+    EXPECT_EQ(shownListDialogs(mGame), offered);
+    EXPECT_TRUE(listStateIsCurrent());
+}

@@ -682,3 +682,27 @@ TEST_F(CouncilSpoilsTest, ATieInAlienSupportGivesNobodyItsSpoils)
 }
 
 } // namespace
+
+// A client's restored match describes itself again: the open vote is shown
+// once more, the other seats' free voters gathered in the power play.
+TEST_F(CouncilTest, TheGamesRepostShowsTheOpenVoteAgain)
+{
+    mGame.setServerMode(false);
+    mGame.setDuration(600);
+    const int32_t own = ship(1, mVexhall, 1)->getElementID();
+    const int32_t free = ship(2, mVexhall, 1)->getElementID();
+    VXVotingPhaseState* vote = pushVote();
+    mMachine->getCurrentState()->synchPointReached(0);
+    ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+    vote->getVoteMap() = {{1, {{kVoteAlienSupport, {own}}}}, {2, {{kVoteAlienSupport, {free}}}}};
+    mGame.deleteDisplayActions();
+    mGame.resetQueueMode();
+    int32_t voteShown = 0;
+    for (const std::vector<int32_t>& action : takeShown(mGame))
+        voteShown += action[0] == 20047 ? 1 : 0;
+    EXPECT_EQ(voteShown, 1);
+    const VXVotingPhaseState::VoteMap expected = {{1, {{kVoteAlienSupport, {own}}}},
+                                                  {2, {{kVotePowerPlay, {free}}, {kVoteAlienSupport, {}}}}};
+    EXPECT_EQ(vote->getVoteMap(), expected);
+    EXPECT_EQ(mMachine->getCurrentState(), vote);
+}
