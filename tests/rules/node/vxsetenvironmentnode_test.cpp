@@ -1,3 +1,4 @@
+#include "common/node/nodetarget.h"
 #include "rules/node/vxpilequerynode.h"
 #include "rules/node/vxsetenvironmentnode.h"
 #include "testsupport/treevalue.h"
@@ -39,10 +40,11 @@ protected:
 
     // A node that picks among the ship's cards by rank: parameter 1 for the
     // highest, 2 for the lowest.
-    void pickBy(VXSetEnvironmentNode& node, int32_t parameter, int32_t playArea = 1)
+    void pickBy(VXSetEnvironmentNode& node, int32_t parameter, int32_t playArea = 1,
+                int32_t pile = VXPileQueryNode::kQueryIteratorContentsPile)
     {
         VXPileQueryNode borne;
-        borne.setPile(VXPileQueryNode::kQueryIteratorContentsPile);
+        borne.setPile(pile);
         ValueData parameters;
         parameters.setIntValueMapEntry(0, treeValueOf(borne).get());
         const ValueData key = integerValue(kRankKey);
@@ -129,6 +131,24 @@ TEST_F(VXSetEnvironmentNodeTest, TargetsThreeAndFourAreRecordedPerSlot)
     ASSERT_EQ(bySlot.size(), 2u);
     EXPECT_EQ(bySlot.at(1058)->getValueAsIntegerList(), (IntegerList{cards[1]->getElementID(), cards[2]->getElementID()}));
     EXPECT_EQ(bySlot.at(1059)->getValueAsIntegerList(), IntegerList{cards[3]->getElementID()});
+}
+
+// The chosen card is a player's holder card: its player becomes the
+// selected one.
+TEST_F(VXSetEnvironmentNodeTest, ChoosingAHolderCardSelectsItsPlayer)
+{
+    Card* holder = mSeat1->getHolderCard();
+    ASSERT_TRUE(holder->isPlayerCard());
+    holder->setProperty(kRankKey, integerValue(3));
+    mEnvironment.setSelectedPlayer(mSeat2);
+    mEnvironment.setOriginCard(holder);
+    VXSetEnvironmentNode node;
+    pickBy(node, 1, 1, kThisNodeTarget);
+    ValueData result;
+    ASSERT_TRUE(node.evaluate(result, &mEnvironment));
+    EXPECT_EQ(mEnvironment.getTarget(), holder);
+    EXPECT_EQ(mEnvironment.getSelectedPlayer(), mSeat1);
+    EXPECT_TRUE(mEnvironment.getTargetRequested());
 }
 
 // Key 79 whose value names no element takes the card a rule created last.
