@@ -1,6 +1,7 @@
 #include "common/node/nodetarget.h"
 #include "rules/node/vxpilequerynode.h"
 #include "rules/node/vxsetenvironmentnode.h"
+#include "rules/node/vxvaluenode.h"
 #include "testsupport/treevalue.h"
 #include "vxnodefixture.h"
 
@@ -166,6 +167,22 @@ TEST_F(VXSetEnvironmentNodeTest, SettingFromAnObjectFallsBackToTheCreatedCard)
     mEnvironment.setInt(20001, 0);
     ASSERT_TRUE(node.evaluate(result, &mEnvironment));
     EXPECT_EQ(mEnvironment.getTarget(), nullptr);
+    EXPECT_EQ(mEnvironment.getDepth(), 0);
+
+    // An expression names the element: here the card that bears the query
+    // iterator (property 624 of the iterator).
+    constexpr int32_t kQueryIteratorTarget = 60;
+    constexpr int32_t kContainerProperty = 624;
+    VXValueNode bearer;
+    bearer.setNodeTarget(kQueryIteratorTarget);
+    bearer.setProperty(kContainerProperty);
+    mEnvironment.setQueryIterator(mBorne1);
+    mEnvironment.setInt(20001, mDeck2->getElementID());
+    VXSetEnvironmentNode named;
+    named.getNodeKeyMap()[79] = treeValueOf(bearer);
+    named.setTargetPlayArea(1);
+    ASSERT_TRUE(named.evaluate(result, &mEnvironment));
+    EXPECT_EQ(mEnvironment.getTarget(), mShip);
     EXPECT_EQ(mEnvironment.getDepth(), 0);
 }
 
