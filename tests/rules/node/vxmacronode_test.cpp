@@ -1,4 +1,6 @@
 #include "rules/node/vxmacronode.h"
+#include "rules/node/vxtargetquerynode.h"
+#include "testsupport/treevalue.h"
 #include "testsupport/values.h"
 #include "vxnodefixture.h"
 
@@ -281,6 +283,45 @@ TEST_F(VXMacroNodeTest, FewestPlanets)
     node.setMacro(20031);
     ValueData result;
     EXPECT_FALSE(node.evaluate(result, &mEnvironment));
+}
+
+// Local presence asks its filter (node key 30) about the query iterator's
+// location and everything at it: here, whether a ship is there.
+TEST_F(VXMacroNodeTest, LocalPresenceLooksForAMatchAtTheQueryIteratorsLocation)
+{
+    VXTargetQueryNode ships;
+    ships.setPile(1);
+    ships.setPropValue(Card::kCardTypeKey, integerValue(VXCard::kShipType));
+    VXCard* withShip = addNode(0, mNodeType);
+    VXCard* visitor = addOn(withShip, 1, mPlainType);
+    addOn(withShip, 2, mShipType);
+    VXCard* alone = addOn(addNode(0, mNodeType), 1, mPlainType);
+    // The filter narrows the cards it is given, as a target query does while
+    // targets are sought.
+    mEnvironment.setTestingPreconditions(true);
+    const struct {
+        const char* name;
+        const Card* queryIterator;
+        bool filtered;
+        bool matched;
+    } cases[] = {
+        {"a ship at the location", visitor, true, true},
+        {"nothing of the kind there", alone, true, false},
+        {"a card at no location", mHand1, true, false},
+        {"no filter", visitor, false, false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        mEnvironment.setQueryIterator(entry.queryIterator);
+        VXMacroNode node;
+        node.setMacro(20022);
+        if (entry.filtered)
+            node.getNodeKeyMap()[30] = treeValueOf(ships);
+        ValueData result;
+        EXPECT_EQ(node.evaluate(result, &mEnvironment), entry.matched);
+        EXPECT_EQ(result.toString(), booleanValue(entry.matched).toString());
+        EXPECT_EQ(mEnvironment.getDepth(), 0);
+    }
 }
 
 TEST_F(VXMacroNodeTest, UnknownMacrosAreTracedByTheEngine)
