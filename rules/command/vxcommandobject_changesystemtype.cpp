@@ -65,8 +65,7 @@ bool VXCommandObject_ChangeSystemType::doCommand(CommandResult& result)
     std::vector<Card*> oldSystems;
     collectStarSystems(*system, oldSystems);
     for (Card* old : oldSystems) {
-        std::string name;
-        mEnvironment.trace("found old system type: %s", old->getName(name).c_str());
+        mEnvironment.traceCard("found old system type: ", old);
         EvaluationEnvironment removal;
         removal.copyFrom(&mEnvironment);
         removal.setTarget(old);

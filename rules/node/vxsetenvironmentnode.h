@@ -32,6 +32,8 @@ public:
     // Targets 3 and 4 besides the engine's slots; the chosen cards are
     // recorded per slot under key 48 when the node asks for it.
     bool doBuildTarget(EvaluationEnvironment* environment) override;
+    // The turn properties' target (code 23) is the engine's, which traces
+    // its pile and answers true: nothing of the game's to add.
 
     static constexpr int32_t kTarget3PlayArea = 1058;
     static constexpr int32_t kTarget4PlayArea = 1059;

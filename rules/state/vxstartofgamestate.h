@@ -48,10 +48,14 @@ public:
     // The player's deck is set up; the last one lets the start go on.
     bool deckSetUpForPlayer(int32_t playerID) override;
     // The edge player from the authority: value 1 is the step (3), value 2
-    // the player. Taken only while the state waits for it (steps 2 and 3).
+    // the player. Taken only while the state waits for it (steps 2 and 3):
+    // a repeat, or one sent later in the start, would play every racial card
+    // a second time and turn the order round another player, and the seats
+    // would no longer play the same match. Refused (false) otherwise.
     bool stateSpecificMessage(int32_t playerID, const ValueData* first, const ValueData* second) override;
-    // The map from the authority, taken only in step 5; a null map fails
-    // the assertion "map".
+    // The map from the authority, taken only in step 5: a second map would
+    // build a second galaxy into the game. A null map fails the assertion
+    // "map".
     bool receiveMap(const Map* map);
 
     void playRacialCard(VXPlayer* player, CommandObjectList& commands);

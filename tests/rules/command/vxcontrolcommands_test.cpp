@@ -207,7 +207,13 @@ TEST_F(SystemTypeTest, ASystemBecomesANewKindOfWorld)
     VXCard* old = addOn(node, 0, kind(VXCard::kIndustrialSystem, "Forge", "forge"));
     addOn(old, 0, kind(VXCard::kIndustrialSystem, "Old", "old"));
     const int32_t barren = kind(VXCard::kBarrenSystem, "Dust", "Dust_World");
+    startGeneralLog();
+    mEnvironment.enableDebugging();
     ASSERT_TRUE(change(node, barren));
+    // Each old star-system card is traced as the rules trace a card.
+    const std::string log = takeGeneralLog();
+    EXPECT_NE(log.find("found old system type:  Forge"), std::string::npos) << log;
+    EXPECT_NE(log.find("found old system type:  Old"), std::string::npos) << log;
     EXPECT_FALSE(node->hasProperty(VXCard::kBuildPointsKey));
     EXPECT_FALSE(node->hasProperty(VXCard::kArtifactTechKey));
     const auto destroys = followUpsOf<VXCommandObject_Destroy>();

@@ -1,9 +1,12 @@
 #include "rules/node/vxmacronode.h"
+#include "rules/node/vxtargetquerynode.h"
+#include "testsupport/treevalue.h"
 #include "testsupport/values.h"
 #include "vxnodefixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,6 +17,9 @@ namespace {
 
 // The origin card's location, as the macros' second card.
 constexpr int32_t kOriginLocationCode = 20063;
+// A persona's classes, and the citizens' class among them.
+constexpr int32_t kClassKey = 105;
+constexpr int32_t kCitizenClass = 20027;
 
 class VXMacroNodeTest : public VXNodeBoardTest
 {
@@ -26,6 +32,10 @@ protected:
         mPlanetType = define(24, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)},
                                   {Card::kKeywordsKey, integerListValue({VXCard::kPlanetKeyword})}});
         mTravelGroupType = define(25, {{Card::kCardTypeKey, integerValue(VXCard::kTravelGroupType)}});
+        mCitizenType = define(26, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)},
+                                   {kClassKey, integerListValue({kCitizenClass})}});
+        mOtherPersonaType = define(27, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)},
+                                        {kClassKey, integerListValue({kCitizenClass + 1})}});
         mEnvironment.setPlayer(mSeat1);
         freshArena();
     }
@@ -53,11 +63,29 @@ protected:
                 addNode(static_cast<int32_t>(seat) + 1, mPlanetType);
         }
     }
+    // Personas of seats at the arena, citizens unless their index is listed
+    // among the others.
+    void citizens(std::vector<int32_t> seats, std::vector<size_t> others = {})
+    {
+        for (size_t index = 0; index < seats.size(); ++index) {
+            const bool other = std::find(others.begin(), others.end(), index) != others.end();
+            addOn(mArena, seats[index], other ? mOtherPersonaType : mCitizenType);
+        }
+    }
+    // A unit of seat 2 at the arena with the keywords.
+    VXCard* keyworded(std::vector<int32_t> keywords)
+    {
+        VXCard* card = addOn(mArena, 2, mShipType);
+        card->setProperty(Card::kKeywordsKey, integerListValue(keywords));
+        return card;
+    }
     Card* holderOf(int32_t seat) { return mGame.getPlayer(seat)->getHolderCard(); }
 
     VXPlayer* mSeat3 = nullptr;
     int32_t mPlanetType = 0;
     int32_t mTravelGroupType = 0;
+    int32_t mCitizenType = 0;
+    int32_t mOtherPersonaType = 0;
     VXCard* mArena = nullptr;
 };
 
@@ -109,6 +137,52 @@ TEST_F(VXMacroNodeTest, EachMacroAnswersForTheQueryIterator)
          false, booleanValue(false)},
         {"modified by an attachment", 20010, [&] { mAttachment->setProperty(Card::kCardTypeKey, integerValue(VXCard::kModificationType)); },
          [&] { return mUnit; }, true, booleanValue(true)},
+        {"this card", 1, [] {}, [&] { return mEnvironment.getOriginCard(); }, true, booleanValue(true)},
+        {"not this card", 1, [] {}, [&] { return mUnit; }, false, booleanValue(false)},
+        {"the bearer of this card", 2, [] {}, [&] { return mArena; }, true, booleanValue(true)},
+        {"not the bearer", 2, [] {}, [&] { return mNode; }, false, booleanValue(false)},
+        {"the last event's card", 5, [&] { mEnvironment.setLastEventCard(mShip); }, [&] { return mShip; }, true,
+         booleanValue(true)},
+        {"not the last event's card", 5, [&] { mEnvironment.setLastEventCard(mShip); }, [&] { return mUnit; },
+         false, booleanValue(false)},
+        {"most citizens, seat 1 with two", 20019, [&] { citizens({1, 1, 2}); }, [&] { return holderOf(1); }, true,
+         integerValue(1)},
+        {"most citizens, not seat 2", 20019, [&] { citizens({1, 1, 2}); }, [&] { return holderOf(2); }, false,
+         booleanValue(false)},
+        {"most citizens tied", 20019, [&] { citizens({1, 2}); }, [&] { return holderOf(1); }, false,
+         booleanValue(false)},
+        {"a persona of another class is no citizen", 20019, [&] { citizens({1, 1, 2}, {0}); },
+         [&] { return holderOf(1); }, false, booleanValue(false)},
+        {"may deploy a persona", 20013, [] {}, [&] { return keyworded({20079}); }, true, booleanValue(true)},
+        {"persona deployment forbidden over allowed", 20013, [] {}, [&] { return keyworded({20079, 20118}); },
+         false, booleanValue(false)},
+        {"persona deployment not allowed", 20013, [] {}, [&] { return keyworded({}); }, false, booleanValue(false)},
+        {"may deploy a ship", 20014, [] {}, [&] { return keyworded({20078}); }, true, booleanValue(true)},
+        {"ship deployment forbidden", 20014, [] {}, [&] { return keyworded({20078, 20119}); }, false,
+         booleanValue(false)},
+        {"may modify", 20011, [] {}, [&] { return keyworded({}); }, true, booleanValue(true)},
+        {"may not modify", 20011, [] {}, [&] { return keyworded({20116}); }, false, booleanValue(false)},
+        {"may not zap", 20012, [] {}, [&] { return keyworded({20117}); }, false, booleanValue(false)},
+        {"special persona unless forbidden", 20023, [] {}, [&] { return keyworded({}); }, true, booleanValue(true)},
+        {"special persona forbidden", 20023, [] {}, [&] { return keyworded({20118}); }, false, booleanValue(false)},
+        {"special ship forbidden", 20024, [] {}, [&] { return keyworded({20119}); }, false, booleanValue(false)},
+        {"a seat's home planet", 20016, [&] { mSeat3->setHomePlanet(mArena->getElementID()); },
+         [&] { return mArena; }, true, booleanValue(true)},
+        {"nobody's home planet", 20016, [] {}, [&] { return mOtherNode; }, false, booleanValue(false)},
+        {"at a planet of the acting seat", 20030, [] {},
+         [&] { return addOn(addNode(1, mPlanetType), 2, mShipType); }, true, booleanValue(true)},
+        {"at a planet of another seat", 20030, [] {},
+         [&] { return addOn(addNode(2, mPlanetType), 1, mShipType); }, false, booleanValue(false)},
+        {"at a system that is no planet", 20030, [] {}, [&] { return addOn(addNode(1, mNodeType), 1, mShipType); },
+         false, booleanValue(false)},
+        {"played from the hand", 20028, [] {},
+         [&] {
+             VXCard* played = addOn(mArena, 1, mShipType);
+             played->setProperty(24041, integerValue(1));
+             return played;
+         },
+         true, booleanValue(true)},
+        {"not played from the hand", 20028, [] {}, [&] { return mUnit; }, false, booleanValue(false)},
         {"macro 20000", 20000, [] {}, [&] { return mUnit; }, false, stringValue("untouched")},
         {"macro 20020 is the engine's", 20020, [] {}, [&] { return mUnit; }, false, booleanValue(false)},
     };
@@ -209,6 +283,45 @@ TEST_F(VXMacroNodeTest, FewestPlanets)
     node.setMacro(20031);
     ValueData result;
     EXPECT_FALSE(node.evaluate(result, &mEnvironment));
+}
+
+// Local presence asks its filter (node key 30) about the query iterator's
+// location and everything at it: here, whether a ship is there.
+TEST_F(VXMacroNodeTest, LocalPresenceLooksForAMatchAtTheQueryIteratorsLocation)
+{
+    VXTargetQueryNode ships;
+    ships.setPile(1);
+    ships.setPropValue(Card::kCardTypeKey, integerValue(VXCard::kShipType));
+    VXCard* withShip = addNode(0, mNodeType);
+    VXCard* visitor = addOn(withShip, 1, mPlainType);
+    addOn(withShip, 2, mShipType);
+    VXCard* alone = addOn(addNode(0, mNodeType), 1, mPlainType);
+    // The filter narrows the cards it is given, as a target query does while
+    // targets are sought.
+    mEnvironment.setTestingPreconditions(true);
+    const struct {
+        const char* name;
+        const Card* queryIterator;
+        bool filtered;
+        bool matched;
+    } cases[] = {
+        {"a ship at the location", visitor, true, true},
+        {"nothing of the kind there", alone, true, false},
+        {"a card at no location", mHand1, true, false},
+        {"no filter", visitor, false, false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        mEnvironment.setQueryIterator(entry.queryIterator);
+        VXMacroNode node;
+        node.setMacro(20022);
+        if (entry.filtered)
+            node.getNodeKeyMap()[30] = treeValueOf(ships);
+        ValueData result;
+        EXPECT_EQ(node.evaluate(result, &mEnvironment), entry.matched);
+        EXPECT_EQ(result.toString(), booleanValue(entry.matched).toString());
+        EXPECT_EQ(mEnvironment.getDepth(), 0);
+    }
 }
 
 TEST_F(VXMacroNodeTest, UnknownMacrosAreTracedByTheEngine)

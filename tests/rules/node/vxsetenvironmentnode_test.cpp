@@ -1,5 +1,7 @@
+#include "common/node/nodetarget.h"
 #include "rules/node/vxpilequerynode.h"
 #include "rules/node/vxsetenvironmentnode.h"
+#include "rules/node/vxvaluenode.h"
 #include "testsupport/treevalue.h"
 #include "vxnodefixture.h"
 
@@ -39,10 +41,11 @@ protected:
 
     // A node that picks among the ship's cards by rank: parameter 1 for the
     // highest, 2 for the lowest.
-    void pickBy(VXSetEnvironmentNode& node, int32_t parameter, int32_t playArea = 1)
+    void pickBy(VXSetEnvironmentNode& node, int32_t parameter, int32_t playArea = 1,
+                int32_t pile = VXPileQueryNode::kQueryIteratorContentsPile)
     {
         VXPileQueryNode borne;
-        borne.setPile(VXPileQueryNode::kQueryIteratorContentsPile);
+        borne.setPile(pile);
         ValueData parameters;
         parameters.setIntValueMapEntry(0, treeValueOf(borne).get());
         const ValueData key = integerValue(kRankKey);
@@ -131,6 +134,24 @@ TEST_F(VXSetEnvironmentNodeTest, TargetsThreeAndFourAreRecordedPerSlot)
     EXPECT_EQ(bySlot.at(1059)->getValueAsIntegerList(), IntegerList{cards[3]->getElementID()});
 }
 
+// The chosen card is a player's holder card: its player becomes the
+// selected one.
+TEST_F(VXSetEnvironmentNodeTest, ChoosingAHolderCardSelectsItsPlayer)
+{
+    Card* holder = mSeat1->getHolderCard();
+    ASSERT_TRUE(holder->isPlayerCard());
+    holder->setProperty(kRankKey, integerValue(3));
+    mEnvironment.setSelectedPlayer(mSeat2);
+    mEnvironment.setOriginCard(holder);
+    VXSetEnvironmentNode node;
+    pickBy(node, 1, 1, kThisNodeTarget);
+    ValueData result;
+    ASSERT_TRUE(node.evaluate(result, &mEnvironment));
+    EXPECT_EQ(mEnvironment.getTarget(), holder);
+    EXPECT_EQ(mEnvironment.getSelectedPlayer(), mSeat1);
+    EXPECT_TRUE(mEnvironment.getTargetRequested());
+}
+
 // Key 79 whose value names no element takes the card a rule created last.
 TEST_F(VXSetEnvironmentNodeTest, SettingFromAnObjectFallsBackToTheCreatedCard)
 {
@@ -146,6 +167,22 @@ TEST_F(VXSetEnvironmentNodeTest, SettingFromAnObjectFallsBackToTheCreatedCard)
     mEnvironment.setInt(20001, 0);
     ASSERT_TRUE(node.evaluate(result, &mEnvironment));
     EXPECT_EQ(mEnvironment.getTarget(), nullptr);
+    EXPECT_EQ(mEnvironment.getDepth(), 0);
+
+    // An expression names the element: here the card that bears the query
+    // iterator (property 624 of the iterator).
+    constexpr int32_t kQueryIteratorTarget = 60;
+    constexpr int32_t kContainerProperty = 624;
+    VXValueNode bearer;
+    bearer.setNodeTarget(kQueryIteratorTarget);
+    bearer.setProperty(kContainerProperty);
+    mEnvironment.setQueryIterator(mBorne1);
+    mEnvironment.setInt(20001, mDeck2->getElementID());
+    VXSetEnvironmentNode named;
+    named.getNodeKeyMap()[79] = treeValueOf(bearer);
+    named.setTargetPlayArea(1);
+    ASSERT_TRUE(named.evaluate(result, &mEnvironment));
+    EXPECT_EQ(mEnvironment.getTarget(), mShip);
     EXPECT_EQ(mEnvironment.getDepth(), 0);
 }
 

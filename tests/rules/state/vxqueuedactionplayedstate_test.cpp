@@ -104,4 +104,44 @@ TEST_F(QueuedPlayTest, AnUnaffordableOrForeignPlayEndsWithFalse)
     }
 }
 
+// A queued play whose target choice is declined fails; one whose second
+// check after a wrong target finds nothing to choose ends with key 1 = 0
+// instead of asking again. The card stays in the hand either way.
+TEST_F(QueuedPlayTest, ADeclinedOrFruitlessTargetChoiceEndsThePlayWithFalse)
+{
+    VXCard* wanted = addOn(mNode, 1, mShip);
+    VXCard* other = addOn(mNode, 1, mShip);
+    for (const bool declined : {true, false}) {
+        SCOPED_TRACE(declined ? "declined" : "a wrong target, then nothing to choose");
+        auto* card = new TargetWantingCard;
+        card->addCardToGameForPlayer(&mGame, 1);
+        card->setArchetypeID(mModification);
+        card->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+        card->mWanted = wanted->getElementID();
+        card->mCandidates = {wanted, other};
+        EXPECT_TRUE(play(cardPlayMap(1, card->getElementID()), new VXQueuedActionPlayedState(mMachine)));
+        auto* choice = dynamic_cast<GetTargetState*>(mMachine->getCurrentState());
+        ASSERT_NE(choice, nullptr);
+        if (declined) {
+            EXPECT_TRUE(choice->buttonPressed(1, 1));
+        } else {
+            card->mCandidates.clear();
+            EXPECT_TRUE(choice->cardSelected(1, other->getElementID()));
+        }
+        const std::unique_ptr<ReturnValueMap> result = takeResult();
+        EXPECT_FALSE(result->getBooleanValue(kResultReturn));
+        const std::string log = takeGeneralLog();
+        const bool guarded = log.find("No Valid targets in Can Be played, preventing infinite recursion.") !=
+                             std::string::npos;
+        EXPECT_EQ(guarded, !declined) << log;
+        if (!declined) {
+            EXPECT_EQ(integersOf(*result), (std::map<int32_t, int32_t>{{kTarget1Return, 0}}));
+        }
+        EXPECT_EQ(card->getContainingElement(), areas(1)->getHand());
+        EXPECT_EQ(mGame.getCurrentTurn()->getActivePlayer(), nullptr);
+        takeTextsSent();
+        mGame.deleteDisplayActions();
+    }
+}
+
 } // namespace

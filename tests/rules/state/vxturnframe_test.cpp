@@ -177,6 +177,48 @@ TEST_F(VXTurnFrameTest, AnEndTurnResumedAtTheArtifactReturnEndsTheTurn)
     EXPECT_EQ(techValuesShown(takeDisplayActions()), (std::map<std::string, int>{{"1", 5}, {"2", 5}}));
 }
 
+// The begin-turn phase shows the turn, refreshes every seat's tech values
+// before and after its event, which nobody answers here, and ends; one
+// resumed at step 3 ends the phase from there.
+TEST_F(VXTurnFrameTest, TheBeginningOfATurnShowsItAndRefreshesTheTechValuesAroundItsEvent)
+{
+    mGame.setTurnNumber(4);
+    startGeneralLog();
+    mMachine->pushState(new VXBeginTurnPhaseState(mMachine));
+    EXPECT_EQ(mMachine->getStateCount(), 0u);
+    std::string log = takeGeneralLog();
+    const std::vector<std::string> steps = {"kInitialBeginTurnState", "kDoBreakthroughBeginTurnState",
+                                            "kReturnBreakthroughBeginTurnState", "kDoneBeginTurnState"};
+    size_t at = 0;
+    for (const std::string& step : steps) {
+        at = log.find("VXBeginTurnPhaseState::updateState " + step, at);
+        ASSERT_NE(at, std::string::npos) << step << "\n" << log;
+    }
+    std::vector<std::string> shown = takeDisplayActions();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().rfind("115|9|", 0), 0u) << shown.front();
+    EXPECT_EQ(shown.front().substr(shown.front().rfind('|') + 1), "4");
+    EXPECT_EQ(techValuesShown(shown), (std::map<std::string, int>{{"1", 10}, {"2", 10}}));
+
+    class ResumedBeginTurn : public VXBeginTurnPhaseState
+    {
+    public:
+        using VXBeginTurnPhaseState::VXBeginTurnPhaseState;
+        int32_t getFirstStep() const override { return kReturnBreakthroughBeginTurnState; }
+    };
+    mMachine->pushState(new ResumedBeginTurn(mMachine));
+    EXPECT_EQ(mMachine->getStateCount(), 0u);
+    log = takeGeneralLog();
+    const size_t resumed = log.find("VXBeginTurnPhaseState::updateState kReturnBreakthroughBeginTurnState");
+    ASSERT_NE(resumed, std::string::npos) << log;
+    EXPECT_NE(log.find("VXBeginTurnPhaseState::updateState kDoneBeginTurnState", resumed), std::string::npos) << log;
+    EXPECT_EQ(log.find("kInitialBeginTurnState"), std::string::npos) << log;
+    shown = takeDisplayActions();
+    EXPECT_EQ(techValuesShown(shown), (std::map<std::string, int>{{"1", 5}, {"2", 5}}));
+    for (const std::string& action : shown)
+        EXPECT_NE(action.rfind("115|", 0), 0u) << action;
+}
+
 // The command lists the game's response states are given, each command as
 // (drawing player, cards) for a draw, (0, amount) for a destiny change,
 // (losing player, reason) for a loss, (event, class id) for an event alone
@@ -716,6 +758,25 @@ TEST_F(VXStartTest, AClientTakesTheEdgePlayerAndTheMapOnlyWhileItWaitsForThem)
     EXPECT_TRUE(start->receiveMap(&map));
     EXPECT_EQ(mMachine->getStateCount(), 0u);
     EXPECT_EQ(mLists.back(), (Commands{{1, 4}, {2, 6}}));
+}
+
+// The edge player may reach a client that still waits for a deck: the
+// racial cards are played at once and the client goes on to wait for the
+// map.
+TEST_F(VXStartTest, AClientTakesTheEdgePlayerWhileAPlayersDeckIsStillAwaited)
+{
+    mGame.setServerMode(false);
+    auto* start = new VXStartOfGameState(mMachine);
+    mMachine->pushState(start);
+    start->deckSetUpForPlayer(1);
+    ASSERT_EQ(start->getStep(), VXStartOfGameState::kWaitForDeckStartOfGameState);
+    const ValueData step = integerValue(3);
+    const ValueData boris = integerValue(2);
+    EXPECT_TRUE(start->stateSpecificMessage(0, &step, &boris));
+    EXPECT_EQ(edgePlayer(), 2);
+    EXPECT_EQ(start->getStep(), VXStartOfGameState::kLoadMapStartOfGameState);
+    ASSERT_EQ(mLists.size(), 1u);
+    EXPECT_EQ(mLists[0], (Commands{{-1, 20012}, {-1, 20012}}));
 }
 
 // A refused play puts the card back into its player's hand; he reads that
