@@ -70,9 +70,8 @@ bool VXCommandObject_ShowObject::doCommand(CommandResult& result)
 void VXCommandObject_ShowObject::showStarSystem(VXCard* system)
 {
     auto* game = static_cast<VXGame*>(getGame());
-    // A system placed on the map has its picture and position; one without
-    // them stops here, before anything is posted, rather than being drawn at
-    // the corner.
+    // A system placed on the map has its position; one without it stops
+    // here, before anything is posted, rather than being drawn at the corner.
     ValueData image, x, y;
     system->getProperty(300, image);
     system->getProperty(4090, x);
