@@ -76,6 +76,13 @@ HVTableContainer* HVDataSource::getTableContainer() const
     return mTableContainer;
 }
 
+HVContainer* HVDataSource::getContainer() const
+{
+    if (mCanvasContainer)
+        return mCanvasContainer;
+    return mTableContainer;
+}
+
 float HVDataSource::getScale() const
 {
     return mCanvasContainer ? mCanvasContainer->getScale() : 1.0f;

@@ -19,6 +19,7 @@
 
 class HVCanvasContainer;
 class HVCanvasItem;
+class HVContainer;
 class HVDataSourceHelper;
 
 class HVScreen;
@@ -68,6 +69,8 @@ public:
 
     HVCanvasContainer* getCanvasContainer() const;
     HVTableContainer* getTableContainer() const;
+    // The canvas container when there is one, else the table container.
+    HVContainer* getContainer() const;
     // The helper is owned: the data source deletes it, and a helper deleted
     // first tells it with forgetHelper.
     void setHelper(HVDataSourceHelper* helper);

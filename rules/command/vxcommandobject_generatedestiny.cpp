@@ -64,7 +64,11 @@ bool VXCommandObject_GenerateDestiny::doCommand(CommandResult& result)
         refusal = "couldn't get origin card";
     else if (origin->hasKeyword(kPreventDestinyGenerationKeyword))
         refusal = "origin card has Prevent Destiny Generation Keyword";
-    else if (!holder || holder->hasKeyword(kDestinyCannotChangeKeyword))
+    // A seat without its holder card has no destiny to change: refused rather
+    // than read through the missing card.
+    else if (!holder)
+        refusal = "player has no holder card";
+    else if (holder->hasKeyword(kDestinyCannotChangeKeyword))
         refusal = "player has Destiny Cannont Change Keyword";
     else if (player->isNeutralPlayer())
         refusal = "player is neutral player.";

@@ -17,10 +17,18 @@ const ValueData* entryOf(const ValueData& map, int32_t key)
     return found != entries.end() ? found->second.get() : nullptr;
 }
 
+// The position keys: an entry of another type stops with the value's assertion.
 int32_t integerEntry(const ValueData& map, int32_t key)
 {
     const ValueData* entry = entryOf(map, key);
     return entry ? entry->getValueAsInteger() : 0;
+}
+
+// Key 6 is an option number: an entry of another type is ignored.
+int32_t optionalIntegerEntry(const ValueData& map, int32_t key)
+{
+    const ValueData* entry = entryOf(map, key);
+    return entry && entry->isIntegerValue() ? entry->getValueAsInteger() : 0;
 }
 
 std::string stringEntry(const ValueData& map, int32_t key)
@@ -87,15 +95,15 @@ bool VXCommandObject_InfoBox::doCommand(CommandResult& result)
     const int32_t x = integerEntry(mValue, 0);
     const int32_t y = integerEntry(mValue, 1);
     std::string place = stringEntry(mValue, 2);
-    if (entryOf(mValue, 7))
-        place = stringEntry(mValue, 7);
+    if (const ValueData* laterPlace = entryOf(mValue, 7); laterPlace && laterPlace->isStringValue())
+        place = laterPlace->getValueAsString();
     auto* game = static_cast<VXGame*>(getGame());
     auto* box = new DisplayAction(20070);
     box->addArg(game->getGameID());
     box->addArg(textEntry(mValue, 3));
     box->addArg(textEntry(mValue, 4));
     box->addArg(stringEntry(mValue, 5));
-    box->addArg(integerEntry(mValue, 6));
+    box->addArg(optionalIntegerEntry(mValue, 6));
     if (place.empty()) {
         box->addArg(x);
         box->addArg(y);

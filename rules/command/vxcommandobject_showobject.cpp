@@ -70,16 +70,23 @@ bool VXCommandObject_ShowObject::doCommand(CommandResult& result)
 void VXCommandObject_ShowObject::showStarSystem(VXCard* system)
 {
     auto* game = static_cast<VXGame*>(getGame());
-    ValueData image;
+    // A system placed on the map has its position; one without it stops
+    // here, before anything is posted, rather than being drawn at the corner.
+    ValueData image, x, y;
     system->getProperty(300, image);
+    system->getProperty(4090, x);
+    system->getProperty(4091, y);
+    const std::string& picture = image.getValueAsString();
+    const int32_t boardX = x.getValueAsInteger();
+    const int32_t boardY = y.getValueAsInteger();
     std::string title;
     system->getName(title);
     DisplayAction* star = boardAction(20015, game);
     star->addArg(system->getElementID());
     star->addArg(title);
-    star->addArg(image.getValueAsString());
-    star->addArg(system->getIntegerProperty(4090));
-    star->addArg(system->getIntegerProperty(4091));
+    star->addArg(picture);
+    star->addArg(boardX);
+    star->addArg(boardY);
     star->addArg(system->getAttributeValue(VXCard::kSystemTypeKey, &mEnvironment));
     game->queueDisplayAction(star);
     if (const int32_t controller = system->getControllerPlayerID()) {

@@ -291,6 +291,12 @@ void VXMainController::doStartOfGameInit(CommandObjectList& commands)
 void VXMainController::handleSynch()
 {
     VXAIController* computer = getAIController();
+    // Nothing else answers a choice that waits for the computer seat (a pick
+    // list of its card, or the target of its card's repeated effect): without
+    // this loop the match would wait for it for ever. Each answer can bring
+    // another synch point and another such choice, so the synch points run
+    // again after it; the loop ends once the seat has nothing to answer or
+    // its answer was refused.
     do {
         while (mSynchPending) {
             mSynchPending = false;

@@ -175,10 +175,11 @@ public:
 
 public slots:
     // Delivers the pending synch point, again while delivering one marks
-    // another, and lets the computer seat answer the choices that wait for
-    // it (a choice of one of its cards, met in the deploy phase once the
-    // input is done); then starts the tutorial script when it has not
-    // started.
+    // another, and lets the computer seat answer the choice that waits for
+    // it (a pick list of one of its cards, met in the deploy phase once the
+    // input is done, or the target of its card's repeated effect), again
+    // until it answers nothing; then starts the tutorial script when it has
+    // not started.
     void handleSynch();
 
 private:

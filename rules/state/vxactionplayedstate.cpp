@@ -651,7 +651,7 @@ bool VXActionPlayedState::discardZapStep(Run& run)
         if (!run.card->hasKeyword(kPreventDestroyKeyword)) {
             const std::unique_ptr<EvaluationEnvironment> discarded = copyEnvironment(run.card, run.card);
             CommandObjectList commands{new CommandObject_Discard(discarded.get(), kDiscardOrdinary)};
-            return runCommands(run, commands, true);
+            return runCommands(run, commands, false);
         }
         // The protection is used up.
         getGame()->log("Card has prevent destroy, not discarding.");
@@ -699,10 +699,11 @@ CommandObject* VXActionPlayedState::newCardDisplay(const Run& run, EvaluationEnv
 bool VXActionPlayedState::runCommands(Run& run, CommandObjectList& commands, bool withMap)
 {
     run.result.reset();
-    if (withMap) {
-        mMapsBelowResponse = mMachine->getReturnValueMapCount();
+    // Noted with or without a map of its own, so that what the response
+    // state leaves is dropped down to here and never a map below.
+    mMapsBelowResponse = mMachine->getReturnValueMapCount();
+    if (withMap)
         mMachine->pushReturnValueMap(new ReturnValueMap);
-    }
     HandleResponseState* response = mMachine->createHandleResponseState();
     response->setCommands(commands);
     return mMachine->pushState(response);
@@ -785,8 +786,9 @@ bool VXActionPlayedState::restoreState()
         StateMachine::deleteReturnValueMap(mMachine->popReturnValueMap());
         break;
     default:
-        // A response state ran with a map of its own below it: after the
-        // move into play, the effects, the negation or the zap discard.
+        // A response state ran: after the move into play, the effects and the
+        // negation with a map of its own below it, after the zap discard
+        // without one.
         if (mNextState == kEmitCardPlayedEventActionPlayedState ||
             mNextState == kEmitCardEntersPlayEventActionPlayedState || mNextState == kCompletedActionPlayedState)
             dropResponseMaps();

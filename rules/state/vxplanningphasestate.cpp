@@ -98,10 +98,11 @@ void VXPlanningPhaseState::showProduction()
 void VXPlanningPhaseState::showProductionAt(VXCard& system)
 {
     auto* game = static_cast<VXGame*>(getGame());
-    // The display actions below tell the board of the new values.
-    system.HasProperties::setProperty(
-        VXCard::kPlanningBuildPointsKey,
-        integerValueOf(system.getAttributeValue(VXCard::kBuildPointsKey, getEnvironment())));
+    // Set through the card, whose notice tells the board the points of a
+    // system the local player controls and whether they build anything.
+    system.setProperty(VXCard::kPlanningBuildPointsKey,
+                       integerValueOf(system.getAttributeValue(VXCard::kBuildPointsKey, getEnvironment())));
+    // The display actions below tell the board of the emptied queues.
     for (const int32_t key : kPlanningValueKeys)
         system.HasProperties::removeProperty(key);
     for (const int32_t queue : kBuildQueueKeys)

@@ -41,8 +41,11 @@ bool AccountCommand_BulkIntroduceAccount::execute()
 {
     const size_t count =
         std::min({mAccountIDs.size(), mNames.size(), mGenders.size(), mPropertySets.size()});
-    for (size_t i = 0; i < count; ++i)
-        AccountCommand_IntroduceAccount::introduce(mAccountIDs[i], mNames[i], mGenders[i], mPropertySets[i].get());
+    for (size_t i = 0; i < count; ++i) {
+        const PropertySet* propertySet = mPropertySets[i].get();
+        hv_assert(propertySet);
+        AccountCommand_IntroduceAccount::introduce(mAccountIDs[i], mNames[i], mGenders[i], *propertySet);
+    }
     return true;
 }
 

@@ -37,25 +37,26 @@ BinaryStream& AccountCommand_IntroduceAccount::convertComponentToData(BinaryStre
 }
 
 void AccountCommand_IntroduceAccount::introduce(int32_t accountID, const std::string& name, int32_t gender,
-                                                const PropertySet* properties)
+                                                const PropertySet& properties)
 {
-    hv_assert(properties);
     Account* account = AccountRegistry::instance()->findOrCreate(accountID);
     hv_assert(account);
-    properties->dump();
+    properties.dump();
     account->setName(name);
     account->setGender(gender);
-    account->mergeProperties(properties);
+    account->mergeProperties(&properties);
     auto* introduced = new DisplayAction(kAccountIntroducedAction);
     introduced->addArg(accountID);
     introduced->addArg(name);
-    introduced->addArg(*properties);
+    introduced->addArg(properties);
     ClientApplication::instance()->postDisplayAction(introduced);
 }
 
 bool AccountCommand_IntroduceAccount::execute()
 {
-    introduce(getAccountID(), mAccountName, mGender, mPropertySet.get());
+    // A command read with the null marker in place of its set has none.
+    hv_assert(mPropertySet);
+    introduce(getAccountID(), mAccountName, mGender, *mPropertySet);
     const Account* me = ClientApplication::instance()->getCurrentAccount();
     if (me && me->getID() == getAccountID())
         fillSocialLists();

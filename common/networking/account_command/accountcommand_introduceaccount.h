@@ -40,7 +40,7 @@ public:
 
     // Files the account under its id with its name, gender and properties,
     // and tells the screens.
-    static void introduce(int32_t accountID, const std::string& name, int32_t gender, const PropertySet* properties);
+    static void introduce(int32_t accountID, const std::string& name, int32_t gender, const PropertySet& properties);
 
 private:
     // Adds the ids of the account's buddy and ignore lists that the lobby

@@ -124,6 +124,10 @@ TEST_F(DisplayTest, AnInfoBoxGoesToItsPlaceOrPositionAndIntoTheHistory)
         {"a named place", {{0, integerValue(40)}, {2, stringValue("top")}}, {"", "", "", "top"}, {{20070, -1, -1, -1, 0, -1}}},
         {"the later place", {{2, stringValue("top")}, {7, stringValue("left")}}, {"", "", "", "left"},
          {{20070, -1, -1, -1, 0, -1}}},
+        // Entries of another type than their key's are ignored.
+        {"an option that is no number", {{6, stringValue("x")}}, {"", "", ""}, {{20070, -1, -1, -1, 0, 0, 0}}},
+        {"a later place that is no text", {{2, stringValue("top")}, {7, integerValue(5)}}, {"", "", "", "top"},
+         {{20070, -1, -1, -1, 0, -1}}},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -166,6 +170,21 @@ TEST_F(DisplayTest, AStarSystemIsShownWithItsControllerAndFleets)
                                        {20023, system->getElementID(), 2},
                                        {20008, fleetID, system->getElementID()},
                                        {20006, ship->getElementID(), fleetID}}));
+
+    // A system without its position is not drawn at some default, nor is
+    // anything posted for it.
+    for (const int32_t missing : {4090, 4091}) {
+        SCOPED_TRACE(missing);
+        VXCard* unplaced = addTyped(0, VXCard::kNodeType,
+                                    {{300, stringValue("aldor.png")}, {VXCard::kSystemTypeKey, integerValue(20003)}});
+        unplaced->setProperty(missing == 4090 ? 4091 : 4090, integerValue(12));
+        mEnvironment.setTarget(unplaced);
+        auto command = std::make_unique<VXCommandObject_ShowObject>(&mEnvironment);
+        CommandResult result;
+        takeShown(mGame);
+        EXPECT_HV_ASSERT(command->doCommand(result), "mTypeID == kIntegerTypeID");
+        EXPECT_TRUE(takeShown(mGame).empty());
+    }
 }
 
 TEST_F(DisplayTest, AJumpLaneIsShownWithItsEndsAndDirection)

@@ -152,20 +152,26 @@ TEST_F(GalaxyStateTest, DestinyIsAddedShownAndTold)
 
 TEST_F(GalaxyStateTest, DestinyIsRefusedOrSilent)
 {
+    // Seat -1 is one that never took its seat and so has no holder card.
     struct Case {
         const char* name;
         int32_t player;
         bool origin, preventOrigin, cannotChange, fromGalaxy;
         bool result;
         int32_t destinyAfter;
+        const char* line;
     };
     const std::vector<Case> cases = {
-        {"no player", 0, true, false, false, false, false, 10},
-        {"origin prevents", 1, true, true, false, false, false, 10},
-        {"destiny cannot change", 1, true, false, true, false, false, 10},
-        {"the neutral seat", 3, true, false, false, false, false, 10},
-        {"from the galaxy", 1, true, false, false, true, true, 14},
+        {"no player", 0, true, false, false, false, false, 10, "couldn't get player"},
+        {"no origin", 1, false, false, false, false, false, 10, "couldn't get origin card"},
+        {"origin prevents", 1, true, true, false, false, false, 10, "origin card has Prevent Destiny Generation Keyword"},
+        {"destiny cannot change", 1, true, false, true, false, false, 10, "player has Destiny Cannont Change Keyword"},
+        {"no holder card", -1, true, false, false, false, false, 10, "player has no holder card"},
+        {"the neutral seat", 3, true, false, false, false, false, 10, "player is neutral player."},
+        {"from the galaxy", 1, true, false, false, true, true, 14, nullptr},
     };
+    VXPlayer seatless;
+    startGeneralLog();
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
         for (const int32_t seat : {1, 3})
@@ -173,16 +179,18 @@ TEST_F(GalaxyStateTest, DestinyIsRefusedOrSilent)
         VXCard* origin = entry.fromGalaxy ? mGalaxy : addTyped(0, VXCard::kNodeType);
         if (entry.preventOrigin)
             origin->addKeyword(20106);
-        Card* holder = mGame.getPlayer(entry.player ? entry.player : 1)->getHolderCard();
+        Card* holder = mGame.getPlayer(entry.player > 0 ? entry.player : 1)->getHolderCard();
         if (entry.cannotChange)
             holder->addKeyword(20102);
-        mEnvironment.setPlayer(entry.player ? mGame.getPlayer(entry.player) : nullptr);
-        mEnvironment.setOriginCard(origin);
+        Player* player = entry.player > 0 ? mGame.getPlayer(entry.player) : nullptr;
+        mEnvironment.setPlayer(entry.player < 0 ? &seatless : player);
+        mEnvironment.setOriginCard(entry.origin ? origin : nullptr);
         auto* command = new VXCommandObject_GenerateDestiny(&mEnvironment);
         command->setAmount(4);
         mResults.clear();
         mMessageParts.clear();
         takeShown(mGame);
+        takeGeneralLog();
         run(command);
         EXPECT_EQ(mResults.front(), entry.result);
         EXPECT_EQ(holder->getIntegerProperty(VXCard::kDestinyKey), entry.destinyAfter);
@@ -191,6 +199,13 @@ TEST_F(GalaxyStateTest, DestinyIsRefusedOrSilent)
         EXPECT_EQ(destinyStandings(takeShown(mGame)),
                   (entry.fromGalaxy ? std::vector<int32_t>{1, 2} : std::vector<int32_t>{}));
         EXPECT_TRUE(mMessageParts.empty());
+        // Each refusal logs its own line and no other.
+        const std::string log = takeGeneralLog();
+        for (const Case& other : cases) {
+            if (other.line)
+                EXPECT_EQ(log.find("\n" + std::string(other.line) + "\n") != std::string::npos, other.line == entry.line)
+                    << other.line;
+        }
         if (entry.cannotChange)
             holder->removeKeyword(20102);
     }

@@ -29,6 +29,7 @@
 #include "rules/command/vxcommandobject_voterdrag.h"
 #include "rules/command/vxcommandobject_waitfor.h"
 #include "rules/node/vxactionnode.h"
+#include "rules/node/vxpilequerynode.h"
 #include "rules/node/vxvaluenode.h"
 #include "testsupport/assertions.h"
 #include "testsupport/damagecarddefinition.h"
@@ -364,6 +365,55 @@ TEST_F(VXActionNodeTest, CreateGoesToTheHandWithoutEvents)
         auto* made = dynamic_cast<VXCard*>(mGame.getPlayElement(card->getNewCardID()));
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->getArchetypeID(), test.created);
+    }
+}
+
+TEST_F(VXActionNodeTest, CreateWithoutFlagsGoesToTheLocationForTheChosenOwner)
+{
+    // Parameter 2 chooses the macro target, a card of seat 2.
+    VXPileQueryNode macroTarget;
+    macroTarget.setPile(VXPileQueryNode::kMacroTargetPile);
+    const std::unique_ptr<ValueData> chosenOwner = treeValueOf(macroTarget);
+    mEnvironment.setInt(kMacroTargetKey, mHand2a->getElementID());
+    mUnit->setProperty(VXCard::kControllerKey, integerValue(holderID(2)));
+    const struct {
+        const char* name;
+        VXCard* origin;
+        bool ownerChosen;
+        Player* player;
+    } cases[] = {
+        {"no origin card", nullptr, false, mSeat1},
+        {"an origin card seat 2 controls", mUnit, false, mSeat2},
+        {"an owner chosen over the origin's controller", mShip, true, mSeat2},
+    };
+    mShip->setProperty(VXCard::kControllerKey, integerValue(holderID(1)));
+    startGeneralLog();
+    mEnvironment.enableDebugging();
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        mEnvironment.setOriginCard(test.origin);
+        mEnvironment.removeKey(VXCommandObject_CreateCard::kNewCardKey);
+        std::vector<std::pair<int32_t, ValueData>> entries = {{0, integerValue(20057)},
+                                                              {1, integerValue(mPlainType)}};
+        if (test.ownerChosen)
+            entries.emplace_back(2, *chosenOwner);
+        auto create = node(20266, 0, parameterMap(entries));
+        EXPECT_TRUE(run(*create));
+        EXPECT_EQ(takeGeneralLog().find("found non-default owner: ") != std::string::npos, test.ownerChosen);
+        Commands effects = takeEffects();
+        ASSERT_EQ(effects.size(), 1u);
+        auto* card = dynamic_cast<VXCommandObject_CreateCard*>(effects[0].get());
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->getTarget(), mGalaxy);
+        EXPECT_EQ(card->getEmittedEvent(), 20122);
+        EvaluationEnvironment creating;
+        environmentOf(*card, creating);
+        EXPECT_EQ(creating.getPlayer(), test.player);
+        const PlayElement* made = mGame.getPlayElement(card->getNewCardID());
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->getPlayerID(), test.player->getPlayerID());
+        // Later nodes of the action find the new card under the key.
+        EXPECT_EQ(mEnvironment.getInt(VXCommandObject_CreateCard::kNewCardKey), card->getNewCardID());
     }
 }
 

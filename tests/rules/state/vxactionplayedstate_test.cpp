@@ -179,6 +179,22 @@ TEST_F(VXActionPlayTest, AShipDeployedToANodeIsAnnouncedAndEmitsThePlayEvents)
     EXPECT_EQ(played, 1);
 }
 
+// A neutral ship played by a seat stands at the node under the neutral
+// player's control.
+TEST_F(VXActionPlayTest, ANeutralEntityIsDeployedForTheNeutralPlayer)
+{
+    VXCard* ship = inHand(1, mShip);
+    ship->addKeyword(VXCard::kNeutralKeyword);
+    const Player* neutral = mGame.getNeutralPlayer();
+    ASSERT_NE(neutral, nullptr);
+    EXPECT_TRUE(play(cardPlayMap(1, ship->getElementID(), mNode->getElementID()), new VXActionPlayedState(mMachine)));
+    EXPECT_TRUE(resultOf(*takeResult()));
+    EXPECT_EQ(ship->getContainingElement(), mNode);
+    EXPECT_EQ(ship->getIntegerProperty(VXCard::kControllerKey), neutral->getHolderCard()->getElementID());
+    EXPECT_EQ(ship->getControllerPlayerID(), neutral->getPlayerID());
+    EXPECT_NE(takeGeneralLog().find("\nsetting Neutral player as controller.\n"), std::string::npos);
+}
+
 // The paying step asks the card for the costs through the form that notes
 // the call, before the play goes on to its next step.
 TEST_F(VXActionPlayTest, TheCostsToPayAreAskedForThroughTheNotedForm)

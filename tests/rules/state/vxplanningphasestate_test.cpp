@@ -158,28 +158,43 @@ TEST_F(PlanningPhaseTest, ASynchPointOfPlayerZeroIsFatal)
 TEST_F(PlanningPhaseTest, IndustrialPlanetsShowTheirBuildPointsAndEmptyQueues)
 {
     const std::vector<int32_t> planningKeys = {24031, 24032, 24033, 24034};
-    VXCard* industrial = addNode(1, define(30, {{VXCard::kSystemTypeKey, integerValue(20003)}}));
+    VXCard* industrial = addNode(1, define(30, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)},
+                                                {VXCard::kSystemTypeKey, integerValue(20003)}}));
     VXCard* artifact = addNode(1, define(31, {{VXCard::kSystemTypeKey, integerValue(20002)}}));
-    for (VXCard* system : {industrial, artifact}) {
+    VXCard* othersIndustrial = addNode(2, define(32, {{VXCard::kSystemTypeKey, integerValue(20003)}}));
+    for (VXCard* system : {industrial, artifact, othersIndustrial}) {
         system->setProperty(VXCard::kBuildPointsKey, integerValue(7));
         for (const int32_t key : planningKeys)
             system->setProperty(key, integerValue(3));
     }
+    // The points are the attribute's, modifiers included; its own change
+    // is told before the phase starts.
+    modify(industrial, VXCard::kBuildPointsKey, 2);
+    mGame.incrementChangeCounter();
+    ASSERT_EQ(industrial->getAttributeValue(VXCard::kBuildPointsKey, nullptr), 9);
+    mGame.setMyPlayerID(1);
     mGame.setStandaloneGame(true);
     mGame.setServerMode(true);
     mGame.deleteDisplayActions();
     startPlanning();
 
-    EXPECT_EQ(industrial->getIntegerProperty(VXCard::kPlanningBuildPointsKey), 7);
+    EXPECT_EQ(industrial->getIntegerProperty(VXCard::kPlanningBuildPointsKey), 9);
+    EXPECT_EQ(othersIndustrial->getIntegerProperty(VXCard::kPlanningBuildPointsKey), 7);
     EXPECT_FALSE(artifact->hasProperty(VXCard::kPlanningBuildPointsKey));
     for (const int32_t key : planningKeys) {
         EXPECT_FALSE(industrial->hasProperty(key)) << key;
         EXPECT_TRUE(artifact->hasProperty(key)) << key;
     }
     std::vector<std::vector<int32_t>> queues;
+    // Only the local player's system shows its points (and that no unit
+    // costs more than they buy).
+    std::vector<std::vector<int32_t>> buildPoints;
     const PropertySet* update = nullptr;
     for (const DisplayAction* action : mGame.getDisplayActions()) {
-        if (action->getType() == 20032)
+        if (action->getType() == 20020)
+            buildPoints.push_back({action->getArg(1).getValueAsInteger(), action->getArg(2).getValueAsInteger(),
+                                   action->getArg(3).getValueAsBoolean() ? 1 : 0});
+        if (action->getType() == 20032 && action->getArg(1).getValueAsInteger() == industrial->getElementID())
             queues.push_back({action->getArg(1).getValueAsInteger(), action->getArg(2).getValueAsInteger(),
                               action->getArg(3).getValueAsInteger()});
         if (action->getType() == 100 && action->getArg(1).getValueAsInteger() == industrial->getElementID())
@@ -189,6 +204,7 @@ TEST_F(PlanningPhaseTest, IndustrialPlanetsShowTheirBuildPointsAndEmptyQueues)
     const int32_t id = industrial->getElementID();
     const std::vector<std::vector<int32_t>> emptied{{id, 20740, 0}, {id, 20742, 0}, {id, 20741, 0}, {id, 20743, 0}};
     EXPECT_EQ(queues, emptied);
+    EXPECT_EQ(buildPoints, (std::vector<std::vector<int32_t>>{{id, 9, 1}}));
     ASSERT_NE(update, nullptr);
     for (const int32_t key : planningKeys) {
         ValueData shown;

@@ -1,9 +1,11 @@
 #include "common/all/binarystream.h"
 #include "common/client/displayaction.h"
+#include "common/messages/messagedb.h"
 #include "common/networking/game_command/gamecommand_buttonpressed.h"
 #include "common/networking/game_command/gamecommand_synchpoint.h"
 #include "common/property/archetypedb.h"
 #include "common/state/statemachine.h"
+#include "common/game/gameturn.h"
 #include "rules/command/vxcommandobject_createcard.h"
 #include "rules/command/vxcommandobject_generatedestiny.h"
 #include "rules/command/vxcommandobject_setwarstate.h"
@@ -497,6 +499,140 @@ protected:
         return count;
     }
 };
+
+// What a response to the spoils' events would see when its play is tested:
+// the event, the last action's source and target and the galaxy's vote
+// round. It never plays.
+class SpoilsEventWatcher : public VXCard
+{
+public:
+    struct Seen {
+        int32_t event, source, target, round;
+    };
+
+    bool isActionPlayable(Action* action, EvaluationEnvironment* environment, bool flag) override
+    {
+        const VXCard* galaxy = static_cast<VXGame*>(getGame())->getGalaxy();
+        mSeen.push_back({environment->eventID(), environment->getInt(kLastActionSourceKey),
+                         environment->getInt(kLastActionTargetKey), galaxy->getIntegerProperty(20712)});
+        return false;
+    }
+
+    std::vector<int32_t> events() const
+    {
+        std::vector<int32_t> ids;
+        for (const Seen& each : mSeen)
+            ids.push_back(each.event);
+        return ids;
+    }
+
+    std::vector<Seen> mSeen;
+};
+
+// The spoils' messages, each the text of its id, then its parameter.
+class CouncilSpoilsAnnouncedTest : public CouncilSpoilsTest
+{
+protected:
+    void SetUp() override
+    {
+        CouncilSpoilsTest::SetUp();
+        MessageDB::instance().setCachedText(10096, "10096 #destiny#");
+        MessageDB::instance().setCachedText(10097, "10097 #peacekeepers#");
+        MessageDB::instance().setCachedText(10095, "10095 #choice#");
+        mWatcher = new SpoilsEventWatcher;
+        mWatcher->addCardToGameForPlayer(&mGame, 1);
+        mWatcher->setArchetypeID(mShip);
+        // Responses answer only in a phase of the turn; these tests look only
+        // at what the spoils announce, the outcomes' tests run without one.
+        mGame.getCurrentTurn()->setPhase(20031);
+        const int32_t phase = mGame.getCurrentTurn()->getCurrentBroadPhaseID();
+        // Of the type that stays installed when the card's actions are
+        // installed again.
+        VXAction* response = addAction(30050);
+        response->setActionType(5);
+        for (const int32_t event : {20121, 20136}) {
+            mWatcher->installAction(event, phase, mWatcher, response, mWatcher->getElementID());
+            mGame.installAction(event, phase, mWatcher, response, mWatcher->getElementID());
+        }
+    }
+
+    // The lines of the texts the local player got, forgotten afterwards.
+    std::vector<std::string> takeTexts()
+    {
+        QFile file(QString::fromStdString(mData.path()) + QString("/hv_action_%1.log").arg(kMatchID));
+        std::vector<std::string> texts;
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                if (line.contains("1009"))
+                    texts.push_back(line.toStdString());
+            }
+        }
+        file.remove();
+        return texts;
+    }
+    static int32_t count(const std::vector<std::string>& texts, const std::string& part)
+    {
+        return static_cast<int32_t>(
+            std::count_if(texts.begin(), texts.end(), [&](const std::string& text) { return text.find(part) != std::string::npos; }));
+    }
+
+    SpoilsEventWatcher* mWatcher = nullptr;
+};
+
+// Each category's winner is told with its message; each created cruiser is
+// announced, and each category closes with the winner's holder card as the
+// last target while the galaxy names the category.
+TEST_F(CouncilSpoilsAnnouncedTest, TheSpoilsAnnounceThemselvesWithTheirMessagesAndEvents)
+{
+    takeTexts();
+    voteUntilTheChoice();
+    std::vector<std::string> texts = takeTexts();
+    EXPECT_EQ(count(texts, "10096 5"), 1) << ::testing::PrintToString(texts);
+    EXPECT_EQ(count(texts, "10097 2"), 1) << ::testing::PrintToString(texts);
+    EXPECT_EQ(count(texts, "10095"), 0);
+    // The alien support closes, two cruisers are announced at the Vexhall
+    // system, then the peacekeepers close.
+    ASSERT_EQ(mWatcher->events(), (std::vector<int32_t>{20121, 20136, 20136, 20121}));
+    const std::vector<SpoilsEventWatcher::Seen>& seen = mWatcher->mSeen;
+    EXPECT_EQ(seen[0].target, holder(2)->getElementID());
+    EXPECT_EQ(seen[0].round, VXVotingPhaseState::kAlienSupportVotingCategory);
+    EXPECT_NE(seen[1].source, seen[2].source);
+    for (const SpoilsEventWatcher::Seen& cruiser : {seen[1], seen[2]}) {
+        const auto* unit = dynamic_cast<VXCard*>(mGame.getPlayElement(cruiser.source));
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->getArchetypeID(), 100000640);
+        EXPECT_EQ(cruiser.target, mVexhall->getElementID());
+    }
+    EXPECT_EQ(seen[3].target, holder(3)->getElementID());
+    EXPECT_EQ(seen[3].round, VXVotingPhaseState::kPeacekeepersVotingCategory);
+    mWatcher->mSeen.clear();
+
+    mGame.listItemSelected(1, -1, 12, true);
+    texts = takeTexts();
+    EXPECT_EQ(count(texts, "10095 "), 1) << ::testing::PrintToString(texts);
+    ASSERT_EQ(mWatcher->events(), std::vector<int32_t>{20121});
+    EXPECT_EQ(seen[0].target, holder(1)->getElementID());
+    EXPECT_EQ(seen[0].round, VXVotingPhaseState::kPowerPlayVotingCategory);
+}
+
+// With two options the category closes, and the choice is told, once.
+TEST_F(CouncilSpoilsAnnouncedTest, OnlyTheFirstOfTwoOptionsClosesTheCategoryAndIsTold)
+{
+    holder(1)->setProperty(kSpoilsPowerPlayOptionsKey, integerValue(2));
+    voteUntilTheChoice();
+    takeTexts();
+    mWatcher->mSeen.clear();
+    mGame.listItemSelected(1, -1, 12, true);
+    std::vector<std::string> texts = takeTexts();
+    EXPECT_EQ(count(texts, "10095 "), 1) << ::testing::PrintToString(texts);
+    EXPECT_EQ(mWatcher->events(), std::vector<int32_t>{20121});
+    mWatcher->mSeen.clear();
+    ASSERT_NE(dynamic_cast<VXListSelectState*>(mMachine->getCurrentState()), nullptr);
+    mGame.listItemSelected(1, -1, 12, true);
+    texts = takeTexts();
+    EXPECT_EQ(count(texts, "10095"), 0) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(mWatcher->events().empty());
+}
 
 TEST_F(CouncilSpoilsTest, TheCategoryWinnersGetDestinyCruisersAndThePowerPlay)
 {

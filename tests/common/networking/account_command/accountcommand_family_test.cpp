@@ -150,6 +150,35 @@ TEST_F(AccountFamilyTest, BulkIntroductionsNameAccountsUpToTheShorterList)
     EXPECT_EQ(postedTypes().back(), 16);
 }
 
+// A set the sender left out (the null marker in its place) stops the
+// introduction before any account is touched.
+TEST_F(AccountFamilyTest, AnIntroductionReadWithoutItsPropertySetFailsItsAssertion)
+{
+    AccountCommand_IntroduceAccount command;
+    command.setAccountID(9);
+    command.setAccountName("Di");
+    command.setGender(1);
+    const std::vector<uint8_t> present = compactInteger(0) + archiveBytes(PropertySet());
+    std::vector<uint8_t> bytes = archiveBytes(command);
+    const auto at = std::search(bytes.begin(), bytes.end(), present.begin(), present.end());
+    ASSERT_NE(at, bytes.end());
+    const std::vector<uint8_t> absent = compactInteger(1);
+    bytes.insert(bytes.erase(at, at + static_cast<std::ptrdiff_t>(present.size())), absent.begin(), absent.end());
+    BinaryStream stream;
+    load(stream, bytes);
+    std::unique_ptr<AccountCommand_IntroduceAccount> read;
+    ASSERT_TRUE(readComponent(stream, read));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getProperties(), nullptr);
+    EXPECT_EQ(read->getAccountName(), "Di");
+    const std::unique_ptr<Exception> thrown = catchException([&] { read->execute(); });
+    ASSERT_NE(thrown, nullptr);
+    EXPECT_EQ(thrown->getExpression(), "mPropertySet");
+    EXPECT_TRUE(thrown->getFileName().ends_with("accountcommand_introduceaccount.cpp")) << thrown->getFileName();
+    EXPECT_EQ(AccountRegistry::instance()->find(9), nullptr);
+    EXPECT_TRUE(postedTypes().empty());
+}
+
 TEST_F(AccountFamilyTest, IntroducingTheUserFillsTheSocialListsWithoutDuplicates)
 {
     ClientApplication::instance()->setCurrentAccount(7);

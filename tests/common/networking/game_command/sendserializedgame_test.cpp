@@ -59,6 +59,38 @@ TEST_F(SendSerializedGameTest, AGameRebuiltFromTheBytesSavesBackTheVeryBytesItRe
     EXPECT_EQ(bytesOf(*mMatch.convertComponentToData()), savedBytes);
 }
 
+// A command of no game restores the game registered under id 1, else the
+// current game, and never the game the command was made on.
+TEST_F(SendSerializedGameTest, ACommandWithoutAGameIDRestoresTheGameOfIDOneOrElseTheCurrentGame)
+{
+    mMatch.setTurnNumber(3);
+    const std::unique_ptr<BinaryStream> saved = mMatch.convertComponentToData();
+    ASSERT_NE(saved, nullptr);
+    mMatch.setTurnNumber(6);
+    for (const bool registeredUnderOne : {false, true}) {
+        SCOPED_TRACE(registeredUnderOne ? "a game under id 1" : "the current game");
+        std::unique_ptr<RulesTestGame> gameOfIDOne;
+        if (registeredUnderOne) {
+            gameOfIDOne = std::make_unique<RulesTestGame>();
+            gameOfIDOne->setGameID(1);
+        }
+        Game* current = Game::getCurrentGame();
+        ASSERT_NE(current, nullptr);
+        ASSERT_NE(current, &mMatch);
+        current->setTurnNumber(8);
+        Game* expected = registeredUnderOne ? gameOfIDOne.get() : current;
+        expected->setTurnNumber(9);
+        GameCommand_SendSerializedGame command(&mMatch);
+        command.setSerializedGame(saved.get());
+        command.setGameID(0);
+        EXPECT_TRUE(command.execute());
+        EXPECT_EQ(expected->getTurnNumber(), 3);
+        EXPECT_EQ(mMatch.getTurnNumber(), 6);
+        if (registeredUnderOne)
+            EXPECT_EQ(current->getTurnNumber(), 8);
+    }
+}
+
 TEST_F(SendSerializedGameTest, ARestoreThatFailsEndsTheGameOutOfSync)
 {
     BinaryStream notAGame;
