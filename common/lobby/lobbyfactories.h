@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers Lobby and Match with the component factory.
+// Registers Lobby and Match with the component factory, and the list type
+// of the match's signals with Qt under its name "IntegerList".
 void registerLobbyFactories();

@@ -6,6 +6,9 @@
 #include "testsupport/logdirectory.h"
 #include "testsupport/values.h"
 
+#include <QMetaMethod>
+#include <QMetaType>
+
 #include <functional>
 
 namespace {
@@ -450,6 +453,16 @@ TEST_F(MatchTest, TitleNamesThePlayersAndObserversNeedTheOptionList)
     EXPECT_FALSE(match->allowsObservers());
     match->setFirstSetProperty(4005, integerListValue({1, 3}));
     EXPECT_TRUE(match->allowsObservers());
+}
+
+// A connection made by the signal's signature finds the list type by the
+// name the signal declares.
+TEST_F(MatchTest, TheSeatListTypeIsKnownByTheNameItsSignalDeclares)
+{
+    const QMetaObject& meta = Match::staticMetaObject;
+    const QMetaMethod signal = meta.method(meta.indexOfSignal("receiveSeatSelections(int,IntegerList)"));
+    ASSERT_TRUE(signal.isValid());
+    EXPECT_EQ(QMetaType::fromName(signal.parameterTypeName(1)), QMetaType::fromType<IntegerList>());
 }
 
 TEST_F(MatchTest, AStateChangeTellsTheContainerWhenThereIsOne)

@@ -1,4 +1,5 @@
 #include "common/all/binarystream.h"
+#include "common/all/clock.h"
 #include "common/all/corefactories.h"
 #include "common/all/persistentio.h"
 #include "common/client/clientapplication.h"
@@ -219,12 +220,34 @@ TEST_F(MatchCommandTest, SeatsBidsAndReadinessReachTheMatchSignals)
     EXPECT_TRUE(readyAction.getArg(2).getValueAsBoolean());
 }
 
+// The timer runs while the user is in the match: each tick is the match's
+// clock counting down (74) until a timer of 0 stops it.
 TEST_F(MatchCommandTest, ATimerOfZeroIsPostedAndStopsTheTimer)
 {
-    auto timer = made<MatchCommand_SetTimer>();
-    EXPECT_TRUE(timer.execute());
-    ASSERT_EQ(postedTypes(), std::vector<int32_t>{73});
-    EXPECT_EQ(ClientApplication::instance()->getDisplayActionQueue().front()->getArg(2).getValueAsInteger(), 0);
+    constexpr int64_t kStart = 1'700'000'000'000;
+    ClientApplication* application = ClientApplication::instance();
+    application->setCurrentAccount(7);
+    application->setLobby(mMatch.get());
+    Clock::setFixedTime(kStart);
+    auto running = made<MatchCommand_SetTimer>();
+    running.setDuration(30);
+    EXPECT_TRUE(running.execute());
+    Clock::setFixedTime(kStart + 1000);
+    application->updateTimers();
+    EXPECT_TRUE(made<MatchCommand_SetTimer>().execute());
+    for (const int64_t later : {2000, 5000}) {
+        Clock::setFixedTime(kStart + later);
+        application->updateTimers();
+    }
+
+    std::vector<std::vector<int32_t>> posted;
+    for (const DisplayAction* action : application->getDisplayActionQueue()) {
+        std::vector<int32_t> row{action->getType()};
+        for (size_t i = 0; i < action->getNumArgs(); ++i)
+            row.push_back(action->getArg(i).getValueAsInteger());
+        posted.push_back(row);
+    }
+    EXPECT_EQ(posted, (std::vector<std::vector<int32_t>>{{73, 9, 7, 30}, {74, 9, 7, 29}, {73, 9, 7, 0}}));
 }
 
 TEST_F(MatchCommandTest, LaunchingMakesAClientSideGameOnlyWhenNoneExists)
