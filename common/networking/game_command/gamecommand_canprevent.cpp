@@ -4,9 +4,7 @@
 #include "common/all/hverror.h"
 #include "common/all/streamelements.h"
 #include "common/game/game.h"
-#include "common/game/gameturn.h"
 #include "common/state/actionplayedstate.h"
-#include "common/state/statemachine.h"
 
 bool GameCommand_CanPrevent::reconstructComponentFromData(BinaryStream& stream)
 {
@@ -33,9 +31,7 @@ bool GameCommand_CanPrevent::execute()
     Game* game = requireGame();
     GameCommand::execute();
     game->log("GameCommand_CanPrevent.execute");
-    const GameTurn* turn = game->getCurrentTurn();
-    const StateMachine* stateMachine = turn ? turn->findCurrentStateMachine() : nullptr;
-    if (auto* state = dynamic_cast<ActionPlayedState*>(stateMachine ? stateMachine->getCurrentState() : nullptr))
+    if (auto* state = dynamic_cast<ActionPlayedState*>(currentState(game)))
         state->setPreventingPlayers(mPlayers);
     return true;
 }

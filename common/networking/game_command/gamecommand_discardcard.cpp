@@ -80,9 +80,7 @@ bool GameCommand_DiscardCard::execute()
 // that fit it; a refusal is the sender's error, which the game handles.
 bool GameCommand_DiscardCard::currentStateTakesDiscard(Game* game, int32_t playerID) const
 {
-    const GameTurn* turn = game->getCurrentTurn();
-    const StateMachine* stateMachine = turn ? turn->findCurrentStateMachine() : nullptr;
-    auto* state = stateMachine ? dynamic_cast<DiscardCardState*>(stateMachine->getCurrentState()) : nullptr;
+    auto* state = dynamic_cast<DiscardCardState*>(currentState(game));
     if (!state)
         return true;
     return game->runGuarded(false, [&](bool& taken) {

@@ -2,9 +2,7 @@
 
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
-#include "common/game/gameturn.h"
 #include "common/state/customchoicedialogstate.h"
-#include "common/state/statemachine.h"
 
 bool GameCommand_FinishCustomChoice::reconstructComponentFromData(BinaryStream& stream)
 {
@@ -33,9 +31,7 @@ bool GameCommand_FinishCustomChoice::execute()
         return false;
     Game* game = requireGame();
     GameCommand::execute();
-    const GameTurn* turn = game->getCurrentTurn();
-    const StateMachine* stateMachine = turn ? turn->findCurrentStateMachine() : nullptr;
-    const auto* state = dynamic_cast<CustomChoiceDialogState*>(stateMachine ? stateMachine->getCurrentState() : nullptr);
+    const auto* state = dynamic_cast<CustomChoiceDialogState*>(currentState(game));
     if (state && game->getTargetID() == mStateID)
         game->buttonPressed(getPlayerID(), mButtonID, false);
     return true;

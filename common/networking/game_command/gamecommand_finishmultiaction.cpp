@@ -2,9 +2,7 @@
 
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
-#include "common/game/gameturn.h"
 #include "common/state/gettargetstate.h"
-#include "common/state/statemachine.h"
 
 namespace {
 
@@ -33,9 +31,7 @@ bool GameCommand_FinishMultiaction::execute()
         return false;
     Game* game = requireGame();
     GameCommand::execute();
-    const GameTurn* turn = game->getCurrentTurn();
-    const StateMachine* stateMachine = turn ? turn->findCurrentStateMachine() : nullptr;
-    auto* choice = dynamic_cast<GetTargetState*>(stateMachine ? stateMachine->getCurrentState() : nullptr);
+    auto* choice = dynamic_cast<GetTargetState*>(currentState(game));
     if (!choice)
         return true;
     game->log("GameCommand_FinishMultiaction: mGetTargetState: %d, gtsGetTargetState: %d", mGetTargetStateID,

@@ -2,9 +2,7 @@
 
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
-#include "common/game/gameturn.h"
 #include "common/state/gettargetstate.h"
-#include "common/state/statemachine.h"
 
 bool GameCommand_ForceEndGetTarget::reconstructComponentFromData(BinaryStream& stream)
 {
@@ -27,9 +25,7 @@ bool GameCommand_ForceEndGetTarget::execute()
         return false;
     Game* game = requireGame();
     GameCommand::execute();
-    const GameTurn* turn = game->getCurrentTurn();
-    const StateMachine* stateMachine = turn ? turn->findCurrentStateMachine() : nullptr;
-    auto* state = dynamic_cast<GetTargetState*>(stateMachine ? stateMachine->getCurrentState() : nullptr);
+    auto* state = dynamic_cast<GetTargetState*>(currentState(game));
     if (state && game->getTargetID() == mStateID)
         state->forceEndGetTargetState();
     return true;

@@ -48,6 +48,8 @@ bool GameCommand_ReplaceCard::execute()
     Game* game = requireGame();
     const int32_t playerID = requirePlayerID();
     GameCommand::execute();
+    // Refused outside input: a card replacing one that it bears, or that
+    // bears it, would end up holding itself.
     const PlayElement* existing = game->getPlayElement(mCardID);
     const PlayElement* replaced = game->getPlayElement(mTargetCardID);
     if (existing && replaced && (bears(existing, replaced) || bears(replaced, existing))) {
@@ -61,6 +63,8 @@ bool GameCommand_ReplaceCard::execute()
     }
     game->cardIntroduced(playerID, mCardID);
     auto* target = dynamic_cast<Card*>(game->getPlayElement(mTargetCardID));
+    // A card named as its own target is only introduced: taking its own
+    // place would end with discarding the card the message keeps in play.
     if (card && target && target != card)
         takePlaceOf(card, target);
     return true;

@@ -4,9 +4,7 @@
 #include "common/all/streamelements.h"
 #include "common/game/card.h"
 #include "common/game/game.h"
-#include "common/game/gameturn.h"
 #include "common/state/revealstate.h"
-#include "common/state/statemachine.h"
 
 bool GameCommand_RevealCards::reconstructComponentFromData(BinaryStream& stream)
 {
@@ -30,9 +28,7 @@ bool GameCommand_RevealCards::execute()
         return false;
     Game* game = requireGame();
     GameCommand::execute();
-    const GameTurn* turn = game->getCurrentTurn();
-    const StateMachine* stateMachine = turn ? turn->findCurrentStateMachine() : nullptr;
-    auto* reveal = dynamic_cast<RevealState*>(stateMachine ? stateMachine->getCurrentState() : nullptr);
+    auto* reveal = dynamic_cast<RevealState*>(currentState(game));
     if (!reveal)
         return true;
     CardList cards;

@@ -180,4 +180,21 @@ TEST_F(SeatMessageTest, AReplacementAlongABearerChainIsRefused)
     }
 }
 
+// A replacement naming the same card as the new one and the target: the card
+// is introduced and stays where it was, with the card it bears, instead of
+// being discarded as its own target.
+TEST_F(SeatMessageTest, ACardNamedToReplaceItselfKeepsItsPlace)
+{
+    VXGame& authority = mMatch->authority();
+    VXGame& client = mMatch->client();
+    auto* command = new GameCommand_ReplaceCard(&authority);
+    command->setPlayerID(LoopbackMatch::kClientSeat);
+    command->setupCard(dynamic_cast<Card*>(authority.getPlayElement(mBearer)));
+    command->setTargetCardID(mBearer);
+    authority.sendCommandToPlayer(LoopbackMatch::kClientSeat, command);
+    ASSERT_TRUE(mMatch->deliverAll());
+    EXPECT_EQ(holderOf(client, mBearer), 0);
+    EXPECT_EQ(holderOf(client, mBorne), mBearer);
+}
+
 } // namespace
