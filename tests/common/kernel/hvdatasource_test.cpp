@@ -397,6 +397,39 @@ TEST_F(DataSourceTest, ACrowdedPileStepsByTheRoomLeft)
     EXPECT_EQ(at(4), QPoint(46, 52));
 }
 
+// Sprites of 40 by 50 at that scale, 50 by 40 turned sideways. The piles
+// are too long for their containers, and the step is larger than a sideways
+// card: the card after a sideways one starts below its whole height, and the
+// upright ones share what the open sideways cards leave.
+TEST_F(DataSourceTest, ACrowdedPileKeepsItsSidewaysCardsOpen)
+{
+    mContainer->setScale(0.1f);
+    const struct {
+        const char* name;
+        std::vector<int> sideways;
+        int height;
+        std::vector<int> tops;
+    } cases[] = {
+        // available = 226 - (8 + 2 + 6 + 50) = 160; the sideways card keeps
+        // 40 + 10 of it, and (160 - 50) / 2 = 55 goes to each upright card.
+        {"an upright card last", {2}, 226, {10, 65, 115, 170}},
+        // available = 216 - (8 + 2 + 6 + 40) = 160; the last card needs no
+        // room below it, so one sideways card is kept: (160 - 50) / 1.
+        {"a sideways card last", {2, 4}, 216, {10, 120, 170, 280}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        mContainer->setDataSource(nullptr);
+        mSource = std::make_unique<SizedDataSource>();
+        for (const int id : each.sideways)
+            mSource->mRotations[id] = 90;
+        fill({{1, {400, 500}}, {2, {400, 500}}, {3, {400, 500}}, {4, {400, 500}}}, HVDataSource::kPileLayout,
+             {100, each.height});
+        for (int id = 1; id <= 4; ++id)
+            EXPECT_EQ(at(id), QPoint(4, each.tops[id - 1])) << id;
+    }
+}
+
 TEST_F(DataSourceTest, AnUnknownStrategyPlacesNothing)
 {
     MessageCapture messages;
