@@ -361,6 +361,20 @@ TEST_F(DataSourceTest, FanLayoutSqueezesOrFallsBackToTheStrip)
     EXPECT_GT(mSource->spriteForElement(3)->zValue(), mSource->spriteForElement(2)->zValue());
 }
 
+// Centred, each card of the squeezed fan hangs half above and half below
+// the middle line of the room within the margins.
+TEST_F(DataSourceTest, ACentredFanHangsOnTheMiddleLine)
+{
+    mContainer->setLayoutAlignment(0x40);
+    fill({{1, {40, 10}}, {2, {40, 30}}, {3, {40, 10}}}, HVDataSource::kFanLayout);
+    const int middle = (mContainer->visibleHeight() - 2 * 4) / 2;
+    // Step (92 - 40) / 2 = 26.
+    EXPECT_EQ(at(1), QPoint(4, middle - 5));
+    EXPECT_EQ(at(2), QPoint(30, middle - 15));
+    EXPECT_EQ(at(3), QPoint(56, middle - 5));
+    EXPECT_EQ(canvasSize(), QSize(56 + 40 + 4, middle + 15 + 2 + 4));
+}
+
 TEST_F(DataSourceTest, TheCustomLayoutShowsThePilesTop)
 {
     fill({{1, {20, 10}}, {2, {20, 10}}, {3, {20, 10}}}, HVDataSource::kCustomLayout, {120, 80});
