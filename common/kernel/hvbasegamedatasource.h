@@ -2,6 +2,7 @@
 
 #include "common/all/valuedata.h"
 #include "common/kernel/hvdatasource.h"
+#include "common/kernel/hvtextflags.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,7 +44,7 @@ public:
     }
     void updateCanvasElement(int elementId, int key) override {}
     void fillTableCell(int row, int elementId, int key, bool rebuilding) override {}
-    int cellAlignment(int key) override { return Qt::AlignLeft | Qt::AlignVCenter; }
+    int cellAlignment(int key) override { return kTextAlignLeft | kTextAlignVCenter; }
     void rebuildCanvas() override {}
     void adjustColumns() override {}
     bool canDrag(int elementId, QObject* source, int extra) const override { return false; }

@@ -29,6 +29,9 @@ HVCardRep::HVCardRep(int elementId) : mElementID(elementId) {}
 HVCardRep::~HVCardRep()
 {
     detachFromParent();
+    // The children forget this parent too: a copy left under a deleted first
+    // copy (a deck whose first copy went before its others) would otherwise
+    // lead whoever asks for its parent into freed memory.
     for (HVCardRep* child : mPrimaryChildren)
         child->mParent = nullptr;
     for (HVCardRep* child : mSecondaryChildren)

@@ -280,7 +280,8 @@ bool HVCMCardDataSource::saveCollectionAs(const QString& path)
     CollectionData* collection = heldCollection();
     if (!collection)
         return false;
-    // The plain file name, which the store accepts as a key.
+    // The plain file name: the store refuses any key holding "/", so an id
+    // that kept the path's last "/" could never be saved or found again.
     std::string id = QFileInfo(path).fileName().toStdString();
     const std::string extension = CollectionDB::getFileExtension();
     if (id.size() > extension.size() && id.ends_with(extension))

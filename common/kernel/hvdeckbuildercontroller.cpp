@@ -42,7 +42,9 @@ int elementCount(HVDBCardDataSource* source)
     return static_cast<int>(ids.size());
 }
 
-// Thousandths kept within 0 to 1000.
+// Thousandths kept within 0 to 1000: a stored value outside them (a hand-
+// edited settings file) would ask a pane longer than the splitter and give
+// the next pane a negative length.
 int proportion(int value)
 {
     return std::clamp(value, 0, 1000);
@@ -625,6 +627,10 @@ void HVDeckBuilderController::setSplitter()
         return;
     const int panes = mScreen->thirdPane() ? 3 : 2;
     const int length = splitterLength(panes);
+    // A splitter not yet laid out has no room to share. Marked restored
+    // then, with nothing applied, its first resize with room would store the
+    // split Qt chose over the player's proportions; left unmarked, that
+    // resize restores them.
     if (length <= 0)
         return;
     mSplitterRestored = true;
@@ -656,6 +662,7 @@ void HVDeckBuilderController::storeSplitter()
     }
     const QList<int> sizes = mSplitter->sizes();
     const int length = splitterLength(static_cast<int>(sizes.size()));
+    // A splitter squeezed to no room has no proportions to tell.
     if (length <= 0 || sizes.isEmpty())
         return;
     HVSettings* settings = HVSettings::instance();

@@ -1,6 +1,7 @@
 #include "common/client/displayaction.h"
 #include "common/kernel/hvbasegamedatasource.h"
 #include "common/kernel/hvdisplayactionevent.h"
+#include "common/kernel/hvtextflags.h"
 #include "testsupport/qtapplication.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +215,14 @@ TEST(BaseGameDataSourceStartTest, BeforeItsGameIsKnownAndForUnlistedTypesNothing
     EXPECT_FALSE(deliver(source, 20001, [](DisplayAction& a) { a.addArg(-1); }));
     EXPECT_FALSE(deliver(source, 33, [](DisplayAction& a) { a.addArg(-1); }));
     EXPECT_TRUE(log.take().isEmpty());
+}
+
+// The table reads the answer as the data sources' alignment flags.
+TEST(BaseGameDataSourceStartTest, ItsCellsAreLeftAlignedAndVerticallyCentred)
+{
+    testApplication();
+    GameSource source;
+    EXPECT_EQ(hvQtAlignment(source.cellAlignment(4006)), Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 } // namespace

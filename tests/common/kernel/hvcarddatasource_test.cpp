@@ -3,9 +3,14 @@
 #include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvdatasourcehelper.h"
 #include "common/game/card.h"
+#include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvcardsprite.h"
 #include "testsupport/assertions.h"
 #include "testsupport/messagecapture.h"
+#include "testsupport/qtapplication.h"
 #include "testsupport/rulestestgame.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +170,75 @@ TEST_F(CardDataSourceTest, MarksMoveOnlyWhereTheyChange)
         }
         EXPECT_EQ(updated, step.updated);
     }
+}
+
+// A card sprite that notes which of its refreshes ran.
+class UpdateHookSprite : public HVCardSprite
+{
+public:
+    UpdateHookSprite(HVCanvasContainer* container, HVCardDataSource* source, int elementId,
+                     std::vector<std::string>& log)
+        : HVCardSprite(container, source, elementId), mLog(log)
+    {
+    }
+    void updateQuantity(bool repaintNow) override { mLog.push_back("quantity"); }
+    void updateHighlight() override { mLog.push_back("highlight"); }
+    void updateTokens() override { mLog.push_back("tokens"); }
+    void updateRotation() override { mLog.push_back("rotation"); }
+    void updateMask() override { mLog.push_back("mask"); }
+
+private:
+    std::vector<std::string>& mLog;
+};
+
+// Makes those sprites, and notes the element refreshes it is told of.
+class SpriteHookHelper : public ArchetypeHelper
+{
+public:
+    HVCanvasItem* createCardSprite(HVCanvasContainer* container, int elementId) override
+    {
+        return new UpdateHookSprite(container, static_cast<HVCardDataSource*>(getDataSource()), elementId, log);
+    }
+    QSize getCardSize(HVCardRep*) override { return {60, 80}; }
+    void updateCanvasElement(int elementId, int key) override { log.push_back("helper " + std::to_string(key)); }
+    std::vector<std::string> log;
+};
+
+// Each key of a card's change runs its own refresh of the card's sprite,
+// after the helper heard of it; an element without a sprite refreshes
+// nothing.
+TEST_F(CardDataSourceTest, EachChangeOfACardRunsItsSpritesRefresh)
+{
+    testApplication();
+    HVCardDataSource source(nullptr);
+    auto* helper = new SpriteHookHelper;
+    source.setHelper(helper);
+    source.addElement(mAlpha, 0, 0, false);
+    const int alpha = source.getRepForDataID(mAlpha)->getElementID();
+    HVCanvasContainer view(nullptr);
+    view.buildCanvas();
+    view.setDataSource(&source);
+    view.rebuild();
+    QCoreApplication::processEvents();
+    ASSERT_NE(dynamic_cast<UpdateHookSprite*>(source.spriteForElement(alpha)), nullptr);
+    const struct {
+        int key;
+        const char* refresh;
+    } cases[] = {{4039, "quantity"}, {4084, "highlight"}, {4085, "tokens"}, {4089, "rotation"}, {4092, "mask"},
+                 {4006, nullptr}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.key);
+        helper->log.clear();
+        source.updateCanvasElement(alpha, each.key);
+        std::vector<std::string> expected{"helper " + std::to_string(each.key)};
+        if (each.refresh)
+            expected.push_back(each.refresh);
+        EXPECT_EQ(helper->log, expected);
+    }
+    helper->log.clear();
+    source.updateCanvasElement(alpha + 1, 4039);
+    EXPECT_EQ(helper->log, std::vector<std::string>{"helper 4039"});
+    view.setDataSource(nullptr);
 }
 
 TEST_F(CardDataSourceTest, CardSizeWithoutHelperIsAThousandSquare)

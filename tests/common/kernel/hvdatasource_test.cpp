@@ -361,6 +361,20 @@ TEST_F(DataSourceTest, FanLayoutSqueezesOrFallsBackToTheStrip)
     EXPECT_GT(mSource->spriteForElement(3)->zValue(), mSource->spriteForElement(2)->zValue());
 }
 
+// Centred, each card of the squeezed fan hangs half above and half below
+// the middle line of the room within the margins.
+TEST_F(DataSourceTest, ACentredFanHangsOnTheMiddleLine)
+{
+    mContainer->setLayoutAlignment(0x40);
+    fill({{1, {40, 10}}, {2, {40, 30}}, {3, {40, 10}}}, HVDataSource::kFanLayout);
+    const int middle = (mContainer->visibleHeight() - 2 * 4) / 2;
+    // Step (92 - 40) / 2 = 26.
+    EXPECT_EQ(at(1), QPoint(4, middle - 5));
+    EXPECT_EQ(at(2), QPoint(30, middle - 15));
+    EXPECT_EQ(at(3), QPoint(56, middle - 5));
+    EXPECT_EQ(canvasSize(), QSize(56 + 40 + 4, middle + 15 + 2 + 4));
+}
+
 TEST_F(DataSourceTest, TheCustomLayoutShowsThePilesTop)
 {
     fill({{1, {20, 10}}, {2, {20, 10}}, {3, {20, 10}}}, HVDataSource::kCustomLayout, {120, 80});
@@ -395,6 +409,39 @@ TEST_F(DataSourceTest, ACrowdedPileStepsByTheRoomLeft)
     EXPECT_EQ(at(1), QPoint(100 - 4 - 50, 10));
     EXPECT_EQ(at(2), QPoint(46, 24));
     EXPECT_EQ(at(4), QPoint(46, 52));
+}
+
+// Sprites of 40 by 50 at that scale, 50 by 40 turned sideways. The piles
+// are too long for their containers, and the step is larger than a sideways
+// card: the card after a sideways one starts below its whole height, and the
+// upright ones share what the open sideways cards leave.
+TEST_F(DataSourceTest, ACrowdedPileKeepsItsSidewaysCardsOpen)
+{
+    mContainer->setScale(0.1f);
+    const struct {
+        const char* name;
+        std::vector<int> sideways;
+        int height;
+        std::vector<int> tops;
+    } cases[] = {
+        // available = 226 - (8 + 2 + 6 + 50) = 160; the sideways card keeps
+        // 40 + 10 of it, and (160 - 50) / 2 = 55 goes to each upright card.
+        {"an upright card last", {2}, 226, {10, 65, 115, 170}},
+        // available = 216 - (8 + 2 + 6 + 40) = 160; the last card needs no
+        // room below it, so one sideways card is kept: (160 - 50) / 1.
+        {"a sideways card last", {2, 4}, 216, {10, 120, 170, 280}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        mContainer->setDataSource(nullptr);
+        mSource = std::make_unique<SizedDataSource>();
+        for (const int id : each.sideways)
+            mSource->mRotations[id] = 90;
+        fill({{1, {400, 500}}, {2, {400, 500}}, {3, {400, 500}}, {4, {400, 500}}}, HVDataSource::kPileLayout,
+             {100, each.height});
+        for (int id = 1; id <= 4; ++id)
+            EXPECT_EQ(at(id), QPoint(4, each.tops[id - 1])) << id;
+    }
 }
 
 TEST_F(DataSourceTest, AnUnknownStrategyPlacesNothing)

@@ -1,3 +1,4 @@
+#include "common/all/valuedata.h"
 #include "common/game/card.h"
 #include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvcontainercarddatasource.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,7 +35,56 @@ public:
         ++refills;
         HVGameCardDataSource::updateAllElements();
     }
+    void updateElement(int elementId, int key) override
+    {
+        updates.emplace_back(elementId, key);
+        HVGameCardDataSource::updateElement(elementId, key);
+    }
     int refills = 0;
+    std::vector<std::pair<int, int>> updates;
+};
+
+// A card that notes what its container passes on to it.
+class HookRecordingRep : public HVCardRep
+{
+public:
+    HookRecordingRep(int elementId, std::vector<std::string>& log) : HVCardRep(elementId), mLog(log) {}
+    void tokenAdded(int tokenType, int count) override { note("added", tokenType, count); }
+    void tokenRemoved(int tokenType, int count) override { note("removed", tokenType, count); }
+    void elementPropertyChanged(int key, const ValueData* value, bool flag) override
+    {
+        note(flag ? "changed, flagged," : "changed", key, value->getValueAsInteger());
+    }
+
+private:
+    void note(const char* what, int first, int second)
+    {
+        mLog.push_back(std::string(what) + " " + std::to_string(first) + " " + std::to_string(second));
+    }
+    std::vector<std::string>& mLog;
+};
+
+// A container source whose cards note their hooks and which notes the
+// element refreshes asked of it.
+class HookedContainerSource : public HVContainerCardDataSource
+{
+public:
+    using HVContainerCardDataSource::HVContainerCardDataSource;
+    HVCardRep* makeCardRep(int elementId, int dataId) override
+    {
+        auto* rep = new HookRecordingRep(elementId, hooks);
+        rep->setGameElement(true);
+        rep->setDataID(dataId);
+        registerRep(elementId, dataId, rep);
+        return rep;
+    }
+    void updateElement(int elementId, int key) override
+    {
+        updates.emplace_back(elementId, key);
+        HVContainerCardDataSource::updateElement(elementId, key);
+    }
+    std::vector<std::string> hooks;
+    std::vector<std::pair<int, int>> updates;
 };
 
 class GameCardDataSourceTest : public ::testing::Test
@@ -132,6 +183,35 @@ TEST_F(GameCardDataSourceTest, RemovalReachesDependentsBeforeTheContainer)
     std::vector<int> shown;
     reveal->getContainerIDs(shown);
     EXPECT_EQ(shown, std::vector<int>{3});
+}
+
+// A change of a card's element or tokens reaches its representation, then
+// the container's source and every source that shows the container refresh
+// the card for the key (the tokens' key for tokens); a card the container
+// lacks is passed over.
+TEST_F(GameCardDataSourceTest, ACardsChangesReachItAndEverySourceShowingIt)
+{
+    auto* hand = new HookedContainerSource(&mScreen);
+    hand->setScreen(&mScreen);
+    hand->setContainerID(3);
+    mScreen.registerContainerSource(3, hand);
+    const int card = newCard();
+    hand->addElement(card, 0, 0, false);
+    std::unique_ptr<CountingGameSource> reveal = revealOf({3});
+    hand->updates.clear();
+    reveal->updates.clear();
+
+    ValueData value;
+    value.setInteger(7);
+    hand->elementPropertyChanged(card, 4089, &value, true);
+    hand->tokenAdded(card, 2, 3);
+    hand->tokenRemoved(card, 2, 1);
+    hand->tokenAdded(card + 50, 2, 1);
+    hand->tokenRemoved(card + 50, 2, 1);
+    EXPECT_EQ(hand->hooks, (std::vector<std::string>{"changed, flagged, 4089 7", "added 2 3", "removed 2 1"}));
+    const std::vector<std::pair<int, int>> refreshes{{card, 4089}, {card, 4085}, {card, 4085}};
+    EXPECT_EQ(hand->updates, refreshes);
+    EXPECT_EQ(reveal->updates, refreshes);
 }
 
 TEST_F(GameCardDataSourceTest, SelectionsNameTheirContainer)
