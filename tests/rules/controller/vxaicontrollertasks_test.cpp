@@ -399,9 +399,10 @@ TEST_F(AITaskQueueTest, FastestShipCarriesInfluenceToTheVexhall)
 // unassigned ships are drawn: the home planet takes ships while its need
 // lasts, another planet without ships of the seat's while the wanted
 // strength lasts, a neutral one the fastest ship to fetch influence and
-// then ships while the need lasts. A planet whose need is met, or whose
-// need is more than the ships can bring, takes none; only the latter is
-// recorded unachievable.
+// then ships while the need lasts, a blockaded one of the seat's without a
+// fleet the fastest ship. A ship bound for a planet worth more is not taken.
+// A planet whose need is met, or whose need is more than the ships can
+// bring, takes none; only the latter is recorded unachievable.
 TEST_F(AITaskQueueTest, ThePlanetsCaseDecidesWhichShipsItTakes)
 {
     const struct
@@ -411,31 +412,47 @@ TEST_F(AITaskQueueTest, ThePlanetsCaseDecidesWhichShipsItTakes)
         bool home;
         int32_t required, wanted, influence;
         int32_t taskedStrength; // a ship of the seat's already bound for P, 0: none
+        bool blockaded;
+        bool bBoundHigher; // b is bound for a planet worth 20
         std::vector<std::string> sent;
         bool unachievable;
     } cases[] = {
-        {"home planet, need 4", kOwnOwner, true, 4, 0, 0, 0, {"a ControlTask", "b ControlTask"}, false},
-        {"enemy planet, need 1, wanted 4", kEnemyOwner, false, 1, 4, 0, 0, {"a ControlTask", "b ControlTask"},
+        {"home planet, need 4", kOwnOwner, true, 4, 0, 0, 0, false, false, {"a ControlTask", "b ControlTask"}, false},
+        {"enemy planet, need 1, wanted 4", kEnemyOwner, false, 1, 4, 0, 0, false, false,
+         {"a ControlTask", "b ControlTask"}, false},
+        {"b bound for a planet worth more", kEnemyOwner, false, 1, 6, 0, 0, false, true,
+         {"a ControlTask", "c ControlTask"}, false},
+        {"own planet, nothing wanted", kOwnOwner, false, 4, 0, 0, 0, false, false, {}, false},
+        {"blockaded own planet without a fleet", kOwnOwner, false, 4, 0, 0, 0, true, false, {"a TransportTask"},
          false},
-        {"own planet, nothing wanted", kOwnOwner, false, 4, 0, 0, 0, {}, false},
-        {"neutral planet, need 3, influence 2", kNeutralOwner, false, 3, 0, 2, 0,
+        {"neutral planet, need 3, influence 2", kNeutralOwner, false, 3, 0, 2, 0, false, false,
          {"a TransportTask", "a ControlTask"}, false},
-        {"need met by the ship bound there", kEnemyOwner, false, 4, 8, 0, 5, {}, false},
-        {"need above the ships' strength", kEnemyOwner, false, 10, 10, 0, 0, {}, true},
+        {"need met by the ship bound there", kEnemyOwner, false, 4, 8, 0, 5, false, false, {}, false},
+        {"need above the ships' strength", kEnemyOwner, false, 10, 10, 0, 0, false, false, {}, true},
     };
+    const int32_t blockadedType = define(1, 65, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)},
+                                                 {Card::kKeywordsKey, integerListValue({VXCard::kBlockadedKeyword})}});
+    // Worth more than P, and no card: never planned itself.
+    constexpr int32_t kWorthierTarget = -77;
     mSeat.setLogging(true);
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
         clearBoard();
         mGame.setMatchID(mGame.getMatchID() + 1);
-        VXCard* planet = addPlanet(entry.owner, VXCard::kIndustrialSystem);
+        VXCard* planet = addPlanet(entry.owner, VXCard::kIndustrialSystem, entry.blockaded ? blockadedType : 0);
         VXCard* node = addPlanet(kOwnOwner, VXCard::kIndustrialSystem);
         lane(node, planet, 1);
         const int32_t planetID = planet->getElementID();
         static_cast<VXPlayer*>(mGame.getPlayer(kComputer))->setHomePlanet(entry.home ? planetID : 0);
         std::map<int32_t, std::string> names;
-        for (const auto& [name, strength] : {std::pair{"a", 2}, std::pair{"b", 3}, std::pair{"c", 4}})
-            names[addShip(kComputer, node, strength)->getElementID()] = name;
+        for (const auto& [name, strength] : {std::pair{"a", 2}, std::pair{"b", 3}, std::pair{"c", 4}}) {
+            VXCard* ship = addShip(kComputer, node, strength);
+            names[ship->getElementID()] = name;
+            if (entry.bBoundHigher && strength == 3) {
+                ship->setTaskType(kControlTask);
+                ship->setTaskTarget(kWorthierTarget);
+            }
+        }
         addPersona(kComputer, node, 1);
         if (entry.taskedStrength != 0) {
             VXCard* bound = addShip(kComputer, planet, entry.taskedStrength);
@@ -443,7 +460,8 @@ TEST_F(AITaskQueueTest, ThePlanetsCaseDecidesWhichShipsItTakes)
             bound->setTaskTarget(planetID);
         }
         mSeat.setIntValue(kOverallFriendlyFleetStrengthKey, 100);
-        mSeat.setMapValue(kStrategicPlanetaryValuesKey, {{planetID, 10}, {node->getElementID(), 0}});
+        mSeat.setMapValue(kStrategicPlanetaryValuesKey,
+                          {{planetID, 10}, {node->getElementID(), 0}, {kWorthierTarget, 20}});
         mSeat.setMapValue(kRequiredFleetStrengthKey, {{planetID, entry.required}});
         mSeat.setMapValue(kWantedFleetStrengthKey, {{planetID, entry.wanted}});
         mSeat.setMapValue(kRequiredInfluenceKey, {{planetID, entry.influence}});
