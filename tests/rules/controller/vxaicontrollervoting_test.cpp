@@ -174,8 +174,9 @@ TEST_F(AIVotingTest, ContestsTheSeatMustWinArePlacedFirst)
         const std::vector<std::vector<int32_t>> drags = takeDrags();
         ASSERT_FALSE(drags.empty());
         EXPECT_EQ(votesOf[drags.front()[1]], entry.votesFirstPlaced);
-        if (entry.category != 0)
+        if (entry.category != 0) {
             EXPECT_EQ(drags.front()[0], entry.category);
+        }
     }
 }
 
