@@ -209,6 +209,39 @@ TEST_F(AIProductionTest, EachChoiceIsWeighedByCourseQueueTurnWishAndNeed)
         << "a Citizen ordered at the planet ends its bonus";
 }
 
+// The unit values hold their own numbers less 26000, so a weight tells
+// which key was read: four per course in the order offensive and defensive
+// military, offensive and maintenance destiny, political, each in the order
+// Scout, Cruiser, Citizen, Bomber; a military course without its
+// sub-strategy reads none and weighs the floor.
+TEST_F(AIProductionTest, EachCourseReadsItsOwnUnitValues)
+{
+    makeGalaxy(10, true);
+    VXCard* planet = addPlanet(10, {1, 1, 1, 1});
+    addInfluentialPersona(planet);
+    for (int32_t key = 26070; key <= 26089; ++key)
+        mSeat.setIntValue(key, key - 26000);
+    const struct {
+        int32_t strategy, subStrategy;
+        std::array<int32_t, 4> weights; // Scout, Cruiser, Citizen, Bomber
+    } cases[] = {
+        {kMilitaryStrategy, kOffensiveMilitarySubStrategy, {70, 71, 72, 73}},
+        {kMilitaryStrategy, kDefensiveMilitarySubStrategy, {74, 75, 76, 77}},
+        {kDestinyStrategy, kOffensiveDestinySubStrategy, {78, 79, 80, 81}},
+        {kDestinyStrategy, kMaintanenceDestinySubStrategy, {82, 83, 84, 85}},
+        {kPoliticalStrategy, kOffensiveMilitarySubStrategy, {86, 87, 88, 89}},
+        {kMilitaryStrategy, kInvalidSubStrategy, {5, 5, 5, 5}},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(testing::Message() << entry.strategy << "/" << entry.subStrategy);
+        mSeat.setStrategy(entry.strategy, entry.subStrategy);
+        const std::array<int32_t, 4> choices = {kScout, kCruiser, kCitizen, kBomber};
+        for (size_t choice = 0; choice < choices.size(); ++choice)
+            EXPECT_EQ(mSeat.buildWeight(planet, choices[choice], false, mSeat.getCardsInPlay()), entry.weights[choice])
+                << choices[choice];
+    }
+}
+
 // Build points 10; a Scout costs 3, a Cruiser 4, a Citizen 2, a Bomber 5.
 TEST_F(AIProductionTest, APlanetOrdersUntilItDrawsWhatItCannotPay)
 {

@@ -4,6 +4,11 @@
 #include "rules/controller/vxaivaluekeys.h"
 #include "testsupport/assertions.h"
 
+#include <QFile>
+
+#include <map>
+#include <utility>
+
 using namespace VXAIValueKeys;
 
 namespace {
@@ -385,6 +390,97 @@ TEST_F(AITaskQueueTest, FastestShipCarriesInfluenceToTheVexhall)
         // The other ship is drawn to the only planet of value.
         EXPECT_EQ(other->getTaskType(), kControlTask) << c.firstJump << "/" << c.secondJump;
         EXPECT_EQ(other->getTaskTarget(), vexhall->getElementID());
+    }
+}
+
+// Ships a, b and c (strengths 2, 3 and 4) stand one lane from planet P,
+// the only planet of value. The planet's case decides which of them the
+// planning sends, in the order of the cards, read from the trace before the
+// unassigned ships are drawn: the home planet takes ships while its need
+// lasts, another planet without ships of the seat's while the wanted
+// strength lasts, a neutral one the fastest ship to fetch influence and
+// then ships while the need lasts, a blockaded one of the seat's without a
+// fleet the fastest ship. A ship bound for a planet worth more is not taken.
+// A planet whose need is met, or whose need is more than the ships can
+// bring, takes none; only the latter is recorded unachievable.
+TEST_F(AITaskQueueTest, ThePlanetsCaseDecidesWhichShipsItTakes)
+{
+    const struct
+    {
+        const char* name;
+        TaskOwner owner;
+        bool home;
+        int32_t required, wanted, influence;
+        int32_t taskedStrength; // a ship of the seat's already bound for P, 0: none
+        bool blockaded;
+        bool bBoundHigher; // b is bound for a planet worth 20
+        std::vector<std::string> sent;
+        bool unachievable;
+    } cases[] = {
+        {"home planet, need 4", kOwnOwner, true, 4, 0, 0, 0, false, false, {"a ControlTask", "b ControlTask"}, false},
+        {"enemy planet, need 1, wanted 4", kEnemyOwner, false, 1, 4, 0, 0, false, false,
+         {"a ControlTask", "b ControlTask"}, false},
+        {"b bound for a planet worth more", kEnemyOwner, false, 1, 6, 0, 0, false, true,
+         {"a ControlTask", "c ControlTask"}, false},
+        {"own planet, nothing wanted", kOwnOwner, false, 4, 0, 0, 0, false, false, {}, false},
+        {"blockaded own planet without a fleet", kOwnOwner, false, 4, 0, 0, 0, true, false, {"a TransportTask"},
+         false},
+        {"neutral planet, need 3, influence 2", kNeutralOwner, false, 3, 0, 2, 0, false, false,
+         {"a TransportTask", "a ControlTask"}, false},
+        {"need met by the ship bound there", kEnemyOwner, false, 4, 8, 0, 5, false, false, {}, false},
+        {"need above the ships' strength", kEnemyOwner, false, 10, 10, 0, 0, false, false, {}, true},
+    };
+    const int32_t blockadedType = define(1, 65, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)},
+                                                 {Card::kKeywordsKey, integerListValue({VXCard::kBlockadedKeyword})}});
+    // Worth more than P, and no card: never planned itself.
+    constexpr int32_t kWorthierTarget = -77;
+    mSeat.setLogging(true);
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        clearBoard();
+        mGame.setMatchID(mGame.getMatchID() + 1);
+        VXCard* planet = addPlanet(entry.owner, VXCard::kIndustrialSystem, entry.blockaded ? blockadedType : 0);
+        VXCard* node = addPlanet(kOwnOwner, VXCard::kIndustrialSystem);
+        lane(node, planet, 1);
+        const int32_t planetID = planet->getElementID();
+        static_cast<VXPlayer*>(mGame.getPlayer(kComputer))->setHomePlanet(entry.home ? planetID : 0);
+        std::map<int32_t, std::string> names;
+        for (const auto& [name, strength] : {std::pair{"a", 2}, std::pair{"b", 3}, std::pair{"c", 4}}) {
+            VXCard* ship = addShip(kComputer, node, strength);
+            names[ship->getElementID()] = name;
+            if (entry.bBoundHigher && strength == 3) {
+                ship->setTaskType(kControlTask);
+                ship->setTaskTarget(kWorthierTarget);
+            }
+        }
+        addPersona(kComputer, node, 1);
+        if (entry.taskedStrength != 0) {
+            VXCard* bound = addShip(kComputer, planet, entry.taskedStrength);
+            bound->setTaskType(kControlTask);
+            bound->setTaskTarget(planetID);
+        }
+        mSeat.setIntValue(kOverallFriendlyFleetStrengthKey, 100);
+        mSeat.setMapValue(kStrategicPlanetaryValuesKey,
+                          {{planetID, 10}, {node->getElementID(), 0}, {kWorthierTarget, 20}});
+        mSeat.setMapValue(kRequiredFleetStrengthKey, {{planetID, entry.required}});
+        mSeat.setMapValue(kWantedFleetStrengthKey, {{planetID, entry.wanted}});
+        mSeat.setMapValue(kRequiredInfluenceKey, {{planetID, entry.influence}});
+        mSeat.taskSelection();
+
+        QFile trace(QString::fromStdString(mData.path() + "/hv_ai_" + std::to_string(mGame.getMatchID()) + ".log"));
+        ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+        std::vector<std::string> sent;
+        for (const QByteArray& line : trace.readAll().split('\n')) {
+            if (line == "assigning unassigned ships.")
+                break;
+            const QList<QByteArray> words = line.split(' ');
+            if (words.size() >= 4 && words[0] == "giveTask" && names.contains(words[1].toInt()))
+                sent.push_back(names[words[1].toInt()] + " " + words[3].chopped(1).toStdString());
+        }
+        EXPECT_EQ(sent, entry.sent);
+        ValueData unachievable;
+        mSeat.getProperty(kUnachievableKey, unachievable);
+        EXPECT_EQ(unachievable.getValueAsIntegerList(), entry.unachievable ? IntegerList{planetID} : IntegerList{});
     }
 }
 

@@ -140,3 +140,44 @@ TEST_F(AIValuationTest, TheHomeworldValueAddsTheBestEnemyIndustryNearItsHome)
     mSeat.setIntValue(kESAPModKey, -20);
     EXPECT_EQ(mSeat.homeworldBaseValue(), 50 + 0) << "never below 0";
 }
+
+// Every tuning key of the valuation tables holds its own number less 26000,
+// so a value tells which key was read: the inherent value by system type,
+// the homeworld's defence and the Vexhall's domination by course.
+TEST_F(AIValuationTest, EachSystemTypeAndCourseReadsItsOwnKey)
+{
+    for (int32_t key = kMDHWDefenseKey; key <= kPVXDominationKey; ++key)
+        mSeat.setIntValue(key, key - 26000);
+    for (int32_t key = kIndustrialPlanetValueKey; key <= kWormholeValueKey; ++key)
+        mSeat.setIntValue(key, key - 26000);
+
+    const struct {
+        int32_t systemType, value;
+    } inherent[] = {
+        {VXCard::kArtifactSystem, 55}, {VXCard::kIndustrialSystem, 54}, {VXCard::kBarrenSystem, 56},
+        {20006, 58},                   {20007, 57},                     {20008, 59},
+        {20009, 59},                   {VXCard::kVexhallSystem, 0},     {20001, 0},
+    };
+    for (const auto& entry : inherent)
+        EXPECT_EQ(mSeat.inherentValue(addNode(0, entry.systemType)), entry.value) << entry.systemType;
+
+    mGame.setTurnNumber(1);
+    const struct {
+        int32_t strategy, subStrategy, defence, domination;
+    } courses[] = {
+        {kMilitaryStrategy, kOffensiveMilitarySubStrategy, 25, 30},
+        {kMilitaryStrategy, kDefensiveMilitarySubStrategy, 24, 31},
+        {kDestinyStrategy, kOffensiveDestinySubStrategy, 26, 33},
+        {kDestinyStrategy, kMaintanenceDestinySubStrategy, 27, 32},
+        {kPoliticalStrategy, kInvalidSubStrategy, 28, 34},
+        {kMilitaryStrategy, kOffensiveDestinySubStrategy, 0, 0},
+        {kDestinyStrategy, kInvalidSubStrategy, 0, 0},
+        {kInvalidStrategy, kInvalidSubStrategy, 0, 0},
+    };
+    for (const auto& entry : courses) {
+        SCOPED_TRACE(testing::Message() << entry.strategy << "/" << entry.subStrategy);
+        mSeat.setStrategy(entry.strategy, entry.subStrategy);
+        EXPECT_EQ(mSeat.homeworldBaseValue(), entry.defence) << "no enemy industry to add";
+        EXPECT_EQ(mSeat.vexhallBaseValue(), entry.domination);
+    }
+}

@@ -1,5 +1,11 @@
 #include "aiseatfixture.h"
 
+#include "common/all/mtrandom.h"
+#include "common/all/mtrandomsource.h"
+
+#include <array>
+#include <set>
+
 namespace {
 
 constexpr int32_t kPowerPlay = 20002;
@@ -8,6 +14,8 @@ constexpr int32_t kPeacekeepers = 20004;
 constexpr int32_t kMustVoteForCategoryKey = 20678;
 constexpr int32_t kVotingBonusKey = 20705;
 constexpr int32_t kAllowVoteFromAfarKeyword = 20112;
+constexpr int32_t kSpoilsAlienSupportDestinyKey = 20738;
+constexpr int32_t kSpoilsPeacekeepersKey = 20736;
 
 } // namespace
 
@@ -166,8 +174,9 @@ TEST_F(AIVotingTest, ContestsTheSeatMustWinArePlacedFirst)
         const std::vector<std::vector<int32_t>> drags = takeDrags();
         ASSERT_FALSE(drags.empty());
         EXPECT_EQ(votesOf[drags.front()[1]], entry.votesFirstPlaced);
-        if (entry.category != 0)
+        if (entry.category != 0) {
             EXPECT_EQ(drags.front()[0], entry.category);
+        }
     }
 }
 
@@ -207,4 +216,72 @@ TEST_F(AIVotingTest, VotersOfALostCategoryAreDrawnAgain)
         drawnAgain += static_cast<int32_t>(again.size());
     }
     EXPECT_GE(drawnAgain, 3);
+}
+
+// One free voter of the seat's and the targets out of its reach: the voter
+// goes to a category drawn out of the weights, Power Play's tickets first,
+// then Alien Support's, then the Peacekeepers'. The weights are the course's,
+// Power Play's raised by 20 when the seat's Power leads and by 10 when it
+// trails, Alien Support's by 10 per spoil less 40, the Peacekeepers' by 10
+// per spoil less 10; Power Play's is a third one vote short of its target,
+// the others' a fifth where the seat stands level with the best of the
+// others. Over seeds, the category is the one a twin source's ticket falls
+// to.
+TEST_F(AIVotingTest, AFreeVoterGoesWhereTheCategoryWeightsDrawIt)
+{
+    const struct {
+        const char* name;
+        int32_t strategy, subStrategy;
+        int32_t seatPower, anaPower;
+        bool anaVotes;
+        int32_t seatBoundPowerPlay;
+        std::array<int32_t, 3> weights; // Power Play, Alien Support, Peacekeepers
+    } cases[] = {
+        {"political, the seat's Power ahead", kPoliticalStrategy, kInvalidSubStrategy, 1, 0, true, 0, {70, 20, 30}},
+        {"offensive military, the seat's Power behind", kMilitaryStrategy, kOffensiveMilitarySubStrategy, 0, 1, true,
+         0, {40, 15, 40}},
+        {"defensive military", kMilitaryStrategy, kDefensiveMilitarySubStrategy, 0, 0, true, 0, {30, 15, 30}},
+        {"offensive destiny", kDestinyStrategy, kOffensiveDestinySubStrategy, 0, 0, true, 0, {30, 40, 20}},
+        {"maintenance destiny", kDestinyStrategy, kMaintanenceDestinySubStrategy, 0, 0, true, 0, {30, 40, 15}},
+        {"no course", kInvalidStrategy, kInvalidSubStrategy, 0, 0, true, 0, {0, 10, 10}},
+        {"level with the others", kPoliticalStrategy, kInvalidSubStrategy, 0, 0, false, 0, {50, 4, 6}},
+        {"one Power Play vote short", kPoliticalStrategy, kInvalidSubStrategy, 0, 0, true, 2, {16, 20, 30}},
+    };
+    const std::array<int32_t, 3> categories = {kPowerPlay, kAlienSupport, kPeacekeepers};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        clearBoard();
+        mSeat.setAIMode(2);
+        mSeat.setStrategy(entry.strategy, entry.subStrategy);
+        setHolder(kComputer, VXCard::kPowerKey, entry.seatPower);
+        setHolder(kAna, VXCard::kPowerKey, entry.anaPower);
+        setHolder(kComputer, kSpoilsAlienSupportDestinyKey, 5);
+        setHolder(kComputer, kSpoilsPeacekeepersKey, 2);
+        VXCard* vexhall = addNode(0, VXCard::kVexhallSystem);
+        const int32_t voter = addVoter(kComputer, vexhall, 1)->getElementID();
+        if (entry.seatBoundPowerPlay != 0) {
+            addVoter(kComputer, vexhall, entry.seatBoundPowerPlay)
+                ->setProperty(kMustVoteForCategoryKey, integerValue(kPowerPlay));
+        }
+        if (entry.anaVotes)
+            addVoter(kAna, vexhall, 1);
+        const int32_t total = entry.weights[0] + entry.weights[1] + entry.weights[2];
+        const auto drawable = static_cast<size_t>(std::count_if(entry.weights.begin(), entry.weights.end(),
+                                                                [](int32_t weight) { return weight > 0; }));
+        std::set<int32_t> seen;
+        for (int32_t seed = 1; seed <= 400 && seen.size() < drawable; ++seed) {
+            MTRandomSource alike;
+            alike.seed(static_cast<uint32_t>(seed));
+            int32_t ticket = MTRandom(&alike, nullptr).nextInt(total);
+            size_t drawn = 0;
+            while (ticket >= entry.weights[drawn])
+                ticket -= entry.weights[drawn++];
+            mGame.seedRandomSource(seed);
+            mSeat.doVoterDrag();
+            const std::vector<std::vector<int32_t>> drags = takeDrags();
+            ASSERT_EQ(drags, (std::vector<std::vector<int32_t>>{{categories[drawn], voter}})) << "seed " << seed;
+            seen.insert(categories[drawn]);
+        }
+        EXPECT_EQ(seen.size(), drawable);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "common/command/commandobject.h"
 #include "common/command/commandresult.h"
+#include "common/client/displayaction.h"
+#include "common/rules/evaluationstate.h"
 #include "common/node/expressiontreenode.h"
 #include "common/node/valuenode.h"
 #include "common/rules/rulesetdata.h"
@@ -199,15 +201,74 @@ TEST_F(VXPlayerControllerTest, ExpectedValuesAreResolvedAgainstTheMatch)
     EXPECT_TRUE(mSeat->getExpectedArgs().getValueAsIntValueMap().at(1)->isExpressionTreeValue());
 }
 
+// A script whose wait leaves out an argument its kind compares, or whose
+// expected arguments are no map, refuses the input with a line in the error
+// log and throws nothing: the board asks the seat about list choices
+// directly, outside the controller's guard. A kind that compares nothing
+// still passes.
+TEST_F(VXPlayerControllerTest, AWaitWithoutItsArgumentsRefusesTheInput)
+{
+    const ValueData five = integerValue(5);
+    const struct
+    {
+        const char* name;
+        int32_t kind;
+        bool asMap;
+        std::map<int32_t, const ValueData*> expected;
+        bool accepted;
+        const char* logged;
+    } cases[] = {
+        {"no map", 9, false, {}, false, "Script Lesson waits for input 9 without its argument 1"},
+        {"second of two left out", 6, true, {{1, &five}}, false,
+         "Script Lesson waits for input 6 without its argument 2"},
+        {"third of three left out", 10, true, {{1, &five}, {2, &five}}, false,
+         "Script Lesson waits for input 10 without its argument 3"},
+        {"kind comparing nothing, no map", 2, false, {}, true, nullptr},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        if (testCase.asMap) {
+            expect(testCase.kind, testCase.expected);
+        } else {
+            mSeat->setExpectedInput(testCase.kind);
+            mSeat->setExpectedArgs(integerValue(5));
+        }
+        bool accepted = !testCase.accepted;
+        EXPECT_NO_THROW(accepted = mSeat->checkInput(testCase.kind, given({{1, 5}, {2, 5}, {3, 5}})));
+        EXPECT_EQ(accepted, testCase.accepted);
+        for (const DisplayAction* shown : mController->getDisplayActions()) {
+            ASSERT_EQ(shown->getNumArgs(), 1u);
+            EXPECT_EQ(shown->getArg(0).getValueAsInteger(), mController->getGameID()) << "the match's game id";
+        }
+        EXPECT_EQ(takeShownTypes(*mController), testCase.accepted
+                                                    ? std::vector<int32_t>{VXPlayerController::kInputAcceptedAction}
+                                                    : std::vector<int32_t>{});
+        if (testCase.logged) {
+            const std::string errors = mLogs.read("hv_error.log");
+            EXPECT_NE(errors.find(testCase.logged), std::string::npos) << errors;
+        }
+    }
+}
+
 // A step runs its commands in order, each command's follow-ups before the
 // next one; replacements take the place of the rest, which is dropped. A
 // step whose rules fail is logged with its number, its commands still run
-// and the script goes on. Every command is deleted once it has run.
+// and the script goes on. Every command is deleted once it has run. Each
+// step's rules are evaluated as effects of the seat's player, from its
+// holder card.
 TEST_F(VXPlayerControllerTest, AStepRunsItsCommandsWithTheirFollowUpsFirst)
 {
     std::vector<std::string> ran;
     std::vector<std::string> deleted;
+    Player* seatPlayer = mController->getPlayer(1);
+    ASSERT_NE(seatPlayer->getHolderCard(), nullptr);
+    std::vector<const Card*> origins;
+    std::vector<int32_t> states;
     addStep(1, [&](EvaluationEnvironment* environment) {
+        EXPECT_EQ(environment->getGame(), mController.get());
+        EXPECT_EQ(environment->getPlayer(), seatPlayer);
+        origins.push_back(environment->getOriginCard());
+        states.push_back(environment->getCurrentEvaluationState());
         auto* first = new NotingCommand(environment, "first", ran, deleted);
         auto* followUp = new NotingCommand(environment, "follow-up", ran, deleted);
         followUp->mFollowUps.push_back(new NotingCommand(environment, "its follow-up", ran, deleted));
@@ -224,6 +285,8 @@ TEST_F(VXPlayerControllerTest, AStepRunsItsCommandsWithTheirFollowUpsFirst)
     }, false);
     addWaitStep(3, 2, {});
     mSeat->stepScript();
+    EXPECT_EQ(origins, std::vector<const Card*>{seatPlayer->getHolderCard()});
+    EXPECT_EQ(states, std::vector<int32_t>{kEvaluatingEffects});
     EXPECT_EQ(ran, (std::vector<std::string>{"first", "follow-up", "its follow-up", "second", "replaced",
                                              "replacement"}));
     std::vector<std::string> sortedDeleted = deleted;
@@ -263,6 +326,7 @@ TEST_F(VXPlayerControllerTest, AStepDuringTheOrdersIsRunByTheOrdersState)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const std::string general = log.readAll().toStdString();
     EXPECT_NE(general.find("kDoScriptedCommandsPlayState"), std::string::npos);
+    EXPECT_NE(general.find("VXPlayer::stepScript 0"), std::string::npos) << general;
     EXPECT_EQ(mSeat->getStep(), 2);
     machine->clearStates();
 }
