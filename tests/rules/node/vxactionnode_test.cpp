@@ -3,6 +3,8 @@
 #include "common/node/actionnode.h"
 #include "common/property/archetypedb.h"
 #include "common/rules/evaluationstate.h"
+#include "common/state/statemachine.h"
+#include "common/state/statemachinestate.h"
 #include "rules/command/damagecard.h"
 #include "rules/command/vxcommandobject_addkeyword.h"
 #include "rules/command/vxcommandobject_begindamage.h"
@@ -387,6 +389,10 @@ TEST_F(VXActionNodeTest, CreateWithoutFlagsGoesToTheLocationForTheChosenOwner)
         {"an owner chosen over the origin's controller", mShip, true, mSeat2},
     };
     mShip->setProperty(VXCard::kControllerKey, integerValue(holderID(1)));
+    // Without an origin card of its own the rule asks the turn for the card
+    // being played: none.
+    StateMachine* machine = mGame.getCurrentTurn()->createStateMachine();
+    machine->pushState(new StateMachineState(machine));
     startGeneralLog();
     mEnvironment.enableDebugging();
     for (const auto& test : cases) {
