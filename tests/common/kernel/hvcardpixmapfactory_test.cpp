@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -164,6 +165,49 @@ TEST_F(CardPixmapFactoryTest, TextsScaleAndTurnWithTheCard)
     ASSERT_FALSE(turned.isEmpty());
     EXPECT_GT(turned.height(), turned.width());
     EXPECT_TRUE(QRect(140 - 5 - 30 + 2, 5, 30, 40).contains(turned)) << turned.x() << "," << turned.y();
+}
+
+// Notes the previous rectangle that each text element is handed.
+class PreviousRectFactory : public TestCardFactory
+{
+public:
+    bool getElementText(const HVCardDrawContext& context, HVCardTextElement& text) override
+    {
+        previous.push_back(text.previousRect);
+        return TestCardFactory::getElementText(context, text);
+    }
+    std::vector<QRect> previous;
+};
+
+// The game's factory puts a text below the one painted before it: only a
+// painted text (type 4) is the next one's previous, an overlay text (type 2)
+// is not, and the rectangle handed on is in the card's pixels.
+TEST_F(CardPixmapFactoryTest, EachPaintedTextIsThePreviousOneOfTheNextText)
+{
+    const QRect overlay(10, 100, 80, 30);
+    const QRect empty(30, 5, 40, 20);
+    // The previous rectangles the four texts are handed, the first painted
+    // text in the box.
+    const auto previousRects = [&](const QRect& first) {
+        PreviousRectFactory factory;
+        factory.mLayout = {element(4, first, 40), element(2, overlay, 40), element(4, empty, 41),
+                           element(4, {5, 110, 40, 20}, 42)};
+        QPixmap target;
+        factory.drawCard(0, &mSource, 5, nullptr, target, QSize(100, 140), 0, 1.0, false, mLinks);
+        return factory.previous;
+    };
+    const std::vector<QRect> at = previousRects({20, 50, 60, 30});
+    ASSERT_EQ(at.size(), 4u);
+    EXPECT_TRUE(at[0].isNull());
+    EXPECT_FALSE(at[1].isEmpty());
+    EXPECT_EQ(at[2], at[1]) << "the overlay text is nobody's previous";
+    // A text element without text hands on an empty rectangle at its corner.
+    EXPECT_EQ(at[3].topLeft(), empty.topLeft());
+    EXPECT_TRUE(at[3].isEmpty());
+    // The rectangle handed on is in the card's pixels: it moves with the box.
+    const std::vector<QRect> moved = previousRects({30, 70, 60, 30});
+    ASSERT_EQ(moved.size(), 4u);
+    EXPECT_EQ(moved[1], at[1].translated(10, 20));
 }
 
 TEST_F(CardPixmapFactoryTest, ANumberIsCentredOnItsBox)
