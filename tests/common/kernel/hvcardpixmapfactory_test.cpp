@@ -44,7 +44,7 @@ public:
     }
     bool getElementText(const HVCardDrawContext& context, HVCardTextElement& text) override
     {
-        text.text = text.elementId == 40 ? "Hi" : QString();
+        text.text = text.elementId == 40 ? "Hi" : text.elementId == 43 ? "<link target=card:7>Hi</link>" : QString();
         text.colour = Qt::black;
         return true;
     }
@@ -208,6 +208,24 @@ TEST_F(CardPixmapFactoryTest, EachPaintedTextIsThePreviousOneOfTheNextText)
     const std::vector<QRect> moved = previousRects({30, 70, 60, 30});
     ASSERT_EQ(moved.size(), 4u);
     EXPECT_EQ(moved[1], at[1].translated(10, 20));
+}
+
+// The card sprite makes a card's links clickable from what drawCard hands
+// back: the link of a painted text, where the text stands, and nothing of
+// an earlier card.
+TEST_F(CardPixmapFactoryTest, ALinkedTextHandsBackItsLinkAreaForThisCardOnly)
+{
+    const QRect box(20, 50, 60, 30);
+    mFactory.mLayout = {element(4, box, 43)};
+    draw(0, 1.0);
+    ASSERT_EQ(mLinks.size(), 1);
+    EXPECT_EQ(mLinks[0].target, "card:7");
+    EXPECT_TRUE(box.contains(mLinks[0].rect)) << mLinks[0].rect.x() << "," << mLinks[0].rect.y() << " "
+                                              << mLinks[0].rect.width() << "x" << mLinks[0].rect.height();
+
+    mFactory.mLayout = {element(4, box, 40)};
+    draw(0, 1.0);
+    EXPECT_TRUE(mLinks.isEmpty());
 }
 
 TEST_F(CardPixmapFactoryTest, ANumberIsCentredOnItsBox)
