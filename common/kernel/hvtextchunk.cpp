@@ -126,7 +126,10 @@ void HVTextChunk::layoutText(HVTextChunkList& list, const QString& text, int poi
             mGlyphs[count++] = {0, 0, 0, 0, state.line};
             state.lineChunks = {this};
             lineBreak = true;
-            // The new line starts a word and a line part of its own.
+            // The new line starts a word and a line part of its own. Left at
+            // the line before, a long word after the break would wrap from
+            // that line's last space: the records laid out there would move
+            // down a line and left by that line's width, off the rectangle.
             wordStartIndex = count - 1;
             wordStartX = 0;
             lineStartX = 0;

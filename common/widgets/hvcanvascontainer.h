@@ -56,7 +56,9 @@ public:
     void setHScrollBarMode(int mode);
     void setVScrollBarMode(int mode);
 
-    // Sets the scale, nothing else.
+    // Sets the scale, nothing else. There is no base scale beside it, nor
+    // fit-width and fit-height flags: nothing reads the one, and the game
+    // container's rescale comes out the same whatever the others say.
     void setScale(float scale);
     float getScale() const { return mScale; }
     // A real change of scale rescales the sprites.

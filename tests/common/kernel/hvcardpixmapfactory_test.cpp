@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -43,7 +44,7 @@ public:
     }
     bool getElementText(const HVCardDrawContext& context, HVCardTextElement& text) override
     {
-        text.text = text.elementId == 40 ? "Hi" : QString();
+        text.text = text.elementId == 40 ? "Hi" : text.elementId == 43 ? "<link target=card:7>Hi</link>" : QString();
         text.colour = Qt::black;
         return true;
     }
@@ -164,6 +165,67 @@ TEST_F(CardPixmapFactoryTest, TextsScaleAndTurnWithTheCard)
     ASSERT_FALSE(turned.isEmpty());
     EXPECT_GT(turned.height(), turned.width());
     EXPECT_TRUE(QRect(140 - 5 - 30 + 2, 5, 30, 40).contains(turned)) << turned.x() << "," << turned.y();
+}
+
+// Notes the previous rectangle that each text element is handed.
+class PreviousRectFactory : public TestCardFactory
+{
+public:
+    bool getElementText(const HVCardDrawContext& context, HVCardTextElement& text) override
+    {
+        previous.push_back(text.previousRect);
+        return TestCardFactory::getElementText(context, text);
+    }
+    std::vector<QRect> previous;
+};
+
+// The game's factory puts a text below the one painted before it: only a
+// painted text (type 4) is the next one's previous, an overlay text (type 2)
+// is not, and the rectangle handed on is in the card's pixels.
+TEST_F(CardPixmapFactoryTest, EachPaintedTextIsThePreviousOneOfTheNextText)
+{
+    const QRect overlay(10, 100, 80, 30);
+    const QRect empty(30, 5, 40, 20);
+    // The previous rectangles the four texts are handed, the first painted
+    // text in the box.
+    const auto previousRects = [&](const QRect& first) {
+        PreviousRectFactory factory;
+        factory.mLayout = {element(4, first, 40), element(2, overlay, 40), element(4, empty, 41),
+                           element(4, {5, 110, 40, 20}, 42)};
+        QPixmap target;
+        factory.drawCard(0, &mSource, 5, nullptr, target, QSize(100, 140), 0, 1.0, false, mLinks);
+        return factory.previous;
+    };
+    const std::vector<QRect> at = previousRects({20, 50, 60, 30});
+    ASSERT_EQ(at.size(), 4u);
+    EXPECT_TRUE(at[0].isNull());
+    EXPECT_FALSE(at[1].isEmpty());
+    EXPECT_EQ(at[2], at[1]) << "the overlay text is nobody's previous";
+    // A text element without text hands on an empty rectangle at its corner.
+    EXPECT_EQ(at[3].topLeft(), empty.topLeft());
+    EXPECT_TRUE(at[3].isEmpty());
+    // The rectangle handed on is in the card's pixels: it moves with the box.
+    const std::vector<QRect> moved = previousRects({30, 70, 60, 30});
+    ASSERT_EQ(moved.size(), 4u);
+    EXPECT_EQ(moved[1], at[1].translated(10, 20));
+}
+
+// The card sprite makes a card's links clickable from what drawCard hands
+// back: the link of a painted text, where the text stands, and nothing of
+// an earlier card.
+TEST_F(CardPixmapFactoryTest, ALinkedTextHandsBackItsLinkAreaForThisCardOnly)
+{
+    const QRect box(20, 50, 60, 30);
+    mFactory.mLayout = {element(4, box, 43)};
+    draw(0, 1.0);
+    ASSERT_EQ(mLinks.size(), 1);
+    EXPECT_EQ(mLinks[0].target, "card:7");
+    EXPECT_TRUE(box.contains(mLinks[0].rect)) << mLinks[0].rect.x() << "," << mLinks[0].rect.y() << " "
+                                              << mLinks[0].rect.width() << "x" << mLinks[0].rect.height();
+
+    mFactory.mLayout = {element(4, box, 40)};
+    draw(0, 1.0);
+    EXPECT_TRUE(mLinks.isEmpty());
 }
 
 TEST_F(CardPixmapFactoryTest, ANumberIsCentredOnItsBox)

@@ -1,9 +1,11 @@
+#include "common/all/clock.h"
 #include "common/all/hverror.h"
 #include "common/client/clientapplication.h"
 #include "common/game/game.h"
 #include "common/kernel/hvdisplayactionevent.h"
 #include "common/kernel/hveventloop.h"
 #include "common/kernel/hveventsink.h"
+#include "common/lobby/lobby.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/qtapplication.h"
@@ -74,6 +76,26 @@ TEST_F(PumpTest, DeliversTheApplicationsQueueBeforeTheGames)
     EXPECT_TRUE(ClientApplication::instance()->getDisplayActionQueue().empty());
     EXPECT_TRUE(game.getDisplayActions().empty());
     EXPECT_FALSE(mLoop.pumpDisplayActions());
+}
+
+// The application's periodic work runs first in a pump: a tick it posts is
+// delivered by the same pump.
+TEST_F(PumpTest, ATickOfTheApplicationsPeriodicWorkIsDeliveredByTheSamePump)
+{
+    constexpr int64_t kStart = 1'700'000'000'000;
+    Lobby lobby;
+    lobby.setGroupID(42);
+    ClientApplication* application = ClientApplication::instance();
+    application->setLobby(&lobby);
+    application->setCurrentAccount(7);
+    Clock::setFixedTime(kStart);
+    application->setMatchTimer(30);
+    Clock::setFixedTime(kStart + 1000);
+
+    EXPECT_TRUE(mLoop.pumpDisplayActions());
+    EXPECT_EQ(mListener.delivered, std::vector<int32_t>{74});
+
+    application->clearLobbyIfCurrent(&lobby);
 }
 
 // Without an application the pump delivers nothing and makes none; the

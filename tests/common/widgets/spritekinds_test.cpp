@@ -185,6 +185,47 @@ TEST_F(SpriteKindsTest, AToggleButtonReportsThroughItsContainer)
     }
 }
 
+// The view hands the release to the button that took the press wherever
+// the pointer is let go: over another button (which was not pressed and
+// says nothing) or over nothing. Left unreleased, the pressed button would
+// stay drawn pressed.
+TEST_F(SpriteKindsTest, AButtonPressedThroughTheViewIsReleasedWhereverThePointerIsLetGo)
+{
+    mContainer->resize(400, 150);
+    mContainer->show();
+    QWidget* viewport = mContainer->getCanvasView()->viewport();
+    const auto send = [viewport](QEvent::Type type, QPoint at) {
+        const QPointF point(at);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, point, point, viewport->mapToGlobal(point), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    const struct {
+        const char* name;
+        QPoint releasedAt;
+    } cases[] = {{"over another button", {115, 12}}, {"over nothing", {300, 90}}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        HVButtonSprite pressed(mContainer.get(), nullptr, 3);
+        HVButtonSprite other(mContainer.get(), nullptr, 4);
+        for (HVButtonSprite* button : {&pressed, &other})
+            button->loadPixmaps("button", HVPixmapFactory::kGeneralImage);
+        pressed.setButtonID(9);
+        other.setButtonID(8);
+        pressed.placeAt(0, 10, 10, 0);
+        other.placeAt(0, 110, 10, 0);
+        std::vector<std::string> texts;
+        recordButtons(mContainer.get(), texts);
+        send(QEvent::MouseButtonPress, {15, 12});
+        EXPECT_TRUE(pressed.isSelected());
+        send(QEvent::MouseButtonRelease, each.releasedAt);
+        EXPECT_EQ(texts, (std::vector<std::string>{"pressed 3 9", "released 3 9"}));
+        EXPECT_FALSE(pressed.isSelected());
+        EXPECT_FALSE(other.isSelected());
+        QObject::disconnect(mContainer.get(), nullptr, nullptr, nullptr);
+    }
+}
+
 TEST_F(SpriteKindsTest, AButtonShowsItsPictureForItsState)
 {
     auto* button = new HVButtonSprite(mContainer.get(), nullptr, 3);
