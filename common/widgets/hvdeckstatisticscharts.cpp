@@ -104,6 +104,8 @@ double HVDeckStatistics::binomial(int n, int k)
 
 int HVDeckStatistics::chanceToDraw(int wanted, int deckSize, int drawn)
 {
+    // No wanted card is never drawn, even from a deck too small for the
+    // draw, which the rule below would call certain.
     if (deckSize < 0 || wanted <= 0)
         return 0;
     if (deckSize < wanted || deckSize < drawn)

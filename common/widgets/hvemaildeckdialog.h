@@ -33,7 +33,8 @@ public:
     void buildDialog();
 
     // One "@" with text on both sides, and no blank, control character,
-    // comma, semicolon or angle bracket.
+    // comma, semicolon or angle bracket: a line break would add commands to
+    // the mail server's dialogue, the others further recipients.
     static bool isValidAddress(const QString& address);
 
     virtual QString htmlHeader() const;

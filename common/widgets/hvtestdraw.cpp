@@ -15,8 +15,6 @@
 
 #include <QBoxLayout>
 
-#include <iterator>
-
 namespace {
 
 // The card scale and dialog size of each card-size setting.
@@ -34,6 +32,7 @@ constexpr int kOpeningHand = 8;
 constexpr int kRedrawHand = 6;
 constexpr int kReconcileDraw = 1;
 constexpr int kFanLayout = 4;
+constexpr int64_t kMillisecondsPerSecond = 1000;
 
 } // namespace
 
@@ -141,12 +140,10 @@ void HVTestDraw::shuffleDeck()
 {
     mHandDataSource->rebuild(true);
     mDrawPile = mDeckCards;
-    // The clock's milliseconds and the dialog's own count of shuffles: two
-    // shuffles never share a seed, even within one millisecond.
-    const auto now = static_cast<uint64_t>(Clock::millisecondsSinceEpoch());
-    const uint32_t keys[] = {static_cast<uint32_t>(now), static_cast<uint32_t>(now >> 32), mShuffleCount++};
+    // Seeded by the clock's whole seconds: shuffles started within one
+    // second deal alike.
     MTRandomSource source;
-    source.seedByArray(keys, static_cast<int32_t>(std::size(keys)));
+    source.seed(static_cast<uint32_t>(Clock::millisecondsSinceEpoch() / kMillisecondsPerSecond));
     MTRandom random(&source, nullptr);
     for (int pass = 0; pass < kDrawPasses; ++pass)
         random.shuffle(mDrawPile.begin(), mDrawPile.end());

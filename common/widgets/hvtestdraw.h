@@ -71,5 +71,4 @@ private:
     std::vector<int> mDrawPile;
     HVCanvasContainer* mHandView = nullptr;
     HVDBCardDataSource* mHandDataSource = nullptr;
-    uint32_t mShuffleCount = 0;
 };
