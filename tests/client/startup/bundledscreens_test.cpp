@@ -1947,8 +1947,9 @@ TEST_F(BundledScreensTest, ThePicturesOfTheMatchShowWhatTheyStandFor)
     }
     for (size_t first = 0; first < loaded.size(); ++first)
         for (size_t second = first + 1; second < loaded.size(); ++second)
-            if (std::string(pictures[first].shows) != pictures[second].shows)
+            if (std::string(pictures[first].shows) != pictures[second].shows) {
                 EXPECT_NE(loaded[first], loaded[second]) << pictures[first].name << " " << pictures[second].name;
+            }
 }
 
 // The row of the cards whose abilities are active, along the board's foot,

@@ -202,9 +202,10 @@ TEST_F(GalaxyStateTest, DestinyIsRefusedOrSilent)
         // Each refusal logs its own line and no other.
         const std::string log = takeGeneralLog();
         for (const Case& other : cases) {
-            if (other.line)
+            if (other.line) {
                 EXPECT_EQ(log.find("\n" + std::string(other.line) + "\n") != std::string::npos, other.line == entry.line)
                     << other.line;
+            }
         }
         if (entry.cannotChange)
             holder->removeKeyword(20102);

@@ -86,8 +86,9 @@ TEST_F(SendSerializedGameTest, ACommandWithoutAGameIDRestoresTheGameOfIDOneOrEls
         EXPECT_TRUE(command.execute());
         EXPECT_EQ(expected->getTurnNumber(), 3);
         EXPECT_EQ(mMatch.getTurnNumber(), 6);
-        if (registeredUnderOne)
+        if (registeredUnderOne) {
             EXPECT_EQ(current->getTurnNumber(), 8);
+        }
     }
 }
 
