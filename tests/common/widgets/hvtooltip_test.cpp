@@ -218,6 +218,27 @@ TEST_F(ToolTipTest, ATipAddedWhileAnotherShowsReplacesOnlyTheSameSpot)
     }
 }
 
+// A group destroyed while its tip shows leaves the tip without a group: it
+// hides and shows again as any other tip.
+TEST_F(ToolTipTest, ADestroyedGroupIsClearedFromItsTips)
+{
+    HVToolTip::setWakeUpDelay(kMargin);
+    auto group = std::make_unique<HVToolTipGroup>(nullptr, "doomed");
+    HVToolTip::add(mTipped[0], "Tip", group.get(), "Status line");
+    rest(mTipped[0], QPoint(30, 30), 2 * kMargin);
+    ASSERT_TRUE(shown());
+    group.reset();
+    ASSERT_EQ(manager()->tipsOf(mTipped[0]).size(), 1u);
+    EXPECT_EQ(manager()->tipsOf(mTipped[0]).front()->group, nullptr);
+    rest(mWindow.get(), QPoint(250, 50), HVTipManager::kRemoveDelay + kMargin);
+    EXPECT_FALSE(shown());
+    rest(mTipped[0], QPoint(40, 40), 2 * kMargin);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(shownText(), "Tip");
+    HVToolTip::remove(mTipped[0]);
+    HVToolTip::hide();
+}
+
 TEST_F(ToolTipTest, ADestroyedWidgetLosesItsTips)
 {
     auto* doomed = new QWidget(mWindow.get());
