@@ -238,6 +238,9 @@ void HVLabel::mouseMoveEvent(QMouseEvent* event)
     // Over the label: the pointer's position, as a grab keeps sending moves
     // to the pressed label.
     if (rect().contains(point)) {
+        // Only a held button makes the label pressed again: with links on,
+        // the label tracks the mouse, and a mere hover would otherwise
+        // report a press, and a release when the pointer left.
         if (!mDown && (mLeftPressed || mRightPressed)) {
             mDown = true;
             emit pressed();

@@ -57,9 +57,11 @@ public:
     QStringList hiddenColumnLabels() const;
     // Hides, for each name, the first column whose stored name equals it.
     void hideColumnsByLabel(const QStringList& labels);
-    // A column is stored by its label without sort marker; columns without
-    // a label (icon columns) by their property key, "key:<key>", so that
-    // hiding one of them does not hide the others.
+    // A column is stored by its label without sort marker, as a label saved
+    // with the marker of the sort it had would match no column once that
+    // sort is gone, and the column would show again; columns without a label
+    // (icon columns) by their property key, "key:<key>", so that hiding one
+    // of them does not hide the others.
     QString storedColumnName(int column) const;
     // The label of the column without its sort marker.
     QString plainColumnLabel(int column) const;

@@ -19,6 +19,8 @@ double HVTimer::timeFraction() const
 
 QString HVTimer::formatTime(int seconds) const
 {
+    // A time that ran out or was passed below zero shows as an empty clock:
+    // the arithmetic below would put a minus sign among the digits.
     if (seconds <= 0)
         return "00:00";
     int minutes = seconds > 59 ? seconds / 60 : 0;

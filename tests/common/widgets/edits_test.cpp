@@ -1,5 +1,7 @@
 #include "common/widgets/hvlineedit.h"
 #include "common/widgets/hvtextedit.h"
+#include "common/kernel/hvsettings.h"
+#include "common/kernel/hvsettingsobserver.h"
 #include "widgetfixture.h"
 
 #include <QClipboard>
@@ -86,6 +88,23 @@ TEST_F(EditsTest, AFullHistoryDropsItsOldestLineUnlessALineIsEnteredWhileWalking
     EXPECT_EQ(mLine->history().size(), HVLineEdit::kHistoryLength + 1);
     EXPECT_EQ(mLine->history().front(), "line 3");
     EXPECT_EQ(mLine->history().back(), "line 14");
+}
+
+// The entry takes the player's font size, 10 points when none is chosen,
+// under its own key when it has one, and follows later changes.
+TEST_F(EditsTest, TheLineEditTakesTheChosenFontSizeAndFollowsChanges)
+{
+    mLine->applyFontSize();
+    EXPECT_EQ(mLine->font().pointSize(), 10);
+    HVSettings::instance()->writeAccountEntry("/font/size", 14);
+    mLine->applyFontSize();
+    EXPECT_EQ(mLine->font().pointSize(), 14);
+    mLine->setFontSizeKey("/font/chatSize");
+    mLine->setDefaultFontSize(9);
+    mLine->applyFontSize();
+    EXPECT_EQ(mLine->font().pointSize(), 9);
+    emit HVSettingsObserver::instance()->changeFont(17);
+    EXPECT_EQ(mLine->font().pointSize(), 17);
 }
 
 TEST_F(EditsTest, TheCapCutsInsertsPastesAndSetText)

@@ -103,6 +103,12 @@ TEST_F(LabelTest, PressesReleasesAndClicksSignalInOrder)
              QTest::mouseClick(l, Qt::LeftButton, {}, inside);
          },
          joined({kLeftClick, kLeftClick})},
+        {"press outside, release inside",
+         [&](HVLabel* l) {
+             QTest::mousePress(l, Qt::LeftButton, {}, outside);
+             QTest::mouseRelease(l, Qt::LeftButton, {}, inside);
+         },
+         {}},
         {"mouse switched off", [&](HVLabel* l) {
              l->setMouseEnabled(false);
              QTest::mouseClick(l, Qt::LeftButton, {}, inside);
@@ -310,6 +316,45 @@ TEST_F(LabelTest, TheFirstRichTextBreaksWords)
     mLabel->setWordWrap(false);
     mLabel->setText("<i>Second</i>");
     EXPECT_FALSE(mLabel->wordWrap());
+}
+
+// The text engine measures and draws rich text itself: the label lays out
+// no rich text for it, so its lines do not start breaking at words.
+TEST_F(LabelTest, OnlyQtDrawnRichTextBreaksWords)
+{
+    for (const bool engine : {false, true}) {
+        SCOPED_TRACE(engine);
+        HVLabel label(mWindow.get(), "rich");
+        label.setUseTextEngine(engine);
+        label.setText("<b>Rich</b>");
+        EXPECT_EQ(label.wordWrap(), !engine);
+    }
+}
+
+TEST_F(LabelTest, TheSameTextAgainDoesNotRepaint)
+{
+    int paints = 0;
+    struct PaintCounter : QObject
+    {
+        int* count;
+        explicit PaintCounter(int* counter) : count(counter) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            *count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter(&paints);
+    mLabel->installEventFilter(&counter);
+    mLabel->setText("Once");
+    QTRY_VERIFY(paints > 0);
+    QTest::qWait(50);
+    paints = 0;
+    mLabel->setText("Once");
+    QTest::qWait(50);
+    EXPECT_EQ(paints, 0);
+    mLabel->setText("Twice");
+    QTRY_VERIFY(paints > 0);
+    mLabel->removeEventFilter(&counter);
 }
 
 TEST_F(LabelTest, TheDoubleBufferedLabelRendersOnResizeOnlyWhenAsked)

@@ -184,6 +184,61 @@ TEST_F(ToolTipTest, TheTipLabelDrawsSectionsWithDividers)
     EXPECT_EQ(broken.text(), "a<br>b");
 }
 
+// A tip registered while another of the same widget shows: one for the same
+// spot replaces the shown one once it hides; one for another spot leaves the
+// shown tip registered.
+TEST_F(ToolTipTest, ATipAddedWhileAnotherShowsReplacesOnlyTheSameSpot)
+{
+    const QRect left(0, 0, 50, 100);
+    const struct {
+        const char* name;
+        QRect added;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"same spot", left, {"Newer"}},
+        {"other spot", QRect(50, 0, 50, 100), {"Right", "Left"}},
+    };
+    HVToolTip::setWakeUpDelay(kMargin);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        HVToolTip::add(mTipped[0], left, "Left");
+        rest(mTipped[0], QPoint(20, 20), 2 * kMargin);
+        ASSERT_TRUE(shown());
+        HVToolTip::add(mTipped[0], each.added, each.added == left ? "Newer" : "Right");
+        EXPECT_EQ(shownText(), "Left");
+        rest(mWindow.get(), QPoint(250, 50), kMargin);
+        EXPECT_FALSE(shown());
+        std::vector<std::string> texts;
+        for (const HVTipManager::Tip* tip : manager()->tipsOf(mTipped[0]))
+            texts.push_back(tip->text.toStdString());
+        EXPECT_EQ(texts, each.expected);
+        HVToolTip::remove(mTipped[0], left);
+        HVToolTip::remove(mTipped[0], each.added);
+        HVToolTip::hide();
+    }
+}
+
+// A group destroyed while its tip shows leaves the tip without a group: it
+// hides and shows again as any other tip.
+TEST_F(ToolTipTest, ADestroyedGroupIsClearedFromItsTips)
+{
+    HVToolTip::setWakeUpDelay(kMargin);
+    auto group = std::make_unique<HVToolTipGroup>(nullptr, "doomed");
+    HVToolTip::add(mTipped[0], "Tip", group.get(), "Status line");
+    rest(mTipped[0], QPoint(30, 30), 2 * kMargin);
+    ASSERT_TRUE(shown());
+    group.reset();
+    ASSERT_EQ(manager()->tipsOf(mTipped[0]).size(), 1u);
+    EXPECT_EQ(manager()->tipsOf(mTipped[0]).front()->group, nullptr);
+    rest(mWindow.get(), QPoint(250, 50), HVTipManager::kRemoveDelay + kMargin);
+    EXPECT_FALSE(shown());
+    rest(mTipped[0], QPoint(40, 40), 2 * kMargin);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(shownText(), "Tip");
+    HVToolTip::remove(mTipped[0]);
+    HVToolTip::hide();
+}
+
 TEST_F(ToolTipTest, ADestroyedWidgetLosesItsTips)
 {
     auto* doomed = new QWidget(mWindow.get());
