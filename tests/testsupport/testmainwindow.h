@@ -10,9 +10,6 @@ class TestMainWindow : public HVMainWindow
 {
 public:
     using HVMainWindow::HVMainWindow;
-    // The window between two screens, as while a new one is built.
-    using HVMainWindow::putBackScreen;
-    using HVMainWindow::takeCurrentScreen;
 
     void showScreen(HVChangeScreenEvent* event) override { requests.push_back({event->screenId, event->argument()}); }
 
