@@ -353,8 +353,8 @@ TEST_F(GameScreenTest, AMovedCardTakesItsAttachmentsAlong)
 
 // A token change sounds once, 7 for a single token and 8 for several, none
 // for no change, and refreshes the tokens of the element where it shows; a
-// ready change refreshes its flag.
-TEST_F(GameScreenTest, TokenChangesSoundByTheirCountAndReadyChangesRefreshTheCard)
+// ready change refreshes its flag, a property change that property.
+TEST_F(GameScreenTest, TokenChangesSoundByTheirCountAndReadyAndPropertyChangesRefreshTheCard)
 {
     GameScreenSounds* sounds = GameScreenSounds::install();
     auto* shown = new RefreshedSource(mScreen);
@@ -390,6 +390,11 @@ TEST_F(GameScreenTest, TokenChangesSoundByTheirCountAndReadyChangesRefreshTheCar
     mScreen->handleReadyCard(mCards[0]);
     EXPECT_TRUE(shown->getRepForElement(mCards[0])->isReady());
     EXPECT_EQ(shown->refreshed.back(), std::make_pair(mCards[0], 4089));
+
+    shown->refreshed.clear();
+    const ValueData owned = integerValue(3);
+    mScreen->handleUpdateElement(mCards[0], 4039, &owned, false);
+    EXPECT_EQ(shown->refreshed, (std::vector<std::pair<int, int>>{{mCards[0], 4039}}));
 }
 
 // The game's reveal n is the window n + 1000, whose cards get a container
