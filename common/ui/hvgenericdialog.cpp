@@ -130,20 +130,20 @@ void HVGenericDialog::disableHelpButton()
 
 void HVGenericDialog::setMainWidget(QWidget* widget)
 {
-    hv_assert(this->containerBG());
+    hv_assert_quoted(mContainerBG, "this->containerBG");
     mContainerBG->addWidgetToStack(widget, 0);
     mContainerBG->setActiveWidgetInStack(0);
 }
 
 int HVGenericDialog::addTab(const QString& label)
 {
-    hv_assert(this->containerBG());
+    hv_assert_quoted(mContainerBG, "this->containerBG");
     return mContainerBG->addTab(label);
 }
 
 void HVGenericDialog::setTitleText(const QString& text)
 {
-    hv_assert(this->containerBG());
+    hv_assert_quoted(mContainerBG, "this->containerBG");
     mContainerBG->setTitleText(text);
 }
 

@@ -292,6 +292,9 @@ void HVMainWindow::openMatchDialog(Match& match)
 void HVMainWindow::openTournamentQueue(int groupId)
 {
     setBusy(true);
+    // Joined while a screen is being built, the queue's dialog stays with the
+    // window: a dialog without a parent would be owned by nothing and stand
+    // where the window system puts it.
     QWidget* parent = mCurrentScreen ? static_cast<QWidget*>(mCurrentScreen) : this;
     auto* dialog = new HVTournamentDialog(parent, "tourneyDialog", groupId);
     dialog->buildFrame();

@@ -253,6 +253,38 @@ TEST_F(DeckBuilderCommandTest, ADeckFileThatDoesNotOpenIsReportedAndItsPathForgo
     }
 }
 
+// Delete removes the chosen deck file at once, without a question, and
+// leaves the open deck as it is; import and export is refused by name.
+TEST_F(DeckBuilderCommandTest, DeleteRemovesTheChosenFileAtOnceAndLeavesTheOpenDeck)
+{
+    const QString open = deckFile("Open.vxk");
+    const QString other = deckFile("Other.vxk");
+    writeDeck(open, {mCards[1]}, false);
+    writeDeck(other, {mCards[2]}, false);
+    mScreen->performOpenDeck(open);
+    ASSERT_EQ(deckCopies(), (std::vector<int>{0, 1, 0}));
+
+    mFileAnswer.clear();
+    mScreen->deleteDeck();
+    ASSERT_EQ(mAsked.size(), 1u);
+    EXPECT_EQ(mAsked[0].objectName, "delete file dialog");
+    EXPECT_EQ(mAsked[0].caption, "Choose a deck file to delete");
+    EXPECT_EQ(mAsked[0].startIn, mScreen->dataPath("decks"));
+    EXPECT_TRUE(QFile::exists(other));
+
+    for (const QString& chosen : {other, open}) {
+        mFileAnswer = chosen;
+        mScreen->deleteDeck();
+        EXPECT_FALSE(QFile::exists(chosen)) << chosen.toStdString();
+    }
+    EXPECT_EQ(mQuestions, 0);
+    EXPECT_EQ(deckCopies(), (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(mScreen->deckFileName(), open);
+
+    mScreen->importExportDeck();
+    EXPECT_EQ(errorTexts(), (std::vector<QString>{"Importing and exporting of decks is not yet implemented."}));
+}
+
 TEST_F(DeckBuilderCommandTest, TheDeckIdIsTheFileNameWithoutFolderAndExtension)
 {
     const std::pair<QString, QString> cases[] = {

@@ -5,6 +5,7 @@
 #include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvcontainercarddatasource.h"
 #include "common/kernel/hvgamecarddatasource.h"
+#include "common/kernel/hvsoundservice.h"
 #include "common/networking/lobby_command/lobbycommand_join.h"
 #include "common/property/action.h"
 #include "common/ui/hvbasegamescreen.h"
@@ -12,6 +13,7 @@
 #include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvrevealwindow.h"
 #include "lobbyfixture.h"
+#include "testsupport/messagecapture.h"
 #include "testsupport/rulestestgame.h"
 
 #include <optional>
@@ -135,6 +137,34 @@ protected:
 
 using Strings = std::vector<std::string>;
 
+// A sound service that keeps the sounds asked of it.
+class GameScreenSounds : public HVSoundService
+{
+public:
+    static GameScreenSounds* install()
+    {
+        deleteInstance();
+        auto* sounds = new GameScreenSounds;
+        adoptInstance(sounds);
+        return sounds;
+    }
+    void playSound(int soundID, bool oneOff) override { played.push_back(soundID); }
+    std::vector<int> played;
+};
+
+// A container's source that keeps the refreshes of its elements.
+class RefreshedSource : public HVContainerCardDataSource
+{
+public:
+    using HVContainerCardDataSource::HVContainerCardDataSource;
+    void updateElement(int elementId, int key) override
+    {
+        refreshed.emplace_back(elementId, key);
+        HVContainerCardDataSource::updateElement(elementId, key);
+    }
+    std::vector<std::pair<int, int>> refreshed;
+};
+
 TEST_F(GameScreenTest, TheScreenFollowsItsLobbyAndGivesEachSourceAView)
 {
     EXPECT_EQ(mScreen->lobbyID(), kOpenMatch);
@@ -144,9 +174,12 @@ TEST_F(GameScreenTest, TheScreenFollowsItsLobbyAndGivesEachSourceAView)
     EXPECT_EQ(mScreen->holderIDOfElement(99), 0);
     EXPECT_EQ(mScreen->findSourceForElement(mCards[1]), mHand);
     EXPECT_EQ(mScreen->playerIDForPlayerCard(mPlayer->getHolderCard()->getElementID()), 1);
-    // A second source for a container replaces the first.
+    // A second source for a container replaces the first, and says so.
+    MessageCapture messages;
     HVContainerCardDataSource* again = mScreen->createContainerSource(20, 2);
     EXPECT_EQ(mScreen->findContainerSource(20), again);
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_EQ(messages.texts()[0].rfind("Already had a container for 20 (", 0), 0u) << messages.texts()[0];
     mScreen->returnToLobby();
     ASSERT_EQ(sent<LobbyCommand_Join>().size(), 1u);
     EXPECT_EQ(sent<LobbyCommand_Join>()[0]->getGroupID(), HVLobbyScreen::kCasualLobby);
@@ -316,6 +349,90 @@ TEST_F(GameScreenTest, AMovedCardTakesItsAttachmentsAlong)
     // Neither container known: dropped.
     mScreen->handleMoveCard(mCards[1], 77, 78, 0);
     EXPECT_NE(mHand->getRepForDataID(mCards[1]), nullptr);
+}
+
+// A token change sounds once, 7 for a single token and 8 for several, none
+// for no change, and refreshes the tokens of the element where it shows; a
+// ready change refreshes its flag, a property change that property.
+TEST_F(GameScreenTest, TokenChangesSoundByTheirCountAndReadyAndPropertyChangesRefreshTheCard)
+{
+    GameScreenSounds* sounds = GameScreenSounds::install();
+    auto* shown = new RefreshedSource(mScreen);
+    shown->setContainerID(30);
+    mScreen->registerContainerSource(30, shown);
+    shown->addElement(mCards[0], 0, 0, false);
+    const struct {
+        bool add;
+        int count;
+        std::vector<int> sounds;
+    } cases[] = {{true, 1, {7}}, {true, -1, {7}}, {true, 3, {8}}, {true, 0, {}},
+                 {false, 1, {7}}, {false, 2, {8}}, {false, 0, {}}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.add << " " << each.count);
+        sounds->played.clear();
+        shown->refreshed.clear();
+        if (each.add)
+            mScreen->handleAddToken(mCards[0], 1, each.count);
+        else
+            mScreen->handleRemoveToken(mCards[0], 1, each.count);
+        EXPECT_EQ(sounds->played, each.sounds);
+        EXPECT_EQ(shown->refreshed, (std::vector<std::pair<int, int>>{{mCards[0], 4085}}));
+    }
+    // Only the source that shows the card refreshes it.
+    shown->refreshed.clear();
+    mScreen->handleAddToken(mCards[1], 1, 1);
+    EXPECT_TRUE(shown->refreshed.empty());
+
+    mScreen->handleUnreadyCard(mCards[0]);
+    EXPECT_FALSE(shown->getRepForElement(mCards[0])->isReady());
+    EXPECT_FALSE(mHand->getRepForElement(mCards[0])->isReady());
+    EXPECT_TRUE(mHand->getRepForElement(mCards[1])->isReady());
+    mScreen->handleReadyCard(mCards[0]);
+    EXPECT_TRUE(shown->getRepForElement(mCards[0])->isReady());
+    EXPECT_EQ(shown->refreshed.back(), std::make_pair(mCards[0], 4089));
+
+    shown->refreshed.clear();
+    const ValueData owned = integerValue(3);
+    mScreen->handleUpdateElement(mCards[0], 4039, &owned, false);
+    EXPECT_EQ(shown->refreshed, (std::vector<std::pair<int, int>>{{mCards[0], 4039}}));
+}
+
+// The game's reveal n is the window n + 1000, whose cards get a container
+// source of their own for as long as the window is open.
+TEST_F(GameScreenTest, AGameRevealIsItsOwnContainerUntilTheGameClosesIt)
+{
+    mScreen->handleOpenReveal(5, "Revealed", false, true, "Look", IntegerList{mCards[0]});
+    QPointer<HVRevealWindow> window = mScreen->findChild<HVRevealWindow*>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->revealID(), 1005);
+    EXPECT_EQ(window->revealTitle(), "Revealed");
+    EXPECT_TRUE(window->replyRequested());
+    HVCardDataSource* source = mScreen->findContainerSource(1005);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(window->dataSource(), source);
+    mScreen->handleAddCardsToReveal(5, IntegerList{mCards[1]});
+    EXPECT_NE(source->getRepForElement(mCards[0]), nullptr);
+    EXPECT_NE(source->getRepForElement(mCards[1]), nullptr);
+    // Another reveal's id reaches no window.
+    mScreen->handleAddCardsToReveal(1005, IntegerList{mCards[2]});
+    EXPECT_EQ(source->getRepForElement(mCards[2]), nullptr);
+
+    auto* close = window->findChild<QWidget*>("closebutton");
+    ASSERT_NE(close, nullptr);
+    mScreen->handleSetSendButtonOnClose(5, true);
+    EXPECT_FALSE(close->isHidden());
+    mScreen->handleSetSendButtonOnClose(5, false);
+    EXPECT_TRUE(close->isHidden());
+
+    mScreen->handleCloseReveal(1005);
+    EXPECT_FALSE(window->isHidden());
+    mScreen->handleCloseReveal(5);
+    EXPECT_EQ(mScreen->findContainerSource(1005), nullptr);
+    flushDeletes();
+    EXPECT_TRUE(window.isNull());
+    // The cards' own container is left as it was.
+    EXPECT_NE(mHand->getRepForElement(mCards[0]), nullptr);
 }
 
 TEST_F(GameScreenTest, AnOfferIsAnsweredOnceAndWithdrawnByTheOpponent)

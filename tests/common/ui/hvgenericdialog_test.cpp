@@ -5,6 +5,7 @@
 #include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvlabel.h"
 #include "dialogfixture.h"
+#include "testsupport/assertions.h"
 #include "testsupport/messagecapture.h"
 #include "testsupport/testmainwindow.h"
 
@@ -321,6 +322,11 @@ TEST_F(GenericDialogTest, FrameOperationsWithoutAFrameWarnAndTheHelpButtonShowsW
                                         "HVGenericDialog::disableHelpButton(): containerBG == NULL",
                                     }));
     }
+    // The page, the tabs and the title row need the frame.
+    QWidget page;
+    EXPECT_HV_ASSERT(dialog->setMainWidget(&page), "this->containerBG");
+    EXPECT_HV_ASSERT(dialog->addTab("Deck"), "this->containerBG");
+    EXPECT_HV_ASSERT(dialog->setTitleText("Title"), "this->containerBG");
     dialog->buildFrame();
     dialog->enableHelpButton("rules");
     dialog->setupOneButton(new QWidget, "OK");

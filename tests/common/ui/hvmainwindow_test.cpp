@@ -9,6 +9,7 @@
 #include "common/widgets/hvchattext.h"
 #include "common/widgets/hvnavtabbar.h"
 #include "common/widgets/hvtextedit.h"
+#include "testsupport/messagecapture.h"
 #include "uifixture.h"
 
 #include <QLayout>
@@ -364,6 +365,45 @@ TEST_F(MainWindowTest, TradeSessionsAnswerMinusOneWhenUnknownAndOtherRequestsAre
     EXPECT_EQ(mWindow->tradeLobby(6), -1);
     EXPECT_EQ(mWindow->tradePartner(6), -1);
     EXPECT_EQ(mWindow->tradeFounder(6), 306);
+}
+
+// A new value for a trade session's dialog, lobby or founder, or for a
+// lobby's session, replaces the old one and says so; a new partner and
+// new rights do not.
+TEST_F(MainWindowTest, ReplacedTradeValuesAreLoggedButPartnersAndRightsQuietly)
+{
+    mWindow->setTradeDialog(5, nullptr);
+    mWindow->setTradeLobby(5, 205);
+    mWindow->setSessionLobby(205, 5);
+    mWindow->setTradeFounder(5, 305);
+    mWindow->setTradePartner(5, 105);
+    mWindow->setTradeAllowed(5, 105, true);
+    MessageCapture messages;
+    auto* dialog = new HVGenericDialog(mWindow.get(), "trade", Qt::Window);
+    mWindow->setTradeDialog(5, dialog);
+    mWindow->setTradeLobby(5, 206);
+    mWindow->setSessionLobby(205, 6);
+    mWindow->setTradeFounder(5, 306);
+    mWindow->setTradePartner(5, 106);
+    mWindow->setTradeAllowed(5, 105, false);
+    ASSERT_EQ(messages.texts().size(), 4u);
+    EXPECT_EQ(messages.texts()[0].rfind("Overwriting existing value for trade dialog: 5, ", 0), 0u)
+        << messages.texts()[0];
+    EXPECT_EQ(std::vector<std::string>(messages.texts().begin() + 1, messages.texts().end()),
+              (std::vector<std::string>{"Overwriting existing value for trade lobbyID: 5 206",
+                                        "Overwriting existing session value for lobbyID: 205 6",
+                                        "Overwriting existing value for trade founder: 5 306"}));
+    EXPECT_EQ(mWindow->tradeDialog(5), dialog);
+    EXPECT_EQ(mWindow->tradeLobby(5), 206);
+    EXPECT_EQ(mWindow->sessionLobby(205), 6);
+    EXPECT_EQ(mWindow->tradeFounder(5), 306);
+    EXPECT_EQ(mWindow->tradePartner(5), 106);
+    EXPECT_FALSE(mWindow->isTradeAllowed(5, 105));
+    // A dialog that goes leaves its session with none.
+    QObject::connect(dialog, &QObject::destroyed, mWindow.get(), &HVMainWindow::tradeDialogDestroyed);
+    delete dialog;
+    EXPECT_EQ(mWindow->tradeDialog(5), nullptr);
+    EXPECT_EQ(mWindow->tradePartner(5), 106);
 }
 
 TEST_F(MainWindowTest, ThePingCountsTenSecondsARoundWhileLoggedInAndStartsAgainAfterALogout)

@@ -281,6 +281,26 @@ TEST_F(DispatchTest, InATournamentQueueTheScreenAsksBeforeItIsLeft)
     EXPECT_TRUE(screen->canLeave());
 }
 
+// A queue joined while no screen is current still opens its dialog, on the
+// window, and the dialog's end clears the busy state.
+TEST_F(DispatchTest, AQueueJoinedBetweenScreensOpensItsDialogOnTheWindow)
+{
+    HVScreen* screen = mWindow->takeCurrentScreen();
+    const auto queue = makeAction(5, 25, kUserId);
+    deliver(*queue);
+    mWindow->putBackScreen(screen);
+    EXPECT_EQ(screen->findChild<QWidget*>("tourneyDialog"), nullptr);
+    QPointer<QWidget> dialog = mWindow->findChild<QWidget*>("tourneyDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->parentWidget(), mWindow.get());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(mWindow->isBusy());
+    EXPECT_EQ(mWindow->tournamentQueueLobby(), 25);
+    delete dialog.data();
+    EXPECT_FALSE(mWindow->isBusy());
+    EXPECT_EQ(mWindow->tournamentQueueLobby(), 0);
+}
+
 TEST_F(DispatchTest, TheEndOfATournamentClearsTheBusyFlagAlone)
 {
     const auto queue = makeAction(5, 25, kUserId);
