@@ -11,6 +11,7 @@
 #include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvtimerbar.h"
 #include "lobbyfixture.h"
+#include "testsupport/messagecapture.h"
 
 #include <QResizeEvent>
 #include <QTimer>
@@ -223,6 +224,29 @@ TEST_F(DraftScreenTest, PicksAreMadeOnlyInRoundsOneToThree)
     mSent.clear();
     screen->elementSelected(first);
     EXPECT_TRUE(sent<LobbyCommand_SelectCard>().empty());
+}
+
+// A card shown whose copies the drafted pool no longer holds is marked but
+// not sent, with a warning naming it.
+TEST_F(DraftScreenTest, APickThePoolHoldsNoCopyOfIsWarnedAndNotSent)
+{
+    HVDraftScreen* screen = showDraft();
+    round(1);
+    const int second = elementOf(*screen, mSecond);
+    ASSERT_NE(second, 0);
+    CollectionDB* store = CollectionDB::instance();
+    CollectionData* pool = store->getCollection(CollectionDB::limitedCollectionID(kTournament));
+    ASSERT_NE(pool, nullptr);
+    pool->removeItem(mSecond);
+    store->releaseCollection(pool);
+    MessageCapture log;
+    screen->elementSelected(second);
+    EXPECT_TRUE(sent<LobbyCommand_SelectCard>().empty());
+    EXPECT_TRUE(log.contains("couldn't get instanceID for arch: " + std::to_string(mSecond)));
+    EXPECT_NE(markOf(*screen, second), 0);
+    screen->elementSelected(elementOf(*screen, mFirst));
+    ASSERT_EQ(sent<LobbyCommand_SelectCard>().size(), 1u);
+    EXPECT_EQ(sent<LobbyCommand_SelectCard>()[0]->getArchetypeID(), mFirst);
 }
 
 TEST_F(DraftScreenTest, APickGivesBackItsReferenceOfThePool)
