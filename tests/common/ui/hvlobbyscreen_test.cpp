@@ -265,6 +265,30 @@ TEST_F(LobbyScreenMatches, ChoosingObserveInTheMenuSendsTheObserverJoin)
     EXPECT_STREQ(joins[0]->getPassword(), "");
 }
 
+// A choice made while the screen goes with its menu is not acted on.
+TEST_F(LobbyScreenMatches, AMenuThatOutlivesItsScreenDoesNothing)
+{
+    showLobby(2);
+    QPointer<HVLobbyScreen> screen = new HVLobbyScreen(mWindow.get(), "otherLobby", 2);
+    screen->buildScreen();
+    screen->show();
+    bool chosen = false;
+    QTimer::singleShot(0, [&screen, &chosen] {
+        auto* menu = qobject_cast<HVPopupMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QTest::mouseClick(menu->itemWidget(HVLobbyScreen::kJoinItem), Qt::LeftButton, {}, QPoint(5, 5));
+        chosen = true;
+        delete screen.data();
+    });
+    screen->createContextMenu(kOpenMatch, screen->mapToGlobal(QPoint(50, 50)));
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(screen.isNull());
+    EXPECT_FALSE(mWindow->isBusy());
+    EXPECT_TRUE(mSent.empty());
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<HVJoinGameDialog*>(widget), nullptr);
+}
+
 TEST_F(LobbyScreenMatches, ObservingFollowsTheHostsListsAndTheMatchOptions)
 {
     Account* ann = AccountRegistry::instance()->find(kAnn);
