@@ -293,6 +293,7 @@ TEST_F(DraftScreenTest, OnlyNoStaysAndLeavingDropsFromTheTournament)
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         mSent.clear();
+        ClientApplication::instance()->setLeaveConfirmed(false);
         QTimer::singleShot(0, [screen, &each] {
             auto* question = screen->findChild<HVGenericDialog*>("leaveDraftDialog");
             ASSERT_NE(question, nullptr);
@@ -305,6 +306,7 @@ TEST_F(DraftScreenTest, OnlyNoStaysAndLeavingDropsFromTheTournament)
         flushDeletes();
         EXPECT_EQ(sent<LobbyCommand_Concede>().size(), each.leaves ? 1u : 0u);
         EXPECT_EQ(ClientApplication::instance()->getTournamentID(), each.leaves ? 0 : kTournament);
+        EXPECT_EQ(ClientApplication::instance()->isLeaveConfirmed(), each.leaves);
     }
 }
 

@@ -280,15 +280,17 @@ TEST_F(MatchDialogTest, ClosingLeavesAtOnceUnlessATournamentPlayerSaysNo)
         const char* answer;
         bool leaves;
         int status;
+        // Only "Yes" confirms the tournament's leave.
+        bool confirmed;
     };
     const Case cases[] = {
-        {"outside a tournament", 0, 0, kPlayerRole, nullptr, true, 2},
-        {"in a league", 0, 12, kPlayerRole, nullptr, true, 8},
-        {"a tournament observer", 900, 0, kObserverRole, nullptr, true, 2},
-        {"a tournament player saying no", 900, 0, kPlayerRole, "leftbutton", false, 0},
-        {"a tournament player whose warning is closed", 900, 0, kPlayerRole, "close", true, 2},
-        {"a tournament player saying yes", 900, 0, kPlayerRole, "rightbutton", true, 2},
-        {"a tournament player whose warning is destroyed", 900, 0, kPlayerRole, "destroy", false, 0},
+        {"outside a tournament", 0, 0, kPlayerRole, nullptr, true, 2, false},
+        {"in a league", 0, 12, kPlayerRole, nullptr, true, 8, false},
+        {"a tournament observer", 900, 0, kObserverRole, nullptr, true, 2, false},
+        {"a tournament player saying no", 900, 0, kPlayerRole, "leftbutton", false, 0, false},
+        {"a tournament player whose warning is closed", 900, 0, kPlayerRole, "close", true, 2, false},
+        {"a tournament player saying yes", 900, 0, kPlayerRole, "rightbutton", true, 2, true},
+        {"a tournament player whose warning is destroyed", 900, 0, kPlayerRole, "destroy", false, 0, false},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
@@ -322,6 +324,7 @@ TEST_F(MatchDialogTest, ClosingLeavesAtOnceUnlessATournamentPlayerSaysNo)
         const auto [leaves, statuses] = leaving();
         EXPECT_EQ(leaves, each.leaves ? 1 : 0);
         EXPECT_EQ(statuses, each.leaves ? std::vector<int>{each.status} : std::vector<int>{});
+        EXPECT_EQ(application->isLeaveConfirmed(), each.confirmed);
         delete dialog.data();
     }
 }
