@@ -5,15 +5,18 @@
 #include "common/networking/lobby_command/lobbycommand_selectcard.h"
 #include "common/networking/lobby_command/lobbycommand_setdraftready.h"
 #include "common/ui/hvdraftscreen.h"
+#include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvdraftboosters.h"
 #include "common/widgets/hvdraftorder.h"
 #include "common/widgets/hvpushbutton.h"
+#include "common/widgets/hvtablecontainer.h"
 #include "common/widgets/hvtimerbar.h"
 #include "lobbyfixture.h"
 #include "testsupport/messagecapture.h"
 
 #include <QResizeEvent>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <optional>
@@ -192,6 +195,21 @@ TEST_F(DraftScreenTest, TheBoostersFollowTheCompactModes)
         EXPECT_FLOAT_EQ(packs->scale(), each.scale);
         EXPECT_EQ(packs->packLabel(0)->pixmap().size(), each.pack);
     }
+}
+
+// The magnified card shows the card focused in the pool's canvas or
+// selected in its table, and nothing for an element the pool lacks.
+TEST_F(DraftScreenTest, TheMagnifiedCardFollowsThePoolsFocusAndSelection)
+{
+    HVDraftScreen* screen = showDraft();
+    QSignalSpy shown(mWindow.get(), &HVMainWindow::showInMOZ);
+    emit screen->poolCanvas()->elementFocused(elementOf(*screen, mFirst));
+    emit screen->poolTable()->elementSelected(elementOf(*screen, mSecond));
+    emit screen->poolCanvas()->elementFocused(987654);
+    ASSERT_EQ(shown.count(), 3);
+    EXPECT_EQ(shown.at(0).at(0).toInt(), mFirst);
+    EXPECT_EQ(shown.at(1).at(0).toInt(), mSecond);
+    EXPECT_EQ(shown.at(2).at(0).toInt(), -1);
 }
 
 TEST_F(DraftScreenTest, PicksAreMadeOnlyInRoundsOneToThree)
