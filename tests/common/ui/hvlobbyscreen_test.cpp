@@ -525,10 +525,20 @@ TEST_F(LobbyScreenTrades, OwnRequestsWaitAndTheServiceClosesOrOpensTheTrade)
     ASSERT_NE(mWindow->tradeDialog(71), nullptr);
     EXPECT_EQ(shownMessages(), QStringList{"Please wait while Ann considers your trade request"});
     EXPECT_EQ(mWindow->tradePartner(71), kAnn);
+    // A cancel that does not end the session closes the question only.
+    const auto closeOnly = makeAction(35, 71, kAnn, false);
+    deliver(*closeOnly);
+    flushDeletes();
+    EXPECT_TRUE(shownMessages().isEmpty());
+    EXPECT_EQ(mWindow->tradePartner(71), kAnn);
+    const auto own2 = makeAction(33, 71, kUser, kAnn);
+    deliver(*own2);
+    ASSERT_NE(mWindow->tradeDialog(71), nullptr);
     const auto cancel = makeAction(35, 71, kAnn, true);
     deliver(*cancel);
     flushDeletes();
     EXPECT_TRUE(shownMessages().isEmpty());
+    EXPECT_EQ(mWindow->tradePartner(71), -1) << "the ended session is forgotten";
 
     // The founder is called to the trade its partner accepted; the accepter
     // asked for it.
