@@ -561,6 +561,16 @@ TEST_F(LobbyScreenTrades, OwnRequestsWaitAndTheServiceClosesOrOpensTheTrade)
         deliver(*allowing);
         EXPECT_EQ(mWindow->isTradeAllowed(73, kBob), allowed);
     }
+
+    // The waiting user's Cancel withdraws the request.
+    mSent.clear();
+    const auto withdrawn = makeAction(33, 74, kUser, kBob);
+    deliver(*withdrawn);
+    HVGenericDialog* waiting = mWindow->tradeDialog(74);
+    ASSERT_NE(waiting, nullptr);
+    QTest::mouseClick(button(*waiting, "leftbutton"), Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_EQ(sentClassNames(), std::vector<std::string>{"TradeCommand_CancelTradeRequest"});
+    EXPECT_EQ(static_cast<const TradeCommand*>(mSent[0].get())->getTradeSessionID(), 74);
 }
 
 TEST_F(LobbyScreenTrades, AConventionGuestDeclinesAtOnceAndBadlyShapedActionsAreDropped)
