@@ -299,6 +299,8 @@ void HVMatchDialog::updateSeats(const Match& match)
         } else if (taken == mSeatAccounts.end()) {
             text += QString("<nobr>%1.</nobr><br>\n").arg(seat);
         } else {
+            // The label reads rich text: a name that holds markup is
+            // escaped so that it shows as the player spelt it.
             const QString name = QString::fromStdString(AccountRegistry::instance()->getDisplayName(taken->second));
             text += QString("<nobr>%1. %2</nobr><br>\n").arg(seat).arg(name.toHtmlEscaped());
         }

@@ -239,6 +239,8 @@ protected:
                 poll->stop();
                 poll->deleteLater();
                 ++mQuestions;
+                for (const HVLabel* label : dialog->findChildren<HVLabel*>("messageLabel"))
+                    mQuestionTexts.append(label->text());
                 if (button)
                     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
                 else
@@ -262,6 +264,8 @@ protected:
     std::vector<HVFileDialog::Request> mAsked;
     QString mFileAnswer;
     int mQuestions = 0;
+    // The messages of the questions answered, in order.
+    QStringList mQuestionTexts;
 };
 
 // The deck builder built on the main window with the offline collection

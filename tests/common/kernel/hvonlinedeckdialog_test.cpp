@@ -2,6 +2,7 @@
 
 #include "common/ui/hvonlinedeckdialog.h"
 #include "common/widgets/hvlineedit.h"
+#include "common/widgets/hvpushbutton.h"
 
 #include <QListWidget>
 #include <QSignalSpy>
@@ -94,6 +95,10 @@ TEST_F(OnlineDeckDialogTest, TenDecksRefuseANewNameButAllowOverwriting)
     dialog->handleSaveClicked();
     ASSERT_EQ(mSelected->count(), 1);
     EXPECT_EQ(mSelected->at(0).at(0).toString(), "Deck 3");
+    EXPECT_EQ(mQuestionTexts,
+              QStringList({"You already have 10 Online Decks.\nYou will have to delete one of them before\nyou can "
+                           "save a new one.",
+                           "This will overwrite the Online Deck:\nDeck 3\nAre you sure you want to overwrite this?"}));
 }
 
 TEST_F(OnlineDeckDialogTest, ANewNameIsAddedCountedAndChosen)
@@ -103,6 +108,7 @@ TEST_F(OnlineDeckDialogTest, ANewNameIsAddedCountedAndChosen)
     answerNextQuestion(kCloseMessage);
     dialog->handleSaveClicked();
     EXPECT_EQ(mSelected->count(), 0);
+    EXPECT_EQ(mQuestionTexts, QStringList({"Please enter a name to save the deck as."}));
     dialog->nameEdit()->setText("Fresh");
     dialog->handleSaveClicked();
     ASSERT_EQ(mSelected->count(), 1);
@@ -152,6 +158,24 @@ TEST_F(OnlineDeckDialogTest, DeletingAsksKeepsTheDialogAndEmptiesTheList)
     EXPECT_EQ(subTitle(dialog), "0/10 Online Decks used");
     EXPECT_TRUE(dialog->nameEdit()->text().isEmpty());
     EXPECT_TRUE(dialog->isVisible());
+    const QString question = "This will delete the currently selected deck:\n\n    Only\n\nAre you sure you want to "
+                             "delete this deck?";
+    EXPECT_EQ(mQuestionTexts, QStringList({"No Deck is highlighted, nothing to delete", question, question}));
+}
+
+TEST_F(OnlineDeckDialogTest, OpeningWithoutASelectionAsksForOneAndStaysOpen)
+{
+    HVOnlineDeckDialog* dialog = make(false, {"Alpha", "Beta"});
+    answerNextQuestion(kCloseMessage);
+    QTest::mouseClick(dialog->findChild<HVPushButton*>("acceptButton"), Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(mQuestionTexts, QStringList({"No deck currently selected.\nPlease select a deck to open."}));
+    EXPECT_EQ(mSelected->count(), 0);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->deckList()->setCurrentRow(0);
+    QTest::mouseClick(dialog->findChild<HVPushButton*>("acceptButton"), Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_EQ(mSelected->count(), 1);
+    EXPECT_EQ(mSelected->at(0).at(0).toString(), "Alpha");
+    EXPECT_EQ(mQuestions, 1);
 }
 
 } // namespace

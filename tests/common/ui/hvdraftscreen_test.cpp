@@ -5,14 +5,18 @@
 #include "common/networking/lobby_command/lobbycommand_selectcard.h"
 #include "common/networking/lobby_command/lobbycommand_setdraftready.h"
 #include "common/ui/hvdraftscreen.h"
+#include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvdraftboosters.h"
 #include "common/widgets/hvdraftorder.h"
 #include "common/widgets/hvpushbutton.h"
+#include "common/widgets/hvtablecontainer.h"
 #include "common/widgets/hvtimerbar.h"
 #include "lobbyfixture.h"
+#include "testsupport/messagecapture.h"
 
 #include <QResizeEvent>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <optional>
@@ -193,6 +197,21 @@ TEST_F(DraftScreenTest, TheBoostersFollowTheCompactModes)
     }
 }
 
+// The magnified card shows the card focused in the pool's canvas or
+// selected in its table, and nothing for an element the pool lacks.
+TEST_F(DraftScreenTest, TheMagnifiedCardFollowsThePoolsFocusAndSelection)
+{
+    HVDraftScreen* screen = showDraft();
+    QSignalSpy shown(mWindow.get(), &HVMainWindow::showInMOZ);
+    emit screen->poolCanvas()->elementFocused(elementOf(*screen, mFirst));
+    emit screen->poolTable()->elementSelected(elementOf(*screen, mSecond));
+    emit screen->poolCanvas()->elementFocused(987654);
+    ASSERT_EQ(shown.count(), 3);
+    EXPECT_EQ(shown.at(0).at(0).toInt(), mFirst);
+    EXPECT_EQ(shown.at(1).at(0).toInt(), mSecond);
+    EXPECT_EQ(shown.at(2).at(0).toInt(), -1);
+}
+
 TEST_F(DraftScreenTest, PicksAreMadeOnlyInRoundsOneToThree)
 {
     HVDraftScreen* screen = showDraft();
@@ -223,6 +242,29 @@ TEST_F(DraftScreenTest, PicksAreMadeOnlyInRoundsOneToThree)
     mSent.clear();
     screen->elementSelected(first);
     EXPECT_TRUE(sent<LobbyCommand_SelectCard>().empty());
+}
+
+// A card shown whose copies the drafted pool no longer holds is marked but
+// not sent, with a warning naming it.
+TEST_F(DraftScreenTest, APickThePoolHoldsNoCopyOfIsWarnedAndNotSent)
+{
+    HVDraftScreen* screen = showDraft();
+    round(1);
+    const int second = elementOf(*screen, mSecond);
+    ASSERT_NE(second, 0);
+    CollectionDB* store = CollectionDB::instance();
+    CollectionData* pool = store->getCollection(CollectionDB::limitedCollectionID(kTournament));
+    ASSERT_NE(pool, nullptr);
+    pool->removeItem(mSecond);
+    store->releaseCollection(pool);
+    MessageCapture log;
+    screen->elementSelected(second);
+    EXPECT_TRUE(sent<LobbyCommand_SelectCard>().empty());
+    EXPECT_TRUE(log.contains("couldn't get instanceID for arch: " + std::to_string(mSecond)));
+    EXPECT_NE(markOf(*screen, second), 0);
+    screen->elementSelected(elementOf(*screen, mFirst));
+    ASSERT_EQ(sent<LobbyCommand_SelectCard>().size(), 1u);
+    EXPECT_EQ(sent<LobbyCommand_SelectCard>()[0]->getArchetypeID(), mFirst);
 }
 
 TEST_F(DraftScreenTest, APickGivesBackItsReferenceOfThePool)
@@ -269,6 +311,7 @@ TEST_F(DraftScreenTest, OnlyNoStaysAndLeavingDropsFromTheTournament)
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         mSent.clear();
+        ClientApplication::instance()->setLeaveConfirmed(false);
         QTimer::singleShot(0, [screen, &each] {
             auto* question = screen->findChild<HVGenericDialog*>("leaveDraftDialog");
             ASSERT_NE(question, nullptr);
@@ -281,6 +324,7 @@ TEST_F(DraftScreenTest, OnlyNoStaysAndLeavingDropsFromTheTournament)
         flushDeletes();
         EXPECT_EQ(sent<LobbyCommand_Concede>().size(), each.leaves ? 1u : 0u);
         EXPECT_EQ(ClientApplication::instance()->getTournamentID(), each.leaves ? 0 : kTournament);
+        EXPECT_EQ(ClientApplication::instance()->isLeaveConfirmed(), each.leaves);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QResizeEvent>
 #include <QTextEdit>
 #include "lobbyfixture.h"
+#include "testsupport/messagecapture.h"
 
 #include <QSplitter>
 #include <QTimer>
@@ -264,6 +265,30 @@ TEST_F(LobbyScreenMatches, ChoosingObserveInTheMenuSendsTheObserverJoin)
     EXPECT_STREQ(joins[0]->getPassword(), "");
 }
 
+// A choice made while the screen goes with its menu is not acted on.
+TEST_F(LobbyScreenMatches, AMenuThatOutlivesItsScreenDoesNothing)
+{
+    showLobby(2);
+    QPointer<HVLobbyScreen> screen = new HVLobbyScreen(mWindow.get(), "otherLobby", 2);
+    screen->buildScreen();
+    screen->show();
+    bool chosen = false;
+    QTimer::singleShot(0, [&screen, &chosen] {
+        auto* menu = qobject_cast<HVPopupMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QTest::mouseClick(menu->itemWidget(HVLobbyScreen::kJoinItem), Qt::LeftButton, {}, QPoint(5, 5));
+        chosen = true;
+        delete screen.data();
+    });
+    screen->createContextMenu(kOpenMatch, screen->mapToGlobal(QPoint(50, 50)));
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(screen.isNull());
+    EXPECT_FALSE(mWindow->isBusy());
+    EXPECT_TRUE(mSent.empty());
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<HVJoinGameDialog*>(widget), nullptr);
+}
+
 TEST_F(LobbyScreenMatches, ObservingFollowsTheHostsListsAndTheMatchOptions)
 {
     Account* ann = AccountRegistry::instance()->find(kAnn);
@@ -371,6 +396,93 @@ TEST_F(LobbyScreenMatches, JoiningOpensOneJoinDialogAndRefusesStartedMatches)
     EXPECT_FALSE(mWindow->isBusy());
 }
 
+// The sprite's buttons observe, join with errors shown and inform; a click
+// on the sprite joins without errors.
+TEST_F(LobbyScreenMatches, TheSpritesButtonsObserveJoinOrInformAndAClickJoinsQuietly)
+{
+    HVLobbyScreen* screen = showLobby(2);
+    const auto infoDialogs = [screen] {
+        int count = 0;
+        for (const HVGenericDialog* dialog : screen->findChildren<HVGenericDialog*>())
+            count += dialog->findChild<HVLabel*>("infoLabel") != nullptr;
+        return count;
+    };
+    const struct {
+        const char* name;
+        int match;
+        int button;
+        size_t observerJoins;
+        QStringList messages;
+        int infoDialogs;
+        std::string warning;
+    } cases[] = {
+        {"observe", kOpenMatch, HVLobbyScreen::kObserveButton, 1, {}, 0, ""},
+        {"join a started match", kStartedMatch, HVLobbyScreen::kJoinButton, 0, {"The match has already started."}, 0,
+         ""},
+        {"information", kOpenMatch, HVLobbyScreen::kInfoButton, 0, {}, 1, ""},
+        {"another button", kOpenMatch, 7, 0, {}, 0, "unknown button id: 30 7"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        mSent.clear();
+        MessageCapture log;
+        screen->canvasButtonPressed(each.match, each.button);
+        EXPECT_EQ(sent<LobbyCommand_Join>().size(), each.observerJoins);
+        for (const LobbyCommand_Join* join : sent<LobbyCommand_Join>())
+            EXPECT_EQ(join->getRole(), kObserverRole);
+        EXPECT_EQ(shownMessages(), each.messages);
+        EXPECT_EQ(infoDialogs(), each.infoDialogs);
+        if (!each.warning.empty()) {
+            EXPECT_TRUE(log.contains(each.warning));
+        }
+        deleteOpenDialogs();
+    }
+    screen->canvasElementClicked(kStartedMatch);
+    EXPECT_TRUE(shownMessages().isEmpty());
+    screen->canvasElementClicked(kOpenMatch);
+    auto* join = screen->findChild<HVJoinGameDialog*>("joinGameDialog");
+    ASSERT_NE(join, nullptr);
+    EXPECT_EQ(join->matchID(), kOpenMatch);
+    delete join;
+}
+
+// A group that is gone is logged, the kinds no one joins stop without a
+// word, and the group's own refusal is shown whenever it has a reason.
+TEST_F(LobbyScreenMatches, JoiningStopsAtAMissingGroupAnUnjoinableKindOrTheGroupsRefusal)
+{
+    for (const auto& [group, type] : {std::pair{56, 6}, {57, 7}, {58, 8}, {59, 11}})
+        addLobby(group, type);
+    // Ann hosts for her buddies, and the user is none.
+    addMatch(60, {Lobby::kBuddiesOnlyOption})->addMember(kAnn, kPlayerRole);
+    HVLobbyScreen* screen = showLobby(2);
+    const auto joinDialogs = [screen] { return screen->findChildren<HVJoinGameDialog*>().size(); };
+    {
+        MessageCapture log;
+        screen->joinMatch(99, true);
+        EXPECT_TRUE(log.contains("Couldn't get lobby for joinMatch! 99"));
+    }
+    for (int group : {56, 57, 58, 59}) {
+        SCOPED_TRACE(group);
+        screen->joinMatch(group, true);
+        EXPECT_TRUE(shownMessages().isEmpty());
+        EXPECT_EQ(joinDialogs(), 0);
+    }
+    for (bool showErrors : {false, true}) {
+        SCOPED_TRACE(showErrors);
+        screen->joinMatch(60, showErrors);
+        EXPECT_EQ(shownMessages(), QStringList{"This match is for buddies only."});
+        EXPECT_EQ(joinDialogs(), 0);
+        deleteOpenDialogs();
+    }
+    // Without a current account the refusal has no reason: nothing shows.
+    ClientApplication::instance()->clearCurrentAccount();
+    screen->joinMatch(kOpenMatch, true);
+    EXPECT_TRUE(shownMessages().isEmpty());
+    EXPECT_EQ(joinDialogs(), 0);
+    EXPECT_FALSE(mWindow->isBusy());
+    ClientApplication::instance()->setCurrentAccount(kUser);
+}
+
 using LobbyScreenTrades = LobbyScreenTest;
 
 TEST_F(LobbyScreenTrades, AnInvitationAsksAndAnswersWithTheSession)
@@ -413,15 +525,52 @@ TEST_F(LobbyScreenTrades, OwnRequestsWaitAndTheServiceClosesOrOpensTheTrade)
     ASSERT_NE(mWindow->tradeDialog(71), nullptr);
     EXPECT_EQ(shownMessages(), QStringList{"Please wait while Ann considers your trade request"});
     EXPECT_EQ(mWindow->tradePartner(71), kAnn);
+    // A cancel that does not end the session closes the question only.
+    const auto closeOnly = makeAction(35, 71, kAnn, false);
+    deliver(*closeOnly);
+    flushDeletes();
+    EXPECT_TRUE(shownMessages().isEmpty());
+    EXPECT_EQ(mWindow->tradePartner(71), kAnn);
+    const auto own2 = makeAction(33, 71, kUser, kAnn);
+    deliver(*own2);
+    ASSERT_NE(mWindow->tradeDialog(71), nullptr);
     const auto cancel = makeAction(35, 71, kAnn, true);
     deliver(*cancel);
     flushDeletes();
     EXPECT_TRUE(shownMessages().isEmpty());
+    EXPECT_EQ(mWindow->tradePartner(71), -1) << "the ended session is forgotten";
 
+    // The founder is called to the trade its partner accepted; the accepter
+    // asked for it.
+    mWindow->attentions.clear();
     const auto accepted = makeAction(34, 72, kUser, kAnn, 300);
     deliver(*accepted);
     EXPECT_EQ(mWindow->requests.back(), std::make_pair(6, 300));
     EXPECT_EQ(mWindow->tradePartner(72), kAnn);
+    EXPECT_EQ(mWindow->tradeFounder(72), kUser);
+    EXPECT_EQ(mWindow->attentions, std::vector<int>{2});
+    const auto acceptedByMe = makeAction(34, 73, kBob, kUser, 301);
+    deliver(*acceptedByMe);
+    EXPECT_EQ(mWindow->requests.back(), std::make_pair(6, 301));
+    EXPECT_EQ(mWindow->tradePartner(73), kBob);
+    EXPECT_EQ(mWindow->tradeFounder(73), kBob);
+    EXPECT_EQ(mWindow->attentions, std::vector<int>{2});
+
+    for (bool allowed : {true, false}) {
+        const auto allowing = makeAction(90, 73, kBob, allowed);
+        deliver(*allowing);
+        EXPECT_EQ(mWindow->isTradeAllowed(73, kBob), allowed);
+    }
+
+    // The waiting user's Cancel withdraws the request.
+    mSent.clear();
+    const auto withdrawn = makeAction(33, 74, kUser, kBob);
+    deliver(*withdrawn);
+    HVGenericDialog* waiting = mWindow->tradeDialog(74);
+    ASSERT_NE(waiting, nullptr);
+    QTest::mouseClick(button(*waiting, "leftbutton"), Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_EQ(sentClassNames(), std::vector<std::string>{"TradeCommand_CancelTradeRequest"});
+    EXPECT_EQ(static_cast<const TradeCommand*>(mSent[0].get())->getTradeSessionID(), 74);
 }
 
 TEST_F(LobbyScreenTrades, AConventionGuestDeclinesAtOnceAndBadlyShapedActionsAreDropped)

@@ -1,3 +1,4 @@
+#include "common/account/accountregistry.h"
 #include "common/lobby/match.h"
 #include "common/networking/lobby_command/lobbycommand_changestatus.h"
 #include "common/networking/lobby_command/lobbycommand_leave.h"
@@ -68,6 +69,8 @@ protected:
 
     void forgetMatch()
     {
+        if (!mMatch)
+            return;
         LobbyService::instance()->removeLobby(mMatch.get());
         mMatch.reset();
     }
@@ -167,6 +170,11 @@ TEST_F(MatchDialogTest, ASeatChoiceFillsItsLineAndAGoneMatchClosesTheDialog)
     mMatch->emitReceiveSeatSelection(8, 3);
     EXPECT_EQ(dialog->findChild<HVLabel*>("seatsMainLabel")->text(),
               "<nobr>1.</nobr><br>\n<nobr>2.</nobr><br>\n<nobr>3. Ann</nobr><br>\n<nobr>4.</nobr><br>\n");
+    // A name is shown as it is spelt, not read as markup.
+    AccountRegistry::instance()->findOrCreate(7)->setName("<i>Zed");
+    mMatch->emitReceiveSeatSelection(7, 4);
+    EXPECT_EQ(dialog->findChild<HVLabel*>("seatsMainLabel")->text(),
+              "<nobr>1.</nobr><br>\n<nobr>2.</nobr><br>\n<nobr>3. Ann</nobr><br>\n<nobr>4. &lt;i&gt;Zed</nobr><br>\n");
 
     forgetMatch();
     {
@@ -209,6 +217,56 @@ TEST_F(MatchDialogTest, TheArrowMarksTheLaunchStateInTheStatusGrid)
     EXPECT_TRUE(messages.contains("Got unknown matchState: 5"));
 }
 
+// A removal reaches the seat box; the local user's removal leaves the match,
+// and so, in a tournament or league match, does a player's or one from a
+// group that is gone.
+TEST_F(MatchDialogTest, ARemovalLeavesForTheUserOrAPlayerOfATournamentOrLeagueMatch)
+{
+    struct Case {
+        const char* what;
+        int tournament;
+        int league;
+        int removed;
+        int match;
+        bool groupGone;
+        bool leaves;
+        int status;
+        std::vector<int> seated;
+    };
+    const Case cases[] = {
+        {"a player outside a tournament", 0, 0, 8, kMatch, false, false, 0, {}},
+        {"a player of a tournament match", 900, 0, 8, kMatch, false, true, 2, {}},
+        {"an observer of a tournament match", 900, 0, 9, kMatch, false, false, 0, {8}},
+        {"a player of another match", 900, 0, 8, 42, false, false, 0, {8}},
+        {"the user outside a tournament", 0, 0, kUser, kMatch, false, true, 2, {8}},
+        {"an observer of a league match gone", 0, 12, 9, kMatch, true, true, 8, {8}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        ClientApplication* application = ClientApplication::instance();
+        application->setTournamentInfo(each.tournament, 1, 0, 0);
+        application->setLeagueID(each.league);
+        replaceMatch(kPlayerRole);
+        mMatch->addMember(8, kPlayerRole);
+        mMatch->addMember(9, kObserverRole);
+        QPointer<HVMatchDialog> dialog = openDialog();
+        // The seat box takes the match's players only.
+        dialog->addPlayer(8, kMatch);
+        dialog->addPlayer(9, kMatch);
+        ASSERT_EQ(dialog->playerBox()->players(), std::vector<int>{8});
+        if (each.groupGone)
+            forgetMatch();
+        mSent.clear();
+        dialog->removePlayer(each.removed, each.match);
+        EXPECT_EQ(dialog->playerBox()->players(), each.seated);
+        EXPECT_EQ(dialog->isHidden(), each.leaves);
+        const auto [leaves, statuses] = leaving();
+        EXPECT_EQ(leaves, each.leaves ? 1 : 0);
+        EXPECT_EQ(statuses, each.leaves ? std::vector<int>{each.status} : std::vector<int>{});
+        delete dialog.data();
+    }
+}
+
 TEST_F(MatchDialogTest, ClosingLeavesAtOnceUnlessATournamentPlayerSaysNo)
 {
     struct Case {
@@ -222,15 +280,17 @@ TEST_F(MatchDialogTest, ClosingLeavesAtOnceUnlessATournamentPlayerSaysNo)
         const char* answer;
         bool leaves;
         int status;
+        // Only "Yes" confirms the tournament's leave.
+        bool confirmed;
     };
     const Case cases[] = {
-        {"outside a tournament", 0, 0, kPlayerRole, nullptr, true, 2},
-        {"in a league", 0, 12, kPlayerRole, nullptr, true, 8},
-        {"a tournament observer", 900, 0, kObserverRole, nullptr, true, 2},
-        {"a tournament player saying no", 900, 0, kPlayerRole, "leftbutton", false, 0},
-        {"a tournament player whose warning is closed", 900, 0, kPlayerRole, "close", true, 2},
-        {"a tournament player saying yes", 900, 0, kPlayerRole, "rightbutton", true, 2},
-        {"a tournament player whose warning is destroyed", 900, 0, kPlayerRole, "destroy", false, 0},
+        {"outside a tournament", 0, 0, kPlayerRole, nullptr, true, 2, false},
+        {"in a league", 0, 12, kPlayerRole, nullptr, true, 8, false},
+        {"a tournament observer", 900, 0, kObserverRole, nullptr, true, 2, false},
+        {"a tournament player saying no", 900, 0, kPlayerRole, "leftbutton", false, 0, false},
+        {"a tournament player whose warning is closed", 900, 0, kPlayerRole, "close", true, 2, false},
+        {"a tournament player saying yes", 900, 0, kPlayerRole, "rightbutton", true, 2, true},
+        {"a tournament player whose warning is destroyed", 900, 0, kPlayerRole, "destroy", false, 0, false},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
@@ -264,6 +324,7 @@ TEST_F(MatchDialogTest, ClosingLeavesAtOnceUnlessATournamentPlayerSaysNo)
         const auto [leaves, statuses] = leaving();
         EXPECT_EQ(leaves, each.leaves ? 1 : 0);
         EXPECT_EQ(statuses, each.leaves ? std::vector<int>{each.status} : std::vector<int>{});
+        EXPECT_EQ(application->isLeaveConfirmed(), each.confirmed);
         delete dialog.data();
     }
 }

@@ -121,7 +121,15 @@ public:
         setInitialScreen(screen);
     }
 
+    // Records the kind of every request for the user's attention.
+    void requestAttention(int mode) override
+    {
+        attentions.push_back(mode);
+        HVMainWindow::requestAttention(mode);
+    }
+
     std::vector<std::pair<int, int>> requests;
+    std::vector<int> attentions;
     TestScreen::Log log = std::make_shared<std::vector<std::string>>();
 };
 
