@@ -172,6 +172,20 @@ TEST_F(FleetDisplayTest, ARowAddedAfterTheFirstFleetLeftIsFramedInItsControllers
     EXPECT_EQ(drawn.pixelColor(drawn.width() - 1, drawn.height() / 2), colour);
 }
 
+// Fleets that arrive while the panel is open get rows when they are the
+// panel's controller's; another player's fleet at the same system gets none.
+TEST_F(FleetDisplayTest, OnlyTheControllersArrivingFleetsGetRows)
+{
+    fleet(60, 1, 50, 1);
+    VXFleetDisplay* panel = open(60);
+    fleet(61, 2, 50, 1);
+    fleet(62, 1, 50, 1);
+    std::vector<int> shown;
+    for (const auto& [fleetID, row] : panel->getFleetRows())
+        shown.push_back(fleetID);
+    EXPECT_EQ(shown, std::vector<int>({60, 62}));
+}
+
 TEST_F(FleetDisplayTest, AnotherPlayersFleetsOrALoneUnitGetNoNewFleetBox)
 {
     VXPlaymatFleet* theirs = fleet(62, 2, 50, 2);
