@@ -4,6 +4,11 @@
 #include "client/ui/vxmenuscreen.h"
 #include "common/kernel/hvmimesourcefactory.h"
 #include "common/kernel/hvsettings.h"
+#include "common/lobby/lobby.h"
+#include "common/networking/lobbyservice.h"
+#include "common/ui/screenhistoryentry.h"
+#include "common/widgets/hvchatpanel.h"
+#include "common/widgets/hvchattext.h"
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvpushbutton.h"
 #include "testsupport/menuarchetypes.h"
@@ -15,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -195,6 +201,42 @@ TEST_F(ShellTest, AScaledExitPictureKeepsItsChildrenWhereTheyWere)
     builtScreen(screen, QSize(1024, 768));
     EXPECT_EQ(screen.findChild<QWidget*>("content")->size(), QSize(512, 768));
     EXPECT_EQ(screen.findChild<QWidget*>("buyButton")->pos(), QPoint(0, 0));
+}
+
+// The start menu and the exit screen each begin afresh: nothing of the
+// session before stays to go back to, to read on or to resume.
+TEST_F(ShellTest, TheMenuAndTheExitScreenForgetTheSessionBefore)
+{
+    const std::function<std::unique_ptr<HVScreen>()> screens[] = {
+        [] { return std::make_unique<VXMenuScreen>(nullptr, "menu"); },
+        [] { return std::make_unique<VXExitScreen>(nullptr, "exitScreen"); },
+    };
+    for (const auto& make : screens) {
+        auto room = std::make_unique<Lobby>();
+        room->setGroupID(2);
+        LobbyService* lobbies = LobbyService::instance();
+        lobbies->addLobby(room.get());
+        lobbies->enterLobby(2);
+        lobbies->setAdjournedGame({31, 32}, {3, 4});
+        mWindow->pushScreenHistory(ScreenHistoryEntry(3, 2, "General"));
+        mWindow->pushScreenHistory(ScreenHistoryEntry(5, 0, "Decks"));
+        WatchedScreen lobbyScreen(nullptr, "lobby");
+        mWindow->keepLobbyChat(2, &lobbyScreen);
+        ASSERT_NE(mWindow->keptChatPanel(), nullptr);
+        mWindow->keptChatPanel()->chatText()->setPlainText("Ann: gg");
+
+        std::unique_ptr<HVScreen> screen = make();
+        SCOPED_TRACE(screen->objectName().toStdString());
+        screen->buildScreen();
+        EXPECT_TRUE(mWindow->screenHistory().empty());
+        EXPECT_EQ(mWindow->historyPosition(), 0u);
+        EXPECT_TRUE(mWindow->keptChatPanel()->chatText()->toPlainText().isEmpty());
+        EXPECT_TRUE(lobbies->getJoinedLobbies().empty());
+        EXPECT_TRUE(lobbies->getAdjournedGamePlayers(31, 32).empty());
+        // The rooms themselves stay registered.
+        EXPECT_EQ(lobbies->getLobby(2), room.get());
+        lobbies->removeLobby(room.get());
+    }
 }
 
 } // namespace

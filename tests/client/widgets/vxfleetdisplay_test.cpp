@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -169,6 +170,20 @@ TEST_F(FleetDisplayTest, ARowAddedAfterTheFirstFleetLeftIsFramedInItsControllers
     ASSERT_FALSE(drawn.isNull());
     EXPECT_EQ(drawn.pixelColor(0, drawn.height() / 2), colour);
     EXPECT_EQ(drawn.pixelColor(drawn.width() - 1, drawn.height() / 2), colour);
+}
+
+// Fleets that arrive while the panel is open get rows when they are the
+// panel's controller's; another player's fleet at the same system gets none.
+TEST_F(FleetDisplayTest, OnlyTheControllersArrivingFleetsGetRows)
+{
+    fleet(60, 1, 50, 1);
+    VXFleetDisplay* panel = open(60);
+    fleet(61, 2, 50, 1);
+    fleet(62, 1, 50, 1);
+    std::vector<int> shown;
+    for (const auto& [fleetID, row] : panel->getFleetRows())
+        shown.push_back(fleetID);
+    EXPECT_EQ(shown, std::vector<int>({60, 62}));
 }
 
 TEST_F(FleetDisplayTest, AnotherPlayersFleetsOrALoneUnitGetNoNewFleetBox)
@@ -334,6 +349,34 @@ TEST_F(FleetDisplayTest, RowsShowDestinationAndTripTimeAndTheLastFleetLeavingSho
     EXPECT_TRUE(panel->getFleetRows().empty());
     ASSERT_NE(mScreen->getElementDisplay(), nullptr);
     EXPECT_STREQ(mScreen->getElementDisplay()->metaObject()->className(), "VXGalaxyDisplay");
+}
+
+// A unit that the match moves to another fleet of the panel leaves its row
+// and shows up in the other one, in the rows the panel has.
+TEST_F(FleetDisplayTest, AUnitMovedToAnotherFleetChangesRowsWithoutARebuild)
+{
+    VXPlaymatFleet* from = fleet(60, 1, 50, 2);
+    VXPlaymatFleet* to = fleet(61, 1, 50, 1);
+    open(60);
+    const QPointer<VXFleetDisplayElement> source = row(60);
+    const QPointer<VXFleetDisplayElement> target = row(61);
+    const int moved = units(from)[1];
+    const auto shows = [](VXFleetDisplayElement* shown, int unitID) {
+        return shown->getFleetDataSource()->spriteForElement(unitID) != nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows(source, moved) && shows(target, units(to)[0]); }));
+    ASSERT_FALSE(shows(target, moved));
+
+    post(20007, moved, 60);
+    post(20006, moved, 61);
+    EXPECT_FALSE(shows(source, moved));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(target, moved); }));
+    EXPECT_TRUE(shows(source, units(from)[0]));
+    EXPECT_TRUE(shows(target, units(to)[0]));
+    ASSERT_FALSE(source.isNull());
+    ASSERT_FALSE(target.isNull());
+    EXPECT_EQ(row(60), source.data());
+    EXPECT_EQ(row(61), target.data());
 }
 
 TEST_F(FleetDisplayTest, FleetsUnderWayShowTheFleetsAtTheirWaypointAndNoNewFleetBox)

@@ -8,6 +8,7 @@
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvtextengine.h"
 #include "common/widgets/hvlabel.h"
+#include "common/widgets/hvtooltip.h"
 #include "testsupport/assertions.h"
 #include "testsupport/bundledcontent.h"
 #include "testsupport/inkrect.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -80,6 +82,53 @@ TEST_F(PlayerInfoPanelTest, OnlyTheIntegerChangesOfItsPlayerShow)
         EXPECT_EQ(panel.valueText(24003), entry.discarded);
     }
     EXPECT_EQ(panel.size(), QSize(VXPlayerInfoPanel::kWidth, VXPlayerInfoPanel::kHeight));
+}
+
+// Each row shows the number of its own key beside its own icon, both with
+// the row's tip: the four card counts in the left column, the five techs in
+// the right one.
+TEST_F(PlayerInfoPanelTest, EachRowShowsItsOwnKeyWithItsTip)
+{
+    const struct
+    {
+        const char* icon;
+        int key;
+        const char* tip;
+        bool left;
+    } rows[] = {
+        {"playerinfo_hand", 757, "Cards in Hand", true},
+        {"playerinfo_drawdeck", 4083, "Cards in Deck", true},
+        {"playerinfo_discard", 24003, "Cards Discarded", true},
+        {"playerinfo_ditch", 20745, "Cards Ditched", true},
+        {"tech_order", 24000, "Order", false},
+        {"tech_mind", 24004, "Mind", false},
+        {"tech_life", 24005, "Life", false},
+        {"tech_cyber", 24001, "Cyber", false},
+        {"tech_entropy", 24002, "Entropy", false},
+    };
+    VXPlaymatPlayer* player = mSource->createPlayer(900, 2);
+    int count = 11;
+    for (const auto& row : rows)
+        player->setIntProperty(row.key, count++);
+    VXPlayerInfoPanel panel(nullptr, nullptr);
+    panel.setDataSource(mSource.get());
+    panel.setPlayerID(2);
+    panel.setPlaymatPlayer(player);
+    panel.buildPanel();
+    panel.layout()->activate();
+    count = 11;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.icon);
+        const QList<HVLabel*> named = panel.findChildren<HVLabel*>(row.icon);
+        ASSERT_EQ(named.size(), 2);
+        HVLabel* value = named[0]->text().isEmpty() ? named[1] : named[0];
+        HVLabel* icon = value == named[0] ? named[1] : named[0];
+        EXPECT_EQ(value->text().toStdString(), std::to_string(count++));
+        EXPECT_EQ(panel.valueText(row.key).toStdString(), value->text().toStdString());
+        EXPECT_EQ(HVToolTip::textFor(icon, QPoint(1, 1)).toStdString(), row.tip);
+        EXPECT_EQ(HVToolTip::textFor(value, QPoint(1, 1)).toStdString(), row.tip);
+        EXPECT_EQ(value->x() < panel.width() / 2, row.left);
+    }
 }
 
 // A number is drawn by the game's text engine in the middle of its label.
