@@ -404,6 +404,9 @@ void VXBattleDataSource::placeBackground()
         at = QPoint(w / 2 - width / 2, h / 2 - mBackground->getHeight() / 2);
     else if (getPosition(mSystemPlayerID) == 1)
         at = QPoint(-150, h - 270);
+    // A system nobody holds has the display player -1 (an element's owner
+    // before one is known), not 0: it stands in the middle like one of the
+    // neutral player, not on the far side as another player's.
     else if (mSystemPlayerID <= 0 || mSystemPlayerID == mGameDataSource->getNeutralPlayerID())
         at = QPoint(w / 2 - width / 2, h - 270);
     else

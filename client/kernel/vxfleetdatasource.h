@@ -35,6 +35,7 @@ public:
     int getSubjectID() const { return mSubjectID; }
     void setDisplayValue(int value) { mDisplayValue = value; }
 
+    // The base has no query of the data-source helper to answer false to.
     void dataChanged() override { updateAllElements(); }
     void getAllElementIDs(std::vector<int>& ids) override { getLayoutElementIDs(ids); }
     void getLayoutElementIDs(std::vector<int>& ids) override;

@@ -191,6 +191,9 @@ void VXPlaymatCard::handleDone(bool now)
         mAnimating = false;
         stopAnimation();
     }
+    // The card lives on until its deferred delete: a display timer left
+    // running would end it a second time and release a hold the board has
+    // set since.
     if (mTimerID != 0) {
         killTimer(mTimerID);
         mTimerID = 0;
@@ -211,6 +214,8 @@ void VXPlaymatCard::handleLeftMouseButtonClicked(const QPoint& globalPoint)
         return;
     const HVCanvasView* view = mContainer->getCanvasView();
     const QPointF point = view->mapToScene(view->viewport()->mapFromGlobal(globalPoint));
+    // A card already ended is hidden: a second click on its place before
+    // the deferred delete must not release the board's hold once more.
     if (mCardSprite->isVisible() && mCardSprite->sceneBoundingRect().contains(point))
         handleDone(false);
 }

@@ -76,6 +76,10 @@ int VXPlaymatEntity::getIntProperty(int key) const
         return getAttackValue();
     if (key == kDurabilityKey)
         return getIntProperty(kHullCurrentKey) + getIntProperty(kShieldsCurrentKey);
+    // A value of the unit's own hides the card's, also when it is no number.
+    ValueData* own = nullptr;
+    if (getPropertyPointer(key, own) && own)
+        return own->isIntegerValue() ? own->getValueAsInteger() : 0;
     return VXPlaymatBase::getIntProperty(key);
 }
 

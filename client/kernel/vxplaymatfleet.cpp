@@ -145,7 +145,7 @@ void VXPlaymatFleet::setEdgeLocation(int laneID, int waypoint)
     if (laneID == 0 && waypoint == 0)
         removeMotionIndicator();
     else
-        hv_assert(-1 == this->mStarSystemID);
+        hv_assert_quoted(-1 == mStarSystemID, "-1 == this->starSystemID");
     mEdgeLocation = QPoint(laneID, waypoint);
 }
 

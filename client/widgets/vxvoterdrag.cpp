@@ -26,6 +26,9 @@ bool VXVoterDrag::canDecode(const QMimeData* data)
 
 bool VXVoterDrag::decodePayload(const QByteArray& payload, int& voterID)
 {
+    // A payload that is no voter id is refused, not read as voter 0: a
+    // broken or foreign drop would otherwise reach the match as a voting
+    // order, written to its record, for a voter that does not exist.
     if (payload.isEmpty())
         return false;
     // Every byte but the last, which closes the text.

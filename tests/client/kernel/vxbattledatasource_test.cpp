@@ -40,6 +40,11 @@ TEST_F(BattleViewTest, PositionsGiveColumnStartsAndDirections)
     emit mSource->addShipToBattle(3, ann);
     EXPECT_EQ(mBattle->getPosition(3), 3);
     EXPECT_EQ(mBattle->getPlayerPanels().size(), 2);
+    // Once a fourth player stands at position 4, position 3 grows to the left.
+    emit mSource->addShipToBattle(4, ann);
+    EXPECT_EQ(mBattle->getPosition(4), 4);
+    EXPECT_EQ(mBattle->getColumnDirection(3), -1);
+    EXPECT_EQ(mBattle->getColumnDirection(4), 1);
 }
 
 TEST_F(BattleViewTest, ColumnsBreakAboveTheRoundBar)

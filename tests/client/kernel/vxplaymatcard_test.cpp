@@ -87,3 +87,36 @@ TEST_F(BattleViewTest, AShownCardGoesAfterItsDisplayTime)
     EXPECT_TRUE(shown.isNull());
     EXPECT_TRUE(mBattle->getCards().isEmpty());
 }
+
+// A card clicked away at full size lives until its deferred delete: neither
+// its display timer nor a second click on its place may then release a hold
+// the board has set since.
+TEST_F(BattleViewTest, AClickedAwayCardReleasesTheHoldOnlyOnce)
+{
+    VXCard* card = addCard(1, mShipType);
+    sEventSink->blockFor(60000);
+    emit mSource->displayCardAndWait(card->getElementID(), 0, 0, VXPlaymatCard::kBlocked, 0.0f, 1, false);
+    ASSERT_EQ(mBattle->getCards().size(), 1);
+    QPointer<VXPlaymatCard> shown = mBattle->getCards().first();
+    QThread::msleep(2);
+    advance(1);
+    ASSERT_FALSE(shown->isAnimating());
+    const HVCanvasView* view = mBattleContainer->getCanvasView();
+    const QPoint centre =
+        view->viewport()->mapToGlobal(view->mapFromScene(shown->getCardSprite()->sceneBoundingRect().center()));
+    shown->handleLeftMouseButtonClicked(centre);
+    EXPECT_TRUE(sEventSink->isDeliveryAllowed());
+
+    sEventSink->blockFor(60000);
+    shown->handleLeftMouseButtonClicked(centre);
+    for (int i = 0; i < 5; ++i) {
+        QThread::msleep(2);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_FALSE(shown.isNull()) << "the deferred delete has not run yet";
+    EXPECT_FALSE(sEventSink->isDeliveryAllowed());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_FALSE(sEventSink->isDeliveryAllowed());
+    sEventSink->unblock();
+}

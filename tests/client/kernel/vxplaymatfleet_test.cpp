@@ -3,6 +3,9 @@
 #include "client/kernel/vxplaymatedge.h"
 #include "client/kernel/vxplaymatfleet.h"
 #include "client/kernel/vxplaymatnode.h"
+#include "common/all/exception.h"
+
+#include <memory>
 
 namespace {
 
@@ -109,6 +112,17 @@ TEST_F(PlaymatFleetTest, AFleetStepsOntoALaneWaypoint)
     lane->getFleetsAt(1, there);
     EXPECT_TRUE(there.empty());
     EXPECT_EQ(mFleet->getEdgeLocation(), QPoint(0, 0));
+    // A fleet at a system stands on no lane: placing it on one is a broken
+    // invariant, and leaves it where it was.
+    try {
+        mFleet->setEdgeLocation(3, 1);
+        ADD_FAILURE() << "no assertion";
+    } catch (Exception* thrown) {
+        const std::unique_ptr<Exception> owned(thrown);
+        EXPECT_EQ(owned->getExpression(), "-1 == this->starSystemID");
+    }
+    EXPECT_EQ(mFleet->getEdgeLocation(), QPoint(0, 0));
+    EXPECT_EQ(mFleet->getStarSystemID(), 2);
 }
 
 TEST_F(PlaymatFleetTest, UnitsJoinAndLeaveTheirFleetAndOwnershipRegroupsIt)

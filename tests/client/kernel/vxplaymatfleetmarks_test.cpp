@@ -293,6 +293,27 @@ TEST_F(EntityValuesTest, PropertyChangesSignalOnlyWhenTheyChangeSomething)
     EXPECT_EQ(updated, 2);
 }
 
+// A unit's own value stands for the card's; one that holds no number counts
+// as 0, not as the card's value under it.
+TEST_F(EntityValuesTest, AUnitsOwnValueHidesItsCardsEvenWhenItIsNoNumber)
+{
+    VXCard* card = addCard(1, define(9105, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)},
+                                            {VXPlaymatEntity::kHullCurrentKey, integerValue(5)},
+                                            {VXPlaymatEntity::kShieldsCurrentKey, integerValue(2)}}));
+    post(20004, card->getElementID());
+    VXPlaymatEntity* ship = mSource->getEntity(card->getElementID());
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->getIntProperty(VXPlaymatEntity::kHullCurrentKey), 5);
+    EXPECT_EQ(ship->getIntProperty(VXPlaymatEntity::kDurabilityKey), 7);
+    ship->setIntProperty(VXPlaymatEntity::kHullCurrentKey, 3);
+    EXPECT_EQ(ship->getIntProperty(VXPlaymatEntity::kDurabilityKey), 5);
+    ship->setProperty(VXPlaymatEntity::kHullCurrentKey, stringValue("3"));
+    EXPECT_EQ(ship->getIntProperty(VXPlaymatEntity::kHullCurrentKey), 0);
+    EXPECT_EQ(ship->getIntProperty(VXPlaymatEntity::kDurabilityKey), 2);
+    EXPECT_TRUE(ship->removeProperty(VXPlaymatEntity::kHullCurrentKey));
+    EXPECT_EQ(ship->getIntProperty(VXPlaymatEntity::kHullCurrentKey), 5);
+}
+
 TEST_F(EntityValuesTest, StatusImagesAndRelatedIdsCountEveryDisruption)
 {
     VXPlaymatEntity* entity = bareUnit({{VXPlaymatEntity::kHullCurrentKey, 3}, {VXPlaymatEntity::kShieldsCurrentKey, 2}},

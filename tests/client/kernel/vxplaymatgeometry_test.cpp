@@ -466,10 +466,29 @@ TEST_F(PlaymatGeometryTest, TextTracksNeedTwoKeysAndALaidOutItem)
     text->addColorKey(0.5f, Qt::red);
     advance(text, 5);
     EXPECT_EQ(text->getTextSprite()->pos(), QPointF(10, 10));
+    EXPECT_EQ(text->getTextSprite()->color(), QColor(Qt::white));
     EXPECT_FALSE(text->isAnimating());
     text->setText("5");
     EXPECT_EQ(text->getTextSprite()->text(), "5");
+    text->setColor(Qt::blue);
+    EXPECT_EQ(text->getTextSprite()->color(), QColor(Qt::white));
     EXPECT_EQ(text->getPosition(), QPoint(20, 20));
+
+    // Two point-size keys from the clock's start grow the text, one whole
+    // point at a time, and end with the track.
+    auto* growing = new VXPlaymatText(mSource.get(), "growing");
+    mSource->registerPlaymatObject(growing);
+    growing->setPointSize(10);
+    growing->layoutSprites();
+    growing->addPointSizeKey(0.0f, 10.0f);
+    growing->addPointSizeKey(1.0f, 20.0f);
+    advance(growing, 16);
+    EXPECT_EQ(growing->getTextSprite()->pointSize(), 15);
+    EXPECT_TRUE(growing->isAnimating());
+    advance(growing, 15);
+    EXPECT_EQ(growing->getTextSprite()->pointSize(), 19);
+    EXPECT_FALSE(growing->isAnimating());
+    delete growing;
 }
 
 TEST_F(PlaymatGeometryTest, TheSummaryPlacesItsItemsByMode)
