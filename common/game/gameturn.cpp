@@ -272,6 +272,9 @@ bool GameTurn::reconstructComponentFromData(BinaryStream& stream)
     hv_require_read(stream.readInt(gameID));
     if (!mGame)
         mGame = Game::getGame(gameID);
+    // A turn read where no game is (outside bytes, no match open) has no
+    // game to bind its players and machine to: the read fails.
+    hv_require_read(mGame);
     int32_t activePlayerID = 0;
     hv_require_read(stream.readInt(activePlayerID));
     if (activePlayerID != 0) {

@@ -536,6 +536,8 @@ bool StateMachine::reconstructComponentFromData(BinaryStream& stream)
     hv_require_read(stream.readInt(gameID));
     if (!mGame)
         mGame = Game::getGame(gameID);
+    // Its states are bound to the machine's game: without one the read fails.
+    hv_require_read(mGame);
     readStates(stream);
     int32_t marker = 0;
     hv_require_read(stream.readInt(marker));

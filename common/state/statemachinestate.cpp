@@ -350,6 +350,9 @@ bool StateMachineState::reconstructComponentFromData(BinaryStream& stream)
     hv_require_read(stream.readInt(gameID));
     Game* game = Game::getGame(gameID);
     if (!mMachine) {
+        // A state read outside a machine where no game is has no turn to
+        // take its machine from: the read fails.
+        hv_require_read(game);
         hv_assert(game->getCurrentTurn());
         mMachine = game->getCurrentTurn()->getCurrentStateMachine();
     }

@@ -341,6 +341,20 @@ TEST_F(GameTurnTest, AReadNamingMissingElementsFails)
     }
 }
 
+// Bytes of a turn of a game nobody holds, read while no game is current: no
+// game to bind the turn to, so the read fails instead of following none.
+TEST_F(GameTurnTest, AReadWithoutAnyGameFails)
+{
+    std::vector<uint8_t> bytes = kTurnBytes;
+    bytes[3] = 0x07;
+    BinaryStream stream;
+    load(stream, bytes);
+    Game::setCurrentGame(nullptr);
+    GameTurn turn;
+    EXPECT_HV_ASSERT(turn.reconstructComponentFromData(stream), "false");
+    Game::setCurrentGame(&mGame);
+}
+
 TEST_F(GameTurnTest, TheStateMachineTravelsWithTheTurn)
 {
     StateMachine* machine = mTurn->createStateMachine();

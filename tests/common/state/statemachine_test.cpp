@@ -375,6 +375,20 @@ TEST_F(StateMachineTest, APreviousStateThatIsNotBelowTheStateFails)
     }
 }
 
+// A machine of a game nobody holds, read while no game is current, has no
+// game for its states: the read fails instead of following none.
+TEST_F(StateMachineTest, AReadWithoutAnyGameFails)
+{
+    std::vector<uint8_t> bytes = kEmptyMachineBytes;
+    bytes[3] = 0x07;
+    BinaryStream stream;
+    load(stream, bytes);
+    Game::setCurrentGame(nullptr);
+    StateMachine machine;
+    EXPECT_HV_ASSERT(machine.reconstructComponentFromData(stream), "false");
+    Game::setCurrentGame(&mGame);
+}
+
 TEST_F(StateMachineTest, AWrongMarkerFails)
 {
     std::vector<uint8_t> bytes = kEmptyMachineBytes;
