@@ -304,6 +304,48 @@ TEST_F(VXStyleDrawingTest, AnAccountSitsOnTheSeatOfItsRating)
     EXPECT_EQ(mStyle->avatarSize(0.5, nullptr), QSize(30, 20));
 }
 
+// A user row is coloured by the account's status, white where the status
+// has no colour or the list shows none, and puts the 24-pixel portrait in
+// the column before the name.
+TEST_F(VXStyleDrawingTest, UserRowsTakeTheGamesStatusColoursAndThePortraitBeforeTheName)
+{
+    const struct {
+        int status;
+        QColor colour;
+    } cases[] = {
+        {0, Qt::white}, {2, Qt::white}, {3, Qt::gray},      {4, QColor("#98ff93")}, {5, Qt::red},
+        {6, Qt::red},   {7, Qt::red},   {8, Qt::blue},      {9, Qt::magenta},       {10, Qt::white},
+    };
+    HVUserListView list;
+    list.setShowPortrait(true);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.status);
+        const int id = 1500 + each.status;
+        Account* account = AccountRegistry::instance()->findOrCreate(id);
+        account->setName("pilot" + std::to_string(each.status));
+        account->setStatus(each.status);
+        HVListViewItem row;
+        mStyle->fillUserListItem(&row, id, &list);
+        EXPECT_EQ(row.text(2), QString::fromStdString("pilot" + std::to_string(each.status)));
+        EXPECT_EQ(row.textColor(), each.colour);
+        // The status icon's column is the main window's; without one it stays empty.
+        EXPECT_TRUE(row.icon(0).isNull());
+        const QPixmap portrait = row.icon(1).pixmap(QSize(64, 64));
+        EXPECT_EQ(portrait.size(), QSize(24, 24));
+        EXPECT_EQ(stylePixel(portrait.toImage(), 12, 12), kPortrait);
+    }
+
+    // Without the status colours a trader is white; without the icon column
+    // the portrait comes first.
+    list.setShowStatusColours(false);
+    list.setShowStatusIcon(false);
+    HVListViewItem plain;
+    mStyle->fillUserListItem(&plain, 1505, &list);
+    EXPECT_EQ(plain.textColor(), QColor(Qt::white));
+    EXPECT_EQ(plain.text(1), "pilot5");
+    EXPECT_EQ(plain.icon(0).pixmap(QSize(64, 64)).size(), QSize(24, 24));
+}
+
 TEST_F(VXStyleDrawingTest, DropDownFacesAndCheckBoxesPlaceTheirPieces)
 {
     // The check box piece 36 and the arrow 18 from the right, centred.
