@@ -14,6 +14,7 @@
 #include "common/widgets/hvuserlistview.h"
 #include "testsupport/bundledfonts.h"
 #include "testsupport/messagecapture.h"
+#include "testsupport/picturestorefile.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -89,12 +90,15 @@ protected:
     void SetUp() override
     {
         BundledFontsTest::SetUp();
-        std::map<std::string, SolidPicture> skin;
+        std::map<std::string, QImage> skin;
         // The stores are looked up by lower-case names.
         for (const auto& [name, size] : kStyleSkinPieces)
-            skin[QString::fromStdString(name).toLower().toStdString()] = {size, pieceColour(name)};
+            skin[QString::fromStdString(name).toLower().toStdString()] = solidImage({size, pieceColour(name)});
+        // The arrows' tips, which show where a turned arrow points.
+        skin["scrollbar_down"].setPixelColor(7, 13, kArrowTip);
+        skin["scrollbar_up"].setPixelColor(7, 0, kArrowTip);
         QDir(QString::fromStdString(mPictures->path())).mkpath("odbs");
-        writePictureStore(mPictures->path() + "/odbs/_VXDefault", skin);
+        ASSERT_TRUE(writeImageStore(mPictures->path() + "/odbs/_VXDefault", skin));
         ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("_VXDefault", HVPixmapFactory::kSkinImage));
         std::map<std::string, SolidPicture> plain;
         for (const auto& [name, size] : kStylePlainPieces)
@@ -113,6 +117,7 @@ protected:
     }
 
     const QColor kPortrait = QColor(1, 2, 3);
+    const QColor kArrowTip = QColor(250, 0, 250);
     std::unique_ptr<VXStyle> mStyle;
 };
 
@@ -143,6 +148,24 @@ TEST_F(VXStyleDrawingTest, AScrollBarOf200PixelsHasItsGrooveFrom14To185)
     EXPECT_EQ(stylePixel(image, 7, 192), pieceColour("scrollbar_down"));
     EXPECT_EQ(stylePixel(image, 7, 180), pieceColour("scrollbar_middle"));
     EXPECT_EQ(stylePixel(image, 7, 15), pieceColour("scrollbar_slider_top"));
+    EXPECT_EQ(stylePixel(image, 7, 0), kArrowTip);
+    EXPECT_EQ(stylePixel(image, 7, 199), kArrowTip);
+}
+
+// A horizontal bar turns the vertical arrows: its add-line arrow at the right
+// end points right, its sub-line arrow at the left end points left.
+TEST_F(VXStyleDrawingTest, AHorizontalScrollBarsArrowsPointToTheirEnds)
+{
+    QScrollBar bar(Qt::Horizontal);
+    bar.setStyle(mStyle.get());
+    bar.setRange(0, 100);
+    bar.setPageStep(10);
+    bar.resize(200, 14);
+    const QImage image = bar.grab().toImage();
+    EXPECT_EQ(stylePixel(image, 199, 7), kArrowTip);
+    EXPECT_EQ(stylePixel(image, 186, 7), pieceColour("scrollbar_down"));
+    EXPECT_EQ(stylePixel(image, 0, 7), kArrowTip);
+    EXPECT_EQ(stylePixel(image, 13, 7), pieceColour("scrollbar_up"));
 }
 
 TEST_F(VXStyleDrawingTest, TheCurrentTabTakesTheActivePieces)
