@@ -48,10 +48,13 @@ QPixmap turnedPiece(const QPixmap& piece)
     return piece.transformed(QTransform().rotate(90));
 }
 
-// The vertical arrow piece mirrored, then turned, for a horizontal bar.
+// The vertical arrow piece for a horizontal bar: turned a quarter, then
+// mirrored, so that the down arrow points right and the up arrow left. One
+// transform of the two steps: applying the mirror first and the turn after it
+// would point both arrows the wrong way.
 QPixmap mirroredAndTurned(const QPixmap& piece)
 {
-    return piece.transformed(QTransform().scale(-1, 1)).transformed(QTransform().rotate(90));
+    return piece.transformed(QTransform().scale(-1, 1).rotate(90));
 }
 
 } // namespace

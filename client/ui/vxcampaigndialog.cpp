@@ -110,6 +110,9 @@ void VXCampaignDialog::buildScenariosPage()
     const char* const names[] = {"Ensign", "Lieutenant", "Captain", "Admiral"};
     for (int value = 1; value <= 4; ++value)
         difficulty->insertItem(campaignText(names[value - 1]), value);
+    // The difficulty the next scenario is played at, a captain's while none
+    // is stored: showing the first item, "Ensign", would tell the player a
+    // difficulty the game does not use.
     const int stored = storedDifficulty();
     difficulty->itemSelectedNoEmission(difficulty->hasItem(stored) ? stored : kDefaultDifficulty);
     row->addWidget(difficulty);

@@ -14,6 +14,7 @@
 #include "common/widgets/hvuserlistview.h"
 #include "testsupport/bundledfonts.h"
 #include "testsupport/messagecapture.h"
+#include "testsupport/picturestorefile.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -89,12 +90,15 @@ protected:
     void SetUp() override
     {
         BundledFontsTest::SetUp();
-        std::map<std::string, SolidPicture> skin;
+        std::map<std::string, QImage> skin;
         // The stores are looked up by lower-case names.
         for (const auto& [name, size] : kStyleSkinPieces)
-            skin[QString::fromStdString(name).toLower().toStdString()] = {size, pieceColour(name)};
+            skin[QString::fromStdString(name).toLower().toStdString()] = solidImage({size, pieceColour(name)});
+        // The arrows' tips, which show where a turned arrow points.
+        skin["scrollbar_down"].setPixelColor(7, 13, kArrowTip);
+        skin["scrollbar_up"].setPixelColor(7, 0, kArrowTip);
         QDir(QString::fromStdString(mPictures->path())).mkpath("odbs");
-        writePictureStore(mPictures->path() + "/odbs/_VXDefault", skin);
+        ASSERT_TRUE(writeImageStore(mPictures->path() + "/odbs/_VXDefault", skin));
         ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("_VXDefault", HVPixmapFactory::kSkinImage));
         std::map<std::string, SolidPicture> plain;
         for (const auto& [name, size] : kStylePlainPieces)
@@ -113,6 +117,7 @@ protected:
     }
 
     const QColor kPortrait = QColor(1, 2, 3);
+    const QColor kArrowTip = QColor(250, 0, 250);
     std::unique_ptr<VXStyle> mStyle;
 };
 
@@ -143,6 +148,24 @@ TEST_F(VXStyleDrawingTest, AScrollBarOf200PixelsHasItsGrooveFrom14To185)
     EXPECT_EQ(stylePixel(image, 7, 192), pieceColour("scrollbar_down"));
     EXPECT_EQ(stylePixel(image, 7, 180), pieceColour("scrollbar_middle"));
     EXPECT_EQ(stylePixel(image, 7, 15), pieceColour("scrollbar_slider_top"));
+    EXPECT_EQ(stylePixel(image, 7, 0), kArrowTip);
+    EXPECT_EQ(stylePixel(image, 7, 199), kArrowTip);
+}
+
+// A horizontal bar turns the vertical arrows: its add-line arrow at the right
+// end points right, its sub-line arrow at the left end points left.
+TEST_F(VXStyleDrawingTest, AHorizontalScrollBarsArrowsPointToTheirEnds)
+{
+    QScrollBar bar(Qt::Horizontal);
+    bar.setStyle(mStyle.get());
+    bar.setRange(0, 100);
+    bar.setPageStep(10);
+    bar.resize(200, 14);
+    const QImage image = bar.grab().toImage();
+    EXPECT_EQ(stylePixel(image, 199, 7), kArrowTip);
+    EXPECT_EQ(stylePixel(image, 186, 7), pieceColour("scrollbar_down"));
+    EXPECT_EQ(stylePixel(image, 0, 7), kArrowTip);
+    EXPECT_EQ(stylePixel(image, 13, 7), pieceColour("scrollbar_up"));
 }
 
 TEST_F(VXStyleDrawingTest, TheCurrentTabTakesTheActivePieces)
@@ -302,6 +325,48 @@ TEST_F(VXStyleDrawingTest, AnAccountSitsOnTheSeatOfItsRating)
     EXPECT_EQ(stylePixel(image, 12, 6), kPortrait);
     EXPECT_EQ(stylePixel(image, 45, 45), QColor(Qt::white));
     EXPECT_EQ(mStyle->avatarSize(0.5, nullptr), QSize(30, 20));
+}
+
+// A user row is coloured by the account's status, white where the status
+// has no colour or the list shows none, and puts the 24-pixel portrait in
+// the column before the name.
+TEST_F(VXStyleDrawingTest, UserRowsTakeTheGamesStatusColoursAndThePortraitBeforeTheName)
+{
+    const struct {
+        int status;
+        QColor colour;
+    } cases[] = {
+        {0, Qt::white}, {2, Qt::white}, {3, Qt::gray},      {4, QColor("#98ff93")}, {5, Qt::red},
+        {6, Qt::red},   {7, Qt::red},   {8, Qt::blue},      {9, Qt::magenta},       {10, Qt::white},
+    };
+    HVUserListView list;
+    list.setShowPortrait(true);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.status);
+        const int id = 1500 + each.status;
+        Account* account = AccountRegistry::instance()->findOrCreate(id);
+        account->setName("pilot" + std::to_string(each.status));
+        account->setStatus(each.status);
+        HVListViewItem row;
+        mStyle->fillUserListItem(&row, id, &list);
+        EXPECT_EQ(row.text(2), QString::fromStdString("pilot" + std::to_string(each.status)));
+        EXPECT_EQ(row.textColor(), each.colour);
+        // The status icon's column is the main window's; without one it stays empty.
+        EXPECT_TRUE(row.icon(0).isNull());
+        const QPixmap portrait = row.icon(1).pixmap(QSize(64, 64));
+        EXPECT_EQ(portrait.size(), QSize(24, 24));
+        EXPECT_EQ(stylePixel(portrait.toImage(), 12, 12), kPortrait);
+    }
+
+    // Without the status colours a trader is white; without the icon column
+    // the portrait comes first.
+    list.setShowStatusColours(false);
+    list.setShowStatusIcon(false);
+    HVListViewItem plain;
+    mStyle->fillUserListItem(&plain, 1505, &list);
+    EXPECT_EQ(plain.textColor(), QColor(Qt::white));
+    EXPECT_EQ(plain.text(1), "pilot5");
+    EXPECT_EQ(plain.icon(0).pixmap(QSize(64, 64)).size(), QSize(24, 24));
 }
 
 TEST_F(VXStyleDrawingTest, DropDownFacesAndCheckBoxesPlaceTheirPieces)
