@@ -271,6 +271,8 @@ bool VXGameDataSource::handleHints(const DisplayAction& action)
     const IntegerList& cards = argList(action, 1);
     const int hintType = argInt(action, 2);
     IntegerList inPlay, hints;
+    // A card out of play is no hint while the hand shows it with a target:
+    // the hand's own, which outlasts the screen's record of the targets.
     for (int cardID : cards) {
         auto* card = mGame ? dynamic_cast<Card*>(mGame->getPlayElement(cardID)) : nullptr;
         // An id that names no card of the match is left out of both lists.
@@ -278,7 +280,7 @@ bool VXGameDataSource::handleHints(const DisplayAction& action)
             continue;
         if (card->isInPlay())
             inPlay.push_back(cardID);
-        else if (!mGameScreen || mGameScreen->getCardTarget(cardID) == 0)
+        else if (!mGameScreen || mGameScreen->getHandCardTarget(cardID) == 0)
             hints.push_back(cardID);
     }
     emit activatedAbilitiesUpdated(inPlay);

@@ -228,8 +228,11 @@ TEST_F(GameDataSourceRulesTest, HintsSplitCardsInPlayFromHandCardsWithoutTarget)
     post(20069, aimed->getElementID(), played->getElementID(), false);
     mLog.take();
     post(112, IntegerList{held->getElementID(), played->getElementID(), aimed->getElementID(), 77777}, 3);
+    // The screen is not built: no hand shows the aimed card with its target,
+    // so the target recorded for it keeps it from no hint.
     EXPECT_EQ(mLog.take(), (Strings{"activatedAbilitiesUpdated([" + std::to_string(played->getElementID()) + "])",
-                                   "updateHints([" + std::to_string(held->getElementID()) + "], 3)"}));
+                                   "updateHints([" + std::to_string(held->getElementID()) + "," +
+                                       std::to_string(aimed->getElementID()) + "], 3)"}));
 }
 
 TEST_F(GameDataSourceRulesTest, TechChoicesAfterTheEndAreConsumedUnread)

@@ -590,6 +590,47 @@ TEST_F(GameScreenMatchTest, HidingTheMagnifiedCardWithoutACardChoosesNothing)
     EXPECT_EQ(takeRecord(), "");
 }
 
+// A hand card is hinted unless the hand shows it with a target. The
+// screen's record of the targets is no answer: the end of the planning
+// empties it while the card keeps the target it shows, and it may name a
+// card the hand does not hold.
+TEST_F(GameScreenMatchTest, HintsLeaveOutOnlyTheHandCardsThatShowATarget)
+{
+    ASSERT_NO_FATAL_FAILURE(openPlanning());
+    CardList hand, theirs;
+    mController->getPlayer(1)->getPlayArea()->getHand()->collectAllCards(hand);
+    mController->getPlayer(2)->getPlayArea()->getHand()->collectAllCards(theirs);
+    ASSERT_GE(hand.size(), 2u);
+    ASSERT_FALSE(theirs.empty());
+    const int aimed = hand[0]->getElementID();
+    const int plain = hand[1]->getElementID();
+    const int away = theirs[0]->getElementID();
+    const int home = homeSystem(1);
+    emit source()->setCardTarget(aimed, home, false);
+    emit source()->setCardTarget(away, home, false);
+    ASSERT_EQ(mScreen->getHandCardTarget(aimed), home);
+    ASSERT_EQ(mScreen->getHandCardTarget(away), 0);
+    ASSERT_EQ(mScreen->getCardTarget(away), home);
+
+    std::vector<IntegerList> hinted;
+    QObject::connect(source(), &VXGameDataSource::updateHints,
+                     [&hinted](const IntegerList& cards, eHintType) { hinted.push_back(cards); });
+    const auto postHints = [&] {
+        auto* hints = new DisplayAction(112);
+        hints->addArg(mController->getGameID());
+        hints->addArg(IntegerList{aimed, plain, away});
+        hints->addArg(3);
+        mController->queueDisplayAction(hints);
+        settle();
+    };
+    postHints();
+    // The planning is over: the record goes, the hand card keeps its target.
+    mScreen->handlePhaseTurnChange(VXGameDataSource::kCombatPhase, 1);
+    ASSERT_EQ(mScreen->getCardTarget(aimed), 0);
+    postHints();
+    EXPECT_EQ(hinted, (std::vector<IntegerList>{{plain, away}, {plain, away}}));
+}
+
 // A drop the board refuses tells the player why in the game log, once per
 // drop: a hand card dropped on a star system it cannot be played on, a
 // fleet dropped on a star system two jumps away, with its cause. A fleet
