@@ -49,7 +49,9 @@ int dropBelowFloatingTexts(const QObject& board, QRect place)
     return place.top() - top;
 }
 
-// The display actions the board consumes.
+// The display actions the board consumes. It takes 111, the match's target
+// choice, and 119, its pick list, too: left to the sink, the local player
+// could never answer them and the match would wait for good.
 constexpr std::array<int, 24> kPlatformActions = {21,  32,  44,  45,  46,  47,  68,  69,  95,  96,  98,  99,
                                                   100, 101, 102, 103, 104, 105, 111, 112, 113, 115, 119, 123};
 constexpr int kFirstGameAction = 20001;
