@@ -3,6 +3,8 @@
 #include "client/kernel/vxplaymatedge.h"
 #include "client/kernel/vxplaymatentity.h"
 #include "client/kernel/vxplaymatnode.h"
+#include "client/kernel/vxplaymatplayer.h"
+#include "client/kernel/vxplaymatsummary.h"
 #include "client/widgets/vxfleetcanvascontainer.h"
 #include "client/widgets/vxfleetdisplay.h"
 #include "client/widgets/vxfleetdisplayelement.h"
@@ -588,6 +590,41 @@ TEST_F(GameScreenMatchTest, HidingTheMagnifiedCardWithoutACardChoosesNothing)
     EXPECT_FALSE(moz->isVisible());
     EXPECT_EQ(source()->targetChoiceIDs(), (IntegerList{1, cardID}));
     EXPECT_EQ(takeRecord(), "");
+}
+
+// The line from the selected hand card ends at its target: a player's
+// panel a little inside its corner, the galaxy at the summary's war or
+// peace sign, a target the board does not show in the middle of the view.
+TEST_F(GameScreenMatchTest, ATargetLineEndsWhereItsKindOfTargetStands)
+{
+    ASSERT_NO_FATAL_FAILURE(openPlanning());
+    CardList hand;
+    mController->getPlayer(1)->getPlayArea()->getHand()->collectAllCards(hand);
+    ASSERT_FALSE(hand.empty());
+    const int cardID = hand.front()->getElementID();
+    const VXPlaymatPlayer* panel = source()->getPlayerByPlayerID(1);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(source()->getSummary(), nullptr);
+    ASSERT_EQ(source()->getPlaymatElement(mController->getGalaxyID()), nullptr);
+    const HVCanvasView* board = mScreen->getGameCanvas()->getCanvasView();
+    const struct {
+        const char* name;
+        int target;
+        QPointF end;
+    } cases[] = {
+        {"a player's panel", panel->getElementID(), QPointF(panel->getPosition() + QPoint(37, 35))},
+        {"the galaxy", mController->getGalaxyID(), QPointF(source()->getSummary()->getWarPeaceIconCentre())},
+        {"an element the board does not show", 999999,
+         board->mapToScene(QPoint(board->width() / 2, board->height() / 2))},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        mController->queueIntegerAction(20069, {cardID, each.target});
+        settle();
+        const QList<QGraphicsLineItem*>& lines = mScreen->targetLines();
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines.last()->line().p2(), each.end);
+    }
 }
 
 // A hand card is hinted unless the hand shows it with a target. The
