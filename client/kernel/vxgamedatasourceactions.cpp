@@ -49,7 +49,9 @@ int dropBelowFloatingTexts(const QObject& board, QRect place)
     return place.top() - top;
 }
 
-// The display actions the board consumes.
+// The display actions the board consumes. It takes 111, the match's target
+// choice, and 119, its pick list, too: left to the sink, the local player
+// could never answer them and the match would wait for good.
 constexpr std::array<int, 24> kPlatformActions = {21,  32,  44,  45,  46,  47,  68,  69,  95,  96,  98,  99,
                                                   100, 101, 102, 103, 104, 105, 111, 112, 113, 115, 119, 123};
 constexpr int kFirstGameAction = 20001;
@@ -271,6 +273,8 @@ bool VXGameDataSource::handleHints(const DisplayAction& action)
     const IntegerList& cards = argList(action, 1);
     const int hintType = argInt(action, 2);
     IntegerList inPlay, hints;
+    // A card out of play is no hint while the hand shows it with a target:
+    // the hand's own, which outlasts the screen's record of the targets.
     for (int cardID : cards) {
         auto* card = mGame ? dynamic_cast<Card*>(mGame->getPlayElement(cardID)) : nullptr;
         // An id that names no card of the match is left out of both lists.
@@ -278,7 +282,7 @@ bool VXGameDataSource::handleHints(const DisplayAction& action)
             continue;
         if (card->isInPlay())
             inPlay.push_back(cardID);
-        else if (!mGameScreen || mGameScreen->getCardTarget(cardID) == 0)
+        else if (!mGameScreen || mGameScreen->getHandCardTarget(cardID) == 0)
             hints.push_back(cardID);
     }
     emit activatedAbilitiesUpdated(inPlay);

@@ -91,6 +91,9 @@ public:
     bool updateHandCard(int cardID, int key);
     // The card's target as the match set it; 0 for none.
     int getCardTarget(int cardID) const;
+    // The target the hand's card shows; 0 when the hand shows no card of
+    // the id or the card has none.
+    int getHandCardTarget(int cardID) const;
     bool isCardTarget(int elementID) const;
     void getCardsTargeting(int elementID, IntegerList& ids) const;
     // The lines from the selected hand card to its target.

@@ -242,6 +242,12 @@ int VXGameScreen::getCardTarget(int cardID) const
     return found == mCardTargets.end() ? 0 : found->second;
 }
 
+int VXGameScreen::getHandCardTarget(int cardID) const
+{
+    auto* card = mHandDataSource ? dynamic_cast<VXCardRep*>(mHandDataSource->getRepForElement(cardID)) : nullptr;
+    return card ? card->getTargetID() : 0;
+}
+
 bool VXGameScreen::isCardTarget(int elementID) const
 {
     for (const auto& [cardID, targetID] : mCardTargets)

@@ -312,3 +312,27 @@ TEST_F(GameDialogsTest, TheVictoryBoxShowsItsWholeSentence)
 }
 
 } // namespace
+
+// Tech choices that come while a box is shown wait for the boxes to go,
+// then come the turn's choices first and the star systems' after, each with
+// its fanfare; without a box a star system's choice comes at once.
+TEST_F(GameDialogsTest, DeferredTechChoicesComeTurnChoicesFirstWhenTheBoxesGo)
+{
+    SignalLog log;
+    log.watch(mSource.get(), &VXGameDataSource::displayTurnTechChoice, "displayTurnTechChoice");
+    log.watch(mSource.get(), &VXGameDataSource::displayStarSystemTechChoice, "displayStarSystemTechChoice");
+    post(20070, "News", "OK", "", 0, "center");
+    post(20026, 7, IntegerList{20004});
+    post(20025, 1, IntegerList{20002}, 4);
+    post(20026, 8, IntegerList{20005, 20006});
+    EXPECT_TRUE(log.take().empty());
+    EXPECT_TRUE(mSource->mSounds.empty());
+    post(20071);
+    EXPECT_EQ(log.take(), (std::vector<std::string>{"displayTurnTechChoice(1, [20002], 4)",
+                                                    "displayStarSystemTechChoice(7, [20004])",
+                                                    "displayStarSystemTechChoice(8, [20005,20006])"}));
+    EXPECT_EQ(mSource->mSounds, (std::vector<int>{20031, 20031, 20031}));
+    post(20026, 9, IntegerList{20007});
+    EXPECT_EQ(log.take(), std::vector<std::string>{"displayStarSystemTechChoice(9, [20007])"});
+    EXPECT_EQ(mSource->mSounds.size(), 4u);
+}

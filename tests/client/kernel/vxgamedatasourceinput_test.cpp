@@ -12,6 +12,7 @@
 #include "common/kernel/hvsettings.h"
 #include "common/lobby/lobby.h"
 #include "common/networking/lobbyservice.h"
+#include "common/networking/game_command/gamecommand.h"
 #include "common/networking/networkcommand.h"
 #include "common/ui/hvgenericdialog.h"
 #include "common/widgets/hvcustommenuitem.h"
@@ -20,6 +21,7 @@
 #include "common/property/actiondb.h"
 #include "rules/game/vxfleet.h"
 #include "rules/property/vxaction.h"
+#include "testsupport/messagecapture.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -72,11 +74,36 @@ public:
         plays.push_back("ditched " + std::to_string(cardID));
         return true;
     }
+    bool buttonPressedWithText(int32_t playerID, int32_t buttonID, const std::string& text) override
+    {
+        buttons.push_back(buttonID);
+        return acceptsButtons;
+    }
+    bool synchPointReached(int32_t synchPointID) override
+    {
+        synchPoints.push_back(synchPointID);
+        return true;
+    }
 
     std::map<int32_t, IntegerList> targets;
     std::vector<std::string> plays;
     std::vector<std::pair<int, int>> moves;
     int32_t newFleetID = 0;
+    std::vector<int> buttons;
+    bool acceptsButtons = true;
+    std::vector<int> synchPoints;
+};
+
+// Writes down the screens asked for at the event sink.
+struct ChangeScreenRequests : QObject
+{
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == HVChangeScreenEvent::kType)
+            screens.push_back(static_cast<HVChangeScreenEvent*>(event)->screenId);
+        return false;
+    }
+    std::vector<int> screens;
 };
 
 // Runs the event loop for the milliseconds.
@@ -692,16 +719,7 @@ TEST_F(BoardInputTest, TheFallbackMenuIsOfferedByTheMatchsKind)
 // group 1 for a match without a lobby.
 TEST_F(BoardInputTest, LeavingReturnsToTheStartMenuOrTheLobby)
 {
-    struct Requests : QObject
-    {
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == HVChangeScreenEvent::kType)
-                screens.push_back(static_cast<HVChangeScreenEvent*>(event)->screenId);
-            return false;
-        }
-        std::vector<int> screens;
-    } requests;
+    ChangeScreenRequests requests;
     mSink->installEventFilter(&requests);
     std::vector<std::string> sent;
     ClientApplication::instance()->setCommandObserver(
@@ -790,4 +808,85 @@ TEST_F(BoardInputTest, TheBlackHoleWindowListsThePlayersCards)
         shown.push_back(rep->getDataID());
     EXPECT_EQ(shown, listed);
     EXPECT_EQ(window->size(), QSize(300, 700));
+}
+
+// The Go button's press goes to the match as the viewer's. Taken, the Go
+// button's locks the board and another button's does not; refused, the Go
+// button is given back and the board stays open; once the match is over
+// the press leaves for the lobby and the match hears nothing of it.
+TEST_F(BoardInputTest, TheGoButtonLocksTheBoardIsGivenBackWhenRefusedAndLeavesAnEndedMatch)
+{
+    std::vector<bool> locks;
+    QObject::connect(mSource.get(), &VXGameDataSource::updateUIInteraction,
+                     [&locks](bool disabled) { locks.push_back(disabled); });
+    mInput->acceptsButtons = false;
+    mScreen->disableGoButton();
+    {
+        MessageCapture messages;
+        mSource->handleButtonPressed(1);
+        EXPECT_TRUE(messages.contains("game->buttonPressed failed\n"));
+    }
+    EXPECT_TRUE(mScreen->getGoButton()->isEnabled());
+    EXPECT_FALSE(mSource->isUIInteractionDisabled());
+    mInput->acceptsButtons = true;
+    mSource->handleButtonPressed(2);
+    EXPECT_FALSE(mSource->isUIInteractionDisabled());
+    EXPECT_TRUE(locks.empty());
+    mSource->handleButtonPressed(1);
+    EXPECT_TRUE(mSource->isUIInteractionDisabled());
+    EXPECT_EQ(locks, std::vector<bool>{true});
+    EXPECT_EQ(mInput->buttons, (std::vector<int>{1, 2, 1}));
+
+    ChangeScreenRequests requests;
+    mSink->installEventFilter(&requests);
+    mGame->setGameOver();
+    mSource->handleButtonPressed(1);
+    EXPECT_EQ(mInput->buttons.size(), 3u);
+    EXPECT_EQ(requests.screens, std::vector<int>{1});
+}
+
+// A played match is told when the viewer's planning opens and when a vote
+// starts: by the classic clock's command while that clock runs with a
+// grace, else by the viewer's synchronisation point when the match runs
+// without a duration; an observer tells it nothing.
+TEST_F(BoardInputTest, PlanningAndVotesTellAPlayedMatchItsSynchPointOrClock)
+{
+    const struct {
+        const char* name;
+        bool observer;
+        int duration;
+        int classicTimer;
+        int grace;
+        size_t synchPoints;
+        size_t clockCommands;
+    } cases[] = {
+        {"no duration", false, 0, 0, 0, 2, 0},
+        {"a duration", false, 600, 0, 0, 0, 0},
+        {"the classic clock", false, 0, 300, 5, 0, 2},
+        {"the classic clock without grace", false, 0, 300, -1, 2, 0},
+        {"an observer", true, 0, 0, 0, 0, 0},
+    };
+    const auto takeClockCommands = [this] {
+        size_t count = 0;
+        while (GameCommand* command = mGame->popOutgoingCommand(1)) {
+            count += command->getClassName() == "VXGameCommand_ClockCommand";
+            delete command;
+        }
+        return count;
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        mInput->synchPoints.clear();
+        takeClockCommands();
+        mGame->setObserverMode(each.observer);
+        mGame->setDuration(each.duration);
+        mGame->setClassicTimer(each.classicTimer);
+        mGame->setClassicTimerGrace(each.grace);
+        post(115, VXGameDataSource::kPlanningPhase, 1);
+        EXPECT_EQ(mSource->isUIInteractionDisabled(), each.observer);
+        post(20047);
+        post(20048);
+        EXPECT_EQ(mInput->synchPoints, std::vector<int>(each.synchPoints, 1));
+        EXPECT_EQ(takeClockCommands(), each.clockCommands);
+    }
 }

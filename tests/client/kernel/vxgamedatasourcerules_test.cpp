@@ -228,8 +228,11 @@ TEST_F(GameDataSourceRulesTest, HintsSplitCardsInPlayFromHandCardsWithoutTarget)
     post(20069, aimed->getElementID(), played->getElementID(), false);
     mLog.take();
     post(112, IntegerList{held->getElementID(), played->getElementID(), aimed->getElementID(), 77777}, 3);
+    // The screen is not built: no hand shows the aimed card with its target,
+    // so the target recorded for it keeps it from no hint.
     EXPECT_EQ(mLog.take(), (Strings{"activatedAbilitiesUpdated([" + std::to_string(played->getElementID()) + "])",
-                                   "updateHints([" + std::to_string(held->getElementID()) + "], 3)"}));
+                                   "updateHints([" + std::to_string(held->getElementID()) + "," +
+                                       std::to_string(aimed->getElementID()) + "], 3)"}));
 }
 
 TEST_F(GameDataSourceRulesTest, TechChoicesAfterTheEndAreConsumedUnread)
@@ -281,4 +284,54 @@ TEST_F(GameDataSourceRulesTest, GoButtonRowsFollowTheObserverRule)
     mGame->setObserverMode(true);
     post(20072);
     EXPECT_FALSE(mScreen->getGoButton()->isEnabled());
+}
+
+// F9 skips the battle's animations only in the combat phase, and runs its
+// pauses at no time; F10 skips the rest of the turn in any phase but the
+// planning, the battle's animations with it.
+TEST_F(GameDataSourceRulesTest, PlaybackSkipsTakeOnlyInTheirPhases)
+{
+    const struct {
+        int phase;
+        bool wholeTurn;
+        bool battleSkipped;
+        bool turnSkipped;
+        double factor;
+    } cases[] = {
+        {VXGameDataSource::kPlanningPhase, false, false, false, 1.0},
+        {VXGameDataSource::kCombatPhase, false, true, false, 0.0},
+        {VXGameDataSource::kPlanningPhase, true, false, false, 1.0},
+        {VXGameDataSource::kCombatPhase, true, true, true, 1.0},
+        {VXGameDataSource::kDeployPhase, true, true, true, 1.0},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.phase << (each.wholeTurn ? " F10" : " F9"));
+        post(115, each.phase, 1);
+        each.wholeTurn ? mSource->setSkipToNextTurn(true) : mSource->setSkipBattleAnimations(true);
+        EXPECT_EQ(mSource->isSkippingBattleAnimations(), each.battleSkipped);
+        EXPECT_EQ(mSource->isSkippingToNextTurn(), each.turnSkipped);
+        EXPECT_EQ(mSource->getAnimationTimeFactor(), each.factor);
+        post(115, VXGameDataSource::kBeginTurnPhase, 2);
+        post(20036);
+    }
+}
+
+// Outside the planning the board refuses the player's input; the scroll of
+// the deployment comes back when the next turn begins.
+TEST_F(GameDataSourceRulesTest, PhasesLockTheBoardOutsideThePlanningAndTheTurnPutsTheScrollBack)
+{
+    post(115, VXGameDataSource::kPlanningPhase, 1);
+    EXPECT_FALSE(mSource->isUIInteractionDisabled());
+    EXPECT_EQ(mLog.take(), Strings{"updateUIInteraction(false)"});
+    mSource->setScrollPosition(QPoint(40, -25), true);
+    post(115, VXGameDataSource::kDeployPhase, 1);
+    EXPECT_TRUE(mSource->isUIInteractionDisabled());
+    mSource->setScrollPosition(QPoint(300, 200), true);
+    post(115, VXGameDataSource::kCombatPhase, 1);
+    EXPECT_EQ(mSource->getScrollPosition(), QPoint(300, 200));
+    post(115, VXGameDataSource::kBeginTurnPhase, 2);
+    EXPECT_TRUE(mSource->isUIInteractionDisabled());
+    EXPECT_EQ(mSource->getScrollPosition(), QPoint(40, -25));
+    EXPECT_EQ(mLog.take(), (Strings{"updateUIInteraction(true)", "updateUIInteraction(true)",
+                                   "updateUIInteraction(true)"}));
 }

@@ -79,6 +79,9 @@ TEST_F(GameScreenMatchTest, ABattleTakesTheBoardsPlaceUntilItEnds)
     const QImage shown = canvas->getCanvasView()->viewport()->grab().toImage();
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, 100), QColor(0, 0, 40));
     EXPECT_NE(battle->getRoundBar(), nullptr);
+    // The board is hidden: no card is shown on it.
+    emit source()->displayCardAndWait(home, 0, home, 0, 0.2f, 5000, false);
+    EXPECT_EQ(mScreen->playmatCardCount(), 0);
 
     emit source()->battleEnded();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -3,6 +3,8 @@
 #include "client/kernel/vxplaymatedge.h"
 #include "client/kernel/vxplaymatentity.h"
 #include "client/kernel/vxplaymatnode.h"
+#include "client/kernel/vxplaymatplayer.h"
+#include "client/kernel/vxplaymatsummary.h"
 #include "client/widgets/vxfleetcanvascontainer.h"
 #include "client/widgets/vxfleetdisplay.h"
 #include "client/widgets/vxfleetdisplayelement.h"
@@ -588,6 +590,82 @@ TEST_F(GameScreenMatchTest, HidingTheMagnifiedCardWithoutACardChoosesNothing)
     EXPECT_FALSE(moz->isVisible());
     EXPECT_EQ(source()->targetChoiceIDs(), (IntegerList{1, cardID}));
     EXPECT_EQ(takeRecord(), "");
+}
+
+// The line from the selected hand card ends at its target: a player's
+// panel a little inside its corner, the galaxy at the summary's war or
+// peace sign, a target the board does not show in the middle of the view.
+TEST_F(GameScreenMatchTest, ATargetLineEndsWhereItsKindOfTargetStands)
+{
+    ASSERT_NO_FATAL_FAILURE(openPlanning());
+    CardList hand;
+    mController->getPlayer(1)->getPlayArea()->getHand()->collectAllCards(hand);
+    ASSERT_FALSE(hand.empty());
+    const int cardID = hand.front()->getElementID();
+    const VXPlaymatPlayer* panel = source()->getPlayerByPlayerID(1);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(source()->getSummary(), nullptr);
+    ASSERT_EQ(source()->getPlaymatElement(mController->getGalaxyID()), nullptr);
+    const HVCanvasView* board = mScreen->getGameCanvas()->getCanvasView();
+    const struct {
+        const char* name;
+        int target;
+        QPointF end;
+    } cases[] = {
+        {"a player's panel", panel->getElementID(), QPointF(panel->getPosition() + QPoint(37, 35))},
+        {"the galaxy", mController->getGalaxyID(), QPointF(source()->getSummary()->getWarPeaceIconCentre())},
+        {"an element the board does not show", 999999,
+         board->mapToScene(QPoint(board->width() / 2, board->height() / 2))},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        mController->queueIntegerAction(20069, {cardID, each.target});
+        settle();
+        const QList<QGraphicsLineItem*>& lines = mScreen->targetLines();
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines.last()->line().p2(), each.end);
+    }
+}
+
+// A hand card is hinted unless the hand shows it with a target. The
+// screen's record of the targets is no answer: the end of the planning
+// empties it while the card keeps the target it shows, and it may name a
+// card the hand does not hold.
+TEST_F(GameScreenMatchTest, HintsLeaveOutOnlyTheHandCardsThatShowATarget)
+{
+    ASSERT_NO_FATAL_FAILURE(openPlanning());
+    CardList hand, theirs;
+    mController->getPlayer(1)->getPlayArea()->getHand()->collectAllCards(hand);
+    mController->getPlayer(2)->getPlayArea()->getHand()->collectAllCards(theirs);
+    ASSERT_GE(hand.size(), 2u);
+    ASSERT_FALSE(theirs.empty());
+    const int aimed = hand[0]->getElementID();
+    const int plain = hand[1]->getElementID();
+    const int away = theirs[0]->getElementID();
+    const int home = homeSystem(1);
+    emit source()->setCardTarget(aimed, home, false);
+    emit source()->setCardTarget(away, home, false);
+    ASSERT_EQ(mScreen->getHandCardTarget(aimed), home);
+    ASSERT_EQ(mScreen->getHandCardTarget(away), 0);
+    ASSERT_EQ(mScreen->getCardTarget(away), home);
+
+    std::vector<IntegerList> hinted;
+    QObject::connect(source(), &VXGameDataSource::updateHints,
+                     [&hinted](const IntegerList& cards, eHintType) { hinted.push_back(cards); });
+    const auto postHints = [&] {
+        auto* hints = new DisplayAction(112);
+        hints->addArg(mController->getGameID());
+        hints->addArg(IntegerList{aimed, plain, away});
+        hints->addArg(3);
+        mController->queueDisplayAction(hints);
+        settle();
+    };
+    postHints();
+    // The planning is over: the record goes, the hand card keeps its target.
+    mScreen->handlePhaseTurnChange(VXGameDataSource::kCombatPhase, 1);
+    ASSERT_EQ(mScreen->getCardTarget(aimed), 0);
+    postHints();
+    EXPECT_EQ(hinted, (std::vector<IntegerList>{{plain, away}, {plain, away}}));
 }
 
 // A drop the board refuses tells the player why in the game log, once per

@@ -198,10 +198,12 @@ TEST_F(GameScreenVoteTest, TheCouncilVoteIsPlayedOnItsOwnPage)
     EXPECT_EQ(from->findItem(voterID), nullptr);
     ASSERT_NE(to->findItem(voterID), nullptr);
 
-    // A card shown during the vote stands on the vote's page.
+    // A card shown during the vote stands on the vote's page, not on the
+    // hidden board.
     ClientApplication::instance()->postAction(20058, mController->getGameID(), voterID, 0, 0, 0, 5, 600000, false);
     settle(5);
     EXPECT_EQ(voting->playmatCardCount(), 1);
+    EXPECT_EQ(mScreen->playmatCardCount(), 0);
     QPointer<VXPlaymatCard> card = source()->findChild<VXPlaymatCard*>("playmatcard");
     ASSERT_NE(card, nullptr);
 
