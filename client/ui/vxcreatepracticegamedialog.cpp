@@ -1,11 +1,13 @@
 #include "client/ui/vxcreatepracticegamedialog.h"
 
+#include "client/ui/vxdeckcheck.h"
 #include "client/widgets/vxmaplist.h"
 #include "common/all/clock.h"
 #include "common/all/datadirectory.h"
 #include "common/all/hverror.h"
 #include "common/all/mtrandomsource.h"
 #include "common/all/propertyset.h"
+#include "common/property/deck.h"
 #include "common/property/deckdb.h"
 #include "common/ui/hvfiledialog.h"
 #include "common/ui/hvmainwindow.h"
@@ -15,11 +17,9 @@
 #include "common/widgets/hvlabel.h"
 #include "rules/controller/savedpracticegame.h"
 #include "rules/controller/vxmaincontroller.h"
-#include "rules/property/vxdeck.h"
 
 #include <QFile>
 #include <QGridLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -139,17 +139,7 @@ void VXCreatePracticeGameDialog::addExtraProperties(PropertySet* properties)
 
 bool VXCreatePracticeGameDialog::validateDeck(Deck* deck)
 {
-    const auto* gameDeck = dynamic_cast<const VXDeck*>(deck);
-    if (!gameDeck) {
-        showErrorBox(tr("The file did not contain a valid Deck. Please verify that the file exists and is not "
-                        "corrupted."));
-        return false;
-    }
-    if (gameDeck->getRace() == 0) {
-        showErrorBox(tr("The file did not contain a valid Deck. You must have a valid Race set on your deck."));
-        return false;
-    }
-    return true;
+    return VXDeckCheck::acceptDeck(this, deck, "VXCreatePracticeGameDialog");
 }
 
 void VXCreatePracticeGameDialog::handleMapSelected(int mapID, const QString& title)
@@ -171,8 +161,8 @@ void VXCreatePracticeGameDialog::createGame()
     const std::string name = deckName(properties);
     std::unique_ptr<Deck> deck = chosenDeck(name);
     if (!deck) {
-        showErrorBox(tr("The file did not contain a valid Deck. Please verify that the file exists and is not "
-                        "corrupted."));
+        VXDeckCheck::showErrorBox(this, tr("The file did not contain a valid Deck. Please verify that the file "
+                                           "exists and is not corrupted."));
         return;
     }
     if (!validateDeck(deck.get()) || !checkDeckForFormat(deck.get(), 1))
@@ -217,26 +207,16 @@ void VXCreatePracticeGameDialog::loadGameFile(const QString& path)
     // read whole, and the saved game's reader says what it lacks.
     if (!opened || bytes.size() != file.size()) {
         qWarning("couldn't load saved game file %s", qPrintable(path));
-        showErrorBox(tr("The saved game %1 could not be read.").arg(path));
+        VXDeckCheck::showErrorBox(this, tr("The saved game %1 could not be read.").arg(path));
         return;
     }
     std::string failure;
     if (!SavedPracticeGame::load(reinterpret_cast<const uint8_t*>(bytes.constData()),
                                  static_cast<int32_t>(bytes.size()), failure)) {
         qWarning("%s", failure.c_str());
-        showErrorBox(tr("The saved game %1 could not be loaded: %2").arg(path, QString::fromStdString(failure)));
+        VXDeckCheck::showErrorBox(
+            this, tr("The saved game %1 could not be loaded: %2").arg(path, QString::fromStdString(failure)));
     }
-}
-
-void VXCreatePracticeGameDialog::showErrorBox(const QString& text)
-{
-    QPointer<HVGenericDialog> error = new HVGenericDialog(this, "errordialog", Qt::Window | Qt::FramelessWindowHint);
-    error->setAttribute(Qt::WA_DeleteOnClose);
-    error->buildFrame();
-    error->setFixedSize(kErrorWidth, kErrorHeight);
-    error->setupOkMessage(text, true);
-    error->exec();
-    delete error.data();
 }
 
 #include "moc_vxcreatepracticegamedialog.cpp"

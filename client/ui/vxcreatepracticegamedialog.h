@@ -19,8 +19,6 @@ public:
     static constexpr int32_t kMapIDKey = 24053;
     static constexpr int kRandomOpponent = 5;
     static constexpr int kOpponentCount = 4;
-    static constexpr int kErrorWidth = 280;
-    static constexpr int kErrorHeight = 150;
 
     VXCreatePracticeGameDialog(QWidget* parent, const char* name);
     ~VXCreatePracticeGameDialog() override;
@@ -51,8 +49,6 @@ public slots:
     void createGame();
 
 private:
-    void showErrorBox(const QString& text);
-
     HVLabel* mMapLabel = nullptr;
     int mMapID = 0;
     int mOpponent = kRandomOpponent;

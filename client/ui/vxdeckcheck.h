@@ -1,6 +1,7 @@
 #pragma once
 
 class Deck;
+class QString;
 class QWidget;
 
 // The game plays only its own decks, and only with a race. The dialogs that
@@ -15,4 +16,6 @@ public:
     // True for a game deck with a race; otherwise false once the box that
     // tells why has closed.
     static bool acceptDeck(QWidget* dialog, const Deck* deck, const char* context);
+    // The dialogs' error box over the dialog, run modally until its OK.
+    static void showErrorBox(QWidget* dialog, const QString& text);
 };

@@ -150,6 +150,10 @@ void VXMatchSprite::render()
         return;
     QPixmap& tile = cache();
     tile = plainPicture(match->isStarted() ? "matchbase_closed" : "matchbase_open", getContainer());
+    // Without its table picture the tile would be a null picture, on which
+    // nothing can be drawn, and the match would show only its buttons: the
+    // number, title, seats and host then stand on a clear tile of its size,
+    // as the platform's tile starts.
     if (tile.isNull()) {
         tile = QPixmap(baseSize());
         tile.fill(Qt::transparent);

@@ -14,6 +14,7 @@
 #include "common/widgets/hvlabel.h"
 #include "rules/controller/savedpracticegame.h"
 #include "rules/controller/vxaicontroller.h"
+#include "rules/property/map.h"
 #include "rules/property/vxmapdb.h"
 #include "testsupport/assertions.h"
 #include "testsupport/messagecapture.h"
@@ -174,6 +175,27 @@ TEST_F(PracticeTest, TheMapListFollowsThePlayerCount)
         EXPECT_EQ(each[0].toInt(), 0);
         EXPECT_EQ(each[1].toString(), "Random");
     }
+}
+
+// Each tile tells its map: "Random" with its sentence first, then each map
+// of the store under its own name and text, in a list of 400 by 267 whose
+// tiles stand in a column 385 wide.
+TEST_F(PracticeTest, EachMapTileShowsTheMapsNameAndText)
+{
+    VXMapList list(nullptr, "mapList");
+    list.populate();
+    EXPECT_EQ(list.size(), QSize(400, 267));
+    EXPECT_EQ(list.container()->width(), 385);
+    EXPECT_GE(list.container()->minimumHeight(), 267);
+    const Map* home = VXMapDB::instance().getMap(StandaloneMatchRecords::kMapID);
+    ASSERT_NE(home, nullptr);
+    ASSERT_FALSE(home->getName().empty());
+    std::vector<std::pair<QString, QString>> tiles;
+    for (const HVCategoryLabel* label : list.labels())
+        tiles.emplace_back(label->title(), label->description());
+    EXPECT_EQ(tiles, (std::vector<std::pair<QString, QString>>{
+                         {"Random", "A random map will be chosen."},
+                         {QString::fromStdString(home->getName()), QString::fromStdString(home->getText())}}));
 }
 
 TEST_F(PracticeTest, AnEmptyMapStoreListsRandomAlone)

@@ -83,3 +83,32 @@ TEST_F(GameBinderTest, ButtonsAndArrowsFollowTheBottomEdge)
         EXPECT_EQ(mBinder->nextArrow()->buttonID(), -1);
     }
 }
+
+// The cards stand inside the page by the game's insets: 70, 15, 104 and 34
+// pixels off its left, top, right and bottom edges, and 30 and 64 off the
+// sides of a two-page spread. The page itself is the platform's: 10 pixels
+// in from the sides and the top, ending 50 above the bottom.
+TEST_F(GameBinderTest, CardsStandInsideThePageByTheGamesInsets)
+{
+    const struct {
+        const char* name;
+        int twoPage;
+        int left;
+        int right;
+    } cases[] = {{"one page", 0, 70, 104}, {"two-page spread", 1, 30, 64}};
+    const QSize size(800, 600);
+    const QRect page(10, 10, size.width() - 20, size.height() - 60);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        VXBinderCanvasContainer binder(nullptr, "binder");
+        binder.setTwoPage(each.twoPage);
+        binder.buildCanvas();
+        binder.initBinder();
+        binder.setScale(1.0f);
+        binder.resize(size);
+        binder.updateScale();
+        EXPECT_EQ(binder.cardArea(),
+                  QRect(QPoint(page.left() + each.left, page.top() + 15),
+                        QPoint(page.right() - each.right, page.bottom() - 34)));
+    }
+}

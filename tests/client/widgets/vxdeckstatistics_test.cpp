@@ -149,6 +149,17 @@ TEST_F(GameDeckStatisticsTest, PiesCountByRaceAndTypeLargestFirst)
     EXPECT_FALSE(page.techBox(0)->isVisible());
 }
 
+// Cards without a race stand in no slice: not even "Zero Tech", which is
+// the race value 0 a card carries.
+TEST_F(GameDeckStatisticsTest, CardsWithoutARaceLeaveTheRacePieEmpty)
+{
+    const int raceless = card(1, {{kCardTypeKey, kShip}});
+    VXDeckStatistics& page = open({{raceless, 3}});
+    EXPECT_EQ(mPanel->currentTab(), page.raceTab());
+    EXPECT_TRUE(page.raceEntries().empty()) << texts(page.raceEntries()).join(", ").toStdString();
+    EXPECT_EQ(texts(page.cardTypeEntries()).size(), 1);
+}
+
 TEST_F(GameDeckStatisticsTest, ThreeWantedOfFortyAreDrawnInitiallyAtThirtyNineAndAHalfPercent)
 {
     const int wanted = card(1, {});

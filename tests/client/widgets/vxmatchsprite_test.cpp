@@ -302,3 +302,35 @@ TEST_F(VXMatchSpriteTest, TheHostsAvatarIsDrawnByTheStyle)
 }
 
 } // namespace
+
+// A client whose pictures lack the table still shows the match on a clear
+// tile of the tile's size: its title in black, its number and its seats,
+// where the missing picture alone would leave nothing to draw on.
+TEST_F(VXMatchSpriteTest, WithoutTheTablePictureTheTileStillShowsTheMatch)
+{
+    HVPixmapFactory::deleteInstance();
+    QPixmapCache::clear();
+    std::map<std::string, SolidPicture> seats;
+    for (int seat = 1; seat <= 4; ++seat) {
+        seats["seat" + std::to_string(seat) + "_good"] = {{(7 - seat) * 8, 6}, kGoodSeat};
+        seats["seat" + std::to_string(seat) + "_open"] = {{(7 - seat) * 8, 6}, kOpenSeat};
+    }
+    writePictureStore(mPictures->path() + "/odbs/seatsonly", seats);
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("seatsonly", HVPixmapFactory::kGeneralImage));
+    setTitle("Wwww");
+    const QImage tile = renderedTile();
+    ASSERT_EQ(tile.size(), QSize(225, 87));
+    EXPECT_EQ(qAlpha(tile.pixel(200, 40)), 0) << "the tile is clear where the table would be";
+    EXPECT_EQ(seatColours(tile), (std::vector<QColor>{kGoodSeat, kGoodSeat, kOpenSeat, kOpenSeat}));
+    int black = 0;
+    int number = 0;
+    for (int y = 4; y <= 21; ++y)
+        for (int x = 119; x <= 221; ++x)
+            black += qAlpha(tile.pixel(x, y)) > 200 && QColor(tile.pixel(x, y)).lightness() < 60;
+    // Below the seats, which cover the number's top row.
+    for (int y = 6; y <= 13; ++y)
+        for (int x = 41; x <= 93; ++x)
+            number += qAlpha(tile.pixel(x, y)) > 100;
+    EXPECT_GT(black, 10);
+    EXPECT_GT(number, 5);
+}
