@@ -13,6 +13,7 @@
 #include "common/state/playstatefixture.h"
 #include "common/state/playwindowfixture.h"
 #include "common/state/stackbalance.h"
+#include "testsupport/showntexts.h"
 #include "testsupport/treevalue.h"
 #include "testsupport/values.h"
 
@@ -187,17 +188,7 @@ protected:
     }
 
     // The texts shown to this client's player, taken out of the queue.
-    std::vector<std::string> takeTexts()
-    {
-        std::vector<std::string> texts;
-        for (DisplayAction* action : mGame.getDisplayActions()) {
-            if (action->getType() == 105)
-                texts.push_back(action->getArg(1).getValueAsString());
-            delete action;
-        }
-        mGame.getDisplayActions().clear();
-        return texts;
-    }
+    std::vector<std::string> takeTexts() { return takeShownTexts(mGame); }
 
     // The repetitions the ended multi-action handed down; the running
     // command's map below its results goes too.

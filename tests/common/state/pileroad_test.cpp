@@ -5,6 +5,7 @@
 #include "common/node/expressiontreenode.h"
 #include "common/node/nodekey.h"
 #include "common/state/reshufflestate.h"
+#include "testsupport/showntexts.h"
 
 #include <algorithm>
 #include <string>
@@ -111,17 +112,7 @@ protected:
     }
 
     // The texts Ann was shown since the last call.
-    std::vector<std::string> takeTexts()
-    {
-        std::vector<std::string> texts;
-        for (DisplayAction* action : mGame.getDisplayActions()) {
-            if (action->getType() == 105)
-                texts.push_back(action->getArg(1).getValueAsString());
-            delete action;
-        }
-        mGame.getDisplayActions().clear();
-        return texts;
-    }
+    std::vector<std::string> takeTexts() { return takeShownTexts(mGame); }
 
     PlayCardState* mWindow = nullptr;
     Card* mSparks[3] = {nullptr, nullptr, nullptr};

@@ -13,6 +13,7 @@
 #include "common/state/actionplayedstate.h"
 #include "common/state/playstatefixture.h"
 #include "common/state/stackbalance.h"
+#include "testsupport/showntexts.h"
 
 #include <gtest/gtest.h>
 
@@ -196,17 +197,7 @@ protected:
     RecordedResolution* resolution() const { return dynamic_cast<RecordedResolution*>(mMachine->getCurrentState()); }
 
     // The texts sent to this client's player, taken out of the display queue.
-    std::vector<std::string> takeTexts()
-    {
-        std::vector<std::string> texts;
-        for (DisplayAction* action : mGame.getDisplayActions()) {
-            if (action->getType() == 105)
-                texts.push_back(action->getArg(1).getValueAsString());
-            delete action;
-        }
-        mGame.getDisplayActions().clear();
-        return texts;
-    }
+    std::vector<std::string> takeTexts() { return takeShownTexts(mGame); }
 
     // The buttons pressed in the commands queued for the other seats, as
     // "player:button", taken out of the queues.

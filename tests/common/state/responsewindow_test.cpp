@@ -14,6 +14,7 @@
 #include "common/state/stackbalance.h"
 #include "testsupport/assertions.h"
 #include "testsupport/networkdefaults.h"
+#include "testsupport/showntexts.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/values.h"
 
@@ -246,16 +247,7 @@ TEST_F(ResponseWindowTest, AResponseCardWithTwoPlayableActionsAsksForTheMenu)
     twoActions->setArchetypeID(archetype.release()->getArchetypeID());
 
     // The texts shown to the players since the last call.
-    auto takeTexts = [this] {
-        std::vector<std::string> texts;
-        for (DisplayAction* action : mGame.getDisplayActions()) {
-            if (action->getType() == 105)
-                texts.push_back(action->getArg(1).getValueAsString());
-            delete action;
-        }
-        mGame.getDisplayActions().clear();
-        return texts;
-    };
+    auto takeTexts = [this] { return takeShownTexts(mGame); };
     mGame.mWithPlays = {1, 2};
     StackBalance balance(mMachine);
     DoublePassState* opened = openWindow();
