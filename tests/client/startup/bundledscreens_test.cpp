@@ -445,6 +445,20 @@ public:
         return board;
     }
 
+    // The board of the first planning on a fixed clock whose deal gives the
+    // hand cards played on ships and systems, with the cards of that hand;
+    // null when the board is not reached.
+    VXGameScreen* modificationsBoard(CardList& held)
+    {
+        Clock::setFixedTime(int64_t(1760000000) * 1000);
+        VXGameScreen* board = planningBoard();
+        if (board) {
+            VXGameDataSource* source = board->getGameDataSource();
+            source->getGame()->getPlayer(source->getMyPlayerID())->getPlayArea()->getHand()->collectAllCards(held);
+        }
+        return board;
+    }
+
     // The player's scout's fleet, sent to a neighbour of its system, so
     // that its row says where and when; 0 when it cannot be sent. The
     // scout's: the home world's platform never leaves it, nor does the
@@ -1961,14 +1975,11 @@ TEST_F(BundledScreensTest, ThePicturesOfTheMatchShowWhatTheyStandFor)
 TEST_F(BundledScreensTest, TheRowOfCardsWithAbilitiesStartsLeftOfTheBlackHole)
 {
     constexpr int kModificationType = 20013;
-    // On this fixed clock the deal gives the hand modifications.
-    Clock::setFixedTime(int64_t(1760000000) * 1000);
-    VXGameScreen* board = planningBoard();
+    CardList held;
+    VXGameScreen* board = modificationsBoard(held);
     ASSERT_NE(board, nullptr);
     VXGameDataSource* source = board->getGameDataSource();
     VXGame* match = source->getGame();
-    CardList held;
-    match->getPlayer(source->getMyPlayerID())->getPlayArea()->getHand()->collectAllCards(held);
     IntegerList abilities;
     for (Card* card : held) {
         abilities.push_back(card->getElementID());
@@ -3030,15 +3041,11 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
 TEST_F(BundledScreensTest, TheColumnOfCardsOnTheMapStandsAboveTheBlackHole)
 {
     constexpr int kModificationType = 20013;
-    // The deal draws on the clock: on this fixed one the hand holds cards
-    // played on ships and systems.
-    Clock::setFixedTime(int64_t(1760000000) * 1000);
-    VXGameScreen* board = planningBoard();
+    CardList held;
+    VXGameScreen* board = modificationsBoard(held);
     ASSERT_NE(board, nullptr);
     VXGameDataSource* source = board->getGameDataSource();
     VXGame* match = source->getGame();
-    CardList held;
-    match->getPlayer(source->getMyPlayerID())->getPlayArea()->getHand()->collectAllCards(held);
     int laid = 0;
     for (Card* card : held) {
         if (card->isCardType(kModificationType)) {
