@@ -96,7 +96,7 @@ int32_t VXCommandObject_CreateCard::findArchetypeID(const ValueData& archetype, 
         if (value && value->isExpressionTreeValue())
             value->resolveExpression(environment);
     }
-    environment->traceValue("parsed IntValue Arch Map:", properties);
+    environment->traceValue("parsed IntValue Arch Map: ", properties);
     std::vector<Archetype*> matches;
     ArchetypeDB::instance().findByProperties(properties.getValueAsIntValueMap(), matches);
     return matches.empty() ? 0 : matches.front()->getArchetypeID();

@@ -72,18 +72,18 @@ bool VXCommandObject_MoveTravelGroup::doCommand(CommandResult& result)
     const int32_t total = attributeOf(*lane, VXCard::kDistanceKey);
     game->log("jumpFactor: %d, distTraveled: %d, originID: %d, destID: %d, edgeID: %d, totalDist %d", jumpFactor,
               travelled, originID, destinationID, laneID, total);
-    // A group without a jump makes no progress, and the turns-left estimate
-    // of a group on its way divides by the jump factor: the step is refused
-    // before either, so such a group neither moves on nor arrives, even when
-    // it has already gone the whole lane.
+    if (travelled + jumpFactor >= total) {
+        arrive(*group, fleet, destinationID, result);
+        return true;
+    }
+    // A group without a jump makes no progress on its lane, and the turns
+    // left of a group on its way divide by the jump factor: such a step is
+    // refused and the group stays where it is.
     if (jumpFactor <= 0) {
         game->log("The group cannot jump; it stays where it is.");
         return false;
     }
-    if (travelled + jumpFactor >= total)
-        arrive(*group, fleet, destinationID, result);
-    else
-        advance(*group, fleet, *lane, travelled + jumpFactor, total);
+    advance(*group, fleet, *lane, travelled + jumpFactor, total);
     return true;
 }
 

@@ -178,6 +178,13 @@ TEST_F(TravelTest, AGroupWithoutJumpOrLaneStaysWhereItIs)
         EXPECT_TRUE(mFollowUps.empty());
         EXPECT_TRUE(takeShownOf({kLaneWaypointAction, kTripTurnsAction, kCourseAction}).empty());
     }
+    // One that has already gone the whole lane still arrives.
+    VXFleet* landing = fleetOf(mNodeA, {ship(mNodeA)});
+    VXCard* covered = group(mNodeA, mNodeB, 5, 0, landing);
+    EXPECT_TRUE(step(covered, landing));
+    EXPECT_EQ(landing->getLocationID(), mNodeB->getElementID());
+    EXPECT_EQ(followUpsOf<VXCommandObject_Destroy>().size(), 1u);
+
     // Without a fleet the group moves on unseen.
     VXCard* unseen = group(mNodeA, mNodeB, 0, 2, nullptr);
     takeShown(mGame);
