@@ -7,8 +7,6 @@
 #include "rules/game/vxgame.h"
 #include "rules/game/vxgameturn.h"
 #include "rules/queuedcommands/queuedcommand.h"
-#include "rules/queuedcommands/queuedcommand_changeproduction.h"
-#include "rules/queuedcommands/queuedcommand_setwaypointforfleet.h"
 
 #include <memory>
 
@@ -51,9 +49,7 @@ bool VXCommandObject_CreateQueuedCommand::doCommand(CommandResult& result)
 {
     mEnvironment.trace("VXCommandObject_CreateQueuedCommand::doCommand ");
     auto* turn = dynamic_cast<VXGameTurn*>(getGame()->getCurrentTurn());
-    const bool orderClass = mQueuedClassID >= QueuedCommand_ChangeProduction::kClassID
-                            && mQueuedClassID <= QueuedCommand_SetWaypointForFleet::kClassID;
-    std::unique_ptr<PersistentComponent> created(orderClass ? ComponentFactory::instance().create(mQueuedClassID) : nullptr);
+    std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(mQueuedClassID));
     auto* order = dynamic_cast<QueuedCommand*>(created.get());
     if (!order || !turn) {
         mEnvironment.trace("Couldn't create queued command!!");

@@ -28,8 +28,8 @@ public:
 
     // Puts a new order of the class, with a copy of the parameters and the
     // acting player (0 without one), on the current turn's scripted orders.
-    // Only the four order classes are created; any other class id, whether
-    // from rules or from a saved game, is refused before the factory is asked.
+    // A class that is no queued order is refused; one the component factory
+    // does not know stops with its fatal error.
     bool doCommand(CommandResult& result) override;
     // The order stays on the turn's list.
     bool undoCommand() override { return true; }

@@ -3,6 +3,7 @@
 #include "rules/game/vxcardfixture.h"
 #include "rules/queuedcommands/queuedcommand.h"
 #include "rules/queuedcommands/queuedcommandfactories.h"
+#include "testsupport/assertions.h"
 
 #include <gtest/gtest.h>
 
@@ -40,18 +41,17 @@ protected:
     ValueData mParameters;
 };
 
-// Each order class is created for the acting player with the parameters; any
-// other class id, a known class that is no order or one nobody knows (as a
-// saved game may carry), is refused without asking the factory.
-TEST_F(VXCreateQueuedCommandTest, OnlyTheFourOrderClassesAreScripted)
+// Each queued order class is created for the acting player with the
+// parameters; a known class that is no order is refused, and a class nobody
+// knows stops with the component factory's fatal error.
+TEST_F(VXCreateQueuedCommandTest, OnlyQueuedOrderClassesAreScripted)
 {
     mEnvironment.setPlayer(mSeat);
     const struct {
         int32_t classID;
         bool created;
     } cases[] = {
-        {20021, true}, {20022, true}, {20023, true}, {20024, true},
-        {20020, false}, {20025, false}, {178, false}, {0, false}, {-20023, false}, {987654, false},
+        {20020, true}, {20021, true}, {20022, true}, {20023, true}, {20024, true}, {20025, false},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.classID);
@@ -67,6 +67,11 @@ TEST_F(VXCreateQueuedCommandTest, OnlyTheFourOrderClassesAreScripted)
         EXPECT_EQ(order->getPlayerID(), mSeat->getPlayerID());
         EXPECT_EQ(order->getValue().getValueAsIntIntMap(), mParameters.getValueAsIntIntMap());
     }
+    const size_t before = scripted().size();
+    const auto thrown = catchException([&] { run(987654); });
+    ASSERT_NE(thrown, nullptr);
+    EXPECT_EQ(thrown->getErrorMsg(), "Couldn't get class 987654");
+    EXPECT_EQ(scripted().size(), before);
 }
 
 TEST_F(VXCreateQueuedCommandTest, WithoutAnActingPlayerTheOrderIsNobodysAndEachRunAddsOne)
