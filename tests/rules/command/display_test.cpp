@@ -129,18 +129,31 @@ TEST_F(DisplayTest, AnInfoBoxGoesToItsPlaceOrPositionAndIntoTheHistory)
         {"a later place that is no text", {{2, stringValue("top")}, {7, integerValue(5)}}, {"", "", "", "top"},
          {{20070, -1, -1, -1, 0, -1}}},
     };
+    constexpr int32_t kTurn = 4;
+    mGame.setTurnNumber(kTurn);
+    takeShown(mGame);
+    std::vector<std::string> boxes;
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
         ValueData value;
         value.ensureIntValueMap();
         for (const auto& [key, item] : entry.entries)
             value.setIntValueMapEntry(key, &item);
+        value.describe(boxes.emplace_back());
         auto* command = new VXCommandObject_InfoBox(&mEnvironment);
         command->setValue(value);
         run(command);
         EXPECT_EQ(firstTexts(mGame), entry.texts);
         EXPECT_EQ(takeShown(mGame), entry.shown);
     }
+    // Every box is kept, in order, under the turn it was shown in.
+    const IntValueMap& history = mGame.getInfoBoxMessages().getValueAsIntValueMap();
+    ASSERT_EQ(history.size(), 1u);
+    ASSERT_EQ(history.begin()->first, kTurn);
+    std::vector<std::string> kept;
+    for (const auto& box : history.begin()->second->getValueAsValueDataList())
+        box->describe(kept.emplace_back());
+    EXPECT_EQ(kept, boxes);
     auto* notAMap = new VXCommandObject_InfoBox(&mEnvironment);
     notAMap->setValue(integerValue(1));
     std::unique_ptr<CommandObject> owned(notAMap);
