@@ -180,6 +180,17 @@ TEST_F(VXActionNodeTest, ActionKeysBuildTheirCommands)
     effects = takeEffects();
     ASSERT_EQ(effects.size(), 1u);
     EXPECT_NE(dynamic_cast<VXCommandObject_ModifyProperty*>(effects[0].get()), nullptr);
+    // A map of two entries gives the value and the holder the modifier is mapped to.
+    const int32_t holder = mSeat2->getHolderCard()->getElementID();
+    auto mapped = node(2, 17, parameterMap({{1, integerValue(3)}, {2, integerValue(holder)}}));
+    mapped->setPropertyKey(VXCard::kInfluenceKey);
+    EXPECT_TRUE(run(*mapped));
+    effects = takeEffects();
+    ASSERT_EQ(effects.size(), 1u);
+    auto* modifier = dynamic_cast<VXCommandObject_ModifyProperty*>(effects[0].get());
+    ASSERT_NE(modifier, nullptr);
+    EXPECT_EQ(modifier->getValue().getValueAsInteger(), 3);
+    EXPECT_EQ(modifier->getMappedMod().getValueAsInteger(), holder);
     auto broken = node(2, 17, parameterMap({{1, integerValue(1)}, {2, integerValue(2)}, {3, integerValue(3)}}));
     EXPECT_HV_ASSERT(run(*broken), "intValueMap->size() == 2");
     EXPECT_TRUE(takeEffects().empty());
@@ -483,16 +494,22 @@ TEST_F(VXActionNodeTest, ParameterHandlers)
     EXPECT_EQ(dragging->getToCategory(), 2);
     EXPECT_EQ(dragging->getPlayerID(), 1);
 
-    // So is a travel group, made for the owner of the named card.
+    // So is a travel group, made for the owner of the named card between the
+    // named nodes.
+    mGame.setGameOption("from", mNode->getElementID());
+    mGame.setGameOption("to", mOtherNode->getElementID());
     auto group = node(20275, 0,
-                      parameterMap({{0, stringValue("seat")}, {1, stringValue("group")}, {2, stringValue("nowhere")},
-                                    {3, stringValue("elsewhere")}, {4, integerValue(3)}, {5, integerValue(2)}}));
+                      parameterMap({{0, stringValue("seat")}, {1, stringValue("group")}, {2, stringValue("from")},
+                                    {3, stringValue("to")}, {4, integerValue(3)}, {5, integerValue(2)}}));
     EXPECT_TRUE(run(*group));
     effects = takeEffects();
     ASSERT_EQ(effects.size(), 1u);
     auto* creating = dynamic_cast<VXCommandObject_CreateTravelGroupCard*>(effects[0].get());
     ASSERT_NE(creating, nullptr);
     EXPECT_EQ(creating->getPlayerID(), 1);
+    EXPECT_EQ(creating->getOriginID(), mNode->getElementID());
+    EXPECT_EQ(creating->getDestinationID(), mOtherNode->getElementID());
+    EXPECT_EQ(creating->getResultName(), "group");
     EXPECT_EQ(creating->getDistance(), 3);
     EXPECT_EQ(creating->getJumpFactor(), 2);
 
