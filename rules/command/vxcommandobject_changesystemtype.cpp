@@ -12,14 +12,18 @@ VXCommandObject_ChangeSystemType::VXCommandObject_ChangeSystemType()
     mCommandTypeName = "VXCommandObject_ChangeSystemType";
 }
 
-VXCommandObject_ChangeSystemType::VXCommandObject_ChangeSystemType(EvaluationEnvironment* environment) : CommandObject(environment)
+VXCommandObject_ChangeSystemType::VXCommandObject_ChangeSystemType(EvaluationEnvironment* environment,
+                                                                   const ValueData& archetype)
+    : CommandObject(environment)
 {
     mCommandTypeName = "VXCommandObject_ChangeSystemType";
+    mArchetype.copyFrom(archetype);
 }
 
-void VXCommandObject_ChangeSystemType::setArchetype(const ValueData& archetype)
+void VXCommandObject_ChangeSystemType::setNode(const PlayElement* node)
 {
-    mArchetype.copyFrom(archetype);
+    if (node)
+        mNodeID = node->getElementID();
 }
 
 BinaryStream& VXCommandObject_ChangeSystemType::convertComponentToData(BinaryStream& stream) const
@@ -81,7 +85,7 @@ bool VXCommandObject_ChangeSystemType::doCommand(CommandResult& result)
     create->setTarget(system);
     result.addFollowUpCommand(create);
     auto* display = new VXCommandObject_ChangeSystemTypeDisplay(&creation);
-    display->setNodeID(system->getElementID());
+    display->setNode(system);
     display->setNewCardID(creation.getInt(VXCommandObject_CreateCard::kNewCardKey));
     result.addFollowUpCommand(display);
     return true;

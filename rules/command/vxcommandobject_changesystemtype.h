@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+class PlayElement;
+
 // Changes the system type of a star system.
 class VXCommandObject_ChangeSystemType : public CommandObject
 {
@@ -13,7 +15,7 @@ public:
     static constexpr int32_t kClassID = 20071;
 
     VXCommandObject_ChangeSystemType();
-    explicit VXCommandObject_ChangeSystemType(EvaluationEnvironment* environment);
+    VXCommandObject_ChangeSystemType(EvaluationEnvironment* environment, const ValueData& archetype);
 
     int32_t getClassID() const override { return kClassID; }
     int32_t getVersion() const override { return 3; }
@@ -25,8 +27,9 @@ public:
 
     int32_t getNodeID() const { return mNodeID; }
     void setNodeID(int32_t nodeID) { mNodeID = nodeID; }
+    // Takes the system's element id; without a system the id stays.
+    void setNode(const PlayElement* node);
     const ValueData& getArchetype() const { return mArchetype; }
-    void setArchetype(const ValueData& archetype);
 
 private:
     int32_t mNodeID = 0;

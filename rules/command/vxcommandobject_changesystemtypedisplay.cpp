@@ -48,6 +48,12 @@ constexpr int32_t kSystemShownAction = 20066;
 
 } // namespace
 
+void VXCommandObject_ChangeSystemTypeDisplay::setNode(const PlayElement* node)
+{
+    if (node)
+        mNodeID = node->getElementID();
+}
+
 bool VXCommandObject_ChangeSystemTypeDisplay::doCommand(CommandResult& result)
 {
     mEnvironment.trace("VXCommandObject_ChangeSystemTypeDisplay::doCommand ");

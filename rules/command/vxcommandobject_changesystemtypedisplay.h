@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+class PlayElement;
 class VXCard;
 class VXGame;
 
@@ -27,6 +28,8 @@ public:
 
     int32_t getNodeID() const { return mNodeID; }
     void setNodeID(int32_t nodeID) { mNodeID = nodeID; }
+    // Takes the system's element id; without a system the id stays.
+    void setNode(const PlayElement* node);
     int32_t getNewCardID() const { return mNewCardID; }
     void setNewCardID(int32_t newCardID) { mNewCardID = newCardID; }
 

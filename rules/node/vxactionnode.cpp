@@ -473,10 +473,8 @@ bool VXActionNode::handleChangeSystemType(EvaluationEnvironment* environment)
 {
     const IntValueMap& map = parameters("changeSystemType", "ChangeSystemType: ", environment);
     PlayElement* node = getNodeTarget(requiredInteger(map, 0), environment);
-    auto* change = new VXCommandObject_ChangeSystemType(environment);
-    change->setArchetype(required(map, 1));
-    if (node)
-        change->setNodeID(node->getElementID());
+    auto* change = new VXCommandObject_ChangeSystemType(environment, required(map, 1));
+    change->setNode(node);
     environment->addCommandObject(change);
     return true;
 }

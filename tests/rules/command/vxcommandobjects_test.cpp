@@ -117,7 +117,11 @@ const std::vector<CommandClass>& commandClasses()
          built<VXCommandObject_BeginDamage>([](auto& c) { c.setDamageCardID(300); c.setNoPauses(true); }),
          compactInteger(300) + Bytes{1}},
         {20071, "VXCommandObject_ChangeSystemType", 3,
-         built<VXCommandObject_ChangeSystemType>([](auto& c) { c.setNodeID(7); c.setArchetype(integerValue(9)); }),
+         [](EvaluationEnvironment* e) -> CommandObject* {
+             auto* command = new VXCommandObject_ChangeSystemType(e, integerValue(9));
+             command->setNodeID(7);
+             return command;
+         },
          Bytes{7} + valueBytes(integerValue(9))},
         {20072, "VXCommandObject_ChangeSystemTypeDisplay", 3,
          built<VXCommandObject_ChangeSystemTypeDisplay>([](auto& c) { c.setNodeID(7); c.setNewCardID(8); }),

@@ -189,9 +189,8 @@ protected:
     }
     bool change(VXCard* node, int32_t archetypeID)
     {
-        auto* command = new VXCommandObject_ChangeSystemType(&mEnvironment);
-        command->setNodeID(node ? node->getElementID() : 0);
-        command->setArchetype(integerValue(archetypeID));
+        auto* command = new VXCommandObject_ChangeSystemType(&mEnvironment, integerValue(archetypeID));
+        command->setNode(node);
         return run(command);
     }
     static std::string pictureOf(const VXCard* node)
@@ -239,9 +238,8 @@ TEST_F(SystemTypeTest, TheNewKindMayBeNamedByItsSystemType)
     ValueData archetype;
     const ValueData barrenType = integerValue(VXCard::kBarrenSystem);
     archetype.setIntValueMapEntry(VXCard::kSystemTypeKey, &barrenType);
-    auto* command = new VXCommandObject_ChangeSystemType(&mEnvironment);
-    command->setNodeID(node->getElementID());
-    command->setArchetype(archetype);
+    auto* command = new VXCommandObject_ChangeSystemType(&mEnvironment, archetype);
+    command->setNode(node);
     ASSERT_TRUE(run(command));
     const auto created = followUpsOf<VXCommandObject_CreateCard>();
     ASSERT_EQ(created.size(), 1u);
@@ -263,6 +261,7 @@ TEST_F(SystemTypeTest, TheDisplayChangeShowsThePictureAndKeepsANonPlanetUnderIts
         std::string shown;
         bool buildPointsShown;
         bool keptUnderControl;
+        enum { kAsBuilt, kNoSystemGivenAfter, kNoNewCard } variant = kAsBuilt;
     };
     const Case cases[] = {
         // Without a picture file the new card's picture is the default one.
@@ -273,21 +272,39 @@ TEST_F(SystemTypeTest, TheDisplayChangeShowsThePictureAndKeepsANonPlanetUnderIts
         {"a nebula of player 2", 2, false, {}, kNebula, "Haze", "haze", "vex_hall", true, true},
         {"a nebula of nobody", 0, false, {}, kNebula, "Haze", "haze", "vex_hall", true, false},
         {"a nebula of the neutral player", 3, false, {}, kNebula, "Haze", "haze", "vex_hall", true, false},
+        // Giving no system keeps the one the change named.
+        {"a barren planet given no system", 1, true, {}, VXCard::kBarrenSystem, "Dust", "Dust_World", "vex_hall", true,
+         false, Case::kNoSystemGivenAfter},
+        // Without its new card the board is told nothing, but the system stays
+        // under its controller.
+        {"a nebula of player 2 without its new card", 2, false, {}, kNebula, "Haze", "haze", "", false, true,
+         Case::kNoNewCard},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
         VXCard* node = system(entry.controller, entry.planet, entry.systemType, entry.keywords);
         ASSERT_TRUE(change(node, kind(entry.systemType, entry.title, entry.picture)));
         auto* command = followUpsOf<VXCommandObject_ChangeSystemTypeDisplay>().front();
+        if (entry.variant == Case::kNoSystemGivenAfter)
+            command->setNode(nullptr);
+        if (entry.variant == Case::kNoNewCard)
+            command->setNewCardID(0);
+        const std::string before = pictureOf(node);
         takeShown(mGame);
         ASSERT_TRUE(runKept(command));
-        EXPECT_EQ(pictureOf(node), entry.shown);
+        // No picture to show leaves the system's own.
+        const std::string picture = entry.shown.empty() ? before : entry.shown;
+        EXPECT_EQ(pictureOf(node), picture);
         ValueData kept;
-        ASSERT_TRUE(node->getProperty(24066, kept));
-        EXPECT_EQ(kept.getValueAsString(), entry.shown);
+        ASSERT_EQ(node->getProperty(24066, kept), !entry.shown.empty());
+        if (!entry.shown.empty())
+            EXPECT_EQ(kept.getValueAsString(), entry.shown);
         const auto shown = takeShownOf({kSystemShownAction, kArtifactTechShownAction, kBuildPointsShownAction});
-        std::vector<std::vector<int32_t>> expected = {{kSystemShownAction, node->getElementID(), entry.systemType, -1},
-                                                      {kArtifactTechShownAction, node->getElementID(), -1}};
+        std::vector<std::vector<int32_t>> expected;
+        if (entry.variant != Case::kNoNewCard) {
+            expected = {{kSystemShownAction, node->getElementID(), entry.systemType, -1},
+                        {kArtifactTechShownAction, node->getElementID(), -1}};
+        }
         if (entry.buildPointsShown)
             expected.push_back({kBuildPointsShownAction, node->getElementID(), 0, 0});
         EXPECT_EQ(shown, expected);
@@ -307,9 +324,9 @@ TEST_F(SystemTypeTest, AMissingOrWrongSystemChangesNothing)
     EXPECT_FALSE(change(mLane, kind(VXCard::kBarrenSystem, "Dust", "dust")));
     EXPECT_TRUE(mFollowUps.empty());
     EXPECT_TRUE(holdsPoints(node));
-    for (int32_t nodeID : {0, mLane->getElementID()}) {
+    for (VXCard* notASystem : {static_cast<VXCard*>(nullptr), mLane}) {
         auto* command = new VXCommandObject_ChangeSystemTypeDisplay(&mEnvironment);
-        command->setNodeID(nodeID);
+        command->setNode(notASystem);
         EXPECT_FALSE(run(command));
     }
 }
