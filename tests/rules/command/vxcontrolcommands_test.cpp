@@ -57,6 +57,15 @@ protected:
         auto* command = new VXCommandObject_TakeControl(&mEnvironment);
         return run(command) ? command : nullptr;
     }
+    // The last command run, before its follow-ups.
+    CommandObject* lastRun() { return mCommands[mCommands.size() - mFollowUps.size() - 1].get(); }
+    // The player a change of hands names with its event.
+    int32_t announcedController()
+    {
+        EvaluationEnvironment event;
+        lastRun()->copyEventEnvironmentTo(&event);
+        return event.getInt(20006);
+    }
     static bool holdsPoints(const VXCard* node)
     {
         return node->hasProperty(VXCard::kBuildPointsKey) && node->hasProperty(VXCard::kArtifactTechKey);
@@ -92,8 +101,9 @@ TEST_F(ControlTest, TakingOwnershipOfAPlanetRewritesItAndAnnouncesTheChangeOfHan
         }
         EXPECT_EQ(takeShownOf({kOwnerShownAction, kArtifactTechShownAction, kBuildPointsShownAction}), shown);
         EXPECT_EQ(followUpsOf<CommandObject_EmitTextMessage>().size(), entry.message ? 1u : 0u);
-        CommandObject* command = mCommands[mCommands.size() - mFollowUps.size() - 1].get();
+        CommandObject* command = lastRun();
         EXPECT_EQ(command->getEmittedEvent(), 20097);
+        EXPECT_EQ(announcedController(), entry.taker);
         EXPECT_TRUE(command->undoCommand());
         EXPECT_EQ(planet->getIntegerProperty(VXCard::kOwnerKey), holderID(entry.taker)) << "nothing is restored";
     }
@@ -162,6 +172,7 @@ TEST_F(ControlTest, ControlOfAStarSystemStripsItsHoldingsOnlyWhenItChangesHands)
     held->setProperty(VXCard::kArtifactTechKey, integerListValue({1}));
     ASSERT_TRUE(takeOwnership(1, held));
     EXPECT_EQ(controllerCardOf(*held), holderID(2));
+    EXPECT_EQ(announcedController(), 2) << "the event names the real controller";
     EXPECT_FALSE(holdsPoints(held)) << "the old controller 1 differs from the real controller 2";
 }
 
