@@ -77,8 +77,9 @@ bool VXCommandObject_MoveTravelGroup::doCommand(CommandResult& result)
         return true;
     }
     // A group without a jump makes no progress on its lane, and the turns
-    // left of a group on its way divide by the jump factor: such a step is
-    // refused and the group stays where it is.
+    // left of a group on its way are the distance left divided by the jump
+    // factor, a division by zero for such a group: its step is refused and
+    // the group stays where it is.
     if (jumpFactor <= 0) {
         game->log("The group cannot jump; it stays where it is.");
         return false;
