@@ -75,12 +75,16 @@ void GameCommand_ReplaceCard::takePlaceOf(Card* card, Card* target)
     placeBy(card, target->getContainingElement(), target->getCurrentContainmentType());
     CardList held;
     target->collectAllCards(held);
+    // Every card the target holds, at any depth, goes to the new card by the
+    // way it is held now.
     for (Card* heldCard : held) {
-        // The cards on the cards it holds stay where they are.
-        if (heldCard != target && heldCard->getContainingElement() == target)
+        if (heldCard != target)
             placeBy(heldCard, card, heldCard->getCurrentContainmentType());
     }
-    target->discard(nullptr);
+    // Moved to the discard pile rather than discarded: a discard ends in the
+    // discard hook, by which the game's cards do not move, and the replaced
+    // card would stay in play beside the card that took its place.
+    target->moveToDiscardPile();
 }
 
 void GameCommand_ReplaceCard::placeBy(Card* card, PlayElement* holder, int32_t containmentType)
