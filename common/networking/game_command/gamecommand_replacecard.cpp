@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_replacecard.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/card.h"
 #include "common/game/cardlist.h"
@@ -33,11 +34,17 @@ bool GameCommand_ReplaceCard::reconstructComponentFromData(BinaryStream& stream)
 BinaryStream& GameCommand_ReplaceCard::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_ReplaceCard\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Replace Card ID: ");
     stream.writeInt(mCardID);
+    annotateStream(stream, "Introduced Instance ID (first): ");
     stream.writeInt(mPropertyInstanceID.first);
+    annotateStream(stream, "Introduced Instance ID (second): ");
     stream.writeInt(mPropertyInstanceID.second);
+    annotateStream(stream, "Target Card ID: ");
     stream.writeInt(mTargetCardID);
+    annotateStream(stream, "Ending GameCommand_ReplaceCard\n");
     return endWriting(stream);
 }
 
