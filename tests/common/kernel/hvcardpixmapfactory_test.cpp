@@ -161,8 +161,8 @@ TEST_F(CardPixmapFactoryTest, TextsScaleAndTurnWithTheCard)
     EXPECT_GT(scaled.width(), plain.width() * 3 / 2);
 
     // On a turned card an upright text runs down the right-hand side, at
-    // every scale in the same place of the card.
-    const QRectF turnedBox(140 - 5 - 30 + 2, 5, 30, 40);
+    // every scale in the same place of the card: the box 5 pixels from the
+    // card's foot, scaled, and moved on by 2 pixels.
     for (const double factor : {1.0, 2.0, 0.5}) {
         const QSize size(static_cast<int>(100 * factor), static_cast<int>(140 * factor));
         const QImage image = draw(90, factor, size);
@@ -170,8 +170,9 @@ TEST_F(CardPixmapFactoryTest, TextsScaleAndTurnWithTheCard)
         const QRect turned = darkRect(image);
         ASSERT_FALSE(turned.isEmpty()) << factor;
         EXPECT_GT(turned.height(), turned.width()) << factor;
-        const QRect expected = QRectF(turnedBox.topLeft() * factor, turnedBox.size() * factor).toAlignedRect();
-        EXPECT_TRUE(expected.adjusted(-2, -1, 1, 1).contains(turned))
+        const QRect expected(static_cast<int>((140 - 5 - 30) * factor) + 2, static_cast<int>(5 * factor),
+                             static_cast<int>(30 * factor), static_cast<int>(40 * factor));
+        EXPECT_TRUE(expected.contains(turned))
             << factor << ": " << turned.x() << "," << turned.y() << " " << turned.width() << "x" << turned.height();
     }
 }

@@ -248,7 +248,7 @@ TEST_F(AccountFamilyTest, AccountInfoOfVersionOneHasNoGroup)
 } // namespace
 
 // Every account command qualifies its account id as it travels between the
-// servers, and copies only into another account command.
+// servers, and copies only into a command of its own class.
 TEST_F(AccountFamilyTest, TheAccountIDIsTranslatedAndCopiedOnlyIntoItsFamily)
 {
     const int32_t serverTwo = 2 << 29;
