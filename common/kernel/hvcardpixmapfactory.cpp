@@ -74,19 +74,22 @@ void HVCardPixmapFactory::adjustTextElement(const HVCardDrawContext& context, HV
     text.pointSize = static_cast<int>(scale * text.pointSize * text.sizeFactor);
     if (context.rotation == 0)
         return;
+    // The box is in the card's own pixels, the height handed in scaled
+    // already: the card's height in its own pixels is height / scale, and
+    // the box's distance from the card's foot is what gets scaled.
     const QRect& box = text.elementRect;
-    const int cardHeight = context.height;
+    const double cardHeight = context.height;
     const int width = box.width();
     const int height = box.height();
     const QSize size(static_cast<int>(width * scale), static_cast<int>(height * scale));
     if (text.rotation == 90) {
         text.rotation = 0;
-        text.layoutRect = QRect(QPoint(static_cast<int>((cardHeight - box.top() - width) * scale),
+        text.layoutRect = QRect(QPoint(static_cast<int>(cardHeight - (box.top() + width) * scale),
                                        static_cast<int>(box.left() * scale)),
                                 size);
     } else {
         text.rotation = -90;
-        text.layoutRect = QRect(QPoint(static_cast<int>((cardHeight - box.bottom() - 1) * scale),
+        text.layoutRect = QRect(QPoint(static_cast<int>(cardHeight - (box.bottom() + 1) * scale),
                                        static_cast<int>(box.left() * scale)),
                                 size)
                               .translated(2, 0);

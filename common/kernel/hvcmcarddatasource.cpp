@@ -29,7 +29,9 @@ bool loggedIn()
 }
 
 // Rows or columns of a page: as many cards as fit unless the minimum is
-// more, and never fewer than one.
+// more, and never fewer than one. A card of length 0 would divide by zero,
+// and a card longer than the page would give no cells: a page capacity of 0,
+// by which lastPage divides.
 int cellsAlong(int pageLength, int cardLength, int minimum)
 {
     const int fitting = cardLength * minimum < pageLength ? pageLength / std::max(cardLength, 1) : minimum;

@@ -13,6 +13,7 @@
 
 #include <QBitmap>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QTimer>
 
@@ -171,6 +172,11 @@ void HVDataSource::releaseView(const QObject* container)
         mCanvasContainer = nullptr;
 }
 
+void HVDataSource::setTable(HVTableContainer* tableContainer)
+{
+    mTableContainer = tableContainer;
+}
+
 void HVDataSource::releaseTable()
 {
     mTableContainer = nullptr;
@@ -244,6 +250,15 @@ void HVDataSource::addColumn(HVTableContainer* container, int key, int column, c
     if (table->columnCount() <= column)
         table->setColumnCount(column + 1);
     table->setHorizontalHeaderItem(column, new QTableWidgetItem(label));
+}
+
+void HVDataSource::addColumn(HVTableContainer* container, int key, int column, const QPixmap& icon,
+                             const QString& label)
+{
+    addColumn(container, key, column, label);
+    HVTable* table = container ? container->table() : nullptr;
+    if (QTableWidgetItem* header = table ? table->horizontalHeaderItem(column) : nullptr)
+        header->setIcon(QIcon(icon));
 }
 
 int HVDataSource::keyForColumn(int column) const

@@ -88,6 +88,8 @@ public:
     virtual void setupCanvas(HVCanvasContainer* canvasContainer);
     virtual void populateTable(HVTableContainer* tableContainer);
     virtual void populateCanvas(HVCanvasContainer* canvasContainer);
+    // Stores the table container and nothing else.
+    virtual void setTable(HVTableContainer* tableContainer);
     virtual void releaseView(const QObject* container);
     virtual void releaseTable();
     // Deletes every sprite, gives the canvas no size and forgets it.
@@ -122,6 +124,8 @@ public:
 
     // Columns: the key shown in a column, moved as the header moves it.
     void addColumn(HVTableContainer* container, int key, int column, const QString& label);
+    // The same, with an icon beside the header's label.
+    void addColumn(HVTableContainer* container, int key, int column, const QPixmap& icon, const QString& label);
     virtual int keyForColumn(int column) const;
     virtual int sortKeyForColumn(int column) const { return keyForColumn(column); }
     virtual int columnForKey(int key) const;

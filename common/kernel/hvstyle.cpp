@@ -275,11 +275,6 @@ void HVStyle::drawContainerHeader(QPainter& painter, const HVContainerBG* panel)
     const QWidget* top = panel->topWidget();
     const int y = top ? top->height() : 0;
     painter.fillRect(QRect(QPoint(5, y), QPoint(panel->width() - 6, y + 49)), Qt::red);
-    const TitleLine title = panelTitleLine(panel);
-    if (title.room.isEmpty())
-        return;
-    drawEngineText(painter, panel->size(), panel->panelTitle(), title.pointSize, title.fontId, title.room, Qt::white,
-                   kTextAlignHCenter | kTextAlignVCenter);
 }
 
 HVStyle::TitleLine HVStyle::panelTitleLine(const HVContainerBG* panel) const

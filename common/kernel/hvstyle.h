@@ -91,11 +91,13 @@ public:
     // given); this one offers none.
     virtual QVBoxLayout* buildTitleBar(HVContainerBG* panel, QBoxLayout** extraLayout);
     // The panel's header band: red, from x 5 to the width - 6, 50 high,
-    // below the panel's top widget.
+    // below the panel's top widget. The title is the title label's; the
+    // game's header writes it in the band as well.
     virtual void drawContainerHeader(QPainter& painter, const HVContainerBG* panel);
-    // The panel's title as its header writes it, centred on one line: the
-    // rectangle in the panel, the point size and the font; an empty
-    // rectangle when the header shows no title.
+    // The panel's title as a header that writes it does, centred on one
+    // line: the rectangle in the panel, the point size and the font; an
+    // empty rectangle when the header shows no title. Here the room the
+    // title has in the band.
     struct TitleLine
     {
         QRect room;

@@ -4,7 +4,6 @@
 #include "common/widgets/hvtable.h"
 #include "common/widgets/hvtablecontainer.h"
 
-#include <QIcon>
 #include <QPixmap>
 #include <QTableWidgetItem>
 
@@ -29,22 +28,25 @@ void HVTableDriver::setTable(HVTableContainer* tableContainer)
 
 int HVTableDriver::addColumn(int key, const QString& label, int width)
 {
-    const int column = mColumnCount;
     if (mDataSource)
-        mDataSource->addColumn(mTableContainer, key, column, label);
-    if (HVTable* table = mTableContainer ? mTableContainer->table() : nullptr; table && width > 0)
-        table->setColumnWidth(column, width);
-    mColumnWidths[column] = width;
-    ++mColumnCount;
-    return column;
+        mDataSource->addColumn(mTableContainer, key, mColumnCount, label);
+    return takeColumn(width);
 }
 
 int HVTableDriver::addColumn(int key, const QPixmap& icon, const QString& label, int width)
 {
-    const int column = addColumn(key, label, width);
-    if (HVTable* table = mTableContainer ? mTableContainer->table() : nullptr)
-        if (QTableWidgetItem* header = table->horizontalHeaderItem(column))
-            header->setIcon(QIcon(icon));
+    if (mDataSource)
+        mDataSource->addColumn(mTableContainer, key, mColumnCount, icon, label);
+    return takeColumn(width);
+}
+
+int HVTableDriver::takeColumn(int width)
+{
+    const int column = mColumnCount;
+    if (HVTable* table = mTableContainer ? mTableContainer->table() : nullptr; table && width > 0)
+        table->setColumnWidth(column, width);
+    mColumnWidths[column] = width;
+    ++mColumnCount;
     return column;
 }
 

@@ -33,6 +33,9 @@ public:
     int columnCount() const { return mColumnCount; }
 
 private:
+    // Gives the next column its width; its index.
+    int takeColumn(int width);
+
     HVDataSource* mDataSource = nullptr;
     HVTableContainer* mTableContainer = nullptr;
     int mColumnCount = 0;

@@ -1,5 +1,6 @@
 #include "common/networking/account_command/accountcommand.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
 
@@ -12,7 +13,10 @@ bool AccountCommand::reconstructComponentFromData(BinaryStream& stream)
 BinaryStream& AccountCommand::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting AccountCommand\n");
+    annotateStream(stream, "AccountID: ");
     stream.writeInt(mAccountID);
+    annotateStream(stream, "Ending AccountCommand\n");
     return endWriting(stream);
 }
 

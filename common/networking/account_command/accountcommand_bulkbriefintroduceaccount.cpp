@@ -2,6 +2,7 @@
 
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
+#include "common/all/annotatestream.h"
 #include "common/all/containerreader.h"
 #include "common/all/containerwriter.h"
 #include "common/all/hverror.h"
@@ -30,10 +31,12 @@ bool AccountCommand_BulkBriefIntroduceAccount::reconstructComponentFromData(Bina
 BinaryStream& AccountCommand_BulkBriefIntroduceAccount::convertComponentToData(BinaryStream& stream) const
 {
     writeLayers(stream);
+    annotateStream(stream, "Starting AccountCommand_BulkBriefIntroduceAccount\n");
     BinaryStream inner;
     ContainerWriter<std::vector<int32_t>>(inner).write(mAccountIDs);
     ContainerWriter<std::vector<std::string>>(inner).write(mNames);
     AccountListBlock::write(stream, inner);
+    annotateStream(stream, "Ending AccountCommand_BulkBriefIntroduceAccount\n");
     return endWriting(stream);
 }
 
@@ -68,7 +71,7 @@ void AccountCommand_BulkBriefIntroduceAccount::copyFrom(NetworkCommand& target) 
 {
     AccountCommand::copyFrom(target);
     auto* command = dynamic_cast<AccountCommand_BulkBriefIntroduceAccount*>(&target);
-    hv_assert(command);
+    hv_assert_quoted(command, "clone");
     command->mAccountIDs = mAccountIDs;
     command->mNames = mNames;
 }

@@ -1,5 +1,6 @@
 #include "common/networking/account_command/accountcommand_bulkintroduceaccount.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/containerreader.h"
 #include "common/all/containerwriter.h"
 #include "common/all/hverror.h"
@@ -28,12 +29,14 @@ bool AccountCommand_BulkIntroduceAccount::reconstructComponentFromData(BinaryStr
 BinaryStream& AccountCommand_BulkIntroduceAccount::convertComponentToData(BinaryStream& stream) const
 {
     writeLayers(stream);
+    annotateStream(stream, "Starting AccountCommand_BulkIntroduceAccount\n");
     BinaryStream inner;
     ContainerWriter<std::vector<int32_t>>(inner).write(mAccountIDs);
     ContainerWriter<std::vector<std::string>>(inner).write(mNames);
     ContainerWriter<std::vector<int32_t>>(inner).write(mGenders);
     ContainerWriter<std::vector<std::unique_ptr<PropertySet>>>(inner).write(mPropertySets);
     AccountListBlock::write(stream, inner);
+    annotateStream(stream, "Ending AccountCommand_BulkIntroduceAccount\n");
     return endWriting(stream);
 }
 
@@ -71,7 +74,7 @@ void AccountCommand_BulkIntroduceAccount::copyFrom(NetworkCommand& target) const
 {
     AccountCommand::copyFrom(target);
     auto* command = dynamic_cast<AccountCommand_BulkIntroduceAccount*>(&target);
-    hv_assert(command);
+    hv_assert_quoted(command, "clone");
     command->mAccountIDs = mAccountIDs;
     command->mNames = mNames;
     command->mGenders = mGenders;

@@ -1,5 +1,6 @@
 #include "common/networking/account_command/accountcommand_changepassword.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
 #include "common/networking/md5state.h"
@@ -13,7 +14,9 @@ bool AccountCommand_ChangePassword::reconstructComponentFromData(BinaryStream& s
 BinaryStream& AccountCommand_ChangePassword::convertComponentToData(BinaryStream& stream) const
 {
     writeLayers(stream);
+    annotateStream(stream, "Starting AccountCommand_ChangePassword\n");
     stream.writeString(mPassword);
+    annotateStream(stream, "Ending AccountCommand_ChangePassword\n");
     return endWriting(stream);
 }
 
@@ -38,7 +41,7 @@ void AccountCommand_ChangePassword::copyFrom(NetworkCommand& target) const
 {
     AccountCommand::copyFrom(target);
     auto* command = dynamic_cast<AccountCommand_ChangePassword*>(&target);
-    hv_assert(command);
+    hv_assert_quoted(command, "clone");
     command->mPassword = mPassword;
 }
 

@@ -1,5 +1,6 @@
 #include "common/networking/account_command/accountcommand_getaccountinfo.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
 #include "common/all/persistentio.h"
@@ -25,13 +26,19 @@ bool AccountCommand_GetAccountInfo::reconstructComponentFromData(BinaryStream& s
 BinaryStream& AccountCommand_GetAccountInfo::convertComponentToData(BinaryStream& stream) const
 {
     writeLayers(stream);
+    annotateStream(stream, "Starting AccountCommand_GetAccountInfo\n");
+    annotateStream(stream, "Properties: ");
     writeOwnedPointer(stream, mPropertySet.get());
+    annotateStream(stream, "Group ID: ");
     stream.writeInt(mGroupID);
+    annotateStream(stream, "Ending AccountCommand_GetAccountInfo\n");
     return endWriting(stream);
 }
 
 bool AccountCommand_GetAccountInfo::execute()
 {
+    // A command read with the null marker has no set: the empty placeholder
+    // keeps the notice from dereferencing null.
     const PropertySet none;
     auto* info = new DisplayAction(kAccountInfoAction);
     info->addArg(getAccountID());
@@ -51,7 +58,7 @@ void AccountCommand_GetAccountInfo::copyFrom(NetworkCommand& target) const
 {
     AccountCommand::copyFrom(target);
     auto* command = dynamic_cast<AccountCommand_GetAccountInfo*>(&target);
-    hv_assert(command);
+    hv_assert_quoted(command, "clone");
     if (mPropertySet)
         command->setProperties(*mPropertySet);
     command->mGroupID = mGroupID;

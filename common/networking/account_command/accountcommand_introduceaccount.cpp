@@ -2,6 +2,7 @@
 
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
 #include "common/all/persistentio.h"
@@ -30,9 +31,14 @@ bool AccountCommand_IntroduceAccount::reconstructComponentFromData(BinaryStream&
 BinaryStream& AccountCommand_IntroduceAccount::convertComponentToData(BinaryStream& stream) const
 {
     writeLayers(stream);
+    annotateStream(stream, "Starting AccountCommand_IntroduceAccount\n");
+    annotateStream(stream, "AccountName: ");
     stream.writeString(mAccountName);
+    annotateStream(stream, "Properties: ");
     writeOwnedPointer(stream, mPropertySet.get());
+    annotateStream(stream, "AccountGender: ");
     stream.writeInt(mGender);
+    annotateStream(stream, "Ending AccountCommand_IntroduceAccount\n");
     return endWriting(stream);
 }
 
@@ -93,7 +99,7 @@ void AccountCommand_IntroduceAccount::copyFrom(NetworkCommand& target) const
 {
     AccountCommand::copyFrom(target);
     auto* command = dynamic_cast<AccountCommand_IntroduceAccount*>(&target);
-    hv_assert(command);
+    hv_assert_quoted(command, "clone");
     command->mAccountName = mAccountName;
     command->mGender = mGender;
     if (mPropertySet)

@@ -2,6 +2,7 @@
 
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
 #include "common/all/persistentio.h"
@@ -25,7 +26,9 @@ bool AccountCommand_SetPreferences::reconstructComponentFromData(BinaryStream& s
 BinaryStream& AccountCommand_SetPreferences::convertComponentToData(BinaryStream& stream) const
 {
     writeLayers(stream);
+    annotateStream(stream, "Starting AccountCommand_SetPreferences\n");
     writeOwnedPointer(stream, mPropertySet.get());
+    annotateStream(stream, "Ending AccountCommand_SetPreferences\n");
     return endWriting(stream);
 }
 
@@ -58,7 +61,8 @@ void AccountCommand_SetPreferences::copyFrom(NetworkCommand& target) const
 {
     AccountCommand::copyFrom(target);
     auto* command = dynamic_cast<AccountCommand_SetPreferences*>(&target);
-    if (command && mPropertySet)
+    hv_assert_quoted(command, "clone");
+    if (mPropertySet)
         command->setProperties(*mPropertySet);
 }
 

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/all/streamelements.h"
 #include "common/all/textutilities.h"
@@ -36,12 +37,17 @@ bool GameCommand::reconstructComponentFromData(BinaryStream& stream)
 BinaryStream& GameCommand::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand\n");
     NetworkCommand::convertComponentToData(stream);
+    annotateStream(stream, "PlayerID: ");
     stream.writeInt(mPlayerID);
+    annotateStream(stream, "GameID: ");
     stream.writeInt(mGameID);
+    annotateStream(stream, "TimeStamp: ");
     stream.writeInt(mTimeStampLow);
     stream.writeInt(mTimeStampHigh);
     writeElement(stream, mPlayerTimeUsed);
+    annotateStream(stream, "Ending GameCommand\n");
     return endWriting(stream);
 }
 

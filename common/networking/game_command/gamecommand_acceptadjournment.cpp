@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_acceptadjournment.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
 
@@ -13,8 +14,11 @@ bool GameCommand_AcceptAdjournment::reconstructComponentFromData(BinaryStream& s
 BinaryStream& GameCommand_AcceptAdjournment::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_AcceptAdjournment\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "mAccept: ");
     stream.writeFlag(mAccept);
+    annotateStream(stream, "Ending GameCommand_AcceptAdjournment\n");
     return endWriting(stream);
 }
 

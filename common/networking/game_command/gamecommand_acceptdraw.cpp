@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_acceptdraw.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
 
@@ -13,8 +14,11 @@ bool GameCommand_AcceptDraw::reconstructComponentFromData(BinaryStream& stream)
 BinaryStream& GameCommand_AcceptDraw::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_AcceptDraw\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "mAccept: ");
     stream.writeFlag(mAccept);
+    annotateStream(stream, "Ending GameCommand_AcceptDraw\n");
     return endWriting(stream);
 }
 

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_actionplayed.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/card.h"
 #include "common/game/game.h"
@@ -18,13 +19,19 @@ bool GameCommand_ActionPlayed::readNamedCard(BinaryStream& stream, NamedCard& ca
         && stream.readInt(card.instanceID.second) && (!withPlayer || stream.readInt(card.playerID));
 }
 
-void GameCommand_ActionPlayed::writeNamedCard(BinaryStream& stream, const NamedCard& card, bool withPlayer)
+void GameCommand_ActionPlayed::writeNamedCard(BinaryStream& stream, const NamedCard& card, const char* idLabel,
+                                             const std::string& name, bool withPlayer)
 {
+    annotateStream(stream, idLabel);
     stream.writeInt(card.cardID);
+    annotateStream(stream, (name + " Instance ID (first): ").c_str());
     stream.writeInt(card.instanceID.first);
+    annotateStream(stream, (name + " Instance ID (second): ").c_str());
     stream.writeInt(card.instanceID.second);
-    if (withPlayer)
+    if (withPlayer) {
+        annotateStream(stream, (name + " Player ID: ").c_str());
         stream.writeInt(card.playerID);
+    }
 }
 
 bool GameCommand_ActionPlayed::reconstructComponentFromData(BinaryStream& stream)
@@ -40,13 +47,18 @@ bool GameCommand_ActionPlayed::reconstructComponentFromData(BinaryStream& stream
 BinaryStream& GameCommand_ActionPlayed::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_ActionPlayed\n");
     GameCommand::convertComponentToData(stream);
-    writeNamedCard(stream, mOrigin, false);
-    writeNamedCard(stream, mTarget1, true);
-    writeNamedCard(stream, mTarget2, true);
+    writeNamedCard(stream, mOrigin, "Origin Card ID: ", "Origin", false);
+    writeNamedCard(stream, mTarget1, "Target 1 ID: ", "Target 1", true);
+    writeNamedCard(stream, mTarget2, "Target 2 ID: ", "Target 2", true);
+    annotateStream(stream, "Action ID: ");
     stream.writeInt(mActionID);
+    annotateStream(stream, "First Card Selected: ");
     stream.writeInt(mFirstCardSelected);
+    annotateStream(stream, "Select Set: ");
     stream.writeFlag(mSelectSet);
+    annotateStream(stream, "Ending GameCommand_ActionPlayed\n");
     return endWriting(stream);
 }
 

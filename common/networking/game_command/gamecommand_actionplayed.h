@@ -3,6 +3,7 @@
 #include "common/networking/game_command/gamecommand.h"
 
 #include <cstdint>
+#include <string>
 #include <utility>
 
 class Card;
@@ -65,7 +66,10 @@ private:
 
     static void setTarget(NamedCard& target, const PlayElement* element);
     static bool readNamedCard(BinaryStream& stream, NamedCard& card, bool withPlayer);
-    static void writeNamedCard(BinaryStream& stream, const NamedCard& card, bool withPlayer);
+    // Its fields, each after its label: the id's, then the name's instance
+    // pair and player.
+    static void writeNamedCard(BinaryStream& stream, const NamedCard& card, const char* idLabel,
+                               const std::string& name, bool withPlayer);
     static void describeTarget(std::string& text, int32_t number, const NamedCard& target);
     // Gives a target of the command that carries an archetype that
     // archetype.

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_batchcontrol.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
 
@@ -13,8 +14,11 @@ bool GameCommand_BatchControl::reconstructComponentFromData(BinaryStream& stream
 BinaryStream& GameCommand_BatchControl::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_BatchControl\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Batch control status: ");
     stream.writeInt(mStatus);
+    annotateStream(stream, "Ending GameCommand_BatchControl\n");
     return endWriting(stream);
 }
 

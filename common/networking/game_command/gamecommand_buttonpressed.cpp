@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_buttonpressed.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
 
@@ -23,10 +24,15 @@ bool GameCommand_ButtonPressed::reconstructComponentFromData(BinaryStream& strea
 BinaryStream& GameCommand_ButtonPressed::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_ButtonPressed\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Button ID: ");
     stream.writeInt(mButtonID);
+    annotateStream(stream, "TurnNumber: ");
     stream.writeInt(mTurnNumber);
+    annotateStream(stream, "State: ");
     stream.writeInt(mState);
+    annotateStream(stream, "Ending GameCommand_ButtonPressed\n");
     return endWriting(stream);
 }
 

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_canprevent.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
 #include "common/all/streamelements.h"
@@ -19,8 +20,10 @@ bool GameCommand_CanPrevent::reconstructComponentFromData(BinaryStream& stream)
 BinaryStream& GameCommand_CanPrevent::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_CanPrevent\n");
     GameCommand::convertComponentToData(stream);
     writeElement(stream, mPlayers);
+    annotateStream(stream, "Ending GameCommand_CanPrevent\n");
     return endWriting(stream);
 }
 

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_carddeselected.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
 
@@ -13,8 +14,11 @@ bool GameCommand_CardDeSelected::reconstructComponentFromData(BinaryStream& stre
 BinaryStream& GameCommand_CardDeSelected::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_CardDeSelected\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "DeSelected Card ID: ");
     stream.writeInt(mCardID);
+    annotateStream(stream, "Ending GameCommand_CardDeSelected\n");
     return endWriting(stream);
 }
 

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_cardplayed.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/card.h"
 #include "common/game/game.h"
@@ -20,11 +21,17 @@ bool GameCommand_CardPlayed::reconstructComponentFromData(BinaryStream& stream)
 BinaryStream& GameCommand_CardPlayed::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_CardPlayed\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Origin Card ID: ");
     stream.writeInt(mOriginCardID);
+    annotateStream(stream, "Origin Instance ID (first): ");
     stream.writeInt(mOriginInstanceID.first);
+    annotateStream(stream, "Origin Instance ID (second): ");
     stream.writeInt(mOriginInstanceID.second);
+    annotateStream(stream, "Target ID: ");
     stream.writeInt(mTargetID);
+    annotateStream(stream, "Ending GameCommand_CardPlayed\n");
     return endWriting(stream);
 }
 

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_cardselected.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/card.h"
 #include "common/game/game.h"
@@ -22,12 +23,19 @@ bool GameCommand_CardSelected::reconstructComponentFromData(BinaryStream& stream
 BinaryStream& GameCommand_CardSelected::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_CardSelected\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Selected Card ID: ");
     stream.writeInt(mSelectedCardID);
+    annotateStream(stream, "Selected Card Instance ID (first): ");
     stream.writeInt(mInstanceID.first);
+    annotateStream(stream, "Selected Card Instance ID (second): ");
     stream.writeInt(mInstanceID.second);
+    annotateStream(stream, "Selected Card Player ID: ");
     stream.writeInt(mSelectedCardPlayerID);
+    annotateStream(stream, "SelectSet: ");
     stream.writeFlag(mSelectSet);
+    annotateStream(stream, "Ending GameCommand_CardSelected\n");
     return endWriting(stream);
 }
 

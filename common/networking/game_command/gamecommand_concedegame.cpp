@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_concedegame.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
 
@@ -12,7 +13,9 @@ bool GameCommand_ConcedeGame::reconstructComponentFromData(BinaryStream& stream)
 BinaryStream& GameCommand_ConcedeGame::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_ConcedeGame\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Ending GameCommand_ConcedeGame\n");
     return endWriting(stream);
 }
 

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_discardcard.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/card.h"
 #include "common/game/game.h"
@@ -38,11 +39,17 @@ bool GameCommand_DiscardCard::reconstructComponentFromData(BinaryStream& stream)
 BinaryStream& GameCommand_DiscardCard::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_DiscardCard\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Discarded Card ID: ");
     stream.writeInt(mCardID);
+    annotateStream(stream, "Introduced Instance ID (first): ");
     stream.writeInt(mPropertyInstanceID.first);
+    annotateStream(stream, "Introduced Instance ID (second): ");
     stream.writeInt(mPropertyInstanceID.second);
+    annotateStream(stream, "Cost Effect: ");
     stream.writeFlag(mCostEffect);
+    annotateStream(stream, "Ending GameCommand_DiscardCard\n");
     return endWriting(stream);
 }
 

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_dragstopped.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
 
@@ -13,8 +14,11 @@ bool GameCommand_DragStopped::reconstructComponentFromData(BinaryStream& stream)
 BinaryStream& GameCommand_DragStopped::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_DragStopped\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Card ID: ");
     stream.writeInt(mCardID);
+    annotateStream(stream, "Ending GameCommand_DragStopped\n");
     return endWriting(stream);
 }
 

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_drawcards.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/all/streamelements.h"
 #include "common/game/card.h"
@@ -22,10 +23,13 @@ bool GameCommand_DrawCards::reconstructComponentFromData(BinaryStream& stream)
 BinaryStream& GameCommand_DrawCards::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_DrawCards\n");
     GameCommand::convertComponentToData(stream);
     writeElement(stream, mCards);
+    annotateStream(stream, "Drawn Card Instance Data:\n");
     writeElement(stream, mInstanceData);
     stream.writeInt(mSource);
+    annotateStream(stream, "Ending GameCommand_DrawCards\n");
     return endWriting(stream);
 }
 

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_endobservermode.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
 
@@ -13,8 +14,11 @@ bool GameCommand_EndObserverMode::reconstructComponentFromData(BinaryStream& str
 BinaryStream& GameCommand_EndObserverMode::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_EndObserverMode\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Observer Mode: ");
     stream.writeInt(mObserverMode);
+    annotateStream(stream, "Ending GameCommand_EndObserverMode\n");
     return endWriting(stream);
 }
 

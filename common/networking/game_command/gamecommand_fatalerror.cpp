@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_fatalerror.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
 #include "common/game/game.h"
@@ -19,9 +20,12 @@ bool GameCommand_FatalError::reconstructComponentFromData(BinaryStream& stream)
 BinaryStream& GameCommand_FatalError::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_FatalError\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "ExceptionObj: ");
     mException.convertComponentToData(stream);
     mSerializedGame.write(stream);
+    annotateStream(stream, "Ending GameCommand_FatalError\n");
     return endWriting(stream);
 }
 

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_finishcustomchoice.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
 #include "common/state/customchoicedialogstate.h"
@@ -19,9 +20,13 @@ bool GameCommand_FinishCustomChoice::reconstructComponentFromData(BinaryStream& 
 BinaryStream& GameCommand_FinishCustomChoice::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_FinishCustomChoice\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "mButtonID: ");
     stream.writeInt(mButtonID);
+    annotateStream(stream, "mStateID: ");
     stream.writeInt(mStateID);
+    annotateStream(stream, "Ending GameCommand_FinishCustomChoice\n");
     return endWriting(stream);
 }
 

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_finishmultiaction.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
 #include "common/state/gettargetstate.h"
@@ -20,8 +21,11 @@ bool GameCommand_FinishMultiaction::reconstructComponentFromData(BinaryStream& s
 BinaryStream& GameCommand_FinishMultiaction::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_FinishMultiaction\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "mGetTargetStateID: ");
     stream.writeInt(mGetTargetStateID);
+    annotateStream(stream, "Ending GameCommand_FinishMultiaction\n");
     return endWriting(stream);
 }
 

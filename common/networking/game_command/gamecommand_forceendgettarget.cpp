@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_forceendgettarget.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
 #include "common/state/gettargetstate.h"
@@ -14,8 +15,11 @@ bool GameCommand_ForceEndGetTarget::reconstructComponentFromData(BinaryStream& s
 BinaryStream& GameCommand_ForceEndGetTarget::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_ForceEndGetTarget\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "mStateID: ");
     stream.writeInt(mStateID);
+    annotateStream(stream, "Ending GameCommand_ForceEndGetTarget\n");
     return endWriting(stream);
 }
 

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_gameoverreached.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 
 bool GameCommand_GameOverReached::reconstructComponentFromData(BinaryStream& stream)
@@ -11,7 +12,9 @@ bool GameCommand_GameOverReached::reconstructComponentFromData(BinaryStream& str
 BinaryStream& GameCommand_GameOverReached::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_GameOverReached\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Ending GameCommand_GameOverReached\n");
     return endWriting(stream);
 }
 

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_introducecard.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/card.h"
 #include "common/game/game.h"
@@ -20,10 +21,15 @@ bool GameCommand_IntroduceCard::reconstructComponentFromData(BinaryStream& strea
 BinaryStream& GameCommand_IntroduceCard::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_IntroduceCard\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Introduced Card ID: ");
     stream.writeInt(mIntroducedCardID);
+    annotateStream(stream, "Introduced Instance ID (first): ");
     stream.writeInt(mIntroducedPropertyInstanceID.first);
+    annotateStream(stream, "Introduced Instance ID (second): ");
     stream.writeInt(mIntroducedPropertyInstanceID.second);
+    annotateStream(stream, "Ending GameCommand_IntroduceCard\n");
     return endWriting(stream);
 }
 

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_lostplayer.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/client/displayaction.h"
 #include "common/game/game.h"
@@ -27,8 +28,11 @@ bool GameCommand_LostPlayer::reconstructComponentFromData(BinaryStream& stream)
 BinaryStream& GameCommand_LostPlayer::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_LostPlayer\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Account ID: ");
     stream.writeInt(mAccountID);
+    annotateStream(stream, "Ending GameCommand_LostPlayer\n");
     return endWriting(stream);
 }
 

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_offeradjournment.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
 
@@ -30,8 +31,11 @@ bool GameCommand_OfferAdjournment::readMessage(BinaryStream& stream, int32_t ver
 BinaryStream& GameCommand_OfferAdjournment::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_OfferAdjournment\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Message: ");
     stream.writeInt(mMessage);
+    annotateStream(stream, "Ending GameCommand_OfferAdjournment\n");
     return endWriting(stream);
 }
 

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_offerdraw.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
 
@@ -12,7 +13,9 @@ bool GameCommand_OfferDraw::reconstructComponentFromData(BinaryStream& stream)
 BinaryStream& GameCommand_OfferDraw::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_OfferDraw\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Ending GameCommand_OfferDraw\n");
     return endWriting(stream);
 }
 

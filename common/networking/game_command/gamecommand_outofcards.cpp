@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_outofcards.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/card.h"
 #include "common/game/containmenttype.h"
@@ -17,7 +18,9 @@ bool GameCommand_OutOfCards::reconstructComponentFromData(BinaryStream& stream)
 BinaryStream& GameCommand_OutOfCards::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_OutOfCards\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Ending GameCommand_OutOfCards\n");
     return endWriting(stream);
 }
 

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_outofsync.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
 
@@ -17,7 +18,9 @@ bool GameCommand_OutOfSync::reconstructComponentFromData(BinaryStream& stream)
 BinaryStream& GameCommand_OutOfSync::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_OutOfSync\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Ending GameCommand_OutOfSync\n");
     return endWriting(stream);
 }
 

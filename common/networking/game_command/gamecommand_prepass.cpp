@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_prepass.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
 
@@ -12,7 +13,9 @@ bool GameCommand_PrePass::reconstructComponentFromData(BinaryStream& stream)
 BinaryStream& GameCommand_PrePass::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_PrePass\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Ending GameCommand_PrePass\n");
     return endWriting(stream);
 }
 

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_prepasscancel.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
 
@@ -12,7 +13,9 @@ bool GameCommand_PrePassCancel::reconstructComponentFromData(BinaryStream& strea
 BinaryStream& GameCommand_PrePassCancel::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_PrePassCancel\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Ending GameCommand_PrePassCancel\n");
     return endWriting(stream);
 }
 

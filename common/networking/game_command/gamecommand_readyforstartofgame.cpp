@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_readyforstartofgame.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
 
@@ -17,7 +18,9 @@ bool GameCommand_ReadyForStartOfGame::reconstructComponentFromData(BinaryStream&
 BinaryStream& GameCommand_ReadyForStartOfGame::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_ReadyForStartOfGame\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Ending GameCommand_ReadyForStartOfGame\n");
     return endWriting(stream);
 }
 

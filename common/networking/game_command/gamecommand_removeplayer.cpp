@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_removeplayer.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
 
@@ -31,8 +32,11 @@ bool GameCommand_RemovePlayer::readLossType(BinaryStream& stream, int32_t versio
 BinaryStream& GameCommand_RemovePlayer::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_RemovePlayer\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Loss Type:");
     stream.writeInt(mLossType);
+    annotateStream(stream, "Ending GameCommand_RemovePlayer\n");
     return endWriting(stream);
 }
 

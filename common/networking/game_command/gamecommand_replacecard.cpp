@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_replacecard.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/card.h"
 #include "common/game/cardlist.h"
@@ -33,11 +34,17 @@ bool GameCommand_ReplaceCard::reconstructComponentFromData(BinaryStream& stream)
 BinaryStream& GameCommand_ReplaceCard::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_ReplaceCard\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Replace Card ID: ");
     stream.writeInt(mCardID);
+    annotateStream(stream, "Introduced Instance ID (first): ");
     stream.writeInt(mPropertyInstanceID.first);
+    annotateStream(stream, "Introduced Instance ID (second): ");
     stream.writeInt(mPropertyInstanceID.second);
+    annotateStream(stream, "Target Card ID: ");
     stream.writeInt(mTargetCardID);
+    annotateStream(stream, "Ending GameCommand_ReplaceCard\n");
     return endWriting(stream);
 }
 
@@ -75,12 +82,16 @@ void GameCommand_ReplaceCard::takePlaceOf(Card* card, Card* target)
     placeBy(card, target->getContainingElement(), target->getCurrentContainmentType());
     CardList held;
     target->collectAllCards(held);
+    // Every card the target holds, at any depth, goes to the new card by the
+    // way it is held now.
     for (Card* heldCard : held) {
-        // The cards on the cards it holds stay where they are.
-        if (heldCard != target && heldCard->getContainingElement() == target)
+        if (heldCard != target)
             placeBy(heldCard, card, heldCard->getCurrentContainmentType());
     }
-    target->discard(nullptr);
+    // Moved to the discard pile rather than discarded: a discard ends in the
+    // discard hook, by which the game's cards do not move, and the replaced
+    // card would stay in play beside the card that took its place.
+    target->moveToDiscardPile();
 }
 
 void GameCommand_ReplaceCard::placeBy(Card* card, PlayElement* holder, int32_t containmentType)

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_reshuffle.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
 
@@ -12,7 +13,9 @@ bool GameCommand_Reshuffle::reconstructComponentFromData(BinaryStream& stream)
 BinaryStream& GameCommand_Reshuffle::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_Reshuffle\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Ending GameCommand_Reshuffle\n");
     return endWriting(stream);
 }
 

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_revealcards.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/all/streamelements.h"
 #include "common/game/card.h"
@@ -17,8 +18,10 @@ bool GameCommand_RevealCards::reconstructComponentFromData(BinaryStream& stream)
 BinaryStream& GameCommand_RevealCards::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_RevealCards\n");
     GameCommand::convertComponentToData(stream);
     writeElement(stream, mRevealedCardIDs);
+    annotateStream(stream, "Ending GameCommand_RevealCards\n");
     return endWriting(stream);
 }
 

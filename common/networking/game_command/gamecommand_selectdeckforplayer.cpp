@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_selectdeckforplayer.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/all/persistentio.h"
 #include "common/game/game.h"
@@ -25,9 +26,13 @@ bool GameCommand_SelectDeckForPlayer::reconstructComponentFromData(BinaryStream&
 BinaryStream& GameCommand_SelectDeckForPlayer::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_SelectDeckForPlayer\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Deck ID: ");
     stream.writeString(mDeckID);
+    annotateStream(stream, "Deck:");
     writeOwnedPointer(stream, mDeck.get());
+    annotateStream(stream, "Ending GameCommand_SelectDeckForPlayer\n");
     return endWriting(stream);
 }
 

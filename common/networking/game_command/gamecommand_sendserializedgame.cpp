@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_sendserializedgame.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
 #include "common/game/game.h"
@@ -23,8 +24,10 @@ bool GameCommand_SendSerializedGame::reconstructComponentFromData(BinaryStream& 
 BinaryStream& GameCommand_SendSerializedGame::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_SendSerializedGame\n");
     GameCommand::convertComponentToData(stream);
     mSerializedGame.write(stream);
+    annotateStream(stream, "Ending GameCommand_SendSerializedGame\n");
     return endWriting(stream);
 }
 

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_setobservermode.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
 #include "common/game/player.h"
@@ -21,9 +22,13 @@ bool GameCommand_SetObserverMode::reconstructComponentFromData(BinaryStream& str
 BinaryStream& GameCommand_SetObserverMode::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_SetObserverMode\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Observer Mode: ");
     stream.writeFlag(mObserverMode);
+    annotateStream(stream, "Account ID: ");
     stream.writeInt(mAccountID);
+    annotateStream(stream, "Ending GameCommand_SetObserverMode\n");
     return endWriting(stream);
 }
 

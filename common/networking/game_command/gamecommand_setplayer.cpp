@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_setplayer.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/game/game.h"
 
@@ -18,7 +19,9 @@ bool GameCommand_SetPlayer::reconstructComponentFromData(BinaryStream& stream)
 BinaryStream& GameCommand_SetPlayer::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_SetPlayer\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Ending GameCommand_SetPlayer\n");
     return endWriting(stream);
 }
 

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_setupgame.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
 #include "common/account/serverqualifiedid.h"
@@ -72,22 +73,38 @@ bool GameCommand_SetupGame::reconstructComponentFromData(BinaryStream& stream)
 BinaryStream& GameCommand_SetupGame::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_SetupGame\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Game ID: ");
     stream.writeInt(getGameID());
+    annotateStream(stream, "Game Server ID: ");
     stream.writeInt(mGameServerID);
+    annotateStream(stream, "Server ID: ");
     stream.writeInt(mServerID);
+    annotateStream(stream, "Player Count: ");
     stream.writeInt(mPlayerCount);
+    annotateStream(stream, "Player Order Data:\n");
     writeElement(stream, mPlayerOrderData);
+    annotateStream(stream, "Ordered Account IDs:\n");
     writeElement(stream, mOrderedAccountIDs);
+    annotateStream(stream, "GameVersion:\n");
     stream.writeInt(mGameVersion);
+    annotateStream(stream, "MatchID: \n");
     stream.writeInt(mMatchID);
+    annotateStream(stream, "Duration: ");
     stream.writeInt(mDuration);
+    annotateStream(stream, "GameType: ");
     stream.writeInt(mGameType);
+    annotateStream(stream, "PlayType: ");
     stream.writeInt(mPlayType);
+    annotateStream(stream, "ExtraFormatFlag: ");
     stream.writeInt(mExtraFormatFlag);
+    annotateStream(stream, "GameNum: ");
     stream.writeInt(mGameNum);
     writeElement(stream, mKeyedIntLists);
+    annotateStream(stream, "LeagueID");
     stream.writeInt(mLeagueID);
+    annotateStream(stream, "Ending GameCommand_SetupGame\n");
     return endWriting(stream);
 }
 

@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_statespecificmessage.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/all/persistentio.h"
 #include "common/game/game.h"
@@ -50,12 +51,16 @@ bool GameCommand_StateSpecificMessage::reconstructComponentFromData(BinaryStream
 BinaryStream& GameCommand_StateSpecificMessage::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_StateSpecificMessage\n");
     GameCommand::convertComponentToData(stream);
+    annotateStream(stream, "Number 1: ");
     writeOwnedPointer(stream, mNumber1.get());
+    annotateStream(stream, "Number 2: ");
     writeOwnedPointer(stream, mNumber2.get());
     stream.writeInt(mOriginatingClassID);
     stream.writeInt(mCurrentPhase);
     stream.writeInt(mCurrentEvent);
+    annotateStream(stream, "Ending GameCommand_StateSpecificMessage\n");
     return endWriting(stream);
 }
 

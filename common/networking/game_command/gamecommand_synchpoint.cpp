@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_synchpoint.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/all/streamelements.h"
 #include "common/game/game.h"
@@ -35,10 +36,12 @@ bool GameCommand_SynchPoint::reconstructComponentFromData(BinaryStream& stream)
 BinaryStream& GameCommand_SynchPoint::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_SynchPoint\n");
     GameCommand::convertComponentToData(stream);
     stream.writeInt(mPhaseID);
     stream.writeInt(mStateID);
     writeElement(stream, mTopPlayElementIDMap);
+    annotateStream(stream, "Ending GameCommand_SynchPoint\n");
     return endWriting(stream);
 }
 

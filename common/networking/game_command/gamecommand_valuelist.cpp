@@ -1,5 +1,6 @@
 #include "common/networking/game_command/gamecommand_valuelist.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
 #include "common/all/streamelements.h"
@@ -22,8 +23,10 @@ bool GameCommand_ValueList::reconstructComponentFromData(BinaryStream& stream)
 BinaryStream& GameCommand_ValueList::convertComponentToData(BinaryStream& stream) const
 {
     writeHeader(stream);
+    annotateStream(stream, "Starting GameCommand_ValueList\n");
     GameCommand::convertComponentToData(stream);
     ContainerWriter<std::vector<std::string>>(stream).write(mValues);
+    annotateStream(stream, "Ending GameCommand_ValueList\n");
     return endWriting(stream);
 }
 

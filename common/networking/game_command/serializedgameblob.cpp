@@ -1,5 +1,6 @@
 #include "common/networking/game_command/serializedgameblob.h"
 
+#include "common/all/annotatestream.h"
 #include "common/all/binarystream.h"
 #include "common/all/hverror.h"
 
@@ -66,7 +67,10 @@ bool SerializedGameBlob::read(BinaryStream& stream)
 
 void SerializedGameBlob::write(BinaryStream& stream) const
 {
+    annotateStream(stream, "Length: ");
     stream.writeInt(mLength);
+    annotateStream(stream, "CompressedLength: ");
     stream.writeInt(getCompressedLength());
+    annotateStream(stream, "mSerializedGame: ");
     stream.writeBytes(mCompressedBytes.data(), getCompressedLength());
 }

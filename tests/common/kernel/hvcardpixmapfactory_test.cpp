@@ -160,11 +160,21 @@ TEST_F(CardPixmapFactoryTest, TextsScaleAndTurnWithTheCard)
     EXPECT_TRUE(QRect(10, 10, 80, 60).contains(scaled));
     EXPECT_GT(scaled.width(), plain.width() * 3 / 2);
 
-    // On a turned card an upright text runs down the right-hand side.
-    const QRect turned = darkRect(draw(90, 1.0));
-    ASSERT_FALSE(turned.isEmpty());
-    EXPECT_GT(turned.height(), turned.width());
-    EXPECT_TRUE(QRect(140 - 5 - 30 + 2, 5, 30, 40).contains(turned)) << turned.x() << "," << turned.y();
+    // On a turned card an upright text runs down the right-hand side, at
+    // every scale in the same place of the card: the box 5 pixels from the
+    // card's foot, scaled, and moved on by 2 pixels.
+    for (const double factor : {1.0, 2.0, 0.5}) {
+        const QSize size(static_cast<int>(100 * factor), static_cast<int>(140 * factor));
+        const QImage image = draw(90, factor, size);
+        ASSERT_EQ(image.size(), size.transposed()) << factor;
+        const QRect turned = darkRect(image);
+        ASSERT_FALSE(turned.isEmpty()) << factor;
+        EXPECT_GT(turned.height(), turned.width()) << factor;
+        const QRect expected(static_cast<int>((140 - 5 - 30) * factor) + 2, static_cast<int>(5 * factor),
+                             static_cast<int>(30 * factor), static_cast<int>(40 * factor));
+        EXPECT_TRUE(expected.contains(turned))
+            << factor << ": " << turned.x() << "," << turned.y() << " " << turned.width() << "x" << turned.height();
+    }
 }
 
 // Notes the previous rectangle that each text element is handed.

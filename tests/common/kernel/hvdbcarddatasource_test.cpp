@@ -7,6 +7,7 @@
 #include "common/property/collectionitem.h"
 #include "common/widgets/hvtable.h"
 #include "common/widgets/hvtablecontainer.h"
+#include "testsupport/messagecapture.h"
 #include "testsupport/qtapplication.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -171,6 +173,34 @@ TEST_F(DBCardDataSourceTest, HoldsOneReferenceOnTheCollectionUntilItGoes)
     std::vector<int> elements;
     unknown.getAllElementIDs(elements);
     EXPECT_TRUE(elements.empty());
+}
+
+// The store's cache came to hold another object of the id than the one the
+// source holds: the source gives back its own reference and the one the
+// lookup took, and leaves the store's object as it was.
+TEST_F(DBCardDataSourceTest, ACollectionTheStoreNoLongerHoldsIsLeakedWithOneReferenceLess)
+{
+    CollectionDB* store = CollectionDB::instance();
+    std::unique_ptr<ListingSource> source = loadedSource();
+    CollectionData* held = source->getCollection();
+    ASSERT_NE(held, nullptr);
+    held->addReference();
+    store->removeFromCache(held);
+    ASSERT_EQ(held->getReferenceCount(), 1);
+    auto* cached = new CollectionData;
+    cached->setCollectionID("default");
+    ASSERT_TRUE(store->addToCache(cached));
+    {
+        MessageCapture messages;
+        source.reset();
+        EXPECT_EQ(std::count(messages.texts().begin(), messages.texts().end(), "leaking collection default"), 1);
+    }
+    EXPECT_EQ(held->getReferenceCount(), 0);
+    delete held;
+    EXPECT_EQ(cached->getReferenceCount(), 1);
+    EXPECT_EQ(store->getCollection("default"), cached);
+    store->releaseCollection(cached);
+    EXPECT_TRUE(store->releaseCollection(cached));
 }
 
 TEST_F(DBCardDataSourceTest, OwnershipFilterFollowsThePreference)

@@ -245,6 +245,11 @@ TEST_F(DeckBuilderControllerTest, SplitterProportionsAreStoredAndRestored)
     splitter->setSizes({100, 400});
     mController->storeSplitter();
     EXPECT_EQ(HVSettings::instance()->readAccountNumEntry("/deckbuilder/splitter2", -1), 200);
+    splitter->resize(300, 0);
+    mController->storeSplitter();
+    EXPECT_EQ(HVSettings::instance()->readAccountNumEntry("/deckbuilder/splitter2", -1), 200)
+        << "a splitter squeezed to no room keeps what was stored";
+    splitter->resize(300, 505);
     splitter->setSizes({250, 250});
     mController->setSplitter();
     EXPECT_EQ(splitter->sizes(), (QList<int>{100, 400}));
@@ -271,6 +276,12 @@ TEST_F(DeckBuilderControllerTest, ThreePanesShareWhatTheFirstLeaves)
     EXPECT_EQ(HVSettings::instance()->readAccountNumEntry("/deckbuilder/splitter3_2", -1), 500);
     mController->setSplitter();
     EXPECT_EQ(splitter->sizes(), (QList<int>{200, 150, 150}));
+
+    // The first pane takes it all: nothing is left to share.
+    splitter->setSizes({500, 0, 0});
+    mController->storeSplitter();
+    EXPECT_EQ(HVSettings::instance()->readAccountNumEntry("/deckbuilder/splitter3", -1), 1000);
+    EXPECT_EQ(HVSettings::instance()->readAccountNumEntry("/deckbuilder/splitter3_2", -1), 500);
 }
 
 } // namespace

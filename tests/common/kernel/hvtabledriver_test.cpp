@@ -4,6 +4,7 @@
 #include "common/widgets/hvtablecontainer.h"
 #include "testsupport/qtapplication.h"
 
+#include <QPixmap>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,14 @@ TEST(TableDriverTest, WidthsAboveZeroAreFixedAndTheOthersFitTheContent)
     second.setDataSource(&source);
     EXPECT_EQ(driver.columnCount(), 0);
     EXPECT_EQ(driver.addColumn(200, "Again", 50), 0);
+    QPixmap icon(8, 8);
+    icon.fill(Qt::red);
+    EXPECT_EQ(driver.addColumn(201, icon, "Icon", 40), 1);
+    const QTableWidgetItem* header = second.table()->horizontalHeaderItem(1);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->text(), QString("Icon"));
+    EXPECT_FALSE(header->icon().isNull());
+    EXPECT_EQ(second.table()->columnWidth(1), 40);
 }
 
 TEST(TableDriverTest, WithoutTableNothingIsAdjusted)

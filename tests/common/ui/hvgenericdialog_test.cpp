@@ -233,7 +233,7 @@ TEST_F(GenericDialogTest, OnlyAnArmedOkBoxRunsItsErrorActionWhenItsButtonCloses)
     sEventSink = previousSink;
 }
 
-TEST_F(GenericDialogTest, TheFrameShowsTheTitleAndTheCloseButtonOnlyWhenEnabled)
+TEST_F(GenericDialogTest, TheFrameShowsItsBandAndTheCloseButtonOnlyWhenEnabled)
 {
     auto grabOf = [](const QString& title, bool closeButton) {
         std::unique_ptr<HVGenericDialog> dialog(newDialog());
@@ -256,12 +256,12 @@ TEST_F(GenericDialogTest, TheFrameShowsTheTitleAndTheCloseButtonOnlyWhenEnabled)
     const QImage plain = grabOf("", false);
     const QImage titled = grabOf("Error", true);
     const QRect band(0, 0, 300, 50);
-    // The title is drawn in white into the header band.
-    EXPECT_EQ(countColour(plain, band, Qt::white), 0);
-    EXPECT_GT(countColour(titled, band, Qt::white), 20);
-    // Centred, it leaves the title row's ends free.
-    EXPECT_EQ(countColour(titled, QRect(0, 0, 100, 50), Qt::white), 0);
-    EXPECT_EQ(countColour(titled, QRect(200, 0, 100, 50), Qt::white), 0);
+    // The platform's style fills the header band and leaves the title to
+    // the game's style: nothing is written in it.
+    for (const QImage* image : {&plain, &titled}) {
+        EXPECT_GT(countColour(*image, band, Qt::red), 200 * 30);
+        EXPECT_EQ(countColour(*image, band, Qt::white), 0);
+    }
     // The close button, in the top right corner.
     const QRect corner(200, 0, 100, 40);
     EXPECT_EQ(countColour(plain, corner, dialogskin::kClose), 0);

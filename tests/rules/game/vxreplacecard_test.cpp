@@ -12,7 +12,7 @@ namespace {
 
 // The game's cards move where the authority's replacement puts them: a card
 // replacing one in a pile goes into that pile, and what the replaced card
-// bore onto the new one.
+// bore onto the new one; the replaced card goes to its owner's discard pile.
 class VXReplaceCardTest : public VXCardTest
 {
 protected:
@@ -49,6 +49,8 @@ TEST_F(VXReplaceCardTest, ACardReplacingOneInTheHandTakesItsPlaceAndWhatItBore)
     EXPECT_EQ(borne->getContainingElement(), card);
     EXPECT_EQ(borne->getCurrentContainmentType(), kBorneContainmentType);
     EXPECT_TRUE(target->getContainedElements(kBorneContainmentType).empty());
+    EXPECT_EQ(target->getContainingElement(), mAreas->getDiscardPile());
+    EXPECT_EQ(target->getCurrentContainmentType(), kPlayAreaContainmentType);
 }
 
 TEST_F(VXReplaceCardTest, ACardReplacingABorneOneIsBorneByTheSameHolder)

@@ -11,6 +11,7 @@
 #include "common/networking/account_command/accountcommand_changepassword.h"
 #include "common/networking/account_command/accountcommand_getaccountinfo.h"
 #include "common/networking/account_command/accountcommand_introduceaccount.h"
+#include "common/networking/account_command/accountcommand_setpreferences.h"
 #include "common/networking/account_command/accountcommandfactories.h"
 #include "common/networking/account_command/accountlistblock.h"
 #include "common/networking/lobbyservice.h"
@@ -22,6 +23,7 @@
 #include "common/networking/commandarchive.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <memory>
@@ -45,6 +47,20 @@ protected:
         for (const DisplayAction* action : ClientApplication::instance()->getDisplayActionQueue())
             types.push_back(action->getType());
         return types;
+    }
+
+    // The two headers of a brief bulk command, account id 0 and a block of
+    // the announced length over the given bytes.
+    static void writeBriefBlock(BinaryStream& stream, int32_t announced, const std::vector<uint8_t>& compressed)
+    {
+        for (int i = 0; i < 2; ++i) {
+            stream.writeInt(AccountCommand_BulkBriefIntroduceAccount::kClassID);
+            stream.writeInt(1);
+        }
+        stream.writeInt(0);
+        stream.writeInt(announced);
+        stream.writeInt(static_cast<int32_t>(compressed.size()));
+        stream.writeBytes(compressed.data(), static_cast<int32_t>(compressed.size()));
     }
 
     template <class T>
@@ -110,18 +126,28 @@ TEST_F(AccountFamilyTest, AnEmptyBulkBlockIsTwoZeroCountsCompressed)
 TEST_F(AccountFamilyTest, BlocksAnnouncingTooMuchFailBeforeInflating)
 {
     for (const int32_t announced : {AccountListBlock::kMaxInnerLength + 1, 100000}) {
+        const std::vector<uint8_t> compressed(4, 0);
         BinaryStream stream;
-        for (int i = 0; i < 2; ++i) {
-            stream.writeInt(AccountCommand_BulkBriefIntroduceAccount::kClassID);
-            stream.writeInt(1);
-        }
-        stream.writeInt(0);
-        stream.writeInt(announced);
-        const uint8_t compressed[4] = {};
-        stream.writeInt(4);
-        stream.writeBytes(compressed, 4);
+        writeBriefBlock(stream, announced, compressed);
         AccountCommand_BulkBriefIntroduceAccount command;
         EXPECT_FALSE(command.reconstructComponentFromData(stream)) << announced;
+    }
+}
+
+// The lists are read only from bytes the inflation filled: a block whose
+// bytes inflate to fewer than it announced fails.
+TEST_F(AccountFamilyTest, ABlockInflatingShortOfItsLengthFails)
+{
+    const uint8_t twoZeroCounts[2] = {};
+    uLongf compressedLength = compressBound(2);
+    std::vector<uint8_t> compressed(compressedLength);
+    ASSERT_EQ(compress(compressed.data(), &compressedLength, twoZeroCounts, 2), Z_OK);
+    compressed.resize(compressedLength);
+    for (const int32_t announced : {2, 10}) {
+        BinaryStream stream;
+        writeBriefBlock(stream, announced, compressed);
+        AccountCommand_BulkBriefIntroduceAccount command;
+        EXPECT_EQ(command.reconstructComponentFromData(stream), announced == 2) << announced;
     }
 }
 
@@ -222,7 +248,7 @@ TEST_F(AccountFamilyTest, AccountInfoOfVersionOneHasNoGroup)
 } // namespace
 
 // Every account command qualifies its account id as it travels between the
-// servers, and copies only into another account command.
+// servers, and copies only into a command of its own class.
 TEST_F(AccountFamilyTest, TheAccountIDIsTranslatedAndCopiedOnlyIntoItsFamily)
 {
     const int32_t serverTwo = 2 << 29;
@@ -245,6 +271,27 @@ TEST_F(AccountFamilyTest, TheAccountIDIsTranslatedAndCopiedOnlyIntoItsFamily)
     source.setAccountID(7);
     std::unique_ptr<NetworkCommand> copy(source.clone());
     EXPECT_EQ(static_cast<AccountCommand*>(copy.get())->getAccountID(), 7);
-    NetworkCommand_Ping other;
-    EXPECT_HV_ASSERT(source.copyFrom(other), "clone");
+
+    // A target outside the family fails in the base; a sibling account
+    // command passes the base and fails in the source's own class.
+    AccountCommand_SetPreferences preferences;
+    NetworkCommand_Ping ping;
+    AccountCommand_GetAccountInfo sibling;
+    struct WrongTarget
+    {
+        const NetworkCommand* source;
+        NetworkCommand* target;
+        const char* file;
+    };
+    const WrongTarget wrongTargets[] = {
+        {&source, &ping, "accountcommand.cpp"},
+        {&source, &sibling, "accountcommand_introduceaccount.cpp"},
+        {&preferences, &sibling, "accountcommand_setpreferences.cpp"},
+    };
+    for (const WrongTarget& wrong : wrongTargets) {
+        const std::unique_ptr<Exception> thrown = catchException([&] { wrong.source->copyFrom(*wrong.target); });
+        ASSERT_NE(thrown, nullptr) << wrong.file;
+        EXPECT_EQ(thrown->getExpression(), "clone") << wrong.file;
+        EXPECT_TRUE(thrown->getFileName().ends_with(std::string("/") + wrong.file)) << thrown->getFileName();
+    }
 }

@@ -192,10 +192,16 @@ protected:
 // cards borne show what the replacement did.
 TEST_F(ReplaceCardTest, ACardReplacingOneInAPileTakesOverWhatItBore)
 {
+    // What the borne card bears goes to the new card too.
+    Card* borneByBorne = addCard(mCard->getArchetypeID());
+    borneByBorne->attachTo(mBorne);
     EXPECT_TRUE(replace(mTarget));
-    EXPECT_EQ(mBorne->getContainingElement(), mCard);
-    EXPECT_EQ(mBorne->getCurrentContainmentType(), kBorneContainmentType);
+    for (const Card* borne : {mBorne, borneByBorne}) {
+        EXPECT_EQ(borne->getContainingElement(), mCard) << borne->getElementID();
+        EXPECT_EQ(borne->getCurrentContainmentType(), kBorneContainmentType) << borne->getElementID();
+    }
     EXPECT_TRUE(mTarget->getContainedElements(kBorneContainmentType).empty());
+    EXPECT_TRUE(mBorne->getContainedElements(kBorneContainmentType).empty());
 }
 
 TEST_F(ReplaceCardTest, ACardReplacingABorneOneIsBorneByTheSameCard)
