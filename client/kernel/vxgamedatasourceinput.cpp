@@ -64,7 +64,7 @@ std::vector<VXGameDataSource::GameEntry> VXGameDataSource::gameEntries() const
             entries.push_back({10007, tr("Save Game"), tr("Save Game"), false});
         entries.push_back({10009, tr("Quit Game"), tr("Quit Game"), true});
         entries.push_back({10008, tr("Scenario History"), tr("Scenario History"), true});
-    } else if (mGame && (mGame->isGameOver() || !mGame->isGameStarted())) {
+    } else if (mGame && (mGame->isGameOver() || !mGame->isGameSetup())) {
         entries.push_back({10006, tr("Return To Lobby"), tr("Return To Lobby"), true});
     } else if (isObserver()) {
         entries.push_back({10005, tr("Stop observing"), tr("Stop Observing"), true});
@@ -349,7 +349,7 @@ void VXGameDataSource::showFallbackMenu(const QPoint& point)
 {
     int entryID = 10006;
     QString text = tr("Return To Lobby");
-    if (mGame && (mGame->isGameOver() || !mGame->isGameStarted() || isStandalone())) {
+    if (mGame && (mGame->isGameOver() || !mGame->isGameSetup() || isStandalone())) {
         if (isStandalone()) {
             entryID = 10007;
             text = tr("Quit Game");

@@ -412,7 +412,7 @@ bool VXGameScreen::canLeave()
     if (!HVScreen::canLeave())
         return false;
     VXGame* game = getGame();
-    if (!game || !game->isGameStarted() || game->isGameOver() || game->isObserverMode())
+    if (!game || !game->isGameSetup() || game->isGameOver() || game->isObserverMode())
         return true;
     auto* dialog = new HVGenericDialog(this, nullptr, Qt::Window | Qt::FramelessWindowHint);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

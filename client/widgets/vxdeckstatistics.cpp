@@ -220,7 +220,7 @@ void VXDeckStatistics::buildTechCostEntries()
     }
     std::map<int, int> buckets;
     for (const auto& [archetype, countCostPair] : merged)
-        buckets[std::clamp(countCostPair.second, 0, kCostCap)] += countCostPair.first;
+        buckets[std::min(countCostPair.second, kCostCap)] += countCostPair.first;
     for (const auto& [cost, copies] : buckets) {
         const QString name = cost == kCostCap ? tr("Cost %1+").arg(kCostCap) : tr("Cost %1").arg(cost);
         addEntry(mTechCostEntries, name, gameColour(cost), copies);

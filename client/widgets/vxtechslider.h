@@ -58,7 +58,9 @@ private:
     void invalidate();
     int lowCentre() const;
     int rangeWidth() const;
-    // Whether the track has been laid out with whole-pixel steps.
+    // Whether the track has been laid out with whole-pixel steps. Before the
+    // first render, or on a slider too narrow for them, the step is 0 and a
+    // drag would divide by it: presses and drags are then ignored.
     bool hasTrack() const { return mStep >= 1; }
     void dragTo(int x);
     void clickAt(int x);
@@ -76,5 +78,7 @@ private:
     int mCavityWidth = 0;
     int mStep = 0;
     int mDragMode = 0;
+    // A left press was accepted in the track: a release without one (a
+    // press ignored without a track, or outside it) changes nothing.
     bool mPressed = false;
 };

@@ -222,9 +222,11 @@ void HVDraftScreen::buildBar()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);
     const Lobby* lobby = LobbyService::instance()->getLobby(mLobbyID);
+    // An absent or non-integer property reads 0: no draft under way.
     ValueData noReady;
-    const bool readyMarks = !lobby || (lobby->getProperty(1, kNoReadyKey, noReady) && noReady.isIntegerValue() &&
-                                       noReady.getValueAsInteger() == 0);
+    const bool draftUnderWay = lobby && lobby->getProperty(1, kNoReadyKey, noReady) && noReady.isIntegerValue() &&
+                               noReady.getValueAsInteger() != 0;
+    const bool readyMarks = !draftUnderWay;
     if (readyMarks) {
         mReadyButton = new HVPushButton(bar, "readyButton");
         mReadyButton->setPixmapName("button_lg");

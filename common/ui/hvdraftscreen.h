@@ -85,7 +85,8 @@ protected:
     void setDraftOrder(HVDraftOrder* order) { mDraftOrder = order; }
 
 private:
-    // The action has the arguments its handler reads.
+    // The action has the arguments its handler reads: a typed read of a
+    // wrong argument would fail its assertion inside the event filter.
     static bool isWellShaped(const DisplayAction& action);
     void handleDisplayAction(const DisplayAction& action);
     void changeRound(int round, const QString& direction);

@@ -284,10 +284,10 @@ void HVLobbyScreen::buildMatchCanvas()
     mTableContainer = new HVTableContainer(this);
     mTableContainer->setDataSource(mDataSource);
     mTableContainer->setDragEnabled(false);
-    mMatchPanel->addWidgetToStack(mTableContainer, kTablePage);
+    mMatchPanel->addWidgetToStack(mTableContainer, HVContainerBG::kTablePage);
     const bool tableOnly = mLobbyID == kTournamentLobby || mLobbyID == kGuildLobby;
     if (tableOnly) {
-        mMatchPanel->setActiveWidgetInStack(kTablePage);
+        mMatchPanel->setActiveWidgetInStack(HVContainerBG::kTablePage);
         mTableContainer->rebuild();
         return;
     }
@@ -297,9 +297,9 @@ void HVLobbyScreen::buildMatchCanvas()
     mCanvasContainer->setLayoutStrategy(1);
     mCanvasContainer->setDragEnabled(false);
     setParchment(mCanvasContainer);
-    mMatchPanel->addWidgetToStack(mCanvasContainer, kCanvasPage);
+    mMatchPanel->addWidgetToStack(mCanvasContainer, HVContainerBG::kGraphicalPage);
     const int page = HVSettings::instance()->readAccountNumEntry(settingsKey("/lobby%1/canvas"), kCanvasPage);
-    mMatchPanel->toggleWidgetPressed(page == kCanvasPage ? kCanvasPage : kTablePage);
+    mMatchPanel->toggleWidgetPressed(page == kCanvasPage ? HVContainerBG::kGraphicalPage : HVContainerBG::kTablePage);
     if (page == kCanvasPage)
         mCanvasContainer->rebuild();
     else
@@ -338,9 +338,10 @@ void HVLobbyScreen::copyChatHistory(QTextEdit* chatText)
     mChatPanel->scrollToBottom();
 }
 
-void HVLobbyScreen::toggleWidgetPressed(int page)
+void HVLobbyScreen::toggleWidgetPressed(int panelPage)
 {
-    HVSettings::instance()->writeAccountEntry(settingsKey("/lobby%1/canvas"), page);
+    const int stored = panelPage == HVContainerBG::kGraphicalPage ? kCanvasPage : kTablePage;
+    HVSettings::instance()->writeAccountEntry(settingsKey("/lobby%1/canvas"), stored);
 }
 
 int HVLobbyScreen::availableSplitterHeight() const

@@ -37,7 +37,9 @@ public:
     static constexpr int kGuestLobby = 6;
     static constexpr int kLeagueLobby = 7;
     static constexpr int kGuildLobby = 8;
-    // The match panel's pages.
+    // The match panel's pages as "/lobby%1/canvas" stores them; the panel
+    // itself shows them under its own ids (HVContainerBG::kTablePage,
+    // kGraphicalPage), which label its toggle.
     static constexpr int kTablePage = 0;
     static constexpr int kCanvasPage = 1;
     // The match panel's share of the splitter, in thousandths, before the
@@ -105,7 +107,8 @@ public slots:
     void handleCancelTradeRequest(const DisplayAction* action);
     void handleCancelIssueTradePressed(int sessionId);
     void handleAcceptIssueTradePressed(int sessionId);
-    void toggleWidgetPressed(int page);
+    // The panel shows its page of that id: stored as the lobby's page.
+    void toggleWidgetPressed(int panelPage);
     void storeSplitter();
     void setSplitter();
     void observeMatchPartTwo(int matchId);

@@ -495,9 +495,16 @@ void HVMainWindow::sendNetworkPing()
 
 bool HVMainWindow::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange &&
+        isShownMaximizedOrNormal(static_cast<QWindowStateChangeEvent*>(event)->oldState()))
         restartTimer(mShowStateTimer, kShowStateSaveDelay);
     return QFrame::event(event);
+}
+
+bool HVMainWindow::isShownMaximizedOrNormal(Qt::WindowStates oldState) const
+{
+    constexpr Qt::WindowStates kNeither = Qt::WindowMinimized | Qt::WindowFullScreen;
+    return !(windowState() & kNeither) && !(oldState & Qt::WindowFullScreen);
 }
 
 void HVMainWindow::closeEvent(QCloseEvent* event)

@@ -306,6 +306,10 @@ protected:
     void setDeliveryWindow(HVDeliveryWindow* window) { mDeliveryWindow = window; }
 
 private:
+    // A change of state that shows the window maximized or normal, which is
+    // what the "maximized" entry records: not a minimising, nor a change
+    // into or out of full screen, which would overwrite a stored true.
+    bool isShownMaximizedOrNormal(Qt::WindowStates oldState) const;
     QRect usableScreenArea(bool fullScreen) const;
     void updateCompactMode(int height);
     void restartTimer(int& timerId, int delay);

@@ -169,6 +169,8 @@ void HVMainWindow::showUserInfo(const DisplayAction& action)
     avatar->setAvatar(accountId, 1.0, false, 0);
     layout->addWidget(avatar, 0, Qt::AlignHCenter);
 
+    // The profile's texts come from other accounts: escaped, so that the
+    // label does not read them as markup.
     QString info = profileLine(infoTr("User"), userInfoName(*account, profile).toHtmlEscaped()) + "\n";
     QString text;
     if (profileText(profile, kRealNameKey, text))

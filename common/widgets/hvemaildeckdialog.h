@@ -33,13 +33,16 @@ public:
     void buildDialog();
 
     // One "@" with text on both sides, and no blank, control character,
-    // comma, semicolon or angle bracket: a line break would add commands to
-    // the mail server's dialogue, the others further recipients.
+    // comma, semicolon or angle bracket: the address goes into the mail
+    // server's dialogue and the mail's headers as one mailbox, which nothing
+    // else names; a line break would add commands to that dialogue, the
+    // others further recipients.
     static bool isValidAddress(const QString& address);
 
     virtual QString htmlHeader() const;
     virtual QString htmlFooter() const;
-    // The sender and the comments are escaped here.
+    // The sender and the comments are escaped here: a "<" or "&" in either
+    // would otherwise open a tag or an entity and spoil the mail's body.
     virtual QString buildMailBody(const Deck* deck, const QString& sender, const QString& comments) const;
     // The mail's subject.
     virtual QString deckFileDescription() const;

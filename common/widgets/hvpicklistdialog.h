@@ -41,7 +41,8 @@ public:
 
 public slots:
     // The option (as offered, whatever its box shows) was checked or
-    // unchecked.
+    // unchecked. The pick-list state matches the picks against the very
+    // texts it offered, so the box's capitalised text would be refused.
     void checkToggled(const QString& option, bool on);
     // Hands a valid choice to the game and closes.
     void buttonPressed();

@@ -235,8 +235,6 @@ bool HVTipManager::eventFilter(QObject* watched, QEvent* event)
     if (!widget)
         return false;
     switch (type) {
-    case QEvent::ToolTip:
-        return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:

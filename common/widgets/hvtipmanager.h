@@ -23,8 +23,7 @@ class QWidget;
 // application event filter: a pointer resting on a tipped area shows its tip
 // after the wake-up delay (700 ms), or after 1 ms while a tip hid less than
 // 2 s ago; moving off the area, input and focus changes hide it (input not
-// while the tip is sticky). Qt's own tool tips are kept off for tipped
-// widgets.
+// while the tip is sticky). It consumes no event.
 class HVTipManager : public QObject
 {
     Q_OBJECT

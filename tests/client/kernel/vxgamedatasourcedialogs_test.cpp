@@ -3,6 +3,8 @@
 #include "client/ui/vxgamescreen.h"
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvtextengine.h"
+#include "common/networking/game_command/gamecommand.h"
+#include "rules/game/vxplayer.h"
 #include "common/ui/hvgenericdialog.h"
 #include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvlabel.h"
@@ -212,6 +214,61 @@ TEST_F(GameDialogsTest, AnotherPlayersOfferIsAnsweredByTheUsersPlayerAndClosesWh
     EXPECT_TRUE(offers().empty());
     EXPECT_FALSE(mSource->isPopupDialogOpen());
     EXPECT_TRUE(mAnswering->answers.empty());
+}
+
+// The user's own offer goes to every player under the user's player and
+// waits in a box whose Cancel withdraws it; the offer's end closes the box.
+TEST_F(GameDialogsTest, TheUsersOwnOfferIsBroadcastAndItsCancelRefuses)
+{
+    using Answer = std::tuple<std::string, int, bool>;
+    const struct {
+        const char* title;
+        const char* command;
+        const char* text;
+        void (VXGameDataSource::*offer)();
+        void (VXGameDataSource::*end)();
+        Answer answer;
+    } cases[] = {
+        {"Draw", "GameCommand_OfferDraw", "Please wait while your opponent considers your draw offer.",
+         &VXGameDataSource::handleConfirmOfferDraw, &VXGameDataSource::handleCancelDraw, {"draw", 2, false}},
+        {"Adjourn", "GameCommand_OfferAdjournment", "Please wait while your opponent considers your offer to adjourn.",
+         &VXGameDataSource::handleConfirmOfferAdjourn, &VXGameDataSource::handleCancelAdjourn, {"adjourn", 2, false}},
+    };
+    for (int seat = 0; seat < 2; ++seat)
+        mGame->addPlayer(new VXPlayer);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.title);
+        mAnswering->answers.clear();
+        (mSource.get()->*each.offer)();
+        // Queued for each of the two players.
+        for (int32_t playerID : {1, 2}) {
+            std::unique_ptr<GameCommand> command(mGame->popOutgoingCommand(playerID));
+            ASSERT_NE(command, nullptr) << playerID;
+            EXPECT_EQ(command->getClassName(), each.command);
+            EXPECT_EQ(command->getPlayerID(), 2);
+            EXPECT_EQ(mGame->popOutgoingCommand(playerID), nullptr);
+        }
+        QList<HVGenericDialog*> open;
+        for (HVGenericDialog* dialog : mScreen->findChildren<HVGenericDialog*>())
+            if (dialog->isVisible())
+                open << dialog;
+        ASSERT_EQ(open.size(), 1);
+        EXPECT_EQ(open[0]->dialogTitle(), each.title);
+        EXPECT_EQ(open[0]->findChild<HVLabel*>("messageLabel")->text(), each.text);
+        QStringList buttons;
+        for (const HVPushButton* button : open[0]->findChildren<HVPushButton*>())
+            if (button->isVisible())
+                buttons << button->text();
+        EXPECT_EQ(buttons, QStringList{"Cancel"});
+        EXPECT_TRUE(mSource->isPopupDialogOpen());
+        open[0]->handleLeftButtonClick();
+        EXPECT_EQ(mAnswering->answers, std::vector<Answer>{each.answer});
+        QPointer<HVGenericDialog> box = open[0];
+        (mSource.get()->*each.end)();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(!box || !box->isVisible());
+        EXPECT_FALSE(mSource->isPopupDialogOpen());
+    }
 }
 
 // A "text:" link of an information box, held, registers its text as the tip

@@ -154,6 +154,10 @@ protected:
     }
 
     // A ship of the seat that jumps one lane a turn; Stationary when asked.
+    // Asks to leave the match three times, answering its concede question
+    // with nothing, "No" and "Yes".
+    void leaveAnsweringTheConcedeQuestion();
+
     VXCard* addUnit(int seat, bool stationary = false)
     {
         std::vector<int32_t> keywords;
@@ -399,15 +403,20 @@ TEST_F(BoardInputTest, TheGameMenuListsTheEntriesOfTheMatchsKind)
     const struct
     {
         const char* name;
-        bool started;
+        bool setUp;
         bool over;
         bool observer;
         int league;
         bool guest;
         QStringList entries;
         int tournament = 0;
+        // Set up and started; a match set up is played before its first
+        // turn begins.
+        bool started = true;
     } kinds[] = {
-        {"not set up", false, false, false, 0, false, {"Return To Lobby", "Cancel"}},
+        {"not set up", false, false, false, 0, false, {"Return To Lobby", "Cancel"}, 0, false},
+        {"set up, not started", true, false, false, 0, false, {"Concede", "Offer Draw", "Offer Adjourn", "Cancel"}, 0,
+         false},
         {"over", true, true, false, 0, false, {"Return To Lobby", "Cancel"}},
         {"observed", true, false, true, 0, false, {"Stop Observing", "Cancel"}},
         {"played", true, false, false, 0, false, {"Concede", "Offer Draw", "Offer Adjourn", "Cancel"}},
@@ -419,6 +428,7 @@ TEST_F(BoardInputTest, TheGameMenuListsTheEntriesOfTheMatchsKind)
         SCOPED_TRACE(kind.name);
         auto* game = new InputGame;
         game->setGameID(kGameID + 1);
+        game->setGameIsSetup(kind.setUp);
         if (kind.started)
             game->setGameStarted();
         if (kind.over)
@@ -459,10 +469,21 @@ TEST_F(BoardInputTest, AnObserversGoButtonStaysDisabled)
 }
 
 // Leaving a running match asks whether to concede: a question closed
-// without an answer keeps the player in it, "Yes" concedes and leaves.
+// without an answer keeps the player in it, "Yes" concedes and leaves. A
+// match set up is running before its first turn begins.
 TEST_F(BoardInputTest, LeavingARunningMatchAsksTheConcedeQuestion)
 {
-    mGame->setGameStarted();
+    for (bool started : {false, true}) {
+        SCOPED_TRACE(started ? "started" : "set up, not started");
+        mGame->setGameIsSetup(true);
+        if (started)
+            mGame->setGameStarted();
+        leaveAnsweringTheConcedeQuestion();
+    }
+}
+
+void BoardInputTest::leaveAnsweringTheConcedeQuestion()
+{
     std::vector<std::string> sent;
     ClientApplication::instance()->setCommandObserver(
         [&sent](const NetworkCommand& command) { sent.push_back(command.getClassName()); });
@@ -504,6 +525,7 @@ TEST_F(BoardInputTest, LeavingARunningMatchAsksTheConcedeQuestion)
 // game stops the one that ran): "Yes" leaves without conceding it.
 TEST_F(BoardInputTest, AMatchThatStopsWhileTheConcedeQuestionIsOpenIsNotConceded)
 {
+    mGame->setGameIsSetup(true);
     mGame->setGameStarted();
     std::vector<std::string> sent;
     ClientApplication::instance()->setCommandObserver(
@@ -597,6 +619,7 @@ TEST_F(BoardInputTest, DraggingTheEmptyBoardPansItInSteps)
 // entries of the galaxy, disabled while a concede dialog is open.
 TEST_F(BoardInputTest, TheBoardsPopupShowsTheGameEntriesOfTheGalaxy)
 {
+    mGame->setGameIsSetup(true);
     mGame->setGameStarted();
     const auto popupRows = [this] {
         std::vector<std::pair<int, bool>> rows;
@@ -624,6 +647,7 @@ TEST_F(BoardInputTest, TheBoardsPopupShowsTheGameEntriesOfTheGalaxy)
 // origin.
 TEST_F(BoardInputTest, AFleetsPopupListsTheStacksCardActionsAndPlaysTheChosenOne)
 {
+    mGame->setGameIsSetup(true);
     mGame->setGameStarted();
     mGame->getCurrentTurn()->setPhase(VXGameDataSource::kPlanningPhase);
     VXCard* ship = addUnit(1);
@@ -677,19 +701,22 @@ TEST_F(BoardInputTest, TheFallbackMenuIsOfferedByTheMatchsKind)
 {
     const struct {
         const char* name;
+        bool setUp;
         bool started;
         bool over;
         bool observer;
         QStringList rows;
     } kinds[] = {
         // In this order: a match once over stays over.
-        {"not started", false, false, false, {"Return To Lobby"}},
-        {"observed", true, false, true, {"Stop Observing"}},
-        {"played", true, false, false, {}},
-        {"over", true, true, false, {"Return To Lobby"}},
+        {"not set up", false, false, false, false, {"Return To Lobby"}},
+        {"set up, not started", true, false, false, false, {}},
+        {"observed", true, true, false, true, {"Stop Observing"}},
+        {"played", true, true, false, false, {}},
+        {"over", true, true, true, false, {"Return To Lobby"}},
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
+        mGame->setGameIsSetup(kind.setUp);
         if (kind.started)
             mGame->setGameStarted();
         if (kind.over)

@@ -563,6 +563,21 @@ TEST_F(PlaymatGeometryTest, CentringScrollsOnlyWhatLiesOutsideTheMargins)
         mSource->centerOnElement(id++);
         EXPECT_EQ(mSource->getScrollPosition(), entry.scroll) << entry.map.x() << "," << entry.map.y();
     }
+    // A fleet keeps margins of 10 with 20 more: where a system would scroll
+    // by 70, 95 or 180, a fleet scrolls by nothing, 25 or 80.
+    const Case fleets[] = {{{370, 0}, {0, 0}}, {{395, 0}, {-25, 0}}, {{0, -280}, {0, 80}}};
+    int fleetID = 60;
+    for (const Case& entry : fleets) {
+        mSource->setScrollPosition(QPoint(0, 0), false);
+        post(20002, fleetID, 1);
+        VXPlaymatFleet* fleet = mSource->getFleet(fleetID);
+        ASSERT_NE(fleet, nullptr);
+        ASSERT_NE(fleet->getSprite(), nullptr);
+        fleet->getSprite()->setPos(mSource->getMapCentre() + entry.map);
+        mSource->centerOnElement(fleetID++);
+        EXPECT_EQ(mSource->getScrollPosition(), entry.scroll) << "fleet " << entry.map.x() << "," << entry.map.y();
+    }
+    mSource->setScrollPosition(cases[std::size(cases) - 1].scroll, false);
     // Player panels and the black hole are never scrolled to.
     system(50, {900, 900}, 20011);
     mSource->centerOnElement(50);

@@ -285,6 +285,24 @@ TEST_F(VXStyleDrawingTest, ACheckableDropDownRowHighlightsAtLeast20Pixels)
     EXPECT_EQ(stylePixel(image, 1, 15), pieceColour("dd_fill"));
 }
 
+// A named portrait sits on the bronze seat at (24, 5); one the mime store
+// lacks is warned of and comes from the card pictures.
+TEST_F(VXStyleDrawingTest, APortraitMissingFromTheMimeStoreComesFromTheCardImagesWithItsWarning)
+{
+    const QColor terran(40, 90, 160);
+    writePictureStore(mPictures->path() + "/odbs/portraitcards", {{"small_terran", {{20, 20}, terran}}});
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("portraitcards", HVPixmapFactory::kCardImage));
+    MessageCapture messages;
+    QImage image = whiteStyleImage(QSize(80, 60));
+    QPainter painter(&image);
+    mStyle->drawAvatarByName("terran", nullptr, painter, 0, 0, 1.0, false, 0);
+    painter.end();
+    EXPECT_TRUE(messages.contains("QTextImage: no mimesource for small_terran"));
+    EXPECT_EQ(stylePixel(image, 2, 2), pieceColour("avatar_seat_bronze"));
+    EXPECT_EQ(stylePixel(image, 23, 5), pieceColour("avatar_seat_bronze"));
+    EXPECT_EQ(stylePixel(image, 24, 5), terran);
+}
+
 TEST_F(VXStyleDrawingTest, AnAccountSitsOnTheSeatOfItsRating)
 {
     struct Case

@@ -121,15 +121,17 @@ TEST_F(GameDeckStatisticsTest, TheTechCostAddsTheCheckedTechs)
 {
     const int cruiser = card(1, {{kOrderKey, 3}, {kMindKey, 2}});
     const int dreadnought = card(2, {{kOrderKey, 8}, {kMindKey, 6}});
-    VXDeckStatistics& page = open({{cruiser, 2}, {dreadnought, 1}});
+    // Techs that sum below 0 count under their own cost.
+    const int rebate = card(3, {{kOrderKey, 2}, {kMindKey, -3}});
+    VXDeckStatistics& page = open({{cruiser, 2}, {dreadnought, 1}, {rebate, 1}});
     EXPECT_EQ(mPanel->currentTab(), page.raceTab());
     showTab(page.techCostTab());
-    EXPECT_EQ(texts(page.techCostEntries()), (QStringList{"Cost 5=2", "Cost 12+=1"}));
+    EXPECT_EQ(texts(page.techCostEntries()), (QStringList{"Cost -1=1", "Cost 5=2", "Cost 12+=1"}));
     uncheck("mindCheckBox");
-    EXPECT_EQ(texts(page.techCostEntries()), (QStringList{"Cost 3=2", "Cost 8=1"}));
+    EXPECT_EQ(texts(page.techCostEntries()), (QStringList{"Cost 2=1", "Cost 3=2", "Cost 8=1"}));
     for (const char* box : {"orderCheckBox", "lifeCheckBox", "cyberCheckBox", "entropyCheckBox"})
         uncheck(box);
-    EXPECT_EQ(texts(page.techCostEntries()), QStringList{"Cost 0=3"});
+    EXPECT_EQ(texts(page.techCostEntries()), QStringList{"Cost 0=4"});
 }
 
 TEST_F(GameDeckStatisticsTest, PiesCountByRaceAndTypeLargestFirst)

@@ -4,9 +4,17 @@
 #include "client/widgets/vxmodificationlabel.h"
 #include "client/widgets/vxmodificationlist.h"
 #include "common/game/containmenttype.h"
+#include "common/all/datadirectory.h"
+#include "common/kernel/hvpixmapfactory.h"
+#include "common/kernel/hvtextengine.h"
+#include "testsupport/inkrect.h"
 #include "testsupport/messagecapture.h"
+#include "testsupport/picturestore.h"
+#include "testsupport/temporarydatadirectory.h"
 #include "testsupport/values.h"
 
+#include <QDir>
+#include <QPixmapCache>
 #include <QTest>
 
 namespace {
@@ -111,6 +119,51 @@ TEST_F(ModificationListTest, DurationAndPlayStateOfACard)
         EXPECT_EQ(label->getDuration(), entry.duration);
         EXPECT_EQ(label->isMarked(), !entry.inPlay);
     }
+}
+
+// Drawn with the bundled faces: a card out of play is named in magenta, and
+// only a card with turns left shows the clock at 190 and its turns at the
+// right end of the text's rectangle, left of its 35 pixels.
+TEST_F(ModificationListTest, AMarkedEntryIsMagentaAndATimedOneShowsItsClockAndTurns)
+{
+    setDataDirectory(VEXHALL_BUNDLED_STORES);
+    HVTextEngine::instance()->initialize();
+    ASSERT_TRUE(HVTextEngine::instance()->hasFontStore());
+    const QColor clockColour(0, 200, 200);
+    {
+        TemporaryDataDirectory pictures;
+        QDir(QString::fromStdString(pictures.path())).mkpath("odbs");
+        writePictureStore(pictures.path() + "/odbs/clocks", {{"duration_clock", {{12, 12}, clockColour}}});
+        ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("clocks", HVPixmapFactory::kGeneralImage));
+        const struct
+        {
+            const char* title;
+            int duration;
+            bool inPlay;
+        } cases[] = {{"Timed", 2, true}, {"Lasting", 0, true}, {"Gone", 0, false}};
+        for (const auto& entry : cases) {
+            SCOPED_TRACE(entry.title);
+            mList->setElementID(0);
+            mList->addModification(addModification(entry.title, entry.duration, entry.inPlay)->getElementID());
+            VXModificationLabel* label = mList->getLabels().last();
+            label->resize(235, 20);
+            const QImage shown = label->grab().toImage();
+            const bool timed = entry.duration != 0;
+            EXPECT_EQ(QColor(shown.pixel(VXModificationLabel::kClockLeft + 6, 6)) == clockColour, timed);
+            // The turns' digit, between the clock and the rectangle's end.
+            const QRect turns(VXModificationLabel::kClockLeft + 12, 0, 235 - 15 - (VXModificationLabel::kClockLeft + 12),
+                              18);
+            EXPECT_EQ(!inkAgainstCorner(shown.copy(turns)).isEmpty(), timed);
+            int magenta = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < VXModificationLabel::kClockLeft; ++x)
+                    magenta += QColor(shown.pixel(x, y)) == QColor(Qt::magenta);
+            EXPECT_EQ(magenta > 0, !entry.inPlay) << magenta;
+        }
+    }
+    HVTextEngine::deleteInstance();
+    HVPixmapFactory::deleteInstance();
+    QPixmapCache::clear();
 }
 
 TEST_F(ModificationListTest, AnIDWithoutCardAddsNothingAndSaysSo)

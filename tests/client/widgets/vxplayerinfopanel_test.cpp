@@ -154,6 +154,31 @@ TEST_F(PlayerInfoPanelTest, TheNumbersAreDrawnCentred)
     HVTextEngine::deleteInstance();
 }
 
+// Under the client's skin the panel's mask is its frame's: the rounded
+// corners are cut, the middle stays, and the frame is drawn over the panel
+// less its last column and row.
+TEST_F(PlayerInfoPanelTest, TheMaskCutsTheFrame)
+{
+    ASSERT_TRUE(useBundledPicturesAndFaces(VEXHALL_BUNDLED_STORES));
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("demoimages", HVPixmapFactory::kGeneralImage));
+    VXStyle style;
+    const std::unique_ptr<VXPlayerInfoPanel> built = builtPanel();
+    VXPlayerInfoPanel& panel = *built;
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    const QRegion mask = panel.mask();
+    ASSERT_FALSE(mask.isEmpty()) << "no mask set";
+    const int w = panel.width();
+    const int h = panel.height();
+    for (const QPoint corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)})
+        EXPECT_FALSE(mask.contains(corner)) << corner.x() << "," << corner.y();
+    EXPECT_TRUE(mask.contains(QPoint(w / 2, h / 2)));
+    // The frame's clear margin is one pixel wider at the right and bottom.
+    const QRect bound = mask.boundingRect();
+    EXPECT_EQ(w - 1 - bound.right(), bound.left() + 1);
+    EXPECT_EQ(h - 1 - bound.bottom(), bound.top() + 1);
+}
+
 // Under the client's style and skin the panel stands on its "bluewindow"
 // frame, drawn to its size from its own corner, and its icons and numbers
 // continue the frame behind them; the panel opens over the board's view,

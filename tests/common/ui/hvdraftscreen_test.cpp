@@ -31,6 +31,8 @@ protected:
     static constexpr int kTournament = 12;
     static constexpr int kDraftLobby = 90;
     static constexpr int kNoReadyLobby = 91;
+    // A draft lobby whose property set lacks the mark, which reads 0.
+    static constexpr int kLobbyWithoutMark = 92;
 
     void SetUp() override
     {
@@ -52,6 +54,7 @@ protected:
             ->setProperty(1, HVDraftScreen::kNoReadyKey, integerValue(0));
         addLobby(kNoReadyLobby, Lobby::kFirstTournamentType)
             ->setProperty(1, HVDraftScreen::kNoReadyKey, integerValue(1));
+        addLobby(kLobbyWithoutMark, Lobby::kFirstTournamentType);
         ClientApplication::instance()->setTournamentInfo(kTournament, 1, 0, kDraftLobby);
     }
 
@@ -106,7 +109,7 @@ TEST_F(DraftScreenTest, TheReadyButtonFollowsTheLobbyAndSendsItsState)
     const struct {
         int lobby;
         bool ready;
-    } cases[] = {{kDraftLobby, true}, {kNoReadyLobby, false}, {99, true}};
+    } cases[] = {{kDraftLobby, true}, {kNoReadyLobby, false}, {kLobbyWithoutMark, true}, {99, true}};
     for (const auto& each : cases) {
         SCOPED_TRACE(each.lobby);
         HVDraftScreen* screen = showDraft(each.lobby);
@@ -157,11 +160,19 @@ TEST_F(DraftScreenTest, TheDraftsActionsReachTheirWidgetsAndNoOtherFilter)
         EXPECT_EQ(screen->draftBoosters()->currentBooster(), each.round);
         EXPECT_TRUE(screen->readyButton()->isHidden());
     }
-    // Wrongly shaped actions are dropped here, not passed on.
+    // Wrongly shaped actions are dropped here with their warning, not passed
+    // on, and leave the draft as it was.
     for (const auto& bad : {makeAction(82, "one", "clockwise"), makeAction(83, 5), makeAction(54, 7),
-                            makeAction(81, "pack"), makeAction(80, "draftTimer", 90)})
+                            makeAction(81, "pack"), makeAction(80, "draftTimer", 90)}) {
+        SCOPED_TRACE(bad->getType());
+        MessageCapture log;
         deliver(*bad);
+        EXPECT_TRUE(log.contains("Display action " + std::to_string(bad->getType()) + " of the wrong shape dropped"));
+    }
     EXPECT_EQ(screen->round(), 3);
+    EXPECT_EQ(screen->draftBoosters()->currentBooster(), 3);
+    EXPECT_EQ(screen->draftOrder()->players(), (QList<int>{kBob, kUser, kAnn}));
+    EXPECT_EQ(screen->timerBar()->curTime(), 42);
     EXPECT_TRUE(mPassedOn.types.empty());
     EXPECT_TRUE(mWindow->requests.empty());
     round(4);

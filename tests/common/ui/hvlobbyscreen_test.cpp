@@ -90,10 +90,17 @@ TEST_F(LobbyScreenViews, OverTheLobbyATournamentQueueNamesItsNumberAndTitle)
 TEST_F(LobbyScreenViews, TheShownPageIsKeptPerLobbyAndAccount)
 {
     HVLobbyScreen* screen = showLobby(2);
+    // The toggle names the view shown.
+    const auto toggleText = [&] { return screen->matchPanel()->findChild<HVLabel*>("toggleTextLabel")->text(); };
     EXPECT_EQ(screen->matchPanel()->visibleWidgetInStack(), screen->canvasContainer());
-    screen->matchPanel()->toggleWidgetPressed(HVLobbyScreen::kTablePage);
+    EXPECT_EQ(toggleText(), "Graphical View");
+    QTest::mouseClick(screen->matchPanel()->findChild<HVLabel*>("toggleTextLabel"), Qt::LeftButton);
+    EXPECT_EQ(screen->matchPanel()->visibleWidgetInStack(), screen->tableContainer());
+    EXPECT_EQ(toggleText(), "Table View");
+    EXPECT_EQ(HVSettings::instance()->readAccountNumEntry("/lobby2/canvas", -1), HVLobbyScreen::kTablePage);
     screen = showLobby(2);
     EXPECT_EQ(screen->matchPanel()->visibleWidgetInStack(), screen->tableContainer());
+    EXPECT_EQ(toggleText(), "Table View");
     screen = showLobby(3);
     EXPECT_EQ(screen->matchPanel()->visibleWidgetInStack(), screen->canvasContainer());
     // The league lobby has no toggle but follows the stored page.

@@ -278,6 +278,27 @@ TEST_F(MainWindowTest, GeometryIsSavedAfterItsDelaysAndNotWhileMaximized)
     EXPECT_TRUE(entry("width").isEmpty());
 }
 
+TEST_F(MainWindowTest, FullScreenOrMinimizedSavesNoMaximizedFlag)
+{
+    HVSettings& settings = mSettings.settings();
+    const QString key = HVMainWindow::geometryKey("maximized");
+    mWindow->show();
+    settings.writeEntry(key, true);
+    mWindow->showFullScreen();
+    QTest::qWait(HVMainWindow::kShowStateSaveDelay + 100);
+    EXPECT_EQ(settings.readEntry(key), "true");
+    mWindow->showNormal();
+    QTest::qWait(HVMainWindow::kShowStateSaveDelay + 100);
+    EXPECT_EQ(settings.readEntry(key), "true");
+    mWindow->showMinimized();
+    QTest::qWait(HVMainWindow::kShowStateSaveDelay + 100);
+    EXPECT_EQ(settings.readEntry(key), "true");
+    // Shown normal again from minimised, the window records it.
+    mWindow->showNormal();
+    QTest::qWait(HVMainWindow::kShowStateSaveDelay + 100);
+    EXPECT_EQ(settings.readEntry(key), "false");
+}
+
 TEST_F(MainWindowTest, ASizeLeftForMaximizedBeforeItsDelayIsNotSaved)
 {
     HVSettings& settings = mSettings.settings();

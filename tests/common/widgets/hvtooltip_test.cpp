@@ -4,6 +4,7 @@
 #include "common/widgets/hvtooltipgroup.h"
 #include "widgetfixture.h"
 
+#include <QHelpEvent>
 #include <QScreen>
 
 #include <functional>
@@ -84,6 +85,28 @@ TEST_F(ToolTipTest, ATipShowsAfterTheRestDelayAndQuicklyWithinTwoSeconds)
     EXPECT_FALSE(shown());
     QTest::qWait(HVTipManager::kWakeUpDelay);
     EXPECT_TRUE(shown());
+}
+
+// Counts the tool-tip events that reach the object it watches.
+class ToolTipEventCounter : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        mCount += event->type() == QEvent::ToolTip;
+        return false;
+    }
+    int mCount = 0;
+};
+
+TEST_F(ToolTipTest, ATippedWidgetStillGetsQtsToolTipEvents)
+{
+    HVToolTip::add(mTipped[0], "First");
+    ToolTipEventCounter counter;
+    mTipped[0]->installEventFilter(&counter);
+    QHelpEvent event(QEvent::ToolTip, QPoint(50, 50), mTipped[0]->mapToGlobal(QPoint(50, 50)));
+    QApplication::sendEvent(mTipped[0], &event);
+    EXPECT_EQ(counter.mCount, 1);
 }
 
 TEST_F(ToolTipTest, AClickHidesTheTipUnlessItIsSticky)
