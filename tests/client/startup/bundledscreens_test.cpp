@@ -445,6 +445,24 @@ public:
         return board;
     }
 
+    // The board played by the driver from one turn's planning to the next
+    // turn's, where it waits for the player's orders; false when that is
+    // not reached.
+    static bool nextPlanning(VXGameScreen& board, BoardDriver& driver)
+    {
+        VXGameDataSource* source = board.getGameDataSource();
+        const VXGame* match = source->getGame();
+        const int turn = match->getTurnNumber();
+        const bool reached = QTest::qWaitFor([&] {
+            if (!driver.step())
+                QTest::qWait(5);
+            return match->getTurnNumber() > turn && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase
+                   && !driver.answerDialogs() && driver.awaitsOrders();
+        }, 120000);
+        settle();
+        return reached;
+    }
+
     // The board of the first planning on a fixed clock whose deal gives the
     // hand cards played on ships and systems, with the cards of that hand;
     // null when the board is not reached.
@@ -3013,17 +3031,7 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
                                   + " cannot be sent to the black hole: no fleet goes there."))
         << logged().toStdString();
     BoardDriver driver(*board);
-    const auto playTheTurnOut = [&] {
-        const int turn = match->getTurnNumber();
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            if (!driver.step())
-                QTest::qWait(5);
-            return match->getTurnNumber() > turn && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase
-                   && !driver.answerDialogs() && driver.awaitsOrders();
-        }, 120000));
-        settle();
-    };
-    playTheTurnOut();
+    ASSERT_TRUE(nextPlanning(*board, driver));
     const auto* card = dynamic_cast<const Card*>(match->getPlayElement(ditched));
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->getContainingElement(), match->getBlackHole()) << "the card lies in the black hole";
@@ -3078,7 +3086,7 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
     std::string nextName;
     held.back()->getName(nextName);
     EXPECT_TRUE(dropOnTheBlackHole(ditchedNext)) << "the next turn's drag offers the black hole";
-    playTheTurnOut();
+    ASSERT_TRUE(nextPlanning(*board, driver));
     ASSERT_EQ(match->getPlayElement(ditchedNext)->getContainingElement(), match->getBlackHole());
     info = openInfoBox();
     ASSERT_TRUE(info && info->isVisible()) << "no info box dropped down from the portrait";
@@ -3196,16 +3204,8 @@ TEST_F(BundledScreensTest, AClickOnAnIconOfTheColumnOpensThePanelOfWhatHoldsItsC
     const auto onSystem = [&](int holder) { return source->getStarSystem(holder) != nullptr; };
     const auto onUnit = [&](int holder) { return source->getEntity(holder) != nullptr; };
     BoardDriver driver(*board);
-    for (int turns = 0; turns < 6 && !(iconOn(onSystem) && iconOn(onUnit)); ++turns) {
-        const int turn = match->getTurnNumber();
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            if (!driver.step())
-                QTest::qWait(5);
-            return match->getTurnNumber() > turn && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase
-                   && !driver.answerDialogs() && driver.awaitsOrders();
-        }, 120000));
-        settle();
-    }
+    for (int turns = 0; turns < 6 && !(iconOn(onSystem) && iconOn(onUnit)); ++turns)
+        ASSERT_TRUE(nextPlanning(*board, driver));
     const HVCanvasView& view = boardView(*source);
     for (const bool unit : {false, true}) {
         SCOPED_TRACE(unit ? "a card on a unit" : "a card on a system");
