@@ -171,6 +171,10 @@ public:
     bool hasDitchedThisTurn() const;
     // False when the card has no target.
     bool prepareCardDrag(int cardID);
+    // The hand's card dragged was dropped on the target (-1 when nothing
+    // took it): a card whose own play is refused, which only the black hole
+    // takes, is told to be refused unless it was ditched there.
+    void finishCardDrag(int cardID, int targetID);
     void showDragHints();
     void clearDragHints();
     bool isDropTarget(int elementID) const;
@@ -439,6 +443,9 @@ private:
     VXGame* mGame = nullptr;
     IntegerList mDropTargetIDs;
     IntegerList mCardTargetIDs;
+    // The hand's card being dragged whose own play the match refuses while
+    // the ditch is open to it; 0 when none.
+    int mRefusedPlayCardID = 0;
     // The candidates of the match's open target choice.
     IntegerList mTargetChoiceIDs;
     // The game's last status line, shown again once a choice is over.

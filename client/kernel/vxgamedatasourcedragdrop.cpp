@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -130,12 +131,16 @@ IntegerList VXGameDataSource::computeCardTargets(int cardID)
     if (!mGame)
         return targets;
     IntegerList named;
+    mRefusedPlayCardID = 0;
     if (!mGame->beginCardPlayed(mMyPlayerID, cardID, named, false)) {
         qWarning("beginCardPlayed failed!");
         reportRefusedPlay(cardID);
     } else if (named == IntegerList{mGame->getBlackHoleID()}) {
-        // Only the ditch is open to the card: its own play is refused.
-        reportRefusedPlay(cardID);
+        // Only the ditch is open to the card: its own play is refused, which
+        // the drag's end tells unless the card went into the black hole.
+        // Told at once, the line stood in the log over a ditch that went
+        // through ("cannot be played: order is not high enough").
+        mRefusedPlayCardID = cardID;
     }
     mCardTargetIDs = named;
     for (int targetID : named) {
@@ -232,6 +237,13 @@ bool VXGameDataSource::prepareCardDrag(int cardID)
 {
     mDropTargetIDs = computeCardTargets(cardID);
     return !mDropTargetIDs.empty();
+}
+
+void VXGameDataSource::finishCardDrag(int cardID, int targetID)
+{
+    const int refused = std::exchange(mRefusedPlayCardID, 0);
+    if (refused == cardID && cardID != 0 && mGame && targetID != mGame->getBlackHoleID())
+        reportRefusedPlay(cardID);
 }
 
 void VXGameDataSource::showDragHints()

@@ -372,6 +372,8 @@ void VXGameScreen::handleDragAndDropCompleted(int elementID, HVContainer* source
     } else if (source == mHandContainer && target != mHandContainer) {
         emit cardPlayed(elementID, targetID);
     }
+    if (source == mHandContainer)
+        mGameDataSource->finishCardDrag(elementID, target != mHandContainer ? targetID : -1);
     mGameDataSource->clearDragHints();
 }
 
@@ -380,6 +382,8 @@ void VXGameScreen::handleDragAndDropCancelled(int elementID, HVContainer* source
     if (!mGameDataSource)
         return;
     reportRefusedDrop(elementID, source, globalPoint);
+    if (source == mHandContainer)
+        mGameDataSource->finishCardDrag(elementID, -1);
     mGameDataSource->handleDragStopped(elementID);
     mGameDataSource->clearDragHints();
 }

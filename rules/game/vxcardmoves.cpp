@@ -155,9 +155,14 @@ void VXCard::postPileCounters(const Player* owner, PlayElement* oldParent, PlayE
         PilePlayArea* deck = area->getDrawDeck();
         if (deck && (destination == deck || oldParent == deck))
             postPileCounter(owner, kDrawDeckCountKey, deck->countAllCards());
+        // The discard pile's count is that of the cards the deck brought
+        // (flag 746), the count the match posts when it shows its players:
+        // counted by the pile's own size, it added every unit built and
+        // destroyed in the match, each battle's damage and the fleets gone,
+        // and "Cards Discarded" read 35 after 13 cards played.
         PilePlayArea* discard = area->getDiscardPile();
         if (discard && (destination == discard || oldParent == discard))
-            postPileCounter(owner, kDiscardCountKey, discard->countContainedElements());
+            postPileCounter(owner, kDiscardCountKey, discard->countFlaggedCards());
     }
     if (!ditch)
         return;
@@ -201,6 +206,13 @@ void VXCard::notifyPropertyChanged(int32_t key, const ValueData& value, bool fla
 {
     Game* game = getGame();
     if (!game || (game->isServerMode() && !game->isStandaloneGame()))
+        return;
+    // A holder card's count of the cards ditched this turn shares its key
+    // with the board's count of the player's cards in the black hole (103
+    // on each ditch): posted as an element's property it landed on the
+    // player's panel too, which then showed this turn's ditches, "Cards
+    // Ditched 1" with two cards in the black hole.
+    if (key == kCardsDitchedKey && isPlayerCard())
         return;
     const bool localControl = getControllerPlayerID() == game->getMyPlayerID();
     if (value.isIntegerValue()) {

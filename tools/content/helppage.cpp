@@ -203,7 +203,9 @@ the panel of the system or fleet that holds its card.</dd>
 <dt>The panel under a portrait</dt>
 <dd>A click on a player's portrait at the top of the map opens a small panel under it with that player's cards
 in hand, in the deck, discarded and ditched, and that player's five techs; point at a number to read what it
-counts. It stays open over the map until you click it, or the portrait again.</dd>
+counts. The four counts are of the cards the player's deck brought: a unit built at a world and lost is not
+among the cards discarded, and the cards ditched are all that lie in the black hole, of every turn. It stays
+open over the map until you click it, or the portrait again.</dd>
 <dt>The buttons at the map's right edge</dt>
 <dd>The column of three small buttons at the map's right edge zooms the map in (+) and out (-); the middle one
 puts a dragged map back in the middle of the view, at the zoom it has. Point at one to read what it does.</dd>

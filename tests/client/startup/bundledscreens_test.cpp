@@ -445,6 +445,24 @@ public:
         return board;
     }
 
+    // The board played by the driver from one turn's planning to the next
+    // turn's, where it waits for the player's orders; false when that is
+    // not reached.
+    static bool nextPlanning(VXGameScreen& board, BoardDriver& driver)
+    {
+        VXGameDataSource* source = board.getGameDataSource();
+        const VXGame* match = source->getGame();
+        const int turn = match->getTurnNumber();
+        const bool reached = QTest::qWaitFor([&] {
+            if (!driver.step())
+                QTest::qWait(5);
+            return match->getTurnNumber() > turn && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase
+                   && !driver.answerDialogs() && driver.awaitsOrders();
+        }, 120000);
+        settle();
+        return reached;
+    }
+
     // The board of the first planning on a fixed clock whose deal gives the
     // hand cards played on ships and systems, with the cards of that hand;
     // null when the board is not reached.
@@ -2901,15 +2919,25 @@ TEST_F(BundledScreensTest, APickListWritesItsWholeTitleAndNamesItsItems)
 // hole in the board's corner is ditched, a second one of the same turn
 // refused with the rule's line in the game log: once Go has played the turn
 // out, the card has left the hand for the black hole, the player panel's
-// info box, opened as its portrait's button opens it, counts it in its
+// info box, opened with a click on the player's portrait, counts it in its
 // "Cards Ditched" row, and a double click on the black hole shows it there,
 // in a window that Escape closes. A fleet dragged there is refused and the
-// game log says that no fleet goes there. The board with the second card's
-// refusal in the game log is written as bundled_ditch_refused.png, with the
-// info box as bundled_ditched.png.
+// game log says that no fleet goes there. The ditched card is one the match
+// refuses to play, so that only the black hole takes it: no line of the log
+// says that it cannot be played. A second card ditched in the next turn
+// brings "Cards Ditched" to 2, and the four counts each count what their
+// tips name, the cards the deck brought in the hand, in the deck, in the
+// discard pile and in the black hole, where the discard pile also holds
+// what the deck never held (the turns' damage, fleets gone). The board with
+// the second card's refusal in the game log is written as
+// bundled_ditch_refused.png, with the info box as bundled_ditched.png and
+// after the second ditch as bundled_ditched_twice.png.
 TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
 {
     constexpr int kCardsDitchedKey = 20745;
+    // A deal whose first hand holds a card whose own play is refused, a
+    // Crystal Volley V that wants more order than the first turn gives.
+    Clock::setFixedTime(int64_t(1760000003) * 1000);
     VXGameScreen* board = planningBoard();
     ASSERT_NE(board, nullptr);
     VXGameDataSource* source = board->getGameDataSource();
@@ -2917,27 +2945,52 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
     const int blackHole = match->getBlackHoleID();
     const VXPlaymatNode* hole = source->getStarSystem(blackHole);
     ASSERT_TRUE(hole && hole->getSprite());
+    PlayerPlayArea* area = match->getPlayer(source->getMyPlayerID())->getPlayArea();
+    // The cards the deck brought, all in the hand and the deck before the
+    // first card is played.
+    CardList dealt;
+    area->getHand()->collectAllCards(dealt);
+    area->getDrawDeck()->collectAllCards(dealt);
+    std::set<int> fromDeck;
+    for (const Card* each : dealt)
+        fromDeck.insert(each->getElementID());
     CardList held;
-    match->getPlayer(source->getMyPlayerID())->getPlayArea()->getHand()->collectAllCards(held);
+    area->getHand()->collectAllCards(held);
     ASSERT_GE(held.size(), 2u);
-    // The board's driver, which plays the turn out, plays the first card of
-    // the hand it may: the last is ditched.
-    const int ditched = held.back()->getElementID();
+    const auto onlyTheBlackHole = [&](const Card* card) {
+        IntegerList targets;
+        return match->beginCardPlayed(source->getMyPlayerID(), card->getElementID(), targets, false)
+               && targets == IntegerList{blackHole};
+    };
+    const auto refusedPlay = std::find_if(held.begin(), held.end(), onlyTheBlackHole);
+    ASSERT_NE(refusedPlay, held.end()) << "no card of the hand whose own play is refused";
+    const int ditched = (*refusedPlay)->getElementID();
+    std::string ditchedName;
+    (*refusedPlay)->getName(ditchedName);
     HVCanvasView* view = source->getCanvasContainer()->getCanvasView();
     HVCanvasView* hand = board->getHandContainer()->getCanvasView();
-    HVCanvasItem* sprite = board->getHandDataSource()->spriteForElement(ditched);
-    ASSERT_NE(sprite, nullptr);
-    const QPoint start = hand->mapFromScene(sprite->sceneBoundingRect().center());
     const QPoint onHole = hand->viewport()->mapFromGlobal(
         view->viewport()->mapToGlobal(onView(*view, *hole->getSprite()).center()));
-    QTest::mousePress(hand->viewport(), Qt::LeftButton, {}, start);
-    QTest::mouseMove(hand->viewport(), start + QPoint(12, -12));
-    const IntegerList offered = source->dropTargetIDs();
-    EXPECT_NE(std::find(offered.begin(), offered.end(), blackHole), offered.end()) << "the drag offers the black hole";
-    QTest::mouseMove(hand->viewport(), onHole + QPoint(1, 1));
-    QTest::mouseMove(hand->viewport(), onHole);
-    QTest::mouseRelease(hand->viewport(), Qt::LeftButton, {}, onHole);
-    settle();
+    // Whether the card's drag, from the hand onto the black hole, offered
+    // the black hole.
+    const auto dropOnTheBlackHole = [&](int cardID) {
+        HVCanvasItem* sprite = board->getHandDataSource()->spriteForElement(cardID);
+        if (!sprite) {
+            ADD_FAILURE() << "card " << cardID << " is not in the hand";
+            return false;
+        }
+        const QPoint start = hand->mapFromScene(sprite->sceneBoundingRect().center());
+        QTest::mousePress(hand->viewport(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(hand->viewport(), start + QPoint(12, -12));
+        const IntegerList offered = source->dropTargetIDs();
+        QTest::mouseMove(hand->viewport(), onHole + QPoint(1, 1));
+        QTest::mouseMove(hand->viewport(), onHole);
+        QTest::mouseRelease(hand->viewport(), Qt::LeftButton, {}, onHole);
+        settle();
+        return std::find(offered.begin(), offered.end(), blackHole) != offered.end();
+    };
+    const auto logged = [&] { return board->getChatPanel()->chatText()->toPlainText(); };
+    EXPECT_TRUE(dropOnTheBlackHole(ditched)) << "the drag offers the black hole";
     // A second card dropped there in the same turn, one whose drag starts
     // (a play of its own is open to it), is refused, and the game log names
     // the rule that refuses it.
@@ -2945,25 +2998,18 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
     for (Card* card : held) {
         IntegerList targets;
         if (!second && card->getElementID() != ditched
-            && match->beginCardPlayed(source->getMyPlayerID(), card->getElementID(), targets, false))
+            && match->beginCardPlayed(source->getMyPlayerID(), card->getElementID(), targets, false)
+            && targets != IntegerList{blackHole})
             second = dynamic_cast<VXCard*>(card);
     }
     ASSERT_NE(second, nullptr) << "no other card of the hand may be played";
-    HVCanvasItem* secondSprite = board->getHandDataSource()->spriteForElement(second->getElementID());
-    ASSERT_NE(secondSprite, nullptr);
-    const QPoint secondStart = hand->mapFromScene(secondSprite->sceneBoundingRect().center());
-    QTest::mousePress(hand->viewport(), Qt::LeftButton, {}, secondStart);
-    QTest::mouseMove(hand->viewport(), secondStart + QPoint(12, -12));
-    QTest::mouseMove(hand->viewport(), onHole + QPoint(1, 1));
-    QTest::mouseMove(hand->viewport(), onHole);
-    QTest::mouseRelease(hand->viewport(), Qt::LeftButton, {}, onHole);
-    settle();
+    dropOnTheBlackHole(second->getElementID());
     std::string secondName;
-    EXPECT_TRUE(board->getChatPanel()->chatText()->toPlainText().contains(
+    EXPECT_TRUE(logged().contains(
         QString::fromStdString("* " + second->getName(secondName)
                                + " cannot be ditched: one card a turn may be ditched, and you have ditched one this "
                                  "turn.")))
-        << board->getChatPanel()->chatText()->toPlainText().toStdString();
+        << logged().toStdString();
     EXPECT_TRUE(saveScreenshot(board->grab().toImage(), "bundled_ditch_refused"));
     // The home world's fleet dragged onto the black hole is refused with its
     // cause.
@@ -2981,19 +3027,11 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
     QTest::mouseMove(view->viewport(), holePoint);
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, holePoint);
     settle();
-    const QString logged = board->getChatPanel()->chatText()->toPlainText();
-    EXPECT_TRUE(logged.contains("* The fleet at " + source->getStarSystem(home)->getDisplayName()
-                                + " cannot be sent to the black hole: no fleet goes there."))
-        << logged.toStdString();
-    const int turn = match->getTurnNumber();
+    EXPECT_TRUE(logged().contains("* The fleet at " + source->getStarSystem(home)->getDisplayName()
+                                  + " cannot be sent to the black hole: no fleet goes there."))
+        << logged().toStdString();
     BoardDriver driver(*board);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        if (!driver.step())
-            QTest::qWait(5);
-        return match->getTurnNumber() > turn && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase
-               && !driver.answerDialogs() && driver.awaitsOrders();
-    }, 120000));
-    settle();
+    ASSERT_TRUE(nextPlanning(*board, driver));
     const auto* card = dynamic_cast<const Card*>(match->getPlayElement(ditched));
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->getContainingElement(), match->getBlackHole()) << "the card lies in the black hole";
@@ -3001,14 +3039,23 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
     board->getHandDataSource()->getLayoutElementIDs(cards);
     EXPECT_EQ(std::find(cards.begin(), cards.end(), ditched), cards.end()) << "the card left the hand";
 
+    // The info box drops down from the portrait at a click and goes at a
+    // click on it.
     VXPlaymatPlayer* me = source->getPlayerByPlayerID(source->getMyPlayerID());
-    ASSERT_NE(me, nullptr);
-    me->handleCanvasButtonToggled(me->getElementID(), me->getPlayerID(), true);
-    settle();
-    VXPlayerInfoPanel* info = me->getInfoPanel();
-    ASSERT_TRUE(info && info->isVisible());
+    ASSERT_TRUE(me && me->getAvatarButton());
+    const auto openInfoBox = [&] {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onView(*view, *me->getAvatarButton()).center());
+        settle();
+        return me->getInfoPanel();
+    };
+    VXPlayerInfoPanel* info = openInfoBox();
+    ASSERT_TRUE(info && info->isVisible()) << "no info box dropped down from the portrait";
     EXPECT_EQ(info->valueText(kCardsDitchedKey), "1") << "Cards Ditched";
     EXPECT_TRUE(saveScreenshot(board->grab().toImage(), "bundled_ditched"));
+    const QPointer<VXPlayerInfoPanel> shownBox = info;
+    QTest::mouseClick(info, Qt::LeftButton, {}, info->rect().center());
+    settle();
+    EXPECT_TRUE(!shownBox || !shownBox->isVisible()) << "a click left the info box open";
 
     // A double click on the black hole shows the cards in it.
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, onView(*view, *hole->getSprite()).center());
@@ -3030,6 +3077,50 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
     EXPECT_EQ(board->findChild<QWidget*>("menuDialog"), nullptr) << "Escape opened the game menu";
     if (closing)
         closing->close();
+
+    // The next turn's ditch, the last card of the hand.
+    held.clear();
+    area->getHand()->collectAllCards(held);
+    ASSERT_FALSE(held.empty());
+    const int ditchedNext = held.back()->getElementID();
+    std::string nextName;
+    held.back()->getName(nextName);
+    EXPECT_TRUE(dropOnTheBlackHole(ditchedNext)) << "the next turn's drag offers the black hole";
+    ASSERT_TRUE(nextPlanning(*board, driver));
+    ASSERT_EQ(match->getPlayElement(ditchedNext)->getContainingElement(), match->getBlackHole());
+    info = openInfoBox();
+    ASSERT_TRUE(info && info->isVisible()) << "no info box dropped down from the portrait";
+    const auto fromTheDeck = [&](PlayElement* pile) {
+        CardList inside;
+        pile->collectAllCards(inside);
+        return static_cast<int>(std::count_if(inside.begin(), inside.end(), [&](const Card* each) {
+            return fromDeck.count(each->getElementID()) != 0;
+        }));
+    };
+    CardList discarded;
+    area->getDiscardPile()->collectAllCards(discarded);
+    ASSERT_GT(static_cast<int>(discarded.size()), fromTheDeck(area->getDiscardPile()))
+        << "the discard pile holds only what the deck brought";
+    const struct {
+        int key;
+        const char* tip;
+        int count;
+    } counts[] = {
+        {757, "Cards in Hand", fromTheDeck(area->getHand())},
+        {4083, "Cards in Deck", fromTheDeck(area->getDrawDeck())},
+        {24003, "Cards Discarded", fromTheDeck(area->getDiscardPile())},
+        {kCardsDitchedKey, "Cards Ditched", 2},
+    };
+    for (const auto& each : counts) {
+        EXPECT_EQ(info->valueText(each.key).toStdString(), std::to_string(each.count)) << each.tip;
+    }
+    EXPECT_EQ(fromTheDeck(match->getBlackHole()), 2) << "the black hole holds both ditched cards";
+    EXPECT_TRUE(saveScreenshot(board->grab().toImage(), "bundled_ditched_twice"));
+    // No line says that a ditched card cannot be played.
+    for (const std::string& name : {ditchedName, nextName}) {
+        EXPECT_FALSE(logged().contains(QString::fromStdString("* " + name + " cannot be played")))
+            << name << " in " << logged().toStdString();
+    }
 }
 
 // The column of the cards played on the map at the board's right edge, one
@@ -3113,16 +3204,8 @@ TEST_F(BundledScreensTest, AClickOnAnIconOfTheColumnOpensThePanelOfWhatHoldsItsC
     const auto onSystem = [&](int holder) { return source->getStarSystem(holder) != nullptr; };
     const auto onUnit = [&](int holder) { return source->getEntity(holder) != nullptr; };
     BoardDriver driver(*board);
-    for (int turns = 0; turns < 6 && !(iconOn(onSystem) && iconOn(onUnit)); ++turns) {
-        const int turn = match->getTurnNumber();
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            if (!driver.step())
-                QTest::qWait(5);
-            return match->getTurnNumber() > turn && source->getCurrentPhase() == VXGameDataSource::kPlanningPhase
-                   && !driver.answerDialogs() && driver.awaitsOrders();
-        }, 120000));
-        settle();
-    }
+    for (int turns = 0; turns < 6 && !(iconOn(onSystem) && iconOn(onUnit)); ++turns)
+        ASSERT_TRUE(nextPlanning(*board, driver));
     const HVCanvasView& view = boardView(*source);
     for (const bool unit : {false, true}) {
         SCOPED_TRACE(unit ? "a card on a unit" : "a card on a system");

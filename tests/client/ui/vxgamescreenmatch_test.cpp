@@ -480,8 +480,10 @@ TEST_F(GameScreenMatchTest, AMarkupNameInTheLogShowsAsTextAndLoadsNothing)
 
 // A hand card whose play the match refuses tells the player why in the game
 // log once it is picked up: the rules' line for the tech that is short, or
-// that it cannot be played now, also where the card might still be ditched
-// in the black hole; nothing is played.
+// that it cannot be played now. A card that might still be ditched in the
+// black hole tells it when it is dropped anywhere but there (the bundled
+// screens' ditch shows that a ditch tells nothing of the kind); nothing is
+// played.
 TEST_F(GameScreenMatchTest, ARefusedPlayTellsThePlayerWhyInTheGameLog)
 {
     openMatch();

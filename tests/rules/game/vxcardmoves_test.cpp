@@ -12,6 +12,7 @@ namespace {
 
 constexpr int32_t kInBattleKey = 20708;
 constexpr int32_t kPlaySequenceKey = 20755;
+constexpr int32_t kCardsDitchedKey = 20745;
 
 using Shown = std::vector<std::vector<int32_t>>;
 
@@ -90,30 +91,37 @@ TEST_F(VXCardMovesTest, MovesTellTheBoardWhatLeftAndEnteredHandsPilesAndTheMap)
         std::function<PlayElement*()> from;
         std::function<PlayElement*()> to;
         int32_t archetypeID;
+        // A card the seat's deck brought into the match, which the discard
+        // pile's count counts; a unit built in the match is none.
+        bool deckCard;
         // The expected notices, with the card's id written as 0.
         Shown expected;
     };
     const Case cases[] = {
         {"the local hand to a node", 1, false, [&] { return areaOf(1)->getHand(); }, [&] { return mNode; },
-         mPlainType, {{98, 0}, {103, 1, 757, 0}}},
+         mPlainType, false, {{98, 0}, {103, 1, 757, 0}}},
         {"the deck to the hand", 1, false, [&] { return areaOf(1)->getDrawDeck(); },
-         [&] { return areaOf(1)->getHand(); }, mPlainType, {{99, 0}, {103, 1, 757, 1}, {103, 1, 4083, 0}}},
+         [&] { return areaOf(1)->getHand(); }, mPlainType, false, {{99, 0}, {103, 1, 757, 1}, {103, 1, 4083, 0}}},
         {"the deck to the hand on a server", 1, true, [&] { return areaOf(1)->getDrawDeck(); },
-         [&] { return areaOf(1)->getHand(); }, mPlainType, {{103, 1, 757, 1}, {103, 1, 4083, 0}}},
+         [&] { return areaOf(1)->getHand(); }, mPlainType, false, {{103, 1, 757, 1}, {103, 1, 4083, 0}}},
         {"another seat's deck to its hand", 2, false, [&] { return areaOf(2)->getDrawDeck(); },
-         [&] { return areaOf(2)->getHand(); }, mPlainType, {{103, 2, 757, 1}, {103, 2, 4083, 0}}},
+         [&] { return areaOf(2)->getHand(); }, mPlainType, false, {{103, 2, 757, 1}, {103, 2, 4083, 0}}},
         {"a unit from the limbo to a node", 1, false, [&] { return limboOf(1); }, [&] { return mNode; }, mShipType,
-         {{20004, 0}, {100, 0, -1}}},
+         false, {{20004, 0}, {100, 0, -1}}},
         {"a unit from another seat's hand to a node", 2, false, [&] { return areaOf(2)->getHand(); },
-         [&] { return mNode; }, mShipType, {{20004, 0}, {100, 0, -1}, {103, 2, 757, 0}}},
+         [&] { return mNode; }, mShipType, false, {{20004, 0}, {100, 0, -1}, {103, 2, 757, 0}}},
         {"a unit to the discard pile", 1, false, [&] { return mNode; }, [&] { return areaOf(1)->getDiscardPile(); },
-         mShipType, {{20005, 0}, {103, 1, 24003, 1}}},
+         mShipType, false, {{20005, 0}, {103, 1, 24003, 0}}},
+        {"a deck card from the hand to the discard pile", 1, false, [&] { return areaOf(1)->getHand(); },
+         [&] { return areaOf(1)->getDiscardPile(); }, mPlainType, true, {{98, 0}, {103, 1, 757, 0}, {103, 1, 24003, 1}}},
         {"a card to the black hole", 2, false, [&] { return mNode; }, [&] { return mBlackHole; }, mPlainType,
-         {{103, 2, 20745, 1}}},
+         false, {{103, 2, 20745, 1}}},
     };
     for (const Case& entry : cases) {
         mGame.setServerMode(entry.serverMode);
         VXCard* card = cardIn(entry.from(), entry.playerID, entry.archetypeID);
+        if (entry.deckCard)
+            card->setProperty(PilePlayArea::kCountedFlagKey, booleanValue(true));
         card->setInPlay(true);
         ASSERT_TRUE(card->moveToElement(entry.to())) << entry.name;
         Shown expected = entry.expected;
@@ -230,6 +238,11 @@ TEST_F(VXCardMovesTest, PropertyChangesWithNoticesOfTheirOwn)
         entry.card->setProperty(entry.key, entry.value);
         EXPECT_EQ(takeShown(mGame), (Shown{entry.expected})) << entry.key;
     }
+    // The holder's count of the cards ditched this turn is the rules' own:
+    // the board's count of the seat's cards in the black hole has the same
+    // key and comes with each ditch.
+    holder->setProperty(kCardsDitchedKey, integerValue(1));
+    EXPECT_TRUE(takeShown(mGame).empty()) << "the count of this turn's ditches is no board notice";
     mGame.setServerMode(true);
     holder->setProperty(VXCard::kPowerKey, integerValue(6));
     EXPECT_TRUE(takeShown(mGame).empty()) << "a server shows nothing";
