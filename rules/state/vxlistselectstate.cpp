@@ -242,6 +242,10 @@ void VXListSelectState::getPowerPlayOptions(Card* holder, IntegerList& options)
 void VXListSelectState::getComputerPowerPlayOptions(Card* holder, bool atWar, IntegerList& choices)
 {
     const int32_t unfitWarOption = atWar ? kDeclareWarOption : kBrokerPeaceOption;
+    // Each war option is barred by its own keyword, as in the dialog: barred
+    // by the other option's keyword, a card that bars Declare War in the
+    // dialog would still let the computer declare war, and a seat's answer
+    // of the barred option, checked against this list, would be taken.
     for (const PowerPlayOption& option : kPowerPlayOptions) {
         if (option.option != unfitWarOption && !(holder && holder->hasKeyword(option.barringKeyword)))
             choices.push_back(option.choice);

@@ -60,7 +60,6 @@ bool VXPlanningPhaseState::updateState()
         showProduction();
         markPlayersNotDone();
         mState = kWaitForClientSyncPlanningState;
-        sendOwnSynchPoint();
         [[fallthrough]];
     case kWaitForClientSyncPlanningState:
         logStepName("kWaitForClientSyncPlanningState");
@@ -130,16 +129,6 @@ void VXPlanningPhaseState::markPlayersNotDone()
     }
 }
 
-void VXPlanningPhaseState::sendOwnSynchPoint()
-{
-    Game* game = getGame();
-    const int32_t localID = game->getMyPlayerID();
-    const auto local = mClientSynched.find(localID);
-    if (game->isStandaloneGame() || local == mClientSynched.end() || local->second)
-        return;
-    reachSynchPoint(localID, true);
-}
-
 void VXPlanningPhaseState::reachSynchPoint(int32_t playerID, bool send)
 {
     Game* game = getGame();
@@ -196,11 +185,14 @@ bool VXPlanningPhaseState::synchPointReached(int32_t playerID)
     game->log("VXPlanningPhaseState::synchPointReached %d", playerID);
     if (playerID == 0)
         fatalError("Synch point reached in PlanningPhaseState got pID 0 !?!?");
-    // The authority relays every seat's point to the others; a client takes
-    // the points the authority relays and sends none of them back.
-    reachSynchPoint(playerID, game->isServerMode());
+    // The authority relays every seat's point to the others; a client sends
+    // its own seat's point, which its board reports, and takes the points
+    // the authority relays without sending them back.
+    reachSynchPoint(playerID, game->isServerMode() || playerID == game->getMyPlayerID());
     // Only the wait looks at the points: a point that arrives in another
-    // step is kept for the record and changes nothing else.
+    // step is kept for the record and changes nothing else. Run through the
+    // steps, a point reaching a phase held at step 0 after the game ended
+    // would pop it, and the turn would go on to the deploy phase.
     if (mState != kWaitForClientSyncPlanningState)
         return true;
     return updateState();

@@ -13,10 +13,10 @@ class VXCard;
 // reached the phase, then pushes the orders state and ends once that has
 // popped.
 //
-// Synch points: each side's own seat reaches its point when the phase gets
-// to the wait, and a client sends that point to the authority once; the
-// authority records every point and relays it to the other seats, a client
-// only records the points relayed to it, so no point travels back.
+// Synch points: a side's board reports its own seat's point when it shows
+// the phase, and a client sends that point to the authority; the authority
+// records every point and relays it to the other seats, a client only
+// records the points relayed to it, so that no point travels back.
 class VXPlanningPhaseState : public VXTurnPhaseState
 {
 public:
@@ -52,9 +52,6 @@ private:
     void showProductionAt(VXCard& system);
     void markPlayersNotDone();
     bool isWaitOver() const;
-    // This side's own seat reaches the wait: its point is recorded and sent
-    // once, unless the game is standalone or this side has no seat.
-    void sendOwnSynchPoint();
     void reachSynchPoint(int32_t playerID, bool send);
     void postWaitingText(int32_t playerID, const std::string& text) const;
     void endWait();

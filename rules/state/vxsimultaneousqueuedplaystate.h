@@ -126,8 +126,11 @@ public:
     // A research or artifact choice; list key 0 stands for the player's
     // holder card. Taken only for a list offered to the player and not
     // answered yet, with a value the list offers (0 for an empty list);
-    // anything else is refused (false) and not passed on. The authority
-    // passes every choice on to the other seats, a client only its user's.
+    // anything else is refused (false) and not passed on: a choice from a
+    // seat for a list never offered, or one answered a second time, would
+    // raise a tech twice or set an artifact tech nobody was offered. The
+    // authority passes every choice on to the other seats, a client only
+    // its user's.
     // A power-play choice is not taken here: an error.
     bool listItemSelected(int32_t playerID, int32_t listKey, int32_t value, bool localInput);
     bool haveAllChoicesForPlayer(int32_t playerID) const;

@@ -111,7 +111,11 @@ private:
     bool startVote();
     bool waitForSynchPoints();
     // Each seat tells the others once that it has reached the wait: its
-    // own synch point, marked and sent.
+    // own synch point, marked and sent. The seat's board reports the point
+    // when it takes the vote's start, which a client's board may do while
+    // the client's emission of that start still waits for the authority:
+    // the reported point then ends the emission instead of reaching the
+    // vote, and both seats would wait for it for ever.
     void sendOwnSynchPoint();
     // The player's synch point marked, sent on when asked, and the
     // player's time bar told to wait for the opponent.

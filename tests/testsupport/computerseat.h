@@ -8,6 +8,7 @@
 #include "rules/game/vxgameturn.h"
 #include "rules/state/listchoices.h"
 #include "rules/state/vxlistselectstate.h"
+#include "rules/state/vxplanningphasestate.h"
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
 #include "rules/state/vxvotingphasestate.h"
 
@@ -31,6 +32,20 @@ inline VXSimultaneousQueuedPlayState* ordersStateOf(Game& game)
     return dynamic_cast<VXSimultaneousQueuedPlayState*>(topStateOf(game));
 }
 
+// What the seat's board does when it shows the planning phase: while the
+// match's planning waits for the seat, the seat's synch point is reported to
+// the game, which sends it on. False when the planning does not wait for it.
+inline bool reachPlanningSynchPoint(VXGame& game, int32_t playerID)
+{
+    const auto* planning = dynamic_cast<const VXPlanningPhaseState*>(topStateOf(game));
+    if (!planning || planning->getStep() != VXPlanningPhaseState::kWaitForClientSyncPlanningState)
+        return false;
+    const auto synched = planning->getClientSynched().find(playerID);
+    if (synched == planning->getClientSynched().end() || synched->second)
+        return false;
+    return game.synchPointReached(playerID);
+}
+
 // The power plays the list choice on top of the match offers the player (the
 // choices its dialog shows; the dialog's action names those it leaves out).
 inline IntegerList powerPlayChoicesOf(Game& game, int32_t playerID)
@@ -42,7 +57,8 @@ inline IntegerList powerPlayChoicesOf(Game& game, int32_t playerID)
 // A computer opponent bound to the game of a seat, playing as the seat's
 // user does: it answers where the match waits for the seat, its list
 // choices as their dialogs show them, then its planning turn or its voters
-// in the council vote, and the choices of its cards. On a client its answers
+// in the council vote, and the choices of its cards; as its board does, it
+// reports that it has reached the planning phase. On a client its answers
 // travel to the authority as the seat's messages.
 class ComputerSeat
 {
@@ -64,6 +80,8 @@ public:
     bool playTurn()
     {
         if (answerDialogs())
+            return true;
+        if (reachPlanningSynchPoint(mMatch, mPlayerID))
             return true;
         if (mSeat.answerChoice()) {
             ++mChoicesAnswered;

@@ -76,6 +76,10 @@ protected:
         mMatch.emplace();
         ASSERT_EQ(bundledloopback::start(*mMatch, kDitchSeed), "");
         ASSERT_TRUE(mMatch->deliverAll());
+        // Each seat's board reports the planning phase.
+        ASSERT_TRUE(reachPlanningSynchPoint(mMatch->authority(), LoopbackMatch::kAuthoritySeat));
+        ASSERT_TRUE(reachPlanningSynchPoint(mMatch->client(), LoopbackMatch::kClientSeat));
+        ASSERT_TRUE(mMatch->deliverAll());
         for (VXGame* game : {&mMatch->authority(), &mMatch->client()}) {
             const VXSimultaneousQueuedPlayState* orders = ordersStateOf(*game);
             ASSERT_NE(orders, nullptr);

@@ -72,11 +72,11 @@ TEST_F(VXGameTurnsTest, TheFirstTurnStartsTheGameAndEachLaterOneKeepsTheTurnBefo
         int32_t readyCommands;
         // The current state once the second turn has begun: a client waits
         // for the authority to end the begin-turn event, the authority's
-        // begin-turn phase ends by itself and its planning phase, whose only
-        // seat is its own, goes on to the orders.
+        // begin-turn phase ends by itself and its planning phase waits for
+        // its seat's board to report the phase.
         int32_t turnOneState;
     };
-    for (const Case& entry : {Case{"client", false, 1, 20063}, Case{"server", true, 0, 20025}}) {
+    for (const Case& entry : {Case{"client", false, 1, 20063}, Case{"server", true, 0, 20018}}) {
         VXGame game;
         game.addPlayer(new VXPlayer);
         game.setServerMode(entry.serverMode);

@@ -1,5 +1,6 @@
 #include "battlecards.h"
 #include "common/all/binarystream.h"
+#include "common/client/displayaction.h"
 #include "common/game/containmenttype.h"
 #include "common/property/archetypedb.h"
 #include "common/state/statemachine.h"
@@ -18,9 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -141,12 +144,23 @@ TEST_F(CouncilLoopbackTest, BothSeatsEndTheVoteAlike)
 
 // Without a duration the seats wait for each other when the vote starts:
 // each sends its own synch point, the authority relays the client's, and
-// both go on to place their votes.
+// both go on to place their votes. The client's board reports its point
+// while the client's emission of the vote's start still waits, which the
+// report ends: the point the vote waits for is the one the seat sent.
 TEST_F(CouncilLoopbackTest, WithoutADurationEachSeatsSynchPointStartsTheVoteOnBoth)
 {
     for (VXGame* game : {&mMatch.authority(), &mMatch.client()}) {
         game->setDuration(0);
         machineOf(*game)->pushState(new VXVotingPhaseState(machineOf(*game)));
+    }
+    // Each seat's board takes the vote's start and reports the seat's point.
+    for (const auto& [game, seat] : {std::pair{&mMatch.authority(), LoopbackMatch::kAuthoritySeat},
+                                     std::pair{&mMatch.client(), LoopbackMatch::kClientSeat}}) {
+        const DisplayActionList& shown = game->getDisplayActions();
+        ASSERT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                [](const DisplayAction* action) { return action->getType() == 20047; }));
+        game->deleteDisplayActions();
+        game->synchPointReached(seat);
     }
     ASSERT_TRUE(mMatch.deliverAll());
     for (VXGame* game : {&mMatch.authority(), &mMatch.client()}) {

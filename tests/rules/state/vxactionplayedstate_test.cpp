@@ -1,11 +1,14 @@
 #include "common/command/commandobject.h"
+#include "common/command/commandobject_discard.h"
 #include "common/command/commandresult.h"
 #include "common/game/gameturn.h"
 #include "common/rules/environmentkey.h"
 #include "common/rules/evaluationstate.h"
 #include "common/state/gettargetstate.h"
 #include "rules/state/vxactionplayedstate.h"
+#include "rules/state/vxhandleresponsestate.h"
 #include "rules/state/vxprocesseventemissionstate.h"
+#include "rules/state/vxstatemachine.h"
 #include "testsupport/assertions.h"
 #include "vxactionplayfixture.h"
 
@@ -33,6 +36,34 @@ bool resultOf(const ReturnValueMap& map)
     EXPECT_TRUE(map.hasBooleanKey(kResultReturn));
     return map.getBooleanValue(kResultReturn);
 }
+
+// A response state that notes how many maps the machine holds when it runs
+// a discard.
+class DiscardMapCounter : public VXHandleResponseState
+{
+public:
+    DiscardMapCounter(StateMachine* machine, std::vector<size_t>& counts) : VXHandleResponseState(machine), mCounts(counts)
+    {
+    }
+    bool enterState() override
+    {
+        const auto discards = [](CommandObject* command) { return dynamic_cast<CommandObject_Discard*>(command); };
+        if (std::any_of(getCommands().begin(), getCommands().end(), discards))
+            mCounts.push_back(mMachine->getReturnValueMapCount());
+        return VXHandleResponseState::enterState();
+    }
+
+private:
+    std::vector<size_t>& mCounts;
+};
+
+class DiscardMapCountingMachine : public VXStateMachine
+{
+public:
+    HandleResponseState* createHandleResponseState() override { return new DiscardMapCounter(this, discardMapCounts); }
+
+    std::vector<size_t> discardMapCounts;
+};
 
 // A cost that answers in the map the costs run with, as a cost rule's
 // command does.
@@ -329,8 +360,15 @@ TEST_F(VXActionPlayTest, TheSkipOptionsLeaveOutTheirStep)
 
 // A zap is discarded after its play, unless it was played with the
 // black-hole ditch or is protected once from destruction, which it loses.
+// The discard runs with no map of its own, and the play leaves only its
+// result.
 TEST_F(VXActionPlayTest, AZapIsDiscardedUnlessDitchedOrProtected)
 {
+    auto* machine = new DiscardMapCountingMachine;
+    machine->setGame(&mGame);
+    mGame.getCurrentTurn()->setCurrentStateMachine(machine);
+    machine->pushState(new PlayResultState(machine));
+    mMachine = machine;
     addAction(9000)->setActionType(1);
     const struct {
         const char* name;
@@ -349,8 +387,15 @@ TEST_F(VXActionPlayTest, AZapIsDiscardedUnlessDitchedOrProtected)
             flare->addKeyword(20172);
             flare->setProperty(409, integerValue(1));
         }
+        machine->discardMapCounts.clear();
+        const size_t mapsBefore = mMachine->getReturnValueMapCount();
         EXPECT_TRUE(play(cardPlayMap(1, flare->getElementID(), 0, {}, testCase.actionID),
                          new VXActionPlayedState(mMachine)));
+        // The play has taken its input: the discard runs over the maps
+        // below the play.
+        EXPECT_EQ(machine->discardMapCounts,
+                  testCase.discarded ? std::vector<size_t>{mapsBefore} : std::vector<size_t>{});
+        EXPECT_EQ(mMachine->getReturnValueMapCount(), mapsBefore + 1);
         EXPECT_TRUE(resultOf(*takeResult()));
         EXPECT_EQ(flare->getContainingElement() == areas(1)->getDiscardPile(), testCase.discarded);
         EXPECT_FALSE(flare->hasKeyword(20172));

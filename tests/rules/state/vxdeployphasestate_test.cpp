@@ -4,6 +4,8 @@
 #include "common/messages/messagedb.h"
 #include "common/property/archetypedb.h"
 #include "common/rules/evaluationenvironment.h"
+#include "common/client/displayaction.h"
+#include "common/state/processeventemissionstate.h"
 #include "common/state/statemachine.h"
 #include "rules/command/vxcommandobject_createcard.h"
 #include "rules/game/vxcardfixture.h"
@@ -18,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -285,6 +288,46 @@ TEST_F(DeployPhaseTest, AQueuedPlaysCardWaitsInDeploymentLimbo)
     EXPECT_EQ(card->getContainingElement(), limbo);
     ASSERT_GT(mCommands.size(), setUp);
     EXPECT_NE(dynamic_cast<CommandObject_PlayCard*>(mCommands.back()), nullptr);
+}
+
+
+// Entered on this client, the phase tells the board the phase and turn and
+// the local player that the deploy has begun, clears every seat's reserved
+// technology and waits in the emission of the deploy's start.
+TEST_F(DeployPhaseTest, TheFirstStepAnnouncesThePhaseAndClearsTheReservations)
+{
+    constexpr int32_t kReservedKeys[] = {VXCard::kReservedOrderKey, VXCard::kReservedLifeKey,
+                                         VXCard::kReservedMindKey, VXCard::kReservedCyberKey,
+                                         VXCard::kReservedEntropyKey};
+    MessageDB::instance().setCachedText(10088, "Deploying the orders of turn [TURN].");
+    mGame.setMyPlayerID(2);
+    mGame.setTurnNumber(4);
+    static_cast<VXGameTurn*>(mGame.getCurrentTurn())->setPhase(20029);
+    for (const int32_t seat : {1, 2}) {
+        for (const int32_t key : kReservedKeys)
+            mGame.getPlayer(seat)->getHolderCard()->setProperty(key, integerValue(3));
+    }
+    mGame.deleteDisplayActions();
+    mMachine->pushState(mOwned.release());
+    for (const int32_t seat : {1, 2}) {
+        for (const int32_t key : kReservedKeys)
+            EXPECT_EQ(mGame.getPlayer(seat)->getHolderCard()->getIntegerProperty(key), 0) << seat << " " << key;
+    }
+    std::vector<std::vector<int32_t>> phaseShown;
+    std::vector<std::string> texts;
+    for (const DisplayAction* action : mGame.getDisplayActions()) {
+        if (action->getType() == 115)
+            phaseShown.push_back({action->getArg(0).getValueAsInteger(), action->getArg(1).getValueAsInteger(),
+                                  action->getArg(2).getValueAsInteger()});
+        if (action->getType() == 105)
+            texts.push_back(action->getArg(1).getValueAsString());
+    }
+    EXPECT_EQ(phaseShown, (std::vector<std::vector<int32_t>>{{mGame.getGameID(), 20029, 4}}));
+    EXPECT_EQ(texts, std::vector<std::string>{"Deploying the orders of turn 4."});
+    const auto* emission = dynamic_cast<ProcessEventEmissionState*>(mMachine->getCurrentState());
+    ASSERT_NE(emission, nullptr);
+    EXPECT_EQ(emission->getEventID(), 20086);
+    EXPECT_EQ(emission->getPreviousState(), mDeploy);
 }
 
 } // namespace

@@ -97,6 +97,19 @@ TEST_F(ListSelectTest, WithoutListsOfPlayersWhoTakePartTheStateEndsAtOnce)
     EXPECT_EQ(mMachine->getReturnValueMapCount(), 0u);
 }
 
+// The lists of the neutral seat and of an id that names no player wait for
+// nobody beside a player's: his one answer ends the state.
+TEST_F(ListSelectTest, ASeatThatTakesNoPartIsNotWaitedForBesideAPlayer)
+{
+    const int32_t holder = holderID(1);
+    push({{1, {{holder, {20002, 20003}}}}, {3, {{-1, {1, 2}}}}, {9, {{-1, {1}}}}});
+    ASSERT_TRUE(listStateIsCurrent());
+    EXPECT_TRUE(mGame.listItemSelected(1, 0, 20003, true));
+    EXPECT_FALSE(listStateIsCurrent());
+    EXPECT_EQ(takeAnswers(), (std::map<int32_t, std::map<int32_t, int32_t>>{{1, {{holder, 20003}}}}));
+    EXPECT_EQ(mMachine->getReturnValueMapCount(), 0u);
+}
+
 TEST_F(ListSelectTest, TheAnswersOfEveryPlayerToEveryListAreHandedBack)
 {
     const int32_t holder = holderID(1);

@@ -105,6 +105,10 @@ void startPlanning(LoopbackMatch& match, int32_t& flare, int32_t& scout)
     for (VXGame* game : {&match.authority(), &match.client()})
         game->getCurrentTurn()->getCurrentStateMachine()->popState();
     ASSERT_TRUE(match.deliverAll());
+    // Each seat's board reports the planning phase.
+    ASSERT_TRUE(reachPlanningSynchPoint(match.authority(), LoopbackMatch::kAuthoritySeat));
+    ASSERT_TRUE(reachPlanningSynchPoint(match.client(), LoopbackMatch::kClientSeat));
+    ASSERT_TRUE(match.deliverAll());
     ASSERT_EQ(match.firstDifference(), "");
     ASSERT_NE(ordersOf(match.authority()), nullptr);
     ASSERT_NE(ordersOf(match.client()), nullptr);

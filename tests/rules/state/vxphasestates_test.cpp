@@ -53,7 +53,9 @@ protected:
 };
 
 // The phase that has just ended, the state of the next phase with its skip
-// keyword, and the phase that follows a skip.
+// keyword, and the phase that follows a skip. A phase that runs opens with
+// the emission of its opening event and, once that has ended and nothing is
+// left to do, closes with its closing event, where it has one.
 TEST_F(VXPhaseStatesTest, APhaseTheGalaxySkipsEndsAtOnceAndTheNextPhaseTakesItsPlace)
 {
     using Make = std::function<StateMachineState*(StateMachine*)>;
@@ -61,26 +63,40 @@ TEST_F(VXPhaseStatesTest, APhaseTheGalaxySkipsEndsAtOnceAndTheNextPhaseTakesItsP
         const char* name;
         int32_t phase;
         Make make;
+        // 0: the phase cannot be skipped.
         int32_t keyword;
         int32_t nextPhase;
         int32_t nextClass;
+        int32_t openingEvent;
+        // 0: not looked at (the end of turn has none; movement and combat
+        // run further states of their own before theirs).
+        int32_t closingEvent;
     } cases[] = {
-        {"movement", 20030, [](StateMachine* m) { return new VXMovementPhaseState(m); }, 20120, 20031, 20036},
-        {"combat", 20031, [](StateMachine* m) { return new VXCombatPhaseState(m); }, 20121, 20032, 20038},
-        {"bombing", 20032, [](StateMachine* m) { return new VXBombingPhaseState(m); }, 20123, 20033, 20039},
-        {"conquest", 20033, [](StateMachine* m) { return new VXConquerPhaseState(m); }, 20124, 20034, 20040},
-        {"production", 20034, [](StateMachine* m) { return new VXProductionPhaseState(m); }, 20125, 20035, 20041},
-        {"destiny", 20035, [](StateMachine* m) { return new VXDestinyPhaseState(m); }, 20126, 20036, 20043},
-        {"draw", 20036, [](StateMachine* m) { return new VXDrawPhaseState(m); }, 20127, 20037, 20044},
+        {"movement", 20030, [](StateMachine* m) { return new VXMovementPhaseState(m); }, 20120, 20031, 20036, 20093, 0},
+        {"combat", 20031, [](StateMachine* m) { return new VXCombatPhaseState(m); }, 20121, 20032, 20038, 20082, 0},
+        {"bombing", 20032, [](StateMachine* m) { return new VXBombingPhaseState(m); }, 20123, 20033, 20039, 20080,
+         20081},
+        {"conquest", 20033, [](StateMachine* m) { return new VXConquerPhaseState(m); }, 20124, 20034, 20040, 20084,
+         20085},
+        {"production", 20034, [](StateMachine* m) { return new VXProductionPhaseState(m); }, 20125, 20035, 20041,
+         20095, 20096},
+        {"destiny", 20035, [](StateMachine* m) { return new VXDestinyPhaseState(m); }, 20126, 20036, 20043, 20088,
+         20089},
+        {"draw", 20036, [](StateMachine* m) { return new VXDrawPhaseState(m); }, 20127, 20037, 20044, 20090, 20091},
+        {"end of turn", 20037, [](StateMachine* m) { return new VXEndTurnPhaseState(m); }, 0, 0, 0, 20092, 0},
     };
     // Without its own keyword a phase runs, even with every other phase's
     // keyword on the galaxy.
     IntegerList others;
-    for (const auto& testCase : cases)
-        others.push_back(testCase.keyword);
+    for (const auto& testCase : cases) {
+        if (testCase.keyword != 0)
+            others.push_back(testCase.keyword);
+    }
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         for (const bool skipped : {false, true}) {
+            if (skipped && testCase.keyword == 0)
+                continue;
             StackBalance balance(*mMachine);
             IntegerList keywords{testCase.keyword};
             if (!skipped) {
@@ -109,10 +125,23 @@ TEST_F(VXPhaseStatesTest, APhaseTheGalaxySkipsEndsAtOnceAndTheNextPhaseTakesItsP
                 EXPECT_EQ(mMachine->getCurrentState()->getClassID(), VXProcessEventEmissionState::kClassID);
             else
                 EXPECT_EQ(mMachine->getCurrentState()->getClassID(), runningClass);
-            if (skipped)
+            if (skipped) {
                 EXPECT_EQ(mGame.getCurrentTurn()->getCurrentPhase(), testCase.nextPhase);
-            else
+            } else {
                 EXPECT_EQ(state->getStep(), runningClass == 20029 ? 5 : opensWithEvent ? 2 : 1);
+                const auto* opening = dynamic_cast<ProcessEventEmissionState*>(mMachine->getCurrentState());
+                ASSERT_NE(opening, nullptr);
+                EXPECT_EQ(opening->getEventID(), testCase.openingEvent);
+                if (testCase.closingEvent != 0) {
+                    // On this client the authority's synch point ends the
+                    // emission.
+                    EXPECT_TRUE(mMachine->synchPointReached(0));
+                    const auto* closing = dynamic_cast<ProcessEventEmissionState*>(mMachine->getCurrentState());
+                    ASSERT_NE(closing, nullptr);
+                    EXPECT_EQ(closing->getEventID(), testCase.closingEvent);
+                    EXPECT_EQ(closing->getPreviousState(), state);
+                }
+            }
             mMachine->clearStates();
             EXPECT_EQ(mMachine->getEnvironmentCount(), 0u);
         }

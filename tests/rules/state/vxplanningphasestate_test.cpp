@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,15 +106,20 @@ TEST_F(PlanningPhaseTest, TheWaitForTheSeatsHoldsOnlyAnOnlineMatchWithoutDuratio
     }
 }
 
-// The authority's own seat reaches its point with the phase; every point is
-// relayed once to the other seat, with one waiting text, and the last one
-// ends the wait.
+// The authority's own seat reaches its point when its board reports the
+// phase; every point is relayed once to the other seat, with one waiting
+// text, and the last one ends the wait.
 TEST_F(PlanningPhaseTest, TheAuthorityRelaysEachPointOnceAndGoesOnWithTheLast)
 {
     mGame.setServerMode(true);
     mGame.setMyPlayerID(1);
     VXPlanningPhaseState* planning = startPlanning();
     EXPECT_EQ(planning->getStep(), VXPlanningPhaseState::kWaitForClientSyncPlanningState);
+    EXPECT_TRUE(takeSynchPoints(2).empty());
+    EXPECT_EQ(planning->getClientSynched(), (std::map<int32_t, bool>{{1, false}, {2, false}}));
+    mGame.deleteDisplayActions();
+
+    EXPECT_TRUE(mGame.synchPointReached(1));
     EXPECT_EQ(takeSynchPoints(2), std::vector<int32_t>{1});
     EXPECT_EQ(takeTimeBarTexts(), (std::vector<std::pair<int32_t, std::string>>{{1, kWaiting}}));
     EXPECT_EQ(planning->getClientSynched(), (std::map<int32_t, bool>{{1, true}, {2, false}}));
@@ -126,16 +132,17 @@ TEST_F(PlanningPhaseTest, TheAuthorityRelaysEachPointOnceAndGoesOnWithTheLast)
     EXPECT_EQ(takeTimeBarTexts(), (std::vector<std::pair<int32_t, std::string>>{{2, kWaiting}, {1, ""}, {2, ""}}));
 }
 
-// A client sends its own point once and takes the relayed ones without
-// sending them back.
-TEST_F(PlanningPhaseTest, AClientSendsOnlyItsOwnPointAndOnlyOnce)
+// A client sends nothing when the phase starts: its own point leaves when
+// its board reports the phase, and the points relayed to it are not sent
+// back.
+TEST_F(PlanningPhaseTest, AClientSendsItsOwnPointAndNoRelayedOne)
 {
     mGame.setMyPlayerID(2);
     VXPlanningPhaseState* planning = startPlanning();
-    EXPECT_EQ(takeSynchPoints(2), std::vector<int32_t>{2});
+    EXPECT_TRUE(takeSynchPoints(2).empty());
     EXPECT_EQ(planning->getStep(), VXPlanningPhaseState::kWaitForClientSyncPlanningState);
-    // Its own point coming back changes nothing and is not sent again.
     EXPECT_TRUE(mGame.synchPointReached(2));
+    EXPECT_EQ(takeSynchPoints(2), std::vector<int32_t>{2});
     EXPECT_EQ(planning->getStep(), VXPlanningPhaseState::kWaitForClientSyncPlanningState);
     EXPECT_TRUE(mGame.synchPointReached(1));
     EXPECT_TRUE(ordersStarted());

@@ -634,6 +634,22 @@ TEST_F(CouncilSpoilsAnnouncedTest, OnlyTheFirstOfTwoOptionsClosesTheCategoryAndI
     EXPECT_TRUE(mWatcher->events().empty());
 }
 
+// Tied alien support and tied peacekeepers close without a winner, each
+// with its closing event on the neutral seat's holder card while the galaxy
+// names the category.
+TEST_F(CouncilSpoilsAnnouncedTest, ACategoryWithoutAWinnerClosesOnTheNeutralHolder)
+{
+    ship(3, mVexhall, 2)->setProperty(kVoteLockKey, integerValue(kVoteAlienSupport));
+    ship(2, mVexhall, 1)->setProperty(kVoteLockKey, integerValue(kVotePeacekeepers));
+    voteUntilTheChoice();
+    ASSERT_EQ(mWatcher->events(), (std::vector<int32_t>{20121, 20121}));
+    const std::vector<SpoilsEventWatcher::Seen>& seen = mWatcher->mSeen;
+    EXPECT_EQ(seen[0].target, holder(4)->getElementID());
+    EXPECT_EQ(seen[0].round, VXVotingPhaseState::kAlienSupportVotingCategory);
+    EXPECT_EQ(seen[1].target, holder(4)->getElementID());
+    EXPECT_EQ(seen[1].round, VXVotingPhaseState::kPeacekeepersVotingCategory);
+}
+
 TEST_F(CouncilSpoilsTest, TheCategoryWinnersGetDestinyCruisersAndThePowerPlay)
 {
     takeGeneralLog();
@@ -685,7 +701,20 @@ TEST_F(CouncilSpoilsTest, TwoOptionsAreChosenOneAfterTheOther)
     holder(1)->setProperty(kSpoilsPowerPlayOptionsKey, integerValue(2));
     mGalaxy->setProperty(kAtWarKey, integerValue(1));
     VXVotingPhaseState* vote = voteUntilTheChoice();
+    // After each choice the board shows the vote closed and the turn of the
+    // next one.
+    const auto closingShown = [&] {
+        std::vector<std::vector<int32_t>> closing;
+        for (const std::vector<int32_t>& action : takeShown(mGame)) {
+            if (action.front() == 20048 || action.front() == 20033)
+                closing.push_back(action);
+        }
+        return closing;
+    };
+    const std::vector<std::vector<int32_t>> closing{{20048}, {20033, mGame.getTurnNumber() + 6}};
+    mGame.deleteDisplayActions();
     EXPECT_TRUE(mGame.listItemSelected(1, -1, 0, true)); // Broker Peace
+    EXPECT_EQ(closingShown(), closing);
     EXPECT_EQ(vote->getPowerPlayChoice(), 0);
     EXPECT_EQ(property(mGalaxy, kAtWarKey), 0);
     EXPECT_EQ(destiny(1), 13);
@@ -695,6 +724,7 @@ TEST_F(CouncilSpoilsTest, TwoOptionsAreChosenOneAfterTheOther)
     mGame.listItemSelected(1, -1, 9, true);
     ASSERT_NE(dynamic_cast<VXListSelectState*>(mMachine->getCurrentState()), nullptr);
     EXPECT_TRUE(mGame.listItemSelected(1, -1, 12, true)); // Buy Life
+    EXPECT_EQ(closingShown(), closing);
     EXPECT_EQ(mMachine->getStateCount(), 0u);
     EXPECT_EQ(destiny(1), 10);
     EXPECT_EQ(property(holder(1), VXVotingPhaseState::kPowerKey), 1);
