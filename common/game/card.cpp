@@ -106,15 +106,16 @@ void Card::setArchetypeID(int32_t archetypeID)
         clearArchetype();
         return;
     }
-    FormatSpecificData* data = mArchetype->getFormatSpecificData();
-    if (!data)
-        return;
-    for (Action* action : data->getActions()) {
-        if (action)
-            installAction(action->getEvent(), action->getPhase(), this, action, getElementID());
+    // A definition without format-specific data has no actions of its own to
+    // install, but its league attachments are its own.
+    if (FormatSpecificData* data = mArchetype->getFormatSpecificData()) {
+        for (Action* action : data->getActions()) {
+            if (action)
+                installAction(action->getEvent(), action->getPhase(), this, action, getElementID());
+        }
+        for (int32_t kind : kBoundActionArchetypeKinds)
+            addActionArchetypes(data, kind);
     }
-    for (int32_t kind : kBoundActionArchetypeKinds)
-        addActionArchetypes(data, kind);
     installDynamicActions();
 }
 

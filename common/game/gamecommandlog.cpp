@@ -33,7 +33,8 @@ void replaySetup(Game& game, CommandLogFields& fields)
 
 // The value of an account preference as its type gives it: an integer, a
 // text or an empty value of another kind. False for a type that is no kind
-// of value.
+// of value: such a value cannot be copied into the account's property set,
+// whose copy would fail its assertion out of the replay.
 bool makeReplayedPreferenceValue(int32_t type, const std::string& text, ValueData& value)
 {
     if (type < kBooleanTypeID || type > kIntValueMapTypeID || type == kCommandLogUnusedValueType)
@@ -83,7 +84,9 @@ void replaySetupDeck(Game& game, CommandLogFields& fields)
 
 // The chosen texts go to a waiting pick-list state as the picks of the
 // player it asked; without one the list reaches no state. A count beyond the
-// texts of the line is refused rather than read as that many repeats.
+// texts of the line is refused rather than read as that many repeats: a
+// count read from the line would otherwise allocate that many copies of the
+// last text.
 void replayReceiveList(Game& game, CommandLogFields& fields)
 {
     const int32_t count = fields.readInteger();

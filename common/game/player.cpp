@@ -107,6 +107,9 @@ bool Player::setDeck(Deck* deck)
     // the player's own deck as a refused one.
     if (deck == mDeck.get())
         return true;
+    // A held deck refuses the next one even when its id is empty: replacing it
+    // would delete a deck the match's selection may still hold, and the match
+    // deletes it again.
     if (mDeck || !mDeckID.empty())
         return false;
     mDeckID = deck->getDeckID();

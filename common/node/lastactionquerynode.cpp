@@ -50,7 +50,7 @@ bool LastActionQueryNode::getValidTargets(CardList& targets, EvaluationEnvironme
         return closeLevel(environment, false);
     const bool offered = !targets.empty();
     const EventCard event = findEventCard(environment, false);
-    if (event.check)
+    if (mEventID != kAnyLastActionEvent)
         checkEventCard(event.card, environment);
     if (offered && event.card && std::find(targets.begin(), targets.end(), event.card) != targets.end()) {
         targets = {event.card};

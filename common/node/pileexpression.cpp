@@ -102,7 +102,9 @@ const PileSource kPileSources[] = {
 
 void PileExpression::getCardList(CardList& cards, EvaluationEnvironment* environment)
 {
-    environment->trace("%s::getCardList", getClassName().c_str());
+    // The engine's own line, also under a game layer's subclass, which
+    // writes its own before it hands a code on.
+    environment->trace("%sExpression::getCardList", traceName());
     const auto source = std::find_if(std::begin(kPileSources), std::end(kPileSources),
                                      [this](const PileSource& entry) { return entry.code == mPlayArea; });
     if (source == std::end(kPileSources)) {

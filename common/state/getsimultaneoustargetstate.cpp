@@ -171,26 +171,25 @@ bool GetSimultaneousTargetState::acceptsAnswerFrom(int32_t playerID, AnswerKind 
 
 void GetSimultaneousTargetState::tellOtherSeats(int32_t playerID, GameCommand* command)
 {
-    Game* game = getGame();
-    std::unique_ptr<GameCommand> owned(command);
     command->setPlayerID(playerID);
-    if (game->isServerMode() || playerID == game->getMyPlayerID())
-        game->sendGameCommand(playerID, owned.release());
+    getGame()->sendGameCommand(playerID, command);
 }
 
 bool GetSimultaneousTargetState::cardSelected(int32_t playerID, int32_t elementID)
 {
     Game* game = getGame();
     game->log("GetSimultaneousTargetState::cardSelected (%d, %d)", playerID, elementID);
-    // Every seat's answer is checked, one relayed from the authority too: a
-    // second choice of a seat would otherwise replace its first here alone.
-    if (!acceptsAnswerFrom(playerID, AnswerKind::Selection))
-        return false;
-    const IntegerList& candidates = mValidTargetLists[playerID];
-    if (std::find(candidates.begin(), candidates.end(), elementID) == candidates.end()) {
-        game->log("%d is not in validTargetList", elementID);
-        showOwnCandidates();
-        return false;
+    // The authority checks every choice and relays only those it took, so a
+    // client takes another seat's choice as the authority tells it.
+    if (game->isServerMode() || playerID == game->getMyPlayerID()) {
+        if (!acceptsAnswerFrom(playerID, AnswerKind::Selection))
+            return false;
+        const IntegerList& candidates = mValidTargetLists[playerID];
+        if (std::find(candidates.begin(), candidates.end(), elementID) == candidates.end()) {
+            game->log("%d is not in validTargetList", elementID);
+            showOwnCandidates();
+            return false;
+        }
     }
     mChosenTargets[playerID] = elementID;
     auto* command = new GameCommand_CardSelected(game);

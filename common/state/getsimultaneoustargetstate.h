@@ -38,7 +38,8 @@ public:
     bool restoreState() override;
     bool leaveState() override;
     // Only a player who has candidates and has not answered yet may choose,
-    // and only one of the candidates; anything else is refused.
+    // and only one of the candidates; anything else is refused. A client
+    // records another seat's choice, which the authority took, as it comes.
     bool cardSelected(int32_t playerID, int32_t elementID) override;
     bool playAreaSelected(int32_t playerID, int32_t elementID) override;
     // Button 1 declines, for the same players, unless the choice is forced;
@@ -66,9 +67,9 @@ private:
     // the candidates or the cleared offer shown again otherwise.
     bool acceptsAnswerFrom(int32_t playerID, AnswerKind kind);
     bool answerButton(int32_t playerID, bool declines, AnswerKind kind);
-    // Tells the other seats of an answer given on this seat, or received by
-    // the authority; a client does not pass on what it was told, which would
-    // go back to the authority as that seat's own answer a second time.
+    // Sends the player's answer through the game, which owns the command:
+    // the authority relays it to every other seat, and a client sends on only
+    // what its own player answered.
     void tellOtherSeats(int32_t playerID, GameCommand* command);
 
     std::map<int32_t, IntegerList> mValidTargetLists;

@@ -55,6 +55,35 @@ TEST_F(DiscardCommandTest, ACardIsDiscardedWithEverythingItCarries)
     EXPECT_FALSE(discard->undoCommand());
 }
 
+TEST_F(DiscardCommandTest, TheDiscardPreEventNeedsAnActiveTargetAndAnUnstackedOrigin)
+{
+    const struct {
+        const char* name;
+        bool origin;
+        bool originStacked;
+        bool targetInPlay;
+        int32_t preEvent;
+    } cases[] = {
+        {"an active target, an unstacked origin", true, false, true, 50},
+        {"an origin held stacked", true, true, true, 0},
+        {"a target not in play", true, false, false, 0},
+        {"no origin card", false, false, true, 0},
+    };
+    auto* turn = new PlayerAreasTurn;
+    turn->setGame(&mGame);
+    mGame.setCurrentTurn(turn);
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        Card* bearer = addPositionedCard(hand());
+        Card* origin = entry.originStacked ? addPositionedCard(bearer, kStackedContainmentType)
+                                           : addPositionedCard(hand());
+        mEnvironment.setOriginCard(entry.origin ? origin : nullptr);
+        Card* target = addPositionedCard(hand());
+        target->setInPlay(entry.targetInPlay);
+        EXPECT_EQ(discardOf(target)->getEmittedPreEvent(), entry.preEvent);
+    }
+}
+
 TEST_F(DiscardCommandTest, OnlyTheAuthorityDiscardsAHiddenCardOfTheDrawDeck)
 {
     struct Case {

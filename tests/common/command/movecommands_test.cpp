@@ -177,6 +177,24 @@ TEST_F(MoveCommandTest, AnExpiringMoveOutOfTheHandStaysWhereItWent)
     EXPECT_EQ(fromDeck->getContainingElement(), discardPile());
 }
 
+// Taken back, the card goes where the current action sends its discards, at
+// the bottom whatever position the action names.
+TEST_F(MoveCommandTest, AnExpiringMoveTakenBackGoesWhereTheActionSendsItsDiscards)
+{
+    mEnvironment.setWillExpire(true);
+    mAction->setValue(kDiscardAreaKey, 6);
+    mAction->setValue(kDiscardAreaPositionKey, 1);
+    mEnvironment.setCurrentAction(mAction);
+    Card* resting = addPositionedCard(drawDeck());
+    Card* card = addPositionedCard(discardPile());
+    auto move = moveOf(card, hand(), CommandObject_Move::kExpiringMove);
+    ASSERT_TRUE(run(*move));
+    ASSERT_EQ(card->getContainingElement(), hand());
+    EXPECT_TRUE(move->undoCommand());
+    EXPECT_EQ(idsIn(drawDeck()), idsOf({resting, card}));
+    EXPECT_TRUE(idsIn(discardPile()).empty());
+}
+
 // An attaching move puts the card on its bearer; undone, the card leaves the
 // bearer for its discard pile.
 TEST_F(MoveCommandTest, AnAttachingMoveIsUndoneIntoTheDiscardPile)

@@ -98,6 +98,20 @@ TEST_F(CardTest, ADefinitionWithoutFormatDataIsReported)
     EXPECT_HV_ASSERT(card->hasProperty(Card::kSubtitleKey), "fsd");
 }
 
+TEST_F(CardTest, BindingToADefinitionWithoutFormatDataStillInstallsItsLeagueAttachments)
+{
+    Action* attached = addAction(9211, 5, 20031);
+    auto* bare = new Archetype;
+    bare->setArchetypeID(1000098);
+    bare->setLeagueAttachments(mPlayer->getAccountID(), {9211}, mGame.getLeagueID());
+    ASSERT_TRUE(ArchetypeDB::instance().addToCache(bare));
+    Card* card = addCard(1000098);
+
+    InstalledActionList installed;
+    card->collectInstalledActions(1, 20031, 5, installed);
+    EXPECT_EQ(installed, (InstalledActionList{{card, attached, card->getElementID()}}));
+}
+
 TEST_F(CardTest, EverySetPropertyIsPosted)
 {
     mGame.setGameID(3);

@@ -62,6 +62,22 @@ public:
     bool enterState() override { return true; }
 };
 
+// A target rule that keeps the accepted cards and, evaluated, answers its
+// boolean.
+class AnsweringFilterNode : public FilterTestNode
+{
+public:
+    explicit AnsweringFilterNode(CardList accepted) : FilterTestNode(accepted) {}
+
+    bool evaluate(ValueData& result, EvaluationEnvironment* environment) override
+    {
+        result.setBoolean(mAnswer);
+        return true;
+    }
+
+    bool mAnswer = true;
+};
+
 class CardActionsTest : public RulesCardTest
 {
 protected:
@@ -326,6 +342,63 @@ TEST_F(CardActionsTest, ATransferIsValidWhenEveryTargetRuleHolds)
     EXPECT_TRUE(card->validateTransfer(targeting, &mEnvironment));
     targeting->setTargetRuleSet(storedRule(integerValue(0), true));
     EXPECT_FALSE(card->validateTransfer(targeting, &mEnvironment));
+}
+
+// A play action consults the definitions the card borrows under kind 2, any
+// other action the definitions it inherits under kind 2 itself; both sources
+// are there in each row, so the wrong one shows.
+TEST_F(CardActionsTest, BorrowedTargetingActionsNarrowTheTargetsAndTheTransfer)
+{
+    const CardList board = {addCardInPlay(), addCardInPlay(), addCardInPlay(), addCardInPlay()};
+    auto* cardsLender = new AnsweringFilterNode({board[0], board[1]});
+    Action* cardsLent = addAction(9671, kPlayEvent, kPlayPhase);
+    cardsLent->setTargetRuleSet(storedTree(cardsLender));
+    Archetype* cardsLenderDefinition = addDefinitionWithPlayActions(17, {cardsLent});
+    auto* actionsLender = new AnsweringFilterNode({board[0], board[2]});
+    Action* actionsLent = addAction(9672, kPlayEvent, kPlayPhase);
+    actionsLent->setTargetRuleSet(storedTree(actionsLender));
+    Archetype* actionsLenderDefinition = addDefinitionWithPlayActions(18, {actionsLent});
+
+    // Both actions accept the first three cards on their own and inherit
+    // the second lender under kind 2.
+    auto* ownRule = new AnsweringFilterNode({board[0], board[1], board[2]});
+    RuleSetData* ownRuleSet = storedTree(ownRule);
+    Action* play = addAction(9673, kPlayEvent, kPlayPhase);
+    Action* other = addAction(9674, kPlayEvent, kPlayPhase);
+    for (Action* action : {play, other}) {
+        action->setTargetRuleSet(ownRuleSet);
+        action->addInheritedID(2, actionsLenderDefinition->getArchetypeID());
+    }
+    Archetype* borrower = addDefinitionWithPlayActions(19, {play});
+    borrower->getFormatSpecificData()->addInherit(2, cardsLenderDefinition->getArchetypeID());
+    Card* card = addCard(borrower->getArchetypeID());
+    ASSERT_TRUE(card->isPlayAction(play));
+    ASSERT_FALSE(card->isPlayAction(other));
+
+    const struct {
+        Action* action;
+        AnsweringFilterNode* consulted;
+        AnsweringFilterNode* ignored;
+        CardList targets;
+    } rows[] = {
+        {play, cardsLender, actionsLender, {board[0], board[1]}},
+        {other, actionsLender, cardsLender, {board[0], board[2]}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.action->getActionID());
+        mEnvironment.setCurrentAction(row.action);
+        CardList targets = board;
+        EXPECT_TRUE(card->getValidTargets(targets, &mEnvironment));
+        EXPECT_EQ(targets, row.targets);
+
+        EXPECT_TRUE(card->validateTransfer(row.action, &mEnvironment));
+        row.ignored->mAnswer = false;
+        EXPECT_TRUE(card->validateTransfer(row.action, &mEnvironment));
+        row.ignored->mAnswer = true;
+        row.consulted->mAnswer = false;
+        EXPECT_FALSE(card->validateTransfer(row.action, &mEnvironment));
+        row.consulted->mAnswer = true;
+    }
 }
 
 TEST_F(CardActionsTest, PreventByHoldsWhenItsCostsCanBePaid)

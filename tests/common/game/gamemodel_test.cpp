@@ -82,6 +82,18 @@ TEST(GameModelTest, TheFirstGameIsCurrentAndServerModeClearsIt)
     EXPECT_EQ(Game::findGame(3), nullptr);
 }
 
+// A destroyed game left as the current one would be read by the display pump.
+TEST(GameModelTest, ADestroyedServerGameDoesNotStayCurrent)
+{
+    auto game = std::make_unique<Game>();
+    game->setServerMode(true);
+    ASSERT_FALSE(game->isStandaloneGame());
+    Game::setCurrentGame(game.get());
+    ASSERT_EQ(Game::getCurrentGame(), game.get());
+    game.reset();
+    EXPECT_EQ(Game::getCurrentGame(), nullptr);
+}
+
 TEST(GameModelTest, ErrorsAreRecordedByGameOneElseTheCurrentGame)
 {
     EXPECT_EQ(ErrorContext::find(), nullptr);

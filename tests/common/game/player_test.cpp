@@ -319,17 +319,24 @@ TEST_F(PlayerTest, PronounsFollowTheAccountsGender)
     EXPECT_EQ(mPlayer->getPronoun(1), "she");
 }
 
+// A deck set up from a peer may carry an empty id; the player still keeps the
+// first deck it got.
 TEST_F(PlayerTest, APlayerGetsItsDeckOnce)
 {
-    auto* first = new Deck;
-    first->setDeckID("alpha");
-    auto second = std::make_unique<Deck>();
-    second->setDeckID("beta");
-    EXPECT_TRUE(mPlayer->setDeck(first));
-    EXPECT_FALSE(mPlayer->setDeck(second.get()));
-    EXPECT_EQ(mPlayer->getDeck(), first);
-    EXPECT_EQ(mPlayer->getDeckID(), "alpha");
-    EXPECT_HV_ASSERT(mGame.getPlayer(2)->setDeck(nullptr), "deck");
+    const std::string firstIDs[] = {"alpha", ""};
+    for (int32_t row = 0; row < 2; ++row) {
+        SCOPED_TRACE(firstIDs[row]);
+        Player* player = mGame.getPlayer(1 + row);
+        auto* first = new Deck;
+        first->setDeckID(firstIDs[row]);
+        auto second = std::make_unique<Deck>();
+        second->setDeckID("beta");
+        EXPECT_TRUE(player->setDeck(first));
+        EXPECT_FALSE(player->setDeck(second.get()));
+        EXPECT_EQ(player->getDeck(), first);
+        EXPECT_EQ(player->getDeckID(), firstIDs[row]);
+    }
+    EXPECT_HV_ASSERT(mGame.getPlayer(3)->setDeck(nullptr), "deck");
 }
 
 // The match hands a deck over again when it sets a player up twice; the

@@ -169,29 +169,42 @@ TEST_F(LastActionQueryNodeTest, AnotherEventFailsBothQueriesAtOnce)
                        "  (gvt:LastActionQueryNode\n  ) => false\n");
 }
 
+// Every kind but event 1 checks its candidate, none included.
 TEST_F(LastActionQueryNodeTest, TargetsNarrowToTheEventCardWhenOffered)
 {
-    auto node = queryFor(99);
-    mEnvironment.setEventID(99);
     mEnvironment.setLastActionTarget(mEventCard);
     struct Offer
     {
+        int32_t eventID;
         CardList offered;
         bool found;
+        const char* traceLine;
+        bool checked;
     };
     const std::vector<Offer> offers = {
-        {{mOther, mEventCard}, true},
-        {{mOther}, false},
-        {{}, false},
+        {99, {mOther, mEventCard}, true, "    doing default event check.\n", true},
+        {99, {mOther}, false, "    doing default event check.\n", true},
+        {99, {}, false, "    doing default event check.\n", true},
+        {0, {mOther, mEventCard}, false, "    Event Card is null!\n", false},
+        // No event player: no holder card to check.
+        {17, {mOther, mEventCard}, false, "    Event Card is null!\n", false},
+        // No origin card: nothing to check either, and no check is run.
+        {1, {mOther, mEventCard}, false, "    Checking Any event\n", false},
     };
     for (const Offer& offer : offers) {
+        SCOPED_TRACE(offer.eventID);
+        auto node = queryFor(offer.eventID);
+        mEnvironment.setEventID(offer.eventID);
         CardList targets = offer.offered;
         mEnvironment.setLastEventCard(nullptr);
         EXPECT_EQ(node->getValidTargets(targets, &mEnvironment), offer.found);
         EXPECT_EQ(targets, offer.found ? CardList{mEventCard} : CardList());
         // The check records the card whatever the list.
-        EXPECT_EQ(mEnvironment.getLastEventCard(), mEventCard);
-        EXPECT_NE(trace().find("    doing default event check.\n"), std::string::npos);
+        EXPECT_EQ(mEnvironment.getLastEventCard(), offer.checked ? mEventCard : nullptr);
+        const std::string traced = trace();
+        EXPECT_NE(traced.find(offer.traceLine), std::string::npos) << traced;
+        EXPECT_EQ(traced.find("Event Card is null!") != std::string::npos, offer.eventID == 0 || offer.eventID == 17)
+            << traced;
     }
 }
 

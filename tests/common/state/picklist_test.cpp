@@ -343,12 +343,14 @@ TEST_F(PickListTest, AValueListFromThePickingSeatIsTakenAndNothingWaitsWithoutAP
         EXPECT_EQ(mMachine->getCurrentState(), mBottom);
     }
     EXPECT_EQ(mLogs.read("hv_error.log"), "");
-    // A replayed line is the picking player's.
+    // A replayed line is the picking player's, its texts the picks one by one.
     StackBalance balance(*mMachine);
-    push(pickMap(1, texts({"A"}), 1, 1, 2, integerValue(0)));
+    push(pickMap(1, texts({"Alpha", "Beta"}), 2, 2, 2, integerValue(0)));
     mGame.generalLog(true);
-    mGame.replayCommandLog("receiveList\t1\tA");
-    EXPECT_NE(mGame.generalLog().find("receiveList(1, A) => 1"), std::string::npos);
+    clearDisplayActions();
+    mGame.replayCommandLog("receiveList\t2\tAlpha\tBeta");
+    EXPECT_NE(mGame.generalLog().find("receiveList(2, AlphaBeta) => 1"), std::string::npos);
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{picks("Alpha, Beta")});
     EXPECT_EQ(mMachine->getCurrentState(), mBottom);
 }
 

@@ -119,6 +119,11 @@ TEST_F(ResponseLoopTest, TheTextAfterARevealNamesTheChosenCard)
     std::unique_ptr<Archetype> definition = CardCatalog::makeArchetype({1, 11, "Scout"});
     ASSERT_TRUE(ArchetypeDB::instance().addToCache(definition.get()));
     scout->setArchetypeID(definition.release()->getArchetypeID());
+    // A name from a peer or a saved game is text, not markup.
+    Card* marked = mGame.addCard(1);
+    std::unique_ptr<Archetype> markedDefinition = CardCatalog::makeArchetype({1, 12, "<b>Bold"});
+    ASSERT_TRUE(ArchetypeDB::instance().addToCache(markedDefinition.get()));
+    marked->setArchetypeID(markedDefinition.release()->getArchetypeID());
     Card* own = mGame.addCard(2);
     const std::string text = "Found #target# (#target_he#, #target_his#, #target_him#).";
     struct Case
@@ -132,6 +137,7 @@ TEST_F(ResponseLoopTest, TheTextAfterARevealNamesTheChosenCard)
     const std::vector<Case> cases{
         {"next, a card of a definition", scout, false, true, "Found Scout (he, his, him)."},
         {"next, a card without a definition", bare, false, true, "Found a card (, , )."},
+        {"next, a card whose name holds markup", marked, false, true, "Found &lt;b&gt;Bold (he, his, him)."},
         {"with a target of its own", scout, true, true, text},
         {"not next", scout, false, false, text},
     };

@@ -2,6 +2,7 @@
 #include "common/game/card.h"
 #include "common/networking/game_command/gamecommand_buttonpressed.h"
 #include "common/networking/game_command/gamecommand_cardselected.h"
+#include "common/networking/game_command/gamecommand_fatalerror.h"
 #include "common/state/getsimultaneoustargetstate.h"
 #include "common/state/playstatefixture.h"
 #include "common/state/stackbalance.h"
@@ -140,12 +141,13 @@ TEST_F(SimultaneousTargetTest, TheStateEndsWhenEveryPlayerWithCandidatesHasAnswe
             EXPECT_EQ(mMachine->getCurrentState(), mBottom);
             EXPECT_EQ(takeResult(), c.result);
         }
-        // This client tells the others of its own player's answer only.
+        // Each answer goes out for its own player; this client sends only
+        // its own player's queue.
         const std::vector<int32_t> sent = takeSent(1);
         EXPECT_EQ(sent.size(), 1u);
         EXPECT_TRUE(sent.front() == GameCommand_CardSelected::kClassID ||
                     sent.front() == GameCommand_ButtonPressed::kClassID);
-        EXPECT_TRUE(takeSent(2).empty());
+        EXPECT_EQ(takeSent(2), std::vector<int32_t>{GameCommand_CardSelected::kClassID});
         takeShown();
     }
 }
@@ -170,45 +172,53 @@ TEST_F(SimultaneousTargetTest, APlayerWithAnEmptyListCanOnlyDecline)
 
 TEST_F(SimultaneousTargetTest, AnswersNotAwaitedOrNotOfferedAreRefusedAndChangeNothing)
 {
+    // A choice of another seat is checked by the authority, which relays
+    // none it refuses; a client takes it as the authority tells it.
     struct Case
     {
         const char* name;
+        bool authority;
         bool forced;
         std::function<bool(GetSimultaneousTargetState&)> answer;
         std::string line;
     };
     const std::vector<Case> cases{
-        {"a second choice", false, [this](GetSimultaneousTargetState& s) { return s.cardSelected(2, id(2)); },
+        {"a second choice", true, false, [this](GetSimultaneousTargetState& s) { return s.cardSelected(2, id(2)); },
          "card has already been selected for player 2"},
-        {"a second answer by button", false, [](GetSimultaneousTargetState& s) { return s.buttonPressed(2, 1); },
-         "Already have target in buttonPressed"},
-        {"a second answer by named button", false,
+        {"a second answer by button", false, false,
+         [](GetSimultaneousTargetState& s) { return s.buttonPressed(2, 1); }, "Already have target in buttonPressed"},
+        {"a second answer by named button", false, false,
          [](GetSimultaneousTargetState& s) { return s.buttonPressedWithString(2, 1, ""); },
          "Already have target in buttonPressedWithString"},
-        {"a player who was not asked", false, [this](GetSimultaneousTargetState& s) { return s.cardSelected(3, id(0)); },
-         "Player not in validTarget list."},
-        {"a decline by a player who was not asked", false,
+        {"a player who was not asked", true, false,
+         [this](GetSimultaneousTargetState& s) { return s.cardSelected(3, id(0)); }, "Player not in validTarget list."},
+        {"a decline by a player who was not asked", false, false,
          [](GetSimultaneousTargetState& s) { return s.buttonPressed(3, 1); }, "Player not in validTarget list."},
-        {"another player's card", false, [this](GetSimultaneousTargetState& s) { return s.cardSelected(1, id(2)); },
+        {"another player's card", false, false,
+         [this](GetSimultaneousTargetState& s) { return s.cardSelected(1, id(2)); },
          std::to_string(id(2)) + " is not in validTargetList"},
-        {"a decline while forced", true, [](GetSimultaneousTargetState& s) { return s.buttonPressed(1, 1); },
+        {"a decline while forced", false, true, [](GetSimultaneousTargetState& s) { return s.buttonPressed(1, 1); },
          "In force mode, can't accept buttonPressed."},
     };
+    // The commands queued for either seat, which are dropped.
+    const auto takeSentCount = [this] { return takeSent(1).size() + takeSent(2).size(); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        mGame.setServerMode(c.authority);
         mBottom->getEnvironment()->setForce(c.forced);
         StackBalance balance(*mMachine);
         GetSimultaneousTargetState* state = pushBoth();
         ASSERT_TRUE(state->cardSelected(2, id(2)));
         mGame.generalLog(true);
-        takeSent(1);
+        takeSentCount();
         EXPECT_FALSE(c.answer(*state));
         EXPECT_TRUE(logged(c.line)) << mGame.generalLog();
         EXPECT_EQ(mMachine->getCurrentState(), state);
         EXPECT_EQ(state->getChosenTargets(), (std::map<int32_t, int32_t>{{2, id(2)}}));
-        EXPECT_TRUE(takeSent(1).empty());
+        EXPECT_EQ(takeSentCount(), 0u);
         mMachine->discardTopState();
     }
+    mGame.setServerMode(false);
     mBottom->getEnvironment()->setForce(false);
 }
 
@@ -245,20 +255,52 @@ TEST_F(SimultaneousTargetTest, AButtonThatDeclinesNothingOffersTheChoiceAgain)
     }
 }
 
-TEST_F(SimultaneousTargetTest, ARefusedRemoteChoiceIsAnErrorOfTheMatch)
+// The authority takes a seat's choice once and from its candidates, and
+// relays only what it took, to the other seats.
+TEST_F(SimultaneousTargetTest, TheAuthorityRelaysOnlyTheChoicesItTakes)
 {
     StackBalance balance(*mMachine);
+    mGame.setServerMode(true);
     GetSimultaneousTargetState* state = pushBoth();
-    // The remote player's own choice is taken and not passed on.
-    EXPECT_TRUE(mGame.cardSelected(2, id(2), true, false));
-    EXPECT_TRUE(takeSent(1).empty());
-    EXPECT_TRUE(takeSent(2).empty());
-    // A second one is refused, and the refusal is the match's error.
+    const auto sentTo = [this] {
+        std::vector<std::vector<int32_t>> sent;
+        for (int32_t seat = 1; seat <= 2; ++seat)
+            sent.push_back(takeSent(seat));
+        return sent;
+    };
+    using Sent = std::vector<std::vector<int32_t>>;
+    EXPECT_FALSE(state->cardSelected(2, id(0)));
+    EXPECT_TRUE(logged(std::to_string(id(0)) + " is not in validTargetList"));
+    EXPECT_EQ(sentTo(), (Sent{{}, {}}));
+    EXPECT_TRUE(state->cardSelected(2, id(2)));
+    EXPECT_EQ(sentTo(), (Sent{{GameCommand_CardSelected::kClassID}, {}}));
+    // A second one, received, is refused, and the refusal is the match's
+    // error, which every seat is told instead.
     EXPECT_FALSE(mGame.cardSelected(2, id(2), true, false));
     EXPECT_TRUE(logged("card has already been selected for player 2"));
     EXPECT_NE(mLogs.read("hv_error.log").find("cardSelected returned false! playerid: 2"), std::string::npos);
+    EXPECT_EQ(sentTo(), (Sent{{GameCommand_FatalError::kClassID}, {GameCommand_FatalError::kClassID}}));
     EXPECT_EQ(state->getChosenTargets(), (std::map<int32_t, int32_t>{{2, id(2)}}));
     mMachine->discardTopState();
+}
+
+// A client records a choice of another seat as the authority relays it,
+// whatever this client offered that seat, and sends nothing back.
+TEST_F(SimultaneousTargetTest, ARelayedChoiceIsRecordedAsReceived)
+{
+    StackBalance balance(*mMachine);
+    GetSimultaneousTargetState* state = pushBoth();
+    EXPECT_TRUE(mGame.cardSelected(2, id(0), true, false));
+    EXPECT_FALSE(logged("is not in validTargetList"));
+    EXPECT_EQ(mLogs.read("hv_error.log"), "");
+    EXPECT_EQ(state->getChosenTargets(), (std::map<int32_t, int32_t>{{2, id(0)}}));
+    EXPECT_EQ(mMachine->getCurrentState(), state);
+    EXPECT_TRUE(takeSent(1).empty());
+    takeSent(2);
+    EXPECT_TRUE(mGame.cardSelected(1, id(1), false, false));
+    EXPECT_EQ(takeResult(), (IntIntMap{{1, id(1)}, {2, id(0)}}));
+    EXPECT_EQ(takeSent(1), std::vector<int32_t>{GameCommand_CardSelected::kClassID});
+    takeShown();
 }
 
 TEST_F(SimultaneousTargetTest, EachClientIsOfferedItsOwnCandidatesAndTheAuthorityOfAMatchNone)

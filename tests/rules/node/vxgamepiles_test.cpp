@@ -131,12 +131,15 @@ TEST_F(VXGamePilesTest, OtherCodesAreTheEnginesWithItsTrace)
     EXPECT_EQ(takeGeneralLog().find(" PileQueryNode::getCards"), std::string::npos);
 
     // Target 1 of an expression is the engine's: the target and what it
-    // holds, after the expression's own entry line.
+    // holds, after the expression's own entry line and then the engine's.
     EXPECT_EQ(expression<VXEachExpression>(2), Cards{mBorne1});
-    const std::string eachTrace = takeGeneralLog();
-    EXPECT_NE(eachTrace.find("Target1", eachTrace.find("VXEachExpression::getCardList")), std::string::npos);
+    EXPECT_EQ(takeGeneralLog(), "VXEachExpression::getCardList\n"
+                                "EachExpression::getCardList\n"
+                                "Each node targeting pile: Target1\n");
     EXPECT_EQ(expression<VXSumExpression>(2), Cards{mBorne1});
-    EXPECT_NE(takeGeneralLog().find("VXSumExpression::getCardList"), std::string::npos);
+    EXPECT_EQ(takeGeneralLog(), "VXSumExpression::getCardList\n"
+                                "SumExpression::getCardList\n"
+                                "Sum node targeting pile: Target1\n");
 }
 
 } // namespace
