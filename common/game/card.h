@@ -210,6 +210,9 @@ public:
     static constexpr int32_t kCardsInHandKey = 757;
     // The key's list of modifiers, created empty when absent; always true.
     bool getModifierList(int32_t key, std::vector<AttributeModifier*>*& modifiers);
+    // The key's modifiers, without creating a list for it (an empty list is
+    // archived with the card).
+    const std::vector<AttributeModifier*>& getModifiers(int32_t key) const;
     // The card owns the modifier from here on.
     virtual bool addModifier(int32_t key, AttributeModifier* modifier, EvaluationEnvironment* environment);
     // Disables and deletes a listed modifier; an unlisted one changes nothing.

@@ -66,6 +66,11 @@ bool Card::getModifierList(int32_t key, std::vector<AttributeModifier*>*& modifi
     return true;
 }
 
+const std::vector<AttributeModifier*>& Card::getModifiers(int32_t key) const
+{
+    return modifiersOf(mAttrMods, key);
+}
+
 bool Card::addModifier(int32_t key, AttributeModifier* modifier, EvaluationEnvironment* environment)
 {
     mAttrMods[key].push_back(modifier);

@@ -348,11 +348,12 @@ bool StateMachineState::reconstructComponentFromData(BinaryStream& stream)
     hv_require_read(readHeader(stream, version));
     int32_t gameID = 0;
     hv_require_read(stream.readInt(gameID));
+    // A state of a game nobody holds, read while no game is current, has no
+    // game: the read fails, and a state outside a machine has no turn to take
+    // its machine from.
     Game* game = Game::getGame(gameID);
+    hv_assert(game);
     if (!mMachine) {
-        // A state read outside a machine where no game is has no turn to
-        // take its machine from: the read fails.
-        hv_require_read(game);
         hv_assert(game->getCurrentTurn());
         mMachine = game->getCurrentTurn()->getCurrentStateMachine();
     }

@@ -8,7 +8,10 @@
 
 // The game's attribute modifier: the platform's modifier with the second
 // value of the game's modify-property effect, kept unevaluated and stored
-// with the modifier. A modifier set up without one keeps a default value.
+// with the modifier. A modifier set up without one keeps the default value
+// (false), not an invalid one: a value without type cannot be archived, and
+// the save of every game holding such a modifier (take-control, tech, home
+// planet) would fail.
 class VXAttributeModifier : public AttributeModifier
 {
 public:

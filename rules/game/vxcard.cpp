@@ -488,9 +488,7 @@ int32_t VXCard::getKeywordSourceID(int32_t keyword, EvaluationEnvironment* envir
         if (sourceKeyword == keyword)
             return elementID;
     }
-    std::vector<AttributeModifier*>* modifiers = nullptr;
-    getModifierList(kDynamicKeywordKey, modifiers);
-    for (const AttributeModifier* modifier : *modifiers) {
+    for (const AttributeModifier* modifier : getModifiers(kDynamicKeywordKey)) {
         if (modifier->getLastValue() == keyword && modifier->getSourceCard())
             return modifier->getSourceCard()->getElementID();
     }

@@ -227,6 +227,8 @@ public:
     bool collectAllCards(CardList& cards) override;
     // The galaxy's CurrentTurn follows the number.
     void setTurnNumber(int32_t turnNumber) override;
+    // The card in play: none, without asking the current state.
+    int32_t getPlayedCardID() override { return 0; }
     // Counts a change, then recomputes every loaded card for its
     // controlling player.
     void updateAttributes(EvaluationEnvironment* environment) override;

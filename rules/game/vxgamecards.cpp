@@ -201,7 +201,7 @@ bool VXGame::findCardsWithProperty(const CardList& cards, int32_t key, const Val
             continue;
         }
         if (cardMatches(card, key, value, environment)) {
-            environment->traceCard("Match!", card);
+            environment->traceCard(key == VXCard::kInfluenceKey ? "Match1" : "Match!", card);
             result.push_back(card);
         }
     }
@@ -252,9 +252,7 @@ bool VXGame::cardMatches(Card* card, int32_t key, const ValueData& value, Evalua
                value.containsInteger(controller->getHolderCard()->getElementID());
     }
     case 20629:
-        return value.containsInteger(card->getAttributeValue(key, environment));
     case VXCard::kInfluenceKey:
-        environment->trace("Match1");
         return value.containsInteger(card->getAttributeValue(key, environment));
     case 20641: {
         hv_assert_quoted(gameCard, "vxInCard");

@@ -247,7 +247,9 @@ void VXPlayer::addTechModifier(int32_t techType, int32_t amount)
         if (kind.techType == techType)
             key = kind.holderKey;
     }
-    // A research list answered with no tech (an empty list's 0) adds none.
+    // A research list answered with no tech (an empty list's 0) adds none:
+    // an inert modifier of key 0 would be a new play element on one seat
+    // only, and the seats would number their elements differently.
     if (key == 0)
         return;
     installHolderModifier(key, amount);

@@ -5,6 +5,7 @@
 #include "common/networking/game_command/gamecommand_cardselected.h"
 #include "common/networking/game_command/gamecommand_finishmultiaction.h"
 #include "common/node/expressiontreenode.h"
+#include "common/rules/evaluationstate.h"
 #include "common/state/gettargetstate.h"
 #include "common/state/multiactionfixture.h"
 #include "common/state/multiactionstate.h"
@@ -43,6 +44,32 @@ public:
     }
 };
 
+// Custom commands that file, when costs are evaluated, a cost command before
+// their effect command, and file the cards node values 1 and 2 name as a cost
+// card and under the custom card list.
+class MultiActionCostNode : public ExpressionTreeNode
+{
+public:
+    static constexpr int32_t kClassID = 19964;
+
+    int32_t getClassID() const override { return kClassID; }
+    std::string getClassName() const override { return "MultiActionCostNode"; }
+    bool evaluate(ValueData& result, EvaluationEnvironment* environment) override
+    {
+        const int32_t evaluating = environment->getCurrentEvaluationState();
+        if (evaluating == kEvaluatingCosts)
+            environment->addCommandObject(new JournalCommand(environment, *gMultiActionJournal, "cost"));
+        environment->setCurrentEvaluationState(kEvaluatingEffects);
+        environment->addCommandObject(new JournalCommand(environment, *gMultiActionJournal, "effect"));
+        environment->setCurrentEvaluationState(evaluating);
+        Game* game = environment->getGame();
+        environment->addCostCard(dynamic_cast<Card*>(game->getPlayElement(getNodeValue(1)->getValueAsInteger())));
+        environment->addCustomCard(dynamic_cast<Card*>(game->getPlayElement(getNodeValue(2)->getValueAsInteger())));
+        result.setBoolean(true);
+        return true;
+    }
+};
+
 // The card play a multi-action belongs to, with the acting player 1.
 class MultiActionRequester : public CardPlayRequester
 {
@@ -64,6 +91,7 @@ protected:
     {
         MultiActionFixture::SetUp();
         ComponentFactory::registerPersistentClass<MultiActionUntilNode>();
+        ComponentFactory::registerPersistentClass<MultiActionCostNode>();
         playCardRevealing({mGame.addCard(1), mGame.addCard(1), mGame.addCard(2)});
         mOwnCards = ownedBy(1);
         mEffects = effects(0, false);
@@ -86,7 +114,8 @@ protected:
     // as the response state that runs the command keeps it.
     // A restored map owns its trees alone.
     void start(int32_t commandType, const ValueData& numActions, const ValueData& targets, const std::string& text,
-               const ValueData* customCommands = nullptr, bool untilMode = false, bool restoredMap = false)
+               const ValueData* customCommands = nullptr, bool untilMode = false, bool restoredMap = false,
+               bool costs = false)
     {
         mMachine->pushReturnValueMap(new ReturnValueMap);
         auto map = std::make_unique<ReturnValueMap>();
@@ -100,6 +129,8 @@ protected:
         map->setValue(kMultiActionCustomCommandObjectReturn, customCommands ? *customCommands : *mEffects);
         map->setValue(kMultiActionTargetsReturn, targets);
         map->setValue(kMultiActionPhaseDialogTextReturn, stringValue(text));
+        if (costs)
+            map->setBooleanValue(kIsCostReturn, true);
         if (restoredMap)
             map = restoredCopy(*map);
         mMachine->pushReturnValueMap(map.release());
@@ -260,6 +291,41 @@ TEST_F(MultiActionTest, RepeatedCustomCommandsRunWithoutChoiceOnEverySeatAndTheA
             EXPECT_EQ(finish->getGetTargetStateID(), mGame.getTargetID());
         }
         mGame.discardOutgoingCommands(0);
+    }
+}
+
+// The custom commands of a cost multi-action are evaluated as costs: its cost
+// commands run before its effects, and its cost cards go to the state below
+// with the custom card list, which the results name.
+TEST_F(MultiActionTest, ACostMultiActionBuildsItsCostsFirstAndHandsItsCardsDown)
+{
+    MultiActionCostNode node;
+    node.setNodeValue(1, integerValue(mCards[0]->getElementID()));
+    node.setNodeValue(2, integerValue(mCards[1]->getElementID()));
+    const std::unique_ptr<ValueData> custom = treeValueOf(node);
+    for (const bool costs : {true, false}) {
+        SCOPED_TRACE(costs ? "cost" : "effect");
+        mJournal.clear();
+        EvaluationEnvironment* below = mRequester->getEnvironment();
+        below->clearCostCards();
+        below->setCustomCardList({});
+        StackBalance balance(*mMachine);
+        start(MultiActionState::kRepeatCustomCommandType, integerValue(1), *mOwnCards, "%d", custom.get(), false,
+              false, costs);
+
+        const std::vector<std::string> run = costs ? std::vector<std::string>{"cost", "effect"}
+                                                   : std::vector<std::string>{"effect"};
+        EXPECT_EQ(effectsDone(), run);
+        std::unique_ptr<ReturnValueMap> results = takeResults();
+        ASSERT_NE(results, nullptr);
+        ASSERT_TRUE(results->hasKey(kCustomCardListReturn));
+        EXPECT_EQ(results->getValue(kCustomCardListReturn)->getValueAsIntegerList(),
+                  IntegerList{mCards[1]->getElementID()});
+        CardList cards;
+        below->getCustomCardList(cards);
+        EXPECT_EQ(cards, CardList{mCards[1]});
+        below->getCostCards(cards);
+        EXPECT_EQ(cards, costs ? CardList{mCards[0]} : CardList{});
     }
 }
 

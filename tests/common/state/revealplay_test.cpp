@@ -5,10 +5,15 @@
 #include "common/rules/returnvaluemap.h"
 #include "common/state/doublepassstate.h"
 #include "common/state/gettargetstate.h"
+#include "common/state/playsinglecardstate.h"
 #include "common/state/revealstate.h"
+#include "testsupport/showntexts.h"
 #include "testsupport/treevalue.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace duel;
 
@@ -97,4 +102,45 @@ TEST_F(RevealPlayTest, TheChosenCardIsPlayedAndHandedDown)
     std::unique_ptr<ReturnValueMap> chosen(mMachine->takeReturnValueMapWithKey(kTarget1Return));
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->getIntegerValue(kTarget1Return), mRevealedBolt->getElementID());
+}
+
+// A chosen card with more than one action it may use opens the window in
+// which its player picks the action; with one, that action is played.
+TEST_F(RevealPlayTest, AChosenCardWithTwoValidActionsOpensTheSingleCardWindow)
+{
+    const std::string severalActions =
+        "This card has more than 1 valid action, right-click to select which action to take.";
+    const struct {
+        const char* name;
+        ActionList actions;
+    } cases[] = {
+        {"one action", {newAction(9321)}},
+        {"two actions", {newAction(9322), newAction(9323)}},
+    };
+    int32_t cardNumber = 4;
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const bool several = testCase.actions.size() > 1;
+        mRevealedBolt->setArchetypeID(defineCard(cardNumber++, testCase.name, testCase.actions)->getArchetypeID());
+        pushReveal();
+        ASSERT_NE(currentStateAs<GetTargetState>(), nullptr);
+        takeShownTexts(mGame);
+        ASSERT_TRUE(mGame.cardSelected(1, mRevealedBolt->getElementID(), false, false));
+        const std::vector<std::string> texts = takeShownTexts(mGame);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), severalActions), several ? 1 : 0);
+        auto* window = currentStateAs<PlaySingleCardState>();
+        if (several) {
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->getValidCardIDs(), std::vector<int32_t>{mRevealedBolt->getElementID()});
+        } else {
+            // The action is played: once Bo lets it be, the card is handed
+            // down.
+            EXPECT_EQ(window, nullptr);
+            ASSERT_NE(currentStateAs<DoublePassState>(), nullptr);
+            ASSERT_TRUE(mGame.buttonPressed(2, 1, false));
+            EXPECT_EQ(mMachine->getCurrentState(), mWindow);
+            std::unique_ptr<ReturnValueMap> chosen(mMachine->takeReturnValueMapWithKey(kTarget1Return));
+            ASSERT_NE(chosen, nullptr);
+        }
+    }
 }

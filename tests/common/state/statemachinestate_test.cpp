@@ -348,6 +348,29 @@ TEST_F(StateMachineStateTest, APreviousStateTheMachineDoesNotKnowFailsAndNoneLea
     mMachine->popState();
 }
 
+// A state of game 7, which nobody holds, read while no game is current has no
+// game, whether the machine's read has already given it its machine or it has
+// none to take from a turn.
+TEST_F(StateMachineStateTest, AStateOfAGameNobodyHoldsFailsTheAssertionGame)
+{
+    const StackBalance balance(*mMachine);
+    std::vector<uint8_t> bytes = archiveBytes(*push());
+    mMachine->popState();
+    ASSERT_EQ(bytes[3], kBaseStateGameID);
+    bytes[3] = 0x07;
+    for (const bool withMachine : {true, false}) {
+        SCOPED_TRACE(withMachine ? "machine set" : "no machine");
+        FieldState restored;
+        if (withMachine)
+            restored.setStateMachine(mMachine);
+        BinaryStream stream;
+        load(stream, bytes);
+        Game::setCurrentGame(nullptr);
+        EXPECT_HV_ASSERT(restored.reconstructComponentFromData(stream), "game");
+        Game::setCurrentGame(&mGame);
+    }
+}
+
 TEST_F(StateMachineStateTest, EveryCutShortArchiveFailsToRead)
 {
     const StackBalance balance(*mMachine);

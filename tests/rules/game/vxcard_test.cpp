@@ -378,15 +378,38 @@ TEST_F(VXCardTest, ACardStreamCarriesAHeaderOfItsClassPerClassLevel)
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 3 * header.size()), header + header + header);
 }
 
+// A recorded source comes first, then the source of the first dynamic keyword
+// modifier whose value is the keyword. Asking changes nothing of the card.
 TEST_F(VXCardTest, AKeywordComesFromItsRecordedSourceElseTheCardItself)
 {
     addPlayer();
-    VXCard* card = addNode(1, define(1, {{Card::kCardTypeKey, integerValue(kShip)}}));
+    VXCard* card = addCard(1, define(1, {{Card::kCardTypeKey, integerValue(kShip)}}));
     VXCard* giver = addNode(1, define(2, {{Card::kCardTypeKey, integerValue(kShip)}}));
+    const std::vector<uint8_t> bytes = archiveBytes(*card);
+    const std::vector<int32_t> keys = card->getModifiedKeys();
     EXPECT_EQ(card->getKeywordSourceID(20075, nullptr), card->getElementID());
+    EXPECT_EQ(archiveBytes(*card), bytes);
+    EXPECT_EQ(card->getModifiedKeys(), keys);
     card->addPair(giver->getElementID(), 20075);
     EXPECT_EQ(card->getKeywordSourceID(20075, nullptr), giver->getElementID());
     EXPECT_EQ(card->getKeywordSourceID(20064, nullptr), card->getElementID());
+
+    VXCard* first = addNode(1, define(3, {{Card::kCardTypeKey, integerValue(kShip)}}));
+    VXCard* second = addNode(1, define(4, {{Card::kCardTypeKey, integerValue(kShip)}}));
+    const struct {
+        VXCard* source;
+        int32_t keyword;
+    } given[] = {{first, 20064}, {second, 20104}, {second, 20075}};
+    for (const auto& entry : given) {
+        modify(card, Card::kDynamicKeywordKey, entry.keyword, entry.source);
+        // Out of play the card computes no keyword: the modifier is given the
+        // value it would compute.
+        card->getModifiers(Card::kDynamicKeywordKey).back()->setLastValue(entry.keyword);
+    }
+    EXPECT_EQ(card->getKeywordSourceID(20064, nullptr), first->getElementID());
+    EXPECT_EQ(card->getKeywordSourceID(20104, nullptr), second->getElementID());
+    EXPECT_EQ(card->getKeywordSourceID(20075, nullptr), giver->getElementID());
+    EXPECT_EQ(card->getKeywordSourceID(20085, nullptr), card->getElementID());
 }
 
 TEST_F(VXCardTest, TheGalaxyIsNamedInPlainTextAndCardsDescribeTheirController)

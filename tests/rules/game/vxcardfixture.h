@@ -155,8 +155,9 @@ protected:
         return card;
     }
 
-    // A static modifier of the card's key by the amount, from the card.
-    void modify(VXCard* card, int32_t key, int32_t amount)
+    // A static modifier of the card's key by the amount, from the source card
+    // or else the card itself.
+    void modify(VXCard* card, int32_t key, int32_t amount, VXCard* source = nullptr)
     {
         auto* modifier = new VXAttributeModifier;
         modifier->setGame(&mGame);
@@ -164,7 +165,7 @@ protected:
         EvaluationEnvironment environment;
         environment.setGame(&mGame);
         const ValueData value = integerValue(amount);
-        ASSERT_TRUE(modifier->setup(card, nullptr, key, &value, nullptr, &environment));
+        ASSERT_TRUE(modifier->setup(source ? source : card, nullptr, key, &value, nullptr, &environment));
         card->addModifier(key, modifier, &environment);
     }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 // Two seats, this client being player 1; on a node of player 2 stand a ship
-// with Leadership 4 and a persona with Leadership 3 of player 1, and a
+// with Leadership 4 and a persona, Envoy, with Leadership 3 of player 1, and a
 // hidden card of player 2.
 class VXGameCardsTest : public VXCardTest
 {
@@ -22,6 +22,7 @@ protected:
                                            {VXCard::kLeadershipKey, integerValue(4)},
                                            {Card::kKeywordsKey, integerListValue({20075})}}));
         mPersona = addOn(mNode, 1, define(3, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)},
+                                              {Card::kTitleKey, stringValue("Envoy")},
                                               {VXCard::kLeadershipKey, integerValue(3)},
                                               {20708, integerValue(1)},
                                               {Card::kSuppressEffectKey, integerListValue({5})}}));
@@ -62,6 +63,9 @@ TEST_F(VXGameCardsTest, CardQueriesGiveTheGamesKeysTheirMeaning)
         int32_t key;
         ValueData value;
         CardList expected;
+        // When set, the label of the trace line of each match, in place of
+        // "Match!".
+        const char* matchTrace = nullptr;
     };
     const std::vector<Case> cases = {
         {"every card", 1, stringValue("*"), all()},
@@ -87,15 +91,31 @@ TEST_F(VXGameCardsTest, CardQueriesGiveTheGamesKeysTheirMeaning)
         {"hull above 4", 20716, integerValue(4), {mShip}},
         {"with 409", 409, integerValue(1), {mPersona}},
         {"without 409", 409, integerValue(0), {mNode, mShip}},
-        {"an influence", 20640, integerListValue({2, 7}), {mPersona}},
+        {"an influence", 20640, integerListValue({2, 7}), {mPersona}, "Match1"},
         {"a counter value below zero", 20629, integerValue(-2), {mPersona}},
         {"the card the galaxy names", 20801, integerValue(0), {mShip}},
         {"the environment's number", 20805, integerListValue({4, 9}), {mNode, mShip, mPersona}},
         {"not the environment's number", 20805, integerValue(4), {}},
         {"any other key", VXCard::kLeadershipKey, integerValue(3), {mPersona}},
     };
-    for (const Case& entry : cases)
+    startGeneralLog();
+    for (const Case& entry : cases) {
         EXPECT_EQ(query(entry.key, entry.value, all()), entry.expected) << entry.name;
+        const std::string trace = takeGeneralLog();
+        if (!entry.matchTrace)
+            continue;
+        EXPECT_EQ(trace.find("Match!"), std::string::npos) << entry.name;
+        std::string lines;
+        for (size_t at = trace.find(entry.matchTrace); at != std::string::npos;
+             at = trace.find(entry.matchTrace, at + 1))
+            lines += trace.substr(at, trace.find('\n', at) - at) + "\n";
+        std::string expectedLines;
+        for (const Card* card : entry.expected) {
+            std::string name;
+            expectedLines += std::string(entry.matchTrace) + " " + card->getName(name) + "\n";
+        }
+        EXPECT_EQ(lines, expectedLines) << entry.name;
+    }
 }
 
 TEST_F(VXGameCardsTest, HiddenCardsMatchOnlyForAnotherPlayersQuery)
