@@ -188,6 +188,9 @@ public:
     // all; a unit, or a fleet dragged from the side panel, its own fleet.
     IntegerList fleetsSentTo(int elementID, int systemID, const QObject* source) const;
     const IntegerList& dropTargetIDs() const { return mDropTargetIDs; }
+    // Whether the side panel shown is a fleet's with a unit the card being
+    // dragged may be dropped on; the drag-hover timer leaves such a panel.
+    bool shownPanelTakesCard() const;
     // The open target choice of the match takes the element as the local
     // player's choice, and its prompt goes from the status line; false, and
     // nothing done, when the element is not offered.

@@ -170,21 +170,31 @@ QString VXGameDataSource::logName(int elementID) const
 // line goes beyond the board's first design, which showed nothing: a refusal
 // the player is never told is a failure reported as nothing, so it is kept
 // on purpose and is no departure to take out.
+//
+// A drop beside the map's elements is told too, as a drop that did nothing:
+// a fleet let go on a lane that passes close by a system, or a card let go
+// on the map's empty field or on a panel that takes no card, was refused
+// without a word, and the player could not tell the refusal from a fault.
 void VXGameDataSource::reportRefusedDrop(int elementID, int targetID, const QObject* source)
 {
-    if (!mGame || mUIInteractionDisabled || targetID <= 0)
+    if (!mGame || mUIInteractionDisabled)
         return;
     const VXPlaymatFleet* targetFleet = getFleet(targetID);
-    if (!targetFleet && !getStarSystem(targetID) && !getEntity(targetID))
-        return;
+    const bool onElement = targetID > 0 && (targetFleet || getStarSystem(targetID) || getEntity(targetID));
     if (isMovable(elementID)) {
-        const int systemID = targetFleet ? targetFleet->getStarSystemID() : targetID;
-        if (!getStarSystem(systemID) || !fleetsSentTo(elementID, systemID, source).empty())
-            return;
         const VXPlaymatEntity* unit = getEntity(elementID);
         const int fleetID = unit ? unit->getFleetID() : elementID;
         QString moved = logName(fleetID);
         moved = moved.left(1).toUpper() + moved.mid(1);
+        const VXPlaymatEntity* targetUnit = getEntity(targetID);
+        const VXPlaymatFleet* under = targetUnit ? getFleet(targetUnit->getFleetID()) : targetFleet;
+        const int systemID = under ? under->getStarSystemID() : targetID;
+        if (!onElement || !getStarSystem(systemID)) {
+            emit addGameLogText(tr("%1 was not sent: no star system lies where it was dropped.").arg(moved));
+            return;
+        }
+        if (!fleetsSentTo(elementID, systemID, source).empty())
+            return;
         // A lane joins the two systems, yet no fleet went: none has a ship
         // that leaves its system (citizens alone, a stationary ship).
         const VXPlaymatFleet* fleet = getFleet(fleetID);
@@ -195,11 +205,16 @@ void VXGameDataSource::reportRefusedDrop(int elementID, int targetID, const QObj
         else
             emit addGameLogText(tr("%1 cannot reach %2: a fleet is sent only to a system one lane away.")
                                     .arg(moved, logName(systemID)));
-    } else if (targetID == mGame->getBlackHoleID() && isCard(elementID) && hasDitchedThisTurn()) {
+    } else if (!isCard(elementID)) {
+        return;
+    } else if (!onElement) {
+        emit addGameLogText(
+            tr("%1 was not played: nothing it can be played on lies where it was dropped.").arg(logName(elementID)));
+    } else if (targetID == mGame->getBlackHoleID() && hasDitchedThisTurn()) {
         emit addGameLogText(
             tr("%1 cannot be ditched: one card a turn may be ditched, and you have ditched one this turn.")
                 .arg(logName(elementID)));
-    } else if (isCard(elementID)) {
+    } else {
         emit addGameLogText(tr("%1 cannot be played on %2.").arg(logName(elementID), logName(targetID)));
     }
 }
@@ -306,13 +321,26 @@ IntegerList VXGameDataSource::fleetsSentTo(int elementID, int systemID, const QO
     return sent;
 }
 
+// The card held over a target opens that target's panel, but never in
+// place of a fleet's panel with a unit the card goes on: the hand's card
+// carried to a ship's row there passes over the black hole and the map's
+// fleets on its way, and once their panel replaced the fleet's the drop
+// landed on that panel and did nothing.
+bool VXGameDataSource::shownPanelTakesCard() const
+{
+    const int shownID = mGameScreen ? mGameScreen->getDisplayedElementID() : -1;
+    const VXPlaymatEntity* unit = getEntity(shownID);
+    const VXPlaymatFleet* fleet = getFleet(unit ? unit->getFleetID() : shownID);
+    return fleet && fleet->isInElementList(mDropTargetIDs);
+}
+
 void VXGameDataSource::timerEvent(QTimerEvent* event)
 {
     if (mHoverTimerID == 0 || event->timerId() != mHoverTimerID) {
         HVDataSource::timerEvent(event);
         return;
     }
-    if (mHoverTargetID != -1 && mGameScreen)
+    if (mHoverTargetID != -1 && mGameScreen && !shownPanelTakesCard())
         mGameScreen->changeElementDisplay(mHoverTargetID);
     mHoverTargetID = -1;
     killTimer(mHoverTimerID);

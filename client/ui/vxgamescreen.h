@@ -122,7 +122,9 @@ public slots:
     void handleDragAndDropCompleted(int elementID, HVContainer* source, HVContainer* target, int targetID,
                                     const QPoint& globalPoint, int buttonState);
     void handleDragAndDropCancelled(int elementID, HVContainer* source, const QPoint& globalPoint);
-    // Tells in the game log why the drop at the point was refused.
+    // Tells in the game log why the drop at the point was refused; nothing
+    // for one let go on the container it came from but the map's (a card
+    // back in the hand, a unit back on its row).
     void reportRefusedDrop(int elementID, HVContainer* source, const QPoint& globalPoint);
     void handleAddCardToHand(int cardID);
     void handleRemoveCardFromHand(int cardID);

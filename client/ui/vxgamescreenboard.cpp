@@ -390,9 +390,15 @@ void VXGameScreen::handleDragAndDropCancelled(int elementID, HVContainer* source
 
 void VXGameScreen::reportRefusedDrop(int elementID, HVContainer* source, const QPoint& globalPoint)
 {
-    HVContainer* under = source && mGameDataSource ? source->containerAt(globalPoint) : nullptr;
-    if (under)
-        mGameDataSource->reportRefusedDrop(elementID, under->dropElementAt(under->mapFromGlobal(globalPoint)), source);
+    if (!source || !mGameDataSource)
+        return;
+    HVContainer* under = source->containerAt(globalPoint);
+    // Let go where it was picked up, a card in the hand or a unit on its
+    // row, it was put back, not refused; on the map a fleet moves.
+    if (under == source && source != mGameCanvas)
+        return;
+    const int targetID = under ? under->dropElementAt(under->mapFromGlobal(globalPoint)) : -1;
+    mGameDataSource->reportRefusedDrop(elementID, targetID, source);
 }
 
 void VXGameScreen::showCardMOZ(int elementID)

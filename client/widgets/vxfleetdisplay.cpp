@@ -321,18 +321,23 @@ void VXFleetDisplay::handleDragAndDropCompleted(int elementID, HVContainer* sour
         QTimer::singleShot(0, this, &VXFleetDisplay::updateSelectionFromTimer);
 }
 
-// A drag from a row that nothing took says nothing, but for a whole fleet
-// dropped on the new-fleet box: the box takes units only, and refused
-// without a word the player took it for broken.
+// A drag from a row that nothing took is told in the game log with its
+// cause, as the board tells a refused move: a fleet or a unit sent from
+// here to a system out of reach did nothing without a word, and a whole
+// fleet dropped on the new-fleet box, which takes units only, was taken
+// for broken.
 void VXFleetDisplay::handleDragAndDropCancelled(int elementID, HVContainer* source, const QPoint& point)
 {
     mAutoScrollArmed = false;
     stopScrolling();
     VXGameDataSource* board = getDataSource();
-    if (board && mDropTarget && board->getFleet(elementID)
-        && mDropTarget->rect().contains(mDropTarget->mapFromGlobal(point)))
+    if (!board)
+        return;
+    if (mDropTarget && board->getFleet(elementID) && mDropTarget->rect().contains(mDropTarget->mapFromGlobal(point)))
         emit board->addGameLogText(
             tr("A fleet splits one unit at a time: drop a unit, not the whole fleet, on the empty box."));
+    else if (VXGameScreen* screen = board->getGameScreen())
+        screen->reportRefusedDrop(elementID, source, point);
 }
 
 void VXFleetDisplay::handleDragStarted(int elementID, HVContainer* source, const QPoint& point)

@@ -130,9 +130,10 @@ none;</li>
 system, so play them on yours; Foundry raises a system's production and goes only on a system that produces, a
 home world or an industrial world.</li>
 </ul>
-<p>Drag a card from your hand at the bottom and drop it where it goes. While it is dragged, the systems it
-cannot go on are darkened; no fleet or ship is lit. Once a turn any card of your hand may instead be dropped on
-the black hole (below, under What else the board shows).</p>
+<p>Drag a card from your hand at the bottom and drop it where it goes. While it is dragged, the name plates of
+the systems it cannot go on turn grey; nothing marks the fleets and ships it cannot go on, and dropped on one,
+or where nothing it goes on lies, it is refused and the game log says why. Once a turn any card of your hand
+may instead be dropped on the black hole (below, under What else the board shows).</p>
 <dl>
 <dt>A card for a ship</dt>
 <dd>(Ion Lance, Shield Lattice, Hull Plating, Warp Coil, Beam Refit, Purge, Volley): drop it on a ship's row in
@@ -162,8 +163,9 @@ with its plus button: it is built in the deploy phase after you press Go.</p>
 influence at the system. In the fleet panel a ship's row reads three numbers, such as 4 / 9 / 0: its attack
 (its weapons, weighted by their fire rates), its shields and hull as they stand now, together, and its jump
 factor. Click a fleet to see its units in the fleet panel.</p>
-<p>To move a fleet, drag it from its system onto a system one lane away (a drop on a system no lane joins to
-its own, or on the black hole, is refused, and the game log says why); its row in the fleet panel then reads
+<p>To move a fleet, drag it from its system onto a system one lane away (dropped on a system no lane joins to
+its own, on the black hole, or on a lane or the empty map beside the systems, it stays, and the game log says
+why); its row in the fleet panel then reads
 its destination ("Dest:") and the turns the trip takes ("ETT: 1 turn"). In each movement phase a fleet flies
 as far as the jump factor of its slowest ship (a scout 3, a cruiser or a bomber 2) along the lane. The lanes of
 this map are 1 or 2 long, so a fleet whose jump factor is at least the lane's length arrives that turn; it

@@ -3310,3 +3310,201 @@ TEST_F(BundledScreensTest, AUnitDroppedOnTheNewFleetBoxSplitsOffAndAWholeFleetIs
     EXPECT_EQ(told, QStringList{"A fleet splits one unit at a time: drop a unit, not the whole fleet, on the empty box."});
     EXPECT_EQ(source->getEntity(units.front())->getFleetID(), fleetID);
 }
+
+
+// A card of the hand carried as a person carries it to a ship's row in the
+// fleet panel, the way passing over the black hole between the hand and the
+// panel and resting there past the board's half second: the panel stays
+// the fleet's all the way, and the drop plays the card on the ship under
+// the pointer. The board while the card rests over the black hole is
+// written as bundled_overblackhole.png.
+TEST_F(BundledScreensTest, ACardCarriedOverTheBlackHoleToTheFleetPanelIsPlayedOnTheShipThere)
+{
+    CardList held;
+    VXGameScreen* board = modificationsBoard(held);
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    HVCanvasView* view = source->getCanvasContainer()->getCanvasView();
+    HVCanvasView* hand = board->getHandContainer()->getCanvasView();
+    const VXPlaymatNode* hole = source->getStarSystem(source->getGame()->getBlackHoleID());
+    ASSERT_TRUE(hole && hole->getSprite());
+    IntegerList fleets;
+    source->getStarSystem(homeSystem(*source))->getFleetsOfPlayer(source->getMyPlayerID(), fleets);
+    ASSERT_FALSE(fleets.empty());
+    const VXPlaymatFleet* marker = source->getFleet(fleets.front());
+    ASSERT_TRUE(marker && marker->getSprite());
+    click(view->viewport(), onView(*view, *marker->getSprite()).center());
+    const QPointer<VXElementDisplay> panel = board->getElementDisplay();
+    auto* fleetPanel = qobject_cast<VXFleetDisplay*>(panel.data());
+    ASSERT_NE(fleetPanel, nullptr) << "a click on the fleet opens its panel";
+    const VXFleetDisplayElement* row = fleetPanel->getFleetRows().begin()->second;
+    const int ship = row->getFirstEntityID();
+    const HVCanvasItem* shipSprite = row->getFleetDataSource()->spriteForElement(ship);
+    ASSERT_NE(shipSprite, nullptr);
+    const HVCanvasView* rowView = row->getUnitCanvas()->getCanvasView();
+    const QPoint onShip = rowView->viewport()->mapToGlobal(rowView->mapFromScene(shipSprite->sceneBoundingRect().center()));
+    // A card of the hand that goes on that ship.
+    int card = 0;
+    for (Card* each : held) {
+        if (card == 0 && source->prepareCardDrag(each->getElementID())) {
+            const IntegerList targets = source->dropTargetIDs();
+            if (std::find(targets.begin(), targets.end(), ship) != targets.end())
+                card = each->getElementID();
+        }
+        source->clearDragHints();
+    }
+    ASSERT_NE(card, 0) << "no card of the hand goes on the fleet's first ship";
+    const HVCanvasItem* sprite = board->getHandDataSource()->spriteForElement(card);
+    ASSERT_NE(sprite, nullptr);
+    const QPoint start = hand->mapFromScene(sprite->sceneBoundingRect().center());
+    const QPoint overHole =
+        hand->viewport()->mapFromGlobal(view->viewport()->mapToGlobal(onView(*view, *hole->getSprite()).center()));
+    const QPoint drop = hand->viewport()->mapFromGlobal(onShip);
+    QSignalSpy played(board, &VXGameScreen::cardPlayed);
+    QTest::mousePress(hand->viewport(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(hand->viewport(), start + QPoint(12, -12));
+    QTest::mouseMove(hand->viewport(), overHole);
+    QTest::qWait(800);
+    QTest::mouseMove(hand->viewport(), overHole + QPoint(1, 1));
+    QTest::qWait(200);
+    settle();
+    EXPECT_TRUE(saveScreenshot(board->grab().toImage(), "bundled_overblackhole"));
+    EXPECT_EQ(board->getElementDisplay(), panel.data()) << "the card over the black hole changed the side panel";
+    QTest::mouseMove(hand->viewport(), drop + QPoint(1, 1));
+    QTest::mouseMove(hand->viewport(), drop);
+    QTest::mouseRelease(hand->viewport(), Qt::LeftButton, {}, drop);
+    settle();
+    ASSERT_EQ(played.size(), 1) << board->getChatPanel()->chatText()->toPlainText().toStdString();
+    EXPECT_EQ(played.front().at(0).toInt(), card);
+    EXPECT_EQ(played.front().at(1).toInt(), ship);
+}
+
+// Every drop that moves nothing and plays nothing is told in the game log,
+// one line with its cause: a fleet let go on a lane, on the map's empty
+// field or on a system no lane joins to its own, from its marker on the map
+// and as a unit of the fleet panel, and a card let go on the map's empty
+// field or on the side panel of a system; a card put back in the hand says
+// nothing. Each drop under real events, the log's new text compared whole.
+TEST_F(BundledScreensTest, AMoveOrACardThatNothingTakesIsToldWhyInTheGameLog)
+{
+    CardList held;
+    VXGameScreen* board = modificationsBoard(held);
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    VXGame* match = source->getGame();
+    HVCanvasContainer* map = source->getCanvasContainer();
+    HVCanvasView* view = map->getCanvasView();
+    HVCanvasView* hand = board->getHandContainer()->getCanvasView();
+    const int home = homeSystem(*source);
+    const QString homeName = source->getStarSystem(home)->getDisplayName();
+    int far = 0;
+    for (const auto& [id, system] : source->starSystems())
+        if (far == 0 && id != home && id != match->getBlackHoleID() && match->getEdgeID(home, id) == 0)
+            far = id;
+    ASSERT_NE(far, 0);
+    const auto global = [view](const QRect& place) { return view->viewport()->mapToGlobal(place.center()); };
+    const auto underPoint = [map](const QPoint& at) { return map->dropElementAt(map->mapFromGlobal(at)); };
+    // A lane's middle, where no system lies, and the map's field farthest
+    // from every element.
+    QPoint onLane;
+    for (const auto& [laneID, lane] : source->jumpLanes()) {
+        const QPoint middle = (global(onView(*view, *lane->getStartNode()->getSprite()))
+                               + global(onView(*view, *lane->getEndNode()->getSprite())))
+                              / 2;
+        if (onLane.isNull() && underPoint(middle) == laneID)
+            onLane = middle;
+    }
+    ASSERT_FALSE(onLane.isNull()) << "no lane's middle lies bare on the map";
+    QPoint onField;
+    const QRect field = view->viewport()->rect().adjusted(40, 40, -40, -40);
+    for (int y = field.top(); y < field.bottom() && onField.isNull(); y += 8)
+        for (int x = field.left(); x < field.right() && onField.isNull(); x += 8) {
+            const QPoint at = view->viewport()->mapToGlobal(QPoint(x, y));
+            bool bare = true;
+            for (int dy = -20; dy <= 20; dy += 10)
+                for (int dx = -20; dx <= 20; dx += 10)
+                    bare = bare && underPoint(at + QPoint(dx, dy)) == -1;
+            if (bare)
+                onField = at;
+        }
+    ASSERT_FALSE(onField.isNull()) << "no bare field on the map";
+    IntegerList fleets;
+    source->getStarSystem(home)->getFleetsOfPlayer(source->getMyPlayerID(), fleets);
+    ASSERT_FALSE(fleets.empty());
+    const QPoint marker = global(onView(*view, *source->getFleet(fleets.front())->getSprite()));
+    const QPoint onFar = global(onView(*view, *source->getStarSystem(far)->getSprite()));
+    const QString farName = source->getStarSystem(far)->getDisplayName();
+    int shipCard = 0;
+    for (Card* each : held) {
+        if (shipCard == 0 && source->prepareCardDrag(each->getElementID())) {
+            const IntegerList targets = source->dropTargetIDs();
+            if (std::none_of(targets.begin(), targets.end(), [&](int id) { return id == -1 || id == match->getGalaxyID(); }))
+                shipCard = each->getElementID();
+        }
+        source->clearDragHints();
+    }
+    ASSERT_NE(shipCard, 0);
+    std::string cardName;
+    cardName = dynamic_cast<Card*>(match->getPlayElement(shipCard))->getName(cardName);
+    const HVCanvasItem* cardSprite = board->getHandDataSource()->spriteForElement(shipCard);
+    ASSERT_NE(cardSprite, nullptr);
+    const QPoint onCard = hand->viewport()->mapToGlobal(hand->mapFromScene(cardSprite->sceneBoundingRect().center()));
+    const QWidget* systemPanel = board->getElementDisplay();
+    ASSERT_NE(qobject_cast<const VXStarSystemDisplay*>(systemPanel), nullptr) << "the home world's panel is shown";
+    const QPoint onSystemPanel = systemPanel->mapToGlobal(QPoint(systemPanel->width() / 2, 12));
+
+    const QString notSent = "* The fleet at " + homeName + " was not sent: no star system lies where it was dropped.";
+    const QString outOfReach =
+        "* The fleet at " + homeName + " cannot reach " + farName + ": a fleet is sent only to a system one lane away.";
+    const QString notPlayed = "* " + QString::fromStdString(cardName)
+                              + " was not played: nothing it can be played on lies where it was dropped.";
+    // The cards are dropped while the system's panel stands: a fleet's drag
+    // opens the fleet's panel. The unit's row is looked up when its drag
+    // comes.
+    const auto unitOnPanel = [&]() -> std::pair<QWidget*, QPoint> {
+        click(view->viewport(), view->viewport()->mapFromGlobal(marker));
+        auto* panel = qobject_cast<VXFleetDisplay*>(board->getElementDisplay());
+        if (!panel || panel->getFleetRows().empty())
+            return {nullptr, {}};
+        const VXFleetDisplayElement* row = panel->getFleetRows().begin()->second;
+        const HVCanvasView* rowView = row->getUnitCanvas()->getCanvasView();
+        const HVCanvasItem* unit = row->getFleetDataSource()->spriteForElement(row->getFirstEntityID());
+        if (!unit)
+            return {nullptr, {}};
+        return {rowView->viewport(), rowView->viewport()->mapToGlobal(rowView->mapFromScene(unit->sceneBoundingRect().center()))};
+    };
+    const struct
+    {
+        const char* drop;
+        std::function<std::pair<QWidget*, QPoint>()> from;
+        QPoint to;
+        QString told;
+    } drops[] = {
+        {"a ship's card on the bare map", [&] { return std::pair<QWidget*, QPoint>(hand->viewport(), onCard); }, onField, notPlayed},
+        {"a ship's card on the system's panel", [&] { return std::pair<QWidget*, QPoint>(hand->viewport(), onCard); }, onSystemPanel, notPlayed},
+        {"a ship's card put back in the hand", [&] { return std::pair<QWidget*, QPoint>(hand->viewport(), onCard); }, onCard + QPoint(3, 3), QString()},
+        {"the fleet's marker on a lane", [&] { return std::pair<QWidget*, QPoint>(view->viewport(), marker); }, onLane, notSent},
+        {"the fleet's marker on the bare map", [&] { return std::pair<QWidget*, QPoint>(view->viewport(), marker); }, onField, notSent},
+        {"the fleet's marker on a system out of reach", [&] { return std::pair<QWidget*, QPoint>(view->viewport(), marker); }, onFar, outOfReach},
+        {"a unit of the fleet panel on a system out of reach", unitOnPanel, onFar, outOfReach},
+    };
+    auto* log = board->getChatPanel()->chatText();
+    for (const auto& each : drops) {
+        SCOPED_TRACE(each.drop);
+        const auto [from, start] = each.from();
+        ASSERT_NE(from, nullptr);
+        const QString before = log->toPlainText();
+        const QPoint pressed = from->mapFromGlobal(start);
+        const QPoint released = from->mapFromGlobal(each.to);
+        QTest::mousePress(from, Qt::LeftButton, {}, pressed);
+        QTest::mouseMove(from, pressed + QPoint(12, -12));
+        QTest::mouseMove(from, released + QPoint(1, 1));
+        QTest::mouseMove(from, released);
+        QTest::mouseRelease(from, Qt::LeftButton, {}, released);
+        settle();
+        const QString after = log->toPlainText();
+        ASSERT_TRUE(after.startsWith(before));
+        EXPECT_EQ(after.mid(before.size()).trimmed().toStdString(), each.told.toStdString());
+    }
+    EXPECT_TRUE(saveScreenshot(board->grab().toImage(), "bundled_refusalstold"));
+}

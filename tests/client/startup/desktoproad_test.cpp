@@ -87,6 +87,12 @@ constexpr int kHandCards = 6;
 // The fixed clock's deal holds Crystal Purge III as the hand's last card,
 // which the first turn can pay for beside the card played on the home world.
 constexpr int kHandPurge = 5;
+// In the second planning's hand, Crystal Hull Plating I, which goes on any
+// ship and which the first turn's cards left no tech to pay for, and the
+// first fleet row of the side panel at kBoardSize, which a card dropped on
+// it goes on.
+constexpr int kHandShipCard = 2;
+constexpr QPoint kBoardPanelFirstRow(1240, 80);
 // The galaxy map, below the player panels and above the hand.
 const QRect kMapArea(15, 80, 1150, 600);
 // The black hole's ring on the map, and the count of the cards ditched.
@@ -590,8 +596,10 @@ protected:
     static void click(unsigned long window, const QPoint& at) { click(window, at.x(), at.y()); }
 
     // A drag with the left button from one place of the window to another,
-    // in steps past the drag distance, released at the end.
-    static void drag(unsigned long window, const QPoint& from, const QPoint& to)
+    // in steps past the drag distance, released at the end; by way of a
+    // place where it rests a second, when one is given.
+    static void drag(unsigned long window, const QPoint& from, const QPoint& to,
+                     const std::optional<QPoint>& resting = std::nullopt)
     {
         const QPoint corner = windowGeometry(window).topLeft();
         const auto moveTo = [&corner](const QPoint& at) {
@@ -602,8 +610,15 @@ protected:
         toolOutput("xdotool", {"mousedown", "1"});
         moveTo(from + QPoint(12, -12));
         constexpr int kSteps = 8;
+        QPoint leg = from;
+        if (resting) {
+            for (int step = 1; step <= kSteps; ++step)
+                moveTo(from + (*resting - from) * step / kSteps);
+            QThread::msleep(1000);
+            leg = *resting;
+        }
         for (int step = 1; step <= kSteps; ++step)
-            moveTo(from + (to - from) * step / kSteps);
+            moveTo(leg + (to - leg) * step / kSteps);
         QThread::msleep(400);
         toolOutput("xdotool", {"mouseup", "1"});
         QThread::msleep(1500);
@@ -764,6 +779,7 @@ protected:
         const QPoint onRing = *std::min_element(ring.begin(), ring.end(), [&left](const QPoint& one, const QPoint& other) {
             return squaredDistance(one, left) < squaredDistance(other, left);
         });
+        mRingLeft = onRing;
         const QImage beforeDitch = windowShot(mainWindow);
         drag(mainWindow, ditched, onRing);
         EXPECT_GE(changedPixels(beforeDitch, windowShot(mainWindow), ditchedFace), kChangedPixels * 10)
@@ -775,6 +791,34 @@ protected:
         EXPECT_TRUE(awaitChange(mainWindow, beforeMove, mGround->neighbour.adjusted(-12, -12, 12, 12)))
             << "the fleet's goal is not marked";
         expectDrawn("planned", mainWindow, kMapArea);
+    }
+
+    // In the second planning, the home world's fleet opened in the side
+    // panel with a click on its marker after one on the home world, and a
+    // card for a ship carried from the hand to the panel's first row the way
+    // a person carries it, resting on the black hole between them past the
+    // board's half second: the board shows no other panel on the way, and
+    // the card is taken as a card on its way.
+    void carryOverTheBlackHole(unsigned long mainWindow)
+    {
+        // The home world's panel first: the fleet's may stand already, and
+        // a click on it then shows no new panel.
+        ASSERT_NO_FATAL_FAILURE(expectSidePanelWhole(mainWindow, mGround->home.center(), "VXStarSystemDisplay",
+                                                     "panel_homebeforefleet", kBoardPanel));
+        ASSERT_NO_FATAL_FAILURE(
+            expectSidePanelWhole(mainWindow, mGround->fleet, "VXFleetDisplay", "panel_homefleet", kBoardPanel));
+        const qsizetype from = clientOutput().size();
+        const QPoint card = kFirstHandCard + QPoint(kHandShipCard * kHandCardPitch, 0);
+        const QRect face(card - QPoint(kHandCardWidth / 2, kHandCardHeight / 2), QSize(kHandCardWidth, kHandCardHeight));
+        const QImage before = windowShot(mainWindow);
+        ASSERT_FALSE(mRingLeft.isNull()) << "no black hole on the planned board";
+        drag(mainWindow, card, kBoardPanelFirstRow, mRingLeft);
+        expectDrawn("carriedoverblackhole", mainWindow, kBoardPanel);
+        EXPECT_GE(changedPixels(before, windowShot(mainWindow), face), kChangedPixels * 10)
+            << "the card carried over the black hole to the fleet's row was not taken";
+        QThread::msleep(600);
+        for (const QRegularExpressionMatch& each : kSidePanelLine.globalMatch(clientOutput(), from))
+            EXPECT_EQ(each.captured(1).toStdString(), "VXFleetDisplay") << "a panel shown while the card was carried";
     }
 
     // The client's report of the first dialog of the class it showed after
@@ -1172,8 +1216,9 @@ protected:
     std::unique_ptr<QTemporaryDir> mClientDirectory;
     std::set<unsigned long> mSeen;
     // The black hole's ring on the planned board, in the window's
-    // coordinates.
+    // coordinates, and the point of its left side where a card was ditched.
     QRect mHole;
+    QPoint mRingLeft;
 };
 
 // Along the README's "Playing a campaign" from the start menu to Exit: at
@@ -1192,8 +1237,9 @@ protected:
 // goal, and the galaxy's and the home world's panels show their texts whole
 // again, as does the panel of the system a click on the column's lowest
 // icon opens, and the player panel dropped down from the seat's portrait
-// shows the pictures of its counts. The match is conceded
-// through the board's Exit, whose question opens in front; the start menu
+// shows the pictures of its counts; a card for a ship carried from the hand
+// over the black hole to the fleet panel's row is played there, the panel
+// standing all the way. The match is conceded through the board's Exit, whose question opens in front; the start menu
 // comes back, its Exit shows the exit screen with its Exit button on its
 // picture, and that button ends the client with status 0.
 TEST_F(DesktopRoadTest, UnderAWindowManagerANewcomerPlaysATurnConcedesAndExits)
@@ -1267,6 +1313,7 @@ TEST_F(DesktopRoadTest, UnderAWindowManagerANewcomerPlaysATurnConcedesAndExits)
     ASSERT_NO_FATAL_FAILURE(playTurn(mainWindow));
     ASSERT_NO_FATAL_FAILURE(expectPlayedSidePanelsWhole(mainWindow));
     ASSERT_NO_FATAL_FAILURE(expectPlayerCountsDrawn(mainWindow));
+    ASSERT_NO_FATAL_FAILURE(carryOverTheBlackHole(mainWindow));
     ASSERT_NO_FATAL_FAILURE(concede(mainWindow));
     leaveThroughTheExitScreen(mainWindow);
 }

@@ -873,10 +873,10 @@ INSTANTIATE_TEST_SUITE_P(Markers, MarkerDropTest,
 
 // A hand card dropped on a ship of the side panel that it cannot be played
 // on tells the player why in the game log once, as a drop on the map does;
-// the fleet of the panel's row and one of its ships dragged onto a star
-// system two jumps away are refused without a word from the panel, and
+// so do the fleet of the panel's row and one of its ships dragged onto a
+// star system two jumps away, with the words of the map's refusal, and
 // nothing is sent for any of them.
-TEST_F(GameScreenMatchTest, ARefusedDropOntoTheSidePanelTellsWhyOnceAndOneFromItStaysSilent)
+TEST_F(GameScreenMatchTest, ARefusedDropOntoOrFromTheSidePanelTellsWhyOnce)
 {
     ASSERT_NO_FATAL_FAILURE(openPlanning());
     const int home = homeSystem(1);
@@ -907,8 +907,8 @@ TEST_F(GameScreenMatchTest, ARefusedDropOntoTheSidePanelTellsWhyOnceAndOneFromIt
         const std::string& line;
         int told;
     } cases[] = {
-        {"the row's fleet onto a far system", From::kPanelFleet, cannotReach, 0},
-        {"the row's ship onto a far system", From::kPanelShip, cannotReach, 0},
+        {"the row's fleet onto a far system", From::kPanelFleet, cannotReach, 1},
+        {"the row's ship onto a far system", From::kPanelShip, cannotReach, 1},
         {"a hand card onto a ship of the panel", From::kHandOntoPanelShip, cannotPlay, 1},
     };
     for (const auto& testCase : cases) {
