@@ -379,4 +379,22 @@ TEST_F(LabelTest, TheDoubleBufferedLabelRendersOnResizeOnlyWhenAsked)
     }
 }
 
+// Rendered again where its parent has no picture, the buffered label fills
+// itself with its background colour, not with the colour of the picture it
+// made of itself the time before.
+TEST_F(LabelTest, TheDoubleBufferedLabelKeepsItsBackgroundColourWhenRenderedAgain)
+{
+    HVLabelDB label(mWindow.get(), "buffered");
+    QPalette palette = label.palette();
+    palette.setColor(label.backgroundRole(), skin::kParent);
+    label.setPalette(palette);
+    label.setGeometry(0, 0, 20, 20);
+    label.show();
+    for (int render = 1; render <= 2; ++render) {
+        SCOPED_TRACE(render);
+        label.paintPixmap();
+        EXPECT_EQ(pixel(label, 10, 10), skin::kParent);
+    }
+}
+
 } // namespace
