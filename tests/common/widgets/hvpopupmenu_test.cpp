@@ -1,6 +1,7 @@
 #include "common/widgets/hvcustommenuitem.h"
 #include "common/widgets/hvdropdownbutton.h"
 #include "common/widgets/hvpopupmenu.h"
+#include "testsupport/messagecapture.h"
 #include "widgetfixture.h"
 
 #include <QPointer>
@@ -235,7 +236,9 @@ TEST_F(PopupMenuTest, AnUnknownIdLeavesTheSelectionAsItWas)
     mButton->insertItem("Two", 2);
     mButton->itemSelected(2);
     EXPECT_EQ(mButton->text(), "Two");
+    MessageCapture log;
     mButton->itemSelected(99);
+    EXPECT_EQ(log.texts(), std::vector<std::string>({"drop down button 'choice' couldn't get selectedItem: 99"}));
     EXPECT_EQ(mButton->selectedId(), 2);
     EXPECT_EQ(mButton->selectedValue(), 2);
     EXPECT_EQ(mValues, std::vector<int>({2}));
