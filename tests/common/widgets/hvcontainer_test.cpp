@@ -1,5 +1,6 @@
 #include "common/widgets/hvcontainer.h"
 #include "elementsource.h"
+#include "testsupport/soundrecorder.h"
 #include "widgetfixture.h"
 
 #include <QMouseEvent>
@@ -101,8 +102,10 @@ protected:
 
 TEST_F(ContainerDragTest, AClickStartsNoDragAndTheReleaseReachesTheWindow)
 {
+    SoundRecorder* sounds = SoundRecorder::install();
     QTest::mouseClick(mSource, Qt::LeftButton, Qt::NoModifier, QPoint(75, 20));
     QTest::qWait(QApplication::startDragTime() + 50);
+    EXPECT_TRUE(sounds->played.empty());
     EXPECT_TRUE(mStarted.empty());
     EXPECT_TRUE(mDrops.empty());
     EXPECT_EQ(mWindow->mReleases, 1);
@@ -130,9 +133,11 @@ TEST_F(ContainerDragTest, TheReleasePointDecidesTheOutcome)
         {"outside every container", {450, 180}, true, false, Qt::NoModifier, false, -2, 0},
         {"on the later of two overlapping", {260, 20}, true, true, Qt::NoModifier, true, 11, 0x1},
     };
+    SoundRecorder* sounds = SoundRecorder::install();
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         mDrops.clear();
+        sounds->played.clear();
         mTargetData.mAccepts = each.targetAccepts;
         std::unique_ptr<StripContainer> over;
         if (each.overlap) {
@@ -149,6 +154,11 @@ TEST_F(ContainerDragTest, TheReleasePointDecidesTheOutcome)
         EXPECT_EQ(drop.source, mSource);
         EXPECT_EQ(drop.completed, each.completed);
         EXPECT_EQ(drop.global, global(each.release));
+        // The pick-up sounds when the drag starts, the drop only when it lands.
+        const std::vector<int> heard = each.completed
+                                           ? std::vector<int>({HVSoundService::kCardPickup, HVSoundService::kCardDrop})
+                                           : std::vector<int>({HVSoundService::kCardPickup});
+        EXPECT_EQ(sounds->played, heard);
         if (each.completed) {
             EXPECT_EQ(drop.target, expected);
             // The overlapping container's element under (260, 20) is its 10.
@@ -223,9 +233,11 @@ TEST_F(ContainerDragTest, AnotherButtonCancelsAtOnceAndTheLaterReleaseIsQuiet)
         {"during the start delay", false, false},
         {"after a click on the element", false, true},
     };
+    SoundRecorder* sounds = SoundRecorder::install();
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         mDrops.clear();
+        sounds->played.clear();
         mStarted.clear();
         QTest::mousePress(mSource, Qt::LeftButton, Qt::NoModifier, QPoint(75, 20));
         if (each.moveFirst)
