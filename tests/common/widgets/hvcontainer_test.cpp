@@ -3,6 +3,7 @@
 #include "testsupport/soundrecorder.h"
 #include "widgetfixture.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
@@ -33,6 +34,22 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override { ++mReleases; }
+};
+
+// Elements dragged with a picture of their own, its corner 8 pixels left of
+// and 6 above the pointer.
+class PictureSource : public ElementSource
+{
+public:
+    static constexpr QPoint kHotSpot{-8, -6};
+    bool showsDragLabel() const override { return true; }
+    void setupDrag(int elementId, QLabel* label) override
+    {
+        QPixmap picture(12, 12);
+        picture.fill(Qt::red);
+        label->setPixmap(picture);
+    }
+    QPoint dragOffset(int elementId, const QPoint& point) const override { return kHotSpot; }
 };
 
 struct Drop
@@ -200,6 +217,28 @@ TEST_F(ContainerDragTest, AReceiverMayDeleteTheSourceWhenTheDropCompletes)
     // The input of later tests starts with the button up: the release above
     // went past the test library, which still holds the button down.
     QTest::mouseRelease(mWindow.get(), Qt::LeftButton, {}, release);
+}
+
+// The element's picture starts where the press was and follows the pointer,
+// both by the data source's hot spot, and goes with the drop.
+TEST_F(ContainerDragTest, TheDragPictureFollowsThePointerByTheHotSpotAndGoesWithTheDrop)
+{
+    PictureSource pictures;
+    mSource->setDataSource(&pictures);
+    QTest::mousePress(mSource, Qt::LeftButton, Qt::NoModifier, QPoint(75, 20));
+    QTest::mouseMove(mSource, QPoint(95, 20));
+    const QPointer<QLabel> picture = mWindow->findChild<QLabel*>();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_EQ(picture->pos(), global({75, 20}) + PictureSource::kHotSpot);
+    QTest::mouseMove(mSource, {260, 30});
+    EXPECT_EQ(picture->pos(), global({260, 30}) + PictureSource::kHotSpot);
+    QTest::mouseRelease(mSource, Qt::LeftButton, Qt::NoModifier, {260, 30});
+    ASSERT_EQ(mDrops.size(), 1u);
+    EXPECT_TRUE(mDrops[0].completed);
+    EXPECT_TRUE(picture.isNull() || !picture->isVisible());
+    QTRY_VERIFY(picture.isNull());
+    mSource->setDataSource(&mSourceData);
 }
 
 TEST_F(ContainerDragTest, TheCursorChangesOnlyWhenTheAcceptanceChanges)
