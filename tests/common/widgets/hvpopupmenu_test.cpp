@@ -244,6 +244,24 @@ TEST_F(PopupMenuTest, AnUnknownIdLeavesTheSelectionAsItWas)
     EXPECT_EQ(mValues, std::vector<int>({2}));
 }
 
+// The owner's own choice, made in silence, selects and shows the item as a
+// choice of the user's does, and a checkable item flips its check.
+TEST_F(PopupMenuTest, AChoiceWithoutEmissionSelectsAndSignalsNothing)
+{
+    mButton->setShowSelection(true);
+    mButton->insertItem("One", 1);
+    mButton->insertItem("Two", 2, 20, true, true);
+    mButton->itemSelectedNoEmission(1);
+    EXPECT_EQ(mButton->selectedValue(), 1);
+    EXPECT_EQ(mButton->text(), "One");
+    mButton->itemSelectedNoEmission(20);
+    EXPECT_EQ(mButton->selectedValue(), 2);
+    EXPECT_EQ(mButton->text(), "Two");
+    EXPECT_EQ(checked(), QList<int>({2}));
+    EXPECT_EQ(mChanges, 0);
+    EXPECT_TRUE(mValues.empty());
+}
+
 TEST_F(PopupMenuTest, ResettingShowsTheFirstItemEvenASeparator)
 {
     mButton->setShowSelection(true);
