@@ -334,12 +334,16 @@ TEST_F(ContainerDragTest, ABackgroundDragReportsDeltasThatSumToTheMovement)
     mSource->setBackgroundDragEnabled(true);
     std::vector<QPoint> moves;
     QPoint started(-1, -1), ended(-1, -1);
+    int completions = 0;
     QObject::connect(mSource, &HVContainer::backgroundDragStarted,
                      [&](HVContainer*, const QPoint& point) { started = point; });
     QObject::connect(mSource, &HVContainer::backgroundDragMove,
                      [&](HVContainer*, const QPoint& delta) { moves.push_back(delta); });
     QObject::connect(mSource, &HVContainer::backgroundDragCompleted,
-                     [&](HVContainer*, const QPoint& point) { ended = point; });
+                     [&](HVContainer*, const QPoint& point) {
+                         ended = point;
+                         ++completions;
+                     });
     QTest::mousePress(mSource, Qt::LeftButton, Qt::NoModifier, QPoint(20, 100));
     for (const QPoint point : {QPoint(30, 104), QPoint(45, 90), QPoint(40, 130)})
         QTest::mouseMove(mSource, point);
@@ -352,6 +356,19 @@ TEST_F(ContainerDragTest, ABackgroundDragReportsDeltasThatSumToTheMovement)
     EXPECT_EQ(moves[0] + moves[1], QPoint(20, 30));
     EXPECT_EQ(ended, QPoint(40, 130));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // A press of another button ends it where that press is, and the left
+    // release after it reports nothing more.
+    QTest::mousePress(mSource, Qt::LeftButton, Qt::NoModifier, QPoint(20, 100));
+    QTest::mouseMove(mSource, QPoint(30, 104));
+    ASSERT_TRUE(mSource->isBackgroundDragging());
+    QTest::mousePress(mSource, Qt::RightButton, Qt::NoModifier, QPoint(50, 60));
+    EXPECT_FALSE(mSource->isBackgroundDragging());
+    EXPECT_EQ(ended, QPoint(50, 60));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    QTest::mouseRelease(mSource, Qt::RightButton, Qt::NoModifier, QPoint(50, 60));
+    QTest::mouseRelease(mSource, Qt::LeftButton, Qt::NoModifier, QPoint(55, 65));
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(ended, QPoint(50, 60));
     EXPECT_TRUE(mStarted.empty());
     EXPECT_TRUE(mDrops.empty());
 }
