@@ -38,6 +38,9 @@ public:
 protected:
     void render();
     void paintEvent(QPaintEvent* event) override;
+    // A tile enabled or disabled once rendered renders again: it would
+    // otherwise keep the look of its former state, greyed while it can be
+    // chosen, or choosable while a click on it chooses nothing.
     void changeEvent(QEvent* event) override;
 
 private:

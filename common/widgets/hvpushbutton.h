@@ -48,8 +48,9 @@ public:
     int fontSize() const { return mFontSize; }
     void setFontSize(int pointSize) { mFontSize = pointSize; }
     // The engine's label is written over the face, smaller than the font
-    // size where it would be wider than the face or the button; its
-    // rectangle and the point size it is written at.
+    // size where it would be wider than the face or the button: at the font
+    // size it would be cut off at the face's edge. Its rectangle and the
+    // point size it is written at.
     virtual QRect labelRect() const;
     int labelPointSize() const;
     int fontFace() const { return mFontFace; }

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QTextCursor>
 
+#include <algorithm>
+
 HVTextEdit::HVTextEdit(QWidget* parent, const char* name) : QTextEdit(parent)
 {
     if (name)
@@ -71,8 +73,16 @@ void HVTextEdit::clear()
 
 void HVTextEdit::handleTextChanged()
 {
-    if (mLimitLength && toPlainText().size() > mMaxLength)
-        QTextEdit::setPlainText(toPlainText().left(mMaxLength));
+    if (!mLimitLength || toPlainText().size() <= mMaxLength)
+        return;
+    // The cursor stays where the user typed, at most at the cut text's end:
+    // the text set anew puts it at the start, where the next keys typed would
+    // go in and push the text's end out.
+    const int position = std::min(int(textCursor().position()), mMaxLength);
+    QTextEdit::setPlainText(toPlainText().left(mMaxLength));
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(position);
+    setTextCursor(cursor);
 }
 
 void HVTextEdit::insertFromMimeData(const QMimeData* source)

@@ -133,7 +133,12 @@ void HVWidgetUtils::setBackgroundPixmap(QWidget* widget, const QPixmap& pixmap, 
     widget->setProperty(kBackgroundProperty, pixmap);
     widget->setProperty(kOwnOriginProperty, origin == BackgroundOrigin::Widget);
     QPalette palette = widget->palette();
-    palette.setBrush(widget->backgroundRole(), QBrush(pixmap));
+    // The brush keeps the background colour beside the picture: a widget
+    // that fills with its colour where no picture lies behind it (the
+    // buffered label, whose own picture is this one) would otherwise read a
+    // picture brush's colour, black, from its second rendering on.
+    const QBrush brush(palette.color(widget->backgroundRole()), pixmap);
+    palette.setBrush(widget->backgroundRole(), brush);
     widget->setPalette(palette);
 }
 

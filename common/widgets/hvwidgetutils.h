@@ -22,8 +22,9 @@ public:
     enum class BackgroundOrigin { Parent, Widget };
 
     // The picture a skinned widget shows behind itself and its children: the
-    // brush of its background role, remembered so that skinned children can
-    // continue it. Null when none was set on the widget itself.
+    // brush of its background role, which keeps the role's colour, remembered
+    // so that skinned children can continue it. Null when none was set on the
+    // widget itself.
     static void setBackgroundPixmap(QWidget* widget, const QPixmap& pixmap,
                                     BackgroundOrigin origin = BackgroundOrigin::Parent);
     static QPixmap backgroundPixmap(const QWidget* widget);

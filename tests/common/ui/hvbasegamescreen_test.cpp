@@ -15,6 +15,7 @@
 #include "lobbyfixture.h"
 #include "testsupport/messagecapture.h"
 #include "testsupport/rulestestgame.h"
+#include "testsupport/soundrecorder.h"
 
 #include <optional>
 
@@ -136,21 +137,6 @@ protected:
 };
 
 using Strings = std::vector<std::string>;
-
-// A sound service that keeps the sounds asked of it.
-class GameScreenSounds : public HVSoundService
-{
-public:
-    static GameScreenSounds* install()
-    {
-        deleteInstance();
-        auto* sounds = new GameScreenSounds;
-        adoptInstance(sounds);
-        return sounds;
-    }
-    void playSound(int soundID, bool oneOff) override { played.push_back(soundID); }
-    std::vector<int> played;
-};
 
 // A container's source that keeps the refreshes of its elements.
 class RefreshedSource : public HVContainerCardDataSource
@@ -356,7 +342,7 @@ TEST_F(GameScreenTest, AMovedCardTakesItsAttachmentsAlong)
 // ready change refreshes its flag, a property change that property.
 TEST_F(GameScreenTest, TokenChangesSoundByTheirCountAndReadyAndPropertyChangesRefreshTheCard)
 {
-    GameScreenSounds* sounds = GameScreenSounds::install();
+    SoundRecorder* sounds = SoundRecorder::install();
     auto* shown = new RefreshedSource(mScreen);
     shown->setContainerID(30);
     mScreen->registerContainerSource(30, shown);

@@ -90,6 +90,12 @@ TEST_F(CategoryListTest, TheFactoryMakesTheTilesAndTheyAreDrawn)
     mList->setSelectedId(1);
     EXPECT_EQ(pixel(tile->grab().toImage(), 1, 1), skin::kSelected);
     EXPECT_EQ(pixel(mList->labels()[2]->grab().toImage(), 200, 100), skin::kGray);
+    // Disabled and enabled again once shown, a tile shows each state.
+    HVCategoryLabel* second = mList->labels()[1];
+    second->setEnabled(false);
+    EXPECT_EQ(pixel(second->grab().toImage(), 200, 100), skin::kGray);
+    second->setEnabled(true);
+    EXPECT_EQ(pixel(second->grab().toImage(), 200, 100), skin::kOverlay);
 }
 
 TEST_F(CategoryListTest, AClickOrTheIdSelectsAndADisabledTileSelectsNone)

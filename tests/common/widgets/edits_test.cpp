@@ -130,6 +130,11 @@ TEST_F(EditsTest, TheCapCutsInsertsPastesAndSetText)
     mText->setText("a text longer than five");
     EXPECT_EQ(mText->toPlainText(), "a tex");
     EXPECT_EQ(mText->lines(), QStringList({"a tex"}));
+    // Typed past the cap, the text is cut back to it, and the keys typed
+    // after stay at its end instead of going in at its start.
+    mText->moveCursor(QTextCursor::End);
+    QTest::keyClicks(mText, "xy");
+    EXPECT_EQ(mText->toPlainText(), "a tex");
     mText->setLimitLength(false);
     mText->moveCursor(QTextCursor::End);
     mText->insert(" and more");

@@ -1,7 +1,9 @@
 #include "common/widgets/hvcontainer.h"
 #include "elementsource.h"
+#include "testsupport/soundrecorder.h"
 #include "widgetfixture.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
@@ -32,6 +34,22 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override { ++mReleases; }
+};
+
+// Elements dragged with a picture of their own, its corner 8 pixels left of
+// and 6 above the pointer.
+class PictureSource : public ElementSource
+{
+public:
+    static constexpr QPoint kHotSpot{-8, -6};
+    bool showsDragLabel() const override { return true; }
+    void setupDrag(int elementId, QLabel* label) override
+    {
+        QPixmap picture(12, 12);
+        picture.fill(Qt::red);
+        label->setPixmap(picture);
+    }
+    QPoint dragOffset(int elementId, const QPoint& point) const override { return kHotSpot; }
 };
 
 struct Drop
@@ -101,8 +119,10 @@ protected:
 
 TEST_F(ContainerDragTest, AClickStartsNoDragAndTheReleaseReachesTheWindow)
 {
+    SoundRecorder* sounds = SoundRecorder::install();
     QTest::mouseClick(mSource, Qt::LeftButton, Qt::NoModifier, QPoint(75, 20));
     QTest::qWait(QApplication::startDragTime() + 50);
+    EXPECT_TRUE(sounds->played.empty());
     EXPECT_TRUE(mStarted.empty());
     EXPECT_TRUE(mDrops.empty());
     EXPECT_EQ(mWindow->mReleases, 1);
@@ -130,9 +150,11 @@ TEST_F(ContainerDragTest, TheReleasePointDecidesTheOutcome)
         {"outside every container", {450, 180}, true, false, Qt::NoModifier, false, -2, 0},
         {"on the later of two overlapping", {260, 20}, true, true, Qt::NoModifier, true, 11, 0x1},
     };
+    SoundRecorder* sounds = SoundRecorder::install();
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         mDrops.clear();
+        sounds->played.clear();
         mTargetData.mAccepts = each.targetAccepts;
         std::unique_ptr<StripContainer> over;
         if (each.overlap) {
@@ -149,6 +171,11 @@ TEST_F(ContainerDragTest, TheReleasePointDecidesTheOutcome)
         EXPECT_EQ(drop.source, mSource);
         EXPECT_EQ(drop.completed, each.completed);
         EXPECT_EQ(drop.global, global(each.release));
+        // The pick-up sounds when the drag starts, the drop only when it lands.
+        const std::vector<int> heard = each.completed
+                                           ? std::vector<int>({HVSoundService::kCardPickup, HVSoundService::kCardDrop})
+                                           : std::vector<int>({HVSoundService::kCardPickup});
+        EXPECT_EQ(sounds->played, heard);
         if (each.completed) {
             EXPECT_EQ(drop.target, expected);
             // The overlapping container's element under (260, 20) is its 10.
@@ -192,6 +219,28 @@ TEST_F(ContainerDragTest, AReceiverMayDeleteTheSourceWhenTheDropCompletes)
     QTest::mouseRelease(mWindow.get(), Qt::LeftButton, {}, release);
 }
 
+// The element's picture starts where the press was and follows the pointer,
+// both by the data source's hot spot, and goes with the drop.
+TEST_F(ContainerDragTest, TheDragPictureFollowsThePointerByTheHotSpotAndGoesWithTheDrop)
+{
+    PictureSource pictures;
+    mSource->setDataSource(&pictures);
+    QTest::mousePress(mSource, Qt::LeftButton, Qt::NoModifier, QPoint(75, 20));
+    QTest::mouseMove(mSource, QPoint(95, 20));
+    const QPointer<QLabel> picture = mWindow->findChild<QLabel*>();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_EQ(picture->pos(), global({75, 20}) + PictureSource::kHotSpot);
+    QTest::mouseMove(mSource, {260, 30});
+    EXPECT_EQ(picture->pos(), global({260, 30}) + PictureSource::kHotSpot);
+    QTest::mouseRelease(mSource, Qt::LeftButton, Qt::NoModifier, {260, 30});
+    ASSERT_EQ(mDrops.size(), 1u);
+    EXPECT_TRUE(mDrops[0].completed);
+    EXPECT_TRUE(picture.isNull() || !picture->isVisible());
+    QTRY_VERIFY(picture.isNull());
+    mSource->setDataSource(&mSourceData);
+}
+
 TEST_F(ContainerDragTest, TheCursorChangesOnlyWhenTheAcceptanceChanges)
 {
     dragTo({260, 20});
@@ -223,9 +272,11 @@ TEST_F(ContainerDragTest, AnotherButtonCancelsAtOnceAndTheLaterReleaseIsQuiet)
         {"during the start delay", false, false},
         {"after a click on the element", false, true},
     };
+    SoundRecorder* sounds = SoundRecorder::install();
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         mDrops.clear();
+        sounds->played.clear();
         mStarted.clear();
         QTest::mousePress(mSource, Qt::LeftButton, Qt::NoModifier, QPoint(75, 20));
         if (each.moveFirst)
@@ -283,12 +334,16 @@ TEST_F(ContainerDragTest, ABackgroundDragReportsDeltasThatSumToTheMovement)
     mSource->setBackgroundDragEnabled(true);
     std::vector<QPoint> moves;
     QPoint started(-1, -1), ended(-1, -1);
+    int completions = 0;
     QObject::connect(mSource, &HVContainer::backgroundDragStarted,
                      [&](HVContainer*, const QPoint& point) { started = point; });
     QObject::connect(mSource, &HVContainer::backgroundDragMove,
                      [&](HVContainer*, const QPoint& delta) { moves.push_back(delta); });
     QObject::connect(mSource, &HVContainer::backgroundDragCompleted,
-                     [&](HVContainer*, const QPoint& point) { ended = point; });
+                     [&](HVContainer*, const QPoint& point) {
+                         ended = point;
+                         ++completions;
+                     });
     QTest::mousePress(mSource, Qt::LeftButton, Qt::NoModifier, QPoint(20, 100));
     for (const QPoint point : {QPoint(30, 104), QPoint(45, 90), QPoint(40, 130)})
         QTest::mouseMove(mSource, point);
@@ -301,6 +356,19 @@ TEST_F(ContainerDragTest, ABackgroundDragReportsDeltasThatSumToTheMovement)
     EXPECT_EQ(moves[0] + moves[1], QPoint(20, 30));
     EXPECT_EQ(ended, QPoint(40, 130));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // A press of another button ends it where that press is, and the left
+    // release after it reports nothing more.
+    QTest::mousePress(mSource, Qt::LeftButton, Qt::NoModifier, QPoint(20, 100));
+    QTest::mouseMove(mSource, QPoint(30, 104));
+    ASSERT_TRUE(mSource->isBackgroundDragging());
+    QTest::mousePress(mSource, Qt::RightButton, Qt::NoModifier, QPoint(50, 60));
+    EXPECT_FALSE(mSource->isBackgroundDragging());
+    EXPECT_EQ(ended, QPoint(50, 60));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    QTest::mouseRelease(mSource, Qt::RightButton, Qt::NoModifier, QPoint(50, 60));
+    QTest::mouseRelease(mSource, Qt::LeftButton, Qt::NoModifier, QPoint(55, 65));
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(ended, QPoint(50, 60));
     EXPECT_TRUE(mStarted.empty());
     EXPECT_TRUE(mDrops.empty());
 }

@@ -379,4 +379,42 @@ TEST_F(LabelTest, TheDoubleBufferedLabelRendersOnResizeOnlyWhenAsked)
     }
 }
 
+// Moved over its parent's picture, the buffered label renders again and
+// continues the picture at its new place, unless it is told not to.
+TEST_F(LabelTest, TheDoubleBufferedLabelContinuesItsParentsPictureWhereItMoves)
+{
+    const QPixmap picture = gradientPicture(mWindow->size());
+    HVWidgetUtils::setBackgroundPixmap(mWindow.get(), picture);
+    const QImage behind = picture.toImage();
+    for (const bool repaintOnMove : {true, false}) {
+        SCOPED_TRACE(repaintOnMove);
+        HVLabelDB label(mWindow.get(), "buffered");
+        label.setGeometry(10, 10, 20, 20);
+        label.show();
+        label.paintPixmap();
+        label.setRepaintOnMove(repaintOnMove);
+        label.move(40, 30);
+        const QImage drawn = label.grab().toImage();
+        EXPECT_EQ(pixelsUnlike(drawn, drawn.rect(), behind, QPoint(40, 30)) == 0, repaintOnMove);
+    }
+}
+
+// Rendered again where its parent has no picture, the buffered label fills
+// itself with its background colour, not with the colour of the picture it
+// made of itself the time before.
+TEST_F(LabelTest, TheDoubleBufferedLabelKeepsItsBackgroundColourWhenRenderedAgain)
+{
+    HVLabelDB label(mWindow.get(), "buffered");
+    QPalette palette = label.palette();
+    palette.setColor(label.backgroundRole(), skin::kParent);
+    label.setPalette(palette);
+    label.setGeometry(0, 0, 20, 20);
+    label.show();
+    for (int render = 1; render <= 2; ++render) {
+        SCOPED_TRACE(render);
+        label.paintPixmap();
+        EXPECT_EQ(pixel(label, 10, 10), skin::kParent);
+    }
+}
+
 } // namespace

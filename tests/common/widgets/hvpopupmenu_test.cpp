@@ -1,6 +1,7 @@
 #include "common/widgets/hvcustommenuitem.h"
 #include "common/widgets/hvdropdownbutton.h"
 #include "common/widgets/hvpopupmenu.h"
+#include "testsupport/messagecapture.h"
 #include "widgetfixture.h"
 
 #include <QPointer>
@@ -235,10 +236,30 @@ TEST_F(PopupMenuTest, AnUnknownIdLeavesTheSelectionAsItWas)
     mButton->insertItem("Two", 2);
     mButton->itemSelected(2);
     EXPECT_EQ(mButton->text(), "Two");
+    MessageCapture log;
     mButton->itemSelected(99);
+    EXPECT_EQ(log.texts(), std::vector<std::string>({"drop down button 'choice' couldn't get selectedItem: 99"}));
     EXPECT_EQ(mButton->selectedId(), 2);
     EXPECT_EQ(mButton->selectedValue(), 2);
     EXPECT_EQ(mValues, std::vector<int>({2}));
+}
+
+// The owner's own choice, made in silence, selects and shows the item as a
+// choice of the user's does, and a checkable item flips its check.
+TEST_F(PopupMenuTest, AChoiceWithoutEmissionSelectsAndSignalsNothing)
+{
+    mButton->setShowSelection(true);
+    mButton->insertItem("One", 1);
+    mButton->insertItem("Two", 2, 20, true, true);
+    mButton->itemSelectedNoEmission(1);
+    EXPECT_EQ(mButton->selectedValue(), 1);
+    EXPECT_EQ(mButton->text(), "One");
+    mButton->itemSelectedNoEmission(20);
+    EXPECT_EQ(mButton->selectedValue(), 2);
+    EXPECT_EQ(mButton->text(), "Two");
+    EXPECT_EQ(checked(), QList<int>({2}));
+    EXPECT_EQ(mChanges, 0);
+    EXPECT_TRUE(mValues.empty());
 }
 
 TEST_F(PopupMenuTest, ResettingShowsTheFirstItemEvenASeparator)

@@ -297,6 +297,12 @@ TEST_F(TableTest, TheScrollBarBitsFollowShowAndHide)
     EXPECT_FALSE(shownCorner->isVisible());
     table()->verticalScrollBar()->hide();
     EXPECT_EQ(table()->visibleBars() & HVTable::kVerticalBar, 0);
+    // Any event of a bar is reported, not only its showing and hiding.
+    const size_t before = reports.size();
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(table()->horizontalScrollBar(), &enter);
+    ASSERT_GT(reports.size(), before);
+    EXPECT_EQ(reports.back(), table()->visibleBars());
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(plain, static_cast<int>(reports.size()));
 }
