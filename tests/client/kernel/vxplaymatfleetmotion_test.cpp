@@ -263,6 +263,29 @@ TEST_F(MotionIndicatorTest, TheDotRunsToWhereTheNextJumpReaches)
     EXPECT_EQ(mSource->animatedObjectCount(), 0);
 }
 
+// A fleet travelling in a group jumps as far as its group does, not as far
+// as its own slowest ship.
+TEST_F(MotionIndicatorTest, AFleetInATravelGroupReachesAsFarAsItsGroup)
+{
+    auto* fleet = dynamic_cast<VXFleet*>(mGame->getPlayElement(mFleetID));
+    ASSERT_NE(fleet, nullptr);
+    VXCard* group = addCard(1, define(9120, {{Card::kCardTypeKey, integerValue(VXCard::kTravelGroupType)},
+                                             {VXCard::kJumpFactorKey, integerValue(4)}}));
+    // From a place that is no system, so that joining the group posts no
+    // entry onto a lane.
+    fleet->setLocationID(addCard(1, mShipType)->getElementID());
+    fleet->setLocationID(group->getElementID());
+    ASSERT_EQ(fleet->getLocationCard(), group);
+    post(20013, mFleetID, 6);
+    // Four steps left from waypoint 1 toward system 6: the group's jump of
+    // four reaches the system, the fleet's own of two waypoint 3.
+    standAt(1);
+    EXPECT_EQ(mFleet->getIndicatorTarget(), mEnd->getPosition());
+    post(20013, mFleetID, 5);
+    standAt(3);
+    EXPECT_EQ(mFleet->getIndicatorTarget(), mStart->getPosition());
+}
+
 TEST_F(MotionIndicatorTest, TheDotShowsOnlyInPlanning)
 {
     post(115, VXGameDataSource::kPlanningPhase, 1);
