@@ -163,6 +163,44 @@ TEST_F(BattleViewTest, EffectTimesScaleWithTheAnimationFactor)
     EXPECT_TRUE(mBattle->findChildren<VXPlaymatText*>().isEmpty());
 }
 
+// A hit writes its damage in black over the unit's centre, where it stands
+// for two seconds whatever the animation factor, and then goes.
+TEST_F(BattleViewTest, AHitWritesItsDamageOverTheUnitForTwoSeconds)
+{
+    const int bob = ships(2, 1)[0];
+    const HVCanvasItem* unitSprite = mBattle->spriteForElement(bob);
+    ASSERT_NE(unitSprite, nullptr);
+    const QPoint centre(static_cast<int>(unitSprite->x()) + unitSprite->getWidth() / 2,
+                        static_cast<int>(unitSprite->y()) + unitSprite->getHeight() / 2);
+    post(115, VXGameDataSource::kCombatPhase, 1);
+    mSource->setSkipBattleAnimations(true);
+    emit mSource->damageReceived(bob, 37);
+    const QList<VXPlaymatText*> figures = mBattle->findChildren<VXPlaymatText*>("animatedDamageText");
+    ASSERT_EQ(figures.size(), 1);
+    QPointer<VXPlaymatText> figure = figures.front();
+    HVTextSprite* text = figure->getTextSprite();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "37");
+    EXPECT_EQ(text->color(), QColor(Qt::black));
+    EXPECT_EQ(text->pointSize(), 14);
+    const QRect box(centre - QPoint(10, 15), QSize(20, 20));
+    EXPECT_EQ(QRect(text->pos().toPoint(), QSize(text->getWidth(), text->getHeight())), box);
+    EXPECT_EQ(text->zValue(), 100);
+    // Drawn there: the box reads otherwise without the figure.
+    const QImage shown = renderBattle();
+    text->hide();
+    const QImage hidden = renderBattle();
+    text->show();
+    EXPECT_NE(shown.copy(box), hidden.copy(box));
+    // Sixty advances of a thirtieth hold it in its place; then it goes.
+    advance(59);
+    ASSERT_FALSE(figure.isNull());
+    EXPECT_EQ(figure->getTextSprite()->pos().toPoint(), box.topLeft());
+    advance(3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(figure.isNull());
+}
+
 // A shot from or at an element without a sprite never flies, and its effect
 // leaves nothing behind on the canvas.
 TEST_F(BattleViewTest, AShotAtAUnitWithoutSpriteLeavesNothing)
@@ -342,6 +380,8 @@ TEST_F(BattleViewTest, TheSystemsPictureStandsByItsPlayersPosition)
     const Row rows[] = {{20003, 1, true, {-150, h - 270}},
                         {20003, 2, true, {w - 450, h - 270}},
                         {20003, -1, true, {w / 2 - 150, h - 270}},
+                        // Held by the neutral seat: in the middle, as no one's.
+                        {20003, 3, true, {w / 2 - 150, h - 270}},
                         {20005, 2, true, {w / 2 - 150, h / 2 - 100}},
                         {20017, 1, true, {w / 2 - 150, h / 2 - 100}},
                         {20006, 1, false, {}},

@@ -92,6 +92,19 @@ TEST_F(FleetDataSourceTest, TheCellsNameTheUnitsValuesByColumn)
         EXPECT_EQ(mFleetSource->getElementText(mUnits[0], entry.column).toStdString(), entry.text) << entry.column;
     EXPECT_EQ(mFleetSource->getElementText(999, VXFleetDataSource::kTitleColumn), "");
     EXPECT_EQ(mFleetSource->cellAlignment(VXFleetDataSource::kTitleColumn), 65);
+
+    // Each naming column reads its own table.
+    VXPlaymatEntity* other = mSource->getEntity(mUnits[1]);
+    const Case named[] = {{VXFleetDataSource::kRaceColumn, "Mind"},
+                          {VXFleetDataSource::kClassColumn, "Scout"},
+                          {VXFleetDataSource::kSpecialtyColumn, "Drink"},
+                          {VXFleetDataSource::kRarityColumn, "L"}};
+    other->setIntProperty(VXFleetDataSource::kRaceColumn, 20028);
+    other->setIntProperty(VXFleetDataSource::kClassColumn, 20031);
+    other->setIntProperty(VXFleetDataSource::kSpecialtyColumn, 20008);
+    other->setIntProperty(VXFleetDataSource::kRarityColumn, 20012);
+    for (const Case& entry : named)
+        EXPECT_EQ(mFleetSource->getElementText(mUnits[1], entry.column).toStdString(), entry.text) << entry.column;
 }
 
 TEST_F(FleetDataSourceTest, TheIllustratorLineNamesTheArtistOfTheArtistsRecord)

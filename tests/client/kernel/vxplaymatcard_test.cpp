@@ -120,3 +120,42 @@ TEST_F(BattleViewTest, AClickedAwayCardReleasesTheHoldOnlyOnce)
     EXPECT_FALSE(sEventSink->isDeliveryAllowed());
     sEventSink->unblock();
 }
+
+// The status is drawn into the card at the place of its size: the band
+// across the middle, and for a negated card first the red cross from corner
+// to corner of the picture.
+TEST_F(BattleViewTest, TheStatusBandAndCrossStandWhereTheCardsSizeHasThem)
+{
+    VXCard* card = addCard(1, mShipType);
+    const struct {
+        const char* name;
+        bool small;
+        int status;
+        QSize size;
+        QPoint band;
+        bool banded;
+        QPoint cross;
+        bool red;
+    } rows[] = {
+        {"small negated", true, VXPlaymatCard::kNegated, VXPlaymatCard::kSmallSize, {41, 61}, true, {100, 90}, true},
+        {"big negated", false, VXPlaymatCard::kNegated, VXPlaymatCard::kBigSize, {86, 131}, true, {200, 195}, true},
+        {"big blocked", false, VXPlaymatCard::kBlocked, VXPlaymatCard::kBigSize, {86, 131}, true, {200, 195}, false},
+        {"big plain", false, 0, VXPlaymatCard::kBigSize, {86, 131}, false, {200, 195}, false},
+        // The small card's band is not the big one's.
+        {"small blocked", true, VXPlaymatCard::kBlocked, VXPlaymatCard::kSmallSize, {86, 131}, false, {100, 90}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        VXPlaymatCard shown(mSource.get(), "playmatcard");
+        shown.attachToCanvas(mSource.get());
+        shown.setContainer(mBattleContainer.get());
+        shown.setElementID(card->getElementID());
+        shown.setSmall(row.small);
+        shown.setStatus(row.status);
+        ASSERT_TRUE(shown.createCardSprite());
+        const QImage& image = shown.getCardImage();
+        ASSERT_EQ(image.size(), row.size);
+        EXPECT_EQ(image.pixelColor(row.band) == skin::kBlank, row.banded);
+        EXPECT_EQ(image.pixelColor(row.cross) == QColor(Qt::red), row.red);
+    }
+}

@@ -147,6 +147,31 @@ TEST_F(FleetMotionTest, EachLegRunsBetweenSlotsExitPointsAndWaypoints)
     EXPECT_EQ(mFleet->getSegmentEnd(), destination->getSlotPosition(VXPlaymatNode::kFleetSlotTopLeft));
 }
 
+// On a lane the viewer's fleets stand left of the waypoint, the neutral
+// seat's above it and every other seat's right of it, so that fleets of
+// different seats at one waypoint stand apart.
+TEST_F(FleetMotionTest, FleetsOnALaneStandOffTheWaypointBySeat)
+{
+    const struct {
+        int fleetID;
+        int ownerID;
+        QPoint offset;
+    } rows[] = {{40, 1, {-5, 0}}, {41, 2, {5, 0}}, {42, 3, {0, -5}}};
+    for (const auto& row : rows) {
+        if (row.fleetID != 40)
+            fleet(row.fleetID, row.ownerID, 5);
+        post(20011, row.fleetID, 9, 1, 300);
+    }
+    for (int i = 0; i < 200 && mSource->animatedObjectCount() > 0; ++i)
+        advance(1);
+    const QPoint waypoint = mSource->getJumpLane(9)->getWaypointPosition(1);
+    for (const auto& row : rows) {
+        VXPlaymatFleet* moved = mSource->getFleet(row.fleetID);
+        ASSERT_EQ(moved->getMotionState(), VXPlaymatFleet::kAtRestOnLane) << row.ownerID;
+        EXPECT_EQ(moved->getSegmentEnd(), waypoint + row.offset) << row.ownerID;
+    }
+}
+
 TEST_F(FleetMotionTest, AFleetFiledAfterAMoveIsDrawnInItsNewSlot)
 {
     post(20010, 40, 6, 300);
@@ -236,6 +261,29 @@ TEST_F(MotionIndicatorTest, TheDotRunsToWhereTheNextJumpReaches)
     post(20013, mFleetID, -1);
     EXPECT_EQ(mFleet->getMotionIndicator(), nullptr);
     EXPECT_EQ(mSource->animatedObjectCount(), 0);
+}
+
+// A fleet travelling in a group jumps as far as its group does, not as far
+// as its own slowest ship.
+TEST_F(MotionIndicatorTest, AFleetInATravelGroupReachesAsFarAsItsGroup)
+{
+    auto* fleet = dynamic_cast<VXFleet*>(mGame->getPlayElement(mFleetID));
+    ASSERT_NE(fleet, nullptr);
+    VXCard* group = addCard(1, define(9120, {{Card::kCardTypeKey, integerValue(VXCard::kTravelGroupType)},
+                                             {VXCard::kJumpFactorKey, integerValue(4)}}));
+    // From a place that is no system, so that joining the group posts no
+    // entry onto a lane.
+    fleet->setLocationID(addCard(1, mShipType)->getElementID());
+    fleet->setLocationID(group->getElementID());
+    ASSERT_EQ(fleet->getLocationCard(), group);
+    post(20013, mFleetID, 6);
+    // Four steps left from waypoint 1 toward system 6: the group's jump of
+    // four reaches the system, the fleet's own of two waypoint 3.
+    standAt(1);
+    EXPECT_EQ(mFleet->getIndicatorTarget(), mEnd->getPosition());
+    post(20013, mFleetID, 5);
+    standAt(3);
+    EXPECT_EQ(mFleet->getIndicatorTarget(), mStart->getPosition());
 }
 
 TEST_F(MotionIndicatorTest, TheDotShowsOnlyInPlanning)

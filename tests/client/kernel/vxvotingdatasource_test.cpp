@@ -126,6 +126,32 @@ TEST_F(VotingViewTest, TitlesAndResultsStandInTheirRows)
     EXPECT_EQ(mVoting->getPlayerPanels().size(), 2);
 }
 
+// Each title's tip explains its own vote; a tip asked for an element of the
+// board (the summary's, index -5) is the board's own.
+TEST_F(VotingViewTest, EachTitlesTipExplainsItsOwnVote)
+{
+    const struct {
+        int layoutIndex;
+        const char* tip;
+    } rows[] = {
+        {1, "The player who wins the POWER PLAY vote gains The Edge and a choice of various power play options. A "
+            "player who wins 3 Power Play votes wins the game."},
+        {2, "The player who wins the ALIEN SUPPORT vote gains Destiny Points. The number of Points gained increases "
+            "as the player wins more ALIEN SUPPORT votes."},
+        {3, "The player who wins the PEACEKEEPERS vote gains control of new Peacekeeper cruisers at the Vexhall. The "
+            "number of cruisers gained increases as the player wins more PEACEKEEPER votes."},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(mVoting->toolTipText(VXVotingDataSource::kItemIndex, row.layoutIndex), row.tip) << row.layoutIndex;
+        EXPECT_EQ(mVoting->toolTipArea(VXVotingDataSource::kItemIndex, row.layoutIndex),
+                  mVoting->toolTipRect(VXVotingDataSource::kItemIndex, row.layoutIndex))
+            << row.layoutIndex;
+    }
+    EXPECT_EQ(mVoting->toolTipText(-5, 14), "Amount of Entropy Tech you have to spend.");
+    EXPECT_EQ(mVoting->toolTipText(-5, 14), mSource->toolTipText(-5, 14));
+    EXPECT_EQ(mVoting->toolTipRect(-5, 14), mSource->toolTipRect(-5, 14));
+}
+
 TEST_F(VotingViewTest, PeacekeepersAreSingularOnlyForOne)
 {
     struct Row {
