@@ -49,6 +49,9 @@ void HVPickListDialog::buildContents()
     for (const QString& option : mOptions) {
         auto* box = new HVCheckBox(page, "checkBox");
         box->setText(capitalised(option));
+        // The choice holds the option as offered, not the box's capitalised
+        // text: the pick-list state refuses a value it did not offer, and the
+        // game would wait on its pick list for good.
         connect(box, &QCheckBox::toggled, this, [this, option](bool on) { checkToggled(option, on); });
         mCheckBoxes.insert(option, box);
         grid->addWidget(box, row++, 0);

@@ -92,6 +92,8 @@ void HVRevealWindow::setRevealInfo(int revealId, const QString& title, bool clos
 
 void HVRevealWindow::setDataSource(HVCardDataSource* source, bool owns)
 {
+    // The owned source given again stays: freed first, the canvas and the
+    // window would go on with a deleted source.
     if (source != mDataSource)
         releaseDataSource();
     mDataSource = source;

@@ -124,6 +124,9 @@ void HVTipManager::remove(QWidget* widget, const QRect& rect, bool hideNow)
     for (const std::unique_ptr<Tip>& each : found->second) {
         if (each->rect != rect)
             continue;
+        // Only a shown tip of this rectangle goes once hidden: marking the
+        // shown tip of another spot, as a tip registered beside it passes
+        // here first, would lose that tip when it hides.
         if (each.get() == mCurrentTip) {
             if (!hideNow) {
                 each->autoDelete = true;

@@ -339,6 +339,12 @@ TEST_F(MainWindowTest, TheKeptChatIsCopiedToItsRoomsScreenAndClearedOnRequest)
     EXPECT_TRUE(panel->chatText()->toPlainText().isEmpty());
     mWindow->keepLobbyChat(4, screen);
     EXPECT_EQ(mWindow->keptChatPanel()->lobbyId(), 4);
+    // A lobby that is not a general room leaves the kept panel alone.
+    for (const int group : {1, 9}) {
+        mWindow->keepLobbyChat(group, screen);
+        ASSERT_NE(mWindow->keptChatPanel(), nullptr) << group;
+        EXPECT_EQ(mWindow->keptChatPanel()->lobbyId(), 4) << group;
+    }
 }
 
 TEST_F(MainWindowTest, TradeSessionsAnswerMinusOneWhenUnknownAndOtherRequestsAreCancelledInOrder)

@@ -16,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 
@@ -212,6 +213,51 @@ TEST_F(DispatchTest, EachTypeLeadsToItsDialogSignalCommandOrScreenAndOthersPassO
     HVChangeScreenEvent::send(3, 8);
     const auto again = makeAction(70, 8);
     EXPECT_EQ(observe(*again), Strings{});
+}
+
+// The lobbies the user's own joining enters: every one the window takes the
+// user into but the rooms, whose screens enter them, and the tutorial and
+// league rooms, which show nothing.
+TEST_F(DispatchTest, TheUserJoiningEntersTheLobbiesTheScreensDoNot)
+{
+    addLobby(40, 4);
+    addLobby(41, Lobby::kLeagueKindType);
+    const struct {
+        int group;
+        bool entered;
+        std::vector<std::string> seen;
+    } cases[] = {
+        {1, false, {"addParticipant 42 1", "screen 2:0"}},
+        {8, false, {"addParticipant 42 8", "screen 3:8"}},
+        {40, false, {"addParticipant 42 40"}},
+        {41, false, {"addParticipant 42 41"}},
+        {20, true, {"addParticipant 42 20", "screen 8:20"}},
+        {22, true, {}},
+        {23, true, {"addParticipant 42 23", "screen 9:23"}},
+        {24, true, {}},
+        {26, true, {}},
+        {31, true, {}},
+    };
+    LobbyService* service = LobbyService::instance();
+    const auto joined = [service](int group) {
+        const std::vector<int32_t>& lobbies = service->getJoinedLobbies();
+        return std::find(lobbies.begin(), lobbies.end(), group) != lobbies.end();
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.group);
+        ASSERT_FALSE(joined(each.group));
+        const auto action = makeAction(5, each.group, kUserId);
+        EXPECT_EQ(observe(*action), each.seen);
+        EXPECT_EQ(joined(each.group), each.entered);
+    }
+    // A match joined while no screen is current opens no dialog, but the
+    // user is still making a match in it.
+    HVScreen* screen = mWindow->takeCurrentScreen();
+    const auto match = makeAction(5, 30, kUserId);
+    EXPECT_EQ(observe(*match), std::vector<std::string>{"LobbyCommand_ChangeStatus"});
+    mWindow->putBackScreen(screen);
+    EXPECT_TRUE(joined(30));
+    EXPECT_EQ(mWindow->findChild<QWidget*>("matchDialog"), nullptr);
 }
 
 TEST_F(DispatchTest, TheJoinDialogOfATournamentQueueIsTheTournamentOne)

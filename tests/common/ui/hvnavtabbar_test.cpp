@@ -227,9 +227,11 @@ TEST_F(NavTabLobbyTest, TabsFromALobbyScreenFollowTheLobbyAndTheLeague)
         {"the current lobby is left", 0, kTradeLobby, 0, 0, 1, {{2, 0}}, {kTradeLobby}, {}},
         {"the tournament room stays", 0, kTournamentRoom, 900, 0, 1, {{2, 0}}, {}, {}},
         {"the tournament's lobby stays", 0, kTournamentLobby, 900, 0, 1, {{2, 0}}, {}, {}},
+        {"another lobby is left during a tournament", 0, kTradeLobby, 900, 0, 1, {{2, 0}}, {kTradeLobby}, {}},
         {"a league's cards still loading", kLoadingLeague, 0, 0, 12, 2, {}, {},
          {"Your league collection has not finished loading, please wait a moment before entering the "
           "deckbuild."}},
+        {"a league's deck builder without a league", kLoadingLeague, 0, 0, 0, 2, {{5, kLoadingLeague}}, {}, {}},
         {"a league member's deck builder", kMembersLeague, 0, 0, 12, 2, {{10, kMembersLeague}}, {}, {}},
         {"a league member's collection", kMembersLeague, 0, 0, 12, 3, {}, {},
          {"Your cards have not finished loading. Please return to the main league lobby, wait a moment, then "
