@@ -891,6 +891,22 @@ TEST_F(TradeScreenTest, DestructionEndsTheSessionLeavesTheChatAndDropsTradeColle
     EXPECT_EQ(name("43t"), "43t") << "the trade collection left the cache and is read again";
 }
 
+// Cards delivered to the user while the trade runs join his collection,
+// each with its instance, to be offered like the others; the partner's
+// collection and the offers stay as they were, and nothing is sent.
+TEST_F(TradeScreenTest, CardsDeliveredDuringTheTradeJoinTheUsersCollection)
+{
+    build();
+    ASSERT_NE(sMainWindow, nullptr);
+    emit sMainWindow->addInstances({InstanceID(card('B'), 7), InstanceID(card('C'), 2)});
+    settle();
+    EXPECT_EQ(view(), (TradeView{"A4:1234 B7:1234567 C2:12", "A1:1 C3:123", "", "", "Pending off", false,
+                                 "Trade Session #7", false}));
+    EXPECT_TRUE(sent().empty());
+    mScreen->addCardsToTrade(card('C'), 2, kMe);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"add C1 of 42 #7", "add C2 of 42 #7"}));
+}
+
 TEST_F(TradeScreenTest, TheStoredViewOpensAndTheToggleStoresIt)
 {
     const struct {

@@ -18,6 +18,7 @@
 #include "common/widgets/hvlineedit.h"
 #include "testsupport/networkdefaults.h"
 #include "testsupport/receivedcommand.h"
+#include "testsupport/testmainwindow.h"
 #include "widgetfixture.h"
 
 #include <QTest>
@@ -105,4 +106,13 @@ protected:
     std::unique_ptr<Lobby> mRoom;
     std::unique_ptr<HVChatPanel> mPanel;
     std::vector<std::unique_ptr<NetworkCommand>> mSent;
+};
+
+// A main window that writes down the attention asked of it.
+class AttentionWindow : public TestMainWindow
+{
+public:
+    using TestMainWindow::TestMainWindow;
+    void requestAttention(int mode) override { attention.push_back(mode); }
+    std::vector<int> attention;
 };

@@ -305,15 +305,6 @@ TEST_F(ChatPanelTest, CopiedHistoryKeepsChatMarkupAndEscapesPlainParagraphs)
 
 namespace {
 
-// A main window that writes down the attention asked of it.
-class AttentionWindow : public TestMainWindow
-{
-public:
-    using TestMainWindow::TestMainWindow;
-    void requestAttention(int mode) override { attention.push_back(mode); }
-    std::vector<int> attention;
-};
-
 // A whisper from another member asks the main window for the user's
 // attention, the user's own does not; the texts and the lobby notices the
 // main window passes on reach the panel as the lobby's own do.

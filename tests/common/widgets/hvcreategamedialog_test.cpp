@@ -213,6 +213,17 @@ TEST_F(CreateGameDialogTest, AChosenDeckMovesToTheFrontAndPushesTheOldestOut)
     ASSERT_TRUE(properties.getProperty(HVCreateGameDialog::kDeckNameKey, deck));
     EXPECT_EQ(deck.getValueAsString(), "a");
     EXPECT_EQ(HVSettings::instance()->readAccountListEntry("/deck/default/-1"), (QStringList{"a", "new", "c", "b"}));
+
+    // With fewer than four recent decks a new one joins them above the
+    // online decks' heading.
+    auto online = std::make_unique<Deck>();
+    online->setDeckID("Fleet Deck");
+    ASSERT_TRUE(DeckDB::instance()->addOnlineDeck(online.get()));
+    online.release();
+    HVSettings::instance()->writeAccountEntry("/deck/default/-1", QStringList{"a"});
+    box = deckRow();
+    HVCreateGameDialog::moveDeckToFront(box, "new");
+    EXPECT_EQ(entries(*box), (QStringList{"1 new", "2 a", "5 Online Decks:", "6 Fleet Deck"}));
 }
 
 TEST_F(CreateGameDialogTest, ABrowsedDeckReplacesThePlaceholderAndLeadsTheRecentDecks)

@@ -1,4 +1,5 @@
 #include "chatfixture.h"
+#include "common/all/clock.h"
 #include "common/client/displayaction.h"
 #include "common/kernel/hvdisplayactionevent.h"
 #include "common/lobby/match.h"
@@ -21,6 +22,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -265,6 +267,92 @@ TEST_F(MatchSeatsTest, ASeatAddedDuringBiddingStartsWithItsBiddingRowAndLeavesOn
     EXPECT_EQ(mBox->players(), (std::vector<int>{kMe, kAnn, kBob}));
     mBox->removePlayer(kAnn, kMatch);
     EXPECT_EQ(mBox->players(), (std::vector<int>{kMe, kBob}));
+}
+
+// A seat that another player takes asks the main window for the user's
+// attention; the user's own seat, an observer and a player seated already
+// ask for none.
+TEST_F(MatchSeatsTest, AnotherPlayersNewSeatAsksForTheUsersAttention)
+{
+    HVMainWindow* former = sMainWindow;
+    auto window = std::make_unique<AttentionWindow>(nullptr, "mainWindow", false);
+    sMainWindow = window.get();
+    auto box = std::make_unique<HVMatchPlayerBox>(nullptr, "playerBox");
+    box->buildBox();
+    box->setMatch(kMatch);
+    const struct
+    {
+        const char* what;
+        int account;
+        std::vector<int> attention;
+    } cases[] = {
+        {"the user's own seat", kMe, {}},
+        {"Ann's seat", kAnn, {0}},
+        {"Ann seated again", kAnn, {}},
+        {"Bob observing", kBob, {}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        window->attention.clear();
+        box->addPlayer(each.account, kMatch);
+        EXPECT_EQ(window->attention, each.attention);
+    }
+    box.reset();
+    sMainWindow = former;
+}
+
+// The bid or the seat the user chooses stops the match clock: no tick
+// follows. A choice that arrives in another state leaves it running.
+TEST_F(MatchSeatsTest, ABidOrASeatChosenStopsTheMatchClock)
+{
+    ClientApplication* application = ClientApplication::instance();
+    application->setLobby(mMatch.get());
+    int64_t now = 1'700'000'000'000;
+    // The clock's ticks in the next second.
+    const auto ticksInASecond = [&] {
+        now += 1000;
+        Clock::setFixedTime(now);
+        application->updateTimers();
+        const DisplayActionList& posted = application->getDisplayActionQueue();
+        const auto ticks = std::count_if(posted.begin(), posted.end(), [](const DisplayAction* action) {
+            return action->getType() == HVMatchPlayerBox::kCurTimeAction;
+        });
+        application->clearDisplayActions();
+        return ticks;
+    };
+    const struct
+    {
+        const char* what;
+        int state;
+        bool stops;
+    } cases[] = {
+        {"a bid", 2, true},
+        {"a seat", 3, true},
+        {"a value at the launch", 4, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        mMatch->emitReceiveSetMatchState(each.state);
+        QCoreApplication::processEvents();
+        Clock::setFixedTime(now);
+        application->setMatchTimer(30);
+        EXPECT_EQ(ticksInASecond(), 1);
+        MessageCapture messages;
+        if (each.state == 2) {
+            choose(part<HVDropDownButton>(seat(kMe), "bidDropDown"), 4);
+        } else if (each.state == 3) {
+            mMatch->emitReceiveSeatSelections(kMe, {1, 2});
+            choose(seat(kMe)->findChild<HVDropDownButton*>("seatSelections"), 2);
+        } else {
+            seat(kMe)->valueSelected(1);
+            EXPECT_TRUE(messages.contains("valueSeleted recieved with match state of 4"));
+        }
+        EXPECT_EQ(ticksInASecond(), each.stops ? 0 : 1);
+    }
+    EXPECT_EQ(sent<MatchCommand_SetBid>().size(), 1u);
+    EXPECT_EQ(sent<MatchCommand_SelectStartPosition>().size(), 1u);
+    application->clearLobbyIfCurrent(mMatch.get());
+    Clock::useSystemTime();
 }
 
 } // namespace

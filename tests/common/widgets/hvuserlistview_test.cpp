@@ -8,6 +8,7 @@
 #include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvuserlistview.h"
 #include "common/widgets/hvuserlistviewitem.h"
+#include "testsupport/testmainwindow.h"
 
 #include <QHeaderView>
 
@@ -124,6 +125,47 @@ TEST_F(UserListTest, MenuEntriesAreEnabledByWhoTheRowIs)
         EXPECT_EQ(menu->itemWidget(Entry::kIgnore)->text(), each.ignoreText);
         EXPECT_EQ(menu->itemWidget(Entry::kChallenge)->text(), "Challenge");
     }
+}
+
+// Trade is offered to an online member of the trade lobby only while no
+// session with him is open and neither side is a convention guest.
+TEST_F(UserListTest, TheTradeEntryIsRefusedToAnOpenSessionsPartnerAndToGuests)
+{
+    HVMainWindow* former = sMainWindow;
+    auto window = std::make_unique<TestMainWindow>(nullptr, "mainWindow", false);
+    sMainWindow = window.get();
+    AccountRegistry::instance()->find(kAnn)->setStatus(2);
+    const auto setGuest = [](int account, bool guest) {
+        ValueData groups;
+        groups.ensureStringList();
+        if (guest)
+            groups.getValueAsStringList().push_back("ConventionGuest");
+        AccountRegistry::instance()->find(account)->setProperty(Account::kGroupNamesKey, groups);
+    };
+    const struct {
+        const char* what;
+        bool openSession;
+        int guest; // 0: nobody
+        bool enabled;
+    } cases[] = {
+        {"nothing in the way", false, 0, true},
+        {"a session with Ann is open", true, 0, false},
+        {"Ann is a guest", false, kAnn, false},
+        {"the user is a guest", false, kMe, false},
+    };
+    auto users = list(3);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        window->removeTrade(70);
+        if (each.openSession)
+            window->setTradePartner(70, kAnn);
+        for (int account : {kMe, kAnn})
+            setGuest(account, account == each.guest);
+        std::unique_ptr<HVPopupMenu> menu(users->createUserMenu(kAnn));
+        EXPECT_EQ(menu->isItemEnabled(HVUserListView::kTrade), each.enabled);
+    }
+    users.reset();
+    sMainWindow = former;
 }
 
 TEST_F(UserListTest, ChallengeAndDoubleClickSendTheirCommands)
