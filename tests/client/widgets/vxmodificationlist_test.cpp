@@ -61,6 +61,15 @@ protected:
         return card;
     }
 
+    // A modification timed for turns, one lasting, one out of play.
+    struct Entry
+    {
+        const char* title;
+        int duration;
+        bool inPlay;
+    };
+    static constexpr Entry kEntries[] = {{"Timed", 2, true}, {"Lasting", 0, true}, {"Gone", 0, false}};
+
     std::vector<int> labelIDs() const
     {
         std::vector<int> ids;
@@ -104,13 +113,7 @@ TEST_F(ModificationListTest, AUnitListsItselfItsStatusesOncePerCountAndItsChildr
 
 TEST_F(ModificationListTest, DurationAndPlayStateOfACard)
 {
-    const struct
-    {
-        const char* title;
-        int duration;
-        bool inPlay;
-    } cases[] = {{"Timed", 2, true}, {"Lasting", 0, true}, {"Gone", 0, false}};
-    for (const auto& entry : cases) {
+    for (const Entry& entry : kEntries) {
         SCOPED_TRACE(entry.title);
         mList->setElementID(0);
         VXCard* card = addModification(entry.title, entry.duration, entry.inPlay);
@@ -135,13 +138,7 @@ TEST_F(ModificationListTest, AMarkedEntryIsMagentaAndATimedOneShowsItsClockAndTu
         QDir(QString::fromStdString(pictures.path())).mkpath("odbs");
         writePictureStore(pictures.path() + "/odbs/clocks", {{"duration_clock", {{12, 12}, clockColour}}});
         ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("clocks", HVPixmapFactory::kGeneralImage));
-        const struct
-        {
-            const char* title;
-            int duration;
-            bool inPlay;
-        } cases[] = {{"Timed", 2, true}, {"Lasting", 0, true}, {"Gone", 0, false}};
-        for (const auto& entry : cases) {
+        for (const Entry& entry : kEntries) {
             SCOPED_TRACE(entry.title);
             mList->setElementID(0);
             mList->addModification(addModification(entry.title, entry.duration, entry.inPlay)->getElementID());
