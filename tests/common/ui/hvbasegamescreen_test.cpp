@@ -6,6 +6,7 @@
 #include "common/kernel/hvcontainercarddatasource.h"
 #include "common/kernel/hvgamecarddatasource.h"
 #include "common/kernel/hvsoundservice.h"
+#include "common/kernel/hvstyle.h"
 #include "common/networking/lobby_command/lobbycommand_join.h"
 #include "common/property/action.h"
 #include "common/ui/hvbasegamescreen.h"
@@ -349,6 +350,60 @@ TEST_F(GameScreenTest, AMovedCardTakesItsAttachmentsAlong)
     // Neither container known: dropped.
     mScreen->handleMoveCard(mCards[1], 77, 78, 0);
     EXPECT_NE(mHand->getRepForDataID(mCards[1]), nullptr);
+}
+
+// A move whose one side is unknown still takes the card out of, or into, the
+// side that is known, and says which container it could not find; a card's
+// own element id stands for the container of the card that holds it.
+TEST_F(GameScreenTest, AMoveWithOneSideUnknownGoesOnAndNamesTheMissingContainer)
+{
+    constexpr int kHeldByTheFirstCard = -1;
+    const struct {
+        const char* what;
+        bool inHand;
+        int source;
+        int target;
+        Strings lines;
+        bool inHandAfter;
+        bool onTableAfter;
+    } cases[] = {
+        {"from nowhere", false, 0, 20, {}, false, true},
+        {"from an unknown container", false, 77, 20, {"Could not find source container 77."}, false, true},
+        {"to an unknown container", true, 10, 78, {"Could not find dest container 78."}, false, false},
+        {"from the holder of a card", true, kHeldByTheFirstCard, 20, {}, false, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        const int card = mGame->addCard(1)->getElementID();
+        if (each.inHand)
+            mHand->addElement(card, 0, 0, false);
+        const int source = each.source == kHeldByTheFirstCard ? mCards[0] : each.source;
+        MessageCapture messages;
+        mScreen->handleMoveCard(card, source, each.target, 0);
+        EXPECT_EQ(messages.texts(), each.lines);
+        EXPECT_EQ(mHand->getRepForDataID(card) != nullptr, each.inHandAfter);
+        EXPECT_EQ(mTable->getRepForDataID(card) != nullptr, each.onTableAfter);
+    }
+}
+
+// The user's theme dresses the screen of a match; a screen of no lobby, and
+// no theme or the default one, wear the style's skin.
+TEST_F(GameScreenTest, TheThemeDressesOnlyTheScreenOfAMatch)
+{
+    const QString styleSkin = HVStyle::instance()->skinName();
+    const struct {
+        const char* theme;
+        int lobby;
+        bool themed;
+    } cases[] = {{"mars", kOpenMatch, true}, {"mars", -1, false}, {"", kOpenMatch, false},
+                 {"default", kOpenMatch, false}, {"Default", kOpenMatch, false}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.theme << " " << each.lobby);
+        HVSettings::instance()->writeAccountEntry("/prefs/theme", QString(each.theme));
+        auto* screen = new TableScreen(mWindow.get(), "gameScreen", each.lobby);
+        mWindow->replaceScreen(screen);
+        EXPECT_EQ(screen->skinName(), each.themed ? QString(each.theme) : styleSkin);
+    }
 }
 
 // A token change sounds once, 7 for a single token and 8 for several, none
