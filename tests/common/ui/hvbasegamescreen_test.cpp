@@ -17,6 +17,8 @@
 #include "testsupport/messagecapture.h"
 #include "testsupport/rulestestgame.h"
 
+#include <QTimer>
+
 #include <optional>
 
 namespace {
@@ -294,6 +296,65 @@ TEST_F(GameScreenTest, TheTableMenuOffersWhatTheGameAndTheEventAllow)
         mGame->setObserverMode(false);
         mGame->setGameIsSetup(true);
     }
+}
+
+// The row chosen in the table's menu, and in a card's, is carried out.
+TEST_F(GameScreenTest, TheChoiceOfAMenuIsCarriedOut)
+{
+    mGame->setMyPlayerID(1);
+    const auto choose = [](int id) {
+        QTimer::singleShot(0, [id] {
+            auto* menu = qobject_cast<HVPopupMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            QTest::mouseClick(menu->itemWidget(id), Qt::LeftButton, {}, QPoint(5, 5));
+        });
+    };
+    const struct {
+        const char* name;
+        int id;
+        bool observing;
+        bool setUp;
+        Strings calls;
+        const char* dialogTitle;
+        size_t joins;
+    } cases[] = {
+        {"concede", HVBaseGameScreen::kConcedeItem, false, true, {}, "Concede", 0},
+        {"offer a draw", HVBaseGameScreen::kOfferDrawItem, false, true, {"draw offer 1"}, "Draw", 0},
+        {"offer to adjourn", HVBaseGameScreen::kOfferAdjournItem, false, true, {"adjourn offer 1"}, "Adjourn", 0},
+        {"stop observing", HVBaseGameScreen::kStopObservingItem, true, true, {}, nullptr, 1},
+        {"return to the lobby", HVBaseGameScreen::kReturnToLobbyItem, false, false, {}, nullptr, 1},
+        {"the removed cards", HVBaseGameScreen::kRemovedCardsItem, false, true, {}, nullptr, 0},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        mGame->calls.clear();
+        mSent.clear();
+        mGame->setObserverMode(each.observing);
+        mGame->setGameIsSetup(each.setUp);
+        choose(each.id);
+        mScreen->defaultRequestedContextMenu(mScreen->mapToGlobal(QPoint(50, 50)));
+        EXPECT_EQ(mGame->calls, each.calls);
+        const QList<HVGenericDialog*> dialogs = mScreen->findChildren<HVGenericDialog*>("offerDialog");
+        ASSERT_EQ(dialogs.size(), each.dialogTitle ? 1 : 0);
+        if (each.dialogTitle)
+            EXPECT_EQ(dialogs[0]->dialogTitle(), each.dialogTitle);
+        const auto joins = sent<LobbyCommand_Join>();
+        ASSERT_EQ(joins.size(), each.joins);
+        if (each.joins)
+            EXPECT_EQ(joins[0]->getGroupID(), HVLobbyScreen::kCasualLobby);
+        qDeleteAll(dialogs);
+        mScreen->closePopup();
+    }
+    mGame->setObserverMode(false);
+    mGame->setGameIsSetup(true);
+
+    Action usable;
+    usable.setActionID(301);
+    mPlayer->mUsable = {&usable};
+    mGame->calls.clear();
+    choose(301);
+    mScreen->cardRequestedContextMenu(10, mCards[0], mScreen->mapToGlobal(QPoint(50, 50)));
+    EXPECT_EQ(mGame->calls, Strings{QString("action 1 %1 301").arg(mCards[0]).toStdString()});
 }
 
 TEST_F(GameScreenTest, DropsChooseTheirTargetAndCancelledDragsRestoreTheHints)
