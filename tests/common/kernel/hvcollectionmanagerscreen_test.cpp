@@ -9,6 +9,7 @@
 #include "common/widgets/hvtable.h"
 #include "common/property/collectionitem.h"
 #include "common/ui/hvmainwindow.h"
+#include "testsupport/messagecapture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -366,9 +367,11 @@ TEST_F(CollectionManagerTest, ProductsOpenOnlineByTheCountOwnedAndSendTheirInsta
     const auto* opening = dynamic_cast<SynchronizationCommand_ProcessBulkFulfillment*>(mSent[0].get());
     ASSERT_NE(opening, nullptr);
     EXPECT_EQ(opening->getInstances().size(), 2u);
-    // Three of two: nothing is sent.
+    // Three of two: nothing is sent, and the shortfall is told.
+    MessageCapture messages;
     mScreen->respondToCollectionPopup(1003, packs);
     EXPECT_EQ(mSent.size(), 1u);
+    EXPECT_TRUE(messages.contains("Tried to open 3 instances, but there were only 2."));
 
     // Offline nothing opens.
     ClientApplication::instance()->clearCurrentAccount();

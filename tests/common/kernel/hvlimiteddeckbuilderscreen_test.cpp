@@ -189,6 +189,10 @@ TEST_F(LimitedDeckBuilderTest, TheDraftClockFollowsItsActionsAndOthersAreDropped
     // A tick before the start takes the tournament's time as the maximum.
     deliver(80, std::string("draftTimer"), 100, 90);
     EXPECT_EQ(clock->maxTime(), kTimerSeconds);
+    EXPECT_EQ(clock->curTime(), 90);
+    // Another clock's tick leaves this one's time.
+    deliver(80, std::string("otherTimer"), 100, 30);
+    EXPECT_EQ(clock->curTime(), 90);
     deliver(79, std::string("draftTimer"), 120);
     EXPECT_EQ(clock->maxTime(), 120);
     MessageCapture messages;

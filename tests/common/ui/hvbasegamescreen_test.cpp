@@ -6,6 +6,7 @@
 #include "common/kernel/hvcontainercarddatasource.h"
 #include "common/kernel/hvgamecarddatasource.h"
 #include "common/kernel/hvsoundservice.h"
+#include "common/kernel/hvstyle.h"
 #include "common/networking/lobby_command/lobbycommand_join.h"
 #include "common/property/action.h"
 #include "common/ui/hvbasegamescreen.h"
@@ -16,6 +17,8 @@
 #include "testsupport/messagecapture.h"
 #include "testsupport/rulestestgame.h"
 #include "testsupport/soundrecorder.h"
+
+#include <QTimer>
 
 #include <optional>
 
@@ -281,6 +284,65 @@ TEST_F(GameScreenTest, TheTableMenuOffersWhatTheGameAndTheEventAllow)
     }
 }
 
+// The row chosen in the table's menu, and in a card's, is carried out.
+TEST_F(GameScreenTest, TheChoiceOfAMenuIsCarriedOut)
+{
+    mGame->setMyPlayerID(1);
+    const auto choose = [](int id) {
+        QTimer::singleShot(0, [id] {
+            auto* menu = qobject_cast<HVPopupMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            QTest::mouseClick(menu->itemWidget(id), Qt::LeftButton, {}, QPoint(5, 5));
+        });
+    };
+    const struct {
+        const char* name;
+        int id;
+        bool observing;
+        bool setUp;
+        Strings calls;
+        const char* dialogTitle;
+        size_t joins;
+    } cases[] = {
+        {"concede", HVBaseGameScreen::kConcedeItem, false, true, {}, "Concede", 0},
+        {"offer a draw", HVBaseGameScreen::kOfferDrawItem, false, true, {"draw offer 1"}, "Draw", 0},
+        {"offer to adjourn", HVBaseGameScreen::kOfferAdjournItem, false, true, {"adjourn offer 1"}, "Adjourn", 0},
+        {"stop observing", HVBaseGameScreen::kStopObservingItem, true, true, {}, nullptr, 1},
+        {"return to the lobby", HVBaseGameScreen::kReturnToLobbyItem, false, false, {}, nullptr, 1},
+        {"the removed cards", HVBaseGameScreen::kRemovedCardsItem, false, true, {}, nullptr, 0},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        mGame->calls.clear();
+        mSent.clear();
+        mGame->setObserverMode(each.observing);
+        mGame->setGameIsSetup(each.setUp);
+        choose(each.id);
+        mScreen->defaultRequestedContextMenu(mScreen->mapToGlobal(QPoint(50, 50)));
+        EXPECT_EQ(mGame->calls, each.calls);
+        const QList<HVGenericDialog*> dialogs = mScreen->findChildren<HVGenericDialog*>("offerDialog");
+        ASSERT_EQ(dialogs.size(), each.dialogTitle ? 1 : 0);
+        if (each.dialogTitle)
+            EXPECT_EQ(dialogs[0]->dialogTitle(), each.dialogTitle);
+        const auto joins = sent<LobbyCommand_Join>();
+        ASSERT_EQ(joins.size(), each.joins);
+        if (each.joins)
+            EXPECT_EQ(joins[0]->getGroupID(), HVLobbyScreen::kCasualLobby);
+        qDeleteAll(dialogs);
+        mScreen->closePopup();
+    }
+    mGame->setObserverMode(false);
+    mGame->setGameIsSetup(true);
+
+    Action usable;
+    usable.setActionID(301);
+    mPlayer->mUsable = {&usable};
+    mGame->calls.clear();
+    choose(301);
+    mScreen->cardRequestedContextMenu(10, mCards[0], mScreen->mapToGlobal(QPoint(50, 50)));
+    EXPECT_EQ(mGame->calls, Strings{QString("action 1 %1 301").arg(mCards[0]).toStdString()});
+}
+
 TEST_F(GameScreenTest, DropsChooseTheirTargetAndCancelledDragsRestoreTheHints)
 {
     mGame->mTargets = {mCards[2]};
@@ -335,6 +397,60 @@ TEST_F(GameScreenTest, AMovedCardTakesItsAttachmentsAlong)
     // Neither container known: dropped.
     mScreen->handleMoveCard(mCards[1], 77, 78, 0);
     EXPECT_NE(mHand->getRepForDataID(mCards[1]), nullptr);
+}
+
+// A move whose one side is unknown still takes the card out of, or into, the
+// side that is known, and says which container it could not find; a card's
+// own element id stands for the container of the card that holds it.
+TEST_F(GameScreenTest, AMoveWithOneSideUnknownGoesOnAndNamesTheMissingContainer)
+{
+    constexpr int kHeldByTheFirstCard = -1;
+    const struct {
+        const char* what;
+        bool inHand;
+        int source;
+        int target;
+        Strings lines;
+        bool inHandAfter;
+        bool onTableAfter;
+    } cases[] = {
+        {"from nowhere", false, 0, 20, {}, false, true},
+        {"from an unknown container", false, 77, 20, {"Could not find source container 77."}, false, true},
+        {"to an unknown container", true, 10, 78, {"Could not find dest container 78."}, false, false},
+        {"from the holder of a card", true, kHeldByTheFirstCard, 20, {}, false, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        const int card = mGame->addCard(1)->getElementID();
+        if (each.inHand)
+            mHand->addElement(card, 0, 0, false);
+        const int source = each.source == kHeldByTheFirstCard ? mCards[0] : each.source;
+        MessageCapture messages;
+        mScreen->handleMoveCard(card, source, each.target, 0);
+        EXPECT_EQ(messages.texts(), each.lines);
+        EXPECT_EQ(mHand->getRepForDataID(card) != nullptr, each.inHandAfter);
+        EXPECT_EQ(mTable->getRepForDataID(card) != nullptr, each.onTableAfter);
+    }
+}
+
+// The user's theme dresses the screen of a match; a screen of no lobby, and
+// no theme or the default one, wear the style's skin.
+TEST_F(GameScreenTest, TheThemeDressesOnlyTheScreenOfAMatch)
+{
+    const QString styleSkin = HVStyle::instance()->skinName();
+    const struct {
+        const char* theme;
+        int lobby;
+        bool themed;
+    } cases[] = {{"mars", kOpenMatch, true}, {"mars", -1, false}, {"", kOpenMatch, false},
+                 {"default", kOpenMatch, false}, {"Default", kOpenMatch, false}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.theme << " " << each.lobby);
+        HVSettings::instance()->writeAccountEntry("/prefs/theme", QString(each.theme));
+        auto* screen = new TableScreen(mWindow.get(), "gameScreen", each.lobby);
+        mWindow->replaceScreen(screen);
+        EXPECT_EQ(screen->skinName(), each.themed ? QString(each.theme) : styleSkin);
+    }
 }
 
 // A token change sounds once, 7 for a single token and 8 for several, none

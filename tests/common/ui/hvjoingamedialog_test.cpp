@@ -17,6 +17,7 @@
 #include "common/widgets/hvlineedit.h"
 #include "common/widgets/hvpushbutton.h"
 #include "lobbyfixture.h"
+#include "testsupport/messagecapture.h"
 #include "testsupport/scripteddeckrules.h"
 #include "testsupport/testfactories.h"
 
@@ -143,6 +144,22 @@ TEST_F(JoinDialogTest, JoiningSendsTheJoinThenTheDeckChoice)
         EXPECT_EQ(mRules->mLastCollectionID, "5");
         EXPECT_FALSE(mWindow->isBusy());
     }
+}
+
+// Logged out before Join was pressed: nothing is sent and the dialog stays
+// for another try.
+TEST_F(JoinDialogTest, WithoutAnAccountJoinSendsNothingAndSaysSo)
+{
+    QPointer<HVJoinGameDialog> dialog = openJoin(kOpenMatch);
+    ASSERT_FALSE(dialog.isNull());
+    ClientApplication::instance()->clearCurrentAccount();
+    MessageCapture messages;
+    pressJoin(dialog);
+    flushDeletes();
+    EXPECT_TRUE(messages.contains("Couldn't get myAccount"));
+    EXPECT_TRUE(mSent.empty());
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(JoinDialogTest, TheMatchTitleIsShownAsItStands)
@@ -314,7 +331,9 @@ TEST_F(JoinTournamentTest, AVanishedQueueShowsOnlyTheTitle)
 {
     auto* dialog = new HVJoinTournamentDialog(mScreen, "joinGameDialog", 999);
     dialog->buildFrame();
+    MessageCapture messages;
     dialog->buildContents();
+    EXPECT_TRUE(messages.contains("Couldn't get lobby!"));
     EXPECT_NE(dialog->findChild<HVLabel*>("tournamentTitleLabel"), nullptr);
     EXPECT_EQ(button(*dialog, "leftbutton"), nullptr);
     EXPECT_EQ(button(*dialog, "rightbutton"), nullptr);

@@ -101,6 +101,25 @@ TEST_F(QueueDialogTest, ResumeListsTheOtherPlayersAndAnswersTheChosenMatch)
     whileRunning([dialog] { clickCentre(button(*dialog, "resumebutton")); });
     EXPECT_EQ(dialog->exec(), 0);
     EXPECT_TRUE(mSent.empty());
+
+    // A double click on a row resumes its match.
+    dialog = openResume();
+    whileRunning([dialog = QPointer<HVResumeDialog>(dialog)] {
+        HVListView* list = dialog->listView();
+        const QRect row = list->visualItemRect(list->topLevelItem(1));
+        // The row is chosen by its click, and the second click of the pair
+        // resumes it.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        // A double click that resumed nothing fails the run below, not hangs it.
+        if (dialog && dialog->isVisible())
+            dialog->closeDialog();
+    });
+    EXPECT_EQ(dialog->exec(), 32);
+    const std::vector<const LobbyCommand_OfferAdjournedGame*> resumed = sent<LobbyCommand_OfferAdjournedGame>();
+    ASSERT_EQ(resumed.size(), 1u);
+    EXPECT_EQ(resumed[0]->getMatchID(), 32);
+    EXPECT_EQ(resumed[0]->getGameID(), 1);
 }
 
 TEST_F(QueueDialogTest, TheMatchNumberStandsInTheMiddleOfItsColumn)
