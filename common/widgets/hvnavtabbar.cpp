@@ -270,12 +270,12 @@ void HVNavTabBar::openAddress(const QString& address)
     mCurrentTab = mScreenTab;
     HVSoundService::instance()->playSound(kPageSound);
     // No address is set for the tab's page (a fresh installation sets
-    // none): the tab says so in the box of a page not opened, where a click
+    // none): the tab says so in the notice of a page not opened, where a click
     // that showed nothing told nothing.
     if (address.isEmpty()) {
         if (sMainWindow)
-            sMainWindow->showWindowError(
-                window(), tr("No web site is set for this client, so this tab has no page to open."), true);
+            sMainWindow->showWindowNotice(
+                window(), tr("No Web Site"), tr("No web site is set for this client, so this tab has no page to open."), true);
         return;
     }
     HVLaunchService::instance()->openURL(address, this);

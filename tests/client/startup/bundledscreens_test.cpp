@@ -110,6 +110,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -1054,8 +1055,8 @@ TEST_F(BundledScreensTest, TheCampaignDialogsHelpButtonShowsAQuestionMark)
 }
 
 // On a desktop that opens no page, the campaign dialog's "?" and the
-// board's Help and Web Site tabs, each pressed, say so in an error box in
-// front of the window pressed in, as that window's own, with the page's
+// board's Help and Web Site tabs, each pressed, say so in a notice in
+// front of the window pressed in, titled by what it tells, no "Error", as that window's own, with the page's
 // address and the path of the help page, which the player may open by
 // hand; the box writes its text whole. OK closes it. Written as
 // bundled_page_not_opened_<row>.png.
@@ -1102,10 +1103,11 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
         const char* name;
         std::function<QWidget*()> press;
         // The address the desktop was asked to open (none when empty), what
-        // the box names, and whether it names the help page's path.
+        // the box names, whether it names the help page's path, and its title.
         QString address;
         QString named;
         bool namesHelpPage;
+        QString title = "Not Opened";
     } rows[] = {
         {"campaign_help",
          [&]() -> QWidget* {
@@ -1123,7 +1125,7 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
              setHome("");
              return pressTab(0);
          },
-         "", "No web site is set for this client", false},
+         "", "No web site is set for this client", false, "No Web Site"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1134,7 +1136,7 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
         std::vector<HVGenericDialog*> boxes;
         for (QWidget* each : QApplication::topLevelWidgets())
             if (auto* box = qobject_cast<HVGenericDialog*>(each); box && box->isVisible())
-                if (box->dialogTitle() == "Error")
+                if (box->dialogTitle() == row.title)
                     boxes.push_back(box);
         ASSERT_EQ(boxes.size(), 1u);
         HVGenericDialog* box = boxes.front();
@@ -2220,9 +2222,22 @@ TEST_F(BundledScreensTest, TheMatchsScreensShowTheirTextsWhole)
          [&] {
              board->handleDisplayPowerPlayOptions({});
              settle();
-             return board->findChild<VXPowerPlayDialog*>();
+             auto* dialog = board->findChild<VXPowerPlayDialog*>();
+             // Its frame names the box: the title's ink in the frame's top
+             // band, which the same frame without a title lacks (its
+             // letters whole among the texts checked below).
+             if (dialog) {
+                 EXPECT_EQ(dialog->dialogTitle(), "Power Play");
+                 const QRect band(0, 0, dialog->width(), 40);
+                 const QImage titled = dialog->grab(band).toImage();
+                 dialog->setDialogTitle(QString());
+                 const QImage plain = dialog->grab(band).toImage();
+                 dialog->setDialogTitle("Power Play");
+                 EXPECT_NE(titled, plain) << "no title drawn";
+             }
+             return dialog;
          },
-         11},
+         12},
         {"text box",
          [&] {
              board->handleDisplayTextDialog(1, "The Android fleets gather at the council's system.", kPopupPicture,

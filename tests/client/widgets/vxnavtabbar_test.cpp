@@ -130,7 +130,7 @@ TEST_F(GameNavTabBarTest, WithoutAddressesHelpOpensTheBundledPageAndTheWebSiteSa
     };
     clickTab(0);
     EXPECT_TRUE(pages.addresses.isEmpty());
-    EXPECT_EQ(shownBoxes(), QStringList{"Error: No web site is set for this client, so this tab has no page to open."});
+    EXPECT_EQ(shownBoxes(), QStringList{"No Web Site: No web site is set for this client, so this tab has no page to open."});
     EXPECT_EQ(mBar->currentTab(), VXNavTabBar::kCollectionTab);
     for (QWidget* each : QApplication::topLevelWidgets())
         if (qobject_cast<HVGenericDialog*>(each))
