@@ -2547,7 +2547,7 @@ TEST_F(BundledScreensTest, ThePlayerPanelsTipsComeOverTheMarksAPersonPointsAt)
 // Each star system's name plate under its picture on the board of the
 // campaign's first planning, pointed at as a person points (the help page
 // says to point at a system's name), brings the system's tip, its text
-// whole; the home world's is written as bundled_systemtip.png, the board
+// whole and inside the window; the home world's is written as bundled_systemtip.png, the board
 // with the tip in front.
 TEST_F(BundledScreensTest, ASystemsNamePointedAtBringsItsTipWhole)
 {
@@ -2570,6 +2570,7 @@ TEST_F(BundledScreensTest, ASystemsNamePointedAtBringsItsTipWhole)
         int checked = 0;
         EXPECT_EQ(cutTexts(*manager->label(), checked), "");
         EXPECT_GE(checked, 1);
+        EXPECT_TRUE(window().frameGeometry().contains(manager->label()->frameGeometry()));
         ++pointed;
     }
     EXPECT_EQ(pointed, 7) << "the map's seven systems";
@@ -2845,6 +2846,68 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheScrolledFleetPanelTakesTheUnitUnderT
     ASSERT_EQ(played.size(), 1);
     EXPECT_EQ(played.front().at(0).toInt(), card->getElementID());
     EXPECT_EQ(played.front().at(1).toInt(), row(2)->getFirstEntityID());
+}
+
+// The tip of each unit of the home world's fleet panel in the campaign's
+// first planning, the pointer rested on the unit as a person rests it: the
+// panel stands at the window's right edge, where the label right of the
+// unit would leave the window; it stands inside the window, its text whole.
+// Written as bundled_fleet_unit_tip.png, the tip drawn in.
+TEST_F(BundledScreensTest, AUnitsTipInTheFleetPanelStaysInsideTheWindow)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    VXGameDataSource* source = board->getGameDataSource();
+    int atHome = 0;
+    for (const auto& [fleetID, fleet] : source->fleets())
+        if (fleet->getOwnerID() == source->getMyPlayerID() && fleet->getStarSystemID() == homeSystem(*source))
+            atHome = fleetID;
+    ASSERT_NE(atHome, 0);
+    board->changeElementDisplay(atHome);
+    settle();
+    auto* panel = qobject_cast<VXFleetDisplay*>(board->getElementDisplay());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->getFleetRows().empty());
+    const QRect inside = window().frameGeometry();
+    HVTipManager* manager = HVTipManager::instance();
+    HVCanvasView& map = *board->getGameCanvas()->getCanvasView();
+    int rested = 0;
+    QImage shot;
+    for (const auto& [fleetID, row] : panel->getFleetRows()) {
+        HVCanvasView* view = row->getUnitCanvas()->getCanvasView();
+        IntegerList units;
+        source->getFleet(fleetID)->appendEntityIDs(units);
+        for (const int unit : units) {
+            const HVCanvasItem* sprite = row->getFleetDataSource()->spriteForElement(unit);
+            if (!sprite)
+                continue;
+            SCOPED_TRACE(unit);
+            panel->getScrollArea()->ensureWidgetVisible(row);
+            QTest::mouseMove(map.viewport(), QPoint(map.viewport()->width() / 2, map.viewport()->height() - 5));
+            ASSERT_TRUE(QTest::qWaitFor([manager] { return !manager->isLabelShown(); }));
+            const QPoint at = view->mapFromScene(sprite->sceneBoundingRect().center());
+            QTest::mouseMove(view->viewport(), at + QPoint(1, 0));
+            QTest::mouseMove(view->viewport(), at);
+            if (!QTest::qWaitFor([manager] { return manager->isLabelShown(); }, 5 * HVTipManager::kWakeUpDelay))
+                continue;
+            HVTipLabel* label = manager->label();
+            EXPECT_FALSE(label->text().isEmpty());
+            EXPECT_TRUE(inside.contains(label->frameGeometry()))
+                << describe(label->frameGeometry()) << " outside " << describe(inside);
+            int checked = 0;
+            EXPECT_EQ(cutTexts(*label, checked), "");
+            if (!rested++) {
+                shot = window().grab().toImage();
+                QPainter painter(&shot);
+                painter.drawPixmap(window().mapFromGlobal(label->pos()), label->grab());
+            }
+        }
+    }
+    EXPECT_GE(rested, 2) << "the platform and the scout at home";
+    EXPECT_TRUE(saveScreenshot(shot, "bundled_fleet_unit_tip"));
+    QTest::mouseMove(map.viewport(), QPoint(map.viewport()->width() / 2, map.viewport()->height() - 5));
 }
 
 // The purge's pick list, opened by the board as the match asks for it with
