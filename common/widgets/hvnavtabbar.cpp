@@ -12,10 +12,14 @@
 #include "common/lobby/lobby.h"
 #include "common/networking/lobbyservice.h"
 #include "common/ui/hvlobbyscreen.h"
+#include "common/ui/hvgenericdialog.h"
 #include "common/ui/hvmainwindow.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -160,6 +164,11 @@ void HVNavTabBar::buttonClicked(int position)
     const int tab = tabIDAt(position);
     if (HVSettings::isGuest() && !guestMayUse(tab))
         return;
+    // The tabs wait while a box asks or tells something over the window: a
+    // tab pressed under it left the box's question behind a new screen or
+    // opened a second box over the first.
+    if (boxStandsOver())
+        return;
     switch (tab) {
     case kLogoutTab: goToLogout(); break;
     case kLobbiesTab: goToMap(); break;
@@ -173,6 +182,15 @@ void HVNavTabBar::buttonClicked(int position)
     case kWebsiteTab: goToWebsite(); break;
     default: break;
     }
+}
+
+bool HVNavTabBar::boxStandsOver() const
+{
+    if (QApplication::activeModalWidget())
+        return true;
+    const QList<HVGenericDialog*> boxes = window()->findChildren<HVGenericDialog*>();
+    return std::any_of(boxes.begin(), boxes.end(),
+                       [](const HVGenericDialog* box) { return box->isWindow() && box->isVisible(); });
 }
 
 bool HVNavTabBar::mayLeave() const
