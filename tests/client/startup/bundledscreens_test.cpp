@@ -2584,6 +2584,47 @@ TEST_F(BundledScreensTest, ASystemsNamePointedAtBringsItsTipWhole)
     QTest::mouseMove(view.viewport(), QPoint(view.viewport()->width() / 2, view.viewport()->height() - 5));
 }
 
+// The other side's portrait stands near the map's right edge, above the
+// column of zoom buttons: its panel, dropped down with a click, stands
+// clear of the buttons, which show as they did before it opened. Written as
+// bundled_other_panel.png.
+TEST_F(BundledScreensTest, TheOtherSidesPanelStandsClearOfTheZoomButtons)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    VXGameDataSource* source = board->getGameDataSource();
+    VXPlaymatPlayer* other = nullptr;
+    for (const int id : {1, 2})
+        if (id != source->getMyPlayerID())
+            other = source->getPlayerByPlayerID(id);
+    ASSERT_TRUE(other && other->getAvatarButton());
+    const HVCanvasView& view = boardView(*source);
+    QWidget* viewport = view.viewport();
+    std::vector<QRect> buttons;
+    for (const int id : {VXPlaymatSummary::kZoomInButton, VXPlaymatSummary::kZoomOutButton,
+                         VXPlaymatSummary::kZoomResetButton})
+        buttons.push_back(onView(view, *source->getSummary()->getZoomButton(id)));
+    // The panel is a widget over the view: the view's grab holds it.
+    QWidget& shown = const_cast<HVCanvasView&>(view);
+    const QPoint inView = viewport->mapTo(&shown, QPoint(0, 0));
+    const QImage before = shown.grab().toImage();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, onView(view, *other->getAvatarButton()).center());
+    settle();
+    VXPlayerInfoPanel* panel = other->getInfoPanel();
+    ASSERT_TRUE(panel && panel->isVisible());
+    const QImage after = shown.grab().toImage();
+    EXPECT_TRUE(saveScreenshot(after, "bundled_other_panel"));
+    for (const QRect& button : buttons) {
+        const QRect place = button.translated(inView);
+        EXPECT_FALSE(panel->geometry().intersects(place)) << describe(panel->geometry()) << " over " << describe(place);
+        EXPECT_EQ(after.copy(place), before.copy(place)) << "drawn over the button at " << describe(place);
+    }
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(20, 20));
+    settle();
+}
+
 // The panel that drops down under a player's portrait on the board of the
 // campaign's first planning, as the help page tells it: a click on the
 // portrait opens it under the portrait, where pointing at a count's number
