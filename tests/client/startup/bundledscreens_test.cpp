@@ -19,6 +19,7 @@
 #include "client/widgets/vxbuildeditor.h"
 #include "client/widgets/vxelementdisplay.h"
 #include "client/widgets/vxfleetdisplay.h"
+#include "client/widgets/vxtechchoicedialog.h"
 #include "client/widgets/vxgalaxydisplay.h"
 #include "client/widgets/vxfleetdisplayelement.h"
 #include "client/widgets/vxnavtabbar.h"
@@ -1085,6 +1086,11 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
     // A press in the middle of the board's tab of that position.
     const auto pressTab = [&](int position) -> QWidget* {
         board = board ? board : shownBoard();
+        // The tabs wait under a box: the first planning's tech choice is put
+        // away first.
+        if (board)
+            for (VXTechChoiceDialog* choice : board->findChildren<VXTechChoiceDialog*>())
+                choice->close();
         auto* bar = board ? board->findChild<VXNavTabBar*>("navTabBar") : nullptr;
         EXPECT_TRUE(bar && bar->isVisible());
         if (!bar)
