@@ -1,6 +1,7 @@
 #include "client/kernel/vxplaymatplayer.h"
 
 #include "client/kernel/vxgamedatasource.h"
+#include "client/kernel/vxplaymatsummary.h"
 #include "client/kernel/vxstyle.h"
 #include "client/widgets/vxplayerinfopanel.h"
 #include "common/kernel/hvpaintutils.h"
@@ -19,6 +20,9 @@
 #include <algorithm>
 
 namespace {
+
+// The room left between a portrait's panel and the zoom buttons beside it.
+constexpr int kInfoPanelGap = 4;
 
 struct PlayerColour {
     int playerID;
@@ -499,7 +503,21 @@ void VXPlaymatPlayer::placeInfoPanel()
     if (!mInfoPanel || !mAvatarButton || !view)
         return;
     const QPoint at(mAvatarButton->getX() + 10, mAvatarButton->getY() + 65 + (mTimeLeft != 0 ? 15 : 0));
-    mInfoPanel->move(view->mapFromScene(at));
+    QPoint place = view->mapFromScene(at);
+    // The panel of the portrait nearer the map's right edge dropped down
+    // over the column of zoom buttons there: it stands left of them.
+    if (const VXPlaymatSummary* summary = mDataSource ? mDataSource->getSummary() : nullptr) {
+        for (const int id : {VXPlaymatSummary::kZoomInButton, VXPlaymatSummary::kZoomOutButton,
+                             VXPlaymatSummary::kZoomResetButton}) {
+            const HVButtonSprite* button = summary->getZoomButton(id);
+            if (!button || !button->isVisible())
+                continue;
+            const QRect covered = view->mapFromScene(QRectF(button->getRect())).boundingRect();
+            if (QRect(place, mInfoPanel->size()).intersects(covered))
+                place.setX(std::max(0, covered.left() - kInfoPanelGap - mInfoPanel->width()));
+        }
+    }
+    mInfoPanel->move(place);
 }
 
 void VXPlaymatPlayer::hideInfoPanel()

@@ -92,6 +92,9 @@ VXPowerPlayDialog::VXPowerPlayDialog(QWidget* parent, const char* name)
     : HVGenericDialog(parent, name, Qt::Window | Qt::FramelessWindowHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Its frame names the choice, as the tech choice's does: without a title
+    // the box that opens after the vote said nothing of what it was.
+    setDialogTitle(tr("Power Play"));
 }
 
 HVLabel* VXPowerPlayDialog::pictureLabel(int value) const

@@ -76,7 +76,8 @@ void HVLaunchService::openURL(const QString& address, QWidget* origin)
     // In a text view, which breaks an address or a path that is longer than
     // a line anywhere and lets the player copy it.
     if (sMainWindow)
-        sMainWindow->showWindowError(origin ? origin->window() : sMainWindow, notOpenedText(url, helpPage), true);
+        sMainWindow->showWindowNotice(origin ? origin->window() : sMainWindow, tr("Not Opened"),
+                                      notOpenedText(url, helpPage), true);
 }
 
 #include "moc_hvlaunchservice.cpp"

@@ -7,7 +7,7 @@ class QUrl;
 class QWidget;
 
 // Opens web addresses, and the help page bundled with the data, with the
-// user's default program, and tells the player in an error box over the
+// user's default program, and tells the player in a notice over the
 // window asked from when the desktop could not open one.
 class HVLaunchService : public QObject
 {
@@ -41,7 +41,7 @@ private:
     // Whether the address is a page of the online manual (the panels' help
     // address prefix).
     static bool isManualPage(const QString& address);
-    // What the error box says of an address that could not be opened; for
+    // What the notice says of an address that could not be opened; for
     // the help page and the manual's pages with the help page's path, which
     // the player may open by hand.
     static QString notOpenedText(const QUrl& url, bool helpPage);

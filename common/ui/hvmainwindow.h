@@ -115,8 +115,10 @@ public:
     void showError(const QString& text, bool textView = false);
     void showScreenError(const QString& text, bool textView = false);
     // The error box as the window's own child, in front of it and centred
-    // on it; over the main window as showError shows it.
-    void showWindowError(QWidget* window, const QString& text, bool textView = false);
+    // on it, over the main window as showError shows it, under a title that
+    // names what it tells (a page the desktop did not open, a tab with no
+    // page set): no fault of the game's, and no "Error".
+    void showWindowNotice(QWidget* window, const QString& title, const QString& text, bool textView = false);
     // OK in a text view also recovers: quits with the quit flag, else does
     // what the current screen recovers with. In a label OK only closes.
     void showFatalError(const QString& text, bool quit = false, bool textView = false);

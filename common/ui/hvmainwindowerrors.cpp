@@ -249,9 +249,10 @@ void HVMainWindow::showScreenError(const QString& text, bool textView)
     showBox(dialog);
 }
 
-void HVMainWindow::showWindowError(QWidget* window, const QString& text, bool textView)
+void HVMainWindow::showWindowNotice(QWidget* window, const QString& title, const QString& text, bool textView)
 {
     HVGenericDialog* dialog = makeErrorBox(window, text, textView, false);
+    dialog->setDialogTitle(title);
     dialog->setErrorAction(0);
     showBox(dialog);
 }

@@ -47,6 +47,17 @@ HVChatText::HVChatText(QWidget* parent, const char* name) : HVTextEdit(parent, n
     mRemoveTimer.setSingleShot(true);
     mRemoveTimer.setInterval(kRemoveRetryMs);
     connect(&mRemoveTimer, &QTimer::timeout, this, &HVChatText::processPendingRemoves);
+    // A text edit follows its end only on an append made while it stands
+    // there: text laid out anew, a larger font or a view made smaller
+    // (the game's log pane once the board has its size) left the bar where
+    // it was, at the top, and the newest lines out of sight until the
+    // player scrolled to them.
+    QScrollBar* bar = verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { mFollowsEnd = value >= bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (mFollowsEnd && mPendingRemoves == 0)
+            bar->setValue(maximum);
+    });
 }
 
 int HVChatText::paragraphCount() const
@@ -70,6 +81,7 @@ void HVChatText::initialize()
 
 void HVChatText::append(const QString& text)
 {
+    const bool followed = mFollowsEnd;
     const bool trimmed = mMaxParagraphs < paragraphCount();
     if (trimmed) {
         setUpdatesEnabled(false);
@@ -84,10 +96,13 @@ void HVChatText::append(const QString& text)
     QScrollBar* bar = verticalScrollBar();
     const int held = bar->value();
     HVTextEdit::append(text);
-    // The text edit follows the end when it stood there; while removals wait
-    // the bar stays where the player holds it.
+    // The view follows the end when it stood there (a removal above may
+    // have left the bar a pixel short of it); while removals wait the bar
+    // stays where the player holds it.
     if (mPendingRemoves > 0)
         bar->setValue(held);
+    else if (followed)
+        bar->setValue(bar->maximum());
     if (trimmed)
         viewport()->update();
 }

@@ -10,7 +10,10 @@ class HVPopupMenu;
 // number of paragraphs, dropping the oldest one per append, and follows the
 // user's font-size and buffer preferences, which its context menu changes
 // for every chat view at once. While the user holds the scroll bar the
-// removals wait, so the text under the pointer does not move.
+// removals wait, so the text under the pointer does not move. The view
+// follows its newest line, also when it grows taller than the view or the
+// view shrinks, until the user scrolls back; scrolled to the end again, it
+// follows once more.
 class HVChatText : public HVTextEdit
 {
     Q_OBJECT
@@ -62,5 +65,7 @@ private:
     int mDefaultFontSize = 10;
     int mMaxParagraphs = 1000;
     int mPendingRemoves = 0;
+    // Whether the view stood at its end when the scroll bar last moved.
+    bool mFollowsEnd = true;
     QTimer mRemoveTimer;
 };

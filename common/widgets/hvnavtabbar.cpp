@@ -12,10 +12,14 @@
 #include "common/lobby/lobby.h"
 #include "common/networking/lobbyservice.h"
 #include "common/ui/hvlobbyscreen.h"
+#include "common/ui/hvgenericdialog.h"
 #include "common/ui/hvmainwindow.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -160,6 +164,11 @@ void HVNavTabBar::buttonClicked(int position)
     const int tab = tabIDAt(position);
     if (HVSettings::isGuest() && !guestMayUse(tab))
         return;
+    // The tabs wait while a box asks or tells something over the window: a
+    // tab pressed under it left the box's question behind a new screen or
+    // opened a second box over the first.
+    if (boxStandsOver())
+        return;
     switch (tab) {
     case kLogoutTab: goToLogout(); break;
     case kLobbiesTab: goToMap(); break;
@@ -173,6 +182,15 @@ void HVNavTabBar::buttonClicked(int position)
     case kWebsiteTab: goToWebsite(); break;
     default: break;
     }
+}
+
+bool HVNavTabBar::boxStandsOver() const
+{
+    if (QApplication::activeModalWidget())
+        return true;
+    const QList<HVGenericDialog*> boxes = window()->findChildren<HVGenericDialog*>();
+    return std::any_of(boxes.begin(), boxes.end(),
+                       [](const HVGenericDialog* box) { return box->isWindow() && box->isVisible(); });
 }
 
 bool HVNavTabBar::mayLeave() const
@@ -270,12 +288,12 @@ void HVNavTabBar::openAddress(const QString& address)
     mCurrentTab = mScreenTab;
     HVSoundService::instance()->playSound(kPageSound);
     // No address is set for the tab's page (a fresh installation sets
-    // none): the tab says so in the box of a page not opened, where a click
+    // none): the tab says so in the notice of a page not opened, where a click
     // that showed nothing told nothing.
     if (address.isEmpty()) {
         if (sMainWindow)
-            sMainWindow->showWindowError(
-                window(), tr("No web site is set for this client, so this tab has no page to open."), true);
+            sMainWindow->showWindowNotice(
+                window(), tr("No Web Site"), tr("No web site is set for this client, so this tab has no page to open."), true);
         return;
     }
     HVLaunchService::instance()->openURL(address, this);

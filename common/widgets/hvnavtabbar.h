@@ -84,7 +84,7 @@ protected:
     // The strip above the tabs that holds the arrows; set before setupTabBar.
     void setTopMargin(int height) { mTopMargin = height; }
     // Shows the screen's own tab again, clicks and opens the web page of the
-    // setting's name; a page without an address is told in an error box.
+    // setting's name; a page without an address is told in a notice.
     void openWebPage(const char* name);
     // The same for an address of its own.
     void openAddress(const QString& address);
@@ -94,6 +94,9 @@ protected:
 
 private:
     bool mayLeave() const;
+    // Whether a box stands over the bar's window: a modal one, or a box
+    // that is a window of its own over it.
+    bool boxStandsOver() const;
     // The lobby id of the lobby screen shown, 0 for another screen.
     int shownLobbyId() const;
     void updateHeight();

@@ -345,8 +345,16 @@ void HVTipManager::placeLabel(const Tip& tip)
     QScreen* screen = QGuiApplication::screenAt(pointer);
     if (!screen)
         screen = mWidget->screen();
-    const QRect area = screen->geometry();
     mLabel->setScreen(screen);
+    // Within the widget's window where the label fits there: a tip placed
+    // by the screen alone stood past the window's edge (a ship's tip right
+    // of the side panel, at the window's right), cut off where the window
+    // ends.
+    QRect area = screen->geometry();
+    const QRect window = mWidget->window()->frameGeometry() & area;
+    const int width = isSet(tip.geometry) ? tip.geometry.width() - 4 : mLabel->width();
+    if (window.width() >= width && window.height() >= mLabel->height())
+        area = window;
     QPoint place;
     if (!isSet(tip.geometry)) {
         place = pointer + QPoint(2, 24);

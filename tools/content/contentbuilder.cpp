@@ -47,14 +47,15 @@ constexpr int32_t kDefaultTuning = 10;
 // writes the same bytes.
 constexpr int64_t kContentTimeMilliseconds = 1767225600000;
 
-// The first match's prologue: the goal, and the three ways a match is won
-// and lost with the limits the bundled rules set (the holders' thirty
+// The first match's prologue: the start at the council's system (each
+// side's citizen of 2 influence there, no ship), the goal, and the three
+// ways a match is won and lost with the limits the bundled rules set (the holders' thirty
 // destiny and three power plays, the council's vote every sixth turn among
 // the units at Vexhall and what its categories grant), and how a card shown
 // big and the rest of a played turn are hurried.
 constexpr const char* kFirstPrologue =
-    "The Androids have a citizen at Vexhall, the council's system, and no ship there yet. Keep their fleets "
-    "from Homerock, your home world.\n"
+    "You and the Androids each have a citizen at Vexhall, the council's system, so both sides start level there "
+    "at 2 influence, and no ship stands there yet. Keep their fleets from Homerock, your home world.\n"
     "\n"
     "The first of three victories ends the match:\n"
     "- Military victory: take Kryndor, the Android home world, by bringing more influence there than they have. "
@@ -130,7 +131,7 @@ std::string ContentBuilder::writeCampaign()
     scenario->setID(1);
     scenario->setTitle("First Contact");
     scenario->setImageName(ContentPictures::kScenarioBanner);
-    scenario->setDescription("Race the Androids for the council's system. Win by taking Kryndor, by "
+    scenario->setDescription("Face the Androids in the council of Vexhall. Win by taking Kryndor, by "
                              "destiny or by three power plays.");
     scenario->setPrologue(kFirstPrologue);
     scenario->setMainControllerScript(RulesContent::kCampaignScenario);

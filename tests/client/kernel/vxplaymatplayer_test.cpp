@@ -1,10 +1,13 @@
 #include "fleetboard.h"
 
 #include "client/kernel/vxplaymatplayer.h"
+#include "client/kernel/vxplaymatsummary.h"
 #include "common/widgets/hvbuttonsprite.h"
 #include "common/widgets/hvtextsprite.h"
 
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -283,7 +286,21 @@ TEST_F(PlayerPanelTest, TheAvatarOpensTheInfoPanelWhichAClickCloses)
     EXPECT_EQ(panel->parentWidget(), mContainer->getCanvasView());
     EXPECT_EQ(panel->size(), QSize(110, 130));
     const QPoint button = at(mBob->getAvatarButton());
-    EXPECT_EQ(panel->pos(), mContainer->getCanvasView()->mapFromScene(button + QPoint(10, 65)));
+    // Under the portrait; where it would cover the zoom buttons at the map's
+    // right edge, moved left of them and no further.
+    HVCanvasView* view = mContainer->getCanvasView();
+    const QPoint under = view->mapFromScene(button + QPoint(10, 65));
+    EXPECT_EQ(panel->y(), under.y());
+    int left = under.x();
+    ASSERT_NE(mSource->getSummary(), nullptr);
+    for (const int id : {VXPlaymatSummary::kZoomInButton, VXPlaymatSummary::kZoomOutButton,
+                         VXPlaymatSummary::kZoomResetButton}) {
+        const QRect zoom = view->mapFromScene(QRectF(mSource->getSummary()->getZoomButton(id)->getRect())).boundingRect();
+        EXPECT_FALSE(panel->geometry().intersects(zoom));
+        if (QRect(under, panel->size()).intersects(zoom))
+            left = std::min(left, zoom.left() - 4 - panel->width());
+    }
+    EXPECT_EQ(panel->x(), left);
     EXPECT_EQ(panel->valueText(757), "5");
     EXPECT_EQ(panel->valueText(24004), "3");
     post(103, 2, 24004, 4);

@@ -19,6 +19,7 @@
 #include "client/widgets/vxbuildeditor.h"
 #include "client/widgets/vxelementdisplay.h"
 #include "client/widgets/vxfleetdisplay.h"
+#include "client/widgets/vxtechchoicedialog.h"
 #include "client/widgets/vxgalaxydisplay.h"
 #include "client/widgets/vxfleetdisplayelement.h"
 #include "client/widgets/vxnavtabbar.h"
@@ -110,6 +111,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -1072,8 +1074,8 @@ TEST_F(BundledScreensTest, TheCampaignDialogsHelpButtonShowsAQuestionMark)
 }
 
 // On a desktop that opens no page, the campaign dialog's "?" and the
-// board's Help and Web Site tabs, each pressed, say so in an error box in
-// front of the window pressed in, as that window's own, with the page's
+// board's Help and Web Site tabs, each pressed, say so in a notice in
+// front of the window pressed in, titled by what it tells, no "Error", as that window's own, with the page's
 // address and the path of the help page, which the player may open by
 // hand; the box writes its text whole. OK closes it. Written as
 // bundled_page_not_opened_<row>.png.
@@ -1102,6 +1104,11 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
     // A press in the middle of the board's tab of that position.
     const auto pressTab = [&](int position) -> QWidget* {
         board = board ? board : shownBoard();
+        // The tabs wait under a box: the first planning's tech choice is put
+        // away first.
+        if (board)
+            for (VXTechChoiceDialog* choice : board->findChildren<VXTechChoiceDialog*>())
+                choice->close();
         auto* bar = board ? board->findChild<VXNavTabBar*>("navTabBar") : nullptr;
         EXPECT_TRUE(bar && bar->isVisible());
         if (!bar)
@@ -1120,10 +1127,11 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
         const char* name;
         std::function<QWidget*()> press;
         // The address the desktop was asked to open (none when empty), what
-        // the box names, and whether it names the help page's path.
+        // the box names, whether it names the help page's path, and its title.
         QString address;
         QString named;
         bool namesHelpPage;
+        QString title = "Not Opened";
     } rows[] = {
         {"campaign_help",
          [&]() -> QWidget* {
@@ -1141,7 +1149,7 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
              setHome("");
              return pressTab(0);
          },
-         "", "No web site is set for this client", false},
+         "", "No web site is set for this client", false, "No Web Site"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1152,7 +1160,7 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
         std::vector<HVGenericDialog*> boxes;
         for (QWidget* each : QApplication::topLevelWidgets())
             if (auto* box = qobject_cast<HVGenericDialog*>(each); box && box->isVisible())
-                if (box->dialogTitle() == "Error")
+                if (box->dialogTitle() == row.title)
                     boxes.push_back(box);
         ASSERT_EQ(boxes.size(), 1u);
         HVGenericDialog* box = boxes.front();
@@ -2238,9 +2246,22 @@ TEST_F(BundledScreensTest, TheMatchsScreensShowTheirTextsWhole)
          [&] {
              board->handleDisplayPowerPlayOptions({});
              settle();
-             return board->findChild<VXPowerPlayDialog*>();
+             auto* dialog = board->findChild<VXPowerPlayDialog*>();
+             // Its frame names the box: the title's ink in the frame's top
+             // band, which the same frame without a title lacks (its
+             // letters whole among the texts checked below).
+             if (dialog) {
+                 EXPECT_EQ(dialog->dialogTitle(), "Power Play");
+                 const QRect band(0, 0, dialog->width(), 40);
+                 const QImage titled = dialog->grab(band).toImage();
+                 dialog->setDialogTitle(QString());
+                 const QImage plain = dialog->grab(band).toImage();
+                 dialog->setDialogTitle("Power Play");
+                 EXPECT_NE(titled, plain) << "no title drawn";
+             }
+             return dialog;
          },
-         11},
+         12},
         {"text box",
          [&] {
              board->handleDisplayTextDialog(1, "The Android fleets gather at the council's system.", kPopupPicture,
@@ -2550,7 +2571,7 @@ TEST_F(BundledScreensTest, ThePlayerPanelsTipsComeOverTheMarksAPersonPointsAt)
 // Each star system's name plate under its picture on the board of the
 // campaign's first planning, pointed at as a person points (the help page
 // says to point at a system's name), brings the system's tip, its text
-// whole; the home world's is written as bundled_systemtip.png, the board
+// whole and inside the window; the home world's is written as bundled_systemtip.png, the board
 // with the tip in front.
 TEST_F(BundledScreensTest, ASystemsNamePointedAtBringsItsTipWhole)
 {
@@ -2573,6 +2594,7 @@ TEST_F(BundledScreensTest, ASystemsNamePointedAtBringsItsTipWhole)
         int checked = 0;
         EXPECT_EQ(cutTexts(*manager->label(), checked), "");
         EXPECT_GE(checked, 1);
+        EXPECT_TRUE(window().frameGeometry().contains(manager->label()->frameGeometry()));
         ++pointed;
     }
     EXPECT_EQ(pointed, 7) << "the map's seven systems";
@@ -2584,6 +2606,47 @@ TEST_F(BundledScreensTest, ASystemsNamePointedAtBringsItsTipWhole)
     }
     EXPECT_TRUE(saveScreenshot(shot, "bundled_systemtip"));
     QTest::mouseMove(view.viewport(), QPoint(view.viewport()->width() / 2, view.viewport()->height() - 5));
+}
+
+// The other side's portrait stands near the map's right edge, above the
+// column of zoom buttons: its panel, dropped down with a click, stands
+// clear of the buttons, which show as they did before it opened. Written as
+// bundled_other_panel.png.
+TEST_F(BundledScreensTest, TheOtherSidesPanelStandsClearOfTheZoomButtons)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    VXGameDataSource* source = board->getGameDataSource();
+    VXPlaymatPlayer* other = nullptr;
+    for (const int id : {1, 2})
+        if (id != source->getMyPlayerID())
+            other = source->getPlayerByPlayerID(id);
+    ASSERT_TRUE(other && other->getAvatarButton());
+    const HVCanvasView& view = boardView(*source);
+    QWidget* viewport = view.viewport();
+    std::vector<QRect> buttons;
+    for (const int id : {VXPlaymatSummary::kZoomInButton, VXPlaymatSummary::kZoomOutButton,
+                         VXPlaymatSummary::kZoomResetButton})
+        buttons.push_back(onView(view, *source->getSummary()->getZoomButton(id)));
+    // The panel is a widget over the view: the view's grab holds it.
+    QWidget& shown = const_cast<HVCanvasView&>(view);
+    const QPoint inView = viewport->mapTo(&shown, QPoint(0, 0));
+    const QImage before = shown.grab().toImage();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, onView(view, *other->getAvatarButton()).center());
+    settle();
+    VXPlayerInfoPanel* panel = other->getInfoPanel();
+    ASSERT_TRUE(panel && panel->isVisible());
+    const QImage after = shown.grab().toImage();
+    EXPECT_TRUE(saveScreenshot(after, "bundled_other_panel"));
+    for (const QRect& button : buttons) {
+        const QRect place = button.translated(inView);
+        EXPECT_FALSE(panel->geometry().intersects(place)) << describe(panel->geometry()) << " over " << describe(place);
+        EXPECT_EQ(after.copy(place), before.copy(place)) << "drawn over the button at " << describe(place);
+    }
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(20, 20));
+    settle();
 }
 
 // The panel that drops down under a player's portrait on the board of the
@@ -2848,6 +2911,68 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheScrolledFleetPanelTakesTheUnitUnderT
     ASSERT_EQ(played.size(), 1);
     EXPECT_EQ(played.front().at(0).toInt(), card->getElementID());
     EXPECT_EQ(played.front().at(1).toInt(), row(2)->getFirstEntityID());
+}
+
+// The tip of each unit of the home world's fleet panel in the campaign's
+// first planning, the pointer rested on the unit as a person rests it: the
+// panel stands at the window's right edge, where the label right of the
+// unit would leave the window; it stands inside the window, its text whole.
+// Written as bundled_fleet_unit_tip.png, the tip drawn in.
+TEST_F(BundledScreensTest, AUnitsTipInTheFleetPanelStaysInsideTheWindow)
+{
+    VXGameScreen* board = planningBoard();
+    ASSERT_NE(board, nullptr);
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    VXGameDataSource* source = board->getGameDataSource();
+    int atHome = 0;
+    for (const auto& [fleetID, fleet] : source->fleets())
+        if (fleet->getOwnerID() == source->getMyPlayerID() && fleet->getStarSystemID() == homeSystem(*source))
+            atHome = fleetID;
+    ASSERT_NE(atHome, 0);
+    board->changeElementDisplay(atHome);
+    settle();
+    auto* panel = qobject_cast<VXFleetDisplay*>(board->getElementDisplay());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->getFleetRows().empty());
+    const QRect inside = window().frameGeometry();
+    HVTipManager* manager = HVTipManager::instance();
+    HVCanvasView& map = *board->getGameCanvas()->getCanvasView();
+    int rested = 0;
+    QImage shot;
+    for (const auto& [fleetID, row] : panel->getFleetRows()) {
+        HVCanvasView* view = row->getUnitCanvas()->getCanvasView();
+        IntegerList units;
+        source->getFleet(fleetID)->appendEntityIDs(units);
+        for (const int unit : units) {
+            const HVCanvasItem* sprite = row->getFleetDataSource()->spriteForElement(unit);
+            if (!sprite)
+                continue;
+            SCOPED_TRACE(unit);
+            panel->getScrollArea()->ensureWidgetVisible(row);
+            QTest::mouseMove(map.viewport(), QPoint(map.viewport()->width() / 2, map.viewport()->height() - 5));
+            ASSERT_TRUE(QTest::qWaitFor([manager] { return !manager->isLabelShown(); }));
+            const QPoint at = view->mapFromScene(sprite->sceneBoundingRect().center());
+            QTest::mouseMove(view->viewport(), at + QPoint(1, 0));
+            QTest::mouseMove(view->viewport(), at);
+            if (!QTest::qWaitFor([manager] { return manager->isLabelShown(); }, 5 * HVTipManager::kWakeUpDelay))
+                continue;
+            HVTipLabel* label = manager->label();
+            EXPECT_FALSE(label->text().isEmpty());
+            EXPECT_TRUE(inside.contains(label->frameGeometry()))
+                << describe(label->frameGeometry()) << " outside " << describe(inside);
+            int checked = 0;
+            EXPECT_EQ(cutTexts(*label, checked), "");
+            if (!rested++) {
+                shot = window().grab().toImage();
+                QPainter painter(&shot);
+                painter.drawPixmap(window().mapFromGlobal(label->pos()), label->grab());
+            }
+        }
+    }
+    EXPECT_GE(rested, 2) << "the platform and the scout at home";
+    EXPECT_TRUE(saveScreenshot(shot, "bundled_fleet_unit_tip"));
+    QTest::mouseMove(map.viewport(), QPoint(map.viewport()->width() / 2, map.viewport()->height() - 5));
 }
 
 // The purge's pick list, opened by the board as the match asks for it with

@@ -1275,7 +1275,7 @@ TEST_F(DesktopRoadTest, UnderAWindowManagerANewcomerPlaysATurnConcedesAndExits)
 
     // The prologue's box is as tall as its text: 6 pixels above the least
     // in this server's fonts, with Begin as much lower.
-    const unsigned long prologue = awaitNewTopWindow(QSize(380, 506));
+    const unsigned long prologue = awaitNewTopWindow(QSize(380, 520));
     ASSERT_NE(prologue, 0u) << "the prologue is not in front";
     EXPECT_TRUE(isTransientFor(prologue, mainWindow));
     expectDrawn("prologue", prologue, QRect(10, 50, 360, 40));

@@ -112,8 +112,8 @@ TEST_F(GameNavTabBarTest, ExitLogsOutAndAGuestReachesHelpButNotTheWebSite)
 }
 
 // Without addresses of the two pages, Help opens the help page the data
-// holds, and Web Site opens nothing and says in an error box that no web
-// site is set; neither logs a page it refused.
+// holds, and Web Site opens nothing and says in a notice that no web site
+// is set, under which the tabs wait; neither logs a page it refused.
 TEST_F(GameNavTabBarTest, WithoutAddressesHelpOpensTheBundledPageAndTheWebSiteSaysNoneIsSet)
 {
     writePage(VXNavTabBar::kHomePage, "");
@@ -130,8 +130,14 @@ TEST_F(GameNavTabBarTest, WithoutAddressesHelpOpensTheBundledPageAndTheWebSiteSa
     };
     clickTab(0);
     EXPECT_TRUE(pages.addresses.isEmpty());
-    EXPECT_EQ(shownBoxes(), QStringList{"Error: No web site is set for this client, so this tab has no page to open."});
+    EXPECT_EQ(shownBoxes(), QStringList{"No Web Site: No web site is set for this client, so this tab has no page to open."});
     EXPECT_EQ(mBar->currentTab(), VXNavTabBar::kCollectionTab);
+    // Under the box the tabs wait: Help opens nothing, no second box, nor
+    // does the Web Site tab.
+    clickTab(1);
+    clickTab(0);
+    EXPECT_TRUE(pages.addresses.isEmpty());
+    EXPECT_EQ(shownBoxes().size(), 1);
     for (QWidget* each : QApplication::topLevelWidgets())
         if (qobject_cast<HVGenericDialog*>(each))
             delete each;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QScrollBar>
 #include <QTranslator>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 
 namespace {
@@ -77,6 +78,72 @@ TEST_F(ChatTextTest, RemovalsWaitWhileTheScrollBarIsHeld)
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->pendingRemoves() == 0; }, 1000));
     EXPECT_EQ(view->paragraphCount(), 51);
     EXPECT_EQ(view->document()->firstBlock().text(), "line 3");
+}
+
+// Whether the view shows the whole of its last paragraph, drawn in ink.
+bool showsLastLine(HVChatText& view)
+{
+    const QRectF block = view.document()->documentLayout()->blockBoundingRect(view.document()->lastBlock());
+    const QRect shown =
+        block.translated(0, -view.verticalScrollBar()->value()).toAlignedRect().intersected(view.viewport()->rect());
+    if (shown.height() < int(block.height()))
+        return false;
+    const QImage image = view.viewport()->grab().toImage().copy(shown);
+    const QRgb ground = image.pixel(image.width() - 1, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != ground)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The game's log pane is a few lines tall: it follows its newest line when
+// the view is made smaller under its text, a larger font lays it out anew
+// and lines arrive, until the player scrolls back, and again once he
+// scrolls to the end.
+TEST_F(ChatTextTest, TheViewFollowsItsNewestLineUntilThePlayerScrollsBack)
+{
+    auto view = chatView(1000);
+    view->setReadOnly(true);
+    view->resize(300, 400);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    for (int line = 1; line <= 8; ++line)
+        view->append(QString("line %1").arg(line));
+    QScrollBar* bar = view->verticalScrollBar();
+    ASSERT_EQ(bar->maximum(), 0) << "the first lines fit the tall view";
+    view->resize(300, 70);
+    QCoreApplication::processEvents();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "shrunk under its text";
+    EXPECT_TRUE(showsLastLine(*view));
+    view->changeFont(16);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), bar->maximum()) << "laid out in a larger font";
+    view->append("battle at Kryndor");
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(showsLastLine(*view));
+
+    // Scrolled back with a click on the bar above its handle, the view
+    // keeps the player's place while lines arrive.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 4));
+    const int back = bar->value();
+    ASSERT_LT(back, bar->maximum());
+    view->append("ship lost");
+    view->resize(300, 60);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), back);
+    EXPECT_FALSE(showsLastLine(*view));
+
+    // At the end again it follows once more.
+    for (int click = 0; click < 50 && bar->value() < bar->maximum(); ++click)
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() * 3 / 4));
+    ASSERT_EQ(bar->value(), bar->maximum());
+    view->append("turn 2");
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(showsLastLine(*view));
 }
 
 TEST_F(ChatTextTest, AFontSizeChosenInOneViewReachesEveryViewAndIsStored)

@@ -150,20 +150,58 @@ TEST_F(ToolTipTest, TheLabelFlipsAtTheScreensEdgesAndUsesTheAlternativeGeometry)
     HVToolTip::hide();
 
     // A geometry past the right edge gives way to the alternative, the label
-    // right-aligned in it.
-    HalfTip tip(mTipped[0], QRect(250, 0, 200, 40), QRect(-190, 0, 180, 40));
-    rest(mTipped[0], QPoint(20, 20), kMargin);
+    // right-aligned in it (inside the window, which it fits).
+    HalfTip tip(mTipped[1], QRect(150, 0, 200, 40), QRect(-90, 0, 80, 40));
+    rest(mTipped[1], QPoint(20, 20), kMargin);
     ASSERT_EQ(tip.mAsked, 1);
     ASSERT_TRUE(shown());
     EXPECT_EQ(shownText(), "Left half");
     const QRect placed = manager()->label()->geometry();
-    EXPECT_EQ(placed.right() + 1, mTipped[0]->mapToGlobal(QPoint(-10, 0)).x());
-    EXPECT_EQ(placed.y(), mTipped[0]->mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_EQ(placed.right() + 1, mTipped[1]->mapToGlobal(QPoint(-10, 0)).x());
+    EXPECT_EQ(placed.y(), mTipped[1]->mapToGlobal(QPoint(0, 0)).y());
     // The tip of the spot goes once hidden; the object's registration stays.
-    rest(mTipped[0], QPoint(80, 20), kMargin);
+    rest(mTipped[1], QPoint(80, 20), kMargin);
     EXPECT_FALSE(shown());
-    EXPECT_EQ(manager()->tipsOf(mTipped[0]).size(), 1u);
-    EXPECT_EQ(manager()->tipsOf(mTipped[0]).front()->tip, &tip);
+    EXPECT_EQ(manager()->tipsOf(mTipped[1]).size(), 1u);
+    EXPECT_EQ(manager()->tipsOf(mTipped[1]).front()->tip, &tip);
+}
+
+// In a window amid the screen a tip stays inside the window where it fits
+// there: near the window's right edge the label flips left of the pointer,
+// and a geometry past that edge gives way to the alternative. A label
+// larger than the window keeps to the screen alone.
+TEST_F(ToolTipTest, TheLabelStaysInsideItsWindowWhereItFits)
+{
+    HVToolTip::setWakeUpDelay(1);
+    const QRect screen = mWindow->screen()->geometry();
+    mWindow->move(screen.center() - QPoint(150, 50));
+    QTest::qWait(10);
+    const QRect window = mWindow->frameGeometry();
+    ASSERT_TRUE(screen.contains(window.adjusted(-200, 0, 200, 0)));
+
+    HVToolTip::add(mTipped[1], "Silica Cruiser, 4 / 9 / 0");
+    rest(mTipped[1], QPoint(95, 20), kMargin);
+    ASSERT_TRUE(shown());
+    const QRect label = manager()->label()->frameGeometry();
+    EXPECT_TRUE(window.contains(label)) << label.x() << "," << label.y() << " " << label.width();
+    EXPECT_LT(label.right(), mTipped[1]->mapToGlobal(QPoint(95, 20)).x());
+    HVToolTip::hide();
+
+    // Right of the window's second widget, past the window's right edge but
+    // on the screen: the alternative, left of the widget.
+    HalfTip tip(mTipped[1], QRect(110, 0, 200, 40), QRect(-190, 0, 180, 40));
+    rest(mTipped[1], QPoint(20, 20), kMargin);
+    ASSERT_TRUE(shown());
+    const QRect placed = manager()->label()->frameGeometry();
+    EXPECT_TRUE(window.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width();
+    EXPECT_EQ(placed.right() + 1, mTipped[1]->mapToGlobal(QPoint(-10, 0)).x());
+    HVToolTip::hide();
+
+    // Wider than the window: placed by the screen, right of the widget.
+    HalfTip wide(mTipped[0], QRect(110, 0, 320, 40), QRect(-330, 0, 320, 40));
+    rest(mTipped[0], QPoint(20, 20), kMargin);
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(manager()->label()->x(), mTipped[0]->mapToGlobal(QPoint(110, 0)).x());
 }
 
 TEST_F(ToolTipTest, GroupsShowTheirTextWithOrBeforeTheTipAndRemoveItAfter)

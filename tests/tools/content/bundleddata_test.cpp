@@ -364,7 +364,8 @@ std::string whereVotersStand()
 // The first scenario's prologue says how its match is won and lost, with
 // the limits the bundled rules set: the home worlds of both sides, the
 // destiny behind the leader that loses, the power plays that win, the
-// council's turns and the system where its voters must stand; the
+// council's turns and the system where its voters must stand, and that both
+// sides start with a citizen there, level in influence; the
 // campaign's and the scenario's texts name the ways to win too.
 TEST_F(BundledDataTest, TheFirstPrologueTellsHowTheMatchIsWonAndLost)
 {
@@ -384,6 +385,16 @@ TEST_F(BundledDataTest, TheFirstPrologueTellsHowTheMatchIsWonAndLost)
         ASSERT_TRUE(ArchetypeDB::instance().getArchetype(homeWorld)->getProperty(Card::kTitleKey, title));
         titles[index] = title.getValueAsString();
     }
+    // Each side starts with one citizen at the council's system: the sides
+    // stand level there at its influence.
+    const VXPlayer anyPlayer;
+    const int32_t citizenInfluence = integerOf(
+        ArchetypeDB::instance().getArchetype(anyPlayer.getCitizenArchetypeID(RulesContent::kHumanRace)),
+        VXCard::kInfluenceKey);
+    EXPECT_EQ(citizenInfluence,
+              integerOf(ArchetypeDB::instance().getArchetype(anyPlayer.getCitizenArchetypeID(RulesContent::kComputerRace)),
+                        VXCard::kInfluenceKey));
+    const std::string level = "both sides start level there at " + std::to_string(citizenInfluence) + " influence";
     // Each part the data's description says the prologue tells: how a
     // system is taken, what the star shows, when the council votes and what
     // its other categories grant, what a blockade yields, the click and F10.
@@ -394,7 +405,7 @@ TEST_F(BundledDataTest, TheFirstPrologueTellsHowTheMatchIsWonAndLost)
           std::string("from turn 6 on"), std::string("Alien Support (destiny)"),
           std::string("Peacekeepers (cruisers at Vexhall)"), std::string("a blockaded one half of it, rounded down"),
           std::string("A click takes a card shown big away"), std::string("F10, once the phase"), std::string("Help"),
-          whereVotersStand()})
+          whereVotersStand(), std::string("You and the Androids each have a citizen at Vexhall"), level})
         EXPECT_NE(prologue.find(told), std::string::npos) << "the prologue does not tell " << told;
     for (const std::string& text : {first->getDescription(), campaigns.getCampaign(RulesContent::kCampaignID)->getDescription()})
         EXPECT_NE(text.find("destiny"), std::string::npos) << text;
