@@ -246,6 +246,25 @@ TEST_F(GameDataSourceFilterTest, ForeignMatchesPassOnExceptTheOffersAndThePlayer
     }
 }
 
+// For an element the board does not have, the property rows are left to
+// the other filters before their values are read, while a new owner or
+// controller is consumed, the owner with its log line.
+TEST_F(GameDataSourceFilterTest, RowsOfAnElementTheBoardLacks)
+{
+    MessageCapture messages;
+    for (int type : {100, 20067, 20068}) {
+        post(type, 777);
+        EXPECT_TRUE(passedOn(type)) << type;
+    }
+    post(20023, 777, 2);
+    EXPECT_FALSE(passedOn(20023));
+    post(20024, 777, 2);
+    EXPECT_FALSE(passedOn(20024));
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{"Unhandled display action: 100", "Unhandled display action: 20067",
+                                        "Unhandled display action: 20068", "couldn't get element in change owner"}));
+}
+
 TEST_F(GameDataSourceFilterTest, SetMyPlayerIDAdoptsTheMatchItNames)
 {
     post(96, 3);
