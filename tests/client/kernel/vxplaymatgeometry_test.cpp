@@ -202,6 +202,18 @@ TEST_F(PlaymatGeometryTest, TheBaseNamesItsElementAndKeepsItsListAndMapPropertie
     EXPECT_EQ(object.getSelectionSprite(), nullptr);
 }
 
+// A system's tool tip stands beside it, in the coordinates of the view that
+// shows the map's centre in its own: the wide rectangle to its right, the
+// narrow one to its left.
+TEST_F(PlaymatGeometryTest, ASystemsToolTipStandsBesideItInTheView)
+{
+    system(1, {100, 50});
+    ASSERT_EQ(mSource->getStarSystem(1)->getPosition(), QPoint(2100, 2050));
+    // The view of 800 x 600 begins at (1600, 1700) of the board.
+    EXPECT_EQ(mSource->toolTipRect(1, 0), QRect(550, 350, 250, 10));
+    EXPECT_EQ(mSource->toolTipArea(1, 0), QRect(330, 350, 150, 10));
+}
+
 TEST_F(PlaymatGeometryTest, PositionsAndLanesFromOutsideStayOnTheBoard)
 {
     VXPlaymatNode* east = system(1, {INT32_MAX, INT32_MIN});
