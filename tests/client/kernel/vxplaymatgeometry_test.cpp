@@ -91,6 +91,27 @@ TEST_F(PlaymatGeometryTest, LaneWaypointsAndSegmentsDivideTheLaneEvenly)
     EXPECT_EQ(at, IntegerList{41});
 }
 
+// The match's full re-post may give a lane another number of waypoints: the
+// lane then draws that many dots and segments, and none of the old ones.
+TEST_F(PlaymatGeometryTest, ALaneRepostedWithOtherWaypointsDrawsOnlyTheNew)
+{
+    system(1, {0, 0});
+    system(2, {300, 0});
+    post(20017, 10, 1, 2, 2);
+    post(20017, 10, 1, 2, 1);
+    const VXPlaymatEdge* lane = mSource->getJumpLane(10);
+    ASSERT_NE(lane, nullptr);
+    EXPECT_EQ(lane->getWaypointDots().size(), 1);
+    EXPECT_EQ(lane->getSegments().size(), 2);
+    int dots = 0, segments = 0;
+    for (const QGraphicsItem* item : mContainer->getCanvas()->items()) {
+        dots += item->zValue() == 35;
+        segments += item->zValue() == -12;
+    }
+    EXPECT_EQ(dots, 1);
+    EXPECT_EQ(segments, 2);
+}
+
 // Against the start, a lane's arrows point the other way: its picture is
 // that of the lane toward its end turned half round. The arrow tiles here
 // are light at their tip.
