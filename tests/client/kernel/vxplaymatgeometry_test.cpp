@@ -235,6 +235,21 @@ TEST_F(PlaymatGeometryTest, ASystemsToolTipStandsBesideItInTheView)
     EXPECT_EQ(mSource->toolTipArea(1, 0), QRect(330, 350, 150, 10));
 }
 
+// The layout pass spans the board over the whole map and shows the map's
+// middle in the middle of the view, also while the board holds nothing; the
+// pan it was given is spent.
+TEST_F(PlaymatGeometryTest, TheLayoutPassShowsTheMapsMiddleInTheView)
+{
+    ASSERT_TRUE(mSource->starSystems().empty());
+    mSource->setPanOffset(QPoint(7, -7));
+    mSource->performLayout();
+    const HVCanvasView* view = mContainer->getCanvasView();
+    EXPECT_GE(view->sceneRect().width(), 4000);
+    EXPECT_GE(view->sceneRect().height(), 4000);
+    EXPECT_EQ(view->mapToScene(QPoint(0, 0)).toPoint(), viewOrigin());
+    EXPECT_EQ(mSource->getPanOffset(), QPoint(0, 0));
+}
+
 TEST_F(PlaymatGeometryTest, PositionsAndLanesFromOutsideStayOnTheBoard)
 {
     VXPlaymatNode* east = system(1, {INT32_MAX, INT32_MIN});
