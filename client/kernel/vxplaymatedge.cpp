@@ -89,6 +89,8 @@ void VXPlaymatEdge::setLength(int waypoints)
     if (length == mLength)
         return;
     mLength = length;
+    // A lane the match posts again with another number of waypoints would
+    // otherwise keep its old dots and segments on the board beside the new.
     deleteItems();
     QPixmap dot(kDotSize, kDotSize);
     dot.fill(Qt::yellow);

@@ -1,5 +1,6 @@
 #include "boardfixture.h"
 
+#include "client/kernel/vxplaymatnode.h"
 #include "common/all/animationpace.h"
 #include "testsupport/messagecapture.h"
 
@@ -77,6 +78,11 @@ void watchSignals(SignalLog& log, VXGameDataSource* source)
     log.watch(source, &S::updateHints, "updateHints");
     log.watch(source, &S::displayTurnTechChoice, "displayTurnTechChoice");
     log.watch(source, &S::displayStarSystemTechChoice, "displayStarSystemTechChoice");
+    log.watch(source, &S::addCardToHand, "addCardToHand");
+    log.watch(source, &S::missileFired, "missileFired");
+    log.watch(source, &S::beamFired, "beamFired");
+    log.watch(source, &S::cannonFired, "cannonFired");
+    log.watch(source, &S::voterAdded, "voterAdded");
 }
 
 class GameDataSourceFilterTest : public BoardTest
@@ -169,6 +175,57 @@ TEST_F(GameDataSourceFilterTest, PlainRowsEmitTheirSignalWithTheirArguments)
     }
 }
 
+// The rows that sound emit their signal first, then play their own sound:
+// a card that comes into the hand and a voter that is added tick, each
+// weapon has its sound, and a beam without a firing card sounds as no race.
+TEST_F(GameDataSourceFilterTest, SoundingRowsEmitTheirSignalAndPlayTheirSound)
+{
+    struct Row {
+        Post post;
+        std::vector<std::string> emitted;
+        std::vector<int> sounds;
+    };
+    const Row rows[] = {
+        {[&](BoardTest& t) { post(99, 5); }, {"addCardToHand(5)"}, {20097}},
+        {[&](BoardTest& t) { post(101, 20038); }, {}, {20038}},
+        {[&](BoardTest& t) { post(20040, 1, 2); }, {"missileFired(1, 2)"}, {20060}},
+        {[&](BoardTest& t) { post(20041, 1, 2); }, {"beamFired(1, 2)"}, {20007}},
+        {[&](BoardTest& t) { post(20043, 1, 2); }, {"cannonFired(1, 2)"}, {20015}},
+        {[&](BoardTest& t) { post(20049, 1, 20003, 4, true); }, {"voterAdded(1, 20003, 4, true)"}, {20097}},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        mSource->mSounds.clear();
+        rows[i].post(*this);
+        EXPECT_EQ(mLog.take(), rows[i].emitted) << "row " << i;
+        EXPECT_EQ(mSource->mSounds, rows[i].sounds) << "row " << i;
+        EXPECT_TRUE(mPassedOn->mTypes.empty()) << "row " << i;
+        mPassedOn->mTypes.clear();
+    }
+}
+
+// A player's entry of a map property is set under the player id of the
+// player panel that the action names by its element id. A panel the board
+// does not have ends the row before its value is read; an element it does
+// not have changes nothing; both are consumed.
+TEST_F(GameDataSourceFilterTest, APlayersMapEntryGoesUnderThePanelsPlayerID)
+{
+    constexpr int kInfluence = 20640;
+    post(102, 70, 2, "Bea", "human");
+    VXPlaymatNode* system = mSource->createStarSystem(5, 20003);
+    post(123, 5, kInfluence, 70, 3);
+    ValueData entry;
+    ASSERT_TRUE(system->getMapPropertyEntry(kInfluence, 2, &entry));
+    EXPECT_EQ(entry.getValueAsInteger(), 3);
+    EXPECT_FALSE(system->getMapPropertyEntry(kInfluence, 70, &entry));
+    MessageCapture messages;
+    post(123, 5, kInfluence, 2);
+    post(123, 6, kInfluence, 70, 4);
+    EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
+    EXPECT_TRUE(mPassedOn->mTypes.empty());
+    ASSERT_TRUE(system->getMapPropertyEntry(kInfluence, 2, &entry));
+    EXPECT_EQ(entry.getValueAsInteger(), 3);
+}
+
 TEST_F(GameDataSourceFilterTest, ForeignMatchesPassOnExceptTheOffersAndThePlayerID)
 {
     const int types[] = {21, 32, 95, 98, 99, 103, 105, 115, 20001, 20015, 20031, 20055, 20075, 20079};
@@ -187,6 +244,25 @@ TEST_F(GameDataSourceFilterTest, ForeignMatchesPassOnExceptTheOffersAndThePlayer
         post(type, 1);
         EXPECT_TRUE(passedOn(type)) << type;
     }
+}
+
+// For an element the board does not have, the property rows are left to
+// the other filters before their values are read, while a new owner or
+// controller is consumed, the owner with its log line.
+TEST_F(GameDataSourceFilterTest, RowsOfAnElementTheBoardLacks)
+{
+    MessageCapture messages;
+    for (int type : {100, 20067, 20068}) {
+        post(type, 777);
+        EXPECT_TRUE(passedOn(type)) << type;
+    }
+    post(20023, 777, 2);
+    EXPECT_FALSE(passedOn(20023));
+    post(20024, 777, 2);
+    EXPECT_FALSE(passedOn(20024));
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{"Unhandled display action: 100", "Unhandled display action: 20067",
+                                        "Unhandled display action: 20068", "couldn't get element in change owner"}));
 }
 
 TEST_F(GameDataSourceFilterTest, SetMyPlayerIDAdoptsTheMatchItNames)

@@ -90,6 +90,31 @@ TEST_F(FleetMarksTest, TheMarksFollowTheZoomWithinTheirLimits)
     }
 }
 
+// A selected fleet's highlight is the player's ring at half the icon's
+// scale, on the icon, and follows the zoom with it.
+TEST_F(FleetMarksTest, TheSelectionRingIsHalfTheIconsScale)
+{
+    VXPlaymatFleet* selected = fleet(41, 1, 5);
+    QCoreApplication::processEvents();
+    selected->setSelected(true, 0);
+    const struct {
+        double zoom;
+        int ring;
+    } cases[] = {{1.0, 27}, {0.5, 21}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.zoom);
+        mSource->setScaleFactor(entry.zoom, true);
+        QCoreApplication::processEvents();
+        const HVCanvasSprite* ring = selected->getSelectionSprite();
+        ASSERT_NE(ring, nullptr);
+        QPixmap picture;
+        ASSERT_TRUE(ring->currentPixmap(picture));
+        // The ring of 60 pixels at the icon's scale, halved.
+        EXPECT_EQ(picture.width(), entry.ring);
+        EXPECT_EQ(ring->pos(), selected->getSprite()->pos());
+    }
+}
+
 TEST_F(FleetMarksTest, AFleetStandsForTheUnitsOfEveryFleetStackedWithIt)
 {
     VXPlaymatFleet* first = fleet(41, 1, 5);

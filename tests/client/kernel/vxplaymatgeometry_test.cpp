@@ -91,6 +91,27 @@ TEST_F(PlaymatGeometryTest, LaneWaypointsAndSegmentsDivideTheLaneEvenly)
     EXPECT_EQ(at, IntegerList{41});
 }
 
+// The match's full re-post may give a lane another number of waypoints: the
+// lane then draws that many dots and segments, and none of the old ones.
+TEST_F(PlaymatGeometryTest, ALaneRepostedWithOtherWaypointsDrawsOnlyTheNew)
+{
+    system(1, {0, 0});
+    system(2, {300, 0});
+    post(20017, 10, 1, 2, 2);
+    post(20017, 10, 1, 2, 1);
+    const VXPlaymatEdge* lane = mSource->getJumpLane(10);
+    ASSERT_NE(lane, nullptr);
+    EXPECT_EQ(lane->getWaypointDots().size(), 1);
+    EXPECT_EQ(lane->getSegments().size(), 2);
+    int dots = 0, segments = 0;
+    for (const QGraphicsItem* item : mContainer->getCanvas()->items()) {
+        dots += item->zValue() == 35;
+        segments += item->zValue() == -12;
+    }
+    EXPECT_EQ(dots, 1);
+    EXPECT_EQ(segments, 2);
+}
+
 // Against the start, a lane's arrows point the other way: its picture is
 // that of the lane toward its end turned half round. The arrow tiles here
 // are light at their tip.
@@ -200,6 +221,33 @@ TEST_F(PlaymatGeometryTest, TheBaseNamesItsElementAndKeepsItsListAndMapPropertie
     object.setSelected(true, 0);
     EXPECT_FALSE(object.isSelected());
     EXPECT_EQ(object.getSelectionSprite(), nullptr);
+}
+
+// A system's tool tip stands beside it, in the coordinates of the view that
+// shows the map's centre in its own: the wide rectangle to its right, the
+// narrow one to its left.
+TEST_F(PlaymatGeometryTest, ASystemsToolTipStandsBesideItInTheView)
+{
+    system(1, {100, 50});
+    ASSERT_EQ(mSource->getStarSystem(1)->getPosition(), QPoint(2100, 2050));
+    // The view of 800 x 600 begins at (1600, 1700) of the board.
+    EXPECT_EQ(mSource->toolTipRect(1, 0), QRect(550, 350, 250, 10));
+    EXPECT_EQ(mSource->toolTipArea(1, 0), QRect(330, 350, 150, 10));
+}
+
+// The layout pass spans the board over the whole map and shows the map's
+// middle in the middle of the view, also while the board holds nothing; the
+// pan it was given is spent.
+TEST_F(PlaymatGeometryTest, TheLayoutPassShowsTheMapsMiddleInTheView)
+{
+    ASSERT_TRUE(mSource->starSystems().empty());
+    mSource->setPanOffset(QPoint(7, -7));
+    mSource->performLayout();
+    const HVCanvasView* view = mContainer->getCanvasView();
+    EXPECT_GE(view->sceneRect().width(), 4000);
+    EXPECT_GE(view->sceneRect().height(), 4000);
+    EXPECT_EQ(view->mapToScene(QPoint(0, 0)).toPoint(), viewOrigin());
+    EXPECT_EQ(mSource->getPanOffset(), QPoint(0, 0));
 }
 
 TEST_F(PlaymatGeometryTest, PositionsAndLanesFromOutsideStayOnTheBoard)

@@ -65,6 +65,10 @@ TEST_F(GameScreenMatchTest, ABattleTakesTheBoardsPlaceUntilItEnds)
     EXPECT_EQ(battle->getBattleSystemID(), home);
     EXPECT_EQ(mScreen->getPlayArea()->currentWidget(), canvas);
     EXPECT_FALSE(mScreen->getGameCanvas()->isEnabled());
+    // The side panel makes way for the battle.
+    auto* sidePanel = mScreen->findChild<QWidget*>("displayArea");
+    ASSERT_NE(sidePanel, nullptr);
+    EXPECT_FALSE(sidePanel->isVisible());
     // A second start while the battle is shown fails its assertion and
     // changes nothing.
     {
@@ -89,6 +93,7 @@ TEST_F(GameScreenMatchTest, ABattleTakesTheBoardsPlaceUntilItEnds)
     EXPECT_EQ(mScreen->getBattleCanvas(), nullptr);
     EXPECT_EQ(mScreen->getPlayArea()->currentWidget(), mScreen->getGameCanvas());
     EXPECT_TRUE(mScreen->getGameCanvas()->isEnabled());
+    EXPECT_TRUE(sidePanel->isVisible());
     // An end without a battle changes nothing.
     emit source()->battleEnded();
     EXPECT_EQ(mScreen->getPlayArea()->currentWidget(), mScreen->getGameCanvas());

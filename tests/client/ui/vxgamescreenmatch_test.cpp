@@ -17,6 +17,7 @@
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
 #include "common/kernel/hvcarddatasource.h"
+#include "common/kernel/hvdisplayactionevent.h"
 #include "common/lobby/lobby.h"
 #include "common/networking/lobbyservice.h"
 #include "common/ui/hvgenericdialog.h"
@@ -592,6 +593,41 @@ TEST_F(GameScreenMatchTest, HidingTheMagnifiedCardWithoutACardChoosesNothing)
     EXPECT_FALSE(moz->isVisible());
     EXPECT_EQ(source()->targetChoiceIDs(), (IntegerList{1, cardID}));
     EXPECT_EQ(takeRecord(), "");
+}
+
+// An update of an element that no board object shows is the hand's: the
+// hand's card takes it, and a new picture draws the card again; an element
+// the hand does not show either is left to the other filters.
+TEST_F(GameScreenMatchTest, AnUpdateOfNoBoardObjectGoesToTheHandsCard)
+{
+    openMatch();
+    CardList hand;
+    mController->getPlayer(1)->getPlayArea()->getHand()->collectAllCards(hand);
+    ASSERT_FALSE(hand.empty());
+    const int cardID = hand.front()->getElementID();
+    ASSERT_EQ(source()->getPlaymatElement(cardID), nullptr);
+    HVCanvasItem* sprite = mScreen->getHandDataSource()->spriteForElement(cardID);
+    ASSERT_NE(sprite, nullptr);
+    const auto consumed = [this](int elementID, int key) {
+        DisplayAction update(104);
+        update.addArg(mController->getGameID());
+        update.addArg(elementID);
+        update.addArg(key);
+        update.addArg("vx_newpicture");
+        HVDisplayActionEvent event(&update);
+        return source()->eventFilter(sEventSink, &event);
+    };
+    // Drawn once, the card keeps its picture until it is invalidated.
+    mScreen->getHandContainer()->getCanvasView()->viewport()->grab();
+    ASSERT_TRUE(sprite->isRendered());
+    MessageCapture messages;
+    EXPECT_TRUE(consumed(cardID, 1));
+    EXPECT_TRUE(sprite->isRendered());
+    EXPECT_FALSE(messages.contains("invalidatingItem"));
+    EXPECT_TRUE(consumed(cardID, 300));
+    EXPECT_FALSE(sprite->isRendered()) << "the card is drawn again with its new picture";
+    EXPECT_TRUE(messages.contains("invalidatingItem"));
+    EXPECT_FALSE(consumed(999999, 300));
 }
 
 // The line from the selected hand card ends at its target: a player's
