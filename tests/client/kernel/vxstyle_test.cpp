@@ -538,8 +538,9 @@ TEST_F(VXStyleDrawingTest, ASlimPanelsTitleRowHasNoTitleAndNoButtons)
                 continue;
             EXPECT_GE(widget->geometry().top(), 8) << child;
             EXPECT_LT(widget->geometry().bottom(), entry.contentTop) << child;
-            if (std::string(child) != "titleLabel")
+            if (std::string(child) != "titleLabel") {
                 EXPECT_GT(widget->geometry().left(), panel.width() / 2) << child;
+            }
         }
         if (entry.tabs) {
             const QWidget* tabs = panel.findChild<QWidget*>("containerBGTabBar");

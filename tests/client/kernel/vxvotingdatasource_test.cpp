@@ -195,8 +195,9 @@ TEST_F(VotingViewTest, ThePlayersNameIsDrawnAsItStands)
             mVoting->getResultWindow(VXVotingDataSource::kPowerPlay)->getPixmap().toImage();
         widths[name] = inkColumns(window, nameBand);
         lines[name] = inkColumns(window, lineBand);
-        if (name == "I&I")
+        if (name == "I&I") {
             EXPECT_TRUE(saveScreenshot(window.scaled(window.size() * 3), "vote_result_ampersand"));
+        }
     }
     EXPECT_GT(widths["II"], 0);
     EXPECT_GT(widths["II<b></b>"], widths["II"] + 10);
