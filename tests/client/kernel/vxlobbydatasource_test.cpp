@@ -164,7 +164,7 @@ TEST_F(VXLobbySourceTest, TournamentFormatsAndClocks)
     closeDialogs();
 }
 
-// The Match Info's special words and observers' heading are the game's
+// The Match Info's title, special words and observers' heading are the game's
 // texts; the dialog is unnamed and its lists take the room left.
 TEST_F(VXLobbySourceTest, MatchInfoTextsAreTheGamesAndItsListsStretch)
 {
@@ -187,6 +187,7 @@ TEST_F(VXLobbySourceTest, MatchInfoTextsAreTheGamesAndItsListsStretch)
     const QString info = dialog->findChild<HVLabel*>("infoLabel")->text();
     EXPECT_TRUE(info.contains("VXLobbyDataSource|Allow Observers")) << info.toStdString();
     EXPECT_EQ(dialog->findChild<HVLabel*>("observersLabel")->text(), "<b>VXLobbyDataSource|Observers: </b>");
+    EXPECT_EQ(dialog->dialogTitle(), QString("VXLobbyDataSource|Match Info"));
     for (const char* name : {"userList", "obsList"}) {
         auto* list = dialog->findChild<HVUserListView*>(name);
         ASSERT_NE(list, nullptr) << name;
