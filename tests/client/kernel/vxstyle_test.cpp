@@ -329,18 +329,21 @@ TEST_F(VXStyleDrawingTest, AnAccountSitsOnTheSeatOfItsRating)
         EXPECT_EQ(stylePixel(image, 24, 5), kPortrait);
         EXPECT_EQ(stylePixel(image, 23, 5), pieceColour(test.seat));
     }
-    // A negative place is warned of and drawn at 0; an unknown account draws
+    // A negative x or y is warned of and drawn at 0; an unknown account draws
     // nothing.
     MessageCapture messages;
     QImage image = whiteStyleImage(QSize(80, 60));
     QPainter painter(&image);
     mStyle->drawAvatarImage(11, nullptr, painter, -2, 3, 0.5);
+    mStyle->drawAvatarImage(12, nullptr, painter, 50, -4, 0.5);
     mStyle->drawAvatarImage(99, nullptr, painter, 40, 40, 1.0);
     painter.end();
-    EXPECT_EQ(messages.texts(),
-              std::vector<std::string>({"got -x -2", "VXStyle::drawAvatarImage(): Couldn't get accountID: 99"}));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>({"got -x -2", "got -y -4",
+                                                          "VXStyle::drawAvatarImage(): Couldn't get accountID: 99"}));
     EXPECT_EQ(stylePixel(image, 0, 3), pieceColour("avatar_seat_bronze"));
     EXPECT_EQ(stylePixel(image, 12, 6), kPortrait);
+    EXPECT_EQ(stylePixel(image, 51, 18), pieceColour("avatar_seat_bronze"));
+    EXPECT_EQ(stylePixel(image, 63, 10), kPortrait);
     EXPECT_EQ(stylePixel(image, 45, 45), QColor(Qt::white));
     EXPECT_EQ(mStyle->avatarSize(0.5, nullptr), QSize(30, 20));
 }
