@@ -9,6 +9,7 @@
 #include "testsupport/bundledcontent.h"
 #include "testsupport/contexttranslator.h"
 #include "testsupport/inkrect.h"
+#include "testsupport/messagecapture.h"
 #include "testsupport/screenshot.h"
 
 #include <QBoxLayout>
@@ -91,6 +92,14 @@ TEST_F(VXLobbySourceTest, MatchTextsOfTheGame)
     }
     match(++groupID, {})->setStarted(true);
     EXPECT_EQ(source.getElementText(groupID, 4019), "Started");
+    // A map the database lacks is written to the debug output by its value.
+    for (const auto& [map, line] : {std::pair{integerValue(4), "couldn't get map 4"},
+                                    std::pair{stringValue("10777"), "couldn't get map 10777"}}) {
+        match(++groupID, {{24053, map}});
+        MessageCapture messages;
+        source.getElementText(groupID, 24053);
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{line});
+    }
     EXPECT_HV_ASSERT(source.lobbyText(nullptr, 4020), "lobby");
 }
 
