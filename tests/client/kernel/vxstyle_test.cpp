@@ -648,6 +648,18 @@ TEST(VXStyleTest, PaletteAndPolishedWidgets)
     EXPECT_EQ(button.textColor(), QColor(Qt::black));
     HVDropDownButton dropDown(nullptr, "dropDown");
     EXPECT_EQ(dropDown.maximumWidth(), 149);
+    // Labels write with the engine in "vera" 12; a popup menu's rows in
+    // "verabd" 11, at least 50 wide.
+    HVLabel label(nullptr, "label");
+    EXPECT_TRUE(label.useTextEngine());
+    EXPECT_EQ(label.fontFace(), 1);
+    EXPECT_EQ(label.fontSize(), 12);
+    HVLabel menuRow(nullptr, "menuRow");
+    style.polishPopupMenuItem(&menuRow);
+    EXPECT_TRUE(menuRow.useTextEngine());
+    EXPECT_EQ(menuRow.fontFace(), 2);
+    EXPECT_EQ(menuRow.fontSize(), 11);
+    EXPECT_EQ(menuRow.minimumWidth(), 50);
     HVTabBar tabs(nullptr, "tabs");
     EXPECT_EQ(tabs.height(), 28);
     HVContainerBG panel(nullptr, "panel");
