@@ -468,7 +468,8 @@ void HVLobbyDataSource::createGetElementInfoDialog(int groupId)
                            observers, true);
         info.layout->setStretchFactor(list, 1);
     }
-    finishInfoDialog(info, tr("Match Info"));
+    // Under the context of the data source's own class, as its other texts.
+    finishInfoDialog(info, metaObject()->tr("Match Info", nullptr));
 }
 
 #include "moc_hvlobbydatasource.cpp"

@@ -9,6 +9,7 @@
 #include "testsupport/bundledcontent.h"
 #include "testsupport/contexttranslator.h"
 #include "testsupport/inkrect.h"
+#include "testsupport/messagecapture.h"
 #include "testsupport/screenshot.h"
 
 #include <QBoxLayout>
@@ -91,6 +92,14 @@ TEST_F(VXLobbySourceTest, MatchTextsOfTheGame)
     }
     match(++groupID, {})->setStarted(true);
     EXPECT_EQ(source.getElementText(groupID, 4019), "Started");
+    // A map the database lacks is written to the debug output by its value.
+    for (const auto& [map, line] : {std::pair{integerValue(4), "couldn't get map 4"},
+                                    std::pair{stringValue("10777"), "couldn't get map 10777"}}) {
+        match(++groupID, {{24053, map}});
+        MessageCapture messages;
+        source.getElementText(groupID, 24053);
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{line});
+    }
     EXPECT_HV_ASSERT(source.lobbyText(nullptr, 4020), "lobby");
 }
 
@@ -164,7 +173,7 @@ TEST_F(VXLobbySourceTest, TournamentFormatsAndClocks)
     closeDialogs();
 }
 
-// The Match Info's special words and observers' heading are the game's
+// The Match Info's title, special words and observers' heading are the game's
 // texts; the dialog is unnamed and its lists take the room left.
 TEST_F(VXLobbySourceTest, MatchInfoTextsAreTheGamesAndItsListsStretch)
 {
@@ -187,6 +196,7 @@ TEST_F(VXLobbySourceTest, MatchInfoTextsAreTheGamesAndItsListsStretch)
     const QString info = dialog->findChild<HVLabel*>("infoLabel")->text();
     EXPECT_TRUE(info.contains("VXLobbyDataSource|Allow Observers")) << info.toStdString();
     EXPECT_EQ(dialog->findChild<HVLabel*>("observersLabel")->text(), "<b>VXLobbyDataSource|Observers: </b>");
+    EXPECT_EQ(dialog->dialogTitle(), QString("VXLobbyDataSource|Match Info"));
     for (const char* name : {"userList", "obsList"}) {
         auto* list = dialog->findChild<HVUserListView*>(name);
         ASSERT_NE(list, nullptr) << name;

@@ -329,18 +329,21 @@ TEST_F(VXStyleDrawingTest, AnAccountSitsOnTheSeatOfItsRating)
         EXPECT_EQ(stylePixel(image, 24, 5), kPortrait);
         EXPECT_EQ(stylePixel(image, 23, 5), pieceColour(test.seat));
     }
-    // A negative place is warned of and drawn at 0; an unknown account draws
+    // A negative x or y is warned of and drawn at 0; an unknown account draws
     // nothing.
     MessageCapture messages;
     QImage image = whiteStyleImage(QSize(80, 60));
     QPainter painter(&image);
     mStyle->drawAvatarImage(11, nullptr, painter, -2, 3, 0.5);
+    mStyle->drawAvatarImage(12, nullptr, painter, 50, -4, 0.5);
     mStyle->drawAvatarImage(99, nullptr, painter, 40, 40, 1.0);
     painter.end();
-    EXPECT_EQ(messages.texts(),
-              std::vector<std::string>({"got -x -2", "VXStyle::drawAvatarImage(): Couldn't get accountID: 99"}));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>({"got -x -2", "got -y -4",
+                                                          "VXStyle::drawAvatarImage(): Couldn't get accountID: 99"}));
     EXPECT_EQ(stylePixel(image, 0, 3), pieceColour("avatar_seat_bronze"));
     EXPECT_EQ(stylePixel(image, 12, 6), kPortrait);
+    EXPECT_EQ(stylePixel(image, 51, 18), pieceColour("avatar_seat_bronze"));
+    EXPECT_EQ(stylePixel(image, 63, 10), kPortrait);
     EXPECT_EQ(stylePixel(image, 45, 45), QColor(Qt::white));
     EXPECT_EQ(mStyle->avatarSize(0.5, nullptr), QSize(30, 20));
 }
@@ -646,6 +649,18 @@ TEST(VXStyleTest, PaletteAndPolishedWidgets)
     EXPECT_EQ(button.textColor(), QColor(Qt::black));
     HVDropDownButton dropDown(nullptr, "dropDown");
     EXPECT_EQ(dropDown.maximumWidth(), 149);
+    // Labels write with the engine in "vera" 12; a popup menu's rows in
+    // "verabd" 11, at least 50 wide.
+    HVLabel label(nullptr, "label");
+    EXPECT_TRUE(label.useTextEngine());
+    EXPECT_EQ(label.fontFace(), 1);
+    EXPECT_EQ(label.fontSize(), 12);
+    HVLabel menuRow(nullptr, "menuRow");
+    style.polishPopupMenuItem(&menuRow);
+    EXPECT_TRUE(menuRow.useTextEngine());
+    EXPECT_EQ(menuRow.fontFace(), 2);
+    EXPECT_EQ(menuRow.fontSize(), 11);
+    EXPECT_EQ(menuRow.minimumWidth(), 50);
     HVTabBar tabs(nullptr, "tabs");
     EXPECT_EQ(tabs.height(), 28);
     HVContainerBG panel(nullptr, "panel");

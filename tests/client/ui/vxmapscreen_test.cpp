@@ -2,6 +2,7 @@
 
 #include "client/ui/vxcampaigndialog.h"
 #include "client/ui/vxcreatepracticegamedialog.h"
+#include "client/ui/vxpreferencesdialog.h"
 #include "client/widgets/vxmsracebutton.h"
 #include "common/all/datadirectory.h"
 #include "common/kernel/hvsettings.h"
@@ -182,6 +183,21 @@ TEST_F(HubTest, RaceLoreAndLinkButtonsOpenTheirPages)
     EXPECT_FALSE(distinct.contains(archive));
     EXPECT_TRUE(VXMapScreen::racePage(20016).isEmpty());
     EXPECT_TRUE(VXMapScreen::lorePage(4).isEmpty());
+}
+
+// The Preferences link opens the game's preferences through the main window
+// and no web page.
+TEST_F(HubTest, ThePreferencesLinkOpensTheGamesPreferences)
+{
+    std::unique_ptr<VXMapScreen> hub = shownHub();
+    HubPages pages;
+    ASSERT_EQ(mWindow->findChild<QWidget*>("prefDialog"), nullptr);
+    QTest::mouseClick(hub->findChild<QWidget*>("Preferences"), Qt::LeftButton);
+    auto* dialog = mWindow->findChild<VXPreferencesDialog*>("prefDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(pages.recorder.opened.isEmpty());
+    delete dialog;
 }
 
 // The four link buttons stand in the title bar of the navigation panel,
