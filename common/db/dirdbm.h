@@ -33,7 +33,10 @@ public:
     bool sync() override { return true; }
     // Keeps the key's file open between calls. The range must lie within the
     // file: a negative length or offset, or a range beyond the file's end,
-    // gives false before anything is read or allocated.
+    // gives false before anything is read or allocated, and leaves the stream
+    // as it was. The ranges come from the index records of the files, so a
+    // damaged entry would otherwise have the stream take up to 2 GB of room
+    // for bytes that are not there.
     bool fetchRange(const std::string& key, int32_t length, int32_t offset, BinaryStream& stream) override;
 
     // Keeps the count most recently modified records and deletes the others.

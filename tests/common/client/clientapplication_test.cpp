@@ -188,10 +188,13 @@ TEST_F(ClientApplicationTest, TournamentAndDraftTimersAnnounceThemselvesAndTick)
     application().setTournamentInfo(900, 3, 600, kLobbyID);
     application().setDraftTimer(45);
     EXPECT_EQ(application().getTournamentLobbyType(), 6);
+    // The draft timer's actions name the timer in their first argument.
+    EXPECT_EQ(application().getDisplayActionQueue().back()->getArg(0).getValueAsString(), "draftTimer");
     EXPECT_EQ(takeActions(), (std::vector<std::vector<int32_t>>{{76, 900, kLobbyID, 3, 600}, {79, 45}}));
 
     setTime(2000);
     application().updateTimers();
+    EXPECT_EQ(application().getDisplayActionQueue().back()->getArg(0).getValueAsString(), "draftTimer");
     EXPECT_EQ(takeActions(), (std::vector<std::vector<int32_t>>{{77, 900, kLobbyID, 3, 598}, {80, 45, 43}}));
     EXPECT_EQ(application().getTournamentTimeRemaining(), 598);
 }
