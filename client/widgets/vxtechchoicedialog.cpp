@@ -12,13 +12,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 constexpr int kTextFontFace = 1;
 constexpr int kTextFontSize = 12;
-// The smallest point size a wrapped sentence steps down to.
-constexpr int kSmallestTextFontSize = 8;
 
 // The techs by column: id, picture and caption.
 struct TechColumn
@@ -36,19 +35,30 @@ const TechColumn kTechColumns[VXTechChoiceDialog::kColumns] = {
     {20005, "100000092", QT_TRANSLATE_NOOP("VXTechChoiceDialog", "Entropy")},
 };
 
-// A wrapped sentence keeps the height the dialog's layout gives it, each of
-// its lines unbroken; where a line would wrap at the label's width, the
-// point size steps down until the whole sentence fits that height, so that
-// the dialog keeps its size and no line is cut at the bottom.
-void fitToGivenHeight(HVLabel* label)
+// A wrapped sentence is as high as its lines at the width the dialog gives
+// it. That width is known once the frame's layouts have placed the content:
+// they are laid out here, from the dialog down, before the dialog is first
+// shown, so that it opens at its whole height in one layout pass instead of
+// squeezing the pictures and captions under the sentence until its nested
+// layouts settle.
+void fitToWrappedLines(QWidget* dialog, HVLabel* label)
 {
-    label->setFixedHeight(label->sizeHint().height());
-    QObject::connect(label, &HVLabel::resized, label, [label] {
-        int size = kTextFontSize;
-        label->setFontSize(size);
-        while (size > kSmallestTextFontSize && label->heightForWidth(label->width()) > label->height())
-            label->setFontSize(--size);
-    });
+    dialog->ensurePolished();
+    std::vector<QWidget*> outerFirst;
+    for (QWidget* widget = label->parentWidget(); widget; widget = widget->parentWidget()) {
+        outerFirst.insert(outerFirst.begin(), widget);
+        if (widget == dialog)
+            break;
+    }
+    for (QWidget* widget : outerFirst) {
+        if (QLayout* layout = widget->layout()) {
+            // A layout activated before its widget had its width keeps the
+            // old geometry unless it is invalidated first.
+            layout->invalidate();
+            layout->activate();
+        }
+    }
+    label->setFixedHeight(label->heightForWidth(label->width()));
 }
 
 HVLabel* makeSentence(QWidget* parent, const char* name, int alignment, const QString& text)
@@ -61,8 +71,6 @@ HVLabel* makeSentence(QWidget* parent, const char* name, int alignment, const QS
     label->setTextAlignment(alignment);
     label->setWordWrap((alignment & kTextWordBreak) != 0);
     label->setText(text);
-    if (alignment & kTextWordBreak)
-        fitToGivenHeight(label);
     return label;
 }
 
@@ -116,7 +124,8 @@ void VXTechChoiceDialog::buildFrame()
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(5);
-    layout->addWidget(makeSentence(content, "chooseText", kTextAlignHCenter | kTextWordBreak, chooseText()));
+    HVLabel* question = makeSentence(content, "chooseText", kTextAlignHCenter | kTextWordBreak, chooseText());
+    layout->addWidget(question);
 
     auto* row = new QHBoxLayout;
     layout->addLayout(row);
@@ -128,11 +137,17 @@ void VXTechChoiceDialog::buildFrame()
     for (int column = 0; column < kColumns; ++column)
         addTech(content, grid, column);
 
-    if (mBreakthrough)
-        layout->addWidget(makeSentence(content, "nextTurnText", kTextAlignRight | kTextWordBreak,
-                                       tr("Next breakthrough on turn #%1.").arg(mNextBreakthroughTurn)));
+    HVLabel* nextTurn = nullptr;
+    if (mBreakthrough) {
+        nextTurn = makeSentence(content, "nextTurnText", kTextAlignRight | kTextWordBreak,
+                                tr("Next breakthrough on turn #%1.").arg(mNextBreakthroughTurn));
+        layout->addWidget(nextTurn);
+    }
 
     setupOneButton(content, tr("OK"));
+    for (HVLabel* sentence : {question, nextTurn})
+        if (sentence)
+            fitToWrappedLines(this, sentence);
     connect(this, qOverload<>(&HVGenericDialog::leftButtonClicked), this,
             &VXTechChoiceDialog::handleOkayButtonClicked);
 }

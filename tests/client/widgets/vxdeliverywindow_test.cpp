@@ -30,6 +30,8 @@ TEST_F(GameDeliveryWindowTest, DeliveredCardsShowAtFullSize)
     auto* helper = qobject_cast<VXCardDataSourceHelper*>(source->getHelper());
     ASSERT_NE(helper, nullptr);
     EXPECT_EQ(helper->getCardSizeMode(), 1);
+    // The tab's cards take a drop.
+    EXPECT_TRUE(helper->acceptDrop(0, canvas, canvas, QPoint(), nullptr));
     ASSERT_EQ(source->topLevelReps().size(), 2);
     for (const HVCardRep* rep : source->topLevelReps()) {
         HVCanvasItem* sprite = source->spriteForElement(rep->getElementID());

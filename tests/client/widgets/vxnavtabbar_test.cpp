@@ -6,6 +6,7 @@
 #include "common/widgets/hvtextedit.h"
 #include "testsupport/messagecapture.h"
 #include "testsupport/screenshot.h"
+#include "testsupport/soundrecorder.h"
 #include "deckdialogs.h"
 
 #include <QApplication>
@@ -85,8 +86,10 @@ TEST_F(GameNavTabBarTest, ThreeTabsUnderAStripOfTwoHalfArrows)
     EXPECT_EQ(mBar->idAt(QPoint(15, 20)), -1);
 }
 
+// Each web tab plays the page sound as it opens its page.
 TEST_F(GameNavTabBarTest, WebTabsOpenTheirPagesAndTheScreensTabStaysSelected)
 {
+    SoundRecorder* sounds = SoundRecorder::install();
     OpenedPages pages;
     clickTab(0);
     EXPECT_EQ(pages.addresses, QStringList{"https://vexhall.example/"});
@@ -95,6 +98,7 @@ TEST_F(GameNavTabBarTest, WebTabsOpenTheirPagesAndTheScreensTabStaysSelected)
     EXPECT_EQ(pages.addresses, (QStringList{"https://vexhall.example/", "https://vexhall.example/manual"}));
     EXPECT_EQ(mBar->currentTab(), VXNavTabBar::kCollectionTab);
     EXPECT_TRUE(mWindow->requests.empty());
+    EXPECT_EQ(sounds->played, (std::vector<int>{HVSoundService::kButtonClick, HVSoundService::kButtonClick}));
 }
 
 TEST_F(GameNavTabBarTest, ExitLogsOutAndAGuestReachesHelpButNotTheWebSite)

@@ -9,6 +9,7 @@
 #include "testsupport/bundledcontent.h"
 #include "testsupport/inkrect.h"
 #include "testsupport/messagecapture.h"
+#include "testsupport/screenshot.h"
 #include "testsupport/values.h"
 
 #include <QGridLayout>
@@ -196,10 +197,11 @@ TEST_F(TechChoiceDialogTest, EachCaptionShowsItsTechsNameOnTheDialogsBackground)
     HVTextEngine::deleteInstance();
 }
 
-// The question of a breakthrough and of artifacts shows whole in the
-// dialog's own size, on the bundled pictures and faces: the text engine lays
-// it out at the label's size within the label's height, and the ink of its
-// last line lies inside the label.
+// The question of a breakthrough and of artifacts shows whole, on the
+// bundled pictures and faces, at its point size 12: the label is as high as
+// the text engine's lines at the label's width (the breakthrough's three,
+// the artifacts' two), the dialog as high as the label needs, and the ink of
+// its last line lies inside the label.
 TEST_F(TechChoiceDialogTest, TheQuestionShowsWholeInTheDialogsSize)
 {
     ASSERT_TRUE(useBundledPicturesAndFaces(VEXHALL_BUNDLED_STORES));
@@ -210,17 +212,19 @@ TEST_F(TechChoiceDialogTest, TheQuestionShowsWholeInTheDialogsSize)
     {
         bool breakthrough;
         QSize size;
-    } cases[] = {{true, {450, 302}}, {false, {450, 279}}};
+    } cases[] = {{true, {450, 316}}, {false, {450, 279}}};
     for (const auto& each : cases) {
         SCOPED_TRACE(each.breakthrough ? "breakthrough" : "artifacts");
         auto dialog = openTechChoice(each.breakthrough, 3100, {});
-        // A label's new height reaches the window a layout a pass: ten
-        // passes let every level of the dialog's layouts settle.
-        for (int pass = 0; pass < 10; ++pass)
-            QCoreApplication::processEvents();
+        // The dialog opens at its whole height: one pass of the events
+        // shows it as it stays.
+        QCoreApplication::processEvents();
         EXPECT_EQ(dialog->size(), each.size);
+        EXPECT_TRUE(saveScreenshot(dialog->grab().toImage(),
+                                   each.breakthrough ? "tech_choice_breakthrough" : "tech_choice_artifacts"));
         auto* question = dialog->findChild<HVLabel*>("chooseText");
         ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->fontSize(), 12);
         const QRect laid = HVTextEngine::instance()->boundingRect(question->text(), question->fontSize(), 1,
                                                                    question->textAlignment(),
                                                                    QRect(0, 0, question->width(), 1000));

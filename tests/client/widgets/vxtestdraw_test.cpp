@@ -9,6 +9,7 @@
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvpushbutton.h"
 #include "deckdialogs.h"
+#include "testsupport/soundrecorder.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -60,6 +61,11 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         QCoreApplication::processEvents();
     }
+    // The buttons click as they are pressed; the shuffles are counted apart.
+    static long shuffles(const SoundRecorder& sounds)
+    {
+        return std::count(sounds.played.begin(), sounds.played.end(), HVSoundService::kShuffle);
+    }
     static std::vector<int> sorted(std::vector<int> ids)
     {
         std::sort(ids.begin(), ids.end());
@@ -108,24 +114,30 @@ TEST_F(GameTestDrawTest, TheBarHoldsShuffleAndDrawAndTheTableIsBlack)
     EXPECT_EQ(pixel(shot, shot.width() - 3, shot.height() - 3), QColor(Qt::black));
 }
 
+// Each shuffle plays the shuffle sound once; a single draw plays none.
 TEST_F(GameTestDrawTest, TheDealIsSixAndDrawAddsOneFromTheTop)
 {
+    SoundRecorder* sounds = SoundRecorder::install();
     open(10);
+    EXPECT_EQ(sounds->played, std::vector<int>{HVSoundService::kShuffle});
     EXPECT_EQ(hand().size(), 6u);
     EXPECT_EQ(mDialog->drawPile().size(), 4u);
     std::vector<int> all = hand();
     all.insert(all.end(), mDialog->drawPile().begin(), mDialog->drawPile().end());
     EXPECT_EQ(sorted(all), sorted(mDialog->deckCards()));
     const int top = mDialog->drawPile().back();
+    sounds->played.clear();
     click("drawButton");
     ASSERT_EQ(hand().size(), 7u);
     EXPECT_EQ(hand().back(), top);
     EXPECT_EQ(mDialog->drawPile().size(), 3u);
     EXPECT_TRUE(errors().isEmpty());
+    EXPECT_EQ(shuffles(*sounds), 0) << "the button's click alone";
     // A redraw starts again from the whole deck.
     click("shuffleButton");
     EXPECT_EQ(hand().size(), 6u);
     EXPECT_EQ(mDialog->drawPile().size(), 4u);
+    EXPECT_EQ(shuffles(*sounds), 1);
 }
 
 TEST_F(GameTestDrawTest, AFourCardDeckDealsFourAndWarnsAndDrawAddsNothing)
