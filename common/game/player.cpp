@@ -186,8 +186,7 @@ bool Player::isActionPlayable(Card* card, int32_t actionID, EvaluationEnvironmen
     return action && card->isActionPlayable(action, environment, true);
 }
 
-// The forms without an environment leave the current action to the forms
-// with one, which set it themselves.
+// The costs form with an environment makes the action current itself.
 bool Player::getActionCosts(Card* card, int32_t actionID, CommandObjectList& commands)
 {
     EvaluationEnvironment environment;
@@ -195,10 +194,13 @@ bool Player::getActionCosts(Card* card, int32_t actionID, CommandObjectList& com
     return getActionCosts(card, actionID, commands, &environment);
 }
 
+// The effects form with an environment keeps the current action its caller
+// set, so the action is made current here, for the card's entry into play.
 bool Player::getActionEffects(Card* card, int32_t actionID, CommandObjectList& commands)
 {
     EvaluationEnvironment environment;
     setupEnvironment(&environment);
+    takeAction(card, actionID, &environment);
     return getActionEffects(card, actionID, commands, &environment);
 }
 

@@ -155,6 +155,33 @@ TEST_F(AttributeCalculationTest, AStaticModifierIsEvaluatedOnceADynamicOneEveryT
     EXPECT_EQ(RuleTestNode::sEvaluations, 3);
 }
 
+// A rule of the modifier reads the card it modifies; without a player of its
+// own the environment acts for the source card's owner, and both are put back.
+TEST_F(AttributeCalculationTest, AModifierIsCalculatedForItsCardOnBehalfOfItsSourcesOwner)
+{
+    mGame.addPlayer(new Player);
+    Card* source = mGame.getPlayer(2)->getHolderCard();
+    Card* card = addCard(addDefinition(1, "Beacon")->getArchetypeID());
+    card->setInPlay(true);
+    card->setProperty(50, integerValue(6));
+    const auto rule = RuleTestNode::readingOriginProperty(50);
+    card->addModifier(kStrengthKey, newModifier(kStrengthKey, *rule, kDynamicAttributeModifierType, source),
+                      &mEnvironment);
+    ASSERT_EQ(mEnvironment.getPlayer(), nullptr);
+
+    EXPECT_EQ(strength(card, 1), 7);
+    EXPECT_EQ(RuleTestNode::sSeenOrigin, card);
+    EXPECT_EQ(RuleTestNode::sSeenPlayer, mGame.getPlayer(2));
+    EXPECT_EQ(mEnvironment.getOriginCard(), mSource);
+    EXPECT_EQ(mEnvironment.getPlayer(), nullptr);
+
+    mEnvironment.setPlayer(mPlayer);
+    card->setProperty(50, integerValue(2));
+    EXPECT_EQ(strength(card, 1), 3);
+    EXPECT_EQ(RuleTestNode::sSeenPlayer, mPlayer);
+    EXPECT_EQ(mEnvironment.getPlayer(), mPlayer);
+}
+
 TEST_F(AttributeCalculationTest, AChangedAttributeIsPostedWithWhetherModifiersChangeIt)
 {
     Card* card = addCardInPlay();

@@ -133,6 +133,31 @@ TEST_F(CardTest, EverySetPropertyIsPosted)
     }
 }
 
+// The authority of a match between clients shows nothing itself; that of a
+// standalone match is the user's own client.
+TEST_F(CardTest, PropertyChangesArePostedUnlessTheGameIsTheAuthorityOfOtherClients)
+{
+    const int32_t archetypeID = addDefinition(7, "Scout")->getArchetypeID();
+    Card* card = addCard(archetypeID);
+    Card* target = addCard(archetypeID);
+    const struct {
+        bool serverMode, standalone, posted;
+    } cases[] = {{false, false, true}, {true, false, false}, {true, true, true}, {false, true, true}};
+    for (const auto& testCase : cases) {
+        mGame.setServerMode(testCase.serverMode);
+        mGame.setStandaloneGame(testCase.standalone);
+        takeDisplayActions();
+        card->setProperty(Card::kSubtitleKey, stringValue("Same"));
+        card->notifyMappedPropertyChanged(target, Card::kSubtitleKey, integerValue(2), true);
+        std::vector<int32_t> types;
+        for (const auto& action : takeDisplayActions())
+            types.push_back(action->getType());
+        const std::vector<int32_t> expected = testCase.posted ? std::vector<int32_t>{104, 123} : std::vector<int32_t>{};
+        EXPECT_EQ(types, expected) << testCase.serverMode << testCase.standalone;
+    }
+    mGame.setServerMode(false);
+}
+
 TEST_F(CardTest, BindingInstallsTheActionsOfTheDefinition)
 {
     Archetype* definition = addDefinition(7, "Scout");

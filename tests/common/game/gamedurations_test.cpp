@@ -1,10 +1,14 @@
 #include "common/all/binarystream.h"
 #include "common/all/streamelements.h"
 #include "common/command/commandobject.h"
+#include "common/command/commandobject_modifyproperty.h"
+#include "common/game/attributemodifier.h"
 #include "common/game/card.h"
 #include "common/game/game.h"
 #include "common/game/gameturn.h"
 #include "common/game/player.h"
+#include "common/property/action.h"
+#include "common/property/actiondb.h"
 #include "common/rules/evaluationenvironment.h"
 #include "testsupport/rulestestgame.h"
 #include "testsupport/streambytes.h"
@@ -170,6 +174,36 @@ TEST_F(GameDurationsTest, ASuspendedCommandOutlastsItsDurationUntilTheSuspension
     mGame.expireCommands(3);
     EXPECT_EQ(mJournal->back(), "delete suspended");
     EXPECT_TRUE(kept().empty());
+}
+
+TEST_F(GameDurationsTest, AModifierOfASuspendedCommandContributesNothingUntilTheSuspensionEnds)
+{
+    auto* action = new Action;
+    action->setActionID(9502);
+    ActionDB::instance().addToCache(action);
+    mEnvironment.setOriginCard(mCard);
+    mEnvironment.setTarget(mOtherCard);
+    mEnvironment.setCurrentAction(action);
+    ValueData two;
+    two.setInteger(2);
+    auto* command = new CommandObject_ModifyProperty(true, 40, two, &mEnvironment, true);
+    auto* modifier = dynamic_cast<AttributeModifier*>(mGame.getPlayElement(command->getAttributeModifierID()));
+    ASSERT_NE(modifier, nullptr);
+    int32_t value = 0;
+    bool changed = false;
+    EXPECT_TRUE(modifier->calculate(&mEnvironment, value, changed));
+    EXPECT_EQ(value, 2);
+
+    suspendInNewTurn(command->getElementID());
+    EXPECT_FALSE(modifier->calculate(&mEnvironment, value, changed));
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(modifier->getLastValue(), 0);
+
+    mGame.setCurrentTurn(new GameTurn);
+    EXPECT_TRUE(modifier->calculate(&mEnvironment, value, changed));
+    EXPECT_EQ(value, 2);
+    EXPECT_TRUE(changed);
 }
 
 TEST_F(GameDurationsTest, ExpiringACardsCommandsLeavesThoseOfOtherCards)

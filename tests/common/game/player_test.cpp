@@ -511,6 +511,36 @@ TEST_F(PlayerRulesTest, OnlyADefaultActionPlaysTheCard)
     }
 }
 
+// A card that notes the action current in the environment it enters play in.
+class ActionNotingCard : public Card
+{
+public:
+    bool enterPlay(EvaluationEnvironment* environment) override
+    {
+        mEnteredWith = environment->getCurrentAction();
+        return Card::enterPlay(environment);
+    }
+
+    const Action* mEnteredWith = nullptr;
+};
+
+TEST_F(PlayerRulesTest, ThePlayedActionIsCurrentWhenTheCardEntersPlay)
+{
+    Action* play = addAction(9731, 5, 27);
+    play->setRuleSet(storedTree(new CommandBuildingNode));
+    Archetype* definition = addDefinition(24, "Scout");
+    definition->getFormatSpecificData()->addPlayAction(play);
+    auto* card = new ActionNotingCard;
+    card->addCardToGameForPlayer(&mGame, 1);
+    card->setArchetypeID(definition->getArchetypeID());
+
+    CommandObjectList commands;
+    EXPECT_TRUE(mPlayer->getActionEffects(card, 9731, commands));
+    EXPECT_EQ(commands.size(), 1u);
+    ASSERT_TRUE(card->isInPlay());
+    EXPECT_EQ(card->mEnteredWith, play);
+}
+
 TEST_F(PlayerRulesTest, CostsAreAppendedAndTheActionBecomesCurrent)
 {
     Card* card = addPlayingCard(23, 9721, ConstantTestNode::boolean(true));
