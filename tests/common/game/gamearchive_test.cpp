@@ -537,7 +537,8 @@ TEST_F(GameArchiveTest, AWrongSentinelFailsTheRestoreWithItsAssertion)
 
 // Each field an older archive lacks keeps the value the game had; the server
 // id becomes 0; counters, turn number and game values are read at every
-// version.
+// version. Every version is read, so that a field read one version too early
+// or too late shifts what follows it at that version.
 TEST_F(GameArchiveTest, AnOlderArchiveReadsOnlyTheFieldsOfItsVersion)
 {
     const struct {
@@ -582,7 +583,7 @@ TEST_F(GameArchiveTest, AnOlderArchiveReadsOnlyTheFieldsOfItsVersion)
          },
          [](auto&) { return false; }},
     };
-    for (int32_t version : {1, 2, 4, 5, 9, 10, 17, 18, 20, 21, 24, 25, 28, 29, 30, 31, 32}) {
+    for (int32_t version = 1; version <= ArchiveParts{}.version; ++version) {
         ArchiveTestGame game;
         game.setServerID(9);
         game.addRevealRecord(game.nextRevealID(), RevealRecord{4, true, false, "own", {}});

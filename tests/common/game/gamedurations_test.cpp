@@ -9,6 +9,7 @@
 #include "common/game/player.h"
 #include "common/property/action.h"
 #include "common/property/actiondb.h"
+#include "common/rules/environmentkey.h"
 #include "common/rules/evaluationenvironment.h"
 #include "testsupport/rulestestgame.h"
 #include "testsupport/streambytes.h"
@@ -46,6 +47,9 @@ public:
             mOnUndo();
         return true;
     }
+
+    // The value the command's own environment holds under the key.
+    int32_t environmentInt(int32_t key) const { return mEnvironment.getInt(key); }
 
     std::function<void()> mOnUndo;
 
@@ -154,6 +158,29 @@ TEST_F(GameDurationsTest, ExpiringADurationUndoesAndDeletesItsCommandsInOrder)
     EXPECT_TRUE(mGame.expireCommands(9));
     EXPECT_EQ(mGame.generalLog(), "Game::expireCommands 9\n");
     EXPECT_EQ(mJournal->size(), 4u);
+}
+
+// A command kept for a duration outlives the states it was built in: what it
+// read from their environments is its own once the game keeps it, so that
+// its undo never reads an environment that is gone.
+TEST_F(GameDurationsTest, AKeptCommandKeepsTheValuesOfTheEnvironmentsItWasBuiltIn)
+{
+    auto enclosing = std::make_unique<EvaluationEnvironment>();
+    enclosing->setGame(&mGame);
+    enclosing->setInt(kCustomNumberKey, 7);
+    EvaluationEnvironment stateEnvironment;
+    stateEnvironment.inheritFrom(enclosing.get());
+    auto* command = new DurationTestCommand(&stateEnvironment, mJournal, "kept");
+    ASSERT_EQ(command->environmentInt(kCustomNumberKey), 7);
+    int32_t seenAtUndo = 0;
+    command->mOnUndo = [&] { seenAtUndo = command->environmentInt(kCustomNumberKey); };
+    ASSERT_TRUE(mGame.addCommandWithDuration(3, command, mCard));
+
+    enclosing->setInt(kCustomNumberKey, 9);
+    EXPECT_EQ(command->environmentInt(kCustomNumberKey), 7);
+    enclosing.reset();
+    mGame.expireCommands(3);
+    EXPECT_EQ(seenAtUndo, 7);
 }
 
 TEST_F(GameDurationsTest, ASuspendedCommandOutlastsItsDurationUntilTheSuspensionEnds)
