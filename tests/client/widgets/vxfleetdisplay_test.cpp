@@ -351,6 +351,30 @@ TEST_F(FleetDisplayTest, RowsShowDestinationAndTripTimeAndTheLastFleetLeavingSho
     EXPECT_STREQ(mScreen->getElementDisplay()->metaObject()->className(), "VXGalaxyDisplay");
 }
 
+// A fleet that leaves while other rows stay is no longer the element the
+// game screen shows; another fleet leaving keeps the one shown.
+TEST_F(FleetDisplayTest, ALeavingFleetIsNoLongerTheShownElementWhileRowsStay)
+{
+    fleet(60, 1, 50, 1);
+    fleet(61, 1, 50, 1);
+    fleet(62, 1, 50, 1);
+    VXFleetDisplay* panel = open(60);
+    const struct
+    {
+        int shown;
+        int leaving;
+        int shownAfter;
+    } cases[] = {{62, 60, 62}, {61, 61, -1}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.leaving);
+        mScreen->setDisplayedElementID(entry.shown);
+        panel->handleFleetDetached(entry.leaving);
+        EXPECT_EQ(panel->getFleetRows().count(entry.leaving), 0u);
+        EXPECT_EQ(mScreen->getDisplayedElementID(), entry.shownAfter);
+    }
+    EXPECT_EQ(mScreen->getElementDisplay(), nullptr) << "a row stays: the panel stays";
+}
+
 // A unit that the match moves to another fleet of the panel leaves its row
 // and shows up in the other one, in the rows the panel has.
 TEST_F(FleetDisplayTest, AUnitMovedToAnotherFleetChangesRowsWithoutARebuild)
