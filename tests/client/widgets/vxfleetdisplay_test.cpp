@@ -17,6 +17,7 @@
 #include "testsupport/screenshot.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -284,6 +285,28 @@ TEST_F(FleetDisplayTest, AUnitClickedInThePanelAnswersTheTargetChoice)
             EXPECT_TRUE(mSource->targetChoiceIDs().empty());
         }
     }
+}
+
+// A double click on a unit of a row executes it through the board, and a
+// right click asks for the unit's menu at the pointer.
+TEST_F(FleetDisplayTest, AUnitOfARowIsExecutedByADoubleClickAndAsksForItsMenuByARightClick)
+{
+    VXPlaymatFleet* shown = fleet(60, 1, 50, 2);
+    VXFleetDisplay* panel = open(60);
+    QCoreApplication::processEvents();
+    const IntegerList ids = units(shown);
+    QSignalSpy executed(mSource.get(), &VXGameDataSource::elementExecuted);
+    QSignalSpy menus(panel, &VXFleetDisplay::elementRequestedContextMenu);
+    QWidget* viewport = row(60)->getUnitCanvas()->getCanvasView()->viewport();
+    const QPoint at = viewport->mapFromGlobal(onScreen(60, ids[1]).center());
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    ASSERT_EQ(executed.size(), 1);
+    EXPECT_EQ(executed[0][0].toInt(), ids[1]);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &request);
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus[0][0].toInt(), ids[1]);
+    EXPECT_EQ(menus[0][1].toPoint(), viewport->mapToGlobal(at));
 }
 
 TEST_F(FleetDisplayTest, DraggingPastAnEdgeScrollsTheRows)
