@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -344,6 +345,32 @@ TEST_F(FleetDisplayTest, DraggingPastAnEdgeScrollsTheRows)
     scrolls.clear();
     QTest::qWait(150);
     EXPECT_EQ(scrolls.size(), 0);
+}
+
+// A unit dragged from a row to below the panel scrolls the rows down while
+// the pointer stays there, and the drag's end stops it.
+TEST_F(FleetDisplayTest, AUnitDraggedBelowThePanelScrollsItsRows)
+{
+    for (int fleetID = 60; fleetID < 66; ++fleetID)
+        fleet(fleetID, 1, 50, 2);
+    VXFleetDisplay* panel = open(60);
+    ASSERT_NO_FATAL_FAILURE(showActive());
+    QScrollBar* bar = panel->getScrollArea()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 20; })) << "the rows do not scroll";
+    ASSERT_EQ(bar->value(), 0);
+    QWidget* viewport = row(60)->getUnitCanvas()->getCanvasView()->viewport();
+    const QPoint start = viewport->mapFromGlobal(onScreen(60, units(mSource->getFleet(60))[0]).center());
+    const QPoint below = viewport->mapFromGlobal(panel->mapToGlobal(QPoint(100, panel->height() + 25)));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    QTest::mouseMove(viewport, start + QPoint(12, 12));
+    QTest::mouseMove(viewport, below);
+    // Three pixels a step, a step every 100 milliseconds.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() >= 6; }, 10000)) << "scrolled to " << bar->value();
+    EXPECT_EQ(bar->value() % 3, 0);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, below);
+    const int stopped = bar->value();
+    QTest::qWait(300);
+    EXPECT_EQ(bar->value(), stopped);
 }
 
 TEST_F(FleetDisplayTest, RowsShowDestinationAndTripTimeAndTheLastFleetLeavingShowsTheGalaxy)
