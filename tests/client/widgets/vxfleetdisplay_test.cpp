@@ -7,6 +7,7 @@
 #include "client/widgets/vxfleetdisplayelement.h"
 #include "client/widgets/vxentitysprite.h"
 #include "client/widgets/vxgalaxydisplay.h"
+#include "client/widgets/vxmodificationlist.h"
 #include "common/widgets/hvcanvasitem.h"
 #include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvlabel.h"
@@ -308,6 +309,25 @@ TEST_F(FleetDisplayTest, AUnitOfARowIsExecutedByADoubleClickAndAsksForItsMenuByA
     ASSERT_EQ(menus.size(), 1);
     EXPECT_EQ(menus[0][0].toInt(), ids[1]);
     EXPECT_EQ(menus[0][1].toPoint(), viewport->mapToGlobal(at));
+}
+
+// A click on the empty part of a row clears the panel's selection: no unit
+// is marked and the modification list shows nothing of the unit.
+TEST_F(FleetDisplayTest, AClickOnTheEmptyPartOfARowClearsTheSelection)
+{
+    VXPlaymatFleet* shown = fleet(60, 1, 50, 1);
+    VXFleetDisplay* panel = open(60);
+    QCoreApplication::processEvents();
+    const int unitID = units(shown)[0];
+    ASSERT_EQ(panel->getSelectedEntity(), unitID);
+    HVCanvasItem* sprite = row(60)->getFleetDataSource()->spriteForElement(unitID);
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_TRUE(sprite->isSelected());
+    QWidget* viewport = row(60)->getUnitCanvas()->getCanvasView()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(viewport->width() - 4, 4));
+    EXPECT_EQ(panel->getSelectedEntity(), 0);
+    EXPECT_FALSE(sprite->isSelected());
+    EXPECT_EQ(panel->getModificationList()->getElementID(), 0);
 }
 
 TEST_F(FleetDisplayTest, DraggingPastAnEdgeScrollsTheRows)
