@@ -301,7 +301,10 @@ TEST_F(FleetDisplayTest, AUnitOfARowIsExecutedByADoubleClickAndAsksForItsMenuByA
     QSignalSpy menus(panel, &VXFleetDisplay::elementRequestedContextMenu);
     QWidget* viewport = row(60)->getUnitCanvas()->getCanvasView()->viewport();
     const QPoint at = viewport->mapFromGlobal(onScreen(60, ids[1]).center());
+    // QTest's double click sends the second press without its release,
+    // which would leave the button held for the events that follow.
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
     ASSERT_EQ(executed.size(), 1);
     EXPECT_EQ(executed[0][0].toInt(), ids[1]);
     QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
