@@ -117,9 +117,7 @@ void VXPlayerInfoPanel::resizeEvent(QResizeEvent* event)
     QBitmap mask(size());
     mask.fill(Qt::color0);
     HVPaintUtils::drawFrameMask(QStringLiteral("bluewindow_mask"), 0, &mask, frame, this);
-    // A skin without the mask leaves the panel whole.
-    if (!QRegion(mask).isEmpty())
-        setMask(mask);
+    setMask(mask);
     QPixmap background(size());
     background.fill(Qt::transparent);
     HVPaintUtils::drawFrame(QStringLiteral("bluewindow"), 0, &background, frame, this);

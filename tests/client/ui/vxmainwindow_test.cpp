@@ -351,17 +351,30 @@ TEST_F(ShellTest, TheGameResultGoesToTheLobbysChatAndAMistypedActionIsDropped)
     deliver(*elsewhere);
     EXPECT_EQ(received.size(), 1);
 
-    // A text where a map belongs fails its type check at the filter.
-    DisplayAction mistyped(VXMainWindow::kGameEndStatsAction);
-    mistyped.addArg(3);
-    mistyped.addArg(0);
-    mistyped.addArg(14);
-    mistyped.addArg(std::string("results"));
-    MessageCapture messages;
-    EXPECT_NO_THROW(deliver(mistyped));
-    EXPECT_EQ(received.size(), 1);
-    EXPECT_EQ(messages.texts().size(), 1u);
-    EXPECT_NE(messages.texts().front().find("Display action 20080 failed"), std::string::npos);
+    // A text where a number or a map belongs fails that value's type check
+    // at the filter.
+    DisplayAction mistypedMap(VXMainWindow::kGameEndStatsAction);
+    mistypedMap.addArg(3);
+    mistypedMap.addArg(0);
+    mistypedMap.addArg(14);
+    mistypedMap.addArg(std::string("results"));
+    DisplayAction mistypedGroup(VXMainWindow::kGameEndStatsAction);
+    mistypedGroup.addArg(std::string("three"));
+    const struct
+    {
+        DisplayAction* action;
+        const char* check;
+    } mistyped[] = {{&mistypedMap, "mTypeID == kIntIntMapTypeID"}, {&mistypedGroup, "mTypeID == kIntegerTypeID"}};
+    for (const auto& entry : mistyped) {
+        SCOPED_TRACE(entry.check);
+        MessageCapture messages;
+        EXPECT_NO_THROW(deliver(*entry.action));
+        EXPECT_EQ(received.size(), 1);
+        ASSERT_EQ(messages.texts().size(), 1u);
+        EXPECT_NE(messages.texts().front().find(std::string("Display action 20080 failed: ") + entry.check),
+                  std::string::npos)
+            << messages.texts().front();
+    }
     LobbyService::instance()->removeLobby(lobby.get());
 }
 

@@ -1,4 +1,4 @@
-#include "../kernel/boardfixture.h"
+#include "../kernel/fleetboard.h"
 
 #include "client/kernel/vxplaymatplayer.h"
 #include "client/kernel/vxstyle.h"
@@ -19,6 +19,8 @@
 #include <QLayout>
 #include <QPixmapCache>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -180,4 +182,63 @@ TEST_F(ElementDisplayTest, TheBlackHolePanelStatesItsRule)
     EXPECT_TRUE(rule->text().startsWith("You may discard one card per turn"));
     EXPECT_EQ(rule->width(), VXBlackHoleDisplay::kRuleTextWidth);
     EXPECT_EQ(rule->textAlignment(), 2053);
+}
+
+namespace {
+
+// The board of the fleet tests, whose seats were shown with the race word
+// "human", and the panels' pictures in plain colours.
+class PanelPictureTest : public FleetBoardTest
+{
+protected:
+    static inline const QColor kGalaxyBar{20, 60, 140};
+    static inline const QColor kBlackHoleBar{120, 20, 120};
+    static inline const QColor kRaceBar{20, 140, 60};
+    static inline const QColor kAvatar{200, 200, 20};
+
+    void SetUp() override
+    {
+        FleetBoardTest::SetUp();
+        writePictureStore(mPictures->path() + "/odbs/barimages",
+                          {{"bar_galaxy", {{100, 80}, kGalaxyBar}},
+                           {"bar_black_hole", {{100, 80}, kBlackHoleBar}},
+                           {"bar_human", {{100, 80}, kRaceBar}},
+                           {"avatar_human", {{100, 80}, kAvatar}}});
+        ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("barimages", HVPixmapFactory::kGeneralImage));
+    }
+};
+
+} // namespace
+
+// Each panel lays its own picture from its top left corner and is black
+// where the picture does not reach; a player's panel shows the bar of the
+// race word its sprite was made with.
+TEST_F(PanelPictureTest, EachPanelShowsItsOwnBarOverBlack)
+{
+    system(51, 300, 100, VXPlaymatBase::kBlackHoleType);
+    const int seat = mGame->getPlayer(1)->getHolderCard()->getElementID();
+    const struct
+    {
+        const char* name;
+        std::function<VXElementDisplay*()> make;
+        int elementID;
+        QColor bar;
+    } cases[] = {
+        {"galaxy", [] { return new VXGalaxyDisplay(nullptr, "ElementID0_Display", {}); }, 0, kGalaxyBar},
+        {"black hole", [] { return new VXBlackHoleDisplay(nullptr, "ElementID51_Display", {}); }, 51, kBlackHoleBar},
+        {"player", [] { return new VXPlayerDisplay(nullptr, "ElementID_Display", {}); }, seat, kRaceBar},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        std::unique_ptr<VXElementDisplay> panel(entry.make());
+        panel->setDataSource(mSource.get());
+        panel->setElement(entry.elementID);
+        panel->resize(235, 300);
+        const QImage shown = panel->grab().toImage();
+        ASSERT_FALSE(shown.isNull());
+        // Left of every text, inside the picture; and right of every text,
+        // below the picture and above the modification list.
+        EXPECT_EQ(shown.pixelColor(1, 78).name(), entry.bar.name());
+        EXPECT_EQ(shown.pixelColor(232, 250).name(), QColor(Qt::black).name());
+    }
 }

@@ -115,16 +115,22 @@ TEST_F(EntitySpriteTest, BarsShowWhatIsLeftOfShieldsAndHull)
     const struct
     {
         const char* name;
+        int mode;
         int shields;
         int shieldsMax;
         int hull;
         int hullMax;
         int shieldLength;
         int hullLength;
+        // Of the mode: the portrait's left edge and the bar area's bottom.
+        int portraitX;
+        int barBottom;
     } cases[] = {
-        {"whole", 4, 4, 5, 5, 46, 46},
-        {"half shields, a fifth of the hull", 2, 4, 1, 5, 23, 9},
-        {"no maximum", 0, 0, 0, 0, 0, 0},
+        {"whole", 0, 4, 4, 5, 5, 46, 46, 9, 3 + 46 - 1},
+        {"half shields, a fifth of the hull", 0, 2, 4, 1, 5, 23, 9, 9, 3 + 46 - 1},
+        {"no maximum", 0, 0, 0, 0, 0, 0, 0, 9, 3 + 46 - 1},
+        {"whole, medium", 1, 4, 4, 5, 5, 30, 30, 7, 1 + 30 - 1},
+        {"half shields, a fifth of the hull, small", 2, 2, 4, 1, 5, 11, 4, 7, 1 + 22 - 1},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -132,13 +138,14 @@ TEST_F(EntitySpriteTest, BarsShowWhatIsLeftOfShieldsAndHull)
                                                          {VXPlaymatEntity::kShieldsMaxKey, integerValue(entry.shieldsMax)},
                                                          {VXPlaymatEntity::kHullCurrentKey, integerValue(entry.hull)},
                                                          {VXPlaymatEntity::kHullMaxKey, integerValue(entry.hullMax)}});
-        const QImage image = picture(ship);
-        EXPECT_EQ(mPortraitX, 9);
+        const QImage image = picture(ship, entry.mode);
+        EXPECT_EQ(mPortraitX, entry.portraitX);
         EXPECT_EQ(columnLength(image, 2, kShield), entry.shieldLength);
         EXPECT_EQ(columnLength(image, 5, kHull), entry.hullLength);
         // The bars rise from the bottom of the bar area.
         if (entry.hullLength > 0) {
-            EXPECT_EQ(QColor(image.pixel(5, 3 + 46 - 1)), kHull);
+            EXPECT_EQ(QColor(image.pixel(5, entry.barBottom)), kHull);
+            EXPECT_NE(QColor(image.pixel(5, entry.barBottom + 1)), kHull);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "client/widgets/vxfleetdisplayelement.h"
 #include "client/widgets/vxentitysprite.h"
 #include "client/widgets/vxgalaxydisplay.h"
+#include "client/widgets/vxmodificationlist.h"
 #include "common/widgets/hvcanvasitem.h"
 #include "common/widgets/hvcanvasview.h"
 #include "common/widgets/hvlabel.h"
@@ -17,12 +18,14 @@
 #include "testsupport/screenshot.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -286,6 +289,50 @@ TEST_F(FleetDisplayTest, AUnitClickedInThePanelAnswersTheTargetChoice)
     }
 }
 
+// A double click on a unit of a row executes it through the board, and a
+// right click asks for the unit's menu at the pointer.
+TEST_F(FleetDisplayTest, AUnitOfARowIsExecutedByADoubleClickAndAsksForItsMenuByARightClick)
+{
+    VXPlaymatFleet* shown = fleet(60, 1, 50, 2);
+    VXFleetDisplay* panel = open(60);
+    QCoreApplication::processEvents();
+    const IntegerList ids = units(shown);
+    QSignalSpy executed(mSource.get(), &VXGameDataSource::elementExecuted);
+    QSignalSpy menus(panel, &VXFleetDisplay::elementRequestedContextMenu);
+    QWidget* viewport = row(60)->getUnitCanvas()->getCanvasView()->viewport();
+    const QPoint at = viewport->mapFromGlobal(onScreen(60, ids[1]).center());
+    // QTest's double click sends the second press without its release,
+    // which would leave the button held for the events that follow.
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    ASSERT_EQ(executed.size(), 1);
+    EXPECT_EQ(executed[0][0].toInt(), ids[1]);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &request);
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus[0][0].toInt(), ids[1]);
+    EXPECT_EQ(menus[0][1].toPoint(), viewport->mapToGlobal(at));
+}
+
+// A click on the empty part of a row clears the panel's selection: no unit
+// is marked and the modification list shows nothing of the unit.
+TEST_F(FleetDisplayTest, AClickOnTheEmptyPartOfARowClearsTheSelection)
+{
+    VXPlaymatFleet* shown = fleet(60, 1, 50, 1);
+    VXFleetDisplay* panel = open(60);
+    QCoreApplication::processEvents();
+    const int unitID = units(shown)[0];
+    ASSERT_EQ(panel->getSelectedEntity(), unitID);
+    HVCanvasItem* sprite = row(60)->getFleetDataSource()->spriteForElement(unitID);
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_TRUE(sprite->isSelected());
+    QWidget* viewport = row(60)->getUnitCanvas()->getCanvasView()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(viewport->width() - 4, 4));
+    EXPECT_EQ(panel->getSelectedEntity(), 0);
+    EXPECT_FALSE(sprite->isSelected());
+    EXPECT_EQ(panel->getModificationList()->getElementID(), 0);
+}
+
 TEST_F(FleetDisplayTest, DraggingPastAnEdgeScrollsTheRows)
 {
     fleet(60, 1, 50, 1);
@@ -323,6 +370,32 @@ TEST_F(FleetDisplayTest, DraggingPastAnEdgeScrollsTheRows)
     EXPECT_EQ(scrolls.size(), 0);
 }
 
+// A unit dragged from a row to below the panel scrolls the rows down while
+// the pointer stays there, and the drag's end stops it.
+TEST_F(FleetDisplayTest, AUnitDraggedBelowThePanelScrollsItsRows)
+{
+    for (int fleetID = 60; fleetID < 66; ++fleetID)
+        fleet(fleetID, 1, 50, 2);
+    VXFleetDisplay* panel = open(60);
+    ASSERT_NO_FATAL_FAILURE(showActive());
+    QScrollBar* bar = panel->getScrollArea()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 20; })) << "the rows do not scroll";
+    ASSERT_EQ(bar->value(), 0);
+    QWidget* viewport = row(60)->getUnitCanvas()->getCanvasView()->viewport();
+    const QPoint start = viewport->mapFromGlobal(onScreen(60, units(mSource->getFleet(60))[0]).center());
+    const QPoint below = viewport->mapFromGlobal(panel->mapToGlobal(QPoint(100, panel->height() + 25)));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    QTest::mouseMove(viewport, start + QPoint(12, 12));
+    QTest::mouseMove(viewport, below);
+    // Three pixels a step, a step every 100 milliseconds.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() >= 6; }, 10000)) << "scrolled to " << bar->value();
+    EXPECT_EQ(bar->value() % 3, 0);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, below);
+    const int stopped = bar->value();
+    QTest::qWait(300);
+    EXPECT_EQ(bar->value(), stopped);
+}
+
 TEST_F(FleetDisplayTest, RowsShowDestinationAndTripTimeAndTheLastFleetLeavingShowsTheGalaxy)
 {
     fleet(60, 1, 50, 1);
@@ -349,6 +422,30 @@ TEST_F(FleetDisplayTest, RowsShowDestinationAndTripTimeAndTheLastFleetLeavingSho
     EXPECT_TRUE(panel->getFleetRows().empty());
     ASSERT_NE(mScreen->getElementDisplay(), nullptr);
     EXPECT_STREQ(mScreen->getElementDisplay()->metaObject()->className(), "VXGalaxyDisplay");
+}
+
+// A fleet that leaves while other rows stay is no longer the element the
+// game screen shows; another fleet leaving keeps the one shown.
+TEST_F(FleetDisplayTest, ALeavingFleetIsNoLongerTheShownElementWhileRowsStay)
+{
+    fleet(60, 1, 50, 1);
+    fleet(61, 1, 50, 1);
+    fleet(62, 1, 50, 1);
+    VXFleetDisplay* panel = open(60);
+    const struct
+    {
+        int shown;
+        int leaving;
+        int shownAfter;
+    } cases[] = {{62, 60, 62}, {61, 61, -1}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.leaving);
+        mScreen->setDisplayedElementID(entry.shown);
+        panel->handleFleetDetached(entry.leaving);
+        EXPECT_EQ(panel->getFleetRows().count(entry.leaving), 0u);
+        EXPECT_EQ(mScreen->getDisplayedElementID(), entry.shownAfter);
+    }
+    EXPECT_EQ(mScreen->getElementDisplay(), nullptr) << "a row stays: the panel stays";
 }
 
 // A unit that the match moves to another fleet of the panel leaves its row

@@ -111,6 +111,22 @@ TEST_F(ModificationListTest, AUnitListsItselfItsStatusesOncePerCountAndItsChildr
     EXPECT_EQ(labelIDs(), (std::vector<int>{mUnitCard->getElementID(), child->getElementID()}));
 }
 
+// The fleet panel switches the list to the unit it selects: the list then
+// follows that unit's changes.
+TEST_F(ModificationListTest, TheListFollowsTheUnitItIsSwitchedTo)
+{
+    VXCard* otherCard = addCard(1, define(301, {{Card::kCardTypeKey, integerValue(VXPlaymatBase::kEntityCardType)},
+                                                {Archetype::kTitleKey, stringValue("Cruiser")}}));
+    otherCard->setInPlay(true);
+    VXPlaymatEntity* other = mSource->createEntity(otherCard->getElementID());
+    mList->setEntity(mUnitCard->getElementID());
+    mList->setEntity(otherCard->getElementID());
+    EXPECT_EQ(labelIDs(), (std::vector<int>{otherCard->getElementID()}));
+    other->setProperty(VXPlaymatBase::kKeywordsKey, integerListValue({VXPlaymatEntity::kAlertKeyword}));
+    emit other->modificationsUpdated();
+    EXPECT_EQ(labelIDs(), (std::vector<int>{otherCard->getElementID(), mAlert}));
+}
+
 TEST_F(ModificationListTest, DurationAndPlayStateOfACard)
 {
     for (const Entry& entry : kEntries) {

@@ -16,6 +16,7 @@
 #include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvtextsprite.h"
 #include "common/widgets/hvtooltip.h"
+#include "testsupport/messagecapture.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -417,9 +418,42 @@ TEST_F(VotingInterfaceTest, AVotersRowShowsPictureInfluenceAndName)
     emit mSource->voterAdded(1, kVoteAlien, late, false);
     EXPECT_FALSE(row->flags() & Qt::ItemIsDragEnabled);
     EXPECT_FALSE(list(1, kVoteAlien)->findItem(late)->flags() & Qt::ItemIsDragEnabled);
-    // A voter the match does not know leaves its row empty.
-    EXPECT_EQ(view->addVoter(99999, false, true), nullptr);
-    EXPECT_TRUE(view->findItem(99999)->text(2).isEmpty());
+    // A voter the match does not know leaves its row empty and says so;
+    // so does a board element that stands for no card.
+    const struct
+    {
+        int voterID;
+        const char* warning;
+    } unknown[] = {{99999, "couldn't get card for voterID: 99999"},
+                   {VXGameDataSource::kSummaryElementID, "couldn't get card for voterID2: -5"}};
+    for (const auto& entry : unknown) {
+        SCOPED_TRACE(entry.warning);
+        MessageCapture messages;
+        EXPECT_EQ(view->addVoter(entry.voterID, false, true), nullptr);
+        EXPECT_TRUE(view->findItem(entry.voterID)->text(2).isEmpty());
+        EXPECT_TRUE(messages.contains(entry.warning));
+    }
+}
+
+// A card of the match that the board shows no object for votes with its
+// own name, picture and influence with its voting bonus.
+TEST_F(VotingInterfaceTest, ACardVoterWithoutABoardObjectIsShownFromItsCard)
+{
+    VXCard* envoy = addCard(1, define(9201, {{Archetype::kTitleKey, stringValue("Envoy")}}));
+    envoy->setProperty(Card::kModifierTextKey, stringValue(kIconName.toStdString()));
+    envoy->setProperty(VXVoterListView::kInfluenceKey, integerValue(2));
+    envoy->setProperty(VXVoterListView::kVotingBonusKey, integerValue(3));
+    const int voterID = envoy->getElementID();
+    ASSERT_EQ(mSource->getPlaymatElement(voterID), nullptr);
+    emit mSource->voterAdded(1, kVoteAlien, voterID, false);
+    VXVoterListView* view = list(1, kVoteAlien);
+    VXVoterListViewItem* row = view->findItem(voterID);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(1), "5");
+    EXPECT_EQ(row->text(2), "Envoy");
+    EXPECT_EQ(row->textColor(), QColor(Qt::white));
+    const QImage picture = rowImage(view, row);
+    EXPECT_TRUE(showsColour(picture, picture.rect(), kIconColour));
 }
 
 TEST_F(VotingInterfaceTest, AVoterWithStatusesIsRedAndItsMenuExecutesTheChosenEntry)
