@@ -112,8 +112,9 @@ TEST_F(ElementDisplayTest, ThePlayerTitleIsDrawnAsTyped)
         ASSERT_FALSE(ink.isEmpty());
         const int written = writtenWidth(entry.written, true, entry.fontSize, 1, title->font());
         EXPECT_NEAR(ink.width(), written, 3) << "written " << written;
-        if (entry.typed.startsWith("Cy"))
+        if (entry.typed.startsWith("Cy")) {
             EXPECT_TRUE(saveScreenshot(panel->grab().toImage(), "player_panel_ampersand_title"));
+        }
     }
 }
 
