@@ -51,6 +51,35 @@ TEST_F(MoveCommandTest, TheDestinationAndTheKindChooseTheEvent)
     }
 }
 
+// The player who takes a card into hand is the owner of the card, not the
+// player the move is made for; without an acting player the move is made for
+// the owner of the destination, else for the owner of the card.
+TEST_F(MoveCommandTest, ACardTakenIntoAHandNamesItsOwnerAsTheEventPlayer)
+{
+    Player* other = new Player;
+    mGame.addPlayer(other);
+    PilePlayArea* othersHand = other->getPlayArea()->getHand();
+    auto* othersCard = new PositionedCard;
+    othersCard->addCardToGameForPlayer(&mGame, other->getPlayerID());
+    othersCard->moveTo(other->getPlayArea()->getDiscardPile(), kPlayAreaContainmentType);
+
+    auto taken = moveOf(othersCard, hand(), CommandObject_Move::kExpiringMove);
+    EXPECT_EQ(taken->getPlayer(), mPlayer);
+    EXPECT_EQ(taken->getEmittedEvent(), 67);
+    EvaluationEnvironment events;
+    taken->copyEventEnvironmentTo(&events);
+    EXPECT_EQ(events.getEventPlayer(), other);
+
+    mEnvironment.setPlayer(nullptr);
+    auto home = moveOf(othersCard, othersHand, CommandObject_Move::kExpiringMove);
+    EXPECT_EQ(home->getPlayer(), other);
+    EXPECT_EQ(home->getEmittedEvent(), 67);
+    auto givenAway = moveOf(othersCard, hand(), CommandObject_Move::kExpiringMove);
+    EXPECT_EQ(givenAway->getPlayer(), mPlayer);
+    auto nowhere = moveOf(othersCard, nullptr, CommandObject_Move::kDiscardMove);
+    EXPECT_EQ(nowhere->getPlayer(), other);
+}
+
 TEST_F(MoveCommandTest, ABorneCardNamesWhereItCameFromAndWentTo)
 {
     Card* bearer = addPositionedCard(hand());
