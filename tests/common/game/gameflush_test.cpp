@@ -1,5 +1,6 @@
 #include "common/all/hverror.h"
 #include "common/game/game.h"
+#include "common/game/gameturn.h"
 #include "common/game/player.h"
 #include "common/networking/game_command/gamecommand.h"
 #include "testsupport/logdirectory.h"
@@ -165,20 +166,44 @@ TEST(GameDisplayStateTest, EachDeliveryStepsTheCounterDownThroughItsHooks)
     EXPECT_EQ(game.mHooks, std::vector<std::string>{"first"});
 }
 
+// A turn in a broad phase of the game layer's.
+class FlushPhaseTurn : public GameTurn
+{
+public:
+    explicit FlushPhaseTurn(int32_t broadPhaseID) : mBroadPhaseID(broadPhaseID) {}
+    int32_t getCurrentBroadPhaseID() const override { return mBroadPhaseID; }
+
+private:
+    int32_t mBroadPhaseID;
+};
+
+// The board shortens or skips the pauses of some phases, so the pause names
+// the broad phase of the current turn.
 TEST(GameDisplayStateTest, APauseCarriesItsLengthAndThePhase)
 {
-    FlushGame game;
-    game.setGameID(42);
-    game.queuePause(1500);
-    ASSERT_EQ(game.getDisplayActions().size(), 1u);
-    const DisplayAction* pause = game.getDisplayActions().front();
-    EXPECT_EQ(pause->getType(), 95);
-    ASSERT_EQ(pause->getNumArgs(), 3u);
-    EXPECT_EQ(pause->getArg(0).getValueAsInteger(), 42);
-    EXPECT_EQ(pause->getArg(1).getValueAsInteger(), 1500);
-    EXPECT_EQ(pause->getArg(2).getValueAsInteger(), 0);
-    EXPECT_EQ(game.mFiltered, std::vector<int32_t>{1});
+    const struct {
+        int32_t broadPhaseID;
+        int32_t milliseconds;
+    } cases[] = {{0, 1500}, {20031, 250}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.broadPhaseID);
+        FlushGame game;
+        game.setGameID(42);
+        if (testCase.broadPhaseID)
+            game.setCurrentTurn(new FlushPhaseTurn(testCase.broadPhaseID));
+        game.queuePause(testCase.milliseconds);
+        ASSERT_EQ(game.getDisplayActions().size(), 1u);
+        const DisplayAction* pause = game.getDisplayActions().front();
+        EXPECT_EQ(pause->getType(), 95);
+        ASSERT_EQ(pause->getNumArgs(), 3u);
+        EXPECT_EQ(pause->getArg(0).getValueAsInteger(), 42);
+        EXPECT_EQ(pause->getArg(1).getValueAsInteger(), testCase.milliseconds);
+        EXPECT_EQ(pause->getArg(2).getValueAsInteger(), testCase.broadPhaseID);
+        EXPECT_EQ(game.mFiltered, std::vector<int32_t>{1});
+    }
 
+    FlushGame game;
+    game.queuePause(1500);
     game.deleteDisplayActions();
     EXPECT_TRUE(game.getDisplayActions().empty());
     game.resetQueueMode();

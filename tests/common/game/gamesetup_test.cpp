@@ -166,6 +166,8 @@ protected:
         registerTestFactories();
         AccountRegistry::instance()->findOrCreate(501)->setName("ann");
         AccountRegistry::instance()->findOrCreate(503)->setName("cy");
+        // Known, but its name has not come yet.
+        AccountRegistry::instance()->findOrCreate(504);
     }
 
     void TearDown() override
@@ -265,6 +267,7 @@ TEST_F(GameSetupTest, PlayersAreSeatedAndTakeTheAccountsInSeatOrder)
     } cases[] = {
         {1, {1}, {501}, {{501, "Player1 HolderCard"}}},
         {3, {3, 1, 2}, {501, 502, 503}, {{502, "Player 502"}, {503, "cy"}, {501, "ann"}}},
+        {2, {2, 1}, {504, 501}, {{501, "ann"}, {504, "Player 504"}}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.playerCount);

@@ -181,11 +181,15 @@ TEST_F(ArchetypeTest, AttachmentsAddTextsValuesAndKeywords)
     EXPECT_TRUE(host->collectAttachmentKeywords(keywords, 0, 5));
     EXPECT_EQ(keywords.getValueAsIntegerList(), (IntegerList{31}));
 
-    // Attached to itself in league 0, a card still answers its keywords.
+    // Attached to itself in league 0, a card still answers its keywords: its
+    // own list, then those of the other cards attached.
     host->addLeagueAttachment(0, 2000010, 0);
     ClientApplication::instance()->setLeagueID(0);
     host->addLeagueAttachment(0, 2000010, 0);
+    host->addLeagueAttachment(0, 2000020, 0);
     EXPECT_TRUE(host->getSortValue(Archetype::kKeywordsKey, keywords));
+    EXPECT_EQ(keywords.getValueAsIntegerList(), (IntegerList{11, 31}));
+    EXPECT_TRUE(host->hasKeyword(31));
     EXPECT_TRUE(host->removeLeagueAttachments(0, 5));
     EXPECT_FALSE(host->removeLeagueAttachments(0, 5));
 }
