@@ -303,6 +303,26 @@ TEST_F(TargetQueryNodeTest, NarrowingKeepsTheValidTargets)
          {mC}, true, {mB}, "pile: all active cards (target 2)"},
         {"Target2NotNeeded", 2, 0, [&](Node& n, Env&) { only(n, mB); }, {mA, mC}, true, {mA, mC},
          "in a target2 node when we don't need a target2"},
+        {"Target2HoldingAMatchingCard", 2, 64,
+         [&](Node& n, Env& e) {
+             e.setTarget2Missing(true);
+             e.setTarget2CardList({mA, mB});
+             only(n, mHeld);
+         },
+         {mC}, true, {mB}, "Target2 card list set equal to: "},
+        {"Target2IsTheChosenTarget1", 2, 47,
+         [&](Node& n, Env& e) {
+             e.setTarget(mA);
+             only(n, mA);
+         },
+         {mB, mC}, true, {mA}, "Matched Target1: "},
+        {"HoldersOfTheTarget2CandidatesCards", 50, 0,
+         [&](Node& n, Env& e) {
+             e.setTarget2Missing(true);
+             e.setTarget2CardList({mB});
+             only(n, mHeld);
+         },
+         {mC}, true, {mB}, "Target2 card list set equal to: "},
         {"HoldersOfTheCandidatesCards", 25, 0, [](Node&, Env&) {}, {mBearer, mB}, true, {mBearer, mB},
          "Matched Owners: "},
         {"QueryIteratorAndItsCards", 1060, 0, [&](Node&, Env& e) { e.setQueryIterator(mB); }, {mA}, true,
