@@ -20,6 +20,8 @@ bool EmitTextMessageNode::evaluate(ValueData& result, EvaluationEnvironment* env
     return closeLevel(environment, true);
 }
 
+// The level opens with "(gvt:" as every node's target query does, so that
+// the rule trace's levels stay balanced and readable as one tree.
 bool EmitTextMessageNode::getValidTargets(CardList& targets, EvaluationEnvironment* environment)
 {
     environment->traceBegin("(gvt:EmitTextMessageNode");

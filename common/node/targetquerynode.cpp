@@ -156,10 +156,16 @@ Card* TargetQueryNode::targetCardOf(PlayElement* element, const char* where, Eva
     return card;
 }
 
-// A prompt of message id 0 is empty, and the target is asked for without one.
+// A prompt whose text is empty (no message, or one the store holds no text
+// for) is no prompt, and the target is asked for without one.
+bool TargetQueryNode::hasPromptText(const std::unique_ptr<Message>& prompt)
+{
+    return prompt && !prompt->getText().empty();
+}
+
 Card* TargetQueryNode::getTarget1Card(EvaluationEnvironment* environment)
 {
-    PlayElement* target = mTarget1Text && mTarget1Text->getMessageID() != 0
+    PlayElement* target = hasPromptText(mTarget1Text)
                               ? environment->getTargetWithEnterStateWithText(mTarget1Text->getMessageID())
                               : environment->getTargetWithEnterState();
     return targetCardOf(target, "TargetQueryNode::evaluate()(kTarget1)", environment);
@@ -167,7 +173,7 @@ Card* TargetQueryNode::getTarget1Card(EvaluationEnvironment* environment)
 
 Card* TargetQueryNode::getTarget2Card(EvaluationEnvironment* environment)
 {
-    PlayElement* target = mTarget2Text && mTarget2Text->getMessageID() != 0
+    PlayElement* target = hasPromptText(mTarget2Text)
                               ? environment->getTarget2WithEnterStateWithText(mTarget2Text->getMessageID())
                               : environment->getTarget2WithEnterState();
     return targetCardOf(target, " TargetQueryNode::evaluate()(kTarget2)", environment);

@@ -95,6 +95,7 @@ private:
 
     // Targets and the test of one card.
     Card* targetCardOf(PlayElement* element, const char* where, EvaluationEnvironment* environment) const;
+    static bool hasPromptText(const std::unique_ptr<Message>& prompt);
     bool checkSameAsTarget2(Card* card, CardList& matches, EvaluationEnvironment* environment);
     bool checkSameAsTarget1(Card* card, CardList& matches, EvaluationEnvironment* environment);
     bool isPlayable(Card* card, EvaluationEnvironment* environment) const;

@@ -465,8 +465,9 @@ PlayElement* EvaluationEnvironment::acquireTarget(bool withText, int32_t text)
     return getTarget();
 }
 
-// Candidates without an action or an origin card to cost them are kept, as
-// for target 1.
+// Candidates without an action or an origin card are kept unchecked, as for
+// target 1: their costs come from the origin card's rules for the action, and
+// costing them without either would dereference a null pointer.
 PlayElement* EvaluationEnvironment::acquireTarget2(bool withText, int32_t text)
 {
     hv_assert(mGame);

@@ -2,6 +2,7 @@
 
 #include "leafnodefixture.h"
 
+#include "common/messages/messagedb.h"
 #include "common/node/pilequerynode.h"
 #include "testsupport/assertions.h"
 #include "testsupport/streambytes.h"
@@ -302,6 +303,26 @@ TEST_F(TargetQueryNodeTest, NarrowingKeepsTheValidTargets)
          {mC}, true, {mB}, "pile: all active cards (target 2)"},
         {"Target2NotNeeded", 2, 0, [&](Node& n, Env&) { only(n, mB); }, {mA, mC}, true, {mA, mC},
          "in a target2 node when we don't need a target2"},
+        {"Target2HoldingAMatchingCard", 2, 64,
+         [&](Node& n, Env& e) {
+             e.setTarget2Missing(true);
+             e.setTarget2CardList({mA, mB});
+             only(n, mHeld);
+         },
+         {mC}, true, {mB}, "Target2 card list set equal to: "},
+        {"Target2IsTheChosenTarget1", 2, 47,
+         [&](Node& n, Env& e) {
+             e.setTarget(mA);
+             only(n, mA);
+         },
+         {mB, mC}, true, {mA}, "Matched Target1: "},
+        {"HoldersOfTheTarget2CandidatesCards", 50, 0,
+         [&](Node& n, Env& e) {
+             e.setTarget2Missing(true);
+             e.setTarget2CardList({mB});
+             only(n, mHeld);
+         },
+         {mC}, true, {mB}, "Target2 card list set equal to: "},
         {"HoldersOfTheCandidatesCards", 25, 0, [](Node&, Env&) {}, {mBearer, mB}, true, {mBearer, mB},
          "Matched Owners: "},
         {"QueryIteratorAndItsCards", 1060, 0, [&](Node&, Env& e) { e.setQueryIterator(mB); }, {mA}, true,
@@ -349,14 +370,31 @@ TEST_F(TargetQueryNodeTest, Target2OfTheHeldCardsIsNotAskedForWhileEffectsAreBui
 
 TEST_F(TargetQueryNodeTest, APromptIsHandedToTheTargetChoice)
 {
-    const auto node = targetQuery(1, 0);
-    node->setTarget1Text(9);
-    mEnvironment.setWithEnterState(true);
-    mGame.mSelected = mA->getElementID();
-    ValueData result;
-    node->evaluate(result, &mEnvironment);
-    EXPECT_EQ(mGame.mPromptText, 9);
-    EXPECT_EQ(mEnvironment.getTarget(), mA);
+    // A message the store holds no text for is no prompt.
+    constexpr int32_t kPromptID = 9;
+    constexpr int32_t kTextlessID = 8;
+    MessageDB::instance().setCachedText(kPromptID, "Choose the fleet.");
+    for (const int32_t promptID : {kPromptID, kTextlessID}) {
+        SCOPED_TRACE(promptID);
+        const auto node = targetQuery(1, 0);
+        node->setTarget1Text(promptID);
+        const auto node2 = targetQuery(2, 0);
+        node2->setTarget2Text(promptID);
+        EvaluationEnvironment environment;
+        environment.copyFrom(&mEnvironment);
+        environment.setWithEnterState(true);
+        mGame.mSelected = mA->getElementID();
+        mGame.mSelected2 = mB->getElementID();
+        mGame.mPromptText = -1;
+        ValueData result;
+        node->evaluate(result, &environment);
+        EXPECT_EQ(mGame.mPromptText, promptID == kPromptID ? kPromptID : -1);
+        EXPECT_EQ(environment.getTarget(), mA);
+        mGame.mPromptText = -1;
+        node2->evaluate(result, &environment);
+        EXPECT_EQ(mGame.mPromptText, promptID == kPromptID ? kPromptID : -1);
+        EXPECT_EQ(environment.getTarget2(), mB);
+    }
 }
 
 TEST_F(TargetQueryNodeTest, ArchiveBytes)
