@@ -97,11 +97,15 @@ void SynchronizationService::closeCollection()
 {
     if (mCollectionType == kTradeCollection || !mCollection)
         return;
-    if (CollectionDB::instance()->releaseCollection(mCollection)) {
-        mCollection = nullptr;
-        mCollectionKey.clear();
-        mCollectionType = 0;
-    }
+    // Forgotten with the service's reference, also when a screen's reference
+    // keeps the collection alive: the screen's release may delete it at any
+    // time, and a later page, completion or want list would then write into
+    // a deleted collection, or a second completion would give back the
+    // screen's reference in place of the service's.
+    CollectionDB::instance()->releaseCollection(mCollection);
+    mCollection = nullptr;
+    mCollectionKey.clear();
+    mCollectionType = 0;
 }
 
 bool SynchronizationService::isCollectionCurrent() const

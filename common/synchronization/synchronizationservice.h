@@ -46,8 +46,8 @@ public:
     // back) and stays open, holding a further reference, until the store
     // discards trade collections.
     void openCollection(int32_t accountID, int32_t collectionType);
-    // Gives the open collection back, unless it is a trade collection; the
-    // service forgets it once the store deleted it.
+    // Gives the open collection back and forgets it, unless it is a trade
+    // collection, whether or not other holders keep it alive.
     void closeCollection();
     // Whether the open collection is the one the store has under its key.
     bool isCollectionCurrent() const;

@@ -191,6 +191,30 @@ TEST_F(SynchronizationServiceTest, SetModIDIsSavedAlthoughTheReleaseDeletesTheCo
     EXPECT_EQ(storedContent("42").back(), "mod 31");
 }
 
+// A screen holds the collection through a whole synchronisation: once the
+// service gave its reference back, messages that arrive outside an exchange
+// leave the screen's collection and its reference alone.
+TEST_F(SynchronizationServiceTest, AClosedCollectionThatAScreenHoldsIsNoLongerTheServices)
+{
+    storeOnlineCollection();
+    CollectionData* held = store().getCollection("42");
+    service().start(kAccountID, 7, 2);
+    ASSERT_EQ(service().getCollection(), held);
+    service().complete(0);
+    takeActions();
+    EXPECT_EQ(held->getReferenceCount(), 1);
+    EXPECT_EQ(service().getCollection(), nullptr);
+
+    service().setDesired({{1005, 4}});
+    EXPECT_EQ(contentOf(*held), std::vector<std::string>{"1005: 2/0 [1005/7 1005/9] nt []"});
+    EXPECT_HV_ASSERT(service().complete(0), "mCollection");
+    EXPECT_HV_ASSERT(service().sendInstances(0, 1005, 1, {InstanceID(1005, 5)}, {}), "mCollection");
+    EXPECT_EQ(held->getReferenceCount(), 1);
+    EXPECT_EQ(contentOf(*held), std::vector<std::string>{"1005: 2/0 [1005/7 1005/9] nt []"});
+    EXPECT_TRUE(takeActions().empty());
+    EXPECT_TRUE(store().releaseCollection(held));
+}
+
 TEST_F(SynchronizationServiceTest, HandlersOfTheOwnCollectionNeedALoggedInAccount)
 {
     ClientApplication::instance()->clearCurrentAccount();
