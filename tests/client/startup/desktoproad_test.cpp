@@ -112,9 +112,9 @@ const QRect kExitScreenExitButton(793, 600, 94, 26);
 constexpr QSize kQuestionSize(330, 160);
 constexpr QPoint kQuestionYes(264, 117);
 // The research choice: its first tech and OK.
-constexpr QSize kResearchSize(450, 302);
-constexpr QPoint kResearchFirstTech(93, 133);
-constexpr QPoint kResearchOk(391, 260);
+constexpr QSize kResearchSize(450, 316);
+constexpr QPoint kResearchFirstTech(93, 147);
+constexpr QPoint kResearchOk(391, 274);
 // A change a person sees takes this many pixels at least.
 constexpr int kChangedPixels = 20;
 // The galaxy map's view in the window at its first size, the council's
@@ -123,7 +123,7 @@ const QRect kFirstMapView(10, 10, 714, 537);
 // Where the game menu would show below the research choice at the first
 // size: the menu opens in the middle of the window, the choice covers its
 // upper part.
-const QRect kBelowResearch(362, 405, 300, 135);
+const QRect kBelowResearch(362, 419, 300, 121);
 // The side panel beside the map's view, at the first size and at kBoardSize.
 const QRect kFirstPanel(734, 10, 247, 532);
 const QRect kBoardPanel(1180, 20, 260, 600);
