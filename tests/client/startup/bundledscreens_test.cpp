@@ -3056,7 +3056,10 @@ TEST_F(BundledScreensTest, APickListWritesItsWholeTitleAndNamesItsItems)
 // what the deck never held (the turns' damage, fleets gone). The board with
 // the second card's refusal in the game log is written as
 // bundled_ditch_refused.png, with the info box as bundled_ditched.png and
-// after the second ditch as bundled_ditched_twice.png.
+// after the second ditch as bundled_ditched_twice.png. The black hole's
+// window, opened by a double click after each ditch, shows each card it
+// lists whole inside its view and the window (bundled_black_hole.png,
+// bundled_black_hole_twice.png).
 TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
 {
     constexpr int kCardsDitchedKey = 20745;
@@ -3182,16 +3185,42 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
     settle();
     EXPECT_TRUE(!shownBox || !shownBox->isVisible()) << "a click left the info box open";
 
-    // A double click on the black hole shows the cards in it.
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, onView(*view, *hole->getSprite()).center());
-    settle();
-    auto* contents = board->findChild<HVGenericDialog*>("blackHoleDisplay");
-    ASSERT_TRUE(contents && contents->isVisible()) << "no window of the black hole's cards";
-    auto* inside = contents->findChild<HVCardDataSource*>("blackHoleDataSource");
-    ASSERT_NE(inside, nullptr);
-    std::vector<int> shown;
-    inside->getLayoutElementIDs(shown);
-    EXPECT_EQ(shown, std::vector<int>{ditched});
+    // A double click on the black hole shows the cards in it, each whole
+    // in the window's view.
+    const auto openTheBlackHole = [&](std::vector<int> expected, const char* screenshot) -> HVGenericDialog* {
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, onView(*view, *hole->getSprite()).center());
+        settle();
+        auto* window = board->findChild<HVGenericDialog*>("blackHoleDisplay");
+        auto* inside = window ? window->findChild<HVCardDataSource*>("blackHoleDataSource") : nullptr;
+        auto* canvas = window ? window->findChild<HVCanvasContainer*>("blackHoleCanvas") : nullptr;
+        if (!window || !window->isVisible() || !inside || !canvas) {
+            ADD_FAILURE() << "no window of the black hole's cards";
+            return window;
+        }
+        std::vector<int> shown;
+        inside->getLayoutElementIDs(shown);
+        std::sort(shown.begin(), shown.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shown, expected);
+        HVCanvasView* cards = canvas->getCanvasView();
+        const QRect inView = cards->viewport()->rect();
+        const QRect inWindow = window->rect();
+        for (const int id : shown) {
+            HVCanvasItem* sprite = inside->spriteForElement(id);
+            if (!sprite || !sprite->isVisible()) {
+                ADD_FAILURE() << "card " << id << " is not shown";
+                continue;
+            }
+            const QRect onCards = onView(*cards, *sprite);
+            const QRect onWindow(cards->viewport()->mapTo(window, onCards.topLeft()), onCards.size());
+            EXPECT_TRUE(inView.contains(onCards)) << "card " << id << " is cut by the view's edge";
+            EXPECT_TRUE(inWindow.contains(onWindow)) << "card " << id << " is cut by the window's edge";
+        }
+        EXPECT_TRUE(saveScreenshot(window->grab().toImage(), screenshot));
+        return window;
+    };
+    auto* contents = openTheBlackHole({ditched}, "bundled_black_hole");
+    ASSERT_TRUE(contents && contents->isVisible());
     // Escape, pressed where a person's key goes, closes the window as its OK
     // does, and opens no game menu behind it.
     const QPointer<HVGenericDialog> closing = contents;
@@ -3241,6 +3270,8 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
     }
     EXPECT_EQ(fromTheDeck(match->getBlackHole()), 2) << "the black hole holds both ditched cards";
     EXPECT_TRUE(saveScreenshot(board->grab().toImage(), "bundled_ditched_twice"));
+    if (HVGenericDialog* both = openTheBlackHole({ditched, ditchedNext}, "bundled_black_hole_twice"))
+        both->close();
     // No line says that a ditched card cannot be played.
     for (const std::string& name : {ditchedName, nextName}) {
         EXPECT_FALSE(logged().contains(QString::fromStdString("* " + name + " cannot be played")))
