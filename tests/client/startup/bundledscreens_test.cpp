@@ -2571,8 +2571,9 @@ TEST_F(BundledScreensTest, ThePlayerPanelsTipsComeOverTheMarksAPersonPointsAt)
 // Each star system's name plate under its picture on the board of the
 // campaign's first planning, pointed at as a person points (the help page
 // says to point at a system's name), brings the system's tip, its text
-// whole and inside the window; the home world's is written as bundled_systemtip.png, the board
-// with the tip in front.
+// whole and inside the window; the two home worlds' tips, and no other's,
+// name a home world. The home world's is written as bundled_systemtip.png,
+// the board with the tip in front.
 TEST_F(BundledScreensTest, ASystemsNamePointedAtBringsItsTipWhole)
 {
     VXGameScreen* board = planningBoard();
@@ -2582,7 +2583,9 @@ TEST_F(BundledScreensTest, ASystemsNamePointedAtBringsItsTipWhole)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     const HVCanvasView& view = boardView(*source);
     HVTipManager* manager = HVTipManager::instance();
+    const VXGame* match = source->getGame();
     int pointed = 0;
+    int homes = 0;
     for (const auto& [id, system] : source->starSystems()) {
         if (system->isSystemType(VXPlaymatNode::kBlackHoleType))
             continue;
@@ -2591,6 +2594,21 @@ TEST_F(BundledScreensTest, ASystemsNamePointedAtBringsItsTipWhole)
         ASSERT_TRUE(name && name->isVisible());
         ASSERT_TRUE(pointAt(view, *name)) << "no tip over the name";
         EXPECT_EQ(manager->label()->text(), system->getInfoText(0));
+        // The two home worlds, each side's, are named as home worlds, and
+        // no other system is.
+        const std::vector<Player*>& players = match->getPlayers();
+        const bool home = std::any_of(players.begin(), players.end(), [&, id = id](Player* player) {
+            auto* seat = dynamic_cast<VXPlayer*>(player);
+            return seat && seat->getHomePlanetID() == id;
+        });
+        homes += home ? 1 : 0;
+        EXPECT_EQ(manager->label()->text().contains("Homeworld"), home) << manager->label()->text().toStdString();
+        EXPECT_FALSE(manager->label()->text().contains("%1")) << manager->label()->text().toStdString();
+        if (home) {
+            const char* const race = system->getOwnerID() == source->getMyPlayerID() ? "silica" : "android";
+            EXPECT_TRUE(manager->label()->text().contains(QString(race) + " Homeworld"))
+                << manager->label()->text().toStdString();
+        }
         int checked = 0;
         EXPECT_EQ(cutTexts(*manager->label(), checked), "");
         EXPECT_GE(checked, 1);
@@ -2598,6 +2616,7 @@ TEST_F(BundledScreensTest, ASystemsNamePointedAtBringsItsTipWhole)
         ++pointed;
     }
     EXPECT_EQ(pointed, 7) << "the map's seven systems";
+    EXPECT_EQ(homes, 2) << "Homerock and Kryndor";
     ASSERT_TRUE(pointAt(view, *source->getStarSystem(homeSystem(*source))->getTitleSprite()));
     QImage shot = window().grab().toImage();
     {
