@@ -460,9 +460,16 @@ void VXCardPixmapFactory::adjustTextElement(const HVCardDrawContext& context, HV
     case kDisplayTitleKey:
         if (!big)
             text.pointSize = 10;
-        if (!rep->hasKeyword(kUniqueKeyword))
-            text.layoutRect.setLeft(text.layoutRect.left() -
-                                    (big ? 20 : scale >= kFullDetailScale ? 14 : static_cast<int>(10 * scale)));
+        // The box is in scaled pixels, so the big card's step left is
+        // scaled too: 20 unscaled pixels put the title of a big card drawn
+        // at two thirds (the black hole's window) left of the card's edge,
+        // where its first letters were cut off.
+        if (!rep->hasKeyword(kUniqueKeyword)) {
+            const int step = big                         ? static_cast<int>(20 * scale)
+                             : scale >= kFullDetailScale ? 14
+                                                         : static_cast<int>(10 * scale);
+            text.layoutRect.setLeft(text.layoutRect.left() - step);
+        }
         break;
     case kInfluenceKey:
     case 24024:

@@ -314,14 +314,28 @@ bool VXPlaymatNode::setMapPropertyEntry(int key, int entry, const ValueData* val
 
 QString VXPlaymatNode::getSystemTypeName() const
 {
+    // A map's home world is shown as an industrial planet (the map gives it
+    // that kind), so its type alone named Homerock an industrial planet like
+    // any other: a system that is a player's home planet is named as that
+    // player's home world.
+    Game* game = mDataSource ? mDataSource->getGame() : nullptr;
+    int homeOf = 0;
+    if (game && mSystemType == kIndustrialType)
+        for (const Player* each : game->getPlayers())
+            if (const auto* player = dynamic_cast<const VXPlayer*>(each);
+                player && player->getHomePlanetID() == mElementID)
+                homeOf = player->getPlayerID();
+    const int type = homeOf != 0 ? kHomeworldType : mSystemType;
     const auto found = std::find_if(std::begin(kSystemTypeNames), std::end(kSystemTypeNames),
-                                    [this](const SystemTypeName& entry) { return entry.type == mSystemType; });
+                                    [type](const SystemTypeName& entry) { return entry.type == type; });
     if (found == std::end(kSystemTypeNames))
         return nodeText(QT_TRANSLATE_NOOP("VXPlaymatNode", "Invalid type"));
     QString name = nodeText(found->name);
-    if (mSystemType != kHomeworldType)
+    if (type != kHomeworldType)
         return name;
-    VXPlaymatPlayer* owner = mDataSource ? mDataSource->getPlayer(mOwnerID) : nullptr;
+    VXPlaymatPlayer* owner = !mDataSource ? nullptr
+                             : homeOf != 0 ? mDataSource->getPlayerByPlayerID(homeOf)
+                                           : mDataSource->getPlayer(mOwnerID);
     if (!owner) {
         qDebug("VXPlaymatNode: got null player for player ID %d", mOwnerID);
         return name;

@@ -279,6 +279,26 @@ TEST_F(CardPixmapFactoryTest, ALongTitleIsWrittenSmallerToFitItsLine)
     EXPECT_LE(ink.right(), 117) << "the title runs past the card";
 }
 
+// The title of a big card starts on the card at every scale it is drawn at:
+// the whole card, and two thirds in the black hole's window, where its
+// first letters once fell left of the card's edge.
+TEST_F(CardPixmapFactoryTest, ABigCardsTitleStartsOnTheCard)
+{
+    mHelper->setCardSizeMode(2);
+    const int element = card({{28, integerValue(20016)}, {Card::kTitleKey, stringValue("Wide Lancer")}}, 442);
+    for (const double scale : {1.0, 0.67, 0.5}) {
+        SCOPED_TRACE(scale);
+        const QSize size(static_cast<int>(240 * scale), static_cast<int>(385 * scale));
+        const QImage image = render(element, size, scale);
+        ASSERT_EQ(image.size(), size);
+        // The title's line, above the art.
+        const QRect ink = inkAgainstCorner(image.copy(QRect(0, 0, size.width(), static_cast<int>(20 * scale))));
+        ASSERT_FALSE(ink.isEmpty()) << "no title";
+        EXPECT_GE(ink.left(), 1) << "the title starts at the card's edge or left of it";
+        EXPECT_LT(ink.right(), size.width() - 1) << "the title runs past the card";
+    }
+}
+
 // The style of each text of a card by its key, the card's properties, its
 // size (2 the big card) and its scale: face, point size (after the scale),
 // box, flags and colour. Every text starts in the box (10, 100) to
@@ -309,6 +329,7 @@ TEST_F(CardPixmapFactoryTest, TextStylesFollowTheKeyAndTheCardSize)
         {"linked lore at half size", 643, {{20809, integerValue(1)}}, 2, 0.5, "Old.", 2, 5,
          QRect(QPoint(80, 182), QPoint(98, 190)), 68, Qt::black},
         {"the title of a big card", 766, {}, 2, 1.0, "Lancer", 2, 12, {-10, 100, 170, 40}, 0, Qt::black},
+        {"the title of a big card at two thirds", 766, {}, 2, 0.67, "Lancer", 2, 8, {-3, 100, 163, 40}, 0, Qt::black},
         {"the title of a small card", 766, {}, 1, 1.0, "Lancer", 2, 10, {-4, 100, 164, 40}, 0, Qt::black},
         {"the title of a small card at half size", 766, {}, 1, 0.5, "Lancer", 2, 5, {5, 100, 155, 40}, 0, Qt::black},
         {"Order's number on a big card", 24024, {{20618, integerValue(2)}}, 2, 1.0, "2", 2, 15, {10, 103, 150, 40},

@@ -3,6 +3,7 @@
 #include "client/kernel/vxplaymatnode.h"
 #include "client/kernel/vxplaymatsprite.h"
 #include "client/kernel/vxplaymatsummary.h"
+#include "rules/game/vxplayer.h"
 #include "common/kernel/hvmimesourcefactory.h"
 #include "common/widgets/hvcanvassprite.h"
 #include "common/widgets/hvnumbersprite.h"
@@ -96,6 +97,17 @@ TEST_F(PlaymatNodeTest, AHomeworldNamesItsOwnersRace)
     const QString tip = home->getInfoText(0);
     EXPECT_NE(tip.indexOf("\n%1 Homeworld\n"), -1) << tip.toStdString();
     EXPECT_NE(tip.indexOf("Build Points: 3 (+2 per turn)\n"), -1) << tip.toStdString();
+    // A player's home planet, which the map shows as an industrial planet,
+    // is named as that player's home world; another industrial planet, and
+    // a home planet of another type, keep their type's name.
+    post(20015, 8, "Rock", "planet_1", 10, 10, 20003);
+    post(20015, 9, "Mill", "planet_1", 10, 10, 20003);
+    post(20015, 10, "Dust", "planet_1", 10, 10, 20004);
+    dynamic_cast<VXPlayer*>(mGame->getPlayer(1))->setHomePlanet(8);
+    dynamic_cast<VXPlayer*>(mGame->getPlayer(2))->setHomePlanet(10);
+    EXPECT_EQ(mSource->getStarSystem(8)->getSystemTypeName(), "human Homeworld");
+    EXPECT_EQ(mSource->getStarSystem(9)->getSystemTypeName(), "Industrial Planet");
+    EXPECT_EQ(mSource->getStarSystem(10)->getSystemTypeName(), "Barren Planet");
 }
 
 TEST_F(PlaymatNodeTest, ANewSystemTypeRedrawsThePicture)

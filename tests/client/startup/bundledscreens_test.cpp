@@ -2571,8 +2571,9 @@ TEST_F(BundledScreensTest, ThePlayerPanelsTipsComeOverTheMarksAPersonPointsAt)
 // Each star system's name plate under its picture on the board of the
 // campaign's first planning, pointed at as a person points (the help page
 // says to point at a system's name), brings the system's tip, its text
-// whole and inside the window; the home world's is written as bundled_systemtip.png, the board
-// with the tip in front.
+// whole and inside the window; the two home worlds' tips, and no other's,
+// name a home world. The home world's is written as bundled_systemtip.png,
+// the board with the tip in front.
 TEST_F(BundledScreensTest, ASystemsNamePointedAtBringsItsTipWhole)
 {
     VXGameScreen* board = planningBoard();
@@ -2582,7 +2583,9 @@ TEST_F(BundledScreensTest, ASystemsNamePointedAtBringsItsTipWhole)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     const HVCanvasView& view = boardView(*source);
     HVTipManager* manager = HVTipManager::instance();
+    const VXGame* match = source->getGame();
     int pointed = 0;
+    int homes = 0;
     for (const auto& [id, system] : source->starSystems()) {
         if (system->isSystemType(VXPlaymatNode::kBlackHoleType))
             continue;
@@ -2591,6 +2594,21 @@ TEST_F(BundledScreensTest, ASystemsNamePointedAtBringsItsTipWhole)
         ASSERT_TRUE(name && name->isVisible());
         ASSERT_TRUE(pointAt(view, *name)) << "no tip over the name";
         EXPECT_EQ(manager->label()->text(), system->getInfoText(0));
+        // The two home worlds, each side's, are named as home worlds, and
+        // no other system is.
+        const std::vector<Player*>& players = match->getPlayers();
+        const bool home = std::any_of(players.begin(), players.end(), [&, id = id](Player* player) {
+            auto* seat = dynamic_cast<VXPlayer*>(player);
+            return seat && seat->getHomePlanetID() == id;
+        });
+        homes += home ? 1 : 0;
+        EXPECT_EQ(manager->label()->text().contains("Homeworld"), home) << manager->label()->text().toStdString();
+        EXPECT_FALSE(manager->label()->text().contains("%1")) << manager->label()->text().toStdString();
+        if (home) {
+            const char* const race = system->getOwnerID() == source->getMyPlayerID() ? "silica" : "android";
+            EXPECT_TRUE(manager->label()->text().contains(QString(race) + " Homeworld"))
+                << manager->label()->text().toStdString();
+        }
         int checked = 0;
         EXPECT_EQ(cutTexts(*manager->label(), checked), "");
         EXPECT_GE(checked, 1);
@@ -2598,6 +2616,7 @@ TEST_F(BundledScreensTest, ASystemsNamePointedAtBringsItsTipWhole)
         ++pointed;
     }
     EXPECT_EQ(pointed, 7) << "the map's seven systems";
+    EXPECT_EQ(homes, 2) << "Homerock and Kryndor";
     ASSERT_TRUE(pointAt(view, *source->getStarSystem(homeSystem(*source))->getTitleSprite()));
     QImage shot = window().grab().toImage();
     {
@@ -3056,7 +3075,10 @@ TEST_F(BundledScreensTest, APickListWritesItsWholeTitleAndNamesItsItems)
 // what the deck never held (the turns' damage, fleets gone). The board with
 // the second card's refusal in the game log is written as
 // bundled_ditch_refused.png, with the info box as bundled_ditched.png and
-// after the second ditch as bundled_ditched_twice.png.
+// after the second ditch as bundled_ditched_twice.png. The black hole's
+// window, opened by a double click after each ditch, shows each card it
+// lists whole inside its view and the window (bundled_black_hole.png,
+// bundled_black_hole_twice.png).
 TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
 {
     constexpr int kCardsDitchedKey = 20745;
@@ -3182,16 +3204,42 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
     settle();
     EXPECT_TRUE(!shownBox || !shownBox->isVisible()) << "a click left the info box open";
 
-    // A double click on the black hole shows the cards in it.
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, onView(*view, *hole->getSprite()).center());
-    settle();
-    auto* contents = board->findChild<HVGenericDialog*>("blackHoleDisplay");
-    ASSERT_TRUE(contents && contents->isVisible()) << "no window of the black hole's cards";
-    auto* inside = contents->findChild<HVCardDataSource*>("blackHoleDataSource");
-    ASSERT_NE(inside, nullptr);
-    std::vector<int> shown;
-    inside->getLayoutElementIDs(shown);
-    EXPECT_EQ(shown, std::vector<int>{ditched});
+    // A double click on the black hole shows the cards in it, each whole
+    // in the window's view.
+    const auto openTheBlackHole = [&](std::vector<int> expected, const char* screenshot) -> HVGenericDialog* {
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, onView(*view, *hole->getSprite()).center());
+        settle();
+        auto* window = board->findChild<HVGenericDialog*>("blackHoleDisplay");
+        auto* inside = window ? window->findChild<HVCardDataSource*>("blackHoleDataSource") : nullptr;
+        auto* canvas = window ? window->findChild<HVCanvasContainer*>("blackHoleCanvas") : nullptr;
+        if (!window || !window->isVisible() || !inside || !canvas) {
+            ADD_FAILURE() << "no window of the black hole's cards";
+            return window;
+        }
+        std::vector<int> shown;
+        inside->getLayoutElementIDs(shown);
+        std::sort(shown.begin(), shown.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shown, expected);
+        HVCanvasView* cards = canvas->getCanvasView();
+        const QRect inView = cards->viewport()->rect();
+        const QRect inWindow = window->rect();
+        for (const int id : shown) {
+            HVCanvasItem* sprite = inside->spriteForElement(id);
+            if (!sprite || !sprite->isVisible()) {
+                ADD_FAILURE() << "card " << id << " is not shown";
+                continue;
+            }
+            const QRect onCards = onView(*cards, *sprite);
+            const QRect onWindow(cards->viewport()->mapTo(window, onCards.topLeft()), onCards.size());
+            EXPECT_TRUE(inView.contains(onCards)) << "card " << id << " is cut by the view's edge";
+            EXPECT_TRUE(inWindow.contains(onWindow)) << "card " << id << " is cut by the window's edge";
+        }
+        EXPECT_TRUE(saveScreenshot(window->grab().toImage(), screenshot));
+        return window;
+    };
+    auto* contents = openTheBlackHole({ditched}, "bundled_black_hole");
+    ASSERT_TRUE(contents && contents->isVisible());
     // Escape, pressed where a person's key goes, closes the window as its OK
     // does, and opens no game menu behind it.
     const QPointer<HVGenericDialog> closing = contents;
@@ -3241,6 +3289,8 @@ TEST_F(BundledScreensTest, ACardDroppedOnTheBlackHoleIsDitchedAndCounted)
     }
     EXPECT_EQ(fromTheDeck(match->getBlackHole()), 2) << "the black hole holds both ditched cards";
     EXPECT_TRUE(saveScreenshot(board->grab().toImage(), "bundled_ditched_twice"));
+    if (HVGenericDialog* both = openTheBlackHole({ditched, ditchedNext}, "bundled_black_hole_twice"))
+        both->close();
     // No line says that a ditched card cannot be played.
     for (const std::string& name : {ditchedName, nextName}) {
         EXPECT_FALSE(logged().contains(QString::fromStdString("* " + name + " cannot be played")))
