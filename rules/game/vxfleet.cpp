@@ -226,7 +226,9 @@ int32_t VXFleet::currentPatrolStep(const std::vector<std::string>& route) const
 }
 
 // A patrol step without a route names no location, so the fleet heads
-// nowhere but its waypoint; a step outside its route counts as no step.
+// nowhere but its waypoint. A step outside its route (a saved game's or a
+// peer's fleet whose route was shortened) counts as no step: reading it
+// would fail the move that reached the fleet half-way through its steps.
 int32_t VXFleet::getNextDestinationID() const
 {
     const std::vector<std::string> route = patrolRoute();

@@ -278,6 +278,13 @@ TEST_F(VXCardTest, TheGameRecomputesItsCardsAndCountsAChange)
 
     VXCard* typeless = addNode(1, define(2, {}));
     EXPECT_HV_ASSERT(typeless->updateAttributes(nullptr), "cardTypeValue");
+    // The authority of a networked match shows nothing and reads no shown
+    // attributes; a standalone authority shows its own board and does.
+    mGame.setServerMode(true);
+    mGame.setStandaloneGame(true);
+    EXPECT_HV_ASSERT(typeless->updateAttributes(nullptr), "cardTypeValue");
+    mGame.setStandaloneGame(false);
+    EXPECT_TRUE(typeless->updateAttributes(nullptr));
 }
 
 // Each card recomputes for the player who controls it, in the environment

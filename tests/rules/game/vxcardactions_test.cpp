@@ -59,6 +59,8 @@ TEST_F(VXCardActionsTest, ValidityFollowsCostsPreconditionsAndUseLimits)
         bool expected;
         // The refusal's line in the general log.
         const char* refusal = nullptr;
+        // A line the log must not hold.
+        const char* absent = nullptr;
     };
     const std::vector<Case> cases = {
         {"affordable", [&] { reserve(VXCard::kReservedLifeKey, 3); return mPlayAction; }, true},
@@ -78,7 +80,7 @@ TEST_F(VXCardActionsTest, ValidityFollowsCostsPreconditionsAndUseLimits)
              mPlayAction->setTargetRuleSet(storedTree(ConstantTestNode::boolean(false)));
              return mPlayAction;
          },
-         false, "pre condition failed,"},
+         false, "pre condition failed,\nReturn value was:"},
         {"precondition integer 0",
          [&] {
              mPlayAction->setTargetRuleSet(storedTree(ConstantTestNode::integer(0)));
@@ -90,7 +92,7 @@ TEST_F(VXCardActionsTest, ValidityFollowsCostsPreconditionsAndUseLimits)
              mPlayAction->setTargetRuleSet(storedTree(ConstantTestNode::failing()));
              return mPlayAction;
          },
-         false},
+         false, "pre condition failed,", "Return value was:"},
         {"use limit reached",
          [&] {
              VXAction* limited = addAction(501);
@@ -149,6 +151,9 @@ TEST_F(VXCardActionsTest, ValidityFollowsCostsPreconditionsAndUseLimits)
         const std::string log = takeGeneralLog();
         if (entry.refusal) {
             EXPECT_NE(log.find(entry.refusal), std::string::npos) << entry.name << "\n" << log;
+        }
+        if (entry.absent) {
+            EXPECT_EQ(log.find(entry.absent), std::string::npos) << entry.name << "\n" << log;
         }
     }
 }

@@ -96,26 +96,29 @@ TEST_F(VXCardMovesTest, MovesTellTheBoardWhatLeftAndEnteredHandsPilesAndTheMap)
         bool deckCard;
         // The expected notices, with the card's id written as 0.
         Shown expected;
+        // A card moved to its owner's hand, deck or discard pile, or into
+        // the black hole, leaves play.
+        bool staysInPlay;
     };
     const Case cases[] = {
         {"the local hand to a node", 1, false, [&] { return areaOf(1)->getHand(); }, [&] { return mNode; },
-         mPlainType, false, {{98, 0}, {103, 1, 757, 0}}},
+         mPlainType, false, {{98, 0}, {103, 1, 757, 0}}, true},
         {"the deck to the hand", 1, false, [&] { return areaOf(1)->getDrawDeck(); },
-         [&] { return areaOf(1)->getHand(); }, mPlainType, false, {{99, 0}, {103, 1, 757, 1}, {103, 1, 4083, 0}}},
+         [&] { return areaOf(1)->getHand(); }, mPlainType, false, {{99, 0}, {103, 1, 757, 1}, {103, 1, 4083, 0}}, false},
         {"the deck to the hand on a server", 1, true, [&] { return areaOf(1)->getDrawDeck(); },
-         [&] { return areaOf(1)->getHand(); }, mPlainType, false, {{103, 1, 757, 1}, {103, 1, 4083, 0}}},
+         [&] { return areaOf(1)->getHand(); }, mPlainType, false, {{103, 1, 757, 1}, {103, 1, 4083, 0}}, false},
         {"another seat's deck to its hand", 2, false, [&] { return areaOf(2)->getDrawDeck(); },
-         [&] { return areaOf(2)->getHand(); }, mPlainType, false, {{103, 2, 757, 1}, {103, 2, 4083, 0}}},
+         [&] { return areaOf(2)->getHand(); }, mPlainType, false, {{103, 2, 757, 1}, {103, 2, 4083, 0}}, false},
         {"a unit from the limbo to a node", 1, false, [&] { return limboOf(1); }, [&] { return mNode; }, mShipType,
-         false, {{20004, 0}, {100, 0, -1}}},
+         false, {{20004, 0}, {100, 0, -1}}, true},
         {"a unit from another seat's hand to a node", 2, false, [&] { return areaOf(2)->getHand(); },
-         [&] { return mNode; }, mShipType, false, {{20004, 0}, {100, 0, -1}, {103, 2, 757, 0}}},
+         [&] { return mNode; }, mShipType, false, {{20004, 0}, {100, 0, -1}, {103, 2, 757, 0}}, true},
         {"a unit to the discard pile", 1, false, [&] { return mNode; }, [&] { return areaOf(1)->getDiscardPile(); },
-         mShipType, false, {{20005, 0}, {103, 1, 24003, 0}}},
+         mShipType, false, {{20005, 0}, {103, 1, 24003, 0}}, false},
         {"a deck card from the hand to the discard pile", 1, false, [&] { return areaOf(1)->getHand(); },
-         [&] { return areaOf(1)->getDiscardPile(); }, mPlainType, true, {{98, 0}, {103, 1, 757, 0}, {103, 1, 24003, 1}}},
+         [&] { return areaOf(1)->getDiscardPile(); }, mPlainType, true, {{98, 0}, {103, 1, 757, 0}, {103, 1, 24003, 1}}, false},
         {"a card to the black hole", 2, false, [&] { return mNode; }, [&] { return mBlackHole; }, mPlainType,
-         false, {{103, 2, 20745, 1}}},
+         false, {{103, 2, 20745, 1}}, false},
     };
     for (const Case& entry : cases) {
         mGame.setServerMode(entry.serverMode);
@@ -133,6 +136,7 @@ TEST_F(VXCardMovesTest, MovesTellTheBoardWhatLeftAndEnteredHandsPilesAndTheMap)
         }
         EXPECT_EQ(boardNotices(mGame), expected) << entry.name;
         EXPECT_EQ(card->getContainingElement(), entry.to()) << entry.name;
+        EXPECT_EQ(card->isInPlay(), entry.staysInPlay) << entry.name;
         card->moveTo(mOtherNode, kPlayAreaContainmentType);
         mGame.removeEntityFromFleets(card);
         mGame.deleteDisplayActions();

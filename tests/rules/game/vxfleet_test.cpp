@@ -264,6 +264,15 @@ TEST_F(VXFleetTest, JumpFactorsAndTripEstimates)
     EXPECT_EQ(shown[0], (std::vector<int32_t>{20012, fleet->getElementID(), 3}));
     EXPECT_EQ(shown[1], (std::vector<int32_t>{20013, fleet->getElementID(), mNodeB->getElementID(),
                                               mLane->getElementID(), 3}));
+    // Against the lane's direction the position still counts from its origin.
+    fleet->setLocationID(mNodeB->getElementID());
+    fleet->setDestination(mNodeA->getElementID());
+    mGame.deleteDisplayActions();
+    fleet->sendTripEstimate();
+    shown = takeShown(mGame);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], (std::vector<int32_t>{20013, fleet->getElementID(), mNodeA->getElementID(),
+                                              mLane->getElementID(), 4}));
 
     VXFleet* slow = fleetWith({persona});
     slow->setLocationID(mNodeA->getElementID());

@@ -1,3 +1,5 @@
+#include "common/game/pileplayarea.h"
+#include "common/game/playerplayarea.h"
 #include "vxcardfixture.h"
 
 #include <array>
@@ -149,6 +151,10 @@ TEST_F(VXGameCardsTest, PlayAreasAndNodeTargetsReadTheTwoCodesTheOtherWayRound)
     EXPECT_EQ(game.getNodeTarget(20165, &mEnvironment), mNode);
     EXPECT_EQ(game.getNodeTarget(20163, &mEnvironment), blackHole);
     EXPECT_EQ(game.getNodeTarget(20164, &mEnvironment), mNode);
+    // The selected player's hand and draw deck.
+    mEnvironment.setSelectedPlayer(mGame.getPlayer(2));
+    EXPECT_EQ(game.getNodeTarget(20161, &mEnvironment), mGame.getPlayer(2)->getPlayArea()->getHand());
+    EXPECT_EQ(game.getNodeTarget(20162, &mEnvironment), mGame.getPlayer(2)->getPlayArea()->getDrawDeck());
     mEnvironment.setOriginCard(galaxy);
     EXPECT_EQ(game.getPlayArea(20163, &mEnvironment), nullptr);
 }

@@ -141,6 +141,8 @@ TEST_F(VXGameDisplayTest, PlayerPanelsLeaveOutTheNeutralSeat)
 {
     mGame.getPlayer(1)->getHolderCard()->setProperty(20812, integerValue(1));
     mGame.getPlayer(2)->getHolderCard()->setProperty(20812, integerValue(0));
+    // A race whose card is not known is shown as the default race.
+    static_cast<VXDeck*>(mGame.getPlayer(2)->getDeck())->setRace(20026);
     mGame.resetQueueMode();
     std::vector<std::string> races;
     std::vector<int32_t> seats;
@@ -154,7 +156,7 @@ TEST_F(VXGameDisplayTest, PlayerPanelsLeaveOutTheNeutralSeat)
             orders = action->getArg(1).getValueAsIntIntMap();
     }
     EXPECT_EQ(seats, (std::vector<int32_t>{1, 2}));
-    EXPECT_EQ(races, (std::vector<std::string>{"human", "human"}));
+    EXPECT_EQ(races, (std::vector<std::string>{"human", "android"}));
     EXPECT_EQ(orders, (IntIntMap{{1, 1}, {2, 0}}));
 }
 

@@ -97,8 +97,11 @@ TEST_F(VXGameTurnsTest, TheFirstTurnStartsTheGameAndEachLaterOneKeepsTheTurnBefo
         EXPECT_EQ(currentStateID(game), kStartOfGameStateID);
         EXPECT_EQ(readyCommandsFor(game, game.getMyPlayerID()), entry.readyCommands) << entry.name;
         GameTurn* first = game.getCurrentTurn();
+        // A win of the turn before halts nothing in the next one.
+        game.setGameEnded(true);
 
         ASSERT_TRUE(game.advanceTurn());
+        EXPECT_FALSE(game.isGameEnded());
         EXPECT_EQ(game.getTurnNumber(), 1);
         EXPECT_EQ(game.getCurrentTurn()->getTurnNumber(), 1);
         EXPECT_EQ(galaxy->getIntegerProperty(kCurrentTurnKey), 1);
