@@ -227,6 +227,10 @@ TEST_F(FleetOrdersTest, WaypointsAreOneLaneAwayInTheLanesDirection)
         std::vector<std::vector<int32_t>> shown = testCase.courses;
         shown.insert(shown.end(), testCase.courses.begin(), testCase.courses.end());
         EXPECT_EQ(takeCourses(), shown);
+        // An accepted waypoint is pending on the fleet, its own location too.
+        if (testCase.accepted) {
+            EXPECT_EQ(testCase.fleet->getIntegerProperty(VXFleet::kWaypointKey), testCase.wayPointID);
+        }
     }
     EXPECT_TRUE(logged("couldn't get edge"));
     ValueData pending;
