@@ -8,7 +8,10 @@ class VXCard;
 // each change is charged against the node's temporary build points: the
 // unit's cost times the difference to the former count, a lowered count
 // giving back alike; the deploy phase pays the whole count from the real
-// build points.
+// build points. Charging one unit's cost per change, whatever its size,
+// would let a jump from none to many units be planned for the price of one,
+// and the deploy phase, which floors the points at 0, would queue them all
+// though the node cannot pay for them.
 class QueuedCommand_ChangeProduction : public QueuedCommand
 {
 public:
@@ -33,7 +36,11 @@ public:
     static int32_t planningQueueKey(int32_t type);
     // Whether the type is a unit type and the count within 0 and
     // kMaxUnitCount: an order of any other is refused, and the deploy phase
-    // skips it.
+    // skips it. Orders come from other seats and replayed records too: the
+    // deploy phase writes the count under the type as a property of the
+    // node, so any other type would let an order set any property of a node
+    // (its controller among them), and a negative count would add build
+    // points instead of paying them.
     static bool isSoundOrder(int32_t type, int32_t number);
 
     int32_t getClassID() const override { return kClassID; }

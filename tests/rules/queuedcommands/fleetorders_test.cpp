@@ -178,6 +178,25 @@ TEST_F(FleetOrdersTest, ANewFleetIsRememberedAndReusedOnAnotherSeat)
     EXPECT_EQ(fleetOf(unit), created);
 }
 
+// A seat's own new fleet is numbered by that seat alone: the order it sends
+// names none, so that the authority makes a fleet of its own instead of
+// adding the unit to whatever fleet it holds under that element id.
+TEST_F(FleetOrdersTest, OnlyTheAuthorityRemembersTheNewFleet)
+{
+    mGame.setServerMode(false);
+    VXCard* unit = ship(mNodeA, 1);
+    fleetWith(unit, mNodeA);
+    // The emptied fleet is deleted, and its block may hold the new one.
+    const int32_t formerFleetID = fleetOf(unit)->getElementID();
+    auto move = order<QueuedCommand_MoveEntityToFleet>(1, unit->getElementID(), QueuedCommand_MoveEntityToFleet::kNewFleet);
+    ASSERT_TRUE(move->validateCommandAndDisplay(&mEnvironment));
+    VXFleet* created = fleetOf(unit);
+    ASSERT_TRUE(created);
+    EXPECT_NE(created->getElementID(), formerFleetID);
+    EXPECT_EQ(created->getLocationID(), mNodeA->getElementID());
+    EXPECT_FALSE(move->getValue().getValueAsIntIntMap().contains(QueuedCommand_MoveEntityToFleet::kNewFleetIDKey));
+}
+
 TEST_F(FleetOrdersTest, WaypointsAreOneLaneAwayInTheLanesDirection)
 {
     VXFleet* atA = fleetWith(ship(mNodeA, 1), mNodeA);
@@ -208,6 +227,10 @@ TEST_F(FleetOrdersTest, WaypointsAreOneLaneAwayInTheLanesDirection)
         std::vector<std::vector<int32_t>> shown = testCase.courses;
         shown.insert(shown.end(), testCase.courses.begin(), testCase.courses.end());
         EXPECT_EQ(takeCourses(), shown);
+        // An accepted waypoint is pending on the fleet, its own location too.
+        if (testCase.accepted) {
+            EXPECT_EQ(testCase.fleet->getIntegerProperty(VXFleet::kWaypointKey), testCase.wayPointID);
+        }
     }
     EXPECT_TRUE(logged("couldn't get edge"));
     ValueData pending;
