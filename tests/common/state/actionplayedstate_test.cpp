@@ -76,6 +76,8 @@ public:
     }
     bool isActionPlayable(Action* action, EvaluationEnvironment* environment, bool flag) override
     {
+        if (mUnplayable)
+            return false;
         if (!mNeedsTarget)
             return true;
         return getGame()->getCurrentTurn()->getCurrentStateMachine()->getWhatCardSelected() != 0;
@@ -113,8 +115,15 @@ public:
         return true;
     }
 
+    bool checkBasicPreconditions(Player* player, EvaluationEnvironment* environment, bool flag) override
+    {
+        return !mBreaksBasicPreconditions;
+    }
+
     ActionList mPlayActions;
     bool mNeedsTarget = false;
+    bool mUnplayable = false;
+    bool mBreaksBasicPreconditions = false;
     bool mDeclineCost = false;
     bool mPreventByFails = false;
     // The prevention question the prevent-by rule asks.
@@ -265,13 +274,13 @@ protected:
         mCard->mPlayActions.push_back(mAction);
     }
 
-    // Plays the card's action for the player, with the options of the map;
-    // answers the push's result.
-    bool play(int32_t playerID, const std::vector<std::pair<int32_t, bool>>& options = {})
+    // Plays the card's action (or that of the element given) for the player,
+    // with the options of the map; answers the push's result.
+    bool play(int32_t playerID, const std::vector<std::pair<int32_t, bool>>& options = {}, int32_t elementID = 0)
     {
         auto* map = new ReturnValueMap;
         map->setIntegerValue(kPlayerReturn, playerID);
-        map->setIntegerValue(kCardPlayedReturn, mCard->getElementID());
+        map->setIntegerValue(kCardPlayedReturn, elementID != 0 ? elementID : mCard->getElementID());
         map->setIntegerValue(kActionReturn, kPlayActionID);
         for (const auto& [key, value] : options)
             map->setBooleanValue(key, value);
@@ -359,6 +368,15 @@ TEST_F(ActionPlayedStateTest, APlayPaysItsCostsEmitsTheCardPlayedEventAndRunsIts
 
 TEST_F(ActionPlayedStateTest, APlayThatCannotStartEndsWithAFalseResult)
 {
+    // The card is handed back to where it came from (the game's cards go
+    // back to the hand) where the play was refused for the player or the
+    // card, not where it named no card or the rules found it unplayable.
+    enum Fault
+    {
+        kNoFault,
+        kUnplayable,
+        kBrokenBasicPreconditions,
+    };
     struct Case
     {
         const char* name;
@@ -366,24 +384,36 @@ TEST_F(ActionPlayedStateTest, APlayThatCannotStartEndsWithAFalseResult)
         int32_t playerID;
         std::vector<std::pair<int32_t, bool>> options;
         const char* logLine;
+        bool handedBack;
+        Fault fault = kNoFault;
+        int32_t elementID = 0;
     };
+    const int32_t areaID = mGame.getPlayer(1)->getPlayArea()->getElementID();
     const std::vector<Case> cases{
-        {"a player who may not act", 1, 2, {}, "canPlayerPlayCard failed."},
-        {"another player's card", 2, 2, {}, "Player 2 tried to play player 1's card."},
-        {"an unknown player", 1, 7, {{kIgnorePlayerReturn, true}}, "Invalid player ID: 7"},
+        {"a player who may not act", 1, 2, {}, "canPlayerPlayCard failed.", true},
+        {"another player's card", 2, 2, {}, "Player 2 tried to play player 1's card.", true},
+        {"an unknown player", 1, 7, {{kIgnorePlayerReturn, true}}, "Invalid player ID: 7", true},
+        {"broken basic preconditions", 1, 1, {}, "basic preconditions violated.", true, kBrokenBasicPreconditions},
+        {"an unplayable action", 1, 1, {}, "Preconditions failed (beginCardAction).", false, kUnplayable},
+        {"an unknown element", 1, 1, {}, "Invalid element ID: 999999", false, kNoFault, 999999},
+        {"an element that is no card", 1, 1, {}, "That wasn't a card.", false, kNoFault, areaID},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mTurn->setActivePlayer(mGame.getPlayer(c.activePlayerID));
+        mCard->mUnplayable = c.fault == kUnplayable;
+        mCard->mBreaksBasicPreconditions = c.fault == kBrokenBasicPreconditions;
         mGame.generalLog(true);
         mJournal.clear();
         {
             StackBalance balance(*mMachine);
-            EXPECT_FALSE(play(c.playerID, c.options));
+            EXPECT_FALSE(play(c.playerID, c.options, c.elementID));
             EXPECT_EQ(takeResult(), 0);
         }
         EXPECT_EQ(mJournal, (Journal{"restore bottom 0"}));
-        EXPECT_NE(mGame.generalLog().find(c.logLine), std::string::npos);
+        const std::string log = mGame.generalLog();
+        EXPECT_NE(log.find(c.logLine), std::string::npos) << log;
+        EXPECT_EQ(log.find("moveCardBackToOrigin") != std::string::npos, c.handedBack) << log;
     }
 }
 
