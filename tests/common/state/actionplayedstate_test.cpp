@@ -274,14 +274,16 @@ protected:
         mCard->mPlayActions.push_back(mAction);
     }
 
-    // Plays the card's action (or that of the element given) for the player,
-    // with the options of the map; answers the push's result.
-    bool play(int32_t playerID, const std::vector<std::pair<int32_t, bool>>& options = {}, int32_t elementID = 0)
+    // Plays the card's action (or that of the element given, or the action
+    // given) for the player, with the options of the map; answers the push's
+    // result.
+    bool play(int32_t playerID, const std::vector<std::pair<int32_t, bool>>& options = {}, int32_t elementID = 0,
+              int32_t actionID = kPlayActionID)
     {
         auto* map = new ReturnValueMap;
         map->setIntegerValue(kPlayerReturn, playerID);
         map->setIntegerValue(kCardPlayedReturn, elementID != 0 ? elementID : mCard->getElementID());
-        map->setIntegerValue(kActionReturn, kPlayActionID);
+        map->setIntegerValue(kActionReturn, actionID);
         for (const auto& [key, value] : options)
             map->setBooleanValue(key, value);
         mMachine->pushReturnValueMap(map);
@@ -414,6 +416,29 @@ TEST_F(ActionPlayedStateTest, APlayThatCannotStartEndsWithAFalseResult)
         const std::string log = mGame.generalLog();
         EXPECT_NE(log.find(c.logLine), std::string::npos) << log;
         EXPECT_EQ(log.find("moveCardBackToOrigin") != std::string::npos, c.handedBack) << log;
+    }
+}
+
+// The card's second play action completes as well, but only its default
+// play counts among the cards played in the phase.
+TEST_F(ActionPlayedStateTest, OnlyTheDefaultPlayCountsAmongThePhasesPlayedCards)
+{
+    mGame.setServerMode(true);
+    Action* second = ActionDB::instance().getAction(kResponseActionID);
+    if (!second) {
+        second = new Action;
+        second->setActionID(kResponseActionID);
+        ActionDB::instance().addToCache(second);
+    }
+    mCard->mPlayActions.push_back(second);
+    const std::vector<std::pair<int32_t, std::vector<Card*>>> plays{{kResponseActionID, {}},
+                                                                    {kPlayActionID, {mCard}}};
+    for (const auto& [actionID, counted] : plays) {
+        SCOPED_TRACE(actionID);
+        StackBalance balance(*mMachine);
+        EXPECT_TRUE(play(1, {}, 0, actionID));
+        EXPECT_EQ(takeResult(), 1);
+        EXPECT_EQ(mTurn->getPhaseCardsPlayed(), counted);
     }
 }
 
