@@ -6,6 +6,7 @@
 #include "common/game/containmenttype.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
+#include "common/messages/messagedb.h"
 #include "common/networking/game_command/gamecommand_actionplayed.h"
 #include "common/networking/game_command/gamecommand_buttonpressed.h"
 #include "common/networking/game_command/gamecommand_canprevent.h"
@@ -80,7 +81,8 @@ public:
             return false;
         if (!mNeedsTarget)
             return true;
-        return getGame()->getCurrentTurn()->getCurrentStateMachine()->getWhatCardSelected() != 0;
+        StateMachine* machine = getGame()->getCurrentTurn()->getCurrentStateMachine();
+        return (mPromptID != 0 ? machine->getWhatCardSelectedWithText(mPromptID) : machine->getWhatCardSelected()) != 0;
     }
     bool getValidTargets(CardList& targets, EvaluationEnvironment* environment) override
     {
@@ -122,6 +124,8 @@ public:
 
     ActionList mPlayActions;
     bool mNeedsTarget = false;
+    // The message the target is asked with, 0 for none.
+    int32_t mPromptID = 0;
     bool mUnplayable = false;
     bool mBreaksBasicPreconditions = false;
     bool mDeclineCost = false;
@@ -440,6 +444,36 @@ TEST_F(ActionPlayedStateTest, OnlyTheDefaultPlayCountsAmongThePhasesPlayedCards)
         EXPECT_EQ(takeResult(), 1);
         EXPECT_EQ(mTurn->getPhaseCardsPlayed(), counted);
     }
+}
+
+// A target asked with a text shows it with the played card's name for
+// "#title#" and its holder's for "#owner#", wherever they stand.
+TEST_F(ActionPlayedStateTest, ATargetAskedWithATextNamesThePlayedCardAndItsHolder)
+{
+    setTestNetworkDefaults();
+    mGame.setMyPlayerID(1);
+    mCard->setArchetypeID(CardTest::addDefinition(7, "Probe")->getArchetypeID());
+    Card* bearer = mGame.addCard(1);
+    bearer->setArchetypeID(CardTest::addDefinition(8, "Keeper")->getArchetypeID());
+    mCard->moveTo(bearer, kBorneContainmentType);
+    mCard->mPromptID = MessageDB::instance().addMessage("Aim #title# from #owner#, then #title#");
+    Card* candidate = mGame.addCard(2);
+    mGame.deleteDisplayActions();
+    mGame.setServerMode(true);
+    mCard->mNeedsTarget = true;
+    mCard->mCandidates = {candidate};
+    StackBalance balance(*mMachine);
+    play(1);
+    ASSERT_EQ(mMachine->getCurrentState()->getClassID(), 250);
+    std::vector<std::string> prompts;
+    for (const DisplayAction* action : mGame.getDisplayActions()) {
+        if (action->getType() == 111)
+            prompts.push_back(action->getArg(2).getValueAsString());
+    }
+    mGame.deleteDisplayActions();
+    EXPECT_EQ(prompts, std::vector<std::string>{"Aim Probe from Keeper, then Probe"});
+    EXPECT_TRUE(mMachine->getCurrentState()->cardSelected(1, candidate->getElementID()));
+    EXPECT_EQ(takeResult(), 1);
 }
 
 TEST_F(ActionPlayedStateTest, ADeclinedCostEndsThePlayWithoutEffects)
