@@ -360,11 +360,14 @@ protected:
 TEST_F(ActionPlayedStateTest, APlayPaysItsCostsEmitsTheCardPlayedEventAndRunsItsEffects)
 {
     mGame.setServerMode(true);
+    // The holder of a card discarded during the play is forgotten with it.
+    mTurn->setLastOwnerCard(mGame.addCard(2));
     {
         StackBalance balance(*mMachine);
         EXPECT_TRUE(play(1));
         EXPECT_EQ(takeResult(), 1);
     }
+    EXPECT_EQ(mTurn->getLastOwnerCard(), nullptr);
     // The announcement of the play builds the effects for their tokens and
     // throws them away unrun.
     EXPECT_EQ(mJournal, (Journal{"do cost", "delete cost", "delete effect", "emit", "enter play", "do effect",
