@@ -90,6 +90,10 @@ private:
 
     // Whether the dialog as shown offers the button.
     bool isOffered(int32_t buttonID) const;
+    // A press may come from another seat: one from another player, one
+    // while the dialog is not waiting for a button, or one of a button the
+    // dialog does not show would carry out an effect the chooser was never
+    // offered, one the authority found impossible among them. Refused.
     bool acceptsButton(int32_t playerID, int32_t buttonID);
     // Tells the other seats of the press: the authority relays every press,
     // another seat sends only its own player's.

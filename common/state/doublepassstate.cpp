@@ -158,7 +158,8 @@ bool DoublePassState::stateSpecificMessage(int32_t playerID, const ValueData* fi
     const int32_t number1 = doublePassNumber(first);
     const int32_t number2 = doublePassNumber(second);
     game->log("DOUBLEPASS::STATESPECIFICMESSAGE  %d %d %d", playerID, number1, number2);
-    // The authority's word is only awaited once per look.
+    // The authority's word is only awaited once per look: a word repeated
+    // after priority was given would pass that player without an answer.
     if (mState != kAwaitingAuthorityWindow) {
         game->log("DoublePass got a state-specific message in state %d.", mState);
         return false;

@@ -103,6 +103,9 @@ private:
     // Whether the player has priority now; otherwise the input is refused
     // with a line naming the player and the one wanted.
     bool isFromCurrentPlayer(int32_t playerID, const char* input);
+    // A response is taken while the window waits for the player with
+    // priority, and from that player only: a seat that played out of turn
+    // would resolve a response the other seats never gave it the window for.
     bool acceptsPlay(int32_t playerID, const char* handler);
     // The card's one action the player may play now; otherwise false, with
     // the input's outcome: refused when there is none, true after telling

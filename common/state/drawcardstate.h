@@ -84,7 +84,10 @@ private:
     // and tells every seat.
     void chooseDrawnCards(PilePlayArea* pile);
     // Whether a seat waiting for the authority may take the draw; a refusal
-    // is logged.
+    // is logged. The word comes from another seat: a draw for another
+    // player, more cards than asked for, a card twice or one outside the
+    // pile would move cards the authority never drew, and a malformed value
+    // would fail an assertion in the network's handler.
     bool acceptsDraw(int32_t playerID, const ValueData* first, const ValueData* second);
     bool refuseDraw(const char* reason, int32_t value);
     // Emits the event of a pass for the drawing player.

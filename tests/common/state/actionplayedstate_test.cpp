@@ -6,6 +6,7 @@
 #include "common/game/containmenttype.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
+#include "common/messages/messagedb.h"
 #include "common/networking/game_command/gamecommand_actionplayed.h"
 #include "common/networking/game_command/gamecommand_buttonpressed.h"
 #include "common/networking/game_command/gamecommand_canprevent.h"
@@ -76,9 +77,12 @@ public:
     }
     bool isActionPlayable(Action* action, EvaluationEnvironment* environment, bool flag) override
     {
+        if (mUnplayable)
+            return false;
         if (!mNeedsTarget)
             return true;
-        return getGame()->getCurrentTurn()->getCurrentStateMachine()->getWhatCardSelected() != 0;
+        StateMachine* machine = getGame()->getCurrentTurn()->getCurrentStateMachine();
+        return (mPromptID != 0 ? machine->getWhatCardSelectedWithText(mPromptID) : machine->getWhatCardSelected()) != 0;
     }
     bool getValidTargets(CardList& targets, EvaluationEnvironment* environment) override
     {
@@ -113,8 +117,17 @@ public:
         return true;
     }
 
+    bool checkBasicPreconditions(Player* player, EvaluationEnvironment* environment, bool flag) override
+    {
+        return !mBreaksBasicPreconditions;
+    }
+
     ActionList mPlayActions;
     bool mNeedsTarget = false;
+    // The message the target is asked with, 0 for none.
+    int32_t mPromptID = 0;
+    bool mUnplayable = false;
+    bool mBreaksBasicPreconditions = false;
     bool mDeclineCost = false;
     bool mPreventByFails = false;
     // The prevention question the prevent-by rule asks.
@@ -265,14 +278,16 @@ protected:
         mCard->mPlayActions.push_back(mAction);
     }
 
-    // Plays the card's action for the player, with the options of the map;
-    // answers the push's result.
-    bool play(int32_t playerID, const std::vector<std::pair<int32_t, bool>>& options = {})
+    // Plays the card's action (or that of the element given, or the action
+    // given) for the player, with the options of the map; answers the push's
+    // result.
+    bool play(int32_t playerID, const std::vector<std::pair<int32_t, bool>>& options = {}, int32_t elementID = 0,
+              int32_t actionID = kPlayActionID)
     {
         auto* map = new ReturnValueMap;
         map->setIntegerValue(kPlayerReturn, playerID);
-        map->setIntegerValue(kCardPlayedReturn, mCard->getElementID());
-        map->setIntegerValue(kActionReturn, kPlayActionID);
+        map->setIntegerValue(kCardPlayedReturn, elementID != 0 ? elementID : mCard->getElementID());
+        map->setIntegerValue(kActionReturn, actionID);
         for (const auto& [key, value] : options)
             map->setBooleanValue(key, value);
         mMachine->pushReturnValueMap(map);
@@ -345,11 +360,14 @@ protected:
 TEST_F(ActionPlayedStateTest, APlayPaysItsCostsEmitsTheCardPlayedEventAndRunsItsEffects)
 {
     mGame.setServerMode(true);
+    // The holder of a card discarded during the play is forgotten with it.
+    mTurn->setLastOwnerCard(mGame.addCard(2));
     {
         StackBalance balance(*mMachine);
         EXPECT_TRUE(play(1));
         EXPECT_EQ(takeResult(), 1);
     }
+    EXPECT_EQ(mTurn->getLastOwnerCard(), nullptr);
     // The announcement of the play builds the effects for their tokens and
     // throws them away unrun.
     EXPECT_EQ(mJournal, (Journal{"do cost", "delete cost", "delete effect", "emit", "enter play", "do effect",
@@ -359,6 +377,15 @@ TEST_F(ActionPlayedStateTest, APlayPaysItsCostsEmitsTheCardPlayedEventAndRunsIts
 
 TEST_F(ActionPlayedStateTest, APlayThatCannotStartEndsWithAFalseResult)
 {
+    // The card is handed back to where it came from (the game's cards go
+    // back to the hand) where the play was refused for the player or the
+    // card, not where it named no card or the rules found it unplayable.
+    enum Fault
+    {
+        kNoFault,
+        kUnplayable,
+        kBrokenBasicPreconditions,
+    };
     struct Case
     {
         const char* name;
@@ -366,25 +393,90 @@ TEST_F(ActionPlayedStateTest, APlayThatCannotStartEndsWithAFalseResult)
         int32_t playerID;
         std::vector<std::pair<int32_t, bool>> options;
         const char* logLine;
+        bool handedBack;
+        Fault fault = kNoFault;
+        int32_t elementID = 0;
     };
+    const int32_t areaID = mGame.getPlayer(1)->getPlayArea()->getElementID();
     const std::vector<Case> cases{
-        {"a player who may not act", 1, 2, {}, "canPlayerPlayCard failed."},
-        {"another player's card", 2, 2, {}, "Player 2 tried to play player 1's card."},
-        {"an unknown player", 1, 7, {{kIgnorePlayerReturn, true}}, "Invalid player ID: 7"},
+        {"a player who may not act", 1, 2, {}, "canPlayerPlayCard failed.", true},
+        {"another player's card", 2, 2, {}, "Player 2 tried to play player 1's card.", true},
+        {"an unknown player", 1, 7, {{kIgnorePlayerReturn, true}}, "Invalid player ID: 7", true},
+        {"broken basic preconditions", 1, 1, {}, "basic preconditions violated.", true, kBrokenBasicPreconditions},
+        {"an unplayable action", 1, 1, {}, "Preconditions failed (beginCardAction).", false, kUnplayable},
+        {"an unknown element", 1, 1, {}, "Invalid element ID: 999999", false, kNoFault, 999999},
+        {"an element that is no card", 1, 1, {}, "That wasn't a card.", false, kNoFault, areaID},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mTurn->setActivePlayer(mGame.getPlayer(c.activePlayerID));
+        mCard->mUnplayable = c.fault == kUnplayable;
+        mCard->mBreaksBasicPreconditions = c.fault == kBrokenBasicPreconditions;
         mGame.generalLog(true);
         mJournal.clear();
         {
             StackBalance balance(*mMachine);
-            EXPECT_FALSE(play(c.playerID, c.options));
+            EXPECT_FALSE(play(c.playerID, c.options, c.elementID));
             EXPECT_EQ(takeResult(), 0);
         }
         EXPECT_EQ(mJournal, (Journal{"restore bottom 0"}));
-        EXPECT_NE(mGame.generalLog().find(c.logLine), std::string::npos);
+        const std::string log = mGame.generalLog();
+        EXPECT_NE(log.find(c.logLine), std::string::npos) << log;
+        EXPECT_EQ(log.find("moveCardBackToOrigin") != std::string::npos, c.handedBack) << log;
     }
+}
+
+// The card's second play action completes as well, but only its default
+// play counts among the cards played in the phase.
+TEST_F(ActionPlayedStateTest, OnlyTheDefaultPlayCountsAmongThePhasesPlayedCards)
+{
+    mGame.setServerMode(true);
+    Action* second = ActionDB::instance().getAction(kResponseActionID);
+    if (!second) {
+        second = new Action;
+        second->setActionID(kResponseActionID);
+        ActionDB::instance().addToCache(second);
+    }
+    mCard->mPlayActions.push_back(second);
+    const std::vector<std::pair<int32_t, std::vector<Card*>>> plays{{kResponseActionID, {}},
+                                                                    {kPlayActionID, {mCard}}};
+    for (const auto& [actionID, counted] : plays) {
+        SCOPED_TRACE(actionID);
+        StackBalance balance(*mMachine);
+        EXPECT_TRUE(play(1, {}, 0, actionID));
+        EXPECT_EQ(takeResult(), 1);
+        EXPECT_EQ(mTurn->getPhaseCardsPlayed(), counted);
+    }
+}
+
+// A target asked with a text shows it with the played card's name for
+// "#title#" and its holder's for "#owner#", wherever they stand.
+TEST_F(ActionPlayedStateTest, ATargetAskedWithATextNamesThePlayedCardAndItsHolder)
+{
+    setTestNetworkDefaults();
+    mGame.setMyPlayerID(1);
+    mCard->setArchetypeID(CardTest::addDefinition(7, "Probe")->getArchetypeID());
+    Card* bearer = mGame.addCard(1);
+    bearer->setArchetypeID(CardTest::addDefinition(8, "Keeper")->getArchetypeID());
+    mCard->moveTo(bearer, kBorneContainmentType);
+    mCard->mPromptID = MessageDB::instance().addMessage("Aim #title# from #owner#, then #title#");
+    Card* candidate = mGame.addCard(2);
+    mGame.deleteDisplayActions();
+    mGame.setServerMode(true);
+    mCard->mNeedsTarget = true;
+    mCard->mCandidates = {candidate};
+    StackBalance balance(*mMachine);
+    play(1);
+    ASSERT_EQ(mMachine->getCurrentState()->getClassID(), 250);
+    std::vector<std::string> prompts;
+    for (const DisplayAction* action : mGame.getDisplayActions()) {
+        if (action->getType() == 111)
+            prompts.push_back(action->getArg(2).getValueAsString());
+    }
+    mGame.deleteDisplayActions();
+    EXPECT_EQ(prompts, std::vector<std::string>{"Aim Probe from Keeper, then Probe"});
+    EXPECT_TRUE(mMachine->getCurrentState()->cardSelected(1, candidate->getElementID()));
+    EXPECT_EQ(takeResult(), 1);
 }
 
 TEST_F(ActionPlayedStateTest, ADeclinedCostEndsThePlayWithoutEffects)

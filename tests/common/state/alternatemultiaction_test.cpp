@@ -86,7 +86,7 @@ protected:
         put(kMultiActionCustomCommandObjectReturn, customCommands ? *customCommands : *mEffects);
         put(kMultiActionTargetsReturn, targets);
         put(kMultiActionPhaseDialogTextReturn, stringValue("First: pick #numselectedkey# of #title#"));
-        put(kMultiActionPhaseDialogText2Return, stringValue("Second: answer #title#"));
+        put(kMultiActionPhaseDialogText2Return, stringValue("Second: answer #title#, %d left"));
         return map;
     }
 
@@ -157,7 +157,9 @@ TEST_F(AlternateMultiActionTest, AfterEachActionTheTargetsOwnerActsWithTheOtherT
     ASSERT_NE(choice(), nullptr);
     EXPECT_EQ(activePlayerID(), 2);
     EXPECT_EQ(choice()->getValidTargetsList(), (CardList{mCards[0], mCards[1]}));
-    EXPECT_EQ(mRequester->mDialogs.back(), "Second: answer a card [done|0] " + waitTextFor(2));
+    // "%d" is the number of actions left, which runs below 0 where the
+    // command gives no maximum.
+    EXPECT_EQ(mRequester->mDialogs.back(), "Second: answer a card, -1 left [done|0] " + waitTextFor(2));
     EXPECT_EQ(alternate()->getOtherPlayerText(), "First: pick #numselectedkey# of a card");
     EXPECT_FALSE(choice()->cardSelected(1, idOf(3)));
 
@@ -203,7 +205,7 @@ TEST_F(AlternateMultiActionTest, TargetingOnesOwnCardKeepsTheTurnAndTheTexts)
     EXPECT_EQ(activePlayerID(), 1);
     EXPECT_EQ(choice()->getValidTargetsList(), (CardList{mCards[0], mCards[1]}));
     EXPECT_EQ(mRequester->mDialogs.back(), "First: pick 1 of a card [done|0] " + waitTextFor(1));
-    EXPECT_EQ(alternate()->getOtherPlayerText(), "Second: answer a card");
+    EXPECT_EQ(alternate()->getOtherPlayerText(), "Second: answer a card, %d left");
     ASSERT_TRUE(choice()->buttonPressed(1, 1));
     expectEnded();
 }
@@ -455,7 +457,7 @@ TEST_F(AlternateMultiActionArchiveTest, AStateThatPassedTheTurnReadsBackWithItsT
     EXPECT_EQ(restored->getPlayerID(), 2);
     EXPECT_EQ(restored->getPlayer(), mGame.getPlayer(2));
     EXPECT_EQ(restored->getStep(), MultiActionState::kGetTargetMultiActionState);
-    EXPECT_EQ(restored->getDialogText(), "Second: answer a card");
+    EXPECT_EQ(restored->getDialogText(), "Second: answer a card, %d left");
     EXPECT_EQ(restored->getOtherPlayerText(), other);
     // The targets changed places with the texts: player 2's come first.
     const ValueDataList& targets = restored->getTargets().getValueAsValueDataList();

@@ -391,8 +391,9 @@ TEST_F(ChainedActionTest, RevealsOpenedDuringTheChainAreClosedByWhetherATargetWa
         const std::vector<std::unique_ptr<DisplayAction>> closings = takeRevealClosings();
         ASSERT_EQ(closings.size(), 1u);
         const DisplayAction* close = closings.front().get();
-        EXPECT_EQ(close->getType(), targetChosen ? ChainedActionState::kCloseRevealDisplayAction
-                                                 : ChainedActionState::kRevealWithoutTargetDisplayAction);
+        // The display actions the game's data source takes: 108 closes the
+        // reveal, 118 leaves it open without the button's answer.
+        EXPECT_EQ(close->getType(), targetChosen ? 108 : 118);
         ASSERT_EQ(close->getNumArgs(), targetChosen ? 2u : 3u);
         EXPECT_EQ(close->getArg(0).getValueAsInteger(), mGame.getGameID());
         EXPECT_EQ(close->getArg(1).getValueAsInteger(), 7);

@@ -202,6 +202,22 @@ TEST_F(ResponseWindowTest, TheWindowClosesOnceEveryPlayerHasPassedInARow)
     EXPECT_EQ(mMachine.getCurrentState(), mOpener);
 }
 
+// A look after a response may leave the turn without an active player; the
+// window that closes then hands the turn to the game's first player, not to
+// the one who held priority.
+TEST_F(ResponseWindowTest, AWindowClosingWithoutAnActivePlayerHandsTheTurnToTheFirstPlayer)
+{
+    mGame.mWithPlays = {1, 2};
+    StackBalance balance(mMachine);
+    DoublePassState* opened = openWindow();
+    EXPECT_TRUE(opened->passPushed(1));
+    ASSERT_EQ(priority(), 2);
+    mTurn->setActivePlayer(nullptr);
+    mMachine.popState();
+    EXPECT_EQ(mMachine.getCurrentState(), mOpener);
+    EXPECT_EQ(mTurn->getActivePlayer(), mGame.getPlayer(1));
+}
+
 TEST_F(ResponseWindowTest, AResolvedResponseClearsThePassesAndTheResponderAnswersLast)
 {
     mGame.mWithPlays = {1, 2};

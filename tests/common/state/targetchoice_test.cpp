@@ -128,12 +128,13 @@ protected:
 
     int32_t candidateID(size_t index) const { return mCandidates[index]->getElementID(); }
 
-    // The element ids of every target offer queued since the last call.
+    // The element ids of every target offer queued since the last call: the
+    // display action 111, as the game's data source takes it.
     std::vector<IntegerList> takeOffers()
     {
         std::vector<IntegerList> offers;
         for (DisplayAction* action : mGame.getDisplayActions()) {
-            if (action->getType() == GetTargetState::kGetTargetDisplayAction)
+            if (action->getType() == 111)
                 offers.push_back(action->getArg(1).getValueAsIntegerList());
             delete action;
         }
@@ -282,6 +283,22 @@ TEST_F(TargetChoiceTest, OnlyTheActivePlayersClientIsOfferedTheChoice)
     takeResult();
 }
 
+// A refresh of the hints offers the active player's client the targets it
+// was shown, whatever players the refresh names.
+TEST_F(TargetChoiceTest, TheHintsOfferTheActivePlayersClientTheShownTargetsAgain)
+{
+    StackBalance balance(*mMachine);
+    const IntegerList shown{mGame.getPlayer(1)->getPlayArea()->getElementID(), candidateID(1)};
+    auto* state = new GetTargetState(mMachine, shown, "Choose an area");
+    mMachine->pushState(state);
+    EXPECT_EQ(takeOffers(), std::vector<IntegerList>{shown});
+    EXPECT_TRUE(state->hasHints());
+    std::vector<Player*> players{mGame.getPlayer(2)};
+    state->updateHints(players);
+    EXPECT_EQ(takeOffers(), std::vector<IntegerList>{shown});
+    mMachine->discardTopState();
+}
+
 TEST_F(TargetChoiceTest, ACommandsChoiceTakesItsCandidatesAndPromptFromTheMapBelow)
 {
     StackBalance balance(*mMachine);
@@ -340,7 +357,7 @@ TEST_F(TargetChoiceTest, ThePromptNamesThePlayedCardAndTheCardHoldingIt)
     mMachine->pushState(new GetTargetState(mMachine, mCandidates, "#title# on #owner#; #title# leaves #owner#"));
     std::vector<std::string> prompts;
     for (DisplayAction* action : mGame.getDisplayActions()) {
-        if (action->getType() == GetTargetState::kGetTargetDisplayAction)
+        if (action->getType() == 111)
             prompts.push_back(action->getArg(2).getValueAsString());
         delete action;
     }
