@@ -169,6 +169,10 @@ void PickListState::readNoAutoAction(const ValueData& flag)
 
 // The picks
 
+// The picks arrive from outside (another seat's value list, a record's
+// line): taken unchecked, a seat that does not pick, a value never offered
+// or a count beyond the bounds would run the rule for cards the picking
+// player could not have chosen, and the seats would part ways.
 bool PickListState::takesPick(int32_t playerID, const std::vector<std::string>& values) const
 {
     Game* game = getGame();

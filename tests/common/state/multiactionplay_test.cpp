@@ -281,3 +281,29 @@ TEST_F(MultiActionPlayTest, ATargetThatIsNoCandidatePlaysNothing)
     EXPECT_TRUE(mMachine->mPlays.empty());
     EXPECT_EQ(repetitionsDone(), 0);
 }
+
+// A seat that is not the acting player's offers the cards it has not been
+// introduced to yet (it has no definition of them) untested, so that the
+// acting player's choice of such a card is taken there as well; the cards
+// it knows are tested as on the acting seat.
+TEST_F(MultiActionPlayTest, AnotherSeatOffersTheCardsItHasNoDefinitionOfUntested)
+{
+    StackBalance balance(*mMachine);
+    mGame.setMyPlayerID(2);
+    mGame.generalLog(true);
+    start(MultiActionState::kPlayCommandType, 1);
+    // This seat shows no hints for the acting player's choice: its
+    // candidates are the choice's own.
+    ASSERT_NE(choice(), nullptr);
+    EXPECT_EQ(choice()->getValidTargetsList(), (CardList{mPlayable[0], mPlayable[1], mUnplayable}));
+    EXPECT_NE(mGame.generalLog(true).find("Couldn't get instanceData for card " +
+                                          std::to_string(mUnplayable->getElementID()) +
+                                          " and I am not the active player. validating card to avoid crash before "
+                                          "introduction.\n"),
+              std::string::npos);
+
+    ASSERT_TRUE(choice()->cardSelected(1, mUnplayable->getElementID()));
+    EXPECT_EQ(mMachine->mPlays, std::vector<std::string>{playOf(mUnplayable)});
+    EXPECT_EQ(choice(), nullptr);
+    EXPECT_EQ(repetitionsDone(), 1);
+}

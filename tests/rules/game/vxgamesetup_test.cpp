@@ -144,6 +144,31 @@ TEST_F(VXGameSetupTest, TheSetUpRecordsTheClocksAndTheSeedAndSeatsEveryPlayerWit
     EXPECT_EQ(mGame.getRandomSeed(), 1700000000);
 }
 
+// The seat order hands the accounts to the players it names, in its own
+// order, with the account's name on each holder card; every seated player's
+// clock is shown at the match's length.
+TEST_F(VXGameSetupTest, TheSeatOrderGivesTheAccountsToThePlayersItNames)
+{
+    mGame.setPlayerOrderData({3, 1, 2});
+    mGame.setDuration(600);
+    mGame.deleteDisplayActions();
+    ASSERT_TRUE(mGame.setup(0));
+    const std::map<int32_t, std::pair<int32_t, std::string>> accounts{
+        {1, {502, "Boris"}}, {2, {503, "Cass"}}, {3, {501, "Ana"}}};
+    for (const auto& [playerID, account] : accounts) {
+        SCOPED_TRACE(playerID);
+        std::string title;
+        EXPECT_EQ(mGame.getPlayer(playerID)->getAccountID(), account.first);
+        EXPECT_EQ(mGame.getPlayer(playerID)->getHolderCard()->getName(title), account.second);
+    }
+    std::vector<std::vector<int32_t>> clocks;
+    for (const std::vector<int32_t>& shown : takeShown(mGame)) {
+        if (shown.front() == 68)
+            clocks.push_back(shown);
+    }
+    EXPECT_EQ(clocks, (std::vector<std::vector<int32_t>>{{68, 1, 600}, {68, 2, 600}, {68, 3, 600}}));
+}
+
 TEST_F(VXGameSetupTest, WithoutExtraTimeOrClocksNeitherIsRecorded)
 {
     ASSERT_TRUE(mGame.setup(77));
