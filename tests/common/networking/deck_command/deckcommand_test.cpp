@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -70,6 +71,32 @@ TEST_F(DeckCommandTest, EveryDeckCommandRoundTripsThroughTheFactory)
     const Bytes addBytes = deckHeaders(361) + compactInteger(serializedLength) + Bytes{0x00} + archiveBytes(*deck);
     EXPECT_EQ(archiveBytes(*add), addBytes);
     EXPECT_EQ(describedText(*fill), "Populate Deck Online Data Deck Command\nDeck Command\nDeckID: d1\nDeckID: d2\n");
+}
+
+TEST_F(DeckCommandTest, EachDeckCommandNamesAndDescribesItself)
+{
+    DeckCommand_DeleteOnlineDeck remove;
+    remove.setDeckID("d1");
+    const DeckCommand plain;
+    const DeckCommand_AddOnlineDeck add;
+    const DeckCommand_PopulateOnlineDeckData fill;
+    const struct {
+        const NetworkCommand& command;
+        std::string name;
+        std::string text;
+    } cases[] = {
+        {plain, "Deck Command", "Deck Command\n"},
+        {add, "Add Online Deck Deck Command",
+         "Add Online Deck Deck Command\nDeck Command\nSerializedDeckLength : 0\nSerializedDeck: \n"},
+        {remove, "Delete Online Deck Deck Command", "Delete Online Deck Deck Command\nDeck Command\nDeckID: d1\n"},
+        {fill, "Populate Online Deck Data Deck Command", "Populate Deck Online Data Deck Command\nDeck Command\n"},
+    };
+    for (const auto& [command, name, text] : cases) {
+        std::string shown;
+        command.getCommandName(shown);
+        EXPECT_EQ(shown, name);
+        EXPECT_EQ(describedText(command), text);
+    }
 }
 
 TEST_F(DeckCommandTest, AnUploadedDeckReadsBack)

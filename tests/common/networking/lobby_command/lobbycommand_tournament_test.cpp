@@ -108,6 +108,12 @@ TEST_F(TournamentCommandTest, TheTournamentStateGoesToTheApplication)
     EXPECT_EQ(application->getTournamentTimerSeconds(), 300);
     EXPECT_EQ(application->getTournamentLobbyType(), Lobby::kFirstTournamentType);
     ASSERT_EQ(postedTypes(), std::vector<int32_t>{76});
+    const DisplayAction& info = *posted().front();
+    ASSERT_EQ(info.getNumArgs(), 4u);
+    EXPECT_EQ(info.getArg(0).getValueAsInteger(), 9);
+    EXPECT_EQ(info.getArg(1).getValueAsInteger(), 60);
+    EXPECT_EQ(info.getArg(2).getValueAsInteger(), 2);
+    EXPECT_EQ(info.getArg(3).getValueAsInteger(), 300);
 
     // A sender of version 1 names no lobby.
     const auto older = readAs(299, headers(299, 1, 3) + Bytes{0x00, 0x09, 0x03, 0x00});

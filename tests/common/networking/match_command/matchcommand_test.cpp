@@ -22,7 +22,9 @@
 #include "common/property/recordfactories.h"
 #include "testsupport/assertions.h"
 #include "testsupport/logdirectory.h"
+#include "testsupport/messagecapture.h"
 #include "testsupport/networkdefaults.h"
+#include "testsupport/queuedactiontexts.h"
 #include "testsupport/streambytes.h"
 #include "common/networking/commandarchive.h"
 
@@ -30,6 +32,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -218,6 +222,81 @@ TEST_F(MatchCommandTest, SeatsBidsAndReadinessReachTheMatchSignals)
     EXPECT_EQ(readyAction.getArg(0).getValueAsInteger(), 7);
     EXPECT_EQ(readyAction.getArg(1).getValueAsInteger(), 9);
     EXPECT_TRUE(readyAction.getArg(2).getValueAsBoolean());
+}
+
+TEST_F(MatchCommandTest, EachClassNamesAndDescribesItsFields)
+{
+    MatchCommand_SelectDeck deck;
+    identify(deck);
+    deck.setDeckID("red");
+    auto position = made<MatchCommand_SelectStartPosition>();
+    position.setSelectedPosition(2);
+    position.setAvailablePositions({1, 3});
+    auto bulk = made<MatchCommand_SetBulkMatchState>();
+    bulk.addMatchState(9, 4);
+    auto state = made<MatchCommand_SetMatchState>();
+    state.setMatchState(3);
+    auto ready = made<MatchCommand_SetReady>();
+    ready.setReady(true);
+    auto timer = made<MatchCommand_SetTimer>();
+    timer.setDuration(30);
+    const auto placed = made<MatchCommand_BidPlaced>();
+    const auto launch = made<MatchCommand_LaunchGame>();
+    const std::string ids = "AccountID: 7\nMatch ID: 9\n";
+    const struct {
+        const MatchCommand& command;
+        std::string name;
+        std::string text;
+    } cases[] = {
+        {placed, "Bid Placed Match Command", "Bid Placed Match Command\n" + ids},
+        {launch, "Launch Game Match Command", "Launch Game Match Command\n" + ids},
+        {deck, "Select Deck Match Command", "Select Deck Match Command\n" + ids + "DeckID: red\n"},
+        {position, "Select Start Position Match Command",
+         "Select Start Position Match Command\n" + ids
+             + "Selected Position: 2\nAvailablePosition: 1\nAvailablePosition: 3\n"},
+        {bulk, "Set Bulk Match State Match Command", "Set Bulk Match State Match Command\n" + ids},
+        {state, "Set Match State Match Command", "Set Match State Match Command\n" + ids + "Match State: 3\n"},
+        {ready, "Set Ready Match Command", "Set Ready Match Command\n" + ids + "Ready: 1\n"},
+        {timer, "Set Timer Match Command", "Set Timer Match Command\n" + ids},
+    };
+    for (const auto& [command, name, text] : cases) {
+        std::string shown;
+        command.getCommandName(shown);
+        EXPECT_EQ(shown, name);
+        EXPECT_EQ(describedText(command), text);
+    }
+}
+
+// The ids of each posted action come in their own order, which differs
+// between the commands; a match nobody knows still gets its action.
+TEST_F(MatchCommandTest, PostedActionsCarryTheirArgumentsInOrder)
+{
+    auto state = made<MatchCommand_SetMatchState>();
+    state.setMatchState(2);
+    auto bulk = made<MatchCommand_SetBulkMatchState>();
+    bulk.addMatchState(9, 1);
+    bulk.addMatchState(404, 4);
+    bulk.addMatchState(10, 3);
+    auto unknown = made<MatchCommand_SetReady>();
+    unknown.setMatchID(404);
+    auto ready = made<MatchCommand_SetReady>();
+    ready.setReady(true);
+    std::vector<bool> readiness;
+    QObject::connect(mMatch.get(), &Match::receiveReady, [&](int, bool flag) { readiness.push_back(flag); });
+    MessageCapture messages;
+    for (MatchCommand* command : std::initializer_list<MatchCommand*>{&state, &bulk, &unknown, &ready})
+        EXPECT_TRUE(command->execute());
+    EXPECT_TRUE(made<MatchCommand_BidPlaced>(8).execute());
+
+    EXPECT_EQ(readiness, std::vector<bool>{true});
+    EXPECT_TRUE(messages.contains("SetReady 404, 7, 0"));
+    EXPECT_TRUE(messages.contains("SetReady 9, 7, 1"));
+    const std::vector<std::string> posted = takeQueuedActionTexts([](const ValueData& argument) {
+        return argument.isBooleanValue() ? std::string(argument.getValueAsBoolean() ? "true" : "false")
+                                         : std::to_string(argument.getValueAsInteger());
+    });
+    EXPECT_EQ(posted, (std::vector<std::string>{"125 9 2", "125 9 1", "125 404 4", "125 10 3", "122 7 404 false",
+                          "122 7 9 true", "94 9 8"}));
 }
 
 // The timer runs while the user is in the match: each tick is the match's
