@@ -205,6 +205,8 @@ TEST_F(GroupCommandsTest, RemovingGroupsSkipsUnknownIdsAndMovesTheCurrentLobby)
     LobbyService::instance()->addLobby(match);
     match->setContainer(room);
     ClientApplication::instance()->setLobby(match);
+    int childUpdates = 0;
+    QObject::connect(room, qOverload<>(&Lobby::updateChildren), [&] { ++childUpdates; });
 
     LobbyCommand_RemoveGroups command;
     command.setGroupIDs({404, 12});
@@ -212,6 +214,8 @@ TEST_F(GroupCommandsTest, RemovingGroupsSkipsUnknownIdsAndMovesTheCurrentLobby)
     EXPECT_EQ(LobbyService::instance()->getLobby(12), nullptr);
     EXPECT_EQ(ClientApplication::instance()->getLobby(), room);
     EXPECT_EQ(room->getChildCount(), 0);
+    // The room's list of groups is told that one left.
+    EXPECT_EQ(childUpdates, 1);
     EXPECT_EQ(postedTypes(), std::vector<int32_t>{4});
     EXPECT_EQ(ClientApplication::instance()->getDisplayActionQueue().front()->getArg(0).getValueAsInteger(), 10);
 
