@@ -262,6 +262,24 @@ TEST_F(GroupCommandsTest, ConfiguringCreatesTheSetOfItsKindAndCopiesCarryIt)
     EXPECT_TRUE(match->hasProperty(3, 4006));
     EXPECT_EQ(childUpdates, 1);
     EXPECT_EQ(postedTypes(), std::vector<int32_t>{8});
+    const DisplayAction& configured = *ClientApplication::instance()->getDisplayActionQueue().front();
+    EXPECT_EQ(configured.getArg(0).getValueAsInteger(), 12);
+    EXPECT_TRUE(configured.getArg(1).getValueAsPropertySet().hasProperty(4006));
+    EXPECT_EQ(configured.getArg(2).getValueAsInteger(), 3);
+
+    // A change of one setting keeps the group's other settings.
+    match->setFirstSetProperty(4006, stringValue("Friday Duels"));
+    LobbyCommand_ConfigureGroup limit;
+    limit.setGroupID(12);
+    limit.setPropertySetKind(1);
+    limit.setProperty(4008, integerValue(4));
+    ASSERT_TRUE(limit.execute());
+    ValueData title;
+    ASSERT_TRUE(match->getProperty(1, 4006, title));
+    EXPECT_EQ(title.getValueAsString(), "Friday Duels");
+    ValueData players;
+    ASSERT_TRUE(match->getProperty(1, 4008, players));
+    EXPECT_EQ(players.getValueAsInteger(), 4);
 
     const TemporaryLogDirectory logs;
     read->setPropertySetKind(6);
