@@ -9,6 +9,7 @@
 #include "common/lobby/lobby.h"
 #include "common/lobby/lobbyfactories.h"
 #include "common/lobby/match.h"
+#include "common/networking/commandarchive.h"
 #include "common/networking/lobby_command/lobbycommand_addgroups.h"
 #include "common/networking/lobby_command/lobbycommand_configuregroup.h"
 #include "common/networking/lobby_command/lobbycommand_removegroups.h"
@@ -193,6 +194,14 @@ TEST_F(GroupCommandsTest, AFailedReadKeepsNoGroups)
         EXPECT_FALSE(read.reconstructComponentFromData(stream)) << length;
         EXPECT_EQ(read.getLobbyCount(), 0) << length;
     }
+
+    // A listed object of a class that is no group: a group and a property set.
+    PropertySet notAGroup;
+    notAGroup.setProperty(4006, stringValue("x"));
+    const std::vector<uint8_t> mixed = headers(LobbyCommand_AddGroups::kClassID, 1, 3) + compactInteger(5)
+                                       + compactInteger(2) + archiveBytes(group) + archiveBytes(notAGroup);
+    EXPECT_EQ(readAs(LobbyCommand_AddGroups::kClassID, mixed), nullptr);
+    EXPECT_EQ(LobbyService::instance()->getLobby(11), nullptr);
 }
 
 TEST_F(GroupCommandsTest, RemovingGroupsSkipsUnknownIdsAndMovesTheCurrentLobby)
