@@ -215,6 +215,39 @@ TEST_F(JoinCheckTest, EachRuleRefusesWithItsText)
     }
 }
 
+using DeckSelectionTest = LobbyFixture;
+
+// Sealed play and groups that say so join without a deck; every other group
+// asks for one.
+TEST_F(DeckSelectionTest, OnlySealedOrAFlaggedGroupJoinsWithoutADeck)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<int32_t, ValueData>> properties;
+        int32_t structure;
+        bool requiresDeck;
+    };
+    const Case cases[] = {
+        {"no settings", {}, 0, true},
+        {"constructed", {{4007, integerValue(1)}}, 1, true},
+        {"sealed", {{4007, integerValue(2)}}, 2, false},
+        {"draft", {{4007, integerValue(3)}}, 3, true},
+        {"structure that is no number", {{4007, stringValue("2")}}, 0, true},
+        {"no deck selection", {{4007, integerValue(1)}, {4097, integerValue(1)}}, 1, false},
+        {"deck selection left on", {{4007, integerValue(3)}, {4097, integerValue(0)}}, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lobby lobby;
+        lobby.setLobbyType(Lobby::kTournamentKindType + 1);
+        for (const auto& [key, value] : c.properties)
+            lobby.setFirstSetProperty(key, value);
+        EXPECT_EQ(lobby.getTournamentStructure(), c.structure);
+        EXPECT_EQ(lobby.requiresDeckSelection(), c.requiresDeck);
+    }
+}
+
 using MembersTest = LobbyFixture;
 
 TEST_F(MembersTest, RolesKeepTheirOrderAndTheLowestRoleAnswers)

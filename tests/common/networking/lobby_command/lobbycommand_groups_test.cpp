@@ -9,6 +9,7 @@
 #include "common/lobby/lobby.h"
 #include "common/lobby/lobbyfactories.h"
 #include "common/lobby/match.h"
+#include "common/networking/commandarchive.h"
 #include "common/networking/lobby_command/lobbycommand_addgroups.h"
 #include "common/networking/lobby_command/lobbycommand_configuregroup.h"
 #include "common/networking/lobby_command/lobbycommand_removegroups.h"
@@ -193,6 +194,14 @@ TEST_F(GroupCommandsTest, AFailedReadKeepsNoGroups)
         EXPECT_FALSE(read.reconstructComponentFromData(stream)) << length;
         EXPECT_EQ(read.getLobbyCount(), 0) << length;
     }
+
+    // A listed object of a class that is no group: a group and a property set.
+    PropertySet notAGroup;
+    notAGroup.setProperty(4006, stringValue("x"));
+    const std::vector<uint8_t> mixed = headers(LobbyCommand_AddGroups::kClassID, 1, 3) + compactInteger(5)
+                                       + compactInteger(2) + archiveBytes(group) + archiveBytes(notAGroup);
+    EXPECT_EQ(readAs(LobbyCommand_AddGroups::kClassID, mixed), nullptr);
+    EXPECT_EQ(LobbyService::instance()->getLobby(11), nullptr);
 }
 
 TEST_F(GroupCommandsTest, RemovingGroupsSkipsUnknownIdsAndMovesTheCurrentLobby)
@@ -205,6 +214,8 @@ TEST_F(GroupCommandsTest, RemovingGroupsSkipsUnknownIdsAndMovesTheCurrentLobby)
     LobbyService::instance()->addLobby(match);
     match->setContainer(room);
     ClientApplication::instance()->setLobby(match);
+    int childUpdates = 0;
+    QObject::connect(room, qOverload<>(&Lobby::updateChildren), [&] { ++childUpdates; });
 
     LobbyCommand_RemoveGroups command;
     command.setGroupIDs({404, 12});
@@ -212,6 +223,8 @@ TEST_F(GroupCommandsTest, RemovingGroupsSkipsUnknownIdsAndMovesTheCurrentLobby)
     EXPECT_EQ(LobbyService::instance()->getLobby(12), nullptr);
     EXPECT_EQ(ClientApplication::instance()->getLobby(), room);
     EXPECT_EQ(room->getChildCount(), 0);
+    // The room's list of groups is told that one left.
+    EXPECT_EQ(childUpdates, 1);
     EXPECT_EQ(postedTypes(), std::vector<int32_t>{4});
     EXPECT_EQ(ClientApplication::instance()->getDisplayActionQueue().front()->getArg(0).getValueAsInteger(), 10);
 
@@ -258,6 +271,24 @@ TEST_F(GroupCommandsTest, ConfiguringCreatesTheSetOfItsKindAndCopiesCarryIt)
     EXPECT_TRUE(match->hasProperty(3, 4006));
     EXPECT_EQ(childUpdates, 1);
     EXPECT_EQ(postedTypes(), std::vector<int32_t>{8});
+    const DisplayAction& configured = *ClientApplication::instance()->getDisplayActionQueue().front();
+    EXPECT_EQ(configured.getArg(0).getValueAsInteger(), 12);
+    EXPECT_TRUE(configured.getArg(1).getValueAsPropertySet().hasProperty(4006));
+    EXPECT_EQ(configured.getArg(2).getValueAsInteger(), 3);
+
+    // A change of one setting keeps the group's other settings.
+    match->setFirstSetProperty(4006, stringValue("Friday Duels"));
+    LobbyCommand_ConfigureGroup limit;
+    limit.setGroupID(12);
+    limit.setPropertySetKind(1);
+    limit.setProperty(4008, integerValue(4));
+    ASSERT_TRUE(limit.execute());
+    ValueData title;
+    ASSERT_TRUE(match->getProperty(1, 4006, title));
+    EXPECT_EQ(title.getValueAsString(), "Friday Duels");
+    ValueData players;
+    ASSERT_TRUE(match->getProperty(1, 4008, players));
+    EXPECT_EQ(players.getValueAsInteger(), 4);
 
     const TemporaryLogDirectory logs;
     read->setPropertySetKind(6);

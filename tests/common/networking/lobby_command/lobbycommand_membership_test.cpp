@@ -143,6 +143,10 @@ TEST_F(MembershipTest, JoiningAnAbsentGroupFailsForTheUserAndIsLoggedForOthers)
     bulk.setGroupID(404);
     EXPECT_FALSE(bulk.executeSafely());
     EXPECT_TRUE(posted().empty());
+    // The failures that end the command are logged with the group they miss.
+    const std::string errors = logs.read("hv_error.log");
+    EXPECT_NE(errors.find("Join: couldn't get group: 404 accountID: 5"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("BulkJoin: couldn't get group: 404"), std::string::npos) << errors;
 }
 
 TEST_F(MembershipTest, BulkJoinAnnouncesEveryMemberInRoleOrder)
