@@ -40,7 +40,9 @@ protected:
                           {{"card_template_cardback", {{240, 385}, kBackColour}},
                            {"card_template_Human", {{8, 8}, Qt::black}},
                            {"small_icon_mind", {{12, 12}, kMindColour}},
-                           {"icon_mind", {{20, 20}, kMindColour}}});
+                           {"icon_mind", {{20, 20}, kMindColour}},
+                           {"cursor_valid", {{16, 16}, kMindColour}},
+                           {"cursor_target", {{20, 12}, kArtColour}}});
         writePictureStore(mPictures->path() + "/odbs/cardart",
                           {{"human", {{176, 176}, kArtColour}}, {"booster_pack", {{240, 385}, kProductColour}}});
         ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("cardgeneral", HVPixmapFactory::kGeneralImage));
@@ -276,6 +278,20 @@ TEST_F(CardPixmapFactoryTest, TheCardBackIsLeftOutWithAWarningWhenItsPictureIsMi
     MessageCapture messages;
     EXPECT_FALSE(factory()->getIconName(context(element), 1, name, kind));
     EXPECT_TRUE(messages.contains("could not load card back image"));
+}
+
+// A card dragged where it may land shows the "cursor_valid" picture, where
+// it may not the "cursor_target" one, each held at its centre.
+TEST_F(CardPixmapFactoryTest, DragCursorsAreTheValidAndTargetPicturesHeldAtTheirCentre)
+{
+    const QCursor accept = mHelper->dragAcceptCursor(1);
+    const QCursor refuse = mHelper->dragRefuseCursor(1);
+    ASSERT_EQ(accept.pixmap().size(), QSize(16, 16));
+    EXPECT_EQ(accept.pixmap().toImage().pixelColor(8, 8), kMindColour);
+    EXPECT_EQ(accept.hotSpot(), QPoint(8, 8));
+    ASSERT_EQ(refuse.pixmap().size(), QSize(20, 12));
+    EXPECT_EQ(refuse.pixmap().toImage().pixelColor(10, 6), kArtColour);
+    EXPECT_EQ(refuse.hotSpot(), QPoint(10, 6));
 }
 
 TEST_F(CardPixmapFactoryTest, RenderedCardsShowArtIconsBacksAndProducts)
