@@ -10,6 +10,7 @@
 #include "rules/all/artistnames.h"
 #include "rules/all/enumnames.h"
 #include "rules/game/vxplayer.h"
+#include "testsupport/messagecapture.h"
 #include "testsupport/temporarydatadirectory.h"
 #include "testsupport/values.h"
 
@@ -195,6 +196,48 @@ TEST_F(CardHelperTest, BoardCardsShowDamageTargetAndOwner)
     EXPECT_FALSE(info(owned).contains("Target:"));
     mHelper->handleSetCardTarget(owned, neutral, false);
     EXPECT_TRUE(info(owned).contains("\n<hr>Target: Drifter\n<hr>Player: Player 71")) << info(owned).toStdString();
+}
+
+// A card whose controller is another player's names the owner and then, in
+// parentheses, the controller; a card held by its own owner's card, by no
+// card or by a neutral card names the owner alone.
+TEST_F(CardHelperTest, ABoardCardNamesItsControllerAfterItsOwner)
+{
+    const int ownHolder = boardCard({{Card::kTitleKey, stringValue("Keep")}}, 1, 422);
+    const int otherHolder = boardCard({{Card::kTitleKey, stringValue("Warden")}}, 2, 423);
+    const int neutralHolder = boardCard({{Card::kTitleKey, stringValue("Drifter")}}, 3, 424);
+    const struct {
+        const char* name;
+        int holder;
+        QString player;
+    } cases[] = {
+        {"held by another player's card", otherHolder, "Player 71 (Player 72)"},
+        {"held by the owner's own card", ownHolder, "Player 71"},
+        {"held by a neutral card", neutralHolder, "Player 71"},
+        {"held by no card", 0, "Player 71"},
+    };
+    int number = 430;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const int card = boardCard({{Card::kTitleKey, stringValue("Lancer")}}, 1, number++);
+        if (each.holder)
+            mGame->getPlayElement(card)->setProperty(20620, integerValue(each.holder));
+        EXPECT_EQ(cell(card, 158), each.player);
+        EXPECT_TRUE(info(card).endsWith("\n<hr>Player: " + each.player)) << info(card).toStdString();
+    }
+}
+
+// A target for a card the source does not show is told in the log, and the
+// cards the source shows keep their targets.
+TEST_F(CardHelperTest, ATargetForAnUnshownCardIsLogged)
+{
+    const int shown = boardCard({{Card::kTitleKey, stringValue("Lancer")}}, 1);
+    const int target = boardCard({{Card::kTitleKey, stringValue("Drifter")}}, 2, 421);
+    mHelper->handleSetCardTarget(shown, target, false);
+    MessageCapture messages;
+    mHelper->handleSetCardTarget(9999, target, false);
+    EXPECT_TRUE(messages.contains("Couldn't get cardRep in handleSetCardTarget"));
+    EXPECT_EQ(dynamic_cast<VXCardRep*>(mCards->getRepForElement(shown))->getTargetID(), target);
 }
 
 TEST_F(CardHelperTest, IllustratorLineNamesTheArtist)

@@ -7,6 +7,7 @@
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvtextengine.h"
 #include "testsupport/inkrect.h"
+#include "testsupport/messagecapture.h"
 #include "testsupport/picturestore.h"
 #include "testsupport/temporarydatadirectory.h"
 #include "testsupport/values.h"
@@ -39,7 +40,9 @@ protected:
                           {{"card_template_cardback", {{240, 385}, kBackColour}},
                            {"card_template_Human", {{8, 8}, Qt::black}},
                            {"small_icon_mind", {{12, 12}, kMindColour}},
-                           {"icon_mind", {{20, 20}, kMindColour}}});
+                           {"icon_mind", {{20, 20}, kMindColour}},
+                           {"cursor_valid", {{16, 16}, kMindColour}},
+                           {"cursor_target", {{20, 12}, kArtColour}}});
         writePictureStore(mPictures->path() + "/odbs/cardart",
                           {{"human", {{176, 176}, kArtColour}}, {"booster_pack", {{240, 385}, kProductColour}}});
         ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("cardgeneral", HVPixmapFactory::kGeneralImage));
@@ -162,6 +165,11 @@ TEST_F(CardPixmapFactoryTest, PictureNamesFollowTechsPersonaSlotsRaceAndSize)
                              410);
     const int stranger = card({{28, integerValue(20016)}, {102, integerValue(29999)}}, 411);
     const int pack = card({{Archetype::kCategoryKey, integerValue(2)}, {299, stringValue("booster_pack")}}, 412);
+    // The stored duration (731) counts over the printed one (627) whenever
+    // the card has one.
+    const int lasting = card({{102, integerValue(20021)}, {731, integerValue(2)}, {627, integerValue(0)}}, 413);
+    const int ended = card({{102, integerValue(20021)}, {731, integerValue(0)}, {627, integerValue(3)}}, 414);
+    const int printed = card({{102, integerValue(20021)}, {627, integerValue(3)}}, 415);
     mHelper->setCardSizeMode(1);
     struct Case {
         int element;
@@ -186,6 +194,9 @@ TEST_F(CardPixmapFactoryTest, PictureNamesFollowTechsPersonaSlotsRaceAndSize)
         {stranger, 24023, std::nullopt},
         {stranger, 20640, std::nullopt},
         {pack, 299, "small_booster_pack"},
+        {lasting, 627, "small_icon_duration_Human"},
+        {ended, 627, std::nullopt},
+        {printed, 627, "small_icon_duration_Human"},
     };
     for (const Case& entry : cases)
         EXPECT_EQ(picture(entry.element, entry.key), entry.name) << entry.element << " key " << entry.key;
@@ -226,12 +237,61 @@ TEST_F(CardPixmapFactoryTest, TextsLeaveOutGameTextWhenSmallAndNumberTheSlots)
     EXPECT_EQ(text(20640, 1.0), "3");
     EXPECT_EQ(text(4093, 1.0), "7U420");
 
+    // Linked lore reads "Lore" beside its picture; the duration is the
+    // stored one when the card has it, and none below 1.
+    const auto textOf = [this](Properties properties, int number, int key) -> std::optional<QString> {
+        HVCardTextElement element;
+        element.elementId = key;
+        if (!factory()->getElementText(context(card(std::move(properties), number)), element))
+            return std::nullopt;
+        return element.text;
+    };
+    EXPECT_EQ(textOf({{643, stringValue("Old words")}, {20809, integerValue(1)}}, 421, 643), "Lore");
+    EXPECT_EQ(textOf({{643, stringValue("Old words")}}, 422, 643), "Old words");
+    EXPECT_EQ(textOf({{731, integerValue(2)}, {627, integerValue(5)}}, 423, 627), "2");
+    EXPECT_EQ(textOf({{731, integerValue(0)}, {627, integerValue(5)}}, 424, 627), std::nullopt);
+    EXPECT_EQ(textOf({{627, integerValue(5)}}, 425, 627), "5");
+
     QString mask;
     ASSERT_TRUE(factory()->getCardMaskName(context(ship), mask));
     EXPECT_EQ(mask, "cardmask_small");
     mHelper->setCardSizeMode(2);
     ASSERT_TRUE(factory()->getCardMaskName(context(ship), mask));
     EXPECT_EQ(mask, "cardmask_big");
+}
+
+// The back is the picture "card_template_cardback" of the plain images;
+// without it the back is left out with a warning, and no other key names a
+// back.
+TEST_F(CardPixmapFactoryTest, TheCardBackIsLeftOutWithAWarningWhenItsPictureIsMissing)
+{
+    const int element = card({}, 450);
+    QString name;
+    int kind = -1;
+    EXPECT_TRUE(factory()->getIconName(context(element), 1, name, kind));
+    EXPECT_EQ(name, "card_template_cardback");
+    EXPECT_EQ(kind, 0);
+    EXPECT_FALSE(factory()->getIconName(context(element), 2, name, kind));
+
+    HVPixmapFactory::deleteInstance();
+    QPixmapCache::clear();
+    MessageCapture messages;
+    EXPECT_FALSE(factory()->getIconName(context(element), 1, name, kind));
+    EXPECT_TRUE(messages.contains("could not load card back image"));
+}
+
+// A card dragged where it may land shows the "cursor_valid" picture, where
+// it may not the "cursor_target" one, each held at its centre.
+TEST_F(CardPixmapFactoryTest, DragCursorsAreTheValidAndTargetPicturesHeldAtTheirCentre)
+{
+    const QCursor accept = mHelper->dragAcceptCursor(1);
+    const QCursor refuse = mHelper->dragRefuseCursor(1);
+    ASSERT_EQ(accept.pixmap().size(), QSize(16, 16));
+    EXPECT_EQ(accept.pixmap().toImage().pixelColor(8, 8), kMindColour);
+    EXPECT_EQ(accept.hotSpot(), QPoint(8, 8));
+    ASSERT_EQ(refuse.pixmap().size(), QSize(20, 12));
+    EXPECT_EQ(refuse.pixmap().toImage().pixelColor(10, 6), kArtColour);
+    EXPECT_EQ(refuse.hotSpot(), QPoint(10, 6));
 }
 
 TEST_F(CardPixmapFactoryTest, RenderedCardsShowArtIconsBacksAndProducts)

@@ -7,6 +7,7 @@
 #include "common/kernel/hvtradecarddatasource.h"
 #include "common/widgets/hvtable.h"
 #include "common/widgets/hvtablecontainer.h"
+#include "testsupport/assertions.h"
 #include "testsupport/contexttranslator.h"
 #include "testsupport/qtapplication.h"
 #include "testsupport/temporarysettings.h"
@@ -114,6 +115,17 @@ TEST_F(TableDriversTest, TradeColumnsOfEitherSideAreReadOnly)
         EXPECT_EQ(table->plainColumnLabel(2), theirs ? "You Want" : "Trade");
         EXPECT_EQ(editableColumns(table), std::vector<int>{});
     }
+}
+
+// The trade tables are built only over the trade screen's sources: any
+// other source fails the driver's assertion.
+TEST_F(TableDriversTest, TheTradeDriverRefusesASourceOfAnotherKind)
+{
+    HVCMCardDataSource source(nullptr);
+    source.setHelper(new VXCardDataSourceHelper);
+    auto* driver = new VXTradeTableDriver(&source, "yourTableDriver");
+    driver->setDataSource(&source);
+    EXPECT_HV_ASSERT(open(source), "tradeDataSource");
 }
 
 // Each driver's column labels are its own texts.

@@ -1,6 +1,7 @@
 #include "deckbuilderscreenfixture.h"
 
 #include "client/kernel/vxlimiteddeckbuildercontroller.h"
+#include "client/kernel/vxstyle.h"
 #include "client/ui/vxlimiteddeckbuilderscreen.h"
 #include "client/widgets/vxdeckstatistics.h"
 #include "client/widgets/vxemaildeckdialog.h"
@@ -8,6 +9,7 @@
 #include "common/client/clientapplication.h"
 #include "common/lobby/lobby.h"
 #include "common/networking/lobbyservice.h"
+#include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvchatpanel.h"
 #include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvframebox.h"
@@ -310,4 +312,43 @@ TEST_F(DeckBuilderScreenTest, TheDeckToolsOpenTheGamesWindowsOnce)
     EXPECT_NE(mScreen->findChild<VXEmailDeckDialog*>("emailDeck"), nullptr);
     EXPECT_TRUE(errorTexts().empty());
     DeckBuilderUtilities::destroyInstance();
+}
+
+// Both card canvases lie on black with their cards 11 by 15 pixels apart and
+// 6 by 8 in from the edges; the test draw opens 300 by 250 pixels into the
+// screen, 150 by 250 while the main window is compact.
+TEST_F(DeckBuilderScreenTest, TheCanvasesAreSpacedOnBlackAndTheTestDrawOpensIntoTheScreen)
+{
+    for (HVCanvasContainer* canvas : {mScreen->collectionCanvas(), mScreen->deckCanvas()}) {
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_EQ(canvas->getSpacing(), QPoint(11, 15));
+        EXPECT_EQ(canvas->getMargin(), QPoint(6, 8));
+    }
+    {
+        // The background is the game's style's.
+        VXStyle style;
+        HVCanvasContainer canvas(nullptr);
+        canvas.buildCanvas();
+        controller()->setBackground(&canvas);
+        canvas.resize(200, 150);
+        EXPECT_EQ(QColor(canvas.grab().toImage().pixel(100, 75)), QColor(Qt::black));
+    }
+    addToDeck(mCards[0]);
+    const struct {
+        int height;
+        QPoint at;
+    } cases[] = {{800, {300, 250}}, {600, {150, 250}}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.height);
+        QResizeEvent resize(QSize(1000, each.height), mWindow->size());
+        QCoreApplication::sendEvent(mWindow.get(), &resize);
+        ASSERT_EQ(mWindow->isCompactMode(), each.height == 600);
+        mScreen->doTestDraw();
+        settle();
+        QPointer<VXTestDraw> draw = mScreen->findChild<VXTestDraw*>("testDraw");
+        ASSERT_FALSE(draw.isNull());
+        EXPECT_EQ(draw->pos(), mScreen->mapToGlobal(each.at));
+        delete draw.data();
+        closeErrorBoxes();
+    }
 }

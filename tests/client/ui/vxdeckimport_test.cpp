@@ -2,9 +2,12 @@
 
 #include "common/all/binarystream.h"
 #include "common/all/datadirectory.h"
+#include "common/ui/hvgenericdialog.h"
+#include "common/widgets/hvpushbutton.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <QtEndian>
 
 #include <optional>
@@ -171,4 +174,48 @@ TEST_F(DeckImportTest, AMissingDeckFileIsNamed)
     EXPECT_EQ(deckCards(), std::vector<int>{mCards[1]});
     ASSERT_EQ(errorTexts().size(), 1u);
     EXPECT_TRUE(errorTexts()[0].contains("old.dek\" could not be read"));
+}
+
+// With changes unsaved the import first asks its own question: Cancel keeps
+// the deck and asks for no file; No goes on to the file, whose deck takes
+// the place of the one built.
+TEST_F(DeckImportTest, UnsavedChangesAreAskedAboutBeforeTheFile)
+{
+    writeFile(mappingPath(), mappingBytes({{5, mCards[0]}}));
+    const struct {
+        const char* answer;
+        const char* button;
+        size_t filesAsked;
+        std::vector<int> cards;
+        int race;
+    } cases[] = {{"Cancel", "leftbutton", 0, {mCards[1]}, 0}, {"No", "middlebutton", 1, {mCards[0], mCards[0]}, 20024}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.answer);
+        prepareDeck(deckFileBytes(-8, "x", 1, {{5, 2}}));
+        mScreen->setDeckChanged(true);
+        mAsked.clear();
+        QString question;
+        QString pressed;
+        QTimer::singleShot(0, mScreen, [&] {
+            for (HVGenericDialog* box : mScreen->findChildren<HVGenericDialog*>()) {
+                if (box->dialogTitle() != "Warning")
+                    continue;
+                if (const auto* label = box->findChild<HVLabel*>("messageLabel"))
+                    question = label->text();
+                if (auto* button = box->findChild<HVPushButton*>(each.button)) {
+                    pressed = button->text();
+                    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, 4));
+                }
+            }
+        });
+        mScreen->importExportDeck();
+        settle();
+        EXPECT_EQ(question, "You have unsaved changes to your deck. Would you like to save your changes before "
+                            "importing a deck?");
+        EXPECT_EQ(pressed, each.answer);
+        EXPECT_EQ(mAsked.size(), each.filesAsked);
+        EXPECT_EQ(deckCards(), each.cards);
+        EXPECT_EQ(controller()->raceDropDown()->selectedValue(), each.race);
+        EXPECT_TRUE(mScreen->isDeckChanged());
+    }
 }

@@ -204,6 +204,12 @@ TEST_F(GameDeckStatisticsTest, TheHandLimitDecidesWhatEachTurnDraws)
     setTurnOption("drawnPerTurnSpinBox", 3);
     values = turnValues();
     EXPECT_EQ(values[3], unsigned(VXDeckStatistics::chanceToDraw(3, 34, 1)));
+    // Two used per turn: four in hand after the first turn, two after the
+    // second, which draws nothing; the third fills the hand with two.
+    setTurnOption("usedPerTurnSpinBox", 2);
+    values = turnValues();
+    EXPECT_EQ(values[1], 0u);
+    EXPECT_EQ(values[2], unsigned(VXDeckStatistics::chanceToDraw(3, 34, 2)));
 }
 
 } // namespace
