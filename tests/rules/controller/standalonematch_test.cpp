@@ -200,6 +200,8 @@ TEST_F(StandaloneMatchTest, APracticeMatchStartsFromTheScenarioAndTheDeckStore)
     EXPECT_EQ(controller->getGameOption("nostartingunits"), 1);
     EXPECT_EQ(controller->getGameOption("player1"), controller->getPlayer(1)->getHolderCard()->getElementID());
     EXPECT_EQ(controller->getGameOption("player2"), controller->getPlayer(2)->getHolderCard()->getElementID());
+    ASSERT_NE(controller->getNeutralPlayer(), nullptr);
+    EXPECT_EQ(controller->getGameOption("player3"), controller->getNeutralPlayer()->getHolderCard()->getElementID());
     EXPECT_EQ(controller->getGameOption("galaxy"), controller->getGalaxyID());
     EXPECT_EQ(controller->getMapID(), StandaloneMatchRecords::kMapID);
     EXPECT_EQ(controller->getPlayerController(), nullptr);

@@ -281,6 +281,9 @@ TEST_F(AISeatTest, CardsInPlayAreListedOnceWhereTheyFirstAppear)
 
 TEST_F(AISeatTest, APassiveSeatPressesDoneAndTakesTheFirstItem)
 {
+    mGame.setMatchID(32);
+    mGame.setLoggingEnabled(true);
+    mGame.setGeneralLogEnabled(true);
     mSeat.doPlanningPhase();
     mSeat.doListSelected(55, {7, 8});
     mSeat.doListSelected(56, {});
@@ -289,6 +292,15 @@ TEST_F(AISeatTest, APassiveSeatPressesDoneAndTakesTheFirstItem)
               (Inputs{{0, kComputer, 1}, {1, kComputer, 55, 7}, {1, kComputer, 56, 0}, {0, kComputer, 1}}))
         << "an empty list is answered with no item";
     EXPECT_FALSE(mSeat.hasProperty(kOverallFriendlyFleetStrengthKey)) << "no assessment";
+    QFile log(QString::fromStdString(mData.path() + "/hv_general_32.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const std::string general = log.readAll().toStdString();
+    size_t at = 0;
+    for (const char* line : {"VXAIController::doPlanningPhase\n", "VXAIController::doListSelected  55 size:2\n",
+                             "VXAIController::doListSelected  56 size:0\n", "VXAIController::doVoterDrag\n"}) {
+        at = general.find(line, at);
+        EXPECT_NE(at, std::string::npos) << line << " in order in " << general;
+    }
 
     mGame.setGameOver();
     mSeat.doPlanningPhase();
