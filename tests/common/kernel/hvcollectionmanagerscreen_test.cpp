@@ -366,12 +366,24 @@ TEST_F(CollectionManagerTest, ProductsOpenOnlineByTheCountOwnedAndSendTheirInsta
     ASSERT_EQ(mSent.size(), 1u);
     const auto* opening = dynamic_cast<SynchronizationCommand_ProcessBulkFulfillment*>(mSent[0].get());
     ASSERT_NE(opening, nullptr);
-    EXPECT_EQ(opening->getInstances().size(), 2u);
+    const InstanceIDList owned = shown()->getCollection()->getItem(mPacks)->getInstances();
+    ASSERT_EQ(owned.size(), 2u);
+    EXPECT_EQ(opening->getInstances(), owned);
     // Three of two: nothing is sent, and the shortfall is told.
     MessageCapture messages;
     mScreen->respondToCollectionPopup(1003, packs);
     EXPECT_EQ(mSent.size(), 1u);
     EXPECT_TRUE(messages.contains("Tried to open 3 instances, but there were only 2."));
+    // One pack, chosen from the menu or by executing the product, is the
+    // first one owned.
+    mScreen->respondToCollectionPopup(1001, packs);
+    mScreen->handleElementExecuted(packs);
+    ASSERT_EQ(mSent.size(), 3u);
+    for (size_t index = 1; index < mSent.size(); ++index) {
+        const auto* one = dynamic_cast<SynchronizationCommand_ProcessBulkFulfillment*>(mSent[index].get());
+        ASSERT_NE(one, nullptr);
+        EXPECT_EQ(one->getInstances(), InstanceIDList{owned.front()});
+    }
 
     // Offline nothing opens.
     ClientApplication::instance()->clearCurrentAccount();
