@@ -59,6 +59,9 @@ void HVLaunchService::openURL(const QString& address, QWidget* origin)
     if (address.isEmpty())
         return;
     const QUrl url(address);
+    // Links in the server's message of the day come from outside: any
+    // other scheme or local file would have the desktop start a program or
+    // open a document on the player's machine.
     // A local file is opened only when it is the help page the data holds.
     const bool helpPage = url.isLocalFile() && url == QUrl(helpPageAddress());
     if (url.scheme() != "http" && url.scheme() != "https" && !helpPage) {
