@@ -82,6 +82,39 @@ TEST_F(GameCommandExecutionTest, AFatalErrorGoesToTheErrorHandlingOfTheGamesMode
     }
 }
 
+// Notes whether fatal errors may be sent while the match archives itself.
+class ArchivingGame : public RulesTestGame
+{
+public:
+    using RulesTestGame::convertComponentToData;
+
+    std::unique_ptr<BinaryStream> convertComponentToData() override
+    {
+        mSendFatalErrorsWhileArchiving.push_back(isSendFatalErrors());
+        return RulesTestGame::convertComponentToData();
+    }
+
+    std::vector<bool> mSendFatalErrorsWhileArchiving;
+};
+
+TEST_F(GameCommandExecutionTest, AFatalErrorCarriesTheWholeMatchArchivedWithoutFatalErrors)
+{
+    ArchivingGame game;
+    game.addPlayer(new Player);
+    game.setMyPlayerID(1);
+    GameCommand_FatalError command(&game);
+    command.setSerializedGame(&game);
+    EXPECT_EQ(game.mSendFatalErrorsWhileArchiving, std::vector<bool>{false});
+    EXPECT_TRUE(game.isSendFatalErrors());
+
+    const std::unique_ptr<BinaryStream> expected = game.convertComponentToData();
+    ASSERT_NE(expected, nullptr);
+    const std::unique_ptr<BinaryStream> carried = command.getSerializedGame();
+    ASSERT_NE(carried, nullptr);
+    EXPECT_FALSE(bytesOf(*expected).empty());
+    EXPECT_EQ(bytesOf(*carried), bytesOf(*expected));
+}
+
 TEST_F(GameCommandExecutionTest, AnIntroductionNeedsACardWithElementAndArchetype)
 {
     GameCommand_IntroduceCard command(&mGame);
