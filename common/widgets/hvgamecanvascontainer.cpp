@@ -33,8 +33,7 @@ void HVGameCanvasContainer::handleRescale()
 
 bool HVGameCanvasContainer::acceptDrop(int element, HVContainer* source, const QPoint& point, int* index)
 {
-    HVDataSource* dataSource = this->dataSource();
-    auto* screen = dataSource ? qobject_cast<HVBaseGameScreen*>(dataSource->ownerScreen()) : nullptr;
+    HVBaseGameScreen* screen = gameScreen();
     if (!screen || !HVCanvasContainer::acceptDrop(element, source, point, index)) {
         *index = 0;
         return false;
@@ -47,6 +46,7 @@ bool HVGameCanvasContainer::acceptDrop(int element, HVContainer* source, const Q
         *index = under;
         return true;
     }
+    HVDataSource* dataSource = this->dataSource();
     if (auto* gameSource = qobject_cast<HVGameCardDataSource*>(dataSource)) {
         std::vector<int> containers;
         gameSource->getContainerIDs(containers, point);

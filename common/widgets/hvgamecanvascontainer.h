@@ -20,7 +20,7 @@ public:
     void setGameScreen(HVBaseGameScreen* screen);
     HVBaseGameScreen* gameScreen() const;
 
-    // Where the base accepts: on a valid target under the point, else on the
+    // Refused without a game screen. Where the base accepts: on a valid target under the point, else on the
     // first shown container of a game card data source that is a valid
     // target. The index is the target, 0 when refused.
     bool acceptDrop(int element, HVContainer* source, const QPoint& point, int* index) override;

@@ -324,15 +324,17 @@ TEST_F(GameCardDataSourceTest, ADropOnAGameContainerFallsBackToAShownContainer)
         const char* name;
         bool helper;
         bool gameSource;
+        bool screen;
         bool cardUnder;
         bool accepted;
         int index;
     };
     const Case cases[] = {
-        {"first shown container that is a target", true, true, false, true, 4},
-        {"the target card under the point", true, true, true, true, 7},
-        {"the data source refuses", false, true, true, false, 0},
-        {"not a game card data source", true, false, false, false, 0},
+        {"first shown container that is a target", true, true, true, false, true, 4},
+        {"the target card under the point", true, true, true, true, true, 7},
+        {"the data source refuses", false, true, true, true, false, 0},
+        {"not a game card data source", true, false, true, false, false, 0},
+        {"the container shows no game screen", true, true, false, true, false, 0},
     };
     const QPoint dropPoint(30, 30);
     for (const Case& each : cases) {
@@ -353,6 +355,7 @@ TEST_F(GameCardDataSourceTest, ADropOnAGameContainerFallsBackToAShownContainer)
             source = mScreen.findContainerSource(3);
         source->setOwnerScreen(&mScreen);
         source->setHelper(each.helper ? new DropHelper : nullptr);
+        board.setGameScreen(each.screen ? &mScreen : nullptr);
         board.setDataSource(source);
         int index = -5;
         EXPECT_EQ(board.acceptDrop(17, nullptr, dropPoint, &index), each.accepted);
