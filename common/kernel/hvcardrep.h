@@ -35,14 +35,13 @@ public:
     virtual void tokenAdded(int tokenType, int count) {}
     virtual void tokenRemoved(int tokenType, int count) {}
     virtual void elementPropertyChanged(int key, const ValueData* value, bool flag) {}
-    virtual void updateHook(int first, int second, int third) {}
     // Set, rarity (as its decimal number) and card number of the archetype;
     // false and zeros without one.
     virtual bool getCollectorInfo(int& set, QString& rarity, int& number);
     virtual bool hasKeyword(int keyword);
     virtual void setReady(bool ready) { mReady = ready; }
     virtual bool isReady() const { return mReady; }
-    virtual void refreshHook() {}
+    // No update or refresh hook: nothing calls or overrides one.
 
     int getElementID() const { return mElementID; }
     int getArchetypeID() const { return mArchetypeID; }

@@ -184,6 +184,14 @@ TEST_F(TournamentSourceTest, TheTableListsTournamentsOnlyAndCountsUsers)
 
     LobbyService::instance()->getLobby(831)->setTournamentRound(-1);
     EXPECT_EQ(columnTexts(*tables.table(), 2), QStringList({"Finished", "Waiting"}));
+
+    // The count follows the room's members as they come and go.
+    mRoom->addMember(72, kGeneralRole);
+    mRoom->emitUpdateParticipants();
+    EXPECT_EQ(summary, "Users: 2");
+    mRoom->addMember(73, kObserverRole);
+    mRoom->emitUpdateChildren();
+    EXPECT_EQ(summary, "Users: 3");
 }
 
 TEST_F(TournamentSourceTest, AnUnknownLobbyIsRefused)
