@@ -106,8 +106,8 @@ void Card::setArchetypeID(int32_t archetypeID)
         clearArchetype();
         return;
     }
-    // A definition without format-specific data has no actions of its own to
-    // install, but its league attachments are its own.
+    // A definition without format-specific data has neither actions of its
+    // own nor borrowed kinds; its dynamic actions are installed all the same.
     if (FormatSpecificData* data = mArchetype->getFormatSpecificData()) {
         for (Action* action : data->getActions()) {
             if (action)

@@ -68,8 +68,8 @@ private:
     bool acceptsAnswerFrom(int32_t playerID, AnswerKind kind);
     bool answerButton(int32_t playerID, bool declines, AnswerKind kind);
     // Sends the player's answer through the game, which owns the command:
-    // the authority relays it to every other seat, and a client sends on only
-    // what its own player answered.
+    // the authority relays it to every other seat; a client queues every
+    // answer, and only its own player's queue ever leaves it.
     void tellOtherSeats(int32_t playerID, GameCommand* command);
 
     std::map<int32_t, IntegerList> mValidTargetLists;

@@ -226,8 +226,7 @@ void HVDraftScreen::buildBar()
     ValueData noReady;
     const bool draftUnderWay = lobby && lobby->getProperty(1, kNoReadyKey, noReady) && noReady.isIntegerValue() &&
                                noReady.getValueAsInteger() != 0;
-    const bool readyMarks = !draftUnderWay;
-    if (readyMarks) {
+    if (!draftUnderWay) {
         mReadyButton = new HVPushButton(bar, "readyButton");
         mReadyButton->setPixmapName("button_lg");
         mReadyButton->setText(tr("Ready"));
