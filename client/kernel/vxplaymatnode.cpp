@@ -320,11 +320,15 @@ QString VXPlaymatNode::getSystemTypeName() const
     // player's home world.
     Game* game = mDataSource ? mDataSource->getGame() : nullptr;
     int homeOf = 0;
-    if (game && mSystemType == kIndustrialType)
-        for (const Player* each : game->getPlayers())
-            if (const auto* player = dynamic_cast<const VXPlayer*>(each);
-                player && player->getHomePlanetID() == mElementID)
-                homeOf = player->getPlayerID();
+    if (game && mSystemType == VXCard::kIndustrialSystem) {
+        const std::vector<Player*>& players = game->getPlayers();
+        const auto home = std::find_if(players.begin(), players.end(), [this](const Player* each) {
+            const auto* player = dynamic_cast<const VXPlayer*>(each);
+            return player && player->getHomePlanetID() == mElementID;
+        });
+        if (home != players.end())
+            homeOf = (*home)->getPlayerID();
+    }
     const int type = homeOf != 0 ? kHomeworldType : mSystemType;
     const auto found = std::find_if(std::begin(kSystemTypeNames), std::end(kSystemTypeNames),
                                     [type](const SystemTypeName& entry) { return entry.type == type; });
@@ -337,7 +341,7 @@ QString VXPlaymatNode::getSystemTypeName() const
                              : homeOf != 0 ? mDataSource->getPlayerByPlayerID(homeOf)
                                            : mDataSource->getPlayer(mOwnerID);
     if (!owner) {
-        qDebug("VXPlaymatNode: got null player for player ID %d", mOwnerID);
+        qDebug("VXPlaymatNode: got null player for player ID %d", homeOf != 0 ? homeOf : mOwnerID);
         return name;
     }
     return name.arg(owner->getAvatarKey());

@@ -31,7 +31,6 @@ public:
     static constexpr int kChildrenKey = 672;
     static constexpr int kHomeworldKeyword = 20068;
     static constexpr int kVexhallType = 20005;
-    static constexpr int kIndustrialType = 20003;
     static constexpr int kHomeworldType = 20013;
     static constexpr int kTitleHeight = 14;
     // The fleet slots around a system.

@@ -373,7 +373,7 @@ void VXGameScreen::handleDragAndDropCompleted(int elementID, HVContainer* source
         emit cardPlayed(elementID, targetID);
     }
     if (source == mHandContainer)
-        mGameDataSource->finishCardDrag(elementID, target != mHandContainer ? targetID : -1);
+        mGameDataSource->finishCardDrag(elementID, targetID);
     mGameDataSource->clearDragHints();
 }
 
