@@ -333,8 +333,7 @@ TEST_F(TravelTest, SwitchingAOneWayLaneTwiceRestoresIt)
     const std::pair<int32_t, int32_t> backward{far->getElementID(), mNodeA->getElementID()};
     auto switchLane = [&](int32_t nodeA, int32_t nodeB) {
         auto* command = new VXCommandObject_SwitchJumpLane(&mEnvironment);
-        command->setNodeA(nodeA);
-        command->setNodeB(nodeB);
+        command->setNodes(nodeA, nodeB);
         return run(command);
     };
     takeShown(mGame);
