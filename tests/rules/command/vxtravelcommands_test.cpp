@@ -338,6 +338,17 @@ TEST_F(TravelTest, ReversingTwiceRestoresTheGroupAndOneWayOrLostGroupsAreRefused
     EXPECT_EQ(takeShownOf({kCourseAction}),
               (std::vector<std::vector<int32_t>>{{kCourseAction, fleet->getElementID(), mNodeB->getElementID()}}));
 
+    // Coming from the lane's far end, the waypoint is counted past the
+    // distance covered.
+    VXFleet* inbound = fleetOf(mNodeB, {ship(mNodeB)});
+    VXCard* returning = group(mNodeB, mNodeA, 3, 1, inbound);
+    takeShown(mGame);
+    ASSERT_TRUE(reverse(returning));
+    EXPECT_EQ(returning->getIntegerProperty(VXCard::kDistanceKey), 2);
+    EXPECT_EQ(takeShownOf({kCourseAction}), (std::vector<std::vector<int32_t>>{
+                                                {kCourseAction, inbound->getElementID(), mNodeB->getElementID(),
+                                                 mLane->getElementID(), 4}}));
+
     VXCard* far = addNode(0, mNodeDefinition);
     addLane(mNodeA, far, 6, true);
     VXCard* oneWay = group(mNodeA, far, 2, 1, nullptr);
