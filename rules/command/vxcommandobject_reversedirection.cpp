@@ -61,7 +61,8 @@ bool VXCommandObject_ReverseDirection::doCommand(CommandResult& result)
                        "distTraveled: %d, distance: %d, oneway: %d",
                        group->getElementID(), originID, destinationID, fleetID, lane ? lane->getElementID() : 0,
                        jumpFactor, travelled, total, oneWay);
-    // A group off its lane has no way back to take.
+    // A group whose lane is gone has no way back: its distance would turn
+    // negative and its course on the board would name no lane.
     if (!lane) {
         mEnvironment.trace("Couldn't get edge.");
         return false;

@@ -22,10 +22,14 @@ public:
     bool doCommand(CommandResult& result) override;
     bool undoCommand() override { return true; }
 
+    // The lane's two end nodes, in either order.
+    void setNodes(int32_t nodeA, int32_t nodeB)
+    {
+        mNodeA = nodeA;
+        mNodeB = nodeB;
+    }
     int32_t getNodeA() const { return mNodeA; }
-    void setNodeA(int32_t nodeA) { mNodeA = nodeA; }
     int32_t getNodeB() const { return mNodeB; }
-    void setNodeB(int32_t nodeB) { mNodeB = nodeB; }
 
 private:
     int32_t mNodeA = 0;

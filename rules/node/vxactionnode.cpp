@@ -659,8 +659,9 @@ bool VXActionNode::handleSwitchLane(EvaluationEnvironment* environment)
 {
     const IntValueMap& map = parameters("switchLane", "switchLane: ", environment);
     auto* lane = new VXCommandObject_SwitchJumpLane(environment);
-    lane->setNodeA(named(required(map, 0), environment));
-    lane->setNodeB(named(required(map, 1), environment));
+    const int32_t nodeA = named(required(map, 0), environment);
+    const int32_t nodeB = named(required(map, 1), environment);
+    lane->setNodes(nodeA, nodeB);
     environment->addCommandObject(lane);
     return true;
 }

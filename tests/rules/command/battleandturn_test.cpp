@@ -110,12 +110,23 @@ TEST_F(BattleAndTurnTest, AWithdrawalIsRefusedWhenTheShipMayNotLeave)
         EXPECT_EQ(seen.getInt(51), ship->getElementID());
         if (entry.keywordLater)
             ship->addKeyword(20108);
-        const std::vector<int32_t> before = withdrawn();
+        std::vector<int32_t> expected = withdrawn();
+        if (entry.leaves)
+            expected.push_back(ship->getElementID());
+        takeShown(mGame);
         mRecord.clear();
         run(command);
         EXPECT_EQ(mRecord, entry.record);
         EXPECT_EQ(ship->hasProperty(20708), !entry.leaves);
-        EXPECT_EQ(withdrawn().size(), before.size() + (entry.leaves ? 1 : 0));
+        EXPECT_EQ(withdrawn(), expected);
+        // The board shows the ship leave the battle.
+        std::vector<std::vector<int32_t>> left;
+        for (const std::vector<int32_t>& action : takeShown(mGame)) {
+            if (action.front() == 20046)
+                left.push_back(action);
+        }
+        const std::vector<std::vector<int32_t>> shown = {{20046, ship->getElementID()}};
+        EXPECT_EQ(left, entry.leaves ? shown : std::vector<std::vector<int32_t>>{});
     }
 }
 

@@ -2,6 +2,7 @@
 #include "rules/command/vxcommandobject_begindamage.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,7 @@ TEST_F(DamageTest, ShieldsAndHullTakeTheHitInTurn)
         {"shields only", 2, 10, 8, 20008, nullptr, 0, 10, 2, false, false, true, 20044, 2},
         {"shields only, hull already gone", 2, 0, 8, 20008, nullptr, 0, 0, 2, true, false, true, 20044, 2},
         {"heal up to the maximum", 5, 7, 6, 20009, nullptr, 5, 10, 0, false, false, false, 20079, 6},
+        {"negative", 5, 10, -3, 1, nullptr, 5, 10, 0, false, false, false, 20044, 0},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -151,6 +153,55 @@ TEST_F(DamageTest, ADestroyedShipsHitRunsInItsOrderAndShowsTheWeaponInCombat)
                                                              // The discard: out of the battle, off the board.
                                                              {20046, hitShip}, {20005, hitShip}};
     EXPECT_EQ(hitShown(mGame), expectedShown);
+}
+
+// In combat each weapon shows its shot, pauses for it and sounds (the beam
+// ends its shot instead), and its events frame the shield and hull steps;
+// every step hears of the source, the target and the damage card.
+TEST_F(DamageTest, EachWeaponIsShownAndAnnouncedAroundItsHit)
+{
+    static_cast<VXGameTurn*>(mGame.getCurrentTurn())->setPhase(20031);
+    struct Case {
+        int32_t type, action, pause;
+        std::vector<int32_t> after;  // what follows the shot on the board
+        int32_t eventBefore, eventAfter;
+    };
+    const Case cases[] = {
+        {20002, 20039, 700, {101, 20093}, 20112, 20113},
+        {20003, 20040, 700, {101, 20093}, 20114, 20115},
+        {20004, 20041, 800, {20042}, 20116, 20117},
+        {20005, 20043, 400, {101, 20093}, 20118, 20119},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.type);
+        VXCard* target = ship(0, 5);
+        std::unique_ptr<CommandObject> command(hit(target, 1, entry.type));
+        CommandResult result;
+        ASSERT_TRUE(command->doCommand(result));
+        std::vector<std::unique_ptr<CommandObject>> steps(result.getFollowUpCommands().begin(),
+                                                          result.getFollowUpCommands().end());
+        result.clearFollowUpCommands();
+        const int32_t source = mSource->getElementID();
+        const int32_t hitShip = target->getElementID();
+        EXPECT_EQ(hitShown(mGame), (std::vector<std::vector<int32_t>>{
+                                       {entry.action, source, hitShip}, {95, entry.pause, 20031}, entry.after,
+                                       {20044, hitShip, 1}}));
+        std::vector<std::string> names;
+        for (const std::unique_ptr<CommandObject>& step : steps) {
+            const bool event = step->getClassName() == "CommandObject_DummyEvent";
+            names.push_back(event ? "e" + std::to_string(step->getEmittedEvent()) : step->getClassName());
+            EvaluationEnvironment seen;
+            step->copyEnvironmentTo(&seen);
+            EXPECT_EQ(seen.getInt(51), source) << names.back();
+            EXPECT_EQ(seen.getInt(52), hitShip) << names.back();
+            EXPECT_EQ(seen.getInt(20005), mDamageCard->getElementID()) << names.back();
+            EXPECT_EQ(seen.getInt(20008), hitShip) << names.back();
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"e" + std::to_string(entry.eventBefore),
+                                                   "VXCommandObject_DamageShield", "VXCommandObject_DamageHull",
+                                                   "e" + std::to_string(entry.eventAfter),
+                                                   "VXCommandObject_EndDamage"}));
+    }
 }
 
 TEST_F(DamageTest, OutsideCombatOrWithoutPausesTheWeaponIsNotShown)

@@ -5,6 +5,7 @@
 #include "rules/command/vxcommandobject_destroy.h"
 
 #include <algorithm>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,11 @@ TEST_F(DestroyTest, TheThreeOutcomesRunInTheirOrder)
             ship->addKeyword(entry.keyword);
         VXCommandObject_Destroy* command = destroy(ship, mCause);
         EXPECT_TRUE(ship->hasProperty(kDeadMark)) << "marked when built";
+        // The events and what follows them name the cause and the card.
+        EvaluationEnvironment seen;
+        command->copyEnvironmentTo(&seen);
+        EXPECT_EQ(seen.getInt(51), mCause->getElementID());
+        EXPECT_EQ(seen.getInt(52), ship->getElementID());
         mRecord.clear();
         mMessages.clear();
         run(command);
@@ -120,6 +126,7 @@ TEST_F(DestroyTest, TheLossIsToldWithItsPlaceOrSilently)
         {"itself, unnumbered", ship, mSystem, 1, 0, false, ""},
         {"a zap", 20016, mSystem, 0, 1, false, ""},
         {"a travel group", VXCard::kTravelGroupType, mSystem, 0, 1, false, ""},
+        {"without a card type", 0, mSystem, 0, 1, false, ""},
         {"negated", ship, mSystem, 0, 1, true, ""},
         {"without a cause", ship, mSystem, 3, 1, false, ""},
         {"by the galaxy", ship, mSystem, 2, 1, false, ""},
@@ -156,11 +163,12 @@ TEST_F(DestroyTest, TheLossIsToldWithItsPlaceOrSilently)
     }
 }
 
-TEST_F(DestroyTest, ANodeIsRefusedAndKeepsTheDeadMark)
+TEST_F(DestroyTest, ANodeOrGatewayIsRefusedAndKeepsTheDeadMark)
 {
-    for (const bool markedBefore : {false, true}) {
-        SCOPED_TRACE(markedBefore);
-        VXCard* node = addTyped(0, VXCard::kNodeType);
+    for (const auto& [cardType, markedBefore] :
+         {std::pair{VXCard::kNodeType, false}, std::pair{VXCard::kNodeType, true}, std::pair{20033, false}}) {
+        SCOPED_TRACE(testing::Message() << cardType << (markedBefore ? " marked before" : ""));
+        VXCard* node = addTyped(0, cardType);
         if (markedBefore)
             node->setProperty(kDeadMark, integerValue(1));
         mResults.clear();

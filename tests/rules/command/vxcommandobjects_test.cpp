@@ -200,7 +200,7 @@ const std::vector<CommandClass>& commandClasses()
         {20079, "VXCommandObject_SkipBattleRounds", 3,
          built<VXCommandObject_SkipBattleRounds>([](auto& c) { c.setRoundData(kList); }), valueBytes(kList)},
         {20099, "VXCommandObject_SwitchJumpLane", 3,
-         built<VXCommandObject_SwitchJumpLane>([](auto& c) { c.setNodeA(3); c.setNodeB(4); }), Bytes{3, 4}},
+         built<VXCommandObject_SwitchJumpLane>([](auto& c) { c.setNodes(3, 4); }), Bytes{3, 4}},
         {20067, "VXCommandObject_TakeControl", 3,
          built<VXCommandObject_TakeControl>([](auto& c) { c.setModifierID(13); }), Bytes{13}},
         {20074, "VXCommandObject_TakeOwnership", 3, built<VXCommandObject_TakeOwnership>(), {}},

@@ -22,6 +22,19 @@ constexpr int32_t kPauseAction = 95;
 
 using FollowUps = std::vector<std::pair<std::string, int32_t>>;
 
+// What an event of the travel tells the rules that answer it: its id, then
+// the values of the keys, among them its source and target (51, 52) or the
+// unit and what it moves into (20003, 20004).
+std::vector<int32_t> told(CommandObject_DummyEvent* event, std::initializer_list<int32_t> keys)
+{
+    EvaluationEnvironment seen;
+    event->copyEnvironmentTo(&seen);
+    std::vector<int32_t> values = {event->getEmittedEvent()};
+    for (const int32_t key : keys)
+        values.push_back(seen.getInt(key));
+    return values;
+}
+
 } // namespace
 
 class TravelTest : public MapMotionTest
@@ -146,6 +159,16 @@ TEST_F(TravelTest, ArrivingUnitsLandWithTheirEventsAndAPersonaNotesTheShipsBesid
         EXPECT_EQ(move->getMoveProperty(), CommandObject_Move::kExpiringMove);
         EXPECT_EQ(move->getDestination(), mNodeB);
     }
+    const int32_t node = mNodeB->getElementID();
+    const auto events = followUpsOf<CommandObject_DummyEvent>();
+    ASSERT_EQ(events.size(), 7u);
+    EXPECT_EQ(told(events[0], {51, 52}), (std::vector<int32_t>{20145, travelGroup->getElementID(), node}));
+    size_t next = 1;
+    for (VXCard* member : {persona, first, second}) {
+        const int32_t id = member->getElementID();
+        for (const int32_t event : {20141, 20101})
+            EXPECT_EQ(told(events[next++], {51, 52, 20003, 20004}), (std::vector<int32_t>{event, id, node, id, node}));
+    }
     ValueData ships;
     ASSERT_TRUE(persona->getProperty(24039, ships));
     EXPECT_EQ(ships.getValueAsIntegerList(), (IntegerList{first->getElementID(), second->getElementID()}));
@@ -224,6 +247,12 @@ TEST_F(TravelTest, AFleetSetsOffAsATravelGroupThatMakesItsFirstStep)
     EXPECT_EQ(seen, expected);
     for (CommandObject_Move* move : followUpsOf<CommandObject_Move>())
         EXPECT_EQ(move->getDestination(), travelGroup);
+    const int32_t groupID = travelGroup->getElementID();
+    const auto events = followUpsOf<CommandObject_DummyEvent>();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(told(events[0], {20003, 20004}), (std::vector<int32_t>{20101, first->getElementID(), groupID}));
+    EXPECT_EQ(told(events[1], {20003, 20004}), (std::vector<int32_t>{20101, second->getElementID(), groupID}));
+    EXPECT_EQ(told(events[2], {51, 52}), (std::vector<int32_t>{20130, groupID, mNodeB->getElementID()}));
     const auto steps = followUpsOf<VXCommandObject_MoveTravelGroup>();
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps.front()->getTravelGroupID(), travelGroup->getElementID());
@@ -309,6 +338,17 @@ TEST_F(TravelTest, ReversingTwiceRestoresTheGroupAndOneWayOrLostGroupsAreRefused
     EXPECT_EQ(takeShownOf({kCourseAction}),
               (std::vector<std::vector<int32_t>>{{kCourseAction, fleet->getElementID(), mNodeB->getElementID()}}));
 
+    // Coming from the lane's far end, the waypoint is counted past the
+    // distance covered.
+    VXFleet* inbound = fleetOf(mNodeB, {ship(mNodeB)});
+    VXCard* returning = group(mNodeB, mNodeA, 3, 1, inbound);
+    takeShown(mGame);
+    ASSERT_TRUE(reverse(returning));
+    EXPECT_EQ(returning->getIntegerProperty(VXCard::kDistanceKey), 2);
+    EXPECT_EQ(takeShownOf({kCourseAction}), (std::vector<std::vector<int32_t>>{
+                                                {kCourseAction, inbound->getElementID(), mNodeB->getElementID(),
+                                                 mLane->getElementID(), 4}}));
+
     VXCard* far = addNode(0, mNodeDefinition);
     addLane(mNodeA, far, 6, true);
     VXCard* oneWay = group(mNodeA, far, 2, 1, nullptr);
@@ -333,8 +373,7 @@ TEST_F(TravelTest, SwitchingAOneWayLaneTwiceRestoresIt)
     const std::pair<int32_t, int32_t> backward{far->getElementID(), mNodeA->getElementID()};
     auto switchLane = [&](int32_t nodeA, int32_t nodeB) {
         auto* command = new VXCommandObject_SwitchJumpLane(&mEnvironment);
-        command->setNodeA(nodeA);
-        command->setNodeB(nodeB);
+        command->setNodes(nodeA, nodeB);
         return run(command);
     };
     takeShown(mGame);
