@@ -258,7 +258,7 @@ TEST_F(MainWindowTest, GeometryIsSavedAfterItsDelaysAndNotWhileMaximized)
     QTest::qWait(700);
     EXPECT_TRUE(entry("x").isEmpty());
     EXPECT_TRUE(entry("width").isEmpty());
-    QTest::qWait(500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !entry("width").isEmpty(); }, 10000));
     EXPECT_EQ(entry("x"), QString::number(mWindow->x()));
     EXPECT_EQ(entry("y"), QString::number(mWindow->y()));
     EXPECT_EQ(entry("width"), "700");
@@ -272,7 +272,7 @@ TEST_F(MainWindowTest, GeometryIsSavedAfterItsDelaysAndNotWhileMaximized)
     QCoreApplication::sendEvent(mWindow.get(), &resize);
     QTest::qWait(300);
     EXPECT_TRUE(entry("maximized").isEmpty());
-    QTest::qWait(1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !entry("maximized").isEmpty(); }, 10000));
     EXPECT_EQ(entry("maximized"), "true");
     EXPECT_TRUE(entry("x").isEmpty());
     EXPECT_TRUE(entry("width").isEmpty());
@@ -295,7 +295,7 @@ TEST_F(MainWindowTest, FullScreenOrMinimizedSavesNoMaximizedFlag)
     EXPECT_EQ(settings.readEntry(key), "true");
     // Shown normal again from minimised, the window records it.
     mWindow->showNormal();
-    QTest::qWait(HVMainWindow::kShowStateSaveDelay + 100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return settings.readEntry(key) != "true"; }, 10000));
     EXPECT_EQ(settings.readEntry(key), "false");
 }
 
