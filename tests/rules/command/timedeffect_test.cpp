@@ -98,6 +98,9 @@ TEST_F(TimedEffectTest, AKeywordAndAModifierAreTakenBackByTheirUndo)
     mEnvironment.setTarget(nullptr);
     std::unique_ptr<CommandObject> untargeted(modify(1));
     EXPECT_FALSE(untargeted->doCommand(result));
+    std::unique_ptr<CommandObject> untargetedKeyword(
+        new VXCommandObject_AddKeyword(true, integerValue(kKeyword), &mEnvironment));
+    EXPECT_FALSE(untargetedKeyword->doCommand(result));
     EXPECT_HV_ASSERT(VXCommandObject_ModifyProperty(true, kKey, nullptr, nullptr, &mEnvironment), "valueData");
 }
 
