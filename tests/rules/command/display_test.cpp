@@ -7,6 +7,7 @@
 #include "testsupport/assertions.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -202,8 +203,10 @@ TEST_F(DisplayTest, AStarSystemIsShownWithItsControllerAndFleets)
 
 TEST_F(DisplayTest, AJumpLaneIsShownWithItsEndsAndDirection)
 {
-    for (const int32_t oneWay : {0, 1}) {
-        VXCard* lane = addTyped(0, 20033,
+    // A lane card may carry no card type at all.
+    for (const auto& [cardType, oneWay] : {std::pair{20033, 0}, std::pair{20033, 1}, std::pair{0, 1}}) {
+        SCOPED_TRACE(cardType);
+        VXCard* lane = addTyped(0, cardType,
                                 {{VXCard::kOriginKey, integerValue(5)}, {VXCard::kDestinationKey, integerValue(6)},
                                  {VXCard::kDistanceKey, integerValue(3)}, {20638, integerValue(oneWay)}});
         mEnvironment.setTarget(lane);

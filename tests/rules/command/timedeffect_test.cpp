@@ -4,7 +4,9 @@
 #include "common/state/statemachine.h"
 #include "rules/command/vxcommandobject_addkeyword.h"
 #include "rules/command/vxcommandobject_modifyproperty.h"
+#include "common/node/valuenode.h"
 #include "testsupport/streambytes.h"
+#include "testsupport/treevalue.h"
 
 #include <functional>
 #include <map>
@@ -96,17 +98,35 @@ TEST_F(TimedEffectTest, AKeywordAndAModifierAreTakenBackByTheirUndo)
     mEnvironment.setTarget(nullptr);
     std::unique_ptr<CommandObject> untargeted(modify(1));
     EXPECT_FALSE(untargeted->doCommand(result));
+    std::unique_ptr<CommandObject> untargetedKeyword(
+        new VXCommandObject_AddKeyword(true, integerValue(kKeyword), &mEnvironment));
+    EXPECT_FALSE(untargetedKeyword->doCommand(result));
     EXPECT_HV_ASSERT(VXCommandObject_ModifyProperty(true, kKey, nullptr, nullptr, &mEnvironment), "valueData");
 }
 
 TEST_F(TimedEffectTest, AMappedModifierGoesThroughTheHolderCardOnlyWhenItNamesOne)
 {
     Card* holder = mGame.getPlayer(1)->getHolderCard();
-    for (const bool throughHolder : {true, false}) {
-        SCOPED_TRACE(throughHolder);
+    ValueNode holderNode;
+    holderNode.setValue(integerValue(holder->getElementID()));
+    const std::unique_ptr<ValueData> holderTree = treeValueOf(holderNode);
+    struct Case {
+        const char* name;
+        ValueData mapped;
+        bool throughHolder;
+    };
+    const Case cases[] = {
+        {"the holder card", integerValue(holder->getElementID()), true},
+        // A rule names the holder card by an expression, evaluated when the
+        // command is built.
+        {"an expression naming the holder card", *holderTree, true},
+        {"another card", integerValue(mTarget->getElementID()), false},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const bool throughHolder = entry.throughHolder;
         playing(2, 22);
-        const ValueData mapped = integerValue(throughHolder ? holder->getElementID() : mTarget->getElementID());
-        std::unique_ptr<CommandObject> command(modify(4, &mapped));
+        std::unique_ptr<CommandObject> command(modify(4, &entry.mapped));
         CommandResult result;
         ASSERT_TRUE(command->doCommand(result));
         std::vector<AttributeModifier*>* own = nullptr;

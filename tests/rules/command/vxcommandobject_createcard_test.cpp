@@ -1,9 +1,11 @@
 #include "rules/command/vxcommandobject_createcard.h"
 #include "rules/game/vxcardfixture.h"
 #include "common/all/binarystream.h"
+#include "common/command/commandobject_emittextmessage.h"
 #include "common/command/commandresult.h"
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
+#include "common/messages/messagedb.h"
 #include "common/property/archetypedb.h"
 #include "common/rules/returnvaluekey.h"
 #include "common/rules/returnvaluemap.h"
@@ -214,7 +216,9 @@ TEST_F(CreateCardTest, TheCardGoesIntoTheHandOrIsPlayedThroughItsFirstPlayAction
 
 TEST_F(CreateCardTest, AnEntityIsShownAndAnnouncedOnlyDuringTheGame)
 {
-    const int32_t entity = define(90, {{Card::kCardTypeKey, integerValue(VXCard::kEntityType)}});
+    const int32_t entity =
+        define(90, {{Card::kCardTypeKey, integerValue(VXCard::kEntityType)}, {Card::kTitleKey, stringValue("Scout")}});
+    MessageDB::instance().setCachedText(10100, "#target# appears");
     struct Case {
         const char* name;
         int32_t turn;
@@ -232,11 +236,21 @@ TEST_F(CreateCardTest, AnEntityIsShownAndAnnouncedOnlyDuringTheGame)
         CommandResult result;
         ASSERT_TRUE(command->doCommand(result));
         const auto shown = takeShown(mGame);
-        ASSERT_FALSE(shown.empty());
-        EXPECT_EQ(shown.front(), (std::vector<int32_t>{20004, command->getNewCardID()}));
+        ASSERT_GE(shown.size(), 2u);
+        EXPECT_EQ(shown[0], (std::vector<int32_t>{20004, command->getNewCardID()}));
+        // The sprite gets the new card's properties.
+        EXPECT_EQ(shown[1].front(), 100);
         size_t messages = 0;
         for (CommandObject* followUp : result.getFollowUpCommands()) {
-            messages += followUp->getClassName() == "CommandObject_EmitTextMessage";
+            if (auto* message = dynamic_cast<CommandObject_EmitTextMessage*>(followUp)) {
+                ++messages;
+                // Everybody reads of the new card.
+                EvaluationEnvironment told;
+                message->copyEnvironmentTo(&told);
+                EXPECT_EQ(told.getTargetCard(), created(*command));
+                EXPECT_EQ(message->getMessageTargetClass(), CommandObject_EmitTextMessage::kEverybodyReadsThirdPerson);
+                EXPECT_EQ(message->getMessageText(), "#target# appears");
+            }
             delete followUp;
         }
         result.clearFollowUpCommands();

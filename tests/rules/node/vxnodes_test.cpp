@@ -8,12 +8,15 @@
 #include "rules/node/vxsetenvironmentnode.h"
 #include "testsupport/logdirectory.h"
 #include "testsupport/streambytes.h"
+#include "testsupport/assertions.h"
 #include "testsupport/testfactories.h"
+#include "vxnodefixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -120,6 +123,61 @@ TEST_F(VXNodeTest, TheActionNodeKeepsItsPropertyKey)
     VXActionNode read;
     ASSERT_TRUE(readInto(read, archiveBytes(node)));
     EXPECT_EQ(read.getPropertyKey(), 20646);
+}
+
+class VXNodeTraceTest : public VXNodeBoardTest
+{
+};
+
+// The trace of a rule's evaluation names each game node's level by the
+// node's own text, whatever the evaluation then finds.
+TEST_F(VXNodeTraceTest, EachNodeOpensItsTraceLevelWithItsOwnText)
+{
+    const struct {
+        int32_t classID;
+        bool narrowing;
+        const char* opening;
+    } cases[] = {
+        {20047, false, "(VXActionNode"},
+        {20082, false, "(VXActionPlayNode"},
+        {20078, false, "(VXEmitTextMessageNode"},
+        {20078, true, "gvt:VXEmitTextMessageNode"},
+        {20060, false, "(VXlast action query container"},
+        {20060, true, "(gvt:VXLastActionQueryNode"},
+        {20050, false, "(VXMacroNode"},
+        {20050, true, "(gvt:VXMacroNode"},
+        {20065, false, "( VXMoveActionNode"},
+        {20051, false, "(VXSetEnvironmentNode"},
+        {20051, true, "(gvt:VXSetEnvironmentNode"},
+        {20066, false, "(VXTarget Query Node"},
+        {20066, true, "(gvt:VXTargetQueryNode"},
+        {20048, false, "(VXValueNode"},
+        {20048, true, "(gvt:VXValueNode"},
+    };
+    placeGalaxyAndBlackHole();
+    mEnvironment.setPlayer(mSeat1);
+    mEnvironment.setOriginCard(mUnit);
+    startGeneralLog();
+    mEnvironment.enableDebugging();
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.opening);
+        auto node = createNode(entry.classID);
+        ASSERT_NE(node, nullptr);
+        // A node may refuse its empty set-up; its level is opened first.
+        catchException([&] {
+            if (entry.narrowing) {
+                CardList candidates = {mShip};
+                node->getValidTargets(candidates, &mEnvironment);
+            } else {
+                ValueData result;
+                node->evaluate(result, &mEnvironment);
+            }
+        });
+        const std::string trace = takeGeneralLog();
+        const size_t start = trace.find_first_not_of(' ');
+        ASSERT_NE(start, std::string::npos);
+        EXPECT_EQ(trace.substr(start, trace.find('\n', start) - start), entry.opening) << trace;
+    }
 }
 
 } // namespace
