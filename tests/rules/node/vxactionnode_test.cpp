@@ -106,6 +106,18 @@ TEST_F(VXActionNodeTest, GalaxyAndLocationTargets)
     environmentOf(*effects[0], destroying);
     EXPECT_EQ(destroying.getTarget(), mNode);
 
+    // A forced node forces the effects a game target builds.
+    mEnvironment.setForce(false);
+    auto forced = node(20057, 20012, booleanValue(true));
+    forced->setForce(true);
+    EXPECT_TRUE(run(*forced));
+    effects = takeEffects();
+    ASSERT_EQ(effects.size(), 1u);
+    EvaluationEnvironment forcing;
+    environmentOf(*effects[0], forcing);
+    EXPECT_EQ(forcing.getTarget(), mGalaxy);
+    EXPECT_TRUE(forcing.getForce());
+
     // An origin card that is no game card.
     startGeneralLog();
     mEnvironment.enableDebugging();
