@@ -535,9 +535,13 @@ TEST_F(VXActionNodeTest, ParameterHandlers)
     EXPECT_EQ(creating->getDistance(), 3);
     EXPECT_EQ(creating->getJumpFactor(), 2);
 
-    // A handler without a parameter map is a rule-data error.
+    // A handler without a parameter map is a rule-data error, and so is one
+    // without any entry.
     auto missing = node(20276, 0, integerValue(1));
     EXPECT_HV_ASSERT(run(*missing), "value->isIntValueMapValue()");
+    VXActionNode empty;
+    empty.setNodeTarget(20276);
+    EXPECT_HV_ASSERT(run(empty), "value");
     EXPECT_TRUE(takeEffects().empty());
 }
 
