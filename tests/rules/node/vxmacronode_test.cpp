@@ -1,5 +1,6 @@
 #include "rules/node/vxmacronode.h"
 #include "rules/node/vxtargetquerynode.h"
+#include "testsupport/assertions.h"
 #include "testsupport/treevalue.h"
 #include "testsupport/values.h"
 #include "vxnodefixture.h"
@@ -363,6 +364,17 @@ TEST_F(VXMacroNodeTest, LocalPresenceLooksForAMatchAtTheQueryIteratorsLocation)
         EXPECT_EQ(result.toString(), booleanValue(entry.matched).toString());
         EXPECT_EQ(mEnvironment.getDepth(), 0);
     }
+}
+
+// The battle's system is read from the galaxy, which the rules must have.
+TEST_F(VXMacroNodeTest, TheBattleMacroWithoutAGalaxyIsARuleDataError)
+{
+    mGame.setGalaxyID(0);
+    mEnvironment.setQueryIterator(mNode);
+    VXMacroNode node;
+    node.setMacro(20015);
+    ValueData result;
+    EXPECT_HV_ASSERT(node.evaluate(result, &mEnvironment), "galaxy");
 }
 
 TEST_F(VXMacroNodeTest, UnknownMacrosAreTracedByTheEngine)
