@@ -201,21 +201,10 @@ PlayElement* VXActionNode::getNodeTarget(int32_t code, EvaluationEnvironment* en
     }
 }
 
-bool VXActionNode::buildOnTarget(PlayElement* target, EvaluationEnvironment* environment)
-{
-    PlayElement* previous = environment->getTarget();
-    environment->setTarget(target);
-    bool outcome = false;
-    for (auto& [key, value] : getNodeKeyMap())
-        outcome = buildCommandObject(key, *value, environment, true);
-    environment->setTarget(previous);
-    return outcome;
-}
-
 bool VXActionNode::handleTargetGalaxy(EvaluationEnvironment* environment)
 {
     environment->trace("target == targetgalaxy");
-    return buildOnTarget(GamePiles::galaxyOf(environment), environment);
+    return buildEntriesOn(GamePiles::galaxyOf(environment), environment);
 }
 
 bool VXActionNode::handleThisLocation(EvaluationEnvironment* environment)
@@ -231,7 +220,7 @@ bool VXActionNode::handleThisLocation(EvaluationEnvironment* environment)
         environment->trace("Couldn't get origin card's location!");
         return false;
     }
-    return buildOnTarget(location, environment);
+    return buildEntriesOn(location, environment);
 }
 
 bool VXActionNode::buildCommandObject(int32_t key, ValueData& value, EvaluationEnvironment* environment,

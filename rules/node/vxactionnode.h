@@ -44,8 +44,6 @@ public:
     bool handleSwitchLane(EvaluationEnvironment* environment);
 
 private:
-    // Builds every effect of the key map on the target, restored afterwards.
-    bool buildOnTarget(PlayElement* target, EvaluationEnvironment* environment);
     bool buildDamage(const ValueData& value, EvaluationEnvironment* environment);
     // The parameter map of a handler, traced under the label; a rule-data
     // error when it is missing or no map.

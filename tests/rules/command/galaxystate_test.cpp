@@ -1,8 +1,11 @@
+#include "common/node/nodefactories.h"
+#include "common/node/valuenode.h"
 #include "effectfixture.h"
 #include "rules/command/vxcommandobject_generatedestiny.h"
 #include "rules/command/vxcommandobject_giveedge.h"
 #include "rules/command/vxcommandobject_setwarstate.h"
 #include "testsupport/assertions.h"
+#include "testsupport/treevalue.h"
 
 #include <string>
 #include <vector>
@@ -86,8 +89,13 @@ TEST_F(GalaxyStateTest, AWarValueIsANumberOrAFlag)
         bool atWar;
     };
     mGalaxy->setProperty(VXCard::kAtWarKey, integerValue(1));
+    // A rule's expression is reduced to its value first.
+    registerNodeFactories();
+    ValueNode three;
+    three.setValue(integerValue(3));
+    const std::unique_ptr<ValueData> ruleValue = treeValueOf(three);
     for (const Case& entry : {Case{integerValue(3), true}, Case{integerValue(0), false}, Case{booleanValue(true), true},
-                              Case{stringValue("war"), false}}) {
+                              Case{stringValue("war"), false}, Case{*ruleValue, true}}) {
         SCOPED_TRACE(entry.value.toString());
         std::unique_ptr<VXCommandObject_SetWarState> command(new VXCommandObject_SetWarState(&entry.value, &mEnvironment));
         EXPECT_EQ(command->getEmittedEvent(), entry.atWar ? 0 : 20105);

@@ -106,6 +106,18 @@ TEST_F(VXActionNodeTest, GalaxyAndLocationTargets)
     environmentOf(*effects[0], destroying);
     EXPECT_EQ(destroying.getTarget(), mNode);
 
+    // A forced node forces the effects a game target builds.
+    mEnvironment.setForce(false);
+    auto forced = node(20057, 20012, booleanValue(true));
+    forced->setForce(true);
+    EXPECT_TRUE(run(*forced));
+    effects = takeEffects();
+    ASSERT_EQ(effects.size(), 1u);
+    EvaluationEnvironment forcing;
+    environmentOf(*effects[0], forcing);
+    EXPECT_EQ(forcing.getTarget(), mGalaxy);
+    EXPECT_TRUE(forcing.getForce());
+
     // An origin card that is no game card.
     startGeneralLog();
     mEnvironment.enableDebugging();
@@ -179,7 +191,10 @@ TEST_F(VXActionNodeTest, ActionKeysBuildTheirCommands)
     EXPECT_TRUE(run(*modify));
     effects = takeEffects();
     ASSERT_EQ(effects.size(), 1u);
-    EXPECT_NE(dynamic_cast<VXCommandObject_ModifyProperty*>(effects[0].get()), nullptr);
+    auto* plainModifier = dynamic_cast<VXCommandObject_ModifyProperty*>(effects[0].get());
+    ASSERT_NE(plainModifier, nullptr);
+    EXPECT_EQ(plainModifier->getValue().toString(), integerValue(2).toString());
+    EXPECT_EQ(plainModifier->getMappedMod().toString(), ValueData().toString()) << "no second value";
     // A map of two entries gives the value and the holder the modifier is mapped to.
     const int32_t holder = mSeat2->getHolderCard()->getElementID();
     auto mapped = node(2, 17, parameterMap({{1, integerValue(3)}, {2, integerValue(holder)}}));
@@ -342,28 +357,35 @@ TEST_F(VXActionNodeTest, OtherKeysAreTheEngines)
 }
 
 // The create target hands its archetype on as it is: an archetype map picks
-// the first stored archetype that has its values.
+// the first stored archetype that has its values. A card for the hand or the
+// draw deck (the hand when both are asked) comes without events.
 TEST_F(VXActionNodeTest, CreateGoesToTheHandWithoutEvents)
 {
     const int32_t scout = define(2, 12, {{Card::kTitleKey, stringValue("Scout")}});
     define(2, 11, {{Card::kTitleKey, stringValue("Lancer")}});
     ASSERT_TRUE(ArchetypeDB::instance().save());
+    PlayElement* hand = mSeat1->getPlayArea()->getHand();
+    PlayElement* deck = mSeat1->getPlayArea()->getDrawDeck();
     const struct {
-        bool toDeckToo;
+        bool toHand;
+        bool toDeck;
         ValueData archetype;
         int32_t created;
+        PlayElement* pile;
     } cases[] = {
-        {false, integerValue(mPlainType), mPlainType},
-        {true, integerValue(mPlainType), mPlainType},
-        {false, parameterMap({{Card::kTitleKey, stringValue("Scout")}}), scout},
+        {true, false, integerValue(mPlainType), mPlainType, hand},
+        {true, true, integerValue(mPlainType), mPlainType, hand},
+        {false, true, integerValue(mPlainType), mPlainType, deck},
+        {true, false, parameterMap({{Card::kTitleKey, stringValue("Scout")}}), scout, hand},
     };
     for (const auto& test : cases) {
-        SCOPED_TRACE(test.archetype.toString() + (test.toDeckToo ? ", to the deck too" : ""));
+        SCOPED_TRACE(test.archetype.toString() + (test.toHand ? ", to the hand" : "") +
+                     (test.toDeck ? ", to the deck" : ""));
         auto create = node(20266, 0,
                            parameterMap({{0, integerValue(20063)},
                                          {1, test.archetype},
-                                         {3, booleanValue(true)},
-                                         {4, booleanValue(test.toDeckToo)}}));
+                                         {3, booleanValue(test.toHand)},
+                                         {4, booleanValue(test.toDeck)}}));
         EXPECT_TRUE(run(*create));
         Commands effects = takeEffects();
         ASSERT_EQ(effects.size(), 1u);
@@ -373,7 +395,7 @@ TEST_F(VXActionNodeTest, CreateGoesToTheHandWithoutEvents)
         EXPECT_EQ(card->getEmittedPreEvent(), 0);
         EvaluationEnvironment creating;
         environmentOf(*card, creating);
-        EXPECT_EQ(creating.getTarget(), mSeat1->getPlayArea()->getHand());
+        EXPECT_EQ(creating.getTarget(), test.pile);
         EXPECT_EQ(creating.getPlayer(), mSeat1);
         auto* made = dynamic_cast<VXCard*>(mGame.getPlayElement(card->getNewCardID()));
         ASSERT_NE(made, nullptr);
@@ -513,9 +535,13 @@ TEST_F(VXActionNodeTest, ParameterHandlers)
     EXPECT_EQ(creating->getDistance(), 3);
     EXPECT_EQ(creating->getJumpFactor(), 2);
 
-    // A handler without a parameter map is a rule-data error.
+    // A handler without a parameter map is a rule-data error, and so is one
+    // without any entry.
     auto missing = node(20276, 0, integerValue(1));
     EXPECT_HV_ASSERT(run(*missing), "value->isIntValueMapValue()");
+    VXActionNode empty;
+    empty.setNodeTarget(20276);
+    EXPECT_HV_ASSERT(run(empty), "value");
     EXPECT_TRUE(takeEffects().empty());
 }
 

@@ -1,5 +1,6 @@
 #include "rules/node/vxmacronode.h"
 #include "rules/node/vxtargetquerynode.h"
+#include "testsupport/assertions.h"
 #include "testsupport/treevalue.h"
 #include "testsupport/values.h"
 #include "vxnodefixture.h"
@@ -122,9 +123,14 @@ TEST_F(VXMacroNodeTest, EachMacroAnswersForTheQueryIterator)
         {"adjacent along a lane", 20003, [&] { mGame.addEdge(900, mArena->getElementID(), mNode->getElementID(), true); },
          [&] { return mUnit; }, true, booleanValue(true)},
         {"adjacent without a lane", 20003, [] {}, [&] { return mUnit; }, false, booleanValue(false)},
-        {"adjacent from a travel group", 20003,
-         [&] { mGame.addEdge(900, mArena->getElementID(), mNode->getElementID(), false); },
-         [&] { return addOn(addNode(2, mTravelGroupType), 2, mShipType); }, false, booleanValue(false)},
+        // A lane leads to the travel group itself: still not adjacent.
+        {"adjacent from a travel group", 20003, [] {},
+         [&] {
+             VXCard* group = addNode(2, mTravelGroupType);
+             mGame.addEdge(900, mArena->getElementID(), group->getElementID(), true);
+             return addOn(group, 2, mShipType);
+         },
+         false, booleanValue(false)},
         {"local at the same system", 20001, [] {}, [&] { return addOn(mArena, 2, mShipType); }, true, booleanValue(true)},
         {"non-local elsewhere", 20002, [] {}, [&] { return mUnit; }, true, booleanValue(true)},
         {"friendly to the acting seat", 20004, [] {}, [&] { return mUnit; }, true, booleanValue(true)},
@@ -199,6 +205,42 @@ TEST_F(VXMacroNodeTest, EachMacroAnswersForTheQueryIterator)
         EXPECT_EQ(result.toString(), entry.result.toString());
         EXPECT_EQ(mEnvironment.getDepth(), 0);
     }
+}
+
+// A seat's card and the neutral seat's as the four control macros see them;
+// the neutral seat's home planet is nobody's.
+TEST_F(VXMacroNodeTest, TheNeutralSeatCountsAsNobody)
+{
+    VXPlayer* neutral = addPlayer(true);
+    const struct {
+        const char* name;
+        std::function<const Card*()> card;
+        bool neutral, notNeutral, uncontrolled, controlled;
+    } cases[] = {
+        {"a seat's card", [&] { return mShip; }, false, true, false, true},
+        {"the neutral seat's card", [&] { return addOn(mArena, neutral->getPlayerID(), mShipType); }, true, false,
+         true, false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        mEnvironment.setQueryIterator(entry.card());
+        for (const auto& [macro, matched] : {std::pair{20006, entry.neutral}, std::pair{20027, entry.notNeutral},
+                                             std::pair{20007, entry.uncontrolled}, std::pair{20008, entry.controlled}}) {
+            SCOPED_TRACE(macro);
+            VXMacroNode node;
+            node.setMacro(macro);
+            ValueData result;
+            EXPECT_EQ(node.evaluate(result, &mEnvironment), matched);
+            EXPECT_EQ(result.toString(), booleanValue(matched).toString());
+        }
+    }
+
+    neutral->setHomePlanet(mArena->getElementID());
+    mEnvironment.setQueryIterator(mArena);
+    VXMacroNode homePlanet;
+    homePlanet.setMacro(20016);
+    ValueData result;
+    EXPECT_FALSE(homePlanet.evaluate(result, &mEnvironment));
 }
 
 // Node key 47 names the second card: a key that is missing or not an
@@ -322,6 +364,17 @@ TEST_F(VXMacroNodeTest, LocalPresenceLooksForAMatchAtTheQueryIteratorsLocation)
         EXPECT_EQ(result.toString(), booleanValue(entry.matched).toString());
         EXPECT_EQ(mEnvironment.getDepth(), 0);
     }
+}
+
+// The battle's system is read from the galaxy, which the rules must have.
+TEST_F(VXMacroNodeTest, TheBattleMacroWithoutAGalaxyIsARuleDataError)
+{
+    mGame.setGalaxyID(0);
+    mEnvironment.setQueryIterator(mNode);
+    VXMacroNode node;
+    node.setMacro(20015);
+    ValueData result;
+    EXPECT_HV_ASSERT(node.evaluate(result, &mEnvironment), "galaxy");
 }
 
 TEST_F(VXMacroNodeTest, UnknownMacrosAreTracedByTheEngine)

@@ -70,6 +70,12 @@ TEST_F(VXValueNodeTest, AUnitsFleetIsReadThroughTheGamesNames)
             EXPECT_TRUE(result.isBooleanValue() && !result.getValueAsBoolean());
         }
     }
+    // Without a name the fleet is read from the node's source, as any property.
+    mEnvironment.setTarget3(mShip);
+    ValueData result;
+    EXPECT_TRUE(readFrom(58, VXValueNode::kFleetKey, result));
+    ASSERT_TRUE(result.isIntegerValue()) << result.toString();
+    EXPECT_EQ(result.getValueAsInteger(), 6);
     EXPECT_EQ(mEnvironment.getDepth(), 0);
 }
 
