@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -148,6 +150,62 @@ TEST_F(PlanningPhaseTest, AClientSendsItsOwnPointAndNoRelayedOne)
     EXPECT_TRUE(ordersStarted());
     EXPECT_TRUE(takeSynchPoints(1).empty());
     EXPECT_TRUE(takeSynchPoints(2).empty());
+}
+
+// What the board is told: the hand area shows the cards, every seat's
+// orders are not done and, while the seats are awaited, the controls are
+// closed; they open as the wait ends, and the hand area shows the log once
+// the orders are in. A client then shows the other seat's tech values
+// afresh; the authority, whose tech values are its own, does not.
+TEST_F(PlanningPhaseTest, TheBoardSeesTheHandTheSeatsNotDoneAndTheWaitThenTheLog)
+{
+    const std::set<int32_t> boardTypes = {20061, 20062, 20075, 20076};
+    const auto board = [&] {
+        std::vector<std::string> shown;
+        for (const DisplayAction* action : mGame.getDisplayActions()) {
+            if (!boardTypes.contains(action->getType()) && action->getType() != 103)
+                continue;
+            std::string text = std::to_string(action->getType());
+            // Past the game id; of the tech values only the player.
+            const size_t last = action->getType() == 103 ? 2 : action->getNumArgs();
+            for (size_t index = 1; index < last; ++index) {
+                const ValueData& arg = action->getArg(index);
+                text += "|" + (arg.isBooleanValue() ? std::string(arg.getValueAsBoolean() ? "true" : "false")
+                                                    : std::to_string(arg.getValueAsInteger()));
+            }
+            // One line for each player's tech values.
+            if (action->getType() != 103 || std::find(shown.begin(), shown.end(), text) == shown.end())
+                shown.push_back(text);
+        }
+        mGame.deleteDisplayActions();
+        return shown;
+    };
+    for (const bool authority : {true, false}) {
+        SCOPED_TRACE(authority ? "authority" : "client");
+        mGame.setServerMode(authority);
+        const int32_t own = authority ? 1 : 2;
+        const int32_t other = 3 - own;
+        mGame.setMyPlayerID(own);
+        mGame.deleteDisplayActions();
+        startPlanning();
+        EXPECT_EQ(board(), (std::vector<std::string>{"20061", "20076|1|false", "20076|2|false", "20075|true"}));
+        // Still waiting for the other seat.
+        EXPECT_TRUE(mGame.synchPointReached(own));
+        EXPECT_EQ(board(), std::vector<std::string>{"20075|true"});
+        EXPECT_TRUE(mGame.synchPointReached(other));
+        ASSERT_TRUE(ordersStarted());
+        // The planning's, then the orders' for a player without choices.
+        EXPECT_EQ(board(), (std::vector<std::string>{"20075|false", "20075|false"}));
+        EXPECT_TRUE(mGame.donePushed(1));
+        EXPECT_TRUE(mGame.donePushed(2));
+        EXPECT_EQ(mMachine->getStateCount(), 0u);
+        std::vector<std::string> done = {"20062"};
+        if (!authority)
+            done.push_back("103|" + std::to_string(other));
+        EXPECT_EQ(board(), done);
+        takeSynchPoints(1);
+        takeSynchPoints(2);
+    }
 }
 
 TEST_F(PlanningPhaseTest, ASynchPointOfPlayerZeroIsFatal)
