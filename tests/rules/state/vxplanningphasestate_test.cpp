@@ -4,6 +4,7 @@
 #include "common/networking/game_command/gamecommand_synchpoint.h"
 #include "common/state/statemachine.h"
 #include "rules/game/vxcardfixture.h"
+#include "rules/networking/game_command/vxgamecommand_clockcommand.h"
 #include "rules/state/statefactories.h"
 #include "rules/state/vxplanningphasestate.h"
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
@@ -205,6 +206,43 @@ TEST_F(PlanningPhaseTest, TheBoardSeesTheHandTheSeatsNotDoneAndTheWaitThenTheLog
         EXPECT_EQ(board(), done);
         takeSynchPoints(1);
         takeSynchPoints(2);
+    }
+}
+
+// With the classic clocks and no grace a client tells the authority its
+// clock once the wait ends; the authority, and a match without the
+// classic clocks, send none.
+TEST_F(PlanningPhaseTest, AClientWithTheClassicClocksSendsItsClockAsTheWaitEnds)
+{
+    const struct {
+        bool authority;
+        int32_t classicTimer;
+        size_t clockCommands;
+    } cases[] = {{false, 300, 1}, {true, 300, 0}, {false, 0, 0}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testing::Message() << testCase.authority << " " << testCase.classicTimer);
+        mGame.setServerMode(testCase.authority);
+        mGame.setClassicTimer(testCase.classicTimer);
+        mGame.setClassicTimerGrace(-1);
+        mGame.setMyPlayerID(2);
+        startPlanning();
+        const auto clockCommands = [&] {
+            size_t count = 0;
+            for (const int32_t seat : {1, 2}) {
+                while (GameCommand* command = mGame.popOutgoingCommand(seat)) {
+                    count += dynamic_cast<VXGameCommand_ClockCommand*>(command) ? 1 : 0;
+                    delete command;
+                }
+            }
+            return count;
+        };
+        EXPECT_TRUE(mGame.synchPointReached(2));
+        EXPECT_EQ(clockCommands(), 0u);
+        EXPECT_TRUE(mGame.synchPointReached(1));
+        ASSERT_TRUE(ordersStarted());
+        EXPECT_EQ(clockCommands(), testCase.clockCommands);
+        mMachine->clearStates();
+        mGame.deleteDisplayActions();
     }
 }
 
