@@ -126,6 +126,10 @@ TEST_F(PlanningPhaseTest, TheAuthorityRelaysEachPointOnceAndGoesOnWithTheLast)
     EXPECT_EQ(takeSynchPoints(2), std::vector<int32_t>{1});
     EXPECT_EQ(takeTimeBarTexts(), (std::vector<std::pair<int32_t, std::string>>{{1, kWaiting}}));
     EXPECT_EQ(planning->getClientSynched(), (std::map<int32_t, bool>{{1, true}, {2, false}}));
+    // Its board reporting the phase again relays nothing more.
+    EXPECT_TRUE(mGame.synchPointReached(1));
+    EXPECT_TRUE(takeSynchPoints(2).empty());
+    mGame.deleteDisplayActions();
 
     EXPECT_TRUE(mGame.synchPointReached(2));
     EXPECT_TRUE(ordersStarted());
@@ -136,9 +140,9 @@ TEST_F(PlanningPhaseTest, TheAuthorityRelaysEachPointOnceAndGoesOnWithTheLast)
 }
 
 // A client sends nothing when the phase starts: its own point leaves when
-// its board reports the phase, and the points relayed to it are not sent
-// back.
-TEST_F(PlanningPhaseTest, AClientSendsItsOwnPointAndNoRelayedOne)
+// its board reports the phase, once however often the board reports it, and
+// the points relayed to it are not sent back.
+TEST_F(PlanningPhaseTest, AClientSendsItsOwnPointOnceAndNoRelayedOne)
 {
     mGame.setMyPlayerID(2);
     VXPlanningPhaseState* planning = startPlanning();
@@ -146,6 +150,9 @@ TEST_F(PlanningPhaseTest, AClientSendsItsOwnPointAndNoRelayedOne)
     EXPECT_EQ(planning->getStep(), VXPlanningPhaseState::kWaitForClientSyncPlanningState);
     EXPECT_TRUE(mGame.synchPointReached(2));
     EXPECT_EQ(takeSynchPoints(2), std::vector<int32_t>{2});
+    EXPECT_EQ(planning->getStep(), VXPlanningPhaseState::kWaitForClientSyncPlanningState);
+    EXPECT_TRUE(mGame.synchPointReached(2));
+    EXPECT_TRUE(takeSynchPoints(2).empty());
     EXPECT_EQ(planning->getStep(), VXPlanningPhaseState::kWaitForClientSyncPlanningState);
     EXPECT_TRUE(mGame.synchPointReached(1));
     EXPECT_TRUE(ordersStarted());
