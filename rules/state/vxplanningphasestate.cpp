@@ -188,7 +188,15 @@ bool VXPlanningPhaseState::synchPointReached(int32_t playerID)
     // The authority relays every seat's point to the others; a client sends
     // its own seat's point, which its board reports, and takes the points
     // the authority relays without sending them back.
-    reachSynchPoint(playerID, game->isServerMode() || playerID == game->getMyPlayerID());
+    const bool own = playerID == game->getMyPlayerID();
+    // The board reports the phase again when it is rebuilt during the
+    // planning (the end of observer mode shows the phase once more): the own
+    // seat's point then leaves only once, or the authority would relay the
+    // repeat to every seat, and a seat already giving its orders would
+    // refuse it and show its phase dialog again.
+    const auto recorded = mClientSynched.find(playerID);
+    const bool repeated = own && recorded != mClientSynched.end() && recorded->second;
+    reachSynchPoint(playerID, (game->isServerMode() || own) && !repeated);
     // Only the wait looks at the points: a point that arrives in another
     // step is kept for the record and changes nothing else. Run through the
     // steps, a point reaching a phase held at step 0 after the game ended

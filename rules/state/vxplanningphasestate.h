@@ -14,9 +14,10 @@ class VXCard;
 // popped.
 //
 // Synch points: a side's board reports its own seat's point when it shows
-// the phase, and a client sends that point to the authority; the authority
-// records every point and relays it to the other seats, a client only
-// records the points relayed to it, so that no point travels back.
+// the phase, and a client sends that point to the authority, once a phase
+// however often the board shows it; the authority records every point and
+// relays it to the other seats, a client only records the points relayed
+// to it, so that no point travels back.
 class VXPlanningPhaseState : public VXTurnPhaseState
 {
 public:

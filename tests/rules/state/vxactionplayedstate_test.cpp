@@ -532,6 +532,30 @@ TEST_F(VXActionPlayTest, ACompletedPlayWithoutItsActionEndsTrue)
     mMachine->clearStates();
 }
 
+// A card that records the turn's active player whenever its play is
+// checked.
+class ActivePlayerProbe : public VXCard
+{
+public:
+    bool isActionPlayable(Action* action, EvaluationEnvironment* environment, bool flag) override
+    {
+        record();
+        return VXCard::isActionPlayable(action, environment, flag);
+    }
+    bool checkCommandPreconditions(EvaluationEnvironment* environment, const CommandObjectList& commands) override
+    {
+        record();
+        return VXCard::checkCommandPreconditions(environment, commands);
+    }
+    void record()
+    {
+        const Player* active = getGame()->getCurrentTurn()->getActivePlayer();
+        mActivePlayers.push_back(active ? active->getPlayerID() : 0);
+    }
+
+    std::vector<int32_t> mActivePlayers;
+};
+
 // An event's automatic responses of every player are each played by the
 // player who controls the card, as that turn's active player, without the
 // owner's refusal; the second is played once the first has ended.
@@ -540,12 +564,16 @@ TEST_F(VXActionPlayTest, AnAutomaticResponseIsPlayedForTheCardsController)
     constexpr int32_t kAnsweredEvent = 20140;
     mGame.getCurrentTurn()->setPhase(20031);
     const int32_t phase = mGame.getCurrentTurn()->getCurrentBroadPhaseID();
-    VXCard* borrowed = addOn(mNode, 1, mShip);
+    auto* borrowed = new ActivePlayerProbe;
+    borrowed->addCardToGameForPlayer(&mGame, 1);
+    borrowed->setArchetypeID(mShip);
+    borrowed->moveTo(mNode, kBorneContainmentType);
+    borrowed->setInPlay(true);
     borrowed->setProperty(VXCard::kControllerKey, integerValue(holderID(2)));
     VXCard* own = addOn(mNode, 1, mShip);
     own->setProperty(VXCard::kControllerKey, integerValue(holderID(1)));
     int32_t actionID = 30040;
-    for (VXCard* card : {borrowed, own}) {
+    for (VXCard* card : {static_cast<VXCard*>(borrowed), own}) {
         VXAction* response = addAction(++actionID);
         response->setAutomatic(true);
         card->installAction(kAnsweredEvent, phase, card, response, card->getElementID());
@@ -568,6 +596,9 @@ TEST_F(VXActionPlayTest, AnAutomaticResponseIsPlayedForTheCardsController)
     ASSERT_NE(second, std::string::npos) << log;
     EXPECT_LT(first, second);
     EXPECT_EQ(log.find("tried to play player 1's card"), std::string::npos) << log;
+    // The play of the borrowed card checks it with its controller active.
+    ASSERT_FALSE(borrowed->mActivePlayers.empty());
+    EXPECT_EQ(borrowed->mActivePlayers.back(), 2);
     while (mMachine->getReturnValueMapCount() > 0)
         StateMachine::deleteReturnValueMap(mMachine->popReturnValueMap());
 }

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -71,19 +72,24 @@ TEST_F(VXPhaseStatesTest, APhaseTheGalaxySkipsEndsAtOnceAndTheNextPhaseTakesItsP
         // 0: not looked at (the end of turn has none; movement and combat
         // run further states of their own before theirs).
         int32_t closingEvent;
+        // The line the skip logs.
+        const char* skipLine;
     } cases[] = {
-        {"movement", 20030, [](StateMachine* m) { return new VXMovementPhaseState(m); }, 20120, 20031, 20036, 20093, 0},
-        {"combat", 20031, [](StateMachine* m) { return new VXCombatPhaseState(m); }, 20121, 20032, 20038, 20082, 0},
+        {"movement", 20030, [](StateMachine* m) { return new VXMovementPhaseState(m); }, 20120, 20031, 20036, 20093, 0,
+         "Skipping MovementPhase."},
+        {"combat", 20031, [](StateMachine* m) { return new VXCombatPhaseState(m); }, 20121, 20032, 20038, 20082, 0,
+         "Skipping CombatPhase."},
         {"bombing", 20032, [](StateMachine* m) { return new VXBombingPhaseState(m); }, 20123, 20033, 20039, 20080,
-         20081},
+         20081, "Skipping BombingPhase."},
         {"conquest", 20033, [](StateMachine* m) { return new VXConquerPhaseState(m); }, 20124, 20034, 20040, 20084,
-         20085},
+         20085, "Skipping ConquerPhase."},
         {"production", 20034, [](StateMachine* m) { return new VXProductionPhaseState(m); }, 20125, 20035, 20041,
-         20095, 20096},
+         20095, 20096, "Skipping Production Phase."},
         {"destiny", 20035, [](StateMachine* m) { return new VXDestinyPhaseState(m); }, 20126, 20036, 20043, 20088,
-         20089},
-        {"draw", 20036, [](StateMachine* m) { return new VXDrawPhaseState(m); }, 20127, 20037, 20044, 20090, 20091},
-        {"end of turn", 20037, [](StateMachine* m) { return new VXEndTurnPhaseState(m); }, 0, 0, 0, 20092, 0},
+         20089, "Skipping DestinyPhase."},
+        {"draw", 20036, [](StateMachine* m) { return new VXDrawPhaseState(m); }, 20127, 20037, 20044, 20090, 20091,
+         "Skipping DrawPhase."},
+        {"end of turn", 20037, [](StateMachine* m) { return new VXEndTurnPhaseState(m); }, 0, 0, 0, 20092, 0, ""},
     };
     // Without its own keyword a phase runs, even with every other phase's
     // keyword on the galaxy.
@@ -118,7 +124,19 @@ TEST_F(VXPhaseStatesTest, APhaseTheGalaxySkipsEndsAtOnceAndTheNextPhaseTakesItsP
                                         runningClass == 20039 || runningClass == 20040 || runningClass == 20041 ||
                                         runningClass == 20043 || runningClass == 20044;
             const size_t depth = opensWithEvent ? 2u : 1u;
+            const std::string stepLine = state->getClassName() + "::updateState";
+            startGeneralLog();
+            takeGeneralLog();
             mMachine->pushState(state);
+            // The skipped phase logs its line and nothing of its steps.
+            const std::string log = takeGeneralLog();
+            if (skipped) {
+                EXPECT_NE(log.find(testCase.skipLine), std::string::npos) << log;
+                EXPECT_EQ(log.find(stepLine), std::string::npos) << log;
+            } else if (testCase.keyword != 0) {
+                EXPECT_EQ(log.find(testCase.skipLine), std::string::npos) << log;
+                EXPECT_NE(log.find(stepLine), std::string::npos) << log;
+            }
             ASSERT_EQ(mMachine->getStateCount(), depth);
             EXPECT_EQ(mMachine->getEnvironmentCount(), depth);
             if (opensWithEvent)
@@ -210,15 +228,22 @@ TEST_F(VXPhaseStatesTest, TheCardBeingPlayedIsAnActiveResponseWhileItsEventIsPro
         mMachine->pushState(new CardPlayingState(mMachine, played->getElementID()));
         auto* emission = new VXProcessEventEmissionState(mMachine);
         emission->setEventID(eventID);
+        // The rule trace tells when the card joins and leaves the list.
+        startGeneralLog();
+        takeGeneralLog();
         mMachine->pushState(emission);
         ASSERT_EQ(mMachine->getCurrentState(), emission);
         const bool active = eventID == 20140;
         EXPECT_EQ(activeResponses().size(), active ? 1u : 0u);
         EXPECT_EQ(played->isInPlay(), active);
+        const std::string entered = takeGeneralLog();
         mGame.synchPointReached(1);
         EXPECT_EQ(mMachine->getStateCount(), 1u);
         EXPECT_TRUE(activeResponses().empty());
         EXPECT_FALSE(played->isInPlay());
+        const std::string left = takeGeneralLog();
+        EXPECT_EQ(entered.find("Adding card to active responses list: ") != std::string::npos, active) << entered;
+        EXPECT_EQ(left.find("Removing card from active responses list: ") != std::string::npos, active) << left;
         mMachine->clearStates();
     }
 }

@@ -4,6 +4,7 @@
 #include "common/networking/game_command/gamecommand_synchpoint.h"
 #include "common/state/statemachine.h"
 #include "rules/game/vxcardfixture.h"
+#include "rules/networking/game_command/vxgamecommand_clockcommand.h"
 #include "rules/state/statefactories.h"
 #include "rules/state/vxplanningphasestate.h"
 #include "rules/state/vxsimultaneousqueuedplaystate.h"
@@ -12,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,6 +126,10 @@ TEST_F(PlanningPhaseTest, TheAuthorityRelaysEachPointOnceAndGoesOnWithTheLast)
     EXPECT_EQ(takeSynchPoints(2), std::vector<int32_t>{1});
     EXPECT_EQ(takeTimeBarTexts(), (std::vector<std::pair<int32_t, std::string>>{{1, kWaiting}}));
     EXPECT_EQ(planning->getClientSynched(), (std::map<int32_t, bool>{{1, true}, {2, false}}));
+    // Its board reporting the phase again relays nothing more.
+    EXPECT_TRUE(mGame.synchPointReached(1));
+    EXPECT_TRUE(takeSynchPoints(2).empty());
+    mGame.deleteDisplayActions();
 
     EXPECT_TRUE(mGame.synchPointReached(2));
     EXPECT_TRUE(ordersStarted());
@@ -133,9 +140,9 @@ TEST_F(PlanningPhaseTest, TheAuthorityRelaysEachPointOnceAndGoesOnWithTheLast)
 }
 
 // A client sends nothing when the phase starts: its own point leaves when
-// its board reports the phase, and the points relayed to it are not sent
-// back.
-TEST_F(PlanningPhaseTest, AClientSendsItsOwnPointAndNoRelayedOne)
+// its board reports the phase, once however often the board reports it, and
+// the points relayed to it are not sent back.
+TEST_F(PlanningPhaseTest, AClientSendsItsOwnPointOnceAndNoRelayedOne)
 {
     mGame.setMyPlayerID(2);
     VXPlanningPhaseState* planning = startPlanning();
@@ -144,10 +151,106 @@ TEST_F(PlanningPhaseTest, AClientSendsItsOwnPointAndNoRelayedOne)
     EXPECT_TRUE(mGame.synchPointReached(2));
     EXPECT_EQ(takeSynchPoints(2), std::vector<int32_t>{2});
     EXPECT_EQ(planning->getStep(), VXPlanningPhaseState::kWaitForClientSyncPlanningState);
+    EXPECT_TRUE(mGame.synchPointReached(2));
+    EXPECT_TRUE(takeSynchPoints(2).empty());
+    EXPECT_EQ(planning->getStep(), VXPlanningPhaseState::kWaitForClientSyncPlanningState);
     EXPECT_TRUE(mGame.synchPointReached(1));
     EXPECT_TRUE(ordersStarted());
     EXPECT_TRUE(takeSynchPoints(1).empty());
     EXPECT_TRUE(takeSynchPoints(2).empty());
+}
+
+// What the board is told: the hand area shows the cards, every seat's
+// orders are not done and, while the seats are awaited, the controls are
+// closed; they open as the wait ends, and the hand area shows the log once
+// the orders are in. A client then shows the other seat's tech values
+// afresh; the authority, whose tech values are its own, does not.
+TEST_F(PlanningPhaseTest, TheBoardSeesTheHandTheSeatsNotDoneAndTheWaitThenTheLog)
+{
+    const std::set<int32_t> boardTypes = {20061, 20062, 20075, 20076};
+    const auto board = [&] {
+        std::vector<std::string> shown;
+        for (const DisplayAction* action : mGame.getDisplayActions()) {
+            if (!boardTypes.contains(action->getType()) && action->getType() != 103)
+                continue;
+            std::string text = std::to_string(action->getType());
+            // Past the game id; of the tech values only the player.
+            const size_t last = action->getType() == 103 ? 2 : action->getNumArgs();
+            for (size_t index = 1; index < last; ++index) {
+                const ValueData& arg = action->getArg(index);
+                text += "|" + (arg.isBooleanValue() ? std::string(arg.getValueAsBoolean() ? "true" : "false")
+                                                    : std::to_string(arg.getValueAsInteger()));
+            }
+            // One line for each player's tech values.
+            if (action->getType() != 103 || std::find(shown.begin(), shown.end(), text) == shown.end())
+                shown.push_back(text);
+        }
+        mGame.deleteDisplayActions();
+        return shown;
+    };
+    for (const bool authority : {true, false}) {
+        SCOPED_TRACE(authority ? "authority" : "client");
+        mGame.setServerMode(authority);
+        const int32_t own = authority ? 1 : 2;
+        const int32_t other = 3 - own;
+        mGame.setMyPlayerID(own);
+        mGame.deleteDisplayActions();
+        startPlanning();
+        EXPECT_EQ(board(), (std::vector<std::string>{"20061", "20076|1|false", "20076|2|false", "20075|true"}));
+        // Still waiting for the other seat.
+        EXPECT_TRUE(mGame.synchPointReached(own));
+        EXPECT_EQ(board(), std::vector<std::string>{"20075|true"});
+        EXPECT_TRUE(mGame.synchPointReached(other));
+        ASSERT_TRUE(ordersStarted());
+        // The planning's, then the orders' for a player without choices.
+        EXPECT_EQ(board(), (std::vector<std::string>{"20075|false", "20075|false"}));
+        EXPECT_TRUE(mGame.donePushed(1));
+        EXPECT_TRUE(mGame.donePushed(2));
+        EXPECT_EQ(mMachine->getStateCount(), 0u);
+        std::vector<std::string> done = {"20062"};
+        if (!authority)
+            done.push_back("103|" + std::to_string(other));
+        EXPECT_EQ(board(), done);
+        takeSynchPoints(1);
+        takeSynchPoints(2);
+    }
+}
+
+// With the classic clocks and no grace a client tells the authority its
+// clock once the wait ends; the authority, and a match without the
+// classic clocks, send none.
+TEST_F(PlanningPhaseTest, AClientWithTheClassicClocksSendsItsClockAsTheWaitEnds)
+{
+    const struct {
+        bool authority;
+        int32_t classicTimer;
+        size_t clockCommands;
+    } cases[] = {{false, 300, 1}, {true, 300, 0}, {false, 0, 0}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testing::Message() << testCase.authority << " " << testCase.classicTimer);
+        mGame.setServerMode(testCase.authority);
+        mGame.setClassicTimer(testCase.classicTimer);
+        mGame.setClassicTimerGrace(-1);
+        mGame.setMyPlayerID(2);
+        startPlanning();
+        const auto clockCommands = [&] {
+            size_t count = 0;
+            for (const int32_t seat : {1, 2}) {
+                while (GameCommand* command = mGame.popOutgoingCommand(seat)) {
+                    count += dynamic_cast<VXGameCommand_ClockCommand*>(command) ? 1 : 0;
+                    delete command;
+                }
+            }
+            return count;
+        };
+        EXPECT_TRUE(mGame.synchPointReached(2));
+        EXPECT_EQ(clockCommands(), 0u);
+        EXPECT_TRUE(mGame.synchPointReached(1));
+        ASSERT_TRUE(ordersStarted());
+        EXPECT_EQ(clockCommands(), testCase.clockCommands);
+        mMachine->clearStates();
+        mGame.deleteDisplayActions();
+    }
 }
 
 TEST_F(PlanningPhaseTest, ASynchPointOfPlayerZeroIsFatal)

@@ -1,6 +1,7 @@
 #include "common/all/binarystream.h"
 #include "common/game/attributemodifier.h"
 #include "common/client/displayaction.h"
+#include "common/networking/game_command/gamecommand_buttonpressed.h"
 #include "common/rules/returnvaluemap.h"
 #include "rules/controller/vxaicontroller.h"
 #include "rules/networking/game_command/vxgamecommand_listitemselected.h"
@@ -21,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -456,6 +458,34 @@ TEST_F(OrdersStateTest, AnEmptyResearchListIsAnsweredWithZeroWhenTimeRunsOut)
               std::string::npos);
 }
 
+// On the authority of an online match a seat whose time runs out is told
+// its Done, which the authority then presses for it and relays to the
+// other seat.
+TEST_F(OrdersStateTest, ATimeOutTellsTheSeatItsDoneAndPressesIt)
+{
+    PlanningMatch match(7, mNodeArchetype, [](PlanningMatch& m) {
+        m.game.setStandaloneGame(false);
+        m.game.setDuration(600);
+    });
+    const auto donesSentTo = [&](int32_t seat) {
+        std::vector<std::pair<int32_t, int32_t>> sent;
+        while (GameCommand* command = match.game.popOutgoingCommand(seat)) {
+            if (auto* done = dynamic_cast<GameCommand_ButtonPressed*>(command))
+                sent.emplace_back(done->getPlayerID(), done->getButtonID());
+            delete command;
+        }
+        return sent;
+    };
+    donesSentTo(1);
+    donesSentTo(2);
+    match.orders->handleTimeExpired(1);
+    EXPECT_TRUE(match.orders->isPlayerDone(1));
+    EXPECT_FALSE(match.orders->isPlayerDone(2));
+    const std::vector<std::pair<int32_t, int32_t>> player1Done = {{1, 1}};
+    EXPECT_EQ(donesSentTo(1), player1Done);
+    EXPECT_EQ(donesSentTo(2), player1Done);
+}
+
 TEST_F(OrdersStateTest, ArtifactPlanetsOfferTheFiveTechsAndKeepDoneWaitingUntilBothAreAnswered)
 {
     VXCard* planets[2] = {};
@@ -629,6 +659,9 @@ TEST_F(OrdersStateTest, ExtraResearchLeftUnansweredDropsOnlyItsOwnRaise)
         }
     });
     EXPECT_EQ(match.game.getClockRunning(), (std::map<int32_t, bool>{{1, true}, {2, true}}));
+    // The extra choices are this turn's only.
+    for (const int32_t playerID : {1, 2})
+        EXPECT_FALSE(match.game.getPlayer(playerID)->getHolderCard()->hasProperty(kExtraResearchKey)) << playerID;
     EXPECT_TRUE(match.orders->listItemSelected(2, kFirstExtraList, 20006, false));
     EXPECT_TRUE(match.game.donePushed(1));
     EXPECT_FALSE(match.game.isClockRunning(1));

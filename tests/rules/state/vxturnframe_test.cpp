@@ -413,37 +413,51 @@ protected:
 
 // An edge player who has lost the game hands the edge to the living player
 // with the lowest tiebreaker value below 999, the first in seat order on a
-// tie; a living edge player keeps it.
+// tie; a living edge player keeps it, and so does an edge that names no
+// player. The log tells of a lost edge player and of the one chosen.
 TEST_F(VXThreeSeatTest, ALostEdgePlayerIsReplacedByTheFirstInTheTiebreakerOrder)
 {
     VXCard* galaxy = addNode(0, mCardID);
     mGame.setGalaxyID(galaxy->getElementID());
     const struct {
         const char* name;
+        int32_t edgeBefore;
         bool edgeLost;
         std::initializer_list<int32_t> tiebreakers;
         int32_t edgePlayer;
+        // Empty: no such line.
+        const char* newEdgeLine;
     } cases[] = {
-        {"edge alive", false, {0, 2, 1}, 1},
-        {"lowest value", true, {0, 2, 1}, 3},
-        {"tie", true, {0, 1, 1}, 2},
-        {"nobody below 999", true, {0, 999, 1200}, 1},
+        {"edge alive", 1, false, {0, 2, 1}, 1, ""},
+        {"lowest value", 1, true, {0, 2, 1}, 3, "got new edgePlayer: 3 with lowestTiebreaker: 1"},
+        {"tie", 1, true, {0, 1, 1}, 2, "got new edgePlayer: 2 with lowestTiebreaker: 1"},
+        {"nobody below 999", 1, true, {0, 999, 1200}, 1, ""},
+        {"no edge player yet", 0, true, {0, 2, 1}, 0, ""},
     };
+    startGeneralLog();
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         static_cast<VXPlayer*>(mGame.getPlayer(1))->setNeutralPlayer(testCase.edgeLost);
-        galaxy->setProperty(VXBeginTurnPhaseState::kEdgePlayerKey, integerValue(1));
+        galaxy->setProperty(VXBeginTurnPhaseState::kEdgePlayerKey, integerValue(testCase.edgeBefore));
         give(VXBeginTurnPhaseState::kTiebreakerKey, testCase.tiebreakers);
+        takeGeneralLog();
         mMachine->pushState(new VXBeginTurnPhaseState(mMachine));
         EXPECT_EQ(mMachine->getStateCount(), 0u);
         EXPECT_EQ(galaxy->getAttributeValue(VXBeginTurnPhaseState::kEdgePlayerKey, &mEnvironment),
                   testCase.edgePlayer);
         // The new edge player leads the tiebreaker order.
-        if (testCase.edgePlayer != 1) {
+        if (testCase.edgePlayer != testCase.edgeBefore) {
             EXPECT_EQ(holder(testCase.edgePlayer)->getAttributeValue(VXBeginTurnPhaseState::kTiebreakerKey,
                                                                      &mEnvironment),
                       0);
         }
+        const std::string log = takeGeneralLog();
+        const bool dead = testCase.edgeLost && testCase.edgeBefore != 0;
+        EXPECT_EQ(log.find("edgePlayer 1 is dead!") != std::string::npos, dead) << log;
+        const std::string newEdgeLine = testCase.newEdgeLine;
+        EXPECT_EQ(log.find("got new edgePlayer") != std::string::npos, !newEdgeLine.empty()) << log;
+        if (!newEdgeLine.empty())
+            EXPECT_NE(log.find(newEdgeLine), std::string::npos) << log;
         mGame.deleteDisplayActions();
     }
 }
@@ -723,7 +737,20 @@ TEST_F(VXStartTest, TheAuthorityStartsTheGameOnceTheLastDeckIsSetUp)
         ASSERT_NE(mapCommand->getMap(), nullptr);
         EXPECT_EQ(mapCommand->getMap()->getID(), kMapID);
         takeQueued(1);
+        // The first council vote comes in turn 6; the elements are shown
+        // once the map stands and the galaxy's modifications once the hands
+        // are drawn. The authority of an online match shows no home planet.
+        EXPECT_EQ(mGalaxy->getAttributeValue(VXStartOfGameState::kNextVoteTurnKey, nullptr), 6);
+        std::vector<std::string> shown;
+        for (const DisplayAction* action : mGame.getDisplayActions()) {
+            for (const int32_t type : {20033, 20059, 20078, 20057}) {
+                if (action->getType() == type)
+                    shown.push_back(describeDisplayAction(*action));
+            }
+        }
         mGame.deleteDisplayActions();
+        const std::string galaxy = std::to_string(mGalaxy->getElementID());
+        EXPECT_EQ(shown, (std::vector<std::string>{"20033|9|6", "20059|9|0", "20057|9|" + galaxy}));
     }
 }
 
