@@ -220,10 +220,10 @@ TEST_F(VXTurnFrameTest, TheBeginningOfATurnShowsItAndRefreshesTheTechValuesAroun
 }
 
 // The command lists the game's response states are given, each command as
-// (drawing player, cards) for a draw, (0, amount) for a destiny change,
-// (losing player, reason) for a loss, (event, class id) for an event alone
-// and (-1, class id) for any other. The response state runs none of them: it
-// ends at once and deletes them.
+// (drawing player, cards) for a draw, (origin card, amount) for a destiny
+// change, (losing player, reason) for a loss, (event, class id) for an event
+// alone and (-1, class id) for any other. The response state runs none of
+// them: it ends at once and deletes them.
 using CommandLists = std::vector<std::vector<std::pair<int32_t, int32_t>>>;
 
 class RecordingResponseState : public VXHandleResponseState
@@ -243,7 +243,8 @@ public:
                 described.emplace_back(draw->getPlayer() ? draw->getPlayer()->getPlayerID() : 0,
                                        draw->getNumberToDraw());
             else if (auto* destiny = dynamic_cast<VXCommandObject_GenerateDestiny*>(command))
-                described.emplace_back(0, destiny->getAmount());
+                described.emplace_back(environment.getOriginCard() ? environment.getOriginCard()->getElementID() : 0,
+                                       destiny->getAmount());
             else if (auto* loss = dynamic_cast<VXCommandObject_LoseGame*>(command))
                 described.emplace_back(target ? target->getPlayerID() : 0, loss->getLossType());
             else if (dynamic_cast<CommandObject_DummyEvent*>(command))
@@ -339,7 +340,9 @@ TEST_F(VXTurnFrameTest, DitchedCardsAreReplacedAsFarAsTheHandLimitAllowsEachForA
     EXPECT_EQ(machine->getStateCount(), 0u);
     ASSERT_GE(lists.size(), 2u);
     EXPECT_EQ(lists[0], (std::vector<std::pair<int32_t, int32_t>>{{1, 0}, {2, 1}}));
-    EXPECT_EQ(lists[1], (std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {0, -1}, {2, 3}, {0, -3}}));
+    // Each loss of destiny shows over the black hole.
+    const int32_t hole = blackHole->getElementID();
+    EXPECT_EQ(lists[1], (std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {hole, -1}, {2, 3}, {hole, -3}}));
     // Every counter is gone once the phase is over, the neutral seat's too.
     for (const int32_t playerID : {1, 2, 3})
         EXPECT_FALSE(holder(playerID)->hasProperty(VXDrawPhaseState::kCardsDitchedKey)) << playerID;
@@ -367,7 +370,7 @@ TEST_F(VXTurnFrameTest, ASeatThatSkipsTheDrawPhaseDrawsNothingAndLosesNoDestiny)
     EXPECT_EQ(machine->getStateCount(), 0u);
     ASSERT_GE(lists.size(), 2u);
     EXPECT_EQ(lists[0], (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
-    EXPECT_EQ(lists[1], (std::vector<std::pair<int32_t, int32_t>>{{1, 2}, {0, -2}}));
+    EXPECT_EQ(lists[1], (std::vector<std::pair<int32_t, int32_t>>{{1, 2}, {blackHole->getElementID(), -2}}));
     const std::string log = takeGeneralLog();
     const std::string skipped = "Player 2 has skipDrawPhase!";
     const size_t first = log.find(skipped);
