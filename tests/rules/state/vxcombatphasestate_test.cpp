@@ -68,21 +68,28 @@ TEST_F(BattleTest, TheCombatPhaseFightsWhereShipsOfTwoPlayersMeet)
 }
 
 // No battle where combat is prevented: the card that prevents it is shown
-// and every player and observer is told.
+// and every player and observer is told; a card without a number is neither
+// shown nor told of.
 TEST_F(BattleTest, PreventedCombatIsShownAndToldToEverySeat)
 {
     mGame.setServerMode(true);
     addSeat(0);
     addSeat(1);
     ASSERT_TRUE(mGame.addObserver(9));
+    const auto preventedBy = [this](VXCard* source, int32_t number, const char* name) {
+        VXCard* node = addNode(0, define(number, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)},
+                                                  {Card::kTitleKey, stringValue(name)}}));
+        node->addKeyword(VXBattleState::kPreventCombatKeyword);
+        node->addPair(source->getElementID(), VXBattleState::kPreventCombatKeyword);
+        addShip(node, 1, {});
+        addShip(node, 2, {});
+        return node;
+    };
     VXCard* source = addCard(1, define(905, {{Card::kTitleKey, stringValue("Truce")}}));
-    VXCard* node = addNode(
-        0,
-        define(906, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}, {Card::kTitleKey, stringValue("Vega")}}));
-    node->addKeyword(VXBattleState::kPreventCombatKeyword);
-    node->addPair(source->getElementID(), VXBattleState::kPreventCombatKeyword);
-    addShip(node, 1, {});
-    addShip(node, 2, {});
+    VXCard* node = preventedBy(source, 906, "Vega");
+    VXCard* unnumbered = addCard(1, define(907, {{Card::kTitleKey, stringValue("Hush")}}));
+    unnumbered->setProperty(74, integerValue(0));
+    preventedBy(unnumbered, 908, "Deneb");
     StackBalance balance(*mMachine);
     mGame.deleteDisplayActions();
     startCombat(mMachine);
@@ -91,17 +98,22 @@ TEST_F(BattleTest, PreventedCombatIsShownAndToldToEverySeat)
     const std::string text = source->getNameMarkup(sourceName) + " prevents battle at " + node->getNameMarkup(nodeName);
     EXPECT_NE(sourceName.find("Truce"), std::string::npos);
     int32_t told = 0;
-    bool shown = false;
+    int32_t toldOfOthers = 0;
+    std::vector<std::pair<int32_t, int32_t>> shown;
     for (const DisplayAction* action : mGame.getDisplayActions()) {
-        if (action->getType() == 105 && action->getArg(1).isStringValue()
-            && action->getArg(1).getValueAsString() == text)
-            ++told;
+        if (action->getType() == 105 && action->getArg(1).isStringValue()) {
+            const std::string& line = action->getArg(1).getValueAsString();
+            if (line == text)
+                ++told;
+            else if (line.find("prevents battle") != std::string::npos)
+                ++toldOfOthers;
+        }
         if (action->getType() == 20058)
-            shown = action->getArg(1).getValueAsInteger() == source->getElementID()
-                && action->getArg(3).getValueAsInteger() == node->getElementID();
+            shown.emplace_back(action->getArg(1).getValueAsInteger(), action->getArg(3).getValueAsInteger());
     }
     EXPECT_EQ(told, 3);
-    EXPECT_TRUE(shown);
+    EXPECT_EQ(toldOfOthers, 0);
+    EXPECT_EQ(shown, (std::vector<std::pair<int32_t, int32_t>>{{source->getElementID(), node->getElementID()}}));
     // No battle: the phase has ended at once.
     EXPECT_EQ(mMachine->getStateCount(), 0u);
     mGame.deleteDisplayActions();
@@ -164,6 +176,7 @@ TEST_F(BattleTest, StrandedPersonasDieWithTheirTransports)
     }
     EXPECT_EQ(deaths, expected);
     EXPECT_EQ(commandsOf(*run).front()->getClassID(), CommandObject_DummyEvent::kClassID);
+    EXPECT_EQ(commandsOf(*run).front()->getEmittedEvent(), 20083);
     for (VXCard* persona : personas)
         EXPECT_FALSE(persona->hasProperty(VXCombatPhaseState::kTransportListKey));
     fightOut(0);
