@@ -176,6 +176,49 @@ TEST_F(BattleTest, TheSidesAreTheControllersOfShipsThatCanFight)
     }
 }
 
+// The board is shown the battle coming, its sides (each player, his leader
+// and his ships), every round's start and end with their pauses and the
+// battle's end.
+TEST_F(BattleTest, TheBoardIsShownTheSidesTheRoundsAndTheEnd)
+{
+    addSeat(0);
+    addSeat(1);
+    VXCard* first = addShip(mNode, 1, {});
+    VXCard* second = addShip(mNode, 1, {});
+    VXCard* other = addShip(mNode, 2, {});
+    VXCard* leader = addPersona(mNode, 2, 2);
+    StackBalance balance(*mMachine);
+    mGame.deleteDisplayActions();
+    fightOutAt(mNode);
+    const int32_t node = mNode->getElementID();
+    std::vector<std::vector<int32_t>> expected = {{115, 20031, mGame.getTurnNumber()},
+                                                  {20034, node},
+                                                  {20035, node},
+                                                  {20063, 1},
+                                                  {20063, 2},
+                                                  {20065, 2, leader->getElementID()},
+                                                  {20064, 1, first->getElementID()},
+                                                  {20064, 1, second->getElementID()},
+                                                  {20064, 2, other->getElementID()}};
+    for (int32_t round = 1; round <= VXBattleState::kLastRound; ++round) {
+        expected.push_back({95, 100, 20031});
+        if (round > 1)
+            expected.push_back({20038, round - 1});
+        expected.push_back({20037, round});
+        expected.push_back({95, 300, 20031});
+    }
+    expected.push_back({95, 120, 20031});
+    expected.push_back({20036});
+    std::vector<std::vector<int32_t>> shown;
+    for (const std::vector<int32_t>& action : takeShown(mGame)) {
+        if (action[0] == 95 || action[0] == 115 || (action[0] >= 20034 && action[0] <= 20038)
+            || (action[0] >= 20063 && action[0] <= 20065))
+            shown.push_back(action);
+    }
+    EXPECT_EQ(shown, expected);
+    mMachine->clearStates();
+}
+
 // Players with leaders fire first by falling leadership; ties and players
 // without leaders go by the lowest player order among everybody left; an odd
 // ReverseInitiative turns the order round.
