@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -479,6 +480,23 @@ TEST_F(BattleTest, TargetsAreDrawnByWeight)
         ASSERT_NE(found, std::string::npos) << line;
         EXPECT_EQ(log.substr(log.find("weight: ", found + line.size()) + 8, std::to_string(weight).size()),
                   std::to_string(weight));
+    }
+    // The hull's effective modifier adds to the weight, and so does a
+    // vanguard's own bonus, which counts for nothing without the keyword.
+    VXCard* modified = addShip(mNode, 2, {});
+    modified->setProperty(20652, integerValue(2));
+    VXCard* vanguard = addShip(mNode, 2, {.keywords = {20156}});
+    VXCard* notVanguard = addShip(mNode, 2, {});
+    for (VXCard* ship : {vanguard, notVanguard})
+        ship->setProperty(20751, integerValue(3));
+    battle->battleGroups()[2] = {modified->getElementID(), vanguard->getElementID(), notVanguard->getElementID()};
+    battle->getRandomShip();
+    const std::string modifiedLog = takeGeneralLog();
+    for (const auto& [ship, modifier, weight] :
+         {std::tuple{modified, 2, 7}, std::tuple{vanguard, 3, 8}, std::tuple{notVanguard, 0, 5}}) {
+        const std::string line = "card " + std::to_string(ship->getElementID()) + " has hullMax: 5, hullCurrent: 5, "
+            + "hullMod: " + std::to_string(modifier) + ", weight: " + std::to_string(weight) + "\n";
+        EXPECT_NE(modifiedLog.find(line), std::string::npos) << line << modifiedLog;
     }
     // A single candidate of weight 1 is taken without a draw.
     battle->battleGroups()[2] = {wreck->getElementID()};
