@@ -5,6 +5,7 @@
 #include "rules/command/vxcommandobject_destroy.h"
 #include "common/command/commandobject_dummyevent.h"
 #include "common/command/commandobject_emittextmessage.h"
+#include "common/messages/messagedb.h"
 #include "testsupport/assertions.h"
 
 #include <gtest/gtest.h>
@@ -289,11 +290,13 @@ TEST_F(BattleTest, LeadersAndTheirLossWithTheFleet)
         for (VXCard* ship : {doomed, lost})
             ship->setProperty(VXBattleState::kDestroyedKey, integerValue(1));
     };
+    MessageDB::instance().cacheMessage(10087, "lost with the fleet");
     fightOut();
     ASSERT_EQ(mOutcome.size(), 3u);
     EXPECT_EQ(mOutcome[0], std::pair(VXCommandObject_Destroy::kClassID, secondLeader->getElementID()));
     EXPECT_EQ(mOutcome[1], std::pair(CommandObject_EmitTextMessage::kClassID, secondLeader->getElementID()));
     EXPECT_EQ(mOutcome[2].first, CommandObject_DummyEvent::kClassID);
+    EXPECT_EQ(mOutcomeDetails, (std::vector<std::string>{"", "lost with the fleet", "event 20111"}));
     // The battle's marks are gone with it; the lost leader is marked for
     // destruction and is no leader any more.
     for (VXCard* card : {survivor, firstLeader})

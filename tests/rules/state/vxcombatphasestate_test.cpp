@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,6 +62,9 @@ TEST_F(BattleTest, TheCombatPhaseFightsWhereShipsOfTwoPlayersMeet)
     EXPECT_EQ(takeShown(mGame).front(), (std::vector<int32_t>{115, 20031, mGame.getTurnNumber()}));
     fightOut(0);
     EXPECT_EQ(mFoughtAt, (std::vector<int32_t>{mNode->getElementID(), second->getElementID()}));
+    // A pause before each battle and one as the phase ends.
+    const std::vector<std::vector<int32_t>> shown = takeShown(mGame);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), std::vector<int32_t>{95, 125, 20031}), 3);
     // The end of combat is emitted; no persona died.
     ASSERT_EQ(mPhaseOutcome.size(), 1u);
     EXPECT_EQ(mPhaseOutcome[0].first, CommandObject_DummyEvent::kClassID);
