@@ -346,6 +346,12 @@ TEST_F(VXTurnFrameTest, DitchedCardsAreReplacedAsFarAsTheHandLimitAllowsEachForA
     // Every counter is gone once the phase is over, the neutral seat's too.
     for (const int32_t playerID : {1, 2, 3})
         EXPECT_FALSE(holder(playerID)->hasProperty(VXDrawPhaseState::kCardsDitchedKey)) << playerID;
+    // Without ditched cards the next draw phase replaces nothing and costs
+    // no destiny.
+    machine->pushState(new VXDrawPhaseState(machine));
+    ASSERT_EQ(lists.size(), 4u);
+    EXPECT_EQ(lists[2], lists[0]);
+    EXPECT_TRUE(lists[3].empty());
 }
 
 // A seat whose holder card skips the draw phase draws nothing in either
