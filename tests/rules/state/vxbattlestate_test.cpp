@@ -390,6 +390,35 @@ TEST_F(BattleTest, AnEnteringPersonaLeadsAtOnce)
     mMachine->clearStates();
 }
 
+// A leader who withdraws or is marked for destruction during a response
+// leads his side no more.
+TEST_F(BattleTest, ALeaderWhoWithdrawsOrDiesLeadsNoMore)
+{
+    addSeat(0);
+    addSeat(1);
+    addShip(mNode, 1, {.torpedo = 1, .keywords = {kHasTorpedo}});
+    addShip(mNode, 2, {.torpedo = 1, .keywords = {kHasTorpedo}});
+    VXCard* leaving = addPersona(mNode, 1, 4);
+    VXCard* dying = addPersona(mNode, 2, 6);
+    StackBalance balance(*mMachine);
+    startBattle(mNode);
+    std::vector<VXBattleState::BattleLeaders> leaders;
+    mOnShot = [&](VXBattleState& fighting, const BattleShot&) {
+        leaders.push_back(fighting.getBattleLeaders());
+        if (leaders.size() > 1)
+            return;
+        static_cast<VXGameTurn*>(mGame.getCurrentTurn())->addWithdrawnElementID(leaving->getElementID());
+        dying->setProperty(VXBattleState::kDestroyedKey, integerValue(1));
+    };
+    fightOut();
+    ASSERT_GE(leaders.size(), 2u);
+    EXPECT_EQ(leaders[0],
+              (VXBattleState::BattleLeaders{{1, leaving->getElementID()}, {2, dying->getElementID()}}));
+    EXPECT_TRUE(leaders[1].empty());
+    EXPECT_FALSE(leaving->hasProperty(VXBattleState::kInBattleKey));
+    mMachine->clearStates();
+}
+
 // A client checks that the authority's message belongs to the round or the
 // ship it waits for; another is the engine's error and changes nothing.
 TEST_F(BattleTest, AMessageForAnotherRoundOrShipIsRefused)
