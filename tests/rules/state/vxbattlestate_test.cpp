@@ -542,14 +542,15 @@ TEST_F(BattleTest, TargetsAreDrawnByWeight)
 }
 
 // The firing order runs through the groups in initiative order; the ship
-// that fires stays in its group even once destroyed, the others are dropped
-// before the next ship is chosen.
+// that fires stays in its group even once destroyed, the others and those
+// that left play are dropped before the next ship is chosen.
 TEST_F(BattleTest, TheNextShipFollowsTheInitiativeAndDropsTheDead)
 {
     addSeat(0);
     addSeat(1);
     VXCard* first = addShip(mNode, 1, {});
     VXCard* second = addShip(mNode, 1, {});
+    VXCard* benched = addShip(mNode, 1, {});
     VXCard* enemy = addShip(mNode, 2, {});
     VXCard* enemyWithdrawn = addShip(mNode, 2, {});
     StackBalance balance(*mMachine);
@@ -562,8 +563,11 @@ TEST_F(BattleTest, TheNextShipFollowsTheInitiativeAndDropsTheDead)
     battle->setCurrentShip(first->getElementID());
     first->setProperty(VXBattleState::kDestroyedKey, integerValue(1));
     second->setProperty(VXBattleState::kDestroyedKey, integerValue(1));
+    // A ship that has left play is dropped as the dead are.
+    benched->setInPlay(false);
     EXPECT_EQ(battle->getNextShip(), 0);
     EXPECT_EQ(battle->getBattleGroups().at(1), (std::vector<int32_t>{first->getElementID()}));
+    EXPECT_FALSE(benched->hasProperty(VXBattleState::kInBattleKey));
     // The withdrawn ship stays until the dead are removed.
     EXPECT_EQ(battle->getBattleGroups().at(2).size(), 2u);
     battle->removeDeadShips();
