@@ -86,29 +86,36 @@ std::map<std::string, int> techValuesShown(const std::vector<std::string>& shown
 }
 
 // A draw of two cards by Ana that ends in passes: every recipient reads the
-// pass text once per card not drawn, unless the match skips those texts.
+// pass text once per card not drawn, unless the match skips those texts. A
+// name that looks like markup is written as the text it is.
 TEST_F(VXTurnFrameTest, ADrawThatCannotGoOnTellsEverySeatOfThePass)
 {
     const struct {
         const char* name;
+        const char* drawer;
         int handCards;
         int deckCards;
         int32_t skipTexts;
         TextsSent texts;
     } cases[] = {
-        {"deck empty", 0, 0, 0,
+        {"deck empty", "Ana", 0, 0, 0,
          {{1, "You pass on a card drawing opportunity (deck empty)."},
           {2, "Ana passes on a card drawing opportunity (deck empty)."},
           {3, "Ana passes on a card drawing opportunity (deck empty)."}}},
-        {"hand full", 6, 2, 0,
+        {"hand full", "Ana", 6, 2, 0,
          {{1, "You pass on a card drawing opportunity (hand full)."},
           {2, "Ana passes on a card drawing opportunity (hand full)"},
           {3, "Ana passes on a card drawing opportunity (hand full)"}}},
-        {"texts skipped", 0, 0, 1, {}},
+        {"texts skipped", "Ana", 0, 0, 1, {}},
+        {"a name like markup", "<i>Ana</i>", 0, 0, 0,
+         {{1, "You pass on a card drawing opportunity (deck empty)."},
+          {2, "&lt;i&gt;Ana&lt;/i&gt; passes on a card drawing opportunity (deck empty)."},
+          {3, "&lt;i&gt;Ana&lt;/i&gt; passes on a card drawing opportunity (deck empty)."}}},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         StackBalance balance(*mMachine);
+        AccountRegistry::instance()->findOrCreate(mGame.getPlayer(1)->getAccountID())->setName(testCase.drawer);
         fill(1, areas(1)->getHand(), testCase.handCards);
         fill(1, areas(1)->getDrawDeck(), testCase.deckCards);
         mGame.setGameOption("skipnodrawmsgs", testCase.skipTexts);
