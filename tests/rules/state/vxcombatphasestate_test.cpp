@@ -234,4 +234,69 @@ TEST_F(BattleTest, ThePhaseAndTheBattleAreStoredAndReadBack)
         mMachine->popEnvironment();
 }
 
+// The bytes a state made with nothing set stores before its own fields,
+// which are then all 0 or empty: the given number of compact zeros.
+std::vector<uint8_t> streamBeforeFields(const PersistentComponent& fresh, size_t fields)
+{
+    const std::vector<uint8_t> bytes = archiveBytes(fresh);
+    const std::vector<uint8_t> zeros(fields, compactInteger(0).front());
+    EXPECT_EQ(compactInteger(0).size(), 1u);
+    EXPECT_GT(bytes.size(), fields);
+    const auto fieldsAt = bytes.end() - static_cast<std::ptrdiff_t>(std::min(fields, bytes.size()));
+    EXPECT_EQ(std::vector<uint8_t>(fieldsAt, bytes.end()), zeros);
+    return std::vector<uint8_t>(bytes.begin(), fieldsAt);
+}
+
+std::vector<uint8_t> compactIntegers(std::initializer_list<int32_t> values)
+{
+    std::vector<uint8_t> bytes;
+    for (const int32_t value : values)
+        bytes = bytes + compactInteger(value);
+    return bytes;
+}
+
+// After the base stream the combat phase stores its step and the nodes
+// still to fight; a battle its step, node, round, groups, leaders, firing
+// ship, shots fired, target, the groups and leaders as they began and the
+// initiative, in that order.
+TEST_F(BattleTest, TheCombatAndTheBattleAreStoredFieldByFieldInTheirOrder)
+{
+    const std::vector<uint8_t> phaseBytes =
+        streamBeforeFields(VXCombatPhaseState(mMachine), 2) + compactIntegers({3, 2, 31, 32});
+    VXCombatPhaseState combat(mMachine);
+    BinaryStream phaseStream;
+    load(phaseStream, phaseBytes);
+    ASSERT_TRUE(combat.reconstructComponentFromData(phaseStream));
+    EXPECT_FALSE(phaseStream.hasMoreData());
+    EXPECT_EQ(combat.getStep(), 3);
+    EXPECT_EQ(combat.getBattleNodes(), (std::vector<int32_t>{31, 32}));
+    EXPECT_EQ(archiveBytes(combat), phaseBytes);
+
+    const std::vector<uint8_t> base = streamBeforeFields(VXBattleState(mMachine), 11);
+    // Step 4 at node 31 in round 3; groups {1: [41, 42], 2: [43]}, leaders
+    // {2: 51}; ship 42 has fired 1 shot at 43; the groups began as
+    // {1: [41, 42], 2: [43, 44]}, the leaders as {1: 52, 2: 51}; the
+    // initiative is [2, 1].
+    const std::vector<uint8_t> bytes = base + compactIntegers({4,  31, 3,  2, 1, 2,  41, 42, 2, 1,  43, 1,
+                                                               2,  51, 42, 1, 43, 2, 1,  2,  41, 42, 2, 2,
+                                                               43, 44, 2,  1, 52, 2, 51, 2,  2,  1});
+    VXBattleState battle(mMachine);
+    BinaryStream stream;
+    load(stream, bytes);
+    ASSERT_TRUE(battle.reconstructComponentFromData(stream));
+    EXPECT_FALSE(stream.hasMoreData());
+    EXPECT_EQ(battle.getStep(), 4);
+    EXPECT_EQ(battle.getBattleLocation(), 31);
+    EXPECT_EQ(battle.getBattleRound(), 3);
+    EXPECT_EQ(battle.getBattleGroups(), (VXBattleState::BattleGroups{{1, {41, 42}}, {2, {43}}}));
+    EXPECT_EQ(battle.getBattleLeaders(), (VXBattleState::BattleLeaders{{2, 51}}));
+    EXPECT_EQ(battle.getCurrentShip(), 42);
+    EXPECT_EQ(battle.getShotsFired(), 1);
+    EXPECT_EQ(battle.getTargetShip(), 43);
+    EXPECT_EQ(battle.getInitiativeList(), (std::vector<int32_t>{2, 1}));
+    EXPECT_EQ(archiveBytes(battle), bytes);
+    while (mMachine->getEnvironmentCount() > 0)
+        mMachine->popEnvironment();
+}
+
 } // namespace
