@@ -247,6 +247,16 @@ std::vector<uint8_t> streamBeforeFields(const PersistentComponent& fresh, size_t
     return std::vector<uint8_t>(bytes.begin(), fieldsAt);
 }
 
+// Reads the bytes whole into the state, which writes them back as they were.
+void expectReadWhole(PersistentComponent& state, const std::vector<uint8_t>& bytes)
+{
+    BinaryStream stream;
+    load(stream, bytes);
+    EXPECT_TRUE(state.reconstructComponentFromData(stream));
+    EXPECT_FALSE(stream.hasMoreData());
+    EXPECT_EQ(archiveBytes(state), bytes);
+}
+
 std::vector<uint8_t> compactIntegers(std::initializer_list<int32_t> values)
 {
     std::vector<uint8_t> bytes;
@@ -264,13 +274,9 @@ TEST_F(BattleTest, TheCombatAndTheBattleAreStoredFieldByFieldInTheirOrder)
     const std::vector<uint8_t> phaseBytes =
         streamBeforeFields(VXCombatPhaseState(mMachine), 2) + compactIntegers({3, 2, 31, 32});
     VXCombatPhaseState combat(mMachine);
-    BinaryStream phaseStream;
-    load(phaseStream, phaseBytes);
-    ASSERT_TRUE(combat.reconstructComponentFromData(phaseStream));
-    EXPECT_FALSE(phaseStream.hasMoreData());
+    expectReadWhole(combat, phaseBytes);
     EXPECT_EQ(combat.getStep(), 3);
     EXPECT_EQ(combat.getBattleNodes(), (std::vector<int32_t>{31, 32}));
-    EXPECT_EQ(archiveBytes(combat), phaseBytes);
 
     const std::vector<uint8_t> base = streamBeforeFields(VXBattleState(mMachine), 11);
     // Step 4 at node 31 in round 3; groups {1: [41, 42], 2: [43]}, leaders
@@ -281,10 +287,7 @@ TEST_F(BattleTest, TheCombatAndTheBattleAreStoredFieldByFieldInTheirOrder)
                                                                2,  51, 42, 1, 43, 2, 1,  2,  41, 42, 2, 2,
                                                                43, 44, 2,  1, 52, 2, 51, 2,  2,  1});
     VXBattleState battle(mMachine);
-    BinaryStream stream;
-    load(stream, bytes);
-    ASSERT_TRUE(battle.reconstructComponentFromData(stream));
-    EXPECT_FALSE(stream.hasMoreData());
+    expectReadWhole(battle, bytes);
     EXPECT_EQ(battle.getStep(), 4);
     EXPECT_EQ(battle.getBattleLocation(), 31);
     EXPECT_EQ(battle.getBattleRound(), 3);
@@ -294,7 +297,6 @@ TEST_F(BattleTest, TheCombatAndTheBattleAreStoredFieldByFieldInTheirOrder)
     EXPECT_EQ(battle.getShotsFired(), 1);
     EXPECT_EQ(battle.getTargetShip(), 43);
     EXPECT_EQ(battle.getInitiativeList(), (std::vector<int32_t>{2, 1}));
-    EXPECT_EQ(archiveBytes(battle), bytes);
     while (mMachine->getEnvironmentCount() > 0)
         mMachine->popEnvironment();
 }
