@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/command/commandobject_dummyevent.h"
+#include "common/command/commandobject_emittextmessage.h"
 #include "common/rules/returnvaluekey.h"
 #include "common/state/handleresponsestate.h"
 #include "common/rules/returnvaluemap.h"
@@ -143,6 +145,16 @@ protected:
         return battle;
     }
 
+    // A text message's text and an event's id; empty for other commands.
+    static std::string detailOf(CommandObject& command)
+    {
+        if (const auto* text = dynamic_cast<const CommandObject_EmitTextMessage*>(&command))
+            return text->getMessageText();
+        if (command.getClassID() == CommandObject_DummyEvent::kClassID)
+            return "event " + std::to_string(command.getEmittedEvent());
+        return {};
+    }
+
     static int32_t targetOf(CommandObject& command)
     {
         EvaluationEnvironment environment;
@@ -224,8 +236,11 @@ protected:
             auto& outcome = closing ? mOutcome : mPhaseOutcome;
             if (closing || (runner && !battle)) {
                 if (outcome.empty()) {
-                    for (CommandObject* command : commandsOf(*run))
+                    for (CommandObject* command : commandsOf(*run)) {
                         outcome.emplace_back(command->getClassID(), targetOf(*command));
+                        if (closing)
+                            mOutcomeDetails.push_back(detailOf(*command));
+                    }
                 }
                 dropCommand();
             }
@@ -293,6 +308,8 @@ protected:
     // target element, as the first of them waits.
     std::vector<std::pair<int32_t, int32_t>> mOutcome;
     std::vector<std::pair<int32_t, int32_t>> mPhaseOutcome;
+    // What each of the battle's closing commands says (detailOf).
+    std::vector<std::string> mOutcomeDetails;
     // The nodes of the battles fought, in order.
     std::vector<int32_t> mFoughtAt;
     int32_t mNodeArchetype = 0;

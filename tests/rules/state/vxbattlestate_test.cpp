@@ -5,6 +5,7 @@
 #include "rules/command/vxcommandobject_destroy.h"
 #include "common/command/commandobject_dummyevent.h"
 #include "common/command/commandobject_emittextmessage.h"
+#include "common/messages/messagedb.h"
 #include "testsupport/assertions.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -176,6 +178,49 @@ TEST_F(BattleTest, TheSidesAreTheControllersOfShipsThatCanFight)
     }
 }
 
+// The board is shown the battle coming, its sides (each player, his leader
+// and his ships), every round's start and end with their pauses and the
+// battle's end.
+TEST_F(BattleTest, TheBoardIsShownTheSidesTheRoundsAndTheEnd)
+{
+    addSeat(0);
+    addSeat(1);
+    VXCard* first = addShip(mNode, 1, {});
+    VXCard* second = addShip(mNode, 1, {});
+    VXCard* other = addShip(mNode, 2, {});
+    VXCard* leader = addPersona(mNode, 2, 2);
+    StackBalance balance(*mMachine);
+    mGame.deleteDisplayActions();
+    fightOutAt(mNode);
+    const int32_t node = mNode->getElementID();
+    std::vector<std::vector<int32_t>> expected = {{115, 20031, mGame.getTurnNumber()},
+                                                  {20034, node},
+                                                  {20035, node},
+                                                  {20063, 1},
+                                                  {20063, 2},
+                                                  {20065, 2, leader->getElementID()},
+                                                  {20064, 1, first->getElementID()},
+                                                  {20064, 1, second->getElementID()},
+                                                  {20064, 2, other->getElementID()}};
+    for (int32_t round = 1; round <= VXBattleState::kLastRound; ++round) {
+        expected.push_back({95, 100, 20031});
+        if (round > 1)
+            expected.push_back({20038, round - 1});
+        expected.push_back({20037, round});
+        expected.push_back({95, 300, 20031});
+    }
+    expected.push_back({95, 120, 20031});
+    expected.push_back({20036});
+    std::vector<std::vector<int32_t>> shown;
+    for (const std::vector<int32_t>& action : takeShown(mGame)) {
+        if (action[0] == 95 || action[0] == 115 || (action[0] >= 20034 && action[0] <= 20038)
+            || (action[0] >= 20063 && action[0] <= 20065))
+            shown.push_back(action);
+    }
+    EXPECT_EQ(shown, expected);
+    mMachine->clearStates();
+}
+
 // Players with leaders fire first by falling leadership; ties and players
 // without leaders go by the lowest player order among everybody left; an odd
 // ReverseInitiative turns the order round.
@@ -245,11 +290,13 @@ TEST_F(BattleTest, LeadersAndTheirLossWithTheFleet)
         for (VXCard* ship : {doomed, lost})
             ship->setProperty(VXBattleState::kDestroyedKey, integerValue(1));
     };
+    MessageDB::instance().cacheMessage(10087, "lost with the fleet");
     fightOut();
     ASSERT_EQ(mOutcome.size(), 3u);
     EXPECT_EQ(mOutcome[0], std::pair(VXCommandObject_Destroy::kClassID, secondLeader->getElementID()));
     EXPECT_EQ(mOutcome[1], std::pair(CommandObject_EmitTextMessage::kClassID, secondLeader->getElementID()));
     EXPECT_EQ(mOutcome[2].first, CommandObject_DummyEvent::kClassID);
+    EXPECT_EQ(mOutcomeDetails, (std::vector<std::string>{"", "lost with the fleet", "event 20111"}));
     // The battle's marks are gone with it; the lost leader is marked for
     // destruction and is no leader any more.
     for (VXCard* card : {survivor, firstLeader})
@@ -340,6 +387,35 @@ TEST_F(BattleTest, AnEnteringPersonaLeadsAtOnce)
     ASSERT_EQ(leaders.size(), 2u);
     EXPECT_NE(leaders[0], hero->getElementID());
     EXPECT_EQ(leaders[1], hero->getElementID());
+    mMachine->clearStates();
+}
+
+// A leader who withdraws or is marked for destruction during a response
+// leads his side no more.
+TEST_F(BattleTest, ALeaderWhoWithdrawsOrDiesLeadsNoMore)
+{
+    addSeat(0);
+    addSeat(1);
+    addShip(mNode, 1, {.torpedo = 1, .keywords = {kHasTorpedo}});
+    addShip(mNode, 2, {.torpedo = 1, .keywords = {kHasTorpedo}});
+    VXCard* leaving = addPersona(mNode, 1, 4);
+    VXCard* dying = addPersona(mNode, 2, 6);
+    StackBalance balance(*mMachine);
+    startBattle(mNode);
+    std::vector<VXBattleState::BattleLeaders> leaders;
+    mOnShot = [&](VXBattleState& fighting, const BattleShot&) {
+        leaders.push_back(fighting.getBattleLeaders());
+        if (leaders.size() > 1)
+            return;
+        static_cast<VXGameTurn*>(mGame.getCurrentTurn())->addWithdrawnElementID(leaving->getElementID());
+        dying->setProperty(VXBattleState::kDestroyedKey, integerValue(1));
+    };
+    fightOut();
+    ASSERT_GE(leaders.size(), 2u);
+    EXPECT_EQ(leaders[0],
+              (VXBattleState::BattleLeaders{{1, leaving->getElementID()}, {2, dying->getElementID()}}));
+    EXPECT_TRUE(leaders[1].empty());
+    EXPECT_FALSE(leaving->hasProperty(VXBattleState::kInBattleKey));
     mMachine->clearStates();
 }
 
@@ -437,6 +513,23 @@ TEST_F(BattleTest, TargetsAreDrawnByWeight)
         EXPECT_EQ(log.substr(log.find("weight: ", found + line.size()) + 8, std::to_string(weight).size()),
                   std::to_string(weight));
     }
+    // The hull's effective modifier adds to the weight, and so does a
+    // vanguard's own bonus, which counts for nothing without the keyword.
+    VXCard* modified = addShip(mNode, 2, {});
+    modified->setProperty(20652, integerValue(2));
+    VXCard* vanguard = addShip(mNode, 2, {.keywords = {20156}});
+    VXCard* notVanguard = addShip(mNode, 2, {});
+    for (VXCard* ship : {vanguard, notVanguard})
+        ship->setProperty(20751, integerValue(3));
+    battle->battleGroups()[2] = {modified->getElementID(), vanguard->getElementID(), notVanguard->getElementID()};
+    battle->getRandomShip();
+    const std::string modifiedLog = takeGeneralLog();
+    for (const auto& [ship, modifier, weight] :
+         {std::tuple{modified, 2, 7}, std::tuple{vanguard, 3, 8}, std::tuple{notVanguard, 0, 5}}) {
+        const std::string line = "card " + std::to_string(ship->getElementID()) + " has hullMax: 5, hullCurrent: 5, "
+            + "hullMod: " + std::to_string(modifier) + ", weight: " + std::to_string(weight) + "\n";
+        EXPECT_NE(modifiedLog.find(line), std::string::npos) << line << modifiedLog;
+    }
     // A single candidate of weight 1 is taken without a draw.
     battle->battleGroups()[2] = {wreck->getElementID()};
     const uint32_t draws = mGame.getRandomSource()->getDrawCount();
@@ -449,14 +542,15 @@ TEST_F(BattleTest, TargetsAreDrawnByWeight)
 }
 
 // The firing order runs through the groups in initiative order; the ship
-// that fires stays in its group even once destroyed, the others are dropped
-// before the next ship is chosen.
+// that fires stays in its group even once destroyed, the others and those
+// that left play are dropped before the next ship is chosen.
 TEST_F(BattleTest, TheNextShipFollowsTheInitiativeAndDropsTheDead)
 {
     addSeat(0);
     addSeat(1);
     VXCard* first = addShip(mNode, 1, {});
     VXCard* second = addShip(mNode, 1, {});
+    VXCard* benched = addShip(mNode, 1, {});
     VXCard* enemy = addShip(mNode, 2, {});
     VXCard* enemyWithdrawn = addShip(mNode, 2, {});
     StackBalance balance(*mMachine);
@@ -469,8 +563,11 @@ TEST_F(BattleTest, TheNextShipFollowsTheInitiativeAndDropsTheDead)
     battle->setCurrentShip(first->getElementID());
     first->setProperty(VXBattleState::kDestroyedKey, integerValue(1));
     second->setProperty(VXBattleState::kDestroyedKey, integerValue(1));
+    // A ship that has left play is dropped as the dead are.
+    benched->setInPlay(false);
     EXPECT_EQ(battle->getNextShip(), 0);
     EXPECT_EQ(battle->getBattleGroups().at(1), (std::vector<int32_t>{first->getElementID()}));
+    EXPECT_FALSE(benched->hasProperty(VXBattleState::kInBattleKey));
     // The withdrawn ship stays until the dead are removed.
     EXPECT_EQ(battle->getBattleGroups().at(2).size(), 2u);
     battle->removeDeadShips();

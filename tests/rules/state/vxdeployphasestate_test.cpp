@@ -36,11 +36,14 @@ constexpr int32_t kBomberClass = 20034;
 constexpr int32_t kCitizenClass = 20027;
 constexpr int32_t kCruiserClass = 20032;
 constexpr int32_t kScoutClass = 20031;
+// A race other than the seats', with a scout of its own.
+constexpr int32_t kOtherRace = 20017;
 // The card a planet's units appear at instead of the planet itself.
 constexpr int32_t kBuildTargetKey = 20767;
 
-// Three seats and the neutral seat, the standard units of every class, a
-// galaxy and the deploy phase on the turn's machine, not entered.
+// Three seats and the neutral seat, the standard units of every class and a
+// scout of another race, a galaxy and the deploy phase on the turn's
+// machine, not entered.
 class DeployPhaseTest : public VXCardTest
 {
 protected:
@@ -54,6 +57,9 @@ protected:
             mUnits[unitClass] = define(number, {{Card::kKeywordsKey, integerListValue({kStandardKeyword})},
                                                 {kUnitClassKey, integerValue(unitClass)},
                                                 {VXPlayer::kRaceKey, integerValue(0)}});
+        mOtherRaceScout = define(64, {{Card::kKeywordsKey, integerListValue({kStandardKeyword})},
+                                      {kUnitClassKey, integerValue(kScoutClass)},
+                                      {VXPlayer::kRaceKey, integerValue(kOtherRace)}});
         // The unit queries read the store's index, which a new store reads.
         ASSERT_TRUE(ArchetypeDB::instance().save());
         ArchetypeDB::destroyInstance();
@@ -101,6 +107,7 @@ protected:
     }
 
     std::map<int32_t, int32_t> mUnits;
+    int32_t mOtherRaceScout = 0;
     int32_t mIndustrial = 0;
     VXCard* mGalaxy = nullptr;
     StateMachine* mMachine = nullptr;
@@ -139,6 +146,23 @@ TEST_F(DeployPhaseTest, EachQueuedUnitIsCreatedWithItsEventAndMessage)
     for (const int32_t queue : {kBomberQueue, kCitizenQueue, kCruiserQueue, kScoutQueue}) {
         ASSERT_TRUE(planet->hasProperty(queue)) << queue;
         EXPECT_EQ(planet->getIntegerProperty(queue), 0) << queue;
+    }
+}
+
+// A planet of a race builds that race's standard units; one without a race
+// builds those of its player's race.
+TEST_F(DeployPhaseTest, APlanetOfARaceBuildsTheUnitsOfItsRace)
+{
+    for (const bool raced : {true, false}) {
+        SCOPED_TRACE(raced);
+        VXCard* planet = addPlanet(1, {{kScoutQueue, 1}});
+        if (raced)
+            planet->setProperty(20813, integerValue(kOtherRace));
+        mDeploy->buildUnitsForPlayer(1, {planet->getElementID()}, mCommands);
+        EXPECT_EQ(createdUnits(), std::vector<int32_t>{raced ? mOtherRaceScout : mUnits[kScoutClass]});
+        for (CommandObject* command : mCommands)
+            delete command;
+        mCommands.clear();
     }
 }
 
@@ -328,6 +352,34 @@ TEST_F(DeployPhaseTest, TheFirstStepAnnouncesThePhaseAndClearsTheReservations)
     ASSERT_NE(emission, nullptr);
     EXPECT_EQ(emission->getEventID(), 20086);
     EXPECT_EQ(emission->getPreviousState(), mDeploy);
+}
+
+// On this client the phase waits after its start event for the
+// authority's orders, which a synch point announces, then runs the empty
+// orders, builds and plays, emits the deploy's end and closes with its
+// pause.
+TEST_F(DeployPhaseTest, OnThisClientTheOrdersAreAwaitedBeforeThePhaseRunsToItsEnd)
+{
+    static_cast<VXGameTurn*>(mGame.getCurrentTurn())->setPhase(20029);
+    mMachine->pushState(mOwned.release());
+    ASSERT_NE(mMachine->getCurrentState(), mDeploy);
+    // The start event's emission ends; the orders have not come.
+    EXPECT_TRUE(mMachine->synchPointReached(0));
+    ASSERT_EQ(mMachine->getCurrentState(), mDeploy);
+    EXPECT_EQ(mDeploy->getStep(), VXDeployPhaseState::kSetupQueuedCommandsDeployState);
+    mGame.deleteDisplayActions();
+    EXPECT_TRUE(mMachine->synchPointReached(0));
+    const auto* closing = dynamic_cast<ProcessEventEmissionState*>(mMachine->getCurrentState());
+    ASSERT_NE(closing, nullptr);
+    EXPECT_EQ(closing->getEventID(), 20087);
+    EXPECT_EQ(closing->getPreviousState(), mDeploy);
+    EXPECT_EQ(mDeploy->getStep(), VXDeployPhaseState::kDoneDeployState);
+    EXPECT_TRUE(takeShown(mGame).empty());
+    EXPECT_TRUE(mMachine->synchPointReached(0));
+    const std::vector<std::vector<int32_t>> shown = takeShown(mGame);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), (std::vector<int32_t>{95, 250, 20029}));
+    EXPECT_EQ(mGame.getCurrentTurn()->getCurrentPhase(), 20030);
 }
 
 } // namespace

@@ -371,8 +371,8 @@ protected:
     VXMovementPhaseState* mMovement = nullptr;
 };
 
-// A client draws nothing: it waits for the authority's wandering and
-// carries out the same.
+// A client draws nothing: it waits for the authority's wandering, carries
+// out the same and goes on to the end of movement's event.
 TEST_F(MovementMessageTest, AClientWaitsForTheWanderingAndCarriesItOut)
 {
     EXPECT_EQ(mMachine->getCurrentState(), mMovement);
@@ -391,6 +391,9 @@ TEST_F(MovementMessageTest, AClientWaitsForTheWanderingAndCarriesItOut)
     EXPECT_EQ(notedList(),
               (std::vector<std::string>{"leave " + id(mShip) + " of " + id(fleet), "depart " + id(fleet)}));
     EXPECT_EQ(mMovement->getStep(), 4);
+    const auto* closing = dynamic_cast<ProcessEventEmissionState*>(mMachine->getCurrentState());
+    ASSERT_NE(closing, nullptr);
+    EXPECT_EQ(closing->getEventID(), 20094);
     EXPECT_FALSE(mGame.isGameOver());
     mMachine->clearStates();
 }

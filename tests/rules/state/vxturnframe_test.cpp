@@ -86,29 +86,36 @@ std::map<std::string, int> techValuesShown(const std::vector<std::string>& shown
 }
 
 // A draw of two cards by Ana that ends in passes: every recipient reads the
-// pass text once per card not drawn, unless the match skips those texts.
+// pass text once per card not drawn, unless the match skips those texts. A
+// name that looks like markup is written as the text it is.
 TEST_F(VXTurnFrameTest, ADrawThatCannotGoOnTellsEverySeatOfThePass)
 {
     const struct {
         const char* name;
+        const char* drawer;
         int handCards;
         int deckCards;
         int32_t skipTexts;
         TextsSent texts;
     } cases[] = {
-        {"deck empty", 0, 0, 0,
+        {"deck empty", "Ana", 0, 0, 0,
          {{1, "You pass on a card drawing opportunity (deck empty)."},
           {2, "Ana passes on a card drawing opportunity (deck empty)."},
           {3, "Ana passes on a card drawing opportunity (deck empty)."}}},
-        {"hand full", 6, 2, 0,
+        {"hand full", "Ana", 6, 2, 0,
          {{1, "You pass on a card drawing opportunity (hand full)."},
           {2, "Ana passes on a card drawing opportunity (hand full)"},
           {3, "Ana passes on a card drawing opportunity (hand full)"}}},
-        {"texts skipped", 0, 0, 1, {}},
+        {"texts skipped", "Ana", 0, 0, 1, {}},
+        {"a name like markup", "<i>Ana</i>", 0, 0, 0,
+         {{1, "You pass on a card drawing opportunity (deck empty)."},
+          {2, "&lt;i&gt;Ana&lt;/i&gt; passes on a card drawing opportunity (deck empty)."},
+          {3, "&lt;i&gt;Ana&lt;/i&gt; passes on a card drawing opportunity (deck empty)."}}},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         StackBalance balance(*mMachine);
+        AccountRegistry::instance()->findOrCreate(mGame.getPlayer(1)->getAccountID())->setName(testCase.drawer);
         fill(1, areas(1)->getHand(), testCase.handCards);
         fill(1, areas(1)->getDrawDeck(), testCase.deckCards);
         mGame.setGameOption("skipnodrawmsgs", testCase.skipTexts);
@@ -220,10 +227,10 @@ TEST_F(VXTurnFrameTest, TheBeginningOfATurnShowsItAndRefreshesTheTechValuesAroun
 }
 
 // The command lists the game's response states are given, each command as
-// (drawing player, cards) for a draw, (0, amount) for a destiny change,
-// (losing player, reason) for a loss, (event, class id) for an event alone
-// and (-1, class id) for any other. The response state runs none of them: it
-// ends at once and deletes them.
+// (drawing player, cards) for a draw, (origin card, amount) for a destiny
+// change, (losing player, reason) for a loss, (event, class id) for an event
+// alone and (-1, class id) for any other. The response state runs none of
+// them: it ends at once and deletes them.
 using CommandLists = std::vector<std::vector<std::pair<int32_t, int32_t>>>;
 
 class RecordingResponseState : public VXHandleResponseState
@@ -243,7 +250,8 @@ public:
                 described.emplace_back(draw->getPlayer() ? draw->getPlayer()->getPlayerID() : 0,
                                        draw->getNumberToDraw());
             else if (auto* destiny = dynamic_cast<VXCommandObject_GenerateDestiny*>(command))
-                described.emplace_back(0, destiny->getAmount());
+                described.emplace_back(environment.getOriginCard() ? environment.getOriginCard()->getElementID() : 0,
+                                       destiny->getAmount());
             else if (auto* loss = dynamic_cast<VXCommandObject_LoseGame*>(command))
                 described.emplace_back(target ? target->getPlayerID() : 0, loss->getLossType());
             else if (dynamic_cast<CommandObject_DummyEvent*>(command))
@@ -339,10 +347,18 @@ TEST_F(VXTurnFrameTest, DitchedCardsAreReplacedAsFarAsTheHandLimitAllowsEachForA
     EXPECT_EQ(machine->getStateCount(), 0u);
     ASSERT_GE(lists.size(), 2u);
     EXPECT_EQ(lists[0], (std::vector<std::pair<int32_t, int32_t>>{{1, 0}, {2, 1}}));
-    EXPECT_EQ(lists[1], (std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {0, -1}, {2, 3}, {0, -3}}));
+    // Each loss of destiny shows over the black hole.
+    const int32_t hole = blackHole->getElementID();
+    EXPECT_EQ(lists[1], (std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {hole, -1}, {2, 3}, {hole, -3}}));
     // Every counter is gone once the phase is over, the neutral seat's too.
     for (const int32_t playerID : {1, 2, 3})
         EXPECT_FALSE(holder(playerID)->hasProperty(VXDrawPhaseState::kCardsDitchedKey)) << playerID;
+    // Without ditched cards the next draw phase replaces nothing and costs
+    // no destiny.
+    machine->pushState(new VXDrawPhaseState(machine));
+    ASSERT_EQ(lists.size(), 4u);
+    EXPECT_EQ(lists[2], lists[0]);
+    EXPECT_TRUE(lists[3].empty());
 }
 
 // A seat whose holder card skips the draw phase draws nothing in either
@@ -367,7 +383,7 @@ TEST_F(VXTurnFrameTest, ASeatThatSkipsTheDrawPhaseDrawsNothingAndLosesNoDestiny)
     EXPECT_EQ(machine->getStateCount(), 0u);
     ASSERT_GE(lists.size(), 2u);
     EXPECT_EQ(lists[0], (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
-    EXPECT_EQ(lists[1], (std::vector<std::pair<int32_t, int32_t>>{{1, 2}, {0, -2}}));
+    EXPECT_EQ(lists[1], (std::vector<std::pair<int32_t, int32_t>>{{1, 2}, {blackHole->getElementID(), -2}}));
     const std::string log = takeGeneralLog();
     const std::string skipped = "Player 2 has skipDrawPhase!";
     const size_t first = log.find(skipped);
