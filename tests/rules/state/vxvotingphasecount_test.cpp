@@ -35,6 +35,27 @@ constexpr int32_t kTiebreakerKey = 20812;
 constexpr int32_t kCannotVote = 20100;
 constexpr int32_t kAllowVoteFromAfar = 20112;
 
+// The board's display actions of the given types, each its id and its
+// arguments after the game id (flags as 0 and 1), forgotten afterwards.
+std::vector<std::string> takeShownLines(Game& game, const std::set<int32_t>& types)
+{
+    std::vector<std::string> shown;
+    for (const DisplayAction* action : game.getDisplayActions()) {
+        if (!types.count(action->getType()))
+            continue;
+        std::string text = std::to_string(action->getType());
+        for (size_t index = 1; index < action->getNumArgs(); ++index) {
+            const ValueData& argument = action->getArg(index);
+            text += " " + (argument.isStringValue()    ? argument.getValueAsString()
+                           : argument.isBooleanValue() ? std::string(argument.getValueAsBoolean() ? "1" : "0")
+                                                       : std::to_string(argument.getValueAsInteger()));
+        }
+        shown.push_back(text);
+    }
+    game.deleteDisplayActions();
+    return shown;
+}
+
 // Players 1 to 3 and a neutral seat 4; the galaxy, the Vexhall system and
 // another star system on the board.
 class CouncilTest : public VXCardTest
@@ -185,23 +206,98 @@ TEST_F(CouncilTest, TheFinalDisplayShowsEachWinnerWithItsStakeAndSounds)
     EXPECT_TRUE(vote->buttonPressed(2, 1));
     mGame.deleteDisplayActions();
     vote->buttonPressed(3, 1);
-    std::vector<std::string> shown;
-    for (const DisplayAction* action : mGame.getDisplayActions()) {
-        const int32_t type = action->getType();
-        if (type != 101 && type != 20056 && type != 95)
-            continue;
-        std::string text = std::to_string(type);
-        for (size_t index = 1; index < action->getNumArgs(); ++index) {
-            const ValueData& argument = action->getArg(index);
-            text += " " + (argument.isStringValue() ? argument.getValueAsString()
-                                                    : std::to_string(argument.getValueAsInteger()));
-        }
-        shown.push_back(text);
-    }
+    std::vector<std::string> shown = takeShownLines(mGame, {101, 20056, 95});
     ASSERT_GE(shown.size(), expected.size());
     shown.resize(expected.size());
     EXPECT_EQ(shown, expected);
+    mMachine->clearStates();
+    mMachine->clearReturnValueMaps();
+}
+
+// The vote opens on the board for every seated player, not the neutral
+// one: not done, with what each category would give him; then the phase
+// and the turn, and once the vote goes on, the board stops waiting and the
+// time bars are cleared. The opening event comes before the wait.
+TEST_F(CouncilTest, TheVoteOpensWithItsNoticesForEverySeatedPlayer)
+{
+    mGame.setStandaloneGame(true);
+    holder(2)->setProperty(VXVotingPhaseState::kPowerKey, integerValue(1));
     mGame.deleteDisplayActions();
+    takeGeneralLog();
+    VXVotingPhaseState* vote = pushVote();
+    ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+    std::vector<std::string> expected{"20047"};
+    for (int32_t seat = 1; seat <= 3; ++seat) {
+        const std::string player = std::to_string(seat);
+        expected.insert(expected.end(), {"20076 " + player + " 0",
+                                         "20053 " + player + " 20002 " + (seat == 2 ? "2nd" : "1st"),
+                                         "20053 " + player + " 20003 +0", "20053 " + player + " 20004 0"});
+    }
+    expected.push_back("115 " + std::to_string(mGame.getCurrentTurn()->getCurrentBroadPhaseID()) + " " +
+                       std::to_string(mGame.getTurnNumber()));
+    expected.push_back("20075 0");
+    for (int32_t seat = 1; seat <= 3; ++seat)
+        expected.push_back("20077 " + std::to_string(seat) + " ");
+    EXPECT_EQ(takeShownLines(mGame, {20047, 20076, 20053, 115, 20075, 20077}), expected);
+    const std::string log = takeGeneralLog();
+    const size_t opened = log.find("Event: 20098");
+    ASSERT_NE(opened, std::string::npos) << log;
+    EXPECT_LT(opened, log.find("kWaitForClientSynchVotingState")) << log;
+}
+
+// The influence totals add each voter's influence and voting bonus, for
+// every player of the game or only the local one; the tiebreaker markers
+// go to the players after the first in the order.
+TEST_F(CouncilTest, TheTotalsAndTiebreakersShowTheVotesAsTheyStand)
+{
+    VXVotingPhaseState* vote = pushVote();
+    VXCard* withBonus = ship(1, mVexhall, 2);
+    withBonus->setProperty(20705, integerValue(1));
+    vote->getVoteMap() = {{1, {{kVotePowerPlay, {withBonus->getElementID()}},
+                               {kVoteAlienSupport, {ship(1, mVexhall, 1)->getElementID()}}}},
+                          {2, {{kVoteAlienSupport, {ship(2, mVexhall, 4)->getElementID()}}}}};
+    const struct {
+        int32_t category;
+        bool allPlayers;
+        std::vector<std::string> totals;
+    } cases[] = {
+        {0, false, {"20054 1 20002 3", "20054 1 20003 1", "20054 1 20004 0"}},
+        {kVoteAlienSupport, true, {"20054 1 20003 1", "20054 2 20003 4", "20054 3 20003 0", "20054 4 20003 0"}},
+    };
+    mGame.deleteDisplayActions();
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.category);
+        vote->postInfluenceTotals(testCase.category, testCase.allPlayers);
+        EXPECT_EQ(takeShownLines(mGame, {20054}), testCase.totals);
+    }
+    vote->setVotersInDisplay();
+    EXPECT_EQ(takeShownLines(mGame, {20055}), (std::vector<std::string>{"20055 2 1", "20055 3 2"}));
+    mMachine->clearStates();
+}
+
+// A client that has everybody's done waits for the authority's votes; they
+// clear the board, sound, show the results and run the count on.
+TEST_F(CouncilTest, AClientCountsTheAuthoritysVotes)
+{
+    mGame.setServerMode(false);
+    mGame.setDuration(600);
+    ship(1, mVexhall, 1);
+    VXVotingPhaseState* vote = pushVote();
+    mMachine->getCurrentState()->synchPointReached(0);
+    for (int32_t seat = 1; seat <= 3; ++seat)
+        vote->buttonPressed(seat, 1);
+    ASSERT_EQ(mMachine->getCurrentState(), vote);
+    EXPECT_EQ(vote->getStep(), VXVotingPhaseState::kDoAlienSupportVotingState);
+    const VXVotingPhaseState::VoteMap votes = {{2, {{kVotePowerPlay, {ship(2, mVexhall, 3)->getElementID()}}}}};
+    mGame.deleteDisplayActions();
+    EXPECT_TRUE(vote->setVoteMap(votes));
+    EXPECT_EQ(vote->getVoteMap(), votes);
+    std::vector<std::string> shown = takeShownLines(mGame, {20052, 101});
+    ASSERT_GE(shown.size(), 3u);
+    shown.resize(3);
+    EXPECT_EQ(shown, (std::vector<std::string>{"20052", "101 29102", "101 20103"}));
+    EXPECT_NE(mMachine->getCurrentState(), vote);
+    EXPECT_EQ(vote->getStep(), VXVotingPhaseState::kDoPeacekeepersVotingState);
     mMachine->clearStates();
     mMachine->clearReturnValueMaps();
 }
@@ -682,7 +778,12 @@ TEST_F(CouncilSpoilsTest, TheCategoryWinnersGetDestinyCruisersAndThePowerPlay)
           std::vector<int32_t>{20033, mGame.getTurnNumber() + 6}}) {
         EXPECT_NE(std::find(shown.begin(), shown.end(), action), shown.end()) << action.front();
     }
-    EXPECT_NE(takeGeneralLog().find("got powerplay choice 12 from player 1"), std::string::npos);
+    const std::string closing = takeGeneralLog();
+    EXPECT_NE(closing.find("got powerplay choice 12 from player 1"), std::string::npos);
+    // The vote's end is told, then what lasted for the vote expires.
+    const size_t ended = closing.find("Event: 20099");
+    ASSERT_NE(ended, std::string::npos) << closing;
+    EXPECT_NE(closing.find("Game::expireCommands 20024", ended), std::string::npos) << closing;
     static_cast<VXPlayer*>(mGame.getPlayer(1))->getTechValues(life, mind, cyber, entropy, order);
     EXPECT_EQ(life, lifeBefore + 1);
     EXPECT_EQ(destiny(1), 7);
@@ -771,15 +872,24 @@ TEST_F(PowerPlayOptionsTest, EachPowerPlayOptionBringsItsCommandsAndCards)
         std::vector<std::string> commands; // before the display card's effect
         int32_t displayCard;
         int32_t handCard;
+        int32_t raisedTech; // life, mind, cyber, entropy, order; -1 none
     } cases[] = {
-        {0, false, "Declare War", {"VXCommandObject_SetWarState", "VXCommandObject_CreateCard"}, 100001198, 0},
-        {0, true, "Broker Peace", {"VXCommandObject_SetWarState", "VXCommandObject_GenerateDestiny"}, 100001199, 0},
-        {1, false, "Assassin", {}, 100000661, 100000661},
-        {2, false, "Sweeping Changes", {}, 100000662, 100000662},
-        {3, false, "Tip the Balance", {}, 100000663, 100000663},
-        {4, false, "Council Intervention", {}, 100000664, 100000664},
-        {10, false, "Order +1", {"VXCommandObject_GenerateDestiny"}, 100001200, 0},
-        {14, false, "Entropy +1", {"VXCommandObject_GenerateDestiny"}, 100001204, 0},
+        {0, false, "Declare War", {"VXCommandObject_SetWarState", "VXCommandObject_CreateCard"}, 100001198, 0, -1},
+        {0, true, "Broker Peace", {"VXCommandObject_SetWarState", "VXCommandObject_GenerateDestiny"}, 100001199, 0, -1},
+        {1, false, "Assassin", {}, 100000661, 100000661, -1},
+        {2, false, "Sweeping Changes", {}, 100000662, 100000662, -1},
+        {3, false, "Tip the Balance", {}, 100000663, 100000663, -1},
+        {4, false, "Council Intervention", {}, 100000664, 100000664, -1},
+        {10, false, "Order +1", {"VXCommandObject_GenerateDestiny"}, 100001200, 0, 4},
+        {11, false, "Mind +1", {"VXCommandObject_GenerateDestiny"}, 100001201, 0, 1},
+        {12, false, "Life +1", {"VXCommandObject_GenerateDestiny"}, 100001202, 0, 0},
+        {13, false, "Cyber +1", {"VXCommandObject_GenerateDestiny"}, 100001203, 0, 2},
+        {14, false, "Entropy +1", {"VXCommandObject_GenerateDestiny"}, 100001204, 0, 3},
+    };
+    const auto techValues = [&] {
+        std::vector<int32_t> tech(5);
+        static_cast<VXPlayer*>(mGame.getPlayer(1))->getTechValues(tech[0], tech[1], tech[2], tech[3], tech[4]);
+        return tech;
     };
     const auto inHand = [&](int32_t archetypeID) {
         CardList hand;
@@ -790,9 +900,13 @@ TEST_F(PowerPlayOptionsTest, EachPowerPlayOptionBringsItsCommandsAndCards)
         SCOPED_TRACE(entry.text);
         mGalaxy->setProperty(kAtWarKey, integerValue(entry.atWar ? 1 : 0));
         const auto heldBefore = entry.handCard ? inHand(entry.handCard) : 0;
+        std::vector<int32_t> tech = techValues();
         CommandObjectList commands;
         MessageParameterList parameters;
         vote->getPowerPlayCommandObjects(1, entry.choice, commands, parameters);
+        if (entry.raisedTech >= 0)
+            ++tech[entry.raisedTech];
+        EXPECT_EQ(techValues(), tech);
         EXPECT_EQ(parameters, (MessageParameterList{{"#choice#", entry.text}}));
         std::vector<std::string> names;
         for (CommandObject* command : commands)
@@ -818,6 +932,7 @@ TEST_F(PowerPlayOptionsTest, EachPowerPlayOptionBringsItsCommandsAndCards)
                 EXPECT_EQ(environment.getOriginCard(), mGalaxy);
             } else if (auto* effect = dynamic_cast<VXCommandObject_ShowCardEffect*>(command)) {
                 EXPECT_TRUE(effect->isQuickShow());
+                EXPECT_FALSE(effect->isLocalPlayer());
                 EXPECT_EQ(environment.getTarget(), mVexhall);
                 ASSERT_NE(environment.getOriginCard(), nullptr);
                 EXPECT_EQ(environment.getOriginCard()->getArchetypeID(), entry.displayCard);
