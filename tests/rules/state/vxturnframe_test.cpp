@@ -474,6 +474,12 @@ TEST_F(VXVictoryTest, APlayerTooFarBehindTheLeadersDestinyLoses)
     CommandObjectList losses;
     mCheck->checkDestinyVictory(losses);
     EXPECT_EQ(describeLosses(losses), (std::vector<std::pair<int32_t, int32_t>>{{3, 20002}}));
+    // Of two leaders with the same destiny the first in seat order gives
+    // the goal.
+    give(VXCard::kDestinyKey, {40, 40, 15});
+    give(VXCheckVictoryState::kGoalDestinyKey, {20, 30, 5});
+    mCheck->checkDestinyVictory(losses);
+    EXPECT_EQ(describeLosses(losses), (std::vector<std::pair<int32_t, int32_t>>{{3, 20002}}));
     // A leader who cannot win sets no goal: only a destiny of -30 or less
     // loses, his own included.
     holder(1)->addKeyword(VXCheckVictoryState::kPreventWinKeyword);
