@@ -11,6 +11,7 @@
 #include "rules/command/vxcommandobject_setwarstate.h"
 #include "rules/game/vxplayer.h"
 #include "rules/game/vxcardfixture.h"
+#include "rules/networking/game_command/vxgamecommand_clockcommand.h"
 #include "rules/state/vxlistselectstate.h"
 #include "rules/state/vxvotingphasestate.h"
 #include "testsupport/streambytes.h"
@@ -475,6 +476,58 @@ TEST_F(CouncilTest, OnlyTheAuthorityRelaysSynchPoints)
     }
 }
 
+// In a match with a duration the vote starts the clocks of the seats that
+// owe it their votes, and each seat's done stops his.
+TEST_F(CouncilTest, ADurationMatchRunsEachSeatsClockUntilHeIsDone)
+{
+    mGame.setServerMode(false);
+    mGame.setDuration(600);
+    ship(1, mVexhall, 1);
+    for (int32_t seat = 1; seat <= 3; ++seat)
+        mGame.setClockRunning(seat, false);
+    VXVotingPhaseState* vote = pushVote();
+    mMachine->getCurrentState()->synchPointReached(0);
+    ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+    for (int32_t seat = 1; seat <= 3; ++seat)
+        EXPECT_TRUE(mGame.isClockRunning(seat)) << seat;
+    vote->buttonPressed(2, 1);
+    EXPECT_FALSE(mGame.isClockRunning(2));
+    EXPECT_TRUE(mGame.isClockRunning(1));
+    mMachine->clearStates();
+}
+
+// With classic clocks a client asks the authority for its clock once every
+// seat has reached the vote; the authority starts no clock there.
+TEST_F(CouncilTest, AClientAsksForItsClassicClockOnceEverySeatHasSynched)
+{
+    mGame.setClassicTimer(60);
+    for (const bool authority : {false, true}) {
+        SCOPED_TRACE(authority ? "authority" : "client");
+        mGame.setServerMode(authority);
+        VXVotingPhaseState* vote = pushVote();
+        if (!authority)
+            mMachine->getCurrentState()->synchPointReached(0);
+        ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kWaitForClientSynchVotingState);
+        int32_t clockCommands = 0;
+        const auto countClockCommands = [&] {
+            for (int32_t seat = 1; seat <= 3; ++seat) {
+                while (GameCommand* command = mGame.popOutgoingCommand(seat)) {
+                    std::unique_ptr<GameCommand> owned(command);
+                    clockCommands += dynamic_cast<VXGameCommand_ClockCommand*>(command) != nullptr;
+                }
+            }
+        };
+        countClockCommands();
+        EXPECT_EQ(clockCommands, 0);
+        for (int32_t seat = 1; seat <= 3; ++seat)
+            vote->synchPointReached(seat);
+        ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+        countClockCommands();
+        EXPECT_EQ(clockCommands, authority ? 0 : 1);
+        mMachine->clearStates();
+    }
+}
+
 // A seat whose time runs out is synched and done as if it had answered.
 TEST_F(CouncilTest, ATimeOutGivesTheSynchPointAndTheDone)
 {
@@ -793,6 +846,23 @@ TEST_F(CouncilSpoilsTest, TheCategoryWinnersGetDestinyCruisersAndThePowerPlay)
     EXPECT_EQ(property(holder(1), kTiebreakerKey), 0);
     EXPECT_EQ(property(holder(2), kTiebreakerKey), 1);
     EXPECT_EQ(property(mGalaxy, 24065), mGame.getTurnNumber() + 6);
+}
+
+// The vote's end lengthens the classic clocks and starts every seat's on
+// the authority.
+TEST_F(CouncilSpoilsTest, TheVotesEndLengthensAndStartsTheClassicClocks)
+{
+    mGame.setClassicTimer(60);
+    mGame.setClassicTimerLengthIncrement(15);
+    voteUntilTheChoice();
+    EXPECT_EQ(mGame.getClassicTimer(), 60);
+    EXPECT_TRUE(mGame.listItemSelected(1, -1, 12, true));
+    ASSERT_EQ(mMachine->getStateCount(), 0u);
+    EXPECT_EQ(mGame.getClassicTimer(), 75);
+    for (int32_t seat = 2; seat <= 3; ++seat) {
+        const auto awaiting = mGame.getClockAwaitingStart().find(seat);
+        EXPECT_TRUE(awaiting != mGame.getClockAwaitingStart().end() && awaiting->second) << seat;
+    }
 }
 
 // With two power-play options the winner chooses twice and the power grows
