@@ -533,7 +533,19 @@ TEST_F(CouncilTest, ATimeOutGivesTheSynchPointAndTheDone)
 {
     VXVotingPhaseState* vote = pushVote();
     ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kWaitForClientSynchVotingState);
+    const auto sentTo = [this](int32_t playerID) {
+        std::pair<int32_t, int32_t> synchesAndPresses;
+        while (GameCommand* command = mGame.popOutgoingCommand(playerID)) {
+            std::unique_ptr<GameCommand> owned(command);
+            synchesAndPresses.first += dynamic_cast<GameCommand_SynchPoint*>(command) != nullptr;
+            synchesAndPresses.second += dynamic_cast<GameCommand_ButtonPressed*>(command) != nullptr;
+        }
+        return synchesAndPresses;
+    };
+    sentTo(2);
     mGame.timeUpForPlayer(2);
+    // The seat itself is told of both, so that it goes on with the others.
+    EXPECT_EQ(sentTo(2), std::make_pair(1, 1));
     EXPECT_TRUE(vote->hasPlayerSynched(2));
     EXPECT_FALSE(vote->hasPlayerSynched(3));
     EXPECT_TRUE(vote->isPlayerDone(2));
