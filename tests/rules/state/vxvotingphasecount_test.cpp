@@ -345,6 +345,8 @@ TEST_F(CouncilTest, TheAtStakeTextsTellWhatACategoryWouldGive)
     holder(1)->setProperty(VXVotingPhaseState::kSpoilsPeacekeepersKey, integerValue(2));
     EXPECT_EQ(vote->getAtStakeText(1, kVoteAlienSupport), "+5");
     EXPECT_EQ(vote->getAtStakeText(1, kVotePeacekeepers), "2");
+    mGalaxy->setProperty(VXVotingPhaseState::kSpoilsPeacekeepersKey, integerValue(1));
+    EXPECT_EQ(vote->getAtStakeText(1, kVotePeacekeepers), "3");
     EXPECT_EQ(vote->getAtStakeText(1, 20001), "");
 }
 
@@ -813,16 +815,17 @@ TEST_F(CouncilSpoilsAnnouncedTest, ACategoryWithoutAWinnerClosesOnTheNeutralHold
 
 TEST_F(CouncilSpoilsTest, TheCategoryWinnersGetDestinyCruisersAndThePowerPlay)
 {
+    mGalaxy->setProperty(VXVotingPhaseState::kSpoilsPeacekeepersKey, integerValue(1));
     takeGeneralLog();
     VXVotingPhaseState* vote = voteUntilTheChoice();
     const std::string log = takeGeneralLog();
     // Alien support: 3 + 2 destiny, and 4 more next time.
     EXPECT_EQ(destiny(2), 15);
     EXPECT_EQ(property(holder(2), VXVotingPhaseState::kSpoilsAlienSupportDestinyKey), 7);
-    // Peacekeepers: two cruisers, played into the Vexhall system for their
-    // winner, one more next time.
-    EXPECT_EQ(cruisersCreated(log), 2);
-    EXPECT_EQ(cruisersAt(mVexhall, 3), 2);
+    // Peacekeepers: 2 + 1 of the galaxy's cruisers, played into the Vexhall
+    // system for their winner, one more next time.
+    EXPECT_EQ(cruisersCreated(log), 3);
+    EXPECT_EQ(cruisersAt(mVexhall, 3), 3);
     EXPECT_EQ(property(holder(3), VXVotingPhaseState::kSpoilsPeacekeepersKey), 3);
     // The power-play winner is asked for his option.
     ASSERT_NE(mMachine->getCurrentState(), vote);
