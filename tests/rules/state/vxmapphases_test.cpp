@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -229,12 +230,16 @@ TEST_F(MapPhaseTest, SystemsWithCultureGenerateDestinyForTheirControllers)
         {"destiny prevented", 1, 5, {20106}, 0, -1},
         {"the neutral seat's", 3, 5, {}, 0, -1},
         {"nobody's", 0, 5, {}, 0, -1},
+        {"a controller that is no card", -1, 5, {}, 0, -1},
     };
     // The grants go to their systems' controller, not to this seat.
     mGame.setMyPlayerID(2);
     std::vector<NotedDestiny> expected;
     for (const Case& entry : cases) {
-        VXCard* node = system(entry.playerID, {{VXCard::kCultureKey, integerValue(entry.culture)}}, entry.keywords);
+        VXCard* node = system(std::max(entry.playerID, 0), {{VXCard::kCultureKey, integerValue(entry.culture)}},
+                              entry.keywords);
+        if (entry.playerID < 0)
+            node->setProperty(VXCard::kControllerKey, integerValue(999999));
         if (entry.mapped != 0)
             mapModifier(node, entry.playerID, VXCard::kCultureKey, entry.mapped);
         if (entry.amount >= 0)
