@@ -530,6 +530,37 @@ TEST_F(CouncilTest, AClientAsksForItsClassicClockOnceEverySeatHasSynched)
     }
 }
 
+// The authority relays a seat's done to the other seats; a client told of
+// it sends nothing on.
+TEST_F(CouncilTest, OnlyTheAuthorityRelaysADoneToTheOtherSeats)
+{
+    mGame.setDuration(600);
+    ship(1, mVexhall, 1);
+    for (const bool authority : {false, true}) {
+        SCOPED_TRACE(authority ? "authority" : "client");
+        mGame.setServerMode(authority);
+        VXVotingPhaseState* vote = pushVote();
+        if (!authority)
+            mMachine->getCurrentState()->synchPointReached(0);
+        ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+        const auto pressesSent = [this](int32_t playerID) {
+            int32_t presses = 0;
+            while (GameCommand* command = mGame.popOutgoingCommand(playerID)) {
+                std::unique_ptr<GameCommand> owned(command);
+                presses += dynamic_cast<GameCommand_ButtonPressed*>(command) != nullptr;
+            }
+            return presses;
+        };
+        for (int32_t seat = 1; seat <= 3; ++seat)
+            pressesSent(seat);
+        EXPECT_TRUE(vote->buttonPressed(2, 1));
+        EXPECT_EQ(pressesSent(1), authority ? 1 : 0);
+        EXPECT_EQ(pressesSent(2), 0);
+        EXPECT_EQ(pressesSent(3), authority ? 1 : 0);
+        mMachine->clearStates();
+    }
+}
+
 // A seat whose time runs out is synched and done as if it had answered.
 TEST_F(CouncilTest, ATimeOutGivesTheSynchPointAndTheDone)
 {
