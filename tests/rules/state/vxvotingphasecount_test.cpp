@@ -102,6 +102,36 @@ protected:
         return vote;
     }
 
+    // A vote on the authority, or on a client past its opening event, which
+    // the authority's synch point ends there.
+    VXVotingPhaseState* pushVoteOn(bool authority)
+    {
+        mGame.setServerMode(authority);
+        VXVotingPhaseState* vote = pushVote();
+        if (!authority)
+            mMachine->getCurrentState()->synchPointReached(0);
+        return vote;
+    }
+    // A client's vote in a match with a duration.
+    VXVotingPhaseState* pushClientVote()
+    {
+        mGame.setDuration(600);
+        return pushVoteOn(false);
+    }
+
+    // How many commands of each class were sent to the player; all that
+    // were sent to him are forgotten.
+    std::map<int32_t, int32_t> takeSent(int32_t playerID)
+    {
+        std::map<int32_t, int32_t> sent;
+        while (GameCommand* command = mGame.popOutgoingCommand(playerID)) {
+            ++sent[command->getClassID()];
+            delete command;
+        }
+        return sent;
+    }
+    int32_t takeSent(int32_t playerID, int32_t classID) { return takeSent(playerID)[classID]; }
+
     VXCard* mGalaxy = nullptr;
     VXCard* mVexhall = nullptr;
     VXCard* mElsewhere = nullptr;
@@ -280,11 +310,8 @@ TEST_F(CouncilTest, TheTotalsAndTiebreakersShowTheVotesAsTheyStand)
 // clear the board, sound, show the results and run the count on.
 TEST_F(CouncilTest, AClientCountsTheAuthoritysVotes)
 {
-    mGame.setServerMode(false);
-    mGame.setDuration(600);
     ship(1, mVexhall, 1);
-    VXVotingPhaseState* vote = pushVote();
-    mMachine->getCurrentState()->synchPointReached(0);
+    VXVotingPhaseState* vote = pushClientVote();
     for (int32_t seat = 1; seat <= 3; ++seat)
         vote->buttonPressed(seat, 1);
     ASSERT_EQ(mMachine->getCurrentState(), vote);
@@ -365,15 +392,9 @@ TEST_F(CouncilTest, AClientsDonePressIsShownAndSentOnce)
     ASSERT_EQ(mMachine->getCurrentState(), vote);
     EXPECT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
     mGame.deleteDisplayActions();
-    while (GameCommand* command = mGame.popOutgoingCommand(1))
-        delete command;
+    takeSent(1);
     EXPECT_TRUE(vote->buttonPressedWithString(1, 1, ""));
-    int32_t presses = 0;
-    while (GameCommand* command = mGame.popOutgoingCommand(1)) {
-        std::unique_ptr<GameCommand> owned(command);
-        presses += dynamic_cast<GameCommand_ButtonPressed*>(command) != nullptr;
-    }
-    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(takeSent(1, GameCommand_ButtonPressed::kClassID), 1);
     std::vector<std::vector<int32_t>> notices;
     for (const std::vector<int32_t>& action : takeShown(mGame)) {
         if (action[0] == 20060 || action[0] == 20076)
@@ -391,11 +412,8 @@ TEST_F(CouncilTest, AClientsDonePressIsShownAndSentOnce)
 // authority, which makes the choice itself, takes none from a seat.
 TEST_F(CouncilTest, AChoiceAnnouncementIsTakenOnlyByAWaitingClient)
 {
-    mGame.setServerMode(false);
-    mGame.setDuration(600);
     ship(1, mVexhall, 1);
-    VXVotingPhaseState* vote = pushVote();
-    mMachine->getCurrentState()->synchPointReached(0);
+    VXVotingPhaseState* vote = pushClientVote();
     ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
     const ValueData choice = integerValue(3);
     const ValueData winner = integerValue(2);
@@ -416,14 +434,11 @@ TEST_F(CouncilTest, AChoiceAnnouncementIsTakenOnlyByAWaitingClient)
 // play until the votes are final; bound voters and its own stay.
 TEST_F(CouncilTest, ARedisplayOnAClientGathersTheOthersFreeVotersInThePowerPlay)
 {
-    mGame.setServerMode(false);
-    mGame.setDuration(600);
     const int32_t own = ship(1, mVexhall, 1)->getElementID();
     const int32_t free = ship(2, mVexhall, 1)->getElementID();
     VXCard* bound = ship(2, mVexhall, 1);
     bound->setProperty(kVoteLockKey, integerValue(kVotePeacekeepers));
-    VXVotingPhaseState* vote = pushVote();
-    mMachine->getCurrentState()->synchPointReached(0);
+    VXVotingPhaseState* vote = pushClientVote();
     ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
     vote->getVoteMap() = {{1, {{kVoteAlienSupport, {own}}}},
                           {2, {{kVoteAlienSupport, {free}}, {kVotePeacekeepers, {bound->getElementID()}}}}};
@@ -452,20 +467,10 @@ TEST_F(CouncilTest, AnOnlineVoteWaitsForEverySeatsSynchPoint)
 // back; the authority relays each one to the other seats.
 TEST_F(CouncilTest, OnlyTheAuthorityRelaysSynchPoints)
 {
-    const auto synchPointsSent = [this](int32_t playerID) {
-        int32_t count = 0;
-        while (GameCommand* command = mGame.popOutgoingCommand(playerID)) {
-            std::unique_ptr<GameCommand> owned(command);
-            count += dynamic_cast<GameCommand_SynchPoint*>(command) != nullptr;
-        }
-        return count;
-    };
+    const auto synchPointsSent = [this](int32_t playerID) { return takeSent(playerID, GameCommand_SynchPoint::kClassID); };
     for (const bool authority : {false, true}) {
         SCOPED_TRACE(authority ? "authority" : "client");
-        mGame.setServerMode(authority);
-        VXVotingPhaseState* vote = pushVote();
-        if (!authority)
-            mMachine->getCurrentState()->synchPointReached(0);
+        VXVotingPhaseState* vote = pushVoteOn(authority);
         ASSERT_EQ(mMachine->getCurrentState(), vote);
         ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kWaitForClientSynchVotingState);
         for (int32_t seat = 1; seat <= 3; ++seat)
@@ -482,13 +487,10 @@ TEST_F(CouncilTest, OnlyTheAuthorityRelaysSynchPoints)
 // owe it their votes, and each seat's done stops his.
 TEST_F(CouncilTest, ADurationMatchRunsEachSeatsClockUntilHeIsDone)
 {
-    mGame.setServerMode(false);
-    mGame.setDuration(600);
     ship(1, mVexhall, 1);
     for (int32_t seat = 1; seat <= 3; ++seat)
         mGame.setClockRunning(seat, false);
-    VXVotingPhaseState* vote = pushVote();
-    mMachine->getCurrentState()->synchPointReached(0);
+    VXVotingPhaseState* vote = pushClientVote();
     ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
     for (int32_t seat = 1; seat <= 3; ++seat)
         EXPECT_TRUE(mGame.isClockRunning(seat)) << seat;
@@ -505,27 +507,19 @@ TEST_F(CouncilTest, AClientAsksForItsClassicClockOnceEverySeatHasSynched)
     mGame.setClassicTimer(60);
     for (const bool authority : {false, true}) {
         SCOPED_TRACE(authority ? "authority" : "client");
-        mGame.setServerMode(authority);
-        VXVotingPhaseState* vote = pushVote();
-        if (!authority)
-            mMachine->getCurrentState()->synchPointReached(0);
+        VXVotingPhaseState* vote = pushVoteOn(authority);
         ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kWaitForClientSynchVotingState);
-        int32_t clockCommands = 0;
-        const auto countClockCommands = [&] {
-            for (int32_t seat = 1; seat <= 3; ++seat) {
-                while (GameCommand* command = mGame.popOutgoingCommand(seat)) {
-                    std::unique_ptr<GameCommand> owned(command);
-                    clockCommands += dynamic_cast<VXGameCommand_ClockCommand*>(command) != nullptr;
-                }
-            }
+        const auto clockCommands = [&] {
+            int32_t count = 0;
+            for (int32_t seat = 1; seat <= 3; ++seat)
+                count += takeSent(seat, VXGameCommand_ClockCommand::kClassID);
+            return count;
         };
-        countClockCommands();
-        EXPECT_EQ(clockCommands, 0);
+        EXPECT_EQ(clockCommands(), 0);
         for (int32_t seat = 1; seat <= 3; ++seat)
             vote->synchPointReached(seat);
         ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
-        countClockCommands();
-        EXPECT_EQ(clockCommands, authority ? 0 : 1);
+        EXPECT_EQ(clockCommands(), authority ? 0 : 1);
         mMachine->clearStates();
     }
 }
@@ -538,18 +532,10 @@ TEST_F(CouncilTest, OnlyTheAuthorityRelaysADoneToTheOtherSeats)
     ship(1, mVexhall, 1);
     for (const bool authority : {false, true}) {
         SCOPED_TRACE(authority ? "authority" : "client");
-        mGame.setServerMode(authority);
-        VXVotingPhaseState* vote = pushVote();
-        if (!authority)
-            mMachine->getCurrentState()->synchPointReached(0);
+        VXVotingPhaseState* vote = pushVoteOn(authority);
         ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
         const auto pressesSent = [this](int32_t playerID) {
-            int32_t presses = 0;
-            while (GameCommand* command = mGame.popOutgoingCommand(playerID)) {
-                std::unique_ptr<GameCommand> owned(command);
-                presses += dynamic_cast<GameCommand_ButtonPressed*>(command) != nullptr;
-            }
-            return presses;
+            return takeSent(playerID, GameCommand_ButtonPressed::kClassID);
         };
         for (int32_t seat = 1; seat <= 3; ++seat)
             pressesSent(seat);
@@ -566,19 +552,11 @@ TEST_F(CouncilTest, ATimeOutGivesTheSynchPointAndTheDone)
 {
     VXVotingPhaseState* vote = pushVote();
     ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kWaitForClientSynchVotingState);
-    const auto sentTo = [this](int32_t playerID) {
-        std::pair<int32_t, int32_t> synchesAndPresses;
-        while (GameCommand* command = mGame.popOutgoingCommand(playerID)) {
-            std::unique_ptr<GameCommand> owned(command);
-            synchesAndPresses.first += dynamic_cast<GameCommand_SynchPoint*>(command) != nullptr;
-            synchesAndPresses.second += dynamic_cast<GameCommand_ButtonPressed*>(command) != nullptr;
-        }
-        return synchesAndPresses;
-    };
-    sentTo(2);
+    takeSent(2);
     mGame.timeUpForPlayer(2);
     // The seat itself is told of both, so that it goes on with the others.
-    EXPECT_EQ(sentTo(2), std::make_pair(1, 1));
+    EXPECT_EQ(takeSent(2), (std::map<int32_t, int32_t>{{GameCommand_ButtonPressed::kClassID, 1},
+                                                       {GameCommand_SynchPoint::kClassID, 1}}));
     EXPECT_TRUE(vote->hasPlayerSynched(2));
     EXPECT_FALSE(vote->hasPlayerSynched(3));
     EXPECT_TRUE(vote->isPlayerDone(2));
@@ -1084,12 +1062,9 @@ TEST_F(CouncilSpoilsTest, ATieInAlienSupportGivesNobodyItsSpoils)
 // once more, the other seats' free voters gathered in the power play.
 TEST_F(CouncilTest, TheGamesRepostShowsTheOpenVoteAgain)
 {
-    mGame.setServerMode(false);
-    mGame.setDuration(600);
     const int32_t own = ship(1, mVexhall, 1)->getElementID();
     const int32_t free = ship(2, mVexhall, 1)->getElementID();
-    VXVotingPhaseState* vote = pushVote();
-    mMachine->getCurrentState()->synchPointReached(0);
+    VXVotingPhaseState* vote = pushClientVote();
     ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
     vote->getVoteMap() = {{1, {{kVoteAlienSupport, {own}}}}, {2, {{kVoteAlienSupport, {free}}}}};
     mGame.deleteDisplayActions();
