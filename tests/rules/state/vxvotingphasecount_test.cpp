@@ -449,6 +449,29 @@ TEST_F(CouncilTest, ARedisplayOnAClientGathersTheOthersFreeVotersInThePowerPlay)
     EXPECT_EQ(vote->getVoteMap(), expected);
 }
 
+// A rebuilt board shows this seat's vote as done, and its voters locked,
+// once it has pressed done; another seat's done changes nothing of it.
+TEST_F(CouncilTest, ARedisplayAfterThisSeatsDoneShowsItDone)
+{
+    ship(1, mVexhall, 1);
+    for (const int32_t done : {2, 1}) {
+        SCOPED_TRACE(done);
+        VXVotingPhaseState* vote = pushClientVote();
+        ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+        vote->buttonPressed(done, 1);
+        mGame.deleteDisplayActions();
+        vote->redisplayVoting();
+        std::vector<std::vector<int32_t>> notices;
+        for (const std::vector<int32_t>& action : takeShown(mGame)) {
+            if (action[0] == 20073 || action[0] == 20075 || action[0] == 20060)
+                notices.push_back(action);
+        }
+        EXPECT_EQ(notices, done == 1 ? (std::vector<std::vector<int32_t>>{{20073}, {20075, 1}, {20060, 1}})
+                                     : std::vector<std::vector<int32_t>>{});
+        mMachine->clearStates();
+    }
+}
+
 // Without a duration an online vote waits for every seat's synch point.
 TEST_F(CouncilTest, AnOnlineVoteWaitsForEverySeatsSynchPoint)
 {
