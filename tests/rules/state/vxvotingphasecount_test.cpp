@@ -431,8 +431,9 @@ TEST_F(CouncilTest, AChoiceAnnouncementIsTakenOnlyByAWaitingClient)
 }
 
 // A client's rebuilt board shows the other seats' free voters in the power
-// play until the votes are final; bound voters and its own stay.
-TEST_F(CouncilTest, ARedisplayOnAClientGathersTheOthersFreeVotersInThePowerPlay)
+// play until the votes are final; bound voters and its own stay. The
+// authority's board moves none.
+TEST_F(CouncilTest, ARedisplayGathersTheOthersFreeVotersInThePowerPlayOnlyOnAClient)
 {
     const int32_t own = ship(1, mVexhall, 1)->getElementID();
     const int32_t free = ship(2, mVexhall, 1)->getElementID();
@@ -447,6 +448,16 @@ TEST_F(CouncilTest, ARedisplayOnAClientGathersTheOthersFreeVotersInThePowerPlay)
         {1, {{kVoteAlienSupport, {own}}}},
         {2, {{kVotePowerPlay, {free}}, {kVoteAlienSupport, {}}, {kVotePeacekeepers, {bound->getElementID()}}}}};
     EXPECT_EQ(vote->getVoteMap(), expected);
+    mMachine->clearStates();
+    // The authority counts the votes as they were placed: its rebuilt board
+    // moves none.
+    VXVotingPhaseState* counted = pushVoteOn(true);
+    ASSERT_EQ(counted->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+    const VXVotingPhaseState::VoteMap placed = {{2, {{kVoteAlienSupport, {free}}}}};
+    counted->getVoteMap() = placed;
+    counted->redisplayVoting();
+    EXPECT_EQ(counted->getVoteMap(), placed);
+    mMachine->clearStates();
 }
 
 // A rebuilt board shows this seat's vote as done, and its voters locked,
