@@ -137,8 +137,8 @@ public:
                              const std::map<int32_t, int32_t>& time, const std::map<int32_t, int32_t>& extra);
     // Acts for the player whose time is up, by the current state: the list
     // choices and the planning orders choose for him (the orders press Done
-    // too), the planning phase takes his synch point; the council vote is
-    // not timed out yet.
+    // too), the planning phase takes his synch point, and the council vote
+    // his synch point where it still waits for it, and his Done.
     void timeUpForPlayer(int32_t playerID);
     // Duration timing: the player stops or starts owing input. Only a
     // player with an entry of the other state changes; nothing with classic

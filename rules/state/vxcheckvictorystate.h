@@ -40,7 +40,9 @@ public:
         kCheckPowerVictoryState = 2,
         kDoneVictoryState = 3,
         // After the losses of the turn limit: the state pops, whether or
-        // not they ended the game, so that the limit is applied once.
+        // not they ended the game, so that the limit is applied once. Losses
+        // that could not be ordered are dropped and leave the game going;
+        // coming back to the limit would hand them out again for ever.
         kTurnLimitAppliedVictoryState = 4,
     };
 

@@ -48,6 +48,7 @@ private:
     CommandObjectList expireCardDurations();
     void expireCardDuration(Card* card, CommandObjectList& commands);
     // Counts every effect duration down; a command whose effect has run out
-    // is undone and deleted, and an entry whose command is gone is dropped.
+    // is undone and deleted, and an entry whose command is gone stays with
+    // its last value.
     void expireEffectDurations();
 };

@@ -16,9 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -27,12 +29,16 @@ constexpr int32_t kBuildPointsShownAction = 20020;
 // Every unit costs 4.
 constexpr int32_t kUnitCosts[] = {20720, 20721, 20722, 20723};
 
-// Notes the destiny commands it is handed, (system, amount) in order, and
-// runs only the others: the destiny grant has tests of its own.
+// A destiny command as the test notes it: its system, its player and its
+// amount.
+using NotedDestiny = std::tuple<int32_t, int32_t, int32_t>;
+
+// Notes the destiny commands it is handed, in order, and runs only the
+// others: the destiny grant has tests of its own.
 class NotedResponses : public VXHandleResponseState
 {
 public:
-    NotedResponses(StateMachine* machine, std::vector<std::pair<int32_t, int32_t>>& noted) :
+    NotedResponses(StateMachine* machine, std::vector<NotedDestiny>& noted) :
         VXHandleResponseState(machine), mNoted(noted)
     {
     }
@@ -45,7 +51,11 @@ public:
                 others.push_back(command);
                 continue;
             }
-            mNoted.emplace_back(destiny->getOriginatingCard()->getElementID(), destiny->getAmount());
+            EvaluationEnvironment environment;
+            destiny->copyEnvironmentTo(&environment);
+            const Player* player = environment.getPlayer();
+            mNoted.emplace_back(destiny->getOriginatingCard()->getElementID(), player ? player->getPlayerID() : 0,
+                                destiny->getAmount());
             delete destiny;
         }
         setCommands(others);
@@ -53,7 +63,7 @@ public:
     }
 
 private:
-    std::vector<std::pair<int32_t, int32_t>>& mNoted;
+    std::vector<NotedDestiny>& mNoted;
 };
 
 class NotingMachine : public VXStateMachine
@@ -66,7 +76,7 @@ public:
     }
 
     int32_t responsesRun = 0;
-    std::vector<std::pair<int32_t, int32_t>> noted;
+    std::vector<NotedDestiny> noted;
 };
 
 } // namespace
@@ -220,14 +230,20 @@ TEST_F(MapPhaseTest, SystemsWithCultureGenerateDestinyForTheirControllers)
         {"destiny prevented", 1, 5, {20106}, 0, -1},
         {"the neutral seat's", 3, 5, {}, 0, -1},
         {"nobody's", 0, 5, {}, 0, -1},
+        {"a controller that is no card", -1, 5, {}, 0, -1},
     };
-    std::vector<std::pair<int32_t, int32_t>> expected;
+    // The grants go to their systems' controller, not to this seat.
+    mGame.setMyPlayerID(2);
+    std::vector<NotedDestiny> expected;
     for (const Case& entry : cases) {
-        VXCard* node = system(entry.playerID, {{VXCard::kCultureKey, integerValue(entry.culture)}}, entry.keywords);
+        VXCard* node = system(std::max(entry.playerID, 0), {{VXCard::kCultureKey, integerValue(entry.culture)}},
+                              entry.keywords);
+        if (entry.playerID < 0)
+            node->setProperty(VXCard::kControllerKey, integerValue(999999));
         if (entry.mapped != 0)
             mapModifier(node, entry.playerID, VXCard::kCultureKey, entry.mapped);
         if (entry.amount >= 0)
-            expected.emplace_back(node->getElementID(), entry.amount);
+            expected.emplace_back(node->getElementID(), entry.playerID, entry.amount);
     }
     // Seat 2's holder card refuses any change of its destiny.
     system(2, {{VXCard::kCultureKey, integerValue(5)}});

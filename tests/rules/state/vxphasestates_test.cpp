@@ -4,6 +4,7 @@
 #include "rules/game/vxgameturn.h"
 #include "rules/state/statefactories.h"
 #include "rules/state/vxbombingphasestate.h"
+#include "rules/state/vxcleanupphasestate.h"
 #include "rules/state/vxcombatphasestate.h"
 #include "rules/state/vxconquerphasestate.h"
 #include "rules/state/vxdestinyphasestate.h"
@@ -90,6 +91,7 @@ TEST_F(VXPhaseStatesTest, APhaseTheGalaxySkipsEndsAtOnceAndTheNextPhaseTakesItsP
         {"draw", 20036, [](StateMachine* m) { return new VXDrawPhaseState(m); }, 20127, 20037, 20044, 20090, 20091,
          "Skipping DrawPhase."},
         {"end of turn", 20037, [](StateMachine* m) { return new VXEndTurnPhaseState(m); }, 0, 0, 0, 20092, 0, ""},
+        {"cleanup", 20039, [](StateMachine* m) { return new VXCleanupPhaseState(m); }, 0, 0, 0, 20128, 20129, ""},
     };
     // Without its own keyword a phase runs, even with every other phase's
     // keyword on the galaxy.
@@ -117,12 +119,12 @@ TEST_F(VXPhaseStatesTest, APhaseTheGalaxySkipsEndsAtOnceAndTheNextPhaseTakesItsP
             auto* state = static_cast<VXTurnPhaseState*>(testCase.make(mMachine));
             const int32_t runningClass = skipped ? testCase.nextClass : state->getClassID();
             // Movement, bombing, combat, conquest, production, destiny, the
-            // draw and end-of-turn phases wait, in the step after their first
-            // (the wandering's for movement), for the emission of their
-            // opening event above them.
+            // draw, end-of-turn and cleanup phases wait, in the step after
+            // their first (the wandering's for movement), for the emission of
+            // their opening event above them.
             const bool opensWithEvent = runningClass == 20029 || runningClass == 20036 || runningClass == 20038 ||
                                         runningClass == 20039 || runningClass == 20040 || runningClass == 20041 ||
-                                        runningClass == 20043 || runningClass == 20044;
+                                        runningClass == 20043 || runningClass == 20044 || runningClass == 20045;
             const size_t depth = opensWithEvent ? 2u : 1u;
             const std::string stepLine = state->getClassName() + "::updateState";
             startGeneralLog();

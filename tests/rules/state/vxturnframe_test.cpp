@@ -504,6 +504,12 @@ TEST_F(VXVictoryTest, APlayerTooFarBehindTheLeadersDestinyLoses)
     CommandObjectList losses;
     mCheck->checkDestinyVictory(losses);
     EXPECT_EQ(describeLosses(losses), (std::vector<std::pair<int32_t, int32_t>>{{3, 20002}}));
+    // Of two leaders with the same destiny the first in seat order gives
+    // the goal.
+    give(VXCard::kDestinyKey, {40, 40, 15});
+    give(VXCheckVictoryState::kGoalDestinyKey, {20, 30, 5});
+    mCheck->checkDestinyVictory(losses);
+    EXPECT_EQ(describeLosses(losses), (std::vector<std::pair<int32_t, int32_t>>{{3, 20002}}));
     // A leader who cannot win sets no goal: only a destiny of -30 or less
     // loses, his own included.
     holder(1)->addKeyword(VXCheckVictoryState::kPreventWinKeyword);
@@ -521,6 +527,12 @@ TEST_F(VXVictoryTest, ThePowerGoalReachedLastInSeatOrderWinsAndEveryoneElseLoses
     mCheck->checkPowerVictory(losses);
     // Boris (destiny 5) goes before Ana (10).
     EXPECT_EQ(describeLosses(losses), (std::vector<std::pair<int32_t, int32_t>>{{2, 20003}, {1, 20003}}));
+    // A player who cannot win does not win by his power, and loses with
+    // the others.
+    holder(3)->addKeyword(VXCheckVictoryState::kPreventWinKeyword);
+    mCheck->checkPowerVictory(losses);
+    EXPECT_EQ(describeLosses(losses), (std::vector<std::pair<int32_t, int32_t>>{{3, 20003}, {2, 20003}}));
+    holder(3)->removeKeyword(VXCheckVictoryState::kPreventWinKeyword);
     give(VXCheckVictoryState::kPowerGoalKey, {4, 4, 4});
     mCheck->checkPowerVictory(losses);
     EXPECT_TRUE(losses.empty());

@@ -11,6 +11,7 @@
 #include "rules/command/vxcommandobject_setwarstate.h"
 #include "rules/game/vxplayer.h"
 #include "rules/game/vxcardfixture.h"
+#include "rules/networking/game_command/vxgamecommand_clockcommand.h"
 #include "rules/state/vxlistselectstate.h"
 #include "rules/state/vxvotingphasestate.h"
 #include "testsupport/streambytes.h"
@@ -34,6 +35,27 @@ constexpr int32_t kVoteLockKey = 20678;
 constexpr int32_t kTiebreakerKey = 20812;
 constexpr int32_t kCannotVote = 20100;
 constexpr int32_t kAllowVoteFromAfar = 20112;
+
+// The board's display actions of the given types, each its id and its
+// arguments after the game id (flags as 0 and 1), forgotten afterwards.
+std::vector<std::string> takeShownLines(Game& game, const std::set<int32_t>& types)
+{
+    std::vector<std::string> shown;
+    for (const DisplayAction* action : game.getDisplayActions()) {
+        if (!types.count(action->getType()))
+            continue;
+        std::string text = std::to_string(action->getType());
+        for (size_t index = 1; index < action->getNumArgs(); ++index) {
+            const ValueData& argument = action->getArg(index);
+            text += " " + (argument.isStringValue()    ? argument.getValueAsString()
+                           : argument.isBooleanValue() ? std::string(argument.getValueAsBoolean() ? "1" : "0")
+                                                       : std::to_string(argument.getValueAsInteger()));
+        }
+        shown.push_back(text);
+    }
+    game.deleteDisplayActions();
+    return shown;
+}
 
 // Players 1 to 3 and a neutral seat 4; the galaxy, the Vexhall system and
 // another star system on the board.
@@ -79,6 +101,36 @@ protected:
         mMachine->pushState(vote);
         return vote;
     }
+
+    // A vote on the authority, or on a client past its opening event, which
+    // the authority's synch point ends there.
+    VXVotingPhaseState* pushVoteOn(bool authority)
+    {
+        mGame.setServerMode(authority);
+        VXVotingPhaseState* vote = pushVote();
+        if (!authority)
+            mMachine->getCurrentState()->synchPointReached(0);
+        return vote;
+    }
+    // A client's vote in a match with a duration.
+    VXVotingPhaseState* pushClientVote()
+    {
+        mGame.setDuration(600);
+        return pushVoteOn(false);
+    }
+
+    // How many commands of each class were sent to the player; all that
+    // were sent to him are forgotten.
+    std::map<int32_t, int32_t> takeSent(int32_t playerID)
+    {
+        std::map<int32_t, int32_t> sent;
+        while (GameCommand* command = mGame.popOutgoingCommand(playerID)) {
+            ++sent[command->getClassID()];
+            delete command;
+        }
+        return sent;
+    }
+    int32_t takeSent(int32_t playerID, int32_t classID) { return takeSent(playerID)[classID]; }
 
     VXCard* mGalaxy = nullptr;
     VXCard* mVexhall = nullptr;
@@ -185,23 +237,95 @@ TEST_F(CouncilTest, TheFinalDisplayShowsEachWinnerWithItsStakeAndSounds)
     EXPECT_TRUE(vote->buttonPressed(2, 1));
     mGame.deleteDisplayActions();
     vote->buttonPressed(3, 1);
-    std::vector<std::string> shown;
-    for (const DisplayAction* action : mGame.getDisplayActions()) {
-        const int32_t type = action->getType();
-        if (type != 101 && type != 20056 && type != 95)
-            continue;
-        std::string text = std::to_string(type);
-        for (size_t index = 1; index < action->getNumArgs(); ++index) {
-            const ValueData& argument = action->getArg(index);
-            text += " " + (argument.isStringValue() ? argument.getValueAsString()
-                                                    : std::to_string(argument.getValueAsInteger()));
-        }
-        shown.push_back(text);
-    }
+    std::vector<std::string> shown = takeShownLines(mGame, {101, 20056, 95});
     ASSERT_GE(shown.size(), expected.size());
     shown.resize(expected.size());
     EXPECT_EQ(shown, expected);
+    mMachine->clearStates();
+    mMachine->clearReturnValueMaps();
+}
+
+// The vote opens on the board for every seated player, not the neutral
+// one: not done, with what each category would give him; then the phase
+// and the turn, and once the vote goes on, the board stops waiting and the
+// time bars are cleared. The opening event comes before the wait.
+TEST_F(CouncilTest, TheVoteOpensWithItsNoticesForEverySeatedPlayer)
+{
+    mGame.setStandaloneGame(true);
+    holder(2)->setProperty(VXVotingPhaseState::kPowerKey, integerValue(1));
     mGame.deleteDisplayActions();
+    takeGeneralLog();
+    VXVotingPhaseState* vote = pushVote();
+    ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+    std::vector<std::string> expected{"20047"};
+    for (int32_t seat = 1; seat <= 3; ++seat) {
+        const std::string player = std::to_string(seat);
+        expected.insert(expected.end(), {"20076 " + player + " 0",
+                                         "20053 " + player + " 20002 " + (seat == 2 ? "2nd" : "1st"),
+                                         "20053 " + player + " 20003 +0", "20053 " + player + " 20004 0"});
+    }
+    expected.push_back("115 " + std::to_string(mGame.getCurrentTurn()->getCurrentBroadPhaseID()) + " " +
+                       std::to_string(mGame.getTurnNumber()));
+    expected.push_back("20075 0");
+    for (int32_t seat = 1; seat <= 3; ++seat)
+        expected.push_back("20077 " + std::to_string(seat) + " ");
+    EXPECT_EQ(takeShownLines(mGame, {20047, 20076, 20053, 115, 20075, 20077}), expected);
+    const std::string log = takeGeneralLog();
+    const size_t opened = log.find("Event: 20098");
+    ASSERT_NE(opened, std::string::npos) << log;
+    EXPECT_LT(opened, log.find("kWaitForClientSynchVotingState")) << log;
+}
+
+// The influence totals add each voter's influence and voting bonus, for
+// every player of the game or only the local one; the tiebreaker markers
+// go to the players after the first in the order.
+TEST_F(CouncilTest, TheTotalsAndTiebreakersShowTheVotesAsTheyStand)
+{
+    VXVotingPhaseState* vote = pushVote();
+    VXCard* withBonus = ship(1, mVexhall, 2);
+    withBonus->setProperty(20705, integerValue(1));
+    vote->getVoteMap() = {{1, {{kVotePowerPlay, {withBonus->getElementID()}},
+                               {kVoteAlienSupport, {ship(1, mVexhall, 1)->getElementID()}}}},
+                          {2, {{kVoteAlienSupport, {ship(2, mVexhall, 4)->getElementID()}}}}};
+    const struct {
+        int32_t category;
+        bool allPlayers;
+        std::vector<std::string> totals;
+    } cases[] = {
+        {0, false, {"20054 1 20002 3", "20054 1 20003 1", "20054 1 20004 0"}},
+        {kVoteAlienSupport, true, {"20054 1 20003 1", "20054 2 20003 4", "20054 3 20003 0", "20054 4 20003 0"}},
+    };
+    mGame.deleteDisplayActions();
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.category);
+        vote->postInfluenceTotals(testCase.category, testCase.allPlayers);
+        EXPECT_EQ(takeShownLines(mGame, {20054}), testCase.totals);
+    }
+    vote->setVotersInDisplay();
+    EXPECT_EQ(takeShownLines(mGame, {20055}), (std::vector<std::string>{"20055 2 1", "20055 3 2"}));
+    mMachine->clearStates();
+}
+
+// A client that has everybody's done waits for the authority's votes; they
+// clear the board, sound, show the results and run the count on.
+TEST_F(CouncilTest, AClientCountsTheAuthoritysVotes)
+{
+    ship(1, mVexhall, 1);
+    VXVotingPhaseState* vote = pushClientVote();
+    for (int32_t seat = 1; seat <= 3; ++seat)
+        vote->buttonPressed(seat, 1);
+    ASSERT_EQ(mMachine->getCurrentState(), vote);
+    EXPECT_EQ(vote->getStep(), VXVotingPhaseState::kDoAlienSupportVotingState);
+    const VXVotingPhaseState::VoteMap votes = {{2, {{kVotePowerPlay, {ship(2, mVexhall, 3)->getElementID()}}}}};
+    mGame.deleteDisplayActions();
+    EXPECT_TRUE(vote->setVoteMap(votes));
+    EXPECT_EQ(vote->getVoteMap(), votes);
+    std::vector<std::string> shown = takeShownLines(mGame, {20052, 101});
+    ASSERT_GE(shown.size(), 3u);
+    shown.resize(3);
+    EXPECT_EQ(shown, (std::vector<std::string>{"20052", "101 29102", "101 20103"}));
+    EXPECT_NE(mMachine->getCurrentState(), vote);
+    EXPECT_EQ(vote->getStep(), VXVotingPhaseState::kDoPeacekeepersVotingState);
     mMachine->clearStates();
     mMachine->clearReturnValueMaps();
 }
@@ -248,6 +372,8 @@ TEST_F(CouncilTest, TheAtStakeTextsTellWhatACategoryWouldGive)
     holder(1)->setProperty(VXVotingPhaseState::kSpoilsPeacekeepersKey, integerValue(2));
     EXPECT_EQ(vote->getAtStakeText(1, kVoteAlienSupport), "+5");
     EXPECT_EQ(vote->getAtStakeText(1, kVotePeacekeepers), "2");
+    mGalaxy->setProperty(VXVotingPhaseState::kSpoilsPeacekeepersKey, integerValue(1));
+    EXPECT_EQ(vote->getAtStakeText(1, kVotePeacekeepers), "3");
     EXPECT_EQ(vote->getAtStakeText(1, 20001), "");
 }
 
@@ -266,15 +392,9 @@ TEST_F(CouncilTest, AClientsDonePressIsShownAndSentOnce)
     ASSERT_EQ(mMachine->getCurrentState(), vote);
     EXPECT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
     mGame.deleteDisplayActions();
-    while (GameCommand* command = mGame.popOutgoingCommand(1))
-        delete command;
+    takeSent(1);
     EXPECT_TRUE(vote->buttonPressedWithString(1, 1, ""));
-    int32_t presses = 0;
-    while (GameCommand* command = mGame.popOutgoingCommand(1)) {
-        std::unique_ptr<GameCommand> owned(command);
-        presses += dynamic_cast<GameCommand_ButtonPressed*>(command) != nullptr;
-    }
-    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(takeSent(1, GameCommand_ButtonPressed::kClassID), 1);
     std::vector<std::vector<int32_t>> notices;
     for (const std::vector<int32_t>& action : takeShown(mGame)) {
         if (action[0] == 20060 || action[0] == 20076)
@@ -292,11 +412,8 @@ TEST_F(CouncilTest, AClientsDonePressIsShownAndSentOnce)
 // authority, which makes the choice itself, takes none from a seat.
 TEST_F(CouncilTest, AChoiceAnnouncementIsTakenOnlyByAWaitingClient)
 {
-    mGame.setServerMode(false);
-    mGame.setDuration(600);
     ship(1, mVexhall, 1);
-    VXVotingPhaseState* vote = pushVote();
-    mMachine->getCurrentState()->synchPointReached(0);
+    VXVotingPhaseState* vote = pushClientVote();
     ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
     const ValueData choice = integerValue(3);
     const ValueData winner = integerValue(2);
@@ -314,17 +431,15 @@ TEST_F(CouncilTest, AChoiceAnnouncementIsTakenOnlyByAWaitingClient)
 }
 
 // A client's rebuilt board shows the other seats' free voters in the power
-// play until the votes are final; bound voters and its own stay.
-TEST_F(CouncilTest, ARedisplayOnAClientGathersTheOthersFreeVotersInThePowerPlay)
+// play until the votes are final; bound voters and its own stay. The
+// authority's board moves none.
+TEST_F(CouncilTest, ARedisplayGathersTheOthersFreeVotersInThePowerPlayOnlyOnAClient)
 {
-    mGame.setServerMode(false);
-    mGame.setDuration(600);
     const int32_t own = ship(1, mVexhall, 1)->getElementID();
     const int32_t free = ship(2, mVexhall, 1)->getElementID();
     VXCard* bound = ship(2, mVexhall, 1);
     bound->setProperty(kVoteLockKey, integerValue(kVotePeacekeepers));
-    VXVotingPhaseState* vote = pushVote();
-    mMachine->getCurrentState()->synchPointReached(0);
+    VXVotingPhaseState* vote = pushClientVote();
     ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
     vote->getVoteMap() = {{1, {{kVoteAlienSupport, {own}}}},
                           {2, {{kVoteAlienSupport, {free}}, {kVotePeacekeepers, {bound->getElementID()}}}}};
@@ -333,6 +448,39 @@ TEST_F(CouncilTest, ARedisplayOnAClientGathersTheOthersFreeVotersInThePowerPlay)
         {1, {{kVoteAlienSupport, {own}}}},
         {2, {{kVotePowerPlay, {free}}, {kVoteAlienSupport, {}}, {kVotePeacekeepers, {bound->getElementID()}}}}};
     EXPECT_EQ(vote->getVoteMap(), expected);
+    mMachine->clearStates();
+    // The authority counts the votes as they were placed: its rebuilt board
+    // moves none.
+    VXVotingPhaseState* counted = pushVoteOn(true);
+    ASSERT_EQ(counted->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+    const VXVotingPhaseState::VoteMap placed = {{2, {{kVoteAlienSupport, {free}}}}};
+    counted->getVoteMap() = placed;
+    counted->redisplayVoting();
+    EXPECT_EQ(counted->getVoteMap(), placed);
+    mMachine->clearStates();
+}
+
+// A rebuilt board shows this seat's vote as done, and its voters locked,
+// once it has pressed done; another seat's done changes nothing of it.
+TEST_F(CouncilTest, ARedisplayAfterThisSeatsDoneShowsItDone)
+{
+    ship(1, mVexhall, 1);
+    for (const int32_t done : {2, 1}) {
+        SCOPED_TRACE(done);
+        VXVotingPhaseState* vote = pushClientVote();
+        ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+        vote->buttonPressed(done, 1);
+        mGame.deleteDisplayActions();
+        vote->redisplayVoting();
+        std::vector<std::vector<int32_t>> notices;
+        for (const std::vector<int32_t>& action : takeShown(mGame)) {
+            if (action[0] == 20073 || action[0] == 20075 || action[0] == 20060)
+                notices.push_back(action);
+        }
+        EXPECT_EQ(notices, done == 1 ? (std::vector<std::vector<int32_t>>{{20073}, {20075, 1}, {20060, 1}})
+                                     : std::vector<std::vector<int32_t>>{});
+        mMachine->clearStates();
+    }
 }
 
 // Without a duration an online vote waits for every seat's synch point.
@@ -353,20 +501,10 @@ TEST_F(CouncilTest, AnOnlineVoteWaitsForEverySeatsSynchPoint)
 // back; the authority relays each one to the other seats.
 TEST_F(CouncilTest, OnlyTheAuthorityRelaysSynchPoints)
 {
-    const auto synchPointsSent = [this](int32_t playerID) {
-        int32_t count = 0;
-        while (GameCommand* command = mGame.popOutgoingCommand(playerID)) {
-            std::unique_ptr<GameCommand> owned(command);
-            count += dynamic_cast<GameCommand_SynchPoint*>(command) != nullptr;
-        }
-        return count;
-    };
+    const auto synchPointsSent = [this](int32_t playerID) { return takeSent(playerID, GameCommand_SynchPoint::kClassID); };
     for (const bool authority : {false, true}) {
         SCOPED_TRACE(authority ? "authority" : "client");
-        mGame.setServerMode(authority);
-        VXVotingPhaseState* vote = pushVote();
-        if (!authority)
-            mMachine->getCurrentState()->synchPointReached(0);
+        VXVotingPhaseState* vote = pushVoteOn(authority);
         ASSERT_EQ(mMachine->getCurrentState(), vote);
         ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kWaitForClientSynchVotingState);
         for (int32_t seat = 1; seat <= 3; ++seat)
@@ -379,12 +517,80 @@ TEST_F(CouncilTest, OnlyTheAuthorityRelaysSynchPoints)
     }
 }
 
+// In a match with a duration the vote starts the clocks of the seats that
+// owe it their votes, and each seat's done stops his.
+TEST_F(CouncilTest, ADurationMatchRunsEachSeatsClockUntilHeIsDone)
+{
+    ship(1, mVexhall, 1);
+    for (int32_t seat = 1; seat <= 3; ++seat)
+        mGame.setClockRunning(seat, false);
+    VXVotingPhaseState* vote = pushClientVote();
+    ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+    for (int32_t seat = 1; seat <= 3; ++seat)
+        EXPECT_TRUE(mGame.isClockRunning(seat)) << seat;
+    vote->buttonPressed(2, 1);
+    EXPECT_FALSE(mGame.isClockRunning(2));
+    EXPECT_TRUE(mGame.isClockRunning(1));
+    mMachine->clearStates();
+}
+
+// With classic clocks a client asks the authority for its clock once every
+// seat has reached the vote; the authority starts no clock there.
+TEST_F(CouncilTest, AClientAsksForItsClassicClockOnceEverySeatHasSynched)
+{
+    mGame.setClassicTimer(60);
+    for (const bool authority : {false, true}) {
+        SCOPED_TRACE(authority ? "authority" : "client");
+        VXVotingPhaseState* vote = pushVoteOn(authority);
+        ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kWaitForClientSynchVotingState);
+        const auto clockCommands = [&] {
+            int32_t count = 0;
+            for (int32_t seat = 1; seat <= 3; ++seat)
+                count += takeSent(seat, VXGameCommand_ClockCommand::kClassID);
+            return count;
+        };
+        EXPECT_EQ(clockCommands(), 0);
+        for (int32_t seat = 1; seat <= 3; ++seat)
+            vote->synchPointReached(seat);
+        ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+        EXPECT_EQ(clockCommands(), authority ? 0 : 1);
+        mMachine->clearStates();
+    }
+}
+
+// The authority relays a seat's done to the other seats; a client told of
+// it sends nothing on.
+TEST_F(CouncilTest, OnlyTheAuthorityRelaysADoneToTheOtherSeats)
+{
+    mGame.setDuration(600);
+    ship(1, mVexhall, 1);
+    for (const bool authority : {false, true}) {
+        SCOPED_TRACE(authority ? "authority" : "client");
+        VXVotingPhaseState* vote = pushVoteOn(authority);
+        ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+        const auto pressesSent = [this](int32_t playerID) {
+            return takeSent(playerID, GameCommand_ButtonPressed::kClassID);
+        };
+        for (int32_t seat = 1; seat <= 3; ++seat)
+            pressesSent(seat);
+        EXPECT_TRUE(vote->buttonPressed(2, 1));
+        EXPECT_EQ(pressesSent(1), authority ? 1 : 0);
+        EXPECT_EQ(pressesSent(2), 0);
+        EXPECT_EQ(pressesSent(3), authority ? 1 : 0);
+        mMachine->clearStates();
+    }
+}
+
 // A seat whose time runs out is synched and done as if it had answered.
 TEST_F(CouncilTest, ATimeOutGivesTheSynchPointAndTheDone)
 {
     VXVotingPhaseState* vote = pushVote();
     ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kWaitForClientSynchVotingState);
+    takeSent(2);
     mGame.timeUpForPlayer(2);
+    // The seat itself is told of both, so that it goes on with the others.
+    EXPECT_EQ(takeSent(2), (std::map<int32_t, int32_t>{{GameCommand_ButtonPressed::kClassID, 1},
+                                                       {GameCommand_SynchPoint::kClassID, 1}}));
     EXPECT_TRUE(vote->hasPlayerSynched(2));
     EXPECT_FALSE(vote->hasPlayerSynched(3));
     EXPECT_TRUE(vote->isPlayerDone(2));
@@ -652,16 +858,17 @@ TEST_F(CouncilSpoilsAnnouncedTest, ACategoryWithoutAWinnerClosesOnTheNeutralHold
 
 TEST_F(CouncilSpoilsTest, TheCategoryWinnersGetDestinyCruisersAndThePowerPlay)
 {
+    mGalaxy->setProperty(VXVotingPhaseState::kSpoilsPeacekeepersKey, integerValue(1));
     takeGeneralLog();
     VXVotingPhaseState* vote = voteUntilTheChoice();
     const std::string log = takeGeneralLog();
     // Alien support: 3 + 2 destiny, and 4 more next time.
     EXPECT_EQ(destiny(2), 15);
     EXPECT_EQ(property(holder(2), VXVotingPhaseState::kSpoilsAlienSupportDestinyKey), 7);
-    // Peacekeepers: two cruisers, played into the Vexhall system for their
-    // winner, one more next time.
-    EXPECT_EQ(cruisersCreated(log), 2);
-    EXPECT_EQ(cruisersAt(mVexhall, 3), 2);
+    // Peacekeepers: 2 + 1 of the galaxy's cruisers, played into the Vexhall
+    // system for their winner, one more next time.
+    EXPECT_EQ(cruisersCreated(log), 3);
+    EXPECT_EQ(cruisersAt(mVexhall, 3), 3);
     EXPECT_EQ(property(holder(3), VXVotingPhaseState::kSpoilsPeacekeepersKey), 3);
     // The power-play winner is asked for his option.
     ASSERT_NE(mMachine->getCurrentState(), vote);
@@ -682,7 +889,12 @@ TEST_F(CouncilSpoilsTest, TheCategoryWinnersGetDestinyCruisersAndThePowerPlay)
           std::vector<int32_t>{20033, mGame.getTurnNumber() + 6}}) {
         EXPECT_NE(std::find(shown.begin(), shown.end(), action), shown.end()) << action.front();
     }
-    EXPECT_NE(takeGeneralLog().find("got powerplay choice 12 from player 1"), std::string::npos);
+    const std::string closing = takeGeneralLog();
+    EXPECT_NE(closing.find("got powerplay choice 12 from player 1"), std::string::npos);
+    // The vote's end is told, then what lasted for the vote expires.
+    const size_t ended = closing.find("Event: 20099");
+    ASSERT_NE(ended, std::string::npos) << closing;
+    EXPECT_NE(closing.find("Game::expireCommands 20024", ended), std::string::npos) << closing;
     static_cast<VXPlayer*>(mGame.getPlayer(1))->getTechValues(life, mind, cyber, entropy, order);
     EXPECT_EQ(life, lifeBefore + 1);
     EXPECT_EQ(destiny(1), 7);
@@ -692,6 +904,23 @@ TEST_F(CouncilSpoilsTest, TheCategoryWinnersGetDestinyCruisersAndThePowerPlay)
     EXPECT_EQ(property(holder(1), kTiebreakerKey), 0);
     EXPECT_EQ(property(holder(2), kTiebreakerKey), 1);
     EXPECT_EQ(property(mGalaxy, 24065), mGame.getTurnNumber() + 6);
+}
+
+// The vote's end lengthens the classic clocks and starts every seat's on
+// the authority.
+TEST_F(CouncilSpoilsTest, TheVotesEndLengthensAndStartsTheClassicClocks)
+{
+    mGame.setClassicTimer(60);
+    mGame.setClassicTimerLengthIncrement(15);
+    voteUntilTheChoice();
+    EXPECT_EQ(mGame.getClassicTimer(), 60);
+    EXPECT_TRUE(mGame.listItemSelected(1, -1, 12, true));
+    ASSERT_EQ(mMachine->getStateCount(), 0u);
+    EXPECT_EQ(mGame.getClassicTimer(), 75);
+    for (int32_t seat = 2; seat <= 3; ++seat) {
+        const auto awaiting = mGame.getClockAwaitingStart().find(seat);
+        EXPECT_TRUE(awaiting != mGame.getClockAwaitingStart().end() && awaiting->second) << seat;
+    }
 }
 
 // With two power-play options the winner chooses twice and the power grows
@@ -771,15 +1000,24 @@ TEST_F(PowerPlayOptionsTest, EachPowerPlayOptionBringsItsCommandsAndCards)
         std::vector<std::string> commands; // before the display card's effect
         int32_t displayCard;
         int32_t handCard;
+        int32_t raisedTech; // life, mind, cyber, entropy, order; -1 none
     } cases[] = {
-        {0, false, "Declare War", {"VXCommandObject_SetWarState", "VXCommandObject_CreateCard"}, 100001198, 0},
-        {0, true, "Broker Peace", {"VXCommandObject_SetWarState", "VXCommandObject_GenerateDestiny"}, 100001199, 0},
-        {1, false, "Assassin", {}, 100000661, 100000661},
-        {2, false, "Sweeping Changes", {}, 100000662, 100000662},
-        {3, false, "Tip the Balance", {}, 100000663, 100000663},
-        {4, false, "Council Intervention", {}, 100000664, 100000664},
-        {10, false, "Order +1", {"VXCommandObject_GenerateDestiny"}, 100001200, 0},
-        {14, false, "Entropy +1", {"VXCommandObject_GenerateDestiny"}, 100001204, 0},
+        {0, false, "Declare War", {"VXCommandObject_SetWarState", "VXCommandObject_CreateCard"}, 100001198, 0, -1},
+        {0, true, "Broker Peace", {"VXCommandObject_SetWarState", "VXCommandObject_GenerateDestiny"}, 100001199, 0, -1},
+        {1, false, "Assassin", {}, 100000661, 100000661, -1},
+        {2, false, "Sweeping Changes", {}, 100000662, 100000662, -1},
+        {3, false, "Tip the Balance", {}, 100000663, 100000663, -1},
+        {4, false, "Council Intervention", {}, 100000664, 100000664, -1},
+        {10, false, "Order +1", {"VXCommandObject_GenerateDestiny"}, 100001200, 0, 4},
+        {11, false, "Mind +1", {"VXCommandObject_GenerateDestiny"}, 100001201, 0, 1},
+        {12, false, "Life +1", {"VXCommandObject_GenerateDestiny"}, 100001202, 0, 0},
+        {13, false, "Cyber +1", {"VXCommandObject_GenerateDestiny"}, 100001203, 0, 2},
+        {14, false, "Entropy +1", {"VXCommandObject_GenerateDestiny"}, 100001204, 0, 3},
+    };
+    const auto techValues = [&] {
+        std::vector<int32_t> tech(5);
+        static_cast<VXPlayer*>(mGame.getPlayer(1))->getTechValues(tech[0], tech[1], tech[2], tech[3], tech[4]);
+        return tech;
     };
     const auto inHand = [&](int32_t archetypeID) {
         CardList hand;
@@ -790,9 +1028,13 @@ TEST_F(PowerPlayOptionsTest, EachPowerPlayOptionBringsItsCommandsAndCards)
         SCOPED_TRACE(entry.text);
         mGalaxy->setProperty(kAtWarKey, integerValue(entry.atWar ? 1 : 0));
         const auto heldBefore = entry.handCard ? inHand(entry.handCard) : 0;
+        std::vector<int32_t> tech = techValues();
         CommandObjectList commands;
         MessageParameterList parameters;
         vote->getPowerPlayCommandObjects(1, entry.choice, commands, parameters);
+        if (entry.raisedTech >= 0)
+            ++tech[entry.raisedTech];
+        EXPECT_EQ(techValues(), tech);
         EXPECT_EQ(parameters, (MessageParameterList{{"#choice#", entry.text}}));
         std::vector<std::string> names;
         for (CommandObject* command : commands)
@@ -818,6 +1060,7 @@ TEST_F(PowerPlayOptionsTest, EachPowerPlayOptionBringsItsCommandsAndCards)
                 EXPECT_EQ(environment.getOriginCard(), mGalaxy);
             } else if (auto* effect = dynamic_cast<VXCommandObject_ShowCardEffect*>(command)) {
                 EXPECT_TRUE(effect->isQuickShow());
+                EXPECT_FALSE(effect->isLocalPlayer());
                 EXPECT_EQ(environment.getTarget(), mVexhall);
                 ASSERT_NE(environment.getOriginCard(), nullptr);
                 EXPECT_EQ(environment.getOriginCard()->getArchetypeID(), entry.displayCard);
@@ -853,12 +1096,9 @@ TEST_F(CouncilSpoilsTest, ATieInAlienSupportGivesNobodyItsSpoils)
 // once more, the other seats' free voters gathered in the power play.
 TEST_F(CouncilTest, TheGamesRepostShowsTheOpenVoteAgain)
 {
-    mGame.setServerMode(false);
-    mGame.setDuration(600);
     const int32_t own = ship(1, mVexhall, 1)->getElementID();
     const int32_t free = ship(2, mVexhall, 1)->getElementID();
-    VXVotingPhaseState* vote = pushVote();
-    mMachine->getCurrentState()->synchPointReached(0);
+    VXVotingPhaseState* vote = pushClientVote();
     ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
     vote->getVoteMap() = {{1, {{kVoteAlienSupport, {own}}}}, {2, {{kVoteAlienSupport, {free}}}}};
     mGame.deleteDisplayActions();

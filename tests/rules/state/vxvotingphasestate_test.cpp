@@ -1,4 +1,5 @@
 #include "common/client/displayaction.h"
+#include "common/networking/game_command/gamecommand.h"
 #include "common/state/statemachine.h"
 #include "rules/game/vxcardfixture.h"
 #include "rules/state/vxvotingphasestate.h"
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,6 +105,27 @@ TEST_F(VoterDragTest, AFreeVoterMovesAndTheLocalBoardFollows)
     }
     EXPECT_EQ(notices, (std::vector<std::vector<int32_t>>{{20050, 1, kPowerPlay, mFree}, {20049, 1, kAlienSupport, mFree}}));
     EXPECT_FALSE(addedLocked);
+}
+
+// The authority takes another seat's move without showing it: that seat's
+// voters stay hidden on this board until the votes are final, and the
+// totals shown are this seat's own.
+TEST_F(VoterDragTest, AnotherSeatsMoveStaysOffThisBoard)
+{
+    mGame.setServerMode(true);
+    mVote->getVoteMap()[2] = {{kPowerPlay, {mOther}}};
+    ASSERT_TRUE(mVote->voterDrag(2, kAlienSupport, mOther));
+    EXPECT_EQ(mVote->getVoteMap()[2], (std::map<int32_t, std::vector<int32_t>>{{kPowerPlay, {}}, {kAlienSupport, {mOther}}}));
+    std::vector<std::vector<int32_t>> shown;
+    for (const DisplayAction* action : mGame.getDisplayActions()) {
+        const int32_t type = action->getType();
+        if (type == 20049 || type == 20050 || type == 20054)
+            shown.push_back({type, action->getArg(1).getValueAsInteger(), action->getArg(2).getValueAsInteger()});
+    }
+    EXPECT_EQ(shown, (std::vector<std::vector<int32_t>>{{20054, 1, kPowerPlay}, {20054, 1, kAlienSupport},
+                                                        {20054, 1, kPeacekeepers}}));
+    const std::unique_ptr<GameCommand> sent(mGame.popOutgoingCommand(2));
+    EXPECT_EQ(sent, nullptr) << "the authority sends no move";
 }
 
 } // namespace
