@@ -154,8 +154,11 @@ bool HVPixmapFactory::isFirstMiss(const QString& name, int kind)
 
 QString skinNameForWidget(const QWidget* widget)
 {
-    // A picture asked for without a widget takes the skin of the screen shown.
-    if (!widget && sMainWindow && sMainWindow->currentScreen())
+    // A picture asked for without a widget takes the skin of the screen
+    // shown, and before there is a main window the platform's own.
+    if (!widget && !sMainWindow)
+        return HVStyle::kGenericSkin;
+    if (!widget && sMainWindow->currentScreen())
         return sMainWindow->currentScreen()->skinName();
     if (HVStyle* style = HVStyle::instance())
         return style->skinNameFor(widget);

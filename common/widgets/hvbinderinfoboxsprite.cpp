@@ -73,7 +73,12 @@ void HVBinderInfoBoxSprite::applyButtonVisibility()
 void HVBinderInfoBoxSprite::updateScale()
 {
     const auto* binder = qobject_cast<HVBinderCanvasContainer*>(getContainer());
-    mScale = binder ? binder->cardScale() : 1.0;
+    const double scale = binder ? binder->cardScale() : 1.0;
+    // The labels are written at the scale: a new one renders again, also
+    // where the box keeps its width.
+    if (scale != mScale)
+        setRendered(false);
+    mScale = scale;
     const QSize natural = naturalSize();
     setScaledSize(static_cast<int>(natural.width() * mScale), natural.height(), mScale);
 }

@@ -81,10 +81,13 @@ void HVPixmapSprite::takePixmap(const QPixmap& pixmap, bool render)
 
 void HVPixmapSprite::setScaledSize(int width, int height, double factor)
 {
+    // The scaled picture is found by its target size alone: the same size
+    // shows the same picture whatever the factor.
+    if (width != mTargetWidth || height != mTargetHeight)
+        setRendered(false);
     mTargetWidth = width;
     mTargetHeight = height;
     mScaleFactor = factor;
-    setRendered(false);
     setItemSize(width, height);
 }
 

@@ -31,6 +31,7 @@ public:
     void setPixmap(const QPixmap& pixmap, bool render);
     // A copy of the picture with the line written on it in the colour.
     void setWrittenPixmap(const QPixmap& pixmap, const WrittenText& line, QRgb colour, bool render);
+    // A new target size renders again.
     void setScaledSize(int width, int height, double factor);
     void setScaleFactor(double factor);
     // A tiled sprite renders again when its size changes.

@@ -92,6 +92,31 @@ TEST_F(DBCardDataSourceTest, ListsTheDatabaseInCollectorOrder)
     }
 }
 
+// Cards of one set and number are all listed, in the database's order; of
+// collector cards sharing them only the later one is.
+TEST_F(DBCardDataSourceTest, CardsSharingASetAndNumberFollowTheirRarity)
+{
+    const auto addAs = [](CardCatalog::Card card, int id) {
+        std::unique_ptr<Archetype> archetype = CardCatalog::makeArchetype(card);
+        archetype->setArchetypeID(id);
+        EXPECT_TRUE(ArchetypeDB::instance().addToCache(archetype.release()));
+    };
+    const int first = mCatalog.add({4, 5, "First", 1, false, true});
+    const int second = first + 100;
+    addAs({4, 5, "Second", 1, false, true}, second);
+    const int earlierCollector = mCatalog.add({4, 9, "Earlier Collector", 20011, false, true});
+    const int laterCollector = earlierCollector + 100;
+    addAs({4, 9, "Later Collector", 20011, false, true}, laterCollector);
+    mCatalog.save();
+    ListingSource source;
+    SortableList records;
+    source.collectSortables(records);
+    const std::vector<int> ids = idsOf(records);
+    ASSERT_GE(ids.size(), 4u);
+    EXPECT_EQ(std::vector<int>(ids.end() - 4, ids.end()),
+              (std::vector<int>{mLast + kFoil, first, second, laterCollector}));
+}
+
 // Quantities from a collection file are held on reading and their total
 // takes a type of its own.
 TEST_F(DBCardDataSourceTest, TheTotalOfHugeQuantitiesIsHeldAndDoesNotOverflow)

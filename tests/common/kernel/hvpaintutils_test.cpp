@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -273,12 +274,17 @@ TEST_F(PaintUtilsTest, TheCacheIgnoresLetterCaseAndSeparatesSkins)
     EXPECT_TRUE(HVPaintUtils::hasPixmap("ICON", HVPixmapFactory::kGeneralImage));
 
     SkinStyle style;
-    QPixmap generic, skinned;
-    ASSERT_TRUE(HVPaintUtils::getPixmap("knob", HVPixmapFactory::kSkinImage, generic));
+    const QWidget widget;
+    QPixmap generic, skinned, withoutWidget;
+    ASSERT_TRUE(HVPaintUtils::getPixmap("knob", HVPixmapFactory::kSkinImage, generic, &widget));
     style.mSkin = "_VXDefault";
-    ASSERT_TRUE(HVPaintUtils::getPixmap("knob", HVPixmapFactory::kSkinImage, skinned));
+    ASSERT_TRUE(HVPaintUtils::getPixmap("knob", HVPixmapFactory::kSkinImage, skinned, &widget));
+    // Asked for without a widget before there is a main window: the
+    // platform's skin, whatever the style's.
+    ASSERT_TRUE(HVPaintUtils::getPixmap("knob", HVPixmapFactory::kSkinImage, withoutWidget));
     EXPECT_EQ(generic.width(), 2);
     EXPECT_EQ(skinned.width(), 3);
+    EXPECT_EQ(withoutWidget.width(), 2);
 }
 
 TEST_F(PaintUtilsTest, ScaledPicturesAreCachedByTargetSize)

@@ -234,6 +234,32 @@ TEST_F(TextEngineTest, CentredLinesShareOneCentre)
     EXPECT_NEAR(lines[0].top() - layout.top(), layout.bottom() - lines[1].bottom(), 6);
 }
 
+// Aligned lines centred as a whole are each laid out on one line and
+// clipped at the right edge, whatever the text asked for: the same ink as
+// the line alone, aligned left and clipped, in the same rectangle.
+TEST_F(TextEngineTest, CentredAlignedLinesNeitherWrapNorRunPastTheEdge)
+{
+    constexpr int kWordBreak = 0x800;
+    constexpr int kNoClip = 0x100;
+    const QRect layout(100, 0, 60, 120);
+    const struct {
+        const char* name;
+        QString firstLine;
+        int flag;
+    } cases[] = {{"word break", "xx xx xx xx xx", kWordBreak}, {"do not clip", "xxxxxxxxxxxxxxxxxxxx", kNoClip}};
+    for (const auto& each : cases)
+        for (const int alignment : {kAlignHCenter, kAlignRight}) {
+            SCOPED_TRACE(testing::Message() << each.name << " " << alignment);
+            const QRect alone = inkRect(drawIntoBuffer(each.firstLine, 14, layout, kAlignLeft | kAlignTop, 0, 1,
+                                                       {300, 120}));
+            ASSERT_GT(alone.width(), 0);
+            const std::vector<QRect> lines = inkLines(drawIntoBuffer(
+                each.firstLine + "<br>x", 14, layout, alignment | kAlignVCenter | each.flag, 0, 1, {300, 120}));
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_EQ(lines[0].width(), alone.width());
+        }
+}
+
 // Rotated lines stand side by side: each is drawn, clipping on, whatever
 // the layout's place, and the united bounds of the lines come back also
 // from a device whose pixels cannot be read.

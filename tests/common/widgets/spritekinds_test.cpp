@@ -303,6 +303,7 @@ TEST_F(SpriteKindsTest, ATextSpriteRendersOnlyAfterARealChange)
     EXPECT_FALSE(text->isRendered());
 }
 
+// A token renders again only when its scale really changes.
 TEST_F(SpriteKindsTest, ATokenRescalesFromItsNaturalSize)
 {
     HVTokenSprite token(mContainer.get(), nullptr, 0, "shield");
@@ -311,6 +312,18 @@ TEST_F(SpriteKindsTest, ATokenRescalesFromItsNaturalSize)
     EXPECT_EQ(QSize(token.getWidth(), token.getHeight()), QSize(15, 10));
     EXPECT_EQ(token.rtti(), 1006);
     EXPECT_EQ(token.tokenName(), "shield");
+    token.placeAt(0, 5, 5, 0);
+    renderCanvas();
+    ASSERT_TRUE(token.isRendered());
+    for (const double same : {0.5, 0.5005}) {
+        token.setScale(same);
+        EXPECT_TRUE(token.isRendered()) << same;
+    }
+    token.setScale(1.0);
+    EXPECT_FALSE(token.isRendered());
+    const QImage image = renderCanvas();
+    EXPECT_EQ(QSize(token.getWidth(), token.getHeight()), QSize(30, 20));
+    EXPECT_EQ(image.pixelColor(34, 24), kPicture);
 }
 
 // What the view shows on screen, read at a point of the canvas.
