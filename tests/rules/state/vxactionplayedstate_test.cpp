@@ -28,6 +28,7 @@ constexpr int32_t kPreventionEvent = 55;
 constexpr int32_t kCardPlayedEvent = 22;
 constexpr int32_t kEntersPlayEvent = 20138;
 constexpr int32_t kEntersLocationEvent = 20101;
+constexpr int32_t kPlayedFromHandKey = 24041;
 
 using Events = std::vector<int32_t>;
 
@@ -85,8 +86,8 @@ private:
 };
 
 // A card whose play costs are one answering cost, with the random targets
-// the test gives for the costs to draw; what the play's environment holds
-// when the effects are asked for is noted.
+// the test gives for the costs to draw, or whose costs do not evaluate; what
+// the play's environment holds when the effects are asked for is noted.
 class AnsweringCostCard : public VXCard
 {
 public:
@@ -99,7 +100,7 @@ public:
         environment->setCurrentEvaluationState(kEvaluatingCosts);
         environment->addCommandObject(new AnsweringCost(environment, mAnswer));
         environment->setCurrentEvaluationState(evaluating);
-        return true;
+        return mCostsEvaluate;
     }
     bool getCardActionEffects(Action* action, EvaluationEnvironment* environment) override
     {
@@ -111,6 +112,7 @@ public:
     }
 
     std::function<void(ReturnValueMap&)> mAnswer = [](ReturnValueMap&) {};
+    bool mCostsEvaluate = true;
     ValueData mRandomTargets;
     PlayElement* mEffectsTarget = nullptr;
     bool mRandomKeyLeft = true;
@@ -314,7 +316,8 @@ TEST_F(VXActionPlayTest, ANegatedCardIsDiscardedAndThePlayEndsWithTrue)
 // The play's options: without preconditions a unique card whose twin is in
 // play still plays, while checked it goes back to the hand; without costs
 // nothing is reserved; without the pre-play event event 76 is not emitted.
-// A dependent play is not announced and emits no card-played event.
+// A dependent play is not announced, emits no card-played event and does not
+// mark the ship as played from the hand.
 TEST_F(VXActionPlayTest, TheSkipOptionsLeaveOutTheirStep)
 {
     const int32_t flagship = define(805, {{Card::kTitleKey, stringValue("Flagship")},
@@ -331,15 +334,17 @@ TEST_F(VXActionPlayTest, TheSkipOptionsLeaveOutTheirStep)
         int32_t reserved;
         Events events;
         size_t texts;
+        bool fromHand;
     } cases[] = {
-        {"all steps", {}, mShip, true, 2, allEvents, 3},
-        {"a unique twin checked", {}, flagship, false, 0, {}, 3},
-        {"a unique twin, preconditions skipped", {{kSkipPreconditionsReturn, true}}, flagship, true, 2, allEvents, 3},
-        {"costs skipped", {{kSkipCostReturn, true}}, mShip, true, 0, allEvents, 3},
+        {"all steps", {}, mShip, true, 2, allEvents, 3, true},
+        {"a unique twin checked", {}, flagship, false, 0, {}, 3, false},
+        {"a unique twin, preconditions skipped", {{kSkipPreconditionsReturn, true}}, flagship, true, 2, allEvents, 3,
+         true},
+        {"costs skipped", {{kSkipCostReturn, true}}, mShip, true, 0, allEvents, 3, true},
         {"pre-play event skipped", {{kEmittedEventReturn, true}}, mShip, true, 2,
-         {kPreventionEvent, kCardPlayedEvent, kEntersPlayEvent, kEntersLocationEvent}, 3},
+         {kPreventionEvent, kCardPlayedEvent, kEntersPlayEvent, kEntersLocationEvent}, 3, true},
         {"dependent", {{kDependentActionReturn, true}}, mShip, true, 2,
-         {kPrePlayEvent, kPreventionEvent, kEntersPlayEvent, kEntersLocationEvent}, 0},
+         {kPrePlayEvent, kPreventionEvent, kEntersPlayEvent, kEntersLocationEvent}, 0, false},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -354,6 +359,10 @@ TEST_F(VXActionPlayTest, TheSkipOptionsLeaveOutTheirStep)
         EXPECT_EQ(reservedLife(1), testCase.reserved);
         EXPECT_EQ(takeEvents(), testCase.events);
         EXPECT_EQ(takeTextsSent().size(), testCase.texts);
+        ValueData fromHand;
+        EXPECT_EQ(ship->getProperty(kPlayedFromHandKey, fromHand) && fromHand.isBooleanValue()
+                      && fromHand.getValueAsBoolean(),
+                  testCase.fromHand);
         mGame.deleteDisplayActions();
     }
 }
@@ -461,21 +470,33 @@ TEST_F(VXActionPlayTest, ATargetWantedByTheRulesIsAskedForOnce)
 }
 
 // A cost that answers false cancels the play after the tech was paid: the
-// reserved tech stays reserved and the card stays out of play.
+// reserved tech stays reserved and the card stays out of play. Costs that do
+// not evaluate end the play before anything is paid, telling nobody.
 TEST_F(VXActionPlayTest, ACostResponseThatRefusesCancelsThePlay)
 {
-    auto* card = new AnsweringCostCard;
-    card->addCardToGameForPlayer(&mGame, 1);
-    card->setArchetypeID(mShip);
-    card->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
-    card->mAnswer = [](ReturnValueMap& costs) { costs.setBooleanValue(kResultReturn, false); };
-    play(cardPlayMap(1, card->getElementID(), mNode->getElementID()), new VXActionPlayedState(mMachine));
-    EXPECT_FALSE(resultOf(*takeResult()));
-    EXPECT_EQ(reservedLife(1), 2);
-    EXPECT_FALSE(card->isInPlay());
-    EXPECT_EQ(card->mEffectsTarget, nullptr) << "no effect was asked for";
-    EXPECT_EQ(takeEvents(), (Events{kPrePlayEvent}));
-    takeTextsSent();
+    const struct {
+        const char* name;
+        bool evaluate;
+        int32_t reserved;
+    } cases[] = {{"a cost answers false", true, 2}, {"the costs do not evaluate", false, 0}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        holder(1)->setProperty(VXCard::kReservedLifeKey, integerValue(0));
+        auto* card = new AnsweringCostCard;
+        card->addCardToGameForPlayer(&mGame, 1);
+        card->setArchetypeID(mShip);
+        card->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+        card->mAnswer = [](ReturnValueMap& costs) { costs.setBooleanValue(kResultReturn, false); };
+        card->mCostsEvaluate = testCase.evaluate;
+        play(cardPlayMap(1, card->getElementID(), mNode->getElementID()), new VXActionPlayedState(mMachine));
+        EXPECT_FALSE(resultOf(*takeResult()));
+        EXPECT_EQ(reservedLife(1), testCase.reserved);
+        EXPECT_FALSE(card->isInPlay());
+        EXPECT_EQ(card->mEffectsTarget, nullptr) << "no effect was asked for";
+        EXPECT_EQ(takeEvents(), (Events{kPrePlayEvent}));
+        EXPECT_TRUE(takeTextsSent().empty());
+        mGame.deleteDisplayActions();
+    }
 }
 
 // The random target drawn while the costs ran becomes the play's target, the
