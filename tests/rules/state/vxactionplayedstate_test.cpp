@@ -313,6 +313,59 @@ TEST_F(VXActionPlayTest, ANegatedCardIsDiscardedAndThePlayEndsWithTrue)
     EXPECT_EQ(takeTextsSent(), expected);
 }
 
+// A ship that notes the environment's play flags when its playability is
+// checked: ignore the phase, no emission, playability check, dependent
+// action, costs skipped.
+class FlagNotingShip : public VXCard
+{
+public:
+    bool isActionPlayable(Action* action, EvaluationEnvironment* environment, bool flag) override
+    {
+        mFlags = {environment->getIgnorePhase(), environment->getNoEmit(), environment->getPlayabilityCheck(),
+                  environment->getDependentAction(), environment->getSkipPayingCosts()};
+        return VXCard::isActionPlayable(action, environment, flag);
+    }
+
+    std::vector<bool> mFlags;
+};
+
+// The options of the play's input reach the rules that check it; an emission
+// left off holds only for a dependent play. A player told to ignore whose
+// card it is plays another player's card.
+TEST_F(VXActionPlayTest, ThePlaysOptionsReachItsEnvironment)
+{
+    const struct {
+        const char* name;
+        Options options;
+        int32_t playerID;
+        std::vector<bool> flags;
+    } cases[] = {
+        {"no option", {}, 1, {false, false, false, false, false}},
+        {"the phase ignored", {{kIgnorePhaseReturn, true}}, 1, {true, false, false, false, false}},
+        {"no emission, not dependent", {{kEmitMessageReturn, true}}, 1, {false, false, false, false, false}},
+        {"no emission, dependent", {{kEmitMessageReturn, true}, {kDependentActionReturn, true}}, 1,
+         {false, true, true, true, false}},
+        {"costs skipped", {{kSkipCostReturn, true}}, 1, {false, false, false, false, true}},
+        {"another player's card, whoever's it is", {{kIgnorePlayerReturn, true}}, 2,
+         {false, false, false, false, false}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        auto* ship = new FlagNotingShip;
+        ship->addCardToGameForPlayer(&mGame, 1);
+        ship->setArchetypeID(mShip);
+        ship->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+        EXPECT_TRUE(play(cardPlayMap(testCase.playerID, ship->getElementID(), mNode->getElementID(), testCase.options),
+                         new VXActionPlayedState(mMachine)));
+        EXPECT_TRUE(resultOf(*takeResult()));
+        EXPECT_EQ(ship->getContainingElement(), mNode);
+        EXPECT_EQ(ship->mFlags, testCase.flags);
+        takeTextsSent();
+        takeGeneralLog();
+        mGame.deleteDisplayActions();
+    }
+}
+
 // The play's options: without preconditions a unique card whose twin is in
 // play still plays, while checked it goes back to the hand; without costs
 // nothing is reserved; without the pre-play event event 76 is not emitted.
