@@ -4,6 +4,7 @@
 #include "common/game/gameturn.h"
 #include "common/rules/environmentkey.h"
 #include "common/rules/evaluationstate.h"
+#include "common/state/cancellablestatemachinestate.h"
 #include "common/state/gettargetstate.h"
 #include "rules/state/vxactionplayedstate.h"
 #include "rules/state/vxhandleresponsestate.h"
@@ -517,6 +518,53 @@ TEST_F(VXActionPlayTest, ATargetWantedByTheRulesIsAskedForOnce)
             EXPECT_NE(log.find("No Valid targets in Can Be played, preventing infinite recursion."), std::string::npos);
             EXPECT_TRUE(result->hasBooleanKey(kTarget1Return));
         }
+        takeTextsSent();
+        mGame.deleteDisplayActions();
+    }
+}
+
+// A state below a play that notes the cancel strategy handed down to it.
+class CancelNotingState : public CancellableStateMachineState
+{
+public:
+    explicit CancelNotingState(StateMachine* machine) : CancellableStateMachineState(machine) {}
+    bool restoreState() override { return true; }
+};
+
+// A sub-state that ends with a cancel strategy cancels the play waiting for
+// it: the play's player becomes the active one again, the strategy that
+// cancels the whole chain goes on down, the one that cancels only up to
+// here stops at the play.
+TEST_F(VXActionPlayTest, ACancelledSubStateCancelsThePlay)
+{
+    VXCard* wanted = addOn(mNode, 1, mShip);
+    const struct {
+        int32_t strategy;
+        int32_t handedDown;
+    } cases[] = {{2, 2}, {3, 0}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.strategy);
+        auto* below = new CancelNotingState(mMachine);
+        mMachine->pushState(below);
+        auto* card = new TargetWantingCard;
+        card->addCardToGameForPlayer(&mGame, 1);
+        card->setArchetypeID(mModification);
+        card->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+        card->mWanted = wanted->getElementID();
+        card->mCandidates = {wanted};
+        EXPECT_TRUE(play(cardPlayMap(1, card->getElementID()), new VXActionPlayedState(mMachine)));
+        auto* choice = dynamic_cast<GetTargetState*>(mMachine->getCurrentState());
+        ASSERT_NE(choice, nullptr);
+        mGame.getCurrentTurn()->setActivePlayer(nullptr);
+        choice->setCancelStrategy(testCase.strategy);
+        choice->finishState();
+        EXPECT_EQ(mMachine->getCurrentState(), below);
+        EXPECT_EQ(below->getCancelStrategy(), testCase.handedDown);
+        EXPECT_EQ(mGame.getCurrentTurn()->getActivePlayer(), mGame.getPlayer(1));
+        EXPECT_EQ(card->getContainingElement(), areas(1)->getHand());
+        EXPECT_EQ(mMachine->getReturnValueMapCount(), 0u);
+        mMachine->popState();
+        takeGeneralLog();
         takeTextsSent();
         mGame.deleteDisplayActions();
     }
