@@ -213,6 +213,43 @@ TEST_F(VXActionPlayTest, AShipDeployedToANodeIsAnnouncedAndEmitsThePlayEvents)
     EXPECT_EQ(played, 1);
 }
 
+// A play that passes its negation counts the use of its action under its
+// origin card and puts the card into play, a target or none; without a
+// target nothing moves and nothing is announced. A negated play counts no
+// use.
+TEST_F(VXActionPlayTest, APlayPutIntoPlayCountsItsUseWithOrWithoutATarget)
+{
+    const struct {
+        const char* name;
+        bool targeted;
+        bool negated;
+        size_t texts;
+    } cases[] = {
+        {"at a node", true, false, 3},
+        {"without a target", false, false, 0},
+        {"negated", true, true, 3},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        VXCard* ship = inHand(1, mShip);
+        if (testCase.negated)
+            ship->addKeyword(20138);
+        EXPECT_TRUE(play(cardPlayMap(1, ship->getElementID(), testCase.targeted ? mNode->getElementID() : 0),
+                         new VXActionPlayedState(mMachine)));
+        EXPECT_TRUE(resultOf(*takeResult()));
+        int32_t uses = 0;
+        EXPECT_EQ(ship->getActionUseCount(Card::kDefaultPlayActionID, ship->getElementID(), uses), !testCase.negated);
+        EXPECT_EQ(uses, testCase.negated ? 0 : 1);
+        EXPECT_EQ(ship->isInPlay(), !testCase.negated);
+        if (!testCase.targeted) {
+            EXPECT_EQ(ship->getContainingElement(), areas(1)->getHand());
+        }
+        EXPECT_EQ(takeTextsSent().size(), testCase.texts);
+        takeGeneralLog();
+        mGame.deleteDisplayActions();
+    }
+}
+
 // A neutral ship played by a seat stands at the node under the neutral
 // player's control.
 TEST_F(VXActionPlayTest, ANeutralEntityIsDeployedForTheNeutralPlayer)
