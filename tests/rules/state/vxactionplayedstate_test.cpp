@@ -250,6 +250,27 @@ TEST_F(VXActionPlayTest, APlayPutIntoPlayCountsItsUseWithOrWithoutATarget)
     }
 }
 
+// An action of a card in play that is not its main play counts its use and
+// runs its effects, but emits none of the play's events, leaves the card
+// where it is and does not list it as played in the phase.
+TEST_F(VXActionPlayTest, AnActionThatIsNoMainPlayOnlyResolves)
+{
+    constexpr int32_t kAbility = 30050;
+    VXCard* ship = addOn(mNode, 1, mShip);
+    ship->setProperty(VXCard::kControllerKey, integerValue(holderID(1)));
+    addAction(kAbility);
+    EXPECT_TRUE(play(cardPlayMap(1, ship->getElementID(), 0, {}, kAbility), new VXActionPlayedState(mMachine)));
+    EXPECT_TRUE(resultOf(*takeResult()));
+    EXPECT_TRUE(takeEvents().empty());
+    EXPECT_EQ(ship->getContainingElement(), mNode);
+    int32_t uses = 0;
+    EXPECT_TRUE(ship->getActionUseCount(kAbility, ship->getElementID(), uses));
+    EXPECT_EQ(uses, 1);
+    const CardList& played = mGame.getCurrentTurn()->getPhaseCardsPlayed();
+    EXPECT_EQ(std::count(played.begin(), played.end(), ship), 0);
+    EXPECT_TRUE(takeTextsSent().empty());
+}
+
 // A neutral ship played by a seat stands at the node under the neutral
 // player's control.
 TEST_F(VXActionPlayTest, ANeutralEntityIsDeployedForTheNeutralPlayer)
