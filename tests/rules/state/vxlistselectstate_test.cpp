@@ -140,6 +140,34 @@ TEST_F(ListSelectTest, TheAnswersOfEveryPlayerToEveryListAreHandedBack)
                                                                            {2, {{-1, 3}}}}));
 }
 
+// A player's clock stops with his answer while another seat still has to
+// choose: a duration clock runs again for every seat once all have answered,
+// a classic clock stops for each seat that has answered all its lists.
+TEST_F(ListSelectTest, AnAnswerStopsItsPlayersClock)
+{
+    const struct {
+        const char* name;
+        bool classic;
+        std::map<int32_t, bool> afterAll;
+    } cases[] = {{"duration", false, {{1, true}, {2, true}}}, {"classic", true, {{1, false}, {2, false}}}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        mGame.setDuration(testCase.classic ? 0 : 600);
+        mGame.setClassicTimer(testCase.classic ? 60 : 0);
+        for (const int32_t playerID : {1, 2})
+            mGame.setClockRunning(playerID, testCase.classic);
+        push({{1, {{holderID(1), {20002, 20003}}}}, {2, {{-1, {}}}}});
+        ASSERT_TRUE(listStateIsCurrent());
+        EXPECT_EQ(mGame.getClockRunning(), (std::map<int32_t, bool>{{1, true}, {2, true}}));
+        EXPECT_TRUE(mGame.listItemSelected(1, 0, 20003, true));
+        EXPECT_EQ(mGame.getClockRunning(), (std::map<int32_t, bool>{{1, false}, {2, true}}));
+        EXPECT_TRUE(mGame.listItemSelected(2, -1, 3, false));
+        EXPECT_FALSE(listStateIsCurrent());
+        EXPECT_EQ(mGame.getClockRunning(), testCase.afterAll);
+        takeAnswers();
+    }
+}
+
 // A keyword of the holder card bars its option: the dialog is told the
 // barred options' ids and leaves them out, the computer is offered the
 // choice values of the others, of the two war options the one that fits
