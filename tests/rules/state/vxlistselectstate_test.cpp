@@ -4,6 +4,7 @@
 #include "common/state/statemachine.h"
 #include "rules/controller/vxaicontroller.h"
 #include "rules/game/vxcardfixture.h"
+#include "rules/networking/game_command/vxgamecommand_clockcommand.h"
 #include "rules/networking/game_command/vxgamecommand_listitemselected.h"
 #include "rules/state/vxlistselectstate.h"
 #include "rules/state/vxplanningphasestate.h"
@@ -391,6 +392,29 @@ TEST_F(ListSelectTest, OnAClientOnlyTheLocalAnswerIsSentAndAToldOneClosesTheDial
     EXPECT_FALSE(listStateIsCurrent());
     EXPECT_EQ(takeAnswers(), (std::map<int32_t, std::map<int32_t, int32_t>>{
                                  {1, {{holder, 20002}, {mNode, 20006}}}, {2, {{-1, 0}}}}));
+}
+
+// A client on classic clocks sends its clock when it opens each list of its
+// own player, and only then.
+TEST_F(ListSelectTest, AClientOnClassicClocksSendsItsClockForEachOwnList)
+{
+    mGame.setServerMode(false);
+    for (const int32_t classic : {0, 60}) {
+        SCOPED_TRACE(classic);
+        mGame.setClassicTimer(classic);
+        push({{1, {{holderID(1), {20002, 20003}}, {mNode, {20006, 20003}}}}, {2, {{-1, {}}}}});
+        ASSERT_TRUE(listStateIsCurrent());
+        int clocks = 0;
+        for (int32_t seat = 1; seat <= 3; ++seat) {
+            while (GameCommand* command = mGame.popOutgoingCommand(seat)) {
+                std::unique_ptr<GameCommand> owned(command);
+                clocks += dynamic_cast<VXGameCommand_ClockCommand*>(command) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(clocks, classic != 0 ? 2 : 0);
+        mMachine->popState();
+        takeAnswers();
+    }
 }
 
 // The lists reach the state as a copy of the requester's; a match saved
