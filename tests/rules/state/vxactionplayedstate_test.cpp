@@ -374,7 +374,7 @@ TEST_F(VXActionPlayTest, ANegatedCardIsDiscardedAndThePlayEndsWithTrue)
 
 // A ship that notes the environment's play flags when its playability is
 // checked: ignore the phase, no emission, playability check, dependent
-// action, costs skipped.
+// action, costs skipped; and the target.
 class FlagNotingShip : public VXCard
 {
 public:
@@ -382,10 +382,12 @@ public:
     {
         mFlags = {environment->getIgnorePhase(), environment->getNoEmit(), environment->getPlayabilityCheck(),
                   environment->getDependentAction(), environment->getSkipPayingCosts()};
+        mTarget = environment->getTarget();
         return VXCard::isActionPlayable(action, environment, flag);
     }
 
     std::vector<bool> mFlags;
+    PlayElement* mTarget = nullptr;
 };
 
 // The options of the play's input reach the rules that check it; an emission
@@ -423,6 +425,34 @@ TEST_F(VXActionPlayTest, ThePlaysOptionsReachItsEnvironment)
         takeGeneralLog();
         mGame.deleteDisplayActions();
     }
+}
+
+// A play inside another starts from the environment of the play around it;
+// one told to clear the target does not take that play's target.
+TEST_F(VXActionPlayTest, AClearedTargetIsNotTakenFromThePlayAround)
+{
+    VXCard* outerTarget = addOn(mNode, 2, mShip);
+    auto* outer = new EvaluationEnvironment;
+    outer->setGame(&mGame);
+    outer->setTarget(outerTarget);
+    mMachine->pushEnvironment(outer);
+    for (const bool cleared : {false, true}) {
+        SCOPED_TRACE(cleared ? "cleared" : "kept");
+        auto* ship = new FlagNotingShip;
+        ship->addCardToGameForPlayer(&mGame, 1);
+        ship->setArchetypeID(mShip);
+        ship->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+        ReturnValueMap* input = cardPlayMap(1, ship->getElementID());
+        if (cleared)
+            input->setBooleanValue(kClearTargetReturn, true);
+        EXPECT_TRUE(play(input, new VXActionPlayedState(mMachine)));
+        EXPECT_TRUE(resultOf(*takeResult()));
+        EXPECT_EQ(ship->mTarget, cleared ? nullptr : outerTarget);
+        takeTextsSent();
+        takeGeneralLog();
+        mGame.deleteDisplayActions();
+    }
+    delete mMachine->popEnvironment();
 }
 
 // The play's options: without preconditions a unique card whose twin is in
