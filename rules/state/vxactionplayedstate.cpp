@@ -8,7 +8,6 @@
 #include "common/command/commandobject_emittextmessage.h"
 #include "common/command/commandobject_move.h"
 #include "common/game/card.h"
-#include "common/game/containmenttype.h"
 #include "common/game/game.h"
 #include "common/game/gametext.h"
 #include "common/game/gameturn.h"
@@ -815,7 +814,7 @@ void VXActionPlayedState::moveCardBackToOrigin(Card* card)
     if (!player)
         return;
     if (PlayerPlayArea* areas = player->getPlayArea())
-        card->moveTo(areas->getHand(), kPlayAreaContainmentType);
+        card->moveToElement(areas->getHand());
     std::string markup;
     if (auto* gameCard = dynamic_cast<VXCard*>(card))
         gameCard->getNameMarkup(markup);

@@ -1,5 +1,7 @@
 #include "common/all/componentfactory.h"
+#include "common/all/deckbuilderutilities.h"
 #include "common/all/persistentcomponent.h"
+#include "rules/property/vxdeckbuilderutilities.h"
 #include "rules/state/allcomponentfactories.h"
 #include "rules/state/vxbattlestate.h"
 #include "rules/state/vxstartofgamestate.h"
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -106,6 +109,23 @@ TEST(AllComponentFactoriesTest, EveryStateCommandAndNodeOfTheGameIsCreatedByItsI
     std::unique_ptr<PersistentComponent> created(ComponentFactory::instance().create(VXStartOfGameState::kClassID));
     EXPECT_EQ(created->getClassName(), "VXBattleState");
     ComponentFactory::registerPersistentClass<VXStartOfGameState>();
+}
+
+// The start-up runs once per process, so it is tried in a process of its
+// own: it installs the game's deck rules, and a second run installs none.
+TEST(AllComponentFactoriesDeathTest, TheStartUpInstallsTheGamesDeckRulesOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            registerAllComponentFactories();
+            const bool installed = DeckBuilderUtilities::hasInstance()
+                                   && dynamic_cast<VXDeckBuilderUtilities*>(DeckBuilderUtilities::instance());
+            DeckBuilderUtilities::destroyInstance();
+            registerAllComponentFactories();
+            std::exit(installed && !DeckBuilderUtilities::hasInstance() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace

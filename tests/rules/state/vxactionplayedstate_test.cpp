@@ -4,6 +4,7 @@
 #include "common/game/gameturn.h"
 #include "common/rules/environmentkey.h"
 #include "common/rules/evaluationstate.h"
+#include "common/state/cancellablestatemachinestate.h"
 #include "common/state/gettargetstate.h"
 #include "rules/state/vxactionplayedstate.h"
 #include "rules/state/vxhandleresponsestate.h"
@@ -28,6 +29,7 @@ constexpr int32_t kPreventionEvent = 55;
 constexpr int32_t kCardPlayedEvent = 22;
 constexpr int32_t kEntersPlayEvent = 20138;
 constexpr int32_t kEntersLocationEvent = 20101;
+constexpr int32_t kPlayedFromHandKey = 24041;
 
 using Events = std::vector<int32_t>;
 
@@ -85,8 +87,8 @@ private:
 };
 
 // A card whose play costs are one answering cost, with the random targets
-// the test gives for the costs to draw; what the play's environment holds
-// when the effects are asked for is noted.
+// the test gives for the costs to draw, or whose costs do not evaluate; what
+// the play's environment holds when the effects are asked for is noted.
 class AnsweringCostCard : public VXCard
 {
 public:
@@ -99,7 +101,7 @@ public:
         environment->setCurrentEvaluationState(kEvaluatingCosts);
         environment->addCommandObject(new AnsweringCost(environment, mAnswer));
         environment->setCurrentEvaluationState(evaluating);
-        return true;
+        return mCostsEvaluate;
     }
     bool getCardActionEffects(Action* action, EvaluationEnvironment* environment) override
     {
@@ -111,6 +113,7 @@ public:
     }
 
     std::function<void(ReturnValueMap&)> mAnswer = [](ReturnValueMap&) {};
+    bool mCostsEvaluate = true;
     ValueData mRandomTargets;
     PlayElement* mEffectsTarget = nullptr;
     bool mRandomKeyLeft = true;
@@ -208,6 +211,64 @@ TEST_F(VXActionPlayTest, AShipDeployedToANodeIsAnnouncedAndEmitsThePlayEvents)
     for (Card* card : mGame.getCurrentTurn()->getPhaseCardsPlayed())
         played += card == ship ? 1 : 0;
     EXPECT_EQ(played, 1);
+}
+
+// A play that passes its negation counts the use of its action under its
+// origin card and puts the card into play, a target or none; without a
+// target nothing moves and nothing is announced. A negated play counts no
+// use.
+TEST_F(VXActionPlayTest, APlayPutIntoPlayCountsItsUseWithOrWithoutATarget)
+{
+    const struct {
+        const char* name;
+        bool targeted;
+        bool negated;
+        size_t texts;
+    } cases[] = {
+        {"at a node", true, false, 3},
+        {"without a target", false, false, 0},
+        {"negated", true, true, 3},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        VXCard* ship = inHand(1, mShip);
+        if (testCase.negated)
+            ship->addKeyword(20138);
+        EXPECT_TRUE(play(cardPlayMap(1, ship->getElementID(), testCase.targeted ? mNode->getElementID() : 0),
+                         new VXActionPlayedState(mMachine)));
+        EXPECT_TRUE(resultOf(*takeResult()));
+        int32_t uses = 0;
+        EXPECT_EQ(ship->getActionUseCount(Card::kDefaultPlayActionID, ship->getElementID(), uses), !testCase.negated);
+        EXPECT_EQ(uses, testCase.negated ? 0 : 1);
+        EXPECT_EQ(ship->isInPlay(), !testCase.negated);
+        if (!testCase.targeted) {
+            EXPECT_EQ(ship->getContainingElement(), areas(1)->getHand());
+        }
+        EXPECT_EQ(takeTextsSent().size(), testCase.texts);
+        takeGeneralLog();
+        mGame.deleteDisplayActions();
+    }
+}
+
+// An action of a card in play that is not its main play counts its use and
+// runs its effects, but emits none of the play's events, leaves the card
+// where it is and does not list it as played in the phase.
+TEST_F(VXActionPlayTest, AnActionThatIsNoMainPlayOnlyResolves)
+{
+    constexpr int32_t kAbility = 30050;
+    VXCard* ship = addOn(mNode, 1, mShip);
+    ship->setProperty(VXCard::kControllerKey, integerValue(holderID(1)));
+    addAction(kAbility);
+    EXPECT_TRUE(play(cardPlayMap(1, ship->getElementID(), 0, {}, kAbility), new VXActionPlayedState(mMachine)));
+    EXPECT_TRUE(resultOf(*takeResult()));
+    EXPECT_TRUE(takeEvents().empty());
+    EXPECT_EQ(ship->getContainingElement(), mNode);
+    int32_t uses = 0;
+    EXPECT_TRUE(ship->getActionUseCount(kAbility, ship->getElementID(), uses));
+    EXPECT_EQ(uses, 1);
+    const CardList& played = mGame.getCurrentTurn()->getPhaseCardsPlayed();
+    EXPECT_EQ(std::count(played.begin(), played.end(), ship), 0);
+    EXPECT_TRUE(takeTextsSent().empty());
 }
 
 // A neutral ship played by a seat stands at the node under the neutral
@@ -311,10 +372,94 @@ TEST_F(VXActionPlayTest, ANegatedCardIsDiscardedAndThePlayEndsWithTrue)
     EXPECT_EQ(takeTextsSent(), expected);
 }
 
+// A ship that notes the environment's play flags when its playability is
+// checked: ignore the phase, no emission, playability check, dependent
+// action, costs skipped; and the target.
+class FlagNotingShip : public VXCard
+{
+public:
+    bool isActionPlayable(Action* action, EvaluationEnvironment* environment, bool flag) override
+    {
+        mFlags = {environment->getIgnorePhase(), environment->getNoEmit(), environment->getPlayabilityCheck(),
+                  environment->getDependentAction(), environment->getSkipPayingCosts()};
+        mTarget = environment->getTarget();
+        return VXCard::isActionPlayable(action, environment, flag);
+    }
+
+    std::vector<bool> mFlags;
+    PlayElement* mTarget = nullptr;
+};
+
+// The options of the play's input reach the rules that check it; an emission
+// left off holds only for a dependent play. A player told to ignore whose
+// card it is plays another player's card.
+TEST_F(VXActionPlayTest, ThePlaysOptionsReachItsEnvironment)
+{
+    const struct {
+        const char* name;
+        Options options;
+        int32_t playerID;
+        std::vector<bool> flags;
+    } cases[] = {
+        {"no option", {}, 1, {false, false, false, false, false}},
+        {"the phase ignored", {{kIgnorePhaseReturn, true}}, 1, {true, false, false, false, false}},
+        {"no emission, not dependent", {{kEmitMessageReturn, true}}, 1, {false, false, false, false, false}},
+        {"no emission, dependent", {{kEmitMessageReturn, true}, {kDependentActionReturn, true}}, 1,
+         {false, true, true, true, false}},
+        {"costs skipped", {{kSkipCostReturn, true}}, 1, {false, false, false, false, true}},
+        {"another player's card, whoever's it is", {{kIgnorePlayerReturn, true}}, 2,
+         {false, false, false, false, false}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        auto* ship = new FlagNotingShip;
+        ship->addCardToGameForPlayer(&mGame, 1);
+        ship->setArchetypeID(mShip);
+        ship->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+        EXPECT_TRUE(play(cardPlayMap(testCase.playerID, ship->getElementID(), mNode->getElementID(), testCase.options),
+                         new VXActionPlayedState(mMachine)));
+        EXPECT_TRUE(resultOf(*takeResult()));
+        EXPECT_EQ(ship->getContainingElement(), mNode);
+        EXPECT_EQ(ship->mFlags, testCase.flags);
+        takeTextsSent();
+        takeGeneralLog();
+        mGame.deleteDisplayActions();
+    }
+}
+
+// A play inside another starts from the environment of the play around it;
+// one told to clear the target does not take that play's target.
+TEST_F(VXActionPlayTest, AClearedTargetIsNotTakenFromThePlayAround)
+{
+    VXCard* outerTarget = addOn(mNode, 2, mShip);
+    auto* outer = new EvaluationEnvironment;
+    outer->setGame(&mGame);
+    outer->setTarget(outerTarget);
+    mMachine->pushEnvironment(outer);
+    for (const bool cleared : {false, true}) {
+        SCOPED_TRACE(cleared ? "cleared" : "kept");
+        auto* ship = new FlagNotingShip;
+        ship->addCardToGameForPlayer(&mGame, 1);
+        ship->setArchetypeID(mShip);
+        ship->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+        ReturnValueMap* input = cardPlayMap(1, ship->getElementID());
+        if (cleared)
+            input->setBooleanValue(kClearTargetReturn, true);
+        EXPECT_TRUE(play(input, new VXActionPlayedState(mMachine)));
+        EXPECT_TRUE(resultOf(*takeResult()));
+        EXPECT_EQ(ship->mTarget, cleared ? nullptr : outerTarget);
+        takeTextsSent();
+        takeGeneralLog();
+        mGame.deleteDisplayActions();
+    }
+    delete mMachine->popEnvironment();
+}
+
 // The play's options: without preconditions a unique card whose twin is in
 // play still plays, while checked it goes back to the hand; without costs
 // nothing is reserved; without the pre-play event event 76 is not emitted.
-// A dependent play is not announced and emits no card-played event.
+// A dependent play is not announced, emits no card-played event and does not
+// mark the ship as played from the hand.
 TEST_F(VXActionPlayTest, TheSkipOptionsLeaveOutTheirStep)
 {
     const int32_t flagship = define(805, {{Card::kTitleKey, stringValue("Flagship")},
@@ -331,15 +476,17 @@ TEST_F(VXActionPlayTest, TheSkipOptionsLeaveOutTheirStep)
         int32_t reserved;
         Events events;
         size_t texts;
+        bool fromHand;
     } cases[] = {
-        {"all steps", {}, mShip, true, 2, allEvents, 3},
-        {"a unique twin checked", {}, flagship, false, 0, {}, 3},
-        {"a unique twin, preconditions skipped", {{kSkipPreconditionsReturn, true}}, flagship, true, 2, allEvents, 3},
-        {"costs skipped", {{kSkipCostReturn, true}}, mShip, true, 0, allEvents, 3},
+        {"all steps", {}, mShip, true, 2, allEvents, 3, true},
+        {"a unique twin checked", {}, flagship, false, 0, {}, 3, false},
+        {"a unique twin, preconditions skipped", {{kSkipPreconditionsReturn, true}}, flagship, true, 2, allEvents, 3,
+         true},
+        {"costs skipped", {{kSkipCostReturn, true}}, mShip, true, 0, allEvents, 3, true},
         {"pre-play event skipped", {{kEmittedEventReturn, true}}, mShip, true, 2,
-         {kPreventionEvent, kCardPlayedEvent, kEntersPlayEvent, kEntersLocationEvent}, 3},
+         {kPreventionEvent, kCardPlayedEvent, kEntersPlayEvent, kEntersLocationEvent}, 3, true},
         {"dependent", {{kDependentActionReturn, true}}, mShip, true, 2,
-         {kPrePlayEvent, kPreventionEvent, kEntersPlayEvent, kEntersLocationEvent}, 0},
+         {kPrePlayEvent, kPreventionEvent, kEntersPlayEvent, kEntersLocationEvent}, 0, false},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -354,6 +501,10 @@ TEST_F(VXActionPlayTest, TheSkipOptionsLeaveOutTheirStep)
         EXPECT_EQ(reservedLife(1), testCase.reserved);
         EXPECT_EQ(takeEvents(), testCase.events);
         EXPECT_EQ(takeTextsSent().size(), testCase.texts);
+        ValueData fromHand;
+        EXPECT_EQ(ship->getProperty(kPlayedFromHandKey, fromHand) && fromHand.isBooleanValue()
+                      && fromHand.getValueAsBoolean(),
+                  testCase.fromHand);
         mGame.deleteDisplayActions();
     }
 }
@@ -460,22 +611,81 @@ TEST_F(VXActionPlayTest, ATargetWantedByTheRulesIsAskedForOnce)
     }
 }
 
+// A state below a play that notes the cancel strategy handed down to it.
+class CancelNotingState : public CancellableStateMachineState
+{
+public:
+    explicit CancelNotingState(StateMachine* machine) : CancellableStateMachineState(machine) {}
+    bool restoreState() override { return true; }
+};
+
+// A sub-state that ends with a cancel strategy cancels the play waiting for
+// it: the play's player becomes the active one again, the strategy that
+// cancels the whole chain goes on down, the one that cancels only up to
+// here stops at the play.
+TEST_F(VXActionPlayTest, ACancelledSubStateCancelsThePlay)
+{
+    VXCard* wanted = addOn(mNode, 1, mShip);
+    const struct {
+        int32_t strategy;
+        int32_t handedDown;
+    } cases[] = {{2, 2}, {3, 0}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.strategy);
+        auto* below = new CancelNotingState(mMachine);
+        mMachine->pushState(below);
+        auto* card = new TargetWantingCard;
+        card->addCardToGameForPlayer(&mGame, 1);
+        card->setArchetypeID(mModification);
+        card->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+        card->mWanted = wanted->getElementID();
+        card->mCandidates = {wanted};
+        EXPECT_TRUE(play(cardPlayMap(1, card->getElementID()), new VXActionPlayedState(mMachine)));
+        auto* choice = dynamic_cast<GetTargetState*>(mMachine->getCurrentState());
+        ASSERT_NE(choice, nullptr);
+        mGame.getCurrentTurn()->setActivePlayer(nullptr);
+        choice->setCancelStrategy(testCase.strategy);
+        choice->finishState();
+        EXPECT_EQ(mMachine->getCurrentState(), below);
+        EXPECT_EQ(below->getCancelStrategy(), testCase.handedDown);
+        EXPECT_EQ(mGame.getCurrentTurn()->getActivePlayer(), mGame.getPlayer(1));
+        EXPECT_EQ(card->getContainingElement(), areas(1)->getHand());
+        EXPECT_EQ(mMachine->getReturnValueMapCount(), 0u);
+        mMachine->popState();
+        takeGeneralLog();
+        takeTextsSent();
+        mGame.deleteDisplayActions();
+    }
+}
+
 // A cost that answers false cancels the play after the tech was paid: the
-// reserved tech stays reserved and the card stays out of play.
+// reserved tech stays reserved and the card stays out of play. Costs that do
+// not evaluate end the play before anything is paid, telling nobody.
 TEST_F(VXActionPlayTest, ACostResponseThatRefusesCancelsThePlay)
 {
-    auto* card = new AnsweringCostCard;
-    card->addCardToGameForPlayer(&mGame, 1);
-    card->setArchetypeID(mShip);
-    card->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
-    card->mAnswer = [](ReturnValueMap& costs) { costs.setBooleanValue(kResultReturn, false); };
-    play(cardPlayMap(1, card->getElementID(), mNode->getElementID()), new VXActionPlayedState(mMachine));
-    EXPECT_FALSE(resultOf(*takeResult()));
-    EXPECT_EQ(reservedLife(1), 2);
-    EXPECT_FALSE(card->isInPlay());
-    EXPECT_EQ(card->mEffectsTarget, nullptr) << "no effect was asked for";
-    EXPECT_EQ(takeEvents(), (Events{kPrePlayEvent}));
-    takeTextsSent();
+    const struct {
+        const char* name;
+        bool evaluate;
+        int32_t reserved;
+    } cases[] = {{"a cost answers false", true, 2}, {"the costs do not evaluate", false, 0}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        holder(1)->setProperty(VXCard::kReservedLifeKey, integerValue(0));
+        auto* card = new AnsweringCostCard;
+        card->addCardToGameForPlayer(&mGame, 1);
+        card->setArchetypeID(mShip);
+        card->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+        card->mAnswer = [](ReturnValueMap& costs) { costs.setBooleanValue(kResultReturn, false); };
+        card->mCostsEvaluate = testCase.evaluate;
+        play(cardPlayMap(1, card->getElementID(), mNode->getElementID()), new VXActionPlayedState(mMachine));
+        EXPECT_FALSE(resultOf(*takeResult()));
+        EXPECT_EQ(reservedLife(1), testCase.reserved);
+        EXPECT_FALSE(card->isInPlay());
+        EXPECT_EQ(card->mEffectsTarget, nullptr) << "no effect was asked for";
+        EXPECT_EQ(takeEvents(), (Events{kPrePlayEvent}));
+        EXPECT_TRUE(takeTextsSent().empty());
+        mGame.deleteDisplayActions();
+    }
 }
 
 // The random target drawn while the costs ran becomes the play's target, the

@@ -60,16 +60,17 @@ inline ReturnValueMap* cardPlayMap(int32_t playerID, int32_t cardID, int32_t tar
     return map;
 }
 
-// A card whose play needs a target: its playability asks the play being
-// resolved for one and accepts only the wanted card; the candidates of a
-// target choice are given by the test.
+// A card whose play needs a target (the second one with mSecond): its
+// playability asks the play being resolved for one and accepts only the
+// wanted card; the candidates of a target choice are given by the test.
 class TargetWantingCard : public VXCard
 {
 public:
     bool isActionPlayable(Action* action, EvaluationEnvironment* environment, bool flag) override
     {
         ++mChecks;
-        return getGame()->getCurrentTurn()->getCurrentStateMachine()->getWhatCardSelected() == mWanted;
+        StateMachine* machine = getGame()->getCurrentTurn()->getCurrentStateMachine();
+        return (mSecond ? machine->getWhatCardSelected2() : machine->getWhatCardSelected()) == mWanted;
     }
     bool getValidTargets(CardList& targets, EvaluationEnvironment* environment) override
     {
@@ -78,6 +79,7 @@ public:
     }
 
     int32_t mWanted = 0;
+    bool mSecond = false;
     CardList mCandidates;
     int mChecks = 0;
 };

@@ -4,6 +4,7 @@
 #include "common/state/statemachine.h"
 #include "rules/controller/vxaicontroller.h"
 #include "rules/game/vxcardfixture.h"
+#include "rules/networking/game_command/vxgamecommand_clockcommand.h"
 #include "rules/networking/game_command/vxgamecommand_listitemselected.h"
 #include "rules/state/vxlistselectstate.h"
 #include "rules/state/vxplanningphasestate.h"
@@ -138,6 +139,34 @@ TEST_F(ListSelectTest, TheAnswersOfEveryPlayerToEveryListAreHandedBack)
     EXPECT_FALSE(listStateIsCurrent());
     EXPECT_EQ(takeAnswers(), (std::map<int32_t, std::map<int32_t, int32_t>>{{1, {{holder, 20003}, {mNode, 20006}}},
                                                                            {2, {{-1, 3}}}}));
+}
+
+// A player's clock stops with his answer while another seat still has to
+// choose: a duration clock runs again for every seat once all have answered,
+// a classic clock stops for each seat that has answered all its lists.
+TEST_F(ListSelectTest, AnAnswerStopsItsPlayersClock)
+{
+    const struct {
+        const char* name;
+        bool classic;
+        std::map<int32_t, bool> afterAll;
+    } cases[] = {{"duration", false, {{1, true}, {2, true}}}, {"classic", true, {{1, false}, {2, false}}}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        mGame.setDuration(testCase.classic ? 0 : 600);
+        mGame.setClassicTimer(testCase.classic ? 60 : 0);
+        for (const int32_t playerID : {1, 2})
+            mGame.setClockRunning(playerID, testCase.classic);
+        push({{1, {{holderID(1), {20002, 20003}}}}, {2, {{-1, {}}}}});
+        ASSERT_TRUE(listStateIsCurrent());
+        EXPECT_EQ(mGame.getClockRunning(), (std::map<int32_t, bool>{{1, true}, {2, true}}));
+        EXPECT_TRUE(mGame.listItemSelected(1, 0, 20003, true));
+        EXPECT_EQ(mGame.getClockRunning(), (std::map<int32_t, bool>{{1, false}, {2, true}}));
+        EXPECT_TRUE(mGame.listItemSelected(2, -1, 3, false));
+        EXPECT_FALSE(listStateIsCurrent());
+        EXPECT_EQ(mGame.getClockRunning(), testCase.afterAll);
+        takeAnswers();
+    }
 }
 
 // A keyword of the holder card bars its option: the dialog is told the
@@ -363,6 +392,29 @@ TEST_F(ListSelectTest, OnAClientOnlyTheLocalAnswerIsSentAndAToldOneClosesTheDial
     EXPECT_FALSE(listStateIsCurrent());
     EXPECT_EQ(takeAnswers(), (std::map<int32_t, std::map<int32_t, int32_t>>{
                                  {1, {{holder, 20002}, {mNode, 20006}}}, {2, {{-1, 0}}}}));
+}
+
+// A client on classic clocks sends its clock when it opens each list of its
+// own player, and only then.
+TEST_F(ListSelectTest, AClientOnClassicClocksSendsItsClockForEachOwnList)
+{
+    mGame.setServerMode(false);
+    for (const int32_t classic : {0, 60}) {
+        SCOPED_TRACE(classic);
+        mGame.setClassicTimer(classic);
+        push({{1, {{holderID(1), {20002, 20003}}, {mNode, {20006, 20003}}}}, {2, {{-1, {}}}}});
+        ASSERT_TRUE(listStateIsCurrent());
+        int clocks = 0;
+        for (int32_t seat = 1; seat <= 3; ++seat) {
+            while (GameCommand* command = mGame.popOutgoingCommand(seat)) {
+                std::unique_ptr<GameCommand> owned(command);
+                clocks += dynamic_cast<VXGameCommand_ClockCommand*>(command) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(clocks, classic != 0 ? 2 : 0);
+        mMachine->popState();
+        takeAnswers();
+    }
 }
 
 // The lists reach the state as a copy of the requester's; a match saved

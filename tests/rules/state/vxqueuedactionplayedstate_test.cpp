@@ -44,27 +44,39 @@ TEST_F(QueuedPlayTest, APlayThatPassesHandsBackItsIdsAndPaysNothing)
     EXPECT_EQ(ship->getContainingElement(), areas(1)->getHand());
     EXPECT_FALSE(ship->isInPlay());
 
-    // A target the rules ask for comes back under key 1.
+    // A target the rules ask for comes back under its key, the other target
+    // not at all. The turn's last-owner card is left as it was.
     VXCard* wanted = addOn(mNode, 1, mShip);
-    auto* card = new TargetWantingCard;
-    card->addCardToGameForPlayer(&mGame, 1);
-    card->setArchetypeID(mModification);
-    card->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
-    card->mWanted = wanted->getElementID();
-    card->mCandidates = {wanted};
-    EXPECT_TRUE(play(cardPlayMap(1, card->getElementID()), new VXQueuedActionPlayedState(mMachine)));
-    auto* choice = dynamic_cast<GetTargetState*>(mMachine->getCurrentState());
-    ASSERT_NE(choice, nullptr);
-    // The choice waits for the play's own player, who is active only while
-    // the queued play lasts.
-    EXPECT_EQ(mGame.getCurrentTurn()->getActivePlayer(), mGame.getPlayer(1));
-    EXPECT_TRUE(choice->cardSelected(1, wanted->getElementID()));
-    EXPECT_EQ(mGame.getCurrentTurn()->getActivePlayer(), nullptr);
-    result = takeResult();
-    EXPECT_TRUE(result->getBooleanValue(kResultReturn));
-    EXPECT_EQ(integersOf(*result).at(kTarget1Return), wanted->getElementID());
-    EXPECT_EQ(integersOf(*result).count(kTarget2Return), 0u);
-    EXPECT_EQ(card->getContainingElement(), areas(1)->getHand());
+    mGame.getCurrentTurn()->setLastOwnerCard(wanted);
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second ? "target 2" : "target 1");
+        auto* card = new TargetWantingCard;
+        card->addCardToGameForPlayer(&mGame, 1);
+        card->setArchetypeID(mModification);
+        card->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+        card->mWanted = wanted->getElementID();
+        card->mSecond = second;
+        card->mCandidates = {wanted};
+        EXPECT_TRUE(play(cardPlayMap(1, card->getElementID()), new VXQueuedActionPlayedState(mMachine)));
+        auto* choice = dynamic_cast<GetTargetState*>(mMachine->getCurrentState());
+        ASSERT_NE(choice, nullptr);
+        // The choice waits for the play's own player, who is active only
+        // while the queued play lasts.
+        EXPECT_EQ(mGame.getCurrentTurn()->getActivePlayer(), mGame.getPlayer(1));
+        EXPECT_TRUE(choice->cardSelected(1, wanted->getElementID()));
+        EXPECT_EQ(mGame.getCurrentTurn()->getActivePlayer(), nullptr);
+        result = takeResult();
+        EXPECT_TRUE(result->getBooleanValue(kResultReturn));
+        const int32_t cardID = card->getElementID();
+        EXPECT_EQ(integersOf(*result), (std::map<int32_t, int32_t>{{second ? kTarget2Return : kTarget1Return,
+                                                                    wanted->getElementID()},
+                                                                   {kCardPlayedReturn, cardID},
+                                                                   {kPlayerReturn, 1},
+                                                                   {kActionReturn, Card::kDefaultPlayActionID},
+                                                                   {kOriginCardReturn, cardID}}));
+        EXPECT_EQ(card->getContainingElement(), areas(1)->getHand());
+        EXPECT_EQ(mGame.getCurrentTurn()->getLastOwnerCard(), wanted);
+    }
 }
 
 // Refusals: a play the player cannot afford fails its playability with

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -533,6 +534,62 @@ TEST_F(OrdersStateTest, ArtifactPlanetsOfferTheFiveTechsAndKeepDoneWaitingUntilB
     EXPECT_EQ(countDisplayActions(match.game, 20026), 0);
     EXPECT_TRUE(match.game.buttonPressed(1, 1, false));
     EXPECT_TRUE(match.orders->isPlayerDone(1));
+}
+
+// The lists of a breakthrough turn: a research list of the techs the holder
+// knows, in the order Order, Mind, Life, Cyber, Entropy, unless research is
+// off; the extra research lists the holder grants; an artifact list for each
+// planet of the player whose tech is not set. A card without artifacts loses
+// the artifact tech it held.
+TEST_F(OrdersStateTest, TheListsFollowTheHoldersKnowledgeThePlanetsAndTheResearchOption)
+{
+    constexpr int32_t kKnowsLife = 20147;
+    constexpr int32_t kExtraResearchKey = 20800;
+    const int32_t planetArchetype = define(40, {});
+    for (const int32_t noResearch : {0, 1}) {
+        SCOPED_TRACE(noResearch);
+        VXCard* planets[4] = {};
+        PlanningMatch match(7, mNodeArchetype, [&](PlanningMatch& m) {
+            Card* holder = m.game.getPlayer(1)->getHolderCard();
+            holder->setProperty(Card::kKeywordsKey, integerListValue({kKnowsLife, kKnowsOrder}));
+            holder->setProperty(kExtraResearchKey, integerValue(2));
+            const struct {
+                int32_t playerID;
+                int32_t tech;
+            } placed[] = {{1, 20001}, {1, 20003}, {2, 0}, {1, 20004}};
+            for (int32_t index = 0; index < 4; ++index) {
+                planets[index] = addArtifactPlanet(m, placed[index].playerID, planetArchetype);
+                planets[index]->setProperty(VXCard::kArtifactTechKey, integerValue(placed[index].tech));
+            }
+            planets[3]->setProperty(Card::kKeywordsKey, integerListValue({}));
+            m.game.setGameOption("noresearch", noResearch);
+            breakthroughNow(m);
+        });
+        match.orders->showDialogs();
+        // (type, key, next breakthrough or 0, values) of each dialog shown.
+        using Dialog = std::tuple<int32_t, int32_t, int32_t, IntegerList>;
+        std::vector<Dialog> dialogs;
+        for (const DisplayAction* action : match.game.getDisplayActions()) {
+            if (action->getType() == 20025)
+                dialogs.emplace_back(20025, action->getArg(3).getValueAsInteger(), action->getArg(1).getValueAsInteger(),
+                                     action->getArg(2).getValueAsIntegerList());
+            else if (action->getType() == 20026)
+                dialogs.emplace_back(20026, action->getArg(1).getValueAsInteger(), 0,
+                                     action->getArg(2).getValueAsIntegerList());
+        }
+        const int32_t next = match.game.getNextBreakthroughTurn();
+        ASSERT_NE(next, match.game.getTurnNumber());
+        const IntegerList known{20006, 20002};
+        std::vector<Dialog> expected{{20025, -101, next, known}, {20025, -100, next, known},
+                                     {20026, planets[0]->getElementID(), 0, kArtifactTechs}};
+        if (noResearch == 0)
+            expected.emplace_back(20025, matchHolderID(match, 1), next, known);
+        std::sort(expected.begin(), expected.end(),
+                  [](const Dialog& a, const Dialog& b) { return std::get<1>(a) < std::get<1>(b); });
+        EXPECT_EQ(dialogs, expected);
+        EXPECT_FALSE(planets[3]->hasProperty(VXCard::kArtifactTechKey));
+        EXPECT_EQ(planets[1]->getIntegerProperty(VXCard::kArtifactTechKey), 20003);
+    }
 }
 
 // With "noartifacts" and no breakthrough nobody gets a list; the local

@@ -834,9 +834,10 @@ TEST_F(VXStartTest, AClientTakesTheEdgePlayerWhileAPlayersDeckIsStillAwaited)
     EXPECT_EQ(mLists[0], (Commands{{-1, 20012}, {-1, 20012}}));
 }
 
-// A refused play puts the card back into its player's hand; he reads that
-// he tries to deploy it, every other seat that he does; the "blocked" sound
-// plays and the card is shown briefly to its own player, long to the others.
+// A refused play puts the card back into its player's hand, out of play, and
+// the board is given the hand's new count; he reads that he tries to deploy
+// it, every other seat that he does; the "blocked" sound plays and the card
+// is shown briefly to its own player, long to the others.
 TEST_F(VXTurnFrameTest, ARefusedPlayReturnsTheCardToTheHandAndTellsEverySeat)
 {
     const struct {
@@ -853,6 +854,7 @@ TEST_F(VXTurnFrameTest, ARefusedPlayReturnsTheCardToTheHandAndTellsEverySeat)
         VXActionPlayedState play(mMachine);
         play.moveCardBackToOrigin(card);
         EXPECT_EQ(card->getContainingElement(), areas(testCase.playerID)->getHand());
+        EXPECT_FALSE(card->isInPlay());
         const std::string own = "You try to deploy " + markup + ", but deployment is blocked (card returns to hand).";
         const std::string other = std::string(testCase.name) + " tries to deploy " + markup
                                   + ", but deployment is blocked (card returns to hand).";
@@ -869,7 +871,8 @@ TEST_F(VXTurnFrameTest, ARefusedPlayReturnsTheCardToTheHandAndTellsEverySeat)
                 shown.push_back(action);
         }
         EXPECT_EQ(shown,
-                  (std::vector<std::string>{"101|9|20009", "20058|9|" + id + "|" + std::to_string(holderID(testCase.playerID))
+                  (std::vector<std::string>{"103|9|" + std::to_string(testCase.playerID) + "|757|1", "101|9|20009",
+                                            "20058|9|" + id + "|" + std::to_string(holderID(testCase.playerID))
                                                                + "|" + id + "|1|10|"
                                                                + std::to_string(testCase.milliseconds) + "|"
                                                                + (local ? "true" : "false")}));
