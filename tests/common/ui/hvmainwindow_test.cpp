@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -258,7 +259,7 @@ TEST_F(MainWindowTest, GeometryIsSavedAfterItsDelaysAndNotWhileMaximized)
     QTest::qWait(700);
     EXPECT_TRUE(entry("x").isEmpty());
     EXPECT_TRUE(entry("width").isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !entry("width").isEmpty(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !entry("x").isEmpty() && !entry("width").isEmpty(); }, 10000));
     EXPECT_EQ(entry("x"), QString::number(mWindow->x()));
     EXPECT_EQ(entry("y"), QString::number(mWindow->y()));
     EXPECT_EQ(entry("width"), "700");
@@ -274,6 +275,8 @@ TEST_F(MainWindowTest, GeometryIsSavedAfterItsDelaysAndNotWhileMaximized)
     EXPECT_TRUE(entry("maximized").isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !entry("maximized").isEmpty(); }, 10000));
     EXPECT_EQ(entry("maximized"), "true");
+    // Past the move and resize delays, nothing of the maximized geometry.
+    QTest::qWait(std::max(HVMainWindow::kMoveSaveDelay, HVMainWindow::kResizeSaveDelay));
     EXPECT_TRUE(entry("x").isEmpty());
     EXPECT_TRUE(entry("width").isEmpty());
 }

@@ -77,7 +77,7 @@ TEST_F(DestroyTest, TheThreeOutcomesRunInTheirOrder)
             ship->addKeyword(entry.keyword);
         VXCommandObject_Destroy* command = destroy(ship, mCause);
         EXPECT_TRUE(ship->hasProperty(kDeadMark)) << "marked when built";
-        // The events and what follows them name the cause and the card.
+        // The command's environment names the cause and the card.
         EvaluationEnvironment seen;
         command->copyEnvironmentTo(&seen);
         EXPECT_EQ(seen.getInt(51), mCause->getElementID());

@@ -239,7 +239,9 @@ TEST_F(CreateCardTest, AnEntityIsShownAndAnnouncedOnlyDuringTheGame)
         ASSERT_GE(shown.size(), 2u);
         EXPECT_EQ(shown[0], (std::vector<int32_t>{20004, command->getNewCardID()}));
         // The sprite gets the new card's properties.
-        EXPECT_EQ(shown[1].front(), 100);
+        ASSERT_GE(shown[1].size(), 2u);
+        EXPECT_EQ(shown[1][0], 100);
+        EXPECT_EQ(shown[1][1], command->getNewCardID());
         size_t messages = 0;
         for (CommandObject* followUp : result.getFollowUpCommands()) {
             if (auto* message = dynamic_cast<CommandObject_EmitTextMessage*>(followUp)) {
