@@ -129,10 +129,11 @@ protected:
         return player;
     }
 
-    // A card of the player bound to the definition (0: none).
-    VXCard* addCard(int32_t playerID, int32_t archetypeID)
+    // A card of the class, of the player, bound to the definition (0: none).
+    template <class CardClass = VXCard>
+    CardClass* addCard(int32_t playerID, int32_t archetypeID)
     {
-        auto* card = new VXCard;
+        auto* card = new CardClass;
         card->addCardToGameForPlayer(&mGame, playerID);
         if (archetypeID != 0)
             card->setArchetypeID(archetypeID);
@@ -146,10 +147,11 @@ protected:
         node->setInPlay(true);
         return node;
     }
-    // A card of the definition in play, held by the other card.
-    VXCard* addOn(VXCard* holder, int32_t playerID, int32_t archetypeID)
+    // A card of the class and the definition in play, held by the other card.
+    template <class CardClass = VXCard>
+    CardClass* addOn(VXCard* holder, int32_t playerID, int32_t archetypeID)
     {
-        VXCard* card = addCard(playerID, archetypeID);
+        CardClass* card = addCard<CardClass>(playerID, archetypeID);
         card->moveTo(holder, kBorneContainmentType);
         card->setInPlay(true);
         return card;

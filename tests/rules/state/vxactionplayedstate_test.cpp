@@ -87,8 +87,9 @@ private:
 };
 
 // A card whose play costs are one answering cost, with the random targets
-// the test gives for the costs to draw, or whose costs do not evaluate; what
-// the play's environment holds when the effects are asked for is noted.
+// the test gives for the costs to draw, or whose costs do not evaluate; how
+// often the effects are asked for, and what the play's environment holds
+// then, is noted.
 class AnsweringCostCard : public VXCard
 {
 public:
@@ -105,6 +106,7 @@ public:
     }
     bool getCardActionEffects(Action* action, EvaluationEnvironment* environment) override
     {
+        ++mEffectsAsked;
         mEffectsTarget = environment->getTarget();
         mRandomKeyLeft = environment->hasKey(kRandomTargetsKey);
         mMultiActionNum = environment->getMultiActionNum();
@@ -115,6 +117,7 @@ public:
     std::function<void(ReturnValueMap&)> mAnswer = [](ReturnValueMap&) {};
     bool mCostsEvaluate = true;
     ValueData mRandomTargets;
+    int mEffectsAsked = 0;
     PlayElement* mEffectsTarget = nullptr;
     bool mRandomKeyLeft = true;
     int32_t mMultiActionNum = 0;
@@ -256,7 +259,7 @@ TEST_F(VXActionPlayTest, APlayPutIntoPlayCountsItsUseWithOrWithoutATarget)
 TEST_F(VXActionPlayTest, AnActionThatIsNoMainPlayOnlyResolves)
 {
     constexpr int32_t kAbility = 30050;
-    VXCard* ship = addOn(mNode, 1, mShip);
+    auto* ship = addOn<AnsweringCostCard>(mNode, 1, mShip);
     ship->setProperty(VXCard::kControllerKey, integerValue(holderID(1)));
     addAction(kAbility);
     EXPECT_TRUE(play(cardPlayMap(1, ship->getElementID(), 0, {}, kAbility), new VXActionPlayedState(mMachine)));
@@ -266,6 +269,7 @@ TEST_F(VXActionPlayTest, AnActionThatIsNoMainPlayOnlyResolves)
     int32_t uses = 0;
     EXPECT_TRUE(ship->getActionUseCount(kAbility, ship->getElementID(), uses));
     EXPECT_EQ(uses, 1);
+    EXPECT_EQ(ship->mEffectsAsked, 1);
     const CardList& played = mGame.getCurrentTurn()->getPhaseCardsPlayed();
     EXPECT_EQ(std::count(played.begin(), played.end(), ship), 0);
     EXPECT_TRUE(takeTextsSent().empty());
