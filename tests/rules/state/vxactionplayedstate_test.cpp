@@ -416,10 +416,7 @@ TEST_F(VXActionPlayTest, ThePlaysOptionsReachItsEnvironment)
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        auto* ship = new FlagNotingShip;
-        ship->addCardToGameForPlayer(&mGame, 1);
-        ship->setArchetypeID(mShip);
-        ship->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+        auto* ship = inHand<FlagNotingShip>(1, mShip);
         EXPECT_TRUE(play(cardPlayMap(testCase.playerID, ship->getElementID(), mNode->getElementID(), testCase.options),
                          new VXActionPlayedState(mMachine)));
         EXPECT_TRUE(resultOf(*takeResult()));
@@ -442,10 +439,7 @@ TEST_F(VXActionPlayTest, AClearedTargetIsNotTakenFromThePlayAround)
     mMachine->pushEnvironment(outer);
     for (const bool cleared : {false, true}) {
         SCOPED_TRACE(cleared ? "cleared" : "kept");
-        auto* ship = new FlagNotingShip;
-        ship->addCardToGameForPlayer(&mGame, 1);
-        ship->setArchetypeID(mShip);
-        ship->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+        auto* ship = inHand<FlagNotingShip>(1, mShip);
         ReturnValueMap* input = cardPlayMap(1, ship->getElementID());
         if (cleared)
             input->setBooleanValue(kClearTargetReturn, true);
@@ -580,10 +574,7 @@ TEST_F(VXActionPlayTest, ATargetWantedByTheRulesIsAskedForOnce)
     VXCard* other = addOn(mNode, 1, mShip);
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        auto* card = new TargetWantingCard;
-        card->addCardToGameForPlayer(&mGame, 1);
-        card->setArchetypeID(mModification);
-        card->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+        auto* card = inHand<TargetWantingCard>(1, mModification);
         card->mWanted = wanted->getElementID();
         card->mCandidates = {wanted, other};
         EXPECT_TRUE(play(cardPlayMap(1, card->getElementID()), new VXActionPlayedState(mMachine)));
@@ -638,10 +629,7 @@ TEST_F(VXActionPlayTest, ACancelledSubStateCancelsThePlay)
         SCOPED_TRACE(testCase.strategy);
         auto* below = new CancelNotingState(mMachine);
         mMachine->pushState(below);
-        auto* card = new TargetWantingCard;
-        card->addCardToGameForPlayer(&mGame, 1);
-        card->setArchetypeID(mModification);
-        card->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+        auto* card = inHand<TargetWantingCard>(1, mModification);
         card->mWanted = wanted->getElementID();
         card->mCandidates = {wanted};
         EXPECT_TRUE(play(cardPlayMap(1, card->getElementID()), new VXActionPlayedState(mMachine)));
@@ -675,10 +663,7 @@ TEST_F(VXActionPlayTest, ACostResponseThatRefusesCancelsThePlay)
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         holder(1)->setProperty(VXCard::kReservedLifeKey, integerValue(0));
-        auto* card = new AnsweringCostCard;
-        card->addCardToGameForPlayer(&mGame, 1);
-        card->setArchetypeID(mShip);
-        card->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+        auto* card = inHand<AnsweringCostCard>(1, mShip);
         card->mAnswer = [](ReturnValueMap& costs) { costs.setBooleanValue(kResultReturn, false); };
         card->mCostsEvaluate = testCase.evaluate;
         play(cardPlayMap(1, card->getElementID(), mNode->getElementID()), new VXActionPlayedState(mMachine));
@@ -698,10 +683,7 @@ TEST_F(VXActionPlayTest, ACostResponseThatRefusesCancelsThePlay)
 TEST_F(VXActionPlayTest, ARandomTargetReturnSetsTheTargets)
 {
     VXCard* drawn = addNode(3, mNodeKind);
-    auto* card = new AnsweringCostCard;
-    card->addCardToGameForPlayer(&mGame, 1);
-    card->setArchetypeID(mShip);
-    card->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+    auto* card = inHand<AnsweringCostCard>(1, mShip);
     card->mRandomTargets.ensureIntValueMap();
     card->mRandomTargets.getValueAsIntValueMap()[1] = std::make_unique<ValueData>(integerValue(drawn->getElementID()));
     card->mAnswer = [](ReturnValueMap& costs) {
@@ -719,10 +701,7 @@ TEST_F(VXActionPlayTest, ARandomTargetReturnSetsTheTargets)
     takeTextsSent();
     mGame.deleteDisplayActions();
 
-    auto* other = new AnsweringCostCard;
-    other->addCardToGameForPlayer(&mGame, 1);
-    other->setArchetypeID(mShip);
-    other->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+    auto* other = inHand<AnsweringCostCard>(1, mShip);
     other->mAnswer = [](ReturnValueMap& costs) { costs.setIntegerValue(kRandomReturn, 5); };
     EXPECT_HV_ASSERT(play(cardPlayMap(1, other->getElementID(), mNode->getElementID()),
                           new VXActionPlayedState(mMachine)),
@@ -778,11 +757,7 @@ TEST_F(VXActionPlayTest, AnAutomaticResponseIsPlayedForTheCardsController)
     constexpr int32_t kAnsweredEvent = 20140;
     mGame.getCurrentTurn()->setPhase(20031);
     const int32_t phase = mGame.getCurrentTurn()->getCurrentBroadPhaseID();
-    auto* borrowed = new ActivePlayerProbe;
-    borrowed->addCardToGameForPlayer(&mGame, 1);
-    borrowed->setArchetypeID(mShip);
-    borrowed->moveTo(mNode, kBorneContainmentType);
-    borrowed->setInPlay(true);
+    auto* borrowed = addOn<ActivePlayerProbe>(mNode, 1, mShip);
     borrowed->setProperty(VXCard::kControllerKey, integerValue(holderID(2)));
     VXCard* own = addOn(mNode, 1, mShip);
     own->setProperty(VXCard::kControllerKey, integerValue(holderID(1)));
