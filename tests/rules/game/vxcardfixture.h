@@ -4,6 +4,7 @@
 #include "common/client/displayaction.h"
 #include "common/game/containmenttype.h"
 #include "common/game/playarea.h"
+#include "common/networking/game_command/gamecommand.h"
 #include "common/property/actiondb.h"
 #include "common/property/archetypedb.h"
 #include "common/property/formatspecificdata.h"
@@ -54,6 +55,22 @@ inline std::vector<std::vector<int32_t>> takeShown(Game& game)
     }
     game.deleteDisplayActions();
     return shown;
+}
+
+// The commands the game queued for the player, taken from the queue: those of
+// the command class, handed to the caller; the others are deleted.
+template <class Command = GameCommand>
+std::vector<std::unique_ptr<Command>> takeCommandsSent(Game& game, int32_t playerID)
+{
+    std::vector<std::unique_ptr<Command>> taken;
+    while (GameCommand* command = game.popOutgoingCommand(playerID)) {
+        std::unique_ptr<GameCommand> owned(command);
+        if (auto* kept = dynamic_cast<Command*>(command)) {
+            owned.release();
+            taken.emplace_back(kept);
+        }
+    }
+    return taken;
 }
 
 // A turn whose cards are those of the players' areas and of the board, the

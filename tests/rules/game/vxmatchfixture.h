@@ -108,13 +108,7 @@ protected:
     }
 
     // The commands queued under the player id, taken from the queue.
-    std::vector<std::unique_ptr<GameCommand>> takeQueued(int32_t playerID)
-    {
-        std::vector<std::unique_ptr<GameCommand>> commands;
-        while (GameCommand* command = mGame.popOutgoingCommand(playerID))
-            commands.emplace_back(command);
-        return commands;
-    }
+    std::vector<std::unique_ptr<GameCommand>> takeQueued(int32_t playerID) { return takeCommandsSent(mGame, playerID); }
 
     // A planning phase on a fresh machine of the current turn.
     SynchRecordingPlanningState* pushPlanningState()

@@ -55,11 +55,8 @@ protected:
     std::vector<int32_t> takeSynchPoints(int32_t seat)
     {
         std::vector<int32_t> players;
-        while (GameCommand* command = mGame.popOutgoingCommand(seat)) {
-            if (auto* point = dynamic_cast<GameCommand_SynchPoint*>(command))
-                players.push_back(point->getPlayerID());
-            delete command;
-        }
+        for (const auto& point : takeCommandsSent<GameCommand_SynchPoint>(mGame, seat))
+            players.push_back(point->getPlayerID());
         return players;
     }
 
@@ -235,12 +232,8 @@ TEST_F(PlanningPhaseTest, AClientWithTheClassicClocksSendsItsClockAsTheWaitEnds)
         startPlanning();
         const auto clockCommands = [&] {
             size_t count = 0;
-            for (const int32_t seat : {1, 2}) {
-                while (GameCommand* command = mGame.popOutgoingCommand(seat)) {
-                    count += dynamic_cast<VXGameCommand_ClockCommand*>(command) ? 1 : 0;
-                    delete command;
-                }
-            }
+            for (const int32_t seat : {1, 2})
+                count += takeCommandsSent<VXGameCommand_ClockCommand>(mGame, seat).size();
             return count;
         };
         EXPECT_TRUE(mGame.synchPointReached(2));

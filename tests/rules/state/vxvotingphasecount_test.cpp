@@ -124,10 +124,8 @@ protected:
     std::map<int32_t, int32_t> takeSent(int32_t playerID)
     {
         std::map<int32_t, int32_t> sent;
-        while (GameCommand* command = mGame.popOutgoingCommand(playerID)) {
+        for (const std::unique_ptr<GameCommand>& command : takeCommandsSent(mGame, playerID))
             ++sent[command->getClassID()];
-            delete command;
-        }
         return sent;
     }
     int32_t takeSent(int32_t playerID, int32_t classID) { return takeSent(playerID)[classID]; }
