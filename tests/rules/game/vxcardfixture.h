@@ -30,12 +30,33 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+// A display action as its type and arguments joined by "|": all arguments,
+// or those from the first index given up to the end index given.
+inline std::string describeDisplayAction(const DisplayAction& action, size_t firstArg = 0,
+                                         size_t endArg = std::numeric_limits<size_t>::max())
+{
+    std::string text = std::to_string(action.getType());
+    for (size_t index = firstArg; index < std::min(endArg, action.getNumArgs()); ++index) {
+        const ValueData& arg = action.getArg(index);
+        text += "|";
+        if (arg.isStringValue())
+            text += arg.getValueAsString();
+        else if (arg.isBooleanValue())
+            text += arg.getValueAsBoolean() ? "true" : "false";
+        else
+            text += std::to_string(arg.getValueAsInteger());
+    }
+    return text;
+}
 
 // The display actions the game queued, as their types and integer and
 // boolean (0 or 1) arguments after the game id (-1 for any other argument);

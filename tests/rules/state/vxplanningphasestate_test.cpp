@@ -170,14 +170,9 @@ TEST_F(PlanningPhaseTest, TheBoardSeesTheHandTheSeatsNotDoneAndTheWaitThenTheLog
         for (const DisplayAction* action : mGame.getDisplayActions()) {
             if (!boardTypes.contains(action->getType()) && action->getType() != 103)
                 continue;
-            std::string text = std::to_string(action->getType());
             // Past the game id; of the tech values only the player.
-            const size_t last = action->getType() == 103 ? 2 : action->getNumArgs();
-            for (size_t index = 1; index < last; ++index) {
-                const ValueData& arg = action->getArg(index);
-                text += "|" + (arg.isBooleanValue() ? std::string(arg.getValueAsBoolean() ? "true" : "false")
-                                                    : std::to_string(arg.getValueAsInteger()));
-            }
+            const size_t end = action->getType() == 103 ? 2 : action->getNumArgs();
+            const std::string text = describeDisplayAction(*action, 1, end);
             // One line for each player's tech values.
             if (action->getType() != 103 || std::find(shown.begin(), shown.end(), text) == shown.end())
                 shown.push_back(text);
