@@ -4,6 +4,7 @@
 #include "common/client/displayaction.h"
 #include "common/game/containmenttype.h"
 #include "common/game/playarea.h"
+#include "common/networking/game_command/gamecommand.h"
 #include "common/property/actiondb.h"
 #include "common/property/archetypedb.h"
 #include "common/property/formatspecificdata.h"
@@ -29,12 +30,33 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+// A display action as its type and arguments joined by "|": all arguments,
+// or those from the first index given up to the end index given.
+inline std::string describeDisplayAction(const DisplayAction& action, size_t firstArg = 0,
+                                         size_t endArg = std::numeric_limits<size_t>::max())
+{
+    std::string text = std::to_string(action.getType());
+    for (size_t index = firstArg; index < std::min(endArg, action.getNumArgs()); ++index) {
+        const ValueData& arg = action.getArg(index);
+        text += "|";
+        if (arg.isStringValue())
+            text += arg.getValueAsString();
+        else if (arg.isBooleanValue())
+            text += arg.getValueAsBoolean() ? "true" : "false";
+        else
+            text += std::to_string(arg.getValueAsInteger());
+    }
+    return text;
+}
 
 // The display actions the game queued, as their types and integer and
 // boolean (0 or 1) arguments after the game id (-1 for any other argument);
@@ -54,6 +76,22 @@ inline std::vector<std::vector<int32_t>> takeShown(Game& game)
     }
     game.deleteDisplayActions();
     return shown;
+}
+
+// The commands the game queued for the player, taken from the queue: those of
+// the command class, handed to the caller; the others are deleted.
+template <class Command = GameCommand>
+std::vector<std::unique_ptr<Command>> takeCommandsSent(Game& game, int32_t playerID)
+{
+    std::vector<std::unique_ptr<Command>> taken;
+    while (GameCommand* command = game.popOutgoingCommand(playerID)) {
+        std::unique_ptr<GameCommand> owned(command);
+        if (auto* kept = dynamic_cast<Command*>(command)) {
+            owned.release();
+            taken.emplace_back(kept);
+        }
+    }
+    return taken;
 }
 
 // A turn whose cards are those of the players' areas and of the board, the
@@ -129,10 +167,11 @@ protected:
         return player;
     }
 
-    // A card of the player bound to the definition (0: none).
-    VXCard* addCard(int32_t playerID, int32_t archetypeID)
+    // A card of the class, of the player, bound to the definition (0: none).
+    template <class CardClass = VXCard>
+    CardClass* addCard(int32_t playerID, int32_t archetypeID)
     {
-        auto* card = new VXCard;
+        auto* card = new CardClass;
         card->addCardToGameForPlayer(&mGame, playerID);
         if (archetypeID != 0)
             card->setArchetypeID(archetypeID);
@@ -146,10 +185,11 @@ protected:
         node->setInPlay(true);
         return node;
     }
-    // A card of the definition in play, held by the other card.
-    VXCard* addOn(VXCard* holder, int32_t playerID, int32_t archetypeID)
+    // A card of the class and the definition in play, held by the other card.
+    template <class CardClass = VXCard>
+    CardClass* addOn(VXCard* holder, int32_t playerID, int32_t archetypeID)
     {
-        VXCard* card = addCard(playerID, archetypeID);
+        CardClass* card = addCard<CardClass>(playerID, archetypeID);
         card->moveTo(holder, kBorneContainmentType);
         card->setInPlay(true);
         return card;

@@ -32,23 +32,6 @@ public:
     std::vector<int32_t> mSynched;
 };
 
-// A display action as its type and arguments joined by "|".
-inline std::string describeDisplayAction(const DisplayAction& action)
-{
-    std::string text = std::to_string(action.getType());
-    for (size_t index = 0; index < action.getNumArgs(); ++index) {
-        const ValueData& arg = action.getArg(index);
-        text += "|";
-        if (arg.isStringValue())
-            text += arg.getValueAsString();
-        else if (arg.isBooleanValue())
-            text += arg.getValueAsBoolean() ? "true" : "false";
-        else
-            text += std::to_string(arg.getValueAsInteger());
-    }
-    return text;
-}
-
 // Match 9 (match id 7) of Ana and Boris (players 1 and 2, accounts 501 and
 // 502), or of Ana, Boris and Cass (account 503) when the fixture seats three,
 // with the neutral seat after them (account 509), seen from Ana, on a fixed
@@ -108,13 +91,7 @@ protected:
     }
 
     // The commands queued under the player id, taken from the queue.
-    std::vector<std::unique_ptr<GameCommand>> takeQueued(int32_t playerID)
-    {
-        std::vector<std::unique_ptr<GameCommand>> commands;
-        while (GameCommand* command = mGame.popOutgoingCommand(playerID))
-            commands.emplace_back(command);
-        return commands;
-    }
+    std::vector<std::unique_ptr<GameCommand>> takeQueued(int32_t playerID) { return takeCommandsSent(mGame, playerID); }
 
     // A planning phase on a fresh machine of the current turn.
     SynchRecordingPlanningState* pushPlanningState()

@@ -119,14 +119,7 @@ protected:
     // the other commands are dropped.
     std::vector<std::unique_ptr<GameCommand_StateSpecificMessage>> takeMessages(int32_t seat)
     {
-        std::vector<std::unique_ptr<GameCommand_StateSpecificMessage>> messages;
-        while (GameCommand* command = mGame.popOutgoingCommand(seat)) {
-            if (auto* message = dynamic_cast<GameCommand_StateSpecificMessage*>(command))
-                messages.emplace_back(message);
-            else
-                delete command;
-        }
-        return messages;
+        return takeCommandsSent<GameCommand_StateSpecificMessage>(mGame, seat);
     }
     // A fleet of the seat at the node with the units, in order.
     VXFleet* fleetOf(VXCard* node, int32_t playerID, std::initializer_list<VXCard*> members)

@@ -87,8 +87,9 @@ private:
 };
 
 // A card whose play costs are one answering cost, with the random targets
-// the test gives for the costs to draw, or whose costs do not evaluate; what
-// the play's environment holds when the effects are asked for is noted.
+// the test gives for the costs to draw, or whose costs do not evaluate; how
+// often the effects are asked for, and what the play's environment holds
+// then, is noted.
 class AnsweringCostCard : public VXCard
 {
 public:
@@ -105,6 +106,7 @@ public:
     }
     bool getCardActionEffects(Action* action, EvaluationEnvironment* environment) override
     {
+        ++mEffectsAsked;
         mEffectsTarget = environment->getTarget();
         mRandomKeyLeft = environment->hasKey(kRandomTargetsKey);
         mMultiActionNum = environment->getMultiActionNum();
@@ -115,6 +117,7 @@ public:
     std::function<void(ReturnValueMap&)> mAnswer = [](ReturnValueMap&) {};
     bool mCostsEvaluate = true;
     ValueData mRandomTargets;
+    int mEffectsAsked = 0;
     PlayElement* mEffectsTarget = nullptr;
     bool mRandomKeyLeft = true;
     int32_t mMultiActionNum = 0;
@@ -256,7 +259,7 @@ TEST_F(VXActionPlayTest, APlayPutIntoPlayCountsItsUseWithOrWithoutATarget)
 TEST_F(VXActionPlayTest, AnActionThatIsNoMainPlayOnlyResolves)
 {
     constexpr int32_t kAbility = 30050;
-    VXCard* ship = addOn(mNode, 1, mShip);
+    auto* ship = addOn<AnsweringCostCard>(mNode, 1, mShip);
     ship->setProperty(VXCard::kControllerKey, integerValue(holderID(1)));
     addAction(kAbility);
     EXPECT_TRUE(play(cardPlayMap(1, ship->getElementID(), 0, {}, kAbility), new VXActionPlayedState(mMachine)));
@@ -266,6 +269,7 @@ TEST_F(VXActionPlayTest, AnActionThatIsNoMainPlayOnlyResolves)
     int32_t uses = 0;
     EXPECT_TRUE(ship->getActionUseCount(kAbility, ship->getElementID(), uses));
     EXPECT_EQ(uses, 1);
+    EXPECT_EQ(ship->mEffectsAsked, 1);
     const CardList& played = mGame.getCurrentTurn()->getPhaseCardsPlayed();
     EXPECT_EQ(std::count(played.begin(), played.end(), ship), 0);
     EXPECT_TRUE(takeTextsSent().empty());
@@ -412,10 +416,7 @@ TEST_F(VXActionPlayTest, ThePlaysOptionsReachItsEnvironment)
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        auto* ship = new FlagNotingShip;
-        ship->addCardToGameForPlayer(&mGame, 1);
-        ship->setArchetypeID(mShip);
-        ship->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+        auto* ship = inHand<FlagNotingShip>(1, mShip);
         EXPECT_TRUE(play(cardPlayMap(testCase.playerID, ship->getElementID(), mNode->getElementID(), testCase.options),
                          new VXActionPlayedState(mMachine)));
         EXPECT_TRUE(resultOf(*takeResult()));
@@ -438,10 +439,7 @@ TEST_F(VXActionPlayTest, AClearedTargetIsNotTakenFromThePlayAround)
     mMachine->pushEnvironment(outer);
     for (const bool cleared : {false, true}) {
         SCOPED_TRACE(cleared ? "cleared" : "kept");
-        auto* ship = new FlagNotingShip;
-        ship->addCardToGameForPlayer(&mGame, 1);
-        ship->setArchetypeID(mShip);
-        ship->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+        auto* ship = inHand<FlagNotingShip>(1, mShip);
         ReturnValueMap* input = cardPlayMap(1, ship->getElementID());
         if (cleared)
             input->setBooleanValue(kClearTargetReturn, true);
@@ -576,10 +574,7 @@ TEST_F(VXActionPlayTest, ATargetWantedByTheRulesIsAskedForOnce)
     VXCard* other = addOn(mNode, 1, mShip);
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        auto* card = new TargetWantingCard;
-        card->addCardToGameForPlayer(&mGame, 1);
-        card->setArchetypeID(mModification);
-        card->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+        auto* card = inHand<TargetWantingCard>(1, mModification);
         card->mWanted = wanted->getElementID();
         card->mCandidates = {wanted, other};
         EXPECT_TRUE(play(cardPlayMap(1, card->getElementID()), new VXActionPlayedState(mMachine)));
@@ -634,10 +629,7 @@ TEST_F(VXActionPlayTest, ACancelledSubStateCancelsThePlay)
         SCOPED_TRACE(testCase.strategy);
         auto* below = new CancelNotingState(mMachine);
         mMachine->pushState(below);
-        auto* card = new TargetWantingCard;
-        card->addCardToGameForPlayer(&mGame, 1);
-        card->setArchetypeID(mModification);
-        card->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+        auto* card = inHand<TargetWantingCard>(1, mModification);
         card->mWanted = wanted->getElementID();
         card->mCandidates = {wanted};
         EXPECT_TRUE(play(cardPlayMap(1, card->getElementID()), new VXActionPlayedState(mMachine)));
@@ -671,10 +663,7 @@ TEST_F(VXActionPlayTest, ACostResponseThatRefusesCancelsThePlay)
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         holder(1)->setProperty(VXCard::kReservedLifeKey, integerValue(0));
-        auto* card = new AnsweringCostCard;
-        card->addCardToGameForPlayer(&mGame, 1);
-        card->setArchetypeID(mShip);
-        card->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+        auto* card = inHand<AnsweringCostCard>(1, mShip);
         card->mAnswer = [](ReturnValueMap& costs) { costs.setBooleanValue(kResultReturn, false); };
         card->mCostsEvaluate = testCase.evaluate;
         play(cardPlayMap(1, card->getElementID(), mNode->getElementID()), new VXActionPlayedState(mMachine));
@@ -694,10 +683,7 @@ TEST_F(VXActionPlayTest, ACostResponseThatRefusesCancelsThePlay)
 TEST_F(VXActionPlayTest, ARandomTargetReturnSetsTheTargets)
 {
     VXCard* drawn = addNode(3, mNodeKind);
-    auto* card = new AnsweringCostCard;
-    card->addCardToGameForPlayer(&mGame, 1);
-    card->setArchetypeID(mShip);
-    card->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+    auto* card = inHand<AnsweringCostCard>(1, mShip);
     card->mRandomTargets.ensureIntValueMap();
     card->mRandomTargets.getValueAsIntValueMap()[1] = std::make_unique<ValueData>(integerValue(drawn->getElementID()));
     card->mAnswer = [](ReturnValueMap& costs) {
@@ -715,10 +701,7 @@ TEST_F(VXActionPlayTest, ARandomTargetReturnSetsTheTargets)
     takeTextsSent();
     mGame.deleteDisplayActions();
 
-    auto* other = new AnsweringCostCard;
-    other->addCardToGameForPlayer(&mGame, 1);
-    other->setArchetypeID(mShip);
-    other->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+    auto* other = inHand<AnsweringCostCard>(1, mShip);
     other->mAnswer = [](ReturnValueMap& costs) { costs.setIntegerValue(kRandomReturn, 5); };
     EXPECT_HV_ASSERT(play(cardPlayMap(1, other->getElementID(), mNode->getElementID()),
                           new VXActionPlayedState(mMachine)),
@@ -774,11 +757,7 @@ TEST_F(VXActionPlayTest, AnAutomaticResponseIsPlayedForTheCardsController)
     constexpr int32_t kAnsweredEvent = 20140;
     mGame.getCurrentTurn()->setPhase(20031);
     const int32_t phase = mGame.getCurrentTurn()->getCurrentBroadPhaseID();
-    auto* borrowed = new ActivePlayerProbe;
-    borrowed->addCardToGameForPlayer(&mGame, 1);
-    borrowed->setArchetypeID(mShip);
-    borrowed->moveTo(mNode, kBorneContainmentType);
-    borrowed->setInPlay(true);
+    auto* borrowed = addOn<ActivePlayerProbe>(mNode, 1, mShip);
     borrowed->setProperty(VXCard::kControllerKey, integerValue(holderID(2)));
     VXCard* own = addOn(mNode, 1, mShip);
     own->setProperty(VXCard::kControllerKey, integerValue(holderID(1)));

@@ -132,10 +132,11 @@ protected:
         return holder(playerID)->getAttributeValue(VXCard::kReservedLifeKey, nullptr);
     }
 
-    // A card of the definition in the player's hand.
-    VXCard* inHand(int32_t playerID, int32_t archetypeID)
+    // A card of the class and the definition in the player's hand.
+    template <class CardClass = VXCard>
+    CardClass* inHand(int32_t playerID, int32_t archetypeID)
     {
-        VXCard* card = addCard(playerID, archetypeID);
+        CardClass* card = addCard<CardClass>(playerID, archetypeID);
         card->moveTo(areas(playerID)->getHand(), kPlayAreaContainmentType);
         return card;
     }

@@ -230,11 +230,9 @@ TEST_F(ListSelectTest, ATimeOutAnswersTheRemainingListsWithTheirFirstItems)
     EXPECT_TRUE(mGame.listItemSelected(1, -1, 3, true));
     const auto sentChoices = [this](int32_t playerID) {
         std::vector<std::pair<int32_t, int32_t>> choices;
-        while (GameCommand* command = mGame.popOutgoingCommand(playerID)) {
-            std::unique_ptr<GameCommand> owned(command);
+        for (const auto& choice : takeCommandsSent<VXGameCommand_ListItemSelected>(mGame, playerID)) {
             // The other seats' answers are relayed to him as well.
-            auto* choice = dynamic_cast<VXGameCommand_ListItemSelected*>(command);
-            if (choice && choice->getPlayerID() == playerID)
+            if (choice->getPlayerID() == playerID)
                 choices.emplace_back(choice->getListID(), choice->getChoice());
         }
         return choices;
@@ -373,11 +371,8 @@ TEST_F(ListSelectTest, OnAClientOnlyTheLocalAnswerIsSentAndAToldOneClosesTheDial
         EXPECT_TRUE(mGame.listItemSelected(answer.playerID, answer.listKey, answer.item, answer.localInput));
         std::vector<std::vector<int32_t>> sent;
         for (int32_t seat = 1; seat <= 3; ++seat) {
-            while (GameCommand* command = mGame.popOutgoingCommand(seat)) {
-                std::unique_ptr<GameCommand> owned(command);
-                if (auto* choice = dynamic_cast<VXGameCommand_ListItemSelected*>(command))
-                    sent.push_back({seat, choice->getPlayerID(), choice->getListID(), choice->getChoice()});
-            }
+            for (const auto& choice : takeCommandsSent<VXGameCommand_ListItemSelected>(mGame, seat))
+                sent.push_back({seat, choice->getPlayerID(), choice->getListID(), choice->getChoice()});
         }
         const std::vector<std::vector<int32_t>> expected =
             answer.sent ? std::vector<std::vector<int32_t>>{{answer.playerID, answer.playerID, answer.listKey,
@@ -404,14 +399,10 @@ TEST_F(ListSelectTest, AClientOnClassicClocksSendsItsClockForEachOwnList)
         mGame.setClassicTimer(classic);
         push({{1, {{holderID(1), {20002, 20003}}, {mNode, {20006, 20003}}}}, {2, {{-1, {}}}}});
         ASSERT_TRUE(listStateIsCurrent());
-        int clocks = 0;
-        for (int32_t seat = 1; seat <= 3; ++seat) {
-            while (GameCommand* command = mGame.popOutgoingCommand(seat)) {
-                std::unique_ptr<GameCommand> owned(command);
-                clocks += dynamic_cast<VXGameCommand_ClockCommand*>(command) ? 1 : 0;
-            }
-        }
-        EXPECT_EQ(clocks, classic != 0 ? 2 : 0);
+        size_t clocks = 0;
+        for (int32_t seat = 1; seat <= 3; ++seat)
+            clocks += takeCommandsSent<VXGameCommand_ClockCommand>(mGame, seat).size();
+        EXPECT_EQ(clocks, classic != 0 ? 2u : 0u);
         mMachine->popState();
         takeAnswers();
     }

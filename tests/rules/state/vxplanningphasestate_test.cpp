@@ -55,11 +55,8 @@ protected:
     std::vector<int32_t> takeSynchPoints(int32_t seat)
     {
         std::vector<int32_t> players;
-        while (GameCommand* command = mGame.popOutgoingCommand(seat)) {
-            if (auto* point = dynamic_cast<GameCommand_SynchPoint*>(command))
-                players.push_back(point->getPlayerID());
-            delete command;
-        }
+        for (const auto& point : takeCommandsSent<GameCommand_SynchPoint>(mGame, seat))
+            players.push_back(point->getPlayerID());
         return players;
     }
 
@@ -173,14 +170,9 @@ TEST_F(PlanningPhaseTest, TheBoardSeesTheHandTheSeatsNotDoneAndTheWaitThenTheLog
         for (const DisplayAction* action : mGame.getDisplayActions()) {
             if (!boardTypes.contains(action->getType()) && action->getType() != 103)
                 continue;
-            std::string text = std::to_string(action->getType());
             // Past the game id; of the tech values only the player.
-            const size_t last = action->getType() == 103 ? 2 : action->getNumArgs();
-            for (size_t index = 1; index < last; ++index) {
-                const ValueData& arg = action->getArg(index);
-                text += "|" + (arg.isBooleanValue() ? std::string(arg.getValueAsBoolean() ? "true" : "false")
-                                                    : std::to_string(arg.getValueAsInteger()));
-            }
+            const size_t end = action->getType() == 103 ? 2 : action->getNumArgs();
+            const std::string text = describeDisplayAction(*action, 1, end);
             // One line for each player's tech values.
             if (action->getType() != 103 || std::find(shown.begin(), shown.end(), text) == shown.end())
                 shown.push_back(text);
@@ -235,12 +227,8 @@ TEST_F(PlanningPhaseTest, AClientWithTheClassicClocksSendsItsClockAsTheWaitEnds)
         startPlanning();
         const auto clockCommands = [&] {
             size_t count = 0;
-            for (const int32_t seat : {1, 2}) {
-                while (GameCommand* command = mGame.popOutgoingCommand(seat)) {
-                    count += dynamic_cast<VXGameCommand_ClockCommand*>(command) ? 1 : 0;
-                    delete command;
-                }
-            }
+            for (const int32_t seat : {1, 2})
+                count += takeCommandsSent<VXGameCommand_ClockCommand>(mGame, seat).size();
             return count;
         };
         EXPECT_TRUE(mGame.synchPointReached(2));

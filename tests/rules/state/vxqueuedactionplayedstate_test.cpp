@@ -50,10 +50,7 @@ TEST_F(QueuedPlayTest, APlayThatPassesHandsBackItsIdsAndPaysNothing)
     mGame.getCurrentTurn()->setLastOwnerCard(wanted);
     for (const bool second : {false, true}) {
         SCOPED_TRACE(second ? "target 2" : "target 1");
-        auto* card = new TargetWantingCard;
-        card->addCardToGameForPlayer(&mGame, 1);
-        card->setArchetypeID(mModification);
-        card->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+        auto* card = inHand<TargetWantingCard>(1, mModification);
         card->mWanted = wanted->getElementID();
         card->mSecond = second;
         card->mCandidates = {wanted};
@@ -125,10 +122,7 @@ TEST_F(QueuedPlayTest, ADeclinedOrFruitlessTargetChoiceEndsThePlayWithFalse)
     VXCard* other = addOn(mNode, 1, mShip);
     for (const bool declined : {true, false}) {
         SCOPED_TRACE(declined ? "declined" : "a wrong target, then nothing to choose");
-        auto* card = new TargetWantingCard;
-        card->addCardToGameForPlayer(&mGame, 1);
-        card->setArchetypeID(mModification);
-        card->moveTo(areas(1)->getHand(), kPlayAreaContainmentType);
+        auto* card = inHand<TargetWantingCard>(1, mModification);
         card->mWanted = wanted->getElementID();
         card->mCandidates = {wanted, other};
         EXPECT_TRUE(play(cardPlayMap(1, card->getElementID()), new VXQueuedActionPlayedState(mMachine)));

@@ -436,11 +436,8 @@ int32_t matchHolderID(PlanningMatch& match, int32_t playerID)
 std::vector<std::vector<int32_t>> takeSentChoices(VXGame& game, int32_t seat)
 {
     std::vector<std::vector<int32_t>> sent;
-    while (GameCommand* command = game.popOutgoingCommand(seat)) {
-        if (auto* choice = dynamic_cast<VXGameCommand_ListItemSelected*>(command))
-            sent.push_back({choice->getPlayerID(), choice->getListID(), choice->getChoice()});
-        delete command;
-    }
+    for (const auto& choice : takeCommandsSent<VXGameCommand_ListItemSelected>(game, seat))
+        sent.push_back({choice->getPlayerID(), choice->getListID(), choice->getChoice()});
     return sent;
 }
 
@@ -470,11 +467,8 @@ TEST_F(OrdersStateTest, ATimeOutTellsTheSeatItsDoneAndPressesIt)
     });
     const auto donesSentTo = [&](int32_t seat) {
         std::vector<std::pair<int32_t, int32_t>> sent;
-        while (GameCommand* command = match.game.popOutgoingCommand(seat)) {
-            if (auto* done = dynamic_cast<GameCommand_ButtonPressed*>(command))
-                sent.emplace_back(done->getPlayerID(), done->getButtonID());
-            delete command;
-        }
+        for (const auto& done : takeCommandsSent<GameCommand_ButtonPressed>(match.game, seat))
+            sent.emplace_back(done->getPlayerID(), done->getButtonID());
         return sent;
     };
     donesSentTo(1);
@@ -804,15 +798,11 @@ TEST_F(OrdersStateTest, APlayWhoseCheckGivesNoAnswerOrARefusalFails)
 std::vector<IntIntMap> ordersSentByPlayer1(PlanningMatch& match)
 {
     std::vector<IntIntMap> sent;
-    while (GameCommand* command = match.game.popOutgoingCommand(1)) {
-        auto* order = dynamic_cast<VXGameCommand_QueuedCommand*>(command);
-        if (order && order->getQueuedCommand())
+    for (const auto& order : takeCommandsSent<VXGameCommand_QueuedCommand>(match.game, 1)) {
+        if (order->getQueuedCommand())
             sent.push_back(order->getQueuedCommand()->getValue().getValueAsIntIntMap());
-        if (order) {
-            EXPECT_EQ(order->getPlayerID(), 1);
-            EXPECT_EQ(order->getState(), VXSimultaneousQueuedPlayState::kClassID);
-        }
-        delete command;
+        EXPECT_EQ(order->getPlayerID(), 1);
+        EXPECT_EQ(order->getState(), VXSimultaneousQueuedPlayState::kClassID);
     }
     return sent;
 }

@@ -124,10 +124,8 @@ protected:
     std::map<int32_t, int32_t> takeSent(int32_t playerID)
     {
         std::map<int32_t, int32_t> sent;
-        while (GameCommand* command = mGame.popOutgoingCommand(playerID)) {
+        for (const std::unique_ptr<GameCommand>& command : takeCommandsSent(mGame, playerID))
             ++sent[command->getClassID()];
-            delete command;
-        }
         return sent;
     }
     int32_t takeSent(int32_t playerID, int32_t classID) { return takeSent(playerID)[classID]; }
@@ -907,20 +905,26 @@ TEST_F(CouncilSpoilsTest, TheCategoryWinnersGetDestinyCruisersAndThePowerPlay)
 }
 
 // The vote's end lengthens the classic clocks and starts every seat's on
-// the authority.
+// the authority: the chooser's too, which its own clock command had started
+// when its choice opened.
 TEST_F(CouncilSpoilsTest, TheVotesEndLengthensAndStartsTheClassicClocks)
 {
     mGame.setClassicTimer(60);
     mGame.setClassicTimerLengthIncrement(15);
     voteUntilTheChoice();
     EXPECT_EQ(mGame.getClassicTimer(), 60);
+    mGame.receiveClockCommand(1, {}, {}, {});
+    const auto awaitingStart = [&](int32_t seat) {
+        const auto awaiting = mGame.getClockAwaitingStart().find(seat);
+        return awaiting != mGame.getClockAwaitingStart().end() && awaiting->second;
+    };
+    for (int32_t seat = 1; seat <= 3; ++seat)
+        EXPECT_FALSE(awaitingStart(seat)) << seat;
     EXPECT_TRUE(mGame.listItemSelected(1, -1, 12, true));
     ASSERT_EQ(mMachine->getStateCount(), 0u);
     EXPECT_EQ(mGame.getClassicTimer(), 75);
-    for (int32_t seat = 2; seat <= 3; ++seat) {
-        const auto awaiting = mGame.getClockAwaitingStart().find(seat);
-        EXPECT_TRUE(awaiting != mGame.getClockAwaitingStart().end() && awaiting->second) << seat;
-    }
+    for (int32_t seat = 1; seat <= 3; ++seat)
+        EXPECT_TRUE(awaitingStart(seat)) << seat;
 }
 
 // With two power-play options the winner chooses twice and the power grows
