@@ -308,8 +308,9 @@ TEST_F(SystemTypeTest, TheDisplayChangeShowsThePictureAndKeepsANonPlanetUnderIts
         EXPECT_EQ(pictureOf(node), picture);
         ValueData kept;
         ASSERT_EQ(node->getProperty(24066, kept), !entry.shown.empty());
-        if (!entry.shown.empty())
+        if (!entry.shown.empty()) {
             EXPECT_EQ(kept.getValueAsString(), entry.shown);
+        }
         const auto shown = takeShownOf({kSystemShownAction, kArtifactTechShownAction, kBuildPointsShownAction});
         std::vector<std::vector<int32_t>> expected;
         if (entry.variant != Case::kNoNewCard) {

@@ -472,8 +472,9 @@ TEST_F(VXThreeSeatTest, ALostEdgePlayerIsReplacedByTheFirstInTheTiebreakerOrder)
         EXPECT_EQ(log.find("edgePlayer 1 is dead!") != std::string::npos, dead) << log;
         const std::string newEdgeLine = testCase.newEdgeLine;
         EXPECT_EQ(log.find("got new edgePlayer") != std::string::npos, !newEdgeLine.empty()) << log;
-        if (!newEdgeLine.empty())
+        if (!newEdgeLine.empty()) {
             EXPECT_NE(log.find(newEdgeLine), std::string::npos) << log;
+        }
         mGame.deleteDisplayActions();
     }
 }
