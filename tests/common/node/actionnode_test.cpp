@@ -424,8 +424,9 @@ TEST_F(ActionNodeTest, EachKeywordBuildsItsCommand)
         const CommandObjectList built = effects();
         ASSERT_EQ(built.size(), 1u);
         EXPECT_EQ(built[0]->getClassID(), keyword.classID);
-        if (keyword.acts == kOnOrigin)
+        if (keyword.acts == kOnOrigin) {
             EXPECT_EQ(built[0]->getTarget(), mOrigin);
+        }
         mEnvironment.deleteEffectCommandObjects();
     }
 

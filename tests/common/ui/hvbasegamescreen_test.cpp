@@ -322,12 +322,14 @@ TEST_F(GameScreenTest, TheChoiceOfAMenuIsCarriedOut)
         EXPECT_EQ(mGame->calls, each.calls);
         const QList<HVGenericDialog*> dialogs = mScreen->findChildren<HVGenericDialog*>("offerDialog");
         ASSERT_EQ(dialogs.size(), each.dialogTitle ? 1 : 0);
-        if (each.dialogTitle)
+        if (each.dialogTitle) {
             EXPECT_EQ(dialogs[0]->dialogTitle(), each.dialogTitle);
+        }
         const auto joins = sent<LobbyCommand_Join>();
         ASSERT_EQ(joins.size(), each.joins);
-        if (each.joins)
+        if (each.joins) {
             EXPECT_EQ(joins[0]->getGroupID(), HVLobbyScreen::kCasualLobby);
+        }
         qDeleteAll(dialogs);
         mScreen->closePopup();
     }

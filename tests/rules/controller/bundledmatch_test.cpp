@@ -497,9 +497,10 @@ TEST_F(BundledMatchTest, HullPlatingShieldLatticeAndWarpCoilAddWhatTheShipHas)
         const auto [current, maximum] = before[host->getElementID()];
         EXPECT_EQ(host->getAttributeValue(played.maximumKey, nullptr), maximum + kStrength);
         EXPECT_EQ(host->getAttributeValue(played.currentKey, nullptr), current + kStrength);
-        if (played.currentKey != played.maximumKey)
+        if (played.currentKey != played.maximumKey) {
             EXPECT_EQ(host->getIntegerProperty(played.currentKey), current + kStrength)
                 << "what the damage commands read and write";
+        }
     }
 }
 

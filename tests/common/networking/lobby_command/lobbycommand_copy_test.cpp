@@ -47,11 +47,14 @@ TEST(LobbyCommandCopyTest, ACopyIntoAnotherClassAssertsClone)
         source->setAccountID(41);
         const std::unique_ptr<NetworkCommand> target(entry.target());
         EXPECT_HV_ASSERT(source->copyFrom(*target), entry.expression);
-        if (const auto* lobbyTarget = dynamic_cast<LobbyCommand*>(target.get()))
+        if (const auto* lobbyTarget = dynamic_cast<LobbyCommand*>(target.get())) {
             EXPECT_EQ(lobbyTarget->getAccountID(), 0);
+        }
 
         const std::unique_ptr<NetworkCommand> copy(source->clone());
-        EXPECT_EQ(typeid(*copy), typeid(*source));
+        const NetworkCommand& copied = *copy;
+        const NetworkCommand& original = *source;
+        EXPECT_EQ(typeid(copied), typeid(original));
         EXPECT_EQ(static_cast<LobbyCommand&>(*copy).getAccountID(), 41);
     }
 }

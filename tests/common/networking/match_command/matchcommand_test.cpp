@@ -362,7 +362,9 @@ TEST_F(MatchCommandTest, ACopyIntoAnotherClassAssertsClone)
         EXPECT_HV_ASSERT(source->copyFrom(target), "clone");
         EXPECT_EQ(target.getMatchID(), 0);
         const std::unique_ptr<NetworkCommand> copy(source->clone());
-        EXPECT_EQ(typeid(*copy), typeid(*source));
+        const NetworkCommand& copied = *copy;
+        const NetworkCommand& original = *source;
+        EXPECT_EQ(typeid(copied), typeid(original));
         EXPECT_EQ(static_cast<MatchCommand&>(*copy).getMatchID(), 12);
     }
 }
