@@ -425,6 +425,14 @@ public:
     }
 
     // The shown board played by the board's driver up to its first planning.
+    // The main window made the active one, so that the pointer's moves and
+    // the keys reach the board.
+    void activateWindow()
+    {
+        window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    }
+
     VXGameScreen* planningBoard()
     {
         VXGameScreen* board = shownBoard();
@@ -2161,8 +2169,7 @@ TEST_F(BundledScreensTest, UnderXAStraightMoveOntoTheNextHandCardShowsItsTip)
         GTEST_SKIP() << "taken in an X server: ctest -R test_startup_screens";
     VXGameScreen* board = planningBoard();
     ASSERT_NE(board, nullptr);
-    window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    ASSERT_NO_FATAL_FAILURE(activateWindow());
     HVCardDataSource* hand = board->getHandDataSource();
     std::vector<int> cards;
     hand->getLayoutElementIDs(cards);
@@ -2523,8 +2530,7 @@ TEST_F(BundledScreensTest, ThePlayerPanelsTipsComeOverTheMarksAPersonPointsAt)
     VXPlaymatPlayer* other = source->getPlayerByPlayerID(players.front() == source->getMyPlayerID() ? players.back()
                                                                                                   : players.front());
     ASSERT_TRUE(me && other && me != other);
-    window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    ASSERT_NO_FATAL_FAILURE(activateWindow());
     const struct {
         const char* name;
         HVCanvasItem* mark;
@@ -2579,8 +2585,7 @@ TEST_F(BundledScreensTest, ASystemsNamePointedAtBringsItsTipWhole)
     VXGameScreen* board = planningBoard();
     ASSERT_NE(board, nullptr);
     VXGameDataSource* source = board->getGameDataSource();
-    window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    ASSERT_NO_FATAL_FAILURE(activateWindow());
     const HVCanvasView& view = boardView(*source);
     HVTipManager* manager = HVTipManager::instance();
     const VXGame* match = source->getGame();
@@ -2635,8 +2640,7 @@ TEST_F(BundledScreensTest, TheOtherSidesPanelStandsClearOfTheZoomButtons)
 {
     VXGameScreen* board = planningBoard();
     ASSERT_NE(board, nullptr);
-    window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    ASSERT_NO_FATAL_FAILURE(activateWindow());
     VXGameDataSource* source = board->getGameDataSource();
     VXPlaymatPlayer* other = nullptr;
     for (const int id : {1, 2})
@@ -2678,8 +2682,7 @@ TEST_F(BundledScreensTest, ThePortraitsDropDownClosesOnAClickOnItOrOnThePortrait
 {
     VXGameScreen* board = planningBoard();
     ASSERT_NE(board, nullptr);
-    window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    ASSERT_NO_FATAL_FAILURE(activateWindow());
     VXGameDataSource* source = board->getGameDataSource();
     VXPlaymatPlayer* me = source->getPlayerByPlayerID(source->getMyPlayerID());
     ASSERT_TRUE(me && me->getAvatarButton());
@@ -2739,8 +2742,7 @@ TEST_F(BundledScreensTest, TheZoomPadsButtonsTellWhatTheyDoWhenPointedAt)
 {
     VXGameScreen* board = planningBoard();
     ASSERT_NE(board, nullptr);
-    window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    ASSERT_NO_FATAL_FAILURE(activateWindow());
     VXGameDataSource* source = board->getGameDataSource();
     const HVCanvasView* view = source->getCanvasContainer()->getCanvasView();
     const struct {
@@ -2941,8 +2943,7 @@ TEST_F(BundledScreensTest, AUnitsTipInTheFleetPanelStaysInsideTheWindow)
 {
     VXGameScreen* board = planningBoard();
     ASSERT_NE(board, nullptr);
-    window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    ASSERT_NO_FATAL_FAILURE(activateWindow());
     VXGameDataSource* source = board->getGameDataSource();
     int atHome = 0;
     for (const auto& [fleetID, fleet] : source->fleets())

@@ -80,6 +80,8 @@ protected:
         return mPanel.get();
     }
     VXFleetDisplayElement* row(int fleetID) const { return mPanel->getFleetRows().at(fleetID); }
+    // The viewport of the row's units, which the pointer's events reach.
+    QWidget* unitViewport(int fleetID) const { return row(fleetID)->getUnitCanvas()->getCanvasView()->viewport(); }
     // The panel shown in a window of its own, the active one, the board's
     // window put away, so that the pointer's moves over the panel reach it.
     void showActive()
@@ -103,7 +105,7 @@ protected:
     // until a tip shows (a few seconds at most).
     void restOn(int fleetID, int unitID)
     {
-        QWidget* viewport = row(fleetID)->getUnitCanvas()->getCanvasView()->viewport();
+        QWidget* viewport = unitViewport(fleetID);
         const QPoint at = viewport->mapFromGlobal(onScreen(fleetID, unitID).center());
         QTest::mouseMove(viewport, at + QPoint(1, 0));
         QTest::mouseMove(viewport, at);
@@ -254,7 +256,7 @@ TEST_F(FleetDisplayTest, AUnitClickedInThePanelAnswersTheTargetChoice)
     const IntegerList ids = units(shown);
     QSignalSpy prompts(mSource.get(), &VXGameDataSource::targetChoicePromptChanged);
     const auto click = [&](int unitID) {
-        QWidget* viewport = row(60)->getUnitCanvas()->getCanvasView()->viewport();
+        QWidget* viewport = unitViewport(60);
         QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->mapFromGlobal(onScreen(60, unitID).center()));
     };
     const struct
@@ -299,7 +301,7 @@ TEST_F(FleetDisplayTest, AUnitOfARowIsExecutedByADoubleClickAndAsksForItsMenuByA
     const IntegerList ids = units(shown);
     QSignalSpy executed(mSource.get(), &VXGameDataSource::elementExecuted);
     QSignalSpy menus(panel, &VXFleetDisplay::elementRequestedContextMenu);
-    QWidget* viewport = row(60)->getUnitCanvas()->getCanvasView()->viewport();
+    QWidget* viewport = unitViewport(60);
     const QPoint at = viewport->mapFromGlobal(onScreen(60, ids[1]).center());
     // QTest's double click sends the second press without its release,
     // which would leave the button held for the events that follow.
@@ -326,7 +328,7 @@ TEST_F(FleetDisplayTest, AClickOnTheEmptyPartOfARowClearsTheSelection)
     HVCanvasItem* sprite = row(60)->getFleetDataSource()->spriteForElement(unitID);
     ASSERT_NE(sprite, nullptr);
     ASSERT_TRUE(sprite->isSelected());
-    QWidget* viewport = row(60)->getUnitCanvas()->getCanvasView()->viewport();
+    QWidget* viewport = unitViewport(60);
     QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(viewport->width() - 4, 4));
     EXPECT_EQ(panel->getSelectedEntity(), 0);
     EXPECT_FALSE(sprite->isSelected());
@@ -381,7 +383,7 @@ TEST_F(FleetDisplayTest, AUnitDraggedBelowThePanelScrollsItsRows)
     QScrollBar* bar = panel->getScrollArea()->verticalScrollBar();
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 20; })) << "the rows do not scroll";
     ASSERT_EQ(bar->value(), 0);
-    QWidget* viewport = row(60)->getUnitCanvas()->getCanvasView()->viewport();
+    QWidget* viewport = unitViewport(60);
     const QPoint start = viewport->mapFromGlobal(onScreen(60, units(mSource->getFleet(60))[0]).center());
     const QPoint below = viewport->mapFromGlobal(panel->mapToGlobal(QPoint(100, panel->height() + 25)));
     QTest::mousePress(viewport, Qt::LeftButton, {}, start);
