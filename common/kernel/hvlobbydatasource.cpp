@@ -468,7 +468,8 @@ void HVLobbyDataSource::createGetElementInfoDialog(int groupId)
                            observers, true);
         info.layout->setStretchFactor(list, 1);
     }
-    // Under the context of the data source's own class, as its other texts.
+    // Under the context of the data source's own class, as the special words
+    // and the observers' heading.
     finishInfoDialog(info, metaObject()->tr("Match Info", nullptr));
 }
 

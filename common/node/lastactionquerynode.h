@@ -35,8 +35,10 @@ public:
     void setCausedBy(bool causedBy) { mCausedBy = causedBy; }
 
 private:
-    // The card the event concerns, and whether it is to be checked against
-    // the properties; the kinds are named in the trace when asked to.
+    // The card the event concerns, and whether evaluating checks it against
+    // the properties (a target query checks the card of every kind but Any,
+    // a missing card included); the kinds are named in the trace when asked
+    // to.
     struct EventCard
     {
         Card* card = nullptr;

@@ -73,13 +73,16 @@ void HVTextEdit::clear()
 
 void HVTextEdit::handleTextChanged()
 {
-    if (!mLimitLength || toPlainText().size() <= mMaxLength)
+    if (!mLimitLength)
+        return;
+    const QString text = toPlainText();
+    if (text.size() <= mMaxLength)
         return;
     // The cursor stays where the user typed, at most at the cut text's end:
     // the text set anew puts it at the start, where the next keys typed would
     // go in and push the text's end out.
     const int position = std::min(int(textCursor().position()), mMaxLength);
-    QTextEdit::setPlainText(toPlainText().left(mMaxLength));
+    QTextEdit::setPlainText(text.left(mMaxLength));
     QTextCursor cursor = textCursor();
     cursor.setPosition(position);
     setTextCursor(cursor);

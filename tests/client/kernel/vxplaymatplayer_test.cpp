@@ -291,16 +291,16 @@ TEST_F(PlayerPanelTest, TheAvatarOpensTheInfoPanelWhichAClickCloses)
     HVCanvasView* view = mContainer->getCanvasView();
     const QPoint under = view->mapFromScene(button + QPoint(10, 65));
     EXPECT_EQ(panel->y(), under.y());
-    int left = under.x();
     ASSERT_NE(mSource->getSummary(), nullptr);
+    bool covered = false;
     for (const int id : {VXPlaymatSummary::kZoomInButton, VXPlaymatSummary::kZoomOutButton,
                          VXPlaymatSummary::kZoomResetButton}) {
         const QRect zoom = view->mapFromScene(QRectF(mSource->getSummary()->getZoomButton(id)->getRect())).boundingRect();
         EXPECT_FALSE(panel->geometry().intersects(zoom));
-        if (QRect(under, panel->size()).intersects(zoom))
-            left = std::min(left, zoom.left() - 4 - panel->width());
+        covered = covered || QRect(under, panel->size()).intersects(zoom);
     }
-    EXPECT_EQ(panel->x(), left);
+    ASSERT_TRUE(covered) << "under the portrait the panel would cover a zoom button";
+    EXPECT_EQ(panel->x(), 661) << "left of the zoom buttons, from " << under.x();
     EXPECT_EQ(panel->valueText(757), "5");
     EXPECT_EQ(panel->valueText(24004), "3");
     post(103, 2, 24004, 4);

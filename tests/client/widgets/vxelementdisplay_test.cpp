@@ -195,7 +195,6 @@ protected:
     static inline const QColor kGalaxyBar{20, 60, 140};
     static inline const QColor kBlackHoleBar{120, 20, 120};
     static inline const QColor kRaceBar{20, 140, 60};
-    static inline const QColor kAvatar{200, 200, 20};
 
     void SetUp() override
     {
@@ -203,8 +202,7 @@ protected:
         writePictureStore(mPictures->path() + "/odbs/barimages",
                           {{"bar_galaxy", {{100, 80}, kGalaxyBar}},
                            {"bar_black_hole", {{100, 80}, kBlackHoleBar}},
-                           {"bar_human", {{100, 80}, kRaceBar}},
-                           {"avatar_human", {{100, 80}, kAvatar}}});
+                           {"bar_human", {{100, 80}, kRaceBar}}});
         ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("barimages", HVPixmapFactory::kGeneralImage));
     }
 };

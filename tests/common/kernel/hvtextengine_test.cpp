@@ -235,8 +235,8 @@ TEST_F(TextEngineTest, CentredLinesShareOneCentre)
 }
 
 // Aligned lines centred as a whole are each laid out on one line and
-// clipped at the right edge, whatever the text asked for: the same ink as
-// the line alone, aligned left and clipped, in the same rectangle.
+// clipped at the right edge, whatever the text asked for: as wide in ink as
+// the line alone, aligned left and clipped.
 TEST_F(TextEngineTest, CentredAlignedLinesNeitherWrapNorRunPastTheEdge)
 {
     constexpr int kWordBreak = 0x800;

@@ -365,7 +365,7 @@ std::string whereVotersStand()
 // the limits the bundled rules set: the home worlds of both sides, the
 // destiny behind the leader that loses, the power plays that win, the
 // council's turns and the system where its voters must stand, and that both
-// sides start with a citizen there, level in influence; the
+// sides start with a citizen there, level in influence, and no ship; the
 // campaign's and the scenario's texts name the ways to win too.
 TEST_F(BundledDataTest, TheFirstPrologueTellsHowTheMatchIsWonAndLost)
 {
@@ -405,7 +405,8 @@ TEST_F(BundledDataTest, TheFirstPrologueTellsHowTheMatchIsWonAndLost)
           std::string("from turn 6 on"), std::string("Alien Support (destiny)"),
           std::string("Peacekeepers (cruisers at Vexhall)"), std::string("a blockaded one half of it, rounded down"),
           std::string("A click takes a card shown big away"), std::string("F10, once the phase"), std::string("Help"),
-          whereVotersStand(), std::string("You and the Androids each have a citizen at Vexhall"), level})
+          whereVotersStand(), std::string("You and the Androids each have a citizen at Vexhall"), level,
+          std::string("no ship stands there yet")})
         EXPECT_NE(prologue.find(told), std::string::npos) << "the prologue does not tell " << told;
     for (const std::string& text : {first->getDescription(), campaigns.getCampaign(RulesContent::kCampaignID)->getDescription()})
         EXPECT_NE(text.find("destiny"), std::string::npos) << text;
