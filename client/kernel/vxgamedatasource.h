@@ -178,6 +178,9 @@ public:
     void showDragHints();
     void clearDragHints();
     bool isDropTarget(int elementID) const;
+    // The fleet a dragged or shown element stands for: a unit's own fleet,
+    // else the element itself.
+    int fleetIDOf(int elementID) const;
     // Whether the fleet (or the unit's fleet) may move to the star system:
     // its own and each one a lane away.
     bool canMoveTo(int elementID, int systemID) const;

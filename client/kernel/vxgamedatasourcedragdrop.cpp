@@ -180,14 +180,13 @@ void VXGameDataSource::reportRefusedDrop(int elementID, int targetID, const QObj
     if (!mGame || mUIInteractionDisabled)
         return;
     const VXPlaymatFleet* targetFleet = getFleet(targetID);
-    const bool onElement = targetID > 0 && (targetFleet || getStarSystem(targetID) || getEntity(targetID));
+    const VXPlaymatEntity* targetUnit = getEntity(targetID);
+    const bool onElement = targetID > 0 && (targetFleet || getStarSystem(targetID) || targetUnit);
     if (isMovable(elementID)) {
-        const VXPlaymatEntity* unit = getEntity(elementID);
-        const int fleetID = unit ? unit->getFleetID() : elementID;
+        const int fleetID = fleetIDOf(elementID);
         QString moved = logName(fleetID);
         moved = moved.left(1).toUpper() + moved.mid(1);
-        const VXPlaymatEntity* targetUnit = getEntity(targetID);
-        const VXPlaymatFleet* under = targetUnit ? getFleet(targetUnit->getFleetID()) : targetFleet;
+        const VXPlaymatFleet* under = getFleet(fleetIDOf(targetID));
         const int systemID = under ? under->getStarSystemID() : targetID;
         if (!onElement || !getStarSystem(systemID)) {
             emit addGameLogText(tr("%1 was not sent: no star system lies where it was dropped.").arg(moved));
@@ -284,11 +283,15 @@ bool VXGameDataSource::isDropTarget(int elementID) const
     return listHolds(mDropTargetIDs, elementID);
 }
 
+int VXGameDataSource::fleetIDOf(int elementID) const
+{
+    const VXPlaymatEntity* unit = getEntity(elementID);
+    return unit ? unit->getFleetID() : elementID;
+}
+
 bool VXGameDataSource::canMoveTo(int elementID, int systemID) const
 {
-    int fleetID = elementID;
-    if (const VXPlaymatEntity* unit = getEntity(elementID))
-        fleetID = unit->getFleetID();
+    const int fleetID = fleetIDOf(elementID);
     const VXPlaymatFleet* fleet = getFleet(fleetID);
     const int from = fleet ? fleet->getStarSystemID() : -1;
     if (from == -1 || !mGame)
@@ -311,10 +314,8 @@ IntegerList VXGameDataSource::fleetsSentTo(int elementID, int systemID, const QO
     const VXPlaymatFleet* marker = source && source == getCanvasContainer() ? getFleet(elementID) : nullptr;
     if (const VXPlaymatNode* system = marker ? getStarSystem(marker->getStarSystemID()) : nullptr)
         system->getFleetsOfPlayer(mMyPlayerID, carried);
-    else if (const VXPlaymatEntity* unit = getEntity(elementID))
-        carried.push_back(unit->getFleetID());
     else
-        carried.push_back(elementID);
+        carried.push_back(fleetIDOf(elementID));
     IntegerList sent;
     std::copy_if(carried.begin(), carried.end(), std::back_inserter(sent),
                  [this, systemID](int fleetID) { return canMoveTo(fleetID, systemID); });
@@ -329,8 +330,7 @@ IntegerList VXGameDataSource::fleetsSentTo(int elementID, int systemID, const QO
 bool VXGameDataSource::shownPanelTakesCard() const
 {
     const int shownID = mGameScreen ? mGameScreen->getDisplayedElementID() : -1;
-    const VXPlaymatEntity* unit = getEntity(shownID);
-    const VXPlaymatFleet* fleet = getFleet(unit ? unit->getFleetID() : shownID);
+    const VXPlaymatFleet* fleet = getFleet(fleetIDOf(shownID));
     return fleet && fleet->isInElementList(mDropTargetIDs);
 }
 
