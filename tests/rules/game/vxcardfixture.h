@@ -78,6 +78,18 @@ inline std::vector<std::vector<int32_t>> takeShown(Game& game)
     return shown;
 }
 
+// The game's display actions of the types, in order, as takeShown gives them;
+// all are taken.
+inline std::vector<std::vector<int32_t>> takeShownOf(Game& game, std::initializer_list<int32_t> types)
+{
+    std::vector<std::vector<int32_t>> shown;
+    for (auto& entry : takeShown(game)) {
+        if (std::find(types.begin(), types.end(), entry.front()) != types.end())
+            shown.push_back(entry);
+    }
+    return shown;
+}
+
 // The commands the game queued for the player, taken from the queue: those of
 // the command class, handed to the caller; the others are deleted.
 template <class Command = GameCommand>
