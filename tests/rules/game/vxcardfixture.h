@@ -106,6 +106,17 @@ std::vector<std::unique_ptr<Command>> takeCommandsSent(Game& game, int32_t playe
     return taken;
 }
 
+// How many commands of the command class the game queued for the seats; all
+// the commands queued for them are taken.
+template <class Command>
+size_t countCommandsSent(Game& game, std::initializer_list<int32_t> seats)
+{
+    size_t count = 0;
+    for (const int32_t seat : seats)
+        count += takeCommandsSent<Command>(game, seat).size();
+    return count;
+}
+
 // A turn whose cards are those of the players' areas and of the board, the
 // area that holds the map's nodes.
 class BoardTurn : public VXGameTurn

@@ -537,17 +537,12 @@ TEST_F(CouncilTest, AClientAsksForItsClassicClockOnceEverySeatHasSynched)
         SCOPED_TRACE(authority ? "authority" : "client");
         VXVotingPhaseState* vote = pushVoteOn(authority);
         ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kWaitForClientSynchVotingState);
-        const auto clockCommands = [&] {
-            int32_t count = 0;
-            for (int32_t seat = 1; seat <= 3; ++seat)
-                count += takeSent(seat, VXGameCommand_ClockCommand::kClassID);
-            return count;
-        };
-        EXPECT_EQ(clockCommands(), 0);
+        const auto clockCommands = [&] { return countCommandsSent<VXGameCommand_ClockCommand>(mGame, {1, 2, 3}); };
+        EXPECT_EQ(clockCommands(), 0u);
         for (int32_t seat = 1; seat <= 3; ++seat)
             vote->synchPointReached(seat);
         ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
-        EXPECT_EQ(clockCommands(), authority ? 0 : 1);
+        EXPECT_EQ(clockCommands(), authority ? 0u : 1u);
         mMachine->clearStates();
     }
 }
