@@ -120,11 +120,7 @@ TEST_F(BattleAndTurnTest, AWithdrawalIsRefusedWhenTheShipMayNotLeave)
         EXPECT_EQ(ship->hasProperty(20708), !entry.leaves);
         EXPECT_EQ(withdrawn(), expected);
         // The board shows the ship leave the battle.
-        std::vector<std::vector<int32_t>> left;
-        for (const std::vector<int32_t>& action : takeShown(mGame)) {
-            if (action.front() == 20046)
-                left.push_back(action);
-        }
+        const std::vector<std::vector<int32_t>> left = takeShownOf(mGame, {20046});
         const std::vector<std::vector<int32_t>> shown = {{20046, ship->getElementID()}};
         EXPECT_EQ(left, entry.leaves ? shown : std::vector<std::vector<int32_t>>{});
     }

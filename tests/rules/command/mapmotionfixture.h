@@ -4,7 +4,6 @@
 #include "common/command/commandresult.h"
 #include "rules/game/vxcardfixture.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -114,16 +113,6 @@ protected:
                 found.push_back(command);
         }
         return found;
-    }
-    // The display actions of the types, in order; forgotten by the game.
-    std::vector<std::vector<int32_t>> takeShownOf(std::initializer_list<int32_t> types)
-    {
-        std::vector<std::vector<int32_t>> shown;
-        for (auto& entry : takeShown(mGame)) {
-            if (std::find(types.begin(), types.end(), entry.front()) != types.end())
-                shown.push_back(entry);
-        }
-        return shown;
     }
 
     VXCard* mGalaxy = nullptr;

@@ -99,7 +99,7 @@ TEST_F(ControlTest, TakingOwnershipOfAPlanetRewritesItAndAnnouncesTheChangeOfHan
             shown.push_back({kArtifactTechShownAction, planet->getElementID(), -1});
             shown.push_back({kBuildPointsShownAction, planet->getElementID(), 0, 0});
         }
-        EXPECT_EQ(takeShownOf({kOwnerShownAction, kArtifactTechShownAction, kBuildPointsShownAction}), shown);
+        EXPECT_EQ(takeShownOf(mGame, {kOwnerShownAction, kArtifactTechShownAction, kBuildPointsShownAction}), shown);
         EXPECT_EQ(followUpsOf<CommandObject_EmitTextMessage>().size(), entry.message ? 1u : 0u);
         CommandObject* command = lastRun();
         EXPECT_EQ(command->getEmittedEvent(), 20097);
@@ -131,7 +131,7 @@ TEST_F(ControlTest, TakingControlLaysAModifierThatUndoingLifts)
     takeShown(mGame);
     ASSERT_NE(takeControl(1, entity), nullptr);
     EXPECT_EQ(fleetOfUnit(entity), fleet) << "taking what one controls moves nothing";
-    EXPECT_EQ(takeShownOf({kControllerShownAction}),
+    EXPECT_EQ(takeShownOf(mGame, {kControllerShownAction}),
               (std::vector<std::vector<int32_t>>{{kControllerShownAction, entity->getElementID(), 1}}));
 
     VXCommandObject_TakeControl* first = takeControl(2, entity);
@@ -147,11 +147,11 @@ TEST_F(ControlTest, TakingControlLaysAModifierThatUndoingLifts)
 
     // While another of the same player's modifiers holds, that player is named.
     ASSERT_TRUE(second->undoCommand());
-    EXPECT_EQ(takeShownOf({kControllerShownAction}),
+    EXPECT_EQ(takeShownOf(mGame, {kControllerShownAction}),
               (std::vector<std::vector<int32_t>>{{kControllerShownAction, entity->getElementID(), 2}}));
     EXPECT_FALSE(second->undoCommand()) << "the modifier is gone";
     ASSERT_TRUE(first->undoCommand());
-    EXPECT_EQ(takeShownOf({kControllerShownAction}),
+    EXPECT_EQ(takeShownOf(mGame, {kControllerShownAction}),
               (std::vector<std::vector<int32_t>>{
                   {kControllerShownAction, entity->getElementID(), mGame.getNeutralPlayerID()}}));
 }
@@ -311,7 +311,7 @@ TEST_F(SystemTypeTest, TheDisplayChangeShowsThePictureAndKeepsANonPlanetUnderIts
         if (!entry.shown.empty()) {
             EXPECT_EQ(kept.getValueAsString(), entry.shown);
         }
-        const auto shown = takeShownOf({kSystemShownAction, kArtifactTechShownAction, kBuildPointsShownAction});
+        const auto shown = takeShownOf(mGame, {kSystemShownAction, kArtifactTechShownAction, kBuildPointsShownAction});
         std::vector<std::vector<int32_t>> expected;
         if (entry.variant != Case::kNoNewCard) {
             expected = {{kSystemShownAction, node->getElementID(), entry.systemType, -1},

@@ -111,7 +111,7 @@ TEST_F(TravelTest, AGroupStepsAlongItsLaneShowingWaypointsAndTurnsLeft)
             {kLaneWaypointAction, fleet->getElementID(), lane->getElementID(), entry.waypoint, entry.duration},
             {kTripTurnsAction, fleet->getElementID(), entry.turnsLeft},
             {kPauseAction, entry.duration + 100, shownPhase()}};
-        EXPECT_EQ(takeShownOf({kLaneWaypointAction, kTripTurnsAction, kPauseAction}), expected);
+        EXPECT_EQ(takeShownOf(mGame, {kLaneWaypointAction, kTripTurnsAction, kPauseAction}), expected);
     }
 }
 
@@ -177,7 +177,7 @@ TEST_F(TravelTest, ArrivingUnitsLandWithTheirEventsAndAPersonaNotesTheShipsBesid
     const std::vector<std::vector<int32_t>> shown = {{kCourseAction, fleet->getElementID(), -1},
                                                      {kTripTurnsAction, fleet->getElementID(), 0},
                                                      {kPauseAction, 1000, shownPhase()}};
-    const auto actual = takeShownOf({kCourseAction, kTripTurnsAction, kPauseAction});
+    const auto actual = takeShownOf(mGame, {kCourseAction, kTripTurnsAction, kPauseAction});
     ASSERT_GE(actual.size(), shown.size());
     EXPECT_EQ(std::vector<std::vector<int32_t>>(actual.end() - 3, actual.end()), shown);
 
@@ -199,7 +199,7 @@ TEST_F(TravelTest, AGroupWithoutJumpOrLaneStaysWhereItIs)
         EXPECT_FALSE(step(travelGroup, fleet));
         EXPECT_EQ(travelGroup->getIntegerProperty(VXCard::kDistanceKey), 1);
         EXPECT_TRUE(mFollowUps.empty());
-        EXPECT_TRUE(takeShownOf({kLaneWaypointAction, kTripTurnsAction, kCourseAction}).empty());
+        EXPECT_TRUE(takeShownOf(mGame, {kLaneWaypointAction, kTripTurnsAction, kCourseAction}).empty());
     }
     // One that has already gone the whole lane still arrives.
     VXFleet* landing = fleetOf(mNodeA, {ship(mNodeA)});
@@ -213,7 +213,7 @@ TEST_F(TravelTest, AGroupWithoutJumpOrLaneStaysWhereItIs)
     takeShown(mGame);
     EXPECT_TRUE(step(unseen, nullptr));
     EXPECT_EQ(unseen->getIntegerProperty(VXCard::kDistanceKey), 2);
-    EXPECT_TRUE(takeShownOf({kLaneWaypointAction, kTripTurnsAction}).empty());
+    EXPECT_TRUE(takeShownOf(mGame, {kLaneWaypointAction, kTripTurnsAction}).empty());
 }
 
 TEST_F(TravelTest, AFleetSetsOffAsATravelGroupThatMakesItsFirstStep)
@@ -328,14 +328,14 @@ TEST_F(TravelTest, ReversingTwiceRestoresTheGroupAndOneWayOrLostGroupsAreRefused
     EXPECT_EQ(travelGroup->getIntegerProperty(VXCard::kOriginKey), mNodeB->getElementID());
     EXPECT_EQ(travelGroup->getIntegerProperty(VXCard::kDestinationKey), mNodeA->getElementID());
     EXPECT_EQ(travelGroup->getIntegerProperty(VXCard::kDistanceKey), 2);
-    EXPECT_EQ(takeShownOf({kCourseAction}), (std::vector<std::vector<int32_t>>{
+    EXPECT_EQ(takeShownOf(mGame, {kCourseAction}), (std::vector<std::vector<int32_t>>{
                                                 {kCourseAction, fleet->getElementID(), mNodeA->getElementID(),
                                                  mLane->getElementID(), 1}}));
     ASSERT_TRUE(reverse(travelGroup));
     EXPECT_EQ(travelGroup->getIntegerProperty(VXCard::kOriginKey), mNodeA->getElementID());
     EXPECT_EQ(travelGroup->getIntegerProperty(VXCard::kDestinationKey), mNodeB->getElementID());
     EXPECT_EQ(travelGroup->getIntegerProperty(VXCard::kDistanceKey), 3);
-    EXPECT_EQ(takeShownOf({kCourseAction}),
+    EXPECT_EQ(takeShownOf(mGame, {kCourseAction}),
               (std::vector<std::vector<int32_t>>{{kCourseAction, fleet->getElementID(), mNodeB->getElementID()}}));
 
     // Coming from the lane's far end, the waypoint is counted past the
@@ -345,7 +345,7 @@ TEST_F(TravelTest, ReversingTwiceRestoresTheGroupAndOneWayOrLostGroupsAreRefused
     takeShown(mGame);
     ASSERT_TRUE(reverse(returning));
     EXPECT_EQ(returning->getIntegerProperty(VXCard::kDistanceKey), 2);
-    EXPECT_EQ(takeShownOf({kCourseAction}), (std::vector<std::vector<int32_t>>{
+    EXPECT_EQ(takeShownOf(mGame, {kCourseAction}), (std::vector<std::vector<int32_t>>{
                                                 {kCourseAction, inbound->getElementID(), mNodeB->getElementID(),
                                                  mLane->getElementID(), 4}}));
 
@@ -361,7 +361,7 @@ TEST_F(TravelTest, ReversingTwiceRestoresTheGroupAndOneWayOrLostGroupsAreRefused
         EXPECT_EQ(refused->getIntegerProperty(VXCard::kOriginKey), origin);
         EXPECT_EQ(refused->getIntegerProperty(VXCard::kDistanceKey), travelled);
     }
-    EXPECT_TRUE(takeShownOf({kCourseAction}).empty());
+    EXPECT_TRUE(takeShownOf(mGame, {kCourseAction}).empty());
 }
 
 TEST_F(TravelTest, SwitchingAOneWayLaneTwiceRestoresIt)
@@ -388,7 +388,7 @@ TEST_F(TravelTest, SwitchingAOneWayLaneTwiceRestoresIt)
     ASSERT_TRUE(switchLane(forward.first, forward.second));
     EXPECT_EQ(lane->getIntegerProperty(VXCard::kDirectionKey), 1);
     EXPECT_EQ(mGame.getEdgeMap(), before);
-    EXPECT_EQ(takeShownOf({kLaneDirectionAction}),
+    EXPECT_EQ(takeShownOf(mGame, {kLaneDirectionAction}),
               (std::vector<std::vector<int32_t>>{{kLaneDirectionAction, lane->getElementID(), 2},
                                                  {kLaneDirectionAction, lane->getElementID(), 1}}));
 

@@ -78,6 +78,18 @@ inline std::vector<std::vector<int32_t>> takeShown(Game& game)
     return shown;
 }
 
+// The game's display actions of the types, in order, as takeShown gives them;
+// all are taken.
+inline std::vector<std::vector<int32_t>> takeShownOf(Game& game, std::initializer_list<int32_t> types)
+{
+    std::vector<std::vector<int32_t>> shown;
+    for (auto& entry : takeShown(game)) {
+        if (std::find(types.begin(), types.end(), entry.front()) != types.end())
+            shown.push_back(entry);
+    }
+    return shown;
+}
+
 // The commands the game queued for the player, taken from the queue: those of
 // the command class, handed to the caller; the others are deleted.
 template <class Command = GameCommand>
@@ -92,6 +104,17 @@ std::vector<std::unique_ptr<Command>> takeCommandsSent(Game& game, int32_t playe
         }
     }
     return taken;
+}
+
+// How many commands of the command class the game queued for the seats; all
+// the commands queued for them are taken.
+template <class Command>
+size_t countCommandsSent(Game& game, std::initializer_list<int32_t> seats)
+{
+    size_t count = 0;
+    for (const int32_t seat : seats)
+        count += takeCommandsSent<Command>(game, seat).size();
+    return count;
 }
 
 // A turn whose cards are those of the players' areas and of the board, the

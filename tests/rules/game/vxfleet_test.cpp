@@ -13,18 +13,6 @@ int32_t integerPropertyOf(const PlayElement& element, int32_t key)
     return element.getProperty(key, value) && value.isIntegerValue() ? value.getValueAsInteger() : -1;
 }
 
-// The board's notices of fleets made (fleet id, player id) among the shown
-// display actions.
-std::vector<std::vector<int32_t>> fleetsMade(const std::vector<std::vector<int32_t>>& shown)
-{
-    std::vector<std::vector<int32_t>> made;
-    for (const std::vector<int32_t>& action : shown) {
-        if (action.front() == 20002)
-            made.push_back(action);
-    }
-    return made;
-}
-
 } // namespace
 
 // Two seats, a node A with a lane of Distance 2 to node B, and ship and
@@ -86,12 +74,12 @@ TEST_F(VXFleetTest, ArrivingUnitsJoinTheFirstFittingFleet)
     ASSERT_NE(fleet, nullptr);
     EXPECT_EQ(fleet->getLocationID(), mNodeA->getElementID());
     EXPECT_EQ(integerPropertyOf(*fleet, Card::kTurnEnteredPlayKey), 3);
-    EXPECT_EQ(fleetsMade(takeShown(mGame)), (std::vector<std::vector<int32_t>>{{20002, fleet->getElementID(), 1}}));
+    EXPECT_EQ(takeShownOf(mGame, {20002}), (std::vector<std::vector<int32_t>>{{20002, fleet->getElementID(), 1}}));
 
     VXCard* sameTurn = ship(3, 3);
     mGame.addEntityToFleet(sameTurn, mNodeA, 1);
     EXPECT_EQ(fleetOf(sameTurn), fleet);
-    EXPECT_TRUE(fleetsMade(takeShown(mGame)).empty()) << "a unit joining a fleet makes none";
+    EXPECT_TRUE(takeShownOf(mGame, {20002}).empty()) << "a unit joining a fleet makes none";
 
     VXCard* stationary = ship(1, 1, true);
     mGame.addEntityToFleet(stationary, mNodeA, 1);
@@ -393,7 +381,7 @@ TEST_F(VXFleetTest, AClientTakesOnlyItsOwnUnitsIntoAuthorityFleets)
     mGame.applyFleetMembership(membership);
     auto* fleet = dynamic_cast<VXFleet*>(mGame.getPlayElement(newFleetID));
     ASSERT_NE(fleet, nullptr);
-    EXPECT_EQ(fleetsMade(takeShown(mGame)), (std::vector<std::vector<int32_t>>{{20002, newFleetID, 1}}));
+    EXPECT_EQ(takeShownOf(mGame, {20002}), (std::vector<std::vector<int32_t>>{{20002, newFleetID, 1}}));
     std::vector<int32_t> members;
     fleet->getEntityIDs(members);
     EXPECT_EQ(members, std::vector<int32_t>{mine->getElementID()});

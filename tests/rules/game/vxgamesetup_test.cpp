@@ -161,12 +161,7 @@ TEST_F(VXGameSetupTest, TheSeatOrderGivesTheAccountsToThePlayersItNames)
         EXPECT_EQ(mGame.getPlayer(playerID)->getAccountID(), account.first);
         EXPECT_EQ(mGame.getPlayer(playerID)->getHolderCard()->getName(title), account.second);
     }
-    std::vector<std::vector<int32_t>> clocks;
-    for (const std::vector<int32_t>& shown : takeShown(mGame)) {
-        if (shown.front() == 68)
-            clocks.push_back(shown);
-    }
-    EXPECT_EQ(clocks, (std::vector<std::vector<int32_t>>{{68, 1, 600}, {68, 2, 600}, {68, 3, 600}}));
+    EXPECT_EQ(takeShownOf(mGame, {68}), (std::vector<std::vector<int32_t>>{{68, 1, 600}, {68, 2, 600}, {68, 3, 600}}));
 }
 
 TEST_F(VXGameSetupTest, WithoutExtraTimeOrClocksNeitherIsRecorded)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -78,6 +79,20 @@ protected:
             actions.push_back(describeDisplayAction(*action));
         mGame.deleteDisplayActions();
         return actions;
+    }
+
+    // The described display actions of the types; all are taken.
+    std::vector<std::string> takeDisplays(std::initializer_list<int32_t> types)
+    {
+        std::vector<std::string> kept;
+        for (const DisplayAction* action : mGame.getDisplayActions()) {
+            for (int32_t type : types) {
+                if (action->getType() == type)
+                    kept.push_back(describeDisplayAction(*action));
+            }
+        }
+        mGame.deleteDisplayActions();
+        return kept;
     }
 
     // The application's display actions, described, taken from its queue.

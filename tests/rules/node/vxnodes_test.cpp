@@ -125,13 +125,9 @@ TEST_F(VXNodeTest, TheActionNodeKeepsItsPropertyKey)
     EXPECT_EQ(read.getPropertyKey(), 20646);
 }
 
-class VXNodeTraceTest : public VXNodeBoardTest
-{
-};
-
 // The trace of a rule's evaluation names each game node's level by the
 // node's own text, whatever the evaluation then finds.
-TEST_F(VXNodeTraceTest, EachNodeOpensItsTraceLevelWithItsOwnText)
+TEST_F(VXNodeBoardTest, EachNodeOpensItsTraceLevelWithItsOwnText)
 {
     const struct {
         int32_t classID;

@@ -606,7 +606,8 @@ TEST_F(VXActionPlayTest, ATargetWantedByTheRulesIsAskedForOnce)
     }
 }
 
-// A state below a play that notes the cancel strategy handed down to it.
+// A cancellable state below a play, whose cancel strategy the test reads.
+// Uncovered, it stays current, where the base state would pop itself.
 class CancelNotingState : public CancellableStateMachineState
 {
 public:

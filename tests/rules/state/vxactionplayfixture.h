@@ -167,20 +167,6 @@ protected:
         return events;
     }
 
-    // The described display actions of the types; all are taken.
-    std::vector<std::string> takeDisplays(std::initializer_list<int32_t> types)
-    {
-        std::vector<std::string> kept;
-        for (const DisplayAction* action : mGame.getDisplayActions()) {
-            for (int32_t type : types) {
-                if (action->getType() == type)
-                    kept.push_back(describeDisplayAction(*action));
-            }
-        }
-        mGame.deleteDisplayActions();
-        return kept;
-    }
-
     StateMachine* mMachine = nullptr;
     VXCard* mNode = nullptr;
     int32_t mShip = 0;

@@ -117,7 +117,7 @@ TEST_F(BombingPhaseTest, WithoutAWarOrAPermissionTheBombingEndsAtOnce)
         // Else the conquest phase has followed and opened.
         EXPECT_EQ(emission->getEventID(), entry.runs ? 20080 : 20084);
         EXPECT_EQ(mGame.getCurrentTurn()->getCurrentPhase(), entry.runs ? 20032 : 20033);
-        const auto announced = takeShownOf({115});
+        const auto announced = takeShownOf(mGame, {115});
         EXPECT_EQ(std::count(announced.begin(), announced.end(), std::vector<int32_t>{115, 20032, 3}),
                   entry.runs ? 1 : 0);
         mMachine->clearStates();

@@ -187,6 +187,16 @@ TEST_F(BattleTest, StrandedPersonasDieWithTheirTransports)
     mMachine->clearStates();
 }
 
+// Reads the bytes whole into the state, which writes them back as they were.
+void expectReadWhole(PersistentComponent& state, const std::vector<uint8_t>& bytes)
+{
+    BinaryStream stream;
+    load(stream, bytes);
+    EXPECT_TRUE(state.reconstructComponentFromData(stream));
+    EXPECT_FALSE(stream.hasMoreData());
+    EXPECT_EQ(archiveBytes(state), bytes);
+}
+
 // A stored phase keeps the nodes whose battles are still to be fought, and a
 // battle its whole state.
 TEST_F(BattleTest, ThePhaseAndTheBattleAreStoredAndReadBack)
@@ -216,11 +226,7 @@ TEST_F(BattleTest, ThePhaseAndTheBattleAreStoredAndReadBack)
         const std::vector<uint8_t> bytes = archiveBytes(*state);
         std::unique_ptr<PersistentComponent> restored(ComponentFactory::instance().create(state->getClassID()));
         ASSERT_NE(restored, nullptr);
-        BinaryStream stream;
-        load(stream, bytes);
-        EXPECT_TRUE(restored->reconstructComponentFromData(stream));
-        EXPECT_FALSE(stream.hasMoreData());
-        EXPECT_EQ(archiveBytes(*restored), bytes);
+        expectReadWhole(*restored, bytes);
     }
     BinaryStream truncated;
     const std::vector<uint8_t> bytes = archiveBytes(*battle);
@@ -245,16 +251,6 @@ std::vector<uint8_t> streamBeforeFields(const PersistentComponent& fresh, size_t
     const auto fieldsAt = bytes.end() - static_cast<std::ptrdiff_t>(std::min(fields, bytes.size()));
     EXPECT_EQ(std::vector<uint8_t>(fieldsAt, bytes.end()), zeros);
     return std::vector<uint8_t>(bytes.begin(), fieldsAt);
-}
-
-// Reads the bytes whole into the state, which writes them back as they were.
-void expectReadWhole(PersistentComponent& state, const std::vector<uint8_t>& bytes)
-{
-    BinaryStream stream;
-    load(stream, bytes);
-    EXPECT_TRUE(state.reconstructComponentFromData(stream));
-    EXPECT_FALSE(stream.hasMoreData());
-    EXPECT_EQ(archiveBytes(state), bytes);
 }
 
 std::vector<uint8_t> compactIntegers(std::initializer_list<int32_t> values)

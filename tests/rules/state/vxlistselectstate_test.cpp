@@ -399,10 +399,7 @@ TEST_F(ListSelectTest, AClientOnClassicClocksSendsItsClockForEachOwnList)
         mGame.setClassicTimer(classic);
         push({{1, {{holderID(1), {20002, 20003}}, {mNode, {20006, 20003}}}}, {2, {{-1, {}}}}});
         ASSERT_TRUE(listStateIsCurrent());
-        size_t clocks = 0;
-        for (int32_t seat = 1; seat <= 3; ++seat)
-            clocks += takeCommandsSent<VXGameCommand_ClockCommand>(mGame, seat).size();
-        EXPECT_EQ(clocks, classic != 0 ? 2u : 0u);
+        EXPECT_EQ(countCommandsSent<VXGameCommand_ClockCommand>(mGame, {1, 2, 3}), classic != 0 ? 2u : 0u);
         mMachine->popState();
         takeAnswers();
     }

@@ -300,7 +300,7 @@ TEST_F(MovementPhaseTest, FleetsThatCannotTravelStayAndOnlyTheirMobileShipsLeave
     takeShown(mGame);
     runAsAuthority();
     std::vector<std::vector<int32_t>> shown;
-    for (const auto& action : takeShownOf({20012, 20013})) {
+    for (const auto& action : takeShownOf(mGame, {20012, 20013})) {
         if (action[1] == fleets[0]->getElementID() || action[1] == fleets[1]->getElementID())
             shown.push_back(action);
     }

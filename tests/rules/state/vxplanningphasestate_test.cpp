@@ -225,12 +225,7 @@ TEST_F(PlanningPhaseTest, AClientWithTheClassicClocksSendsItsClockAsTheWaitEnds)
         mGame.setClassicTimerGrace(-1);
         mGame.setMyPlayerID(2);
         startPlanning();
-        const auto clockCommands = [&] {
-            size_t count = 0;
-            for (const int32_t seat : {1, 2})
-                count += takeCommandsSent<VXGameCommand_ClockCommand>(mGame, seat).size();
-            return count;
-        };
+        const auto clockCommands = [&] { return countCommandsSent<VXGameCommand_ClockCommand>(mGame, {1, 2}); };
         EXPECT_TRUE(mGame.synchPointReached(2));
         EXPECT_EQ(clockCommands(), 0u);
         EXPECT_TRUE(mGame.synchPointReached(1));

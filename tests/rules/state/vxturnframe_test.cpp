@@ -770,14 +770,7 @@ TEST_F(VXStartTest, TheAuthorityStartsTheGameOnceTheLastDeckIsSetUp)
         // once the map stands and the galaxy's modifications once the hands
         // are drawn. The authority of an online match shows no home planet.
         EXPECT_EQ(mGalaxy->getAttributeValue(VXStartOfGameState::kNextVoteTurnKey, nullptr), 6);
-        std::vector<std::string> shown;
-        for (const DisplayAction* action : mGame.getDisplayActions()) {
-            for (const int32_t type : {20033, 20059, 20078, 20057}) {
-                if (action->getType() == type)
-                    shown.push_back(describeDisplayAction(*action));
-            }
-        }
-        mGame.deleteDisplayActions();
+        const std::vector<std::string> shown = takeDisplays({20033, 20059, 20078, 20057});
         const std::string galaxy = std::to_string(mGalaxy->getElementID());
         EXPECT_EQ(shown, (std::vector<std::string>{"20033|9|6", "20059|9|0", "20057|9|" + galaxy}));
     }

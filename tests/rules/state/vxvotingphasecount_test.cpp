@@ -470,13 +470,9 @@ TEST_F(CouncilTest, ARedisplayAfterThisSeatsDoneShowsItDone)
         vote->buttonPressed(done, 1);
         mGame.deleteDisplayActions();
         vote->redisplayVoting();
-        std::vector<std::vector<int32_t>> notices;
-        for (const std::vector<int32_t>& action : takeShown(mGame)) {
-            if (action[0] == 20073 || action[0] == 20075 || action[0] == 20060)
-                notices.push_back(action);
-        }
-        EXPECT_EQ(notices, done == 1 ? (std::vector<std::vector<int32_t>>{{20073}, {20075, 1}, {20060, 1}})
-                                     : std::vector<std::vector<int32_t>>{});
+        EXPECT_EQ(takeShownOf(mGame, {20073, 20075, 20060}),
+                  done == 1 ? (std::vector<std::vector<int32_t>>{{20073}, {20075, 1}, {20060, 1}})
+                            : std::vector<std::vector<int32_t>>{});
         mMachine->clearStates();
     }
 }
@@ -541,17 +537,12 @@ TEST_F(CouncilTest, AClientAsksForItsClassicClockOnceEverySeatHasSynched)
         SCOPED_TRACE(authority ? "authority" : "client");
         VXVotingPhaseState* vote = pushVoteOn(authority);
         ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kWaitForClientSynchVotingState);
-        const auto clockCommands = [&] {
-            int32_t count = 0;
-            for (int32_t seat = 1; seat <= 3; ++seat)
-                count += takeSent(seat, VXGameCommand_ClockCommand::kClassID);
-            return count;
-        };
-        EXPECT_EQ(clockCommands(), 0);
+        const auto clockCommands = [&] { return countCommandsSent<VXGameCommand_ClockCommand>(mGame, {1, 2, 3}); };
+        EXPECT_EQ(clockCommands(), 0u);
         for (int32_t seat = 1; seat <= 3; ++seat)
             vote->synchPointReached(seat);
         ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
-        EXPECT_EQ(clockCommands(), authority ? 0 : 1);
+        EXPECT_EQ(clockCommands(), authority ? 0u : 1u);
         mMachine->clearStates();
     }
 }
@@ -936,14 +927,7 @@ TEST_F(CouncilSpoilsTest, TwoOptionsAreChosenOneAfterTheOther)
     VXVotingPhaseState* vote = voteUntilTheChoice();
     // After each choice the board shows the vote closed and the turn of the
     // next one.
-    const auto closingShown = [&] {
-        std::vector<std::vector<int32_t>> closing;
-        for (const std::vector<int32_t>& action : takeShown(mGame)) {
-            if (action.front() == 20048 || action.front() == 20033)
-                closing.push_back(action);
-        }
-        return closing;
-    };
+    const auto closingShown = [&] { return takeShownOf(mGame, {20048, 20033}); };
     const std::vector<std::vector<int32_t>> closing{{20048}, {20033, mGame.getTurnNumber() + 6}};
     mGame.deleteDisplayActions();
     EXPECT_TRUE(mGame.listItemSelected(1, -1, 0, true)); // Broker Peace

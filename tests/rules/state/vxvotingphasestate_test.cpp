@@ -1,5 +1,4 @@
 #include "common/client/displayaction.h"
-#include "common/networking/game_command/gamecommand.h"
 #include "common/state/statemachine.h"
 #include "rules/game/vxcardfixture.h"
 #include "rules/state/vxvotingphasestate.h"
@@ -8,7 +7,6 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -124,8 +122,7 @@ TEST_F(VoterDragTest, AnotherSeatsMoveStaysOffThisBoard)
     }
     EXPECT_EQ(shown, (std::vector<std::vector<int32_t>>{{20054, 1, kPowerPlay}, {20054, 1, kAlienSupport},
                                                         {20054, 1, kPeacekeepers}}));
-    const std::unique_ptr<GameCommand> sent(mGame.popOutgoingCommand(2));
-    EXPECT_EQ(sent, nullptr) << "the authority sends no move";
+    EXPECT_TRUE(takeCommandsSent(mGame, 2).empty()) << "the authority sends no move";
 }
 
 } // namespace
