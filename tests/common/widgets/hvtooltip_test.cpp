@@ -137,8 +137,9 @@ TEST_F(ToolTipTest, TheLabelFlipsAtTheScreensEdgesAndUsesTheAlternativeGeometry)
 {
     HVToolTip::setWakeUpDelay(1);
     const QRect screen = mWindow->screen()->geometry();
-    mWindow->move(screen.right() - mWindow->width() + 1, screen.bottom() - mWindow->height() + 1);
-    QTest::qWait(10);
+    const QPoint corner(screen.right() - mWindow->width() + 1, screen.bottom() - mWindow->height() + 1);
+    mWindow->move(corner);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mWindow->pos() == corner; }));
     HVToolTip::add(mTipped[1], "Near the corner of the screen");
     rest(mTipped[1], QPoint(95, 95), kMargin);
     ASSERT_TRUE(shown());
@@ -174,8 +175,9 @@ TEST_F(ToolTipTest, TheLabelStaysInsideItsWindowWhereItFits)
 {
     HVToolTip::setWakeUpDelay(1);
     const QRect screen = mWindow->screen()->geometry();
-    mWindow->move(screen.center() - QPoint(150, 50));
-    QTest::qWait(10);
+    const QPoint amid = screen.center() - QPoint(150, 50);
+    mWindow->move(amid);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mWindow->pos() == amid; }));
     const QRect window = mWindow->frameGeometry();
     ASSERT_TRUE(screen.contains(window.adjusted(-200, 0, 200, 0)));
 
