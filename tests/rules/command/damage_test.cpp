@@ -73,6 +73,8 @@ TEST_F(DamageTest, TheDamageCardCarriesTheHitFromTheConstructionOn)
     ASSERT_NE(mDamageCard, nullptr);
     EXPECT_EQ(mDamageCard->getArchetypeID(), 100000582);
     EXPECT_EQ(mDamageCard->getPlayerID(), 1);
+    EXPECT_EQ(mDamageCard->getContainingElement(), mGalaxy);
+    EXPECT_TRUE(mDamageCard->isInPlay());
     EXPECT_EQ(mDamageCard->getIntegerProperty(kAmount), 4);
     EXPECT_EQ(mDamageCard->getIntegerProperty(20725), 20004);
     EXPECT_EQ(mDamageCard->getIntegerProperty(20726), mSource->getElementID());

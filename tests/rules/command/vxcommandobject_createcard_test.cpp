@@ -64,6 +64,10 @@ TEST_F(CreateCardTest, TheCardExistsFromTheConstructionOnForTheActingOrTheNeutra
         EXPECT_EQ(card->getIntegerProperty(VXCard::kControllerKey), holderID(entry.playerID));
         EXPECT_EQ(mEnvironment.getInt(VXCommandObject_CreateCard::kNewCardKey), card->getElementID());
         EXPECT_EQ(mEnvironment.getInt(VXCommandObject_CreateCard::kOriginatingCardKey), 0);
+        // The events of the creation read the new card from the command's own environment.
+        EvaluationEnvironment own;
+        command->copyEnvironmentTo(&own);
+        EXPECT_EQ(own.getInt(VXCommandObject_CreateCard::kNewCardKey), card->getElementID());
         EXPECT_FALSE(card->hasProperty(20714)) << "no originating card";
         EXPECT_EQ(mGalaxy->getIntegerProperty(20801), card->getElementID());
         EXPECT_EQ(command->getEmittedEvent(), 20122);
@@ -82,6 +86,10 @@ TEST_F(CreateCardTest, ATravelGroupLeavesTheGalaxysLastCreatedCardAndTheOriginIs
     EXPECT_EQ(mGalaxy->getIntegerProperty(20801), 77);
     EXPECT_EQ(group->getIntegerProperty(20714), mGalaxy->getElementID());
     EXPECT_EQ(mEnvironment.getInt(VXCommandObject_CreateCard::kOriginatingCardKey), mGalaxy->getElementID());
+    EvaluationEnvironment own;
+    command->copyEnvironmentTo(&own);
+    EXPECT_EQ(own.getInt(VXCommandObject_CreateCard::kNewCardKey), group->getElementID());
+    EXPECT_EQ(own.getInt(VXCommandObject_CreateCard::kOriginatingCardKey), mGalaxy->getElementID());
 }
 
 TEST_F(CreateCardTest, AMissingOrUnknownArchetypeFails)
@@ -177,13 +185,16 @@ TEST_F(CreateCardTest, TheCommandIsStoredWithItsPlayerCardAndAnnouncementFlag)
 TEST_F(CreateCardTest, TheCardGoesIntoTheHandOrIsPlayedThroughItsFirstPlayAction)
 {
     PlayElement* hand = mGame.getPlayer(1)->getPlayArea()->getHand();
+    PlayElement* otherHand = mGame.getPlayer(2)->getPlayArea()->getHand();
     struct Case {
         const char* name;
         PlayElement* target;
         const char* followUp;
     };
     for (const Case& entry : {Case{"the hand", hand, "CommandObject_Move"}, Case{"a system", mGalaxy, "CommandObject_PlayCard"},
-                              Case{"nowhere", nullptr, "CommandObject_PlayCard"}}) {
+                              Case{"nowhere", nullptr, "CommandObject_PlayCard"},
+                              // Only the acting player's hand takes the card in.
+                              Case{"another seat's hand", otherHand, "CommandObject_PlayCard"}}) {
         SCOPED_TRACE(entry.name);
         mEnvironment.setTarget(entry.target);
         std::unique_ptr<VXCommandObject_CreateCard> command(new VXCommandObject_CreateCard(define(++mNumber, {}), &mEnvironment));

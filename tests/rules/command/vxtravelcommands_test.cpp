@@ -125,7 +125,13 @@ TEST_F(TravelTest, AGroupArrivesOnTheStepThatReachesTheLanesEnd)
     EXPECT_TRUE(followUpsOf<VXCommandObject_Destroy>().empty());
     ASSERT_TRUE(step(travelGroup, fleet));
     EXPECT_EQ(fleet->getLocationID(), mNodeB->getElementID());
-    EXPECT_EQ(followUpsOf<VXCommandObject_Destroy>().size(), 1u);
+    const auto removals = followUpsOf<VXCommandObject_Destroy>();
+    ASSERT_EQ(removals.size(), 1u);
+    // The group itself is taken off the lane, by itself: silently.
+    EvaluationEnvironment removal;
+    removals.front()->copyEnvironmentTo(&removal);
+    EXPECT_EQ(removal.getTargetCard(), travelGroup);
+    EXPECT_EQ(removal.getOriginCard(), travelGroup);
 
     // An exact fit arrives as well.
     VXFleet* exact = fleetOf(mNodeA, {ship(mNodeA, 5)});
@@ -228,6 +234,9 @@ TEST_F(TravelTest, AFleetSetsOffAsATravelGroupThatMakesItsFirstStep)
     auto* travelGroup = dynamic_cast<VXCard*>(mGame.getPlayElement(created.front()->getNewCardID()));
     ASSERT_NE(travelGroup, nullptr);
     EXPECT_EQ(travelGroup->getArchetypeID(), kTravelGroupArchetypeID);
+    // Created by the fleet's system and played onto the lane.
+    EXPECT_EQ(created.front()->getTarget(), mLane);
+    EXPECT_EQ(travelGroup->getIntegerProperty(20714), mNodeA->getElementID());
     EXPECT_EQ(fleet->getLocationID(), travelGroup->getElementID());
     EXPECT_EQ(travelGroup->getIntegerProperty(VXCard::kOriginKey), mNodeA->getElementID());
     EXPECT_EQ(travelGroup->getIntegerProperty(VXCard::kDestinationKey), mNodeB->getElementID());
@@ -306,6 +315,8 @@ TEST_F(TravelTest, APlacedGroupTakesItsNumbersAndNamesItself)
     VXCard* travelGroup = dynamic_cast<VXCard*>(mGame.getPlayElement(created.front()->getNewCardID()));
     ASSERT_NE(travelGroup, nullptr);
     EXPECT_EQ(mGame.getGameOption("convoy"), travelGroup->getElementID());
+    EXPECT_EQ(created.front()->getTarget(), mLane);
+    EXPECT_EQ(travelGroup->getIntegerProperty(20714), mNodeA->getElementID());
     EXPECT_EQ(travelGroup->getIntegerProperty(VXCard::kOriginKey), mNodeA->getElementID());
     EXPECT_EQ(travelGroup->getIntegerProperty(VXCard::kDestinationKey), mNodeB->getElementID());
     EXPECT_EQ(travelGroup->getIntegerProperty(VXCard::kDistanceKey), 3);
