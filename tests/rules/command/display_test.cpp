@@ -4,8 +4,11 @@
 #include "rules/command/vxcommandobject_infobox.h"
 #include "rules/command/vxcommandobject_showcardeffect.h"
 #include "rules/command/vxcommandobject_showobject.h"
+#include "common/node/valuenode.h"
 #include "testsupport/assertions.h"
+#include "testsupport/treevalue.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,7 +72,12 @@ TEST_F(DisplayTest, AFloatingTextNamesItsCardTwiceAndKeepsTheReplacement)
 
 TEST_F(DisplayTest, ASoundIsPlayedAndAValueThatIsNoNumberIsSoundZero)
 {
-    for (const auto& [value, sound] : {std::pair{integerValue(20024), 20024}, std::pair{stringValue("deploy"), 0}}) {
+    // A rule may name the sound by an expression, evaluated when the command is built.
+    ValueNode soundNode;
+    soundNode.setValue(integerValue(20064));
+    const std::unique_ptr<ValueData> soundTree = treeValueOf(soundNode);
+    for (const auto& [value, sound] : {std::pair{integerValue(20024), 20024}, std::pair{stringValue("deploy"), 0},
+                                       std::pair{*soundTree, 20064}}) {
         run(new VXCommandObject_EmitSound(&value, &mEnvironment));
         EXPECT_EQ(takeShown(mGame), (Shown{{101, sound}}));
     }
