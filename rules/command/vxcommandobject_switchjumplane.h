@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-// Moves a travel group onto another jump lane.
+// Turns a one-way jump lane round: its direction and its entry in the lane map.
 class VXCommandObject_SwitchJumpLane : public CommandObject
 {
 public:

@@ -23,7 +23,8 @@ public:
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
     std::string getClassName() const override { return "VXCommandObject_WaitFor"; }
 
-    // Only a tutorial seat waits; no controller has one yet.
+    // Hands the tutorial seat of a match this client runs alone the kind of
+    // wait and the map; in any other match nothing waits.
     bool doCommand(CommandResult& result) override;
 
     const ValueData& getValue() const { return mValue; }
