@@ -272,7 +272,7 @@ TEST_F(SystemTypeTest, TheDisplayChangeShowsThePictureAndKeepsANonPlanetUnderIts
         std::string shown;
         bool buildPointsShown;
         bool keptUnderControl;
-        enum { kAsBuilt, kNoSystemGivenAfter, kNoNewCard } variant = kAsBuilt;
+        enum { kAsBuilt, kNoSystemGivenAfter, kNoNewCard, kUnknownSeat } variant = kAsBuilt;
     };
     const Case cases[] = {
         // Without a picture file the new card's picture is the default one.
@@ -290,6 +290,9 @@ TEST_F(SystemTypeTest, TheDisplayChangeShowsThePictureAndKeepsANonPlanetUnderIts
         // under its controller.
         {"a nebula of player 2 without its new card", 2, false, {}, kNebula, "Haze", "haze", "", false, true,
          Case::kNoNewCard},
+        // A controller the game has no seat for keeps nobody in control.
+        {"a nebula of a seat the game does not know", 0, false, {}, kNebula, "Haze", "haze", "vex_hall", true, false,
+         Case::kUnknownSeat},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -300,6 +303,10 @@ TEST_F(SystemTypeTest, TheDisplayChangeShowsThePictureAndKeepsANonPlanetUnderIts
             command->setNode(nullptr);
         if (entry.variant == Case::kNoNewCard)
             command->setNewCardID(0);
+        if (entry.variant == Case::kUnknownSeat) {
+            node->removeProperty(VXCard::kControllerKey);
+            node->setPlayerID(9);
+        }
         const std::string before = pictureOf(node);
         takeShown(mGame);
         ASSERT_TRUE(runKept(command));
