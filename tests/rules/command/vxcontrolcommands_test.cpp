@@ -1,4 +1,5 @@
 #include "common/command/commandobject_emittextmessage.h"
+#include "common/messages/messagedb.h"
 #include "common/property/archetypedb.h"
 #include "mapmotionfixture.h"
 #include "rules/command/controlchange.h"
@@ -86,6 +87,7 @@ TEST_F(ControlTest, TakingOwnershipOfAPlanetRewritesItAndAnnouncesTheChangeOfHan
         {"another player's planet", 1, 2, false, true},
         {"the neutral player takes it", 1, 3, false, false},
     };
+    MessageDB::instance().setCachedText(10094, "a system is taken");
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
         VXCard* planet = system(entry.holder, true);
@@ -100,7 +102,13 @@ TEST_F(ControlTest, TakingOwnershipOfAPlanetRewritesItAndAnnouncesTheChangeOfHan
             shown.push_back({kBuildPointsShownAction, planet->getElementID(), 0, 0});
         }
         EXPECT_EQ(takeShownOf(mGame, {kOwnerShownAction, kArtifactTechShownAction, kBuildPointsShownAction}), shown);
-        EXPECT_EQ(followUpsOf<CommandObject_EmitTextMessage>().size(), entry.message ? 1u : 0u);
+        const auto told = followUpsOf<CommandObject_EmitTextMessage>();
+        ASSERT_EQ(told.size(), entry.message ? 1u : 0u);
+        if (entry.message) {
+            // The taker reads it as the actor, every other player with the taker's name.
+            EXPECT_EQ(told.front()->getMessageText(), "a system is taken");
+            EXPECT_EQ(told.front()->getMessageTargetClass(), 3);
+        }
         CommandObject* command = lastRun();
         EXPECT_EQ(command->getEmittedEvent(), 20097);
         EXPECT_EQ(announcedController(), entry.taker);
