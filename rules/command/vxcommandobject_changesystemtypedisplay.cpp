@@ -67,6 +67,9 @@ bool VXCommandObject_ChangeSystemTypeDisplay::doCommand(CommandResult& result)
         return true;
     const int32_t controllerID = system->getControllerPlayerID();
     Player* controller = game->getPlayer(controllerID);
+    // A controller id that names no seat of the game (a saved or received
+    // card's) leaves nobody to keep the system for: the control taken for it
+    // would read through the missing player.
     if (controllerID == 0 || !controller || controller == game->getNeutralPlayer())
         return true;
     mEnvironment.setInt(20006, controller->getHolderCard()->getElementID());

@@ -51,6 +51,8 @@ bool VXCommandObject_GiveEdge::doCommand(CommandResult& result)
     const int32_t playerID = target->getPlayerID();
     mEnvironment.trace("giving edge to player: %d", playerID);
     auto* game = static_cast<VXGame*>(getGame());
+    // Without a galaxy card (a saved game's galaxy id naming none) no edge
+    // player is kept, and the turn order is still rebuilt.
     if (VXCard* galaxy = game->getGalaxy())
         galaxy->setProperty(kEdgePlayerKey, integerValueOf(playerID));
     game->setPlayerOrder(playerID);

@@ -27,6 +27,8 @@ VXCommandObject_SetWarState::VXCommandObject_SetWarState(EvaluationEnvironment* 
     : CommandObject(environment), mAtWar(atWar)
 {
     mCommandTypeName = "VXCommandObject_SetWarState";
+    // A game whose galaxy id names no card (a saved game's) is at peace and
+    // keeps no war state: read or written, it would go through the missing card.
     VXCard* galaxy = static_cast<VXGame*>(getGame())->getGalaxy();
     const bool wasAtWar = galaxy && galaxy->getAttributeValue(VXCard::kAtWarKey, environment) != 0;
     if (atWar != wasAtWar)
@@ -77,6 +79,7 @@ bool VXCommandObject_SetWarState::doCommand(CommandResult& result)
 {
     auto* game = static_cast<VXGame*>(getGame());
     game->log("VXCommandObject_SetWareState::doCommand %d", mAtWar ? 1 : 0);
+    // No galaxy card keeps no war state; the board and the players are still told.
     if (VXCard* galaxy = game->getGalaxy())
         galaxy->setProperty(VXCard::kAtWarKey, integerValueOf(mAtWar ? 1 : 0));
     auto* shown = new DisplayAction(20031);

@@ -119,6 +119,27 @@ TEST_F(GalaxyStateTest, TheEdgeGoesToTheCardsOwner)
     EXPECT_EQ(mResults, std::vector<bool>{false});
 }
 
+// A galaxy id that names no card: war and peace are still told and the
+// turn order still starts with the edge player.
+TEST_F(GalaxyStateTest, WithoutAGalaxyCardWarAndTheEdgeKeepNoState)
+{
+    mGame.setGalaxyID(0);
+    mEnvironment.setPlayer(mGame.getPlayer(1));
+    auto* war = new VXCommandObject_SetWarState(&mEnvironment, true);
+    EXPECT_EQ(war->getEmittedEvent(), 20104) << "no galaxy is at peace";
+    takeShown(mGame);
+    run(war);
+    EXPECT_EQ(mMessages.size(), 1u);
+    const auto shown = takeShown(mGame);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), std::vector<int32_t>{20031, 1}), shown.end());
+
+    mEnvironment.setTarget(addTyped(2, VXCard::kShipType));
+    run(new VXCommandObject_GiveEdge(&mEnvironment));
+    EXPECT_EQ(mResults, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(mGame.getPlayer(2)->getHolderCard()->getIntegerProperty(20812), 0);
+    EXPECT_EQ(mGame.getPlayer(1)->getHolderCard()->getIntegerProperty(20812), 1);
+}
+
 TEST_F(GalaxyStateTest, DestinyIsAddedShownAndTold)
 {
     VXCard* system = addTyped(0, VXCard::kNodeType);

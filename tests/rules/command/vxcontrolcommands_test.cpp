@@ -1,4 +1,5 @@
 #include "common/command/commandobject_emittextmessage.h"
+#include "common/messages/messagedb.h"
 #include "common/property/archetypedb.h"
 #include "mapmotionfixture.h"
 #include "rules/command/controlchange.h"
@@ -86,6 +87,7 @@ TEST_F(ControlTest, TakingOwnershipOfAPlanetRewritesItAndAnnouncesTheChangeOfHan
         {"another player's planet", 1, 2, false, true},
         {"the neutral player takes it", 1, 3, false, false},
     };
+    MessageDB::instance().setCachedText(10094, "a system is taken");
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
         VXCard* planet = system(entry.holder, true);
@@ -100,7 +102,13 @@ TEST_F(ControlTest, TakingOwnershipOfAPlanetRewritesItAndAnnouncesTheChangeOfHan
             shown.push_back({kBuildPointsShownAction, planet->getElementID(), 0, 0});
         }
         EXPECT_EQ(takeShownOf(mGame, {kOwnerShownAction, kArtifactTechShownAction, kBuildPointsShownAction}), shown);
-        EXPECT_EQ(followUpsOf<CommandObject_EmitTextMessage>().size(), entry.message ? 1u : 0u);
+        const auto told = followUpsOf<CommandObject_EmitTextMessage>();
+        ASSERT_EQ(told.size(), entry.message ? 1u : 0u);
+        if (entry.message) {
+            // The taker reads it as the actor, every other player with the taker's name.
+            EXPECT_EQ(told.front()->getMessageText(), "a system is taken");
+            EXPECT_EQ(told.front()->getMessageTargetClass(), 3);
+        }
         CommandObject* command = lastRun();
         EXPECT_EQ(command->getEmittedEvent(), 20097);
         EXPECT_EQ(announcedController(), entry.taker);
@@ -272,7 +280,7 @@ TEST_F(SystemTypeTest, TheDisplayChangeShowsThePictureAndKeepsANonPlanetUnderIts
         std::string shown;
         bool buildPointsShown;
         bool keptUnderControl;
-        enum { kAsBuilt, kNoSystemGivenAfter, kNoNewCard } variant = kAsBuilt;
+        enum { kAsBuilt, kNoSystemGivenAfter, kNoNewCard, kUnknownSeat } variant = kAsBuilt;
     };
     const Case cases[] = {
         // Without a picture file the new card's picture is the default one.
@@ -290,6 +298,9 @@ TEST_F(SystemTypeTest, TheDisplayChangeShowsThePictureAndKeepsANonPlanetUnderIts
         // under its controller.
         {"a nebula of player 2 without its new card", 2, false, {}, kNebula, "Haze", "haze", "", false, true,
          Case::kNoNewCard},
+        // A controller the game has no seat for keeps nobody in control.
+        {"a nebula of a seat the game does not know", 0, false, {}, kNebula, "Haze", "haze", "vex_hall", true, false,
+         Case::kUnknownSeat},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -300,6 +311,10 @@ TEST_F(SystemTypeTest, TheDisplayChangeShowsThePictureAndKeepsANonPlanetUnderIts
             command->setNode(nullptr);
         if (entry.variant == Case::kNoNewCard)
             command->setNewCardID(0);
+        if (entry.variant == Case::kUnknownSeat) {
+            node->removeProperty(VXCard::kControllerKey);
+            node->setPlayerID(9);
+        }
         const std::string before = pictureOf(node);
         takeShown(mGame);
         ASSERT_TRUE(runKept(command));
