@@ -390,6 +390,50 @@ TEST_F(BattleTest, AnEnteringPersonaLeadsAtOnce)
     mMachine->clearStates();
 }
 
+// Cards that enter during the battle count at its end as those there from
+// the start: a ship that entered keeps its side's leader when the others
+// die, and a persona that entered is the leader lost with the fleet.
+TEST_F(BattleTest, CardsThatEnteredCountForTheLossOfTheLeader)
+{
+    addSeat(0);
+    addSeat(1);
+    const struct
+    {
+        const char* name;
+        bool shipEnters;
+    } cases[] = {{"a ship enters", true}, {"a persona enters", false}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        StackBalance balance(*mMachine);
+        VXCard* node = addNode(0, mNodeArchetype);
+        addShip(node, 1, {.torpedo = 1, .keywords = {kHasTorpedo}});
+        VXCard* doomed = addShip(node, 2, {});
+        VXCard* leader = addPersona(node, 2, 1);
+        VXCard* elsewhere = addNode(0, mNodeArchetype);
+        VXCard* entering = testCase.shipEnters ? addShip(elsewhere, 2, {}) : addPersona(elsewhere, 2, 1);
+        bool entered = false;
+        mOnShot = [&](VXBattleState&, const BattleShot&) {
+            if (entered)
+                return;
+            entered = true;
+            static_cast<VXGameTurn*>(mGame.getCurrentTurn())->addEnteredBattleElementID(entering->getElementID());
+            doomed->setProperty(VXBattleState::kDestroyedKey, integerValue(1));
+        };
+        mOutcome.clear();
+        fightOutAt(node);
+        std::vector<std::pair<int32_t, int32_t>> expected;
+        if (!testCase.shipEnters) {
+            expected.emplace_back(VXCommandObject_Destroy::kClassID, entering->getElementID());
+            expected.emplace_back(CommandObject_EmitTextMessage::kClassID, entering->getElementID());
+        }
+        ASSERT_FALSE(mOutcome.empty());
+        expected.emplace_back(CommandObject_DummyEvent::kClassID, mOutcome.back().second);
+        EXPECT_EQ(mOutcome, expected);
+        EXPECT_FALSE(leader->hasProperty(VXBattleState::kDestroyedKey));
+        mMachine->clearStates();
+    }
+}
+
 // A leader who withdraws or is marked for destruction during a response
 // leads his side no more.
 TEST_F(BattleTest, ALeaderWhoWithdrawsOrDiesLeadsNoMore)
