@@ -326,6 +326,27 @@ TEST_F(BattleTest, AShotsDamageAddsHalfTheLeadersLeadership)
     mMachine->clearStates();
 }
 
+// Each shot comes from the firing ship, is played for its controller and
+// names the ship and its target as the event's source and target.
+TEST_F(BattleTest, EachShotNamesItsShipAndTargetToTheResponses)
+{
+    addSeat(0);
+    addSeat(1);
+    VXCard* first = addShip(mNode, 1, {.torpedo = 1, .keywords = {kHasTorpedo}});
+    VXCard* second = addShip(mNode, 2, {.torpedo = 1, .keywords = {kHasTorpedo}});
+    StackBalance balance(*mMachine);
+    const std::vector<BattleShot> shots = fightOutAt(mNode);
+    ASSERT_EQ(shots.size(), 4u);
+    ASSERT_EQ(mShotSides.size(), shots.size());
+    for (size_t index = 0; index < shots.size(); ++index) {
+        const BattleShot& shot = shots[index];
+        const int32_t side = shot.ship == first->getElementID() ? 1 : 2;
+        EXPECT_EQ(shot.target, (side == 1 ? second : first)->getElementID());
+        EXPECT_EQ(mShotSides[index], (std::vector<int32_t>{shot.ship, side, shot.ship, shot.target})) << index;
+    }
+    mMachine->clearStates();
+}
+
 // Cards that withdraw or enter during a response: a withdrawn ship fires no
 // more and leaves its group; an entering persona leads at once, an entering
 // ship joins its side.
