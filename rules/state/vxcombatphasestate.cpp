@@ -6,6 +6,7 @@
 #include "common/client/displayaction.h"
 #include "common/command/commandobject_dummyevent.h"
 #include "common/command/commandobject_emittextmessage.h"
+#include "common/game/gametext.h"
 #include "common/game/player.h"
 #include "common/messages/messagedb.h"
 #include "common/rules/evaluationenvironment.h"
@@ -129,9 +130,8 @@ void VXCombatPhaseState::announcePreventedBattle(VXCard* node)
     std::string nodeName;
     source->getNameMarkup(sourceName);
     node->getNameMarkup(nodeName);
-    std::string text = "%1 prevents battle at %2";
-    text.replace(text.find("%1"), 2, sourceName);
-    text.replace(text.find("%2"), 2, nodeName);
+    // Both names go in in one pass: a card title holding "%2" stays as it is.
+    const std::string text = gameText("%1 prevents battle at %2", sourceName, nodeName);
     std::vector<Player*> seats;
     game->collectPlayersAndObservers(seats);
     for (Player* seat : seats)

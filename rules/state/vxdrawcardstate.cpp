@@ -47,6 +47,8 @@ void VXDrawCardState::showNoDrawMessage(int32_t event)
                                         : " passes on a card drawing opportunity (deck empty).";
     std::vector<Player*> seats;
     game->collectPlayersAndObservers(seats);
+    // The others' text names the drawer escaped: the board shows it as rich
+    // text, and a player's name is outside input.
     for (Player* seat : seats) {
         if (seat == drawer)
             game->sendMessageToPlayer(seat, own);

@@ -347,7 +347,8 @@ bool VXVotingPhaseState::synchPointReached(int32_t playerID)
         return true;
     }
     // The authority relays the synch point to the other seats; a client
-    // that was told it sends nothing back.
+    // that was told it sends nothing back: the authority would relay the
+    // echo to the seats again while it waits, and they would echo it on.
     if (game->getDuration() == 0)
         reachSynchPoint(playerID, game->isServerMode());
     else

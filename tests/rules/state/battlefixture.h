@@ -163,6 +163,18 @@ protected:
         return target ? target->getElementID() : 0;
     }
 
+    // What a shot's environment tells the responses to it: its origin card,
+    // its player, and the event's source (51) and target (52).
+    static std::vector<int32_t> sidesOf(CommandObject& shot)
+    {
+        EvaluationEnvironment environment;
+        shot.copyEnvironmentTo(&environment);
+        const Card* origin = environment.getOriginCard();
+        const Player* player = environment.getPlayer();
+        return {origin ? origin->getElementID() : 0, player ? player->getPlayerID() : 0, environment.getInt(51),
+                environment.getInt(52)};
+    }
+
     // The run's command being played, then those still to play.
     static std::vector<CommandObject*> commandsOf(const HandleResponseState& run)
     {
@@ -227,6 +239,7 @@ protected:
                     if (damageCard)
                         mShotDamage.emplace_back(damageCard->getIntegerProperty(kDamageAmountKey),
                                                  damageCard->getIntegerProperty(kDamageTypeKey));
+                    mShotSides.push_back(sidesOf(*shot));
                     if (mOnShot)
                         mOnShot(*battle, shots.back());
                     dropCommand();
@@ -302,6 +315,8 @@ protected:
     std::function<void(VXBattleState&, const BattleShot&)> mOnShot;
     // Each shot's damage amount and type as its damage card carries them.
     std::vector<std::pair<int32_t, int32_t>> mShotDamage;
+    // Each shot's environment as sidesOf gives it.
+    std::vector<std::vector<int32_t>> mShotSides;
     // The events the battle emitted, in order.
     std::vector<int32_t> mBattleEvents;
     // The battle's and the combat phase's closing commands as class id and

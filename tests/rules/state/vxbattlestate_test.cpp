@@ -326,6 +326,27 @@ TEST_F(BattleTest, AShotsDamageAddsHalfTheLeadersLeadership)
     mMachine->clearStates();
 }
 
+// Each shot comes from the firing ship, is played for its controller and
+// names the ship and its target as the event's source and target.
+TEST_F(BattleTest, EachShotNamesItsShipAndTargetToTheResponses)
+{
+    addSeat(0);
+    addSeat(1);
+    VXCard* first = addShip(mNode, 1, {.torpedo = 1, .keywords = {kHasTorpedo}});
+    VXCard* second = addShip(mNode, 2, {.torpedo = 1, .keywords = {kHasTorpedo}});
+    StackBalance balance(*mMachine);
+    const std::vector<BattleShot> shots = fightOutAt(mNode);
+    ASSERT_EQ(shots.size(), 4u);
+    ASSERT_EQ(mShotSides.size(), shots.size());
+    for (size_t index = 0; index < shots.size(); ++index) {
+        const BattleShot& shot = shots[index];
+        const int32_t side = shot.ship == first->getElementID() ? 1 : 2;
+        EXPECT_EQ(shot.target, (side == 1 ? second : first)->getElementID());
+        EXPECT_EQ(mShotSides[index], (std::vector<int32_t>{shot.ship, side, shot.ship, shot.target})) << index;
+    }
+    mMachine->clearStates();
+}
+
 // Cards that withdraw or enter during a response: a withdrawn ship fires no
 // more and leaves its group; an entering persona leads at once, an entering
 // ship joins its side.
@@ -388,6 +409,50 @@ TEST_F(BattleTest, AnEnteringPersonaLeadsAtOnce)
     EXPECT_NE(leaders[0], hero->getElementID());
     EXPECT_EQ(leaders[1], hero->getElementID());
     mMachine->clearStates();
+}
+
+// Cards that enter during the battle count at its end as those there from
+// the start: a ship that entered keeps its side's leader when the others
+// die, and a persona that entered is the leader lost with the fleet.
+TEST_F(BattleTest, CardsThatEnteredCountForTheLossOfTheLeader)
+{
+    addSeat(0);
+    addSeat(1);
+    const struct
+    {
+        const char* name;
+        bool shipEnters;
+    } cases[] = {{"a ship enters", true}, {"a persona enters", false}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        StackBalance balance(*mMachine);
+        VXCard* node = addNode(0, mNodeArchetype);
+        addShip(node, 1, {.torpedo = 1, .keywords = {kHasTorpedo}});
+        VXCard* doomed = addShip(node, 2, {});
+        VXCard* leader = addPersona(node, 2, 1);
+        VXCard* elsewhere = addNode(0, mNodeArchetype);
+        VXCard* entering = testCase.shipEnters ? addShip(elsewhere, 2, {}) : addPersona(elsewhere, 2, 1);
+        bool entered = false;
+        mOnShot = [&](VXBattleState&, const BattleShot&) {
+            if (entered)
+                return;
+            entered = true;
+            static_cast<VXGameTurn*>(mGame.getCurrentTurn())->addEnteredBattleElementID(entering->getElementID());
+            doomed->setProperty(VXBattleState::kDestroyedKey, integerValue(1));
+        };
+        mOutcome.clear();
+        fightOutAt(node);
+        std::vector<std::pair<int32_t, int32_t>> expected;
+        if (!testCase.shipEnters) {
+            expected.emplace_back(VXCommandObject_Destroy::kClassID, entering->getElementID());
+            expected.emplace_back(CommandObject_EmitTextMessage::kClassID, entering->getElementID());
+        }
+        ASSERT_FALSE(mOutcome.empty());
+        expected.emplace_back(CommandObject_DummyEvent::kClassID, mOutcome.back().second);
+        EXPECT_EQ(mOutcome, expected);
+        EXPECT_FALSE(leader->hasProperty(VXBattleState::kDestroyedKey));
+        mMachine->clearStates();
+    }
 }
 
 // A leader who withdraws or is marked for destruction during a response

@@ -72,8 +72,9 @@ TEST_F(BattleTest, TheCombatPhaseFightsWhereShipsOfTwoPlayersMeet)
 }
 
 // No battle where combat is prevented: the card that prevents it is shown
-// and every player and observer is told; a card without a number is neither
-// shown nor told of.
+// and every player and observer is told, its title as it stands even where
+// it looks like a placeholder; a card without a number is neither shown nor
+// told of.
 TEST_F(BattleTest, PreventedCombatIsShownAndToldToEverySeat)
 {
     mGame.setServerMode(true);
@@ -89,7 +90,7 @@ TEST_F(BattleTest, PreventedCombatIsShownAndToldToEverySeat)
         addShip(node, 2, {});
         return node;
     };
-    VXCard* source = addCard(1, define(905, {{Card::kTitleKey, stringValue("Truce")}}));
+    VXCard* source = addCard(1, define(905, {{Card::kTitleKey, stringValue("Truce of %2")}}));
     VXCard* node = preventedBy(source, 906, "Vega");
     VXCard* unnumbered = addCard(1, define(907, {{Card::kTitleKey, stringValue("Hush")}}));
     unnumbered->setProperty(74, integerValue(0));
