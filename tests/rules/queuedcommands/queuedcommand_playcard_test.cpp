@@ -173,7 +173,7 @@ TEST_F(PlayCardOrderTest, AnOrderShowsTheTechLeftAfterItsReservation)
     const std::pair<int32_t, int32_t> held[] = {{VXCard::kLifeKey, 5}, {VXCard::kMindKey, 6},
                                                 {VXCard::kCyberKey, 7}, {VXCard::kEntropyKey, 8},
                                                 {VXCard::kOrderKey, 9}, {VXCard::kReservedLifeKey, 1},
-                                                {VXCard::kReservedMindKey, 2}};
+                                                {VXCard::kReservedMindKey, 3}};
     for (const auto& [key, value] : held)
         holder->setProperty(key, integerValue(value));
     mGame.deleteDisplayActions();
@@ -193,7 +193,7 @@ TEST_F(PlayCardOrderTest, AnOrderShowsTheTechLeftAfterItsReservation)
     // cyber, entropy and order whole.
     EXPECT_EQ(holderProperty(1, VXCard::kReservedLifeKey), 2);
     EXPECT_EQ(shown, (std::vector<std::vector<int32_t>>{
-                         {1, 24005, 3}, {1, 24004, 4}, {1, 24001, 7}, {1, 24002, 8}, {1, 24000, 9}}));
+                         {1, 24005, 3}, {1, 24004, 3}, {1, 24001, 7}, {1, 24002, 8}, {1, 24000, 9}}));
 }
 
 // An activated ability announces itself before the play; a card's own play
