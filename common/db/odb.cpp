@@ -370,6 +370,8 @@ bool odb_put(ODBHandle* handle, uint8_t* bytes, int32_t size, int32_t id)
     }
     if (!known) {
         ++handle->objectCount;
+        // The id the next odb_add_name hands out must not land on an object
+        // stored here under an id of its own: the name would point at it.
         if (id >= handle->nextID)
             handle->nextID = id + 1;
     }

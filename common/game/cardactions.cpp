@@ -473,10 +473,8 @@ bool Card::validateTransfer(Action* action, EvaluationEnvironment* environment)
             continue;
         logToGame("pre condition failed,");
         if (evaluated) {
-            std::string dump;
-            result.describe(dump);
             logToGame("Return value was:");
-            logToGame("%s", dump.c_str());
+            result.printDebug(*getGame());
         }
         return false;
     }

@@ -703,10 +703,11 @@ void Game::handleServerError(Exception* exceptObj)
     mGameOver = true;
 }
 
-void Game::runGuarded(const std::function<void()>& operation)
+bool Game::runGuarded(const std::function<void()>& operation)
 {
     try {
         operation();
+        return true;
     } catch (Exception* exception) {
         handleCaughtException(exception);
     } catch (const std::exception& error) {
@@ -715,6 +716,7 @@ void Game::runGuarded(const std::function<void()>& operation)
         logError("Caught an unknown exception!!");
         log("Caught an unknown exception!!");
     }
+    return false;
 }
 
 void Game::handleCaughtException(Exception* exception)

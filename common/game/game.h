@@ -353,20 +353,22 @@ public:
     // authority's or the client's error handling, another standard exception
     // is turned into an Exception first, anything else is logged. The
     // operation either returns its result or, taking the result by
-    // reference, sets it as it goes; after an error the result stands as it
-    // was when the error was raised.
+    // reference, sets it as it goes; after an error the failure value given
+    // is answered, whatever the operation had set before it.
     template <class R, class F>
-    R runGuarded(R result, F&& operation)
+    R runGuarded(R failure, F&& operation)
     {
-        runGuarded(std::function<void()>([&] {
+        R result = failure;
+        const bool completed = runGuarded(std::function<void()>([&] {
             if constexpr (std::is_invocable_v<F&, R&>)
                 operation(result);
             else
                 result = operation();
         }));
-        return result;
+        return completed ? result : failure;
     }
-    void runGuarded(const std::function<void()>& operation);
+    // False when the operation raised.
+    bool runGuarded(const std::function<void()>& operation);
 
     // Out of step with the authority
 

@@ -203,7 +203,7 @@ bool Deck::writeTextFile(const std::string& text, Game* game) const
     const std::string fileName = mDeckID + ".txt";
     std::string reason;
     if (!writeWholeFile(fileName, deckTextWithCarriageReturns(text), reason)) {
-        logTo(game, "Couldn't open %s for writing!\n%s\n", fileName.c_str(), reason.c_str());
+        logTo(game, "Couldn't open %s for writing!\n", fileName.c_str());
         return false;
     }
     return true;

@@ -48,7 +48,9 @@ public:
     std::unique_ptr<Deck> getDeck(const std::string& deckIDOrPath);
     // Caches the deck under its id (asserts a deck with an id). True when the
     // store holds it: then it owns it. False, and the caller keeps it, when
-    // the id is refused or another deck of the id is cached.
+    // the id is refused or another deck of the id is cached. A null cached
+    // for the id (a record that did not read) gives way to the deck, which
+    // would otherwise be lost while the store answers that it holds it.
     bool cacheDeck(Deck* deck);
     // cacheDeck, then saveDeck; false when either fails.
     bool cacheAndSave(Deck* deck);

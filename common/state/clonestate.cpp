@@ -144,17 +144,18 @@ bool CloneState::stateSpecificMessage(int32_t playerID, const ValueData* first, 
         return refuseClone("a value that is no integer", playerID);
     if (!acceptsClone(nextNumber, cloneID))
         return false;
+    // The counter follows the authority's, so that the next elements get
+    // the same ids on every seat.
+    if (game->getElementCounter(mClonePlayerID) < nextNumber - 1)
+        game->setElementCounter(mClonePlayerID, nextNumber - 1);
+    if (cloneID != 0)
+        makeClone(cloneID);
     CommandObject_Clone* command = cloneCommand();
     if (!command) {
         game->log("CloneState::stateSpecificMessage couldn't get commandobject!! (%d)", mCommandObjectID);
         return false;
     }
-    // The counter follows the authority's, so that the next elements get
-    // the same ids on every seat.
-    if (game->getElementCounter(mClonePlayerID) < nextNumber - 1)
-        game->setElementCounter(mClonePlayerID, nextNumber - 1);
-    const bool made = cloneID != 0 && makeClone(cloneID);
-    command->setCloneCardID(made ? cloneID : 0);
+    command->setCloneCardID(cloneID);
     mMachine->popState();
     return true;
 }

@@ -117,6 +117,18 @@ TEST_F(ODBTest, IndexAndObjectsFilesHaveTheirLayout)
     EXPECT_TRUE(odb_close(handle, false));
 }
 
+TEST_F(ODBTest, ANameAddedAfterAPutTakesAFreshId)
+{
+    for (const auto& [putID, nameID] : {std::pair{0, 1}, std::pair{5, 6}}) {
+        SCOPED_TRACE(putID);
+        ODBHandle* handle = odb_create(path("odb" + std::to_string(putID)));
+        ASSERT_NE(handle, nullptr);
+        ASSERT_TRUE(put(handle, putID, 2));
+        EXPECT_EQ(odb_add_name(handle, "late"), nameID);
+        EXPECT_TRUE(odb_close(handle, false));
+    }
+}
+
 TEST_F(ODBTest, ObjectsArePlacedInBlocks)
 {
     ODBHandle* handle = odb_create(path());

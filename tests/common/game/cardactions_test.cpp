@@ -334,7 +334,7 @@ TEST_F(CardActionsTest, ATransferIsValidWhenEveryTargetRuleHolds)
     targeting->setTargetRuleSet(storedRule(booleanValue(false)));
     mGame.generalLog(true);
     EXPECT_FALSE(card->validateTransfer(targeting, &mEnvironment));
-    EXPECT_NE(mGame.generalLog().find("pre condition failed,\nReturn value was:\n(value boolean false)\n"),
+    EXPECT_NE(mGame.generalLog().find("pre condition failed,\nReturn value was:\nType was boolean (1), value was 0\n"),
               std::string::npos);
     EXPECT_EQ(RuleTestNode::sSeenOrigin, card);
     EXPECT_EQ(RuleTestNode::sSeenTarget, nullptr);

@@ -197,13 +197,13 @@ TEST_F(GameErrorsTest, AGuardedOperationOfTheAuthorityEndsTheMatchAsTheAuthority
     EXPECT_NE(mGame.generalLog().find("FATAL ERROR CAUGHT! ENDING GAME."), std::string::npos);
 }
 
-TEST_F(GameErrorsTest, AStandardExceptionBecomesAnExceptionAndTheResultStandsAsSet)
+TEST_F(GameErrorsTest, AStandardExceptionBecomesAnExceptionAndTheFailureValueIsAnswered)
 {
     const bool result = mGame.runGuarded(false, [](bool& set) {
         set = true;
         throw std::runtime_error("boom");
     });
-    EXPECT_TRUE(result);
+    EXPECT_FALSE(result);
     EXPECT_NE(mGame.generalLog().find("CAUGHT A STD EXCEPTION caught: boom\n"), std::string::npos);
     EXPECT_EQ(mLogs.read("hv_error.log"),
               "ERROR: MatchID 7, Player 2, CAUGHT A STD EXCEPTION caught: boom: : 0: : " + timeText() + "\n");

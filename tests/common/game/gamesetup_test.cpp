@@ -472,7 +472,8 @@ TEST_F(GameSetupTest, ADeckSetUpWithoutATurnIsAnErrorAfterThePlayerTookTheDeck)
 {
     configure(mGame, 1, {1}, {501});
     ASSERT_TRUE(mGame.setup(5));
-    EXPECT_TRUE(mGame.setupDeckForPlayer(mGame.getPlayer(1), setupDeck("red", 2)));
+    // The error ended the match: the set-up answers its failure.
+    EXPECT_FALSE(mGame.setupDeckForPlayer(mGame.getPlayer(1), setupDeck("red", 2)));
     EXPECT_EQ(mGame.getPlayer(1)->getDeckID(), "red");
     EXPECT_TRUE(mGame.isGameOver());
     EXPECT_NE(mWorkingDirectory.read(kSetupCommandLog).find(": getCurrentTurn(): "), std::string::npos);

@@ -230,10 +230,17 @@ TEST_F(GameTurnTest, CardsPlayedMatchAtTheFirstCardTheTreeHoldsFor)
     EXPECT_EQ(RuleTestNode::sSeenOrigin, second);
 
     RuleTestNode::sEvaluations = 0;
+    RuleTestNode::sSeenTestingPreconditions = false;
+    RuleTestNode::sSeenWithEnterState = true;
     EXPECT_TRUE(mTurn->phaseCardPlayedMatches(*RuleTestNode::answering(ValueData())));
     EXPECT_EQ(RuleTestNode::sEvaluations, 1);
     EXPECT_EQ(RuleTestNode::sSeenOrigin, first);
     EXPECT_EQ(RuleTestNode::sSeenTarget, first);
+    // The query tests the tree as a precondition for the active player and
+    // enters no choosing state.
+    EXPECT_EQ(RuleTestNode::sSeenPlayer, mGame.getPlayer(1));
+    EXPECT_TRUE(RuleTestNode::sSeenTestingPreconditions);
+    EXPECT_FALSE(RuleTestNode::sSeenWithEnterState);
 }
 
 TEST_F(GameTurnTest, TheTurnLineNamesTheGameOfASeriesOnly)

@@ -43,6 +43,8 @@ public:
         sSeenEvaluationState = environment->getCurrentEvaluationState();
         sSeenCurrentAction = environment->getCurrentAction();
         sSeenPlayer = environment->getPlayer();
+        sSeenTestingPreconditions = environment->getTestingPreconditions();
+        sSeenWithEnterState = environment->getWithEnterState();
         if (getNodeValue(kInheritedKey))
             result.setInteger(environment->getCustomNumber2() * 10 + (environment->getModifierFlag() ? 1 : 0));
         if (const ValueData* fixed = getNodeValue(kResultKey))
@@ -109,4 +111,6 @@ public:
     static inline int32_t sSeenEvaluationState = 0;
     static inline Action* sSeenCurrentAction = nullptr;
     static inline Player* sSeenPlayer = nullptr;
+    static inline bool sSeenTestingPreconditions = false;
+    static inline bool sSeenWithEnterState = false;
 };

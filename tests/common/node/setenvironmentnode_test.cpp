@@ -174,6 +174,12 @@ TEST_F(SetEnvironmentNodeTest, EachJobSetsOrTestsItsPartOfTheEnvironment)
              return custom == CardList{carried};
          }},
         {"UnknownSlot", kBuildTargetKey, integerValue(kThisPlayArea), 3, none, false, nothing},
+        {"TargetNamedByAnOption", kBuildTargetKey, stringValue("mark"), kTargetPlayArea,
+         [this](auto&) { mGame.setGameOption("mark", mCards[0]->getElementID()); }, true,
+         [this](auto& e) { return e.getTarget() == mCards[0]; }},
+        {"TargetOptionAbsent", kBuildTargetKey, stringValue("unset"), kTargetPlayArea, none, false, nothing},
+        {"TargetOptionNamesNoElement", kBuildTargetKey, stringValue("mark"), kTargetPlayArea,
+         [this](auto&) { mGame.setGameOption("mark", 999999); }, false, nothing},
     };
     for (const JobCase& job : cases) {
         SCOPED_TRACE(job.name);

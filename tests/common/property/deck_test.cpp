@@ -342,12 +342,11 @@ TEST_F(DeckTest, IdsThatWouldLeaveTheDeckDirectoryAreRefused)
 
 namespace {
 
-// The log of a text export that failed names the file and, on a line of its
-// own, a reason.
+// The log of a text export that failed is the one line naming the file (its
+// text ends in a line break of its own).
 bool failedWriteOf(const std::string& log, const std::string& fileName)
 {
-    const std::string start = "Couldn't open " + fileName + " for writing!\n";
-    return log.starts_with(start) && log.ends_with("\n\n") && log.size() > start.size() + 2;
+    return log == "Couldn't open " + fileName + " for writing!\n\n";
 }
 
 } // namespace

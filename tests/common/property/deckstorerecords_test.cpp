@@ -127,6 +127,16 @@ TEST_F(DeckStoreTest, AnotherDeckOfACachedIdIsRefusedAndStaysTheCallers)
     EXPECT_EQ(store().getCachedDeck("d"), first);
 }
 
+TEST_F(DeckStoreTest, ADeckHandedOverForAnIdCachedAsNullIsTaken)
+{
+    store();
+    ASSERT_TRUE(writeFileBytes(deckPath("broken.vxk"), {0x2F, 0x7F, 0x04, 0x00}));
+    EXPECT_EQ(catchException([&] { EXPECT_EQ(store().loadDeck("broken"), nullptr); }), nullptr);
+    Deck* fresh = makeDeck("broken", "Fresh").release();
+    EXPECT_TRUE(store().cacheDeck(fresh));
+    EXPECT_EQ(store().getCachedDeck("broken"), fresh);
+}
+
 TEST_F(DeckStoreTest, GetDeckOfAnIdThatIsNoOnlineDeckReadsThatFile)
 {
     const TemporaryWorkingDirectory working;

@@ -156,12 +156,13 @@ public:
 using EmittedWith = std::vector<std::pair<int32_t, int32_t>>;
 
 // The emission of an event: notes it and what it was emitted with, and ends
-// at once.
+// at once; when told to, it marks the map it was given, as a response that
+// prevents the play does.
 class NotingEmission : public ProcessEventEmissionState
 {
 public:
-    NotingEmission(StateMachine* machine, Journal& journal, EmittedWith& emittedWith)
-        : ProcessEventEmissionState(machine), mJournal(journal), mEmittedWith(emittedWith)
+    NotingEmission(StateMachine* machine, Journal& journal, EmittedWith& emittedWith, bool marks)
+        : ProcessEventEmissionState(machine), mJournal(journal), mEmittedWith(emittedWith), mMarks(marks)
     {
     }
 
@@ -170,6 +171,8 @@ public:
         mJournal.push_back("emit");
         const EvaluationEnvironment* environment = mMachine->getCurrentEnvironment();
         mEmittedWith.emplace_back(environment->getInt(kLastPlayedCardKey), environment->getLastPlayedAction());
+        if (mMarks)
+            mMachine->peekReturnValueMap()->setBooleanValue(kMarkerReturn, true);
         return finishState();
     }
     bool leaveState() override { return true; }
@@ -177,6 +180,7 @@ public:
 private:
     Journal& mJournal;
     EmittedWith& mEmittedWith;
+    bool mMarks;
 };
 
 class EmittingMachine : public StateMachine
@@ -186,8 +190,12 @@ public:
 
     ProcessEventEmissionState* createProcessEventEmissionState() override
     {
-        return new NotingEmission(this, mJournal, mEmittedWith);
+        return new NotingEmission(this, mJournal, mEmittedWith, ++mEmissions == mMarkedEmission);
     }
+
+    // The emission, counted from 1, whose map is marked; 0 for none.
+    int mMarkedEmission = 0;
+    int mEmissions = 0;
 
 private:
     Journal& mJournal;
@@ -634,6 +642,71 @@ TEST_F(ActionPlayedStateTest, APreventedPlayRunsThePreventionInsteadOfTheEffects
             EXPECT_EQ(texts, entry.titled ? expected : "");
         }
     }
+}
+
+// A response to the card-played event that marks its map prevents the play
+// (unless the prevention itself was prevented): no effect runs, every seat
+// is told, the played card is discarded. An automatic action emits no such
+// event.
+TEST_F(ActionPlayedStateTest, TheCardPlayedEventDecidesWhetherThePlayTakesEffect)
+{
+    const struct
+    {
+        const char* name;
+        bool preventionPrevented;
+        bool automatic;
+        bool prevented;
+    } cases[] = {
+        {"the event prevents the play", false, false, true},
+        {"the prevention was prevented", true, false, false},
+        {"an automatic action", false, true, false},
+    };
+    setTestNetworkDefaults();
+    const Archetype* probe = CardTest::addDefinition(7, "Probe");
+    mAction->setDefaultAction(true);
+    auto* machine = static_cast<EmittingMachine*>(mMachine);
+    for (const auto& entry : cases) {
+        for (const int32_t reader : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << entry.name << ", read by player " << reader);
+            mGame.setMyPlayerID(reader);
+            auto* card = new MovingScriptedCard(mJournal);
+            card->addCardToGameForPlayer(&mGame, 1);
+            card->mPlayActions.push_back(mAction);
+            card->setArchetypeID(probe->getArchetypeID());
+            mCard = card;
+            mAction->setAutomatic(entry.automatic);
+            mTurn->setActivePlayer(mGame.getPlayer(1));
+            mTurn->setPreventByPrevented(entry.preventionPrevented);
+            mTurn->setCanceledCommand(true);
+            mGame.deleteDisplayActions();
+            mJournal.clear();
+            // The card-played event follows the event before the play.
+            machine->mEmissions = 0;
+            machine->mMarkedEmission = 2;
+            {
+                StackBalance balance(*mMachine);
+                EXPECT_TRUE(play(1));
+                // The authority names nobody who may prevent the play.
+                ASSERT_NE(current(), nullptr);
+                EXPECT_TRUE(current()->setPreventingPlayers({}));
+                EXPECT_EQ(takeResult(), 1);
+            }
+            EXPECT_EQ(std::count(mJournal.begin(), mJournal.end(), "emit"), entry.automatic ? 1 : 2);
+            EXPECT_EQ(std::find(mJournal.begin(), mJournal.end(), "do effect") != mJournal.end(), !entry.prevented);
+            const std::string markup =
+                "<cardtitle cardid=\"card|" + std::to_string(card->getElementID()) + "\">Probe</cardtitle>";
+            EXPECT_EQ(toldTexts(), entry.prevented ? "The action of " + markup + " is prevented." : "");
+            EXPECT_EQ(card->getContainingElement() == mGame.getPlayer(1)->getPlayArea()->getDiscardPile(),
+                      entry.prevented);
+            if (entry.prevented) {
+                EXPECT_FALSE(mTurn->isCanceledCommand());
+            }
+        }
+    }
+    machine->mMarkedEmission = 0;
+    mAction->setAutomatic(false);
+    mAction->setDefaultAction(false);
+    mTurn->setPreventByPrevented(false);
 }
 
 // Player 1 plays a titled card borne by another onto a target and a second

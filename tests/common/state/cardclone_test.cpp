@@ -333,17 +333,32 @@ TEST_F(WaitingCloneTest, AWaitingSeatRefusesACopyItCannotTrust)
     expectCopy(kCopyID, hand());
 }
 
-TEST_F(WaitingCloneTest, AWaitingSeatWithoutTheCommandMakesNoCopy)
+// As the authority, which copies without the command, the seat makes the
+// copy and follows the counter; it then waits on.
+TEST_F(WaitingCloneTest, AWaitingSeatWithoutTheCommandStillMakesTheCopy)
 {
     ASSERT_TRUE(startClone());
     delete mCommand;
     mCommand = nullptr;
     EXPECT_FALSE(tell(2, integerValue(kNextNumber), integerValue(kCopyID)));
     EXPECT_TRUE(logHas("CloneState::stateSpecificMessage couldn't get commandobject!! ("));
-    EXPECT_EQ(mGame.getPlayElement(kCopyID), nullptr);
-    EXPECT_EQ(mGame.getElementCounter(2), kCounterBeforeCopy);
+    EXPECT_NE(mGame.getPlayElement(kCopyID), nullptr);
+    EXPECT_EQ(mGame.getElementCounter(2), kNextNumber - 1);
     EXPECT_EQ(mMachine->getCurrentState(), mState);
     mMachine->popState();
+}
+
+TEST_F(WaitingCloneTest, AWaitingSeatWhoseOriginalIsGoneRecordsTheAuthoritysId)
+{
+    const StackBalance balance(*mMachine);
+    mOrigin->removeFromGame();
+    ASSERT_TRUE(startClone());
+    EXPECT_TRUE(tell(2, integerValue(kNextNumber), integerValue(kCopyID)));
+    EXPECT_EQ(mMachine->getCurrentState(), mBottom);
+    EXPECT_EQ(mGame.getPlayElement(kCopyID), nullptr);
+    EXPECT_EQ(mCommand->getCloneCardID(), kCopyID);
+    delete mOrigin;
+    mOrigin = nullptr;
 }
 
 TEST_F(WaitingCloneTest, ARefusedCopyFromTheNetworkIsAnErrorOfTheMatch)

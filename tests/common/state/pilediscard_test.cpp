@@ -39,6 +39,31 @@ public:
     bool moveHook(PlayElement* element, int32_t mode) override { return false; }
 };
 
+// A discard that notes, at each step's synch point, the cost cards its
+// environment holds.
+class CostNotingDiscard : public DiscardCardState
+{
+public:
+    CostNotingDiscard(StateMachine* machine, std::vector<std::vector<int32_t>>& noted)
+        : DiscardCardState(machine), mNoted(noted)
+    {
+    }
+
+    bool synchPointReached(int32_t playerID) override
+    {
+        CardList costCards;
+        getEnvironment()->getCostCards(costCards);
+        std::vector<int32_t> ids;
+        for (const Card* card : costCards)
+            ids.push_back(card->getElementID());
+        mNoted.push_back(ids);
+        return DiscardCardState::synchPointReached(playerID);
+    }
+
+private:
+    std::vector<std::vector<int32_t>>& mNoted;
+};
+
 // One seat of a match of players 1 and 2: its game's turn has a machine
 // whose bottom state acts for player 1, whose hand holds the card whose
 // rule discards and whose draw deck the given number of cards. Seats made
@@ -250,6 +275,25 @@ TEST_F(PileDiscardTest, TheAuthorityDiscardsFromTheTopOneCardAStep)
             }
         }
     }
+}
+
+TEST_F(PileDiscardTest, TheAuthoritysDiscardsPayTheCost)
+{
+    auto authority = seat(true, 4);
+    const std::vector<int32_t> deck = authority->idsIn(authority->drawDeck());
+    std::vector<std::vector<int32_t>> noted;
+    authority->machine->pushReturnValueMap(authority->parameters(2, kDrawDeckPlayArea, false, true));
+    authority->machine->pushState(new CostNotingDiscard(authority->machine, noted));
+    EXPECT_EQ(authority->handedBack(), 2);
+    EXPECT_EQ(noted, (std::vector<std::vector<int32_t>>{{deck[0]}, {deck[0], deck[1]}}));
+    int reports = 0;
+    for (const auto& command : authority->sentToPlayer2()) {
+        if (const auto* report = dynamic_cast<const GameCommand_DiscardCard*>(command.get())) {
+            EXPECT_TRUE(report->getCostEffect());
+            ++reports;
+        }
+    }
+    EXPECT_EQ(reports, 2);
 }
 
 // In a standalone game the authority is the only seat: the discard ends

@@ -315,6 +315,38 @@ TEST_F(ResponseLoopTest, CommandsStillWaitingWhenTheStateEndsEarlyAreDeleted)
     }
 }
 
+// The text that follows a command whose pushed state was cancelled is still
+// shown, and only when it comes next; nothing else of the list runs.
+TEST_F(ResponseLoopTest, TheTextNextAfterACancelledStateIsStillShown)
+{
+    const struct {
+        const char* name;
+        bool textNext;
+        Journal expected;
+    } cases[] = {
+        {"next", true, {"work 9001 for 1", "text Cut short.", "delete after", "delete first", "restore bottom 2"}},
+        {"not next", false, {"work 9001 for 1", "delete after", "delete first", "restore bottom 2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mJournal.clear();
+        JournalCommand* first = command("first");
+        first->pushState(kWorkClass);
+        auto* text = new NotedTextMessage("Cut short.", mBottom->getEnvironment(), mJournal);
+        JournalCommand* after = command("after");
+        ScriptedResponseState* state =
+            responseState(c.textNext ? CommandObjectList{first, text, after} : CommandObjectList{first, after, text});
+        state->mCancelStrategies[kWorkClass] = 2;
+        StackBalance balance(*mMachine);
+        mMachine->pushReturnValueMap(new ReturnValueMap);
+        mMachine->pushState(state);
+        EXPECT_EQ(mMachine->getCurrentState(), mBottom);
+        delete mMachine->popReturnValueMap();
+        mBottom->setCancelStrategy(0);
+        EXPECT_EQ(mJournal, c.expected);
+    }
+}
+
 // While a prevention is being decided, an effect cut short (ended or
 // dropped by the pre-event's answer, or a cancelled pushed state) marks the
 // turn's prevention as prevented; otherwise the mark stays off.

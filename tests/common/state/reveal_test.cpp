@@ -360,21 +360,58 @@ TEST_F(RevealTest, ARevealAddsToAnOpenDialogAndOpensANewOneOtherwise)
     EXPECT_EQ(takeDisplayActions(RevealState::kOpenRevealDisplayAction).size(), 1u);
 }
 
+// Every seat sees a reveal to everybody: the owner is told "You reveal", the
+// others who reveals; only the revealing seat's dialog closes on its button
+// when the dialog may be closed.
 TEST_F(RevealTest, ARevealToEverybodyIsAnnouncedWithTheOriginCard)
 {
     Card* origin = mGame.addCard(1);
     mPhase->getEnvironment()->setOriginCard(origin);
-    revealWithoutChoice({{kNumShownReturn, integerValue(3)}, {kShowAllReturn, booleanValue(true)}});
     std::string originTitle;
-    std::vector<std::string> titles(3);
-    for (size_t index = 0; index < titles.size(); ++index)
-        mCards[index]->getNameMarkup(titles[index]);
-    const std::string expected = origin->getNameMarkup(originTitle) + ": You reveal " + titles[0] + ", " +
-                                 titles[1] + ", and " + titles[2] + ".";
-    bool announced = false;
-    for (const auto& text : takeDisplayActions(105))
-        announced = announced || text->getArg(1).getValueAsString() == expected;
-    EXPECT_TRUE(announced) << expected;
+    origin->getNameMarkup(originTitle);
+    // The titles of the revealed cards as the texts join them.
+    const auto joined = [](const CardList& cards) {
+        std::vector<std::string> titles(cards.size());
+        for (size_t index = 0; index < cards.size(); ++index)
+            cards[index]->getNameMarkup(titles[index]);
+        return titles.size() == 3 ? titles[0] + ", " + titles[1] + ", and " + titles[2] + "." : std::string();
+    };
+    const std::string own = originTitle + ": You reveal ";
+    const std::string others = originTitle + ": " + mGame.getPlayer(1)->getNameMarkup() + " reveals ";
+    const struct {
+        const char* name;
+        int32_t reader;
+        std::vector<int32_t> flags;
+        bool closesOnButton;
+        std::string told;
+    } cases[] = {
+        {"the revealing seat", 1, {}, true, own},
+        {"another seat, a closable dialog", 2, {}, false, others},
+        {"another seat, a dialog that stays", 2, {kNotClosableReturn}, true, others},
+        {"another seat, no closing on the button", 2, {kNotClosableReturn, kNoCloseOnButtonReturn}, false, others},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mGame.setMyPlayerID(c.reader);
+        std::map<int32_t, ValueData> entries{{kNumShownReturn, integerValue(3)},
+                                             {kShowAllReturn, booleanValue(true)}};
+        for (int32_t flag : c.flags)
+            entries.emplace(flag, booleanValue(true));
+        const CardList revealed = revealWithoutChoice(entries);
+        std::string told;
+        int opened = 0;
+        for (const auto& action : takeDisplayActions()) {
+            if (action->getType() == 105)
+                told += action->getArg(1).getValueAsString();
+            if (action->getType() != RevealState::kOpenRevealDisplayAction)
+                continue;
+            ++opened;
+            EXPECT_EQ(action->getArg(5).getValueAsBoolean(), c.closesOnButton);
+        }
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(told, c.told + joined(revealed));
+    }
+    mGame.setMyPlayerID(1);
 }
 
 // A client shows nothing until the authority's reveal command and its synch

@@ -1,9 +1,37 @@
 #include "common/game/pileplayarea.h"
 #include "common/game/playerplayarea.h"
+#include "common/node/expressiontreenode.h"
+#include "common/property/rulesetdb.h"
+#include "common/rules/environmentkey.h"
+#include "common/rules/rulesetdata.h"
 #include "vxcardfixture.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kShipOnlyRuleSetID = 8950;
+
+// A macro rule that holds for the cards of the element ids it was given.
+class IteratedCardTestNode : public ExpressionTreeNode
+{
+public:
+    explicit IteratedCardTestNode(std::vector<int32_t> accepted) : mAccepted(std::move(accepted)) {}
+
+    bool evaluate(ValueData& result, EvaluationEnvironment* environment) override
+    {
+        const int32_t iterated = environment->getInt(kQueryIteratorKey);
+        return std::find(mAccepted.begin(), mAccepted.end(), iterated) != mAccepted.end();
+    }
+
+private:
+    std::vector<int32_t> mAccepted;
+};
+
+} // namespace
 
 // Two seats, this client being player 1; on a node of player 2 stand a ship
 // with Leadership 4 and a persona, Envoy, with Leadership 3 of player 1, and a
@@ -60,6 +88,10 @@ TEST_F(VXGameCardsTest, CardQueriesGiveTheGamesKeysTheirMeaning)
     galaxy->setProperty(20801, integerValue(mShip->getElementID()));
     mGame.setGalaxyID(galaxy->getElementID());
     mEnvironment.setInt(20009, 9);
+    auto* shipOnly = new RuleSetData;
+    shipOnly->setRuleSetID(kShipOnlyRuleSetID);
+    shipOnly->setExpressionTree(new IteratedCardTestNode({mShip->getElementID()}));
+    RuleSetDB::instance().addRuleSet(shipOnly);
     struct Case {
         const char* name;
         int32_t key;
@@ -74,6 +106,10 @@ TEST_F(VXGameCardsTest, CardQueriesGiveTheGamesKeysTheirMeaning)
         {"a title", 1, stringValue("lancer"), {mShip}},
         {"a keyword", 2, integerValue(20075), {mShip}},
         {"a keyword by its alias", 326, integerValue(20075), {mShip}},
+        {"a keyword by its second alias", 327, integerValue(20075), {mShip}},
+        {"a macro", 671, integerValue(kShipOnlyRuleSetID), {mShip}},
+        {"a macro by its alias", 674, integerValue(kShipOnlyRuleSetID), {mShip}},
+        {"a macro by its second alias", 675, integerValue(kShipOnlyRuleSetID), {mShip}},
         {"the entity type", 28, integerValue(20017), {mShip, mPersona}},
         {"any type", 28, integerValue(25), {mNode, mShip, mPersona}},
         {"the node type", 28, integerValue(20019), {mNode}},

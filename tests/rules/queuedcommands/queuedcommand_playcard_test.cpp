@@ -167,6 +167,35 @@ TEST_F(PlayCardOrderTest, ADitchShowsTheBlackHoleAndTheTechLeft)
                                                        {103, 1, 24000}}));
 }
 
+TEST_F(PlayCardOrderTest, AnOrderShowsTheTechLeftAfterItsReservation)
+{
+    Card* holder = mGame.getPlayer(1)->getHolderCard();
+    const std::pair<int32_t, int32_t> held[] = {{VXCard::kLifeKey, 5}, {VXCard::kMindKey, 6},
+                                                {VXCard::kCyberKey, 7}, {VXCard::kEntropyKey, 8},
+                                                {VXCard::kOrderKey, 9}, {VXCard::kReservedLifeKey, 1},
+                                                {VXCard::kReservedMindKey, 3}};
+    for (const auto& [key, value] : held)
+        holder->setProperty(key, integerValue(value));
+    mGame.deleteDisplayActions();
+    auto play = order(1, mInHand, 600, mInHand->getElementID());
+    ASSERT_TRUE(play->validateCommandAndDisplay(&mEnvironment));
+    std::vector<std::vector<int32_t>> shown;
+    for (const DisplayAction* action : mGame.getDisplayActions()) {
+        if (action->getType() != 103)
+            continue;
+        std::vector<int32_t> entry;
+        for (size_t index = 1; index < action->getNumArgs(); ++index)
+            entry.push_back(action->getArg(index).getValueAsInteger());
+        shown.push_back(entry);
+    }
+    mGame.deleteDisplayActions();
+    // Life and mind less what is reserved, the order's own life among it;
+    // cyber, entropy and order whole.
+    EXPECT_EQ(holderProperty(1, VXCard::kReservedLifeKey), 2);
+    EXPECT_EQ(shown, (std::vector<std::vector<int32_t>>{
+                         {1, 24005, 3}, {1, 24004, 3}, {1, 24001, 7}, {1, 24002, 8}, {1, 24000, 9}}));
+}
+
 // An activated ability announces itself before the play; a card's own play
 // action and the ditch do not.
 TEST_F(PlayCardOrderTest, RunningPushesThePlayAfterTheAbilitysMessage)
