@@ -12,6 +12,7 @@
 #include "rules/state/statefactories.h"
 #include "rules/state/vxplanningphasestate.h"
 #include "testsupport/assertions.h"
+#include "testsupport/loglines.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/temporaryworkingdirectory.h"
 
@@ -213,7 +214,8 @@ TEST_F(QueuedOrderMessageTest, TheOrderMapIsWrittenInPlayerOrderWithTheFleets)
 }
 
 // Each execution on a seat, of the command or of its clone, gives the turn
-// copies of its own for every player; the command keeps its orders.
+// copies of its own for every player and reports the synch point that the
+// deploy phase waits for; the command keeps its orders.
 TEST_F(QueuedOrderMessageTest, ExecutingTheMapTwiceInstallsIndependentCopies)
 {
     // The map is the authority's message to the seats.
@@ -221,6 +223,7 @@ TEST_F(QueuedOrderMessageTest, ExecutingTheMapTwiceInstallsIndependentCopies)
     std::unique_ptr<QueuedCommand> third(order(3, 2));
     std::unique_ptr<QueuedCommand> first(order(1, 1));
     VXGameCommand_QueuedCommandMap command(&mGame);
+    command.setPlayerID(5);
     command.setQueuedCommands({{3, {third.get()}}, {1, {first.get()}}});
     std::unique_ptr<NetworkCommand> clone(command.clone());
     auto* copy = dynamic_cast<VXGameCommand_QueuedCommandMap*>(clone.get());
@@ -242,6 +245,8 @@ TEST_F(QueuedOrderMessageTest, ExecutingTheMapTwiceInstallsIndependentCopies)
             EXPECT_EQ(archiveBytes(*command.getQueuedCommands().at(playerID).front()), archiveBytes(*given));
         }
     }
+    EXPECT_EQ(textsAfter(mWorkingDirectory.read("hv_game_9.log"), "synchPointReached\t"),
+              (std::vector<std::string>{"5", "5", "5"}));
     VXGameCommand_QueuedCommandMap unbound;
     EXPECT_HV_ASSERT(unbound.execute(), "mGame");
 }
