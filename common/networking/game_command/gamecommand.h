@@ -86,7 +86,9 @@ protected:
     bool refusedAtAuthority() const;
 
     // The clone of the subclass pattern: a command of the class built on the
-    // same game and filled by copyFrom.
+    // same game and filled by copyFrom. Asserted for every subclass, the game
+    // layer's too: the constructor reads the game's time table, so a clone
+    // of a command without a game would read through a null game.
     template <class Command>
     NetworkCommand* cloneOnGame() const
     {

@@ -80,7 +80,10 @@ Account* TradeCommand::findAccount(int32_t accountID)
 
 QString TradeCommand::nameOf(const Account& account)
 {
-    return QString::fromStdString(account.getDisplayName());
+    // The chat reads the status line as markup: an account's name is the
+    // service's outside text, escaped so that a tag in it shows as typed
+    // instead of styling or forging the line.
+    return QString::fromStdString(account.getDisplayName()).toHtmlEscaped();
 }
 
 QString TradeCommand::cardName(int32_t archetypeID)

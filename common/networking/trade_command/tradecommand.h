@@ -63,6 +63,7 @@ protected:
     static int32_t me();
     // The registry's account of the id; null when unknown.
     static Account* findAccount(int32_t accountID);
+    // The account's display name, escaped for the chat's markup.
     static QString nameOf(const Account& account);
     // The archetype's display name; empty for an unknown archetype.
     static QString cardName(int32_t archetypeID);

@@ -359,6 +359,11 @@ TEST_F(SynchCommandArchiveTest, CopyingIntoAnotherClassFails)
         SCOPED_TRACE(className);
         EXPECT_HV_ASSERT(command->copyFrom(other), "synchCommand");
     }
+    // The two mark messages share their fields, yet each is its own class.
+    SynchronizationCommand_AddNonTradable mark;
+    SynchronizationCommand_RemoveNonTradable unmark;
+    EXPECT_HV_ASSERT(mark.copyFrom(unmark), "synchCommand");
+    EXPECT_HV_ASSERT(unmark.copyFrom(mark), "synchCommand");
 }
 
 } // namespace

@@ -146,19 +146,45 @@ TEST_F(TradeExecuteTest, ARemovalWithoutTheLookupsItsTextNeedsPostsOnlyItsAction
 
 TEST_F(TradeExecuteTest, AnAdditionPostsItsFiveArgumentsWithTheOwnersCollection)
 {
-    const auto collection = makeCollection("ann-online", kOnlineCollection, kAnn, "Ann");
-    ASSERT_TRUE(store().saveCollection(collection.get()));
-    TradeCommand_AddCardToTrade addition;
-    addition.setTradeSessionID(3);
-    addition.setAccountID(kAnn);
-    addition.setOriginAccountID(kMe);
-    addition.setCard(InstanceID(mCardID, 2));
+    storeRecord("ann-online", kAnn, "Ann");
+    storeRecord("my-online", kMe, "Me");
+    struct Case {
+        int32_t adder;
+        int32_t owner;
+        std::string action;
+        std::string text;
+    };
     const std::string card = std::to_string(mCardID) + "/2";
-    EXPECT_EQ(executed(addition),
-              (Texts{"36 3 5 " + card + " ann-online 8", statusLine("You add Ann's Comet Lancer to the trade.")}));
-    addition.setOriginAccountID(kAnn);
-    EXPECT_EQ(executed(addition),
-              (Texts{"36 3 8 " + card + " ann-online 8", statusLine("Ann adds her Comet Lancer to the trade.")}));
+    const std::vector<Case> cases = {
+        {kMe, kAnn, "36 3 5 " + card + " ann-online 8", "You add Ann's Comet Lancer to the trade."},
+        {kAnn, kMe, "36 3 8 " + card + " my-online 5", "Ann adds your Comet Lancer to the trade."},
+        {kMe, kMe, "36 3 5 " + card + " my-online 5", "You add your Comet Lancer to the trade."},
+        {kAnn, kAnn, "36 3 8 " + card + " ann-online 8", "Ann adds her Comet Lancer to the trade."},
+    };
+    for (const Case& addCase : cases) {
+        TradeCommand_AddCardToTrade addition;
+        addition.setTradeSessionID(3);
+        addition.setAccountID(addCase.owner);
+        addition.setOriginAccountID(addCase.adder);
+        addition.setCard(InstanceID(mCardID, 2));
+        EXPECT_EQ(executed(addition), (Texts{addCase.action, statusLine(addCase.text)})) << addCase.text;
+    }
+}
+
+// An account's name is the service's text, read by the chat as markup.
+TEST_F(TradeExecuteTest, AccountNamesReachTheChatEscaped)
+{
+    AccountRegistry::instance()->find(kAnn)->setName("<b>Ann</b>");
+    TradeCommand_IssueTradeRequest request;
+    request.setAccountID(kAnn);
+    request.setIssueToAccountID(kMe);
+    EXPECT_EQ(executed(request), (Texts{"33 0 8 5", statusLine("&lt;b&gt;Ann&lt;/b&gt; asks you to trade.")}));
+    TradeCommand_RemoveCardFromTrade removal;
+    removal.setAccountID(kAnn);
+    removal.setOwnerAccountID(kAnn);
+    removal.setCard(InstanceID(mCardID, 2));
+    EXPECT_EQ(executed(removal), (Texts{"37 0 8 " + std::to_string(mCardID) + "/2 8",
+                                        statusLine("&lt;b&gt;Ann&lt;/b&gt; removes her Comet Lancer from the trade.")}));
 }
 
 TEST_F(TradeExecuteTest, AnAdditionForAnOwnerWithoutACollectionPostsNothing)

@@ -108,10 +108,11 @@ TEST_F(ClockCommandTest, AClonesMapsAreItsOwn)
     EXPECT_HV_ASSERT(mCommand->copyFrom(other), "clone");
 }
 
-TEST_F(ClockCommandTest, ACommandWithoutAGameFailsItsExecution)
+TEST_F(ClockCommandTest, ACommandWithoutAGameFailsItsExecutionAndItsClone)
 {
     VXGameCommand_ClockCommand unbound;
     EXPECT_HV_ASSERT(unbound.execute(), "mGame");
+    EXPECT_HV_ASSERT(delete unbound.clone(), "mGame");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "common/all/binarystream.h"
 #include "common/all/componentfactory.h"
 #include "common/state/statemachine.h"
+#include "rules/game/vxcardfixture.h"
 #include "rules/game/vxgame.h"
 #include "rules/game/vxgameturn.h"
 #include "rules/game/vxplayer.h"
@@ -12,6 +13,7 @@
 #include "rules/state/statefactories.h"
 #include "rules/state/vxplanningphasestate.h"
 #include "testsupport/assertions.h"
+#include "testsupport/loglines.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/temporaryworkingdirectory.h"
 
@@ -213,7 +215,8 @@ TEST_F(QueuedOrderMessageTest, TheOrderMapIsWrittenInPlayerOrderWithTheFleets)
 }
 
 // Each execution on a seat, of the command or of its clone, gives the turn
-// copies of its own for every player; the command keeps its orders.
+// copies of its own for every player and reports the synch point that the
+// deploy phase waits for; the command keeps its orders.
 TEST_F(QueuedOrderMessageTest, ExecutingTheMapTwiceInstallsIndependentCopies)
 {
     // The map is the authority's message to the seats.
@@ -221,6 +224,7 @@ TEST_F(QueuedOrderMessageTest, ExecutingTheMapTwiceInstallsIndependentCopies)
     std::unique_ptr<QueuedCommand> third(order(3, 2));
     std::unique_ptr<QueuedCommand> first(order(1, 1));
     VXGameCommand_QueuedCommandMap command(&mGame);
+    command.setPlayerID(5);
     command.setQueuedCommands({{3, {third.get()}}, {1, {first.get()}}});
     std::unique_ptr<NetworkCommand> clone(command.clone());
     auto* copy = dynamic_cast<VXGameCommand_QueuedCommandMap*>(clone.get());
@@ -242,8 +246,50 @@ TEST_F(QueuedOrderMessageTest, ExecutingTheMapTwiceInstallsIndependentCopies)
             EXPECT_EQ(archiveBytes(*command.getQueuedCommands().at(playerID).front()), archiveBytes(*given));
         }
     }
+    EXPECT_EQ(textsAfter(mWorkingDirectory.read("hv_game_9.log"), "synchPointReached\t"),
+              (std::vector<std::string>{"5", "5", "5"}));
     VXGameCommand_QueuedCommandMap unbound;
     EXPECT_HV_ASSERT(unbound.execute(), "mGame");
+}
+
+// Seat 1's client in the planning phase, with a ship of its own and one of
+// seat 2 at a node of the board.
+class QueuedOrderFleetTest : public VXCardTest
+{
+protected:
+    void SetUp() override
+    {
+        VXCardTest::SetUp();
+        addPlayer();
+        addPlayer();
+        mGame.setServerMode(false);
+        mGame.setMyPlayerID(1);
+        auto* turn = static_cast<VXGameTurn*>(mGame.getCurrentTurn());
+        turn->createStateMachine()->pushState(new VXPlanningPhaseState(turn->getCurrentStateMachine()));
+        VXCard* node = addNode(0, define(1, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}}));
+        const int32_t ship = define(2, {{Card::kCardTypeKey, integerValue(VXCard::kShipType)}});
+        mMine = addOn(node, 1, ship);
+        mTheirs = addOn(node, 2, ship);
+    }
+
+    VXCard* mMine = nullptr;
+    VXCard* mTheirs = nullptr;
+};
+
+// The seat takes its own units into the fleets that the authority's map
+// names before the orders are carried out; the other seat's fleets are that
+// seat's to apply.
+TEST_F(QueuedOrderFleetTest, ASeatTakesItsOwnUnitsIntoTheFleetsOfTheMap)
+{
+    const int32_t myFleet = 100900;
+    const int32_t theirFleet = 100901;
+    VXGameCommand_QueuedCommandMap command(&mGame);
+    command.setFleetEntityMap({{1, {{myFleet, {mMine->getElementID()}}}}, {2, {{theirFleet, {mTheirs->getElementID()}}}}});
+    EXPECT_TRUE(command.execute());
+    EXPECT_EQ(mMine->getAttributeValue(VXCard::kFleetKey, nullptr), myFleet);
+    EXPECT_NE(dynamic_cast<VXFleet*>(mGame.getPlayElement(myFleet)), nullptr);
+    EXPECT_FALSE(mTheirs->hasProperty(VXCard::kFleetKey));
+    EXPECT_EQ(mGame.getPlayElement(theirFleet), nullptr);
 }
 
 } // namespace
